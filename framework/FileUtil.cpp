@@ -1,0 +1,60 @@
+#include "framework/FileUtil.h"
+
+#include "framework/Text.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace Lumra {
+
+bool LoadFileToMemory(const std::string& path, std::unique_ptr<char[]>& buffer, std::size_t* length)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    std::unique_ptr<char[]> data;
+    if (ok) {
+        data.reset(new char[static_cast<std::size_t>(size) + 1]);
+        std::memset(data.get(), 0, static_cast<std::size_t>(size) + 1);
+        ok = std::fread(data.get(), 1, static_cast<std::size_t>(size), f) == static_cast<std::size_t>(size);
+    }
+    std::fclose(f);
+    if (!ok) {
+        return false;
+    }
+    buffer = std::move(data);
+    if (length != nullptr) {
+        *length = static_cast<std::size_t>(size);
+    }
+    return true;
+}
+
+bool LoadFileToMemory(std::u16string_view path, std::unique_ptr<char[]>& buffer, std::size_t* length)
+{
+    return LoadFileToMemory(ToUtf8(path), buffer, length);
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
+{
+    const std::string temp = path + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr) {
+        return false;
+    }
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
+        return true;
+    }
+    std::remove(temp.c_str());
+    return false;
+}
+
+} // namespace Lumra

@@ -1,0 +1,226 @@
+#include "framework/StdPacket.h"
+
+#include <bit>
+#include <cstring>
+#include <zlib.h>
+
+namespace Lumra {
+
+static_assert(std::endian::native == std::endian::little, "packets are little-endian; add byte swaps for this target");
+
+cStdPacket::cStdPacket(std::uint16_t id)
+{
+    Reset();
+    SetId(id);
+}
+
+void cStdPacket::Reset()
+{
+    std::memset(m_buffer, 0, sizeof m_buffer);
+    m_read = kHeaderSize;
+    m_write = kHeaderSize;
+    m_overflow = false;
+    m_underflow = false;
+}
+
+std::uint16_t cStdPacket::GetId() const
+{
+    return static_cast<std::uint16_t>(m_buffer[2] | (m_buffer[3] << 8));
+}
+
+void cStdPacket::SetId(std::uint16_t id)
+{
+    m_buffer[2] = static_cast<std::uint8_t>(id);
+    m_buffer[3] = static_cast<std::uint8_t>(id >> 8);
+}
+
+std::uint16_t cStdPacket::GetBodySize() const
+{
+    return static_cast<std::uint16_t>(m_buffer[0] | (m_buffer[1] << 8));
+}
+
+void cStdPacket::SetBodySize(std::size_t size)
+{
+    m_buffer[0] = static_cast<std::uint8_t>(size);
+    m_buffer[1] = static_cast<std::uint8_t>(size >> 8);
+}
+
+std::size_t cStdPacket::Remaining() const
+{
+    const std::size_t end = kHeaderSize + GetBodySize();
+    return m_read < end ? end - m_read : 0;
+}
+
+bool cStdPacket::CanWrite(std::size_t width)
+{
+    if (m_overflow || width > kBufferSize - m_write) {
+        m_overflow = true;
+        return false;
+    }
+    return true;
+}
+
+bool cStdPacket::CanRead(std::size_t width)
+{
+    std::size_t end = kHeaderSize + GetBodySize();
+    if (end > kBufferSize) {
+        end = kBufferSize;
+    }
+    if (m_read > end || width > end - m_read) {
+        m_underflow = true;
+        return false;
+    }
+    return true;
+}
+
+bool cStdPacket::WriteBytes(const void* data, std::size_t count)
+{
+    if (!CanWrite(count)) {
+        return false;
+    }
+    if (count != 0) {
+        std::memcpy(m_buffer + m_write, data, count);
+    }
+    m_write += count;
+    SetBodySize(GetBodySize() + count);
+    return true;
+}
+
+cStdPacket& cStdPacket::WriteU8(std::uint8_t v) { WriteBytes(&v, 1); return *this; }
+cStdPacket& cStdPacket::WriteU16(std::uint16_t v) { WriteBytes(&v, 2); return *this; }
+cStdPacket& cStdPacket::WriteU32(std::uint32_t v) { WriteBytes(&v, 4); return *this; }
+cStdPacket& cStdPacket::WriteU64(std::uint64_t v) { WriteBytes(&v, 8); return *this; }
+cStdPacket& cStdPacket::WriteFloat(float v) { WriteBytes(&v, 4); return *this; }
+
+cStdPacket& cStdPacket::WriteWString(std::u16string_view text)
+{
+    // Written whole or not at all, terminator included; an embedded zero would
+    // end the text early on the reading side, so the text stops there.
+    const std::size_t len = std::min(text.size(), text.find(u'\0'));
+    const std::size_t bytes = 2 * (len + 1);
+    if (!CanWrite(bytes)) {
+        return *this;
+    }
+    std::memcpy(m_buffer + m_write, text.data(), 2 * len);
+    m_buffer[m_write + 2 * len] = 0;
+    m_buffer[m_write + 2 * len + 1] = 0;
+    m_write += bytes;
+    SetBodySize(GetBodySize() + bytes);
+    return *this;
+}
+
+cStdPacket& cStdPacket::ReadBytes(void* out, std::size_t count)
+{
+    if (CanRead(count)) {
+        if (count != 0) {
+            std::memcpy(out, m_buffer + m_read, count);
+        }
+        m_read += count;
+    }
+    return *this;
+}
+
+cStdPacket& cStdPacket::ReadU8(std::uint8_t& v) { return ReadBytes(&v, 1); }
+cStdPacket& cStdPacket::ReadU8(std::int8_t& v) { return ReadBytes(&v, 1); }
+cStdPacket& cStdPacket::ReadU16(std::uint16_t& v) { return ReadBytes(&v, 2); }
+cStdPacket& cStdPacket::ReadU16(std::int16_t& v) { return ReadBytes(&v, 2); }
+cStdPacket& cStdPacket::ReadU32(std::uint32_t& v) { return ReadBytes(&v, 4); }
+cStdPacket& cStdPacket::ReadU32(std::int32_t& v) { return ReadBytes(&v, 4); }
+cStdPacket& cStdPacket::ReadU32(float& v) { return ReadBytes(&v, 4); }
+cStdPacket& cStdPacket::ReadU64(std::uint64_t& v) { return ReadBytes(&v, 8); }
+cStdPacket& cStdPacket::ReadU64(std::int64_t& v) { return ReadBytes(&v, 8); }
+
+cStdPacket& cStdPacket::ReadBool(bool& v)
+{
+    std::uint8_t b = 0;
+    if (CanRead(1)) {
+        ReadBytes(&b, 1);
+        v = b != 0;
+    }
+    return *this;
+}
+
+namespace {
+// Units before the terminator, or -1 when no zero unit lies within [from, end).
+long TextUnits(const std::uint8_t* buffer, std::size_t from, std::size_t end)
+{
+    for (std::size_t p = from; p + 2 <= end; p += 2) {
+        if (buffer[p] == 0 && buffer[p + 1] == 0) {
+            return static_cast<long>((p - from) / 2);
+        }
+    }
+    return -1;
+}
+} // namespace
+
+cStdPacket& cStdPacket::ReadWChars(char16_t* out, std::size_t capacity)
+{
+    const std::size_t end = std::min(kHeaderSize + GetBodySize(), kBufferSize);
+    const long units = m_read <= end ? TextUnits(m_buffer, m_read, end) : -1;
+    if (units < 0 || out == nullptr || static_cast<std::size_t>(units) + 1 > capacity) {
+        m_underflow = true;
+        return *this;
+    }
+    std::memcpy(out, m_buffer + m_read, 2 * (static_cast<std::size_t>(units) + 1));
+    m_read += 2 * (static_cast<std::size_t>(units) + 1);
+    return *this;
+}
+
+cStdPacket& cStdPacket::ReadWString(std::u16string& out)
+{
+    const std::size_t end = std::min(kHeaderSize + GetBodySize(), kBufferSize);
+    const long units = m_read <= end ? TextUnits(m_buffer, m_read, end) : -1;
+    if (units < 0) {
+        m_underflow = true;
+        return *this;
+    }
+    out.resize(static_cast<std::size_t>(units));
+    std::memcpy(out.data(), m_buffer + m_read, 2 * static_cast<std::size_t>(units));
+    m_read += 2 * (static_cast<std::size_t>(units) + 1);
+    return *this;
+}
+
+bool cStdPacket::Decompress()
+{
+    if (!IsCompressed()) {
+        return true;
+    }
+    const std::size_t bodySize = std::min<std::size_t>(GetBodySize(), kMaxBody);
+    std::uint8_t scratch[10232];
+    uLongf inflated = sizeof scratch;
+    if (uncompress(scratch, &inflated, m_buffer + kHeaderSize, bodySize) != Z_OK) {
+        return false;
+    }
+    if (inflated > kMaxBody) {
+        return false;
+    }
+    std::memset(m_buffer + kHeaderSize, 0, kMaxBody);
+    std::memcpy(m_buffer + kHeaderSize, scratch, inflated);
+    SetBodySize(inflated);
+    m_read = kHeaderSize;
+    m_write = kHeaderSize + inflated;
+    m_buffer[4] = 0;
+    return true;
+}
+
+bool cStdPacket::Compress()
+{
+    if (IsCompressed() || m_overflow) {
+        return false;
+    }
+    std::uint8_t scratch[10232];
+    uLongf deflated = sizeof scratch;
+    if (compress2(scratch, &deflated, m_buffer + kHeaderSize, GetBodySize(), Z_BEST_SPEED) != Z_OK ||
+        deflated >= GetBodySize()) {
+        return false;
+    }
+    std::memset(m_buffer + kHeaderSize, 0, kMaxBody);
+    std::memcpy(m_buffer + kHeaderSize, scratch, deflated);
+    SetBodySize(deflated);
+    m_read = kHeaderSize;
+    m_write = kHeaderSize + deflated;
+    m_buffer[4] = 1;
+    return true;
+}
+
+} // namespace Lumra

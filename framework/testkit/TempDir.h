@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Lumra::TestKit {
+
+// A fresh directory removed with everything in it at the end of the test.
+class cTempDir {
+public:
+    cTempDir();
+    ~cTempDir();
+    cTempDir(const cTempDir&) = delete;
+    cTempDir& operator=(const cTempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    std::string File(std::string_view name) const { return (m_path / name).string(); }
+    // Writes bytes to a file under the directory (parents made as needed).
+    std::string Write(std::string_view name, std::string_view bytes) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Changes the working directory while alive (the game runs in its game directory).
+class cScopedCwd {
+public:
+    explicit cScopedCwd(const std::filesystem::path& dir);
+    ~cScopedCwd();
+    cScopedCwd(const cScopedCwd&) = delete;
+    cScopedCwd& operator=(const cScopedCwd&) = delete;
+
+private:
+    std::filesystem::path m_old;
+};
+
+} // namespace Lumra::TestKit

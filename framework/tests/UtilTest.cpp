@@ -1,0 +1,123 @@
+#include "framework/FileUtil.h"
+#include "framework/PathUtil.h"
+#include "framework/StringUtil.h"
+#include "framework/Text.h"
+#include "framework/testkit/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace Lumra;
+
+TEST(PathUtil, StripFunctions)
+{
+    std::u16string p = u"a/b\\c/d";
+    ASSERT_NE(StripFileName(p), nullptr);
+    EXPECT_EQ(p, u"a/b\\"); // a backslash wins over a later slash
+
+    std::u16string bare = u"file.png";
+    EXPECT_EQ(StripFileName(bare), nullptr);
+    EXPECT_EQ(bare, u"");
+
+    struct Case {
+        std::u16string in, dir, dirExt;
+    };
+    const Case cases[] = {
+        {u"Res/UI/btn.lsf", u"btn.lsf", u"btn"},
+        {u"a.b/c", u"c", u"c"},
+        {u"plain", u"plain", u"plain"},
+        {u"x\\y.tar.gz", u"y.tar.gz", u"y.tar"},
+    };
+    for (const auto& c : cases) {
+        std::u16string a = c.in, b = c.in;
+        StripDirectory(a);
+        StripDirectoryAndExtension(b);
+        EXPECT_EQ(a, c.dir);
+        EXPECT_EQ(b, c.dirExt);
+    }
+}
+
+TEST(PathUtil, HashAndColour)
+{
+    EXPECT_EQ(HashPath(u""), 0u);
+    EXPECT_EQ(HashPath(u"A"), 65u);
+    const std::uint32_t h = 65u * 65599u + 66u;
+    EXPECT_EQ(HashPath(u"AB"), h ^ (h >> 16));
+    EXPECT_EQ(MakeColor(0x11, 0x22, 0x33, 0x44), 0x44112233u);
+}
+
+TEST(StringUtil, ReplaceAllForms)
+{
+    std::u16string w = u"aaa";
+    ReplaceAll(w, u"a", u"aa");
+    EXPECT_EQ(w, u"aaaaaa");
+    std::u16string name = u"Hello %s, %s";
+    ReplaceAll(name, u"%s", u"Ryu");
+    EXPECT_EQ(name, u"Hello Ryu, Ryu");
+    std::u16string same = u"abc";
+    ReplaceAll(same, u"", u"x");
+    EXPECT_EQ(same, u"abc");
+
+    std::string n = "aaa";
+    EXPECT_FALSE(ReplaceAll(n, "a", "aa"));
+    EXPECT_EQ(n, "aaa");
+    std::string q = "it's";
+    EXPECT_TRUE(ReplaceAll(q, "'", "`"));
+    EXPECT_EQ(q, "it`s");
+    EXPECT_FALSE(ReplaceAll(q, "zz", "y"));
+}
+
+TEST(StringUtil, DigitGrouping)
+{
+    struct Case {
+        std::u16string in, thousands, dotted;
+    };
+    const Case cases[] = {
+        {u"1000", u"1,000", u"1.0.0.0"},
+        {u"100000", u"100,000", u"1.0.0.0.0.0"},
+        {u"1234567", u"1,234,567", u"1.2.3.4.5.6.7"},
+        {u"123", u"123", u"1.2.3"},
+        {u"", u"", u""},
+    };
+    for (const auto& c : cases) {
+        std::u16string a = c.in, b = c.in;
+        InsertThousandsSeparators(a);
+        InsertDotsBetweenDigits(b);
+        EXPECT_EQ(a, c.thousands);
+        EXPECT_EQ(b, c.dotted);
+    }
+    EXPECT_EQ(FormatDottedDigits(103), u"1.0.3");
+    EXPECT_EQ(FormatThousands(-1234), u"-1,234");
+}
+
+TEST(FileUtil, LoadsWholeFilesWithATerminator)
+{
+    TestKit::cTempDir dir;
+    std::unique_ptr<char[]> buf;
+    std::size_t len = 99;
+    ASSERT_TRUE(LoadFileToMemory(dir.Write("empty.txt", ""), buf, &len));
+    EXPECT_EQ(len, 0u);
+    EXPECT_EQ(buf[0], 0);
+
+    ASSERT_TRUE(LoadFileToMemory(std::u16string(u"") + FromUtf8(dir.Write("t.txt", "abc")), buf, &len));
+    EXPECT_EQ(len, 3u);
+    EXPECT_STREQ(buf.get(), "abc");
+
+    EXPECT_FALSE(LoadFileToMemory(dir.File("missing"), buf, &len));
+    EXPECT_STREQ(buf.get(), "abc") << "outputs untouched on failure";
+}
+
+TEST(FileUtil, AtomicWriteReplacesAndLeavesNoTemporary)
+{
+    TestKit::cTempDir dir;
+    const std::string path = dir.File("settings.bin");
+    ASSERT_TRUE(WriteFileAtomically(path, "one", 3));
+    ASSERT_TRUE(WriteFileAtomically(path, "second", 6));
+    std::unique_ptr<char[]> buf;
+    std::size_t len = 0;
+    ASSERT_TRUE(LoadFileToMemory(path, buf, &len));
+    EXPECT_EQ(std::string(buf.get(), len), "second");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_FALSE(WriteFileAtomically(dir.File("no/such/dir/x"), "a", 1));
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up, builds the optimised game and starts it from its game directory.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./tools/setup.sh
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/wyrmhollow-ccache}"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_SANITIZE=OFF >/dev/null
+cmake --build build/release
+cd build/release/game
+exec ../wyrmhollow "$@"
