@@ -9,7 +9,7 @@ PACKAGES=(
   # tests and benchmarks
   googletest libgtest-dev libbenchmark-dev
   # libraries
-  zlib1g-dev libsqlite3-dev
+  zlib1g-dev libsqlite3-dev libsodium-dev
   # content tools
   sqlite3
 )
