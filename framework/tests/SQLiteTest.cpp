@@ -339,7 +339,7 @@ TEST_F(SQLiteTest, WriteAheadLogIsPersistentAndSynchronousNormal)
 
 TEST_F(SQLiteTest, AttachIsReadOnlyAndNeedsTheFile)
 {
-    // A directory name with URI-special characters still attaches.
+    // A file name with URI-special characters still attaches.
     const std::string serverPath = dir.File("s?x%#.db");
     {
         cSQLite server;
