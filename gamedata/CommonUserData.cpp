@@ -7,13 +7,6 @@
 
 namespace Lumra {
 
-std::uint32_t TickCountBefore(std::uint32_t amount, bool seconds)
-{
-    const std::uint64_t now = timeGetTime();
-    const std::uint64_t ms = seconds ? std::uint64_t(amount) * 1000u : amount;
-    return ms < now ? static_cast<std::uint32_t>(now - ms) : 0u;
-}
-
 cCommonUserData::cCommonUserData(const cGameDataLookup* gameData) : m_gameData(gameData) {}
 
 cCommonUserData::~cCommonUserData()

@@ -15,10 +15,6 @@ struct InjectionEntry;
 struct ItemInfo;
 struct PetInfo;
 
-// The game clock minus `amount` (seconds when `seconds` is set, else
-// milliseconds), or 0 when the amount is not below the clock.
-std::uint32_t TickCountBefore(std::uint32_t amount, bool seconds);
-
 // One character's data in memory, shared by the server's user and the client's
 // player. The base class keeps memory only; the derived classes override the
 // virtual operations to write the database first (server) or refresh the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamedata/InjectionEntry.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -27,20 +29,6 @@ struct MutationEntry {
     std::int16_t chromosome = 0;
 
     bool operator==(const MutationEntry&) const = default;
-};
-
-struct InjectionEntry {
-    std::uint16_t injection_id = 0; // the donor dragon's type this entry applies to
-    std::int16_t donor_chromosome = 0;
-    std::uint16_t donor_locus = 0;
-    std::int16_t target_chromosome = 0;
-    std::uint16_t target_locus = 0;
-    std::int16_t cleared_chromosome = 0;
-    std::uint16_t cleared_locus = 0;
-    std::int16_t success_percent = 0;
-    std::int32_t gold_cost = 0;
-
-    bool operator==(const InjectionEntry&) const = default;
 };
 
 struct GeneFactorEntry {

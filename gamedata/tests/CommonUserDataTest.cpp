@@ -1,6 +1,7 @@
 #include "ModelFixtures.h"
 
 #include "framework/testkit/FakeClock.h"
+#include "gamedata/TickCount.h"
 
 #include <gtest/gtest.h>
 
