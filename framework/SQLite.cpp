@@ -1,0 +1,440 @@
+#include "framework/SQLite.h"
+
+#include "framework/StringUtil.h"
+#include "framework/Text.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdio>
+
+namespace Lumra {
+
+namespace {
+
+bool IsSchemaName(std::string_view name)
+{
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) {
+        return false;
+    }
+    for (const char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A file path as an SQLite URI: the characters that end or escape a path in a
+// URI are percent-encoded.
+std::string FileUri(const std::string& path)
+{
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '%' || c == '?' || c == '#' || u <= 0x20 || u == 0x7F) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", u);
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+} // namespace
+
+cSQLite::~cSQLite()
+{
+    m_current.Finalize();
+    // close_v2: statements the callers still hold keep the handle alive until
+    // they are finalized, instead of leaking it.
+    sqlite3_close_v2(m_db);
+}
+
+bool cSQLite::Fail(const char* what)
+{
+    m_error = what;
+    if (m_db != nullptr && sqlite3_errcode(m_db) != SQLITE_OK) {
+        m_error += ": ";
+        m_error += sqlite3_errmsg(m_db);
+    }
+    return false;
+}
+
+bool cSQLite::Open(const std::string& path, eOpenMode mode)
+{
+    m_error.clear();
+    m_current.Finalize();
+    m_columnCount = 0;
+    m_row.clear();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+
+    int flags = SQLITE_OPEN_URI;
+    switch (mode) {
+    case kReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case kReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case kReadWriteCreate:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        m_error = "open " + path + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    m_db = db;
+    // SQLite reads the file lazily; read its header now so that a file that
+    // is no database fails here rather than at the first statement.
+    cSQLStatement probe;
+    if (!Prepare("PRAGMA schema_version", probe) || probe.Step() != cSQLStatement::kRow) {
+        const std::string reason = m_error.empty() ? sqlite3_errmsg(m_db) : m_error;
+        probe.Finalize();
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        m_error = "open " + path + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
+bool cSQLite::Close()
+{
+    m_error.clear();
+    // The pending statement is dropped whatever its last step reported: that
+    // is no failure of closing.
+    m_current.Finalize();
+    m_columnCount = 0;
+    m_row.clear();
+    if (m_db == nullptr) {
+        return true;
+    }
+    if (sqlite3_close(m_db) != SQLITE_OK) {
+        return Fail("close (prepared statements still alive)");
+    }
+    m_db = nullptr;
+    return true;
+}
+
+bool cSQLite::FinalizeCurrent()
+{
+    m_columnCount = 0;
+    if (!m_current.IsValid()) {
+        return true;
+    }
+    if (!m_current.Finalize()) {
+        return Fail("previous statement had failed");
+    }
+    return true;
+}
+
+bool cSQLite::PrepareNext(std::string_view text, std::size_t& offset, cSQLStatement& out)
+{
+    while (offset < text.size()) {
+        const char* start = text.data() + offset;
+        const std::size_t left = text.size() - offset;
+        if (left > static_cast<std::size_t>(INT_MAX)) {
+            return Fail("statement text too long");
+        }
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, start, static_cast<int>(left), &stmt, &tail) != SQLITE_OK) {
+            return Fail("prepare");
+        }
+        const std::size_t used = tail != nullptr ? static_cast<std::size_t>(tail - start) : left;
+        offset += used;
+        if (stmt != nullptr) {
+            out = cSQLStatement(stmt, m_db);
+            return true;
+        }
+        if (used == 0) {
+            break;
+        }
+    }
+    out = cSQLStatement();
+    return true;
+}
+
+bool cSQLite::Prepare(std::string_view statement, cSQLStatement& out)
+{
+    m_error.clear();
+    if (m_db == nullptr) {
+        return Fail("no open database");
+    }
+    if (statement.find('\0') != std::string_view::npos) {
+        return Fail("statement text holds a zero byte");
+    }
+    std::size_t offset = 0;
+    cSQLStatement first;
+    if (!PrepareNext(statement, offset, first)) {
+        return false;
+    }
+    if (!first.IsValid()) {
+        return Fail("no statement in the text");
+    }
+    cSQLStatement rest;
+    if (!PrepareNext(statement, offset, rest) || rest.IsValid()) {
+        m_error = "more than one statement in the text";
+        return false;
+    }
+    out = std::move(first);
+    return true;
+}
+
+bool cSQLite::PrepareW(std::u16string_view statement, cSQLStatement& out)
+{
+    return Prepare(ToUtf8(statement), out);
+}
+
+bool cSQLite::Execute(std::string_view statements)
+{
+    m_error.clear();
+    if (m_db == nullptr) {
+        return Fail("no open database");
+    }
+    if (statements.find('\0') != std::string_view::npos) {
+        return Fail("statement text holds a zero byte");
+    }
+    std::size_t offset = 0;
+    cSQLStatement st;
+    if (!PrepareNext(statements, offset, st)) {
+        return false;
+    }
+    if (!st.IsValid()) {
+        return Fail("no statement in the text");
+    }
+    while (st.IsValid()) {
+        if (!st.Run()) {
+            return Fail("step");
+        }
+        if (!PrepareNext(statements, offset, st)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cSQLite::Query(std::string_view statement)
+{
+    m_error.clear();
+    if (!FinalizeCurrent()) {
+        return false;
+    }
+    if (m_db == nullptr) {
+        return Fail("no open database");
+    }
+    if (statement.find('\0') != std::string_view::npos) {
+        return Fail("statement text holds a zero byte");
+    }
+    std::size_t offset = 0;
+    cSQLStatement st;
+    if (!PrepareNext(statement, offset, st)) {
+        return false;
+    }
+    if (!st.IsValid()) {
+        // A statement that could not be built reaches here as an empty text.
+        return Fail("no statement in the text");
+    }
+    while (st.IsValid()) {
+        if (st.ColumnCount() > 0) {
+            cSQLStatement next;
+            if (!PrepareNext(statement, offset, next)) {
+                return false;
+            }
+            if (!next.IsValid()) {
+                m_current = std::move(st);
+                return true;
+            }
+            if (!st.Run()) {
+                return Fail("step");
+            }
+            st = std::move(next);
+            continue;
+        }
+        if (!st.Run()) {
+            return Fail("step");
+        }
+        if (!PrepareNext(statement, offset, st)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cSQLite::QueryW(std::u16string_view statement)
+{
+    return Query(ToUtf8(statement));
+}
+
+bool cSQLite::StoreResult()
+{
+    m_columnCount = m_current.ColumnCount();
+    m_row.assign(static_cast<std::size_t>(m_columnCount), nullptr);
+    return true;
+}
+
+cSQL::Row cSQLite::FetchRow()
+{
+    if (m_columnCount <= 0 || m_current.Step() != cSQLStatement::kRow) {
+        return nullptr;
+    }
+    for (int i = 0; i < m_columnCount; ++i) {
+        m_row[static_cast<std::size_t>(i)] = m_current.ColumnText(i);
+    }
+    return m_row.data();
+}
+
+bool cSQLite::FreeResult()
+{
+    return FinalizeCurrent();
+}
+
+bool cSQLite::Begin()
+{
+    return Query("BEGIN");
+}
+
+bool cSQLite::Rollback()
+{
+    // A failed statement left pending must not keep the transaction open.
+    m_current.Finalize();
+    m_columnCount = 0;
+    return Query("ROLLBACK");
+}
+
+bool cSQLite::Commit()
+{
+    return Query("COMMIT");
+}
+
+bool cSQLite::Vacuum()
+{
+    return Query("VACUUM");
+}
+
+int cSQLite::Escape(std::string& out, std::string_view text)
+{
+    if (text.empty() || m_db == nullptr) {
+        return 0;
+    }
+    std::string copy(text);
+    ReplaceAll(copy, "\n", "\\n");
+    ReplaceAll(copy, "\r", "\\r");
+    ReplaceAll(copy, "\x1A", "\\Z");
+    out = std::move(copy);
+    return static_cast<int>(out.size());
+}
+
+int cSQLite::Unescape(std::string& out, std::string_view text)
+{
+    if (text.empty() || m_db == nullptr) {
+        return 0;
+    }
+    std::string copy(text);
+    ReplaceAll(copy, "\\n", "\n");
+    ReplaceAll(copy, "\\r", "\r");
+    ReplaceAll(copy, "\\\"", "\"");
+    ReplaceAll(copy, "\\'", "'");
+    ReplaceAll(copy, "\\Z", "\x1A");
+    ReplaceAll(copy, "\\\\", "\\");
+    out = std::move(copy);
+    return static_cast<int>(out.size());
+}
+
+int cSQLite::EscapeW(std::u16string& out, std::u16string_view text)
+{
+    if (text.empty()) {
+        return 0;
+    }
+    std::string escaped;
+    Escape(escaped, ToUtf8(text));
+    out = FromUtf8(escaped);
+    return static_cast<int>(out.size());
+}
+
+int cSQLite::UnescapeW(std::u16string& out, std::u16string_view text)
+{
+    if (text.empty()) {
+        return 0;
+    }
+    std::string plain;
+    Unescape(plain, ToUtf8(text));
+    out = FromUtf8(plain);
+    return static_cast<int>(out.size());
+}
+
+bool cSQLite::UseWriteAheadLog()
+{
+    cSQLStatement mode;
+    if (!Prepare("PRAGMA journal_mode=WAL", mode)) {
+        return false;
+    }
+    if (mode.Step() != cSQLStatement::kRow) {
+        return Fail("journal_mode");
+    }
+    const char* answer = mode.ColumnText(0);
+    if (answer == nullptr || std::string_view(answer) != "wal") {
+        m_error = std::string("journal mode stayed ") + (answer ? answer : "unknown");
+        return false;
+    }
+    mode.Finalize();
+    return Execute("PRAGMA synchronous=NORMAL");
+}
+
+bool cSQLite::AttachReadOnly(const std::string& path, std::string_view schema)
+{
+    m_error.clear();
+    if (!IsSchemaName(schema)) {
+        m_error = "bad schema name";
+        return false;
+    }
+    cSQLStatement attach;
+    if (!Prepare("ATTACH DATABASE ?1 AS " + std::string(schema), attach)) {
+        return false;
+    }
+    attach.Bind(1, FileUri(path) + "?mode=ro");
+    if (!attach.Run()) {
+        return Fail("attach");
+    }
+    attach.Finalize();
+    // Read the attached schema now: a file that is no database fails here.
+    cSQLStatement probe;
+    if (!Prepare("select count(*) from " + std::string(schema) + ".sqlite_schema", probe) ||
+        probe.Step() != cSQLStatement::kRow) {
+        const std::string reason = m_error.empty() ? sqlite3_errmsg(m_db) : m_error;
+        probe.Finalize();
+        Execute("DETACH DATABASE " + std::string(schema));
+        m_error = "attach " + path + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
+std::string cSQLite::LastError() const
+{
+    if (!m_error.empty() || m_db == nullptr || sqlite3_errcode(m_db) == SQLITE_OK) {
+        return m_error;
+    }
+    return sqlite3_errmsg(m_db);
+}
+
+int cSQLite::Changes() const
+{
+    return m_db != nullptr ? sqlite3_changes(m_db) : 0;
+}
+
+std::int64_t cSQLite::LastInsertRowId() const
+{
+    return m_db != nullptr ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+} // namespace Lumra
