@@ -16,7 +16,6 @@
 namespace Lumra {
 
 class cSQL;
-struct AdventureStage;
 
 // Where the sprite atlases go; the texture manager answers for the game.
 class cAtlasSink {
@@ -38,11 +37,11 @@ public:
     cGameManager& operator=(const cGameManager&) = delete;
 
     // --- start-up -----------------------------------------------------------
-    // The two connections Init and the on-demand readers use: the game
-    // database and the user database with the server copy attached.
+    // The connections Init and the on-demand readers use: by default the
+    // process's game database and user database (server copy attached).
     void SetDatabases(cSQL* gameDb, cSQL* userDb);
-    cSQL* GameDB() const { return m_gameDb; }
-    cSQL* UserDB() const { return m_userDb; }
+    cSQL& GameDB() const;
+    cSQL& UserDB() const;
 
     // Reads the settings' language, finds its text table and loads every
     // table in two passes; false at the first step that fails.
@@ -241,8 +240,10 @@ private:
     std::vector<StringTableRow> m_texts;
 
 public:
-    // Filled on demand from the server copy (see LoadAdventureStageInfo).
-    std::vector<std::unique_ptr<AdventureStage>> m_adventureStages;
+    // Filled on demand from the server copy by LoadAdventureStageInfo; Init
+    // leaves it alone.
+    std::vector<AdventureStage> m_adventureStages;
+    bool LoadAdventureStageInfo();
 };
 
 } // namespace Lumra

@@ -8,6 +8,7 @@
 #include "framework/SQLite.h"
 #include "framework/Text.h"
 #include "gamedata/ColumnParse.h"
+#include "gamedata/RowReader.h"
 
 #include <string>
 
@@ -18,36 +19,6 @@ namespace {
 constexpr std::size_t kTextUnits = 511; // wide texts of the tables
 
 using Row = cSQL::Row;
-
-// Runs a select and hands each row to `fill` with a fresh record at the end of
-// the table. A statement the connection refuses leaves the table untouched; an
-// error while stepping keeps the rows read so far and answers false.
-template <typename Table, typename Fill>
-bool LoadRows(cSQL& db, std::u16string_view sql, Table& table, Fill fill)
-{
-    if (!db.QueryW(sql) || !db.StoreResult()) {
-        return false;
-    }
-    table.clear();
-    while (Row row = db.FetchRow()) {
-        table.emplace_back();
-        fill(table.back(), row);
-    }
-    return db.FreeResult();
-}
-
-// Rows without a table of their own (single-row settings, ingredient lists).
-template <typename Each>
-bool ForEachRow(cSQL& db, std::u16string_view sql, Each each)
-{
-    if (!db.QueryW(sql) || !db.StoreResult()) {
-        return false;
-    }
-    while (Row row = db.FetchRow()) {
-        each(row);
-    }
-    return db.FreeResult();
-}
 
 bool IsTableName(std::u16string_view name)
 {

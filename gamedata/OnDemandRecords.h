@@ -57,4 +57,13 @@ struct ReferencePetInfo {
     DnaRecord genome;
 };
 
+// One row of the server copy's adventure stages. The stage's script is read
+// into its own table loader by the adventure-stage rules.
+struct AdventureStage {
+    std::uint16_t region_id = 0;
+    std::int32_t seconds_left = 0; // 0: no end, or already past
+    std::uint16_t stage_id = 0;
+    std::u16string script_name;
+};
+
 } // namespace Lumra
