@@ -3,6 +3,7 @@
 #include "framework/Root.h"
 #include "gamedata/ConfigFile.h"
 #include "gamedata/FormatText.h"
+#include "gamedata/GameDataLookup.h"
 #include "gamedata/ItemRecords.h"
 #include "gamedata/OnDemandRecords.h"
 #include "gamedata/WorldRecords.h"
@@ -29,7 +30,7 @@ public:
 // copy (through the user connection, pass 1) and then from the game database
 // (pass 2); a table both passes load ends with the game database's rows.
 // Client screens and the in-process server share the one instance.
-class cGameManager : public cRoot {
+class cGameManager : public cRoot, public cGameDataLookup {
 public:
     cGameManager();
     ~cGameManager() override;
@@ -71,7 +72,7 @@ public:
     bool ClearSavedLogin();
 
     // --- lookups ----------------------------------------------------------------
-    bool GetItemInfo(std::uint32_t itemId, ItemInfo& out, bool sell) const;
+    bool GetItemInfo(std::uint32_t itemId, ItemInfo& out, bool sell) const override;
     const char16_t* GetItemName(std::uint32_t itemId) const;
     std::uint8_t IsAvailableItem(std::uint32_t itemId) const;
     bool HasItemAttribute80() const;
@@ -87,7 +88,7 @@ public:
     const char16_t* GetCostumeIconFile(std::uint32_t itemId) const;
     const char16_t* GetCostumeDyeFile(std::uint32_t itemId) const;
     bool GetCostumeImageFiles(std::uint32_t itemId, std::vector<std::u16string>& out) const;
-    bool GetPetInfo(std::uint16_t type, PetInfo& out) const;
+    bool GetPetInfo(std::uint16_t type, PetInfo& out) const override;
     const PetInfo* FindPetInfo(std::uint16_t type, std::size_t* index = nullptr) const;
     bool GetPetCost(std::uint16_t type, std::uint16_t& out) const;
     bool GetPetAttribute(std::uint16_t type, std::uint32_t& out) const;

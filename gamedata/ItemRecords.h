@@ -1,6 +1,7 @@
 #pragma once
 
-#include "gamedata/ModelRecordsStandIn.h"
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/ItemInfo.h"
 
 #include <cstdint>
 #include <string>

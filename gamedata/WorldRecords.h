@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/DnaRecord.h"
-#include "gamedata/ModelRecordsStandIn.h"
+#include "gamedata/CharacterRecords.h"
 
 #include <cstdint>
 #include <string>
