@@ -159,6 +159,11 @@ double cSQLStatement::ColumnDouble(int column) const
     return ColumnInRange(column) ? sqlite3_column_double(m_stmt, column) : 0.0;
 }
 
+int cSQLStatement::Changes() const
+{
+    return m_db != nullptr ? sqlite3_changes(m_db) : 0;
+}
+
 const char* cSQLStatement::Sql() const
 {
     return m_stmt != nullptr ? sqlite3_sql(m_stmt) : nullptr;

@@ -69,6 +69,8 @@ public:
     std::int64_t ColumnInt64(int column) const;
     double ColumnDouble(int column) const;
 
+    // Rows changed by the last finished change of this statement's connection.
+    int Changes() const;
     // The statement's text as prepared.
     const char* Sql() const;
 

@@ -69,6 +69,8 @@ public:
     virtual bool SubDragonMatingCount(std::uint32_t dragonId, std::uint8_t& removed);
     virtual bool SetDragonHospitalization(std::uint32_t dragonId) = 0;
     virtual bool SetDragonLeaveTheHospital(std::uint32_t dragonId) = 0;
+    // Copies donor alleles into the target's autosomes and clears loci, on the
+    // stored records; neither dragon changes. The sex pair is carried over as stored.
     virtual bool GetInjectionGenome(std::uint32_t targetId, std::uint32_t donorId,
                                     const std::vector<InjectionEntry>& entries, DnaRecord& out);
     virtual void SetAssistantStatus(const AssistantStatus& status);

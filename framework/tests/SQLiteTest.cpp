@@ -85,6 +85,33 @@ TEST_F(SQLiteTest, UnfinishedSelectIsFinalizedByTheNextQuery)
     EXPECT_EQ(One("select count(*) from a"), "0");
 }
 
+TEST_F(SQLiteTest, AFailedReadIsReportedOnce)
+{
+    const char* failing = "select abs(-9223372036854775808)"; // fails on its first step
+    ASSERT_TRUE(db.Query(failing));
+    db.StoreResult();
+    EXPECT_EQ(db.FetchRow(), nullptr);
+    EXPECT_FALSE(db.FreeResult());
+    EXPECT_TRUE(db.FreeResult());
+
+    // Left pending, the failure surfaces at the next query, which then does not run.
+    ASSERT_TRUE(db.Query(failing));
+    db.StoreResult();
+    EXPECT_EQ(db.FetchRow(), nullptr);
+    EXPECT_FALSE(db.Query("delete from a"));
+    EXPECT_EQ(One("select count(*) from a"), "2");
+    EXPECT_TRUE(db.Query("delete from a"));
+
+    // A rollback is never blocked by it.
+    ASSERT_TRUE(db.Begin());
+    ASSERT_TRUE(db.Query("insert into a values(5, 'q')"));
+    ASSERT_TRUE(db.Query(failing));
+    db.StoreResult();
+    EXPECT_EQ(db.FetchRow(), nullptr);
+    EXPECT_TRUE(db.Rollback());
+    EXPECT_EQ(One("select count(*) from a"), "0");
+}
+
 TEST_F(SQLiteTest, AnyStatementWithResultColumnsIsARowSource)
 {
     for (const char* sql : {"with t(n) as (select 41) select n + 1 from t", "  \tSELECT 42", "select*from (select 42)",
@@ -312,7 +339,7 @@ TEST_F(SQLiteTest, WriteAheadLogIsPersistentAndSynchronousNormal)
 
 TEST_F(SQLiteTest, AttachIsReadOnlyAndNeedsTheFile)
 {
-    // A directory name with URI-special characters still attaches.
+    // A file name with URI-special characters still attaches.
     const std::string serverPath = dir.File("s?x%#.db");
     {
         cSQLite server;

@@ -1,0 +1,150 @@
+#include "framework/PcConfig.h"
+#include "framework/UserDatabaseFile.h"
+#include "framework/testkit/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace Lumra {
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(PcConfigTest, RecordLayoutIsLittleEndianFieldByField)
+{
+    PcConfigData c;
+    c.width = 0x01020304;
+    c.height = -2;
+    c.rendererKind = 7;
+    c.windowed = 1;
+    c.verticalSync = 0;
+    c.reserved0[0] = 0xAA;
+    c.reserved0[1] = 0xBB;
+    c.reserved1 = 0x11223344;
+    c.reserved2 = -1;
+    const auto b = EncodePcConfig(c);
+    ASSERT_EQ(b.size(), 24u);
+    const std::uint8_t expected[24] = {4,    3,    2,    1,    0xFE, 0xFF, 0xFF, 0xFF, 7,    0,    0,    0,
+                                       1,    0,    0xAA, 0xBB, 0x44, 0x33, 0x22, 0x11, 0xFF, 0xFF, 0xFF, 0xFF};
+    for (std::size_t i = 0; i < 24; ++i) {
+        EXPECT_EQ(b[i], expected[i]) << "offset " << i;
+    }
+    PcConfigData back;
+    DecodePcConfig(b.data(), b.size(), back);
+    EXPECT_EQ(EncodePcConfig(back), b);
+}
+
+TEST(PcConfigTest, MissingFileIsWrittenWithDefaults)
+{
+    TestKit::cTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "DB");
+    TestKit::cScopedCwd cwd(dir.Path());
+    PcConfig().width = 640; // replaced by the defaults
+    ASSERT_TRUE(ReadPcConfig());
+    EXPECT_EQ(PcConfig().width, 1280);
+    EXPECT_EQ(PcConfig().height, 960);
+    EXPECT_EQ(PcConfig().rendererKind, 0);
+    EXPECT_EQ(PcConfig().windowed, 0);
+    EXPECT_EQ(PcConfig().verticalSync, 1);
+    const std::string bytes = ReadAll("DB/pcconfig.ecb");
+    EXPECT_EQ(bytes, std::string("\x00\x05\x00\x00\xC0\x03\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00"
+                                 "\x00\x00\x00\x00\x00\x00\x00\x00",
+                                 24));
+    EXPECT_FALSE(std::filesystem::exists("DB/pcconfig.ecb.tmp"));
+
+    PcConfig().windowed = 1;
+    ASSERT_TRUE(WritePcConfig());
+    PcConfig() = PcConfigData();
+    ASSERT_TRUE(ReadPcConfig());
+    EXPECT_EQ(PcConfig().windowed, 1);
+    PcConfig() = PcConfigData();
+}
+
+TEST(PcConfigTest, ShortFileKeepsTheDefaultsOfMissingFields)
+{
+    TestKit::cTempDir dir;
+    // 800 x 600, renderer 1, and nothing more.
+    const std::string path = dir.Write("pc.ecb", std::string("\x20\x03\0\0\x58\x02\0\0\x01\0\0\0", 12));
+    PcConfigData c;
+    ASSERT_TRUE(ReadPcConfig(c, path));
+    EXPECT_EQ(c.width, 800);
+    EXPECT_EQ(c.height, 600);
+    EXPECT_EQ(c.rendererKind, 1);
+    EXPECT_EQ(c.windowed, 0);
+    EXPECT_EQ(c.verticalSync, 1);
+    // A field cut in the middle keeps its value too.
+    PcConfigData d;
+    const std::string cut = dir.Write("cut.ecb", std::string("\x20\x03\0\0\x58\x02", 6));
+    ASSERT_TRUE(ReadPcConfig(d, cut));
+    EXPECT_EQ(d.width, 800);
+    EXPECT_EQ(d.height, 960);
+    EXPECT_EQ(ReadAll(cut).size(), 6u); // read, never rewritten
+}
+
+TEST(PcConfigTest, UnwritableDirectoryFails)
+{
+    TestKit::cTempDir dir;
+    PcConfigData c;
+    EXPECT_FALSE(ReadPcConfig(c, dir.File("no/such/dir/pc.ecb")));
+}
+
+class EnsureUserDatabaseTest : public ::testing::Test {
+protected:
+    TestKit::cTempDir dir;
+    std::string user = dir.File("DB/user.db");
+    std::string tmpl = dir.File("DB/user.init.db");
+};
+
+TEST_F(EnsureUserDatabaseTest, CopiesTheTemplateByteForByte)
+{
+    std::string content(200000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        content[i] = static_cast<char>(i * 31);
+    }
+    dir.Write("DB/user.init.db", content);
+    TestKit::cScopedCwd cwd(dir.Path());
+    ASSERT_TRUE(EnsureUserDatabase());
+    EXPECT_EQ(ReadAll(user), content);
+    EXPECT_FALSE(std::filesystem::exists(user + ".tmp"));
+}
+
+TEST_F(EnsureUserDatabaseTest, ExistingDatabaseIsNeverOverwritten)
+{
+    dir.Write("DB/user.init.db", "template");
+    dir.Write("DB/user.db", "");
+    ASSERT_TRUE(EnsureUserDatabase(user, tmpl));
+    EXPECT_EQ(ReadAll(user), "");
+    dir.Write("DB/user.db", "mine");
+    ASSERT_TRUE(EnsureUserDatabase(user, tmpl));
+    EXPECT_EQ(ReadAll(user), "mine");
+}
+
+TEST_F(EnsureUserDatabaseTest, FailedCopyLeavesNothingBehind)
+{
+    // No template.
+    std::filesystem::create_directories(dir.Path() / "DB");
+    EXPECT_FALSE(EnsureUserDatabase(user, tmpl));
+    EXPECT_FALSE(std::filesystem::exists(user));
+
+    // A template that opens but cannot be read (a directory).
+    std::filesystem::create_directories(tmpl);
+    EXPECT_FALSE(EnsureUserDatabase(user, tmpl));
+    EXPECT_FALSE(std::filesystem::exists(user));
+    EXPECT_FALSE(std::filesystem::exists(user + ".tmp"));
+
+    // A destination that cannot be created.
+    dir.Write("t.db", "template");
+    EXPECT_FALSE(EnsureUserDatabase(dir.File("missing/user.db"), dir.File("t.db")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
+}
+
+} // namespace
+} // namespace Lumra

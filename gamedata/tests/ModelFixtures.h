@@ -1,0 +1,124 @@
+#pragma once
+
+#include "gamedata/CommonUserData.h"
+#include "gamedata/GameDataLookup.h"
+#include "gamedata/ItemInfo.h"
+
+#include <map>
+#include <string>
+
+namespace Lumra::TestKit {
+
+// A character model with the pure operations stubbed and a few calls counted.
+class cTestUserData : public cCommonUserData {
+public:
+    using cCommonUserData::cCommonUserData;
+
+    bool Update() override { return true; }
+    bool UpdateStamina() override
+    {
+        ++updateStaminaCalls;
+        return true;
+    }
+    bool UseStamina(std::int16_t) override { return true; }
+    bool AddStamina(std::int16_t) override { return true; }
+    bool StaminaRecovery() override { return true; }
+    bool SetDragonHospitalization(std::uint32_t) override { return true; }
+    bool SetDragonLeaveTheHospital(std::uint32_t) override { return true; }
+    bool SetAssistantHospitalization() override { return true; }
+    bool SetAssistantLeaveTheHospital() override { return true; }
+    bool DeleteItemMakingProgress(int) override { return true; }
+    bool UpdateRequestItem() override { return true; }
+    bool UpdateGather() override { return true; }
+    bool UpdateFreeActivities() override { return true; }
+
+    bool ErasePetInDeck(std::uint32_t petId) override
+    {
+        ++eraseCalls;
+        return failErase ? false : cCommonUserData::ErasePetInDeck(petId);
+    }
+    bool GetDragonIdx(std::uint32_t dragonId, int& index) override
+    {
+        ++idxCalls;
+        return cCommonUserData::GetDragonIdx(dragonId, index);
+    }
+    void SetAssistantStatus(const AssistantStatus& status) override
+    {
+        ++statusCalls;
+        cCommonUserData::SetAssistantStatus(status);
+    }
+
+    // Nothing in the model fills these; tests reach them as a derived class would.
+    std::vector<EggSellInfo>& EggPrices() { return m_eggPrices; }
+    PlayerInfo& Player() { return m_playerInfo; }
+    AssistantInfo& Assistant() { return m_assistant; }
+
+    int updateStaminaCalls = 0;
+    int eraseCalls = 0;
+    int idxCalls = 0;
+    int statusCalls = 0;
+    bool failErase = false;
+};
+
+// Item rows by id, with the sell price rule of the real tables.
+class cFakeGameData : public cGameDataLookup {
+public:
+    void AddItem(const ItemInfo& item) { items[item.id] = item; }
+    ItemInfo& Item(std::uint32_t id, bool group = false)
+    {
+        ItemInfo& it = items[id];
+        it.id = id;
+        it.is_group_item = group;
+        return it;
+    }
+
+    bool GetItemInfo(std::uint32_t itemId, ItemInfo& out, bool sell) const override
+    {
+        const auto it = items.find(itemId);
+        if (it == items.end()) {
+            return false;
+        }
+        out = it->second;
+        if (sell) {
+            const std::int32_t price = (out.cash * 10000 + out.gold) / 10;
+            out.gold = price > 1 ? price : 1;
+            out.cash = 0;
+        }
+        return true;
+    }
+    bool GetPetInfo(std::uint16_t, PetInfo&) const override { return false; }
+
+    std::map<std::uint32_t, ItemInfo> items;
+};
+
+inline DragonInfo MakeDragon(std::uint32_t id, std::uint32_t habitat = 0, std::int16_t position = 0)
+{
+    DragonInfo d;
+    d.id = id;
+    d.user_habitat_id = habitat;
+    d.habitat_idx = position;
+    return d;
+}
+
+inline InvenSlot Slot(std::uint32_t item, std::uint16_t count, std::uint32_t page, std::uint32_t position)
+{
+    InvenSlot s;
+    s.item_id = item;
+    s.count = count;
+    s.slot_idx = page;
+    s.inven_idx = position;
+    return s;
+}
+
+inline DeckSlot Deck(std::int16_t deck, std::uint8_t position, std::uint32_t pet, std::uint8_t leader = 0)
+{
+    DeckSlot s;
+    s.deck_id = deck;
+    s.deck_index = position;
+    s.pet_id = pet;
+    s.is_empty = pet == 0 ? 1 : 0;
+    s.leader = leader;
+    return s;
+}
+
+} // namespace Lumra::TestKit

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "framework/GameDatabases.h"
+#include "framework/SQLite.h"
+#include "server/db/SafeFormat.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Lumra {
+
+// Database functions of the server: free functions in DB::, answering true
+// when every statement ran. They take the character key first and outputs
+// last, clear their outputs before filling them, and leave transactions to
+// their callers. Numbers and fixed fragments go into the statement text
+// through SafeFormat; every text value is bound as a parameter.
+namespace DB {
+
+inline constexpr char kGameDBPath[] = "DB/brisale.db";
+inline constexpr char kUserDBPath[] = "DB/user.db";
+inline constexpr char kServerDBPath[] = "DB/server.db";
+inline constexpr char kServerSchema[] = "servrd";
+
+// Start-up order: the game database read-only, then the user database
+// (write-ahead log) with the server tables attached.
+bool OpenDatabases();
+void CloseDatabases();
+
+// Attaches "DB/server.db" read-only to the user connection as "servrd"; its
+// tables are then found without a schema prefix.
+bool AttachServerDB();
+
+// version.info of the user database; 0 when the table has no row.
+bool GetUserDBVersion(std::int32_t& version);
+// Fails when no version row was changed.
+bool SetUserDBVersion(std::int32_t version);
+
+// Builds a statement from a format with numbers and fixed fragments; false
+// when it cannot be built (never an empty statement that runs as a success).
+template <typename... Args>
+bool Format(std::u16string& sql, std::u16string_view format, const Args&... args)
+{
+    return SafeFormat(sql, format, args...) && !sql.empty();
+}
+
+// Prepares one statement on the user connection.
+bool Prepare(std::u16string_view sql, cSQLStatement& out);
+
+// Runs one statement on the user connection.
+bool Execute(std::u16string_view sql);
+// Runs a prepared change; `applied` tells whether it changed at least one row.
+bool RunChange(cSQLStatement& statement, bool& applied);
+// Formats, prepares and runs one change with no text values.
+template <typename... Args>
+bool ExecuteChange(bool& applied, std::u16string_view format, const Args&... args)
+{
+    applied = false;
+    std::u16string sql;
+    cSQLStatement st;
+    return Format(sql, format, args...) && Prepare(sql, st) && RunChange(st, applied);
+}
+
+} // namespace DB
+} // namespace Lumra
