@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/wyrmhollow-ccache}"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_SANITIZE=OFF >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_SANITIZE=OFF -DWYRM_TESTS=OFF >/dev/null
 cmake --build build/release
 cd build/release/game
 exec ../app/wyrmhollow "$@"
