@@ -38,7 +38,9 @@ std::u16string Print(double value); // six significant digits, like a stream's d
 template <typename T>
 std::u16string PrintValue(const T& value)
 {
-    if constexpr (std::is_convertible_v<const T&, std::u16string_view>) {
+    if constexpr (std::is_convertible_v<const T&, const char16_t*>) {
+        return Print(static_cast<const char16_t*>(value)); // a missing text (null) prints empty
+    } else if constexpr (std::is_convertible_v<const T&, std::u16string_view>) {
         return Print(std::u16string_view(value));
     } else if constexpr (std::is_same_v<T, bool>) {
         return Print(static_cast<long long>(value));

@@ -119,19 +119,17 @@ const char16_t* cGameManager::GetItemIconFile(std::uint32_t itemId) const
             break;
         }
         case kItemAttrDragonConsumable: {
-            std::uint32_t wanted = 0xFFFFFFFFu;
-            if (item->health != 0) {
-                wanted = 4;
-            } else if (item->hp_up != 0 && item->mp_up == 0) {
-                wanted = 0;
-            } else if (item->hp_up != 0 && item->mp_up != 0) {
-                wanted = 2;
-            } else if (item->mp_up != 0) {
-                wanted = 1;
-            } else if (item->mating_count_up != 0) {
-                wanted = 3;
-            }
-            if (icon.sub_attribute == wanted) {
+            // A cure matches only row 4; otherwise each effect the item has
+            // matches its own row, so a tonic that also raises the mating
+            // count takes the first of its rows.
+            const std::uint32_t sub = icon.sub_attribute;
+            const bool hp = item->hp_up != 0;
+            const bool mp = item->mp_up != 0;
+            const bool matches = item->health != 0
+                                     ? sub == 4
+                                     : (sub == 0 && hp && !mp) || (sub == 2 && hp && mp) || (sub == 1 && mp && !hp) ||
+                                           (sub == 3 && item->mating_count_up != 0);
+            if (matches) {
                 return icon.filename.c_str();
             }
             break;

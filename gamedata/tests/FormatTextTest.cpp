@@ -54,3 +54,13 @@ TEST(FormatText, NullAndEmptyFormatsLeaveTheStream)
     EXPECT_TRUE(FormatText(s, u"", 1));
     EXPECT_EQ(s.str(), u"before");
 }
+
+TEST(FormatText, MissingTextValuePrintsEmpty)
+{
+    // GetString answers null for an absent id; passing that on must not crash.
+    cTextStream s;
+    const char16_t* missing = nullptr;
+    const char16_t name[8] = u"Rowan";
+    EXPECT_TRUE(FormatText(s, u"[%s|%s]", missing, name));
+    EXPECT_EQ(s.str(), u"[|Rowan]");
+}

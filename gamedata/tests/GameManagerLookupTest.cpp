@@ -28,8 +28,10 @@ struct LookupTest : ::testing::Test {
                "(3, 0, 0, 2, 12, 3, 0, 0, 0, 0, 0, 4),"
                "(4, 10, 0, 8, 13, 0, 0, 0, 0, 0, 0, 0),"
                "(5, 2000000000, 2000000, 2048, 14, 0, 0, 0, 0, 2, 0, 0),"
-               "(6, 0, 0, 128, 14, 0, 0, 0, 0, 0, 6, 0);"
-               "insert into item_icon_info values ('default.png', 0, 0), ('hp.png', 128, 0), ('cure.png', 128, 4), "
+               "(6, 0, 0, 128, 14, 0, 0, 0, 0, 0, 6, 0),"
+               "(7, 0, 0, 128, 14, 0, 0, 5, 1, 0, 0, 0);"
+               "insert into item_icon_info values ('default.png', 0, 0), ('mating.png', 128, 3), ('hp.png', 128, 0), "
+               "('cure.png', 128, 4), "
                "('food2.png', 2048, 2), ('food1.png', 2048, 1), ('hat.png', 2, 4), ('robe.png', 2, 8);"
                "insert into costume_item (item_id, costume_attr, img_file_name) values (3, 4, 'hat_img.png');"
                "insert into health_info values (2, 2, 60), (0, 1, 0), (4, 3, 90);"
@@ -76,6 +78,7 @@ TEST_F(LookupTest, ItemIcons)
     };
     EXPECT_EQ(icon(1), u"hp.png");    // hp only
     EXPECT_EQ(icon(6), u"cure.png");  // cures a condition
+    EXPECT_EQ(icon(7), u"mating.png"); // mana and mating count: the mating row comes first
     EXPECT_EQ(icon(2), u"<null>");    // satiety 5 matches no food row
     EXPECT_EQ(icon(5), u"food2.png");
     EXPECT_EQ(icon(3), u"hat.png");   // costume attribute 4
