@@ -1,11 +1,13 @@
 #pragma once
 
+#include "framework/GameRandom.h"
 #include "framework/Root.h"
 #include "gamedata/ConfigFile.h"
 #include "gamedata/FormatText.h"
 #include "gamedata/GameDataLookup.h"
 #include "gamedata/ItemRecords.h"
 #include "gamedata/OnDemandRecords.h"
+#include "gamedata/PetGeneticsRecords.h"
 #include "gamedata/WorldRecords.h"
 
 #include <cstdint>
@@ -153,6 +155,31 @@ public:
     bool GetMonsterReferPetID(std::uint32_t monsterId, std::uint32_t& out);
     bool GetReferencePet(std::uint32_t referencePetId, ReferencePetInfo& out);
     bool GetReferencePetType(std::uint32_t referencePetId, std::uint16_t& out);
+
+    // --- species genetics, read per call (one pet type) ------------------------------
+    // A failed statement answers false and leaves the output as it was; a type
+    // without a row gives an empty result and true.
+    bool GetPetSpeech(std::uint16_t type, std::int32_t situation, std::vector<std::u16string>& out);
+    bool GetGeneHelp(std::uint16_t type, std::vector<GeneHelpEntry>& out);
+    bool GetMutationInfo(std::uint16_t type, std::vector<MutationEntry>& out);
+    bool GetInjectionInfo(std::uint16_t type, std::vector<InjectionEntry>& out);
+    bool GetNormalFactorInfo(std::uint16_t type, std::vector<GeneFactorEntry>& out);
+    bool GetInjectionFactorInfo(std::uint16_t type, std::vector<InjectionFactorEntry>& out);
+    bool GetThumbnailInfo(std::uint16_t type, std::pair<std::int32_t, std::int32_t>& out);
+    // The skills whose gene condition is on (chromosome, locus) and met by the alleles.
+    bool GetSkillsOfPet(std::uint16_t type, std::int32_t chromosome, std::uint32_t locus, std::uint8_t a,
+                        std::uint8_t b, std::vector<DragonSkill>& out);
+    // The skills of the type that the genome grants (no condition: always).
+    bool GetSkillsOfPet(std::uint16_t type, const DnaRecord& genome, std::vector<DragonSkill>& out,
+                        cRandomSource& rng = GameRandom());
+    // Scales the stats by the species' gene factors; false, stats untouched,
+    // when the genome does not unpack or a factor list cannot be read.
+    bool ApplyDragonDNAForStatUp(PetStatInfo& stats, const DnaRecord& genome, cRandomSource& rng = GameRandom());
+    // Both outputs 0 when the species lists no such locus (or its lists cannot be read).
+    bool GetGeneFactor(std::uint16_t type, std::int32_t chromosome, std::uint32_t locus, std::uint8_t a,
+                       std::uint8_t b, std::uint8_t& mark, float& factor);
+    bool BuildGeneHelpLines(std::uint16_t type, const DnaRecord& genome, std::vector<std::u16string>& out,
+                            cRandomSource& rng = GameRandom());
 
     // --- tables (read-only outside the loaders) -------------------------------------
     const std::vector<std::unique_ptr<MonsterInfo>>& Monsters() const { return m_monsters; }

@@ -218,28 +218,39 @@ bool ParseThumbnailInfo(std::u16string_view text, std::pair<std::int32_t, std::i
     return true;
 }
 
-bool ParseMutationInfo(std::string_view utf8, std::vector<MutationEntry>& out)
+namespace {
+// A UTF-8 column through its UTF-16 parser; over its bound: false, output empty.
+template <typename Entry>
+bool ParseUtf8List(std::string_view utf8, std::vector<Entry>& out,
+                   bool (*parse)(std::u16string_view, std::vector<Entry>&))
 {
     std::u16string w;
-    return Widened(utf8, w) ? ParseMutationInfo(std::u16string_view(w), out) : (out.clear(), false);
+    if (!Widened(utf8, w)) {
+        out.clear();
+        return false;
+    }
+    return parse(w, out);
+}
+} // namespace
+
+bool ParseMutationInfo(std::string_view utf8, std::vector<MutationEntry>& out)
+{
+    return ParseUtf8List(utf8, out, &ParseMutationInfo);
 }
 
 bool ParseInjectionInfo(std::string_view utf8, std::vector<InjectionEntry>& out)
 {
-    std::u16string w;
-    return Widened(utf8, w) ? ParseInjectionInfo(std::u16string_view(w), out) : (out.clear(), false);
+    return ParseUtf8List(utf8, out, &ParseInjectionInfo);
 }
 
 bool ParseNormalFactorInfo(std::string_view utf8, std::vector<GeneFactorEntry>& out)
 {
-    std::u16string w;
-    return Widened(utf8, w) ? ParseNormalFactorInfo(std::u16string_view(w), out) : (out.clear(), false);
+    return ParseUtf8List(utf8, out, &ParseNormalFactorInfo);
 }
 
 bool ParseInjectionFactorInfo(std::string_view utf8, std::vector<InjectionFactorEntry>& out)
 {
-    std::u16string w;
-    return Widened(utf8, w) ? ParseInjectionFactorInfo(std::u16string_view(w), out) : (out.clear(), false);
+    return ParseUtf8List(utf8, out, &ParseInjectionFactorInfo);
 }
 
 bool ParseThumbnailInfo(std::string_view utf8, std::pair<std::int32_t, std::int32_t>& xy)
