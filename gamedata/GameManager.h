@@ -1,0 +1,250 @@
+#pragma once
+
+#include "framework/Root.h"
+#include "gamedata/ConfigFile.h"
+#include "gamedata/FormatText.h"
+#include "gamedata/GameDataLookup.h"
+#include "gamedata/ItemRecords.h"
+#include "gamedata/OnDemandRecords.h"
+#include "gamedata/WorldRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Lumra {
+
+class cSQL;
+
+// Where the sprite atlases go; the texture manager answers for the game.
+class cAtlasSink {
+public:
+    virtual ~cAtlasSink() = default;
+    virtual bool HasAtlases() const = 0;
+    virtual bool LoadAtlases(const std::vector<std::u16string>& files) = 0;
+};
+
+// The static game data of the whole process, read at start from the server's
+// copy (through the user connection, pass 1) and then from the game database
+// (pass 2); a table both passes load ends with the game database's rows.
+// Client screens and the in-process server share the one instance.
+class cGameManager : public cRoot, public cGameDataLookup {
+public:
+    cGameManager();
+    ~cGameManager() override;
+    cGameManager(const cGameManager&) = delete;
+    cGameManager& operator=(const cGameManager&) = delete;
+
+    // --- start-up -----------------------------------------------------------
+    // The connections Init and the on-demand readers use: by default the
+    // process's game database and user database (server copy attached).
+    void SetDatabases(cSQL* gameDb, cSQL* userDb);
+    cSQL& GameDB() const;
+    cSQL& UserDB() const;
+
+    // Reads the settings' language, finds its text table and loads every
+    // table in two passes; false at the first step that fails.
+    bool Init();
+    // 2 and 3 are kept, any other id becomes 2.
+    void SetLanguage(int languageId);
+    bool LoadTextureAtlases(cAtlasSink& sink);
+
+    std::uint32_t m_languageId = 2; // read by screens for language-dependent layout
+    const std::u16string& StringTableName() const { return m_stringTableName; }
+
+    // --- texts ----------------------------------------------------------------
+    // The row's text, or null; valid until the next Init.
+    const char16_t* GetString(std::uint32_t id) const;
+    cTextStream& TextStream() { return m_textStream; }
+    bool ResetTextStream(std::u16string& out);
+
+    // --- settings file ----------------------------------------------------------
+    void SetConfigPath(std::string path) { m_configPath = std::move(path); }
+    bool LoadConfig(std::uint8_t& language, std::uint8_t& musicVolume, std::uint8_t& effectVolume);
+    bool CreateDefaultConfig();
+    bool ReadConfigRecord(ConfigRecord& out);
+    bool SaveConfig(std::uint8_t language, std::uint8_t musicVolume, std::uint8_t effectVolume);
+    bool LoadSavedLogin(std::uint8_t& saved, std::uint8_t& remember, std::u16string& account,
+                        std::u16string& password);
+    bool SaveLogin(std::uint8_t remember, std::u16string_view account, std::u16string_view password);
+    bool ClearSavedLogin();
+
+    // --- lookups ----------------------------------------------------------------
+    bool GetItemInfo(std::uint32_t itemId, ItemInfo& out, bool sell) const override;
+    const char16_t* GetItemName(std::uint32_t itemId) const;
+    std::uint8_t IsAvailableItem(std::uint32_t itemId) const;
+    bool HasItemAttribute80() const;
+    bool GetItemsWithAttribute80(std::vector<ItemInfo>& out) const;
+    const char16_t* GetDefaultItemIconFile() const;
+    const char16_t* GetItemIconFile(std::uint32_t itemId) const;
+    bool GetEnhancementInfo(std::uint32_t itemId, std::uint16_t level, std::uint32_t* materialId,
+                            std::uint16_t* nextLevel) const;
+    std::uint32_t GetMakingTime(std::uint32_t itemId) const;
+    bool GetOrderItemSet(std::uint32_t orderSheetId, std::vector<OrderItemSet>& out) const;
+    bool IsCostumeItem(std::uint32_t itemId) const;
+    bool GetCostumeItemInfo(std::uint32_t itemId, CostumeItemInfo& out) const;
+    const char16_t* GetCostumeIconFile(std::uint32_t itemId) const;
+    const char16_t* GetCostumeDyeFile(std::uint32_t itemId) const;
+    bool GetCostumeImageFiles(std::uint32_t itemId, std::vector<std::u16string>& out) const;
+    bool GetPetInfo(std::uint16_t type, PetInfo& out) const override;
+    const PetInfo* FindPetInfo(std::uint16_t type, std::size_t* index = nullptr) const;
+    bool GetPetCost(std::uint16_t type, std::uint16_t& out) const;
+    bool GetPetAttribute(std::uint16_t type, std::uint32_t& out) const;
+    bool GetPetName(std::uint16_t type, std::u16string& out) const;
+    bool GetPetStat(std::uint16_t type, PetStatInfo& out) const;
+    bool GetSeekElementalFile(int kind, std::u16string& out) const;
+    bool CheckRegionID(std::uint16_t regionId) const;
+    bool GetRegionInfo(std::uint16_t regionId, RegionInfo& out) const;
+    bool GetDragonHabitat(std::uint32_t habitatId, HabitatInfo& out) const;
+    const char16_t* GetHabitatName(std::uint32_t habitatId) const;
+    const char16_t* GetCharacterName(std::uint32_t characterId) const;
+    const char16_t* GetCharacterFileName(std::size_t index) const;
+    bool GetCashShopItem(std::uint32_t id, CashShopInfo& out) const;
+    bool GetGoldShopItem(std::uint32_t id, GoldShopInfo& out) const;
+    // An unknown machine is a failure (the output is left as it was).
+    bool GetLotteryMachineInfo(std::uint32_t id, LotteryMachineInfo& out) const;
+    bool GetCultivationList(std::uint32_t id, CultivationInfo& out) const;
+    bool GetDeckInfoByID(std::uint16_t deckId, DeckInfo& out) const;
+    bool CheckDeckID(std::uint16_t deckId, std::size_t* index = nullptr) const;
+    void FilterDeckEntries(std::uint16_t deckId, std::vector<DeckSlot>& entries) const;
+    // By position in the skill table; outside it: null and 0.
+    const char16_t* GetSkillName(std::size_t index) const;
+    std::uint32_t GetSkillCoolTime(std::size_t index) const;
+    // Flag 0: first nurturing row, 1: last; 0 for an empty table.
+    std::int16_t GetCleanlinessBound(int last) const;
+    std::int16_t GetLoyaltyBound(int last) const;
+    bool GetHealthNames(std::uint32_t mask, std::u16string& out) const;
+    std::uint32_t GetCureTime(std::uint32_t mask) const;
+    std::uint32_t GetRequiredExp(std::uint8_t assistant, std::uint32_t level) const;
+    bool GetAssistantLevelStat(std::uint32_t level, AssistantLevelStat& out) const;
+    static std::int32_t GetClearJewelGold(const ItemInfo& item);
+    // The font file of the current language; empty when the query fails.
+    std::string GetFontFile(int fontStyle, int fontType);
+    static std::u16string GetEventFilePath(std::uint32_t eventId);
+
+    // --- display texts ------------------------------------------------------------
+    bool GetMakingItemCaption(std::uint32_t itemId, std::u16string& out);
+    bool GetMakingItemCaption2(std::uint32_t itemId, std::u16string& out) { return GetMakingItemCaption(itemId, out); }
+    bool GetItemDescText(std::uint32_t itemId, bool sell, bool detailed, std::u16string& out);
+    bool GetEggDescText(std::uint16_t petType, std::u16string& out);
+    bool GetHabitatDescText(std::uint32_t habitatId, std::u16string& out);
+    bool GetCashShopDescText(std::uint32_t id, std::u16string& out);
+    bool GetGoldShopDescText(std::uint32_t id, std::u16string& out);
+    bool GetEnhancementText(std::uint32_t itemId, std::uint16_t level, std::u16string& out);
+
+    // --- on-demand readers of the game database -----------------------------------
+    bool GetLanguageTableName(std::int32_t languageId, std::u16string& out);
+    bool GetLanguageList(std::vector<LanguageInfo>& out);
+    bool QueryFontFile(std::int32_t languageId, std::int32_t fontType, std::string& out);
+    bool GetTutorialPages(std::int32_t languageId, std::int32_t tutorialId, std::vector<TutorialPage>& out);
+    bool GetCredits(std::vector<CreditInfo>& out);
+    bool GetResolutions(std::vector<ResolutionInfo>& out);
+    bool GetAtlasFiles(std::vector<std::u16string>& out);
+    bool GetGameDBVersion(std::int32_t& out);
+    bool GetPatchFiles(std::int32_t version, std::vector<std::u16string>& out);
+    bool GetAdventureTypes(std::vector<AdventureTypeInfo>& out);
+    bool GetCultivationResources(std::uint32_t cultivationId, std::vector<CultivationResource>& out);
+    bool GetAssistantLevelDesc(std::uint32_t lower, std::uint32_t upper, std::vector<std::u16string>& out);
+    bool GetRegionAdvName(std::uint16_t regionId, std::u16string& out);
+    bool GetRegionButtonName(std::uint16_t regionId, std::u16string& out);
+    bool GetMonsterStats(std::uint32_t monsterId, DragonStatus& out);
+    bool GetMonsterReferPetID(std::uint32_t monsterId, std::uint32_t& out);
+    bool GetReferencePet(std::uint32_t referencePetId, ReferencePetInfo& out);
+    bool GetReferencePetType(std::uint32_t referencePetId, std::uint16_t& out);
+
+    // --- tables (read-only outside the loaders) -------------------------------------
+    const std::vector<std::unique_ptr<MonsterInfo>>& Monsters() const { return m_monsters; }
+    const std::vector<ItemInfo>& Items() const { return m_items; }
+    const std::vector<CostumeItemInfo>& Costumes() const { return m_costumes; }
+    const std::vector<RegionInfo>& Regions() const { return m_regions; }
+    const std::vector<SkillInfo>& Skills() const { return m_skills; }
+    const std::vector<ItemIconInfo>& ItemIcons() const { return m_itemIcons; }
+    const std::vector<HabitatInfo>& Habitats() const { return m_habitats; }
+    const std::vector<NurturingElements>& Nurturing() const { return m_nurturing; }
+    const std::vector<SkillEffectInfo>& SkillEffects() const { return m_skillEffects; }
+    const std::vector<HealthInfo>& Health() const { return m_health; }
+    const std::vector<FoodObjInfo>& FoodObjects() const { return m_foodObjects; }
+    const std::vector<HairInfo>& Hair() const { return m_hair; }
+    const std::vector<RegionItemRate>& GatherItemRates() const { return m_gatherItemRates; }
+    const std::vector<RegionItemRate>& FreeActivityItemRates() const { return m_freeActivityItemRates; }
+    const std::vector<RegionExpInfo>& FreeActivityExp() const { return m_freeActivityExp; }
+    const std::vector<MakingItemInfo>& MakingItems() const { return m_makingItems; }
+    const std::vector<OrderItemSet>& OrderItemSets() const { return m_orderItemSets; }
+    const std::vector<CharacterInfo>& Characters() const { return m_characters; }
+    const std::vector<CostumeDyeingInfo>& CostumeDyeing() const { return m_costumeDyeing; }
+    const std::vector<HairDyeingInfo>& HairDyeing() const { return m_hairDyeing; }
+    const std::vector<HairStyleInfo>& HairStyles() const { return m_hairStyles; }
+    const RandomPriceConfig& RandomPrices() const { return m_randomPrices; }
+    const std::vector<AssistantLevelStat>& AssistantLevels() const { return m_assistantLevels; }
+    const std::vector<PetStatInfo>& PetStats() const { return m_petStats; }
+    const std::vector<std::unique_ptr<PetInfo>>& Pets() const { return m_pets; }
+    const std::vector<CashShopInfo>& CashShop() const { return m_cashShop; }
+    const std::vector<GoldShopInfo>& GoldShop() const { return m_goldShop; }
+    const std::vector<LotteryMachineInfo>& LotteryMachines() const { return m_lotteryMachines; }
+    const std::vector<LotteryHairInfo>& LotteryHair() const { return m_lotteryHair; }
+    const std::vector<LotteryCostumeInfo>& LotteryCostumes() const { return m_lotteryCostumes; }
+    const std::vector<LotteryEggInfo>& LotteryEggs() const { return m_lotteryEggs; }
+    const std::vector<DeckInfo>& Decks() const { return m_decks; }
+    const std::vector<CultivationInfo>& Cultivation() const { return m_cultivation; }
+    const MailboxConfig& Mailbox() const { return m_mailbox; }
+    const std::vector<StringTableRow>& TextTable() const { return m_texts; }
+
+private:
+    friend struct TableLoaders; // the loaders of both passes fill the tables
+
+    bool LoadPass1(cSQL& db);
+    bool LoadPass2(cSQL& db);
+    bool FormatInto(std::u16string& out, std::uint32_t textId, const std::u16string& value);
+
+    cSQL* m_gameDb = nullptr;
+    cSQL* m_userDb = nullptr;
+    std::string m_configPath = kConfigFilePath;
+
+    std::vector<std::unique_ptr<MonsterInfo>> m_monsters;
+    std::vector<ItemInfo> m_items;
+    std::vector<CostumeItemInfo> m_costumes;
+    std::vector<RegionInfo> m_regions;
+    std::vector<SkillInfo> m_skills;
+    std::vector<ItemIconInfo> m_itemIcons;
+    std::vector<HabitatInfo> m_habitats;
+    std::vector<NurturingElements> m_nurturing;
+    std::vector<SkillEffectInfo> m_skillEffects;
+    std::vector<HealthInfo> m_health;
+    std::vector<FoodObjInfo> m_foodObjects;
+    std::vector<HairInfo> m_hair;
+    std::vector<RegionItemRate> m_gatherItemRates;
+    std::vector<RegionItemRate> m_freeActivityItemRates;
+    std::vector<RegionExpInfo> m_freeActivityExp;
+    std::vector<MakingItemInfo> m_makingItems;
+    std::vector<OrderItemSet> m_orderItemSets;
+    std::vector<CharacterInfo> m_characters;
+    std::vector<CostumeDyeingInfo> m_costumeDyeing;
+    std::vector<HairDyeingInfo> m_hairDyeing;
+    std::vector<HairStyleInfo> m_hairStyles;
+    RandomPriceConfig m_randomPrices;
+    std::vector<AssistantLevelStat> m_assistantLevels;
+    std::vector<PetStatInfo> m_petStats;
+    std::vector<std::unique_ptr<PetInfo>> m_pets;
+    std::vector<CashShopInfo> m_cashShop;
+    std::vector<GoldShopInfo> m_goldShop;
+    std::vector<LotteryMachineInfo> m_lotteryMachines;
+    std::vector<LotteryHairInfo> m_lotteryHair;
+    std::vector<LotteryCostumeInfo> m_lotteryCostumes;
+    std::vector<LotteryEggInfo> m_lotteryEggs;
+    std::vector<DeckInfo> m_decks;
+    std::vector<CultivationInfo> m_cultivation;
+    MailboxConfig m_mailbox;
+    cTextStream m_textStream;
+    std::u16string m_stringTableName;
+    std::vector<StringTableRow> m_texts;
+
+public:
+    // Filled on demand from the server copy by LoadAdventureStageInfo; Init
+    // leaves it alone.
+    std::vector<AdventureStage> m_adventureStages;
+    bool LoadAdventureStageInfo();
+};
+
+} // namespace Lumra
