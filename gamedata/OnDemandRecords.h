@@ -1,8 +1,10 @@
 #pragma once
 
+#include "gamedata/CSVLoader.h"
 #include "gamedata/DnaRecord.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Lumra {
@@ -57,13 +59,14 @@ struct ReferencePetInfo {
     DnaRecord genome;
 };
 
-// One row of the server copy's adventure stages. The stage's script is read
-// into its own table loader by the adventure-stage rules.
+// One row of the server copy's adventure stages with the loader its script
+// is read into later (empty when the row is read).
 struct AdventureStage {
     std::uint16_t region_id = 0;
     std::int32_t seconds_left = 0; // 0: no end, or already past
     std::uint16_t stage_id = 0;
     std::u16string script_name;
+    std::unique_ptr<cCSVLoader> script = std::make_unique<cCSVLoader>();
 };
 
 } // namespace Lumra

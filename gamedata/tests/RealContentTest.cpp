@@ -49,6 +49,10 @@ TEST(GameManagerRealContent, InitSucceedsOnTheBuiltDatabases)
         ASSERT_TRUE(m.Init()) << "language " << int(language);
         EXPECT_EQ(m.m_languageId, language);
         EXPECT_FALSE(m.TextTable().empty());
+        EXPECT_FALSE(m.Items().empty());
+        EXPECT_FALSE(m.Pets().empty());
+        EXPECT_FALSE(m.Monsters().empty());
+        EXPECT_FALSE(m.Decks().empty());
         for (const ItemInfo& item : m.Items()) {
             EXPECT_NE(item.name[0], 0) << "item " << item.id << " has no name";
         }

@@ -1,0 +1,42 @@
+-- Languages, fonts, tutorial pages, credits, screen sizes and sprite atlases.
+-- The patch list is empty: nothing has been patched since this version.
+
+INSERT INTO language VALUES
+  -- id,language_name,table_name
+  (2,1,'string_en'),
+  (3,2,'string_ja');
+
+INSERT INTO font VALUES
+  -- lang_type,font_style,font_type,filename
+  (2,1,0,'ResourceFiles/Fonts/DejaVuSans.ttf'),
+  (2,1,1,'ResourceFiles/Fonts/DejaVuSans-Bold.ttf'),
+  (3,1,0,'ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf'),
+  (3,1,1,'ResourceFiles/Fonts/NotoSansCJKjp-Bold.otf');
+
+INSERT INTO tutorial VALUES
+  -- lang_type,id,page,filename,layer,desc_x,desc_y,description
+  (2,1,1,'ResourceFiles/Tutorial/intro_1.lsf',NULL,40,520,14500),
+  (3,1,1,'ResourceFiles/Tutorial/intro_1.lsf',NULL,40,520,14500),
+  (2,1,2,'ResourceFiles/Tutorial/intro_2.lsf','ResourceFiles/Tutorial/intro_2_layer.lsf',40,520,14501),
+  (3,1,2,'ResourceFiles/Tutorial/intro_2.lsf','ResourceFiles/Tutorial/intro_2_layer.lsf',40,520,14501),
+  (2,1,3,'ResourceFiles/Tutorial/intro_3.lsf',NULL,40,520,14502),
+  (3,1,3,'ResourceFiles/Tutorial/intro_3.lsf',NULL,40,520,14502);
+
+INSERT INTO credit VALUES
+  -- id,title,text
+  (1,'Wyrmhollow','A game about raising dragons.'),
+  (2,'Design and programming','The Wyrmhollow team'),
+  (3,'Fonts','DejaVu Sans, Noto Sans CJK'),
+  (4,NULL,'Thank you for playing!');
+
+INSERT INTO resolution VALUES
+  -- width,height
+  (1280,960),
+  (1024,768),
+  (1280,720),
+  (1600,900),
+  (1920,1080);
+
+INSERT INTO atlas_info VALUES
+  -- filename
+  ('ResourceFiles/Common/ui_atlas.xml');
