@@ -260,8 +260,10 @@ bool RollPassive100000(const SkillTable& skills, const BattleUnit& unit, cRandom
 
 bool HasSkillOfType(const SkillTable& skills, const std::vector<DragonSkill>& list, std::uint32_t type)
 {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const DragonSkill& s) { return SkillType(skills, s.skill_id) == type; });
+    return std::any_of(list.begin(), list.end(), [&](const DragonSkill& s) {
+        const SkillInfo* skill = SkillAt(skills, s.skill_id);
+        return skill && skill->type == type;
+    });
 }
 
 bool HasPassive4000000Only(const SkillTable& skills, const std::vector<DragonSkill>& list)
