@@ -2,8 +2,10 @@
 
 #include "framework/GameRandom.h"
 #include "framework/Root.h"
+#include "gamedata/BattleValues.h"
 #include "gamedata/ConfigFile.h"
 #include "gamedata/FormatText.h"
+#include "gamedata/GameDraws.h"
 #include "gamedata/GameDataLookup.h"
 #include "gamedata/ItemRecords.h"
 #include "gamedata/OnDemandRecords.h"
@@ -180,6 +182,59 @@ public:
                        std::uint8_t b, std::uint8_t& mark, float& factor);
     bool BuildGeneHelpLines(std::uint16_t type, const DnaRecord& genome, std::vector<std::u16string>& out,
                             cRandomSource& rng = GameRandom());
+
+    // --- monsters, skills and battle values (GameManagerBattle.cpp) ---------------
+    // Draws come from `rng`, the game generator unless a caller passes another.
+    bool GetRandomMonster(std::uint16_t regionId, std::uint32_t count, std::vector<BattleMonsterEntry>& out,
+                          cRandomSource& rng = GameRandom()) const;
+    bool GetMonsterInfo(std::uint32_t monsterId, MonsterInfo& out) const;
+    bool GetMonsterBattleInfo(std::uint32_t monsterId, BattleUnit& out) const;
+    bool CheckMonsterIDs(const std::vector<std::uint32_t>& monsterIds) const;
+    bool GetMonsterName(std::uint32_t monsterId, std::u16string& out);
+    bool RollMonsterDrops(const std::vector<BattleMonsterEntry>& entries, const std::vector<ItemPair>& required,
+                          std::vector<ItemPair>& out, cRandomSource& rng = GameRandom()) const;
+    std::int32_t CalcMonsterGold(const std::vector<BattleMonsterEntry>& entries,
+                                 cRandomSource& rng = GameRandom()) const;
+    float CalcSkillValue(std::uint32_t skillId, const BattleUnit& defender, const BattleUnit& attacker,
+                         cRandomSource& rng = GameRandom()) const;
+    float CalcType2000SkillValue(const BattleUnit& defender, const BattleUnit& attacker,
+                                 cRandomSource& rng = GameRandom()) const;
+    bool RollPassive1(const BattleUnit& unit, cRandomSource& rng = GameRandom()) const;
+    bool RollPassive4000000(const BattleUnit& unit, cRandomSource& rng = GameRandom()) const;
+    bool RollPassive100000(const BattleUnit& unit, cRandomSource& rng = GameRandom()) const;
+    bool HasPassive4000000Only(const std::vector<DragonSkill>& skills) const;
+    bool HasPassive200000(const std::vector<DragonSkill>& skills) const;
+    bool HasSkillType20(const std::vector<DragonSkill>& skills) const;
+    bool HasSkillType20Or40(const std::vector<DragonSkill>& skills) const;
+    bool GetDamageMultiplier(std::uint32_t attackType, const std::vector<DragonSkill>& skills, float& out) const;
+    bool ApplyPassiveSkills(std::vector<DragonInfo>& party, std::size_t index, std::vector<DragonInfo>* second,
+                            bool& changed) const;
+
+    // --- gathering, lottery and dyeing draws (GameManagerDraws.cpp) ---------------
+    bool PickGatherItems(const GatherState& state, std::vector<ItemPair>& out,
+                         cRandomSource& rng = GameRandom()) const;
+    bool PickFreeActivitiesItems(const FreeActivitiesState& state, std::vector<ItemPair>& out,
+                                 cRandomSource& rng = GameRandom()) const;
+    bool GetLotteryHairStyleIdx(std::uint32_t charId, std::uint16_t currentHair, std::uint32_t level,
+                                std::uint32_t lotteryType, std::uint16_t& hairId,
+                                cRandomSource& rng = GameRandom()) const;
+    bool GetLotteryCostume(std::uint32_t level, std::uint32_t lotteryType, LotteryCostumePrize& prize,
+                           cRandomSource& rng = GameRandom()) const;
+    bool GetLotteryEggStyle(std::uint32_t level, std::uint32_t lotteryType, std::uint32_t& refPetId,
+                            cRandomSource& rng = GameRandom()) const;
+    bool GetCostumeDyeingSet(std::uint32_t level, std::uint32_t itemId, std::vector<DyeOption>& out) const;
+    bool GetHairDyeingSet(std::uint32_t charId, std::uint32_t level, std::uint16_t hairId,
+                          std::vector<DyeOption>& out) const;
+    bool GetHairStyleSet(std::uint32_t charId, std::uint32_t level, std::vector<HairStyleInfo>& out) const;
+    bool GetRandomDyeingIdx(const std::vector<DyeOption>& list, std::uint32_t currentColor, std::size_t& index,
+                            cRandomSource& rng = GameRandom()) const;
+    bool GetRandomHairStyleIdx(const std::vector<HairStyleInfo>& list, std::uint16_t currentHair,
+                               std::size_t& index, cRandomSource& rng = GameRandom()) const;
+    const char16_t* GetHairIconFile(std::uint32_t charId, std::uint16_t hairId) const;
+    // Empty when the character has no such hair.
+    const char16_t* GetHairFilePath(std::uint32_t charId, std::uint16_t hairId) const;
+    const char16_t* GetHairFileName(std::uint32_t charId, std::uint16_t hairId) const;
+    bool GetHairOffset(std::uint32_t charId, std::uint16_t hairId, std::int32_t& x, std::int32_t& y) const;
 
     // --- tables (read-only outside the loaders) -------------------------------------
     const std::vector<std::unique_ptr<MonsterInfo>>& Monsters() const { return m_monsters; }

@@ -1,0 +1,288 @@
+#include "gamedata/Event.h"
+
+#include "framework/Log.h"
+#include "gamedata/GameManager.h"
+
+#include <limits>
+
+namespace Lumra {
+
+namespace {
+
+// The action type of a row: a plain decimal number from 0 to 16. Anything
+// else would leave the event stuck on the row, so the script is refused.
+bool ReadActionType(const char16_t* cell, std::int32_t& type)
+{
+    if (!cell) {
+        return false;
+    }
+    std::u16string_view text(cell);
+    while (!text.empty() && text.front() == u' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == u' ') {
+        text.remove_suffix(1);
+    }
+    if (text.empty() || text.size() > 2) {
+        return false;
+    }
+    std::int32_t value = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9') {
+            return false;
+        }
+        value = value * 10 + (c - u'0');
+    }
+    if (value >= cEvent::kActionCount) {
+        return false;
+    }
+    type = value;
+    return true;
+}
+
+template <typename T>
+T Saturate(std::int64_t v)
+{
+    if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min())) {
+        return std::numeric_limits<T>::min();
+    }
+    if (v > static_cast<std::int64_t>(std::numeric_limits<T>::max())) {
+        return std::numeric_limits<T>::max();
+    }
+    return static_cast<T>(v);
+}
+
+} // namespace
+
+cEvent::cEvent() = default;
+
+cEvent::~cEvent()
+{
+    cEvent::Reset();
+}
+
+bool cEvent::Reset()
+{
+    m_table.SetText(u"");
+    m_table.Parse();
+    m_eventPC = 0;
+    m_conditionPC = 0;
+    m_eventID = 0;
+    m_finished = false;
+    m_running = true;
+    m_autoUpdate = false;
+    return true;
+}
+
+bool cEvent::Load(std::uint32_t eventId)
+{
+    auto refuse = [&] {
+        // Nothing of a refused script may run.
+        m_table.SetText(u"");
+        m_table.Parse();
+        return false;
+    };
+    if (!m_table.Load(cGameManager::GetEventFilePath(eventId))) {
+        GetLog()->Write(kLogFail, u"cEvent::Load() - csv file load error [id : %u]", eventId);
+        m_table.Print();
+        return false;
+    }
+    if (!m_table.Parse()) {
+        GetLog()->Write(kLogFail, u"cEvent::Load() - csv parsing error");
+        return refuse();
+    }
+    if (m_table.GetRowCount() == 0 || m_table.GetNumberU(0, 0) != eventId) {
+        GetLog()->Write(kLogFail, u"cEvent::Load() - event number do not matched. [id : %u]", eventId);
+        return refuse();
+    }
+    for (std::uint32_t row = 0; row < m_table.GetRowCount(); ++row) {
+        std::int32_t type = 0;
+        if (!ReadActionType(m_table.GetString(row, 1), type)) {
+            GetLog()->Write(kLogFail, u"cEvent::Load() - unknown action type [id : %u, row : %u, type : %s]", eventId,
+                            row, m_table.GetString(row, 1));
+            return refuse();
+        }
+    }
+    m_eventID = eventId;
+    m_eventPC = 0;
+    m_finished = false;
+    return true;
+}
+
+bool cEvent::ParseRow()
+{
+    if (m_finished) {
+        return true;
+    }
+    // A pc past the last row (a jump or stored progress) ends the event
+    // rather than running a row that is not there.
+    if (m_eventPC >= m_table.GetRowCount()) {
+        m_finished = true;
+        return true;
+    }
+    const std::int32_t type = m_table.GetNumber(m_eventPC, 1);
+    bool ok = false;
+    switch (type) {
+    case kActionTalk: ok = Talk(); break;
+    case kActionEventPopup: ok = EventPopup(); break;
+    case kActionEventPopupYesNo: ok = EventPopupYesNo(); break;
+    case kActionCheckCondition: ok = CheckCondition(); break;
+    case kActionReward: ok = Reward(); break;
+    case kActionCompleat: ok = Compleat(); break;
+    case kActionSetCondition: ok = SetCondition(); break;
+    case kActionBreak: ok = Break(); break;
+    case kActionJumpAndAutoUpdate: ok = JumpAndAutoUpdate(m_table.GetNumberU(m_eventPC, 2)); break;
+    case kActionJumpAndBreak: ok = JumpAndBreak(); break;
+    case kActionSetEvent: ok = SetEvent(); break;
+    case kActionEventOpen: ok = EventOpen(); break;
+    case kActionNone: ok = NoAction(); break;
+    case kActionAdventureModeOpen: ok = AdventureModeOpen(); break;
+    case kActionCharExp: ok = CharExp(); break;
+    case kActionMoney: ok = Money(); break;
+    case kActionCheckAction: ok = CheckAction(); break;
+    default:
+        // Load refuses such rows; a table changed behind its back still never
+        // stalls on one while reporting success.
+        GetLog()->Write(kLogFail, u"cEvent::ParseRow() - unknown action type [id : %u, event pc : %u, type : %d]",
+                        m_eventID, m_eventPC, type);
+        return false;
+    }
+    if (!ok) {
+        return false;
+    }
+    if (m_eventPC >= m_table.GetRowCount()) {
+        m_finished = true;
+    }
+    return true;
+}
+
+bool cEvent::Update()
+{
+    if (!m_running) {
+        return true;
+    }
+    if (!ParseRow()) {
+        GetLog()->Write(kLogFail, u"cEvent::Update() - Parsing() 실패 [id : %u, event pc : %u]", m_eventID, m_eventPC);
+        return false;
+    }
+    return true;
+}
+
+bool cEvent::AutoUpdate()
+{
+    if (!m_running || !m_autoUpdate) {
+        return true;
+    }
+    m_autoUpdate = false;
+    if (!Update()) {
+        return false;
+    }
+    GetLog()->Write(kLogTrace, u"cEvent::Update() - Auto Update 완료 [id : %u, event pc : %u]", m_eventID, m_eventPC);
+    return true;
+}
+
+bool cEvent::SetEventPC(std::uint32_t row)
+{
+    m_eventPC = row == 0 ? 0 : row - 1;
+    return true;
+}
+
+void cEvent::SetConditionPC(std::uint32_t row)
+{
+    m_conditionPC = row == 0 ? 0 : row - 1;
+}
+
+std::int32_t cEvent::GetEventKind() const
+{
+    return m_table.GetRowCount() > 0 ? m_table.GetNumber(0, 3) : 0;
+}
+
+bool cEvent::IsRowOfType(std::uint32_t row, std::int32_t type) const
+{
+    return row < m_table.GetRowCount() && m_table.GetColumnCount() > 1 && m_table.GetNumber(row, 1) == type;
+}
+
+void cEvent::ReadPairs(std::uint32_t row, std::uint32_t column, std::vector<ItemPair>& out) const
+{
+    const std::uint32_t columns = m_table.GetColumnCount();
+    for (std::uint32_t c = column; c < columns && !m_table.IsEmpty(row, c); c += 2) {
+        // A count past the last column reads 0, as a missing cell does.
+        const std::uint32_t count = c + 1 < columns ? m_table.GetNumberU(row, c + 1) : 0;
+        out.push_back({m_table.GetNumberU(row, c), count});
+    }
+}
+
+bool cEvent::GetRowStrings(std::vector<std::u16string>& out) const
+{
+    out.clear();
+    const std::uint32_t row = m_conditionPC;
+    if (row >= m_table.GetRowCount()) {
+        return true;
+    }
+    for (std::uint32_t c = 3; c < m_table.GetColumnCount() && !m_table.IsEmpty(row, c); ++c) {
+        out.emplace_back(m_table.GetString(row, c));
+    }
+    return true;
+}
+
+bool cEvent::GetConditionItemList(std::vector<ItemPair>& out) const
+{
+    out.clear();
+    const std::uint32_t row = m_conditionPC;
+    if (IsRowOfType(row, kActionSetCondition) && m_table.GetColumnCount() > 2 &&
+        m_table.GetNumber(row, 2) == kConditionItems) {
+        ReadPairs(row, 3, out);
+    }
+    return true;
+}
+
+bool cEvent::GetRewardItemList(std::vector<ItemPair>& out) const
+{
+    out.clear();
+    if (m_table.GetColumnCount() <= 2) {
+        return true;
+    }
+    for (std::uint32_t row = 1; row < m_table.GetRowCount(); ++row) {
+        if (!IsRowOfType(row, kActionReward)) {
+            continue;
+        }
+        const std::size_t first = out.size();
+        ReadPairs(row, 2, out);
+        for (std::size_t i = first; i < out.size(); ++i) {
+            if (out[i].item_id == 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool cEvent::SumMoney(std::int32_t& gold, std::int32_t& cash) const
+{
+    std::int64_t g = 0;
+    std::int64_t c = 0;
+    const std::uint32_t columns = m_table.GetColumnCount();
+    for (std::uint32_t row = 1; row < m_table.GetRowCount(); ++row) {
+        if (IsRowOfType(row, kActionMoney)) {
+            g += columns > 2 ? m_table.GetNumber(row, 2) : 0;
+            c += columns > 3 ? m_table.GetNumber(row, 3) : 0;
+        }
+    }
+    gold = Saturate<std::int32_t>(g);
+    cash = Saturate<std::int32_t>(c);
+    return true;
+}
+
+bool cEvent::SumCharExp(std::uint32_t& exp) const
+{
+    std::int64_t sum = 0;
+    for (std::uint32_t row = 1; row < m_table.GetRowCount(); ++row) {
+        if (IsRowOfType(row, kActionCharExp) && m_table.GetColumnCount() > 2) {
+            sum += m_table.GetNumberU(row, 2);
+        }
+    }
+    exp = Saturate<std::uint32_t>(sum);
+    return true;
+}
+
+} // namespace Lumra

@@ -1,0 +1,188 @@
+#include "gamedata/GameDraws.h"
+
+#include <algorithm>
+
+namespace Lumra {
+
+namespace {
+
+std::size_t DrawIndex(std::size_t count, cRandomSource& rng)
+{
+    return static_cast<std::size_t>(rng.Next()) % count;
+}
+
+// Picks a candidate, then accepts it when rand() % 100 is not above its
+// probability; false for no candidates or after kMaxLotteryPicks rejections.
+template <typename Row>
+const Row* DrawLottery(const std::vector<const Row*>& candidates, cRandomSource& rng)
+{
+    if (candidates.empty()) {
+        return nullptr;
+    }
+    for (int pick = 0; pick < kMaxLotteryPicks; ++pick) {
+        const Row* row = candidates[DrawIndex(candidates.size(), rng)];
+        const auto roll = static_cast<std::uint32_t>(rng.Next() % 100);
+        if (roll <= row->probability) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+// Draws among all entries but the last until one differs from the current one.
+template <typename Entry, typename Differs>
+bool PickRandomIdx(const std::vector<Entry>& list, Differs differs, std::size_t& index, cRandomSource& rng)
+{
+    if (list.size() < 2) {
+        return false;
+    }
+    const std::size_t drawable = list.size() - 1;
+    if (std::none_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(drawable), differs)) {
+        return false;
+    }
+    for (int draw = 0; draw < kMaxRandomRedraws; ++draw) {
+        const std::size_t i = DrawIndex(drawable, rng);
+        if (differs(list[i])) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool PickRegionItems(const std::vector<RegionItemRate>& rates, std::uint16_t taskPeriod, std::uint16_t regionId,
+                     std::vector<ItemPair>& out, cRandomSource& rng)
+{
+    const int picks = rng.Next() % (static_cast<int>(taskPeriod) + 2);
+    std::vector<const RegionItemRate*> candidates;
+    for (const RegionItemRate& row : rates) {
+        if (row.region_id == regionId) {
+            candidates.push_back(&row);
+        }
+    }
+    out.clear();
+    if (candidates.empty()) {
+        return true;
+    }
+    for (int n = 0; n < picks; ++n) {
+        const RegionItemRate& row = *candidates[DrawIndex(candidates.size(), rng)];
+        const int roll = rng.Next() % 100;
+        if (roll < row.item_percentage) {
+            continue;
+        }
+        auto same = std::find_if(out.begin(), out.end(), [&](const ItemPair& p) { return p.item_id == row.item_id; });
+        if (same != out.end()) {
+            ++same->count;
+        } else {
+            out.push_back({row.item_id, 1});
+        }
+    }
+    return true;
+}
+
+bool DrawLotteryHair(const std::vector<LotteryHairInfo>& rows, std::uint32_t charId, std::uint16_t currentHair,
+                     std::uint32_t level, std::uint32_t lotteryType, std::uint16_t& hairId, cRandomSource& rng)
+{
+    std::vector<const LotteryHairInfo*> candidates;
+    for (const LotteryHairInfo& row : rows) {
+        if (row.lottery_type == lotteryType && row.level <= level && row.char_id == charId &&
+            row.hair_id != currentHair) {
+            candidates.push_back(&row);
+        }
+    }
+    const LotteryHairInfo* won = DrawLottery(candidates, rng);
+    if (!won) {
+        return false;
+    }
+    hairId = won->hair_id;
+    return true;
+}
+
+bool DrawLotteryCostume(const std::vector<LotteryCostumeInfo>& rows, std::uint32_t level, std::uint32_t lotteryType,
+                        LotteryCostumePrize& prize, cRandomSource& rng)
+{
+    std::vector<const LotteryCostumeInfo*> candidates;
+    for (const LotteryCostumeInfo& row : rows) {
+        if (row.lottery_type == lotteryType && row.level <= level) {
+            candidates.push_back(&row);
+        }
+    }
+    const LotteryCostumeInfo* won = DrawLottery(candidates, rng);
+    if (!won) {
+        return false;
+    }
+    prize = {won->item_id, won->current_lev, won->count, won->dyeing_color};
+    return true;
+}
+
+bool DrawLotteryEgg(const std::vector<LotteryEggInfo>& rows, std::uint32_t level, std::uint32_t lotteryType,
+                    std::uint32_t& refPetId, cRandomSource& rng)
+{
+    std::vector<const LotteryEggInfo*> candidates;
+    for (const LotteryEggInfo& row : rows) {
+        if (row.lottery_type == lotteryType && row.level <= level) {
+            candidates.push_back(&row);
+        }
+    }
+    const LotteryEggInfo* won = DrawLottery(candidates, rng);
+    if (!won) {
+        return false;
+    }
+    refPetId = won->ref_pet_id;
+    return true;
+}
+
+void BuildCostumeDyeSet(const std::vector<CostumeDyeingInfo>& rows, std::uint32_t level, std::uint32_t itemId,
+                        std::int32_t randomPrice, std::vector<DyeOption>& out)
+{
+    out.clear();
+    for (const CostumeDyeingInfo& row : rows) {
+        if (row.item_id == itemId && row.level_min <= level) {
+            out.push_back({row.color, row.price, row.level_min, row.rare});
+        }
+    }
+    out.push_back({kRandomDyeColor, randomPrice, 0, false});
+}
+
+void BuildHairDyeSet(const std::vector<HairDyeingInfo>& rows, std::uint32_t charId, std::uint32_t level,
+                     std::uint16_t hairId, std::int32_t randomPrice, std::vector<DyeOption>& out)
+{
+    out.clear();
+    for (const HairDyeingInfo& row : rows) {
+        if (row.char_id == charId && row.hair_id == hairId && row.level_min <= level) {
+            out.push_back({row.color, row.price, row.level_min, row.rare});
+        }
+    }
+    out.push_back({kRandomDyeColor, randomPrice, 0, false});
+}
+
+void BuildHairStyleSet(const std::vector<HairStyleInfo>& rows, std::uint32_t charId, std::uint32_t level,
+                       std::int32_t randomPrice, std::vector<HairStyleInfo>& out)
+{
+    out.clear();
+    for (const HairStyleInfo& row : rows) {
+        if (row.char_id == charId && row.level_min <= level) {
+            out.push_back(row);
+        }
+    }
+    HairStyleInfo any;
+    any.price = randomPrice;
+    any.hair_id = kRandomHairStyle;
+    out.push_back(any);
+}
+
+bool PickRandomDyeingIdx(const std::vector<DyeOption>& list, std::uint32_t currentColor, std::size_t& index,
+                         cRandomSource& rng)
+{
+    return PickRandomIdx(list, [&](const DyeOption& o) { return o.color != currentColor; }, index, rng);
+}
+
+bool PickRandomHairStyleIdx(const std::vector<HairStyleInfo>& list, std::uint16_t currentHair, std::size_t& index,
+                            cRandomSource& rng)
+{
+    return PickRandomIdx(list, [&](const HairStyleInfo& h) { return h.hair_id != currentHair; }, index, rng);
+}
+
+} // namespace Lumra
