@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Lumra {
@@ -14,9 +15,11 @@ bool LoadFileToMemory(const std::string& path, std::unique_ptr<char[]>& buffer, 
     if (f == nullptr) {
         return false;
     }
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    // Only a regular file has a size to trust: a directory opens for reading
+    // and seeks to an end near 2^63.
+    struct stat info {};
+    bool ok = ::fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode);
+    const off_t size = ok ? info.st_size : -1;
     std::unique_ptr<char[]> data;
     if (ok) {
         data.reset(new char[static_cast<std::size_t>(size) + 1]);
