@@ -44,20 +44,32 @@ bool LoadFileToMemory(std::u16string_view path, std::unique_ptr<char[]>& buffer,
 
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
 {
+    return WriteFileThroughTemporary(
+        path, [&](std::FILE* f) { return size == 0 || std::fwrite(data, 1, size, f) == size; }, true);
+}
+
+bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write,
+                               bool replace)
+{
     const std::string temp = path + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr) {
         return false;
     }
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    bool ok = write(f);
     ok = std::fflush(f) == 0 && ok;
     ok = ::fsync(fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
-        return true;
+    if (ok) {
+        if (replace) {
+            ok = std::rename(temp.c_str(), path.c_str()) == 0;
+        } else {
+            // A hard link never replaces an entry; the temporary name goes after.
+            ok = ::link(temp.c_str(), path.c_str()) == 0;
+        }
     }
     std::remove(temp.c_str());
-    return false;
+    return ok;
 }
 
 } // namespace Lumra
