@@ -2,6 +2,7 @@
 
 #include "framework/Text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -65,7 +66,13 @@ bool WriteFileThroughTemporary(const std::string& path, const std::function<bool
             ok = std::rename(temp.c_str(), path.c_str()) == 0;
         } else {
             // A hard link never replaces an entry; the temporary name goes after.
+            // Where the file system has no hard links, rename once the name is
+            // seen to be free.
             ok = ::link(temp.c_str(), path.c_str()) == 0;
+            struct stat entry {};
+            if (!ok && errno != EEXIST && ::lstat(path.c_str(), &entry) != 0 && errno == ENOENT) {
+                ok = std::rename(temp.c_str(), path.c_str()) == 0;
+            }
         }
     }
     std::remove(temp.c_str());
