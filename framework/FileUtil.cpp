@@ -2,8 +2,10 @@
 
 #include "framework/Text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Lumra {
@@ -14,9 +16,11 @@ bool LoadFileToMemory(const std::string& path, std::unique_ptr<char[]>& buffer, 
     if (f == nullptr) {
         return false;
     }
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    // Only a regular file has a size to trust: a directory opens for reading
+    // and seeks to an end near 2^63.
+    struct stat info {};
+    bool ok = ::fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode);
+    const off_t size = ok ? info.st_size : -1;
     std::unique_ptr<char[]> data;
     if (ok) {
         data.reset(new char[static_cast<std::size_t>(size) + 1]);
@@ -41,20 +45,38 @@ bool LoadFileToMemory(std::u16string_view path, std::unique_ptr<char[]>& buffer,
 
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
 {
+    return WriteFileThroughTemporary(
+        path, [&](std::FILE* f) { return size == 0 || std::fwrite(data, 1, size, f) == size; }, true);
+}
+
+bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write,
+                               bool replace)
+{
     const std::string temp = path + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr) {
         return false;
     }
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    bool ok = write(f);
     ok = std::fflush(f) == 0 && ok;
     ok = ::fsync(fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
-        return true;
+    if (ok) {
+        if (replace) {
+            ok = std::rename(temp.c_str(), path.c_str()) == 0;
+        } else {
+            // A hard link never replaces an entry; the temporary name goes after.
+            // Where the file system has no hard links, rename once the name is
+            // seen to be free.
+            ok = ::link(temp.c_str(), path.c_str()) == 0;
+            struct stat entry {};
+            if (!ok && errno != EEXIST && ::lstat(path.c_str(), &entry) != 0 && errno == ENOENT) {
+                ok = std::rename(temp.c_str(), path.c_str()) == 0;
+            }
+        }
     }
     std::remove(temp.c_str());
-    return false;
+    return ok;
 }
 
 } // namespace Lumra

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,5 +18,11 @@ bool LoadFileToMemory(std::u16string_view path, std::unique_ptr<char[]>& buffer,
 // Writes bytes to a temporary file beside `path`, then renames it into place;
 // a failure leaves the old file (if any) and no temporary behind.
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+
+// The same with the content written by `write` (false: failed). Flush, sync
+// and close are checked. With `replace` false the file is put in place only
+// where no entry of that name exists (not even a dangling link).
+bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write,
+                               bool replace);
 
 } // namespace Lumra

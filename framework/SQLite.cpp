@@ -284,7 +284,12 @@ bool cSQLite::StoreResult()
 
 cSQL::Row cSQLite::FetchRow()
 {
-    if (m_columnCount <= 0 || m_current.Step() != cSQLStatement::kRow) {
+    if (m_columnCount <= 0) {
+        return nullptr;
+    }
+    if (m_current.Step() != cSQLStatement::kRow) {
+        // SQLite would start a finished statement over on the next step.
+        m_columnCount = 0;
         return nullptr;
     }
     for (int i = 0; i < m_columnCount; ++i) {

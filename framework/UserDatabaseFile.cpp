@@ -1,7 +1,10 @@
 #include "framework/UserDatabaseFile.h"
 
+#include "framework/FileUtil.h"
+
+#include <cerrno>
 #include <cstdio>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace Lumra {
 
@@ -29,26 +32,29 @@ bool EnsureUserDatabase(const std::string& userPath, const std::string& template
         std::fclose(existing);
         return true;
     }
+    // Something is there that does not open (a link to a missing drive, no
+    // permission): it is the player's, so it is not replaced by a fresh copy.
+    struct stat entry {};
+    if (errno != ENOENT || ::lstat(userPath.c_str(), &entry) == 0) {
+        return false;
+    }
     std::FILE* from = std::fopen(templatePath.c_str(), "rb");
     if (from == nullptr) {
         return false;
     }
-    const std::string temp = userPath + ".tmp";
-    std::FILE* to = std::fopen(temp.c_str(), "wb");
-    if (to == nullptr) {
+    bool closed = false;
+    const bool ok = WriteFileThroughTemporary(
+        userPath,
+        [&](std::FILE* to) {
+            const bool copied = CopyFileContents(from, to);
+            closed = true;
+            return std::fclose(from) == 0 && copied;
+        },
+        false);
+    if (!closed) {
         std::fclose(from);
-        return false;
     }
-    bool ok = CopyFileContents(from, to);
-    ok = std::fclose(from) == 0 && ok;
-    ok = std::fflush(to) == 0 && ok;
-    ok = ::fsync(fileno(to)) == 0 && ok;
-    ok = std::fclose(to) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), userPath.c_str()) == 0) {
-        return true;
-    }
-    std::remove(temp.c_str());
-    return false;
+    return ok;
 }
 
 bool EnsureUserDatabase()

@@ -65,6 +65,7 @@ TEST_F(SQLiteTest, RowsComeBackAsTextWithNullAsNullPointer)
     EXPECT_STREQ(row[0], "2");
     EXPECT_EQ(row[1], nullptr);
     EXPECT_EQ(db.FetchRow(), nullptr);
+    EXPECT_EQ(db.FetchRow(), nullptr) << "the end stays the end; the select does not start over";
     EXPECT_TRUE(db.FreeResult());
 
     ASSERT_TRUE(db.Query("select id from a where id > 100"));

@@ -125,6 +125,13 @@ TEST_F(EnsureUserDatabaseTest, ExistingDatabaseIsNeverOverwritten)
     dir.Write("DB/user.db", "mine");
     ASSERT_TRUE(EnsureUserDatabase(user, tmpl));
     EXPECT_EQ(ReadAll(user), "mine");
+
+    // A link to a database on a drive that is not there now: kept for when it is.
+    std::filesystem::remove(user);
+    std::filesystem::create_symlink(dir.File("unmounted/user.db"), user);
+    EXPECT_FALSE(EnsureUserDatabase(user, tmpl));
+    EXPECT_TRUE(std::filesystem::is_symlink(user));
+    EXPECT_FALSE(std::filesystem::exists(user + ".tmp"));
 }
 
 TEST_F(EnsureUserDatabaseTest, FailedCopyLeavesNothingBehind)

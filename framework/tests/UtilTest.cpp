@@ -106,6 +106,10 @@ TEST(FileUtil, LoadsWholeFilesWithATerminator)
 
     EXPECT_FALSE(LoadFileToMemory(dir.File("missing"), buf, &len));
     EXPECT_STREQ(buf.get(), "abc") << "outputs untouched on failure";
+    // A directory opens for reading but reports an absurd size: refused, not allocated.
+    std::filesystem::create_directories(dir.Path() / "folder");
+    EXPECT_FALSE(LoadFileToMemory(dir.File("folder"), buf, &len));
+    EXPECT_STREQ(buf.get(), "abc");
 }
 
 TEST(FileUtil, AtomicWriteReplacesAndLeavesNoTemporary)

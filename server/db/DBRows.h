@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/SQLStatement.h"
+#include "gamedata/ColumnParse.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,17 +13,17 @@ namespace Lumra::DB {
 
 // Ids, counts, unsigned amounts, elapsed seconds: decimal; a negative text
 // wraps, a value beyond 32 bits reads as the largest one.
-std::uint32_t ToU32(const char* text);
+inline std::uint32_t ToU32(const char* text) { return ColumnU32(text); }
 // Signed amounts: decimal, held within the 32-bit range.
-std::int32_t ToI32(const char* text);
+inline std::int32_t ToI32(const char* text) { return ColumnI32(text); }
 // Flags: true when the number is not zero.
-bool ToFlag(const char* text);
+inline bool ToFlag(const char* text) { return ColumnBool(text); }
 // 64-bit ids.
 std::uint64_t ToU64(const char* text);
-float ToFloat(const char* text);
+inline float ToFloat(const char* text) { return ColumnF32(text); }
 // Texts into a fixed field of `capacity` units: cleared first, then cut to
 // fit with its terminating zero (never in the middle of a surrogate pair).
-void ToText(char16_t* field, std::size_t capacity, const char* text);
+inline void ToText(char16_t* field, std::size_t capacity, const char* text) { ColumnToField(field, capacity, text); }
 template <std::size_t N>
 void ToText(char16_t (&field)[N], const char* text)
 {
