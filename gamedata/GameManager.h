@@ -236,6 +236,48 @@ public:
     const char16_t* GetHairFileName(std::uint32_t charId, std::uint16_t hairId) const;
     bool GetHairOffset(std::uint32_t charId, std::uint16_t hairId, std::int32_t& x, std::int32_t& y) const;
 
+    // --- adventure stage scripts (GameManagerStages.cpp) ----------------------------
+    // Every stage is found by region and stage id; an unknown stage, a script
+    // without a name or a step of another kind answers false.
+    // Reads the stage table and every stage's script once; false (and an empty
+    // table, so a later call tries again) when a script cannot be read.
+    bool LoadAdventureStages();
+    bool GetAdventureStageIndex(std::uint16_t regionId, std::uint16_t stageId, std::size_t& index) const;
+    bool GetAdventureStageName(std::uint16_t regionId, std::uint16_t stageId, std::u16string& out) const;
+    bool GetAdventureStageLevel(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t& out) const;
+    bool GetAdventureStamina(std::uint16_t regionId, std::uint16_t stageId, std::uint16_t& out) const;
+    // The kind of every step, step 0 first.
+    bool GetAdventureStageStep(std::uint16_t regionId, std::uint16_t stageId, std::vector<std::int32_t>& out) const;
+    // Empty and true for a step without a fight; else one group of monster ids,
+    // true when the group is not empty and every monster is known.
+    bool GetAdventureStageBattle(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
+                                 std::vector<std::vector<std::uint32_t>>& out) const;
+    bool GetAdventureStageItemBox(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
+                                  std::vector<ItemPair>& out, cRandomSource& rng = GameRandom()) const;
+    // A cure mask survives one time in three (rand() % 3 == 0).
+    bool GetAdventureHealingInfo(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
+                                 std::int32_t& hp, std::int32_t& mp, std::uint32_t& cureMask,
+                                 cRandomSource& rng = GameRandom()) const;
+    bool GetAdventureStaminaUp(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
+                               std::uint16_t& out) const;
+    bool GetAdventureGolds(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
+                           std::int32_t& out) const;
+    bool GetAdventureExp(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
+                         std::uint32_t& out) const;
+    // The (region id, stage id) pairs clearing the stage opens.
+    bool GetAdventureRewardsOnClearStep(std::uint16_t regionId, std::uint16_t stageId,
+                                        std::vector<std::pair<std::uint16_t, std::uint16_t>>& out) const;
+    // The (reference pet id, weight) pairs of the clear draw.
+    bool GetAdventureClearRewards(std::uint16_t regionId, std::uint16_t stageId,
+                                  std::vector<std::pair<std::uint32_t, std::uint32_t>>& out) const;
+    // At most one pet, read from the server copy; true with none for no reward.
+    bool PickAdventureClearRewards(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& weights,
+                                   std::vector<ReferencePetInfo>& out, cRandomSource& rng = GameRandom());
+    // A reference pet's row through any connection; true only when it exists.
+    static bool ReadReferencePetInfo(cSQL& db, std::uint32_t referencePetId, ReferencePetInfo& out);
+    // The stage's script, or null for an unknown stage.
+    const cCSVLoader* StageScript(std::uint16_t regionId, std::uint16_t stageId) const;
+
     // --- tables (read-only outside the loaders) -------------------------------------
     const std::vector<std::unique_ptr<MonsterInfo>>& Monsters() const { return m_monsters; }
     const std::vector<ItemInfo>& Items() const { return m_items; }

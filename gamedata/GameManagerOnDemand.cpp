@@ -212,6 +212,11 @@ bool cGameManager::GetMonsterReferPetID(std::uint32_t monsterId, std::uint32_t& 
 
 bool cGameManager::GetReferencePet(std::uint32_t referencePetId, ReferencePetInfo& out)
 {
+    return ReadReferencePetInfo(GameDB(), referencePetId, out);
+}
+
+bool cGameManager::ReadReferencePetInfo(cSQL& db, std::uint32_t referencePetId, ReferencePetInfo& out)
+{
     const std::u16string sql =
         u"select id, type, cms1, cms2, cms3, cms4, cms5, cms6, cms7, cms8, cms9, cms10, cms11, cms12, cms13, cms14, "
         u"cms15, cms16, cms17, cms18, cms19, cms20, cms21, cms22, sex_cms, types_of_sex_cms, x_inactivation_info, "
@@ -220,7 +225,7 @@ bool cGameManager::GetReferencePet(std::uint32_t referencePetId, ReferencePetInf
         ToU16(referencePetId) + u";";
     out = ReferencePetInfo{};
     bool found = false;
-    const bool ok = ForEachRow(GameDB(), sql, [&](Row c) {
+    const bool ok = ForEachRow(db, sql, [&](Row c) {
         found = true;
         out.id = ColumnU32(c[0]);
         out.type = static_cast<std::uint16_t>(ColumnU32(c[1]));
