@@ -1,0 +1,250 @@
+#include "server/db/DBMail.h"
+
+#include "framework/SingleTone.h"
+#include "gamedata/ColumnParse.h"
+#include "gamedata/GameManager.h"
+#include "server/db/DBAccess.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBRows.h"
+
+#include <string>
+
+namespace Lumra::DB {
+
+namespace {
+
+constexpr std::size_t kShipmentTimeUnits = 63;
+constexpr std::size_t kCharNameUnits = 15; // a 16-unit field with its zero
+
+template <typename... Args>
+bool PrepareStatement(cSQLStatement& st, std::u16string_view format, const Args&... args)
+{
+    std::u16string sql;
+    return Format(sql, format, args...) && Prepare(sql, st);
+}
+
+// A change that must touch at least one row.
+template <typename... Args>
+bool ChangeRow(std::u16string_view format, const Args&... args)
+{
+    bool applied = false;
+    return ExecuteChange(applied, format, args...) && applied;
+}
+
+const MailboxConfig& Config()
+{
+    return cSingleTone<cGameManager>::GetInstance()->Mailbox();
+}
+
+// The character's name; empty when there is no such character.
+bool ReadCharacterName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::u16string& name)
+{
+    name.clear();
+    cSQLStatement st;
+    if (!PrepareStatement(st, u"select char_name from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;",
+                          userId, serverNum, slotNum)) {
+        return false;
+    }
+    cSQLStatement::eStep step = st.Step();
+    if (step == cSQLStatement::kRow) {
+        name = ColumnText(st.ColumnText(0), kCharNameUnits);
+        step = st.Step();
+    }
+    return step == cSQLStatement::kDone;
+}
+
+// Item id, level and colour of a generated item, count 1; false when it does
+// not exist.
+bool ReadGeneratedItem(std::uint16_t serverNum, std::uint64_t generatedId, InvenSlot& item)
+{
+    item.item_id = 0;
+    item.current_lev = 0;
+    item.count = 0;
+    item.dyeing_color = 0;
+    cSQLStatement st;
+    if (!PrepareStatement(st, u"select item_id, current_lev, dyeing_color from generated_item where pc_server_num = %u and id = %I64u;",
+                          serverNum, generatedId) ||
+        st.Step() != cSQLStatement::kRow) {
+        return false;
+    }
+    item.item_id = ColU32(st, 0);
+    item.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
+    item.dyeing_color = ColU32(st, 2);
+    item.count = 1;
+    return st.Step() == cSQLStatement::kDone;
+}
+
+// One inventory position, its rows' counts summed; all zero when empty.
+bool ReadItemSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t slotIdx,
+                  std::uint32_t invenIdx, InvenSlot& out)
+{
+    cSQLStatement st;
+    if (!PrepareStatement(st, u"select id, current_lev, count, dyeing_color from item_slot where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and slot_idx = %u and inven_idx = %u;",
+                          userId, serverNum, slotNum, slotIdx, invenIdx)) {
+        return false;
+    }
+    out = InvenSlot{};
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        out.item_id = ColU32(st, 0);
+        out.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
+        out.count = static_cast<std::uint16_t>(out.count + ColU32(st, 2));
+        out.dyeing_color = ColU32(st, 3);
+        out.slot_idx = slotIdx;
+        out.inven_idx = invenIdx;
+    }
+    return step == cSQLStatement::kDone;
+}
+
+} // namespace
+
+bool GetNextMailBoxID(std::uint64_t& id)
+{
+    cSQLStatement st;
+    if (!Prepare(u"select MAX(id) from mailbox;", st) || st.Step() != cSQLStatement::kRow) {
+        return false;
+    }
+    id = 0;
+    if (!st.IsNull(0)) {
+        id = ColU64(st, 0) + 1;
+    }
+    return st.Step() == cSQLStatement::kDone;
+}
+
+bool GetMailCount(std::uint16_t serverNum, std::uint32_t userId, std::uint16_t slotNum, std::uint32_t& count,
+                  bool all)
+{
+    cSQLStatement st;
+    const bool prepared =
+        all ? PrepareStatement(st, u"select COUNT(mail_number) from mailbox where to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u;",
+                               userId, serverNum, slotNum)
+            : PrepareStatement(st, u"select COUNT(mail_number) from mailbox where to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u and receipt = %s and ((datetime(date_of_shipment, '+%d Minute')) >= %s);",
+                               userId, serverNum, slotNum, u"0", Config().minute_to_keep, kNowLocal);
+    if (!prepared || st.Step() != cSQLStatement::kRow) {
+        return false;
+    }
+    const std::uint32_t read = static_cast<std::uint32_t>(ColI32(st, 0));
+    if (st.Step() != cSQLStatement::kDone) {
+        return false;
+    }
+    count = read;
+    return true;
+}
+
+bool AddMailBox(std::uint16_t serverNum, std::uint32_t fromUserId, std::uint16_t fromSlotNum, std::uint32_t toUserId,
+                std::uint16_t toSlotNum, std::int32_t gold, std::int32_t cash, std::int32_t token,
+                const std::vector<std::uint64_t>& generatedItemIds)
+{
+    std::uint64_t id = 0;
+    if (!GetNextMailBoxID(id)) {
+        return false;
+    }
+    std::uint32_t number = 0;
+    if (!GetMailCount(serverNum, toUserId, toSlotNum, number, true)) {
+        return false;
+    }
+    bool applied = false;
+    if (!ExecuteChange(applied, u"insert into mailbox values(%I64u,%u,%u,%u,%u,%u,%d,%s,0,null,%d,%d,%d);", id,
+                       serverNum, fromUserId, fromSlotNum, toUserId, toSlotNum, gold, kNowLocal,
+                       static_cast<std::int32_t>(number), cash, token) ||
+        !applied) {
+        return false;
+    }
+    for (std::uint64_t generatedId : generatedItemIds) {
+        if (!ChangeRow(u"insert into mailbox_item values(%I64u,%u,%I64u);", id, serverNum, generatedId)) {
+            return false;
+        }
+        // A mail must never carry an item that does not exist.
+        if (!ChangeRow(u"update generated_item set user_id = %u, pc_char_slot_num = %u, possession_form = %d, is_the_current_owner = 1, last_update_date = %s  where pc_server_num = %u and id = %I64u;",
+                       toUserId, toSlotNum, 1, kNowLocal, serverNum, generatedId)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::vector<MailInfo>& out,
+                 std::int32_t lowestNumber, std::int32_t highestNumber, std::optional<std::uint64_t> mailId)
+{
+    const MailboxConfig& config = Config();
+    std::u16string sql;
+    if (!Format(sql, u"select id, from_user_id, from_pc_char_slot_num, gold, cash, token, receipt, mail_number, (datetime(date_of_shipment, '+%d Minute') >= %s), julianday(date_of_shipment,'start of day','+%d Minute') - julianday('now', 'localtime','start of day'), date_of_shipment from mailbox where to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u and mail_number >= %d and mail_number <= %d and (datetime(date_of_shipment, '+%d Day') >= %s)",
+                config.minute_to_keep, kNowLocal, config.minute_to_keep, userId, serverNum, slotNum, lowestNumber,
+                highestNumber, config.viewing_period, kNowLocal)) {
+        return false;
+    }
+    std::u16string tail = u";";
+    if (mailId && !Format(tail, u" and id = %I64u;", *mailId)) {
+        return false;
+    }
+    sql += tail;
+
+    {
+        cSQLStatement st;
+        if (!Prepare(sql, st)) {
+            return false;
+        }
+        out.clear();
+        cSQLStatement::eStep step;
+        while ((step = st.Step()) == cSQLStatement::kRow) {
+            MailInfo mail;
+            mail.id = ColU64(st, 0);
+            mail.from_user_id = ColU32(st, 1);
+            mail.from_char_slot_num = static_cast<std::uint16_t>(ColU32(st, 2));
+            mail.gold = ColI32(st, 3);
+            mail.cash = ColI32(st, 4);
+            mail.token = ColI32(st, 5);
+            mail.received = ColFlag(st, 6);
+            mail.mail_number = ColI32(st, 7);
+            mail.expired = ColI32(st, 8) == 0;
+            mail.days_left = mail.expired ? -1 : ColI32(st, 9);
+            mail.shipment_time = ColumnText(st.ColumnText(10), kShipmentTimeUnits);
+            out.push_back(std::move(mail));
+        }
+        if (step != cSQLStatement::kDone) {
+            return false;
+        }
+    }
+
+    for (MailInfo& mail : out) {
+        cSQLStatement st;
+        if (!PrepareStatement(st, u"select id, item_id from mailbox_item natural join generated_item where mailbox_id = %I64u and generated_item_id = generated_item.id;",
+                              mail.id)) {
+            return false;
+        }
+        cSQLStatement::eStep step;
+        while ((step = st.Step()) == cSQLStatement::kRow) {
+            mail.items.push_back(MailItem{ColU64(st, 0), ColU32(st, 1), 0});
+        }
+        if (step != cSQLStatement::kDone ||
+            !ReadCharacterName(mail.from_user_id, serverNum, mail.from_char_slot_num, mail.sender_name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReceiveItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                 const std::vector<MailItem>& items, std::uint32_t slotIdx, std::uint32_t invenIdx, InvenSlot& out)
+{
+    for (const MailItem& item : items) {
+        // Generated item ids repeat across servers: only this server's item
+        // leaves the mail.
+        if (!ChangeRow(u"update generated_item set possession_form = %d where pc_server_num = %u and id = %I64u;", 0,
+                       serverNum, item.generated_item_id)) {
+            return false;
+        }
+        InvenSlot generated;
+        if (!ReadGeneratedItem(serverNum, item.generated_item_id, generated)) {
+            return false;
+        }
+        if (!ChangeRow(u"insert into item_slot values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);", userId, serverNum, slotNum,
+                       generated.item_id, generated.current_lev, 1, generated.dyeing_color, slotIdx, invenIdx,
+                       item.generated_item_id)) {
+            return false;
+        }
+    }
+    return ReadItemSlot(userId, serverNum, slotNum, slotIdx, invenIdx, out);
+}
+
+} // namespace Lumra::DB
