@@ -8,6 +8,7 @@
 #include "server/db/DBRows.h"
 
 #include <string>
+#include <utility>
 
 namespace Lumra::DB {
 
