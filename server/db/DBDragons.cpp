@@ -1,0 +1,415 @@
+#include "server/db/DBDragons.h"
+
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
+#include "gamedata/DragonGenes.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/PetGenetics.h"
+#include "server/db/DBAccess.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBDragonCommon.h"
+#include "server/db/DBHabitats.h"
+#include "server/db/DBRows.h"
+
+#include <locale>
+#include <sstream>
+
+namespace Lumra::DB {
+
+namespace {
+
+using DragonDetail::ChangeRequired;
+using DragonDetail::ReadRows;
+
+cGameManager& Game() { return *cSingleTone<cGameManager>::GetInstance(); }
+
+// The genome columns in stored order, after the key and the dragon id.
+std::u16string GenomeColumnName(int index)
+{
+    if (index < DnaRecord::kAutosomes) {
+        return u"cms" + ToU16(index + 1);
+    }
+    switch (index - DnaRecord::kAutosomes) {
+    case 0: return u"sex_cms";
+    case 1: return u"types_of_sex_cms";
+    case 2: return u"x_inactivation_info";
+    default: return u"xir" + ToU16(index - DnaRecord::kAutosomes - 2);
+    }
+}
+constexpr int kGenomeColumns = DnaRecord::kAutosomes + 3 + DnaRecord::kXirCount;
+
+std::u16string GenomeColumnList()
+{
+    std::u16string list;
+    for (int i = 0; i < kGenomeColumns; ++i) {
+        if (i > 0) {
+            list += u", ";
+        }
+        list += GenomeColumnName(i);
+    }
+    return list;
+}
+
+// Ratios are stored as the decimal text of six significant digits, so 0.7
+// stays "0.7" in the file.
+std::u16string RatioText(float ratio)
+{
+    std::ostringstream os;
+    os.imbue(std::locale::classic());
+    os << ratio;
+    return Widen(os.str());
+}
+
+// The values of a genome row in column order.
+std::vector<std::u16string> GenomeValues(const DnaRecord& genome)
+{
+    std::vector<std::u16string> values;
+    values.reserve(kGenomeColumns);
+    for (std::uint32_t word : genome.cms) {
+        values.push_back(ToU16(word));
+    }
+    values.push_back(ToU16(genome.sex_cms));
+    values.push_back(ToU16(genome.types_of_sex_cms));
+    values.push_back(ToU16(genome.x_inactivation_info));
+    for (float ratio : genome.xir) {
+        values.push_back(RatioText(ratio));
+    }
+    return values;
+}
+
+// Fills a genome from `first` onwards of a row holding the genome columns.
+void ReadGenome(const cSQLStatement& st, int first, DnaRecord& out)
+{
+    for (int i = 0; i < DnaRecord::kAutosomes; ++i) {
+        out.cms[i] = ColU32(st, first + i);
+    }
+    const int sex = first + DnaRecord::kAutosomes;
+    out.sex_cms = ColU32(st, sex);
+    out.types_of_sex_cms = static_cast<std::uint8_t>(ColU32(st, sex + 1));
+    out.x_inactivation_info = static_cast<std::uint16_t>(ColU32(st, sex + 2));
+    for (int i = 0; i < DnaRecord::kXirCount; ++i) {
+        out.xir[i] = ColFloat(st, sex + 3 + i);
+    }
+}
+
+// The type enters the character's pet book once.
+bool AddTypeToPetBook(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t petType)
+{
+    std::u16string sql;
+    if (!Format(sql,
+                u"select COUNT(pet_type) from user_pet_book where user_id = %u and pc_server_num = %u and "
+                u"pc_char_slot_num = %u and pet_type = %u;",
+                userId, serverNum, slotNum, petType)) {
+        return false;
+    }
+    std::uint32_t count = 0;
+    if (!ReadRows(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); })) {
+        return false;
+    }
+    if (count != 0) {
+        return true;
+    }
+    bool applied = false;
+    return ExecuteChange(applied, u"insert into user_pet_book values(%u,%u,%u,%u);", userId, serverNum, slotNum,
+                         petType) &&
+           applied;
+}
+
+// Appends "value," for each number.
+class cValueList {
+public:
+    template <typename T>
+    cValueList& Num(T value)
+    {
+        m_text += ToU16(value);
+        m_text += u',';
+        return *this;
+    }
+    cValueList& Raw(std::u16string_view text)
+    {
+        m_text += text;
+        m_text += u',';
+        return *this;
+    }
+    // The list without its last comma.
+    std::u16string Text() const { return m_text.empty() ? m_text : m_text.substr(0, m_text.size() - 1); }
+
+private:
+    std::u16string m_text;
+};
+
+} // namespace
+
+bool CheckDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::u16string_view name,
+                     std::uint8_t& exists)
+{
+    exists = 0;
+    std::u16string sql;
+    if (!Format(sql,
+                u"select COUNT(name) from dragon_info where user_id = %u and pc_server_num = %u and "
+                u"pc_char_slot_num = %u and name = ?1;",
+                userId, serverNum, slotNum)) {
+        return false;
+    }
+    cSQLStatement st;
+    if (!Prepare(sql, st) || !st.Bind(1, name)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        exists = ColU32(st, 0) != 0 ? 1 : 0;
+    }
+    return step == cSQLStatement::kDone;
+}
+
+bool GetReferencePetIDList(std::uint16_t petType, std::vector<std::uint16_t>& out)
+{
+    out.clear();
+    std::u16string sql;
+    return Format(sql, u"select id from reference_pet_list where type = %u and (attribute & %u);", petType, 1u) &&
+           ReadRows(sql, [&](const cSQLStatement& st) { out.push_back(static_cast<std::uint16_t>(ColU32(st, 0))); });
+}
+
+bool GetReferencePetInfo(std::uint32_t referencePetId, ReferencePetInfo& out)
+{
+    return cGameManager::ReadReferencePetInfo(*GetUserDB(), referencePetId, out);
+}
+
+bool InsertDragonGenome(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                        const DnaRecord& genome)
+{
+    cValueList values;
+    values.Num(userId).Num(serverNum).Num(slotNum).Num(dragonId);
+    for (const std::u16string& value : GenomeValues(genome)) {
+        values.Raw(value);
+    }
+    return Execute(u"insert into dragon_genome values(" + values.Text() + u");");
+}
+
+bool UpdateDragonGenome(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                        const DnaRecord& genome)
+{
+    const std::vector<std::u16string> values = GenomeValues(genome);
+    std::u16string sql = u"update dragon_genome set ";
+    for (int i = 0; i < kGenomeColumns; ++i) {
+        if (i > 0) {
+            sql += u", ";
+        }
+        sql += GenomeColumnName(i) + u" = " + values[static_cast<std::size_t>(i)];
+    }
+    std::u16string where;
+    if (!Format(where,
+                u" where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and dragon_id = %u;",
+                userId, serverNum, slotNum, dragonId)) {
+        return false;
+    }
+    sql += where;
+    cSQLStatement st;
+    bool applied = false;
+    return Prepare(sql, st) && RunChange(st, applied) && applied;
+}
+
+bool GetDragonGenome(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                     DnaRecord& out)
+{
+    out = DnaRecord{};
+    std::u16string where;
+    if (!Format(where,
+                u" from dragon_genome where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and "
+                u"dragon_id = %u;",
+                userId, serverNum, slotNum, dragonId)) {
+        return false;
+    }
+    return ReadRows(u"select " + GenomeColumnList() + where, [&](const cSQLStatement& st) { ReadGenome(st, 0, out); });
+}
+
+bool CreateDragonSkill(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                       std::uint16_t petType, const DnaRecord& genome, std::vector<DragonSkill>& out,
+                       cRandomSource& rng)
+{
+    cDragonGenes genes;
+    if (!genes.SetDragonGenome(genome, rng)) {
+        return false;
+    }
+    out.clear();
+    std::u16string sql;
+    if (!Format(sql, u"select skill_id, skill_level, gene_info from skill_info_of_pet where pet_type = %u;",
+                petType)) {
+        return false;
+    }
+    if (!ReadRows(sql, [&](const cSQLStatement& st) {
+            const char* condition = st.ColumnText(2);
+            if (condition != nullptr && !GenomeMeetsCondition(genes, ParseGeneCondition(std::string_view(condition)))) {
+                return;
+            }
+            DragonSkill skill;
+            skill.skill_id = ColU32(st, 0);
+            skill.current_level = static_cast<std::uint8_t>(ColU32(st, 1));
+            skill.is_learn = 1;
+            out.push_back(skill);
+        })) {
+        return false;
+    }
+    if (out.empty()) {
+        return true; // a genome granting no skill still makes a dragon
+    }
+    std::u16string insert = u"insert into dragon_skill(user_id,pc_server_num,pc_char_slot_num,dragon_id,id,"
+                            u"start_time,is_learn,is_training,end_training,current_level) values";
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        std::u16string tuple;
+        if (!Format(tuple, u"(%u,%u,%u,%u,%u,%s,%d,%d,0,%u)", userId, serverNum, slotNum, dragonId, out[i].skill_id,
+                    kNowLocal, 1, 0, out[i].current_level)) {
+            return false;
+        }
+        if (i > 0) {
+            insert += u",";
+        }
+        insert += tuple;
+    }
+    insert += u";";
+    return Execute(insert);
+}
+
+bool DeleteDragonSkillAll(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                          std::uint32_t dragonId)
+{
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"delete from dragon_skill where user_id = %u and pc_server_num = %u and pc_char_slot_num = "
+                         u"%u and dragon_id = %u;",
+                         userId, serverNum, slotNum, dragonId);
+}
+
+bool SubDragonMatingCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                          std::uint32_t dragonId)
+{
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"update dragon_info set mating_count = mating_count - 1 where user_id = %u and "
+                         u"pc_server_num = %u and pc_char_slot_num = %u and id = %u and mating_count > 0;",
+                         userId, serverNum, slotNum, dragonId);
+}
+
+bool UpdateDragonNurturingElements(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                   std::uint32_t dragonId, const NurturingElements& care, std::int32_t currentHp,
+                                   std::int32_t currentMp)
+{
+    return ChangeRequired(
+        u"update dragon_info set current_hp = %d, current_mp = %d "
+        u", hunger = %d, hunger_update_time = datetime(datetime('now', 'localtime'), '-%u Second'), hunger_score = %d "
+        u", stress = %d, stress_update_time = datetime(datetime('now', 'localtime'), '-%u Second') "
+        u", cleanliness = %d, cleanliness_update_time = datetime(datetime('now', 'localtime'), '-%u Second'), "
+        u"cleanliness_score = %d "
+        u", loyalty = %d, loyalty_update_time = datetime(datetime('now', 'localtime'), '-%u Second') "
+        u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and id = %u;",
+        currentHp, currentMp, care.hunger, care.hunger_elapsed, care.hunger_score, care.stress, care.stress_elapsed,
+        care.cleanliness, care.cleanliness_elapsed, care.cleanliness_score, care.loyalty, care.loyalty_elapsed, userId,
+        serverNum, slotNum, dragonId);
+}
+
+bool SetDragonSituation(std::uint16_t serverNum, std::uint32_t dragonId)
+{
+    static constexpr const char16_t* kStatements[] = {
+        u"update user_adventure_stage_info set join_a_friend = 0, friend_user_id = null, friend_pc_server_num = null, "
+        u"friend_pc_char_slot_num = null, friend_dragon_id = null, friend_current_hp = null, friend_max_hp = null, "
+        u"friend_current_mp = null, friend_max_mp = null, friend_striking_power = null, friend_defensive_power = "
+        u"null, friend_agility = null, frined_deck_index = null where join_a_friend = 1 and friend_pc_server_num = "
+        u"%u and friend_dragon_id = %u;",
+        u"delete from sale_board_list where pc_server_num = %u and dragon_id = %u;",
+        u"delete from sale_board_buying_info where pc_server_num = %u and dragon_id = %u;",
+        u"delete from gather_complete where pc_server_num = %u and dragon_id = %u;",
+        u"delete from gather_state where pc_server_num = %u and dragon_id = %u;",
+        u"delete from gather_items where pc_server_num = %u and dragon_id = %u;",
+        u"delete from free_activities_complete where pc_server_num = %u and dragon_id = %u;",
+        u"delete from free_activities_state where pc_server_num = %u and dragon_id = %u;",
+        u"delete from free_activities_items where pc_server_num = %u and dragon_id = %u;",
+        u"delete from dragon_skill where pc_server_num = %u and dragon_id = %u;",
+        u"delete from dragon_genome where pc_server_num = %u and dragon_id = %u;",
+        u"delete from dragon_cure_state where pc_server_num = %u and dragon_id = %u;",
+        u"delete from dragon_info where pc_server_num = %u and id = %u;",
+    };
+    std::string script;
+    for (const char16_t* format : kStatements) {
+        std::u16string sql;
+        if (!Format(sql, format, serverNum, dragonId)) {
+            return false;
+        }
+        script += ToUtf8(sql);
+        script += '\n';
+    }
+    return GetUserDB()->Execute(script);
+}
+
+bool CreateDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, DragonInfo& dragon,
+                  cRandomSource& rng)
+{
+    if (!GetNextDragonID(serverNum, dragon.id)) {
+        return false;
+    }
+    dragon.exp_time = 0;
+    dragon.health = 0;
+    dragon.is_wait_state = 1;
+    dragon.is_hatching = 1;
+    dragon.arena_point = 0;
+    dragon.situation = 0;
+
+    cGameManager& game = Game();
+    std::u16string name;
+    if (!game.GetPetName(dragon.type, name)) {
+        return false;
+    }
+    CopyToField(dragon.name, DragonInfo::kNameSize, name);
+
+    PetStatInfo stat;
+    if (!game.GetPetStat(dragon.type, stat) || !game.ApplyDragonDNAForStatUp(stat, dragon.genome, rng)) {
+        return false;
+    }
+    DragonStatus& s = dragon.status;
+    s = DragonStatus{};
+    s.ability_point = stat.ability_point;
+    s.current_hp = s.max_hp = s.pure_max_hp = stat.hp;
+    s.current_mp = s.max_mp = s.pure_max_mp = stat.mp;
+    s.striking_power = s.pure_striking_power = static_cast<std::uint32_t>(stat.striking_power);
+    s.defensive_power = s.pure_defensive_power = static_cast<std::uint32_t>(stat.defensive_power);
+    s.agility = s.pure_agility = static_cast<std::uint32_t>(stat.agility);
+    s.level = 1;
+
+    NurturingElements& care = dragon.nurturing;
+    care = NurturingElements{};
+    care.cleanliness = game.GetCleanlinessBound(1);
+    care.loyalty = static_cast<std::int16_t>(game.GetLoyaltyBound(1) / 10);
+
+    PetInfo pet;
+    if (!game.GetPetInfo(dragon.type, pet)) {
+        return false;
+    }
+    dragon.mating_count = static_cast<std::int16_t>(pet.mating_count);
+
+    cValueList v;
+    v.Num(userId).Num(serverNum).Num(slotNum).Num(dragon.id).Raw(u"?1");
+    v.Num(s.ability_point).Num(dragon.health).Num(dragon.is_wait_state);
+    v.Num(s.current_hp).Num(s.max_hp).Num(s.current_mp).Num(s.max_mp);
+    v.Num(s.level).Num(s.total_exp).Num(s.current_exp).Num(s.striking_power).Num(s.defensive_power).Num(s.agility);
+    v.Raw(kNowLocal); // date_of_birth
+    v.Num(care.hunger).Num(care.stress).Num(care.cleanliness).Num(care.loyalty);
+    v.Num(s.pure_max_hp).Num(s.pure_max_mp).Num(s.pure_striking_power).Num(s.pure_defensive_power).Num(s.pure_agility);
+    v.Num(dragon.user_habitat_id).Num(dragon.habitat_idx).Num(dragon.is_hatching).Num(dragon.arena_point);
+    v.Raw(kNowLocal).Raw(kNowLocal).Raw(kNowLocal).Raw(kNowLocal); // the four care clocks
+    v.Num(care.hunger_score).Num(care.cleanliness_score);
+    v.Raw(kNowLocal); // exp_time
+    v.Num(dragon.situation);
+    v.Raw(kNowLocal); // situation_update_time
+    v.Num(dragon.type).Num(dragon.mating_count);
+
+    cSQLStatement st;
+    bool applied = false;
+    if (!Prepare(u"insert into dragon_info values(" + v.Text() + u");", st) ||
+        !st.Bind(1, std::u16string_view(dragon.name)) || !RunChange(st, applied) || !applied) {
+        return false;
+    }
+    return InsertDragonGenome(userId, serverNum, slotNum, dragon.id, dragon.genome) &&
+           CreateDragonSkill(userId, serverNum, slotNum, dragon.id, dragon.type, dragon.genome, dragon.skills, rng) &&
+           AddTypeToPetBook(userId, serverNum, slotNum, dragon.type);
+}
+
+} // namespace Lumra::DB

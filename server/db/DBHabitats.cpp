@@ -1,0 +1,300 @@
+#include "server/db/DBHabitats.h"
+
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/TickCount.h"
+#include "server/db/DBAccess.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBDragonCommon.h"
+#include "server/db/DBDragons.h"
+#include "server/db/DBRows.h"
+
+#include <algorithm>
+
+namespace Lumra::DB {
+
+namespace {
+
+using DragonDetail::ChangeRequired;
+using DragonDetail::ReadRows;
+
+// MAX(id) + 1 of a select that always gives one row, 0 when MAX is NULL.
+bool NextIdOf(std::u16string_view sql, std::uint32_t& id)
+{
+    id = 0;
+    bool gotRow = false;
+    return ReadRows(sql,
+                    [&](const cSQLStatement& st) {
+                        gotRow = true;
+                        if (!st.IsNull(0)) {
+                            id = ColU32(st, 0) + 1;
+                        }
+                    }) &&
+           gotRow;
+}
+
+} // namespace
+
+bool GetNextUserDragonHabitatID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                std::uint32_t& id)
+{
+    id = 0;
+    std::u16string sql;
+    return Format(sql,
+                  u"select MAX(id) from user_dragon_habitat where user_id = %u and pc_server_num = %u and "
+                  u"pc_char_slot_num = %u;",
+                  userId, serverNum, slotNum) &&
+           NextIdOf(sql, id);
+}
+
+bool AddUserDragonHabitat(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                          std::uint32_t habitatKind)
+{
+    std::uint32_t id = 0;
+    if (!GetNextUserDragonHabitatID(userId, serverNum, slotNum, id)) {
+        return false;
+    }
+    HabitatInfo kind;
+    if (!cSingleTone<cGameManager>::GetInstance()->GetDragonHabitat(habitatKind, kind)) {
+        return false;
+    }
+    return ChangeRequired(u"insert into user_dragon_habitat values(%u,%u,%u,%u,%u,%u,%s);", userId, serverNum, slotNum,
+                          habitatKind, id, kind.slot_size * 2, kNowLocal);
+}
+
+bool GetUserDragonHabitatList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                              std::vector<DragonHabitat>& out)
+{
+    out.clear();
+    std::u16string sql;
+    if (!Format(sql,
+                u"select habitat_id, id, slot_size, %s from user_dragon_habitat where user_id = %u and "
+                u"pc_server_num = %u and pc_char_slot_num = %u;",
+                ElapsedSecondsSince(u"mating_time"), userId, serverNum, slotNum)) {
+        return false;
+    }
+    return ReadRows(sql, [&](const cSQLStatement& st) {
+        DragonHabitat habitat;
+        habitat.habitat_id = ColU32(st, 0);
+        habitat.id = ColU32(st, 1);
+        habitat.slot_size = ColU32(st, 2);
+        habitat.mating_elapsed = ColU32(st, 3);
+        out.push_back(habitat);
+    });
+}
+
+bool AddUserDragonHabitatSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                              std::uint32_t habitatId, std::uint32_t addedSlots)
+{
+    return ChangeRequired(u"update user_dragon_habitat set slot_size = slot_size + %u where user_id = %u and "
+                          u"pc_server_num = %u and pc_char_slot_num = %u and id = %u;",
+                          addedSlots, userId, serverNum, slotNum, habitatId);
+}
+
+bool SetDragonHabitatToMove(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                            std::uint32_t dragonId, std::uint32_t habitatId, std::int16_t position)
+{
+    return ChangeRequired(u"update dragon_info set user_habitat_id = %u, habitat_idx = %d where user_id = %u and "
+                          u"pc_server_num = %u and pc_char_slot_num = %u and id = %u;",
+                          habitatId, position, userId, serverNum, slotNum, dragonId);
+}
+
+bool SetDragonHatching(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                       std::u16string_view name)
+{
+    std::u16string sql;
+    if (!Format(sql,
+                u"update dragon_info set is_hatching = 1, hunger_update_time = %s, stress_update_time = %s, "
+                u"cleanliness_update_time = %s, loyalty_update_time = %s, date_of_birth = %s, exp_time = %s, "
+                u"is_wait_state = 1, name = ?1 where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u "
+                u"and id = %u;",
+                kNowLocal, kNowLocal, kNowLocal, kNowLocal, kNowLocal, kNowLocal, userId, serverNum, slotNum,
+                dragonId)) {
+        return false;
+    }
+    cSQLStatement st;
+    bool applied = false;
+    return Prepare(sql, st) && st.Bind(1, name) && RunChange(st, applied) && applied;
+}
+
+bool SetDragonHabitatMatingTime(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                std::uint32_t habitatId)
+{
+    return ChangeRequired(u"update user_dragon_habitat set mating_time = %s where user_id = %u and pc_server_num = %u "
+                          u"and pc_char_slot_num = %u and id = %u;",
+                          SecondsBeforeNow(0), userId, serverNum, slotNum, habitatId);
+}
+
+bool GetNextDragonID(std::uint16_t serverNum, std::uint32_t& id)
+{
+    id = 0;
+    std::u16string sql;
+    return Format(sql, u"select MAX(id) from dragon_info where pc_server_num = %u;", serverNum) && NextIdOf(sql, id);
+}
+
+bool GetDragonSize(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
+{
+    count = 0;
+    std::u16string sql;
+    return Format(sql,
+                  u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
+                  u"pc_char_slot_num = %u and situation = %u;",
+                  userId, serverNum, slotNum, 0u) &&
+           ReadRows(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+}
+
+bool GetDragonIDList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                     std::vector<std::uint32_t>& out)
+{
+    out.clear();
+    std::u16string sql;
+    if (!Format(sql,
+                u"select id from dragon_info where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u "
+                u"and situation = %u;",
+                userId, serverNum, slotNum, 0u) ||
+        !ReadRows(sql, [&](const cSQLStatement& st) { out.push_back(ColU32(st, 0)); })) {
+        return false;
+    }
+    std::sort(out.begin(), out.end());
+    return true;
+}
+
+bool GetDragonInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::vector<DragonInfo>& out,
+                   bool all, std::uint32_t dragonId)
+{
+    std::u16string sql =
+        u"select id, name, ability_point, health, is_wait_state, current_hp, max_hp, current_mp, max_mp, level, "
+        u"total_exp, current_exp, striking_power, defensive_power, agility, hunger, stress, cleanliness, loyalty, "
+        u"hunger_score, cleanliness_score, pure_max_hp, pure_max_mp, pure_striking_power, pure_defensive_power, "
+        u"pure_agility, user_habitat_id, habitat_idx, is_hatching, arena_point, situation, type, mating_count, ";
+    sql += ElapsedSecondsSince(u"hunger_update_time") + u", ";
+    sql += ElapsedSecondsSince(u"stress_update_time") + u", ";
+    sql += ElapsedSecondsSince(u"cleanliness_update_time") + u", ";
+    sql += ElapsedSecondsSince(u"loyalty_update_time") + u", ";
+    sql += ElapsedSecondsSince(u"exp_time") + u" ";
+    std::u16string tail;
+    const bool built =
+        all ? Format(tail,
+                     u"from dragon_info where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and "
+                     u"situation = %u;",
+                     userId, serverNum, slotNum, 0u)
+            : Format(tail,
+                     u"from dragon_info where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and "
+                     u"id = %u and situation = %u;",
+                     userId, serverNum, slotNum, dragonId, 0u);
+    if (!built) {
+        return false;
+    }
+    sql += tail;
+
+    out.clear();
+    const bool read = ReadRows(sql, [&](const cSQLStatement& st) {
+        DragonInfo d;
+        d.id = ColU32(st, 0);
+        ToText(d.name, st.ColumnText(1));
+        DragonStatus& s = d.status;
+        s.ability_point = ColI32(st, 2);
+        d.health = ColU32(st, 3);
+        d.is_wait_state = ColFlag(st, 4) ? 1 : 0;
+        s.current_hp = ColI32(st, 5);
+        s.max_hp = ColI32(st, 6);
+        s.current_mp = ColI32(st, 7);
+        s.max_mp = ColI32(st, 8);
+        s.level = ColU32(st, 9);
+        s.total_exp = ColU32(st, 10);
+        s.current_exp = ColU32(st, 11);
+        s.striking_power = ColU32(st, 12);
+        s.defensive_power = ColU32(st, 13);
+        s.agility = ColU32(st, 14);
+        NurturingElements& n = d.nurturing;
+        n.hunger = static_cast<std::int16_t>(ColI32(st, 15));
+        n.stress = static_cast<std::int16_t>(ColI32(st, 16));
+        n.cleanliness = static_cast<std::int16_t>(ColI32(st, 17));
+        n.loyalty = static_cast<std::int16_t>(ColI32(st, 18));
+        n.hunger_score = static_cast<std::int16_t>(ColI32(st, 19));
+        n.cleanliness_score = static_cast<std::int16_t>(ColI32(st, 20));
+        s.pure_max_hp = ColI32(st, 21);
+        s.pure_max_mp = ColI32(st, 22);
+        s.pure_striking_power = ColU32(st, 23);
+        s.pure_defensive_power = ColU32(st, 24);
+        s.pure_agility = ColU32(st, 25);
+        d.user_habitat_id = ColU32(st, 26);
+        d.habitat_idx = static_cast<std::int16_t>(ColI32(st, 27));
+        d.is_hatching = ColFlag(st, 28) ? 1 : 0;
+        d.arena_point = ColI32(st, 29);
+        d.situation = static_cast<std::uint8_t>(ColU32(st, 30));
+        d.type = static_cast<std::uint16_t>(ColU32(st, 31));
+        d.mating_count = static_cast<std::int16_t>(ColI32(st, 32));
+        n.hunger_elapsed = ColU32(st, 33);
+        n.stress_elapsed = ColU32(st, 34);
+        n.cleanliness_elapsed = ColU32(st, 35);
+        n.loyalty_elapsed = ColU32(st, 36);
+        d.exp_time = ColU32(st, 37);
+        out.push_back(std::move(d));
+    });
+    if (!read) {
+        return false;
+    }
+    // Skills and genome only once the dragon rows are read: one statement at a time.
+    for (DragonInfo& d : out) {
+        if (!GetDragonSkillList(userId, serverNum, slotNum, d.id, d.skills) ||
+            !GetDragonGenome(userId, serverNum, slotNum, d.id, d.genome)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                 bool& owned)
+{
+    owned = false;
+    std::u16string sql;
+    return Format(sql,
+                  u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
+                  u"pc_char_slot_num = %u and id = %u;",
+                  userId, serverNum, slotNum, dragonId) &&
+           ReadRows(sql, [&](const cSQLStatement& st) { owned = ColI32(st, 0) > 0; });
+}
+
+bool GetDragonSkillList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                        std::vector<DragonSkill>& out)
+{
+    out.clear();
+    std::u16string sql;
+    if (!Format(sql,
+                u"select id, %s, is_learn, is_training, end_training, current_level from dragon_skill where "
+                u"user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and dragon_id = %u;",
+                ElapsedSecondsSince(u"start_time"), userId, serverNum, slotNum, dragonId)) {
+        return false;
+    }
+    return ReadRows(sql, [&](const cSQLStatement& st) {
+        DragonSkill skill;
+        skill.skill_id = ColU32(st, 0);
+        skill.start_clock = TickCountBefore(ColU32(st, 1), true);
+        skill.is_learn = ColFlag(st, 2) ? 1 : 0;
+        skill.is_training = ColFlag(st, 3) ? 1 : 0;
+        skill.end_training = ColFlag(st, 4) ? 1 : 0;
+        skill.current_level = static_cast<std::uint8_t>(ColI32(st, 5));
+        out.push_back(skill);
+    });
+}
+
+bool UpdateDragonState(DragonInfo& dragon)
+{
+    if (dragon.is_wait_state == 0) {
+        return true;
+    }
+    NurturingElements& n = dragon.nurturing;
+    n.hunger = 0;
+    n.stress = 0;
+    n.cleanliness = 100;
+    n.loyalty = 100;
+    n.hunger_elapsed = 0;
+    n.stress_elapsed = 0;
+    n.cleanliness_elapsed = 0;
+    n.loyalty_elapsed = 0;
+    return true;
+}
+
+} // namespace Lumra::DB
