@@ -1,0 +1,296 @@
+#include "server/db/DBCharacterDeletion.h"
+
+#include "framework/GameDatabases.h"
+#include "framework/Text.h"
+#include "server/db/DBAccess.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBRows.h"
+
+#include <string>
+
+namespace Lumra::DB {
+
+namespace {
+
+// Tables whose rows belong to a character by its key, in deletion order.
+constexpr const char16_t* kCharacterTables[] = {
+    u"assistant_cure_state", u"assistant_info", u"assistant_skill", u"battle_info", u"battle_items",
+    u"battle_state", u"costume_equip_info", u"dragon_cure_state", u"dragon_genome", u"dragon_info",
+    u"dragon_skill", u"free_activities_complete", u"free_activities_items", u"free_activities_state",
+    u"friend_list", u"gather_complete", u"gather_items", u"gather_state", u"generated_item",
+    u"item_exchange_buying_info", u"item_exchange_list", u"item_slot",
+};
+constexpr const char16_t* kCharacterTablesAfterMail[] = {
+    u"making_item_state", u"pc_making_item_list", u"pc_shop_sell_list",
+};
+constexpr const char16_t* kCharacterTablesAfterSaleBoard[] = {
+    u"sale_board_list", u"user_adventure_stage_acquisition_list", u"user_adventure_stage_info",
+    u"user_adventure_stage_pick_up_item_info", u"user_assistant_title", u"user_complete_event",
+    u"user_cultivation_list", u"user_current_event", u"user_deck_info", u"user_dragon_habitat",
+    u"user_pet_book", u"using_list_of_jewels",
+};
+
+constexpr std::uint32_t kTutorialItem = 209;
+constexpr std::uint32_t kTutorialItemCount = 5;
+constexpr std::uint32_t kTutorialItemPosition = 4;
+constexpr std::uint32_t kNoColour = 4294967295u;
+constexpr std::int16_t kFullMatings = 5;
+
+template <typename OnRow>
+bool ForEachRow(const std::u16string& sql, OnRow&& onRow)
+{
+    cSQLStatement st;
+    if (!Prepare(sql, st)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        onRow(st);
+    }
+    return step == cSQLStatement::kDone;
+}
+
+bool AppendDelete(std::u16string& script, std::u16string_view format, std::uint32_t userId, std::uint16_t serverNum,
+                  std::uint16_t slotNum, std::u16string_view table = {})
+{
+    std::u16string statement;
+    const bool built = table.empty() ? Format(statement, format, userId, serverNum, slotNum)
+                                     : Format(statement, format, table, userId, serverNum, slotNum);
+    script += statement;
+    script += u"\n";
+    return built;
+}
+
+bool BuildDeletionScript(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::u16string& script)
+{
+    constexpr char16_t kByKey[] = u"delete from %s where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u;";
+    bool ok = AppendDelete(script, kByKey, userId, serverNum, slotNum, u"arena_info") &&
+              AppendDelete(script,
+                           u"delete from arena_info where uc_user_id = %u and uc_pc_server_num = %u and "
+                           u"uc_pc_char_slot_num = %u;",
+                           userId, serverNum, slotNum);
+    for (const char16_t* table : kCharacterTables) {
+        ok = ok && AppendDelete(script, kByKey, userId, serverNum, slotNum, table);
+    }
+    // The other sides' rows of the character's relations: a friend list
+    // naming a character that no longer exists could not be read any more.
+    ok = ok && AppendDelete(script,
+                            u"delete from friend_list where friend_user_id = %u and friend_pc_server_num = %u and "
+                            u"friend_pc_char_slot_num = %u;",
+                            userId, serverNum, slotNum);
+    ok = ok &&
+         AppendDelete(script,
+                      u"delete from mailbox where to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u;",
+                      userId, serverNum, slotNum) &&
+         AppendDelete(script,
+                      u"delete from mailbox where from_user_id = %u and pc_server_num = %u and "
+                      u"from_pc_char_slot_num = %u;",
+                      userId, serverNum, slotNum);
+    for (const char16_t* table : kCharacterTablesAfterMail) {
+        ok = ok && AppendDelete(script, kByKey, userId, serverNum, slotNum, table);
+    }
+    ok = ok &&
+         AppendDelete(script,
+                      u"delete from sale_board_buying_info where from_user_id = %u and pc_server_num = %u and "
+                      u"from_pc_char_slot_num = %u;",
+                      userId, serverNum, slotNum) &&
+         AppendDelete(script,
+                      u"delete from sale_board_buying_info where to_user_id = %u and pc_server_num = %u and "
+                      u"to_pc_char_slot_num = %u;",
+                      userId, serverNum, slotNum);
+    for (const char16_t* table : kCharacterTablesAfterSaleBoard) {
+        ok = ok && AppendDelete(script, kByKey, userId, serverNum, slotNum, table);
+    }
+    ok = ok && AppendDelete(script, u"delete from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;",
+                            userId, serverNum, slotNum);
+    std::u16string account;
+    ok = ok && Format(account, u"delete from user_info where id = %u;", userId);
+    script += account;
+    return ok;
+}
+
+bool GetItem209Count(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
+{
+    count = 0;
+    std::u16string sql;
+    return Format(sql,
+                  u"select COUNT(id) from item_slot where user_id = %u and pc_server_num = %u and "
+                  u"pc_char_slot_num = %u and id = %u",
+                  userId, serverNum, slotNum, kTutorialItem) &&
+           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+}
+
+// Items into one inventory position, one generated item and one row each.
+bool PushItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
+               std::uint32_t count, std::uint32_t page, std::uint32_t position)
+{
+    std::u16string scope;
+    SafeFormat(scope, u"pc_server_num = %u", serverNum);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t id = 0;
+        bool applied = false;
+        if (!NextId(u"generated_item", u"id", scope, id) ||
+            !ExecuteChange(applied, u"insert into generated_item values(%I64u, %u, %u, %u, %d, %u, %u, %u, %s, %s, %d);",
+                           id, itemId, 0, kNoColour, 1, userId, serverNum, slotNum, kNowLocal, kNowLocal, 0) ||
+            !applied ||
+            !ExecuteChange(applied, u"insert into item_slot values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);", userId,
+                           serverNum, slotNum, itemId, 0, 1, kNoColour, page, position, id) ||
+            !applied) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool GetPCIDInfo(const char16_t* loginName, std::vector<CharacterKey>& characters)
+{
+    if (loginName == nullptr) {
+        return false;
+    }
+    cSQLStatement st;
+    if (!Prepare(u"select id from user_info where user_id = ?1;", st) || !st.Bind(1, loginName)) {
+        return false;
+    }
+    bool found = false;
+    std::uint32_t accountId = 0;
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        accountId = ColU32(st, 0);
+        found = true;
+    }
+    if (step != cSQLStatement::kDone || !found) {
+        return false;
+    }
+    std::u16string sql;
+    if (!Format(sql, u"select user_id, server_num, char_slot_num from pc_info where user_id = %u;", accountId)) {
+        return false;
+    }
+    characters.clear();
+    return ForEachRow(sql, [&](const cSQLStatement& row) {
+        characters.push_back({ColU32(row, 0), static_cast<std::uint16_t>(ColU32(row, 1)),
+                              static_cast<std::uint16_t>(ColU32(row, 2))});
+    });
+}
+
+bool DeleteMailItemsOfUser(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
+{
+    std::u16string sql;
+    std::vector<std::uint64_t> mailIds;
+    if (!Format(sql,
+                u"select id from mailbox where (from_user_id = %u and pc_server_num = %u and "
+                u"from_pc_char_slot_num = %u) or (to_user_id = %u and pc_server_num = %u and "
+                u"to_pc_char_slot_num = %u);",
+                userId, serverNum, slotNum, userId, serverNum, slotNum) ||
+        !ForEachRow(sql, [&](const cSQLStatement& st) { mailIds.push_back(ColU64(st, 0)); })) {
+        return false;
+    }
+    for (const std::uint64_t id : mailIds) {
+        bool applied = false;
+        if (!ExecuteChange(applied, u"delete from mailbox_item where mailbox_id = %I64u;", id)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DeleteTheUser(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
+{
+    std::u16string script;
+    if (!BuildDeletionScript(userId, serverNum, slotNum, script)) {
+        return false;
+    }
+    cSQLite* db = GetUserDB();
+    if (!db->Begin()) {
+        return false;
+    }
+    if (!DeleteMailItemsOfUser(userId, serverNum, slotNum) || !db->Execute(ToUtf8(script))) {
+        db->Rollback();
+        return false;
+    }
+    // A commit that fails is rolled back and reported: the character stays.
+    if (!db->Commit()) {
+        db->Rollback();
+        return false;
+    }
+    db->Vacuum(); // compaction only; the deletion already stands
+    return true;
+}
+
+bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
+{
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"update dragon_info set situation = %u, situation_update_time = %s where user_id = %u and "
+                         u"pc_server_num = %u and pc_char_slot_num = %u and situation = %u and mating_count = %d;",
+                         1, kNowLocal, userId, serverNum, slotNum, 0, kFullMatings) &&
+           ExecuteChange(applied,
+                         u"update dragon_info set mating_count = %d where user_id = %u and pc_server_num = %u and "
+                         u"pc_char_slot_num = %u and situation = %u;",
+                         kFullMatings, userId, serverNum, slotNum, 0);
+}
+
+bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                 const std::vector<std::uint32_t>& dragonIds)
+{
+    constexpr std::uint32_t region = 0;
+    constexpr std::uint32_t stage = 0;
+    constexpr char16_t kNoFriend[] =
+        u"join_a_friend = 0, friend_user_id = null, friend_pc_server_num = null, friend_pc_char_slot_num = null, "
+        u"friend_dragon_id = null, friend_current_hp = null, friend_max_hp = null, friend_current_mp = null, "
+        u"friend_max_mp = null, friend_striking_power = null, friend_defensive_power = null, friend_agility = null, "
+        u"frined_deck_index = null";
+    bool applied = false;
+    // The stage is cleared (not counted), then started again and stepped to 0,
+    // with the run's acquisitions emptied.
+    if (!ExecuteChange(applied,
+                       u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
+                       u"%s last_updated = %s, last_clear_time = %s, %s, state = %d where user_id = %u and "
+                       u"pc_server_num = %u and pc_char_slot_num = %u and region_id = %u and "
+                       u"adventure_stage_info_id = %u;",
+                       u" ", kNowLocal, kNowLocal, kNoFriend, 0, userId, serverNum, slotNum, region, stage)) {
+        return false;
+    }
+    const auto resetAcquisitions = [&] {
+        return ExecuteChange(applied,
+                             u"update user_adventure_stage_acquisition_list set exp = 0, gold = 0, cash = 0, item = '' "
+                             u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u;",
+                             userId, serverNum, slotNum);
+    };
+    if (!resetAcquisitions() ||
+        !ExecuteChange(applied,
+                       u"update user_adventure_stage_info set is_in_progress = 1, step = -1, last_clear_step = -1, "
+                       u"last_updated = %s, %s, state = %d where user_id = %u and pc_server_num = %u and "
+                       u"pc_char_slot_num = %u and region_id = %u and adventure_stage_info_id = %u;",
+                       kNowLocal, kNoFriend, 1, userId, serverNum, slotNum, region, stage) ||
+        !resetAcquisitions() ||
+        !ExecuteChange(applied,
+                       u"update user_adventure_stage_info set last_clear_step = step, step = step + 1, last_updated = %s "
+                       u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and region_id = %u and "
+                       u"adventure_stage_info_id = %u;",
+                       kNowLocal, userId, serverNum, slotNum, region, stage) ||
+        !ExecuteChange(applied,
+                       u"update dragon_info set current_hp = max_hp, current_mp = max_mp, health = %u, "
+                       u"is_wait_state = 1 where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and "
+                       u"situation = %u;",
+                       0, userId, serverNum, slotNum, 0)) {
+        return false;
+    }
+    for (std::size_t i = 1; i < dragonIds.size(); ++i) {
+        if (!ExecuteChange(applied,
+                           u"update dragon_info set situation = %u, situation_update_time = %s where user_id = %u and "
+                           u"pc_server_num = %u and pc_char_slot_num = %u and situation = %u and id = %u;",
+                           1, kNowLocal, userId, serverNum, slotNum, 0, dragonIds[i])) {
+            return false;
+        }
+    }
+    std::uint32_t held = 0;
+    if (!GetItem209Count(userId, serverNum, slotNum, held)) {
+        return false;
+    }
+    return held >= kTutorialItemCount ||
+           PushItems(userId, serverNum, slotNum, kTutorialItem, kTutorialItemCount - held, 0, kTutorialItemPosition);
+}
+
+} // namespace Lumra::DB

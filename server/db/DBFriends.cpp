@@ -1,0 +1,483 @@
+#include "server/db/DBFriends.h"
+
+#include "framework/Text.h"
+#include "gamedata/TickCount.h"
+#include "server/db/DBAccess.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBRows.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace Lumra::DB {
+
+namespace {
+
+constexpr std::uint8_t kStranger = 4;
+constexpr std::size_t kStrangerLimit = 4;
+constexpr std::size_t kNameLength = FriendInfo::kNameSize - 1;
+constexpr std::size_t kIntroductionLength = FriendInfo::kIntroductionSize - 1;
+
+// Runs a select, handing each row to `onRow`; true when it ran to its end.
+template <typename OnRow>
+bool ForEachRow(const std::u16string& sql, OnRow&& onRow)
+{
+    cSQLStatement st;
+    if (!Prepare(sql, st)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        onRow(st);
+    }
+    return step == cSQLStatement::kDone;
+}
+
+struct sKey {
+    std::uint32_t user = 0;
+    std::uint16_t server = 0;
+    std::uint16_t slot = 0;
+};
+
+sKey FriendKey(const FriendInfo& info)
+{
+    return {info.friend_user_id, info.friend_pc_server_num, info.friend_pc_char_slot_num};
+}
+
+// Columns: owner key, friend key, seconds since update_time, state.
+constexpr char16_t kRelationColumns[] =
+    u"select user_id, pc_server_num, pc_char_slot_num, friend_user_id, friend_pc_server_num, "
+    u"friend_pc_char_slot_num, %s, state from friend_list ";
+
+void ReadRelation(const cSQLStatement& st, FriendInfo& info)
+{
+    info.user_id = ColU32(st, 0);
+    info.pc_server_num = static_cast<std::uint16_t>(ColU32(st, 1));
+    info.pc_char_slot_num = static_cast<std::uint16_t>(ColU32(st, 2));
+    info.friend_user_id = ColU32(st, 3);
+    info.friend_pc_server_num = static_cast<std::uint16_t>(ColU32(st, 4));
+    info.friend_pc_char_slot_num = static_cast<std::uint16_t>(ColU32(st, 5));
+    info.update_clock = TickCountBefore(ColU32(st, 6), true);
+    info.state = static_cast<std::uint8_t>(ColU32(st, 7));
+}
+
+// A pc_info text column of the character; empty when it has no row.
+bool ReadPcText(const sKey& key, std::u16string_view column, std::u16string& text)
+{
+    text.clear();
+    std::u16string sql;
+    return Format(sql, u"select %s from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;",
+                  column, key.user, key.server, key.slot) &&
+           ForEachRow(sql, [&](const cSQLStatement& st) {
+               if (text.empty()) {
+                   text = st.ColumnTextW(0);
+               }
+           });
+}
+
+bool CopyLimitedText(const std::u16string& text, char16_t* field, std::size_t maxLength)
+{
+    if (text.size() > maxLength) {
+        return false;
+    }
+    std::fill(field, field + maxLength + 1, u'\0');
+    std::copy(text.begin(), text.end(), field);
+    return true;
+}
+
+void ReadStatus(const cSQLStatement& st, int first, DragonStatus& status)
+{
+    status.current_hp = ColI32(st, first);
+    status.max_hp = ColI32(st, first + 1);
+    status.current_mp = ColI32(st, first + 2);
+    status.max_mp = ColI32(st, first + 3);
+    status.level = ColU32(st, first + 4);
+    status.total_exp = ColU32(st, first + 5);
+    status.current_exp = ColU32(st, first + 6);
+    status.striking_power = ColU32(st, first + 7);
+    status.defensive_power = ColU32(st, first + 8);
+    status.agility = ColU32(st, first + 9);
+    status.pure_max_hp = ColI32(st, first + 10);
+    status.pure_max_mp = ColI32(st, first + 11);
+    status.pure_striking_power = ColU32(st, first + 12);
+    status.pure_defensive_power = ColU32(st, first + 13);
+    status.pure_agility = ColU32(st, first + 14);
+    status.ability_point = ColI32(st, first + 15);
+}
+
+constexpr char16_t kStatusColumns[] =
+    u"current_hp, max_hp, current_mp, max_mp, level, total_exp, current_exp, striking_power, defensive_power, "
+    u"agility, pure_max_hp, pure_max_mp, pure_striking_power, pure_defensive_power, pure_agility, ability_point";
+
+// The first assistant of the character; false when it has none.
+bool ReadAssistant(const sKey& key, FriendInfo& info, std::uint32_t& assistantId)
+{
+    bool found = false;
+    std::u16string sql;
+    if (!Format(sql,
+                u"select id, char_id, hair_color, hair_id, %s from assistant_info where user_id = %u and "
+                u"pc_server_num = %u and pc_char_slot_num = %u;",
+                kStatusColumns, key.user, key.server, key.slot) ||
+        !ForEachRow(sql, [&](const cSQLStatement& st) {
+            if (found) {
+                return;
+            }
+            found = true;
+            assistantId = ColU32(st, 0);
+            info.assistant_char_id = ColU32(st, 1);
+            info.assistant_hair_color = ColU32(st, 2);
+            info.assistant_hair_id = static_cast<std::uint16_t>(ColU32(st, 3));
+            ReadStatus(st, 4, info.assistant_status);
+        })) {
+        return false;
+    }
+    return found;
+}
+
+bool ReadDragonCount(const sKey& key, std::uint32_t& count)
+{
+    count = 0;
+    std::u16string sql;
+    return Format(sql,
+                  u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
+                  u"pc_char_slot_num = %u and situation = %u;",
+                  key.user, key.server, key.slot, 0) &&
+           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+}
+
+// Worn costumes, one entry per costume part (the lowest part bit of the
+// costume's attribute); a later row of the same part replaces an earlier one.
+bool ReadCostumes(const sKey& key, std::uint32_t assistantId, std::array<CostumeSlot, FriendInfo::kCostumes>& out)
+{
+    out = {};
+    std::u16string sql;
+    return Format(sql,
+                  u"select costume_equip_info.costume_attribute, item_id, pc_slot_idx, pc_inven_idx, offset_x, "
+                  u"offset_y, layer, is_equip from costume_info natural join costume_equip_info where user_id = %u "
+                  u"and pc_server_num = %u and pc_char_slot_num = %u and assistant_id = %u;",
+                  key.user, key.server, key.slot, assistantId) &&
+           ForEachRow(sql, [&](const cSQLStatement& st) {
+               const std::uint32_t attribute = ColU32(st, 0);
+               std::size_t entry = 0;
+               for (std::size_t bit = 0; bit < FriendInfo::kCostumes; ++bit) {
+                   if (attribute & (1u << bit)) {
+                       entry = bit;
+                       break;
+                   }
+               }
+               CostumeSlot& slot = out[entry];
+               slot.item_id = ColU32(st, 1);
+               slot.pc_slot_idx = ColU32(st, 2);
+               slot.pc_inven_idx = ColU32(st, 3);
+               slot.offset_x = ColI32(st, 4);
+               slot.offset_y = ColI32(st, 5);
+               slot.layer = static_cast<std::uint16_t>(ColU32(st, 6));
+               slot.is_equip = ColFlag(st, 7) ? 1 : 0;
+           });
+}
+
+// The dragon at the first filled position of the selected deck; 0 for none.
+bool ReadLeaderDragonId(const sKey& key, std::uint32_t& dragonId)
+{
+    dragonId = 0;
+    std::uint32_t deckId = 0;
+    std::u16string sql;
+    if (!Format(sql, u"select sel_deck_id from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;",
+                key.user, key.server, key.slot) ||
+        !ForEachRow(sql, [&](const cSQLStatement& st) { deckId = ColU32(st, 0); })) {
+        return false;
+    }
+    const auto selected = static_cast<std::int16_t>(deckId);
+    return Format(sql,
+                  u"select deck_id, deck_index, pet_id from user_deck_info where user_id = %u and pc_server_num = %u "
+                  u"and pc_char_slot_num = %u ORDER BY deck_id, deck_index;",
+                  key.user, key.server, key.slot) &&
+           ForEachRow(sql, [&](const cSQLStatement& st) {
+               const std::uint32_t petId = ColU32(st, 2);
+               if (dragonId == 0 && static_cast<std::int16_t>(ColU32(st, 0)) == selected && petId != 0) {
+                   dragonId = petId;
+               }
+           });
+}
+
+// The leader dragon's genome, type, status and first three skills; false
+// when it is not among the character's present dragons.
+bool ReadLeaderDragon(const sKey& key, std::uint32_t dragonId, FriendInfo& info)
+{
+    bool found = false;
+    std::u16string sql;
+    if (!Format(sql,
+                u"select type, %s from dragon_info where user_id = %u and pc_server_num = %u and "
+                u"pc_char_slot_num = %u and id = %u and situation = %u;",
+                kStatusColumns, key.user, key.server, key.slot, dragonId, 0) ||
+        !ForEachRow(sql, [&](const cSQLStatement& st) {
+            if (!found) {
+                found = true;
+                info.leader_type = static_cast<std::uint16_t>(ColU32(st, 0));
+                ReadStatus(st, 1, info.leader_status);
+            }
+        }) ||
+        !found) {
+        return false;
+    }
+    info.leader_dragon_id = dragonId;
+    info.leader_skills = {};
+    std::size_t skillCount = 0;
+    if (!Format(sql,
+                u"select id, %s, is_learn, is_training, end_training, current_level from dragon_skill where "
+                u"user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and dragon_id = %u;",
+                ElapsedSecondsSince(u"start_time"), key.user, key.server, key.slot, dragonId) ||
+        !ForEachRow(sql, [&](const cSQLStatement& st) {
+            if (skillCount == info.leader_skills.size()) {
+                return;
+            }
+            DragonSkill& skill = info.leader_skills[skillCount++];
+            skill.skill_id = ColU32(st, 0);
+            skill.start_clock = TickCountBefore(ColU32(st, 1), true);
+            skill.is_learn = ColFlag(st, 2) ? 1 : 0;
+            skill.is_training = ColFlag(st, 3) ? 1 : 0;
+            skill.end_training = ColFlag(st, 4) ? 1 : 0;
+            skill.current_level = static_cast<std::uint8_t>(ColI32(st, 5));
+        })) {
+        return false;
+    }
+    info.leader_genome = {};
+    std::u16string columns;
+    for (int i = 1; i <= DnaRecord::kAutosomes; ++i) {
+        columns += u"cms" + ToU16(i) + u", ";
+    }
+    columns += u"sex_cms, types_of_sex_cms, x_inactivation_info";
+    for (int i = 1; i <= DnaRecord::kXirCount; ++i) {
+        columns += u", xir" + ToU16(i);
+    }
+    return Format(sql,
+                  u"select %s from dragon_genome where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u "
+                  u"and dragon_id = %u;",
+                  columns, key.user, key.server, key.slot, dragonId) &&
+           ForEachRow(sql, [&](const cSQLStatement& st) {
+               DnaRecord& genome = info.leader_genome;
+               int column = 0;
+               for (auto& word : genome.cms) {
+                   word = ColU32(st, column++);
+               }
+               genome.sex_cms = ColU32(st, column++);
+               genome.types_of_sex_cms = static_cast<std::uint8_t>(ColU32(st, column++));
+               genome.x_inactivation_info = static_cast<std::uint16_t>(ColU32(st, column++));
+               for (auto& ratio : genome.xir) {
+                   ratio = ColFloat(st, column++);
+               }
+           });
+}
+
+std::u16string FriendPiece(const FriendInfo& info, bool last)
+{
+    std::u16string piece;
+    SafeFormat(piece, u"(not (user_id = %u and server_num = %u and char_slot_num = %u)) %s ", info.friend_user_id,
+               info.friend_pc_server_num, info.friend_pc_char_slot_num, last ? u" " : u"and");
+    return piece;
+}
+
+// "owner, friend" or "friend, owner" key conditions of one row of a relation.
+std::u16string RowOf(const sKey& owner, const sKey& other, std::uint8_t state)
+{
+    std::u16string cond;
+    SafeFormat(cond,
+               u"(user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and friend_user_id = %u and "
+               u"friend_pc_server_num = %u and friend_pc_char_slot_num = %u and state = %u)",
+               owner.user, owner.server, owner.slot, other.user, other.server, other.slot, state);
+    return cond;
+}
+
+sKey OwnerKey(const FriendInfo& info)
+{
+    return {info.user_id, info.pc_server_num, info.pc_char_slot_num};
+}
+
+} // namespace
+
+bool GetFriendDetail(FriendInfo& info)
+{
+    const sKey key = FriendKey(info);
+    std::u16string text;
+    if (!ReadPcText(key, u"char_name", text) || !CopyLimitedText(text, info.char_name, kNameLength)) {
+        return false;
+    }
+    std::uint32_t assistantId = 0;
+    if (!ReadAssistant(key, info, assistantId) || !ReadDragonCount(key, info.dragon_count) ||
+        !ReadCostumes(key, assistantId, info.costumes)) {
+        return false;
+    }
+    info.has_leader = 0;
+    std::uint32_t leaderId = 0;
+    if (!ReadLeaderDragonId(key, leaderId)) {
+        return false;
+    }
+    if (leaderId != 0) {
+        if (!ReadLeaderDragon(key, leaderId, info)) {
+            return false;
+        }
+        // A friend's dragon always joins fresh.
+        info.leader_status.current_hp = info.leader_status.max_hp;
+        info.leader_status.current_mp = info.leader_status.max_mp;
+        info.has_leader = 1;
+    }
+    return ReadPcText(key, u"self_introduction", text) &&
+           CopyLimitedText(text, info.self_introduction, kIntroductionLength);
+}
+
+bool GetFriendList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                   std::vector<FriendInfo>& friends)
+{
+    std::u16string sql;
+    if (!Format(sql, kRelationColumns, ElapsedSecondsSince(u"update_time"))) {
+        return false;
+    }
+    std::u16string where;
+    SafeFormat(where, u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u;", userId, serverNum,
+               slotNum);
+    sql += where;
+    friends.clear();
+    if (!ForEachRow(sql, [&](const cSQLStatement& st) {
+            FriendInfo info;
+            info.Clear();
+            ReadRelation(st, info);
+            friends.push_back(info);
+        })) {
+        return false;
+    }
+    for (FriendInfo& info : friends) {
+        if (!GetFriendDetail(info)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GetFriendInfo(std::uint16_t serverNum, std::uint32_t ownerUserId, std::uint16_t ownerSlotNum,
+                   std::uint32_t friendUserId, std::uint16_t friendSlotNum, FriendInfo& info, bool& found)
+{
+    found = false;
+    std::u16string sql;
+    if (!Format(sql, kRelationColumns, ElapsedSecondsSince(u"update_time"))) {
+        return false;
+    }
+    std::u16string where;
+    SafeFormat(where,
+               u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and friend_user_id = %u and "
+               u"friend_pc_server_num = %u and friend_pc_char_slot_num = %u;",
+               ownerUserId, serverNum, ownerSlotNum, friendUserId, serverNum, friendSlotNum);
+    sql += where;
+    if (!ForEachRow(sql, [&](const cSQLStatement& st) {
+            if (!found) {
+                ReadRelation(st, info);
+                found = true;
+            }
+        })) {
+        return false;
+    }
+    return GetFriendDetail(info);
+}
+
+bool GetStrangerList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                     const std::vector<FriendInfo>& friends, std::vector<FriendInfo>& strangers)
+{
+    // Every listed friend is excluded however long the list is.
+    std::u16string filter;
+    for (std::size_t i = 0; i < friends.size(); ++i) {
+        filter += FriendPiece(friends[i], i + 1 == friends.size());
+    }
+    filter = filter.empty() ? u" " : u" and " + filter;
+    std::u16string sql;
+    if (!Format(sql,
+                u"select user_id, server_num, char_slot_num from pc_info where (not (user_id = %u and "
+                u"server_num = %u)) %s ORDER BY %s LIMIT %u;",
+                userId, serverNum, filter, u"random()", kStrangerLimit)) {
+        return false;
+    }
+    strangers.clear();
+    if (!ForEachRow(sql, [&](const cSQLStatement& st) {
+            FriendInfo info;
+            info.Clear();
+            info.user_id = userId;
+            info.pc_server_num = serverNum;
+            info.pc_char_slot_num = slotNum;
+            info.friend_user_id = ColU32(st, 0);
+            info.friend_pc_server_num = static_cast<std::uint16_t>(ColU32(st, 1));
+            info.friend_pc_char_slot_num = static_cast<std::uint16_t>(ColU32(st, 2));
+            info.state = kStranger;
+            info.update_clock = 0;
+            strangers.push_back(info);
+        })) {
+        return false;
+    }
+    for (FriendInfo& info : strangers) {
+        if (!GetFriendDetail(info)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckFriendList(const FriendInfo& relation, std::uint8_t state, bool& exists)
+{
+    exists = false;
+    std::u16string sql = u"select COUNT(STATE) from friend_list where " + RowOf(OwnerKey(relation), FriendKey(relation), state) + u";";
+    std::uint32_t count = 0;
+    if (!ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); })) {
+        return false;
+    }
+    exists = count != 0;
+    return true;
+}
+
+bool DeleteFriendList(const FriendInfo& relation, std::uint8_t ownerState, std::uint8_t friendState)
+{
+    const sKey owner = OwnerKey(relation);
+    const sKey other = FriendKey(relation);
+    const std::u16string sql =
+        u"delete from friend_list where " + RowOf(owner, other, ownerState) + u" or " + RowOf(other, owner, friendState) + u";";
+    cSQLStatement st;
+    bool applied = false;
+    return Prepare(sql, st) && RunChange(st, applied) && applied;
+}
+
+bool SetFriends(const FriendInfo& relation)
+{
+    const sKey owner = OwnerKey(relation);
+    const sKey other = FriendKey(relation);
+    std::u16string sql;
+    if (!Format(sql, u"update friend_list set state = %u, update_time = %s where ", 1, kNowLocal)) {
+        return false;
+    }
+    sql += RowOf(owner, other, 3) + u" or " + RowOf(other, owner, 2) + u";";
+    cSQLStatement st;
+    // Both rows of the open invitation must turn; one alone would leave a
+    // half relation behind.
+    return Prepare(sql, st) && st.Run() && st.Changes() == 2;
+}
+
+bool SetInviteFriend(const FriendInfo& relation)
+{
+    const sKey owner = OwnerKey(relation);
+    const sKey other = FriendKey(relation);
+    bool applied = false;
+    return ExecuteChange(applied, u"insert into friend_list values(%u,%u,%u,%u,%u,%u,%u,%s),(%u,%u,%u,%u,%u,%u,%u,%s);",
+                         owner.user, owner.server, owner.slot, other.user, other.server, other.slot, 2, kNowLocal,
+                         other.user, other.server, other.slot, owner.user, owner.server, owner.slot, 3, kNowLocal) &&
+           applied;
+}
+
+bool UpdateFriendTime(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                      std::uint32_t friendUserId, std::uint16_t friendServerNum, std::uint16_t friendSlotNum)
+{
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"update friend_list set update_time = %s where user_id = %u and pc_server_num = %u and "
+                         u"pc_char_slot_num = %u and friend_user_id = %u and friend_pc_server_num = %u and "
+                         u"friend_pc_char_slot_num = %u;",
+                         kNowLocal, userId, serverNum, slotNum, friendUserId, friendServerNum, friendSlotNum) &&
+           applied;
+}
+
+} // namespace Lumra::DB
