@@ -1,0 +1,367 @@
+#include "server/db/DBAdventure.h"
+
+#include "server/db/DBAccess.h"
+#include "server/db/DBAdventureClock.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBRows.h"
+
+#include <string>
+#include <string_view>
+
+namespace Lumra::DB {
+
+namespace {
+
+constexpr std::int32_t kStateIdle = 0;
+constexpr std::int32_t kStateRunning = 1;
+constexpr std::int32_t kStateFailed = 2;
+
+constexpr char16_t kFriendCleared[] =
+    u"join_a_friend = 0, friend_user_id = null, friend_pc_server_num = null, friend_pc_char_slot_num = null, "
+    u"friend_dragon_id = null, friend_current_hp = null, friend_max_hp = null, friend_current_mp = null, "
+    u"friend_max_mp = null, friend_striking_power = null, friend_defensive_power = null, friend_agility = null, "
+    u"frined_deck_index = null";
+
+std::u16string StageScope(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                          std::uint16_t regionId, std::uint16_t stageId)
+{
+    std::u16string scope;
+    SafeFormat(scope, u"%s and region_id = %u and adventure_stage_info_id = %u",
+               CharacterScope(userId, serverNum, slotNum), regionId, stageId);
+    return scope;
+}
+
+// Runs a select, handing each row to `onRow`; true when it ran to its end.
+template <typename F>
+bool ReadRows(const std::u16string& sql, F&& onRow)
+{
+    cSQLStatement st;
+    if (!Prepare(sql, st)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        onRow(st);
+    }
+    return step == cSQLStatement::kDone;
+}
+
+// Formats and runs a select of one value per row.
+template <typename F, typename... Args>
+bool ReadValue(F&& onRow, std::u16string_view format, const Args&... args)
+{
+    std::u16string sql;
+    return Format(sql, format, args...) && ReadRows(sql, onRow);
+}
+
+} // namespace
+
+bool CheckAdventureMode(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                        std::uint16_t stageId, bool& exists)
+{
+    exists = false;
+    std::uint32_t count = 0;
+    if (!ReadValue([&](const cSQLStatement& st) { count = ColU32(st, 0); },
+                   u"select COUNT(region_id) from user_adventure_stage_info where %s;",
+                   StageScope(userId, serverNum, slotNum, regionId, stageId))) {
+        return false;
+    }
+    exists = count != 0;
+    return true;
+}
+
+bool AddAdventureMode(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                      std::uint16_t stageId)
+{
+    bool exists = false;
+    if (!CheckAdventureMode(userId, serverNum, slotNum, regionId, stageId, exists)) {
+        return false;
+    }
+    if (exists) {
+        return true;
+    }
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"insert into user_adventure_stage_info values(%u,%u,%u,%u,%u,%d,%u,%d,%d,%s,null,0,null,null,"
+                         u"null,null,null,null,null,null,null,null,null,null,%d,%d);",
+                         userId, serverNum, slotNum, regionId, stageId, 1, 0u, 0, -1, AdventureNowLocal(), kStateIdle,
+                         -1) &&
+           applied;
+}
+
+bool GetAdventureStageInProgress(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, bool& found,
+                                 std::uint16_t& regionId, std::uint16_t& stageId)
+{
+    found = false;
+    regionId = 0;
+    stageId = 0;
+    return ReadValue(
+        [&](const cSQLStatement& st) {
+            found = true;
+            regionId = static_cast<std::uint16_t>(ColU32(st, 0));
+            stageId = static_cast<std::uint16_t>(ColU32(st, 1));
+        },
+        u"select region_id, adventure_stage_info_id from user_adventure_stage_info where %s and is_in_progress = 1 "
+        u"limit 1",
+        CharacterScope(userId, serverNum, slotNum));
+}
+
+bool AdventureStageIsInProgress(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                std::uint16_t regionId, std::uint16_t stageId, bool& inProgress)
+{
+    return ReadValue([&](const cSQLStatement& st) { inProgress = ColFlag(st, 0); },
+                     u"select is_in_progress from user_adventure_stage_info where %s;",
+                     StageScope(userId, serverNum, slotNum, regionId, stageId));
+}
+
+bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                            std::uint16_t regionId, std::uint16_t stageId, bool withFriend,
+                            std::uint32_t friendUserId, std::uint16_t friendServerNum, std::uint16_t friendSlotNum,
+                            std::uint32_t friendDragonId, std::uint8_t friendDeckIndex, const DragonInfo* friendDragon)
+{
+    if (withFriend && friendDragon == nullptr) {
+        return false;
+    }
+    const std::u16string scope = StageScope(userId, serverNum, slotNum, regionId, stageId);
+    bool applied = false;
+    bool ran = false;
+    if (withFriend) {
+        const DragonStatus& s = friendDragon->status;
+        ran = ExecuteChange(
+            applied,
+            u"update user_adventure_stage_info set is_in_progress = 1, step = -1, last_clear_step = -1, "
+            u"last_updated = %s, join_a_friend = 1, friend_user_id = %u, friend_pc_server_num = %u, "
+            u"friend_pc_char_slot_num = %u, friend_dragon_id = %u, friend_current_hp = %d, friend_max_hp = %d, "
+            u"friend_current_mp = %d, friend_max_mp = %d, friend_striking_power = %u, friend_defensive_power = %u, "
+            u"friend_agility = %u, frined_deck_index = %u, state = %d where %s;",
+            AdventureNowLocal(), friendUserId, friendServerNum, friendSlotNum, friendDragonId, s.max_hp, s.max_hp,
+            s.max_mp, s.max_mp, s.striking_power, s.defensive_power, s.agility,
+            static_cast<std::uint32_t>(friendDeckIndex), kStateRunning, scope);
+    } else {
+        ran = ExecuteChange(applied,
+                            u"update user_adventure_stage_info set is_in_progress = 1, step = -1, "
+                            u"last_clear_step = -1, last_updated = %s, %s, state = %d where %s;",
+                            AdventureNowLocal(), kFriendCleared, kStateRunning, scope);
+    }
+    return ran && applied && ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
+}
+
+bool SetNextAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                           std::uint16_t regionId, std::uint16_t stageId)
+{
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"update user_adventure_stage_info set last_clear_step = step, step = step + 1, "
+                         u"last_updated = %s where %s;",
+                         AdventureNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId)) &&
+           applied;
+}
+
+bool SetAdventureFriendStatus(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                              std::uint16_t regionId, std::uint16_t stageId, const DragonStatus& c)
+{
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"update user_adventure_stage_info set friend_current_hp = %d, friend_max_hp = %d, "
+                         u"friend_current_mp = %d, friend_max_mp = %d, friend_striking_power = %u, "
+                         u"friend_defensive_power = %u, friend_agility = %u, last_updated = %s "
+                         u"where %s and join_a_friend = 1;",
+                         c.current_hp, c.max_hp, c.current_mp, c.max_mp, c.striking_power, c.defensive_power,
+                         c.agility, AdventureNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId));
+}
+
+bool SetClearAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                            std::uint16_t regionId, std::uint16_t stageId, bool countClear)
+{
+    const std::u16string now = AdventureNowLocal();
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
+                         u"%s last_updated = %s, last_clear_time = %s, %s, state = %d where %s;",
+                         countClear ? u"clear_count = clear_count + 1," : u" ", now, now, kFriendCleared, kStateIdle,
+                         StageScope(userId, serverNum, slotNum, regionId, stageId)) &&
+           applied && ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
+}
+
+bool SetFailedAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                             std::uint16_t regionId, std::uint16_t stageId)
+{
+    bool applied = false;
+    return ExecuteChange(applied, u"update user_adventure_stage_info set last_updated = %s, state = %d where %s;",
+                         AdventureNowLocal(), kStateFailed, StageScope(userId, serverNum, slotNum, regionId, stageId));
+}
+
+bool RestartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                           std::uint16_t regionId, std::uint16_t stageId)
+{
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"update user_adventure_stage_info set last_updated = %s, state = %d, "
+                         u"friend_current_hp = friend_max_hp, friend_current_mp = friend_max_mp "
+                         u"where %s and state = %d;",
+                         AdventureNowLocal(), kStateRunning, StageScope(userId, serverNum, slotNum, regionId, stageId),
+                         kStateFailed);
+}
+
+bool SetResetAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                            std::uint16_t regionId, std::uint16_t stageId)
+{
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
+                         u"last_updated = %s, %s, state = %d where %s;",
+                         AdventureNowLocal(), kFriendCleared, kStateIdle,
+                         StageScope(userId, serverNum, slotNum, regionId, stageId)) &&
+           ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
+}
+
+bool SetResetAdventureStageAll(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
+{
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
+                         u"%s, state = %d where %s and is_in_progress = 1;",
+                         kFriendCleared, kStateIdle, CharacterScope(userId, serverNum, slotNum)) &&
+           ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
+}
+
+bool CheckFailedAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, bool& any)
+{
+    return ReadValue([&](const cSQLStatement& st) { any = ColU32(st, 0) != 0; },
+                     u"select COUNT(is_in_progress) from user_adventure_stage_info where %s and is_in_progress = 1 "
+                     u"and state = %d;",
+                     CharacterScope(userId, serverNum, slotNum), kStateFailed);
+}
+
+bool CheckAdventureStageAll(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
+{
+    bool any = false;
+    if (!CheckFailedAdventureStage(userId, serverNum, slotNum, any)) {
+        return false;
+    }
+    if (!any) {
+        return true;
+    }
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
+                         u"%s, state = %d where %s and is_in_progress = 1 and state = %d;",
+                         kFriendCleared, kStateIdle, CharacterScope(userId, serverNum, slotNum), kStateFailed);
+}
+
+bool GetAdventureStageStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                           std::uint16_t regionId, std::uint16_t stageId, std::int32_t& step)
+{
+    return ReadValue([&](const cSQLStatement& st) { step = ColI32(st, 0); },
+                     u"select step from user_adventure_stage_info where %s;",
+                     StageScope(userId, serverNum, slotNum, regionId, stageId));
+}
+
+bool SetAdventureStageLastClearStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                    std::uint16_t regionId, std::uint16_t stageId)
+{
+    bool applied = false;
+    return ExecuteChange(applied, u"update user_adventure_stage_info set last_clear_step = step where %s;",
+                         StageScope(userId, serverNum, slotNum, regionId, stageId));
+}
+
+bool GetAdventureStageLastClearStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                    std::uint16_t regionId, std::uint16_t stageId, std::int32_t& lastClearStep)
+{
+    lastClearStep = -1;
+    return ReadValue([&](const cSQLStatement& st) { lastClearStep = ColI32(st, 0); },
+                     u"select last_clear_step from user_adventure_stage_info where %s;",
+                     StageScope(userId, serverNum, slotNum, regionId, stageId));
+}
+
+bool GetAdventureStageClearCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                 std::uint16_t regionId, std::uint16_t stageId, std::uint32_t& clearCount)
+{
+    return ReadValue([&](const cSQLStatement& st) { clearCount = ColU32(st, 0); },
+                     u"select clear_count from user_adventure_stage_info where %s;",
+                     StageScope(userId, serverNum, slotNum, regionId, stageId));
+}
+
+bool AddAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                      std::uint32_t exp, std::int32_t gold, std::int32_t cash,
+                                      const std::vector<ItemPair>& items)
+{
+    // ",id,count" per pair, appended to what the run earned before.
+    std::u16string itemText;
+    std::u16string piece;
+    for (const ItemPair& pair : items) {
+        SafeFormat(piece, u",%u,%u", pair.item_id, pair.count);
+        itemText += piece;
+    }
+    std::u16string sql;
+    cSQLStatement st;
+    bool applied = false;
+    return Format(sql,
+                  u"update user_adventure_stage_acquisition_list set exp = exp + %u, gold = gold + %d, "
+                  u"cash = cash + %d, item = item||?1 where %s;",
+                  exp, gold, cash, CharacterScope(userId, serverNum, slotNum)) &&
+           Prepare(sql, st) && st.Bind(1, itemText) && RunChange(st, applied) && applied;
+}
+
+bool GetAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                      std::uint32_t& exp, std::int32_t& gold, std::int32_t& cash,
+                                      std::vector<ItemPair>& items)
+{
+    exp = 0;
+    gold = 0;
+    cash = 0;
+    items.clear();
+    return ReadValue(
+        [&](const cSQLStatement& st) {
+            exp = ColU32(st, 0);
+            gold = ColI32(st, 1);
+            cash = ColI32(st, 2);
+            items.clear();
+            const char* text = st.ColumnText(3);
+            const std::string_view item = text != nullptr ? text : "";
+            // Values after the leading comma, two by two; an odd value at the
+            // end is dropped.
+            std::vector<std::uint32_t> values;
+            std::size_t start = 0;
+            bool first = true;
+            for (std::size_t i = 0; i <= item.size(); ++i) {
+                if (i < item.size() && item[i] != ',') {
+                    continue;
+                }
+                if (i < item.size() || start < item.size()) {
+                    if (!first) {
+                        values.push_back(ToU32(std::string(item.substr(start, i - start)).c_str()));
+                    }
+                    first = false;
+                }
+                start = i + 1;
+            }
+            for (std::size_t v = 0; v + 1 < values.size(); v += 2) {
+                const ItemPair pair{values[v], values[v + 1]};
+                bool merged = false;
+                for (ItemPair& kept : items) {
+                    if (kept.item_id == pair.item_id) {
+                        kept.count += pair.count;
+                        merged = true;
+                        break;
+                    }
+                }
+                if (!merged) {
+                    items.push_back(pair);
+                }
+            }
+        },
+        u"select exp, gold, cash, item from user_adventure_stage_acquisition_list where %s;",
+        CharacterScope(userId, serverNum, slotNum));
+}
+
+bool ResetAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
+{
+    bool applied = false;
+    return ExecuteChange(applied,
+                         u"update user_adventure_stage_acquisition_list set exp = 0, gold = 0, cash = 0, item = '' "
+                         u"where %s;",
+                         CharacterScope(userId, serverNum, slotNum));
+}
+
+} // namespace Lumra::DB

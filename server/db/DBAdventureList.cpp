@@ -1,0 +1,266 @@
+#include "server/db/DBAdventureList.h"
+
+#include "framework/Text.h"
+#include "server/db/DBAccess.h"
+#include "server/db/DBAdventureClock.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBRows.h"
+
+#include <cstdlib>
+#include <limits>
+
+namespace Lumra::DB {
+
+namespace {
+
+constexpr int kRemainingColumn = 19;
+
+// The stage read of the list and of one entry; `stageCondition` narrows it to
+// one stage, `filters` keep only the stages available now.
+bool BuildStageSelect(std::u16string& sql, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                      std::uint16_t regionId, std::u16string_view stageCondition, bool filters)
+{
+    const std::u16string nowLocal = AdventureNowLocal();
+    const std::u16string nowUtc = AdventureNowUtc();
+    std::u16string nowSeconds;
+    std::u16string dayEnd;
+    std::u16string monthEnd;
+    std::u16string saturdayEnd;
+    std::u16string fallBackFilter = u" ";
+    std::u16string dayFilter = u" ";
+    std::u16string monthFilter = u" ";
+    std::u16string weekFilter = u" ";
+    if (!SafeFormat(nowSeconds, u"strftime('%%s',%s)", nowLocal) ||
+        !SafeFormat(dayEnd, u"strftime('%%s',datetime(date(%s), '+86399 Second'))", nowLocal) ||
+        // The month is the UTC date's; its end is taken as a local moment.
+        !SafeFormat(monthEnd,
+                    u"strftime('%%s',datetime(date(%s,'start of month','+1 month','-1 day'), '+86399 Second'))",
+                    nowUtc) ||
+        !SafeFormat(saturdayEnd, u"strftime('%%s',datetime(%s,'start of day','weekday 6','+1 day','-1 second'))",
+                    nowLocal)) {
+        return false;
+    }
+    if (filters &&
+        (!SafeFormat(fallBackFilter,
+                     u"and ((adventure_stage_info.fall_back_time is null) or "
+                     u"(adventure_stage_info.fall_back_time >= %s))",
+                     nowLocal) ||
+         !SafeFormat(dayFilter,
+                     u"and ((adventure_stage_info.dayofweek is null) or "
+                     u"(adventure_stage_info.dayofweek = (strftime('%%w',%s) + 1)))",
+                     nowUtc) ||
+         !SafeFormat(monthFilter,
+                     u"and ((adventure_stage_info.month is null) or "
+                     u"(adventure_stage_info.month = (strftime('%%m',%s) + 0)))",
+                     nowUtc) ||
+         !SafeFormat(weekFilter,
+                     u"and ((adventure_stage_info.week is null) or "
+                     u"(adventure_stage_info.week = (strftime('%%W',%s) + 1)))",
+                     nowUtc))) {
+        return false;
+    }
+    return Format(sql,
+                  u"select adventure_stage_info_id, enable_stage, clear_count, script_name, step, last_clear_step, "
+                  u"join_a_friend, friend_user_id, friend_pc_server_num, friend_pc_char_slot_num, friend_dragon_id, "
+                  u"friend_current_hp, friend_max_hp, friend_current_mp, friend_max_mp, friend_striking_power, "
+                  u"friend_defensive_power, friend_agility, frined_deck_index, "
+                  u"strftime('%%s',datetime(fall_back_time)) - %s, dayofweek, %s - %s, month, %s - %s, week, %s - %s "
+                  u"from user_adventure_stage_info natural join adventure_stage_info "
+                  u"where %s and region_id = %u %s "
+                  u"and adventure_stage_info.id = user_adventure_stage_info.adventure_stage_info_id %s %s %s %s;",
+                  nowSeconds, dayEnd, nowSeconds, monthEnd, nowSeconds, saturdayEnd, nowSeconds,
+                  CharacterScope(userId, serverNum, slotNum), regionId, stageCondition, fallBackFilter, dayFilter,
+                  monthFilter, weekFilter);
+}
+
+// Milliseconds of a count of seconds; nothing left for a moment passed, and
+// the most a 32-bit count holds for one far away.
+std::uint32_t Milliseconds(const char* seconds)
+{
+    const long long value = seconds != nullptr ? std::strtoll(seconds, nullptr, 10) : 0;
+    if (value <= 0) {
+        return 0;
+    }
+    constexpr long long kMaxSeconds = std::numeric_limits<std::uint32_t>::max() / 1000;
+    if (value > kMaxSeconds) {
+        return std::numeric_limits<std::uint32_t>::max();
+    }
+    return static_cast<std::uint32_t>(value * 1000);
+}
+
+// Time left in the stage's window (columns 19..25); a later window overrides
+// an earlier one.
+std::uint32_t RemainingWindow(const cSQLStatement& st)
+{
+    std::uint32_t remaining = Milliseconds(st.ColumnText(kRemainingColumn));
+    for (int column = kRemainingColumn + 1; column <= kRemainingColumn + 5; column += 2) {
+        if (!st.IsNull(column)) {
+            remaining = Milliseconds(st.ColumnText(column + 1));
+        }
+    }
+    return remaining;
+}
+
+void FillEntry(const cSQLStatement& st, AdventureStageEntry& entry)
+{
+    entry.stage_id = static_cast<std::uint16_t>(ColU32(st, 0));
+    entry.enabled = ColFlag(st, 1);
+    entry.clear_count = ColU32(st, 2);
+    entry.step = ColI32(st, 4);
+    entry.last_clear_step = ColI32(st, 5);
+    entry.friend_joined = ColFlag(st, 6);
+    if (entry.friend_joined) {
+        entry.friend_user_id = ColU32(st, 7);
+        entry.friend_server_num = static_cast<std::uint16_t>(ColU32(st, 8));
+        entry.friend_slot_num = static_cast<std::uint16_t>(ColU32(st, 9));
+        entry.friend_dragon_id = ColU32(st, 10);
+        entry.friend_current_hp = ColI32(st, 11);
+        entry.friend_max_hp = ColI32(st, 12);
+        entry.friend_current_mp = ColI32(st, 13);
+        entry.friend_max_mp = ColI32(st, 14);
+        entry.friend_striking_power = ColU32(st, 15);
+        entry.friend_defensive_power = ColU32(st, 16);
+        entry.friend_agility = ColU32(st, 17);
+        entry.friend_deck_index = static_cast<std::uint8_t>(ColU32(st, 18));
+    }
+    entry.remaining_ms = RemainingWindow(st);
+}
+
+std::u16string ScriptName(const cSQLStatement& st)
+{
+    const char* text = st.ColumnText(3);
+    return text != nullptr ? FromUtf8(text) : std::u16string();
+}
+
+// The first column of a one-value select.
+bool ReadCount(const std::u16string& sql, std::uint32_t& count)
+{
+    count = 0;
+    cSQLStatement st;
+    if (!Prepare(sql, st) || st.Step() != cSQLStatement::kRow) {
+        return false;
+    }
+    count = ColU32(st, 0);
+    return true;
+}
+
+} // namespace
+
+bool GetAdventureStageInfoAll(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                              std::uint16_t regionId, std::vector<AdventureStageEntry>& entries,
+                              std::vector<std::u16string>& scriptNames)
+{
+    entries.clear();
+    scriptNames.clear();
+    std::u16string sql;
+    cSQLStatement st;
+    if (!BuildStageSelect(sql, userId, serverNum, slotNum, regionId, u"", true) || !Prepare(sql, st)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        entries.emplace_back();
+        FillEntry(st, entries.back());
+        scriptNames.push_back(ScriptName(st));
+    }
+    return step == cSQLStatement::kDone;
+}
+
+bool GetAdventureStageInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                           std::uint16_t regionId, std::uint16_t stageId, AdventureStageEntry& entry,
+                           std::u16string& scriptName)
+{
+    std::u16string condition;
+    std::u16string sql;
+    cSQLStatement st;
+    if (!SafeFormat(condition, u"and user_adventure_stage_info.adventure_stage_info_id = %u", stageId) ||
+        !BuildStageSelect(sql, userId, serverNum, slotNum, regionId, condition, false) || !Prepare(sql, st) ||
+        st.Step() != cSQLStatement::kRow) {
+        return false;
+    }
+    FillEntry(st, entry);
+    scriptName = ScriptName(st);
+    return true;
+}
+
+bool GetAdventrueCnt(std::uint32_t& count)
+{
+    std::u16string sql;
+    count = 0;
+    return Format(sql, u"select COUNT(region_id) from adventure_stage_info where region_id < %u;", kFirstSpecialRegion) &&
+           ReadCount(sql, count);
+}
+
+bool GetAdventrueCnt(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
+{
+    std::u16string sql;
+    count = 0;
+    return Format(sql, u"select COUNT(region_id) from user_adventure_stage_info where %s and region_id < %u and "
+                       u"clear_count > 0;",
+                  CharacterScope(userId, serverNum, slotNum), kFirstSpecialRegion) &&
+           ReadCount(sql, count);
+}
+
+bool GetAdventureStageLimits(std::uint16_t regionId, std::uint16_t stageId, bool& hasFallBackTime,
+                             bool& hasDayOfWeek, bool& hasMonth, bool& hasWeek)
+{
+    hasFallBackTime = hasDayOfWeek = hasMonth = hasWeek = false;
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql, u"select fall_back_time, dayofweek, month, week from adventure_stage_info where region_id = %u "
+                     u"and id = %u;",
+                regionId, stageId) ||
+        !Prepare(sql, st) || st.Step() != cSQLStatement::kRow) {
+        return false;
+    }
+    hasFallBackTime = !st.IsNull(0);
+    hasDayOfWeek = !st.IsNull(1);
+    hasMonth = !st.IsNull(2);
+    hasWeek = !st.IsNull(3);
+    return true;
+}
+
+bool IsReadyToAdventureStage(std::uint16_t regionId, std::uint16_t stageId, bool& ready)
+{
+    ready = false;
+    bool fallBack = false;
+    bool dayOfWeek = false;
+    bool month = false;
+    bool week = false;
+    if (!GetAdventureStageLimits(regionId, stageId, fallBack, dayOfWeek, month, week)) {
+        return false;
+    }
+    if (!fallBack && !dayOfWeek && !month && !week) {
+        ready = true;
+        return true;
+    }
+    const std::u16string nowUtc = AdventureNowUtc();
+    std::u16string test;
+    bool built = false;
+    if (fallBack) {
+        // Compared as numbers: strftime gives text, which would always sort
+        // above a number. A minute's grace for a run selected just before.
+        built = SafeFormat(test,
+                           u"(cast(strftime('%%s',datetime(fall_back_time)) as integer) + %u) >= "
+                           u"cast(strftime('%%s',%s) as integer)",
+                           60u, AdventureNowLocal());
+    } else if (dayOfWeek) {
+        built = SafeFormat(test, u"dayofweek = (strftime('%%w',%s) + 1)", nowUtc);
+    } else if (month) {
+        built = SafeFormat(test, u"month = (strftime('%%m',%s) + 0)", nowUtc);
+    } else {
+        built = SafeFormat(test, u"week = (strftime('%%W',%s) + 1)", nowUtc);
+    }
+    std::u16string sql;
+    cSQLStatement st;
+    if (!built ||
+        !Format(sql, u"select %s from adventure_stage_info where region_id = %u and id = %u;", test, regionId,
+                stageId) ||
+        !Prepare(sql, st) || st.Step() != cSQLStatement::kRow) {
+        return false;
+    }
+    ready = ColI32(st, 0) != 0;
+    return true;
+}
+
+} // namespace Lumra::DB

@@ -1,0 +1,182 @@
+#include "server/db/DBBattle.h"
+
+#include "server/db/DBAccess.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBRows.h"
+
+#include <string>
+#include <string_view>
+
+namespace Lumra::DB {
+
+namespace {
+
+constexpr std::size_t kValuesPerEnemy = 9;
+
+// Pieces of a comma list: each comma ends a piece, a non-empty rest is the last.
+std::vector<std::string> SplitAtCommas(std::string_view text)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ',') {
+            pieces.emplace_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) {
+        pieces.emplace_back(text.substr(start));
+    }
+    return pieces;
+}
+
+std::u16string EnemyInfoText(const std::vector<BattleMonsterEntry>& enemies,
+                             const std::vector<CombatantCondition>& conditions)
+{
+    std::u16string text;
+    std::u16string piece;
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const BattleMonsterEntry& e = enemies[i];
+        const CombatantCondition& c = conditions[i];
+        SafeFormat(piece, u"%s%u,%u,%u,%u,%u,%d,%d,%d,%d", i == 0 ? u"" : u",", e.user_id, e.server_num,
+                   e.slot_num, e.flags, e.id, c.current_hp, c.max_hp, c.current_mp, c.max_mp);
+        text += piece;
+    }
+    return text;
+}
+
+} // namespace
+
+std::int32_t GetBattleInfoCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
+{
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql, u"select COUNT(id) from battle_info where %s;", CharacterScope(userId, serverNum, slotNum)) ||
+        !Prepare(sql, st)) {
+        return -1;
+    }
+    std::int32_t count = 0;
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        count = ColI32(st, 0);
+    }
+    return step == cSQLStatement::kDone ? count : -1;
+}
+
+bool SetBattleInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                   bool won, std::int32_t battleType, std::int32_t itemCount, std::int32_t gold, std::int32_t cash,
+                   std::uint32_t* battleId)
+{
+    // A failed count would file the battle under a made-up id.
+    const std::int32_t id = GetBattleInfoCount(userId, serverNum, slotNum);
+    if (id < 0) {
+        return false;
+    }
+    bool applied = false;
+    if (!ExecuteChange(applied, u"insert into battle_info values(%u, %u, %u, %u, %u, %s, %d, %d, %d, %d, %d);", userId,
+                       serverNum, slotNum, regionId, static_cast<std::uint32_t>(id), kNowLocal, won ? 1 : 0,
+                       battleType, itemCount, gold, cash) ||
+        !applied) {
+        return false;
+    }
+    if (battleId != nullptr) {
+        *battleId = static_cast<std::uint32_t>(id);
+    }
+    return true;
+}
+
+bool SetBattleItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                    std::uint32_t battleId, const std::vector<ItemPair>& items)
+{
+    if (items.empty()) {
+        return true;
+    }
+    std::u16string sql = u"insert into battle_items values";
+    std::u16string row;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!SafeFormat(row, u"%s(%u, %u, %u, %u, %u, %u, %u)", i == 0 ? u"" : u", ", userId, serverNum, slotNum,
+                        regionId, battleId, items[i].item_id, items[i].count)) {
+            return false;
+        }
+        sql += row;
+    }
+    sql += u";";
+    cSQLStatement st;
+    bool applied = false;
+    return Prepare(sql, st) && RunChange(st, applied) && applied;
+}
+
+bool CheckBattleState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
+{
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql, u"select COUNT(user_id) from battle_state where %s;", CharacterScope(userId, serverNum, slotNum)) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
+    std::uint32_t count = 0;
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        count = ColU32(st, 0);
+    }
+    return step == cSQLStatement::kDone && count != 0;
+}
+
+bool SetBattleState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                    const std::vector<BattleMonsterEntry>& enemies, const std::vector<CombatantCondition>& conditions)
+{
+    // Every enemy needs its condition.
+    if (conditions.size() < enemies.size()) {
+        return false;
+    }
+    const bool exists = CheckBattleState(userId, serverNum, slotNum);
+    std::u16string sql;
+    if (exists) {
+        if (!Format(sql, u"update battle_state set enemy_info = ?1 where %s;",
+                    CharacterScope(userId, serverNum, slotNum))) {
+            return false;
+        }
+    } else if (!Format(sql, u"insert into battle_state values(%u,%u,%u,?1);", userId, serverNum, slotNum)) {
+        return false;
+    }
+    cSQLStatement st;
+    bool applied = false;
+    return Prepare(sql, st) && st.Bind(1, EnemyInfoText(enemies, conditions)) && RunChange(st, applied) && applied;
+}
+
+bool GetBattleState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                    std::vector<BattleMonsterEntry>& enemies)
+{
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql, u"select enemy_info from battle_state where %s;", CharacterScope(userId, serverNum, slotNum)) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
+    enemies.clear();
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        enemies.clear();
+        const char* text = st.ColumnText(0);
+        const std::vector<std::string> pieces = SplitAtCommas(text != nullptr ? text : "");
+        // Only whole entries are read back; a cut tail is dropped.
+        const std::size_t count = pieces.size() / kValuesPerEnemy;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string* p = &pieces[i * kValuesPerEnemy];
+            BattleMonsterEntry e;
+            e.user_id = ToU32(p[0].c_str());
+            e.server_num = static_cast<std::uint16_t>(ToU32(p[1].c_str()));
+            e.slot_num = static_cast<std::uint16_t>(ToU32(p[2].c_str()));
+            e.flags = ToU32(p[3].c_str());
+            e.id = ToU32(p[4].c_str());
+            e.position = static_cast<std::uint8_t>(i);
+            for (std::size_t v = 0; v < 4; ++v) {
+                e.preset[v] = ToI32(p[5 + v].c_str());
+            }
+            enemies.push_back(e);
+        }
+    }
+    return step == cSQLStatement::kDone;
+}
+
+} // namespace Lumra::DB
