@@ -27,13 +27,12 @@ void FillPlot(const cSQLStatement& st, CultivationState& plot, std::uint64_t& se
     seconds = ElapsedSeconds(st, 3);
 }
 
-// Growth state against the definition read for the plot's id (the definition
-// ids of the plots equal their own ids). Kept in 64 bits: a plot left for
-// weeks stays grown.
+// Growth state against the plot's definition. Kept in 64 bits: a plot left
+// for weeks stays grown.
 bool ApplyGrowth(CultivationState& plot, std::uint64_t seconds)
 {
     CultivationInfo info;
-    if (!GetCultivationInfo(plot.id, info)) {
+    if (!GetCultivationInfo(plot.cultivation_list_id, info)) {
         return false;
     }
     const std::uint64_t elapsedMs = seconds * 1000;
