@@ -14,8 +14,8 @@ namespace {
 // Texts come back through a buffer of 1024 wide characters.
 constexpr std::size_t kTextUnits = 1023;
 
-// Runs a select of one value; `text` gets the first row's first column
-// (null when there is no row or the value is NULL).
+// Runs a select of one value; `read` gets the first row's first column (null
+// when there is no row or the value is NULL).
 template <typename Read>
 bool ReadSingle(const std::u16string& sql, Read read)
 {
@@ -23,7 +23,6 @@ bool ReadSingle(const std::u16string& sql, Read read)
     if (!Prepare(sql, st)) {
         return false;
     }
-    const char* text = nullptr;
     bool first = true;
     for (;;) {
         const auto step = st.Step();
@@ -39,7 +38,7 @@ bool ReadSingle(const std::u16string& sql, Read read)
         }
     }
     if (first) {
-        read(text);
+        read(nullptr);
     }
     return true;
 }
