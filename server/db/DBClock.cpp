@@ -1,0 +1,41 @@
+#include "server/db/DBClock.h"
+
+#include "server/db/SafeFormat.h"
+
+namespace Lumra::DB {
+
+namespace {
+std::optional<std::int64_t>& PinnedNow()
+{
+    static std::optional<std::int64_t> pinned;
+    return pinned;
+}
+} // namespace
+
+void SetSqlNow(std::optional<std::int64_t> unixSeconds)
+{
+    PinnedNow() = unixSeconds;
+}
+
+std::u16string SqlNowArgs()
+{
+    const auto& pinned = PinnedNow();
+    if (!pinned) {
+        return u"'now'";
+    }
+    std::u16string args;
+    SafeFormat(args, u"%d, 'unixepoch'", *pinned);
+    return args;
+}
+
+std::u16string SqlNowLocal()
+{
+    return u"datetime(" + SqlNowArgs() + u", 'localtime')";
+}
+
+std::u16string SqlNowLocalSeconds()
+{
+    return u"strftime('%s'," + SqlNowLocal() + u")";
+}
+
+} // namespace Lumra::DB

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Lumra::DB {
+
+// The moment SQLite's time functions take as "now" in the statements that
+// measure time windows (arena region times, cultivation growth). Normally the
+// database's own clock; tests pin it to a fixed UTC moment so that windows and
+// growth come out the same on every run.
+void SetSqlNow(std::optional<std::int64_t> unixSeconds);
+
+// The time-value arguments of "now" for datetime()/strftime(): "'now'", or
+// "<seconds>, 'unixepoch'" while pinned.
+std::u16string SqlNowArgs();
+// "datetime(<now>, 'localtime')": now as a local time text.
+std::u16string SqlNowLocal();
+// Whole seconds of local now, as the stored local texts count them.
+std::u16string SqlNowLocalSeconds();
+
+// Pins "now" for its lifetime.
+class cScopedSqlNow {
+public:
+    explicit cScopedSqlNow(std::int64_t unixSeconds) { SetSqlNow(unixSeconds); }
+    ~cScopedSqlNow() { SetSqlNow(std::nullopt); }
+    cScopedSqlNow(const cScopedSqlNow&) = delete;
+    cScopedSqlNow& operator=(const cScopedSqlNow&) = delete;
+};
+
+} // namespace Lumra::DB
