@@ -1,0 +1,259 @@
+#include "server/db/DBInventory.h"
+
+#include "server/db/DBConventions.h"
+#include "server/db/DBCostumes.h"
+#include "server/db/DBItemSelect.h"
+#include "server/db/DBJewels.h"
+#include "server/db/DBRows.h"
+
+namespace Lumra::DB {
+
+using ItemDetail::Change;
+using ItemDetail::SelectRows;
+
+namespace {
+
+constexpr std::uint32_t kTutorialFoodItem = 209;
+
+enum ePossessionForm : std::int32_t { kInInventory = 0, kForMail = 1 };
+
+bool InsertGeneratedItem(std::uint64_t id, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                         std::uint32_t itemId, std::uint16_t level, std::uint32_t color, std::int32_t form)
+{
+    return Change(u"insert into generated_item values(%I64u, %u, %u, %u, %d, %u, %u, %u, %s, %s, %d);", id, itemId,
+                  level, color, 1, userId, serverNum, slotNum, kNowLocal, kNowLocal, form);
+}
+
+// The item (or a set jewel) no longer belongs to anyone; the row stays.
+bool ReleaseOwner(std::uint64_t generatedId, std::uint16_t serverNum)
+{
+    return Change(u"update generated_item set is_the_current_owner = 0, last_update_date = %s where id = %I64u and "
+                  u"pc_server_num = %u;",
+                  kNowLocal, generatedId, serverNum);
+}
+
+bool ReleaseJewels(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
+                   std::uint32_t page, std::uint32_t position, bool& removed)
+{
+    std::vector<JewelPlacementDetail> jewels;
+    if (!GetJewelsOfEquipItem(userId, serverNum, slotNum, itemId, page, position, jewels)) {
+        return false;
+    }
+    for (const JewelPlacementDetail& jewel : jewels) {
+        if (!Change(u"delete from using_list_of_jewels where generated_jewel_item_id = %I64u and "
+                    u"generated_equip_item_id = %I64u and pc_server_num = %u",
+                    jewel.generated_jewel_item_id, jewel.generated_equip_item_id, serverNum) ||
+            !ReleaseOwner(jewel.generated_jewel_item_id, serverNum)) {
+            return false;
+        }
+    }
+    if (!jewels.empty()) {
+        removed = true;
+    }
+    return true;
+}
+
+bool AddPcInfoAmount(std::u16string_view column, std::uint32_t userId, std::uint16_t serverNum,
+                     std::uint16_t slotNum, std::int32_t change, bool* applied)
+{
+    bool changed = false;
+    const bool ran = AddMoney(u"pc_info", column, PcInfoScope(userId, serverNum, slotNum), change, changed);
+    if (applied != nullptr) {
+        *applied = changed;
+    }
+    return ran;
+}
+
+} // namespace
+
+bool GetPCItemSlotList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                       std::vector<InvenSlot>& out)
+{
+    out.clear();
+    std::u16string sql;
+    if (!Format(sql,
+                u"select id, current_lev, count, dyeing_color, slot_idx, inven_idx from item_slot where user_id = %u "
+                u"and pc_server_num = %u and pc_char_slot_num = %u;",
+                userId, serverNum, slotNum)) {
+        return false;
+    }
+    return SelectRows(sql, [&](const cSQLStatement& st) {
+        InvenSlot row;
+        row.item_id = ColU32(st, 0);
+        row.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
+        row.count = static_cast<std::uint16_t>(ColU32(st, 2));
+        row.dyeing_color = ColU32(st, 3);
+        row.slot_idx = ColU32(st, 4);
+        row.inven_idx = ColU32(st, 5);
+        for (InvenSlot& entry : out) {
+            if (entry.slot_idx == row.slot_idx && entry.inven_idx == row.inven_idx) {
+                entry.count = static_cast<std::uint16_t>(entry.count + row.count);
+                return;
+            }
+        }
+        out.push_back(row);
+    });
+}
+
+bool GetPCItemSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t page,
+                   std::uint32_t position, InvenSlot& out)
+{
+    out = InvenSlot{};
+    std::u16string sql;
+    if (!Format(sql,
+                u"select id, current_lev, count, dyeing_color from item_slot where user_id = %u and pc_server_num = "
+                u"%u and pc_char_slot_num = %u and slot_idx = %u and inven_idx = %u;",
+                userId, serverNum, slotNum, page, position)) {
+        return false;
+    }
+    return SelectRows(sql, [&](const cSQLStatement& st) {
+        out.item_id = ColU32(st, 0);
+        out.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
+        out.count = static_cast<std::uint16_t>(out.count + ColU32(st, 2));
+        out.dyeing_color = ColU32(st, 3);
+        out.slot_idx = page;
+        out.inven_idx = position;
+    });
+}
+
+bool GetGeneratedItemIDList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                            std::uint32_t page, std::uint32_t position, std::vector<std::uint64_t>& out)
+{
+    out.clear();
+    std::u16string sql;
+    if (!Format(sql,
+                u"select generated_item_id from item_slot where user_id = %u and pc_server_num = %u and "
+                u"pc_char_slot_num = %u and slot_idx = %u and inven_idx = %u",
+                userId, serverNum, slotNum, page, position)) {
+        return false;
+    }
+    return SelectRows(sql, [&](const cSQLStatement& st) { out.push_back(ColU64(st, 0)); });
+}
+
+bool GetItem209Count(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
+{
+    count = 0;
+    std::u16string sql;
+    if (!Format(sql,
+                u"select COUNT(id) from item_slot where user_id = %u and pc_server_num = %u and pc_char_slot_num = "
+                u"%u and id = %u",
+                userId, serverNum, slotNum, kTutorialFoodItem)) {
+        return false;
+    }
+    return SelectRows(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+}
+
+bool GetNextGeneratedItemID(std::uint16_t serverNum, std::uint64_t& id)
+{
+    id = 0;
+    std::u16string sql;
+    if (!Format(sql, u"select MAX(id) from generated_item where pc_server_num = %u;", serverNum)) {
+        return false;
+    }
+    return SelectRows(sql, [&](const cSQLStatement& st) {
+        if (!st.IsNull(0)) {
+            id = ColU64(st, 0) + 1;
+        }
+    });
+}
+
+bool CreatePCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
+                  std::uint16_t level, std::uint32_t color, std::uint32_t count, std::vector<std::uint64_t>& ids)
+{
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t id = 0;
+        if (!GetNextGeneratedItemID(serverNum, id) ||
+            !InsertGeneratedItem(id, userId, serverNum, slotNum, itemId, level, color, kForMail)) {
+            return false;
+        }
+        ids.push_back(id);
+    }
+    return true;
+}
+
+bool PushPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
+                std::uint16_t level, std::uint32_t color, std::uint32_t count, std::uint32_t page,
+                std::uint32_t position)
+{
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t id = 0;
+        if (!GetNextGeneratedItemID(serverNum, id) ||
+            !InsertGeneratedItem(id, userId, serverNum, slotNum, itemId, level, color, kInInventory) ||
+            !Change(u"insert into item_slot values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);", userId, serverNum, slotNum,
+                    itemId, level, 1u, color, page, position, id)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PopPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
+               std::uint32_t count, std::uint32_t page, std::uint32_t position, bool& jewelsRemoved,
+               bool& wasWorn, std::vector<std::uint64_t>* ids)
+{
+    if (ids != nullptr) {
+        ids->clear();
+    }
+    jewelsRemoved = false;
+    wasWorn = false;
+
+    std::vector<std::uint64_t> held;
+    if (!GetGeneratedItemIDList(userId, serverNum, slotNum, page, position, held) || held.size() < count) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t generatedId = held[i];
+        bool takesJewels = false;
+        if (!CheckJewelItem(itemId, takesJewels)) {
+            return false;
+        }
+        if (takesJewels && !ReleaseJewels(userId, serverNum, slotNum, itemId, page, position, jewelsRemoved)) {
+            return false;
+        }
+        if (!CheckAssistantEquipmentItem(userId, serverNum, slotNum, itemId, page, position, wasWorn)) {
+            return false;
+        }
+        if (wasWorn && !DeleteCostumeEquipOfItem(userId, serverNum, slotNum, itemId, page, position)) {
+            return false;
+        }
+        // A position holding another item than the one named must not lose
+        // that item's ownership while its inventory row stays.
+        bool removed = false;
+        if (!Change(removed,
+                    u"delete from item_slot where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and "
+                    u"slot_idx = %u and inven_idx = %u and id = %u and generated_item_id = %I64u;",
+                    userId, serverNum, slotNum, page, position, itemId, generatedId) ||
+            !removed || !ReleaseOwner(generatedId, serverNum)) {
+            return false;
+        }
+        if (ids != nullptr) {
+            ids->push_back(generatedId);
+        }
+    }
+    return true;
+}
+
+bool SetAddGold(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::int32_t change,
+                bool* applied)
+{
+    return AddPcInfoAmount(u"gold", userId, serverNum, slotNum, change, applied);
+}
+
+bool SetAddToken(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::int32_t change,
+                 bool* applied)
+{
+    return AddPcInfoAmount(u"token", userId, serverNum, slotNum, change, applied);
+}
+
+bool SetAddCash(std::uint32_t userId, std::int32_t change, bool* applied)
+{
+    std::u16string scope;
+    bool changed = false;
+    const bool ran = Format(scope, u"id = %u", userId) && AddMoney(u"user_info", u"cash", scope, change, changed);
+    if (applied != nullptr) {
+        *applied = changed;
+    }
+    return ran;
+}
+
+} // namespace Lumra::DB
