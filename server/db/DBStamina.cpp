@@ -52,7 +52,8 @@ bool UpdateStamina(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
                          u"update assistant_info set current_stamina = %d, update_stamina_time = "
                          u"datetime(datetime('now', 'localtime'), '-%u Second') where %s and id = %u;",
                          static_cast<std::int16_t>(assistant.current_stamina), (rest + 500) / 1000,
-                         CharacterScope(userId, serverNum, slotNum), assistant.id);
+                         CharacterScope(userId, serverNum, slotNum), assistant.id) &&
+           applied; // a write that found no assistant row is a failure
 }
 
 bool SetStamina(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
