@@ -1,0 +1,203 @@
+#include "server/db/DBAssistant.h"
+
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "server/db/DBAccess.h"
+#include "server/db/DBCharacterRows.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBRows.h"
+
+namespace Lumra::DB {
+
+using namespace CharacterRows;
+
+namespace {
+
+std::int64_t ColI64(const cSQLStatement& st, int column)
+{
+    return st.ColumnInt64(column);
+}
+
+// Reads hospital rows: patient id, seconds since admission, health, cured.
+bool ReadCureStates(const std::u16string& sql, std::vector<CureState>& out)
+{
+    out.clear();
+    cSQLStatement st;
+    if (!Prepare(sql, st)) {
+        return false;
+    }
+    const cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        CureState state;
+        state.id = ColU32(st, 0);
+        state.start_clock = ClockBefore(ColI64(st, 1));
+        state.duration = game->GetCureTime(ColU32(st, 2));
+        if (state.duration == 0) {
+            state.progress = 1.0f;
+        } else {
+            const std::uint32_t now = timeGetTime();
+            const std::uint32_t passed = now > state.start_clock ? now - state.start_clock : 0;
+            const float progress = static_cast<float>(passed) / static_cast<float>(state.duration);
+            state.progress = progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
+        }
+        state.is_full_recovery = ColFlag(st, 3) ? 1 : 0;
+        out.push_back(state);
+    }
+    return step == cSQLStatement::kDone;
+}
+
+} // namespace
+
+bool GetAssistantInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                      std::vector<AssistantInfo>& out, bool all, std::uint8_t assistantId)
+{
+    std::u16string sql;
+    if (!Format(sql,
+                u"select id, char_id, health, is_wait_state, current_hp, max_hp, current_mp, max_mp, hair_id, "
+                u"hair_color, level, total_exp, current_exp, striking_power, defensive_power, agility, "
+                u"ability_point, pure_max_hp, pure_max_mp, pure_striking_power, pure_defensive_power, pure_agility, "
+                u"arena_point, maximum_cost, current_stamina, max_stamina, %s from assistant_info where %s",
+                ElapsedSecondsSince(u"update_stamina_time"), CharacterScope(userId, serverNum, slotNum))) {
+        return false;
+    }
+    if (!all) {
+        std::u16string tail;
+        if (!Format(tail, u" and id = %u", assistantId)) {
+            return false;
+        }
+        sql += tail;
+    }
+    sql += u";";
+    cSQLStatement st;
+    if (!Prepare(sql, st)) {
+        return false;
+    }
+    out.clear();
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        AssistantInfo a;
+        a.id = static_cast<std::uint8_t>(ColI32(st, 0));
+        a.char_id = ColU32(st, 1);
+        a.health = ColU32(st, 2);
+        a.is_wait_state = ColFlag(st, 3) ? 1 : 0;
+        a.status.current_hp = ColI32(st, 4);
+        a.status.max_hp = ColI32(st, 5);
+        a.status.current_mp = ColI32(st, 6);
+        a.status.max_mp = ColI32(st, 7);
+        a.hair_id = static_cast<std::uint16_t>(ColU32(st, 8));
+        a.hair_color = ColU32(st, 9);
+        a.status.level = ColU32(st, 10);
+        a.status.total_exp = ColU32(st, 11);
+        a.status.current_exp = ColU32(st, 12);
+        a.status.striking_power = ColU32(st, 13);
+        a.status.defensive_power = ColU32(st, 14);
+        a.status.agility = ColU32(st, 15);
+        a.status.ability_point = ColI32(st, 16);
+        a.status.pure_max_hp = ColI32(st, 17);
+        a.status.pure_max_mp = ColI32(st, 18);
+        a.status.pure_striking_power = ColU32(st, 19);
+        a.status.pure_defensive_power = ColU32(st, 20);
+        a.status.pure_agility = ColU32(st, 21);
+        a.arena_point = ColI32(st, 22);
+        a.maximum_cost = static_cast<std::uint16_t>(ColI32(st, 23));
+        a.current_stamina = static_cast<std::uint16_t>(ColI32(st, 24));
+        a.max_stamina = static_cast<std::uint16_t>(ColI32(st, 25));
+        a.stamina_clock = ClockBefore(ColI64(st, 26));
+        out.push_back(std::move(a));
+    }
+    if (step != cSQLStatement::kDone || out.empty()) {
+        return false;
+    }
+    st.Finalize();
+    return GetAssistantSkillList(userId, serverNum, slotNum, out.front().id, out.front().skills);
+}
+
+bool GetAssistantSkillList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                           std::uint8_t assistantId, std::vector<DragonSkill>& out)
+{
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql,
+                u"select id, %s, is_learn, is_training, end_training, current_level from assistant_skill where %s "
+                u"and assistant_id = %u;",
+                ElapsedSecondsSince(u"start_time"), CharacterScope(userId, serverNum, slotNum), assistantId) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        DragonSkill skill;
+        skill.skill_id = ColU32(st, 0);
+        skill.start_clock = ClockBefore(ColI64(st, 1));
+        skill.is_learn = ColFlag(st, 2) ? 1 : 0;
+        skill.is_training = ColFlag(st, 3) ? 1 : 0;
+        skill.end_training = ColFlag(st, 4) ? 1 : 0;
+        skill.current_level = static_cast<std::uint8_t>(ColI32(st, 5));
+        out.push_back(skill);
+    }
+    return step == cSQLStatement::kDone;
+}
+
+bool GetAssistantEquipInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                           std::uint8_t assistantId, std::vector<CostumeSlot>& out)
+{
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql,
+                u"select costume_equip_info.costume_attribute, item_id, pc_slot_idx, pc_inven_idx, offset_x, "
+                u"offset_y, layer, is_equip from costume_info natural join costume_equip_info where %s and "
+                u"assistant_id = %u;",
+                CharacterScope(userId, serverNum, slotNum), assistantId) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
+    out.assign(9, CostumeSlot{});
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        const std::uint32_t attribute = ColU32(st, 0);
+        std::size_t layer = 0;
+        for (std::size_t bit = 0; bit < 9; ++bit) {
+            if (attribute & (1u << bit)) {
+                layer = bit;
+                break;
+            }
+        }
+        CostumeSlot& slot = out[layer];
+        slot.item_id = ColU32(st, 1);
+        slot.pc_slot_idx = ColU32(st, 2);
+        slot.pc_inven_idx = ColU32(st, 3);
+        slot.offset_x = ColI32(st, 4);
+        slot.offset_y = ColI32(st, 5);
+        slot.layer = static_cast<std::uint16_t>(ColU32(st, 6));
+        slot.is_equip = ColFlag(st, 7) ? 1 : 0;
+    }
+    return step == cSQLStatement::kDone;
+}
+
+bool GetAssistantCureState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                           std::vector<CureState>& out)
+{
+    out.clear();
+    std::u16string sql;
+    return Format(sql,
+                  u"select assistant_id, %s, health, is_full_recovery from assistant_cure_state natural join "
+                  u"assistant_info where %s and assistant_id = id;",
+                  ElapsedSecondsSince(u"start_time"), CharacterScope(userId, serverNum, slotNum)) &&
+           ReadCureStates(sql, out);
+}
+
+bool GetDragonCureState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                        std::vector<CureState>& out)
+{
+    out.clear();
+    std::u16string sql;
+    return Format(sql,
+                  u"select dragon_id, %s, health, is_full_recovery from dragon_cure_state natural join dragon_info "
+                  u"where %s and dragon_id = id and situation = %u;",
+                  ElapsedSecondsSince(u"start_time"), CharacterScope(userId, serverNum, slotNum), 0u) &&
+           ReadCureStates(sql, out);
+}
+
+} // namespace Lumra::DB
