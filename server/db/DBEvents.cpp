@@ -1,6 +1,5 @@
 #include "server/db/DBEvents.h"
 
-#include "framework/GameClock.h"
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
@@ -71,8 +70,10 @@ bool GetUserCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uin
         event.event_pc = ColU32(st, 1);
         event.condition_pc = ColU32(st, 2);
         event.value = ColU32(st, 3);
-        // No timed condition yet: the condition counts from now.
-        event.condition_clock = st.IsNull(4) ? timeGetTime() : TickCountBefore(ColU32(st, 4), true);
+        // No timed condition yet: the condition counts from now; so does a
+        // stamp ahead of the clock.
+        const std::int64_t seconds = std::max<std::int64_t>(st.IsNull(4) ? 0 : st.ColumnInt64(4), 0);
+        event.condition_clock = TickCountBefore(static_cast<std::uint64_t>(seconds), true);
         events.push_back(event);
     }
     return step == cSQLStatement::kDone;

@@ -100,6 +100,8 @@ TEST_F(EventsTest, LongAndFutureStampsNeitherWrapNorGoNegative)
     StampSecondsAgo(9, -120);
     ASSERT_TRUE(DB::GetTimeEventParamOfUserCurrentEvent(kUser, kServer, kSlot, 9, elapsed));
     EXPECT_EQ(elapsed, 0u);
+    ASSERT_TRUE(DB::GetUserCurrentEvent(kUser, kServer, kSlot, events));
+    EXPECT_EQ(events.at(0).condition_clock, m_clock.Now());
 }
 
 TEST_F(EventsTest, CompletedRunsCountTheNextRun)
