@@ -1,0 +1,239 @@
+#include "server/db/DBCare.h"
+
+#include "server/db/DBAccess.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBRows.h"
+
+namespace Lumra::DB {
+
+namespace {
+
+const char16_t* CreatureTable(bool isDragon) { return isDragon ? u"dragon_info" : u"assistant_info"; }
+
+// One change that must match a row.
+template <typename... Args>
+bool ChangeRow(std::u16string_view format, const Args&... args)
+{
+    bool applied = false;
+    return ExecuteChange(applied, format, args...) && applied;
+}
+
+// One change that may match no row.
+template <typename... Args>
+bool Change(std::u16string_view format, const Args&... args)
+{
+    bool applied = false;
+    return ExecuteChange(applied, format, args...);
+}
+
+// The first column of every row as a number.
+bool ReadU32List(std::u16string_view sql, std::vector<std::uint32_t>& values)
+{
+    cSQLStatement st;
+    if (!Prepare(sql, st)) {
+        return false;
+    }
+    values.clear();
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        values.push_back(ColU32(st, 0));
+    }
+    return step == cSQLStatement::kDone;
+}
+
+// Generated items held at an inventory position. A row without a generated
+// item names none (never the item with id 0).
+bool ReadGeneratedIdsAt(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t page,
+                        std::uint32_t position, std::vector<std::uint64_t>& ids)
+{
+    ids.clear();
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql, u"select generated_item_id from item_slot where %s and slot_idx = %u and inven_idx = %u",
+                CharacterScope(userId, serverNum, slotNum), page, position) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        if (!st.IsNull(0)) {
+            ids.push_back(ColU64(st, 0));
+        }
+    }
+    return step == cSQLStatement::kDone;
+}
+
+// Item ids of the recipes an order sheet teaches; false for a sheet without
+// items.
+bool ReadOrderSheetRecipes(std::uint32_t orderSheetId, std::vector<std::uint32_t>& recipeItems)
+{
+    recipeItems.clear();
+    std::vector<std::uint32_t> sheetItems;
+    std::u16string sql;
+    if (!Format(sql, u"select order_item_id from order_item_set where order_sheet_id = %u", orderSheetId) ||
+        !ReadU32List(sql, sheetItems) || sheetItems.empty()) {
+        return false;
+    }
+    sql = u"select item_id from making_item_info where item_id in (";
+    for (std::size_t i = 0; i < sheetItems.size(); ++i) {
+        std::u16string piece;
+        if (!SafeFormat(piece, i == 0 ? u"%u" : u", %u", sheetItems[i])) {
+            return false;
+        }
+        sql += piece;
+    }
+    sql += u");";
+    return ReadU32List(sql, recipeItems);
+}
+
+} // namespace
+
+bool SetLeaveTheHospital(bool isDragon, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                         std::uint32_t id)
+{
+    // Only a finished entry leaves; the caller has checked that there is one.
+    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
+    const bool removed =
+        isDragon ? Change(u"delete from dragon_cure_state where %s and dragon_id = %u and is_full_recovery = 1;", scope,
+                          id)
+                 : Change(u"delete from assistant_cure_state where %s and assistant_id = %u and is_full_recovery = 1;",
+                          scope, id);
+    return removed && SetHealth(isDragon, userId, serverNum, slotNum, id, 0);
+}
+
+bool SetHealth(bool isDragon, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t id,
+               std::uint32_t health)
+{
+    return ChangeRow(u"update %s set health = %u where %s and id = %u", CreatureTable(isDragon), health,
+                     CharacterScope(userId, serverNum, slotNum), id);
+}
+
+bool SetDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                   std::u16string_view name)
+{
+    if (name.empty() || name.size() > kDragonNameMax) {
+        return false;
+    }
+    std::u16string sql;
+    cSQLStatement st;
+    bool applied = false;
+    return Format(sql, u"update dragon_info set name = ?1 where %s and id = %u",
+                  CharacterScope(userId, serverNum, slotNum), dragonId) &&
+           Prepare(sql, st) && st.Bind(1, name) && RunChange(st, applied) && applied;
+}
+
+bool SetAssistantWaitState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                           std::uint8_t assistantId, bool wait)
+{
+    return Change(u"update assistant_info set is_wait_state = %u where is_wait_state = %u and %s and id = %u;",
+                  wait ? 1u : 0u, wait ? 0u : 1u, CharacterScope(userId, serverNum, slotNum), assistantId);
+}
+
+bool SetDragonWaitState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                        bool wait)
+{
+    // Back from an engagement: the care values count from now.
+    std::u16string clocks = u" ";
+    if (wait && !SafeFormat(clocks,
+                            u", hunger_update_time = %s, stress_update_time = %s, cleanliness_update_time = %s, "
+                            u"loyalty_update_time = %s",
+                            kNowLocal, kNowLocal, kNowLocal, kNowLocal)) {
+        return false;
+    }
+    return Change(u"update dragon_info set is_wait_state = %u %s where is_wait_state = %u and %s and id = %u;",
+                  wait ? 1u : 0u, clocks, wait ? 0u : 1u, CharacterScope(userId, serverNum, slotNum), dragonId);
+}
+
+namespace {
+
+bool SetStatus(const char16_t* table, std::u16string_view scope, std::uint32_t id, const DragonStatus& s)
+{
+    return ChangeRow(u"update %s set current_hp = %d, max_hp = %d, current_mp = %d, max_mp = %d, level = %u, "
+                     u"total_exp = %u, current_exp = %u, striking_power = %u, defensive_power = %u, agility = %u, "
+                     u"ability_point = %d, pure_max_hp = %d, pure_max_mp = %d, pure_striking_power = %u, "
+                     u"pure_defensive_power = %u, pure_agility = %u where %s and id = %u;",
+                     table, s.current_hp, s.max_hp, s.current_mp, s.max_mp, s.level, s.total_exp, s.current_exp,
+                     s.striking_power, s.defensive_power, s.agility, s.ability_point, s.pure_max_hp, s.pure_max_mp,
+                     s.pure_striking_power, s.pure_defensive_power, s.pure_agility, scope, id);
+}
+
+} // namespace
+
+bool SetAssistantStatus(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
+                        const AssistantStatus& status)
+{
+    return SetStatus(u"assistant_info", CharacterScope(userId, serverNum, slotNum), assistantId, status);
+}
+
+bool SetDragonStatus(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                     const DragonStatus& status)
+{
+    return SetStatus(u"dragon_info", CharacterScope(userId, serverNum, slotNum), dragonId, status);
+}
+
+bool SetPCItemLevel(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
+                    std::uint32_t page, std::uint32_t position, std::uint32_t level)
+{
+    std::vector<std::uint64_t> generated;
+    if (!ReadGeneratedIdsAt(userId, serverNum, slotNum, page, position, generated)) {
+        return false;
+    }
+    for (const std::uint64_t id : generated) {
+        if (!Change(u"update generated_item set current_lev = %u where id = %I64u and pc_server_num = %u;", level, id,
+                    serverNum)) {
+            return false;
+        }
+    }
+    return ChangeRow(u"update item_slot set current_lev = %u where %s and slot_idx = %u and inven_idx = %u and id = %u;",
+                     level, CharacterScope(userId, serverNum, slotNum), page, position, itemId);
+}
+
+bool CheckPCItemMaking(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
+                       bool& onList)
+{
+    onList = false;
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql, u"select COUNT(item_id) from pc_making_item_list where %s and item_id = %u;",
+                CharacterScope(userId, serverNum, slotNum), itemId) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        onList = ColU32(st, 0) >= 1;
+    }
+    return step == cSQLStatement::kDone;
+}
+
+bool CheckPCOrderSheet(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t orderSheetId,
+                       bool& allOnList)
+{
+    allOnList = true;
+    std::vector<std::uint32_t> recipes;
+    if (!ReadOrderSheetRecipes(orderSheetId, recipes)) {
+        return false;
+    }
+    for (const std::uint32_t itemId : recipes) {
+        bool onList = false;
+        if (!CheckPCItemMaking(userId, serverNum, slotNum, itemId, onList)) {
+            return false;
+        }
+        if (!onList) {
+            allOnList = false;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool GetPCShopSellList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t shopId,
+                       std::vector<std::uint32_t>& itemIds)
+{
+    std::u16string sql;
+    return Format(sql, u"select item_id from pc_shop_sell_list where %s and local_id = %u;",
+                  CharacterScope(userId, serverNum, slotNum), shopId) &&
+           ReadU32List(sql, itemIds);
+}
+
+} // namespace Lumra::DB

@@ -1,0 +1,202 @@
+#include "server/db/DBEvents.h"
+
+#include "gamedata/TickCount.h"
+#include "server/db/DBAccess.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBRows.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace Lumra::DB {
+
+namespace {
+
+// Scope of one event of one character.
+std::u16string EventScope(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId)
+{
+    std::u16string scope = CharacterScope(userId, serverNum, slotNum);
+    std::u16string tail;
+    SafeFormat(tail, u" and event_id = %u", eventId);
+    return scope + tail;
+}
+
+// The first column of the first row as a number; `found` tells whether a row
+// came. False when the statement failed.
+bool ReadU32(std::u16string_view sql, std::uint32_t& value, bool& found)
+{
+    value = 0;
+    found = false;
+    cSQLStatement st;
+    if (!Prepare(sql, st)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        if (!found) {
+            value = ColU32(st, 0);
+            found = true;
+        }
+    }
+    return step == cSQLStatement::kDone;
+}
+
+// One change on the running row of an event; fails when no row matched.
+template <typename... Args>
+bool ChangeRunningEvent(std::u16string_view format, const Args&... args)
+{
+    bool applied = false;
+    return ExecuteChange(applied, format, args...) && applied;
+}
+
+} // namespace
+
+bool GetUserCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                         std::vector<CurrentEventState>& events)
+{
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql, u"select event_id, event_pc, condition_pc, value_param, %s from user_current_event where %s;",
+                ElapsedSecondsSince(u"time_param"), CharacterScope(userId, serverNum, slotNum)) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
+    events.clear();
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        CurrentEventState event;
+        event.event_id = ColU32(st, 0);
+        event.event_pc = ColU32(st, 1);
+        event.condition_pc = ColU32(st, 2);
+        event.value = ColU32(st, 3);
+        // No timed condition yet: the condition counts from now; so does a
+        // stamp ahead of the clock.
+        const std::int64_t seconds = std::max<std::int64_t>(st.IsNull(4) ? 0 : st.ColumnInt64(4), 0);
+        event.condition_clock = TickCountBefore(static_cast<std::uint64_t>(seconds), true);
+        events.push_back(event);
+    }
+    return step == cSQLStatement::kDone;
+}
+
+bool AddEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId)
+{
+    const std::uint32_t finished = GetUserCompleteEventCount(userId, serverNum, slotNum, eventId);
+    bool applied = false;
+    return ExecuteChange(applied, u"insert into user_current_event values(%u,%u,%u,%u,%u,%s,1,1,null,0);", userId,
+                         serverNum, slotNum, eventId, finished + 1, kNowLocal) &&
+           applied;
+}
+
+bool IsUserCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId)
+{
+    std::u16string sql;
+    std::uint32_t count = 0;
+    bool found = false;
+    return Format(sql, u"select COUNT(event_id) from user_current_event where %s;",
+                  EventScope(userId, serverNum, slotNum, eventId)) &&
+           ReadU32(sql, count, found) && count != 0;
+}
+
+bool SetUserCurrentEventPC(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                           std::uint32_t eventId, std::uint32_t eventPc)
+{
+    return ChangeRunningEvent(u"update user_current_event set event_pc = %u where %s;", eventPc,
+                              EventScope(userId, serverNum, slotNum, eventId));
+}
+
+std::uint32_t GetUserCurrentEventPC(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                    std::uint32_t eventId)
+{
+    std::u16string sql;
+    std::uint32_t pc = 0;
+    bool found = false;
+    if (!Format(sql, u"select event_pc from user_current_event where %s;",
+                EventScope(userId, serverNum, slotNum, eventId)) ||
+        !ReadU32(sql, pc, found)) {
+        return 0;
+    }
+    return pc;
+}
+
+bool SetUserCurrentEventConditionPC(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                    std::uint32_t eventId, std::uint32_t conditionPc, std::uint32_t conditionKind)
+{
+    const std::u16string scope = EventScope(userId, serverNum, slotNum, eventId);
+    if (!ChangeRunningEvent(u"update user_current_event set condition_pc = %u where %s;", conditionPc, scope)) {
+        return false;
+    }
+    if (std::find(std::begin(kTimedConditionKinds), std::end(kTimedConditionKinds), conditionKind) ==
+        std::end(kTimedConditionKinds)) {
+        // Other kinds keep the stamp of an earlier timed condition.
+        return true;
+    }
+    return ChangeRunningEvent(u"update user_current_event set time_param = %s where %s;", kNowLocal, scope);
+}
+
+bool GetTimeEventParamOfUserCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                         std::uint32_t eventId, std::uint32_t& elapsedMs)
+{
+    elapsedMs = 0;
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql, u"select %s from user_current_event where %s;", ElapsedSecondsSince(u"time_param"),
+                EventScope(userId, serverNum, slotNum, eventId)) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
+    bool found = false;
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        // A NULL time_param counts as 0 seconds; a stamp ahead of the clock
+        // as 0; a very long wait stays the longest one rather than wrapping.
+        const std::int64_t seconds = std::max<std::int64_t>(st.ColumnInt64(0), 0);
+        constexpr std::int64_t kMaxMs = std::numeric_limits<std::uint32_t>::max();
+        elapsedMs = static_cast<std::uint32_t>(std::min(seconds, kMaxMs / 1000 + 1) * 1000 > kMaxMs
+                                                   ? kMaxMs
+                                                   : seconds * 1000);
+        found = true;
+    }
+    if (step != cSQLStatement::kDone) {
+        elapsedMs = 0;
+        return false;
+    }
+    return found;
+}
+
+bool SetValueParamOfUsrCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                    std::uint32_t eventId, std::uint32_t value, bool add)
+{
+    return ChangeRunningEvent(u"update user_current_event set value_param %s %u where %s;",
+                              add ? u"= value_param + " : u"=", value,
+                              EventScope(userId, serverNum, slotNum, eventId));
+}
+
+std::uint32_t GetUserCompleteEventCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                        std::uint32_t eventId)
+{
+    std::u16string sql;
+    std::uint32_t count = 0;
+    bool found = false;
+    if (!Format(sql, u"select COUNT(number) from user_complete_event where %s;",
+                EventScope(userId, serverNum, slotNum, eventId)) ||
+        !ReadU32(sql, count, found)) {
+        return 0;
+    }
+    return count;
+}
+
+bool SetUserCompleteEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId)
+{
+    const std::u16string scope = EventScope(userId, serverNum, slotNum, eventId);
+    // Nothing to finish when the event is not running.
+    if (!ChangeRunningEvent(u"insert into user_complete_event(user_id,pc_server_num,pc_char_slot_num,event_id,number,"
+                            u"start_time,end_time) select user_id,pc_server_num,pc_char_slot_num,event_id,number,"
+                            u"start_time, %s from user_current_event where %s;",
+                            kNowLocal, scope)) {
+        return false;
+    }
+    return ChangeRunningEvent(u"delete from user_current_event where %s;", scope);
+}
+
+} // namespace Lumra::DB

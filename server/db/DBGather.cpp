@@ -1,0 +1,353 @@
+#include "server/db/DBGather.h"
+
+#include "framework/GameClock.h"
+#include "gamedata/TickCount.h"
+#include "server/db/DBAccess.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBRows.h"
+
+#include <algorithm>
+
+namespace Lumra::DB {
+
+namespace {
+
+// Item rows per insert statement: long lists go in several statements.
+constexpr std::size_t kItemRowsPerInsert = 200;
+
+template <typename... Args>
+bool ChangeRow(std::u16string_view format, const Args&... args)
+{
+    bool applied = false;
+    return ExecuteChange(applied, format, args...) && applied;
+}
+
+template <typename... Args>
+bool Change(std::u16string_view format, const Args&... args)
+{
+    bool applied = false;
+    return ExecuteChange(applied, format, args...);
+}
+
+// A count as the first column of one row; -1 when the read failed.
+std::int32_t ReadCount(std::u16string_view sql)
+{
+    cSQLStatement st;
+    if (!Prepare(sql, st)) {
+        return -1;
+    }
+    std::int32_t count = 0;
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        count = ColI32(st, 0);
+    }
+    return step == cSQLStatement::kDone ? count : -1;
+}
+
+bool ReadU32List(std::u16string_view sql, std::vector<std::uint32_t>& values)
+{
+    cSQLStatement st;
+    if (!Prepare(sql, st)) {
+        return false;
+    }
+    values.clear();
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        values.push_back(ColU32(st, 0));
+    }
+    return step == cSQLStatement::kDone;
+}
+
+bool ReadItemPairs(std::u16string_view sql, std::vector<ItemPair>& items)
+{
+    cSQLStatement st;
+    if (!Prepare(sql, st)) {
+        return false;
+    }
+    items.clear();
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        items.push_back({ColU32(st, 0), ColU32(st, 1)});
+    }
+    return step == cSQLStatement::kDone;
+}
+
+// "insert into <table> values(<fixed>, item, count), ..." in statements of at
+// most kItemRowsPerInsert rows; `fixed` is the numbers before the item.
+bool InsertItems(std::u16string_view table, std::u16string_view fixed, const std::vector<ItemPair>& items)
+{
+    for (std::size_t first = 0; first < items.size(); first += kItemRowsPerInsert) {
+        const std::size_t last = std::min(items.size(), first + kItemRowsPerInsert);
+        std::u16string sql;
+        if (!SafeFormat(sql, u"insert into %s values", table)) {
+            return false;
+        }
+        for (std::size_t i = first; i < last; ++i) {
+            std::u16string row;
+            if (!SafeFormat(row, u"%s(%s, %u, %u)", i == first ? u"" : u", ", fixed, items[i].item_id,
+                            items[i].count)) {
+                return false;
+            }
+            sql += row;
+        }
+        sql += u";";
+        cSQLStatement st;
+        bool applied = false;
+        if (!Prepare(sql, st) || !RunChange(st, applied) || !applied) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::u16string Numbers(std::u16string_view format, std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                       std::uint32_t d, std::uint32_t e, std::uint32_t f = 0)
+{
+    std::u16string text;
+    SafeFormat(text, format, a, b, c, d, e, f);
+    return text;
+}
+
+// Progress of a running task started at `startClock`, 0.0 .. 1.0.
+float TaskProgress(std::uint32_t startClock, std::uint16_t periodMinutes)
+{
+    if (periodMinutes == 0) {
+        return 1.0f;
+    }
+    const double done = static_cast<double>(timeGetTime() - startClock) / (periodMinutes * 60000.0);
+    return static_cast<float>(std::clamp(done, 0.0, 1.0));
+}
+
+} // namespace
+
+bool SetGather(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
+               std::uint32_t dragonId, std::uint16_t taskPeriodMinutes, std::uint16_t regionId)
+{
+    cTransaction transaction;
+    if (!transaction.IsActive()) {
+        return false;
+    }
+    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
+    // The wait-state updates may match nothing: the caller has checked who is free.
+    return ChangeRow(u"insert into gather_state values(%u,%u,%u,%u,%u,%u,%s,%u);", userId, serverNum, slotNum,
+                     assistantId, dragonId, regionId, kNowLocal, taskPeriodMinutes) &&
+           Change(u"update assistant_info set is_wait_state = 0 where is_wait_state = 1 and %s and id = %u;", scope,
+                  assistantId) &&
+           Change(u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and %s and id = %u;", scope,
+                  dragonId) &&
+           transaction.Commit();
+}
+
+bool GetGather(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::vector<GatherState>& states)
+{
+    states.clear();
+    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql, u"select assistant_id, dragon_id, region_id, %s, task_period from gather_state where %s;",
+                ElapsedSecondsSince(u"start_time"), scope) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        GatherState state;
+        state.assistant_id = static_cast<std::uint8_t>(ColU32(st, 0));
+        state.dragon_id = ColU32(st, 1);
+        state.region_id = static_cast<std::uint16_t>(ColU32(st, 2));
+        state.start_clock = TickCountBefore(ColU32(st, 3), true);
+        state.task_period = static_cast<std::uint16_t>(ColU32(st, 4));
+        state.progress = TaskProgress(state.start_clock, state.task_period);
+        state.is_done = 0;
+        states.push_back(state);
+    }
+    if (step != cSQLStatement::kDone) {
+        return false;
+    }
+
+    // Completed and not yet received: column 4 is the task's length in seconds.
+    std::u16string ended = u"strftime('%s',datetime(end_time)) - strftime('%s',datetime(start_time))";
+    if (!Format(sql,
+                u"select assistant_id, dragon_id, region_id, %s, %s from gather_complete where %s and "
+                u"receipt_of_item = 0;",
+                ElapsedSecondsSince(u"start_time"), ended, scope) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        GatherState state;
+        state.assistant_id = static_cast<std::uint8_t>(ColU32(st, 0));
+        state.dragon_id = ColU32(st, 1);
+        state.region_id = static_cast<std::uint16_t>(ColU32(st, 2));
+        state.start_clock = TickCountBefore(ColU32(st, 3), true);
+        state.task_period = static_cast<std::uint16_t>(ColU32(st, 4) / 60);
+        state.progress = 1.0f;
+        state.is_done = 1;
+        states.push_back(state);
+    }
+    return step == cSQLStatement::kDone;
+}
+
+std::int32_t GetGatherCompleteCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                    std::uint8_t assistantId)
+{
+    std::u16string sql;
+    if (!Format(sql, u"select COUNT(id) from gather_complete where %s and assistant_id = %u;",
+                CharacterScope(userId, serverNum, slotNum), assistantId)) {
+        return -1;
+    }
+    return ReadCount(sql);
+}
+
+bool SetGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
+                       std::uint32_t* completeId)
+{
+    const std::int32_t id = GetGatherCompleteCount(userId, serverNum, slotNum, assistantId);
+    if (id < 0) {
+        return false;
+    }
+    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
+    if (!ChangeRow(u"insert into gather_complete(user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,"
+                   u"region_id,id,start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,"
+                   u"pc_char_slot_num,assistant_id,dragon_id,region_id,%u,start_time,%s,0,null from gather_state "
+                   u"where %s and assistant_id = %u;",
+                   id, kNowLocal, scope, assistantId) ||
+        !ChangeRow(u"delete from gather_state where %s and assistant_id = %u;", scope, assistantId)) {
+        return false;
+    }
+    if (completeId != nullptr) {
+        *completeId = static_cast<std::uint32_t>(id);
+    }
+    return true;
+}
+
+bool SetGatherItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
+                    std::uint32_t dragonId, std::uint32_t completeId, const std::vector<ItemPair>& items)
+{
+    return InsertItems(u"gather_items",
+                       Numbers(u"%u, %u, %u, %u, %u, %u", userId, serverNum, slotNum, assistantId, dragonId, completeId),
+                       items);
+}
+
+bool GetGatherItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
+                    std::uint32_t dragonId, std::uint32_t completeId, std::vector<ItemPair>& items)
+{
+    std::u16string sql;
+    return Format(sql,
+                  u"select item_id, item_cnt from gather_items where %s and assistant_id = %u and dragon_id = %u and "
+                  u"gather_complete_id = %u;",
+                  CharacterScope(userId, serverNum, slotNum), assistantId, dragonId, completeId) &&
+           ReadItemPairs(sql, items);
+}
+
+bool CheckUnpaidItemsInGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                      std::uint8_t assistantId, std::uint32_t dragonId,
+                                      std::vector<std::uint32_t>& completeIds, std::uint32_t* count)
+{
+    std::u16string sql;
+    if (!Format(sql,
+                u"select id from gather_complete where %s and assistant_id = %u and dragon_id = %u and "
+                u"receipt_of_item = 0;",
+                CharacterScope(userId, serverNum, slotNum), assistantId, dragonId) ||
+        !ReadU32List(sql, completeIds)) {
+        return false;
+    }
+    if (count != nullptr) {
+        *count = static_cast<std::uint32_t>(completeIds.size());
+    }
+    return !completeIds.empty();
+}
+
+bool SetUnpaidStateToPaidStateInGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                               std::uint8_t assistantId, std::uint32_t completeId)
+{
+    return ChangeRow(u"update gather_complete set receipt_of_item = 1, receipt_time = %s where %s and assistant_id = "
+                     u"%u and id = %u and receipt_of_item = 0",
+                     kNowLocal, CharacterScope(userId, serverNum, slotNum), assistantId, completeId);
+}
+
+bool SetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                       std::uint16_t taskPeriodMinutes, std::uint16_t regionId)
+{
+    cTransaction transaction;
+    if (!transaction.IsActive()) {
+        return false;
+    }
+    return ChangeRow(u"insert into free_activities_state values(%u,%u,%u,%u,%u,%s,%u);", userId, serverNum, slotNum,
+                     dragonId, regionId, kNowLocal, taskPeriodMinutes) &&
+           Change(u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and %s and id = %u;",
+                  CharacterScope(userId, serverNum, slotNum), dragonId) &&
+           transaction.Commit();
+}
+
+std::int32_t GetFreeActivitiesCompleteCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                            std::uint32_t dragonId)
+{
+    std::u16string sql;
+    if (!Format(sql, u"select COUNT(id) from free_activities_complete where %s and dragon_id = %u;",
+                CharacterScope(userId, serverNum, slotNum), dragonId)) {
+        return -1;
+    }
+    return ReadCount(sql);
+}
+
+bool SetFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                               std::uint32_t dragonId, std::uint32_t* completeId)
+{
+    const std::int32_t id = GetFreeActivitiesCompleteCount(userId, serverNum, slotNum, dragonId);
+    if (id < 0) {
+        return false;
+    }
+    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
+    if (!ChangeRow(u"insert into free_activities_complete(user_id,pc_server_num,pc_char_slot_num,dragon_id,region_id,"
+                   u"id,start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,"
+                   u"pc_char_slot_num,dragon_id,region_id,%u,start_time,%s,0,null from free_activities_state where %s "
+                   u"and dragon_id = %u;",
+                   id, kNowLocal, scope, dragonId) ||
+        !ChangeRow(u"delete from free_activities_state where %s and dragon_id = %u", scope, dragonId)) {
+        return false;
+    }
+    if (completeId != nullptr) {
+        *completeId = static_cast<std::uint32_t>(id);
+    }
+    return true;
+}
+
+bool SetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                            std::uint32_t completeId, const std::vector<ItemPair>& items)
+{
+    return InsertItems(u"free_activities_items",
+                       Numbers(u"%u, %u, %u, %u, %u", userId, serverNum, slotNum, dragonId, completeId), items);
+}
+
+bool GetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
+                            std::uint32_t completeId, std::vector<ItemPair>& items)
+{
+    std::u16string sql;
+    return Format(sql,
+                  u"select item_id, item_cnt from free_activities_items where %s and dragon_id = %u and "
+                  u"free_activities_complete_id = %u;",
+                  CharacterScope(userId, serverNum, slotNum), dragonId, completeId) &&
+           ReadItemPairs(sql, items);
+}
+
+bool CheckUnpaidItemsInFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                              std::uint32_t dragonId, std::vector<std::uint32_t>& completeIds)
+{
+    std::u16string sql;
+    return Format(sql,
+                  u"select id from free_activities_complete where %s and dragon_id = %u and receipt_of_item = 0;",
+                  CharacterScope(userId, serverNum, slotNum), dragonId) &&
+           ReadU32List(sql, completeIds);
+}
+
+bool SetUnpaidStateToPaidStateInFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum,
+                                                       std::uint16_t slotNum, std::uint32_t dragonId,
+                                                       std::uint32_t completeId)
+{
+    return ChangeRow(u"update free_activities_complete set receipt_of_item = 1, receipt_time = %s where %s and "
+                     u"dragon_id = %u and id = %u and receipt_of_item = 0",
+                     kNowLocal, CharacterScope(userId, serverNum, slotNum), dragonId, completeId);
+}
+
+} // namespace Lumra::DB
