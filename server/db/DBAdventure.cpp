@@ -1,7 +1,7 @@
 #include "server/db/DBAdventure.h"
 
 #include "server/db/DBAccess.h"
-#include "server/db/DBAdventureClock.h"
+#include "server/db/DBClock.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBRows.h"
 
@@ -84,7 +84,7 @@ bool AddAdventureMode(std::uint32_t userId, std::uint16_t serverNum, std::uint16
     return ExecuteChange(applied,
                          u"insert into user_adventure_stage_info values(%u,%u,%u,%u,%u,%d,%u,%d,%d,%s,null,0,null,null,"
                          u"null,null,null,null,null,null,null,null,null,null,%d,%d);",
-                         userId, serverNum, slotNum, regionId, stageId, 1, 0u, 0, -1, AdventureNowLocal(), kStateIdle,
+                         userId, serverNum, slotNum, regionId, stageId, 1, 0u, 0, -1, SqlNowLocal(), kStateIdle,
                          -1) &&
            applied;
 }
@@ -134,14 +134,14 @@ bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::
             u"friend_pc_char_slot_num = %u, friend_dragon_id = %u, friend_current_hp = %d, friend_max_hp = %d, "
             u"friend_current_mp = %d, friend_max_mp = %d, friend_striking_power = %u, friend_defensive_power = %u, "
             u"friend_agility = %u, frined_deck_index = %u, state = %d where %s;",
-            AdventureNowLocal(), friendUserId, friendServerNum, friendSlotNum, friendDragonId, s.max_hp, s.max_hp,
+            SqlNowLocal(), friendUserId, friendServerNum, friendSlotNum, friendDragonId, s.max_hp, s.max_hp,
             s.max_mp, s.max_mp, s.striking_power, s.defensive_power, s.agility,
             static_cast<std::uint32_t>(friendDeckIndex), kStateRunning, scope);
     } else {
         ran = ExecuteChange(applied,
                             u"update user_adventure_stage_info set is_in_progress = 1, step = -1, "
                             u"last_clear_step = -1, last_updated = %s, %s, state = %d where %s;",
-                            AdventureNowLocal(), kFriendCleared, kStateRunning, scope);
+                            SqlNowLocal(), kFriendCleared, kStateRunning, scope);
     }
     return ran && applied && ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
 }
@@ -153,7 +153,7 @@ bool SetNextAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::u
     return ExecuteChange(applied,
                          u"update user_adventure_stage_info set last_clear_step = step, step = step + 1, "
                          u"last_updated = %s where %s;",
-                         AdventureNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId)) &&
+                         SqlNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId)) &&
            applied;
 }
 
@@ -167,13 +167,13 @@ bool SetAdventureFriendStatus(std::uint32_t userId, std::uint16_t serverNum, std
                          u"friend_defensive_power = %u, friend_agility = %u, last_updated = %s "
                          u"where %s and join_a_friend = 1;",
                          c.current_hp, c.max_hp, c.current_mp, c.max_mp, c.striking_power, c.defensive_power,
-                         c.agility, AdventureNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId));
+                         c.agility, SqlNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId));
 }
 
 bool SetClearAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                             std::uint16_t regionId, std::uint16_t stageId, bool countClear)
 {
-    const std::u16string now = AdventureNowLocal();
+    const std::u16string now = SqlNowLocal();
     bool applied = false;
     return ExecuteChange(applied,
                          u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
@@ -188,7 +188,7 @@ bool SetFailedAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std:
 {
     bool applied = false;
     return ExecuteChange(applied, u"update user_adventure_stage_info set last_updated = %s, state = %d where %s;",
-                         AdventureNowLocal(), kStateFailed, StageScope(userId, serverNum, slotNum, regionId, stageId));
+                         SqlNowLocal(), kStateFailed, StageScope(userId, serverNum, slotNum, regionId, stageId));
 }
 
 bool RestartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -199,7 +199,7 @@ bool RestartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::u
                          u"update user_adventure_stage_info set last_updated = %s, state = %d, "
                          u"friend_current_hp = friend_max_hp, friend_current_mp = friend_max_mp "
                          u"where %s and state = %d;",
-                         AdventureNowLocal(), kStateRunning, StageScope(userId, serverNum, slotNum, regionId, stageId),
+                         SqlNowLocal(), kStateRunning, StageScope(userId, serverNum, slotNum, regionId, stageId),
                          kStateFailed);
 }
 
@@ -210,7 +210,7 @@ bool SetResetAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::
     return ExecuteChange(applied,
                          u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
                          u"last_updated = %s, %s, state = %d where %s;",
-                         AdventureNowLocal(), kFriendCleared, kStateIdle,
+                         SqlNowLocal(), kFriendCleared, kStateIdle,
                          StageScope(userId, serverNum, slotNum, regionId, stageId)) &&
            ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
 }
