@@ -63,6 +63,7 @@ void ReadRelation(const cSQLStatement& st, FriendInfo& info)
 }
 
 // A pc_info text column of the character; empty when it has no row.
+// Whole texts, not GetPCIDName's cut ones: an overlong name fails the read.
 bool ReadPcText(const sKey& key, std::u16string_view column, std::u16string& text)
 {
     text.clear();
