@@ -7,6 +7,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBAssistant.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBPetBook.h"
 #include "server/db/DBRows.h"
 
 #include <array>
@@ -285,11 +286,7 @@ bool cNewCharacter::CreateDragon(DragonInfo& dragon) const
     }
     genome << ");";
     return GetUserDB()->Execute(genome.str()) && InsertDragonSkills(dragon) &&
-           ExecuteChange(applied,
-                         u"insert into user_pet_book select %u,%u,%u,%u where not exists (select 1 from user_pet_book "
-                         u"where %s and pet_type = %u);",
-                         user, server, slot, static_cast<std::uint32_t>(dragon.type), Scope(),
-                         static_cast<std::uint32_t>(dragon.type));
+           AddPetBook(user, server, slot, dragon.type);
 }
 
 bool cNewCharacter::InsertDragonSkills(DragonInfo& dragon) const

@@ -9,6 +9,7 @@
 #include "server/db/DBConventions.h"
 #include "server/db/DBDragonCommon.h"
 #include "server/db/DBHabitats.h"
+#include "server/db/DBPetBook.h"
 #include "server/db/DBRows.h"
 
 #include <locale>
@@ -90,29 +91,6 @@ void ReadGenome(const cSQLStatement& st, int first, DnaRecord& out)
     for (int i = 0; i < DnaRecord::kXirCount; ++i) {
         out.xir[i] = ColFloat(st, sex + 3 + i);
     }
-}
-
-// The type enters the character's pet book once.
-bool AddTypeToPetBook(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t petType)
-{
-    std::u16string sql;
-    if (!Format(sql,
-                u"select COUNT(pet_type) from user_pet_book where user_id = %u and pc_server_num = %u and "
-                u"pc_char_slot_num = %u and pet_type = %u;",
-                userId, serverNum, slotNum, petType)) {
-        return false;
-    }
-    std::uint32_t count = 0;
-    if (!ReadRows(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); })) {
-        return false;
-    }
-    if (count != 0) {
-        return true;
-    }
-    bool applied = false;
-    return ExecuteChange(applied, u"insert into user_pet_book values(%u,%u,%u,%u);", userId, serverNum, slotNum,
-                         petType) &&
-           applied;
 }
 
 // Appends "value," for each number.
@@ -409,7 +387,7 @@ bool CreateDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
     }
     return InsertDragonGenome(userId, serverNum, slotNum, dragon.id, dragon.genome) &&
            CreateDragonSkill(userId, serverNum, slotNum, dragon.id, dragon.type, dragon.genome, dragon.skills, rng) &&
-           AddTypeToPetBook(userId, serverNum, slotNum, dragon.type);
+           AddPetBook(userId, serverNum, slotNum, dragon.type);
 }
 
 } // namespace Lumra::DB
