@@ -3,12 +3,15 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBClock.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <string>
 #include <string_view>
 
 namespace Lumra::DB {
+
+using RowHelpers::ForEachRow;
 
 namespace {
 
@@ -31,27 +34,12 @@ std::u16string StageScope(std::uint32_t userId, std::uint16_t serverNum, std::ui
     return scope;
 }
 
-// Runs a select, handing each row to `onRow`; true when it ran to its end.
-template <typename F>
-bool ReadRows(const std::u16string& sql, F&& onRow)
-{
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        onRow(st);
-    }
-    return step == cSQLStatement::kDone;
-}
-
 // Formats and runs a select of one value per row.
 template <typename F, typename... Args>
 bool ReadValue(F&& onRow, std::u16string_view format, const Args&... args)
 {
     std::u16string sql;
-    return Format(sql, format, args...) && ReadRows(sql, onRow);
+    return Format(sql, format, args...) && ForEachRow(sql, onRow);
 }
 
 } // namespace

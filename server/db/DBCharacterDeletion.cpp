@@ -4,11 +4,14 @@
 #include "framework/Text.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <string>
 
 namespace Lumra::DB {
+
+using RowHelpers::ForEachRow;
 
 namespace {
 
@@ -35,20 +38,6 @@ constexpr std::uint32_t kTutorialItemCount = 5;
 constexpr std::uint32_t kTutorialItemPosition = 4;
 constexpr std::uint32_t kNoColour = 4294967295u;
 constexpr std::int16_t kFullMatings = 5;
-
-template <typename OnRow>
-bool ForEachRow(const std::u16string& sql, OnRow&& onRow)
-{
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        onRow(st);
-    }
-    return step == cSQLStatement::kDone;
-}
 
 bool AppendDelete(std::u16string& script, std::u16string_view format, std::uint32_t userId, std::uint16_t serverNum,
                   std::uint16_t slotNum, std::u16string_view table = {})

@@ -4,6 +4,7 @@
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <algorithm>
@@ -12,27 +13,14 @@
 
 namespace Lumra::DB {
 
+using RowHelpers::ForEachRow;
+
 namespace {
 
 constexpr std::uint8_t kStranger = 4;
 constexpr std::size_t kStrangerLimit = 4;
 constexpr std::size_t kNameLength = FriendInfo::kNameSize - 1;
 constexpr std::size_t kIntroductionLength = FriendInfo::kIntroductionSize - 1;
-
-// Runs a select, handing each row to `onRow`; true when it ran to its end.
-template <typename OnRow>
-bool ForEachRow(const std::u16string& sql, OnRow&& onRow)
-{
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        onRow(st);
-    }
-    return step == cSQLStatement::kDone;
-}
 
 struct sKey {
     std::uint32_t user = 0;

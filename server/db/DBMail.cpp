@@ -8,6 +8,7 @@
 #include "server/db/DBConventions.h"
 #include "server/db/DBInventory.h"
 #include "server/db/DBJewels.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <string>
@@ -15,24 +16,12 @@
 
 namespace Lumra::DB {
 
+using RowHelpers::PrepareStatement;
+using RowHelpers::ChangeRequired;
+
 namespace {
 
 constexpr std::size_t kShipmentTimeUnits = 63;
-
-template <typename... Args>
-bool PrepareStatement(cSQLStatement& st, std::u16string_view format, const Args&... args)
-{
-    std::u16string sql;
-    return Format(sql, format, args...) && Prepare(sql, st);
-}
-
-// A change that must touch at least one row.
-template <typename... Args>
-bool ChangeRow(std::u16string_view format, const Args&... args)
-{
-    bool applied = false;
-    return ExecuteChange(applied, format, args...) && applied;
-}
 
 const MailboxConfig& Config()
 {
@@ -94,11 +83,11 @@ bool AddMailBox(std::uint16_t serverNum, std::uint32_t fromUserId, std::uint16_t
         return false;
     }
     for (std::uint64_t generatedId : generatedItemIds) {
-        if (!ChangeRow(u"insert into mailbox_item values(%I64u,%u,%I64u);", id, serverNum, generatedId)) {
+        if (!ChangeRequired(u"insert into mailbox_item values(%I64u,%u,%I64u);", id, serverNum, generatedId)) {
             return false;
         }
         // A mail must never carry an item that does not exist.
-        if (!ChangeRow(u"update generated_item set user_id = %u, pc_char_slot_num = %u, possession_form = %d, is_the_current_owner = 1, last_update_date = %s  where pc_server_num = %u and id = %I64u;",
+        if (!ChangeRequired(u"update generated_item set user_id = %u, pc_char_slot_num = %u, possession_form = %d, is_the_current_owner = 1, last_update_date = %s  where pc_server_num = %u and id = %I64u;",
                        toUserId, toSlotNum, 1, kNowLocal, serverNum, generatedId)) {
             return false;
         }
@@ -173,7 +162,7 @@ bool ReceiveItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
     for (const MailItem& item : items) {
         // Generated item ids repeat across servers: only this server's item
         // leaves the mail.
-        if (!ChangeRow(u"update generated_item set possession_form = %d where pc_server_num = %u and id = %I64u;", 0,
+        if (!ChangeRequired(u"update generated_item set possession_form = %d where pc_server_num = %u and id = %I64u;", 0,
                        serverNum, item.generated_item_id)) {
             return false;
         }
@@ -181,7 +170,7 @@ bool ReceiveItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
         if (!GetGeneratedItemInfo(serverNum, item.generated_item_id, generated)) {
             return false;
         }
-        if (!ChangeRow(u"insert into item_slot values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);", userId, serverNum, slotNum,
+        if (!ChangeRequired(u"insert into item_slot values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);", userId, serverNum, slotNum,
                        generated.item_id, generated.current_lev, 1, generated.dyeing_color, slotIdx, invenIdx,
                        item.generated_item_id)) {
             return false;
