@@ -30,7 +30,7 @@ bool ReadU32List(std::u16string_view sql, std::vector<std::uint32_t>& values)
 }
 
 // Generated items held at an inventory position. A row without a generated
-// item names none (never the item with id 0).
+// item names none (never the item with id 0), unlike GetGeneratedItemIDList.
 bool ReadGeneratedIdsAt(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t page,
                         std::uint32_t position, std::vector<std::uint64_t>& ids)
 {
@@ -52,7 +52,7 @@ bool ReadGeneratedIdsAt(std::uint32_t userId, std::uint16_t serverNum, std::uint
 }
 
 // Item ids of the recipes an order sheet teaches; false for a sheet without
-// items.
+// items. Only the ids: GetMakingOrderItemInfo would read every ingredient too.
 bool ReadOrderSheetRecipes(std::uint32_t orderSheetId, std::vector<std::uint32_t>& recipeItems)
 {
     recipeItems.clear();
