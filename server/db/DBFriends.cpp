@@ -4,6 +4,7 @@
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBHabitats.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
@@ -122,17 +123,6 @@ bool ReadAssistant(const sKey& key, FriendInfo& info, std::uint32_t& assistantId
         return false;
     }
     return found;
-}
-
-bool ReadDragonCount(const sKey& key, std::uint32_t& count)
-{
-    count = 0;
-    std::u16string sql;
-    return Format(sql,
-                  u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
-                  u"pc_char_slot_num = %u and situation = %u;",
-                  key.user, key.server, key.slot, 0) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
 }
 
 // Worn costumes, one entry per costume part (the lowest part bit of the
@@ -293,7 +283,7 @@ bool GetFriendDetail(FriendInfo& info)
         return false;
     }
     std::uint32_t assistantId = 0;
-    if (!ReadAssistant(key, info, assistantId) || !ReadDragonCount(key, info.dragon_count) ||
+    if (!ReadAssistant(key, info, assistantId) || !GetDragonSize(key.user, key.server, key.slot, info.dragon_count) ||
         !ReadCostumes(key, assistantId, info.costumes)) {
         return false;
     }
