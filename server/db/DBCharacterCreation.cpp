@@ -151,6 +151,7 @@ struct cNewCharacter {
                       kNowLocal, Scope(), 0u, 0u);
     }
 
+    // Not SetAssistantCostumeReq: that one never clears the worn attribute itself.
     bool WearCostume(std::uint8_t assistantId, std::uint32_t attribute, std::uint32_t itemId,
                      std::uint32_t position) const
     {
