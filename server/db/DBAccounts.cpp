@@ -3,6 +3,7 @@
 #include "framework/Text.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBInventory.h"
 #include "server/db/DBRows.h"
 #include "server/db/DBCharacterRows.h"
 
@@ -338,7 +339,7 @@ bool GetPCInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slot
         return false;
     }
     st.Finalize();
-    return ReadInventory(userId, serverNum, slotNum, out.inventory);
+    return GetPCItemSlotList(userId, serverNum, slotNum, out.inventory);
 }
 
 std::uint8_t GetNextAssistantID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)

@@ -1,14 +1,17 @@
 #include "server/db/DBAdventure.h"
 
 #include "server/db/DBAccess.h"
-#include "server/db/DBAdventureClock.h"
+#include "server/db/DBClock.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <string>
 #include <string_view>
 
 namespace Lumra::DB {
+
+using RowHelpers::ForEachRow;
 
 namespace {
 
@@ -31,27 +34,12 @@ std::u16string StageScope(std::uint32_t userId, std::uint16_t serverNum, std::ui
     return scope;
 }
 
-// Runs a select, handing each row to `onRow`; true when it ran to its end.
-template <typename F>
-bool ReadRows(const std::u16string& sql, F&& onRow)
-{
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        onRow(st);
-    }
-    return step == cSQLStatement::kDone;
-}
-
 // Formats and runs a select of one value per row.
 template <typename F, typename... Args>
 bool ReadValue(F&& onRow, std::u16string_view format, const Args&... args)
 {
     std::u16string sql;
-    return Format(sql, format, args...) && ReadRows(sql, onRow);
+    return Format(sql, format, args...) && ForEachRow(sql, onRow);
 }
 
 } // namespace
@@ -84,7 +72,7 @@ bool AddAdventureMode(std::uint32_t userId, std::uint16_t serverNum, std::uint16
     return ExecuteChange(applied,
                          u"insert into user_adventure_stage_info values(%u,%u,%u,%u,%u,%d,%u,%d,%d,%s,null,0,null,null,"
                          u"null,null,null,null,null,null,null,null,null,null,%d,%d);",
-                         userId, serverNum, slotNum, regionId, stageId, 1, 0u, 0, -1, AdventureNowLocal(), kStateIdle,
+                         userId, serverNum, slotNum, regionId, stageId, 1, 0u, 0, -1, SqlNowLocal(), kStateIdle,
                          -1) &&
            applied;
 }
@@ -134,14 +122,14 @@ bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::
             u"friend_pc_char_slot_num = %u, friend_dragon_id = %u, friend_current_hp = %d, friend_max_hp = %d, "
             u"friend_current_mp = %d, friend_max_mp = %d, friend_striking_power = %u, friend_defensive_power = %u, "
             u"friend_agility = %u, frined_deck_index = %u, state = %d where %s;",
-            AdventureNowLocal(), friendUserId, friendServerNum, friendSlotNum, friendDragonId, s.max_hp, s.max_hp,
+            SqlNowLocal(), friendUserId, friendServerNum, friendSlotNum, friendDragonId, s.max_hp, s.max_hp,
             s.max_mp, s.max_mp, s.striking_power, s.defensive_power, s.agility,
             static_cast<std::uint32_t>(friendDeckIndex), kStateRunning, scope);
     } else {
         ran = ExecuteChange(applied,
                             u"update user_adventure_stage_info set is_in_progress = 1, step = -1, "
                             u"last_clear_step = -1, last_updated = %s, %s, state = %d where %s;",
-                            AdventureNowLocal(), kFriendCleared, kStateRunning, scope);
+                            SqlNowLocal(), kFriendCleared, kStateRunning, scope);
     }
     return ran && applied && ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
 }
@@ -153,7 +141,7 @@ bool SetNextAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::u
     return ExecuteChange(applied,
                          u"update user_adventure_stage_info set last_clear_step = step, step = step + 1, "
                          u"last_updated = %s where %s;",
-                         AdventureNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId)) &&
+                         SqlNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId)) &&
            applied;
 }
 
@@ -167,13 +155,13 @@ bool SetAdventureFriendStatus(std::uint32_t userId, std::uint16_t serverNum, std
                          u"friend_defensive_power = %u, friend_agility = %u, last_updated = %s "
                          u"where %s and join_a_friend = 1;",
                          c.current_hp, c.max_hp, c.current_mp, c.max_mp, c.striking_power, c.defensive_power,
-                         c.agility, AdventureNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId));
+                         c.agility, SqlNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId));
 }
 
 bool SetClearAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                             std::uint16_t regionId, std::uint16_t stageId, bool countClear)
 {
-    const std::u16string now = AdventureNowLocal();
+    const std::u16string now = SqlNowLocal();
     bool applied = false;
     return ExecuteChange(applied,
                          u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
@@ -188,7 +176,7 @@ bool SetFailedAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std:
 {
     bool applied = false;
     return ExecuteChange(applied, u"update user_adventure_stage_info set last_updated = %s, state = %d where %s;",
-                         AdventureNowLocal(), kStateFailed, StageScope(userId, serverNum, slotNum, regionId, stageId));
+                         SqlNowLocal(), kStateFailed, StageScope(userId, serverNum, slotNum, regionId, stageId));
 }
 
 bool RestartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -199,7 +187,7 @@ bool RestartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::u
                          u"update user_adventure_stage_info set last_updated = %s, state = %d, "
                          u"friend_current_hp = friend_max_hp, friend_current_mp = friend_max_mp "
                          u"where %s and state = %d;",
-                         AdventureNowLocal(), kStateRunning, StageScope(userId, serverNum, slotNum, regionId, stageId),
+                         SqlNowLocal(), kStateRunning, StageScope(userId, serverNum, slotNum, regionId, stageId),
                          kStateFailed);
 }
 
@@ -210,7 +198,7 @@ bool SetResetAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::
     return ExecuteChange(applied,
                          u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
                          u"last_updated = %s, %s, state = %d where %s;",
-                         AdventureNowLocal(), kFriendCleared, kStateIdle,
+                         SqlNowLocal(), kFriendCleared, kStateIdle,
                          StageScope(userId, serverNum, slotNum, regionId, stageId)) &&
            ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
 }

@@ -2,7 +2,7 @@
 
 #include "framework/Text.h"
 #include "server/db/DBAccess.h"
-#include "server/db/DBAdventureClock.h"
+#include "server/db/DBClock.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBRows.h"
 
@@ -20,8 +20,8 @@ constexpr int kRemainingColumn = 19;
 bool BuildStageSelect(std::u16string& sql, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                       std::uint16_t regionId, std::u16string_view stageCondition, bool filters)
 {
-    const std::u16string nowLocal = AdventureNowLocal();
-    const std::u16string nowUtc = AdventureNowUtc();
+    const std::u16string nowLocal = SqlNowLocal();
+    const std::u16string nowUtc = SqlNowArgs();
     std::u16string nowSeconds;
     std::u16string dayEnd;
     std::u16string monthEnd;
@@ -234,7 +234,7 @@ bool IsReadyToAdventureStage(std::uint16_t regionId, std::uint16_t stageId, bool
         ready = true;
         return true;
     }
-    const std::u16string nowUtc = AdventureNowUtc();
+    const std::u16string nowUtc = SqlNowArgs();
     std::u16string test;
     bool built = false;
     if (fallBack) {
@@ -243,7 +243,7 @@ bool IsReadyToAdventureStage(std::uint16_t regionId, std::uint16_t stageId, bool
         built = SafeFormat(test,
                            u"(cast(strftime('%%s',datetime(fall_back_time)) as integer) + %u) >= "
                            u"cast(strftime('%%s',%s) as integer)",
-                           60u, AdventureNowLocal());
+                           60u, SqlNowLocal());
     } else if (dayOfWeek) {
         built = SafeFormat(test, u"dayofweek = (strftime('%%w',%s) + 1)", nowUtc);
     } else if (month) {

@@ -13,7 +13,7 @@ namespace Lumra::DB {
 namespace {
 
 // The character name of pc_info, at most 16 units, into a record; empty when
-// the character has no row.
+// the character has no row. Not GetPCIDName: that one cuts names to 15 units.
 bool ReadName(MatchCharacterInfo& record)
 {
     std::u16string sql;

@@ -2,29 +2,17 @@
 
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 namespace Lumra::DB {
 
+using RowHelpers::ChangeRequired;
+using RowHelpers::Change;
+
 namespace {
 
 const char16_t* CreatureTable(bool isDragon) { return isDragon ? u"dragon_info" : u"assistant_info"; }
-
-// One change that must match a row.
-template <typename... Args>
-bool ChangeRow(std::u16string_view format, const Args&... args)
-{
-    bool applied = false;
-    return ExecuteChange(applied, format, args...) && applied;
-}
-
-// One change that may match no row.
-template <typename... Args>
-bool Change(std::u16string_view format, const Args&... args)
-{
-    bool applied = false;
-    return ExecuteChange(applied, format, args...);
-}
 
 // The first column of every row as a number.
 bool ReadU32List(std::u16string_view sql, std::vector<std::uint32_t>& values)
@@ -42,7 +30,7 @@ bool ReadU32List(std::u16string_view sql, std::vector<std::uint32_t>& values)
 }
 
 // Generated items held at an inventory position. A row without a generated
-// item names none (never the item with id 0).
+// item names none (never the item with id 0), unlike GetGeneratedItemIDList.
 bool ReadGeneratedIdsAt(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t page,
                         std::uint32_t position, std::vector<std::uint64_t>& ids)
 {
@@ -64,7 +52,7 @@ bool ReadGeneratedIdsAt(std::uint32_t userId, std::uint16_t serverNum, std::uint
 }
 
 // Item ids of the recipes an order sheet teaches; false for a sheet without
-// items.
+// items. Only the ids: GetMakingOrderItemInfo would read every ingredient too.
 bool ReadOrderSheetRecipes(std::uint32_t orderSheetId, std::vector<std::uint32_t>& recipeItems)
 {
     recipeItems.clear();
@@ -104,7 +92,7 @@ bool SetLeaveTheHospital(bool isDragon, std::uint32_t userId, std::uint16_t serv
 bool SetHealth(bool isDragon, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t id,
                std::uint32_t health)
 {
-    return ChangeRow(u"update %s set health = %u where %s and id = %u", CreatureTable(isDragon), health,
+    return ChangeRequired(u"update %s set health = %u where %s and id = %u", CreatureTable(isDragon), health,
                      CharacterScope(userId, serverNum, slotNum), id);
 }
 
@@ -148,7 +136,7 @@ namespace {
 
 bool SetStatus(const char16_t* table, std::u16string_view scope, std::uint32_t id, const DragonStatus& s)
 {
-    return ChangeRow(u"update %s set current_hp = %d, max_hp = %d, current_mp = %d, max_mp = %d, level = %u, "
+    return ChangeRequired(u"update %s set current_hp = %d, max_hp = %d, current_mp = %d, max_mp = %d, level = %u, "
                      u"total_exp = %u, current_exp = %u, striking_power = %u, defensive_power = %u, agility = %u, "
                      u"ability_point = %d, pure_max_hp = %d, pure_max_mp = %d, pure_striking_power = %u, "
                      u"pure_defensive_power = %u, pure_agility = %u where %s and id = %u;",
@@ -184,7 +172,7 @@ bool SetPCItemLevel(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
             return false;
         }
     }
-    return ChangeRow(u"update item_slot set current_lev = %u where %s and slot_idx = %u and inven_idx = %u and id = %u;",
+    return ChangeRequired(u"update item_slot set current_lev = %u where %s and slot_idx = %u and inven_idx = %u and id = %u;",
                      level, CharacterScope(userId, serverNum, slotNum), page, position, itemId);
 }
 

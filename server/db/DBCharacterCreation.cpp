@@ -7,6 +7,10 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBAssistant.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBEvents.h"
+#include "server/db/DBHabitats.h"
+#include "server/db/DBInventory.h"
+#include "server/db/DBPetBook.h"
 #include "server/db/DBRows.h"
 
 #include <array>
@@ -18,9 +22,9 @@ namespace Lumra::DB {
 
 namespace {
 
-// The character's starting rows, written the way the families owning those
-// tables write them (habitats, events, dragons, decks, adventure, items and
-// costumes); kept here so creation stays one self-contained sequence.
+// The character's starting rows that have no family function of the same
+// shape (all decks in one insert, the first stage opened and stepped, the
+// starting costumes worn, the first dragon with its genome and skills).
 struct cNewCharacter {
     std::uint32_t user;
     std::uint16_t server;
@@ -59,33 +63,16 @@ struct cNewCharacter {
         return GetUserDB()->Execute(s.str());
     }
 
-    bool AddHabitat(std::uint32_t kind) const
-    {
-        std::uint64_t id = 0;
-        HabitatInfo habitat;
-        return NextId(u"user_dragon_habitat", u"id", Scope(), id) &&
-               cSingleTone<cGameManager>::GetInstance()->GetDragonHabitat(kind, habitat) &&
-               Change(u"insert into user_dragon_habitat values(%u,%u,%u,%u,%u,%u,%s);", user, server, slot, kind,
-                      static_cast<std::uint32_t>(id), habitat.slot_size * 2, kNowLocal);
-    }
-
-    // Opens an event as its first run; pcs set when given.
+    // Opens an event as its first run; pcs set when given. Failures are left
+    // to the tutorial, which copes with a missing event.
     void OpenEvent(std::uint32_t eventId, std::uint32_t eventPc, std::uint32_t conditionPc,
                    std::uint32_t conditionKind) const
     {
-        if (!Change(u"insert into user_current_event values(%u,%u,%u,%u,(select COUNT(number) + 1 from "
-                    u"user_complete_event where %s and event_id = %u),%s,1,1,null,0);",
-                    user, server, slot, eventId, Scope(), eventId, kNowLocal) ||
-            eventPc == 0) {
+        if (!AddEvent(user, server, slot, eventId) || eventPc == 0) {
             return;
         }
-        Change(u"update user_current_event set event_pc = %u where %s and event_id = %u;", eventPc, Scope(), eventId);
-        Change(u"update user_current_event set condition_pc = %u where %s and event_id = %u;", conditionPc, Scope(),
-               eventId);
-        if (conditionKind == 3 || conditionKind == 4) {
-            Change(u"update user_current_event set time_param = %s where %s and event_id = %u;", kNowLocal, Scope(),
-                   eventId);
-        }
+        SetUserCurrentEventPC(user, server, slot, eventId, eventPc);
+        SetUserCurrentEventConditionPC(user, server, slot, eventId, conditionPc, conditionKind);
     }
 
     bool InsertMakingList() const
@@ -164,24 +151,7 @@ struct cNewCharacter {
                       kNowLocal, Scope(), 0u, 0u);
     }
 
-    // One generated item per piece, each in its own inventory row.
-    bool PushItem(std::uint32_t itemId, std::uint32_t colour, std::uint32_t count, std::uint32_t position) const
-    {
-        for (std::uint32_t i = 0; i < count; ++i) {
-            std::uint64_t id = 0;
-            std::u16string server;
-            if (!Format(server, u"pc_server_num = %u", this->server) ||
-                !NextId(u"generated_item", u"id", server, id) ||
-                !Change(u"insert into generated_item values(%u, %u, %u, %u, %d, %u, %u, %u, %s, %s, %d);", id, itemId,
-                        0u, colour, 1, user, this->server, slot, kNowLocal, kNowLocal, 0) ||
-                !Change(u"insert into item_slot values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%u);", user, this->server, slot,
-                        itemId, 0u, 1u, colour, 0u, position, id)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
+    // Not SetAssistantCostumeReq: that one never clears the worn attribute itself.
     bool WearCostume(std::uint8_t assistantId, std::uint32_t attribute, std::uint32_t itemId,
                      std::uint32_t position) const
     {
@@ -285,11 +255,7 @@ bool cNewCharacter::CreateDragon(DragonInfo& dragon) const
     }
     genome << ");";
     return GetUserDB()->Execute(genome.str()) && InsertDragonSkills(dragon) &&
-           ExecuteChange(applied,
-                         u"insert into user_pet_book select %u,%u,%u,%u where not exists (select 1 from user_pet_book "
-                         u"where %s and pet_type = %u);",
-                         user, server, slot, static_cast<std::uint32_t>(dragon.type), Scope(),
-                         static_cast<std::uint32_t>(dragon.type));
+           AddPetBook(user, server, slot, dragon.type);
 }
 
 bool cNewCharacter::InsertDragonSkills(DragonInfo& dragon) const
@@ -383,7 +349,7 @@ bool CreatePCSlotInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16
         return false;
     }
     const std::uint8_t assistantId = GetNextAssistantID(userId, serverNum, slotNum);
-    if (!pc.InsertAssistant(assistantId, game->AssistantLevels().front()) || !pc.AddHabitat(1)) {
+    if (!pc.InsertAssistant(assistantId, game->AssistantLevels().front()) || !AddUserDragonHabitat(userId, serverNum, slotNum, 1)) {
         return false;
     }
     // The first events open as they can; the tutorial copes with one missing.
@@ -410,7 +376,7 @@ bool CreatePCSlotInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16
     static constexpr std::uint32_t kCostumeColours[4] = {4280296495u, 4281148720u, 4294835709u, 4291505980u};
     static constexpr std::uint32_t kCostumeAttributes[4] = {1, 2, 16, 8};
     for (std::uint32_t i = 0; i < 4; ++i) {
-        if (!pc.PushItem(14 + i, kCostumeColours[i], 1, i)) {
+        if (!PushPCItem(userId, serverNum, slotNum, 14 + i, 0, kCostumeColours[i], 1, 0, i)) {
             return false;
         }
     }
@@ -421,7 +387,7 @@ bool CreatePCSlotInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16
     }
     static constexpr std::uint32_t kGoods[4][3] = {{209, 5, 4}, {213, 5, 5}, {223, 3, 6}, {224, 3, 7}};
     for (const auto& goods : kGoods) {
-        if (!pc.PushItem(goods[0], 4294967295u, goods[1], goods[2])) {
+        if (!PushPCItem(userId, serverNum, slotNum, goods[0], 0, 4294967295u, goods[1], 0, goods[2])) {
             return false;
         }
     }

@@ -3,12 +3,17 @@
 #include "framework/GameDatabases.h"
 #include "framework/Text.h"
 #include "server/db/DBAccess.h"
+#include "server/db/DBAdventure.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBInventory.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <string>
 
 namespace Lumra::DB {
+
+using RowHelpers::ForEachRow;
 
 namespace {
 
@@ -35,20 +40,6 @@ constexpr std::uint32_t kTutorialItemCount = 5;
 constexpr std::uint32_t kTutorialItemPosition = 4;
 constexpr std::uint32_t kNoColour = 4294967295u;
 constexpr std::int16_t kFullMatings = 5;
-
-template <typename OnRow>
-bool ForEachRow(const std::u16string& sql, OnRow&& onRow)
-{
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        onRow(st);
-    }
-    return step == cSQLStatement::kDone;
-}
 
 bool AppendDelete(std::u16string& script, std::u16string_view format, std::uint32_t userId, std::uint16_t serverNum,
                   std::uint16_t slotNum, std::u16string_view table = {})
@@ -107,39 +98,6 @@ bool BuildDeletionScript(std::uint32_t userId, std::uint16_t serverNum, std::uin
     ok = ok && Format(account, u"delete from user_info where id = %u;", userId);
     script += account;
     return ok;
-}
-
-bool GetItem209Count(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
-{
-    count = 0;
-    std::u16string sql;
-    return Format(sql,
-                  u"select COUNT(id) from item_slot where user_id = %u and pc_server_num = %u and "
-                  u"pc_char_slot_num = %u and id = %u",
-                  userId, serverNum, slotNum, kTutorialItem) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
-}
-
-// Items into one inventory position, one generated item and one row each.
-bool PushItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
-               std::uint32_t count, std::uint32_t page, std::uint32_t position)
-{
-    std::u16string scope;
-    SafeFormat(scope, u"pc_server_num = %u", serverNum);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint64_t id = 0;
-        bool applied = false;
-        if (!NextId(u"generated_item", u"id", scope, id) ||
-            !ExecuteChange(applied, u"insert into generated_item values(%I64u, %u, %u, %u, %d, %u, %u, %u, %s, %s, %d);",
-                           id, itemId, 0, kNoColour, 1, userId, serverNum, slotNum, kNowLocal, kNowLocal, 0) ||
-            !applied ||
-            !ExecuteChange(applied, u"insert into item_slot values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);", userId,
-                           serverNum, slotNum, itemId, 0, 1, kNoColour, page, position, id) ||
-            !applied) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -243,7 +201,8 @@ bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, 
         u"frined_deck_index = null";
     bool applied = false;
     // The stage is cleared (not counted), then started again and stepped to 0,
-    // with the run's acquisitions emptied.
+    // with the run's acquisitions emptied. Not SetClearAdventureStage: the
+    // reset goes on for a character without the tutorial stage's row.
     if (!ExecuteChange(applied,
                        u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
                        u"%s last_updated = %s, last_clear_time = %s, %s, state = %d where user_id = %u and "
@@ -252,12 +211,7 @@ bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, 
                        u" ", kNowLocal, kNowLocal, kNoFriend, 0, userId, serverNum, slotNum, region, stage)) {
         return false;
     }
-    const auto resetAcquisitions = [&] {
-        return ExecuteChange(applied,
-                             u"update user_adventure_stage_acquisition_list set exp = 0, gold = 0, cash = 0, item = '' "
-                             u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u;",
-                             userId, serverNum, slotNum);
-    };
+    const auto resetAcquisitions = [&] { return ResetAdventureStageAcquisitionList(userId, serverNum, slotNum); };
     if (!resetAcquisitions() ||
         !ExecuteChange(applied,
                        u"update user_adventure_stage_info set is_in_progress = 1, step = -1, last_clear_step = -1, "
@@ -290,7 +244,8 @@ bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, 
         return false;
     }
     return held >= kTutorialItemCount ||
-           PushItems(userId, serverNum, slotNum, kTutorialItem, kTutorialItemCount - held, 0, kTutorialItemPosition);
+           PushPCItem(userId, serverNum, slotNum, kTutorialItem, 0, kNoColour, kTutorialItemCount - held, 0,
+                      kTutorialItemPosition);
 }
 
 } // namespace Lumra::DB

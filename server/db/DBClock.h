@@ -7,9 +7,9 @@
 namespace Lumra::DB {
 
 // The moment SQLite's time functions take as "now" in the statements that
-// measure time windows (arena region times, cultivation growth). Normally the
-// database's own clock; tests pin it to a fixed UTC moment so that windows and
-// growth come out the same on every run.
+// measure time (arena region times, cultivation growth, adventure clears and
+// weekly stages, the attendance day). Normally the database's own clock; tests
+// pin it to a fixed UTC moment so that results are the same on every run.
 void SetSqlNow(std::optional<std::int64_t> unixSeconds);
 
 // The time-value arguments of "now" for datetime()/strftime(): "'now'", or

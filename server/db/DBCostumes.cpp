@@ -1,15 +1,15 @@
 #include "server/db/DBCostumes.h"
 
 #include "server/db/DBInventory.h"
-#include "server/db/DBItemSelect.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <vector>
 
 namespace Lumra::DB {
 
-using ItemDetail::Change;
-using ItemDetail::SelectRows;
+using RowHelpers::Change;
+using RowHelpers::ForEachRow;
 
 namespace {
 
@@ -23,7 +23,7 @@ bool GetCostumeInfluenceAttribute(std::uint32_t itemId, std::uint32_t& mask)
     bool found = false;
     std::u16string sql;
     return Format(sql, u"select influence_attribute from costume_info where item_id = %u;", itemId) &&
-           SelectRows(sql,
+           ForEachRow(sql,
                       [&](const cSQLStatement& st) {
                           mask = ColU32(st, 0);
                           found = true;
@@ -40,7 +40,7 @@ bool CheckCostumeAttribute(std::uint32_t userId, std::uint16_t serverNum, std::u
                   u"select COUNT(is_equip) from costume_equip_info where user_id = %u and pc_server_num = %u and "
                   u"pc_char_slot_num = %u and assistant_id = %u and costume_attribute = %u;",
                   userId, serverNum, slotNum, assistantId, attribute) &&
-           SelectRows(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); }) && count > 0;
+           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); }) && count > 0;
 }
 
 bool SetAssistantCostumeReq(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -101,7 +101,7 @@ bool CheckAssistantEquipmentItem(std::uint32_t userId, std::uint16_t serverNum, 
                 u"select COUNT(item_id) from costume_equip_info where user_id = %u and pc_server_num = %u and "
                 u"pc_char_slot_num = %u and item_id = %u and pc_slot_idx = %u and pc_inven_idx = %u and is_equip = 1;",
                 userId, serverNum, slotNum, itemId, page, position) ||
-        !SelectRows(sql, [&](const cSQLStatement& st) { count = ColI32(st, 0); })) {
+        !ForEachRow(sql, [&](const cSQLStatement& st) { count = ColI32(st, 0); })) {
         return false;
     }
     worn = count > 0;

@@ -1,14 +1,14 @@
 #include "server/db/DBDecks.h"
 
 #include "server/db/DBConventions.h"
-#include "server/db/DBDragonCommon.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 namespace Lumra::DB {
 
 namespace {
 
-using DragonDetail::ReadRows;
+using RowHelpers::ForEachRow;
 
 // An empty position stores NULL whatever its pet id field holds.
 std::u16string PetText(const DeckSlot& slot)
@@ -37,7 +37,7 @@ bool GetUserDeckInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
         return false;
     }
     std::vector<DeckSlot> slots;
-    if (!ReadRows(sql, [&](const cSQLStatement& st) {
+    if (!ForEachRow(sql, [&](const cSQLStatement& st) {
             DeckSlot slot;
             slot.deck_id = static_cast<std::int16_t>(ColU32(st, 0));
             slot.deck_index = static_cast<std::uint8_t>(ColU32(st, 1));
@@ -59,7 +59,7 @@ bool UpdateDeckInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
                     const std::vector<DeckSlot>& slots)
 {
     for (const DeckSlot& slot : slots) {
-        if (!DragonDetail::ChangeRequired(
+        if (!RowHelpers::ChangeRequired(
                 u"update user_deck_info set pet_id = %s, leader = %s where user_id = %u and pc_server_num = %u and "
                 u"pc_char_slot_num = %u and deck_id = %u and deck_index = %u;",
                 PetText(slot), LeaderText(slot), userId, serverNum, slotNum, DeckId(slot), slot.deck_index)) {

@@ -7,8 +7,9 @@
 #include "gamedata/PetGenetics.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
-#include "server/db/DBDragonCommon.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBHabitats.h"
+#include "server/db/DBPetBook.h"
 #include "server/db/DBRows.h"
 
 #include <locale>
@@ -18,8 +19,8 @@ namespace Lumra::DB {
 
 namespace {
 
-using DragonDetail::ChangeRequired;
-using DragonDetail::ReadRows;
+using RowHelpers::ChangeRequired;
+using RowHelpers::ForEachRow;
 
 cGameManager& Game() { return *cSingleTone<cGameManager>::GetInstance(); }
 
@@ -92,29 +93,6 @@ void ReadGenome(const cSQLStatement& st, int first, DnaRecord& out)
     }
 }
 
-// The type enters the character's pet book once.
-bool AddTypeToPetBook(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t petType)
-{
-    std::u16string sql;
-    if (!Format(sql,
-                u"select COUNT(pet_type) from user_pet_book where user_id = %u and pc_server_num = %u and "
-                u"pc_char_slot_num = %u and pet_type = %u;",
-                userId, serverNum, slotNum, petType)) {
-        return false;
-    }
-    std::uint32_t count = 0;
-    if (!ReadRows(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); })) {
-        return false;
-    }
-    if (count != 0) {
-        return true;
-    }
-    bool applied = false;
-    return ExecuteChange(applied, u"insert into user_pet_book values(%u,%u,%u,%u);", userId, serverNum, slotNum,
-                         petType) &&
-           applied;
-}
-
 // Appends "value," for each number.
 class cValueList {
 public:
@@ -167,7 +145,7 @@ bool GetReferencePetIDList(std::uint16_t petType, std::vector<std::uint16_t>& ou
     out.clear();
     std::u16string sql;
     return Format(sql, u"select id from reference_pet_list where type = %u and (attribute & %u);", petType, 1u) &&
-           ReadRows(sql, [&](const cSQLStatement& st) { out.push_back(static_cast<std::uint16_t>(ColU32(st, 0))); });
+           ForEachRow(sql, [&](const cSQLStatement& st) { out.push_back(static_cast<std::uint16_t>(ColU32(st, 0))); });
 }
 
 bool GetReferencePetInfo(std::uint32_t referencePetId, ReferencePetInfo& out)
@@ -220,7 +198,7 @@ bool GetDragonGenome(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
                 userId, serverNum, slotNum, dragonId)) {
         return false;
     }
-    return ReadRows(u"select " + GenomeColumnList() + where, [&](const cSQLStatement& st) { ReadGenome(st, 0, out); });
+    return ForEachRow(u"select " + GenomeColumnList() + where, [&](const cSQLStatement& st) { ReadGenome(st, 0, out); });
 }
 
 bool CreateDragonSkill(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
@@ -237,7 +215,7 @@ bool CreateDragonSkill(std::uint32_t userId, std::uint16_t serverNum, std::uint1
                 petType)) {
         return false;
     }
-    if (!ReadRows(sql, [&](const cSQLStatement& st) {
+    if (!ForEachRow(sql, [&](const cSQLStatement& st) {
             const char* condition = st.ColumnText(2);
             if (condition != nullptr && !GenomeMeetsCondition(genes, ParseGeneCondition(std::string_view(condition)))) {
                 return;
@@ -409,7 +387,7 @@ bool CreateDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
     }
     return InsertDragonGenome(userId, serverNum, slotNum, dragon.id, dragon.genome) &&
            CreateDragonSkill(userId, serverNum, slotNum, dragon.id, dragon.type, dragon.genome, dragon.skills, rng) &&
-           AddTypeToPetBook(userId, serverNum, slotNum, dragon.type);
+           AddPetBook(userId, serverNum, slotNum, dragon.type);
 }
 
 } // namespace Lumra::DB

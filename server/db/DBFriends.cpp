@@ -4,6 +4,8 @@
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBHabitats.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <algorithm>
@@ -12,27 +14,14 @@
 
 namespace Lumra::DB {
 
+using RowHelpers::ForEachRow;
+
 namespace {
 
 constexpr std::uint8_t kStranger = 4;
 constexpr std::size_t kStrangerLimit = 4;
 constexpr std::size_t kNameLength = FriendInfo::kNameSize - 1;
 constexpr std::size_t kIntroductionLength = FriendInfo::kIntroductionSize - 1;
-
-// Runs a select, handing each row to `onRow`; true when it ran to its end.
-template <typename OnRow>
-bool ForEachRow(const std::u16string& sql, OnRow&& onRow)
-{
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        onRow(st);
-    }
-    return step == cSQLStatement::kDone;
-}
 
 struct sKey {
     std::uint32_t user = 0;
@@ -63,6 +52,7 @@ void ReadRelation(const cSQLStatement& st, FriendInfo& info)
 }
 
 // A pc_info text column of the character; empty when it has no row.
+// Whole texts, not GetPCIDName's cut ones: an overlong name fails the read.
 bool ReadPcText(const sKey& key, std::u16string_view column, std::u16string& text)
 {
     text.clear();
@@ -133,17 +123,6 @@ bool ReadAssistant(const sKey& key, FriendInfo& info, std::uint32_t& assistantId
         return false;
     }
     return found;
-}
-
-bool ReadDragonCount(const sKey& key, std::uint32_t& count)
-{
-    count = 0;
-    std::u16string sql;
-    return Format(sql,
-                  u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
-                  u"pc_char_slot_num = %u and situation = %u;",
-                  key.user, key.server, key.slot, 0) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
 }
 
 // Worn costumes, one entry per costume part (the lowest part bit of the
@@ -304,7 +283,7 @@ bool GetFriendDetail(FriendInfo& info)
         return false;
     }
     std::uint32_t assistantId = 0;
-    if (!ReadAssistant(key, info, assistantId) || !ReadDragonCount(key, info.dragon_count) ||
+    if (!ReadAssistant(key, info, assistantId) || !GetDragonSize(key.user, key.server, key.slot, info.dragon_count) ||
         !ReadCostumes(key, assistantId, info.costumes)) {
         return false;
     }

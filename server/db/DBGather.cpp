@@ -4,30 +4,20 @@
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <algorithm>
 
 namespace Lumra::DB {
 
+using RowHelpers::ChangeRequired;
+using RowHelpers::Change;
+
 namespace {
 
 // Item rows per insert statement: long lists go in several statements.
 constexpr std::size_t kItemRowsPerInsert = 200;
-
-template <typename... Args>
-bool ChangeRow(std::u16string_view format, const Args&... args)
-{
-    bool applied = false;
-    return ExecuteChange(applied, format, args...) && applied;
-}
-
-template <typename... Args>
-bool Change(std::u16string_view format, const Args&... args)
-{
-    bool applied = false;
-    return ExecuteChange(applied, format, args...);
-}
 
 // A count as the first column of one row; -1 when the read failed.
 std::int32_t ReadCount(std::u16string_view sql)
@@ -129,7 +119,7 @@ bool SetGather(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slot
     }
     const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
     // The wait-state updates may match nothing: the caller has checked who is free.
-    return ChangeRow(u"insert into gather_state values(%u,%u,%u,%u,%u,%u,%s,%u);", userId, serverNum, slotNum,
+    return ChangeRequired(u"insert into gather_state values(%u,%u,%u,%u,%u,%u,%s,%u);", userId, serverNum, slotNum,
                      assistantId, dragonId, regionId, kNowLocal, taskPeriodMinutes) &&
            Change(u"update assistant_info set is_wait_state = 0 where is_wait_state = 1 and %s and id = %u;", scope,
                   assistantId) &&
@@ -207,12 +197,12 @@ bool SetGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint1
         return false;
     }
     const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    if (!ChangeRow(u"insert into gather_complete(user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,"
+    if (!ChangeRequired(u"insert into gather_complete(user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,"
                    u"region_id,id,start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,"
                    u"pc_char_slot_num,assistant_id,dragon_id,region_id,%u,start_time,%s,0,null from gather_state "
                    u"where %s and assistant_id = %u;",
                    id, kNowLocal, scope, assistantId) ||
-        !ChangeRow(u"delete from gather_state where %s and assistant_id = %u;", scope, assistantId)) {
+        !ChangeRequired(u"delete from gather_state where %s and assistant_id = %u;", scope, assistantId)) {
         return false;
     }
     if (completeId != nullptr) {
@@ -261,7 +251,7 @@ bool CheckUnpaidItemsInGatherComplete(std::uint32_t userId, std::uint16_t server
 bool SetUnpaidStateToPaidStateInGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                                std::uint8_t assistantId, std::uint32_t completeId)
 {
-    return ChangeRow(u"update gather_complete set receipt_of_item = 1, receipt_time = %s where %s and assistant_id = "
+    return ChangeRequired(u"update gather_complete set receipt_of_item = 1, receipt_time = %s where %s and assistant_id = "
                      u"%u and id = %u and receipt_of_item = 0",
                      kNowLocal, CharacterScope(userId, serverNum, slotNum), assistantId, completeId);
 }
@@ -273,7 +263,7 @@ bool SetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     if (!transaction.IsActive()) {
         return false;
     }
-    return ChangeRow(u"insert into free_activities_state values(%u,%u,%u,%u,%u,%s,%u);", userId, serverNum, slotNum,
+    return ChangeRequired(u"insert into free_activities_state values(%u,%u,%u,%u,%u,%s,%u);", userId, serverNum, slotNum,
                      dragonId, regionId, kNowLocal, taskPeriodMinutes) &&
            Change(u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and %s and id = %u;",
                   CharacterScope(userId, serverNum, slotNum), dragonId) &&
@@ -299,12 +289,12 @@ bool SetFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, st
         return false;
     }
     const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    if (!ChangeRow(u"insert into free_activities_complete(user_id,pc_server_num,pc_char_slot_num,dragon_id,region_id,"
+    if (!ChangeRequired(u"insert into free_activities_complete(user_id,pc_server_num,pc_char_slot_num,dragon_id,region_id,"
                    u"id,start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,"
                    u"pc_char_slot_num,dragon_id,region_id,%u,start_time,%s,0,null from free_activities_state where %s "
                    u"and dragon_id = %u;",
                    id, kNowLocal, scope, dragonId) ||
-        !ChangeRow(u"delete from free_activities_state where %s and dragon_id = %u", scope, dragonId)) {
+        !ChangeRequired(u"delete from free_activities_state where %s and dragon_id = %u", scope, dragonId)) {
         return false;
     }
     if (completeId != nullptr) {
@@ -345,7 +335,7 @@ bool SetUnpaidStateToPaidStateInFreeActivitiesComplete(std::uint32_t userId, std
                                                        std::uint16_t slotNum, std::uint32_t dragonId,
                                                        std::uint32_t completeId)
 {
-    return ChangeRow(u"update free_activities_complete set receipt_of_item = 1, receipt_time = %s where %s and "
+    return ChangeRequired(u"update free_activities_complete set receipt_of_item = 1, receipt_time = %s where %s and "
                      u"dragon_id = %u and id = %u and receipt_of_item = 0",
                      kNowLocal, CharacterScope(userId, serverNum, slotNum), dragonId, completeId);
 }

@@ -5,7 +5,7 @@
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
-#include "server/db/DBDragonCommon.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBDragons.h"
 #include "server/db/DBRows.h"
 
@@ -15,15 +15,15 @@ namespace Lumra::DB {
 
 namespace {
 
-using DragonDetail::ChangeRequired;
-using DragonDetail::ReadRows;
+using RowHelpers::ChangeRequired;
+using RowHelpers::ForEachRow;
 
 // MAX(id) + 1 of a select that always gives one row, 0 when MAX is NULL.
 bool NextIdOf(std::u16string_view sql, std::uint32_t& id)
 {
     id = 0;
     bool gotRow = false;
-    return ReadRows(sql,
+    return ForEachRow(sql,
                     [&](const cSQLStatement& st) {
                         gotRow = true;
                         if (!st.IsNull(0)) {
@@ -73,7 +73,7 @@ bool GetUserDragonHabitatList(std::uint32_t userId, std::uint16_t serverNum, std
                 ElapsedSecondsSince(u"mating_time"), userId, serverNum, slotNum)) {
         return false;
     }
-    return ReadRows(sql, [&](const cSQLStatement& st) {
+    return ForEachRow(sql, [&](const cSQLStatement& st) {
         DragonHabitat habitat;
         habitat.habitat_id = ColU32(st, 0);
         habitat.id = ColU32(st, 1);
@@ -140,7 +140,7 @@ bool GetDragonSize(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
                   u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
                   u"pc_char_slot_num = %u and situation = %u;",
                   userId, serverNum, slotNum, 0u) &&
-           ReadRows(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
 }
 
 bool GetDragonIDList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -152,7 +152,7 @@ bool GetDragonIDList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
                 u"select id from dragon_info where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u "
                 u"and situation = %u;",
                 userId, serverNum, slotNum, 0u) ||
-        !ReadRows(sql, [&](const cSQLStatement& st) { out.push_back(ColU32(st, 0)); })) {
+        !ForEachRow(sql, [&](const cSQLStatement& st) { out.push_back(ColU32(st, 0)); })) {
         return false;
     }
     std::sort(out.begin(), out.end());
@@ -188,7 +188,7 @@ bool GetDragonInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     sql += tail;
 
     out.clear();
-    const bool read = ReadRows(sql, [&](const cSQLStatement& st) {
+    const bool read = ForEachRow(sql, [&](const cSQLStatement& st) {
         DragonInfo d;
         d.id = ColU32(st, 0);
         ToText(d.name, st.ColumnText(1));
@@ -254,7 +254,7 @@ bool CheckDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
                   u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
                   u"pc_char_slot_num = %u and id = %u;",
                   userId, serverNum, slotNum, dragonId) &&
-           ReadRows(sql, [&](const cSQLStatement& st) { owned = ColI32(st, 0) > 0; });
+           ForEachRow(sql, [&](const cSQLStatement& st) { owned = ColI32(st, 0) > 0; });
 }
 
 bool GetDragonSkillList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
@@ -268,7 +268,7 @@ bool GetDragonSkillList(std::uint32_t userId, std::uint16_t serverNum, std::uint
                 ElapsedSecondsSince(u"start_time"), userId, serverNum, slotNum, dragonId)) {
         return false;
     }
-    return ReadRows(sql, [&](const cSQLStatement& st) {
+    return ForEachRow(sql, [&](const cSQLStatement& st) {
         DragonSkill skill;
         skill.skill_id = ColU32(st, 0);
         skill.start_clock = TickCountBefore(ColU32(st, 1), true);

@@ -2,14 +2,14 @@
 
 #include "server/db/DBConventions.h"
 #include "server/db/DBCostumes.h"
-#include "server/db/DBItemSelect.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBJewels.h"
 #include "server/db/DBRows.h"
 
 namespace Lumra::DB {
 
-using ItemDetail::Change;
-using ItemDetail::SelectRows;
+using RowHelpers::Change;
+using RowHelpers::ForEachRow;
 
 namespace {
 
@@ -77,7 +77,7 @@ bool GetPCItemSlotList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
                 userId, serverNum, slotNum)) {
         return false;
     }
-    return SelectRows(sql, [&](const cSQLStatement& st) {
+    return ForEachRow(sql, [&](const cSQLStatement& st) {
         InvenSlot row;
         row.item_id = ColU32(st, 0);
         row.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
@@ -106,7 +106,7 @@ bool GetPCItemSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
                 userId, serverNum, slotNum, page, position)) {
         return false;
     }
-    return SelectRows(sql, [&](const cSQLStatement& st) {
+    return ForEachRow(sql, [&](const cSQLStatement& st) {
         out.item_id = ColU32(st, 0);
         out.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
         out.count = static_cast<std::uint16_t>(out.count + ColU32(st, 2));
@@ -127,7 +127,7 @@ bool GetGeneratedItemIDList(std::uint32_t userId, std::uint16_t serverNum, std::
                 userId, serverNum, slotNum, page, position)) {
         return false;
     }
-    return SelectRows(sql, [&](const cSQLStatement& st) { out.push_back(ColU64(st, 0)); });
+    return ForEachRow(sql, [&](const cSQLStatement& st) { out.push_back(ColU64(st, 0)); });
 }
 
 bool GetItem209Count(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
@@ -140,7 +140,7 @@ bool GetItem209Count(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
                 userId, serverNum, slotNum, kTutorialFoodItem)) {
         return false;
     }
-    return SelectRows(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+    return ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
 }
 
 bool GetNextGeneratedItemID(std::uint16_t serverNum, std::uint64_t& id)
@@ -150,7 +150,7 @@ bool GetNextGeneratedItemID(std::uint16_t serverNum, std::uint64_t& id)
     if (!Format(sql, u"select MAX(id) from generated_item where pc_server_num = %u;", serverNum)) {
         return false;
     }
-    return SelectRows(sql, [&](const cSQLStatement& st) {
+    return ForEachRow(sql, [&](const cSQLStatement& st) {
         if (!st.IsNull(0)) {
             id = ColU64(st, 0) + 1;
         }

@@ -6,6 +6,7 @@
 #include "gamedata/ItemSearch.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <algorithm>
@@ -14,22 +15,10 @@
 
 namespace Lumra::DB {
 
+using RowHelpers::PrepareStatement;
+using RowHelpers::ChangeRequired;
+
 namespace {
-
-template <typename... Args>
-bool PrepareStatement(cSQLStatement& st, std::u16string_view format, const Args&... args)
-{
-    std::u16string sql;
-    return Format(sql, format, args...) && Prepare(sql, st);
-}
-
-// A change that must touch at least one row.
-template <typename... Args>
-bool ChangeRow(std::u16string_view format, const Args&... args)
-{
-    bool applied = false;
-    return ExecuteChange(applied, format, args...) && applied;
-}
 
 // Runs a "select COUNT(...)" and reads its value; `count` is untouched on a
 // failure.
@@ -109,17 +98,17 @@ bool WriteItemExchange(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     if (item == items.end()) {
         return false;
     }
-    if (!ChangeRow(u"insert into item_exchange_list values(%I64u,%u,%u,%u,%u,%u,%u,%d,%u,%u,0);", postId, userId,
+    if (!ChangeRequired(u"insert into item_exchange_list values(%I64u,%u,%u,%u,%u,%u,%u,%d,%u,%u,0);", postId, userId,
                    serverNum, slotNum, itemId, item->attribute, color, price, count, level)) {
         return false;
     }
     for (std::uint64_t generatedId : generatedItemIds) {
-        if (!ChangeRow(u"insert into item_exchange_item_info values(%I64u,%u,%I64u,1,%s);", postId, serverNum,
+        if (!ChangeRequired(u"insert into item_exchange_item_info values(%I64u,%u,%I64u,1,%s);", postId, serverNum,
                        generatedId, kNowLocal)) {
             return false;
         }
         // A post must never hold an item that does not exist.
-        if (!ChangeRow(u"update generated_item set user_id = %u, pc_char_slot_num = %u, possession_form = %d, is_the_current_owner = 1, last_update_date = %s where pc_server_num = %u and id = %I64u;",
+        if (!ChangeRequired(u"update generated_item set user_id = %u, pc_char_slot_num = %u, possession_form = %d, is_the_current_owner = 1, last_update_date = %s where pc_server_num = %u and id = %I64u;",
                        userId, slotNum, 2, kNowLocal, serverNum, generatedId)) {
             return false;
         }
@@ -273,14 +262,14 @@ bool GetEnableItemExchangeItemInfo(std::vector<std::uint64_t>& out, std::uint64_
 bool SetItemCountInItemEx(std::uint8_t count, std::uint64_t postId)
 {
     if (count != 0) {
-        return ChangeRow(u"update item_exchange_list set item_cnt = %u where id = %I64u;", count, postId);
+        return ChangeRequired(u"update item_exchange_list set item_cnt = %u where id = %I64u;", count, postId);
     }
-    return ChangeRow(u"update item_exchange_list set stop_selling = 1, item_cnt = %u where id = %I64u;", count, postId);
+    return ChangeRequired(u"update item_exchange_list set stop_selling = 1, item_cnt = %u where id = %I64u;", count, postId);
 }
 
 bool SetSaleFailsOfItemExchangeList(std::uint64_t postId)
 {
-    return ChangeRow(u"update item_exchange_list set stop_selling = %u where id = %I64u;", 1, postId);
+    return ChangeRequired(u"update item_exchange_list set stop_selling = %u where id = %I64u;", 1, postId);
 }
 
 bool DisableItemExchangeItemInfo(const std::vector<std::uint64_t>& generatedItemIds, std::uint64_t postId)

@@ -4,14 +4,14 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/TickCount.h"
 #include "server/db/DBConventions.h"
-#include "server/db/DBItemSelect.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <algorithm>
 
 namespace Lumra::DB {
 
-using ItemDetail::SelectRows;
+using RowHelpers::ForEachRow;
 
 namespace {
 
@@ -39,7 +39,7 @@ void ReadRecipe(const cSQLStatement& st, std::vector<MakingItemInfo>& out)
 bool ReadRecipesWithIngredients(const std::u16string& sql, std::vector<MakingItemInfo>& out)
 {
     out.clear();
-    if (!SelectRows(sql, [&](const cSQLStatement& st) { ReadRecipe(st, out); })) {
+    if (!ForEachRow(sql, [&](const cSQLStatement& st) { ReadRecipe(st, out); })) {
         return false;
     }
     for (MakingItemInfo& recipe : out) {
@@ -78,7 +78,7 @@ bool GetMakingIngredients(std::uint32_t itemId, std::vector<MakingIngredient>& o
                 itemId)) {
         return false;
     }
-    return SelectRows(sql, [&](const cSQLStatement& st) {
+    return ForEachRow(sql, [&](const cSQLStatement& st) {
         out.push_back(MakingIngredient{ColU32(st, 0), ColU32(st, 1)});
     });
 }
@@ -90,7 +90,7 @@ bool GetOrderSheetItems(std::uint32_t orderSheetId, std::vector<std::uint32_t>& 
     if (!Format(sql, u"select order_item_id from order_item_set where order_sheet_id = %u", orderSheetId)) {
         return false;
     }
-    return SelectRows(sql, [&](const cSQLStatement& st) { out.push_back(ColU32(st, 0)); });
+    return ForEachRow(sql, [&](const cSQLStatement& st) { out.push_back(ColU32(st, 0)); });
 }
 
 bool GetMakingOrderItemInfo(std::uint32_t orderSheetId, std::vector<MakingItemInfo>& out)
@@ -133,7 +133,7 @@ bool GetMakingItemState(std::uint32_t userId, std::uint16_t serverNum, std::uint
         return false;
     }
     std::vector<ItemMakingState> finished;
-    const bool read = SelectRows(sql, [&](const cSQLStatement& st) {
+    const bool read = ForEachRow(sql, [&](const cSQLStatement& st) {
         ItemMakingState entry;
         entry.item_id = ColU32(st, 0);
         entry.local_id = ColU32(st, 1);

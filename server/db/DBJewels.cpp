@@ -1,13 +1,13 @@
 #include "server/db/DBJewels.h"
 
 #include "server/db/DBInventory.h"
-#include "server/db/DBItemSelect.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 namespace Lumra::DB {
 
-using ItemDetail::Change;
-using ItemDetail::SelectRows;
+using RowHelpers::Change;
+using RowHelpers::ForEachRow;
 
 namespace {
 
@@ -23,7 +23,7 @@ bool CountRows(std::uint32_t& count, std::u16string_view format, const Args&... 
     count = 0;
     std::u16string sql;
     return Format(sql, format, args...) &&
-           SelectRows(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
 }
 
 } // namespace
@@ -39,7 +39,7 @@ bool GetUsingListOfJewels(std::uint32_t userId, std::uint16_t serverNum, std::ui
                 userId, serverNum, slotNum)) {
         return false;
     }
-    return SelectRows(sql, [&](const cSQLStatement& st) {
+    return ForEachRow(sql, [&](const cSQLStatement& st) {
         JewelPlacement row;
         row.jewel_item_id = ColU32(st, 0);
         row.equip_item_id = ColU32(st, 1);
@@ -64,7 +64,7 @@ bool GetJewelsOfEquipItem(std::uint32_t userId, std::uint16_t serverNum, std::ui
                 userId, serverNum, slotNum, equipItemId, page, position)) {
         return false;
     }
-    return SelectRows(sql, [&](const cSQLStatement& st) {
+    return ForEachRow(sql, [&](const cSQLStatement& st) {
         JewelPlacementDetail row;
         row.generated_jewel_item_id = ColU64(st, 0);
         row.jewel_item_id = ColU32(st, 1);
@@ -81,7 +81,7 @@ bool CheckJewelItem(std::uint32_t itemId, bool& takesJewels)
 {
     std::u16string sql;
     return Format(sql, u"select jewel_num > 0 from item where id = %u;", itemId) &&
-           SelectRows(sql, [&](const cSQLStatement& st) { takesJewels = ColFlag(st, 0); });
+           ForEachRow(sql, [&](const cSQLStatement& st) { takesJewels = ColFlag(st, 0); });
 }
 
 bool CheckItemInInventory(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -126,7 +126,7 @@ bool GetJewelSlotItemID(std::uint32_t userId, std::uint16_t serverNum, std::uint
                   u"pc_char_slot_num = %u and equip_item_id = %u and pc_equip_slot_idx = %u and pc_equip_inven_idx "
                   u"= %u and jewel_slot_idx = %d",
                   userId, serverNum, slotNum, equipItemId, page, position, jewelSlot) &&
-           SelectRows(sql,
+           ForEachRow(sql,
                       [&](const cSQLStatement& st) {
                           jewelItemId = ColU32(st, 0);
                           found = true;
@@ -171,7 +171,7 @@ bool GetGeneratedJewelItemID(std::uint32_t userId, std::uint16_t serverNum, std:
                   u"pc_equip_inven_idx = %u and equip_item_id = %u and jewel_slot_idx = %d;",
                   userId, serverNum, slotNum, jewelItemId, equip.slot_idx, equip.inven_idx, equip.item_id,
                   jewelSlot) &&
-           SelectRows(sql,
+           ForEachRow(sql,
                       [&](const cSQLStatement& st) {
                           generatedId = ColU64(st, 0);
                           found = true;
@@ -189,7 +189,7 @@ bool GetGeneratedItemInfo(std::uint16_t serverNum, std::uint64_t generatedId, In
     std::u16string sql;
     return Format(sql, u"select item_id, current_lev, dyeing_color from generated_item where pc_server_num = %u and id = %I64u;",
                   serverNum, generatedId) &&
-           SelectRows(sql,
+           ForEachRow(sql,
                       [&](const cSQLStatement& st) {
                           out.item_id = ColU32(st, 0);
                           out.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));

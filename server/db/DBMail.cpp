@@ -4,7 +4,11 @@
 #include "gamedata/ColumnParse.h"
 #include "gamedata/GameManager.h"
 #include "server/db/DBAccess.h"
+#include "server/db/DBAccounts.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBInventory.h"
+#include "server/db/DBJewels.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <string>
@@ -12,89 +16,16 @@
 
 namespace Lumra::DB {
 
+using RowHelpers::PrepareStatement;
+using RowHelpers::ChangeRequired;
+
 namespace {
 
 constexpr std::size_t kShipmentTimeUnits = 63;
-constexpr std::size_t kCharNameUnits = 15; // a 16-unit field with its zero
-
-template <typename... Args>
-bool PrepareStatement(cSQLStatement& st, std::u16string_view format, const Args&... args)
-{
-    std::u16string sql;
-    return Format(sql, format, args...) && Prepare(sql, st);
-}
-
-// A change that must touch at least one row.
-template <typename... Args>
-bool ChangeRow(std::u16string_view format, const Args&... args)
-{
-    bool applied = false;
-    return ExecuteChange(applied, format, args...) && applied;
-}
 
 const MailboxConfig& Config()
 {
     return cSingleTone<cGameManager>::GetInstance()->Mailbox();
-}
-
-// The character's name; empty when there is no such character.
-bool ReadCharacterName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::u16string& name)
-{
-    name.clear();
-    cSQLStatement st;
-    if (!PrepareStatement(st, u"select char_name from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;",
-                          userId, serverNum, slotNum)) {
-        return false;
-    }
-    cSQLStatement::eStep step = st.Step();
-    if (step == cSQLStatement::kRow) {
-        name = ColumnText(st.ColumnText(0), kCharNameUnits);
-        step = st.Step();
-    }
-    return step == cSQLStatement::kDone;
-}
-
-// Item id, level and colour of a generated item, count 1; false when it does
-// not exist.
-bool ReadGeneratedItem(std::uint16_t serverNum, std::uint64_t generatedId, InvenSlot& item)
-{
-    item.item_id = 0;
-    item.current_lev = 0;
-    item.count = 0;
-    item.dyeing_color = 0;
-    cSQLStatement st;
-    if (!PrepareStatement(st, u"select item_id, current_lev, dyeing_color from generated_item where pc_server_num = %u and id = %I64u;",
-                          serverNum, generatedId) ||
-        st.Step() != cSQLStatement::kRow) {
-        return false;
-    }
-    item.item_id = ColU32(st, 0);
-    item.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
-    item.dyeing_color = ColU32(st, 2);
-    item.count = 1;
-    return st.Step() == cSQLStatement::kDone;
-}
-
-// One inventory position, its rows' counts summed; all zero when empty.
-bool ReadItemSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t slotIdx,
-                  std::uint32_t invenIdx, InvenSlot& out)
-{
-    cSQLStatement st;
-    if (!PrepareStatement(st, u"select id, current_lev, count, dyeing_color from item_slot where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and slot_idx = %u and inven_idx = %u;",
-                          userId, serverNum, slotNum, slotIdx, invenIdx)) {
-        return false;
-    }
-    out = InvenSlot{};
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        out.item_id = ColU32(st, 0);
-        out.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
-        out.count = static_cast<std::uint16_t>(out.count + ColU32(st, 2));
-        out.dyeing_color = ColU32(st, 3);
-        out.slot_idx = slotIdx;
-        out.inven_idx = invenIdx;
-    }
-    return step == cSQLStatement::kDone;
 }
 
 } // namespace
@@ -152,11 +83,11 @@ bool AddMailBox(std::uint16_t serverNum, std::uint32_t fromUserId, std::uint16_t
         return false;
     }
     for (std::uint64_t generatedId : generatedItemIds) {
-        if (!ChangeRow(u"insert into mailbox_item values(%I64u,%u,%I64u);", id, serverNum, generatedId)) {
+        if (!ChangeRequired(u"insert into mailbox_item values(%I64u,%u,%I64u);", id, serverNum, generatedId)) {
             return false;
         }
         // A mail must never carry an item that does not exist.
-        if (!ChangeRow(u"update generated_item set user_id = %u, pc_char_slot_num = %u, possession_form = %d, is_the_current_owner = 1, last_update_date = %s  where pc_server_num = %u and id = %I64u;",
+        if (!ChangeRequired(u"update generated_item set user_id = %u, pc_char_slot_num = %u, possession_form = %d, is_the_current_owner = 1, last_update_date = %s  where pc_server_num = %u and id = %I64u;",
                        toUserId, toSlotNum, 1, kNowLocal, serverNum, generatedId)) {
             return false;
         }
@@ -218,7 +149,7 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
             mail.items.push_back(MailItem{ColU64(st, 0), ColU32(st, 1), 0});
         }
         if (step != cSQLStatement::kDone ||
-            !ReadCharacterName(mail.from_user_id, serverNum, mail.from_char_slot_num, mail.sender_name)) {
+            !GetPCIDName(mail.from_user_id, serverNum, mail.from_char_slot_num, mail.sender_name)) {
             return false;
         }
     }
@@ -231,21 +162,21 @@ bool ReceiveItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
     for (const MailItem& item : items) {
         // Generated item ids repeat across servers: only this server's item
         // leaves the mail.
-        if (!ChangeRow(u"update generated_item set possession_form = %d where pc_server_num = %u and id = %I64u;", 0,
+        if (!ChangeRequired(u"update generated_item set possession_form = %d where pc_server_num = %u and id = %I64u;", 0,
                        serverNum, item.generated_item_id)) {
             return false;
         }
         InvenSlot generated;
-        if (!ReadGeneratedItem(serverNum, item.generated_item_id, generated)) {
+        if (!GetGeneratedItemInfo(serverNum, item.generated_item_id, generated)) {
             return false;
         }
-        if (!ChangeRow(u"insert into item_slot values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);", userId, serverNum, slotNum,
+        if (!ChangeRequired(u"insert into item_slot values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);", userId, serverNum, slotNum,
                        generated.item_id, generated.current_lev, 1, generated.dyeing_color, slotIdx, invenIdx,
                        item.generated_item_id)) {
             return false;
         }
     }
-    return ReadItemSlot(userId, serverNum, slotNum, slotIdx, invenIdx, out);
+    return GetPCItemSlot(userId, serverNum, slotNum, slotIdx, invenIdx, out);
 }
 
 } // namespace Lumra::DB

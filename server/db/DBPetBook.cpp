@@ -3,13 +3,12 @@
 #include "framework/Text.h"
 #include "gamedata/SplitString.h"
 #include "server/db/DBAccess.h"
+#include "server/db/DBClock.h"
 #include "server/db/DBRows.h"
 
 namespace Lumra::DB {
 
 namespace {
-
-cLocalTimeSource* g_localTime = nullptr;
 
 // The longest reward text a day may hold, in UTF-16 units.
 constexpr std::size_t kRewardTextCapacity = 1024;
@@ -30,11 +29,6 @@ bool ReadCount(const std::u16string& sql, std::uint32_t& count)
 }
 
 } // namespace
-
-void SetLocalTimeSource(cLocalTimeSource* source)
-{
-    g_localTime = source;
-}
 
 bool CheckPetBook(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t petType,
                   bool& found)
@@ -134,9 +128,7 @@ bool CheckCompOfEveryDay(std::uint32_t userId, std::uint16_t serverNum, std::uin
     if (!GetCompOfEveryDayCount(count)) {
         return false;
     }
-    // The local moment is bound: a set source gives it, otherwise the
-    // database's local clock does.
-    const std::u16string now = u"coalesce(datetime(?1), datetime('now','localtime'))";
+    const std::u16string now = SqlNowLocal();
     const std::u16string nowSeconds = u"strftime('%s'," + now + u")";
     // 04:00 of the calendar day after the last claim.
     const std::u16string nextClaim = u"strftime('%s',datetime(date(connect_hours), '+100800 Second'))";
@@ -150,10 +142,6 @@ bool CheckCompOfEveryDay(std::uint32_t userId, std::uint16_t serverNum, std::uin
                 u"where user_id = %u and server_num = %u and char_slot_num = %u;",
                 nextClaim, nowSeconds, count, nowSeconds, dayStart, userId, serverNum, slotNum) ||
         !Prepare(sql, st)) {
-        return false;
-    }
-    const std::string localNow = g_localTime != nullptr ? g_localTime->Now() : std::string();
-    if (!(localNow.empty() ? st.BindNull(1) : st.Bind(1, localNow))) {
         return false;
     }
     cSQLStatement::eStep step = st.Step();

@@ -44,15 +44,5 @@ bool GetCompOfEveryDay(std::uint8_t day, CompOfEveryDayInfo& info);
 bool CheckCompOfEveryDay(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, bool& claimable,
                          std::uint8_t& day, std::uint32_t& elapsedMs);
 
-// The local moment ("YYYY-MM-DD HH:MM:SS") the attendance test runs at; the
-// database's own local clock unless a source is set (tests set one).
-class cLocalTimeSource {
-public:
-    virtual ~cLocalTimeSource() = default;
-    virtual std::string Now() = 0;
-};
-// Null restores the database's clock.
-void SetLocalTimeSource(cLocalTimeSource* source);
-
 } // namespace DB
 } // namespace Lumra

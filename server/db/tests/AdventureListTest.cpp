@@ -1,7 +1,7 @@
 #include "UserDbFixture.h"
 
 #include "server/db/DBAdventure.h"
-#include "server/db/DBAdventureClock.h"
+#include "server/db/DBClock.h"
 #include "server/db/DBAdventureList.h"
 
 #include <cstdlib>
@@ -30,11 +30,11 @@ protected:
         setenv("TZ", "UTC-9", 1);
         tzset();
         TestKit::cUserDbTest::SetUp();
-        DB::SetAdventureNow(kSundayEveningUtc);
+        DB::SetSqlNow(kSundayEveningUtc);
     }
     void TearDown() override
     {
-        DB::SetAdventureNow(std::nullopt);
+        DB::SetSqlNow(std::nullopt);
         TestKit::cUserDbTest::TearDown();
         if (m_oldTz) {
             setenv("TZ", m_oldTz->c_str(), 1);
@@ -116,7 +116,7 @@ TEST_F(AdventureStageList, WindowsDecideListingReadinessAndTimeLeft)
 
 TEST_F(AdventureStageList, WeekWindowEndsTheSameSaturday)
 {
-    DB::SetAdventureNow(kSaturdayNoonUtc);
+    DB::SetSqlNow(kSaturdayNoonUtc);
     UseStages("(7,0,'s0',NULL,NULL,NULL,25),(7,1,'s1',NULL,7,NULL,NULL)");
     const std::map<std::uint16_t, std::uint32_t> expected = {{0, 10799000}, {1, 10799000}};
     EXPECT_EQ(Listed(), expected);
@@ -196,7 +196,7 @@ TEST_F(AdventureStageList, ProgressCountsLeaveOutSpecialRegions)
 TEST_F(AdventureStageList, ContentStagesReadThroughTheServerTables)
 {
     // Stage 1-3 is open on Saturdays only; 2024-06-15 is one.
-    DB::SetAdventureNow(kSaturdayNoonUtc);
+    DB::SetSqlNow(kSaturdayNoonUtc);
     for (std::uint16_t stage = 0; stage < 4; ++stage) {
         ASSERT_TRUE(DB::AddAdventureMode(1, 0, 0, 1, stage));
     }
@@ -204,7 +204,7 @@ TEST_F(AdventureStageList, ContentStagesReadThroughTheServerTables)
     ASSERT_TRUE(DB::GetAdventrueCnt(all));
     EXPECT_EQ(all, 9u);
     EXPECT_EQ(Listed(1).size(), 4u);
-    DB::SetAdventureNow(kSundayEveningUtc);
+    DB::SetSqlNow(kSundayEveningUtc);
     EXPECT_EQ(Listed(1).size(), 3u);
     bool ready = true;
     ASSERT_TRUE(DB::IsReadyToAdventureStage(1, 3, ready));

@@ -1,7 +1,7 @@
 #include "UserDbFixture.h"
 
 #include "server/db/DBAdventure.h"
-#include "server/db/DBAdventureClock.h"
+#include "server/db/DBClock.h"
 
 namespace Lumra {
 
@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override
     {
-        DB::SetAdventureNow(std::nullopt);
+        DB::SetSqlNow(std::nullopt);
         TestKit::cUserDbTest::TearDown();
     }
 
@@ -100,7 +100,7 @@ TEST_F(AdventureStages, RunStartsStepsAndClears)
     EXPECT_EQ(lastClear, 2);
 
     // A fixed now makes the clear time checkable.
-    DB::SetAdventureNow(1711915200); // 2024-03-31 20:00:00 UTC
+    DB::SetSqlNow(1711915200); // 2024-03-31 20:00:00 UTC
     ASSERT_TRUE(DB::AddAdventureStageAcquisitionList(kUser, 0, 0, 1, 1, 1, {{5, 1}}));
     ASSERT_TRUE(DB::SetClearAdventureStage(kUser, 0, 0, kRegion, kStage, true));
     EXPECT_EQ(Row("clear_count||','||is_in_progress||','||step||','||last_clear_step||','||state"), "1,0,-1,-1,0");

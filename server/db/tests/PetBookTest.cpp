@@ -1,22 +1,23 @@
-#include "UserDbFixture.h"
+#include "PinnedTimeFixture.h"
 
+#include "server/db/DBClock.h"
 #include "server/db/DBPetBook.h"
 
+#include <ctime>
 #include <string>
 
 namespace Lumra {
 namespace {
 
-class cFixedLocalTime final : public DB::cLocalTimeSource {
-public:
-    cFixedLocalTime() { DB::SetLocalTimeSource(this); }
-    ~cFixedLocalTime() override { DB::SetLocalTimeSource(nullptr); }
-    std::string Now() override { return now; }
-    std::string now;
-};
-
-class PetBookTest : public TestKit::cUserDbTest {
+// Local time is UTC here, so a local text pins "now" directly.
+class PetBookTest : public TestKit::cPinnedTimeTest {
 protected:
+    static void SetLocalNow(const char* local)
+    {
+        std::tm tm{};
+        ASSERT_NE(strptime(local, "%Y-%m-%d %H:%M:%S", &tm), nullptr) << local;
+        DB::SetSqlNow(timegm(&tm));
+    }
     void AddCharacter(const std::string& connectHours, int attendance)
     {
         Exec("insert into pc_info(user_id, server_num, char_slot_num, char_name, connect_hours, attendance) "
@@ -30,7 +31,6 @@ protected:
             Exec("insert into temp.comp_of_every_day values " + values + ";");
         }
     }
-    cFixedLocalTime m_clock;
 };
 
 TEST_F(PetBookTest, EachPetTypeIsRecordedOnce)
@@ -111,7 +111,7 @@ TEST_F(PetBookTest, ClaimIsDueFromFourOClockOfTheNextGameDay)
     AddCharacter("", 0);
     for (const sCase& c : cases) {
         Exec(std::string("update pc_info set connect_hours = '") + c.lastClaim + "';");
-        m_clock.now = c.now;
+        SetLocalNow(c.now);
         bool claimable = !c.claimable;
         std::uint8_t day = 9;
         std::uint32_t ms = 0;
@@ -138,7 +138,7 @@ TEST_F(PetBookTest, DueDayAndTimeIntoTheGameDay)
     AddCharacter("2024-05-01 09:00:00", 0);
     for (const sCase& c : cases) {
         Exec("update pc_info set attendance = " + std::to_string(c.attendance) + ";");
-        m_clock.now = c.now;
+        SetLocalNow(c.now);
         bool claimable = false;
         std::uint8_t day = 0;
         std::uint32_t ms = 1;
@@ -152,7 +152,7 @@ TEST_F(PetBookTest, NoRewardDaysOrNoCharacterMeanNothingToClaim)
 {
     UseRewardDays("");
     AddCharacter("2024-05-01 09:00:00", 3);
-    m_clock.now = "2024-06-01 12:00:00";
+    SetLocalNow("2024-06-01 12:00:00");
     bool claimable = true;
     std::uint8_t day = 9;
     std::uint32_t ms = 77;
