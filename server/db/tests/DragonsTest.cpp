@@ -149,7 +149,17 @@ TEST_F(DragonsDb, CreatedDragonHasItsSpeciesValuesAndIsStoredWhole)
     ASSERT_TRUE(DB::GetDragonInfo(1, 2, 3, read, true, 0));
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].status, dragon.status);
-    EXPECT_EQ(read[0].nurturing, dragon.nurturing);
+    // The elapsed-time counters are measured at read time: a second may pass
+    // between creating and reading back.
+    NurturingElements stored = read[0].nurturing;
+    for (auto* elapsed : {&stored.hunger_elapsed, &stored.stress_elapsed, &stored.cleanliness_elapsed,
+                          &stored.loyalty_elapsed}) {
+        EXPECT_LE(*elapsed, 2u);
+        *elapsed = 0;
+    }
+    NurturingElements created = dragon.nurturing;
+    created.hunger_elapsed = created.stress_elapsed = created.cleanliness_elapsed = created.loyalty_elapsed = 0;
+    EXPECT_EQ(stored, created);
     EXPECT_EQ(read[0].genome, dragon.genome);
     EXPECT_EQ(SkillIds(read[0].skills), SkillIds(dragon.skills));
     EXPECT_EQ(std::u16string(read[0].name), name);
