@@ -117,14 +117,17 @@ struct SkillLevel {
 };
 
 // One participant of a battle; a monster's unit is the leading part of its row.
+// In a running battle `skills` holds the unit's timed effects (skill_id: the
+// effect's skill, start_clock: the turn it expires on) and `skill_levels` the
+// skills the unit can use.
 struct BattleUnit {
     std::uint32_t id = 0;
     std::u16string name;
     DragonStatus status;
     DnaRecord genome;
-    std::uint16_t field16a = 0;
-    std::uint16_t field16b = 0;
-    std::uint32_t attribute = 0;
+    std::int16_t pet_type = 0;
+    std::uint8_t position = 0; // formation position
+    std::uint32_t attribute = 0; // element, 1 to 3
     std::vector<DragonSkill> skills;
     std::vector<SkillLevel> skill_levels;
 };

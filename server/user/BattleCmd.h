@@ -1,0 +1,93 @@
+#pragma once
+
+// The server's battle simulation: two teams fight to the end in one call and
+// every event becomes a command the client plays back.
+
+#include "framework/GameRandom.h"
+#include "framework/Root.h"
+#include "gamedata/BattleValues.h"
+#include "gamedata/ItemPair.h"
+#include "server/user/BattleCommand.h"
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace Lumra {
+
+class cCommonUserData;
+class cGameManager;
+
+class cBattleCmd : public cRoot {
+public:
+    static constexpr std::uint32_t kSparringRegion = 0xFFFF;
+    // Units that cannot hurt each other would fight for ever; past this many
+    // actions the battle ends with no winner and no reward.
+    static constexpr std::uint32_t kMaxActions = 1000;
+
+    using ConditionItemSource = std::function<bool(std::vector<ItemPair>&)>;
+
+    cBattleCmd();
+    ~cBattleCmd() override;
+
+    // The character whose battles these are; not owned.
+    void SetOwner(cCommonUserData* owner) { m_owner = owner; }
+    cCommonUserData* GetOwner() const { return m_owner; }
+    // The items the owner's running events ask for; none set means none wanted.
+    void SetConditionItemSource(ConditionItemSource source) { m_conditionItems = std::move(source); }
+    // The static data and generator; null restores the game manager's tables
+    // and the game generator.
+    void SetGameManager(const cGameManager* game) { m_game = game; }
+    void SetTables(const SkillTable* skills, const MonsterTable* monsters);
+    void SetRandom(cRandomSource* rng) { m_rngOverride = rng; }
+
+    bool CreateBattleCmd(std::uint32_t region, const std::vector<BattleMonsterEntry>& entriesA,
+                         const std::vector<BattleMonsterEntry>& entriesB, BattleCmdRecord& out,
+                         std::vector<DragonStatus>& playerResults, std::vector<BattleUnitView>* views,
+                         std::vector<DragonStatus>* enemyResults, bool restart, bool eventFlag);
+
+    bool BuildTeam(const std::vector<BattleMonsterEntry>& entries, BattleTeam& team, bool sparring, bool playerTeam,
+                   bool restart);
+    // Fights two built teams to the end (coin flip first) and appends the end command.
+    // Returns false when an action fails; `winnerA`/`winnerB` tell who won (neither at the cap).
+    bool Fight(BattleTeam& teamA, BattleTeam& teamB, std::vector<BattleCommand>& commands, bool eventFlag,
+               bool& winnerA, bool& winnerB);
+    bool AddExpCommand(const BattleTeam& losers, const std::vector<BattleMonsterEntry>& entries,
+                       std::vector<BattleCommand>& commands);
+    bool AddRewardCommands(const std::vector<BattleMonsterEntry>& entries, std::vector<BattleCommand>& commands);
+
+    // ---- One action. `side` is true when team A acts.
+    bool TakeTurn(bool side, BattleTeam& teamA, BattleTeam& teamB, std::vector<BattleCommand>& commands,
+                  bool eventFlag);
+    void ExpireEffects(bool side, BattleTeam& team, std::vector<BattleCommand>& commands);
+    void ChooseTarget(BattleTeam& team);
+    bool SkipTurn(bool side, BattleTeam& team, std::vector<BattleCommand>& commands);
+    bool NormalAttack(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
+    bool EventBattleAttack(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
+    // 1: a skill was used; -1: failure; anything else: attack normally.
+    int UseSkill(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
+    bool WakeTarget(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
+    bool ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
+    bool RollEvasion(const BattleUnit& attacker, const BattleUnit& target);
+    std::pair<bool, float> RollCritical(const BattleTeam& team, const BattleUnit& attacker);
+
+private:
+    const cGameManager& Game() const;
+    const SkillTable& Skills() const;
+    const MonsterTable& Monsters() const;
+    cRandomSource& Rng() const { return m_rngOverride ? *m_rngOverride : GameRandom(); }
+    std::uint32_t KindOf(std::uint32_t skill) const { return SkillType(Skills(), skill); }
+    bool HoldsEffect(const BattleUnit& unit, std::uint32_t kinds) const;
+    bool RollReflection(const BattleUnit& unit);
+    bool BuildUnit(const BattleMonsterEntry& entry, BattleUnit& unit);
+
+    cCommonUserData* m_owner = nullptr;
+    ConditionItemSource m_conditionItems;
+    const cGameManager* m_game = nullptr;
+    const SkillTable* m_skills = nullptr;
+    const MonsterTable* m_monsters = nullptr;
+    cRandomSource* m_rngOverride = nullptr;
+};
+
+} // namespace Lumra
