@@ -3,86 +3,6 @@
 
 namespace Lumra {
 
-bool cBrisaleUser::SaveGold(std::int32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::SpentGold(std::int32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::SaveCash(std::int32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::SpentCash(std::int32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::SaveToken(std::int32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::SpentToken(std::int32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::GetItemCnt(std::uint32_t, std::uint32_t, std::uint32_t, std::uint16_t&)
-{
-    return false;
-}
-
-bool cBrisaleUser::GetInventoryItemID(std::uint32_t, std::uint32_t, std::uint32_t&) const
-{
-    return false;
-}
-
-bool cBrisaleUser::PushItem(const InvenSlot&)
-{
-    return false;
-}
-
-bool cBrisaleUser::PopItem(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::vector<std::uint64_t>*)
-{
-    return false;
-}
-
-bool cBrisaleUser::PopItem(std::uint32_t, std::uint32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::SetItemLevel(std::uint32_t, std::uint32_t, std::uint32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::ReceiveMail(const MailInfo&)
-{
-    return false;
-}
-
-bool cBrisaleUser::EquipJewel(const InvenSlot&, const InvenSlot&, std::int8_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::ClearJewel(const InvenSlot&, std::uint32_t, std::int8_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::UpdateJewelInfo(bool, bool)
-{
-    return false;
-}
-
 bool cBrisaleUser::UpdateStamina()
 {
     return false;
@@ -259,11 +179,6 @@ bool cBrisaleUser::DragonVictual(std::uint32_t, std::uint32_t, std::uint32_t, st
 }
 
 bool cBrisaleUser::DragonShower(std::uint32_t, DragonInfo&)
-{
-    return false;
-}
-
-bool cBrisaleUser::ApplyStatInEquipItem(AssistantStatus&)
 {
     return false;
 }
