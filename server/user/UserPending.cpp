@@ -1,27 +1,8 @@
+// Operations of the user not built yet: each answers false (fails safely).
 #include "server/user/BrisaleUser.h"
 #include "gamedata/MailRecords.h"
 
 namespace Lumra {
-
-bool cBrisaleUser::UpdateStamina()
-{
-    return false;
-}
-
-bool cBrisaleUser::UseStamina(std::int16_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::AddStamina(std::int16_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::StaminaRecovery()
-{
-    return false;
-}
 
 bool cBrisaleUser::SetAssistantHospitalization()
 {
@@ -53,21 +34,6 @@ bool cBrisaleUser::SetRequestItem(std::uint32_t, const MakingItemInfo&, std::int
     return false;
 }
 
-bool cBrisaleUser::FindItemMakingState(std::uint32_t, std::uint32_t, int&) const
-{
-    return false;
-}
-
-bool cBrisaleUser::DeleteItemMakingProgress(int)
-{
-    return false;
-}
-
-bool cBrisaleUser::UpdateRequestItem()
-{
-    return false;
-}
-
 bool cBrisaleUser::SetGather(std::uint8_t, std::uint32_t, std::uint16_t, std::uint16_t)
 {
     return false;
@@ -78,52 +44,12 @@ bool cBrisaleUser::UpdateGather()
     return false;
 }
 
-bool cBrisaleUser::GetGatherState(int, GatherState&)
-{
-    return false;
-}
-
-bool cBrisaleUser::EraseGatherState(std::uint8_t, std::uint32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::FindGatherState(std::uint8_t, std::uint32_t) const
-{
-    return false;
-}
-
 bool cBrisaleUser::SetFreeActivities(std::uint32_t, std::uint16_t, std::uint16_t)
 {
     return false;
 }
 
 bool cBrisaleUser::UpdateFreeActivities()
-{
-    return false;
-}
-
-bool cBrisaleUser::GetFreeActivitiesState(int, FreeActivitiesState&)
-{
-    return false;
-}
-
-bool cBrisaleUser::EraseFreeActivitiesState(std::uint32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::FindFreeActivitiesState(std::uint32_t) const
-{
-    return false;
-}
-
-bool cBrisaleUser::GetFreeActivitiesStateTaskPeriod(std::uint32_t, std::uint16_t&) const
-{
-    return false;
-}
-
-bool cBrisaleUser::GetFreeActivitiesStateRegionID(std::uint32_t, std::uint16_t&) const
 {
     return false;
 }
