@@ -11,6 +11,20 @@ void cVirtualNetworkSystem::Clear()
     m_toServer.clear();
 }
 
+bool cSession::MarkNoticeHandled(std::size_t index)
+{
+    if (index >= m_notices.size()) {
+        return false;
+    }
+    m_notices[index].handled = 1;
+    return true;
+}
+
+void cSession::EraseHandledNotices()
+{
+    std::erase_if(m_notices, [](const SessionNotice& notice) { return notice.handled != 0; });
+}
+
 cVirtualNetworkSystem* GetVirtualNetwork()
 {
     return cSingleTone<cVirtualNetworkSystem>::GetInstance();

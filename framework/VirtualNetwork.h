@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string_view>
+#include <vector>
 
 namespace Lumra {
 
@@ -62,6 +63,15 @@ public:
 
 cVirtualSocket* GetClientSocket();
 
+// A notice left on the server session for the logged-in character (kind 0:
+// one of its dragons was removed elsewhere; payload dragon id, account id,
+// server number, slot number, little-endian).
+struct SessionNotice {
+    std::uint32_t kind = 0;
+    std::vector<std::uint8_t> payload;
+    std::uint8_t handled = 0;
+};
+
 // Server end.
 class cSession : public cRoot {
 public:
@@ -71,6 +81,15 @@ public:
     // Handles at most one packet from the client.
     virtual bool Update() = 0;
     virtual bool OnPacket(cStdPacket& packet) = 0;
+
+    std::vector<SessionNotice>& Notices() { return m_notices; }
+    // False for an index past the list.
+    bool MarkNoticeHandled(std::size_t index);
+    // Drops every handled notice, keeping the order of the rest.
+    void EraseHandledNotices();
+
+private:
+    std::vector<SessionNotice> m_notices;
 };
 
 class cVirtualSession : public cSession {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "framework/Root.h"
+
+#include <cstdint>
+
+namespace Lumra {
+
+class cBrisaleUser;
+class cSession;
+
+// The character's server-side events as its user object drives them. The
+// server event manager implements it; the user owns one.
+class cUserEvents : public cRoot {
+public:
+    // Binds to a session and user, first dropping every event held.
+    virtual bool Init(cSession* session, cBrisaleUser* user) = 0;
+    // Deletes every event and unbinds.
+    virtual bool Release() = 0;
+    // The events' per-frame steps.
+    virtual bool AutoUpdate() = 0;
+    // True while the event is held and not finished.
+    virtual bool IsEventRunning(std::uint32_t eventId) const = 0;
+};
+
+} // namespace Lumra
