@@ -4,6 +4,7 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "server/db/DBEvents.h"
+#include "server/user/BrisaleEventCharacter.h"
 #include "server/user/EventCharacter.h"
 #include "server/user/ServerEvent.h"
 
@@ -29,11 +30,30 @@ bool cServerEventManager::Init(cSession* session, cEventCharacter* user)
     return true;
 }
 
+bool cServerEventManager::Init(cSession* session, cBrisaleUser* user)
+{
+    Release();
+    if (!session || !user) {
+        return false;
+    }
+    m_ownUser = std::make_unique<cBrisaleEventCharacter>(*user);
+    m_session = session;
+    m_user = m_ownUser.get();
+    return true;
+}
+
+bool cServerEventManager::IsEventRunning(std::uint32_t eventId) const
+{
+    const cServerEvent* event = FindEvent(eventId);
+    return event != nullptr && !event->IsFinished();
+}
+
 bool cServerEventManager::Release()
 {
     m_events.clear();
     m_session = nullptr;
     m_user = nullptr;
+    m_ownUser.reset();
     m_enabled = false;
     return true;
 }

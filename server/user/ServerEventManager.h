@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Root.h"
+#include "server/user/UserEvents.h"
 #include "gamedata/BattleRecords.h"
 #include "gamedata/EventRecords.h"
 #include "gamedata/ItemPair.h"
@@ -12,6 +12,7 @@
 
 namespace Lumra {
 
+class cBrisaleUser;
 class cEventCharacter;
 class cServerEvent;
 class cSession;
@@ -48,15 +49,19 @@ bool GetTalkEventNameList(std::uint32_t userId, std::uint16_t serverNum, std::ui
 
 // The server events of one character: re-created at load, run by the
 // client's event requests and every frame, fed with battle and stage results.
-class cServerEventManager : public cRoot {
+class cServerEventManager : public cUserEvents {
 public:
     cServerEventManager();
     ~cServerEventManager() override;
     cServerEventManager(const cServerEventManager&) = delete;
     cServerEventManager& operator=(const cServerEventManager&) = delete;
 
+    // Binds to the session and the server user object.
+    bool Init(cSession* session, cBrisaleUser* user) override;
     bool Init(cSession* session, cEventCharacter* user);
-    bool Release();
+    bool Release() override;
+    // Held and not finished.
+    bool IsEventRunning(std::uint32_t eventId) const override;
 
     // Loads the event's script as a new event (replacing one with the same id).
     bool AddEvent(std::uint32_t eventId);
@@ -67,7 +72,7 @@ public:
 
     // The automatic steps of one frame; nothing until the client confirmed
     // the loaded state.
-    bool AutoUpdate();
+    bool AutoUpdate() override;
     bool Update();
 
     void SetAutoUpdate(std::uint32_t eventId);
@@ -109,6 +114,7 @@ private:
     std::vector<std::unique_ptr<cServerEvent>> m_events;
     cSession* m_session = nullptr;
     cEventCharacter* m_user = nullptr;
+    std::unique_ptr<cEventCharacter> m_ownUser; // the user object's view, when bound to one
     bool m_enabled = false;
 };
 

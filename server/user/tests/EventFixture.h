@@ -23,7 +23,7 @@
 
 namespace Lumra::TestKit {
 
-class cRecordingSession : public cSession {
+class cEventRecordingSession : public cSession {
 public:
     bool Send(const cStdPacket& packet) override
     {
@@ -252,7 +252,7 @@ protected:
         return b;
     }
 
-    cRecordingSession session;
+    cEventRecordingSession session;
     cEventTestCharacter user{kUser, kServer, kSlot};
     cServerEventManager manager;
 };

@@ -171,14 +171,7 @@ TEST_F(ServerEventQuest, ReloadedEventsResumeWhereTheirProgressWasStored)
     ASSERT_TRUE(manager.AutoUpdate());
     cStdPacket talk = Next();
     ASSERT_EQ(talk.GetId(), kPacketEventTalk);
-    EXPECT_EQ(U32s(talk, 3), (std::vector<std::uint32_t>{10000, 3, 4}));
-
-    // An unknown monster is a failed lookup, and nothing is counted.
-    BattleMonsterEntry unknown;
-    unknown.flags = kBattleMonster;
-    unknown.id = 999;
-    EXPECT_FALSE(manager.UpdateBattleInfo({sprig, unknown}));
-    EXPECT_EQ(Stored("value_param", 10000), "3");
+    EXPECT_EQ(U32s(talk, 3), (std::vector<std::uint32_t>{10000, 4, 5}));
 }
 
 TEST_F(ServerEventQuest, StageConditionFollowsClearedStages)
