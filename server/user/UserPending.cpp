@@ -1,107 +1,8 @@
+// Operations of the user not built yet: each answers false (fails safely).
 #include "server/user/BrisaleUser.h"
 #include "gamedata/MailRecords.h"
 
 namespace Lumra {
-
-bool cBrisaleUser::SaveGold(std::int32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::SpentGold(std::int32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::SaveCash(std::int32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::SpentCash(std::int32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::SaveToken(std::int32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::SpentToken(std::int32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::GetItemCnt(std::uint32_t, std::uint32_t, std::uint32_t, std::uint16_t&)
-{
-    return false;
-}
-
-bool cBrisaleUser::GetInventoryItemID(std::uint32_t, std::uint32_t, std::uint32_t&) const
-{
-    return false;
-}
-
-bool cBrisaleUser::PushItem(const InvenSlot&)
-{
-    return false;
-}
-
-bool cBrisaleUser::PopItem(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::vector<std::uint64_t>*)
-{
-    return false;
-}
-
-bool cBrisaleUser::PopItem(std::uint32_t, std::uint32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::SetItemLevel(std::uint32_t, std::uint32_t, std::uint32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::ReceiveMail(const MailInfo&)
-{
-    return false;
-}
-
-bool cBrisaleUser::EquipJewel(const InvenSlot&, const InvenSlot&, std::int8_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::ClearJewel(const InvenSlot&, std::uint32_t, std::int8_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::UpdateJewelInfo(bool, bool)
-{
-    return false;
-}
-
-bool cBrisaleUser::UpdateStamina()
-{
-    return false;
-}
-
-bool cBrisaleUser::UseStamina(std::int16_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::AddStamina(std::int16_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::StaminaRecovery()
-{
-    return false;
-}
 
 bool cBrisaleUser::SetAssistantHospitalization()
 {
@@ -133,21 +34,6 @@ bool cBrisaleUser::SetRequestItem(std::uint32_t, const MakingItemInfo&, std::int
     return false;
 }
 
-bool cBrisaleUser::FindItemMakingState(std::uint32_t, std::uint32_t, int&) const
-{
-    return false;
-}
-
-bool cBrisaleUser::DeleteItemMakingProgress(int)
-{
-    return false;
-}
-
-bool cBrisaleUser::UpdateRequestItem()
-{
-    return false;
-}
-
 bool cBrisaleUser::SetGather(std::uint8_t, std::uint32_t, std::uint16_t, std::uint16_t)
 {
     return false;
@@ -158,52 +44,12 @@ bool cBrisaleUser::UpdateGather()
     return false;
 }
 
-bool cBrisaleUser::GetGatherState(int, GatherState&)
-{
-    return false;
-}
-
-bool cBrisaleUser::EraseGatherState(std::uint8_t, std::uint32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::FindGatherState(std::uint8_t, std::uint32_t) const
-{
-    return false;
-}
-
 bool cBrisaleUser::SetFreeActivities(std::uint32_t, std::uint16_t, std::uint16_t)
 {
     return false;
 }
 
 bool cBrisaleUser::UpdateFreeActivities()
-{
-    return false;
-}
-
-bool cBrisaleUser::GetFreeActivitiesState(int, FreeActivitiesState&)
-{
-    return false;
-}
-
-bool cBrisaleUser::EraseFreeActivitiesState(std::uint32_t)
-{
-    return false;
-}
-
-bool cBrisaleUser::FindFreeActivitiesState(std::uint32_t) const
-{
-    return false;
-}
-
-bool cBrisaleUser::GetFreeActivitiesStateTaskPeriod(std::uint32_t, std::uint16_t&) const
-{
-    return false;
-}
-
-bool cBrisaleUser::GetFreeActivitiesStateRegionID(std::uint32_t, std::uint16_t&) const
 {
     return false;
 }
@@ -259,11 +105,6 @@ bool cBrisaleUser::DragonVictual(std::uint32_t, std::uint32_t, std::uint32_t, st
 }
 
 bool cBrisaleUser::DragonShower(std::uint32_t, DragonInfo&)
-{
-    return false;
-}
-
-bool cBrisaleUser::ApplyStatInEquipItem(AssistantStatus&)
 {
     return false;
 }

@@ -1,0 +1,356 @@
+#include "server/user/BrisaleUser.h"
+
+#include "framework/StdPacket.h"
+#include "gamedata/CharacterWire.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ItemInfo.h"
+#include "gamedata/MailRecords.h"
+#include "server/db/DBAccess.h"
+#include "server/db/DBAssistant.h"
+#include "server/db/DBCare.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBInventory.h"
+#include "server/db/DBJewels.h"
+#include "server/db/DBMail.h"
+#include "server/user/UserFail.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Lumra {
+
+namespace {
+
+constexpr std::uint32_t kUndyed = 0xFFFFFFFFu;
+constexpr std::uint32_t kMaxStack = 99;
+
+template <typename Record>
+void AppendWire(cStdPacket& packet, const Record& record)
+{
+    std::array<std::uint8_t, Record::kWireSize> bytes{};
+    WriteWire(bytes, record);
+    packet.WriteBytes(bytes.data(), bytes.size());
+}
+
+void Empty(InvenSlot& slot)
+{
+    slot.item_id = 0;
+    slot.current_lev = 0;
+    slot.count = 0;
+    slot.dyeing_color = kUndyed;
+}
+
+} // namespace
+
+bool cBrisaleUser::GetItemCnt(std::uint32_t itemId, std::uint32_t page, std::uint32_t position, std::uint16_t& count)
+{
+    if (itemId == 0 || !ValidPage(page)) {
+        return UserFail(u"GetItemCnt", u"argument");
+    }
+    return cCommonUserData::GetItemCnt(itemId, page, position, count);
+}
+
+bool cBrisaleUser::GetInventoryItemID(std::uint32_t page, std::uint32_t position, std::uint32_t& itemId) const
+{
+    for (const InvenSlot& slot : m_playerInfo.inventory) {
+        if (slot.slot_idx == page && slot.inven_idx == position) {
+            itemId = slot.item_id;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool cBrisaleUser::PushItem(const InvenSlot& item)
+{
+    if (item.item_id == 0) {
+        return UserFail(u"PushItem", u"no item");
+    }
+    if (item.count == 0) {
+        return true;
+    }
+    if (!CheckInventorySpace(item.item_id, item.count)) {
+        return UserFail(u"PushItem", u"space");
+    }
+    // An item the table does not know stacks like the space check counts it: 1.
+    const std::uint32_t limit = GetItemStackSize(item.item_id);
+    std::uint32_t remaining = item.count;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::uint32_t wanted = pass == 0 ? item.item_id : 0;
+        for (std::size_t i = 0; i < m_playerInfo.inventory.size(); ++i) {
+            InvenSlot& slot = m_playerInfo.inventory[i];
+            if (slot.item_id != wanted || slot.count >= limit) {
+                continue;
+            }
+            const std::uint32_t add = std::min(remaining, limit - slot.count);
+            if (!DB::PushPCItem(m_userInfo.id, m_serverNum, m_slotNum, item.item_id, item.current_lev,
+                                item.dyeing_color, add, slot.slot_idx, slot.inven_idx)) {
+                return UserFail(u"PushItem", u"write");
+            }
+            slot.item_id = item.item_id;
+            slot.current_lev = item.current_lev;
+            slot.dyeing_color = item.dyeing_color;
+            slot.count = static_cast<std::uint16_t>(slot.count + add);
+            remaining -= add;
+            if (remaining == 0) {
+                return true;
+            }
+        }
+        if (pass == 0 && !CreateInvenSlotForArray((remaining + limit - 1) / limit)) {
+            return UserFail(u"PushItem", u"room");
+        }
+    }
+    return UserFail(u"PushItem", u"left over");
+}
+
+bool cBrisaleUser::PopItem(std::uint32_t itemId, std::uint32_t count, std::uint32_t page, std::uint32_t position,
+                           std::vector<std::uint64_t>* removedIds)
+{
+    if (itemId == 0 || !ValidPage(page)) {
+        return UserFail(u"PopItem", u"argument");
+    }
+    InvenSlot* slot = FindSlot(page, position);
+    if (slot == nullptr || slot->item_id != itemId || slot->count < count) {
+        return UserFail(u"PopItem", u"position");
+    }
+    bool jewels = false;
+    bool worn = false;
+    if (!DB::PopPCItem(m_userInfo.id, m_serverNum, m_slotNum, itemId, count, page, position, jewels, worn,
+                       removedIds)) {
+        return UserFail(u"PopItem", u"write");
+    }
+    slot->count = static_cast<std::uint16_t>(slot->count - count);
+    if (slot->count == 0) {
+        Empty(*slot);
+    }
+    if ((jewels || worn) && !UpdateJewelInfo(jewels, worn)) {
+        return UserFail(u"PopItem", u"jewels");
+    }
+    return true;
+}
+
+bool cBrisaleUser::PopItem(std::uint32_t itemId, std::uint32_t count)
+{
+    if (itemId == 0) {
+        return UserFail(u"PopItem", u"no item");
+    }
+    std::uint32_t remaining = count;
+    bool jewels = false;
+    bool worn = false;
+    for (InvenSlot& slot : m_playerInfo.inventory) {
+        if (remaining == 0) {
+            break;
+        }
+        if (slot.item_id != itemId || slot.count == 0) {
+            continue;
+        }
+        const std::uint32_t take = std::min<std::uint32_t>(remaining, slot.count);
+        bool j = false;
+        bool w = false;
+        if (!DB::PopPCItem(m_userInfo.id, m_serverNum, m_slotNum, itemId, take, slot.slot_idx, slot.inven_idx, j,
+                           w)) {
+            return UserFail(u"PopItem", u"write");
+        }
+        slot.count = static_cast<std::uint16_t>(slot.count - take);
+        if (slot.count == 0) {
+            Empty(slot);
+        }
+        remaining -= take;
+        jewels = jewels || j;
+        worn = worn || w;
+    }
+    if ((jewels || worn) && !UpdateJewelInfo(jewels, worn)) {
+        return UserFail(u"PopItem", u"jewels");
+    }
+    if (remaining > 0) {
+        return UserFail(u"PopItem", u"too few");
+    }
+    return true;
+}
+
+bool cBrisaleUser::SetItemLevel(std::uint32_t itemId, std::uint32_t page, std::uint32_t position)
+{
+    if (itemId == 0 || !ValidPage(page)) {
+        return UserFail(u"SetItemLevel", u"argument");
+    }
+    InvenSlot* slot = FindSlot(page, position);
+    if (slot == nullptr || slot->item_id != itemId) {
+        return UserFail(u"SetItemLevel", u"position");
+    }
+    ItemInfo info;
+    const std::uint32_t maxLevel = Game()->GetItemInfo(itemId, info, false) ? info.max_level : 0;
+    const std::uint32_t level = std::min<std::uint32_t>(slot->current_lev + 1u, maxLevel);
+    if (!DB::SetPCItemLevel(m_userInfo.id, m_serverNum, m_slotNum, itemId, page, position, level)) {
+        return UserFail(u"SetItemLevel", u"write");
+    }
+    slot->current_lev = static_cast<std::uint16_t>(level);
+    return true;
+}
+
+bool cBrisaleUser::ReceiveMail(const MailInfo& mail)
+{
+    const PlayerInfo backup = m_playerInfo;
+    // Distinct item ids in order of first appearance, with their mail entries.
+    std::vector<std::pair<std::uint32_t, std::vector<MailItem>>> groups;
+    for (const MailItem& item : mail.items) {
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == item.item_id; });
+        if (it == groups.end()) {
+            groups.push_back({item.item_id, {}});
+            it = groups.end() - 1;
+        }
+        it->second.push_back(item);
+    }
+    for (const auto& [itemId, entries] : groups) {
+        if (itemId == 0 || entries.size() > 0xFFFF) {
+            return UserFail(u"ReceiveMail", u"items");
+        }
+        std::vector<InvenPlacement> placements;
+        if (!GetInventoryItemIndex(ItemCount{itemId, static_cast<std::uint16_t>(entries.size())}, placements) ||
+            placements.empty()) {
+            return UserFail(u"ReceiveMail", u"placement");
+        }
+        std::size_t next = 0;
+        for (const InvenPlacement& place : placements) {
+            if (entries.size() - next < place.count) {
+                return UserFail(u"ReceiveMail", u"count");
+            }
+            const std::vector<MailItem> part(entries.begin() + static_cast<std::ptrdiff_t>(next),
+                                             entries.begin() + static_cast<std::ptrdiff_t>(next + place.count));
+            next += place.count;
+            InvenSlot stored;
+            if (!DB::ReceiveItem(m_userInfo.id, m_serverNum, m_slotNum, part, place.slot_idx, place.inven_idx,
+                                 stored)) {
+                return UserFail(u"ReceiveMail", u"write");
+            }
+            InvenSlot* slot = FindSlot(place.slot_idx, place.inven_idx);
+            if (slot == nullptr) {
+                return UserFail(u"ReceiveMail", u"position");
+            }
+            *slot = stored;
+        }
+    }
+    if ((mail.gold > 0 && !SaveGold(mail.gold)) || (mail.cash > 0 && !SaveCash(mail.cash)) ||
+        (mail.token > 0 && !SaveToken(mail.token))) {
+        m_playerInfo = backup;
+        return UserFail(u"ReceiveMail", u"money");
+    }
+    bool applied = false;
+    if (!DB::ExecuteChange(applied, u"update mailbox set receipt = 1, the_date_of_receipt = %s where id = %I64u;",
+                           DB::kNowLocal, mail.id)) {
+        m_playerInfo = backup;
+        return UserFail(u"ReceiveMail", u"receipt");
+    }
+    return true;
+}
+
+bool cBrisaleUser::EquipJewel(const InvenSlot& item, const InvenSlot& jewel, std::int8_t jewelSlot)
+{
+    InvenSlot* slot = FindSlot(jewel.slot_idx, jewel.inven_idx);
+    if (slot == nullptr || slot->item_id != jewel.item_id || slot->count == 0) {
+        return UserFail(u"EquipJewel", u"jewel");
+    }
+    if (!DB::EquipJewel(m_userInfo.id, m_serverNum, m_slotNum, item, jewel, jewelSlot)) {
+        return UserFail(u"EquipJewel", u"write");
+    }
+    slot->count = static_cast<std::uint16_t>(slot->count - 1);
+    if (slot->count == 0) {
+        Empty(*slot);
+    }
+    return true;
+}
+
+bool cBrisaleUser::ClearJewel(const InvenSlot& item, std::uint32_t jewelItemId, std::int8_t jewelSlot)
+{
+    if (!CheckInventorySpace(jewelItemId, 1)) {
+        return UserFail(u"ClearJewel", u"space");
+    }
+    InvenSlot jewel;
+    std::uint64_t generatedId = 0;
+    if (!DB::GetItemSlotInEquipJewel(m_userInfo.id, m_serverNum, m_slotNum, item, jewelItemId, jewelSlot, jewel,
+                                     generatedId)) {
+        return UserFail(u"ClearJewel", u"placement");
+    }
+    std::vector<InvenPlacement> placements;
+    if (!GetInventoryItemIndex(ItemCount{jewel.item_id, jewel.count}, placements) || placements.size() != 1) {
+        return UserFail(u"ClearJewel", u"target");
+    }
+    const InvenPlacement& place = placements[0];
+    // Check the target before writing, so a refused target changes nothing.
+    InvenSlot* slot = FindSlot(place.slot_idx, place.inven_idx);
+    const bool empty = slot != nullptr && slot->item_id == 0;
+    const bool stacks = slot != nullptr && slot->item_id == jewel.item_id &&
+                        slot->dyeing_color == jewel.dyeing_color && slot->current_lev == jewel.current_lev &&
+                        static_cast<std::uint32_t>(slot->count) + jewel.count <= kMaxStack;
+    if (!empty && !stacks) {
+        return UserFail(u"ClearJewel", u"target entry");
+    }
+    if (!DB::ClearJewel(m_userInfo.id, m_serverNum, m_slotNum, item, jewel, generatedId, jewelSlot, place.slot_idx,
+                        place.inven_idx)) {
+        return UserFail(u"ClearJewel", u"write");
+    }
+    if (empty) {
+        const std::uint32_t page = slot->slot_idx;
+        const std::uint32_t position = slot->inven_idx;
+        *slot = jewel;
+        slot->slot_idx = page;
+        slot->inven_idx = position;
+    } else {
+        slot->count = static_cast<std::uint16_t>(slot->count + jewel.count);
+    }
+    return true;
+}
+
+bool cBrisaleUser::UpdateJewelInfo(bool jewels, bool costume)
+{
+    if (!jewels && !costume) {
+        PushErrorNotice();
+        return UserFail(u"UpdateJewelInfo", u"nothing");
+    }
+    if (jewels) {
+        std::vector<JewelPlacement> list;
+        if (!DB::GetUsingListOfJewels(m_userInfo.id, m_serverNum, m_slotNum, list)) {
+            PushErrorNotice();
+            return UserFail(u"UpdateJewelInfo", u"jewels");
+        }
+        SetJewelList(list);
+    }
+    AssistantStatus status = m_assistant.status;
+    if (costume) {
+        std::vector<CostumeSlot> list;
+        if (!DB::GetAssistantEquipInfo(m_userInfo.id, m_serverNum, m_slotNum, m_assistant.id, list)) {
+            PushErrorNotice();
+            return UserFail(u"UpdateJewelInfo", u"costume");
+        }
+        m_costumes = list;
+        if (!ApplyStatInEquipItem(status)) {
+            PushErrorNotice();
+            return UserFail(u"UpdateJewelInfo", u"stats");
+        }
+    }
+    cStdPacket packet(kPushJewelInfo);
+    packet.WriteU8(1).WriteU8(jewels ? 1 : 0);
+    if (jewels) {
+        packet.WriteU32(static_cast<std::uint32_t>(m_jewels.size()));
+        for (const JewelPlacement& j : m_jewels) {
+            AppendWire(packet, j);
+        }
+    }
+    packet.WriteU8(costume ? 1 : 0);
+    if (costume) {
+        packet.WriteU32(static_cast<std::uint32_t>(m_costumes.size()));
+        for (const CostumeSlot& c : m_costumes) {
+            AppendWire(packet, c);
+        }
+        AppendWire(packet, status);
+    }
+    if (packet.IsOverflowed()) {
+        PushErrorNotice();
+        return UserFail(u"UpdateJewelInfo", u"packet");
+    }
+    if (!Send(packet)) {
+        return UserFail(u"UpdateJewelInfo", u"send");
+    }
+    return true;
+}
+
+} // namespace Lumra

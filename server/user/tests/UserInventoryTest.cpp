@@ -1,0 +1,112 @@
+#include "server/user/tests/LoggedInUserFixture.h"
+
+namespace Lumra {
+namespace {
+
+using InventoryTest = TestKit::cLoggedInUserTest;
+
+constexpr std::uint32_t kStackable = 101; // group item: 99 per position
+constexpr std::uint32_t kSingle = 1;      // one per position, max level 10
+
+std::uint32_t CountAt(const cBrisaleUser& user, std::uint32_t page, std::uint32_t position, std::uint32_t& item)
+{
+    for (const InvenSlot& s : user.GetPlayerInfo().inventory) {
+        if (s.slot_idx == page && s.inven_idx == position) {
+            item = s.item_id;
+            return s.count;
+        }
+    }
+    item = 0;
+    return 0;
+}
+
+TEST_F(InventoryTest, PushFillsTheStackThenNewPositions)
+{
+    SetInventory({Slot(kStackable, 90, 0, 0), Slot(0, 0, 0, 1)});
+    InvenSlot item = Slot(kStackable, 150, 0, 0);
+    ASSERT_TRUE(user->PushItem(item));
+    std::uint32_t id = 0;
+    EXPECT_EQ(CountAt(*user, 0, 0, id), 99u);
+    EXPECT_EQ(CountAt(*user, 0, 1, id), 99u);
+    EXPECT_EQ(CountAt(*user, 0, 2, id), 42u);
+    EXPECT_EQ(id, kStackable);
+    EXPECT_EQ(Count("item_slot where user_id = 7 and id = 101"), 150);
+}
+
+TEST_F(InventoryTest, PushOfSinglesTakesOnePositionEach)
+{
+    SetInventory({});
+    ASSERT_TRUE(user->PushItem(Slot(kSingle, 3, 0, 0)));
+    std::uint32_t id = 0;
+    for (std::uint32_t pos = 0; pos < 3; ++pos) {
+        EXPECT_EQ(CountAt(*user, 0, pos, id), 1u);
+        EXPECT_EQ(id, kSingle);
+    }
+    EXPECT_FALSE(user->PushItem(Slot(0, 1, 0, 0)));
+    EXPECT_FALSE(user->PushItem(Slot(kSingle, 30, 0, 0))); // 29 positions left
+}
+
+TEST_F(InventoryTest, PopByItemTakesFromStacksInOrder)
+{
+    SetInventory({});
+    ASSERT_TRUE(user->PushItem(Slot(kStackable, 99, 0, 0)));
+    ASSERT_TRUE(user->PushItem(Slot(kStackable, 4, 0, 0))); // (0,0) is full
+    std::uint32_t id = 0;
+    ASSERT_EQ(CountAt(*user, 0, 1, id), 4u);
+    ASSERT_TRUE(user->PopItem(kStackable, 100));
+    EXPECT_EQ(CountAt(*user, 0, 0, id), 0u);
+    EXPECT_EQ(id, 0u);
+    EXPECT_EQ(CountAt(*user, 0, 1, id), 3u);
+    EXPECT_EQ(Count("item_slot where user_id = 7 and id = 101"), 3);
+    EXPECT_FALSE(user->PopItem(kStackable, 4)); // holds 3
+}
+
+TEST_F(InventoryTest, PopByPositionChecksBeforeWriting)
+{
+    SetInventory({});
+    ASSERT_TRUE(user->PushItem(Slot(kStackable, 5, 0, 0)));
+    EXPECT_FALSE(user->PopItem(kStackable, 6, 0, 0));
+    EXPECT_FALSE(user->PopItem(kSingle, 1, 0, 0));
+    EXPECT_FALSE(user->PopItem(kStackable, 1, 2, 0)); // page past the inventory
+    EXPECT_EQ(Count("item_slot where user_id = 7 and id = 101"), 5);
+    std::vector<std::uint64_t> ids;
+    ASSERT_TRUE(user->PopItem(kStackable, 2, 0, 0, &ids));
+    EXPECT_EQ(ids.size(), 2u);
+    std::uint16_t count = 0;
+    ASSERT_TRUE(user->GetItemCnt(kStackable, 0, 0, count));
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(InventoryTest, ItemLevelRisesUpToItsMaximum)
+{
+    SetInventory({});
+    ASSERT_TRUE(user->PushItem(Slot(kSingle, 1, 0, 0)));
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(user->SetItemLevel(kSingle, 0, 0));
+    }
+    InvenSlot slot;
+    ASSERT_TRUE(user->GetItemInfo(kSingle, 0, 0, slot));
+    EXPECT_EQ(slot.current_lev, 10);
+    EXPECT_FALSE(user->SetItemLevel(kStackable, 0, 0));
+}
+
+TEST_F(InventoryTest, JewelUpdateWithNothingToDoSendsTheErrorNotice)
+{
+    EXPECT_FALSE(user->UpdateJewelInfo(false, false));
+    ASSERT_EQ(session.sent.size(), 1u);
+    EXPECT_EQ(session.sent[0].GetId(), cBrisaleUser::kPushErrorNotice);
+    EXPECT_EQ(session.sent[0].GetBodySize(), 0u);
+}
+
+TEST_F(InventoryTest, JewelUpdatePushesThePlacements)
+{
+    ASSERT_TRUE(user->UpdateJewelInfo(true, false));
+    ASSERT_EQ(session.sent.size(), 1u);
+    const cStdPacket& packet = session.sent[0];
+    EXPECT_EQ(packet.GetId(), cBrisaleUser::kPushJewelInfo);
+    // marker, jewel flag, no placements, costume flag
+    EXPECT_EQ(packet.GetBodySize(), 1u + 1 + 4 + 1);
+}
+
+} // namespace
+} // namespace Lumra
