@@ -19,7 +19,8 @@ using Lumra::TestKit::cTempDir;
 namespace {
 
 // A runner that records the actions it runs. Most actions step to the next
-// row; the yes/no popup skips one row on "no"; breaks stop the event.
+// row; the yes/no popup (type 1) jumps to the row of column 2 on "yes" and of
+// column 3 on "no"; breaks stop the event.
 class cRecordingEvent : public cEvent {
 public:
     std::vector<int> run;
@@ -58,13 +59,12 @@ public:
     }
     bool EventOpen() override { return Step(kActionEventOpen); }
     bool Reward() override { return Step(kActionReward); }
-    bool EventPopupYesNo() override
+    bool EventPopupYesNo() override { return Step(kActionEventPopupYesNo); }
+    bool EventPopup() override
     {
-        run.push_back(kActionEventPopupYesNo);
-        m_eventPC += answerYes ? 1 : 2;
-        return true;
+        run.push_back(kActionEventPopup);
+        return SetEventPC(m_table.GetNumberU(m_eventPC, answerYes ? 2 : 3));
     }
-    bool EventPopup() override { return Step(kActionEventPopup); }
     bool AdventureModeOpen() override { return Step(kActionAdventureModeOpen); }
     bool CharExp() override { return Step(kActionCharExp); }
     bool Money() override { return Step(kActionMoney); }
@@ -148,7 +148,7 @@ TEST(EventScript, ContentQuestRunsItsBranchesRowByRow)
     // "No" at the question: the elder's reply, then back to the check, stopped.
     e.answerYes = false;
     RunUntilStopped(e);
-    EXPECT_EQ(e.run, (std::vector<int>{10, 0, 0, 6, 3, 2, 0, 9}));
+    EXPECT_EQ(e.run, (std::vector<int>{10, 0, 0, 6, 3, 1, 0, 9}));
     EXPECT_FALSE(e.IsRunning());
     EXPECT_EQ(e.GetEventPC(), 4u); // row 5 counted from 1
     EXPECT_EQ(e.GetConditionPC(), 3u);
@@ -160,7 +160,7 @@ TEST(EventScript, ContentQuestRunsItsBranchesRowByRow)
     ASSERT_TRUE(e.GetRowStrings(texts));
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"101", u"3"}));
 
-    // "Yes": the jump skips the reply and asks for the next row at once.
+    // "Yes": on to the jump past the reply, which asks for the next row at once.
     e.run.clear();
     e.answerYes = true;
     e.Resume();
@@ -173,7 +173,7 @@ TEST(EventScript, ContentQuestRunsItsBranchesRowByRow)
     EXPECT_FALSE(e.HasAutoUpdateRequest());
     EXPECT_EQ(e.GetEventPC(), 10u);
     RunUntilStopped(e);
-    EXPECT_EQ(e.run, (std::vector<int>{3, 2, 8, 0, 1, 4, 15, 15, 14, 5}));
+    EXPECT_EQ(e.run, (std::vector<int>{3, 1, 8, 0, 2, 4, 15, 15, 14, 5}));
     EXPECT_TRUE(e.IsFinished());
 
     // Past the last row nothing more runs.
