@@ -353,4 +353,22 @@ bool cBrisaleUser::UpdateJewelInfo(bool jewels, bool costume)
     return true;
 }
 
+bool cBrisaleUser::InventoryExpansion()
+{
+    // The page count is 8 bits wide: at its top it cannot grow any more.
+    if (m_playerInfo.inven_slot_cnt >= 255) {
+        return UserFail(u"InventoryExpansion", u"at the limit");
+    }
+    bool applied = false;
+    if (!DB::ExecuteChange(applied,
+                           u"update pc_info set inven_slot_cnt = inven_slot_cnt + 1, inven_space_cnt = "
+                           u"inven_space_cnt + %u where user_id = %u and server_num = %u and char_slot_num = %u;",
+                           static_cast<std::uint32_t>(PlayerInfo::kPositionsPerPage), m_userInfo.id, m_serverNum,
+                           m_slotNum) ||
+        !applied) {
+        return UserFail(u"InventoryExpansion", u"write");
+    }
+    return cCommonUserData::InventoryExpansion();
+}
+
 } // namespace Lumra
