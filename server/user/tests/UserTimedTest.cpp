@@ -1,6 +1,9 @@
 #include "server/user/tests/LoggedInUserFixture.h"
 
 #include "framework/testkit/FakeClock.h"
+#include "server/user/BattleCmd.h"
+#include "server/user/BrisaleUserManager.h"
+#include "server/user/ServerEventManager.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 
@@ -261,6 +264,24 @@ TEST_F(TimedTest, FailedCompletionLeavesTheTripRunning)
     ASSERT_TRUE(timed->UpdateGather());
     EXPECT_TRUE(timed->FindGatherState(0, 21));
     EXPECT_EQ(Count("gather_complete where dragon_id = 21"), 1);
+}
+
+} // namespace
+} // namespace Lumra
+
+namespace Lumra {
+namespace {
+
+TEST(UserWiringTest, ManagedUsersRunServerEventsAndOwnTheirBattles)
+{
+    TestKit::cRecordingSession session;
+    cBrisaleUserManager manager;
+    cBrisaleUser* user = manager.AddUser(5, &session);
+    ASSERT_NE(user, nullptr);
+    EXPECT_NE(dynamic_cast<cServerEventManager*>(user->GetEventManager()), nullptr);
+    ASSERT_NE(user->GetBattleCmd(), nullptr);
+    EXPECT_EQ(user->GetBattleCmd()->GetOwner(), user);
+    EXPECT_FALSE(user->IsEventBattle());
 }
 
 } // namespace
