@@ -4,6 +4,7 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
+#include "server/user/BattleCmd.h"
 #include "server/user/UserFail.h"
 
 #include <cstring>
@@ -11,8 +12,17 @@
 namespace Lumra {
 
 cBrisaleUser::cBrisaleUser(std::unique_ptr<cUserEvents> events)
-    : cCommonUserData(cSingleTone<cGameManager>::GetInstance()), m_events(std::move(events))
+    : cCommonUserData(cSingleTone<cGameManager>::GetInstance()), m_events(std::move(events)),
+      m_battleCmd(std::make_unique<cBattleCmd>())
 {
+    m_battleCmd->SetOwner(this);
+    m_battleCmd->SetConditionItemSource([this](std::vector<ItemPair>& out) {
+        if (!m_events) {
+            out.clear();
+            return true;
+        }
+        return m_events->GetConditionItems(out);
+    });
 }
 
 cBrisaleUser::~cBrisaleUser()
@@ -61,7 +71,11 @@ bool cBrisaleUser::Update()
     if (m_events && !m_events->AutoUpdate()) {
         return UserFail(u"Update", u"events");
     }
+    // The timers' own failures are retried next frame; they do not stop the update.
     UpdateRequestItem();
+    UpdateCureState();
+    UpdateGather();
+    UpdateFreeActivities();
     UpdateRemovedDragons();
     return true;
 }
@@ -131,6 +145,15 @@ bool cBrisaleUser::Release()
 bool cBrisaleUser::IsEventBattle() const
 {
     return m_events != nullptr && m_events->IsEventRunning(kBattleEventId);
+}
+
+bool cBrisaleUser::CreateBattleCmd(std::uint32_t region, const std::vector<BattleMonsterEntry>& entriesA,
+                                   const std::vector<BattleMonsterEntry>& entriesB, BattleCmdRecord& out,
+                                   std::vector<DragonStatus>& playerResults, std::vector<BattleUnitView>* views,
+                                   std::vector<DragonStatus>* enemyResults, bool restart)
+{
+    return m_battleCmd->CreateBattleCmd(region, entriesA, entriesB, out, playerResults, views, enemyResults, restart,
+                                        IsEventBattle());
 }
 
 bool cBrisaleUser::PushErrorNotice()

@@ -9,6 +9,10 @@
 
 namespace Lumra {
 
+class cBattleCmd;
+struct BattleCmdRecord;
+struct BattleMonsterEntry;
+struct BattleUnitView;
 class cGameManager;
 class cSession;
 struct MailInfo;
@@ -50,6 +54,12 @@ public:
     std::uint8_t GetUpdate() const { return m_update; }
     // Whether battles now fought are the battle event's.
     bool IsEventBattle() const;
+    // One battle of this character, simulated to the end.
+    bool CreateBattleCmd(std::uint32_t region, const std::vector<BattleMonsterEntry>& entriesA,
+                         const std::vector<BattleMonsterEntry>& entriesB, BattleCmdRecord& out,
+                         std::vector<DragonStatus>& playerResults, std::vector<BattleUnitView>* views,
+                         std::vector<DragonStatus>* enemyResults, bool restart);
+    cBattleCmd* GetBattleCmd() const { return m_battleCmd.get(); }
 
     // ---- Money, inventory and jewels.
     bool SaveGold(std::int32_t amount);
@@ -81,6 +91,8 @@ public:
     bool SetAssistantLeaveTheHospital() override;
     bool SetDragonHospitalization(std::uint32_t dragonId) override;
     bool SetDragonLeaveTheHospital(std::uint32_t dragonId) override;
+    // Marks the stays whose cure time has passed as fully recovered.
+    bool UpdateCureState();
     bool AddItemMakingList(std::uint32_t shopKind, std::uint32_t orderSheetId);
     // Opens its own transaction: the caller must hold none.
     bool SetRequestItem(std::uint32_t localId, const MakingItemInfo& recipe, std::int32_t count,
@@ -142,6 +154,7 @@ private:
 
     cSession* m_session = nullptr;
     std::unique_ptr<cUserEvents> m_events;
+    std::unique_ptr<cBattleCmd> m_battleCmd;
     std::uint8_t m_update = 0;
     std::vector<CostumeSlot> m_costumes;
 };

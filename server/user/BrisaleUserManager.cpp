@@ -2,10 +2,16 @@
 
 #include "framework/SingleTone.h"
 #include "server/user/BrisaleUser.h"
+#include "server/user/ServerEventManager.h"
 
 #include <algorithm>
 
 namespace Lumra {
+
+cBrisaleUserManager::cBrisaleUserManager()
+    : m_eventsFactory([] { return std::make_unique<cServerEventManager>(); })
+{
+}
 
 cBrisaleUserManager::~cBrisaleUserManager()
 {

@@ -19,12 +19,13 @@ class cBrisaleUserManager : public cRoot {
 public:
     using EventsFactory = std::function<std::unique_ptr<cUserEvents>()>;
 
-    cBrisaleUserManager() = default;
+    // Users run the server events unless another factory is set.
+    cBrisaleUserManager();
     ~cBrisaleUserManager() override;
     cBrisaleUserManager(const cBrisaleUserManager&) = delete;
     cBrisaleUserManager& operator=(const cBrisaleUserManager&) = delete;
 
-    // Makes the server events of each new user; without one users run no events.
+    // Makes the server events of each new user; an empty one: users run no events.
     void SetEventsFactory(EventsFactory factory) { m_eventsFactory = std::move(factory); }
 
     // The account's user bound to `session`, reused when the account is

@@ -81,7 +81,7 @@ public:
     bool UpdateAdventureInfo(std::uint16_t regionId, std::uint16_t stageId);
     bool UpdateBattleInfo(const std::vector<BattleMonsterEntry>& entries);
     // The items that running item conditions ask for (battle drops favour them).
-    bool GetConditionItems(std::vector<ItemPair>& out);
+    bool GetConditionItems(std::vector<ItemPair>& out) override;
 
     // Event requests 44 to 68; false for any other id.
     bool OnRequest(cStdPacket& packet);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "framework/Root.h"
+#include "gamedata/ItemPair.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Lumra {
 
@@ -21,6 +23,12 @@ public:
     virtual bool AutoUpdate() = 0;
     // True while the event is held and not finished.
     virtual bool IsEventRunning(std::uint32_t eventId) const = 0;
+    // The items running item conditions ask for; battles drop them more often.
+    virtual bool GetConditionItems(std::vector<ItemPair>& out)
+    {
+        out.clear();
+        return true;
+    }
 };
 
 } // namespace Lumra
