@@ -1,5 +1,6 @@
 #include "server/session/BrisaleSession.h"
 
+#include "framework/GameDatabases.h"
 #include "framework/Log.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
@@ -8,6 +9,8 @@
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
 #include "server/user/ServerEventManager.h"
+
+#include <string>
 
 namespace Lumra {
 
@@ -116,6 +119,23 @@ bool cBrisaleSession::Fail(const cStdPacket& request, std::uint32_t code)
     cStdPacket reply = BeginFailure(request, code);
     Send(reply);
     return false;
+}
+
+bool cBrisaleSession::RejectShort(const cStdPacket& request)
+{
+    if (!request.IsUnderflowed()) {
+        return false;
+    }
+    GetLog()->Write(kLogFail, u"cBrisaleSession::RejectShort, request %u too short", request.GetId());
+    Fail(request, eBRPE_INVALID_VALUE);
+    return true;
+}
+
+bool cBrisaleSession::IsPlainName(std::u16string_view name)
+{
+    std::u16string escaped;
+    GetUserDB()->EscapeW(escaped, name);
+    return escaped == name;
 }
 
 cBrisaleSession* GetBrisaleSession()

@@ -3,6 +3,7 @@
 #include "framework/VirtualNetwork.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Lumra {
 
@@ -56,6 +57,13 @@ public:
     // A failure reply (0 and the code) that goes on with the state that is
     // not ready yet; the handler appends it and sends with SendReply.
     static cStdPacket BeginFailure(const cStdPacket& request, std::uint32_t code);
+
+    // A request whose reads ran past its body is answered with the invalid
+    // value code; true when it was.
+    bool RejectShort(const cStdPacket& request);
+    // A name typed by the player is taken only when the database's escaping
+    // leaves it as it is.
+    static bool IsPlainName(std::u16string_view name);
 
     // ---- Handlers of the requests; the rest are in the request table.
     // Event requests 44 to 68, forwarded to the user's server events.
