@@ -190,6 +190,8 @@ bool cBrisaleUser::SetItemLevel(std::uint32_t itemId, std::uint32_t page, std::u
 bool cBrisaleUser::ReceiveMail(const MailInfo& mail)
 {
     const PlayerInfo backup = m_playerInfo;
+    // The caller rolls the cash back with everything else: memory follows.
+    const std::int32_t cashBackup = m_userInfo.cash;
     // Distinct item ids in order of first appearance, with their mail entries.
     std::vector<std::pair<std::uint32_t, std::vector<MailItem>>> groups;
     for (const MailItem& item : mail.items) {
@@ -232,12 +234,14 @@ bool cBrisaleUser::ReceiveMail(const MailInfo& mail)
     if ((mail.gold > 0 && !SaveGold(mail.gold)) || (mail.cash > 0 && !SaveCash(mail.cash)) ||
         (mail.token > 0 && !SaveToken(mail.token))) {
         m_playerInfo = backup;
+        m_userInfo.cash = cashBackup;
         return UserFail(u"ReceiveMail", u"money");
     }
     bool applied = false;
     if (!DB::ExecuteChange(applied, u"update mailbox set receipt = 1, the_date_of_receipt = %s where id = %I64u;",
                            DB::kNowLocal, mail.id)) {
         m_playerInfo = backup;
+        m_userInfo.cash = cashBackup;
         return UserFail(u"ReceiveMail", u"receipt");
     }
     return true;

@@ -1,5 +1,7 @@
 #include "server/user/tests/LoggedInUserFixture.h"
 
+#include "gamedata/MailRecords.h"
+
 #include <functional>
 
 namespace Lumra {
@@ -61,6 +63,21 @@ TEST_F(MoneyTest, MemoryStaysWhenTheStoredValueDisagrees)
     Exec("delete from user_info;");
     EXPECT_FALSE(user->SaveCash(1));
     EXPECT_EQ(user->GetUserInfo().cash, 50);
+}
+
+TEST_F(MoneyTest, RefusedMailMoneyLeavesEveryCurrencyInMemory)
+{
+    // Gold and cash are written, the token is refused: the caller rolls all
+    // three back, so none may stay changed in memory.
+    MailInfo mail;
+    mail.id = 1;
+    mail.gold = 5;
+    mail.cash = 3;
+    mail.token = 2147483647;
+    EXPECT_FALSE(user->ReceiveMail(mail));
+    EXPECT_EQ(user->GetPlayerInfo().gold, 100);
+    EXPECT_EQ(user->GetUserInfo().cash, 50);
+    EXPECT_EQ(user->GetPlayerInfo().token, 10);
 }
 
 } // namespace

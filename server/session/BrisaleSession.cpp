@@ -1,0 +1,146 @@
+#include "server/session/BrisaleSession.h"
+
+#include "framework/GameDatabases.h"
+#include "framework/Log.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "server/session/ReplyCodes.h"
+#include "server/session/RequestTable.h"
+#include "server/user/BrisaleUser.h"
+#include "server/user/BrisaleUserManager.h"
+#include "server/user/ServerEventManager.h"
+
+#include <string>
+
+namespace Lumra {
+
+cBrisaleSession::cBrisaleSession()
+{
+    // Made first so they outlive the session: Release at exit still reaches them.
+    GetVirtualNetwork();
+    GetUserManager();
+}
+
+cBrisaleSession::~cBrisaleSession()
+{
+    cBrisaleSession::Release();
+}
+
+bool cBrisaleSession::OnConnect()
+{
+    m_connected = true;
+    Send(cStdPacket(kPacketConnected));
+    return true;
+}
+
+bool cBrisaleSession::Release()
+{
+    if (!m_connected) {
+        return true;
+    }
+    if (m_user != nullptr) {
+        GetUserManager()->DeleteUser(m_user->GetUserId());
+        cUserEvents* events = m_user->GetEventManager();
+        if (events != nullptr && !events->Release()) {
+            GetLog()->Write(kLogFail, u"cBrisaleSession::Release, events of user %u not released", m_accountId);
+            return false;
+        }
+        delete m_user;
+        m_user = nullptr;
+    }
+    m_connected = false;
+    return true;
+}
+
+void cBrisaleSession::AttachUser(std::uint32_t accountId, cBrisaleUser* user)
+{
+    m_accountId = accountId;
+    m_user = user;
+}
+
+cServerEventManager* cBrisaleSession::GetEventManager() const
+{
+    return m_user != nullptr ? dynamic_cast<cServerEventManager*>(m_user->GetEventManager()) : nullptr;
+}
+
+bool cBrisaleSession::OnPacket(cStdPacket& packet)
+{
+    const RequestRoute* route = FindRequestRoute(packet.GetId());
+    if (route == nullptr) {
+        return false;
+    }
+    if (m_user == nullptr && (route->flags & kRouteWithoutUser) == 0) {
+        // Sent before login: nothing to work on.
+        if ((route->flags & kRouteDropWithoutUser) == 0) {
+            Fail(packet, eBRPE_INVALID_VALUE);
+        }
+        return false;
+    }
+    if (route->handler == nullptr) {
+        GetLog()->Write(kLogFail, u"cBrisaleSession::OnPacket, %s (%u) not available", route->name, route->id);
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    return (this->*route->handler)(packet);
+}
+
+cStdPacket cBrisaleSession::BeginReply(const cStdPacket& request)
+{
+    const RequestRoute* route = FindRequestRoute(request.GetId());
+    cStdPacket reply(route != nullptr && route->reply != 0 ? route->reply : kErrorNoticePacket);
+    reply.WriteU8(kReplySuccess);
+    return reply;
+}
+
+cStdPacket cBrisaleSession::BeginFailure(const cStdPacket& request, std::uint32_t code)
+{
+    const RequestRoute* route = FindRequestRoute(request.GetId());
+    if (route == nullptr || route->reply == 0) {
+        return cStdPacket(kErrorNoticePacket);
+    }
+    cStdPacket reply(route->reply);
+    reply.WriteU8(kReplyFailure).WriteU32(code);
+    return reply;
+}
+
+bool cBrisaleSession::SendReply(cStdPacket& reply)
+{
+    if (reply.IsOverflowed()) {
+        GetLog()->Write(kLogFail, u"cBrisaleSession::SendReply, reply %u did not fit", reply.GetId());
+        cStdPacket failure(reply.GetId());
+        failure.WriteU8(kReplyFailure).WriteU32(eBRPE_PROCESS_ERROR);
+        Send(failure);
+        return false;
+    }
+    return Send(reply);
+}
+
+bool cBrisaleSession::Fail(const cStdPacket& request, std::uint32_t code)
+{
+    cStdPacket reply = BeginFailure(request, code);
+    Send(reply);
+    return false;
+}
+
+bool cBrisaleSession::RejectShort(const cStdPacket& request)
+{
+    if (!request.IsUnderflowed()) {
+        return false;
+    }
+    GetLog()->Write(kLogFail, u"cBrisaleSession::RejectShort, request %u too short", request.GetId());
+    Fail(request, eBRPE_INVALID_VALUE);
+    return true;
+}
+
+bool cBrisaleSession::IsPlainName(std::u16string_view name)
+{
+    std::u16string escaped;
+    GetUserDB()->EscapeW(escaped, name);
+    return escaped == name;
+}
+
+cBrisaleSession* GetBrisaleSession()
+{
+    return cSingleTone<cBrisaleSession>::GetInstance();
+}
+
+} // namespace Lumra

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "framework/VirtualNetwork.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Lumra {
+
+class cBrisaleUser;
+class cServerEventManager;
+class cStdPacket;
+
+// The server end of the in-process network. Once per frame the base takes at
+// most one request from the client queue; OnPacket hands it to its handler by
+// packet id. Every handler answers through Send. Holds the user object of the
+// account logged in on this session.
+class cBrisaleSession : public cVirtualSession {
+public:
+    using Handler = bool (cBrisaleSession::*)(cStdPacket& request);
+
+    static constexpr std::uint16_t kPacketConnected = 1;
+
+    cBrisaleSession();
+    ~cBrisaleSession() override;
+    cBrisaleSession(const cBrisaleSession&) = delete;
+    cBrisaleSession& operator=(const cBrisaleSession&) = delete;
+
+    // Marks the session connected and sends packet 1.
+    bool OnConnect() override;
+    // Detaches and deletes the user; false (nothing changed but the user
+    // manager's list) when the user's events cannot be released.
+    bool Release() override;
+    // Dispatches the request by its id; ids without a handler are dropped.
+    bool OnPacket(cStdPacket& packet) override;
+
+    bool IsConnected() const { return m_connected; }
+    std::uint32_t GetAccountId() const { return m_accountId; }
+    cBrisaleUser* GetUser() const { return m_user; }
+    // Login: the account and the user object the user manager returned for it.
+    // An earlier user stays with the user manager.
+    void AttachUser(std::uint32_t accountId, cBrisaleUser* user);
+    // The attached user's server events; null without a user or events.
+    cServerEventManager* GetEventManager() const;
+
+    // ---- Reply helpers every handler uses.
+    // A reply to `request` (the reply id of its route) whose body starts with
+    // the success byte 1; the handler writes its result after it.
+    static cStdPacket BeginReply(const cStdPacket& request);
+    // Sends the reply; an overflowed one goes out as the processing error
+    // instead of as a cut-off result.
+    bool SendReply(cStdPacket& reply);
+    // Answers `request` with 0 and the code alone (or with notice 208 for the
+    // requests that have no reply of their own). Always returns false so a
+    // handler can `return Fail(request, code);`.
+    bool Fail(const cStdPacket& request, std::uint32_t code);
+    // A failure reply (0 and the code) that goes on with the state that is
+    // not ready yet; the handler appends it and sends with SendReply.
+    static cStdPacket BeginFailure(const cStdPacket& request, std::uint32_t code);
+
+    // A request whose reads ran past its body is answered with the invalid
+    // value code; true when it was.
+    bool RejectShort(const cStdPacket& request);
+    // A name typed by the player is taken only when the database's escaping
+    // leaves it as it is.
+    static bool IsPlainName(std::u16string_view name);
+
+    // ---- Handlers of the requests; the rest are in the request table.
+    // Event requests 44 to 68, forwarded to the user's server events.
+    bool EventRequest(cStdPacket& request);
+    bool GetEventListReq(cStdPacket& request);
+    bool EventStartReq(cStdPacket& request);
+    bool CheckPlayerStateReq(cStdPacket& request);
+    bool SetStateIDReq(cStdPacket& request);
+
+private:
+    std::uint32_t m_accountId = 0;
+    cBrisaleUser* m_user = nullptr;
+    bool m_connected = false;
+};
+
+cBrisaleSession* GetBrisaleSession();
+
+} // namespace Lumra
