@@ -1,5 +1,4 @@
 // Loading a character: the clean-ups a fresh load needs, then its whole state in one reply.
-#if __has_include("server/session/BrisaleSession.h")
 #include "server/session/BrisaleSession.h"
 #include "server/session/ReplyCodes.h"
 
@@ -332,5 +331,3 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
 }
 
 } // namespace Lumra
-
-#endif

@@ -1,5 +1,4 @@
 // Accounts, login and character slots: the requests before a character is loaded.
-#if __has_include("server/session/BrisaleSession.h")
 #include "server/session/BrisaleSession.h"
 #include "server/session/ReplyCodes.h"
 
@@ -220,5 +219,3 @@ bool cBrisaleSession::EraseASlotReq(cStdPacket& packet)
 }
 
 } // namespace Lumra
-
-#endif
