@@ -28,12 +28,7 @@ constexpr std::size_t kMaxPasswordLength = 32;
 // still refused: stored names keep the form every other reader expects.
 bool EscapeKeepsText(std::u16string_view text)
 {
-    if (text.empty()) {
-        return false;
-    }
-    std::u16string escaped;
-    GetUserDB()->EscapeW(escaped, text);
-    return escaped == text;
+    return !text.empty() && cBrisaleSession::IsPlainName(text);
 }
 
 bool ValidText(std::u16string_view text, std::size_t minLength, std::size_t maxLength)
