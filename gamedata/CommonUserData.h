@@ -97,6 +97,8 @@ public:
     const PlayerInfo& GetPlayerInfo() const { return m_playerInfo; }
     const AssistantInfo& GetAssistantInfo() const { return m_assistant; }
     const AssistantStatus& GetAssistantStatus() const { return m_assistant.status; }
+    // The whole assistant record, as a character load or creation reads it.
+    void SetAssistantRecord(const AssistantInfo& info) { m_assistant = info; }
     std::uint16_t GetServerNum() const { return m_serverNum; }
     std::uint16_t GetSlotNum() const { return m_slotNum; }
     void SetCharacterKey(std::uint16_t serverNum, std::uint16_t slotNum);

@@ -11,10 +11,10 @@ namespace Lumra {
 namespace DB {
 
 // Stored texts must fit their fields with the terminating zero.
-inline constexpr std::size_t kLoginNameUnits = 16;
+inline constexpr std::size_t kLoginNameUnits = 17;
 inline constexpr std::size_t kLoginListUnits = 64;
-inline constexpr std::size_t kPasswordUnits = 32;
-inline constexpr std::size_t kCharNameUnits = 16;
+inline constexpr std::size_t kPasswordUnits = 33;
+inline constexpr std::size_t kCharNameUnits = 17;
 inline constexpr std::size_t kIntroductionUnits = 30;
 
 // Cost of the salted password hash (libsodium's Argon2id). The default is the

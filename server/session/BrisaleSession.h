@@ -66,6 +66,15 @@ public:
     static bool IsPlainName(std::u16string_view name);
 
     // ---- Handlers of the requests; the rest are in the request table.
+    // Accounts, login and character slots.
+    bool LoadUserListReq(cStdPacket& request);
+    bool UserJoinReq(cStdPacket& request);
+    bool CheckUserInfoReq(cStdPacket& request);
+    bool GetUserPCSlotInfoReq(cStdPacket& request);
+    bool CreatePCSlotReq(cStdPacket& request);
+    bool EraseASlotReq(cStdPacket& request);
+    // The whole state of a character, loaded once per selection.
+    bool GetPlayerInfoReq(cStdPacket& request);
     // Event requests 44 to 68, forwarded to the user's server events.
     bool EventRequest(cStdPacket& request);
     bool GetEventListReq(cStdPacket& request);

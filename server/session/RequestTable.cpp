@@ -10,11 +10,11 @@ using S = cBrisaleSession;
 
 // Requests in id order. A route without a handler is answered as a failure.
 constexpr RequestRoute kRoutes[] = {
-    {2, 3, kRouteWithoutUser, u"UserJoinReq", nullptr},
-    {4, 5, 0, u"CreatePCSlotReq", nullptr},
-    {6, 7, kRouteWithoutUser, u"CheckUserInfoReq", nullptr},
-    {8, 9, kRouteWithoutUser, u"GetUserPCSlotInfoReq", nullptr},
-    {10, 11, 0, u"GetPlayerInfoReq", nullptr},
+    {2, 3, kRouteWithoutUser, u"UserJoinReq", &S::UserJoinReq},
+    {4, 5, 0, u"CreatePCSlotReq", &S::CreatePCSlotReq},
+    {6, 7, kRouteWithoutUser, u"CheckUserInfoReq", &S::CheckUserInfoReq},
+    {8, 9, kRouteWithoutUser, u"GetUserPCSlotInfoReq", &S::GetUserPCSlotInfoReq},
+    {10, 11, 0, u"GetPlayerInfoReq", &S::GetPlayerInfoReq},
     {12, 13, 0, u"GetPlayerDragonListReq", nullptr},
     {16, 17, 0, u"SelDeckIDReq", nullptr},
     {18, 19, 0, u"BuyItemAcceptReq", nullptr},
@@ -106,9 +106,9 @@ constexpr RequestRoute kRoutes[] = {
     {192, 193, 0, u"LoadLocalListReq", nullptr},
     {194, 195, 0, u"GetCompOfEveryDayReq", nullptr},
     {196, 197, 0, u"GetBookInfoReq", nullptr},
-    {198, 199, kRouteWithoutUser, u"LoadUserListReq", nullptr},
+    {198, 199, kRouteWithoutUser, u"LoadUserListReq", &S::LoadUserListReq},
     {200, 201, 0, u"GetPlayerPetListReq", nullptr},
-    {202, 199, kRouteWithoutUser, u"EraseASlotReq", nullptr},
+    {202, 199, kRouteWithoutUser, u"EraseASlotReq", &S::EraseASlotReq},
     {206, 0, 0, u"SetStateIDReq", &S::SetStateIDReq},
 };
 

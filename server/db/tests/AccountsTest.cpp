@@ -61,8 +61,8 @@ TEST_F(AccountsDb, TextsAreBoundAndMustFitTheirFields)
     EXPECT_TRUE(matches);
 
     EXPECT_FALSE(DB::CreateUserID(u"", u"x"));
-    EXPECT_FALSE(DB::CreateUserID(u"sixteen-units-xx", u"x"));
-    EXPECT_FALSE(DB::CreateUserID(u"someone", std::u16string(32, u'p')));
+    EXPECT_FALSE(DB::CreateUserID(u"seventeen-units-x", u"x"));
+    EXPECT_FALSE(DB::CreateUserID(u"someone", std::u16string(33, u'p')));
     EXPECT_EQ(Count("user_info"), 1);
 }
 

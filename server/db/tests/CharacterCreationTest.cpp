@@ -73,7 +73,7 @@ TEST_F(CharacterCreationDb, NewCharacterHasEverythingItStartsWith)
 TEST_F(CharacterCreationDb, RefusesNamesThatDoNotFit)
 {
     EXPECT_FALSE(DB::CreatePCSlotInfo(3, 1, 2, u""));
-    EXPECT_FALSE(DB::CreatePCSlotInfo(3, 1, 2, std::u16string(16, u'n')));
+    EXPECT_FALSE(DB::CreatePCSlotInfo(3, 1, 2, std::u16string(17, u'n')));
     EXPECT_EQ(Count("pc_info"), 0);
 }
 

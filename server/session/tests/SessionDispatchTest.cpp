@@ -117,9 +117,6 @@ TEST_F(SessionTest, RequestsBeforeLogin)
         {12, Received{13, FailureBody(eBRPE_INVALID_VALUE)}}, // needs a character
         {75, Received{76, FailureBody(eBRPE_INVALID_VALUE)}},
         {74, Received{208, {}}},                   // no reply of its own: notice 208
-        // Work before login but are not available in this build.
-        {2, Received{3, FailureBody(eBRPE_PROCESS_ERROR)}},
-        {202, Received{199, FailureBody(eBRPE_PROCESS_ERROR)}},
     };
     for (const Case& c : cases) {
         received.clear();
@@ -139,7 +136,7 @@ TEST_F(SessionTest, RequestsBeforeLogin)
 TEST_F(SessionTest, UnavailableRequestsAfterLoginFailWithTheirReplyId)
 {
     LogIn(7);
-    for (auto [id, replyId] : {std::pair{10, 11}, {42, 43}, {77, 78}, {141, 142}, {198, 199}, {202, 199}}) {
+    for (auto [id, replyId] : {std::pair{42, 43}, {77, 78}, {141, 142}}) {
         received.clear();
         Exchange(cStdPacket(static_cast<std::uint16_t>(id)));
         ASSERT_EQ(received.size(), 1u) << "id " << id;

@@ -1,0 +1,216 @@
+// Accounts, login and character slots: the requests before a character is loaded.
+#include "server/session/BrisaleSession.h"
+#include "server/session/ReplyCodes.h"
+
+#include "framework/GameDatabases.h"
+#include "framework/Log.h"
+#include "framework/SQLite.h"
+#include "server/db/DBAccounts.h"
+#include "server/db/DBAssistant.h"
+#include "server/db/DBCharacterDeletion.h"
+#include "server/user/BrisaleUser.h"
+#include "server/user/BrisaleUserManager.h"
+
+#include <string>
+#include <vector>
+
+namespace Lumra {
+
+namespace {
+
+constexpr std::uint16_t kSlotsPerServer = 3;
+constexpr std::size_t kMinNameLength = 3;
+constexpr std::size_t kMaxNameLength = 16;
+constexpr std::size_t kMinPasswordLength = 8;
+constexpr std::size_t kMaxPasswordLength = 32;
+
+// Names go to the database bound, but a text that escaping would change is
+// still refused: stored names keep the form every other reader expects.
+bool EscapeKeepsText(std::u16string_view text)
+{
+    return !text.empty() && cBrisaleSession::IsPlainName(text);
+}
+
+bool ValidText(std::u16string_view text, std::size_t minLength, std::size_t maxLength)
+{
+    return text.size() >= minLength && text.size() <= maxLength && EscapeKeepsText(text);
+}
+
+void WriteAccountList(cStdPacket& reply, const std::vector<std::u16string>& names)
+{
+    reply.WriteU32(static_cast<std::uint32_t>(names.size()));
+    for (const std::u16string& name : names) {
+        reply.WriteWString(name);
+    }
+}
+
+} // namespace
+
+bool cBrisaleSession::LoadUserListReq(cStdPacket& packet)
+{
+    cStdPacket reply = BeginReply(packet);
+    std::vector<std::u16string> names;
+    if (!DB::GetUserIDList(names)) {
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    WriteAccountList(reply, names);
+    return SendReply(reply);
+}
+
+bool cBrisaleSession::UserJoinReq(cStdPacket& packet)
+{
+    cStdPacket reply = BeginReply(packet);
+    std::u16string name, password;
+    packet.ReadWString(name).ReadWString(password);
+    if (packet.IsUnderflowed() || !ValidText(name, kMinNameLength, kMaxNameLength) ||
+        !ValidText(password, kMinPasswordLength, kMaxPasswordLength)) {
+        return Fail(packet, eBRPE_INVALID_VALUE);
+    }
+    bool exists = false;
+    if (!DB::CheckUserID(name, exists)) {
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    if (exists) {
+        return Fail(packet, eBRPE_NOT_FOUND);
+    }
+    if (!DB::CreateUserID(name, password)) {
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    return SendReply(reply);
+}
+
+bool cBrisaleSession::CheckUserInfoReq(cStdPacket& packet)
+{
+    cStdPacket reply = BeginReply(packet);
+    std::u16string name, password;
+    packet.ReadWString(name).ReadWString(password);
+    // No account can carry a name that does not fit or that escaping changes.
+    if (packet.IsUnderflowed() || name.empty() || name.size() > kMaxNameLength ||
+        password.size() > kMaxPasswordLength || !EscapeKeepsText(name)) {
+        return Fail(packet, eBRPE_NOT_FOUND);
+    }
+    UserInfo stored;
+    if (!DB::GetUserInfo(name, stored)) {
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    if (stored.login_name[0] == u'\0' || name != stored.login_name) {
+        return Fail(packet, eBRPE_NOT_FOUND);
+    }
+    // The stored hash decides; a wrong password reads like an unknown account.
+    bool matches = false;
+    if (!DB::CheckUserPassword(name, password, matches)) {
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    if (!matches) {
+        GetLog()->Write(kLogFail, u"cBrisaleSession::CheckUserInfoReq, wrong password (%u)", stored.id);
+        return Fail(packet, eBRPE_NOT_FOUND);
+    }
+
+    m_accountId = stored.id;
+    cBrisaleUser* user = GetUserManager()->AddUser(stored.id, this);
+    if (user == nullptr) {
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    AttachUser(stored.id, user);
+    UserInfo account = user->GetUserInfo();
+    account.cash = stored.cash;
+    std::copy(std::begin(stored.login_name), std::end(stored.login_name), std::begin(account.login_name));
+    user->SetUserInfo(account);
+
+    reply.WriteU32(stored.id).WriteU32(static_cast<std::uint32_t>(stored.cash));
+    reply.WriteWString(stored.login_name);
+    return SendReply(reply);
+}
+
+bool cBrisaleSession::GetUserPCSlotInfoReq(cStdPacket& packet)
+{
+    cStdPacket reply = BeginReply(packet);
+    std::uint32_t userId = 0;
+    std::uint16_t serverNum = 0;
+    packet.ReadU32(userId).ReadU16(serverNum);
+    if (packet.IsUnderflowed()) {
+        return Fail(packet, eBRPE_INVALID_VALUE);
+    }
+    std::vector<DB::PCSlotEntry> slots;
+    if (!DB::GetPCSlotList(userId, serverNum, slots)) {
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    reply.WriteU32(static_cast<std::uint32_t>(slots.size()));
+    for (const DB::PCSlotEntry& slot : slots) {
+        reply.WriteU16(static_cast<std::uint16_t>(slot.char_slot_num)).WriteWString(slot.char_name);
+    }
+    return SendReply(reply);
+}
+
+bool cBrisaleSession::CreatePCSlotReq(cStdPacket& packet)
+{
+    cStdPacket reply = BeginReply(packet);
+    std::uint32_t userId = 0;
+    std::uint16_t serverNum = 0, slotNum = 0;
+    std::u16string name;
+    packet.ReadU32(userId).ReadU16(serverNum).ReadU16(slotNum).ReadWString(name);
+    if (packet.IsUnderflowed() || !ValidText(name, kMinNameLength, kMaxNameLength)) {
+        return Fail(packet, eBRPE_INVALID_VALUE);
+    }
+    cBrisaleUser* user = m_user;
+    if (user == nullptr || userId != user->GetUserId() || serverNum != user->GetServerNum() ||
+        slotNum >= kSlotsPerServer) {
+        return Fail(packet, eBRPE_INVALID_VALUE);
+    }
+    bool taken = false;
+    if (!DB::CheckPCSlotName(serverNum, name, taken)) {
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    if (taken) {
+        return Fail(packet, eBRPE_NOT_FOUND);
+    }
+    if (DB::CheckPCSlot(userId, serverNum, slotNum)) {
+        return Fail(packet, eBRPE_INVALID_VALUE);
+    }
+
+    user->SetCharacterKey(serverNum, slotNum);
+    cSQLite* db = GetUserDB();
+    db->Begin();
+    PlayerInfo player;
+    std::vector<AssistantInfo> assistants;
+    AssistantStatus status;
+    bool ok = DB::CreatePCSlotInfo(userId, serverNum, slotNum, name) &&
+              DB::GetPCInfo(userId, serverNum, slotNum, player) && user->SetPlayerInfo(player) &&
+              DB::GetAssistantInfo(userId, serverNum, slotNum, assistants, true, 0) && !assistants.empty();
+    if (ok) {
+        user->SetAssistantRecord(assistants.front());
+        ok = user->ApplyStatInEquipItem(status);
+    }
+    if (!ok || !db->Commit()) {
+        db->Rollback();
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    return SendReply(reply);
+}
+
+bool cBrisaleSession::EraseASlotReq(cStdPacket& packet)
+{
+    cStdPacket reply = BeginReply(packet);
+    std::u16string name;
+    packet.ReadWString(name);
+    if (packet.IsUnderflowed()) {
+        return Fail(packet, eBRPE_INVALID_VALUE);
+    }
+    std::vector<DB::CharacterKey> characters;
+    if (name.empty() || !DB::GetPCIDInfo(name.c_str(), characters)) {
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    for (const DB::CharacterKey& key : characters) {
+        if (!DB::DeleteTheUser(key.user_id, key.server_num, key.char_slot_num)) {
+            return Fail(packet, eBRPE_PROCESS_ERROR);
+        }
+    }
+    std::vector<std::u16string> names;
+    if (!DB::GetUserIDList(names)) {
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    WriteAccountList(reply, names);
+    return SendReply(reply);
+}
+
+} // namespace Lumra

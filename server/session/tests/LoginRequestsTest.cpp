@@ -1,0 +1,330 @@
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "server/db/tests/CharacterDbFixture.h"
+#include "server/session/BrisaleSession.h"
+#include "server/session/ReplyCodes.h"
+#include "server/user/BrisaleUser.h"
+#include "server/user/BrisaleUserManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+// A session on copies of the built databases, driven from the client end of
+// the in-process network the way the game's client drives it.
+class LoginRequests : public TestKit::cCharacterDbTest {
+protected:
+    void SetUp() override
+    {
+        cCharacterDbTest::SetUp();
+        // A new character starts in the tutorial: loading it reads its event scripts.
+        std::filesystem::copy(std::filesystem::path(WYRM_GAME_DIR) / "Events", m_dir.Path() / "Events");
+        GetVirtualNetwork()->Clear();
+        GetClientSocket()->SetReceiveCallback(&LoginRequests::OnReceive, this);
+        session = std::make_unique<cBrisaleSession>();
+        ASSERT_TRUE(session->OnConnect());
+        GetClientSocket()->Update();
+        received.clear();
+    }
+
+    void TearDown() override
+    {
+        session.reset();
+        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
+        GetUserManager()->Release();
+        GetVirtualNetwork()->Clear();
+        cCharacterDbTest::TearDown();
+    }
+
+    static int OnReceive(cStdPacket& packet, void* self)
+    {
+        static_cast<LoginRequests*>(self)->received.push_back(packet);
+        return 1;
+    }
+
+    // Sends the request and returns the one reply, read past its result byte.
+    cStdPacket Exchange(const cStdPacket& request, std::uint8_t& result)
+    {
+        received.clear();
+        EXPECT_TRUE(GetClientSocket()->Send(request));
+        for (int i = 0; i < 4; ++i) {
+            session->Update();
+            GetClientSocket()->Update();
+        }
+        EXPECT_EQ(received.size(), 1u) << "request " << request.GetId();
+        if (received.empty()) {
+            result = 0xFF;
+            return cStdPacket();
+        }
+        cStdPacket reply = received.front();
+        reply.ReadU8(result);
+        return reply;
+    }
+
+    // Expects a failure with `code`; the reply carries nothing after it.
+    void ExpectFailure(const cStdPacket& request, std::uint16_t replyId, std::uint32_t code)
+    {
+        std::uint8_t result = 0xFF;
+        cStdPacket reply = Exchange(request, result);
+        EXPECT_EQ(reply.GetId(), replyId);
+        EXPECT_EQ(result, kReplyFailure) << "request " << request.GetId();
+        std::uint32_t got = 0;
+        reply.ReadU32(got);
+        EXPECT_EQ(got, code) << "request " << request.GetId();
+        EXPECT_EQ(reply.Remaining(), 0u);
+    }
+
+    static cStdPacket Texts(std::uint16_t id, std::u16string_view a, std::u16string_view b)
+    {
+        cStdPacket p(id);
+        p.WriteWString(a).WriteWString(b);
+        return p;
+    }
+
+    static cStdPacket Slot(std::uint16_t id, std::uint32_t account, std::uint16_t server, std::uint16_t slot,
+                           std::u16string_view name)
+    {
+        cStdPacket p(id);
+        p.WriteU32(account).WriteU16(server).WriteU16(slot).WriteWString(name);
+        return p;
+    }
+
+    void CreateAccount(std::u16string_view name, std::u16string_view password)
+    {
+        std::uint8_t result = 0;
+        cStdPacket reply = Exchange(Texts(2, name, password), result);
+        EXPECT_EQ(reply.GetId(), 3);
+        EXPECT_EQ(result, kReplySuccess);
+        EXPECT_EQ(reply.Remaining(), 0u);
+    }
+
+    // Logs in and returns the account id.
+    std::uint32_t LogIn(std::u16string_view name, std::u16string_view password)
+    {
+        std::uint8_t result = 0;
+        cStdPacket reply = Exchange(Texts(6, name, password), result);
+        EXPECT_EQ(reply.GetId(), 7);
+        EXPECT_EQ(result, kReplySuccess);
+        std::uint32_t id = 0, cash = 0;
+        std::u16string echoed;
+        reply.ReadU32(id).ReadU32(cash).ReadWString(echoed);
+        EXPECT_TRUE(reply.IsGood());
+        EXPECT_EQ(echoed, name);
+        return id;
+    }
+
+    std::vector<std::u16string> AccountNames(const cStdPacket& request)
+    {
+        std::uint8_t result = 0;
+        cStdPacket reply = Exchange(request, result);
+        EXPECT_EQ(reply.GetId(), 199);
+        EXPECT_EQ(result, kReplySuccess);
+        std::uint32_t count = 0;
+        reply.ReadU32(count);
+        std::vector<std::u16string> names(count);
+        for (std::u16string& name : names) {
+            reply.ReadWString(name);
+        }
+        EXPECT_TRUE(reply.IsGood());
+        EXPECT_EQ(reply.Remaining(), 0u);
+        return names;
+    }
+
+    std::unique_ptr<cBrisaleSession> session;
+    std::vector<cStdPacket> received;
+};
+
+TEST_F(LoginRequests, AccountsAreCreatedCheckedAndListed)
+{
+    // Longest name and password that fit, and the shortest.
+    const std::u16string longName(16, u'n');
+    const std::u16string longPassword(32, u'p');
+    CreateAccount(u"ada", u"hunter22");
+    CreateAccount(longName, longPassword);
+    EXPECT_EQ(Count("user_info"), 2);
+    // The password is never stored as typed.
+    EXPECT_EQ(Count("user_info where user_passwd = 'hunter22'"), 0);
+
+    const struct {
+        std::u16string name, password;
+        std::uint32_t code;
+    } refused[] = {
+        {u"ada", u"password9", eBRPE_NOT_FOUND},        // name taken
+        {u"ab", u"password9", eBRPE_INVALID_VALUE},     // name too short
+        {std::u16string(17, u'n'), u"password9", eBRPE_INVALID_VALUE},
+        {u"bob", u"short7", eBRPE_INVALID_VALUE},       // password too short
+        {u"bob", std::u16string(33, u'p'), eBRPE_INVALID_VALUE},
+        {u"o\nneil", u"password9", eBRPE_INVALID_VALUE}, // escaping would change it
+        {u"", u"password9", eBRPE_INVALID_VALUE},
+    };
+    for (const auto& c : refused) {
+        ExpectFailure(Texts(2, c.name, c.password), 3, c.code);
+    }
+    EXPECT_EQ(Count("user_info"), 2);
+
+    std::vector<std::u16string> names = AccountNames(cStdPacket(198));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"ada", longName}));
+
+    EXPECT_NE(LogIn(longName, longPassword), 0u);
+}
+
+TEST_F(LoginRequests, LoginAttachesTheUserOnlyWithTheRightPassword)
+{
+    CreateAccount(u"ada", u"hunter22");
+    for (const auto& [name, password] : {std::pair<std::u16string, std::u16string>{u"ada", u"hunter23"},
+                                         {u"ada", u""},
+                                         {u"ADA", u"hunter22"},
+                                         {u"nobody", u"hunter22"},
+                                         {u"ada\n", u"hunter22"}}) {
+        ExpectFailure(Texts(6, name, password), 7, eBRPE_NOT_FOUND);
+        EXPECT_EQ(session->GetUser(), nullptr);
+    }
+
+    GetUserDB()->Execute("update user_info set cash = 350 where user_id = 'ada';");
+    std::uint8_t result = 0;
+    cStdPacket reply = Exchange(Texts(6, u"ada", u"hunter22"), result);
+    ASSERT_EQ(result, kReplySuccess);
+    std::uint32_t id = 0, cash = 0;
+    reply.ReadU32(id).ReadU32(cash);
+    EXPECT_EQ(id, std::stoul(Scalar("select id from user_info where user_id = 'ada';")));
+    EXPECT_EQ(cash, 350u);
+    ASSERT_NE(session->GetUser(), nullptr);
+    EXPECT_EQ(session->GetAccountId(), id);
+    EXPECT_EQ(session->GetUser()->GetUserId(), id);
+    EXPECT_EQ(session->GetUser()->GetUserInfo().cash, 350);
+    EXPECT_EQ(GetUserManager()->FindUser(id), session->GetUser());
+}
+
+TEST_F(LoginRequests, CharacterIsCreatedListedAndLoaded)
+{
+    CreateAccount(u"ada", u"hunter22");
+    CreateAccount(u"bea", u"hunter22");
+    // A character needs a logged-in account.
+    ExpectFailure(Slot(4, 1, 0, 0, u"Ember"), 5, eBRPE_INVALID_VALUE);
+
+    const std::uint32_t bea = LogIn(u"bea", u"hunter22");
+    std::uint8_t result = 0;
+    Exchange(Slot(4, bea, 0, 1, u"Ember"), result);
+    EXPECT_EQ(result, kReplySuccess);
+
+    const std::uint32_t ada = LogIn(u"ada", u"hunter22");
+    const struct {
+        cStdPacket request;
+        std::uint32_t code;
+    } refused[] = {
+        {Slot(4, ada, 0, 0, u"Ember"), eBRPE_NOT_FOUND},      // another account's name on this server
+        {Slot(4, bea, 0, 0, u"Cinder"), eBRPE_INVALID_VALUE}, // not the logged-in account
+        {Slot(4, ada, 1, 0, u"Cinder"), eBRPE_INVALID_VALUE}, // not the user's server
+        {Slot(4, ada, 0, 3, u"Cinder"), eBRPE_INVALID_VALUE}, // no fourth slot
+        {Slot(4, ada, 0, 0, u"Ci"), eBRPE_INVALID_VALUE},
+        {Slot(4, ada, 0, 0, u"Cin\x1A" u"der"), eBRPE_INVALID_VALUE},
+    };
+    for (const auto& c : refused) {
+        ExpectFailure(c.request, 5, c.code);
+    }
+
+    Exchange(Slot(4, ada, 0, 2, u"Cinder"), result);
+    EXPECT_EQ(result, kReplySuccess);
+    ExpectFailure(Slot(4, ada, 0, 2, u"Другое"), 5, eBRPE_INVALID_VALUE); // slot already used
+    EXPECT_EQ(std::u16string(session->GetUser()->GetPlayerInfo().char_name), u"Cinder");
+
+    cStdPacket list(8);
+    list.WriteU32(ada).WriteU16(0);
+    cStdPacket slots = Exchange(list, result);
+    EXPECT_EQ(slots.GetId(), 9);
+    ASSERT_EQ(result, kReplySuccess);
+    std::uint32_t count = 0;
+    std::uint16_t slotNum = 0;
+    std::u16string name;
+    slots.ReadU32(count).ReadU16(slotNum).ReadWString(name);
+    EXPECT_TRUE(slots.IsGood());
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(slotNum, 2);
+    EXPECT_EQ(name, u"Cinder");
+    EXPECT_EQ(slots.Remaining(), 0u);
+
+    // Load it: the head of the reply and the user object agree with the database.
+    GetUserDB()->Execute("update pc_info set gold = 1234 where char_name = 'Cinder';");
+    cStdPacket load(10);
+    load.WriteU32(ada).WriteU16(0).WriteU16(2);
+    cStdPacket player = Exchange(load, result);
+    EXPECT_EQ(player.GetId(), 11);
+    if (result != kReplySuccess) {
+        std::uint32_t code = 0;
+        player.ReadU32(code);
+        FAIL() << "load refused with " << code;
+    }
+    std::uint8_t invenSlots = 0;
+    std::uint16_t server = 9, slot = 9;
+    std::uint32_t gold = 0;
+    player.ReadU8(invenSlots).ReadWString(name).ReadU16(server).ReadU16(slot).ReadU32(gold);
+    EXPECT_TRUE(player.IsGood());
+    EXPECT_EQ(name, u"Cinder");
+    EXPECT_EQ(server, 0);
+    EXPECT_EQ(slot, 2);
+    EXPECT_EQ(gold, 1234u);
+    EXPECT_GT(player.Remaining(), 0u);
+    cBrisaleUser* user = session->GetUser();
+    EXPECT_EQ(user->GetSlotNum(), 2);
+    EXPECT_EQ(user->GetPlayerInfo().gold, 1234);
+
+    // Another account's slot, a slot without a character.
+    for (const auto& [account, slotOf] : {std::pair<std::uint32_t, std::uint16_t>{bea, 1}, {ada, 0}}) {
+        cStdPacket other(10);
+        other.WriteU32(account).WriteU16(0).WriteU16(slotOf);
+        ExpectFailure(other, 11, eBRPE_INVALID_VALUE);
+    }
+}
+
+TEST_F(LoginRequests, ErasingAnAccountRemovesItsCharacters)
+{
+    CreateAccount(u"ada", u"hunter22");
+    CreateAccount(u"bea", u"hunter22");
+    const std::uint32_t ada = LogIn(u"ada", u"hunter22");
+    std::uint8_t result = 0;
+    Exchange(Slot(4, ada, 0, 0, u"Cinder"), result);
+    ASSERT_EQ(result, kReplySuccess);
+
+    cStdPacket erase(202);
+    erase.WriteWString(u"ada");
+    EXPECT_EQ(AccountNames(erase), std::vector<std::u16string>{u"bea"});
+    EXPECT_EQ(Count("pc_info"), 0);
+
+    cStdPacket unknown(202);
+    unknown.WriteWString(u"nobody");
+    ExpectFailure(unknown, 199, eBRPE_PROCESS_ERROR);
+}
+
+TEST_F(LoginRequests, UnderflowedRequestsAreRefused)
+{
+    CreateAccount(u"ada", u"hunter22");
+    cStdPacket noPassword(2);
+    noPassword.WriteWString(u"bob");
+    ExpectFailure(noPassword, 3, eBRPE_INVALID_VALUE);
+    EXPECT_EQ(Count("user_info"), 1);
+
+    cStdPacket shortList(8);
+    shortList.WriteU32(1);
+    ExpectFailure(shortList, 9, eBRPE_INVALID_VALUE);
+
+    const std::uint32_t ada = LogIn(u"ada", u"hunter22");
+    cStdPacket shortSlot(4);
+    shortSlot.WriteU32(ada).WriteU16(0).WriteU16(0); // name missing
+    ExpectFailure(shortSlot, 5, eBRPE_INVALID_VALUE);
+    EXPECT_EQ(Count("pc_info"), 0);
+
+    cStdPacket shortLoad(10);
+    shortLoad.WriteU32(ada).WriteU16(0);
+    ExpectFailure(shortLoad, 11, eBRPE_INVALID_VALUE);
+}
+
+} // namespace
+} // namespace Lumra
