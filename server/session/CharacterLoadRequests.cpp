@@ -140,9 +140,11 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
         return fail(eBRPE_PROCESS_ERROR);
     }
 
-    // From here on a failed read sends what it filled.
+    // The reads that fill the server's copy of the character must succeed: a
+    // failed one would leave that copy out of step with the database.
+    bool modelRead = true;
     PlayerInfo player;
-    DB::GetPCInfo(userId, serverNum, slotNum, player);
+    modelRead = DB::GetPCInfo(userId, serverNum, slotNum, player) && modelRead;
     user->SetPlayerInfo(player);
     reply.WriteU8(player.inven_slot_cnt).WriteWString(player.char_name);
     reply.WriteU16(serverNum).WriteU16(slotNum).WriteU32(static_cast<std::uint32_t>(player.gold));
@@ -164,13 +166,13 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
     reply.WriteU32(static_cast<std::uint32_t>(ClampToI32(sinceFour)));
 
     std::vector<DragonHabitat> habitats;
-    DB::GetUserDragonHabitatList(userId, serverNum, slotNum, habitats);
+    modelRead = DB::GetUserDragonHabitatList(userId, serverNum, slotNum, habitats) && modelRead;
     reply.WriteU32(static_cast<std::uint32_t>(habitats.size()));
     WriteWireRun(reply, habitats);
     user->SetDragonHabitatList(habitats);
 
     std::vector<DragonInfo> dragons;
-    DB::GetDragonInfo(userId, serverNum, slotNum, dragons, true, 0);
+    modelRead = DB::GetDragonInfo(userId, serverNum, slotNum, dragons, true, 0) && modelRead;
     user->SetDragonInfo(dragons);
     user->GetDragonInfo(dragons);
     reply.WriteU32(static_cast<std::uint32_t>(dragons.size()));
@@ -179,7 +181,7 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
     }
 
     std::vector<AssistantInfo> assistants;
-    DB::GetAssistantInfo(userId, serverNum, slotNum, assistants, true, 0);
+    modelRead = DB::GetAssistantInfo(userId, serverNum, slotNum, assistants, true, 0) && modelRead;
     AssistantInfo assistant;
     if (!assistants.empty()) {
         assistant = assistants.front();
@@ -216,7 +218,7 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
     }
 
     std::vector<DeckSlot> decks;
-    DB::GetUserDeckInfo(userId, serverNum, slotNum, decks);
+    modelRead = DB::GetUserDeckInfo(userId, serverNum, slotNum, decks) && modelRead;
     user->SetUserDeckList(decks);
     reply.WriteU32(static_cast<std::uint32_t>(decks.size()));
     for (const DeckSlot& slot : decks) {
@@ -324,7 +326,7 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
     }
 
     // The layout may not be cut short: a character too big for one packet is refused.
-    if (reply.IsOverflowed()) {
+    if (!modelRead || reply.IsOverflowed()) {
         return fail(eBRPE_PROCESS_ERROR);
     }
     return SendReply(reply);

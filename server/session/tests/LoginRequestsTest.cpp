@@ -282,6 +282,12 @@ TEST_F(LoginRequests, CharacterIsCreatedListedAndLoaded)
         other.WriteU32(account).WriteU16(0).WriteU16(slotOf);
         ExpectFailure(other, 11, eBRPE_INVALID_VALUE);
     }
+
+    // A failed read of the character's habitats refuses the load instead of
+    // sending (and keeping in the server's copy) an empty list.
+    ASSERT_TRUE(GetUserDB()->Execute("alter table user_dragon_habitat rename to habitats_away;"));
+    ExpectFailure(load, 11, eBRPE_PROCESS_ERROR);
+    ASSERT_TRUE(GetUserDB()->Execute("alter table habitats_away rename to user_dragon_habitat;"));
 }
 
 TEST_F(LoginRequests, ErasingAnAccountRemovesItsCharacters)
