@@ -81,6 +81,11 @@ public:
     bool EventStartReq(cStdPacket& request);
     bool CheckPlayerStateReq(cStdPacket& request);
     bool SetStateIDReq(cStdPacket& request);
+    // Decks and cultivation
+    bool SelDeckIDReq(cStdPacket& request);
+    bool SetDeckReq(cStdPacket& request);
+    bool GetCultivationReq(cStdPacket& request);
+    bool UpgradeCultivationSystemReq(cStdPacket& request);
 
 private:
     std::uint32_t m_accountId = 0;

@@ -1,0 +1,156 @@
+// Cultivation plots: harvesting them and raising their level.
+#include "server/session/BrisaleSession.h"
+#include "server/session/ReplyCodes.h"
+
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "gamedata/CharacterWire.h"
+#include "gamedata/GameManager.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBCultivation.h"
+#include "server/user/BrisaleUser.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace Lumra {
+
+namespace {
+
+constexpr std::uint32_t kNoDye = 0xFFFFFFFF;
+
+// The character's plot with the id; the plot lookup by id alone answers a
+// plot the character lacks with an empty record, so the list decides.
+bool FindPlot(const cBrisaleUser& user, std::uint32_t plotId, CultivationState& out)
+{
+    std::vector<CultivationState> plots;
+    if (!DB::GetAllUserCultivationList(user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), plots)) {
+        return false;
+    }
+    auto it = std::find_if(plots.begin(), plots.end(), [&](const CultivationState& p) { return p.id == plotId; });
+    if (it == plots.end()) {
+        return false;
+    }
+    out = *it;
+    return true;
+}
+
+} // namespace
+
+bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
+{
+    std::uint32_t plotId = 0;
+    std::uint8_t wait = 0;
+    request.ReadU32(plotId);
+    if (RejectShort(request)) {
+        return false;
+    }
+    // The wait flag may be left off: harvesting at once.
+    if (request.Remaining() > 0) {
+        request.ReadU8(wait);
+    }
+    CultivationState plot;
+    if (m_user == nullptr || !FindPlot(*m_user, plotId, plot)) {
+        return Fail(request, eBRPE_INVALID_VALUE);
+    }
+    CultivationInfo kind;
+    if (!cSingleTone<cGameManager>::GetInstance()->GetCultivationList(plot.cultivation_list_id, kind)) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    if (wait == 0) {
+        if (m_user->GetPlayerInfo().gold < kind.complete_gold) {
+            return Fail(request, eBRPE_NOT_ENOUGH_GOLD);
+        }
+    } else {
+        // Wide arithmetic: a start clock near the top of the range must not wrap.
+        const std::int64_t elapsed = static_cast<std::int64_t>(timeGetTime()) - plot.growth_clock;
+        if (plot.grown == 0 && elapsed < static_cast<std::int64_t>(kind.delay)) {
+            const float share =
+                kind.delay == 0 ? 1.0f
+                                : std::clamp(static_cast<float>(static_cast<double>(std::max<std::int64_t>(elapsed, 0)) /
+                                                                kind.delay),
+                                             0.0f, 1.0f);
+            cStdPacket reply = BeginFailure(request, eBRPE_OUT_OF_STEP);
+            reply.WriteFloat(share);
+            SendReply(reply);
+            return false;
+        }
+    }
+    // A level the kind has no harvest count for cannot be harvested.
+    if (plot.level == 0 || plot.level > kind.info.size() || kind.info[plot.level - 1] == 0 ||
+        kind.info[plot.level - 1] > 0xFFFF) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    const auto count = static_cast<std::uint16_t>(kind.info[plot.level - 1]);
+    if (!m_user->CheckInventorySpace(kind.item_id, count)) {
+        return Fail(request, eBRPE_INVENTORY_FULL);
+    }
+
+    const PlayerInfo before = m_user->GetPlayerInfo();
+    bool ok = false;
+    {
+        DB::cTransaction transaction;
+        InvenSlot item;
+        item.item_id = kind.item_id;
+        item.count = count;
+        item.dyeing_color = kNoDye;
+        ok = transaction.IsActive() && (wait != 0 || kind.complete_gold <= 0 || m_user->SpentGold(kind.complete_gold)) &&
+             m_user->PushItem(item) &&
+             DB::UpdateUserCultivationTime(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), plotId) &&
+             transaction.Commit();
+    }
+    if (!ok) {
+        // The database was rolled back; memory follows it.
+        m_user->SetPlayerInfo(before);
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    const PlayerInfo& player = m_user->GetPlayerInfo();
+    cStdPacket reply = BeginReply(request);
+    reply.WriteU32(static_cast<std::uint32_t>(player.gold));
+    reply.WriteU32(static_cast<std::uint32_t>(player.inventory.size()));
+    WriteWireRun(reply, player.inventory);
+    return SendReply(reply);
+}
+
+bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request)
+{
+    std::uint32_t plotId = 0;
+    request.ReadU32(plotId);
+    if (RejectShort(request)) {
+        return false;
+    }
+    CultivationState plot;
+    if (m_user == nullptr || !FindPlot(*m_user, plotId, plot)) {
+        return Fail(request, eBRPE_INVALID_VALUE);
+    }
+    CultivationInfo kind;
+    if (!cSingleTone<cGameManager>::GetInstance()->GetCultivationList(plot.cultivation_list_id, kind)) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    if (m_user->GetPlayerInfo().gold < kind.upgrade_gold) {
+        return Fail(request, eBRPE_NOT_ENOUGH_GOLD);
+    }
+    if (plot.level >= kind.info.size()) {
+        return Fail(request, eBRPE_NOTHING_TO_DO);
+    }
+
+    const PlayerInfo before = m_user->GetPlayerInfo();
+    bool ok = false;
+    {
+        DB::cTransaction transaction;
+        ok = transaction.IsActive() && (kind.upgrade_gold <= 0 || m_user->SpentGold(kind.upgrade_gold)) &&
+             DB::UpgradeUserCultivationList(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), plotId) &&
+             transaction.Commit();
+    }
+    if (!ok) {
+        m_user->SetPlayerInfo(before);
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    cStdPacket reply = BeginReply(request);
+    reply.WriteU32(static_cast<std::uint32_t>(m_user->GetPlayerInfo().gold));
+    return SendReply(reply);
+}
+
+} // namespace Lumra

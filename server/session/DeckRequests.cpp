@@ -1,0 +1,144 @@
+// Choosing the selected deck and setting the dragons of the character's decks.
+#include "server/session/BrisaleSession.h"
+#include "server/session/ReplyCodes.h"
+
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "gamedata/GameManager.h"
+#include "server/user/BrisaleUser.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Lumra {
+
+namespace {
+
+// One deck position as the client sends it: pet id, deck id, position,
+// empty flag, leader flag and three bytes of padding.
+constexpr std::size_t kDeckSlotWireSize = 12;
+
+void ReadDeckSlot(cStdPacket& packet, DeckSlot& slot)
+{
+    std::uint16_t deckId = 0;
+    std::uint8_t padding = 0;
+    packet.ReadU32(slot.pet_id).ReadU16(deckId).ReadU8(slot.deck_index).ReadU8(slot.is_empty).ReadU8(slot.leader);
+    packet.ReadU8(padding).ReadU8(padding).ReadU8(padding);
+    slot.deck_id = static_cast<std::int16_t>(deckId);
+}
+
+// Leader and size rules of each deck the game knows: an occupied deck has
+// exactly one leader, an empty one none, and no deck holds more dragons than
+// its size.
+bool DecksKeepTheirShape(const std::vector<DeckInfo>& decks, const std::vector<DeckSlot>& slots)
+{
+    for (const DeckInfo& deck : decks) {
+        std::size_t leaders = 0;
+        std::size_t occupied = 0;
+        for (const DeckSlot& slot : slots) {
+            if (slot.deck_id != static_cast<std::int16_t>(deck.id)) {
+                continue;
+            }
+            leaders += slot.leader != 0 ? 1 : 0;
+            occupied += slot.is_empty == 0 ? 1 : 0;
+        }
+        if (leaders != (occupied > 0 ? 1u : 0u) || occupied > deck.size) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One dragon per deck, and each position of a deck given once: a second
+// record for a position would leave memory and the stored rows disagreeing.
+bool NoDeckRepeats(const std::vector<DeckSlot>& slots)
+{
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        for (std::size_t j = i + 1; j < slots.size(); ++j) {
+            if (slots[i].deck_id != slots[j].deck_id) {
+                continue;
+            }
+            if (slots[i].deck_index == slots[j].deck_index) {
+                return false;
+            }
+            if (slots[i].is_empty == 0 && slots[j].is_empty == 0 && slots[i].pet_id == slots[j].pet_id) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool cBrisaleSession::SelDeckIDReq(cStdPacket& request)
+{
+    std::uint16_t deckId = 0;
+    request.ReadU16(deckId);
+    if (RejectShort(request)) {
+        return false;
+    }
+    if (m_user == nullptr || !cSingleTone<cGameManager>::GetInstance()->CheckDeckID(deckId) ||
+        !m_user->SetSelDeckID(deckId)) {
+        return Fail(request, eBRPE_INVALID_VALUE);
+    }
+    cStdPacket reply = BeginReply(request);
+    return SendReply(reply);
+}
+
+bool cBrisaleSession::SetDeckReq(cStdPacket& request)
+{
+    std::uint32_t count = 0;
+    request.ReadU32(count);
+    // Every record must be in the body: a count the body cannot hold is
+    // refused rather than filled with empty records.
+    if (RejectShort(request)) {
+        return false;
+    }
+    if (m_user == nullptr || count == 0 || request.Remaining() / kDeckSlotWireSize < count) {
+        return Fail(request, eBRPE_INVALID_VALUE);
+    }
+    std::vector<DeckSlot> slots(count);
+    for (DeckSlot& slot : slots) {
+        ReadDeckSlot(request, slot);
+    }
+    if (RejectShort(request)) {
+        return false;
+    }
+
+    const std::vector<DeckInfo>& decks = cSingleTone<cGameManager>::GetInstance()->Decks();
+    if (decks.empty()) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    if (!DecksKeepTheirShape(decks, slots)) {
+        return Fail(request, eBRPE_INVALID_VALUE);
+    }
+    for (DeckSlot& slot : slots) {
+        if (slot.is_empty != 0) {
+            if (slot.leader != 0) {
+                return Fail(request, eBRPE_INVALID_VALUE);
+            }
+            slot.pet_id = 0;
+            continue;
+        }
+        if (!m_user->CheckDragonID(slot.pet_id)) {
+            return Fail(request, eBRPE_INVALID_VALUE);
+        }
+        int index = 0;
+        if (!m_user->GetDragonIdx(slot.pet_id, index)) {
+            return Fail(request, eBRPE_PROCESS_ERROR);
+        }
+        std::uint8_t hatched = 0;
+        if (!m_user->IsDragonHatching(slot.pet_id, hatched) || hatched == 0) {
+            return Fail(request, eBRPE_INVALID_VALUE);
+        }
+    }
+    if (!NoDeckRepeats(slots) || !m_user->UpdateUserDeckInfo(slots)) {
+        return Fail(request, eBRPE_INVALID_VALUE);
+    }
+    cStdPacket reply = BeginReply(request);
+    return SendReply(reply);
+}
+
+} // namespace Lumra

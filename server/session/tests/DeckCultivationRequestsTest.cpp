@@ -1,0 +1,260 @@
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "server/db/DBCultivation.h"
+#include "server/db/tests/CharacterDbFixture.h"
+#include "server/session/BrisaleSession.h"
+#include "server/session/ReplyCodes.h"
+#include "server/user/BrisaleUser.h"
+#include "server/user/BrisaleUserManager.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+struct Slot12 {
+    std::uint32_t pet = 0;
+    std::int16_t deck = 0;
+    std::uint8_t position = 0;
+    std::uint8_t empty = 1;
+    std::uint8_t leader = 0;
+};
+
+// A loaded character on copies of the built databases, driven from the
+// client end of the in-process network.
+class DeckCultivationRequests : public TestKit::cCharacterDbTest {
+protected:
+    void SetUp() override
+    {
+        cCharacterDbTest::SetUp();
+        std::filesystem::copy(std::filesystem::path(WYRM_GAME_DIR) / "Events", m_dir.Path() / "Events");
+        GetVirtualNetwork()->Clear();
+        GetClientSocket()->SetReceiveCallback(&DeckCultivationRequests::OnReceive, this);
+        session = std::make_unique<cBrisaleSession>();
+        ASSERT_TRUE(session->OnConnect());
+        GetClientSocket()->Update();
+
+        std::uint8_t result = 0;
+        cStdPacket join(2);
+        join.WriteWString(u"ada").WriteWString(u"hunter22");
+        Exchange(join, result);
+        cStdPacket login(6);
+        login.WriteWString(u"ada").WriteWString(u"hunter22");
+        cStdPacket logged = Exchange(login, result);
+        std::uint32_t account = 0;
+        logged.ReadU32(account);
+        cStdPacket create(4);
+        create.WriteU32(account).WriteU16(0).WriteU16(0).WriteWString(u"Ember");
+        Exchange(create, result);
+        cStdPacket load(10);
+        load.WriteU32(account).WriteU16(0).WriteU16(0);
+        Exchange(load, result);
+        ASSERT_EQ(result, kReplySuccess);
+        user = session->GetUser();
+        ASSERT_NE(user, nullptr);
+    }
+
+    void TearDown() override
+    {
+        session.reset();
+        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
+        GetUserManager()->Release();
+        GetVirtualNetwork()->Clear();
+        cCharacterDbTest::TearDown();
+    }
+
+    static int OnReceive(cStdPacket& packet, void* self)
+    {
+        static_cast<DeckCultivationRequests*>(self)->received.push_back(packet);
+        return 1;
+    }
+
+    cStdPacket Exchange(const cStdPacket& request, std::uint8_t& result)
+    {
+        received.clear();
+        EXPECT_TRUE(GetClientSocket()->Send(request));
+        for (int i = 0; i < 4; ++i) {
+            session->Update();
+            GetClientSocket()->Update();
+        }
+        EXPECT_EQ(received.size(), 1u) << "request " << request.GetId();
+        result = 0xFF;
+        if (received.empty()) {
+            return cStdPacket();
+        }
+        cStdPacket reply = received.front();
+        reply.ReadU8(result);
+        return reply;
+    }
+
+    std::uint32_t ExpectFailure(const cStdPacket& request, std::uint32_t code)
+    {
+        std::uint8_t result = 0xFF;
+        cStdPacket reply = Exchange(request, result);
+        EXPECT_EQ(reply.GetId(), request.GetId() + 1);
+        EXPECT_EQ(result, kReplyFailure) << "request " << request.GetId();
+        std::uint32_t got = 0;
+        reply.ReadU32(got);
+        EXPECT_EQ(got, code) << "request " << request.GetId();
+        return static_cast<std::uint32_t>(reply.Remaining());
+    }
+
+    static cStdPacket SetDeck(const std::vector<Slot12>& slots)
+    {
+        cStdPacket p(162);
+        p.WriteU32(static_cast<std::uint32_t>(slots.size()));
+        for (const Slot12& s : slots) {
+            p.WriteU32(s.pet).WriteU16(static_cast<std::uint16_t>(s.deck)).WriteU8(s.position);
+            p.WriteU8(s.empty).WriteU8(s.leader).WriteU8(0).WriteU8(0).WriteU8(0);
+        }
+        return p;
+    }
+
+    static cStdPacket Plot(std::uint16_t id, std::uint32_t plot, int wait = -1)
+    {
+        cStdPacket p(id);
+        p.WriteU32(plot);
+        if (wait >= 0) {
+            p.WriteU8(static_cast<std::uint8_t>(wait));
+        }
+        return p;
+    }
+
+    std::unique_ptr<cBrisaleSession> session;
+    cBrisaleUser* user = nullptr;
+    std::vector<cStdPacket> received;
+};
+
+TEST_F(DeckCultivationRequests, SelectedDeckIsStoredOnlyForKnownDecks)
+{
+    const std::vector<DeckInfo>& decks = cSingleTone<cGameManager>::GetInstance()->Decks();
+    ASSERT_GE(decks.size(), 2u);
+    std::uint8_t result = 0;
+    cStdPacket select(16);
+    select.WriteU16(decks[1].id);
+    cStdPacket reply = Exchange(select, result);
+    EXPECT_EQ(reply.GetId(), 17);
+    EXPECT_EQ(result, kReplySuccess);
+    EXPECT_EQ(reply.Remaining(), 0u);
+    EXPECT_EQ(user->GetPlayerInfo().sel_deck_id, decks[1].id);
+
+    cStdPacket unknown(16);
+    unknown.WriteU16(0x7FFF);
+    EXPECT_EQ(ExpectFailure(unknown, eBRPE_INVALID_VALUE), 0u);
+    cStdPacket shortRequest(16);
+    shortRequest.WriteU8(1);
+    ExpectFailure(shortRequest, eBRPE_INVALID_VALUE);
+    EXPECT_EQ(user->GetPlayerInfo().sel_deck_id, decks[1].id);
+}
+
+TEST_F(DeckCultivationRequests, DeckSetupChecksLeadersDragonsAndBody)
+{
+    const std::int16_t deck = static_cast<std::int16_t>(cSingleTone<cGameManager>::GetInstance()->Decks()[0].id);
+    // A deck left wholly empty and without leader is accepted.
+    std::uint8_t result = 0;
+    cStdPacket reply = Exchange(SetDeck({{0, deck, 0, 1, 0}, {0, deck, 1, 1, 0}}), result);
+    EXPECT_EQ(reply.GetId(), 163);
+    EXPECT_EQ(result, kReplySuccess);
+
+    const std::vector<DeckSlot> before = user->GetUserDeckList();
+    const std::uint32_t stranger = 0x7FFFFFF0;
+    const struct {
+        std::vector<Slot12> slots;
+        std::uint32_t code;
+    } refused[] = {
+        {{}, eBRPE_INVALID_VALUE},
+        {{{0, deck, 0, 1, 1}}, eBRPE_INVALID_VALUE},                          // empty leader
+        {{{stranger, deck, 0, 0, 1}}, eBRPE_INVALID_VALUE},                   // not the character's dragon
+        {{{stranger, deck, 0, 0, 0}}, eBRPE_INVALID_VALUE},                   // occupied, no leader
+        {{{0, deck, 0, 1, 0}, {0, deck, 0, 1, 0}}, eBRPE_INVALID_VALUE},      // one position twice
+        {{{0, 0x7FFF, 0, 1, 0}}, eBRPE_INVALID_VALUE},                        // no such deck to store
+    };
+    for (const auto& c : refused) {
+        ExpectFailure(SetDeck(c.slots), c.code);
+    }
+    // A count the body cannot hold is refused, not padded with empty records.
+    cStdPacket lying(162);
+    lying.WriteU32(0xFFFFFFFF).WriteU32(0);
+    ExpectFailure(lying, eBRPE_INVALID_VALUE);
+    EXPECT_EQ(user->GetUserDeckList(), before);
+}
+
+TEST_F(DeckCultivationRequests, HarvestAtOnceForGoldThenWaitForTheTimer)
+{
+    CultivationInfo kind;
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetCultivationList(0, kind));
+    ASSERT_FALSE(kind.info.empty());
+    ASSERT_GT(kind.delay, 0u);
+    ASSERT_TRUE(user->SaveGold(kind.complete_gold + 10));
+    const std::int32_t gold = user->GetPlayerInfo().gold;
+
+    std::uint8_t result = 0;
+    cStdPacket reply = Exchange(Plot(164, 0, 0), result);
+    EXPECT_EQ(reply.GetId(), 165);
+    ASSERT_EQ(result, kReplySuccess);
+    std::uint32_t replyGold = 0, count = 0;
+    reply.ReadU32(replyGold).ReadU32(count);
+    EXPECT_EQ(static_cast<std::int32_t>(replyGold), gold - kind.complete_gold);
+    EXPECT_EQ(user->GetPlayerInfo().gold, gold - kind.complete_gold);
+    EXPECT_EQ(count, user->GetPlayerInfo().inventory.size());
+    EXPECT_EQ(reply.Remaining(), count * InvenSlot::kWireSize);
+    std::uint32_t page = 0, position = 0;
+    EXPECT_TRUE(user->FindItemPosition(kind.item_id, page, position));
+
+    // The timer restarted: waiting now is too early.
+    const std::uint32_t extra = ExpectFailure(Plot(164, 0, 1), eBRPE_OUT_OF_STEP);
+    EXPECT_EQ(extra, 4u);
+    cStdPacket tooEarly = received.front();
+    std::uint8_t flag = 0;
+    std::uint32_t code = 0, bits = 0;
+    tooEarly.ReadU8(flag).ReadU32(code).ReadU32(bits);
+    const float share = std::bit_cast<float>(bits);
+    EXPECT_GE(share, 0.0f);
+    EXPECT_LT(share, 1.0f);
+
+    ExpectFailure(Plot(164, 99, 0), eBRPE_INVALID_VALUE);
+    ASSERT_TRUE(user->SpentGold(user->GetPlayerInfo().gold));
+    if (kind.complete_gold > 0) {
+        // A missing wait flag harvests at once, which needs the gold.
+        ExpectFailure(Plot(164, 0), eBRPE_NOT_ENOUGH_GOLD);
+    }
+    ExpectFailure(cStdPacket(164), eBRPE_INVALID_VALUE);
+}
+
+TEST_F(DeckCultivationRequests, PlotsRiseToTheirHighestLevel)
+{
+    CultivationState plot;
+    ASSERT_TRUE(DB::GetUserCultivationList(user->GetUserId(), 0, 0, 1, plot));
+    CultivationInfo kind;
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetCultivationList(plot.cultivation_list_id, kind));
+    ASSERT_EQ(plot.level, 1u);
+    ASSERT_TRUE(user->SpentGold(user->GetPlayerInfo().gold));
+    if (kind.upgrade_gold > 0) {
+        ExpectFailure(Plot(166, 1), eBRPE_NOT_ENOUGH_GOLD);
+    }
+    ASSERT_TRUE(user->SaveGold(kind.upgrade_gold * static_cast<std::int32_t>(kind.info.size())));
+    for (std::uint32_t level = 1; level < kind.info.size(); ++level) {
+        const std::int32_t gold = user->GetPlayerInfo().gold;
+        std::uint8_t result = 0;
+        cStdPacket reply = Exchange(Plot(166, 1), result);
+        ASSERT_EQ(result, kReplySuccess);
+        std::uint32_t replyGold = 0;
+        reply.ReadU32(replyGold);
+        EXPECT_EQ(static_cast<std::int32_t>(replyGold), gold - kind.upgrade_gold);
+        ASSERT_TRUE(DB::GetUserCultivationList(user->GetUserId(), 0, 0, 1, plot));
+        EXPECT_EQ(plot.level, level + 1);
+    }
+    ExpectFailure(Plot(166, 1), eBRPE_NOTHING_TO_DO);
+    ExpectFailure(Plot(166, 99), eBRPE_INVALID_VALUE);
+}
+
+} // namespace
+} // namespace Lumra
