@@ -75,6 +75,12 @@ public:
     bool EraseASlotReq(cStdPacket& request);
     // The whole state of a character, loaded once per selection.
     bool GetPlayerInfoReq(cStdPacket& request);
+    // World, daily reward and pet book; dragon lists
+    bool LoadLocalListReq(cStdPacket& request);
+    bool GetCompOfEveryDayReq(cStdPacket& request);
+    bool GetBookInfoReq(cStdPacket& request);
+    bool GetPlayerDragonListReq(cStdPacket& request);
+    bool GetPlayerPetListReq(cStdPacket& request);
     // Event requests 44 to 68, forwarded to the user's server events.
     bool EventRequest(cStdPacket& request);
     bool GetEventListReq(cStdPacket& request);
