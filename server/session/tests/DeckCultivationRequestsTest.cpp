@@ -4,7 +4,7 @@
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
 #include "server/db/DBCultivation.h"
-#include "server/db/tests/CharacterDbFixture.h"
+#include "server/session/tests/LoadedCharacterFixture.h"
 #include "server/session/BrisaleSession.h"
 #include "server/session/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"
@@ -30,70 +30,9 @@ struct Slot12 {
 
 // A loaded character on copies of the built databases, driven from the
 // client end of the in-process network.
-class DeckCultivationRequests : public TestKit::cCharacterDbTest {
+class DeckCultivationRequests : public TestKit::cLoadedCharacterTest {
 protected:
-    void SetUp() override
-    {
-        cCharacterDbTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(WYRM_GAME_DIR) / "Events", m_dir.Path() / "Events");
-        GetVirtualNetwork()->Clear();
-        GetClientSocket()->SetReceiveCallback(&DeckCultivationRequests::OnReceive, this);
-        session = std::make_unique<cBrisaleSession>();
-        ASSERT_TRUE(session->OnConnect());
-        GetClientSocket()->Update();
-
-        std::uint8_t result = 0;
-        cStdPacket join(2);
-        join.WriteWString(u"ada").WriteWString(u"hunter22");
-        Exchange(join, result);
-        cStdPacket login(6);
-        login.WriteWString(u"ada").WriteWString(u"hunter22");
-        cStdPacket logged = Exchange(login, result);
-        std::uint32_t account = 0;
-        logged.ReadU32(account);
-        cStdPacket create(4);
-        create.WriteU32(account).WriteU16(0).WriteU16(0).WriteWString(u"Ember");
-        Exchange(create, result);
-        cStdPacket load(10);
-        load.WriteU32(account).WriteU16(0).WriteU16(0);
-        Exchange(load, result);
-        ASSERT_EQ(result, kReplySuccess);
-        user = session->GetUser();
-        ASSERT_NE(user, nullptr);
-    }
-
-    void TearDown() override
-    {
-        session.reset();
-        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
-        GetUserManager()->Release();
-        GetVirtualNetwork()->Clear();
-        cCharacterDbTest::TearDown();
-    }
-
-    static int OnReceive(cStdPacket& packet, void* self)
-    {
-        static_cast<DeckCultivationRequests*>(self)->received.push_back(packet);
-        return 1;
-    }
-
-    cStdPacket Exchange(const cStdPacket& request, std::uint8_t& result)
-    {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetClientSocket()->Update();
-        }
-        EXPECT_EQ(received.size(), 1u) << "request " << request.GetId();
-        result = 0xFF;
-        if (received.empty()) {
-            return cStdPacket();
-        }
-        cStdPacket reply = received.front();
-        reply.ReadU8(result);
-        return reply;
-    }
+    DeckCultivationRequests() : cLoadedCharacterTest(u"Ember", 0) {}
 
     std::uint32_t ExpectFailure(const cStdPacket& request, std::uint32_t code)
     {
@@ -127,10 +66,6 @@ protected:
         }
         return p;
     }
-
-    std::unique_ptr<cBrisaleSession> session;
-    cBrisaleUser* user = nullptr;
-    std::vector<cStdPacket> received;
 };
 
 TEST_F(DeckCultivationRequests, SelectedDeckIsStoredOnlyForKnownDecks)

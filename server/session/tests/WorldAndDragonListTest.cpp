@@ -1,6 +1,6 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
-#include "server/db/tests/CharacterDbFixture.h"
+#include "server/session/tests/LoadedCharacterFixture.h"
 #include "server/session/BrisaleSession.h"
 #include "server/session/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"
@@ -19,72 +19,9 @@ namespace {
 
 // A session with a logged-in account whose character is loaded, driven from
 // the client end of the in-process network.
-class WorldAndDragonList : public TestKit::cCharacterDbTest {
+class WorldAndDragonList : public TestKit::cLoadedCharacterTest {
 protected:
-    void SetUp() override
-    {
-        cCharacterDbTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(WYRM_GAME_DIR) / "Events", m_dir.Path() / "Events");
-        GetVirtualNetwork()->Clear();
-        GetClientSocket()->SetReceiveCallback(&WorldAndDragonList::OnReceive, this);
-        session = std::make_unique<cBrisaleSession>();
-        ASSERT_TRUE(session->OnConnect());
-        GetClientSocket()->Update();
-
-        std::uint8_t result = 0;
-        cStdPacket join(2);
-        join.WriteWString(u"ada").WriteWString(u"hunter22");
-        Exchange(join, result);
-        cStdPacket login(6);
-        login.WriteWString(u"ada").WriteWString(u"hunter22");
-        Exchange(login, result);
-        ASSERT_EQ(result, kReplySuccess);
-        account = session->GetAccountId();
-        cStdPacket create(4);
-        create.WriteU32(account).WriteU16(0).WriteU16(1).WriteWString(u"Cinder");
-        Exchange(create, result);
-        ASSERT_EQ(result, kReplySuccess);
-        cStdPacket load(10);
-        load.WriteU32(account).WriteU16(0).WriteU16(1);
-        Exchange(load, result);
-        ASSERT_EQ(result, kReplySuccess);
-        user = session->GetUser();
-        ASSERT_NE(user, nullptr);
-    }
-
-    void TearDown() override
-    {
-        session.reset();
-        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
-        GetUserManager()->Release();
-        GetVirtualNetwork()->Clear();
-        cCharacterDbTest::TearDown();
-    }
-
-    static int OnReceive(cStdPacket& packet, void* self)
-    {
-        static_cast<WorldAndDragonList*>(self)->received.push_back(packet);
-        return 1;
-    }
-
-    cStdPacket Exchange(const cStdPacket& request, std::uint8_t& result)
-    {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetClientSocket()->Update();
-        }
-        EXPECT_EQ(received.size(), 1u) << "request " << request.GetId();
-        if (received.empty()) {
-            result = 0xFF;
-            return cStdPacket();
-        }
-        cStdPacket reply = received.front();
-        EXPECT_EQ(reply.GetId(), request.GetId() + 1);
-        reply.ReadU8(result);
-        return reply;
-    }
+    WorldAndDragonList() : cLoadedCharacterTest(u"Cinder", 1) {}
 
     cStdPacket Success(const cStdPacket& request)
     {
@@ -143,11 +80,6 @@ protected:
         p.WriteU8(last);
         return p;
     }
-
-    std::unique_ptr<cBrisaleSession> session;
-    cBrisaleUser* user = nullptr;
-    std::uint32_t account = 0;
-    std::vector<cStdPacket> received;
 };
 
 TEST_F(WorldAndDragonList, RegionsAndPetBookAreListed)
