@@ -1,5 +1,6 @@
 #include "gamedata/ColumnParse.h"
 
+#include "framework/PathUtil.h"
 #include "framework/Text.h"
 
 #include <cerrno>
@@ -111,8 +112,8 @@ std::vector<std::int32_t> ColumnI32List(const char* text) { return ParseList<std
 
 std::uint32_t PackColour(const char* r, const char* g, const char* b, const char* a)
 {
-    return (ColumnU32(a) & 0xFF) << 24 | (ColumnU32(r) & 0xFF) << 16 | (ColumnU32(g) & 0xFF) << 8 |
-           (ColumnU32(b) & 0xFF);
+    auto byte = [](const char* v) { return static_cast<std::uint8_t>(ColumnU32(v) & 0xFF); };
+    return MakeColor(byte(r), byte(g), byte(b), byte(a));
 }
 
 } // namespace Lumra

@@ -1,5 +1,6 @@
 // Loading a character: the clean-ups a fresh load needs, then its whole state in one reply.
 #include "server/session/BrisaleSession.h"
+#include "server/session/SharedRecords.h"
 #include "server/session/ReplyCodes.h"
 
 #include "framework/GameClock.h"
@@ -154,16 +155,11 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
     reply.WriteU32(static_cast<std::uint32_t>(player.inventory.size()));
     WriteWireRun(reply, player.inventory);
 
-    // Milliseconds since 04:00 of today, negative before it.
     bool claimable = false;
     std::uint8_t day = 0;
     std::uint32_t elapsedInGameDay = 0;
     DB::CheckCompOfEveryDay(userId, serverNum, slotNum, claimable, day, elapsedInGameDay);
-    constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
-    const std::int64_t sinceFour = elapsedInGameDay >= kDayMs - 4LL * 60 * 60 * 1000
-                                       ? static_cast<std::int64_t>(elapsedInGameDay) - kDayMs
-                                       : elapsedInGameDay;
-    reply.WriteU32(static_cast<std::uint32_t>(ClampToI32(sinceFour)));
+    reply.WriteU32(static_cast<std::uint32_t>(SinceFourToday(elapsedInGameDay)));
 
     std::vector<DragonHabitat> habitats;
     modelRead = DB::GetUserDragonHabitatList(userId, serverNum, slotNum, habitats) && modelRead;

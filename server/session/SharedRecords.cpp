@@ -2,6 +2,9 @@
 
 #include "framework/StdPacket.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace Lumra {
 
 void AddItemCount(std::vector<ItemCount>& list, std::uint32_t itemId, std::uint16_t count)
@@ -50,6 +53,15 @@ std::size_t FindSkillTarget(const std::vector<SkillTarget>& list, std::uint32_t 
         }
     }
     return 0;
+}
+
+std::int32_t SinceFourToday(std::uint32_t elapsedInGameDay)
+{
+    constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
+    constexpr std::int64_t kAfterMidnight = kDayMs - 4LL * 60 * 60 * 1000;
+    const std::int64_t v = elapsedInGameDay >= kAfterMidnight ? static_cast<std::int64_t>(elapsedInGameDay) - kDayMs
+                                                              : static_cast<std::int64_t>(elapsedInGameDay);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 } // namespace Lumra

@@ -38,4 +38,9 @@ void AddSkillTarget(std::vector<SkillTarget>& list, const SkillTarget& target);
 // add a target before they look it up.
 std::size_t FindSkillTarget(const std::vector<SkillTarget>& list, std::uint32_t targetId, std::uint8_t kind);
 
+// The attendance clock as replies carry it: milliseconds since today's 04:00,
+// from the milliseconds elapsed in the game day (which starts at 04:00); the
+// last 4 hours of a game day fall after midnight and count negative.
+std::int32_t SinceFourToday(std::uint32_t elapsedInGameDay);
+
 } // namespace Lumra

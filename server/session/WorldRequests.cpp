@@ -1,5 +1,6 @@
 // World map regions, the daily attendance reward and the pet book.
 #include "server/session/BrisaleSession.h"
+#include "server/session/SharedRecords.h"
 #include "server/session/ReplyCodes.h"
 
 #include "framework/Log.h"
@@ -23,17 +24,6 @@ namespace {
 constexpr std::uint8_t kRewardMoney = 0;
 constexpr std::uint8_t kRewardItem = 1;
 constexpr std::uint32_t kUndyed = 0xFFFFFFFF;
-
-// The game day starts at 04:00: its first 20 hours are after today's 04:00,
-// the last 4 (after midnight) before it, which counts negative.
-std::int32_t SinceFourToday(std::uint32_t elapsedInGameDay)
-{
-    constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
-    constexpr std::int64_t kAfterMidnight = kDayMs - 4LL * 60 * 60 * 1000;
-    const std::int64_t v = elapsedInGameDay >= kAfterMidnight ? static_cast<std::int64_t>(elapsedInGameDay) - kDayMs
-                                                              : static_cast<std::int64_t>(elapsedInGameDay);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 } // namespace
 
