@@ -33,6 +33,29 @@ bool TripComplete(float progress)
     return std::fabs(1.0f - progress) < 0.00001f;
 }
 
+// Completes every running trip whose time is up. An entry is marked done
+// only together with its stored completion and items (one transaction each);
+// a failure leaves it running so the next update tries again.
+template <typename Entry, typename Store>
+bool CompleteDueTrips(std::vector<Entry>& entries, Store store)
+{
+    for (Entry& entry : entries) {
+        if (entry.is_done != 0) {
+            continue;
+        }
+        entry.progress = TripProgress(entry.start_clock, entry.task_period);
+        if (!TripComplete(entry.progress)) {
+            continue;
+        }
+        DB::cTransaction transaction;
+        if (!transaction.IsActive() || !store(entry) || !transaction.Commit()) {
+            return false;
+        }
+        entry.is_done = 1;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- Item making.
@@ -163,56 +186,26 @@ bool cBrisaleUser::SetFreeActivities(std::uint32_t dragonId, std::uint16_t taskP
 
 bool cBrisaleUser::UpdateGather()
 {
-    for (GatherState& entry : m_gathers) {
-        if (entry.is_done != 0) {
-            continue;
-        }
-        entry.progress = TripProgress(entry.start_clock, entry.task_period);
-        if (!TripComplete(entry.progress)) {
-            continue;
-        }
-        // Done only together with its stored completion and items; a failure
-        // leaves it running so the next update tries again.
-        DB::cTransaction transaction;
+    return CompleteDueTrips(m_gathers, [this](GatherState& entry) {
         std::uint32_t completeId = 0;
         std::vector<ItemPair> items;
-        if (!transaction.IsActive() ||
-            !DB::SetGatherComplete(m_userInfo.id, m_serverNum, m_slotNum, entry.assistant_id, &completeId) ||
-            !Game()->PickGatherItems(entry, items) ||
-            !DB::SetGatherItems(m_userInfo.id, m_serverNum, m_slotNum, entry.assistant_id, entry.dragon_id,
-                                completeId, items) ||
-            !transaction.Commit()) {
-            return UserFail(u"UpdateGather", u"complete");
-        }
-        entry.is_done = 1;
-    }
-    return true;
+        return DB::SetGatherComplete(m_userInfo.id, m_serverNum, m_slotNum, entry.assistant_id, &completeId) &&
+               Game()->PickGatherItems(entry, items) &&
+               DB::SetGatherItems(m_userInfo.id, m_serverNum, m_slotNum, entry.assistant_id, entry.dragon_id,
+                                  completeId, items);
+    }) || UserFail(u"UpdateGather", u"complete");
 }
 
 bool cBrisaleUser::UpdateFreeActivities()
 {
-    for (FreeActivitiesState& entry : m_freeActivities) {
-        if (entry.is_done != 0) {
-            continue;
-        }
-        entry.progress = TripProgress(entry.start_clock, entry.task_period);
-        if (!TripComplete(entry.progress)) {
-            continue;
-        }
-        DB::cTransaction transaction;
+    return CompleteDueTrips(m_freeActivities, [this](FreeActivitiesState& entry) {
         std::uint32_t completeId = 0;
         std::vector<ItemPair> items;
-        if (!transaction.IsActive() ||
-            !DB::SetFreeActivitiesComplete(m_userInfo.id, m_serverNum, m_slotNum, entry.dragon_id, &completeId) ||
-            !Game()->PickFreeActivitiesItems(entry, items) ||
-            !DB::SetFreeActivitiesItems(m_userInfo.id, m_serverNum, m_slotNum, entry.dragon_id, completeId,
-                                        items) ||
-            !transaction.Commit()) {
-            return UserFail(u"UpdateFreeActivities", u"complete");
-        }
-        entry.is_done = 1;
-    }
-    return true;
+        return DB::SetFreeActivitiesComplete(m_userInfo.id, m_serverNum, m_slotNum, entry.dragon_id, &completeId) &&
+               Game()->PickFreeActivitiesItems(entry, items) &&
+               DB::SetFreeActivitiesItems(m_userInfo.id, m_serverNum, m_slotNum, entry.dragon_id, completeId,
+                                          items);
+    }) || UserFail(u"UpdateFreeActivities", u"complete");
 }
 
 } // namespace Lumra
