@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/wyrmhollow-ccache}"
+# Paths relative to the checkout, so a fresh clone elsewhere still hits the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYRM_SANITIZE=ON >/dev/null
 cmake --build build/tests
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
