@@ -1,5 +1,6 @@
 #include "framework/PcConfig.h"
 
+#include "framework/ByteStream.h"
 #include "framework/FileUtil.h"
 
 #include <cstdio>
@@ -10,19 +11,13 @@ namespace Lumra {
 
 namespace {
 
-void Put32(std::uint8_t* at, std::int32_t value)
+// The record's one field list. Reading a file cut short stops at the first
+// field that does not fit, which keeps its default and those after it.
+template <class IO, class R>
+void PcConfigFields(IO& io, R& c)
 {
-    const auto u = static_cast<std::uint32_t>(value);
-    at[0] = static_cast<std::uint8_t>(u);
-    at[1] = static_cast<std::uint8_t>(u >> 8);
-    at[2] = static_cast<std::uint8_t>(u >> 16);
-    at[3] = static_cast<std::uint8_t>(u >> 24);
-}
-
-std::int32_t Get32(const std::uint8_t* at)
-{
-    return static_cast<std::int32_t>(std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) |
-                                     (std::uint32_t(at[2]) << 16) | (std::uint32_t(at[3]) << 24));
+    io.Field(c.width).Field(c.height).Field(c.rendererKind).Field(c.windowed).Field(c.verticalSync);
+    io.Bytes(c.reserved0, sizeof c.reserved0).Field(c.reserved1).Field(c.reserved2);
 }
 
 } // namespace
@@ -36,45 +31,15 @@ PcConfigData& PcConfig()
 std::array<std::uint8_t, kPcConfigSize> EncodePcConfig(const PcConfigData& config)
 {
     std::array<std::uint8_t, kPcConfigSize> bytes{};
-    Put32(&bytes[0], config.width);
-    Put32(&bytes[4], config.height);
-    Put32(&bytes[8], config.rendererKind);
-    bytes[12] = config.windowed;
-    bytes[13] = config.verticalSync;
-    bytes[14] = config.reserved0[0];
-    bytes[15] = config.reserved0[1];
-    Put32(&bytes[16], config.reserved1);
-    Put32(&bytes[20], config.reserved2);
+    cByteWriter w(bytes);
+    PcConfigFields(w, config);
     return bytes;
 }
 
 void DecodePcConfig(const std::uint8_t* bytes, std::size_t size, PcConfigData& config)
 {
-    if (size >= 4) {
-        config.width = Get32(&bytes[0]);
-    }
-    if (size >= 8) {
-        config.height = Get32(&bytes[4]);
-    }
-    if (size >= 12) {
-        config.rendererKind = Get32(&bytes[8]);
-    }
-    if (size >= 13) {
-        config.windowed = bytes[12];
-    }
-    if (size >= 14) {
-        config.verticalSync = bytes[13];
-    }
-    if (size >= 16) {
-        config.reserved0[0] = bytes[14];
-        config.reserved0[1] = bytes[15];
-    }
-    if (size >= 20) {
-        config.reserved1 = Get32(&bytes[16]);
-    }
-    if (size >= 24) {
-        config.reserved2 = Get32(&bytes[20]);
-    }
+    cByteReader r(bytes, size);
+    PcConfigFields(r, config);
 }
 
 bool WritePcConfig(const PcConfigData& config, const std::string& path)

@@ -1,5 +1,6 @@
 #include "gamedata/CSVLoader.h"
 
+#include "framework/ByteStream.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
 
@@ -59,23 +60,20 @@ bool cCSVLoader::Load(std::u16string_view path)
         return false;
     }
     if (length > 1) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(data.get());
-        const std::size_t units = (length + 1) / 2; // an odd last byte pairs with a zero
-        std::size_t i = 0;
-        auto unitAt = [&](std::size_t k) {
-            const unsigned lo = bytes[2 * k];
-            const unsigned hi = 2 * k + 1 < length ? bytes[2 * k + 1] : 0;
-            return static_cast<char16_t>(lo | (hi << 8));
+        cByteReader in(data.get(), length);
+        // An odd last byte pairs with a zero.
+        auto next = [&in] {
+            return in.Remaining() == 1 ? static_cast<char16_t>(in.Get<std::uint8_t>()) : in.Get<char16_t>();
         };
-        if (unitAt(0) == 0xFEFF) {
-            i = 1;
+        char16_t c = next();
+        if (c == 0xFEFF) {
+            c = next();
         }
-        for (; i < units; ++i) {
-            const char16_t c = unitAt(i);
-            if (c == 0) {
+        for (; c != 0; c = next()) {
+            m_text += c;
+            if (in.AtEnd()) {
                 break;
             }
-            m_text += c;
         }
     }
     GetLog()->Write(kLogProgress, u"cCSVLoader::Load() - 성공 [file name : %s]", path);

@@ -1,416 +1,206 @@
 #include "gamedata/CharacterWire.h"
 
-#include <cstring>
+#include "framework/ByteStream.h"
+
+#include <type_traits>
 
 namespace Lumra {
 
 namespace {
 
-// Little-endian cursor over a record's bytes; the callers' spans fix the size.
-class cByteWriter {
-public:
-    explicit cByteWriter(std::uint8_t* p) : m_p(p) {}
-    void U8(std::uint8_t v) { *m_p++ = v; }
-    void U16(std::uint16_t v)
-    {
-        U8(static_cast<std::uint8_t>(v));
-        U8(static_cast<std::uint8_t>(v >> 8));
-    }
-    void U32(std::uint32_t v)
-    {
-        U16(static_cast<std::uint16_t>(v));
-        U16(static_cast<std::uint16_t>(v >> 16));
-    }
-    void I8(std::int8_t v) { U8(static_cast<std::uint8_t>(v)); }
-    void I16(std::int16_t v) { U16(static_cast<std::uint16_t>(v)); }
-    void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
-    void F32(float v)
-    {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        U32(bits);
-    }
-    void Text(const char16_t* text, std::size_t units)
-    {
-        for (std::size_t i = 0; i < units; ++i) {
-            U16(static_cast<std::uint16_t>(text[i]));
+// One field list per record, run by a cByteWriter (const record) or a
+// cByteReader; padding is written as 0 and skipped on reading.
+
+template <class IO, class R>
+void StatusFields(IO& io, R& v)
+{
+    io.Field(v.current_hp).Field(v.max_hp).Field(v.current_mp).Field(v.max_mp);
+    io.Field(v.level).Field(v.total_exp).Field(v.current_exp);
+    io.Field(v.striking_power).Field(v.defensive_power).Field(v.agility);
+    io.Field(v.pure_max_hp).Field(v.pure_max_mp);
+    io.Field(v.pure_striking_power).Field(v.pure_defensive_power).Field(v.pure_agility);
+    io.Field(v.ability_point);
+}
+
+template <class IO, class R>
+void SkillFields(IO& io, R& v)
+{
+    io.Field(v.value).Field(v.skill_id).Field(v.start_clock);
+    io.Field(v.is_learn).Field(v.is_training).Field(v.end_training).Field(v.current_level);
+}
+
+template <class IO, class R>
+void CostumeFields(IO& io, R& v)
+{
+    io.Field(v.item_id).Field(v.pc_slot_idx).Field(v.pc_inven_idx).Field(v.offset_x).Field(v.offset_y);
+    io.Field(v.layer).Field(v.is_equip).Pad(1);
+}
+
+template <class IO, class R>
+void Fields(IO& io, R& v)
+{
+    using T = std::remove_const_t<R>;
+    if constexpr (std::is_same_v<T, InvenSlot>) {
+        io.Field(v.item_id).Field(v.current_lev).Field(v.count).Field(v.dyeing_color);
+        io.Field(v.slot_idx).Field(v.inven_idx);
+    } else if constexpr (std::is_same_v<T, DragonSkill>) {
+        SkillFields(io, v);
+    } else if constexpr (std::is_same_v<T, DragonStatus>) {
+        StatusFields(io, v);
+    } else if constexpr (std::is_same_v<T, NurturingElements>) {
+        io.Field(v.hunger).Field(v.stress).Field(v.cleanliness).Field(v.loyalty);
+        io.Field(v.hunger_elapsed).Field(v.stress_elapsed).Field(v.cleanliness_elapsed).Field(v.loyalty_elapsed);
+        io.Field(v.hunger_score).Field(v.cleanliness_score);
+    } else if constexpr (std::is_same_v<T, AssistantUpdate>) {
+        StatusFields(io, v.status);
+        io.Field(v.stamina_clock).Field(v.maximum_cost).Field(v.current_stamina).Field(v.max_stamina).Pad(2);
+    } else if constexpr (std::is_same_v<T, CostumeSlot>) {
+        CostumeFields(io, v);
+    } else if constexpr (std::is_same_v<T, FriendInfo>) {
+        io.Field(v.user_id).Field(v.pc_server_num).Field(v.pc_char_slot_num);
+        io.Field(v.friend_user_id).Field(v.friend_pc_server_num).Field(v.friend_pc_char_slot_num);
+        io.Field(v.update_clock);
+        io.Text(v.char_name, FriendInfo::kNameSize).Text(v.self_introduction, FriendInfo::kIntroductionSize);
+        io.Field(v.state).Pad(3).Field(v.dragon_count);
+        StatusFields(io, v.assistant_status);
+        io.Field(v.assistant_char_id).Field(v.assistant_hair_color);
+        for (auto& c : v.costumes) {
+            CostumeFields(io, c);
         }
-    }
-    void Zero(std::size_t n)
-    {
-        std::memset(m_p, 0, n);
-        m_p += n;
-    }
-    std::uint8_t* Here() { return m_p; }
-    void Skip(std::size_t n) { m_p += n; }
-
-private:
-    std::uint8_t* m_p;
-};
-
-class cByteReader {
-public:
-    explicit cByteReader(const std::uint8_t* p) : m_p(p) {}
-    std::uint8_t U8() { return *m_p++; }
-    std::uint16_t U16()
-    {
-        const std::uint16_t lo = U8();
-        return static_cast<std::uint16_t>(lo | (U8() << 8));
-    }
-    std::uint32_t U32()
-    {
-        const std::uint32_t lo = U16();
-        return lo | (std::uint32_t(U16()) << 16);
-    }
-    std::int8_t I8() { return static_cast<std::int8_t>(U8()); }
-    std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
-    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-    float F32()
-    {
-        const std::uint32_t bits = U32();
-        float v;
-        std::memcpy(&v, &bits, 4);
-        return v;
-    }
-    // A field that arrives unterminated is cut by its last unit.
-    void Text(char16_t* text, std::size_t units)
-    {
-        for (std::size_t i = 0; i < units; ++i) {
-            text[i] = static_cast<char16_t>(U16());
+        io.Field(v.assistant_hair_id).Pad(2);
+        DnaRecordFields(io, v.leader_genome);
+        io.Field(v.leader_dragon_id);
+        for (auto& skill : v.leader_skills) {
+            SkillFields(io, skill);
         }
-        text[units - 1] = 0;
+        StatusFields(io, v.leader_status);
+        io.Field(v.leader_type).Field(v.has_leader).Pad(1);
+    } else if constexpr (std::is_same_v<T, DragonHabitat>) {
+        io.Field(v.habitat_id).Field(v.id).Field(v.slot_size).Field(v.mating_elapsed);
+    } else if constexpr (std::is_same_v<T, CureState>) {
+        io.Field(v.id).Field(v.start_clock).Field(v.duration).Field(v.progress).Field(v.is_full_recovery).Pad(3);
+    } else if constexpr (std::is_same_v<T, JewelPlacement>) {
+        io.Field(v.jewel_item_id).Field(v.equip_item_id).Field(v.pc_equip_slot_idx).Field(v.pc_equip_inven_idx);
+        io.Field(v.jewel_slot_idx).Pad(3);
+    } else {
+        static_assert(sizeof(T) == 0, "record without a field list");
     }
-    const std::uint8_t* Here() const { return m_p; }
-    void Skip(std::size_t n) { m_p += n; }
-
-private:
-    const std::uint8_t* m_p;
-};
-
-void PutStatus(cByteWriter& w, const DragonStatus& v)
-{
-    w.I32(v.current_hp);
-    w.I32(v.max_hp);
-    w.I32(v.current_mp);
-    w.I32(v.max_mp);
-    w.U32(v.level);
-    w.U32(v.total_exp);
-    w.U32(v.current_exp);
-    w.U32(v.striking_power);
-    w.U32(v.defensive_power);
-    w.U32(v.agility);
-    w.I32(v.pure_max_hp);
-    w.I32(v.pure_max_mp);
-    w.U32(v.pure_striking_power);
-    w.U32(v.pure_defensive_power);
-    w.U32(v.pure_agility);
-    w.I32(v.ability_point);
 }
 
-void GetStatus(cByteReader& r, DragonStatus& v)
+template <class T>
+void Write(std::span<std::uint8_t, T::kWireSize> out, const T& v)
 {
-    v.current_hp = r.I32();
-    v.max_hp = r.I32();
-    v.current_mp = r.I32();
-    v.max_mp = r.I32();
-    v.level = r.U32();
-    v.total_exp = r.U32();
-    v.current_exp = r.U32();
-    v.striking_power = r.U32();
-    v.defensive_power = r.U32();
-    v.agility = r.U32();
-    v.pure_max_hp = r.I32();
-    v.pure_max_mp = r.I32();
-    v.pure_striking_power = r.U32();
-    v.pure_defensive_power = r.U32();
-    v.pure_agility = r.U32();
-    v.ability_point = r.I32();
+    cByteWriter w(out);
+    Fields(w, v);
 }
 
-void PutSkill(cByteWriter& w, const DragonSkill& v)
+template <class T>
+void Read(std::span<const std::uint8_t, T::kWireSize> in, T& v)
 {
-    w.F32(v.value);
-    w.U32(v.skill_id);
-    w.U32(v.start_clock);
-    w.U8(v.is_learn);
-    w.U8(v.is_training);
-    w.U8(v.end_training);
-    w.U8(v.current_level);
-}
-
-void GetSkill(cByteReader& r, DragonSkill& v)
-{
-    v.value = r.F32();
-    v.skill_id = r.U32();
-    v.start_clock = r.U32();
-    v.is_learn = r.U8();
-    v.is_training = r.U8();
-    v.end_training = r.U8();
-    v.current_level = r.U8();
-}
-
-void PutCostume(cByteWriter& w, const CostumeSlot& v)
-{
-    w.U32(v.item_id);
-    w.U32(v.pc_slot_idx);
-    w.U32(v.pc_inven_idx);
-    w.I32(v.offset_x);
-    w.I32(v.offset_y);
-    w.U16(v.layer);
-    w.U8(v.is_equip);
-    w.Zero(1);
-}
-
-void GetCostume(cByteReader& r, CostumeSlot& v)
-{
-    v.item_id = r.U32();
-    v.pc_slot_idx = r.U32();
-    v.pc_inven_idx = r.U32();
-    v.offset_x = r.I32();
-    v.offset_y = r.I32();
-    v.layer = r.U16();
-    v.is_equip = r.U8();
-    r.Skip(1);
+    cByteReader r(in);
+    Fields(r, v);
 }
 
 } // namespace
 
 void WriteWire(std::span<std::uint8_t, InvenSlot::kWireSize> out, const InvenSlot& v)
 {
-    cByteWriter w(out.data());
-    w.U32(v.item_id);
-    w.U16(v.current_lev);
-    w.U16(v.count);
-    w.U32(v.dyeing_color);
-    w.U32(v.slot_idx);
-    w.U32(v.inven_idx);
+    Write(out, v);
 }
 
 void ReadWire(std::span<const std::uint8_t, InvenSlot::kWireSize> in, InvenSlot& v)
 {
-    cByteReader r(in.data());
-    v.item_id = r.U32();
-    v.current_lev = r.U16();
-    v.count = r.U16();
-    v.dyeing_color = r.U32();
-    v.slot_idx = r.U32();
-    v.inven_idx = r.U32();
+    Read(in, v);
 }
 
 void WriteWire(std::span<std::uint8_t, DragonSkill::kWireSize> out, const DragonSkill& v)
 {
-    cByteWriter w(out.data());
-    PutSkill(w, v);
+    Write(out, v);
 }
 
 void ReadWire(std::span<const std::uint8_t, DragonSkill::kWireSize> in, DragonSkill& v)
 {
-    cByteReader r(in.data());
-    GetSkill(r, v);
+    Read(in, v);
 }
 
 void WriteWire(std::span<std::uint8_t, DragonStatus::kWireSize> out, const DragonStatus& v)
 {
-    cByteWriter w(out.data());
-    PutStatus(w, v);
+    Write(out, v);
 }
 
 void ReadWire(std::span<const std::uint8_t, DragonStatus::kWireSize> in, DragonStatus& v)
 {
-    cByteReader r(in.data());
-    GetStatus(r, v);
+    Read(in, v);
 }
 
 void WriteWire(std::span<std::uint8_t, NurturingElements::kWireSize> out, const NurturingElements& v)
 {
-    cByteWriter w(out.data());
-    w.I16(v.hunger);
-    w.I16(v.stress);
-    w.I16(v.cleanliness);
-    w.I16(v.loyalty);
-    w.U32(v.hunger_elapsed);
-    w.U32(v.stress_elapsed);
-    w.U32(v.cleanliness_elapsed);
-    w.U32(v.loyalty_elapsed);
-    w.I16(v.hunger_score);
-    w.I16(v.cleanliness_score);
+    Write(out, v);
 }
 
 void ReadWire(std::span<const std::uint8_t, NurturingElements::kWireSize> in, NurturingElements& v)
 {
-    cByteReader r(in.data());
-    v.hunger = r.I16();
-    v.stress = r.I16();
-    v.cleanliness = r.I16();
-    v.loyalty = r.I16();
-    v.hunger_elapsed = r.U32();
-    v.stress_elapsed = r.U32();
-    v.cleanliness_elapsed = r.U32();
-    v.loyalty_elapsed = r.U32();
-    v.hunger_score = r.I16();
-    v.cleanliness_score = r.I16();
+    Read(in, v);
 }
 
 void WriteWire(std::span<std::uint8_t, AssistantUpdate::kWireSize> out, const AssistantUpdate& v)
 {
-    cByteWriter w(out.data());
-    PutStatus(w, v.status);
-    w.U32(v.stamina_clock);
-    w.U16(v.maximum_cost);
-    w.U16(v.current_stamina);
-    w.U16(v.max_stamina);
-    w.Zero(2);
+    Write(out, v);
 }
 
 void ReadWire(std::span<const std::uint8_t, AssistantUpdate::kWireSize> in, AssistantUpdate& v)
 {
-    cByteReader r(in.data());
-    GetStatus(r, v.status);
-    v.stamina_clock = r.U32();
-    v.maximum_cost = r.U16();
-    v.current_stamina = r.U16();
-    v.max_stamina = r.U16();
+    Read(in, v);
 }
 
 void WriteWire(std::span<std::uint8_t, CostumeSlot::kWireSize> out, const CostumeSlot& v)
 {
-    cByteWriter w(out.data());
-    PutCostume(w, v);
+    Write(out, v);
 }
 
 void ReadWire(std::span<const std::uint8_t, CostumeSlot::kWireSize> in, CostumeSlot& v)
 {
-    cByteReader r(in.data());
-    GetCostume(r, v);
+    Read(in, v);
 }
 
 void WriteWire(std::span<std::uint8_t, FriendInfo::kWireSize> out, const FriendInfo& v)
 {
-    cByteWriter w(out.data());
-    w.U32(v.user_id);
-    w.U16(v.pc_server_num);
-    w.U16(v.pc_char_slot_num);
-    w.U32(v.friend_user_id);
-    w.U16(v.friend_pc_server_num);
-    w.U16(v.friend_pc_char_slot_num);
-    w.U32(v.update_clock);
-    w.Text(v.char_name, FriendInfo::kNameSize);
-    w.Text(v.self_introduction, FriendInfo::kIntroductionSize);
-    w.U8(v.state);
-    w.Zero(3);
-    w.U32(v.dragon_count);
-    PutStatus(w, v.assistant_status);
-    w.U32(v.assistant_char_id);
-    w.U32(v.assistant_hair_color);
-    for (const CostumeSlot& c : v.costumes) {
-        PutCostume(w, c);
-    }
-    w.U16(v.assistant_hair_id);
-    w.Zero(2);
-    WriteDnaRecord(w.Here(), v.leader_genome);
-    w.Skip(DnaRecord::kWireSize);
-    w.U32(v.leader_dragon_id);
-    for (const DragonSkill& s : v.leader_skills) {
-        PutSkill(w, s);
-    }
-    PutStatus(w, v.leader_status);
-    w.U16(v.leader_type);
-    w.U8(v.has_leader);
-    w.Zero(1);
+    Write(out, v);
 }
 
 void ReadWire(std::span<const std::uint8_t, FriendInfo::kWireSize> in, FriendInfo& v)
 {
-    cByteReader r(in.data());
-    v.user_id = r.U32();
-    v.pc_server_num = r.U16();
-    v.pc_char_slot_num = r.U16();
-    v.friend_user_id = r.U32();
-    v.friend_pc_server_num = r.U16();
-    v.friend_pc_char_slot_num = r.U16();
-    v.update_clock = r.U32();
-    r.Text(v.char_name, FriendInfo::kNameSize);
-    r.Text(v.self_introduction, FriendInfo::kIntroductionSize);
-    v.state = r.U8();
-    r.Skip(3);
-    v.dragon_count = r.U32();
-    GetStatus(r, v.assistant_status);
-    v.assistant_char_id = r.U32();
-    v.assistant_hair_color = r.U32();
-    for (CostumeSlot& c : v.costumes) {
-        GetCostume(r, c);
-    }
-    v.assistant_hair_id = r.U16();
-    r.Skip(2);
-    v.leader_genome = ReadDnaRecord(r.Here());
-    r.Skip(DnaRecord::kWireSize);
-    v.leader_dragon_id = r.U32();
-    for (DragonSkill& s : v.leader_skills) {
-        GetSkill(r, s);
-    }
-    GetStatus(r, v.leader_status);
-    v.leader_type = r.U16();
-    v.has_leader = r.U8();
+    Read(in, v);
 }
 
 void WriteWire(std::span<std::uint8_t, DragonHabitat::kWireSize> out, const DragonHabitat& v)
 {
-    cByteWriter w(out.data());
-    w.U32(v.habitat_id);
-    w.U32(v.id);
-    w.U32(v.slot_size);
-    w.U32(v.mating_elapsed);
+    Write(out, v);
 }
 
 void ReadWire(std::span<const std::uint8_t, DragonHabitat::kWireSize> in, DragonHabitat& v)
 {
-    cByteReader r(in.data());
-    v.habitat_id = r.U32();
-    v.id = r.U32();
-    v.slot_size = r.U32();
-    v.mating_elapsed = r.U32();
+    Read(in, v);
 }
 
 void WriteWire(std::span<std::uint8_t, CureState::kWireSize> out, const CureState& v)
 {
-    cByteWriter w(out.data());
-    w.U32(v.id);
-    w.U32(v.start_clock);
-    w.U32(v.duration);
-    w.F32(v.progress);
-    w.U8(v.is_full_recovery);
-    w.Zero(3);
+    Write(out, v);
 }
 
 void ReadWire(std::span<const std::uint8_t, CureState::kWireSize> in, CureState& v)
 {
-    cByteReader r(in.data());
-    v.id = r.U32();
-    v.start_clock = r.U32();
-    v.duration = r.U32();
-    v.progress = r.F32();
-    v.is_full_recovery = r.U8();
+    Read(in, v);
 }
 
 void WriteWire(std::span<std::uint8_t, JewelPlacement::kWireSize> out, const JewelPlacement& v)
 {
-    cByteWriter w(out.data());
-    w.U32(v.jewel_item_id);
-    w.U32(v.equip_item_id);
-    w.U32(v.pc_equip_slot_idx);
-    w.U32(v.pc_equip_inven_idx);
-    w.I8(v.jewel_slot_idx);
-    w.Zero(3);
+    Write(out, v);
 }
 
 void ReadWire(std::span<const std::uint8_t, JewelPlacement::kWireSize> in, JewelPlacement& v)
 {
-    cByteReader r(in.data());
-    v.jewel_item_id = r.U32();
-    v.equip_item_id = r.U32();
-    v.pc_equip_slot_idx = r.U32();
-    v.pc_equip_inven_idx = r.U32();
-    v.jewel_slot_idx = r.I8();
+    Read(in, v);
 }
 
 } // namespace Lumra

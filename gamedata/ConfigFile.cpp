@@ -1,5 +1,6 @@
 #include "gamedata/ConfigFile.h"
 
+#include "framework/ByteStream.h"
 #include "framework/FileUtil.h"
 
 #include <memory>
@@ -10,36 +11,18 @@ namespace {
 // Stored texts are XOR-ed unit by unit; a light disguise, not protection.
 constexpr char16_t kAccountMask = 0x5A;
 
-std::uint32_t ReadU32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
-
 // Reads one length-prefixed text; false when the length is beyond `limit` or
 // beyond the bytes left. The text ends at its first zero unit.
-bool ReadText(const std::uint8_t* data, std::size_t size, std::size_t& at, std::size_t limit, char16_t mask,
-              std::u16string* out)
+bool ReadText(cByteReader& in, std::size_t limit, char16_t mask, std::u16string* out)
 {
-    if (size - at < 4) {
-        return false;
-    }
-    const std::uint32_t units = ReadU32(data + at);
-    at += 4;
-    if (units > limit || units > (size - at) / 2) {
+    const auto units = in.Get<std::uint32_t>();
+    if (!in.Count(units, 2, limit)) {
         return false;
     }
     std::u16string text;
     bool ended = false;
     for (std::uint32_t i = 0; i < units; ++i) {
-        const char16_t unit = static_cast<char16_t>((data[at] | data[at + 1] << 8) ^ mask);
-        at += 2;
+        const char16_t unit = static_cast<char16_t>(in.Get<std::uint16_t>() ^ mask);
         ended = ended || unit == 0;
         if (!ended) {
             text.push_back(unit);
@@ -48,28 +31,27 @@ bool ReadText(const std::uint8_t* data, std::size_t size, std::size_t& at, std::
     if (out) {
         *out = std::move(text);
     }
-    return true;
+    return in.Ok();
 }
 } // namespace
 
 ConfigRecord ParseConfigBytes(const std::uint8_t* data, std::size_t size)
 {
     ConfigRecord r;
-    std::uint8_t* head[4] = {&r.language, &r.music_volume, &r.effect_volume, &r.saved};
-    for (std::size_t i = 0; i < 4 && i < size; ++i) {
-        *head[i] = data[i];
-    }
-    if (r.saved == 0) {
+    // A file cut inside the head keeps the defaults of what is missing.
+    cByteReader in(data, size);
+    in.Field(r.language).Field(r.music_volume).Field(r.effect_volume).Field(r.saved);
+    if (r.saved == 0 || in.Failed()) {
+        r.saved = 0;
         return r;
     }
-    std::size_t at = 4;
     std::u16string account;
-    if (!ReadText(data, size, at, kConfigMaxAccountUnits, kAccountMask, &account)) {
+    if (!ReadText(in, kConfigMaxAccountUnits, kAccountMask, &account)) {
         r.saved = 0;
         return r;
     }
     // An older file may still hold a password: check its frame, keep nothing of it.
-    if (!ReadText(data, size, at, kConfigMaxPasswordUnits, 0, nullptr)) {
+    if (!ReadText(in, kConfigMaxPasswordUnits, 0, nullptr)) {
         r.saved = 0;
         return r;
     }
@@ -79,7 +61,9 @@ ConfigRecord ParseConfigBytes(const std::uint8_t* data, std::size_t size)
 
 std::vector<std::uint8_t> BuildConfigBytes(const ConfigRecord& record)
 {
-    std::vector<std::uint8_t> out{record.language, record.music_volume, record.effect_volume, record.saved};
+    std::vector<std::uint8_t> out;
+    cByteWriter w(out);
+    w.Field(record.language).Field(record.music_volume).Field(record.effect_volume).Field(record.saved);
     if (record.saved == 0) {
         return out;
     }
@@ -87,13 +71,11 @@ std::vector<std::uint8_t> BuildConfigBytes(const ConfigRecord& record)
     if (account.size() > kConfigMaxAccountUnits) {
         account = account.substr(0, kConfigMaxAccountUnits);
     }
-    PutU32(out, static_cast<std::uint32_t>(account.size()));
+    w.Put(static_cast<std::uint32_t>(account.size()));
     for (char16_t unit : account) {
-        const char16_t stored = unit ^ kAccountMask;
-        out.push_back(static_cast<std::uint8_t>(stored & 0xFF));
-        out.push_back(static_cast<std::uint8_t>(stored >> 8));
+        w.Put(static_cast<char16_t>(unit ^ kAccountMask));
     }
-    PutU32(out, 0); // no password is ever stored
+    w.Put(std::uint32_t{0}); // no password is ever stored
     return out;
 }
 

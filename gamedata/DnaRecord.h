@@ -23,6 +23,20 @@ struct DnaRecord {
     bool operator==(const DnaRecord&) const = default;
 };
 
+// The record's one field list, for either end of a byte stream.
+template <class IO, class R>
+void DnaRecordFields(IO& io, R& r)
+{
+    for (auto& strand : r.cms) {
+        io.Field(strand);
+    }
+    io.Field(r.sex_cms);
+    for (auto& ratio : r.xir) {
+        io.Field(ratio);
+    }
+    io.Field(r.x_inactivation_info).Field(r.types_of_sex_cms).Pad(1);
+}
+
 // Field-by-field little-endian forms (offsets 0, 88, 92, 156, 158; byte 159 is 0).
 void WriteDnaRecord(std::uint8_t* out, const DnaRecord& record);
 DnaRecord ReadDnaRecord(const std::uint8_t* in);
