@@ -68,6 +68,10 @@ bool ExecuteSqlFiles(const std::string& dbPath, const std::vector<std::string>& 
 
 bool CreateFromSchema(const std::string& dbPath, std::string_view schema, std::string* error)
 {
+    // The two static files share the tables they define alike.
+    if (schema == "brisale" || schema == "server") {
+        return ExecuteSqlFiles(dbPath, {SchemaFile("static_shared"), SchemaFile(schema)}, error);
+    }
     return ExecuteSqlFiles(dbPath, {SchemaFile(schema)}, error);
 }
 

@@ -3,6 +3,8 @@
 -- "text id" hold an id of the string tables.
 -- No keys or constraints are declared: readers rely on none, and the row order
 -- of the shipped files (insertion order) is part of their content.
+-- Tables defined alike in the server copy are in static_shared.sql, which the
+-- build runs first.
 
 -- Items, costumes and crafting
 CREATE TABLE item (
@@ -48,57 +50,6 @@ CREATE TABLE item_icon_info (
   sub_attribute INTEGER
 );
 
-CREATE TABLE making_item_info (
-  item_id INTEGER,
-  price INTEGER,
-  making_time INTEGER,
-  level_min INTEGER
-);
-
-CREATE TABLE making_ingredient_items (
-  item_id INTEGER,
-  ingredient_item_id INTEGER,
-  number_of_required INTEGER
-);
-
-CREATE TABLE order_item_set (
-  order_sheet_id INTEGER,
-  order_item_id INTEGER
-);
-
-CREATE TABLE costume_dyeing_info (
-  item_id INTEGER,
-  dyeing_id INTEGER,
-  rare INTEGER,
-  color_r INTEGER,
-  color_g INTEGER,
-  color_b INTEGER,
-  color_a INTEGER,
-  price INTEGER,
-  level_min INTEGER
-);
-
-CREATE TABLE hair_dyeing_info (
-  char_id INTEGER,
-  hair_id INTEGER,
-  dyeing_id INTEGER,
-  rare INTEGER,
-  color_r INTEGER,
-  color_g INTEGER,
-  color_b INTEGER,
-  color_a INTEGER,
-  price INTEGER,
-  level_min INTEGER
-);
-
-CREATE TABLE char_hair_style_info (
-  char_id INTEGER,
-  hair_id INTEGER,
-  rare INTEGER,
-  price INTEGER,
-  level_min INTEGER
-);
-
 CREATE TABLE hair_info (
   char_id INTEGER,
   hair_id INTEGER,
@@ -109,40 +60,9 @@ CREATE TABLE hair_info (
   offset_y INTEGER
 );
 
-CREATE TABLE random_price_cfg (
-  costume_dyeing_random_price INTEGER,
-  hair_dyeing_random_price INTEGER,
-  char_hair_style_random_price INTEGER
-);
-
 CREATE TABLE food_obj (
   item_id INTEGER,
   file_name TEXT
-);
-
--- Shops, lottery machine and decks
-CREATE TABLE cash_shop (
-  id INTEGER,
-  money REAL,
-  cash INTEGER
-);
-
-CREATE TABLE gold_shop (
-  id INTEGER,
-  money REAL,
-  gold INTEGER
-);
-
-CREATE TABLE lottery_machine_info (
-  id INTEGER,
-  gold INTEGER,
-  cash INTEGER,
-  token INTEGER
-);
-
-CREATE TABLE deck_info (
-  id INTEGER,
-  size INTEGER
 );
 
 -- Pets, monsters and skills
@@ -166,45 +86,6 @@ CREATE TABLE pet_info (
   thumbnail_info TEXT      -- x,y
 );
 
-CREATE TABLE reference_pet_list (
-  id INTEGER,
-  type INTEGER,
-  cms1 INTEGER, cms2 INTEGER, cms3 INTEGER, cms4 INTEGER,
-  cms5 INTEGER, cms6 INTEGER, cms7 INTEGER, cms8 INTEGER,
-  cms9 INTEGER, cms10 INTEGER, cms11 INTEGER, cms12 INTEGER,
-  cms13 INTEGER, cms14 INTEGER, cms15 INTEGER, cms16 INTEGER,
-  cms17 INTEGER, cms18 INTEGER, cms19 INTEGER, cms20 INTEGER,
-  cms21 INTEGER, cms22 INTEGER,
-  sex_cms INTEGER,
-  types_of_sex_cms INTEGER,
-  x_inactivation_info INTEGER,
-  xir1 REAL, xir2 REAL, xir3 REAL, xir4 REAL,
-  xir5 REAL, xir6 REAL, xir7 REAL, xir8 REAL,
-  xir9 REAL, xir10 REAL, xir11 REAL, xir12 REAL,
-  xir13 REAL, xir14 REAL, xir15 REAL, xir16 REAL,
-  attribute INTEGER
-);
-
-CREATE TABLE monster_info (
-  id INTEGER,
-  refer_pet_id INTEGER,
-  max_hp INTEGER,
-  max_mp INTEGER,
-  exp INTEGER,
-  striking_power INTEGER,
-  defensive_power INTEGER,
-  agility INTEGER,
-  min_level INTEGER,
-  max_level INTEGER,
-  item_list TEXT,
-  item_drop_rate TEXT,
-  skill_list TEXT,
-  region_list TEXT,
-  emergence_rate TEXT,
-  gold INTEGER,
-  cash INTEGER
-);
-
 CREATE TABLE skill_info_of_skill_db (
   id INTEGER,
   type INTEGER,
@@ -220,41 +101,11 @@ CREATE TABLE skill_info_of_skill_db (
   style INTEGER
 );
 
-CREATE TABLE skill_info_of_pet (
-  pet_type INTEGER,
-  skill_id INTEGER,
-  skill_level INTEGER,
-  gene_info TEXT                    -- NULL: granted without a gene condition
-);
-
 CREATE TABLE skill_effect_info (
   id INTEGER,
   file_name TEXT,
   sound_name TEXT,
   type INTEGER
-);
-
-CREATE TABLE pet_stat_table (
-  type INTEGER,
-  hp INTEGER,
-  mp INTEGER,
-  striking_power INTEGER,
-  defensive_power INTEGER,
-  agility INTEGER,
-  ability_point INTEGER
-);
-
-CREATE TABLE dragon_nurturing_elements (
-  hunger INTEGER,
-  stress INTEGER,
-  cleanliness INTEGER,
-  loyalty INTEGER
-);
-
-CREATE TABLE health_info (
-  attr INTEGER,
-  name INTEGER,            -- text id
-  cure_time INTEGER
 );
 
 CREATE TABLE dragon_habitat (
@@ -273,16 +124,6 @@ CREATE TABLE dragon_habitat (
 );
 
 -- Assistant and characters
-CREATE TABLE assistant_level_stat_table (
-  level INTEGER,
-  hp INTEGER,
-  mp INTEGER,
-  striking_power INTEGER,
-  defensive_power INTEGER,
-  agility INTEGER,
-  ability_point INTEGER
-);
-
 CREATE TABLE assistant_level_desc (
   level INTEGER,
   "desc" INTEGER           -- text id
@@ -318,15 +159,6 @@ CREATE TABLE adventure_type (
   buttonbar_name TEXT
 );
 
-CREATE TABLE cultivation_list (
-  id INTEGER,
-  item_id INTEGER,
-  upgrade_gold INTEGER,
-  complete_gold INTEGER,
-  delay INTEGER,
-  info TEXT                -- harvest count per level, "," separated
-);
-
 CREATE TABLE cultivation_resource_info (
   id INTEGER,
   cultivation_id INTEGER,
@@ -339,18 +171,6 @@ CREATE TABLE language (
   id INTEGER,
   language_name INTEGER,   -- text id
   table_name TEXT
-);
-
-CREATE TABLE string_en (
-  id INTEGER,
-  comment TEXT,
-  string TEXT
-);
-
-CREATE TABLE string_ja (
-  id INTEGER,
-  comment TEXT,
-  string TEXT
 );
 
 CREATE TABLE font (

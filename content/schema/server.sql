@@ -3,6 +3,8 @@
 -- that the game database keeps as text ids are plain UTF-8 texts here.
 -- No keys or constraints are declared: readers rely on none, and the row order
 -- of the shipped files (insertion order) is part of their content.
+-- Tables defined alike in the game database are in static_shared.sql, which
+-- the build runs first.
 
 -- Items, costumes and crafting
 CREATE TABLE item (
@@ -39,83 +41,7 @@ CREATE TABLE costume_info (
   enable_dyeing INTEGER
 );
 
-CREATE TABLE making_item_info (
-  item_id INTEGER,
-  price INTEGER,
-  making_time INTEGER,
-  level_min INTEGER
-);
-
-CREATE TABLE making_ingredient_items (
-  item_id INTEGER,
-  ingredient_item_id INTEGER,
-  number_of_required INTEGER
-);
-
-CREATE TABLE order_item_set (
-  order_sheet_id INTEGER,
-  order_item_id INTEGER
-);
-
-CREATE TABLE costume_dyeing_info (
-  item_id INTEGER,
-  dyeing_id INTEGER,
-  rare INTEGER,
-  color_r INTEGER,
-  color_g INTEGER,
-  color_b INTEGER,
-  color_a INTEGER,
-  price INTEGER,
-  level_min INTEGER
-);
-
-CREATE TABLE hair_dyeing_info (
-  char_id INTEGER,
-  hair_id INTEGER,
-  dyeing_id INTEGER,
-  rare INTEGER,
-  color_r INTEGER,
-  color_g INTEGER,
-  color_b INTEGER,
-  color_a INTEGER,
-  price INTEGER,
-  level_min INTEGER
-);
-
-CREATE TABLE char_hair_style_info (
-  char_id INTEGER,
-  hair_id INTEGER,
-  rare INTEGER,
-  price INTEGER,
-  level_min INTEGER
-);
-
-CREATE TABLE random_price_cfg (
-  costume_dyeing_random_price INTEGER,
-  hair_dyeing_random_price INTEGER,
-  char_hair_style_random_price INTEGER
-);
-
 -- Shops, lotteries and decks
-CREATE TABLE cash_shop (
-  id INTEGER,
-  money REAL,
-  cash INTEGER
-);
-
-CREATE TABLE gold_shop (
-  id INTEGER,
-  money REAL,
-  gold INTEGER
-);
-
-CREATE TABLE lottery_machine_info (
-  id INTEGER,
-  gold INTEGER,
-  cash INTEGER,
-  token INTEGER
-);
-
 CREATE TABLE lottery_hair_list (
   char_id INTEGER,
   hair_id INTEGER,
@@ -141,11 +67,6 @@ CREATE TABLE lottery_egg_list (
   lottery_type INTEGER
 );
 
-CREATE TABLE deck_info (
-  id INTEGER,
-  size INTEGER
-);
-
 -- Pets, monsters and skills
 CREATE TABLE pet_info (
   type INTEGER,
@@ -158,45 +79,6 @@ CREATE TABLE pet_info (
   mating_count INTEGER,
   cost INTEGER,
   attribute INTEGER
-);
-
-CREATE TABLE reference_pet_list (
-  id INTEGER,
-  type INTEGER,
-  cms1 INTEGER, cms2 INTEGER, cms3 INTEGER, cms4 INTEGER,
-  cms5 INTEGER, cms6 INTEGER, cms7 INTEGER, cms8 INTEGER,
-  cms9 INTEGER, cms10 INTEGER, cms11 INTEGER, cms12 INTEGER,
-  cms13 INTEGER, cms14 INTEGER, cms15 INTEGER, cms16 INTEGER,
-  cms17 INTEGER, cms18 INTEGER, cms19 INTEGER, cms20 INTEGER,
-  cms21 INTEGER, cms22 INTEGER,
-  sex_cms INTEGER,
-  types_of_sex_cms INTEGER,
-  x_inactivation_info INTEGER,
-  xir1 REAL, xir2 REAL, xir3 REAL, xir4 REAL,
-  xir5 REAL, xir6 REAL, xir7 REAL, xir8 REAL,
-  xir9 REAL, xir10 REAL, xir11 REAL, xir12 REAL,
-  xir13 REAL, xir14 REAL, xir15 REAL, xir16 REAL,
-  attribute INTEGER
-);
-
-CREATE TABLE monster_info (
-  id INTEGER,
-  refer_pet_id INTEGER,
-  max_hp INTEGER,
-  max_mp INTEGER,
-  exp INTEGER,
-  striking_power INTEGER,
-  defensive_power INTEGER,
-  agility INTEGER,
-  min_level INTEGER,
-  max_level INTEGER,
-  item_list TEXT,
-  item_drop_rate TEXT,
-  skill_list TEXT,
-  region_list TEXT,
-  emergence_rate TEXT,
-  gold INTEGER,
-  cash INTEGER
 );
 
 CREATE TABLE skill_info_of_skill_db (
@@ -214,36 +96,6 @@ CREATE TABLE skill_info_of_skill_db (
   style INTEGER
 );
 
-CREATE TABLE skill_info_of_pet (
-  pet_type INTEGER,
-  skill_id INTEGER,
-  skill_level INTEGER,
-  gene_info TEXT                    -- NULL: granted without a gene condition
-);
-
-CREATE TABLE pet_stat_table (
-  type INTEGER,
-  hp INTEGER,
-  mp INTEGER,
-  striking_power INTEGER,
-  defensive_power INTEGER,
-  agility INTEGER,
-  ability_point INTEGER
-);
-
-CREATE TABLE dragon_nurturing_elements (
-  hunger INTEGER,
-  stress INTEGER,
-  cleanliness INTEGER,
-  loyalty INTEGER
-);
-
-CREATE TABLE health_info (
-  attr INTEGER,
-  name INTEGER,            -- text id
-  cure_time INTEGER
-);
-
 CREATE TABLE dragon_habitat (
   id INTEGER,
   mating_delay INTEGER,
@@ -257,16 +109,6 @@ CREATE TABLE dragon_habitat (
 );
 
 -- Assistant and characters
-CREATE TABLE assistant_level_stat_table (
-  level INTEGER,
-  hp INTEGER,
-  mp INTEGER,
-  striking_power INTEGER,
-  defensive_power INTEGER,
-  agility INTEGER,
-  ability_point INTEGER
-);
-
 CREATE TABLE character_info (
   id INTEGER,
   name TEXT
@@ -311,15 +153,6 @@ CREATE TABLE free_activities_region_exp_list (
   weighted_value INTEGER
 );
 
-CREATE TABLE cultivation_list (
-  id INTEGER,
-  item_id INTEGER,
-  upgrade_gold INTEGER,
-  complete_gold INTEGER,
-  delay INTEGER,
-  info TEXT                -- harvest count per level, "," separated
-);
-
 -- Server settings and daily rewards
 CREATE TABLE mailbox_info (
   minute_to_keep INTEGER,
@@ -332,14 +165,3 @@ CREATE TABLE comp_of_every_day (
 );
 
 -- Texts (the first loading pass reads the string table of the language here)
-CREATE TABLE string_en (
-  id INTEGER,
-  comment TEXT,
-  string TEXT
-);
-
-CREATE TABLE string_ja (
-  id INTEGER,
-  comment TEXT,
-  string TEXT
-);

@@ -34,8 +34,8 @@ public:
         : m_gamePath(m_dir.File("brisale.db")), m_serverPath(m_dir.File("server.db")),
           m_userPath(m_dir.File("user.db"))
     {
-        Run(m_gamePath, ReadSchema("brisale.sql"));
-        Run(m_serverPath, ReadSchema("server.sql"));
+        Run(m_gamePath, ReadSchema("static_shared.sql") + ReadSchema("brisale.sql"));
+        Run(m_serverPath, ReadSchema("static_shared.sql") + ReadSchema("server.sql"));
         Run(m_userPath, ReadSchema("user.sql"));
         // Two languages whose text tables exist in both files.
         Game("insert into language values (2, 1, 'string_en'), (3, 2, 'string_ja');");
