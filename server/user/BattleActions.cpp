@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace Lumra {
@@ -311,16 +312,55 @@ bool cBattleCmd::EventBattleAttack(bool side, BattleTeam& team, BattleTeam& oppo
     return true;
 }
 
-int cBattleCmd::UseSkill(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands)
+// One use of a chosen skill: who uses it on whom, with what multiplier; the
+// handler of its kind fills the command and the hit flags.
+struct cBattleCmd::SkillUse {
+    BattleTeam& team;
+    BattleTeam& opponents;
+    BattleUnit& x;     // the user
+    BattleUnit& t;     // the current target
+    std::uint32_t skill;
+    std::uint32_t kind;
+    float multiplier;
+    const SkillInfo* info;
+    std::uint32_t flags = 0;
+};
+
+struct cBattleCmd::SkillKindRow {
+    std::uint32_t kinds; // a use of any of these kinds
+    BattleCommand (cBattleCmd::*handler)(SkillUse&);
+};
+
+// Kinds with a handler; a chosen skill of any other kind fails the action.
+std::span<const cBattleCmd::SkillKindRow> cBattleCmd::SkillKinds()
+{
+    static const SkillKindRow rows[] = {
+        {0x2, &cBattleCmd::AttackOne},
+        {0x4, &cBattleCmd::AttackAll},
+        {0x8 | 0x10, &cBattleCmd::Drain},
+        {kSleep | kParalysis | kSilence, &cBattleCmd::AilTarget},
+        {0x100, &cBattleCmd::ReviveOne},
+        {0x200, &cBattleCmd::ReviveAll},
+        {kAttackBoost | kInvincible | kReflection, &cBattleCmd::BoostSelf},
+        {0x800, &cBattleCmd::HealOne},
+        {0x1000, &cBattleCmd::HealAll},
+        {0x400000 | 0x800000 | 0x1000000, &cBattleCmd::CureOneAilment},
+        {0x2000000, &cBattleCmd::CureAllAilments},
+        {kInstantKill, &cBattleCmd::InstantKill},
+    };
+    return rows;
+}
+
+bool cBattleCmd::ChooseSkill(BattleTeam& team, BattleTeam& opponents, std::uint32_t& chosen)
 {
     cRandomSource& rng = Rng();
     if (rng.Next() % 3 != 0) {
-        return 0;
+        return false;
     }
     BattleUnit& x = team.units[team.current];
     BattleUnit& t = opponents.units[opponents.current];
     if (x.skill_levels.empty()) {
-        return 0;
+        return false;
     }
 
     // Kinds that make no sense now: healing with nobody hurt, revival with
@@ -383,201 +423,221 @@ int cBattleCmd::UseSkill(bool side, BattleTeam& team, BattleTeam& opponents, std
         }
     }
     if (candidates.empty()) {
+        return false;
+    }
+    chosen = candidates[static_cast<std::size_t>(rng.Next()) % candidates.size()];
+    return true;
+}
+
+int cBattleCmd::UseSkill(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands)
+{
+    std::uint32_t s = 0;
+    if (!ChooseSkill(team, opponents, s)) {
         return 0;
     }
-    const std::uint32_t s = candidates[static_cast<std::size_t>(rng.Next()) % candidates.size()];
+    const SkillTable& table = Skills();
     const std::uint32_t k = KindOf(s);
-    const float m = GetDamageMultiplier(table, k, x.skills);
+    const float m = GetDamageMultiplier(table, k, team.units[team.current].skills);
     const SkillInfo* info = s < table.size() ? &table[s] : nullptr;
+    BattleUnit& x = team.units[team.current];
     x.status.current_mp = Lower(x.status.current_mp, info ? info->usage : 0);
 
-    const std::size_t a = team.current;
-    const std::size_t ti = opponents.current;
-    BattleCommand cmd;
-    std::uint32_t flags = 0;
-    switch (k) {
-    case 0x2: {
-        float mult = 0.0f;
-        if (RollEvasion(x, t)) {
-            flags |= kActorEvaded;
-        } else {
-            const auto [critical, bonus] = RollCritical(team, x);
-            if (critical) {
-                flags |= kActorCritical;
-            }
-            mult = m + bonus;
-        }
-        const std::int32_t damage = Amount(CalcSkillValue(table, s, t, x, rng), mult);
-        cmd = {kCmdSkillAttack, 0, SkillTarget(s, ti), static_cast<std::uint32_t>(damage), 0};
-        t.status.current_hp = Lower(t.status.current_hp, damage);
-        break;
-    }
-    case 0x4: {
-        std::uint32_t d[4] = {};
-        float bonuses = 0.0f;
-        for (std::size_t i = 0; i < 4 && i < opponents.units.size(); ++i) {
-            BattleUnit& u = opponents.units[i];
-            float mult = 0.0f;
-            if (RollEvasion(x, u)) {
-                flags |= kActorEvaded >> i;
-            } else {
-                const auto [critical, bonus] = RollCritical(team, x);
-                if (critical) {
-                    flags |= kActorCritical >> i;
-                }
-                // Bonuses add up over the targets of one use.
-                bonuses += bonus;
-                mult = m + bonuses;
-            }
-            d[i] = static_cast<std::uint32_t>(Amount(CalcSkillValue(table, s, u, x, rng), mult)) & 0xFFFF;
-            u.status.current_hp = Lower(u.status.current_hp, d[i]);
-        }
-        cmd = {kCmdSkillAttack, 0, SkillTarget(s, 0xFFFF), PackPair(d[0], d[1]), PackPair(d[2], d[3])};
-        break;
-    }
-    case 0x8:
-    case 0x10: {
-        const bool hp = k == 0x8;
-        std::int32_t v = Amount(CalcSkillValue(table, s, t, x, rng), m);
-        std::int32_t& theirs = hp ? t.status.current_hp : t.status.current_mp;
-        std::int32_t& mine = hp ? x.status.current_hp : x.status.current_mp;
-        const std::int32_t myMax = hp ? x.status.max_hp : x.status.max_mp;
-        v = std::max(std::min(v, theirs), 0);
-        cmd = {kCmdDrain, 0, SkillTarget(s, ti), static_cast<std::uint32_t>(v), 0};
-        theirs = Lower(theirs, v);
-        mine = Raise(mine, v, myMax);
-        break;
-    }
-    case kSleep:
-    case kParalysis:
-    case kSilence: {
-        const std::uint32_t d = info->cool_time;
-        cmd = {kCmdTargetEffect, 0, SkillTarget(s, ti), d, 0};
-        AddEffect(t, opponents.turn + d, s);
-        break;
-    }
-    case 0x100: {
-        std::size_t idx = 0;
-        for (std::size_t i = 0; i < team.units.size(); ++i) {
-            if (team.units[i].status.current_hp == 0) {
-                idx = i;
-                break;
-            }
-        }
-        BattleUnit& u = team.units[idx];
-        const std::int32_t v = Amount(CalcSkillValue(table, s, u, x, rng), m);
-        cmd = {kCmdRevive, 0, SkillTarget(s, idx), static_cast<std::uint32_t>(v), 0};
-        u.status.current_hp = Raise(u.status.current_hp, v, u.status.max_hp);
-        break;
-    }
-    case 0x200: {
-        const std::int32_t v = Amount(CalcSkillValue(table, s, x, x, rng), m);
-        cmd = {kCmdRevive, 0, SkillTarget(s, 0xFFFF), static_cast<std::uint32_t>(v), 0};
-        for (BattleUnit& u : team.units) {
-            if (u.status.current_hp <= 0) {
-                u.status.current_hp = Raise(u.status.current_hp, v, u.status.max_hp);
-            }
-        }
-        break;
-    }
-    case kAttackBoost:
-    case kInvincible:
-    case kReflection: {
-        const std::uint32_t d = Game().GetSkillCoolTime(s);
-        cmd = {kCmdSelfEffect, 0, SkillTarget(s, 1), d, 0};
-        AddEffect(x, team.turn + d, s);
-        break;
-    }
-    case 0x800: {
-        std::size_t idx = 0;
-        float lowest = 1.0f;
-        for (std::size_t i = 0; i < team.units.size(); ++i) {
-            const DragonStatus& st = team.units[i].status;
-            if (IsDown(team.units[i]) || st.current_hp == st.max_hp || st.max_hp <= 0) {
-                continue;
-            }
-            const float ratio = Ratio(st.current_hp, st.max_hp);
-            if (ratio < lowest) {
-                lowest = ratio;
-                idx = i;
-            }
-        }
-        BattleUnit& u = team.units[idx];
-        const std::int32_t v = Amount(CalcSkillValue(table, s, u, x, rng), m);
-        cmd = {kCmdHeal, 0, SkillTarget(s, idx), static_cast<std::uint32_t>(v), 0};
-        u.status.current_hp = Raise(u.status.current_hp, v, u.status.max_hp);
-        break;
-    }
-    case 0x1000: {
-        std::uint32_t h[4] = {};
-        const std::size_t count = std::min<std::size_t>(4, team.units.size());
-        for (std::size_t i = 0; i < count; ++i) {
-            h[i] = static_cast<std::uint32_t>(Amount(CalcSkillValue(table, s, team.units[i], x, rng), m)) & 0xFFFF;
-        }
-        cmd = {kCmdHeal, 0, SkillTarget(s, 0xFFFF), PackPair(h[0], h[1]), PackPair(h[2], h[3])};
-        for (std::size_t i = 0; i < count; ++i) {
-            BattleUnit& u = team.units[i];
-            if (!IsDown(u)) {
-                u.status.current_hp = Raise(u.status.current_hp, h[i], u.status.max_hp);
-            }
-        }
-        break;
-    }
-    case 0x400000:
-    case 0x800000:
-    case 0x1000000: {
-        const std::uint32_t cured = k == 0x400000 ? kSleep : k == 0x800000 ? kParalysis : kSilence;
-        std::size_t idx = 0;
-        std::uint32_t code = 0;
-        for (std::size_t i = 0; i < team.units.size() && code == 0; ++i) {
-            auto& effects = team.units[i].skills;
-            const auto it = std::find_if(effects.begin(), effects.end(),
-                                         [&](const DragonSkill& e) { return KindOf(e.skill_id) == cured; });
-            if (it != effects.end()) {
-                effects.erase(it);
-                idx = i;
-                code = AilmentCode(cured);
-            }
-        }
-        cmd = {kCmdCure, 0, SkillTarget(s, idx), code, 0};
-        break;
-    }
-    case 0x2000000: {
-        std::size_t idx = 0;
-        std::uint32_t code = 0;
-        for (std::size_t i = 0; i < team.units.size() && code == 0; ++i) {
-            auto& effects = team.units[i].skills;
-            const auto it = std::find_if(effects.begin(), effects.end(),
-                                         [&](const DragonSkill& e) { return (KindOf(e.skill_id) & kAilments) != 0; });
-            if (it != effects.end()) {
-                code = AilmentCode(KindOf(it->skill_id));
-                idx = i;
-                std::erase_if(effects, [&](const DragonSkill& e) { return (KindOf(e.skill_id) & kAilments) != 0; });
-            }
-        }
-        cmd = {kCmdCure, 0, SkillTarget(s, idx), code, 0};
-        break;
-    }
-    case kInstantKill: {
-        const std::int32_t before = t.status.current_hp;
-        std::int32_t v = 0;
-        if (RollPassive4000000(table, x, rng)) {
-            flags |= kActorCritical;
-            v = std::max(before, 0);
-        } else {
-            flags |= kActorEvaded;
-        }
-        cmd = {kCmdSkillAttack, 0, SkillTarget(s, ti), static_cast<std::uint32_t>(v),
-               static_cast<std::uint32_t>(before)};
-        t.status.current_hp = Lower(t.status.current_hp, v);
-        break;
-    }
-    default:
+    const std::span<const SkillKindRow> rows = SkillKinds();
+    const auto row = std::find_if(rows.begin(), rows.end(), [k](const SkillKindRow& r) {
+        // A kind is one bit; a value with several bits has no handler.
+        return k != 0 && (k & (k - 1)) == 0 && (r.kinds & k) != 0;
+    });
+    if (row == rows.end()) {
         return -1;
     }
-    cmd.actor = Actor(side, a) | flags;
+    SkillUse use{team, opponents, x, opponents.units[opponents.current], s, k, m, info};
+    BattleCommand cmd = (this->*row->handler)(use);
+    cmd.actor = Actor(side, team.current) | use.flags;
     commands.push_back(cmd);
     return 1;
+}
+
+BattleCommand cBattleCmd::AttackOne(SkillUse& use)
+{
+    float mult = 0.0f;
+    if (RollEvasion(use.x, use.t)) {
+        use.flags |= kActorEvaded;
+    } else {
+        const auto [critical, bonus] = RollCritical(use.team, use.x);
+        if (critical) {
+            use.flags |= kActorCritical;
+        }
+        mult = use.multiplier + bonus;
+    }
+    const std::int32_t damage = Amount(CalcSkillValue(Skills(), use.skill, use.t, use.x, Rng()), mult);
+    use.t.status.current_hp = Lower(use.t.status.current_hp, damage);
+    return {kCmdSkillAttack, 0, SkillTarget(use.skill, use.opponents.current), static_cast<std::uint32_t>(damage), 0};
+}
+
+BattleCommand cBattleCmd::AttackAll(SkillUse& use)
+{
+    std::uint32_t d[4] = {};
+    float bonuses = 0.0f;
+    for (std::size_t i = 0; i < 4 && i < use.opponents.units.size(); ++i) {
+        BattleUnit& u = use.opponents.units[i];
+        float mult = 0.0f;
+        if (RollEvasion(use.x, u)) {
+            use.flags |= kActorEvaded >> i;
+        } else {
+            const auto [critical, bonus] = RollCritical(use.team, use.x);
+            if (critical) {
+                use.flags |= kActorCritical >> i;
+            }
+            // Bonuses add up over the targets of one use.
+            bonuses += bonus;
+            mult = use.multiplier + bonuses;
+        }
+        d[i] = static_cast<std::uint32_t>(Amount(CalcSkillValue(Skills(), use.skill, u, use.x, Rng()), mult)) & 0xFFFF;
+        u.status.current_hp = Lower(u.status.current_hp, d[i]);
+    }
+    return {kCmdSkillAttack, 0, SkillTarget(use.skill, 0xFFFF), PackPair(d[0], d[1]), PackPair(d[2], d[3])};
+}
+
+BattleCommand cBattleCmd::Drain(SkillUse& use)
+{
+    const bool hp = use.kind == 0x8;
+    std::int32_t v = Amount(CalcSkillValue(Skills(), use.skill, use.t, use.x, Rng()), use.multiplier);
+    std::int32_t& theirs = hp ? use.t.status.current_hp : use.t.status.current_mp;
+    std::int32_t& mine = hp ? use.x.status.current_hp : use.x.status.current_mp;
+    const std::int32_t myMax = hp ? use.x.status.max_hp : use.x.status.max_mp;
+    v = std::max(std::min(v, theirs), 0);
+    theirs = Lower(theirs, v);
+    mine = Raise(mine, v, myMax);
+    return {kCmdDrain, 0, SkillTarget(use.skill, use.opponents.current), static_cast<std::uint32_t>(v), 0};
+}
+
+BattleCommand cBattleCmd::AilTarget(SkillUse& use)
+{
+    const std::uint32_t d = use.info->cool_time;
+    AddEffect(use.t, use.opponents.turn + d, use.skill);
+    return {kCmdTargetEffect, 0, SkillTarget(use.skill, use.opponents.current), d, 0};
+}
+
+BattleCommand cBattleCmd::ReviveOne(SkillUse& use)
+{
+    std::size_t idx = 0;
+    for (std::size_t i = 0; i < use.team.units.size(); ++i) {
+        if (use.team.units[i].status.current_hp == 0) {
+            idx = i;
+            break;
+        }
+    }
+    BattleUnit& u = use.team.units[idx];
+    const std::int32_t v = Amount(CalcSkillValue(Skills(), use.skill, u, use.x, Rng()), use.multiplier);
+    u.status.current_hp = Raise(u.status.current_hp, v, u.status.max_hp);
+    return {kCmdRevive, 0, SkillTarget(use.skill, idx), static_cast<std::uint32_t>(v), 0};
+}
+
+BattleCommand cBattleCmd::ReviveAll(SkillUse& use)
+{
+    const std::int32_t v = Amount(CalcSkillValue(Skills(), use.skill, use.x, use.x, Rng()), use.multiplier);
+    for (BattleUnit& u : use.team.units) {
+        if (u.status.current_hp <= 0) {
+            u.status.current_hp = Raise(u.status.current_hp, v, u.status.max_hp);
+        }
+    }
+    return {kCmdRevive, 0, SkillTarget(use.skill, 0xFFFF), static_cast<std::uint32_t>(v), 0};
+}
+
+BattleCommand cBattleCmd::BoostSelf(SkillUse& use)
+{
+    const std::uint32_t d = Game().GetSkillCoolTime(use.skill);
+    AddEffect(use.x, use.team.turn + d, use.skill);
+    return {kCmdSelfEffect, 0, SkillTarget(use.skill, 1), d, 0};
+}
+
+BattleCommand cBattleCmd::HealOne(SkillUse& use)
+{
+    std::size_t idx = 0;
+    float lowest = 1.0f;
+    for (std::size_t i = 0; i < use.team.units.size(); ++i) {
+        const DragonStatus& st = use.team.units[i].status;
+        if (IsDown(use.team.units[i]) || st.current_hp == st.max_hp || st.max_hp <= 0) {
+            continue;
+        }
+        const float ratio = Ratio(st.current_hp, st.max_hp);
+        if (ratio < lowest) {
+            lowest = ratio;
+            idx = i;
+        }
+    }
+    BattleUnit& u = use.team.units[idx];
+    const std::int32_t v = Amount(CalcSkillValue(Skills(), use.skill, u, use.x, Rng()), use.multiplier);
+    u.status.current_hp = Raise(u.status.current_hp, v, u.status.max_hp);
+    return {kCmdHeal, 0, SkillTarget(use.skill, idx), static_cast<std::uint32_t>(v), 0};
+}
+
+BattleCommand cBattleCmd::HealAll(SkillUse& use)
+{
+    std::uint32_t h[4] = {};
+    const std::size_t count = std::min<std::size_t>(4, use.team.units.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        h[i] = static_cast<std::uint32_t>(
+                   Amount(CalcSkillValue(Skills(), use.skill, use.team.units[i], use.x, Rng()), use.multiplier)) &
+               0xFFFF;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        BattleUnit& u = use.team.units[i];
+        if (!IsDown(u)) {
+            u.status.current_hp = Raise(u.status.current_hp, h[i], u.status.max_hp);
+        }
+    }
+    return {kCmdHeal, 0, SkillTarget(use.skill, 0xFFFF), PackPair(h[0], h[1]), PackPair(h[2], h[3])};
+}
+
+BattleCommand cBattleCmd::CureOneAilment(SkillUse& use)
+{
+    const std::uint32_t cured = use.kind == 0x400000 ? kSleep : use.kind == 0x800000 ? kParalysis : kSilence;
+    std::size_t idx = 0;
+    std::uint32_t code = 0;
+    for (std::size_t i = 0; i < use.team.units.size() && code == 0; ++i) {
+        auto& effects = use.team.units[i].skills;
+        const auto it = std::find_if(effects.begin(), effects.end(),
+                                     [&](const DragonSkill& e) { return KindOf(e.skill_id) == cured; });
+        if (it != effects.end()) {
+            effects.erase(it);
+            idx = i;
+            code = AilmentCode(cured);
+        }
+    }
+    return {kCmdCure, 0, SkillTarget(use.skill, idx), code, 0};
+}
+
+BattleCommand cBattleCmd::CureAllAilments(SkillUse& use)
+{
+    std::size_t idx = 0;
+    std::uint32_t code = 0;
+    for (std::size_t i = 0; i < use.team.units.size() && code == 0; ++i) {
+        auto& effects = use.team.units[i].skills;
+        const auto it = std::find_if(effects.begin(), effects.end(),
+                                     [&](const DragonSkill& e) { return (KindOf(e.skill_id) & kAilments) != 0; });
+        if (it != effects.end()) {
+            code = AilmentCode(KindOf(it->skill_id));
+            idx = i;
+            std::erase_if(effects, [&](const DragonSkill& e) { return (KindOf(e.skill_id) & kAilments) != 0; });
+        }
+    }
+    return {kCmdCure, 0, SkillTarget(use.skill, idx), code, 0};
+}
+
+BattleCommand cBattleCmd::InstantKill(SkillUse& use)
+{
+    const std::int32_t before = use.t.status.current_hp;
+    std::int32_t v = 0;
+    if (RollPassive4000000(Skills(), use.x, Rng())) {
+        use.flags |= kActorCritical;
+        v = std::max(before, 0);
+    } else {
+        use.flags |= kActorEvaded;
+    }
+    use.t.status.current_hp = Lower(use.t.status.current_hp, v);
+    return {kCmdSkillAttack, 0, SkillTarget(use.skill, use.opponents.current), static_cast<std::uint32_t>(v),
+            static_cast<std::uint32_t>(before)};
 }
 
 bool cBattleCmd::WakeTarget(bool side, BattleTeam& team, BattleTeam& opponents,

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,27 @@ public:
     bool ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands);
     bool RollEvasion(const BattleUnit& attacker, const BattleUnit& target);
     std::pair<bool, float> RollCritical(const BattleTeam& team, const BattleUnit& attacker);
+
+    struct SkillUse;
+
+private:
+    // The skill the acting unit uses this turn, if it uses one (draws first).
+    bool ChooseSkill(BattleTeam& team, BattleTeam& opponents, std::uint32_t& chosen);
+    // Skill kinds and their handlers.
+    struct SkillKindRow;
+    static std::span<const SkillKindRow> SkillKinds();
+    BattleCommand AttackOne(SkillUse& use);
+    BattleCommand AttackAll(SkillUse& use);
+    BattleCommand Drain(SkillUse& use);
+    BattleCommand AilTarget(SkillUse& use);
+    BattleCommand ReviveOne(SkillUse& use);
+    BattleCommand ReviveAll(SkillUse& use);
+    BattleCommand BoostSelf(SkillUse& use);
+    BattleCommand HealOne(SkillUse& use);
+    BattleCommand HealAll(SkillUse& use);
+    BattleCommand CureOneAilment(SkillUse& use);
+    BattleCommand CureAllAilments(SkillUse& use);
+    BattleCommand InstantKill(SkillUse& use);
 
 private:
     const cGameManager& Game() const;
