@@ -112,7 +112,7 @@ bool GetMatchCharacters(std::uint32_t userId, std::uint16_t serverNum, std::uint
     if (!Format(sql,
                 u"select find.user_id, find.pc_server_num, find.pc_char_slot_num, find.id, find.level, "
                 u"find.arena_point from (select distinct user_id, pc_server_num, pc_char_slot_num, id, level, "
-                u"arena_point from assistant_info natural join user_deck_info where pet_id and deck_id = %u and "
+                u"arena_point from assistant_info natural join user_deck_info where pet_id is not null and deck_id = %u and "
                 u"level >= %u and level <= %u %s and (not (user_id = %u and pc_server_num = %u))) as find "
                 u"ORDER BY %s LIMIT %u;",
                 0u, minLevel, maxLevel, filter, userId, serverNum, u"random()", 10u) ||

@@ -156,10 +156,12 @@ bool ReadCostumes(const sKey& key, std::uint32_t assistantId, std::array<Costume
            });
 }
 
-// The dragon at the first filled position of the selected deck; 0 for none.
-bool ReadLeaderDragonId(const sKey& key, std::uint32_t& dragonId)
+// The dragon at the first filled position of the selected deck. Dragon ids
+// start at 0, so an empty position is told by its NULL, not by the id.
+bool ReadLeaderDragonId(const sKey& key, std::uint32_t& dragonId, bool& found)
 {
     dragonId = 0;
+    found = false;
     std::uint32_t deckId = 0;
     std::u16string sql;
     if (!Format(sql, u"select sel_deck_id from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;",
@@ -173,9 +175,9 @@ bool ReadLeaderDragonId(const sKey& key, std::uint32_t& dragonId)
                   u"and pc_char_slot_num = %u ORDER BY deck_id, deck_index;",
                   key.user, key.server, key.slot) &&
            ForEachRow(sql, [&](const cSQLStatement& st) {
-               const std::uint32_t petId = ColU32(st, 2);
-               if (dragonId == 0 && static_cast<std::int16_t>(ColU32(st, 0)) == selected && petId != 0) {
-                   dragonId = petId;
+               if (!found && static_cast<std::int16_t>(ColU32(st, 0)) == selected && !st.IsNull(2)) {
+                   dragonId = ColU32(st, 2);
+                   found = true;
                }
            });
 }
@@ -289,10 +291,11 @@ bool GetFriendDetail(FriendInfo& info)
     }
     info.has_leader = 0;
     std::uint32_t leaderId = 0;
-    if (!ReadLeaderDragonId(key, leaderId)) {
+    bool hasLeader = false;
+    if (!ReadLeaderDragonId(key, leaderId, hasLeader)) {
         return false;
     }
-    if (leaderId != 0) {
+    if (hasLeader) {
         if (!ReadLeaderDragon(key, leaderId, info)) {
             return false;
         }

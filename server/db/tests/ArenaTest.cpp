@@ -84,6 +84,16 @@ TEST_F(ArenaTest, MatchingTakesDeckZeroFightersInTheWindowOutsideOwnAccount)
     EXPECT_TRUE(rows.empty()) << "naming one's own account is never matched";
 }
 
+TEST_F(ArenaTest, DragonZeroInDeckZeroIsAFighter)
+{
+    AddCharacter(1, 1, 0, "Me", 50);
+    AddCharacter(2, 1, 0, "Bea", 50);
+    AddDeckDragon(2, 1, 0, 0, "0"); // the starting dragon of an account's first character
+    std::vector<MatchCharacterInfo> rows;
+    ASSERT_TRUE(DB::GetMatchCharacters(1, 1, 1, 149, rows));
+    EXPECT_EQ(Users(rows), (std::set<unsigned>{2}));
+}
+
 TEST_F(ArenaTest, MatchingGivesAtMostTenInRandomOrder)
 {
     for (unsigned user = 10; user < 40; ++user) {

@@ -55,4 +55,25 @@ TEST_F(DecksDb, PositionsAreStoredReadUpdatedAndCleared)
     EXPECT_EQ(read, (std::vector<DeckSlot>{Slot(0, 0, 8, false, true)})) << "other characters keep theirs";
 }
 
+// Dragon ids start at 0: dragon 0 in a position is a dragon, not an empty place.
+TEST_F(DecksDb, DragonZeroLeadsAndIsKeptThroughEveryWrite)
+{
+    ASSERT_TRUE(DB::InsertUserDeckInfo(1, 2, 3, {Slot(0, 0, 0, false, true), Slot(0, 1, 0, true, false)}));
+    EXPECT_EQ(Scalar("select ifnull(pet_id, 'null') || '/' || ifnull(leader, 'null') from user_deck_info "
+                     "where deck_index = 0"),
+              "0/1");
+    EXPECT_EQ(Scalar("select ifnull(pet_id, 'null') || '/' || ifnull(leader, 'null') from user_deck_info "
+                     "where deck_index = 1"),
+              "null/null");
+    std::vector<DeckSlot> read;
+    ASSERT_TRUE(DB::GetUserDeckInfo(1, 2, 3, read));
+    EXPECT_EQ(read, (std::vector<DeckSlot>{Slot(0, 0, 0, false, true), Slot(0, 1, 0, true, false)}));
+
+    // Moved to the second position and leading there; the first emptied.
+    ASSERT_TRUE(DB::UpdateDeckInfo(1, 2, 3, {Slot(0, 0, 0, true, false), Slot(0, 1, 0, false, true)}));
+    ASSERT_TRUE(DB::GetUserDeckInfo(1, 2, 3, read));
+    EXPECT_EQ(read, (std::vector<DeckSlot>{Slot(0, 0, 0, true, false), Slot(0, 1, 0, false, true)}));
+    EXPECT_EQ(Count("user_deck_info where pet_id = 0 and leader = 1 and deck_index = 1"), 1);
+}
+
 } // namespace Lumra

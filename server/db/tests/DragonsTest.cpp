@@ -261,16 +261,25 @@ TEST_F(DragonsDb, LeavingDragonTakesEverythingOfItsOwnServerOnly)
 
 TEST_F(DragonsDb, ReferencePetsOfferedByType)
 {
-    std::vector<std::uint16_t> ids{99};
-    ASSERT_TRUE(DB::GetReferencePetIDList(1, ids));
-    const std::string expected = Scalar("select group_concat(id) from (select id from reference_pet_list where "
-                                        "type = 1 and (attribute & 1) order by rowid)");
-    std::string got;
-    for (std::uint16_t id : ids) {
-        got += (got.empty() ? "" : ",") + std::to_string(id);
+    // Only rows of the asked type whose attribute has bit 0 (sold at the egg
+    // shop) are offered, in table order. The shipped rows: type 1 holds 0
+    // (attribute 0), 1 and 2 (1); type 2 holds 3 (1) and 4 (5); type 3 holds
+    // 5 (1), 6 (4) and 14 (2); type 4 holds only the wild 10 (2).
+    const struct {
+        std::uint16_t type;
+        std::vector<std::uint16_t> ids;
+    } cases[] = {
+        {1, {1, 2}},
+        {2, {3, 4}},
+        {3, {5}},
+        {4, {}},
+        {999, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint16_t> ids{99};
+        ASSERT_TRUE(DB::GetReferencePetIDList(c.type, ids));
+        EXPECT_EQ(ids, c.ids) << "type " << c.type;
     }
-    EXPECT_EQ(got, expected);
-    EXPECT_FALSE(got.empty());
 
     ReferencePetInfo info;
     EXPECT_FALSE(DB::GetReferencePetInfo(999999, info));

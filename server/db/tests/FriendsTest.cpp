@@ -163,6 +163,23 @@ TEST_F(FriendsTest, NoLeaderWhenTheSelectedDeckHoldsNoDragon)
     EXPECT_EQ(list[0].dragon_count, 1u);
 }
 
+// Dragon ids start at 0: the first character's starting dragon leads with id 0.
+TEST_F(FriendsTest, DragonZeroLeadsLikeAnyOther)
+{
+    AddDragon(2, 0, 0);
+    AddDragon(2, 0, 5);
+    AddDeckSlot(2, 0, 1, 0, "0");
+    AddDeckSlot(2, 0, 1, 1, "5");
+    ASSERT_TRUE(DB::SetInviteFriend(Relation(1, 2)));
+    const auto list = ListOf(1);
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list[0].has_leader, 1);
+    EXPECT_EQ(list[0].leader_dragon_id, 0u);
+    EXPECT_EQ(list[0].leader_type, 2);
+    EXPECT_EQ(list[0].leader_status.current_hp, 80);
+    EXPECT_EQ(list[0].leader_genome.cms[0], 65537u);
+}
+
 TEST_F(FriendsTest, DetailReadFailuresFailTheList)
 {
     ASSERT_TRUE(DB::SetInviteFriend(Relation(1, 2)));

@@ -122,6 +122,68 @@ TEST_F(DeckCultivationRequests, DeckSetupChecksLeadersDragonsAndBody)
     EXPECT_EQ(user->GetUserDeckList(), before);
 }
 
+// Dragon ids start at 0: a new account's first character leads with dragon 0,
+// which must work as a deck leader like any other dragon.
+TEST_F(DeckCultivationRequests, DragonZeroLeadsThroughSettingSelectingAndReloading)
+{
+    const std::vector<DeckInfo>& decks = cSingleTone<cGameManager>::GetInstance()->Decks();
+    ASSERT_GE(decks.size(), 2u);
+    ASSERT_GE(decks[0].size, 2u);
+    const auto first = static_cast<std::int16_t>(decks[0].id);
+    const auto second = static_cast<std::int16_t>(decks[1].id);
+    ASSERT_TRUE(user->CheckDragonID(0));
+    EXPECT_EQ(Scalar("select ifnull(pet_id, 'null') || '/' || ifnull(leader, 'null') from user_deck_info where "
+                     "deck_id = " + std::to_string(first) + " and deck_index = 0"),
+              "0/1")
+        << "the starting dragon leads the first deck";
+
+    // Into the second deck as its leader, and one position along in the first.
+    std::uint8_t result = 0;
+    Exchange(SetDeck({{0, second, 0, 0, 1}, {0, first, 0, 1, 0}, {0, first, 1, 0, 1}}), result);
+    ASSERT_EQ(result, kReplySuccess);
+    const auto stored = [&](std::int16_t deck, int position) {
+        return Scalar("select ifnull(pet_id, 'null') || '/' || ifnull(leader, 'null') from user_deck_info where "
+                      "deck_id = " + std::to_string(deck) + " and deck_index = " + std::to_string(position));
+    };
+    EXPECT_EQ(stored(second, 0), "0/1");
+    EXPECT_EQ(stored(first, 0), "null/null");
+    EXPECT_EQ(stored(first, 1), "0/1");
+    const auto leaderOf = [&](std::int16_t deck) {
+        std::vector<DeckSlot> slots;
+        EXPECT_TRUE(user->GetUserDeckInfo(deck, slots));
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> leaders;
+        for (const DeckSlot& s : slots) {
+            if (s.leader != 0) {
+                leaders.push_back({s.pet_id, s.is_empty});
+            }
+        }
+        return leaders;
+    };
+    const std::vector<std::pair<std::uint32_t, std::uint8_t>> zeroLeads{{0u, std::uint8_t{0}}};
+    EXPECT_EQ(leaderOf(second), zeroLeads);
+    EXPECT_EQ(leaderOf(first), zeroLeads);
+
+    cStdPacket select(16);
+    select.WriteU16(static_cast<std::uint16_t>(second));
+    Exchange(select, result);
+    ASSERT_EQ(result, kReplySuccess);
+    EXPECT_EQ(user->GetPlayerInfo().sel_deck_id, static_cast<std::uint16_t>(second));
+    std::vector<DeckSlot> fighters;
+    ASSERT_TRUE(user->CheckBattlePetsInDeck(second, fighters));
+    ASSERT_EQ(fighters.size(), 1u);
+    EXPECT_EQ(fighters[0].pet_id, 0u);
+
+    // A reload reads the same decks back.
+    const std::vector<DeckSlot> before = user->GetUserDeckList();
+    cStdPacket load(10);
+    load.WriteU32(account).WriteU16(0).WriteU16(0);
+    Exchange(load, result);
+    ASSERT_EQ(result, kReplySuccess);
+    EXPECT_EQ(user->GetUserDeckList(), before);
+    EXPECT_EQ(leaderOf(second), zeroLeads);
+    EXPECT_EQ(user->GetPlayerInfo().sel_deck_id, static_cast<std::uint16_t>(second));
+}
+
 TEST_F(DeckCultivationRequests, HarvestAtOnceForGoldThenWaitForTheTimer)
 {
     CultivationInfo kind;

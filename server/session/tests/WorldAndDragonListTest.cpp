@@ -88,7 +88,26 @@ TEST_F(WorldAndDragonList, RegionsAndPetBookAreListed)
     std::uint32_t count = 99;
     regions.ReadU32(count);
     EXPECT_TRUE(regions.IsGood());
-    EXPECT_EQ(regions.Remaining(), count * 8u);
+    ASSERT_EQ(regions.Remaining(), count * 8u);
+    // A new character has its first stage open: its region is listed, each
+    // entry padded after the region id.
+    const std::string firstRegion = Scalar("select region_id from user_adventure_stage_info where user_id = " +
+                                           std::to_string(account) + " and enable_stage = 1 limit 1");
+    ASSERT_FALSE(firstRegion.empty());
+    bool listed = false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint16_t region = 0, padding = 9;
+        std::uint32_t left = 0;
+        regions.ReadU16(region).ReadU16(padding).ReadU32(left);
+        EXPECT_EQ(padding, 0);
+        EXPECT_GT(Count("user_adventure_stage_info where user_id = " + std::to_string(account) +
+                        " and region_id = " + std::to_string(region)),
+                  0)
+            << "region " << region << " is one of the character's";
+        listed = listed || std::to_string(region) == firstRegion;
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(regions.Remaining(), 0u);
 
     cStdPacket empty = Success(cStdPacket(196));
     count = 99;

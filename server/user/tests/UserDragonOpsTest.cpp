@@ -278,33 +278,67 @@ TEST_F(DragonOpsTest, SelectedDeckAndFriendTimeAreStored)
     EXPECT_EQ(Count("friend_list where friend_pc_char_slot_num = 0 and update_time = '2000-01-01 00:00:00'"), 1);
 }
 
-TEST_F(DragonOpsTest, BreedingCrossesTheParentsOnTheGameGenerator)
+// Without recombination each child pair takes one picked strand of each parent:
+// per pair the second parent (the male) draws first, the first (the female)
+// second; an even draw picks strand 1, an odd one strand 0. The child's sex
+// pair is the male's, copied.
+TEST_F(DragonOpsTest, BreedingPicksOneStrandOfEachParentPerPair)
 {
-    DragonInfo& mother = AddDragon(5, 0, 0, 0, 0);
-    DragonInfo& father = AddDragon(6, 0, 0, 0, 0);
-    father.genome.types_of_sex_cms = 1; // XY; the mother is XX
-    std::vector<int> draws;
-    for (int i = 0; i < 400; ++i) {
-        draws.push_back((i * 7919) % 1000);
-    }
-    DnaRecord child;
-    TestKit::cScriptedRandom used(draws);
-    {
-        TestKit::cScopedGameRandom scoped(used);
-        ASSERT_TRUE(user->DragonBreed(5, 6, child, false));
-    }
-    TestKit::cScriptedRandom same(draws);
-    cDragonGenes a;
-    cDragonGenes b;
-    ASSERT_TRUE(a.SetDragonGenome(mother.genome, same));
-    ASSERT_TRUE(b.SetDragonGenome(father.genome, same));
-    DnaRecord expected;
-    ASSERT_TRUE(a.Breed(b, expected, 0, {}, same));
-    EXPECT_EQ(child, expected);
-    EXPECT_EQ(used.Count(), same.Count());
-    EXPECT_EQ(Count("dragon_info"), 2); // nothing stored
+    for (const bool maleXX : {false, true}) {
+        SCOPED_TRACE(maleXX ? "XX male" : "XY male");
+        Exec("delete from dragon_info;");
+        user->SetDragonInfo({});
+        AddDragon(5, 0, 0, 0, 0);
+        AddDragon(6, 0, 0, 0, 0);
+        DragonInfo& mother = *user->FindDragonInfo(5);
+        DragonInfo& father = *user->FindDragonInfo(6);
+        for (std::uint32_t i = 0; i < 22; ++i) {
+            mother.genome.cms[i] = (0xA000u + i) << 16 | (0xB000u + i);
+            father.genome.cms[i] = (0xC000u + i) << 16 | (0xD000u + i);
+        }
+        mother.genome.types_of_sex_cms = 0;   // XX: unpacking it draws 32 entries
+        mother.genome.sex_cms = 0x0FEDCBAu;   // never reaches the child
+        father.genome.types_of_sex_cms = maleXX ? 0 : 1;
+        father.genome.sex_cms = 0x0123456u;
 
-    EXPECT_FALSE(user->DragonBreed(5, 99, child, false));
+        std::vector<int> draws(32, 5); // the mother's X-inactivation entries
+        if (maleXX) {
+            draws.insert(draws.end(), 32, 5);
+        }
+        for (int i = 0; i < 22; ++i) {
+            draws.push_back(30000 + i);              // male: strand 1 on even pairs
+            draws.push_back(1554 + (i / 2) % 2);     // female: strand 1 on pairs 0, 1, 4, 5, ...
+        }
+        DnaRecord child;
+        TestKit::cScriptedRandom rng(draws, 2);
+        {
+            TestKit::cScopedGameRandom scoped(rng);
+            ASSERT_TRUE(user->DragonBreed(5, 6, child, false));
+        }
+        // An XX child draws its own 16 X-inactivation entries after the pairs.
+        EXPECT_EQ(rng.Count(), draws.size() + (maleXX ? 32u : 0u));
+
+        EXPECT_EQ(child.cms[0], 0xB000D000u) << std::hex << child.cms[0];
+        EXPECT_EQ(child.cms[1], 0xB001C001u) << std::hex << child.cms[1];
+        EXPECT_EQ(child.cms[2], 0xA002D002u) << std::hex << child.cms[2];
+        EXPECT_EQ(child.cms[3], 0xA003C003u) << std::hex << child.cms[3];
+        EXPECT_EQ(child.cms[21], 0xB015C015u) << std::hex << child.cms[21];
+        for (std::uint32_t i = 0; i < 22; ++i) {
+            const std::uint32_t fromMother = (i / 2) % 2 == 0 ? 0xB000u + i : 0xA000u + i;
+            const std::uint32_t fromFather = i % 2 == 0 ? 0xD000u + i : 0xC000u + i;
+            EXPECT_EQ(child.cms[i], fromMother << 16 | fromFather) << "pair " << i;
+        }
+        EXPECT_EQ(child.sex_cms, 0x0123456u);
+        EXPECT_EQ(child.types_of_sex_cms, maleXX ? 0 : 1);
+        if (!maleXX) {
+            EXPECT_EQ(child.x_inactivation_info, 0);
+        }
+        EXPECT_EQ(Count("dragon_info"), 2); // nothing stored
+    }
+
+    DnaRecord none;
+    EXPECT_FALSE(user->DragonBreed(5, 99, none, false));
+    EXPECT_FALSE(user->DragonBreed(99, 6, none, false));
 }
 
 } // namespace

@@ -102,10 +102,18 @@ TEST_F(InventoryTest, JewelUpdatePushesThePlacements)
 {
     ASSERT_TRUE(user->UpdateJewelInfo(true, false));
     ASSERT_EQ(session.sent.size(), 1u);
-    const cStdPacket& packet = session.sent[0];
+    cStdPacket packet = session.sent[0];
     EXPECT_EQ(packet.GetId(), cBrisaleUser::kPushJewelInfo);
-    // marker, jewel flag, no placements, costume flag
-    EXPECT_EQ(packet.GetBodySize(), 1u + 1 + 4 + 1);
+    // marker, jewel flag, no placements, costume flag off
+    std::uint8_t marker = 0, jewels = 0, costume = 9;
+    std::uint32_t count = 99;
+    packet.ReadU8(marker).ReadU8(jewels).ReadU32(count).ReadU8(costume);
+    EXPECT_TRUE(packet.IsGood());
+    EXPECT_EQ(marker, 1);
+    EXPECT_EQ(jewels, 1);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(costume, 0);
+    EXPECT_EQ(packet.Remaining(), 0u);
 }
 
 } // namespace
