@@ -43,6 +43,12 @@ bool LoadFileToMemory(std::u16string_view path, std::unique_ptr<char[]>& buffer,
     return LoadFileToMemory(ToUtf8(path), buffer, length);
 }
 
+bool PathEntryExists(const std::string& path)
+{
+    struct stat entry {};
+    return ::lstat(path.c_str(), &entry) == 0 || errno != ENOENT;
+}
+
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
 {
     return WriteFileThroughTemporary(

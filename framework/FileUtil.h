@@ -15,6 +15,11 @@ namespace Lumra {
 bool LoadFileToMemory(const std::string& path, std::unique_ptr<char[]>& buffer, std::size_t* length);
 bool LoadFileToMemory(std::u16string_view path, std::unique_ptr<char[]>& buffer, std::size_t* length);
 
+// True when anything has that name, even a dangling link or a directory: a
+// settings file that is there but does not open is the player's, not ours to
+// replace.
+bool PathEntryExists(const std::string& path);
+
 // Writes bytes to a temporary file beside `path`, then renames it into place;
 // a failure leaves the old file (if any) and no temporary behind.
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);

@@ -53,11 +53,9 @@ bool ReadPcConfig(PcConfigData& config, const std::string& path)
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
     if (!LoadFileToMemory(path, data, &size)) {
-        std::FILE* probe = std::fopen(path.c_str(), "rb");
-        if (probe != nullptr) {
-            // It opens but cannot be read whole: keep the values we have and
-            // never overwrite the player's file.
-            std::fclose(probe);
+        if (PathEntryExists(path)) {
+            // It is there but cannot be read whole: run on the values we have
+            // and never overwrite the player's file.
             return true;
         }
         config = PcConfigData();

@@ -1,5 +1,6 @@
 #include "framework/StdPacket.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <zlib.h>
@@ -47,7 +48,8 @@ void cStdPacket::SetBodySize(std::size_t size)
 
 std::size_t cStdPacket::Remaining() const
 {
-    const std::size_t end = kHeaderSize + GetBodySize();
+    // A declared size from the wire may claim more than the buffer holds.
+    const std::size_t end = std::min<std::size_t>(kHeaderSize + GetBodySize(), kBufferSize);
     return m_read < end ? end - m_read : 0;
 }
 

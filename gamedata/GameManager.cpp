@@ -1,5 +1,6 @@
 #include "gamedata/GameManager.h"
 
+#include "framework/FileUtil.h"
 #include "framework/GameDatabases.h"
 
 namespace Lumra {
@@ -87,6 +88,14 @@ bool cGameManager::LoadConfig(std::uint8_t& language, std::uint8_t& musicVolume,
 {
     ConfigRecord record;
     if (!ReadConfigFile(m_configPath, record)) {
+        if (PathEntryExists(m_configPath)) {
+            // The player's file is there but does not open: run on the defaults
+            // and leave the file (and the login it may hold) alone.
+            language = static_cast<std::uint8_t>(m_languageId);
+            musicVolume = 10;
+            effectVolume = 10;
+            return true;
+        }
         if (!CreateDefaultConfig() || !ReadConfigFile(m_configPath, record)) {
             return false;
         }
@@ -117,9 +126,10 @@ bool cGameManager::LoadSavedLogin(std::uint8_t& saved, std::uint8_t& remember, s
     remember = 0;
     ConfigRecord record;
     if (!ReadConfigFile(m_configPath, record)) {
-        // First run: the remember choice starts set.
+        // First run: the remember choice starts set. A file that is there but
+        // does not open is left alone; nothing saved can be offered from it.
         remember = 1;
-        return CreateDefaultConfig();
+        return PathEntryExists(m_configPath) || CreateDefaultConfig();
     }
     saved = remember = record.saved != 0 ? 1 : 0;
     if (record.saved != 0) {

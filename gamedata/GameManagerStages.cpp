@@ -9,6 +9,7 @@
 #include "gamedata/ColumnParse.h"
 #include "gamedata/SplitString.h"
 #include "gamedata/StageRules.h"
+#include "gamedata/StageScriptPath.h"
 
 #include <optional>
 
@@ -89,7 +90,7 @@ bool cGameManager::LoadAdventureStages()
     for (AdventureStage &stage : m_adventureStages) {
         cCSVLoader &script = *stage.script;
         const bool read =
-            !stage.script_name.empty() && script.Load(stage.script_name) && script.Parse() && script.GetRowCount() > 0;
+            IsStageScriptPath(stage.script_name) && script.Load(stage.script_name) && script.Parse() && script.GetRowCount() > 0;
         if (!read) {
             GetLog()->Write(kLogFail, u"cGameManager::LoadAdventureStages, stage %u-%u cannot be read (%s)",
                             stage.region_id, stage.stage_id, stage.script_name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 #include <zlib.h>
 
 using namespace Lumra;
@@ -194,4 +195,36 @@ TEST(Packet, DamagedOrOversizedCompressedBodyIsRefusedUnchanged)
     const_cast<std::uint8_t*>(huge.GetBuffer())[4] = 1;
     EXPECT_FALSE(huge.Decompress());
     EXPECT_EQ(huge.GetBodySize(), n);
+}
+
+TEST(Packet, RemainingNeverReachesPastTheBuffer)
+{
+    // Declared body sizes as a damaged or hostile header may carry them.
+    struct Case {
+        std::uint16_t declared;
+        std::size_t readFirst;
+        std::size_t remaining;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {10, 4, 6},
+        {8186, 0, 8186},
+        {8187, 0, 8186},
+        {0xFFFF, 0, 8186},
+        {0xFFFF, 8186, 0},
+    };
+    for (const Case& c : cases) {
+        cStdPacket p(3);
+        auto* raw = const_cast<std::uint8_t*>(p.GetBuffer());
+        raw[0] = static_cast<std::uint8_t>(c.declared);
+        raw[1] = static_cast<std::uint8_t>(c.declared >> 8);
+        std::vector<std::uint8_t> sink(c.readFirst);
+        p.ReadBytes(sink.data(), c.readFirst);
+        EXPECT_EQ(p.Remaining(), c.remaining) << c.declared << " after " << c.readFirst;
+        // A caller that trusts Remaining() can read that many bytes and no more.
+        std::vector<std::uint8_t> rest(p.Remaining() + 1);
+        p.ReadBytes(rest.data(), p.Remaining());
+        EXPECT_FALSE(p.IsUnderflowed()) << c.declared;
+        EXPECT_EQ(p.Remaining(), 0u);
+    }
 }

@@ -96,6 +96,34 @@ TEST(PcConfigTest, UnwritableDirectoryFails)
     EXPECT_FALSE(ReadPcConfig(c, dir.File("no/such/dir/pc.ecb")));
 }
 
+TEST(PcConfigTest, FileThatDoesNotOpenIsLeftAloneAndDefaultsServe)
+{
+    // Entries that are there but do not open, even for root.
+    struct Case {
+        const char* what;
+        void (*place)(const std::string& path, const TestKit::cTempDir& dir);
+    };
+    const Case cases[] = {
+        {"directory", [](const std::string& p, const TestKit::cTempDir&) { std::filesystem::create_directory(p); }},
+        {"dangling link",
+         [](const std::string& p, const TestKit::cTempDir& d) {
+             std::filesystem::create_symlink(d.File("unmounted/pc.ecb"), p);
+         }},
+        {"link loop", [](const std::string& p, const TestKit::cTempDir&) { std::filesystem::create_symlink(p, p); }},
+    };
+    for (const Case& c : cases) {
+        TestKit::cTempDir dir;
+        const std::string path = dir.File("pc.ecb");
+        c.place(path, dir);
+        const auto before = std::filesystem::symlink_status(path).type();
+        PcConfigData d;
+        EXPECT_TRUE(ReadPcConfig(d, path)) << c.what;
+        EXPECT_EQ(EncodePcConfig(d), EncodePcConfig(PcConfigData())) << c.what;
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << c.what;
+    }
+}
+
 class EnsureUserDatabaseTest : public ::testing::Test {
 protected:
     TestKit::cTempDir dir;

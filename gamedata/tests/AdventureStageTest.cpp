@@ -9,6 +9,7 @@
 #include "framework/testkit/ScriptedRandom.h"
 #include "framework/testkit/TempDir.h"
 #include "gamedata/StageRules.h"
+#include "gamedata/StageScriptPath.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +360,60 @@ TEST(AdventureStages, LoadingFailsOnAnEmptyScriptName)
     f.Open();
     EXPECT_FALSE(f.Manager().LoadAdventureStages());
     EXPECT_TRUE(f.Manager().m_adventureStages.empty());
+}
+
+TEST(AdventureStages, ScriptPathsStayInsideTheStageFolder)
+{
+    const struct {
+        std::u16string_view path;
+        bool opened;
+    } cases[] = {
+        {u"Stages/stage_0_0.pest", true},
+        {u"Stages/extra/stage_9.pest", true},
+        {u"Stages/..pest", true},
+        {u"", false},
+        {u"stage_0_0.pest", false},
+        {u"Stages/", false},
+        {u"Stages", false},
+        {u"/etc/passwd", false},
+        {u"/work/Stages/a.pest", false},
+        {u"../Stages/a.pest", false},
+        {u"Stages/../DB/user.db", false},
+        {u"Stages/a/../../DB/user.db", false},
+        {u"Stages/..", false},
+        {u"Stages/./a.pest", false},
+        {u"Stages//a.pest", false},
+        {u"Stages/a.pest/", false},
+        {u"Stages\\..\\DB\\user.db", false},
+        {u"Stages/..\\user.db", false},
+        {u"C:/Stages/a.pest", false},
+        {u"Stages/C:a.pest", false},
+        {std::u16string_view(u"Stages/a.pest\0/../../x", 22), false},
+        {u"stages/a.pest", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(IsStageScriptPath(c.path), c.opened) << ToUtf8(c.path);
+    }
+}
+
+TEST(AdventureStages, ScriptOutsideTheStageFolderIsNeverRead)
+{
+    // Both files exist and parse: only the path keeps them out.
+    for (const char *name : {"'Stages/../outside.pest'", "'/ABS/outside.pest'"}) {
+        cStaticDbFixture f;
+        f.Dir().Write("outside.pest", Utf16File(u"Secret\t1\n2\t1\n"));
+        std::string row = name;
+        const std::string absolute = f.Dir().File("outside.pest");
+        if (const auto at = row.find("/ABS/outside.pest"); at != std::string::npos) {
+            row.replace(at, 17, absolute);
+        }
+        f.Server("insert into adventure_stage_info (region_id, id, script_name) values (0, 0, " + row + ");");
+        f.Open();
+        TestKit::cScopedCwd cwd(f.Dir().Path());
+        std::filesystem::create_directories(f.Dir().Path() / "Stages");
+        EXPECT_FALSE(f.Manager().LoadAdventureStages()) << row;
+        EXPECT_TRUE(f.Manager().m_adventureStages.empty()) << row;
+    }
 }
 
 // Every shipped stage loads, and every step names monsters, items, stages

@@ -142,3 +142,50 @@ TEST_F(ConfigTest, WritersNeedAReadableFile)
     EXPECT_FALSE(m.SaveLogin(1, u"a", u""));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+namespace {
+
+// Entries that are there but do not open, even for root.
+enum class Blocker { Directory, DanglingLink, LinkLoop };
+
+void PlaceBlocker(Blocker kind, const std::string& path, const TestKit::cTempDir& dir)
+{
+    switch (kind) {
+    case Blocker::Directory:
+        std::filesystem::create_directory(path);
+        break;
+    case Blocker::DanglingLink:
+        std::filesystem::create_symlink(dir.File("unmounted/config.eca"), path);
+        break;
+    case Blocker::LinkLoop:
+        std::filesystem::create_symlink(path, path);
+        break;
+    }
+}
+
+} // namespace
+
+TEST_F(ConfigTest, FileThatDoesNotOpenIsLeftAloneAndDefaultsServe)
+{
+    for (const Blocker kind : {Blocker::Directory, Blocker::DanglingLink, Blocker::LinkLoop}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::filesystem::remove_all(path);
+        PlaceBlocker(kind, path, dir);
+        const auto before = std::filesystem::symlink_status(path).type();
+        m.SetLanguage(3);
+
+        std::uint8_t lang = 9, music = 9, effect = 9;
+        EXPECT_TRUE(m.LoadConfig(lang, music, effect));
+        EXPECT_EQ(lang, 3);
+        EXPECT_EQ(music, 10);
+        EXPECT_EQ(effect, 10);
+
+        std::uint8_t saved = 5, remember = 0;
+        std::u16string account = u"kept", password;
+        EXPECT_TRUE(m.LoadSavedLogin(saved, remember, account, password));
+        EXPECT_EQ(account, u"kept");
+
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    }
+}

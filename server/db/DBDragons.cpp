@@ -3,6 +3,7 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/DragonGenes.h"
+#include "gamedata/CharacterLimits.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/PetGenetics.h"
 #include "server/db/DBAccess.h"
@@ -321,6 +322,15 @@ bool SetDragonSituation(std::uint16_t serverNum, std::uint32_t dragonId)
 bool CreateDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, DragonInfo& dragon,
                   cRandomSource& rng)
 {
+    // Every dragon row of a character travels in the character load's reply.
+    std::u16string sql;
+    std::uint32_t dragons = kMaxDragons;
+    if (!Format(sql, u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
+                     u"pc_char_slot_num = %u;",
+                userId, serverNum, slotNum) ||
+        !ForEachRow(sql, [&](const cSQLStatement& st) { dragons = ColU32(st, 0); }) || dragons >= kMaxDragons) {
+        return false;
+    }
     if (!GetNextDragonID(serverNum, dragon.id)) {
         return false;
     }

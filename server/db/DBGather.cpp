@@ -256,6 +256,55 @@ bool SetUnpaidStateToPaidStateInGatherComplete(std::uint32_t userId, std::uint16
                      kNowLocal, CharacterScope(userId, serverNum, slotNum), assistantId, completeId);
 }
 
+bool GetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                       std::vector<FreeActivitiesState>& states)
+{
+    states.clear();
+    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql, u"select dragon_id, region_id, %s, task_period from free_activities_state where %s;",
+                ElapsedSecondsSince(u"start_time"), scope) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        FreeActivitiesState state;
+        state.dragon_id = ColU32(st, 0);
+        state.region_id = static_cast<std::uint16_t>(ColU32(st, 1));
+        state.start_clock = TickCountBefore(ColU32(st, 2), true);
+        state.task_period = static_cast<std::uint16_t>(ColU32(st, 3));
+        state.progress = TaskProgress(state.start_clock, state.task_period);
+        state.is_done = 0;
+        states.push_back(state);
+    }
+    if (step != cSQLStatement::kDone) {
+        return false;
+    }
+
+    // Completed and not yet received: column 3 is the task's length in seconds.
+    const std::u16string ended = u"strftime('%s',datetime(end_time)) - strftime('%s',datetime(start_time))";
+    if (!Format(sql,
+                u"select dragon_id, region_id, %s, %s from free_activities_complete where %s and "
+                u"receipt_of_item = 0;",
+                ElapsedSecondsSince(u"start_time"), ended, scope) ||
+        !Prepare(sql, st)) {
+        return false;
+    }
+    while ((step = st.Step()) == cSQLStatement::kRow) {
+        FreeActivitiesState state;
+        state.dragon_id = ColU32(st, 0);
+        state.region_id = static_cast<std::uint16_t>(ColU32(st, 1));
+        state.start_clock = TickCountBefore(ColU32(st, 2), true);
+        state.task_period = static_cast<std::uint16_t>(ColU32(st, 3) / 60);
+        state.progress = 1.0f;
+        state.is_done = 1;
+        states.push_back(state);
+    }
+    return step == cSQLStatement::kDone;
+}
+
 bool SetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
                        std::uint16_t taskPeriodMinutes, std::uint16_t regionId)
 {

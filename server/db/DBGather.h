@@ -43,6 +43,9 @@ bool SetUnpaidStateToPaidStateInGatherComplete(std::uint32_t userId, std::uint16
 // The same for free activities.
 bool SetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
                        std::uint16_t taskPeriodMinutes, std::uint16_t regionId);
+// Running free activities, then completed ones whose items were not received.
+bool GetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                       std::vector<FreeActivitiesState>& states);
 std::int32_t GetFreeActivitiesCompleteCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                             std::uint32_t dragonId);
 bool SetFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

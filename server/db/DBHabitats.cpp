@@ -1,6 +1,7 @@
 #include "server/db/DBHabitats.h"
 
 #include "framework/SingleTone.h"
+#include "gamedata/CharacterLimits.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
@@ -50,6 +51,16 @@ bool GetNextUserDragonHabitatID(std::uint32_t userId, std::uint16_t serverNum, s
 bool AddUserDragonHabitat(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                           std::uint32_t habitatKind)
 {
+    // A character's habitats all travel in the character load's reply.
+    std::u16string sql;
+    std::uint32_t habitats = kMaxHabitats;
+    if (!Format(sql,
+                u"select COUNT(id) from user_dragon_habitat where user_id = %u and pc_server_num = %u and "
+                u"pc_char_slot_num = %u;",
+                userId, serverNum, slotNum) ||
+        !ForEachRow(sql, [&](const cSQLStatement& st) { habitats = ColU32(st, 0); }) || habitats >= kMaxHabitats) {
+        return false;
+    }
     std::uint32_t id = 0;
     if (!GetNextUserDragonHabitatID(userId, serverNum, slotNum, id)) {
         return false;

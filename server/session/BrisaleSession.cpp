@@ -114,6 +114,14 @@ bool cBrisaleSession::SendReply(cStdPacket& reply)
     return Send(reply);
 }
 
+bool cBrisaleSession::SendLargeReply(cStdPacket& reply)
+{
+    if (!reply.IsOverflowed() && reply.GetBodySize() > kCompressAbove) {
+        reply.Compress(); // a body that deflate cannot shrink goes out plain
+    }
+    return SendReply(reply);
+}
+
 bool cBrisaleSession::Fail(const cStdPacket& request, std::uint32_t code)
 {
     cStdPacket reply = BeginFailure(request, code);

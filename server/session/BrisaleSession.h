@@ -50,6 +50,14 @@ public:
     // Sends the reply; an overflowed one goes out as the processing error
     // instead of as a cut-off result.
     bool SendReply(cStdPacket& reply);
+    // For replies that grow with the character (whole inventories, lists):
+    // a large body travels deflated, which the client inflates on receipt.
+    // One that did not fit the body goes out as the processing error, as with
+    // SendReply; a handler that commits first checks `IsOverflowed` before
+    // its COMMIT, since compression cannot make room (the receiving end
+    // inflates into a body of the same size).
+    bool SendLargeReply(cStdPacket& reply);
+    static constexpr std::size_t kCompressAbove = cStdPacket::kMaxBody / 2;
     // Answers `request` with 0 and the code alone (or with notice 208 for the
     // requests that have no reply of their own). Always returns false so a
     // handler can `return Fail(request, code);`.

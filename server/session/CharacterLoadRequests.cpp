@@ -14,9 +14,11 @@
 #include "server/db/DBAssistant.h"
 #include "server/db/DBCare.h"
 #include "server/db/DBCharacterDeletion.h"
+#include "server/db/DBConventions.h"
 #include "server/db/DBCultivation.h"
 #include "server/db/DBDecks.h"
 #include "server/db/DBEvents.h"
+#include "server/db/DBGather.h"
 #include "server/db/DBHabitats.h"
 #include "server/db/DBItemMaking.h"
 #include "server/db/DBMail.h"
@@ -82,6 +84,39 @@ std::uint32_t EventTimeLeft(cBrisaleUser& user, const CurrentEventState& row)
     return left < 1 ? 0 : static_cast<std::uint32_t>(std::min<std::int64_t>(left, UINT32_MAX));
 }
 
+// Tutorial resets (the first tutorial event found decides) and the stage rows
+// left in progress, in one transaction.
+bool ApplyLoadResets(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                     const std::vector<CurrentEventState>& events)
+{
+    DB::cTransaction transaction;
+    if (!transaction.IsActive()) {
+        return false;
+    }
+    for (const CurrentEventState& row : events) {
+        if (row.event_id == kTutorialDeckEvent) {
+            std::uint32_t dragons = 0;
+            if (!DB::ClearPetInDeck(userId, serverNum, slotNum) ||
+                !DB::GetDragonSize(userId, serverNum, slotNum, dragons) ||
+                (dragons > kTutorialDragonLimit && !DB::ResetUserDragonsForTutorial(userId, serverNum, slotNum))) {
+                return false;
+            }
+            break;
+        }
+        if (row.event_id == kTutorialStageEvent) {
+            std::uint32_t dragons = 0;
+            std::vector<std::uint32_t> ids;
+            if (!DB::GetDragonSize(userId, serverNum, slotNum, dragons) ||
+                !DB::GetDragonIDList(userId, serverNum, slotNum, ids) ||
+                !DB::ResetUserDragonsForTutorial(userId, serverNum, slotNum, ids)) {
+                return false;
+            }
+            break;
+        }
+    }
+    return DB::CheckAdventureStageAll(userId, serverNum, slotNum) && transaction.Commit();
+}
+
 } // namespace
 
 bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
@@ -115,29 +150,9 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
         }
     }
 
-    // Tutorial resets: the first tutorial event found decides.
-    for (const CurrentEventState& row : events) {
-        if (row.event_id == kTutorialDeckEvent) {
-            std::uint32_t dragons = 0;
-            if (!DB::ClearPetInDeck(userId, serverNum, slotNum) ||
-                !DB::GetDragonSize(userId, serverNum, slotNum, dragons) ||
-                (dragons > kTutorialDragonLimit && !DB::ResetUserDragonsForTutorial(userId, serverNum, slotNum))) {
-                return fail(eBRPE_PROCESS_ERROR);
-            }
-            break;
-        }
-        if (row.event_id == kTutorialStageEvent) {
-            std::uint32_t dragons = 0;
-            std::vector<std::uint32_t> ids;
-            if (!DB::GetDragonSize(userId, serverNum, slotNum, dragons) ||
-                !DB::GetDragonIDList(userId, serverNum, slotNum, ids) ||
-                !DB::ResetUserDragonsForTutorial(userId, serverNum, slotNum, ids)) {
-                return fail(eBRPE_PROCESS_ERROR);
-            }
-            break;
-        }
-    }
-    if (!DB::CheckAdventureStageAll(userId, serverNum, slotNum)) {
+    // The tutorial resets and the stage clean-up stand or fall together: a
+    // failure midway must not leave a stage row half reset.
+    if (!ApplyLoadResets(userId, serverNum, slotNum, events)) {
         return fail(eBRPE_PROCESS_ERROR);
     }
 
@@ -175,6 +190,14 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
     for (const DragonInfo& dragon : dragons) {
         reply.WriteU32(dragon.id);
     }
+
+    // Trips started before a restart go on from where the database has them.
+    std::vector<GatherState> gathers;
+    modelRead = DB::GetGather(userId, serverNum, slotNum, gathers) && modelRead;
+    user->SetGatherList(gathers);
+    std::vector<FreeActivitiesState> outings;
+    modelRead = DB::GetFreeActivities(userId, serverNum, slotNum, outings) && modelRead;
+    user->SetFreeActivitiesList(outings);
 
     std::vector<AssistantInfo> assistants;
     modelRead = DB::GetAssistantInfo(userId, serverNum, slotNum, assistants, true, 0) && modelRead;
@@ -321,11 +344,12 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
         }
     }
 
-    // The layout may not be cut short: a character too big for one packet is refused.
+    // The layout may not be cut short. The character's limits keep the reply
+    // within one body; one that still overflows is refused, not sent cut.
     if (!modelRead || reply.IsOverflowed()) {
         return fail(eBRPE_PROCESS_ERROR);
     }
-    return SendReply(reply);
+    return SendLargeReply(reply);
 }
 
 } // namespace Lumra

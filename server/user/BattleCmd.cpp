@@ -219,15 +219,32 @@ bool cBattleCmd::Fight(BattleTeam& teamA, BattleTeam& teamB, std::vector<BattleC
     };
     // A team that starts with nobody standing loses before anyone moves.
     if (!AllDown(teamA) && !AllDown(teamB)) {
-        if (!TakeTurn(side, teamA, teamB, commands, eventFlag)) {
+        // An action that would pass the fight's share of the reply is undone
+        // whole (commands and units alike) and the battle ends before it.
+        const auto act = [&](bool actor) {
+            const std::size_t before = commands.size();
+            const BattleTeam savedA = teamA;
+            const BattleTeam savedB = teamB;
+            if (!TakeTurn(actor, teamA, teamB, commands, eventFlag)) {
+                return -1;
+            }
+            if (commands.size() > kMaxFightCommands) {
+                commands.resize(before);
+                teamA = savedA;
+                teamB = savedB;
+                return 0;
+            }
+            return 1;
+        };
+        int acted = act(side);
+        if (acted < 0) {
             return false;
         }
-        std::size_t actions = 1;
         std::size_t j = 0;
-        for (;;) {
+        while (acted > 0) {
             const std::size_t downB = countDown(teamB);
             const std::size_t downA = countDown(teamA);
-            if (downB == teamB.units.size() || downA == teamA.units.size() || actions >= kMaxActions) {
+            if (downB == teamB.units.size() || downA == teamA.units.size()) {
                 break;
             }
             ++j;
@@ -240,10 +257,10 @@ bool cBattleCmd::Fight(BattleTeam& teamA, BattleTeam& teamB, std::vector<BattleC
                 ++teamA.turn;
                 j = 0;
             }
-            if (!TakeTurn(side, teamA, teamB, commands, eventFlag)) {
+            acted = act(side);
+            if (acted < 0) {
                 return false;
             }
-            ++actions;
         }
     }
     winnerA = AllDown(teamB);
@@ -422,14 +439,16 @@ bool cBattleCmd::AddRewardCommands(const std::vector<BattleMonsterEntry>& entrie
         return false;
     }
     std::vector<ItemCount> total;
+    std::size_t itemCommands = 0;
     for (const ItemPair& drop : drops) {
         AddItemCount(total, drop.item_id, static_cast<std::uint16_t>(drop.count));
         if (!m_owner) {
             return false;
         }
-        if (!m_owner->CheckInventorySpace(total)) {
+        if (!m_owner->CheckInventorySpace(total) || itemCommands == kMaxItemCommands) {
             break; // this item and the rest are left behind
         }
+        ++itemCommands;
         commands.push_back({kCmdItem, drop.item_id, drop.count, 0, 0});
     }
     const std::int32_t gold = CalcMonsterGold(Monsters(), entries, Rng());

@@ -23,9 +23,15 @@ class cGameManager;
 class cBattleCmd : public cRoot {
 public:
     static constexpr std::uint32_t kSparringRegion = 0xFFFF;
-    // Units that cannot hurt each other would fight for ever; past this many
-    // actions the battle ends with no winner and no reward.
-    static constexpr std::uint32_t kMaxActions = 1000;
+    // The whole command list goes out in one reply beside both teams and the
+    // character's whole inventory, uncompressed size being what must fit (the
+    // receiving end inflates into a body of the same size). Units that cannot
+    // hurt each other would fight for ever: an action that would take the
+    // fight past its share ends the battle before it, with no winner and no
+    // reward. The rest is kept for the end, experience, item and gold commands.
+    static constexpr std::size_t kMaxCommands = 192;
+    static constexpr std::size_t kMaxItemCommands = 8;
+    static constexpr std::size_t kMaxFightCommands = kMaxCommands - kMaxItemCommands - 3;
 
     using ConditionItemSource = std::function<bool(std::vector<ItemPair>&)>;
 

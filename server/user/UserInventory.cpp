@@ -1,6 +1,7 @@
 #include "server/user/BrisaleUser.h"
 
 #include "framework/StdPacket.h"
+#include "gamedata/CharacterLimits.h"
 #include "gamedata/CharacterWire.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemInfo.h"
@@ -359,8 +360,9 @@ bool cBrisaleUser::UpdateJewelInfo(bool jewels, bool costume)
 
 bool cBrisaleUser::InventoryExpansion()
 {
-    // The page count is 8 bits wide: at its top it cannot grow any more.
-    if (m_playerInfo.inven_slot_cnt >= 255) {
+    // The whole inventory travels in single replies: it stops growing where
+    // they would no longer hold it.
+    if (m_playerInfo.inven_slot_cnt >= kMaxInventoryPages) {
         return UserFail(u"InventoryExpansion", u"at the limit");
     }
     bool applied = false;

@@ -2,6 +2,7 @@
 #include "server/user/BrisaleUser.h"
 
 #include "framework/GameClock.h"
+#include "gamedata/CharacterLimits.h"
 #include "gamedata/GameManager.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBCare.h"
@@ -97,6 +98,10 @@ bool cBrisaleUser::SetRequestItem(std::uint32_t localId, const MakingItemInfo& r
     const std::int64_t gold = static_cast<std::int64_t>(recipe.price) * count;
     if (gold > std::numeric_limits<std::int32_t>::max()) {
         return UserFail(u"SetRequestItem", u"price");
+    }
+    // Every running order travels in the character load's reply.
+    if (m_making.size() >= kMaxItemMakingOrders) {
+        return UserFail(u"SetRequestItem", u"too many orders");
     }
     std::uint32_t nextId = 0;
     while (std::any_of(m_making.begin(), m_making.end(),

@@ -1,5 +1,6 @@
 #include "DragonDbFixture.h"
 
+#include "gamedata/CharacterLimits.h"
 #include "gamedata/DragonGenes.h"
 #include "server/db/DBDragons.h"
 #include "server/db/DBHabitats.h"
@@ -182,6 +183,25 @@ TEST_F(DragonsDb, CreatedDragonHasItsSpeciesValuesAndIsStoredWhole)
     DragonInfo unknown = DragonInfo{};
     unknown.type = 999;
     EXPECT_FALSE(DB::CreateDragon(1, 2, 3, unknown));
+}
+
+TEST_F(DragonsDb, CharacterStopsGainingDragonsAtItsLimit)
+{
+    LoadGameData();
+    ReferencePetInfo egg;
+    ASSERT_TRUE(DB::GetReferencePetInfo(1, egg));
+    // Farewelled rows count too: they travel in the character load as well.
+    for (std::uint32_t id = 0; id + 1 < kMaxDragons; ++id) {
+        AddDragon(1, 2, 3, id, id % 2);
+    }
+    AddDragon(1, 2, 4, 500); // another character's row counts for that one
+    DragonInfo last;
+    last.type = egg.type;
+    last.genome = egg.genome;
+    ASSERT_TRUE(DB::CreateDragon(1, 2, 3, last));
+    DragonInfo over = last;
+    EXPECT_FALSE(DB::CreateDragon(1, 2, 3, over));
+    EXPECT_EQ(Count("dragon_info where user_id = 1 and pc_server_num = 2 and pc_char_slot_num = 3"), kMaxDragons);
 }
 
 TEST_F(DragonsDb, NameCheckMatingCountAndCareValues)

@@ -1,5 +1,9 @@
 #include "BattleFixture.h"
 
+#include "framework/StdPacket.h"
+#include "gamedata/CharacterLimits.h"
+#include "gamedata/CharacterRecords.h"
+
 namespace Lumra::TestKit {
 
 namespace {
@@ -82,7 +86,8 @@ TEST_F(cBattleTest, EachStandingUnitActsOncePerTurnOfItsSide)
     std::vector<BattleCommand> cmds;
     bool wonA = false, wonB = false;
     ASSERT_TRUE(m_battle.Fight(a, b, cmds, false, wonA, wonB));
-    ASSERT_EQ(cmds.size(), cBattleCmd::kMaxActions + 1);
+    // One command per action here: the fight stops at its share of the reply.
+    ASSERT_EQ(cmds.size(), cBattleCmd::kMaxFightCommands + 1);
     // The team's current index is also where the enemy aims: B always aims
     // at A1 here, so from then on A's turn starts with A1.
     const std::uint32_t first[3] = {0x80000000, 0x80000001, 0};
@@ -94,8 +99,8 @@ TEST_F(cBattleTest, EachStandingUnitActsOncePerTurnOfItsSide)
     EXPECT_EQ(cmds.back(), (BattleCommand{6, 0, 0, 0, 0}));
     EXPECT_FALSE(wonA);
     EXPECT_FALSE(wonB);
-    EXPECT_EQ(a.turn, 334u); // A moved first and had 334 turns of two actions less the cut
-    EXPECT_EQ(b.turn, 333u);
+    EXPECT_EQ(a.turn, 61u); // A moved first: 60 rounds of three actions, then A1 once more
+    EXPECT_EQ(b.turn, 60u);
 
     // A unit that is down gives its side one action less.
     BattleTeam c = Team({MakeUnit(100000, 8, 0, 0), MakeUnit(100000, 8, 0, 0)});
@@ -250,6 +255,45 @@ TEST(BattleCommandWire, FiveLittleEndianValues)
     EXPECT_EQ(bytes[12], 4);
     EXPECT_EQ(bytes[19], 0xA0);
     EXPECT_EQ(ReadBattleCommand(bytes), cmd);
+}
+
+TEST_F(cBattleTest, EndlessBattleStopsWhereTheWholeReplyStillFits)
+{
+    // Nobody can be felled, so only the cap ends it.
+    cGameRandom rng(9);
+    m_battle.SetRandom(&rng);
+    BattleTeam x = Team({MakeUnit(100000, 8, 0, 0), MakeUnit(100000, 8, 0, 0), MakeUnit(100000, 8, 0, 0)});
+    BattleTeam y = Team({MakeUnit(100000, 8, 0, 0), MakeUnit(100000, 8, 0, 0), MakeUnit(100000, 8, 0, 0)});
+    std::vector<BattleCommand> cmds;
+    bool wonA = true, wonB = true;
+    ASSERT_TRUE(m_battle.Fight(x, y, cmds, false, wonA, wonB));
+    EXPECT_FALSE(wonA);
+    EXPECT_FALSE(wonB);
+    EXPECT_LE(cmds.size(), cBattleCmd::kMaxFightCommands + 1);
+    EXPECT_GT(cmds.size(), cBattleCmd::kMaxFightCommands - 10); // not cut far short
+    EXPECT_EQ(cmds.back().kind, 6u);
+}
+
+// The battle reply at its largest: both teams at their largest with the
+// widest unit records, the whole command list, the assistant's growth, the
+// largest inventory and a restart's saved monsters. It must fit one body
+// uncompressed, since the receiving end inflates into a body of that size.
+TEST(BattleReplyBudget, WholeCommandListFitsBesideTheLargestInventory)
+{
+    constexpr std::size_t kEntry = 48;
+    constexpr std::size_t kStatus = 64;
+    constexpr std::size_t kOwnDragon = kEntry + 4 + 4 + kStatus + 1 + 4;
+    constexpr std::size_t kFriendDragon = kEntry + 4 + 4 + 1 + kStatus + 2 * 17 + 2 + 160;
+    constexpr std::size_t kMonster = kEntry + 4 + 4;
+    constexpr std::size_t kDeckSize = 5; // the largest deck
+    constexpr std::size_t kMonsters = 6;
+    constexpr std::size_t kInventory = std::size_t(kMaxInventoryPages) * PlayerInfo::kPositionsPerPage;
+    const std::size_t block = 1 + 4 + kDeckSize * kOwnDragon + kFriendDragon + 4 + kMonsters * kMonster + 4 +
+                              cBattleCmd::kMaxCommands * BattleCommand::kWireSize + 1 + 76 + 4 +
+                              kInventory * InvenSlot::kWireSize + 4 + 4 + 1 + 4 + kMonsters * 16;
+    EXPECT_LE(block, cStdPacket::kMaxBody);
+    // The tail the fight leaves room for: end, experience, items and gold.
+    EXPECT_EQ(cBattleCmd::kMaxFightCommands + 1 + 1 + cBattleCmd::kMaxItemCommands + 1, cBattleCmd::kMaxCommands);
 }
 
 } // namespace Lumra::TestKit

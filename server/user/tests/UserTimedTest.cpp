@@ -1,6 +1,7 @@
 #include "server/user/tests/LoggedInUserFixture.h"
 
 #include "framework/testkit/FakeClock.h"
+#include "gamedata/CharacterLimits.h"
 #include "server/user/BattleCmd.h"
 #include "server/user/BrisaleUserManager.h"
 #include "server/user/ServerEventManager.h"
@@ -199,6 +200,16 @@ TEST_F(TimedTest, OrdersTakeTheSmallestFreeMakingIdAndPay)
     EXPECT_EQ(timed->GetItemMakingList().size(), 4u);
     EXPECT_FALSE(timed->SetRequestItem(1, recipe, 0));
     EXPECT_FALSE(timed->SetRequestItem(1, recipe, -3));
+
+    // Orders stop where the character load's reply could no longer hold them.
+    recipe.price = 0;
+    while (timed->GetItemMakingList().size() < kMaxItemMakingOrders) {
+        ASSERT_TRUE(timed->SetRequestItem(1, recipe, 1));
+    }
+    EXPECT_FALSE(timed->SetRequestItem(1, recipe, 1));
+    EXPECT_EQ(timed->GetItemMakingList().size(), kMaxItemMakingOrders);
+    // The first two were only ever in memory.
+    EXPECT_EQ(Count("making_item_state where user_id = 7"), kMaxItemMakingOrders - 2);
 }
 
 TEST_F(TimedTest, RefusedOrderChargesNothing)

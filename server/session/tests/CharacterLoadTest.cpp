@@ -1,0 +1,298 @@
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "framework/testkit/FakeClock.h"
+#include "gamedata/CharacterLimits.h"
+#include "gamedata/CharacterRecords.h"
+#include "server/db/DBHabitats.h"
+#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/user/BrisaleUser.h"
+#include "server/user/BrisaleUserManager.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+class CharacterLoad : public TestKit::cLoadedCharacterTest {
+protected:
+    CharacterLoad() : cLoadedCharacterTest(u"Ember", 0) {}
+
+    std::string Key() const { return std::to_string(account) + ",0,0"; }
+    std::string Scope() const
+    {
+        return "user_id = " + std::to_string(account) + " and pc_server_num = 0 and pc_char_slot_num = 0";
+    }
+
+    cStdPacket Load(std::uint8_t& result)
+    {
+        cStdPacket load(10);
+        load.WriteU32(account).WriteU16(0).WriteU16(0);
+        return Exchange(load, result);
+    }
+
+    // A new session and a fresh user object, as after a restart.
+    void Reconnect()
+    {
+        session.reset();
+        GetUserManager()->Release();
+        GetVirtualNetwork()->Clear();
+        session = std::make_unique<cBrisaleSession>();
+        ASSERT_TRUE(session->OnConnect());
+        GetClientSocket()->Update();
+        std::uint8_t result = 0;
+        cStdPacket login(6);
+        login.WriteWString(u"ada").WriteWString(u"hunter22");
+        Exchange(login, result);
+        ASSERT_EQ(result, kReplySuccess);
+        Load(result);
+        ASSERT_EQ(result, kReplySuccess);
+        user = session->GetUser();
+        ASSERT_NE(user, nullptr);
+    }
+};
+
+TEST_F(CharacterLoad, FailedTutorialResetLeavesTheStageRowAsItWas)
+{
+    // The tutorial stage event is open, so every load resets its stage row;
+    // the dragons' part of the reset is refused.
+    ASSERT_EQ(Count("user_current_event where " + Scope() + " and event_id = 9"), 1);
+    Exec("update user_adventure_stage_info set is_in_progress = 0, step = 5, last_clear_step = 4, state = 0 where " +
+         Scope() + " and region_id = 0 and adventure_stage_info_id = 0;");
+    ASSERT_EQ(Count("user_adventure_stage_info where " + Scope() + " and region_id = 0 and adventure_stage_info_id = 0"),
+              1);
+    Exec("create temp trigger refuse before update on dragon_info begin select raise(abort, 'refused'); end;");
+
+    std::uint8_t result = 0;
+    cStdPacket reply = Load(result);
+    EXPECT_EQ(result, kReplyFailure);
+    std::uint32_t code = 0;
+    reply.ReadU32(code);
+    EXPECT_EQ(code, eBRPE_PROCESS_ERROR);
+    EXPECT_EQ(Scalar("select is_in_progress || ',' || step || ',' || last_clear_step from user_adventure_stage_info "
+                     "where " + Scope() + " and region_id = 0 and adventure_stage_info_id = 0"),
+              "0,5,4");
+    EXPECT_NE(sqlite3_get_autocommit(GetUserDB()->Handle()), 0); // nothing left open
+
+    Exec("drop trigger refuse;");
+    Load(result);
+    EXPECT_EQ(result, kReplySuccess);
+    EXPECT_EQ(Scalar("select is_in_progress || ',' || step from user_adventure_stage_info where " + Scope() +
+                     " and region_id = 0 and adventure_stage_info_id = 0"),
+              "1,0");
+}
+
+TEST_F(CharacterLoad, TripsStartedBeforeARestartStillComplete)
+{
+    TestKit::cFakeClock clock;
+    const auto dragon = static_cast<std::uint32_t>(std::stoul(Scalar("select id from dragon_info where " + Scope())));
+    const std::uint8_t assistant = user->GetAssistantInfo().id;
+    ASSERT_TRUE(user->SetGather(assistant, dragon, 30, 1));
+    ASSERT_TRUE(user->SetFreeActivities(dragon, 60, 1));
+    // A trip that ended earlier and whose items are still waiting.
+    Exec("insert into free_activities_complete values(" + Key() + ", 77, 2, 0, datetime('now','localtime','-2 hours'), "
+         "datetime('now','localtime','-1 hours'), 0, null);");
+
+    Reconnect();
+    EXPECT_FALSE(user->FindGatherState(assistant, dragon));
+    EXPECT_FALSE(user->FindFreeActivitiesState(dragon));
+    EXPECT_TRUE(user->FindFreeActivitiesState(77)); // done, waiting for its items
+    ASSERT_EQ(user->GetGatherList().size(), 1u);
+    ASSERT_EQ(user->GetFreeActivitiesList().size(), 2u);
+
+    clock.Advance(30 * 60000);
+    ASSERT_TRUE(user->UpdateGather());
+    ASSERT_TRUE(user->UpdateFreeActivities());
+    EXPECT_TRUE(user->FindGatherState(assistant, dragon));
+    EXPECT_EQ(Count("gather_complete where " + Scope()), 1);
+    EXPECT_EQ(Count("gather_state where " + Scope()), 0);
+    EXPECT_FALSE(user->FindFreeActivitiesState(dragon));
+
+    clock.Advance(30 * 60000);
+    ASSERT_TRUE(user->UpdateFreeActivities());
+    EXPECT_TRUE(user->FindFreeActivitiesState(dragon));
+    EXPECT_EQ(Count("free_activities_complete where " + Scope()), 2);
+    EXPECT_EQ(Count("free_activities_state where " + Scope()), 0);
+}
+
+// Reads reply 11 field by field to its end; false when any field is missing
+// or something is left over.
+struct LoadCounts {
+    std::uint32_t inventory = 0, habitats = 0, dragons = 0, recipes = 0, decks = 0, making = 0;
+    std::uint32_t dragonCures = 0, events = 0, assistantCures = 0;
+};
+
+bool ReadWholeLoadReply(cStdPacket& reply, LoadCounts& n)
+{
+    auto skip = [&](std::size_t bytes) {
+        std::vector<std::uint8_t> sink(bytes);
+        reply.ReadBytes(sink.data(), bytes);
+    };
+    auto count = [&](std::uint32_t& c) {
+        c = 0;
+        reply.ReadU32(c);
+        return reply.IsGood() && c <= cStdPacket::kMaxBody;
+    };
+    std::u16string text;
+    std::uint32_t c = 0;
+    skip(1);
+    reply.ReadWString(text);
+    skip(2 + 2 + 4);
+    reply.ReadWString(text);
+    skip(2 + 4 + 2 + 2 + 1);
+    if (!count(n.inventory)) {
+        return false;
+    }
+    skip(20 * n.inventory + 4);
+    if (!count(n.habitats)) {
+        return false;
+    }
+    skip(16 * n.habitats);
+    if (!count(n.dragons)) {
+        return false;
+    }
+    skip(4 * n.dragons + 1 + 12 + 6 + 4 + 1 + 64 + 6);
+    if (!count(c)) {
+        return false;
+    }
+    skip(17 * c);
+    for (int kind = 0; kind < 3; ++kind) {
+        std::uint32_t recipes = 0;
+        if (!count(recipes)) {
+            return false;
+        }
+        n.recipes += recipes;
+        for (std::uint32_t r = 0; r < recipes; ++r) {
+            skip(16);
+            if (!count(c)) {
+                return false;
+            }
+            skip(8 * c);
+        }
+    }
+    if (!count(n.decks)) {
+        return false;
+    }
+    skip(12 * n.decks + 4);
+    if (!count(n.making)) {
+        return false;
+    }
+    skip(28 * n.making);
+    if (!count(n.assistantCures)) {
+        return false;
+    }
+    skip(20 * n.assistantCures);
+    if (!count(n.dragonCures)) {
+        return false;
+    }
+    skip(20 * n.dragonCures);
+    if (!count(c) || c != 9) {
+        return false;
+    }
+    skip(24 * 9);
+    for (int kind = 0; kind < 3; ++kind) {
+        skip(4);
+        if (!count(c)) {
+            return false;
+        }
+        skip(4 * c);
+    }
+    if (!count(c)) {
+        return false;
+    }
+    skip(17 * c);
+    if (!count(n.events)) {
+        return false;
+    }
+    skip(20 * n.events + 4);
+    std::uint8_t inProgress = 0xFF;
+    reply.ReadU8(inProgress);
+    if (inProgress == 1) {
+        skip(4);
+        if (!count(c)) {
+            return false;
+        }
+        skip(8 * c);
+        std::uint32_t stages = 0;
+        if (!count(stages)) {
+            return false;
+        }
+        for (std::uint32_t s = 0; s < stages; ++s) {
+            skip(1 + 16 + 4);
+            reply.ReadWString(text);
+            skip(4);
+        }
+    }
+    return reply.IsGood() && inProgress <= 1 && reply.Remaining() == 0;
+}
+
+TEST_F(CharacterLoad, LargestCharacterTheRulesAllowLoadsWhole)
+{
+    const std::string key = Key();
+    const std::string scope = Scope();
+    // Every inventory position filled, with values that do not repeat.
+    Exec("update pc_info set inven_slot_cnt = " + std::to_string(kMaxInventoryPages) +
+         ", inven_space_cnt = " + std::to_string(kMaxInventoryPages * PlayerInfo::kPositionsPerPage) +
+         " where user_id = " + std::to_string(account) + " and server_num = 0 and char_slot_num = 0;");
+    Exec("delete from item_slot where " + scope + ";");
+    Exec("with recursive n(i) as (select 0 union all select i + 1 from n where i + 1 < " +
+         std::to_string(kMaxInventoryPages * PlayerInfo::kPositionsPerPage) +
+         ") insert into item_slot select " + key + ", 14 + i % 4, i % 7, 1, 4280296495 + i * 7919, i / 16, i % 16, 0 "
+         "from n;");
+    // Every habitat and every dragon, each dragon in hospital.
+    Exec("with recursive n(i) as (select 1 union all select i + 1 from n where i + 1 < " +
+         std::to_string(kMaxHabitats) + ") insert into user_dragon_habitat select " + key +
+         ", 2, i, 16, datetime('now','localtime') from n;");
+    Exec("create temp table copy as select * from dragon_info where " + scope + ";");
+    ASSERT_EQ(Count("copy"), 1);
+    for (std::uint32_t i = 1; i < kMaxDragons; ++i) {
+        Exec("update copy set id = " + std::to_string(100000 + i) + ", user_habitat_id = " + std::to_string(i / 8) +
+             ", habitat_idx = " + std::to_string(i % 8) + "; insert into dragon_info select * from copy;");
+    }
+    Exec("insert into dragon_cure_state select " + key + ", id, datetime('now','localtime'), 0 from dragon_info where " +
+         scope + ";");
+    Exec("insert into assistant_cure_state select " + key + ", id, datetime('now','localtime'), 1 from assistant_info "
+         "where " + scope + ";");
+    // Every recipe known, every order running, every event open.
+    Exec("insert into pc_making_item_list select " + key + ", item_id from making_item_info where item_id not in "
+         "(select item_id from pc_making_item_list where " + scope + ");");
+    Exec("with recursive n(i) as (select 0 union all select i + 1 from n where i + 1 < " +
+         std::to_string(kMaxItemMakingOrders) + ") insert into making_item_state select " + key +
+         ", 2, 1, datetime('now','localtime'), 1, i, 0 from n;");
+    for (const char* event : {"0", "10001"}) {
+        Exec(std::string("insert into user_current_event values(") + key + "," + event +
+             ",1,datetime('now','localtime'),1,1,null,0);");
+    }
+    Exec("update user_deck_info set pet_id = 100001, leader = 1 where " + scope + ";");
+    // The tutorial resets would cut the dragons down.
+    Exec("create temp trigger keep before update on dragon_info begin select raise(ignore); end;");
+    Exec("create temp trigger keep_decks before update on user_deck_info begin select raise(ignore); end;");
+
+    std::uint8_t result = 0;
+    cStdPacket reply = Load(result);
+    ASSERT_EQ(result, kReplySuccess);
+    LoadCounts n;
+    EXPECT_TRUE(ReadWholeLoadReply(reply, n));
+    EXPECT_EQ(n.inventory, kMaxInventoryPages * PlayerInfo::kPositionsPerPage);
+    EXPECT_EQ(n.habitats, kMaxHabitats);
+    EXPECT_EQ(n.dragons, kMaxDragons);
+    EXPECT_EQ(n.dragonCures, kMaxDragons);
+    EXPECT_EQ(n.making, kMaxItemMakingOrders);
+    EXPECT_EQ(n.assistantCures, 1u);
+    EXPECT_EQ(n.events, 5u);
+    EXPECT_EQ(n.recipes, static_cast<std::uint32_t>(Count("making_item_info")));
+    EXPECT_GT(reply.GetBodySize(), cBrisaleSession::kCompressAbove); // it travelled deflated
+
+    // Nothing grows past the limits.
+    EXPECT_FALSE(user->InventoryExpansion());
+    EXPECT_FALSE(DB::AddUserDragonHabitat(account, 0, 0, 1));
+    EXPECT_EQ(Count("user_dragon_habitat where " + scope), kMaxHabitats);
+}
+
+} // namespace
+} // namespace Lumra
