@@ -11,7 +11,7 @@ CREATE TABLE version (
 
 -- Accounts and characters
 CREATE TABLE user_info (
-  id INTEGER,
+  id INTEGER NOT NULL UNIQUE,       -- an account's characters are found by it
   user_id TEXT,
   user_passwd TEXT,
   cash INTEGER

@@ -430,5 +430,19 @@ TEST(ContentSchema, TemplateAcceptsTheServersPositionalInserts)
     EXPECT_EQ(db.Column("select fight_time is not null from arena_info where id = 1;"), std::vector<std::string>{"1"});
 }
 
+// Characters are found by their account's id: two accounts must never share one.
+TEST(ContentSchema, TemplateRefusesASecondAccountWithTheSameId)
+{
+    TestKit::cTempDir dir;
+    const std::string path = dir.File("user.db");
+    std::filesystem::copy_file(GameFile("DB/user.init.db"), path);
+    cDb db(path, false);
+    ASSERT_TRUE(db.Run("insert into user_info values(0,'ann','pw',0);")) << db.Error();
+    EXPECT_FALSE(db.Run("insert into user_info values(0,'bob','pw',0);"));
+    EXPECT_FALSE(db.Run("insert into user_info values(null,'cid','pw',0);"));
+    EXPECT_TRUE(db.Run("insert into user_info values(1,'bob','pw',0);")) << db.Error();
+    EXPECT_EQ(db.Column("select user_id from user_info order by id;"), (std::vector<std::string>{"ann", "bob"}));
+}
+
 } // namespace
 } // namespace Lumra

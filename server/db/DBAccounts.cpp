@@ -67,10 +67,15 @@ bool CheckUserID(std::u16string_view loginName, bool& exists)
     return true;
 }
 
-std::uint32_t GetNextUserID()
+bool GetNextUserID(std::uint32_t& id)
 {
-    std::uint64_t id = 0;
-    return NextId(u"user_info", u"id", u"", id) ? static_cast<std::uint32_t>(id) : 0;
+    id = 0;
+    std::uint64_t next = 0;
+    if (!NextId(u"user_info", u"id", u"", next) || next > UINT32_MAX) {
+        return false;
+    }
+    id = static_cast<std::uint32_t>(next);
+    return true;
 }
 
 bool CreateUserID(std::u16string_view loginName, std::u16string_view password)
@@ -84,10 +89,14 @@ bool CreateUserID(std::u16string_view loginName, std::u16string_view password)
     if (crypto_pwhash_str(hash, plain.data(), plain.size(), g_hashCost.opslimit, g_hashCost.memlimit) != 0) {
         return false;
     }
+    std::uint32_t id = 0;
+    if (!GetNextUserID(id)) {
+        return false;
+    }
     std::u16string sql;
     cSQLStatement st;
     bool applied = false;
-    return Format(sql, u"insert into user_info values(%u,?1,?2,%d);", GetNextUserID(), 0) && Prepare(sql, st) &&
+    return Format(sql, u"insert into user_info values(%u,?1,?2,%d);", id, 0) && Prepare(sql, st) &&
            st.Bind(1, loginName) && st.Bind(2, std::string_view(hash)) && RunChange(st, applied) && applied;
 }
 
@@ -342,12 +351,15 @@ bool GetPCInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slot
     return GetPCItemSlotList(userId, serverNum, slotNum, out.inventory);
 }
 
-std::uint8_t GetNextAssistantID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
+bool GetNextAssistantID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t& id)
 {
-    std::uint64_t id = 0;
-    return NextId(u"assistant_info", u"id", CharacterScope(userId, serverNum, slotNum), id)
-               ? static_cast<std::uint8_t>(id)
-               : 0;
+    id = 0;
+    std::uint64_t next = 0;
+    if (!NextId(u"assistant_info", u"id", CharacterScope(userId, serverNum, slotNum), next) || next > UINT8_MAX) {
+        return false;
+    }
+    id = static_cast<std::uint8_t>(next);
+    return true;
 }
 
 } // namespace Lumra::DB

@@ -35,8 +35,9 @@ struct PCSlotEntry {
 
 // --- accounts ---------------------------------------------------------------
 bool CheckUserID(std::u16string_view loginName, bool& exists);
-// MAX(id) + 1 over all accounts; 0 for the first account or when a step fails.
-std::uint32_t GetNextUserID();
+// MAX(id) + 1 over all accounts, 0 for the first account; false when the read
+// fails (a guessed id could hand out an existing account's characters).
+bool GetNextUserID(std::uint32_t& id);
 // Stores the account with a salted hash of the password, never the password.
 // Refuses an empty login name or password, and texts longer than their
 // fields (15 and 31 units).
@@ -69,8 +70,9 @@ bool UpdateAttendanceOfPCInfo(std::uint32_t userId, std::uint16_t serverNum, std
 // The character row with its inventory and whether the daily reward is due
 // (after 04:00 of the day following the last claim).
 bool GetPCInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, PlayerInfo& out);
-// MAX(id) + 1 of the character's assistants, kept to 8 bits; 0 for none.
-std::uint8_t GetNextAssistantID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum);
+// MAX(id) + 1 of the character's assistants, 0 for none; false when the read
+// fails or the id would not fit in 8 bits.
+bool GetNextAssistantID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t& id);
 // A new character with everything it starts with. Run it inside one
 // transaction: it stops at the first failing step and leaves the rollback to
 // the caller.

@@ -348,8 +348,9 @@ bool CreatePCSlotInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16
         game->AssistantLevels().empty()) {
         return false;
     }
-    const std::uint8_t assistantId = GetNextAssistantID(userId, serverNum, slotNum);
-    if (!pc.InsertAssistant(assistantId, game->AssistantLevels().front()) || !AddUserDragonHabitat(userId, serverNum, slotNum, 1)) {
+    std::uint8_t assistantId = 0;
+    if (!GetNextAssistantID(userId, serverNum, slotNum, assistantId) ||
+        !pc.InsertAssistant(assistantId, game->AssistantLevels().front()) || !AddUserDragonHabitat(userId, serverNum, slotNum, 1)) {
         return false;
     }
     // The first events open as they can; the tutorial copes with one missing.

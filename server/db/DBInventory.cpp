@@ -146,15 +146,9 @@ bool GetItem209Count(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
 bool GetNextGeneratedItemID(std::uint16_t serverNum, std::uint64_t& id)
 {
     id = 0;
-    std::u16string sql;
-    if (!Format(sql, u"select MAX(id) from generated_item where pc_server_num = %u;", serverNum)) {
-        return false;
-    }
-    return ForEachRow(sql, [&](const cSQLStatement& st) {
-        if (!st.IsNull(0)) {
-            id = ColU64(st, 0) + 1;
-        }
-    });
+    std::u16string scope;
+    // A MAX that gives no row is a failed read, never a first id.
+    return Format(scope, u"pc_server_num = %u", serverNum) && NextId(u"generated_item", u"id", scope, id);
 }
 
 bool CreatePCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,

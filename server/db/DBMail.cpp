@@ -179,4 +179,11 @@ bool ReceiveItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
     return GetPCItemSlot(userId, serverNum, slotNum, slotIdx, invenIdx, out);
 }
 
+bool SetMailReceived(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint64_t mailId)
+{
+    return ChangeRequired(u"update mailbox set receipt = 1, the_date_of_receipt = %s where id = %I64u and "
+                          u"to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u and receipt = 0;",
+                          kNowLocal, mailId, userId, serverNum, slotNum);
+}
+
 } // namespace Lumra::DB

@@ -40,4 +40,9 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
 bool ReceiveItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                  const std::vector<MailItem>& items, std::uint32_t slotIdx, std::uint32_t invenIdx, InvenSlot& out);
 
+// Marks the character's own unreceived mail as received now. False when no
+// such mail exists: an unknown mail, another character's or one already
+// received is never marked.
+bool SetMailReceived(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint64_t mailId);
+
 } // namespace Lumra::DB

@@ -38,24 +38,37 @@ bool cBrisaleSession::Release()
     if (!m_connected) {
         return true;
     }
-    if (m_user != nullptr) {
-        GetUserManager()->DeleteUser(m_user->GetUserId());
-        cUserEvents* events = m_user->GetEventManager();
-        if (events != nullptr && !events->Release()) {
-            GetLog()->Write(kLogFail, u"cBrisaleSession::Release, events of user %u not released", m_accountId);
-            return false;
-        }
-        delete m_user;
-        m_user = nullptr;
+    if (!DetachUser()) {
+        return false;
     }
     m_connected = false;
     return true;
 }
 
-void cBrisaleSession::AttachUser(std::uint32_t accountId, cBrisaleUser* user)
+bool cBrisaleSession::DetachUser()
 {
+    if (m_user == nullptr) {
+        return true;
+    }
+    cUserEvents* events = m_user->GetEventManager();
+    if (events != nullptr && !events->Release()) {
+        GetLog()->Write(kLogFail, u"cBrisaleSession::DetachUser, events of user %u not released", m_user->GetUserId());
+        return false;
+    }
+    GetUserManager()->DeleteUser(m_user->GetUserId());
+    delete m_user;
+    m_user = nullptr;
+    return true;
+}
+
+bool cBrisaleSession::AttachUser(std::uint32_t accountId, cBrisaleUser* user)
+{
+    if (m_user != user && !DetachUser()) {
+        return false;
+    }
     m_accountId = accountId;
     m_user = user;
+    return true;
 }
 
 cServerEventManager* cBrisaleSession::GetEventManager() const

@@ -28,8 +28,8 @@ public:
 
     // Marks the session connected and sends packet 1.
     bool OnConnect() override;
-    // Detaches and deletes the user; false (nothing changed but the user
-    // manager's list) when the user's events cannot be released.
+    // Detaches and deletes the user; false (nothing changed) when the user's
+    // events cannot be released.
     bool Release() override;
     // Dispatches the request by its id; ids without a handler are dropped.
     bool OnPacket(cStdPacket& packet) override;
@@ -38,8 +38,13 @@ public:
     std::uint32_t GetAccountId() const { return m_accountId; }
     cBrisaleUser* GetUser() const { return m_user; }
     // Login: the account and the user object the user manager returned for it.
-    // An earlier user stays with the user manager.
-    void AttachUser(std::uint32_t accountId, cBrisaleUser* user);
+    // An earlier user of another account is detached and deleted first, so it
+    // neither updates nor pushes to this session any more; false (nothing
+    // changed) when that user cannot be released.
+    bool AttachUser(std::uint32_t accountId, cBrisaleUser* user);
+    // Takes the attached user out of the user manager and deletes it; false
+    // (still attached and listed) when its events cannot be released.
+    bool DetachUser();
     // The attached user's server events; null without a user or events.
     cServerEventManager* GetEventManager() const;
 

@@ -8,6 +8,7 @@
 #include "server/db/DBAccounts.h"
 #include "server/db/DBAssistant.h"
 #include "server/db/DBCharacterDeletion.h"
+#include "server/db/DBConventions.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
 
@@ -106,12 +107,16 @@ bool cBrisaleSession::CheckUserInfoReq(cStdPacket& packet)
         return Fail(packet, eBRPE_NOT_FOUND);
     }
 
-    m_accountId = stored.id;
-    cBrisaleUser* user = GetUserManager()->AddUser(stored.id, this);
-    if (user == nullptr) {
+    // Another account's user goes first: left with the user manager it would
+    // go on updating and pushing to this session.
+    if (m_user != nullptr && m_user->GetUserId() != stored.id && !DetachUser()) {
         return Fail(packet, eBRPE_PROCESS_ERROR);
     }
-    AttachUser(stored.id, user);
+    m_accountId = stored.id;
+    cBrisaleUser* user = GetUserManager()->AddUser(stored.id, this);
+    if (user == nullptr || !AttachUser(stored.id, user)) {
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
     UserInfo account = user->GetUserInfo();
     account.cash = stored.cash;
     std::copy(std::begin(stored.login_name), std::end(stored.login_name), std::begin(account.login_name));
@@ -168,23 +173,33 @@ bool cBrisaleSession::CreatePCSlotReq(cStdPacket& packet)
         return Fail(packet, eBRPE_INVALID_VALUE);
     }
 
-    user->SetCharacterKey(serverNum, slotNum);
-    cSQLite* db = GetUserDB();
-    db->Begin();
+    // The character is read and its stats applied on a draft user: the
+    // attached one changes only once the creation is committed, and no state
+    // of a character loaded before (its jewels) can leak into the new stats.
+    cBrisaleUser draft;
     PlayerInfo player;
     std::vector<AssistantInfo> assistants;
     AssistantStatus status;
-    bool ok = DB::CreatePCSlotInfo(userId, serverNum, slotNum, name) &&
-              DB::GetPCInfo(userId, serverNum, slotNum, player) && user->SetPlayerInfo(player) &&
-              DB::GetAssistantInfo(userId, serverNum, slotNum, assistants, true, 0) && !assistants.empty();
+    DB::cTransaction transaction;
+    bool ok = transaction.IsActive() && draft.Init(userId, nullptr);
     if (ok) {
-        user->SetAssistantRecord(assistants.front());
-        ok = user->ApplyStatInEquipItem(status);
+        draft.SetCharacterKey(serverNum, slotNum);
+        ok = DB::CreatePCSlotInfo(userId, serverNum, slotNum, name) &&
+             DB::GetPCInfo(userId, serverNum, slotNum, player) && draft.SetPlayerInfo(player) &&
+             DB::GetAssistantInfo(userId, serverNum, slotNum, assistants, true, 0) && !assistants.empty();
     }
-    if (!ok || !db->Commit()) {
-        db->Rollback();
+    if (ok) {
+        draft.SetAssistantRecord(assistants.front());
+        ok = draft.ApplyStatInEquipItem(status);
+    }
+    if (!ok || !transaction.Commit()) {
+        transaction.Rollback();
+        GetLog()->Write(kLogFail, u"cBrisaleSession::CreatePCSlotReq, db/CreatePCSlotInfo (%u, %u)", userId, slotNum);
         return Fail(packet, eBRPE_PROCESS_ERROR);
     }
+    user->SetCharacterKey(serverNum, slotNum);
+    user->SetPlayerInfo(player);
+    user->SetAssistantRecord(draft.GetAssistantInfo());
     return SendReply(reply);
 }
 
@@ -198,6 +213,13 @@ bool cBrisaleSession::EraseASlotReq(cStdPacket& packet)
     }
     std::vector<DB::CharacterKey> characters;
     if (name.empty() || !DB::GetPCIDInfo(name.c_str(), characters)) {
+        return Fail(packet, eBRPE_PROCESS_ERROR);
+    }
+    // Erasing the account logged in here (the account screen is reached again
+    // after a login) detaches its user first: with ids given out as the
+    // highest plus one, the next new account could otherwise be handed it.
+    if (!characters.empty() && m_user != nullptr && m_user->GetUserId() == characters.front().user_id &&
+        !DetachUser()) {
         return Fail(packet, eBRPE_PROCESS_ERROR);
     }
     for (const DB::CharacterKey& key : characters) {

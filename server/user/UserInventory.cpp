@@ -190,9 +190,15 @@ bool cBrisaleUser::SetItemLevel(std::uint32_t itemId, std::uint32_t page, std::u
 
 bool cBrisaleUser::ReceiveMail(const MailInfo& mail)
 {
+    // The caller rolls every write back when one step fails, the items placed
+    // and the money saved before it included: memory follows.
     const PlayerInfo backup = m_playerInfo;
-    // The caller rolls the cash back with everything else: memory follows.
     const std::int32_t cashBackup = m_userInfo.cash;
+    const auto fail = [&](const char16_t* step) {
+        m_playerInfo = backup;
+        m_userInfo.cash = cashBackup;
+        return UserFail(u"ReceiveMail", step);
+    };
     // Distinct item ids in order of first appearance, with their mail entries.
     std::vector<std::pair<std::uint32_t, std::vector<MailItem>>> groups;
     for (const MailItem& item : mail.items) {
@@ -205,17 +211,17 @@ bool cBrisaleUser::ReceiveMail(const MailInfo& mail)
     }
     for (const auto& [itemId, entries] : groups) {
         if (itemId == 0 || entries.size() > 0xFFFF) {
-            return UserFail(u"ReceiveMail", u"items");
+            return fail(u"items");
         }
         std::vector<InvenPlacement> placements;
         if (!GetInventoryItemIndex(ItemCount{itemId, static_cast<std::uint16_t>(entries.size())}, placements) ||
             placements.empty()) {
-            return UserFail(u"ReceiveMail", u"placement");
+            return fail(u"placement");
         }
         std::size_t next = 0;
         for (const InvenPlacement& place : placements) {
             if (entries.size() - next < place.count) {
-                return UserFail(u"ReceiveMail", u"count");
+                return fail(u"count");
             }
             const std::vector<MailItem> part(entries.begin() + static_cast<std::ptrdiff_t>(next),
                                              entries.begin() + static_cast<std::ptrdiff_t>(next + place.count));
@@ -223,27 +229,21 @@ bool cBrisaleUser::ReceiveMail(const MailInfo& mail)
             InvenSlot stored;
             if (!DB::ReceiveItem(m_userInfo.id, m_serverNum, m_slotNum, part, place.slot_idx, place.inven_idx,
                                  stored)) {
-                return UserFail(u"ReceiveMail", u"write");
+                return fail(u"write");
             }
             InvenSlot* slot = FindSlot(place.slot_idx, place.inven_idx);
             if (slot == nullptr) {
-                return UserFail(u"ReceiveMail", u"position");
+                return fail(u"position");
             }
             *slot = stored;
         }
     }
     if ((mail.gold > 0 && !SaveGold(mail.gold)) || (mail.cash > 0 && !SaveCash(mail.cash)) ||
         (mail.token > 0 && !SaveToken(mail.token))) {
-        m_playerInfo = backup;
-        m_userInfo.cash = cashBackup;
-        return UserFail(u"ReceiveMail", u"money");
+        return fail(u"money");
     }
-    bool applied = false;
-    if (!DB::ExecuteChange(applied, u"update mailbox set receipt = 1, the_date_of_receipt = %s where id = %I64u;",
-                           DB::kNowLocal, mail.id)) {
-        m_playerInfo = backup;
-        m_userInfo.cash = cashBackup;
-        return UserFail(u"ReceiveMail", u"receipt");
+    if (!DB::SetMailReceived(m_userInfo.id, m_serverNum, m_slotNum, mail.id)) {
+        return fail(u"receipt");
     }
     return true;
 }

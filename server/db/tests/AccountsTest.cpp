@@ -10,7 +10,9 @@ using AccountsDb = TestKit::cCharacterDbTest;
 
 TEST_F(AccountsDb, AccountsStoreSaltedHashesAndLoginVerifiesThem)
 {
-    EXPECT_EQ(DB::GetNextUserID(), 0u);
+    std::uint32_t next = 99;
+    ASSERT_TRUE(DB::GetNextUserID(next));
+    EXPECT_EQ(next, 0u);
     ASSERT_TRUE(DB::CreateUserID(u"alice", u"secret"));
     ASSERT_TRUE(DB::CreateUserID(u"bob", u"secret"));
     EXPECT_EQ(Scalar("select id from user_info where user_id = 'bob'"), "1");
@@ -64,6 +66,25 @@ TEST_F(AccountsDb, TextsAreBoundAndMustFitTheirFields)
     EXPECT_FALSE(DB::CreateUserID(u"seventeen-units-x", u"x"));
     EXPECT_FALSE(DB::CreateUserID(u"someone", std::u16string(33, u'p')));
     EXPECT_EQ(Count("user_info"), 1);
+}
+
+// A read of the highest id that fails while inserts still work (the accounts
+// seen through a view whose read breaks): no account may be guessed id 0.
+TEST_F(AccountsDb, FailedIdReadCreatesNoAccount)
+{
+    ASSERT_TRUE(DB::CreateUserID(u"alice", u"secret"));
+    Exec("alter table user_info rename to accounts;");
+    Exec("create view user_info as select * from accounts where abs(-9223372036854775807 - 1) > 0;");
+    Exec("create trigger into_accounts instead of insert on user_info "
+         "begin insert into accounts values(new.id, new.user_id, new.user_passwd, new.cash); end;");
+    std::uint32_t next = 99;
+    EXPECT_FALSE(DB::GetNextUserID(next));
+    EXPECT_FALSE(DB::CreateUserID(u"bob", u"secret"));
+    EXPECT_EQ(Count("accounts"), 1);
+
+    // Even an id that is already taken is refused by the table itself.
+    EXPECT_FALSE(GetUserDB()->Execute("insert into accounts values(0, 'bob', 'x', 0);"));
+    EXPECT_EQ(Count("accounts"), 1);
 }
 
 TEST_F(AccountsDb, CharacterNamesSlotsAndIntroduction)

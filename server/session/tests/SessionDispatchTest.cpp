@@ -14,6 +14,17 @@
 namespace Lumra {
 namespace {
 
+// Events whose release fails while g_eventsStuck is set.
+bool g_eventsStuck = false;
+
+class StuckEvents : public cUserEvents {
+public:
+    bool Init(cSession*, cBrisaleUser*) override { return true; }
+    bool Release() override { return !g_eventsStuck; }
+    bool AutoUpdate() override { return true; }
+    bool IsEventRunning(std::uint32_t) const override { return false; }
+};
+
 struct Received {
     std::uint16_t id = 0;
     std::vector<std::uint8_t> body;
@@ -31,9 +42,11 @@ protected:
 
     void TearDown() override
     {
+        g_eventsStuck = false;
         session.reset();
         GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
         GetUserManager()->Release();
+        GetUserManager()->SetEventsFactory([] { return std::make_unique<cServerEventManager>(); });
         GetVirtualNetwork()->Clear();
     }
 
@@ -66,7 +79,7 @@ protected:
     {
         cBrisaleUser* user = GetUserManager()->AddUser(account, session.get());
         ASSERT_NE(user, nullptr);
-        session->AttachUser(account, user);
+        ASSERT_TRUE(session->AttachUser(account, user));
     }
 
     static std::vector<std::uint8_t> FailureBody(std::uint32_t code)
@@ -272,17 +285,41 @@ TEST_F(SessionTest, ReleaseDetachesAndDeletesTheUser)
     EXPECT_TRUE(received.empty());
 }
 
-TEST_F(SessionTest, SecondLoginKeepsTheEarlierUserWithTheManager)
+TEST_F(SessionTest, SecondLoginReleasesTheEarlierUser)
 {
     session->OnConnect();
     LogIn(7);
     cBrisaleUser* first = session->GetUser();
+    LogIn(7); // the same account keeps its user
+    EXPECT_EQ(session->GetUser(), first);
     LogIn(8);
-    EXPECT_NE(session->GetUser(), first);
+    EXPECT_NE(session->GetUser(), nullptr);
     EXPECT_EQ(session->GetAccountId(), 8u);
-    EXPECT_EQ(GetUserManager()->FindUser(7), first);
-    EXPECT_TRUE(session->Release());
+    EXPECT_EQ(GetUserManager()->FindUser(7), nullptr);
     EXPECT_EQ(GetUserManager()->GetUserCount(), 1u);
+    EXPECT_TRUE(session->Release());
+    EXPECT_EQ(GetUserManager()->GetUserCount(), 0u);
+}
+
+TEST_F(SessionTest, UserWhoseEventsCannotBeReleasedStaysAttached)
+{
+    GetUserManager()->SetEventsFactory([] { return std::make_unique<StuckEvents>(); });
+    session->OnConnect();
+    LogIn(7);
+    cBrisaleUser* first = session->GetUser();
+    g_eventsStuck = true;
+    cBrisaleUser* second = GetUserManager()->AddUser(8, session.get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(session->AttachUser(8, second));
+    EXPECT_EQ(session->GetUser(), first);
+    EXPECT_EQ(session->GetAccountId(), 7u);
+    EXPECT_EQ(GetUserManager()->FindUser(7), first);
+    EXPECT_FALSE(session->Release());
+    EXPECT_EQ(session->GetUser(), first);
+    EXPECT_EQ(GetUserManager()->FindUser(7), first);
+    g_eventsStuck = false;
+    EXPECT_TRUE(session->Release());
+    EXPECT_EQ(GetUserManager()->FindUser(7), nullptr);
 }
 
 TEST(SessionSingleton, OneInstance)
