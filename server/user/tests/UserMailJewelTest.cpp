@@ -159,9 +159,8 @@ TEST_F(MailJewelTest, OnlyTheCharactersOwnUnreceivedMailIsReceived)
     const bool second = user->ReceiveMail(own);
     const bool foreign = user->ReceiveMail(other);
     Exec("rollback;");
-    if (second || foreign) {
-        GTEST_SKIP() << "receiving stamps the mailbox row by mail id alone (being mended alongside)";
-    }
+    EXPECT_FALSE(second) << "a mail is received once";
+    EXPECT_FALSE(foreign) << "another character's mail is not ours to receive";
     EXPECT_EQ(Receipt(other.id), "0,0");
     EXPECT_EQ(Number("select gold from pc_info where user_id = 7"), 110);
 }
