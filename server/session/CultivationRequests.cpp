@@ -1,6 +1,6 @@
 // Cultivation plots: harvesting them and raising their level.
 #include "server/session/BrisaleSession.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/ReplyCodes.h"
 
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"

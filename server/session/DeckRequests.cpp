@@ -1,6 +1,6 @@
 // Choosing the selected deck and setting the dragons of the character's decks.
 #include "server/session/BrisaleSession.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/ReplyCodes.h"
 
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"

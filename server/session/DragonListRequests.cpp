@@ -1,8 +1,8 @@
 // The names and then the full records of the character's dragons, sent after
 // the character load from the server's copy of the character.
 #include "server/session/BrisaleSession.h"
-#include "server/session/DragonRecord.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/DragonRecord.h"
+#include "gamedata/ReplyCodes.h"
 
 #include "framework/StdPacket.h"
 #include "gamedata/CharacterRecords.h"

@@ -1,7 +1,7 @@
 // World map regions, the daily attendance reward and the pet book.
 #include "server/session/BrisaleSession.h"
-#include "server/session/SharedRecords.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/SharedRecords.h"
+#include "gamedata/ReplyCodes.h"
 
 #include "framework/Log.h"
 #include "framework/StdPacket.h"

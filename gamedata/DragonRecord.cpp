@@ -1,4 +1,4 @@
-#include "server/session/DragonRecord.h"
+#include "gamedata/DragonRecord.h"
 
 #include "framework/StdPacket.h"
 #include "framework/Text.h"
