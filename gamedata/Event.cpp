@@ -9,8 +9,10 @@ namespace Lumra {
 
 namespace {
 
-// The action type of a row: a plain decimal number from 0 to 16. Anything
-// else would leave the event stuck on the row, so the script is refused.
+// The action type of a row: a plain decimal number from 0 to 16 other than
+// 12. Anything else, 12 included (it has no action and nothing ever moves the
+// event off it), would leave the event stuck on the row, so the script is
+// refused.
 bool ReadActionType(const char16_t* cell, std::int32_t& type)
 {
     if (!cell) {
@@ -33,7 +35,7 @@ bool ReadActionType(const char16_t* cell, std::int32_t& type)
         }
         value = value * 10 + (c - u'0');
     }
-    if (value >= cEvent::kActionCount) {
+    if (value >= cEvent::kActionCount || value == cEvent::kActionNone) {
         return false;
     }
     type = value;
@@ -135,7 +137,6 @@ bool cEvent::ParseRow()
     case kActionJumpAndBreak: ok = JumpAndBreak(); break;
     case kActionSetEvent: ok = SetEvent(); break;
     case kActionEventOpen: ok = EventOpen(); break;
-    case kActionNone: ok = NoAction(); break;
     case kActionAdventureModeOpen: ok = AdventureModeOpen(); break;
     case kActionCharExp: ok = CharExp(); break;
     case kActionMoney: ok = Money(); break;

@@ -31,7 +31,7 @@ public:
         kActionJumpAndBreak = 9,
         kActionSetEvent = 10,
         kActionEventOpen = 11,
-        kActionNone = 12,
+        kActionNone = 12, // no action: refused at load, it would stall the event
         kActionAdventureModeOpen = 13,
         kActionCharExp = 14,
         kActionMoney = 15,
@@ -56,7 +56,8 @@ public:
     cEvent& operator=(const cEvent&) = delete;
 
     // Reads and checks the script of the event: it must carry the id in cell
-    // (0, 0) and only known action types. The event pc returns to row 0.
+    // (0, 0) and only action types that can move on (0 to 16 but 12). The
+    // event pc returns to row 0.
     virtual bool Load(std::uint32_t eventId);
     // Runs the row at the event pc when running.
     virtual bool Update();
@@ -77,8 +78,6 @@ public:
     virtual bool Reward() = 0;
     virtual bool EventPopupYesNo() = 0;
     virtual bool EventPopup() = 0;
-    // Type 12: no action. It leaves the event pc where it is.
-    virtual bool NoAction() { return true; }
     virtual bool AdventureModeOpen() = 0;
     virtual bool CharExp() = 0;
     virtual bool Money() = 0;

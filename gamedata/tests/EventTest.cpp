@@ -215,7 +215,8 @@ TEST(EventScript, HeaderMustCarryTheIdTheEventIsLoadedFor)
 
 TEST(EventScript, UnknownActionTypesAreRefusedAtLoad)
 {
-    for (const std::u16string type : {u"17", u"", u"-1", u"x", u"100", u"4x"}) {
+    // 12 has no action: nothing would ever move the event off its row.
+    for (const std::u16string type : {u"12", u"17", u"", u"-1", u"x", u"100", u"4x"}) {
         cScriptDir dir;
         dir.Add(5, u"5\t10\t1\t0\t0\t0\t0\n\t0\t0\t0\t1\n\t" + type + u"\t1\t2\n\t5\n");
         cScopedCwd cwd(dir.Path());
@@ -226,11 +227,11 @@ TEST(EventScript, UnknownActionTypesAreRefusedAtLoad)
     }
 }
 
-TEST(EventScript, NoActionRowsJumpsAndProgrammeCounters)
+TEST(EventScript, JumpsAndProgrammeCounters)
 {
     cScriptDir dir;
     dir.Add(6, u"6\t10\t1\t2\t0\t0\t0\n"
-               u"\t12\n"
+               u"\t16\t1\n"
                u"\t8\t5\n"
                u"\t0\t1\t1\t9\n"
                u"\t8\t40\n");
@@ -238,12 +239,9 @@ TEST(EventScript, NoActionRowsJumpsAndProgrammeCounters)
     cRecordingEvent e;
     ASSERT_TRUE(e.Load(6));
     ASSERT_TRUE(e.Update());
-    EXPECT_EQ(e.GetEventPC(), 1u);
-    // Type 12 does nothing and stays on its row.
     ASSERT_TRUE(e.Update());
-    ASSERT_TRUE(e.Update());
-    EXPECT_EQ(e.GetEventPC(), 1u);
-    EXPECT_EQ(e.run, (std::vector<int>{10}));
+    EXPECT_EQ(e.GetEventPC(), 2u);
+    EXPECT_EQ(e.run, (std::vector<int>{10, 16}));
 
     // A jump past the end finishes the event.
     ASSERT_TRUE(e.SetEventPC(5));
@@ -252,7 +250,7 @@ TEST(EventScript, NoActionRowsJumpsAndProgrammeCounters)
     EXPECT_EQ(e.GetEventPC(), 39u);
     EXPECT_TRUE(e.IsFinished());
     ASSERT_TRUE(e.AutoUpdate());
-    EXPECT_EQ(e.run, (std::vector<int>{10, 8}));
+    EXPECT_EQ(e.run, (std::vector<int>{10, 16, 8}));
 
     // Stored progress past the end runs no row that is not there (it would read as a talk).
     cRecordingEvent stale;
@@ -278,7 +276,7 @@ TEST(EventScript, NoActionRowsJumpsAndProgrammeCounters)
     EXPECT_EQ(e.GetEventID(), 0u);
     ASSERT_TRUE(e.Load(6));
     ASSERT_TRUE(e.AutoUpdate());
-    EXPECT_EQ(e.run.size(), 2u);
+    EXPECT_EQ(e.run.size(), 3u);
 }
 
 TEST(EventScript, FailingActionStopsTheStepWithALogLine)

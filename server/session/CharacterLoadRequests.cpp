@@ -139,6 +139,10 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
         return fail(eBRPE_INVALID_VALUE);
     }
     user->SetCharacterKey(serverNum, slotNum);
+    // The events of a character loaded before never run on against this one.
+    if (cUserEvents* held = user->GetEventManager(); held != nullptr && !held->ResetEvents()) {
+        return fail(eBRPE_PROCESS_ERROR);
+    }
 
     std::vector<CurrentEventState> events;
     if (!DB::GetUserCurrentEvent(userId, serverNum, slotNum, events)) {

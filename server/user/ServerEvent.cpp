@@ -149,21 +149,26 @@ bool cServerEvent::CheckNextAddr(std::int32_t answer)
 
 bool cServerEvent::Break()
 {
-    ++m_eventPC;
-    m_running = false;
-    const bool ok = DB::SetUserCurrentEventPC(AccountID(), ServerNum(), SlotNum(), m_eventID, m_eventPC + 1);
-    cStdPacket packet(kPacketEventBreak);
-    packet.WriteU8(ok ? 1 : 0).WriteU32(ok ? m_eventID : kEventErrorFailed);
-    Send(packet);
-    return ok;
+    // The next row is stored before the event moves on: a failed store
+    // leaves the event on this row, as the database has it.
+    const std::uint32_t next = m_eventPC + 1;
+    return StopAt(next, kPacketEventBreak);
 }
 
 bool cServerEvent::JumpAndBreak()
 {
-    m_running = false;
-    SetEventPC(m_table.GetNumberU(m_eventPC, 2));
-    const bool ok = DB::SetUserCurrentEventPC(AccountID(), ServerNum(), SlotNum(), m_eventID, m_eventPC + 1);
-    cStdPacket packet(kPacketEventJumpAndBreak);
+    const std::uint32_t target = m_table.GetNumberU(m_eventPC, 2);
+    return StopAt(target == 0 ? 0 : target - 1, kPacketEventJumpAndBreak);
+}
+
+bool cServerEvent::StopAt(std::uint32_t row, std::uint16_t packetId)
+{
+    const bool ok = DB::SetUserCurrentEventPC(AccountID(), ServerNum(), SlotNum(), m_eventID, row + 1);
+    if (ok) {
+        m_eventPC = row;
+        m_running = false;
+    }
+    cStdPacket packet(packetId);
     packet.WriteU8(ok ? 1 : 0).WriteU32(ok ? m_eventID : kEventErrorFailed);
     Send(packet);
     return ok;
@@ -259,6 +264,7 @@ bool cServerEvent::Reward()
 
     const PlayerInfo before = data.GetPlayerInfo();
     bool ok = !countMissing;
+    cStdPacket packet(kPacketEventReward);
     {
         DB::cTransaction transaction;
         ok = ok && transaction.IsActive();
@@ -266,19 +272,13 @@ bool cServerEvent::Reward()
             ok = m_user->PushItem(pairs[i].item_id, static_cast<std::uint16_t>(pairs[i].count));
         }
         ok = ok && PopRequiredItems();
+        // The reply carries the whole inventory: one that cannot fit in a
+        // packet is refused before anything is committed.
+        ok = ok && WriteRewardReply(packet, data.GetPlayerInfo());
         // Only a committed reward is reported as given.
         ok = ok && transaction.Commit();
     }
     if (ok) {
-        const PlayerInfo& after = data.GetPlayerInfo();
-        cStdPacket packet(kPacketEventReward);
-        packet.WriteU8(1).WriteU32(m_eventID).WriteU32(static_cast<std::uint32_t>(after.inventory.size()));
-        for (const InvenSlot& slot : after.inventory) {
-            std::array<std::uint8_t, InvenSlot::kWireSize> bytes{};
-            WriteWire(bytes, slot);
-            packet.WriteBytes(bytes.data(), bytes.size());
-        }
-        packet.WriteU32(static_cast<std::uint32_t>(after.gold));
         Send(packet);
     } else {
         // The database was rolled back; memory follows it.
@@ -287,6 +287,18 @@ bool cServerEvent::Reward()
     }
     ++m_eventPC;
     return true;
+}
+
+bool cServerEvent::WriteRewardReply(cStdPacket& packet, const PlayerInfo& after) const
+{
+    packet.WriteU8(1).WriteU32(m_eventID).WriteU32(static_cast<std::uint32_t>(after.inventory.size()));
+    for (const InvenSlot& slot : after.inventory) {
+        std::array<std::uint8_t, InvenSlot::kWireSize> bytes{};
+        WriteWire(bytes, slot);
+        packet.WriteBytes(bytes.data(), bytes.size());
+    }
+    packet.WriteU32(static_cast<std::uint32_t>(after.gold));
+    return !packet.IsOverflowed();
 }
 
 bool cServerEvent::PopRequiredItems()
@@ -392,9 +404,17 @@ bool cServerEvent::CharExp()
 {
     const std::uint32_t exp = m_table.GetNumberU(m_eventPC, 2);
     AssistantUpdate update;
-    if (!m_user || !DB::SetAssistantExp(AccountID(), ServerNum(), SlotNum(), m_user->GetUserData().GetAssistantInfo().id,
-                                        exp, update)) {
-        GetUserDB()->Rollback();
+    bool ok = m_user != nullptr;
+    {
+        // Its own transaction: a failure rolls back this row's write and
+        // nothing a caller began.
+        DB::cTransaction transaction;
+        ok = ok && transaction.IsActive();
+        ok = ok && DB::SetAssistantExp(AccountID(), ServerNum(), SlotNum(),
+                                       m_user->GetUserData().GetAssistantInfo().id, exp, update);
+        ok = ok && transaction.Commit();
+    }
+    if (!ok) {
         SendFailure(kPacketEventCharExp, kEventErrorFailed);
         return false;
     }

@@ -13,6 +13,7 @@ class cEventCharacter;
 class cServerEventManager;
 class cSession;
 class cStdPacket;
+struct PlayerInfo;
 
 // Error codes of a failed event row.
 inline constexpr std::uint32_t kEventErrorInventoryFull = 7;
@@ -83,6 +84,11 @@ private:
     eCondition EvaluateCondition();
     bool IsSkillGroupMet(std::uint32_t subject, std::uint32_t number, std::uint32_t skillId, std::uint32_t level);
     bool StoreValueParam(std::uint32_t value, bool add);
+    // Break and JumpAndBreak: stores `row` as the event's progress, then stops
+    // the event there; memory moves only when the store succeeded.
+    bool StopAt(std::uint32_t row, std::uint16_t packetId);
+    // Packet 57's success body; false when the inventory does not fit.
+    bool WriteRewardReply(cStdPacket& packet, const PlayerInfo& after) const;
     std::uint32_t AccountID() const;
     std::uint16_t ServerNum() const;
     std::uint16_t SlotNum() const;

@@ -58,6 +58,13 @@ bool cServerEventManager::Release()
     return true;
 }
 
+bool cServerEventManager::ResetEvents()
+{
+    m_events.clear();
+    m_enabled = false;
+    return true;
+}
+
 int cServerEventManager::FindEventIndex(std::uint32_t eventId) const
 {
     for (std::size_t i = 0; i < m_events.size(); ++i) {

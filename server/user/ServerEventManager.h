@@ -48,6 +48,7 @@ public:
     bool Init(cSession* session, cBrisaleUser* user) override;
     bool Init(cSession* session, cEventCharacter* user);
     bool Release() override;
+    bool ResetEvents() override;
     // Held and not finished.
     bool IsEventRunning(std::uint32_t eventId) const override;
 

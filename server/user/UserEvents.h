@@ -19,6 +19,10 @@ public:
     virtual bool Init(cSession* session, cBrisaleUser* user) = 0;
     // Deletes every event and unbinds.
     virtual bool Release() = 0;
+    // Deletes every event and waits for the client's confirmation again,
+    // still bound: a character load starts from no event state. One that
+    // holds no events has nothing to drop.
+    virtual bool ResetEvents() { return true; }
     // The events' per-frame steps.
     virtual bool AutoUpdate() = 0;
     // True while the event is held and not finished.

@@ -17,24 +17,24 @@ void Open(std::uint32_t id)
 
 TEST_F(ServerEventRules, BreakStoresTheNextRowAndAReloadResumesThere)
 {
-    AddScript(700, u"700\t10\t1\t0\t0\n\t0\t0\t0\t1\n\t0\t0\t0\t2\n\t16\t5\t\t\n\t12\t\t\t\n\t7\t\t\t\n\t0\t0\t0\t3\n\t5\t\t\t\n");
+    AddScript(700, u"700\t10\t1\t0\t0\n\t0\t0\t0\t1\n\t0\t0\t0\t2\n\t16\t5\t\t\n\t16\t6\t\t\n\t7\t\t\t\n\t0\t0\t0\t3\n\t5\t\t\t\n");
     Open(700);
     LoadEvent(700);
     ASSERT_TRUE(manager.CheckPlayerStateReq()); // compulsory: 45 {1, id, 0}
     session.sent.clear();
     ASSERT_TRUE(Request(44, 1, 700)); // talk rows 1..2
     ASSERT_TRUE(Request(46, 1, 700)); // check action 5
-    ASSERT_TRUE(Request(68, 1, 700)); // row 4 does nothing and stays
+    ASSERT_TRUE(Request(68, 1, 700)); // check action 6
     cServerEvent* e = manager.FindEvent(700);
-    EXPECT_EQ(e->GetEventPC(), 4u);
-    EXPECT_EQ(session.Ids(), (std::vector<std::uint16_t>{kPacketEventTalk, kPacketEventCheckAction}));
+    EXPECT_EQ(e->GetEventPC(), 5u);
+    EXPECT_EQ(session.Ids(),
+              (std::vector<std::uint16_t>{kPacketEventTalk, kPacketEventCheckAction, kPacketEventCheckAction}));
     cStdPacket check = session.sent[1];
     std::uint8_t ok = 0;
     check.ReadU8(ok);
     EXPECT_EQ(U32s(check, 2), (std::vector<std::uint32_t>{700, 5}));
 
-    // Move on past the row that does nothing, then break at row 5.
-    e->SetEventPC(6);
+    // Break at row 5.
     session.sent.clear();
     ASSERT_TRUE(Request(44, 1, 700));
     EXPECT_EQ(session.Ids(), (std::vector<std::uint16_t>{kPacketEventBreak}));

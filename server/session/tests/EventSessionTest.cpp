@@ -1,0 +1,174 @@
+// Server events driven through the session with real packets: what their
+// rewards leave in the character, and what a character load gives them.
+
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/CharacterWire.h"
+#include "server/db/DBEvents.h"
+#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/user/BrisaleUser.h"
+#include "server/user/BrisaleUserManager.h"
+#include "server/user/ServerEvent.h"
+#include "server/user/ServerEventManager.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+constexpr std::uint32_t kUndyed = 0xFFFFFFFFu;
+
+class EventSession : public TestKit::cLoadedCharacterTest {
+protected:
+    EventSession() : cLoadedCharacterTest(u"Ember", 0) {}
+
+    // An inline script stored as the build stores them (UTF-16LE with a BOM).
+    void AddScript(std::uint32_t id, const std::u16string& text)
+    {
+        std::string bytes = "\xFF\xFE";
+        for (char16_t c : text) {
+            bytes.push_back(static_cast<char>(c & 0xFF));
+            bytes.push_back(static_cast<char>(c >> 8));
+        }
+        m_dir.Write("Events/event_" + std::to_string(id) + ".pest", bytes);
+    }
+
+    // Runs frames of the session, the users and the client.
+    void Frames()
+    {
+        for (int i = 0; i < 4; ++i) {
+            session->Update();
+            GetUserManager()->Update();
+            GetClientSocket()->Update();
+        }
+    }
+
+    // Sends a request; the ids of every packet that came back.
+    std::vector<std::uint16_t> Push(const cStdPacket& request)
+    {
+        received.clear();
+        EXPECT_TRUE(GetClientSocket()->Send(request));
+        Frames();
+        std::vector<std::uint16_t> ids;
+        for (const cStdPacket& p : received) {
+            ids.push_back(p.GetId());
+        }
+        return ids;
+    }
+
+    static cStdPacket EventRequest(std::uint16_t id, std::uint32_t eventId)
+    {
+        cStdPacket p(id);
+        p.WriteU8(1).WriteU32(eventId);
+        return p;
+    }
+
+    void Load(std::uint16_t slot)
+    {
+        std::uint8_t result = 0;
+        cStdPacket load(10);
+        load.WriteU32(account).WriteU16(0).WriteU16(slot);
+        Exchange(load, result);
+        ASSERT_EQ(result, kReplySuccess) << "slot " << slot;
+    }
+
+    std::string ItemRows(std::uint16_t slot, std::uint32_t itemId, const std::string& colour = "")
+    {
+        return Scalar("select count(*) from item_slot where user_id = " + std::to_string(account) +
+                      " and pc_server_num = 0 and pc_char_slot_num = " + std::to_string(slot) +
+                      " and id = " + std::to_string(itemId) + (colour.empty() ? "" : " and dyeing_color " + colour));
+    }
+};
+
+TEST_F(EventSession, RewardIsStoredHeldAndSentUndyed)
+{
+    AddScript(900, u"900\t10\t1\t0\t0\n\t4\t211\t2\n\t5\t\t\n");
+    // Only the event under test runs (a new character starts with others).
+    Exec("delete from user_current_event;");
+    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 900));
+    Load(0);
+    EXPECT_EQ(Push(cStdPacket(75)), (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
+    ASSERT_EQ(Push(EventRequest(44, 900)), (std::vector<std::uint16_t>{kPacketEventReward}));
+
+    cStdPacket reply = received.front();
+    std::uint8_t head = 0;
+    std::uint32_t eventId = 0, count = 0;
+    reply.ReadU8(head).ReadU32(eventId).ReadU32(count);
+    ASSERT_EQ(head, 1);
+    EXPECT_EQ(eventId, 900u);
+    std::vector<InvenSlot> sent(count);
+    for (InvenSlot& slot : sent) {
+        std::array<std::uint8_t, InvenSlot::kWireSize> bytes{};
+        reply.ReadBytes(bytes.data(), bytes.size());
+        ReadWire(bytes, slot);
+    }
+    ASSERT_FALSE(reply.IsUnderflowed());
+
+    std::uint32_t rewarded = 0;
+    for (const InvenSlot& slot : sent) {
+        if (slot.item_id == 211) {
+            rewarded += slot.count;
+            EXPECT_EQ(slot.dyeing_color, kUndyed);
+        }
+    }
+    EXPECT_EQ(rewarded, 2u);
+    EXPECT_EQ(sent, user->GetPlayerInfo().inventory);
+    EXPECT_EQ(ItemRows(0, 211, "= 4294967295"), "2");
+    EXPECT_EQ(ItemRows(0, 211, "<> 4294967295"), "0");
+    EXPECT_EQ(Scalar("select count(*) from generated_item where item_id = 211 and dyeing_color <> 4294967295"), "0");
+}
+
+TEST_F(EventSession, EventsOfTheCharacterLoadedBeforeStayBehind)
+{
+    std::uint8_t result = 0;
+    cStdPacket create(4);
+    create.WriteU32(account).WriteU16(0).WriteU16(1).WriteWString(u"Flint");
+    Exchange(create, result);
+    ASSERT_EQ(result, kReplySuccess);
+
+    // Set event, a jump that asks for the next row at once, a talk it skips,
+    // a reward, completion.
+    AddScript(901, u"901\t10\t1\t0\t0\n\t8\t4\t\t\n\t0\t0\t0\t1\n\t4\t211\t1\n\t5\t\t\t\n");
+    Exec("delete from user_current_event;");
+    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 901));
+    Load(0);
+    EXPECT_EQ(Push(cStdPacket(75)), (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
+    // The jump leaves the reward waiting for the next frame's update; the
+    // user's update is off until the client asks for it.
+    EXPECT_TRUE(Push(EventRequest(44, 901)).empty());
+    cServerEventManager* events = session->GetEventManager();
+    ASSERT_NE(events, nullptr);
+    ASSERT_NE(events->FindEvent(901), nullptr);
+    ASSERT_TRUE(events->FindEvent(901)->HasAutoUpdateRequest());
+
+    Load(1);
+    EXPECT_EQ(events->GetEventCount(), 0u);
+    EXPECT_FALSE(events->IsEnabled());
+    user->SetUpdate(1);
+    EXPECT_EQ(Push(cStdPacket(75)), (std::vector<std::uint16_t>{76}));
+    received.clear();
+    Frames();
+    EXPECT_TRUE(received.empty());
+    // Its requests are refused, and nothing of it reached either character.
+    EXPECT_EQ(Push(EventRequest(44, 901)), (std::vector<std::uint16_t>{kPacketErrorNotice}));
+    EXPECT_EQ(Push(EventRequest(56, 901)), (std::vector<std::uint16_t>{kPacketErrorNotice}));
+    EXPECT_EQ(ItemRows(1, 211), "0");
+    EXPECT_EQ(ItemRows(0, 211), "0");
+    EXPECT_FALSE(DB::IsUserCurrentEvent(account, 0, 1, 901));
+    EXPECT_EQ(Scalar("select event_pc from user_current_event where user_id = " + std::to_string(account) +
+                     " and pc_char_slot_num = 0 and event_id = 901"),
+              "1");
+
+    // Back on the first character its event returns from what was stored.
+    Load(0);
+    ASSERT_NE(events->FindEvent(901), nullptr);
+    EXPECT_EQ(events->FindEvent(901)->GetEventPC(), 0u);
+    EXPECT_FALSE(events->FindEvent(901)->HasAutoUpdateRequest());
+}
+
+} // namespace
+} // namespace Lumra
