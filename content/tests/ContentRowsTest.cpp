@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -292,8 +293,9 @@ TEST_F(ContentRows, RowsNameOnlyThingsThatExist)
 
 TEST_F(ContentRows, ServerCopyHoldsTheGameDatabasesRowsWhereBothHoldATable)
 {
+    const std::vector<std::string> gameTables = game.Tables();
     for (const std::string& table : server.Tables()) {
-        if (game.Tables().end() == std::find(game.Tables().begin(), game.Tables().end(), table)) {
+        if (std::find(gameTables.begin(), gameTables.end(), table) == gameTables.end()) {
             continue;
         }
         std::string columns;

@@ -2,6 +2,7 @@
 
 #include "framework/GameDatabases.h"
 #include "framework/SingleTone.h"
+#include "gamedata/BattleValues.h"
 #include "gamedata/DragonGenes.h"
 #include "gamedata/GameManager.h"
 #include "server/db/DBAccess.h"
@@ -102,6 +103,22 @@ struct cNewCharacter {
         }
         sql += u";";
         return Execute(sql);
+    }
+
+    // The assistant starts knowing the first basic attack of the skill table:
+    // without one its every battle turn would deal nothing.
+    bool InsertAssistantSkills(std::uint8_t assistantId) const
+    {
+        const std::vector<SkillInfo>& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
+        for (std::uint32_t id = 0; id < skills.size(); ++id) {
+            if (skills[id].type == kSkillType2000) {
+                return Change(u"insert into assistant_skill(user_id,pc_server_num,pc_char_slot_num,assistant_id,id,"
+                              u"start_time,is_learn,is_training,end_training,current_level) "
+                              u"values(%u,%u,%u,%u,%u,%s,1,0,0,1);",
+                              user, server, slot, static_cast<std::uint32_t>(assistantId), id, kNowLocal);
+            }
+        }
+        return true;
     }
 
     bool CreateDragon(DragonInfo& dragon) const;
@@ -350,7 +367,8 @@ bool CreatePCSlotInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16
     }
     std::uint8_t assistantId = 0;
     if (!GetNextAssistantID(userId, serverNum, slotNum, assistantId) ||
-        !pc.InsertAssistant(assistantId, game->AssistantLevels().front()) || !AddUserDragonHabitat(userId, serverNum, slotNum, 1)) {
+        !pc.InsertAssistant(assistantId, game->AssistantLevels().front()) || !pc.InsertAssistantSkills(assistantId) ||
+        !AddUserDragonHabitat(userId, serverNum, slotNum, 1)) {
         return false;
     }
     // The first events open as they can; the tutorial copes with one missing.

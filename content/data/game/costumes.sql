@@ -34,6 +34,8 @@ INSERT INTO item_icon_info VALUES
   ('ResourceFiles/Icon/accessory.lsf',4,0),
   ('ResourceFiles/Icon/whetstone.lsf',8,0),
   ('ResourceFiles/Icon/material.lsf',16,0),
+  ('ResourceFiles/Icon/order_sheet_tailor.lsf',32,0),
+  ('ResourceFiles/Icon/order_sheet_kitchen.lsf',64,0),
   ('ResourceFiles/Icon/medicine_hp.lsf',128,0),
   ('ResourceFiles/Icon/medicine_mp.lsf',128,1),
   ('ResourceFiles/Icon/medicine_both.lsf',128,2),

@@ -90,8 +90,8 @@ INSERT INTO making_ingredient_items VALUES
   (219,101,2);
 
 INSERT INTO order_item_set VALUES
-  -- order_sheet_id,order_item_id (recipes learnt together)
-  (1,30),
-  (1,31),
-  (2,218),
-  (2,219);
+  -- order_sheet_id (the item id of the sheet),order_item_id (recipes learnt together)
+  (32,30),  -- Smithy Order Sheet: Tideglass Sword
+  (33,31),  -- Tailor's Order Sheet: Embroidered Cape
+  (34,218),  -- Kitchen Order Sheet: Marsh Chowder and Emberbread
+  (34,219);

@@ -2,7 +2,8 @@
 -- (10000 + id and 11000 + id). attribute bits: 0x1 weapon, 0x2 costume,
 -- 0x4 accessory, 0x8 enhancement material, 0x10 gathered material, 0x80 dragon
 -- medicine, 0x100/0x200/0x400 jewel for weapons/costumes/accessories,
--- 0x800 food and 0x1000 edible (fed to dragons). limited_level is the level
+-- 0x800 food and 0x1000 edible (fed to dragons). An order sheet is an item of
+-- attribute 16, 32 or 64 exactly: it teaches the smithy, the tailor or the kitchen. limited_level is the level
 -- an assistant needs; health is the mask of conditions an item cures.
 INSERT INTO item VALUES
   -- id,code,gold,cash,attribute,name,description,max_level,is_group_item,is_enhancement_item,jewel_num,
@@ -38,6 +39,9 @@ INSERT INTO item VALUES
   (28,28,1000,0,2,10028,11028,1,0,0,0,0,0,0,0,0,0,2,0,1,0),  -- Stablehand Apron
   (30,30,9000,0,1,10030,11030,10,0,0,2,22,0,3,0,0,0,18,0,1,0),  -- Tideglass Sword
   (31,31,2600,0,2,10031,11031,1,0,0,0,0,0,0,0,0,0,10,0,1,0),  -- Embroidered Cape
+  (32,32,400,0,16,10032,11032,0,1,0,0,0,0,0,0,0,0,0,0,1,0),  -- Smithy Order Sheet (teaches the smithy)
+  (33,33,400,0,32,10033,11033,0,1,0,0,0,0,0,0,0,0,0,0,1,0),  -- Tailor's Order Sheet (teaches the tailor)
+  (34,34,300,0,64,10034,11034,0,1,0,0,0,0,0,0,0,0,0,0,1,0),  -- Kitchen Order Sheet (teaches the kitchen)
   (101,101,10,0,16,10101,11101,0,1,0,0,0,0,0,0,0,0,0,0,1,0),  -- Meadow Herb
   (102,102,12,0,16,10102,11102,0,1,0,0,0,0,0,0,0,0,0,0,1,0),  -- Wild Berries
   (103,103,5,0,16,10103,11103,0,1,0,0,0,0,0,0,0,0,0,0,1,0),  -- River Pebble

@@ -29,11 +29,14 @@ INSERT INTO skill_info_of_pet VALUES
   -- pet_type,skill_id,skill_level,gene_info (chromosome,locus,homozygous dominant,heterozygous,homozygous recessive; NULL: always)
   (1,0,1,NULL),
   (1,1,1,'3,1,1,1,0'),
+  (1,5,1,'0,0,1,0,0'),
   (1,9,1,'0,0,1,0,0'),
   (1,8,1,'0,4,1,0,0'),
   (1,4,3,'0,4,0,1,0'),
   (2,0,1,NULL),
   (2,2,1,NULL),
+  (2,7,1,NULL),
+  (2,18,1,'0,4,0,1,0'),
   (2,13,1,'2,5,1,1,0'),
   (2,10,1,'0,0,0,0,1'),
   (2,15,3,'4,3,1,1,0'),
@@ -67,14 +70,14 @@ INSERT INTO reference_pet_list (id, type, attribute) VALUES
 
 INSERT INTO skill_info_of_skill_db VALUES
   -- id (its position in the table),type,usage (mp),damage (%),cool_time (turns),available,single,effect_id,icon_path,skill_name,skill_desc,style
-  (0,2,0,100,0,1,1,0,'ResourceFiles/Icon/Skill/skill_0.lsf',12000,12100,0),  -- Bite
-  (1,4,8,140,2,1,1,1,'ResourceFiles/Icon/Skill/skill_1.lsf',12001,12101,1),  -- Flame Breath
+  (0,8192,0,100,0,1,1,0,'ResourceFiles/Icon/Skill/skill_0.lsf',12000,12100,0),  -- Strike (the basic attack of every unit)
+  (1,2,8,140,2,1,1,1,'ResourceFiles/Icon/Skill/skill_1.lsf',12001,12101,1),  -- Flame Breath
   (2,8,8,130,2,1,1,2,'ResourceFiles/Icon/Skill/skill_2.lsf',12002,12102,1),  -- Tidal Spray
   (3,16,8,130,2,1,1,3,'ResourceFiles/Icon/Skill/skill_3.lsf',12003,12103,1),  -- Vine Lash
   (4,1,0,60,0,1,1,0,'ResourceFiles/Icon/Skill/skill_4.lsf',12004,12104,2),  -- Quick Reflex
-  (5,8192,15,180,4,1,0,4,'ResourceFiles/Icon/Skill/skill_5.lsf',12005,12105,1),  -- Roar of the Wyrm
+  (5,4,15,180,4,1,0,4,'ResourceFiles/Icon/Skill/skill_5.lsf',12005,12105,1),  -- Roar of the Wyrm
   (6,32,5,0,3,1,1,0,'ResourceFiles/Icon/Skill/skill_6.lsf',12006,12106,3),  -- Hardened Scales
-  (7,64,10,0,3,1,1,5,'ResourceFiles/Icon/Skill/skill_7.lsf',12007,12107,3),  -- Soothing Hum
+  (7,2048,10,30,0,1,1,5,'ResourceFiles/Icon/Skill/skill_7.lsf',12007,12107,3),  -- Soothing Hum (heals one ally)
   (8,1024,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_8.lsf',12008,12108,2),  -- Battle Fervor
   (9,16384,0,10,0,1,0,0,'ResourceFiles/Icon/Skill/skill_9.lsf',12009,12109,2),  -- Hearty Constitution
   (10,32768,0,10,0,1,0,0,'ResourceFiles/Icon/Skill/skill_10.lsf',12010,12110,2),  -- Deep Reserves
@@ -84,7 +87,8 @@ INSERT INTO skill_info_of_skill_db VALUES
   (14,524288,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_14.lsf',12014,12114,2),  -- Ward of Stillness
   (15,1048576,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_15.lsf',12015,12115,2),  -- Second Wind
   (16,2097152,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_16.lsf',12016,12116,2),  -- Keen Senses
-  (17,67108864,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_17.lsf',12017,12117,2);  -- Lucky Scale
+  (17,67108864,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_17.lsf',12017,12117,2),  -- Lucky Scale
+  (18,64,10,0,3,1,1,6,'ResourceFiles/Icon/Skill/skill_18.lsf',12018,12118,3);  -- Numbing Sting
 
 INSERT INTO skill_effect_info VALUES
   -- id (skills name an effect by its position),file_name,sound_name,type
@@ -93,13 +97,14 @@ INSERT INTO skill_effect_info VALUES
   (2,'ResourceFiles/Effect/tidal_spray.lskl','ResourceFiles/Sounds/Effect/water.wav',0),
   (3,'ResourceFiles/Effect/vine_lash.lskl','ResourceFiles/Sounds/Effect/vine.wav',0),
   (4,'ResourceFiles/Effect/wyrm_roar.lskl','ResourceFiles/Sounds/Effect/roar.wav',1),
-  (5,'ResourceFiles/Effect/soothing_hum.lskl','ResourceFiles/Sounds/Effect/heal.wav',1);
+  (5,'ResourceFiles/Effect/soothing_hum.lskl','ResourceFiles/Sounds/Effect/heal.wav',1),
+  (6,'ResourceFiles/Effect/numbing_sting.lskl','ResourceFiles/Sounds/Effect/sting.wav',0);
 
 INSERT INTO monster_info VALUES
   -- id,refer_pet_id,max_hp,max_mp,exp,striking_power,defensive_power,agility,min_level,max_level,
   -- item_list,item_drop_rate (%),skill_list,region_list,emergence_rate,gold,cash
   (1,10,40,10,8,6,4,5,1,3,'101,106','30,15','0,3','0,1','40,50',12,0),  -- Sprig Wyrmling
-  (2,13,55,12,12,8,9,4,2,5,'103,104','25,10','0,12','0,2','30,40',18,0),  -- Pebble Drakelet
-  (3,11,120,40,40,20,14,16,8,14,'107,105,186','20,10,2','0,1,15','2','60',60,0),  -- Ashen Salamander
-  (4,12,200,60,75,28,22,18,15,22,'108,110,187','25,10,2','0,2,16','3','70',95,0),  -- Mire Serpent
-  (5,14,320,50,120,24,30,10,10,12,'109,188','40,10','0,3,12,17','1','5',200,1);  -- Mossback Elder (guardian of Mossglen)
+  (2,13,55,12,12,8,9,4,2,5,'103,104,34','25,10,5','0,12','0,2','30,40',18,0),  -- Pebble Drakelet
+  (3,11,120,40,40,20,14,16,8,14,'107,105,186,32','20,10,2,4','0,1,15','2','60',60,0),  -- Ashen Salamander
+  (4,12,200,60,75,28,22,18,15,22,'108,110,187','25,10,2','0,2,16,18','3','70',95,0),  -- Mire Serpent
+  (5,14,320,50,120,24,30,10,10,12,'109,188,33','40,10,15','0,3,5,12,17','1','5',200,1);  -- Mossback Elder (guardian of Mossglen)

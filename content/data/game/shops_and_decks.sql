@@ -14,10 +14,13 @@ INSERT INTO gold_shop VALUES
   (3,9.99,120000);
 
 INSERT INTO lottery_machine_info VALUES
-  -- id,gold,cash,token (the price of one draw; the id is the lottery type)
-  (1,1000,0,0),  -- gold draw
-  (2,0,30,0),  -- cash draw
-  (3,0,0,5);  -- token draw
+  -- id,gold,cash,token (the price of one draw; the id is the machine's mode)
+  (0,1000,0,0),  -- a hairstyle for gold
+  (1,0,30,0),  -- a hairstyle for cash
+  (2,1000,0,0),  -- a costume for gold
+  (3,0,30,0),  -- a costume for cash
+  (4,0,0,5),  -- an egg for tokens
+  (5,0,50,0);  -- an egg for cash
 
 INSERT INTO deck_info VALUES
   -- id,size

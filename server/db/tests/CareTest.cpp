@@ -169,14 +169,17 @@ TEST_F(CareTest, MakingListAndOrderSheets)
     ASSERT_TRUE(DB::CheckPCItemMaking(kUser, kServer, kSlot, 30, onList));
     EXPECT_TRUE(onList);
 
-    // Sheet 1 teaches 30 and 31, sheet 2 teaches 218 and 219.
+    // Sheet 33 teaches 31, sheet 34 teaches 218 and 219.
     bool all = true;
-    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 1, all));
+    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 33, all));
     EXPECT_FALSE(all) << "31 is on another character's list only";
-    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 2, all));
-    EXPECT_FALSE(all);
+    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 34, all));
+    EXPECT_FALSE(all) << "219 is known, 218 is not";
     Exec("insert into pc_making_item_list values(3,1,0,31);");
-    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 1, all));
+    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 33, all));
+    EXPECT_TRUE(all);
+    Exec("insert into pc_making_item_list values(3,1,0,218);");
+    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 34, all));
     EXPECT_TRUE(all);
     EXPECT_FALSE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 999, all)) << "a sheet without items";
 }

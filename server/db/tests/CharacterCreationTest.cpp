@@ -37,6 +37,13 @@ TEST_F(CharacterCreationDb, NewCharacterHasEverythingItStartsWith)
     EXPECT_EQ(assistants[0].current_stamina, 30);
     EXPECT_EQ(assistants[0].max_stamina, 30);
     EXPECT_EQ(assistants[0].maximum_cost, 3);
+    // The assistant knows the basic attack (skill 0 of the shipped table), or
+    // it would deal nothing in battle.
+    ASSERT_EQ(assistants[0].skills.size(), 1u);
+    EXPECT_EQ(assistants[0].skills[0].skill_id, 0u);
+    EXPECT_EQ(assistants[0].skills[0].is_learn, 1);
+    EXPECT_EQ(assistants[0].skills[0].is_training, 0);
+    EXPECT_EQ(assistants[0].skills[0].current_level, 1);
 
     std::vector<CostumeSlot> worn;
     ASSERT_TRUE(DB::GetAssistantEquipInfo(3, 1, 2, 0, worn));

@@ -3,6 +3,7 @@
 #include "framework/testkit/FakeClock.h"
 #include "server/db/DBItemMaking.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -67,17 +68,21 @@ TEST_F(ItemMakingTest, RecipesOfAKind)
 TEST_F(ItemMakingTest, OrderSheetTeachesItsRecipes)
 {
     std::vector<std::uint32_t> items;
-    ASSERT_TRUE(DB::GetOrderSheetItems(1, items));
-    EXPECT_EQ(items, (std::vector<std::uint32_t>{30, 31}));
+    ASSERT_TRUE(DB::GetOrderSheetItems(34, items));
+    EXPECT_EQ(items, (std::vector<std::uint32_t>{218, 219}));
 
     std::vector<MakingItemInfo> recipes;
-    ASSERT_TRUE(DB::GetMakingOrderItemInfo(1, recipes));
+    ASSERT_TRUE(DB::GetMakingOrderItemInfo(34, recipes));
     ASSERT_EQ(recipes.size(), 2u);
-    EXPECT_EQ(recipes[0].item_id, 30u);
-    EXPECT_EQ(recipes[0].making_time, 1800000u);
-    EXPECT_FALSE(recipes[0].ingredients.empty());
-    EXPECT_EQ(recipes[1].item_id, 31u);
-    EXPECT_FALSE(recipes[1].ingredients.empty());
+    // Ingredients come in no particular order.
+    for (MakingItemInfo& recipe : recipes) {
+        std::sort(recipe.ingredients.begin(), recipe.ingredients.end(),
+                  [](const MakingIngredient& x, const MakingIngredient& y) {
+                      return x.ingredient_item_id < y.ingredient_item_id;
+                  });
+    }
+    EXPECT_EQ(recipes[0], (MakingItemInfo{218, 100, 300000, 8, {{108, 2}, {110, 2}, {112, 2}}}));
+    EXPECT_EQ(recipes[1], (MakingItemInfo{219, 70, 180000, 6, {{101, 2}, {107, 1}}}));
 
     std::vector<MakingIngredient> ingredients;
     ASSERT_TRUE(DB::GetMakingIngredients(3, ingredients));

@@ -166,15 +166,15 @@ TEST_F(TimedTest, FailedDischargeWriteKeepsThePatientInHospital)
 TEST_F(TimedTest, OrderSheetUnlocksOnlyUnknownRecipes)
 {
     timed->Assistant().status.level = 50; // the shop lists only recipes the assistant may make
-    Exec("insert into pc_making_item_list values(7,1,2,30);");
-    ASSERT_TRUE(timed->AddItemMakingList(1, 1));
+    Exec("insert into pc_making_item_list values(7,1,2,218);");
+    ASSERT_TRUE(timed->AddItemMakingList(4, 34)); // the kitchen's sheet teaches 218 and 219
     EXPECT_EQ(Count("pc_making_item_list where user_id = 7"), 2);
     std::vector<MakingItemInfo> sheet;
-    ASSERT_TRUE(timed->GetShopMakingList(1, sheet));
+    ASSERT_TRUE(timed->GetShopMakingList(4, sheet));
     ASSERT_EQ(sheet.size(), 1u);
-    EXPECT_EQ(sheet[0].item_id, 31u);
-    ASSERT_TRUE(timed->AddItemMakingList(1, 1)); // all known now
-    ASSERT_TRUE(timed->GetShopMakingList(1, sheet));
+    EXPECT_EQ(sheet[0].item_id, 219u);
+    ASSERT_TRUE(timed->AddItemMakingList(4, 34)); // all known now
+    ASSERT_TRUE(timed->GetShopMakingList(4, sheet));
     EXPECT_EQ(sheet.size(), 1u);
 }
 
