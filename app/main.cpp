@@ -1,6 +1,8 @@
 #include "framework/GameClock.h"
 #include "framework/GameDatabases.h"
 #include "framework/GameRandom.h"
+#include "framework/Log.h"
+#include "framework/LogFile.h"
 #include "framework/PcConfig.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -13,10 +15,14 @@
 using namespace Lumra;
 
 namespace {
+constexpr const char* kLogPath = "wyrmhollow.log";
+
 int Fail(const char* step)
 {
+    GetLog()->Write(kLogFail, u"main, start-up stopped: %s", step);
     std::fprintf(stderr, "Wyrmhollow could not start: %s.\n"
-                         "Run it from its game directory (./tools/run_game.sh does).\n", step);
+                         "The lines above and %s in the game directory say why.\n"
+                         "Run it from its game directory (./tools/run_game.sh does).\n", step, kLogPath);
     return 1;
 }
 } // namespace
@@ -26,6 +32,14 @@ int Fail(const char* step)
 // are not built yet, and the game says so plainly instead of pretending.
 int main()
 {
+    // Every log line goes to the log file in the game directory; failures and
+    // warnings to standard error as well.
+    cLogFile logFile;
+    const bool logOpen = logFile.Open(kLogPath);
+    const cLogSinkScope logScope(logFile.Sink());
+    if (!logOpen) {
+        GetLog()->Write(kLogWarn, u"main, the log file %s cannot be written", kLogPath);
+    }
     GameSrand(timeGetTime());
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     std::uint8_t language = 0, music = 0, effects = 0;

@@ -1,5 +1,7 @@
 #include "framework/SQLStatement.h"
 
+#include "framework/Log.h"
+#include "framework/SQLFailureLog.h"
 #include "framework/Text.h"
 
 #include <sqlite3.h>
@@ -7,6 +9,17 @@
 #include <utility>
 
 namespace Lumra {
+
+void LogSQLFailure(std::string_view error, std::string_view statement)
+{
+    // Scripts can be long: the start of the text is enough to find it.
+    constexpr std::size_t kShown = 400;
+    std::string shown(statement.substr(0, kShown));
+    if (statement.size() > kShown) {
+        shown += "...";
+    }
+    GetLog()->Write(kLogFail, u"SQLite: %s [%s]", error, shown);
+}
 
 cSQLStatement::~cSQLStatement()
 {
@@ -90,6 +103,7 @@ cSQLStatement::eStep cSQLStatement::Step()
     case SQLITE_DONE:
         return kDone;
     default:
+        LogSQLFailure(std::string("step: ") + sqlite3_errmsg(m_db), Sql() != nullptr ? Sql() : "");
         return kError;
     }
 }

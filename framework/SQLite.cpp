@@ -1,5 +1,6 @@
 #include "framework/SQLite.h"
 
+#include "framework/SQLFailureLog.h"
 #include "framework/StringUtil.h"
 #include "framework/Text.h"
 
@@ -54,9 +55,21 @@ cSQLite::~cSQLite()
     sqlite3_close_v2(m_db);
 }
 
-bool cSQLite::Fail(const char* what)
+bool cSQLite::Fail(const char* what, std::string_view statement)
 {
     m_error = what;
+    if (m_db != nullptr && sqlite3_errcode(m_db) != SQLITE_OK) {
+        m_error += ": ";
+        m_error += sqlite3_errmsg(m_db);
+    }
+    LogSQLFailure(m_error, statement);
+    return false;
+}
+
+bool cSQLite::StepFailed()
+{
+    // The statement has logged its own failure.
+    m_error = "step";
     if (m_db != nullptr && sqlite3_errcode(m_db) != SQLITE_OK) {
         m_error += ": ";
         m_error += sqlite3_errmsg(m_db);
@@ -69,6 +82,7 @@ bool cSQLite::Open(const std::string& path, eOpenMode mode)
     m_error.clear();
     m_current.Finalize();
     m_columnCount = 0;
+    m_savepoints = 0;
     m_row.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -89,6 +103,7 @@ bool cSQLite::Open(const std::string& path, eOpenMode mode)
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         m_error = "open " + path + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        LogSQLFailure(m_error, path);
         sqlite3_close_v2(db);
         return false;
     }
@@ -102,6 +117,7 @@ bool cSQLite::Open(const std::string& path, eOpenMode mode)
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         m_error = "open " + path + ": " + reason;
+        LogSQLFailure(m_error, path);
         return false;
     }
     return true;
@@ -148,7 +164,7 @@ bool cSQLite::PrepareNext(std::string_view text, std::size_t& offset, cSQLStatem
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(m_db, start, static_cast<int>(left), &stmt, &tail) != SQLITE_OK) {
-            return Fail("prepare");
+            return Fail("prepare", std::string_view(start, left));
         }
         const std::size_t used = tail != nullptr ? static_cast<std::size_t>(tail - start) : left;
         offset += used;
@@ -184,6 +200,7 @@ bool cSQLite::Prepare(std::string_view statement, cSQLStatement& out)
     cSQLStatement rest;
     if (!PrepareNext(statement, offset, rest) || rest.IsValid()) {
         m_error = "more than one statement in the text";
+        LogSQLFailure(m_error, statement);
         return false;
     }
     out = std::move(first);
@@ -214,7 +231,7 @@ bool cSQLite::Execute(std::string_view statements)
     }
     while (st.IsValid()) {
         if (!st.Run()) {
-            return Fail("step");
+            return StepFailed();
         }
         if (!PrepareNext(statements, offset, st)) {
             return false;
@@ -255,13 +272,13 @@ bool cSQLite::Query(std::string_view statement)
                 return true;
             }
             if (!st.Run()) {
-                return Fail("step");
+                return StepFailed();
             }
             st = std::move(next);
             continue;
         }
         if (!st.Run()) {
-            return Fail("step");
+            return StepFailed();
         }
         if (!PrepareNext(statement, offset, st)) {
             return false;
@@ -303,9 +320,34 @@ bool cSQLite::FreeResult()
     return FinalizeCurrent();
 }
 
+bool cSQLite::SyncDepth()
+{
+    // SQLite ends a transaction by itself on some errors; savepoints die with it.
+    if (m_db == nullptr || sqlite3_get_autocommit(m_db) != 0) {
+        m_savepoints = 0;
+    }
+    return m_savepoints > 0;
+}
+
+std::string cSQLite::SavepointName() const
+{
+    return "wyrm_nest_" + std::to_string(m_savepoints);
+}
+
 bool cSQLite::Begin()
 {
-    return Query("BEGIN");
+    SyncDepth();
+    if (m_db == nullptr || sqlite3_get_autocommit(m_db) != 0) {
+        return Query("BEGIN");
+    }
+    // A transaction is already open (its owner is a caller further up): this
+    // one nests inside it as a savepoint.
+    ++m_savepoints;
+    if (!Query("SAVEPOINT " + SavepointName())) {
+        --m_savepoints;
+        return false;
+    }
+    return true;
 }
 
 bool cSQLite::Rollback()
@@ -313,12 +355,27 @@ bool cSQLite::Rollback()
     // A failed statement left pending must not keep the transaction open.
     m_current.Finalize();
     m_columnCount = 0;
-    return Query("ROLLBACK");
+    if (!SyncDepth()) {
+        return Query("ROLLBACK");
+    }
+    // Undoes only the inner work; the outer transaction stays open.
+    const std::string name = SavepointName();
+    const bool undone = Query("ROLLBACK TO " + name);
+    const bool released = Query("RELEASE " + name);
+    --m_savepoints;
+    return undone && released;
 }
 
 bool cSQLite::Commit()
 {
-    return Query("COMMIT");
+    if (!SyncDepth()) {
+        return Query("COMMIT");
+    }
+    if (!Query("RELEASE " + SavepointName())) {
+        return false;
+    }
+    --m_savepoints;
+    return true;
 }
 
 bool cSQLite::Vacuum()
@@ -389,6 +446,7 @@ bool cSQLite::UseWriteAheadLog()
     const char* answer = mode.ColumnText(0);
     if (answer == nullptr || std::string_view(answer) != "wal") {
         m_error = std::string("journal mode stayed ") + (answer ? answer : "unknown");
+        LogSQLFailure(m_error, "PRAGMA journal_mode=WAL");
         return false;
     }
     mode.Finalize();
@@ -400,6 +458,7 @@ bool cSQLite::AttachReadOnly(const std::string& path, std::string_view schema)
     m_error.clear();
     if (!IsSchemaName(schema)) {
         m_error = "bad schema name";
+        LogSQLFailure(m_error, schema);
         return false;
     }
     cSQLStatement attach;
@@ -419,6 +478,7 @@ bool cSQLite::AttachReadOnly(const std::string& path, std::string_view schema)
         probe.Finalize();
         Execute("DETACH DATABASE " + std::string(schema));
         m_error = "attach " + path + ": " + reason;
+        LogSQLFailure(m_error, path);
         return false;
     }
     return true;

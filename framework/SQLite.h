@@ -33,8 +33,10 @@ namespace Lumra {
 // (whatever its first word: "select", "with", "(select", "pragma"); any other
 // text runs every statement it holds. An empty text is a failure.
 //
-// Transactions: Begin, then Commit or Rollback. Every failure answers false;
-// LastError() tells why.
+// Transactions: Begin, then Commit or Rollback. A Begin while a transaction
+// is open nests as a savepoint: its Commit keeps the inner work inside the
+// outer transaction, its Rollback undoes only the inner work. Every failure
+// answers false; LastError() tells why.
 class cSQL : public cRoot {
 public:
     enum eOpenMode {
@@ -120,7 +122,13 @@ public:
     sqlite3* Handle() const { return m_db; }
 
 private:
-    bool Fail(const char* what);
+    // Records and logs a failure; the statement text goes into the log line.
+    bool Fail(const char* what, std::string_view statement = {});
+    // A statement's step failed (the statement logged it).
+    bool StepFailed();
+    // Forgets savepoints of a transaction that has ended; true while nested.
+    bool SyncDepth();
+    std::string SavepointName() const;
     bool FinalizeCurrent();
     // Prepares the next statement of `text` from `offset`; a null result with
     // true means only white space or comments were left.
@@ -128,6 +136,7 @@ private:
 
     std::vector<const char*> m_row;
     int m_columnCount = 0;
+    int m_savepoints = 0; // open nested transactions
     sqlite3* m_db = nullptr;
     cSQLStatement m_current;
     std::string m_error;

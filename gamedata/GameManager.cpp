@@ -2,6 +2,7 @@
 
 #include "framework/FileUtil.h"
 #include "framework/GameDatabases.h"
+#include "framework/Log.h"
 
 namespace Lumra {
 
@@ -28,6 +29,8 @@ bool cGameManager::Init()
     std::uint8_t music = 0;
     std::uint8_t effect = 0;
     if (!LoadConfig(language, music, effect)) {
+        GetLog()->Write(kLogFail, u"cGameManager::Init, the settings file %s cannot be read or written",
+                        m_configPath);
         return false;
     }
     const int languageId = static_cast<std::int8_t>(language);
@@ -35,6 +38,8 @@ bool cGameManager::Init()
     // An unknown language fails here, before any table changes.
     std::u16string tableName;
     if (!GetLanguageTableName(languageId, tableName) || tableName.empty()) {
+        GetLog()->Write(kLogFail, u"cGameManager::Init, language %d has no text table in table language",
+                        languageId);
         return false;
     }
     SetLanguage(languageId);

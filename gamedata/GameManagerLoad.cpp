@@ -5,11 +5,14 @@
 
 #include "gamedata/GameManager.h"
 
+#include "framework/Log.h"
 #include "framework/SQLite.h"
 #include "framework/Text.h"
 #include "gamedata/ColumnParse.h"
 #include "gamedata/RowReader.h"
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace Lumra {
@@ -611,29 +614,107 @@ bool TableLoaders::Monsters()
     return true;
 }
 
+namespace {
+
+// One loader with the table (or tables) it reads, for the log line that says
+// which one stopped the start-up.
+struct TableStep {
+    const char* table;
+    std::function<bool()> load;
+};
+
+bool RunSteps(const char* pass, const char* source, std::initializer_list<TableStep> steps)
+{
+    for (const TableStep& step : steps) {
+        if (!step.load()) {
+            GetLog()->Write(kLogFail, u"cGameManager::%s, table %s of the %s cannot be loaded", pass, step.table,
+                            source);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool cGameManager::LoadPass1(cSQL& db)
 {
     TableLoaders l{*this, db, false};
-    return l.StringTable() && l.Item() && l.Costume() && l.Region() && l.Skill() && l.Habitat() && l.Nurturing() &&
-           l.Health() && l.Making() && l.Character() &&
-           l.RegionItems(u"select region_id, item_id, item_percentage from gather_region_item_list;",
-                         m_gatherItemRates) &&
-           l.RegionItems(u"select region_id, item_id, item_percentage from free_activities_region_item_list;",
-                         m_freeActivityItemRates) &&
-           l.RegionExp() && l.CostumeDyeing() && l.HairDyeing() && l.HairStyle() && l.RandomPrice() &&
-           l.AssistantLevels() && l.PetStats() && l.Pets() && l.CashShop() && l.GoldShop() && l.LotteryMachine() &&
-           l.LotteryHair() && l.LotteryCostume() && l.LotteryEgg() && l.Deck() && l.Monsters() && l.Cultivation() &&
-           l.Mailbox();
+    const std::string texts = ToUtf8(m_stringTableName);
+    return RunSteps(
+        "LoadPass1", "server copy (DB/server.db)",
+        {{texts.c_str(), [&] { return l.StringTable(); }},
+         {"item", [&] { return l.Item(); }},
+         {"costume_info", [&] { return l.Costume(); }},
+         {"region_info", [&] { return l.Region(); }},
+         {"skill_info_of_skill_db", [&] { return l.Skill(); }},
+         {"dragon_habitat", [&] { return l.Habitat(); }},
+         {"dragon_nurturing_elements", [&] { return l.Nurturing(); }},
+         {"health_info", [&] { return l.Health(); }},
+         {"making_item_info, making_ingredient_items", [&] { return l.Making(); }},
+         {"character_info", [&] { return l.Character(); }},
+         {"gather_region_item_list",
+          [&] {
+              return l.RegionItems(u"select region_id, item_id, item_percentage from gather_region_item_list;",
+                                   m_gatherItemRates);
+          }},
+         {"free_activities_region_item_list",
+          [&] {
+              return l.RegionItems(
+                  u"select region_id, item_id, item_percentage from free_activities_region_item_list;",
+                  m_freeActivityItemRates);
+          }},
+         {"free_activities_region_exp_list", [&] { return l.RegionExp(); }},
+         {"costume_dyeing_info", [&] { return l.CostumeDyeing(); }},
+         {"hair_dyeing_info", [&] { return l.HairDyeing(); }},
+         {"char_hair_style_info", [&] { return l.HairStyle(); }},
+         {"random_price_cfg", [&] { return l.RandomPrice(); }},
+         {"assistant_level_stat_table", [&] { return l.AssistantLevels(); }},
+         {"pet_stat_table", [&] { return l.PetStats(); }},
+         {"pet_info", [&] { return l.Pets(); }},
+         {"cash_shop", [&] { return l.CashShop(); }},
+         {"gold_shop", [&] { return l.GoldShop(); }},
+         {"lottery_machine_info", [&] { return l.LotteryMachine(); }},
+         {"lottery_hair_list", [&] { return l.LotteryHair(); }},
+         {"lottery_costume_list", [&] { return l.LotteryCostume(); }},
+         {"lottery_egg_list", [&] { return l.LotteryEgg(); }},
+         {"deck_info", [&] { return l.Deck(); }},
+         {"monster_info, reference_pet_list", [&] { return l.Monsters(); }},
+         {"cultivation_list", [&] { return l.Cultivation(); }},
+         {"mailbox_info", [&] { return l.Mailbox(); }}});
 }
 
 bool cGameManager::LoadPass2(cSQL& db)
 {
     TableLoaders l{*this, db, true};
-    return l.StringTable() && l.Item() && l.Costume() && l.Region() && l.Skill() && l.ItemIcon() && l.Habitat() &&
-           l.Nurturing() && l.SkillEffect() && l.Health() && l.FoodObj() && l.Making() && l.Character() && l.Hair() &&
-           l.CostumeDyeing() && l.HairDyeing() && l.HairStyle() && l.RandomPrice() && l.OrderItems() &&
-           l.AssistantLevels() && l.PetStats() && l.Pets() && l.CashShop() && l.GoldShop() && l.LotteryMachine() &&
-           l.Deck() && l.Cultivation();
+    const std::string texts = ToUtf8(m_stringTableName);
+    return RunSteps("LoadPass2", "game database (DB/brisale.db)", {{texts.c_str(), [&] { return l.StringTable(); }},
+                                  {"item", [&] { return l.Item(); }},
+                                  {"costume_item", [&] { return l.Costume(); }},
+                                  {"region_info", [&] { return l.Region(); }},
+                                  {"skill_info_of_skill_db", [&] { return l.Skill(); }},
+                                  {"item_icon_info", [&] { return l.ItemIcon(); }},
+                                  {"dragon_habitat", [&] { return l.Habitat(); }},
+                                  {"dragon_nurturing_elements", [&] { return l.Nurturing(); }},
+                                  {"skill_effect_info", [&] { return l.SkillEffect(); }},
+                                  {"health_info", [&] { return l.Health(); }},
+                                  {"food_obj", [&] { return l.FoodObj(); }},
+                                  {"making_item_info, making_ingredient_items", [&] { return l.Making(); }},
+                                  {"character_info", [&] { return l.Character(); }},
+                                  {"hair_info", [&] { return l.Hair(); }},
+                                  {"costume_dyeing_info", [&] { return l.CostumeDyeing(); }},
+                                  {"hair_dyeing_info", [&] { return l.HairDyeing(); }},
+                                  {"char_hair_style_info", [&] { return l.HairStyle(); }},
+                                  {"random_price_cfg", [&] { return l.RandomPrice(); }},
+                                  {"order_item_set", [&] { return l.OrderItems(); }},
+                                  {"assistant_level_stat_table", [&] { return l.AssistantLevels(); }},
+                                  {"pet_stat_table", [&] { return l.PetStats(); }},
+                                  {"pet_info", [&] { return l.Pets(); }},
+                                  {"cash_shop", [&] { return l.CashShop(); }},
+                                  {"gold_shop", [&] { return l.GoldShop(); }},
+                                  {"lottery_machine_info", [&] { return l.LotteryMachine(); }},
+                                  {"deck_info", [&] { return l.Deck(); }},
+                                  {"cultivation_list", [&] { return l.Cultivation(); }}});
 }
 
 } // namespace Lumra

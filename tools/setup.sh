@@ -10,6 +10,8 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   # libraries
   zlib1g-dev libsqlite3-dev libsodium-dev
+  # platform back ends: window and input, GL renderer (and Mesa for headless GL), sound
+  libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libopenal-dev
   # content tools
   sqlite3
 )

@@ -1,6 +1,11 @@
 #include "framework/Log.h"
+#include "framework/LogFile.h"
+#include "framework/testkit/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 using namespace Lumra;
 
@@ -25,4 +30,48 @@ TEST(Log, SetLevelLeavesTheProcessLocaleAlone)
     GetLog()->SetLevel(-1);
     EXPECT_EQ(before, std::setlocale(LC_ALL, nullptr));
     EXPECT_TRUE(GetLog()->SetDirectory("ignored"));
+}
+
+namespace {
+std::string ReadAll(std::FILE* file)
+{
+    std::rewind(file);
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+        text += buffer;
+    }
+    return text;
+}
+} // namespace
+
+TEST(Log, FileGetsEveryLineAndConsoleOnlyFailuresAndWarnings)
+{
+    TestKit::cTempDir dir;
+    std::FILE* console = std::tmpfile();
+    ASSERT_NE(console, nullptr);
+    {
+        cLogFile file(console);
+        ASSERT_TRUE(file.Open(dir.File("game.log")));
+        const cLogSinkScope scope(file.Sink());
+        GetLog()->Write(kLogProgress, u"loaded %d tables", 30);
+        GetLog()->Write(kLogFail, u"table %s cannot be loaded", "deck_info");
+        GetLog()->Write(kLogWarn, u"\u30C9\u30E9\u30B4\u30F3 %u", 2u);
+    }
+    // The scope took its sink away again.
+    GetLog()->Write(kLogFail, u"after the scope");
+
+    std::FILE* written = std::fopen(dir.File("game.log").c_str(), "r");
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(ReadAll(written), "progress: loaded 30 tables\n"
+                                "fail: table deck_info cannot be loaded\n"
+                                "warn: \xE3\x83\x89\xE3\x83\xA9\xE3\x82\xB4\xE3\x83\xB3 2\n");
+    std::fclose(written);
+    EXPECT_EQ(ReadAll(console), "fail: table deck_info cannot be loaded\n"
+                                "warn: \xE3\x83\x89\xE3\x83\xA9\xE3\x82\xB4\xE3\x83\xB3 2\n");
+    std::fclose(console);
+
+    cLogFile unwritable(nullptr);
+    EXPECT_FALSE(unwritable.Open(dir.File("no/such/dir/game.log")));
+    unwritable.Write(kLogFail, u"goes nowhere, and that is no crash");
 }

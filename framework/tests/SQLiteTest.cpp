@@ -1,6 +1,8 @@
 #include "framework/SQLite.h"
 
 #include "framework/GameDatabases.h"
+#include "framework/Log.h"
+#include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Lumra {
 namespace {
@@ -232,6 +235,123 @@ TEST_F(SQLiteTest, TransactionsCommitAndRollBack)
     ASSERT_TRUE(db.Rollback());
     EXPECT_EQ(One("select count(*) from a"), "1");
     EXPECT_TRUE(db.Vacuum());
+}
+
+TEST_F(SQLiteTest, TransactionsNestAsSavepoints)
+{
+    // Inner rollback undoes only the inner work; the outer commit keeps the rest.
+    ASSERT_TRUE(db.Begin());
+    ASSERT_TRUE(db.Query("delete from a where id=1"));
+    ASSERT_TRUE(db.Begin()) << db.LastError();
+    ASSERT_TRUE(db.Query("delete from a where id=2"));
+    ASSERT_TRUE(db.Query("delete from b"));
+    ASSERT_TRUE(db.Rollback()) << db.LastError();
+    EXPECT_EQ(One("select count(*) from a"), "1");
+    EXPECT_EQ(One("select count(*) from b"), "1");
+    ASSERT_TRUE(db.Commit()) << db.LastError();
+    EXPECT_EQ(One("select count(*) from a"), "1");
+    EXPECT_EQ(One("select count(*) from b"), "1");
+    EXPECT_FALSE(db.Commit()); // nothing left open
+
+    // An inner commit keeps its work inside the outer transaction: the outer
+    // rollback undoes everything, three levels deep.
+    ASSERT_TRUE(db.Begin());
+    ASSERT_TRUE(db.Query("insert into a values(3,'z')"));
+    ASSERT_TRUE(db.Begin());
+    ASSERT_TRUE(db.Query("delete from b"));
+    ASSERT_TRUE(db.Begin());
+    ASSERT_TRUE(db.Query("delete from a"));
+    ASSERT_TRUE(db.Commit());
+    ASSERT_TRUE(db.Commit());
+    EXPECT_EQ(One("select count(*) from a"), "0");
+    ASSERT_TRUE(db.Rollback());
+    EXPECT_EQ(One("select count(*) from a"), "1");
+    EXPECT_EQ(One("select count(*) from b"), "1");
+    EXPECT_FALSE(db.Rollback());
+
+    // The outermost commit is the one that makes the work durable.
+    ASSERT_TRUE(db.Begin());
+    ASSERT_TRUE(db.Begin());
+    ASSERT_TRUE(db.Query("insert into b values(2,'w')"));
+    ASSERT_TRUE(db.Commit());
+    cSQLite other;
+    ASSERT_TRUE(other.Open(dir.File("t.db"), cSQL::kReadOnly));
+    ASSERT_TRUE(other.Query("select count(*) from b"));
+    ASSERT_TRUE(other.StoreResult());
+    EXPECT_STREQ(other.FetchRow()[0], "1");
+    ASSERT_TRUE(other.FreeResult());
+    ASSERT_TRUE(db.Commit());
+    ASSERT_TRUE(other.Query("select count(*) from b"));
+    ASSERT_TRUE(other.StoreResult());
+    EXPECT_STREQ(other.FetchRow()[0], "2");
+    ASSERT_TRUE(other.FreeResult());
+}
+
+TEST_F(SQLiteTest, TransactionThatSQLiteEndedForgetsItsSavepoints)
+{
+    ASSERT_TRUE(db.Begin());
+    ASSERT_TRUE(db.Begin());
+    // A raw ROLLBACK ends the whole transaction behind the wrapper's back.
+    ASSERT_TRUE(db.Query("ROLLBACK"));
+    EXPECT_FALSE(db.Commit());
+    ASSERT_TRUE(db.Begin()) << db.LastError();
+    ASSERT_TRUE(db.Query("delete from a"));
+    ASSERT_TRUE(db.Rollback());
+    EXPECT_EQ(One("select count(*) from a"), "2");
+    EXPECT_FALSE(db.Rollback());
+}
+
+TEST_F(SQLiteTest, FailedBeginIsAFailure)
+{
+    cSQLite closed;
+    EXPECT_FALSE(closed.Begin());
+    EXPECT_FALSE(closed.LastError().empty());
+    // A read whose last step failed is reported before the transaction starts.
+    ASSERT_TRUE(db.Query("select abs(-9223372036854775807 - 1)"));
+    ASSERT_TRUE(db.StoreResult());
+    EXPECT_EQ(db.FetchRow(), nullptr);
+    EXPECT_FALSE(db.Begin());
+    EXPECT_TRUE(db.Begin()) << db.LastError();
+    EXPECT_TRUE(db.Rollback());
+}
+
+TEST_F(SQLiteTest, FailuresLogTheirStatementAndSQLitesError)
+{
+    std::vector<std::string> lines;
+    GetLog()->SetSink([&](int level, const std::u16string& line) {
+        if (level == kLogFail) {
+            lines.push_back(ToUtf8(line));
+        }
+    });
+    struct Unset {
+        ~Unset() { GetLog()->SetSink(nullptr); }
+    } unset;
+
+    // Prepare, through the current statement and through Prepare.
+    EXPECT_FALSE(db.Query("select nosuch from a"));
+    cSQLStatement st;
+    EXPECT_FALSE(db.Prepare("update missing_table set v = ?1", st));
+    // A step failure of a prepared statement, and of a script.
+    ASSERT_TRUE(db.Execute("create unique index a_id on a(id)"));
+    ASSERT_TRUE(db.Prepare("insert into a values(?1, ?2)", st));
+    st.Bind(1, 1);
+    st.Bind(2, "secret");
+    EXPECT_FALSE(st.Run());
+    EXPECT_FALSE(db.Execute("insert into a values(2, 'x')"));
+    // Opening a file that is no database.
+    cSQLite other;
+    EXPECT_FALSE(other.Open(dir.File("missing.db"), cSQL::kReadOnly));
+
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_NE(lines[0].find("no such column: nosuch"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("[select nosuch from a]"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("no such table: missing_table"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("update missing_table"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("UNIQUE constraint failed: a.id"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("[insert into a values(?1, ?2)]"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[2].find("secret"), std::string::npos) << "bound values stay out of the log";
+    EXPECT_NE(lines[3].find("insert into a values(2, 'x')"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[4].find("missing.db"), std::string::npos) << lines[4];
 }
 
 TEST_F(SQLiteTest, CloseIsSafeToRepeat)

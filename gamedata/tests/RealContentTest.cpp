@@ -1,11 +1,15 @@
 #include "gamedata/GameManager.h"
 
+#include "framework/Log.h"
 #include "framework/SQLite.h"
+#include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace Lumra;
 
@@ -63,5 +67,62 @@ TEST(GameManagerRealContent, InitSucceedsOnTheBuiltDatabases)
         EXPECT_TRUE(m.GetResolutions(resolutions));
         std::int32_t version = -1;
         EXPECT_TRUE(m.GetGameDBVersion(version));
+    }
+}
+
+// A content mistake stops the start-up with a log line that names the table,
+// next to SQLite's own error and the statement.
+TEST(GameManagerRealContent, BrokenTableIsNamedAtStartUp)
+{
+    if (!HasLanguages()) {
+        GTEST_SKIP() << "the built game database holds no language rows yet";
+    }
+    struct Case {
+        const char* breakage;
+        bool inServerCopy;
+        const char* table;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"alter table deck_info rename column size to deck_size", false, "table deck_info of the game database",
+         "no such column: size"},
+        {"drop table food_obj", false, "table food_obj of the game database", "no such table: food_obj"},
+        {"drop table mailbox_info", true, "table mailbox_info of the server copy", "no such table: mailbox_info"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.breakage);
+        TestKit::cTempDir dir;
+        std::filesystem::copy_file(kDbDir + "user.init.db", dir.File("user.db"));
+        std::filesystem::copy_file(kDbDir + "brisale.db", dir.File("brisale.db"));
+        std::filesystem::copy_file(kDbDir + "server.db", dir.File("server.db"));
+        {
+            cSQLite broken;
+            ASSERT_TRUE(broken.Open(dir.File(c.inServerCopy ? "server.db" : "brisale.db"), cSQL::kReadWrite));
+            ASSERT_TRUE(broken.Execute(c.breakage)) << broken.LastError();
+        }
+        cSQLite game, user;
+        ASSERT_TRUE(game.Open(dir.File("brisale.db"), cSQL::kReadOnly));
+        ASSERT_TRUE(user.Open(dir.File("user.db"), cSQL::kReadWrite));
+        ASSERT_TRUE(user.AttachReadOnly(dir.File("server.db"), "servrd"));
+
+        std::vector<std::string> failures;
+        GetLog()->SetSink([&](int level, const std::u16string& line) {
+            if (level == kLogFail) {
+                failures.push_back(ToUtf8(line));
+            }
+        });
+        cGameManager m;
+        m.SetDatabases(&game, &user);
+        m.SetConfigPath(dir.File("config.eca"));
+        const bool started = m.Init();
+        GetLog()->SetSink(nullptr);
+
+        EXPECT_FALSE(started);
+        std::string all;
+        for (const std::string& line : failures) {
+            all += line + "\n";
+        }
+        EXPECT_NE(all.find(c.table), std::string::npos) << all;
+        EXPECT_NE(all.find(c.error), std::string::npos) << all;
     }
 }

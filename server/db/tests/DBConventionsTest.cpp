@@ -140,10 +140,23 @@ TEST_F(DBTest, TransactionRollsBackUnlessCommitted)
         EXPECT_FALSE(tx.Commit());
     }
     EXPECT_EQ(One("select count(*) from pc_info"), "1");
+    // A transaction opened inside another nests in it: its rollback undoes
+    // only its own work, its commit leaves the outcome to the outer one.
     DB::cTransaction outer;
-    DB::cTransaction inner; // SQLite has no nested BEGIN
-    EXPECT_FALSE(inner.IsActive());
-    EXPECT_FALSE(inner.Commit());
+    {
+        DB::cTransaction inner;
+        EXPECT_TRUE(inner.IsActive());
+        ASSERT_TRUE(DB::Execute(u"delete from pc_info"));
+    }
+    EXPECT_EQ(One("select count(*) from pc_info"), "1");
+    {
+        DB::cTransaction inner;
+        ASSERT_TRUE(DB::Execute(u"delete from pc_info"));
+        EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_EQ(One("select count(*) from pc_info"), "0");
+    EXPECT_TRUE(outer.Rollback());
+    EXPECT_EQ(One("select count(*) from pc_info"), "1");
 }
 
 TEST_F(DBTest, ElapsedSecondsOfStoredMoments)

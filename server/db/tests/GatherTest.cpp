@@ -61,12 +61,16 @@ TEST_F(GatherTest, StartMarksBothBusyAndReadsBackWithProgress)
     }
 }
 
-TEST_F(GatherTest, StartRefusesToRunInsideAnotherTransaction)
+TEST_F(GatherTest, StartInsideAnotherTransactionBelongsToIt)
 {
     DB::cTransaction outer;
     ASSERT_TRUE(outer.IsActive());
-    EXPECT_FALSE(DB::SetGather(kUser, kServer, kSlot, 0, 7, 60, 12));
-    EXPECT_FALSE(DB::SetFreeActivities(kUser, kServer, kSlot, 7, 60, 12));
+    EXPECT_TRUE(DB::SetGather(kUser, kServer, kSlot, 0, 7, 60, 12));
+    EXPECT_TRUE(DB::SetFreeActivities(kUser, kServer, kSlot, 7, 60, 12));
+    EXPECT_EQ(Count("gather_state"), 1);
+    EXPECT_EQ(Count("free_activities_state"), 1);
+    // The owner's rollback takes the nested starts with it.
+    ASSERT_TRUE(outer.Rollback());
     EXPECT_EQ(Count("gather_state"), 0);
     EXPECT_EQ(Count("free_activities_state"), 0);
 }

@@ -1,0 +1,141 @@
+#include "app/Application.h"
+
+#include "framework/GameClock.h"
+#include "platform/NullWindow.h"
+#include "platform/RenderHook.h"
+#include "sound/NullSoundDevice.h"
+
+namespace Lumra {
+
+namespace {
+int g_rendererKind = kNoRendererKind;
+} // namespace
+
+int GetRendererKind()
+{
+    return g_rendererKind;
+}
+
+cAPI* cNullPlatformFactory::CreateWindow()
+{
+    return new cNullAPI;
+}
+
+cRenderHook* cNullPlatformFactory::CreateRenderer(int)
+{
+    return new cNullRenderHook;
+}
+
+cSoundDevice* cNullPlatformFactory::CreateSoundDevice()
+{
+    return new cNullSoundDevice;
+}
+
+cApplication::~cApplication()
+{
+    // Derived parts are gone by now: only the base's own release runs here.
+    cApplication::Release();
+}
+
+bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t height)
+{
+    Release();
+    g_rendererKind = rendererKind;
+    m_width = width;
+    m_height = height;
+
+    m_window = m_platform.CreateWindow();
+    if (m_window == nullptr || !m_window->Create(width, height)) {
+        delete m_window;
+        m_window = nullptr;
+        Release();
+        return false;
+    }
+    m_sound = m_platform.CreateSoundDevice();
+    if (m_sound == nullptr) {
+        Release();
+        return false;
+    }
+    if (!m_sound->Open()) {
+        // No audio device: the game goes on silent.
+        delete m_sound;
+        m_sound = new cNullSoundDevice;
+    }
+    m_renderer = m_platform.CreateRenderer(rendererKind);
+    if (m_renderer == nullptr || !m_renderer->Initialize(width, height)) {
+        delete m_window;
+        m_window = nullptr;
+        delete m_renderer;
+        m_renderer = nullptr;
+        Release();
+        return false;
+    }
+    m_window->SetWindowSize(width, height);
+    if (!Init()) {
+        Release();
+        return false;
+    }
+    m_frameCount = 1;
+    m_fps = 0;
+    m_fpsDeadline = timeGetTime() + 1000;
+    return true;
+}
+
+int cApplication::Run()
+{
+    while (m_window != nullptr && m_window->Pump()) {
+        Update();
+        Render();
+    }
+    return Release();
+}
+
+bool cApplication::Step()
+{
+    if (m_window == nullptr || !m_window->Pump()) {
+        return false;
+    }
+    return Render();
+}
+
+void cApplication::CountFrame()
+{
+    const std::uint32_t now = timeGetTime();
+    if (now < m_fpsDeadline) {
+        ++m_frameCount;
+    } else {
+        m_fps = m_frameCount;
+        m_frameCount = 1;
+        m_fpsDeadline = timeGetTime() + 1000;
+    }
+}
+
+bool cApplication::Update()
+{
+    CountFrame();
+    return true;
+}
+
+int cApplication::Release()
+{
+    if (m_renderer != nullptr) {
+        m_renderer->Release();
+        delete m_renderer;
+        m_renderer = nullptr;
+    }
+    int result = 0;
+    if (m_window != nullptr) {
+        result = m_window->Release();
+        delete m_window;
+        m_window = nullptr;
+    }
+    g_rendererKind = kNoRendererKind;
+    if (m_sound != nullptr) {
+        m_sound->Close();
+        delete m_sound;
+        m_sound = nullptr;
+    }
+    return result;
+}
+
+} // namespace Lumra

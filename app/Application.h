@@ -1,0 +1,81 @@
+#pragma once
+
+#include "framework/Root.h"
+
+#include <cstdint>
+
+namespace Lumra {
+
+class cAPI;
+class cRenderHook;
+class cSoundDevice;
+
+// Makes the platform objects an application runs on: the window, the renderer
+// for a renderer kind, and the sound device. The game's factory makes the SDL2,
+// GL and OpenAL ones; tests and headless runs make null or recording ones.
+class cPlatformFactory {
+public:
+    virtual ~cPlatformFactory() = default;
+    virtual cAPI* CreateWindow() = 0;
+    virtual cRenderHook* CreateRenderer(int kind) = 0;
+    virtual cSoundDevice* CreateSoundDevice() = 0;
+};
+
+// Null window, renderer and sound device for every kind.
+class cNullPlatformFactory : public cPlatformFactory {
+public:
+    cAPI* CreateWindow() override;
+    cRenderHook* CreateRenderer(int kind) override;
+    cSoundDevice* CreateSoundDevice() override;
+};
+
+// The renderer kind of the running application; 4 while none runs.
+int GetRendererKind();
+constexpr int kNoRendererKind = 4;
+
+// The application skeleton: owns the window, renderer and sound device, and
+// runs the single-threaded loop, one Update and one Render per frame.
+class cApplication : public cRoot {
+public:
+    explicit cApplication(cPlatformFactory& platform) : m_platform(platform) {}
+    ~cApplication() override;
+    cApplication(const cApplication&) = delete;
+    cApplication& operator=(const cApplication&) = delete;
+
+    virtual bool Close() = 0;
+    // Releases renderer, window and sound device; the window's exit code.
+    virtual int Release();
+    virtual bool Init() = 0;
+    // The frames-per-second counter.
+    virtual bool Update();
+    virtual bool Render() = 0;
+    // One pump and one Render without Update (modal loops).
+    virtual bool Step();
+
+    // Window, sound device, renderer, then Init; any failure releases
+    // everything made so far.
+    bool Create(int rendererKind, std::uint32_t width, std::uint32_t height);
+    // Frames until the window closes; then the result of Release.
+    int Run();
+
+    int FramesPerSecond() const { return m_fps; }
+    std::uint32_t Width() const { return m_width; }
+    std::uint32_t Height() const { return m_height; }
+
+protected:
+    void CountFrame();
+
+    cAPI* m_window = nullptr;
+    cRenderHook* m_renderer = nullptr;
+    cSoundDevice* m_sound = nullptr;
+    std::uint32_t m_width = 0;
+    std::uint32_t m_height = 0;
+
+private:
+    cPlatformFactory& m_platform;
+    std::uint32_t m_fpsDeadline = 0;
+    int m_frameCount = 0;
+    int m_fps = 0;
+};
+
+} // namespace Lumra

@@ -1,0 +1,182 @@
+#include "app/Application.h"
+
+#include "framework/testkit/FakeClock.h"
+#include "platform/RecordingWindow.h"
+#include "platform/RenderHook.h"
+#include "sound/RecordingSoundDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+// Hands out recording objects and keeps pointers to them (the application
+// owns and deletes them).
+class cRecordingPlatform : public cPlatformFactory {
+public:
+    cAPI* CreateWindow() override
+    {
+        window = new cRecordingAPI;
+        window->createResult = windowCreates;
+        window->CloseAfterPumps(frames);
+        return window;
+    }
+    cRenderHook* CreateRenderer(int kind) override
+    {
+        rendererKinds.push_back(kind);
+        renderer = new cRecordingRenderHook;
+        renderer->initializeResult = rendererInitializes;
+        return renderer;
+    }
+    cSoundDevice* CreateSoundDevice() override
+    {
+        sound = new cRecordingSoundDevice;
+        sound->openResult = soundOpens;
+        return sound;
+    }
+
+    cRecordingAPI* window = nullptr;
+    cRecordingRenderHook* renderer = nullptr;
+    cRecordingSoundDevice* sound = nullptr;
+    std::vector<int> rendererKinds;
+    int frames = 3;
+    bool windowCreates = true;
+    bool rendererInitializes = true;
+    bool soundOpens = true;
+};
+
+class cTestLoopApp : public cApplication {
+public:
+    using cApplication::cApplication;
+    bool Close() override { return m_window != nullptr && m_window->Close(); }
+    bool Init() override
+    {
+        events.push_back("Init");
+        return initResult;
+    }
+    bool Update() override
+    {
+        events.push_back("Update");
+        return cApplication::Update();
+    }
+    bool Render() override
+    {
+        events.push_back("Render");
+        if (closeInFrame > 0 && --closeInFrame == 0) {
+            Close();
+        }
+        return true;
+    }
+    cSoundDevice* Sound() const { return m_sound; }
+
+    std::vector<std::string> events;
+    bool initResult = true;
+    int closeInFrame = 0;
+};
+
+TEST(ApplicationTest, RunsOneUpdateAndOneRenderPerFrameUntilTheWindowCloses)
+{
+    cRecordingPlatform platform;
+    cTestLoopApp app(platform);
+    EXPECT_EQ(GetRendererKind(), kNoRendererKind);
+    ASSERT_TRUE(app.Create(0, 1280, 720));
+    EXPECT_EQ(GetRendererKind(), 0);
+    EXPECT_EQ(platform.window->Calls(), (std::vector<std::string>{"Create 1280 720", "SetWindowSize 1280 720"}));
+    EXPECT_EQ(platform.renderer->Calls(), (std::vector<std::string>{"Initialize 1280 720"}));
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.events, (std::vector<std::string>{"Init", "Update", "Render", "Update", "Render", "Update",
+                                                    "Render"}));
+    EXPECT_EQ(GetRendererKind(), kNoRendererKind);
+    // Released already: a second Release finds nothing.
+    EXPECT_EQ(app.Release(), 0);
+}
+
+TEST(ApplicationTest, ClosingDuringAFrameFinishesThatFrame)
+{
+    cRecordingPlatform platform;
+    platform.frames = -1;
+    cTestLoopApp app(platform);
+    app.closeInFrame = 2;
+    ASSERT_TRUE(app.Create(1, 640, 480));
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.events, (std::vector<std::string>{"Init", "Update", "Render", "Update", "Render"}));
+    EXPECT_EQ(platform.rendererKinds, (std::vector<int>{1}));
+    EXPECT_FALSE(app.Step());
+}
+
+TEST(ApplicationTest, FailedCreateReleasesEverything)
+{
+    struct Case {
+        bool windowCreates, rendererInitializes, initSucceeds;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {false, true, true, {}},
+        {true, false, true, {}},
+        {true, true, false, {"Init"}},
+    };
+    for (const Case& c : cases) {
+        cRecordingPlatform platform;
+        platform.windowCreates = c.windowCreates;
+        platform.rendererInitializes = c.rendererInitializes;
+        cTestLoopApp app(platform);
+        app.initResult = c.initSucceeds;
+        EXPECT_FALSE(app.Create(0, 800, 600));
+        EXPECT_EQ(app.events, c.events);
+        EXPECT_EQ(GetRendererKind(), kNoRendererKind);
+        EXPECT_FALSE(app.Step()); // no window left
+        EXPECT_EQ(app.Run(), 0);
+    }
+}
+
+TEST(ApplicationTest, NoAudioDeviceMeansSilenceNotFailure)
+{
+    cRecordingPlatform platform;
+    platform.soundOpens = false;
+    cTestLoopApp app(platform);
+    ASSERT_TRUE(app.Create(0, 800, 600));
+    ASSERT_NE(app.Sound(), nullptr);
+    EXPECT_TRUE(app.Sound()->Open());
+    EXPECT_EQ(app.Run(), 0);
+}
+
+TEST(ApplicationTest, FramesPerSecondCountsTheLastFullSecond)
+{
+    TestKit::cFakeClock clock;
+    cRecordingPlatform platform;
+    platform.frames = -1;
+    cTestLoopApp app(platform);
+    ASSERT_TRUE(app.Create(0, 800, 600));
+    // 10 frames 50 ms apart: still the first second.
+    for (int n = 0; n < 10; ++n) {
+        clock.Advance(50);
+        app.Update();
+    }
+    EXPECT_EQ(app.FramesPerSecond(), 0);
+    for (int n = 0; n < 10; ++n) {
+        clock.Advance(50);
+        app.Update();
+    }
+    // The frame at 1000 ms closes the first window: the frame counted at
+    // Create and the 19 before it.
+    EXPECT_EQ(app.FramesPerSecond(), 20);
+    clock.Advance(1000);
+    app.Update();
+    EXPECT_EQ(app.FramesPerSecond(), 1);
+}
+
+TEST(ApplicationTest, NullPlatformRunsHeadless)
+{
+    cNullPlatformFactory platform;
+    cTestLoopApp app(platform);
+    app.closeInFrame = 5;
+    ASSERT_TRUE(app.Create(0, 1280, 960));
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.events.size(), 11u);
+}
+
+} // namespace
+} // namespace Lumra

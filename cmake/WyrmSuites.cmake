@@ -1,0 +1,42 @@
+# Run at build time, after a test program links: lists its GoogleTest suites
+# and writes a CTest file with one test per suite (one process per suite).
+#   -D TEST_EXECUTABLE=... -D TEST_NAME=... -D TEST_LABEL=... -D TEST_DIR=...
+#   -D CTEST_FILE=... [-D TEST_ENV=...]
+execute_process(
+  COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+  WORKING_DIRECTORY "${TEST_DIR}"
+  TIMEOUT 120
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${result}):\n${output}${errors}")
+endif()
+
+string(REPLACE ";" "\\;" output "${output}")
+string(REPLACE "\n" ";" lines "${output}")
+set(suites)
+foreach(line IN LISTS lines)
+  # Suite lines start in the first column and end with "."; a typed or
+  # parameterised suite carries a "# TypeParam = ..." comment.
+  if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+    set(suite "${CMAKE_MATCH_1}")
+    if(NOT suite MATCHES "^DISABLED_" AND NOT suite MATCHES "/DISABLED_")
+      list(APPEND suites "${suite}")
+    endif()
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES suites)
+
+set(content "# Written by WyrmSuites.cmake from ${TEST_EXECUTABLE}\n")
+foreach(suite IN LISTS suites)
+  set(name "${TEST_NAME}.${suite}")
+  string(APPEND content
+    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${TEST_LABEL}]==]"
+    " WORKING_DIRECTORY [==[${TEST_DIR}]==])\n")
+endforeach()
+if(NOT suites)
+  string(APPEND content "message(WARNING [==[${TEST_EXECUTABLE} holds no tests]==])\n")
+endif()
+file(WRITE "${CTEST_FILE}" "${content}")

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "sound/SoundDevice.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+
+// Keeps each voice's state and records every call ("Play 0 loop", "Gain 0 0.5")
+// so tests can check what was heard. A voice plays until Stop or Pause.
+class cRecordingSoundDevice : public cSoundDevice {
+public:
+    struct Voice {
+        std::size_t samples = 0;
+        int channels = 0;
+        int rate = 0;
+        bool playing = false;
+        bool looping = false;
+        float gain = 1.0f;
+    };
+
+    bool Open() override;
+    void Close() override;
+    int CreateVoice(const PcmView& pcm) override;
+    void DestroyVoice(int voice) override;
+    bool Play(int voice, bool loop) override;
+    bool Stop(int voice) override;
+    bool Pause(int voice) override;
+    bool IsPlaying(int voice) const override;
+    bool SetGain(int voice, float gain) override;
+
+    const std::vector<std::string>& Calls() const { return m_calls; }
+    const Voice* Find(int voice) const;
+    bool openResult = true;
+
+private:
+    std::map<int, Voice> m_voices;
+    std::vector<std::string> m_calls;
+    int m_next = 0;
+};
+
+} // namespace Lumra

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "framework/Root.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Lumra {
+
+// Decoded sound: interleaved signed 16-bit samples.
+struct PcmView {
+    std::span<const std::int16_t> samples;
+    int channels = 2;
+    int rate = 22050;
+};
+
+// The audio output that sounds play through: voices made from decoded sound,
+// each with its own playing state and gain. A device that does not open
+// leaves the game silent rather than failing it.
+class cSoundDevice : public cRoot {
+public:
+    virtual bool Open() = 0;
+    virtual void Close() = 0;
+    // A voice id (0 or more), or -1 when the sound cannot be taken.
+    virtual int CreateVoice(const PcmView& pcm) = 0;
+    virtual void DestroyVoice(int voice) = 0;
+    virtual bool Play(int voice, bool loop) = 0;
+    // Stop rewinds; Pause keeps the position.
+    virtual bool Stop(int voice) = 0;
+    virtual bool Pause(int voice) = 0;
+    virtual bool IsPlaying(int voice) const = 0;
+    // 0 (silent) to 1 (full level).
+    virtual bool SetGain(int voice, float gain) = 0;
+};
+
+} // namespace Lumra
