@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Sets up, builds the sanitizer build and runs every test.
+# Sets up, builds and runs every test twice: in the sanitizer build
+# (AddressSanitizer and UndefinedBehaviorSanitizer, build/tests) and in the
+# optimised build the game ships (-O2, build/opt), so undefined behaviour that
+# only optimisation exposes fails too. Extra arguments go to both ctest runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/wyrmhollow-ccache}"
 # Paths relative to the checkout, so a fresh clone elsewhere still hits the cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+jobs="$(nproc)"
+
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYRM_SANITIZE=ON >/dev/null
-cmake --build build/tests
+cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_BENCHMARKS=OFF -DWYRM_TESTS=ON >/dev/null
+cmake --build build/tests -j "$jobs"
+cmake --build build/opt -j "$jobs"
+
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir build/tests --output-on-failure -j "$(nproc)" "$@"
+status=0
+echo "== sanitizer build (build/tests)"
+ctest --test-dir build/tests --output-on-failure -j "$jobs" "$@" || status=1
+echo "== optimised build (build/opt)"
+ctest --test-dir build/opt --output-on-failure -j "$jobs" "$@" || status=1
+exit "$status"
