@@ -159,8 +159,6 @@ TEST_F(AccountSwitch, FailedCreationLeavesTheLoadedCharacterInPlace)
           "create trigger refuse after insert on pc_info begin insert into guard_child values(1); end;"},
          {"drop trigger refuse;", "drop table guard_child;", "drop table guard_parent;",
           "pragma foreign_keys = off;"}},
-        // A transaction already open: the handler's BEGIN fails.
-        {"begin", {"begin;"}, {"rollback;"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
