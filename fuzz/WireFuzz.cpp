@@ -8,7 +8,7 @@
 #include "framework/StdPacket.h"
 #include "gamedata/CharacterWire.h"
 #include "gamedata/DnaRecord.h"
-#include "server/session/SharedRecords.h"
+#include "gamedata/SharedRecords.h"
 
 #include <array>
 #include <cstring>
