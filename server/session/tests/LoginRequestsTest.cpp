@@ -1,6 +1,6 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
-#include "server/db/tests/CharacterDbFixture.h"
+#include "server/testkit/CharacterDbFixture.h"
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"

@@ -4,7 +4,7 @@
 // scripts) with a server event manager bound to a session that records
 // every packet it is given.
 
-#include "server/db/tests/CharacterDbFixture.h"
+#include "server/testkit/CharacterDbFixture.h"
 
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
