@@ -2,9 +2,34 @@
 
 #include "framework/FileUtil.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace Lumra::TestKit {
+namespace {
+
+constexpr const char* kFiles[] = {"brisale.db", "server.db", "user.db"};
+
+// The empty databases, built from the schema once per test program: running
+// the schema costs far more than copying its result.
+const cTempDir& PristineDatabases()
+{
+    static const cTempDir dir;
+    static const bool built = [] {
+        const cTempDir& d = dir;
+        const std::string shared = ReadSchema("static_shared.sql");
+        cStaticDbFixture::Run(d.File("brisale.db"), shared + ReadSchema("brisale.sql"));
+        cStaticDbFixture::Run(d.File("server.db"), shared + ReadSchema("server.sql"));
+        cStaticDbFixture::Run(d.File("user.db"), ReadSchema("user.sql"));
+        // Two languages whose text tables exist in both files.
+        cStaticDbFixture::Run(d.File("brisale.db"), "insert into language values (2, 1, 'string_en'), (3, 2, 'string_ja');");
+        return true;
+    }();
+    (void)built;
+    return dir;
+}
+
+} // namespace
 
 std::string ReadSchema(const char* name)
 {
@@ -21,11 +46,10 @@ std::string ReadSchema(const char* name)
 cStaticDbFixture::cStaticDbFixture()
     : m_gamePath(m_dir.File("brisale.db")), m_serverPath(m_dir.File("server.db")), m_userPath(m_dir.File("user.db"))
 {
-    Run(m_gamePath, ReadSchema("static_shared.sql") + ReadSchema("brisale.sql"));
-    Run(m_serverPath, ReadSchema("static_shared.sql") + ReadSchema("server.sql"));
-    Run(m_userPath, ReadSchema("user.sql"));
-    // Two languages whose text tables exist in both files.
-    Game("insert into language values (2, 1, 'string_en'), (3, 2, 'string_ja');");
+    const cTempDir& pristine = PristineDatabases();
+    for (const char* name : kFiles) {
+        std::filesystem::copy_file(pristine.File(name), m_dir.File(name));
+    }
     m_manager.SetConfigPath(m_dir.File("config.eca"));
     m_manager.SetDatabases(&m_game, &m_user);
 }
@@ -51,6 +75,8 @@ void cStaticDbFixture::Run(const std::string& path, const std::string& sql)
 {
     cSQLite db;
     ASSERT_TRUE(db.Open(path, cSQL::kReadWriteCreate));
+    // Fixture files need no durability: unsynced, a test's rows go in at memory speed.
+    ASSERT_TRUE(db.Execute("pragma synchronous = off;")) << db.LastError();
     ASSERT_TRUE(db.Execute(sql)) << db.LastError() << "\n" << sql.substr(0, 200);
 }
 

@@ -19,7 +19,7 @@ std::string ReadSchema(const char* name);
 
 class cStaticDbFixture {
 public:
-    // Builds the empty databases from the schema.
+    // Copies the empty databases the test program built on first use.
     cStaticDbFixture();
 
     // Rows go in while the connections are closed; the game opens them read-only.
