@@ -1,7 +1,7 @@
 // Adventure stage scripts: the comma-list rules, the manager's per-stage and
 // per-step questions and draws, loading, and the shipped stage scripts.
 
-#include "StaticDbFixture.h"
+#include "gamedata/testkit/StaticDbFixture.h"
 
 #include "framework/Log.h"
 #include "framework/SQLite.h"

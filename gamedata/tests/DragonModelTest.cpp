@@ -1,4 +1,4 @@
-#include "ModelFixtures.h"
+#include "gamedata/testkit/ModelFixtures.h"
 
 #include "framework/testkit/FakeClock.h"
 #include "gamedata/InjectionEntry.h"

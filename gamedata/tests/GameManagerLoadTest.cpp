@@ -1,4 +1,4 @@
-#include "StaticDbFixture.h"
+#include "gamedata/testkit/StaticDbFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The manager's battle and draw operations over its loaded tables, and the
 // shipped content run through them.
 
-#include "StaticDbFixture.h"
+#include "gamedata/testkit/StaticDbFixture.h"
 
 #include "framework/SQLite.h"
 #include "framework/testkit/ScriptedRandom.h"

@@ -1,4 +1,4 @@
-#include "ModelFixtures.h"
+#include "gamedata/testkit/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 

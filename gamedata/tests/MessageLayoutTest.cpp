@@ -10,7 +10,7 @@
 #include "gamedata/messages/LoginMessages.h"
 #include "gamedata/messages/PushMessages.h"
 #include "gamedata/messages/WorldMessages.h"
-#include "gamedata/tests/MessageTestKit.h"
+#include "gamedata/testkit/MessageTestKit.h"
 
 #include <gtest/gtest.h>
 

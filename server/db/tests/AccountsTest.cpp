@@ -1,4 +1,4 @@
-#include "CharacterDbFixture.h"
+#include "server/testkit/CharacterDbFixture.h"
 
 #include "server/db/DBAccounts.h"
 

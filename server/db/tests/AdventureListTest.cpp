@@ -1,4 +1,4 @@
-#include "UserDbFixture.h"
+#include "server/testkit/UserDbFixture.h"
 
 #include "server/db/DBAdventure.h"
 #include "server/db/DBClock.h"

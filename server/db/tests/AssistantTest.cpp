@@ -1,4 +1,4 @@
-#include "CharacterDbFixture.h"
+#include "server/testkit/CharacterDbFixture.h"
 
 #include "framework/testkit/FakeClock.h"
 #include "server/db/DBAssistant.h"

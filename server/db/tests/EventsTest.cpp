@@ -1,4 +1,4 @@
-#include "UserDbFixture.h"
+#include "server/testkit/UserDbFixture.h"
 
 #include "framework/testkit/FakeClock.h"
 #include "server/db/DBEvents.h"

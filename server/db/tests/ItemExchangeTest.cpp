@@ -1,4 +1,4 @@
-#include "UserDbFixture.h"
+#include "server/testkit/UserDbFixture.h"
 
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserDbFixture.h"
+#include "server/testkit/UserDbFixture.h"
 
 #include "server/db/DBClock.h"
 

@@ -1,4 +1,4 @@
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/testkit/LoadedCharacterFixture.h"
 
 #include <string>
 #include <vector>

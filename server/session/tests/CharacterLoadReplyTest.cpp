@@ -1,7 +1,7 @@
 // The character load reply read back field by field and compared with the
 // rows it was built from, down to its last byte.
 #include "framework/GameClock.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/testkit/LoadedCharacterFixture.h"
 
 #include <gtest/gtest.h>
 

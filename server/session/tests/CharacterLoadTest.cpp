@@ -5,7 +5,7 @@
 #include "gamedata/CharacterLimits.h"
 #include "gamedata/CharacterRecords.h"
 #include "server/db/DBHabitats.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/testkit/LoadedCharacterFixture.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
 

@@ -6,7 +6,7 @@
 #include "gamedata/messages/CultivationMessages.h"
 #include "gamedata/messages/DeckMessages.h"
 #include "server/db/DBCultivation.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/testkit/LoadedCharacterFixture.h"
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"

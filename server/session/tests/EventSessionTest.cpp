@@ -5,7 +5,7 @@
 #include "framework/VirtualNetwork.h"
 #include "gamedata/CharacterWire.h"
 #include "server/db/DBEvents.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/testkit/LoadedCharacterFixture.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
 #include "server/user/ServerEvent.h"

@@ -1,6 +1,6 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
-#include "server/db/tests/CharacterDbFixture.h"
+#include "server/testkit/CharacterDbFixture.h"
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"
@@ -25,7 +25,7 @@ protected:
     {
         cCharacterDbTest::SetUp();
         // A new character starts in the tutorial: loading it reads its event scripts.
-        std::filesystem::copy(std::filesystem::path(WYRM_GAME_DIR) / "Events", m_dir.Path() / "Events");
+        CopyEvents();
         GetVirtualNetwork()->Clear();
         GetClientSocket()->SetReceiveCallback(&LoginRequests::OnReceive, this);
         session = std::make_unique<cBrisaleSession>();
@@ -37,9 +37,6 @@ protected:
     void TearDown() override
     {
         session.reset();
-        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
-        GetUserManager()->Release();
-        GetVirtualNetwork()->Clear();
         cCharacterDbTest::TearDown();
     }
 

@@ -1,4 +1,4 @@
-#include "server/db/tests/UserDbFixture.h"
+#include "server/testkit/UserDbFixture.h"
 #include "server/session/BrisaleSession.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "gamedata/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
+#include "server/testkit/ResetSingletons.h"
 #include "server/user/ServerEventManager.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +45,7 @@ protected:
     {
         g_eventsStuck = false;
         session.reset();
-        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
-        GetUserManager()->Release();
-        GetUserManager()->SetEventsFactory([] { return std::make_unique<cServerEventManager>(); });
-        GetVirtualNetwork()->Clear();
+        TestKit::ResetSingletons();
     }
 
     static int OnReceive(cStdPacket& packet, void* self)

@@ -2,7 +2,7 @@
 #include "framework/VirtualNetwork.h"
 #include "gamedata/messages/DragonListMessages.h"
 #include "gamedata/messages/WorldMessages.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/testkit/LoadedCharacterFixture.h"
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/testkit/ScriptedRandom.h"
-#include "gamedata/tests/ModelFixtures.h"
+#include "gamedata/testkit/ModelFixtures.h"
 #include "server/user/BattleCmd.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,9 @@
 // scripts) with a server event manager bound to a session that records
 // every packet it is given.
 
-#include "server/db/tests/CharacterDbFixture.h"
+#include "server/testkit/CharacterDbFixture.h"
+#include "server/testkit/RecordingSession.h"
+#include "gamedata/testkit/NullUserData.h"
 
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
@@ -17,52 +19,9 @@
 #include "server/user/ServerEventManager.h"
 
 #include <algorithm>
-#include <deque>
-#include <filesystem>
 #include <string>
 
 namespace Lumra::TestKit {
-
-class cEventRecordingSession : public cSession {
-public:
-    bool Send(const cStdPacket& packet) override
-    {
-        sent.push_back(packet);
-        return true;
-    }
-    bool Update() override { return true; }
-    bool OnPacket(cStdPacket&) override { return true; }
-
-    std::vector<std::uint16_t> Ids() const
-    {
-        std::vector<std::uint16_t> ids;
-        for (const cStdPacket& p : sent) {
-            ids.push_back(p.GetId());
-        }
-        return ids;
-    }
-    std::deque<cStdPacket> sent;
-};
-
-// The character model with the game's stubs for what events never call.
-class cEventUserData : public cCommonUserData {
-public:
-    using cCommonUserData::cCommonUserData;
-    bool Update() override { return true; }
-    bool UpdateStamina() override { return true; }
-    bool UseStamina(std::int16_t) override { return true; }
-    bool AddStamina(std::int16_t) override { return true; }
-    bool StaminaRecovery() override { return true; }
-    bool SetDragonHospitalization(std::uint32_t) override { return true; }
-    bool SetDragonLeaveTheHospital(std::uint32_t) override { return true; }
-    bool SetAssistantHospitalization() override { return true; }
-    bool SetAssistantLeaveTheHospital() override { return true; }
-    bool DeleteItemMakingProgress(int) override { return true; }
-    bool UpdateRequestItem() override { return true; }
-    bool UpdateGather() override { return true; }
-    bool UpdateFreeActivities() override { return true; }
-    AssistantInfo& Assistant() { return m_assistant; }
-};
 
 // Database first, then memory, as the user object does it.
 class cEventTestCharacter : public cEventCharacter {
@@ -163,7 +122,7 @@ public:
         return total;
     }
 
-    cEventUserData data;
+    cNullUserData data;
     std::uint32_t account;
     int pushesLeft = -1; // the push that fails, counting down; -1 never
     bool failCash = false;
@@ -179,7 +138,7 @@ protected:
     void SetUp() override
     {
         cCharacterDbTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(WYRM_GAME_DIR) / "Events", m_dir.Path() / "Events");
+        CopyEvents();
         Exec("insert into user_info values (3, 'ann', 'x', 50);");
         ASSERT_TRUE(DB::CreatePCSlotInfo(kUser, kServer, kSlot, u"Ann"));
         ASSERT_TRUE(user.Load());
@@ -254,7 +213,7 @@ protected:
         return b;
     }
 
-    cEventRecordingSession session;
+    cRecordingSession session;
     cEventTestCharacter user{kUser, kServer, kSlot};
     cServerEventManager manager;
 };

@@ -6,7 +6,7 @@
 #include "framework/testkit/TempDir.h"
 #include "gamedata/BattleValues.h"
 #include "gamedata/GameManager.h"
-#include "gamedata/tests/ModelFixtures.h"
+#include "gamedata/testkit/ModelFixtures.h"
 #include "server/user/BattleCmd.h"
 #include "server/user/BattleCommand.h"
 

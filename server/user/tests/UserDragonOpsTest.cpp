@@ -1,4 +1,4 @@
-#include "server/user/tests/LoggedInUserFixture.h"
+#include "server/testkit/LoggedInUserFixture.h"
 
 #include "framework/testkit/ScriptedRandom.h"
 #include "gamedata/DragonGenes.h"

@@ -1,7 +1,7 @@
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
 #include "server/user/tests/UserTestKit.h"
-#include "server/db/tests/UserDbFixture.h"
+#include "server/testkit/UserDbFixture.h"
 
 #include <gtest/gtest.h>
 

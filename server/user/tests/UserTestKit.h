@@ -2,43 +2,13 @@
 
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
+#include "server/testkit/RecordingSession.h"
 #include "server/user/UserEvents.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Lumra::TestKit {
-
-// A server session that keeps what it is asked to send.
-class cRecordingSession : public cSession {
-public:
-    bool Send(const cStdPacket& packet) override
-    {
-        sent.push_back(packet);
-        return true;
-    }
-    bool Update() override { return true; }
-    bool OnPacket(cStdPacket&) override { return true; }
-
-    void AddRemovalNotice(std::uint32_t dragonId, std::uint32_t userId, std::uint16_t serverNum,
-                          std::uint16_t slotNum, std::uint32_t kind = 0)
-    {
-        SessionNotice notice;
-        notice.kind = kind;
-        auto put = [&](std::uint32_t v, int width) {
-            for (int i = 0; i < width; ++i) {
-                notice.payload.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-            }
-        };
-        put(dragonId, 4);
-        put(userId, 4);
-        put(serverNum, 2);
-        put(slotNum, 2);
-        Notices().push_back(notice);
-    }
-
-    std::vector<cStdPacket> sent;
-};
 
 // Server events that count their calls and answer as told.
 class cScriptedEvents : public cUserEvents {

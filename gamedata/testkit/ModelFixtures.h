@@ -3,35 +3,23 @@
 #include "gamedata/CommonUserData.h"
 #include "gamedata/GameDataLookup.h"
 #include "gamedata/ItemInfo.h"
+#include "gamedata/testkit/NullUserData.h"
 
 #include <map>
 #include <string>
 
 namespace Lumra::TestKit {
 
-// A character model with the pure operations stubbed and a few calls counted.
-class cTestUserData : public cCommonUserData {
+// The null character model with a few calls counted.
+class cTestUserData : public cNullUserData {
 public:
-    using cCommonUserData::cCommonUserData;
+    using cNullUserData::cNullUserData;
 
-    bool Update() override { return true; }
     bool UpdateStamina() override
     {
         ++updateStaminaCalls;
         return true;
     }
-    bool UseStamina(std::int16_t) override { return true; }
-    bool AddStamina(std::int16_t) override { return true; }
-    bool StaminaRecovery() override { return true; }
-    bool SetDragonHospitalization(std::uint32_t) override { return true; }
-    bool SetDragonLeaveTheHospital(std::uint32_t) override { return true; }
-    bool SetAssistantHospitalization() override { return true; }
-    bool SetAssistantLeaveTheHospital() override { return true; }
-    bool DeleteItemMakingProgress(int) override { return true; }
-    bool UpdateRequestItem() override { return true; }
-    bool UpdateGather() override { return true; }
-    bool UpdateFreeActivities() override { return true; }
-
     bool ErasePetInDeck(std::uint32_t petId) override
     {
         ++eraseCalls;
@@ -47,11 +35,6 @@ public:
         ++statusCalls;
         cCommonUserData::SetAssistantStatus(status);
     }
-
-    // Nothing in the model fills these; tests reach them as a derived class would.
-    std::vector<EggSellInfo>& EggPrices() { return m_eggPrices; }
-    PlayerInfo& Player() { return m_playerInfo; }
-    AssistantInfo& Assistant() { return m_assistant; }
 
     int updateStaminaCalls = 0;
     int eraseCalls = 0;

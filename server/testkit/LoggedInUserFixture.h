@@ -1,8 +1,8 @@
 #pragma once
 
-#include "server/db/tests/CharacterDbFixture.h"
+#include "server/testkit/CharacterDbFixture.h"
 #include "server/user/BrisaleUser.h"
-#include "server/user/tests/UserTestKit.h"
+#include "server/testkit/RecordingSession.h"
 
 #include <memory>
 #include <string>
