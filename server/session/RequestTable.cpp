@@ -31,7 +31,7 @@ constexpr RequestRoute kRoutes[] = {
     {kPacketGatheringCompleteReq, kPacketGatheringCompleteAns, 0, u"GatheringCompleteReq", nullptr},
     {kPacketSetFreeActivitiesReq, kPacketSetFreeActivitiesAns, 0, u"SetFreeActivitiesReq", nullptr},
     {kPacketFreeActivitiesingCompleteReq, kPacketFreeActivitiesingCompleteAns, 0, u"FreeActivitiesingCompleteReq", nullptr},
-    {kPacketGetBattleCmdReq, kPacketGetBattleCmdAns, 0, u"GetBattleCmdReq", nullptr},
+    {kPacketGetBattleCmdReq, kPacketGetBattleCmdAns, 0, u"GetBattleCmdReq", &S::GetBattleCmdReq},
     {kPacketEventSetEventReq, 0, kRouteDropWithoutUser, u"EventRequest", &S::EventRequest},
     {kPacketEventTalkReq, 0, kRouteDropWithoutUser, u"EventRequest", &S::EventRequest},
     {kPacketEventBreakReq, 0, kRouteDropWithoutUser, u"EventRequest", &S::EventRequest},
