@@ -116,3 +116,74 @@ TEST(BattleMessages, RequestValuesLeftOutReadAsZero)
 
 } // namespace
 } // namespace Lumra
+
+#include "gamedata/messages/AdventureMessages.h"
+
+namespace Lumra {
+namespace {
+
+using namespace MessageTest;
+
+TEST(AdventureMessages, RoundTrips)
+{
+    Msg::ReadAdventureStageListAns list;
+    list.stages = {{1, 3, 2, 0, -1, 4, 2, u"First Steps", 900, {1, 1}}, {0, 0, 9, -1, -1, 5, 6, u"", 0, {}}};
+    Msg::SelectAdventureStageReq start;
+    start.region_id = 1;
+    start.stage_id = 2;
+    start.has_deck = true;
+    start.deck_id = 3;
+    Msg::SelectAdventureStageReq borrow = start;
+    borrow.join = 1;
+    borrow.friend_user_id = 0x01020304;
+    borrow.friend_server_num = 5;
+    borrow.friend_slot_num = 6;
+    borrow.friend_dragon_id = 0;
+    borrow.position = 2;
+    Msg::SelectAdventureStageReq resume;
+    resume.region_id = 1;
+    resume.stage_id = 2;
+    Msg::SelectAdventureStageAns plain;
+    plain.steps = {1, 2, 4};
+    plain.current_step = 0;
+    plain.token = -3;
+    plain.stamina_paid = 2;
+    Msg::SelectAdventureStageAns joined = plain;
+    joined.join = 1;
+    joined.position = 2;
+    joined.borrowed.id = 0;
+    std::u16string_view owner = u"Wren";
+    std::copy(owner.begin(), owner.end(), joined.borrowed.name);
+    joined.borrowed.status.current_hp = 40;
+    joined.passive = 1;
+    joined.party = {{0, {}}, {7, {}}};
+    joined.party[1].status.max_hp = 12;
+    RunCases({
+        RoundTrip("list request", Msg::ReadAdventureStageListReq{3}),
+        RoundTrip("list", list),
+        RoundTrip("resume", resume),
+        RoundTrip("entered", plain),
+        RoundTrip("entered with a borrowed dragon and passive skills", joined),
+        CountTooLarge("stage count", list, 0),
+    });
+    // A body may end after the stage id (a resume); cut anywhere else it is refused.
+    for (const Msg::SelectAdventureStageReq& m : {start, borrow}) {
+        const std::vector<std::uint8_t> body = Encode(m);
+        cStdPacket whole = PacketWithBody(m.kId, body);
+        Msg::SelectAdventureStageReq back;
+        EXPECT_TRUE(back.Read(whole));
+        EXPECT_EQ(back, m);
+        EXPECT_EQ(whole.Remaining(), 0u);
+        for (std::size_t cut = 0; cut < body.size(); ++cut) {
+            if (cut == 6) {
+                continue;
+            }
+            cStdPacket shorter = PacketWithBody(m.kId, {body.begin(), body.begin() + static_cast<long>(cut)});
+            Msg::SelectAdventureStageReq partial;
+            EXPECT_FALSE(partial.Read(shorter)) << cut;
+        }
+    }
+}
+
+} // namespace
+} // namespace Lumra

@@ -134,7 +134,7 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
         return fail(eBRPE_INVALID_VALUE);
     }
     RegionInfo regionInfo;
-    if (!game.GetRegionInfo(region, regionInfo)) {
+    if (!game.GetRegionInfo(region, regionInfo) || (kind == Msg::kBattleStage && !game.LoadAdventureStages())) {
         return fail(eBRPE_PROCESS_ERROR);
     }
     cBrisaleUser& user = *m_user;

@@ -105,6 +105,8 @@ public:
     bool UpgradeCultivationSystemReq(cStdPacket& request);
     // Adventure battles and stages
     bool GetBattleCmdReq(cStdPacket& request);
+    bool ReadAdventureStageListReq(cStdPacket& request);
+    bool SelectAdventureStageReq(cStdPacket& request);
     // Appends the battle block (or the failure block) to `reply`; never sends.
     // On false the caller rolls its transaction back.
     bool CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId, std::uint32_t kind, std::uint16_t stageId,

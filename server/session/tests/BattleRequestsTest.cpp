@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ namespace {
 class BattleRequests : public TestKit::cLoadedCharacterTest {
 protected:
     BattleRequests() : cLoadedCharacterTest(u"Ember", 0) {}
+
+    void SetUp() override
+    {
+        cLoadedCharacterTest::SetUp();
+        std::filesystem::copy(std::filesystem::path(WYRM_GAME_DIR) / "Stages", m_dir.Path() / "Stages");
+    }
 
     static cStdPacket Hunt(std::uint32_t region, std::uint32_t kind = Msg::kBattleHunt)
     {
@@ -191,12 +198,14 @@ TEST_F(BattleRequests, RefusalsChangeNothing)
         std::uint32_t code;
     };
     cStdPacket empty(Msg::GetBattleCmdReq::kId);
+    cStdPacket stageFive(Msg::GetBattleCmdReq::kId);
+    Msg::GetBattleCmdReq{0, Msg::kBattleStage, 5}.Write(stageFive);
     std::vector<Row> rows = {
         {"unknown region", Hunt(99), eBRPE_INVALID_VALUE},
         {"region beyond 16 bits", Hunt(0x10000), eBRPE_INVALID_VALUE},
         {"unknown kind", Hunt(0, 3), eBRPE_INVALID_VALUE},
         {"empty body reads region 0 kind 0", empty, eBRPE_INVALID_VALUE},
-        {"stage battle without a stage run", Hunt(0, Msg::kBattleStage), eBRPE_PROCESS_ERROR},
+        {"stage battle of a stage not opened", stageFive, eBRPE_PROCESS_ERROR},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
