@@ -159,3 +159,62 @@ bool SelectAdventureStageAns::Read(cStdPacket& packet)
 }
 
 } // namespace Lumra::Msg
+
+namespace Lumra::Msg {
+
+bool GiveUpAdventureStageReq::Write(cStdPacket& packet) const
+{
+    packet.WriteU32(region_id).WriteU16(stage_id);
+    return !packet.IsOverflowed();
+}
+
+bool GiveUpAdventureStageReq::Read(cStdPacket& packet)
+{
+    packet.ReadU32(region_id).ReadU16(stage_id);
+    return !packet.IsUnderflowed();
+}
+
+bool GiveUpAdventureStageAns::Write(cStdPacket& packet) const
+{
+    packet.WriteU32(region_id).WriteU16(stage_id);
+    return !packet.IsOverflowed();
+}
+
+bool GiveUpAdventureStageAns::Read(cStdPacket& packet)
+{
+    packet.ReadU32(region_id).ReadU16(stage_id);
+    return !packet.IsUnderflowed();
+}
+
+bool RestartAdventureStageReq::Write(cStdPacket& packet) const
+{
+    packet.WriteU32(region_id).WriteU16(stage_id).WriteU8(restart);
+    return !packet.IsOverflowed();
+}
+
+bool RestartAdventureStageReq::Read(cStdPacket& packet)
+{
+    packet.ReadU32(region_id).ReadU16(stage_id).ReadU8(restart);
+    return !packet.IsUnderflowed();
+}
+
+bool RestartAdventureStageHead::Write(cStdPacket& packet) const
+{
+    packet.WriteU32(region_id).WriteU16(stage_id).WriteU8(restart);
+    if (restart != 0) {
+        packet.WriteU32(static_cast<std::uint32_t>(gold));
+    }
+    return !packet.IsOverflowed();
+}
+
+bool RestartAdventureStageHead::Read(cStdPacket& packet)
+{
+    *this = {};
+    packet.ReadU32(region_id).ReadU16(stage_id).ReadU8(restart);
+    if (restart != 0) {
+        packet.ReadU32(gold);
+    }
+    return !packet.IsUnderflowed();
+}
+
+} // namespace Lumra::Msg

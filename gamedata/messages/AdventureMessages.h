@@ -95,3 +95,54 @@ struct SelectAdventureStageAns {
 };
 
 } // namespace Lumra::Msg
+
+namespace Lumra::Msg {
+
+// Giving a stage up (93) and restarting it (95) name the stage alike.
+struct GiveUpAdventureStageReq {
+    static constexpr std::uint16_t kId = kPacketGiveUpAdventureStageReq;
+    std::uint32_t region_id = 0;
+    std::uint16_t stage_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GiveUpAdventureStageReq&) const = default;
+};
+
+struct GiveUpAdventureStageAns {
+    static constexpr std::uint16_t kId = kPacketGiveUpAdventureStageAns;
+    std::uint32_t region_id = 0;
+    std::uint16_t stage_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GiveUpAdventureStageAns&) const = default;
+};
+
+// Flag 0 gives the stage up; 1 pays to fight the lost battle again.
+struct RestartAdventureStageReq {
+    static constexpr std::uint16_t kId = kPacketRestartAdventureStageReq;
+    std::uint32_t region_id = 0;
+    std::uint16_t stage_id = 0;
+    std::uint8_t restart = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RestartAdventureStageReq&) const = default;
+};
+
+// The head of reply 96; with the flag the gold follows, then the battle
+// block (its own success byte or failure code).
+struct RestartAdventureStageHead {
+    static constexpr std::uint16_t kId = kPacketRestartAdventureStageAns;
+    std::uint32_t region_id = 0;
+    std::uint16_t stage_id = 0;
+    std::uint8_t restart = 0;
+    std::int32_t gold = 0; // only with the flag
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RestartAdventureStageHead&) const = default;
+};
+
+} // namespace Lumra::Msg

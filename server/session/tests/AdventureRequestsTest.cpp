@@ -292,3 +292,124 @@ TEST_F(AdventureRequests, BorrowedStrangerDragonPaysTokensToBothAndJoinsTheBattl
 
 } // namespace
 } // namespace Lumra
+
+namespace Lumra {
+namespace {
+
+class AdventureEndRequests : public AdventureRequests {
+protected:
+    std::int32_t StoredGold()
+    {
+        return std::stoi("0" + Scalar("select gold from pc_info where user_id = " + std::to_string(account) +
+                                      " and server_num = 0 and char_slot_num = 0"));
+    }
+    void SetGold(std::int32_t gold)
+    {
+        PlayerInfo p = user->GetPlayerInfo();
+        p.gold = gold;
+        user->SetPlayerInfo(p);
+        Exec("update pc_info set gold = " + std::to_string(gold) + " where user_id = " + std::to_string(account) +
+             " and server_num = 0 and char_slot_num = 0");
+    }
+    cStdPacket Restart(std::uint8_t flag)
+    {
+        return Request(Msg::RestartAdventureStageReq{kRegion, kStage, flag});
+    }
+};
+
+TEST_F(AdventureEndRequests, GivingUpLosesTheGatheredRewardsAndEndsTheRun)
+{
+    Answer<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
+    Exec("update user_adventure_stage_acquisition_list set gold = 70" + Key());
+    std::uint8_t result = 0;
+    cStdPacket reply = Exchange(Request(Msg::GiveUpAdventureStageReq{kRegion, kStage}), result);
+    ASSERT_EQ(result, kReplySuccess);
+    Msg::GiveUpAdventureStageAns ans;
+    EXPECT_TRUE(ans.Read(reply));
+    EXPECT_EQ(reply.Remaining(), 0u);
+    EXPECT_EQ(ans, (Msg::GiveUpAdventureStageAns{kRegion, kStage}));
+    EXPECT_EQ(StageRow(kRegion, kStage, "is_in_progress"), "0");
+    EXPECT_EQ(StageRow(kRegion, kStage, "step"), "-1");
+    EXPECT_EQ(Scalar("select gold from user_adventure_stage_acquisition_list" + Key()), "0");
+    // Nothing under way any more.
+    ExpectFailure(Request(Msg::GiveUpAdventureStageReq{kRegion, kStage}), eBRPE_INVALID_VALUE);
+    ExpectFailure(Restart(1), eBRPE_INVALID_VALUE);
+    ExpectFailure(Request(Msg::GiveUpAdventureStageReq{99, kStage}), eBRPE_INVALID_VALUE);
+}
+
+TEST_F(AdventureEndRequests, LostBattleIsKeptAndAPaidRestartFightsItAgain)
+{
+    Answer<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
+    // With the built content nobody deals damage: the battle runs to its cap
+    // with no winner, which the stage counts as lost.
+    SeedGameRandom(5);
+    cStdPacket battle(Msg::GetBattleCmdReq::kId);
+    Msg::GetBattleCmdReq{kRegion, Msg::kBattleStage, kStage}.Write(battle);
+    std::uint8_t result = 0;
+    cStdPacket reply = Exchange(battle, result);
+    ASSERT_EQ(result, kReplySuccess);
+    Msg::BattleBlock lost;
+    ASSERT_TRUE(lost.Read(reply));
+    EXPECT_EQ(StageRow(kRegion, kStage, "state"), "2");
+    EXPECT_EQ(StageRow(kRegion, kStage, "is_in_progress"), "1");
+    EXPECT_EQ(Count("battle_state" + Key()), 1);
+    SetGold(4999);
+    ExpectFailure(Restart(1), eBRPE_NOT_ENOUGH_GOLD);
+    EXPECT_EQ(StoredGold(), 4999);
+    EXPECT_EQ(StageRow(kRegion, kStage, "state"), "2");
+
+    SetGold(5000);
+    reply = Exchange(Restart(1), result);
+    ASSERT_EQ(result, kReplySuccess);
+    Msg::RestartAdventureStageHead head;
+    ASSERT_TRUE(head.Read(reply));
+    EXPECT_EQ(head, (Msg::RestartAdventureStageHead{kRegion, kStage, 1, 0}));
+    std::uint8_t battleResult = 0;
+    reply.ReadU8(battleResult);
+    ASSERT_EQ(battleResult, kReplySuccess);
+    Msg::BattleBlock again;
+    ASSERT_TRUE(again.Read(reply));
+    EXPECT_EQ(reply.Remaining(), 0u);
+    EXPECT_EQ(again.restart, 1);
+    // The same monsters, with the hit and magic points the lost battle left.
+    ASSERT_EQ(again.team_b.size(), lost.team_b.size());
+    ASSERT_EQ(again.saved.size(), lost.team_b.size());
+    for (std::size_t i = 0; i < lost.team_b.size(); ++i) {
+        EXPECT_EQ(again.team_b[i].id, lost.team_b[i].id);
+        EXPECT_EQ(again.saved[i].current_hp, again.team_b[i].preset[0]);
+        EXPECT_EQ(again.saved[i].max_hp, again.team_b[i].preset[1]);
+    }
+    EXPECT_EQ(StoredGold(), 0);
+    EXPECT_EQ(user->GetPlayerInfo().gold, 0);
+}
+
+TEST_F(AdventureEndRequests, RestartWhoseBattleCannotBeBuiltKeepsTheGold)
+{
+    Answer<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
+    // Step 0 is a battle step; marking it applied leaves no battle to fight.
+    Exec("update user_adventure_stage_info set last_clear_step = 0" + Key() + " and region_id = 0 and "
+         "adventure_stage_info_id = 0");
+    SetGold(6000);
+    std::uint8_t result = 0;
+    cStdPacket reply = Exchange(Restart(1), result);
+    EXPECT_EQ(result, kReplyFailure);
+    std::uint32_t code = 0;
+    reply.ReadU32(code);
+    EXPECT_EQ(code, eBRPE_PROCESS_ERROR);
+    EXPECT_EQ(reply.Remaining(), 0u);
+    EXPECT_EQ(StoredGold(), 6000);
+    EXPECT_EQ(user->GetPlayerInfo().gold, 6000);
+
+    // Flag 0 ends the run for free.
+    reply = Exchange(Restart(0), result);
+    ASSERT_EQ(result, kReplySuccess);
+    Msg::RestartAdventureStageHead head;
+    ASSERT_TRUE(head.Read(reply));
+    EXPECT_EQ(reply.Remaining(), 0u);
+    EXPECT_EQ(head, (Msg::RestartAdventureStageHead{kRegion, kStage, 0, 0}));
+    EXPECT_EQ(StageRow(kRegion, kStage, "is_in_progress"), "0");
+    EXPECT_EQ(StoredGold(), 6000);
+}
+
+} // namespace
+} // namespace Lumra
