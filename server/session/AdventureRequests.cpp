@@ -46,7 +46,7 @@ std::uint32_t CheckAdventureRegion(std::uint32_t regionId)
     if (!Game().GetRegionInfo(static_cast<std::uint16_t>(regionId), region)) {
         return eBRPE_PROCESS_ERROR;
     }
-    return region.enable_exploration_mode ? 0 : eBRPE_INVALID_VALUE;
+    return region.enable_exploration_mode ? 0u : static_cast<std::uint32_t>(eBRPE_INVALID_VALUE);
 }
 
 void CopyName(std::u16string_view name, char16_t (&out)[DragonInfo::kNameSize])
