@@ -103,8 +103,20 @@ public:
     bool SetDeckReq(cStdPacket& request);
     bool GetCultivationReq(cStdPacket& request);
     bool UpgradeCultivationSystemReq(cStdPacket& request);
+    // Adventure battles and stages
+    bool GetBattleCmdReq(cStdPacket& request);
+    bool ReadAdventureStageListReq(cStdPacket& request);
+    bool SelectAdventureStageReq(cStdPacket& request);
+    bool GiveUpAdventureStageReq(cStdPacket& request);
+    bool RestartAdventureStageReq(cStdPacket& request);
+    // Appends the battle block (or the failure block) to `reply`; never sends.
+    // On false the caller rolls its transaction back.
+    bool CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId, std::uint32_t kind, std::uint16_t stageId,
+                         bool restart);
 
 private:
+    bool GiveUpStage(std::uint16_t region, std::uint16_t stageId);
+
     std::uint32_t m_accountId = 0;
     cBrisaleUser* m_user = nullptr;
     bool m_connected = false;

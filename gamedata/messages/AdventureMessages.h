@@ -1,0 +1,148 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Adventure stages: the list of a region and entering a stage.
+namespace Lumra::Msg {
+
+struct ReadAdventureStageListReq {
+    static constexpr std::uint16_t kId = kPacketReadAdventureStageListReq;
+    std::uint32_t region_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const ReadAdventureStageListReq&) const = default;
+};
+
+struct AdventureStageListEntry {
+    std::uint8_t enabled = 0;
+    std::uint32_t clear_count = 0;
+    std::uint32_t required_level = 0;
+    std::int32_t step = -1;
+    std::int32_t last_clear_step = -1;
+    std::uint16_t stage_id = 0;
+    std::uint16_t stamina_cost = 0;
+    std::u16string name;
+    std::uint32_t remaining_ms = 0;
+    std::vector<std::uint32_t> bosses; // monsters of the last battle step
+
+    bool operator==(const AdventureStageListEntry&) const = default;
+};
+
+struct ReadAdventureStageListAns {
+    static constexpr std::uint16_t kId = kPacketReadAdventureStageListAns;
+    std::vector<AdventureStageListEntry> stages;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const ReadAdventureStageListAns&) const = default;
+};
+
+// The friend block of the entry request: 48 bytes, of which the owner's key
+// (offsets 0, 4, 6) and the dragon id (offset 12) are read.
+inline constexpr std::size_t kFriendBlockSize = 48;
+
+// Region and stage; the deck and a borrowed dragon matter only for a new
+// start (a stage under way resumes with what it has), so a body may end
+// after the stage id.
+struct SelectAdventureStageReq {
+    static constexpr std::uint16_t kId = kPacketSelectAdventureStageReq;
+    std::uint32_t region_id = 0;
+    std::uint16_t stage_id = 0;
+    bool has_deck = false;
+    std::uint16_t deck_id = 0;
+    std::uint8_t join = 0;
+    std::uint32_t friend_user_id = 0;
+    std::uint16_t friend_server_num = 0;
+    std::uint16_t friend_slot_num = 0;
+    std::uint32_t friend_dragon_id = 0;
+    std::uint8_t position = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const SelectAdventureStageReq&) const = default;
+};
+
+struct PartyStatus {
+    std::uint32_t dragon_id = 0;
+    DragonStatus status;
+
+    bool operator==(const PartyStatus&) const = default;
+};
+
+struct SelectAdventureStageAns {
+    static constexpr std::uint16_t kId = kPacketSelectAdventureStageAns;
+    std::vector<std::int32_t> steps;
+    std::int32_t current_step = 0;
+    std::int32_t token = 0;
+    std::uint16_t deck_id = 0;
+    std::uint8_t join = 0;
+    std::uint8_t position = 0;   // with join
+    DragonInfo borrowed;         // with join; the owner's name in its name
+    std::uint8_t resumed = 0;
+    std::uint16_t stamina_paid = 0;
+    std::uint8_t passive = 0;
+    std::vector<PartyStatus> party; // with passive
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const SelectAdventureStageAns&) const = default;
+};
+
+} // namespace Lumra::Msg
+
+namespace Lumra::Msg {
+
+// Giving a stage up (93) and restarting it (95) name the stage alike.
+struct GiveUpAdventureStageReq {
+    static constexpr std::uint16_t kId = kPacketGiveUpAdventureStageReq;
+    std::uint32_t region_id = 0;
+    std::uint16_t stage_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GiveUpAdventureStageReq&) const = default;
+};
+
+struct GiveUpAdventureStageAns {
+    static constexpr std::uint16_t kId = kPacketGiveUpAdventureStageAns;
+    std::uint32_t region_id = 0;
+    std::uint16_t stage_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GiveUpAdventureStageAns&) const = default;
+};
+
+// Flag 0 gives the stage up; 1 pays to fight the lost battle again.
+struct RestartAdventureStageReq {
+    static constexpr std::uint16_t kId = kPacketRestartAdventureStageReq;
+    std::uint32_t region_id = 0;
+    std::uint16_t stage_id = 0;
+    std::uint8_t restart = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RestartAdventureStageReq&) const = default;
+};
+
+// The head of reply 96; with the flag the gold follows, then the battle
+// block (its own success byte or failure code).
+struct RestartAdventureStageHead {
+    static constexpr std::uint16_t kId = kPacketRestartAdventureStageAns;
+    std::uint32_t region_id = 0;
+    std::uint16_t stage_id = 0;
+    std::uint8_t restart = 0;
+    std::int32_t gold = 0; // only with the flag
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RestartAdventureStageHead&) const = default;
+};
+
+} // namespace Lumra::Msg

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "gamedata/BattleRecords.h"
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/CombatantCondition.h"
+#include "gamedata/DnaRecord.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Adventure battles: the request and the whole battle the client plays back.
+namespace Lumra::Msg {
+
+// Battle kinds of the request.
+inline constexpr std::uint32_t kBattleHunt = 1;
+inline constexpr std::uint32_t kBattleStage = 2;
+
+// Region, kind and, for a stage battle, the stage. Values the body leaves out
+// read as 0.
+struct GetBattleCmdReq {
+    static constexpr std::uint16_t kId = kPacketGetBattleCmdReq;
+    std::uint32_t region_id = 0;
+    std::uint32_t kind = 0;
+    std::uint16_t stage_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetBattleCmdReq&) const = default;
+};
+
+// 48 bytes: key, kind, id, position, leader, two zero bytes, seven values.
+inline constexpr std::size_t kBattleEntryWireSize = 48;
+void WriteBattleEntry(cStdPacket& packet, const BattleMonsterEntry& entry);
+void ReadBattleEntry(cStdPacket& packet, BattleMonsterEntry& entry);
+
+// One command of the playback, as the simulation writes it.
+struct BattleCommandFields {
+    static constexpr std::size_t kWireSize = 20;
+    std::uint32_t kind = 0;
+    std::uint32_t actor = 0;
+    std::uint32_t target = 0;
+    std::uint32_t value = 0;
+    std::uint32_t extra = 0;
+
+    bool operator==(const BattleCommandFields&) const = default;
+};
+
+// What follows an entry's kind and id; which fields are on the wire depends
+// on the entry's first kind bit (own assistant or dragon: status, wait state,
+// health; another's assistant: status; another's dragon: a flag, the status
+// and with the flag the owner's name, pet type and genome; monster: nothing).
+struct BattleUnitRecord {
+    std::uint32_t flags = 0;
+    std::uint32_t id = 0;
+    DragonStatus status;
+    std::uint8_t wait_state = 0;
+    std::uint32_t health = 0;
+    std::uint8_t player_side = 0;
+    std::u16string owner_name;
+    std::uint16_t pet_type = 0;
+    DnaRecord genome;
+
+    bool operator==(const BattleUnitRecord&) const = default;
+};
+// The first of the kind bits that decides the record's form; 0 for none.
+std::uint32_t BattleUnitForm(std::uint32_t flags);
+
+// The battle after its success byte: both teams with their unit records,
+// the commands, the assistant's growth after a hunt, the character's
+// inventory, gold and cash, and for a restart the kept monsters' hp and mp.
+struct BattleBlock {
+    std::vector<BattleMonsterEntry> team_a;
+    std::vector<BattleUnitRecord> units_a;
+    std::vector<BattleMonsterEntry> team_b;
+    std::vector<BattleUnitRecord> units_b;
+    std::vector<BattleCommandFields> commands;
+    std::uint8_t has_assistant = 0;
+    AssistantUpdate assistant;
+    std::vector<InvenSlot> inventory;
+    std::uint32_t gold = 0;
+    std::uint32_t cash = 0;
+    std::uint8_t restart = 0;
+    std::vector<CombatantCondition> saved; // only with restart
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const BattleBlock&) const = default;
+};
+
+struct GetBattleCmdAns : BattleBlock {
+    static constexpr std::uint16_t kId = kPacketGetBattleCmdAns;
+};
+
+} // namespace Lumra::Msg
