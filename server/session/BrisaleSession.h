@@ -103,6 +103,19 @@ public:
     bool SetDeckReq(cStdPacket& request);
     bool GetCultivationReq(cStdPacket& request);
     bool UpgradeCultivationSystemReq(cStdPacket& request);
+    // Shop trade, mating, workshops, hospital and outings
+    bool BuyItemAcceptReq(cStdPacket& request);
+    bool SellItemAcceptReq(cStdPacket& request);
+    bool CreatePetReq(cStdPacket& request);
+    bool RequestItemMakingReq(cStdPacket& request);
+    bool RequestItemOrderReq(cStdPacket& request);
+    bool RequestItemReceiveReq(cStdPacket& request);
+    bool SetHospitalizationReq(cStdPacket& request);
+    bool LeaveHospitalReq(cStdPacket& request);
+    bool SetGatherReq(cStdPacket& request);
+    bool GatheringCompleteReq(cStdPacket& request);
+    bool SetFreeActivitiesReq(cStdPacket& request);
+    bool FreeActivitiesingCompleteReq(cStdPacket& request);
 
 private:
     std::uint32_t m_accountId = 0;
