@@ -89,7 +89,7 @@ constexpr RequestRoute kRoutes[] = {
     {kPacketCashPurchaseReq, kPacketCashPurchaseAns, 0, u"CashPurchaseReq", nullptr},
     {kPacketCashExchangeReq, kPacketCashExchangeAns, 0, u"CashExchangeReq", nullptr},
     {kPacketDrawALotteryReq, kPacketDrawALotteryAns, 0, u"DrawALotteryReq", nullptr},
-    {kPacketCreatePetReq, kPacketCreatePetAns, 0, u"CreatePetReq", nullptr},
+    {kPacketCreatePetReq, kPacketCreatePetAns, 0, u"CreatePetReq", &S::CreatePetReq},
     {kPacketSetDeckReq, kPacketSetDeckAns, 0, u"SetDeckReq", &S::SetDeckReq},
     {kPacketGetCultivationReq, kPacketGetCultivationAns, 0, u"GetCultivationReq", &S::GetCultivationReq},
     {kPacketUpgradeCultivationSystemReq, kPacketUpgradeCultivationSystemAns, 0, u"UpgradeCultivationSystemReq", &S::UpgradeCultivationSystemReq},
