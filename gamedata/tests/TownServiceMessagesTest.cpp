@@ -82,7 +82,8 @@ TEST(TownServiceMessages, RoundTrip)
         RoundTrip("making", Msg::RequestItemMakingReq{4, -1, 9, 3}),
         RoundTrip("making answer", Msg::RequestItemMakingAns{inventory, 5, 2}),
         RoundTrip("order", Msg::RequestItemOrderReq{1, 300, 0, 15}),
-        RoundTrip("order answer", Msg::RequestItemOrderAns{inventory, 9, {Recipe(2, {{104, 3}, {106, 1}}), Recipe(3, {})}}),
+        RoundTrip("order answer",
+                  Msg::RequestItemOrderAns{inventory, 9, {Recipe(2, {{104, 3}, {106, 1}}), Recipe(3, {})}}),
         RoundTrip("order answer, no recipes", Msg::RequestItemOrderAns{{}, 9, {}}),
         RoundTrip("receipt", Msg::RequestItemReceiveReq{2, 8}),
         RoundTrip("receipt answer", Msg::RequestItemReceiveAns{inventory, 0}),
@@ -120,16 +121,19 @@ TEST(TownServiceMessages, CountsBeyondTheBodyAreRefused)
 // The entry layouts the client reads byte by byte.
 TEST(TownServiceMessages, EntryLayouts)
 {
-    const std::vector<std::uint8_t> gathering = Encode(Msg::GatheringNotDone{{{0x04030201, 0x08070605, 1.0f, 0x0A09, 0x0C0B, 0x0D, 1}}});
-    EXPECT_EQ(gathering, (std::vector<std::uint8_t>{1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0x80, 0x3F, 9, 10, 11, 12,
-                                                     0x0D, 1, 0, 0}));
-    const std::vector<std::uint8_t> activity = Encode(Msg::FreeActivitiesNotDone{{{0x04030201, 0x08070605, 0.0f, 0x0A09, 0x0C0B, 1}}});
-    EXPECT_EQ(activity, (std::vector<std::uint8_t>{1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 9, 10, 11, 12, 1,
-                                                    0, 0, 0}));
+    const std::vector<std::uint8_t> gathering =
+        Encode(Msg::GatheringNotDone{{{0x04030201, 0x08070605, 1.0f, 0x0A09, 0x0C0B, 0x0D, 1}}});
+    EXPECT_EQ(gathering, (std::vector<std::uint8_t>{1, 0, 0,    0,    1, 2,  3,  4,  5,    6, 7, 8,
+                                                    0, 0, 0x80, 0x3F, 9, 10, 11, 12, 0x0D, 1, 0, 0}));
+    const std::vector<std::uint8_t> activity =
+        Encode(Msg::FreeActivitiesNotDone{{{0x04030201, 0x08070605, 0.0f, 0x0A09, 0x0C0B, 1}}});
+    EXPECT_EQ(activity,
+              (std::vector<std::uint8_t>{1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 9, 10, 11, 12, 1, 0, 0, 0}));
     // Making time before price.
     const std::vector<std::uint8_t> recipes = Encode(Msg::RequestItemOrderAns{{}, 0, {{7, 100, 60000, 2, {{104, 3}}}}});
-    EXPECT_EQ(recipes, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0, 0x60, 0xEA, 0, 0,
-                                                   100, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 104, 0, 0, 0, 3, 0, 0, 0}));
+    EXPECT_EQ(recipes,
+              (std::vector<std::uint8_t>{0,   0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 7,   0, 0, 0, 0x60, 0xEA, 0, 0,
+                                         100, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 104, 0, 0, 0, 3,    0,    0, 0}));
     // The purchase is one whole slot record.
     EXPECT_EQ(Encode(Msg::BuyItemAcceptReq{{24, 0, 2, 0xFFFFFFFF, 0, 0}}).size(), InvenSlot::kWireSize);
     EXPECT_EQ(Encode(Msg::LeaveHospitalNotCured{}).size(), CureState::kWireSize);

@@ -37,7 +37,7 @@ std::uint32_t OrderSheetAttribute(std::uint32_t kind)
 
 } // namespace
 
-bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request)
+bool cBrisaleSession::RequestItemMakingReq(cStdPacket &request)
 {
     Msg::RequestItemMakingReq body;
     body.Read(request);
@@ -52,14 +52,14 @@ bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request)
         static_cast<std::size_t>(body.selection) >= recipes.size()) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    const MakingItemInfo& recipe = recipes[static_cast<std::size_t>(body.selection)];
+    const MakingItemInfo &recipe = recipes[static_cast<std::size_t>(body.selection)];
     // Needs in 64 bits: a large count must not wrap into a small demand.
     bool enough = true;
-    for (const MakingIngredient& ingredient : recipe.ingredients) {
+    for (const MakingIngredient &ingredient : recipe.ingredients) {
         std::uint32_t held = 0;
         m_user->GetItemTotalCnt(ingredient.ingredient_item_id, held);
-        const std::uint64_t need = static_cast<std::uint64_t>(ingredient.number_of_required) *
-                                   static_cast<std::uint64_t>(body.count);
+        const std::uint64_t need =
+            static_cast<std::uint64_t>(ingredient.number_of_required) * static_cast<std::uint64_t>(body.count);
         enough = enough && held >= need;
     }
     const std::int64_t price = static_cast<std::int64_t>(recipe.price) * body.count;
@@ -77,7 +77,7 @@ bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request)
+bool cBrisaleSession::RequestItemOrderReq(cStdPacket &request)
 {
     Msg::RequestItemOrderReq body;
     body.Read(request);
@@ -100,8 +100,8 @@ bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request)
         return Fail(request, eBRPE_NOTHING_TO_DO);
     }
     bool allKnown = false;
-    if (!DB::CheckPCOrderSheet(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
-                               body.order_sheet_id, allKnown)) {
+    if (!DB::CheckPCOrderSheet(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), body.order_sheet_id,
+                               allKnown)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     if (allKnown) {
@@ -112,8 +112,7 @@ bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request)
     bool ok = false;
     {
         DB::cTransaction transaction;
-        ok = transaction.IsActive() &&
-             m_user->PopItem(body.order_sheet_id, 1, body.slot_idx, body.inven_idx) &&
+        ok = transaction.IsActive() && m_user->PopItem(body.order_sheet_id, 1, body.slot_idx, body.inven_idx) &&
              m_user->AddItemMakingList(body.shop_kind, body.order_sheet_id) && transaction.Commit();
     }
     if (!ok) {
@@ -121,8 +120,8 @@ bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request)
         // read back as stored.
         m_user->SetPlayerInfo(before);
         std::vector<MakingItemInfo> stored;
-        if (DB::GetPCMakingItemList(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
-                                    body.shop_kind, stored)) {
+        if (DB::GetPCMakingItemList(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), body.shop_kind,
+                                    stored)) {
             m_user->SetShopMakingList(body.shop_kind, stored);
         }
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -134,7 +133,7 @@ bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request)
+bool cBrisaleSession::RequestItemReceiveReq(cStdPacket &request)
 {
     Msg::RequestItemReceiveReq body;
     body.Read(request);
@@ -161,7 +160,7 @@ bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request)
     made.current_lev = 0;
     made.count = static_cast<std::uint16_t>(state.item_cnt);
     made.dyeing_color = kUndyed;
-    const cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    const cGameManager *game = cSingleTone<cGameManager>::GetInstance();
     if (game->IsCostumeItem(state.item_id)) {
         CostumeItemInfo costume;
         if (!game->GetCostumeItemInfo(state.item_id, costume)) {

@@ -10,9 +10,9 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kFever = 1;           // cured in ten minutes
+constexpr std::uint32_t kFever = 1; // cured in ten minutes
 constexpr std::uint32_t kFeverCure = 600000;
-constexpr std::uint32_t kDragon = 0;          // the character's first dragon
+constexpr std::uint32_t kDragon = 0; // the character's first dragon
 
 class HospitalRequests : public TestKit::cTownServiceTest {
 protected:
@@ -35,12 +35,12 @@ protected:
     void MakeAssistantSick()
     {
         AssistantInfo assistant = user->GetAssistantInfo();
-        ASSERT_TRUE(DB::SetHealth(false, user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), assistant.id,
-                                  kFever));
+        ASSERT_TRUE(
+            DB::SetHealth(false, user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), assistant.id, kFever));
         assistant.health = kFever;
         assistant.status.current_hp = 1;
-        ASSERT_TRUE(DB::SetAssistantStatus(user->GetUserId(), user->GetServerNum(), user->GetSlotNum(),
-                                           assistant.id, assistant.status));
+        ASSERT_TRUE(DB::SetAssistantStatus(user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), assistant.id,
+                                           assistant.status));
         user->SetAssistantRecord(assistant);
     }
     void Advance(std::uint32_t ms)
@@ -56,7 +56,7 @@ protected:
     {
         return Request(Msg::LeaveHospitalReq{target, dragon});
     }
-    CureState ExpectNotCured(const cStdPacket& request)
+    CureState ExpectNotCured(const cStdPacket &request)
     {
         cStdPacket reply = ExpectFailure(request, eBRPE_OUT_OF_STEP);
         Msg::LeaveHospitalNotCured entry;
@@ -64,8 +64,8 @@ protected:
         EXPECT_EQ(reply.Remaining(), 0u);
         return entry.cure;
     }
-    long long Stays(const char* table) { return Count(std::string(table) + " where user_id = " + Key()); }
-    std::string StoredDragon(const char* column)
+    long long Stays(const char *table) { return Count(std::string(table) + " where user_id = " + Key()); }
+    std::string StoredDragon(const char *column)
     {
         return Scalar(std::string("select ") + column + " from dragon_info where id = " + std::to_string(kDragon));
     }
@@ -76,7 +76,7 @@ protected:
 TEST_F(HospitalRequests, HealthyOrUnknownPatientsAreTurnedAway)
 {
     const struct {
-        const char* what;
+        const char *what;
         cStdPacket request;
         std::uint32_t code;
     } cases[] = {
@@ -86,13 +86,15 @@ TEST_F(HospitalRequests, HealthyOrUnknownPatientsAreTurnedAway)
         {"healthy dragon discharged", Discharge(1, kDragon), eBRPE_WRONG_STATE},
         {"healthy assistant discharged", Discharge(0, kDragon), eBRPE_WRONG_STATE},
         {"unknown dragon discharged", Discharge(2, 0x7FFFFFF0), eBRPE_PROCESS_ERROR},
-        {"short body", [] {
+        {"short body",
+         [] {
              cStdPacket p(Msg::SetHospitalizationReq::kId);
              p.WriteU8(1);
              return p;
-         }(), eBRPE_INVALID_VALUE},
+         }(),
+         eBRPE_INVALID_VALUE},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ExpectBareFailure(c.request, c.code);
     }
@@ -122,7 +124,7 @@ TEST_F(HospitalRequests, ADragonStaysUntilCuredAndLeavesHealed)
 
     Advance(kFeverCure / 2);
     const auto healed = ExpectSuccess<Msg::LeaveHospitalDragonAns>(Discharge(1, kDragon));
-    const DragonInfo* d = user->FindDragonInfo(kDragon);
+    const DragonInfo *d = user->FindDragonInfo(kDragon);
     EXPECT_EQ(healed.status, d->status);
     EXPECT_EQ(healed.nurturing, d->nurturing);
     EXPECT_EQ(healed.status.current_hp, healed.status.max_hp);

@@ -12,7 +12,7 @@ namespace Lumra {
 namespace {
 
 constexpr std::uint32_t kUndyed = 0xFFFFFFFF;
-constexpr std::uint32_t kSword = 2;   // smithy: 200 gold, 3 copper ore, one minute
+constexpr std::uint32_t kSword = 2; // smithy: 200 gold, 3 copper ore, one minute
 constexpr std::uint32_t kOre = 104;
 constexpr std::uint32_t kGloves = 20; // tailor: a dyeable costume, 2 marsh reeds, one minute
 constexpr std::uint32_t kReed = 108;
@@ -100,7 +100,7 @@ TEST_F(ItemMakingRequests, AnOrderIsPaidMadeInTimeAndReceivedOnce)
     EXPECT_EQ(received.inventory, user->GetPlayerInfo().inventory);
     EXPECT_EQ(received.gold, 0);
     EXPECT_EQ(HeldCount(kSword), swords + 3);
-    for (const InvenSlot& s : user->GetPlayerInfo().inventory) {
+    for (const InvenSlot &s : user->GetPlayerInfo().inventory) {
         if (s.item_id == kSword) {
             EXPECT_EQ(s.current_lev, 0);
             EXPECT_EQ(s.dyeing_color, kUndyed);
@@ -121,7 +121,7 @@ TEST_F(ItemMakingRequests, MakingRefusalsChangeNothing)
     const PlayerInfo before = user->GetPlayerInfo();
     const long long orders = StoredOrders();
     const struct {
-        const char* what;
+        const char *what;
         cStdPacket request;
         std::uint32_t code;
     } cases[] = {
@@ -132,13 +132,15 @@ TEST_F(ItemMakingRequests, MakingRefusalsChangeNothing)
         {"gold short", Make(1, sword, 2), eBRPE_WRONG_STATE},
         // 0x55555556 x 3 ore wraps to 2 in 32 bits.
         {"count that wraps the need", Make(1, sword, 0x55555556), eBRPE_WRONG_STATE},
-        {"short body", [] {
+        {"short body",
+         [] {
              cStdPacket p(Msg::RequestItemMakingReq::kId);
              p.WriteU32(1).WriteU32(0).WriteU32(0);
              return p;
-         }(), eBRPE_INVALID_VALUE},
+         }(),
+         eBRPE_INVALID_VALUE},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ExpectBareFailure(c.request, c.code);
         EXPECT_EQ(user->GetPlayerInfo(), before);
@@ -158,14 +160,14 @@ TEST_F(ItemMakingRequests, AMadeDyeableCostumeComesDyedOrNotAtAll)
 
     ExpectSuccess<Msg::RequestItemReceiveAns>(Receive(2, first.making_id));
     std::vector<DyeOption> open;
-    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetCostumeDyeingSet(
-        user->GetAssistantStatus().level, kGloves, open));
+    ASSERT_TRUE(
+        cSingleTone<cGameManager>::GetInstance()->GetCostumeDyeingSet(user->GetAssistantStatus().level, kGloves, open));
     open.pop_back(); // the no-colour entry is never drawn
     std::uint32_t colour = kUndyed;
-    for (const InvenSlot& s : user->GetPlayerInfo().inventory) {
+    for (const InvenSlot &s : user->GetPlayerInfo().inventory) {
         colour = s.item_id == kGloves ? s.dyeing_color : colour;
     }
-    EXPECT_TRUE(std::any_of(open.begin(), open.end(), [&](const DyeOption& o) { return o.color == colour; }))
+    EXPECT_TRUE(std::any_of(open.begin(), open.end(), [&](const DyeOption &o) { return o.color == colour; }))
         << std::hex << colour;
     ExpectMemoryMatchesDatabase();
 
@@ -224,24 +226,23 @@ protected:
     void SetUp() override
     {
         ItemMakingRequests::SetUp();
-        PatchGameData(
-            "insert into item select * from item where id = 101;"
-            "update item set id = 900, attribute = 16 where rowid = last_insert_rowid();"
-            "insert into item select * from item where id = 101;"
-            "update item set id = 901, attribute = 16 where rowid = last_insert_rowid();"
-            "insert into item select * from item where id = 101;"
-            "update item set id = 902, attribute = 16 where rowid = last_insert_rowid();"
-            "insert into item select * from item where id = 101;"
-            "update item set id = 903, attribute = 64 where rowid = last_insert_rowid();"
-            "insert into order_item_set values (900, 30), (901, 30), (903, 218);"
-            "update making_item_info set level_min = 1 where item_id = 30;");
+        PatchGameData("insert into item select * from item where id = 101;"
+                      "update item set id = 900, attribute = 16 where rowid = last_insert_rowid();"
+                      "insert into item select * from item where id = 101;"
+                      "update item set id = 901, attribute = 16 where rowid = last_insert_rowid();"
+                      "insert into item select * from item where id = 101;"
+                      "update item set id = 902, attribute = 16 where rowid = last_insert_rowid();"
+                      "insert into item select * from item where id = 101;"
+                      "update item set id = 903, attribute = 64 where rowid = last_insert_rowid();"
+                      "insert into order_item_set values (900, 30), (901, 30), (903, 218);"
+                      "update making_item_info set level_min = 1 where item_id = 30;");
         for (std::uint32_t sheet : {900u, 901u, 902u, 903u}) {
             Give(sheet, 1);
         }
     }
     InvenSlot Sheet(std::uint32_t id)
     {
-        for (const InvenSlot& s : user->GetPlayerInfo().inventory) {
+        for (const InvenSlot &s : user->GetPlayerInfo().inventory) {
             if (s.item_id == id) {
                 return s;
             }
@@ -263,7 +264,7 @@ TEST_F(OrderSheets, ASheetTeachesItsRecipesOnce)
 {
     const PlayerInfo before = user->GetPlayerInfo();
     const struct {
-        const char* what;
+        const char *what;
         cStdPacket request;
         std::uint32_t code;
     } refused[] = {
@@ -273,7 +274,7 @@ TEST_F(OrderSheets, ASheetTeachesItsRecipesOnce)
         {"a weapon, not a sheet", Request(Msg::RequestItemOrderReq{1, kSword, 0, 0}), eBRPE_INVALID_VALUE},
         {"sheet that teaches nothing", Order(1, 902), eBRPE_NOTHING_TO_DO},
     };
-    for (const auto& c : refused) {
+    for (const auto &c : refused) {
         SCOPED_TRACE(c.what);
         ExpectBareFailure(c.request, c.code);
         EXPECT_EQ(user->GetPlayerInfo(), before);
@@ -287,7 +288,7 @@ TEST_F(OrderSheets, ASheetTeachesItsRecipesOnce)
     std::vector<MakingItemInfo> smithy;
     ASSERT_TRUE(user->GetShopMakingList(1, smithy));
     EXPECT_EQ(answer.recipes, smithy);
-    EXPECT_TRUE(std::any_of(smithy.begin(), smithy.end(), [](const MakingItemInfo& m) { return m.item_id == 30; }));
+    EXPECT_TRUE(std::any_of(smithy.begin(), smithy.end(), [](const MakingItemInfo &m) { return m.item_id == 30; }));
     EXPECT_EQ(Known(30), 1);
     ExpectMemoryMatchesDatabase();
 
@@ -307,7 +308,7 @@ TEST_F(OrderSheets, ASheetNotWhereTheRequestSaysIsKept)
     EXPECT_EQ(Known(30), 0);
     std::vector<MakingItemInfo> smithy;
     ASSERT_TRUE(user->GetShopMakingList(1, smithy));
-    EXPECT_FALSE(std::any_of(smithy.begin(), smithy.end(), [](const MakingItemInfo& m) { return m.item_id == 30; }));
+    EXPECT_FALSE(std::any_of(smithy.begin(), smithy.end(), [](const MakingItemInfo &m) { return m.item_id == 30; }));
     ExpectMemoryMatchesDatabase();
 }
 

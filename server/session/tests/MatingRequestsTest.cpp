@@ -47,7 +47,7 @@ protected:
         std::vector<DragonHabitat> list;
         EXPECT_TRUE(DB::GetUserDragonHabitatList(user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), list));
         // Room for every dragon a test places there.
-        DragonHabitat& added = list.back();
+        DragonHabitat &added = list.back();
         added.slot_size = 10;
         Exec("update user_dragon_habitat set slot_size = 10 where id = " + std::to_string(added.id));
         EXPECT_TRUE(user->SetDragonHabitatList(list));
@@ -65,13 +65,14 @@ protected:
     }
     void SetMatingCount(std::uint32_t dragon, std::int16_t count)
     {
-        Exec("update dragon_info set mating_count = " + std::to_string(count) + " where id = " + std::to_string(dragon));
+        Exec("update dragon_info set mating_count = " + std::to_string(count) +
+             " where id = " + std::to_string(dragon));
         user->FindDragonInfo(dragon)->mating_count = count;
     }
-    std::string StoredDragon(std::uint32_t dragon, const char* column)
+    std::string StoredDragon(std::uint32_t dragon, const char *column)
     {
-        return Scalar(std::string("select ") + column + " from dragon_info where situation = 0 and id = " +
-                      std::to_string(dragon));
+        return Scalar(std::string("select ") + column +
+                      " from dragon_info where situation = 0 and id = " + std::to_string(dragon));
     }
     long long StoredDragons() { return Count("dragon_info where situation = 0 and user_id = " + Key()); }
     static cStdPacket Mate(std::uint8_t type, std::uint32_t first, std::uint32_t second)
@@ -101,7 +102,7 @@ TEST_F(MatingRequests, NormalMatingBreedsOneChildIntoTheFirstParentsHabitat)
     EXPECT_EQ(answer.gold, 5000 - m_pet.normal_mating_gold);
     EXPECT_EQ(answer.cash, cash);
     ASSERT_EQ(answer.born.dragons.size(), 1u);
-    const DragonInfo& child = answer.born.dragons[0];
+    const DragonInfo &child = answer.born.dragons[0];
     EXPECT_EQ(child.user_habitat_id, m_home);
     EXPECT_EQ(child.habitat_idx, static_cast<std::int16_t>(free.front()));
     EXPECT_EQ(child.type, m_type);
@@ -109,7 +110,7 @@ TEST_F(MatingRequests, NormalMatingBreedsOneChildIntoTheFirstParentsHabitat)
     EXPECT_EQ(child.is_wait_state, 1);
     // The child as sent is the child as stored and held.
     ASSERT_TRUE(user->CheckDragonID(child.id));
-    const DragonInfo* held = user->FindDragonInfo(child.id);
+    const DragonInfo *held = user->FindDragonInfo(child.id);
     EXPECT_EQ(held->genome, child.genome);
     EXPECT_EQ(held->skills.size(), child.skills.size());
     DnaRecord stored;
@@ -158,7 +159,7 @@ TEST_F(MatingRequests, RefusalsChangeNothing)
     const std::size_t held = user->GetDragonCount();
     const long long stored = StoredDragons();
     const struct {
-        const char* what;
+        const char *what;
         cStdPacket request;
         std::uint32_t code;
     } cases[] = {
@@ -171,13 +172,15 @@ TEST_F(MatingRequests, RefusalsChangeNothing)
         {"gold short", Mate(kSpecial, elsewhere, father), eBRPE_NOT_ENOUGH_GOLD},
         {"first parent's habitat full", Mate(kNormal, mother, elsewhere), eBRPE_HABITAT_FULL},
         {"no mating left", Mate(kNormal, elsewhere, spent), eBRPE_WRONG_STATE},
-        {"short body", [] {
+        {"short body",
+         [] {
              cStdPacket p(Msg::CreatePetReq::kId);
              p.WriteU8(kNormal).WriteU32(1);
              return p;
-         }(), eBRPE_INVALID_VALUE},
+         }(),
+         eBRPE_INVALID_VALUE},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ExpectBareFailure(c.request, c.code);
         EXPECT_EQ(user->GetPlayerInfo(), player);

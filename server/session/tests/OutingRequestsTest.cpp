@@ -11,10 +11,10 @@ namespace Lumra {
 namespace {
 
 constexpr std::uint32_t kDragon = 0;
-constexpr std::uint16_t kMeadow = 1;   // levels 1 to 12, both outings
+constexpr std::uint16_t kMeadow = 1;    // levels 1 to 12, both outings
 constexpr std::uint16_t kOutskirts = 0; // no outings
-constexpr std::uint16_t kEmber = 2;    // levels 8 to 20
-constexpr std::uint32_t kHerb = 101;   // stacks of 99
+constexpr std::uint16_t kEmber = 2;     // levels 8 to 20
+constexpr std::uint32_t kHerb = 101;    // stacks of 99
 constexpr std::uint32_t kHalfHour = 30;
 
 class OutingRequests : public TestKit::cTownServiceTest {
@@ -40,22 +40,23 @@ protected:
         ASSERT_TRUE(user->UpdateFreeActivities());
     }
     // The completed outings found exactly these items.
-    void SetFound(const char* table, const char* completes, const char* idColumn,
-                  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& items)
+    void SetFound(const char *table, const char *completes, const char *idColumn,
+                  const std::vector<std::pair<std::uint32_t, std::uint32_t>> &items)
     {
         Exec(std::string("delete from ") + table + " where user_id = " + Key() + ";");
-        for (const auto& [item, count] : items) {
-            Exec(std::string("insert into ") + table + " select user_id, pc_server_num, pc_char_slot_num, " +
-                 idColumn + ", id, " + std::to_string(item) + ", " + std::to_string(count) + " from " + completes +
+        for (const auto &[item, count] : items) {
+            Exec(std::string("insert into ") + table + " select user_id, pc_server_num, pc_char_slot_num, " + idColumn +
+                 ", id, " + std::to_string(item) + ", " + std::to_string(count) + " from " + completes +
                  " where receipt_of_item = 0 and user_id = " + Key() + ";");
         }
     }
-    void SetGathered(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& items)
+    void SetGathered(const std::vector<std::pair<std::uint32_t, std::uint32_t>> &items)
     {
         Exec("delete from gather_items where user_id = " + Key() + ";");
-        for (const auto& [item, count] : items) {
+        for (const auto &[item, count] : items) {
             Exec("insert into gather_items select user_id, pc_server_num, pc_char_slot_num, assistant_id, dragon_id, "
-                 "id, " + std::to_string(item) + ", " + std::to_string(count) +
+                 "id, " +
+                 std::to_string(item) + ", " + std::to_string(count) +
                  " from gather_complete where receipt_of_item = 0 and user_id = " + Key() + ";");
         }
     }
@@ -142,10 +143,11 @@ TEST_F(OutingRequests, DeparturesTheRegionOrTheDragonDoNotAllow)
 {
     user->FindDragonInfo(kDragon)->status.level = 7;
     const struct {
-        const char* what;
+        const char *what;
         cStdPacket request;
     } cases[] = {
-        {"someone else's assistant", Request(Msg::SetGatherReq{static_cast<std::uint8_t>(assistant + 1), kDragon, 30, kMeadow})},
+        {"someone else's assistant",
+         Request(Msg::SetGatherReq{static_cast<std::uint8_t>(assistant + 1), kDragon, 30, kMeadow})},
         {"unknown dragon", Gather(kMeadow, 0x7FFFFFF0)},
         {"no such region", Gather(99)},
         {"region without gathering", Gather(kOutskirts)},
@@ -153,13 +155,14 @@ TEST_F(OutingRequests, DeparturesTheRegionOrTheDragonDoNotAllow)
         {"free activity without room in the region", Roam(kOutskirts)},
         {"free activity below the region's level", Roam(kEmber)},
         {"unknown dragon roaming", Request(Msg::SetFreeActivitiesReq{0x7FFFFFF0, 30, kMeadow})},
-        {"short body", [] {
+        {"short body",
+         [] {
              cStdPacket p(Msg::SetGatherReq::kId);
              p.WriteU8(0).WriteU32(kDragon).WriteU16(30);
              return p;
          }()},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ExpectBareFailure(c.request, eBRPE_INVALID_VALUE);
         EXPECT_EQ(HeldWaiting(), "1/1");
