@@ -113,6 +113,19 @@ public:
     // On false the caller rolls its transaction back.
     bool CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId, std::uint32_t kind, std::uint16_t stageId,
                          bool restart);
+    // Shop trade, mating, workshops, hospital and outings
+    bool BuyItemAcceptReq(cStdPacket& request);
+    bool SellItemAcceptReq(cStdPacket& request);
+    bool CreatePetReq(cStdPacket& request);
+    bool RequestItemMakingReq(cStdPacket& request);
+    bool RequestItemOrderReq(cStdPacket& request);
+    bool RequestItemReceiveReq(cStdPacket& request);
+    bool SetHospitalizationReq(cStdPacket& request);
+    bool LeaveHospitalReq(cStdPacket& request);
+    bool SetGatherReq(cStdPacket& request);
+    bool GatheringCompleteReq(cStdPacket& request);
+    bool SetFreeActivitiesReq(cStdPacket& request);
+    bool FreeActivitiesingCompleteReq(cStdPacket& request);
 
 private:
     bool GiveUpStage(std::uint16_t region, std::uint16_t stageId);

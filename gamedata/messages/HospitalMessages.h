@@ -1,0 +1,59 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+
+// Admitting a sick dragon or the sick assistant and discharging it when cured.
+namespace Lumra::Msg {
+
+struct SetHospitalizationReq {
+    static constexpr std::uint16_t kId = kPacketSetHospitalizationReq;
+    std::uint8_t target = 0;     // 0: the assistant; else a dragon
+    std::uint32_t dragon_id = 0; // ignored for the assistant
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const SetHospitalizationReq &) const = default;
+};
+using SetHospitalizationAns = Empty<kPacketSetHospitalizationAns>;
+
+struct LeaveHospitalReq {
+    static constexpr std::uint16_t kId = kPacketLeaveHospitalReq;
+    std::uint8_t target = 0;
+    std::uint32_t dragon_id = 0;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const LeaveHospitalReq &) const = default;
+};
+// A discharged dragon: its stats and care values after the stay.
+struct LeaveHospitalDragonAns {
+    static constexpr std::uint16_t kId = kPacketLeaveHospitalAns;
+    DragonStatus status;
+    NurturingElements nurturing;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const LeaveHospitalDragonAns &) const = default;
+};
+struct LeaveHospitalAssistantAns {
+    static constexpr std::uint16_t kId = kPacketLeaveHospitalAns;
+    AssistantStatus status;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const LeaveHospitalAssistantAns &) const = default;
+};
+// What follows the out-of-step code while the cure runs (all zero without a stay).
+struct LeaveHospitalNotCured {
+    static constexpr std::uint16_t kId = kPacketLeaveHospitalAns;
+    CureState cure;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const LeaveHospitalNotCured &) const = default;
+};
+
+} // namespace Lumra::Msg

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+#include <vector>
+
+// The workshops: learning recipes from order sheets, ordering an item to be
+// made and collecting it when done. Shop kinds are 1, 2 and 4.
+namespace Lumra::Msg {
+
+struct RequestItemMakingReq {
+    static constexpr std::uint16_t kId = kPacketRequestItemMakingReq;
+    std::uint32_t shop_kind = 0;
+    std::int32_t selection = 0; // index into the recipes open at the assistant's level
+    std::uint32_t unused = 0;
+    std::int32_t count = 0;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const RequestItemMakingReq &) const = default;
+};
+struct RequestItemMakingAns {
+    static constexpr std::uint16_t kId = kPacketRequestItemMakingAns;
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = 0;
+    std::uint32_t making_id = 0;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const RequestItemMakingAns &) const = default;
+};
+
+struct RequestItemOrderReq {
+    static constexpr std::uint16_t kId = kPacketRequestItemOrderReq;
+    std::uint32_t shop_kind = 0;
+    std::uint32_t order_sheet_id = 0;
+    std::uint32_t slot_idx = 0; // where the sheet lies
+    std::uint32_t inven_idx = 0;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const RequestItemOrderReq &) const = default;
+};
+struct RequestItemOrderAns {
+    static constexpr std::uint16_t kId = kPacketRequestItemOrderAns;
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = 0;
+    std::vector<MakingItemInfo> recipes; // the shop kind's whole list after the order
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const RequestItemOrderAns &) const = default;
+};
+
+struct RequestItemReceiveReq {
+    static constexpr std::uint16_t kId = kPacketRequestItemReceiveReq;
+    std::uint32_t shop_kind = 0;
+    std::uint32_t making_id = 0;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const RequestItemReceiveReq &) const = default;
+};
+struct RequestItemReceiveAns {
+    static constexpr std::uint16_t kId = kPacketRequestItemReceiveAns;
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = 0;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const RequestItemReceiveAns &) const = default;
+};
+// What follows the out-of-step code while the item is still being made.
+struct RequestItemReceiveNotReady {
+    static constexpr std::uint16_t kId = kPacketRequestItemReceiveAns;
+    float progress = 0.0f;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const RequestItemReceiveNotReady &) const = default;
+};
+
+} // namespace Lumra::Msg

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gamedata/messages/DragonListMessages.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+
+// Breeding a new dragon from two of the character's dragons.
+namespace Lumra::Msg {
+
+struct CreatePetReq {
+    static constexpr std::uint16_t kId = kPacketCreatePetReq;
+    static constexpr std::uint8_t kSpecial = 1;
+    static constexpr std::uint8_t kNormal = 2;
+    std::uint8_t mating_type = 0;
+    std::uint32_t female_id = 0; // the first parent: its habitat takes the child
+    std::uint32_t male_id = 0;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const CreatePetReq &) const = default;
+};
+struct CreatePetAns {
+    static constexpr std::uint16_t kId = kPacketCreatePetAns;
+    std::int32_t gold = 0;
+    std::int32_t cash = 0;
+    DragonRecordList born; // always the one new dragon
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const CreatePetAns &) const = default;
+};
+
+} // namespace Lumra::Msg

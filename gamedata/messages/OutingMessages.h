@@ -1,0 +1,98 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+#include <vector>
+
+// Gathering (the assistant with one dragon) and free activities (a dragon
+// alone): sending them out and collecting what they found.
+namespace Lumra::Msg {
+
+struct SetGatherReq {
+    static constexpr std::uint16_t kId = kPacketSetGatherReq;
+    std::uint8_t assistant_id = 0;
+    std::uint32_t dragon_id = 0;
+    std::uint16_t task_period = 0; // minutes
+    std::uint16_t region_id = 0;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const SetGatherReq &) const = default;
+};
+using SetGatherAns = Empty<kPacketSetGatherAns>;
+
+struct GatheringCompleteReq {
+    static constexpr std::uint16_t kId = kPacketGatheringCompleteReq;
+    std::uint8_t assistant_id = 0;
+    std::uint32_t dragon_id = 0;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const GatheringCompleteReq &) const = default;
+};
+struct GatheringCompleteAns {
+    static constexpr std::uint16_t kId = kPacketGatheringCompleteAns;
+    std::uint8_t assistant_id = 0;
+    std::uint32_t dragon_id = 0;
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = 0;
+    std::vector<GatherState> gatherings; // after the collected one left
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const GatheringCompleteAns &) const = default;
+};
+// What follows the out-of-step code while the gathering runs.
+struct GatheringNotDone {
+    static constexpr std::uint16_t kId = kPacketGatheringCompleteAns;
+    std::vector<GatherState> gatherings;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const GatheringNotDone &) const = default;
+};
+
+struct SetFreeActivitiesReq {
+    static constexpr std::uint16_t kId = kPacketSetFreeActivitiesReq;
+    std::uint32_t dragon_id = 0;
+    std::uint16_t task_period = 0; // minutes
+    std::uint16_t region_id = 0;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const SetFreeActivitiesReq &) const = default;
+};
+using SetFreeActivitiesAns = Empty<kPacketSetFreeActivitiesAns>;
+
+struct FreeActivitiesingCompleteReq {
+    static constexpr std::uint16_t kId = kPacketFreeActivitiesingCompleteReq;
+    std::uint32_t dragon_id = 0;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const FreeActivitiesingCompleteReq &) const = default;
+};
+struct FreeActivitiesingCompleteAns {
+    static constexpr std::uint16_t kId = kPacketFreeActivitiesingCompleteAns;
+    std::uint32_t dragon_id = 0;
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = 0;
+    std::vector<FreeActivitiesState> activities; // after the collected one left
+    DragonStatus status;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const FreeActivitiesingCompleteAns &) const = default;
+};
+struct FreeActivitiesNotDone {
+    static constexpr std::uint16_t kId = kPacketFreeActivitiesingCompleteAns;
+    std::vector<FreeActivitiesState> activities;
+
+    bool Write(cStdPacket &packet) const;
+    bool Read(cStdPacket &packet);
+    bool operator==(const FreeActivitiesNotDone &) const = default;
+};
+
+} // namespace Lumra::Msg
