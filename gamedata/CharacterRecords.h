@@ -23,6 +23,9 @@ struct UserInfo {
     bool operator==(const UserInfo&) const = default;
 };
 
+// The dyeing colour of an item that was never dyed.
+inline constexpr std::uint32_t kUndyedColor = 0xFFFFFFFFu;
+
 struct InvenSlot {
     static constexpr std::size_t kWireSize = 20;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Lumra {
 
@@ -15,6 +16,16 @@ struct CurrentEventState {
     std::uint32_t condition_clock = 0;
 
     bool operator==(const CurrentEventState&) const = default;
+};
+
+// One event a town character offers, as the talk list shows it.
+struct TalkEventEntry {
+    std::uint32_t event_id = 0;
+    std::uint32_t event_pc = 0;     // stored, rows counted from 1
+    std::uint32_t condition_pc = 0; // stored, rows counted from 1
+    std::u16string name;            // text id of the event's name
+
+    bool operator==(const TalkEventEntry&) const = default;
 };
 
 } // namespace Lumra

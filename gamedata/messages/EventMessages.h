@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata/EventRecords.h"
 #include "gamedata/messages/MessageFields.h"
 
 #include <cstdint>
@@ -82,13 +83,7 @@ struct GetEventListReq {
 };
 struct GetEventListAns {
     static constexpr std::uint16_t kId = kPacketGetEventListAns;
-    struct Entry {
-        std::uint32_t event_id = 0;
-        std::uint32_t event_pc = 0;     // stored, rows counted from 1
-        std::uint32_t condition_pc = 0; // stored, rows counted from 1
-        std::u16string name;            // text id of the event's name
-        bool operator==(const Entry&) const = default;
-    };
+    using Entry = TalkEventEntry;
     std::vector<Entry> entries;
 
     bool Write(cStdPacket& packet) const;

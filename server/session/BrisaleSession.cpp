@@ -6,6 +6,7 @@
 #include "framework/StdPacket.h"
 #include "gamedata/PacketIds.h"
 #include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/PushMessages.h"
 #include "server/session/RequestTable.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
@@ -30,7 +31,9 @@ cBrisaleSession::~cBrisaleSession()
 bool cBrisaleSession::OnConnect()
 {
     m_connected = true;
-    Send(cStdPacket(kPacketConnected));
+    cStdPacket connected(Msg::Connected::kId);
+    Msg::Connected{}.Write(connected);
+    Send(connected);
     return true;
 }
 

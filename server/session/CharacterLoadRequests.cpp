@@ -5,8 +5,8 @@
 
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
-#include "gamedata/CharacterWire.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/messages/CharacterLoadMessages.h"
 #include "server/db/DBAccounts.h"
 #include "server/db/DBAdventure.h"
 #include "server/db/DBAdventureList.h"
@@ -40,6 +40,7 @@ constexpr std::array<std::uint32_t, 3> kShopKinds = {1, 2, 4};
 constexpr std::uint32_t kTutorialDeckEvent = 0;
 constexpr std::uint32_t kTutorialStageEvent = 9;
 constexpr std::uint32_t kTutorialDragonLimit = 2;
+constexpr std::size_t kCostumeSlots = 9;
 
 // Milliseconds from now until `clock + span`, computed wide so a clock far
 // in the past cannot wrap.
@@ -51,19 +52,6 @@ std::int64_t MillisecondsUntil(std::uint32_t clock, std::uint32_t span)
 std::int32_t ClampToI32(std::int64_t v)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-void WriteItemMaking(cStdPacket& reply, const ItemMakingState& s)
-{
-    reply.WriteU32(s.local_id).WriteU32(s.item_id).WriteU32(s.start_clock);
-    reply.WriteU32(static_cast<std::uint32_t>(s.item_cnt)).WriteFloat(s.progress).WriteU32(s.making_id);
-    reply.WriteU8(s.is_complete).WriteU8(0).WriteU8(0).WriteU8(0);
-}
-
-void WriteDeckSlot(cStdPacket& reply, const DeckSlot& s)
-{
-    reply.WriteU32(s.pet_id).WriteU16(static_cast<std::uint16_t>(s.deck_id)).WriteU8(s.deck_index);
-    reply.WriteU8(s.is_empty).WriteU8(s.leader).WriteU8(0).WriteU8(0).WriteU8(0);
 }
 
 // The time left of an event waiting on a time condition, else 0.
@@ -117,14 +105,224 @@ bool ApplyLoadResets(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
     return DB::CheckAdventureStageAll(userId, serverNum, slotNum) && transaction.Commit();
 }
 
+// Each section below reads its part of the character, fills the server's
+// copy and the reply. Those returning false had a read fail that would leave
+// the server's copy out of step with the database.
+
+bool LoadPlayerSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::GetPlayerInfoAns& answer)
+{
+    PlayerInfo player;
+    const bool read = DB::GetPCInfo(key.user_id, key.server_num, key.char_slot_num, player);
+    user.SetPlayerInfo(player);
+    answer.inven_slot_cnt = player.inven_slot_cnt;
+    answer.char_name = player.char_name;
+    answer.server_num = key.server_num;
+    answer.slot_num = key.char_slot_num;
+    answer.gold = player.gold;
+    answer.self_introduction = player.self_introduction;
+    answer.inven_space_cnt = player.inven_space_cnt;
+    answer.token = player.token;
+    answer.sel_deck_id = player.sel_deck_id;
+    answer.attendance = player.attendance;
+    answer.attendance_available = player.attendance_available;
+    answer.inventory = player.inventory;
+
+    bool claimable = false;
+    std::uint8_t day = 0;
+    std::uint32_t elapsedInGameDay = 0;
+    DB::CheckCompOfEveryDay(key.user_id, key.server_num, key.char_slot_num, claimable, day, elapsedInGameDay);
+    answer.since_four = SinceFourToday(elapsedInGameDay);
+    return read;
+}
+
+bool LoadHabitatSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::GetPlayerInfoAns& answer)
+{
+    const bool read = DB::GetUserDragonHabitatList(key.user_id, key.server_num, key.char_slot_num, answer.habitats);
+    user.SetDragonHabitatList(answer.habitats);
+    return read;
+}
+
+bool LoadDragonSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::GetPlayerInfoAns& answer)
+{
+    std::vector<DragonInfo> dragons;
+    const bool read = DB::GetDragonInfo(key.user_id, key.server_num, key.char_slot_num, dragons, true, 0);
+    user.SetDragonInfo(dragons);
+    user.GetDragonInfo(dragons);
+    answer.dragon_ids.reserve(dragons.size());
+    for (const DragonInfo& dragon : dragons) {
+        answer.dragon_ids.push_back(dragon.id);
+    }
+    return read;
+}
+
+// Trips started before a restart go on from where the database has them.
+bool LoadTrips(const DB::CharacterKey& key, cBrisaleUser& user)
+{
+    std::vector<GatherState> gathers;
+    bool read = DB::GetGather(key.user_id, key.server_num, key.char_slot_num, gathers);
+    user.SetGatherList(gathers);
+    std::vector<FreeActivitiesState> outings;
+    read = DB::GetFreeActivities(key.user_id, key.server_num, key.char_slot_num, outings) && read;
+    user.SetFreeActivitiesList(outings);
+    return read;
+}
+
+bool LoadAssistantSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::GetPlayerInfoAns& answer,
+                          AssistantInfo& assistant)
+{
+    std::vector<AssistantInfo> assistants;
+    const bool read = DB::GetAssistantInfo(key.user_id, key.server_num, key.char_slot_num, assistants, true, 0);
+    if (!assistants.empty()) {
+        assistant = assistants.front();
+        DB::UpdateStamina(key.user_id, key.server_num, key.char_slot_num, assistant);
+    }
+    const std::int64_t sinceStamina = -MillisecondsUntil(assistant.stamina_clock, 0);
+    Msg::GetPlayerInfoAns::Assistant& wire = answer.assistant;
+    wire.id = assistant.id;
+    wire.char_id = assistant.char_id;
+    wire.health = assistant.health;
+    wire.arena_point = assistant.arena_point;
+    wire.maximum_cost = assistant.maximum_cost;
+    wire.current_stamina = assistant.current_stamina;
+    wire.max_stamina = assistant.max_stamina;
+    wire.stamina_elapsed =
+        sinceStamina > 0 ? static_cast<std::uint32_t>(std::min<std::int64_t>(sinceStamina, UINT32_MAX)) : 0;
+    wire.is_wait_state = assistant.is_wait_state;
+    wire.status = assistant.status;
+    wire.hair_id = assistant.hair_id;
+    wire.hair_color = assistant.hair_color;
+    user.SetAssistantRecord(assistant);
+    wire.skills = assistant.skills;
+    return read;
+}
+
+void LoadRecipeSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::GetPlayerInfoAns& answer)
+{
+    for (std::size_t i = 0; i < kRecipeKinds.size(); ++i) {
+        std::vector<MakingItemInfo>& recipes = answer.recipes[i];
+        DB::GetPCMakingItemList(key.user_id, key.server_num, key.char_slot_num, kRecipeKinds[i], recipes);
+        user.SetShopMakingList(kRecipeKinds[i], recipes);
+    }
+}
+
+bool LoadDeckSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::GetPlayerInfoAns& answer)
+{
+    const bool read = DB::GetUserDeckInfo(key.user_id, key.server_num, key.char_slot_num, answer.decks);
+    user.SetUserDeckList(answer.decks);
+    return read;
+}
+
+void LoadMailSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::GetPlayerInfoAns& answer)
+{
+    DB::GetMailCount(key.server_num, key.user_id, key.char_slot_num, answer.mail_count, false);
+    user.SetMailCount(answer.mail_count);
+}
+
+void LoadItemMakingSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::GetPlayerInfoAns& answer)
+{
+    DB::GetMakingItemState(key.user_id, key.server_num, key.char_slot_num, answer.making);
+    user.SetItemMakingList(answer.making);
+}
+
+// The assistant has at most one cure; the reply carries only the first.
+void LoadCureSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::GetPlayerInfoAns& answer)
+{
+    std::vector<CureState> assistantCures;
+    DB::GetAssistantCureState(key.user_id, key.server_num, key.char_slot_num, assistantCures);
+    user.SetCureStateList(0, assistantCures);
+    if (!assistantCures.empty()) {
+        answer.assistant_cures.push_back(assistantCures.front());
+    }
+    DB::GetDragonCureState(key.user_id, key.server_num, key.char_slot_num, answer.dragon_cures);
+    user.SetCureStateList(1, answer.dragon_cures);
+}
+
+void LoadCostumeSection(const DB::CharacterKey& key, std::uint8_t assistantId, Msg::GetPlayerInfoAns& answer)
+{
+    DB::GetAssistantEquipInfo(key.user_id, key.server_num, key.char_slot_num, assistantId, answer.costumes);
+    answer.costumes.resize(kCostumeSlots);
+}
+
+void LoadShopSection(const DB::CharacterKey& key, Msg::GetPlayerInfoAns& answer)
+{
+    for (std::size_t i = 0; i < kShopKinds.size(); ++i) {
+        answer.shops[i].kind = kShopKinds[i];
+        DB::GetPCShopSellList(key.user_id, key.server_num, key.char_slot_num, kShopKinds[i], answer.shops[i].items);
+    }
+}
+
+void LoadPlotSection(const DB::CharacterKey& key, Msg::GetPlayerInfoAns& answer)
+{
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    std::vector<CultivationState> plots;
+    DB::GetAllUserCultivationList(key.user_id, key.server_num, key.char_slot_num, plots);
+    answer.plots.reserve(plots.size());
+    for (const CultivationState& plot : plots) {
+        CultivationInfo info;
+        game->GetCultivationList(plot.id, info);
+        answer.plots.push_back({plot.id, plot.cultivation_list_id, plot.level,
+                                ClampToI32(MillisecondsUntil(plot.growth_clock, info.delay)), plot.grown});
+    }
+}
+
+void LoadEventSection(cBrisaleUser& user, const std::vector<CurrentEventState>& events, Msg::GetPlayerInfoAns& answer)
+{
+    answer.events.reserve(events.size());
+    for (const CurrentEventState& row : events) {
+        answer.events.push_back({row.event_id, row.event_pc, row.condition_pc, row.value, EventTimeLeft(user, row)});
+    }
+}
+
+// The progress over all stages, and the stage left in progress with its regions.
+void LoadAdventureSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::GetPlayerInfoAns& answer)
+{
+    // No stage at all counts as no progress.
+    std::uint32_t allStages = 0, cleared = 0;
+    DB::GetAdventrueCnt(allStages);
+    DB::GetAdventrueCnt(key.user_id, key.server_num, key.char_slot_num, cleared);
+    answer.adventure_progress =
+        allStages == 0 ? 0.0f : static_cast<float>(cleared) / static_cast<float>(allStages);
+    user.SetAdventureProgressRate(answer.adventure_progress);
+
+    bool inProgress = false;
+    DB::GetAdventureStageInProgress(key.user_id, key.server_num, key.char_slot_num, inProgress, answer.region_id,
+                                    answer.stage_id);
+    answer.stage_in_progress = inProgress;
+    if (!inProgress) {
+        answer.region_id = 0;
+        answer.stage_id = 0;
+        return;
+    }
+    DB::LoadUserLocalList(key.user_id, key.server_num, key.char_slot_num, answer.regions);
+    AdventureStageEntry stage;
+    std::u16string scriptName;
+    if (!DB::GetAdventureStageInfo(key.user_id, key.server_num, key.char_slot_num, answer.region_id, answer.stage_id,
+                                   stage, scriptName)) {
+        return;
+    }
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    std::u16string name;
+    if (game->GetAdventureStageName(answer.region_id, stage.stage_id, name) && !name.empty()) {
+        std::uint32_t level = 0;
+        std::uint16_t cost = 0;
+        game->GetAdventureStageLevel(answer.region_id, stage.stage_id, level);
+        game->GetAdventureStamina(answer.region_id, stage.stage_id, cost);
+        stage.required_level = static_cast<std::uint16_t>(level);
+        stage.stamina_cost = cost;
+    }
+    answer.stages.push_back({static_cast<std::uint8_t>(stage.enabled ? 1 : 0), stage.clear_count, stage.required_level,
+                             stage.step, stage.last_clear_step, stage.stage_id,
+                             static_cast<std::int16_t>(stage.stamina_cost), name, stage.remaining_ms});
+}
+
 } // namespace
 
 bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
 {
-    cStdPacket reply = BeginReply(packet);
-    std::uint32_t userId = 0;
-    std::uint16_t serverNum = 0, slotNum = 0;
-    packet.ReadU32(userId).ReadU16(serverNum).ReadU16(slotNum);
+    Msg::GetPlayerInfoReq body;
+    const bool read = body.Read(packet);
+    const std::uint32_t userId = body.user_id;
+    const std::uint16_t serverNum = body.server_num, slotNum = body.slot_num;
     cBrisaleUser* user = m_user;
     if (user == nullptr) {
         return Fail(packet, eBRPE_INVALID_VALUE);
@@ -135,7 +333,7 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
         user->SetUpdate(1);
         return Fail(packet, code);
     };
-    if (packet.IsUnderflowed() || userId != user->GetUserId() || !DB::CheckPCSlot(userId, serverNum, slotNum)) {
+    if (!read || userId != user->GetUserId() || !DB::CheckPCSlot(userId, serverNum, slotNum)) {
         return fail(eBRPE_INVALID_VALUE);
     }
     user->SetCharacterKey(serverNum, slotNum);
@@ -160,197 +358,31 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
         return fail(eBRPE_PROCESS_ERROR);
     }
 
-    // The reads that fill the server's copy of the character must succeed: a
-    // failed one would leave that copy out of step with the database.
-    bool modelRead = true;
-    PlayerInfo player;
-    modelRead = DB::GetPCInfo(userId, serverNum, slotNum, player) && modelRead;
-    user->SetPlayerInfo(player);
-    reply.WriteU8(player.inven_slot_cnt).WriteWString(player.char_name);
-    reply.WriteU16(serverNum).WriteU16(slotNum).WriteU32(static_cast<std::uint32_t>(player.gold));
-    reply.WriteWString(player.self_introduction).WriteU16(player.inven_space_cnt);
-    reply.WriteU32(static_cast<std::uint32_t>(player.token)).WriteU16(player.sel_deck_id);
-    reply.WriteU16(player.attendance).WriteU8(player.attendance_available);
-    reply.WriteU32(static_cast<std::uint32_t>(player.inventory.size()));
-    WriteWireRun(reply, player.inventory);
-
-    bool claimable = false;
-    std::uint8_t day = 0;
-    std::uint32_t elapsedInGameDay = 0;
-    DB::CheckCompOfEveryDay(userId, serverNum, slotNum, claimable, day, elapsedInGameDay);
-    reply.WriteU32(static_cast<std::uint32_t>(SinceFourToday(elapsedInGameDay)));
-
-    std::vector<DragonHabitat> habitats;
-    modelRead = DB::GetUserDragonHabitatList(userId, serverNum, slotNum, habitats) && modelRead;
-    reply.WriteU32(static_cast<std::uint32_t>(habitats.size()));
-    WriteWireRun(reply, habitats);
-    user->SetDragonHabitatList(habitats);
-
-    std::vector<DragonInfo> dragons;
-    modelRead = DB::GetDragonInfo(userId, serverNum, slotNum, dragons, true, 0) && modelRead;
-    user->SetDragonInfo(dragons);
-    user->GetDragonInfo(dragons);
-    reply.WriteU32(static_cast<std::uint32_t>(dragons.size()));
-    for (const DragonInfo& dragon : dragons) {
-        reply.WriteU32(dragon.id);
-    }
-
-    // Trips started before a restart go on from where the database has them.
-    std::vector<GatherState> gathers;
-    modelRead = DB::GetGather(userId, serverNum, slotNum, gathers) && modelRead;
-    user->SetGatherList(gathers);
-    std::vector<FreeActivitiesState> outings;
-    modelRead = DB::GetFreeActivities(userId, serverNum, slotNum, outings) && modelRead;
-    user->SetFreeActivitiesList(outings);
-
-    std::vector<AssistantInfo> assistants;
-    modelRead = DB::GetAssistantInfo(userId, serverNum, slotNum, assistants, true, 0) && modelRead;
+    // Every section runs even after a failed read, as the server's copy is
+    // filled section by section; the load is then refused as a whole.
+    const DB::CharacterKey key{userId, serverNum, slotNum};
+    Msg::GetPlayerInfoAns answer;
     AssistantInfo assistant;
-    if (!assistants.empty()) {
-        assistant = assistants.front();
-        DB::UpdateStamina(userId, serverNum, slotNum, assistant);
-    }
-    const std::int64_t sinceStamina = -MillisecondsUntil(assistant.stamina_clock, 0);
-    reply.WriteU8(assistant.id).WriteU32(assistant.char_id).WriteU32(assistant.health);
-    reply.WriteU32(static_cast<std::uint32_t>(assistant.arena_point));
-    reply.WriteU16(assistant.maximum_cost).WriteU16(assistant.current_stamina).WriteU16(assistant.max_stamina);
-    reply.WriteU32(sinceStamina > 0 ? static_cast<std::uint32_t>(std::min<std::int64_t>(sinceStamina, UINT32_MAX)) : 0);
-    reply.WriteU8(assistant.is_wait_state);
-    WriteWire(reply, assistant.status);
-    reply.WriteU16(assistant.hair_id).WriteU32(assistant.hair_color);
-    user->SetAssistantRecord(assistant);
-    reply.WriteU32(static_cast<std::uint32_t>(assistant.skills.size()));
-    for (const DragonSkill& skill : assistant.skills) {
-        reply.WriteU32(skill.skill_id).WriteU8(1).WriteFloat(skill.value).WriteU32(0);
-        reply.WriteU8(skill.current_level).WriteU8(skill.is_training).WriteU8(skill.end_training).WriteU8(skill.is_learn);
-    }
-
-    for (const std::uint32_t kind : kRecipeKinds) {
-        std::vector<MakingItemInfo> recipes;
-        DB::GetPCMakingItemList(userId, serverNum, slotNum, kind, recipes);
-        user->SetShopMakingList(kind, recipes);
-        reply.WriteU32(static_cast<std::uint32_t>(recipes.size()));
-        for (const MakingItemInfo& recipe : recipes) {
-            reply.WriteU32(recipe.item_id).WriteU32(recipe.making_time).WriteU32(static_cast<std::uint32_t>(recipe.price));
-            reply.WriteU32(recipe.level_min).WriteU32(static_cast<std::uint32_t>(recipe.ingredients.size()));
-            for (const MakingIngredient& part : recipe.ingredients) {
-                reply.WriteU32(part.ingredient_item_id).WriteU16(static_cast<std::uint16_t>(part.number_of_required));
-                reply.WriteU16(0);
-            }
-        }
-    }
-
-    std::vector<DeckSlot> decks;
-    modelRead = DB::GetUserDeckInfo(userId, serverNum, slotNum, decks) && modelRead;
-    user->SetUserDeckList(decks);
-    reply.WriteU32(static_cast<std::uint32_t>(decks.size()));
-    for (const DeckSlot& slot : decks) {
-        WriteDeckSlot(reply, slot);
-    }
-
-    std::uint32_t mailCount = 0;
-    DB::GetMailCount(serverNum, userId, slotNum, mailCount, false);
-    user->SetMailCount(mailCount);
-    reply.WriteU32(mailCount);
-
-    std::vector<ItemMakingState> making;
-    DB::GetMakingItemState(userId, serverNum, slotNum, making);
-    user->SetItemMakingList(making);
-    reply.WriteU32(static_cast<std::uint32_t>(making.size()));
-    for (const ItemMakingState& state : making) {
-        WriteItemMaking(reply, state);
-    }
-
-    std::vector<CureState> assistantCures, dragonCures;
-    DB::GetAssistantCureState(userId, serverNum, slotNum, assistantCures);
-    user->SetCureStateList(0, assistantCures);
-    reply.WriteU32(assistantCures.empty() ? 0 : 1);
-    if (!assistantCures.empty()) {
-        WriteWire(reply, assistantCures.front());
-    }
-    DB::GetDragonCureState(userId, serverNum, slotNum, dragonCures);
-    user->SetCureStateList(1, dragonCures);
-    reply.WriteU32(static_cast<std::uint32_t>(dragonCures.size()));
-    WriteWireRun(reply, dragonCures);
-
-    std::vector<CostumeSlot> costumes;
-    DB::GetAssistantEquipInfo(userId, serverNum, slotNum, assistant.id, costumes);
-    costumes.resize(9);
-    reply.WriteU32(static_cast<std::uint32_t>(costumes.size()));
-    WriteWireRun(reply, costumes);
-
-    for (const std::uint32_t kind : kShopKinds) {
-        std::vector<std::uint32_t> items;
-        DB::GetPCShopSellList(userId, serverNum, slotNum, kind, items);
-        reply.WriteU32(kind).WriteU32(static_cast<std::uint32_t>(items.size()));
-        for (const std::uint32_t item : items) {
-            reply.WriteU32(item);
-        }
-    }
-
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-    std::vector<CultivationState> plots;
-    DB::GetAllUserCultivationList(userId, serverNum, slotNum, plots);
-    reply.WriteU32(static_cast<std::uint32_t>(plots.size()));
-    for (const CultivationState& plot : plots) {
-        CultivationInfo info;
-        game->GetCultivationList(plot.id, info);
-        reply.WriteU32(plot.id).WriteU32(plot.cultivation_list_id).WriteU32(plot.level);
-        reply.WriteU32(static_cast<std::uint32_t>(ClampToI32(MillisecondsUntil(plot.growth_clock, info.delay))));
-        reply.WriteU8(plot.grown);
-    }
-
-    reply.WriteU32(static_cast<std::uint32_t>(events.size()));
-    for (const CurrentEventState& row : events) {
-        reply.WriteU32(row.event_id).WriteU32(row.event_pc).WriteU32(row.condition_pc).WriteU32(row.value);
-        reply.WriteU32(EventTimeLeft(*user, row));
-    }
-
-    // No stage at all counts as no progress.
-    std::uint32_t allStages = 0, cleared = 0;
-    DB::GetAdventrueCnt(allStages);
-    DB::GetAdventrueCnt(userId, serverNum, slotNum, cleared);
-    const float progress = allStages == 0 ? 0.0f : static_cast<float>(cleared) / static_cast<float>(allStages);
-    user->SetAdventureProgressRate(progress);
-    reply.WriteFloat(progress);
-
-    bool inProgress = false;
-    std::uint16_t regionId = 0, stageId = 0;
-    DB::GetAdventureStageInProgress(userId, serverNum, slotNum, inProgress, regionId, stageId);
-    reply.WriteU8(inProgress ? 1 : 0);
-    if (inProgress) {
-        reply.WriteU16(regionId).WriteU16(stageId);
-        std::vector<RegionTimeInfo> regions;
-        DB::LoadUserLocalList(userId, serverNum, slotNum, regions);
-        reply.WriteU32(static_cast<std::uint32_t>(regions.size()));
-        for (const RegionTimeInfo& region : regions) {
-            reply.WriteU16(region.region_id).WriteU16(0).WriteU32(region.remaining_ms);
-        }
-        std::vector<AdventureStageEntry> stages(1);
-        std::u16string scriptName;
-        if (!DB::GetAdventureStageInfo(userId, serverNum, slotNum, regionId, stageId, stages.front(), scriptName)) {
-            stages.clear();
-        }
-        reply.WriteU32(static_cast<std::uint32_t>(stages.size()));
-        for (AdventureStageEntry& stage : stages) {
-            std::u16string name;
-            if (game->GetAdventureStageName(regionId, stage.stage_id, name) && !name.empty()) {
-                std::uint32_t level = 0;
-                std::uint16_t cost = 0;
-                game->GetAdventureStageLevel(regionId, stage.stage_id, level);
-                game->GetAdventureStamina(regionId, stage.stage_id, cost);
-                stage.required_level = static_cast<std::uint16_t>(level);
-                stage.stamina_cost = cost;
-            }
-            reply.WriteU8(stage.enabled ? 1 : 0).WriteU32(stage.clear_count).WriteU32(stage.required_level);
-            reply.WriteU32(static_cast<std::uint32_t>(stage.step)).WriteU32(static_cast<std::uint32_t>(stage.last_clear_step));
-            reply.WriteU16(stage.stage_id).WriteU16(stage.stamina_cost).WriteWString(name).WriteU32(stage.remaining_ms);
-        }
-    }
+    bool modelRead = LoadPlayerSection(key, *user, answer);
+    modelRead = LoadHabitatSection(key, *user, answer) && modelRead;
+    modelRead = LoadDragonSection(key, *user, answer) && modelRead;
+    modelRead = LoadTrips(key, *user) && modelRead;
+    modelRead = LoadAssistantSection(key, *user, answer, assistant) && modelRead;
+    LoadRecipeSection(key, *user, answer);
+    modelRead = LoadDeckSection(key, *user, answer) && modelRead;
+    LoadMailSection(key, *user, answer);
+    LoadItemMakingSection(key, *user, answer);
+    LoadCureSection(key, *user, answer);
+    LoadCostumeSection(key, assistant.id, answer);
+    LoadShopSection(key, answer);
+    LoadPlotSection(key, answer);
+    LoadEventSection(*user, events, answer);
+    LoadAdventureSection(key, *user, answer);
 
     // The layout may not be cut short. The character's limits keep the reply
     // within one body; one that still overflows is refused, not sent cut.
-    if (!modelRead || reply.IsOverflowed()) {
+    cStdPacket reply = BeginReply(packet);
+    if (!modelRead || !answer.Write(reply)) {
         return fail(eBRPE_PROCESS_ERROR);
     }
     return SendLargeReply(reply);

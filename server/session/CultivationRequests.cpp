@@ -19,8 +19,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kNoDye = 0xFFFFFFFF;
-
 // The character's plot with the id; the plot lookup by id alone answers a
 // plot the character lacks with an empty record, so the list decides.
 bool FindPlot(const cBrisaleUser& user, std::uint32_t plotId, CultivationState& out)
@@ -93,7 +91,7 @@ bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
         InvenSlot item;
         item.item_id = kind.item_id;
         item.count = count;
-        item.dyeing_color = kNoDye;
+        item.dyeing_color = kUndyedColor;
         ok = transaction.IsActive() && (wait != 0 || kind.complete_gold <= 0 || m_user->SpentGold(kind.complete_gold)) &&
              m_user->PushItem(item) &&
              DB::UpdateUserCultivationTime(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), plotId) &&

@@ -1,6 +1,7 @@
 // Accounts, login and character slots: the requests before a character is loaded.
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/LoginMessages.h"
 
 #include "framework/GameDatabases.h"
 #include "framework/Log.h"
@@ -37,33 +38,27 @@ bool ValidText(std::u16string_view text, std::size_t minLength, std::size_t maxL
     return text.size() >= minLength && text.size() <= maxLength && EscapeKeepsText(text);
 }
 
-void WriteAccountList(cStdPacket& reply, const std::vector<std::u16string>& names)
-{
-    reply.WriteU32(static_cast<std::uint32_t>(names.size()));
-    for (const std::u16string& name : names) {
-        reply.WriteWString(name);
-    }
-}
-
 } // namespace
 
 bool cBrisaleSession::LoadUserListReq(cStdPacket& packet)
 {
     cStdPacket reply = BeginReply(packet);
-    std::vector<std::u16string> names;
-    if (!DB::GetUserIDList(names)) {
+    Msg::LoadUserListAns answer;
+    if (!DB::GetUserIDList(answer.names)) {
         return Fail(packet, eBRPE_PROCESS_ERROR);
     }
-    WriteAccountList(reply, names);
+    answer.Write(reply);
     return SendReply(reply);
 }
 
 bool cBrisaleSession::UserJoinReq(cStdPacket& packet)
 {
     cStdPacket reply = BeginReply(packet);
-    std::u16string name, password;
-    packet.ReadWString(name).ReadWString(password);
-    if (packet.IsUnderflowed() || !ValidText(name, kMinNameLength, kMaxNameLength) ||
+    Msg::UserJoinReq body;
+    const bool read = body.Read(packet);
+    const std::u16string& name = body.name;
+    const std::u16string& password = body.password;
+    if (!read || !ValidText(name, kMinNameLength, kMaxNameLength) ||
         !ValidText(password, kMinPasswordLength, kMaxPasswordLength)) {
         return Fail(packet, eBRPE_INVALID_VALUE);
     }
@@ -77,16 +72,19 @@ bool cBrisaleSession::UserJoinReq(cStdPacket& packet)
     if (!DB::CreateUserID(name, password)) {
         return Fail(packet, eBRPE_PROCESS_ERROR);
     }
+    Msg::UserJoinAns{}.Write(reply);
     return SendReply(reply);
 }
 
 bool cBrisaleSession::CheckUserInfoReq(cStdPacket& packet)
 {
     cStdPacket reply = BeginReply(packet);
-    std::u16string name, password;
-    packet.ReadWString(name).ReadWString(password);
+    Msg::CheckUserInfoReq body;
+    const bool read = body.Read(packet);
+    const std::u16string& name = body.name;
+    const std::u16string& password = body.password;
     // No account can carry a name that does not fit or that escaping changes.
-    if (packet.IsUnderflowed() || name.empty() || name.size() > kMaxNameLength ||
+    if (!read || name.empty() || name.size() > kMaxNameLength ||
         password.size() > kMaxPasswordLength || !EscapeKeepsText(name)) {
         return Fail(packet, eBRPE_NOT_FOUND);
     }
@@ -122,39 +120,44 @@ bool cBrisaleSession::CheckUserInfoReq(cStdPacket& packet)
     std::copy(std::begin(stored.login_name), std::end(stored.login_name), std::begin(account.login_name));
     user->SetUserInfo(account);
 
-    reply.WriteU32(stored.id).WriteU32(static_cast<std::uint32_t>(stored.cash));
-    reply.WriteWString(stored.login_name);
+    Msg::CheckUserInfoAns answer;
+    answer.account_id = stored.id;
+    answer.cash = stored.cash;
+    answer.name = stored.login_name;
+    answer.Write(reply);
     return SendReply(reply);
 }
 
 bool cBrisaleSession::GetUserPCSlotInfoReq(cStdPacket& packet)
 {
     cStdPacket reply = BeginReply(packet);
-    std::uint32_t userId = 0;
-    std::uint16_t serverNum = 0;
-    packet.ReadU32(userId).ReadU16(serverNum);
-    if (packet.IsUnderflowed()) {
+    Msg::GetUserPCSlotInfoReq body;
+    if (!body.Read(packet)) {
         return Fail(packet, eBRPE_INVALID_VALUE);
     }
     std::vector<DB::PCSlotEntry> slots;
-    if (!DB::GetPCSlotList(userId, serverNum, slots)) {
+    if (!DB::GetPCSlotList(body.user_id, body.server_num, slots)) {
         return Fail(packet, eBRPE_PROCESS_ERROR);
     }
-    reply.WriteU32(static_cast<std::uint32_t>(slots.size()));
+    Msg::GetUserPCSlotInfoAns answer;
+    answer.slots.reserve(slots.size());
     for (const DB::PCSlotEntry& slot : slots) {
-        reply.WriteU16(static_cast<std::uint16_t>(slot.char_slot_num)).WriteWString(slot.char_name);
+        answer.slots.push_back({static_cast<std::uint16_t>(slot.char_slot_num), slot.char_name});
     }
+    answer.Write(reply);
     return SendReply(reply);
 }
 
 bool cBrisaleSession::CreatePCSlotReq(cStdPacket& packet)
 {
     cStdPacket reply = BeginReply(packet);
-    std::uint32_t userId = 0;
-    std::uint16_t serverNum = 0, slotNum = 0;
-    std::u16string name;
-    packet.ReadU32(userId).ReadU16(serverNum).ReadU16(slotNum).ReadWString(name);
-    if (packet.IsUnderflowed() || !ValidText(name, kMinNameLength, kMaxNameLength)) {
+    Msg::CreatePCSlotReq body;
+    const bool read = body.Read(packet);
+    const std::uint32_t userId = body.user_id;
+    const std::uint16_t serverNum = body.server_num;
+    const std::uint16_t slotNum = body.slot_num;
+    const std::u16string& name = body.name;
+    if (!read || !ValidText(name, kMinNameLength, kMaxNameLength)) {
         return Fail(packet, eBRPE_INVALID_VALUE);
     }
     cBrisaleUser* user = m_user;
@@ -200,17 +203,18 @@ bool cBrisaleSession::CreatePCSlotReq(cStdPacket& packet)
     user->SetCharacterKey(serverNum, slotNum);
     user->SetPlayerInfo(player);
     user->SetAssistantRecord(draft.GetAssistantInfo());
+    Msg::CreatePCSlotAns{}.Write(reply);
     return SendReply(reply);
 }
 
 bool cBrisaleSession::EraseASlotReq(cStdPacket& packet)
 {
     cStdPacket reply = BeginReply(packet);
-    std::u16string name;
-    packet.ReadWString(name);
-    if (packet.IsUnderflowed()) {
+    Msg::EraseASlotReq body;
+    if (!body.Read(packet)) {
         return Fail(packet, eBRPE_INVALID_VALUE);
     }
+    const std::u16string& name = body.name;
     std::vector<DB::CharacterKey> characters;
     if (name.empty() || !DB::GetPCIDInfo(name.c_str(), characters)) {
         return Fail(packet, eBRPE_PROCESS_ERROR);
@@ -227,11 +231,11 @@ bool cBrisaleSession::EraseASlotReq(cStdPacket& packet)
             return Fail(packet, eBRPE_PROCESS_ERROR);
         }
     }
-    std::vector<std::u16string> names;
-    if (!DB::GetUserIDList(names)) {
+    Msg::LoadUserListAns answer;
+    if (!DB::GetUserIDList(answer.names)) {
         return Fail(packet, eBRPE_PROCESS_ERROR);
     }
-    WriteAccountList(reply, names);
+    answer.Write(reply);
     return SendReply(reply);
 }
 

@@ -25,7 +25,6 @@ namespace {
 
 constexpr std::uint8_t kRewardMoney = 0;
 constexpr std::uint8_t kRewardItem = 1;
-constexpr std::uint32_t kUndyed = 0xFFFFFFFF;
 
 } // namespace
 
@@ -78,7 +77,7 @@ bool cBrisaleSession::GetCompOfEveryDayReq(cStdPacket& request)
     for (const CompOfEveryDayReward& entry : reward.rewards) {
         if (entry.kind == kRewardItem) {
             const std::uint32_t count = entry.second_value & 0xFFFF;
-            if (!DB::CreatePCItem(userId, serverNum, slotNum, entry.first_value, 0, kUndyed, count, items)) {
+            if (!DB::CreatePCItem(userId, serverNum, slotNum, entry.first_value, 0, kUndyedColor, count, items)) {
                 transaction.Rollback();
                 return Fail(request, eBRPE_PROCESS_ERROR);
             }

@@ -5,6 +5,8 @@
 #include "server/testkit/CharacterDbFixture.h"
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/CharacterLoadMessages.h"
+#include "gamedata/messages/LoginMessages.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
 
@@ -15,6 +17,15 @@
 #include <vector>
 
 namespace Lumra::TestKit {
+
+// A packet of the message's id carrying the message.
+template <typename M>
+cStdPacket MessagePacket(const M& message)
+{
+    cStdPacket packet(M::kId);
+    message.Write(packet);
+    return packet;
+}
 
 // A session with a logged-in account whose character is created and loaded
 // through the requests themselves, on copies of the built databases, driven
@@ -34,21 +45,19 @@ protected:
         GetClientSocket()->Update();
 
         std::uint8_t result = 0;
-        cStdPacket join(2);
-        join.WriteWString(u"ada").WriteWString(u"hunter22");
-        Exchange(join, result);
-        cStdPacket login(6);
-        login.WriteWString(u"ada").WriteWString(u"hunter22");
-        Exchange(login, result);
+        Msg::UserJoinReq join;
+        join.name = u"ada";
+        join.password = u"hunter22";
+        Exchange(MessagePacket(join), result);
+        Msg::CheckUserInfoReq login;
+        login.name = u"ada";
+        login.password = u"hunter22";
+        Exchange(MessagePacket(login), result);
         ASSERT_EQ(result, kReplySuccess);
         account = session->GetAccountId();
-        cStdPacket create(4);
-        create.WriteU32(account).WriteU16(0).WriteU16(m_slot).WriteWString(m_name);
-        Exchange(create, result);
+        Exchange(MessagePacket(Msg::CreatePCSlotReq{account, 0, m_slot, m_name}), result);
         ASSERT_EQ(result, kReplySuccess);
-        cStdPacket load(10);
-        load.WriteU32(account).WriteU16(0).WriteU16(m_slot);
-        Exchange(load, result);
+        Exchange(MessagePacket(Msg::GetPlayerInfoReq{account, 0, m_slot}), result);
         ASSERT_EQ(result, kReplySuccess);
         user = session->GetUser();
         ASSERT_NE(user, nullptr);

@@ -4,11 +4,6 @@
 
 namespace Lumra {
 
-namespace {
-// The colour an undyed item carries; 0 would be black.
-constexpr std::uint32_t kUndyed = 0xFFFFFFFFu;
-} // namespace
-
 cCommonUserData& cBrisaleEventCharacter::GetUserData()
 {
     return m_user;
@@ -24,7 +19,7 @@ bool cBrisaleEventCharacter::PushItem(std::uint32_t itemId, std::uint16_t count)
     InvenSlot item;
     item.item_id = itemId;
     item.count = count;
-    item.dyeing_color = kUndyed;
+    item.dyeing_color = kUndyedColor;
     return m_user.PushItem(item);
 }
 

@@ -4,6 +4,7 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/messages/PushMessages.h"
 #include "server/user/BattleCmd.h"
 #include "server/user/UserFail.h"
 
@@ -123,8 +124,9 @@ bool cBrisaleUser::RemoveDragonAndNotify(SessionNotice notice)
         return true;
     }
     if (DeleteDragon(dragonId)) {
-        cStdPacket packet(kPushRemovedDragon);
-        packet.WriteU8(1).WriteU32(dragonId);
+        cStdPacket packet(Msg::RemovedDragon::kId);
+        Msg::ReplyHead{}.Write(packet);
+        Msg::RemovedDragon{dragonId}.Write(packet);
         Send(packet);
     }
     return true;

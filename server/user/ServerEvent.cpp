@@ -5,7 +5,7 @@
 #include "framework/Log.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
-#include "gamedata/CharacterWire.h"
+#include "gamedata/messages/EventRunnerMessages.h"
 #include "server/db/DBAdventure.h"
 #include "server/db/DBAssistant.h"
 #include "server/db/DBConventions.h"
@@ -14,9 +14,31 @@
 #include "server/user/ServerEventManager.h"
 
 #include <algorithm>
-#include <array>
 
 namespace Lumra {
+
+namespace {
+
+// A push that begins with the result byte 1.
+template <typename M>
+cStdPacket SuccessPacket(const M& message)
+{
+    cStdPacket packet(M::kId);
+    Msg::ReplyHead{}.Write(packet);
+    message.Write(packet);
+    return packet;
+}
+
+// A push whose body is the message alone.
+template <typename M>
+cStdPacket PlainPacket(const M& message)
+{
+    cStdPacket packet(M::kId);
+    message.Write(packet);
+    return packet;
+}
+
+} // namespace
 
 cServerEvent::~cServerEvent()
 {
@@ -63,7 +85,7 @@ bool cServerEvent::Send(const cStdPacket& packet)
 void cServerEvent::SendFailure(std::uint16_t id, std::uint32_t code)
 {
     cStdPacket packet(id);
-    packet.WriteU8(0).WriteU32(code);
+    Msg::ReplyHead{0, code}.Write(packet);
     Send(packet);
 }
 
@@ -79,16 +101,14 @@ std::vector<std::uint32_t> cServerEvent::ReadCells(std::uint32_t row, std::uint3
 bool cServerEvent::SetEvent()
 {
     if (m_table.GetRowCount() == 0 || m_table.GetNumberU(0, 0) != m_eventID) {
-        SendFailure(kPacketEventSetEvent, kEventErrorFailed);
+        SendFailure(Msg::EventSetEvent::kId, kEventErrorFailed);
         return false;
     }
     const std::int32_t kind = GetEventKind();
     switch (kind) {
     case kEventCompulsory:
     case kEventTownState: {
-        cStdPacket packet(kPacketEventSetEvent);
-        packet.WriteU8(1).WriteU32(m_eventID).WriteU32(static_cast<std::uint32_t>(kind));
-        Send(packet);
+        Send(SuccessPacket(Msg::EventSetEvent{m_eventID, static_cast<std::uint32_t>(kind)}));
         ++m_eventPC;
         // A compulsory scene goes on with the client's next request; a town
         // state waits to be started again.
@@ -101,7 +121,7 @@ bool cServerEvent::SetEvent()
         m_running = false;
         return true;
     default:
-        SendFailure(kPacketEventSetEvent, kEventErrorFailed);
+        SendFailure(Msg::EventSetEvent::kId, kEventErrorFailed);
         return false;
     }
 }
@@ -112,9 +132,7 @@ bool cServerEvent::Talk()
     while (last + 1 < m_table.GetRowCount() && m_table.GetNumber(last + 1, 1) == kActionTalk) {
         ++last;
     }
-    cStdPacket packet(kPacketEventTalk);
-    packet.WriteU32(m_eventID).WriteU32(m_eventPC).WriteU32(last);
-    Send(packet);
+    Send(PlainPacket(Msg::EventTalk{m_eventID, m_eventPC, last}));
     m_eventPC = last + 1;
     return true;
 }
@@ -122,9 +140,7 @@ bool cServerEvent::Talk()
 bool cServerEvent::TextPopup()
 {
     const char16_t* text = m_table.GetString(m_eventPC, 2);
-    cStdPacket packet(kPacketEventTextPopup);
-    packet.WriteU32(m_eventID).WriteWString(text ? text : u"");
-    Send(packet);
+    Send(PlainPacket(Msg::EventTextPopup{m_eventID, text ? text : u""}));
     ++m_eventPC;
     return true;
 }
@@ -133,9 +149,7 @@ bool cServerEvent::YesNoPopup()
 {
     // The event stays on this row until the answer names the next one.
     const char16_t* text = m_table.GetString(m_eventPC, 4);
-    cStdPacket packet(kPacketEventYesNoPopup);
-    packet.WriteU32(m_eventID).WriteWString(text ? text : u"");
-    Send(packet);
+    Send(PlainPacket(Msg::EventYesNoPopup{m_eventID, text ? text : u""}));
     return true;
 }
 
@@ -152,13 +166,13 @@ bool cServerEvent::Break()
     // The next row is stored before the event moves on: a failed store
     // leaves the event on this row, as the database has it.
     const std::uint32_t next = m_eventPC + 1;
-    return StopAt(next, kPacketEventBreak);
+    return StopAt(next, Msg::EventBreak::kId);
 }
 
 bool cServerEvent::JumpAndBreak()
 {
     const std::uint32_t target = m_table.GetNumberU(m_eventPC, 2);
-    return StopAt(target == 0 ? 0 : target - 1, kPacketEventJumpAndBreak);
+    return StopAt(target == 0 ? 0 : target - 1, Msg::EventJumpAndBreak::kId);
 }
 
 bool cServerEvent::StopAt(std::uint32_t row, std::uint16_t packetId)
@@ -168,9 +182,13 @@ bool cServerEvent::StopAt(std::uint32_t row, std::uint16_t packetId)
         m_eventPC = row;
         m_running = false;
     }
-    cStdPacket packet(packetId);
-    packet.WriteU8(ok ? 1 : 0).WriteU32(ok ? m_eventID : kEventErrorFailed);
-    Send(packet);
+    if (!ok) {
+        SendFailure(packetId, kEventErrorFailed);
+    } else if (packetId == Msg::EventJumpAndBreak::kId) {
+        Send(SuccessPacket(Msg::EventJumpAndBreak{m_eventID}));
+    } else {
+        Send(SuccessPacket(Msg::EventBreak{m_eventID}));
+    }
     return ok;
 }
 
@@ -202,9 +220,7 @@ bool cServerEvent::SetCondition()
 
 bool cServerEvent::SendPCValue()
 {
-    cStdPacket packet(kPacketEventCondition);
-    packet.WriteU8(1).WriteU32(m_eventID).WriteU32(m_eventPC + 1).WriteU32(m_conditionPC + 1).WriteU32(m_valueParam);
-    Send(packet);
+    Send(SuccessPacket(Msg::EventCondition{m_eventID, m_eventPC + 1, m_conditionPC + 1, m_valueParam}));
     return true;
 }
 
@@ -255,7 +271,7 @@ bool cServerEvent::Reward()
     }
     cCommonUserData& data = m_user->GetUserData();
     if (!data.CheckInventorySpace(totals)) {
-        SendFailure(kPacketEventReward, kEventErrorInventoryFull);
+        SendFailure(Msg::EventReward::kId, kEventErrorInventoryFull);
         // Back to the row last stored; it runs again from there next frame.
         SetEventPC(DB::GetUserCurrentEventPC(AccountID(), ServerNum(), SlotNum(), m_eventID));
         m_autoUpdate = true;
@@ -264,7 +280,7 @@ bool cServerEvent::Reward()
 
     const PlayerInfo before = data.GetPlayerInfo();
     bool ok = !countMissing;
-    cStdPacket packet(kPacketEventReward);
+    cStdPacket packet(Msg::EventReward::kId);
     {
         DB::cTransaction transaction;
         ok = ok && transaction.IsActive();
@@ -283,7 +299,7 @@ bool cServerEvent::Reward()
     } else {
         // The database was rolled back; memory follows it.
         data.SetPlayerInfo(before);
-        SendFailure(kPacketEventReward, kEventErrorFailed);
+        SendFailure(Msg::EventReward::kId, kEventErrorFailed);
     }
     ++m_eventPC;
     return true;
@@ -291,14 +307,8 @@ bool cServerEvent::Reward()
 
 bool cServerEvent::WriteRewardReply(cStdPacket& packet, const PlayerInfo& after) const
 {
-    packet.WriteU8(1).WriteU32(m_eventID).WriteU32(static_cast<std::uint32_t>(after.inventory.size()));
-    for (const InvenSlot& slot : after.inventory) {
-        std::array<std::uint8_t, InvenSlot::kWireSize> bytes{};
-        WriteWire(bytes, slot);
-        packet.WriteBytes(bytes.data(), bytes.size());
-    }
-    packet.WriteU32(static_cast<std::uint32_t>(after.gold));
-    return !packet.IsOverflowed();
+    Msg::ReplyHead{}.Write(packet);
+    return Msg::EventReward{m_eventID, after.inventory, after.gold}.Write(packet);
 }
 
 bool cServerEvent::PopRequiredItems()
@@ -322,11 +332,9 @@ bool cServerEvent::Compleat()
     if (DB::SetUserCompleteEvent(AccountID(), ServerNum(), SlotNum(), m_eventID)) {
         m_finished = true;
         m_running = false;
-        cStdPacket packet(kPacketEventCompleat);
-        packet.WriteU8(1).WriteU32(m_eventID);
-        Send(packet);
+        Send(SuccessPacket(Msg::EventCompleat{m_eventID}));
     } else {
-        SendFailure(kPacketEventCompleat, kEventErrorFailed);
+        SendFailure(Msg::EventCompleat::kId, kEventErrorFailed);
     }
     return true;
 }
@@ -359,12 +367,7 @@ bool cServerEvent::EventOpen()
         ok = ok && transaction.Commit();
     }
     if (ok) {
-        cStdPacket packet(kPacketEventOpen);
-        packet.WriteU8(1).WriteU32(m_eventID).WriteU32(static_cast<std::uint32_t>(added.size()));
-        for (std::uint32_t id : added) {
-            packet.WriteU32(id);
-        }
-        Send(packet);
+        Send(SuccessPacket(Msg::EventOpen{m_eventID, added}));
     } else {
         if (m_manager) {
             for (std::uint32_t id : added) {
@@ -372,7 +375,7 @@ bool cServerEvent::EventOpen()
             }
             // A failed AddEvent may have kept nothing; nothing else to undo.
         }
-        SendFailure(kPacketEventOpen, kEventErrorFailed);
+        SendFailure(Msg::EventOpen::kId, kEventErrorFailed);
     }
     ++m_eventPC;
     return true;
@@ -387,14 +390,13 @@ bool cServerEvent::AdventureModeOpen()
                                   static_cast<std::uint16_t>(cells[i + 1]));
     }
     if (ok) {
-        cStdPacket packet(kPacketEventAdventureModeOpen);
-        packet.WriteU8(1).WriteU32(m_eventID).WriteU32(static_cast<std::uint32_t>(cells.size() / 2));
-        for (std::uint32_t cell : cells) {
-            packet.WriteU16(static_cast<std::uint16_t>(cell));
+        Msg::EventAdventureModeOpen opened{m_eventID, {}};
+        for (std::size_t i = 0; i < cells.size(); i += 2) {
+            opened.stages.push_back({static_cast<std::uint16_t>(cells[i]), static_cast<std::uint16_t>(cells[i + 1])});
         }
-        Send(packet);
+        Send(SuccessPacket(opened));
     } else {
-        SendFailure(kPacketEventAdventureModeOpen, kEventErrorFailed);
+        SendFailure(Msg::EventAdventureModeOpen::kId, kEventErrorFailed);
     }
     ++m_eventPC;
     return true;
@@ -415,7 +417,7 @@ bool cServerEvent::CharExp()
         ok = ok && transaction.Commit();
     }
     if (!ok) {
-        SendFailure(kPacketEventCharExp, kEventErrorFailed);
+        SendFailure(Msg::EventCharExp::kId, kEventErrorFailed);
         return false;
     }
     m_user->GetUserData().SetAssistantInfo(update);
@@ -423,12 +425,7 @@ bool cServerEvent::CharExp()
     AssistantUpdate wire = update;
     const std::int64_t since = static_cast<std::int64_t>(timeGetTime()) - update.stamina_clock;
     wire.stamina_clock = since > 0 ? static_cast<std::uint32_t>(since) : 0;
-    std::array<std::uint8_t, AssistantUpdate::kWireSize> bytes{};
-    WriteWire(bytes, wire);
-    cStdPacket packet(kPacketEventCharExp);
-    packet.WriteU32(m_eventID).WriteU32(exp);
-    packet.WriteBytes(bytes.data(), bytes.size());
-    Send(packet);
+    Send(PlainPacket(Msg::EventCharExp{m_eventID, exp, wire}));
     ++m_eventPC;
     return true;
 }
@@ -455,23 +452,17 @@ bool cServerEvent::Money()
     if (!ok) {
         data.SetPlayerInfo(playerBefore);
         data.SetUserInfo(userBefore);
-        SendFailure(kPacketEventMoney, kEventErrorFailed);
+        SendFailure(Msg::EventMoney::kId, kEventErrorFailed);
         return false;
     }
-    cStdPacket packet(kPacketEventMoney);
-    packet.WriteU32(m_eventID)
-        .WriteU32(static_cast<std::uint32_t>(data.GetPlayerInfo().gold))
-        .WriteU32(static_cast<std::uint32_t>(data.GetUserInfo().cash));
-    Send(packet);
+    Send(PlainPacket(Msg::EventMoney{m_eventID, data.GetPlayerInfo().gold, data.GetUserInfo().cash}));
     ++m_eventPC;
     return true;
 }
 
 bool cServerEvent::CheckAction()
 {
-    cStdPacket packet(kPacketEventCheckAction);
-    packet.WriteU8(1).WriteU32(m_eventID).WriteU32(m_table.GetNumberU(m_eventPC, 2));
-    Send(packet);
+    Send(SuccessPacket(Msg::EventCheckAction{m_eventID, m_table.GetNumberU(m_eventPC, 2)}));
     ++m_eventPC;
     return true;
 }

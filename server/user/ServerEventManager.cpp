@@ -3,6 +3,9 @@
 #include "framework/Log.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/EventMessages.h"
+#include "gamedata/messages/PushMessages.h"
 #include "server/db/DBEvents.h"
 #include "server/user/BrisaleEventCharacter.h"
 #include "server/user/EventCharacter.h"
@@ -221,15 +224,19 @@ bool cServerEventManager::Send(const cStdPacket& packet)
 
 void cServerEventManager::PushErrorNotice()
 {
-    Send(cStdPacket(kPacketErrorNotice));
+    cStdPacket notice(Msg::ErrorNotice::kId);
+    Msg::ErrorNotice{}.Write(notice);
+    Send(notice);
 }
 
 bool cServerEventManager::ReadRequestHead(cStdPacket& packet, std::uint8_t& result, std::uint32_t& eventId)
 {
-    result = 0;
-    eventId = 0;
-    packet.ReadU8(result).ReadU32(eventId);
-    return !packet.IsUnderflowed();
+    // Every answer of requests 44 to 68 has this layout; the id only picks the step.
+    Msg::EventSetEventReq head;
+    const bool read = head.Read(packet);
+    result = read ? head.result : 0;
+    eventId = read ? head.event_id : 0;
+    return read;
 }
 
 bool cServerEventManager::OnRequest(cStdPacket& packet)
@@ -243,10 +250,10 @@ bool cServerEventManager::OnRequest(cStdPacket& packet)
         return true;
     }
     switch (id) {
-    case 48: EventBreakReq(packet); break;
-    case 50: JumpAndBreakReq(packet); break;
-    case 52: CompleatReq(packet); break;
-    case 60: EventPopupYesNoReq(packet); break;
+    case Msg::EventBreakReq::kId: EventBreakReq(packet); break;
+    case Msg::EventJumpAndBreakReq::kId: JumpAndBreakReq(packet); break;
+    case Msg::EventCompleatReq::kId: CompleatReq(packet); break;
+    case Msg::EventPopupYesNoReq::kId: EventPopupYesNoReq(packet); break;
     default: NextEvent(packet); break;
     }
     return true;
@@ -294,7 +301,7 @@ bool cServerEventManager::CompleatReq(cStdPacket& packet)
         return false;
     }
     RemoveEvent(eventId);
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> changes;
+    Msg::EventValueParams notice;
     for (const auto& e : m_events) {
         bool changed = false;
         std::uint32_t bits = 0;
@@ -303,33 +310,25 @@ bool cServerEventManager::CompleatReq(cStdPacket& packet)
             return false;
         }
         if (changed) {
-            changes.emplace_back(e->GetEventID(), e->GetValueParam());
+            notice.changes.push_back({e->GetEventID(), e->GetValueParam()});
         }
     }
-    if (!changes.empty()) {
-        cStdPacket notice(kPacketEventValueParams);
-        notice.WriteU8(1).WriteU32(static_cast<std::uint32_t>(changes.size()));
-        for (const auto& [id, value] : changes) {
-            notice.WriteU32(id).WriteU32(value);
-        }
-        Send(notice);
+    if (!notice.changes.empty()) {
+        cStdPacket push(Msg::EventValueParams::kId);
+        Msg::ReplyHead{}.Write(push);
+        notice.Write(push);
+        Send(push);
     }
     return true;
 }
 
 bool cServerEventManager::EventPopupYesNoReq(cStdPacket& packet)
 {
-    std::uint8_t result = 0;
-    std::uint32_t eventId = 0;
-    const bool head = ReadRequestHead(packet, result, eventId);
-    std::int32_t answer = -1;
-    packet.ReadU32(answer);
-    if (packet.IsUnderflowed()) {
-        answer = -1;
-    }
+    Msg::EventPopupYesNoReq body;
+    const bool head = body.Read(packet);
     cServerEvent* event = nullptr;
-    if (!head || result == 0 || !(event = FindEvent(eventId)) || answer < 0 || !event->CheckNextAddr(answer) ||
-        !event->Update()) {
+    if (!head || body.result == 0 || !(event = FindEvent(body.event_id)) || body.answer < 0 ||
+        !event->CheckNextAddr(body.answer) || !event->Update()) {
         PushErrorNotice();
         return false;
     }
@@ -338,8 +337,9 @@ bool cServerEventManager::EventPopupYesNoReq(cStdPacket& packet)
 
 bool cServerEventManager::CheckPlayerStateReq()
 {
-    cStdPacket reply(kPacketCheckPlayerStateAns);
-    reply.WriteU8(1);
+    cStdPacket reply(Msg::CheckPlayerStateAns::kId);
+    Msg::ReplyHead{}.Write(reply);
+    Msg::CheckPlayerStateAns{}.Write(reply);
     Send(reply);
     m_enabled = true;
     if (!Update()) {
@@ -350,35 +350,33 @@ bool cServerEventManager::CheckPlayerStateReq()
 
 bool cServerEventManager::GetEventListReq(cStdPacket& packet)
 {
-    std::uint32_t townCharacterId = 0;
-    packet.ReadU32(townCharacterId);
-    std::vector<TalkEventEntry> entries;
-    const bool ok = !packet.IsUnderflowed() && m_user != nullptr &&
+    Msg::GetEventListReq body;
+    Msg::GetEventListAns answer;
+    const bool ok = body.Read(packet) && m_user != nullptr &&
                     GetTalkEventNameList(m_user->GetAccountID(), m_user->GetUserData().GetServerNum(),
-                                         m_user->GetUserData().GetSlotNum(), townCharacterId, entries);
-    cStdPacket reply(kPacketGetEventListAns);
+                                         m_user->GetUserData().GetSlotNum(), body.town_character_id, answer.entries);
+    cStdPacket reply(Msg::GetEventListAns::kId);
     if (!ok) {
-        reply.WriteU8(0).WriteU32(13);
+        Msg::ReplyHead{0, eBRPE_PROCESS_ERROR}.Write(reply);
         if (m_user) {
             m_user->SetUpdate(true);
         }
         Send(reply);
         return false;
     }
-    reply.WriteU8(1).WriteU32(static_cast<std::uint32_t>(entries.size()));
-    for (const TalkEventEntry& entry : entries) {
-        reply.WriteU32(entry.event_id).WriteU32(entry.event_pc).WriteU32(entry.condition_pc).WriteWString(entry.name);
-    }
+    Msg::ReplyHead{}.Write(reply);
+    answer.Write(reply);
     Send(reply);
     return true;
 }
 
 bool cServerEventManager::EventStartReq(cStdPacket& packet)
 {
-    std::uint32_t eventId = 0;
-    packet.ReadU32(eventId);
+    Msg::EventStartReq body;
+    const bool read = body.Read(packet);
+    const std::uint32_t eventId = body.event_id;
     cServerEvent* event = nullptr;
-    if (packet.IsUnderflowed() || !m_user ||
+    if (!read || !m_user ||
         !DB::IsUserCurrentEvent(m_user->GetAccountID(), m_user->GetUserData().GetServerNum(),
                                 m_user->GetUserData().GetSlotNum(), eventId) ||
         !(event = FindEvent(eventId))) {
@@ -395,9 +393,8 @@ bool cServerEventManager::EventStartReq(cStdPacket& packet)
 
 bool cServerEventManager::SetStateIDReq(cStdPacket& packet)
 {
-    std::uint32_t stateId = 0;
-    packet.ReadU32(stateId);
-    if (packet.IsUnderflowed() || !SetStateID(stateId)) {
+    Msg::SetStateIDReq body;
+    if (!body.Read(packet) || !SetStateID(body.state_id)) {
         PushErrorNotice();
         return false;
     }

@@ -19,16 +19,6 @@ class cServerEvent;
 class cSession;
 class cStdPacket;
 
-// One event a town character offers, as the talk list shows it.
-struct TalkEventEntry {
-    std::uint32_t event_id = 0;
-    std::uint32_t event_pc = 0;     // stored, rows counted from 1
-    std::uint32_t condition_pc = 0; // stored, rows counted from 1
-    std::u16string name;            // text id of the event's name
-
-    bool operator==(const TalkEventEntry&) const = default;
-};
-
 // The talk events (kind 1) among the character's running events that the town
 // character offers; false when the events cannot be read or a script cannot
 // be loaded.

@@ -6,6 +6,7 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemInfo.h"
 #include "gamedata/MailRecords.h"
+#include "gamedata/messages/PushMessages.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBAssistant.h"
 #include "server/db/DBCare.h"
@@ -22,23 +23,14 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kUndyed = 0xFFFFFFFFu;
 constexpr std::uint32_t kMaxStack = 99;
-
-template <typename Record>
-void AppendWire(cStdPacket& packet, const Record& record)
-{
-    std::array<std::uint8_t, Record::kWireSize> bytes{};
-    WriteWire(bytes, record);
-    packet.WriteBytes(bytes.data(), bytes.size());
-}
 
 void Empty(InvenSlot& slot)
 {
     slot.item_id = 0;
     slot.current_lev = 0;
     slot.count = 0;
-    slot.dyeing_color = kUndyed;
+    slot.dyeing_color = kUndyedColor;
 }
 
 } // namespace
@@ -332,23 +324,19 @@ bool cBrisaleUser::UpdateJewelInfo(bool jewels, bool costume)
             return UserFail(u"UpdateJewelInfo", u"stats");
         }
     }
-    cStdPacket packet(kPushJewelInfo);
-    packet.WriteU8(1).WriteU8(jewels ? 1 : 0);
+    Msg::JewelInfo push;
+    push.has_jewels = jewels;
     if (jewels) {
-        packet.WriteU32(static_cast<std::uint32_t>(m_jewels.size()));
-        for (const JewelPlacement& j : m_jewels) {
-            AppendWire(packet, j);
-        }
+        push.jewels = m_jewels;
     }
-    packet.WriteU8(costume ? 1 : 0);
+    push.has_costume = costume;
     if (costume) {
-        packet.WriteU32(static_cast<std::uint32_t>(m_costumes.size()));
-        for (const CostumeSlot& c : m_costumes) {
-            AppendWire(packet, c);
-        }
-        AppendWire(packet, status);
+        push.costumes = m_costumes;
+        push.status = status;
     }
-    if (packet.IsOverflowed()) {
+    cStdPacket packet(Msg::JewelInfo::kId);
+    Msg::ReplyHead{}.Write(packet);
+    if (!push.Write(packet)) {
         PushErrorNotice();
         return UserFail(u"UpdateJewelInfo", u"packet");
     }

@@ -45,23 +45,26 @@ protected:
 
     void Join(std::u16string_view name)
     {
-        cStdPacket join(2);
-        join.WriteWString(name).WriteWString(u"hunter22");
-        std::vector<cStdPacket> packets = Run(join);
+        Msg::UserJoinReq join;
+        join.name = name;
+        join.password = u"hunter22";
+        std::vector<cStdPacket> packets = Run(TestKit::MessagePacket(join));
         ASSERT_EQ(Result(packets, 3), kReplySuccess);
     }
 
     std::uint32_t LogIn(std::u16string_view name)
     {
-        cStdPacket login(6);
-        login.WriteWString(name).WriteWString(u"hunter22");
-        std::vector<cStdPacket> packets = Run(login);
+        Msg::CheckUserInfoReq login;
+        login.name = name;
+        login.password = u"hunter22";
+        std::vector<cStdPacket> packets = Run(TestKit::MessagePacket(login));
         EXPECT_EQ(Result(packets, 7), kReplySuccess);
-        std::uint32_t id = 0xFFFFFFFFu;
+        Msg::CheckUserInfoAns answer;
+        answer.account_id = 0xFFFFFFFFu;
         if (!packets.empty()) {
-            packets.front().ReadU32(id);
+            answer.Read(packets.front());
         }
-        return id;
+        return answer.account_id;
     }
 
     static cStdPacket SelectDeck(std::uint16_t deckId)
@@ -116,9 +119,7 @@ TEST_F(AccountSwitch, ErasingTheLoggedInAccountReleasesItsUser)
 {
     // A player back at the account screen may erase the account last used:
     // the erasure goes through and leaves nobody logged in.
-    cStdPacket erase(202);
-    erase.WriteWString(u"ada");
-    std::vector<cStdPacket> packets = Run(erase);
+    std::vector<cStdPacket> packets = Run(TestKit::MessagePacket(Msg::EraseASlotReq{u"ada"}));
     ASSERT_EQ(Result(packets, 199), kReplySuccess);
     EXPECT_EQ(Count("pc_info"), 0);
     EXPECT_EQ(Count("user_info"), 0);
@@ -165,9 +166,7 @@ TEST_F(AccountSwitch, FailedCreationLeavesTheLoadedCharacterInPlace)
         for (const std::string& sql : c.fault) {
             Exec(sql);
         }
-        cStdPacket create(4);
-        create.WriteU32(account).WriteU16(0).WriteU16(1).WriteWString(u"Ghost");
-        packets = Run(create);
+        packets = Run(TestKit::MessagePacket(Msg::CreatePCSlotReq{account, 0, 1, u"Ghost"}));
         EXPECT_EQ(Result(packets, 5), kReplyFailure);
         for (const std::string& sql : c.mend) {
             Exec(sql);
@@ -184,9 +183,7 @@ TEST_F(AccountSwitch, FailedCreationLeavesTheLoadedCharacterInPlace)
     }
 
     // Nothing of the failed attempts stands in the way of the real one.
-    cStdPacket create(4);
-    create.WriteU32(account).WriteU16(0).WriteU16(1).WriteWString(u"Ghost");
-    packets = Run(create);
+    packets = Run(TestKit::MessagePacket(Msg::CreatePCSlotReq{account, 0, 1, u"Ghost"}));
     EXPECT_EQ(Result(packets, 5), kReplySuccess);
     EXPECT_EQ(user->GetSlotNum(), 1);
     EXPECT_EQ(std::u16string(user->GetPlayerInfo().char_name), u"Ghost");

@@ -31,9 +31,7 @@ protected:
 
     cStdPacket Load(std::uint8_t& result)
     {
-        cStdPacket load(10);
-        load.WriteU32(account).WriteU16(0).WriteU16(0);
-        return Exchange(load, result);
+        return Exchange(TestKit::MessagePacket(Msg::GetPlayerInfoReq{account, 0, 0}), result);
     }
 
     // A new session and a fresh user object, as after a restart.
@@ -46,9 +44,10 @@ protected:
         ASSERT_TRUE(session->OnConnect());
         GetClientSocket()->Update();
         std::uint8_t result = 0;
-        cStdPacket login(6);
-        login.WriteWString(u"ada").WriteWString(u"hunter22");
-        Exchange(login, result);
+        Msg::CheckUserInfoReq login;
+        login.name = u"ada";
+        login.password = u"hunter22";
+        Exchange(TestKit::MessagePacket(login), result);
         ASSERT_EQ(result, kReplySuccess);
         Load(result);
         ASSERT_EQ(result, kReplySuccess);
@@ -129,106 +128,22 @@ struct LoadCounts {
 
 bool ReadWholeLoadReply(cStdPacket& reply, LoadCounts& n)
 {
-    auto skip = [&](std::size_t bytes) {
-        std::vector<std::uint8_t> sink(bytes);
-        reply.ReadBytes(sink.data(), bytes);
-    };
-    auto count = [&](std::uint32_t& c) {
-        c = 0;
-        reply.ReadU32(c);
-        return reply.IsGood() && c <= cStdPacket::kMaxBody;
-    };
-    std::u16string text;
-    std::uint32_t c = 0;
-    skip(1);
-    reply.ReadWString(text);
-    skip(2 + 2 + 4);
-    reply.ReadWString(text);
-    skip(2 + 4 + 2 + 2 + 1);
-    if (!count(n.inventory)) {
+    Msg::GetPlayerInfoAns answer;
+    if (!answer.Read(reply) || reply.Remaining() != 0 || answer.costumes.size() != 9) {
         return false;
     }
-    skip(20 * n.inventory + 4);
-    if (!count(n.habitats)) {
-        return false;
+    n.inventory = static_cast<std::uint32_t>(answer.inventory.size());
+    n.habitats = static_cast<std::uint32_t>(answer.habitats.size());
+    n.dragons = static_cast<std::uint32_t>(answer.dragon_ids.size());
+    for (const std::vector<MakingItemInfo>& recipes : answer.recipes) {
+        n.recipes += static_cast<std::uint32_t>(recipes.size());
     }
-    skip(16 * n.habitats);
-    if (!count(n.dragons)) {
-        return false;
-    }
-    skip(4 * n.dragons + 1 + 12 + 6 + 4 + 1 + 64 + 6);
-    if (!count(c)) {
-        return false;
-    }
-    skip(17 * c);
-    for (int kind = 0; kind < 3; ++kind) {
-        std::uint32_t recipes = 0;
-        if (!count(recipes)) {
-            return false;
-        }
-        n.recipes += recipes;
-        for (std::uint32_t r = 0; r < recipes; ++r) {
-            skip(16);
-            if (!count(c)) {
-                return false;
-            }
-            skip(8 * c);
-        }
-    }
-    if (!count(n.decks)) {
-        return false;
-    }
-    skip(12 * n.decks + 4);
-    if (!count(n.making)) {
-        return false;
-    }
-    skip(28 * n.making);
-    if (!count(n.assistantCures)) {
-        return false;
-    }
-    skip(20 * n.assistantCures);
-    if (!count(n.dragonCures)) {
-        return false;
-    }
-    skip(20 * n.dragonCures);
-    if (!count(c) || c != 9) {
-        return false;
-    }
-    skip(24 * 9);
-    for (int kind = 0; kind < 3; ++kind) {
-        skip(4);
-        if (!count(c)) {
-            return false;
-        }
-        skip(4 * c);
-    }
-    if (!count(c)) {
-        return false;
-    }
-    skip(17 * c);
-    if (!count(n.events)) {
-        return false;
-    }
-    skip(20 * n.events + 4);
-    std::uint8_t inProgress = 0xFF;
-    reply.ReadU8(inProgress);
-    if (inProgress == 1) {
-        skip(4);
-        if (!count(c)) {
-            return false;
-        }
-        skip(8 * c);
-        std::uint32_t stages = 0;
-        if (!count(stages)) {
-            return false;
-        }
-        for (std::uint32_t s = 0; s < stages; ++s) {
-            skip(1 + 16 + 4);
-            reply.ReadWString(text);
-            skip(4);
-        }
-    }
-    return reply.IsGood() && inProgress <= 1 && reply.Remaining() == 0;
+    n.decks = static_cast<std::uint32_t>(answer.decks.size());
+    n.making = static_cast<std::uint32_t>(answer.making.size());
+    n.assistantCures = static_cast<std::uint32_t>(answer.assistant_cures.size());
+    n.dragonCures = static_cast<std::uint32_t>(answer.dragon_cures.size());
+    n.events = static_cast<std::uint32_t>(answer.events.size());
+    return true;
 }
 
 TEST_F(CharacterLoad, LargestCharacterTheRulesAllowLoadsWhole)

@@ -3,7 +3,8 @@
 
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
-#include "gamedata/CharacterWire.h"
+#include "gamedata/messages/EventMessages.h"
+#include "gamedata/messages/EventRunnerMessages.h"
 #include "server/db/DBEvents.h"
 #include "server/testkit/LoadedCharacterFixture.h"
 #include "server/user/BrisaleUser.h"
@@ -13,14 +14,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
 namespace Lumra {
 namespace {
-
-constexpr std::uint32_t kUndyed = 0xFFFFFFFFu;
 
 class EventSession : public TestKit::cLoadedCharacterTest {
 protected:
@@ -60,19 +58,16 @@ protected:
         return ids;
     }
 
-    static cStdPacket EventRequest(std::uint16_t id, std::uint32_t eventId)
+    template <typename Answer>
+    static cStdPacket EventRequest(std::uint32_t eventId)
     {
-        cStdPacket p(id);
-        p.WriteU8(1).WriteU32(eventId);
-        return p;
+        return TestKit::MessagePacket(Answer{1, eventId});
     }
 
     void Load(std::uint16_t slot)
     {
         std::uint8_t result = 0;
-        cStdPacket load(10);
-        load.WriteU32(account).WriteU16(0).WriteU16(slot);
-        Exchange(load, result);
+        Exchange(TestKit::MessagePacket(Msg::GetPlayerInfoReq{account, 0, slot}), result);
         ASSERT_EQ(result, kReplySuccess) << "slot " << slot;
     }
 
@@ -91,28 +86,24 @@ TEST_F(EventSession, RewardIsStoredHeldAndSentUndyed)
     Exec("delete from user_current_event;");
     ASSERT_TRUE(DB::AddEvent(account, 0, 0, 900));
     Load(0);
-    EXPECT_EQ(Push(cStdPacket(75)), (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
-    ASSERT_EQ(Push(EventRequest(44, 900)), (std::vector<std::uint16_t>{kPacketEventReward}));
+    EXPECT_EQ(Push(TestKit::MessagePacket(Msg::CheckPlayerStateReq{})), (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
+    ASSERT_EQ(Push(EventRequest<Msg::EventSetEventReq>(900)), (std::vector<std::uint16_t>{kPacketEventReward}));
 
     cStdPacket reply = received.front();
-    std::uint8_t head = 0;
-    std::uint32_t eventId = 0, count = 0;
-    reply.ReadU8(head).ReadU32(eventId).ReadU32(count);
-    ASSERT_EQ(head, 1);
-    EXPECT_EQ(eventId, 900u);
-    std::vector<InvenSlot> sent(count);
-    for (InvenSlot& slot : sent) {
-        std::array<std::uint8_t, InvenSlot::kWireSize> bytes{};
-        reply.ReadBytes(bytes.data(), bytes.size());
-        ReadWire(bytes, slot);
-    }
-    ASSERT_FALSE(reply.IsUnderflowed());
+    Msg::ReplyHead head;
+    ASSERT_TRUE(head.Read(reply));
+    ASSERT_TRUE(head.IsSuccess());
+    Msg::EventReward reward;
+    ASSERT_TRUE(reward.Read(reply));
+    EXPECT_EQ(reply.Remaining(), 0u);
+    EXPECT_EQ(reward.event_id, 900u);
+    const std::vector<InvenSlot>& sent = reward.inventory;
 
     std::uint32_t rewarded = 0;
     for (const InvenSlot& slot : sent) {
         if (slot.item_id == 211) {
             rewarded += slot.count;
-            EXPECT_EQ(slot.dyeing_color, kUndyed);
+            EXPECT_EQ(slot.dyeing_color, kUndyedColor);
         }
     }
     EXPECT_EQ(rewarded, 2u);
@@ -125,9 +116,7 @@ TEST_F(EventSession, RewardIsStoredHeldAndSentUndyed)
 TEST_F(EventSession, EventsOfTheCharacterLoadedBeforeStayBehind)
 {
     std::uint8_t result = 0;
-    cStdPacket create(4);
-    create.WriteU32(account).WriteU16(0).WriteU16(1).WriteWString(u"Flint");
-    Exchange(create, result);
+    Exchange(TestKit::MessagePacket(Msg::CreatePCSlotReq{account, 0, 1, u"Flint"}), result);
     ASSERT_EQ(result, kReplySuccess);
 
     // Set event, a jump that asks for the next row at once, a talk it skips,
@@ -136,10 +125,10 @@ TEST_F(EventSession, EventsOfTheCharacterLoadedBeforeStayBehind)
     Exec("delete from user_current_event;");
     ASSERT_TRUE(DB::AddEvent(account, 0, 0, 901));
     Load(0);
-    EXPECT_EQ(Push(cStdPacket(75)), (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
+    EXPECT_EQ(Push(TestKit::MessagePacket(Msg::CheckPlayerStateReq{})), (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
     // The jump leaves the reward waiting for the next frame's update; the
     // user's update is off until the client asks for it.
-    EXPECT_TRUE(Push(EventRequest(44, 901)).empty());
+    EXPECT_TRUE(Push(EventRequest<Msg::EventSetEventReq>(901)).empty());
     cServerEventManager* events = session->GetEventManager();
     ASSERT_NE(events, nullptr);
     ASSERT_NE(events->FindEvent(901), nullptr);
@@ -149,13 +138,13 @@ TEST_F(EventSession, EventsOfTheCharacterLoadedBeforeStayBehind)
     EXPECT_EQ(events->GetEventCount(), 0u);
     EXPECT_FALSE(events->IsEnabled());
     user->SetUpdate(1);
-    EXPECT_EQ(Push(cStdPacket(75)), (std::vector<std::uint16_t>{76}));
+    EXPECT_EQ(Push(TestKit::MessagePacket(Msg::CheckPlayerStateReq{})), (std::vector<std::uint16_t>{76}));
     received.clear();
     Frames();
     EXPECT_TRUE(received.empty());
     // Its requests are refused, and nothing of it reached either character.
-    EXPECT_EQ(Push(EventRequest(44, 901)), (std::vector<std::uint16_t>{kPacketErrorNotice}));
-    EXPECT_EQ(Push(EventRequest(56, 901)), (std::vector<std::uint16_t>{kPacketErrorNotice}));
+    EXPECT_EQ(Push(EventRequest<Msg::EventSetEventReq>(901)), (std::vector<std::uint16_t>{kPacketErrorNotice}));
+    EXPECT_EQ(Push(EventRequest<Msg::EventRewardReq>(901)), (std::vector<std::uint16_t>{kPacketErrorNotice}));
     EXPECT_EQ(ItemRows(1, 211), "0");
     EXPECT_EQ(ItemRows(0, 211), "0");
     EXPECT_FALSE(DB::IsUserCurrentEvent(account, 0, 1, 901));

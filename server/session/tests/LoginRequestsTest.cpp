@@ -3,6 +3,8 @@
 #include "server/testkit/CharacterDbFixture.h"
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/CharacterLoadMessages.h"
+#include "gamedata/messages/LoginMessages.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
 
@@ -78,26 +80,40 @@ protected:
         EXPECT_EQ(reply.Remaining(), 0u);
     }
 
-    static cStdPacket Texts(std::uint16_t id, std::u16string_view a, std::u16string_view b)
+    template <typename M>
+    static cStdPacket Request(const M& message)
     {
-        cStdPacket p(id);
-        p.WriteWString(a).WriteWString(b);
+        cStdPacket p(M::kId);
+        message.Write(p);
         return p;
     }
 
-    static cStdPacket Slot(std::uint16_t id, std::uint32_t account, std::uint16_t server, std::uint16_t slot,
-                           std::u16string_view name)
+    static cStdPacket Join(std::u16string name, std::u16string password)
     {
-        cStdPacket p(id);
-        p.WriteU32(account).WriteU16(server).WriteU16(slot).WriteWString(name);
-        return p;
+        Msg::UserJoinReq request;
+        request.name = std::move(name);
+        request.password = std::move(password);
+        return Request(request);
+    }
+
+    static cStdPacket Login(std::u16string name, std::u16string password)
+    {
+        Msg::CheckUserInfoReq request;
+        request.name = std::move(name);
+        request.password = std::move(password);
+        return Request(request);
+    }
+
+    static cStdPacket Slot(std::uint32_t account, std::uint16_t server, std::uint16_t slot, std::u16string name)
+    {
+        return Request(Msg::CreatePCSlotReq{account, server, slot, std::move(name)});
     }
 
     void CreateAccount(std::u16string_view name, std::u16string_view password)
     {
         std::uint8_t result = 0;
-        cStdPacket reply = Exchange(Texts(2, name, password), result);
-        EXPECT_EQ(reply.GetId(), 3);
+        cStdPacket reply = Exchange(Join(std::u16string(name), std::u16string(password)), result);
+        EXPECT_EQ(reply.GetId(), Msg::UserJoinAns::kId);
         EXPECT_EQ(result, kReplySuccess);
         EXPECT_EQ(reply.Remaining(), 0u);
     }
@@ -106,32 +122,26 @@ protected:
     std::uint32_t LogIn(std::u16string_view name, std::u16string_view password)
     {
         std::uint8_t result = 0;
-        cStdPacket reply = Exchange(Texts(6, name, password), result);
-        EXPECT_EQ(reply.GetId(), 7);
+        cStdPacket reply = Exchange(Login(std::u16string(name), std::u16string(password)), result);
+        EXPECT_EQ(reply.GetId(), Msg::CheckUserInfoAns::kId);
         EXPECT_EQ(result, kReplySuccess);
-        std::uint32_t id = 0, cash = 0;
-        std::u16string echoed;
-        reply.ReadU32(id).ReadU32(cash).ReadWString(echoed);
-        EXPECT_TRUE(reply.IsGood());
-        EXPECT_EQ(echoed, name);
-        return id;
+        Msg::CheckUserInfoAns answer;
+        EXPECT_TRUE(answer.Read(reply));
+        EXPECT_EQ(reply.Remaining(), 0u);
+        EXPECT_EQ(answer.name, name);
+        return answer.account_id;
     }
 
     std::vector<std::u16string> AccountNames(const cStdPacket& request)
     {
         std::uint8_t result = 0;
         cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(reply.GetId(), 199);
+        EXPECT_EQ(reply.GetId(), Msg::LoadUserListAns::kId);
         EXPECT_EQ(result, kReplySuccess);
-        std::uint32_t count = 0;
-        reply.ReadU32(count);
-        std::vector<std::u16string> names(count);
-        for (std::u16string& name : names) {
-            reply.ReadWString(name);
-        }
-        EXPECT_TRUE(reply.IsGood());
+        Msg::LoadUserListAns answer;
+        EXPECT_TRUE(answer.Read(reply));
         EXPECT_EQ(reply.Remaining(), 0u);
-        return names;
+        return answer.names;
     }
 
     std::unique_ptr<cBrisaleSession> session;
@@ -162,11 +172,11 @@ TEST_F(LoginRequests, AccountsAreCreatedCheckedAndListed)
         {u"", u"password9", eBRPE_INVALID_VALUE},
     };
     for (const auto& c : refused) {
-        ExpectFailure(Texts(2, c.name, c.password), 3, c.code);
+        ExpectFailure(Join(c.name, c.password), 3, c.code);
     }
     EXPECT_EQ(Count("user_info"), 2);
 
-    std::vector<std::u16string> names = AccountNames(cStdPacket(198));
+    std::vector<std::u16string> names = AccountNames(Request(Msg::LoadUserListReq{}));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::u16string>{u"ada", longName}));
 
@@ -181,18 +191,19 @@ TEST_F(LoginRequests, LoginAttachesTheUserOnlyWithTheRightPassword)
                                          {u"ADA", u"hunter22"},
                                          {u"nobody", u"hunter22"},
                                          {u"ada\n", u"hunter22"}}) {
-        ExpectFailure(Texts(6, name, password), 7, eBRPE_NOT_FOUND);
+        ExpectFailure(Login(name, password), 7, eBRPE_NOT_FOUND);
         EXPECT_EQ(session->GetUser(), nullptr);
     }
 
     GetUserDB()->Execute("update user_info set cash = 350 where user_id = 'ada';");
     std::uint8_t result = 0;
-    cStdPacket reply = Exchange(Texts(6, u"ada", u"hunter22"), result);
+    cStdPacket reply = Exchange(Login(u"ada", u"hunter22"), result);
     ASSERT_EQ(result, kReplySuccess);
-    std::uint32_t id = 0, cash = 0;
-    reply.ReadU32(id).ReadU32(cash);
+    Msg::CheckUserInfoAns answer;
+    EXPECT_TRUE(answer.Read(reply));
+    const std::uint32_t id = answer.account_id;
     EXPECT_EQ(id, std::stoul(Scalar("select id from user_info where user_id = 'ada';")));
-    EXPECT_EQ(cash, 350u);
+    EXPECT_EQ(answer.cash, 350);
     ASSERT_NE(session->GetUser(), nullptr);
     EXPECT_EQ(session->GetAccountId(), id);
     EXPECT_EQ(session->GetUser()->GetUserId(), id);
@@ -205,11 +216,11 @@ TEST_F(LoginRequests, CharacterIsCreatedListedAndLoaded)
     CreateAccount(u"ada", u"hunter22");
     CreateAccount(u"bea", u"hunter22");
     // A character needs a logged-in account.
-    ExpectFailure(Slot(4, 1, 0, 0, u"Ember"), 5, eBRPE_INVALID_VALUE);
+    ExpectFailure(Slot(1, 0, 0, u"Ember"), 5, eBRPE_INVALID_VALUE);
 
     const std::uint32_t bea = LogIn(u"bea", u"hunter22");
     std::uint8_t result = 0;
-    Exchange(Slot(4, bea, 0, 1, u"Ember"), result);
+    Exchange(Slot(bea, 0, 1, u"Ember"), result);
     EXPECT_EQ(result, kReplySuccess);
 
     const std::uint32_t ada = LogIn(u"ada", u"hunter22");
@@ -217,41 +228,33 @@ TEST_F(LoginRequests, CharacterIsCreatedListedAndLoaded)
         cStdPacket request;
         std::uint32_t code;
     } refused[] = {
-        {Slot(4, ada, 0, 0, u"Ember"), eBRPE_NOT_FOUND},      // another account's name on this server
-        {Slot(4, bea, 0, 0, u"Cinder"), eBRPE_INVALID_VALUE}, // not the logged-in account
-        {Slot(4, ada, 1, 0, u"Cinder"), eBRPE_INVALID_VALUE}, // not the user's server
-        {Slot(4, ada, 0, 3, u"Cinder"), eBRPE_INVALID_VALUE}, // no fourth slot
-        {Slot(4, ada, 0, 0, u"Ci"), eBRPE_INVALID_VALUE},
-        {Slot(4, ada, 0, 0, u"Cin\x1A" u"der"), eBRPE_INVALID_VALUE},
+        {Slot(ada, 0, 0, u"Ember"), eBRPE_NOT_FOUND},      // another account's name on this server
+        {Slot(bea, 0, 0, u"Cinder"), eBRPE_INVALID_VALUE}, // not the logged-in account
+        {Slot(ada, 1, 0, u"Cinder"), eBRPE_INVALID_VALUE}, // not the user's server
+        {Slot(ada, 0, 3, u"Cinder"), eBRPE_INVALID_VALUE}, // no fourth slot
+        {Slot(ada, 0, 0, u"Ci"), eBRPE_INVALID_VALUE},
+        {Slot(ada, 0, 0, u"Cin\x1A" u"der"), eBRPE_INVALID_VALUE},
     };
     for (const auto& c : refused) {
         ExpectFailure(c.request, 5, c.code);
     }
 
-    Exchange(Slot(4, ada, 0, 2, u"Cinder"), result);
+    Exchange(Slot(ada, 0, 2, u"Cinder"), result);
     EXPECT_EQ(result, kReplySuccess);
-    ExpectFailure(Slot(4, ada, 0, 2, u"Другое"), 5, eBRPE_INVALID_VALUE); // slot already used
+    ExpectFailure(Slot(ada, 0, 2, u"Другое"), 5, eBRPE_INVALID_VALUE); // slot already used
     EXPECT_EQ(std::u16string(session->GetUser()->GetPlayerInfo().char_name), u"Cinder");
 
-    cStdPacket list(8);
-    list.WriteU32(ada).WriteU16(0);
-    cStdPacket slots = Exchange(list, result);
-    EXPECT_EQ(slots.GetId(), 9);
+    cStdPacket slots = Exchange(Request(Msg::GetUserPCSlotInfoReq{ada, 0}), result);
+    EXPECT_EQ(slots.GetId(), Msg::GetUserPCSlotInfoAns::kId);
     ASSERT_EQ(result, kReplySuccess);
-    std::uint32_t count = 0;
-    std::uint16_t slotNum = 0;
-    std::u16string name;
-    slots.ReadU32(count).ReadU16(slotNum).ReadWString(name);
-    EXPECT_TRUE(slots.IsGood());
-    EXPECT_EQ(count, 1u);
-    EXPECT_EQ(slotNum, 2);
-    EXPECT_EQ(name, u"Cinder");
+    Msg::GetUserPCSlotInfoAns slotList;
+    EXPECT_TRUE(slotList.Read(slots));
     EXPECT_EQ(slots.Remaining(), 0u);
+    EXPECT_EQ(slotList.slots, (std::vector<Msg::GetUserPCSlotInfoAns::Slot>{{2, u"Cinder"}}));
 
     // Load it: the head of the reply and the user object agree with the database.
     GetUserDB()->Execute("update pc_info set gold = 1234 where char_name = 'Cinder';");
-    cStdPacket load(10);
-    load.WriteU32(ada).WriteU16(0).WriteU16(2);
+    const cStdPacket load = Request(Msg::GetPlayerInfoReq{ada, 0, 2});
     cStdPacket player = Exchange(load, result);
     EXPECT_EQ(player.GetId(), 11);
     if (result != kReplySuccess) {
@@ -259,25 +262,22 @@ TEST_F(LoginRequests, CharacterIsCreatedListedAndLoaded)
         player.ReadU32(code);
         FAIL() << "load refused with " << code;
     }
-    std::uint8_t invenSlots = 0;
-    std::uint16_t server = 9, slot = 9;
-    std::uint32_t gold = 0;
-    player.ReadU8(invenSlots).ReadWString(name).ReadU16(server).ReadU16(slot).ReadU32(gold);
-    EXPECT_TRUE(player.IsGood());
-    EXPECT_EQ(name, u"Cinder");
-    EXPECT_EQ(server, 0);
-    EXPECT_EQ(slot, 2);
-    EXPECT_EQ(gold, 1234u);
-    EXPECT_GT(player.Remaining(), 0u);
+    Msg::GetPlayerInfoAns loaded;
+    loaded.server_num = 9;
+    loaded.slot_num = 9;
+    EXPECT_TRUE(loaded.Read(player));
+    EXPECT_EQ(player.Remaining(), 0u);
+    EXPECT_EQ(loaded.char_name, u"Cinder");
+    EXPECT_EQ(loaded.server_num, 0);
+    EXPECT_EQ(loaded.slot_num, 2);
+    EXPECT_EQ(loaded.gold, 1234);
     cBrisaleUser* user = session->GetUser();
     EXPECT_EQ(user->GetSlotNum(), 2);
     EXPECT_EQ(user->GetPlayerInfo().gold, 1234);
 
     // Another account's slot, a slot without a character.
     for (const auto& [account, slotOf] : {std::pair<std::uint32_t, std::uint16_t>{bea, 1}, {ada, 0}}) {
-        cStdPacket other(10);
-        other.WriteU32(account).WriteU16(0).WriteU16(slotOf);
-        ExpectFailure(other, 11, eBRPE_INVALID_VALUE);
+        ExpectFailure(Request(Msg::GetPlayerInfoReq{account, 0, slotOf}), 11, eBRPE_INVALID_VALUE);
     }
 
     // A failed read of the character's habitats refuses the load instead of
@@ -293,17 +293,13 @@ TEST_F(LoginRequests, ErasingAnAccountRemovesItsCharacters)
     CreateAccount(u"bea", u"hunter22");
     const std::uint32_t ada = LogIn(u"ada", u"hunter22");
     std::uint8_t result = 0;
-    Exchange(Slot(4, ada, 0, 0, u"Cinder"), result);
+    Exchange(Slot(ada, 0, 0, u"Cinder"), result);
     ASSERT_EQ(result, kReplySuccess);
 
-    cStdPacket erase(202);
-    erase.WriteWString(u"ada");
-    EXPECT_EQ(AccountNames(erase), std::vector<std::u16string>{u"bea"});
+    EXPECT_EQ(AccountNames(Request(Msg::EraseASlotReq{u"ada"})), std::vector<std::u16string>{u"bea"});
     EXPECT_EQ(Count("pc_info"), 0);
 
-    cStdPacket unknown(202);
-    unknown.WriteWString(u"nobody");
-    ExpectFailure(unknown, 199, eBRPE_PROCESS_ERROR);
+    ExpectFailure(Request(Msg::EraseASlotReq{u"nobody"}), 199, eBRPE_PROCESS_ERROR);
 }
 
 TEST_F(LoginRequests, UnderflowedRequestsAreRefused)

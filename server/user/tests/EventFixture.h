@@ -26,8 +26,6 @@ namespace Lumra::TestKit {
 // Database first, then memory, as the user object does it.
 class cEventTestCharacter : public cEventCharacter {
 public:
-    static constexpr std::uint32_t kUndyed = 0xFFFFFFFFu;
-
     cEventTestCharacter(std::uint32_t account, std::uint16_t server, std::uint16_t slot)
         : data(cSingleTone<cGameManager>::GetInstance()), account(account)
     {
@@ -42,7 +40,7 @@ public:
             return false;
         }
         for (const InvenPlacement& p : places) {
-            if (!DB::PushPCItem(account, data.GetServerNum(), data.GetSlotNum(), itemId, 0, kUndyed, p.count,
+            if (!DB::PushPCItem(account, data.GetServerNum(), data.GetSlotNum(), itemId, 0, kUndyedColor, p.count,
                                 p.slot_idx, p.inven_idx)) {
                 return false;
             }
