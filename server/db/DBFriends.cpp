@@ -444,7 +444,10 @@ bool SetInviteFriend(const FriendInfo& relation)
     const sKey owner = OwnerKey(relation);
     const sKey other = FriendKey(relation);
     bool applied = false;
-    return ExecuteChange(applied, u"insert into friend_list values(%u,%u,%u,%u,%u,%u,%u,%s),(%u,%u,%u,%u,%u,%u,%u,%s);",
+    return ExecuteChange(applied,
+                         u"insert into friend_list (user_id,pc_server_num,pc_char_slot_num,friend_user_id,"
+                         u"friend_pc_server_num,friend_pc_char_slot_num,state,update_time) "
+                         u"values(%u,%u,%u,%u,%u,%u,%u,%s),(%u,%u,%u,%u,%u,%u,%u,%s);",
                          owner.user, owner.server, owner.slot, other.user, other.server, other.slot, 2, kNowLocal,
                          other.user, other.server, other.slot, owner.user, owner.server, owner.slot, 3, kNowLocal) &&
            applied;
