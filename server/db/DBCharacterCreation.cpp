@@ -27,11 +27,9 @@ namespace {
 // shape (all decks in one insert, the first stage opened and stepped, the
 // starting costumes worn, the first dragon with its genome and skills).
 struct cNewCharacter {
-    std::uint32_t user;
-    std::uint16_t server;
-    std::uint16_t slot;
+    CharacterKey key;
 
-    std::u16string Scope() const { return CharacterScope(user, server, slot); }
+    std::u16string Scope() const { return CharacterScope(key); }
 
     template <typename... Args>
     bool Change(std::u16string_view format, const Args&... args) const
@@ -49,7 +47,8 @@ struct cNewCharacter {
                       u"insert into pc_info (user_id,server_num,char_slot_num,char_name,inven_slot_cnt,gold,"
                       u"self_introduction,inven_space_cnt,token,sel_deck_id,connect_hours,attendance) "
                       u"values(%u,%u,%u,?1,%u,%d,?2,%u,%d,%u,%s,0);",
-                      user, server, slot, 3u, 10000, 48u, 0, 0u, u"datetime(datetime('now', 'localtime'), '-1 Day')") &&
+                      key.user_id, key.server_num, key.char_slot_num, 3u, 10000, 48u, 0, 0u,
+                      u"datetime(datetime('now', 'localtime'), '-1 Day')") &&
                Prepare(sql, st) && st.Bind(1, name) && st.Bind(2, std::u16string_view(u"Hello")) &&
                RunChange(st, applied) && applied;
     }
@@ -64,11 +63,11 @@ struct cNewCharacter {
              "defensive_power,agility,ability_point,created_time,pure_max_hp,pure_max_mp,pure_striking_power,"
              "pure_defensive_power,pure_agility,arena_point,maximum_cost,current_stamina,max_stamina,"
              "update_stamina_time) values("
-          << user << ',' << server << ',' << slot << ',' << unsigned(id) << ",1,0,1," << first.hp << ',' << first.hp
-          << ',' << first.mp << ',' << first.mp << ",0,4292918150,1,0,0," << first.striking_power << ','
-          << first.defensive_power << ',' << first.agility << ',' << first.ability_point << ',' << now << ','
-          << first.hp << ',' << first.mp << ',' << first.striking_power << ',' << first.defensive_power << ','
-          << first.agility << ",0,3,30,30," << now << ");";
+          << key.user_id << ',' << key.server_num << ',' << key.char_slot_num << ',' << unsigned(id) << ",1,0,1,"
+          << first.hp << ',' << first.hp << ',' << first.mp << ',' << first.mp << ",0,4292918150,1,0,0,"
+          << first.striking_power << ',' << first.defensive_power << ',' << first.agility << ',' << first.ability_point
+          << ',' << now << ',' << first.hp << ',' << first.mp << ',' << first.striking_power << ','
+          << first.defensive_power << ',' << first.agility << ",0,3,30,30," << now << ");";
         return GetUserDB()->Execute(s.str());
     }
 
@@ -77,11 +76,12 @@ struct cNewCharacter {
     void OpenEvent(std::uint32_t eventId, std::uint32_t eventPc, std::uint32_t conditionPc,
                    std::uint32_t conditionKind) const
     {
-        if (!AddEvent(user, server, slot, eventId) || eventPc == 0) {
+        if (!AddEvent(key.user_id, key.server_num, key.char_slot_num, eventId) || eventPc == 0) {
             return;
         }
-        SetUserCurrentEventPC(user, server, slot, eventId, eventPc);
-        SetUserCurrentEventConditionPC(user, server, slot, eventId, conditionPc, conditionKind);
+        SetUserCurrentEventPC(key.user_id, key.server_num, key.char_slot_num, eventId, eventPc);
+        SetUserCurrentEventConditionPC(key.user_id, key.server_num, key.char_slot_num, eventId, conditionPc,
+                                       conditionKind);
     }
 
     bool InsertMakingList() const
@@ -90,7 +90,8 @@ struct cNewCharacter {
                              u"values";
         std::u16string group;
         for (std::uint32_t item = 1; item <= 216; item = (item == 28 ? 210 : item + 1)) {
-            if (!Format(group, u"%s(%u,%u,%u,%u)", item == 1 ? u"" : u",", user, server, slot, item)) {
+            if (!Format(group, u"%s(%u,%u,%u,%u)", item == 1 ? u"" : u",", key.user_id, key.server_num,
+                        key.char_slot_num, item)) {
                 return false;
             }
             sql += group;
@@ -107,8 +108,8 @@ struct cNewCharacter {
                              u"values";
         std::u16string group;
         for (std::size_t i = 0; i < kEntries.size(); ++i) {
-            if (!Format(group, u"%s(%u,%u,%u,%u,%u)", i == 0 ? u"" : u",", user, server, slot, kEntries[i][0],
-                        kEntries[i][1])) {
+            if (!Format(group, u"%s(%u,%u,%u,%u,%u)", i == 0 ? u"" : u",", key.user_id, key.server_num,
+                        key.char_slot_num, kEntries[i][0], kEntries[i][1])) {
                 return false;
             }
             sql += group;
@@ -127,7 +128,8 @@ struct cNewCharacter {
                 return Change(u"insert into assistant_skill (user_id,pc_server_num,pc_char_slot_num,assistant_id,id,"
                               u"start_time,is_learn,is_training,end_training,current_level) "
                               u"values(%u,%u,%u,%u,%u,%s,1,0,0,1);",
-                              user, server, slot, static_cast<std::uint32_t>(assistantId), id, kNowLocal);
+                              key.user_id, key.server_num, key.char_slot_num, static_cast<std::uint32_t>(assistantId),
+                              id, kNowLocal);
             }
         }
         return true;
@@ -151,8 +153,9 @@ struct cNewCharacter {
                 if (lead && !Format(pet, u"%u", dragonId)) {
                     return false;
                 }
-                if (!Format(group, u"%s(%u,%u,%u,%u,%u,%s,%s)", first ? u"" : u", ", user, server, slot,
-                            static_cast<std::uint32_t>(deck.id), position, pet, lead ? u"1" : u"null")) {
+                if (!Format(group, u"%s(%u,%u,%u,%u,%u,%s,%s)", first ? u"" : u", ", key.user_id, key.server_num,
+                            key.char_slot_num, static_cast<std::uint32_t>(deck.id), position, pet,
+                            lead ? u"1" : u"null")) {
                     return false;
                 }
                 sql += group;
@@ -175,7 +178,7 @@ struct cNewCharacter {
                       u"friend_striking_power,friend_defensive_power,friend_agility,frined_deck_index,state,"
                       u"last_clear_step) values(%u,%u,%u,%u,%u,%d,%u,%d,%d,%s,null,0,null,null,"
                       u"null,null,null,null,null,null,null,null,null,null,%d,%d);",
-                      user, server, slot, 0u, 0u, 1, 0u, 0, -1, kNowLocal, 0, -1) &&
+                      key.user_id, key.server_num, key.char_slot_num, 0u, 0u, 1, 0u, 0, -1, kNowLocal, 0, -1) &&
                Change(u"update user_adventure_stage_info set is_in_progress = 1, step = -1, last_clear_step = -1, "
                       u"last_updated = %s, join_a_friend = 0, state = %d where %s and region_id = %u and "
                       u"adventure_stage_info_id = %u;",
@@ -202,7 +205,7 @@ struct cNewCharacter {
         st.Finalize();
         if (!Change(u"insert into costume_equip_info (user_id,pc_server_num,pc_char_slot_num,assistant_id,item_id,"
                     u"pc_slot_idx,pc_inven_idx,costume_attribute,is_equip) values(%u,%u,%u,%u,%u,%u,%u,%u,%u);",
-                    user, server, slot, assistantId, itemId, 0u, position, attribute, 1u)) {
+                    key.user_id, key.server_num, key.char_slot_num, assistantId, itemId, 0u, position, attribute, 1u)) {
             return false;
         }
         std::u16string covered, piece;
@@ -223,7 +226,7 @@ bool cNewCharacter::CreateDragon(DragonInfo& dragon) const
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     std::uint64_t id = 0;
     std::u16string scope;
-    if (!Format(scope, u"pc_server_num = %u", server) || !NextId(u"dragon_info", u"id", scope, id)) {
+    if (!Format(scope, u"pc_server_num = %u", key.server_num) || !NextId(u"dragon_info", u"id", scope, id)) {
         return false;
     }
     dragon.id = static_cast<std::uint32_t>(id);
@@ -270,13 +273,13 @@ bool cNewCharacter::CreateDragon(DragonInfo& dragon) const
            "pure_striking_power,pure_defensive_power,pure_agility,user_habitat_id,habitat_idx,is_hatching,"
            "arena_point,hunger_update_time,stress_update_time,cleanliness_update_time,loyalty_update_time,"
            "hunger_score,cleanliness_score,exp_time,situation,situation_update_time,type,mating_count) values("
-        << user << ',' << server << ',' << slot << ',' << dragon.id << ",?1," << s.ability_point << ',' << dragon.health
-        << ',' << unsigned(dragon.is_wait_state) << ',' << s.current_hp << ',' << s.max_hp << ',' << s.current_mp << ','
-        << s.max_mp << ',' << s.level << ',' << s.total_exp << ',' << s.current_exp << ',' << s.striking_power << ','
-        << s.defensive_power << ',' << s.agility << ',' << now << ',' << n.hunger << ',' << n.stress << ','
-        << n.cleanliness << ',' << n.loyalty << ',' << s.pure_max_hp << ',' << s.pure_max_mp << ','
-        << s.pure_striking_power << ',' << s.pure_defensive_power << ',' << s.pure_agility << ','
-        << dragon.user_habitat_id << ',' << dragon.habitat_idx << ',' << unsigned(dragon.is_hatching) << ','
+        << key.user_id << ',' << key.server_num << ',' << key.char_slot_num << ',' << dragon.id << ",?1,"
+        << s.ability_point << ',' << dragon.health << ',' << unsigned(dragon.is_wait_state) << ',' << s.current_hp
+        << ',' << s.max_hp << ',' << s.current_mp << ',' << s.max_mp << ',' << s.level << ',' << s.total_exp << ','
+        << s.current_exp << ',' << s.striking_power << ',' << s.defensive_power << ',' << s.agility << ',' << now << ','
+        << n.hunger << ',' << n.stress << ',' << n.cleanliness << ',' << n.loyalty << ',' << s.pure_max_hp << ','
+        << s.pure_max_mp << ',' << s.pure_striking_power << ',' << s.pure_defensive_power << ',' << s.pure_agility
+        << ',' << dragon.user_habitat_id << ',' << dragon.habitat_idx << ',' << unsigned(dragon.is_hatching) << ','
         << dragon.arena_point << ',' << now << ',' << now << ',' << now << ',' << now << ',' << n.hunger_score << ','
         << n.cleanliness_score << ',' << now << ',' << unsigned(dragon.situation) << ',' << now << ',' << dragon.type
         << ',' << dragon.mating_count << ");";
@@ -293,7 +296,7 @@ bool cNewCharacter::CreateDragon(DragonInfo& dragon) const
               "cms5,cms6,cms7,cms8,cms9,cms10,cms11,cms12,cms13,cms14,cms15,cms16,cms17,cms18,cms19,cms20,cms21,"
               "cms22,sex_cms,types_of_sex_cms,x_inactivation_info,xir1,xir2,xir3,xir4,xir5,xir6,xir7,xir8,xir9,"
               "xir10,xir11,xir12,xir13,xir14,xir15,xir16) values("
-           << user << ',' << server << ',' << slot << ',' << dragon.id;
+           << key.user_id << ',' << key.server_num << ',' << key.char_slot_num << ',' << dragon.id;
     for (std::uint32_t word : g.cms) {
         genome << ',' << word;
     }
@@ -303,7 +306,7 @@ bool cNewCharacter::CreateDragon(DragonInfo& dragon) const
     }
     genome << ");";
     return GetUserDB()->Execute(genome.str()) && InsertDragonSkills(dragon) &&
-           AddPetBook(user, server, slot, dragon.type);
+           AddPetBook(key.user_id, key.server_num, key.char_slot_num, dragon.type);
 }
 
 bool cNewCharacter::InsertDragonSkills(DragonInfo& dragon) const
@@ -370,8 +373,9 @@ bool cNewCharacter::InsertDragonSkills(DragonInfo& dragon) const
     std::u16string group;
     for (std::size_t i = 0; i < dragon.skills.size(); ++i) {
         const DragonSkill& skill = dragon.skills[i];
-        if (!Format(group, u"%s(%u,%u,%u,%u,%u,%s,%d,%d,0,%u)", i == 0 ? u"" : u",", user, server, slot, dragon.id,
-                    skill.skill_id, kNowLocal, 1, 0, static_cast<std::uint32_t>(skill.current_level))) {
+        if (!Format(group, u"%s(%u,%u,%u,%u,%u,%s,%d,%d,0,%u)", i == 0 ? u"" : u",", key.user_id, key.server_num,
+                    key.char_slot_num, dragon.id, skill.skill_id, kNowLocal, 1, 0,
+                    static_cast<std::uint32_t>(skill.current_level))) {
             return false;
         }
         insert += group;
@@ -388,7 +392,7 @@ bool CreatePCSlotInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16
     if (charName.empty() || charName.size() >= kCharNameUnits) {
         return false;
     }
-    const cNewCharacter pc{userId, serverNum, slotNum};
+    const cNewCharacter pc{{userId, serverNum, slotNum}};
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     if (!pc.InsertCharacterRow(charName) ||
         !pc.Change(u"insert into user_adventure_stage_acquisition_list (user_id,pc_server_num,pc_char_slot_num,exp,"
