@@ -1,6 +1,6 @@
 -- User database template "DB/user.init.db": accounts, characters and all they
--- own. Every insert of the server is positional, so the column order here is
--- binding. "Character key" = user_id, pc_server_num, pc_char_slot_num.
+-- own. The server's inserts name their columns in the order stored here.
+-- "Character key" = user_id, pc_server_num, pc_char_slot_num.
 -- No table may share a name with a static table of "DB/server.db": the server
 -- names those without a schema prefix and relies on them resolving there.
 -- Times are local datetime texts ("datetime('now', 'localtime')").
@@ -500,7 +500,7 @@ CREATE TABLE item_exchange_list (
 
 CREATE TABLE item_exchange_item_info (
   item_exchange_list_id INTEGER,
-  pc_server_num INTEGER,            -- the seller's server; filled by position
+  pc_server_num INTEGER,            -- the seller's server
   generated_item_id INTEGER,
   possession INTEGER,
   update_time TEXT

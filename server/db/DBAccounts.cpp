@@ -96,8 +96,9 @@ bool CreateUserID(std::u16string_view loginName, std::u16string_view password)
     std::u16string sql;
     cSQLStatement st;
     bool applied = false;
-    return Format(sql, u"insert into user_info values(%u,?1,?2,%d);", id, 0) && Prepare(sql, st) &&
-           st.Bind(1, loginName) && st.Bind(2, std::string_view(hash)) && RunChange(st, applied) && applied;
+    return Format(sql, u"insert into user_info (id,user_id,user_passwd,cash) values(%u,?1,?2,%d);", id, 0) &&
+           Prepare(sql, st) && st.Bind(1, loginName) && st.Bind(2, std::string_view(hash)) && RunChange(st, applied) &&
+           applied;
 }
 
 bool GetUserIDList(std::vector<std::u16string>& out)

@@ -252,8 +252,11 @@ bool SetArenaInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
     std::u16string sql;
     cSQLStatement st;
     bool applied = false;
-    return Format(sql, u"insert into arena_info values(null, %u,%u,%u,?1,%d,%u,%u,%u,?2,%s);", userId, serverNum,
-                  slotNum, points, rivalUserId, rivalServerNum, rivalSlotNum, SqlNowLocal()) &&
+    return Format(sql,
+                  u"insert into arena_info (id,user_id,pc_server_num,pc_char_slot_num,team,point,uc_user_id,"
+                  u"uc_pc_server_num,uc_pc_char_slot_num,uc_team,fight_time) "
+                  u"values(null, %u,%u,%u,?1,%d,%u,%u,%u,?2,%s);",
+                  userId, serverNum, slotNum, points, rivalUserId, rivalServerNum, rivalSlotNum, SqlNowLocal()) &&
            Prepare(sql, st) && st.Bind(1, team) && st.Bind(2, rivalTeam) && RunChange(st, applied) && applied;
 }
 

@@ -73,8 +73,11 @@ bool SetBattleInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
         return false;
     }
     bool applied = false;
-    if (!ExecuteChange(applied, u"insert into battle_info values(%u, %u, %u, %u, %u, %s, %d, %d, %d, %d, %d);", userId,
-                       serverNum, slotNum, regionId, static_cast<std::uint32_t>(id), kNowLocal, won ? 1 : 0,
+    if (!ExecuteChange(applied,
+                       u"insert into battle_info (user_id,pc_server_num,pc_char_slot_num,region_id,id,"
+                       u"battle_time,is_win,battle_type,item_cnt,gold,cash) "
+                       u"values(%u, %u, %u, %u, %u, %s, %d, %d, %d, %d, %d);",
+                       userId, serverNum, slotNum, regionId, static_cast<std::uint32_t>(id), kNowLocal, won ? 1 : 0,
                        battleType, itemCount, gold, cash) ||
         !applied) {
         return false;
@@ -91,7 +94,8 @@ bool SetBattleItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
     if (items.empty()) {
         return true;
     }
-    std::u16string sql = u"insert into battle_items values";
+    std::u16string sql = u"insert into battle_items (user_id,pc_server_num,pc_char_slot_num,region_id,battle_id,"
+                         u"item_id,item_cnt) values";
     std::u16string row;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!SafeFormat(row, u"%s(%u, %u, %u, %u, %u, %u, %u)", i == 0 ? u"" : u", ", userId, serverNum, slotNum,
@@ -136,7 +140,10 @@ bool SetBattleState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
                     CharacterScope(userId, serverNum, slotNum))) {
             return false;
         }
-    } else if (!Format(sql, u"insert into battle_state values(%u,%u,%u,?1);", userId, serverNum, slotNum)) {
+    } else if (!Format(sql,
+                       u"insert into battle_state (user_id,pc_server_num,pc_char_slot_num,enemy_info) "
+                       u"values(%u,%u,%u,?1);",
+                       userId, serverNum, slotNum)) {
         return false;
     }
     cSQLStatement st;

@@ -27,11 +27,9 @@ namespace {
 // shape (all decks in one insert, the first stage opened and stepped, the
 // starting costumes worn, the first dragon with its genome and skills).
 struct cNewCharacter {
-    std::uint32_t user;
-    std::uint16_t server;
-    std::uint16_t slot;
+    CharacterKey key;
 
-    std::u16string Scope() const { return CharacterScope(user, server, slot); }
+    std::u16string Scope() const { return CharacterScope(key); }
 
     template <typename... Args>
     bool Change(std::u16string_view format, const Args&... args) const
@@ -45,8 +43,12 @@ struct cNewCharacter {
         std::u16string sql;
         cSQLStatement st;
         bool applied = false;
-        return Format(sql, u"insert into pc_info values(%u,%u,%u,?1,%u,%d,?2,%u,%d,%u,%s,0);", user, server, slot, 3u,
-                      10000, 48u, 0, 0u, u"datetime(datetime('now', 'localtime'), '-1 Day')") &&
+        return Format(sql,
+                      u"insert into pc_info (user_id,server_num,char_slot_num,char_name,inven_slot_cnt,gold,"
+                      u"self_introduction,inven_space_cnt,token,sel_deck_id,connect_hours,attendance) "
+                      u"values(%u,%u,%u,?1,%u,%d,?2,%u,%d,%u,%s,0);",
+                      key.user_id, key.server_num, key.char_slot_num, 3u, 10000, 48u, 0, 0u,
+                      u"datetime(datetime('now', 'localtime'), '-1 Day')") &&
                Prepare(sql, st) && st.Bind(1, name) && st.Bind(2, std::u16string_view(u"Hello")) &&
                RunChange(st, applied) && applied;
     }
@@ -56,11 +58,16 @@ struct cNewCharacter {
         std::ostringstream s;
         s.imbue(std::locale::classic());
         const char* now = "datetime('now', 'localtime')";
-        s << "insert into assistant_info values(" << user << ',' << server << ',' << slot << ',' << unsigned(id)
-          << ",1,0,1," << first.hp << ',' << first.hp << ',' << first.mp << ',' << first.mp << ",0,4292918150,1,0,0,"
-          << first.striking_power << ',' << first.defensive_power << ',' << first.agility << ','
-          << first.ability_point << ',' << now << ',' << first.hp << ',' << first.mp << ',' << first.striking_power
-          << ',' << first.defensive_power << ',' << first.agility << ",0,3,30,30," << now << ");";
+        s << "insert into assistant_info (user_id,pc_server_num,pc_char_slot_num,id,char_id,health,is_wait_state,"
+             "current_hp,max_hp,current_mp,max_mp,hair_id,hair_color,level,total_exp,current_exp,striking_power,"
+             "defensive_power,agility,ability_point,created_time,pure_max_hp,pure_max_mp,pure_striking_power,"
+             "pure_defensive_power,pure_agility,arena_point,maximum_cost,current_stamina,max_stamina,"
+             "update_stamina_time) values("
+          << key.user_id << ',' << key.server_num << ',' << key.char_slot_num << ',' << unsigned(id) << ",1,0,1,"
+          << first.hp << ',' << first.hp << ',' << first.mp << ',' << first.mp << ",0,4292918150,1,0,0,"
+          << first.striking_power << ',' << first.defensive_power << ',' << first.agility << ',' << first.ability_point
+          << ',' << now << ',' << first.hp << ',' << first.mp << ',' << first.striking_power << ','
+          << first.defensive_power << ',' << first.agility << ",0,3,30,30," << now << ");";
         return GetUserDB()->Execute(s.str());
     }
 
@@ -69,18 +76,22 @@ struct cNewCharacter {
     void OpenEvent(std::uint32_t eventId, std::uint32_t eventPc, std::uint32_t conditionPc,
                    std::uint32_t conditionKind) const
     {
-        if (!AddEvent(user, server, slot, eventId) || eventPc == 0) {
+        if (!AddEvent(key.user_id, key.server_num, key.char_slot_num, eventId) || eventPc == 0) {
             return;
         }
-        SetUserCurrentEventPC(user, server, slot, eventId, eventPc);
-        SetUserCurrentEventConditionPC(user, server, slot, eventId, conditionPc, conditionKind);
+        SetUserCurrentEventPC(key.user_id, key.server_num, key.char_slot_num, eventId, eventPc);
+        SetUserCurrentEventConditionPC(key.user_id, key.server_num, key.char_slot_num, eventId, conditionPc,
+                                       conditionKind);
     }
 
     bool InsertMakingList() const
     {
-        std::u16string sql = u"insert into pc_making_item_list values", group;
+        std::u16string sql = u"insert into pc_making_item_list (user_id,pc_server_num,pc_char_slot_num,item_id) "
+                             u"values";
+        std::u16string group;
         for (std::uint32_t item = 1; item <= 216; item = (item == 28 ? 210 : item + 1)) {
-            if (!Format(group, u"%s(%u,%u,%u,%u)", item == 1 ? u"" : u",", user, server, slot, item)) {
+            if (!Format(group, u"%s(%u,%u,%u,%u)", item == 1 ? u"" : u",", key.user_id, key.server_num,
+                        key.char_slot_num, item)) {
                 return false;
             }
             sql += group;
@@ -93,10 +104,12 @@ struct cNewCharacter {
     {
         static constexpr std::array<std::array<std::uint32_t, 2>, 10> kEntries = {
             {{1, 173}, {1, 186}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {4, 209}, {4, 217}, {4, 223}, {4, 224}}};
-        std::u16string sql = u"insert into pc_shop_sell_list values", group;
+        std::u16string sql = u"insert into pc_shop_sell_list (user_id,pc_server_num,pc_char_slot_num,local_id,item_id) "
+                             u"values";
+        std::u16string group;
         for (std::size_t i = 0; i < kEntries.size(); ++i) {
-            if (!Format(group, u"%s(%u,%u,%u,%u,%u)", i == 0 ? u"" : u",", user, server, slot, kEntries[i][0],
-                        kEntries[i][1])) {
+            if (!Format(group, u"%s(%u,%u,%u,%u,%u)", i == 0 ? u"" : u",", key.user_id, key.server_num,
+                        key.char_slot_num, kEntries[i][0], kEntries[i][1])) {
                 return false;
             }
             sql += group;
@@ -112,10 +125,11 @@ struct cNewCharacter {
         const std::vector<SkillInfo>& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
         for (std::uint32_t id = 0; id < skills.size(); ++id) {
             if (skills[id].type == kSkillType2000) {
-                return Change(u"insert into assistant_skill(user_id,pc_server_num,pc_char_slot_num,assistant_id,id,"
+                return Change(u"insert into assistant_skill (user_id,pc_server_num,pc_char_slot_num,assistant_id,id,"
                               u"start_time,is_learn,is_training,end_training,current_level) "
                               u"values(%u,%u,%u,%u,%u,%s,1,0,0,1);",
-                              user, server, slot, static_cast<std::uint32_t>(assistantId), id, kNowLocal);
+                              key.user_id, key.server_num, key.char_slot_num, static_cast<std::uint32_t>(assistantId),
+                              id, kNowLocal);
             }
         }
         return true;
@@ -126,7 +140,10 @@ struct cNewCharacter {
 
     bool InsertDecks(std::uint32_t dragonId) const
     {
-        std::u16string sql = u"insert into user_deck_info values", group;
+        std::u16string sql =
+            u"insert into user_deck_info (user_id,pc_server_num,pc_char_slot_num,deck_id,deck_index,pet_id,leader) "
+            u"values";
+        std::u16string group;
         bool first = true;
         for (const DeckInfo& deck : cSingleTone<cGameManager>::GetInstance()->Decks()) {
             for (unsigned position = 0; position < deck.size; ++position) {
@@ -136,8 +153,9 @@ struct cNewCharacter {
                 if (lead && !Format(pet, u"%u", dragonId)) {
                     return false;
                 }
-                if (!Format(group, u"%s(%u,%u,%u,%u,%u,%s,%s)", first ? u"" : u", ", user, server, slot,
-                            static_cast<std::uint32_t>(deck.id), position, pet, lead ? u"1" : u"null")) {
+                if (!Format(group, u"%s(%u,%u,%u,%u,%u,%s,%s)", first ? u"" : u", ", key.user_id, key.server_num,
+                            key.char_slot_num, static_cast<std::uint32_t>(deck.id), position, pet,
+                            lead ? u"1" : u"null")) {
                     return false;
                 }
                 sql += group;
@@ -153,9 +171,14 @@ struct cNewCharacter {
 
     bool OpenFirstStage() const
     {
-        return Change(u"insert into user_adventure_stage_info values(%u,%u,%u,%u,%u,%d,%u,%d,%d,%s,null,0,null,null,"
+        return Change(u"insert into user_adventure_stage_info (user_id,pc_server_num,pc_char_slot_num,region_id,"
+                      u"adventure_stage_info_id,enable_stage,clear_count,is_in_progress,step,last_updated,"
+                      u"last_clear_time,join_a_friend,friend_user_id,friend_pc_server_num,friend_pc_char_slot_num,"
+                      u"friend_dragon_id,friend_current_hp,friend_max_hp,friend_current_mp,friend_max_mp,"
+                      u"friend_striking_power,friend_defensive_power,friend_agility,frined_deck_index,state,"
+                      u"last_clear_step) values(%u,%u,%u,%u,%u,%d,%u,%d,%d,%s,null,0,null,null,"
                       u"null,null,null,null,null,null,null,null,null,null,%d,%d);",
-                      user, server, slot, 0u, 0u, 1, 0u, 0, -1, kNowLocal, 0, -1) &&
+                      key.user_id, key.server_num, key.char_slot_num, 0u, 0u, 1, 0u, 0, -1, kNowLocal, 0, -1) &&
                Change(u"update user_adventure_stage_info set is_in_progress = 1, step = -1, last_clear_step = -1, "
                       u"last_updated = %s, join_a_friend = 0, state = %d where %s and region_id = %u and "
                       u"adventure_stage_info_id = %u;",
@@ -180,8 +203,9 @@ struct cNewCharacter {
         }
         const std::uint32_t mask = ColU32(st, 0);
         st.Finalize();
-        if (!Change(u"insert into costume_equip_info values(%u,%u,%u,%u,%u,%u,%u,%u,%u);", user, server, slot,
-                    assistantId, itemId, 0u, position, attribute, 1u)) {
+        if (!Change(u"insert into costume_equip_info (user_id,pc_server_num,pc_char_slot_num,assistant_id,item_id,"
+                    u"pc_slot_idx,pc_inven_idx,costume_attribute,is_equip) values(%u,%u,%u,%u,%u,%u,%u,%u,%u);",
+                    key.user_id, key.server_num, key.char_slot_num, assistantId, itemId, 0u, position, attribute, 1u)) {
             return false;
         }
         std::u16string covered, piece;
@@ -202,7 +226,7 @@ bool cNewCharacter::CreateDragon(DragonInfo& dragon) const
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     std::uint64_t id = 0;
     std::u16string scope;
-    if (!Format(scope, u"pc_server_num = %u", server) || !NextId(u"dragon_info", u"id", scope, id)) {
+    if (!Format(scope, u"pc_server_num = %u", key.server_num) || !NextId(u"dragon_info", u"id", scope, id)) {
         return false;
     }
     dragon.id = static_cast<std::uint32_t>(id);
@@ -243,16 +267,22 @@ bool cNewCharacter::CreateDragon(DragonInfo& dragon) const
     std::ostringstream row;
     row.imbue(std::locale::classic());
     const char* now = "datetime('now', 'localtime')";
-    row << "insert into dragon_info values(" << user << ',' << server << ',' << slot << ',' << dragon.id << ",?1,"
+    row << "insert into dragon_info (user_id,pc_server_num,pc_char_slot_num,id,name,ability_point,health,"
+           "is_wait_state,current_hp,max_hp,current_mp,max_mp,level,total_exp,current_exp,striking_power,"
+           "defensive_power,agility,date_of_birth,hunger,stress,cleanliness,loyalty,pure_max_hp,pure_max_mp,"
+           "pure_striking_power,pure_defensive_power,pure_agility,user_habitat_id,habitat_idx,is_hatching,"
+           "arena_point,hunger_update_time,stress_update_time,cleanliness_update_time,loyalty_update_time,"
+           "hunger_score,cleanliness_score,exp_time,situation,situation_update_time,type,mating_count) values("
+        << key.user_id << ',' << key.server_num << ',' << key.char_slot_num << ',' << dragon.id << ",?1,"
         << s.ability_point << ',' << dragon.health << ',' << unsigned(dragon.is_wait_state) << ',' << s.current_hp
         << ',' << s.max_hp << ',' << s.current_mp << ',' << s.max_mp << ',' << s.level << ',' << s.total_exp << ','
-        << s.current_exp << ',' << s.striking_power << ',' << s.defensive_power << ',' << s.agility << ',' << now
-        << ',' << n.hunger << ',' << n.stress << ',' << n.cleanliness << ',' << n.loyalty << ',' << s.pure_max_hp
-        << ',' << s.pure_max_mp << ',' << s.pure_striking_power << ',' << s.pure_defensive_power << ','
-        << s.pure_agility << ',' << dragon.user_habitat_id << ',' << dragon.habitat_idx << ','
-        << unsigned(dragon.is_hatching) << ',' << dragon.arena_point << ',' << now << ',' << now << ',' << now << ','
-        << now << ',' << n.hunger_score << ',' << n.cleanliness_score << ',' << now << ','
-        << unsigned(dragon.situation) << ',' << now << ',' << dragon.type << ',' << dragon.mating_count << ");";
+        << s.current_exp << ',' << s.striking_power << ',' << s.defensive_power << ',' << s.agility << ',' << now << ','
+        << n.hunger << ',' << n.stress << ',' << n.cleanliness << ',' << n.loyalty << ',' << s.pure_max_hp << ','
+        << s.pure_max_mp << ',' << s.pure_striking_power << ',' << s.pure_defensive_power << ',' << s.pure_agility
+        << ',' << dragon.user_habitat_id << ',' << dragon.habitat_idx << ',' << unsigned(dragon.is_hatching) << ','
+        << dragon.arena_point << ',' << now << ',' << now << ',' << now << ',' << now << ',' << n.hunger_score << ','
+        << n.cleanliness_score << ',' << now << ',' << unsigned(dragon.situation) << ',' << now << ',' << dragon.type
+        << ',' << dragon.mating_count << ");";
     if (!GetUserDB()->Prepare(row.str(), st) || !st.Bind(1, std::u16string_view(dragon.name)) ||
         !RunChange(st, applied) || !applied) {
         return false;
@@ -262,7 +292,11 @@ bool cNewCharacter::CreateDragon(DragonInfo& dragon) const
     std::ostringstream genome;
     genome.imbue(std::locale::classic());
     const DnaRecord& g = dragon.genome;
-    genome << "insert into dragon_genome values(" << user << ',' << server << ',' << slot << ',' << dragon.id;
+    genome << "insert into dragon_genome (user_id,pc_server_num,pc_char_slot_num,dragon_id,cms1,cms2,cms3,cms4,"
+              "cms5,cms6,cms7,cms8,cms9,cms10,cms11,cms12,cms13,cms14,cms15,cms16,cms17,cms18,cms19,cms20,cms21,"
+              "cms22,sex_cms,types_of_sex_cms,x_inactivation_info,xir1,xir2,xir3,xir4,xir5,xir6,xir7,xir8,xir9,"
+              "xir10,xir11,xir12,xir13,xir14,xir15,xir16) values("
+           << key.user_id << ',' << key.server_num << ',' << key.char_slot_num << ',' << dragon.id;
     for (std::uint32_t word : g.cms) {
         genome << ',' << word;
     }
@@ -272,7 +306,7 @@ bool cNewCharacter::CreateDragon(DragonInfo& dragon) const
     }
     genome << ");";
     return GetUserDB()->Execute(genome.str()) && InsertDragonSkills(dragon) &&
-           AddPetBook(user, server, slot, dragon.type);
+           AddPetBook(key.user_id, key.server_num, key.char_slot_num, dragon.type);
 }
 
 bool cNewCharacter::InsertDragonSkills(DragonInfo& dragon) const
@@ -334,13 +368,14 @@ bool cNewCharacter::InsertDragonSkills(DragonInfo& dragon) const
         return true;
     }
     std::u16string insert =
-        u"insert into dragon_skill(user_id,pc_server_num,pc_char_slot_num,dragon_id,id,start_time,is_learn,"
+        u"insert into dragon_skill (user_id,pc_server_num,pc_char_slot_num,dragon_id,id,start_time,is_learn,"
         u"is_training,end_training,current_level) values";
     std::u16string group;
     for (std::size_t i = 0; i < dragon.skills.size(); ++i) {
         const DragonSkill& skill = dragon.skills[i];
-        if (!Format(group, u"%s(%u,%u,%u,%u,%u,%s,%d,%d,0,%u)", i == 0 ? u"" : u",", user, server, slot, dragon.id,
-                    skill.skill_id, kNowLocal, 1, 0, static_cast<std::uint32_t>(skill.current_level))) {
+        if (!Format(group, u"%s(%u,%u,%u,%u,%u,%s,%d,%d,0,%u)", i == 0 ? u"" : u",", key.user_id, key.server_num,
+                    key.char_slot_num, dragon.id, skill.skill_id, kNowLocal, 1, 0,
+                    static_cast<std::uint32_t>(skill.current_level))) {
             return false;
         }
         insert += group;
@@ -357,11 +392,12 @@ bool CreatePCSlotInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16
     if (charName.empty() || charName.size() >= kCharNameUnits) {
         return false;
     }
-    const cNewCharacter pc{userId, serverNum, slotNum};
+    const cNewCharacter pc{{userId, serverNum, slotNum}};
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     if (!pc.InsertCharacterRow(charName) ||
-        !pc.Change(u"insert into user_adventure_stage_acquisition_list values(%u,%u,%u,0,0,0,'');", userId, serverNum,
-                   slotNum) ||
+        !pc.Change(u"insert into user_adventure_stage_acquisition_list (user_id,pc_server_num,pc_char_slot_num,exp,"
+                   u"gold,cash,item) values(%u,%u,%u,0,0,0,'');",
+                   userId, serverNum, slotNum) ||
         game->AssistantLevels().empty()) {
         return false;
     }
@@ -375,8 +411,9 @@ bool CreatePCSlotInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16
     pc.OpenEvent(9, 0, 0, 0);
     pc.OpenEvent(10000, 3, 2, 1);
     pc.OpenEvent(50000, 3, 2, 4);
-    if (!pc.Change(u"insert into user_cultivation_list values(%u,%u,%u,0,0,1,%s),(%u,%u,%u,1,1,1,%s);", userId,
-                   serverNum, slotNum, kNowLocal, userId, serverNum, slotNum, kNowLocal) ||
+    if (!pc.Change(u"insert into user_cultivation_list (user_id,pc_server_num,pc_char_slot_num,id,cultivation_list_id,"
+                   u"level,update_time) values(%u,%u,%u,0,0,1,%s),(%u,%u,%u,1,1,1,%s);",
+                   userId, serverNum, slotNum, kNowLocal, userId, serverNum, slotNum, kNowLocal) ||
         !pc.InsertMakingList() || !pc.InsertShopList()) {
         return false;
     }

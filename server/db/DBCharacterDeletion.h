@@ -1,18 +1,12 @@
 #pragma once
 
+#include "server/db/DBCharacterKey.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace Lumra::DB {
-
-struct CharacterKey {
-    std::uint32_t user_id = 0;
-    std::uint16_t server_num = 0;
-    std::uint16_t char_slot_num = 0;
-
-    bool operator==(const CharacterKey&) const = default;
-};
 
 // Every character of an account, by login name. False when the name has no
 // account; an account without characters gives an empty list.

@@ -8,16 +8,12 @@ namespace Lumra::DB {
 
 std::u16string CharacterScope(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
 {
-    std::u16string scope;
-    SafeFormat(scope, u"user_id = %u and pc_server_num = %u and pc_char_slot_num = %u", userId, serverNum, slotNum);
-    return scope;
+    return CharacterScope(CharacterKey{userId, serverNum, slotNum});
 }
 
 std::u16string PcInfoScope(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
 {
-    std::u16string scope;
-    SafeFormat(scope, u"user_id = %u and server_num = %u and char_slot_num = %u", userId, serverNum, slotNum);
-    return scope;
+    return PcInfoScope(CharacterKey{userId, serverNum, slotNum});
 }
 
 bool NextId(std::u16string_view table, std::u16string_view column, std::u16string_view scope, std::uint64_t& id)

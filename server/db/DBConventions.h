@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/SQLite.h"
+#include "server/db/DBCharacterKey.h"
 
 #include <cstdint>
 #include <string>
@@ -8,8 +9,7 @@
 
 namespace Lumra::DB {
 
-// Per-character rows are keyed by (user_id, pc_server_num, pc_char_slot_num);
-// pc_info itself by (user_id, server_num, char_slot_num).
+// CharacterScope and PcInfoScope of a key given as its three numbers.
 std::u16string CharacterScope(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum);
 std::u16string PcInfoScope(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum);
 

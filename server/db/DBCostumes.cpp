@@ -53,12 +53,15 @@ bool SetAssistantCostumeReq(std::uint32_t userId, std::uint16_t serverNum, std::
         return false;
     }
     const bool written =
-        exists ? Change(u"update costume_equip_info set item_id = %u, pc_slot_idx = %u, pc_inven_idx = %u, is_equip "
-                        u"= 1 where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and assistant_id = "
-                        u"%u and costume_attribute = %u;",
-                        itemId, page, position, userId, serverNum, slotNum, assistantId, attribute)
-               : Change(u"insert into costume_equip_info values(%u,%u,%u,%u,%u,%u,%u,%u,%u);", userId, serverNum,
-                        slotNum, assistantId, itemId, page, position, attribute, 1u);
+        exists
+            ? Change(u"update costume_equip_info set item_id = %u, pc_slot_idx = %u, pc_inven_idx = %u, is_equip "
+                     u"= 1 where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and assistant_id = "
+                     u"%u and costume_attribute = %u;",
+                     itemId, page, position, userId, serverNum, slotNum, assistantId, attribute)
+            : Change(
+                  u"insert into costume_equip_info (user_id,pc_server_num,pc_char_slot_num,assistant_id,"
+                  u"item_id,pc_slot_idx,pc_inven_idx,costume_attribute,is_equip) values(%u,%u,%u,%u,%u,%u,%u,%u,%u);",
+                  userId, serverNum, slotNum, assistantId, itemId, page, position, attribute, 1u);
     if (!written) {
         return false;
     }

@@ -84,7 +84,8 @@ bool InsertUserDeckInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint
     if (slots.empty()) {
         return false; // a statement without a row is no insert
     }
-    std::u16string sql = u"insert into user_deck_info values";
+    std::u16string sql = u"insert into user_deck_info (user_id,pc_server_num,pc_char_slot_num,deck_id,deck_index,"
+                         u"pet_id,leader) values";
     for (std::size_t i = 0; i < slots.size(); ++i) {
         std::u16string group;
         if (!Format(group, u"(%u,%u,%u,%u,%u,%s,%s)", userId, serverNum, slotNum, DeckId(slots[i]),

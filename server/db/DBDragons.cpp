@@ -162,7 +162,11 @@ bool InsertDragonGenome(std::uint32_t userId, std::uint16_t serverNum, std::uint
     for (const std::u16string& value : GenomeValues(genome)) {
         values.Raw(value);
     }
-    return Execute(u"insert into dragon_genome values(" + values.Text() + u");");
+    return Execute(u"insert into dragon_genome (user_id,pc_server_num,pc_char_slot_num,dragon_id,cms1,cms2,"
+                   u"cms3,cms4,cms5,cms6,cms7,cms8,cms9,cms10,cms11,cms12,cms13,cms14,cms15,cms16,cms17,cms18,"
+                   u"cms19,cms20,cms21,cms22,sex_cms,types_of_sex_cms,x_inactivation_info,xir1,xir2,xir3,xir4,"
+                   u"xir5,xir6,xir7,xir8,xir9,xir10,xir11,xir12,xir13,xir14,xir15,xir16) values(" +
+                   values.Text() + u");");
 }
 
 bool UpdateDragonGenome(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
@@ -232,7 +236,7 @@ bool CreateDragonSkill(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     if (out.empty()) {
         return true; // a genome granting no skill still makes a dragon
     }
-    std::u16string insert = u"insert into dragon_skill(user_id,pc_server_num,pc_char_slot_num,dragon_id,id,"
+    std::u16string insert = u"insert into dragon_skill (user_id,pc_server_num,pc_char_slot_num,dragon_id,id,"
                             u"start_time,is_learn,is_training,end_training,current_level) values";
     for (std::size_t i = 0; i < out.size(); ++i) {
         std::u16string tuple;
@@ -389,10 +393,17 @@ bool CreateDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
     v.Raw(kNowLocal); // situation_update_time
     v.Num(dragon.type).Num(dragon.mating_count);
 
+    const std::u16string insert =
+        u"insert into dragon_info (user_id,pc_server_num,pc_char_slot_num,id,name,ability_point,health,is_wait_state,"
+        u"current_hp,max_hp,current_mp,max_mp,level,total_exp,current_exp,striking_power,defensive_power,agility,"
+        u"date_of_birth,hunger,stress,cleanliness,loyalty,pure_max_hp,pure_max_mp,pure_striking_power,"
+        u"pure_defensive_power,pure_agility,user_habitat_id,habitat_idx,is_hatching,arena_point,hunger_update_time,"
+        u"stress_update_time,cleanliness_update_time,loyalty_update_time,hunger_score,cleanliness_score,exp_time,"
+        u"situation,situation_update_time,type,mating_count) values(" +
+        v.Text() + u");";
     cSQLStatement st;
     bool applied = false;
-    if (!Prepare(u"insert into dragon_info values(" + v.Text() + u");", st) ||
-        !st.Bind(1, std::u16string_view(dragon.name)) || !RunChange(st, applied) || !applied) {
+    if (!Prepare(insert, st) || !st.Bind(1, std::u16string_view(dragon.name)) || !RunChange(st, applied) || !applied) {
         return false;
     }
     return InsertDragonGenome(userId, serverNum, slotNum, dragon.id, dragon.genome) &&

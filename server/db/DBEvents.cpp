@@ -83,8 +83,11 @@ bool AddEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotN
 {
     const std::uint32_t finished = GetUserCompleteEventCount(userId, serverNum, slotNum, eventId);
     bool applied = false;
-    return ExecuteChange(applied, u"insert into user_current_event values(%u,%u,%u,%u,%u,%s,1,1,null,0);", userId,
-                         serverNum, slotNum, eventId, finished + 1, kNowLocal) &&
+    return ExecuteChange(
+               applied,
+               u"insert into user_current_event (user_id,pc_server_num,pc_char_slot_num,event_id,"
+               u"number,start_time,event_pc,condition_pc,time_param,value_param) values(%u,%u,%u,%u,%u,%s,1,1,null,0);",
+               userId, serverNum, slotNum, eventId, finished + 1, kNowLocal) &&
            applied;
 }
 
@@ -190,7 +193,7 @@ bool SetUserCompleteEvent(std::uint32_t userId, std::uint16_t serverNum, std::ui
 {
     const std::u16string scope = EventScope(userId, serverNum, slotNum, eventId);
     // Nothing to finish when the event is not running.
-    if (!ChangeRunningEvent(u"insert into user_complete_event(user_id,pc_server_num,pc_char_slot_num,event_id,number,"
+    if (!ChangeRunningEvent(u"insert into user_complete_event (user_id,pc_server_num,pc_char_slot_num,event_id,number,"
                             u"start_time,end_time) select user_id,pc_server_num,pc_char_slot_num,event_id,number,"
                             u"start_time, %s from user_current_event where %s;",
                             kNowLocal, scope)) {

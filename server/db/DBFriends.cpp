@@ -23,13 +23,7 @@ constexpr std::size_t kStrangerLimit = 4;
 constexpr std::size_t kNameLength = FriendInfo::kNameSize - 1;
 constexpr std::size_t kIntroductionLength = FriendInfo::kIntroductionSize - 1;
 
-struct sKey {
-    std::uint32_t user = 0;
-    std::uint16_t server = 0;
-    std::uint16_t slot = 0;
-};
-
-sKey FriendKey(const FriendInfo& info)
+CharacterKey FriendKey(const FriendInfo &info)
 {
     return {info.friend_user_id, info.friend_pc_server_num, info.friend_pc_char_slot_num};
 }
@@ -53,13 +47,13 @@ void ReadRelation(const cSQLStatement& st, FriendInfo& info)
 
 // A pc_info text column of the character; empty when it has no row.
 // Whole texts, not GetPCIDName's cut ones: an overlong name fails the read.
-bool ReadPcText(const sKey& key, std::u16string_view column, std::u16string& text)
+bool ReadPcText(const CharacterKey &key, std::u16string_view column, std::u16string &text)
 {
     text.clear();
     std::u16string sql;
-    return Format(sql, u"select %s from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;",
-                  column, key.user, key.server, key.slot) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) {
+    return Format(sql, u"select %s from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;", column,
+                  key.user_id, key.server_num, key.char_slot_num) &&
+           ForEachRow(sql, [&](const cSQLStatement &st) {
                if (text.empty()) {
                    text = st.ColumnTextW(0);
                }
@@ -101,15 +95,15 @@ constexpr char16_t kStatusColumns[] =
     u"agility, pure_max_hp, pure_max_mp, pure_striking_power, pure_defensive_power, pure_agility, ability_point";
 
 // The first assistant of the character; false when it has none.
-bool ReadAssistant(const sKey& key, FriendInfo& info, std::uint32_t& assistantId)
+bool ReadAssistant(const CharacterKey &key, FriendInfo &info, std::uint32_t &assistantId)
 {
     bool found = false;
     std::u16string sql;
     if (!Format(sql,
                 u"select id, char_id, hair_color, hair_id, %s from assistant_info where user_id = %u and "
                 u"pc_server_num = %u and pc_char_slot_num = %u;",
-                kStatusColumns, key.user, key.server, key.slot) ||
-        !ForEachRow(sql, [&](const cSQLStatement& st) {
+                kStatusColumns, key.user_id, key.server_num, key.char_slot_num) ||
+        !ForEachRow(sql, [&](const cSQLStatement &st) {
             if (found) {
                 return;
             }
@@ -127,7 +121,8 @@ bool ReadAssistant(const sKey& key, FriendInfo& info, std::uint32_t& assistantId
 
 // Worn costumes, one entry per costume part (the lowest part bit of the
 // costume's attribute); a later row of the same part replaces an earlier one.
-bool ReadCostumes(const sKey& key, std::uint32_t assistantId, std::array<CostumeSlot, FriendInfo::kCostumes>& out)
+bool ReadCostumes(const CharacterKey &key, std::uint32_t assistantId,
+                  std::array<CostumeSlot, FriendInfo::kCostumes> &out)
 {
     out = {};
     std::u16string sql;
@@ -135,8 +130,8 @@ bool ReadCostumes(const sKey& key, std::uint32_t assistantId, std::array<Costume
                   u"select costume_equip_info.costume_attribute, item_id, pc_slot_idx, pc_inven_idx, offset_x, "
                   u"offset_y, layer, is_equip from costume_info natural join costume_equip_info where user_id = %u "
                   u"and pc_server_num = %u and pc_char_slot_num = %u and assistant_id = %u;",
-                  key.user, key.server, key.slot, assistantId) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) {
+                  key.user_id, key.server_num, key.char_slot_num, assistantId) &&
+           ForEachRow(sql, [&](const cSQLStatement &st) {
                const std::uint32_t attribute = ColU32(st, 0);
                std::size_t entry = 0;
                for (std::size_t bit = 0; bit < FriendInfo::kCostumes; ++bit) {
@@ -158,23 +153,23 @@ bool ReadCostumes(const sKey& key, std::uint32_t assistantId, std::array<Costume
 
 // The dragon at the first filled position of the selected deck. Dragon ids
 // start at 0, so an empty position is told by its NULL, not by the id.
-bool ReadLeaderDragonId(const sKey& key, std::uint32_t& dragonId, bool& found)
+bool ReadLeaderDragonId(const CharacterKey &key, std::uint32_t &dragonId, bool &found)
 {
     dragonId = 0;
     found = false;
     std::uint32_t deckId = 0;
     std::u16string sql;
     if (!Format(sql, u"select sel_deck_id from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;",
-                key.user, key.server, key.slot) ||
-        !ForEachRow(sql, [&](const cSQLStatement& st) { deckId = ColU32(st, 0); })) {
+                key.user_id, key.server_num, key.char_slot_num) ||
+        !ForEachRow(sql, [&](const cSQLStatement &st) { deckId = ColU32(st, 0); })) {
         return false;
     }
     const auto selected = static_cast<std::int16_t>(deckId);
     return Format(sql,
                   u"select deck_id, deck_index, pet_id from user_deck_info where user_id = %u and pc_server_num = %u "
                   u"and pc_char_slot_num = %u ORDER BY deck_id, deck_index;",
-                  key.user, key.server, key.slot) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) {
+                  key.user_id, key.server_num, key.char_slot_num) &&
+           ForEachRow(sql, [&](const cSQLStatement &st) {
                if (!found && static_cast<std::int16_t>(ColU32(st, 0)) == selected && !st.IsNull(2)) {
                    dragonId = ColU32(st, 2);
                    found = true;
@@ -184,21 +179,22 @@ bool ReadLeaderDragonId(const sKey& key, std::uint32_t& dragonId, bool& found)
 
 // The leader dragon's genome, type, status and first three skills; false
 // when it is not among the character's present dragons.
-bool ReadLeaderDragon(const sKey& key, std::uint32_t dragonId, FriendInfo& info)
+bool ReadLeaderDragon(const CharacterKey &key, std::uint32_t dragonId, FriendInfo &info)
 {
     bool found = false;
     std::u16string sql;
     if (!Format(sql,
                 u"select type, %s from dragon_info where user_id = %u and pc_server_num = %u and "
                 u"pc_char_slot_num = %u and id = %u and situation = %u;",
-                kStatusColumns, key.user, key.server, key.slot, dragonId, 0) ||
-        !ForEachRow(sql, [&](const cSQLStatement& st) {
-            if (!found) {
-                found = true;
-                info.leader_type = static_cast<std::uint16_t>(ColU32(st, 0));
-                ReadStatus(st, 1, info.leader_status);
-            }
-        }) ||
+                kStatusColumns, key.user_id, key.server_num, key.char_slot_num, dragonId, 0) ||
+        !ForEachRow(sql,
+                    [&](const cSQLStatement &st) {
+                        if (!found) {
+                            found = true;
+                            info.leader_type = static_cast<std::uint16_t>(ColU32(st, 0));
+                            ReadStatus(st, 1, info.leader_status);
+                        }
+                    }) ||
         !found) {
         return false;
     }
@@ -208,8 +204,8 @@ bool ReadLeaderDragon(const sKey& key, std::uint32_t dragonId, FriendInfo& info)
     if (!Format(sql,
                 u"select id, %s, is_learn, is_training, end_training, current_level from dragon_skill where "
                 u"user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and dragon_id = %u;",
-                ElapsedSecondsSince(u"start_time"), key.user, key.server, key.slot, dragonId) ||
-        !ForEachRow(sql, [&](const cSQLStatement& st) {
+                ElapsedSecondsSince(u"start_time"), key.user_id, key.server_num, key.char_slot_num, dragonId) ||
+        !ForEachRow(sql, [&](const cSQLStatement &st) {
             if (skillCount == info.leader_skills.size()) {
                 return;
             }
@@ -235,8 +231,8 @@ bool ReadLeaderDragon(const sKey& key, std::uint32_t dragonId, FriendInfo& info)
     return Format(sql,
                   u"select %s from dragon_genome where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u "
                   u"and dragon_id = %u;",
-                  columns, key.user, key.server, key.slot, dragonId) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) {
+                  columns, key.user_id, key.server_num, key.char_slot_num, dragonId) &&
+           ForEachRow(sql, [&](const cSQLStatement &st) {
                DnaRecord& genome = info.leader_genome;
                int column = 0;
                for (auto& word : genome.cms) {
@@ -260,17 +256,18 @@ std::u16string FriendPiece(const FriendInfo& info, bool last)
 }
 
 // "owner, friend" or "friend, owner" key conditions of one row of a relation.
-std::u16string RowOf(const sKey& owner, const sKey& other, std::uint8_t state)
+std::u16string RowOf(const CharacterKey &owner, const CharacterKey &other, std::uint8_t state)
 {
     std::u16string cond;
     SafeFormat(cond,
                u"(user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and friend_user_id = %u and "
                u"friend_pc_server_num = %u and friend_pc_char_slot_num = %u and state = %u)",
-               owner.user, owner.server, owner.slot, other.user, other.server, other.slot, state);
+               owner.user_id, owner.server_num, owner.char_slot_num, other.user_id, other.server_num,
+               other.char_slot_num, state);
     return cond;
 }
 
-sKey OwnerKey(const FriendInfo& info)
+CharacterKey OwnerKey(const FriendInfo &info)
 {
     return {info.user_id, info.pc_server_num, info.pc_char_slot_num};
 }
@@ -279,13 +276,14 @@ sKey OwnerKey(const FriendInfo& info)
 
 bool GetFriendDetail(FriendInfo& info)
 {
-    const sKey key = FriendKey(info);
+    const CharacterKey key = FriendKey(info);
     std::u16string text;
     if (!ReadPcText(key, u"char_name", text) || !CopyLimitedText(text, info.char_name, kNameLength)) {
         return false;
     }
     std::uint32_t assistantId = 0;
-    if (!ReadAssistant(key, info, assistantId) || !GetDragonSize(key.user, key.server, key.slot, info.dragon_count) ||
+    if (!ReadAssistant(key, info, assistantId) ||
+        !GetDragonSize(key.user_id, key.server_num, key.char_slot_num, info.dragon_count) ||
         !ReadCostumes(key, assistantId, info.costumes)) {
         return false;
     }
@@ -415,8 +413,8 @@ bool CheckFriendList(const FriendInfo& relation, std::uint8_t state, bool& exist
 
 bool DeleteFriendList(const FriendInfo& relation, std::uint8_t ownerState, std::uint8_t friendState)
 {
-    const sKey owner = OwnerKey(relation);
-    const sKey other = FriendKey(relation);
+    const CharacterKey owner = OwnerKey(relation);
+    const CharacterKey other = FriendKey(relation);
     const std::u16string sql =
         u"delete from friend_list where " + RowOf(owner, other, ownerState) + u" or " + RowOf(other, owner, friendState) + u";";
     cSQLStatement st;
@@ -426,8 +424,8 @@ bool DeleteFriendList(const FriendInfo& relation, std::uint8_t ownerState, std::
 
 bool SetFriends(const FriendInfo& relation)
 {
-    const sKey owner = OwnerKey(relation);
-    const sKey other = FriendKey(relation);
+    const CharacterKey owner = OwnerKey(relation);
+    const CharacterKey other = FriendKey(relation);
     std::u16string sql;
     if (!Format(sql, u"update friend_list set state = %u, update_time = %s where ", 1, kNowLocal)) {
         return false;
@@ -441,12 +439,16 @@ bool SetFriends(const FriendInfo& relation)
 
 bool SetInviteFriend(const FriendInfo& relation)
 {
-    const sKey owner = OwnerKey(relation);
-    const sKey other = FriendKey(relation);
+    const CharacterKey owner = OwnerKey(relation);
+    const CharacterKey other = FriendKey(relation);
     bool applied = false;
-    return ExecuteChange(applied, u"insert into friend_list values(%u,%u,%u,%u,%u,%u,%u,%s),(%u,%u,%u,%u,%u,%u,%u,%s);",
-                         owner.user, owner.server, owner.slot, other.user, other.server, other.slot, 2, kNowLocal,
-                         other.user, other.server, other.slot, owner.user, owner.server, owner.slot, 3, kNowLocal) &&
+    return ExecuteChange(applied,
+                         u"insert into friend_list (user_id,pc_server_num,pc_char_slot_num,friend_user_id,"
+                         u"friend_pc_server_num,friend_pc_char_slot_num,state,update_time) "
+                         u"values(%u,%u,%u,%u,%u,%u,%u,%s),(%u,%u,%u,%u,%u,%u,%u,%s);",
+                         owner.user_id, owner.server_num, owner.char_slot_num, other.user_id, other.server_num,
+                         other.char_slot_num, 2, kNowLocal, other.user_id, other.server_num, other.char_slot_num,
+                         owner.user_id, owner.server_num, owner.char_slot_num, 3, kNowLocal) &&
            applied;
 }
 

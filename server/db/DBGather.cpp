@@ -62,14 +62,16 @@ bool ReadItemPairs(std::u16string_view sql, std::vector<ItemPair>& items)
     return step == cSQLStatement::kDone;
 }
 
-// "insert into <table> values(<fixed>, item, count), ..." in statements of at
-// most kItemRowsPerInsert rows; `fixed` is the numbers before the item.
-bool InsertItems(std::u16string_view table, std::u16string_view fixed, const std::vector<ItemPair>& items)
+// "insert into <table> (<columns>) values(<fixed>, item, count), ..." in
+// statements of at most kItemRowsPerInsert rows; `fixed` is the numbers before
+// the item.
+bool InsertItems(std::u16string_view table, std::u16string_view columns, std::u16string_view fixed,
+                 const std::vector<ItemPair>& items)
 {
     for (std::size_t first = 0; first < items.size(); first += kItemRowsPerInsert) {
         const std::size_t last = std::min(items.size(), first + kItemRowsPerInsert);
         std::u16string sql;
-        if (!SafeFormat(sql, u"insert into %s values", table)) {
+        if (!SafeFormat(sql, u"insert into %s (%s) values", table, columns)) {
             return false;
         }
         for (std::size_t i = first; i < last; ++i) {
@@ -119,8 +121,9 @@ bool SetGather(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slot
     }
     const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
     // The wait-state updates may match nothing: the caller has checked who is free.
-    return ChangeRequired(u"insert into gather_state values(%u,%u,%u,%u,%u,%u,%s,%u);", userId, serverNum, slotNum,
-                     assistantId, dragonId, regionId, kNowLocal, taskPeriodMinutes) &&
+    return ChangeRequired(u"insert into gather_state (user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,"
+                          u"region_id,start_time,task_period) values(%u,%u,%u,%u,%u,%u,%s,%u);",
+                          userId, serverNum, slotNum, assistantId, dragonId, regionId, kNowLocal, taskPeriodMinutes) &&
            Change(u"update assistant_info set is_wait_state = 0 where is_wait_state = 1 and %s and id = %u;", scope,
                   assistantId) &&
            Change(u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and %s and id = %u;", scope,
@@ -197,11 +200,11 @@ bool SetGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint1
         return false;
     }
     const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    if (!ChangeRequired(u"insert into gather_complete(user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,"
-                   u"region_id,id,start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,"
-                   u"pc_char_slot_num,assistant_id,dragon_id,region_id,%u,start_time,%s,0,null from gather_state "
-                   u"where %s and assistant_id = %u;",
-                   id, kNowLocal, scope, assistantId) ||
+    if (!ChangeRequired(u"insert into gather_complete (user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,"
+                        u"region_id,id,start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,"
+                        u"pc_char_slot_num,assistant_id,dragon_id,region_id,%u,start_time,%s,0,null from gather_state "
+                        u"where %s and assistant_id = %u;",
+                        id, kNowLocal, scope, assistantId) ||
         !ChangeRequired(u"delete from gather_state where %s and assistant_id = %u;", scope, assistantId)) {
         return false;
     }
@@ -214,9 +217,10 @@ bool SetGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint1
 bool SetGatherItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
                     std::uint32_t dragonId, std::uint32_t completeId, const std::vector<ItemPair>& items)
 {
-    return InsertItems(u"gather_items",
-                       Numbers(u"%u, %u, %u, %u, %u, %u", userId, serverNum, slotNum, assistantId, dragonId, completeId),
-                       items);
+    return InsertItems(
+        u"gather_items",
+        u"user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,gather_complete_id,item_id,item_cnt",
+        Numbers(u"%u, %u, %u, %u, %u, %u", userId, serverNum, slotNum, assistantId, dragonId, completeId), items);
 }
 
 bool GetGatherItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
@@ -312,8 +316,9 @@ bool SetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     if (!transaction.IsActive()) {
         return false;
     }
-    return ChangeRequired(u"insert into free_activities_state values(%u,%u,%u,%u,%u,%s,%u);", userId, serverNum, slotNum,
-                     dragonId, regionId, kNowLocal, taskPeriodMinutes) &&
+    return ChangeRequired(u"insert into free_activities_state (user_id,pc_server_num,pc_char_slot_num,dragon_id,"
+                          u"region_id,start_time,task_period) values(%u,%u,%u,%u,%u,%s,%u);",
+                          userId, serverNum, slotNum, dragonId, regionId, kNowLocal, taskPeriodMinutes) &&
            Change(u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and %s and id = %u;",
                   CharacterScope(userId, serverNum, slotNum), dragonId) &&
            transaction.Commit();
@@ -338,11 +343,12 @@ bool SetFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, st
         return false;
     }
     const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    if (!ChangeRequired(u"insert into free_activities_complete(user_id,pc_server_num,pc_char_slot_num,dragon_id,region_id,"
-                   u"id,start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,"
-                   u"pc_char_slot_num,dragon_id,region_id,%u,start_time,%s,0,null from free_activities_state where %s "
-                   u"and dragon_id = %u;",
-                   id, kNowLocal, scope, dragonId) ||
+    if (!ChangeRequired(
+            u"insert into free_activities_complete (user_id,pc_server_num,pc_char_slot_num,dragon_id,region_id,"
+            u"id,start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,"
+            u"pc_char_slot_num,dragon_id,region_id,%u,start_time,%s,0,null from free_activities_state where %s "
+            u"and dragon_id = %u;",
+            id, kNowLocal, scope, dragonId) ||
         !ChangeRequired(u"delete from free_activities_state where %s and dragon_id = %u", scope, dragonId)) {
         return false;
     }
@@ -356,6 +362,7 @@ bool SetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::
                             std::uint32_t completeId, const std::vector<ItemPair>& items)
 {
     return InsertItems(u"free_activities_items",
+                       u"user_id,pc_server_num,pc_char_slot_num,dragon_id,free_activities_complete_id,item_id,item_cnt",
                        Numbers(u"%u, %u, %u, %u, %u", userId, serverNum, slotNum, dragonId, completeId), items);
 }
 

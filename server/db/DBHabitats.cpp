@@ -69,8 +69,9 @@ bool AddUserDragonHabitat(std::uint32_t userId, std::uint16_t serverNum, std::ui
     if (!cSingleTone<cGameManager>::GetInstance()->GetDragonHabitat(habitatKind, kind)) {
         return false;
     }
-    return ChangeRequired(u"insert into user_dragon_habitat values(%u,%u,%u,%u,%u,%u,%s);", userId, serverNum, slotNum,
-                          habitatKind, id, kind.slot_size * 2, kNowLocal);
+    return ChangeRequired(u"insert into user_dragon_habitat (user_id,pc_server_num,pc_char_slot_num,habitat_id,id,"
+                          u"slot_size,mating_time) values(%u,%u,%u,%u,%u,%u,%s);",
+                          userId, serverNum, slotNum, habitatKind, id, kind.slot_size * 2, kNowLocal);
 }
 
 bool GetUserDragonHabitatList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

@@ -20,8 +20,10 @@ enum ePossessionForm : std::int32_t { kInInventory = 0, kForMail = 1 };
 bool InsertGeneratedItem(std::uint64_t id, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                          std::uint32_t itemId, std::uint16_t level, std::uint32_t color, std::int32_t form)
 {
-    return Change(u"insert into generated_item values(%I64u, %u, %u, %u, %d, %u, %u, %u, %s, %s, %d);", id, itemId,
-                  level, color, 1, userId, serverNum, slotNum, kNowLocal, kNowLocal, form);
+    return Change(u"insert into generated_item (id,item_id,current_lev,dyeing_color,is_the_current_owner,"
+                  u"user_id,pc_server_num,pc_char_slot_num,created_date,last_update_date,possession_form) "
+                  u"values(%I64u, %u, %u, %u, %d, %u, %u, %u, %s, %s, %d);",
+                  id, itemId, level, color, 1, userId, serverNum, slotNum, kNowLocal, kNowLocal, form);
 }
 
 // The item (or a set jewel) no longer belongs to anyone; the row stays.
@@ -173,8 +175,9 @@ bool PushPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slo
         std::uint64_t id = 0;
         if (!GetNextGeneratedItemID(serverNum, id) ||
             !InsertGeneratedItem(id, userId, serverNum, slotNum, itemId, level, color, kInInventory) ||
-            !Change(u"insert into item_slot values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);", userId, serverNum, slotNum,
-                    itemId, level, 1u, color, page, position, id)) {
+            !Change(u"insert into item_slot (user_id,pc_server_num,pc_char_slot_num,id,current_lev,count,"
+                    u"dyeing_color,slot_idx,inven_idx,generated_item_id) values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);",
+                    userId, serverNum, slotNum, itemId, level, 1u, color, page, position, id)) {
             return false;
         }
     }

@@ -98,13 +98,16 @@ bool WriteItemExchange(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     if (item == items.end()) {
         return false;
     }
-    if (!ChangeRequired(u"insert into item_exchange_list values(%I64u,%u,%u,%u,%u,%u,%u,%d,%u,%u,0);", postId, userId,
-                   serverNum, slotNum, itemId, item->attribute, color, price, count, level)) {
+    if (!ChangeRequired(u"insert into item_exchange_list (id,user_id,pc_server_num,pc_char_slot_num,item_id,"
+                        u"item_attr,item_color,price,item_cnt,item_current_lev,stop_selling) "
+                        u"values(%I64u,%u,%u,%u,%u,%u,%u,%d,%u,%u,0);",
+                        postId, userId, serverNum, slotNum, itemId, item->attribute, color, price, count, level)) {
         return false;
     }
     for (std::uint64_t generatedId : generatedItemIds) {
-        if (!ChangeRequired(u"insert into item_exchange_item_info values(%I64u,%u,%I64u,1,%s);", postId, serverNum,
-                       generatedId, kNowLocal)) {
+        if (!ChangeRequired(u"insert into item_exchange_item_info (item_exchange_list_id,pc_server_num,"
+                            u"generated_item_id,possession,update_time) values(%I64u,%u,%I64u,1,%s);",
+                            postId, serverNum, generatedId, kNowLocal)) {
             return false;
         }
         // A post must never hold an item that does not exist.
@@ -316,7 +319,8 @@ bool SetItemExchangeBuyingInfo(std::uint32_t userId, std::uint16_t serverNum, st
     if (generatedItemIds.empty()) {
         return false;
     }
-    std::u16string sql = u"insert into item_exchange_buying_info(item_exchange_list_id,generated_item_id,user_id,pc_server_num,pc_char_slot_num,buying_time) values";
+    std::u16string sql = u"insert into item_exchange_buying_info (item_exchange_list_id,generated_item_id,user_id,"
+                         u"pc_server_num,pc_char_slot_num,buying_time) values";
     for (std::size_t i = 0; i < generatedItemIds.size(); ++i) {
         std::u16string group;
         if (!Format(group, u"(%I64u,%I64u,%u,%u,%u,%s)", postId, generatedItemIds[i], userId, serverNum, slotNum,

@@ -148,8 +148,10 @@ bool EquipJewel(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slo
         return false;
     }
     const std::uint64_t jewelId = jewelIds[0];
-    if (!Change(u"insert into using_list_of_jewels values(%I64u, %u, %I64u, %u, %u, %u, %u, %u, %u, %d);", jewelId,
-                jewel.item_id, equipIds[0], equip.item_id, userId, serverNum, slotNum, equip.slot_idx,
+    if (!Change(u"insert into using_list_of_jewels (generated_jewel_item_id,jewel_item_id,generated_equip_item_id,"
+                u"equip_item_id,user_id,pc_server_num,pc_char_slot_num,pc_equip_slot_idx,pc_equip_inven_idx,"
+                u"jewel_slot_idx) values(%I64u, %u, %I64u, %u, %u, %u, %u, %u, %u, %d);",
+                jewelId, jewel.item_id, equipIds[0], equip.item_id, userId, serverNum, slotNum, equip.slot_idx,
                 equip.inven_idx, jewelSlot)) {
         return false;
     }
@@ -231,9 +233,10 @@ bool ClearJewel(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slo
         !removed) {
         return false;
     }
-    return Change(u"insert into item_slot values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);", userId, serverNum, slotNum,
-                  jewel.item_id, jewel.current_lev, jewel.count, jewel.dyeing_color, targetPage, targetPosition,
-                  generatedJewelId);
+    return Change(u"insert into item_slot (user_id,pc_server_num,pc_char_slot_num,id,current_lev,count,"
+                  u"dyeing_color,slot_idx,inven_idx,generated_item_id) values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);",
+                  userId, serverNum, slotNum, jewel.item_id, jewel.current_lev, jewel.count, jewel.dyeing_color,
+                  targetPage, targetPosition, generatedJewelId);
 }
 
 } // namespace Lumra::DB

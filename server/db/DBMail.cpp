@@ -76,14 +76,19 @@ bool AddMailBox(std::uint16_t serverNum, std::uint32_t fromUserId, std::uint16_t
         return false;
     }
     bool applied = false;
-    if (!ExecuteChange(applied, u"insert into mailbox values(%I64u,%u,%u,%u,%u,%u,%d,%s,0,null,%d,%d,%d);", id,
-                       serverNum, fromUserId, fromSlotNum, toUserId, toSlotNum, gold, kNowLocal,
+    if (!ExecuteChange(applied,
+                       u"insert into mailbox (id,pc_server_num,from_user_id,from_pc_char_slot_num,to_user_id,"
+                       u"to_pc_char_slot_num,gold,date_of_shipment,receipt,the_date_of_receipt,mail_number,cash,"
+                       u"token) values(%I64u,%u,%u,%u,%u,%u,%d,%s,0,null,%d,%d,%d);",
+                       id, serverNum, fromUserId, fromSlotNum, toUserId, toSlotNum, gold, kNowLocal,
                        static_cast<std::int32_t>(number), cash, token) ||
         !applied) {
         return false;
     }
     for (std::uint64_t generatedId : generatedItemIds) {
-        if (!ChangeRequired(u"insert into mailbox_item values(%I64u,%u,%I64u);", id, serverNum, generatedId)) {
+        if (!ChangeRequired(
+                u"insert into mailbox_item (mailbox_id,pc_server_num,generated_item_id) values(%I64u,%u,%I64u);", id,
+                serverNum, generatedId)) {
             return false;
         }
         // A mail must never carry an item that does not exist.
@@ -170,9 +175,11 @@ bool ReceiveItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
         if (!GetGeneratedItemInfo(serverNum, item.generated_item_id, generated)) {
             return false;
         }
-        if (!ChangeRequired(u"insert into item_slot values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);", userId, serverNum, slotNum,
-                       generated.item_id, generated.current_lev, 1, generated.dyeing_color, slotIdx, invenIdx,
-                       item.generated_item_id)) {
+        if (!ChangeRequired(
+                u"insert into item_slot (user_id,pc_server_num,pc_char_slot_num,id,current_lev,count,"
+                u"dyeing_color,slot_idx,inven_idx,generated_item_id) values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);",
+                userId, serverNum, slotNum, generated.item_id, generated.current_lev, 1, generated.dyeing_color,
+                slotIdx, invenIdx, item.generated_item_id)) {
             return false;
         }
     }

@@ -57,8 +57,10 @@ bool AddPetBook(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slo
         return true;
     }
     bool applied = false;
-    return ExecuteChange(applied, u"insert into user_pet_book values(%u,%u,%u,%u);", userId, serverNum, slotNum,
-                         petType) &&
+    return ExecuteChange(
+               applied,
+               u"insert into user_pet_book (user_id,pc_server_num,pc_char_slot_num,pet_type) values(%u,%u,%u,%u);",
+               userId, serverNum, slotNum, petType) &&
            applied;
 }
 

@@ -155,8 +155,10 @@ bool WriteSaleBoard(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
     std::u16string sql;
     cSQLStatement st;
     bool applied = false;
-    return Format(sql, u"insert into sale_board_list values(%I64u,%u,%u,%u,%u,%d,?1,?2,0);", id, userId, serverNum,
-                  slotNum, dragonId, price) &&
+    return Format(sql,
+                  u"insert into sale_board_list (id,user_id,pc_server_num,pc_char_slot_num,dragon_id,price,"
+                  u"post_title,post_desc,stop_selling) values(%I64u,%u,%u,%u,%u,%d,?1,?2,0);",
+                  id, userId, serverNum, slotNum, dragonId, price) &&
            Prepare(sql, st) && st.Bind(1, title) && st.Bind(2, description) && RunChange(st, applied) && applied;
 }
 

@@ -12,6 +12,7 @@
 #include "server/user/BrisaleUserManager.h"
 #include "server/user/ServerEventManager.h"
 
+#include <memory>
 #include <string>
 
 namespace Lumra {
@@ -59,8 +60,8 @@ bool cBrisaleSession::DetachUser()
         GetLog()->Write(kLogFail, u"cBrisaleSession::DetachUser, events of user %u not released", m_user->GetUserId());
         return false;
     }
-    GetUserManager()->DeleteUser(m_user->GetUserId());
-    delete m_user;
+    // The user manager owns the user; taken out of its list, it goes here.
+    const std::unique_ptr<cBrisaleUser> owned = GetUserManager()->TakeUser(m_user->GetUserId());
     m_user = nullptr;
     return true;
 }

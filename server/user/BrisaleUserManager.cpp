@@ -30,25 +30,28 @@ cBrisaleUser* cBrisaleUserManager::AddUser(std::uint32_t userId, cSession* sessi
     if (!user->Init(userId, session)) {
         return nullptr;
     }
-    m_users.push_back(user.release());
-    return m_users.back();
+    m_users.push_back(std::move(user));
+    return m_users.back().get();
 }
 
-bool cBrisaleUserManager::DeleteUser(std::uint32_t userId)
+std::unique_ptr<cBrisaleUser> cBrisaleUserManager::TakeUser(std::uint32_t userId)
 {
-    const auto it = std::find_if(m_users.begin(), m_users.end(),
-                                 [userId](const cBrisaleUser* user) { return user->GetUserId() == userId; });
-    if (it != m_users.end()) {
-        m_users.erase(it);
+    const auto it = std::find_if(m_users.begin(), m_users.end(), [userId](const std::unique_ptr<cBrisaleUser>& user) {
+        return user->GetUserId() == userId;
+    });
+    if (it == m_users.end()) {
+        return nullptr;
     }
-    return true;
+    std::unique_ptr<cBrisaleUser> user = std::move(*it);
+    m_users.erase(it);
+    return user;
 }
 
 cBrisaleUser* cBrisaleUserManager::FindUser(std::uint32_t userId) const
 {
-    for (cBrisaleUser* user : m_users) {
+    for (const std::unique_ptr<cBrisaleUser>& user : m_users) {
         if (user->GetUserId() == userId) {
-            return user;
+            return user.get();
         }
     }
     return nullptr;
@@ -56,7 +59,7 @@ cBrisaleUser* cBrisaleUserManager::FindUser(std::uint32_t userId) const
 
 bool cBrisaleUserManager::Update()
 {
-    for (cBrisaleUser* user : m_users) {
+    for (const std::unique_ptr<cBrisaleUser>& user : m_users) {
         if (!user->Update()) {
             return false;
         }
@@ -66,8 +69,9 @@ bool cBrisaleUserManager::Update()
 
 bool cBrisaleUserManager::Release()
 {
-    for (cBrisaleUser* user : m_users) {
-        delete user;
+    // One at a time, first logged in first: clear() leaves the order open.
+    for (std::unique_ptr<cBrisaleUser>& user : m_users) {
+        user.reset();
     }
     m_users.clear();
     return true;

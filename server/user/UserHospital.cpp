@@ -38,9 +38,12 @@ bool cBrisaleUser::SetAssistantHospitalization()
         return UserFail(u"SetAssistantHospitalization", u"healthy");
     }
     bool applied = false;
-    if (!DB::ExecuteChange(applied, u"insert into assistant_cure_state values(%u,%u,%u,%u,%s,0);", m_userInfo.id,
-                           static_cast<std::uint32_t>(m_serverNum), static_cast<std::uint32_t>(m_slotNum),
-                           static_cast<std::uint32_t>(m_assistant.id), DB::kNowLocal)) {
+    if (!DB::ExecuteChange(applied,
+                           u"insert into assistant_cure_state (user_id,pc_server_num,pc_char_slot_num,"
+                           u"assistant_id,start_time,is_full_recovery) values(%u,%u,%u,%u,%s,0);",
+                           m_userInfo.id, static_cast<std::uint32_t>(m_serverNum),
+                           static_cast<std::uint32_t>(m_slotNum), static_cast<std::uint32_t>(m_assistant.id),
+                           DB::kNowLocal)) {
         return UserFail(u"SetAssistantHospitalization", u"admit");
     }
     if (!SetAssistantWaitFlag(m_userInfo.id, m_serverNum, m_slotNum, m_assistant.id, 0, 1)) {
@@ -65,9 +68,11 @@ bool cBrisaleUser::SetDragonHospitalization(std::uint32_t dragonId)
         return UserFail(u"SetDragonHospitalization", u"healthy");
     }
     bool applied = false;
-    if (!DB::ExecuteChange(applied, u"insert into dragon_cure_state values(%u,%u,%u,%u,%s,0);", m_userInfo.id,
-                           static_cast<std::uint32_t>(m_serverNum), static_cast<std::uint32_t>(m_slotNum), dragonId,
-                           DB::kNowLocal)) {
+    if (!DB::ExecuteChange(applied,
+                           u"insert into dragon_cure_state (user_id,pc_server_num,pc_char_slot_num,dragon_id,"
+                           u"start_time,is_full_recovery) values(%u,%u,%u,%u,%s,0);",
+                           m_userInfo.id, static_cast<std::uint32_t>(m_serverNum),
+                           static_cast<std::uint32_t>(m_slotNum), dragonId, DB::kNowLocal)) {
         return UserFail(u"SetDragonHospitalization", u"admit");
     }
     if (!DB::SetDragonWaitState(m_userInfo.id, m_serverNum, m_slotNum, dragonId, false)) {

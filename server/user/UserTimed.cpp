@@ -77,9 +77,11 @@ bool cBrisaleUser::AddItemMakingList(std::uint32_t shopKind, std::uint32_t order
             continue;
         }
         bool applied = false;
-        if (!DB::ExecuteChange(applied, u"insert into pc_making_item_list values(%u,%u,%u,%u);", m_userInfo.id,
-                               static_cast<std::uint32_t>(m_serverNum), static_cast<std::uint32_t>(m_slotNum),
-                               recipe.item_id)) {
+        if (!DB::ExecuteChange(applied,
+                               u"insert into pc_making_item_list (user_id,pc_server_num,pc_char_slot_num,item_id) "
+                               u"values(%u,%u,%u,%u);",
+                               m_userInfo.id, static_cast<std::uint32_t>(m_serverNum),
+                               static_cast<std::uint32_t>(m_slotNum), recipe.item_id)) {
             return UserFail(u"AddItemMakingList", u"write");
         }
         if (kind >= 0) {
@@ -134,7 +136,9 @@ bool cBrisaleUser::SetRequestItem(std::uint32_t localId, const MakingItemInfo& r
         }
     }
     bool applied = false;
-    if (!DB::ExecuteChange(applied, u"insert into making_item_state values(%u,%u,%u,%u,%u,%s,%d,%u,0);",
+    if (!DB::ExecuteChange(applied,
+                           u"insert into making_item_state (user_id,pc_server_num,pc_char_slot_num,item_id,"
+                           u"local_id,start_time,item_cnt,making_id,is_complete) values(%u,%u,%u,%u,%u,%s,%d,%u,0);",
                            m_userInfo.id, static_cast<std::uint32_t>(m_serverNum),
                            static_cast<std::uint32_t>(m_slotNum), recipe.item_id, localId, DB::kNowLocal, count,
                            nextId)) {

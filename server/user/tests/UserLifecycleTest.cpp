@@ -170,18 +170,18 @@ TEST_F(UserManagerTest, FailedEventBindingAddsNothing)
     EXPECT_EQ(calls.init, 1);
 }
 
-TEST_F(UserManagerTest, DeleteUserHandsTheObjectBack)
+TEST_F(UserManagerTest, TakeUserHandsTheObjectBack)
 {
     cBrisaleUser* a = manager.AddUser(1, &session);
     manager.AddUser(2, &session);
     manager.AddUser(3, &session);
-    EXPECT_TRUE(manager.DeleteUser(9));
+    EXPECT_EQ(manager.TakeUser(9), nullptr);
     EXPECT_EQ(manager.GetUserCount(), 3u);
-    EXPECT_TRUE(manager.DeleteUser(1));
+    const std::unique_ptr<cBrisaleUser> taken = manager.TakeUser(1);
+    EXPECT_EQ(taken.get(), a);
     EXPECT_EQ(manager.GetUserCount(), 2u);
     EXPECT_EQ(manager.FindUser(1), nullptr);
     EXPECT_NE(manager.FindUser(3), nullptr);
-    delete a;
 }
 
 TEST_F(UserManagerTest, UpdateStopsAtTheFirstFailingUser)
@@ -207,6 +207,35 @@ TEST_F(UserManagerTest, UpdateStopsAtTheFirstFailingUser)
     EXPECT_TRUE(manager.Release());
     EXPECT_EQ(manager.GetUserCount(), 0u);
     EXPECT_TRUE(manager.Release());
+}
+
+TEST_F(UserManagerTest, ReleaseDeletesUsersInLoginOrder)
+{
+    // Each user's events note their release, which deleting the user runs.
+    class cOrderedEvents : public cScriptedEvents {
+    public:
+        cOrderedEvents(Calls* calls, std::vector<std::uint32_t>* order, std::uint32_t tag)
+            : cScriptedEvents(calls), m_order(order), m_tag(tag)
+        {
+        }
+        bool Release() override { return m_order->push_back(m_tag), cScriptedEvents::Release(); }
+
+    private:
+        std::vector<std::uint32_t>* m_order;
+        std::uint32_t m_tag;
+    };
+    cScriptedEvents::Calls calls;
+    std::vector<std::uint32_t> order;
+    std::uint32_t next = 0;
+    manager.SetEventsFactory([&] { return std::make_unique<cOrderedEvents>(&calls, &order, next); });
+    for (std::uint32_t id : {5u, 2u, 9u}) {
+        next = id;
+        ASSERT_NE(manager.AddUser(id, &session), nullptr);
+    }
+    order.clear(); // only the deletions count
+    EXPECT_TRUE(manager.Release());
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{5, 2, 9}));
+    EXPECT_EQ(manager.GetUserCount(), 0u);
 }
 
 } // namespace
