@@ -21,6 +21,8 @@ struct MatchCharacterInfo {
 struct RegionTimeInfo {
     std::uint16_t region_id = 0;
     std::uint32_t remaining_ms = 0;
+
+    bool operator==(const RegionTimeInfo&) const = default;
 };
 
 } // namespace Lumra

@@ -4,7 +4,8 @@
 #include "framework/Log.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/PacketIds.h"
+#include "gamedata/ReplyCodes.h"
 #include "server/session/RequestTable.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
@@ -99,7 +100,8 @@ bool cBrisaleSession::OnPacket(cStdPacket& packet)
 cStdPacket cBrisaleSession::BeginReply(const cStdPacket& request)
 {
     const RequestRoute* route = FindRequestRoute(request.GetId());
-    cStdPacket reply(route != nullptr && route->reply != 0 ? route->reply : kErrorNoticePacket);
+    const std::uint16_t id = route != nullptr && route->reply != 0 ? route->reply : std::uint16_t{kPacketErrorNotice};
+    cStdPacket reply(id);
     reply.WriteU8(kReplySuccess);
     return reply;
 }
@@ -108,7 +110,7 @@ cStdPacket cBrisaleSession::BeginFailure(const cStdPacket& request, std::uint32_
 {
     const RequestRoute* route = FindRequestRoute(request.GetId());
     if (route == nullptr || route->reply == 0) {
-        return cStdPacket(kErrorNoticePacket);
+        return cStdPacket(kPacketErrorNotice);
     }
     cStdPacket reply(route->reply);
     reply.WriteU8(kReplyFailure).WriteU32(code);

@@ -19,8 +19,6 @@ class cBrisaleSession : public cVirtualSession {
 public:
     using Handler = bool (cBrisaleSession::*)(cStdPacket& request);
 
-    static constexpr std::uint16_t kPacketConnected = 1;
-
     cBrisaleSession();
     ~cBrisaleSession() override;
     cBrisaleSession(const cBrisaleSession&) = delete;

@@ -1,7 +1,7 @@
 // Loading a character: the clean-ups a fresh load needs, then its whole state in one reply.
 #include "server/session/BrisaleSession.h"
-#include "server/session/SharedRecords.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/SharedRecords.h"
+#include "gamedata/ReplyCodes.h"
 
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"

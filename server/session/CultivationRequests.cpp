@@ -1,12 +1,12 @@
 // Cultivation plots: harvesting them and raising their level.
 #include "server/session/BrisaleSession.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/ReplyCodes.h"
 
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
-#include "gamedata/CharacterWire.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/messages/CultivationMessages.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBCultivation.h"
 #include "server/user/BrisaleUser.h"
@@ -41,16 +41,14 @@ bool FindPlot(const cBrisaleUser& user, std::uint32_t plotId, CultivationState& 
 
 bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
 {
-    std::uint32_t plotId = 0;
-    std::uint8_t wait = 0;
-    request.ReadU32(plotId);
+    // The wait flag may be left off: harvesting at once.
+    Msg::GetCultivationReq body;
+    body.Read(request);
     if (RejectShort(request)) {
         return false;
     }
-    // The wait flag may be left off: harvesting at once.
-    if (request.Remaining() > 0) {
-        request.ReadU8(wait);
-    }
+    const std::uint32_t plotId = body.plot_id;
+    const std::uint8_t wait = body.wait;
     CultivationState plot;
     if (m_user == nullptr || !FindPlot(*m_user, plotId, plot)) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -73,7 +71,7 @@ bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
                                                                 kind.delay),
                                              0.0f, 1.0f);
             cStdPacket reply = BeginFailure(request, eBRPE_OUT_OF_STEP);
-            reply.WriteFloat(share);
+            Msg::GetCultivationNotReady{share}.Write(reply);
             SendReply(reply);
             return false;
         }
@@ -108,19 +106,18 @@ bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
     cStdPacket reply = BeginReply(request);
-    reply.WriteU32(static_cast<std::uint32_t>(player.gold));
-    reply.WriteU32(static_cast<std::uint32_t>(player.inventory.size()));
-    WriteWireRun(reply, player.inventory);
+    Msg::GetCultivationAns{player.gold, player.inventory}.Write(reply);
     return SendReply(reply);
 }
 
 bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request)
 {
-    std::uint32_t plotId = 0;
-    request.ReadU32(plotId);
+    Msg::UpgradeCultivationSystemReq body;
+    body.Read(request);
     if (RejectShort(request)) {
         return false;
     }
+    const std::uint32_t plotId = body.plot_id;
     CultivationState plot;
     if (m_user == nullptr || !FindPlot(*m_user, plotId, plot)) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -149,7 +146,7 @@ bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     cStdPacket reply = BeginReply(request);
-    reply.WriteU32(static_cast<std::uint32_t>(m_user->GetPlayerInfo().gold));
+    Msg::UpgradeCultivationSystemAns{m_user->GetPlayerInfo().gold}.Write(reply);
     return SendReply(reply);
 }
 

@@ -1,10 +1,11 @@
 // Choosing the selected deck and setting the dragons of the character's decks.
 #include "server/session/BrisaleSession.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/ReplyCodes.h"
 
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/messages/DeckMessages.h"
 #include "server/user/BrisaleUser.h"
 
 #include <cstddef>
@@ -14,19 +15,6 @@
 namespace Lumra {
 
 namespace {
-
-// One deck position as the client sends it: pet id, deck id, position,
-// empty flag, leader flag and three bytes of padding.
-constexpr std::size_t kDeckSlotWireSize = 12;
-
-void ReadDeckSlot(cStdPacket& packet, DeckSlot& slot)
-{
-    std::uint16_t deckId = 0;
-    std::uint8_t padding = 0;
-    packet.ReadU32(slot.pet_id).ReadU16(deckId).ReadU8(slot.deck_index).ReadU8(slot.is_empty).ReadU8(slot.leader);
-    packet.ReadU8(padding).ReadU8(padding).ReadU8(padding);
-    slot.deck_id = static_cast<std::int16_t>(deckId);
-}
 
 // Leader and size rules of each deck the game knows: an occupied deck has
 // exactly one leader, an empty one none, and no deck holds more dragons than
@@ -74,37 +62,32 @@ bool NoDeckRepeats(const std::vector<DeckSlot>& slots)
 
 bool cBrisaleSession::SelDeckIDReq(cStdPacket& request)
 {
-    std::uint16_t deckId = 0;
-    request.ReadU16(deckId);
+    Msg::SelDeckIDReq body;
+    body.Read(request);
     if (RejectShort(request)) {
         return false;
     }
-    if (m_user == nullptr || !cSingleTone<cGameManager>::GetInstance()->CheckDeckID(deckId) ||
-        !m_user->SetSelDeckID(deckId)) {
+    if (m_user == nullptr || !cSingleTone<cGameManager>::GetInstance()->CheckDeckID(body.deck_id) ||
+        !m_user->SetSelDeckID(body.deck_id)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     cStdPacket reply = BeginReply(request);
+    Msg::SelDeckIDAns{}.Write(reply);
     return SendReply(reply);
 }
 
 bool cBrisaleSession::SetDeckReq(cStdPacket& request)
 {
-    std::uint32_t count = 0;
-    request.ReadU32(count);
     // Every record must be in the body: a count the body cannot hold is
     // refused rather than filled with empty records.
+    Msg::SetDeckReq body;
+    body.Read(request);
     if (RejectShort(request)) {
         return false;
     }
-    if (m_user == nullptr || count == 0 || request.Remaining() / kDeckSlotWireSize < count) {
+    std::vector<DeckSlot>& slots = body.slots;
+    if (m_user == nullptr || slots.empty()) {
         return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    std::vector<DeckSlot> slots(count);
-    for (DeckSlot& slot : slots) {
-        ReadDeckSlot(request, slot);
-    }
-    if (RejectShort(request)) {
-        return false;
     }
 
     const std::vector<DeckInfo>& decks = cSingleTone<cGameManager>::GetInstance()->Decks();
@@ -138,6 +121,7 @@ bool cBrisaleSession::SetDeckReq(cStdPacket& request)
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     cStdPacket reply = BeginReply(request);
+    Msg::SetDeckAns{}.Write(reply);
     return SendReply(reply);
 }
 

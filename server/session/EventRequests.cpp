@@ -1,6 +1,6 @@
 #include "framework/StdPacket.h"
 #include "server/session/BrisaleSession.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/ReplyCodes.h"
 #include "server/user/ServerEventManager.h"
 
 // The event requests go to the logged-in character's server events, which

@@ -1,6 +1,6 @@
 // Accounts, login and character slots: the requests before a character is loaded.
 #include "server/session/BrisaleSession.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/ReplyCodes.h"
 
 #include "framework/GameDatabases.h"
 #include "framework/Log.h"

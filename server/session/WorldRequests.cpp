@@ -1,10 +1,11 @@
 // World map regions, the daily attendance reward and the pet book.
 #include "server/session/BrisaleSession.h"
-#include "server/session/SharedRecords.h"
-#include "server/session/ReplyCodes.h"
 
 #include "framework/Log.h"
 #include "framework/StdPacket.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/SharedRecords.h"
+#include "gamedata/messages/WorldMessages.h"
 #include "server/db/DBAccounts.h"
 #include "server/db/DBArena.h"
 #include "server/db/DBConventions.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Lumra {
@@ -38,10 +40,7 @@ bool cBrisaleSession::LoadLocalListReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     cStdPacket reply = BeginReply(request);
-    reply.WriteU32(static_cast<std::uint32_t>(regions.size()));
-    for (const RegionTimeInfo& region : regions) {
-        reply.WriteU16(region.region_id).WriteU16(0).WriteU32(region.remaining_ms);
-    }
+    Msg::LoadLocalListAns{std::move(regions)}.Write(reply);
     return SendReply(reply);
 }
 
@@ -99,7 +98,7 @@ bool cBrisaleSession::GetCompOfEveryDayReq(cStdPacket& request)
     user->SetMailCount(mailCount);
 
     cStdPacket reply = BeginReply(request);
-    reply.WriteU32(static_cast<std::uint32_t>(SinceFourToday(elapsedMs))).WriteU32(mailCount);
+    Msg::GetCompOfEveryDayAns{SinceFourToday(elapsedMs), mailCount}.Write(reply);
     return SendReply(reply);
 }
 
@@ -114,10 +113,7 @@ bool cBrisaleSession::GetBookInfoReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     cStdPacket reply = BeginReply(request);
-    reply.WriteU32(static_cast<std::uint32_t>(types.size()));
-    for (const std::uint16_t type : types) {
-        reply.WriteU16(type);
-    }
+    Msg::GetBookInfoAns{std::move(types)}.Write(reply);
     return SendReply(reply);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/CommonUserData.h"
+#include "gamedata/PacketIds.h"
 #include "server/user/UserEvents.h"
 
 #include <cstdint>
@@ -26,9 +27,9 @@ struct SessionNotice;
 // successful steps; the caller rolls the database back.
 class cBrisaleUser : public cCommonUserData {
 public:
-    static constexpr std::uint16_t kPushRemovedDragon = 143;
-    static constexpr std::uint16_t kPushJewelInfo = 207;
-    static constexpr std::uint16_t kPushErrorNotice = 208;
+    static constexpr std::uint16_t kPushRemovedDragon = kPacketRemovedDragon;
+    static constexpr std::uint16_t kPushJewelInfo = kPacketJewelInfo;
+    static constexpr std::uint16_t kPushErrorNotice = kPacketErrorNotice;
     // The event whose battles are event battles.
     static constexpr std::uint32_t kBattleEventId = 9;
 

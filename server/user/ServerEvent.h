@@ -2,6 +2,7 @@
 
 #include "gamedata/BattleRecords.h"
 #include "gamedata/Event.h"
+#include "gamedata/PacketIds.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,24 +13,6 @@ class cEventCharacter;
 class cServerEventManager;
 class cSession;
 class cStdPacket;
-
-// Packets the event runner pushes to the client.
-enum : std::uint16_t {
-    kPacketEventSetEvent = 45,
-    kPacketEventTalk = 47,
-    kPacketEventBreak = 49,
-    kPacketEventJumpAndBreak = 51,
-    kPacketEventCompleat = 53,
-    kPacketEventOpen = 55,
-    kPacketEventReward = 57,
-    kPacketEventTextPopup = 59,
-    kPacketEventYesNoPopup = 61,
-    kPacketEventAdventureModeOpen = 63,
-    kPacketEventCharExp = 65,
-    kPacketEventMoney = 67,
-    kPacketEventCheckAction = 69,
-    kPacketEventCondition = 70,
-};
 
 // Error codes of a failed event row.
 inline constexpr std::uint32_t kEventErrorInventoryFull = 7;

@@ -4,6 +4,7 @@
 #include "gamedata/BattleRecords.h"
 #include "gamedata/EventRecords.h"
 #include "gamedata/ItemPair.h"
+#include "gamedata/PacketIds.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,19 +18,6 @@ class cEventCharacter;
 class cServerEvent;
 class cSession;
 class cStdPacket;
-
-enum : std::uint16_t {
-    kPacketEventRequestFirst = 44,
-    kPacketEventRequestLast = 68,
-    kPacketEventValueParams = 71,
-    kPacketGetEventListReq = 72,
-    kPacketGetEventListAns = 73,
-    kPacketEventStartReq = 74,
-    kPacketCheckPlayerStateReq = 75,
-    kPacketCheckPlayerStateAns = 76,
-    kPacketSetStateIDReq = 206,
-    kPacketErrorNotice = 208,
-};
 
 // One event a town character offers, as the talk list shows it.
 struct TalkEventEntry {

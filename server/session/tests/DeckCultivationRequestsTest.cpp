@@ -3,10 +3,12 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/messages/CultivationMessages.h"
+#include "gamedata/messages/DeckMessages.h"
 #include "server/db/DBCultivation.h"
 #include "server/session/tests/LoadedCharacterFixture.h"
 #include "server/session/BrisaleSession.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
 
@@ -46,26 +48,34 @@ protected:
         return static_cast<std::uint32_t>(reply.Remaining());
     }
 
-    static cStdPacket SetDeck(const std::vector<Slot12>& slots)
+    template <typename M>
+    static cStdPacket Request(const M& message)
     {
-        cStdPacket p(162);
-        p.WriteU32(static_cast<std::uint32_t>(slots.size()));
-        for (const Slot12& s : slots) {
-            p.WriteU32(s.pet).WriteU16(static_cast<std::uint16_t>(s.deck)).WriteU8(s.position);
-            p.WriteU8(s.empty).WriteU8(s.leader).WriteU8(0).WriteU8(0).WriteU8(0);
-        }
+        cStdPacket p(M::kId);
+        message.Write(p);
         return p;
     }
 
-    static cStdPacket Plot(std::uint16_t id, std::uint32_t plot, int wait = -1)
+    static cStdPacket SetDeck(const std::vector<Slot12>& slots)
     {
-        cStdPacket p(id);
-        p.WriteU32(plot);
-        if (wait >= 0) {
-            p.WriteU8(static_cast<std::uint8_t>(wait));
+        Msg::SetDeckReq request;
+        for (const Slot12& s : slots) {
+            request.slots.push_back({s.pet, s.deck, s.position, s.empty, s.leader});
         }
+        return Request(request);
+    }
+
+    static cStdPacket Harvest(std::uint32_t plot, std::uint8_t wait) { return Request(Msg::GetCultivationReq{plot, wait}); }
+
+    // The wait flag left off the body.
+    static cStdPacket HarvestWithoutFlag(std::uint32_t plot)
+    {
+        cStdPacket p(Msg::GetCultivationReq::kId);
+        p.WriteU32(plot);
         return p;
     }
+
+    static cStdPacket Upgrade(std::uint32_t plot) { return Request(Msg::UpgradeCultivationSystemReq{plot}); }
 };
 
 TEST_F(DeckCultivationRequests, SelectedDeckIsStoredOnlyForKnownDecks)
@@ -73,17 +83,13 @@ TEST_F(DeckCultivationRequests, SelectedDeckIsStoredOnlyForKnownDecks)
     const std::vector<DeckInfo>& decks = cSingleTone<cGameManager>::GetInstance()->Decks();
     ASSERT_GE(decks.size(), 2u);
     std::uint8_t result = 0;
-    cStdPacket select(16);
-    select.WriteU16(decks[1].id);
-    cStdPacket reply = Exchange(select, result);
+    cStdPacket reply = Exchange(Request(Msg::SelDeckIDReq{decks[1].id}), result);
     EXPECT_EQ(reply.GetId(), 17);
     EXPECT_EQ(result, kReplySuccess);
     EXPECT_EQ(reply.Remaining(), 0u);
     EXPECT_EQ(user->GetPlayerInfo().sel_deck_id, decks[1].id);
 
-    cStdPacket unknown(16);
-    unknown.WriteU16(0x7FFF);
-    EXPECT_EQ(ExpectFailure(unknown, eBRPE_INVALID_VALUE), 0u);
+    EXPECT_EQ(ExpectFailure(Request(Msg::SelDeckIDReq{0x7FFF}), eBRPE_INVALID_VALUE), 0u);
     cStdPacket shortRequest(16);
     shortRequest.WriteU8(1);
     ExpectFailure(shortRequest, eBRPE_INVALID_VALUE);
@@ -194,7 +200,7 @@ TEST_F(DeckCultivationRequests, HarvestAtOnceForGoldThenWaitForTheTimer)
     const std::int32_t gold = user->GetPlayerInfo().gold;
 
     std::uint8_t result = 0;
-    cStdPacket reply = Exchange(Plot(164, 0, 0), result);
+    cStdPacket reply = Exchange(Harvest(0, 0), result);
     EXPECT_EQ(reply.GetId(), 165);
     ASSERT_EQ(result, kReplySuccess);
     std::uint32_t replyGold = 0, count = 0;
@@ -207,7 +213,7 @@ TEST_F(DeckCultivationRequests, HarvestAtOnceForGoldThenWaitForTheTimer)
     EXPECT_TRUE(user->FindItemPosition(kind.item_id, page, position));
 
     // The timer restarted: waiting now is too early.
-    const std::uint32_t extra = ExpectFailure(Plot(164, 0, 1), eBRPE_OUT_OF_STEP);
+    const std::uint32_t extra = ExpectFailure(Harvest(0, 1), eBRPE_OUT_OF_STEP);
     EXPECT_EQ(extra, 4u);
     cStdPacket tooEarly = received.front();
     std::uint8_t flag = 0;
@@ -217,11 +223,11 @@ TEST_F(DeckCultivationRequests, HarvestAtOnceForGoldThenWaitForTheTimer)
     EXPECT_GE(share, 0.0f);
     EXPECT_LT(share, 1.0f);
 
-    ExpectFailure(Plot(164, 99, 0), eBRPE_INVALID_VALUE);
+    ExpectFailure(Harvest(99, 0), eBRPE_INVALID_VALUE);
     ASSERT_TRUE(user->SpentGold(user->GetPlayerInfo().gold));
     if (kind.complete_gold > 0) {
         // A missing wait flag harvests at once, which needs the gold.
-        ExpectFailure(Plot(164, 0), eBRPE_NOT_ENOUGH_GOLD);
+        ExpectFailure(HarvestWithoutFlag(0), eBRPE_NOT_ENOUGH_GOLD);
     }
     ExpectFailure(cStdPacket(164), eBRPE_INVALID_VALUE);
 }
@@ -235,13 +241,13 @@ TEST_F(DeckCultivationRequests, PlotsRiseToTheirHighestLevel)
     ASSERT_EQ(plot.level, 1u);
     ASSERT_TRUE(user->SpentGold(user->GetPlayerInfo().gold));
     if (kind.upgrade_gold > 0) {
-        ExpectFailure(Plot(166, 1), eBRPE_NOT_ENOUGH_GOLD);
+        ExpectFailure(Upgrade(1), eBRPE_NOT_ENOUGH_GOLD);
     }
     ASSERT_TRUE(user->SaveGold(kind.upgrade_gold * static_cast<std::int32_t>(kind.info.size())));
     for (std::uint32_t level = 1; level < kind.info.size(); ++level) {
         const std::int32_t gold = user->GetPlayerInfo().gold;
         std::uint8_t result = 0;
-        cStdPacket reply = Exchange(Plot(166, 1), result);
+        cStdPacket reply = Exchange(Upgrade(1), result);
         ASSERT_EQ(result, kReplySuccess);
         std::uint32_t replyGold = 0;
         reply.ReadU32(replyGold);
@@ -249,8 +255,8 @@ TEST_F(DeckCultivationRequests, PlotsRiseToTheirHighestLevel)
         ASSERT_TRUE(DB::GetUserCultivationList(user->GetUserId(), 0, 0, 1, plot));
         EXPECT_EQ(plot.level, level + 1);
     }
-    ExpectFailure(Plot(166, 1), eBRPE_NOTHING_TO_DO);
-    ExpectFailure(Plot(166, 99), eBRPE_INVALID_VALUE);
+    ExpectFailure(Upgrade(1), eBRPE_NOTHING_TO_DO);
+    ExpectFailure(Upgrade(99), eBRPE_INVALID_VALUE);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "framework/VirtualNetwork.h"
 #include "server/db/tests/CharacterDbFixture.h"
 #include "server/session/BrisaleSession.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
 

@@ -1,7 +1,7 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "server/session/BrisaleSession.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
 #include "server/user/ServerEventManager.h"

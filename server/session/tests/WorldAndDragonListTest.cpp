@@ -1,8 +1,10 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
+#include "gamedata/messages/DragonListMessages.h"
+#include "gamedata/messages/WorldMessages.h"
 #include "server/session/tests/LoadedCharacterFixture.h"
 #include "server/session/BrisaleSession.h"
-#include "server/session/ReplyCodes.h"
+#include "gamedata/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
 
@@ -72,19 +74,15 @@ protected:
 
     static cStdPacket PetList(const std::vector<std::uint32_t>& ids, std::uint8_t last)
     {
-        cStdPacket p(200);
-        p.WriteU32(static_cast<std::uint32_t>(ids.size()));
-        for (const std::uint32_t id : ids) {
-            p.WriteU32(id);
-        }
-        p.WriteU8(last);
+        cStdPacket p(Msg::GetPlayerPetListReq::kId);
+        Msg::GetPlayerPetListReq{ids, last}.Write(p);
         return p;
     }
 };
 
 TEST_F(WorldAndDragonList, RegionsAndPetBookAreListed)
 {
-    cStdPacket regions = Success(cStdPacket(192));
+    cStdPacket regions = Success(cStdPacket(Msg::LoadLocalListReq::kId));
     std::uint32_t count = 99;
     regions.ReadU32(count);
     EXPECT_TRUE(regions.IsGood());
@@ -109,7 +107,7 @@ TEST_F(WorldAndDragonList, RegionsAndPetBookAreListed)
     EXPECT_TRUE(listed);
     EXPECT_EQ(regions.Remaining(), 0u);
 
-    cStdPacket empty = Success(cStdPacket(196));
+    cStdPacket empty = Success(cStdPacket(Msg::GetBookInfoReq::kId));
     count = 99;
     empty.ReadU32(count);
     std::vector<std::uint16_t> base(count);
@@ -123,7 +121,7 @@ TEST_F(WorldAndDragonList, RegionsAndPetBookAreListed)
     ASSERT_TRUE(GetUserDB()->Execute("insert into user_pet_book values (" + std::to_string(account) +
                                      ", 0, 1, 31), (" + std::to_string(account) + ", 0, 2, 32), (" +
                                      std::to_string(account) + ", 0, 1, 33);"));
-    cStdPacket book = Success(cStdPacket(196));
+    cStdPacket book = Success(cStdPacket(Msg::GetBookInfoReq::kId));
     book.ReadU32(count);
     ASSERT_EQ(count, base.size() + 2);
     std::vector<std::uint16_t> types(count);
@@ -133,7 +131,7 @@ TEST_F(WorldAndDragonList, RegionsAndPetBookAreListed)
     EXPECT_EQ(std::vector<std::uint16_t>(types.end() - 2, types.end()), (std::vector<std::uint16_t>{31, 33}));
 
     ASSERT_TRUE(GetUserDB()->Execute("alter table user_pet_book rename to book_away;"));
-    ExpectFailure(cStdPacket(196), eBRPE_PROCESS_ERROR);
+    ExpectFailure(cStdPacket(Msg::GetBookInfoReq::kId), eBRPE_PROCESS_ERROR);
 }
 
 TEST_F(WorldAndDragonList, DailyRewardIsMailedOncePerGameDay)
@@ -144,7 +142,7 @@ TEST_F(WorldAndDragonList, DailyRewardIsMailedOncePerGameDay)
     ASSERT_TRUE(GetUserDB()->Execute("update pc_info set connect_hours = '2000-01-01 00:00:00', attendance = 4" + key + ";"));
     const long long itemsBefore = Count("generated_item");
 
-    cStdPacket reply = Success(cStdPacket(194));
+    cStdPacket reply = Success(cStdPacket(Msg::GetCompOfEveryDayReq::kId));
     std::int32_t sinceFour = 0;
     std::uint32_t mails = 0;
     reply.ReadU32(sinceFour).ReadU32(mails);
@@ -159,7 +157,7 @@ TEST_F(WorldAndDragonList, DailyRewardIsMailedOncePerGameDay)
     EXPECT_EQ(Scalar("select attendance from pc_info" + key + ";"), "5");
 
     // The same game day: not due again.
-    ExpectFailure(cStdPacket(194), eBRPE_WRONG_STATE);
+    ExpectFailure(cStdPacket(Msg::GetCompOfEveryDayReq::kId), eBRPE_WRONG_STATE);
     EXPECT_EQ(Count("mailbox"), 1);
 }
 
@@ -170,7 +168,7 @@ TEST_F(WorldAndDragonList, FailedDailyRewardLeavesNothingBehind)
     ASSERT_TRUE(GetUserDB()->Execute("update pc_info set connect_hours = '2000-01-01 00:00:00', attendance = 0" + key + ";"));
     const long long itemsBefore = Count("generated_item");
     ASSERT_TRUE(GetUserDB()->Execute("alter table mailbox rename to mail_away;"));
-    ExpectFailure(cStdPacket(194), eBRPE_PROCESS_ERROR);
+    ExpectFailure(cStdPacket(Msg::GetCompOfEveryDayReq::kId), eBRPE_PROCESS_ERROR);
     ASSERT_TRUE(GetUserDB()->Execute("alter table mail_away rename to mailbox;"));
     EXPECT_EQ(Count("generated_item"), itemsBefore);
     EXPECT_EQ(Scalar("select attendance || connect_hours from pc_info" + key + ";"), "02000-01-01 00:00:00");
@@ -178,13 +176,13 @@ TEST_F(WorldAndDragonList, FailedDailyRewardLeavesNothingBehind)
 
     // A reward day missing from the table.
     ASSERT_TRUE(GetUserDB()->Execute("update temp.comp_of_every_day set day = 7;"));
-    ExpectFailure(cStdPacket(194), eBRPE_PROCESS_ERROR);
+    ExpectFailure(cStdPacket(Msg::GetCompOfEveryDayReq::kId), eBRPE_PROCESS_ERROR);
 }
 
 TEST_F(WorldAndDragonList, DragonNamesAndRecordsComeFromTheUser)
 {
     ASSERT_TRUE(user->SetDragonInfo(std::vector<DragonInfo>{}));
-    cStdPacket none = Success(cStdPacket(12));
+    cStdPacket none = Success(cStdPacket(Msg::GetPlayerDragonListReq::kId));
     std::uint32_t count = 99;
     none.ReadU32(count);
     EXPECT_EQ(count, 0u);
@@ -192,7 +190,7 @@ TEST_F(WorldAndDragonList, DragonNamesAndRecordsComeFromTheUser)
 
     const std::u16string fullName(16, u'z');
     ASSERT_TRUE(user->SetDragonInfo({Dragon(7, u"Ash", 0), Dragon(9, fullName, 2)}));
-    cStdPacket names = Success(cStdPacket(12));
+    cStdPacket names = Success(cStdPacket(Msg::GetPlayerDragonListReq::kId));
     names.ReadU32(count);
     ASSERT_EQ(count, 2u);
     ASSERT_EQ(names.Remaining(), 64u);

@@ -1,4 +1,4 @@
-#include "server/session/SharedRecords.h"
+#include "gamedata/SharedRecords.h"
 
 #include "framework/StdPacket.h"
 

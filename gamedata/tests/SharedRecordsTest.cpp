@@ -1,5 +1,5 @@
 #include "framework/StdPacket.h"
-#include "server/session/SharedRecords.h"
+#include "gamedata/SharedRecords.h"
 
 #include <gtest/gtest.h>
 

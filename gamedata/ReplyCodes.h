@@ -26,7 +26,4 @@ enum eBRPE : std::uint32_t {
 inline constexpr std::uint8_t kReplyFailure = 0;
 inline constexpr std::uint8_t kReplySuccess = 1;
 
-// Pushed with an empty body when a request without a reply of its own fails.
-inline constexpr std::uint16_t kErrorNoticePacket = 208;
-
 } // namespace Lumra

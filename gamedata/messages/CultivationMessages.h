@@ -1,0 +1,59 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+#include <vector>
+
+// Harvesting cultivation plots and raising their level.
+namespace Lumra::Msg {
+
+struct GetCultivationReq {
+    static constexpr std::uint16_t kId = kPacketGetCultivationReq;
+    std::uint32_t plot_id = 0;
+    // 0: harvest at once for gold; else harvest because the time is over.
+    // May be left off the body, which reads as 0.
+    std::uint8_t wait = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetCultivationReq&) const = default;
+};
+struct GetCultivationAns {
+    static constexpr std::uint16_t kId = kPacketGetCultivationAns;
+    std::int32_t gold = 0;
+    std::vector<InvenSlot> inventory; // the whole inventory after the harvest
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetCultivationAns&) const = default;
+};
+// What follows the out-of-step code when the plot is still growing.
+struct GetCultivationNotReady {
+    static constexpr std::uint16_t kId = kPacketGetCultivationAns;
+    float grown_share = 0.0f; // 0 to 1
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetCultivationNotReady&) const = default;
+};
+
+struct UpgradeCultivationSystemReq {
+    static constexpr std::uint16_t kId = kPacketUpgradeCultivationSystemReq;
+    std::uint32_t plot_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const UpgradeCultivationSystemReq&) const = default;
+};
+struct UpgradeCultivationSystemAns {
+    static constexpr std::uint16_t kId = kPacketUpgradeCultivationSystemAns;
+    std::int32_t gold = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const UpgradeCultivationSystemAns&) const = default;
+};
+
+} // namespace Lumra::Msg

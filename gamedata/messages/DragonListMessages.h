@@ -1,0 +1,51 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The names and the full records of the character's dragons.
+namespace Lumra::Msg {
+
+using GetPlayerDragonListReq = Empty<kPacketGetPlayerDragonListReq>;
+struct GetPlayerDragonListAns {
+    static constexpr std::uint16_t kId = kPacketGetPlayerDragonListAns;
+    // 16 units, zero-padded; a name of 16 characters has no terminator.
+    using NameField = std::array<char16_t, 16>;
+    std::vector<NameField> names;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetPlayerDragonListAns&) const = default;
+};
+
+// The first 16 units of a dragon's name, as the name list carries them.
+GetPlayerDragonListAns::NameField DragonNameField(const DragonInfo& dragon);
+
+struct GetPlayerPetListReq {
+    static constexpr std::uint16_t kId = kPacketGetPlayerPetListReq;
+    std::vector<std::uint32_t> dragon_ids;
+    std::uint8_t last_batch = 0; // 1 on the client's last batch of the load
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetPlayerPetListReq&) const = default;
+};
+
+// Dragons in the record form; also the body of the dragons-added push.
+struct DragonRecordList {
+    std::vector<DragonInfo> dragons;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const DragonRecordList&) const = default;
+};
+
+struct GetPlayerPetListAns : DragonRecordList {
+    static constexpr std::uint16_t kId = kPacketGetPlayerPetListAns;
+};
+
+} // namespace Lumra::Msg

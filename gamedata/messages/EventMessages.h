@@ -1,0 +1,122 @@
+#pragma once
+
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The client's event requests and the event manager's answers.
+namespace Lumra::Msg {
+
+// Requests 44 to 68: the client's answer to the event packet one id above:
+// 1 when it carried out its part, 0 when it failed.
+template <std::uint16_t Id>
+struct EventAnswer {
+    static constexpr std::uint16_t kId = Id;
+    std::uint8_t result = 1;
+    std::uint32_t event_id = 0;
+
+    bool Write(cStdPacket& packet) const
+    {
+        packet.WriteU8(result).WriteU32(event_id);
+        return !packet.IsOverflowed();
+    }
+    bool Read(cStdPacket& packet)
+    {
+        packet.ReadU8(result).ReadU32(event_id);
+        return !packet.IsUnderflowed();
+    }
+    bool operator==(const EventAnswer&) const = default;
+};
+
+using EventSetEventReq = EventAnswer<kPacketEventSetEventReq>;
+using EventTalkReq = EventAnswer<kPacketEventTalkReq>;
+using EventBreakReq = EventAnswer<kPacketEventBreakReq>;
+using EventJumpAndBreakReq = EventAnswer<kPacketEventJumpAndBreakReq>;
+using EventCompleatReq = EventAnswer<kPacketEventCompleatReq>;
+using EventOpenReq = EventAnswer<kPacketEventOpenReq>;
+using EventRewardReq = EventAnswer<kPacketEventRewardReq>;
+using EventTextPopupReq = EventAnswer<kPacketEventTextPopupReq>;
+using EventAdventureModeOpenReq = EventAnswer<kPacketEventAdventureModeOpenReq>;
+using EventCharExpReq = EventAnswer<kPacketEventCharExpReq>;
+using EventMoneyReq = EventAnswer<kPacketEventMoneyReq>;
+using EventCheckActionReq = EventAnswer<kPacketEventCheckActionReq>;
+
+// The answer to a yes/no popup: 0 yes, 1 no. A body without the answer reads
+// as -1, which the server refuses.
+struct EventPopupYesNoReq {
+    static constexpr std::uint16_t kId = kPacketEventYesNoPopupReq;
+    std::uint8_t result = 1;
+    std::uint32_t event_id = 0;
+    std::int32_t answer = -1;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const EventPopupYesNoReq&) const = default;
+};
+
+// Pushed after a completion changed other events' condition values.
+struct EventValueParams {
+    static constexpr std::uint16_t kId = kPacketEventValueParams;
+    struct Change {
+        std::uint32_t event_id = 0;
+        std::uint32_t value = 0;
+        bool operator==(const Change&) const = default;
+    };
+    std::vector<Change> changes;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const EventValueParams&) const = default;
+};
+
+// The talk events a town character offers.
+struct GetEventListReq {
+    static constexpr std::uint16_t kId = kPacketGetEventListReq;
+    std::uint32_t town_character_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetEventListReq&) const = default;
+};
+struct GetEventListAns {
+    static constexpr std::uint16_t kId = kPacketGetEventListAns;
+    struct Entry {
+        std::uint32_t event_id = 0;
+        std::uint32_t event_pc = 0;     // stored, rows counted from 1
+        std::uint32_t condition_pc = 0; // stored, rows counted from 1
+        std::u16string name;            // text id of the event's name
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> entries;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetEventListAns&) const = default;
+};
+
+// Starting one of the character's events; no reply, the error notice on failure.
+struct EventStartReq {
+    static constexpr std::uint16_t kId = kPacketEventStartReq;
+    std::uint32_t event_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const EventStartReq&) const = default;
+};
+
+using CheckPlayerStateReq = Empty<kPacketCheckPlayerStateReq>;
+using CheckPlayerStateAns = Empty<kPacketCheckPlayerStateAns>;
+
+// The town state the client reached; no reply, the error notice on failure.
+struct SetStateIDReq {
+    static constexpr std::uint16_t kId = kPacketSetStateIDReq;
+    std::uint32_t state_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const SetStateIDReq&) const = default;
+};
+
+} // namespace Lumra::Msg

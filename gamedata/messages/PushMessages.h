@@ -1,0 +1,62 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/messages/DragonListMessages.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+#include <vector>
+
+// Packets the server half sends without a request. All but the connection
+// and the error notice begin with the result byte; the structs hold what
+// follows the byte 1.
+namespace Lumra::Msg {
+
+using Connected = Empty<kPacketConnected>;
+// A request without a reply of its own failed.
+using ErrorNotice = Empty<kPacketErrorNotice>;
+
+struct RemovedDragon {
+    static constexpr std::uint16_t kId = kPacketRemovedDragon;
+    std::uint32_t dragon_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RemovedDragon&) const = default;
+};
+
+// New statistics of some of the character's dragons.
+struct DragonStatsUpdated {
+    static constexpr std::uint16_t kId = kPacketDragonStatsUpdated;
+    struct Entry {
+        std::uint32_t dragon_id = 0;
+        DragonStatus status;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> dragons;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const DragonStatsUpdated&) const = default;
+};
+
+struct DragonsAdded : DragonRecordList {
+    static constexpr std::uint16_t kId = kPacketDragonsAdded;
+};
+
+// The set jewels and the costume with the assistant's status, each sent only
+// when its flag is set.
+struct JewelInfo {
+    static constexpr std::uint16_t kId = kPacketJewelInfo;
+    bool has_jewels = false;
+    std::vector<JewelPlacement> jewels;
+    bool has_costume = false;
+    std::vector<CostumeSlot> costumes;
+    AssistantStatus status;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const JewelInfo&) const = default;
+};
+
+} // namespace Lumra::Msg

@@ -1,0 +1,270 @@
+// Every message written and read back, family by family, with every shorter
+// body refused.
+#include "gamedata/messages/CharacterLoadMessages.h"
+#include "gamedata/messages/CultivationMessages.h"
+#include "gamedata/messages/DeckMessages.h"
+#include "gamedata/messages/DragonListMessages.h"
+#include "gamedata/messages/EventMessages.h"
+#include "gamedata/messages/EventRunnerMessages.h"
+#include "gamedata/messages/LoginMessages.h"
+#include "gamedata/messages/PushMessages.h"
+#include "gamedata/messages/WorldMessages.h"
+#include "gamedata/tests/MessageTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace Lumra {
+namespace {
+
+using namespace MessageTest;
+
+InvenSlot Item(std::uint32_t id, std::uint16_t count)
+{
+    return {id, 3, count, 0xFFFFFFFF, 1, 7};
+}
+
+DragonStatus Stats(std::int32_t base)
+{
+    DragonStatus s;
+    s.current_hp = base;
+    s.max_hp = base + 1;
+    s.level = 12;
+    s.agility = 0x80000001u;
+    s.ability_point = -4;
+    return s;
+}
+
+DragonSkill Skill(std::uint32_t id)
+{
+    DragonSkill s;
+    s.value = 0.25f;
+    s.skill_id = id;
+    s.is_learn = 1;
+    s.is_training = 1;
+    s.end_training = 0;
+    s.current_level = 3;
+    return s;
+}
+
+DragonInfo Dragon(std::uint32_t id, std::u16string_view name)
+{
+    DragonInfo d;
+    std::copy(name.begin(), name.end(), d.name);
+    d.id = id;
+    d.skills = {Skill(40), Skill(41)};
+    d.health = 0x5;
+    d.arena_point = -20;
+    d.status = Stats(90);
+    d.nurturing.hunger = -3;
+    d.nurturing.loyalty_elapsed = 600;
+    d.nurturing.cleanliness_score = 9;
+    d.genome.x_inactivation_info = 0x1234;
+    d.genome.types_of_sex_cms = 1;
+    d.user_habitat_id = 4;
+    d.habitat_idx = 2;
+    d.type = 17;
+    d.mating_count = 1;
+    d.is_wait_state = 1;
+    d.is_hatching = 1;
+    d.situation = 0;
+    return d;
+}
+
+TEST(LoginMessages, RoundTrip)
+{
+    RunCases({
+        RoundTrip("account list", Msg::LoadUserListAns{{u"alice", u"", u"bob\u00e9"}}),
+        RoundTrip("empty account list", Msg::LoadUserListAns{}),
+        RoundTrip("account creation", Msg::UserJoinReq{{u"alice", u"password1"}}),
+        RoundTrip("login", Msg::CheckUserInfoReq{{u"alice", u""}}),
+        RoundTrip("login answer", Msg::CheckUserInfoAns{77, -5, u"alice"}),
+        RoundTrip("slot list request", Msg::GetUserPCSlotInfoReq{0x01020304, 2}),
+        RoundTrip("slot list", Msg::GetUserPCSlotInfoAns{{{0, u"Mira"}, {2, u"Tobin"}}}),
+        RoundTrip("character creation", Msg::CreatePCSlotReq{9, 1, 2, u"Mira"}),
+        RoundTrip("account deletion", Msg::EraseASlotReq{u"alice"}),
+        RoundTrip("no body", Msg::LoadUserListReq{}),
+    });
+}
+
+TEST(CharacterLoadMessages, RoundTrip)
+{
+    Msg::GetPlayerInfoAns full;
+    full.inven_slot_cnt = 2;
+    full.char_name = u"Mira";
+    full.server_num = 1;
+    full.slot_num = 2;
+    full.gold = -7;
+    full.self_introduction = u"hello";
+    full.inven_space_cnt = 32;
+    full.token = 9;
+    full.sel_deck_id = 3;
+    full.attendance = 4;
+    full.attendance_available = 1;
+    full.inventory = {Item(100, 5), Item(101, 1)};
+    full.since_four = -3600000;
+    full.habitats = {{1, 2, 3, 4}};
+    full.dragon_ids = {11, 12};
+    full.assistant.id = 1;
+    full.assistant.char_id = 5;
+    full.assistant.health = 2;
+    full.assistant.arena_point = -1;
+    full.assistant.maximum_cost = 30;
+    full.assistant.current_stamina = 8;
+    full.assistant.max_stamina = 10;
+    full.assistant.stamina_elapsed = 1234;
+    full.assistant.is_wait_state = 1;
+    full.assistant.status = Stats(50);
+    full.assistant.hair_id = 6;
+    full.assistant.hair_color = 0xFF00FF00;
+    full.assistant.skills = {Skill(3)};
+    full.recipes[0] = {{500, -10, 60000, 2, {{100, 2}, {101, 1}}}};
+    full.recipes[2] = {{501, 20, 1000, 1, {}}};
+    full.decks = {{11, 1, 0, 0, 1}, {0, -1, 1, 1, 0}};
+    full.mail_count = 3;
+    full.making = {{1, 500, 99, 2, 0.5f, 8, 0}};
+    full.assistant_cures = {{1, 100, 2000, 0.25f, 0}};
+    full.dragon_cures = {{11, 200, 3000, 1.0f, 1}, {12, 300, 4000, 0.0f, 0}};
+    full.costumes = std::vector<CostumeSlot>(9);
+    full.costumes[4] = {700, 1, 2, -3, 4, 5, 1};
+    full.shops = {{{1, {10, 11}}, {2, {}}, {4, {12}}}};
+    full.plots = {{0, 0, 1, -5, 1}, {1, 1, 2, 7000, 0}};
+    full.events = {{9, 3, 2, 1, 500}};
+    full.adventure_progress = 0.5f;
+    full.stage_in_progress = true;
+    full.region_id = 3;
+    full.stage_id = 4;
+    full.regions = {{3, 1000}, {5, 0}};
+    full.stages = {{1, 2, 10, 3, -1, 4, -2, u"Cave", 9000}};
+
+    Msg::GetPlayerInfoAns idle = full;
+    idle.stage_in_progress = false;
+    idle.region_id = 0;
+    idle.stage_id = 0;
+    idle.regions.clear();
+    idle.stages.clear();
+
+    RunCases({
+        RoundTrip("request", Msg::GetPlayerInfoReq{1, 2, 3}),
+        RoundTrip("character with a stage in progress", full),
+        RoundTrip("character without a stage in progress", idle),
+        RoundTrip("new character", Msg::GetPlayerInfoAns{}),
+    });
+}
+
+TEST(WorldMessages, RoundTrip)
+{
+    RunCases({
+        RoundTrip("region times", Msg::LoadLocalListAns{{{1, 0}, {0xFFFF, 0xFFFFFFFF}}}),
+        RoundTrip("no regions", Msg::LoadLocalListAns{}),
+        RoundTrip("daily reward before 04:00", Msg::GetCompOfEveryDayAns{-1000, 4}),
+        RoundTrip("pet book", Msg::GetBookInfoAns{{1, 2, 0xFFFF}}),
+        RoundTrip("no body", Msg::GetBookInfoReq{}),
+    });
+}
+
+TEST(DragonListMessages, RoundTrip)
+{
+    DragonInfo longName = Dragon(3, u"Abcdefghijklmnop"); // 16 characters: no terminator in the name field
+    DragonInfo unskilled = Dragon(4, u"");
+    unskilled.skills.clear();
+    RunCases({
+        RoundTrip("names", Msg::GetPlayerDragonListAns{{Msg::DragonNameField(Dragon(1, u"Ember")),
+                                                        Msg::DragonNameField(longName)}}),
+        RoundTrip("no dragons", Msg::GetPlayerDragonListAns{}),
+        RoundTrip("detail request", Msg::GetPlayerPetListReq{{1, 2, 3}, 1}),
+        RoundTrip("empty last batch", Msg::GetPlayerPetListReq{{}, 1}),
+        RoundTrip("details", Msg::GetPlayerPetListAns{{{Dragon(1, u"Ember"), longName, unskilled}}}),
+    });
+}
+
+TEST(DeckAndCultivationMessages, RoundTrip)
+{
+    RunCases({
+        RoundTrip("deck selection", Msg::SelDeckIDReq{0xBEEF}),
+        RoundTrip("deck setup", Msg::SetDeckReq{{{11, 1, 0, 0, 1}, {0, -2, 3, 1, 0}}}),
+        RoundTrip("empty deck setup", Msg::SetDeckReq{}),
+        RoundTrip("harvest waiting", Msg::GetCultivationReq{5, 1}, 1),
+        RoundTrip("harvest at once", Msg::GetCultivationReq{5, 0}, 1),
+        RoundTrip("harvest", Msg::GetCultivationAns{-3, {Item(100, 99)}}),
+        RoundTrip("still growing", Msg::GetCultivationNotReady{0.75f}),
+        RoundTrip("upgrade", Msg::UpgradeCultivationSystemReq{7}),
+        RoundTrip("upgrade answer", Msg::UpgradeCultivationSystemAns{-1}),
+        RoundTrip("no body", Msg::SetDeckAns{}),
+    });
+}
+
+TEST(EventMessages, RoundTrip)
+{
+    RunCases({
+        RoundTrip("answer to a row", Msg::EventTalkReq{1, 9}),
+        RoundTrip("failed row", Msg::EventRewardReq{0, 9}),
+        RoundTrip("completion", Msg::EventCompleatReq{1, 0xFFFFFFFF}),
+        RoundTrip("yes/no answer", Msg::EventPopupYesNoReq{1, 9, 1}, 4),
+        RoundTrip("value changes", Msg::EventValueParams{{{1, 2}, {3, 4}}}),
+        RoundTrip("talk list request", Msg::GetEventListReq{8}),
+        RoundTrip("talk list", Msg::GetEventListAns{{{1, 2, 3, u"T_100"}, {4, 0, 0, u""}}}),
+        RoundTrip("event start", Msg::EventStartReq{12}),
+        RoundTrip("town state", Msg::SetStateIDReq{3}),
+        RoundTrip("state check", Msg::CheckPlayerStateReq{}),
+    });
+}
+
+TEST(EventRunnerMessages, RoundTrip)
+{
+    AssistantUpdate growth;
+    growth.status = Stats(70);
+    growth.stamina_clock = 4000;
+    growth.maximum_cost = 30;
+    growth.current_stamina = 2;
+    growth.max_stamina = 10;
+    RunCases({
+        RoundTrip("set event", Msg::EventSetEvent{9, 3}),
+        RoundTrip("talk", Msg::EventTalk{9, 3, 6}),
+        RoundTrip("break", Msg::EventBreak{9}),
+        RoundTrip("jump and break", Msg::EventJumpAndBreak{9}),
+        RoundTrip("complete", Msg::EventCompleat{9}),
+        RoundTrip("open", Msg::EventOpen{9, {10, 11}}),
+        RoundTrip("reward", Msg::EventReward{9, {Item(1, 2), Item(3, 4)}, -8}),
+        RoundTrip("text popup", Msg::EventTextPopup{9, u"T_5"}),
+        RoundTrip("yes/no popup", Msg::EventYesNoPopup{9, u""}),
+        RoundTrip("stages opened", Msg::EventAdventureModeOpen{9, {{1, 2}, {3, 4}}}),
+        RoundTrip("experience", Msg::EventCharExp{9, 250, growth}),
+        RoundTrip("money", Msg::EventMoney{9, -1, 500}),
+        RoundTrip("check action", Msg::EventCheckAction{9, 2}),
+        RoundTrip("condition", Msg::EventCondition{9, 4, 3, 0x80000000}),
+    });
+}
+
+TEST(PushMessages, RoundTrip)
+{
+    JewelPlacement jewel{1, 2, 3, 4, -1};
+    RunCases({
+        RoundTrip("connected", Msg::Connected{}),
+        RoundTrip("error notice", Msg::ErrorNotice{}),
+        RoundTrip("removed dragon", Msg::RemovedDragon{42}),
+        RoundTrip("dragon stats", Msg::DragonStatsUpdated{{{1, Stats(5)}, {2, Stats(6)}}}),
+        RoundTrip("dragons added", Msg::DragonsAdded{{{Dragon(5, u"Nova")}}}),
+        RoundTrip("jewels only", Msg::JewelInfo{true, {jewel}, false, {}, {}}),
+        RoundTrip("costume only", Msg::JewelInfo{false, {}, true, std::vector<CostumeSlot>(9), Stats(3)}),
+        RoundTrip("jewel list emptied", Msg::JewelInfo{true, {}, false, {}, {}}),
+    });
+}
+
+// The head as it opens a reply of any id.
+struct Head : Msg::ReplyHead {
+    static constexpr std::uint16_t kId = kPacketGetCultivationAns;
+};
+
+TEST(ReplyHead, RoundTrip)
+{
+    RunCases({
+        RoundTrip("success", Head{{1, 0}}),
+        RoundTrip("failure", Head{{0, 13}}),
+    });
+}
+
+} // namespace
+} // namespace Lumra
