@@ -103,6 +103,12 @@ public:
     bool SetDeckReq(cStdPacket& request);
     bool GetCultivationReq(cStdPacket& request);
     bool UpgradeCultivationSystemReq(cStdPacket& request);
+    // Item enhancement; the assistant's costume, dyes and hairstyle
+    bool EnhanceItemReq(cStdPacket& request);
+    bool SetAssistantCostumeReq(cStdPacket& request);
+    bool DyeCostumeReq(cStdPacket& request);
+    bool DyeHairReq(cStdPacket& request);
+    bool ChangingHairstyleReq(cStdPacket& request);
 
 private:
     std::uint32_t m_accountId = 0;
