@@ -109,6 +109,13 @@ public:
     bool DyeCostumeReq(cStdPacket& request);
     bool DyeHairReq(cStdPacket& request);
     bool ChangingHairstyleReq(cStdPacket& request);
+    // Eggs, habitats, the cash and gold shops and the lottery machine
+    bool AdoptionEggReq(cStdPacket& request);
+    bool BuyHabitatReq(cStdPacket& request);
+    bool DragonHabitatAdditionReq(cStdPacket& request);
+    bool CashPurchaseReq(cStdPacket& request);
+    bool CashExchangeReq(cStdPacket& request);
+    bool DrawALotteryReq(cStdPacket& request);
 
 private:
     std::uint32_t m_accountId = 0;

@@ -1,6 +1,7 @@
 // Enhancement, looks, shop and lottery messages written and read back; requests may be cut
 // short and read the missing fields as zero.
 #include "gamedata/messages/LooksMessages.h"
+#include "gamedata/messages/ShopMessages.h"
 #include "gamedata/tests/MessageTestKit.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,68 @@ TEST(LooksMessages, ShortRequestsReadMissingFieldsAsZero)
     Msg::SetAssistantCostumeReq req;
     EXPECT_TRUE(req.Read(wear));
     EXPECT_EQ(req, (Msg::SetAssistantCostumeReq{1, 0, 14, 0, 0, 0}));
+}
+
+DragonInfo Dragon()
+{
+    DragonInfo d;
+    d.name[0] = u'R';
+    d.id = 44;
+    d.type = 3;
+    d.user_habitat_id = 2;
+    d.habitat_idx = 1;
+    d.genome.types_of_sex_cms = 1;
+    d.status.level = 1;
+    return d;
+}
+
+// The lottery reply as a reader that knows the mode it asked for.
+template <std::uint32_t Mode>
+struct LotteryAnsOf : Msg::DrawALotteryAns {
+    LotteryAnsOf() { mode = Mode; }
+    explicit LotteryAnsOf(const Msg::DrawALotteryAns& ans) : Msg::DrawALotteryAns(ans) {}
+};
+
+TEST(ShopMessages, RoundTrip)
+{
+    const std::vector<DragonHabitat> habitats{{1, 0, 4, 60}, {2, 1, 6, 0}};
+    const std::vector<InvenSlot> inventory{Item(14, 1)};
+    Msg::DrawALotteryAns hair;
+    hair.mode = 1;
+    hair.gold = 5;
+    hair.cash = -1;
+    hair.token = 2;
+    hair.hair_id = 3;
+    Msg::DrawALotteryAns costume = hair;
+    costume.mode = 3;
+    costume.hair_id = 0;
+    costume.inventory = inventory;
+    costume.costume = {18, 1, 2, 0xFF00FF00};
+    Msg::DrawALotteryAns egg = hair;
+    egg.mode = 4;
+    egg.hair_id = 0;
+    egg.dragon = Dragon();
+    RunCases({
+        RoundTrip("adopt", Msg::AdoptionEggReq{7}, 2),
+        RoundTrip("adopted", Msg::AdoptionEggAns{10, 20, Dragon()}),
+        RoundTrip("buy habitat", Msg::BuyHabitatReq{2}, 4),
+        RoundTrip("bought habitat", Msg::BuyHabitatAns{1, 2, habitats}),
+        RoundTrip("enlarge", Msg::DragonHabitatAdditionReq{1}, 4),
+        RoundTrip("enlarged", Msg::DragonHabitatAdditionAns{1, 2, habitats[1]}),
+        RoundTrip("cash shop", Msg::CashPurchaseReq{1}, 4),
+        RoundTrip("cash balance", Msg::CashPurchaseAns{-7}),
+        RoundTrip("gold shop", Msg::CashExchangeReq{1}, 4),
+        RoundTrip("gold bought", Msg::CashExchangeAns{10000, 3}),
+        RoundTrip("lottery", Msg::DrawALotteryReq{2}, 4),
+        RoundTrip("hair prize", LotteryAnsOf<1>(hair)),
+        RoundTrip("costume prize", LotteryAnsOf<3>(costume)),
+        RoundTrip("egg prize", LotteryAnsOf<4>(egg)),
+        CountTooLarge("habitats", Msg::BuyHabitatAns{1, 2, habitats}, 8),
+        CountTooLarge("costume prize inventory", LotteryAnsOf<3>(costume), 0),
+    });
+    // The costume layout: inventory, money, then the 12-byte prize record.
+    EXPECT_EQ(Encode(costume).size(), 4 + 20 + 12 + 12u);
+    EXPECT_EQ(Encode(hair).size(), 12 + 2u);
 }
 
 } // namespace
