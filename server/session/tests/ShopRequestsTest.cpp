@@ -344,7 +344,7 @@ TEST_F(ShopRequests, CostumeLotteryNeedsAFreePosition)
 
 TEST_F(ShopRequests, EggLotteryHatchesTheReferenceGenome)
 {
-    // The built tables have no egg machine; this character's server gets one.
+    // The built tables have no egg machine; the copies get one.
     AddStaticRows("insert into lottery_machine_info values(4, 100, 0, 0);");
     const LotteryEggInfo* first = nullptr;
     for (const LotteryEggInfo& row : Game().LotteryEggs()) {
