@@ -1,7 +1,7 @@
 // Enhancement, looks, shop and lottery messages written and read back; requests may be cut
 // short and read the missing fields as zero.
 #include "gamedata/messages/LooksMessages.h"
-#include "gamedata/messages/ShopMessages.h"
+#include "gamedata/messages/MoneyShopMessages.h"
 #include "gamedata/tests/MessageTestKit.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ struct LotteryAnsOf : Msg::DrawALotteryAns {
     explicit LotteryAnsOf(const Msg::DrawALotteryAns& ans) : Msg::DrawALotteryAns(ans) {}
 };
 
-TEST(ShopMessages, RoundTrip)
+TEST(MoneyShopMessages, RoundTrip)
 {
     const std::vector<DragonHabitat> habitats{{1, 0, 4, 60}, {2, 1, 6, 0}};
     const std::vector<InvenSlot> inventory{Item(14, 1)};

@@ -1,4 +1,4 @@
-#include "gamedata/messages/ShopMessages.h"
+#include "gamedata/messages/MoneyShopMessages.h"
 
 #include "gamedata/CharacterWire.h"
 #include "gamedata/DragonRecord.h"

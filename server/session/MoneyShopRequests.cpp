@@ -7,7 +7,7 @@
 #include "framework/StdPacket.h"
 #include "gamedata/CharacterLimits.h"
 #include "gamedata/GameManager.h"
-#include "gamedata/messages/ShopMessages.h"
+#include "gamedata/messages/MoneyShopMessages.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBDragons.h"
 #include "server/db/DBHabitats.h"

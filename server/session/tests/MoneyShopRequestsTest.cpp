@@ -2,7 +2,7 @@
 // on a loaded character.
 #include "framework/testkit/ScriptedRandom.h"
 #include "gamedata/CharacterLimits.h"
-#include "gamedata/messages/ShopMessages.h"
+#include "gamedata/messages/MoneyShopMessages.h"
 #include "server/db/DBDragons.h"
 #include "server/db/DBHabitats.h"
 #include "server/session/tests/LooksRequestsFixture.h"
@@ -22,7 +22,7 @@ namespace {
 using TestKit::cScopedGameRandom;
 using TestKit::cScriptedRandom;
 
-class ShopRequests : public TestKit::cShopRequestsTest {
+class MoneyShopRequests : public TestKit::cShopRequestsTest {
 protected:
     std::vector<DragonHabitat> StoredHabitats()
     {
@@ -74,7 +74,7 @@ protected:
     }
 };
 
-TEST_F(ShopRequests, BuyingHabitatsUpToTheBound)
+TEST_F(MoneyShopRequests, BuyingHabitatsUpToTheBound)
 {
     HabitatInfo grotto;
     ASSERT_TRUE(Game().GetDragonHabitat(2, grotto));
@@ -108,7 +108,7 @@ TEST_F(ShopRequests, BuyingHabitatsUpToTheBound)
     EXPECT_EQ(StoredHabitats().size(), kMaxHabitats);
 }
 
-TEST_F(ShopRequests, HabitatRefusalsChangeNothing)
+TEST_F(MoneyShopRequests, HabitatRefusalsChangeNothing)
 {
     HabitatInfo grotto;
     HabitatInfo roost;
@@ -140,7 +140,7 @@ TEST_F(ShopRequests, HabitatRefusalsChangeNothing)
     }
 }
 
-TEST_F(ShopRequests, EnlargingAHabitatUpToItsMaximum)
+TEST_F(MoneyShopRequests, EnlargingAHabitatUpToItsMaximum)
 {
     ASSERT_FALSE(user->GetDragonHabitatList().empty());
     const DragonHabitat first = user->GetDragonHabitatList().front();
@@ -167,7 +167,7 @@ TEST_F(ShopRequests, EnlargingAHabitatUpToItsMaximum)
     EXPECT_EQ(Shapes(StoredHabitats()), Shapes(user->GetDragonHabitatList()));
 }
 
-TEST_F(ShopRequests, EnlargingRefusesShortMoney)
+TEST_F(MoneyShopRequests, EnlargingRefusesShortMoney)
 {
     HabitatInfo nest;
     HabitatInfo roost;
@@ -187,7 +187,7 @@ TEST_F(ShopRequests, EnlargingRefusesShortMoney)
     ExpectStoredAsHeld();
 }
 
-TEST_F(ShopRequests, CashShopReportsTheBalanceAndGoldShopSellsForCash)
+TEST_F(MoneyShopRequests, CashShopReportsTheBalanceAndGoldShopSellsForCash)
 {
     SetMoney(500, 120);
     auto cash = ExpectSuccess<Msg::CashPurchaseAns>(Request(Msg::CashPurchaseReq{1}));
@@ -212,7 +212,7 @@ TEST_F(ShopRequests, CashShopReportsTheBalanceAndGoldShopSellsForCash)
     ExpectStoredAsHeld();
 }
 
-TEST_F(ShopRequests, EggAdoptionHasNoEggsOnSale)
+TEST_F(MoneyShopRequests, EggAdoptionHasNoEggsOnSale)
 {
     // The character's egg sale list is never filled: every type is refused
     // before anything is paid.
@@ -224,7 +224,7 @@ TEST_F(ShopRequests, EggAdoptionHasNoEggsOnSale)
     ExpectStoredAsHeld();
 }
 
-TEST_F(ShopRequests, HairLottery)
+TEST_F(MoneyShopRequests, HairLottery)
 {
     const AssistantInfo assistant = user->GetAssistantInfo();
     LotteryMachineInfo machine;
@@ -263,7 +263,7 @@ TEST_F(ShopRequests, HairLottery)
     ExpectStoredAsHeld();
 }
 
-TEST_F(ShopRequests, CostumeLotteryAndItsRefusals)
+TEST_F(MoneyShopRequests, CostumeLotteryAndItsRefusals)
 {
     LotteryMachineInfo cashDraw;
     LotteryMachineInfo tokenDraw;
@@ -324,7 +324,7 @@ TEST_F(ShopRequests, CostumeLotteryAndItsRefusals)
     ExpectStoredAsHeld();
 }
 
-TEST_F(ShopRequests, CostumeLotteryNeedsAFreePosition)
+TEST_F(MoneyShopRequests, CostumeLotteryNeedsAFreePosition)
 {
     const PlayerInfo& player = user->GetPlayerInfo();
     const auto freePositions =
@@ -342,7 +342,7 @@ TEST_F(ShopRequests, CostumeLotteryNeedsAFreePosition)
     ExpectStoredAsHeld();
 }
 
-TEST_F(ShopRequests, EggLotteryHatchesTheReferenceGenome)
+TEST_F(MoneyShopRequests, EggLotteryHatchesTheReferenceGenome)
 {
     // The built tables have no egg machine; the copies get one.
     AddStaticRows("insert into lottery_machine_info values(4, 100, 0, 0);");
