@@ -13,6 +13,8 @@ std::size_t DrawIndex(std::size_t count, cRandomSource& rng)
 
 // Picks a candidate, then accepts it when rand() % 100 is not above its
 // probability; false for no candidates or after kMaxLotteryPicks rejections.
+// Candidates with a negative probability could never be accepted and are
+// left out by the callers.
 template <typename Row>
 const Row* DrawLottery(const std::vector<const Row*>& candidates, cRandomSource& rng)
 {
@@ -21,7 +23,7 @@ const Row* DrawLottery(const std::vector<const Row*>& candidates, cRandomSource&
     }
     for (int pick = 0; pick < kMaxLotteryPicks; ++pick) {
         const Row* row = candidates[DrawIndex(candidates.size(), rng)];
-        const auto roll = static_cast<std::uint32_t>(rng.Next() % 100);
+        const int roll = rng.Next() % 100;
         if (roll <= row->probability) {
             return row;
         }
@@ -29,25 +31,25 @@ const Row* DrawLottery(const std::vector<const Row*>& candidates, cRandomSource&
     return nullptr;
 }
 
-// Draws among all entries but the last until one differs from the current one.
+// Draws uniformly among the entries, all but the last, that differ from the
+// current one: one draw, and none when there is nothing to land on.
 template <typename Entry, typename Differs>
 bool PickRandomIdx(const std::vector<Entry>& list, Differs differs, std::size_t& index, cRandomSource& rng)
 {
     if (list.size() < 2) {
         return false;
     }
-    const std::size_t drawable = list.size() - 1;
-    if (std::none_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(drawable), differs)) {
-        return false;
-    }
-    for (int draw = 0; draw < kMaxRandomRedraws; ++draw) {
-        const std::size_t i = DrawIndex(drawable, rng);
+    std::vector<std::size_t> eligible;
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
         if (differs(list[i])) {
-            index = i;
-            return true;
+            eligible.push_back(i);
         }
     }
-    return false;
+    if (eligible.empty()) {
+        return false;
+    }
+    index = eligible[DrawIndex(eligible.size(), rng)];
+    return true;
 }
 
 } // namespace
@@ -88,7 +90,7 @@ bool DrawLotteryHair(const std::vector<LotteryHairInfo>& rows, std::uint32_t cha
     std::vector<const LotteryHairInfo*> candidates;
     for (const LotteryHairInfo& row : rows) {
         if (row.lottery_type == lotteryType && row.level <= level && row.char_id == charId &&
-            row.hair_id != currentHair) {
+            row.hair_id != currentHair && row.probability >= 0) {
             candidates.push_back(&row);
         }
     }
@@ -105,7 +107,7 @@ bool DrawLotteryCostume(const std::vector<LotteryCostumeInfo>& rows, std::uint32
 {
     std::vector<const LotteryCostumeInfo*> candidates;
     for (const LotteryCostumeInfo& row : rows) {
-        if (row.lottery_type == lotteryType && row.level <= level) {
+        if (row.lottery_type == lotteryType && row.level <= level && row.probability >= 0) {
             candidates.push_back(&row);
         }
     }
@@ -122,7 +124,7 @@ bool DrawLotteryEgg(const std::vector<LotteryEggInfo>& rows, std::uint32_t level
 {
     std::vector<const LotteryEggInfo*> candidates;
     for (const LotteryEggInfo& row : rows) {
-        if (row.lottery_type == lotteryType && row.level <= level) {
+        if (row.lottery_type == lotteryType && row.level <= level && row.probability >= 0) {
             candidates.push_back(&row);
         }
     }

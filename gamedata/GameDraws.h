@@ -42,8 +42,6 @@ constexpr std::uint16_t kRandomHairStyle = 0xFFFF;
 // A lottery gives up after this many rejected picks (each pick is accepted
 // with chance at least 1 in 100, so a real lottery never gets there).
 constexpr int kMaxLotteryPicks = 10000;
-// Random colour and style picks redraw at most this often.
-constexpr int kMaxRandomRedraws = 10000;
 
 // rand() % (task period + 2) picks among the region's rows; each pick gives its
 // item unless rand() % 100 falls below the row's item_percentage.
@@ -66,7 +64,8 @@ void BuildHairStyleSet(const std::vector<HairStyleInfo>& rows, std::uint32_t cha
                        std::int32_t randomPrice, std::vector<HairStyleInfo>& out);
 
 // A random entry other than the last (the random option) and other than the
-// current colour or style; false when there is none to draw.
+// current colour or style, drawn once among those; false, without a draw,
+// when there is none.
 bool PickRandomDyeingIdx(const std::vector<DyeOption>& list, std::uint32_t currentColor, std::size_t& index,
                          cRandomSource& rng);
 bool PickRandomHairStyleIdx(const std::vector<HairStyleInfo>& list, std::uint16_t currentHair, std::size_t& index,

@@ -478,7 +478,7 @@ struct TableLoaders {
                             r.char_id = ColumnU32(c[0]);
                             r.hair_id = static_cast<std::uint16_t>(ColumnU32(c[1]));
                             r.level = ColumnU32(c[2]);
-                            r.probability = ColumnU32(c[3]);
+                            r.probability = ColumnI32(c[3]);
                             r.lottery_type = ColumnU32(c[4]);
                         });
     }
@@ -494,7 +494,7 @@ struct TableLoaders {
                             r.count = static_cast<std::uint16_t>(ColumnU32(c[2]));
                             r.dyeing_color = ColumnU32(c[3]);
                             r.level = ColumnU32(c[4]);
-                            r.probability = ColumnU32(c[5]);
+                            r.probability = ColumnI32(c[5]);
                             r.lottery_type = ColumnU32(c[6]);
                         });
     }
@@ -505,7 +505,7 @@ struct TableLoaders {
                         m.m_lotteryEggs, [](LotteryEggInfo& r, Row c) {
                             r.ref_pet_id = ColumnU32(c[0]);
                             r.level = ColumnU32(c[1]);
-                            r.probability = ColumnU32(c[2]);
+                            r.probability = ColumnI32(c[2]);
                             r.lottery_type = ColumnU32(c[3]);
                         });
     }

@@ -129,7 +129,7 @@ struct LotteryHairInfo {
     std::uint32_t char_id = 0;
     std::uint16_t hair_id = 0;
     std::uint32_t level = 0;
-    std::uint32_t probability = 0;
+    std::int32_t probability = 0; // percent - 1; negative: never drawn
     std::uint32_t lottery_type = 0;
 };
 
@@ -139,14 +139,14 @@ struct LotteryCostumeInfo {
     std::uint16_t count = 0;
     std::uint32_t dyeing_color = 0;
     std::uint32_t level = 0;
-    std::uint32_t probability = 0;
+    std::int32_t probability = 0; // percent - 1; negative: never drawn
     std::uint32_t lottery_type = 0;
 };
 
 struct LotteryEggInfo {
     std::uint32_t ref_pet_id = 0;
     std::uint32_t level = 0;
-    std::uint32_t probability = 0;
+    std::int32_t probability = 0; // percent - 1; negative: never drawn
     std::uint32_t lottery_type = 0;
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace Lumra;
 using Lumra::TestKit::cScriptedRandom;
 
@@ -92,6 +94,25 @@ TEST(LotteryDraws, NothingToDrawIsFalseAndRedrawsAreBounded)
     EXPECT_EQ(none.Count(), 0u);
     EXPECT_EQ(pet, 123u);
 
+    // A negative probability is no candidate: it alone leaves nothing to draw,
+    // beside another row the other row always wins.
+    const std::vector<LotteryEggInfo> negative{{80, 1, -1, 2}, {81, 1, -100, 2}};
+    cScriptedRandom untouched;
+    EXPECT_FALSE(DrawLotteryEgg(negative, 9, 2, pet, untouched));
+    EXPECT_EQ(untouched.Count(), 0u);
+    const std::vector<LotteryHairInfo> hairRows{{1, 20, 1, -5, 0}, {1, 21, 1, 0, 0}};
+    const std::vector<LotteryCostumeInfo> costumeRows{{600, 1, 1, 0, 1, -1, 4}, {601, 1, 1, 0, 1, 0, 4}};
+    for (int pick = 0; pick < 4; ++pick) {
+        std::uint16_t hairWon = 0;
+        cScriptedRandom hairRng{pick, 0};
+        ASSERT_TRUE(DrawLotteryHair(hairRows, 1, 0, 3, 0, hairWon, hairRng));
+        EXPECT_EQ(hairWon, 21);
+        LotteryCostumePrize costumeWon;
+        cScriptedRandom costumeRng{pick, 0};
+        ASSERT_TRUE(DrawLotteryCostume(costumeRows, 1, 4, costumeWon, costumeRng));
+        EXPECT_EQ(costumeWon.item_id, 601u);
+    }
+
     // A generator that only ever rolls 99 never accepts probability 40.
     cScriptedRandom stuck({}, 99);
     EXPECT_FALSE(DrawLotteryEgg(eggs, 9, 2, pet, stuck));
@@ -132,11 +153,23 @@ TEST(DyeLists, RandomPickNeverTheRandomOptionNorTheCurrentColour)
 {
     const std::vector<DyeOption> list{{0xA, 0, 0, false}, {0xB, 0, 0, false}, {0xC, 0, 0, false},
                                       {kRandomDyeColor, 0, 0, false}};
+    // One draw among the entries that differ (0xA, 0xC), whatever it is.
+    const std::vector<std::pair<int, std::size_t>> draws{{0, 0u}, {1, 2u}, {2, 0u}, {32767, 2u}};
     std::size_t index = 99;
-    cScriptedRandom rng{1, 4, 3, 5}; // 1 and 4 % 3 hit the current colour
-    ASSERT_TRUE(PickRandomDyeingIdx(list, 0xB, index, rng));
-    EXPECT_EQ(index, 0u); // 3 % 3
-    EXPECT_EQ(rng.Count(), 3u);
+    for (const auto& [draw, expected] : draws) {
+        cScriptedRandom rng{draw};
+        ASSERT_TRUE(PickRandomDyeingIdx(list, 0xB, index, rng));
+        EXPECT_EQ(index, expected) << "draw " << draw;
+        EXPECT_TRUE(rng.Exhausted());
+    }
+    // A single entry that differs among many that do not is still found at once.
+    std::vector<DyeOption> mostlyCurrent(500, DyeOption{0xB, 0, 0, false});
+    mostlyCurrent[321].color = 0xD;
+    mostlyCurrent.push_back({kRandomDyeColor, 0, 0, false});
+    cScriptedRandom once{12345};
+    ASSERT_TRUE(PickRandomDyeingIdx(mostlyCurrent, 0xB, index, once));
+    EXPECT_EQ(index, 321u);
+    EXPECT_TRUE(once.Exhausted());
 
     // Nothing to draw: no draw at all, and the index is left alone.
     const std::vector<DyeOption> onlyRandom{{kRandomDyeColor, 0, 0, false}};
@@ -150,7 +183,8 @@ TEST(DyeLists, RandomPickNeverTheRandomOptionNorTheCurrentColour)
     EXPECT_EQ(index, 99u);
 
     const std::vector<HairStyleInfo> styles{{0, false, 3, 1, 0}, {0, false, 4, 1, 0}, {0, false, 0xFFFF, 0, 0}};
-    cScriptedRandom hair{0, 1};
+    cScriptedRandom hair{0};
     ASSERT_TRUE(PickRandomHairStyleIdx(styles, 3, index, hair));
     EXPECT_EQ(index, 1u);
+    EXPECT_TRUE(hair.Exhausted());
 }

@@ -126,6 +126,19 @@ public:
     bool GatheringCompleteReq(cStdPacket& request);
     bool SetFreeActivitiesReq(cStdPacket& request);
     bool FreeActivitiesingCompleteReq(cStdPacket& request);
+    // Item enhancement; the assistant's costume, dyes and hairstyle
+    bool EnhanceItemReq(cStdPacket& request);
+    bool SetAssistantCostumeReq(cStdPacket& request);
+    bool DyeCostumeReq(cStdPacket& request);
+    bool DyeHairReq(cStdPacket& request);
+    bool ChangingHairstyleReq(cStdPacket& request);
+    // Eggs, habitats, the cash and gold shops and the lottery machine
+    bool AdoptionEggReq(cStdPacket& request);
+    bool BuyHabitatReq(cStdPacket& request);
+    bool DragonHabitatAdditionReq(cStdPacket& request);
+    bool CashPurchaseReq(cStdPacket& request);
+    bool CashExchangeReq(cStdPacket& request);
+    bool DrawALotteryReq(cStdPacket& request);
 
 private:
     bool GiveUpStage(std::uint16_t region, std::uint16_t stageId);

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Item enhancement, and the assistant's costume, dyes and hairstyle.
+// Requests read each field only when its bytes are in the body; a missing
+// field stays 0 and the handler judges it.
+namespace Lumra::Msg {
+
+// Reads a 16- or 32-bit field when the body still holds it; leaves it as it is
+// otherwise, without marking the packet.
+void ReadOptional(cStdPacket& packet, std::uint8_t& v);
+void ReadOptional(cStdPacket& packet, std::uint16_t& v);
+void ReadOptional(cStdPacket& packet, std::uint32_t& v);
+
+// Count, then the whole inventory.
+bool WriteInventory(cStdPacket& packet, const std::vector<InvenSlot>& inventory);
+bool ReadInventory(cStdPacket& packet, std::vector<InvenSlot>& inventory);
+
+struct EnhanceItemReq {
+    static constexpr std::uint16_t kId = kPacketEnhanceItemReq;
+    std::uint32_t item_id = 0;
+    std::uint32_t slot_idx = 0;
+    std::uint32_t inven_idx = 0;
+    std::uint32_t material_id = 0;
+    std::uint32_t material_count = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const EnhanceItemReq&) const = default;
+};
+struct EnhanceItemAns {
+    static constexpr std::uint16_t kId = kPacketEnhanceItemAns;
+    std::uint8_t enhanced = 0;
+    std::vector<InvenSlot> inventory;
+    std::uint8_t destroyed = 0; // sent only after a failed try
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const EnhanceItemAns&) const = default;
+};
+
+struct SetAssistantCostumeReq {
+    static constexpr std::uint16_t kId = kPacketSetAssistantCostumeReq;
+    std::uint8_t assistant_id = 0;
+    std::uint8_t take_off = 0; // 0: put on
+    std::uint32_t item_id = 0;
+    std::uint32_t slot_idx = 0;
+    std::uint32_t inven_idx = 0;
+    std::uint32_t attribute = 0; // one costume position bit
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const SetAssistantCostumeReq&) const = default;
+};
+struct SetAssistantCostumeAns {
+    static constexpr std::uint16_t kId = kPacketSetAssistantCostumeAns;
+    AssistantStatus status;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const SetAssistantCostumeAns&) const = default;
+};
+
+struct DyeCostumeReq {
+    static constexpr std::uint16_t kId = kPacketDyeCostumeReq;
+    std::uint32_t list_index = 0;
+    InvenSlot item; // all zero when the body does not hold it whole
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const DyeCostumeReq&) const = default;
+};
+inline constexpr std::size_t kCostumePositions = 9;
+struct DyeCostumeAns {
+    static constexpr std::uint16_t kId = kPacketDyeCostumeAns;
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = 0;
+    std::vector<CostumeSlot> equipment; // one per costume position
+    std::uint32_t color = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const DyeCostumeAns&) const = default;
+};
+
+struct DyeHairReq {
+    static constexpr std::uint16_t kId = kPacketDyeHairReq;
+    std::uint32_t char_id = 0;
+    std::uint16_t hair_id = 0;
+    std::uint32_t list_index = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const DyeHairReq&) const = default;
+};
+struct DyeHairAns {
+    static constexpr std::uint16_t kId = kPacketDyeHairAns;
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = 0;
+    std::uint32_t color = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const DyeHairAns&) const = default;
+};
+
+struct ChangingHairstyleReq {
+    static constexpr std::uint16_t kId = kPacketChangingHairstyleReq;
+    std::uint32_t char_id = 0;
+    std::uint32_t list_index = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const ChangingHairstyleReq&) const = default;
+};
+struct ChangingHairstyleAns {
+    static constexpr std::uint16_t kId = kPacketChangingHairstyleAns;
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = 0;
+    std::uint16_t hair_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const ChangingHairstyleAns&) const = default;
+};
+
+} // namespace Lumra::Msg
