@@ -98,6 +98,26 @@ protected:
         ASSERT_TRUE(transaction.IsActive() && user->PushItem(item) && transaction.Commit());
     }
 
+    // Sets the character's gold, database and memory together.
+    void SetGold(std::int32_t gold)
+    {
+        const std::int32_t now = user->GetPlayerInfo().gold;
+        DB::cTransaction transaction;
+        const bool changed = gold == now || (gold > now ? user->SaveGold(gold - now) : user->SpentGold(now - gold));
+        ASSERT_TRUE(transaction.IsActive() && changed && transaction.Commit());
+    }
+
+    // Fills every free inventory position but `leave` with single items.
+    void FillInventory(std::uint32_t singleItemId, std::uint16_t leave)
+    {
+        const auto free =
+            static_cast<std::uint16_t>(user->GetPlayerInfo().inven_space_cnt - user->CheckInventorySpaceCount());
+        ASSERT_GE(free, leave);
+        if (free > leave) {
+            Give(singleItemId, static_cast<std::uint16_t>(free - leave));
+        }
+    }
+
     // Where the character holds the item first.
     InvenSlot Held(std::uint32_t itemId)
     {
