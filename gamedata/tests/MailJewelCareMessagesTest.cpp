@@ -1,5 +1,6 @@
 // Mail, jewel and dragon care messages written and read back, with every
 // shorter body and every count beyond the body refused.
+#include "gamedata/messages/CareMessages.h"
 #include "gamedata/messages/JewelMessages.h"
 #include "gamedata/messages/MailMessages.h"
 #include "gamedata/tests/MessageTestKit.h"
@@ -77,6 +78,63 @@ TEST(JewelMessages, RoundTrip)
     });
     EXPECT_EQ(Encode(Msg::EquipJewelReq{Item(1, 1), Item(186, 1), 2}).size(), 41u);
     EXPECT_EQ(Encode(Msg::ClearJewelReq{Item(1, 1), 186, 0}).size(), 25u);
+}
+
+
+DragonInfo Dragon(std::uint32_t id)
+{
+    DragonInfo d;
+    const std::u16string name = u"O'Hara\\Wyrm\"ab12"; // 16 characters
+    std::copy(name.begin(), name.end(), d.name);
+    d.id = id;
+    d.health = 0x10;
+    d.exp_time = 0x80000001u;
+    d.arena_point = -20;
+    d.user_habitat_id = 3;
+    d.habitat_idx = 2;
+    d.mating_count = -1;
+    d.type = 9;
+    d.is_wait_state = 1;
+    d.is_hatching = 1;
+    d.situation = 2;
+    d.status.current_hp = -5;
+    d.status.level = 12;
+    d.genome.cms[0] = 7;
+    d.nurturing.hunger = 40;
+    d.nurturing.loyalty_elapsed = 99;
+    d.nurturing.cleanliness_score = 400;
+    DragonSkill skill;
+    skill.skill_id = 8;
+    skill.start_clock = 123;
+    skill.is_learn = 1;
+    skill.current_level = 3;
+    d.skills = {skill, skill};
+    return d;
+}
+
+TEST(CareMessages, RoundTrip)
+{
+    RunCases({
+        RoundTrip("feed", Msg::DragonVictualReq{0, 209, 1, 15}),
+        RoundTrip("feed answer", Msg::DragonVictualAns{0, Dragon(0), {Item(209, 0)}, -7}),
+        RoundTrip("shower", Msg::DragonShowerReq{4}),
+        RoundTrip("shower answer", Msg::DragonShowerAns{4, Dragon(4)}),
+    });
+    // The block: name and terminator, then id, health, clock, arena points,
+    // habitat (4), slot, matings, type (2 each), three bytes, 64 status bytes,
+    // the 160-byte genome, 28 nurturing bytes, the skill count and the skills.
+    const std::vector<std::uint8_t> body = Encode(Msg::DragonShowerAns{4, Dragon(4)});
+    EXPECT_EQ(body.size(), 4u + 34 + 4 * 5 + 2 * 3 + 3 + 64 + 160 + 28 + 4 + 2 * 16);
+    const std::size_t fixed = 4 + 34;
+    EXPECT_EQ(body[fixed], 4);            // id
+    EXPECT_EQ(body[fixed + 4], 0x10);     // health
+    EXPECT_EQ(body[fixed + 11], 0x80);    // clock, high byte
+    EXPECT_EQ(body[fixed + 20], 2);       // slot
+    EXPECT_EQ(body[fixed + 22], 0xFF);    // matings
+    EXPECT_EQ(body[fixed + 24], 9);       // type
+    EXPECT_EQ(body[fixed + 28], 2);       // situation
+    EXPECT_EQ(body[fixed + 29], 0xFB);    // current hit points
+    EXPECT_EQ(body[fixed + 29 + 64 + 160], 40); // hunger
 }
 
 } // namespace
