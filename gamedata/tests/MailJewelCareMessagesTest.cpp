@@ -1,6 +1,7 @@
 // Mail, jewel and dragon care messages written and read back, with every
 // shorter body and every count beyond the body refused.
 #include "gamedata/messages/CareMessages.h"
+#include "gamedata/messages/HabitatMessages.h"
 #include "gamedata/messages/JewelMessages.h"
 #include "gamedata/messages/MailMessages.h"
 #include "gamedata/tests/MessageTestKit.h"
@@ -135,6 +136,17 @@ TEST(CareMessages, RoundTrip)
     EXPECT_EQ(body[fixed + 28], 2);       // situation
     EXPECT_EQ(body[fixed + 29], 0xFB);    // current hit points
     EXPECT_EQ(body[fixed + 29 + 64 + 160], 40); // hunger
+}
+
+TEST(HabitatMessages, RoundTrip)
+{
+    RunCases({
+        RoundTrip("move", Msg::DragonHabitatToMoveReq{0, 3}),
+        RoundTrip("move answer", Msg::DragonHabitatToMoveAns{0, 3, 2}),
+        RoundTrip("hatch", Msg::DragonHatchingReq{1, u"O'Hara \"Ash\\"}),
+        RoundTrip("hatch answer", Msg::DragonHatchingAns{1}),
+    });
+    EXPECT_EQ(Encode(Msg::DragonHabitatToMoveAns{0, 3, 2}).size(), 10u);
 }
 
 } // namespace
