@@ -1,7 +1,9 @@
 // Mail, jewel and dragon care messages written and read back, with every
 // shorter body and every count beyond the body refused.
+#include "gamedata/ItemInfo.h"
 #include "gamedata/messages/CareMessages.h"
 #include "gamedata/messages/HabitatMessages.h"
+#include "gamedata/messages/ItemUseMessages.h"
 #include "gamedata/messages/JewelMessages.h"
 #include "gamedata/messages/MailMessages.h"
 #include "gamedata/tests/MessageTestKit.h"
@@ -147,6 +149,82 @@ TEST(HabitatMessages, RoundTrip)
         RoundTrip("hatch answer", Msg::DragonHatchingAns{1}),
     });
     EXPECT_EQ(Encode(Msg::DragonHabitatToMoveAns{0, 3, 2}).size(), 10u);
+}
+
+TEST(ItemUseMessages, RoundTrip)
+{
+    DragonStatus status;
+    status.current_hp = 12;
+    status.max_hp = 65;
+    status.ability_point = -3;
+    Msg::UsingSkillReq single{0, 4, 18, 1, 0, true};
+    RunCases({
+        RoundTrip("item", Msg::UsingItemReq{1, 15, 1, 0}),
+        RoundTrip("item answer with status", Msg::UsingItemAns{{Item(223, 2)}, 9, 0, 4, 1, status, -1, 1, 0x10}),
+        RoundTrip("item answer without status", Msg::UsingItemAns{{}, 9, 1, 0, 0, {}, 0, 0, 0}),
+        RoundTrip("friend item", Msg::UsingItemForFriendReq{1, 2, 3, 4, 5}),
+        RoundTrip("friend answer", Msg::UsingItemForFriendAns{{Item(223, 1)}, 7, 1, 5, -1, 80, 3, 40}),
+        RoundTrip("friend answer without values", Msg::UsingItemForFriendAns{{}, 7, 0}),
+        RoundTrip("skill answer", Msg::UsingSkillAns{{{1, 0, 0, status}, {0, 7, 0x10, status}}}),
+        CountTooLarge("skill answer count", Msg::UsingSkillAns{{{1, 0, 0, status}}}, 0),
+    });
+    // The target fields follow only for a single-target skill.
+    cStdPacket packet(Msg::UsingSkillReq::kId);
+    ASSERT_TRUE(single.Write(packet));
+    Msg::UsingSkillReq back;
+    ASSERT_TRUE(back.Read(packet));
+    ASSERT_TRUE(back.ReadTarget(packet));
+    EXPECT_EQ(back, single);
+    EXPECT_EQ(Encode(single).size(), 14u);
+    EXPECT_EQ(Encode(Msg::UsingItemAns{{}, 9, 0, 4, 0, {}, 0, 0, 0}).size(), 4u + 4 + 1 + 1 + 4 + 1 + 2 + 1 + 4);
+}
+
+TEST(ItemEffect, CuresNeedTheirConditionOthersNeedRoom)
+{
+    DragonStatus hurt;
+    hurt.current_hp = 10;
+    hurt.max_hp = 65;
+    hurt.current_mp = 33;
+    hurt.max_mp = 33;
+    DragonStatus full = hurt;
+    full.current_hp = 65;
+    ItemInfo salve;
+    salve.hp_up = 40;
+    ItemInfo draught;
+    draught.mp_up = 30;
+    ItemInfo tonic;
+    tonic.hp_up = 50;
+    tonic.mp_up = 20;
+    ItemInfo elixir;
+    elixir.mating_count_up = 1;
+    ItemInfo tea;
+    tea.health = 0x10;
+    ItemInfo nothing;
+    struct Case {
+        const char* what;
+        const ItemInfo& item;
+        const DragonStatus& status;
+        std::int16_t matings, limit;
+        std::uint32_t health;
+        bool effective;
+    };
+    const Case cases[] = {
+        {"salve on the hurt", salve, hurt, 0, 0, 0, true},
+        {"salve at full hit points", salve, full, 0, 0, 0, false},
+        {"draught at full mana", draught, hurt, 0, 0, 0, false},
+        {"tonic with mana full but hit points not", tonic, hurt, 0, 0, 0, true},
+        {"tonic with both full", tonic, full, 0, 0, 0, false},
+        {"salve on a knocked-out target", salve, hurt, 0, 0, 0x10, false},
+        {"cure with its condition", tea, full, 0, 0, 0x11, true},
+        {"cure without it", tea, full, 0, 0, 0x1, false},
+        {"elixir below the limit", elixir, full, 4, 5, 0, true},
+        {"elixir at the limit", elixir, full, 5, 5, 0, false},
+        {"elixir with no limit", elixir, full, 0, 0, 0, false},
+        {"an item of no effect on the healthy", nothing, full, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.item.IsEffective(c.status, c.matings, c.limit, c.health), c.effective) << c.what;
+    }
 }
 
 } // namespace
