@@ -63,7 +63,7 @@ constexpr RequestRoute kRoutes[] = {
     {kPacketClearJewelReq, kPacketClearJewelAns, 0, u"ClearJewelReq", &S::ClearJewelReq},
     {kPacketDragonVictualReq, kPacketDragonVictualAns, 0, u"DragonVictualReq", &S::DragonVictualReq},
     {kPacketDragonShowerReq, kPacketDragonShowerAns, 0, u"DragonShowerReq", &S::DragonShowerReq},
-    {kPacketUsingSkillReq, kPacketUsingSkillAns, 0, u"UsingSkillReq", nullptr},
+    {kPacketUsingSkillReq, kPacketUsingSkillAns, 0, u"UsingSkillReq", &S::UsingSkillReq},
     {kPacketUsingItemReq, kPacketUsingItemAns, 0, u"UsingItemReq", &S::UsingItemReq},
     {kPacketUsingItemForFriendReq, kPacketUsingItemForFriendAns, 0, u"UsingItemForFriendReq", &S::UsingItemForFriendReq},
     {kPacketDragonHabitatToMoveReq, kPacketDragonHabitatToMoveAns, 0, u"DragonHabitatToMoveReq", &S::DragonHabitatToMoveReq},
