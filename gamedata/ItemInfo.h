@@ -5,6 +5,8 @@
 
 namespace Lumra {
 
+struct DragonStatus;
+
 // One row of the static item table.
 struct ItemInfo {
     static constexpr std::size_t kNameSize = 33;
@@ -31,6 +33,12 @@ struct ItemInfo {
     std::int16_t limited_level = 0;
     std::uint8_t jewel_num = 0;
     bool is_available_item = false;
+
+    // Whether using the item on a creature with these values does anything:
+    // a cure needs one of its conditions; anything else needs a healthy
+    // target with room in what the item raises.
+    bool IsEffective(const DragonStatus& status, std::int16_t matingCount, std::int16_t matingLimit,
+                     std::uint32_t health) const;
 
     bool operator==(const ItemInfo&) const = default;
 };

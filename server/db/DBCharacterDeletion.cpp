@@ -73,9 +73,11 @@ bool BuildDeletionScript(std::uint32_t userId, std::uint16_t serverNum, std::uin
          AppendDelete(script,
                       u"delete from mailbox where to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u;",
                       userId, serverNum, slotNum) &&
+         // Mails the character sent stay until their receivers take them:
+         // their gold and items already belong to the mail.
          AppendDelete(script,
                       u"delete from mailbox where from_user_id = %u and pc_server_num = %u and "
-                      u"from_pc_char_slot_num = %u;",
+                      u"from_pc_char_slot_num = %u and receipt <> 0;",
                       userId, serverNum, slotNum);
     for (const char16_t* table : kCharacterTablesAfterMail) {
         ok = ok && AppendDelete(script, kByKey, userId, serverNum, slotNum, table);
@@ -138,7 +140,7 @@ bool DeleteMailItemsOfUser(std::uint32_t userId, std::uint16_t serverNum, std::u
     std::vector<std::uint64_t> mailIds;
     if (!Format(sql,
                 u"select id from mailbox where (from_user_id = %u and pc_server_num = %u and "
-                u"from_pc_char_slot_num = %u) or (to_user_id = %u and pc_server_num = %u and "
+                u"from_pc_char_slot_num = %u and receipt <> 0) or (to_user_id = %u and pc_server_num = %u and "
                 u"to_pc_char_slot_num = %u);",
                 userId, serverNum, slotNum, userId, serverNum, slotNum) ||
         !ForEachRow(sql, [&](const cSQLStatement& st) { mailIds.push_back(ColU64(st, 0)); })) {

@@ -139,6 +139,21 @@ public:
     bool CashPurchaseReq(cStdPacket& request);
     bool CashExchangeReq(cStdPacket& request);
     bool DrawALotteryReq(cStdPacket& request);
+    // Mail
+    bool SendMailReq(cStdPacket& request);
+    bool ReadMailBoxReq(cStdPacket& request);
+    bool ReceiveMailReq(cStdPacket& request);
+    // Jewels
+    bool EquipJewelReq(cStdPacket& request);
+    bool ClearJewelReq(cStdPacket& request);
+    // Dragon care, skills and items outside battle, habitats and hatching
+    bool DragonVictualReq(cStdPacket& request);
+    bool DragonShowerReq(cStdPacket& request);
+    bool UsingSkillReq(cStdPacket& request);
+    bool UsingItemReq(cStdPacket& request);
+    bool UsingItemForFriendReq(cStdPacket& request);
+    bool DragonHabitatToMoveReq(cStdPacket& request);
+    bool DragonHatchingReq(cStdPacket& request);
 
 private:
     bool GiveUpStage(std::uint16_t region, std::uint16_t stageId);

@@ -40,10 +40,12 @@ TEST_F(CharacterDeletionTest, DeletionRemovesTheCharacterAndWhatOthersHoldAboutI
     Exec("insert into user_info values(1, 'ann', 'x', 0), (2, 'bob', 'x', 0);");
     AddCharacter(1, 0);
     AddCharacter(2, 0);
-    // Mails in both directions with items, and a third mail between others.
+    // Mails in both directions with items, a third mail between others, and
+    // a mail the deleted character sent that is not received yet.
     Exec("insert into mailbox(id, pc_server_num, from_user_id, from_pc_char_slot_num, to_user_id, "
-         "to_pc_char_slot_num) values(10, 2, 1, 0, 2, 0), (11, 2, 2, 0, 1, 0), (12, 2, 2, 0, 2, 0);");
-    Exec("insert into mailbox_item values(10, 2, 100), (11, 2, 101), (12, 2, 102);");
+         "to_pc_char_slot_num, receipt) values(10, 2, 1, 0, 2, 0, 1), (11, 2, 2, 0, 1, 0, 0), (12, 2, 2, 0, 2, 0, 0), "
+         "(13, 2, 1, 0, 2, 0, 0);");
+    Exec("insert into mailbox_item values(10, 2, 100), (11, 2, 101), (12, 2, 102), (13, 2, 103);");
     Exec("insert into friend_list values(1, 2, 0, 2, 2, 0, 1, '2024-01-01 00:00:00'), "
          "(2, 2, 0, 1, 2, 0, 1, '2024-01-01 00:00:00');");
     Exec("insert into arena_info(user_id, pc_server_num, pc_char_slot_num, uc_user_id, uc_pc_server_num, "
@@ -57,9 +59,12 @@ TEST_F(CharacterDeletionTest, DeletionRemovesTheCharacterAndWhatOthersHoldAboutI
         EXPECT_EQ(Count(table), 0) << table;
     }
     for (const char* table : {"pc_info", "assistant_info", "dragon_info", "user_pet_book", "item_slot", "user_info",
-                              "mailbox", "mailbox_item"}) {
+                              "mailbox where id = 12", "mailbox_item where mailbox_id = 12"}) {
         EXPECT_EQ(Count(table), 1) << "the other character keeps its " << table;
     }
+    // The gift still on its way stays deliverable.
+    EXPECT_EQ(Count("mailbox where id = 13"), 1);
+    EXPECT_EQ(Count("mailbox_item where mailbox_id = 13"), 1);
 }
 
 TEST_F(CharacterDeletionTest, FailedDeletionChangesNothing)

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+#include <vector>
+
+// Skills and items used on the character's dragons, its assistant or the
+// friend's dragon of a running adventure stage, outside battle.
+namespace Lumra::Msg {
+
+struct UsingSkillReq {
+    static constexpr std::uint16_t kId = kPacketUsingSkillReq;
+    std::uint8_t caster_kind = 0; // 0: a dragon; anything else: the assistant
+    std::uint32_t caster_id = 0;
+    std::uint32_t skill_id = 0;
+    // Only for a single-target skill; the reader leaves them to the caller.
+    std::uint8_t target_kind = 0;
+    std::uint32_t target_id = 0;
+    bool has_target = false;
+
+    bool Write(cStdPacket& packet) const;
+    // The caster and the skill; ReadTarget reads the rest when the skill needs it.
+    bool Read(cStdPacket& packet);
+    bool ReadTarget(cStdPacket& packet);
+    bool operator==(const UsingSkillReq&) const = default;
+};
+struct SkillParticipant {
+    std::uint8_t kind = 0;
+    std::uint32_t id = 0;
+    std::uint32_t health = 0;
+    DragonStatus status;
+
+    bool operator==(const SkillParticipant&) const = default;
+};
+struct UsingSkillAns {
+    static constexpr std::uint16_t kId = kPacketUsingSkillAns;
+    std::vector<SkillParticipant> changed;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const UsingSkillAns&) const = default;
+};
+
+struct UsingItemReq {
+    static constexpr std::uint16_t kId = kPacketUsingItemReq;
+    std::uint32_t slot_idx = 0;
+    std::uint32_t inven_idx = 0;
+    std::uint8_t target_kind = 0; // 0: a dragon; anything else: the assistant
+    std::uint32_t target_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const UsingItemReq&) const = default;
+};
+struct UsingItemAns {
+    static constexpr std::uint16_t kId = kPacketUsingItemAns;
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = 0;
+    std::uint8_t target_kind = 0;
+    std::uint32_t target_id = 0;
+    std::uint8_t status_flag = 0; // 1: the status follows
+    DragonStatus status;
+    std::int16_t mating_count = 0;
+    std::uint8_t wait_state = 0;
+    std::uint32_t health = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const UsingItemAns&) const = default;
+};
+
+struct UsingItemForFriendReq {
+    static constexpr std::uint16_t kId = kPacketUsingItemForFriendReq;
+    std::uint32_t slot_idx = 0;
+    std::uint32_t inven_idx = 0;
+    std::uint32_t region_id = 0;
+    std::uint16_t stage_id = 0;
+    std::uint32_t friend_dragon_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const UsingItemForFriendReq&) const = default;
+};
+struct UsingItemForFriendAns {
+    static constexpr std::uint16_t kId = kPacketUsingItemForFriendAns;
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = 0;
+    std::uint8_t status_flag = 0; // 1: the friend's values follow
+    std::uint32_t friend_dragon_id = 0;
+    std::int32_t current_hp = 0;
+    std::int32_t max_hp = 0;
+    std::int32_t current_mp = 0;
+    std::int32_t max_mp = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const UsingItemForFriendAns&) const = default;
+};
+
+} // namespace Lumra::Msg

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Sending gifts by mail, listing the mailbox and taking a mail's contents.
+namespace Lumra::Msg {
+
+struct SendMailReq {
+    static constexpr std::uint16_t kId = kPacketSendMailReq;
+    std::u16string receiver; // character name, as typed
+    std::vector<InvenSlot> items; // item id, count and position are used
+    std::int32_t gold = 0;   // may be left off the body, which reads as 0
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const SendMailReq&) const = default;
+};
+struct SendMailAns {
+    static constexpr std::uint16_t kId = kPacketSendMailAns;
+    std::vector<InvenSlot> inventory; // the sender's whole inventory after sending
+    std::int32_t gold = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const SendMailAns&) const = default;
+};
+
+struct ReadMailBoxReq {
+    static constexpr std::uint16_t kId = kPacketReadMailBoxReq;
+    static constexpr std::uint32_t kNewest = 0;
+    static constexpr std::uint32_t kNewer = 1;
+    static constexpr std::uint32_t kOlder = 2;
+    static constexpr std::uint32_t kMaxPageSize = 20;
+    std::uint32_t mode = kNewest;
+    std::int32_t first = 0; // mail numbers of the page shown now
+    std::int32_t last = 0;
+    std::uint32_t page_size = kMaxPageSize;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const ReadMailBoxReq&) const = default;
+};
+struct MailEntry {
+    std::uint8_t expired = 0;
+    std::uint8_t received = 0;
+    std::uint64_t id = 0;
+    std::int32_t gold = 0;
+    std::int32_t cash = 0;
+    std::int32_t token = 0;
+    std::int32_t days_left = 0; // -1 once expired
+    std::u16string shipment_date;
+    std::u16string sender_name; // empty when the sender no longer exists
+    std::int32_t mail_number = 0;
+    std::vector<std::uint32_t> item_ids;
+
+    bool operator==(const MailEntry&) const = default;
+};
+struct ReadMailBoxAns {
+    static constexpr std::uint16_t kId = kPacketReadMailBoxAns;
+    std::vector<MailEntry> mails;
+    std::uint8_t newer = 0; // newer mails than the page exist
+    std::uint8_t older = 0;
+    std::uint32_t unread = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const ReadMailBoxAns&) const = default;
+};
+
+struct ReceiveMailReq {
+    static constexpr std::uint16_t kId = kPacketReceiveMailReq;
+    std::uint64_t mail_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const ReceiveMailReq&) const = default;
+};
+struct ReceiveMailAns {
+    static constexpr std::uint16_t kId = kPacketReceiveMailAns;
+    std::uint64_t mail_id = 0;
+    std::vector<InvenSlot> inventory; // the whole inventory after receiving
+    std::int32_t gold = 0;
+    std::int32_t cash = 0; // of the account
+    std::int32_t token = 0;
+    std::uint32_t unread = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const ReceiveMailAns&) const = default;
+};
+
+// Count, then the inventory entries (20 bytes each).
+bool WriteInventory(cStdPacket& packet, const std::vector<InvenSlot>& inventory);
+bool ReadInventory(cStdPacket& packet, std::vector<InvenSlot>& inventory);
+
+} // namespace Lumra::Msg

@@ -1,0 +1,49 @@
+// Feeding and washing a dragon. The user object checks, writes and updates
+// memory; the handlers answer with the dragon as it is afterwards.
+#include "server/session/BrisaleSession.h"
+
+#include "framework/StdPacket.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/CareMessages.h"
+#include "server/user/BrisaleUser.h"
+
+namespace Lumra {
+
+bool cBrisaleSession::DragonVictualReq(cStdPacket& request)
+{
+    // Dragon id 0 is a real dragon: a short body is refused, never read as 0.
+    Msg::DragonVictualReq body;
+    body.Read(request);
+    if (RejectShort(request)) {
+        return false;
+    }
+    Msg::DragonVictualAns answer;
+    if (!m_user->DragonVictual(body.dragon_id, body.item_id, body.slot_idx, body.inven_idx, answer.dragon)) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    answer.dragon_id = body.dragon_id;
+    answer.inventory = m_user->GetPlayerInfo().inventory;
+    answer.gold = m_user->GetPlayerInfo().gold;
+    cStdPacket reply = BeginReply(request);
+    answer.Write(reply);
+    return SendLargeReply(reply);
+}
+
+bool cBrisaleSession::DragonShowerReq(cStdPacket& request)
+{
+    Msg::DragonShowerReq body;
+    body.Read(request);
+    if (RejectShort(request)) {
+        return false;
+    }
+    Msg::DragonShowerAns answer;
+    if (!m_user->DragonShower(body.dragon_id, answer.dragon)) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    answer.dragon_id = body.dragon_id;
+    cStdPacket reply = BeginReply(request);
+    answer.Write(reply);
+    return SendReply(reply);
+}
+
+} // namespace Lumra

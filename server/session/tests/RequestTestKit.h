@@ -1,0 +1,158 @@
+#pragma once
+
+#include "server/db/DBConventions.h"
+#include "server/session/tests/LoadedCharacterFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Lumra::TestKit {
+
+// The loaded character of cLoadedCharacterTest with helpers for the request
+// families: typed requests, refusals, a second account and fixture items.
+class cRequestTest : public cLoadedCharacterTest {
+protected:
+    using cLoadedCharacterTest::cLoadedCharacterTest;
+
+    template <typename M>
+    static cStdPacket Request(const M& message)
+    {
+        cStdPacket p(M::kId);
+        message.Write(p);
+        return p;
+    }
+
+    // Sends the request and reads the success reply whole into `answer`;
+    // false (with a test failure) otherwise.
+    template <typename A>
+    bool Answer(const cStdPacket& request, A& answer)
+    {
+        std::uint8_t result = 0xFF;
+        cStdPacket reply = Exchange(request, result);
+        EXPECT_EQ(result, kReplySuccess) << "request " << request.GetId();
+        if (result != kReplySuccess) {
+            std::uint32_t code = 0;
+            reply.ReadU32(code);
+            ADD_FAILURE() << "refused with " << code;
+            return false;
+        }
+        const bool read = answer.Read(reply);
+        EXPECT_TRUE(read);
+        EXPECT_EQ(reply.Remaining(), 0u) << "request " << request.GetId();
+        return read && reply.Remaining() == 0;
+    }
+
+    // The refusal code of the reply, checking that nothing follows it.
+    std::uint32_t Refusal(const cStdPacket& request)
+    {
+        std::uint8_t result = 0xFF;
+        cStdPacket reply = Exchange(request, result);
+        EXPECT_EQ(result, kReplyFailure) << "request " << request.GetId();
+        std::uint32_t code = 0;
+        reply.ReadU32(code);
+        EXPECT_EQ(reply.Remaining(), 0u);
+        return code;
+    }
+
+    // Logs in as `login` (made with its character `name` first when `create`)
+    // and loads that character; the user changes with it.
+    void SwitchTo(std::u16string_view login, std::u16string_view name, bool create)
+    {
+        std::uint8_t result = 0;
+        if (create) {
+            cStdPacket join(2);
+            join.WriteWString(login).WriteWString(u"hunter22");
+            Exchange(join, result);
+            ASSERT_EQ(result, kReplySuccess);
+        }
+        cStdPacket logIn(6);
+        logIn.WriteWString(login).WriteWString(u"hunter22");
+        Exchange(logIn, result);
+        ASSERT_EQ(result, kReplySuccess);
+        const std::uint32_t id = session->GetAccountId();
+        if (create) {
+            cStdPacket make(4);
+            make.WriteU32(id).WriteU16(0).WriteU16(0).WriteWString(name);
+            Exchange(make, result);
+            ASSERT_EQ(result, kReplySuccess);
+        }
+        cStdPacket load(10);
+        load.WriteU32(id).WriteU16(0).WriteU16(0);
+        Exchange(load, result);
+        ASSERT_EQ(result, kReplySuccess);
+        user = session->GetUser();
+        ASSERT_NE(user, nullptr);
+    }
+
+    // Gives the loaded character items the way the game does, database and
+    // memory together.
+    void Give(std::uint32_t itemId, std::uint16_t count)
+    {
+        DB::cTransaction transaction;
+        InvenSlot item;
+        item.item_id = itemId;
+        item.count = count;
+        item.dyeing_color = 0xFFFFFFFFu;
+        ASSERT_TRUE(transaction.IsActive() && user->PushItem(item) && transaction.Commit());
+    }
+
+    // Sets the character's gold, database and memory together.
+    void SetGold(std::int32_t gold)
+    {
+        const std::int32_t now = user->GetPlayerInfo().gold;
+        DB::cTransaction transaction;
+        const bool changed = gold == now || (gold > now ? user->SaveGold(gold - now) : user->SpentGold(now - gold));
+        ASSERT_TRUE(transaction.IsActive() && changed && transaction.Commit());
+    }
+
+    // Fills every free inventory position but `leave` with single items.
+    void FillInventory(std::uint32_t singleItemId, std::uint16_t leave)
+    {
+        const auto free =
+            static_cast<std::uint16_t>(user->GetPlayerInfo().inven_space_cnt - user->CheckInventorySpaceCount());
+        ASSERT_GE(free, leave);
+        if (free > leave) {
+            Give(singleItemId, static_cast<std::uint16_t>(free - leave));
+        }
+    }
+
+    // Where the character holds the item first.
+    InvenSlot Held(std::uint32_t itemId)
+    {
+        for (const InvenSlot& slot : user->GetPlayerInfo().inventory) {
+            if (slot.item_id == itemId && slot.count > 0) {
+                return slot;
+            }
+        }
+        ADD_FAILURE() << "item " << itemId << " not held";
+        return {};
+    }
+
+    long long Number(const std::string& sql) { return std::stoll(Scalar(sql).empty() ? "0" : Scalar(sql)); }
+
+    // The rows of the tables, as text, for comparing before and after.
+    std::string Dump(std::initializer_list<const char*> tables)
+    {
+        std::string all;
+        for (const char* table : tables) {
+            cSQLStatement st;
+            const std::string sql = std::string("select * from ") + table + " order by rowid;";
+            EXPECT_TRUE(GetUserDB()->Prepare(sql, st)) << sql;
+            all += table;
+            all += ":\n";
+            while (st.Step() == cSQLStatement::kRow) {
+                for (int c = 0; c < st.ColumnCount(); ++c) {
+                    const char* text = st.ColumnText(c);
+                    all += text != nullptr ? text : "NULL";
+                    all += '|';
+                }
+                all += '\n';
+            }
+        }
+        return all;
+    }
+};
+
+} // namespace Lumra::TestKit
