@@ -103,6 +103,11 @@ public:
     bool SetDeckReq(cStdPacket& request);
     bool GetCultivationReq(cStdPacket& request);
     bool UpgradeCultivationSystemReq(cStdPacket& request);
+    // Farewell, stamina refill, renaming and inventory expansion
+    bool DragonFarewellReq(cStdPacket& request);
+    bool StaminaRecoveryReq(cStdPacket& request);
+    bool RenameOfPetReq(cStdPacket& request);
+    bool InventoryExpansionReq(cStdPacket& request);
 
 private:
     std::uint32_t m_accountId = 0;
