@@ -108,6 +108,8 @@ public:
     bool StaminaRecoveryReq(cStdPacket& request);
     bool RenameOfPetReq(cStdPacket& request);
     bool InventoryExpansionReq(cStdPacket& request);
+    // DNA injection
+    bool DNAInjectionReq(cStdPacket& request);
 
 private:
     std::uint32_t m_accountId = 0;

@@ -104,7 +104,7 @@ constexpr RequestRoute kRoutes[] = {
     {kPacketStaminaRecoveryReq, kPacketStaminaRecoveryAns, 0, u"StaminaRecoveryReq", &S::StaminaRecoveryReq},
     {kPacketRenameOfPetReq, kPacketRenameOfPetAns, 0, u"RenameOfPetReq", &S::RenameOfPetReq},
     {kPacketInventoryExpansionReq, kPacketInventoryExpansionAns, 0, u"InventoryExpansionReq", &S::InventoryExpansionReq},
-    {kPacketDNAInjectionReq, kPacketDNAInjectionAns, 0, u"DNAInjectionReq", nullptr},
+    {kPacketDNAInjectionReq, kPacketDNAInjectionAns, 0, u"DNAInjectionReq", &S::DNAInjectionReq},
     {kPacketLoadLocalListReq, kPacketLoadLocalListAns, 0, u"LoadLocalListReq", &S::LoadLocalListReq},
     {kPacketGetCompOfEveryDayReq, kPacketGetCompOfEveryDayAns, 0, u"GetCompOfEveryDayReq", &S::GetCompOfEveryDayReq},
     {kPacketGetBookInfoReq, kPacketGetBookInfoAns, 0, u"GetBookInfoReq", &S::GetBookInfoReq},
