@@ -110,6 +110,10 @@ public:
     bool InventoryExpansionReq(cStdPacket& request);
     // DNA injection
     bool DNAInjectionReq(cStdPacket& request);
+    // Sparring and the arena ranking
+    bool GetMatchCharReq(cStdPacket& request);
+    bool RequestMatchReq(cStdPacket& request);
+    bool GetRankingReq(cStdPacket& request);
 
 private:
     std::uint32_t m_accountId = 0;
