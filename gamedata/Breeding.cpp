@@ -48,6 +48,15 @@ bool cDragonGenes::Breed(const cDragonGenes& second, DnaRecord& out, std::uint8_
     return child.GetDragonGenome(out);
 }
 
+bool IsInjectionEntryInGenome(const InjectionEntry& entry)
+{
+    constexpr std::uint16_t kLoci = 16;
+    auto isAutosome = [](std::int16_t c) { return c >= 0 && c < cDragonGenes::kAutosomePairs; };
+    return isAutosome(entry.donor_chromosome) && isAutosome(entry.target_chromosome) &&
+           isAutosome(entry.cleared_chromosome) && entry.donor_locus < kLoci && entry.target_locus < kLoci &&
+           entry.cleared_locus < kLoci;
+}
+
 bool MakeInjectionGenome(const DnaRecord& target, const DnaRecord& donor, const std::vector<InjectionEntry>& entries,
                          DnaRecord& out, cRandomSource& rng)
 {
@@ -56,11 +65,9 @@ bool MakeInjectionGenome(const DnaRecord& target, const DnaRecord& donor, const 
     targetGenes.SetDragonGenome(target, rng);
     donorGenes.SetDragonGenome(donor, rng);
 
-    auto isAutosome = [](std::int16_t c) { return c >= 0 && c < cDragonGenes::kAutosomePairs; };
     for (const InjectionEntry& e : entries) {
-        if (!isAutosome(e.donor_chromosome) || !isAutosome(e.target_chromosome) ||
-            !isAutosome(e.cleared_chromosome)) {
-            continue;
+        if (!IsInjectionEntryInGenome(e)) {
+            return false;
         }
         const std::uint8_t a = donorGenes.GetGene(e.donor_chromosome, 0, e.donor_locus);
         const std::uint8_t b = donorGenes.GetGene(e.donor_chromosome, 1, e.donor_locus);

@@ -58,9 +58,12 @@ private:
 // The genome of a DNA injection: the target's genome with, for each entry in
 // order, the donor's two alleles at (donor chromosome, donor locus) copied to
 // (target chromosome, target locus) and both alleles at (cleared chromosome,
-// cleared locus) set to 0. An entry naming a chromosome outside 0..21 is
-// skipped; a target or cleared locus outside its strand fails the whole call.
-// Unpacks the target first, then the donor (an XX genome draws 32 times).
+// cleared locus) set to 0. An entry naming a chromosome outside 0..21 or a
+// locus outside its strand fails the whole call: the caller charges for every
+// entry, so none may be dropped. Unpacks the target first, then the donor (an
+// XX genome draws 32 times).
+// Whether every chromosome and locus the entry names is one of the autosomes'.
+bool IsInjectionEntryInGenome(const InjectionEntry& entry);
 bool MakeInjectionGenome(const DnaRecord& target, const DnaRecord& donor, const std::vector<InjectionEntry>& entries,
                          DnaRecord& out, cRandomSource& rng = GameRandom());
 

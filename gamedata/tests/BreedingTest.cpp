@@ -253,14 +253,33 @@ TEST(DnaInjection, EntriesOutsideTheGenome)
     good.target_locus = 1;
     good.cleared_chromosome = 1;
 
-    // An entry naming a chromosome outside 0..21 is skipped; later ones still apply.
-    for (int field = 0; field < 3; ++field) {
+    // An entry naming a chromosome outside 0..21, or a locus outside its
+    // strand, fails the whole injection: nothing of it may be charged for
+    // without being applied.
+    const struct {
+        std::int16_t InjectionEntry::*chromosome;
+        std::int16_t value;
+    } chromosomes[] = {
+        {&InjectionEntry::donor_chromosome, 22},   {&InjectionEntry::target_chromosome, 22},
+        {&InjectionEntry::cleared_chromosome, 22}, {&InjectionEntry::donor_chromosome, -1},
+        {&InjectionEntry::target_chromosome, -1},  {&InjectionEntry::cleared_chromosome, 0x7FFF},
+    };
+    for (const auto& c : chromosomes) {
         InjectionEntry bad = good;
-        (field == 0 ? bad.donor_chromosome : field == 1 ? bad.target_chromosome : bad.cleared_chromosome) = 22;
-        bad.target_locus = 9;
+        bad.*c.chromosome = c.value;
         DnaRecord out;
-        ASSERT_TRUE(MakeInjectionGenome(target, donor, {bad, good}, out)) << field;
-        EXPECT_EQ(out.cms[0], (1u << 17) | (1u << 1)) << field;
+        EXPECT_FALSE(IsInjectionEntryInGenome(bad)) << c.value;
+        EXPECT_FALSE(MakeInjectionGenome(target, donor, {good, bad}, out)) << c.value;
+    }
+    InjectionEntry badDonorLocus = good;
+    badDonorLocus.donor_locus = 16;
+    EXPECT_FALSE(IsInjectionEntryInGenome(badDonorLocus));
+    EXPECT_TRUE(IsInjectionEntryInGenome(good));
+    {
+        DnaRecord out;
+        EXPECT_FALSE(MakeInjectionGenome(target, donor, {badDonorLocus}, out));
+        ASSERT_TRUE(MakeInjectionGenome(target, donor, {good}, out));
+        EXPECT_EQ(out.cms[0], (1u << 17) | (1u << 1));
     }
 
     // A target locus outside its strand fails the injection.

@@ -294,8 +294,7 @@ TEST(DragonModel, InjectionCopiesDonorAllelesAndClearsALocus)
     EXPECT_EQ(out, target.genome);
 
     EXPECT_FALSE(m.GetInjectionGenome(1, 3, {e}, out));
-    // An entry naming a chromosome outside the genome is skipped, not applied.
+    // An entry naming a chromosome outside the genome fails the injection.
     e.cleared_chromosome = 22;
-    EXPECT_TRUE(m.GetInjectionGenome(1, 2, {e}, out));
-    EXPECT_EQ(out, target.genome);
+    EXPECT_FALSE(m.GetInjectionGenome(1, 2, {e}, out));
 }

@@ -24,10 +24,11 @@ bool UpdateStamina(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     cSQLStatement::eStep step = st.Step();
     if (step == cSQLStatement::kRow) {
         // A stored moment after now (the clock was set back) counts as now.
+        // Milliseconds in 64 bits: weeks-old moments must not wrap to a few.
         const std::int64_t seconds = st.ColumnInt64(0);
-        const std::uint32_t elapsed = seconds > 0 ? static_cast<std::uint32_t>(seconds) * 1000u : 0u;
-        const std::uint32_t now = timeGetTime();
-        assistant.stamina_clock = now > elapsed ? now - elapsed : 0;
+        const std::int64_t elapsed = seconds > 0 ? seconds * 1000 : 0;
+        const std::int64_t now = timeGetTime();
+        assistant.stamina_clock = now > elapsed ? static_cast<std::uint32_t>(now - elapsed) : 0;
         while ((step = st.Step()) == cSQLStatement::kRow) {
         }
     }

@@ -154,6 +154,17 @@ public:
     bool UsingItemForFriendReq(cStdPacket& request);
     bool DragonHabitatToMoveReq(cStdPacket& request);
     bool DragonHatchingReq(cStdPacket& request);
+    // Farewell, stamina refill, renaming and inventory expansion
+    bool DragonFarewellReq(cStdPacket& request);
+    bool StaminaRecoveryReq(cStdPacket& request);
+    bool RenameOfPetReq(cStdPacket& request);
+    bool InventoryExpansionReq(cStdPacket& request);
+    // DNA injection
+    bool DNAInjectionReq(cStdPacket& request);
+    // Sparring and the arena ranking
+    bool GetMatchCharReq(cStdPacket& request);
+    bool RequestMatchReq(cStdPacket& request);
+    bool GetRankingReq(cStdPacket& request);
 
 private:
     bool GiveUpStage(std::uint16_t region, std::uint16_t stageId);

@@ -96,7 +96,8 @@ bool cBrisaleUser::StaminaRecovery()
                            u"pc_server_num = %u and pc_char_slot_num = %u and id = %u;",
                            static_cast<std::int32_t>(m_assistant.max_stamina),
                            u", update_stamina_time = datetime('now', 'localtime')", m_userInfo.id, m_serverNum,
-                           m_slotNum, m_assistant.id)) {
+                           m_slotNum, m_assistant.id) ||
+        !applied) {
         return UserFail(u"StaminaRecovery", u"write");
     }
     m_assistant.current_stamina = m_assistant.max_stamina;

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "gamedata/BattleRecords.h"
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/DnaRecord.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Sparring: finding opponents, fighting a match and the arena ranking.
+namespace Lumra::Msg {
+
+// An opponent search or a ranking request, optionally for one character by name.
+struct GetMatchCharReq {
+    static constexpr std::uint16_t kId = kPacketGetMatchCharReq;
+    std::uint8_t by_name = 0;
+    std::u16string name; // only with by_name
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetMatchCharReq&) const = default;
+};
+
+// One character of an opponent list or a ranking.
+struct ArenaEntry {
+    std::uint32_t rank = 0; // 0 in the opponent list
+    std::uint32_t assistant_id = 0;
+    std::uint32_t level = 0;
+    std::uint32_t user_id = 0;
+    std::int32_t arena_point = 0;
+    std::u16string name;
+    std::uint16_t server_num = 0;
+    std::uint16_t slot_num = 0;
+
+    bool operator==(const ArenaEntry&) const = default;
+};
+
+template <std::uint16_t Id>
+struct ArenaListAns {
+    static constexpr std::uint16_t kId = Id;
+    std::vector<ArenaEntry> entries;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const ArenaListAns&) const = default;
+};
+using GetMatchCharAns = ArenaListAns<kPacketGetMatchCharAns>;
+using GetRankingAns = ArenaListAns<kPacketGetRankingAns>;
+
+struct GetRankingReq {
+    static constexpr std::uint16_t kId = kPacketGetRankingReq;
+    std::uint32_t condition = 0;
+    std::uint8_t by_name = 0;
+    std::u16string name; // only with by_name
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetRankingReq&) const = default;
+};
+
+struct RequestMatchReq {
+    static constexpr std::uint16_t kId = kPacketRequestMatchReq;
+    std::uint32_t user_id = 0;
+    std::uint16_t server_num = 0;
+    std::uint16_t slot_num = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RequestMatchReq&) const = default;
+};
+
+// One command of the match playback: five 32-bit values.
+struct MatchCommand {
+    std::uint32_t kind = 0;
+    std::uint32_t actor = 0;
+    std::uint32_t target = 0;
+    std::uint32_t value = 0;
+    std::uint32_t extra = 0;
+
+    bool operator==(const MatchCommand&) const = default;
+};
+
+// What the character sees of one of the opponent's dragons.
+struct MatchView {
+    std::u16string name;
+    std::uint16_t pet_type = 0;
+    DnaRecord genome;
+    DragonStatus status;
+
+    bool operator==(const MatchView&) const = default;
+};
+
+// The whole match: both teams, the commands, the player units' results, the
+// opponent's dragons, the points gained and the tokens after the reward.
+struct RequestMatchAns {
+    static constexpr std::uint16_t kId = kPacketRequestMatchAns;
+    std::vector<BattleMonsterEntry> team_a;
+    std::vector<BattleMonsterEntry> team_b;
+    std::vector<MatchCommand> commands;
+    std::vector<DragonStatus> results;
+    std::vector<MatchView> views;
+    std::uint32_t points = 0;
+    std::uint32_t tokens = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RequestMatchAns&) const = default;
+};
+
+} // namespace Lumra::Msg

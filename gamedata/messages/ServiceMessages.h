@@ -1,0 +1,65 @@
+#pragma once
+
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+#include <string>
+
+// Services sold to the character: parting with a dragon, refilling stamina,
+// renaming a dragon and enlarging the inventory.
+namespace Lumra::Msg {
+
+struct DragonFarewellReq {
+    static constexpr std::uint16_t kId = kPacketDragonFarewellReq;
+    std::uint32_t dragon_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const DragonFarewellReq&) const = default;
+};
+struct DragonFarewellAns {
+    static constexpr std::uint16_t kId = kPacketDragonFarewellAns;
+    std::uint32_t dragon_id = 0;
+    std::int32_t gold = 0; // after the payment for the dragon
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const DragonFarewellAns&) const = default;
+};
+
+using StaminaRecoveryReq = Empty<kPacketStaminaRecoveryReq>;
+// The character's gold after the refill or the expansion.
+template <std::uint16_t Id>
+struct GoldAns {
+    static constexpr std::uint16_t kId = Id;
+    std::int32_t gold = 0;
+
+    bool Write(cStdPacket& packet) const
+    {
+        packet.WriteU32(static_cast<std::uint32_t>(gold));
+        return !packet.IsOverflowed();
+    }
+    bool Read(cStdPacket& packet)
+    {
+        packet.ReadU32(gold);
+        return !packet.IsUnderflowed();
+    }
+    bool operator==(const GoldAns&) const = default;
+};
+using StaminaRecoveryAns = GoldAns<kPacketStaminaRecoveryAns>;
+
+struct RenameOfPetReq {
+    static constexpr std::uint16_t kId = kPacketRenameOfPetReq;
+    std::uint32_t dragon_id = 0;
+    std::u16string name; // read whole; the handler judges its length
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RenameOfPetReq&) const = default;
+};
+using RenameOfPetAns = Empty<kPacketRenameOfPetAns>;
+
+using InventoryExpansionReq = Empty<kPacketInventoryExpansionReq>;
+using InventoryExpansionAns = GoldAns<kPacketInventoryExpansionAns>;
+
+} // namespace Lumra::Msg
