@@ -1,7 +1,7 @@
 // The sparring and ranking messages written and read back, with every
 // shorter body refused, and the match reply's layout.
 #include "gamedata/messages/ArenaMessages.h"
-#include "gamedata/tests/MessageTestKit.h"
+#include "gamedata/testkit/MessageTestKit.h"
 
 #include <gtest/gtest.h>
 

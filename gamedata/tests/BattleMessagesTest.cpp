@@ -1,6 +1,6 @@
 // The battle request and the battle block written and read back.
 #include "gamedata/messages/BattleMessages.h"
-#include "gamedata/tests/MessageTestKit.h"
+#include "gamedata/testkit/MessageTestKit.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // short and read the missing fields as zero.
 #include "gamedata/messages/LooksMessages.h"
 #include "gamedata/messages/MoneyShopMessages.h"
-#include "gamedata/tests/MessageTestKit.h"
+#include "gamedata/testkit/MessageTestKit.h"
 
 #include <gtest/gtest.h>
 

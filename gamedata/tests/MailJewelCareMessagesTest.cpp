@@ -6,7 +6,7 @@
 #include "gamedata/messages/ItemUseMessages.h"
 #include "gamedata/messages/JewelMessages.h"
 #include "gamedata/messages/MailMessages.h"
-#include "gamedata/tests/MessageTestKit.h"
+#include "gamedata/testkit/MessageTestKit.h"
 
 #include <gtest/gtest.h>
 

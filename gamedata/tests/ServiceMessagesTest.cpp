@@ -2,7 +2,7 @@
 // shorter body refused, and the injection reply's layout byte for byte.
 #include "gamedata/messages/InjectionMessages.h"
 #include "gamedata/messages/ServiceMessages.h"
-#include "gamedata/tests/MessageTestKit.h"
+#include "gamedata/testkit/MessageTestKit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "gamedata/messages/MatingMessages.h"
 #include "gamedata/messages/OutingMessages.h"
 #include "gamedata/messages/ShopMessages.h"
-#include "gamedata/tests/MessageTestKit.h"
+#include "gamedata/testkit/MessageTestKit.h"
 
 #include <gtest/gtest.h>
 
