@@ -25,19 +25,6 @@ void ReadOptional(cStdPacket& packet, std::uint32_t& v)
     }
 }
 
-bool WriteInventory(cStdPacket& packet, const std::vector<InvenSlot>& inventory)
-{
-    packet.WriteU32(static_cast<std::uint32_t>(inventory.size()));
-    return WriteWireRun(packet, inventory) && !packet.IsOverflowed();
-}
-
-bool ReadInventory(cStdPacket& packet, std::vector<InvenSlot>& inventory)
-{
-    std::uint32_t count = 0;
-    packet.ReadU32(count);
-    return !packet.IsUnderflowed() && ReadWireRun(packet, count, inventory);
-}
-
 bool EnhanceItemReq::Write(cStdPacket& packet) const
 {
     packet.WriteU32(item_id).WriteU32(slot_idx).WriteU32(inven_idx).WriteU32(material_id).WriteU32(material_count);

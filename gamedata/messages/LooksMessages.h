@@ -18,10 +18,6 @@ void ReadOptional(cStdPacket& packet, std::uint8_t& v);
 void ReadOptional(cStdPacket& packet, std::uint16_t& v);
 void ReadOptional(cStdPacket& packet, std::uint32_t& v);
 
-// Count, then the whole inventory.
-bool WriteInventory(cStdPacket& packet, const std::vector<InvenSlot>& inventory);
-bool ReadInventory(cStdPacket& packet, std::vector<InvenSlot>& inventory);
-
 struct EnhanceItemReq {
     static constexpr std::uint16_t kId = kPacketEnhanceItemReq;
     std::uint32_t item_id = 0;

@@ -12,20 +12,6 @@ constexpr std::size_t kMailEntryMinSize = 1 + 1 + 8 + 4 * 4 + 2 + 2 + 4 + 4;
 
 } // namespace
 
-bool WriteInventory(cStdPacket& packet, const std::vector<InvenSlot>& inventory)
-{
-    packet.WriteU32(static_cast<std::uint32_t>(inventory.size()));
-    WriteWireRun(packet, inventory);
-    return !packet.IsOverflowed();
-}
-
-bool ReadInventory(cStdPacket& packet, std::vector<InvenSlot>& inventory)
-{
-    std::uint32_t count = 0;
-    packet.ReadU32(count);
-    return !packet.IsUnderflowed() && ReadWireRun(packet, count, inventory);
-}
-
 bool SendMailReq::Write(cStdPacket& packet) const
 {
     packet.WriteWString(receiver);

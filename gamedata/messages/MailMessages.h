@@ -94,8 +94,4 @@ struct ReceiveMailAns {
     bool operator==(const ReceiveMailAns&) const = default;
 };
 
-// Count, then the inventory entries (20 bytes each).
-bool WriteInventory(cStdPacket& packet, const std::vector<InvenSlot>& inventory);
-bool ReadInventory(cStdPacket& packet, std::vector<InvenSlot>& inventory);
-
 } // namespace Lumra::Msg

@@ -2,6 +2,7 @@
 
 #include "gamedata/ArenaRecords.h"
 #include "gamedata/CharacterRecords.h"
+#include "gamedata/CharacterWire.h"
 
 namespace Lumra::Msg {
 
@@ -164,6 +165,19 @@ void ReadItemMaking(cStdPacket& packet, ItemMakingState& s)
     std::uint8_t padding[3] = {};
     packet.ReadU32(s.local_id).ReadU32(s.item_id).ReadU32(s.start_clock).ReadU32(s.item_cnt);
     packet.ReadU32(s.progress).ReadU32(s.making_id).ReadU8(s.is_complete).ReadBytes(padding, sizeof padding);
+}
+
+bool WriteInventory(cStdPacket& packet, const std::vector<InvenSlot>& inventory)
+{
+    packet.WriteU32(static_cast<std::uint32_t>(inventory.size()));
+    return WriteWireRun(packet, inventory) && !packet.IsOverflowed();
+}
+
+bool ReadInventory(cStdPacket& packet, std::vector<InvenSlot>& inventory)
+{
+    std::uint32_t count = 0;
+    packet.ReadU32(count);
+    return !packet.IsUnderflowed() && ReadWireRun(packet, count, inventory);
 }
 
 } // namespace Lumra::Msg

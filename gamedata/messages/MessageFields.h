@@ -11,6 +11,7 @@
 namespace Lumra {
 
 struct DeckSlot;
+struct InvenSlot;
 struct ItemMakingState;
 struct RegionTimeInfo;
 
@@ -56,6 +57,10 @@ bool ReadTexts(cStdPacket& packet, std::vector<std::u16string>& texts);
 // Count, then the 32-bit values.
 bool WriteU32List(cStdPacket& packet, const std::vector<std::uint32_t>& values);
 bool ReadU32List(cStdPacket& packet, std::vector<std::uint32_t>& values);
+
+// Count, then the inventory positions whole.
+bool WriteInventory(cStdPacket& packet, const std::vector<InvenSlot>& inventory);
+bool ReadInventory(cStdPacket& packet, std::vector<InvenSlot>& inventory);
 
 // Deck position: pet id, deck id, position, empty flag, leader flag, 3 zero bytes.
 inline constexpr std::size_t kDeckSlotWireSize = 12;

@@ -7,16 +7,13 @@ namespace Lumra::Msg {
 
 bool WriteInventoryList(cStdPacket &packet, const std::vector<InvenSlot> &inventory)
 {
-    packet.WriteU32(static_cast<std::uint32_t>(inventory.size()));
-    return WriteWireRun(packet, inventory) && !packet.IsOverflowed();
+    return WriteInventory(packet, inventory);
 }
 
 bool ReadInventoryList(cStdPacket &packet, std::vector<InvenSlot> &inventory)
 {
     inventory.clear();
-    std::uint32_t count = 0;
-    packet.ReadU32(count);
-    return !packet.IsUnderflowed() && ReadWireRun(packet, count, inventory);
+    return ReadInventory(packet, inventory);
 }
 
 bool WriteMakingList(cStdPacket &packet, const std::vector<MakingItemInfo> &list)
