@@ -340,8 +340,21 @@ TEST_F(AdventureEndRequests, GivingUpLosesTheGatheredRewardsAndEndsTheRun)
 TEST_F(AdventureEndRequests, LostBattleIsKeptAndAPaidRestartFightsItAgain)
 {
     Answer<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
-    // With the built content nobody deals damage: the battle runs to its cap
-    // with no winner, which the stage counts as lost.
+    // A deck of one hit point and no strength loses.
+    std::vector<DeckSlot> deck;
+    ASSERT_TRUE(user->CheckBattlePetsInDeck(static_cast<std::int16_t>(user->GetPlayerInfo().sel_deck_id), deck));
+    for (const DeckSlot& slot : deck) {
+        DragonInfo* d = user->FindDragonInfo(slot.pet_id);
+        ASSERT_NE(d, nullptr);
+        d->status.current_hp = 1;
+        d->status.striking_power = 0;
+        d->status.pure_striking_power = 0;
+    }
+    AssistantInfo weak = user->GetAssistantInfo();
+    weak.status.current_hp = 1;
+    weak.status.striking_power = 0;
+    weak.status.pure_striking_power = 0;
+    user->SetAssistantRecord(weak);
     SeedGameRandom(5);
     cStdPacket battle(Msg::GetBattleCmdReq::kId);
     Msg::GetBattleCmdReq{kRegion, Msg::kBattleStage, kStage}.Write(battle);

@@ -74,6 +74,11 @@ protected:
     }
 };
 
+// The lottery tests fix the machines' prices they work with: a hairstyle
+// for gold, a costume for cash, a costume for tokens.
+constexpr const char* kLotteryPrices = "delete from lottery_machine_info; insert into lottery_machine_info values "
+                                       "(1, 1000, 0, 0), (2, 0, 30, 0), (3, 0, 0, 5);";
+
 TEST_F(MoneyShopRequests, BuyingHabitatsUpToTheBound)
 {
     HabitatInfo grotto;
@@ -226,6 +231,7 @@ TEST_F(MoneyShopRequests, EggAdoptionHasNoEggsOnSale)
 
 TEST_F(MoneyShopRequests, HairLottery)
 {
+    AddStaticRows(kLotteryPrices);
     const AssistantInfo assistant = user->GetAssistantInfo();
     LotteryMachineInfo machine;
     ASSERT_TRUE(Game().GetLotteryMachineInfo(1, machine));
@@ -265,6 +271,7 @@ TEST_F(MoneyShopRequests, HairLottery)
 
 TEST_F(MoneyShopRequests, CostumeLotteryAndItsRefusals)
 {
+    AddStaticRows(kLotteryPrices);
     LotteryMachineInfo cashDraw;
     LotteryMachineInfo tokenDraw;
     ASSERT_TRUE(Game().GetLotteryMachineInfo(2, cashDraw));
@@ -326,6 +333,7 @@ TEST_F(MoneyShopRequests, CostumeLotteryAndItsRefusals)
 
 TEST_F(MoneyShopRequests, CostumeLotteryNeedsAFreePosition)
 {
+    AddStaticRows(kLotteryPrices);
     const PlayerInfo& player = user->GetPlayerInfo();
     const auto freePositions =
         static_cast<std::uint16_t>(player.inven_space_cnt - user->CheckInventorySpaceCount());
@@ -344,6 +352,7 @@ TEST_F(MoneyShopRequests, CostumeLotteryNeedsAFreePosition)
 
 TEST_F(MoneyShopRequests, EggLotteryHatchesTheReferenceGenome)
 {
+    AddStaticRows(kLotteryPrices);
     // The built tables have no egg machine; the copies get one.
     AddStaticRows("insert into lottery_machine_info values(4, 100, 0, 0);");
     const LotteryEggInfo* first = nullptr;

@@ -11,10 +11,10 @@ namespace {
 
 // The content has no skill usable outside battle yet: the copy of the game
 // data gets one of each kind.
-constexpr std::uint32_t kHeal = 18;      // single, 10 mp, +30 hp
-constexpr std::uint32_t kRevive = 19;    // single, 12 mp, +20 hp
-constexpr std::uint32_t kHealAll = 20;   // all, 15 mp, +25 hp
-constexpr std::uint32_t kReviveAll = 21; // all, 5 mp, +5 hp
+constexpr std::uint32_t kHeal = 19;      // single, 10 mp, +30 hp
+constexpr std::uint32_t kRevive = 20;    // single, 12 mp, +20 hp
+constexpr std::uint32_t kHealAll = 21;   // all, 15 mp, +25 hp
+constexpr std::uint32_t kReviveAll = 22; // all, 5 mp, +5 hp
 constexpr std::uint32_t kBite = 0;       // a battle skill of dragon 0
 constexpr std::uint8_t kDragon = 0;
 constexpr std::uint8_t kAssistant = 1;
@@ -30,8 +30,8 @@ protected:
         const std::string path = (m_dir.Path() / "DB" / "brisale.db").string();
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
         const char* rows = "insert into skill_info_of_skill_db values "
-                           "(18,2048,10,30,0,1,1,0,'',12000,12100,0),(19,256,12,20,0,1,1,0,'',12000,12100,0),"
-                           "(20,4096,15,25,0,1,0,0,'',12000,12100,0),(21,512,5,5,0,1,0,0,'',12000,12100,0);";
+                           "(19,2048,10,30,0,1,1,0,'',12000,12100,0),(20,256,12,20,0,1,1,0,'',12000,12100,0),"
+                           "(21,4096,15,25,0,1,0,0,'',12000,12100,0),(22,512,5,5,0,1,0,0,'',12000,12100,0);";
         const int rc = sqlite3_exec(db, rows, nullptr, nullptr, nullptr);
         sqlite3_close(db);
         ASSERT_EQ(rc, SQLITE_OK);
