@@ -20,9 +20,11 @@ constexpr const char* kLogPath = "wyrmhollow.log";
 int Fail(const char* step)
 {
     GetLog()->Write(kLogFail, u"main, start-up stopped: %s", step);
-    std::fprintf(stderr, "Wyrmhollow could not start: %s.\n"
-                         "The lines above and %s in the game directory say why.\n"
-                         "Run it from its game directory (./tools/run_game.sh does).\n", step, kLogPath);
+    std::fprintf(stderr,
+                 "Wyrmhollow could not start: %s.\n"
+                 "The lines above and %s in the game directory say why.\n"
+                 "Run it from its game directory (./tools/run_game.sh does).\n",
+                 step, kLogPath);
     return 1;
 }
 } // namespace

@@ -36,12 +36,12 @@ BattleUnit Unit(std::int32_t hp, std::int32_t str, std::int32_t def, std::int32_
 // One whole battle of four against four with skills, effects and reflection.
 static void BM_BattleFight(benchmark::State& state)
 {
-    const SkillTable skills = {Skill(0x2000, 0, 50, 0), Skill(0x2, 5, 80, 0),     Skill(0x20, 6, 0, 2),
-                               Skill(0x100000, 8, 0, 3), Skill(0x800, 6, 20, 0),  Skill(0x80, 0, 0, 0),
-                               Skill(0x400, 5, 0, 2),    Skill(0x4, 10, 40, 0),   Skill(0x8, 4, 30, 0),
+    const SkillTable skills = {Skill(0x2000, 0, 50, 0),  Skill(0x2, 5, 80, 0),   Skill(0x20, 6, 0, 2),
+                               Skill(0x100000, 8, 0, 3), Skill(0x800, 6, 20, 0), Skill(0x80, 0, 0, 0),
+                               Skill(0x400, 5, 0, 2),    Skill(0x4, 10, 40, 0),  Skill(0x8, 4, 30, 0),
                                Skill(0x400000, 3, 0, 0)};
-    const std::vector<SkillLevel> kit = {{0, 1}, {1, 1}, {2, 1}, {3, 9}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1},
-                                         {9, 1}};
+    const std::vector<SkillLevel> kit = {{0, 1}, {1, 1}, {2, 1}, {3, 9}, {4, 1},
+                                         {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}};
     BattleTeam a;
     BattleTeam b;
     for (std::uint8_t p = 0; p < 4; ++p) {

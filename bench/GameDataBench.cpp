@@ -13,7 +13,8 @@ static void BM_GameManagerInit(benchmark::State& state)
     const std::filesystem::path db = std::filesystem::path(WYRM_GAME_DIR) / "DB";
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "wyrm_bench_gamedata";
     std::filesystem::create_directories(work);
-    std::filesystem::copy_file(db / "user.init.db", work / "user.db", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(db / "user.init.db", work / "user.db",
+                               std::filesystem::copy_options::overwrite_existing);
 
     cSQLite game, user;
     if (!game.Open((db / "brisale.db").string(), cSQL::kReadOnly) ||

@@ -8,9 +8,9 @@ namespace Lumra::ContentSources {
 
 // Absolute paths of the content sources, so tests build their fixture
 // databases from the same schema (and, where they want it, data) as the game.
-std::string Directory();                          // .../content
-std::string SchemaFile(std::string_view name);    // "brisale", "server" or "user" -> .../schema/<name>.sql
-std::string DataFile(std::string_view relative);  // e.g. "version.sql", "game/items.sql"
+std::string Directory();                         // .../content
+std::string SchemaFile(std::string_view name);   // "brisale", "server" or "user" -> .../schema/<name>.sql
+std::string DataFile(std::string_view relative); // e.g. "version.sql", "game/items.sql"
 
 // Runs SQL texts / files, in order, on the database file at `dbPath`
 // (created when missing). False with a message in `error` at the first

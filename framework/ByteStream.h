@@ -45,8 +45,7 @@ public:
 
     // Reads one little-endian integer, float or enum. On failure the target
     // keeps its value.
-    template <ByteStreamScalar T>
-    cByteReader& Field(T& value)
+    template <ByteStreamScalar T> cByteReader& Field(T& value)
     {
         if (const std::uint8_t* p = Take(sizeof(T))) {
             value = Decode<T>(p);
@@ -54,8 +53,7 @@ public:
         return *this;
     }
 
-    template <ByteStreamScalar T>
-    T Get()
+    template <ByteStreamScalar T> T Get()
     {
         T value{};
         Field(value);
@@ -65,11 +63,7 @@ public:
     // A fixed-size text field of `units` UTF-16 units. It always comes back
     // terminated: an unterminated field is cut by its last unit.
     cByteReader& Text(char16_t* text, std::size_t units);
-    template <std::size_t N>
-    cByteReader& Text(char16_t (&text)[N])
-    {
-        return Text(text, N);
-    }
+    template <std::size_t N> cByteReader& Text(char16_t (&text)[N]) { return Text(text, N); }
 
     cByteReader& Bytes(void* out, std::size_t size);
     cByteReader& Pad(std::size_t size)
@@ -96,12 +90,12 @@ private:
         return p;
     }
 
-    template <class T>
-    static T Decode(const std::uint8_t* p)
+    template <class T> static T Decode(const std::uint8_t* p)
     {
-        using U = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-                  std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                  std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+        using U =
+            std::conditional_t<sizeof(T) == 1, std::uint8_t,
+                               std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                                  std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
         U bits = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i) {
             bits = static_cast<U>(bits | (static_cast<U>(p[i]) << (8 * i)));
@@ -130,12 +124,12 @@ public:
     bool Failed() const { return m_failed; }
     std::size_t Written() const { return m_at; }
 
-    template <ByteStreamScalar T>
-    cByteWriter& Field(const T& value)
+    template <ByteStreamScalar T> cByteWriter& Field(const T& value)
     {
-        using U = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-                  std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                  std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+        using U =
+            std::conditional_t<sizeof(T) == 1, std::uint8_t,
+                               std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                                  std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
         U bits;
         if constexpr (std::is_same_v<T, bool>) {
             bits = value ? 1 : 0;
@@ -152,19 +146,11 @@ public:
         return *this;
     }
 
-    template <ByteStreamScalar T>
-    cByteWriter& Put(T value)
-    {
-        return Field(value);
-    }
+    template <ByteStreamScalar T> cByteWriter& Put(T value) { return Field(value); }
 
     // A fixed-size text field: `units` UTF-16 units, written as they stand.
     cByteWriter& Text(const char16_t* text, std::size_t units);
-    template <std::size_t N>
-    cByteWriter& Text(const char16_t (&text)[N])
-    {
-        return Text(text, N);
-    }
+    template <std::size_t N> cByteWriter& Text(const char16_t (&text)[N]) { return Text(text, N); }
 
     cByteWriter& Bytes(const void* data, std::size_t size);
     // Zero bytes: padding and reserved fields.

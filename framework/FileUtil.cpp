@@ -55,8 +55,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
         path, [&](std::FILE* f) { return size == 0 || std::fwrite(data, 1, size, f) == size; }, true);
 }
 
-bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write,
-                               bool replace)
+bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write, bool replace)
 {
     const std::string temp = path + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");

@@ -35,7 +35,13 @@ void SetGameRandomSource(cRandomSource* source);
 void SeedGameRandom(std::uint32_t seed);
 
 // Substitutes of the runtime's rand/srand on the process-wide generator.
-inline int GameRand() { return GameRandom().Next(); }
-inline void GameSrand(std::uint32_t seed) { SeedGameRandom(seed); }
+inline int GameRand()
+{
+    return GameRandom().Next();
+}
+inline void GameSrand(std::uint32_t seed)
+{
+    SeedGameRandom(seed);
+}
 
 } // namespace Lumra

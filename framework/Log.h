@@ -15,13 +15,23 @@ namespace Lumra {
 enum : int { kLogFail = 1, kLogWarn = 2, kLogProgress = 4, kLogTrace = 16 };
 
 namespace LogDetail {
-inline std::u16string Arg(std::u16string_view v) { return std::u16string(v); }
-inline std::u16string Arg(const char16_t* v) { return v ? std::u16string(v) : std::u16string(u"(null)"); }
-inline std::u16string Arg(std::string_view v) { return FromUtf8(v); }
-inline std::u16string Arg(const char* v) { return v ? FromUtf8(v) : std::u16string(u"(null)"); }
-template <typename T>
-std::u16string Arg(T v)
-    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+inline std::u16string Arg(std::u16string_view v)
+{
+    return std::u16string(v);
+}
+inline std::u16string Arg(const char16_t* v)
+{
+    return v ? std::u16string(v) : std::u16string(u"(null)");
+}
+inline std::u16string Arg(std::string_view v)
+{
+    return FromUtf8(v);
+}
+inline std::u16string Arg(const char* v)
+{
+    return v ? FromUtf8(v) : std::u16string(u"(null)");
+}
+template <typename T> std::u16string Arg(T v) requires std::is_arithmetic_v<T> || std::is_enum_v<T>
 {
     if constexpr (std::is_enum_v<T>) {
         return ToU16(static_cast<long long>(v));
@@ -51,8 +61,7 @@ public:
     bool SetDirectory(std::string_view dir);
     bool SetDirectory(std::u16string_view dir);
 
-    template <typename... Args>
-    bool Write(int level, std::u16string_view format, const Args&... args)
+    template <typename... Args> bool Write(int level, std::u16string_view format, const Args&... args)
     {
         if (m_sink) {
             const std::u16string values[sizeof...(Args) + 1] = {LogDetail::Arg(args)..., u""};
@@ -73,6 +82,9 @@ public:
     cWin32Log() { SetLevel(-1); }
 };
 
-inline cLog* GetLog() { return cSingleTone<cWin32Log>::GetInstance(); }
+inline cLog* GetLog()
+{
+    return cSingleTone<cWin32Log>::GetInstance();
+}
 
 } // namespace Lumra

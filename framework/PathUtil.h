@@ -23,6 +23,9 @@ constexpr std::uint32_t MakeColor(std::uint8_t r, std::uint8_t g, std::uint8_t b
 
 // Cache key of a path: h = h * 65599 + unit, then h ^ (h >> 16).
 std::uint32_t HashPath(const char16_t* units, std::size_t count);
-inline std::uint32_t HashPath(std::u16string_view path) { return HashPath(path.data(), path.size()); }
+inline std::uint32_t HashPath(std::u16string_view path)
+{
+    return HashPath(path.data(), path.size());
+}
 
 } // namespace Lumra

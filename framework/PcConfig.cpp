@@ -13,8 +13,7 @@ namespace {
 
 // The record's one field list. Reading a file cut short stops at the first
 // field that does not fit, which keeps its default and those after it.
-template <class IO, class R>
-void PcConfigFields(IO& io, R& c)
+template <class IO, class R> void PcConfigFields(IO& io, R& c)
 {
     io.Field(c.width).Field(c.height).Field(c.rendererKind).Field(c.windowed).Field(c.verticalSync);
     io.Bytes(c.reserved0, sizeof c.reserved0).Field(c.reserved1).Field(c.reserved2);

@@ -29,8 +29,7 @@ public:
 
     // Every integer type binds as a 64-bit integer; an unsigned 64-bit value
     // keeps its bit pattern (read it back with strtoull or ColumnInt64).
-    template <std::integral T>
-    bool Bind(int index, T value)
+    template <std::integral T> bool Bind(int index, T value)
     {
         return BindInt64(index, static_cast<std::int64_t>(value));
     }
@@ -39,7 +38,10 @@ public:
     bool Bind(int index, const char* utf8) { return utf8 ? Bind(index, std::string_view(utf8)) : BindNull(index); }
     bool Bind(int index, const std::string& utf8) { return Bind(index, std::string_view(utf8)); }
     bool Bind(int index, std::u16string_view text);
-    bool Bind(int index, const char16_t* text) { return text ? Bind(index, std::u16string_view(text)) : BindNull(index); }
+    bool Bind(int index, const char16_t* text)
+    {
+        return text ? Bind(index, std::u16string_view(text)) : BindNull(index);
+    }
     bool Bind(int index, const std::u16string& text) { return Bind(index, std::u16string_view(text)); }
     bool BindInt64(int index, std::int64_t value);
     bool BindNull(int index);

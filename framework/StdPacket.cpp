@@ -88,11 +88,31 @@ bool cStdPacket::WriteBytes(const void* data, std::size_t count)
     return true;
 }
 
-cStdPacket& cStdPacket::WriteU8(std::uint8_t v) { WriteBytes(&v, 1); return *this; }
-cStdPacket& cStdPacket::WriteU16(std::uint16_t v) { WriteBytes(&v, 2); return *this; }
-cStdPacket& cStdPacket::WriteU32(std::uint32_t v) { WriteBytes(&v, 4); return *this; }
-cStdPacket& cStdPacket::WriteU64(std::uint64_t v) { WriteBytes(&v, 8); return *this; }
-cStdPacket& cStdPacket::WriteFloat(float v) { WriteBytes(&v, 4); return *this; }
+cStdPacket& cStdPacket::WriteU8(std::uint8_t v)
+{
+    WriteBytes(&v, 1);
+    return *this;
+}
+cStdPacket& cStdPacket::WriteU16(std::uint16_t v)
+{
+    WriteBytes(&v, 2);
+    return *this;
+}
+cStdPacket& cStdPacket::WriteU32(std::uint32_t v)
+{
+    WriteBytes(&v, 4);
+    return *this;
+}
+cStdPacket& cStdPacket::WriteU64(std::uint64_t v)
+{
+    WriteBytes(&v, 8);
+    return *this;
+}
+cStdPacket& cStdPacket::WriteFloat(float v)
+{
+    WriteBytes(&v, 4);
+    return *this;
+}
 
 cStdPacket& cStdPacket::WriteWString(std::u16string_view text)
 {
@@ -122,15 +142,42 @@ cStdPacket& cStdPacket::ReadBytes(void* out, std::size_t count)
     return *this;
 }
 
-cStdPacket& cStdPacket::ReadU8(std::uint8_t& v) { return ReadBytes(&v, 1); }
-cStdPacket& cStdPacket::ReadU8(std::int8_t& v) { return ReadBytes(&v, 1); }
-cStdPacket& cStdPacket::ReadU16(std::uint16_t& v) { return ReadBytes(&v, 2); }
-cStdPacket& cStdPacket::ReadU16(std::int16_t& v) { return ReadBytes(&v, 2); }
-cStdPacket& cStdPacket::ReadU32(std::uint32_t& v) { return ReadBytes(&v, 4); }
-cStdPacket& cStdPacket::ReadU32(std::int32_t& v) { return ReadBytes(&v, 4); }
-cStdPacket& cStdPacket::ReadU32(float& v) { return ReadBytes(&v, 4); }
-cStdPacket& cStdPacket::ReadU64(std::uint64_t& v) { return ReadBytes(&v, 8); }
-cStdPacket& cStdPacket::ReadU64(std::int64_t& v) { return ReadBytes(&v, 8); }
+cStdPacket& cStdPacket::ReadU8(std::uint8_t& v)
+{
+    return ReadBytes(&v, 1);
+}
+cStdPacket& cStdPacket::ReadU8(std::int8_t& v)
+{
+    return ReadBytes(&v, 1);
+}
+cStdPacket& cStdPacket::ReadU16(std::uint16_t& v)
+{
+    return ReadBytes(&v, 2);
+}
+cStdPacket& cStdPacket::ReadU16(std::int16_t& v)
+{
+    return ReadBytes(&v, 2);
+}
+cStdPacket& cStdPacket::ReadU32(std::uint32_t& v)
+{
+    return ReadBytes(&v, 4);
+}
+cStdPacket& cStdPacket::ReadU32(std::int32_t& v)
+{
+    return ReadBytes(&v, 4);
+}
+cStdPacket& cStdPacket::ReadU32(float& v)
+{
+    return ReadBytes(&v, 4);
+}
+cStdPacket& cStdPacket::ReadU64(std::uint64_t& v)
+{
+    return ReadBytes(&v, 8);
+}
+cStdPacket& cStdPacket::ReadU64(std::int64_t& v)
+{
+    return ReadBytes(&v, 8);
+}
 
 cStdPacket& cStdPacket::ReadBool(bool& v)
 {

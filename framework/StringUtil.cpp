@@ -59,7 +59,8 @@ void InsertDotsBetweenDigits(std::u16string& text)
 
 std::u16string FormatThousands(long long value)
 {
-    std::u16string digits = ToU16(value < 0 ? -static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value));
+    std::u16string digits =
+        ToU16(value < 0 ? -static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value));
     InsertThousandsSeparators(digits);
     return value < 0 ? u"-" + digits : digits;
 }

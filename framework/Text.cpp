@@ -75,11 +75,17 @@ std::u16string FromUtf8(std::string_view text)
         if (b0 < 0x80) {
             c = b0;
         } else if ((b0 & 0xE0) == 0xC0) {
-            extra = 1; c = b0 & 0x1F; minimum = 0x80;
+            extra = 1;
+            c = b0 & 0x1F;
+            minimum = 0x80;
         } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2; c = b0 & 0x0F; minimum = 0x800;
+            extra = 2;
+            c = b0 & 0x0F;
+            minimum = 0x800;
         } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3; c = b0 & 0x07; minimum = 0x10000;
+            extra = 3;
+            c = b0 & 0x07;
+            minimum = 0x10000;
         } else {
             out.push_back(static_cast<char16_t>(kReplacement));
             ++i;

@@ -19,8 +19,8 @@ std::u16string Widen(std::string_view ascii);
 std::u16string ToU16(long long value);
 std::u16string ToU16(unsigned long long value);
 template <typename T>
-    requires std::is_integral_v<T> && (!std::is_same_v<T, long long>) && (!std::is_same_v<T, unsigned long long>)
-std::u16string ToU16(T value)
+requires std::is_integral_v<T> &&(!std::is_same_v<T, long long>)&&(!std::is_same_v<T, unsigned long long>)std::u16string
+    ToU16(T value)
 {
     if constexpr (std::is_signed_v<T>) {
         return ToU16(static_cast<long long>(value));

@@ -37,8 +37,7 @@ long TextUnits(const std::vector<std::uint8_t>& body, std::size_t from)
 }
 
 // One fixed-width read: succeeds exactly when the bytes are there and reads them.
-template <typename T>
-void CheckRead(cStdPacket& packet, const std::vector<std::uint8_t>& body, std::size_t& at)
+template <typename T> void CheckRead(cStdPacket& packet, const std::vector<std::uint8_t>& body, std::size_t& at)
 {
     T value{};
     std::memset(&value, 0xA5, sizeof value);
@@ -78,10 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(packet.GetReadPos() == cStdPacket::kHeaderSize + at);
         const bool wasUnder = packet.IsUnderflowed();
         switch (in.Byte() % 9) {
-        case 0: CheckRead<std::uint8_t>(packet, body, at); break;
-        case 1: CheckRead<std::uint16_t>(packet, body, at); break;
-        case 2: CheckRead<std::uint32_t>(packet, body, at); break;
-        case 3: CheckRead<std::uint64_t>(packet, body, at); break;
+        case 0:
+            CheckRead<std::uint8_t>(packet, body, at);
+            break;
+        case 1:
+            CheckRead<std::uint16_t>(packet, body, at);
+            break;
+        case 2:
+            CheckRead<std::uint32_t>(packet, body, at);
+            break;
+        case 3:
+            CheckRead<std::uint64_t>(packet, body, at);
+            break;
         case 4: {
             std::u16string text = u"unchanged";
             const long units = TextUnits(body, at);

@@ -38,8 +38,8 @@ namespace {
 
 // Requests with handlers first, then a few without.
 constexpr std::uint16_t kRoutes[] = {
-    16, 162, 164, 166, 10, 12, 72, 74, 75, 206, 192, 194, 196, 200, 8, 198, 2, 4, 6, 202,
-    44, 46, 48, 50, 52, 54, 56, 58, 60, 62, 64, 66, 68, 18, 42, 148, 184,
+    16,  162, 164, 166, 10, 12, 72, 74, 75, 206, 192, 194, 196, 200, 8,  198, 2,   4,   6,
+    202, 44,  46,  48,  50, 52, 54, 56, 58, 60,  62,  64,  66,  68,  18, 42,  148, 184,
 };
 
 std::vector<cStdPacket> g_received;
@@ -212,17 +212,19 @@ void CheckMemoryEqualsDatabase(const cBrisaleUser& user)
     // A stack is stored as one row per unit.
     std::vector<SlotRow> stored;
     cSQLStatement st;
-    FUZZ_CHECK(GetUserDB()->Prepare("select id, current_lev, sum(count), dyeing_color, slot_idx, inven_idx from item_slot "
-                                    "where user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 and id != 0 "
-                                    "group by id, current_lev, dyeing_color, slot_idx, inven_idx",
-                                    st));
+    FUZZ_CHECK(
+        GetUserDB()->Prepare("select id, current_lev, sum(count), dyeing_color, slot_idx, inven_idx from item_slot "
+                             "where user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 and id != 0 "
+                             "group by id, current_lev, dyeing_color, slot_idx, inven_idx",
+                             st));
     st.Bind(1, account);
     st.Bind(2, server);
     st.Bind(3, slot);
     while (st.Step() == cSQLStatement::kRow) {
-        stored.emplace_back(static_cast<std::uint32_t>(st.ColumnInt64(0)), static_cast<std::uint32_t>(st.ColumnInt64(1)),
-                            static_cast<std::uint32_t>(st.ColumnInt64(2)), static_cast<std::uint32_t>(st.ColumnInt64(3)),
-                            static_cast<std::uint32_t>(st.ColumnInt64(4)), static_cast<std::uint32_t>(st.ColumnInt64(5)));
+        stored.emplace_back(
+            static_cast<std::uint32_t>(st.ColumnInt64(0)), static_cast<std::uint32_t>(st.ColumnInt64(1)),
+            static_cast<std::uint32_t>(st.ColumnInt64(2)), static_cast<std::uint32_t>(st.ColumnInt64(3)),
+            static_cast<std::uint32_t>(st.ColumnInt64(4)), static_cast<std::uint32_t>(st.ColumnInt64(5)));
     }
     std::vector<SlotRow> held;
     for (const InvenSlot& s : pc.inventory) {

@@ -25,16 +25,14 @@ cStdPacket PacketOf(const std::uint8_t* data, std::size_t size)
     return packet;
 }
 
-template <typename T>
-std::array<std::uint8_t, T::kWireSize> Encode(const T& v)
+template <typename T> std::array<std::uint8_t, T::kWireSize> Encode(const T& v)
 {
     std::array<std::uint8_t, T::kWireSize> out{};
     WriteWire(std::span<std::uint8_t, T::kWireSize>(out), v);
     return out;
 }
 
-template <typename T>
-void FuzzRecord(std::size_t runCount, const std::uint8_t* data, std::size_t size)
+template <typename T> void FuzzRecord(std::size_t runCount, const std::uint8_t* data, std::size_t size)
 {
     cStdPacket packet = PacketOf(data, size);
     const std::size_t body = packet.GetBodySize();
@@ -131,19 +129,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += 2;
     size -= 2;
     switch (kind % 13) {
-    case 0: FuzzRecord<InvenSlot>(runCount, data, size); break;
-    case 1: FuzzRecord<DragonSkill>(runCount, data, size); break;
-    case 2: FuzzRecord<DragonStatus>(runCount, data, size); break;
-    case 3: FuzzRecord<NurturingElements>(runCount, data, size); break;
-    case 4: FuzzRecord<AssistantUpdate>(runCount, data, size); break;
-    case 5: FuzzRecord<CostumeSlot>(runCount, data, size); break;
-    case 6: FuzzRecord<FriendInfo>(runCount, data, size); break;
-    case 7: FuzzRecord<DragonHabitat>(runCount, data, size); break;
-    case 8: FuzzRecord<CureState>(runCount, data, size); break;
-    case 9: FuzzRecord<JewelPlacement>(runCount, data, size); break;
-    case 10: FuzzDna(data, size); break;
-    case 11: FuzzItemCount(data, size); break;
-    case 12: FuzzRecord<InvenSlot>(runCount * 37, data, size); break; // long runs
+    case 0:
+        FuzzRecord<InvenSlot>(runCount, data, size);
+        break;
+    case 1:
+        FuzzRecord<DragonSkill>(runCount, data, size);
+        break;
+    case 2:
+        FuzzRecord<DragonStatus>(runCount, data, size);
+        break;
+    case 3:
+        FuzzRecord<NurturingElements>(runCount, data, size);
+        break;
+    case 4:
+        FuzzRecord<AssistantUpdate>(runCount, data, size);
+        break;
+    case 5:
+        FuzzRecord<CostumeSlot>(runCount, data, size);
+        break;
+    case 6:
+        FuzzRecord<FriendInfo>(runCount, data, size);
+        break;
+    case 7:
+        FuzzRecord<DragonHabitat>(runCount, data, size);
+        break;
+    case 8:
+        FuzzRecord<CureState>(runCount, data, size);
+        break;
+    case 9:
+        FuzzRecord<JewelPlacement>(runCount, data, size);
+        break;
+    case 10:
+        FuzzDna(data, size);
+        break;
+    case 11:
+        FuzzItemCount(data, size);
+        break;
+    case 12:
+        FuzzRecord<InvenSlot>(runCount * 37, data, size);
+        break; // long runs
     }
     return 0;
 }

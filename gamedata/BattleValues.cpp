@@ -8,8 +8,7 @@ namespace Lumra {
 
 namespace {
 
-template <typename T>
-T ClampTo(double v)
+template <typename T> T ClampTo(double v)
 {
     if (!(v >= static_cast<double>(std::numeric_limits<T>::min()))) { // NaN too
         return std::numeric_limits<T>::min();
@@ -21,8 +20,7 @@ T ClampTo(double v)
 }
 
 // floor(value x factor + 0.5) in single precision, held in the value's range.
-template <typename T>
-T Scale(T value, float factor)
+template <typename T> T Scale(T value, float factor)
 {
     return ClampTo<T>(std::floor(static_cast<float>(value) * factor + 0.5f));
 }
@@ -48,8 +46,8 @@ int RandomBonus(std::uint32_t strikingPower, cRandomSource& rng)
     return r > 2 ? r : 2;
 }
 
-float DamageRule(const SkillTable& skills, const BattleUnit& defender, const BattleUnit& attacker,
-                 std::int32_t base, cRandomSource& rng)
+float DamageRule(const SkillTable& skills, const BattleUnit& defender, const BattleUnit& attacker, std::int32_t base,
+                 cRandomSource& rng)
 {
     if (HasSkillOfType(skills, defender.skills, kSkillNoDamage)) {
         return 0.0f;

@@ -185,8 +185,7 @@ std::int32_t cCSVLoader::GetNumber(std::uint32_t row, std::uint32_t column) cons
         return magnitude > 0x80000000ull ? std::numeric_limits<std::int32_t>::min()
                                          : static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
     }
-    return magnitude > 0x7FFFFFFFull ? std::numeric_limits<std::int32_t>::max()
-                                     : static_cast<std::int32_t>(magnitude);
+    return magnitude > 0x7FFFFFFFull ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(magnitude);
 }
 
 std::uint32_t cCSVLoader::GetNumberU(std::uint32_t row, std::uint32_t column) const

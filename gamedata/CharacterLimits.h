@@ -9,7 +9,7 @@ namespace Lumra {
 // the command list; compression does not help there, because the receiving
 // end inflates into a body of the same size. These bounds keep every such
 // reply whole (tests build the largest character and load it).
-inline constexpr std::uint32_t kMaxInventoryPages = 8;    // 16 positions each
+inline constexpr std::uint32_t kMaxInventoryPages = 8; // 16 positions each
 inline constexpr std::uint32_t kMaxHabitats = 8;
 inline constexpr std::uint32_t kMaxDragons = 64;          // every row, farewelled ones included
 inline constexpr std::uint32_t kMaxItemMakingOrders = 10; // running at once

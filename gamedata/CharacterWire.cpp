@@ -11,8 +11,7 @@ namespace {
 // One field list per record, run by a cByteWriter (const record) or a
 // cByteReader; padding is written as 0 and skipped on reading.
 
-template <class IO, class R>
-void StatusFields(IO& io, R& v)
+template <class IO, class R> void StatusFields(IO& io, R& v)
 {
     io.Field(v.current_hp).Field(v.max_hp).Field(v.current_mp).Field(v.max_mp);
     io.Field(v.level).Field(v.total_exp).Field(v.current_exp);
@@ -22,22 +21,19 @@ void StatusFields(IO& io, R& v)
     io.Field(v.ability_point);
 }
 
-template <class IO, class R>
-void SkillFields(IO& io, R& v)
+template <class IO, class R> void SkillFields(IO& io, R& v)
 {
     io.Field(v.value).Field(v.skill_id).Field(v.start_clock);
     io.Field(v.is_learn).Field(v.is_training).Field(v.end_training).Field(v.current_level);
 }
 
-template <class IO, class R>
-void CostumeFields(IO& io, R& v)
+template <class IO, class R> void CostumeFields(IO& io, R& v)
 {
     io.Field(v.item_id).Field(v.pc_slot_idx).Field(v.pc_inven_idx).Field(v.offset_x).Field(v.offset_y);
     io.Field(v.layer).Field(v.is_equip).Pad(1);
 }
 
-template <class IO, class R>
-void Fields(IO& io, R& v)
+template <class IO, class R> void Fields(IO& io, R& v)
 {
     using T = std::remove_const_t<R>;
     if constexpr (std::is_same_v<T, InvenSlot>) {
@@ -87,15 +83,13 @@ void Fields(IO& io, R& v)
     }
 }
 
-template <class T>
-void Write(std::span<std::uint8_t, T::kWireSize> out, const T& v)
+template <class T> void Write(std::span<std::uint8_t, T::kWireSize> out, const T& v)
 {
     cByteWriter w(out);
     Fields(w, v);
 }
 
-template <class T>
-void Read(std::span<const std::uint8_t, T::kWireSize> in, T& v)
+template <class T> void Read(std::span<const std::uint8_t, T::kWireSize> in, T& v)
 {
     cByteReader r(in);
     Fields(r, v);

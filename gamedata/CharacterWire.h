@@ -37,8 +37,7 @@ void WriteWire(std::span<std::uint8_t, JewelPlacement::kWireSize> out, const Jew
 void ReadWire(std::span<const std::uint8_t, JewelPlacement::kWireSize> in, JewelPlacement& v);
 
 // Packet forms of every record above.
-template <typename T>
-bool WriteWire(cStdPacket& packet, const T& v)
+template <typename T> bool WriteWire(cStdPacket& packet, const T& v)
 {
     std::uint8_t bytes[T::kWireSize];
     WriteWire(std::span<std::uint8_t, T::kWireSize>(bytes), v);
@@ -46,8 +45,7 @@ bool WriteWire(cStdPacket& packet, const T& v)
 }
 
 // Leaves the record unchanged (and the packet marked) when too few bytes remain.
-template <typename T>
-bool ReadWire(cStdPacket& packet, T& v)
+template <typename T> bool ReadWire(cStdPacket& packet, T& v)
 {
     std::uint8_t bytes[T::kWireSize];
     if (packet.Remaining() < sizeof bytes) {
@@ -60,8 +58,7 @@ bool ReadWire(cStdPacket& packet, T& v)
 }
 
 // A run of records with no count of its own (the caller writes the count).
-template <typename T>
-bool WriteWireRun(cStdPacket& packet, const std::vector<T>& items)
+template <typename T> bool WriteWireRun(cStdPacket& packet, const std::vector<T>& items)
 {
     for (const T& v : items) {
         if (!WriteWire(packet, v)) {
@@ -73,8 +70,7 @@ bool WriteWireRun(cStdPacket& packet, const std::vector<T>& items)
 
 // Reads `count` records; a count the remaining bytes cannot hold is refused
 // before anything is allocated, leaving `out` empty and the packet marked.
-template <typename T>
-bool ReadWireRun(cStdPacket& packet, std::size_t count, std::vector<T>& out)
+template <typename T> bool ReadWireRun(cStdPacket& packet, std::size_t count, std::vector<T>& out)
 {
     out.clear();
     if (count > packet.Remaining() / T::kWireSize) {

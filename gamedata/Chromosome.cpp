@@ -29,8 +29,7 @@ void FlipAt(std::vector<std::uint8_t>& loci, std::size_t locus)
 
 // ---- autosome pair ----
 
-template <int N>
-bool cHomoChromosome<N>::SetLocus(int strand, std::uint32_t locus, std::uint8_t value)
+template <int N> bool cHomoChromosome<N>::SetLocus(int strand, std::uint32_t locus, std::uint8_t value)
 {
     if (locus >= static_cast<std::uint32_t>(N)) {
         return false;
@@ -39,14 +38,12 @@ bool cHomoChromosome<N>::SetLocus(int strand, std::uint32_t locus, std::uint8_t 
     return true;
 }
 
-template <int N>
-std::uint8_t cHomoChromosome<N>::GetLocus(int strand, std::uint32_t locus) const
+template <int N> std::uint8_t cHomoChromosome<N>::GetLocus(int strand, std::uint32_t locus) const
 {
     return locus < static_cast<std::uint32_t>(N) ? Strand(strand).loci[locus] : 0;
 }
 
-template <int N>
-bool cHomoChromosome<N>::Unpack(std::uint32_t word)
+template <int N> bool cHomoChromosome<N>::Unpack(std::uint32_t word)
 {
     static_assert(N <= 16, "a record word holds 16 loci per strand");
     for (int i = 0; i < N; ++i) {
@@ -56,8 +53,7 @@ bool cHomoChromosome<N>::Unpack(std::uint32_t word)
     return true;
 }
 
-template <int N>
-bool cHomoChromosome<N>::Pack(std::uint32_t& word) const
+template <int N> bool cHomoChromosome<N>::Pack(std::uint32_t& word) const
 {
     word = 0;
     for (int i = 0; i < N; ++i) {
@@ -96,8 +92,7 @@ cChromosome<N> cHomoChromosome<N>::MakeGamete(bool recombine, const GeneFlipList
 // ---- sex chromosome pair ----
 
 template <int X, int Y, int P>
-cSexChromosome<X, Y, P>::cSexChromosome(std::uint8_t kind0, std::size_t loci0, std::uint8_t kind1,
-                                        std::size_t loci1)
+cSexChromosome<X, Y, P>::cSexChromosome(std::uint8_t kind0, std::size_t loci0, std::uint8_t kind1, std::size_t loci1)
 {
     m_strand0.kind = kind0;
     m_strand0.loci.assign(loci0, 0);
@@ -105,11 +100,9 @@ cSexChromosome<X, Y, P>::cSexChromosome(std::uint8_t kind0, std::size_t loci0, s
     m_strand1.loci.assign(loci1, 0);
 }
 
-template <int X, int Y, int P>
-cSexChromosome<X, Y, P>::~cSexChromosome() = default;
+template <int X, int Y, int P> cSexChromosome<X, Y, P>::~cSexChromosome() = default;
 
-template <int X, int Y, int P>
-std::uint8_t cSexChromosome<X, Y, P>::RawGene(int strand, std::uint32_t locus) const
+template <int X, int Y, int P> std::uint8_t cSexChromosome<X, Y, P>::RawGene(int strand, std::uint32_t locus) const
 {
     const SexStrand& s = Strand(strand);
     return locus < s.loci.size() ? s.loci[locus] : 0;
@@ -126,14 +119,12 @@ bool cSexChromosome<X, Y, P>::SetGene(int strand, std::uint32_t locus, std::uint
     return true;
 }
 
-template <int X, int Y, int P>
-std::uint8_t cSexChromosome<X, Y, P>::GetGene(int strand, std::uint32_t locus) const
+template <int X, int Y, int P> std::uint8_t cSexChromosome<X, Y, P>::GetGene(int strand, std::uint32_t locus) const
 {
     return RawGene(strand, locus);
 }
 
-template <int X, int Y, int P>
-bool cSexChromosome<X, Y, P>::SetStrands(const SexStrand& first, const SexStrand& second)
+template <int X, int Y, int P> bool cSexChromosome<X, Y, P>::SetStrands(const SexStrand& first, const SexStrand& second)
 {
     // The kinds of the pair stay; a first strand of the other kind goes to strand 1.
     if (first.kind != m_strand0.kind) {
@@ -146,8 +137,7 @@ bool cSexChromosome<X, Y, P>::SetStrands(const SexStrand& first, const SexStrand
     return true;
 }
 
-template <int X, int Y, int P>
-bool cSexChromosome<X, Y, P>::SetXInactivation(const std::vector<XInactivationEntry>&)
+template <int X, int Y, int P> bool cSexChromosome<X, Y, P>::SetXInactivation(const std::vector<XInactivationEntry>&)
 {
     return true;
 }
@@ -172,8 +162,7 @@ SexStrand cSexChromosome<X, Y, P>::MakeGamete(bool recombine, const GeneFlipList
     return rng.Next() % 2 == 0 ? pair.second : pair.first;
 }
 
-template <int X, int Y, int P>
-bool cSexChromosome<X, Y, P>::Unpack(std::uint32_t word)
+template <int X, int Y, int P> bool cSexChromosome<X, Y, P>::Unpack(std::uint32_t word)
 {
     for (std::uint32_t i = 0; i < 12; ++i) {
         SetGene(1, i, static_cast<std::uint8_t>((word >> i) & 1u));
@@ -184,8 +173,7 @@ bool cSexChromosome<X, Y, P>::Unpack(std::uint32_t word)
     return true;
 }
 
-template <int X, int Y, int P>
-bool cSexChromosome<X, Y, P>::Pack(std::uint32_t& word) const
+template <int X, int Y, int P> bool cSexChromosome<X, Y, P>::Pack(std::uint32_t& word) const
 {
     word = 0;
     for (std::uint32_t i = 0; i < 12; ++i) {
@@ -197,8 +185,7 @@ bool cSexChromosome<X, Y, P>::Pack(std::uint32_t& word) const
     return true;
 }
 
-template <int X, int Y, int P>
-void cSexChromosome<X, Y, P>::CopyStrands(const cSexChromosome& from)
+template <int X, int Y, int P> void cSexChromosome<X, Y, P>::CopyStrands(const cSexChromosome& from)
 {
     m_strand0 = from.m_strand0;
     m_strand1 = from.m_strand1;
@@ -234,8 +221,7 @@ cSexChromosomeXY<X, Y, P>::cSexChromosomeXY() : cSexChromosome<X, Y, P>(kXStrand
 {
 }
 
-template <int X, int Y, int P>
-SexStrandPair cSexChromosomeXY<X, Y, P>::Crossover(cRandomSource& rng) const
+template <int X, int Y, int P> SexStrandPair cSexChromosomeXY<X, Y, P>::Crossover(cRandomSource& rng) const
 {
     SexStrandPair pair{this->m_strand0, this->m_strand1};
     std::vector<std::uint8_t>& x = pair.first.loci;
@@ -260,8 +246,7 @@ SexStrandPair cSexChromosomeXY<X, Y, P>::Crossover(cRandomSource& rng) const
 }
 
 template <int X, int Y, int P>
-void cSexChromosomeXY<X, Y, P>::MutateOrInject(SexStrandPair& pair, const GeneFlipList* flips,
-                                               cRandomSource& rng) const
+void cSexChromosomeXY<X, Y, P>::MutateOrInject(SexStrandPair& pair, const GeneFlipList* flips, cRandomSource& rng) const
 {
     this->FlipPair(pair, flips, rng);
 }
@@ -278,8 +263,7 @@ cSexChromosomeXX<X, Y, P>::cSexChromosomeXX(cRandomSource& rng)
     }
 }
 
-template <int X, int Y, int P>
-std::uint8_t cSexChromosomeXX<X, Y, P>::GetGene(int strand, std::uint32_t locus) const
+template <int X, int Y, int P> std::uint8_t cSexChromosomeXX<X, Y, P>::GetGene(int strand, std::uint32_t locus) const
 {
     if (locus >= static_cast<std::uint32_t>(X)) {
         return 0;
@@ -310,8 +294,7 @@ void cSexChromosomeXX<X, Y, P>::GetXInactivation(std::vector<XInactivationEntry>
     out = m_inactivation;
 }
 
-template <int X, int Y, int P>
-SexStrandPair cSexChromosomeXX<X, Y, P>::Crossover(cRandomSource& rng) const
+template <int X, int Y, int P> SexStrandPair cSexChromosomeXX<X, Y, P>::Crossover(cRandomSource& rng) const
 {
     SexStrandPair pair{this->m_strand0, this->m_strand1};
     bool crossed = false;
@@ -325,8 +308,7 @@ SexStrandPair cSexChromosomeXX<X, Y, P>::Crossover(cRandomSource& rng) const
 }
 
 template <int X, int Y, int P>
-void cSexChromosomeXX<X, Y, P>::MutateOrInject(SexStrandPair& pair, const GeneFlipList* flips,
-                                               cRandomSource& rng) const
+void cSexChromosomeXX<X, Y, P>::MutateOrInject(SexStrandPair& pair, const GeneFlipList* flips, cRandomSource& rng) const
 {
     this->FlipPair(pair, flips, rng);
 }

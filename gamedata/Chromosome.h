@@ -43,11 +43,13 @@ struct GeneFlipEntry {
 using GeneFlipList = std::vector<GeneFlipEntry>;
 
 // A locus holding 1 becomes 0, anything else becomes 1.
-inline std::uint8_t FlipAllele(std::uint8_t allele) { return allele == 1 ? 0 : 1; }
+inline std::uint8_t FlipAllele(std::uint8_t allele)
+{
+    return allele == 1 ? 0 : 1;
+}
 
 // One strand of an autosome.
-template <int N>
-class cChromosome : public cRoot {
+template <int N> class cChromosome : public cRoot {
 public:
     std::array<std::uint8_t, N> loci{};
 
@@ -55,8 +57,7 @@ public:
 };
 
 // One autosome pair. A strand argument of 0 names strand 0, anything else strand 1.
-template <int N>
-class cHomoChromosome : public cRoot {
+template <int N> class cHomoChromosome : public cRoot {
 public:
     // Locus >= N: false and nothing stored.
     bool SetLocus(int strand, std::uint32_t locus, std::uint8_t value);
@@ -81,8 +82,7 @@ private:
 // The sex chromosome pair: X strands of X loci, Y strands of Y loci, and P
 // pseudo-autosomal loci at each end that recombine between X and Y and escape
 // X inactivation.
-template <int X, int Y, int P>
-class cSexChromosome : public cRoot {
+template <int X, int Y, int P> class cSexChromosome : public cRoot {
 public:
     ~cSexChromosome() override = 0;
 
@@ -118,8 +118,7 @@ protected:
 };
 
 // X with Y.
-template <int X, int Y, int P>
-class cSexChromosomeXY final : public cSexChromosome<X, Y, P> {
+template <int X, int Y, int P> class cSexChromosomeXY final : public cSexChromosome<X, Y, P> {
 public:
     cSexChromosomeXY();
     ~cSexChromosomeXY() override = default;
@@ -130,8 +129,7 @@ public:
 
 // X with X, with one X-inactivation entry per locus drawn at construction
 // (two draws per entry: flag from the first draw's parity, ratio (draw % 1001) / 1000).
-template <int X, int Y, int P>
-class cSexChromosomeXX final : public cSexChromosome<X, Y, P> {
+template <int X, int Y, int P> class cSexChromosomeXX final : public cSexChromosome<X, Y, P> {
 public:
     explicit cSexChromosomeXX(cRandomSource& rng = GameRandom());
     ~cSexChromosomeXX() override = default;

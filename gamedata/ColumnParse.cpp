@@ -93,8 +93,7 @@ std::vector<std::string_view> SplitColumnList(std::string_view text, char separa
 }
 
 namespace {
-template <typename T, typename Parse>
-std::vector<T> ParseList(const char* text, Parse parse)
+template <typename T, typename Parse> std::vector<T> ParseList(const char* text, Parse parse)
 {
     std::vector<T> out;
     if (!text) {
@@ -107,8 +106,14 @@ std::vector<T> ParseList(const char* text, Parse parse)
 }
 } // namespace
 
-std::vector<std::uint32_t> ColumnU32List(const char* text) { return ParseList<std::uint32_t>(text, ColumnU32); }
-std::vector<std::int32_t> ColumnI32List(const char* text) { return ParseList<std::int32_t>(text, ColumnI32); }
+std::vector<std::uint32_t> ColumnU32List(const char* text)
+{
+    return ParseList<std::uint32_t>(text, ColumnU32);
+}
+std::vector<std::int32_t> ColumnI32List(const char* text)
+{
+    return ParseList<std::int32_t>(text, ColumnI32);
+}
 
 std::uint32_t PackColour(const char* r, const char* g, const char* b, const char* a)
 {

@@ -17,7 +17,10 @@ std::uint32_t ColumnU32(const char* text);
 // Decimal signed, as atoi, saturated to the 32-bit range.
 std::int32_t ColumnI32(const char* text);
 float ColumnF32(const char* text);
-inline bool ColumnBool(const char* text) { return ColumnI32(text) != 0; }
+inline bool ColumnBool(const char* text)
+{
+    return ColumnI32(text) != 0;
+}
 
 // UTF-8 to UTF-16, cut to at most maxUnits units (never inside a surrogate pair).
 std::u16string ColumnText(const char* text, std::size_t maxUnits);

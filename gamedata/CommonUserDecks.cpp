@@ -138,8 +138,7 @@ bool cCommonUserData::DeleteFriendList(const FriendInfo& info)
 bool cCommonUserData::UpdateFriendTime(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
 {
     for (FriendInfo& f : m_friends) {
-        if (f.friend_user_id == userId && f.friend_pc_server_num == serverNum &&
-            f.friend_pc_char_slot_num == slotNum) {
+        if (f.friend_user_id == userId && f.friend_pc_server_num == serverNum && f.friend_pc_char_slot_num == slotNum) {
             f.update_clock = timeGetTime();
             return true;
         }
@@ -150,8 +149,7 @@ bool cCommonUserData::UpdateFriendTime(std::uint32_t userId, std::uint16_t serve
 bool cCommonUserData::IsFriendRejoinable(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum) const
 {
     for (const FriendInfo& f : m_friends) {
-        if (f.friend_user_id == userId && f.friend_pc_server_num == serverNum &&
-            f.friend_pc_char_slot_num == slotNum) {
+        if (f.friend_user_id == userId && f.friend_pc_server_num == serverNum && f.friend_pc_char_slot_num == slotNum) {
             const std::uint32_t elapsed = timeGetTime() - f.update_clock; // wraps like the clock
             return elapsed >= kRejoinWaitMs;
         }

@@ -32,8 +32,7 @@ bool cCommonUserData::GetItemTotalCnt(std::uint32_t itemId, std::uint32_t& total
     return true;
 }
 
-bool cCommonUserData::GetItemCnt(std::uint32_t itemId, std::uint32_t page, std::uint32_t position,
-                                 std::uint16_t& count)
+bool cCommonUserData::GetItemCnt(std::uint32_t itemId, std::uint32_t page, std::uint32_t position, std::uint16_t& count)
 {
     if (itemId == 0) {
         return false;
@@ -145,9 +144,8 @@ bool cCommonUserData::CreateInvenSlotForArray(std::uint32_t count)
     std::uint32_t found = 0;
     for (std::uint32_t page = 0; page < pages; ++page) {
         for (std::uint32_t pos = 0; pos < perPage; ++pos) {
-            const auto it =
-                std::find_if(m_playerInfo.inventory.begin(), m_playerInfo.inventory.end(),
-                             [&](const InvenSlot& s) { return s.slot_idx == page && s.inven_idx == pos; });
+            const auto it = std::find_if(m_playerInfo.inventory.begin(), m_playerInfo.inventory.end(),
+                                         [&](const InvenSlot& s) { return s.slot_idx == page && s.inven_idx == pos; });
             if (it == m_playerInfo.inventory.end()) {
                 InvenSlot empty;
                 empty.slot_idx = page;
@@ -232,8 +230,8 @@ bool cCommonUserData::GetItemJewelList(const ItemInfo& item, std::uint32_t page,
     return true;
 }
 
-bool cCommonUserData::GetItemInfoWithJewels(std::uint32_t itemId, bool sell, std::uint32_t page,
-                                            std::uint32_t position, ItemInfo& out) const
+bool cCommonUserData::GetItemInfoWithJewels(std::uint32_t itemId, bool sell, std::uint32_t page, std::uint32_t position,
+                                            ItemInfo& out) const
 {
     if (m_gameData == nullptr || !m_gameData->GetItemInfo(itemId, out, sell)) {
         return false;

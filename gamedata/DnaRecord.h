@@ -24,8 +24,7 @@ struct DnaRecord {
 };
 
 // The record's one field list, for either end of a byte stream.
-template <class IO, class R>
-void DnaRecordFields(IO& io, R& r)
+template <class IO, class R> void DnaRecordFields(IO& io, R& r)
 {
     for (auto& strand : r.cms) {
         io.Field(strand);

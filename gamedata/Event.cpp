@@ -42,8 +42,7 @@ bool ReadActionType(const char16_t* cell, std::int32_t& type)
     return true;
 }
 
-template <typename T>
-T Saturate(std::int64_t v)
+template <typename T> T Saturate(std::int64_t v)
 {
     if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min())) {
         return std::numeric_limits<T>::min();
@@ -125,22 +124,54 @@ bool cEvent::ParseRow()
     const std::int32_t type = m_table.GetNumber(m_eventPC, 1);
     bool ok = false;
     switch (type) {
-    case kActionTalk: ok = Talk(); break;
-    case kActionEventPopup: ok = EventPopup(); break;
-    case kActionEventPopupYesNo: ok = EventPopupYesNo(); break;
-    case kActionCheckCondition: ok = CheckCondition(); break;
-    case kActionReward: ok = Reward(); break;
-    case kActionCompleat: ok = Compleat(); break;
-    case kActionSetCondition: ok = SetCondition(); break;
-    case kActionBreak: ok = Break(); break;
-    case kActionJumpAndAutoUpdate: ok = JumpAndAutoUpdate(m_table.GetNumberU(m_eventPC, 2)); break;
-    case kActionJumpAndBreak: ok = JumpAndBreak(); break;
-    case kActionSetEvent: ok = SetEvent(); break;
-    case kActionEventOpen: ok = EventOpen(); break;
-    case kActionAdventureModeOpen: ok = AdventureModeOpen(); break;
-    case kActionCharExp: ok = CharExp(); break;
-    case kActionMoney: ok = Money(); break;
-    case kActionCheckAction: ok = CheckAction(); break;
+    case kActionTalk:
+        ok = Talk();
+        break;
+    case kActionEventPopup:
+        ok = EventPopup();
+        break;
+    case kActionEventPopupYesNo:
+        ok = EventPopupYesNo();
+        break;
+    case kActionCheckCondition:
+        ok = CheckCondition();
+        break;
+    case kActionReward:
+        ok = Reward();
+        break;
+    case kActionCompleat:
+        ok = Compleat();
+        break;
+    case kActionSetCondition:
+        ok = SetCondition();
+        break;
+    case kActionBreak:
+        ok = Break();
+        break;
+    case kActionJumpAndAutoUpdate:
+        ok = JumpAndAutoUpdate(m_table.GetNumberU(m_eventPC, 2));
+        break;
+    case kActionJumpAndBreak:
+        ok = JumpAndBreak();
+        break;
+    case kActionSetEvent:
+        ok = SetEvent();
+        break;
+    case kActionEventOpen:
+        ok = EventOpen();
+        break;
+    case kActionAdventureModeOpen:
+        ok = AdventureModeOpen();
+        break;
+    case kActionCharExp:
+        ok = CharExp();
+        break;
+    case kActionMoney:
+        ok = Money();
+        break;
+    case kActionCheckAction:
+        ok = CheckAction();
+        break;
     default:
         // Load refuses such rows; a table changed behind its back still never
         // stalls on one while reporting success.

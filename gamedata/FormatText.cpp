@@ -6,10 +6,22 @@
 
 namespace Lumra::FormatDetail {
 
-std::u16string Print(std::u16string_view text) { return std::u16string(text); }
-std::u16string Print(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
-std::u16string Print(long long value) { return ToU16(value); }
-std::u16string Print(unsigned long long value) { return ToU16(value); }
+std::u16string Print(std::u16string_view text)
+{
+    return std::u16string(text);
+}
+std::u16string Print(const char16_t* text)
+{
+    return text ? std::u16string(text) : std::u16string();
+}
+std::u16string Print(long long value)
+{
+    return ToU16(value);
+}
+std::u16string Print(unsigned long long value)
+{
+    return ToU16(value);
+}
 
 std::u16string Print(double value)
 {
@@ -19,7 +31,10 @@ std::u16string Print(double value)
 }
 
 namespace {
-bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool IsAsciiLetter(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
 } // namespace
 
 bool Format(cTextStream& stream, const char16_t* format, const std::u16string* values, int count)

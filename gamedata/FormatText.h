@@ -35,8 +35,7 @@ std::u16string Print(long long value);
 std::u16string Print(unsigned long long value);
 std::u16string Print(double value); // six significant digits, like a stream's default
 
-template <typename T>
-std::u16string PrintValue(const T& value)
+template <typename T> std::u16string PrintValue(const T& value)
 {
     if constexpr (std::is_convertible_v<const T&, const char16_t*>) {
         return Print(static_cast<const char16_t*>(value)); // a missing text (null) prints empty
@@ -61,8 +60,8 @@ bool Format(cTextStream& stream, const char16_t* format, const std::u16string* v
 // False for a null format (stream untouched) and at an eleventh placeholder
 // (the text so far stays). An empty format leaves the stream as it was.
 template <typename... Values>
-    requires(sizeof...(Values) <= FormatDetail::kMaxValues)
-bool FormatText(cTextStream& stream, const char16_t* format, const Values&... values)
+requires(sizeof...(Values) <= FormatDetail::kMaxValues) bool FormatText(cTextStream& stream, const char16_t* format,
+                                                                        const Values&... values)
 {
     const std::u16string printed[sizeof...(Values) + 1] = {FormatDetail::PrintValue(values)..., u""};
     return FormatDetail::Format(stream, format, printed, static_cast<int>(sizeof...(Values)));

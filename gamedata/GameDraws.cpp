@@ -15,8 +15,7 @@ std::size_t DrawIndex(std::size_t count, cRandomSource& rng)
 // probability; false for no candidates or after kMaxLotteryPicks rejections.
 // Candidates with a negative probability could never be accepted and are
 // left out by the callers.
-template <typename Row>
-const Row* DrawLottery(const std::vector<const Row*>& candidates, cRandomSource& rng)
+template <typename Row> const Row* DrawLottery(const std::vector<const Row*>& candidates, cRandomSource& rng)
 {
     if (candidates.empty()) {
         return nullptr;
@@ -178,13 +177,15 @@ void BuildHairStyleSet(const std::vector<HairStyleInfo>& rows, std::uint32_t cha
 bool PickRandomDyeingIdx(const std::vector<DyeOption>& list, std::uint32_t currentColor, std::size_t& index,
                          cRandomSource& rng)
 {
-    return PickRandomIdx(list, [&](const DyeOption& o) { return o.color != currentColor; }, index, rng);
+    return PickRandomIdx(
+        list, [&](const DyeOption& o) { return o.color != currentColor; }, index, rng);
 }
 
 bool PickRandomHairStyleIdx(const std::vector<HairStyleInfo>& list, std::uint16_t currentHair, std::size_t& index,
                             cRandomSource& rng)
 {
-    return PickRandomIdx(list, [&](const HairStyleInfo& h) { return h.hair_id != currentHair; }, index, rng);
+    return PickRandomIdx(
+        list, [&](const HairStyleInfo& h) { return h.hair_id != currentHair; }, index, rng);
 }
 
 } // namespace Lumra

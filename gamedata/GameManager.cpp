@@ -15,8 +15,14 @@ void cGameManager::SetDatabases(cSQL* gameDb, cSQL* userDb)
     m_userDb = userDb;
 }
 
-cSQL& cGameManager::GameDB() const { return m_gameDb ? *m_gameDb : *GetGameDB(); }
-cSQL& cGameManager::UserDB() const { return m_userDb ? *m_userDb : *GetUserDB(); }
+cSQL& cGameManager::GameDB() const
+{
+    return m_gameDb ? *m_gameDb : *GetGameDB();
+}
+cSQL& cGameManager::UserDB() const
+{
+    return m_userDb ? *m_userDb : *GetUserDB();
+}
 
 void cGameManager::SetLanguage(int languageId)
 {
@@ -29,8 +35,7 @@ bool cGameManager::Init()
     std::uint8_t music = 0;
     std::uint8_t effect = 0;
     if (!LoadConfig(language, music, effect)) {
-        GetLog()->Write(kLogFail, u"cGameManager::Init, the settings file %s cannot be read or written",
-                        m_configPath);
+        GetLog()->Write(kLogFail, u"cGameManager::Init, the settings file %s cannot be read or written", m_configPath);
         return false;
     }
     const int languageId = static_cast<std::int8_t>(language);
@@ -38,8 +43,7 @@ bool cGameManager::Init()
     // An unknown language fails here, before any table changes.
     std::u16string tableName;
     if (!GetLanguageTableName(languageId, tableName) || tableName.empty()) {
-        GetLog()->Write(kLogFail, u"cGameManager::Init, language %d has no text table in table language",
-                        languageId);
+        GetLog()->Write(kLogFail, u"cGameManager::Init, language %d has no text table in table language", languageId);
         return false;
     }
     SetLanguage(languageId);
@@ -111,7 +115,10 @@ bool cGameManager::LoadConfig(std::uint8_t& language, std::uint8_t& musicVolume,
     return true;
 }
 
-bool cGameManager::ReadConfigRecord(ConfigRecord& out) { return ReadConfigFile(m_configPath, out); }
+bool cGameManager::ReadConfigRecord(ConfigRecord& out)
+{
+    return ReadConfigFile(m_configPath, out);
+}
 
 bool cGameManager::SaveConfig(std::uint8_t language, std::uint8_t musicVolume, std::uint8_t effectVolume)
 {

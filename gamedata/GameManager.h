@@ -70,8 +70,7 @@ public:
     bool CreateDefaultConfig();
     bool ReadConfigRecord(ConfigRecord& out);
     bool SaveConfig(std::uint8_t language, std::uint8_t musicVolume, std::uint8_t effectVolume);
-    bool LoadSavedLogin(std::uint8_t& saved, std::uint8_t& remember, std::u16string& account,
-                        std::u16string& password);
+    bool LoadSavedLogin(std::uint8_t& saved, std::uint8_t& remember, std::u16string& account, std::u16string& password);
     bool SaveLogin(std::uint8_t remember, std::u16string_view account, std::u16string_view password);
     bool ClearSavedLogin();
 
@@ -178,8 +177,8 @@ public:
     // when the genome does not unpack or a factor list cannot be read.
     bool ApplyDragonDNAForStatUp(PetStatInfo& stats, const DnaRecord& genome, cRandomSource& rng = GameRandom());
     // Both outputs 0 when the species lists no such locus (or its lists cannot be read).
-    bool GetGeneFactor(std::uint16_t type, std::int32_t chromosome, std::uint32_t locus, std::uint8_t a,
-                       std::uint8_t b, std::uint8_t& mark, float& factor);
+    bool GetGeneFactor(std::uint16_t type, std::int32_t chromosome, std::uint32_t locus, std::uint8_t a, std::uint8_t b,
+                       std::uint8_t& mark, float& factor);
     bool BuildGeneHelpLines(std::uint16_t type, const DnaRecord& genome, std::vector<std::u16string>& out,
                             cRandomSource& rng = GameRandom());
 
@@ -211,8 +210,7 @@ public:
                             bool& changed) const;
 
     // --- gathering, lottery and dyeing draws (GameManagerDraws.cpp) ---------------
-    bool PickGatherItems(const GatherState& state, std::vector<ItemPair>& out,
-                         cRandomSource& rng = GameRandom()) const;
+    bool PickGatherItems(const GatherState& state, std::vector<ItemPair>& out, cRandomSource& rng = GameRandom()) const;
     bool PickFreeActivitiesItems(const FreeActivitiesState& state, std::vector<ItemPair>& out,
                                  cRandomSource& rng = GameRandom()) const;
     bool GetLotteryHairStyleIdx(std::uint32_t charId, std::uint16_t currentHair, std::uint32_t level,
@@ -228,8 +226,8 @@ public:
     bool GetHairStyleSet(std::uint32_t charId, std::uint32_t level, std::vector<HairStyleInfo>& out) const;
     bool GetRandomDyeingIdx(const std::vector<DyeOption>& list, std::uint32_t currentColor, std::size_t& index,
                             cRandomSource& rng = GameRandom()) const;
-    bool GetRandomHairStyleIdx(const std::vector<HairStyleInfo>& list, std::uint16_t currentHair,
-                               std::size_t& index, cRandomSource& rng = GameRandom()) const;
+    bool GetRandomHairStyleIdx(const std::vector<HairStyleInfo>& list, std::uint16_t currentHair, std::size_t& index,
+                               cRandomSource& rng = GameRandom()) const;
     const char16_t* GetHairIconFile(std::uint32_t charId, std::uint16_t hairId) const;
     // Empty when the character has no such hair.
     const char16_t* GetHairFilePath(std::uint32_t charId, std::uint16_t hairId) const;
@@ -255,15 +253,12 @@ public:
     bool GetAdventureStageItemBox(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
                                   std::vector<ItemPair>& out, cRandomSource& rng = GameRandom()) const;
     // A cure mask survives one time in three (rand() % 3 == 0).
-    bool GetAdventureHealingInfo(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
-                                 std::int32_t& hp, std::int32_t& mp, std::uint32_t& cureMask,
-                                 cRandomSource& rng = GameRandom()) const;
+    bool GetAdventureHealingInfo(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step, std::int32_t& hp,
+                                 std::int32_t& mp, std::uint32_t& cureMask, cRandomSource& rng = GameRandom()) const;
     bool GetAdventureStaminaUp(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
                                std::uint16_t& out) const;
-    bool GetAdventureGolds(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
-                           std::int32_t& out) const;
-    bool GetAdventureExp(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
-                         std::uint32_t& out) const;
+    bool GetAdventureGolds(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step, std::int32_t& out) const;
+    bool GetAdventureExp(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step, std::uint32_t& out) const;
     // The (region id, stage id) pairs clearing the stage opens.
     bool GetAdventureRewardsOnClearStep(std::uint16_t regionId, std::uint16_t stageId,
                                         std::vector<std::pair<std::uint16_t, std::uint16_t>>& out) const;

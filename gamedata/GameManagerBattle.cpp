@@ -6,8 +6,8 @@
 
 namespace Lumra {
 
-bool cGameManager::GetRandomMonster(std::uint16_t regionId, std::uint32_t count,
-                                    std::vector<BattleMonsterEntry>& out, cRandomSource& rng) const
+bool cGameManager::GetRandomMonster(std::uint16_t regionId, std::uint32_t count, std::vector<BattleMonsterEntry>& out,
+                                    cRandomSource& rng) const
 {
     return PickRandomMonsters(m_monsters, regionId, count, out, rng);
 }

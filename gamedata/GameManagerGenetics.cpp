@@ -127,7 +127,8 @@ bool cGameManager::GetSkillsOfPet(std::uint16_t type, std::int32_t chromosome, s
 {
     std::vector<DragonSkill> skills;
     if (!ForEachRow(GameDB(), SkillsSql(type, true), [&](Row c) {
-            if (c[2] != nullptr && GeneConditionMet(ParseGeneCondition(std::string_view(c[2])), chromosome, locus, a, b)) {
+            if (c[2] != nullptr &&
+                GeneConditionMet(ParseGeneCondition(std::string_view(c[2])), chromosome, locus, a, b)) {
                 skills.push_back(LearnedSkill(c));
             }
         })) {

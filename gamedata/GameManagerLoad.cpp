@@ -246,11 +246,10 @@ struct TableLoaders {
 
     bool FoodObj()
     {
-        return LoadRows(db, u"select item_id, file_name from food_obj;", m.m_foodObjects,
-                        [](FoodObjInfo& r, Row c) {
-                            r.item_id = ColumnU32(c[0]);
-                            r.file_name = ColumnText(c[1], kTextUnits);
-                        });
+        return LoadRows(db, u"select item_id, file_name from food_obj;", m.m_foodObjects, [](FoodObjInfo& r, Row c) {
+            r.item_id = ColumnU32(c[0]);
+            r.file_name = ColumnText(c[1], kTextUnits);
+        });
     }
 
     bool Making()
@@ -595,12 +594,13 @@ bool TableLoaders::Monsters()
         bool found = false;
         const std::u16string sql =
             u"select type from reference_pet_list where id = " + ToU16(monster->refer_pet_id) + u";";
-        if (!ForEachRow(db, sql, [&](Row c) {
-                if (!found) {
-                    type = static_cast<std::uint16_t>(ColumnU32(c[0]));
-                    found = true;
-                }
-            }) ||
+        if (!ForEachRow(db, sql,
+                        [&](Row c) {
+                            if (!found) {
+                                type = static_cast<std::uint16_t>(ColumnU32(c[0]));
+                                found = true;
+                            }
+                        }) ||
             !found) {
             return false;
         }
@@ -660,9 +660,8 @@ bool cGameManager::LoadPass1(cSQL& db)
           }},
          {"free_activities_region_item_list",
           [&] {
-              return l.RegionItems(
-                  u"select region_id, item_id, item_percentage from free_activities_region_item_list;",
-                  m_freeActivityItemRates);
+              return l.RegionItems(u"select region_id, item_id, item_percentage from free_activities_region_item_list;",
+                                   m_freeActivityItemRates);
           }},
          {"free_activities_region_exp_list", [&] { return l.RegionExp(); }},
          {"costume_dyeing_info", [&] { return l.CostumeDyeing(); }},
@@ -688,33 +687,34 @@ bool cGameManager::LoadPass2(cSQL& db)
 {
     TableLoaders l{*this, db, true};
     const std::string texts = ToUtf8(m_stringTableName);
-    return RunSteps("LoadPass2", "game database (DB/brisale.db)", {{texts.c_str(), [&] { return l.StringTable(); }},
-                                  {"item", [&] { return l.Item(); }},
-                                  {"costume_item", [&] { return l.Costume(); }},
-                                  {"region_info", [&] { return l.Region(); }},
-                                  {"skill_info_of_skill_db", [&] { return l.Skill(); }},
-                                  {"item_icon_info", [&] { return l.ItemIcon(); }},
-                                  {"dragon_habitat", [&] { return l.Habitat(); }},
-                                  {"dragon_nurturing_elements", [&] { return l.Nurturing(); }},
-                                  {"skill_effect_info", [&] { return l.SkillEffect(); }},
-                                  {"health_info", [&] { return l.Health(); }},
-                                  {"food_obj", [&] { return l.FoodObj(); }},
-                                  {"making_item_info, making_ingredient_items", [&] { return l.Making(); }},
-                                  {"character_info", [&] { return l.Character(); }},
-                                  {"hair_info", [&] { return l.Hair(); }},
-                                  {"costume_dyeing_info", [&] { return l.CostumeDyeing(); }},
-                                  {"hair_dyeing_info", [&] { return l.HairDyeing(); }},
-                                  {"char_hair_style_info", [&] { return l.HairStyle(); }},
-                                  {"random_price_cfg", [&] { return l.RandomPrice(); }},
-                                  {"order_item_set", [&] { return l.OrderItems(); }},
-                                  {"assistant_level_stat_table", [&] { return l.AssistantLevels(); }},
-                                  {"pet_stat_table", [&] { return l.PetStats(); }},
-                                  {"pet_info", [&] { return l.Pets(); }},
-                                  {"cash_shop", [&] { return l.CashShop(); }},
-                                  {"gold_shop", [&] { return l.GoldShop(); }},
-                                  {"lottery_machine_info", [&] { return l.LotteryMachine(); }},
-                                  {"deck_info", [&] { return l.Deck(); }},
-                                  {"cultivation_list", [&] { return l.Cultivation(); }}});
+    return RunSteps("LoadPass2", "game database (DB/brisale.db)",
+                    {{texts.c_str(), [&] { return l.StringTable(); }},
+                     {"item", [&] { return l.Item(); }},
+                     {"costume_item", [&] { return l.Costume(); }},
+                     {"region_info", [&] { return l.Region(); }},
+                     {"skill_info_of_skill_db", [&] { return l.Skill(); }},
+                     {"item_icon_info", [&] { return l.ItemIcon(); }},
+                     {"dragon_habitat", [&] { return l.Habitat(); }},
+                     {"dragon_nurturing_elements", [&] { return l.Nurturing(); }},
+                     {"skill_effect_info", [&] { return l.SkillEffect(); }},
+                     {"health_info", [&] { return l.Health(); }},
+                     {"food_obj", [&] { return l.FoodObj(); }},
+                     {"making_item_info, making_ingredient_items", [&] { return l.Making(); }},
+                     {"character_info", [&] { return l.Character(); }},
+                     {"hair_info", [&] { return l.Hair(); }},
+                     {"costume_dyeing_info", [&] { return l.CostumeDyeing(); }},
+                     {"hair_dyeing_info", [&] { return l.HairDyeing(); }},
+                     {"char_hair_style_info", [&] { return l.HairStyle(); }},
+                     {"random_price_cfg", [&] { return l.RandomPrice(); }},
+                     {"order_item_set", [&] { return l.OrderItems(); }},
+                     {"assistant_level_stat_table", [&] { return l.AssistantLevels(); }},
+                     {"pet_stat_table", [&] { return l.PetStats(); }},
+                     {"pet_info", [&] { return l.Pets(); }},
+                     {"cash_shop", [&] { return l.CashShop(); }},
+                     {"gold_shop", [&] { return l.GoldShop(); }},
+                     {"lottery_machine_info", [&] { return l.LotteryMachine(); }},
+                     {"deck_info", [&] { return l.Deck(); }},
+                     {"cultivation_list", [&] { return l.Cultivation(); }}});
 }
 
 } // namespace Lumra

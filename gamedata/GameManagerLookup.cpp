@@ -11,8 +11,7 @@
 namespace Lumra {
 
 namespace {
-template <typename Table, typename Key>
-auto FindRow(const Table& table, Key key)
+template <typename Table, typename Key> auto FindRow(const Table& table, Key key)
 {
     return std::find_if(table.begin(), table.end(), [&](const auto& row) { return key(row); });
 }
@@ -412,9 +411,8 @@ bool cGameManager::CheckDeckID(std::uint16_t deckId, std::size_t* index) const
 
 void cGameManager::FilterDeckEntries(std::uint16_t deckId, std::vector<DeckSlot>& entries) const
 {
-    std::erase_if(entries, [&](const DeckSlot& s) {
-        return static_cast<std::uint16_t>(s.deck_id) != deckId || s.is_empty != 0;
-    });
+    std::erase_if(
+        entries, [&](const DeckSlot& s) { return static_cast<std::uint16_t>(s.deck_id) != deckId || s.is_empty != 0; });
 }
 
 const char16_t* cGameManager::GetSkillName(std::size_t index) const

@@ -19,42 +19,42 @@ namespace {
 
 // Reads that stay inside the script and log nothing: a cell outside it is 0
 // or empty.
-bool HasCell(const cCSVLoader &s, std::uint32_t row, std::uint32_t column)
+bool HasCell(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
 {
     return row < s.GetRowCount() && column < s.GetColumnCount();
 }
 
-std::int32_t Number(const cCSVLoader &s, std::uint32_t row, std::uint32_t column)
+std::int32_t Number(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
 {
     return HasCell(s, row, column) ? s.GetNumber(row, column) : 0;
 }
 
-std::uint32_t NumberU(const cCSVLoader &s, std::uint32_t row, std::uint32_t column)
+std::uint32_t NumberU(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
 {
     return HasCell(s, row, column) ? s.GetNumberU(row, column) : 0;
 }
 
-const char16_t *Text(const cCSVLoader &s, std::uint32_t row, std::uint32_t column)
+const char16_t* Text(const cCSVLoader& s, std::uint32_t row, std::uint32_t column)
 {
     return HasCell(s, row, column) ? s.GetString(row, column) : nullptr;
 }
 
 // A script answers only when it was read and names its stage.
-bool IsNamed(const cCSVLoader &s)
+bool IsNamed(const cCSVLoader& s)
 {
-    const char16_t *name = Text(s, 0, 0);
+    const char16_t* name = Text(s, 0, 0);
     return name != nullptr && name[0] != u'\0';
 }
 
 // Step s is column s + 1; the step answers only when it has the kind asked for.
-bool IsStepOfKind(const cCSVLoader &s, std::uint32_t step, std::int32_t kind)
+bool IsStepOfKind(const cCSVLoader& s, std::uint32_t step, std::int32_t kind)
 {
     return IsNamed(s) && std::uint64_t{step} + 1 < s.GetColumnCount() && Number(s, 0, step + 1) == kind;
 }
 
 // The first step column of the clear kind (the name column is never one,
 // whatever number the name begins with).
-std::optional<std::uint32_t> ClearColumn(const cCSVLoader &s)
+std::optional<std::uint32_t> ClearColumn(const cCSVLoader& s)
 {
     if (s.GetRowCount() == 0) {
         return std::nullopt;
@@ -69,7 +69,7 @@ std::optional<std::uint32_t> ClearColumn(const cCSVLoader &s)
 
 } // namespace
 
-const cCSVLoader *cGameManager::StageScript(std::uint16_t regionId, std::uint16_t stageId) const
+const cCSVLoader* cGameManager::StageScript(std::uint16_t regionId, std::uint16_t stageId) const
 {
     std::size_t index = 0;
     if (!GetAdventureStageIndex(regionId, stageId, index)) {
@@ -87,10 +87,10 @@ bool cGameManager::LoadAdventureStages()
         m_adventureStages.clear();
         return false;
     }
-    for (AdventureStage &stage : m_adventureStages) {
-        cCSVLoader &script = *stage.script;
-        const bool read =
-            IsStageScriptPath(stage.script_name) && script.Load(stage.script_name) && script.Parse() && script.GetRowCount() > 0;
+    for (AdventureStage& stage : m_adventureStages) {
+        cCSVLoader& script = *stage.script;
+        const bool read = IsStageScriptPath(stage.script_name) && script.Load(stage.script_name) && script.Parse() &&
+                          script.GetRowCount() > 0;
         if (!read) {
             GetLog()->Write(kLogFail, u"cGameManager::LoadAdventureStages, stage %u-%u cannot be read (%s)",
                             stage.region_id, stage.stage_id, stage.script_name);
@@ -102,7 +102,7 @@ bool cGameManager::LoadAdventureStages()
     return true;
 }
 
-bool cGameManager::GetAdventureStageIndex(std::uint16_t regionId, std::uint16_t stageId, std::size_t &index) const
+bool cGameManager::GetAdventureStageIndex(std::uint16_t regionId, std::uint16_t stageId, std::size_t& index) const
 {
     for (std::size_t i = 0; i < m_adventureStages.size(); ++i) {
         if (m_adventureStages[i].region_id == regionId && m_adventureStages[i].stage_id == stageId) {
@@ -113,9 +113,9 @@ bool cGameManager::GetAdventureStageIndex(std::uint16_t regionId, std::uint16_t 
     return false;
 }
 
-bool cGameManager::GetAdventureStageName(std::uint16_t regionId, std::uint16_t stageId, std::u16string &out) const
+bool cGameManager::GetAdventureStageName(std::uint16_t regionId, std::uint16_t stageId, std::u16string& out) const
 {
-    const cCSVLoader *s = StageScript(regionId, stageId);
+    const cCSVLoader* s = StageScript(regionId, stageId);
     if (!s || !IsNamed(*s)) {
         return false;
     }
@@ -123,9 +123,9 @@ bool cGameManager::GetAdventureStageName(std::uint16_t regionId, std::uint16_t s
     return true;
 }
 
-bool cGameManager::GetAdventureStageLevel(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t &out) const
+bool cGameManager::GetAdventureStageLevel(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t& out) const
 {
-    const cCSVLoader *s = StageScript(regionId, stageId);
+    const cCSVLoader* s = StageScript(regionId, stageId);
     if (!s || !IsNamed(*s)) {
         return false;
     }
@@ -133,9 +133,9 @@ bool cGameManager::GetAdventureStageLevel(std::uint16_t regionId, std::uint16_t 
     return true;
 }
 
-bool cGameManager::GetAdventureStamina(std::uint16_t regionId, std::uint16_t stageId, std::uint16_t &out) const
+bool cGameManager::GetAdventureStamina(std::uint16_t regionId, std::uint16_t stageId, std::uint16_t& out) const
 {
-    const cCSVLoader *s = StageScript(regionId, stageId);
+    const cCSVLoader* s = StageScript(regionId, stageId);
     if (!s || !IsNamed(*s)) {
         return false;
     }
@@ -144,9 +144,9 @@ bool cGameManager::GetAdventureStamina(std::uint16_t regionId, std::uint16_t sta
 }
 
 bool cGameManager::GetAdventureStageStep(std::uint16_t regionId, std::uint16_t stageId,
-                                         std::vector<std::int32_t> &out) const
+                                         std::vector<std::int32_t>& out) const
 {
-    const cCSVLoader *s = StageScript(regionId, stageId);
+    const cCSVLoader* s = StageScript(regionId, stageId);
     if (!s || !IsNamed(*s)) {
         return false;
     }
@@ -158,9 +158,9 @@ bool cGameManager::GetAdventureStageStep(std::uint16_t regionId, std::uint16_t s
 }
 
 bool cGameManager::GetAdventureStageBattle(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
-                                           std::vector<std::vector<std::uint32_t>> &out) const
+                                           std::vector<std::vector<std::uint32_t>>& out) const
 {
-    const cCSVLoader *s = StageScript(regionId, stageId);
+    const cCSVLoader* s = StageScript(regionId, stageId);
     if (!s || !IsStepOfKind(*s, step, kStepBattle)) {
         return false;
     }
@@ -169,10 +169,10 @@ bool cGameManager::GetAdventureStageBattle(std::uint16_t regionId, std::uint16_t
         return true;
     }
     std::vector<std::u16string> pieces;
-    const char16_t *ids = Text(*s, 2, step + 1);
+    const char16_t* ids = Text(*s, 2, step + 1);
     SplitString(ids ? ids : u"", u',', pieces);
     std::vector<std::uint32_t> monsters;
-    for (const std::u16string &piece : pieces) {
+    for (const std::u16string& piece : pieces) {
         monsters.push_back(ColumnU32(ToUtf8(piece).c_str()));
     }
     // A fight needs an opponent: a step naming none is a broken script.
@@ -182,9 +182,9 @@ bool cGameManager::GetAdventureStageBattle(std::uint16_t regionId, std::uint16_t
 }
 
 bool cGameManager::GetAdventureStageItemBox(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
-                                            std::vector<ItemPair> &out, cRandomSource &rng) const
+                                            std::vector<ItemPair>& out, cRandomSource& rng) const
 {
-    const cCSVLoader *s = StageScript(regionId, stageId);
+    const cCSVLoader* s = StageScript(regionId, stageId);
     if (!s || !IsStepOfKind(*s, step, kStepItemBox)) {
         return false;
     }
@@ -193,10 +193,10 @@ bool cGameManager::GetAdventureStageItemBox(std::uint16_t regionId, std::uint16_
 }
 
 bool cGameManager::GetAdventureHealingInfo(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
-                                           std::int32_t &hp, std::int32_t &mp, std::uint32_t &cureMask,
-                                           cRandomSource &rng) const
+                                           std::int32_t& hp, std::int32_t& mp, std::uint32_t& cureMask,
+                                           cRandomSource& rng) const
 {
-    const cCSVLoader *s = StageScript(regionId, stageId);
+    const cCSVLoader* s = StageScript(regionId, stageId);
     if (!s || !IsStepOfKind(*s, step, kStepHealing)) {
         return false;
     }
@@ -210,9 +210,9 @@ bool cGameManager::GetAdventureHealingInfo(std::uint16_t regionId, std::uint16_t
 }
 
 bool cGameManager::GetAdventureStaminaUp(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
-                                         std::uint16_t &out) const
+                                         std::uint16_t& out) const
 {
-    const cCSVLoader *s = StageScript(regionId, stageId);
+    const cCSVLoader* s = StageScript(regionId, stageId);
     if (!s || !IsStepOfKind(*s, step, kStepStaminaUp)) {
         return false;
     }
@@ -221,9 +221,9 @@ bool cGameManager::GetAdventureStaminaUp(std::uint16_t regionId, std::uint16_t s
 }
 
 bool cGameManager::GetAdventureGolds(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
-                                     std::int32_t &out) const
+                                     std::int32_t& out) const
 {
-    const cCSVLoader *s = StageScript(regionId, stageId);
+    const cCSVLoader* s = StageScript(regionId, stageId);
     if (!s || !IsStepOfKind(*s, step, kStepGold)) {
         return false;
     }
@@ -232,9 +232,9 @@ bool cGameManager::GetAdventureGolds(std::uint16_t regionId, std::uint16_t stage
 }
 
 bool cGameManager::GetAdventureExp(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t step,
-                                   std::uint32_t &out) const
+                                   std::uint32_t& out) const
 {
-    const cCSVLoader *s = StageScript(regionId, stageId);
+    const cCSVLoader* s = StageScript(regionId, stageId);
     if (!s || !IsStepOfKind(*s, step, kStepExp)) {
         return false;
     }
@@ -243,10 +243,10 @@ bool cGameManager::GetAdventureExp(std::uint16_t regionId, std::uint16_t stageId
 }
 
 bool cGameManager::GetAdventureRewardsOnClearStep(std::uint16_t regionId, std::uint16_t stageId,
-                                                  std::vector<std::pair<std::uint16_t, std::uint16_t>> &out) const
+                                                  std::vector<std::pair<std::uint16_t, std::uint16_t>>& out) const
 {
     out.clear();
-    const cCSVLoader *s = StageScript(regionId, stageId);
+    const cCSVLoader* s = StageScript(regionId, stageId);
     const std::optional<std::uint32_t> column = s ? ClearColumn(*s) : std::nullopt;
     if (!column) {
         return false;
@@ -255,17 +255,17 @@ bool cGameManager::GetAdventureRewardsOnClearStep(std::uint16_t regionId, std::u
     if (!ReadNumberPairs(Text(*s, 1, *column), pairs)) {
         return false;
     }
-    for (const auto &[region, stage] : pairs) {
+    for (const auto& [region, stage] : pairs) {
         out.emplace_back(static_cast<std::uint16_t>(region), static_cast<std::uint16_t>(stage));
     }
     return true;
 }
 
 bool cGameManager::GetAdventureClearRewards(std::uint16_t regionId, std::uint16_t stageId,
-                                            std::vector<std::pair<std::uint32_t, std::uint32_t>> &out) const
+                                            std::vector<std::pair<std::uint32_t, std::uint32_t>>& out) const
 {
     out.clear();
-    const cCSVLoader *s = StageScript(regionId, stageId);
+    const cCSVLoader* s = StageScript(regionId, stageId);
     const std::optional<std::uint32_t> column = s ? ClearColumn(*s) : std::nullopt;
     if (!column) {
         return false;
@@ -273,8 +273,8 @@ bool cGameManager::GetAdventureClearRewards(std::uint16_t regionId, std::uint16_
     return ReadNumberPairs(Text(*s, 2, *column), out);
 }
 
-bool cGameManager::PickAdventureClearRewards(const std::vector<std::pair<std::uint32_t, std::uint32_t>> &weights,
-                                             std::vector<ReferencePetInfo> &out, cRandomSource &rng)
+bool cGameManager::PickAdventureClearRewards(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& weights,
+                                             std::vector<ReferencePetInfo>& out, cRandomSource& rng)
 {
     out.clear();
     if (weights.empty()) {

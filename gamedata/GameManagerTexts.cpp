@@ -20,7 +20,10 @@ enum : std::uint32_t {
     kTextGoldShopDesc = 1523,
 };
 
-const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
+const char16_t* OrEmpty(const char16_t* text)
+{
+    return text ? text : u"";
+}
 } // namespace
 
 bool cGameManager::FormatInto(std::u16string& out, std::uint32_t textId, const std::u16string& value)

@@ -15,7 +15,10 @@ class cDragonGenes;
 // Genotype of a locus from its alleles a (strand 0) and b (strand 1).
 enum class eGenotype { HomozygousDominant, Heterozygous, HomozygousRecessive };
 eGenotype GetGenotype(std::uint8_t a, std::uint8_t b);
-inline bool IsHomozygousDominant(std::uint8_t a, std::uint8_t b) { return a == 1 && b == 1; }
+inline bool IsHomozygousDominant(std::uint8_t a, std::uint8_t b)
+{
+    return a == 1 && b == 1;
+}
 
 // The base stats that genes scale.
 struct GeneScaledStats {
@@ -50,8 +53,7 @@ bool GetGeneFactor(const std::vector<GeneFactorEntry>& normal, const std::vector
 // is the target of an injection (the first one) whose cleared locus holds a 1
 // gets no line. False when the genome cannot be unpacked.
 bool BuildGeneHelpLines(const std::vector<GeneHelpEntry>& help, const std::vector<InjectionEntry>& injections,
-                        const DnaRecord& genome, std::vector<std::u16string>& lines,
-                        cRandomSource& rng = GameRandom());
+                        const DnaRecord& genome, std::vector<std::u16string>& lines, cRandomSource& rng = GameRandom());
 std::u16string GenotypeLine(const GeneHelpEntry& entry, std::uint8_t a, std::uint8_t b);
 
 } // namespace Lumra

@@ -73,7 +73,7 @@ std::int32_t ToSigned(std::u16string_view s)
         return static_cast<std::int32_t>(-static_cast<std::int64_t>(m));
     }
     return m > std::uint64_t(std::numeric_limits<std::int32_t>::max()) ? std::numeric_limits<std::int32_t>::max()
-                                                                      : static_cast<std::int32_t>(m);
+                                                                       : static_cast<std::int32_t>(m);
 }
 
 // Unsigned 32-bit parse: a negative number wraps, an overflow gives the maximum.
@@ -104,13 +104,21 @@ double ToFloating(std::u16string_view s)
     return r.ec == std::errc() ? value : 0.0;
 }
 
-std::int16_t ToS16(std::u16string_view s) { return static_cast<std::int16_t>(ToSigned(s)); }
-std::uint16_t ToU16Bits(std::u16string_view s) { return static_cast<std::uint16_t>(ToUnsigned(s)); }
-std::uint8_t ToMark(std::u16string_view s) { return static_cast<std::uint8_t>(ToSigned(s)); }
+std::int16_t ToS16(std::u16string_view s)
+{
+    return static_cast<std::int16_t>(ToSigned(s));
+}
+std::uint16_t ToU16Bits(std::u16string_view s)
+{
+    return static_cast<std::uint16_t>(ToUnsigned(s));
+}
+std::uint8_t ToMark(std::u16string_view s)
+{
+    return static_cast<std::uint8_t>(ToSigned(s));
+}
 
 // Calls `fill(group)` for every complete group of `size` elements.
-template <typename Fill>
-void ForEachGroup(std::u16string_view text, char16_t separator, std::size_t size, Fill fill)
+template <typename Fill> void ForEachGroup(std::u16string_view text, char16_t separator, std::size_t size, Fill fill)
 {
     const std::vector<std::u16string_view> e = Split(text, separator);
     for (std::size_t g = 0; g + size <= e.size(); g += size) {

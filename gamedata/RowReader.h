@@ -11,8 +11,7 @@ namespace Lumra {
 // Runs a select and hands each row to `fill` with a fresh record at the end of
 // the table. A statement the connection refuses leaves the table untouched; an
 // error while stepping keeps the rows read so far and answers false.
-template <typename Table, typename Fill>
-bool LoadRows(cSQL& db, std::u16string_view sql, Table& table, Fill fill)
+template <typename Table, typename Fill> bool LoadRows(cSQL& db, std::u16string_view sql, Table& table, Fill fill)
 {
     if (!db.QueryW(sql) || !db.StoreResult()) {
         return false;
@@ -26,8 +25,7 @@ bool LoadRows(cSQL& db, std::u16string_view sql, Table& table, Fill fill)
 }
 
 // Hands each row to `each`; true when the result set finished cleanly.
-template <typename Each>
-bool ForEachRow(cSQL& db, std::u16string_view sql, Each each)
+template <typename Each> bool ForEachRow(cSQL& db, std::u16string_view sql, Each each)
 {
     if (!db.QueryW(sql) || !db.StoreResult()) {
         return false;

@@ -11,26 +11,26 @@ namespace Lumra {
 
 namespace {
 
-std::vector<std::u16string> Pieces(const char16_t *text)
+std::vector<std::u16string> Pieces(const char16_t* text)
 {
     std::vector<std::u16string> pieces;
     SplitString(text ? text : u"", u',', pieces);
     return pieces;
 }
 
-std::uint32_t PieceU32(const std::u16string &piece)
+std::uint32_t PieceU32(const std::u16string& piece)
 {
     return ColumnU32(ToUtf8(piece).c_str());
 }
 
-std::int32_t PieceI32(const std::u16string &piece)
+std::int32_t PieceI32(const std::u16string& piece)
 {
     return ColumnI32(ToUtf8(piece).c_str());
 }
 
 } // namespace
 
-void DrawItemBox(const char16_t *triples, std::vector<ItemPair> &out, cRandomSource &rng)
+void DrawItemBox(const char16_t* triples, std::vector<ItemPair>& out, cRandomSource& rng)
 {
     out.clear();
     const std::vector<std::u16string> pieces = Pieces(triples);
@@ -48,7 +48,7 @@ void DrawItemBox(const char16_t *triples, std::vector<ItemPair> &out, cRandomSou
     }
 }
 
-bool ReadNumberPairs(const char16_t *text, std::vector<std::pair<std::uint32_t, std::uint32_t>> &out)
+bool ReadNumberPairs(const char16_t* text, std::vector<std::pair<std::uint32_t, std::uint32_t>>& out)
 {
     out.clear();
     const std::vector<std::u16string> pieces = Pieces(text);
@@ -64,12 +64,12 @@ bool ReadNumberPairs(const char16_t *text, std::vector<std::pair<std::uint32_t, 
     return true;
 }
 
-bool DrawClearReward(const std::vector<std::pair<std::uint32_t, std::uint32_t>> &weights,
-                     std::optional<std::uint32_t> &picked, cRandomSource &rng)
+bool DrawClearReward(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& weights,
+                     std::optional<std::uint32_t>& picked, cRandomSource& rng)
 {
     picked.reset();
     std::size_t total = 0;
-    for (const auto &entry : weights) {
+    for (const auto& entry : weights) {
         total += entry.second;
         if (total > kClearRewardPoolMax) {
             return false;
@@ -77,7 +77,7 @@ bool DrawClearReward(const std::vector<std::pair<std::uint32_t, std::uint32_t>> 
     }
     std::vector<std::optional<std::uint32_t>> pool;
     pool.reserve(std::max(total, kClearRewardPoolMin));
-    for (const auto &[id, weight] : weights) {
+    for (const auto& [id, weight] : weights) {
         pool.insert(pool.end(), weight, id);
     }
     if (pool.size() < kClearRewardPoolMin) {

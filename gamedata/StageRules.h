@@ -36,16 +36,16 @@ constexpr std::size_t kClearRewardPoolMax = 65536;
 // rand() % 100 is below the percent, with rand() % max count + 1 of it. A
 // triple with a max count of 0 gives nothing and draws nothing; an unfinished
 // last triple is ignored. A null text is an empty box.
-void DrawItemBox(const char16_t *triples, std::vector<ItemPair> &out, cRandomSource &rng);
+void DrawItemBox(const char16_t* triples, std::vector<ItemPair>& out, cRandomSource& rng);
 
 // "a,b,c,d" as (a,b),(c,d). Fewer than two pieces: true and no pairs; an odd
 // count: false. A null text reads as empty.
-bool ReadNumberPairs(const char16_t *text, std::vector<std::pair<std::uint32_t, std::uint32_t>> &out);
+bool ReadNumberPairs(const char16_t* text, std::vector<std::pair<std::uint32_t, std::uint32_t>>& out);
 
 // Shuffles a pool of each id repeated weight times (padded with "no reward" to
 // kClearRewardPoolMin) and draws one entry. `picked` is empty for no reward.
 // False, with nothing drawn, when the pool would exceed kClearRewardPoolMax.
-bool DrawClearReward(const std::vector<std::pair<std::uint32_t, std::uint32_t>> &weights,
-                     std::optional<std::uint32_t> &picked, cRandomSource &rng);
+bool DrawClearReward(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& weights,
+                     std::optional<std::uint32_t>& picked, cRandomSource& rng);
 
 } // namespace Lumra

@@ -126,7 +126,7 @@ struct BattleUnit {
     DragonStatus status;
     DnaRecord genome;
     std::int16_t pet_type = 0;
-    std::uint8_t position = 0; // formation position
+    std::uint8_t position = 0;   // formation position
     std::uint32_t attribute = 0; // element, 1 to 3
     std::vector<DragonSkill> skills;
     std::vector<SkillLevel> skill_levels;

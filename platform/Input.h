@@ -36,11 +36,9 @@ public:
 
 // Edge states of a set of keys or buttons, derived from what is down at each
 // poll; a key pressed and released between two polls is never seen.
-template <std::size_t N>
-class cEdgeTracker {
+template <std::size_t N> class cEdgeTracker {
 public:
-    template <typename IsDown>
-    void Poll(IsDown isDown)
+    template <typename IsDown> void Poll(IsDown isDown)
     {
         for (std::size_t i = 0; i < N; ++i) {
             const bool down = isDown(i);

@@ -27,7 +27,8 @@ void cRecordingSoundDevice::Close()
 
 int cRecordingSoundDevice::CreateVoice(const PcmView& pcm)
 {
-    if (pcm.channels < 1 || pcm.channels > 2 || pcm.rate <= 0 || pcm.samples.size() % static_cast<std::size_t>(pcm.channels) != 0) {
+    if (pcm.channels < 1 || pcm.channels > 2 || pcm.rate <= 0 ||
+        pcm.samples.size() % static_cast<std::size_t>(pcm.channels) != 0) {
         m_calls.push_back("CreateVoice refused");
         return -1;
     }

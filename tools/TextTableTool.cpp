@@ -44,10 +44,17 @@ bool Unescape(std::string_view in, std::string& out)
             return false;
         }
         switch (in[++i]) {
-        case 'n': out.push_back('\n'); break;
-        case 't': out.push_back('\t'); break;
-        case '\\': out.push_back('\\'); break;
-        default: return false;
+        case 'n':
+            out.push_back('\n');
+            break;
+        case 't':
+            out.push_back('\t');
+            break;
+        case '\\':
+            out.push_back('\\');
+            break;
+        default:
+            return false;
         }
     }
     return true;

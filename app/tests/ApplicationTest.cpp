@@ -87,8 +87,8 @@ TEST(ApplicationTest, RunsOneUpdateAndOneRenderPerFrameUntilTheWindowCloses)
     EXPECT_EQ(platform.window->Calls(), (std::vector<std::string>{"Create 1280 720", "SetWindowSize 1280 720"}));
     EXPECT_EQ(platform.renderer->Calls(), (std::vector<std::string>{"Initialize 1280 720"}));
     EXPECT_EQ(app.Run(), 0);
-    EXPECT_EQ(app.events, (std::vector<std::string>{"Init", "Update", "Render", "Update", "Render", "Update",
-                                                    "Render"}));
+    EXPECT_EQ(app.events,
+              (std::vector<std::string>{"Init", "Update", "Render", "Update", "Render", "Update", "Render"}));
     EXPECT_EQ(GetRendererKind(), kNoRendererKind);
     // Released already: a second Release finds nothing.
     EXPECT_EQ(app.Release(), 0);

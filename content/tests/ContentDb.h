@@ -26,8 +26,8 @@ public:
 
     explicit cDb(const std::string& path, bool readOnly = true)
     {
-        m_ok = sqlite3_open_v2(path.c_str(), &m_db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
-                               nullptr) == SQLITE_OK;
+        m_ok = sqlite3_open_v2(path.c_str(), &m_db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr) ==
+               SQLITE_OK;
     }
     ~cDb() { sqlite3_close(m_db); }
     cDb(const cDb&) = delete;

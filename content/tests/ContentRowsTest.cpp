@@ -98,12 +98,21 @@ TEST_F(ContentRows, EveryTextIdHasATextInEveryLanguage)
             EXPECT_TRUE(ids.count(id)) << where << ": text id " << id << " has no text in " << table;
         }
     };
-    const std::vector<std::pair<std::string, std::string>> gameColumns = {
-        {"item", "name"}, {"item", "description"}, {"pet_info", "name"}, {"pet_info", "speech"},
-        {"pet_info", "gene_help"}, {"skill_info_of_skill_db", "skill_name"}, {"skill_info_of_skill_db", "skill_desc"},
-        {"health_info", "name"}, {"assistant_level_desc", "\"desc\""}, {"character_info", "name"},
-        {"region_info", "adv_name"}, {"adventure_type", "btn_name"}, {"adventure_type", "title_name"},
-        {"language", "language_name"}, {"tutorial", "description"}};
+    const std::vector<std::pair<std::string, std::string>> gameColumns = {{"item", "name"},
+                                                                          {"item", "description"},
+                                                                          {"pet_info", "name"},
+                                                                          {"pet_info", "speech"},
+                                                                          {"pet_info", "gene_help"},
+                                                                          {"skill_info_of_skill_db", "skill_name"},
+                                                                          {"skill_info_of_skill_db", "skill_desc"},
+                                                                          {"health_info", "name"},
+                                                                          {"assistant_level_desc", "\"desc\""},
+                                                                          {"character_info", "name"},
+                                                                          {"region_info", "adv_name"},
+                                                                          {"adventure_type", "btn_name"},
+                                                                          {"adventure_type", "title_name"},
+                                                                          {"language", "language_name"},
+                                                                          {"tutorial", "description"}};
     for (const auto& [table, column] : gameColumns) {
         for (const std::string& id : game.Column("select " + column + " from " + table + ";")) {
             expectText(id, table + "." + column);
@@ -191,7 +200,8 @@ TEST_F(ContentRows, PetGeneticsListsComeInWholeGroups)
             EXPECT_EQ(SplitList(*row[i + 1]).size() % groups[i], 0u) << "type " << *row[0] << " column " << i + 1;
         }
     }
-    for (const auto& row : game.Query("select pet_type, gene_info from skill_info_of_pet where gene_info is not null;")) {
+    for (const auto& row :
+         game.Query("select pet_type, gene_info from skill_info_of_pet where gene_info is not null;")) {
         EXPECT_EQ(SplitList(*row[1]).size(), 5u) << "type " << *row[0];
     }
 }
@@ -211,8 +221,8 @@ TEST_F(ContentRows, SkillsAndEffectsAreNumberedByTheirPosition)
         EXPECT_LT(std::stoul(effect), effects.size());
     }
     // One skill of every kind the battle values tell apart.
-    for (const char* type : {"1", "2", "4", "8", "16", "32", "64", "1024", "8192", "16384", "32768", "65536",
-                             "131072", "262144", "524288", "1048576", "2097152", "67108864"}) {
+    for (const char* type : {"1", "2", "4", "8", "16", "32", "64", "1024", "8192", "16384", "32768", "65536", "131072",
+                             "262144", "524288", "1048576", "2097152", "67108864"}) {
         EXPECT_EQ(game.Column(std::string("select count(*) from skill_info_of_skill_db where type = ") + type + ";"),
                   std::vector<std::string>{"1"})
             << type;
@@ -394,8 +404,7 @@ TEST_F(ContentRows, CharacterCreationFindsEverythingItStartsWith)
 TEST_F(ContentRows, StageScriptsNameRealMonstersStagesItemsAndRewards)
 {
     const std::set<std::string> monsters = Set(server.Column("select id from monster_info;"));
-    const std::set<std::string> stages =
-        Set(server.Column("select region_id || ',' || id from adventure_stage_info;"));
+    const std::set<std::string> stages = Set(server.Column("select region_id || ',' || id from adventure_stage_info;"));
     const std::set<std::string> pets = Set(server.Column("select id from reference_pet_list;"));
     const std::set<std::string> items = Set(server.Column("select id from item;"));
     for (const std::string& script : server.Column("select script_name from adventure_stage_info;")) {
@@ -440,8 +449,7 @@ TEST_F(ContentRows, StageScriptsNameRealMonstersStagesItemsAndRewards)
 TEST_F(ContentRows, EventScriptsAreWholeTablesThatNameRealThings)
 {
     const std::set<std::string> items = Set(server.Column("select id from item;"));
-    const std::set<std::string> stages =
-        Set(server.Column("select region_id || ',' || id from adventure_stage_info;"));
+    const std::set<std::string> stages = Set(server.Column("select region_id || ',' || id from adventure_stage_info;"));
     const std::set<std::string> types = Set(server.Column("select type from pet_info;"));
     std::set<std::string> events;
     for (const auto& entry : std::filesystem::directory_iterator(ContentTest::SourceFile("events"))) {

@@ -131,7 +131,7 @@ TEST(GenomeSources, FirstDragonReadsBackWithItsDocumentedGenotype)
         int dominant; // dominant alleles of the pair
     };
     const Gene genotype[] = {
-        {"body size Ll", 0, 0, 1}, {"horns HH", 0, 4, 2}, {"wings Ww", 2, 5, 1},
+        {"body size Ll", 0, 0, 1}, {"horns HH", 0, 4, 2},       {"wings Ww", 2, 5, 1},
         {"flame sac FF", 3, 1, 2}, {"river sense rr", 4, 3, 0},
     };
     for (const Gene& g : genotype) {

@@ -41,9 +41,9 @@ protected:
                 found.insert(item);
             }
         }
-        for (const char* sql : {"select item_id from gather_region_item_list;",
-                                "select item_id from free_activities_region_item_list;",
-                                "select item_id from cultivation_list;"}) {
+        for (const char* sql :
+             {"select item_id from gather_region_item_list;", "select item_id from free_activities_region_item_list;",
+              "select item_id from cultivation_list;"}) {
             for (const std::string& item : server.Column(sql)) {
                 found.insert(item);
             }

@@ -12,7 +12,9 @@ namespace Lumra::TestKit {
 class cScriptedRandom final : public cRandomSource {
 public:
     cScriptedRandom(std::initializer_list<int> draws = {}, int fallback = 0) : m_draws(draws), m_fallback(fallback) {}
-    explicit cScriptedRandom(std::vector<int> draws, int fallback = 0) : m_draws(std::move(draws)), m_fallback(fallback) {}
+    explicit cScriptedRandom(std::vector<int> draws, int fallback = 0) : m_draws(std::move(draws)), m_fallback(fallback)
+    {
+    }
 
     int Next() override
     {

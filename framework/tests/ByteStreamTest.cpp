@@ -19,8 +19,7 @@ struct Sample {
     bool flag = false;
 };
 
-template <class IO, class R>
-void SampleFields(IO& io, R& r)
+template <class IO, class R> void SampleFields(IO& io, R& r)
 {
     io.Field(r.id).Field(r.delta).Field(r.kind).Field(r.ratio).Text(r.name).Field(r.flag).Pad(1);
 }
@@ -45,9 +44,9 @@ TEST(ByteStream, OneFieldListWritesAndReadsLittleEndian)
     SampleFields(w, static_cast<const Sample&>(in));
     ASSERT_TRUE(w.Ok());
     EXPECT_EQ(w.Written(), kSampleSize);
-    const std::array<std::uint8_t, kSampleSize> expected = {
-        0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xEF, 0xBE, 0x00, 0x00, 0xC0, 0x3F,
-        'D',  0x00, 0xC9, 0x30, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00};
+    const std::array<std::uint8_t, kSampleSize> expected = {0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xEF, 0xBE,
+                                                            0x00, 0x00, 0xC0, 0x3F, 'D',  0x00, 0xC9, 0x30,
+                                                            0x00, 0x00, 0x00, 0x00, 0x01, 0x00};
     EXPECT_EQ(bytes, expected);
 
     Sample out;
@@ -97,12 +96,12 @@ TEST(ByteStream, CountIsCheckedAgainstCapAndWhatRemainsBeforeAllocating)
         bool ok;
     };
     const Case cases[] = {
-        {3, 4, 10, true},          // exactly fills the rest
-        {4, 4, 10, false},         // one record more than remains
-        {3, 4, 2, false},          // over the cap
-        {0, 4, 0, true},           // empty run
-        {~0ull, 4, ~0ull, false},  // would overflow a naive multiply
-        {1000, 0, 1000, true},     // zero-size records only meet the cap
+        {3, 4, 10, true},         // exactly fills the rest
+        {4, 4, 10, false},        // one record more than remains
+        {3, 4, 2, false},         // over the cap
+        {0, 4, 0, true},          // empty run
+        {~0ull, 4, ~0ull, false}, // would overflow a naive multiply
+        {1000, 0, 1000, true},    // zero-size records only meet the cap
     };
     for (const Case& c : cases) {
         cByteReader r(bytes, sizeof bytes);

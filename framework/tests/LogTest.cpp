@@ -17,8 +17,8 @@ TEST(Log, SilentByDefaultAndFormatsForASink)
 
     std::u16string line;
     log.SetSink([&](int, const std::u16string& l) { line = l; });
-    log.Write(kLogFail, u"cX::Y, failed (%s) [socket : %d, user id : %u] 100%% %I64u %5.2f",
-              "DB::Get", -3, 7u, 18446744073709551615ull, 1.5);
+    log.Write(kLogFail, u"cX::Y, failed (%s) [socket : %d, user id : %u] 100%% %I64u %5.2f", "DB::Get", -3, 7u,
+              18446744073709551615ull, 1.5);
     EXPECT_EQ(line, u"cX::Y, failed (DB::Get) [socket : -3, user id : 7] 100% 18446744073709551615 1.5");
     log.Write(kLogFail, u"missing %d and %s", 1);
     EXPECT_EQ(line, u"missing 1 and %s");

@@ -206,12 +206,7 @@ TEST(Packet, RemainingNeverReachesPastTheBuffer)
         std::size_t remaining;
     };
     const Case cases[] = {
-        {0, 0, 0},
-        {10, 4, 6},
-        {8186, 0, 8186},
-        {8187, 0, 8186},
-        {0xFFFF, 0, 8186},
-        {0xFFFF, 8186, 0},
+        {0, 0, 0}, {10, 4, 6}, {8186, 0, 8186}, {8187, 0, 8186}, {0xFFFF, 0, 8186}, {0xFFFF, 8186, 0},
     };
     for (const Case& c : cases) {
         cStdPacket p(3);

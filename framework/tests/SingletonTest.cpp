@@ -30,8 +30,8 @@ TEST(Singleton, ConstructedOnceAndDestroyedInReverseOrderOfFirstUse)
         {
             First* a = cSingleTone<First>::GetInstance();
             Second* b = cSingleTone<Second>::GetInstance();
-            if (a != cSingleTone<First>::GetInstance() || b != cSingleTone<Second>::GetInstance() ||
-                g_firstMade != 1 || g_secondMade != 1) {
+            if (a != cSingleTone<First>::GetInstance() || b != cSingleTone<Second>::GetInstance() || g_firstMade != 1 ||
+                g_secondMade != 1) {
                 std::_Exit(3);
             }
             std::exit(0);

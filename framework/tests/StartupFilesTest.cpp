@@ -32,8 +32,8 @@ TEST(PcConfigTest, RecordLayoutIsLittleEndianFieldByField)
     c.reserved2 = -1;
     const auto b = EncodePcConfig(c);
     ASSERT_EQ(b.size(), 24u);
-    const std::uint8_t expected[24] = {4,    3,    2,    1,    0xFE, 0xFF, 0xFF, 0xFF, 7,    0,    0,    0,
-                                       1,    0,    0xAA, 0xBB, 0x44, 0x33, 0x22, 0x11, 0xFF, 0xFF, 0xFF, 0xFF};
+    const std::uint8_t expected[24] = {4, 3, 2,    1,    0xFE, 0xFF, 0xFF, 0xFF, 7,    0,    0,    0,
+                                       1, 0, 0xAA, 0xBB, 0x44, 0x33, 0x22, 0x11, 0xFF, 0xFF, 0xFF, 0xFF};
     for (std::size_t i = 0; i < 24; ++i) {
         EXPECT_EQ(b[i], expected[i]) << "offset " << i;
     }

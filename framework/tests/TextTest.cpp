@@ -19,10 +19,12 @@ TEST(Text, MalformedInputBecomesReplacementNotACut)
         std::u16string out;
     };
     const Case cases[] = {
-        {"a\xFF" "b", u"a\uFFFDb"},
-        {"a\xE7\xAB", u"a\uFFFD"},          // cut sequence at the end
-        {"\xC0\xAF", u"\uFFFD"},            // overlong
-        {"\xED\xA0\x80x", u"\uFFFDx"},      // encoded surrogate
+        {"a\xFF"
+         "b",
+         u"a\uFFFDb"},
+        {"a\xE7\xAB", u"a\uFFFD"},     // cut sequence at the end
+        {"\xC0\xAF", u"\uFFFD"},       // overlong
+        {"\xED\xA0\x80x", u"\uFFFDx"}, // encoded surrogate
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FromUtf8(c.in), c.out) << c.in;

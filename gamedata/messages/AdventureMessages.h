@@ -82,8 +82,8 @@ struct SelectAdventureStageAns {
     std::int32_t token = 0;
     std::uint16_t deck_id = 0;
     std::uint8_t join = 0;
-    std::uint8_t position = 0;   // with join
-    DragonInfo borrowed;         // with join; the owner's name in its name
+    std::uint8_t position = 0; // with join
+    DragonInfo borrowed;       // with join; the owner's name in its name
     std::uint8_t resumed = 0;
     std::uint16_t stamina_paid = 0;
     std::uint8_t passive = 0;

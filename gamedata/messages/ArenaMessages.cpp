@@ -63,8 +63,7 @@ bool GetMatchCharReq::Read(cStdPacket& packet)
     return !packet.IsUnderflowed();
 }
 
-template <std::uint16_t Id>
-bool ArenaListAns<Id>::Write(cStdPacket& packet) const
+template <std::uint16_t Id> bool ArenaListAns<Id>::Write(cStdPacket& packet) const
 {
     packet.WriteU32(static_cast<std::uint32_t>(entries.size()));
     for (const ArenaEntry& e : entries) {
@@ -75,8 +74,7 @@ bool ArenaListAns<Id>::Write(cStdPacket& packet) const
     return !packet.IsOverflowed();
 }
 
-template <std::uint16_t Id>
-bool ArenaListAns<Id>::Read(cStdPacket& packet)
+template <std::uint16_t Id> bool ArenaListAns<Id>::Read(cStdPacket& packet)
 {
     entries.clear();
     std::uint32_t count = 0;

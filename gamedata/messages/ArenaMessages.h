@@ -37,8 +37,7 @@ struct ArenaEntry {
     bool operator==(const ArenaEntry&) const = default;
 };
 
-template <std::uint16_t Id>
-struct ArenaListAns {
+template <std::uint16_t Id> struct ArenaListAns {
     static constexpr std::uint16_t kId = Id;
     std::vector<ArenaEntry> entries;
 

@@ -50,8 +50,8 @@ void ReadBattleEntry(cStdPacket& packet, BattleMonsterEntry& e)
 
 std::uint32_t BattleUnitForm(std::uint32_t flags)
 {
-    for (std::uint32_t bit : {kBattleOwnAssistant, kBattleOwnDragon, kBattleOtherAssistant, kBattleOtherDragon,
-                              kBattleMonster}) {
+    for (std::uint32_t bit :
+         {kBattleOwnAssistant, kBattleOwnDragon, kBattleOtherAssistant, kBattleOtherDragon, kBattleMonster}) {
         if (flags & bit) {
             return bit;
         }

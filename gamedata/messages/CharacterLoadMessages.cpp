@@ -13,15 +13,13 @@ constexpr std::size_t kPlotWireSize = 17;
 constexpr std::size_t kEventWireSize = 20;
 constexpr std::size_t kStageMinSize = 27;
 
-template <typename T>
-void WriteCountedRun(cStdPacket& packet, const std::vector<T>& items)
+template <typename T> void WriteCountedRun(cStdPacket& packet, const std::vector<T>& items)
 {
     packet.WriteU32(static_cast<std::uint32_t>(items.size()));
     WriteWireRun(packet, items);
 }
 
-template <typename T>
-bool ReadCountedRun(cStdPacket& packet, std::vector<T>& items)
+template <typename T> bool ReadCountedRun(cStdPacket& packet, std::vector<T>& items)
 {
     items.clear();
     std::uint32_t count = 0;

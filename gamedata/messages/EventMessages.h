@@ -12,8 +12,7 @@ namespace Lumra::Msg {
 
 // Requests 44 to 68: the client's answer to the event packet one id above:
 // 1 when it carried out its part, 0 when it failed.
-template <std::uint16_t Id>
-struct EventAnswer {
+template <std::uint16_t Id> struct EventAnswer {
     static constexpr std::uint16_t kId = Id;
     std::uint8_t result = 1;
     std::uint32_t event_id = 0;

@@ -36,8 +36,7 @@ struct EventTalk {
 };
 
 // Break, JumpAndBreak and Compleat: the event id alone.
-template <std::uint16_t Id>
-struct EventIdPush {
+template <std::uint16_t Id> struct EventIdPush {
     static constexpr std::uint16_t kId = Id;
     std::uint32_t event_id = 0;
 
@@ -81,8 +80,7 @@ struct EventReward {
 };
 
 // A text popup or a yes/no popup: the event id and the text.
-template <std::uint16_t Id>
-struct EventTextPush {
+template <std::uint16_t Id> struct EventTextPush {
     static constexpr std::uint16_t kId = Id;
     std::uint32_t event_id = 0;
     std::u16string text;

@@ -13,9 +13,9 @@ struct SetHospitalizationReq {
     std::uint8_t target = 0;     // 0: the assistant; else a dragon
     std::uint32_t dragon_id = 0; // ignored for the assistant
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const SetHospitalizationReq &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const SetHospitalizationReq&) const = default;
 };
 using SetHospitalizationAns = Empty<kPacketSetHospitalizationAns>;
 
@@ -24,9 +24,9 @@ struct LeaveHospitalReq {
     std::uint8_t target = 0;
     std::uint32_t dragon_id = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const LeaveHospitalReq &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const LeaveHospitalReq&) const = default;
 };
 // A discharged dragon: its stats and care values after the stay.
 struct LeaveHospitalDragonAns {
@@ -34,26 +34,26 @@ struct LeaveHospitalDragonAns {
     DragonStatus status;
     NurturingElements nurturing;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const LeaveHospitalDragonAns &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const LeaveHospitalDragonAns&) const = default;
 };
 struct LeaveHospitalAssistantAns {
     static constexpr std::uint16_t kId = kPacketLeaveHospitalAns;
     AssistantStatus status;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const LeaveHospitalAssistantAns &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const LeaveHospitalAssistantAns&) const = default;
 };
 // What follows the out-of-step code while the cure runs (all zero without a stay).
 struct LeaveHospitalNotCured {
     static constexpr std::uint16_t kId = kPacketLeaveHospitalAns;
     CureState cure;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const LeaveHospitalNotCured &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const LeaveHospitalNotCured&) const = default;
 };
 
 } // namespace Lumra::Msg

@@ -4,7 +4,7 @@
 
 namespace Lumra::Msg {
 
-bool RequestItemMakingReq::Write(cStdPacket &packet) const
+bool RequestItemMakingReq::Write(cStdPacket& packet) const
 {
     packet.WriteU32(shop_kind)
         .WriteU32(static_cast<std::uint32_t>(selection))
@@ -13,20 +13,20 @@ bool RequestItemMakingReq::Write(cStdPacket &packet) const
     return !packet.IsOverflowed();
 }
 
-bool RequestItemMakingReq::Read(cStdPacket &packet)
+bool RequestItemMakingReq::Read(cStdPacket& packet)
 {
     packet.ReadU32(shop_kind).ReadU32(selection).ReadU32(unused).ReadU32(count);
     return !packet.IsUnderflowed();
 }
 
-bool RequestItemMakingAns::Write(cStdPacket &packet) const
+bool RequestItemMakingAns::Write(cStdPacket& packet) const
 {
     WriteInventoryList(packet, inventory);
     packet.WriteU32(static_cast<std::uint32_t>(gold)).WriteU32(making_id);
     return !packet.IsOverflowed();
 }
 
-bool RequestItemMakingAns::Read(cStdPacket &packet)
+bool RequestItemMakingAns::Read(cStdPacket& packet)
 {
     if (!ReadInventoryList(packet, inventory)) {
         return false;
@@ -35,26 +35,26 @@ bool RequestItemMakingAns::Read(cStdPacket &packet)
     return !packet.IsUnderflowed();
 }
 
-bool RequestItemOrderReq::Write(cStdPacket &packet) const
+bool RequestItemOrderReq::Write(cStdPacket& packet) const
 {
     packet.WriteU32(shop_kind).WriteU32(order_sheet_id).WriteU32(slot_idx).WriteU32(inven_idx);
     return !packet.IsOverflowed();
 }
 
-bool RequestItemOrderReq::Read(cStdPacket &packet)
+bool RequestItemOrderReq::Read(cStdPacket& packet)
 {
     packet.ReadU32(shop_kind).ReadU32(order_sheet_id).ReadU32(slot_idx).ReadU32(inven_idx);
     return !packet.IsUnderflowed();
 }
 
-bool RequestItemOrderAns::Write(cStdPacket &packet) const
+bool RequestItemOrderAns::Write(cStdPacket& packet) const
 {
     WriteInventoryList(packet, inventory);
     packet.WriteU32(static_cast<std::uint32_t>(gold));
     return WriteMakingList(packet, recipes);
 }
 
-bool RequestItemOrderAns::Read(cStdPacket &packet)
+bool RequestItemOrderAns::Read(cStdPacket& packet)
 {
     if (!ReadInventoryList(packet, inventory)) {
         return false;
@@ -63,26 +63,26 @@ bool RequestItemOrderAns::Read(cStdPacket &packet)
     return !packet.IsUnderflowed() && ReadMakingList(packet, recipes);
 }
 
-bool RequestItemReceiveReq::Write(cStdPacket &packet) const
+bool RequestItemReceiveReq::Write(cStdPacket& packet) const
 {
     packet.WriteU32(shop_kind).WriteU32(making_id);
     return !packet.IsOverflowed();
 }
 
-bool RequestItemReceiveReq::Read(cStdPacket &packet)
+bool RequestItemReceiveReq::Read(cStdPacket& packet)
 {
     packet.ReadU32(shop_kind).ReadU32(making_id);
     return !packet.IsUnderflowed();
 }
 
-bool RequestItemReceiveAns::Write(cStdPacket &packet) const
+bool RequestItemReceiveAns::Write(cStdPacket& packet) const
 {
     WriteInventoryList(packet, inventory);
     packet.WriteU32(static_cast<std::uint32_t>(gold));
     return !packet.IsOverflowed();
 }
 
-bool RequestItemReceiveAns::Read(cStdPacket &packet)
+bool RequestItemReceiveAns::Read(cStdPacket& packet)
 {
     if (!ReadInventoryList(packet, inventory)) {
         return false;
@@ -91,13 +91,13 @@ bool RequestItemReceiveAns::Read(cStdPacket &packet)
     return !packet.IsUnderflowed();
 }
 
-bool RequestItemReceiveNotReady::Write(cStdPacket &packet) const
+bool RequestItemReceiveNotReady::Write(cStdPacket& packet) const
 {
     packet.WriteFloat(progress);
     return !packet.IsOverflowed();
 }
 
-bool RequestItemReceiveNotReady::Read(cStdPacket &packet)
+bool RequestItemReceiveNotReady::Read(cStdPacket& packet)
 {
     packet.ReadU32(progress);
     return !packet.IsUnderflowed();

@@ -17,9 +17,9 @@ struct RequestItemMakingReq {
     std::uint32_t unused = 0;
     std::int32_t count = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const RequestItemMakingReq &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RequestItemMakingReq&) const = default;
 };
 struct RequestItemMakingAns {
     static constexpr std::uint16_t kId = kPacketRequestItemMakingAns;
@@ -27,9 +27,9 @@ struct RequestItemMakingAns {
     std::int32_t gold = 0;
     std::uint32_t making_id = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const RequestItemMakingAns &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RequestItemMakingAns&) const = default;
 };
 
 struct RequestItemOrderReq {
@@ -39,9 +39,9 @@ struct RequestItemOrderReq {
     std::uint32_t slot_idx = 0; // where the sheet lies
     std::uint32_t inven_idx = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const RequestItemOrderReq &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RequestItemOrderReq&) const = default;
 };
 struct RequestItemOrderAns {
     static constexpr std::uint16_t kId = kPacketRequestItemOrderAns;
@@ -49,9 +49,9 @@ struct RequestItemOrderAns {
     std::int32_t gold = 0;
     std::vector<MakingItemInfo> recipes; // the shop kind's whole list after the order
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const RequestItemOrderAns &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RequestItemOrderAns&) const = default;
 };
 
 struct RequestItemReceiveReq {
@@ -59,27 +59,27 @@ struct RequestItemReceiveReq {
     std::uint32_t shop_kind = 0;
     std::uint32_t making_id = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const RequestItemReceiveReq &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RequestItemReceiveReq&) const = default;
 };
 struct RequestItemReceiveAns {
     static constexpr std::uint16_t kId = kPacketRequestItemReceiveAns;
     std::vector<InvenSlot> inventory;
     std::int32_t gold = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const RequestItemReceiveAns &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RequestItemReceiveAns&) const = default;
 };
 // What follows the out-of-step code while the item is still being made.
 struct RequestItemReceiveNotReady {
     static constexpr std::uint16_t kId = kPacketRequestItemReceiveAns;
     float progress = 0.0f;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const RequestItemReceiveNotReady &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const RequestItemReceiveNotReady&) const = default;
 };
 
 } // namespace Lumra::Msg

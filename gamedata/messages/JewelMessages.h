@@ -11,7 +11,7 @@ namespace Lumra::Msg {
 
 struct EquipJewelReq {
     static constexpr std::uint16_t kId = kPacketEquipJewelReq;
-    InvenSlot item;  // item id and position are checked
+    InvenSlot item; // item id and position are checked
     InvenSlot jewel;
     std::int8_t jewel_slot = 0;
 
@@ -33,8 +33,7 @@ struct ClearJewelReq {
 
 // The reply to both: the inventory, the gold and every jewel placement after
 // the move.
-template <std::uint16_t Id>
-struct JewelAns {
+template <std::uint16_t Id> struct JewelAns {
     static constexpr std::uint16_t kId = Id;
     std::vector<InvenSlot> inventory;
     std::int32_t gold = 0;
@@ -52,14 +51,12 @@ bool WriteJewelReply(cStdPacket& packet, const std::vector<InvenSlot>& inventory
 bool ReadJewelReply(cStdPacket& packet, std::vector<InvenSlot>& inventory, std::int32_t& gold,
                     std::vector<JewelPlacement>& jewels);
 
-template <std::uint16_t Id>
-bool JewelAns<Id>::Write(cStdPacket& packet) const
+template <std::uint16_t Id> bool JewelAns<Id>::Write(cStdPacket& packet) const
 {
     return WriteJewelReply(packet, inventory, gold, jewels);
 }
 
-template <std::uint16_t Id>
-bool JewelAns<Id>::Read(cStdPacket& packet)
+template <std::uint16_t Id> bool JewelAns<Id>::Read(cStdPacket& packet)
 {
     return ReadJewelReply(packet, inventory, gold, jewels);
 }

@@ -2,8 +2,14 @@
 
 namespace Lumra::Msg {
 
-bool LoadUserListAns::Write(cStdPacket& packet) const { return WriteTexts(packet, names); }
-bool LoadUserListAns::Read(cStdPacket& packet) { return ReadTexts(packet, names); }
+bool LoadUserListAns::Write(cStdPacket& packet) const
+{
+    return WriteTexts(packet, names);
+}
+bool LoadUserListAns::Read(cStdPacket& packet)
+{
+    return ReadTexts(packet, names);
+}
 
 bool AccountText::Write(cStdPacket& packet) const
 {

@@ -65,8 +65,12 @@ bool EnhanceItemAns::Read(cStdPacket& packet)
 
 bool SetAssistantCostumeReq::Write(cStdPacket& packet) const
 {
-    packet.WriteU8(assistant_id).WriteU8(take_off).WriteU32(item_id).WriteU32(slot_idx).WriteU32(inven_idx).WriteU32(
-        attribute);
+    packet.WriteU8(assistant_id)
+        .WriteU8(take_off)
+        .WriteU32(item_id)
+        .WriteU32(slot_idx)
+        .WriteU32(inven_idx)
+        .WriteU32(attribute);
     return !packet.IsOverflowed();
 }
 

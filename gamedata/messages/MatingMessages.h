@@ -16,9 +16,9 @@ struct CreatePetReq {
     std::uint32_t female_id = 0; // the first parent: its habitat takes the child
     std::uint32_t male_id = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const CreatePetReq &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const CreatePetReq&) const = default;
 };
 struct CreatePetAns {
     static constexpr std::uint16_t kId = kPacketCreatePetAns;
@@ -26,9 +26,9 @@ struct CreatePetAns {
     std::int32_t cash = 0;
     DragonRecordList born; // always the one new dragon
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const CreatePetAns &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const CreatePetAns&) const = default;
 };
 
 } // namespace Lumra::Msg

@@ -25,8 +25,7 @@ struct RegionTimeInfo;
 namespace Msg {
 
 // A message without a body.
-template <std::uint16_t Id>
-struct Empty {
+template <std::uint16_t Id> struct Empty {
     static constexpr std::uint16_t kId = Id;
 
     bool Write(cStdPacket& packet) const { return !packet.IsOverflowed(); }

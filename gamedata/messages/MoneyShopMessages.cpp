@@ -54,8 +54,14 @@ bool AdoptionEggAns::Read(cStdPacket& packet)
     return !packet.IsUnderflowed() && ReadDragonRecord(packet, dragon);
 }
 
-bool BuyHabitatReq::Write(cStdPacket& packet) const { return WriteU32Field(packet, habitat_kind); }
-bool BuyHabitatReq::Read(cStdPacket& packet) { return ReadOptionalU32(packet, habitat_kind); }
+bool BuyHabitatReq::Write(cStdPacket& packet) const
+{
+    return WriteU32Field(packet, habitat_kind);
+}
+bool BuyHabitatReq::Read(cStdPacket& packet)
+{
+    return ReadOptionalU32(packet, habitat_kind);
+}
 
 bool BuyHabitatAns::Write(cStdPacket& packet) const
 {
@@ -72,8 +78,14 @@ bool BuyHabitatAns::Read(cStdPacket& packet)
     return !packet.IsUnderflowed() && ReadWireRun(packet, count, habitats);
 }
 
-bool DragonHabitatAdditionReq::Write(cStdPacket& packet) const { return WriteU32Field(packet, habitat_id); }
-bool DragonHabitatAdditionReq::Read(cStdPacket& packet) { return ReadOptionalU32(packet, habitat_id); }
+bool DragonHabitatAdditionReq::Write(cStdPacket& packet) const
+{
+    return WriteU32Field(packet, habitat_id);
+}
+bool DragonHabitatAdditionReq::Read(cStdPacket& packet)
+{
+    return ReadOptionalU32(packet, habitat_id);
+}
 
 bool DragonHabitatAdditionAns::Write(cStdPacket& packet) const
 {
@@ -87,8 +99,14 @@ bool DragonHabitatAdditionAns::Read(cStdPacket& packet)
     return !packet.IsUnderflowed() && ReadWire(packet, habitat);
 }
 
-bool CashPurchaseReq::Write(cStdPacket& packet) const { return WriteU32Field(packet, shop_id); }
-bool CashPurchaseReq::Read(cStdPacket& packet) { return ReadOptionalU32(packet, shop_id); }
+bool CashPurchaseReq::Write(cStdPacket& packet) const
+{
+    return WriteU32Field(packet, shop_id);
+}
+bool CashPurchaseReq::Read(cStdPacket& packet)
+{
+    return ReadOptionalU32(packet, shop_id);
+}
 
 bool CashPurchaseAns::Write(cStdPacket& packet) const
 {
@@ -101,8 +119,14 @@ bool CashPurchaseAns::Read(cStdPacket& packet)
     return !packet.IsUnderflowed();
 }
 
-bool CashExchangeReq::Write(cStdPacket& packet) const { return WriteU32Field(packet, shop_id); }
-bool CashExchangeReq::Read(cStdPacket& packet) { return ReadOptionalU32(packet, shop_id); }
+bool CashExchangeReq::Write(cStdPacket& packet) const
+{
+    return WriteU32Field(packet, shop_id);
+}
+bool CashExchangeReq::Read(cStdPacket& packet)
+{
+    return ReadOptionalU32(packet, shop_id);
+}
 
 bool CashExchangeAns::Write(cStdPacket& packet) const
 {
@@ -116,8 +140,14 @@ bool CashExchangeAns::Read(cStdPacket& packet)
     return !packet.IsUnderflowed();
 }
 
-bool DrawALotteryReq::Write(cStdPacket& packet) const { return WriteU32Field(packet, mode); }
-bool DrawALotteryReq::Read(cStdPacket& packet) { return ReadOptionalU32(packet, mode); }
+bool DrawALotteryReq::Write(cStdPacket& packet) const
+{
+    return WriteU32Field(packet, mode);
+}
+bool DrawALotteryReq::Read(cStdPacket& packet)
+{
+    return ReadOptionalU32(packet, mode);
+}
 
 LotteryPrize LotteryPrizeOf(std::uint32_t mode)
 {
@@ -149,8 +179,10 @@ bool DrawALotteryAns::Write(cStdPacket& packet) const
         packet.WriteU16(hair_id);
         break;
     case LotteryPrize::kCostume:
-        packet.WriteU32(costume.item_id).WriteU16(costume.current_lev).WriteU16(costume.count).WriteU32(
-            costume.dyeing_color);
+        packet.WriteU32(costume.item_id)
+            .WriteU16(costume.current_lev)
+            .WriteU16(costume.count)
+            .WriteU32(costume.dyeing_color);
         break;
     case LotteryPrize::kEgg:
         WriteDragonRecord(packet, dragon);
@@ -174,8 +206,10 @@ bool DrawALotteryAns::Read(cStdPacket& packet)
         packet.ReadU16(hair_id);
         break;
     case LotteryPrize::kCostume:
-        packet.ReadU32(costume.item_id).ReadU16(costume.current_lev).ReadU16(costume.count).ReadU32(
-            costume.dyeing_color);
+        packet.ReadU32(costume.item_id)
+            .ReadU16(costume.current_lev)
+            .ReadU16(costume.count)
+            .ReadU32(costume.dyeing_color);
         break;
     case LotteryPrize::kEgg:
         return !packet.IsUnderflowed() && ReadDragonRecord(packet, dragon);

@@ -119,14 +119,14 @@ LotteryPrize LotteryPrizeOf(std::uint32_t mode);
 // The reply's layout depends on the mode, which the reader is told.
 struct DrawALotteryAns {
     static constexpr std::uint16_t kId = kPacketDrawALotteryAns;
-    std::uint32_t mode = 0; // not on the wire
+    std::uint32_t mode = 0;           // not on the wire
     std::vector<InvenSlot> inventory; // costume modes
     std::int32_t gold = 0;
     std::int32_t cash = 0;
     std::int32_t token = 0;
-    std::uint16_t hair_id = 0;          // hair modes
-    LotteryCostumePrize costume;        // costume modes
-    DragonInfo dragon;                  // egg modes
+    std::uint16_t hair_id = 0;   // hair modes
+    LotteryCostumePrize costume; // costume modes
+    DragonInfo dragon;           // egg modes
 
     bool Write(cStdPacket& packet) const;
     bool Read(cStdPacket& packet);

@@ -5,31 +5,31 @@
 
 namespace Lumra::Msg {
 
-bool SetGatherReq::Write(cStdPacket &packet) const
+bool SetGatherReq::Write(cStdPacket& packet) const
 {
     packet.WriteU8(assistant_id).WriteU32(dragon_id).WriteU16(task_period).WriteU16(region_id);
     return !packet.IsOverflowed();
 }
 
-bool SetGatherReq::Read(cStdPacket &packet)
+bool SetGatherReq::Read(cStdPacket& packet)
 {
     packet.ReadU8(assistant_id).ReadU32(dragon_id).ReadU16(task_period).ReadU16(region_id);
     return !packet.IsUnderflowed();
 }
 
-bool GatheringCompleteReq::Write(cStdPacket &packet) const
+bool GatheringCompleteReq::Write(cStdPacket& packet) const
 {
     packet.WriteU8(assistant_id).WriteU32(dragon_id);
     return !packet.IsOverflowed();
 }
 
-bool GatheringCompleteReq::Read(cStdPacket &packet)
+bool GatheringCompleteReq::Read(cStdPacket& packet)
 {
     packet.ReadU8(assistant_id).ReadU32(dragon_id);
     return !packet.IsUnderflowed();
 }
 
-bool GatheringCompleteAns::Write(cStdPacket &packet) const
+bool GatheringCompleteAns::Write(cStdPacket& packet) const
 {
     packet.WriteU8(assistant_id).WriteU32(dragon_id);
     WriteInventoryList(packet, inventory);
@@ -37,7 +37,7 @@ bool GatheringCompleteAns::Write(cStdPacket &packet) const
     return WriteGatherList(packet, gatherings);
 }
 
-bool GatheringCompleteAns::Read(cStdPacket &packet)
+bool GatheringCompleteAns::Read(cStdPacket& packet)
 {
     packet.ReadU8(assistant_id).ReadU32(dragon_id);
     if (packet.IsUnderflowed() || !ReadInventoryList(packet, inventory)) {
@@ -47,41 +47,41 @@ bool GatheringCompleteAns::Read(cStdPacket &packet)
     return !packet.IsUnderflowed() && ReadGatherList(packet, gatherings);
 }
 
-bool GatheringNotDone::Write(cStdPacket &packet) const
+bool GatheringNotDone::Write(cStdPacket& packet) const
 {
     return WriteGatherList(packet, gatherings);
 }
 
-bool GatheringNotDone::Read(cStdPacket &packet)
+bool GatheringNotDone::Read(cStdPacket& packet)
 {
     return ReadGatherList(packet, gatherings);
 }
 
-bool SetFreeActivitiesReq::Write(cStdPacket &packet) const
+bool SetFreeActivitiesReq::Write(cStdPacket& packet) const
 {
     packet.WriteU32(dragon_id).WriteU16(task_period).WriteU16(region_id);
     return !packet.IsOverflowed();
 }
 
-bool SetFreeActivitiesReq::Read(cStdPacket &packet)
+bool SetFreeActivitiesReq::Read(cStdPacket& packet)
 {
     packet.ReadU32(dragon_id).ReadU16(task_period).ReadU16(region_id);
     return !packet.IsUnderflowed();
 }
 
-bool FreeActivitiesingCompleteReq::Write(cStdPacket &packet) const
+bool FreeActivitiesingCompleteReq::Write(cStdPacket& packet) const
 {
     packet.WriteU32(dragon_id);
     return !packet.IsOverflowed();
 }
 
-bool FreeActivitiesingCompleteReq::Read(cStdPacket &packet)
+bool FreeActivitiesingCompleteReq::Read(cStdPacket& packet)
 {
     packet.ReadU32(dragon_id);
     return !packet.IsUnderflowed();
 }
 
-bool FreeActivitiesingCompleteAns::Write(cStdPacket &packet) const
+bool FreeActivitiesingCompleteAns::Write(cStdPacket& packet) const
 {
     packet.WriteU32(dragon_id);
     WriteInventoryList(packet, inventory);
@@ -90,7 +90,7 @@ bool FreeActivitiesingCompleteAns::Write(cStdPacket &packet) const
     return WriteWire(packet, status) && !packet.IsOverflowed();
 }
 
-bool FreeActivitiesingCompleteAns::Read(cStdPacket &packet)
+bool FreeActivitiesingCompleteAns::Read(cStdPacket& packet)
 {
     packet.ReadU32(dragon_id);
     if (packet.IsUnderflowed() || !ReadInventoryList(packet, inventory)) {
@@ -100,12 +100,12 @@ bool FreeActivitiesingCompleteAns::Read(cStdPacket &packet)
     return !packet.IsUnderflowed() && ReadFreeActivitiesList(packet, activities) && ReadWire(packet, status);
 }
 
-bool FreeActivitiesNotDone::Write(cStdPacket &packet) const
+bool FreeActivitiesNotDone::Write(cStdPacket& packet) const
 {
     return WriteFreeActivitiesList(packet, activities);
 }
 
-bool FreeActivitiesNotDone::Read(cStdPacket &packet)
+bool FreeActivitiesNotDone::Read(cStdPacket& packet)
 {
     return ReadFreeActivitiesList(packet, activities);
 }

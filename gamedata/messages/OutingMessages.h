@@ -17,9 +17,9 @@ struct SetGatherReq {
     std::uint16_t task_period = 0; // minutes
     std::uint16_t region_id = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const SetGatherReq &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const SetGatherReq&) const = default;
 };
 using SetGatherAns = Empty<kPacketSetGatherAns>;
 
@@ -28,9 +28,9 @@ struct GatheringCompleteReq {
     std::uint8_t assistant_id = 0;
     std::uint32_t dragon_id = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const GatheringCompleteReq &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GatheringCompleteReq&) const = default;
 };
 struct GatheringCompleteAns {
     static constexpr std::uint16_t kId = kPacketGatheringCompleteAns;
@@ -40,18 +40,18 @@ struct GatheringCompleteAns {
     std::int32_t gold = 0;
     std::vector<GatherState> gatherings; // after the collected one left
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const GatheringCompleteAns &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GatheringCompleteAns&) const = default;
 };
 // What follows the out-of-step code while the gathering runs.
 struct GatheringNotDone {
     static constexpr std::uint16_t kId = kPacketGatheringCompleteAns;
     std::vector<GatherState> gatherings;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const GatheringNotDone &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GatheringNotDone&) const = default;
 };
 
 struct SetFreeActivitiesReq {
@@ -60,9 +60,9 @@ struct SetFreeActivitiesReq {
     std::uint16_t task_period = 0; // minutes
     std::uint16_t region_id = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const SetFreeActivitiesReq &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const SetFreeActivitiesReq&) const = default;
 };
 using SetFreeActivitiesAns = Empty<kPacketSetFreeActivitiesAns>;
 
@@ -70,9 +70,9 @@ struct FreeActivitiesingCompleteReq {
     static constexpr std::uint16_t kId = kPacketFreeActivitiesingCompleteReq;
     std::uint32_t dragon_id = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const FreeActivitiesingCompleteReq &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const FreeActivitiesingCompleteReq&) const = default;
 };
 struct FreeActivitiesingCompleteAns {
     static constexpr std::uint16_t kId = kPacketFreeActivitiesingCompleteAns;
@@ -82,17 +82,17 @@ struct FreeActivitiesingCompleteAns {
     std::vector<FreeActivitiesState> activities; // after the collected one left
     DragonStatus status;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const FreeActivitiesingCompleteAns &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const FreeActivitiesingCompleteAns&) const = default;
 };
 struct FreeActivitiesNotDone {
     static constexpr std::uint16_t kId = kPacketFreeActivitiesingCompleteAns;
     std::vector<FreeActivitiesState> activities;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const FreeActivitiesNotDone &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const FreeActivitiesNotDone&) const = default;
 };
 
 } // namespace Lumra::Msg

@@ -29,8 +29,7 @@ struct DragonFarewellAns {
 
 using StaminaRecoveryReq = Empty<kPacketStaminaRecoveryReq>;
 // The character's gold after the refill or the expansion.
-template <std::uint16_t Id>
-struct GoldAns {
+template <std::uint16_t Id> struct GoldAns {
     static constexpr std::uint16_t kId = Id;
     std::int32_t gold = 0;
 

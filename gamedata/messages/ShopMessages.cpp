@@ -5,24 +5,24 @@
 
 namespace Lumra::Msg {
 
-bool BuyItemAcceptReq::Write(cStdPacket &packet) const
+bool BuyItemAcceptReq::Write(cStdPacket& packet) const
 {
     return WriteWire(packet, item) && !packet.IsOverflowed();
 }
 
-bool BuyItemAcceptReq::Read(cStdPacket &packet)
+bool BuyItemAcceptReq::Read(cStdPacket& packet)
 {
     return ReadWire(packet, item);
 }
 
-bool BuyItemAcceptAns::Write(cStdPacket &packet) const
+bool BuyItemAcceptAns::Write(cStdPacket& packet) const
 {
     WriteInventoryList(packet, inventory);
     packet.WriteU32(static_cast<std::uint32_t>(gold)).WriteU32(static_cast<std::uint32_t>(cash));
     return !packet.IsOverflowed();
 }
 
-bool BuyItemAcceptAns::Read(cStdPacket &packet)
+bool BuyItemAcceptAns::Read(cStdPacket& packet)
 {
     if (!ReadInventoryList(packet, inventory)) {
         return false;
@@ -31,24 +31,24 @@ bool BuyItemAcceptAns::Read(cStdPacket &packet)
     return !packet.IsUnderflowed();
 }
 
-bool SellItemAcceptReq::Write(cStdPacket &packet) const
+bool SellItemAcceptReq::Write(cStdPacket& packet) const
 {
     return WriteWire(packet, item) && !packet.IsOverflowed();
 }
 
-bool SellItemAcceptReq::Read(cStdPacket &packet)
+bool SellItemAcceptReq::Read(cStdPacket& packet)
 {
     return ReadWire(packet, item);
 }
 
-bool SellItemAcceptAns::Write(cStdPacket &packet) const
+bool SellItemAcceptAns::Write(cStdPacket& packet) const
 {
     WriteInventoryList(packet, inventory);
     packet.WriteU32(static_cast<std::uint32_t>(gold));
     return !packet.IsOverflowed();
 }
 
-bool SellItemAcceptAns::Read(cStdPacket &packet)
+bool SellItemAcceptAns::Read(cStdPacket& packet)
 {
     if (!ReadInventoryList(packet, inventory)) {
         return false;

@@ -16,9 +16,9 @@ struct BuyItemAcceptReq {
     static constexpr std::uint16_t kId = kPacketBuyItemAcceptReq;
     InvenSlot item;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const BuyItemAcceptReq &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const BuyItemAcceptReq&) const = default;
 };
 struct BuyItemAcceptAns {
     static constexpr std::uint16_t kId = kPacketBuyItemAcceptAns;
@@ -26,27 +26,27 @@ struct BuyItemAcceptAns {
     std::int32_t gold = 0;
     std::int32_t cash = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const BuyItemAcceptAns &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const BuyItemAcceptAns&) const = default;
 };
 
 struct SellItemAcceptReq {
     static constexpr std::uint16_t kId = kPacketSellItemAcceptReq;
     InvenSlot item;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const SellItemAcceptReq &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const SellItemAcceptReq&) const = default;
 };
 struct SellItemAcceptAns {
     static constexpr std::uint16_t kId = kPacketSellItemAcceptAns;
     std::vector<InvenSlot> inventory;
     std::int32_t gold = 0;
 
-    bool Write(cStdPacket &packet) const;
-    bool Read(cStdPacket &packet);
-    bool operator==(const SellItemAcceptAns &) const = default;
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const SellItemAcceptAns&) const = default;
 };
 
 } // namespace Lumra::Msg

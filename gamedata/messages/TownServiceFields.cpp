@@ -5,34 +5,34 @@
 
 namespace Lumra::Msg {
 
-bool WriteInventoryList(cStdPacket &packet, const std::vector<InvenSlot> &inventory)
+bool WriteInventoryList(cStdPacket& packet, const std::vector<InvenSlot>& inventory)
 {
     return WriteInventory(packet, inventory);
 }
 
-bool ReadInventoryList(cStdPacket &packet, std::vector<InvenSlot> &inventory)
+bool ReadInventoryList(cStdPacket& packet, std::vector<InvenSlot>& inventory)
 {
     inventory.clear();
     return ReadInventory(packet, inventory);
 }
 
-bool WriteMakingList(cStdPacket &packet, const std::vector<MakingItemInfo> &list)
+bool WriteMakingList(cStdPacket& packet, const std::vector<MakingItemInfo>& list)
 {
     packet.WriteU32(static_cast<std::uint32_t>(list.size()));
-    for (const MakingItemInfo &entry : list) {
+    for (const MakingItemInfo& entry : list) {
         packet.WriteU32(entry.item_id)
             .WriteU32(entry.making_time)
             .WriteU32(static_cast<std::uint32_t>(entry.price))
             .WriteU32(entry.level_min)
             .WriteU32(static_cast<std::uint32_t>(entry.ingredients.size()));
-        for (const MakingIngredient &pair : entry.ingredients) {
+        for (const MakingIngredient& pair : entry.ingredients) {
             packet.WriteU32(pair.ingredient_item_id).WriteU32(pair.number_of_required);
         }
     }
     return !packet.IsOverflowed();
 }
 
-bool ReadMakingList(cStdPacket &packet, std::vector<MakingItemInfo> &list)
+bool ReadMakingList(cStdPacket& packet, std::vector<MakingItemInfo>& list)
 {
     list.clear();
     std::uint32_t count = 0;
@@ -40,24 +40,24 @@ bool ReadMakingList(cStdPacket &packet, std::vector<MakingItemInfo> &list)
         return false;
     }
     list.resize(count);
-    for (MakingItemInfo &entry : list) {
+    for (MakingItemInfo& entry : list) {
         std::uint32_t pairs = 0;
         packet.ReadU32(entry.item_id).ReadU32(entry.making_time).ReadU32(entry.price).ReadU32(entry.level_min);
         if (packet.IsUnderflowed() || !ReadCount(packet, pairs, 8)) {
             return false;
         }
         entry.ingredients.resize(pairs);
-        for (MakingIngredient &pair : entry.ingredients) {
+        for (MakingIngredient& pair : entry.ingredients) {
             packet.ReadU32(pair.ingredient_item_id).ReadU32(pair.number_of_required);
         }
     }
     return !packet.IsUnderflowed();
 }
 
-bool WriteGatherList(cStdPacket &packet, const std::vector<GatherState> &list)
+bool WriteGatherList(cStdPacket& packet, const std::vector<GatherState>& list)
 {
     packet.WriteU32(static_cast<std::uint32_t>(list.size()));
-    for (const GatherState &g : list) {
+    for (const GatherState& g : list) {
         packet.WriteU32(g.dragon_id)
             .WriteU32(g.start_clock)
             .WriteFloat(g.progress)
@@ -70,7 +70,7 @@ bool WriteGatherList(cStdPacket &packet, const std::vector<GatherState> &list)
     return !packet.IsOverflowed();
 }
 
-bool ReadGatherList(cStdPacket &packet, std::vector<GatherState> &list)
+bool ReadGatherList(cStdPacket& packet, std::vector<GatherState>& list)
 {
     list.clear();
     std::uint32_t count = 0;
@@ -78,7 +78,7 @@ bool ReadGatherList(cStdPacket &packet, std::vector<GatherState> &list)
         return false;
     }
     list.resize(count);
-    for (GatherState &g : list) {
+    for (GatherState& g : list) {
         std::uint16_t padding = 0;
         packet.ReadU32(g.dragon_id)
             .ReadU32(g.start_clock)
@@ -92,10 +92,10 @@ bool ReadGatherList(cStdPacket &packet, std::vector<GatherState> &list)
     return !packet.IsUnderflowed();
 }
 
-bool WriteFreeActivitiesList(cStdPacket &packet, const std::vector<FreeActivitiesState> &list)
+bool WriteFreeActivitiesList(cStdPacket& packet, const std::vector<FreeActivitiesState>& list)
 {
     packet.WriteU32(static_cast<std::uint32_t>(list.size()));
-    for (const FreeActivitiesState &f : list) {
+    for (const FreeActivitiesState& f : list) {
         packet.WriteU32(f.dragon_id)
             .WriteU32(f.start_clock)
             .WriteFloat(f.progress)
@@ -108,7 +108,7 @@ bool WriteFreeActivitiesList(cStdPacket &packet, const std::vector<FreeActivitie
     return !packet.IsOverflowed();
 }
 
-bool ReadFreeActivitiesList(cStdPacket &packet, std::vector<FreeActivitiesState> &list)
+bool ReadFreeActivitiesList(cStdPacket& packet, std::vector<FreeActivitiesState>& list)
 {
     list.clear();
     std::uint32_t count = 0;
@@ -116,7 +116,7 @@ bool ReadFreeActivitiesList(cStdPacket &packet, std::vector<FreeActivitiesState>
         return false;
     }
     list.resize(count);
-    for (FreeActivitiesState &f : list) {
+    for (FreeActivitiesState& f : list) {
         std::uint8_t pad8 = 0;
         std::uint16_t pad16 = 0;
         packet.ReadU32(f.dragon_id)

@@ -39,8 +39,7 @@ inline std::vector<std::uint8_t> BodyOf(const cStdPacket& packet)
     return {packet.GetBody(), packet.GetBody() + packet.GetBodySize()};
 }
 
-template <typename M>
-std::vector<std::uint8_t> Encode(const M& message)
+template <typename M> std::vector<std::uint8_t> Encode(const M& message)
 {
     cStdPacket packet(M::kId);
     message.Write(packet);
@@ -50,8 +49,7 @@ std::vector<std::uint8_t> Encode(const M& message)
 // Written and read back the message is the same, and its whole body is read.
 // Every body cut shorter (down to `optionalTail` bytes off the end, which the
 // reader may go without) is refused and leaves the packet marked short.
-template <typename M>
-::testing::AssertionResult RoundTrips(const M& message, std::size_t optionalTail = 0)
+template <typename M>::testing::AssertionResult RoundTrips(const M& message, std::size_t optionalTail = 0)
 {
     cStdPacket packet(M::kId);
     if (!message.Write(packet)) {
@@ -73,15 +71,14 @@ template <typename M>
         cStdPacket shortPacket = PacketWithBody(M::kId, shorter);
         M partial{};
         if (partial.Read(shortPacket) || !shortPacket.IsUnderflowed()) {
-            return ::testing::AssertionFailure() << "a body cut to " << cut << " of " << body.size()
-                                                 << " bytes was read";
+            return ::testing::AssertionFailure()
+                   << "a body cut to " << cut << " of " << body.size() << " bytes was read";
         }
     }
     return ::testing::AssertionSuccess();
 }
 
-template <typename M>
-Case RoundTrip(std::string name, M message, std::size_t optionalTail = 0)
+template <typename M> Case RoundTrip(std::string name, M message, std::size_t optionalTail = 0)
 {
     return {std::move(name), [message, optionalTail] { return RoundTrips(message, optionalTail); }};
 }
@@ -89,8 +86,7 @@ Case RoundTrip(std::string name, M message, std::size_t optionalTail = 0)
 // The message's body with the 32-bit count at `offset` raised to one more
 // than it is and to the largest count is refused; nothing is allocated for it
 // (a reader that allocated first would ask for gigabytes).
-template <typename M>
-Case CountTooLarge(std::string name, M message, std::size_t offset)
+template <typename M> Case CountTooLarge(std::string name, M message, std::size_t offset)
 {
     return {std::move(name), [message, offset]() -> ::testing::AssertionResult {
                 const std::vector<std::uint8_t> body = Encode(message);

@@ -22,7 +22,8 @@ const cTempDir& PristineDatabases()
         cStaticDbFixture::Run(d.File("server.db"), shared + ReadSchema("server.sql"));
         cStaticDbFixture::Run(d.File("user.db"), ReadSchema("user.sql"));
         // Two languages whose text tables exist in both files.
-        cStaticDbFixture::Run(d.File("brisale.db"), "insert into language values (2, 1, 'string_en'), (3, 2, 'string_ja');");
+        cStaticDbFixture::Run(d.File("brisale.db"),
+                              "insert into language values (2, 1, 'string_en'), (3, 2, 'string_ja');");
         return true;
     }();
     (void)built;

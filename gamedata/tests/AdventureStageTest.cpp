@@ -26,7 +26,7 @@ namespace {
 using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 // A stage whose script is given inline (UTF-16 text, already parsed).
-void AddStage(cGameManager &m, std::uint16_t region, std::uint16_t stage, std::u16string_view text)
+void AddStage(cGameManager& m, std::uint16_t region, std::uint16_t stage, std::u16string_view text)
 {
     AdventureStage entry;
     entry.region_id = region;
@@ -53,7 +53,7 @@ constexpr char16_t kTrial[] = u"Trial\t1\t2\t4\t5\t6\t7\t8\r\n"
                               u"4\t70,71\t\t9,50,8,20\t10\t\t\t\r\n"
                               u"\t\t\t\t16\t\t\t\r\n";
 
-const char *kMonstersAndPets = "insert into string_en values (20, '', 'Emberwing');"
+const char* kMonstersAndPets = "insert into string_en values (20, '', 'Emberwing');"
                                "insert into string_ja values (20, '', 'ほのおのつばさ');"
                                "insert into pet_info (type, name, level, attribute) values (4, 20, 1, 1);"
                                "insert into reference_pet_list (id, type, cms1, attribute) values (9, 4, 77, 2);"
@@ -65,7 +65,7 @@ const char *kMonstersAndPets = "insert into string_en values (20, '', 'Emberwing
 TEST(StageRules, NumberPairs)
 {
     struct Case {
-        const char16_t *text;
+        const char16_t* text;
         bool ok;
         Pairs pairs;
     } cases[] = {
@@ -77,7 +77,7 @@ TEST(StageRules, NumberPairs)
         {u"1,2,3,4,", true, {{1, 2}, {3, 4}}},
         {u"1,,3,4", true, {{1, 0}, {3, 4}}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Pairs out{{99, 99}};
         EXPECT_EQ(ReadNumberPairs(c.text, out), c.ok) << (c.text ? ToUtf8(c.text) : "null");
         EXPECT_EQ(out, c.pairs) << (c.text ? ToUtf8(c.text) : "null");
@@ -87,7 +87,7 @@ TEST(StageRules, NumberPairs)
 TEST(StageRules, ItemBoxDrawsPercentThenCountPerTriple)
 {
     struct Case {
-        const char16_t *text;
+        const char16_t* text;
         std::vector<int> draws;
         std::vector<ItemPair> items;
     } cases[] = {
@@ -100,7 +100,7 @@ TEST(StageRules, ItemBoxDrawsPercentThenCountPerTriple)
         {u"10,3,100,11,2", {0, 0}, {{10, 1}}},        // unfinished triple ignored
         {nullptr, {}, {}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         cScriptedRandom rng(c.draws, 7777);
         std::vector<ItemPair> out{{1, 1}};
         DrawItemBox(c.text, out, rng);
@@ -180,7 +180,7 @@ TEST(AdventureStages, StageQuestionsReadColumnZero)
     EXPECT_EQ(steps, (std::vector<std::int32_t>{7}));
 
     int logged = 0;
-    GetLog()->SetSink([&](int, const std::u16string &) { ++logged; });
+    GetLog()->SetSink([&](int, const std::u16string&) { ++logged; });
     for (std::uint16_t stage : {3, 4, 9}) {
         EXPECT_FALSE(m.GetAdventureStageName(1, stage, name)) << stage;
         EXPECT_FALSE(m.GetAdventureStageLevel(1, stage, level)) << stage;
@@ -203,7 +203,7 @@ TEST(AdventureStages, StepsAnswerOnlyForTheirKind)
     f.Game(kMonstersAndPets);
     f.Server(kMonstersAndPets);
     ASSERT_TRUE(f.Init());
-    cGameManager &m = f.Manager();
+    cGameManager& m = f.Manager();
     AddStage(m, 1, 2, kTrial);
     AddStage(m, 1, 5,
              u"Odd\t1\t1\t1\t4\n"
@@ -225,7 +225,7 @@ TEST(AdventureStages, StepsAnswerOnlyForTheirKind)
     EXPECT_TRUE(box.Exhausted());
 
     // The cure mask is kept only when rand() % 3 is 0.
-    for (const auto &[draw, mask] : {std::pair{0, 16u}, std::pair{3, 16u}, std::pair{1, 0u}, std::pair{5, 0u}}) {
+    for (const auto& [draw, mask] : {std::pair{0, 16u}, std::pair{3, 16u}, std::pair{1, 0u}, std::pair{5, 0u}}) {
         cScriptedRandom heal{draw};
         std::int32_t hp = 0, mp = 0;
         std::uint32_t cure = 99;
@@ -267,7 +267,7 @@ TEST(AdventureStages, ClearStepPairsAndDraw)
     f.Game(kMonstersAndPets);
     f.Server(kMonstersAndPets);
     ASSERT_TRUE(f.Init());
-    cGameManager &m = f.Manager();
+    cGameManager& m = f.Manager();
     AddStage(m, 1, 2, kTrial);
     AddStage(m, 1, 5, u"Odd\t1\t4\t4\n1\t1\t5,1,7\t1,1\n1\t70\t5\t\n");
     AddStage(m, 1, 6, u"4 Winds\t1\t4\n1\t1\t2,2\n1\t70\t7,10\n"); // name reads as kind 4
@@ -319,12 +319,12 @@ TEST(AdventureStages, LoadingReadsEveryScriptOnceOrNothing)
     f.Server("insert into adventure_stage_info (region_id, id, script_name) values "
              "(0, 0, 'Stages/a.pest'), (0, 1, 'Stages/b.pest');");
     f.Open();
-    cGameManager &m = f.Manager();
+    cGameManager& m = f.Manager();
     TestKit::cScopedCwd cwd(f.Dir().Path());
     f.Dir().Write("Stages/a.pest", Utf16File(u"Alpha\t1\r\n2\t1\r\n3\t\r\n"));
 
     std::vector<std::u16string> lines;
-    GetLog()->SetSink([&](int level, const std::u16string &line) {
+    GetLog()->SetSink([&](int level, const std::u16string& line) {
         if (level == kLogFail) {
             lines.push_back(line);
         }
@@ -391,7 +391,7 @@ TEST(AdventureStages, ScriptPathsStayInsideTheStageFolder)
         {std::u16string_view(u"Stages/a.pest\0/../../x", 22), false},
         {u"stages/a.pest", false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(IsStageScriptPath(c.path), c.opened) << ToUtf8(c.path);
     }
 }
@@ -399,7 +399,7 @@ TEST(AdventureStages, ScriptPathsStayInsideTheStageFolder)
 TEST(AdventureStages, ScriptOutsideTheStageFolderIsNeverRead)
 {
     // Both files exist and parse: only the path keeps them out.
-    for (const char *name : {"'Stages/../outside.pest'", "'/ABS/outside.pest'"}) {
+    for (const char* name : {"'Stages/../outside.pest'", "'/ABS/outside.pest'"}) {
         cStaticDbFixture f;
         f.Dir().Write("outside.pest", Utf16File(u"Secret\t1\n2\t1\n"));
         std::string row = name;
@@ -437,11 +437,11 @@ TEST(AdventureStagesRealContent, ShippedScriptsLoadAndNameWhatExists)
     ASSERT_FALSE(m.m_adventureStages.empty());
 
     std::set<std::pair<std::uint16_t, std::uint16_t>> stages;
-    for (const AdventureStage &stage : m.m_adventureStages) {
+    for (const AdventureStage& stage : m.m_adventureStages) {
         stages.emplace(stage.region_id, stage.stage_id);
     }
     cScriptedRandom always(std::vector<int>{}, 0); // every box gives every item
-    for (const AdventureStage &stage : m.m_adventureStages) {
+    for (const AdventureStage& stage : m.m_adventureStages) {
         const std::uint16_t r = stage.region_id, s = stage.stage_id;
         SCOPED_TRACE(ToUtf8(stage.script_name));
         std::u16string name;
@@ -467,7 +467,7 @@ TEST(AdventureStagesRealContent, ShippedScriptsLoadAndNameWhatExists)
                 std::vector<ItemPair> items;
                 EXPECT_TRUE(m.GetAdventureStageItemBox(r, s, i, items, always));
                 EXPECT_FALSE(items.empty());
-                for (const ItemPair &item : items) {
+                for (const ItemPair& item : items) {
                     ItemInfo info;
                     EXPECT_TRUE(m.GetItemInfo(item.item_id, info, false)) << "item " << item.item_id;
                 }
@@ -507,13 +507,13 @@ TEST(AdventureStagesRealContent, ShippedScriptsLoadAndNameWhatExists)
 
         std::vector<std::pair<std::uint16_t, std::uint16_t>> opens;
         ASSERT_TRUE(m.GetAdventureRewardsOnClearStep(r, s, opens));
-        for (const auto &next : opens) {
+        for (const auto& next : opens) {
             EXPECT_TRUE(stages.count(next)) << "opens " << next.first << "-" << next.second;
         }
         Pairs pets;
         ASSERT_TRUE(m.GetAdventureClearRewards(r, s, pets));
         std::uint32_t total = 0;
-        for (const auto &[id, weight] : pets) {
+        for (const auto& [id, weight] : pets) {
             ReferencePetInfo pet;
             EXPECT_TRUE(cGameManager::ReadReferencePetInfo(user, id, pet)) << "reference pet " << id;
             total += weight;

@@ -74,16 +74,16 @@ TEST(ArenaMessages, MatchReplyLayout)
     // An entry: key, kind, id, position, leader, two zero bytes, seven values.
     const std::uint8_t* e = body.data() + 6;
     EXPECT_EQ((std::vector<std::uint8_t>(e, e + 24)),
-              (std::vector<std::uint8_t>{4, 3, 2, 1, 2, 0, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 3, 1, 0, 0, 0xFF, 0xFF, 0xFF,
-                                         0xFF}));
+              (std::vector<std::uint8_t>{4, 3, 2, 1, 2, 0, 1, 0, 2,    0,    0,    0,
+                                         0, 0, 0, 0, 3, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
     std::uint32_t last[2] = {};
     std::memcpy(last, body.data() + body.size() - 8, 8);
     EXPECT_EQ(last[0], 3u);
     EXPECT_EQ(last[1], 20u);
     // A list row: rank, assistant, level, account, points, name, server, slot.
     EXPECT_EQ(Encode(Msg::GetMatchCharAns{{{0, 1, 2, 3, -1, u"A", 4, 5}}}),
-              (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF,
-                                         0xFF, 'A', 0, 0, 0, 4, 0, 5, 0}));
+              (std::vector<std::uint8_t>{1, 0, 0, 0, 0,    0,    0,    0,    1,   0, 0, 0, 2, 0, 0, 0,
+                                         3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 'A', 0, 0, 0, 4, 0, 5, 0}));
 }
 
 } // namespace

@@ -92,8 +92,8 @@ TEST(BattleMessages, EntryIsFortyEightBytesInItsOrder)
     Msg::WriteBattleEntry(p, {0x04030201, 0x0605, 0x0807, 0x88, 0x0C0B0A09, 0x0D, 1, {-1, 0, 0, 0, 0, 0, 2}});
     const std::vector<std::uint8_t> body = BodyOf(p);
     ASSERT_EQ(body.size(), Msg::kBattleEntryWireSize);
-    const std::vector<std::uint8_t> head = {1, 2, 3, 4, 5, 6, 7, 8, 0x88, 0, 0, 0, 9, 10, 11, 12, 0x0D, 1, 0, 0,
-                                            0xFF, 0xFF, 0xFF, 0xFF};
+    const std::vector<std::uint8_t> head = {1, 2,  3,  4,  5,    6, 7, 8, 0x88, 0,    0,    0,
+                                            9, 10, 11, 12, 0x0D, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(std::vector<std::uint8_t>(body.begin(), body.begin() + 24), head);
     EXPECT_EQ(body[44], 2);
 }

@@ -203,9 +203,7 @@ TEST(SkillValue, DamageRuleWithElementsAndBonus)
         {1, 1, 3, 203.0f},  // 2 x 100 + bonus 3
         {1, 1, 1, 202.0f},  // a bonus below 2 is raised to 2
         {1, 1, 13, 203.0f}, // rand() % (40 / 4): 13 gives 3
-        {1, 3, 3, 406.0f},
-        {3, 1, 3, 101.5f},
-        {2, 1, 5, 410.0f},
+        {1, 3, 3, 406.0f},  {3, 1, 3, 101.5f}, {2, 1, 5, 410.0f},
     };
     for (const auto& c : cases) {
         const BattleUnit attacker = Unit(40, 0, c.attackerElement);

@@ -91,7 +91,8 @@ TEST(Breeding, MutationEntriesFlipByPercentWithTwoDrawsEach)
         int draw;
         bool flips;
     };
-    const Case cases[] = {{100, 99, true}, {50, 49, true}, {50, 50, false}, {0, 0, false}, {-5, 0, false}, {250, 99, true}};
+    const Case cases[] = {{100, 99, true}, {50, 49, true}, {50, 50, false},
+                          {0, 0, false},   {-5, 0, false}, {250, 99, true}};
     for (const Case& c : cases) {
         // Pair 0 only: 16 recombination draws, two flip draws, the pick (odd: strand 0).
         std::vector<int> gamete(16, 1);

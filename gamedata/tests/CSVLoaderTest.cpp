@@ -117,7 +117,7 @@ TEST(CSVLoaderTest, QuotedCells)
     EXPECT_EQ(std::u16string(t.GetString(0, 1)), u"x");
     EXPECT_EQ(std::u16string(t.GetString(1, 0)), u"abcd");
     EXPECT_EQ(std::u16string(t.GetString(1, 1)), u"\"");
-    EXPECT_EQ(std::u16string(t.GetString(2, 0)), u"ef"); // scanning goes on after a closing quote
+    EXPECT_EQ(std::u16string(t.GetString(2, 0)), u"ef");   // scanning goes on after a closing quote
     EXPECT_EQ(std::u16string(t.GetString(2, 1)), u"open"); // the text ended inside quotes
     EXPECT_EQ(Parsed(u"a\tb\"").GetRowCount(), 1u);
     EXPECT_EQ(std::u16string(Parsed(u"a\t\"b\"").GetString(0, 1)), u"b");
@@ -162,8 +162,8 @@ TEST(SplitStringTest, CutsAtEverySeparator)
         const char16_t* text;
         std::vector<std::u16string> pieces;
     } cases[] = {
-        {u"a,b", {u"a", u"b"}},   {u"a,,b", {u"a", u"", u"b"}}, {u",a", {u"", u"a"}},
-        {u"a,b,", {u"a", u"b"}}, {u"", {}},                     {u"abc", {u"abc"}},
+        {u"a,b", {u"a", u"b"}}, {u"a,,b", {u"a", u"", u"b"}}, {u",a", {u"", u"a"}}, {u"a,b,", {u"a", u"b"}}, {u"", {}},
+        {u"abc", {u"abc"}},
     };
     for (const Case& c : cases) {
         std::vector<std::u16string> out = {u"old"};

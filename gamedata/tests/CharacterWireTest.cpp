@@ -9,21 +9,18 @@ using namespace Lumra;
 
 namespace {
 
-template <std::size_t N>
-std::uint32_t U32At(const std::array<std::uint8_t, N>& b, std::size_t at)
+template <std::size_t N> std::uint32_t U32At(const std::array<std::uint8_t, N>& b, std::size_t at)
 {
     return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16) |
            (std::uint32_t(b[at + 3]) << 24);
 }
 
-template <std::size_t N>
-std::uint16_t U16At(const std::array<std::uint8_t, N>& b, std::size_t at)
+template <std::size_t N> std::uint16_t U16At(const std::array<std::uint8_t, N>& b, std::size_t at)
 {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-template <std::size_t N>
-float F32At(const std::array<std::uint8_t, N>& b, std::size_t at)
+template <std::size_t N> float F32At(const std::array<std::uint8_t, N>& b, std::size_t at)
 {
     const std::uint32_t bits = U32At(b, at);
     float f;
@@ -32,8 +29,7 @@ float F32At(const std::array<std::uint8_t, N>& b, std::size_t at)
 }
 
 // Bytes of a record, written over a poisoned buffer so padding shows.
-template <typename T>
-std::array<std::uint8_t, T::kWireSize> Bytes(const T& v)
+template <typename T> std::array<std::uint8_t, T::kWireSize> Bytes(const T& v)
 {
     std::array<std::uint8_t, T::kWireSize> b;
     b.fill(0xEE);
@@ -42,8 +38,7 @@ std::array<std::uint8_t, T::kWireSize> Bytes(const T& v)
 }
 
 // Through a packet and back, then once more past the end.
-template <typename T>
-void ExpectPacketRoundTrip(const T& v)
+template <typename T> void ExpectPacketRoundTrip(const T& v)
 {
     cStdPacket p(7);
     EXPECT_TRUE(WriteWire(p, v));

@@ -51,7 +51,7 @@ TEST(GatherDraws, PicksPerTaskPeriodAndPercentageRolls)
 TEST(LotteryDraws, CandidatesAreFilteredAndAcceptedByProbability)
 {
     const std::vector<LotteryHairInfo> hair{
-        {1, 10, 1, 0, 0}, // probability 0: only a roll of 0
+        {1, 10, 1, 0, 0},  // probability 0: only a roll of 0
         {1, 11, 5, 99, 0}, // level too high
         {2, 12, 1, 99, 0}, // another character
         {1, 13, 1, 99, 1}, // another lottery type
@@ -129,9 +129,8 @@ TEST(DyeLists, RowsForTheCharacterThenTheRandomOption)
     };
     std::vector<DyeOption> out{{1, 1, 1, true}};
     BuildCostumeDyeSet(costume, 3, 500, 777, out);
-    EXPECT_EQ(out, (std::vector<DyeOption>{{0xFF0000FF, 100, 1, false},
-                                           {0xFFFF0000, 300, 3, true},
-                                           {kRandomDyeColor, 777, 0, false}}));
+    EXPECT_EQ(out, (std::vector<DyeOption>{
+                       {0xFF0000FF, 100, 1, false}, {0xFFFF0000, 300, 3, true}, {kRandomDyeColor, 777, 0, false}}));
 
     const std::vector<HairDyeingInfo> hair{
         {0xFF111111, 10, 1, false, 3, 1, 1}, {0xFF222222, 20, 1, true, 4, 1, 2}, {0xFF333333, 30, 1, false, 3, 2, 3}};
@@ -151,8 +150,8 @@ TEST(DyeLists, RowsForTheCharacterThenTheRandomOption)
 
 TEST(DyeLists, RandomPickNeverTheRandomOptionNorTheCurrentColour)
 {
-    const std::vector<DyeOption> list{{0xA, 0, 0, false}, {0xB, 0, 0, false}, {0xC, 0, 0, false},
-                                      {kRandomDyeColor, 0, 0, false}};
+    const std::vector<DyeOption> list{
+        {0xA, 0, 0, false}, {0xB, 0, 0, false}, {0xC, 0, 0, false}, {kRandomDyeColor, 0, 0, false}};
     // One draw among the entries that differ (0xA, 0xC), whatever it is.
     const std::vector<std::pair<int, std::size_t>> draws{{0, 0u}, {1, 2u}, {2, 0u}, {32767, 2u}};
     std::size_t index = 99;

@@ -26,15 +26,16 @@ TEST(GameManagerLoad, SecondPassReplacesTablesBothFilesHold)
 {
     cStaticDbFixture f;
     AddBaseRows(f);
-    f.Server("insert into item (id, gold, name, description) values (1, 100, 'Server sword', 'x'), (2, 5, 'Old', 'y');"
-             "insert into monster_info (id, refer_pet_id, max_hp, max_mp, striking_power, min_level, item_list, "
-             "item_drop_rate, skill_list, region_list, emergence_rate, gold) values "
-             "(70, 9, 120, 30, 15, 3, '7,8', '50,25', '2,5,', '1,2', '60', 40), (71, 9, 1, 1, 1, 1, '', '', '', '', '', 0);"
-             "insert into lottery_egg_list values (9, 1, 100, 0);"
-             "insert into random_price_cfg values (1, 2, 3), (4, 5, 6);"
-             "insert into mailbox_info values (1440, 7), (1, 1);"
-             "insert into costume_info (item_id, costume_attribute) values (500, 4);"
-             "insert into deck_info values (0, 3), (1, 3);");
+    f.Server(
+        "insert into item (id, gold, name, description) values (1, 100, 'Server sword', 'x'), (2, 5, 'Old', 'y');"
+        "insert into monster_info (id, refer_pet_id, max_hp, max_mp, striking_power, min_level, item_list, "
+        "item_drop_rate, skill_list, region_list, emergence_rate, gold) values "
+        "(70, 9, 120, 30, 15, 3, '7,8', '50,25', '2,5,', '1,2', '60', 40), (71, 9, 1, 1, 1, 1, '', '', '', '', '', 0);"
+        "insert into lottery_egg_list values (9, 1, 100, 0);"
+        "insert into random_price_cfg values (1, 2, 3), (4, 5, 6);"
+        "insert into mailbox_info values (1440, 7), (1, 1);"
+        "insert into costume_info (item_id, costume_attribute) values (500, 4);"
+        "insert into deck_info values (0, 3), (1, 3);");
     f.Game("insert into item (id, gold, name, description, attribute) values (3, 70, 10, 11, 8);"
            "insert into costume_item (item_id, costume_attr, img_file_name, icon_file_name, dye_file_name) values "
            "(500, 4, 'body.png', 'icon.png', 'dye.png');"
@@ -72,7 +73,7 @@ TEST(GameManagerLoad, SecondPassReplacesTablesBothFilesHold)
     EXPECT_EQ(m.Mailbox().minute_to_keep, 1440); // the first row only
     ASSERT_EQ(m.Monsters().size(), 2u);
     const MonsterInfo& mon = *m.Monsters()[0];
-    EXPECT_EQ(mon.name, u"Emberwing"); // from the server copy's species
+    EXPECT_EQ(mon.name, u"Emberwing");     // from the server copy's species
     EXPECT_EQ(mon.attribute, 0xFFFFFFC8u); // 200 held as a signed byte
     EXPECT_EQ(mon.status.max_hp, 120);
     EXPECT_EQ(mon.status.current_hp, 120);

@@ -15,33 +15,34 @@ struct LookupTest : ::testing::Test {
 
     void SetUp() override
     {
-        f.Game("insert into string_en values (1, '', 'Healthy'), (2, '', 'Cold'), (3, '', 'Burn'), "
-               "(10, '', 'Potion'), (11, '', 'Bread'), (12, '', 'Hat'), (13, '', 'Whetstone'), (14, '', 'Gem'), "
-               "(306, '', 'gold'), (307, '', 'cash'), (316, '', 'Price'), (1518, '', 'Sells for'), "
-               "(1517, '', '%s'), (1519, '', '%s: %s %s %s'), (1520, '', 'An egg of %s'), "
-               "(1521, '', 'Home: %s'), (1522, '', '$%s for %s cash'), (20, '', 'Emberwing');"
-               // id, gold, cash, attribute, name, max_level, hp_up, mp_up, mating_count_up, satiety, health, limited_level
-               "insert into item (id, gold, cash, attribute, name, max_level, hp_up, mp_up, mating_count_up, "
-               "satiety, health, limited_level) values "
-               "(1, 5, 0, 128, 10, 0, 50, 0, 0, 0, 0, 0),"
-               "(2, 100, 2, 2048, 11, 0, 0, 0, 0, 5, 0, 0),"
-               "(3, 0, 0, 2, 12, 3, 0, 0, 0, 0, 0, 4),"
-               "(4, 10, 0, 8, 13, 0, 0, 0, 0, 0, 0, 0),"
-               "(5, 2000000000, 2000000, 2048, 14, 0, 0, 0, 0, 2, 0, 0),"
-               "(6, 0, 0, 128, 14, 0, 0, 0, 0, 0, 6, 0),"
-               "(7, 0, 0, 128, 14, 0, 0, 5, 1, 0, 0, 0);"
-               "insert into item_icon_info values ('default.png', 0, 0), ('mating.png', 128, 3), ('hp.png', 128, 0), "
-               "('cure.png', 128, 4), "
-               "('food2.png', 2048, 2), ('food1.png', 2048, 1), ('hat.png', 2, 4), ('robe.png', 2, 8);"
-               "insert into costume_item (item_id, costume_attr, img_file_name) values (3, 4, 'hat_img.png');"
-               "insert into health_info values (2, 2, 60), (0, 1, 0), (4, 3, 90);"
-               "insert into assistant_level_stat_table (level, hp) values (1, 10), (2, 20), (3, 30);"
-               "insert into skill_info_of_skill_db (id, cool_time) values (0, 1500);"
-               "insert into lottery_machine_info values (1, 100, 0, 0);"
-               "insert into cash_shop values (1, '4.99', 500);"
-               "insert into dragon_habitat (id, habitat_name) values (1, 'Cave');"
-               "insert into pet_info (type, name, cost) values (4, 20, 3);"
-               "insert into character_info values (1, 1, 'assistant');");
+        f.Game(
+            "insert into string_en values (1, '', 'Healthy'), (2, '', 'Cold'), (3, '', 'Burn'), "
+            "(10, '', 'Potion'), (11, '', 'Bread'), (12, '', 'Hat'), (13, '', 'Whetstone'), (14, '', 'Gem'), "
+            "(306, '', 'gold'), (307, '', 'cash'), (316, '', 'Price'), (1518, '', 'Sells for'), "
+            "(1517, '', '%s'), (1519, '', '%s: %s %s %s'), (1520, '', 'An egg of %s'), "
+            "(1521, '', 'Home: %s'), (1522, '', '$%s for %s cash'), (20, '', 'Emberwing');"
+            // id, gold, cash, attribute, name, max_level, hp_up, mp_up, mating_count_up, satiety, health, limited_level
+            "insert into item (id, gold, cash, attribute, name, max_level, hp_up, mp_up, mating_count_up, "
+            "satiety, health, limited_level) values "
+            "(1, 5, 0, 128, 10, 0, 50, 0, 0, 0, 0, 0),"
+            "(2, 100, 2, 2048, 11, 0, 0, 0, 0, 5, 0, 0),"
+            "(3, 0, 0, 2, 12, 3, 0, 0, 0, 0, 0, 4),"
+            "(4, 10, 0, 8, 13, 0, 0, 0, 0, 0, 0, 0),"
+            "(5, 2000000000, 2000000, 2048, 14, 0, 0, 0, 0, 2, 0, 0),"
+            "(6, 0, 0, 128, 14, 0, 0, 0, 0, 0, 6, 0),"
+            "(7, 0, 0, 128, 14, 0, 0, 5, 1, 0, 0, 0);"
+            "insert into item_icon_info values ('default.png', 0, 0), ('mating.png', 128, 3), ('hp.png', 128, 0), "
+            "('cure.png', 128, 4), "
+            "('food2.png', 2048, 2), ('food1.png', 2048, 1), ('hat.png', 2, 4), ('robe.png', 2, 8);"
+            "insert into costume_item (item_id, costume_attr, img_file_name) values (3, 4, 'hat_img.png');"
+            "insert into health_info values (2, 2, 60), (0, 1, 0), (4, 3, 90);"
+            "insert into assistant_level_stat_table (level, hp) values (1, 10), (2, 20), (3, 30);"
+            "insert into skill_info_of_skill_db (id, cool_time) values (0, 1500);"
+            "insert into lottery_machine_info values (1, 100, 0, 0);"
+            "insert into cash_shop values (1, '4.99', 500);"
+            "insert into dragon_habitat (id, habitat_name) values (1, 'Cave');"
+            "insert into pet_info (type, name, cost) values (4, 20, 3);"
+            "insert into character_info values (1, 1, 'assistant');");
         ASSERT_TRUE(f.Init());
     }
 };
@@ -76,13 +77,13 @@ TEST_F(LookupTest, ItemIcons)
         const char16_t* file = m.GetItemIconFile(id);
         return file ? std::u16string(file) : std::u16string(u"<null>");
     };
-    EXPECT_EQ(icon(1), u"hp.png");    // hp only
-    EXPECT_EQ(icon(6), u"cure.png");  // cures a condition
+    EXPECT_EQ(icon(1), u"hp.png");     // hp only
+    EXPECT_EQ(icon(6), u"cure.png");   // cures a condition
     EXPECT_EQ(icon(7), u"mating.png"); // mana and mating count: the mating row comes first
-    EXPECT_EQ(icon(2), u"<null>");    // satiety 5 matches no food row
+    EXPECT_EQ(icon(2), u"<null>");     // satiety 5 matches no food row
     EXPECT_EQ(icon(5), u"food2.png");
-    EXPECT_EQ(icon(3), u"hat.png");   // costume attribute 4
-    EXPECT_EQ(icon(4), u"<null>");    // no row of its kind
+    EXPECT_EQ(icon(3), u"hat.png"); // costume attribute 4
+    EXPECT_EQ(icon(4), u"<null>");  // no row of its kind
     EXPECT_EQ(icon(99), u"<null>");
     EXPECT_EQ(std::u16string(m.GetDefaultItemIconFile()), u"default.png");
 }
@@ -109,9 +110,9 @@ TEST_F(LookupTest, ItemEffects)
         bool effective;
     };
     const Case cases[] = {
-        {cure, full, 0, 2, true},    {cure, full, 0, 1, false}, {potion, hurt, 0, 2, false},
+        {cure, full, 0, 2, true},    {cure, full, 0, 1, false},  {potion, hurt, 0, 2, false},
         {potion, full, 0, 0, false}, {potion, hurt, 0, 0, true}, {mana, full, 0, 0, false},
-        {mana, drained, 0, 0, true}, {both, full, 0, 0, false}, {both, drained, 0, 0, true},
+        {mana, drained, 0, 0, true}, {both, full, 0, 0, false},  {both, drained, 0, 0, true},
         {mating, full, 3, 0, false}, {mating, full, 2, 0, true},
     };
     for (const Case& c : cases) {

@@ -77,8 +77,8 @@ TEST(GeneFactors, GeneFactorLookupTakesTheFirstEntryByGenotype)
         float factor;
     };
     const Case cases[] = {
-        {0, 4, 1, 1, 1, 0.1f}, {0, 4, 0, 1, 2, 0.2f}, {0, 4, 1, 0, 2, 0.2f}, {0, 4, 0, 0, 3, 0.3f},
-        {2, 9, 1, 0, 2, 0.8f}, // only the injection list has it
+        {0, 4, 1, 1, 1, 0.1f}, {0, 4, 0, 1, 2, 0.2f}, {0, 4, 1, 0, 2, 0.2f},
+        {0, 4, 0, 0, 3, 0.3f}, {2, 9, 1, 0, 2, 0.8f}, // only the injection list has it
         {3, 3, 1, 1, 0, 0.0f},
     };
     for (const Case& c : cases) {

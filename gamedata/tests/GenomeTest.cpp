@@ -56,7 +56,7 @@ TEST(Genome, AutosomeWordsUnpackByStrandAndPackBack)
 TEST(Genome, XYSexWordHoldsXInHighBitsAndYInLowBits)
 {
     DnaRecord r = XYRecord();
-    r.types_of_sex_cms = 7; // any nonzero kind is XY and packs back as 1
+    r.types_of_sex_cms = 7;  // any nonzero kind is XY and packs back as 1
     r.sex_cms = 0xFFFFFFFFu; // bits 28..31 are not part of the pair
     cDragonGenes g;
     ASSERT_TRUE(g.SetDragonGenome(r));
@@ -160,7 +160,7 @@ TEST(Genome, NewXXPairDrawsFlagAndRatioPerEntry)
 {
     std::vector<int> draws;
     for (int j = 0; j < 16; ++j) {
-        draws.push_back(j);            // odd draw: flag 1
+        draws.push_back(j);                  // odd draw: flag 1
         draws.push_back(1001 * j + 700 + j); // ratio (700 + j) / 1000
     }
     cScriptedRandom rng(draws);
@@ -184,14 +184,11 @@ TEST(Genome, XXExpressionFollowsTheInactivatedStrand)
         std::uint8_t expect0, expect1; // answers for strand 0 and strand 1 (strand 0 holds 1, strand 1 holds 0)
     };
     const Case cases[] = {
-        {1, 0.9f, 5, 1, 1},  // strand 1 inactivated: both answer strand 0
-        {0, 0.9f, 5, 0, 0},  // strand 0 inactivated: both answer strand 1
-        {1, 0.7f, 5, 1, 0},  // exactly 0.7 does not inactivate
-        {1, 0.701f, 3, 1, 1},
-        {0, 0.701f, 12, 0, 0},
-        {0, 1.0f, 2, 1, 0},  // pseudo-autosomal loci escape
-        {0, 1.0f, 13, 1, 0},
-        {1, 1.0f, 15, 1, 0},
+        {1, 0.9f, 5, 1, 1},                                              // strand 1 inactivated: both answer strand 0
+        {0, 0.9f, 5, 0, 0},                                              // strand 0 inactivated: both answer strand 1
+        {1, 0.7f, 5, 1, 0},                                              // exactly 0.7 does not inactivate
+        {1, 0.701f, 3, 1, 1}, {0, 0.701f, 12, 0, 0}, {0, 1.0f, 2, 1, 0}, // pseudo-autosomal loci escape
+        {0, 1.0f, 13, 1, 0},  {1, 1.0f, 15, 1, 0},
     };
     for (const Case& c : cases) {
         cScriptedRandom rng;

@@ -211,12 +211,11 @@ TEST_F(InventoryModel, Expansion)
 TEST_F(InventoryModel, JewelsOfAnEquippedItem)
 {
     m.SetJewelList({
-        JewelPlacement{kRuby, kRing, 0, 2, 0},
-        JewelPlacement{kOpal, kRing, 0, 2, 2},
-        JewelPlacement{kRuby, kRing, 0, 2, 3},   // no fourth jewel slot: ignored
-        JewelPlacement{kRuby, kRing, 0, 2, -1},  // ignored
-        JewelPlacement{kOpal, kRing, 1, 2, 1},   // another ring
-        JewelPlacement{999, kRing, 0, 2, 1},     // unknown jewel adds nothing
+        JewelPlacement{kRuby, kRing, 0, 2, 0}, JewelPlacement{kOpal, kRing, 0, 2, 2},
+        JewelPlacement{kRuby, kRing, 0, 2, 3},  // no fourth jewel slot: ignored
+        JewelPlacement{kRuby, kRing, 0, 2, -1}, // ignored
+        JewelPlacement{kOpal, kRing, 1, 2, 1},  // another ring
+        JewelPlacement{999, kRing, 0, 2, 1},    // unknown jewel adds nothing
     });
     ItemInfo ring;
     data.GetItemInfo(kRing, ring, false);

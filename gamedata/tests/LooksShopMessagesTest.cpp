@@ -11,9 +11,15 @@ namespace {
 
 using namespace MessageTest;
 
-InvenSlot Item(std::uint32_t id, std::uint16_t count) { return {id, 3, count, 0xFF102030, 1, 7}; }
+InvenSlot Item(std::uint32_t id, std::uint16_t count)
+{
+    return {id, 3, count, 0xFF102030, 1, 7};
+}
 
-CostumeSlot Worn(std::uint32_t id) { return {id, 1, 2, -3, 4, 5, 1}; }
+CostumeSlot Worn(std::uint32_t id)
+{
+    return {id, 1, 2, -3, 4, 5, 1};
+}
 
 TEST(LooksMessages, RoundTrip)
 {
@@ -74,8 +80,7 @@ DragonInfo Dragon()
 }
 
 // The lottery reply as a reader that knows the mode it asked for.
-template <std::uint32_t Mode>
-struct LotteryAnsOf : Msg::DrawALotteryAns {
+template <std::uint32_t Mode> struct LotteryAnsOf : Msg::DrawALotteryAns {
     LotteryAnsOf() { mode = Mode; }
     explicit LotteryAnsOf(const Msg::DrawALotteryAns& ans) : Msg::DrawALotteryAns(ans) {}
 };

@@ -45,9 +45,9 @@ TEST(MailMessages, RoundTrip)
         CountTooLarge("send count", Msg::SendMailReq{u"Bea", {Item(1, 2)}, 20}, 8),
         RoundTrip("send answer", Msg::SendMailAns{{Item(1, 1), Item(0, 0)}, -2}),
         RoundTrip("read", Msg::ReadMailBoxReq{2, 5, 24, 50}),
-        RoundTrip("mailbox", Msg::ReadMailBoxAns{{Mail(0x1122334455667788ull, u"", {}),
-                                                  Mail(2, u"Bea\\", {101, 101, 1})},
-                                                 1, 0, 9}),
+        RoundTrip(
+            "mailbox",
+            Msg::ReadMailBoxAns{{Mail(0x1122334455667788ull, u"", {}), Mail(2, u"Bea\\", {101, 101, 1})}, 1, 0, 9}),
         RoundTrip("empty mailbox", Msg::ReadMailBoxAns{{}, 1, 0, 0}),
         CountTooLarge("mailbox count", Msg::ReadMailBoxAns{{Mail(2, u"B", {1})}, 0, 1, 1}, 0),
         RoundTrip("receive", Msg::ReceiveMailReq{0xFEDCBA9876543210ull}),
@@ -57,10 +57,10 @@ TEST(MailMessages, RoundTrip)
     // A field by field layout of one mail entry.
     const std::vector<std::uint8_t> body = Encode(Msg::ReadMailBoxAns{{Mail(9, u"A", {4})}, 1, 0, 2});
     const std::vector<std::uint8_t> expected = {
-        1, 0, 0, 0,                                       // one mail
-        1, 0, 9, 0, 0, 0, 0, 0, 0, 0,                     // expired, received, id
-        0xFD, 0xFF, 0xFF, 0xFF, 5, 0, 0, 0, 7, 0, 0, 0,  // gold, cash, token
-        0xFF, 0xFF, 0xFF, 0xFF,                           // days left
+        1,    0,    0,    0,                            // one mail
+        1,    0,    9,    0,    0, 0, 0, 0, 0, 0,       // expired, received, id
+        0xFD, 0xFF, 0xFF, 0xFF, 5, 0, 0, 0, 7, 0, 0, 0, // gold, cash, token
+        0xFF, 0xFF, 0xFF, 0xFF,                         // days left
     };
     ASSERT_GT(body.size(), expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), body.begin()));
@@ -82,7 +82,6 @@ TEST(JewelMessages, RoundTrip)
     EXPECT_EQ(Encode(Msg::EquipJewelReq{Item(1, 1), Item(186, 1), 2}).size(), 41u);
     EXPECT_EQ(Encode(Msg::ClearJewelReq{Item(1, 1), 186, 0}).size(), 25u);
 }
-
 
 DragonInfo Dragon(std::uint32_t id)
 {
@@ -129,14 +128,14 @@ TEST(CareMessages, RoundTrip)
     const std::vector<std::uint8_t> body = Encode(Msg::DragonShowerAns{4, Dragon(4)});
     EXPECT_EQ(body.size(), 4u + 34 + 4 * 5 + 2 * 3 + 3 + 64 + 160 + 28 + 4 + 2 * 16);
     const std::size_t fixed = 4 + 34;
-    EXPECT_EQ(body[fixed], 4);            // id
-    EXPECT_EQ(body[fixed + 4], 0x10);     // health
-    EXPECT_EQ(body[fixed + 11], 0x80);    // clock, high byte
-    EXPECT_EQ(body[fixed + 20], 2);       // slot
-    EXPECT_EQ(body[fixed + 22], 0xFF);    // matings
-    EXPECT_EQ(body[fixed + 24], 9);       // type
-    EXPECT_EQ(body[fixed + 28], 2);       // situation
-    EXPECT_EQ(body[fixed + 29], 0xFB);    // current hit points
+    EXPECT_EQ(body[fixed], 4);                  // id
+    EXPECT_EQ(body[fixed + 4], 0x10);           // health
+    EXPECT_EQ(body[fixed + 11], 0x80);          // clock, high byte
+    EXPECT_EQ(body[fixed + 20], 2);             // slot
+    EXPECT_EQ(body[fixed + 22], 0xFF);          // matings
+    EXPECT_EQ(body[fixed + 24], 9);             // type
+    EXPECT_EQ(body[fixed + 28], 2);             // situation
+    EXPECT_EQ(body[fixed + 29], 0xFB);          // current hit points
     EXPECT_EQ(body[fixed + 29 + 64 + 160], 40); // hunger
 }
 

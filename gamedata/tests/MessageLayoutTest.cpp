@@ -78,9 +78,11 @@ TEST(MessageLayout, RecordSizes)
 
     JewelPlacement jewel{1, 2, 3, 4, -1};
     EXPECT_EQ(Encode(Msg::JewelInfo{true, {jewel}, false, {}, {}}).size(), 1u + 4 + 20 + 1);
-    EXPECT_EQ(Encode(Msg::JewelInfo{false, {}, true, std::vector<CostumeSlot>(9), {}}).size(), 1u + 1 + 4 + 9 * 24 + 64);
+    EXPECT_EQ(Encode(Msg::JewelInfo{false, {}, true, std::vector<CostumeSlot>(9), {}}).size(),
+              1u + 1 + 4 + 9 * 24 + 64);
     EXPECT_EQ(Encode(Msg::DragonStatsUpdated{{{1, {}}}}).size(), 4u + 4 + 64);
-    EXPECT_EQ(Encode(Msg::GetPlayerInfoAns{}).size(), 24u + 4 + 4 + 4 + 4 + 94 + 4 + 3 * 4 + 4 + 4 + 4 + 3 * 4 + 3 * 8 + 4 + 4 + 4 + 1);
+    EXPECT_EQ(Encode(Msg::GetPlayerInfoAns{}).size(),
+              24u + 4 + 4 + 4 + 4 + 94 + 4 + 3 * 4 + 4 + 4 + 4 + 3 * 4 + 3 * 8 + 4 + 4 + 4 + 1);
 }
 
 TEST(MessageLayout, CountsTheBodyCannotHoldAreRefused)

@@ -126,9 +126,9 @@ TEST(PetGenetics, SkillGeneConditionIsDecidedByTheLastGroup)
         bool met;
     };
     const Case cases[] = {
-        {"1,2,1,0,0", 1, 1, true},  {"1,2,1,0,0", 1, 0, false}, {"1,2,0,1,0", 0, 1, true},
-        {"1,2,0,1,0", 1, 0, true},  {"1,2,0,1,0", 1, 1, false}, {"1,2,0,0,-1", 0, 0, true},
-        {"1,2,1,1,1", 0, 1, true},  {"1,2,0,0,0", 1, 1, false}, {"1,2", 0, 0, false},
+        {"1,2,1,0,0", 1, 1, true}, {"1,2,1,0,0", 1, 0, false}, {"1,2,0,1,0", 0, 1, true},
+        {"1,2,0,1,0", 1, 0, true}, {"1,2,0,1,0", 1, 1, false}, {"1,2,0,0,-1", 0, 0, true},
+        {"1,2,1,1,1", 0, 1, true}, {"1,2,0,0,0", 1, 1, false}, {"1,2", 0, 0, false},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(GeneConditionMet(ParseGeneCondition(std::string_view(k.text)), 1, 2, k.a, k.b), k.met)
@@ -206,7 +206,8 @@ TEST(PetGenetics, BuiltContentSpeciesParse)
         // Table names come from the game database itself.
         const std::string sql = "select p.type, h.string, sp.string, p.mutation_info, p.injection_info, "
                                 "p.normal_factor_info, p.injection_factor_info, p.thumbnail_info from pet_info p "
-                                "left join \"" + table + "\" h on h.id = p.gene_help left join \"" + table +
+                                "left join \"" +
+                                table + "\" h on h.id = p.gene_help left join \"" + table +
                                 "\" sp on sp.id = p.speech;";
         ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         while (sqlite3_step(s) == SQLITE_ROW) {

@@ -38,11 +38,12 @@ TEST(ServiceMessages, RoundTrip)
         RoundTrip("expansion reply", Msg::InventoryExpansionAns{-20}),
         RoundTrip("injection request", Msg::DNAInjectionReq{0, 3}),
         RoundTrip("injection that took", Injected()),
-        RoundTrip("injection without skills", [] {
-            auto a = Injected();
-            a.skills.clear();
-            return a;
-        }()),
+        RoundTrip("injection without skills",
+                  [] {
+                      auto a = Injected();
+                      a.skills.clear();
+                      return a;
+                  }()),
         RoundTrip("injection that failed its draws", Msg::DNAInjectionAns{500, 0, {}, {}, {}}),
         CountTooLarge("injection skills", Injected(), 4 + 1 + 160 + 64),
     });
@@ -65,8 +66,7 @@ TEST(ServiceMessages, InjectionReplyLayout)
     // A failed injection stops after its flag.
     EXPECT_EQ(Encode(Msg::DNAInjectionAns{500, 0, {}, {}, {}}).size(), 5u);
     // The rename request carries its name with the terminating zero.
-    EXPECT_EQ(Encode(Msg::RenameOfPetReq{1, u"Ab"}),
-              (std::vector<std::uint8_t>{1, 0, 0, 0, 'A', 0, 'b', 0, 0, 0}));
+    EXPECT_EQ(Encode(Msg::RenameOfPetReq{1, u"Ab"}), (std::vector<std::uint8_t>{1, 0, 0, 0, 'A', 0, 'b', 0, 0, 0}));
 }
 
 } // namespace

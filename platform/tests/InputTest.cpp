@@ -32,9 +32,13 @@ TEST(MouseStateTest, ButtonCodesMoveFromPressedToHeldAndReleasedToNone)
     const std::vector<std::vector<Step>> scripts = {
         {{kMouseNoMessage, kMouseNoMessage}, {kMouseLeftReleased, kMouseLeftReleased}, {kMouseNoMessage, kMouseNone}},
         {{kMouseLeftPressed, kMouseLeftPressed}, {kMouseNoMessage, kMouseLeftHeld}, {kMouseNoMessage, kMouseLeftHeld}},
-        {{kMouseLeftPressed, kMouseLeftPressed}, {kMouseRightPressed, kMouseRightPressed},
-         {kMouseLeftReleased, kMouseLeftReleased}, {kMouseNoMessage, kMouseNone}},
-        {{kMouseWheel, kMouseWheel}, {kMouseNoMessage, kMouseWheel}, {kMouseMiddlePressed, kMouseMiddlePressed},
+        {{kMouseLeftPressed, kMouseLeftPressed},
+         {kMouseRightPressed, kMouseRightPressed},
+         {kMouseLeftReleased, kMouseLeftReleased},
+         {kMouseNoMessage, kMouseNone}},
+        {{kMouseWheel, kMouseWheel},
+         {kMouseNoMessage, kMouseWheel},
+         {kMouseMiddlePressed, kMouseMiddlePressed},
          {kMouseNoMessage, kMouseMiddleHeld}},
     };
     for (std::size_t n = 0; n < scripts.size(); ++n) {

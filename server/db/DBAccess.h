@@ -38,8 +38,7 @@ bool SetUserDBVersion(std::int32_t version);
 
 // Builds a statement from a format with numbers and fixed fragments; false
 // when it cannot be built (never an empty statement that runs as a success).
-template <typename... Args>
-bool Format(std::u16string& sql, std::u16string_view format, const Args&... args)
+template <typename... Args> bool Format(std::u16string& sql, std::u16string_view format, const Args&... args)
 {
     return SafeFormat(sql, format, args...) && !sql.empty();
 }
@@ -52,8 +51,7 @@ bool Execute(std::u16string_view sql);
 // Runs a prepared change; `applied` tells whether it changed at least one row.
 bool RunChange(cSQLStatement& statement, bool& applied);
 // Formats, prepares and runs one change with no text values.
-template <typename... Args>
-bool ExecuteChange(bool& applied, std::u16string_view format, const Args&... args)
+template <typename... Args> bool ExecuteChange(bool& applied, std::u16string_view format, const Args&... args)
 {
     applied = false;
     std::u16string sql;

@@ -270,8 +270,7 @@ bool GetPCID(std::uint16_t serverNum, std::u16string_view charName, std::uint32_
     return step == cSQLStatement::kDone;
 }
 
-bool SetSelfIntroduction(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                         std::u16string_view text)
+bool SetSelfIntroduction(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::u16string_view text)
 {
     if (text.size() >= kIntroductionUnits) {
         return false;

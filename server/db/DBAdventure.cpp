@@ -25,8 +25,8 @@ constexpr char16_t kFriendCleared[] =
     u"friend_max_mp = null, friend_striking_power = null, friend_defensive_power = null, friend_agility = null, "
     u"frined_deck_index = null";
 
-std::u16string StageScope(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                          std::uint16_t regionId, std::uint16_t stageId)
+std::u16string StageScope(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                          std::uint16_t stageId)
 {
     std::u16string scope;
     SafeFormat(scope, u"%s and region_id = %u and adventure_stage_info_id = %u",
@@ -35,8 +35,7 @@ std::u16string StageScope(std::uint32_t userId, std::uint16_t serverNum, std::ui
 }
 
 // Formats and runs a select of one value per row.
-template <typename F, typename... Args>
-bool ReadValue(F&& onRow, std::u16string_view format, const Args&... args)
+template <typename F, typename... Args> bool ReadValue(F&& onRow, std::u16string_view format, const Args&... args)
 {
     std::u16string sql;
     return Format(sql, format, args...) && ForEachRow(sql, onRow);
@@ -108,9 +107,9 @@ bool AdventureStageIsInProgress(std::uint32_t userId, std::uint16_t serverNum, s
 }
 
 bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                            std::uint16_t regionId, std::uint16_t stageId, bool withFriend,
-                            std::uint32_t friendUserId, std::uint16_t friendServerNum, std::uint16_t friendSlotNum,
-                            std::uint32_t friendDragonId, std::uint8_t friendDeckIndex, const DragonInfo* friendDragon)
+                            std::uint16_t regionId, std::uint16_t stageId, bool withFriend, std::uint32_t friendUserId,
+                            std::uint16_t friendServerNum, std::uint16_t friendSlotNum, std::uint32_t friendDragonId,
+                            std::uint8_t friendDeckIndex, const DragonInfo* friendDragon)
 {
     if (withFriend && friendDragon == nullptr) {
         return false;
@@ -127,9 +126,9 @@ bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::
             u"friend_pc_char_slot_num = %u, friend_dragon_id = %u, friend_current_hp = %d, friend_max_hp = %d, "
             u"friend_current_mp = %d, friend_max_mp = %d, friend_striking_power = %u, friend_defensive_power = %u, "
             u"friend_agility = %u, frined_deck_index = %u, state = %d where %s;",
-            SqlNowLocal(), friendUserId, friendServerNum, friendSlotNum, friendDragonId, s.max_hp, s.max_hp,
-            s.max_mp, s.max_mp, s.striking_power, s.defensive_power, s.agility,
-            static_cast<std::uint32_t>(friendDeckIndex), kStateRunning, scope);
+            SqlNowLocal(), friendUserId, friendServerNum, friendSlotNum, friendDragonId, s.max_hp, s.max_hp, s.max_mp,
+            s.max_mp, s.striking_power, s.defensive_power, s.agility, static_cast<std::uint32_t>(friendDeckIndex),
+            kStateRunning, scope);
     } else {
         ran = ExecuteChange(applied,
                             u"update user_adventure_stage_info set is_in_progress = 1, step = -1, "
@@ -139,8 +138,8 @@ bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::
     return ran && applied && ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
 }
 
-bool SetNextAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                           std::uint16_t regionId, std::uint16_t stageId)
+bool SetNextAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                           std::uint16_t stageId)
 {
     bool applied = false;
     return ExecuteChange(applied,
@@ -159,8 +158,8 @@ bool SetAdventureFriendStatus(std::uint32_t userId, std::uint16_t serverNum, std
                          u"friend_current_mp = %d, friend_max_mp = %d, friend_striking_power = %u, "
                          u"friend_defensive_power = %u, friend_agility = %u, last_updated = %s "
                          u"where %s and join_a_friend = 1;",
-                         c.current_hp, c.max_hp, c.current_mp, c.max_mp, c.striking_power, c.defensive_power,
-                         c.agility, SqlNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId));
+                         c.current_hp, c.max_hp, c.current_mp, c.max_mp, c.striking_power, c.defensive_power, c.agility,
+                         SqlNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId));
 }
 
 bool SetClearAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -184,8 +183,8 @@ bool SetFailedAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std:
                          SqlNowLocal(), kStateFailed, StageScope(userId, serverNum, slotNum, regionId, stageId));
 }
 
-bool RestartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                           std::uint16_t regionId, std::uint16_t stageId)
+bool RestartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                           std::uint16_t stageId)
 {
     bool applied = false;
     return ExecuteChange(applied,
@@ -242,8 +241,8 @@ bool CheckAdventureStageAll(std::uint32_t userId, std::uint16_t serverNum, std::
                          kFriendCleared, kStateIdle, CharacterScope(userId, serverNum, slotNum), kStateFailed);
 }
 
-bool GetAdventureStageStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                           std::uint16_t regionId, std::uint16_t stageId, std::int32_t& step)
+bool GetAdventureStageStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                           std::uint16_t stageId, std::int32_t& step)
 {
     return ReadValue([&](const cSQLStatement& st) { step = ColI32(st, 0); },
                      u"select step from user_adventure_stage_info where %s;",

@@ -28,13 +28,13 @@ bool AdventureStageIsInProgress(std::uint32_t userId, std::uint16_t serverNum, s
 // Starts a run at step -1 and zeroes the acquisitions. With a friend, its
 // dragon (required) joins at full hp and mp. Fails when the stage is not open.
 bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                            std::uint16_t regionId, std::uint16_t stageId, bool withFriend,
-                            std::uint32_t friendUserId, std::uint16_t friendServerNum, std::uint16_t friendSlotNum,
-                            std::uint32_t friendDragonId, std::uint8_t friendDeckIndex, const DragonInfo* friendDragon);
+                            std::uint16_t regionId, std::uint16_t stageId, bool withFriend, std::uint32_t friendUserId,
+                            std::uint16_t friendServerNum, std::uint16_t friendSlotNum, std::uint32_t friendDragonId,
+                            std::uint8_t friendDeckIndex, const DragonInfo* friendDragon);
 // Advances the run one step; the step left becomes the last cleared one.
 // Fails when the stage is not open.
-bool SetNextAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                           std::uint16_t regionId, std::uint16_t stageId);
+bool SetNextAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                           std::uint16_t stageId);
 // The joined friend dragon's condition; a run without a friend is left alone.
 bool SetAdventureFriendStatus(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                               std::uint16_t regionId, std::uint16_t stageId, const DragonStatus& condition);
@@ -46,8 +46,8 @@ bool SetFailedAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std:
                              std::uint16_t regionId, std::uint16_t stageId);
 // A failed run goes back to running with the friend's hp and mp refilled;
 // any other run is left alone.
-bool RestartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                           std::uint16_t regionId, std::uint16_t stageId);
+bool RestartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                           std::uint16_t stageId);
 // Gives the run up and zeroes the acquisitions.
 bool SetResetAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                             std::uint16_t regionId, std::uint16_t stageId);
@@ -60,8 +60,8 @@ bool CheckFailedAdventureStage(std::uint32_t userId, std::uint16_t serverNum, st
 bool CheckAdventureStageAll(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum);
 
 // `step` is left as it was when the stage is not open.
-bool GetAdventureStageStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                           std::uint16_t regionId, std::uint16_t stageId, std::int32_t& step);
+bool GetAdventureStageStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                           std::uint16_t stageId, std::int32_t& step);
 bool SetAdventureStageLastClearStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                     std::uint16_t regionId, std::uint16_t stageId);
 // -1 when the stage is not open.

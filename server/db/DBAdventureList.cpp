@@ -40,23 +40,22 @@ bool BuildStageSelect(std::u16string& sql, std::uint32_t userId, std::uint16_t s
                     nowLocal)) {
         return false;
     }
-    if (filters &&
-        (!SafeFormat(fallBackFilter,
-                     u"and ((adventure_stage_info.fall_back_time is null) or "
-                     u"(adventure_stage_info.fall_back_time >= %s))",
-                     nowLocal) ||
-         !SafeFormat(dayFilter,
-                     u"and ((adventure_stage_info.dayofweek is null) or "
-                     u"(adventure_stage_info.dayofweek = (strftime('%%w',%s) + 1)))",
-                     nowUtc) ||
-         !SafeFormat(monthFilter,
-                     u"and ((adventure_stage_info.month is null) or "
-                     u"(adventure_stage_info.month = (strftime('%%m',%s) + 0)))",
-                     nowUtc) ||
-         !SafeFormat(weekFilter,
-                     u"and ((adventure_stage_info.week is null) or "
-                     u"(adventure_stage_info.week = (strftime('%%W',%s) + 1)))",
-                     nowUtc))) {
+    if (filters && (!SafeFormat(fallBackFilter,
+                                u"and ((adventure_stage_info.fall_back_time is null) or "
+                                u"(adventure_stage_info.fall_back_time >= %s))",
+                                nowLocal) ||
+                    !SafeFormat(dayFilter,
+                                u"and ((adventure_stage_info.dayofweek is null) or "
+                                u"(adventure_stage_info.dayofweek = (strftime('%%w',%s) + 1)))",
+                                nowUtc) ||
+                    !SafeFormat(monthFilter,
+                                u"and ((adventure_stage_info.month is null) or "
+                                u"(adventure_stage_info.month = (strftime('%%m',%s) + 0)))",
+                                nowUtc) ||
+                    !SafeFormat(weekFilter,
+                                u"and ((adventure_stage_info.week is null) or "
+                                u"(adventure_stage_info.week = (strftime('%%W',%s) + 1)))",
+                                nowUtc))) {
         return false;
     }
     return Format(sql,
@@ -166,9 +165,8 @@ bool GetAdventureStageInfoAll(std::uint32_t userId, std::uint16_t serverNum, std
     return step == cSQLStatement::kDone;
 }
 
-bool GetAdventureStageInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                           std::uint16_t regionId, std::uint16_t stageId, AdventureStageEntry& entry,
-                           std::u16string& scriptName)
+bool GetAdventureStageInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                           std::uint16_t stageId, AdventureStageEntry& entry, std::u16string& scriptName)
 {
     std::u16string condition;
     std::u16string sql;
@@ -187,7 +185,8 @@ bool GetAdventrueCnt(std::uint32_t& count)
 {
     std::u16string sql;
     count = 0;
-    return Format(sql, u"select COUNT(region_id) from adventure_stage_info where region_id < %u;", kFirstSpecialRegion) &&
+    return Format(sql, u"select COUNT(region_id) from adventure_stage_info where region_id < %u;",
+                  kFirstSpecialRegion) &&
            ReadCount(sql, count);
 }
 
@@ -195,20 +194,22 @@ bool GetAdventrueCnt(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
 {
     std::u16string sql;
     count = 0;
-    return Format(sql, u"select COUNT(region_id) from user_adventure_stage_info where %s and region_id < %u and "
-                       u"clear_count > 0;",
+    return Format(sql,
+                  u"select COUNT(region_id) from user_adventure_stage_info where %s and region_id < %u and "
+                  u"clear_count > 0;",
                   CharacterScope(userId, serverNum, slotNum), kFirstSpecialRegion) &&
            ReadCount(sql, count);
 }
 
-bool GetAdventureStageLimits(std::uint16_t regionId, std::uint16_t stageId, bool& hasFallBackTime,
-                             bool& hasDayOfWeek, bool& hasMonth, bool& hasWeek)
+bool GetAdventureStageLimits(std::uint16_t regionId, std::uint16_t stageId, bool& hasFallBackTime, bool& hasDayOfWeek,
+                             bool& hasMonth, bool& hasWeek)
 {
     hasFallBackTime = hasDayOfWeek = hasMonth = hasWeek = false;
     std::u16string sql;
     cSQLStatement st;
-    if (!Format(sql, u"select fall_back_time, dayofweek, month, week from adventure_stage_info where region_id = %u "
-                     u"and id = %u;",
+    if (!Format(sql,
+                u"select fall_back_time, dayofweek, month, week from adventure_stage_info where region_id = %u "
+                u"and id = %u;",
                 regionId, stageId) ||
         !Prepare(sql, st) || st.Step() != cSQLStatement::kRow) {
         return false;

@@ -18,9 +18,8 @@ bool GetAdventureStageInfoAll(std::uint32_t userId, std::uint16_t serverNum, std
                               std::vector<std::u16string>& scriptNames);
 // One opened stage, whatever its window; fields the row does not give keep
 // their values. False when the stage is not open for the character.
-bool GetAdventureStageInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                           std::uint16_t regionId, std::uint16_t stageId, AdventureStageEntry& entry,
-                           std::u16string& scriptName);
+bool GetAdventureStageInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
+                           std::uint16_t stageId, AdventureStageEntry& entry, std::u16string& scriptName);
 
 // Stages of the ordinary regions (below 20000), and those the character has
 // cleared: the adventure progress rate is the second over the first.
@@ -29,8 +28,8 @@ bool GetAdventrueCnt(std::uint32_t& count);
 bool GetAdventrueCnt(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count);
 
 // Which windows the stage has. False when the stage does not exist.
-bool GetAdventureStageLimits(std::uint16_t regionId, std::uint16_t stageId, bool& hasFallBackTime,
-                             bool& hasDayOfWeek, bool& hasMonth, bool& hasWeek);
+bool GetAdventureStageLimits(std::uint16_t regionId, std::uint16_t stageId, bool& hasFallBackTime, bool& hasDayOfWeek,
+                             bool& hasMonth, bool& hasWeek);
 // Whether a run may start now: only the first window the stage has is asked
 // (fall-back time with a minute's grace, then day of week, month, week).
 bool IsReadyToAdventureStage(std::uint16_t regionId, std::uint16_t stageId, bool& ready);

@@ -45,8 +45,7 @@ bool ReadNames(std::vector<MatchCharacterInfo>& records)
 }
 
 // Runs a select to its end, handing each row to `read`.
-template <typename Read>
-bool ReadRows(cSQLStatement& st, Read read)
+template <typename Read> bool ReadRows(cSQLStatement& st, Read read)
 {
     for (;;) {
         switch (st.Step()) {
@@ -97,14 +96,13 @@ bool CheckEntityID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     return count == 1;
 }
 
-bool GetMatchCharacters(std::uint32_t userId, std::uint16_t serverNum, std::uint32_t minLevel,
-                        std::uint32_t maxLevel, std::vector<MatchCharacterInfo>& out,
-                        std::optional<NamedCharacter> named)
+bool GetMatchCharacters(std::uint32_t userId, std::uint16_t serverNum, std::uint32_t minLevel, std::uint32_t maxLevel,
+                        std::vector<MatchCharacterInfo>& out, std::optional<NamedCharacter> named)
 {
     out.clear();
     std::u16string filter = u" ";
-    if (named && !Format(filter, u"and (user_id = %u and pc_server_num = %u and pc_char_slot_num = %u)",
-                         named->user_id, serverNum, named->char_slot_num)) {
+    if (named && !Format(filter, u"and (user_id = %u and pc_server_num = %u and pc_char_slot_num = %u)", named->user_id,
+                         serverNum, named->char_slot_num)) {
         return false;
     }
     std::u16string sql;
@@ -112,7 +110,8 @@ bool GetMatchCharacters(std::uint32_t userId, std::uint16_t serverNum, std::uint
     if (!Format(sql,
                 u"select find.user_id, find.pc_server_num, find.pc_char_slot_num, find.id, find.level, "
                 u"find.arena_point from (select distinct user_id, pc_server_num, pc_char_slot_num, id, level, "
-                u"arena_point from assistant_info natural join user_deck_info where pet_id is not null and deck_id = %u and "
+                u"arena_point from assistant_info natural join user_deck_info where pet_id is not null and deck_id = "
+                u"%u and "
                 u"level >= %u and level <= %u %s and (not (user_id = %u and pc_server_num = %u))) as find "
                 u"ORDER BY %s LIMIT %u;",
                 0u, minLevel, maxLevel, filter, userId, serverNum, u"random()", 10u) ||
@@ -176,16 +175,17 @@ bool LoadUserLocalList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     const std::u16string nowSeconds = SqlNowLocalSeconds();
     // Built by concatenation: the strftime patterns hold '%' of their own.
     std::u16string sql = u"select distinct(user_adventure_stage_info.region_id), "
-                         u"strftime('%s',datetime(adventure_stage_info.fall_back_time)) - " + nowSeconds +
-                         u", adventure_stage_info.dayofweek, "
-                         u"strftime('%s',datetime(datetime(date(date(" + nowLocal + u")), '+86399 Second'))) - " +
+                         u"strftime('%s',datetime(adventure_stage_info.fall_back_time)) - " +
                          nowSeconds +
+                         u", adventure_stage_info.dayofweek, "
+                         u"strftime('%s',datetime(datetime(date(date(" +
+                         nowLocal + u")), '+86399 Second'))) - " + nowSeconds +
                          u", adventure_stage_info.month, "
-                         u"strftime('%s',datetime(datetime(date(" + now +
-                         u",'start of month','+1 month','-1 day'), '+86399 Second'))) - " + nowSeconds +
+                         u"strftime('%s',datetime(datetime(date(" +
+                         now + u",'start of month','+1 month','-1 day'), '+86399 Second'))) - " + nowSeconds +
                          u", adventure_stage_info.week, "
-                         u"strftime('%s',datetime(" + now +
-                         u",'localtime','start of day','weekday 6','+1 day','-1 second')) - " + nowSeconds +
+                         u"strftime('%s',datetime(" +
+                         now + u",'localtime','start of day','weekday 6','+1 day','-1 second')) - " + nowSeconds +
                          u" from user_adventure_stage_info natural join adventure_stage_info where ";
     std::u16string key;
     if (!Format(key,

@@ -23,9 +23,8 @@ struct NamedCharacter {
 // Up to 10 random opponents whose assistant level lies in [minLevel,
 // maxLevel] and who hold a dragon in deck 0, never of the requester's own
 // account on its server; only the named character when one is given.
-bool GetMatchCharacters(std::uint32_t userId, std::uint16_t serverNum, std::uint32_t minLevel,
-                        std::uint32_t maxLevel, std::vector<MatchCharacterInfo>& out,
-                        std::optional<NamedCharacter> named = std::nullopt);
+bool GetMatchCharacters(std::uint32_t userId, std::uint16_t serverNum, std::uint32_t minLevel, std::uint32_t maxLevel,
+                        std::vector<MatchCharacterInfo>& out, std::optional<NamedCharacter> named = std::nullopt);
 
 // Condition bits that restrict the ranking to the given character's own row.
 inline constexpr std::uint32_t kRankingOwnRow = 0x20000 | 0x40000;

@@ -17,8 +17,7 @@ using namespace CharacterRows;
 namespace {
 
 // A stat after a (possibly negative) gain, kept at `floor` or above.
-template <typename T>
-T Gain(T value, std::int32_t gain, std::int64_t floor)
+template <typename T> T Gain(T value, std::int32_t gain, std::int64_t floor)
 {
     return static_cast<T>(std::max<std::int64_t>(static_cast<std::int64_t>(value) + gain, floor));
 }
@@ -35,8 +34,7 @@ bool SetAssistantExp(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
                 u"defensive_power, agility, ability_point, pure_max_hp, pure_max_mp, pure_striking_power, "
                 u"pure_defensive_power, pure_agility, maximum_cost, current_stamina, max_stamina, %s from "
                 u"assistant_info where %s and id = %u;",
-                ElapsedSecondsSince(u"update_stamina_time"), CharacterScope(userId, serverNum, slotNum),
-                assistantId) ||
+                ElapsedSecondsSince(u"update_stamina_time"), CharacterScope(userId, serverNum, slotNum), assistantId) ||
         !Prepare(sql, st)) {
         return false;
     }
@@ -117,8 +115,8 @@ bool SetAssistantExp(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
                 u"update assistant_info set current_hp = %d, max_hp = %d, current_mp = %d, max_mp = %d, level = %u, "
                 u"total_exp = %u, current_exp = %u, striking_power = %u, defensive_power = %u, agility = %u, "
                 u"ability_point = %d, ",
-                s.current_hp, s.max_hp, s.current_mp, s.max_mp, s.level, s.total_exp, s.current_exp,
-                s.striking_power, s.defensive_power, s.agility, s.ability_point) ||
+                s.current_hp, s.max_hp, s.current_mp, s.max_mp, s.level, s.total_exp, s.current_exp, s.striking_power,
+                s.defensive_power, s.agility, s.ability_point) ||
         !Format(piece,
                 u"pure_max_hp = %d, pure_max_mp = %d, pure_striking_power = %u, pure_defensive_power = %u, "
                 u"pure_agility = %u, maximum_cost = %d, current_stamina = %d, max_stamina = %d%s where %s and id = %u;",

@@ -38,8 +38,8 @@ std::u16string EnemyInfoText(const std::vector<BattleMonsterEntry>& enemies,
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         const BattleMonsterEntry& e = enemies[i];
         const CombatantCondition& c = conditions[i];
-        SafeFormat(piece, u"%s%u,%u,%u,%u,%u,%d,%d,%d,%d", i == 0 ? u"" : u",", e.user_id, e.server_num,
-                   e.slot_num, e.flags, e.id, c.current_hp, c.max_hp, c.current_mp, c.max_mp);
+        SafeFormat(piece, u"%s%u,%u,%u,%u,%u,%d,%d,%d,%d", i == 0 ? u"" : u",", e.user_id, e.server_num, e.slot_num,
+                   e.flags, e.id, c.current_hp, c.max_hp, c.current_mp, c.max_mp);
         text += piece;
     }
     return text;
@@ -114,7 +114,8 @@ bool CheckBattleState(std::uint32_t userId, std::uint16_t serverNum, std::uint16
 {
     std::u16string sql;
     cSQLStatement st;
-    if (!Format(sql, u"select COUNT(user_id) from battle_state where %s;", CharacterScope(userId, serverNum, slotNum)) ||
+    if (!Format(sql, u"select COUNT(user_id) from battle_state where %s;",
+                CharacterScope(userId, serverNum, slotNum)) ||
         !Prepare(sql, st)) {
         return false;
     }

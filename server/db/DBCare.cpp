@@ -7,12 +7,15 @@
 
 namespace Lumra::DB {
 
-using RowHelpers::ChangeRequired;
 using RowHelpers::Change;
+using RowHelpers::ChangeRequired;
 
 namespace {
 
-const char16_t* CreatureTable(bool isDragon) { return isDragon ? u"dragon_info" : u"assistant_info"; }
+const char16_t* CreatureTable(bool isDragon)
+{
+    return isDragon ? u"dragon_info" : u"assistant_info";
+}
 
 // The first column of every row as a number.
 bool ReadU32List(std::u16string_view sql, std::vector<std::uint32_t>& values)
@@ -82,10 +85,10 @@ bool SetLeaveTheHospital(bool isDragon, std::uint32_t userId, std::uint16_t serv
     // Only a finished entry leaves; the caller has checked that there is one.
     const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
     const bool removed =
-        isDragon ? Change(u"delete from dragon_cure_state where %s and dragon_id = %u and is_full_recovery = 1;", scope,
-                          id)
-                 : Change(u"delete from assistant_cure_state where %s and assistant_id = %u and is_full_recovery = 1;",
-                          scope, id);
+        isDragon
+            ? Change(u"delete from dragon_cure_state where %s and dragon_id = %u and is_full_recovery = 1;", scope, id)
+            : Change(u"delete from assistant_cure_state where %s and assistant_id = %u and is_full_recovery = 1;",
+                     scope, id);
     return removed && SetHealth(isDragon, userId, serverNum, slotNum, id, 0);
 }
 
@@ -93,7 +96,7 @@ bool SetHealth(bool isDragon, std::uint32_t userId, std::uint16_t serverNum, std
                std::uint32_t health)
 {
     return ChangeRequired(u"update %s set health = %u where %s and id = %u", CreatureTable(isDragon), health,
-                     CharacterScope(userId, serverNum, slotNum), id);
+                          CharacterScope(userId, serverNum, slotNum), id);
 }
 
 bool SetDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
@@ -137,12 +140,12 @@ namespace {
 bool SetStatus(const char16_t* table, std::u16string_view scope, std::uint32_t id, const DragonStatus& s)
 {
     return ChangeRequired(u"update %s set current_hp = %d, max_hp = %d, current_mp = %d, max_mp = %d, level = %u, "
-                     u"total_exp = %u, current_exp = %u, striking_power = %u, defensive_power = %u, agility = %u, "
-                     u"ability_point = %d, pure_max_hp = %d, pure_max_mp = %d, pure_striking_power = %u, "
-                     u"pure_defensive_power = %u, pure_agility = %u where %s and id = %u;",
-                     table, s.current_hp, s.max_hp, s.current_mp, s.max_mp, s.level, s.total_exp, s.current_exp,
-                     s.striking_power, s.defensive_power, s.agility, s.ability_point, s.pure_max_hp, s.pure_max_mp,
-                     s.pure_striking_power, s.pure_defensive_power, s.pure_agility, scope, id);
+                          u"total_exp = %u, current_exp = %u, striking_power = %u, defensive_power = %u, agility = %u, "
+                          u"ability_point = %d, pure_max_hp = %d, pure_max_mp = %d, pure_striking_power = %u, "
+                          u"pure_defensive_power = %u, pure_agility = %u where %s and id = %u;",
+                          table, s.current_hp, s.max_hp, s.current_mp, s.max_mp, s.level, s.total_exp, s.current_exp,
+                          s.striking_power, s.defensive_power, s.agility, s.ability_point, s.pure_max_hp, s.pure_max_mp,
+                          s.pure_striking_power, s.pure_defensive_power, s.pure_agility, scope, id);
 }
 
 } // namespace
@@ -172,8 +175,9 @@ bool SetPCItemLevel(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
             return false;
         }
     }
-    return ChangeRequired(u"update item_slot set current_lev = %u where %s and slot_idx = %u and inven_idx = %u and id = %u;",
-                     level, CharacterScope(userId, serverNum, slotNum), page, position, itemId);
+    return ChangeRequired(
+        u"update item_slot set current_lev = %u where %s and slot_idx = %u and inven_idx = %u and id = %u;", level,
+        CharacterScope(userId, serverNum, slotNum), page, position, itemId);
 }
 
 bool CheckPCItemMaking(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,

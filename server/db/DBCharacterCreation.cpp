@@ -31,8 +31,7 @@ struct cNewCharacter {
 
     std::u16string Scope() const { return CharacterScope(key); }
 
-    template <typename... Args>
-    bool Change(std::u16string_view format, const Args&... args) const
+    template <typename... Args> bool Change(std::u16string_view format, const Args&... args) const
     {
         bool applied = false;
         return ExecuteChange(applied, format, args...) && applied;

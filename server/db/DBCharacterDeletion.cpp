@@ -19,20 +19,36 @@ namespace {
 
 // Tables whose rows belong to a character by its key, in deletion order.
 constexpr const char16_t* kCharacterTables[] = {
-    u"assistant_cure_state", u"assistant_info", u"assistant_skill", u"battle_info", u"battle_items",
-    u"battle_state", u"costume_equip_info", u"dragon_cure_state", u"dragon_genome", u"dragon_info",
-    u"dragon_skill", u"free_activities_complete", u"free_activities_items", u"free_activities_state",
-    u"friend_list", u"gather_complete", u"gather_items", u"gather_state", u"generated_item",
-    u"item_exchange_buying_info", u"item_exchange_list", u"item_slot",
+    u"assistant_cure_state",  u"assistant_info",
+    u"assistant_skill",       u"battle_info",
+    u"battle_items",          u"battle_state",
+    u"costume_equip_info",    u"dragon_cure_state",
+    u"dragon_genome",         u"dragon_info",
+    u"dragon_skill",          u"free_activities_complete",
+    u"free_activities_items", u"free_activities_state",
+    u"friend_list",           u"gather_complete",
+    u"gather_items",          u"gather_state",
+    u"generated_item",        u"item_exchange_buying_info",
+    u"item_exchange_list",    u"item_slot",
 };
 constexpr const char16_t* kCharacterTablesAfterMail[] = {
-    u"making_item_state", u"pc_making_item_list", u"pc_shop_sell_list",
+    u"making_item_state",
+    u"pc_making_item_list",
+    u"pc_shop_sell_list",
 };
 constexpr const char16_t* kCharacterTablesAfterSaleBoard[] = {
-    u"sale_board_list", u"user_adventure_stage_acquisition_list", u"user_adventure_stage_info",
-    u"user_adventure_stage_pick_up_item_info", u"user_assistant_title", u"user_complete_event",
-    u"user_cultivation_list", u"user_current_event", u"user_deck_info", u"user_dragon_habitat",
-    u"user_pet_book", u"using_list_of_jewels",
+    u"sale_board_list",
+    u"user_adventure_stage_acquisition_list",
+    u"user_adventure_stage_info",
+    u"user_adventure_stage_pick_up_item_info",
+    u"user_assistant_title",
+    u"user_complete_event",
+    u"user_cultivation_list",
+    u"user_current_event",
+    u"user_deck_info",
+    u"user_dragon_habitat",
+    u"user_pet_book",
+    u"using_list_of_jewels",
 };
 
 constexpr std::uint32_t kTutorialItem = 209;
@@ -54,7 +70,8 @@ bool AppendDelete(std::u16string& script, std::u16string_view format, std::uint3
 
 bool BuildDeletionScript(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::u16string& script)
 {
-    constexpr char16_t kByKey[] = u"delete from %s where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u;";
+    constexpr char16_t kByKey[] =
+        u"delete from %s where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u;";
     bool ok = AppendDelete(script, kByKey, userId, serverNum, slotNum, u"arena_info") &&
               AppendDelete(script,
                            u"delete from arena_info where uc_user_id = %u and uc_pc_server_num = %u and "
@@ -94,8 +111,9 @@ bool BuildDeletionScript(std::uint32_t userId, std::uint16_t serverNum, std::uin
     for (const char16_t* table : kCharacterTablesAfterSaleBoard) {
         ok = ok && AppendDelete(script, kByKey, userId, serverNum, slotNum, table);
     }
-    ok = ok && AppendDelete(script, u"delete from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;",
-                            userId, serverNum, slotNum);
+    ok = ok &&
+         AppendDelete(script, u"delete from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;",
+                      userId, serverNum, slotNum);
     std::u16string account;
     ok = ok && Format(account, u"delete from user_info where id = %u;", userId);
     script += account;
@@ -129,8 +147,8 @@ bool GetPCIDInfo(const char16_t* loginName, std::vector<CharacterKey>& character
     }
     characters.clear();
     return ForEachRow(sql, [&](const cSQLStatement& row) {
-        characters.push_back({ColU32(row, 0), static_cast<std::uint16_t>(ColU32(row, 1)),
-                              static_cast<std::uint16_t>(ColU32(row, 2))});
+        characters.push_back(
+            {ColU32(row, 0), static_cast<std::uint16_t>(ColU32(row, 1)), static_cast<std::uint16_t>(ColU32(row, 2))});
     });
 }
 
@@ -221,11 +239,12 @@ bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, 
                        u"pc_char_slot_num = %u and region_id = %u and adventure_stage_info_id = %u;",
                        kNowLocal, kNoFriend, 1, userId, serverNum, slotNum, region, stage) ||
         !resetAcquisitions() ||
-        !ExecuteChange(applied,
-                       u"update user_adventure_stage_info set last_clear_step = step, step = step + 1, last_updated = %s "
-                       u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and region_id = %u and "
-                       u"adventure_stage_info_id = %u;",
-                       kNowLocal, userId, serverNum, slotNum, region, stage) ||
+        !ExecuteChange(
+            applied,
+            u"update user_adventure_stage_info set last_clear_step = step, step = step + 1, last_updated = %s "
+            u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and region_id = %u and "
+            u"adventure_stage_info_id = %u;",
+            kNowLocal, userId, serverNum, slotNum, region, stage) ||
         !ExecuteChange(applied,
                        u"update dragon_info set current_hp = max_hp, current_mp = max_mp, health = %u, "
                        u"is_wait_state = 1 where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and "
@@ -245,9 +264,8 @@ bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, 
     if (!GetItem209Count(userId, serverNum, slotNum, held)) {
         return false;
     }
-    return held >= kTutorialItemCount ||
-           PushPCItem(userId, serverNum, slotNum, kTutorialItem, 0, kNoColour, kTutorialItemCount - held, 0,
-                      kTutorialItemPosition);
+    return held >= kTutorialItemCount || PushPCItem(userId, serverNum, slotNum, kTutorialItem, 0, kNoColour,
+                                                    kTutorialItemCount - held, 0, kTutorialItemPosition);
 }
 
 } // namespace Lumra::DB

@@ -4,7 +4,7 @@
 
 namespace Lumra::DB {
 
-std::u16string CharacterScope(const CharacterKey &key)
+std::u16string CharacterScope(const CharacterKey& key)
 {
     std::u16string scope;
     SafeFormat(scope, u"user_id = %u and pc_server_num = %u and pc_char_slot_num = %u", key.user_id, key.server_num,
@@ -12,7 +12,7 @@ std::u16string CharacterScope(const CharacterKey &key)
     return scope;
 }
 
-std::u16string PcInfoScope(const CharacterKey &key)
+std::u16string PcInfoScope(const CharacterKey& key)
 {
     std::u16string scope;
     SafeFormat(scope, u"user_id = %u and server_num = %u and char_slot_num = %u", key.user_id, key.server_num,

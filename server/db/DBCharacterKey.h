@@ -13,11 +13,11 @@ struct CharacterKey {
     std::uint16_t server_num = 0;
     std::uint16_t char_slot_num = 0;
 
-    bool operator==(const CharacterKey &) const = default;
+    bool operator==(const CharacterKey&) const = default;
 };
 
 // The where-clause fragments selecting the character's rows.
-std::u16string CharacterScope(const CharacterKey &key);
-std::u16string PcInfoScope(const CharacterKey &key);
+std::u16string CharacterScope(const CharacterKey& key);
+std::u16string PcInfoScope(const CharacterKey& key);
 
 } // namespace Lumra::DB

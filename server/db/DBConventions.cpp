@@ -44,8 +44,8 @@ std::u16string MoneyGuard(std::u16string_view column, std::int32_t change)
     return guard;
 }
 
-bool AddMoney(std::u16string_view table, std::u16string_view column, std::u16string_view scope,
-              std::int32_t change, bool& applied)
+bool AddMoney(std::u16string_view table, std::u16string_view column, std::u16string_view scope, std::int32_t change,
+              bool& applied)
 {
     applied = false;
     std::u16string sql;

@@ -25,8 +25,8 @@ inline constexpr std::int32_t kMoneyCap = 2147483647;
 std::u16string MoneyGuard(std::u16string_view column, std::int32_t change);
 // "update <table> set <column> = <column> + change where <scope> and guard";
 // `applied` is false when the guard (or the scope) matched no row.
-bool AddMoney(std::u16string_view table, std::u16string_view column, std::u16string_view scope,
-              std::int32_t change, bool& applied);
+bool AddMoney(std::u16string_view table, std::u16string_view column, std::u16string_view scope, std::int32_t change,
+              bool& applied);
 
 // Stored moments are local time texts.
 inline constexpr char16_t kNowLocal[] = u"datetime('now', 'localtime')";

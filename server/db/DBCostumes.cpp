@@ -44,8 +44,8 @@ bool CheckCostumeAttribute(std::uint32_t userId, std::uint16_t serverNum, std::u
 }
 
 bool SetAssistantCostumeReq(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                            std::uint8_t assistantId, std::uint32_t attribute, std::uint32_t itemId,
-                            std::uint32_t page, std::uint32_t position)
+                            std::uint8_t assistantId, std::uint32_t attribute, std::uint32_t itemId, std::uint32_t page,
+                            std::uint32_t position)
 {
     const bool exists = CheckCostumeAttribute(userId, serverNum, slotNum, assistantId, attribute);
     std::uint32_t mask = 0;

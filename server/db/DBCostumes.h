@@ -16,8 +16,8 @@ bool CheckCostumeAttribute(std::uint32_t userId, std::uint16_t serverNum, std::u
 // Wears the item at (page, position) in `attribute` and takes off what was
 // worn in the attributes the costume also covers.
 bool SetAssistantCostumeReq(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                            std::uint8_t assistantId, std::uint32_t attribute, std::uint32_t itemId,
-                            std::uint32_t page, std::uint32_t position);
+                            std::uint8_t assistantId, std::uint32_t attribute, std::uint32_t itemId, std::uint32_t page,
+                            std::uint32_t position);
 bool CheckAssistantEquipmentItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                  std::uint32_t itemId, std::uint32_t page, std::uint32_t position, bool& worn);
 // Takes an item off.

@@ -53,7 +53,8 @@ bool GetCultivationInfo(std::uint32_t definitionId, CultivationInfo& info)
 {
     std::u16string sql;
     cSQLStatement st;
-    if (!Format(sql, u"select id, item_id, upgrade_gold, complete_gold, delay, info from cultivation_list where id = %u;",
+    if (!Format(sql,
+                u"select id, item_id, upgrade_gold, complete_gold, delay, info from cultivation_list where id = %u;",
                 definitionId) ||
         !Prepare(sql, st)) {
         return false;
@@ -106,8 +107,8 @@ bool GetAllUserCultivationList(std::uint32_t userId, std::uint16_t serverNum, st
     return true;
 }
 
-bool GetUserCultivationList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                            std::uint32_t plotId, CultivationState& out)
+bool GetUserCultivationList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t plotId,
+                            CultivationState& out)
 {
     out = CultivationState{};
     std::u16string where;

@@ -18,8 +18,8 @@ bool GetAllUserCultivationList(std::uint32_t userId, std::uint16_t serverNum, st
 
 // One plot; a plot the character lacks comes back zero (grown judged against
 // definition 0) and still succeeds.
-bool GetUserCultivationList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                            std::uint32_t plotId, CultivationState& out);
+bool GetUserCultivationList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t plotId,
+                            CultivationState& out);
 
 // Raises a plot's level by one; false when the character has no such plot.
 bool UpgradeUserCultivationList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

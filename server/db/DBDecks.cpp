@@ -21,9 +21,15 @@ std::u16string PetText(const DeckSlot& slot)
     return text;
 }
 
-const char16_t* LeaderText(const DeckSlot& slot) { return slot.leader != 0 ? u"1" : u"null"; }
+const char16_t* LeaderText(const DeckSlot& slot)
+{
+    return slot.leader != 0 ? u"1" : u"null";
+}
 
-std::uint16_t DeckId(const DeckSlot& slot) { return static_cast<std::uint16_t>(slot.deck_id); }
+std::uint16_t DeckId(const DeckSlot& slot)
+{
+    return static_cast<std::uint16_t>(slot.deck_id);
+}
 
 } // namespace
 
@@ -88,8 +94,8 @@ bool InsertUserDeckInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint
                          u"pet_id,leader) values";
     for (std::size_t i = 0; i < slots.size(); ++i) {
         std::u16string group;
-        if (!Format(group, u"(%u,%u,%u,%u,%u,%s,%s)", userId, serverNum, slotNum, DeckId(slots[i]),
-                    slots[i].deck_index, PetText(slots[i]), LeaderText(slots[i]))) {
+        if (!Format(group, u"(%u,%u,%u,%u,%u,%s,%s)", userId, serverNum, slotNum, DeckId(slots[i]), slots[i].deck_index,
+                    PetText(slots[i]), LeaderText(slots[i]))) {
             return false;
         }
         if (i > 0) {

@@ -23,7 +23,10 @@ namespace {
 using RowHelpers::ChangeRequired;
 using RowHelpers::ForEachRow;
 
-cGameManager& Game() { return *cSingleTone<cGameManager>::GetInstance(); }
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
 
 // The genome columns in stored order, after the key and the dragon id.
 std::u16string GenomeColumnName(int index)
@@ -32,10 +35,14 @@ std::u16string GenomeColumnName(int index)
         return u"cms" + ToU16(index + 1);
     }
     switch (index - DnaRecord::kAutosomes) {
-    case 0: return u"sex_cms";
-    case 1: return u"types_of_sex_cms";
-    case 2: return u"x_inactivation_info";
-    default: return u"xir" + ToU16(index - DnaRecord::kAutosomes - 2);
+    case 0:
+        return u"sex_cms";
+    case 1:
+        return u"types_of_sex_cms";
+    case 2:
+        return u"x_inactivation_info";
+    default:
+        return u"xir" + ToU16(index - DnaRecord::kAutosomes - 2);
     }
 }
 constexpr int kGenomeColumns = DnaRecord::kAutosomes + 3 + DnaRecord::kXirCount;
@@ -97,8 +104,7 @@ void ReadGenome(const cSQLStatement& st, int first, DnaRecord& out)
 // Appends "value," for each number.
 class cValueList {
 public:
-    template <typename T>
-    cValueList& Num(T value)
+    template <typename T> cValueList& Num(T value)
     {
         m_text += ToU16(value);
         m_text += u',';
@@ -181,8 +187,7 @@ bool UpdateDragonGenome(std::uint32_t userId, std::uint16_t serverNum, std::uint
         sql += GenomeColumnName(i) + u" = " + values[static_cast<std::size_t>(i)];
     }
     std::u16string where;
-    if (!Format(where,
-                u" where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and dragon_id = %u;",
+    if (!Format(where, u" where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and dragon_id = %u;",
                 userId, serverNum, slotNum, dragonId)) {
         return false;
     }
@@ -203,7 +208,8 @@ bool GetDragonGenome(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
                 userId, serverNum, slotNum, dragonId)) {
         return false;
     }
-    return ForEachRow(u"select " + GenomeColumnList() + where, [&](const cSQLStatement& st) { ReadGenome(st, 0, out); });
+    return ForEachRow(u"select " + GenomeColumnList() + where,
+                      [&](const cSQLStatement& st) { ReadGenome(st, 0, out); });
 }
 
 bool CreateDragonSkill(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
@@ -216,8 +222,7 @@ bool CreateDragonSkill(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     }
     out.clear();
     std::u16string sql;
-    if (!Format(sql, u"select skill_id, skill_level, gene_info from skill_info_of_pet where pet_type = %u;",
-                petType)) {
+    if (!Format(sql, u"select skill_id, skill_level, gene_info from skill_info_of_pet where pet_type = %u;", petType)) {
         return false;
     }
     if (!ForEachRow(sql, [&](const cSQLStatement& st) {
@@ -253,8 +258,7 @@ bool CreateDragonSkill(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     return Execute(insert);
 }
 
-bool DeleteDragonSkillAll(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                          std::uint32_t dragonId)
+bool DeleteDragonSkillAll(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId)
 {
     bool applied = false;
     return ExecuteChange(applied,
@@ -263,8 +267,7 @@ bool DeleteDragonSkillAll(std::uint32_t userId, std::uint16_t serverNum, std::ui
                          userId, serverNum, slotNum, dragonId);
 }
 
-bool SubDragonMatingCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                          std::uint32_t dragonId)
+bool SubDragonMatingCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId)
 {
     bool applied = false;
     return ExecuteChange(applied,
@@ -329,8 +332,9 @@ bool CreateDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
     // Every dragon row of a character travels in the character load's reply.
     std::u16string sql;
     std::uint32_t dragons = kMaxDragons;
-    if (!Format(sql, u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
-                     u"pc_char_slot_num = %u;",
+    if (!Format(sql,
+                u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
+                u"pc_char_slot_num = %u;",
                 userId, serverNum, slotNum) ||
         !ForEachRow(sql, [&](const cSQLStatement& st) { dragons = ColU32(st, 0); }) || dragons >= kMaxDragons) {
         return false;

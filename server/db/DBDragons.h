@@ -45,12 +45,10 @@ bool GetDragonGenome(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
 bool CreateDragonSkill(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
                        std::uint16_t petType, const DnaRecord& genome, std::vector<DragonSkill>& out,
                        cRandomSource& rng = GameRandom());
-bool DeleteDragonSkillAll(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                          std::uint32_t dragonId);
+bool DeleteDragonSkillAll(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId);
 
 // One mating fewer; a count already at 0 stays and still succeeds.
-bool SubDragonMatingCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                          std::uint32_t dragonId);
+bool SubDragonMatingCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId);
 
 // Writes the care values back; each update time is set back from now by its
 // elapsed seconds. Fails when the dragon does not exist.

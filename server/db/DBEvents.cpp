@@ -43,8 +43,7 @@ bool ReadU32(std::u16string_view sql, std::uint32_t& value, bool& found)
 }
 
 // One change on the running row of an event; fails when no row matched.
-template <typename... Args>
-bool ChangeRunningEvent(std::u16string_view format, const Args&... args)
+template <typename... Args> bool ChangeRunningEvent(std::u16string_view format, const Args&... args)
 {
     bool applied = false;
     return ExecuteChange(applied, format, args...) && applied;
@@ -101,8 +100,8 @@ bool IsUserCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint
            ReadU32(sql, count, found) && count != 0;
 }
 
-bool SetUserCurrentEventPC(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                           std::uint32_t eventId, std::uint32_t eventPc)
+bool SetUserCurrentEventPC(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId,
+                           std::uint32_t eventPc)
 {
     return ChangeRunningEvent(u"update user_current_event set event_pc = %u where %s;", eventPc,
                               EventScope(userId, serverNum, slotNum, eventId));
@@ -155,9 +154,8 @@ bool GetTimeEventParamOfUserCurrentEvent(std::uint32_t userId, std::uint16_t ser
         // as 0; a very long wait stays the longest one rather than wrapping.
         const std::int64_t seconds = std::max<std::int64_t>(st.ColumnInt64(0), 0);
         constexpr std::int64_t kMaxMs = std::numeric_limits<std::uint32_t>::max();
-        elapsedMs = static_cast<std::uint32_t>(std::min(seconds, kMaxMs / 1000 + 1) * 1000 > kMaxMs
-                                                   ? kMaxMs
-                                                   : seconds * 1000);
+        elapsedMs =
+            static_cast<std::uint32_t>(std::min(seconds, kMaxMs / 1000 + 1) * 1000 > kMaxMs ? kMaxMs : seconds * 1000);
         found = true;
     }
     if (step != cSQLStatement::kDone) {
@@ -171,8 +169,7 @@ bool SetValueParamOfUsrCurrentEvent(std::uint32_t userId, std::uint16_t serverNu
                                     std::uint32_t eventId, std::uint32_t value, bool add)
 {
     return ChangeRunningEvent(u"update user_current_event set value_param %s %u where %s;",
-                              add ? u"= value_param + " : u"=", value,
-                              EventScope(userId, serverNum, slotNum, eventId));
+                              add ? u"= value_param + " : u"=", value, EventScope(userId, serverNum, slotNum, eventId));
 }
 
 std::uint32_t GetUserCompleteEventCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

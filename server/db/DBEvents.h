@@ -19,8 +19,8 @@ bool AddEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotN
 // True only when the event has a running row; false also on a failure.
 bool IsUserCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId);
 // Fails when the event is not running.
-bool SetUserCurrentEventPC(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                           std::uint32_t eventId, std::uint32_t eventPc);
+bool SetUserCurrentEventPC(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t eventId,
+                           std::uint32_t eventPc);
 // The stored event pc; 0 when the event is not running or the read failed.
 std::uint32_t GetUserCurrentEventPC(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                     std::uint32_t eventId);

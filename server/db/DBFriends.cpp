@@ -23,7 +23,7 @@ constexpr std::size_t kStrangerLimit = 4;
 constexpr std::size_t kNameLength = FriendInfo::kNameSize - 1;
 constexpr std::size_t kIntroductionLength = FriendInfo::kIntroductionSize - 1;
 
-CharacterKey FriendKey(const FriendInfo &info)
+CharacterKey FriendKey(const FriendInfo& info)
 {
     return {info.friend_user_id, info.friend_pc_server_num, info.friend_pc_char_slot_num};
 }
@@ -47,13 +47,13 @@ void ReadRelation(const cSQLStatement& st, FriendInfo& info)
 
 // A pc_info text column of the character; empty when it has no row.
 // Whole texts, not GetPCIDName's cut ones: an overlong name fails the read.
-bool ReadPcText(const CharacterKey &key, std::u16string_view column, std::u16string &text)
+bool ReadPcText(const CharacterKey& key, std::u16string_view column, std::u16string& text)
 {
     text.clear();
     std::u16string sql;
     return Format(sql, u"select %s from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;", column,
                   key.user_id, key.server_num, key.char_slot_num) &&
-           ForEachRow(sql, [&](const cSQLStatement &st) {
+           ForEachRow(sql, [&](const cSQLStatement& st) {
                if (text.empty()) {
                    text = st.ColumnTextW(0);
                }
@@ -95,7 +95,7 @@ constexpr char16_t kStatusColumns[] =
     u"agility, pure_max_hp, pure_max_mp, pure_striking_power, pure_defensive_power, pure_agility, ability_point";
 
 // The first assistant of the character; false when it has none.
-bool ReadAssistant(const CharacterKey &key, FriendInfo &info, std::uint32_t &assistantId)
+bool ReadAssistant(const CharacterKey& key, FriendInfo& info, std::uint32_t& assistantId)
 {
     bool found = false;
     std::u16string sql;
@@ -103,7 +103,7 @@ bool ReadAssistant(const CharacterKey &key, FriendInfo &info, std::uint32_t &ass
                 u"select id, char_id, hair_color, hair_id, %s from assistant_info where user_id = %u and "
                 u"pc_server_num = %u and pc_char_slot_num = %u;",
                 kStatusColumns, key.user_id, key.server_num, key.char_slot_num) ||
-        !ForEachRow(sql, [&](const cSQLStatement &st) {
+        !ForEachRow(sql, [&](const cSQLStatement& st) {
             if (found) {
                 return;
             }
@@ -121,8 +121,8 @@ bool ReadAssistant(const CharacterKey &key, FriendInfo &info, std::uint32_t &ass
 
 // Worn costumes, one entry per costume part (the lowest part bit of the
 // costume's attribute); a later row of the same part replaces an earlier one.
-bool ReadCostumes(const CharacterKey &key, std::uint32_t assistantId,
-                  std::array<CostumeSlot, FriendInfo::kCostumes> &out)
+bool ReadCostumes(const CharacterKey& key, std::uint32_t assistantId,
+                  std::array<CostumeSlot, FriendInfo::kCostumes>& out)
 {
     out = {};
     std::u16string sql;
@@ -131,7 +131,7 @@ bool ReadCostumes(const CharacterKey &key, std::uint32_t assistantId,
                   u"offset_y, layer, is_equip from costume_info natural join costume_equip_info where user_id = %u "
                   u"and pc_server_num = %u and pc_char_slot_num = %u and assistant_id = %u;",
                   key.user_id, key.server_num, key.char_slot_num, assistantId) &&
-           ForEachRow(sql, [&](const cSQLStatement &st) {
+           ForEachRow(sql, [&](const cSQLStatement& st) {
                const std::uint32_t attribute = ColU32(st, 0);
                std::size_t entry = 0;
                for (std::size_t bit = 0; bit < FriendInfo::kCostumes; ++bit) {
@@ -153,7 +153,7 @@ bool ReadCostumes(const CharacterKey &key, std::uint32_t assistantId,
 
 // The dragon at the first filled position of the selected deck. Dragon ids
 // start at 0, so an empty position is told by its NULL, not by the id.
-bool ReadLeaderDragonId(const CharacterKey &key, std::uint32_t &dragonId, bool &found)
+bool ReadLeaderDragonId(const CharacterKey& key, std::uint32_t& dragonId, bool& found)
 {
     dragonId = 0;
     found = false;
@@ -161,7 +161,7 @@ bool ReadLeaderDragonId(const CharacterKey &key, std::uint32_t &dragonId, bool &
     std::u16string sql;
     if (!Format(sql, u"select sel_deck_id from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;",
                 key.user_id, key.server_num, key.char_slot_num) ||
-        !ForEachRow(sql, [&](const cSQLStatement &st) { deckId = ColU32(st, 0); })) {
+        !ForEachRow(sql, [&](const cSQLStatement& st) { deckId = ColU32(st, 0); })) {
         return false;
     }
     const auto selected = static_cast<std::int16_t>(deckId);
@@ -169,7 +169,7 @@ bool ReadLeaderDragonId(const CharacterKey &key, std::uint32_t &dragonId, bool &
                   u"select deck_id, deck_index, pet_id from user_deck_info where user_id = %u and pc_server_num = %u "
                   u"and pc_char_slot_num = %u ORDER BY deck_id, deck_index;",
                   key.user_id, key.server_num, key.char_slot_num) &&
-           ForEachRow(sql, [&](const cSQLStatement &st) {
+           ForEachRow(sql, [&](const cSQLStatement& st) {
                if (!found && static_cast<std::int16_t>(ColU32(st, 0)) == selected && !st.IsNull(2)) {
                    dragonId = ColU32(st, 2);
                    found = true;
@@ -179,7 +179,7 @@ bool ReadLeaderDragonId(const CharacterKey &key, std::uint32_t &dragonId, bool &
 
 // The leader dragon's genome, type, status and first three skills; false
 // when it is not among the character's present dragons.
-bool ReadLeaderDragon(const CharacterKey &key, std::uint32_t dragonId, FriendInfo &info)
+bool ReadLeaderDragon(const CharacterKey& key, std::uint32_t dragonId, FriendInfo& info)
 {
     bool found = false;
     std::u16string sql;
@@ -188,7 +188,7 @@ bool ReadLeaderDragon(const CharacterKey &key, std::uint32_t dragonId, FriendInf
                 u"pc_char_slot_num = %u and id = %u and situation = %u;",
                 kStatusColumns, key.user_id, key.server_num, key.char_slot_num, dragonId, 0) ||
         !ForEachRow(sql,
-                    [&](const cSQLStatement &st) {
+                    [&](const cSQLStatement& st) {
                         if (!found) {
                             found = true;
                             info.leader_type = static_cast<std::uint16_t>(ColU32(st, 0));
@@ -205,7 +205,7 @@ bool ReadLeaderDragon(const CharacterKey &key, std::uint32_t dragonId, FriendInf
                 u"select id, %s, is_learn, is_training, end_training, current_level from dragon_skill where "
                 u"user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and dragon_id = %u;",
                 ElapsedSecondsSince(u"start_time"), key.user_id, key.server_num, key.char_slot_num, dragonId) ||
-        !ForEachRow(sql, [&](const cSQLStatement &st) {
+        !ForEachRow(sql, [&](const cSQLStatement& st) {
             if (skillCount == info.leader_skills.size()) {
                 return;
             }
@@ -232,7 +232,7 @@ bool ReadLeaderDragon(const CharacterKey &key, std::uint32_t dragonId, FriendInf
                   u"select %s from dragon_genome where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u "
                   u"and dragon_id = %u;",
                   columns, key.user_id, key.server_num, key.char_slot_num, dragonId) &&
-           ForEachRow(sql, [&](const cSQLStatement &st) {
+           ForEachRow(sql, [&](const cSQLStatement& st) {
                DnaRecord& genome = info.leader_genome;
                int column = 0;
                for (auto& word : genome.cms) {
@@ -256,7 +256,7 @@ std::u16string FriendPiece(const FriendInfo& info, bool last)
 }
 
 // "owner, friend" or "friend, owner" key conditions of one row of a relation.
-std::u16string RowOf(const CharacterKey &owner, const CharacterKey &other, std::uint8_t state)
+std::u16string RowOf(const CharacterKey& owner, const CharacterKey& other, std::uint8_t state)
 {
     std::u16string cond;
     SafeFormat(cond,
@@ -267,7 +267,7 @@ std::u16string RowOf(const CharacterKey &owner, const CharacterKey &other, std::
     return cond;
 }
 
-CharacterKey OwnerKey(const FriendInfo &info)
+CharacterKey OwnerKey(const FriendInfo& info)
 {
     return {info.user_id, info.pc_server_num, info.pc_char_slot_num};
 }
@@ -402,7 +402,8 @@ bool GetStrangerList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
 bool CheckFriendList(const FriendInfo& relation, std::uint8_t state, bool& exists)
 {
     exists = false;
-    std::u16string sql = u"select COUNT(STATE) from friend_list where " + RowOf(OwnerKey(relation), FriendKey(relation), state) + u";";
+    std::u16string sql =
+        u"select COUNT(STATE) from friend_list where " + RowOf(OwnerKey(relation), FriendKey(relation), state) + u";";
     std::uint32_t count = 0;
     if (!ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); })) {
         return false;
@@ -415,8 +416,8 @@ bool DeleteFriendList(const FriendInfo& relation, std::uint8_t ownerState, std::
 {
     const CharacterKey owner = OwnerKey(relation);
     const CharacterKey other = FriendKey(relation);
-    const std::u16string sql =
-        u"delete from friend_list where " + RowOf(owner, other, ownerState) + u" or " + RowOf(other, owner, friendState) + u";";
+    const std::u16string sql = u"delete from friend_list where " + RowOf(owner, other, ownerState) + u" or " +
+                               RowOf(other, owner, friendState) + u";";
     cSQLStatement st;
     bool applied = false;
     return Prepare(sql, st) && RunChange(st, applied) && applied;
@@ -452,8 +453,8 @@ bool SetInviteFriend(const FriendInfo& relation)
            applied;
 }
 
-bool UpdateFriendTime(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                      std::uint32_t friendUserId, std::uint16_t friendServerNum, std::uint16_t friendSlotNum)
+bool UpdateFriendTime(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t friendUserId,
+                      std::uint16_t friendServerNum, std::uint16_t friendSlotNum)
 {
     bool applied = false;
     return ExecuteChange(applied,

@@ -38,7 +38,7 @@ bool SetFriends(const FriendInfo& relation);
 bool SetInviteFriend(const FriendInfo& relation);
 // Stamps the character's own row of a relation with now (a friend's dragon
 // joined an adventure).
-bool UpdateFriendTime(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                      std::uint32_t friendUserId, std::uint16_t friendServerNum, std::uint16_t friendSlotNum);
+bool UpdateFriendTime(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t friendUserId,
+                      std::uint16_t friendServerNum, std::uint16_t friendSlotNum);
 
 } // namespace Lumra::DB

@@ -11,8 +11,8 @@
 
 namespace Lumra::DB {
 
-using RowHelpers::ChangeRequired;
 using RowHelpers::Change;
+using RowHelpers::ChangeRequired;
 
 namespace {
 
@@ -92,8 +92,8 @@ bool InsertItems(std::u16string_view table, std::u16string_view columns, std::u1
     return true;
 }
 
-std::u16string Numbers(std::u16string_view format, std::uint32_t a, std::uint32_t b, std::uint32_t c,
-                       std::uint32_t d, std::uint32_t e, std::uint32_t f = 0)
+std::u16string Numbers(std::u16string_view format, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                       std::uint32_t e, std::uint32_t f = 0)
 {
     std::u16string text;
     SafeFormat(text, format, a, b, c, d, e, f);
@@ -255,9 +255,10 @@ bool CheckUnpaidItemsInGatherComplete(std::uint32_t userId, std::uint16_t server
 bool SetUnpaidStateToPaidStateInGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                                std::uint8_t assistantId, std::uint32_t completeId)
 {
-    return ChangeRequired(u"update gather_complete set receipt_of_item = 1, receipt_time = %s where %s and assistant_id = "
-                     u"%u and id = %u and receipt_of_item = 0",
-                     kNowLocal, CharacterScope(userId, serverNum, slotNum), assistantId, completeId);
+    return ChangeRequired(
+        u"update gather_complete set receipt_of_item = 1, receipt_time = %s where %s and assistant_id = "
+        u"%u and id = %u and receipt_of_item = 0",
+        kNowLocal, CharacterScope(userId, serverNum, slotNum), assistantId, completeId);
 }
 
 bool GetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -358,16 +359,16 @@ bool SetFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, st
     return true;
 }
 
-bool SetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
-                            std::uint32_t completeId, const std::vector<ItemPair>& items)
+bool SetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                            std::uint32_t dragonId, std::uint32_t completeId, const std::vector<ItemPair>& items)
 {
     return InsertItems(u"free_activities_items",
                        u"user_id,pc_server_num,pc_char_slot_num,dragon_id,free_activities_complete_id,item_id,item_cnt",
                        Numbers(u"%u, %u, %u, %u, %u", userId, serverNum, slotNum, dragonId, completeId), items);
 }
 
-bool GetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
-                            std::uint32_t completeId, std::vector<ItemPair>& items)
+bool GetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                            std::uint32_t dragonId, std::uint32_t completeId, std::vector<ItemPair>& items)
 {
     std::u16string sql;
     return Format(sql,
@@ -381,8 +382,7 @@ bool CheckUnpaidItemsInFreeActivitiesComplete(std::uint32_t userId, std::uint16_
                                               std::uint32_t dragonId, std::vector<std::uint32_t>& completeIds)
 {
     std::u16string sql;
-    return Format(sql,
-                  u"select id from free_activities_complete where %s and dragon_id = %u and receipt_of_item = 0;",
+    return Format(sql, u"select id from free_activities_complete where %s and dragon_id = %u and receipt_of_item = 0;",
                   CharacterScope(userId, serverNum, slotNum), dragonId) &&
            ReadU32List(sql, completeIds);
 }
@@ -392,8 +392,8 @@ bool SetUnpaidStateToPaidStateInFreeActivitiesComplete(std::uint32_t userId, std
                                                        std::uint32_t completeId)
 {
     return ChangeRequired(u"update free_activities_complete set receipt_of_item = 1, receipt_time = %s where %s and "
-                     u"dragon_id = %u and id = %u and receipt_of_item = 0",
-                     kNowLocal, CharacterScope(userId, serverNum, slotNum), dragonId, completeId);
+                          u"dragon_id = %u and id = %u and receipt_of_item = 0",
+                          kNowLocal, CharacterScope(userId, serverNum, slotNum), dragonId, completeId);
 }
 
 } // namespace Lumra::DB

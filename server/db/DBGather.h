@@ -50,10 +50,10 @@ std::int32_t GetFreeActivitiesCompleteCount(std::uint32_t userId, std::uint16_t 
                                             std::uint32_t dragonId);
 bool SetFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                std::uint32_t dragonId, std::uint32_t* completeId = nullptr);
-bool SetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
-                            std::uint32_t completeId, const std::vector<ItemPair>& items);
-bool GetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
-                            std::uint32_t completeId, std::vector<ItemPair>& items);
+bool SetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                            std::uint32_t dragonId, std::uint32_t completeId, const std::vector<ItemPair>& items);
+bool GetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                            std::uint32_t dragonId, std::uint32_t completeId, std::vector<ItemPair>& items);
 // True when the read ran; the caller judges an empty list.
 bool CheckUnpaidItemsInFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                               std::uint32_t dragonId, std::vector<std::uint32_t>& completeIds);

@@ -25,19 +25,18 @@ bool NextIdOf(std::u16string_view sql, std::uint32_t& id)
     id = 0;
     bool gotRow = false;
     return ForEachRow(sql,
-                    [&](const cSQLStatement& st) {
-                        gotRow = true;
-                        if (!st.IsNull(0)) {
-                            id = ColU32(st, 0) + 1;
-                        }
-                    }) &&
+                      [&](const cSQLStatement& st) {
+                          gotRow = true;
+                          if (!st.IsNull(0)) {
+                              id = ColU32(st, 0) + 1;
+                          }
+                      }) &&
            gotRow;
 }
 
 } // namespace
 
-bool GetNextUserDragonHabitatID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                                std::uint32_t& id)
+bool GetNextUserDragonHabitatID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& id)
 {
     id = 0;
     std::u16string sql;

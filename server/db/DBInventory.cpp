@@ -55,8 +55,8 @@ bool ReleaseJewels(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     return true;
 }
 
-bool AddPcInfoAmount(std::u16string_view column, std::uint32_t userId, std::uint16_t serverNum,
-                     std::uint16_t slotNum, std::int32_t change, bool* applied)
+bool AddPcInfoAmount(std::u16string_view column, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                     std::int32_t change, bool* applied)
 {
     bool changed = false;
     const bool ran = AddMoney(u"pc_info", column, PcInfoScope(userId, serverNum, slotNum), change, changed);
@@ -118,8 +118,8 @@ bool GetPCItemSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     });
 }
 
-bool GetGeneratedItemIDList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                            std::uint32_t page, std::uint32_t position, std::vector<std::uint64_t>& out)
+bool GetGeneratedItemIDList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t page,
+                            std::uint32_t position, std::vector<std::uint64_t>& out)
 {
     out.clear();
     std::u16string sql;
@@ -185,8 +185,8 @@ bool PushPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slo
 }
 
 bool PopPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
-               std::uint32_t count, std::uint32_t page, std::uint32_t position, bool& jewelsRemoved,
-               bool& wasWorn, std::vector<std::uint64_t>* ids)
+               std::uint32_t count, std::uint32_t page, std::uint32_t position, bool& jewelsRemoved, bool& wasWorn,
+               std::vector<std::uint64_t>* ids)
 {
     if (ids != nullptr) {
         ids->clear();

@@ -19,8 +19,8 @@ bool GetPCItemSlotList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
 bool GetPCItemSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t page,
                    std::uint32_t position, InvenSlot& out);
 // The generated ids held at a position, in stored order.
-bool GetGeneratedItemIDList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                            std::uint32_t page, std::uint32_t position, std::vector<std::uint64_t>& out);
+bool GetGeneratedItemIDList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t page,
+                            std::uint32_t position, std::vector<std::uint64_t>& out);
 // How many units of item 209 the character holds.
 bool GetItem209Count(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count);
 
@@ -38,8 +38,8 @@ bool PushPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slo
 // with nothing changed, when the position holds fewer items. `ids` (optional)
 // receives the generated ids taken out.
 bool PopPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
-               std::uint32_t count, std::uint32_t page, std::uint32_t position, bool& jewelsRemoved,
-               bool& wasWorn, std::vector<std::uint64_t>* ids = nullptr);
+               std::uint32_t count, std::uint32_t page, std::uint32_t position, bool& jewelsRemoved, bool& wasWorn,
+               std::vector<std::uint64_t>* ids = nullptr);
 
 // Money stays within 0..2147483647: a change that would leave that range
 // changes nothing and still answers true (the update ran). `applied`, when

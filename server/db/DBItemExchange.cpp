@@ -15,8 +15,8 @@
 
 namespace Lumra::DB {
 
-using RowHelpers::PrepareStatement;
 using RowHelpers::ChangeRequired;
+using RowHelpers::PrepareStatement;
 
 namespace {
 
@@ -63,7 +63,9 @@ bool GetItemExchangeWriteCount(std::uint32_t userId, std::uint16_t serverNum, st
 {
     cSQLStatement st;
     std::uint32_t value = 0;
-    if (!PrepareStatement(st, u"select COUNT(id) from item_exchange_list where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and stop_selling = 0;",
+    if (!PrepareStatement(st,
+                          u"select COUNT(id) from item_exchange_list where user_id = %u and pc_server_num = %u and "
+                          u"pc_char_slot_num = %u and stop_selling = 0;",
                           userId, serverNum, slotNum) ||
         !ReadCount(st, value)) {
         return false;
@@ -111,8 +113,9 @@ bool WriteItemExchange(std::uint32_t userId, std::uint16_t serverNum, std::uint1
             return false;
         }
         // A post must never hold an item that does not exist.
-        if (!ChangeRequired(u"update generated_item set user_id = %u, pc_char_slot_num = %u, possession_form = %d, is_the_current_owner = 1, last_update_date = %s where pc_server_num = %u and id = %I64u;",
-                       userId, slotNum, 2, kNowLocal, serverNum, generatedId)) {
+        if (!ChangeRequired(u"update generated_item set user_id = %u, pc_char_slot_num = %u, possession_form = %d, "
+                            u"is_the_current_owner = 1, last_update_date = %s where pc_server_num = %u and id = %I64u;",
+                            userId, slotNum, 2, kNowLocal, serverNum, generatedId)) {
             return false;
         }
     }
@@ -125,11 +128,14 @@ bool GetItemExchangeMaxID(std::uint32_t userId, std::uint16_t serverNum, std::ui
     const std::uint32_t mask = ItemExchangeAttributeMask(mode);
     cSQLStatement st;
     const bool prepared =
-        ListsOthers(mode)
-            ? PrepareStatement(st, u"select MAX(id) from item_exchange_list where pc_server_num = %u and (not (user_id = %u and pc_char_slot_num = %u)) and (item_attr & %u);",
-                               serverNum, userId, slotNum, mask)
-            : PrepareStatement(st, u"select MAX(id) from item_exchange_list where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and (item_attr & %u);",
-                               userId, serverNum, slotNum, mask);
+        ListsOthers(mode) ? PrepareStatement(st,
+                                             u"select MAX(id) from item_exchange_list where pc_server_num = %u and "
+                                             u"(not (user_id = %u and pc_char_slot_num = %u)) and (item_attr & %u);",
+                                             serverNum, userId, slotNum, mask)
+                          : PrepareStatement(st,
+                                             u"select MAX(id) from item_exchange_list where user_id = %u and "
+                                             u"pc_server_num = %u and pc_char_slot_num = %u and (item_attr & %u);",
+                                             userId, serverNum, slotNum, mask);
     if (!prepared || st.Step() != cSQLStatement::kRow) {
         return false;
     }
@@ -165,9 +171,15 @@ bool ReadItemExchangeList(std::uint32_t userId, std::uint16_t serverNum, std::ui
     std::u16string sql;
     const bool built =
         ListsOthers(mode)
-            ? Format(sql, u"select i.id,i.item_id,i.item_color,i.price,i.item_cnt,i.item_current_lev from item_exchange_list as i join item where item.id = i.item_id and pc_server_num = %u and (not (user_id = %u and pc_char_slot_num = %u)) and (i.item_attr & %u) and i.stop_selling = 0 %s %s;",
+            ? Format(sql,
+                     u"select i.id,i.item_id,i.item_color,i.price,i.item_cnt,i.item_current_lev from "
+                     u"item_exchange_list as i join item where item.id = i.item_id and pc_server_num = %u and (not "
+                     u"(user_id = %u and pc_char_slot_num = %u)) and (i.item_attr & %u) and i.stop_selling = 0 %s %s;",
                      serverNum, userId, slotNum, mask, nameClause, paging)
-            : Format(sql, u"select i.id,i.item_id,i.item_color,i.price,i.item_cnt,i.item_current_lev from item_exchange_list as i join item where item.id = i.item_id and user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and (i.item_attr & %u) and i.stop_selling = 0 %s %s;",
+            : Format(sql,
+                     u"select i.id,i.item_id,i.item_color,i.price,i.item_cnt,i.item_current_lev from "
+                     u"item_exchange_list as i join item where item.id = i.item_id and user_id = %u and pc_server_num "
+                     u"= %u and pc_char_slot_num = %u and (i.item_attr & %u) and i.stop_selling = 0 %s %s;",
                      userId, serverNum, slotNum, mask, nameClause, paging);
     cSQLStatement st;
     if (!built || !Prepare(sql, st)) {
@@ -200,7 +212,9 @@ bool CheckItemExID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
 {
     cSQLStatement st;
     std::uint32_t count = 0;
-    if (!PrepareStatement(st, u"select COUNT(id) from item_exchange_list where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and id = %I64u and stop_selling = 0;",
+    if (!PrepareStatement(st,
+                          u"select COUNT(id) from item_exchange_list where user_id = %u and pc_server_num = %u and "
+                          u"pc_char_slot_num = %u and id = %I64u and stop_selling = 0;",
                           userId, serverNum, slotNum, postId) ||
         !ReadCount(st, count)) {
         return false;
@@ -213,8 +227,9 @@ bool CheckItemExState(std::uint8_t count, bool& available, std::uint64_t postId)
 {
     cSQLStatement st;
     std::uint32_t found = 0;
-    if (!PrepareStatement(st, u"select COUNT(id) from item_exchange_list where id = %I64u and stop_selling = 0 and item_cnt >= %u;",
-                          postId, count) ||
+    if (!PrepareStatement(
+            st, u"select COUNT(id) from item_exchange_list where id = %I64u and stop_selling = 0 and item_cnt >= %u;",
+            postId, count) ||
         !ReadCount(st, found)) {
         return false;
     }
@@ -225,8 +240,11 @@ bool CheckItemExState(std::uint8_t count, bool& available, std::uint64_t postId)
 bool GetNeedItemGoldsOfItemEx(ItemExchangeEntry& out, std::uint64_t postId)
 {
     cSQLStatement st;
-    if (!PrepareStatement(st, u"select id,user_id,pc_server_num,pc_char_slot_num,item_id,item_color,price,item_cnt,item_current_lev from item_exchange_list where id = %I64u;",
-                          postId)) {
+    if (!PrepareStatement(
+            st,
+            u"select id,user_id,pc_server_num,pc_char_slot_num,item_id,item_color,price,item_cnt,item_current_lev from "
+            u"item_exchange_list where id = %I64u;",
+            postId)) {
         return false;
     }
     out = ItemExchangeEntry{};
@@ -250,7 +268,9 @@ bool GetNeedItemGoldsOfItemEx(ItemExchangeEntry& out, std::uint64_t postId)
 bool GetEnableItemExchangeItemInfo(std::vector<std::uint64_t>& out, std::uint64_t postId)
 {
     cSQLStatement st;
-    if (!PrepareStatement(st, u"select generated_item_id from item_exchange_item_info where item_exchange_list_id = %I64u and possession = 1;",
+    if (!PrepareStatement(st,
+                          u"select generated_item_id from item_exchange_item_info where item_exchange_list_id = %I64u "
+                          u"and possession = 1;",
                           postId)) {
         return false;
     }
@@ -267,7 +287,8 @@ bool SetItemCountInItemEx(std::uint8_t count, std::uint64_t postId)
     if (count != 0) {
         return ChangeRequired(u"update item_exchange_list set item_cnt = %u where id = %I64u;", count, postId);
     }
-    return ChangeRequired(u"update item_exchange_list set stop_selling = 1, item_cnt = %u where id = %I64u;", count, postId);
+    return ChangeRequired(u"update item_exchange_list set stop_selling = 1, item_cnt = %u where id = %I64u;", count,
+                          postId);
 }
 
 bool SetSaleFailsOfItemExchangeList(std::uint64_t postId)
@@ -281,7 +302,9 @@ bool DisableItemExchangeItemInfo(const std::vector<std::uint64_t>& generatedItem
         return false;
     }
     std::u16string sql;
-    if (!Format(sql, u"update item_exchange_item_info set possession = 0, update_time = %s where item_exchange_list_id = %I64u and (",
+    if (!Format(sql,
+                u"update item_exchange_item_info set possession = 0, update_time = %s where item_exchange_list_id = "
+                u"%I64u and (",
                 kNowLocal, postId)) {
         return false;
     }
@@ -309,8 +332,10 @@ bool DisableItemExchangeItemInfo(const std::vector<std::uint64_t>& generatedItem
 bool DisableItemExchangeItemInfoAll(std::uint64_t postId)
 {
     bool applied = false;
-    return ExecuteChange(applied, u"update item_exchange_item_info set possession = 0, update_time = %s where item_exchange_list_id = %I64u;",
-                         kNowLocal, postId);
+    return ExecuteChange(
+        applied,
+        u"update item_exchange_item_info set possession = 0, update_time = %s where item_exchange_list_id = %I64u;",
+        kNowLocal, postId);
 }
 
 bool SetItemExchangeBuyingInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

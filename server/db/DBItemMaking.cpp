@@ -18,10 +18,14 @@ namespace {
 std::uint32_t KindMask(std::uint32_t kind)
 {
     switch (kind) {
-    case 1: return 0x1;
-    case 2: return 0x6;
-    case 4: return 0x1080;
-    default: return 0;
+    case 1:
+        return 0x1;
+    case 2:
+        return 0x6;
+    case 4:
+        return 0x1080;
+    default:
+        return 0;
     }
 }
 

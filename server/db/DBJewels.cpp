@@ -17,13 +17,11 @@ std::int8_t ColJewelSlot(const cSQLStatement& st, int column)
 }
 
 // A count(...) read of one slot or position.
-template <typename... Args>
-bool CountRows(std::uint32_t& count, std::u16string_view format, const Args&... args)
+template <typename... Args> bool CountRows(std::uint32_t& count, std::u16string_view format, const Args&... args)
 {
     count = 0;
     std::u16string sql;
-    return Format(sql, format, args...) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+    return Format(sql, format, args...) && ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
 }
 
 } // namespace
@@ -84,8 +82,8 @@ bool CheckJewelItem(std::uint32_t itemId, bool& takesJewels)
            ForEachRow(sql, [&](const cSQLStatement& st) { takesJewels = ColFlag(st, 0); });
 }
 
-bool CheckItemInInventory(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                          std::uint32_t itemId, std::uint32_t page, std::uint32_t position, bool& present)
+bool CheckItemInInventory(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
+                          std::uint32_t page, std::uint32_t position, bool& present)
 {
     std::uint32_t count = 0;
     if (!CountRows(count,
@@ -98,9 +96,8 @@ bool CheckItemInInventory(std::uint32_t userId, std::uint16_t serverNum, std::ui
     return true;
 }
 
-bool IsJewelEmptySlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                      std::uint32_t equipItemId, std::uint32_t page, std::uint32_t position,
-                      std::int8_t jewelSlot, bool& empty)
+bool IsJewelEmptySlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t equipItemId,
+                      std::uint32_t page, std::uint32_t position, std::int8_t jewelSlot, bool& empty)
 {
     std::uint32_t count = 0;
     if (!CountRows(count,
@@ -114,9 +111,8 @@ bool IsJewelEmptySlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16
     return true;
 }
 
-bool GetJewelSlotItemID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                        std::uint32_t equipItemId, std::uint32_t page, std::uint32_t position,
-                        std::int8_t jewelSlot, std::uint32_t& jewelItemId)
+bool GetJewelSlotItemID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t equipItemId,
+                        std::uint32_t page, std::uint32_t position, std::int8_t jewelSlot, std::uint32_t& jewelItemId)
 {
     jewelItemId = 0;
     bool found = false;
@@ -171,8 +167,7 @@ bool GetGeneratedJewelItemID(std::uint32_t userId, std::uint16_t serverNum, std:
                   u"select generated_jewel_item_id from using_list_of_jewels where user_id = %u and pc_server_num = "
                   u"%u and pc_char_slot_num = %u and jewel_item_id = %u and pc_equip_slot_idx = %u and "
                   u"pc_equip_inven_idx = %u and equip_item_id = %u and jewel_slot_idx = %d;",
-                  userId, serverNum, slotNum, jewelItemId, equip.slot_idx, equip.inven_idx, equip.item_id,
-                  jewelSlot) &&
+                  userId, serverNum, slotNum, jewelItemId, equip.slot_idx, equip.inven_idx, equip.item_id, jewelSlot) &&
            ForEachRow(sql,
                       [&](const cSQLStatement& st) {
                           generatedId = ColU64(st, 0);
@@ -189,7 +184,9 @@ bool GetGeneratedItemInfo(std::uint16_t serverNum, std::uint64_t generatedId, In
     out.dyeing_color = 0;
     bool found = false;
     std::u16string sql;
-    return Format(sql, u"select item_id, current_lev, dyeing_color from generated_item where pc_server_num = %u and id = %I64u;",
+    return Format(sql,
+                  u"select item_id, current_lev, dyeing_color from generated_item where pc_server_num = %u and id = "
+                  u"%I64u;",
                   serverNum, generatedId) &&
            ForEachRow(sql,
                       [&](const cSQLStatement& st) {
@@ -203,8 +200,8 @@ bool GetGeneratedItemInfo(std::uint16_t serverNum, std::uint64_t generatedId, In
 }
 
 bool GetItemSlotInEquipJewel(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                             const InvenSlot& equip, std::uint32_t jewelItemId, std::int8_t jewelSlot,
-                             InvenSlot& jewel, std::uint64_t& generatedId)
+                             const InvenSlot& equip, std::uint32_t jewelItemId, std::int8_t jewelSlot, InvenSlot& jewel,
+                             std::uint64_t& generatedId)
 {
     std::uint64_t id = 0;
     InvenSlot entry;
@@ -218,8 +215,8 @@ bool GetItemSlotInEquipJewel(std::uint32_t userId, std::uint16_t serverNum, std:
 }
 
 bool ClearJewel(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, const InvenSlot& equip,
-                const InvenSlot& jewel, std::uint64_t generatedJewelId, std::int8_t jewelSlot,
-                std::uint32_t targetPage, std::uint32_t targetPosition)
+                const InvenSlot& jewel, std::uint64_t generatedJewelId, std::int8_t jewelSlot, std::uint32_t targetPage,
+                std::uint32_t targetPosition)
 {
     // Only a placement that existed may give its jewel back: otherwise the
     // insert would make an item out of nothing.
@@ -228,8 +225,8 @@ bool ClearJewel(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slo
                 u"delete from using_list_of_jewels where user_id = %u and pc_server_num = %u and pc_char_slot_num = "
                 u"%u and jewel_item_id = %u and pc_equip_slot_idx = %u and pc_equip_inven_idx = %u and "
                 u"equip_item_id = %u and jewel_slot_idx = %d and generated_jewel_item_id = %I64u;",
-                userId, serverNum, slotNum, jewel.item_id, equip.slot_idx, equip.inven_idx, equip.item_id,
-                jewelSlot, generatedJewelId) ||
+                userId, serverNum, slotNum, jewel.item_id, equip.slot_idx, equip.inven_idx, equip.item_id, jewelSlot,
+                generatedJewelId) ||
         !removed) {
         return false;
     }

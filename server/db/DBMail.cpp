@@ -16,8 +16,8 @@
 
 namespace Lumra::DB {
 
-using RowHelpers::PrepareStatement;
 using RowHelpers::ChangeRequired;
+using RowHelpers::PrepareStatement;
 
 namespace {
 
@@ -43,15 +43,19 @@ bool GetNextMailBoxID(std::uint64_t& id)
     return st.Step() == cSQLStatement::kDone;
 }
 
-bool GetMailCount(std::uint16_t serverNum, std::uint32_t userId, std::uint16_t slotNum, std::uint32_t& count,
-                  bool all)
+bool GetMailCount(std::uint16_t serverNum, std::uint32_t userId, std::uint16_t slotNum, std::uint32_t& count, bool all)
 {
     cSQLStatement st;
     const bool prepared =
-        all ? PrepareStatement(st, u"select COUNT(mail_number) from mailbox where to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u;",
+        all ? PrepareStatement(st,
+                               u"select COUNT(mail_number) from mailbox where to_user_id = %u and pc_server_num = %u "
+                               u"and to_pc_char_slot_num = %u;",
                                userId, serverNum, slotNum)
-            : PrepareStatement(st, u"select COUNT(mail_number) from mailbox where to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u and receipt = %s and ((datetime(date_of_shipment, '+%d Minute')) >= %s);",
-                               userId, serverNum, slotNum, u"0", Config().minute_to_keep, kNowLocal);
+            : PrepareStatement(
+                  st,
+                  u"select COUNT(mail_number) from mailbox where to_user_id = %u and pc_server_num = %u and "
+                  u"to_pc_char_slot_num = %u and receipt = %s and ((datetime(date_of_shipment, '+%d Minute')) >= %s);",
+                  userId, serverNum, slotNum, u"0", Config().minute_to_keep, kNowLocal);
     if (!prepared || st.Step() != cSQLStatement::kRow) {
         return false;
     }
@@ -92,8 +96,10 @@ bool AddMailBox(std::uint16_t serverNum, std::uint32_t fromUserId, std::uint16_t
             return false;
         }
         // A mail must never carry an item that does not exist.
-        if (!ChangeRequired(u"update generated_item set user_id = %u, pc_char_slot_num = %u, possession_form = %d, is_the_current_owner = 1, last_update_date = %s  where pc_server_num = %u and id = %I64u;",
-                       toUserId, toSlotNum, 1, kNowLocal, serverNum, generatedId)) {
+        if (!ChangeRequired(
+                u"update generated_item set user_id = %u, pc_char_slot_num = %u, possession_form = %d, "
+                u"is_the_current_owner = 1, last_update_date = %s  where pc_server_num = %u and id = %I64u;",
+                toUserId, toSlotNum, 1, kNowLocal, serverNum, generatedId)) {
             return false;
         }
     }
@@ -105,7 +111,12 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
 {
     const MailboxConfig& config = Config();
     std::u16string sql;
-    if (!Format(sql, u"select id, from_user_id, from_pc_char_slot_num, gold, cash, token, receipt, mail_number, (datetime(date_of_shipment, '+%d Minute') >= %s), julianday(date_of_shipment,'start of day','+%d Minute') - julianday('now', 'localtime','start of day'), date_of_shipment from mailbox where to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u and mail_number >= %d and mail_number <= %d and (datetime(date_of_shipment, '+%d Day') >= %s)",
+    if (!Format(sql,
+                u"select id, from_user_id, from_pc_char_slot_num, gold, cash, token, receipt, mail_number, "
+                u"(datetime(date_of_shipment, '+%d Minute') >= %s), julianday(date_of_shipment,'start of day','+%d "
+                u"Minute') - julianday('now', 'localtime','start of day'), date_of_shipment from mailbox where "
+                u"to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u and mail_number >= %d and "
+                u"mail_number <= %d and (datetime(date_of_shipment, '+%d Day') >= %s)",
                 config.minute_to_keep, kNowLocal, config.minute_to_keep, userId, serverNum, slotNum, lowestNumber,
                 highestNumber, config.viewing_period, kNowLocal)) {
         return false;
@@ -145,7 +156,9 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
 
     for (MailInfo& mail : out) {
         cSQLStatement st;
-        if (!PrepareStatement(st, u"select id, item_id from mailbox_item natural join generated_item where mailbox_id = %I64u and generated_item_id = generated_item.id;",
+        if (!PrepareStatement(st,
+                              u"select id, item_id from mailbox_item natural join generated_item where mailbox_id = "
+                              u"%I64u and generated_item_id = generated_item.id;",
                               mail.id)) {
             return false;
         }
@@ -167,8 +180,8 @@ bool ReceiveItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
     for (const MailItem& item : items) {
         // Generated item ids repeat across servers: only this server's item
         // leaves the mail.
-        if (!ChangeRequired(u"update generated_item set possession_form = %d where pc_server_num = %u and id = %I64u;", 0,
-                       serverNum, item.generated_item_id)) {
+        if (!ChangeRequired(u"update generated_item set possession_form = %d where pc_server_num = %u and id = %I64u;",
+                            0, serverNum, item.generated_item_id)) {
             return false;
         }
         InvenSlot generated;

@@ -18,8 +18,7 @@ bool GetNextMailBoxID(std::uint64_t& id);
 
 // all: every mail of the character; otherwise the unread mails whose contents
 // can still be received. `count` is left as it was when the read fails.
-bool GetMailCount(std::uint16_t serverNum, std::uint32_t userId, std::uint16_t slotNum, std::uint32_t& count,
-                  bool all);
+bool GetMailCount(std::uint16_t serverNum, std::uint32_t userId, std::uint16_t slotNum, std::uint32_t& count, bool all);
 
 // Stores a mail numbered after the receiver's earlier mails and hands the
 // generated items to the receiver (they travel in the mail). False when a

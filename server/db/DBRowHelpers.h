@@ -11,8 +11,7 @@ namespace Lumra::DB::RowHelpers {
 
 // Prepares a built select and hands each row to `onRow`; true when it ran to
 // its end. Every row is read before the next statement starts.
-template <typename OnRow>
-bool ForEachRow(std::u16string_view sql, OnRow&& onRow)
+template <typename OnRow> bool ForEachRow(std::u16string_view sql, OnRow&& onRow)
 {
     cSQLStatement st;
     if (!Prepare(sql, st)) {
@@ -26,31 +25,27 @@ bool ForEachRow(std::u16string_view sql, OnRow&& onRow)
 }
 
 // Formats and prepares one statement.
-template <typename... Args>
-bool PrepareStatement(cSQLStatement& st, std::u16string_view format, const Args&... args)
+template <typename... Args> bool PrepareStatement(cSQLStatement& st, std::u16string_view format, const Args&... args)
 {
     std::u16string sql;
     return Format(sql, format, args...) && Prepare(sql, st);
 }
 
 // Formats and runs one change; `applied` tells whether it touched a row.
-template <typename... Args>
-bool Change(bool& applied, std::u16string_view format, const Args&... args)
+template <typename... Args> bool Change(bool& applied, std::u16string_view format, const Args&... args)
 {
     return ExecuteChange(applied, format, args...);
 }
 
 // One change that may match no row.
-template <typename... Args>
-bool Change(std::u16string_view format, const Args&... args)
+template <typename... Args> bool Change(std::u16string_view format, const Args&... args)
 {
     bool applied = false;
     return ExecuteChange(applied, format, args...);
 }
 
 // One change that must touch at least one row.
-template <typename... Args>
-bool ChangeRequired(std::u16string_view format, const Args&... args)
+template <typename... Args> bool ChangeRequired(std::u16string_view format, const Args&... args)
 {
     bool applied = false;
     return ExecuteChange(applied, format, args...) && applied;

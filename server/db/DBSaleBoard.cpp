@@ -16,8 +16,7 @@ constexpr std::size_t kTextUnits = 1023;
 
 // Runs a select of one value; `read` gets the first row's first column (null
 // when there is no row or the value is NULL).
-template <typename Read>
-bool ReadSingle(const std::u16string& sql, Read read)
+template <typename Read> bool ReadSingle(const std::u16string& sql, Read read)
 {
     cSQLStatement st;
     if (!Prepare(sql, st)) {
@@ -125,8 +124,7 @@ bool ReadSaleBoardList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     return true;
 }
 
-bool GetSaleBoardWriteCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                            std::uint32_t& count)
+bool GetSaleBoardWriteCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
 {
     count = 0;
     std::u16string sql;

@@ -39,8 +39,7 @@ bool ReadSaleBoardList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
                        std::u16string_view search, std::vector<SaleBoardPost>& out);
 
 // The character's posts still on the board.
-bool GetSaleBoardWriteCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                            std::uint32_t& count);
+bool GetSaleBoardWriteCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count);
 
 // Highest post id + 1 over the whole board (cancelled posts included), 0 on an
 // empty board.

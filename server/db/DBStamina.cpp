@@ -16,8 +16,9 @@ bool UpdateStamina(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     }
     std::u16string sql;
     cSQLStatement st;
-    if (!Format(sql, u"select %s from assistant_info where %s and id = %u;", ElapsedSecondsSince(u"update_stamina_time"),
-                CharacterScope(userId, serverNum, slotNum), assistant.id) ||
+    if (!Format(sql, u"select %s from assistant_info where %s and id = %u;",
+                ElapsedSecondsSince(u"update_stamina_time"), CharacterScope(userId, serverNum, slotNum),
+                assistant.id) ||
         !Prepare(sql, st)) {
         return false;
     }

@@ -40,8 +40,7 @@ bool Write(std::u16string& out, const sArg& arg, char16_t letter)
 
 } // namespace
 
-bool Fill(std::u16string& out, std::u16string_view format, const sArg* args, std::size_t count,
-          std::size_t capacity)
+bool Fill(std::u16string& out, std::u16string_view format, const sArg* args, std::size_t count, std::size_t capacity)
 {
     std::u16string fmt(format);
     // A 64-bit conversion becomes an ordinary one-letter conversion.

@@ -18,11 +18,9 @@ struct sArg {
     std::u16string_view text;
 };
 
-template <typename T>
-inline constexpr bool kAlwaysFalse = false;
+template <typename T> inline constexpr bool kAlwaysFalse = false;
 
-template <typename T>
-sArg MakeArg(const T& value)
+template <typename T> sArg MakeArg(const T& value)
 {
     using V = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<V, bool>) {
@@ -52,8 +50,7 @@ sArg MakeArg(const T& value)
 // Fills the format into `out`; false on a 21st conversion, a null text, or
 // when the rewritten format or the result does not fit `capacity` units with
 // a terminating zero.
-bool Fill(std::u16string& out, std::u16string_view format, const sArg* args, std::size_t count,
-          std::size_t capacity);
+bool Fill(std::u16string& out, std::u16string_view format, const sArg* args, std::size_t count, std::size_t capacity);
 
 } // namespace FormatDetail
 
@@ -94,8 +91,7 @@ bool SafeFormat(char16_t* out, std::uint32_t capacity, const char16_t* format, c
 
 // The same rules with no capacity: the result replaces `out` (untouched on
 // failure).
-template <typename... Args>
-bool SafeFormat(std::u16string& out, std::u16string_view format, const Args&... args)
+template <typename... Args> bool SafeFormat(std::u16string& out, std::u16string_view format, const Args&... args)
 {
     static_assert(sizeof...(Args) <= kMaxFormatValues, "at most 20 values");
     const FormatDetail::sArg values[sizeof...(Args) + 1] = {FormatDetail::MakeArg(args)..., {}};

@@ -195,8 +195,8 @@ bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request)
         }
         if (step < 0) {
             DB::cTransaction transaction;
-            if (!transaction.IsActive() ||
-                !DB::SetNextAdventureStage(userId, serverNum, slotNum, region, stageId) || !transaction.Commit()) {
+            if (!transaction.IsActive() || !DB::SetNextAdventureStage(userId, serverNum, slotNum, region, stageId) ||
+                !transaction.Commit()) {
                 return Fail(request, eBRPE_PROCESS_ERROR);
             }
             step = 0;

@@ -53,8 +53,7 @@ std::uint32_t FindNamedCharacter(const cBrisaleUser& user, const std::u16string&
     return 0;
 }
 
-template <typename Answer>
-void FillList(const std::vector<MatchCharacterInfo>& rows, Answer& answer)
+template <typename Answer> void FillList(const std::vector<MatchCharacterInfo>& rows, Answer& answer)
 {
     for (const MatchCharacterInfo& r : rows) {
         const std::u16string_view name(r.char_name, std::find(std::begin(r.char_name), std::end(r.char_name), u'\0') -
@@ -215,8 +214,7 @@ bool cBrisaleSession::RequestMatchReq(cStdPacket& request)
     BattleCmdRecord record;
     std::vector<DragonStatus> results;
     std::vector<BattleUnitView> views;
-    if (!m_user->CreateBattleCmd(cBattleCmd::kSparringRegion, teamA, teamB, record, results, &views, nullptr,
-                                 false) ||
+    if (!m_user->CreateBattleCmd(cBattleCmd::kSparringRegion, teamA, teamB, record, results, &views, nullptr, false) ||
         record.commands.empty() || record.teamA.empty() || record.teamB.empty()) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
@@ -249,8 +247,8 @@ bool cBrisaleSession::RequestMatchReq(cStdPacket& request)
     }
     answer.results = results;
     for (const BattleUnitView& v : views) {
-        const std::u16string_view name(v.name, std::find(std::begin(v.name), std::end(v.name), u'\0') -
-                                                   std::begin(v.name));
+        const std::u16string_view name(v.name,
+                                       std::find(std::begin(v.name), std::end(v.name), u'\0') - std::begin(v.name));
         answer.views.push_back({std::u16string(name), static_cast<std::uint16_t>(v.pet_type), v.genome, v.status});
     }
     answer.points = static_cast<std::uint32_t>(points);

@@ -70,7 +70,8 @@ struct BattleMemory {
 // teams and inventory can make it too large.
 std::size_t BlockBound(const BattleCmdRecord& record, std::size_t inventory, std::size_t savedMonsters)
 {
-    constexpr std::size_t kUnitMax = 8 + 1 + DragonStatus::kWireSize + 2 * (PlayerInfo::kNameSize) + 2 + DnaRecord::kWireSize;
+    constexpr std::size_t kUnitMax =
+        8 + 1 + DragonStatus::kWireSize + 2 * (PlayerInfo::kNameSize) + 2 + DnaRecord::kWireSize;
     std::size_t items = 0;
     for (const BattleCommand& c : record.commands) {
         items += c.kind == kCmdItem ? 1 : 0;
@@ -176,8 +177,7 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
             return fail(eBRPE_INVALID_VALUE);
         }
         bool inProgress = false;
-        if (!DB::AdventureStageIsInProgress(userId, serverNum, slotNum, region, stageId, inProgress) ||
-            !inProgress) {
+        if (!DB::AdventureStageIsInProgress(userId, serverNum, slotNum, region, stageId, inProgress) || !inProgress) {
             return fail(eBRPE_INVALID_VALUE);
         }
         std::vector<std::int32_t> steps;
@@ -258,10 +258,17 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
     } else if (groups.empty()) {
         std::uint32_t count = 4;
         switch (region) {
-        case 0: count = 1 + static_cast<std::uint32_t>(GameRandom().Next() % 2); break;
-        case 1: count = 2 + static_cast<std::uint32_t>(GameRandom().Next() % 2); break;
-        case 2: count = 3 + static_cast<std::uint32_t>(GameRandom().Next() % 2); break;
-        default: break;
+        case 0:
+            count = 1 + static_cast<std::uint32_t>(GameRandom().Next() % 2);
+            break;
+        case 1:
+            count = 2 + static_cast<std::uint32_t>(GameRandom().Next() % 2);
+            break;
+        case 2:
+            count = 3 + static_cast<std::uint32_t>(GameRandom().Next() % 2);
+            break;
+        default:
+            break;
         }
         if (!game.GetRandomMonster(region, count, teamB)) {
             return fail(eBRPE_PROCESS_ERROR);
@@ -319,10 +326,9 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
                 if (!DB::SetAssistantStatus(userId, serverNum, slotNum, assistantId, r)) {
                     return failStored(eBRPE_PROCESS_ERROR);
                 }
-                if (r.current_hp <= 0 &&
-                    (!DB::SetAssistantWaitState(userId, serverNum, slotNum, assistantId, false) ||
-                     !DB::SetHealth(false, userId, serverNum, slotNum, assistantId,
-                                    user.GetAssistantInfo().health | kDownHealth))) {
+                if (r.current_hp <= 0 && (!DB::SetAssistantWaitState(userId, serverNum, slotNum, assistantId, false) ||
+                                          !DB::SetHealth(false, userId, serverNum, slotNum, assistantId,
+                                                         user.GetAssistantInfo().health | kDownHealth))) {
                     return failStored(eBRPE_PROCESS_ERROR);
                 }
                 user.SetAssistantStatus(r);
@@ -383,14 +389,21 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
                 endSeen = true;
             }
             break;
-        case kCmdGold: gold += static_cast<std::int32_t>(c.target); break;
-        case kCmdCash: cash += static_cast<std::int32_t>(c.target); break;
-        case kCmdExp: exp += c.target; break;
+        case kCmdGold:
+            gold += static_cast<std::int32_t>(c.target);
+            break;
+        case kCmdCash:
+            cash += static_cast<std::int32_t>(c.target);
+            break;
+        case kCmdExp:
+            exp += c.target;
+            break;
         case kCmdItem:
             items.push_back({c.target, c.value});
             itemCount += static_cast<std::int32_t>(c.value);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     const bool playerWon = playerA ? won : !won;
@@ -409,8 +422,7 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
         block.has_assistant = 1;
         block.assistant = growth;
     }
-    if (cServerEventManager* events = GetEventManager();
-        events != nullptr && !events->UpdateBattleInfo(otherTeam)) {
+    if (cServerEventManager* events = GetEventManager(); events != nullptr && !events->UpdateBattleInfo(otherTeam)) {
         return failStored(eBRPE_PROCESS_ERROR);
     }
     if (!DB::SetBattleItems(userId, serverNum, slotNum, region, battleId, items)) {
@@ -445,8 +457,7 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
                                  enemyResults[i].max_mp};
             }
             if (!DB::SetFailedAdventureStage(userId, serverNum, slotNum, region, stageId) ||
-                !DB::SetBattleState(userId, serverNum, slotNum, otherTeam, conditions) ||
-                !user.SetCureForDeckPets()) {
+                !DB::SetBattleState(userId, serverNum, slotNum, otherTeam, conditions) || !user.SetCureForDeckPets()) {
                 return failStored(eBRPE_PROCESS_ERROR);
             }
         }

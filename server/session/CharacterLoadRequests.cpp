@@ -280,8 +280,7 @@ void LoadAdventureSection(const DB::CharacterKey& key, cBrisaleUser& user, Msg::
     std::uint32_t allStages = 0, cleared = 0;
     DB::GetAdventrueCnt(allStages);
     DB::GetAdventrueCnt(key.user_id, key.server_num, key.char_slot_num, cleared);
-    answer.adventure_progress =
-        allStages == 0 ? 0.0f : static_cast<float>(cleared) / static_cast<float>(allStages);
+    answer.adventure_progress = allStages == 0 ? 0.0f : static_cast<float>(cleared) / static_cast<float>(allStages);
     user.SetAdventureProgressRate(answer.adventure_progress);
 
     bool inProgress = false;

@@ -65,8 +65,8 @@ bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
         if (plot.grown == 0 && elapsed < static_cast<std::int64_t>(kind.delay)) {
             const float share =
                 kind.delay == 0 ? 1.0f
-                                : std::clamp(static_cast<float>(static_cast<double>(std::max<std::int64_t>(elapsed, 0)) /
-                                                                kind.delay),
+                                : std::clamp(static_cast<float>(
+                                                 static_cast<double>(std::max<std::int64_t>(elapsed, 0)) / kind.delay),
                                              0.0f, 1.0f);
             cStdPacket reply = BeginFailure(request, eBRPE_OUT_OF_STEP);
             Msg::GetCultivationNotReady{share}.Write(reply);
@@ -92,7 +92,8 @@ bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
         item.item_id = kind.item_id;
         item.count = count;
         item.dyeing_color = kUndyedColor;
-        ok = transaction.IsActive() && (wait != 0 || kind.complete_gold <= 0 || m_user->SpentGold(kind.complete_gold)) &&
+        ok = transaction.IsActive() &&
+             (wait != 0 || kind.complete_gold <= 0 || m_user->SpentGold(kind.complete_gold)) &&
              m_user->PushItem(item) &&
              DB::UpdateUserCultivationTime(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), plotId) &&
              transaction.Commit();
@@ -135,9 +136,10 @@ bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request)
     bool ok = false;
     {
         DB::cTransaction transaction;
-        ok = transaction.IsActive() && (kind.upgrade_gold <= 0 || m_user->SpentGold(kind.upgrade_gold)) &&
-             DB::UpgradeUserCultivationList(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), plotId) &&
-             transaction.Commit();
+        ok =
+            transaction.IsActive() && (kind.upgrade_gold <= 0 || m_user->SpentGold(kind.upgrade_gold)) &&
+            DB::UpgradeUserCultivationList(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), plotId) &&
+            transaction.Commit();
     }
     if (!ok) {
         m_user->SetPlayerInfo(before);

@@ -110,8 +110,7 @@ bool cBrisaleSession::DragonHatchingReq(cStdPacket& request)
     {
         DB::cTransaction transaction;
         ok = ok && transaction.IsActive() &&
-             DB::SetDragonHatching(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), dragonId,
-                                   name) &&
+             DB::SetDragonHatching(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), dragonId, name) &&
              m_user->SetDragonHatching(dragonId, name.c_str()) && transaction.Commit();
     }
     if (!ok) {

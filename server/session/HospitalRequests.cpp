@@ -19,7 +19,7 @@ namespace {
 // and both cure lists. Put back when its transaction fails.
 class cPatientMemory {
 public:
-    cPatientMemory(cBrisaleUser &user, bool dragon, std::uint32_t dragonId)
+    cPatientMemory(cBrisaleUser& user, bool dragon, std::uint32_t dragonId)
         : m_user(user), m_dragon(dragon), m_assistant(user.GetAssistantInfo())
     {
         user.GetCureStateList(0, m_assistantCures);
@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    cBrisaleUser &m_user;
+    cBrisaleUser& m_user;
     bool m_dragon;
     AssistantInfo m_assistant;
     DragonInfo m_record;
@@ -50,7 +50,7 @@ private:
 
 // Runs one user operation in its own transaction; on failure the database
 // is rolled back and memory put back with it.
-template <typename Operation> bool InOneTransaction(const cPatientMemory &memory, Operation operation)
+template <typename Operation> bool InOneTransaction(const cPatientMemory& memory, Operation operation)
 {
     bool ok = false;
     {
@@ -65,7 +65,7 @@ template <typename Operation> bool InOneTransaction(const cPatientMemory &memory
 
 } // namespace
 
-bool cBrisaleSession::SetHospitalizationReq(cStdPacket &request)
+bool cBrisaleSession::SetHospitalizationReq(cStdPacket& request)
 {
     Msg::SetHospitalizationReq body;
     body.Read(request);
@@ -95,7 +95,7 @@ bool cBrisaleSession::SetHospitalizationReq(cStdPacket &request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::LeaveHospitalReq(cStdPacket &request)
+bool cBrisaleSession::LeaveHospitalReq(cStdPacket& request)
 {
     Msg::LeaveHospitalReq body;
     body.Read(request);

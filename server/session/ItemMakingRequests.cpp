@@ -37,7 +37,7 @@ std::uint32_t OrderSheetAttribute(std::uint32_t kind)
 
 } // namespace
 
-bool cBrisaleSession::RequestItemMakingReq(cStdPacket &request)
+bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request)
 {
     Msg::RequestItemMakingReq body;
     body.Read(request);
@@ -52,10 +52,10 @@ bool cBrisaleSession::RequestItemMakingReq(cStdPacket &request)
         static_cast<std::size_t>(body.selection) >= recipes.size()) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    const MakingItemInfo &recipe = recipes[static_cast<std::size_t>(body.selection)];
+    const MakingItemInfo& recipe = recipes[static_cast<std::size_t>(body.selection)];
     // Needs in 64 bits: a large count must not wrap into a small demand.
     bool enough = true;
-    for (const MakingIngredient &ingredient : recipe.ingredients) {
+    for (const MakingIngredient& ingredient : recipe.ingredients) {
         std::uint32_t held = 0;
         m_user->GetItemTotalCnt(ingredient.ingredient_item_id, held);
         const std::uint64_t need =
@@ -77,7 +77,7 @@ bool cBrisaleSession::RequestItemMakingReq(cStdPacket &request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::RequestItemOrderReq(cStdPacket &request)
+bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request)
 {
     Msg::RequestItemOrderReq body;
     body.Read(request);
@@ -133,7 +133,7 @@ bool cBrisaleSession::RequestItemOrderReq(cStdPacket &request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::RequestItemReceiveReq(cStdPacket &request)
+bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request)
 {
     Msg::RequestItemReceiveReq body;
     body.Read(request);
@@ -160,7 +160,7 @@ bool cBrisaleSession::RequestItemReceiveReq(cStdPacket &request)
     made.current_lev = 0;
     made.count = static_cast<std::uint16_t>(state.item_cnt);
     made.dyeing_color = kUndyed;
-    const cGameManager *game = cSingleTone<cGameManager>::GetInstance();
+    const cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     if (game->IsCostumeItem(state.item_id)) {
         CostumeItemInfo costume;
         if (!game->GetCostumeItemInfo(state.item_id, costume)) {

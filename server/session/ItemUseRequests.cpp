@@ -35,10 +35,10 @@ struct Working {
 
 void Apply(const ItemInfo& item, Working& w)
 {
-    w.status.current_hp =
-        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(w.status.current_hp) + item.hp_up, w.status.max_hp));
-    w.status.current_mp =
-        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(w.status.current_mp) + item.mp_up, w.status.max_mp));
+    w.status.current_hp = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t(w.status.current_hp) + item.hp_up, w.status.max_hp));
+    w.status.current_mp = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t(w.status.current_mp) + item.mp_up, w.status.max_mp));
     w.mating = static_cast<std::int16_t>(std::min<int>(w.mating + item.mating_count_up, w.matingLimit));
     w.health &= ~item.health;
     if ((item.health & kKnockedOut) != 0) {
@@ -136,13 +136,14 @@ bool cBrisaleSession::UsingItemReq(cStdPacket& request)
             }
         } else {
             const std::uint32_t id = body.target_id;
-            ok = ok && (!status || (DB::SetDragonStatus(userId, server, slot, id, w.status) &&
-                                    m_user->SetDragonStatus(id, w.status))) &&
+            ok = ok &&
+                 (!status ||
+                  (DB::SetDragonStatus(userId, server, slot, id, w.status) && m_user->SetDragonStatus(id, w.status))) &&
                  (!mating || m_user->SetDragonMatingCount(id, w.mating)) &&
-                 (!health || (DB::SetHealth(true, userId, server, slot, id, w.health) &&
-                              m_user->SetDragonHealth(id, w.health))) &&
-                 (!wait || (DB::SetDragonWaitState(userId, server, slot, id, true) &&
-                            m_user->SetDragonWaitState(id, 1)));
+                 (!health ||
+                  (DB::SetHealth(true, userId, server, slot, id, w.health) && m_user->SetDragonHealth(id, w.health))) &&
+                 (!wait ||
+                  (DB::SetDragonWaitState(userId, server, slot, id, true) && m_user->SetDragonWaitState(id, 1)));
         }
         if (ok && !m_user->PopItem(itemId, 1, body.slot_idx, body.inven_idx)) {
             ok = false;

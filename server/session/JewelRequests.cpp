@@ -171,8 +171,7 @@ bool cBrisaleSession::ClearJewelReq(cStdPacket& request)
     {
         DB::cTransaction transaction;
         ok = transaction.IsActive() && m_user->ClearJewel(item, body.jewel_item_id, body.jewel_slot) &&
-             m_user->SpentGold(fee) && DB::GetUsingListOfJewels(userId, server, slot, jewels) &&
-             transaction.Commit();
+             m_user->SpentGold(fee) && DB::GetUsingListOfJewels(userId, server, slot, jewels) && transaction.Commit();
     }
     if (!ok) {
         m_user->SetPlayerInfo(before);

@@ -84,8 +84,8 @@ bool cBrisaleSession::CheckUserInfoReq(cStdPacket& packet)
     const std::u16string& name = body.name;
     const std::u16string& password = body.password;
     // No account can carry a name that does not fit or that escaping changes.
-    if (!read || name.empty() || name.size() > kMaxNameLength ||
-        password.size() > kMaxPasswordLength || !EscapeKeepsText(name)) {
+    if (!read || name.empty() || name.size() > kMaxNameLength || password.size() > kMaxPasswordLength ||
+        !EscapeKeepsText(name)) {
         return Fail(packet, eBRPE_NOT_FOUND);
     }
     UserInfo stored;

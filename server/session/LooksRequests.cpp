@@ -21,7 +21,10 @@ namespace Lumra {
 
 namespace {
 
-cGameManager& Game() { return *cSingleTone<cGameManager>::GetInstance(); }
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
 
 // What a paid look change settles on.
 struct LookChoice {

@@ -105,8 +105,8 @@ bool cBrisaleSession::DrawALotteryReq(cStdPacket& request)
                                                   ans.costume.dyeing_color, 0, 0});
             break;
         case Msg::LotteryPrize::kEgg:
-            ok = ok && CreateReferenceDragon(*m_user, reference, place, ans.dragon) &&
-                 m_user->AddDragonInfo(ans.dragon);
+            ok =
+                ok && CreateReferenceDragon(*m_user, reference, place, ans.dragon) && m_user->AddDragonInfo(ans.dragon);
             added = ok;
             break;
         case Msg::LotteryPrize::kNone:

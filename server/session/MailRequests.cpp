@@ -78,7 +78,8 @@ std::vector<ItemCount> CountsByItem(const std::vector<MailItem>& items)
 {
     std::vector<ItemCount> counts;
     for (const MailItem& item : items) {
-        auto it = std::find_if(counts.begin(), counts.end(), [&](const ItemCount& c) { return c.item_id == item.item_id; });
+        auto it =
+            std::find_if(counts.begin(), counts.end(), [&](const ItemCount& c) { return c.item_id == item.item_id; });
         if (it == counts.end()) {
             counts.push_back({item.item_id, 0});
             it = counts.end() - 1;
@@ -269,8 +270,8 @@ bool cBrisaleSession::ReceiveMailReq(cStdPacket& request)
     m_user->SetMailCount(unread);
     const PlayerInfo& player = m_user->GetPlayerInfo();
     cStdPacket reply = BeginReply(request);
-    Msg::ReceiveMailAns{mail.id, player.inventory, player.gold, m_user->GetUserInfo().cash, player.token, unread}
-        .Write(reply);
+    Msg::ReceiveMailAns{mail.id, player.inventory, player.gold, m_user->GetUserInfo().cash, player.token, unread}.Write(
+        reply);
     return SendLargeReply(reply);
 }
 

@@ -28,7 +28,7 @@ struct MatingMemory {
     std::vector<DragonInfo> dragons;
     std::vector<DeckSlot> decks;
 
-    explicit MatingMemory(cBrisaleUser &user)
+    explicit MatingMemory(cBrisaleUser& user)
         : player(user.GetPlayerInfo()), account(user.GetUserInfo()), decks(user.GetUserDeckList())
     {
         dragons.reserve(user.GetDragonCount());
@@ -40,7 +40,7 @@ struct MatingMemory {
         }
     }
 
-    void Restore(cBrisaleUser &user) const
+    void Restore(cBrisaleUser& user) const
     {
         user.SetPlayerInfo(player);
         user.SetUserInfo(account);
@@ -51,7 +51,7 @@ struct MatingMemory {
 
 } // namespace
 
-bool cBrisaleSession::CreatePetReq(cStdPacket &request)
+bool cBrisaleSession::CreatePetReq(cStdPacket& request)
 {
     Msg::CreatePetReq body;
     body.Read(request);

@@ -22,7 +22,10 @@ namespace Lumra {
 
 namespace {
 
-cGameManager& Game() { return *cSingleTone<cGameManager>::GetInstance(); }
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
 
 constexpr double kCashPerPriceUnit = 100.0;
 
@@ -150,13 +153,13 @@ bool cBrisaleSession::BuyHabitatReq(cStdPacket& request)
     bool ok = false;
     {
         DB::cTransaction transaction;
-        ok = transaction.IsActive() && (kind.gold <= 0 || m_user->SpentGold(kind.gold)) &&
-             (kind.cash <= 0 || m_user->SpentCash(kind.cash)) &&
-             DB::AddUserDragonHabitat(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
-                                      body.habitat_kind) &&
-             DB::GetUserDragonHabitatList(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
-                                          habitats) &&
-             m_user->SetDragonHabitatList(habitats) && transaction.Commit();
+        ok =
+            transaction.IsActive() && (kind.gold <= 0 || m_user->SpentGold(kind.gold)) &&
+            (kind.cash <= 0 || m_user->SpentCash(kind.cash)) &&
+            DB::AddUserDragonHabitat(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
+                                     body.habitat_kind) &&
+            DB::GetUserDragonHabitatList(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), habitats) &&
+            m_user->SetDragonHabitatList(habitats) && transaction.Commit();
     }
     if (!ok) {
         m_user->SetDragonHabitatList(habitatsBefore);
@@ -204,8 +207,8 @@ bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request)
         DB::cTransaction transaction;
         ok = transaction.IsActive() && (kind.addition_gold <= 0 || m_user->SpentGold(kind.addition_gold)) &&
              (kind.addition_cash <= 0 || m_user->SpentCash(kind.addition_cash)) &&
-             DB::AddUserDragonHabitatSlot(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
-                                          habitat.id, kind.addition_space_unit) &&
+             DB::AddUserDragonHabitatSlot(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(), habitat.id,
+                                          kind.addition_space_unit) &&
              m_user->UpdateDragonHabitat(habitat) && transaction.Commit();
     }
     if (!ok) {

@@ -27,9 +27,9 @@ constexpr std::int16_t kFreeActivityLoyalty = 70;
 
 // The checks both outings share: the region allows the outing and the
 // dragon is hatched, of a level the region takes, and at home.
-std::uint32_t CheckDeparture(cBrisaleUser &user, std::uint32_t dragonId, std::uint16_t regionId, bool gathering)
+std::uint32_t CheckDeparture(cBrisaleUser& user, std::uint32_t dragonId, std::uint16_t regionId, bool gathering)
 {
-    const cGameManager *game = cSingleTone<cGameManager>::GetInstance();
+    const cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     if (!game->CheckRegionID(regionId)) {
         return eBRPE_INVALID_VALUE;
     }
@@ -66,11 +66,11 @@ std::uint32_t CheckDeparture(cBrisaleUser &user, std::uint32_t dragonId, std::ui
 
 // The found items summed per item id, in 64 bits so no sum wraps; false
 // when one sum is beyond what a request can hold (it never fits).
-bool SumFound(const std::vector<ItemPair> &found, std::vector<ItemCount> &out)
+bool SumFound(const std::vector<ItemPair>& found, std::vector<ItemCount>& out)
 {
     std::vector<std::pair<std::uint32_t, std::uint64_t>> sums;
-    for (const ItemPair &pair : found) {
-        auto it = std::find_if(sums.begin(), sums.end(), [&](const auto &s) { return s.first == pair.item_id; });
+    for (const ItemPair& pair : found) {
+        auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == pair.item_id; });
         if (it == sums.end()) {
             sums.push_back({pair.item_id, pair.count});
         } else {
@@ -78,7 +78,7 @@ bool SumFound(const std::vector<ItemPair> &found, std::vector<ItemCount> &out)
         }
     }
     out.clear();
-    for (const auto &[itemId, count] : sums) {
+    for (const auto& [itemId, count] : sums) {
         if (count > 0xFFFF) {
             return false;
         }
@@ -88,9 +88,9 @@ bool SumFound(const std::vector<ItemPair> &found, std::vector<ItemCount> &out)
 }
 
 // Every found row into the inventory, new and undyed.
-bool PushFound(cBrisaleUser &user, const std::vector<ItemPair> &found)
+bool PushFound(cBrisaleUser& user, const std::vector<ItemPair>& found)
 {
-    for (const ItemPair &pair : found) {
+    for (const ItemPair& pair : found) {
         if (pair.count == 0) {
             continue;
         }
@@ -107,7 +107,7 @@ bool PushFound(cBrisaleUser &user, const std::vector<ItemPair> &found)
 
 } // namespace
 
-bool cBrisaleSession::SetGatherReq(cStdPacket &request)
+bool cBrisaleSession::SetGatherReq(cStdPacket& request)
 {
     Msg::SetGatherReq body;
     body.Read(request);
@@ -132,7 +132,7 @@ bool cBrisaleSession::SetGatherReq(cStdPacket &request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::SetFreeActivitiesReq(cStdPacket &request)
+bool cBrisaleSession::SetFreeActivitiesReq(cStdPacket& request)
 {
     Msg::SetFreeActivitiesReq body;
     body.Read(request);
@@ -160,7 +160,7 @@ bool cBrisaleSession::SetFreeActivitiesReq(cStdPacket &request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::GatheringCompleteReq(cStdPacket &request)
+bool cBrisaleSession::GatheringCompleteReq(cStdPacket& request)
 {
     Msg::GatheringCompleteReq body;
     body.Read(request);
@@ -232,7 +232,7 @@ bool cBrisaleSession::GatheringCompleteReq(cStdPacket &request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::FreeActivitiesingCompleteReq(cStdPacket &request)
+bool cBrisaleSession::FreeActivitiesingCompleteReq(cStdPacket& request)
 {
     Msg::FreeActivitiesingCompleteReq body;
     body.Read(request);

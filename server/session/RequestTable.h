@@ -7,7 +7,7 @@
 namespace Lumra {
 
 enum : std::uint8_t {
-    kRouteWithoutUser = 1, // works before login
+    kRouteWithoutUser = 1,     // works before login
     kRouteDropWithoutUser = 2, // dropped, not answered, while nobody is logged in
 };
 

@@ -23,7 +23,7 @@ constexpr std::int64_t kMaxTotal = std::numeric_limits<std::int32_t>::max();
 
 } // namespace
 
-bool cBrisaleSession::BuyItemAcceptReq(cStdPacket &request)
+bool cBrisaleSession::BuyItemAcceptReq(cStdPacket& request)
 {
     Msg::BuyItemAcceptReq body;
     body.Read(request);
@@ -79,14 +79,14 @@ bool cBrisaleSession::BuyItemAcceptReq(cStdPacket &request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::SellItemAcceptReq(cStdPacket &request)
+bool cBrisaleSession::SellItemAcceptReq(cStdPacket& request)
 {
     Msg::SellItemAcceptReq body;
     body.Read(request);
     if (RejectShort(request)) {
         return false;
     }
-    const InvenSlot &sold = body.item;
+    const InvenSlot& sold = body.item;
     ItemInfo item;
     if (!cSingleTone<cGameManager>::GetInstance()->GetItemInfo(sold.item_id, item, true)) {
         return Fail(request, eBRPE_PROCESS_ERROR);

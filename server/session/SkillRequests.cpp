@@ -30,8 +30,8 @@ constexpr std::uint32_t kReviveAll = 0x200;
 
 void Restore(SkillTarget& t, std::int32_t amount)
 {
-    t.status.current_hp = static_cast<std::int32_t>(
-        std::min<std::int64_t>(std::int64_t(t.status.current_hp) + amount, t.status.max_hp));
+    t.status.current_hp =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(t.status.current_hp) + amount, t.status.max_hp));
     t.changed = 1;
 }
 
@@ -120,9 +120,8 @@ bool cBrisaleSession::UsingSkillReq(cStdPacket& request)
         return true;
     };
     if (row.single) {
-        if (!add(body.caster_kind, caster) ||
-            ((body.target_kind != body.caster_kind || body.target_id != caster) &&
-             !add(body.target_kind, body.target_id))) {
+        if (!add(body.caster_kind, caster) || ((body.target_kind != body.caster_kind || body.target_id != caster) &&
+                                               !add(body.target_kind, body.target_id))) {
             return Fail(request, eBRPE_PROCESS_ERROR);
         }
     } else {
@@ -137,7 +136,8 @@ bool cBrisaleSession::UsingSkillReq(cStdPacket& request)
             return Fail(request, eBRPE_PROCESS_ERROR);
         }
     }
-    if (row.single ? (row.type != kHealOne && row.type != kReviveOne) : (row.type != kHealAll && row.type != kReviveAll)) {
+    if (row.single ? (row.type != kHealOne && row.type != kReviveOne)
+                   : (row.type != kHealAll && row.type != kReviveAll)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     // Whether the participant stands ready: the assistant's byte or the dragon's.
@@ -152,7 +152,8 @@ bool cBrisaleSession::UsingSkillReq(cStdPacket& request)
         return ok;
     };
 
-    SkillTarget& payer = list[FindSkillTarget(list, caster, casterIsAssistant ? (row.single ? body.caster_kind : 1) : 0)];
+    SkillTarget& payer =
+        list[FindSkillTarget(list, caster, casterIsAssistant ? (row.single ? body.caster_kind : 1) : 0)];
     payer.status.current_mp = std::max(payer.status.current_mp - row.usage, 0);
     payer.changed = 1;
     if (row.single) {

@@ -19,8 +19,7 @@
 namespace Lumra::TestKit {
 
 // A packet of the message's id carrying the message.
-template <typename M>
-cStdPacket MessagePacket(const M& message)
+template <typename M> cStdPacket MessagePacket(const M& message)
 {
     cStdPacket packet(M::kId);
     message.Write(packet);

@@ -19,8 +19,8 @@ public:
     // The ids of the kept packets in the order they were sent.
     std::vector<std::uint16_t> Ids() const;
     // Leaves the notice that one of the character's dragons was removed elsewhere.
-    void AddRemovalNotice(std::uint32_t dragonId, std::uint32_t userId, std::uint16_t serverNum,
-                          std::uint16_t slotNum, std::uint32_t kind = 0);
+    void AddRemovalNotice(std::uint32_t dragonId, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                          std::uint32_t kind = 0);
 
     std::deque<cStdPacket> sent;
 };

@@ -45,7 +45,10 @@ protected:
         return text != nullptr ? text : "";
     }
 
-    long long Count(const std::string& tableAndWhere) { return std::stoll("0" + Scalar("select count(*) from " + tableAndWhere)); }
+    long long Count(const std::string& tableAndWhere)
+    {
+        return std::stoll("0" + Scalar("select count(*) from " + tableAndWhere));
+    }
 
     cTempDir m_dir;
     std::optional<cScopedCwd> m_cwd;

@@ -272,8 +272,7 @@ std::uint32_t ShownBasicSkill(const SkillTable& skills, const BattleUnit& unit, 
 
 } // namespace
 
-bool cBattleCmd::NormalAttack(bool side, BattleTeam& team, BattleTeam& opponents,
-                              std::vector<BattleCommand>& commands)
+bool cBattleCmd::NormalAttack(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands)
 {
     BattleUnit& x = team.units[team.current];
     BattleUnit& t = opponents.units[opponents.current];
@@ -317,8 +316,8 @@ bool cBattleCmd::EventBattleAttack(bool side, BattleTeam& team, BattleTeam& oppo
 struct cBattleCmd::SkillUse {
     BattleTeam& team;
     BattleTeam& opponents;
-    BattleUnit& x;     // the user
-    BattleUnit& t;     // the current target
+    BattleUnit& x; // the user
+    BattleUnit& t; // the current target
     std::uint32_t skill;
     std::uint32_t kind;
     float multiplier;
@@ -640,8 +639,7 @@ BattleCommand cBattleCmd::InstantKill(SkillUse& use)
             static_cast<std::uint32_t>(before)};
 }
 
-bool cBattleCmd::WakeTarget(bool side, BattleTeam& team, BattleTeam& opponents,
-                            std::vector<BattleCommand>& commands)
+bool cBattleCmd::WakeTarget(bool side, BattleTeam& team, BattleTeam& opponents, std::vector<BattleCommand>& commands)
 {
     if (commands.empty()) {
         return true;
@@ -650,8 +648,7 @@ bool cBattleCmd::WakeTarget(bool side, BattleTeam& team, BattleTeam& opponents,
     if ((last.kind != kCmdBasicAttack && last.kind != kCmdSkillAttack) || (last.value & 0x7FFFFFFF) == 0) {
         return true;
     }
-    commands.push_back(
-        {kCmdWake, Actor(side, team.current), static_cast<std::uint32_t>(opponents.current), 0, 0});
+    commands.push_back({kCmdWake, Actor(side, team.current), static_cast<std::uint32_t>(opponents.current), 0, 0});
     auto& effects = opponents.units[opponents.current].skills;
     const auto it = std::find_if(effects.begin(), effects.end(),
                                  [&](const DragonSkill& e) { return KindOf(e.skill_id) == kSleep; });
@@ -742,8 +739,8 @@ bool cBattleCmd::ReflectSkill(BattleTeam& team, BattleTeam& opponents, std::vect
         }
         const std::uint32_t expiry = it->start_clock;
         effects.erase(it);
-        const bool held = std::any_of(x.skills.begin(), x.skills.end(),
-                                      [&](const DragonSkill& e) { return e.skill_id == s; });
+        const bool held =
+            std::any_of(x.skills.begin(), x.skills.end(), [&](const DragonSkill& e) { return e.skill_id == s; });
         if (!held) {
             AddEffect(x, expiry, s);
         }

@@ -15,8 +15,8 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kKindBits = kBattleOwnAssistant | kBattleOwnDragon | kBattleOtherAssistant |
-                                    kBattleOtherDragon | kBattleMonster;
+constexpr std::uint32_t kKindBits =
+    kBattleOwnAssistant | kBattleOwnDragon | kBattleOtherAssistant | kBattleOtherDragon | kBattleMonster;
 constexpr std::uint32_t kPlayerBits = 0xC3;
 constexpr std::uint32_t kPresetAssistant = 0x40;
 constexpr std::uint32_t kPresetDragon = 0x80;
@@ -397,9 +397,10 @@ bool cBattleCmd::BuildTeam(const std::vector<BattleMonsterEntry>& entries, Battl
                 party[i].skills.push_back(skill);
             }
         }
-        const auto leader = std::find_if(entries.begin(), entries.end(),
-                                         [](const BattleMonsterEntry& e) { return e.leader != 0; });
-        const std::size_t leaderIndex = leader == entries.end() ? 0 : static_cast<std::size_t>(leader - entries.begin());
+        const auto leader =
+            std::find_if(entries.begin(), entries.end(), [](const BattleMonsterEntry& e) { return e.leader != 0; });
+        const std::size_t leaderIndex =
+            leader == entries.end() ? 0 : static_cast<std::size_t>(leader - entries.begin());
         bool changed = false;
         if (!ApplyPassiveSkills(Skills(), party, leaderIndex, nullptr, changed)) {
             return false;
@@ -427,8 +428,7 @@ bool cBattleCmd::AddExpCommand(const BattleTeam& losers, const std::vector<Battl
     return true;
 }
 
-bool cBattleCmd::AddRewardCommands(const std::vector<BattleMonsterEntry>& entries,
-                                   std::vector<BattleCommand>& commands)
+bool cBattleCmd::AddRewardCommands(const std::vector<BattleMonsterEntry>& entries, std::vector<BattleCommand>& commands)
 {
     std::vector<ItemPair> wanted;
     if (m_conditionItems && !m_conditionItems(wanted)) {

@@ -95,6 +95,9 @@ struct BattleTeam {
     std::uint32_t turn = 0;
 };
 
-inline bool IsDown(const BattleUnit& unit) { return unit.status.current_hp < 1; }
+inline bool IsDown(const BattleUnit& unit)
+{
+    return unit.status.current_hp < 1;
+}
 
 } // namespace Lumra

@@ -8,10 +8,7 @@
 
 namespace Lumra {
 
-cBrisaleUserManager::cBrisaleUserManager()
-    : m_eventsFactory([] { return std::make_unique<cServerEventManager>(); })
-{
-}
+cBrisaleUserManager::cBrisaleUserManager() : m_eventsFactory([] { return std::make_unique<cServerEventManager>(); }) {}
 
 cBrisaleUserManager::~cBrisaleUserManager()
 {

@@ -20,8 +20,7 @@ namespace Lumra {
 namespace {
 
 // A push that begins with the result byte 1.
-template <typename M>
-cStdPacket SuccessPacket(const M& message)
+template <typename M> cStdPacket SuccessPacket(const M& message)
 {
     cStdPacket packet(M::kId);
     Msg::ReplyHead{}.Write(packet);
@@ -30,8 +29,7 @@ cStdPacket SuccessPacket(const M& message)
 }
 
 // A push whose body is the message alone.
-template <typename M>
-cStdPacket PlainPacket(const M& message)
+template <typename M> cStdPacket PlainPacket(const M& message)
 {
     cStdPacket packet(M::kId);
     message.Write(packet);
@@ -412,8 +410,8 @@ bool cServerEvent::CharExp()
         // nothing a caller began.
         DB::cTransaction transaction;
         ok = ok && transaction.IsActive();
-        ok = ok && DB::SetAssistantExp(AccountID(), ServerNum(), SlotNum(),
-                                       m_user->GetUserData().GetAssistantInfo().id, exp, update);
+        ok = ok && DB::SetAssistantExp(AccountID(), ServerNum(), SlotNum(), m_user->GetUserData().GetAssistantInfo().id,
+                                       exp, update);
         ok = ok && transaction.Commit();
     }
     if (!ok) {

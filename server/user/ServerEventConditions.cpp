@@ -76,8 +76,8 @@ cServerEvent::eCondition cServerEvent::EvaluateCondition()
     const std::int32_t kind = m_table.GetNumber(row, 2);
     const std::vector<std::uint32_t> cells = ReadCells(row, 3);
     const std::size_t group = kind == kConditionEvents || kind == kConditionTime ? 1
-                              : kind == kConditionSkillLevels                      ? 4
-                                                                                   : 2;
+                              : kind == kConditionSkillLevels                    ? 4
+                                                                                 : 2;
     if (kind < kConditionItems || kind > kConditionSkillLevels || !m_user) {
         return eCondition::kNotMet;
     }
@@ -154,10 +154,9 @@ bool cServerEvent::UpdateValueParam(bool& changed, std::uint32_t& bits)
     }
     if (kind == kConditionStages) {
         std::uint32_t clears = 0;
-        if (!DB::GetAdventureStageClearCount(AccountID(), ServerNum(), SlotNum(),
-                                             static_cast<std::uint16_t>(m_table.GetNumberU(m_conditionPC, 3)),
-                                             static_cast<std::uint16_t>(m_table.GetNumberU(m_conditionPC, 4)),
-                                             clears)) {
+        if (!DB::GetAdventureStageClearCount(
+                AccountID(), ServerNum(), SlotNum(), static_cast<std::uint16_t>(m_table.GetNumberU(m_conditionPC, 3)),
+                static_cast<std::uint16_t>(m_table.GetNumberU(m_conditionPC, 4)), clears)) {
             clears = 0;
         }
         return StoreValueParam(clears > 0 ? 1 : 0, false);

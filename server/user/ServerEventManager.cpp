@@ -128,8 +128,7 @@ bool cServerEventManager::AddEvents(const std::vector<CurrentEventState>& rows)
     return true;
 }
 
-template <typename Step>
-bool cServerEventManager::ForEachEvent(Step step)
+template <typename Step> bool cServerEventManager::ForEachEvent(Step step)
 {
     const std::size_t count = m_events.size();
     for (std::size_t i = 0; i < count && i < m_events.size(); ++i) {
@@ -250,11 +249,21 @@ bool cServerEventManager::OnRequest(cStdPacket& packet)
         return true;
     }
     switch (id) {
-    case Msg::EventBreakReq::kId: EventBreakReq(packet); break;
-    case Msg::EventJumpAndBreakReq::kId: JumpAndBreakReq(packet); break;
-    case Msg::EventCompleatReq::kId: CompleatReq(packet); break;
-    case Msg::EventPopupYesNoReq::kId: EventPopupYesNoReq(packet); break;
-    default: NextEvent(packet); break;
+    case Msg::EventBreakReq::kId:
+        EventBreakReq(packet);
+        break;
+    case Msg::EventJumpAndBreakReq::kId:
+        JumpAndBreakReq(packet);
+        break;
+    case Msg::EventCompleatReq::kId:
+        CompleatReq(packet);
+        break;
+    case Msg::EventPopupYesNoReq::kId:
+        EventPopupYesNoReq(packet);
+        break;
+    default:
+        NextEvent(packet);
+        break;
     }
     return true;
 }
@@ -264,8 +273,7 @@ bool cServerEventManager::NextEvent(cStdPacket& packet)
     std::uint8_t result = 0;
     std::uint32_t eventId = 0;
     cServerEvent* event = nullptr;
-    if (!ReadRequestHead(packet, result, eventId) || result == 0 || !(event = FindEvent(eventId)) ||
-        !event->Update()) {
+    if (!ReadRequestHead(packet, result, eventId) || result == 0 || !(event = FindEvent(eventId)) || !event->Update()) {
         PushErrorNotice();
         return false;
     }

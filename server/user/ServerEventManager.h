@@ -87,8 +87,7 @@ private:
     static bool ReadRequestHead(cStdPacket& packet, std::uint8_t& result, std::uint32_t& eventId);
     void PushErrorNotice();
     bool Send(const cStdPacket& packet);
-    template <typename Step>
-    bool ForEachEvent(Step step);
+    template <typename Step> bool ForEachEvent(Step step);
 
     std::vector<std::unique_ptr<cServerEvent>> m_events;
     cSession* m_session = nullptr;

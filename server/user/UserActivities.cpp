@@ -75,8 +75,8 @@ bool cBrisaleUser::AddStamina(std::int16_t amount)
     if (!UpdateStamina()) {
         return false;
     }
-    const auto value = static_cast<std::int16_t>(
-        std::min<int>(m_assistant.current_stamina + amount, m_assistant.max_stamina));
+    const auto value =
+        static_cast<std::int16_t>(std::min<int>(m_assistant.current_stamina + amount, m_assistant.max_stamina));
     if (!DB::SetStamina(m_userInfo.id, m_serverNum, m_slotNum, m_assistant.id, value, true)) {
         return UserFail(u"AddStamina", u"write");
     }

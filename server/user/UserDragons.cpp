@@ -182,8 +182,8 @@ bool cBrisaleUser::DragonVictual(std::uint32_t dragonId, std::uint32_t itemId, s
         DB::Execute(u"ROLLBACK;");
         return UserFail(u"DragonVictual", step);
     };
-    if (!DB::UpdateDragonNurturingElements(m_userInfo.id, m_serverNum, m_slotNum, dragonId, n,
-                                           dragon.status.current_hp, dragon.status.current_mp)) {
+    if (!DB::UpdateDragonNurturingElements(m_userInfo.id, m_serverNum, m_slotNum, dragonId, n, dragon.status.current_hp,
+                                           dragon.status.current_mp)) {
         return rollback(u"care");
     }
     // PopItem takes the food out of memory at once: put it back if the
@@ -224,8 +224,8 @@ bool cBrisaleUser::DragonShower(std::uint32_t dragonId, DragonInfo& out)
     n.stress_elapsed = 0;
     n.cleanliness_elapsed = 0;
     n.loyalty_elapsed = 0;
-    if (!DB::UpdateDragonNurturingElements(m_userInfo.id, m_serverNum, m_slotNum, dragonId, n,
-                                           dragon.status.current_hp, dragon.status.current_mp)) {
+    if (!DB::UpdateDragonNurturingElements(m_userInfo.id, m_serverNum, m_slotNum, dragonId, n, dragon.status.current_hp,
+                                           dragon.status.current_mp)) {
         DB::Execute(u"ROLLBACK;"); // the caller's transaction
         return UserFail(u"DragonShower", u"write");
     }
@@ -373,8 +373,7 @@ bool cBrisaleUser::ApplyStatInEquipItem(AssistantStatus& out)
             }
             // Each level adds a fifth of the item's own bonus, rounded.
             const auto perLevel = [&](std::int32_t up) {
-                return static_cast<std::int64_t>(std::floor(static_cast<float>(up) * 0.2f + 0.5f)) *
-                       slot.current_lev;
+                return static_cast<std::int64_t>(std::floor(static_cast<float>(up) * 0.2f + 0.5f)) * slot.current_lev;
             };
             hp += perLevel(plain.hp_up);
             mp += perLevel(plain.mp_up);

@@ -149,14 +149,13 @@ bool cBrisaleUser::SetDragonLeaveTheHospital(std::uint32_t dragonId)
         care.stress = 0;
         care.cleanliness = Game()->GetCleanlinessBound(bound);
         if ((health & kSickLoyaltyBit) != 0) {
-            care.loyalty = static_cast<std::int16_t>(
-                std::min<int>(care.loyalty + 12, Game()->GetLoyaltyBound(bound)));
+            care.loyalty = static_cast<std::int16_t>(std::min<int>(care.loyalty + 12, Game()->GetLoyaltyBound(bound)));
         }
         if ((health & kSickHungerBit) != 0) {
             care.hunger = static_cast<std::int16_t>(std::max(care.hunger - 70, 0));
         }
-        if (!DB::UpdateDragonNurturingElements(m_userInfo.id, m_serverNum, m_slotNum, dragonId, care,
-                                               status.current_hp, status.current_mp)) {
+        if (!DB::UpdateDragonNurturingElements(m_userInfo.id, m_serverNum, m_slotNum, dragonId, care, status.current_hp,
+                                               status.current_mp)) {
             return UserFail(u"SetDragonLeaveTheHospital", u"care");
         }
         cCommonUserData::SetDragonWaitState(dragonId, 1);

@@ -140,8 +140,7 @@ bool cBrisaleUser::PopItem(std::uint32_t itemId, std::uint32_t count)
         const std::uint32_t take = std::min<std::uint32_t>(remaining, slot.count);
         bool j = false;
         bool w = false;
-        if (!DB::PopPCItem(m_userInfo.id, m_serverNum, m_slotNum, itemId, take, slot.slot_idx, slot.inven_idx, j,
-                           w)) {
+        if (!DB::PopPCItem(m_userInfo.id, m_serverNum, m_slotNum, itemId, take, slot.slot_idx, slot.inven_idx, j, w)) {
             return UserFail(u"PopItem", u"write");
         }
         slot.count = static_cast<std::uint16_t>(slot.count - take);
@@ -275,8 +274,8 @@ bool cBrisaleUser::ClearJewel(const InvenSlot& item, std::uint32_t jewelItemId, 
     // Check the target before writing, so a refused target changes nothing.
     InvenSlot* slot = FindSlot(place.slot_idx, place.inven_idx);
     const bool empty = slot != nullptr && slot->item_id == 0;
-    const bool stacks = slot != nullptr && slot->item_id == jewel.item_id &&
-                        slot->dyeing_color == jewel.dyeing_color && slot->current_lev == jewel.current_lev &&
+    const bool stacks = slot != nullptr && slot->item_id == jewel.item_id && slot->dyeing_color == jewel.dyeing_color &&
+                        slot->current_lev == jewel.current_lev &&
                         static_cast<std::uint32_t>(slot->count) + jewel.count <= kMaxStack;
     if (!empty && !stacks) {
         return UserFail(u"ClearJewel", u"target entry");

@@ -21,7 +21,7 @@ const char16_t* const kSpentNames[] = {u"SpentGold", u"SpentCash", u"SpentToken"
 bool cBrisaleUser::AddMoney(int currency, std::int32_t change)
 {
     const char16_t* name = change >= 0 ? kSaveNames[currency] : kSpentNames[currency];
-    std::int32_t* held = currency == kGold ? &m_playerInfo.gold
+    std::int32_t* held = currency == kGold   ? &m_playerInfo.gold
                          : currency == kCash ? &m_userInfo.cash
                                              : &m_playerInfo.token;
     const std::int64_t result = static_cast<std::int64_t>(*held) + change;

@@ -37,8 +37,7 @@ bool TripComplete(float progress)
 // Completes every running trip whose time is up. An entry is marked done
 // only together with its stored completion and items (one transaction each);
 // a failure leaves it running so the next update tries again.
-template <typename Entry, typename Store>
-bool CompleteDueTrips(std::vector<Entry>& entries, Store store)
+template <typename Entry, typename Store> bool CompleteDueTrips(std::vector<Entry>& entries, Store store)
 {
     for (Entry& entry : entries) {
         if (entry.is_done != 0) {
@@ -128,8 +127,8 @@ bool cBrisaleUser::SetRequestItem(std::uint32_t localId, const MakingItemInfo& r
         return fail(u"gold");
     }
     for (const MakingIngredient& ingredient : recipe.ingredients) {
-        const std::uint64_t need = static_cast<std::uint64_t>(ingredient.number_of_required) *
-                                   static_cast<std::uint64_t>(count);
+        const std::uint64_t need =
+            static_cast<std::uint64_t>(ingredient.number_of_required) * static_cast<std::uint64_t>(count);
         if (need > std::numeric_limits<std::uint32_t>::max() ||
             !PopItem(ingredient.ingredient_item_id, static_cast<std::uint32_t>(need))) {
             return fail(u"ingredients");
@@ -195,26 +194,32 @@ bool cBrisaleUser::SetFreeActivities(std::uint32_t dragonId, std::uint16_t taskP
 
 bool cBrisaleUser::UpdateGather()
 {
-    return CompleteDueTrips(m_gathers, [this](GatherState& entry) {
-        std::uint32_t completeId = 0;
-        std::vector<ItemPair> items;
-        return DB::SetGatherComplete(m_userInfo.id, m_serverNum, m_slotNum, entry.assistant_id, &completeId) &&
-               Game()->PickGatherItems(entry, items) &&
-               DB::SetGatherItems(m_userInfo.id, m_serverNum, m_slotNum, entry.assistant_id, entry.dragon_id,
-                                  completeId, items);
-    }) || UserFail(u"UpdateGather", u"complete");
+    return CompleteDueTrips(m_gathers,
+                            [this](GatherState& entry) {
+                                std::uint32_t completeId = 0;
+                                std::vector<ItemPair> items;
+                                return DB::SetGatherComplete(m_userInfo.id, m_serverNum, m_slotNum, entry.assistant_id,
+                                                             &completeId) &&
+                                       Game()->PickGatherItems(entry, items) &&
+                                       DB::SetGatherItems(m_userInfo.id, m_serverNum, m_slotNum, entry.assistant_id,
+                                                          entry.dragon_id, completeId, items);
+                            }) ||
+           UserFail(u"UpdateGather", u"complete");
 }
 
 bool cBrisaleUser::UpdateFreeActivities()
 {
-    return CompleteDueTrips(m_freeActivities, [this](FreeActivitiesState& entry) {
-        std::uint32_t completeId = 0;
-        std::vector<ItemPair> items;
-        return DB::SetFreeActivitiesComplete(m_userInfo.id, m_serverNum, m_slotNum, entry.dragon_id, &completeId) &&
-               Game()->PickFreeActivitiesItems(entry, items) &&
-               DB::SetFreeActivitiesItems(m_userInfo.id, m_serverNum, m_slotNum, entry.dragon_id, completeId,
-                                          items);
-    }) || UserFail(u"UpdateFreeActivities", u"complete");
+    return CompleteDueTrips(m_freeActivities,
+                            [this](FreeActivitiesState& entry) {
+                                std::uint32_t completeId = 0;
+                                std::vector<ItemPair> items;
+                                return DB::SetFreeActivitiesComplete(m_userInfo.id, m_serverNum, m_slotNum,
+                                                                     entry.dragon_id, &completeId) &&
+                                       Game()->PickFreeActivitiesItems(entry, items) &&
+                                       DB::SetFreeActivitiesItems(m_userInfo.id, m_serverNum, m_slotNum,
+                                                                  entry.dragon_id, completeId, items);
+                            }) ||
+           UserFail(u"UpdateFreeActivities", u"complete");
 }
 
 } // namespace Lumra

@@ -20,8 +20,8 @@ std::string OpenAlVersionText()
     if (device == nullptr) {
         return {};
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, 22050, 0};
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, 22050, 0};
     std::string version;
     if (ALCcontext* context = alcCreateContext(device, attributes)) {
         ALCcontext* previous = alcGetCurrentContext();

@@ -33,10 +33,9 @@ TEST(SoundDeviceTest, RecordingDeviceTracksEachVoice)
     EXPECT_TRUE(device.Find(music)->looping);
     device.DestroyVoice(effect);
     EXPECT_FALSE(device.Play(effect, false));
-    EXPECT_EQ(device.Calls(),
-              (std::vector<std::string>{"Open", "CreateVoice 0", "CreateVoice 1", "CreateVoice refused",
-                                        "CreateVoice refused", "Play 0 loop", "Gain 0 0.5", "Gain 0 1.5", "Pause 0",
-                                        "DestroyVoice 1", "Play 1"}));
+    EXPECT_EQ(device.Calls(), (std::vector<std::string>{"Open", "CreateVoice 0", "CreateVoice 1", "CreateVoice refused",
+                                                        "CreateVoice refused", "Play 0 loop", "Gain 0 0.5",
+                                                        "Gain 0 1.5", "Pause 0", "DestroyVoice 1", "Play 1"}));
 }
 
 TEST(SoundDeviceTest, NullDeviceIsSilent)

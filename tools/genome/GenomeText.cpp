@@ -45,8 +45,7 @@ std::optional<std::vector<std::uint8_t>> Alleles(std::string_view word, std::siz
     return alleles;
 }
 
-template <typename T>
-bool Number(std::string_view word, T& value)
+template <typename T> bool Number(std::string_view word, T& value)
 {
     const auto r = std::from_chars(word.data(), word.data() + word.size(), value);
     return r.ec == std::errc() && r.ptr == word.data() + word.size();
@@ -185,7 +184,8 @@ bool ReadGenomeText(std::string_view text, DnaRecord& out, std::string& error, s
         const cDragonSexChromosome& sex = genes.GetSexChromosome();
         for (std::uint32_t i = 0; i < 16; ++i) {
             if (sex.GetGene(0, i) != sex.Strand(0).loci[i] || sex.GetGene(1, i) != sex.Strand(1).loci[i]) {
-                warnings.push_back("X locus " + std::to_string(i) + " is inactivated: both strands store the expressed allele");
+                warnings.push_back("X locus " + std::to_string(i) +
+                                   " is inactivated: both strands store the expressed allele");
             }
         }
     }

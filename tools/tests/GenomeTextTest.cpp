@@ -65,12 +65,18 @@ TEST(GenomeText, XXPairsKeepTheirEntriesAndWarnAboutWhatIsNotStored)
 TEST(GenomeText, MistakesAreReportedWithTheirLine)
 {
     const char* bad[] = {
-        "cms23 0000000000000000 0000000000000000", "cms0 0000000000000000 0000000000000000",
-        "cms1 000000000000000 0000000000000000",   "cms1 0000000000000002 0000000000000000",
-        "cms1 0000000000000000",                   "sex XZ",
-        "sex1 0000000000000000",                   "sex XX\nsex1 000000000000",
-        "xi 3 1 0.5",                              "sex XX\nxi 16 1 0.5",
-        "sex XX\nxi 3 2 0.5",                      "sex XX\nxi 3 1 1.5",
+        "cms23 0000000000000000 0000000000000000",
+        "cms0 0000000000000000 0000000000000000",
+        "cms1 000000000000000 0000000000000000",
+        "cms1 0000000000000002 0000000000000000",
+        "cms1 0000000000000000",
+        "sex XZ",
+        "sex1 0000000000000000",
+        "sex XX\nsex1 000000000000",
+        "xi 3 1 0.5",
+        "sex XX\nxi 16 1 0.5",
+        "sex XX\nxi 3 2 0.5",
+        "sex XX\nxi 3 1 1.5",
         "dna 1",
     };
     for (const char* text : bad) {

@@ -28,8 +28,8 @@ TEST_F(AccountsDb, AccountsStoreSaltedHashesAndLoginVerifiesThem)
         const char16_t* password;
         bool matches;
     };
-    for (const Case& c : {Case{u"alice", u"secret", true}, Case{u"alice", u"Secret", false},
-                          Case{u"alice", u"", false}, Case{u"carol", u"secret", false}}) {
+    for (const Case& c : {Case{u"alice", u"secret", true}, Case{u"alice", u"Secret", false}, Case{u"alice", u"", false},
+                          Case{u"carol", u"secret", false}}) {
         bool matches = !c.matches;
         ASSERT_TRUE(DB::CheckUserPassword(c.name, c.password, matches));
         EXPECT_EQ(matches, c.matches) << std::string(c.name, c.name + 5);
@@ -128,7 +128,8 @@ TEST_F(AccountsDb, CharacterNamesSlotsAndIntroduction)
     EXPECT_EQ(text, u"it's me");
     EXPECT_FALSE(DB::SetSelfIntroduction(7, 1, 0, std::u16string(30, u'x')));
     EXPECT_FALSE(DB::SetSelfIntroduction(7, 1, 5, u"no such character"));
-    Exec("update pc_info set self_introduction = '" + std::string(40, 'y') + "' where user_id = 7 and char_slot_num = 0");
+    Exec("update pc_info set self_introduction = '" + std::string(40, 'y') +
+         "' where user_id = 7 and char_slot_num = 0");
     ASSERT_TRUE(DB::GetSelfIntroduction(7, 1, 0, text));
     EXPECT_EQ(text.size(), 29u) << "a stored text longer than the field is cut";
     ASSERT_TRUE(DB::GetSelfIntroduction(7, 1, 9, text));

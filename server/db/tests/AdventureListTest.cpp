@@ -85,30 +85,26 @@ protected:
 TEST_F(AdventureStageList, WindowsDecideListingReadinessAndTimeLeft)
 {
     UseStages("(7,0,'s0',NULL,NULL,NULL,NULL),"
-              "(7,1,'s1','2024-04-01 04:59:30',NULL,NULL,NULL),"  // 30 s past: in its grace minute
-              "(7,2,'s2','2024-04-01 04:58:00',NULL,NULL,NULL),"  // 2 min past
+              "(7,1,'s1','2024-04-01 04:59:30',NULL,NULL,NULL)," // 30 s past: in its grace minute
+              "(7,2,'s2','2024-04-01 04:58:00',NULL,NULL,NULL)," // 2 min past
               "(7,3,'s3','2024-04-01 06:00:00',NULL,NULL,NULL),"
-              "(7,4,'s4','2024-07-01 00:00:00',NULL,NULL,NULL),"  // beyond what 32-bit ms hold
-              "(7,5,'s5',NULL,1,NULL,NULL),"                      // Sunday by the UTC date
-              "(7,6,'s6',NULL,2,NULL,NULL),"                      // Monday: only the local date
-              "(7,7,'s7',NULL,NULL,3,NULL),"                      // March by the UTC date
+              "(7,4,'s4','2024-07-01 00:00:00',NULL,NULL,NULL)," // beyond what 32-bit ms hold
+              "(7,5,'s5',NULL,1,NULL,NULL),"                     // Sunday by the UTC date
+              "(7,6,'s6',NULL,2,NULL,NULL),"                     // Monday: only the local date
+              "(7,7,'s7',NULL,NULL,3,NULL),"                     // March by the UTC date
               "(7,8,'s8',NULL,NULL,4,NULL),"
-              "(7,9,'s9',NULL,NULL,NULL,14),"                     // week 13 + 1
-              "(7,10,'s10',NULL,1,5,NULL)");                      // Sunday, but not May
+              "(7,9,'s9',NULL,NULL,NULL,14)," // week 13 + 1
+              "(7,10,'s10',NULL,1,5,NULL)");  // Sunday, but not May
 
     const std::map<std::uint16_t, std::uint32_t> expected = {
-        {0, 0},
-        {3, 3600000},
-        {4, kNoEnd},
-        {5, 68399000},  // to local 23:59:59 of Monday
-        {7, 0},         // the UTC month ended before local now
-        {9, 500399000}, // to local Saturday 23:59:59
+        {0, 0},         {3, 3600000}, {4, kNoEnd}, {5, 68399000}, // to local 23:59:59 of Monday
+        {7, 0},                                                   // the UTC month ended before local now
+        {9, 500399000},                                           // to local Saturday 23:59:59
     };
     EXPECT_EQ(Listed(), expected);
 
-    const std::pair<std::uint16_t, bool> readiness[] = {{0, true},  {1, true},  {2, false}, {3, true},
-                                                        {5, true},  {6, false}, {7, true},  {8, false},
-                                                        {9, true},  {10, true}};
+    const std::pair<std::uint16_t, bool> readiness[] = {{0, true},  {1, true}, {2, false}, {3, true}, {5, true},
+                                                        {6, false}, {7, true}, {8, false}, {9, true}, {10, true}};
     for (const auto& [stage, ready] : readiness) {
         EXPECT_EQ(Ready(stage), ready) << "stage " << stage;
     }
@@ -176,7 +172,8 @@ TEST_F(AdventureStageList, ProgressCountsLeaveOutSpecialRegions)
 {
     UseStages("(7,0,'a',NULL,NULL,NULL,NULL),(7,1,'b',NULL,NULL,NULL,NULL),(19999,0,'c',NULL,NULL,NULL,NULL),"
               "(20000,0,'d',NULL,NULL,NULL,NULL)");
-    Exec("update user_adventure_stage_info set clear_count = 1 where not (region_id = 7 and adventure_stage_info_id = 1);");
+    Exec("update user_adventure_stage_info set clear_count = 1 where not (region_id = 7 and adventure_stage_info_id = "
+         "1);");
     std::uint32_t all = 0;
     std::uint32_t cleared = 0;
     ASSERT_TRUE(DB::GetAdventrueCnt(all));

@@ -26,8 +26,10 @@ protected:
 
     std::string Row(const std::string& columns, std::uint16_t stage = kStage)
     {
-        return Scalar("select " + columns + " from user_adventure_stage_info where user_id = 1 and region_id = 1"
-                      " and adventure_stage_info_id = " + std::to_string(stage));
+        return Scalar("select " + columns +
+                      " from user_adventure_stage_info where user_id = 1 and region_id = 1"
+                      " and adventure_stage_info_id = " +
+                      std::to_string(stage));
     }
 
     DragonInfo FriendDragon()

@@ -43,7 +43,8 @@ std::set<unsigned> Users(const std::vector<MatchCharacterInfo>& rows)
 TEST_F(ArenaTest, CheckEntityIdWantsExactlyOneRow)
 {
     AddCharacter(1, 1, 0, "Ann", 1, 0, 3);
-    Exec("insert into dragon_info(user_id, pc_server_num, pc_char_slot_num, id) values(1,1,0,17),(1,1,0,18),(1,1,0,18);");
+    Exec("insert into dragon_info(user_id, pc_server_num, pc_char_slot_num, id) "
+         "values(1,1,0,17),(1,1,0,18),(1,1,0,18);");
     struct Case {
         bool assistant;
         unsigned id;
@@ -58,11 +59,11 @@ TEST_F(ArenaTest, CheckEntityIdWantsExactlyOneRow)
 TEST_F(ArenaTest, MatchingTakesDeckZeroFightersInTheWindowOutsideOwnAccount)
 {
     AddOpponent(1, 1, 0, 50, "Me");
-    AddOpponent(1, 1, 1, 50, "MyOther");  // own account on the same server: never offered
+    AddOpponent(1, 1, 1, 50, "MyOther"); // own account on the same server: never offered
     AddOpponent(2, 1, 0, 50, "Bea");
     AddOpponent(3, 1, 0, 149, "Cal");
-    AddOpponent(4, 1, 0, 150, "Dee");  // above the window
-    AddCharacter(5, 1, 0, "Eve", 50);  // deck 0 has no dragon
+    AddOpponent(4, 1, 0, 150, "Dee"); // above the window
+    AddCharacter(5, 1, 0, "Eve", 50); // deck 0 has no dragon
     AddDeckDragon(5, 1, 0, 0, "NULL");
     AddDeckDragon(5, 1, 0, 1, "9");
     AddOpponent(6, 1, 0, 1, "Fay");
@@ -118,7 +119,7 @@ TEST_F(ArenaTest, RankingSharesRanksAndSkipsAfterTies)
 {
     AddCharacter(1, 1, 0, "Ann", 5, 80, 0);
     AddCharacter(2, 1, 0, "Bea", 6, 90, 0);
-    AddCharacter(3, 2, 1, "Cal", 7, 70, 0);  // another server counts too
+    AddCharacter(3, 2, 1, "Cal", 7, 70, 0); // another server counts too
     AddCharacter(4, 1, 0, "Dee", 8, 80, 0);
     std::vector<MatchCharacterInfo> rows;
     bool invalid = true;
@@ -169,14 +170,21 @@ TEST_F(ArenaTest, RegionTimesFollowEachStageWindow)
          "(2,20,NULL,4,NULL,NULL),"
          "(3,30,NULL,4,NULL,12),"
          "(4,40,NULL,NULL,3,NULL),"
-         "(5,50," + Ago(1) + ",NULL,NULL,NULL),"
+         "(5,50," +
+         Ago(1) +
+         ",NULL,NULL,NULL),"
          "(6,60,NULL,5,NULL,NULL),"
-         "(7,70," + Ago(-3600) + ",NULL,NULL,NULL),"
-         "(8,80," + Ago(-200LL * 86400) + ",NULL,NULL,NULL),"
+         "(7,70," +
+         Ago(-3600) +
+         ",NULL,NULL,NULL),"
+         "(8,80," +
+         Ago(-200LL * 86400) +
+         ",NULL,NULL,NULL),"
          "(9,90,NULL,NULL,NULL,NULL);");
     for (int stage = 1; stage <= 8; ++stage) {
         Exec("insert into user_adventure_stage_info(user_id, pc_server_num, pc_char_slot_num, region_id, "
-             "adventure_stage_info_id) values(1,1,0," + std::to_string(stage) + "," + std::to_string(stage * 10) + ");");
+             "adventure_stage_info_id) values(1,1,0," +
+             std::to_string(stage) + "," + std::to_string(stage * 10) + ");");
     }
     Exec("insert into user_adventure_stage_info(user_id, pc_server_num, pc_char_slot_num, region_id, "
          "adventure_stage_info_id) values(2,1,0,9,90);");
@@ -189,10 +197,10 @@ TEST_F(ArenaTest, RegionTimesFollowEachStageWindow)
     }
     const std::map<unsigned, std::uint32_t> expected{
         {1, 0},
-        {2, 43199000u},                                // to 23:59:59 today
-        {3, 302399000u},                               // to Saturday 23:59:59
-        {4, 1598399000u},                              // to March 31st 23:59:59
-        {7, 3600000u},                                 // to the fall-back time
+        {2, 43199000u},                                 // to 23:59:59 today
+        {3, 302399000u},                                // to Saturday 23:59:59
+        {4, 1598399000u},                               // to March 31st 23:59:59
+        {7, 3600000u},                                  // to the fall-back time
         {8, std::numeric_limits<std::uint32_t>::max()}, // beyond the millisecond range
     };
     EXPECT_EQ(remaining, expected);

@@ -190,7 +190,8 @@ TEST_F(AssistantDb, StaminaRegeneratesPerWholeIntervalAndKeepsTheRemainder)
         std::uint32_t expectBackdate; // seconds the row is set back by, when written
         bool written;
     };
-    for (const Case& c : {Case{40, 179, 40, 0, false}, Case{40, 400, 42, 40, true}, Case{98, 5 * 180 + 30, 100, 30, true}}) {
+    for (const Case& c :
+         {Case{40, 179, 40, 0, false}, Case{40, 400, 42, 40, true}, Case{98, 5 * 180 + 30, 100, 30, true}}) {
         Exec("delete from assistant_info;");
         AddAssistant(0, 1, 0, c.stamina, 100, c.ago);
         AssistantInfo a;

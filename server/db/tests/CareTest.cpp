@@ -22,10 +22,13 @@ protected:
             const std::string u = std::to_string(user);
             Exec("insert into dragon_info(user_id,pc_server_num,pc_char_slot_num,id,name,health,is_wait_state,"
                  "current_hp,hunger_update_time,stress_update_time,cleanliness_update_time,loyalty_update_time) "
-                 "values(" + u + ",1,0,7,'Ember',16,1,50,'2001-01-01 00:00:00','2001-01-01 00:00:00',"
+                 "values(" +
+                 u +
+                 ",1,0,7,'Ember',16,1,50,'2001-01-01 00:00:00','2001-01-01 00:00:00',"
                  "'2001-01-01 00:00:00','2001-01-01 00:00:00');");
             Exec("insert into assistant_info(user_id,pc_server_num,pc_char_slot_num,id,health,is_wait_state) "
-                 "values(" + u + ",1,0,0,16,1);");
+                 "values(" +
+                 u + ",1,0,0,16,1);");
         }
     }
 
@@ -105,10 +108,9 @@ TEST_F(CareTest, WaitStateChangesOnlyFromTheOppositeStateAndRestartsCareClocks)
 
     ASSERT_TRUE(DB::SetDragonWaitState(kUser, kServer, kSlot, kDragon, true));
     EXPECT_EQ(Dragon("is_wait_state"), "1");
-    for (const char* clock : {"hunger_update_time", "stress_update_time", "cleanliness_update_time",
-                              "loyalty_update_time"}) {
-        EXPECT_EQ(Dragon(std::string("abs(strftime('%s',") + clock + ") - strftime('%s','now','localtime')) < 5"),
-                  "1")
+    for (const char* clock :
+         {"hunger_update_time", "stress_update_time", "cleanliness_update_time", "loyalty_update_time"}) {
+        EXPECT_EQ(Dragon(std::string("abs(strftime('%s',") + clock + ") - strftime('%s','now','localtime')) < 5"), "1")
             << clock;
     }
     EXPECT_EQ(Dragon("is_wait_state || hunger_update_time", 4), "1" + old);

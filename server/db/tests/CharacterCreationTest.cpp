@@ -54,14 +54,16 @@ TEST_F(CharacterCreationDb, NewCharacterHasEverythingItStartsWith)
 
     EXPECT_EQ(Count("user_dragon_habitat" + pc + " and habitat_id = 1 and id = 0"), 1);
     EXPECT_EQ(Count("user_current_event" + pc), 3);
-    EXPECT_EQ(Count("user_current_event" + pc + " and event_id = 50000 and event_pc = 3 and condition_pc = 2 and "
+    EXPECT_EQ(Count("user_current_event" + pc +
+                    " and event_id = 50000 and event_pc = 3 and condition_pc = 2 and "
                     "time_param is not null"),
               1);
     EXPECT_EQ(Count("user_cultivation_list" + pc), 2);
     EXPECT_EQ(Count("pc_making_item_list" + pc), 35);
     EXPECT_EQ(Count("pc_shop_sell_list" + pc), 10);
     EXPECT_EQ(Count("user_adventure_stage_acquisition_list" + pc), 1);
-    EXPECT_EQ(Count("user_adventure_stage_info" + pc + " and region_id = 0 and adventure_stage_info_id = 0 and "
+    EXPECT_EQ(Count("user_adventure_stage_info" + pc +
+                    " and region_id = 0 and adventure_stage_info_id = 0 and "
                     "is_in_progress = 1 and step = 0"),
               1);
 

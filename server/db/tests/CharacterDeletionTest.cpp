@@ -52,10 +52,10 @@ TEST_F(CharacterDeletionTest, DeletionRemovesTheCharacterAndWhatOthersHoldAboutI
          "uc_pc_char_slot_num) values(2, 2, 0, 1, 2, 0);");
 
     ASSERT_TRUE(DB::DeleteTheUser(1, 2, 0));
-    for (const char* table : {"pc_info where user_id = 1", "assistant_info where user_id = 1",
-                              "dragon_info where user_id = 1", "user_pet_book where user_id = 1",
-                              "item_slot where user_id = 1", "user_info where id = 1", "mailbox where id < 12",
-                              "mailbox_item where mailbox_id < 12", "friend_list", "arena_info"}) {
+    for (const char* table :
+         {"pc_info where user_id = 1", "assistant_info where user_id = 1", "dragon_info where user_id = 1",
+          "user_pet_book where user_id = 1", "item_slot where user_id = 1", "user_info where id = 1",
+          "mailbox where id < 12", "mailbox_item where mailbox_id < 12", "friend_list", "arena_info"}) {
         EXPECT_EQ(Count(table), 0) << table;
     }
     for (const char* table : {"pc_info", "assistant_info", "dragon_info", "user_pet_book", "item_slot", "user_info",

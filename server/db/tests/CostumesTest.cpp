@@ -31,8 +31,8 @@ TEST_F(CostumesTest, WearingInsertsThenUpdatesInPlace)
 
 TEST_F(CostumesTest, DressTakesOffWhatItCovers)
 {
-    for (const char* row : {"(7,1,2,0,14,0,1,1,1)", "(7,1,2,0,15,0,2,2,1)", "(7,1,2,0,20,0,3,4,1)",
-                            "(7,1,2,1,15,0,4,2,1)"}) {
+    for (const char* row :
+         {"(7,1,2,0,14,0,1,1,1)", "(7,1,2,0,15,0,2,2,1)", "(7,1,2,0,20,0,3,4,1)", "(7,1,2,1,15,0,4,2,1)"}) {
         Exec(std::string("insert into costume_equip_info values") + row + ";");
     }
     // Festival Dress: worn as 256, also covers 1 and 2.

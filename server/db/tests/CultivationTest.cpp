@@ -54,8 +54,8 @@ TEST_F(CultivationTest, GrowthFollowsTheDefinitionDelay)
     } cases[] = {
         {3600, 0, now - 3600000u},
         {3601, 1, now - 3601000u},
-        {-60, 0, now},                 // begun in the future: the clock was set back
-        {4294968, 1, 0},               // weeks old: stays grown, begun before the clock's zero
+        {-60, 0, now},   // begun in the future: the clock was set back
+        {4294968, 1, 0}, // weeks old: stays grown, begun before the clock's zero
     };
     for (const auto& c : cases) {
         Exec("delete from user_cultivation_list;");
@@ -71,7 +71,7 @@ TEST_F(CultivationTest, ReadsPlotsOfTheCharacter)
 {
     Plot(0, 0, 2, 10);
     Plot(1, 1, 3, 7201);
-    Plot(1, 1, 4, 10, 1);  // another slot
+    Plot(1, 1, 4, 10, 1); // another slot
     std::vector<CultivationState> plots(5);
     ASSERT_TRUE(DB::GetAllUserCultivationList(1, 1, 0, plots));
     ASSERT_EQ(plots.size(), 2u);

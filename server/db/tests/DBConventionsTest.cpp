@@ -92,7 +92,7 @@ TEST_F(DBTest, MoneyGuardKeepsAmountsInRangeAndSaysSo)
         bool applied;
         const char* gold;
     } cases[] = {
-        {&first, -30, true, "70"},     {&first, -71, false, "70"},         {&first, -70, true, "0"},
+        {&first, -30, true, "70"},       {&first, -71, false, "70"},      {&first, -70, true, "0"},
         {&rich, 1, false, "2147483647"}, {&rich, -1, true, "2147483646"}, {&rich, 1, true, "2147483647"},
     };
     for (const Case& c : cases) {
@@ -175,8 +175,8 @@ TEST_F(DBTest, FormattedStatementsThatCannotBeBuiltNeverRun)
 {
     bool applied = true;
     EXPECT_FALSE(DB::ExecuteChange(applied, u""));
-    EXPECT_FALSE(DB::ExecuteChange(applied, u"delete from pc_info where user_id = %s",
-                                   static_cast<const char16_t*>(nullptr)));
+    EXPECT_FALSE(
+        DB::ExecuteChange(applied, u"delete from pc_info where user_id = %s", static_cast<const char16_t*>(nullptr)));
     EXPECT_FALSE(applied);
     EXPECT_TRUE(DB::ExecuteChange(applied, u"update pc_info set token = %d where %s", 3, DB::PcInfoScope(1, 2, 0)));
     EXPECT_TRUE(applied);

@@ -153,8 +153,8 @@ TEST_F(DragonsDb, CreatedDragonHasItsSpeciesValuesAndIsStoredWhole)
     // The elapsed-time counters are measured at read time: a second may pass
     // between creating and reading back.
     NurturingElements stored = read[0].nurturing;
-    for (auto* elapsed : {&stored.hunger_elapsed, &stored.stress_elapsed, &stored.cleanliness_elapsed,
-                          &stored.loyalty_elapsed}) {
+    for (auto* elapsed :
+         {&stored.hunger_elapsed, &stored.stress_elapsed, &stored.cleanliness_elapsed, &stored.loyalty_elapsed}) {
         EXPECT_LE(*elapsed, 2u);
         *elapsed = 0;
     }
@@ -257,15 +257,26 @@ TEST_F(DragonsDb, LeavingDragonTakesEverythingOfItsOwnServerOnly)
         const std::string s = std::to_string(server);
         AddDragon(1, server, 3, 0);
         ASSERT_TRUE(DB::InsertDragonGenome(1, server, 3, 0, DnaRecord{}));
-        Exec("insert into dragon_skill values(1," + s + ",3,0,7,datetime('now'),1,0,0,1);"
-             "insert into dragon_cure_state values(1," + s + ",3,0,datetime('now'),0);"
-             "insert into gather_state values(1," + s + ",3,0,0,1,datetime('now'),30);"
-             "insert into free_activities_items values(1," + s + ",3,0,0,5,1);"
-             "insert into sale_board_list values(" + s + ",1," + s + ",3,0,100,'t','d',0);"
-             "insert into sale_board_buying_info values(" + s + ",0," + s + ",1,3,4,3,100,datetime('now'));"
+        Exec("insert into dragon_skill values(1," + s +
+             ",3,0,7,datetime('now'),1,0,0,1);"
+             "insert into dragon_cure_state values(1," +
+             s +
+             ",3,0,datetime('now'),0);"
+             "insert into gather_state values(1," +
+             s +
+             ",3,0,0,1,datetime('now'),30);"
+             "insert into free_activities_items values(1," +
+             s +
+             ",3,0,0,5,1);"
+             "insert into sale_board_list values(" +
+             s + ",1," + s +
+             ",3,0,100,'t','d',0);"
+             "insert into sale_board_buying_info values(" +
+             s + ",0," + s +
+             ",1,3,4,3,100,datetime('now'));"
              "insert into user_adventure_stage_info(user_id,pc_server_num,pc_char_slot_num,join_a_friend,"
-             "friend_user_id,friend_pc_server_num,friend_dragon_id,frined_deck_index) values(8," + s + ",1,1,1," + s +
-             ",0,2);");
+             "friend_user_id,friend_pc_server_num,friend_dragon_id,frined_deck_index) values(8," +
+             s + ",1,1,1," + s + ",0,2);");
     }
     ASSERT_TRUE(DB::SetDragonSituation(2, 0));
     for (const char* table : {"dragon_info", "dragon_genome", "dragon_skill", "dragon_cure_state", "gather_state",
@@ -289,11 +300,7 @@ TEST_F(DragonsDb, ReferencePetsOfferedByType)
         std::uint16_t type;
         std::vector<std::uint16_t> ids;
     } cases[] = {
-        {1, {1, 2}},
-        {2, {3, 4}},
-        {3, {5}},
-        {4, {}},
-        {999, {}},
+        {1, {1, 2}}, {2, {3, 4}}, {3, {5}}, {4, {}}, {999, {}},
     };
     for (const auto& c : cases) {
         std::vector<std::uint16_t> ids{99};

@@ -18,18 +18,21 @@ protected:
     {
         const std::string key = std::to_string(user) + ", " + std::to_string(server) + ", " + std::to_string(slot);
         Exec("insert into pc_info(user_id, server_num, char_slot_num, char_name, self_introduction, sel_deck_id) "
-             "values(" + key + ", '" + name + "', 'Hi from " + name + "', 1);");
+             "values(" +
+             key + ", '" + name + "', 'Hi from " + name + "', 1);");
         Exec("insert into assistant_info(user_id, pc_server_num, pc_char_slot_num, id, char_id, hair_id, hair_color, "
-             "max_hp, level) values(" + key + ", 0, 3, 4, 55, 120, 6);");
+             "max_hp, level) values(" +
+             key + ", 0, 3, 4, 55, 120, 6);");
     }
     void AddDragon(std::uint32_t user, std::uint16_t slot, std::uint32_t id, int situation = 0)
     {
         const std::string key = std::to_string(user) + ", " + std::to_string(kServer) + ", " + std::to_string(slot);
         Exec("insert into dragon_info(user_id, pc_server_num, pc_char_slot_num, id, current_hp, max_hp, current_mp, "
-             "max_mp, level, situation, type) values(" + key + ", " + std::to_string(id) +
-             ", 10, 80, 0, 40, 3, " + std::to_string(situation) + ", 2);");
+             "max_mp, level, situation, type) values(" +
+             key + ", " + std::to_string(id) + ", 10, 80, 0, 40, 3, " + std::to_string(situation) + ", 2);");
         Exec("insert into dragon_genome(user_id, pc_server_num, pc_char_slot_num, dragon_id, cms1, cms22, sex_cms, "
-             "xir16) values(" + key + ", " + std::to_string(id) + ", 65537, 7, 4097, 0.5);");
+             "xir16) values(" +
+             key + ", " + std::to_string(id) + ", 65537, 7, 4097, 0.5);");
     }
     void AddDeckSlot(std::uint32_t user, std::uint16_t slot, int deck, int index, const std::string& pet)
     {
@@ -126,7 +129,8 @@ TEST_F(FriendsTest, LeaderDragonComesFreshWithItsSkillsAndGenome)
                                        "where costume_attribute > 0 limit 1");
     ASSERT_FALSE(costume.empty());
     Exec("insert into costume_equip_info(user_id, pc_server_num, pc_char_slot_num, assistant_id, item_id, "
-         "costume_attribute, pc_slot_idx, pc_inven_idx, is_equip) values(2, 2, 0, 0, " + costume + ", 0, 5, 1);");
+         "costume_attribute, pc_slot_idx, pc_inven_idx, is_equip) values(2, 2, 0, 0, " +
+         costume + ", 0, 5, 1);");
     ASSERT_TRUE(DB::SetInviteFriend(Relation(1, 2)));
 
     const auto list = ListOf(1);
@@ -210,10 +214,10 @@ TEST_F(FriendsTest, LastUseClockCountsFromTheStoredTime)
 
 TEST_F(FriendsTest, StrangersExcludeOwnCharactersAndFriends)
 {
-    AddCharacter(1, 1, "AnaTwo");         // the requester's own, same server
-    AddCharacter(3, 0, "Cole");           // already invited
-    AddCharacter(4, 0, "Dara");           // a stranger
-    AddCharacter(5, 0, "Elin", 7);        // a stranger on another server
+    AddCharacter(1, 1, "AnaTwo");          // the requester's own, same server
+    AddCharacter(3, 0, "Cole");            // already invited
+    AddCharacter(4, 0, "Dara");            // a stranger
+    AddCharacter(5, 0, "Elin", 7);         // a stranger on another server
     AddCharacter(1, 0, "AnaElsewhere", 7); // own account, other server
     ASSERT_TRUE(DB::SetInviteFriend(Relation(1, 2)));
     ASSERT_TRUE(DB::SetInviteFriend(Relation(3, 1)));

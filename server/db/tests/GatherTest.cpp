@@ -35,7 +35,8 @@ TEST_F(GatherTest, StartMarksBothBusyAndReadsBackWithProgress)
 {
     ASSERT_TRUE(DB::SetGather(kUser, kServer, kSlot, 0, 7, 60, 12));
     EXPECT_EQ(Scalar("select is_wait_state from assistant_info"), "0");
-    EXPECT_EQ(Scalar("select group_concat(is_wait_state) from (select is_wait_state from dragon_info order by id)"), "0,1");
+    EXPECT_EQ(Scalar("select group_concat(is_wait_state) from (select is_wait_state from dragon_info order by id)"),
+              "0,1");
     EXPECT_EQ(Count("gather_state where assistant_id = 0 and dragon_id = 7 and region_id = 12 and task_period = 60 "
                     "and start_time is not null"),
               1);
@@ -53,7 +54,8 @@ TEST_F(GatherTest, StartMarksBothBusyAndReadsBackWithProgress)
     EXPECT_NEAR(states[0].progress, 0.5, 0.01);
 
     // Past its period, and a zero period: full progress, still running.
-    for (const char* update : {"update gather_state set task_period = 20;", "update gather_state set task_period = 0;"}) {
+    for (const char* update :
+         {"update gather_state set task_period = 20;", "update gather_state set task_period = 0;"}) {
         Exec(update);
         ASSERT_TRUE(DB::GetGather(kUser, kServer, kSlot, states));
         EXPECT_EQ(states.at(0).progress, 1.0f) << update;
@@ -174,7 +176,8 @@ TEST_F(GatherTest, FreeActivitiesFollowTheSameLife)
     EXPECT_TRUE(ids.empty());
 
     ASSERT_TRUE(DB::SetFreeActivities(kUser, kServer, kSlot, 7, 30, 4));
-    EXPECT_EQ(Scalar("select group_concat(is_wait_state) from (select is_wait_state from dragon_info order by id)"), "0,1");
+    EXPECT_EQ(Scalar("select group_concat(is_wait_state) from (select is_wait_state from dragon_info order by id)"),
+              "0,1");
     EXPECT_EQ(Count("free_activities_state where dragon_id = 7 and region_id = 4 and task_period = 30"), 1);
 
     std::uint32_t id = 99;

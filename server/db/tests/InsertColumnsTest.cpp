@@ -21,7 +21,7 @@ namespace {
 
 // The texts of the string literals of a C++ source, adjacent literals joined
 // ("a" u"b" is one text); comments and character literals are skipped.
-std::vector<std::string> StringLiterals(const std::string &src)
+std::vector<std::string> StringLiterals(const std::string& src)
 {
     std::vector<std::string> out;
     std::string chain;
@@ -100,7 +100,7 @@ std::string Lower(std::string text)
 
 // The inserts of a literal's text: table, and the columns named before
 // "values" or "select".
-std::vector<Insert> Inserts(const std::string &literal)
+std::vector<Insert> Inserts(const std::string& literal)
 {
     std::vector<Insert> out;
     const std::string text = Lower(literal);
@@ -151,8 +151,8 @@ TEST(InsertColumns, ScannerFindsInsertsAcrossJoinedLiteralsOnly)
                             "h(\"insert into \" \"d values\" u8\"(1)\");\n"
                             "k(\"insert or replace into e values(1)\", \"insert\", x);\n";
     std::vector<Insert> found;
-    for (const std::string &literal : StringLiterals(src)) {
-        for (const Insert &insert : Inserts(literal)) {
+    for (const std::string& literal : StringLiterals(src)) {
+        for (const Insert& insert : Inserts(literal)) {
             found.push_back(insert);
         }
     }
@@ -175,7 +175,7 @@ TEST(InsertColumns, ServerInsertsNameStoredColumnsInOrder)
     cSQLite db;
     ASSERT_TRUE(db.Open((fs::path(WYRM_GAME_DIR) / "DB" / "user.init.db").string(), cSQL::kReadOnly));
     std::map<std::string, std::vector<std::string>> schema;
-    const auto columnsOf = [&](const std::string &table) -> const std::vector<std::string> & {
+    const auto columnsOf = [&](const std::string& table) -> const std::vector<std::string>& {
         auto [it, added] = schema.try_emplace(table);
         if (added) {
             cSQLStatement st;
@@ -188,26 +188,26 @@ TEST(InsertColumns, ServerInsertsNameStoredColumnsInOrder)
     };
 
     std::size_t checked = 0;
-    for (const char *folder : {"server/db", "server/user", "server/session"}) {
-        for (const fs::directory_entry &entry : fs::directory_iterator(fs::path(WYRM_SOURCE_DIR) / folder)) {
+    for (const char* folder : {"server/db", "server/user", "server/session"}) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(WYRM_SOURCE_DIR) / folder)) {
             const std::string ext = entry.path().extension().string();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) {
                 continue;
             }
             std::ifstream file(entry.path());
             const std::string src{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-            for (const std::string &literal : StringLiterals(src)) {
-                for (const Insert &insert : Inserts(literal)) {
+            for (const std::string& literal : StringLiterals(src)) {
+                for (const Insert& insert : Inserts(literal)) {
                     const std::string where = entry.path().filename().string() + ": " + insert.text;
                     ++checked;
                     EXPECT_FALSE(insert.columns.empty()) << "an insert without its column list in " << where;
                     if (insert.table == "%s") {
                         continue; // table and columns are given by the caller
                     }
-                    const std::vector<std::string> &stored = columnsOf(insert.table);
+                    const std::vector<std::string>& stored = columnsOf(insert.table);
                     EXPECT_FALSE(stored.empty()) << "no table " << insert.table << " in the user database: " << where;
                     std::ptrdiff_t previous = -1;
-                    for (const std::string &column : insert.columns) {
+                    for (const std::string& column : insert.columns) {
                         const auto found = std::find(stored.begin(), stored.end(), column);
                         EXPECT_NE(found, stored.end()) << "no column " << column << " in " << where;
                         EXPECT_GT(found - stored.begin(), previous) << column << " out of stored order in " << where;

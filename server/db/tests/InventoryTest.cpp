@@ -18,7 +18,8 @@ protected:
     {
         const std::string gid = std::to_string(id);
         const std::string it = std::to_string(item);
-        Exec("insert into generated_item values(" + gid + "," + it + ",0,0,1,7,1,2,'2020-01-01 00:00:00',"
+        Exec("insert into generated_item values(" + gid + "," + it +
+             ",0,0,1,7,1,2,'2020-01-01 00:00:00',"
              "'2020-01-01 00:00:00',0);");
         Exec("insert into item_slot values(7,1,2," + it + ",0,1,0," + std::to_string(page) + "," +
              std::to_string(position) + "," + gid + ");");
@@ -125,7 +126,7 @@ TEST_F(InventoryTest, PopTakesJewelsAndCostumeAlong)
     Exec("insert into generated_item values(31,186,0,0,1,7,1,2,'x','x',0);");
     Exec("insert into using_list_of_jewels values(31,186,30,2,7,1,2,0,0,0);");
     Exec("insert into using_list_of_jewels values(41,186,40,2,7,1,2,0,5,0);"); // another sword's jewel
-    Hold(50, 14, 0, 6); // Navy Tunic, worn
+    Hold(50, 14, 0, 6);                                                        // Navy Tunic, worn
     Exec("insert into costume_equip_info values(7,1,2,0,14,0,6,1,1);");
 
     bool jewels = false;
@@ -163,8 +164,8 @@ TEST_F(InventoryTest, MoneyStaysWithinItsRange)
          "select gold from pc_info where char_slot_num = 2", "0"},
         {"token over the cap", [](std::int32_t c, bool* a) { return DB::SetAddToken(kUser, kServer, kSlot, c, a); },
          100, false, "select token from pc_info where char_slot_num = 2", "2147483600"},
-        {"token to the cap", [](std::int32_t c, bool* a) { return DB::SetAddToken(kUser, kServer, kSlot, c, a); },
-         47, true, "select token from pc_info where char_slot_num = 2", "2147483647"},
+        {"token to the cap", [](std::int32_t c, bool* a) { return DB::SetAddToken(kUser, kServer, kSlot, c, a); }, 47,
+         true, "select token from pc_info where char_slot_num = 2", "2147483647"},
         {"cash of the account", [](std::int32_t c, bool* a) { return DB::SetAddCash(kUser, c, a); }, 15, true,
          "select cash from user_info", "25"},
         {"cash below zero", [](std::int32_t c, bool* a) { return DB::SetAddCash(kUser, c, a); }, -26, false,

@@ -135,12 +135,8 @@ TEST_F(ItemExchangeTest, NameSearchMatchesTheTextLiterally)
         std::u16string search;
         Ids listed;
     };
-    for (const Case& c : std::vector<Case>{{u"staff", {0}},
-                                           {u"%", {1}},
-                                           {u"_", {2}},
-                                           {u"nothing", {}},
-                                           {u"' or 1=1 --", {}},
-                                           {u"", {2, 1, 0}}}) {
+    for (const Case& c : std::vector<Case>{
+             {u"staff", {0}}, {u"%", {1}}, {u"_", {2}}, {u"nothing", {}}, {u"' or 1=1 --", {}}, {u"", {2, 1, 0}}}) {
         EXPECT_EQ(Page(kOthers | 1, DB::kItemExchangeNewest, 100, 10, c.search), c.listed);
     }
 }

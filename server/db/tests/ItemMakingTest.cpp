@@ -20,8 +20,8 @@ protected:
     void Order(std::uint32_t item, std::uint32_t makingId, int secondsAgo, int complete = 0)
     {
         Exec("insert into making_item_state values(7,1,2," + std::to_string(item) + ",3,datetime('now','localtime','" +
-             std::to_string(-secondsAgo) + " seconds'),1," + std::to_string(makingId) + "," +
-             std::to_string(complete) + ");");
+             std::to_string(-secondsAgo) + " seconds'),1," + std::to_string(makingId) + "," + std::to_string(complete) +
+             ");");
     }
     std::vector<ItemMakingState> Read()
     {

@@ -10,7 +10,7 @@ namespace {
 constexpr std::uint32_t kUser = 7;
 constexpr std::uint16_t kServer = 1;
 constexpr std::uint16_t kSlot = 2;
-constexpr std::uint32_t kSword = 2;   // one jewel slot
+constexpr std::uint32_t kSword = 2;    // one jewel slot
 constexpr std::uint32_t kGarnet = 186; // a jewel
 
 class JewelsTest : public TestKit::cUserDbTest {
@@ -23,8 +23,8 @@ protected:
     }
     void Hold(std::uint64_t id, std::uint32_t item, int level, int color, std::uint32_t page, std::uint32_t position)
     {
-        const std::string v = std::to_string(id) + "," + std::to_string(item) + "," + std::to_string(level) + "," +
-                              std::to_string(color);
+        const std::string v =
+            std::to_string(id) + "," + std::to_string(item) + "," + std::to_string(level) + "," + std::to_string(color);
         Exec("insert into generated_item values(" + v + ",1,7,1,2,'x','x',0);");
         Exec("insert into item_slot values(7,1,2," + std::to_string(item) + "," + std::to_string(level) + ",1," +
              std::to_string(color) + "," + std::to_string(page) + "," + std::to_string(position) + "," +
@@ -89,7 +89,7 @@ TEST_F(JewelsTest, EquipRefusesAnythingButOneItemAtEachPosition)
 
 TEST_F(JewelsTest, PlacementMustBeTheNamedJewel)
 {
-    Exec("insert into generated_item values(20,187,0,0,1,7,1,2,'x','x',0);"); // a pearl
+    Exec("insert into generated_item values(20,187,0,0,1,7,1,2,'x','x',0);");  // a pearl
     Exec("insert into using_list_of_jewels values(20,186,10,2,7,1,2,0,0,0);"); // recorded as a garnet
     InvenSlot jewel;
     std::uint64_t generated = 0;

@@ -49,7 +49,8 @@ TEST_F(MailTest, MailsAreNumberedPerReceiverAndCarryTheirItems)
     ASSERT_TRUE(DB::AddMailBox(1, 7, 0, 9, 2, 0, 0, 0, {}));
     ASSERT_TRUE(DB::AddMailBox(1, 9, 2, 7, 0, 0, 0, 0, {}));
 
-    EXPECT_EQ(Scalar("select group_concat(id || ':' || mail_number || ':' || to_user_id, ' ') from (select * from mailbox order by id);"),
+    EXPECT_EQ(Scalar("select group_concat(id || ':' || mail_number || ':' || to_user_id, ' ') from (select * from "
+                     "mailbox order by id);"),
               "0:0:9 1:1:9 2:0:7");
     EXPECT_EQ(Scalar("select gold || ',' || cash || ',' || token || ',' || receipt || ',' || "
                      "ifnull(the_date_of_receipt, 'null') from mailbox where id = 0;"),
@@ -128,10 +129,8 @@ TEST_F(MailTest, ReadingListsMailsWithinTheViewingPeriod)
         std::optional<std::uint64_t> id;
         std::vector<std::uint64_t> expected;
     };
-    for (const Case& c : std::vector<Case>{{1, 2, std::nullopt, {1, 2}},
-                                           {0, 0, 0, {0}},
-                                           {1, 2, 0, {}},
-                                           {0, 10, 3, {}}}) {
+    for (const Case& c :
+         std::vector<Case>{{1, 2, std::nullopt, {1, 2}}, {0, 0, 0, {0}}, {1, 2, 0, {}}, {0, 10, 3, {}}}) {
         ASSERT_TRUE(DB::ReadMailBox(9, 1, 2, mails, c.low, c.high, c.id));
         std::vector<std::uint64_t> ids;
         for (const MailInfo& m : mails) {

@@ -21,7 +21,8 @@ protected:
     void AddCharacter(const std::string& connectHours, int attendance)
     {
         Exec("insert into pc_info(user_id, server_num, char_slot_num, char_name, connect_hours, attendance) "
-             "values(1, 2, 0, 'Mira', '" + connectHours + "', " + std::to_string(attendance) + ");");
+             "values(1, 2, 0, 'Mira', '" +
+             connectHours + "', " + std::to_string(attendance) + ");");
     }
     // Days of the cycle, shadowing the content's table.
     void UseRewardDays(const std::string& values)
@@ -131,9 +132,9 @@ TEST_F(PetBookTest, DueDayAndTimeIntoTheGameDay)
         std::uint32_t ms;
     };
     const sCase cases[] = {
-        {7, "2024-05-02 10:30:00", 0, 23400000u},  // 6.5 hours after 04:00
+        {7, "2024-05-02 10:30:00", 0, 23400000u}, // 6.5 hours after 04:00
         {13, "2024-05-02 04:00:00", 6, 0u},
-        {1, "2024-05-02 02:00:00", 1, 79200000u},  // 22 hours since yesterday's 04:00
+        {1, "2024-05-02 02:00:00", 1, 79200000u}, // 22 hours since yesterday's 04:00
     };
     AddCharacter("2024-05-01 09:00:00", 0);
     for (const sCase& c : cases) {

@@ -50,8 +50,8 @@ protected:
     void AddCharacter(unsigned user, unsigned server, unsigned slot, const std::string& name, unsigned level = 1,
                       int points = 0, unsigned assistantId = 0)
     {
-        Exec("insert into pc_info(user_id, server_num, char_slot_num, char_name) values(" + std::to_string(user) +
-             "," + std::to_string(server) + "," + std::to_string(slot) + ",'" + name + "');");
+        Exec("insert into pc_info(user_id, server_num, char_slot_num, char_name) values(" + std::to_string(user) + "," +
+             std::to_string(server) + "," + std::to_string(slot) + ",'" + name + "');");
         Exec("insert into assistant_info(user_id, pc_server_num, pc_char_slot_num, id, level, arena_point) values(" +
              std::to_string(user) + "," + std::to_string(server) + "," + std::to_string(slot) + "," +
              std::to_string(assistantId) + "," + std::to_string(level) + "," + std::to_string(points) + ");");

@@ -9,8 +9,7 @@
 namespace Lumra {
 namespace {
 
-template <typename... Args>
-std::u16string Fmt(const char16_t* format, const Args&... args)
+template <typename... Args> std::u16string Fmt(const char16_t* format, const Args&... args)
 {
     char16_t buf[512] = {};
     EXPECT_TRUE(SafeFormat(buf, 512, format, args...));
@@ -51,11 +50,10 @@ TEST(SafeFormatTest, PercentSignsThatAreNoConversion)
 TEST(SafeFormatTest, TwentyConversionsAtMost)
 {
     const std::u16string twenty = u"%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d";
-    EXPECT_EQ(Fmt(twenty.c_str(), 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0),
-              u"12345678901234567890");
+    EXPECT_EQ(Fmt(twenty.c_str(), 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0), u"12345678901234567890");
     char16_t buf[64] = u"untouched";
-    EXPECT_FALSE(SafeFormat(buf, 64, (twenty + u"%d").c_str(), 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7,
-                            8, 9, 0));
+    EXPECT_FALSE(
+        SafeFormat(buf, 64, (twenty + u"%d").c_str(), 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0));
     EXPECT_EQ(std::u16string(buf), u"untouched");
 }
 

@@ -127,11 +127,11 @@ TEST_F(SaleBoardTest, PagesComeNewestFirst)
 
 TEST_F(SaleBoardTest, ListKindsAndTitleSearch)
 {
-    Post(1, 1, 0, 1, u"My own ABC");     // 0: the requester's
-    Post(1, 1, 1, 2, u"xabcx");          // 1: the requester's other character
-    Post(2, 1, 0, 3, u"Plain");          // 2
-    Post(3, 2, 0, 4, u"abc elsewhere");  // 3: another server
-    Post(2, 1, 0, 5, u"AbC and more");   // 4
+    Post(1, 1, 0, 1, u"My own ABC");    // 0: the requester's
+    Post(1, 1, 1, 2, u"xabcx");         // 1: the requester's other character
+    Post(2, 1, 0, 3, u"Plain");         // 2
+    Post(3, 2, 0, 4, u"abc elsewhere"); // 3: another server
+    Post(2, 1, 0, 5, u"AbC and more");  // 4
     std::vector<DB::SaleBoardPost> posts;
     ASSERT_TRUE(DB::ReadSaleBoardList(1, 1, 0, DB::kSaleBoardOthers, 0, 100, 20, u"", posts));
     EXPECT_EQ(Ids(posts), (std::vector<std::uint64_t>{4, 2, 1}));

@@ -77,7 +77,8 @@ protected:
     static SessionNotice DragonRemoved(std::uint32_t dragonId, std::uint32_t accountId)
     {
         SessionNotice notice;
-        for (const auto& [value, width] : {std::pair<std::uint32_t, int>{dragonId, 4}, {accountId, 4}, {0, 2}, {0, 2}}) {
+        for (const auto& [value, width] :
+             {std::pair<std::uint32_t, int>{dragonId, 4}, {accountId, 4}, {0, 2}, {0, 2}}) {
             for (int i = 0; i < width; ++i) {
                 notice.payload.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
             }
@@ -158,8 +159,7 @@ TEST_F(AccountSwitch, FailedCreationLeavesTheLoadedCharacterInPlace)
          {"pragma foreign_keys = on;", "create table guard_parent(id integer primary key);",
           "create table guard_child(ref integer references guard_parent(id) deferrable initially deferred);",
           "create trigger refuse after insert on pc_info begin insert into guard_child values(1); end;"},
-         {"drop trigger refuse;", "drop table guard_child;", "drop table guard_parent;",
-          "pragma foreign_keys = off;"}},
+         {"drop trigger refuse;", "drop table guard_child;", "drop table guard_parent;", "pragma foreign_keys = off;"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);

@@ -53,12 +53,12 @@ protected:
     {
         Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
              "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, join_a_friend, state, "
-             "last_clear_step) values (" + std::to_string(account) + ", 0, 0, " + std::to_string(region) + ", " +
-             std::to_string(stage) + ", " + std::to_string(enabled) + ", 0, 0, -1, 0, 0, -1)");
+             "last_clear_step) values (" +
+             std::to_string(account) + ", 0, 0, " + std::to_string(region) + ", " + std::to_string(stage) + ", " +
+             std::to_string(enabled) + ", 0, 0, -1, 0, 0, -1)");
     }
 
-    template <typename M>
-    static cStdPacket Request(const M& message)
+    template <typename M> static cStdPacket Request(const M& message)
     {
         cStdPacket p(M::kId);
         message.Write(p);
@@ -75,8 +75,7 @@ protected:
         return Request(r);
     }
 
-    template <typename M>
-    M Answer(const cStdPacket& request)
+    template <typename M> M Answer(const cStdPacket& request)
     {
         std::uint8_t result = 0xFF;
         cStdPacket reply = Exchange(request, result);
@@ -105,8 +104,8 @@ protected:
 
     std::string Key(std::uint16_t slot = 0) const
     {
-        return " where user_id = " + std::to_string(account) + " and pc_server_num = 0 and pc_char_slot_num = " +
-               std::to_string(slot);
+        return " where user_id = " + std::to_string(account) +
+               " and pc_server_num = 0 and pc_char_slot_num = " + std::to_string(slot);
     }
     std::string StageRow(std::uint16_t region, std::uint16_t stage, const char* column)
     {
@@ -259,7 +258,8 @@ TEST_F(AdventureRequests, BorrowedStrangerDragonPaysTokensToBothAndJoinsTheBattl
     EXPECT_EQ(entered.token, token + 5);
     EXPECT_EQ(StoredToken(), token + 5);
     EXPECT_EQ(Count("mailbox where from_user_id = " + std::to_string(account) +
-                    " and from_pc_char_slot_num = 0 and to_pc_char_slot_num = 1 and token = 5"), 1);
+                    " and from_pc_char_slot_num = 0 and to_pc_char_slot_num = 1 and token = 5"),
+              1);
     EXPECT_EQ(StageRow(kRegion, kStage, "friend_pc_char_slot_num"), "1");
     EXPECT_EQ(StageRow(kRegion, kStage, "friend_dragon_id"), std::to_string(lent));
 
@@ -311,10 +311,7 @@ protected:
         Exec("update pc_info set gold = " + std::to_string(gold) + " where user_id = " + std::to_string(account) +
              " and server_num = 0 and char_slot_num = 0");
     }
-    cStdPacket Restart(std::uint8_t flag)
-    {
-        return Request(Msg::RestartAdventureStageReq{kRegion, kStage, flag});
-    }
+    cStdPacket Restart(std::uint8_t flag) { return Request(Msg::RestartAdventureStageReq{kRegion, kStage, flag}); }
 };
 
 TEST_F(AdventureEndRequests, GivingUpLosesTheGatheredRewardsAndEndsTheRun)
@@ -400,7 +397,8 @@ TEST_F(AdventureEndRequests, RestartWhoseBattleCannotBeBuiltKeepsTheGold)
 {
     Answer<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
     // Step 0 is a battle step; marking it applied leaves no battle to fight.
-    Exec("update user_adventure_stage_info set last_clear_step = 0" + Key() + " and region_id = 0 and "
+    Exec("update user_adventure_stage_info set last_clear_step = 0" + Key() +
+         " and region_id = 0 and "
          "adventure_stage_info_id = 0");
     SetGold(6000);
     std::uint8_t result = 0;

@@ -60,8 +60,7 @@ protected:
         ASSERT_FALSE(user->IsEventBattle());
     }
 
-    template <typename M>
-    static cStdPacket Request(const M& message)
+    template <typename M> static cStdPacket Request(const M& message)
     {
         cStdPacket p(M::kId);
         message.Write(p);
@@ -79,8 +78,7 @@ protected:
         EXPECT_EQ(reply.Remaining(), 0u);
     }
 
-    template <typename M>
-    M ExpectSuccess(const cStdPacket& request)
+    template <typename M> M ExpectSuccess(const cStdPacket& request)
     {
         std::uint8_t result = 0xFF;
         cStdPacket reply = Exchange(request, result);
@@ -122,10 +120,8 @@ TEST_F(ArenaRequests, OpponentsAreOtherAccountsCharactersEvenWhenTheirLeaderIsDr
         std::uint32_t code;
     } refused[] = {
         {u"Rival", eBRPE_INVALID_VALUE}, // the character itself
-        {u"Nobody", eBRPE_NOT_FOUND},
-        {u"", eBRPE_INVALID_VALUE},
-        {u"Em\nber", eBRPE_INVALID_VALUE},
-        {std::u16string(17, u'E'), eBRPE_INVALID_VALUE},
+        {u"Nobody", eBRPE_NOT_FOUND},      {u"", eBRPE_INVALID_VALUE},
+        {u"Em\nber", eBRPE_INVALID_VALUE}, {std::u16string(17, u'E'), eBRPE_INVALID_VALUE},
     };
     for (const auto& c : refused) {
         ExpectFailure(Request(Msg::GetMatchCharReq{1, c.name}), c.code);
@@ -257,7 +253,8 @@ TEST_F(ArenaRequests, RankingSharesRanksBetweenEqualPoints)
                   Stored("select id from assistant_info where user_id = " + std::to_string(e.user_id) +
                          " and pc_char_slot_num = " + std::to_string(e.slot_num)));
     }
-    const decltype(rows) expected{{u"Ember", 1, 6, ember, 0}, {u"Rival", 1, 6, account, 0}, {u"Third", 3, 3, account, 1}};
+    const decltype(rows) expected{
+        {u"Ember", 1, 6, ember, 0}, {u"Rival", 1, 6, account, 0}, {u"Third", 3, 3, account, 1}};
     EXPECT_EQ(rows, expected);
     ASSERT_EQ(all.entries.size(), 3u);
     EXPECT_EQ(all.entries[2].name, u"Third");

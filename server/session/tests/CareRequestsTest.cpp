@@ -7,9 +7,9 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kChow = 209;  // food, satiety 1
-constexpr std::uint32_t kStew = 214;  // food, satiety 3
-constexpr std::uint32_t kHerb = 101;  // not food
+constexpr std::uint32_t kChow = 209; // food, satiety 1
+constexpr std::uint32_t kStew = 214; // food, satiety 3
+constexpr std::uint32_t kHerb = 101; // not food
 
 class CareRequests : public TestKit::cRequestTest {
 protected:
@@ -94,16 +94,15 @@ TEST_F(CareRequests, FeedingLowersHungerAndTakesOneFood)
         ASSERT_TRUE(user->GetDragonInfo(dragon.id, held));
         EXPECT_EQ(fed.dragon, held);
         EXPECT_EQ(Stored("hunger || ',' || stress || ',' || loyalty || ',' || hunger_score || ',' || cleanliness"),
-                  std::to_string(c.newHunger) + "," + std::to_string(c.newStress) + "," +
-                      std::to_string(c.newLoyalty) + "," + std::to_string(c.newScore) + ",30");
+                  std::to_string(c.newHunger) + "," + std::to_string(c.newStress) + "," + std::to_string(c.newLoyalty) +
+                      "," + std::to_string(c.newScore) + ",30");
         EXPECT_EQ(fed.inventory, user->GetPlayerInfo().inventory);
         EXPECT_EQ(fed.gold, gold);
         EXPECT_EQ(Held(c.food).count, food.count - 1);
         EXPECT_EQ(Number("select count(*) from item_slot where id = " + std::to_string(c.food)), food.count - 1);
         // Eat the rest: the emptied position stays listed, empty.
         for (int left = food.count - 1; left > 0; --left) {
-            ASSERT_TRUE(
-                Answer(Request(Msg::DragonVictualReq{dragon.id, c.food, food.slot_idx, food.inven_idx}), fed));
+            ASSERT_TRUE(Answer(Request(Msg::DragonVictualReq{dragon.id, c.food, food.slot_idx, food.inven_idx}), fed));
         }
         bool listed = false;
         for (const InvenSlot& slot : fed.inventory) {

@@ -18,8 +18,8 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-constexpr std::uint32_t kHerb = 101;  // group item
-constexpr std::uint32_t kStaff = 1;   // equipment
+constexpr std::uint32_t kHerb = 101; // group item
+constexpr std::uint32_t kStaff = 1;  // equipment
 
 class CharacterLoadReply : public TestKit::cLoadedCharacterTest {
 protected:
@@ -101,16 +101,16 @@ struct Reader {
 TEST_F(CharacterLoadReply, EveryFieldComesFromTheCharactersRows)
 {
     const std::string key = Key();
-    const std::string pcKey =
-        " user_id = " + std::to_string(account) + " and server_num = 0 and char_slot_num = 0 ";
+    const std::string pcKey = " user_id = " + std::to_string(account) + " and server_num = 0 and char_slot_num = 0 ";
 
     // Rows for every list, so that each record layout is read at least once.
     Exec("delete from item_slot where" + key + ";");
     Exec("insert into item_slot values(" + std::to_string(account) + ",0,0,101,0,1,-1,0,3,9001),(" +
          std::to_string(account) + ",0,0,101,0,1,-1,0,3,9002),(" + std::to_string(account) +
          ",0,0,1,4,1,16746496,1,0,9003);");
-    Exec("update pc_info set gold = 4321, token = 17, attendance = 5, self_introduction = 'Hi there', connect_hours = datetime('now','localtime','-2 days') where" + pcKey +
-         ";");
+    Exec("update pc_info set gold = 4321, token = 17, attendance = 5, self_introduction = 'Hi there', connect_hours = "
+         "datetime('now','localtime','-2 days') where" +
+         pcKey + ";");
     Exec("update assistant_info set current_stamina = 10, update_stamina_time = "
          "datetime('now','localtime','-400 seconds'), health = 1 where" +
          key + ";");
@@ -158,7 +158,8 @@ TEST_F(CharacterLoadReply, EveryFieldComesFromTheCharactersRows)
     // itself handed out is stored too.
     std::map<std::pair<long long, long long>, std::vector<long long>> storedItems;
     for (const auto& row : Query("select slot_idx, inven_idx, id, current_lev, sum(count), dyeing_color from "
-                                 "item_slot where" + key + " group by slot_idx, inven_idx")) {
+                                 "item_slot where" +
+                                 key + " group by slot_idx, inven_idx")) {
         storedItems[{N(row[0]), N(row[1])}] = {N(row[2]), N(row[3]), N(row[4]), N(row[5]) & 0xFFFFFFFF};
     }
     const std::uint32_t positions = r.U32();
@@ -198,8 +199,10 @@ TEST_F(CharacterLoadReply, EveryFieldComesFromTheCharactersRows)
     // allow for a slow, loaded machine, not for a wrong clock.
     // 14: milliseconds since today's 04:00, local time.
     const long long sinceFour =
-        1000 * Number("select strftime('%s','now','localtime') - strftime('%s', date('now','localtime') || "
-                      "' 04:00:00') + 86400") % 86400000;
+        1000 *
+        Number("select strftime('%s','now','localtime') - strftime('%s', date('now','localtime') || "
+               "' 04:00:00') + 86400") %
+        86400000;
     const long long signedSinceFour = sinceFour >= 20 * 3600 * 1000LL ? sinceFour - 86400000 : sinceFour;
     EXPECT_NEAR(static_cast<double>(r.I32()), static_cast<double>(signedSinceFour), 10000.0);
 
@@ -256,7 +259,8 @@ TEST_F(CharacterLoadReply, EveryFieldComesFromTheCharactersRows)
     EXPECT_EQ(r.U32(), static_cast<std::uint32_t>(N(a[25]))) << "hair colour";
 
     const Rows skills = Query("select id, current_level, is_training, end_training, is_learn from assistant_skill "
-                              "where" + key + " and assistant_id = " + assistantId);
+                              "where" +
+                              key + " and assistant_id = " + assistantId);
     ASSERT_EQ(r.U32(), skills.size());
     for (const auto& s : skills) {
         EXPECT_EQ(r.U32(), N(s[0]));
@@ -277,7 +281,7 @@ TEST_F(CharacterLoadReply, EveryFieldComesFromTheCharactersRows)
             "on m.item_id = p.item_id join item i on i.id = p.item_id where" +
             std::string(" p.user_id = ") + std::to_string(account) +
             " and p.pc_server_num = 0 and p.pc_char_slot_num = 0 and (i.attribute & " + std::to_string(bit) +
-") order by p.rowid");
+            ") order by p.rowid");
         const std::uint32_t count = r.U32();
         ASSERT_EQ(count, recipes.size()) << "attribute " << bit;
         for (const auto& m : recipes) {
@@ -286,7 +290,8 @@ TEST_F(CharacterLoadReply, EveryFieldComesFromTheCharactersRows)
             EXPECT_EQ(r.I32(), N(m[2]));
             EXPECT_EQ(r.U32(), N(m[3]));
             const Rows parts = Query("select ingredient_item_id, number_of_required from making_ingredient_items "
-                                     "where item_id = " + m[0]);
+                                     "where item_id = " +
+                                     m[0]);
             std::multiset<std::pair<long long, long long>> stored, sent;
             for (const auto& part : parts) {
                 stored.insert({N(part[0]), N(part[1])});
@@ -304,7 +309,8 @@ TEST_F(CharacterLoadReply, EveryFieldComesFromTheCharactersRows)
 
     // 26: decks; the new character's first dragon (id 0) leads the first deck.
     const Rows decks = Query("select deck_id, deck_index, ifnull(pet_id, 0), pet_id is null, leader is not null "
-                             "from user_deck_info where" + key + " order by deck_id, deck_index");
+                             "from user_deck_info where" +
+                             key + " order by deck_id, deck_index");
     ASSERT_EQ(r.U32(), decks.size());
     int leaders = 0;
     for (const auto& d : decks) {
@@ -362,8 +368,7 @@ TEST_F(CharacterLoadReply, EveryFieldComesFromTheCharactersRows)
                             "e.is_equip, e.costume_attribute from costume_equip_info e left join costume_info c on "
                             "c.item_id = e.item_id where" +
                             std::string(" e.user_id = ") + std::to_string(account) +
-                            " and e.pc_server_num = 0 and e.pc_char_slot_num = 0 and e.assistant_id = " +
-                            assistantId);
+                            " and e.pc_server_num = 0 and e.pc_char_slot_num = 0 and e.assistant_id = " + assistantId);
     ASSERT_EQ(r.U32(), 9u);
     int wornParts = 0;
     for (int part = 0; part < 9; ++part) {
@@ -430,7 +435,8 @@ TEST_F(CharacterLoadReply, EveryFieldComesFromTheCharactersRows)
 
     // 34: the current events as stored.
     const Rows events = Query("select event_id, event_pc, condition_pc, value_param from user_current_event "
-                              "where" + key + " order by rowid");
+                              "where" +
+                              key + " order by rowid");
     ASSERT_EQ(r.U32(), events.size());
     ASSERT_FALSE(events.empty()) << "a new character runs its tutorial";
     for (const auto& e : events) {
@@ -443,16 +449,16 @@ TEST_F(CharacterLoadReply, EveryFieldComesFromTheCharactersRows)
 
     // 35: cleared stages over all stages.
     const double all = static_cast<double>(Number("select count(*) from adventure_stage_info"));
-    const double cleared =
-        static_cast<double>(Number("select count(*) from user_adventure_stage_info where" + key + " and clear_count > 0"));
+    const double cleared = static_cast<double>(
+        Number("select count(*) from user_adventure_stage_info where" + key + " and clear_count > 0"));
     ASSERT_GT(all, 0.0);
     EXPECT_FLOAT_EQ(r.F32(), static_cast<float>(cleared / all));
 
     // 36, 37: a new character stands in its first stage: region, stage, the
     // open regions with their time left, and the stage's row.
     const Rows stage = Query("select region_id, adventure_stage_info_id, enable_stage, clear_count, step, "
-                             "ifnull(last_clear_step, -1) from user_adventure_stage_info where" + key +
-                             " and is_in_progress = 1 order by rowid limit 1");
+                             "ifnull(last_clear_step, -1) from user_adventure_stage_info where" +
+                             key + " and is_in_progress = 1 order by rowid limit 1");
     ASSERT_EQ(stage.size(), 1u);
     const auto& st = stage[0];
     ASSERT_EQ(r.U8(), 1);

@@ -63,8 +63,8 @@ TEST_F(CharacterLoad, FailedTutorialResetLeavesTheStageRowAsItWas)
     ASSERT_EQ(Count("user_current_event where " + Scope() + " and event_id = 9"), 1);
     Exec("update user_adventure_stage_info set is_in_progress = 0, step = 5, last_clear_step = 4, state = 0 where " +
          Scope() + " and region_id = 0 and adventure_stage_info_id = 0;");
-    ASSERT_EQ(Count("user_adventure_stage_info where " + Scope() + " and region_id = 0 and adventure_stage_info_id = 0"),
-              1);
+    ASSERT_EQ(
+        Count("user_adventure_stage_info where " + Scope() + " and region_id = 0 and adventure_stage_info_id = 0"), 1);
     Exec("create temp trigger refuse before update on dragon_info begin select raise(abort, 'refused'); end;");
 
     std::uint8_t result = 0;
@@ -74,7 +74,8 @@ TEST_F(CharacterLoad, FailedTutorialResetLeavesTheStageRowAsItWas)
     reply.ReadU32(code);
     EXPECT_EQ(code, eBRPE_PROCESS_ERROR);
     EXPECT_EQ(Scalar("select is_in_progress || ',' || step || ',' || last_clear_step from user_adventure_stage_info "
-                     "where " + Scope() + " and region_id = 0 and adventure_stage_info_id = 0"),
+                     "where " +
+                     Scope() + " and region_id = 0 and adventure_stage_info_id = 0"),
               "0,5,4");
     EXPECT_NE(sqlite3_get_autocommit(GetUserDB()->Handle()), 0); // nothing left open
 
@@ -94,7 +95,8 @@ TEST_F(CharacterLoad, TripsStartedBeforeARestartStillComplete)
     ASSERT_TRUE(user->SetGather(assistant, dragon, 30, 1));
     ASSERT_TRUE(user->SetFreeActivities(dragon, 60, 1));
     // A trip that ended earlier and whose items are still waiting.
-    Exec("insert into free_activities_complete values(" + Key() + ", 77, 2, 0, datetime('now','localtime','-2 hours'), "
+    Exec("insert into free_activities_complete values(" + Key() +
+         ", 77, 2, 0, datetime('now','localtime','-2 hours'), "
          "datetime('now','localtime','-1 hours'), 0, null);");
 
     Reconnect();
@@ -156,8 +158,8 @@ TEST_F(CharacterLoad, LargestCharacterTheRulesAllowLoadsWhole)
          " where user_id = " + std::to_string(account) + " and server_num = 0 and char_slot_num = 0;");
     Exec("delete from item_slot where " + scope + ";");
     Exec("with recursive n(i) as (select 0 union all select i + 1 from n where i + 1 < " +
-         std::to_string(kMaxInventoryPages * PlayerInfo::kPositionsPerPage) +
-         ") insert into item_slot select " + key + ", 14 + i % 4, i % 7, 1, 4280296495 + i * 7919, i / 16, i % 16, 0 "
+         std::to_string(kMaxInventoryPages * PlayerInfo::kPositionsPerPage) + ") insert into item_slot select " + key +
+         ", 14 + i % 4, i % 7, 1, 4280296495 + i * 7919, i / 16, i % 16, 0 "
          "from n;");
     // Every habitat and every dragon, each dragon in hospital.
     Exec("with recursive n(i) as (select 1 union all select i + 1 from n where i + 1 < " +
@@ -169,13 +171,17 @@ TEST_F(CharacterLoad, LargestCharacterTheRulesAllowLoadsWhole)
         Exec("update copy set id = " + std::to_string(100000 + i) + ", user_habitat_id = " + std::to_string(i / 8) +
              ", habitat_idx = " + std::to_string(i % 8) + "; insert into dragon_info select * from copy;");
     }
-    Exec("insert into dragon_cure_state select " + key + ", id, datetime('now','localtime'), 0 from dragon_info where " +
+    Exec("insert into dragon_cure_state select " + key +
+         ", id, datetime('now','localtime'), 0 from dragon_info where " + scope + ";");
+    Exec("insert into assistant_cure_state select " + key +
+         ", id, datetime('now','localtime'), 1 from assistant_info "
+         "where " +
          scope + ";");
-    Exec("insert into assistant_cure_state select " + key + ", id, datetime('now','localtime'), 1 from assistant_info "
-         "where " + scope + ";");
     // Every recipe known, every order running, every event open.
-    Exec("insert into pc_making_item_list select " + key + ", item_id from making_item_info where item_id not in "
-         "(select item_id from pc_making_item_list where " + scope + ");");
+    Exec("insert into pc_making_item_list select " + key +
+         ", item_id from making_item_info where item_id not in "
+         "(select item_id from pc_making_item_list where " +
+         scope + ");");
     Exec("with recursive n(i) as (select 0 union all select i + 1 from n where i + 1 < " +
          std::to_string(kMaxItemMakingOrders) + ") insert into making_item_state select " + key +
          ", 2, 1, datetime('now','localtime'), 1, i, 0 from n;");

@@ -48,8 +48,7 @@ protected:
         return static_cast<std::uint32_t>(reply.Remaining());
     }
 
-    template <typename M>
-    static cStdPacket Request(const M& message)
+    template <typename M> static cStdPacket Request(const M& message)
     {
         cStdPacket p(M::kId);
         message.Write(p);
@@ -65,7 +64,10 @@ protected:
         return Request(request);
     }
 
-    static cStdPacket Harvest(std::uint32_t plot, std::uint8_t wait) { return Request(Msg::GetCultivationReq{plot, wait}); }
+    static cStdPacket Harvest(std::uint32_t plot, std::uint8_t wait)
+    {
+        return Request(Msg::GetCultivationReq{plot, wait});
+    }
 
     // The wait flag left off the body.
     static cStdPacket HarvestWithoutFlag(std::uint32_t plot)
@@ -112,11 +114,11 @@ TEST_F(DeckCultivationRequests, DeckSetupChecksLeadersDragonsAndBody)
         std::uint32_t code;
     } refused[] = {
         {{}, eBRPE_INVALID_VALUE},
-        {{{0, deck, 0, 1, 1}}, eBRPE_INVALID_VALUE},                          // empty leader
-        {{{stranger, deck, 0, 0, 1}}, eBRPE_INVALID_VALUE},                   // not the character's dragon
-        {{{stranger, deck, 0, 0, 0}}, eBRPE_INVALID_VALUE},                   // occupied, no leader
-        {{{0, deck, 0, 1, 0}, {0, deck, 0, 1, 0}}, eBRPE_INVALID_VALUE},      // one position twice
-        {{{0, 0x7FFF, 0, 1, 0}}, eBRPE_INVALID_VALUE},                        // no such deck to store
+        {{{0, deck, 0, 1, 1}}, eBRPE_INVALID_VALUE},                     // empty leader
+        {{{stranger, deck, 0, 0, 1}}, eBRPE_INVALID_VALUE},              // not the character's dragon
+        {{{stranger, deck, 0, 0, 0}}, eBRPE_INVALID_VALUE},              // occupied, no leader
+        {{{0, deck, 0, 1, 0}, {0, deck, 0, 1, 0}}, eBRPE_INVALID_VALUE}, // one position twice
+        {{{0, 0x7FFF, 0, 1, 0}}, eBRPE_INVALID_VALUE},                   // no such deck to store
     };
     for (const auto& c : refused) {
         ExpectFailure(SetDeck(c.slots), c.code);
@@ -139,7 +141,8 @@ TEST_F(DeckCultivationRequests, DragonZeroLeadsThroughSettingSelectingAndReloadi
     const auto second = static_cast<std::int16_t>(decks[1].id);
     ASSERT_TRUE(user->CheckDragonID(0));
     EXPECT_EQ(Scalar("select ifnull(pet_id, 'null') || '/' || ifnull(leader, 'null') from user_deck_info where "
-                     "deck_id = " + std::to_string(first) + " and deck_index = 0"),
+                     "deck_id = " +
+                     std::to_string(first) + " and deck_index = 0"),
               "0/1")
         << "the starting dragon leads the first deck";
 
@@ -149,7 +152,8 @@ TEST_F(DeckCultivationRequests, DragonZeroLeadsThroughSettingSelectingAndReloadi
     ASSERT_EQ(result, kReplySuccess);
     const auto stored = [&](std::int16_t deck, int position) {
         return Scalar("select ifnull(pet_id, 'null') || '/' || ifnull(leader, 'null') from user_deck_info where "
-                      "deck_id = " + std::to_string(deck) + " and deck_index = " + std::to_string(position));
+                      "deck_id = " +
+                      std::to_string(deck) + " and deck_index = " + std::to_string(position));
     };
     EXPECT_EQ(stored(second, 0), "0/1");
     EXPECT_EQ(stored(first, 0), "null/null");

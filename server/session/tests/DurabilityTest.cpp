@@ -35,7 +35,10 @@ std::u16string AccountName(int round, int step)
     return std::u16string(name.begin(), name.end());
 }
 
-std::uint16_t DeckOfStep(int step) { return kDecks[(step / 2) % std::size(kDecks)]; }
+std::uint16_t DeckOfStep(int step)
+{
+    return kDecks[(step / 2) % std::size(kDecks)];
+}
 
 struct Ack {
     std::int32_t round;
@@ -166,7 +169,8 @@ TEST_F(Durability, KilledWriterLosesNoAcknowledgedWrite)
         }
         const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(random() % 100);
         while (std::chrono::steady_clock::now() < killAt) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
             drain(static_cast<int>(std::max<long long>(left.count(), 0)));
         }
         ASSERT_EQ(kill(child, SIGKILL), 0);

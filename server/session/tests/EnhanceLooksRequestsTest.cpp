@@ -77,8 +77,8 @@ TEST_F(EnhanceLooksRequests, EnhancementOutcomesSpendTheMaterial)
         EXPECT_EQ(ans.inventory, user->GetPlayerInfo().inventory);
         EXPECT_EQ(Held(kWhetstone), whetstones - 2);
         InvenSlot now;
-        DB::GetPCItemSlot(user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), staff.slot_idx,
-                          staff.inven_idx, now);
+        DB::GetPCItemSlot(user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), staff.slot_idx, staff.inven_idx,
+                          now);
         if (c.destroyed) {
             EXPECT_EQ(now.item_id, 0u);
         } else {
@@ -249,8 +249,7 @@ TEST_F(EnhanceLooksRequests, DyeingACostume)
     const std::size_t last = list.size() - 1;
     cScriptedRandom rng{1}; // the second entry that differs from colour 1: index 2
     cScopedGameRandom scoped(rng);
-    ans = ExpectSuccess<Msg::DyeCostumeAns>(
-        Request(Msg::DyeCostumeReq{static_cast<std::uint32_t>(last), asked}));
+    ans = ExpectSuccess<Msg::DyeCostumeAns>(Request(Msg::DyeCostumeReq{static_cast<std::uint32_t>(last), asked}));
     EXPECT_EQ(ans.color, list[2].color);
     EXPECT_EQ(ans.gold, gold - list[1].price - list[last].price);
     ExpectStoredAsHeld();
@@ -335,9 +334,11 @@ TEST_F(EnhanceLooksRequests, DyeingTheHair)
     const Case cases[] = {
         {"the colour it has", {assistant.char_id, assistant.hair_id, pick}, eBRPE_NOTHING_TO_DO},
         {"another character", {assistant.char_id + 1, assistant.hair_id, 1}, eBRPE_INVALID_VALUE},
-        {"another hair", {assistant.char_id, static_cast<std::uint16_t>(assistant.hair_id + 1), 1},
+        {"another hair",
+         {assistant.char_id, static_cast<std::uint16_t>(assistant.hair_id + 1), 1},
          eBRPE_INVALID_VALUE},
-        {"index past the list", {assistant.char_id, assistant.hair_id, static_cast<std::uint32_t>(list.size())},
+        {"index past the list",
+         {assistant.char_id, assistant.hair_id, static_cast<std::uint32_t>(list.size())},
          eBRPE_INVALID_VALUE},
     };
     for (const Case& c : cases) {
@@ -355,8 +356,8 @@ TEST_F(EnhanceLooksRequests, DyeingTheHair)
         const std::uint32_t current = user->GetAssistantInfo().hair_color;
         cScriptedRandom rng{draw};
         cScopedGameRandom scoped(rng);
-        const auto random = ExpectSuccess<Msg::DyeHairAns>(Request(Msg::DyeHairReq{
-            assistant.char_id, assistant.hair_id, static_cast<std::uint32_t>(list.size() - 1)}));
+        const auto random = ExpectSuccess<Msg::DyeHairAns>(Request(
+            Msg::DyeHairReq{assistant.char_id, assistant.hair_id, static_cast<std::uint32_t>(list.size() - 1)}));
         EXPECT_NE(random.color, current);
         EXPECT_EQ(user->GetAssistantInfo().hair_color, random.color);
     }
@@ -382,7 +383,8 @@ TEST_F(EnhanceLooksRequests, ChangingTheHairstyle)
 
     const std::uint32_t other = currentIndex == 0 ? 1 : 0;
     const std::int32_t gold = user->GetPlayerInfo().gold;
-    const auto ans = ExpectSuccess<Msg::ChangingHairstyleAns>(Request(Msg::ChangingHairstyleReq{assistant.char_id, other}));
+    const auto ans =
+        ExpectSuccess<Msg::ChangingHairstyleAns>(Request(Msg::ChangingHairstyleReq{assistant.char_id, other}));
     EXPECT_EQ(ans.hair_id, list[other].hair_id);
     EXPECT_EQ(ans.gold, gold - list[other].price);
     EXPECT_EQ(user->GetAssistantInfo().hair_id, list[other].hair_id);

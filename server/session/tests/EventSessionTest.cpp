@@ -58,8 +58,7 @@ protected:
         return ids;
     }
 
-    template <typename Answer>
-    static cStdPacket EventRequest(std::uint32_t eventId)
+    template <typename Answer> static cStdPacket EventRequest(std::uint32_t eventId)
     {
         return TestKit::MessagePacket(Answer{1, eventId});
     }
@@ -86,7 +85,8 @@ TEST_F(EventSession, RewardIsStoredHeldAndSentUndyed)
     Exec("delete from user_current_event;");
     ASSERT_TRUE(DB::AddEvent(account, 0, 0, 900));
     Load(0);
-    EXPECT_EQ(Push(TestKit::MessagePacket(Msg::CheckPlayerStateReq{})), (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
+    EXPECT_EQ(Push(TestKit::MessagePacket(Msg::CheckPlayerStateReq{})),
+              (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
     ASSERT_EQ(Push(EventRequest<Msg::EventSetEventReq>(900)), (std::vector<std::uint16_t>{kPacketEventReward}));
 
     cStdPacket reply = received.front();
@@ -125,7 +125,8 @@ TEST_F(EventSession, EventsOfTheCharacterLoadedBeforeStayBehind)
     Exec("delete from user_current_event;");
     ASSERT_TRUE(DB::AddEvent(account, 0, 0, 901));
     Load(0);
-    EXPECT_EQ(Push(TestKit::MessagePacket(Msg::CheckPlayerStateReq{})), (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
+    EXPECT_EQ(Push(TestKit::MessagePacket(Msg::CheckPlayerStateReq{})),
+              (std::vector<std::uint16_t>{76, kPacketEventSetEvent}));
     // The jump leaves the reward waiting for the next frame's update; the
     // user's update is off until the client asks for it.
     EXPECT_TRUE(Push(EventRequest<Msg::EventSetEventReq>(901)).empty());

@@ -27,7 +27,8 @@ protected:
         Exec("create temp table nest as select * from user_dragon_habitat" + key + " and id = 0;");
         Exec("update nest set id = 1, slot_size = 1, mating_time = '2020-01-01 00:00:00';");
         Exec("insert into user_dragon_habitat select * from nest;");
-        Exec("update user_dragon_habitat set mating_time = '2020-01-01 00:00:00', slot_size = 3" + key + " and id = 0;");
+        Exec("update user_dragon_habitat set mating_time = '2020-01-01 00:00:00', slot_size = 3" + key +
+             " and id = 0;");
         Exec("drop table egg; drop table egg_genome; drop table nest;");
         // Into memory as the character load would read them (a reload during
         // the tutorial would retire the copied dragon).

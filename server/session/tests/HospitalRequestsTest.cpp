@@ -56,7 +56,7 @@ protected:
     {
         return Request(Msg::LeaveHospitalReq{target, dragon});
     }
-    CureState ExpectNotCured(const cStdPacket &request)
+    CureState ExpectNotCured(const cStdPacket& request)
     {
         cStdPacket reply = ExpectFailure(request, eBRPE_OUT_OF_STEP);
         Msg::LeaveHospitalNotCured entry;
@@ -64,8 +64,8 @@ protected:
         EXPECT_EQ(reply.Remaining(), 0u);
         return entry.cure;
     }
-    long long Stays(const char *table) { return Count(std::string(table) + " where user_id = " + Key()); }
-    std::string StoredDragon(const char *column)
+    long long Stays(const char* table) { return Count(std::string(table) + " where user_id = " + Key()); }
+    std::string StoredDragon(const char* column)
     {
         return Scalar(std::string("select ") + column + " from dragon_info where id = " + std::to_string(kDragon));
     }
@@ -76,7 +76,7 @@ protected:
 TEST_F(HospitalRequests, HealthyOrUnknownPatientsAreTurnedAway)
 {
     const struct {
-        const char *what;
+        const char* what;
         cStdPacket request;
         std::uint32_t code;
     } cases[] = {
@@ -94,7 +94,7 @@ TEST_F(HospitalRequests, HealthyOrUnknownPatientsAreTurnedAway)
          }(),
          eBRPE_INVALID_VALUE},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ExpectBareFailure(c.request, c.code);
     }
@@ -124,7 +124,7 @@ TEST_F(HospitalRequests, ADragonStaysUntilCuredAndLeavesHealed)
 
     Advance(kFeverCure / 2);
     const auto healed = ExpectSuccess<Msg::LeaveHospitalDragonAns>(Discharge(1, kDragon));
-    const DragonInfo *d = user->FindDragonInfo(kDragon);
+    const DragonInfo* d = user->FindDragonInfo(kDragon);
     EXPECT_EQ(healed.status, d->status);
     EXPECT_EQ(healed.nurturing, d->nurturing);
     EXPECT_EQ(healed.status.current_hp, healed.status.max_hp);

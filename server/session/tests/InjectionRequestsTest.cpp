@@ -226,11 +226,11 @@ TEST_F(InjectionRequests, RefusalsChargeNothingAndKeepBothDragons)
         std::uint32_t donor;
         std::uint32_t code;
     } refused[] = {
-        {0, 0, eBRPE_INVALID_VALUE},                  // one dragon for both
-        {0, 0x7FFF0000, eBRPE_INVALID_VALUE},         // not the character's
+        {0, 0, eBRPE_INVALID_VALUE},          // one dragon for both
+        {0, 0x7FFF0000, eBRPE_INVALID_VALUE}, // not the character's
         {0x7FFF0000, brookfin, eBRPE_INVALID_VALUE},
-        {0, hearthling, eBRPE_PROCESS_ERROR},         // no rule for this pair of kinds
-        {0, brookfin, eBRPE_NOT_ENOUGH_GOLD},         // one gold short
+        {0, hearthling, eBRPE_PROCESS_ERROR}, // no rule for this pair of kinds
+        {0, brookfin, eBRPE_NOT_ENOUGH_GOLD}, // one gold short
     };
     for (const auto& c : refused) {
         ExpectFailure(Inject(c.receiver, c.donor), c.code);

@@ -100,7 +100,7 @@ TEST_F(ItemMakingRequests, AnOrderIsPaidMadeInTimeAndReceivedOnce)
     EXPECT_EQ(received.inventory, user->GetPlayerInfo().inventory);
     EXPECT_EQ(received.gold, 0);
     EXPECT_EQ(HeldCount(kSword), swords + 3);
-    for (const InvenSlot &s : user->GetPlayerInfo().inventory) {
+    for (const InvenSlot& s : user->GetPlayerInfo().inventory) {
         if (s.item_id == kSword) {
             EXPECT_EQ(s.current_lev, 0);
             EXPECT_EQ(s.dyeing_color, kUndyed);
@@ -121,7 +121,7 @@ TEST_F(ItemMakingRequests, MakingRefusalsChangeNothing)
     const PlayerInfo before = user->GetPlayerInfo();
     const long long orders = StoredOrders();
     const struct {
-        const char *what;
+        const char* what;
         cStdPacket request;
         std::uint32_t code;
     } cases[] = {
@@ -140,7 +140,7 @@ TEST_F(ItemMakingRequests, MakingRefusalsChangeNothing)
          }(),
          eBRPE_INVALID_VALUE},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ExpectBareFailure(c.request, c.code);
         EXPECT_EQ(user->GetPlayerInfo(), before);
@@ -164,10 +164,10 @@ TEST_F(ItemMakingRequests, AMadeDyeableCostumeComesDyedOrNotAtAll)
         cSingleTone<cGameManager>::GetInstance()->GetCostumeDyeingSet(user->GetAssistantStatus().level, kGloves, open));
     open.pop_back(); // the no-colour entry is never drawn
     std::uint32_t colour = kUndyed;
-    for (const InvenSlot &s : user->GetPlayerInfo().inventory) {
+    for (const InvenSlot& s : user->GetPlayerInfo().inventory) {
         colour = s.item_id == kGloves ? s.dyeing_color : colour;
     }
-    EXPECT_TRUE(std::any_of(open.begin(), open.end(), [&](const DyeOption &o) { return o.color == colour; }))
+    EXPECT_TRUE(std::any_of(open.begin(), open.end(), [&](const DyeOption& o) { return o.color == colour; }))
         << std::hex << colour;
     ExpectMemoryMatchesDatabase();
 
@@ -242,7 +242,7 @@ protected:
     }
     InvenSlot Sheet(std::uint32_t id)
     {
-        for (const InvenSlot &s : user->GetPlayerInfo().inventory) {
+        for (const InvenSlot& s : user->GetPlayerInfo().inventory) {
             if (s.item_id == id) {
                 return s;
             }
@@ -264,7 +264,7 @@ TEST_F(OrderSheets, ASheetTeachesItsRecipesOnce)
 {
     const PlayerInfo before = user->GetPlayerInfo();
     const struct {
-        const char *what;
+        const char* what;
         cStdPacket request;
         std::uint32_t code;
     } refused[] = {
@@ -274,7 +274,7 @@ TEST_F(OrderSheets, ASheetTeachesItsRecipesOnce)
         {"a weapon, not a sheet", Request(Msg::RequestItemOrderReq{1, kSword, 0, 0}), eBRPE_INVALID_VALUE},
         {"sheet that teaches nothing", Order(1, 902), eBRPE_NOTHING_TO_DO},
     };
-    for (const auto &c : refused) {
+    for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
         ExpectBareFailure(c.request, c.code);
         EXPECT_EQ(user->GetPlayerInfo(), before);
@@ -288,7 +288,7 @@ TEST_F(OrderSheets, ASheetTeachesItsRecipesOnce)
     std::vector<MakingItemInfo> smithy;
     ASSERT_TRUE(user->GetShopMakingList(1, smithy));
     EXPECT_EQ(answer.recipes, smithy);
-    EXPECT_TRUE(std::any_of(smithy.begin(), smithy.end(), [](const MakingItemInfo &m) { return m.item_id == 30; }));
+    EXPECT_TRUE(std::any_of(smithy.begin(), smithy.end(), [](const MakingItemInfo& m) { return m.item_id == 30; }));
     EXPECT_EQ(Known(30), 1);
     ExpectMemoryMatchesDatabase();
 
@@ -308,7 +308,7 @@ TEST_F(OrderSheets, ASheetNotWhereTheRequestSaysIsKept)
     EXPECT_EQ(Known(30), 0);
     std::vector<MakingItemInfo> smithy;
     ASSERT_TRUE(user->GetShopMakingList(1, smithy));
-    EXPECT_FALSE(std::any_of(smithy.begin(), smithy.end(), [](const MakingItemInfo &m) { return m.item_id == 30; }));
+    EXPECT_FALSE(std::any_of(smithy.begin(), smithy.end(), [](const MakingItemInfo& m) { return m.item_id == 30; }));
     ExpectMemoryMatchesDatabase();
 }
 

@@ -7,13 +7,13 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kSalve = 223;  // hp + 40
+constexpr std::uint32_t kSalve = 223;   // hp + 40
 constexpr std::uint32_t kDraught = 224; // mp + 30
-constexpr std::uint32_t kTonic = 216;  // hp + 50, mp + 20
-constexpr std::uint32_t kElixir = 225; // one more mating
+constexpr std::uint32_t kTonic = 216;   // hp + 50, mp + 20
+constexpr std::uint32_t kElixir = 225;  // one more mating
 constexpr std::uint32_t kRestTea = 226; // cures knocked out
-constexpr std::uint32_t kRemedy = 217; // cures conditions 1 and 2
-constexpr std::uint32_t kChow = 209;   // no effect on a creature at all
+constexpr std::uint32_t kRemedy = 217;  // cures conditions 1 and 2
+constexpr std::uint32_t kChow = 209;    // no effect on a creature at all
 
 // Ember's dragon 0 (65 hp, 33 mp, 5 of 5 matings) and assistant 0 (120 hp, 40 mp).
 class ItemUseRequests : public TestKit::cRequestTest {
@@ -168,8 +168,8 @@ TEST_F(ItemUseRequests, UselessOrWrongUsesChangeNothing)
     const InvenSlot remedy = Held(kRemedy);
     {
         DB::cTransaction transaction;
-        ASSERT_TRUE(transaction.IsActive() &&
-                    user->PopItem(kRemedy, remedy.count, remedy.slot_idx, remedy.inven_idx) && transaction.Commit());
+        ASSERT_TRUE(transaction.IsActive() && user->PopItem(kRemedy, remedy.count, remedy.slot_idx, remedy.inven_idx) &&
+                    transaction.Commit());
     }
     {
         const std::string rows = Rows();

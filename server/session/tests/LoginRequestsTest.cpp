@@ -80,8 +80,7 @@ protected:
         EXPECT_EQ(reply.Remaining(), 0u);
     }
 
-    template <typename M>
-    static cStdPacket Request(const M& message)
+    template <typename M> static cStdPacket Request(const M& message)
     {
         cStdPacket p(M::kId);
         message.Write(p);
@@ -163,10 +162,10 @@ TEST_F(LoginRequests, AccountsAreCreatedCheckedAndListed)
         std::u16string name, password;
         std::uint32_t code;
     } refused[] = {
-        {u"ada", u"password9", eBRPE_NOT_FOUND},        // name taken
-        {u"ab", u"password9", eBRPE_INVALID_VALUE},     // name too short
+        {u"ada", u"password9", eBRPE_NOT_FOUND},    // name taken
+        {u"ab", u"password9", eBRPE_INVALID_VALUE}, // name too short
         {std::u16string(17, u'n'), u"password9", eBRPE_INVALID_VALUE},
-        {u"bob", u"short7", eBRPE_INVALID_VALUE},       // password too short
+        {u"bob", u"short7", eBRPE_INVALID_VALUE}, // password too short
         {u"bob", std::u16string(33, u'p'), eBRPE_INVALID_VALUE},
         {u"o\nneil", u"password9", eBRPE_INVALID_VALUE}, // escaping would change it
         {u"", u"password9", eBRPE_INVALID_VALUE},
@@ -233,7 +232,10 @@ TEST_F(LoginRequests, CharacterIsCreatedListedAndLoaded)
         {Slot(ada, 1, 0, u"Cinder"), eBRPE_INVALID_VALUE}, // not the user's server
         {Slot(ada, 0, 3, u"Cinder"), eBRPE_INVALID_VALUE}, // no fourth slot
         {Slot(ada, 0, 0, u"Ci"), eBRPE_INVALID_VALUE},
-        {Slot(ada, 0, 0, u"Cin\x1A" u"der"), eBRPE_INVALID_VALUE},
+        {Slot(ada, 0, 0,
+              u"Cin\x1A"
+              u"der"),
+         eBRPE_INVALID_VALUE},
     };
     for (const auto& c : refused) {
         ExpectFailure(c.request, 5, c.code);

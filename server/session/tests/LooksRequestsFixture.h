@@ -23,8 +23,7 @@ class cShopRequestsTest : public cLoadedCharacterTest {
 protected:
     cShopRequestsTest() : cLoadedCharacterTest(u"Ember", 0) {}
 
-    template <typename M>
-    static cStdPacket Request(const M& message)
+    template <typename M> static cStdPacket Request(const M& message)
     {
         cStdPacket p(M::kId);
         message.Write(p);
@@ -33,8 +32,7 @@ protected:
 
     // Sends the request and decodes the success reply, which must hold
     // exactly the message.
-    template <typename Ans>
-    Ans ExpectSuccess(const cStdPacket& request)
+    template <typename Ans> Ans ExpectSuccess(const cStdPacket& request)
     {
         std::uint8_t result = 0xFF;
         cStdPacket reply = Exchange(request, result);

@@ -10,7 +10,7 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kStaff = 1; // one per position
+constexpr std::uint32_t kStaff = 1;  // one per position
 constexpr std::uint32_t kHerb = 101; // stacks
 constexpr std::uint32_t kTunic = 14; // a costume
 // Quotes and a backslash are stored and sent back exactly.
@@ -207,8 +207,8 @@ TEST_F(MailRequests, PagesOfTheMailbox)
         std::uint8_t newer, older;
     };
     const Case cases[] = {
-        {0, 0, 0, 20, 5, 24, 0, 1},   {0, 0, 0, 50, 5, 24, 0, 1},  {2, 5, 24, 20, 0, 4, 1, 0},
-        {1, 0, 4, 20, 5, 24, 0, 1},   {1, 5, 24, 20, 5, 24, 0, 1}, {2, 0, 4, 10, 0, 4, 1, 0},
+        {0, 0, 0, 20, 5, 24, 0, 1},   {0, 0, 0, 50, 5, 24, 0, 1},   {2, 5, 24, 20, 0, 4, 1, 0},
+        {1, 0, 4, 20, 5, 24, 0, 1},   {1, 5, 24, 20, 5, 24, 0, 1},  {2, 0, 4, 10, 0, 4, 1, 0},
         {2, 15, 24, 10, 5, 14, 1, 1}, {1, 5, 14, 10, 15, 24, 0, 1}, {0, 0, 0, 0, 25, 24, 1, 0},
     };
     for (const Case& c : cases) {
@@ -246,8 +246,8 @@ TEST_F(MailRequests, ExpiredMailIsListedButNotReceived)
     Msg::ReadMailBoxAns box;
     ASSERT_TRUE(Answer(Request(Msg::ReadMailBoxReq{}), box));
     ASSERT_EQ(box.mails.size(), 2u); // beyond the viewing period it is not listed
-    const auto expired = std::find_if(box.mails.begin(), box.mails.end(),
-                                      [](const Msg::MailEntry& m) { return m.mail_number == 0; });
+    const auto expired =
+        std::find_if(box.mails.begin(), box.mails.end(), [](const Msg::MailEntry& m) { return m.mail_number == 0; });
     ASSERT_NE(expired, box.mails.end());
     EXPECT_EQ(expired->expired, 1);
     EXPECT_EQ(expired->days_left, -1);

@@ -47,7 +47,7 @@ protected:
         std::vector<DragonHabitat> list;
         EXPECT_TRUE(DB::GetUserDragonHabitatList(user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), list));
         // Room for every dragon a test places there.
-        DragonHabitat &added = list.back();
+        DragonHabitat& added = list.back();
         added.slot_size = 10;
         Exec("update user_dragon_habitat set slot_size = 10 where id = " + std::to_string(added.id));
         EXPECT_TRUE(user->SetDragonHabitatList(list));
@@ -69,7 +69,7 @@ protected:
              " where id = " + std::to_string(dragon));
         user->FindDragonInfo(dragon)->mating_count = count;
     }
-    std::string StoredDragon(std::uint32_t dragon, const char *column)
+    std::string StoredDragon(std::uint32_t dragon, const char* column)
     {
         return Scalar(std::string("select ") + column +
                       " from dragon_info where situation = 0 and id = " + std::to_string(dragon));
@@ -102,7 +102,7 @@ TEST_F(MatingRequests, NormalMatingBreedsOneChildIntoTheFirstParentsHabitat)
     EXPECT_EQ(answer.gold, 5000 - m_pet.normal_mating_gold);
     EXPECT_EQ(answer.cash, cash);
     ASSERT_EQ(answer.born.dragons.size(), 1u);
-    const DragonInfo &child = answer.born.dragons[0];
+    const DragonInfo& child = answer.born.dragons[0];
     EXPECT_EQ(child.user_habitat_id, m_home);
     EXPECT_EQ(child.habitat_idx, static_cast<std::int16_t>(free.front()));
     EXPECT_EQ(child.type, m_type);
@@ -110,7 +110,7 @@ TEST_F(MatingRequests, NormalMatingBreedsOneChildIntoTheFirstParentsHabitat)
     EXPECT_EQ(child.is_wait_state, 1);
     // The child as sent is the child as stored and held.
     ASSERT_TRUE(user->CheckDragonID(child.id));
-    const DragonInfo *held = user->FindDragonInfo(child.id);
+    const DragonInfo* held = user->FindDragonInfo(child.id);
     EXPECT_EQ(held->genome, child.genome);
     EXPECT_EQ(held->skills.size(), child.skills.size());
     DnaRecord stored;
@@ -159,7 +159,7 @@ TEST_F(MatingRequests, RefusalsChangeNothing)
     const std::size_t held = user->GetDragonCount();
     const long long stored = StoredDragons();
     const struct {
-        const char *what;
+        const char* what;
         cStdPacket request;
         std::uint32_t code;
     } cases[] = {
@@ -180,7 +180,7 @@ TEST_F(MatingRequests, RefusalsChangeNothing)
          }(),
          eBRPE_INVALID_VALUE},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ExpectBareFailure(c.request, c.code);
         EXPECT_EQ(user->GetPlayerInfo(), player);

@@ -27,8 +27,7 @@ protected:
     std::vector<DragonHabitat> StoredHabitats()
     {
         std::vector<DragonHabitat> stored;
-        EXPECT_TRUE(
-            DB::GetUserDragonHabitatList(user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), stored));
+        EXPECT_TRUE(DB::GetUserDragonHabitatList(user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), stored));
         return stored;
     }
 
@@ -318,7 +317,8 @@ TEST_F(MoneyShopRequests, CostumeLotteryAndItsRefusals)
     ans.mode = 2;
     ASSERT_TRUE(ans.Read(reply));
     EXPECT_EQ(reply.Remaining(), 0u);
-    EXPECT_EQ(ans.costume, (LotteryCostumePrize{first->item_id, first->current_lev, first->count, first->dyeing_color}));
+    EXPECT_EQ(ans.costume,
+              (LotteryCostumePrize{first->item_id, first->current_lev, first->count, first->dyeing_color}));
     EXPECT_EQ(ans.gold, 10);
     EXPECT_EQ(ans.cash, 3);
     EXPECT_EQ(ans.token, 4);
@@ -335,8 +335,7 @@ TEST_F(MoneyShopRequests, CostumeLotteryNeedsAFreePosition)
 {
     AddStaticRows(kLotteryPrices);
     const PlayerInfo& player = user->GetPlayerInfo();
-    const auto freePositions =
-        static_cast<std::uint16_t>(player.inven_space_cnt - user->CheckInventorySpaceCount());
+    const auto freePositions = static_cast<std::uint16_t>(player.inven_space_cnt - user->CheckInventorySpaceCount());
     ASSERT_GT(freePositions, 1);
     // Costumes take a position each: leave exactly one free, then none.
     ASSERT_TRUE(user->PushItem(InvenSlot{14, 0, static_cast<std::uint16_t>(freePositions - 1), 0xFFFFFFFF, 0, 0}));

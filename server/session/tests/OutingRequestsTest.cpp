@@ -40,20 +40,20 @@ protected:
         ASSERT_TRUE(user->UpdateFreeActivities());
     }
     // The completed outings found exactly these items.
-    void SetFound(const char *table, const char *completes, const char *idColumn,
-                  const std::vector<std::pair<std::uint32_t, std::uint32_t>> &items)
+    void SetFound(const char* table, const char* completes, const char* idColumn,
+                  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& items)
     {
         Exec(std::string("delete from ") + table + " where user_id = " + Key() + ";");
-        for (const auto &[item, count] : items) {
+        for (const auto& [item, count] : items) {
             Exec(std::string("insert into ") + table + " select user_id, pc_server_num, pc_char_slot_num, " + idColumn +
                  ", id, " + std::to_string(item) + ", " + std::to_string(count) + " from " + completes +
                  " where receipt_of_item = 0 and user_id = " + Key() + ";");
         }
     }
-    void SetGathered(const std::vector<std::pair<std::uint32_t, std::uint32_t>> &items)
+    void SetGathered(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& items)
     {
         Exec("delete from gather_items where user_id = " + Key() + ";");
-        for (const auto &[item, count] : items) {
+        for (const auto& [item, count] : items) {
             Exec("insert into gather_items select user_id, pc_server_num, pc_char_slot_num, assistant_id, dragon_id, "
                  "id, " +
                  std::to_string(item) + ", " + std::to_string(count) +
@@ -143,7 +143,7 @@ TEST_F(OutingRequests, DeparturesTheRegionOrTheDragonDoNotAllow)
 {
     user->FindDragonInfo(kDragon)->status.level = 7;
     const struct {
-        const char *what;
+        const char* what;
         cStdPacket request;
     } cases[] = {
         {"someone else's assistant",
@@ -162,7 +162,7 @@ TEST_F(OutingRequests, DeparturesTheRegionOrTheDragonDoNotAllow)
              return p;
          }()},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ExpectBareFailure(c.request, eBRPE_INVALID_VALUE);
         EXPECT_EQ(HeldWaiting(), "1/1");

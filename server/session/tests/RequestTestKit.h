@@ -16,8 +16,7 @@ class cRequestTest : public cLoadedCharacterTest {
 protected:
     using cLoadedCharacterTest::cLoadedCharacterTest;
 
-    template <typename M>
-    static cStdPacket Request(const M& message)
+    template <typename M> static cStdPacket Request(const M& message)
     {
         cStdPacket p(M::kId);
         message.Write(p);
@@ -26,8 +25,7 @@ protected:
 
     // Sends the request and reads the success reply whole into `answer`;
     // false (with a test failure) otherwise.
-    template <typename A>
-    bool Answer(const cStdPacket& request, A& answer)
+    template <typename A> bool Answer(const cStdPacket& request, A& answer)
     {
         std::uint8_t result = 0xFF;
         cStdPacket reply = Exchange(request, result);

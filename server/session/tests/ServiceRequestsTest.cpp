@@ -22,8 +22,7 @@ class ServiceRequests : public TestKit::cLoadedCharacterTest {
 protected:
     ServiceRequests() : cLoadedCharacterTest(u"Ember", 0) {}
 
-    template <typename M>
-    static cStdPacket Request(const M& message)
+    template <typename M> static cStdPacket Request(const M& message)
     {
         cStdPacket p(M::kId);
         message.Write(p);
@@ -43,8 +42,7 @@ protected:
     }
 
     // A successful reply decoded whole.
-    template <typename M>
-    M ExpectSuccess(const cStdPacket& request)
+    template <typename M> M ExpectSuccess(const cStdPacket& request)
     {
         std::uint8_t result = 0xFF;
         cStdPacket reply = Exchange(request, result);
@@ -123,7 +121,8 @@ TEST_F(ServiceRequests, FarewellPaysAFifthOfTheMatingPriceAndRemovesTheDragonEve
     EXPECT_EQ(user->GetPlayerInfo().gold, answer.gold);
     EXPECT_FALSE(user->CheckDragonID(0));
     EXPECT_EQ(Count("dragon_info where id = 0 and" + Key()), 0);
-    EXPECT_EQ(Count("dragon_skill where dragon_id = 0 and" + Key()) + Count("dragon_genome where dragon_id = 0 and" + Key()) +
+    EXPECT_EQ(Count("dragon_skill where dragon_id = 0 and" + Key()) +
+                  Count("dragon_genome where dragon_id = 0 and" + Key()) +
                   Count("user_deck_info where pet_id = 0 and" + Key()),
               0);
     EXPECT_FALSE(user->IsPetInDeck(0));
@@ -190,7 +189,8 @@ TEST_F(ServiceRequests, RenamingStoresTheNameAsWrittenOrRefusesIt)
         {0, u""},
         {0, std::u16string(17, u'y')},
         {0, u"a\nb"},
-        {0, u"a\x1A" u"b"},
+        {0, u"a\x1A"
+            u"b"},
         {0x7FFF0000, u"Wren"},
     };
     for (const auto& c : refused) {

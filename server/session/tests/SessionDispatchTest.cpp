@@ -115,7 +115,6 @@ TEST_F(SessionTest, IdsWithoutHandlerGetNoReply)
     }
 }
 
-
 TEST_F(SessionTest, RequestsBeforeLogin)
 {
     struct Case {
@@ -123,11 +122,11 @@ TEST_F(SessionTest, RequestsBeforeLogin)
         std::optional<Received> reply;
     };
     const Case cases[] = {
-        {46, std::nullopt},                        // event request: dropped
-        {60, std::nullopt},                        // event request: dropped
+        {46, std::nullopt},                                   // event request: dropped
+        {60, std::nullopt},                                   // event request: dropped
         {12, Received{13, FailureBody(eBRPE_INVALID_VALUE)}}, // needs a character
         {75, Received{76, FailureBody(eBRPE_INVALID_VALUE)}},
-        {74, Received{208, {}}},                   // no reply of its own: notice 208
+        {74, Received{208, {}}}, // no reply of its own: notice 208
     };
     for (const Case& c : cases) {
         received.clear();

@@ -19,13 +19,13 @@ protected:
     {
         return Request(Msg::BuyItemAcceptReq{{itemId, level, count, colour, 0, 0}});
     }
-    static cStdPacket Sell(const InvenSlot &slot, std::uint16_t count)
+    static cStdPacket Sell(const InvenSlot& slot, std::uint16_t count)
     {
         return Request(Msg::SellItemAcceptReq{{slot.item_id, 0, count, 0, slot.slot_idx, slot.inven_idx}});
     }
     InvenSlot Find(std::uint32_t itemId) const
     {
-        for (const InvenSlot &s : user->GetPlayerInfo().inventory) {
+        for (const InvenSlot& s : user->GetPlayerInfo().inventory) {
             if (s.item_id == itemId) {
                 return s;
             }
@@ -45,7 +45,7 @@ protected:
     {
         return {user->GetPlayerInfo(), user->GetUserInfo(), StoredInventory(), StoredGold(), StoredCash()};
     }
-    void ExpectUnchanged(const Snapshot &before)
+    void ExpectUnchanged(const Snapshot& before)
     {
         EXPECT_EQ(user->GetPlayerInfo(), before.player);
         EXPECT_EQ(user->GetUserInfo(), before.account);
@@ -104,7 +104,7 @@ TEST_F(ShopRequests, PurchasesThatCannotBePaidOrHeldChangeNothing)
         static_cast<std::uint16_t>(user->GetPlayerInfo().inven_space_cnt - user->CheckInventorySpaceCount());
     const Snapshot before = Take();
     const struct {
-        const char *what;
+        const char* what;
         cStdPacket request;
         std::uint32_t code;
     } cases[] = {
@@ -119,7 +119,7 @@ TEST_F(ShopRequests, PurchasesThatCannotBePaidOrHeldChangeNothing)
         {"more staffs than positions", Buy(kStaff, static_cast<std::uint16_t>(freePositions + 1)),
          eBRPE_NOT_ENOUGH_GOLD},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ExpectBareFailure(c.request, c.code);
         ExpectUnchanged(before);
@@ -141,7 +141,7 @@ TEST_F(ShopRequests, SalePaysATenthOfTheValueAndAtLeastOneGold)
     PatchGameData("update item set gold = 25 where id = 104;");
     ASSERT_TRUE(user->SaveGold(100000));
     ASSERT_TRUE(user->SaveCash(1000));
-    for (const cStdPacket &buy : {Buy(kOre, 4), Buy(kPebble, 5), Buy(kDress, 1)}) {
+    for (const cStdPacket& buy : {Buy(kOre, 4), Buy(kPebble, 5), Buy(kDress, 1)}) {
         ExpectSuccess<Msg::BuyItemAcceptAns>(buy);
     }
     const struct {
@@ -153,7 +153,7 @@ TEST_F(ShopRequests, SalePaysATenthOfTheValueAndAtLeastOneGold)
         {kOre, 3, 6},        // 25 / 10 = 2
         {kPebble, 3, 3},     // 5 / 10 = 0, raised to 1
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         const std::int32_t gold = user->GetPlayerInfo().gold;
         const std::uint32_t held = HeldCount(c.item);
@@ -180,7 +180,7 @@ TEST_F(ShopRequests, SalesOfWornMissingOrTooFewItemsChangeNothing)
     InvenSlot elsewhere = ore;
     elsewhere.inven_idx = dress.inven_idx;
     const struct {
-        const char *what;
+        const char* what;
         cStdPacket request;
         std::uint32_t code;
     } cases[] = {
@@ -189,7 +189,7 @@ TEST_F(ShopRequests, SalesOfWornMissingOrTooFewItemsChangeNothing)
         {"more than held", Sell(ore, 3), eBRPE_PROCESS_ERROR},
         {"not at that position", Sell(elsewhere, 1), eBRPE_PROCESS_ERROR},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ExpectBareFailure(c.request, c.code);
         ExpectUnchanged(before);

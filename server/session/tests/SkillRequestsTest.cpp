@@ -69,8 +69,8 @@ protected:
 
     void Assistant(std::int32_t hp, std::int32_t mp, std::uint32_t health)
     {
-        Exec("update assistant_info set current_hp = " + std::to_string(hp) + ", current_mp = " +
-             std::to_string(mp) + ", health = " + std::to_string(health) + ";");
+        Exec("update assistant_info set current_hp = " + std::to_string(hp) + ", current_mp = " + std::to_string(mp) +
+             ", health = " + std::to_string(health) + ";");
         AssistantInfo a = user->GetAssistantInfo();
         a.status.current_hp = hp;
         a.status.current_mp = mp;

@@ -24,7 +24,7 @@ class cTownServiceTest : public cLoadedCharacterTest {
 protected:
     cTownServiceTest() : cLoadedCharacterTest(u"Ember", 0) {}
 
-    template <typename M> static cStdPacket Request(const M &message)
+    template <typename M> static cStdPacket Request(const M& message)
     {
         cStdPacket p(M::kId);
         message.Write(p);
@@ -33,7 +33,7 @@ protected:
 
     // Sends the request and decodes a success reply as `M`, checking that the
     // whole body was read.
-    template <typename M> M ExpectSuccess(const cStdPacket &request)
+    template <typename M> M ExpectSuccess(const cStdPacket& request)
     {
         std::uint8_t result = 0xFF;
         cStdPacket reply = Exchange(request, result);
@@ -48,7 +48,7 @@ protected:
 
     // Sends the request and checks the failure code; answers the packet
     // positioned after the code, for replies that carry more.
-    cStdPacket ExpectFailure(const cStdPacket &request, std::uint32_t code)
+    cStdPacket ExpectFailure(const cStdPacket& request, std::uint32_t code)
     {
         std::uint8_t result = 0xFF;
         cStdPacket reply = Exchange(request, result);
@@ -60,7 +60,7 @@ protected:
     }
 
     // A failure that carries nothing but its code.
-    void ExpectBareFailure(const cStdPacket &request, std::uint32_t code)
+    void ExpectBareFailure(const cStdPacket& request, std::uint32_t code)
     {
         cStdPacket reply = ExpectFailure(request, code);
         EXPECT_EQ(reply.Remaining(), 0u) << "request " << request.GetId();
@@ -76,8 +76,8 @@ protected:
     // The positions that hold something, ordered by page and position.
     static std::vector<InvenSlot> Occupied(std::vector<InvenSlot> list)
     {
-        std::erase_if(list, [](const InvenSlot &s) { return s.item_id == 0 || s.count == 0; });
-        std::sort(list.begin(), list.end(), [](const InvenSlot &a, const InvenSlot &b) {
+        std::erase_if(list, [](const InvenSlot& s) { return s.item_id == 0 || s.count == 0; });
+        std::sort(list.begin(), list.end(), [](const InvenSlot& a, const InvenSlot& b) {
             return std::tie(a.slot_idx, a.inven_idx) < std::tie(b.slot_idx, b.inven_idx);
         });
         return list;
@@ -94,7 +94,7 @@ protected:
     std::uint32_t HeldCount(std::uint32_t itemId) const
     {
         std::uint32_t total = 0;
-        for (const InvenSlot &s : user->GetPlayerInfo().inventory) {
+        for (const InvenSlot& s : user->GetPlayerInfo().inventory) {
             total += s.item_id == itemId ? s.count : 0;
         }
         return total;
@@ -122,9 +122,9 @@ protected:
     }
 
     // Changes the copies of the static databases and reloads the game data.
-    void PatchGameData(const std::string &sql)
+    void PatchGameData(const std::string& sql)
     {
-        for (const char *name : {"DB/brisale.db", "DB/server.db"}) {
+        for (const char* name : {"DB/brisale.db", "DB/server.db"}) {
             cSQLite db;
             ASSERT_TRUE(db.Open(name, cSQL::kReadWrite)) << name;
             ASSERT_TRUE(db.Execute(sql)) << name << ": " << db.LastError();

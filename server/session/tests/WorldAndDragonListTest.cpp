@@ -89,8 +89,9 @@ TEST_F(WorldAndDragonList, RegionsAndPetBookAreListed)
     ASSERT_EQ(regions.Remaining(), count * 8u);
     // A new character has its first stage open: its region is listed, each
     // entry padded after the region id.
-    const std::string firstRegion = Scalar("select region_id from user_adventure_stage_info where user_id = " +
-                                           std::to_string(account) + " and enable_stage = 1 limit 1");
+    const std::string firstRegion =
+        Scalar("select region_id from user_adventure_stage_info where user_id = " + std::to_string(account) +
+               " and enable_stage = 1 limit 1");
     ASSERT_FALSE(firstRegion.empty());
     bool listed = false;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -118,9 +119,9 @@ TEST_F(WorldAndDragonList, RegionsAndPetBookAreListed)
     EXPECT_EQ(empty.Remaining(), 0u);
 
     // Another character's book stays out of it.
-    ASSERT_TRUE(GetUserDB()->Execute("insert into user_pet_book values (" + std::to_string(account) +
-                                     ", 0, 1, 31), (" + std::to_string(account) + ", 0, 2, 32), (" +
-                                     std::to_string(account) + ", 0, 1, 33);"));
+    ASSERT_TRUE(GetUserDB()->Execute("insert into user_pet_book values (" + std::to_string(account) + ", 0, 1, 31), (" +
+                                     std::to_string(account) + ", 0, 2, 32), (" + std::to_string(account) +
+                                     ", 0, 1, 33);"));
     cStdPacket book = Success(cStdPacket(Msg::GetBookInfoReq::kId));
     book.ReadU32(count);
     ASSERT_EQ(count, base.size() + 2);
@@ -139,7 +140,8 @@ TEST_F(WorldAndDragonList, DailyRewardIsMailedOncePerGameDay)
     // Day 0: items and money of every currency, one unknown currency and kind.
     SetRewardDays("(0, '1,209,5,0,0,100,0,1,7,0,2,3,0,9,50,4,1,1'), (1, '0,0,1000')");
     const std::string key = " where user_id = " + std::to_string(account) + " and server_num = 0 and char_slot_num = 1";
-    ASSERT_TRUE(GetUserDB()->Execute("update pc_info set connect_hours = '2000-01-01 00:00:00', attendance = 4" + key + ";"));
+    ASSERT_TRUE(
+        GetUserDB()->Execute("update pc_info set connect_hours = '2000-01-01 00:00:00', attendance = 4" + key + ";"));
     const long long itemsBefore = Count("generated_item");
 
     cStdPacket reply = Success(cStdPacket(Msg::GetCompOfEveryDayReq::kId));
@@ -165,7 +167,8 @@ TEST_F(WorldAndDragonList, FailedDailyRewardLeavesNothingBehind)
 {
     SetRewardDays("(0, '1,209,5,0,0,100')");
     const std::string key = " where user_id = " + std::to_string(account) + " and server_num = 0 and char_slot_num = 1";
-    ASSERT_TRUE(GetUserDB()->Execute("update pc_info set connect_hours = '2000-01-01 00:00:00', attendance = 0" + key + ";"));
+    ASSERT_TRUE(
+        GetUserDB()->Execute("update pc_info set connect_hours = '2000-01-01 00:00:00', attendance = 0" + key + ";"));
     const long long itemsBefore = Count("generated_item");
     ASSERT_TRUE(GetUserDB()->Execute("alter table mailbox rename to mail_away;"));
     ExpectFailure(cStdPacket(Msg::GetCompOfEveryDayReq::kId), eBRPE_PROCESS_ERROR);

@@ -23,12 +23,12 @@ TEST_F(cBattleTest, EvasionChanceFollowsTheAgilityGap)
         int draw;
         bool evaded;
     } cases[] = {
-        {10, 10, 329, true},    // r = 2 < 3
-        {10, 10, 494, false},   // r = 3
-        {0, 200, 29400, true},  // r = 179 < 180
-        {0, 200, 30000, false}, // r = 182
+        {10, 10, 329, true},     // r = 2 < 3
+        {10, 10, 494, false},    // r = 3
+        {0, 200, 29400, true},   // r = 179 < 180
+        {0, 200, 30000, false},  // r = 182
         {0, 9999, 30000, false}, // capped at 180
-        {50, 0, 329, true},     // a faster attacker still leaves 3 in 200
+        {50, 0, 329, true},      // a faster attacker still leaves 3 in 200
     };
     for (const Case& c : cases) {
         cScriptedRandom rng{c.draw};

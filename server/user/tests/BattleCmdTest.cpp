@@ -65,14 +65,14 @@ TEST_F(cBattleTest, RefusesTeamsItCannotBuild)
     EXPECT_FALSE(m_battle.CreateBattleCmd(3, {}, a, out, players, nullptr, nullptr, false, false));
     EXPECT_FALSE(m_battle.CreateBattleCmd(3, a, {}, out, players, nullptr, nullptr, false, false));
     EXPECT_FALSE(m_battle.CreateBattleCmd(3, a, {Entry(0x20, 1)}, out, players, nullptr, nullptr, false, false));
-    EXPECT_FALSE(m_battle.CreateBattleCmd(3, a, {Entry(kBattleMonster, 99)}, out, players, nullptr, nullptr,
-                                          false, false));
+    EXPECT_FALSE(
+        m_battle.CreateBattleCmd(3, a, {Entry(kBattleMonster, 99)}, out, players, nullptr, nullptr, false, false));
     EXPECT_FALSE(m_battle.CreateBattleCmd(3, {Entry(kBattleOwnDragon, 5)}, {Entry(kBattleMonster, kMonsterA)}, out,
                                           players, nullptr, nullptr, false, false)); // no such dragon
     cBattleCmd orphan;
     orphan.SetTables(&m_skills, &m_monsters);
-    EXPECT_FALSE(orphan.CreateBattleCmd(3, a, {Entry(kBattleMonster, kMonsterA)}, out, players, nullptr, nullptr,
-                                        false, false));
+    EXPECT_FALSE(
+        orphan.CreateBattleCmd(3, a, {Entry(kBattleMonster, kMonsterA)}, out, players, nullptr, nullptr, false, false));
     EXPECT_EQ(rng.Count(), 0u);
 }
 
@@ -147,8 +147,8 @@ TEST_F(cBattleTest, RewardsGoOnlyToAPlayerTeamThatWins)
     m_owner.Assistant().skills.clear();
     cScriptedRandom lose({0}, 5000); // B first, never evaded
     m_battle.SetRandom(&lose);
-    ASSERT_TRUE(m_battle.CreateBattleCmd(3, {Entry(kBattleOwnAssistant, 1)}, {Entry(kBattleMonster, kMonsterA)},
-                                         out, players, nullptr, nullptr, false, false));
+    ASSERT_TRUE(m_battle.CreateBattleCmd(3, {Entry(kBattleOwnAssistant, 1)}, {Entry(kBattleMonster, kMonsterA)}, out,
+                                         players, nullptr, nullptr, false, false));
     EXPECT_EQ(out.commands.back(), (BattleCommand{6, 0, 0, 0, 0}));
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players[0].current_hp, 0);
@@ -156,8 +156,8 @@ TEST_F(cBattleTest, RewardsGoOnlyToAPlayerTeamThatWins)
     // A monster team in slot A that wins gets nothing either.
     cScriptedRandom win({1}, 5000);
     m_battle.SetRandom(&win);
-    ASSERT_TRUE(m_battle.CreateBattleCmd(3, {Entry(kBattleMonster, kMonsterA)}, {Entry(kBattleOwnAssistant, 1)},
-                                         out, players, nullptr, nullptr, false, false));
+    ASSERT_TRUE(m_battle.CreateBattleCmd(3, {Entry(kBattleMonster, kMonsterA)}, {Entry(kBattleOwnAssistant, 1)}, out,
+                                         players, nullptr, nullptr, false, false));
     EXPECT_EQ(out.commands.back(), (BattleCommand{6, 0x80000000, 0, 0, 0}));
     EXPECT_EQ(players.size(), 1u); // the player team is B
 }
@@ -181,8 +181,7 @@ TEST_F(cBattleTest, RewardsStopAtAFullInventoryAndSkipZeroGold)
     });
     cScriptedRandom rng2({99, 3});
     m_battle.SetRandom(&rng2);
-    ASSERT_TRUE(m_battle.AddRewardCommands({Entry(kBattleMonster, kMonsterA), Entry(kBattleMonster, kMonsterB)},
-                                           cmds));
+    ASSERT_TRUE(m_battle.AddRewardCommands({Entry(kBattleMonster, kMonsterA), Entry(kBattleMonster, kMonsterB)}, cmds));
     EXPECT_EQ(cmds, (std::vector<BattleCommand>{{7, 501, 1, 0, 0}, {18, 0, 16 + 3 % 2, 0, 0}}));
     EXPECT_EQ(asked, 1);
 

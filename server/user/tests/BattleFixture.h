@@ -29,8 +29,7 @@ enum : std::uint32_t {
     kMonsterB = 2,
 };
 
-inline SkillInfo MakeSkill(std::uint32_t type, std::int32_t usage = 0, std::int32_t damage = 50,
-                           std::uint32_t cool = 0)
+inline SkillInfo MakeSkill(std::uint32_t type, std::int32_t usage = 0, std::int32_t damage = 50, std::uint32_t cool = 0)
 {
     SkillInfo s;
     s.type = type;
@@ -67,10 +66,9 @@ class cBattleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_skills = {MakeSkill(0x2000),          MakeSkill(0x2, 5),          MakeSkill(0x20, 0, 0, 2),
-                    MakeSkill(0x100000, 0, 0, 3), MakeSkill(0x800, 0, 10), MakeSkill(0x80),
-                    MakeSkill(0x4000000),       MakeSkill(0x400, 0, 0, 2), MakeSkill(0x8),
-                    MakeSkill(0x4),             MakeSkill(0x8000000),      MakeSkill(0x200000, 0, 0, 2)};
+        m_skills = {MakeSkill(0x2000),       MakeSkill(0x2, 5), MakeSkill(0x20, 0, 0, 2), MakeSkill(0x100000, 0, 0, 3),
+                    MakeSkill(0x800, 0, 10), MakeSkill(0x80),   MakeSkill(0x4000000),     MakeSkill(0x400, 0, 0, 2),
+                    MakeSkill(0x8),          MakeSkill(0x4),    MakeSkill(0x8000000),     MakeSkill(0x200000, 0, 0, 2)};
         auto monster = [&](std::uint32_t id, std::int32_t hp, std::int32_t str, std::int32_t def, std::int32_t agi,
                            std::uint32_t exp, std::int32_t gold, std::vector<MonsterDrop> drops) {
             auto m = std::make_unique<MonsterInfo>();

@@ -193,8 +193,10 @@ protected:
     }
     std::string Stored(const std::string& column, std::uint32_t eventId)
     {
-        return Scalar("select " + column + " from user_current_event where user_id = 3 and pc_server_num = 1 and "
-                      "pc_char_slot_num = 2 and event_id = " + std::to_string(eventId));
+        return Scalar("select " + column +
+                      " from user_current_event where user_id = 3 and pc_server_num = 1 and "
+                      "pc_char_slot_num = 2 and event_id = " +
+                      std::to_string(eventId));
     }
     static std::vector<std::uint32_t> U32s(cStdPacket& p, int n)
     {

@@ -17,7 +17,8 @@ void Open(std::uint32_t id)
 
 TEST_F(ServerEventRules, BreakStoresTheNextRowAndAReloadResumesThere)
 {
-    AddScript(700, u"700\t10\t1\t0\t0\n\t0\t0\t0\t1\n\t0\t0\t0\t2\n\t16\t5\t\t\n\t16\t6\t\t\n\t7\t\t\t\n\t0\t0\t0\t3\n\t5\t\t\t\n");
+    AddScript(700, u"700\t10\t1\t0\t0\n\t0\t0\t0\t1\n\t0\t0\t0\t2\n\t16\t5\t\t\n\t16\t6\t\t\n\t7\t\t\t\n\t0\t0\t0\t3\n"
+                   u"\t5\t\t\t\n");
     Open(700);
     LoadEvent(700);
     ASSERT_TRUE(manager.CheckPlayerStateReq()); // compulsory: 45 {1, id, 0}

@@ -14,8 +14,8 @@ public:
     AssistantInfo& Assistant() { return m_assistant; }
 };
 
-constexpr std::uint32_t kFood = 211;  // edible, satiety 2
-constexpr std::uint32_t kPlain = 1;   // not edible
+constexpr std::uint32_t kFood = 211;    // edible, satiety 2
+constexpr std::uint32_t kPlain = 1;     // not edible
 constexpr std::uint16_t kCheapType = 1; // deck cost 1
 
 class DragonOpsTest : public TestKit::cLoggedInUserTest {
@@ -296,8 +296,8 @@ TEST_F(DragonOpsTest, BreedingPicksOneStrandOfEachParentPerPair)
             mother.genome.cms[i] = (0xA000u + i) << 16 | (0xB000u + i);
             father.genome.cms[i] = (0xC000u + i) << 16 | (0xD000u + i);
         }
-        mother.genome.types_of_sex_cms = 0;   // XX: unpacking it draws 32 entries
-        mother.genome.sex_cms = 0x0FEDCBAu;   // never reaches the child
+        mother.genome.types_of_sex_cms = 0; // XX: unpacking it draws 32 entries
+        mother.genome.sex_cms = 0x0FEDCBAu; // never reaches the child
         father.genome.types_of_sex_cms = maleXX ? 0 : 1;
         father.genome.sex_cms = 0x0123456u;
 
@@ -306,8 +306,8 @@ TEST_F(DragonOpsTest, BreedingPicksOneStrandOfEachParentPerPair)
             draws.insert(draws.end(), 32, 5);
         }
         for (int i = 0; i < 22; ++i) {
-            draws.push_back(30000 + i);              // male: strand 1 on even pairs
-            draws.push_back(1554 + (i / 2) % 2);     // female: strand 1 on pairs 0, 1, 4, 5, ...
+            draws.push_back(30000 + i);          // male: strand 1 on even pairs
+            draws.push_back(1554 + (i / 2) % 2); // female: strand 1 on pairs 0, 1, 4, 5, ...
         }
         DnaRecord child;
         TestKit::cScriptedRandom rng(draws, 2);

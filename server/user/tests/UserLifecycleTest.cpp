@@ -90,12 +90,12 @@ class RemovalNoticeTest : public TestKit::cUserDbTest {};
 TEST_F(RemovalNoticeTest, RemovalNoticesRemoveOwnDragonsOnceAndSendTheirIds)
 {
     LoadedUser u;
-    u.session.AddRemovalNotice(10, 7, 1, 2);     // ours
-    u.session.AddRemovalNotice(10, 7, 1, 2);     // the same dragon again
-    u.session.AddRemovalNotice(11, 8, 1, 2);     // another account
-    u.session.AddRemovalNotice(11, 7, 1, 3);     // another slot
-    u.session.AddRemovalNotice(99, 7, 1, 2);     // a dragon we do not have
-    u.session.AddRemovalNotice(11, 7, 1, 2, 5);  // not a removal: stays
+    u.session.AddRemovalNotice(10, 7, 1, 2);    // ours
+    u.session.AddRemovalNotice(10, 7, 1, 2);    // the same dragon again
+    u.session.AddRemovalNotice(11, 8, 1, 2);    // another account
+    u.session.AddRemovalNotice(11, 7, 1, 3);    // another slot
+    u.session.AddRemovalNotice(99, 7, 1, 2);    // a dragon we do not have
+    u.session.AddRemovalNotice(11, 7, 1, 2, 5); // not a removal: stays
     SessionNotice shortOne;
     shortOne.payload = {1, 2, 3};
     u.session.Notices().push_back(shortOne);

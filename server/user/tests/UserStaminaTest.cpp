@@ -36,8 +36,9 @@ protected:
     {
         Exec("delete from assistant_info;");
         Exec("insert into assistant_info(user_id,pc_server_num,pc_char_slot_num,id,current_stamina,max_stamina,"
-             "update_stamina_time) values(7,1,2,3," + std::to_string(current) + "," + std::to_string(maximum) +
-             ",datetime('now','localtime','-" + std::to_string(secondsAgo) + " seconds'));");
+             "update_stamina_time) values(7,1,2,3," +
+             std::to_string(current) + "," + std::to_string(maximum) + ",datetime('now','localtime','-" +
+             std::to_string(secondsAgo) + " seconds'));");
         AssistantInfo& a = stamina->Assistant();
         a.id = 3;
         a.current_stamina = static_cast<std::uint16_t>(current);
@@ -68,9 +69,9 @@ TEST_F(StaminaTest, RegenerationAddsWholeIntervalsAndKeepsTheRemainder)
         std::int16_t stamina;
         long long age; // seconds the stored interval has run afterwards
     } cases[] = {
-        {10, 20, 420, 12, 60},   // two whole intervals, one minute over
-        {40, 100, 170, 40, 170}, // not a whole interval: nothing written
-        {98, 100, 900, 100, 0},  // stops at the maximum
+        {10, 20, 420, 12, 60},    // two whole intervals, one minute over
+        {40, 100, 170, 40, 170},  // not a whole interval: nothing written
+        {98, 100, 900, 100, 0},   // stops at the maximum
         {20, 20, 4000, 20, 4000}, // full: nothing read or written
     };
     for (const auto& c : cases) {
