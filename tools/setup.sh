@@ -7,8 +7,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config ccache
-  # tests and benchmarks
-  googletest libgtest-dev libbenchmark-dev
+  # tests, benchmarks and the layout check
+  googletest libgtest-dev libbenchmark-dev clang-format
   # libraries
   zlib1g-dev libsqlite3-dev libsodium-dev
   # platform back ends: window and input, GL renderer (and Mesa for headless GL), sound
