@@ -8,18 +8,14 @@ namespace {
 
 constexpr std::size_t kEntryMin = 4 * 5 + 2 + 2 + 2; // numbers, empty name, key
 constexpr std::size_t kTeamEntrySize = 48;
-constexpr std::size_t kCommandSize = 20;
+constexpr std::size_t kCommandSize = MatchCommand::kWireSize;
 constexpr std::size_t kViewMin = 2 + 2 + DnaRecord::kWireSize + DragonStatus::kWireSize;
 
 void WriteTeam(cStdPacket& packet, const std::vector<BattleMonsterEntry>& team)
 {
     packet.WriteU32(static_cast<std::uint32_t>(team.size()));
     for (const BattleMonsterEntry& e : team) {
-        packet.WriteU32(e.user_id).WriteU16(e.server_num).WriteU16(e.slot_num).WriteU32(e.flags).WriteU32(e.id);
-        packet.WriteU8(e.position).WriteU8(e.leader).WriteU16(0);
-        for (std::int32_t v : e.preset) {
-            packet.WriteU32(static_cast<std::uint32_t>(v));
-        }
+        WriteBattleEntry(packet, e);
     }
 }
 
@@ -32,12 +28,7 @@ bool ReadTeam(cStdPacket& packet, std::vector<BattleMonsterEntry>& team)
     }
     team.resize(count);
     for (BattleMonsterEntry& e : team) {
-        std::uint16_t pad = 0;
-        packet.ReadU32(e.user_id).ReadU16(e.server_num).ReadU16(e.slot_num).ReadU32(e.flags).ReadU32(e.id);
-        packet.ReadU8(e.position).ReadU8(e.leader).ReadU16(pad);
-        for (std::int32_t& v : e.preset) {
-            packet.ReadU32(v);
-        }
+        ReadBattleEntry(packet, e);
     }
     return !packet.IsUnderflowed();
 }

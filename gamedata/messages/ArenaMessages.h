@@ -3,6 +3,7 @@
 #include "gamedata/BattleRecords.h"
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/DnaRecord.h"
+#include "gamedata/messages/BattleMessages.h"
 #include "gamedata/messages/MessageFields.h"
 
 #include <cstdint>
@@ -70,16 +71,8 @@ struct RequestMatchReq {
     bool operator==(const RequestMatchReq&) const = default;
 };
 
-// One command of the match playback: five 32-bit values.
-struct MatchCommand {
-    std::uint32_t kind = 0;
-    std::uint32_t actor = 0;
-    std::uint32_t target = 0;
-    std::uint32_t value = 0;
-    std::uint32_t extra = 0;
-
-    bool operator==(const MatchCommand&) const = default;
-};
+// One command of the match playback, laid out as every battle command.
+using MatchCommand = BattleCommandFields;
 
 // What the character sees of one of the opponent's dragons.
 struct MatchView {
