@@ -4,6 +4,7 @@
 #include "server/db/DBConventions.h"
 #include "server/db/DBRows.h"
 #include "gamedata/ColumnParse.h"
+#include "gamedata/ItemSearch.h"
 
 #include <algorithm>
 
@@ -67,8 +68,9 @@ bool ReadSaleBoardList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
                        std::u16string_view search, std::vector<SaleBoardPost>& out)
 {
     out.clear();
-    // The search text is bound, never written into the statement.
-    const std::u16string_view titleFilter = search.empty() ? u" " : u"and s.post_title like '%' || ?1 || '%'";
+    // The search text is bound, never written into the statement, and its
+    // wildcards match themselves.
+    const std::u16string_view titleFilter = search.empty() ? u" " : u"and s.post_title like ?1 escape '\\'";
     std::u16string paging;
     bool built = false;
     if (pagingMode == kSalePageNewest) {
@@ -97,7 +99,7 @@ bool ReadSaleBoardList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
                        userId, serverNum, slotNum, titleFilter, paging);
     }
     cSQLStatement st;
-    if (!built || !Prepare(sql, st) || (!search.empty() && !st.Bind(1, search))) {
+    if (!built || !Prepare(sql, st) || (!search.empty() && !st.Bind(1, ItemNameContainsPattern(search)))) {
         return false;
     }
     for (;;) {

@@ -161,6 +161,15 @@ public:
     bool InventoryExpansionReq(cStdPacket& request);
     // DNA injection
     bool DNAInjectionReq(cStdPacket& request);
+    // The item exchange board and the dragon sale board
+    bool WriteItemExchangeReq(cStdPacket& request);
+    bool LoadItemExchangeListReq(cStdPacket& request);
+    bool CancelItemExchangeReq(cStdPacket& request);
+    bool BuyingItemExchangeReq(cStdPacket& request);
+    bool LoadSaleBoardListReq(cStdPacket& request);
+    bool WriteSaleBoardReq(cStdPacket& request);
+    bool CancleSaleBoardReq(cStdPacket& request);
+    bool ModificationSaleBoardReq(cStdPacket& request);
     // Sparring and the arena ranking
     bool GetMatchCharReq(cStdPacket& request);
     bool RequestMatchReq(cStdPacket& request);

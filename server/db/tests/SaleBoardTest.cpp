@@ -145,9 +145,24 @@ TEST_F(SaleBoardTest, ListKindsAndTitleSearch)
     ASSERT_TRUE(DB::ReadSaleBoardList(1, 1, 0, DB::kSaleBoardOthers, 0, 100, 20, u"x' or '1'='1", posts));
     EXPECT_TRUE(posts.empty()) << "a search text is a value, never part of the statement";
 
+    // Wildcards and the escape character in a search text match themselves.
+    Post(2, 1, 0, 6, u"100% pure_bred");  // 5
+    Post(2, 1, 0, 7, u"1000 purebred");   // 6
+    Post(2, 1, 0, 8, u"back\\slash 'q'"); // 7
+    const struct {
+        const char16_t* search;
+        std::vector<std::uint64_t> ids;
+    } literal[] = {
+        {u"%", {5}}, {u"0%", {5}}, {u"_", {5}}, {u"e_b", {5}}, {u"\\", {7}}, {u"'q'", {7}}, {u"pure", {6, 5}},
+    };
+    for (const auto& c : literal) {
+        ASSERT_TRUE(DB::ReadSaleBoardList(1, 1, 0, DB::kSaleBoardOthers, 0, 100, 20, c.search, posts));
+        EXPECT_EQ(Ids(posts), c.ids) << std::string(c.search, c.search + std::char_traits<char16_t>::length(c.search));
+    }
+
     std::uint64_t maxId = 0;
     ASSERT_TRUE(DB::GetSaleBoardMaxID(2, 1, 0, 0, maxId));
-    EXPECT_EQ(maxId, 4u);
+    EXPECT_EQ(maxId, 7u);
     ASSERT_TRUE(DB::GetSaleBoardMaxID(3, 2, 1, 0, maxId));
     EXPECT_EQ(maxId, 0u) << "no posts";
 }

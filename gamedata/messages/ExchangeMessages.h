@@ -1,0 +1,109 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/ItemExchangeRecords.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The item exchange board: posting items for gold, paging through the posts,
+// withdrawing a post and buying from one.
+namespace Lumra::Msg {
+
+struct WriteItemExchangeReq {
+    static constexpr std::uint16_t kId = kPacketWriteItemExchangeReq;
+    std::uint32_t item_id = 0;
+    std::uint32_t slot_idx = 0;
+    std::uint32_t inven_idx = 0;
+    std::uint16_t count = 0;
+    std::int32_t price = 0; // gold per unit
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const WriteItemExchangeReq&) const = default;
+};
+struct WriteItemExchangeAns {
+    static constexpr std::uint16_t kId = kPacketWriteItemExchangeAns;
+    std::vector<InvenSlot> inventory; // the seller's whole inventory after posting
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const WriteItemExchangeAns&) const = default;
+};
+
+// A page of posts, of the exchange or of the sale board.
+struct BoardPage {
+    static constexpr std::uint32_t kNewest = 0;
+    static constexpr std::uint32_t kNewer = 1;
+    static constexpr std::uint32_t kOlder = 2;
+    static constexpr std::uint32_t kMaxPageSize = 20;
+    static constexpr std::size_t kMaxSearch = 32;
+    std::uint32_t mode = kNewest;
+    std::uint32_t list = 0;       // which posts: the exchange's category, the sale board's list
+    std::uint64_t lowest_id = 0;  // of the page on screen
+    std::uint64_t highest_id = 0; // of the page on screen
+    std::uint32_t page_size = kMaxPageSize;
+    std::uint8_t no_search = 1; // 0 (or left off the body): the search text follows
+    std::u16string search;
+
+    bool operator==(const BoardPage&) const = default;
+};
+bool WriteBoardPage(cStdPacket& packet, const BoardPage& page);
+bool ReadBoardPage(cStdPacket& packet, BoardPage& page);
+
+template <std::uint16_t Id> struct BoardPageReq : BoardPage {
+    static constexpr std::uint16_t kId = Id;
+
+    bool Write(cStdPacket& packet) const { return WriteBoardPage(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadBoardPage(packet, *this); }
+    bool operator==(const BoardPageReq&) const = default;
+};
+
+// Category: the top four bits 4 list the other characters' posts; the low
+// bits choose the item kinds (1 every item, 2, 4, 8).
+inline constexpr std::uint32_t kExchangeMarket = 0x40000000;
+inline constexpr std::uint32_t kExchangeEveryItem = 1;
+using LoadItemExchangeListReq = BoardPageReq<kPacketLoadItemExchangeListReq>;
+
+struct LoadItemExchangeListAns {
+    static constexpr std::uint16_t kId = kPacketLoadItemExchangeListAns;
+    std::vector<ItemExchangeListEntry> posts; // newest first
+    std::uint8_t newer = 0;                   // newer posts than the page exist
+    std::uint8_t older = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const LoadItemExchangeListAns&) const = default;
+};
+
+struct CancelItemExchangeReq {
+    static constexpr std::uint16_t kId = kPacketCancelItemExchangeReq;
+    std::uint64_t post_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const CancelItemExchangeReq&) const = default;
+};
+using CancelItemExchangeAns = Empty<kPacketCancelItemExchangeAns>;
+
+struct BuyingItemExchangeReq {
+    static constexpr std::uint16_t kId = kPacketBuyingItemExchangeReq;
+    std::uint64_t post_id = 0;
+    std::uint8_t count = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const BuyingItemExchangeReq&) const = default;
+};
+struct BuyingItemExchangeAns {
+    static constexpr std::uint16_t kId = kPacketBuyingItemExchangeAns;
+    std::int32_t gold = 0; // the buyer's, after paying
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const BuyingItemExchangeAns&) const = default;
+};
+
+} // namespace Lumra::Msg

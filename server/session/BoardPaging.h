@@ -1,0 +1,59 @@
+#pragma once
+
+#include "gamedata/messages/ExchangeMessages.h"
+
+#include <algorithm>
+#include <cstdint>
+
+// Paging rules the item exchange and the sale board share.
+namespace Lumra::BoardPaging {
+
+// No search, or a search text of 1 to 32 characters (matched literally).
+inline bool SearchAllowed(const Msg::BoardPage& page)
+{
+    return page.no_search != 0 || (!page.search.empty() && page.search.size() <= Msg::BoardPage::kMaxSearch);
+}
+
+// The id the page is read from: the newest post for the first page, else the
+// edge of the page on screen; false for an unknown mode.
+inline bool Anchor(const Msg::BoardPage& page, std::uint64_t newestId, std::uint64_t& anchor)
+{
+    switch (page.mode) {
+    case Msg::BoardPage::kNewest:
+        anchor = newestId;
+        return true;
+    case Msg::BoardPage::kNewer:
+        anchor = page.highest_id;
+        return true;
+    case Msg::BoardPage::kOlder:
+        anchor = page.lowest_id;
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline std::uint32_t PageSize(const Msg::BoardPage& page)
+{
+    return std::min(page.page_size, Msg::BoardPage::kMaxPageSize);
+}
+
+// Newer posts exist when the page (or, empty, the page on screen) ends below
+// the newest id; older ones when the page holds posts above id 0.
+template <typename Post>
+void Flags(const Msg::BoardPage& page, const std::vector<Post>& posts, std::uint64_t newestId, std::uint8_t& newer,
+           std::uint8_t& older)
+{
+    std::uint64_t highest = page.highest_id;
+    std::uint64_t lowest = 0;
+    if (!posts.empty()) {
+        const auto [lo, hi] =
+            std::minmax_element(posts.begin(), posts.end(), [](const Post& a, const Post& b) { return a.id < b.id; });
+        lowest = lo->id;
+        highest = hi->id;
+    }
+    newer = highest < newestId ? 1 : 0;
+    older = !posts.empty() && lowest != 0 ? 1 : 0;
+}
+
+} // namespace Lumra::BoardPaging

@@ -1,0 +1,227 @@
+// The item exchange board: items posted for gold leave the inventory for the
+// post; buying and withdrawing hand gold and items over by mail.
+#include "server/session/BrisaleSession.h"
+
+#include "framework/StdPacket.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/ExchangeMessages.h"
+#include "server/db/DBConventions.h"
+#include "server/db/DBCostumes.h"
+#include "server/db/DBItemExchange.h"
+#include "server/db/DBMail.h"
+#include "server/session/BoardPaging.h"
+#include "server/user/BrisaleUser.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace Lumra {
+
+namespace {
+
+constexpr std::uint32_t kMaxSellingPosts = 10;
+constexpr std::uint16_t kMaxPostUnits = 99;
+
+// The unread mails after the board mailed this character.
+void RefreshMailCount(cBrisaleUser& user)
+{
+    std::uint32_t unread = 0;
+    if (DB::GetMailCount(user.GetServerNum(), user.GetUserId(), user.GetSlotNum(), unread, false)) {
+        user.SetMailCount(unread);
+    }
+}
+
+} // namespace
+
+bool cBrisaleSession::WriteItemExchangeReq(cStdPacket& request)
+{
+    Msg::WriteItemExchangeReq body;
+    body.Read(request);
+    if (RejectShort(request)) {
+        return false;
+    }
+    const std::uint32_t userId = m_user->GetUserId();
+    const std::uint16_t server = m_user->GetServerNum();
+    const std::uint16_t slot = m_user->GetSlotNum();
+    std::uint32_t selling = 0;
+    if (!DB::GetItemExchangeWriteCount(userId, server, slot, selling)) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    if (selling >= kMaxSellingPosts || body.price <= 0 || body.count < 1 || body.count > kMaxPostUnits) {
+        return Fail(request, eBRPE_INVALID_VALUE);
+    }
+    bool worn = false;
+    if (!DB::CheckAssistantEquipmentItem(userId, server, slot, body.item_id, body.slot_idx, body.inven_idx, worn)) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    if (worn) {
+        return Fail(request, eBRPE_ITEM_EQUIPPED);
+    }
+    InvenSlot held;
+    if (body.item_id == 0 || !m_user->GetItemInfo(body.item_id, body.slot_idx, body.inven_idx, held) ||
+        held.item_id != body.item_id) {
+        return Fail(request, eBRPE_INVALID_VALUE);
+    }
+    if (held.count < body.count) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+
+    const PlayerInfo before = m_user->GetPlayerInfo();
+    const std::vector<JewelPlacement> jewelsBefore = m_user->GetJewelList();
+    cStdPacket reply = BeginReply(request);
+    bool ok = false;
+    {
+        DB::cTransaction transaction;
+        std::vector<std::uint64_t> units;
+        ok = transaction.IsActive() &&
+             m_user->PopItem(body.item_id, body.count, body.slot_idx, body.inven_idx, &units) &&
+             units.size() == body.count &&
+             DB::WriteItemExchange(userId, server, slot, body.item_id, held.dyeing_color,
+                                   static_cast<std::uint8_t>(body.count), held.current_lev, body.price, units) &&
+             Msg::WriteItemExchangeAns{m_user->GetPlayerInfo().inventory}.Write(reply) && transaction.Commit();
+    }
+    if (!ok) {
+        m_user->SetPlayerInfo(before);
+        m_user->SetJewelList(jewelsBefore);
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    return SendLargeReply(reply);
+}
+
+bool cBrisaleSession::LoadItemExchangeListReq(cStdPacket& request)
+{
+    Msg::LoadItemExchangeListReq body;
+    body.Read(request);
+    if (RejectShort(request)) {
+        return false;
+    }
+    if (!BoardPaging::SearchAllowed(body)) {
+        return Fail(request, eBRPE_INVALID_VALUE);
+    }
+    const std::uint32_t userId = m_user->GetUserId();
+    const std::uint16_t server = m_user->GetServerNum();
+    const std::uint16_t slot = m_user->GetSlotNum();
+    std::uint64_t newest = 0;
+    if (!DB::GetItemExchangeMaxID(userId, server, slot, body.list, newest)) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    std::uint64_t anchor = 0;
+    if (!BoardPaging::Anchor(body, newest, anchor)) {
+        return Fail(request, eBRPE_INVALID_VALUE);
+    }
+    Msg::LoadItemExchangeListAns answer;
+    if (!DB::ReadItemExchangeList(userId, server, slot, body.list, body.mode, anchor, BoardPaging::PageSize(body),
+                                  body.no_search != 0 ? std::u16string_view{} : std::u16string_view{body.search},
+                                  answer.posts)) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    BoardPaging::Flags(body, answer.posts, newest, answer.newer, answer.older);
+    cStdPacket reply = BeginReply(request);
+    answer.Write(reply);
+    return SendReply(reply);
+}
+
+bool cBrisaleSession::CancelItemExchangeReq(cStdPacket& request)
+{
+    Msg::CancelItemExchangeReq body;
+    body.Read(request);
+    if (RejectShort(request)) {
+        return false;
+    }
+    const std::uint32_t userId = m_user->GetUserId();
+    const std::uint16_t server = m_user->GetServerNum();
+    const std::uint16_t slot = m_user->GetSlotNum();
+    std::uint32_t code = eBRPE_PROCESS_ERROR;
+    bool ok = false;
+    {
+        DB::cTransaction transaction;
+        bool own = false;
+        if (transaction.IsActive() && DB::CheckItemExID(userId, server, slot, body.post_id, own)) {
+            code = own ? eBRPE_PROCESS_ERROR : eBRPE_ENTRY_UNAVAILABLE;
+            std::vector<std::uint64_t> units;
+            // The units still on the post go back to the seller by mail.
+            ok = own && DB::SetSaleFailsOfItemExchangeList(body.post_id) &&
+                 DB::GetEnableItemExchangeItemInfo(units, body.post_id) &&
+                 (units.empty() || DB::AddMailBox(server, userId, slot, userId, slot, 0, 0, 0, units)) &&
+                 DB::DisableItemExchangeItemInfoAll(body.post_id) && transaction.Commit();
+        }
+    }
+    if (!ok) {
+        return Fail(request, code);
+    }
+    RefreshMailCount(*m_user);
+    cStdPacket reply = BeginReply(request);
+    return SendReply(reply);
+}
+
+bool cBrisaleSession::BuyingItemExchangeReq(cStdPacket& request)
+{
+    Msg::BuyingItemExchangeReq body;
+    body.Read(request);
+    if (RejectShort(request)) {
+        return false;
+    }
+    const std::uint32_t userId = m_user->GetUserId();
+    const std::uint16_t server = m_user->GetServerNum();
+    const std::uint16_t slot = m_user->GetSlotNum();
+    const PlayerInfo before = m_user->GetPlayerInfo();
+    std::uint32_t code = eBRPE_PROCESS_ERROR;
+    bool ok = false;
+    {
+        DB::cTransaction transaction;
+        // Each step decides the code of a failure from there on.
+        const auto buy = [&]() -> bool {
+            bool available = false;
+            if (!transaction.IsActive() || !DB::CheckItemExState(body.count, available, body.post_id)) {
+                return false;
+            }
+            ItemExchangeEntry post;
+            if (!available) {
+                code = eBRPE_ENTRY_UNAVAILABLE;
+                return false;
+            }
+            if (!DB::GetNeedItemGoldsOfItemEx(post, body.post_id)) {
+                return false;
+            }
+            // Only the posts of the buyer's own server are on its board.
+            if (post.pc_server_num != server) {
+                code = eBRPE_ENTRY_UNAVAILABLE;
+                return false;
+            }
+            const std::int64_t total = std::int64_t{body.count} * post.price;
+            if (total < 1 || total > std::numeric_limits<std::int32_t>::max()) {
+                code = eBRPE_INVALID_VALUE;
+                return false;
+            }
+            if (total > m_user->GetPlayerInfo().gold) {
+                code = eBRPE_NOT_ENOUGH_GOLD;
+                return false;
+            }
+            const auto gold = static_cast<std::int32_t>(total);
+            std::vector<std::uint64_t> units;
+            if (!m_user->SpentGold(gold) ||
+                !DB::AddMailBox(server, userId, slot, post.user_id, post.pc_char_slot_num, gold, 0, 0, {}) ||
+                !DB::GetEnableItemExchangeItemInfo(units, body.post_id) || units.size() < body.count) {
+                return false;
+            }
+            const std::vector<std::uint64_t> bought(units.begin(), units.begin() + body.count);
+            return DB::SetItemCountInItemEx(static_cast<std::uint8_t>(units.size() - body.count), body.post_id) &&
+                   DB::DisableItemExchangeItemInfo(bought, body.post_id) &&
+                   DB::SetItemExchangeBuyingInfo(userId, server, slot, body.post_id, bought) &&
+                   DB::AddMailBox(server, post.user_id, post.pc_char_slot_num, userId, slot, 0, 0, 0, bought) &&
+                   transaction.Commit();
+        };
+        ok = buy();
+    }
+    if (!ok) {
+        m_user->SetPlayerInfo(before);
+        return Fail(request, code);
+    }
+    RefreshMailCount(*m_user);
+    cStdPacket reply = BeginReply(request);
+    Msg::BuyingItemExchangeAns{m_user->GetPlayerInfo().gold}.Write(reply);
+    return SendReply(reply);
+}
+
+} // namespace Lumra
