@@ -146,3 +146,29 @@ struct RestartAdventureStageHead {
 };
 
 } // namespace Lumra::Msg
+
+namespace Lumra::Msg {
+
+// The situation report (97, no body): the character's running gatherings and
+// the finished ones whose items wait, each with its display line.
+using GetReportListReq = Empty<kPacketGetReportListReq>;
+
+struct ReportLine {
+    std::uint8_t done = 0;
+    std::uint32_t elapsed_seconds = 0;
+    std::uint32_t period_ms = 0;
+    std::u16string text;
+
+    bool operator==(const ReportLine&) const = default;
+};
+
+struct GetReportListAns {
+    static constexpr std::uint16_t kId = kPacketGetReportListAns;
+    std::vector<ReportLine> lines;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetReportListAns&) const = default;
+};
+
+} // namespace Lumra::Msg
