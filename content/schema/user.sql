@@ -497,6 +497,8 @@ CREATE TABLE item_exchange_list (
   item_current_lev INTEGER,
   stop_selling INTEGER
 );
+-- Pages of the board walk the posts newest first from an id.
+CREATE INDEX item_exchange_list_by_id ON item_exchange_list (id);
 
 CREATE TABLE item_exchange_item_info (
   item_exchange_list_id INTEGER,
@@ -505,6 +507,7 @@ CREATE TABLE item_exchange_item_info (
   possession INTEGER,
   update_time TEXT
 );
+CREATE INDEX item_exchange_item_info_by_post ON item_exchange_item_info (item_exchange_list_id);
 
 CREATE TABLE item_exchange_buying_info (
   item_exchange_list_id INTEGER,
@@ -550,6 +553,7 @@ CREATE TABLE sale_board_list (
   post_desc TEXT,
   stop_selling INTEGER
 );
+CREATE INDEX sale_board_list_by_id ON sale_board_list (id);
 
 CREATE TABLE sale_board_buying_info (
   sale_board_list_id INTEGER,

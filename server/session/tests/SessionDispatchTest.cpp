@@ -1,6 +1,7 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "server/session/BrisaleSession.h"
+#include "server/session/RequestTable.h"
 #include "gamedata/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Lumra {
@@ -146,7 +148,16 @@ TEST_F(SessionTest, RequestsBeforeLogin)
 TEST_F(SessionTest, UnavailableRequestsAfterLoginFailWithTheirReplyId)
 {
     LogIn(7);
-    for (auto [id, replyId] : {std::pair{42, 43}, {77, 78}, {141, 142}}) {
+    std::vector<std::pair<int, int>> cases = {{42, 43}, {77, 78}};
+    // A row still without its handler, while one is left.
+    for (std::uint16_t id = kFirstRequestId; id <= kLastRequestId; ++id) {
+        const RequestRoute* route = FindRequestRoute(id);
+        if (route != nullptr && route->handler == nullptr && route->reply != 0) {
+            cases.emplace_back(id, route->reply);
+            break;
+        }
+    }
+    for (auto [id, replyId] : cases) {
         received.clear();
         Exchange(cStdPacket(static_cast<std::uint16_t>(id)));
         ASSERT_EQ(received.size(), 1u) << "id " << id;
