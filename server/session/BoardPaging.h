@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // Paging rules the item exchange and the sale board share.
 namespace Lumra::BoardPaging {
