@@ -13,5 +13,8 @@ inline constexpr std::uint32_t kMaxInventoryPages = 8; // 16 positions each
 inline constexpr std::uint32_t kMaxHabitats = 8;
 inline constexpr std::uint32_t kMaxDragons = 64;          // every row, farewelled ones included
 inline constexpr std::uint32_t kMaxItemMakingOrders = 10; // running at once
+// Relations in any state: the friend list travels whole in one reply, and a
+// record with a full name and introduction takes 690 bytes.
+inline constexpr std::uint32_t kMaxFriends = 11;
 
 } // namespace Lumra

@@ -15,7 +15,7 @@ inline constexpr std::size_t kLoginNameUnits = 17;
 inline constexpr std::size_t kLoginListUnits = 64;
 inline constexpr std::size_t kPasswordUnits = 33;
 inline constexpr std::size_t kCharNameUnits = 17;
-inline constexpr std::size_t kIntroductionUnits = 30;
+inline constexpr std::size_t kIntroductionUnits = 31; // 30 characters, as the records carry
 
 // Cost of the salted password hash (libsodium's Argon2id). The default is the
 // library's interactive level; tests lower it to the minimum to stay fast.
@@ -59,7 +59,7 @@ bool GetPCSlotList(std::uint32_t userId, std::uint16_t serverNum, std::vector<PC
 bool GetPCIDName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::u16string& out);
 bool GetPCID(std::uint16_t serverNum, std::u16string_view charName, std::uint32_t& userId, std::uint16_t& slotNum,
              bool& found);
-// Refuses a text longer than the introduction field (29 units); fails when no
+// Refuses a text longer than the introduction field (30 units); fails when no
 // character row was changed.
 bool SetSelfIntroduction(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                          std::u16string_view text);

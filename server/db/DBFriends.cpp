@@ -412,6 +412,17 @@ bool CheckFriendList(const FriendInfo& relation, std::uint8_t state, bool& exist
     return true;
 }
 
+bool CountFriendList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
+{
+    count = 0;
+    std::u16string sql;
+    return Format(sql,
+                  u"select COUNT(state) from friend_list where user_id = %u and pc_server_num = %u and "
+                  u"pc_char_slot_num = %u;",
+                  userId, serverNum, slotNum) &&
+           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+}
+
 bool DeleteFriendList(const FriendInfo& relation, std::uint8_t ownerState, std::uint8_t friendState)
 {
     const CharacterKey owner = OwnerKey(relation);

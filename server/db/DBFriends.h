@@ -29,6 +29,8 @@ bool GetStrangerList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
 bool GetFriendDetail(FriendInfo& info);
 
 bool CheckFriendList(const FriendInfo& relation, std::uint8_t state, bool& exists);
+// How many relations, in any state, the character's list holds.
+bool CountFriendList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count);
 // Removes both rows; false when neither matched.
 bool DeleteFriendList(const FriendInfo& relation, std::uint8_t ownerState, std::uint8_t friendState);
 // The owner accepts the friend's invitation: both rows become friends, stamped

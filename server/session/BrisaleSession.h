@@ -160,6 +160,15 @@ public:
     bool StaminaRecoveryReq(cStdPacket& request);
     bool RenameOfPetReq(cStdPacket& request);
     bool InventoryExpansionReq(cStdPacket& request);
+    // Friends and the self introduction
+    bool GetFriendListReq(cStdPacket& request);
+    bool FriendDeleteReq(cStdPacket& request);
+    bool FriendRequestApproveReq(cStdPacket& request);
+    bool FriendRequestRejectReq(cStdPacket& request);
+    bool InviteAFriendReq(cStdPacket& request);
+    bool InviteAFriendCancelReq(cStdPacket& request);
+    bool FindFriendReq(cStdPacket& request);
+    bool WriteSelfIntroductionReq(cStdPacket& request);
     // DNA injection
     bool DNAInjectionReq(cStdPacket& request);
     // The item exchange board and the dragon sale board

@@ -126,12 +126,19 @@ TEST_F(AccountsDb, CharacterNamesSlotsAndIntroduction)
     ASSERT_TRUE(DB::SetSelfIntroduction(7, 1, 0, u"it's me"));
     ASSERT_TRUE(DB::GetSelfIntroduction(7, 1, 0, text));
     EXPECT_EQ(text, u"it's me");
-    EXPECT_FALSE(DB::SetSelfIntroduction(7, 1, 0, std::u16string(30, u'x')));
+    // Thirty characters fit the character and friend records whole.
+    ASSERT_TRUE(DB::SetSelfIntroduction(7, 1, 0, std::u16string(30, u'x')));
+    ASSERT_TRUE(DB::GetSelfIntroduction(7, 1, 0, text));
+    EXPECT_EQ(text, std::u16string(30, u'x'));
+    PlayerInfo player;
+    ASSERT_TRUE(DB::GetPCInfo(7, 1, 0, player));
+    EXPECT_EQ(std::u16string(player.self_introduction), std::u16string(30, u'x'));
+    EXPECT_FALSE(DB::SetSelfIntroduction(7, 1, 0, std::u16string(31, u'x')));
     EXPECT_FALSE(DB::SetSelfIntroduction(7, 1, 5, u"no such character"));
     Exec("update pc_info set self_introduction = '" + std::string(40, 'y') +
          "' where user_id = 7 and char_slot_num = 0");
     ASSERT_TRUE(DB::GetSelfIntroduction(7, 1, 0, text));
-    EXPECT_EQ(text.size(), 29u) << "a stored text longer than the field is cut";
+    EXPECT_EQ(text.size(), 30u) << "a stored text longer than the field is cut";
     ASSERT_TRUE(DB::GetSelfIntroduction(7, 1, 9, text));
     EXPECT_TRUE(text.empty());
 

@@ -84,6 +84,12 @@ TEST_F(FriendsTest, InvitationThenAcceptanceFromBothSides)
     ASSERT_TRUE(DB::CheckFriendList(Relation(1, 2), 3, exists));
     EXPECT_FALSE(exists);
 
+    std::uint32_t count = 9;
+    ASSERT_TRUE(DB::CountFriendList(1, kServer, 0, count));
+    EXPECT_EQ(count, 1u);
+    ASSERT_TRUE(DB::CountFriendList(1, kServer, 1, count));
+    EXPECT_EQ(count, 0u);
+
     ASSERT_TRUE(DB::SetFriends(Relation(2, 1))); // Bram accepts
     EXPECT_EQ(ListOf(1)[0].state, 1);
     EXPECT_EQ(ListOf(2)[0].state, 1);

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/CharacterWire.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The friend list: listing it with suggestions, inviting, answering and
+// withdrawing invitations, ending friendships, finding a character by name
+// and writing the self introduction.
+namespace Lumra::Msg {
+
+// One record of a friend list as replies carry it: the relation with the
+// other character's profile, and how long ago its time stamp lies instead of
+// the stamp itself (info.update_clock is not carried and reads as 0).
+struct FriendListEntry {
+    FriendInfo info;
+    std::uint32_t elapsed_ms = 0;
+
+    // The record with its elapsed time counted from the game clock `now`; 0
+    // when the stamp lies ahead of it.
+    static FriendListEntry Of(const FriendInfo& info, std::uint32_t now);
+    bool operator==(const FriendListEntry&) const = default;
+};
+using FriendList = std::vector<FriendListEntry>;
+
+// The fixed part of a packed record and the most one can take (a full name
+// and introduction): a reply never carries more records than fit its body.
+inline constexpr std::size_t kFriendEntryMinSize = 598;
+inline constexpr std::size_t kFriendEntryMaxSize =
+    kFriendEntryMinSize + 2 * (FriendInfo::kNameSize - 1 + FriendInfo::kIntroductionSize - 1);
+// Success byte, the list's count, the suggestions byte and their count.
+inline constexpr std::size_t kFriendRecordsPerReply = (cStdPacket::kMaxBody - 1 - 4 - 1 - 4) / kFriendEntryMaxSize;
+
+FriendList ToFriendList(const std::vector<FriendInfo>& relations, std::uint32_t now);
+// Count, then the packed records.
+bool WriteFriendList(cStdPacket& packet, const FriendList& list);
+// Refuses a name or introduction longer than its record field.
+bool ReadFriendList(cStdPacket& packet, FriendList& list);
+
+struct GetFriendListReq {
+    static constexpr std::uint16_t kId = kPacketGetFriendListReq;
+    std::uint8_t with_suggestions = 0; // 1: also suggest characters to invite
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetFriendListReq&) const = default;
+};
+struct GetFriendListAns {
+    static constexpr std::uint16_t kId = kPacketGetFriendListAns;
+    FriendList friends;
+    FriendList suggestions; // state 4; the flag byte before them is 1 only when there are some
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetFriendListAns&) const = default;
+};
+
+// Requests naming one relation by the whole 696-byte record; only its keys
+// and state count.
+template <std::uint16_t Id> struct FriendRecordReq {
+    static constexpr std::uint16_t kId = Id;
+    FriendInfo record;
+
+    bool Write(cStdPacket& packet) const { return WriteWire(packet, record); }
+    bool Read(cStdPacket& packet) { return ReadWire(packet, record); }
+    bool operator==(const FriendRecordReq&) const = default;
+};
+using FriendDeleteReq = FriendRecordReq<kPacketFriendDeleteReq>;
+using FriendRequestApproveReq = FriendRecordReq<kPacketFriendRequestApproveReq>;
+using FriendRequestRejectReq = FriendRecordReq<kPacketFriendRequestRejectReq>;
+using InviteAFriendReq = FriendRecordReq<kPacketInviteAFriendReq>;
+using InviteAFriendCancelReq = FriendRecordReq<kPacketInviteAFriendCancelReq>;
+
+using FriendDeleteAns = Empty<kPacketFriendDeleteAns>;
+using FriendRequestApproveAns = Empty<kPacketFriendRequestApproveAns>;
+using FriendRequestRejectAns = Empty<kPacketFriendRequestRejectAns>;
+using InviteAFriendCancelAns = Empty<kPacketInviteAFriendCancelAns>;
+
+// A reply that is a friend list: the invitation's success, the search result,
+// and what follows code 12 when the other side changed the relation first.
+template <std::uint16_t Id> struct FriendListAns {
+    static constexpr std::uint16_t kId = Id;
+    FriendList friends;
+
+    bool Write(cStdPacket& packet) const { return WriteFriendList(packet, friends); }
+    bool Read(cStdPacket& packet) { return ReadFriendList(packet, friends); }
+    bool operator==(const FriendListAns&) const = default;
+};
+using InviteAFriendAns = FriendListAns<kPacketInviteAFriendAns>;
+using FindFriendAns = FriendListAns<kPacketFindFriendAns>;
+
+struct FindFriendReq {
+    static constexpr std::uint16_t kId = kPacketFindFriendReq;
+    std::u16string name; // the whole name, as typed
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const FindFriendReq&) const = default;
+};
+
+struct WriteSelfIntroductionReq {
+    static constexpr std::uint16_t kId = kPacketWriteSelfIntroductionReq;
+    std::u16string text; // may be empty
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const WriteSelfIntroductionReq&) const = default;
+};
+using WriteSelfIntroductionAns = Empty<kPacketWriteSelfIntroductionAns>;
+
+} // namespace Lumra::Msg
