@@ -33,8 +33,9 @@ TEST(ArtTest, EveryBuiltSpriteFileReads)
 // The files the screens name come from art sources with exactly those names.
 TEST(ArtTest, NamedScreenImagesExist)
 {
-    for (const char* name : {"ResourceFiles/BG/bg00002.lsf", "ResourceFiles/System/login_wnd.lsf",
-                             "ResourceFiles/System/login_login_btn.lsf", "ResourceFiles/System/icon.lsf"}) {
+    for (const char* name :
+         {"ResourceFiles/BG/bg00002.lsf", "ResourceFiles/BG/orvenna_logo.lsf", "ResourceFiles/System/login_wnd.lsf",
+          "ResourceFiles/System/login_login_btn.lsf", "ResourceFiles/System/icon.lsf"}) {
         EXPECT_TRUE(fs::is_regular_file(GameFile(name))) << name;
     }
 }
