@@ -15,6 +15,8 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libopenal-dev
   # content tools
   sqlite3
+  # sound: OGG and MP3 decoding; sox synthesises the game's sounds (and MP3 test files)
+  libvorbis-dev libmpg123-dev sox libsox-fmt-mp3
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
