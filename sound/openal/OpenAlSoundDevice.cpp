@@ -92,10 +92,12 @@ void cOpenAlSoundDevice::Close()
         alcMakeContextCurrent(m_context);
         for (auto& [id, voice] : m_voices) {
             alSourceStop(voice.source);
+            if (voice.stream) {
+                Reclaim(voice); // stopped: every queued buffer comes back
+            }
             alSourcei(voice.source, AL_BUFFER, 0);
             alDeleteSources(1, &voice.source);
             if (voice.stream) {
-                Reclaim(voice);
                 alDeleteBuffers(static_cast<ALsizei>(voice.freeBuffers.size()), voice.freeBuffers.data());
             } else {
                 alDeleteBuffers(1, &voice.buffer);
