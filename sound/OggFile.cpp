@@ -103,17 +103,20 @@ bool DecodeOgg(std::span<const std::uint8_t> bytes, PcmData& out, std::string& e
         return false;
     }
     const int channels = info->channels;
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
-    const std::size_t capacity = samples.size() * sizeof(std::int16_t);
-    std::size_t filled = 0;
+    // The header's length bounds the decode, but memory grows only with what
+    // really decodes: a damaged length never allocates by itself.
+    const std::size_t capacity = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
+    std::vector<std::int16_t> samples;
+    samples.reserve(std::min<std::size_t>(capacity, 10u * static_cast<std::size_t>(info->rate) * 2u));
+    std::vector<std::int16_t> chunk(8192);
     int errorsInRow = 0;
     int firstLink = -1;
-    while (filled < capacity) {
+    while (samples.size() < capacity) {
         int link = 0;
-        char* target = reinterpret_cast<char*>(samples.data()) + filled;
-        const int room = static_cast<int>(std::min<std::size_t>(capacity - filled, 1 << 16));
+        const std::size_t want = std::min(chunk.size(), capacity - samples.size());
         // 16-bit signed little-endian samples.
-        const long got = ov_read(file.Get(), target, room, 0, 2, 1, &link);
+        const long got = ov_read(file.Get(), reinterpret_cast<char*>(chunk.data()),
+                                 static_cast<int>(want * sizeof(std::int16_t)), 0, 2, 1, &link);
         if (got == 0) {
             break;
         }
@@ -128,12 +131,11 @@ bool DecodeOgg(std::span<const std::uint8_t> bytes, PcmData& out, std::string& e
         if (firstLink < 0) {
             firstLink = link;
         } else if (link != firstLink) {
-            break; // the next chained stream: these bytes are not ours
+            break; // the next chained stream: these samples are not ours
         }
-        filled += static_cast<std::size_t>(got);
+        // ov_read hands out whole frames.
+        samples.insert(samples.end(), chunk.begin(), chunk.begin() + got / static_cast<long>(sizeof(std::int16_t)));
     }
-    // ov_read fills whole frames, so `filled` never splits one.
-    samples.resize(filled / sizeof(std::int16_t));
     if (samples.empty()) {
         error = "no sound could be decoded";
         return false;
