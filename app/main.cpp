@@ -9,8 +9,10 @@
 #include "framework/UserDatabaseFile.h"
 #include "gamedata/GameManager.h"
 #include "server/db/DBAccess.h"
+#include "sound/openal/OpenAlSoundDevice.h"
 
 #include <cstdio>
+#include <memory>
 
 using namespace Lumra;
 
@@ -60,6 +62,8 @@ int main()
     if (!game->Init()) {
         return Fail("the static game data does not load");
     }
+    // OpenAL, or silent when no audio device opens.
+    const std::unique_ptr<cSoundDevice> sound(OpenGameSoundDevice());
     std::printf("Wyrmhollow: game data loaded (%zu items, %zu monsters, %zu regions, %zu skills; texts in %s).\n",
                 game->Items().size(), game->Monsters().size(), game->Regions().size(), game->Skills().size(),
                 ToUtf8(game->StringTableName()).c_str());

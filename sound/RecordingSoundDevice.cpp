@@ -70,6 +70,8 @@ bool cRecordingSoundDevice::Stop(int voice)
         return false;
     }
     it->second.playing = false;
+    it->second.queuedBlocks = 0;
+    it->second.queuedSamples = 0;
     return true;
 }
 
@@ -98,6 +100,50 @@ bool cRecordingSoundDevice::SetGain(int voice, float gain)
         return false;
     }
     it->second.gain = gain;
+    return true;
+}
+
+int cRecordingSoundDevice::CreateStream(int channels, int rate)
+{
+    if (channels < 1 || channels > 2 || rate <= 0) {
+        m_calls.push_back("CreateStream refused");
+        return -1;
+    }
+    const int id = m_next++;
+    Voice voice{0, channels, rate};
+    voice.stream = true;
+    m_voices[id] = voice;
+    m_calls.push_back("CreateStream " + std::to_string(id));
+    return id;
+}
+
+int cRecordingSoundDevice::StreamSpace(int voice)
+{
+    const Voice* v = Find(voice);
+    return v != nullptr && v->stream ? streamBlocks - v->queuedBlocks : 0;
+}
+
+bool cRecordingSoundDevice::QueueStream(int voice, std::span<const std::int16_t> samples)
+{
+    m_calls.push_back("Queue " + std::to_string(voice) + " " + std::to_string(samples.size()));
+    const auto it = m_voices.find(voice);
+    if (it == m_voices.end() || !it->second.stream || it->second.queuedBlocks >= streamBlocks || samples.empty() ||
+        samples.size() % static_cast<std::size_t>(it->second.channels) != 0) {
+        return false;
+    }
+    ++it->second.queuedBlocks;
+    it->second.queuedSamples += samples.size();
+    it->second.samples += samples.size();
+    return true;
+}
+
+bool cRecordingSoundDevice::TakeStreamBlock(int voice)
+{
+    const auto it = m_voices.find(voice);
+    if (it == m_voices.end() || it->second.queuedBlocks == 0) {
+        return false;
+    }
+    --it->second.queuedBlocks;
     return true;
 }
 

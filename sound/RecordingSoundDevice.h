@@ -9,7 +9,8 @@
 namespace Lumra {
 
 // Keeps each voice's state and records every call ("Play 0 loop", "Gain 0 0.5")
-// so tests can check what was heard. A voice plays until Stop or Pause.
+// so tests can check what was heard. A voice plays until Stop or Pause; a
+// stream's blocks are heard when the test takes them.
 class cRecordingSoundDevice : public cSoundDevice {
 public:
     struct Voice {
@@ -19,6 +20,10 @@ public:
         bool playing = false;
         bool looping = false;
         float gain = 1.0f;
+        bool stream = false;
+        // Stream blocks queued and not yet taken by TakeStreamBlock.
+        int queuedBlocks = 0;
+        std::size_t queuedSamples = 0;
     };
 
     bool Open() override;
@@ -30,10 +35,18 @@ public:
     bool Pause(int voice) override;
     bool IsPlaying(int voice) const override;
     bool SetGain(int voice, float gain) override;
+    int CreateStream(int channels, int rate) override;
+    int StreamSpace(int voice) override;
+    bool QueueStream(int voice, std::span<const std::int16_t> samples) override;
+
+    // Plays one queued block of a stream (frees its place).
+    bool TakeStreamBlock(int voice);
 
     const std::vector<std::string>& Calls() const { return m_calls; }
     const Voice* Find(int voice) const;
     bool openResult = true;
+    // Blocks a stream holds at most.
+    int streamBlocks = 3;
 
 private:
     std::map<int, Voice> m_voices;

@@ -21,6 +21,8 @@ cmake --build build/opt -j "$jobs"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# OpenAL's null back end: sound runs without a sound card and stays quiet.
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 status=0
 echo "== sanitizer build (build/tests)"
 ctest --test-dir build/tests --output-on-failure -j "$jobs" "$@" || status=1

@@ -17,6 +17,8 @@ PACKAGES=(
   sqlite3
   # sprite files and the image pipeline: PNG through libpng, SVG rendering, atlas descriptions
   libpng-dev librsvg2-bin libpugixml-dev
+  # sound: OGG and MP3 decoding; sox synthesises the game's sounds (and MP3 test files)
+  libvorbis-dev libmpg123-dev sox libsox-fmt-mp3
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)

@@ -1,0 +1,35 @@
+# Synthesises the sounds listed in sounds/sounds.txt into the game directory.
+# Sets SOUND_OUTPUTS to the files made. Included from content/CMakeLists.txt.
+find_program(SOX_PROGRAM sox REQUIRED)
+set(SOUND_LIST ${CMAKE_CURRENT_LIST_DIR}/sounds.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SOUND_LIST})
+file(STRINGS ${SOUND_LIST} sound_lines)
+set(SOUND_OUTPUTS)
+foreach(line IN LISTS sound_lines)
+  if(line MATCHES "^[ \t]*(#|$)")
+    continue()
+  endif()
+  if(NOT line MATCHES "^([^|]+)\\|([^|]+)\\|(.+)$")
+    message(FATAL_ERROR "sounds.txt: not \"file | channels | synthesis\": ${line}")
+  endif()
+  string(STRIP "${CMAKE_MATCH_1}" name)
+  string(STRIP "${CMAKE_MATCH_2}" channels)
+  string(STRIP "${CMAKE_MATCH_3}" synthesis)
+  if(name MATCHES "\\.wav$")
+    set(format -r 22050 -b 16)
+  elseif(name MATCHES "\\.ogg$")
+    set(format -r 22050)
+  else()
+    message(FATAL_ERROR "sounds.txt: ${name} is neither .wav nor .ogg")
+  endif()
+  separate_arguments(synthesis UNIX_COMMAND "${synthesis}")
+  set(output ${WYRM_GAME_DIR}/${name})
+  get_filename_component(output_dir ${output} DIRECTORY)
+  file(MAKE_DIRECTORY ${output_dir})
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${SOX_PROGRAM} -R -r 44100 -c ${channels} -n ${format} ${output} ${synthesis}
+    DEPENDS ${SOUND_LIST}
+    VERBATIM)
+  list(APPEND SOUND_OUTPUTS ${output})
+endforeach()
