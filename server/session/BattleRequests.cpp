@@ -17,6 +17,7 @@
 #include "server/db/DBCare.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBHabitats.h"
+#include "server/session/UserMemory.h"
 #include "server/user/BattleCmd.h"
 #include "server/user/BattleCommand.h"
 #include "server/user/BrisaleUser.h"
@@ -37,33 +38,6 @@ cGameManager& Game()
 {
     return *cSingleTone<cGameManager>::GetInstance();
 }
-
-// What a battle may change in memory, so a failure after the first database
-// write can put the character back as the rolled-back database has it.
-struct BattleMemory {
-    PlayerInfo player;
-    UserInfo account;
-    AssistantInfo assistant;
-    std::vector<DragonInfo> dragons;
-
-    explicit BattleMemory(cBrisaleUser& user)
-        : player(user.GetPlayerInfo()), account(user.GetUserInfo()), assistant(user.GetAssistantInfo())
-    {
-        user.GetDragonInfo(dragons);
-    }
-
-    void Restore(cBrisaleUser& user) const
-    {
-        user.SetPlayerInfo(player);
-        user.SetUserInfo(account);
-        user.SetAssistantRecord(assistant);
-        for (const DragonInfo& d : dragons) {
-            if (DragonInfo* now = user.FindDragonInfo(d.id); now != nullptr) {
-                *now = d;
-            }
-        }
-    }
-};
 
 // The most the battle block can take with this battle's teams and the
 // inventory grown by every item reward: the command list is capped, so only
@@ -306,7 +280,7 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
 
     // From here the database changes: every failure also puts memory back as
     // the caller's rollback leaves the database.
-    const BattleMemory before(user);
+    const UserMemory before(user);
     auto failStored = [&](std::uint32_t code) {
         before.Restore(user);
         return fail(code);
