@@ -475,17 +475,20 @@ bool cBrisaleSession::OpenAdventureStageItemBoxReq(cStdPacket& request)
     if (steps[static_cast<std::size_t>(step)] != kStepItemBox) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
+    // A box gives once a run: a second open would draw again and again.
+    bool opened = false;
+    if (!DB::IsAdventureStageItemBoxOpened(key.user_id, key.server_num, key.slot_num, key.region, key.stage, step,
+                                           opened)) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    if (opened) {
+        return Fail(request, eBRPE_INVALID_VALUE);
+    }
     std::uint32_t clears = 0;
     std::vector<ItemPair> drawn;
     if (!DB::GetAdventureStageClearCount(key.user_id, key.server_num, key.slot_num, key.region, key.stage, clears) ||
         !game.GetAdventureStageItemBox(key.region, key.stage, static_cast<std::uint32_t>(step), drawn)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    Msg::OpenAdventureStageItemBoxAns answer;
-    if (drawn.empty()) {
-        cStdPacket reply = BeginReply(request);
-        answer.Write(reply);
-        return SendReply(reply);
     }
     std::int32_t gold = 0;
     std::vector<ItemPair> entries;
@@ -496,19 +499,25 @@ bool cBrisaleSession::OpenAdventureStageItemBoxReq(cStdPacket& request)
             entries.push_back(pair);
         }
     }
-    if (!user.CheckInventorySpace(ToItemCounts(entries))) {
+    if (!drawn.empty() && !user.CheckInventorySpace(ToItemCounts(entries))) {
         return Fail(request, eBRPE_INVENTORY_FULL);
     }
     {
         DB::cTransaction transaction;
-        if (!transaction.IsActive() || !AddAcquisitions(key, 0, gold, entries) || !transaction.Commit()) {
+        if (!transaction.IsActive() ||
+            !DB::AddAdventureStagePickUpItems(key.user_id, key.server_num, key.slot_num, key.region, key.stage, step,
+                                              drawn) ||
+            (!drawn.empty() && !AddAcquisitions(key, 0, gold, entries)) || !transaction.Commit()) {
             return Fail(request, eBRPE_PROCESS_ERROR);
         }
     }
-    answer.empty = 0;
-    answer.inventory = user.GetPlayerInfo().inventory;
-    answer.gold = user.GetPlayerInfo().gold;
+    Msg::OpenAdventureStageItemBoxAns answer;
     cStdPacket reply = BeginReply(request);
+    if (!drawn.empty()) {
+        answer.empty = 0;
+        answer.inventory = user.GetPlayerInfo().inventory;
+        answer.gold = user.GetPlayerInfo().gold;
+    }
     answer.Write(reply);
     return SendLargeReply(reply);
 }

@@ -373,8 +373,9 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
             exp += c.target;
             break;
         case kCmdItem:
-            items.push_back({c.target, c.value});
-            itemCount += static_cast<std::int32_t>(c.value);
+            // An item reward names the item as its actor and the count as its target.
+            items.push_back({c.actor, c.target});
+            itemCount += static_cast<std::int32_t>(c.target);
             break;
         default:
             break;
@@ -411,8 +412,8 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
                 paid = user.SaveCash(static_cast<std::int32_t>(c.target));
             } else if (c.kind == kCmdItem) {
                 InvenSlot item;
-                item.item_id = c.target;
-                item.count = static_cast<std::uint16_t>(c.value);
+                item.item_id = c.actor;
+                item.count = static_cast<std::uint16_t>(c.target);
                 item.dyeing_color = 0xFFFFFFFF;
                 paid = user.PushItem(item);
             }
