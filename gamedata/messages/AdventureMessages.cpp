@@ -222,6 +222,36 @@ bool RestartAdventureStageHead::Read(cStdPacket& packet)
 
 namespace Lumra::Msg {
 
+// Flag, seconds, period and at least the text's terminating 0.
+constexpr std::size_t kReportLineWireSize = 11;
+
+bool GetReportListAns::Write(cStdPacket& packet) const
+{
+    packet.WriteU32(static_cast<std::uint32_t>(lines.size()));
+    for (const ReportLine& line : lines) {
+        packet.WriteU8(line.done).WriteU32(line.elapsed_seconds).WriteU32(line.period_ms).WriteWString(line.text);
+    }
+    return !packet.IsOverflowed();
+}
+
+bool GetReportListAns::Read(cStdPacket& packet)
+{
+    lines.clear();
+    std::uint32_t n = 0;
+    if (!ReadCount(packet, n, kReportLineWireSize)) {
+        return false;
+    }
+    lines.assign(n, {});
+    for (ReportLine& line : lines) {
+        packet.ReadU8(line.done).ReadU32(line.elapsed_seconds).ReadU32(line.period_ms).ReadWString(line.text);
+    }
+    return !packet.IsUnderflowed();
+}
+
+} // namespace Lumra::Msg
+
+namespace Lumra::Msg {
+
 bool StartAdventureStageStepReq::Write(cStdPacket& packet) const
 {
     packet.WriteU32(region_id).WriteU16(stage_id);

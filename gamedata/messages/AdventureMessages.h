@@ -149,6 +149,32 @@ struct RestartAdventureStageHead {
 
 namespace Lumra::Msg {
 
+// The situation report (97, no body): the character's running gatherings and
+// the finished ones whose items wait, each with its display line.
+using GetReportListReq = Empty<kPacketGetReportListReq>;
+
+struct ReportLine {
+    std::uint8_t done = 0;
+    std::uint32_t elapsed_seconds = 0;
+    std::uint32_t period_ms = 0;
+    std::u16string text;
+
+    bool operator==(const ReportLine&) const = default;
+};
+
+struct GetReportListAns {
+    static constexpr std::uint16_t kId = kPacketGetReportListAns;
+    std::vector<ReportLine> lines;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const GetReportListAns&) const = default;
+};
+
+} // namespace Lumra::Msg
+
+namespace Lumra::Msg {
+
 // Moving a stage on one step (89) and opening the item box of its step (91)
 // name the stage alike.
 struct StartAdventureStageStepReq {

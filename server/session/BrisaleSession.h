@@ -111,6 +111,7 @@ public:
     bool OpenAdventureStageItemBoxReq(cStdPacket& request);
     bool GiveUpAdventureStageReq(cStdPacket& request);
     bool RestartAdventureStageReq(cStdPacket& request);
+    bool GetReportListReq(cStdPacket& request);
     // Appends the battle block (or the failure block) to `reply`; never sends.
     // On false the caller rolls its transaction back.
     bool CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId, std::uint32_t kind, std::uint16_t stageId,

@@ -70,7 +70,7 @@ constexpr RequestRoute kRoutes[] = {
      &S::GiveUpAdventureStageReq},
     {kPacketRestartAdventureStageReq, kPacketRestartAdventureStageAns, 0, u"RestartAdventureStageReq",
      &S::RestartAdventureStageReq},
-    {kPacketGetReportListReq, kPacketGetReportListAns, 0, u"GetReportListReq", nullptr},
+    {kPacketGetReportListReq, kPacketGetReportListAns, 0, u"GetReportListReq", &S::GetReportListReq},
     {kPacketEquipJewelReq, kPacketEquipJewelAns, 0, u"EquipJewelReq", &S::EquipJewelReq},
     {kPacketClearJewelReq, kPacketClearJewelAns, 0, u"ClearJewelReq", &S::ClearJewelReq},
     {kPacketDragonVictualReq, kPacketDragonVictualAns, 0, u"DragonVictualReq", &S::DragonVictualReq},
