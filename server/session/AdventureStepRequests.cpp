@@ -346,8 +346,8 @@ std::uint32_t PayStageClear(cBrisaleSession& session, cBrisaleUser& user, const 
             out.dragons.push_back(dragon);
         }
     }
-    // Last of the writes: the events' memory follows their rows, and no later
-    // step can fail before COMMIT.
+    // Last of the writes: the events keep their progress in memory too, which
+    // a rollback after this point would not take back.
     if (cServerEventManager* events = session.GetEventManager();
         events != nullptr && !events->UpdateAdventureInfo(k.region, k.stage)) {
         return eBRPE_PROCESS_ERROR;
