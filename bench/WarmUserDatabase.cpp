@@ -39,7 +39,7 @@ constexpr std::uint32_t kRoomyHabitatKind = 4;
 constexpr std::uint32_t kOtherCharacterDragons = 44;
 constexpr std::uint32_t kMailsPerSender = 5;
 constexpr std::uint32_t kPostsPerSeller = 4;
-constexpr std::int32_t kGold = 2'000'000'000;
+constexpr std::int32_t kGold = 1'000'000'000; // room to earn as well as to spend
 constexpr std::int32_t kCash = 1'000'000'000;
 // Reference dragons the characters are hatched from, two of each type so
 // pairs can mate.
@@ -147,6 +147,9 @@ bool cWarmUserDatabase::Build(std::string& error)
     fs::copy_file(source / "DB" / "server.db", home / "DB" / "server.db", ec);
     fs::copy_file(source / "DB" / "user.init.db", home / "DB" / "user.db", ec);
     fs::copy(source / "Events", home / "Events", fs::copy_options::recursive, ec);
+    if (!ec && fs::exists(source / "Stages")) {
+        fs::copy(source / "Stages", home / "Stages", fs::copy_options::recursive, ec);
+    }
     if (ec) {
         return Fail(error, "copying the built content from " + source.string() + ": " + ec.message());
     }

@@ -2,6 +2,7 @@
 
 #include "gamedata/CharacterWire.h"
 #include "gamedata/DragonRecord.h"
+#include "gamedata/StageRules.h"
 
 namespace Lumra::Msg {
 
@@ -244,6 +245,207 @@ bool GetReportListAns::Read(cStdPacket& packet)
     for (ReportLine& line : lines) {
         packet.ReadU8(line.done).ReadU32(line.elapsed_seconds).ReadU32(line.period_ms).ReadWString(line.text);
     }
+    return !packet.IsUnderflowed();
+}
+
+} // namespace Lumra::Msg
+
+namespace Lumra::Msg {
+
+bool StartAdventureStageStepReq::Write(cStdPacket& packet) const
+{
+    packet.WriteU32(region_id).WriteU16(stage_id);
+    return !packet.IsOverflowed();
+}
+
+bool StartAdventureStageStepReq::Read(cStdPacket& packet)
+{
+    packet.ReadU32(region_id).ReadU16(stage_id);
+    return !packet.IsUnderflowed();
+}
+
+bool OpenAdventureStageItemBoxReq::Write(cStdPacket& packet) const
+{
+    packet.WriteU32(region_id).WriteU16(stage_id);
+    return !packet.IsOverflowed();
+}
+
+bool OpenAdventureStageItemBoxReq::Read(cStdPacket& packet)
+{
+    packet.ReadU32(region_id).ReadU16(stage_id);
+    return !packet.IsUnderflowed();
+}
+
+bool WriteItemCounts(cStdPacket& packet, const std::vector<ItemCount>& items)
+{
+    packet.WriteU32(static_cast<std::uint32_t>(items.size()));
+    for (const ItemCount& item : items) {
+        packet.WriteU32(item.item_id).WriteU16(item.count).WriteU16(0);
+    }
+    return !packet.IsOverflowed();
+}
+
+bool ReadItemCounts(cStdPacket& packet, std::vector<ItemCount>& items)
+{
+    items.clear();
+    std::uint32_t n = 0;
+    if (!ReadCount(packet, n, kItemCountWireSize)) {
+        return false;
+    }
+    items.assign(n, {});
+    for (ItemCount& item : items) {
+        std::uint16_t padding = 0;
+        packet.ReadU32(item.item_id).ReadU16(item.count).ReadU16(padding);
+    }
+    return !packet.IsUnderflowed();
+}
+
+namespace {
+
+void WriteClear(cStdPacket& packet, const StageClearResult& c)
+{
+    packet.WriteU32(c.exp);
+    if (c.exp != 0) {
+        WriteWire(packet, c.assistant);
+    }
+    packet.WriteU32(static_cast<std::uint32_t>(c.gold_paid)).WriteU32(static_cast<std::uint32_t>(c.cash_paid));
+    packet.WriteU8(c.items_fit);
+    if (c.items_fit == 0) {
+        packet.WriteU32(c.mail_count);
+    }
+    WriteItemCounts(packet, c.items);
+    WriteInventory(packet, c.inventory);
+    packet.WriteU32(static_cast<std::uint32_t>(c.gold)).WriteU32(static_cast<std::uint32_t>(c.cash));
+    packet.WriteFloat(c.progress_rate);
+    packet.WriteU32(static_cast<std::uint32_t>(c.dragons.size()));
+    for (const DragonInfo& d : c.dragons) {
+        WriteDragonRecord(packet, d);
+    }
+}
+
+bool ReadClear(cStdPacket& packet, StageClearResult& c)
+{
+    packet.ReadU32(c.exp);
+    if (c.exp != 0) {
+        ReadWire(packet, c.assistant);
+    }
+    packet.ReadU32(c.gold_paid).ReadU32(c.cash_paid).ReadU8(c.items_fit);
+    if (c.items_fit == 0) {
+        packet.ReadU32(c.mail_count);
+    }
+    if (packet.IsUnderflowed() || !ReadItemCounts(packet, c.items) || !ReadInventory(packet, c.inventory)) {
+        return false;
+    }
+    packet.ReadU32(c.gold).ReadU32(c.cash).ReadU32(c.progress_rate);
+    std::uint32_t n = 0;
+    if (packet.IsUnderflowed() || !ReadCount(packet, n, kDragonRecordMinSize)) {
+        return false;
+    }
+    c.dragons.assign(n, {});
+    for (DragonInfo& d : c.dragons) {
+        if (!ReadDragonRecord(packet, d)) {
+            return false;
+        }
+    }
+    return !packet.IsUnderflowed();
+}
+
+} // namespace
+
+bool StartAdventureStageStepAns::Write(cStdPacket& packet) const
+{
+    packet.WriteU8(result).WriteU32(static_cast<std::uint32_t>(step));
+    if (result == kCleared) {
+        WriteClear(packet, clear);
+        return !packet.IsOverflowed();
+    }
+    packet.WriteU8(applied);
+    if (applied == 0) {
+        return !packet.IsOverflowed();
+    }
+    switch (step_kind) {
+    case kStepItemBox:
+        packet.WriteU32(static_cast<std::uint32_t>(gold));
+        WriteItemCounts(packet, items);
+        break;
+    case kStepHealing:
+        packet.WriteU32(static_cast<std::uint32_t>(heal_hp)).WriteU32(static_cast<std::uint32_t>(heal_mp));
+        packet.WriteU32(cure_mask);
+        break;
+    case kStepStaminaUp:
+        packet.WriteU16(stamina);
+        break;
+    case kStepGold:
+        packet.WriteU32(static_cast<std::uint32_t>(gold));
+        break;
+    case kStepExp:
+        packet.WriteU32(exp);
+        break;
+    default:
+        break;
+    }
+    return !packet.IsOverflowed();
+}
+
+bool StartAdventureStageStepAns::Read(cStdPacket& packet)
+{
+    const std::int32_t kind = step_kind;
+    *this = {};
+    step_kind = kind;
+    packet.ReadU8(result).ReadU32(step);
+    if (packet.IsUnderflowed()) {
+        return false;
+    }
+    if (result == kCleared) {
+        return ReadClear(packet, clear);
+    }
+    packet.ReadU8(applied);
+    if (applied == 0) {
+        return !packet.IsUnderflowed();
+    }
+    switch (step_kind) {
+    case kStepItemBox:
+        packet.ReadU32(gold);
+        return !packet.IsUnderflowed() && ReadItemCounts(packet, items);
+    case kStepHealing:
+        packet.ReadU32(heal_hp).ReadU32(heal_mp).ReadU32(cure_mask);
+        break;
+    case kStepStaminaUp:
+        packet.ReadU16(stamina);
+        break;
+    case kStepGold:
+        packet.ReadU32(gold);
+        break;
+    case kStepExp:
+        packet.ReadU32(exp);
+        break;
+    default:
+        break;
+    }
+    return !packet.IsUnderflowed();
+}
+
+bool OpenAdventureStageItemBoxAns::Write(cStdPacket& packet) const
+{
+    packet.WriteU8(empty);
+    if (empty == 0) {
+        WriteInventory(packet, inventory);
+        packet.WriteU32(static_cast<std::uint32_t>(gold));
+    }
+    return !packet.IsOverflowed();
+}
+
+bool OpenAdventureStageItemBoxAns::Read(cStdPacket& packet)
+{
+    *this = {};
+    packet.ReadU8(empty);
+    if (packet.IsUnderflowed() || empty != 0) {
+        return !packet.IsUnderflowed();
+    }
+    if (!ReadInventory(packet, inventory)) {
+        return false;
+    }
+    packet.ReadU32(gold);
     return !packet.IsUnderflowed();
 }
 

@@ -172,3 +172,91 @@ struct GetReportListAns {
 };
 
 } // namespace Lumra::Msg
+
+namespace Lumra::Msg {
+
+// Moving a stage on one step (89) and opening the item box of its step (91)
+// name the stage alike.
+struct StartAdventureStageStepReq {
+    static constexpr std::uint16_t kId = kPacketStartAdventureStageStepReq;
+    std::uint32_t region_id = 0;
+    std::uint16_t stage_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const StartAdventureStageStepReq&) const = default;
+};
+
+struct OpenAdventureStageItemBoxReq {
+    static constexpr std::uint16_t kId = kPacketOpenAdventureStageItemBoxReq;
+    std::uint32_t region_id = 0;
+    std::uint16_t stage_id = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const OpenAdventureStageItemBoxReq&) const = default;
+};
+
+// What a stage pays when it is cleared.
+struct StageClearResult {
+    std::uint32_t exp = 0;
+    AssistantUpdate assistant;  // sent only with experience; its stamina clock as ms since it started
+    std::int32_t gold_paid = 0; // the first clear's bonus included
+    std::int32_t cash_paid = 0;
+    std::uint8_t items_fit = 1;   // 0: the items were mailed to the character
+    std::uint32_t mail_count = 0; // unread mails, only when they were mailed
+    std::vector<ItemCount> items;
+    std::vector<InvenSlot> inventory; // the whole inventory after the payment
+    std::int32_t gold = 0;
+    std::int32_t cash = 0;
+    float progress_rate = 0.0f;
+    std::vector<DragonInfo> dragons; // the clear draw's new dragon, if any
+
+    bool operator==(const StageClearResult&) const = default;
+};
+
+// Reply 90: a step entered, or the stage cleared. What an applied step
+// carries depends on its kind, which the reply does not hold: the client
+// knows it from the stage's step list, so Read takes `step_kind` as set
+// before the call (Write uses it too).
+struct StartAdventureStageStepAns {
+    static constexpr std::uint16_t kId = kPacketStartAdventureStageStepAns;
+    static constexpr std::uint8_t kEntered = 3;
+    static constexpr std::uint8_t kCleared = 1;
+    std::uint8_t result = kEntered;
+    std::int32_t step = 0;      // the step entered, or the step the stage was cleared at
+    std::int32_t step_kind = 0; // not sent
+    std::uint8_t applied = 0;
+    std::int32_t gold = 0;        // item box, gold step
+    std::vector<ItemCount> items; // item box
+    std::int32_t heal_hp = 0;     // healing, after the random bonus
+    std::int32_t heal_mp = 0;
+    std::uint32_t cure_mask = 0;
+    std::uint16_t stamina = 0; // stamina step
+    std::uint32_t exp = 0;     // experience step, after the random bonus
+    StageClearResult clear;    // kCleared
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const StartAdventureStageStepAns&) const = default;
+};
+
+// Reply 92. The box's contents go to the run's acquisitions, so only the
+// inventory and gold follow a box that held something.
+struct OpenAdventureStageItemBoxAns {
+    static constexpr std::uint16_t kId = kPacketOpenAdventureStageItemBoxAns;
+    std::uint8_t empty = 1;
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = 0;
+
+    bool Write(cStdPacket& packet) const;
+    bool Read(cStdPacket& packet);
+    bool operator==(const OpenAdventureStageItemBoxAns&) const = default;
+};
+
+// Item id, count, two zero bytes.
+inline constexpr std::size_t kItemCountWireSize = 8;
+bool WriteItemCounts(cStdPacket& packet, const std::vector<ItemCount>& items);
+bool ReadItemCounts(cStdPacket& packet, std::vector<ItemCount>& items);
+
+} // namespace Lumra::Msg

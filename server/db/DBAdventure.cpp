@@ -135,7 +135,9 @@ bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::
                             u"last_clear_step = -1, last_updated = %s, %s, state = %d where %s;",
                             SqlNowLocal(), kFriendCleared, kStateRunning, scope);
     }
-    return ran && applied && ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
+    bool forgotten = false;
+    return ran && applied && ResetAdventureStageAcquisitionList(userId, serverNum, slotNum) &&
+           ExecuteChange(forgotten, u"delete from user_adventure_stage_pick_up_item_info where %s;", scope);
 }
 
 bool SetNextAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
@@ -354,6 +356,38 @@ bool ResetAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t serv
                          u"update user_adventure_stage_acquisition_list set exp = 0, gold = 0, cash = 0, item = '' "
                          u"where %s;",
                          CharacterScope(userId, serverNum, slotNum));
+}
+
+bool AddAdventureStagePickUpItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                  std::uint16_t regionId, std::uint16_t stageId, std::int32_t step,
+                                  const std::vector<ItemPair>& drawn)
+{
+    std::vector<ItemPair> rows = drawn;
+    if (rows.empty()) {
+        rows.push_back({0, 0});
+    }
+    const std::u16string now = SqlNowLocal();
+    for (const ItemPair& pair : rows) {
+        bool applied = false;
+        if (!ExecuteChange(applied,
+                           u"insert into user_adventure_stage_pick_up_item_info (user_id, pc_server_num, "
+                           u"pc_char_slot_num, region_id, adventure_stage_info_id, step, item_id, item_cnt, "
+                           u"pick_up_time) values (%u, %u, %u, %u, %u, %d, %u, %u, %s);",
+                           userId, serverNum, slotNum, regionId, stageId, step, pair.item_id, pair.count, now) ||
+            !applied) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsAdventureStageItemBoxOpened(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                   std::uint16_t regionId, std::uint16_t stageId, std::int32_t step, bool& opened)
+{
+    opened = false;
+    return ReadValue([&](const cSQLStatement& st) { opened = ColU32(st, 0) != 0; },
+                     u"select count(*) from user_adventure_stage_pick_up_item_info where %s and step = %d;",
+                     StageScope(userId, serverNum, slotNum, regionId, stageId), step);
 }
 
 } // namespace Lumra::DB

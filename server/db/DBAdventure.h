@@ -25,7 +25,8 @@ bool GetAdventureStageInProgress(std::uint32_t userId, std::uint16_t serverNum, 
 bool AdventureStageIsInProgress(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                 std::uint16_t regionId, std::uint16_t stageId, bool& inProgress);
 
-// Starts a run at step -1 and zeroes the acquisitions. With a friend, its
+// Starts a run at step -1, zeroes the acquisitions and forgets the item boxes
+// an earlier run opened. With a friend, its
 // dragon (required) joins at full hp and mp. Fails when the stage is not open.
 bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                             std::uint16_t regionId, std::uint16_t stageId, bool withFriend, std::uint32_t friendUserId,
@@ -80,5 +81,13 @@ bool GetAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t server
                                       std::uint32_t& exp, std::int32_t& gold, std::int32_t& cash,
                                       std::vector<ItemPair>& items);
 bool ResetAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum);
+
+// The item box of a step is opened once a run: what it held is kept per step
+// (item id 0 for gold), an empty box as one entry of nothing.
+bool AddAdventureStagePickUpItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                  std::uint16_t regionId, std::uint16_t stageId, std::int32_t step,
+                                  const std::vector<ItemPair>& drawn);
+bool IsAdventureStageItemBoxOpened(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                   std::uint16_t regionId, std::uint16_t stageId, std::int32_t step, bool& opened);
 
 } // namespace Lumra::DB

@@ -10,6 +10,7 @@
 #include "server/db/DBAdventure.h"
 #include "server/db/DBAdventureList.h"
 #include "server/db/DBConventions.h"
+#include "server/session/AdventureStage.h"
 #include "server/user/BrisaleUser.h"
 
 #include <cstdint>
@@ -21,8 +22,10 @@ namespace {
 
 constexpr std::int32_t kRestartGold = 5000;
 
-// The stage named is open, enabled and under way: 0, else the refusal code.
-std::uint32_t CheckStageUnderWay(const cBrisaleUser& user, std::uint32_t regionId, std::uint16_t stageId)
+} // namespace
+
+std::uint32_t CheckStageUnderWay(const cBrisaleUser& user, std::uint32_t regionId, std::uint16_t stageId,
+                                 AdventureStageEntry* stageOut)
 {
     cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
     if (regionId > 0xFFFF || !game.CheckRegionID(static_cast<std::uint16_t>(regionId))) {
@@ -49,10 +52,11 @@ std::uint32_t CheckStageUnderWay(const cBrisaleUser& user, std::uint32_t regionI
         !inProgress) {
         return eBRPE_INVALID_VALUE;
     }
+    if (stageOut != nullptr) {
+        *stageOut = stage;
+    }
     return 0;
 }
-
-} // namespace
 
 // Ends the run: what it gathered is lost, the deck is healed.
 bool cBrisaleSession::GiveUpStage(std::uint16_t region, std::uint16_t stageId)

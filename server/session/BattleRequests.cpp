@@ -17,6 +17,7 @@
 #include "server/db/DBCare.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBHabitats.h"
+#include "server/session/UserMemory.h"
 #include "server/user/BattleCmd.h"
 #include "server/user/BattleCommand.h"
 #include "server/user/BrisaleUser.h"
@@ -37,33 +38,6 @@ cGameManager& Game()
 {
     return *cSingleTone<cGameManager>::GetInstance();
 }
-
-// What a battle may change in memory, so a failure after the first database
-// write can put the character back as the rolled-back database has it.
-struct BattleMemory {
-    PlayerInfo player;
-    UserInfo account;
-    AssistantInfo assistant;
-    std::vector<DragonInfo> dragons;
-
-    explicit BattleMemory(cBrisaleUser& user)
-        : player(user.GetPlayerInfo()), account(user.GetUserInfo()), assistant(user.GetAssistantInfo())
-    {
-        user.GetDragonInfo(dragons);
-    }
-
-    void Restore(cBrisaleUser& user) const
-    {
-        user.SetPlayerInfo(player);
-        user.SetUserInfo(account);
-        user.SetAssistantRecord(assistant);
-        for (const DragonInfo& d : dragons) {
-            if (DragonInfo* now = user.FindDragonInfo(d.id); now != nullptr) {
-                *now = d;
-            }
-        }
-    }
-};
 
 // The most the battle block can take with this battle's teams and the
 // inventory grown by every item reward: the command list is capped, so only
@@ -306,7 +280,7 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
 
     // From here the database changes: every failure also puts memory back as
     // the caller's rollback leaves the database.
-    const BattleMemory before(user);
+    const UserMemory before(user);
     auto failStored = [&](std::uint32_t code) {
         before.Restore(user);
         return fail(code);
@@ -399,8 +373,9 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
             exp += c.target;
             break;
         case kCmdItem:
-            items.push_back({c.target, c.value});
-            itemCount += static_cast<std::int32_t>(c.value);
+            // An item reward names the item as its actor and the count as its target.
+            items.push_back({c.actor, c.target});
+            itemCount += static_cast<std::int32_t>(c.target);
             break;
         default:
             break;
@@ -437,8 +412,8 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
                 paid = user.SaveCash(static_cast<std::int32_t>(c.target));
             } else if (c.kind == kCmdItem) {
                 InvenSlot item;
-                item.item_id = c.target;
-                item.count = static_cast<std::uint16_t>(c.value);
+                item.item_id = c.actor;
+                item.count = static_cast<std::uint16_t>(c.target);
                 item.dyeing_color = 0xFFFFFFFF;
                 paid = user.PushItem(item);
             }

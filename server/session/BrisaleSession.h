@@ -107,6 +107,8 @@ public:
     bool GetBattleCmdReq(cStdPacket& request);
     bool ReadAdventureStageListReq(cStdPacket& request);
     bool SelectAdventureStageReq(cStdPacket& request);
+    bool StartAdventureStageStepReq(cStdPacket& request);
+    bool OpenAdventureStageItemBoxReq(cStdPacket& request);
     bool GiveUpAdventureStageReq(cStdPacket& request);
     bool RestartAdventureStageReq(cStdPacket& request);
     bool GetReportListReq(cStdPacket& request);

@@ -243,3 +243,33 @@ TEST_F(AdventureStages, AcquisitionsMergePerItemInOrderOfFirstGain)
 }
 
 } // namespace Lumra
+
+namespace Lumra {
+
+TEST_F(AdventureStages, ItemBoxOpensOncePerRunAndPerStep)
+{
+    ASSERT_TRUE(DB::AddAdventureMode(kUser, 0, 0, kRegion, kStage));
+    ASSERT_TRUE(DB::AddAdventureMode(kUser, 0, 0, kRegion, kStage + 1));
+    ASSERT_TRUE(DB::SetStartAdventureStage(kUser, 0, 0, kRegion, kStage, false, 0, 0, 0, 0, 0, nullptr));
+    bool opened = true;
+    ASSERT_TRUE(DB::IsAdventureStageItemBoxOpened(kUser, 0, 0, kRegion, kStage, 1, opened));
+    EXPECT_FALSE(opened);
+    // An empty box counts as opened too.
+    ASSERT_TRUE(DB::AddAdventureStagePickUpItems(kUser, 0, 0, kRegion, kStage, 1, {}));
+    ASSERT_TRUE(DB::AddAdventureStagePickUpItems(kUser, 0, 0, kRegion, kStage + 1, 2, {{0, 40}, {102, 3}}));
+    ASSERT_TRUE(DB::IsAdventureStageItemBoxOpened(kUser, 0, 0, kRegion, kStage, 1, opened));
+    EXPECT_TRUE(opened);
+    ASSERT_TRUE(DB::IsAdventureStageItemBoxOpened(kUser, 0, 0, kRegion, kStage, 2, opened));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Scalar("select group_concat(item_id||'x'||item_cnt) from user_adventure_stage_pick_up_item_info "
+                     "where user_id = 1 and adventure_stage_info_id = 3"),
+              "0x40,102x3");
+    // A new run of the stage forgets its boxes, and only its own.
+    ASSERT_TRUE(DB::SetStartAdventureStage(kUser, 0, 0, kRegion, kStage, false, 0, 0, 0, 0, 0, nullptr));
+    ASSERT_TRUE(DB::IsAdventureStageItemBoxOpened(kUser, 0, 0, kRegion, kStage, 1, opened));
+    EXPECT_FALSE(opened);
+    ASSERT_TRUE(DB::IsAdventureStageItemBoxOpened(kUser, 0, 0, kRegion, kStage + 1, 2, opened));
+    EXPECT_TRUE(opened);
+}
+
+} // namespace Lumra

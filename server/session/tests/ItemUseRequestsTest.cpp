@@ -1,6 +1,11 @@
+#include "gamedata/messages/AdventureMessages.h"
 #include "gamedata/messages/ItemUseMessages.h"
+#include "server/db/DBFriends.h"
+#include "server/db/DBHabitats.h"
+#include "server/db/DBInventory.h"
 #include "server/session/tests/RequestTestKit.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -198,6 +203,92 @@ TEST_F(ItemUseRequests, FriendItemsNeedARunningStageWithThatFriend)
     shortBody.WriteU32(salve.slot_idx).WriteU32(salve.inven_idx).WriteU32(1);
     EXPECT_EQ(Refusal(shortBody), eBRPE_INVALID_VALUE);
     EXPECT_EQ(Rows(), rows);
+}
+
+TEST_F(ItemUseRequests, AFriendsDragonInTheStageTakesTheItem)
+{
+    std::filesystem::copy(std::filesystem::path(WYRM_GAME_DIR) / "Stages", m_dir.Path() / "Stages");
+    // Bryn, on an account of her own, lends her first dragon to Ember, her friend.
+    const std::uint32_t ember = account;
+    SwitchTo(u"bea", u"Bryn", true);
+    const std::uint32_t bryn = session->GetAccountId();
+    ASSERT_NE(bryn, ember);
+    auto stored = [](std::uint32_t owner) {
+        std::vector<InvenSlot> items;
+        EXPECT_TRUE(DB::GetPCItemSlotList(owner, 0, 0, items));
+        return items;
+    };
+    auto dragons = [](std::uint32_t owner) {
+        std::vector<DragonInfo> list;
+        EXPECT_TRUE(DB::GetDragonInfo(owner, 0, 0, list, true, 0));
+        return list;
+    };
+    ASSERT_FALSE(dragons(bryn).empty());
+    const std::uint32_t lent = dragons(bryn).front().id;
+    SwitchTo(u"ada", u"Ember", false);
+    ASSERT_EQ(user->GetUserId(), ember);
+    FriendInfo invitation;
+    invitation.user_id = ember;
+    invitation.friend_user_id = bryn;
+    FriendInfo acceptance;
+    acceptance.user_id = bryn;
+    acceptance.friend_user_id = ember;
+    ASSERT_TRUE(DB::SetInviteFriend(invitation));
+    ASSERT_TRUE(DB::SetFriends(acceptance));
+    ASSERT_EQ(Count("friend_list where state = 1"), 2);
+
+    // Ember takes the first stage with the borrowed dragon, which comes out of
+    // its first battle hurt.
+    Exec("update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, state = 0;");
+    Msg::SelectAdventureStageReq enter;
+    enter.has_deck = true;
+    enter.join = 1;
+    enter.friend_user_id = bryn;
+    enter.friend_dragon_id = lent;
+    enter.position = 1;
+    Msg::SelectAdventureStageAns entered;
+    ASSERT_TRUE(Answer(Request(enter), entered));
+    ASSERT_EQ(entered.join, 1);
+    const std::int32_t maxHp = entered.borrowed.status.max_hp;
+    ASSERT_GT(maxHp, 45);
+    const std::string stage = " from user_adventure_stage_info where user_id = " + std::to_string(ember) +
+                              " and region_id = 0 and adventure_stage_info_id = 0";
+    Exec("update user_adventure_stage_info set friend_current_hp = 5, friend_current_mp = 1 where user_id = " +
+         std::to_string(ember) + " and region_id = 0 and adventure_stage_info_id = 0;");
+    const std::vector<InvenSlot> brynItems = stored(bryn);
+    // Her dragon's stored values (care clocks move on by themselves).
+    const std::string brynDragon = "select group_concat(id || ':' || current_hp || '/' || max_hp || ':' || "
+                                   "current_mp || '/' || max_mp || ':' || health || ':' || is_wait_state) "
+                                   "from dragon_info where user_id = " +
+                                   std::to_string(bryn);
+    const std::string brynDragons = Scalar(brynDragon);
+    ASSERT_FALSE(brynDragons.empty());
+
+    const InvenSlot salve = Held(kSalve);
+    Msg::UsingItemForFriendAns used;
+    ASSERT_TRUE(Answer(Request(Msg::UsingItemForFriendReq{salve.slot_idx, salve.inven_idx, 0, 0, lent}), used));
+    EXPECT_EQ(used.status_flag, 1);
+    EXPECT_EQ(used.friend_dragon_id, lent);
+    EXPECT_EQ(used.current_hp, 45);
+    EXPECT_EQ(used.max_hp, maxHp);
+    EXPECT_EQ(used.current_mp, 1);
+    EXPECT_EQ(used.max_mp, entered.borrowed.status.max_mp);
+    EXPECT_EQ(used.gold, user->GetPlayerInfo().gold);
+    EXPECT_EQ(used.inventory, user->GetPlayerInfo().inventory);
+
+    // Ember's stage row holds the healed values and one salve is gone from
+    // her inventory, stored and held alike.
+    EXPECT_EQ(Scalar("select friend_current_hp || '/' || friend_max_hp || '/' || friend_current_mp" + stage),
+              "45/" + std::to_string(maxHp) + "/1");
+    EXPECT_EQ(Held(kSalve).count, salve.count - 1);
+    std::uint32_t storedSalves = 0;
+    for (const InvenSlot& item : stored(ember)) {
+        storedSalves += item.item_id == kSalve ? item.count : 0;
+    }
+    EXPECT_EQ(storedSalves, salve.count - 1u);
+    // Bryn's dragon and inventory are hers alone: nothing of them changed.
+    EXPECT_EQ(Scalar(brynDragon), brynDragons);
+    EXPECT_EQ(stored(bryn), brynItems);
 }
 
 } // namespace

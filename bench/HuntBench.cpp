@@ -1,0 +1,46 @@
+// A hunt on the warm database: the deck against the region's monsters,
+// simulated, rewarded and stored, with its whole battle in the reply.
+#include "bench/BenchCharacter.h"
+#include "bench/WarmUserDatabase.h"
+
+#include "framework/GameRandom.h"
+#include "gamedata/messages/BattleMessages.h"
+#include "server/user/BrisaleUser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace Lumra;
+using namespace Lumra::Bench;
+
+static void BM_Hunt(benchmark::State& state)
+{
+    std::string error;
+    cWarmUserDatabase* db = cWarmUserDatabase::Fresh(&error);
+    if (db == nullptr) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    cRequestTimer timer(state, *db);
+    const cStdPacket hunt = cWarmUserDatabase::Request(Msg::GetBattleCmdReq{0, Msg::kBattleHunt, 0});
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        // Every hunt starts with a healed deck and stacks at their size.
+        SeedGameRandom(seed++);
+        if (!InTransaction([&] { return db->User().SetCureForDeckPets(); }) || !TrimStacks(*db)) {
+            timer.Stop("the deck could not be healed");
+            break;
+        }
+        cStdPacket reply;
+        if (!timer.Timed(hunt, &reply)) {
+            break;
+        }
+        Msg::BattleBlock battle;
+        if (!battle.Read(reply) || battle.commands.empty()) {
+            timer.Stop("the battle did not read back");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Hunt)->UseManualTime()->Unit(benchmark::kMicrosecond);
