@@ -43,4 +43,4 @@ static void BM_Hunt(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_Hunt)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Hunt)->UseManualTime()->Iterations(cRequestTimer::kIterations)->Unit(benchmark::kMicrosecond);
