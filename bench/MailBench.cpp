@@ -52,7 +52,7 @@ static void BM_MailList(benchmark::State& state)
             break;
         }
         Msg::ReadMailBoxAns answer;
-        if (!answer.Read(reply) || answer.mails.size() != Msg::ReadMailBoxReq::kMaxPageSize) {
+        if (!answer.Read(reply) || reply.Remaining() != 0 || answer.mails.size() != Msg::ReadMailBoxReq::kMaxPageSize) {
             timer.Stop("the mail page is not full");
             break;
         }
