@@ -37,10 +37,10 @@ static void BM_Hunt(benchmark::State& state)
             break;
         }
         Msg::BattleBlock battle;
-        if (!battle.Read(reply) || battle.commands.empty()) {
+        if (!battle.Read(reply) || reply.Remaining() != 0 || battle.commands.empty()) {
             timer.Stop("the battle did not read back");
             break;
         }
     }
 }
-BENCHMARK(BM_Hunt)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Hunt)->UseManualTime()->Iterations(cRequestTimer::kIterations)->Unit(benchmark::kMicrosecond);

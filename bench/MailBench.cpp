@@ -28,10 +28,12 @@ static void BM_WarmUserDatabaseContents(benchmark::State& state)
     state.counters["inventory_rows"] = static_cast<double>(totals.inventory_rows);
     state.counters["mails"] = static_cast<double>(totals.mails);
     state.counters["exchange_posts"] = static_cast<double>(totals.exchange_posts);
+    state.counters["friend_rows"] = static_cast<double>(totals.friends);
 }
 BENCHMARK(BM_WarmUserDatabaseContents)->Iterations(1);
 
-// The newest page of the measured character's mailbox, and its two older pages.
+// The newest page of the measured character's mailbox (a full page, with the
+// items of its mails and their senders' names).
 static void BM_MailList(benchmark::State& state)
 {
     std::string error;
@@ -50,10 +52,10 @@ static void BM_MailList(benchmark::State& state)
             break;
         }
         Msg::ReadMailBoxAns answer;
-        if (!answer.Read(reply) || answer.mails.size() != Msg::ReadMailBoxReq::kMaxPageSize) {
+        if (!answer.Read(reply) || reply.Remaining() != 0 || answer.mails.size() != Msg::ReadMailBoxReq::kMaxPageSize) {
             timer.Stop("the mail page is not full");
             break;
         }
     }
 }
-BENCHMARK(BM_MailList)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MailList)->UseManualTime()->Iterations(cRequestTimer::kIterations)->Unit(benchmark::kMicrosecond);

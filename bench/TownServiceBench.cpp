@@ -419,6 +419,7 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((std::string("BM_Town/") + tested.name).c_str(),
                                      [&tested](benchmark::State& state) { RunCase(state, tested); })
             ->UseManualTime()
+            ->Iterations(cRequestTimer::kIterations)
             ->Unit(benchmark::kMicrosecond);
     }
     return true;

@@ -14,6 +14,7 @@
 #include "server/db/DBConventions.h"
 #include "server/db/DBDragons.h"
 #include "server/db/DBEvents.h"
+#include "server/db/DBFriends.h"
 #include "server/db/DBHabitats.h"
 #include "server/db/DBInventory.h"
 #include "server/db/DBItemExchange.h"
@@ -39,6 +40,7 @@ constexpr std::uint32_t kRoomyHabitatKind = 4;
 constexpr std::uint32_t kOtherCharacterDragons = 44;
 constexpr std::uint32_t kMailsPerSender = 5;
 constexpr std::uint32_t kPostsPerSeller = 4;
+constexpr std::size_t kFriends = 10;
 constexpr std::int32_t kGold = 1'000'000'000; // room to earn as well as to spend
 constexpr std::int32_t kCash = 1'000'000'000;
 // Reference dragons the characters are hatched from, two of each type so
@@ -182,7 +184,8 @@ bool cWarmUserDatabase::Build(std::string& error)
         }
     }
     // Mail for the measured character from everyone else, some of it with
-    // items; and the others' posts on the exchange board.
+    // items; friends of the measured character; and the others' posts on
+    // the exchange board.
     DB::cTransaction transaction;
     if (!transaction.IsActive()) {
         return Fail(error, "BEGIN failed");
@@ -195,6 +198,17 @@ bool cWarmUserDatabase::Build(std::string& error)
             if ((m % 2 == 0 && !DB::CreatePCItem(from, 0, 0, 101 + m, 0, kUndyedColor, 2 + m, ids)) ||
                 !DB::AddMailBox(0, from, 0, measured.account, 0, static_cast<std::int32_t>(100 * (m + 1)), 0, 0, ids)) {
                 return Fail(error, "mail could not be stored");
+            }
+        }
+        if (i <= kFriends) {
+            FriendInfo invitation;
+            invitation.user_id = measured.account;
+            invitation.friend_user_id = from;
+            FriendInfo acceptance;
+            acceptance.user_id = from;
+            acceptance.friend_user_id = measured.account;
+            if (!DB::SetInviteFriend(invitation) || !DB::SetFriends(acceptance)) {
+                return Fail(error, "friends could not be made");
             }
         }
         for (std::uint32_t p = 0; p < kPostsPerSeller; ++p) {

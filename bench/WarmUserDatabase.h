@@ -59,7 +59,8 @@ public:
     cBrisaleUser& User();
     // Characters()[0] is the measured character: every bound of a character
     // reached (64 dragons, 8 habitats, 8 inventory pages with every position
-    // taken), gold and cash to spend, mail from every other character.
+    // taken), gold and cash to spend, mail from every other character, ten of
+    // them its friends.
     const std::vector<WarmCharacter>& Characters() const { return m_characters; }
     const WarmCharacter& Measured() const { return m_characters.front(); }
     WarmTotals Totals() const;
@@ -103,6 +104,9 @@ private:
 // iterations in microseconds as the counters "median_us" and "p99_us".
 class cRequestTimer {
 public:
+    // Enough iterations that the 99th percentile is not simply the slowest one.
+    static constexpr benchmark::IterationCount kIterations = 200;
+
     cRequestTimer(benchmark::State& state, cWarmUserDatabase& db) : m_state(state), m_db(db) {}
     ~cRequestTimer();
     cRequestTimer(const cRequestTimer&) = delete;

@@ -226,6 +226,8 @@ CREATE TABLE generated_item (
   last_update_date TEXT,
   possession_form INTEGER           -- 0 inventory, 1 mail, 2 exchange board
 );
+-- Every item is looked up by its id, and a new id is the highest one + 1.
+CREATE INDEX generated_item_by_id ON generated_item (pc_server_num, id);
 
 CREATE TABLE item_slot (
   user_id INTEGER,
@@ -541,6 +543,7 @@ CREATE TABLE mailbox_item (
   pc_server_num INTEGER,
   generated_item_id INTEGER
 );
+CREATE INDEX mailbox_item_by_mail ON mailbox_item (mailbox_id);
 
 CREATE TABLE sale_board_list (
   id INTEGER,
