@@ -15,6 +15,8 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libopenal-dev
   # content tools
   sqlite3
+  # game window: configuration dialog text (FreeType, DejaVu Sans) and the window test under Xvfb
+  libfreetype-dev fonts-dejavu-core xvfb xauth
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
