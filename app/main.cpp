@@ -19,6 +19,11 @@ int main(int argc, char** argv)
         GetLog()->Write(kLogWarn, u"main, the log file wyrmhollow.log cannot be written");
     }
     const std::vector<std::string> args(argv, argv + argc);
-    cGamePlatformFactory platform;
-    return RunGame(args, platform);
+    int code = 0;
+    {
+        cGamePlatformFactory platform;
+        code = RunGame(args, platform);
+    }
+    ShutdownGamePlatform();
+    return code;
 }
