@@ -9,14 +9,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "sound/NullSoundDevice.h"
 
-#include <SDL.h>
-
 namespace Lumra {
-
-void ShutdownGamePlatform()
-{
-    SDL_Quit();
-}
 
 cAPI* cGamePlatformFactory::CreateWindow(int)
 {

@@ -22,7 +22,4 @@ private:
     bool m_toldNullRenderer = false;
 };
 
-// Lets go of whatever SDL still holds; the process's last platform call.
-void ShutdownGamePlatform();
-
 } // namespace Lumra

@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "framework/Log.h"
 #include "framework/LogFile.h"
+#include "platform/sdl/SdlVideo.h"
 
 #include <string>
 #include <vector>
@@ -24,6 +25,6 @@ int main(int argc, char** argv)
         cGamePlatformFactory platform;
         code = RunGame(args, platform);
     }
-    ShutdownGamePlatform();
+    SdlShutdown();
     return code;
 }
