@@ -19,6 +19,8 @@ PACKAGES=(
   libpng-dev librsvg2-bin libpugixml-dev
   # sound: OGG and MP3 decoding; sox synthesises the game's sounds (and MP3 test files)
   libvorbis-dev libmpg123-dev sox libsox-fmt-mp3
+  # game window: configuration dialog text (FreeType, DejaVu Sans) and the window test under Xvfb
+  libfreetype-dev fonts-dejavu-core xvfb xauth
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
