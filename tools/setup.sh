@@ -15,6 +15,8 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libopenal-dev
   # content tools
   sqlite3
+  # text rasteriser: FreeType, and the fonts the content build installs into the game directory
+  libfreetype-dev fonts-dejavu-core fonts-noto-cjk
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
