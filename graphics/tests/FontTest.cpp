@@ -148,6 +148,21 @@ TEST(FontLayout, NarrowTextsTakeBytesAsCharacters)
     EXPECT_EQ(narrow->GetLineCount(), 3);
 }
 
+TEST(FontLayout, SurrogatePairIsOneCharacter)
+{
+    // The face has no dragon emoji: the pair is one missing glyph, not two.
+    auto font = MakeFont(kLatin, 16, 400, 64);
+    const int32_t one = font->MeasureText(u"\uFFFF", nullptr, 0, 0, nullptr);
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(font->MeasureText(u"\U0001F409", nullptr, 0, 0, nullptr), one);
+    // A wrap never splits the pair.
+    auto narrow = MakeFont(kLatin, 16, one + 2, 64);
+    narrow->SetWordWrap(true);
+    std::u16string out;
+    narrow->MeasureText(u"\U0001F409\U0001F409", nullptr, 0, 0, &out);
+    EXPECT_EQ(out, u"\U0001F409\n\U0001F409");
+}
+
 TEST(FontDraw, MeasuringEqualsTheDrawnWidth)
 {
     for (const std::u16string text :
