@@ -21,6 +21,8 @@ PACKAGES=(
   libvorbis-dev libmpg123-dev sox libsox-fmt-mp3
   # game window: configuration dialog text (FreeType, DejaVu Sans) and the window test under Xvfb
   libfreetype-dev fonts-dejavu-core xvfb xauth
+  # text rasteriser: the Japanese face the content build takes out of the CJK collection
+  fonts-noto-cjk
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)

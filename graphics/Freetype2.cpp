@@ -1,0 +1,386 @@
+#include "graphics/Freetype2.h"
+
+#include "graphics/Freetype2Manager.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace Lumra {
+
+namespace {
+
+int32_t ClampToInt32(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// One character at position i and the code units it takes. 8-bit texts take
+// each byte sign-extended, so bytes of 0x80 and above name no character.
+long CodeAt(std::string_view text, std::size_t i, std::size_t& units)
+{
+    units = 1;
+    return static_cast<signed char>(text[i]);
+}
+
+// A surrogate pair is one character; a lone surrogate is drawn as what it is.
+long CodeAt(std::u16string_view text, std::size_t i, std::size_t& units)
+{
+    const char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        units = 2;
+        return static_cast<long>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+    }
+    units = 1;
+    return static_cast<long>(c);
+}
+
+FT_UInt GlyphIndex(FT_Face face, long code)
+{
+    return code < 0 ? 0 : FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
+}
+
+// Whole pixels of a 26.6 pen position, rounded as the widths are everywhere.
+int32_t PenPixels(int64_t penX)
+{
+    const float pixels = static_cast<float>(penX) * (1.0f / 64.0f) + 0.5f;
+    if (pixels <= 0.0f)
+        return 0;
+    return ClampToInt32(static_cast<int64_t>(pixels));
+}
+
+// The pen of every line starts this far (26.6) above the bottom of its line
+// box: the whole pixels of 24 % of the line height.
+FT_Pos Baseline(int32_t lineHeight)
+{
+    return static_cast<FT_Pos>(static_cast<int32_t>(static_cast<float>(lineHeight) * 0.24f)) * 64;
+}
+
+} // namespace
+
+cFreetype2::~cFreetype2()
+{
+    Release();
+}
+
+bool cFreetype2::Load(const std::string& path, int32_t size, int32_t width, int32_t height)
+{
+    FT_FaceRec_* face = nullptr;
+    if (!cFreetype2Manager::GetInstance()->LoadFace(path, size, face))
+        return false;
+    // A box that loads again gives its old face back, or the old face would
+    // never be freed.
+    if (m_face != nullptr)
+        cFreetype2Manager::GetInstance()->ReleaseFace(m_face);
+    m_face = face;
+    m_fontSize = size;
+    return ResizeBuffer(width, height);
+}
+
+bool cFreetype2::Release()
+{
+    if (m_face != nullptr) {
+        cFreetype2Manager::GetInstance()->ReleaseFace(m_face);
+        m_face = nullptr; // a second Release must not give the shared face back again
+    }
+    m_buffer.reset();
+    return true;
+}
+
+void cFreetype2::Clear()
+{
+    if (!m_buffer || m_bufferWidth == 0 || m_bufferHeight == 0)
+        return;
+    std::memset(m_buffer.get(), 0, static_cast<std::size_t>(m_bufferWidth) * static_cast<std::size_t>(m_bufferHeight));
+    m_drawnLeft = INT32_MAX;
+    m_drawnTop = INT32_MAX;
+    m_drawnRight = INT32_MIN;
+    m_drawnBottom = INT32_MIN;
+}
+
+bool cFreetype2::ResizeBuffer(int32_t width, int32_t height)
+{
+    // A negative size would wrap into a huge allocation.
+    if (width <= 0 || height <= 0)
+        return false;
+    m_bufferWidth = width;
+    m_bufferHeight = height;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    m_buffer = std::make_unique<uint8_t[]>(bytes); // zeroed
+    return true;
+}
+
+int32_t cFreetype2::GetLineHeight()
+{
+    if (m_face == nullptr)
+        return 0;
+    cFreetype2Manager* manager = cFreetype2Manager::GetInstance();
+    // The face is shared by boxes of other sizes: put this box's size on it.
+    manager->SetCharScale(m_charWidthFactor, m_charHeightFactor);
+    manager->SetFaceSize(m_face, m_fontSize);
+    const float height = static_cast<float>(m_face->size->metrics.height);
+    const int64_t h = static_cast<int64_t>(std::floor(height / 64.0f + 0.5f)) + m_lineSpacing;
+    return h <= 0 ? 0 : ClampToInt32(h);
+}
+
+bool cFreetype2::SetFontSize(int32_t size)
+{
+    m_fontSize = size;
+    return true;
+}
+
+bool cFreetype2::SetCharScale(int32_t widthFactor, int32_t heightFactor)
+{
+    m_charWidthFactor = widthFactor;
+    m_charHeightFactor = heightFactor;
+    return true;
+}
+
+bool cFreetype2::GetCharScale(int32_t& widthFactor, int32_t& heightFactor) const
+{
+    widthFactor = m_charWidthFactor;
+    heightFactor = m_charHeightFactor;
+    return true;
+}
+
+void cFreetype2::SetWrapMargin(int32_t x, int32_t y)
+{
+    m_wrapMarginX = x;
+    m_wrapMarginY = y;
+}
+
+bool cFreetype2::SetWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    return true;
+}
+
+template <typename CharT>
+bool cFreetype2::LayoutText(int32_t x, std::basic_string_view<CharT> text, std::basic_string<CharT>& out,
+                            int32_t* widthOut, int32_t* breakCountOut)
+{
+    out.assign(text);
+    if (!m_wordWrap && widthOut == nullptr)
+        return true;
+    if (out.empty())
+        return true;
+    if (m_face == nullptr)
+        return false;
+
+    GetLineHeight(); // puts this box's size on the shared face
+    const int64_t right = int64_t{m_bufferWidth} + m_wrapMarginX;
+    int64_t penX = 0;
+    int32_t breaks = 0;
+    int32_t width = 0;
+    int32_t lastSpaceWidth = 0;
+    bool wordIsAscii = true;
+
+    std::size_t i = 0;
+    while (i < out.size()) {
+        std::size_t units = 1;
+        const long code = CodeAt(std::basic_string_view<CharT>(out), i, units);
+        if (code == '\n') {
+            // A line feed ends its line whatever the width of its glyph.
+            ++breaks;
+            penX = 0;
+            wordIsAscii = true;
+            i += units;
+            continue;
+        }
+        if (m_wordWrap && wordIsAscii)
+            wordIsAscii = code >= 0 && code < 0x80;
+        // Only the advance is needed here, and the pen's translation does not
+        // change it: no render, no transform.
+        if (FT_Load_Glyph(m_face, GlyphIndex(m_face, code), FT_LOAD_DEFAULT) != 0) {
+            i += units;
+            continue;
+        }
+        const int64_t advance = m_face->glyph->advance.x;
+        if (m_wordWrap && x + (penX + advance) / 64 > right && x + advance / 64 <= right) {
+            if (wordIsAscii) {
+                const std::size_t space = out.find_last_of(CharT(' '), i);
+                const std::size_t feed = out.find_last_of(CharT('\n'), i);
+                if (space != std::basic_string<CharT>::npos &&
+                    (feed == std::basic_string<CharT>::npos || space > feed)) {
+                    out[space] = CharT('\n');
+                    ++breaks;
+                    // The width before that space; a space that itself passes
+                    // the edge ends a line already counted in full.
+                    if (space != i)
+                        width = lastSpaceWidth;
+                    penX = 0;
+                    wordIsAscii = true;
+                    i = space + 1;
+                    continue;
+                }
+            }
+            out.insert(i, 1, CharT('\n'));
+            ++breaks;
+            penX = 0;
+            wordIsAscii = true;
+            ++i; // the same character again, first on the new line
+            continue;
+        }
+        if (code == ' ') {
+            lastSpaceWidth = width;
+            wordIsAscii = true;
+        }
+        penX += advance;
+        width = std::max(width, PenPixels(penX));
+        i += units;
+    }
+    if (widthOut != nullptr)
+        *widthOut = width;
+    if (breakCountOut != nullptr)
+        *breakCountOut = breaks;
+    return true;
+}
+
+bool cFreetype2::LayoutA(int32_t x, int32_t, std::string_view text, std::string& out, int32_t* width,
+                         int32_t* breakCount)
+{
+    return LayoutText<char>(x, text, out, width, breakCount);
+}
+
+bool cFreetype2::Layout(int32_t x, int32_t, std::u16string_view text, std::u16string& out, int32_t* width,
+                        int32_t* breakCount)
+{
+    return LayoutText<char16_t>(x, text, out, width, breakCount);
+}
+
+int32_t cFreetype2::MeasureTextA(std::string_view text, int32_t* breakCount, int32_t x, int32_t y, std::string* laidOut)
+{
+    std::string out;
+    int32_t width = 0;
+    if (!LayoutA(x, y, text, out, &width, breakCount))
+        return 0;
+    if (laidOut != nullptr)
+        *laidOut = std::move(out);
+    return width;
+}
+
+int32_t cFreetype2::MeasureText(std::u16string_view text, int32_t* breakCount, int32_t x, int32_t y,
+                                std::u16string* laidOut)
+{
+    std::u16string out;
+    int32_t width = 0;
+    if (!Layout(x, y, text, out, &width, breakCount))
+        return 0;
+    if (laidOut != nullptr)
+        *laidOut = std::move(out);
+    return width;
+}
+
+template <typename CharT>
+bool cFreetype2::DrawLaidOut(int32_t x, int32_t y, std::basic_string_view<CharT> text, bool noLayout, bool countLines)
+{
+    std::basic_string<CharT> laidOut;
+    if (!noLayout) {
+        if (!LayoutText<CharT>(x, text, laidOut, nullptr, nullptr) && !text.empty())
+            return false;
+        text = laidOut;
+    }
+    if (text.empty())
+        return true;
+    if (m_face == nullptr)
+        return false;
+
+    const int32_t lineHeight = GetLineHeight();
+    const FT_Pos baseline = Baseline(lineHeight);
+    int64_t lineY = y;
+    int64_t penX = 0;
+    // The drawn width is measured here, as layout measures it, so a text drawn
+    // without layout has its true width too.
+    int32_t width = 0;
+    if (countLines)
+        m_lineCount = 1;
+    m_inkLeft = m_inkTop = INT64_MAX;
+    m_inkRight = m_inkBottom = INT64_MIN;
+
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t units = 1;
+        const long code = CodeAt(text, i, units);
+        i += units;
+        if (code == '\n') {
+            lineY += lineHeight;
+            if (countLines)
+                ++m_lineCount;
+            penX = 0;
+            continue;
+        }
+        FT_Vector pen{static_cast<FT_Pos>(penX), baseline};
+        FT_Set_Transform(m_face, nullptr, &pen);
+        if (FT_Load_Glyph(m_face, GlyphIndex(m_face, code), FT_LOAD_RENDER) != 0)
+            continue;
+        BlitGlyph(x, lineY, lineHeight, m_face->glyph);
+        penX += m_face->glyph->advance.x;
+        width = std::max(width, PenPixels(penX));
+    }
+    FT_Set_Transform(m_face, nullptr, nullptr);
+
+    // The bounds hold everything drawn since the last Clear, over several draws.
+    m_drawnLeft = std::min(m_drawnLeft, x);
+    m_drawnRight = std::max(m_drawnRight, ClampToInt32(int64_t{x} + width));
+    m_drawnTop = std::min(m_drawnTop, y);
+    m_drawnBottom = std::max(m_drawnBottom, ClampToInt32(lineY + lineHeight));
+    if (m_inkLeft < m_inkRight) {
+        m_drawnLeft = std::min(m_drawnLeft, ClampToInt32(m_inkLeft));
+        m_drawnRight = std::max(m_drawnRight, ClampToInt32(m_inkRight));
+        m_drawnTop = std::min(m_drawnTop, ClampToInt32(m_inkTop));
+        m_drawnBottom = std::max(m_drawnBottom, ClampToInt32(m_inkBottom));
+    }
+    return true;
+}
+
+bool cFreetype2::DrawText(int32_t x, int32_t y, std::u16string_view text, bool noLayout)
+{
+    return DrawLaidOut<char16_t>(x, y, text, noLayout, true);
+}
+
+bool cFreetype2::DrawTextA(int32_t x, int32_t y, std::string_view text, bool noLayout)
+{
+    return DrawLaidOut<char>(x, y, text, noLayout, false);
+}
+
+void cFreetype2::BlitGlyph(int64_t x, int64_t lineY, int32_t lineHeight, const FT_GlyphSlotRec_* glyph)
+{
+    if (!m_buffer)
+        return;
+    const FT_Bitmap& bitmap = glyph->bitmap;
+    if (bitmap.buffer == nullptr || bitmap.width == 0 || bitmap.rows == 0)
+        return;
+    const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    if (!mono && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+        return;
+    const int64_t left = x + glyph->bitmap_left;
+    const int64_t top = lineY + lineHeight - glyph->bitmap_top;
+    const int64_t pitch = bitmap.pitch < 0 ? -int64_t{bitmap.pitch} : int64_t{bitmap.pitch};
+    // Columns and rows outside the buffer are skipped.
+    const int64_t c0 = std::max<int64_t>(0, -left);
+    const int64_t c1 = std::min<int64_t>(bitmap.width, int64_t{m_bufferWidth} - left);
+    const int64_t r0 = std::max<int64_t>(0, -top);
+    const int64_t r1 = std::min<int64_t>(bitmap.rows, int64_t{m_bufferHeight} - top);
+    if (c0 >= c1 || r0 >= r1)
+        return;
+    // Ink may leave the advance box (a negative bearing, a tall accent): the
+    // drawn bounds take in what reached the buffer.
+    m_inkLeft = std::min(m_inkLeft, left + c0);
+    m_inkRight = std::max(m_inkRight, left + c1);
+    m_inkTop = std::min(m_inkTop, top + r0);
+    m_inkBottom = std::max(m_inkBottom, top + r1);
+    for (int64_t r = r0; r < r1; ++r) {
+        const int64_t sourceRow = bitmap.pitch < 0 ? int64_t{bitmap.rows} - 1 - r : r;
+        const uint8_t* source = bitmap.buffer + sourceRow * pitch;
+        uint8_t* target = m_buffer.get() + (top + r) * m_bufferWidth + (left + c0);
+        for (int64_t c = c0; c < c1; ++c, ++target) {
+            const uint8_t value = mono ? ((source[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0) : source[c];
+            *target |= value; // overlapping glyphs keep the larger bits, never a sum
+        }
+    }
+}
+
+} // namespace Lumra

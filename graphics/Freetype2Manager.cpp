@@ -1,0 +1,128 @@
+#include "graphics/Freetype2Manager.h"
+
+#include "framework/FileUtil.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+
+namespace Lumra {
+
+uint32_t FontPathKey(std::string_view path)
+{
+    uint32_t h = 0;
+    for (char c : path)
+        h = h * 65599u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+    return h ^ (h >> 16);
+}
+
+namespace {
+
+// Char size in 26.6 points at 96 dpi; computed wide so no factor overflows.
+bool SetCharSize(FT_Face face, int32_t size, int32_t widthFactor, int32_t heightFactor)
+{
+    const FT_F26Dot6 width = static_cast<FT_F26Dot6>(int64_t{size} * widthFactor);
+    const FT_F26Dot6 height = static_cast<FT_F26Dot6>(int64_t{size} * heightFactor);
+    return FT_Set_Char_Size(face, width, height, 96, 96) == 0;
+}
+
+} // namespace
+
+cFreetype2Manager::cFreetype2Manager()
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0)
+        m_library = library;
+}
+
+cFreetype2Manager::~cFreetype2Manager()
+{
+    Release();
+}
+
+bool cFreetype2Manager::LoadFace(const std::string& path, int32_t size, FT_FaceRec_*& face)
+{
+    const uint32_t key = FontPathKey(path);
+    // The key only narrows the search: two files whose paths share a key are
+    // still two faces.
+    for (FontFaceEntry& entry : m_entries) {
+        if (entry.key == key && entry.path == path) {
+            ++entry.refCount;
+            face = entry.face;
+            return true;
+        }
+    }
+    if (!m_library)
+        return false;
+
+    FontFaceEntry entry;
+    if (!LoadFileToMemory(path, entry.bytes, &entry.length))
+        return false;
+    FT_Face loaded = nullptr;
+    if (FT_New_Memory_Face(m_library, reinterpret_cast<const FT_Byte*>(entry.bytes.get()),
+                           static_cast<FT_Long>(entry.length), 0, &loaded) != 0)
+        return false;
+    if (!SetCharSize(loaded, size, m_widthFactor, m_heightFactor)) {
+        FT_Done_Face(loaded);
+        return false;
+    }
+    entry.face = loaded;
+    entry.refCount = 1;
+    entry.key = key;
+    entry.path = path;
+    m_entries.push_back(std::move(entry));
+    face = loaded;
+    return true;
+}
+
+bool cFreetype2Manager::SetFaceSize(FT_FaceRec_* face, int32_t size)
+{
+    const auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [face](const FontFaceEntry& e) { return e.face == face; });
+    if (face == nullptr || it == m_entries.end())
+        return false;
+    return SetCharSize(face, size, m_widthFactor, m_heightFactor);
+}
+
+bool cFreetype2Manager::ReleaseFace(FT_FaceRec_* face)
+{
+    if (face == nullptr)
+        return true;
+    const auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [face](const FontFaceEntry& e) { return e.face == face; });
+    if (it == m_entries.end())
+        return true;
+    if (--it->refCount <= 0) {
+        FT_Done_Face(it->face);
+        m_entries.erase(it);
+    }
+    return true;
+}
+
+void cFreetype2Manager::Release()
+{
+    for (FontFaceEntry& entry : m_entries)
+        FT_Done_Face(entry.face);
+    m_entries.clear();
+    if (m_library) {
+        FT_Done_FreeType(m_library);
+        m_library = nullptr;
+    }
+}
+
+void cFreetype2Manager::SetCharScale(int32_t widthFactor, int32_t heightFactor)
+{
+    m_widthFactor = widthFactor;
+    m_heightFactor = heightFactor;
+}
+
+int32_t cFreetype2Manager::GetRefCount(const FT_FaceRec_* face) const
+{
+    for (const FontFaceEntry& entry : m_entries)
+        if (entry.face == face)
+            return entry.refCount;
+    return 0;
+}
+
+} // namespace Lumra

@@ -1,0 +1,377 @@
+#include "graphics/Freetype2.h"
+#include "graphics/Freetype2Manager.h"
+#include "graphics/tests/CoveragePng.h"
+
+#include "framework/Text.h"
+#include "framework/testkit/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Lumra;
+using Lumra::TestKit::cTempDir;
+
+namespace {
+
+const std::string kFontDir = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/";
+const std::string kLatin = kFontDir + "DejaVuSans.ttf";
+const std::string kLatinBold = kFontDir + "DejaVuSans-Bold.ttf";
+const std::string kJapanese = kFontDir + "NotoSansCJKjp-Regular.otf";
+
+std::unique_ptr<cFreetype2> MakeFont(const std::string& path, int32_t size, int32_t width, int32_t height)
+{
+    auto font = std::make_unique<cFreetype2>();
+    EXPECT_TRUE(font->Load(path, size, width, height)) << path;
+    return font;
+}
+
+// Width of one line with no wrapping, as layout measures it.
+int32_t LineWidth(const std::string& path, int32_t size, std::u16string_view line)
+{
+    auto font = MakeFont(path, size, 4096, 64);
+    return font->MeasureText(line, nullptr, 0, 0, nullptr);
+}
+
+std::vector<std::u16string> Lines(const std::u16string& text)
+{
+    std::vector<std::u16string> lines(1);
+    for (char16_t c : text) {
+        if (c == u'\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
+}
+
+struct LayoutCase {
+    const char* name;
+    const std::string* font;
+    std::u16string text;
+    std::u16string boxFits; // the box is this wide (measured) plus extra pixels
+    int32_t extra;
+    bool wrap;
+    std::u16string expected;
+};
+
+} // namespace
+
+TEST(FontLayout, CasesTable)
+{
+    const std::vector<LayoutCase> cases = {
+        {"one line", &kLatin, u"Wyrm hollow", u"Wyrm hollow", 10, true, u"Wyrm hollow"},
+        {"a line feed", &kLatin, u"Wyrm\nhollow", u"Wyrm hollow", 10, true, u"Wyrm\nhollow"},
+        {"second word past the edge wraps at the space", &kLatin, u"Wyrm hollow", u"Wyrm hol", 0, true,
+         u"Wyrm\nhollow"},
+        {"three words, two breaks", &kLatin, u"aa bb cc", u"aa b", 0, true, u"aa\nbb\ncc"},
+        {"ASCII word without spaces breaks at the glyph", &kLatin, u"Wyrmhollow", u"Wyrmh", 0, true, u"Wyrmh\nollow"},
+        {"Japanese line wraps between glyphs", &kJapanese, u"日本語のテキスト", u"日本語", 2, true,
+         u"日本語\nのテキ\nスト"},
+        {"non-ASCII word breaks at the glyph despite a space", &kJapanese, u"ab 日本語", u"ab 日", 2, true,
+         u"ab 日\n本語"},
+        {"one over-wide glyph stays on its line", &kLatin, u"W", u"", 3, true, u"W"},
+        {"a glyph wider than the box never breaks", &kLatin, u"WW", u"", 3, true, u"WW"},
+        {"a space passing the edge becomes the line feed", &kLatin, u"Wyrmhollow ab", u"Wyrmhollow", 1, true,
+         u"Wyrmhollow\nab"},
+        {"a line feed at the edge adds no empty line", &kLatin, u"Wyrm\nab", u"Wyrm", 0, true, u"Wyrm\nab"},
+        {"word wrap off keeps long lines", &kLatin, u"Wyrm hollow\nx", u"Wyrm", 0, false, u"Wyrm hollow\nx"},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t box = (c.boxFits.empty() ? 0 : LineWidth(*c.font, 16, c.boxFits)) + c.extra;
+        auto font = MakeFont(*c.font, 16, box, 64);
+        font->SetWordWrap(c.wrap);
+        std::u16string laidOut;
+        int32_t breaks = -1;
+        const int32_t width = font->MeasureText(c.text, &breaks, 0, 0, &laidOut);
+        EXPECT_EQ(ToUtf8(laidOut), ToUtf8(c.expected));
+        const std::vector<std::u16string> lines = Lines(c.expected);
+        EXPECT_EQ(breaks, static_cast<int32_t>(lines.size()) - 1);
+        int32_t widest = 0;
+        for (const std::u16string& line : lines)
+            widest = std::max(widest, LineWidth(*c.font, 16, line));
+        EXPECT_EQ(width, widest);
+
+        // Drawing lays out the same way: one line per laid-out line.
+        font->Clear();
+        ASSERT_TRUE(font->DrawText(0, 0, c.text, false));
+        EXPECT_EQ(font->GetLineCount(), static_cast<int32_t>(lines.size()));
+        EXPECT_EQ(font->GetDrawnBottom(), font->GetLineHeight() * static_cast<int32_t>(lines.size()));
+    }
+}
+
+TEST(FontLayout, StartingPositionCountsTowardsTheEdge)
+{
+    const int32_t box = LineWidth(kLatin, 16, u"Wyrm hollow") + 2;
+    auto font = MakeFont(kLatin, 16, box, 64);
+    font->SetWordWrap(true);
+    int32_t breaks = -1;
+    std::u16string out;
+    font->MeasureText(u"Wyrm hollow", &breaks, 0, 0, &out);
+    EXPECT_EQ(breaks, 0);
+    font->MeasureText(u"Wyrm hollow", &breaks, 20, 0, &out);
+    EXPECT_EQ(breaks, 1);
+    EXPECT_EQ(ToUtf8(out), "Wyrm\nhollow");
+    // The wrap margin widens the edge.
+    font->SetWrapMargin(20, 0);
+    font->MeasureText(u"Wyrm hollow", &breaks, 20, 0, &out);
+    EXPECT_EQ(breaks, 0);
+}
+
+TEST(FontLayout, NarrowTextsTakeBytesAsCharacters)
+{
+    auto font = MakeFont(kLatin, 16, 400, 64);
+    int32_t breaks = -1;
+    std::string out;
+    EXPECT_EQ(font->MeasureTextA("Wyrm\nhollow", &breaks, 0, 0, &out), LineWidth(kLatin, 16, u"hollow"));
+    EXPECT_EQ(breaks, 1);
+    // A byte of 0x80 or above names no character: it is drawn as glyph 0,
+    // and it makes its word break at the glyph.
+    const int32_t box = LineWidth(kLatin, 16, u"ab cd") + 1;
+    auto narrow = MakeFont(kLatin, 16, box, 64);
+    narrow->SetWordWrap(true);
+    narrow->MeasureTextA("ab cd\x80xyz", &breaks, 0, 0, &out);
+    EXPECT_EQ(out.find("ab cd"), 0u);
+    EXPECT_EQ(out.find("ab\n"), std::string::npos);
+    EXPECT_EQ(breaks, 1);
+
+    // Narrow drawing leaves the line count as it was.
+    narrow->Clear();
+    ASSERT_TRUE(narrow->DrawText(0, 0, u"a\nb\nc", true));
+    EXPECT_EQ(narrow->GetLineCount(), 3);
+    ASSERT_TRUE(narrow->DrawTextA(0, 0, "a", true));
+    EXPECT_EQ(narrow->GetLineCount(), 3);
+}
+
+TEST(FontLayout, SurrogatePairIsOneCharacter)
+{
+    // The face has no dragon emoji: the pair is one missing glyph, not two.
+    auto font = MakeFont(kLatin, 16, 400, 64);
+    const int32_t one = font->MeasureText(u"\uFFFF", nullptr, 0, 0, nullptr);
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(font->MeasureText(u"\U0001F409", nullptr, 0, 0, nullptr), one);
+    // A wrap never splits the pair.
+    auto narrow = MakeFont(kLatin, 16, one + 2, 64);
+    narrow->SetWordWrap(true);
+    std::u16string out;
+    narrow->MeasureText(u"\U0001F409\U0001F409", nullptr, 0, 0, &out);
+    EXPECT_EQ(out, u"\U0001F409\n\U0001F409");
+}
+
+TEST(FontDraw, MeasuringEqualsTheDrawnWidth)
+{
+    for (const std::u16string text :
+         {u"Wyrmhollow", u"Dragons of the hollow\nhatch at dawn", u"ドラゴンの卵が孵った"}) {
+        const std::string& path = text[0] < 0x80 ? kLatin : kJapanese;
+        auto font = MakeFont(path, 16, 512, 128);
+        const int32_t measured = font->MeasureText(text, nullptr, 5, 0, nullptr);
+        for (bool noLayout : {false, true}) {
+            font->Clear();
+            ASSERT_TRUE(font->DrawText(5, 3, text, noLayout));
+            EXPECT_EQ(font->GetDrawnLeft(), 5);
+            EXPECT_EQ(font->GetDrawnRight() - font->GetDrawnLeft(), measured) << ToUtf8(text);
+            EXPECT_EQ(font->GetDrawnTop(), 3);
+        }
+    }
+}
+
+TEST(FontDraw, CoverageOnlyInsideTheDrawnBounds)
+{
+    struct Sample {
+        const std::string* font;
+        std::u16string text;
+    };
+    for (const Sample& s : {Sample{&kLatin, u"Wyrmhollow"}, Sample{&kJapanese, u"竜の谷へようこそ"},
+                            Sample{&kLatin, u"Just quickly, gypsy jugs\nfly by Wyrmhollow"}}) {
+        auto font = MakeFont(*s.font, 20, 400, 120);
+        font->Clear();
+        ASSERT_TRUE(font->DrawText(12, 9, s.text, false));
+        const uint8_t* buffer = font->GetBuffer();
+        int inked = 0;
+        for (int32_t y = 0; y < 120; ++y) {
+            for (int32_t x = 0; x < 400; ++x) {
+                if (buffer[y * 400 + x] == 0)
+                    continue;
+                ++inked;
+                ASSERT_GE(x, font->GetDrawnLeft()) << ToUtf8(s.text);
+                ASSERT_LT(x, font->GetDrawnRight()) << ToUtf8(s.text);
+                ASSERT_GE(y, font->GetDrawnTop()) << ToUtf8(s.text);
+                ASSERT_LT(y, font->GetDrawnBottom()) << ToUtf8(s.text);
+            }
+        }
+        EXPECT_GT(inked, 100);
+    }
+}
+
+TEST(FontDraw, BoundsGrowOverSeveralDrawsAndClearEmptiesThem)
+{
+    auto font = MakeFont(kLatin, 16, 400, 100);
+    font->Clear();
+    EXPECT_EQ(font->GetDrawnLeft(), INT32_MAX);
+    EXPECT_EQ(font->GetDrawnRight(), INT32_MIN);
+    const int32_t lineHeight = font->GetLineHeight();
+    const int32_t longWidth = font->MeasureText(u"Wyrmhollow dragons", nullptr, 0, 0, nullptr);
+    ASSERT_TRUE(font->DrawText(10, 0, u"Wyrmhollow dragons", false));
+    ASSERT_TRUE(font->DrawText(20, 40, u"ab", false));
+    EXPECT_EQ(font->GetDrawnLeft(), 10);
+    EXPECT_EQ(font->GetDrawnRight(), 10 + longWidth); // a shorter second text does not shrink it
+    EXPECT_EQ(font->GetDrawnTop(), 0);
+    EXPECT_EQ(font->GetDrawnBottom(), 40 + lineHeight);
+
+    font->Clear();
+    const uint8_t* buffer = font->GetBuffer();
+    EXPECT_TRUE(std::all_of(buffer, buffer + 400 * 100, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(font->DrawText(0, 0, u"", false)); // nothing drawn
+    EXPECT_EQ(font->GetDrawnLeft(), INT32_MAX);
+}
+
+TEST(FontDraw, GlyphsPastTheBufferAreClipped)
+{
+    auto font = MakeFont(kLatin, 24, 30, 20);
+    font->Clear();
+    EXPECT_TRUE(font->DrawText(-10, -8, u"Wyrmhollow\nWyrmhollow", true));
+    EXPECT_TRUE(font->DrawText(25, 15, u"WWWW", true));
+    const uint8_t* buffer = font->GetBuffer();
+    EXPECT_TRUE(std::any_of(buffer, buffer + 30 * 20, [](uint8_t b) { return b != 0; }));
+}
+
+TEST(FontDraw, LineSpacingAndBaseline)
+{
+    auto font = MakeFont(kLatin, 16, 200, 100);
+    const int32_t height = font->GetLineHeight();
+    EXPECT_GT(height, 16);
+    font->SetLineSpacing(4);
+    EXPECT_EQ(font->GetLineHeight(), height + 4);
+    font->SetLineSpacing(-1000);
+    EXPECT_EQ(font->GetLineHeight(), 0);
+    font->SetLineSpacing(0);
+
+    // The baseline sits trunc(24 % of the line height) above the line box's
+    // bottom: 'x' has no descender, so its ink ends there.
+    font->Clear();
+    ASSERT_TRUE(font->DrawText(0, 0, u"x", true));
+    const uint8_t* buffer = font->GetBuffer();
+    int32_t lastRow = -1;
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 200; ++x)
+            if (buffer[y * 200 + x] != 0)
+                lastRow = y;
+    EXPECT_EQ(lastRow, height - static_cast<int32_t>(height * 0.24f) - 1);
+}
+
+TEST(FontFaces, TwoBoxesOfOneFontShareOneFace)
+{
+    cFreetype2Manager* manager = cFreetype2Manager::GetInstance();
+    const std::size_t facesBefore = manager->GetFaceCount();
+    auto small = MakeFont(kLatin, 12, 100, 40);
+    auto large = std::make_unique<cFreetype2>();
+    ASSERT_TRUE(large->Load(kLatin, 20, 100, 40));
+    ASSERT_EQ(small->GetFace(), large->GetFace());
+    EXPECT_EQ(manager->GetFaceCount(), facesBefore + 1);
+    EXPECT_EQ(manager->GetRefCount(small->GetFace()), 2);
+
+    // Each draws at its own size: the line height call puts it on the face.
+    const int32_t smallHeight = small->GetLineHeight();
+    const int32_t largeHeight = large->GetLineHeight();
+    EXPECT_LT(smallHeight, largeHeight);
+    EXPECT_EQ(small->GetLineHeight(), smallHeight);
+    EXPECT_LT(small->MeasureText(u"Wyrmhollow", nullptr, 0, 0, nullptr),
+              large->MeasureText(u"Wyrmhollow", nullptr, 0, 0, nullptr));
+
+    const FT_FaceRec_* face = small->GetFace();
+    small.reset();
+    EXPECT_EQ(manager->GetRefCount(face), 1);
+    EXPECT_TRUE(large->Release());
+    EXPECT_TRUE(large->Release()); // a second release gives nothing back twice
+    EXPECT_EQ(manager->GetRefCount(face), 0);
+    EXPECT_EQ(manager->GetFaceCount(), facesBefore);
+    large.reset();
+    EXPECT_EQ(manager->GetFaceCount(), facesBefore);
+}
+
+TEST(FontFaces, PathsWithOneKeyAreTwoFaces)
+{
+    // These two names share a key; each must still get its own font.
+    ASSERT_EQ(FontPathKey("jtpattmj"), FontPathKey("e6nd56td"));
+    cTempDir dir;
+    const std::string regular = dir.File("jtpattmj");
+    const std::string bold = dir.File("e6nd56td");
+    ASSERT_EQ(FontPathKey(regular), FontPathKey(bold));
+    std::filesystem::copy_file(kLatin, regular);
+    std::filesystem::copy_file(kLatinBold, bold);
+
+    auto a = MakeFont(regular, 16, 10, 10);
+    auto b = MakeFont(bold, 16, 10, 10);
+    EXPECT_NE(a->GetFace(), b->GetFace());
+    EXPECT_LT(a->MeasureText(u"Wyrmhollow", nullptr, 0, 0, nullptr),
+              b->MeasureText(u"Wyrmhollow", nullptr, 0, 0, nullptr));
+    auto again = MakeFont(bold, 16, 10, 10);
+    EXPECT_EQ(again->GetFace(), b->GetFace());
+}
+
+TEST(FontFaces, LoadingAgainGivesTheOldFaceBack)
+{
+    cFreetype2Manager* manager = cFreetype2Manager::GetInstance();
+    auto font = MakeFont(kLatinBold, 16, 10, 10);
+    const FT_FaceRec_* bold = font->GetFace();
+    ASSERT_TRUE(font->Load(kLatin, 16, 10, 10));
+    EXPECT_EQ(manager->GetRefCount(bold), 0);
+}
+
+TEST(FontFaces, FailuresKeepWhatWasThere)
+{
+    cFreetype2 font;
+    EXPECT_EQ(font.GetLineHeight(), 0);
+    font.Clear(); // no buffer: nothing, not even the bounds
+    EXPECT_EQ(font.GetDrawnLeft(), 0);
+    EXPECT_EQ(font.GetDrawnRight(), 0);
+    EXPECT_FALSE(font.Load(kFontDir + "Missing.ttf", 16, 10, 10));
+    cTempDir dir;
+    const std::string notAFont = dir.File("not_a_font.ttf");
+    std::FILE* file = std::fopen(notAFont.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a font", file);
+    std::fclose(file);
+    const std::size_t faces = cFreetype2Manager::GetInstance()->GetFaceCount();
+    EXPECT_FALSE(font.Load(notAFont, 16, 10, 10));
+    EXPECT_EQ(cFreetype2Manager::GetInstance()->GetFaceCount(), faces);
+    EXPECT_EQ(font.GetFace(), nullptr);
+    EXPECT_FALSE(font.DrawText(0, 0, u"x", false));
+    EXPECT_EQ(font.MeasureText(u"x", nullptr, 0, 0, nullptr), 0);
+    EXPECT_TRUE(font.DrawText(0, 0, u"", false));
+
+    ASSERT_TRUE(font.Load(kLatin, 16, 10, 10));
+    EXPECT_FALSE(font.ResizeBuffer(0, 5));
+    EXPECT_FALSE(font.ResizeBuffer(5, -1));
+    EXPECT_EQ(font.GetBufferWidth(), 10);
+    EXPECT_TRUE(font.ResizeBuffer(20, 5));
+    EXPECT_EQ(font.GetBufferWidth(), 20);
+}
+
+TEST(FontPicture, WyrmhollowAndAJapaneseLine)
+{
+    // Written for looking at: dark ink on white, the drawn bounds framed.
+    struct Picture {
+        const char* file;
+        const std::string* font;
+        std::u16string text;
+    };
+    for (const Picture& p : {Picture{"text_wyrmhollow.png", &kLatin, u"Wyrmhollow"},
+                             Picture{"text_japanese.png", &kJapanese, u"竜の谷へようこそ、ご主人様。"},
+                             Picture{"text_wrapped.png", &kLatin,
+                                     u"The dragons of Wyrmhollow wake at dawn and sleep when the bells ring."}}) {
+        auto font = MakeFont(*p.font, 24, 420, 160);
+        font->SetWordWrap(true);
+        font->Clear();
+        ASSERT_TRUE(font->DrawText(8, 4, p.text, false));
+        std::vector<uint8_t> picture(font->GetBuffer(), font->GetBuffer() + 420 * 160);
+        for (int32_t x = std::max(font->GetDrawnLeft(), 0); x < std::min(font->GetDrawnRight(), 420); ++x)
+            picture[std::min(font->GetDrawnBottom(), 159) * 420 + x] = 80;
+        EXPECT_TRUE(WriteCoveragePng(p.file, picture.data(), 420, 160));
+    }
+}
