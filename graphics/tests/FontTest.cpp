@@ -1,6 +1,7 @@
 #include "graphics/Freetype2.h"
 #include "graphics/Freetype2Manager.h"
-#include "graphics/tests/CoveragePng.h"
+#include "graphics/Image.h"
+#include "graphics/PngFile.h"
 
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
@@ -372,6 +373,14 @@ TEST(FontPicture, WyrmhollowAndAJapaneseLine)
         std::vector<uint8_t> picture(font->GetBuffer(), font->GetBuffer() + 420 * 160);
         for (int32_t x = std::max(font->GetDrawnLeft(), 0); x < std::min(font->GetDrawnRight(), 420); ++x)
             picture[std::min(font->GetDrawnBottom(), 159) * 420 + x] = 80;
-        EXPECT_TRUE(WriteCoveragePng(p.file, picture.data(), 420, 160));
+        // Coverage as opaque grey: ink dark on white, as it reads on a page.
+        ArgbImage image;
+        image.width = 420;
+        image.height = 160;
+        for (uint8_t c : picture) {
+            const uint32_t v = 255u - c;
+            image.pixels.push_back(0xFF000000u | v << 16 | v << 8 | v);
+        }
+        EXPECT_TRUE(WritePngFile(p.file, image));
     }
 }
