@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Root.h"
+#include "graphics/SceneRenderer.h"
 #include "platform/RenderHook.h"
 
 #include <cstdint>
@@ -107,13 +108,13 @@ constexpr std::uint32_t PackArgb(int r, int g, int b, int a)
 
 // The one drawing interface. Blend factors, operations, cull modes and filters
 // are the game's own small numbers; each back end translates them.
-class cRenderer : public cRenderHook {
+class cRenderer : public cRenderHook, public cSceneRenderer {
 public:
     // Initialize, Release, BeginFrame, EndFrame and Present come from cRenderHook.
     virtual void DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t primitiveCount) = 0;
 
-    virtual void SetWorldMatrix(const cMatrix4& matrix) = 0;
-    virtual bool GetWorldMatrix(cMatrix4* out) = 0;
+    void SetWorldMatrix(const cMatrix4& matrix) override = 0;
+    bool GetWorldMatrix(cMatrix4* out) override = 0;
     virtual bool SetMaterial(const MaterialDesc* material) = 0;
     virtual bool GetMaterial(MaterialDesc* out) = 0;
     virtual bool SetLight(std::uint32_t index, const cLight& light) = 0;
@@ -125,7 +126,7 @@ public:
                              float maxZ) = 0;
     virtual bool GetViewport(ViewportDesc* out) = 0;
     virtual bool SetViewMatrix(const cMatrix4& matrix) = 0;
-    virtual bool LookAt(const cVector3& eye, const cVector3& at, const cVector3& up) = 0;
+    bool LookAt(const cVector3& eye, const cVector3& at, const cVector3& up) override = 0;
     virtual bool GetViewMatrix(cMatrix4* out) = 0;
     virtual bool SetProjectionMatrix(const cMatrix4& matrix) = 0;
     virtual bool Perspective(float fovY, float aspect, float zNear, float zFar) = 0;
