@@ -1,22 +1,22 @@
 #include "graphics/ImageFiles.h"
 
+#include "framework/Text.h"
+#include "graphics/PngFile.h"
+#include "graphics/SpriteFile.h"
+
 namespace Lumra {
 
-bool IsSpriteImagePath(std::u16string_view path)
+bool ReadImageFile(std::u16string_view path, ArgbImage& image)
 {
-    const std::size_t dot = path.rfind(u'.');
-    const std::u16string_view extension = dot == std::u16string_view::npos ? path : path.substr(dot + 1);
-    return extension == u"lsf";
-}
-
-bool ReadImageFile(std::u16string_view, ArgbImage&)
-{
-    return false;
-}
-
-bool WritePngFile(std::u16string_view, const std::uint32_t*, std::uint32_t, std::uint32_t)
-{
-    return false;
+    if (IsSpriteFile(path)) {
+        SpriteImage sprite;
+        if (!ReadSpriteFile(path, &sprite)) {
+            return false;
+        }
+        image = sprite.TakeImage();
+        return true;
+    }
+    return ReadPngFile(ToUtf8(path), image);
 }
 
 } // namespace Lumra

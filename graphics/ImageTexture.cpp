@@ -1,7 +1,10 @@
 #include "graphics/ImageTexture.h"
 
 #include "framework/SingleTone.h"
+#include "framework/Text.h"
 #include "graphics/ImageFiles.h"
+#include "graphics/PngFile.h"
+#include "graphics/SpriteFile.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
 
@@ -210,7 +213,7 @@ bool cImageTexture::LoadFromTwoFiles(std::u16string_view path1, std::u16string_v
         return false;
     }
     Release();
-    if (!IsSpriteImagePath(path1) || !IsSpriteImagePath(path2)) {
+    if (!IsSpriteFile(path1) || !IsSpriteFile(path2)) {
         return false;
     }
     ArgbImage first;
@@ -260,9 +263,17 @@ bool cImageTexture::SaveToFile(std::u16string_view path)
     if (!m_image->Lock(&bits, &pitch, cTextureImage::kLockRead)) {
         return false;
     }
-    const bool ok = pitch == m_image->Width() * 4 && WritePngFile(path, bits, m_image->Width(), m_image->Height());
+    ArgbImage image;
+    image.width = m_image->Width();
+    image.height = m_image->Height();
+    image.pixels.resize(std::size_t(image.width) * image.height);
+    for (std::uint32_t row = 0; row < image.height; ++row) {
+        std::memcpy(image.pixels.data() + std::size_t(row) * image.width,
+                    reinterpret_cast<const std::uint8_t*>(bits) + std::size_t(row) * pitch,
+                    std::size_t(image.width) * 4);
+    }
     m_image->Unlock();
-    return ok;
+    return WritePngFile(ToUtf8(path), image);
 }
 
 } // namespace Lumra

@@ -1,6 +1,5 @@
 #include "graphics/TextureManager.h"
 
-#include "framework/PathUtil.h"
 #include "graphics/TextureImage.h"
 
 namespace Lumra {
@@ -12,26 +11,14 @@ cTextureManager::~cTextureManager()
     m_cache.clear();
 }
 
-std::uint32_t cTextureManager::GetCacheKey(std::u16string_view path, std::u16string*) const
-{
-    return HashPath(path);
-}
-
 bool cTextureManager::FindCached(std::u16string& path, cTextureImage** image, std::uint32_t* width,
                                  std::uint32_t* height)
 {
     if (path.empty()) {
         return false;
     }
-    std::u16string atlasPath;
-    bool isMember = false;
-    const std::uint32_t key = GetCacheKey(path, &atlasPath);
-    if (!atlasPath.empty()) {
-        isMember = true;
-    }
-    if (isMember) {
-        path = atlasPath;
-    }
+    // A packed sprite's path becomes its atlas image's path, found or not.
+    const std::uint32_t key = GetCacheKey(path, &path);
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
         return false;

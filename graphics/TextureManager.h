@@ -1,11 +1,13 @@
 #pragma once
 
 #include "framework/Root.h"
+#include "graphics/Atlas.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Lumra {
 
@@ -35,13 +37,23 @@ public:
 
     // The cache key of a path (an atlas member gets its atlas's key and, when
     // atlasPath is given, the atlas image path).
-    std::uint32_t GetCacheKey(std::u16string_view path, std::u16string* atlasPath = nullptr) const;
+    std::uint32_t GetCacheKey(std::u16string_view path, std::u16string* atlasPath = nullptr) const
+    {
+        return m_atlases.GetCacheKey(path.data(), path.size(), atlasPath);
+    }
+    bool LoadAtlases(const std::vector<std::u16string>& paths) { return m_atlases.LoadAtlases(paths); }
+    bool GetAtlasUV(std::u16string_view path, cVector2 (&corners)[4], std::uint32_t* width, std::uint32_t* height) const
+    {
+        return m_atlases.GetAtlasUV(path, corners, width, height);
+    }
+    cAtlasTable& Atlases() { return m_atlases; }
 
     const Entry* FindEntry(std::uint32_t key) const;
     std::size_t CachedCount() const { return m_cache.size(); }
 
 private:
     std::map<std::uint32_t, Entry> m_cache;
+    cAtlasTable m_atlases;
 };
 
 } // namespace Lumra

@@ -33,8 +33,7 @@ bool cGLBufferStore::Upload(std::size_t bytes)
     }
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_name);
     if (bytes == m_bytes.size()) {
-        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(m_bytes.size()), m_bytes.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(m_bytes.size()), m_bytes.data(), GL_STATIC_DRAW);
     } else {
         glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(bytes), m_bytes.data());
     }
@@ -76,10 +75,9 @@ bool cGLBufferStore::Unlock()
     return true;
 }
 
-cGLVertexBuffer::cGLVertexBuffer(cGLRenderer* renderer, std::uint32_t stride, std::uint32_t count,
-                                 std::uint32_t format)
-    : m_renderer(renderer), m_store(new cGLBufferStore(GL_ARRAY_BUFFER, std::size_t(stride) * count)),
-      m_stride(stride), m_count(count), m_format(format)
+cGLVertexBuffer::cGLVertexBuffer(cGLRenderer* renderer, std::uint32_t stride, std::uint32_t count, std::uint32_t format)
+    : m_renderer(renderer), m_store(new cGLBufferStore(GL_ARRAY_BUFFER, std::size_t(stride) * count)), m_stride(stride),
+      m_count(count), m_format(format)
 {
 }
 

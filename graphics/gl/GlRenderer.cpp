@@ -23,24 +23,37 @@ GLenum PrimitiveMode(int kind, bool* valid)
 {
     *valid = true;
     switch (kind) {
-    case kPrimPointList: return GL_POINTS;
-    case kPrimLineList: return GL_LINES;
-    case kPrimLineStrip: return GL_LINE_STRIP;
-    case kPrimTriangleList: return GL_TRIANGLES;
-    case kPrimTriangleStrip: return GL_TRIANGLE_STRIP;
-    case kPrimTriangleFan: return GL_TRIANGLE_FAN;
-    default: *valid = false; return GL_POINTS;
+    case kPrimPointList:
+        return GL_POINTS;
+    case kPrimLineList:
+        return GL_LINES;
+    case kPrimLineStrip:
+        return GL_LINE_STRIP;
+    case kPrimTriangleList:
+        return GL_TRIANGLES;
+    case kPrimTriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case kPrimTriangleFan:
+        return GL_TRIANGLE_FAN;
+    default:
+        *valid = false;
+        return GL_POINTS;
     }
 }
 
 std::uint32_t IndexCount(int kind, std::uint32_t primitives)
 {
     switch (kind) {
-    case kPrimPointList: return primitives;
-    case kPrimLineList: return primitives * 2;
-    case kPrimLineStrip: return primitives + 1;
-    case kPrimTriangleList: return primitives * 3;
-    default: return primitives + 2; // strips and fans
+    case kPrimPointList:
+        return primitives;
+    case kPrimLineList:
+        return primitives * 2;
+    case kPrimLineStrip:
+        return primitives + 1;
+    case kPrimTriangleList:
+        return primitives * 3;
+    default:
+        return primitives + 2; // strips and fans
     }
 }
 
@@ -79,11 +92,16 @@ void FactorPair(int src, int dst, GLenum* glSrc, GLenum* glDst)
 GLenum BlendEquation(int op)
 {
     switch (op) {
-    case kBlendOpSubtract: return GL_FUNC_SUBTRACT;
-    case kBlendOpRevSubtract: return GL_FUNC_REVERSE_SUBTRACT;
-    case kBlendOpMin: return GL_MIN;
-    case kBlendOpMax: return GL_MAX;
-    default: return GL_FUNC_ADD;
+    case kBlendOpSubtract:
+        return GL_FUNC_SUBTRACT;
+    case kBlendOpRevSubtract:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case kBlendOpMin:
+        return GL_MIN;
+    case kBlendOpMax:
+        return GL_MAX;
+    default:
+        return GL_FUNC_ADD;
     }
 }
 
@@ -94,8 +112,10 @@ int FilterValue(int filter)
     case 2:
     case 3:
     case 6:
-    case 7: return filter;
-    default: return kFilterNone;
+    case 7:
+        return filter;
+    default:
+        return kFilterNone;
     }
 }
 
@@ -563,8 +583,8 @@ void cGLRenderer::ApplyViewport()
     glDepthRange(m_viewport.minZ, m_viewport.maxZ);
 }
 
-bool cGLRenderer::SetViewport(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
-                              float minZ, float maxZ)
+bool cGLRenderer::SetViewport(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height, float minZ,
+                              float maxZ)
 {
     m_viewport = ViewportDesc{x, y, width, height, minZ, maxZ};
     if (m_ready) {
@@ -655,8 +675,7 @@ bool cGLRenderer::CreateVertexBuffer(cVertexBuffer** out, std::uint32_t stride, 
     return true;
 }
 
-bool cGLRenderer::CreateIndexBuffer(cIndexBuffer** out, std::uint32_t size, std::uint32_t count, int format,
-                                    int memory)
+bool cGLRenderer::CreateIndexBuffer(cIndexBuffer** out, std::uint32_t size, std::uint32_t count, int format, int memory)
 {
     if (out == nullptr) {
         return false;

@@ -66,17 +66,23 @@ std::size_t BaseCount(std::uint32_t type)
     switch (type) {
     case GL_FLOAT_VEC2:
     case GL_INT_VEC2:
-    case GL_BOOL_VEC2: return 2;
+    case GL_BOOL_VEC2:
+        return 2;
     case GL_FLOAT_VEC3:
     case GL_INT_VEC3:
-    case GL_BOOL_VEC3: return 3;
+    case GL_BOOL_VEC3:
+        return 3;
     case GL_FLOAT_VEC4:
     case GL_INT_VEC4:
     case GL_BOOL_VEC4:
-    case GL_FLOAT_MAT2: return 4;
-    case GL_FLOAT_MAT3: return 9;
-    case GL_FLOAT_MAT4: return 16;
-    default: return 1;
+    case GL_FLOAT_MAT2:
+        return 4;
+    case GL_FLOAT_MAT3:
+        return 9;
+    case GL_FLOAT_MAT4:
+        return 16;
+    default:
+        return 1;
     }
 }
 
@@ -91,8 +97,10 @@ bool IsIntegerType(std::uint32_t type)
     case GL_BOOL_VEC2:
     case GL_BOOL_VEC3:
     case GL_BOOL_VEC4:
-    case GL_SAMPLER_2D: return true;
-    default: return false;
+    case GL_SAMPLER_2D:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -115,8 +123,8 @@ void SplitEffectSource(const std::string& effect, std::string& vertex, std::stri
         rest += line;
         rest += '\n';
     }
-    vertex = version + "\n#define WYRM_VERTEX_STAGE 1\n#define main wyrm_effect_main\n#line 1\n" + rest +
-             kVertexEpilogue;
+    vertex =
+        version + "\n#define WYRM_VERTEX_STAGE 1\n#define main wyrm_effect_main\n#line 1\n" + rest + kVertexEpilogue;
     fragment = version + "\n#define WYRM_FRAGMENT_STAGE 1\n#line 1\n" + rest;
 }
 
@@ -376,26 +384,49 @@ void cGLShader::Upload(const Param& param)
     const auto* floats = reinterpret_cast<const GLfloat*>(param.value.data());
     const auto* ints = reinterpret_cast<const GLint*>(param.value.data());
     switch (param.type) {
-    case GL_FLOAT: glUniform1fv(param.location, count, floats); break;
-    case GL_FLOAT_VEC2: glUniform2fv(param.location, count, floats); break;
-    case GL_FLOAT_VEC3: glUniform3fv(param.location, count, floats); break;
-    case GL_FLOAT_VEC4: glUniform4fv(param.location, count, floats); break;
+    case GL_FLOAT:
+        glUniform1fv(param.location, count, floats);
+        break;
+    case GL_FLOAT_VEC2:
+        glUniform2fv(param.location, count, floats);
+        break;
+    case GL_FLOAT_VEC3:
+        glUniform3fv(param.location, count, floats);
+        break;
+    case GL_FLOAT_VEC4:
+        glUniform4fv(param.location, count, floats);
+        break;
     // Stored row-major for row vectors; GLSL reads them as vector * matrix.
-    case GL_FLOAT_MAT4: glUniformMatrix4fv(param.location, count, GL_TRUE, floats); break;
-    case GL_FLOAT_MAT3: glUniformMatrix3fv(param.location, count, GL_TRUE, floats); break;
-    case GL_FLOAT_MAT2: glUniformMatrix2fv(param.location, count, GL_TRUE, floats); break;
+    case GL_FLOAT_MAT4:
+        glUniformMatrix4fv(param.location, count, GL_TRUE, floats);
+        break;
+    case GL_FLOAT_MAT3:
+        glUniformMatrix3fv(param.location, count, GL_TRUE, floats);
+        break;
+    case GL_FLOAT_MAT2:
+        glUniformMatrix2fv(param.location, count, GL_TRUE, floats);
+        break;
     case GL_INT:
-    case GL_BOOL: glUniform1iv(param.location, count, ints); break;
+    case GL_BOOL:
+        glUniform1iv(param.location, count, ints);
+        break;
     case GL_INT_VEC2:
-    case GL_BOOL_VEC2: glUniform2iv(param.location, count, ints); break;
+    case GL_BOOL_VEC2:
+        glUniform2iv(param.location, count, ints);
+        break;
     case GL_INT_VEC3:
-    case GL_BOOL_VEC3: glUniform3iv(param.location, count, ints); break;
+    case GL_BOOL_VEC3:
+        glUniform3iv(param.location, count, ints);
+        break;
     case GL_INT_VEC4:
-    case GL_BOOL_VEC4: glUniform4iv(param.location, count, ints); break;
+    case GL_BOOL_VEC4:
+        glUniform4iv(param.location, count, ints);
+        break;
     case GL_UNSIGNED_INT:
         glUniform1uiv(param.location, count, reinterpret_cast<const GLuint*>(param.value.data()));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -54,8 +54,8 @@ cGLTextureImage::cGLTextureImage(std::uint32_t width, std::uint32_t height) : cT
     glBindTexture(GL_TEXTURE_2D, m_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 nullptr);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &m_name);
         m_name = 0;
@@ -275,9 +275,8 @@ bool cGLRenderTarget::CopyToTexture(cTexture* texture, int x, int y, std::uint32
     std::vector<std::uint32_t> pixels;
     if (columns > 0 && rows > 0 && m_renderer->ReadTargetPixels(this, x0, y0, columns, rows, pixels)) {
         for (std::uint32_t row = 0; row < rows; ++row) {
-            auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(bits) +
-                                                          std::size_t(y0 + row) * pitch) +
-                         x0;
+            auto* line =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(bits) + std::size_t(y0 + row) * pitch) + x0;
             for (std::uint32_t column = 0; column < columns; ++column) {
                 line[column] = pixels[std::size_t(row) * columns + column] | 0xFF000000u;
             }

@@ -51,8 +51,8 @@ bool cSdlGLSurface::CreateHidden(std::uint32_t width, std::uint32_t height)
     }
     m_ownsVideo = true;
     AskForCoreContext();
-    m_window = SDL_CreateWindow("Wyrmhollow", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, int(width),
-                                int(height), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    m_window = SDL_CreateWindow("Wyrmhollow", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, int(width), int(height),
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (m_window == nullptr) {
         m_error = SDL_GetError();
         Destroy();
