@@ -12,12 +12,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Lumra {
 
 namespace {
 
 constexpr char16_t kSetupCaption[] = u"Direct3D Device Setup";
+constexpr std::size_t kStreamCapacity = std::size_t(4) << 20;
 
 GLenum PrimitiveMode(int kind, bool* valid)
 {
@@ -183,6 +185,11 @@ bool cGLRenderer::SetUpDevice()
         glBindVertexArray(m_vao);
         glGenBuffers(1, &m_streamVertices);
         glGenBuffers(1, &m_streamIndices);
+        glBindBuffer(GL_ARRAY_BUFFER, m_streamVertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kStreamCapacity), nullptr, GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_streamIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kStreamCapacity), nullptr, GL_STREAM_DRAW);
+        m_streamVertexHead = m_streamIndexHead = 0;
         glGenSamplers(kStages, m_samplers);
         for (int stage = 0; stage < kStages; ++stage) {
             glBindSampler(GLuint(stage), m_samplers[stage]);
@@ -366,9 +373,34 @@ void cGLRenderer::NoteTextureBound(std::uint32_t stage, std::uint32_t name)
     }
 }
 
-void cGLRenderer::SetUpVertexInput(std::uint32_t stride, std::uint32_t format)
+std::uintptr_t cGLRenderer::Stream(std::uint32_t target, std::uint32_t buffer, std::size_t& head, const void* data,
+                                   std::size_t size)
 {
-    std::uintptr_t offset = 0;
+    glBindBuffer(target, buffer);
+    if (size > kStreamCapacity) {
+        glBufferData(target, GLsizeiptr(size), data, GL_STREAM_DRAW);
+        head = kStreamCapacity; // the next write starts a fresh buffer
+        return 0;
+    }
+    if (head + size > kStreamCapacity) {
+        // A fresh store; draws still reading the old one keep it.
+        glBufferData(target, GLsizeiptr(kStreamCapacity), nullptr, GL_STREAM_DRAW);
+        head = 0;
+    }
+    const std::uintptr_t offset = head;
+    void* to = glMapBufferRange(target, GLintptr(offset), GLsizeiptr(size),
+                                GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (to != nullptr) {
+        std::memcpy(to, data, size);
+        glUnmapBuffer(target);
+    }
+    head += size;
+    return offset;
+}
+
+void cGLRenderer::SetUpVertexInput(std::uint32_t stride, std::uint32_t format, std::uintptr_t base)
+{
+    std::uintptr_t offset = base;
     auto attribute = [&](GLuint location, GLint size, GLenum type, GLboolean normalized) {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, size, type, normalized, GLsizei(stride), reinterpret_cast<void*>(offset));
@@ -475,30 +507,32 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
         return; // past the end of the index buffer
     }
 
+    GLint baseVertex = 0;
     GLuint vertexName = 0;
     if (m_vertices->IsSystemMemory()) {
-        // Arrays in memory go through one stream buffer, refilled each draw.
+        // Arrays in memory are copied into a stream buffer with every draw, at
+        // a whole number of vertices so that the input layout stays as set.
         auto* memory = static_cast<cMemoryVertexBuffer*>(m_vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, m_streamVertices);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(memory->Size()), nullptr, GL_STREAM_DRAW);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(memory->Size()), memory->Data(), GL_STREAM_DRAW);
+        m_streamVertexHead = (m_streamVertexHead + stride - 1) / stride * stride;
+        const std::uintptr_t base =
+            Stream(GL_ARRAY_BUFFER, m_streamVertices, m_streamVertexHead, memory->Data(), memory->Size());
+        baseVertex = GLint(base / stride);
         vertexName = m_streamVertices;
-        m_boundFormat = 0xFFFFFFFFu;
     } else {
         vertexName = static_cast<cGLVertexBuffer*>(m_vertices)->Name();
     }
-    if (vertexName != m_boundVertexBuffer || stride != m_boundStride || format != m_boundFormat ||
-        vertexName == m_streamVertices) {
+    if (vertexName != m_boundVertexBuffer || stride != m_boundStride || format != m_boundFormat) {
         glBindBuffer(GL_ARRAY_BUFFER, vertexName);
-        SetUpVertexInput(stride, format);
+        SetUpVertexInput(stride, format, 0);
         m_boundVertexBuffer = vertexName;
         m_boundStride = stride;
         m_boundFormat = format;
     }
+    std::uintptr_t indexBase = 0;
     if (m_indices->IsSystemMemory()) {
         auto* memory = static_cast<cMemoryIndexBuffer*>(m_indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_streamIndices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(memory->Size()), memory->Data(), GL_STREAM_DRAW);
+        m_streamIndexHead = (m_streamIndexHead + 3) & ~std::size_t(3);
+        indexBase = Stream(GL_ELEMENT_ARRAY_BUFFER, m_streamIndices, m_streamIndexHead, memory->Data(), memory->Size());
     } else {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<cGLIndexBuffer*>(m_indices)->Name());
     }
@@ -508,7 +542,8 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
     } else {
         SetFixedUniforms();
     }
-    glDrawElements(mode, GLsizei(count), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
+    glDrawElementsBaseVertex(mode, GLsizei(count), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(indexBase), baseVertex);
 }
 
 bool cGLRenderer::GetWorldMatrix(cMatrix4* out)

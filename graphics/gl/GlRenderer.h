@@ -115,7 +115,11 @@ private:
     void ApplyViewport();
     void ShowError(const char16_t* text);
     bool MakeFixedProgram();
-    void SetUpVertexInput(std::uint32_t stride, std::uint32_t format);
+    void SetUpVertexInput(std::uint32_t stride, std::uint32_t format, std::uintptr_t base);
+    // Appends to a stream buffer without waiting for draws that still read
+    // it; the byte offset of the copy.
+    std::uintptr_t Stream(std::uint32_t target, std::uint32_t buffer, std::size_t& head, const void* data,
+                          std::size_t size);
     void SetFixedUniforms();
 
     cGLSurface* m_surface;
@@ -131,6 +135,8 @@ private:
     std::uint32_t m_vao = 0;
     std::uint32_t m_streamVertices = 0;
     std::uint32_t m_streamIndices = 0;
+    std::size_t m_streamVertexHead = 0;
+    std::size_t m_streamIndexHead = 0;
     std::uint32_t m_samplers[kStages] = {};
     std::uint32_t m_boundTextures[kStages] = {};
     int m_filters[kStages][2] = {};
