@@ -7,11 +7,14 @@
 #include <zlib.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
 
 namespace Lumra {
+
+static_assert(std::endian::native == std::endian::little, "32-bit pixels are read in place");
 
 namespace {
 
@@ -132,29 +135,38 @@ bool DecodeSpriteFile(std::span<const std::uint8_t> bytes, SpriteImage* out, std
         return Refuse(out, name, "CRC does not match");
     }
 
-    std::vector<std::uint8_t> raw;
-    const std::uint8_t* data = payload;
-    if (out->compressed != 0) {
-        raw.resize(pixelBytes);
-        uLongf inflated = static_cast<uLongf>(pixelBytes);
-        const int rc = uncompress(raw.data(), &inflated, payload, out->length);
-        if (rc != Z_OK || inflated != pixelBytes) {
-            return Refuse(out, name, "compressed pixels do not inflate to width x height");
-        }
-        data = raw.data();
-    } else if (out->length != pixelBytes) {
+    if (out->compressed == 0 && out->length != pixelBytes) {
         // The texture upload reads width x height pixels from this array.
         return Refuse(out, name, "payload length does not match width x height");
     }
+    // Deflate expands at most about 1032 to 1: a stream too short for the
+    // size is refused before the pixels are allocated.
+    if (out->compressed != 0 && pixelBytes / 1032 > out->length) {
+        return Refuse(out, name, "compressed pixels do not inflate to width x height");
+    }
 
+    // 32-bit pixels are stored as they lie in memory (little-endian), so they
+    // inflate or copy straight into the pixel array; 16-bit ones are widened
+    // from a buffer.
     out->pixels.resize(count);
+    std::vector<std::uint8_t> narrow;
+    std::uint8_t* target = reinterpret_cast<std::uint8_t*>(out->pixels.data());
     if (is16) {
-        for (std::size_t i = 0; i < count; ++i) {
-            out->pixels[i] = WidenArgb1555(static_cast<std::uint16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
+        narrow.resize(pixelBytes);
+        target = narrow.data();
+    }
+    if (out->compressed != 0) {
+        uLongf inflated = static_cast<uLongf>(pixelBytes);
+        const int rc = uncompress(target, &inflated, payload, out->length);
+        if (rc != Z_OK || inflated != pixelBytes) {
+            return Refuse(out, name, "compressed pixels do not inflate to width x height");
         }
     } else {
+        std::memcpy(target, payload, pixelBytes);
+    }
+    if (is16) {
         for (std::size_t i = 0; i < count; ++i) {
-            out->pixels[i] = ReadU32(data + 4 * i);
+            out->pixels[i] = WidenArgb1555(static_cast<std::uint16_t>(narrow[2 * i] | (narrow[2 * i + 1] << 8)));
         }
     }
     out->compressed = 0;

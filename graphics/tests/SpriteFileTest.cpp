@@ -174,6 +174,8 @@ TEST(SpriteFileTest, DamagedFilesAreRefusedWithALogLine)
          "payload length"},
         {"zero width", FileBytes("LSFV100", 0, 0, 3, {}, 0, 0), "width or height"},
         {"huge size", FileBytes("LSFV100", 1, 100000, 100000, raw, raw.size(), Crc(raw)), "width or height"},
+        {"tiny stream claims the largest size", FileBytes("LSFV100", 1, 16384, 16384, raw, raw.size(), Crc(raw)),
+         "inflate"},
         {"length past the end", FileBytes("LSFV100", 0, 4, 3, rawPixels, 0xFFFFFFF0u, Crc(rawPixels)), "past the end"},
     };
     for (const auto& c : cases) {
