@@ -5,7 +5,7 @@
 #include "graphics/Texture.h"
 #include "graphics/VertexBuffer.h"
 #include "graphics/gl/GlRenderer.h"
-#include "graphics/gl/SdlGlSurface.h"
+#include "graphics/gl/HiddenGlWindow.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -30,7 +30,7 @@ struct Vertex {
 void DrawQuads(benchmark::State& state, int memory)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    cSdlGLSurface surface;
+    cHiddenGLWindow surface;
     if (!surface.CreateHidden(kWidth, kHeight)) {
         state.SkipWithError(("no GL context: " + surface.Error()).c_str());
         return;

@@ -6,7 +6,7 @@
 #include "graphics/gl/GlFixedProgram.h"
 #include "graphics/gl/GlObjects.h"
 #include "graphics/gl/GlShader.h"
-#include "graphics/gl/GlSurface.h"
+#include "platform/GLSurface.h"
 #include "platform/MessageBox.h"
 
 #include <epoxy/gl.h>
@@ -172,12 +172,12 @@ bool cGLRenderer::SetUpDevice()
         return false;
     }
     // The window has the size of the display settings; the drawable tells it.
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    m_surface->GetDrawableSize(&width, &height);
+    int width = 0;
+    int height = 0;
+    m_surface->GetDrawableSize(width, height);
     if (width > 0 && height > 0) {
-        m_width = width;
-        m_height = height;
+        m_width = std::uint32_t(width);
+        m_height = std::uint32_t(height);
     }
     m_surface->SetSwapInterval(PcConfig().verticalSync != 0 ? 1 : 0);
     if (!m_ready) {

@@ -1,4 +1,4 @@
-#include "graphics/gl/SdlGlSurface.h"
+#include "graphics/gl/HiddenGlWindow.h"
 
 #include <SDL.h>
 
@@ -19,12 +19,12 @@ void AskForCoreContext()
 }
 } // namespace
 
-cSdlGLSurface::~cSdlGLSurface()
+cHiddenGLWindow::~cHiddenGLWindow()
 {
     Destroy();
 }
 
-void cSdlGLSurface::Destroy()
+void cHiddenGLWindow::Destroy()
 {
     if (m_context != nullptr) {
         SDL_GL_MakeCurrent(m_window, nullptr);
@@ -42,7 +42,7 @@ void cSdlGLSurface::Destroy()
     }
 }
 
-bool cSdlGLSurface::CreateHidden(std::uint32_t width, std::uint32_t height)
+bool cHiddenGLWindow::CreateHidden(std::uint32_t width, std::uint32_t height)
 {
     Destroy();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -66,23 +66,7 @@ bool cSdlGLSurface::CreateHidden(std::uint32_t width, std::uint32_t height)
     return true;
 }
 
-bool cSdlGLSurface::Attach(SDL_Window* window)
-{
-    Destroy();
-    if (window == nullptr) {
-        m_error = "no window";
-        return false;
-    }
-    m_window = window;
-    AskForCoreContext();
-    if (!CreateContext()) {
-        Destroy();
-        return false;
-    }
-    return true;
-}
-
-bool cSdlGLSurface::CreateContext()
+bool cHiddenGLWindow::CreateContext()
 {
     m_context = SDL_GL_CreateContext(m_window);
     if (m_context == nullptr) {
@@ -92,7 +76,7 @@ bool cSdlGLSurface::CreateContext()
     return MakeCurrent();
 }
 
-bool cSdlGLSurface::MakeCurrent()
+bool cHiddenGLWindow::MakeCurrent()
 {
     if (m_context == nullptr) {
         return false;
@@ -104,27 +88,30 @@ bool cSdlGLSurface::MakeCurrent()
     return true;
 }
 
-void cSdlGLSurface::SwapBuffers()
+void cHiddenGLWindow::SwapBuffers()
 {
     if (m_window != nullptr) {
         SDL_GL_SwapWindow(m_window);
     }
 }
 
-void cSdlGLSurface::GetDrawableSize(std::uint32_t* width, std::uint32_t* height)
+void cHiddenGLWindow::GetDrawableSize(int& width, int& height) const
 {
-    int w = 0;
-    int h = 0;
+    width = 0;
+    height = 0;
     if (m_window != nullptr) {
-        SDL_GL_GetDrawableSize(m_window, &w, &h);
+        SDL_GL_GetDrawableSize(m_window, &width, &height);
     }
-    *width = std::uint32_t(w > 0 ? w : 0);
-    *height = std::uint32_t(h > 0 ? h : 0);
 }
 
-bool cSdlGLSurface::SetSwapInterval(int interval)
+bool cHiddenGLWindow::SetSwapInterval(int interval)
 {
     return SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+void* cHiddenGLWindow::GetProcAddress(const char* name)
+{
+    return SDL_GL_GetProcAddress(name);
 }
 
 } // namespace Lumra

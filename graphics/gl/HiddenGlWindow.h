@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/gl/GlSurface.h"
+#include "platform/GLSurface.h"
 
 #include <string>
 
@@ -8,27 +8,26 @@ struct SDL_Window;
 
 namespace Lumra {
 
-// A GL 3.3 core context on an SDL window: its own hidden window (headless
-// with SDL_VIDEODRIVER=offscreen), or a window the shell made with
-// SDL_WINDOW_OPENGL.
-class cSdlGLSurface : public cGLSurface {
+// A GL 3.3 core context on a hidden SDL window of its own, for drawing
+// without a visible window (headless with SDL_VIDEODRIVER=offscreen): tests,
+// benchmarks and tools.
+class cHiddenGLWindow : public cGLSurface {
 public:
-    cSdlGLSurface() = default;
-    ~cSdlGLSurface() override;
-    cSdlGLSurface(const cSdlGLSurface&) = delete;
-    cSdlGLSurface& operator=(const cSdlGLSurface&) = delete;
+    cHiddenGLWindow() = default;
+    ~cHiddenGLWindow() override;
+    cHiddenGLWindow(const cHiddenGLWindow&) = delete;
+    cHiddenGLWindow& operator=(const cHiddenGLWindow&) = delete;
 
     // Makes a hidden window of the size with a context; false with Error() set.
     bool CreateHidden(std::uint32_t width, std::uint32_t height);
-    // A context on the given window (not owned).
-    bool Attach(SDL_Window* window);
     const std::string& Error() const { return m_error; }
     SDL_Window* Window() const { return m_window; }
 
     bool MakeCurrent() override;
     void SwapBuffers() override;
-    void GetDrawableSize(std::uint32_t* width, std::uint32_t* height) override;
+    void GetDrawableSize(int& width, int& height) const override;
     bool SetSwapInterval(int interval) override;
+    void* GetProcAddress(const char* name) override;
 
 private:
     bool CreateContext();

@@ -12,17 +12,17 @@
 
 namespace Lumra::GlTest {
 
-cSdlGLSurface* SharedSurface(std::string* error)
+cHiddenGLWindow* SharedSurface(std::string* error)
 {
     // Kept until the process ends: unloading Mesa's driver at exit would
     // hide where its own allocations came from.
-    static cSdlGLSurface* surface = nullptr;
+    static cHiddenGLWindow* surface = nullptr;
     static bool tried = false;
     static std::string reason;
     if (!tried) {
         tried = true;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        surface = new cSdlGLSurface;
+        surface = new cHiddenGLWindow;
         if (!surface->CreateHidden(GlRendererTest::kSize, GlRendererTest::kSize)) {
             reason = surface->Error();
             delete surface;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/gl/GlRenderer.h"
-#include "graphics/gl/SdlGlSurface.h"
+#include "graphics/gl/HiddenGlWindow.h"
 #include "platform/RecordingMessageBox.h"
 
 #include <gtest/gtest.h>
@@ -39,14 +39,14 @@ protected:
     std::vector<std::uint32_t> ReadTexture(cTexture& texture);
     std::unique_ptr<cTexture> SolidTexture(std::uint32_t width, std::uint32_t height, std::uint32_t argb);
 
-    cSdlGLSurface* m_surface = nullptr;
+    cHiddenGLWindow* m_surface = nullptr;
     cRecordingMessageBox m_messages;
     std::unique_ptr<cGLRenderer> m_renderer;
 };
 
 // One hidden window with its context for the whole test program: Mesa's
 // driver is loaded once. Null (with the reason) when there is none.
-cSdlGLSurface* SharedSurface(std::string* error);
+cHiddenGLWindow* SharedSurface(std::string* error);
 
 // Channel-wise comparison within a tolerance.
 ::testing::AssertionResult NearArgb(std::uint32_t actual, std::uint32_t expected, int tolerance = 2);
