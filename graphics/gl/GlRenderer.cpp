@@ -499,6 +499,7 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
         return;
     }
     (void)vertexCount;
+    glBindVertexArray(m_vao);
     const std::uint32_t stride = m_vertices->GetStride();
     const std::uint32_t format = m_vertices->GetFormat();
     const std::uint32_t indexSize = m_indices->GetIndexFormat() == kIndex32 ? 4 : 2;
