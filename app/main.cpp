@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "framework/Log.h"
 #include "framework/LogFile.h"
+#include "platform/sdl/SdlVideo.h"
 
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ int main(int argc, char** argv)
         GetLog()->Write(kLogWarn, u"main, the log file wyrmhollow.log cannot be written");
     }
     const std::vector<std::string> args(argv, argv + argc);
-    cGamePlatformFactory platform;
-    return RunGame(args, platform);
+    int code = 0;
+    {
+        cGamePlatformFactory platform;
+        code = RunGame(args, platform);
+    }
+    SdlShutdown();
+    return code;
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,22 @@ TEST_F(TestAppTest, FailuresReleaseEverythingAndSayWhy)
         EXPECT_EQ(app.Keyboard(), nullptr);
         EXPECT_FALSE(app.Step());
     }
+}
+
+TEST_F(TestAppTest, ProcessExitAfterTheApplicationFindsEverythingReleased)
+{
+    // The singletons the loop touched (session, user manager, game data,
+    // network, database connections) die at exit after Release emptied them.
+    EXPECT_EXIT(
+        {
+            cSpyPlatform platform;
+            cTestApp app(platform);
+            if (!app.Create(0, 1280, 960) || app.Run() != 0) {
+                std::_Exit(3);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -19,6 +19,11 @@ cSdlVideo::~cSdlVideo()
     }
 }
 
+void SdlShutdown()
+{
+    SDL_Quit();
+}
+
 std::vector<DisplayMode> SdlDisplayModes()
 {
     std::vector<DisplayMode> modes;

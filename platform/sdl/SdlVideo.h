@@ -24,6 +24,9 @@ private:
     std::string m_error;
 };
 
+// Lets go of whatever SDL still holds: the process's last platform call.
+void SdlShutdown();
+
 // The primary display's modes in SDL's order (repeats for other refresh
 // rates included); empty without a display.
 std::vector<DisplayMode> SdlDisplayModes();
