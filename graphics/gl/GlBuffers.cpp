@@ -22,7 +22,7 @@ cGLBufferStore::cGLBufferStore(std::uint32_t target, std::size_t bytes) : m_targ
 
 cGLBufferStore::~cGLBufferStore()
 {
-    if (m_name != 0) {
+    if (m_name != 0 && cGLRenderer::ContextAlive()) {
         glDeleteBuffers(1, &m_name);
     }
 }

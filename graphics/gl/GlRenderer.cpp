@@ -20,6 +20,7 @@ namespace {
 
 constexpr char16_t kSetupCaption[] = u"Direct3D Device Setup";
 constexpr std::size_t kStreamCapacity = std::size_t(4) << 20;
+int g_liveRenderers = 0;
 
 GLenum PrimitiveMode(int kind, bool* valid)
 {
@@ -136,6 +137,11 @@ void SetArgb(GLint location, std::uint32_t argb)
 
 cGLRenderer::cGLRenderer(cGLSurface* surface, cMessageBox* messages) : m_surface(surface), m_messages(messages) {}
 
+bool cGLRenderer::ContextAlive()
+{
+    return g_liveRenderers > 0;
+}
+
 cGLRenderer::~cGLRenderer()
 {
     cGLRenderer::Release();
@@ -199,6 +205,7 @@ bool cGLRenderer::SetUpDevice()
             return false;
         }
         m_ready = true;
+        ++g_liveRenderers;
     }
     ApplyDefaultStates();
     SetWindowed(PcConfig().windowed != 0);
@@ -272,6 +279,7 @@ bool cGLRenderer::Release()
         m_fixed = FixedProgram{};
         m_vao = m_streamVertices = m_streamIndices = 0;
         std::fill(std::begin(m_samplers), std::end(m_samplers), 0u);
+        --g_liveRenderers;
     }
     m_ready = false;
     delete m_backBuffer;

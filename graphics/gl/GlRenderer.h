@@ -106,6 +106,10 @@ public:
     std::uint32_t Height() const { return m_height; }
 
     static constexpr int kStages = 8;
+    // Whether some renderer still holds a context: GL objects that outlive
+    // every renderer (freed at exit) only forget their names, since their
+    // context is gone with the window.
+    static bool ContextAlive();
 
 private:
     bool SetUpDevice();

@@ -221,10 +221,10 @@ bool cGLShader::Release()
     if (m_begun) {
         End();
     }
-    if (m_program != 0) {
+    if (m_program != 0 && cGLRenderer::ContextAlive()) {
         glDeleteProgram(m_program);
-        m_program = 0;
     }
+    m_program = 0;
     m_techniques.clear();
     m_currentTechnique = 0;
     m_params.clear();
@@ -262,7 +262,9 @@ bool cGLShader::End()
     if (m_renderer->GetActiveShader() == this) {
         m_renderer->SetActiveShader(nullptr);
     }
-    glUseProgram(0);
+    if (cGLRenderer::ContextAlive()) {
+        glUseProgram(0);
+    }
     return true;
 }
 

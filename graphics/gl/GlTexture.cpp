@@ -64,7 +64,7 @@ cGLTextureImage::cGLTextureImage(std::uint32_t width, std::uint32_t height) : cT
 
 cGLTextureImage::~cGLTextureImage()
 {
-    if (m_name != 0) {
+    if (m_name != 0 && cGLRenderer::ContextAlive()) {
         glDeleteTextures(1, &m_name);
     }
 }
@@ -214,6 +214,10 @@ cGLRenderTarget::~cGLRenderTarget()
 
 bool cGLRenderTarget::Release()
 {
+    if (!cGLRenderer::ContextAlive()) {
+        m_framebuffer = 0;
+        m_depth = 0;
+    }
     if (m_framebuffer != 0) {
         glDeleteFramebuffers(1, &m_framebuffer);
         m_framebuffer = 0;

@@ -251,3 +251,27 @@ TEST_F(GlStateTest, ReleaseAndRecreateTheBackBufferTarget)
 
 } // namespace
 } // namespace Lumra::GlTest
+
+namespace Lumra::GlTest {
+namespace {
+
+// Objects freed after their renderer let its context go only forget their
+// GL names.
+TEST_F(GlStateTest, ObjectsFreedAfterReleaseMakeNoGlCalls)
+{
+    auto texture = SolidTexture(4, 4, 0xFFFFFFFFu);
+    cRenderTarget* target = nullptr;
+    ASSERT_TRUE(texture->CreateRenderTarget(&target));
+    std::unique_ptr<cRenderTarget> targetOwner(target);
+    EXPECT_TRUE(cGLRenderer::ContextAlive());
+    ASSERT_TRUE(m_renderer->Release());
+    EXPECT_FALSE(cGLRenderer::ContextAlive());
+    targetOwner.reset();
+    texture.reset();
+    cVertexBuffer* buffer = nullptr;
+    EXPECT_FALSE(m_renderer->CreateVertexBuffer(&buffer, 16, 4, 0x42, kBufferDevice));
+    EXPECT_FALSE(m_renderer->BeginFrame());
+}
+
+} // namespace
+} // namespace Lumra::GlTest
