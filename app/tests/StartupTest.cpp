@@ -153,7 +153,6 @@ TEST_F(StartupTest, RunsUntilTheWindowClosesAndFillsFullScreenFromTheDesktop)
 
 TEST_F(StartupTest, DialogExitWritesNothingAndEndsWithZero)
 {
-    const std::string before = FileBytes("DB/pcconfig.ecb");
     cStartupPlatform platform;
     EXPECT_EQ(RunGame({"wyrmhollow", "Cfg"}, platform), 0);
     EXPECT_EQ(platform.dialog.shown, 1);
@@ -163,7 +162,6 @@ TEST_F(StartupTest, DialogExitWritesNothingAndEndsWithZero)
     ASSERT_TRUE(ReadPcConfig(file, kPcConfigPath));
     const auto defaults = EncodePcConfig(PcConfigData());
     EXPECT_EQ(FileBytes("DB/pcconfig.ecb"), std::string(defaults.begin(), defaults.end()));
-    (void)before;
 }
 
 TEST_F(StartupTest, DialogPlayWritesTheSettingsAndRunsWindowed)
