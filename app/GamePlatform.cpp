@@ -2,7 +2,10 @@
 
 #include "framework/Log.h"
 #include "framework/PcConfig.h"
+#include "graphics/NullRenderer.h"
+#include "graphics/gl/GlRenderer.h"
 #include "platform/RenderHook.h"
+#include "platform/Window.h"
 #include "platform/sdl/SdlConfigDialog.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlVideo.h"
@@ -11,23 +14,30 @@
 
 namespace Lumra {
 
-cAPI* cGamePlatformFactory::CreateWindow(int)
+cAPI* cGamePlatformFactory::CreateWindow(int rendererKind)
 {
     cSdlAPI::Options options;
     options.fullScreen = PcConfig().windowed != 1;
-    // Until the GL renderer draws into it, no kind needs a GL context.
-    options.gl = false;
-    options.paceFrames = true;
+    // Kind 0 draws with GL; its swap waits for the display when vertical
+    // sync is on, every other frame is paced by the window.
+    options.gl = rendererKind == kGLRendererKind;
+    options.paceFrames = !options.gl || PcConfig().verticalSync == 0;
     return new cSdlAPI(options);
 }
 
-cRenderHook* cGamePlatformFactory::CreateRenderer(int kind, cAPI&)
+cRenderHook* cGamePlatformFactory::CreateRenderer(int kind, cAPI& window)
 {
-    if (!m_toldNullRenderer) {
-        GetLog()->Write(kLogWarn, u"renderer kind %d: no drawing renderer is built yet, the null renderer runs", kind);
-        m_toldNullRenderer = true;
+    if (kind == kGLRendererKind) {
+        cGLSurface* surface = window.GetGLSurface();
+        if (surface != nullptr) {
+            if (!m_rendererMessages) {
+                m_rendererMessages = std::make_unique<cSdlMessageBox>();
+            }
+            return new cGLRenderer(surface, m_rendererMessages.get());
+        }
+        GetLog()->Write(kLogWarn, u"renderer kind 0: the window has no GL context, the null renderer runs");
     }
-    return new cNullRenderHook;
+    return new cNullRenderer;
 }
 
 // The application opens it and falls back to silence when no audio device opens.

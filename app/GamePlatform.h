@@ -1,13 +1,18 @@
 #pragma once
 
+#include "platform/MessageBox.h"
 #include "platform/PlatformFactory.h"
+
+#include <memory>
 
 namespace Lumra {
 
-// The game's platform: the SDL2 window (a GL window for renderer kind 0),
-// SDL message boxes and configuration dialog, the display's modes. Every
-// renderer kind runs the null renderer until the GL one exists, and the log
-// says so once.
+// The renderer kind that draws with GL; every other kind runs the null renderer.
+constexpr int kGLRendererKind = 0;
+
+// The game's platform: the SDL2 window (a GL window for renderer kind 0) with
+// the GL renderer on it, SDL message boxes and configuration dialog, the
+// display's modes.
 class cGamePlatformFactory : public cPlatformFactory {
 public:
     cAPI* CreateWindow(int rendererKind) override;
@@ -19,7 +24,8 @@ public:
     bool DesktopSize(std::uint32_t& width, std::uint32_t& height) override;
 
 private:
-    bool m_toldNullRenderer = false;
+    // The renderer's own error boxes.
+    std::unique_ptr<cMessageBox> m_rendererMessages;
 };
 
 } // namespace Lumra
