@@ -4,6 +4,7 @@
 #include "platform/NullWindow.h"
 #include "platform/RenderHook.h"
 #include "sound/NullSoundDevice.h"
+#include "sound/SoundFactory.h"
 
 namespace Lumra {
 
@@ -64,6 +65,7 @@ bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t h
         delete m_sound;
         m_sound = new cNullSoundDevice;
     }
+    m_soundFactory = new cSoundFactory(*m_sound);
     m_renderer = m_platform.CreateRenderer(rendererKind, *m_window);
     if (m_renderer == nullptr || !m_renderer->Initialize(width, height)) {
         m_failure = "the renderer cannot be started";
@@ -120,6 +122,9 @@ void cApplication::CountFrame()
 bool cApplication::Update()
 {
     CountFrame();
+    if (m_soundFactory != nullptr) {
+        m_soundFactory->Update(); // music streams decode ahead
+    }
     return true;
 }
 
@@ -137,6 +142,8 @@ int cApplication::Release()
         m_window = nullptr;
     }
     g_rendererKind = kNoRendererKind;
+    delete m_soundFactory;
+    m_soundFactory = nullptr;
     if (m_sound != nullptr) {
         m_sound->Close();
         delete m_sound;

@@ -12,6 +12,7 @@ namespace Lumra {
 class cAPI;
 class cRenderHook;
 class cSoundDevice;
+class cSoundFactory;
 
 // Null window, renderer and sound device for every kind: the game runs
 // headless until something closes its window.
@@ -56,6 +57,8 @@ public:
     std::uint32_t Height() const { return m_height; }
     cAPI* Window() const { return m_window; }
     cRenderHook* Renderer() const { return m_renderer; }
+    // Null until Create has made it.
+    cSoundFactory* SoundFactory() const { return m_soundFactory; }
     // Why the last Create failed, for the player; empty after a success.
     const std::string& CreateFailure() const { return m_failure; }
 
@@ -65,6 +68,8 @@ protected:
     cAPI* m_window = nullptr;
     cRenderHook* m_renderer = nullptr;
     cSoundDevice* m_sound = nullptr;
+    // Every sound of the game: made over the device, gone before it.
+    cSoundFactory* m_soundFactory = nullptr;
     std::uint32_t m_width = 0;
     std::uint32_t m_height = 0;
     cPlatformFactory& m_platform;

@@ -1,5 +1,7 @@
 #include "app/TestApp.h"
 
+#include "sound/SoundFactory.h"
+
 #include "app/GameClient.h"
 #include "framework/GameClock.h"
 #include "framework/GameRandom.h"
@@ -14,6 +16,7 @@
 #include "server/db/DBAccess.h"
 #include "server/session/BrisaleSession.h"
 #include "server/user/BrisaleUserManager.h"
+#include "sound/SoundFactory.h"
 #include "ui/ScreenBox.h"
 
 namespace Lumra {
@@ -167,6 +170,9 @@ bool cTestApp::Update()
         m_screenBox->ProcessInput(&m_mouseEvent, m_mouseEventCount);
     }
     CountFrame();
+    if (m_soundFactory != nullptr) {
+        m_soundFactory->Update(); // music streams decode ahead
+    }
     // States send their requests here ...
     m_client->Update();
     // ... and the server handles at most one of them in the same frame.

@@ -4,6 +4,7 @@
 #include "platform/RecordingWindow.h"
 #include "platform/RenderHook.h"
 #include "sound/RecordingSoundDevice.h"
+#include "sound/SoundFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,11 @@ TEST(ApplicationTest, NoAudioDeviceMeansSilenceNotFailure)
     ASSERT_TRUE(app.Create(0, 800, 600));
     ASSERT_NE(app.Sound(), nullptr);
     EXPECT_TRUE(app.Sound()->Open());
+    // Sounds still load and play, silently, through the silent device.
+    ASSERT_NE(app.SoundFactory(), nullptr);
+    EXPECT_EQ(&app.SoundFactory()->Device(), app.Sound());
     EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.SoundFactory(), nullptr);
 }
 
 TEST(ApplicationTest, FramesPerSecondCountsTheLastFullSecond)
