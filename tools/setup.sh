@@ -15,6 +15,8 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libopenal-dev
   # content tools
   sqlite3
+  # sprite files and the image pipeline: PNG through libpng, SVG rendering, atlas descriptions
+  libpng-dev librsvg2-bin libpugixml-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)

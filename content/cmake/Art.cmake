@@ -1,0 +1,63 @@
+# Pictures: SVG sources under art/ become the game's sprite files.
+#   art/<path>.svg                   -> ResourceFiles/<path>.lsf (32-bit, compressed)
+#   art/<dir>/<name>.atlas/<s>.svg   -> one atlas ResourceFiles/<dir>/<name>.lsf described by
+#                                       ResourceFiles/<dir>/<name>.xml, whose member "<s>.lsf" lies
+#                                       in <dir> as the game looks it up
+# Every SVG is rendered with the one palette stylesheet; the PNGs stay in the
+# build folder (gen/art) for looking at. ART_OUTPUTS lists the files made.
+
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(ART_SRC ${CMAKE_CURRENT_SOURCE_DIR}/art)
+set(ART_PALETTE ${ART_SRC}/palette.css)
+set(ART_PNG ${CONTENT_GEN}/art)
+set(ART_GAME ${WYRM_GAME_DIR}/ResourceFiles)
+
+file(GLOB_RECURSE ART_SVGS CONFIGURE_DEPENDS ${ART_SRC}/*.svg)
+list(SORT ART_SVGS)
+set(ART_OUTPUTS)
+set(ART_ATLASES)
+foreach(svg IN LISTS ART_SVGS)
+  file(RELATIVE_PATH rel ${ART_SRC} ${svg})
+  string(REGEX REPLACE "[.]svg$" "" stem ${rel})
+  set(png ${ART_PNG}/${stem}.png)
+  get_filename_component(png_dir ${png} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
+    COMMAND ${RSVG_CONVERT} --stylesheet ${ART_PALETTE} --format png --output ${png} ${svg}
+    DEPENDS ${svg} ${ART_PALETTE}
+    COMMENT "Rendering art/${rel}"
+    VERBATIM)
+  if(rel MATCHES "^(.*)[.]atlas/([^/]+)[.]svg$")
+    set(atlas ${CMAKE_MATCH_1})
+    list(APPEND ART_ATLASES ${atlas})
+    list(APPEND ART_MEMBERS_${atlas} "${png}=${CMAKE_MATCH_2}.lsf")
+    list(APPEND ART_PNGS_${atlas} ${png})
+  else()
+    set(lsf ${ART_GAME}/${stem}.lsf)
+    get_filename_component(lsf_dir ${lsf} DIRECTORY)
+    add_custom_command(
+      OUTPUT ${lsf}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${lsf_dir}
+      COMMAND wyrm_sprite pack ${png} ${lsf}
+      DEPENDS wyrm_sprite ${png}
+      VERBATIM)
+    list(APPEND ART_OUTPUTS ${lsf})
+  endif()
+endforeach()
+
+list(REMOVE_DUPLICATES ART_ATLASES)
+foreach(atlas IN LISTS ART_ATLASES)
+  get_filename_component(atlas_name ${atlas} NAME)
+  set(xml ${ART_GAME}/${atlas}.xml)
+  set(sheet ${ART_GAME}/${atlas}.lsf)
+  get_filename_component(xml_dir ${xml} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${xml} ${sheet}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${xml_dir}
+    COMMAND wyrm_atlas --png ${ART_PNG}/${atlas}.sheet.png ${xml} ${atlas_name}.lsf ${ART_MEMBERS_${atlas}}
+    DEPENDS wyrm_atlas ${ART_PNGS_${atlas}}
+    COMMENT "Atlas ResourceFiles/${atlas}.xml"
+    VERBATIM)
+  list(APPEND ART_OUTPUTS ${xml} ${sheet})
+endforeach()

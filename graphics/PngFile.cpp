@@ -1,0 +1,90 @@
+#include "graphics/PngFile.h"
+
+#include "framework/FileUtil.h"
+#include "framework/Log.h"
+
+#include <png.h>
+
+#include <bit>
+#include <cstring>
+#include <memory>
+
+namespace Lumra {
+
+static_assert(std::endian::native == std::endian::little, "pixels are read as BGRA bytes");
+
+bool DecodePng(std::span<const std::uint8_t> bytes, ArgbImage& out)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        GetLog()->Write(kLogFail, u"PNG refused: %s", image.message);
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide || image.height > kMaxImageSide) {
+        png_image_free(&image);
+        GetLog()->Write(kLogFail, u"PNG refused: %u x %u is out of range", image.width, image.height);
+        return false;
+    }
+    // BGRA bytes are 0xAARRGGBB values on this machine.
+    image.format = PNG_FORMAT_BGRA;
+    ArgbImage result;
+    result.width = image.width;
+    result.height = image.height;
+    result.pixels.resize(std::size_t(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, result.pixels.data(), 0, nullptr)) {
+        GetLog()->Write(kLogFail, u"PNG refused: %s", image.message);
+        png_image_free(&image);
+        return false;
+    }
+    out = std::move(result);
+    return true;
+}
+
+bool ReadPngFile(const std::string& path, ArgbImage& out)
+{
+    std::unique_ptr<char[]> buffer;
+    std::size_t length = 0;
+    if (!LoadFileToMemory(path, buffer, &length)) {
+        GetLog()->Write(kLogFail, u"PNG file %s cannot be read", path);
+        return false;
+    }
+    if (!DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(buffer.get()), length), out)) {
+        GetLog()->Write(kLogFail, u"PNG file %s is damaged", path);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> EncodePng(const ArgbImage& source)
+{
+    if (source.width == 0 || source.height == 0 || source.width > kMaxImageSide || source.height > kMaxImageSide ||
+        source.pixels.size() != std::size_t(source.width) * source.height) {
+        return {};
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = source.width;
+    image.height = source.height;
+    image.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, source.pixels.data(), 0, nullptr)) {
+        return {};
+    }
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, source.pixels.data(), 0, nullptr)) {
+        return {};
+    }
+    out.resize(size);
+    return out;
+}
+
+bool WritePngFile(const std::string& path, const ArgbImage& image)
+{
+    const std::vector<std::uint8_t> bytes = EncodePng(image);
+    return !bytes.empty() && WriteFileAtomically(path, bytes.data(), bytes.size());
+}
+
+} // namespace Lumra
