@@ -159,12 +159,15 @@ bool cSkelAnimBone::UpdateAnimation(bool force)
             fraction = 1;
         }
     }
+    // A step of whole frames leaves the weight where it was, yet the pose
+    // moved: a changed frame pair also re-evaluates.
+    const bool frameMoved = c.evaluatedCurrentFrame != c.currentFrame || c.evaluatedNextFrame != c.nextFrame;
     c.evaluatedCurrentFrame = c.currentFrame;
     c.evaluatedNextFrame = c.nextFrame;
     c.timeLastUpdate = now;
     const float previousWeight = c.blendWeight;
     c.blendWeight = std::clamp(fraction, 0.0f, 1.0f);
-    if (force || std::fabs(fraction - previousWeight) >= 1e-5f) {
+    if (force || frameMoved || std::fabs(fraction - previousWeight) >= 1e-5f) {
         for (SkelBone* item : m_drawList) {
             if (!item->parent) {
                 EvaluateSubtree(*item);
