@@ -1,0 +1,81 @@
+// Updating and drawing 50 animated puppets, each a skin of ten parts on a
+// skeleton of ten bones with rotation, position and colour tracks.
+#include "framework/Text.h"
+#include "framework/testkit/FakeClock.h"
+#include "graphics/SkelAnimSkin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using namespace Lumra;
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void PuppetsUpdateAndDraw(benchmark::State& state)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "wyrm_puppet_bench";
+    std::filesystem::create_directories(dir);
+    SkeletonFile skeleton;
+    skeleton.clock.lastFrame = 47;
+    skeleton.bones.resize(10);
+    SkinFile skin;
+    SkinAnimFile anim;
+    for (int i = 0; i < 10; ++i) {
+        SkeletonBoneRecord& bone = skeleton.bones[i];
+        bone.name = i == 0 ? "root" : "bone" + std::to_string(i);
+        bone.parentName = i == 0 ? "" : i == 1 ? "root" : "bone" + std::to_string(i - 1);
+        bone.x = 10;
+        bone.length = 10;
+        bone.tracks.rotation = {{0, -0.3f}, {24, 0.3f}, {47, -0.3f}};
+        bone.tracks.position = {{0, 0, 0}, {24, 0, 3}};
+        SkinPartRecord& part = skin.parts.emplace_back();
+        part.name = "part" + std::to_string(i);
+        part.parentName = bone.name;
+        part.depth = 100 - i;
+        part.images = {"a.lsf"};
+        SkinAnimEntry& entry = anim.entries.emplace_back();
+        entry.tracks.colour = {{0, 0xFFFFFFFFu}, {24, 0xFF808080u}};
+    }
+    WriteBytes(dir / "p.lskl", WriteSkeletonFile(skeleton));
+    WriteBytes(dir / "p.lskn", WriteSkinFile(skin));
+    WriteBytes(dir / "p.lska", WriteSkinAnimFile(anim));
+
+    TestKit::cFakeClock clock;
+    std::vector<std::unique_ptr<cSkelAnimSkin>> puppets;
+    for (int i = 0; i < 50; ++i) {
+        auto puppet = std::make_unique<cSkelAnimSkin>();
+        puppet->Init(nullptr);
+        if (!puppet->Load(FromUtf8((dir / "p.lskn").string())) ||
+            !puppet->LoadSkeleton(FromUtf8((dir / "p.lskl").string())) ||
+            !puppet->LoadAnimation(FromUtf8((dir / "p.lska").string()))) {
+            state.SkipWithError("puppet did not load");
+            return;
+        }
+        puppet->ShowParts();
+        puppets.push_back(std::move(puppet));
+    }
+    std::vector<PuppetQuad> quads;
+    for (auto _ : state) {
+        clock.Advance(16);
+        quads.clear();
+        for (const auto& puppet : puppets) {
+            puppet->ProcessInput(16);
+            puppet->Render(quads);
+        }
+        benchmark::DoNotOptimize(quads.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 50);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(PuppetsUpdateAndDraw);
+
+} // namespace

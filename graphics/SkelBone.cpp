@@ -1,0 +1,58 @@
+#include "graphics/SkelBone.h"
+
+#include <numbers>
+
+namespace Lumra {
+
+cMatrix4 SkelBone::BuildRotation(int rendererKind) const
+{
+    const float pi = std::numbers::pi_v<float>;
+    float pitch = (flipFlags & kFlipX) ? pi : 0.0f;
+    float yaw = (flipFlags & kFlipY) ? pi : 0.0f;
+    if (rendererKind != 0) {
+        pitch = -pitch;
+        yaw = -yaw;
+    }
+    return MatrixRotationYawPitchRoll(yaw, pitch, angle);
+}
+
+void SkelBone::BuildLocalMatrix(int rendererKind)
+{
+    localMatrix = MatrixScaling(scaleX, scaleY, 1.0f) * BuildRotation(rendererKind);
+    localMatrix.m[3][0] = x;
+    localMatrix.m[3][1] = -y;
+    localMatrix.m[3][2] = 0;
+}
+
+void ShowBoxFrame(cAnimationBox& box, std::size_t index)
+{
+    box.SetCurrentFrameIndex(index);
+    box.SetVisible(true);
+    box.SetPlaying(false);
+    if (box.IsTemporary()) {
+        box.SetVisible(false);
+    }
+}
+
+bool AppendBoxQuad(const cAnimationBox& box, const cMatrix4& world, std::vector<PuppetQuad>& out)
+{
+    if (!box.IsVisible()) {
+        return true;
+    }
+    const AnimationFrame* frame = box.GetFrame(box.GetCurrentFrameIndex());
+    if (!frame) {
+        return true; // an empty box draws nothing
+    }
+    PuppetQuad quad;
+    quad.image = frame->image;
+    box.GetFrameVertices(quad.corners);
+    quad.world = world;
+    quad.colour = box.GetColor();
+    quad.cullMode = frame->cullMode;
+    quad.blendStyle = frame->blendStyle;
+    quad.depth = box.GetDepth();
+    out.push_back(std::move(quad));
+    return true;
+}
+
+} // namespace Lumra
