@@ -16,12 +16,12 @@ int GetRendererKind()
     return g_rendererKind;
 }
 
-cAPI* cNullPlatformFactory::CreateWindow()
+cAPI* cNullPlatformFactory::CreateWindow(int)
 {
     return new cNullAPI;
 }
 
-cRenderHook* cNullPlatformFactory::CreateRenderer(int)
+cRenderHook* cNullPlatformFactory::CreateRenderer(int, cAPI&)
 {
     return new cNullRenderHook;
 }
@@ -44,8 +44,10 @@ bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t h
     m_width = width;
     m_height = height;
 
-    m_window = m_platform.CreateWindow();
+    m_failure.clear();
+    m_window = m_platform.CreateWindow(rendererKind);
     if (m_window == nullptr || !m_window->Create(width, height)) {
+        m_failure = "the game window cannot be opened";
         delete m_window;
         m_window = nullptr;
         Release();
@@ -53,6 +55,7 @@ bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t h
     }
     m_sound = m_platform.CreateSoundDevice();
     if (m_sound == nullptr) {
+        m_failure = "the sound device cannot be made";
         Release();
         return false;
     }
@@ -61,8 +64,9 @@ bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t h
         delete m_sound;
         m_sound = new cNullSoundDevice;
     }
-    m_renderer = m_platform.CreateRenderer(rendererKind);
+    m_renderer = m_platform.CreateRenderer(rendererKind, *m_window);
     if (m_renderer == nullptr || !m_renderer->Initialize(width, height)) {
+        m_failure = "the renderer cannot be started";
         delete m_window;
         m_window = nullptr;
         delete m_renderer;
@@ -72,6 +76,9 @@ bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t h
     }
     m_window->SetWindowSize(width, height);
     if (!Init()) {
+        if (m_failure.empty()) {
+            m_failure = "the game cannot be set up";
+        }
         Release();
         return false;
     }

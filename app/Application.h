@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/Root.h"
+#include "platform/PlatformFactory.h"
+
+#include <string>
 
 #include <cstdint>
 
@@ -10,22 +13,12 @@ class cAPI;
 class cRenderHook;
 class cSoundDevice;
 
-// Makes the platform objects an application runs on: the window, the renderer
-// for a renderer kind, and the sound device. The game's factory makes the SDL2,
-// GL and OpenAL ones; tests and headless runs make null or recording ones.
-class cPlatformFactory {
-public:
-    virtual ~cPlatformFactory() = default;
-    virtual cAPI* CreateWindow() = 0;
-    virtual cRenderHook* CreateRenderer(int kind) = 0;
-    virtual cSoundDevice* CreateSoundDevice() = 0;
-};
-
-// Null window, renderer and sound device for every kind.
+// Null window, renderer and sound device for every kind: the game runs
+// headless until something closes its window.
 class cNullPlatformFactory : public cPlatformFactory {
 public:
-    cAPI* CreateWindow() override;
-    cRenderHook* CreateRenderer(int kind) override;
+    cAPI* CreateWindow(int rendererKind) override;
+    cRenderHook* CreateRenderer(int kind, cAPI& window) override;
     cSoundDevice* CreateSoundDevice() override;
 };
 
@@ -61,6 +54,10 @@ public:
     int FramesPerSecond() const { return m_fps; }
     std::uint32_t Width() const { return m_width; }
     std::uint32_t Height() const { return m_height; }
+    cAPI* Window() const { return m_window; }
+    cRenderHook* Renderer() const { return m_renderer; }
+    // Why the last Create failed, for the player; empty after a success.
+    const std::string& CreateFailure() const { return m_failure; }
 
 protected:
     void CountFrame();
@@ -70,9 +67,10 @@ protected:
     cSoundDevice* m_sound = nullptr;
     std::uint32_t m_width = 0;
     std::uint32_t m_height = 0;
+    cPlatformFactory& m_platform;
+    std::string m_failure;
 
 private:
-    cPlatformFactory& m_platform;
     std::uint32_t m_fpsDeadline = 0;
     int m_frameCount = 0;
     int m_fps = 0;

@@ -12,7 +12,7 @@ function(wyrm_library name)
   endif()
 endfunction()
 
-# wyrm_tests(<name> LABEL <label> SOURCES ... [DEPS ...])
+# wyrm_tests(<name> LABEL <label> SOURCES ... [DEPS ...] [ENV VAR=value ...])
 # One test program per library. Each GoogleTest suite becomes one CTest test
 # ("<name>.<Suite>", run with --gtest_filter=<Suite>.*) under the label: one
 # process per suite keeps thousands of cases quick on a small machine. The
@@ -21,7 +21,7 @@ function(wyrm_tests name)
   if(NOT WYRM_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} wyrm_testkit GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE WYRM_GAME_DIR="${WYRM_GAME_DIR}"
@@ -34,6 +34,7 @@ function(wyrm_tests name)
             -D TEST_LABEL=${ARG_LABEL}
             -D TEST_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -D CTEST_FILE=${suites_file}
+            "-D TEST_ENV=${ARG_ENV}"
             -P ${PROJECT_SOURCE_DIR}/cmake/WyrmSuites.cmake
     VERBATIM)
   # CTest reads the list when it runs; before the first build it says so.

@@ -35,6 +35,9 @@ foreach(suite IN LISTS suites)
     "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${TEST_LABEL}]==]"
     " WORKING_DIRECTORY [==[${TEST_DIR}]==])\n")
+  if(TEST_ENV)
+    string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT [==[${TEST_ENV}]==])\n")
+  endif()
 endforeach()
 if(NOT suites)
   string(APPEND content "message(WARNING [==[${TEST_EXECUTABLE} holds no tests]==])\n")

@@ -2,10 +2,15 @@
 
 #include "framework/Root.h"
 #include "platform/InputEvents.h"
+#include "platform/WindowEvents.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Lumra {
+
+class cGLSurface;
+class cWindowState;
 
 // The game's one window: pumps its events once per frame and reports the
 // mouse as a UI input event in logical coordinates.
@@ -26,9 +31,25 @@ public:
     virtual int GetLanguage() = 0;
     // Asks the window to close; the next Pump answers false.
     virtual bool Close() = 0;
+
+    // The drawable area in pixels; false for a window that has none.
+    virtual bool GetClientSize(std::uint32_t& width, std::uint32_t& height) const
+    {
+        (void)width;
+        (void)height;
+        return false;
+    }
+    // Keys and buttons as the last Pump left them; null for a window that
+    // takes no input.
+    virtual const cWindowState* InputState() const { return nullptr; }
+    // The GL drawing surface of a window made for the GL renderer; null
+    // otherwise.
+    virtual cGLSurface* GetGLSurface() { return nullptr; }
 };
 
-// Button state, cursor and mouse mapping that every window shares.
+// Button state, cursor, keys and mouse mapping that every window shares. The
+// window applies its events here during Pump; the keyboard and mouse devices
+// read what is down from here at their Poll.
 class cWindowState {
 public:
     // Start of a frame's pump.
@@ -39,7 +60,27 @@ public:
         m_cursorX = x;
         m_cursorY = y;
     }
+    // Takes one event into the state: a button message sets the state code
+    // (the last one wins), keys and buttons go down and up, the wheel adds up.
+    void Apply(const WindowEvent& event);
     bool GetMouseState(UIInputEvent* event, int* count) const;
+
+    bool KeyDown(int key) const { return key > 0 && key < 256 && m_keys[static_cast<std::size_t>(key)]; }
+    bool ButtonDown(int button) const
+    {
+        return button >= 0 && button < 4 && m_buttons[static_cast<std::size_t>(button)];
+    }
+    std::int32_t CursorX() const { return m_cursorX; }
+    std::int32_t CursorY() const { return m_cursorY; }
+    // Sum of every wheel movement so far, in device units (120 a notch).
+    std::int32_t WheelTotal() const { return m_wheel; }
+    std::uint32_t ClientWidth() const { return m_clientWidth; }
+    std::uint32_t ClientHeight() const { return m_clientHeight; }
+    void SetClientSize(std::uint32_t width, std::uint32_t height)
+    {
+        m_clientWidth = width;
+        m_clientHeight = height;
+    }
 
     float scale = 1.0f;
     std::int32_t offsetX = 0;
@@ -50,6 +91,11 @@ private:
     std::int32_t m_code = kMouseNoMessage;
     std::int32_t m_cursorX = 0;
     std::int32_t m_cursorY = 0;
+    std::int32_t m_wheel = 0;
+    std::uint32_t m_clientWidth = 0;
+    std::uint32_t m_clientHeight = 0;
+    std::array<bool, 256> m_keys{};
+    std::array<bool, 4> m_buttons{};
 };
 
 } // namespace Lumra

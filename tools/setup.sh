@@ -17,6 +17,8 @@ PACKAGES=(
   sqlite3
   # sprite files and the image pipeline: PNG through libpng, SVG rendering, atlas descriptions
   libpng-dev librsvg2-bin libpugixml-dev
+  # game window: configuration dialog text (FreeType, DejaVu Sans) and the window test under Xvfb
+  libfreetype-dev fonts-dejavu-core xvfb xauth
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)

@@ -17,14 +17,14 @@ namespace {
 // owns and deletes them).
 class cRecordingPlatform : public cPlatformFactory {
 public:
-    cAPI* CreateWindow() override
+    cAPI* CreateWindow(int) override
     {
         window = new cRecordingAPI;
         window->createResult = windowCreates;
         window->CloseAfterPumps(frames);
         return window;
     }
-    cRenderHook* CreateRenderer(int kind) override
+    cRenderHook* CreateRenderer(int kind, cAPI&) override
     {
         rendererKinds.push_back(kind);
         renderer = new cRecordingRenderHook;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "framework/Root.h"
+
+namespace Lumra {
+
+class cApplication;
+class cStdPacket;
+
+// The client half as the main loop drives it: the game-state manager with
+// its states and dialogs. Its Update is where states send their requests;
+// replies reach it through OnPacket, at most one a frame.
+class cGameClient : public cRoot {
+public:
+    // After the databases and the screen box exist; false stops the start.
+    virtual bool Init(cApplication& app) = 0;
+    virtual void Update() = 0;
+    // Draws the current state into the logical screen.
+    virtual bool Render() = 0;
+    virtual bool Release() = 0;
+    // One packet from the server.
+    virtual int OnPacket(cStdPacket& packet) = 0;
+    // The connection to the server was lost (never, in process).
+    virtual void OnDisconnect() {}
+};
+
+// The client while no screen exists: it loads the game data at start, as the
+// start state does, and then shows nothing and sends nothing.
+class cEmptyGameClient : public cGameClient {
+public:
+    bool Init(cApplication& app) override;
+    void Update() override {}
+    bool Render() override { return true; }
+    bool Release() override { return true; }
+    int OnPacket(cStdPacket&) override { return 1; }
+};
+
+} // namespace Lumra

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/MessageBox.h"
+#include "platform/PlatformFactory.h"
+
+#include <memory>
+
+namespace Lumra {
+
+// The renderer kind that draws with GL; every other kind runs the null renderer.
+constexpr int kGLRendererKind = 0;
+
+// The game's platform: the SDL2 window (a GL window for renderer kind 0) with
+// the GL renderer on it, SDL message boxes and configuration dialog, the
+// display's modes.
+class cGamePlatformFactory : public cPlatformFactory {
+public:
+    cAPI* CreateWindow(int rendererKind) override;
+    cRenderHook* CreateRenderer(int kind, cAPI& window) override;
+    cSoundDevice* CreateSoundDevice() override;
+    cMessageBox* CreateMessageBox() override;
+    cConfigDialog* CreateConfigDialog() override;
+    std::vector<DisplayMode> DisplayModes() override;
+    bool DesktopSize(std::uint32_t& width, std::uint32_t& height) override;
+
+private:
+    // The renderer's own error boxes.
+    std::unique_ptr<cMessageBox> m_rendererMessages;
+};
+
+} // namespace Lumra

@@ -1,0 +1,108 @@
+#include "app/Startup.h"
+
+#include "app/TestApp.h"
+#include "framework/Log.h"
+#include "framework/PcConfig.h"
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
+#include "framework/UserDatabaseFile.h"
+#include "gamedata/GameManager.h"
+#include "platform/ConfigDialogModel.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformFactory.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace Lumra {
+
+namespace {
+
+int Fail(cPlatformFactory& platform, const std::string& why)
+{
+    GetLog()->Write(kLogFail, u"main, start-up stopped: %s", why);
+    std::fprintf(stderr,
+                 "Wyrmhollow could not start: %s.\n"
+                 "The lines above and wyrmhollow.log in the game directory say more.\n"
+                 "Run it from its game directory (./tools/run_game.sh does).\n",
+                 why.c_str());
+    const std::unique_ptr<cMessageBox> box(platform.CreateMessageBox());
+    if (box != nullptr) {
+        box->Show(FromUtf8("Wyrmhollow could not start: " + why + "."), u"Wyrmhollow", kMBOk);
+    }
+    return kExitStartFailed;
+}
+
+bool EqualsIgnoringCase(const std::string& text, const char* word)
+{
+    std::size_t i = 0;
+    for (; i < text.size() && word[i] != '\0'; ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+        if (c != word[i]) {
+            return false;
+        }
+    }
+    return i == text.size() && word[i] == '\0';
+}
+
+} // namespace
+
+bool ShowConfigRequested(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args) {
+        if (EqualsIgnoringCase(arg, "cfg")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cGameClient* client)
+{
+    const bool showConfig = ShowConfigRequested(args);
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    std::uint8_t language = 0, music = 0, effects = 0;
+    if (!game->LoadConfig(language, music, effects)) {
+        return Fail(platform, "the settings file DB/config.eca cannot be read or written");
+    }
+    if (!ReadPcConfig()) {
+        return Fail(platform, "the display settings DB/pcconfig.ecb cannot be read or written");
+    }
+    if (!EnsureUserDatabase()) {
+        return Fail(platform, "DB/user.db is missing and cannot be made from DB/user.init.db");
+    }
+    if (showConfig) {
+        const std::unique_ptr<cConfigDialog> dialog(platform.CreateConfigDialog());
+        if (dialog == nullptr || !dialog->Show(PcConfig(), language)) {
+            return 0;
+        }
+        if (!game->SaveConfig(language, music, effects)) {
+            GetLog()->Write(kLogWarn, u"main, the chosen language cannot be saved to DB/config.eca");
+        }
+    }
+
+    PcConfigData& config = PcConfig();
+    std::uint32_t width = static_cast<std::uint32_t>(config.width);
+    std::uint32_t height = static_cast<std::uint32_t>(config.height);
+    if (config.windowed != 1) {
+        // Full screen covers the desktop; the file keeps its own size.
+        std::uint32_t desktopWidth = 0, desktopHeight = 0;
+        if (platform.DesktopSize(desktopWidth, desktopHeight) && desktopWidth > 0 && desktopHeight > 0) {
+            width = desktopWidth;
+            height = desktopHeight;
+            config.width = static_cast<std::int32_t>(width);
+            config.height = static_cast<std::int32_t>(height);
+        }
+    }
+    if (config.width <= 0 || config.height <= 0) {
+        return Fail(platform, "the window size in DB/pcconfig.ecb is not a size (run with the argument cfg)");
+    }
+
+    cTestApp app(platform, client);
+    if (!app.Create(config.rendererKind, width, height)) {
+        return Fail(platform, app.CreateFailure());
+    }
+    return app.Run();
+}
+
+} // namespace Lumra

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Lumra {
+
+class cGameClient;
+class cPlatformFactory;
+
+// Whether the command line asks for the configuration dialog: any argument,
+// the program's own path included, that is "cfg" in any mix of case.
+bool ShowConfigRequested(const std::vector<std::string>& args);
+
+// The whole process after the log is set up: settings, display settings,
+// user database, the configuration dialog when asked, the window size, then
+// the application until its window closes. The exit code: 0 after a normal
+// close or "Exit" in the dialog; 1 when the game cannot start, after saying
+// why on standard error, in the log and in a message box.
+int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cGameClient* client = nullptr);
+
+inline constexpr int kExitStartFailed = 1;
+
+} // namespace Lumra

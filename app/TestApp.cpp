@@ -1,0 +1,231 @@
+#include "app/TestApp.h"
+
+#include "app/GameClient.h"
+#include "framework/GameClock.h"
+#include "framework/GameRandom.h"
+#include "framework/Log.h"
+#include "framework/SingleTone.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "platform/Input.h"
+#include "platform/RenderHook.h"
+#include "platform/Store.h"
+#include "platform/Window.h"
+#include "server/db/DBAccess.h"
+#include "server/session/BrisaleSession.h"
+#include "server/user/BrisaleUserManager.h"
+#include "ui/ScreenBox.h"
+
+namespace Lumra {
+
+namespace {
+
+// The in-process socket takes a plain function as its disconnect callback.
+cTestApp* g_disconnectTarget = nullptr;
+
+void DisconnectCallback()
+{
+    if (g_disconnectTarget != nullptr) {
+        g_disconnectTarget->OnDisconnect();
+    }
+}
+
+template <typename T> void DeleteAndClear(T*& pointer)
+{
+    delete pointer;
+    pointer = nullptr;
+}
+
+} // namespace
+
+bool cEmptyGameClient::Init(cApplication&)
+{
+    // The start state loads the game data before anything is shown.
+    if (!cSingleTone<cGameManager>::GetInstance()->Init()) {
+        GetLog()->Write(kLogFail, u"cEmptyGameClient::Init, the static game data does not load");
+        return false;
+    }
+    return true;
+}
+
+cTestApp::cTestApp(cPlatformFactory& platform, cGameClient* client, cSession* server)
+    : cApplication(platform), m_client(client), m_server(server != nullptr ? server : GetBrisaleSession())
+{
+    if (m_client == nullptr) {
+        m_ownClient = std::make_unique<cEmptyGameClient>();
+        m_client = m_ownClient.get();
+    }
+}
+
+cTestApp::~cTestApp()
+{
+    cTestApp::Release();
+}
+
+bool cTestApp::Close()
+{
+    return m_window != nullptr && m_window->Close();
+}
+
+bool cTestApp::Init()
+{
+    GameSrand(timeGetTime());
+    m_store = m_platform.CreateStore();
+    if (m_store != nullptr) {
+        // No store platform is no reason to stop: achievements wait.
+        m_store->Init();
+    }
+
+    // Set-up failures of the devices leave them answering false; the game
+    // goes on without them.
+    m_keyboard = m_platform.CreateKeyboard(*m_window);
+    m_mouse = m_platform.CreateMouse(*m_window);
+    if (m_keyboard != nullptr) {
+        m_keyboard->Init();
+    }
+    if (m_mouse != nullptr) {
+        m_mouse->Init();
+    }
+
+    if (!DB::OpenDatabases()) {
+        m_failure = "the game databases in DB/ do not open";
+        return false;
+    }
+    cSingleTone<cGameManager>::GetInstance();
+    if (!CreateScreenBox()) {
+        m_failure = "the screen resolutions of the game database cannot be read";
+        return false;
+    }
+
+    g_disconnectTarget = this;
+    GetClientSocket()->SetDisconnectCallback(&DisconnectCallback);
+    GetClientSocket()->SetReceiveCallback(&cTestApp::Receive, this);
+    m_clientStarted = true;
+    if (!m_client->Init(*this)) {
+        m_failure = "the game data does not load";
+        return false;
+    }
+    return true;
+}
+
+bool cTestApp::CreateScreenBox()
+{
+    std::vector<ResolutionInfo> table;
+    if (!cSingleTone<cGameManager>::GetInstance()->GetResolutions(table)) {
+        return false;
+    }
+    const LogicalResolution logical = ChooseLogicalResolution(table, m_width, m_height);
+    LogicalScreenSize() = {logical.width, logical.height};
+    delete m_screenBox;
+    m_screenBox = new cScreenBox;
+    m_screenBox->Create(m_renderer, logical.width, logical.height);
+    FitToWindow(m_width, m_height);
+    m_width = logical.width;
+    m_height = logical.height;
+    return true;
+}
+
+void cTestApp::FitToWindow(std::uint32_t windowWidth, std::uint32_t windowHeight)
+{
+    m_fit = FitScreen(m_screenBox->Width(), m_screenBox->Height(), windowWidth, windowHeight);
+    m_screenBox->SetDrawSize(m_fit.drawWidth, m_fit.drawHeight);
+    m_screenBox->SetPosition(m_fit.x, m_fit.y);
+    m_window->SetMouseScale(m_fit.mouseScale);
+    m_window->SetMouseOffset(m_fit.mouseOffsetX, m_fit.mouseOffsetY);
+    m_fittedWidth = windowWidth;
+    m_fittedHeight = windowHeight;
+}
+
+int cTestApp::Receive(cStdPacket& packet, void* self)
+{
+    return static_cast<cTestApp*>(self)->m_client->OnPacket(packet);
+}
+
+bool cTestApp::Update()
+{
+    // A resized window keeps the logical size; only the fit changes.
+    std::uint32_t clientWidth = 0, clientHeight = 0;
+    if (m_screenBox != nullptr && m_window->GetClientSize(clientWidth, clientHeight) && clientWidth > 0 &&
+        clientHeight > 0 && (clientWidth != m_fittedWidth || clientHeight != m_fittedHeight)) {
+        FitToWindow(clientWidth, clientHeight);
+    }
+
+    if (m_store != nullptr) {
+        m_store->RunCallbacks();
+    }
+    m_mouseEventCount = 0;
+    m_window->GetMouseState(&m_mouseEvent, &m_mouseEventCount);
+    if (m_keyboard != nullptr) {
+        m_keyboard->Poll();
+    }
+    if (m_mouse != nullptr) {
+        m_mouse->Poll();
+    }
+    // At most one reply reaches the client a frame.
+    GetClientSocket()->Update();
+    if (m_screenBox != nullptr) {
+        m_screenBox->ProcessInput(&m_mouseEvent, m_mouseEventCount);
+    }
+    CountFrame();
+    // States send their requests here ...
+    m_client->Update();
+    // ... and the server handles at most one of them in the same frame.
+    m_server->Update();
+    GetUserManager()->Update();
+    return true;
+}
+
+bool cTestApp::Render()
+{
+    if (m_renderer == nullptr) {
+        return false;
+    }
+    // The logical screen first, then the screen box letterboxed into the
+    // window, then one present.
+    if (m_renderer->BeginFrame()) {
+        m_client->Render();
+        m_renderer->EndFrame();
+    }
+    if (m_renderer->BeginFrame()) {
+        if (m_screenBox != nullptr) {
+            m_screenBox->Render();
+        }
+        m_renderer->EndFrame();
+    }
+    m_renderer->Present();
+    return true;
+}
+
+bool cTestApp::OnDisconnect()
+{
+    m_client->OnDisconnect();
+    GetClientSocket()->Close();
+    return true;
+}
+
+int cTestApp::Release()
+{
+    DeleteAndClear(m_keyboard);
+    DeleteAndClear(m_mouse);
+    DeleteAndClear(m_screenBox);
+    DB::CloseDatabases();
+    if (m_clientStarted) {
+        m_client->Release();
+        m_clientStarted = false;
+    }
+    m_server->Release();
+    GetUserManager()->Release();
+    if (g_disconnectTarget == this) {
+        GetClientSocket()->Close();
+        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
+        GetClientSocket()->SetDisconnectCallback(nullptr);
+        g_disconnectTarget = nullptr;
+    }
+    if (m_store != nullptr) {
+        m_store->Shutdown();
+        DeleteAndClear(m_store);
+    }
+    return cApplication::Release();
+}
+
+} // namespace Lumra

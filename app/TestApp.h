@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/Application.h"
+#include "app/LogicalResolution.h"
+#include "platform/InputEvents.h"
+
+#include <memory>
+
+namespace Lumra {
+
+class cGameClient;
+class cKeyboard;
+class cMouse;
+class cScreenBox;
+class cSession;
+class cStdPacket;
+class cStore;
+
+// The game's application: the client half, the in-process server and the
+// platform devices, one request and one reply a frame.
+class cTestApp : public cApplication {
+public:
+    // `client` null: the empty client. `server` null: the game's server
+    // session. Neither is owned.
+    explicit cTestApp(cPlatformFactory& platform, cGameClient* client = nullptr, cSession* server = nullptr);
+    ~cTestApp() override;
+
+    bool Close() override;
+    int Release() override;
+    bool Init() override;
+    bool Update() override;
+    bool Render() override;
+
+    bool OnDisconnect();
+
+    // Chooses the logical size from the game database's resolution table,
+    // makes the screen box and fits it and the mouse mapping to the window.
+    bool CreateScreenBox();
+
+    cKeyboard* Keyboard() const { return m_keyboard; }
+    cMouse* Mouse() const { return m_mouse; }
+    cScreenBox* ScreenBox() const { return m_screenBox; }
+    // This frame's mouse event, as the window reported it.
+    const UIInputEvent& MouseEvent() const { return m_mouseEvent; }
+    int MouseEventCount() const { return m_mouseEventCount; }
+    const ScreenFit& Fit() const { return m_fit; }
+
+private:
+    static int Receive(cStdPacket& packet, void* self);
+    // Fits the screen box into the window's current size (it may be resized).
+    void FitToWindow(std::uint32_t windowWidth, std::uint32_t windowHeight);
+
+    std::unique_ptr<cGameClient> m_ownClient;
+    cGameClient* m_client;
+    cSession* m_server;
+    cKeyboard* m_keyboard = nullptr;
+    cMouse* m_mouse = nullptr;
+    cScreenBox* m_screenBox = nullptr;
+    cStore* m_store = nullptr;
+    bool m_clientStarted = false;
+    UIInputEvent m_mouseEvent;
+    int m_mouseEventCount = 0;
+    ScreenFit m_fit;
+    std::uint32_t m_fittedWidth = 0;
+    std::uint32_t m_fittedHeight = 0;
+};
+
+} // namespace Lumra

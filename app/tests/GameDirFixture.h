@@ -1,0 +1,36 @@
+#pragma once
+
+#include "framework/testkit/TempDir.h"
+#include "server/testkit/ResetSingletons.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace Lumra::TestKit {
+
+// Runs a test in a fresh copy of the built game directory's databases, and
+// puts the process-wide state back afterwards.
+class GameDirFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(dir.Path() / "DB");
+        for (const char* name : {"brisale.db", "server.db", "user.init.db"}) {
+            fs::copy_file(fs::path(WYRM_GAME_DIR) / "DB" / name, dir.Path() / "DB" / name);
+        }
+        cwd = std::make_unique<cScopedCwd>(dir.Path());
+    }
+    void TearDown() override
+    {
+        ResetSingletons();
+        cwd.reset();
+    }
+
+    cTempDir dir;
+    std::unique_ptr<cScopedCwd> cwd;
+};
+
+} // namespace Lumra::TestKit

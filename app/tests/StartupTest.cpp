@@ -1,0 +1,227 @@
+#include "app/Application.h"
+#include "app/Startup.h"
+#include "framework/FileUtil.h"
+#include "framework/PcConfig.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/RecordingMessageBox.h"
+#include "platform/RenderHook.h"
+#include "sound/NullSoundDevice.h"
+
+#include "GameDirFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Lumra {
+namespace {
+
+TEST(StartupArgumentsTest, OnlyCfgInAnyCaseOpensTheDialog)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {{"./wyrmhollow"}, false},
+        {{"./wyrmhollow", "cfg"}, true},
+        {{"./wyrmhollow", "CFG"}, true},
+        {{"./wyrmhollow", "cFg"}, true},
+        {{"./wyrmhollow", "-cfg"}, false},
+        {{"./wyrmhollow", "/cfg"}, false},
+        {{"./wyrmhollow", "cfgx"}, false},
+        {{"./wyrmhollow", "cf"}, false},
+        {{"./wyrmhollow", "other", "Cfg"}, true},
+        // The program's own path counts too.
+        {{"cfg"}, true},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShowConfigRequested(c.args), c.dialog) << (c.args.size() > 1 ? c.args[1] : "");
+    }
+}
+
+// A dialog that answers as scripted, choosing a windowed 1024 x 768 on Play.
+class cScriptedDialog : public cConfigDialog {
+public:
+    bool Show(PcConfigData& config, std::uint8_t& language) override
+    {
+        ++shown;
+        if (!play) {
+            return false;
+        }
+        cConfigDialogModel model({{1024, 768}, {1280, 960}}, config, language);
+        model.SelectMode(0);
+        model.SetWindowed(true);
+        model.SelectLanguage(1);
+        return model.Play(config, language, kPcConfigPath);
+    }
+    bool play = false;
+    int shown = 0;
+};
+
+class cStartupPlatform : public cPlatformFactory {
+public:
+    cAPI* CreateWindow(int) override
+    {
+        auto* w = new cHeadlessAPI;
+        w->createResult = windowCreates;
+        w->CloseAfterPumps(2);
+        return w;
+    }
+    cRenderHook* CreateRenderer(int kind, cAPI&) override
+    {
+        rendererKind = kind;
+        return new cNullRenderHook;
+    }
+    cSoundDevice* CreateSoundDevice() override { return new cNullSoundDevice; }
+    cMessageBox* CreateMessageBox() override { return new cForwardingBox(boxes); }
+    cConfigDialog* CreateConfigDialog() override { return new cForwardingDialog(dialog); }
+    bool DesktopSize(std::uint32_t& w, std::uint32_t& h) override
+    {
+        w = 1920;
+        h = 1080;
+        return true;
+    }
+
+    // The objects the entry deletes forward to ones the test keeps.
+    class cForwardingBox : public cMessageBox {
+    public:
+        explicit cForwardingBox(cRecordingMessageBox& to) : m_to(to) {}
+        int Show(std::u16string_view text, std::u16string_view caption, int buttons) override
+        {
+            return m_to.Show(text, caption, buttons);
+        }
+
+    private:
+        cRecordingMessageBox& m_to;
+    };
+    class cForwardingDialog : public cConfigDialog {
+    public:
+        explicit cForwardingDialog(cScriptedDialog& to) : m_to(to) {}
+        bool Show(PcConfigData& config, std::uint8_t& language) override { return m_to.Show(config, language); }
+
+    private:
+        cScriptedDialog& m_to;
+    };
+
+    cRecordingMessageBox boxes;
+    cScriptedDialog dialog;
+    bool windowCreates = true;
+    int rendererKind = -1;
+};
+
+std::string FileBytes(const std::string& path)
+{
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    return LoadFileToMemory(path, data, &size) ? std::string(data.get(), size) : std::string();
+}
+
+class StartupTest : public TestKit::GameDirFixture {
+protected:
+    void SetUp() override
+    {
+        GameDirFixture::SetUp();
+        PcConfig() = PcConfigData();
+    }
+    void TearDown() override
+    {
+        PcConfig() = PcConfigData();
+        GameDirFixture::TearDown();
+    }
+};
+
+TEST_F(StartupTest, RunsUntilTheWindowClosesAndFillsFullScreenFromTheDesktop)
+{
+    cStartupPlatform platform;
+    EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
+    EXPECT_EQ(platform.dialog.shown, 0);
+    EXPECT_TRUE(platform.boxes.ShownBoxes().empty());
+    EXPECT_TRUE(std::filesystem::exists("DB/user.db"));
+    // Full screen by default: the desktop's size in memory, the file keeps its own.
+    EXPECT_EQ(PcConfig().width, 1920);
+    EXPECT_EQ(PcConfig().height, 1080);
+    PcConfigData file;
+    ASSERT_TRUE(ReadPcConfig(file, kPcConfigPath));
+    EXPECT_EQ(file.width, 1280);
+    EXPECT_EQ(file.height, 960);
+    EXPECT_EQ(platform.rendererKind, 0);
+}
+
+TEST_F(StartupTest, DialogExitWritesNothingAndEndsWithZero)
+{
+    const std::string before = FileBytes("DB/pcconfig.ecb");
+    cStartupPlatform platform;
+    EXPECT_EQ(RunGame({"wyrmhollow", "Cfg"}, platform), 0);
+    EXPECT_EQ(platform.dialog.shown, 1);
+    EXPECT_EQ(platform.rendererKind, -1); // no application was made
+    // The defaults written at start-up, untouched by the dialog.
+    PcConfigData file;
+    ASSERT_TRUE(ReadPcConfig(file, kPcConfigPath));
+    const auto defaults = EncodePcConfig(PcConfigData());
+    EXPECT_EQ(FileBytes("DB/pcconfig.ecb"), std::string(defaults.begin(), defaults.end()));
+    (void)before;
+}
+
+TEST_F(StartupTest, DialogPlayWritesTheSettingsAndRunsWindowed)
+{
+    cStartupPlatform platform;
+    platform.dialog.play = true;
+    EXPECT_EQ(RunGame({"wyrmhollow", "cfg"}, platform), 0);
+    PcConfigData file;
+    ASSERT_TRUE(ReadPcConfig(file, kPcConfigPath));
+    EXPECT_EQ(file.width, 1024);
+    EXPECT_EQ(file.height, 768);
+    EXPECT_EQ(file.windowed, 1);
+    // Windowed: the window keeps the chosen size.
+    EXPECT_EQ(PcConfig().width, 1024);
+    // The language persists in the settings file.
+    std::uint8_t language = 0, music = 0, effects = 0;
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    ASSERT_TRUE(game->LoadConfig(language, music, effects));
+    EXPECT_EQ(language, 3);
+}
+
+TEST_F(StartupTest, CreationFailuresEndWithAMessageAndNonZero)
+{
+    {
+        cStartupPlatform platform;
+        platform.windowCreates = false;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("the game window cannot be opened"), std::string::npos) << err;
+        ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+        EXPECT_EQ(platform.boxes.ShownBoxes()[0].text,
+                  u"Wyrmhollow could not start: the game window cannot be opened.");
+    }
+    {
+        // No template to make the user database from.
+        std::filesystem::remove("DB/user.init.db");
+        std::filesystem::remove("DB/user.db");
+        cStartupPlatform platform;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("DB/user.db is missing"), std::string::npos) << err;
+        EXPECT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+    }
+}
+
+TEST_F(StartupTest, ANonsenseWindowSizeIsRefused)
+{
+    PcConfigData config;
+    config.windowed = 1;
+    config.width = -5;
+    ASSERT_TRUE(WritePcConfig(config, kPcConfigPath));
+    cStartupPlatform platform;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
+    testing::internal::GetCapturedStderr();
+}
+
+} // namespace
+} // namespace Lumra

@@ -1,0 +1,385 @@
+#include "app/GameClient.h"
+#include "app/TestApp.h"
+#include "framework/StdPacket.h"
+#include "framework/UserDatabaseFile.h"
+#include "framework/VirtualNetwork.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/KeyCodes.h"
+#include "platform/RecordingInput.h"
+#include "platform/RenderHook.h"
+#include "platform/Store.h"
+#include "sound/NullSoundDevice.h"
+#include "ui/ScreenBox.h"
+
+#include "GameDirFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+using Trace = std::vector<std::string>;
+
+// Every spy writes its step into one trace, so the test sees the order.
+class cSpyStore : public cNullStore {
+public:
+    explicit cSpyStore(Trace& trace) : m_trace(trace) {}
+    bool Init() override
+    {
+        m_trace.push_back("store Init");
+        return true;
+    }
+    void RunCallbacks() override { m_trace.push_back("store callbacks"); }
+    void Shutdown() override { m_trace.push_back("store Shutdown"); }
+
+private:
+    Trace& m_trace;
+};
+
+class cSpyWindow : public cHeadlessAPI {
+public:
+    explicit cSpyWindow(Trace& trace) : m_trace(trace) {}
+    bool GetMouseState(UIInputEvent* event, int* count) override
+    {
+        m_trace.push_back("window mouse");
+        return cHeadlessAPI::GetMouseState(event, count);
+    }
+
+private:
+    Trace& m_trace;
+};
+
+class cSpyKeyboard : public cRecordingKeyboard {
+public:
+    explicit cSpyKeyboard(Trace& trace) : m_trace(trace) {}
+    bool Poll() override
+    {
+        m_trace.push_back("keyboard Poll");
+        return cRecordingKeyboard::Poll();
+    }
+
+private:
+    Trace& m_trace;
+};
+
+class cSpyMouse : public cRecordingMouse {
+public:
+    explicit cSpyMouse(Trace& trace) : m_trace(trace) {}
+    bool Poll() override
+    {
+        m_trace.push_back("mouse Poll");
+        return cRecordingMouse::Poll();
+    }
+
+private:
+    Trace& m_trace;
+};
+
+class cSpyRenderer : public cRenderHook {
+public:
+    explicit cSpyRenderer(Trace& trace) : m_trace(trace) {}
+    bool Initialize(std::uint32_t w, std::uint32_t h) override
+    {
+        m_trace.push_back("renderer Initialize " + std::to_string(w) + " " + std::to_string(h));
+        return true;
+    }
+    bool Release() override
+    {
+        m_trace.push_back("renderer Release");
+        return true;
+    }
+    bool BeginFrame() override
+    {
+        m_trace.push_back("BeginFrame");
+        return true;
+    }
+    bool EndFrame() override
+    {
+        m_trace.push_back("EndFrame");
+        return true;
+    }
+    bool Present() override
+    {
+        m_trace.push_back("Present");
+        return true;
+    }
+
+private:
+    Trace& m_trace;
+};
+
+class cSpyPlatform : public cPlatformFactory {
+public:
+    cAPI* CreateWindow(int) override
+    {
+        window = new cSpyWindow(trace);
+        window->CloseAfterPumps(frames);
+        window->createResult = windowCreates;
+        for (const auto& frame : script) {
+            window->QueueFrame(frame);
+        }
+        return window;
+    }
+    cRenderHook* CreateRenderer(int, cAPI&) override { return new cSpyRenderer(trace); }
+    cSoundDevice* CreateSoundDevice() override { return new cNullSoundDevice; }
+    cKeyboard* CreateKeyboard(cAPI&) override { return new cSpyKeyboard(trace); }
+    cMouse* CreateMouse(cAPI&) override { return new cSpyMouse(trace); }
+    cStore* CreateStore() override { return new cSpyStore(trace); }
+
+    Trace trace;
+    cSpyWindow* window = nullptr;
+    std::vector<std::vector<WindowEvent>> script;
+    int frames = 3;
+    bool windowCreates = true;
+};
+
+// The client half: logs its steps with the frame number, sends one request
+// in frame 1 and notes when the reply arrives.
+class cSpyClient : public cGameClient {
+public:
+    explicit cSpyClient(Trace& trace) : m_trace(trace) {}
+    bool Init(cApplication&) override
+    {
+        m_trace.push_back("client Init");
+        return initResult;
+    }
+    void Update() override
+    {
+        ++frame;
+        m_trace.push_back("client Update " + std::to_string(frame));
+        if (frame == 1) {
+            for (std::uint16_t id : requestsInFrame1) {
+                cStdPacket request;
+                request.SetId(id);
+                GetClientSocket()->Send(request);
+            }
+        }
+    }
+    bool Render() override
+    {
+        m_trace.push_back("client Render");
+        return true;
+    }
+    bool Release() override
+    {
+        m_trace.push_back("client Release");
+        return true;
+    }
+    int OnPacket(cStdPacket& packet) override
+    {
+        m_trace.push_back("client receives " + std::to_string(packet.GetId()) + " in frame " +
+                          std::to_string(frame + 1));
+        return 1;
+    }
+
+    int frame = 0;
+    bool initResult = true;
+    std::vector<std::uint16_t> requestsInFrame1;
+
+private:
+    Trace& m_trace;
+};
+
+// The server half: answers each request with its id + 1000.
+class cSpySession : public cVirtualSession {
+public:
+    explicit cSpySession(Trace& trace, const cSpyClient& client) : m_trace(trace), m_client(client) {}
+    bool Update() override
+    {
+        m_trace.push_back("server Update");
+        return cVirtualSession::Update();
+    }
+    bool OnPacket(cStdPacket& packet) override
+    {
+        m_trace.push_back("server handles " + std::to_string(packet.GetId()) + " in frame " +
+                          std::to_string(m_client.frame));
+        cStdPacket reply;
+        reply.SetId(static_cast<std::uint16_t>(packet.GetId() + 1000));
+        return Send(reply);
+    }
+    bool Release() override
+    {
+        m_trace.push_back("server Release");
+        return true;
+    }
+
+private:
+    Trace& m_trace;
+    const cSpyClient& m_client;
+};
+
+class TestAppTest : public TestKit::GameDirFixture {
+protected:
+    void SetUp() override
+    {
+        GameDirFixture::SetUp();
+        ASSERT_TRUE(EnsureUserDatabase());
+    }
+};
+
+TEST_F(TestAppTest, ThreeFramesInTheirStepOrderThenClose)
+{
+    cSpyPlatform platform;
+    cSpyClient client(platform.trace);
+    cSpySession server(platform.trace, client);
+    {
+        cTestApp app(platform, &client, &server);
+        ASSERT_TRUE(app.Create(0, 1280, 960)) << app.CreateFailure();
+        EXPECT_EQ(GetRendererKind(), 0);
+        EXPECT_EQ(app.Width(), 1280u);
+        EXPECT_EQ(LogicalScreenSize().width, 1280u);
+        platform.trace.clear();
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(GetRendererKind(), kNoRendererKind);
+    }
+    Trace frame = {"store callbacks", "window mouse",  "keyboard Poll", "mouse Poll",
+                   "client Update N", "server Update", "BeginFrame",    "client Render",
+                   "EndFrame",        "BeginFrame",    "EndFrame",      "Present"};
+    Trace expected;
+    for (int n = 1; n <= 3; ++n) {
+        for (const std::string& step : frame) {
+            expected.push_back(step == "client Update N" ? "client Update " + std::to_string(n) : step);
+        }
+    }
+    // Run's release, then the destructor's second pass, which finds only the
+    // session singleton-like server to ask again.
+    for (const char* step :
+         {"client Release", "server Release", "store Shutdown", "renderer Release", "server Release"}) {
+        expected.push_back(step);
+    }
+    EXPECT_EQ(platform.trace, expected);
+}
+
+TEST_F(TestAppTest, RequestOfFrameOneIsHandledThenAndAnsweredInFrameTwo)
+{
+    cSpyPlatform platform;
+    platform.frames = 4;
+    cSpyClient client(platform.trace);
+    client.requestsInFrame1 = {7, 8};
+    cSpySession server(platform.trace, client);
+    cTestApp app(platform, &client, &server);
+    ASSERT_TRUE(app.Create(1, 1280, 960)) << app.CreateFailure();
+    EXPECT_EQ(app.Run(), 0);
+    Trace network;
+    for (const std::string& line : platform.trace) {
+        if (line.starts_with("server handles") || line.starts_with("client receives")) {
+            network.push_back(line);
+        }
+    }
+    // Two requests in one frame: answered in two frames, one reply a frame.
+    EXPECT_EQ(network, (Trace{"server handles 7 in frame 1", "client receives 1007 in frame 2",
+                              "server handles 8 in frame 2", "client receives 1008 in frame 3"}));
+}
+
+TEST_F(TestAppTest, ScreenBoxLetterboxesAndFollowsTheWindow)
+{
+    cSpyPlatform platform;
+    platform.frames = 2;
+    // The second frame the player makes the window 1000 x 1000 and clicks.
+    platform.script = {
+        {WindowEvent::Move(0, 60)},
+        {WindowEvent::Resize(1000, 1000), WindowEvent::Down(0, 500, 500), WindowEvent::KeyDown(kKeySpace)}};
+    cSpyClient client(platform.trace);
+    cSpySession server(platform.trace, client);
+    cTestApp app(platform, &client, &server);
+    ASSERT_TRUE(app.Create(0, 1920, 1200)) << app.CreateFailure();
+    // 1.6 is nearest 1280 x 720 (16:9) in the shipped table.
+    EXPECT_EQ(LogicalScreenSize().width, 1280u);
+    EXPECT_EQ(LogicalScreenSize().height, 720u);
+    EXPECT_EQ(app.Width(), 1280u);
+    EXPECT_EQ(app.Height(), 720u);
+    ASSERT_NE(app.ScreenBox(), nullptr);
+    EXPECT_EQ(app.ScreenBox()->DrawWidth(), 1920u);
+    EXPECT_EQ(app.ScreenBox()->DrawHeight(), 1080u);
+    EXPECT_EQ(app.ScreenBox()->Y(), 60);
+
+    ASSERT_TRUE(app.Window()->Pump());
+    app.Update();
+    EXPECT_EQ(app.MouseEvent().x, 0);
+    EXPECT_EQ(app.MouseEvent().y, 0);
+    ASSERT_EQ(app.ScreenBox()->Input().size(), 1u);
+
+    ASSERT_TRUE(app.Window()->Pump());
+    app.Update();
+    // 1000 x 1000: scale 1000/1280, drawn 1000 x 563 at (0, 219).
+    EXPECT_EQ(app.ScreenBox()->DrawWidth(), 1000u);
+    EXPECT_EQ(app.ScreenBox()->DrawHeight(), 563u);
+    EXPECT_EQ(app.ScreenBox()->Y(), 219);
+    EXPECT_EQ(app.MouseEvent().code, kMouseLeftPressed);
+    EXPECT_EQ(app.MouseEvent().x, 640);
+    EXPECT_EQ(app.MouseEvent().y, 360);
+    EXPECT_EQ(app.ScreenBox()->Input().front().x, 640);
+    EXPECT_TRUE(app.Keyboard()->IsKeyState(kKeySpace, kEdgeUp)); // the spy keyboard is scripted apart
+    EXPECT_EQ(LogicalScreenSize().width, 1280u);                 // the logical size never changes
+}
+
+TEST_F(TestAppTest, ReleaseIsSafeTwiceAndWithoutCreate)
+{
+    cSpyPlatform platform;
+    {
+        cTestApp never(platform);
+        EXPECT_EQ(never.Release(), 0);
+        EXPECT_EQ(never.Release(), 0);
+        EXPECT_EQ(GetRendererKind(), kNoRendererKind);
+    }
+    cTestApp app(platform);
+    ASSERT_TRUE(app.Create(0, 1280, 960)) << app.CreateFailure();
+    EXPECT_EQ(app.Release(), 0);
+    EXPECT_EQ(app.Release(), 0);
+    EXPECT_FALSE(app.Step());
+    EXPECT_EQ(app.Run(), 0);
+}
+
+TEST_F(TestAppTest, FailuresReleaseEverythingAndSayWhy)
+{
+    struct Case {
+        bool windowCreates, clientInits, databases;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {false, true, true, "the game window cannot be opened"},
+        {true, false, true, "the game data does not load"},
+        {true, true, false, "the game databases in DB/ do not open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure);
+        if (!c.databases) {
+            std::filesystem::remove(dir.Path() / "DB" / "brisale.db");
+        }
+        cSpyPlatform platform;
+        platform.windowCreates = c.windowCreates;
+        cSpyClient client(platform.trace);
+        client.initResult = c.clientInits;
+        cSpySession server(platform.trace, client);
+        cTestApp app(platform, &client, &server);
+        EXPECT_FALSE(app.Create(0, 1280, 960));
+        EXPECT_EQ(app.CreateFailure(), c.failure);
+        EXPECT_EQ(GetRendererKind(), kNoRendererKind);
+        EXPECT_EQ(app.Window(), nullptr);
+        EXPECT_EQ(app.Keyboard(), nullptr);
+        EXPECT_FALSE(app.Step());
+    }
+}
+
+TEST_F(TestAppTest, ProcessExitAfterTheApplicationFindsEverythingReleased)
+{
+    // The singletons the loop touched (session, user manager, game data,
+    // network, database connections) die at exit after Release emptied them.
+    EXPECT_EXIT(
+        {
+            cSpyPlatform platform;
+            cTestApp app(platform);
+            if (!app.Create(0, 1280, 960) || app.Run() != 0) {
+                std::_Exit(3);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+} // namespace Lumra

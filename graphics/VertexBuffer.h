@@ -1,0 +1,59 @@
+#pragma once
+
+#include "framework/Root.h"
+
+#include <cstdint>
+
+namespace Lumra {
+
+class cRenderer;
+
+// Flexible vertex format bits the game uses.
+enum eVertexFormat : std::uint32_t {
+    kFvfXyz = 0x002,
+    kFvfXyzRhw = 0x004,
+    kFvfNormal = 0x010,
+    kFvfPointSize = 0x020,
+    kFvfDiffuse = 0x040,
+    kFvfSpecular = 0x080,
+    kFvfTex1 = 0x100,
+    kFvfTex2 = 0x200,
+};
+
+// Index formats: 0 = 16-bit, 1 = 32-bit.
+enum eIndexFormat : int { kIndex16 = 0, kIndex32 = 1 };
+
+class cVertexBuffer : public cRoot {
+public:
+    virtual bool Bind() = 0;
+    virtual bool Unbind() { return true; }
+    // Copies size x count bytes to the start of the buffer.
+    virtual bool Fill(const void* data, std::uint32_t size, std::uint32_t count) = 0;
+    virtual bool Release() = 0;
+    virtual bool Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t flags) = 0;
+    virtual bool Unlock() = 0;
+    // Rewrites every vertex for a new stride and format, keeping the
+    // components both formats have.
+    virtual bool Relayout(std::uint32_t newStride, std::uint32_t newFormat) = 0;
+    virtual std::uint32_t GetStride() = 0;
+    virtual std::uint32_t GetCount() = 0;
+    virtual std::uint32_t GetFormat() = 0;
+    // Whether this is a plain array drawn from memory.
+    virtual bool IsSystemMemory() = 0;
+};
+
+class cIndexBuffer : public cRoot {
+public:
+    virtual bool Bind() = 0;
+    virtual bool Unbind() { return true; }
+    virtual bool Fill(const void* data, std::uint32_t size, std::uint32_t count) = 0;
+    virtual bool Release() = 0;
+    virtual bool Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t flags) = 0;
+    virtual bool Unlock() = 0;
+    virtual std::uint32_t GetIndexSize() = 0;
+    virtual std::uint32_t GetCount() = 0;
+    virtual int GetIndexFormat() = 0;
+    virtual bool IsSystemMemory() = 0;
+};
+
+} // namespace Lumra

@@ -1,0 +1,111 @@
+#include "graphics/VertexLayout.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Lumra {
+
+namespace {
+
+std::uint32_t PositionSize(std::uint32_t format)
+{
+    switch (format & 0x400E) {
+    case 0x002:
+        return 12; // xyz
+    case 0x004:
+        return 16; // xyz + rhw
+    case 0x006:
+        return 16; // xyz + 1 blend weight
+    case 0x008:
+        return 20;
+    case 0x00A:
+        return 24;
+    case 0x00C:
+        return 28;
+    case 0x00E:
+        return 32; // 5 blend weights
+    case 0x4002:
+        return 16; // xyzw
+    default:
+        return 0;
+    }
+}
+
+// The components in their fixed order; the position is one component whose
+// identity is its type value.
+struct Component {
+    std::uint32_t size;
+    std::uint32_t identity;
+};
+
+constexpr int kComponents = 6;
+
+void Components(std::uint32_t format, Component out[kComponents])
+{
+    out[0] = {PositionSize(format), format & 0x400E};
+    out[1] = {(format & 0x10) ? 12u : 0u, 0x10};
+    out[2] = {(format & 0x20) ? 4u : 0u, 0x20};
+    out[3] = {(format & 0x40) ? 4u : 0u, 0x40};
+    out[4] = {(format & 0x80) ? 4u : 0u, 0x80};
+    out[5] = {TexCoordBlockSize(format), 0xF00};
+}
+
+} // namespace
+
+std::uint32_t TexCoordBlockSize(std::uint32_t format)
+{
+    const std::uint32_t sets = std::min<std::uint32_t>((format & 0xF00) >> 8, 8);
+    std::uint32_t size = 0;
+    for (std::uint32_t i = 0; i < sets; ++i) {
+        static constexpr std::uint32_t kSetSize[4] = {8, 12, 16, 4};
+        size += kSetSize[(format >> (16 + 2 * i)) & 3];
+    }
+    return size;
+}
+
+std::uint32_t VertexFormatSize(std::uint32_t format)
+{
+    Component parts[kComponents];
+    Components(format, parts);
+    std::uint32_t size = 0;
+    for (const Component& part : parts) {
+        size += part.size;
+    }
+    return size;
+}
+
+std::vector<std::uint8_t> RelayoutVertices(std::span<const std::uint8_t> data, std::uint32_t count,
+                                           std::uint32_t oldStride, std::uint32_t oldFormat, std::uint32_t newStride,
+                                           std::uint32_t newFormat)
+{
+    std::vector<std::uint8_t> out(std::size_t(count) * newStride, 0);
+    Component oldParts[kComponents];
+    Component newParts[kComponents];
+    Components(oldFormat, oldParts);
+    Components(newFormat, newParts);
+    for (std::uint32_t v = 0; v < count; ++v) {
+        const std::size_t oldBase = std::size_t(v) * oldStride;
+        if (oldBase + oldStride > data.size()) {
+            break; // the rest stays zero
+        }
+        const std::uint8_t* src = data.data() + oldBase;
+        std::uint8_t* dst = out.data() + std::size_t(v) * newStride;
+        std::uint32_t read = 0;
+        std::uint32_t written = 0;
+        for (int c = 0; c < kComponents; ++c) {
+            const Component& from = oldParts[c];
+            const Component& to = newParts[c];
+            if (to.size > 0 && from.size > 0 && from.identity == to.identity) {
+                std::uint32_t n = std::min(from.size, to.size);
+                n = std::min(n, oldStride > read ? oldStride - read : 0);
+                n = std::min(n, newStride > written ? newStride - written : 0);
+                std::memcpy(dst + written, src + read, n);
+            }
+            read += from.size;
+            written += to.size;
+        }
+    }
+    return out;
+}
+
+} // namespace Lumra

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "graphics/ImageTexture.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/VertexBuffer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Lumra {
+
+class cGLRenderer;
+
+// A GL buffer with a copy in memory: locks hand out the copy, Unlock uploads
+// what was locked.
+class cGLBufferStore {
+public:
+    cGLBufferStore(std::uint32_t target, std::size_t bytes);
+    ~cGLBufferStore();
+    cGLBufferStore(const cGLBufferStore&) = delete;
+    cGLBufferStore& operator=(const cGLBufferStore&) = delete;
+
+    bool Valid() const { return m_name != 0; }
+    std::uint32_t Name() const { return m_name; }
+    std::vector<std::uint8_t>& Bytes() { return m_bytes; }
+    bool Lock(std::uint32_t offset, std::uint32_t size, void** out);
+    bool Unlock();
+    // Uploads the first bytes of the copy.
+    bool Upload(std::size_t bytes);
+    // New storage of the given contents.
+    bool Replace(std::vector<std::uint8_t> bytes);
+
+private:
+    std::uint32_t m_target;
+    std::uint32_t m_name = 0;
+    std::vector<std::uint8_t> m_bytes;
+    bool m_locked = false;
+    std::size_t m_lockOffset = 0;
+    std::size_t m_lockSize = 0;
+};
+
+class cGLVertexBuffer : public cVertexBuffer {
+public:
+    cGLVertexBuffer(cGLRenderer* renderer, std::uint32_t stride, std::uint32_t count, std::uint32_t format);
+    ~cGLVertexBuffer() override;
+    bool Valid() const { return m_store != nullptr && m_store->Valid(); }
+    std::uint32_t Name() const { return m_store != nullptr ? m_store->Name() : 0; }
+
+    bool Bind() override;
+    bool Fill(const void* data, std::uint32_t size, std::uint32_t count) override;
+    bool Release() override;
+    bool Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t flags) override;
+    bool Unlock() override;
+    bool Relayout(std::uint32_t newStride, std::uint32_t newFormat) override;
+    std::uint32_t GetStride() override { return m_stride; }
+    std::uint32_t GetCount() override { return m_count; }
+    std::uint32_t GetFormat() override { return m_format; }
+    bool IsSystemMemory() override { return false; }
+
+private:
+    cGLRenderer* m_renderer;
+    cGLBufferStore* m_store;
+    std::uint32_t m_stride;
+    std::uint32_t m_count;
+    std::uint32_t m_format;
+};
+
+class cGLIndexBuffer : public cIndexBuffer {
+public:
+    cGLIndexBuffer(cGLRenderer* renderer, std::uint32_t size, std::uint32_t count, int format);
+    ~cGLIndexBuffer() override;
+    bool Valid() const { return m_store != nullptr && m_store->Valid(); }
+    std::uint32_t Name() const { return m_store != nullptr ? m_store->Name() : 0; }
+
+    bool Bind() override;
+    bool Fill(const void* data, std::uint32_t size, std::uint32_t count) override;
+    bool Release() override;
+    bool Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t flags) override;
+    bool Unlock() override;
+    std::uint32_t GetIndexSize() override { return m_size; }
+    std::uint32_t GetCount() override { return m_count; }
+    int GetIndexFormat() override { return m_format; }
+    bool IsSystemMemory() override { return false; }
+
+private:
+    cGLRenderer* m_renderer;
+    cGLBufferStore* m_store;
+    std::uint32_t m_size;
+    std::uint32_t m_count;
+    int m_format;
+};
+
+// Level 0 of a GL texture, 0xAARRGGBB with row 0 on top. Locks read the
+// texture back when asked to and upload on Unlock.
+class cGLTextureImage : public cTextureImage {
+public:
+    cGLTextureImage(std::uint32_t width, std::uint32_t height);
+    ~cGLTextureImage() override;
+    bool Valid() const { return m_name != 0; }
+    std::uint32_t Name() const { return m_name; }
+    bool Lock(std::uint32_t** bits, std::uint32_t* pitch, eLock mode) override;
+    bool Unlock() override;
+
+private:
+    std::uint32_t m_name = 0;
+    std::vector<std::uint32_t> m_staging;
+    eLock m_mode = kLockRead;
+    bool m_locked = false;
+};
+
+class cGLTexture : public cImageTexture {
+public:
+    explicit cGLTexture(cGLRenderer* renderer);
+    std::uint32_t Name() const;
+
+    bool CreateRenderTarget(cRenderTarget** out) override;
+    bool Bind() override;
+    bool Unbind() override;
+    bool CopyFromRenderTarget(int x, int y, int width, int height) override;
+
+protected:
+    cTextureImage* NewImage(std::uint32_t width, std::uint32_t height, int type) override;
+
+private:
+    cGLRenderer* m_gl;
+};
+
+// A framebuffer: the window's (name 0) or one drawing into a texture with its
+// own 16-bit depth buffer.
+class cGLRenderTarget : public cRenderTarget {
+public:
+    // The back buffer of the renderer's surface.
+    explicit cGLRenderTarget(cGLRenderer* renderer);
+    // Drawing into the texture; Valid() tells whether the framebuffer is complete.
+    cGLRenderTarget(cGLRenderer* renderer, std::uint32_t texture, std::uint32_t width, std::uint32_t height);
+    ~cGLRenderTarget() override;
+    cGLRenderTarget(const cGLRenderTarget&) = delete;
+    cGLRenderTarget& operator=(const cGLRenderTarget&) = delete;
+
+    bool Valid() const { return m_valid; }
+    bool IsBackBuffer() const { return m_backBuffer; }
+    std::uint32_t Framebuffer() const { return m_framebuffer; }
+    bool HasDepth() const { return m_backBuffer || m_depth != 0; }
+
+    bool Bind() override;
+    bool Release() override;
+    bool GetSize(std::uint32_t* width, std::uint32_t* height) override;
+    bool CopyToTexture(cTexture* texture, int x, int y, std::uint32_t width, std::uint32_t height) override;
+
+private:
+    cGLRenderer* m_renderer;
+    bool m_backBuffer;
+    bool m_valid = false;
+    std::uint32_t m_framebuffer = 0;
+    std::uint32_t m_depth = 0;
+    std::uint32_t m_width = 0;
+    std::uint32_t m_height = 0;
+};
+
+} // namespace Lumra

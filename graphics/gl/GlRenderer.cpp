@@ -1,0 +1,1028 @@
+#include "graphics/gl/GlRenderer.h"
+
+#include "framework/PcConfig.h"
+#include "graphics/MemoryBuffers.h"
+#include "graphics/VertexLayout.h"
+#include "graphics/gl/GlFixedProgram.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlShader.h"
+#include "platform/GLSurface.h"
+#include "platform/MessageBox.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kSetupCaption[] = u"Direct3D Device Setup";
+constexpr std::size_t kStreamCapacity = std::size_t(4) << 20;
+
+GLenum PrimitiveMode(int kind, bool* valid)
+{
+    *valid = true;
+    switch (kind) {
+    case kPrimPointList:
+        return GL_POINTS;
+    case kPrimLineList:
+        return GL_LINES;
+    case kPrimLineStrip:
+        return GL_LINE_STRIP;
+    case kPrimTriangleList:
+        return GL_TRIANGLES;
+    case kPrimTriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case kPrimTriangleFan:
+        return GL_TRIANGLE_FAN;
+    default:
+        *valid = false;
+        return GL_POINTS;
+    }
+}
+
+std::uint32_t IndexCount(int kind, std::uint32_t primitives)
+{
+    switch (kind) {
+    case kPrimPointList:
+        return primitives;
+    case kPrimLineList:
+        return primitives * 2;
+    case kPrimLineStrip:
+        return primitives + 1;
+    case kPrimTriangleList:
+        return primitives * 3;
+    default:
+        return primitives + 2; // strips and fans
+    }
+}
+
+// Factor index -> GL factor; 0 for an index that names none.
+GLenum BlendFactor(int index)
+{
+    static constexpr GLenum kFactors[14] = {0,
+                                            GL_ZERO,
+                                            GL_ONE,
+                                            GL_SRC_COLOR,
+                                            GL_ONE_MINUS_SRC_COLOR,
+                                            GL_SRC_ALPHA,
+                                            GL_ONE_MINUS_SRC_ALPHA,
+                                            GL_DST_ALPHA,
+                                            GL_ONE_MINUS_DST_ALPHA,
+                                            GL_DST_COLOR,
+                                            GL_ONE_MINUS_DST_COLOR,
+                                            GL_SRC_ALPHA_SATURATE,
+                                            GL_SRC_ALPHA,
+                                            GL_ONE_MINUS_SRC_ALPHA};
+    return index >= 1 && index <= 13 ? kFactors[index] : 0;
+}
+
+// The "both" factors set the destination too.
+void FactorPair(int src, int dst, GLenum* glSrc, GLenum* glDst)
+{
+    *glSrc = BlendFactor(src);
+    *glDst = BlendFactor(dst);
+    if (src == kBlendBothSrcAlpha) {
+        *glDst = GL_ONE_MINUS_SRC_ALPHA;
+    } else if (src == kBlendBothInvSrcAlpha) {
+        *glDst = GL_SRC_ALPHA;
+    }
+}
+
+GLenum BlendEquation(int op)
+{
+    switch (op) {
+    case kBlendOpSubtract:
+        return GL_FUNC_SUBTRACT;
+    case kBlendOpRevSubtract:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case kBlendOpMin:
+        return GL_MIN;
+    case kBlendOpMax:
+        return GL_MAX;
+    default:
+        return GL_FUNC_ADD;
+    }
+}
+
+int FilterValue(int filter)
+{
+    switch (filter) {
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+        return filter;
+    default:
+        return kFilterNone;
+    }
+}
+
+void SetColor(GLint location, const ColorValue& c)
+{
+    glUniform4f(location, c.r, c.g, c.b, c.a);
+}
+
+void SetArgb(GLint location, std::uint32_t argb)
+{
+    glUniform4f(location, float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+}
+
+} // namespace
+
+cGLRenderer::cGLRenderer(cGLSurface* surface, cMessageBox* messages) : m_surface(surface), m_messages(messages) {}
+
+cGLRenderer::~cGLRenderer()
+{
+    cGLRenderer::Release();
+}
+
+void cGLRenderer::ShowError(const char16_t* text)
+{
+    if (m_messages != nullptr) {
+        m_messages->Show(text, kSetupCaption, kMBOk);
+    }
+}
+
+bool cGLRenderer::Initialize(std::uint32_t width, std::uint32_t height)
+{
+    m_width = width;
+    m_height = height;
+    if (m_surface == nullptr) {
+        return false;
+    }
+    if (!m_surface->MakeCurrent() || epoxy_gl_version() < 33) {
+        ShowError(u"Error - 디바이스 생성 오류 (설정을 바꾸어 보시기 바랍니다.)");
+        return false;
+    }
+    if (!SetUpDevice()) {
+        return false;
+    }
+    return RecreateBackBufferTarget();
+}
+
+bool cGLRenderer::SetUpDevice()
+{
+    if (m_surface == nullptr) {
+        ShowError(u"Error - LPDIRECT3D9 == NULL");
+        return false;
+    }
+    // The window has the size of the display settings; the drawable tells it.
+    int width = 0;
+    int height = 0;
+    m_surface->GetDrawableSize(width, height);
+    if (width > 0 && height > 0) {
+        m_width = std::uint32_t(width);
+        m_height = std::uint32_t(height);
+    }
+    m_surface->SetSwapInterval(PcConfig().verticalSync != 0 ? 1 : 0);
+    if (!m_ready) {
+        glGenVertexArrays(1, &m_vao);
+        glBindVertexArray(m_vao);
+        glGenBuffers(1, &m_streamVertices);
+        glGenBuffers(1, &m_streamIndices);
+        glBindBuffer(GL_ARRAY_BUFFER, m_streamVertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kStreamCapacity), nullptr, GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_streamIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kStreamCapacity), nullptr, GL_STREAM_DRAW);
+        m_streamVertexHead = m_streamIndexHead = 0;
+        glGenSamplers(kStages, m_samplers);
+        for (int stage = 0; stage < kStages; ++stage) {
+            glBindSampler(GLuint(stage), m_samplers[stage]);
+        }
+        if (!MakeFixedProgram()) {
+            ShowError(u"Error - 디바이스 생성 오류 (설정을 바꾸어 보시기 바랍니다.)");
+            return false;
+        }
+        m_ready = true;
+    }
+    ApplyDefaultStates();
+    SetWindowed(PcConfig().windowed != 0);
+    return true;
+}
+
+bool cGLRenderer::MakeFixedProgram()
+{
+    char log[1024];
+    m_fixed.program = BuildGLProgram(kFixedVertexSource, kFixedFragmentSource, log, sizeof(log));
+    if (m_fixed.program == 0) {
+        return false;
+    }
+    const GLuint p = m_fixed.program;
+    m_fixed.world = glGetUniformLocation(p, "uWorld");
+    m_fixed.view = glGetUniformLocation(p, "uView");
+    m_fixed.projection = glGetUniformLocation(p, "uProjection");
+    m_fixed.pretransformed = glGetUniformLocation(p, "uPretransformed");
+    m_fixed.viewport = glGetUniformLocation(p, "uViewport");
+    m_fixed.flipY = glGetUniformLocation(p, "uFlipY");
+    m_fixed.hasTexture = glGetUniformLocation(p, "uHasTexture");
+    m_fixed.colorOp = glGetUniformLocation(p, "uColorOp");
+    m_fixed.alphaOp = glGetUniformLocation(p, "uAlphaOp");
+    m_fixed.lighting = glGetUniformLocation(p, "uLighting");
+    m_fixed.ambient = glGetUniformLocation(p, "uAmbient");
+    m_fixed.materialDiffuse = glGetUniformLocation(p, "uMaterialDiffuse");
+    m_fixed.materialAmbient = glGetUniformLocation(p, "uMaterialAmbient");
+    m_fixed.materialEmissive = glGetUniformLocation(p, "uMaterialEmissive");
+    m_fixed.light0 = glGetUniformLocation(p, "uLight0");
+    m_fixed.lightDirection = glGetUniformLocation(p, "uLightDirection");
+    m_fixed.lightDiffuse = glGetUniformLocation(p, "uLightDiffuse");
+    m_fixed.lightAmbient = glGetUniformLocation(p, "uLightAmbient");
+    m_fixed.hasColor = glGetUniformLocation(p, "uHasColor");
+    m_fixed.hasNormal = glGetUniformLocation(p, "uHasNormal");
+    m_fixed.sampler = glGetUniformLocation(p, "uTexture");
+    glUseProgram(p);
+    glUniform1i(m_fixed.sampler, 0);
+    glUseProgram(0);
+    return true;
+}
+
+void cGLRenderer::ApplyDefaultStates()
+{
+    SetCullMode(kCullCounterClockwise);
+    SetDepthTest(m_depthBuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    for (std::uint32_t stage = 0; stage < std::uint32_t(kStages); ++stage) {
+        SetSamplerFilter(stage, false, kFilterLinear);
+        SetSamplerFilter(stage, true, kFilterLinear);
+    }
+    // GL starts with one / zero, which the factor cache takes over.
+    m_src = kBlendOne;
+    m_dst = kBlendZero;
+    m_op = kBlendOpAdd;
+    ApplyBlend();
+    SetBlendFactors(kBlendSrcAlpha, kBlendInvSrcAlpha);
+    SetAlphaBlend(m_alphaBlend);
+    SetDepthWrite(m_depthWrite);
+}
+
+bool cGLRenderer::Release()
+{
+    if (m_surface != nullptr && m_ready) {
+        m_surface->MakeCurrent();
+        glDeleteProgram(m_fixed.program);
+        glDeleteBuffers(1, &m_streamVertices);
+        glDeleteBuffers(1, &m_streamIndices);
+        glDeleteSamplers(kStages, m_samplers);
+        glDeleteVertexArrays(1, &m_vao);
+        m_fixed = FixedProgram{};
+        m_vao = m_streamVertices = m_streamIndices = 0;
+        std::fill(std::begin(m_samplers), std::end(m_samplers), 0u);
+    }
+    m_ready = false;
+    delete m_backBuffer;
+    m_backBuffer = nullptr;
+    m_current = nullptr;
+    m_vertices = nullptr;
+    m_indices = nullptr;
+    return true;
+}
+
+bool cGLRenderer::BeginFrame()
+{
+    if (!m_ready) {
+        return false;
+    }
+    if (m_clearEnabled) {
+        auto* target = dynamic_cast<cGLRenderTarget*>(m_current);
+        const bool depth = m_depthBuffer && (target == nullptr || target->HasDepth());
+        glClearColor(float((m_clearColor >> 16) & 0xFF) / 255.0f, float((m_clearColor >> 8) & 0xFF) / 255.0f,
+                     float(m_clearColor & 0xFF) / 255.0f, float(m_clearColor >> 24) / 255.0f);
+        glClearDepth(1.0);
+        glClearStencil(0);
+        // Clears obey the write masks; D3D's clear does not.
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+        glDepthMask(m_depthWrite ? GL_TRUE : GL_FALSE);
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool cGLRenderer::EndFrame()
+{
+    return m_ready;
+}
+
+bool cGLRenderer::Present()
+{
+    if (!m_ready) {
+        return false;
+    }
+    // A GL context is not lost the way a Direct3D 9 device is; the swap
+    // shows the back buffer.
+    m_surface->SwapBuffers();
+    return true;
+}
+
+bool cGLRenderer::Resize(std::uint32_t width, std::uint32_t height)
+{
+    m_width = width;
+    m_height = height;
+    if (!m_ready) {
+        return false;
+    }
+    const bool wasCurrentBackBuffer = m_current == nullptr || m_current == m_backBuffer;
+    if (!SetUpDevice()) {
+        return false;
+    }
+    if (wasCurrentBackBuffer) {
+        return RecreateBackBufferTarget();
+    }
+    return true;
+}
+
+void cGLRenderer::SetCurrentVertexBuffer(cVertexBuffer* buffer)
+{
+    m_vertices = buffer;
+}
+
+bool cGLRenderer::OnVertexBufferReleased(cVertexBuffer* buffer)
+{
+    // A buffer that is gone is never drawn from (the game binds fresh buffers
+    // before each draw, so nothing else changes).
+    if (m_vertices == buffer) {
+        m_vertices = nullptr;
+    }
+    m_boundFormat = 0xFFFFFFFFu;
+    m_boundVertexBuffer = 0;
+    return true;
+}
+
+bool cGLRenderer::OnIndexBufferReleased(cIndexBuffer* buffer)
+{
+    if (m_indices == buffer) {
+        m_indices = nullptr;
+    }
+    return true;
+}
+
+bool cGLRenderer::OnTextureReleased(cTexture*)
+{
+    return true;
+}
+
+void cGLRenderer::NoteTextureBound(std::uint32_t stage, std::uint32_t name)
+{
+    if (stage < std::uint32_t(kStages)) {
+        m_boundTextures[stage] = name;
+    }
+}
+
+std::uintptr_t cGLRenderer::Stream(std::uint32_t target, std::uint32_t buffer, std::size_t& head, const void* data,
+                                   std::size_t size)
+{
+    glBindBuffer(target, buffer);
+    if (size > kStreamCapacity) {
+        glBufferData(target, GLsizeiptr(size), data, GL_STREAM_DRAW);
+        head = kStreamCapacity; // the next write starts a fresh buffer
+        return 0;
+    }
+    if (head + size > kStreamCapacity) {
+        // A fresh store; draws still reading the old one keep it.
+        glBufferData(target, GLsizeiptr(kStreamCapacity), nullptr, GL_STREAM_DRAW);
+        head = 0;
+    }
+    const std::uintptr_t offset = head;
+    void* to = glMapBufferRange(target, GLintptr(offset), GLsizeiptr(size),
+                                GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (to != nullptr) {
+        std::memcpy(to, data, size);
+        glUnmapBuffer(target);
+    }
+    head += size;
+    return offset;
+}
+
+void cGLRenderer::SetUpVertexInput(std::uint32_t stride, std::uint32_t format, std::uintptr_t base)
+{
+    std::uintptr_t offset = base;
+    auto attribute = [&](GLuint location, GLint size, GLenum type, GLboolean normalized) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, type, normalized, GLsizei(stride), reinterpret_cast<void*>(offset));
+    };
+    const std::uint32_t position = format & 0x400E;
+    if (position == 0x004 || position == 0x4002) {
+        attribute(kAttribPosition, 4, GL_FLOAT, GL_FALSE);
+        offset += 16;
+    } else if (position != 0) {
+        attribute(kAttribPosition, 3, GL_FLOAT, GL_FALSE);
+        offset += VertexFormatSize(position); // blend weights follow the position
+    } else {
+        glDisableVertexAttribArray(kAttribPosition);
+    }
+    if (format & kFvfNormal) {
+        attribute(kAttribNormal, 3, GL_FLOAT, GL_FALSE);
+        offset += 12;
+    } else {
+        glDisableVertexAttribArray(kAttribNormal);
+    }
+    if (format & kFvfPointSize) {
+        offset += 4;
+    }
+    if (format & kFvfDiffuse) {
+        // D3D colours are 0xAARRGGBB: bytes blue, green, red, alpha.
+        attribute(kAttribColor, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+        offset += 4;
+    } else {
+        glDisableVertexAttribArray(kAttribColor);
+        glVertexAttrib4f(kAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (format & kFvfSpecular) {
+        offset += 4;
+    }
+    const std::uint32_t sets = std::min<std::uint32_t>((format & 0xF00) >> 8, 8);
+    for (std::uint32_t set = 0; set < sets; ++set) {
+        static constexpr GLint kSizes[4] = {2, 3, 4, 1};
+        const GLint size = kSizes[(format >> (16 + 2 * set)) & 3];
+        if (set == 0) {
+            attribute(kAttribTexCoord0, size, GL_FLOAT, GL_FALSE);
+        } else if (set == 1) {
+            attribute(kAttribTexCoord1, size, GL_FLOAT, GL_FALSE);
+        }
+        offset += std::uintptr_t(size) * 4;
+    }
+    if (sets < 1) {
+        glDisableVertexAttribArray(kAttribTexCoord0);
+        glVertexAttrib4f(kAttribTexCoord0, 0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    if (sets < 2) {
+        glDisableVertexAttribArray(kAttribTexCoord1);
+    }
+}
+
+void cGLRenderer::SetFixedUniforms()
+{
+    const std::uint32_t format = m_vertices->GetFormat();
+    glUseProgram(m_fixed.program);
+    glUniformMatrix4fv(m_fixed.world, 1, GL_TRUE, m_world.Data());
+    glUniformMatrix4fv(m_fixed.view, 1, GL_TRUE, m_view.Data());
+    glUniformMatrix4fv(m_fixed.projection, 1, GL_TRUE, m_projection.Data());
+    glUniform1i(m_fixed.pretransformed, (format & 0x400E) == 0x004);
+    glUniform4f(m_fixed.viewport, float(m_viewport.x), float(m_viewport.y), float(std::max(m_viewport.width, 1u)),
+                float(std::max(m_viewport.height, 1u)));
+    glUniform1f(m_fixed.flipY, m_flipY ? -1.0f : 1.0f);
+    const bool textured = m_boundTextures[0] != 0 && (format & 0xF00) != 0;
+    glUniform1i(m_fixed.hasTexture, textured);
+    glUniform1i(m_fixed.colorOp, GLint(m_colorOp));
+    glUniform1i(m_fixed.alphaOp, GLint(m_alphaOp));
+    glUniform1i(m_fixed.hasColor, (format & kFvfDiffuse) != 0);
+    glUniform1i(m_fixed.hasNormal, (format & kFvfNormal) != 0);
+    glUniform1i(m_fixed.lighting, m_lighting && (format & 0x400E) != 0x004);
+    if (m_lighting) {
+        SetArgb(m_fixed.ambient, m_ambient);
+        SetColor(m_fixed.materialDiffuse, m_material.diffuse);
+        SetColor(m_fixed.materialAmbient, m_material.ambient);
+        SetColor(m_fixed.materialEmissive, m_material.emissive);
+        glUniform1i(m_fixed.light0, m_light0);
+        const cLight& light = m_lights[0];
+        if (light.type == 2) {
+            glUniform3f(m_fixed.lightDirection, light.direction[0], light.direction[1], light.direction[2]);
+        } else {
+            // Point and spot lights shine from their position towards the origin.
+            glUniform3f(m_fixed.lightDirection, -light.position[0], -light.position[1], -light.position[2]);
+        }
+        SetColor(m_fixed.lightDiffuse, light.diffuse);
+        SetColor(m_fixed.lightAmbient, light.ambient);
+    }
+}
+
+void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t primitiveCount)
+{
+    bool valid = false;
+    const GLenum mode = PrimitiveMode(kind, &valid);
+    if (!m_ready || !valid || m_vertices == nullptr || m_indices == nullptr || primitiveCount == 0) {
+        return;
+    }
+    (void)vertexCount;
+    glBindVertexArray(m_vao);
+    const std::uint32_t stride = m_vertices->GetStride();
+    const std::uint32_t format = m_vertices->GetFormat();
+    const std::uint32_t indexSize = m_indices->GetIndexFormat() == kIndex32 ? 4 : 2;
+    const std::uint32_t count = IndexCount(kind, primitiveCount);
+    if (std::size_t(count) > m_indices->GetCount() || stride == 0) {
+        return; // past the end of the index buffer
+    }
+
+    GLint baseVertex = 0;
+    GLuint vertexName = 0;
+    if (m_vertices->IsSystemMemory()) {
+        // Arrays in memory are copied into a stream buffer with every draw, at
+        // a whole number of vertices so that the input layout stays as set.
+        auto* memory = static_cast<cMemoryVertexBuffer*>(m_vertices);
+        m_streamVertexHead = (m_streamVertexHead + stride - 1) / stride * stride;
+        const std::uintptr_t base =
+            Stream(GL_ARRAY_BUFFER, m_streamVertices, m_streamVertexHead, memory->Data(), memory->Size());
+        baseVertex = GLint(base / stride);
+        vertexName = m_streamVertices;
+    } else {
+        vertexName = static_cast<cGLVertexBuffer*>(m_vertices)->Name();
+    }
+    if (vertexName != m_boundVertexBuffer || stride != m_boundStride || format != m_boundFormat) {
+        glBindBuffer(GL_ARRAY_BUFFER, vertexName);
+        SetUpVertexInput(stride, format, 0);
+        m_boundVertexBuffer = vertexName;
+        m_boundStride = stride;
+        m_boundFormat = format;
+    }
+    std::uintptr_t indexBase = 0;
+    if (m_indices->IsSystemMemory()) {
+        auto* memory = static_cast<cMemoryIndexBuffer*>(m_indices);
+        m_streamIndexHead = (m_streamIndexHead + 3) & ~std::size_t(3);
+        indexBase = Stream(GL_ELEMENT_ARRAY_BUFFER, m_streamIndices, m_streamIndexHead, memory->Data(), memory->Size());
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<cGLIndexBuffer*>(m_indices)->Name());
+    }
+
+    if (m_activeShader != nullptr) {
+        m_activeShader->PrepareDraw();
+    } else {
+        SetFixedUniforms();
+    }
+    glDrawElementsBaseVertex(mode, GLsizei(count), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(indexBase), baseVertex);
+}
+
+bool cGLRenderer::GetWorldMatrix(cMatrix4* out)
+{
+    if (out == nullptr) {
+        return false;
+    }
+    *out = m_world;
+    return true;
+}
+
+bool cGLRenderer::SetMaterial(const MaterialDesc* material)
+{
+    if (material == nullptr) {
+        return false;
+    }
+    m_material = *material;
+    return true;
+}
+
+bool cGLRenderer::GetMaterial(MaterialDesc* out)
+{
+    if (out == nullptr) {
+        return false;
+    }
+    *out = m_material;
+    return true;
+}
+
+bool cGLRenderer::SetLight(std::uint32_t index, const cLight& light)
+{
+    // A type with no meaning is refused rather than guessed.
+    if (index >= std::uint32_t(kStages) || light.type < 0 || light.type > 2) {
+        return false;
+    }
+    m_lights[index] = light;
+    return true;
+}
+
+bool cGLRenderer::SetLighting(bool on)
+{
+    m_lighting = on;
+    return true;
+}
+
+bool cGLRenderer::EnableLight0(std::uint32_t, bool on)
+{
+    m_light0 = on;
+    return true;
+}
+
+bool cGLRenderer::SetAmbient(int r, int g, int b, int a)
+{
+    m_ambient = PackArgb(r, g, b, a);
+    return true;
+}
+
+bool cGLRenderer::SetSpecular(bool on)
+{
+    m_specular = on;
+    return true;
+}
+
+void cGLRenderer::ApplyViewport()
+{
+    GLint y = GLint(m_viewport.y);
+    if (!m_flipY) {
+        // The window's rows count from the bottom.
+        y = GLint(m_height) - GLint(m_viewport.y) - GLint(m_viewport.height);
+    }
+    glViewport(GLint(m_viewport.x), y, GLsizei(m_viewport.width), GLsizei(m_viewport.height));
+    glDepthRange(m_viewport.minZ, m_viewport.maxZ);
+}
+
+bool cGLRenderer::SetViewport(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height, float minZ,
+                              float maxZ)
+{
+    m_viewport = ViewportDesc{x, y, width, height, minZ, maxZ};
+    if (m_ready) {
+        ApplyViewport();
+    }
+    return true;
+}
+
+bool cGLRenderer::GetViewport(ViewportDesc* out)
+{
+    if (!m_ready || out == nullptr) {
+        return false;
+    }
+    *out = m_viewport;
+    return true;
+}
+
+bool cGLRenderer::SetViewMatrix(const cMatrix4& matrix)
+{
+    if (!m_ready) {
+        return false;
+    }
+    m_view = matrix;
+    return true;
+}
+
+bool cGLRenderer::LookAt(const cVector3& eye, const cVector3& at, const cVector3& up)
+{
+    m_view = MatrixLookAtLH(eye, at, up);
+    return true;
+}
+
+bool cGLRenderer::GetViewMatrix(cMatrix4* out)
+{
+    if (!m_ready || out == nullptr) {
+        return false;
+    }
+    *out = m_view;
+    return true;
+}
+
+bool cGLRenderer::SetProjectionMatrix(const cMatrix4& matrix)
+{
+    if (!m_ready) {
+        return false;
+    }
+    m_projection = matrix;
+    return true;
+}
+
+bool cGLRenderer::Perspective(float fovY, float aspect, float zNear, float zFar)
+{
+    if (!m_ready) {
+        return false;
+    }
+    m_projection = MatrixPerspectiveFovLH(fovY, aspect, zNear, zFar);
+    return true;
+}
+
+bool cGLRenderer::GetProjectionMatrix(cMatrix4* out)
+{
+    if (!m_ready || out == nullptr) {
+        return false;
+    }
+    *out = m_projection;
+    return true;
+}
+
+bool cGLRenderer::CreateVertexBuffer(cVertexBuffer** out, std::uint32_t stride, std::uint32_t count,
+                                     std::uint32_t format, int memory)
+{
+    if (out == nullptr) {
+        return false;
+    }
+    if (memory == kBufferSystem) {
+        *out = new cMemoryVertexBuffer(this, stride, count, format);
+        return true;
+    }
+    if (memory != kBufferDevice || !m_ready) {
+        return false;
+    }
+    auto* buffer = new cGLVertexBuffer(this, stride, count, format);
+    if (!buffer->Valid()) {
+        delete buffer;
+        return false;
+    }
+    *out = buffer;
+    return true;
+}
+
+bool cGLRenderer::CreateIndexBuffer(cIndexBuffer** out, std::uint32_t size, std::uint32_t count, int format, int memory)
+{
+    if (out == nullptr) {
+        return false;
+    }
+    if (memory == kBufferSystem) {
+        *out = new cMemoryIndexBuffer(this, size, count, format);
+        return true;
+    }
+    if (memory != kBufferDevice || !m_ready) {
+        return false;
+    }
+    auto* buffer = new cGLIndexBuffer(this, size, count, format);
+    if (!buffer->Valid()) {
+        delete buffer;
+        return false;
+    }
+    *out = buffer;
+    return true;
+}
+
+bool cGLRenderer::CreateTexture(cTexture** out)
+{
+    if (out == nullptr) {
+        return false;
+    }
+    *out = new cGLTexture(this);
+    return true;
+}
+
+bool cGLRenderer::SetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t value)
+{
+    const bool known = (state >= 1 && state <= 11) || state == 22 || state == 23 || state == 24 || state == 26 ||
+                       state == 27 || state == 28 || state == 32 || state == 0x7FFFFFFF;
+    if (!known) {
+        return false;
+    }
+    SetAlphaBlend(true);
+    // Stage 0's colour and alpha operations are what the fixed program follows:
+    // 2 first argument (the texture), 3 second (the diffuse), 4 modulate.
+    if (stage == 0 && (state == 1 || state == 4) && value >= 2 && value <= 4) {
+        (state == 1 ? m_colorOp : m_alphaOp) = value;
+    }
+    return true;
+}
+
+bool cGLRenderer::CreateShader(const int kinds[3], cShader** out)
+{
+    if (kinds == nullptr || kinds[0] != kShaderStageEffect) {
+        return false;
+    }
+    if (out != nullptr) {
+        *out = new cGLShader(this);
+    }
+    return true;
+}
+
+void cGLRenderer::ApplyBlend()
+{
+    GLenum src = 0;
+    GLenum dst = 0;
+    FactorPair(m_src, m_dst, &src, &dst);
+    if (src == 0 || dst == 0) {
+        return; // an index that names no factor changes nothing
+    }
+    if (m_separateAlpha) {
+        GLenum srcAlpha = 0;
+        GLenum dstAlpha = 0;
+        FactorPair(m_separate[2], m_separate[3], &srcAlpha, &dstAlpha);
+        if (srcAlpha == 0 || dstAlpha == 0) {
+            srcAlpha = src;
+            dstAlpha = dst;
+        }
+        glBlendFuncSeparate(src, dst, srcAlpha, dstAlpha);
+        glBlendEquationSeparate(BlendEquation(m_op), GL_FUNC_ADD);
+    } else {
+        glBlendFunc(src, dst);
+        glBlendEquation(BlendEquation(m_op));
+    }
+}
+
+bool cGLRenderer::SetSeparateAlphaBlend(bool on, int src, int dst, int srcAlpha, int dstAlpha)
+{
+    m_separateAlpha = on;
+    m_separate[0] = src;
+    m_separate[1] = dst;
+    m_separate[2] = srcAlpha;
+    m_separate[3] = dstAlpha;
+    // The colour factors are set too; the cached indices stay as they were.
+    GLenum glSrc = 0;
+    GLenum glDst = 0;
+    FactorPair(src, dst, &glSrc, &glDst);
+    const int keptSrc = m_src;
+    const int keptDst = m_dst;
+    if (glSrc != 0 && glDst != 0) {
+        m_src = src;
+        m_dst = dst;
+    }
+    if (m_ready) {
+        ApplyBlend();
+    }
+    m_src = keptSrc;
+    m_dst = keptDst;
+    return true;
+}
+
+bool cGLRenderer::GetSeparateAlphaBlend(bool* on, int* src, int* dst, int* srcAlpha, int* dstAlpha)
+{
+    auto known = [](int index) { return index >= 1 && index <= 13 ? index : -1; };
+    if (on != nullptr) {
+        *on = m_separateAlpha;
+    }
+    int* outs[4] = {src, dst, srcAlpha, dstAlpha};
+    for (int i = 0; i < 4; ++i) {
+        if (outs[i] != nullptr) {
+            *outs[i] = known(m_separate[i]);
+        }
+    }
+    return true;
+}
+
+void cGLRenderer::SetAlphaBlend(bool on)
+{
+    m_alphaBlend = on;
+    if (on) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void cGLRenderer::SetBlendFactors(int src, int dst)
+{
+    if (src == m_src && dst == m_dst) {
+        return;
+    }
+    m_src = src;
+    m_dst = dst;
+    ApplyBlend();
+}
+
+void cGLRenderer::GetBlendFactors(int* src, int* dst)
+{
+    if (src != nullptr) {
+        *src = m_src;
+    }
+    if (dst != nullptr) {
+        *dst = m_dst;
+    }
+}
+
+void cGLRenderer::SetBlendOp(int op)
+{
+    if (op == m_op) {
+        return;
+    }
+    m_op = op;
+    ApplyBlend();
+}
+
+void cGLRenderer::GetBlendOp(int* op)
+{
+    if (op != nullptr) {
+        *op = m_op;
+    }
+}
+
+void cGLRenderer::ApplyCull()
+{
+    if (m_cullMode != kCullClockwise && m_cullMode != kCullCounterClockwise) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The mode names the winding that is dropped, as seen on screen; drawing
+    // into a texture target is mirrored vertically, which mirrors the winding.
+    const bool dropCounterClockwise = (m_cullMode == kCullCounterClockwise) != m_flipY;
+    glFrontFace(dropCounterClockwise ? GL_CW : GL_CCW);
+}
+
+bool cGLRenderer::SetCullMode(int mode)
+{
+    m_cullMode = (mode >= kCullNone && mode <= kCullCounterClockwise) ? mode : 0;
+    ApplyCull();
+    return true;
+}
+
+int cGLRenderer::GetCullMode()
+{
+    return m_cullMode == kCullClockwise || m_cullMode == kCullCounterClockwise ? m_cullMode : kCullNone;
+}
+
+bool cGLRenderer::SetDepthTest(bool on)
+{
+    m_depthTest = on;
+    if (on) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    return true;
+}
+
+bool cGLRenderer::SetDepthWrite(bool on)
+{
+    m_depthWrite = on;
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+    return true;
+}
+
+bool cGLRenderer::SetCurrentRenderTarget(cRenderTarget* target)
+{
+    if (target == nullptr) {
+        return false;
+    }
+    m_current = target;
+    if (auto* gl = dynamic_cast<cGLRenderTarget*>(target)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->Framebuffer());
+        m_flipY = !gl->IsBackBuffer();
+        // A new target starts with a viewport over all of it.
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        gl->GetSize(&width, &height);
+        m_viewport = ViewportDesc{0, 0, width, height, 0.0f, 1.0f};
+        if (m_ready) {
+            ApplyViewport();
+            ApplyCull();
+        }
+    }
+    return true;
+}
+
+bool cGLRenderer::GetCurrentRenderTarget(cRenderTarget** out)
+{
+    if (out == nullptr) {
+        return false;
+    }
+    *out = m_current;
+    return true;
+}
+
+bool cGLRenderer::ReleaseBackBufferTarget()
+{
+    if (m_current == m_backBuffer) {
+        m_current = nullptr;
+    }
+    delete m_backBuffer;
+    m_backBuffer = nullptr;
+    return true;
+}
+
+bool cGLRenderer::RecreateBackBufferTarget()
+{
+    ReleaseBackBufferTarget();
+    if (!m_ready) {
+        return false;
+    }
+    m_backBuffer = new cGLRenderTarget(this);
+    return m_backBuffer->Bind();
+}
+
+bool cGLRenderer::SetSamplerFilter(std::uint32_t stage, bool minify, int filter)
+{
+    if (stage >= std::uint32_t(kStages)) {
+        return false;
+    }
+    const int value = FilterValue(filter);
+    m_filters[stage][minify ? 1 : 0] = value;
+    const GLint mode = value == kFilterPoint || value == kFilterNone ? GL_NEAREST : GL_LINEAR;
+    if (m_samplers[stage] != 0) {
+        glSamplerParameteri(m_samplers[stage], minify ? GL_TEXTURE_MIN_FILTER : GL_TEXTURE_MAG_FILTER, mode);
+    }
+    return true;
+}
+
+bool cGLRenderer::GetSamplerFilter(std::uint32_t stage, bool minify, int* out)
+{
+    if (stage >= std::uint32_t(kStages) || out == nullptr) {
+        return false;
+    }
+    *out = m_filters[stage][minify ? 1 : 0];
+    return true;
+}
+
+bool cGLRenderer::ReadTargetPixels(cGLRenderTarget* target, std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                                   std::uint32_t height, std::vector<std::uint32_t>& out)
+{
+    std::uint32_t targetWidth = 0;
+    std::uint32_t targetHeight = 0;
+    if (target == nullptr || !target->GetSize(&targetWidth, &targetHeight) || x + width > targetWidth ||
+        y + height > targetHeight) {
+        return false;
+    }
+    out.assign(std::size_t(width) * height, 0);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target->Framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    const bool window = target->IsBackBuffer();
+    const GLint glY = window ? GLint(targetHeight - y - height) : GLint(y);
+    glReadPixels(GLint(x), glY, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    if (window) {
+        // The window's rows come bottom first.
+        for (std::uint32_t row = 0; row < height / 2; ++row) {
+            std::swap_ranges(out.begin() + std::ptrdiff_t(row) * width, out.begin() + std::ptrdiff_t(row + 1) * width,
+                             out.begin() + std::ptrdiff_t(height - 1 - row) * width);
+        }
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+} // namespace Lumra

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "graphics/Matrix4.h"
+#include "graphics/Renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Lumra {
+
+class cGLSurface;
+class cGLShader;
+class cGLRenderTarget;
+class cMessageBox;
+
+// The renderer of kind 0 on OpenGL 3.3 core. It keeps the conventions the
+// game's code was written for: row-major matrices used with row vectors,
+// left-handed builders, depth 0..1 after projection, BGRA vertex colours, and
+// render targets whose row 0 is the top row (drawing into a texture target is
+// flipped vertically, and the cull winding with it).
+class cGLRenderer : public cRenderer {
+public:
+    // The surface must outlive the renderer; messages may be null.
+    cGLRenderer(cGLSurface* surface, cMessageBox* messages);
+    ~cGLRenderer() override;
+    cGLRenderer(const cGLRenderer&) = delete;
+    cGLRenderer& operator=(const cGLRenderer&) = delete;
+
+    bool Initialize(std::uint32_t width, std::uint32_t height) override;
+    bool Release() override;
+    bool BeginFrame() override;
+    bool EndFrame() override;
+    bool Present() override;
+    void DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t primitiveCount) override;
+
+    void SetWorldMatrix(const cMatrix4& matrix) override { m_world = matrix; }
+    bool GetWorldMatrix(cMatrix4* out) override;
+    bool SetMaterial(const MaterialDesc* material) override;
+    bool GetMaterial(MaterialDesc* out) override;
+    bool SetLight(std::uint32_t index, const cLight& light) override;
+    bool SetLighting(bool on) override;
+    bool EnableLight0(std::uint32_t index, bool on) override;
+    bool SetAmbient(int r, int g, int b, int a) override;
+    bool SetSpecular(bool on) override;
+    bool SetViewport(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height, float minZ,
+                     float maxZ) override;
+    bool GetViewport(ViewportDesc* out) override;
+    bool SetViewMatrix(const cMatrix4& matrix) override;
+    bool LookAt(const cVector3& eye, const cVector3& at, const cVector3& up) override;
+    bool GetViewMatrix(cMatrix4* out) override;
+    bool SetProjectionMatrix(const cMatrix4& matrix) override;
+    bool Perspective(float fovY, float aspect, float zNear, float zFar) override;
+    bool GetProjectionMatrix(cMatrix4* out) override;
+
+    bool CreateVertexBuffer(cVertexBuffer** out, std::uint32_t stride, std::uint32_t count, std::uint32_t format,
+                            int memory) override;
+    bool CreateIndexBuffer(cIndexBuffer** out, std::uint32_t size, std::uint32_t count, int format,
+                           int memory) override;
+    bool SetSeparateAlphaBlend(bool on, int src, int dst, int srcAlpha, int dstAlpha) override;
+    bool GetSeparateAlphaBlend(bool* on, int* src, int* dst, int* srcAlpha, int* dstAlpha) override;
+    bool CreateTexture(cTexture** out) override;
+    bool SetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t value) override;
+    bool OnVertexBufferReleased(cVertexBuffer* buffer) override;
+    bool OnIndexBufferReleased(cIndexBuffer* buffer) override;
+    bool OnTextureReleased(cTexture* texture) override;
+    void SetCurrentVertexBuffer(cVertexBuffer* buffer) override;
+    void SetCurrentIndexBuffer(cIndexBuffer* buffer) override { m_indices = buffer; }
+    bool CreateShader(const int kinds[3], cShader** out) override;
+
+    void SetAlphaBlend(bool on) override;
+    void SetBlendFactors(int src, int dst) override;
+    void GetBlendFactors(int* src, int* dst) override;
+    void SetBlendOp(int op) override;
+    void GetBlendOp(int* op) override;
+
+    bool SetCullMode(int mode) override;
+    int GetCullMode() override;
+    bool SetDepthTest(bool on) override;
+    bool GetDepthTest() override { return m_depthTest; }
+    bool SetDepthWrite(bool on) override;
+    bool GetDepthWrite() override { return m_depthWrite; }
+    // GL samples texel centres at pixel centres already.
+    float GetTexelOffset() override { return 0.0f; }
+    void SetClearColor(int r, int g, int b, int a) override { m_clearColor = PackArgb(r, g, b, a); }
+    bool Resize(std::uint32_t width, std::uint32_t height) override;
+    bool SetCurrentRenderTarget(cRenderTarget* target) override;
+    bool GetCurrentRenderTarget(cRenderTarget** out) override;
+    void SetClearEnabled(bool on) override { m_clearEnabled = on; }
+    bool ReleaseBackBufferTarget() override;
+    bool RecreateBackBufferTarget() override;
+    bool SetSamplerFilter(std::uint32_t stage, bool minify, int filter) override;
+    bool GetSamplerFilter(std::uint32_t stage, bool minify, int* out) override;
+    void SetWindowed(bool on) override { m_windowed = on; }
+    bool IsWindowed() override { return m_windowed; }
+
+    // For the back end's own objects.
+    void NoteTextureBound(std::uint32_t stage, std::uint32_t name);
+    void SetActiveShader(cGLShader* shader) { m_activeShader = shader; }
+    cGLShader* GetActiveShader() const { return m_activeShader; }
+    // The current target's pixels in the rectangle, row 0 on top, 0xAARRGGBB.
+    bool ReadTargetPixels(cGLRenderTarget* target, std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                          std::uint32_t height, std::vector<std::uint32_t>& out);
+    bool FlipsY() const { return m_flipY; }
+    cMessageBox* Messages() const { return m_messages; }
+    std::uint32_t Width() const { return m_width; }
+    std::uint32_t Height() const { return m_height; }
+
+    static constexpr int kStages = 8;
+
+private:
+    bool SetUpDevice();
+    void ApplyDefaultStates();
+    void ApplyBlend();
+    void ApplyCull();
+    void ApplyViewport();
+    void ShowError(const char16_t* text);
+    bool MakeFixedProgram();
+    void SetUpVertexInput(std::uint32_t stride, std::uint32_t format, std::uintptr_t base);
+    // Appends to a stream buffer without waiting for draws that still read
+    // it; the byte offset of the copy.
+    std::uintptr_t Stream(std::uint32_t target, std::uint32_t buffer, std::size_t& head, const void* data,
+                          std::size_t size);
+    void SetFixedUniforms();
+
+    cGLSurface* m_surface;
+    cMessageBox* m_messages;
+    bool m_ready = false;
+    std::uint32_t m_width = 320;
+    std::uint32_t m_height = 240;
+    bool m_windowed = true;
+    bool m_depthBuffer = true;
+    bool m_clearEnabled = true;
+    std::uint32_t m_clearColor = 0xFF0000FFu;
+
+    std::uint32_t m_vao = 0;
+    std::uint32_t m_streamVertices = 0;
+    std::uint32_t m_streamIndices = 0;
+    std::size_t m_streamVertexHead = 0;
+    std::size_t m_streamIndexHead = 0;
+    std::uint32_t m_samplers[kStages] = {};
+    std::uint32_t m_boundTextures[kStages] = {};
+    int m_filters[kStages][2] = {};
+
+    struct FixedProgram {
+        std::uint32_t program = 0;
+        int world = -1, view = -1, projection = -1, pretransformed = -1, viewport = -1, flipY = -1;
+        int hasTexture = -1, colorOp = -1, alphaOp = -1, lighting = -1, ambient = -1, materialDiffuse = -1;
+        int materialAmbient = -1, materialEmissive = -1, light0 = -1, lightDirection = -1, lightDiffuse = -1;
+        int lightAmbient = -1, hasColor = -1, hasNormal = -1, sampler = -1;
+    } m_fixed;
+
+    cMatrix4 m_world, m_view, m_projection;
+    MaterialDesc m_material;
+    cLight m_lights[kStages];
+    bool m_lighting = true;
+    bool m_light0 = false;
+    bool m_specular = false;
+    std::uint32_t m_ambient = 0;
+    ViewportDesc m_viewport;
+    std::uint32_t m_colorOp = 4; // modulate
+    std::uint32_t m_alphaOp = 2; // texture alpha
+
+    bool m_alphaBlend = false;
+    int m_src = kBlendOne;
+    int m_dst = kBlendZero;
+    int m_op = kBlendOpAdd;
+    bool m_separateAlpha = false;
+    int m_separate[4] = {kBlendOne, kBlendZero, kBlendOne, kBlendZero};
+    int m_cullMode = kCullCounterClockwise;
+    bool m_depthTest = true;
+    bool m_depthWrite = true;
+    bool m_flipY = false;
+
+    cVertexBuffer* m_vertices = nullptr;
+    cIndexBuffer* m_indices = nullptr;
+    cGLShader* m_activeShader = nullptr;
+    cGLRenderTarget* m_backBuffer = nullptr;
+    cRenderTarget* m_current = nullptr;
+    std::uint32_t m_boundVertexBuffer = 0;
+    std::uint32_t m_boundStride = 0;
+    std::uint32_t m_boundFormat = 0xFFFFFFFFu;
+};
+
+} // namespace Lumra

@@ -1,0 +1,199 @@
+#include "GlTestContext.h"
+
+#include "framework/Text.h"
+#include "framework/testkit/TempDir.h"
+#include "graphics/Matrix4.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/Texture.h"
+#include "graphics/VertexBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Lumra::GlTest {
+namespace {
+
+using GlPixelTest = GlRendererTest;
+
+TEST_F(GlPixelTest, ClearColourReadsBack)
+{
+    m_renderer->SetClearColor(0x20, 0x40, 0x60, 0xFF);
+    ASSERT_TRUE(m_renderer->BeginFrame());
+    ASSERT_TRUE(m_renderer->EndFrame());
+    const auto pixels = ReadBackBuffer();
+    ASSERT_EQ(pixels.size(), std::size_t(kSize * kSize));
+    EXPECT_EQ(pixels.front(), 0xFF204060u);
+    EXPECT_EQ(pixels.back(), 0xFF204060u);
+    EXPECT_TRUE(m_renderer->Present());
+}
+
+// A 2x2 texture with four colours, drawn over the whole target with point
+// sampling: each quarter shows one texel, v = 0 at the top.
+TEST_F(GlPixelTest, TexturedQuadFromDeviceAndSystemMemoryBuffersGivesTheSamePixels)
+{
+    cTexture* raw = nullptr;
+    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
+    std::unique_ptr<cTexture> texture(raw);
+    ASSERT_TRUE(texture->Create(2, 2, kTextureManaged));
+    const std::uint32_t texels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
+    ASSERT_TRUE(texture->Fill(texels, 4, 4));
+    const auto quad = Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0xFFFFFFFFu);
+
+    std::vector<std::uint32_t> results[2];
+    for (int memory : {kBufferDevice, kBufferSystem}) {
+        m_renderer->SetClearColor(0, 0, 0, 255);
+        m_renderer->BeginFrame();
+        ASSERT_TRUE(texture->Bind());
+        DrawQuad(quad, memory);
+        texture->Unbind();
+        results[memory] = ReadBackBuffer();
+    }
+    EXPECT_EQ(results[0], results[1]);
+    const auto& pixels = results[0];
+    EXPECT_EQ(pixels[0], 0xFFFF0000u);                   // top-left
+    EXPECT_EQ(pixels[kSize - 1], 0xFF00FF00u);           // top-right
+    EXPECT_EQ(pixels[(kSize - 1) * kSize], 0xFF0000FFu); // bottom-left
+    EXPECT_EQ(pixels[kSize * kSize - 1], 0xFFFFFF00u);   // bottom-right
+}
+
+TEST_F(GlPixelTest, AdditiveBlendingDoublesGrey)
+{
+    m_renderer->SetClearColor(0x40, 0x40, 0x40, 0xFF);
+    m_renderer->BeginFrame();
+    m_renderer->SetAlphaBlend(true);
+    m_renderer->SetBlendPreset(5);
+    DrawQuad(Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0xFF404040u), kBufferDevice);
+    const auto pixels = ReadBackBuffer();
+    EXPECT_TRUE(NearArgb(pixels[kSize * kSize / 2 + kSize / 2], 0xFF808080u, 1));
+
+    // Back to the normal preset: half-transparent white over black gives grey.
+    m_renderer->SetBlendPreset(0);
+    m_renderer->SetClearColor(0, 0, 0, 0xFF);
+    m_renderer->BeginFrame();
+    DrawQuad(Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0x80FFFFFFu), kBufferDevice);
+    EXPECT_TRUE(NearArgb(ReadBackBuffer()[0] | 0xFF000000u, 0xFF808080u, 1));
+}
+
+// Pixel positions (pre-transformed vertices) count from the top-left corner
+// of every target; a texture target keeps that corner in row 0.
+TEST_F(GlPixelTest, RenderTargetTopLeftTexelReadsBackAtRowZero)
+{
+    cTexture* raw = nullptr;
+    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
+    std::unique_ptr<cTexture> texture(raw);
+    ASSERT_TRUE(texture->Create(32, 16, kTextureRenderTargetArgb));
+    cRenderTarget* rawTarget = nullptr;
+    ASSERT_TRUE(texture->CreateRenderTarget(&rawTarget));
+    std::unique_ptr<cRenderTarget> target(rawTarget);
+    cRenderTarget* backBuffer = nullptr;
+    m_renderer->GetCurrentRenderTarget(&backBuffer);
+
+    // A clip-space quad over the top-left quarter, and culling on: the
+    // winding must survive the flip into the texture.
+    m_renderer->SetCullMode(kCullCounterClockwise);
+    for (cRenderTarget* into : {target.get(), backBuffer}) {
+        ASSERT_TRUE(into->Bind());
+        ViewportDesc viewport;
+        ASSERT_TRUE(m_renderer->GetViewport(&viewport));
+        m_renderer->SetClearColor(0, 0, 0, 0xFF);
+        m_renderer->BeginFrame();
+        DrawQuad(Quad(-1.0f, 1.0f, 0.0f, 0.0f, 0xFFFF0000u), kBufferDevice);
+    }
+    const auto texels = ReadTexture(*texture);
+    ASSERT_EQ(texels.size(), 32u * 16u);
+    EXPECT_EQ(texels[0], 0xFFFF0000u);
+    EXPECT_EQ(texels[15], 0xFFFF0000u);
+    EXPECT_EQ(texels[16], 0xFF000000u);
+    EXPECT_EQ(texels[8 * 32], 0xFF000000u); // row 8: below the quad
+    EXPECT_EQ(texels[15 * 32 + 31], 0xFF000000u);
+    const auto window = ReadBackBuffer();
+    EXPECT_EQ(window[0], 0xFFFF0000u);
+    EXPECT_EQ(window[(kSize / 2) * kSize], 0xFF000000u);
+
+    // Copying the target into another texture keeps row 0 on top, alpha 255.
+    ASSERT_TRUE(target->Bind());
+    auto copy = SolidTexture(8, 8, 0x00000000u);
+    ASSERT_TRUE(target->CopyToTexture(copy.get(), -3, 0, 100, 100));
+    const auto copied = ReadTexture(*copy);
+    EXPECT_EQ(copied[0], 0xFFFF0000u);
+    EXPECT_EQ(copied[63], 0xFFFF0000u); // 8x8 all inside the red quarter
+    ASSERT_TRUE(backBuffer->Bind());
+}
+
+TEST_F(GlPixelTest, PretransformedPixelsLandOnTheirPixels)
+{
+    struct RhwVertex {
+        float x, y, z, rhw;
+        std::uint32_t color;
+    };
+    const RhwVertex vertices[4] = {
+        {2, 1, 0, 1, 0xFF00FF00u}, {5, 1, 0, 1, 0xFF00FF00u}, {2, 3, 0, 1, 0xFF00FF00u}, {5, 3, 0, 1, 0xFF00FF00u}};
+    cVertexBuffer* vb = nullptr;
+    cIndexBuffer* ib = nullptr;
+    ASSERT_TRUE(m_renderer->CreateVertexBuffer(&vb, sizeof(RhwVertex), 4, 0x44, kBufferSystem));
+    ASSERT_TRUE(m_renderer->CreateIndexBuffer(&ib, 2, 6, kIndex16, kBufferSystem));
+    std::unique_ptr<cVertexBuffer> vertexOwner(vb);
+    std::unique_ptr<cIndexBuffer> indexOwner(ib);
+    ASSERT_TRUE(vb->Fill(vertices, sizeof(RhwVertex), 4));
+    const std::uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    ASSERT_TRUE(ib->Fill(indices, 2, 6));
+    m_renderer->SetClearColor(0, 0, 0, 0xFF);
+    m_renderer->BeginFrame();
+    vb->Bind();
+    ib->Bind();
+    m_renderer->DrawIndexed(kPrimTriangleList, 4, 2);
+    const auto pixels = ReadBackBuffer();
+    // Covers columns 2..4 of rows 1..2 exactly.
+    EXPECT_EQ(pixels[1 * kSize + 2], 0xFF00FF00u);
+    EXPECT_EQ(pixels[2 * kSize + 4], 0xFF00FF00u);
+    EXPECT_EQ(pixels[1 * kSize + 1], 0xFF000000u);
+    EXPECT_EQ(pixels[1 * kSize + 5], 0xFF000000u);
+    EXPECT_EQ(pixels[0 * kSize + 2], 0xFF000000u);
+    EXPECT_EQ(pixels[3 * kSize + 2], 0xFF000000u);
+}
+
+TEST_F(GlPixelTest, TextureSavedToPngDecodesEqual)
+{
+    cTexture* raw = nullptr;
+    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
+    std::unique_ptr<cTexture> texture(raw);
+    ASSERT_TRUE(texture->Create(5, 3, kTextureManaged));
+    std::vector<std::uint32_t> pixels(15);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = std::uint32_t(0x11 * i) << 24 | std::uint32_t(i * 17) << 16 | std::uint32_t(255 - i) << 8 |
+                    std::uint32_t(i * 3);
+    }
+    ASSERT_TRUE(texture->Fill(pixels.data(), 4, 15));
+    TestKit::cTempDir dir;
+    const std::string path = dir.File("texture.png");
+    ASSERT_TRUE(texture->SaveToFile(FromUtf8(path)));
+    ArgbImage decoded;
+    ASSERT_TRUE(ReadPngFile(path, decoded));
+    EXPECT_EQ(decoded.width, 5u);
+    EXPECT_EQ(decoded.height, 3u);
+    EXPECT_EQ(decoded.pixels, pixels);
+}
+
+TEST_F(GlPixelTest, DepthTestKeepsTheNearerQuad)
+{
+    m_renderer->SetDepthTest(true);
+    m_renderer->SetDepthWrite(true);
+    m_renderer->SetClearColor(0, 0, 0, 0xFF);
+    m_renderer->BeginFrame();
+    auto nearQuad = Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0xFF0000FFu);
+    auto farQuad = Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0xFFFF0000u);
+    for (auto& v : nearQuad) {
+        v.z = 0.2f;
+    }
+    for (auto& v : farQuad) {
+        v.z = 0.8f;
+    }
+    DrawQuad(nearQuad, kBufferDevice);
+    DrawQuad(farQuad, kBufferDevice);
+    EXPECT_EQ(ReadBackBuffer()[100], 0xFF0000FFu);
+}
+
+} // namespace
+} // namespace Lumra::GlTest

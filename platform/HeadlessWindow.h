@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Window.h"
+
+#include <deque>
+#include <vector>
+
+namespace Lumra {
+
+// A window without a display, fed by scripted events: each Pump starts a new
+// frame and applies the next queued frame's events, exactly as the SDL2
+// window applies what happened since the last frame.
+class cHeadlessAPI : public cAPI {
+public:
+    bool Create(std::uint32_t width, std::uint32_t height) override;
+    bool Pump() override;
+    int SetWindowSize(std::uint32_t width, std::uint32_t height) override;
+    int Release() override { return 0; }
+    bool GetMouseState(UIInputEvent* event, int* count) override { return m_state.GetMouseState(event, count); }
+    void SetMouseScale(float scale) override { m_state.scale = scale; }
+    float GetMouseScale() const override { return m_state.scale; }
+    void SetMouseOffset(std::int32_t x, std::int32_t y) override
+    {
+        m_state.offsetX = x;
+        m_state.offsetY = y;
+    }
+    int GetLanguage() override { return language; }
+    bool Close() override
+    {
+        m_state.quit = true;
+        return true;
+    }
+    bool GetClientSize(std::uint32_t& width, std::uint32_t& height) const override;
+    const cWindowState* InputState() const override { return &m_state; }
+
+    // The events of one frame; frames without a script have none.
+    void QueueFrame(std::vector<WindowEvent> events) { m_frames.push_back(std::move(events)); }
+    // A close request arrives with the frame after this many pumps
+    // (negative: never).
+    void CloseAfterPumps(int pumps) { m_closeAfter = pumps; }
+    int Pumps() const { return m_pumps; }
+
+    int language = 0;
+    bool createResult = true;
+
+private:
+    cWindowState m_state;
+    std::deque<std::vector<WindowEvent>> m_frames;
+    int m_pumps = 0;
+    int m_closeAfter = -1;
+};
+
+} // namespace Lumra

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/ConfigDialogModel.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+
+// Holds SDL's video subsystem while alive (SDL counts the holders).
+class cSdlVideo {
+public:
+    cSdlVideo();
+    ~cSdlVideo();
+    cSdlVideo(const cSdlVideo&) = delete;
+    cSdlVideo& operator=(const cSdlVideo&) = delete;
+    // False when there is no display (SDL's reason in Error).
+    bool Ok() const { return m_ok; }
+    const std::string& Error() const { return m_error; }
+
+private:
+    bool m_ok = false;
+    std::string m_error;
+};
+
+// Lets go of whatever SDL still holds: the process's last platform call.
+void SdlShutdown();
+
+// The primary display's modes in SDL's order (repeats for other refresh
+// rates included); empty without a display.
+std::vector<DisplayMode> SdlDisplayModes();
+// The desktop's size; false without a display.
+bool SdlDesktopSize(std::uint32_t& width, std::uint32_t& height);
+
+} // namespace Lumra

@@ -1,0 +1,253 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include "framework/Log.h"
+#include "platform/GLSurface.h"
+#include "platform/Language.h"
+#include "platform/sdl/SdlKeyMap.h"
+
+#include <SDL.h>
+
+namespace Lumra {
+
+class cSdlGLSurface : public cGLSurface {
+public:
+    cSdlGLSurface(SDL_Window* window, SDL_GLContext context) : m_window(window), m_context(context) {}
+    ~cSdlGLSurface() override { SDL_GL_DeleteContext(m_context); }
+    cSdlGLSurface(const cSdlGLSurface&) = delete;
+    cSdlGLSurface& operator=(const cSdlGLSurface&) = delete;
+
+    bool MakeCurrent() override { return SDL_GL_MakeCurrent(m_window, m_context) == 0; }
+    void SwapBuffers() override { SDL_GL_SwapWindow(m_window); }
+    void GetDrawableSize(int& width, int& height) const override { SDL_GL_GetDrawableSize(m_window, &width, &height); }
+    bool SetSwapInterval(int interval) override { return SDL_GL_SetSwapInterval(interval) == 0; }
+    void* GetProcAddress(const char* name) override { return SDL_GL_GetProcAddress(name); }
+
+private:
+    SDL_Window* m_window;
+    SDL_GLContext m_context;
+};
+
+namespace {
+
+int ButtonIndex(std::uint8_t sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_X1:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+void LogSdlFailure(const char16_t* what)
+{
+    GetLog()->Write(kLogFail, u"cSdlAPI::Create, %s: %s", what, SDL_GetError());
+}
+
+} // namespace
+
+cSdlAPI::cSdlAPI(Options options) : m_options(options) {}
+
+cSdlAPI::~cSdlAPI()
+{
+    Release();
+}
+
+bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
+{
+    Release();
+    m_video = std::make_unique<cSdlVideo>();
+    if (!m_video->Ok()) {
+        GetLog()->Write(kLogFail, u"cSdlAPI::Create, no display: %s", m_video->Error());
+        m_video.reset();
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    if (m_options.fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    if (m_options.gl) {
+        flags |= SDL_WINDOW_OPENGL;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    }
+    const int w = width > 0 && width <= 16384 ? static_cast<int>(width) : 1280;
+    const int h = height > 0 && height <= 16384 ? static_cast<int>(height) : 960;
+    m_window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (m_window == nullptr) {
+        LogSdlFailure(u"the window cannot be created");
+        Release();
+        return false;
+    }
+    if (m_options.gl) {
+        SDL_GLContext context = SDL_GL_CreateContext(m_window);
+        if (context == nullptr) {
+            LogSdlFailure(u"no OpenGL 3.3 core context");
+            Release();
+            return false;
+        }
+        m_gl = std::make_unique<cSdlGLSurface>(m_window, context);
+        m_gl->MakeCurrent();
+    }
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(m_window, &cw, &ch);
+    m_state.SetClientSize(static_cast<std::uint32_t>(cw), static_cast<std::uint32_t>(ch));
+    m_lastPump = SDL_GetTicks64();
+    return true;
+}
+
+int cSdlAPI::SetWindowSize(std::uint32_t width, std::uint32_t height)
+{
+    if (m_window == nullptr) {
+        return 0;
+    }
+    if (!m_options.fullScreen && width > 0 && height > 0 && width <= 16384 && height <= 16384) {
+        SDL_SetWindowSize(m_window, static_cast<int>(width), static_cast<int>(height));
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_ShowWindow(m_window);
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(m_window, &cw, &ch);
+    m_state.SetClientSize(static_cast<std::uint32_t>(cw), static_cast<std::uint32_t>(ch));
+    PaintBlank();
+    return 1;
+}
+
+bool cSdlAPI::Pump()
+{
+    if (m_state.quit || m_window == nullptr) {
+        return false;
+    }
+    m_state.Advance();
+    const std::uint32_t id = SDL_GetWindowID(m_window);
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+        case SDL_QUIT:
+            m_state.Apply(WindowEvent::Close());
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != id) {
+                break;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                m_state.Apply(WindowEvent::Close());
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                m_state.Apply(WindowEvent::Resize(e.window.data1, e.window.data2));
+                PaintBlank();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                PaintBlank();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                m_state.Apply(WindowEvent::FocusLost());
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int button = ButtonIndex(e.button.button);
+            if (button >= 0 && e.button.windowID == id) {
+                m_state.Apply(e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Down(button, e.button.x, e.button.y)
+                                                            : WindowEvent::Up(button, e.button.x, e.button.y));
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.windowID == id) {
+                m_state.Apply(WindowEvent::Move(e.motion.x, e.motion.y));
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            int notches = e.wheel.y;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                notches = -notches;
+            }
+            if (notches != 0 && e.wheel.windowID == id) {
+                m_state.Apply(WindowEvent::Wheel(notches, e.wheel.mouseX, e.wheel.mouseY));
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int key = KeyCodeOfScancode(e.key.keysym.scancode);
+            if (key != 0) {
+                m_state.Apply(e.type == SDL_KEYDOWN ? WindowEvent::KeyDown(key) : WindowEvent::KeyUp(key));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (m_state.quit) {
+        return false;
+    }
+    if (m_options.paceFrames && !m_options.gl) {
+        const std::uint64_t now = SDL_GetTicks64();
+        if (now - m_lastPump < 16) {
+            SDL_Delay(static_cast<Uint32>(16 - (now - m_lastPump)));
+        }
+        m_lastPump = SDL_GetTicks64();
+    }
+    return true;
+}
+
+void cSdlAPI::PaintBlank()
+{
+    // A window without a GL renderer would otherwise show whatever was
+    // behind it: keep it in the clear colour.
+    if (m_window == nullptr || m_options.gl) {
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (surface != nullptr) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(m_window);
+    }
+}
+
+int cSdlAPI::Release()
+{
+    m_gl.reset();
+    if (m_window != nullptr) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    m_video.reset();
+    return 0;
+}
+
+int cSdlAPI::GetLanguage()
+{
+    return UserLanguage();
+}
+
+bool cSdlAPI::GetClientSize(std::uint32_t& width, std::uint32_t& height) const
+{
+    if (m_window == nullptr) {
+        return false;
+    }
+    width = m_state.ClientWidth();
+    height = m_state.ClientHeight();
+    return true;
+}
+
+cGLSurface* cSdlAPI::GetGLSurface()
+{
+    return m_gl.get();
+}
+
+std::uint32_t cSdlAPI::WindowId() const
+{
+    return m_window != nullptr ? SDL_GetWindowID(m_window) : 0;
+}
+
+} // namespace Lumra

@@ -1,0 +1,168 @@
+#include "platform/KeyCodes.h"
+#include "platform/WindowInput.h"
+#include "platform/sdl/SdlKeyMap.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace Lumra {
+namespace {
+
+TEST(SdlKeyMapTest, ScancodesBecomeTheGameKeyCodes)
+{
+    struct Case {
+        SDL_Scancode scancode;
+        int key;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_ESCAPE, kKeyEscape},
+        {SDL_SCANCODE_A, kKeyA},
+        {SDL_SCANCODE_Z, kKeyZ},
+        {SDL_SCANCODE_1, kKey1},
+        {SDL_SCANCODE_0, kKey0},
+        {SDL_SCANCODE_9, 0x0A},
+        {SDL_SCANCODE_RETURN, kKeyReturn},
+        {SDL_SCANCODE_F10, kKeyF10},
+        {SDL_SCANCODE_F11, kKeyF11},
+        {SDL_SCANCODE_UP, kKeyUp},
+        {SDL_SCANCODE_DELETE, kKeyDelete},
+        {SDL_SCANCODE_KP_ENTER, kKeyNumpadEnter},
+        {SDL_SCANCODE_RCTRL, kKeyRControl},
+        {SDL_SCANCODE_SPACE, kKeySpace},
+        {SDL_SCANCODE_F13, 0},
+        {SDL_SCANCODE_UNKNOWN, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeyCodeOfScancode(c.scancode), c.key) << SDL_GetScancodeName(c.scancode);
+    }
+    EXPECT_EQ(KeyCodeOfScancode(-1), 0);
+    EXPECT_EQ(KeyCodeOfScancode(SDL_NUM_SCANCODES), 0);
+}
+
+// SDL's dummy video driver: a window with no display, fed by pushed events.
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
+
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    static SDL_Event Button(std::uint32_t window, bool down, std::uint8_t button, int x, int y)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = window;
+        e.button.button = button;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event Key(bool down, SDL_Scancode scancode)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = scancode;
+        return e;
+    }
+    static SDL_Event WindowChange(std::uint32_t window, SDL_WindowEventID id, int a = 0, int b = 0)
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window;
+        e.window.event = static_cast<std::uint8_t>(id);
+        e.window.data1 = a;
+        e.window.data2 = b;
+        return e;
+    }
+    static std::int32_t Code(cAPI& window)
+    {
+        UIInputEvent event;
+        int count = 0;
+        window.GetMouseState(&event, &count);
+        return event.code;
+    }
+};
+
+TEST_F(SdlWindowTest, EventsBecomeMouseCodesKeysAndSizes)
+{
+    cSdlAPI window({false, false, false});
+    ASSERT_TRUE(window.Create(800, 600));
+    EXPECT_EQ(window.SetWindowSize(800, 600), 1);
+    const std::uint32_t id = window.WindowId();
+    ASSERT_NE(id, 0u);
+    cWindowKeyboard keyboard(window.InputState());
+    cWindowMouse mouse(window.InputState());
+    ASSERT_TRUE(window.Pump()); // whatever the driver queued at creation
+    EXPECT_EQ(Code(window), kMouseNoMessage);
+
+    Push(Button(id, true, SDL_BUTTON_LEFT, 40, 30));
+    Push(Key(true, SDL_SCANCODE_SPACE));
+    ASSERT_TRUE(window.Pump());
+    ASSERT_TRUE(keyboard.Poll());
+    ASSERT_TRUE(mouse.Poll());
+    EXPECT_EQ(Code(window), kMouseLeftPressed);
+    EXPECT_TRUE(keyboard.IsKeyState(kKeySpace, kEdgePressed));
+    EXPECT_TRUE(mouse.IsButtonState(0, 0, kEdgePressed));
+    EXPECT_EQ(mouse.CursorX(), 40);
+
+    // A button of another window is not ours.
+    Push(Button(id + 100, false, SDL_BUTTON_LEFT, 0, 0));
+    Push(Button(id, true, SDL_BUTTON_RIGHT, 41, 31));
+    ASSERT_TRUE(window.Pump());
+    ASSERT_TRUE(keyboard.Poll());
+    EXPECT_EQ(Code(window), kMouseRightPressed);
+    EXPECT_TRUE(keyboard.IsKeyState(kKeySpace, kEdgeHeld));
+
+    Push(Button(id, false, SDL_BUTTON_LEFT, 41, 31));
+    Push(Key(false, SDL_SCANCODE_SPACE));
+    Push(WindowChange(id, SDL_WINDOWEVENT_SIZE_CHANGED, 1024, 700));
+    ASSERT_TRUE(window.Pump());
+    ASSERT_TRUE(keyboard.Poll());
+    EXPECT_EQ(Code(window), kMouseLeftReleased);
+    EXPECT_TRUE(keyboard.IsKeyState(kKeySpace, kEdgeReleased));
+    std::uint32_t w = 0, h = 0;
+    ASSERT_TRUE(window.GetClientSize(w, h));
+    EXPECT_EQ(w, 1024u);
+    EXPECT_EQ(h, 700u);
+
+    ASSERT_TRUE(window.Pump());
+    EXPECT_EQ(Code(window), kMouseNone);
+
+    Push(WindowChange(id, SDL_WINDOWEVENT_CLOSE));
+    EXPECT_FALSE(window.Pump());
+    EXPECT_FALSE(window.Pump());
+    EXPECT_EQ(window.Release(), 0);
+    EXPECT_EQ(window.Release(), 0);
+    EXPECT_EQ(window.GetGLSurface(), nullptr);
+}
+
+TEST_F(SdlWindowTest, QuitEventClosesAndCloseEndsThePump)
+{
+    cSdlAPI window({false, false, false});
+    ASSERT_TRUE(window.Create(640, 480));
+    ASSERT_TRUE(window.Pump());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(window.Pump());
+
+    cSdlAPI other({false, false, false});
+    ASSERT_TRUE(other.Create(640, 480));
+    EXPECT_TRUE(other.Close());
+    EXPECT_FALSE(other.Pump());
+}
+
+TEST_F(SdlWindowTest, NoDisplayMeansCreateFails)
+{
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    cSdlAPI window({false, false, false});
+    EXPECT_FALSE(window.Create(640, 480));
+    EXPECT_FALSE(window.Pump());
+    EXPECT_EQ(window.Release(), 0);
+}
+
+} // namespace
+} // namespace Lumra
