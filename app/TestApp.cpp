@@ -7,6 +7,7 @@
 #include "framework/SingleTone.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
+#include "graphics/Renderer.h"
 #include "platform/Input.h"
 #include "platform/RenderHook.h"
 #include "platform/Store.h"
@@ -14,9 +15,9 @@
 #include "server/db/DBAccess.h"
 #include "server/session/BrisaleSession.h"
 #include "server/user/BrisaleUserManager.h"
-#include "graphics/Renderer.h"
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
+#include "ui/UIShader.h"
 
 namespace Lumra {
 
@@ -225,7 +226,10 @@ int cTestApp::Release()
     DeleteAndClear(m_keyboard);
     DeleteAndClear(m_mouse);
     DeleteAndClear(m_screenBox);
+    // The UI effect's shaders belong to the renderer released below.
     cSingleTone<cUIManager>::GetInstance()->Release();
+    cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, kNoRendererKind);
+    GetUIShaderManager()->Release();
     DB::CloseDatabases();
     if (m_clientStarted) {
         m_client->Release();

@@ -118,6 +118,23 @@ TEST_F(UIPixelTest, UntexturedBoxShowsItsColourInsideAndTheClearColourOutside)
     m_renderer->EndFrame();
 }
 
+// Without the effect files the variants cannot build: the first box fails
+// to create, and a later one loads them once they are there.
+TEST_F(UIPixelTest, MissingEffectFilesFailTheFirstBox)
+{
+    GetUIShaderManager()->Release();
+    {
+        TestKit::cTempDir empty;
+        TestKit::cScopedCwd cwd(empty.Path());
+        cImageBox box;
+        EXPECT_FALSE(box.Create(m_renderer.get(), 8, 8));
+        EXPECT_FALSE(GetUIShaderManager()->IsLoaded());
+    }
+    cImageBox box;
+    ASSERT_TRUE(box.Create(m_renderer.get(), 8, 8));
+    EXPECT_TRUE(GetUIShaderManager()->IsLoaded());
+}
+
 // A window holding an image box: its contents render into its own texture
 // first, then the window is drawn through the queue.
 class cPictureWindow : public cWindow {
