@@ -3,6 +3,7 @@
 #include "ui/ResizingBox.h"
 #include "ui/ScreenBox.h"
 #include "ui/StaticText.h"
+#include "ui/StaticTextWithProgress.h"
 #include "ui/UIManager.h"
 
 #include "framework/SingleTone.h"
@@ -185,6 +186,7 @@ struct Scene {
     cStaticText checkLabel;
     cRadioBox radioA, radioB;
     cStaticText radioLabelA, radioLabelB;
+    cStaticTextWithProgress quest;
     void Render()
     {
         backdrop.Render();
@@ -197,13 +199,14 @@ struct Scene {
         radioB.Render();
         radioLabelA.Render();
         radioLabelB.Render();
+        quest.Render();
     }
 };
 
 struct Texts {
     const char* file;
     std::string font;
-    std::u16string title, start, check, slow, fast, message, yes, no;
+    std::u16string title, start, check, slow, fast, message, yes, no, quest, count;
 };
 
 // Renders the frame and saves it when the box first steps; the host then
@@ -235,9 +238,9 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
     }
     const Texts languages[] = {
         {"ui_controls_en.png", kLatin, u"Dragon care", u"Start", u"Music on", u"Slow", u"Fast",
-         u"Hatch the egg now?\nThis cannot be undone.", u"Yes", u"No"},
+         u"Hatch the egg now?\nThis cannot be undone.", u"Yes", u"No", u"Gather moonherbs", u"3 / 5"},
         {"ui_controls_ja.png", kJapanese, u"ドラゴンのお世話", u"開始", u"音楽をかける", u"ゆっくり", u"はやく",
-         u"卵をいまかえしますか？\nやり直しはできません。", u"はい", u"いいえ"},
+         u"卵をいまかえしますか？\nやり直しはできません。", u"はい", u"いいえ", u"月光草をあつめる", u"3 / 5"},
     };
     for (const Texts& t : languages) {
         Scene s;
@@ -260,7 +263,7 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
         s.button.SetOutlineColor(0xFF3B2519u);
         s.button.DrawTextW((128 - s.button.MeasureText(t.start)) / 2, (44 - s.button.GetLineHeight()) / 2, t.start,
                            0xFFFFFFFFu, true, true);
-        s.button.SetPosition(176, 210);
+        s.button.SetPosition(176, 232);
 
         ASSERT_TRUE(s.check.Create(m_renderer.get(), 24, 24));
         for (int i = 0; i < 6; ++i) {
@@ -290,6 +293,16 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
         s.radioB.Select(true);
         label(s.radioLabelA, t.slow, 122, 140, 0xFF8C5634u);
         label(s.radioLabelB, t.fast, 272, 140, 0xFF3B2519u);
+
+        ASSERT_TRUE(s.quest.Create(m_renderer.get(), 300, 22));
+        s.quest.SetTextOnly(true);
+        ASSERT_TRUE(s.quest.LoadFont(t.font, 16));
+        s.quest.DrawTextW(34, 1, t.quest, 0xFF3B2519u, true, true);
+        ASSERT_TRUE(s.quest.LoadMark());
+        ASSERT_TRUE(s.quest.AddProgressBar(220, t.font, 0xFF3B2519u));
+        ASSERT_TRUE(s.quest.SetProgress(0, 0.6f));
+        ASSERT_TRUE(s.quest.SetProgressText(0, t.count, 0xFFFFFFFFu));
+        ASSERT_TRUE(s.quest.SetPosition(90, 176));
 
         // The scene alone first: the controls show through their own pixels.
         const auto plain = Frame([&] { s.Render(); });
