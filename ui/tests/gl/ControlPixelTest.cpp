@@ -294,7 +294,7 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
         label(s.radioLabelA, t.slow, 122, 140, 0xFF8C5634u);
         label(s.radioLabelB, t.fast, 272, 140, 0xFF3B2519u);
 
-        ASSERT_TRUE(s.quest.Create(m_renderer.get(), 300, 22));
+        ASSERT_TRUE(s.quest.Create(m_renderer.get(), 300, 30));
         s.quest.SetTextOnly(true);
         ASSERT_TRUE(s.quest.LoadFont(t.font, 16));
         s.quest.DrawTextW(34, 1, t.quest, 0xFF3B2519u, true, true);
@@ -302,7 +302,7 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
         ASSERT_TRUE(s.quest.AddProgressBar(220, t.font, 0xFF3B2519u));
         ASSERT_TRUE(s.quest.SetProgress(0, 0.6f));
         ASSERT_TRUE(s.quest.SetProgressText(0, t.count, 0xFFFFFFFFu));
-        ASSERT_TRUE(s.quest.SetPosition(90, 176));
+        ASSERT_TRUE(s.quest.SetPosition(90, 168));
 
         // The scene alone first: the controls show through their own pixels.
         const auto plain = Frame([&] { s.Render(); });
