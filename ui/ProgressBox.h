@@ -1,0 +1,86 @@
+#pragma once
+
+#include "framework/Root.h"
+#include "ui/ImageBox.h"
+#include "ui/StaticText.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Lumra {
+
+// A horizontal bar showing a value from 0 to 1: a fill of left cap,
+// cropped middle and right cap over (or under) a background of three
+// pieces, with an optional centred label.
+class cProgressBox : public cRoot {
+public:
+    cProgressBox() = default;
+    ~cProgressBox() override;
+    cProgressBox(const cProgressBox&) = delete;
+    cProgressBox& operator=(const cProgressBox&) = delete;
+
+    // fontName null: no label.
+    virtual bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height, const char* fontName,
+                        std::int32_t fontSize);
+    virtual bool ProcessInput(const UIInputEvent* events, int count);
+    virtual bool Render();
+    virtual bool Release();
+    virtual bool Draw();
+    virtual bool SetScale(float sx, float sy);
+    virtual bool SetSize(std::uint32_t width, std::uint32_t height);
+    virtual bool SetValue(float value, bool force);
+    virtual bool UpdateLayout();
+    virtual bool SetColor(std::uint32_t argb);
+    virtual void SetDepth(std::int32_t depth);
+
+    bool SetMainMiddleImage(std::u16string_view file, std::uint32_t width);
+    bool SetMainRightImage(std::u16string_view file);
+    bool SetBgMiddleImage(std::u16string_view file, std::uint32_t width);
+    bool SetBgLeftImage(std::u16string_view file);
+    bool SetBgRightImage(std::u16string_view file);
+    bool SetBarWidth(std::uint32_t total);
+    std::uint32_t GetWidth() const;
+    std::uint32_t GetHeight() const;
+    bool SetVisible(bool show);
+    bool SetEnable(bool enable);
+    bool SetText(std::u16string_view text, std::uint32_t argb);
+    bool HideBackground();
+    bool DisableBackground();
+    bool SetPosition(std::int32_t x, std::int32_t y)
+    {
+        m_x = x;
+        m_y = y;
+        return UpdateLayout();
+    }
+
+    float GetValue() const { return m_value; }
+    std::int32_t GetX() const { return m_x; }
+    std::int32_t GetY() const { return m_y; }
+    bool IsVisible() const { return m_visible; }
+    bool IsEnable() const { return m_enabled; }
+    // The main left cap has no setter: owners load its image 0 directly.
+    cImageBox& MainLeft() { return m_mainLeft; }
+    cImageBox& MainMiddle() { return m_mainMiddle; }
+    cImageBox& MainRight() { return m_mainRight; }
+    cImageBox& BgLeft() { return m_bgLeft; }
+    cImageBox& BgMiddle() { return m_bgMiddle; }
+    cImageBox& BgRight() { return m_bgRight; }
+    cStaticText& Label() { return m_label; }
+
+    // Owners set it: the background is queued before the fill.
+    bool backgroundFirst = false;
+
+protected:
+    static std::uint32_t Nearest(std::uint32_t width, float value);
+
+    cImageBox m_mainLeft, m_mainMiddle, m_mainRight;
+    cStaticText m_label;
+    cImageBox m_bgLeft, m_bgMiddle, m_bgRight;
+    float m_value = -1.0f;
+    std::int32_t m_x = 0, m_y = 0;
+    bool m_visible = true;
+    bool m_enabled = true;
+};
+
+} // namespace Lumra
