@@ -5,6 +5,7 @@
 #include "framework/StdPacket.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/ExchangeMessages.h"
+#include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBCostumes.h"
 #include "server/db/DBItemExchange.h"
@@ -37,13 +38,10 @@ void RefreshMailCount(cBrisaleUser& user)
 bool cBrisaleSession::WriteItemExchangeReq(cStdPacket& request)
 {
     Msg::WriteItemExchangeReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::uint32_t selling = 0;
     if (!DB::GetItemExchangeWriteCount(userId, server, slot, selling)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -92,16 +90,13 @@ bool cBrisaleSession::WriteItemExchangeReq(cStdPacket& request)
 bool cBrisaleSession::LoadItemExchangeListReq(cStdPacket& request)
 {
     Msg::LoadItemExchangeListReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (!BoardPaging::SearchAllowed(body)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::uint64_t newest = 0;
     if (!DB::GetItemExchangeMaxID(userId, server, slot, body.list, newest)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -125,13 +120,10 @@ bool cBrisaleSession::LoadItemExchangeListReq(cStdPacket& request)
 bool cBrisaleSession::CancelItemExchangeReq(cStdPacket& request)
 {
     Msg::CancelItemExchangeReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
     bool ok = false;
     {
@@ -158,13 +150,10 @@ bool cBrisaleSession::CancelItemExchangeReq(cStdPacket& request)
 bool cBrisaleSession::BuyingItemExchangeReq(cStdPacket& request)
 {
     Msg::BuyingItemExchangeReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     const PlayerInfo before = m_user->GetPlayerInfo();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
     bool ok = false;
