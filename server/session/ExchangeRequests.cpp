@@ -7,10 +7,10 @@
 #include "gamedata/messages/ExchangeMessages.h"
 #include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
-#include "server/db/DBCostumes.h"
 #include "server/db/DBItemExchange.h"
 #include "server/db/DBMail.h"
 #include "server/session/BoardPaging.h"
+#include "server/session/OfferedItems.h"
 #include "server/user/BrisaleUser.h"
 
 #include <cstdint>
@@ -49,20 +49,10 @@ bool cBrisaleSession::WriteItemExchangeReq(cStdPacket& request)
     if (selling >= kMaxSellingPosts || body.price <= 0 || body.count < 1 || body.count > kMaxPostUnits) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    bool worn = false;
-    if (!DB::CheckAssistantEquipmentItem(userId, server, slot, body.item_id, body.slot_idx, body.inven_idx, worn)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (worn) {
-        return Fail(request, eBRPE_ITEM_EQUIPPED);
-    }
     InvenSlot held;
-    if (body.item_id == 0 || !m_user->GetItemInfo(body.item_id, body.slot_idx, body.inven_idx, held) ||
-        held.item_id != body.item_id) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    if (held.count < body.count) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
+    std::uint32_t code = 0;
+    if (!CheckOfferedItem(*m_user, body.item_id, body.slot_idx, body.inven_idx, body.count, held, code)) {
+        return Fail(request, code);
     }
 
     const PlayerInfo before = m_user->GetPlayerInfo();

@@ -8,8 +8,8 @@
 #include "server/db/DBAccounts.h"
 #include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
-#include "server/db/DBCostumes.h"
 #include "server/db/DBMail.h"
+#include "server/session/OfferedItems.h"
 #include "server/user/BrisaleUser.h"
 
 #include <algorithm>
@@ -126,24 +126,10 @@ bool cBrisaleSession::SendMailReq(cStdPacket& request)
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     for (const InvenSlot& item : body.items) {
-        if (item.count == 0) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        bool worn = false;
-        if (!DB::CheckAssistantEquipmentItem(fromUser, server, fromSlot, item.item_id, item.slot_idx, item.inven_idx,
-                                             worn)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        if (worn) {
-            return Fail(request, eBRPE_ITEM_EQUIPPED);
-        }
         InvenSlot held;
-        if (item.item_id == 0 || !m_user->GetItemInfo(item.item_id, item.slot_idx, item.inven_idx, held) ||
-            held.item_id != item.item_id) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        if (held.count < item.count) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
+        std::uint32_t code = 0;
+        if (!CheckOfferedItem(*m_user, item.item_id, item.slot_idx, item.inven_idx, item.count, held, code)) {
+            return Fail(request, code);
         }
     }
 
