@@ -16,10 +16,8 @@ using namespace Lumra::Bench;
 
 static void BM_Hunt(benchmark::State& state)
 {
-    std::string error;
-    cWarmUserDatabase* db = cWarmUserDatabase::Fresh(&error);
+    cWarmUserDatabase* db = cWarmUserDatabase::FreshOrSkip(state);
     if (db == nullptr) {
-        state.SkipWithError(error.c_str());
         return;
     }
     cRequestTimer timer(state, *db);

@@ -12,10 +12,8 @@ using namespace Lumra::Bench;
 // What the warm database holds, as counters of a single pass.
 static void BM_WarmUserDatabaseContents(benchmark::State& state)
 {
-    std::string error;
-    cWarmUserDatabase* db = cWarmUserDatabase::Fresh(&error);
+    cWarmUserDatabase* db = cWarmUserDatabase::FreshOrSkip(state);
     if (db == nullptr) {
-        state.SkipWithError(error.c_str());
         return;
     }
     WarmTotals totals;
@@ -36,10 +34,8 @@ BENCHMARK(BM_WarmUserDatabaseContents)->Iterations(1);
 // items of its mails and their senders' names).
 static void BM_MailList(benchmark::State& state)
 {
-    std::string error;
-    cWarmUserDatabase* db = cWarmUserDatabase::Fresh(&error);
+    cWarmUserDatabase* db = cWarmUserDatabase::FreshOrSkip(state);
     if (db == nullptr) {
-        state.SkipWithError(error.c_str());
         return;
     }
     cRequestTimer timer(state, *db);

@@ -43,10 +43,8 @@ bool PutRunAt(cWarmUserDatabase& db, int step, int gold, int exp)
 
 void RunSteps(benchmark::State& state, int fromStep, std::int32_t stepKind)
 {
-    std::string error;
-    cWarmUserDatabase* db = cWarmUserDatabase::Fresh(&error);
+    cWarmUserDatabase* db = cWarmUserDatabase::FreshOrSkip(state);
     if (db == nullptr) {
-        state.SkipWithError(error.c_str());
         return;
     }
     cRequestTimer timer(state, *db);

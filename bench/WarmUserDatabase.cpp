@@ -89,6 +89,16 @@ cBrisaleUser& cWarmUserDatabase::User()
     return *m_session->GetUser();
 }
 
+cWarmUserDatabase* cWarmUserDatabase::FreshOrSkip(benchmark::State& state)
+{
+    std::string error;
+    cWarmUserDatabase* db = Fresh(&error);
+    if (db == nullptr) {
+        state.SkipWithError(error.c_str());
+    }
+    return db;
+}
+
 cWarmUserDatabase* cWarmUserDatabase::Fresh(std::string* error)
 {
     // One per process: the databases and the game data it uses are the

@@ -52,6 +52,9 @@ public:
     // every table once so its pages are cached. Null when that failed;
     // `error` says why.
     static cWarmUserDatabase* Fresh(std::string* error = nullptr);
+    // Fresh for a benchmark: null, with the benchmark skipped for the reason,
+    // when it failed.
+    static cWarmUserDatabase* FreshOrSkip(benchmark::State& state);
 
     // The live session and the loaded character (the measured one unless
     // SwitchTo chose another).

@@ -69,8 +69,7 @@ bool cBrisaleSession::GiveUpStage(std::uint16_t region, std::uint16_t stageId)
 bool cBrisaleSession::GiveUpAdventureStageReq(cStdPacket& request)
 {
     Msg::GiveUpAdventureStageReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (const std::uint32_t code = CheckStageUnderWay(*m_user, body.region_id, body.stage_id); code != 0) {
@@ -95,8 +94,7 @@ bool cBrisaleSession::GiveUpAdventureStageReq(cStdPacket& request)
 bool cBrisaleSession::RestartAdventureStageReq(cStdPacket& request)
 {
     Msg::RestartAdventureStageReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (const std::uint32_t code = CheckStageUnderWay(*m_user, body.region_id, body.stage_id); code != 0) {

@@ -84,8 +84,7 @@ bool BorrowedRecord(const AdventureStageEntry& stage, DragonInfo& out, std::uint
 bool cBrisaleSession::ReadAdventureStageListReq(cStdPacket& request)
 {
     Msg::ReadAdventureStageListReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (const std::uint32_t code = CheckAdventureRegion(body.region_id); code != 0) {
@@ -138,8 +137,7 @@ bool cBrisaleSession::ReadAdventureStageListReq(cStdPacket& request)
 bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request)
 {
     Msg::SelectAdventureStageReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (const std::uint32_t code = CheckAdventureRegion(body.region_id); code != 0) {

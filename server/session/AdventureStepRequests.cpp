@@ -372,8 +372,7 @@ std::uint32_t PayStageClear(cBrisaleSession& session, cBrisaleUser& user, const 
 bool cBrisaleSession::StartAdventureStageStepReq(cStdPacket& request)
 {
     Msg::StartAdventureStageStepReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     cGameManager& game = Game();
@@ -452,8 +451,7 @@ bool cBrisaleSession::StartAdventureStageStepReq(cStdPacket& request)
 bool cBrisaleSession::OpenAdventureStageItemBoxReq(cStdPacket& request)
 {
     Msg::OpenAdventureStageItemBoxReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     cGameManager& game = Game();

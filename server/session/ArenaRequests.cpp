@@ -9,6 +9,7 @@
 #include "gamedata/messages/ArenaMessages.h"
 #include "server/db/DBAccounts.h"
 #include "server/db/DBArena.h"
+#include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBDecks.h"
 #include "server/user/BattleCmd.h"
@@ -68,8 +69,7 @@ template <typename Answer> void FillList(const std::vector<MatchCharacterInfo>& 
 bool cBrisaleSession::GetMatchCharReq(cStdPacket& request)
 {
     Msg::GetMatchCharReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr) {
@@ -101,8 +101,7 @@ bool cBrisaleSession::GetMatchCharReq(cStdPacket& request)
 bool cBrisaleSession::GetRankingReq(cStdPacket& request)
 {
     Msg::GetRankingReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr) {
@@ -130,8 +129,7 @@ bool cBrisaleSession::GetRankingReq(cStdPacket& request)
 bool cBrisaleSession::RequestMatchReq(cStdPacket& request)
 {
     Msg::RequestMatchReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr) {
@@ -140,9 +138,7 @@ bool cBrisaleSession::RequestMatchReq(cStdPacket& request)
     if (static_cast<std::int16_t>(m_user->GetStamina(1)) < 0) {
         return Fail(request, eBRPE_NOT_ENOUGH_STAMINA);
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t serverNum = m_user->GetServerNum();
-    const std::uint16_t slotNum = m_user->GetSlotNum();
+    const auto [userId, serverNum, slotNum] = UserKey();
     // Another character of the same account is no opponent: the opponent
     // list never offers one, and a match would pay the account itself.
     if (body.user_id == userId && body.server_num == serverNum) {

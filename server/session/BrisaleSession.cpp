@@ -7,6 +7,7 @@
 #include "gamedata/PacketIds.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/PushMessages.h"
+#include "server/db/DBCharacterKey.h"
 #include "server/session/RequestTable.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
@@ -79,6 +80,11 @@ bool cBrisaleSession::AttachUser(std::uint32_t accountId, cBrisaleUser* user)
 cServerEventManager* cBrisaleSession::GetEventManager() const
 {
     return m_user != nullptr ? dynamic_cast<cServerEventManager*>(m_user->GetEventManager()) : nullptr;
+}
+
+DB::CharacterKey cBrisaleSession::UserKey() const
+{
+    return {m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum()};
 }
 
 bool cBrisaleSession::OnPacket(cStdPacket& packet)

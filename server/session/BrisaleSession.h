@@ -10,6 +10,9 @@ namespace Lumra {
 class cBrisaleUser;
 class cServerEventManager;
 class cStdPacket;
+namespace DB {
+struct CharacterKey;
+}
 
 // The server end of the in-process network. Once per frame the base takes at
 // most one request from the client queue; OnPacket hands it to its handler by
@@ -45,6 +48,9 @@ public:
     bool DetachUser();
     // The attached user's server events; null without a user or events.
     cServerEventManager* GetEventManager() const;
+    // The attached user's character (user id, server, slot) as the database
+    // keys it; the caller includes server/db/DBCharacterKey.h.
+    DB::CharacterKey UserKey() const;
 
     // ---- Reply helpers every handler uses.
     // A reply to `request` (the reply id of its route) whose body starts with
@@ -72,6 +78,13 @@ public:
     // A request whose reads ran past its body is answered with the invalid
     // value code; true when it was.
     bool RejectShort(const cStdPacket& request);
+    // Reads the request's body into its message struct; false (and refused as
+    // RejectShort does) when the body was short.
+    template <class Body> bool ReadRequest(cStdPacket& request, Body& body)
+    {
+        body.Read(request);
+        return !RejectShort(request);
+    }
     // A name typed by the player is taken only when the database's escaping
     // leaves it as it is.
     static bool IsPlainName(std::u16string_view name);

@@ -13,8 +13,7 @@ bool cBrisaleSession::DragonVictualReq(cStdPacket& request)
 {
     // Dragon id 0 is a real dragon: a short body is refused, never read as 0.
     Msg::DragonVictualReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     Msg::DragonVictualAns answer;
@@ -32,8 +31,7 @@ bool cBrisaleSession::DragonVictualReq(cStdPacket& request)
 bool cBrisaleSession::DragonShowerReq(cStdPacket& request)
 {
     Msg::DragonShowerReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     Msg::DragonShowerAns answer;

@@ -41,8 +41,7 @@ bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
 {
     // The wait flag may be left off: harvesting at once.
     Msg::GetCultivationReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     const std::uint32_t plotId = body.plot_id;
@@ -112,8 +111,7 @@ bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
 bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request)
 {
     Msg::UpgradeCultivationSystemReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     const std::uint32_t plotId = body.plot_id;

@@ -63,8 +63,7 @@ bool NoDeckRepeats(const std::vector<DeckSlot>& slots)
 bool cBrisaleSession::SelDeckIDReq(cStdPacket& request)
 {
     Msg::SelDeckIDReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr || !cSingleTone<cGameManager>::GetInstance()->CheckDeckID(body.deck_id) ||
@@ -81,8 +80,7 @@ bool cBrisaleSession::SetDeckReq(cStdPacket& request)
     // Every record must be in the body: a count the body cannot hold is
     // refused rather than filled with empty records.
     Msg::SetDeckReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     std::vector<DeckSlot>& slots = body.slots;

@@ -51,8 +51,7 @@ bool cBrisaleSession::GetPlayerPetListReq(cStdPacket& request)
     // The ids and the last-batch flag must be in the body; nothing is
     // reserved for a count the body cannot hold.
     Msg::GetPlayerPetListReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
 

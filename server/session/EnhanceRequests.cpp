@@ -18,8 +18,7 @@ namespace Lumra {
 bool cBrisaleSession::EnhanceItemReq(cStdPacket& request)
 {
     Msg::EnhanceItemReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     InvenSlot target;

@@ -5,11 +5,12 @@
 #include "framework/StdPacket.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/ExchangeMessages.h"
+#include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
-#include "server/db/DBCostumes.h"
 #include "server/db/DBItemExchange.h"
 #include "server/db/DBMail.h"
 #include "server/session/BoardPaging.h"
+#include "server/session/OfferedItems.h"
 #include "server/user/BrisaleUser.h"
 
 #include <cstdint>
@@ -37,13 +38,10 @@ void RefreshMailCount(cBrisaleUser& user)
 bool cBrisaleSession::WriteItemExchangeReq(cStdPacket& request)
 {
     Msg::WriteItemExchangeReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::uint32_t selling = 0;
     if (!DB::GetItemExchangeWriteCount(userId, server, slot, selling)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -51,20 +49,10 @@ bool cBrisaleSession::WriteItemExchangeReq(cStdPacket& request)
     if (selling >= kMaxSellingPosts || body.price <= 0 || body.count < 1 || body.count > kMaxPostUnits) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    bool worn = false;
-    if (!DB::CheckAssistantEquipmentItem(userId, server, slot, body.item_id, body.slot_idx, body.inven_idx, worn)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (worn) {
-        return Fail(request, eBRPE_ITEM_EQUIPPED);
-    }
     InvenSlot held;
-    if (body.item_id == 0 || !m_user->GetItemInfo(body.item_id, body.slot_idx, body.inven_idx, held) ||
-        held.item_id != body.item_id) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    if (held.count < body.count) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
+    std::uint32_t code = 0;
+    if (!CheckOfferedItem(*m_user, body.item_id, body.slot_idx, body.inven_idx, body.count, held, code)) {
+        return Fail(request, code);
     }
 
     const PlayerInfo before = m_user->GetPlayerInfo();
@@ -92,16 +80,13 @@ bool cBrisaleSession::WriteItemExchangeReq(cStdPacket& request)
 bool cBrisaleSession::LoadItemExchangeListReq(cStdPacket& request)
 {
     Msg::LoadItemExchangeListReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (!BoardPaging::SearchAllowed(body)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::uint64_t newest = 0;
     if (!DB::GetItemExchangeMaxID(userId, server, slot, body.list, newest)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -125,13 +110,10 @@ bool cBrisaleSession::LoadItemExchangeListReq(cStdPacket& request)
 bool cBrisaleSession::CancelItemExchangeReq(cStdPacket& request)
 {
     Msg::CancelItemExchangeReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
     bool ok = false;
     {
@@ -158,13 +140,10 @@ bool cBrisaleSession::CancelItemExchangeReq(cStdPacket& request)
 bool cBrisaleSession::BuyingItemExchangeReq(cStdPacket& request)
 {
     Msg::BuyingItemExchangeReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     const PlayerInfo before = m_user->GetPlayerInfo();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
     bool ok = false;

@@ -10,6 +10,7 @@
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/FriendMessages.h"
 #include "server/db/DBAccounts.h"
+#include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBFriends.h"
 #include "server/user/BrisaleUser.h"
@@ -38,8 +39,7 @@ static_assert(kMaxFriends <= Msg::kFriendRecordsPerReply, "a full friend list mu
 bool ReadRelation(cBrisaleSession& session, cStdPacket& request, const cBrisaleUser& user, FriendInfo& relation)
 {
     Msg::FriendRecordReq<0> body;
-    body.Read(request);
-    if (session.RejectShort(request)) {
+    if (!session.ReadRequest(request, body)) {
         return false;
     }
     const FriendInfo& r = body.record;
@@ -138,8 +138,7 @@ bool ChangeRelation(cBrisaleSession& session, cStdPacket& request, cBrisaleUser&
 bool cBrisaleSession::GetFriendListReq(cStdPacket& request)
 {
     Msg::GetFriendListReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     std::vector<FriendInfo> friends;
@@ -253,8 +252,7 @@ bool cBrisaleSession::InviteAFriendReq(cStdPacket& request)
 bool cBrisaleSession::FindFriendReq(cStdPacket& request)
 {
     Msg::FindFriendReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     // The name is bound as it is and compared whole: '%' and '_' are letters
@@ -303,17 +301,14 @@ bool cBrisaleSession::FindFriendReq(cStdPacket& request)
 bool cBrisaleSession::WriteSelfIntroductionReq(cStdPacket& request)
 {
     Msg::WriteSelfIntroductionReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     // Stored exactly as sent, and only what the records can carry whole.
     if (body.text.size() > kMaxIntroduction) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::u16string stored;
     bool ok = false;
     {

@@ -26,8 +26,7 @@ constexpr std::size_t kMaxDragonName = 16;
 bool cBrisaleSession::DragonHabitatToMoveReq(cStdPacket& request)
 {
     Msg::DragonHabitatToMoveReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (!m_user->CheckDragonID(body.dragon_id) || !m_user->CheckDragonHabitat(body.habitat_id)) {
@@ -61,8 +60,7 @@ bool cBrisaleSession::DragonHabitatToMoveReq(cStdPacket& request)
 bool cBrisaleSession::DragonHatchingReq(cStdPacket& request)
 {
     Msg::DragonHatchingReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     const std::uint32_t dragonId = body.dragon_id;

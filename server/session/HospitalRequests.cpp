@@ -68,8 +68,7 @@ template <typename Operation> bool InOneTransaction(const cPatientMemory& memory
 bool cBrisaleSession::SetHospitalizationReq(cStdPacket& request)
 {
     Msg::SetHospitalizationReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     const bool dragon = body.target != 0;
@@ -98,8 +97,7 @@ bool cBrisaleSession::SetHospitalizationReq(cStdPacket& request)
 bool cBrisaleSession::LeaveHospitalReq(cStdPacket& request)
 {
     Msg::LeaveHospitalReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     const bool dragon = body.target != 0;

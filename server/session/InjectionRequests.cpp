@@ -13,6 +13,7 @@
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/InjectionMessages.h"
 #include "server/db/DBCare.h"
+#include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBDragons.h"
 #include "server/user/BrisaleUser.h"
@@ -41,8 +42,7 @@ void ApplyNewStats(DragonStatus& s, const PetStatInfo& stat)
 bool cBrisaleSession::DNAInjectionReq(cStdPacket& request)
 {
     Msg::DNAInjectionReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     const std::uint32_t receiverId = body.receiver_id;
@@ -97,9 +97,7 @@ bool cBrisaleSession::DNAInjectionReq(cStdPacket& request)
     const std::vector<DeckSlot> decks = m_user->GetUserDeckList();
     const PlayerInfo player = m_user->GetPlayerInfo();
 
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t serverNum = m_user->GetServerNum();
-    const std::uint16_t slotNum = m_user->GetSlotNum();
+    const auto [userId, serverNum, slotNum] = UserKey();
     Msg::DNAInjectionAns answer;
     bool ok = false;
     {

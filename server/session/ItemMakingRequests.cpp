@@ -40,8 +40,7 @@ std::uint32_t OrderSheetAttribute(std::uint32_t kind)
 bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request)
 {
     Msg::RequestItemMakingReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (!IsShopKind(body.shop_kind) || body.selection < 0 || body.count < 1) {
@@ -80,8 +79,7 @@ bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request)
 bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request)
 {
     Msg::RequestItemOrderReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     ItemInfo sheet;
@@ -136,8 +134,7 @@ bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request)
 bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request)
 {
     Msg::RequestItemReceiveReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     int index = -1;

@@ -11,6 +11,7 @@
 #include "server/db/DBAdventure.h"
 #include "server/db/DBAdventureList.h"
 #include "server/db/DBCare.h"
+#include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
 #include "server/user/BrisaleUser.h"
 
@@ -51,8 +52,7 @@ void Apply(const ItemInfo& item, Working& w)
 bool cBrisaleSession::UsingItemReq(cStdPacket& request)
 {
     Msg::UsingItemReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
@@ -114,9 +114,7 @@ bool cBrisaleSession::UsingItemReq(cStdPacket& request)
     const bool health = item.health != 0;
     const bool wait = (item.health & kKnockedOut) != 0;
 
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     const PlayerInfo playerBefore = m_user->GetPlayerInfo();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
     bool ok = false;
@@ -174,8 +172,7 @@ bool cBrisaleSession::UsingItemReq(cStdPacket& request)
 bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request)
 {
     Msg::UsingItemForFriendReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
@@ -192,9 +189,7 @@ bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request)
     }
     // The stage row is the session character's own: the friend's dragon is
     // the one that joined this character's run.
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     AdventureStageEntry stage;
     std::u16string script;
     if (!DB::GetAdventureStageInfo(userId, server, slot, region, body.stage_id, stage, script) ||

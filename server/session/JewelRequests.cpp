@@ -6,6 +6,7 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/JewelMessages.h"
+#include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBJewels.h"
 #include "server/user/BrisaleUser.h"
@@ -37,13 +38,10 @@ std::uint32_t JewelKindFor(std::uint32_t itemAttribute)
 bool cBrisaleSession::EquipJewelReq(cStdPacket& request)
 {
     Msg::EquipJewelReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     const InvenSlot& item = body.item;
     const InvenSlot& jewel = body.jewel;
     bool takesJewels = false;
@@ -107,13 +105,10 @@ bool cBrisaleSession::EquipJewelReq(cStdPacket& request)
 bool cBrisaleSession::ClearJewelReq(cStdPacket& request)
 {
     Msg::ClearJewelReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     const InvenSlot& item = body.item;
     bool takesJewels = false;
     if (!DB::CheckJewelItem(item.item_id, takesJewels)) {

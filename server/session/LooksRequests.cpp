@@ -1,6 +1,7 @@
 // The assistant's costume, the costume and hair dyes and the hairstyle.
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
+#include "server/db/DBCharacterKey.h"
 
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
@@ -64,8 +65,7 @@ std::uint32_t ChooseLook(const std::vector<Entry>& list, std::uint32_t listIndex
 bool cBrisaleSession::SetAssistantCostumeReq(cStdPacket& request)
 {
     Msg::SetAssistantCostumeReq body;
-    body.Read(request);
-    if (RejectShort(request) || m_user == nullptr) {
+    if (!ReadRequest(request, body) || m_user == nullptr) {
         return m_user == nullptr ? Fail(request, eBRPE_INVALID_VALUE) : false;
     }
     std::uint32_t held = 0;
@@ -91,9 +91,7 @@ bool cBrisaleSession::SetAssistantCostumeReq(cStdPacket& request)
     bool ok = false;
     {
         DB::cTransaction transaction;
-        const std::uint32_t user = m_user->GetUserId();
-        const std::uint16_t server = m_user->GetServerNum();
-        const std::uint16_t slot = m_user->GetSlotNum();
+        const auto [user, server, slot] = UserKey();
         ok = transaction.IsActive() &&
              (body.take_off != 0
                   ? DB::DeleteAssistantCostume(user, server, slot, body.assistant_id, body.attribute, body.item_id)
@@ -113,8 +111,7 @@ bool cBrisaleSession::SetAssistantCostumeReq(cStdPacket& request)
 bool cBrisaleSession::DyeCostumeReq(cStdPacket& request)
 {
     Msg::DyeCostumeReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr) {
@@ -172,8 +169,7 @@ bool cBrisaleSession::DyeCostumeReq(cStdPacket& request)
 bool cBrisaleSession::DyeHairReq(cStdPacket& request)
 {
     Msg::DyeHairReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr) {
@@ -219,8 +215,7 @@ bool cBrisaleSession::DyeHairReq(cStdPacket& request)
 bool cBrisaleSession::ChangingHairstyleReq(cStdPacket& request)
 {
     Msg::ChangingHairstyleReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr) {

@@ -19,8 +19,7 @@ namespace Lumra {
 bool cBrisaleSession::DrawALotteryReq(cStdPacket& request)
 {
     Msg::DrawALotteryReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr) {

@@ -6,9 +6,10 @@
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/MailMessages.h"
 #include "server/db/DBAccounts.h"
+#include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
-#include "server/db/DBCostumes.h"
 #include "server/db/DBMail.h"
+#include "server/session/OfferedItems.h"
 #include "server/user/BrisaleUser.h"
 
 #include <algorithm>
@@ -94,8 +95,7 @@ std::vector<ItemCount> CountsByItem(const std::vector<MailItem>& items)
 bool cBrisaleSession::SendMailReq(cStdPacket& request)
 {
     Msg::SendMailReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (body.gold <= 0 && body.items.empty()) {
@@ -106,9 +106,7 @@ bool cBrisaleSession::SendMailReq(cStdPacket& request)
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     // The sender is always the session's own character.
-    const std::uint32_t fromUser = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t fromSlot = m_user->GetSlotNum();
+    const auto [fromUser, server, fromSlot] = UserKey();
     if (!DB::CheckPCName(server, name)) {
         return Fail(request, eBRPE_NOT_FOUND);
     }
@@ -128,24 +126,10 @@ bool cBrisaleSession::SendMailReq(cStdPacket& request)
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     for (const InvenSlot& item : body.items) {
-        if (item.count == 0) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        bool worn = false;
-        if (!DB::CheckAssistantEquipmentItem(fromUser, server, fromSlot, item.item_id, item.slot_idx, item.inven_idx,
-                                             worn)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        if (worn) {
-            return Fail(request, eBRPE_ITEM_EQUIPPED);
-        }
         InvenSlot held;
-        if (item.item_id == 0 || !m_user->GetItemInfo(item.item_id, item.slot_idx, item.inven_idx, held) ||
-            held.item_id != item.item_id) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        if (held.count < item.count) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
+        std::uint32_t code = 0;
+        if (!CheckOfferedItem(*m_user, item.item_id, item.slot_idx, item.inven_idx, item.count, held, code)) {
+            return Fail(request, code);
         }
     }
 
@@ -180,13 +164,10 @@ bool cBrisaleSession::SendMailReq(cStdPacket& request)
 bool cBrisaleSession::ReadMailBoxReq(cStdPacket& request)
 {
     Msg::ReadMailBoxReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::uint32_t total = 0;
     if (!DB::GetMailCount(server, userId, slot, total, true)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -226,13 +207,10 @@ bool cBrisaleSession::ReadMailBoxReq(cStdPacket& request)
 bool cBrisaleSession::ReceiveMailReq(cStdPacket& request)
 {
     Msg::ReceiveMailReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::uint32_t total = 0;
     if (!DB::GetMailCount(server, userId, slot, total, true)) {
         return Fail(request, eBRPE_PROCESS_ERROR);

@@ -54,8 +54,7 @@ struct MatingMemory {
 bool cBrisaleSession::CreatePetReq(cStdPacket& request)
 {
     Msg::CreatePetReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     const bool special = body.mating_type == Msg::CreatePetReq::kSpecial;

@@ -63,8 +63,7 @@ bool CreateReferenceDragon(cBrisaleUser& user, const ReferencePetInfo& reference
 bool cBrisaleSession::AdoptionEggReq(cStdPacket& request)
 {
     Msg::AdoptionEggReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr) {
@@ -124,8 +123,7 @@ bool cBrisaleSession::AdoptionEggReq(cStdPacket& request)
 bool cBrisaleSession::BuyHabitatReq(cStdPacket& request)
 {
     Msg::BuyHabitatReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr) {
@@ -175,8 +173,7 @@ bool cBrisaleSession::BuyHabitatReq(cStdPacket& request)
 bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request)
 {
     Msg::DragonHabitatAdditionReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     DragonHabitat habitat;
@@ -225,8 +222,7 @@ bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request)
 bool cBrisaleSession::CashPurchaseReq(cStdPacket& request)
 {
     Msg::CashPurchaseReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     CashShopInfo row;
@@ -242,8 +238,7 @@ bool cBrisaleSession::CashPurchaseReq(cStdPacket& request)
 bool cBrisaleSession::CashExchangeReq(cStdPacket& request)
 {
     Msg::CashExchangeReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     GoldShopInfo row;

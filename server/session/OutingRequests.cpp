@@ -10,6 +10,7 @@
 #include "gamedata/WorldRecords.h"
 #include "gamedata/messages/OutingMessages.h"
 #include "server/db/DBCare.h"
+#include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBGather.h"
 #include "server/user/BrisaleUser.h"
@@ -110,8 +111,7 @@ bool PushFound(cBrisaleUser& user, const std::vector<ItemPair>& found)
 bool cBrisaleSession::SetGatherReq(cStdPacket& request)
 {
     Msg::SetGatherReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (body.assistant_id != m_user->GetAssistantInfo().id || !m_user->CheckDragonID(body.dragon_id)) {
@@ -135,8 +135,7 @@ bool cBrisaleSession::SetGatherReq(cStdPacket& request)
 bool cBrisaleSession::SetFreeActivitiesReq(cStdPacket& request)
 {
     Msg::SetFreeActivitiesReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (!m_user->CheckDragonID(body.dragon_id)) {
@@ -163,8 +162,7 @@ bool cBrisaleSession::SetFreeActivitiesReq(cStdPacket& request)
 bool cBrisaleSession::GatheringCompleteReq(cStdPacket& request)
 {
     Msg::GatheringCompleteReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     const std::uint8_t assistantId = body.assistant_id;
@@ -185,9 +183,7 @@ bool cBrisaleSession::GatheringCompleteReq(cStdPacket& request)
         SendLargeReply(reply);
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::vector<std::uint32_t> unpaid;
     std::uint32_t count = 0xFFFFFFFF; // stays so only when the query failed
     if (!DB::CheckUnpaidItemsInGatherComplete(userId, server, slot, assistantId, dragonId, unpaid, &count) &&
@@ -235,8 +231,7 @@ bool cBrisaleSession::GatheringCompleteReq(cStdPacket& request)
 bool cBrisaleSession::FreeActivitiesingCompleteReq(cStdPacket& request)
 {
     Msg::FreeActivitiesingCompleteReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     const std::uint32_t dragonId = body.dragon_id;
@@ -256,9 +251,7 @@ bool cBrisaleSession::FreeActivitiesingCompleteReq(cStdPacket& request)
         SendLargeReply(reply);
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::vector<std::uint32_t> unpaid;
     if (!DB::CheckUnpaidItemsInFreeActivitiesComplete(userId, server, slot, dragonId, unpaid)) {
         return Fail(request, eBRPE_INVALID_VALUE);

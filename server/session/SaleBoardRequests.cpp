@@ -6,6 +6,7 @@
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/SaleBoardMessages.h"
 #include "server/db/DBCare.h"
+#include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBSaleBoard.h"
 #include "server/session/BoardPaging.h"
@@ -68,16 +69,13 @@ void FitReply(const Msg::BoardPage& page, bool board, std::vector<Msg::SaleBoard
 bool cBrisaleSession::LoadSaleBoardListReq(cStdPacket& request)
 {
     Msg::LoadSaleBoardListReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (!BoardPaging::SearchAllowed(body)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::uint64_t newest = 0;
     if (!DB::GetSaleBoardMaxID(userId, server, slot, body.list, newest)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -106,16 +104,13 @@ bool cBrisaleSession::LoadSaleBoardListReq(cStdPacket& request)
 bool cBrisaleSession::WriteSaleBoardReq(cStdPacket& request)
 {
     Msg::WriteSaleBoardReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (!TextsAllowed(body.title, body.description) || !m_user->CheckDragonID(body.dragon_id)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::uint32_t standing = 0;
     if (!DB::GetSaleBoardWriteCount(userId, server, slot, standing)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -150,13 +145,10 @@ bool cBrisaleSession::WriteSaleBoardReq(cStdPacket& request)
 bool cBrisaleSession::CancleSaleBoardReq(cStdPacket& request)
 {
     Msg::CancleSaleBoardReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
     std::uint32_t dragonId = 0;
     bool ok = false;
@@ -183,16 +175,13 @@ bool cBrisaleSession::CancleSaleBoardReq(cStdPacket& request)
 bool cBrisaleSession::ModificationSaleBoardReq(cStdPacket& request)
 {
     Msg::ModificationSaleBoardReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (body.title.empty() || body.description.empty()) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     bool valid = false;
     if (!DB::CheckSaleBoard(userId, server, slot, body.post_id, valid)) {
         return Fail(request, eBRPE_PROCESS_ERROR);

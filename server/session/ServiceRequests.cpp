@@ -34,8 +34,7 @@ constexpr std::int32_t kFarewellShare = 5;
 bool cBrisaleSession::DragonFarewellReq(cStdPacket& request)
 {
     Msg::DragonFarewellReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr) {
@@ -88,8 +87,8 @@ bool cBrisaleSession::DragonFarewellReq(cStdPacket& request)
 
 bool cBrisaleSession::StaminaRecoveryReq(cStdPacket& request)
 {
-    Msg::StaminaRecoveryReq{}.Read(request);
-    if (RejectShort(request)) {
+    Msg::StaminaRecoveryReq body;
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr) {
@@ -122,8 +121,7 @@ bool cBrisaleSession::StaminaRecoveryReq(cStdPacket& request)
 bool cBrisaleSession::RenameOfPetReq(cStdPacket& request)
 {
     Msg::RenameOfPetReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     // The name is bound as it is; one that the database's escaping would
@@ -144,8 +142,8 @@ bool cBrisaleSession::RenameOfPetReq(cStdPacket& request)
 
 bool cBrisaleSession::InventoryExpansionReq(cStdPacket& request)
 {
-    Msg::InventoryExpansionReq{}.Read(request);
-    if (RejectShort(request)) {
+    Msg::InventoryExpansionReq body;
+    if (!ReadRequest(request, body)) {
         return false;
     }
     if (m_user == nullptr) {

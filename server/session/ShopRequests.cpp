@@ -26,8 +26,7 @@ constexpr std::int64_t kMaxTotal = std::numeric_limits<std::int32_t>::max();
 bool cBrisaleSession::BuyItemAcceptReq(cStdPacket& request)
 {
     Msg::BuyItemAcceptReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     ItemInfo item;
@@ -82,8 +81,7 @@ bool cBrisaleSession::BuyItemAcceptReq(cStdPacket& request)
 bool cBrisaleSession::SellItemAcceptReq(cStdPacket& request)
 {
     Msg::SellItemAcceptReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     const InvenSlot& sold = body.item;

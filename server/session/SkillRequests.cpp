@@ -10,6 +10,7 @@
 #include "gamedata/WorldRecords.h"
 #include "gamedata/messages/ItemUseMessages.h"
 #include "server/db/DBCare.h"
+#include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
 #include "server/user/BrisaleUser.h"
 
@@ -40,8 +41,7 @@ void Restore(SkillTarget& t, std::int32_t amount)
 bool cBrisaleSession::UsingSkillReq(cStdPacket& request)
 {
     Msg::UsingSkillReq body;
-    body.Read(request);
-    if (RejectShort(request)) {
+    if (!ReadRequest(request, body)) {
         return false;
     }
     const std::vector<SkillInfo>& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
@@ -198,9 +198,7 @@ bool cBrisaleSession::UsingSkillReq(cStdPacket& request)
         }
     }
 
-    const std::uint32_t userId = m_user->GetUserId();
-    const std::uint16_t server = m_user->GetServerNum();
-    const std::uint16_t slot = m_user->GetSlotNum();
+    const auto [userId, server, slot] = UserKey();
     const AssistantInfo assistantBefore = assistant;
     std::vector<DragonInfo> dragonsBefore;
     bool ok = m_user->GetDragonInfo(dragonsBefore);

@@ -6,7 +6,7 @@
 #include "server/db/DBAccounts.h"
 #include "server/db/DBAdventure.h"
 #include "server/db/DBHabitats.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/session/tests/EmberFixture.h"
 #include "server/user/BattleCommand.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +23,11 @@ constexpr std::uint16_t kRegion = 0;
 constexpr std::uint16_t kStage = 0;
 constexpr std::uint16_t kStageCost = 2;
 
-class AdventureRequests : public TestKit::cLoadedCharacterTest {
+class AdventureRequests : public TestKit::cEmberTest {
 protected:
-    AdventureRequests() : cLoadedCharacterTest(u"Ember", 0) {}
-
     void SetUp() override
     {
-        cLoadedCharacterTest::SetUp();
+        cEmberTest::SetUp();
         std::filesystem::copy(std::filesystem::path(WYRM_GAME_DIR) / "Stages", m_dir.Path() / "Stages");
         ResetStages();
     }
@@ -89,17 +87,6 @@ protected:
         EXPECT_TRUE(m.Read(reply));
         EXPECT_EQ(reply.Remaining(), 0u);
         return m;
-    }
-
-    void ExpectFailure(const cStdPacket& request, std::uint32_t code)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplyFailure);
-        std::uint32_t got = 0;
-        reply.ReadU32(got);
-        EXPECT_EQ(got, code);
-        EXPECT_EQ(reply.Remaining(), 0u);
     }
 
     std::string Key(std::uint16_t slot = 0) const

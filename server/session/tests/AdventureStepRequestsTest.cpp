@@ -14,7 +14,7 @@
 #include "server/db/DBHabitats.h"
 #include "server/db/DBInventory.h"
 #include "server/db/DBMail.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/session/tests/EmberFixture.h"
 #include "server/user/BattleCommand.h"
 
 #include <gtest/gtest.h>
@@ -44,13 +44,11 @@ struct Acquired {
     std::vector<ItemPair> items;
 };
 
-class AdventureSteps : public TestKit::cLoadedCharacterTest {
+class AdventureSteps : public TestKit::cEmberTest {
 protected:
-    AdventureSteps() : cLoadedCharacterTest(u"Ember", 0) {}
-
     void SetUp() override
     {
-        cLoadedCharacterTest::SetUp();
+        cEmberTest::SetUp();
         std::filesystem::copy(std::filesystem::path(WYRM_GAME_DIR) / "Stages", m_dir.Path() / "Stages");
         // A loaded character is inside its first stage; these tests enter it themselves.
         Exec("update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, state = 0" +
@@ -146,17 +144,6 @@ protected:
         EXPECT_TRUE(ans.Read(reply));
         EXPECT_EQ(reply.Remaining(), 0u);
         return ans;
-    }
-
-    void ExpectFailure(const cStdPacket& request, std::uint32_t code)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplyFailure);
-        std::uint32_t got = 0;
-        reply.ReadU32(got);
-        EXPECT_EQ(got, code);
-        EXPECT_EQ(reply.Remaining(), 0u);
     }
 
     std::string Key() const

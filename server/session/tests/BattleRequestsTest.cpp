@@ -6,7 +6,7 @@
 #include "gamedata/messages/DeckMessages.h"
 #include "server/db/DBAccounts.h"
 #include "server/db/DBHabitats.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/session/tests/EmberFixture.h"
 #include "server/user/BattleCommand.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +18,11 @@
 namespace Lumra {
 namespace {
 
-class BattleRequests : public TestKit::cLoadedCharacterTest {
+class BattleRequests : public TestKit::cEmberTest {
 protected:
-    BattleRequests() : cLoadedCharacterTest(u"Ember", 0) {}
-
     void SetUp() override
     {
-        cLoadedCharacterTest::SetUp();
+        cEmberTest::SetUp();
         std::filesystem::copy(std::filesystem::path(WYRM_GAME_DIR) / "Stages", m_dir.Path() / "Stages");
     }
 
@@ -45,17 +43,6 @@ protected:
         EXPECT_TRUE(block.Read(reply));
         EXPECT_EQ(reply.Remaining(), 0u);
         return block;
-    }
-
-    void ExpectFailure(const cStdPacket& request, std::uint32_t code)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplyFailure);
-        std::uint32_t got = 0;
-        reply.ReadU32(got);
-        EXPECT_EQ(got, code);
-        EXPECT_EQ(reply.Remaining(), 0u);
     }
 
     std::string Key() const

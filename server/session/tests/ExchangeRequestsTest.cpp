@@ -4,7 +4,7 @@
 #include "gamedata/messages/MailMessages.h"
 #include "server/db/DBCharacterDeletion.h"
 #include "server/db/DBCostumes.h"
-#include "server/session/tests/RequestTestKit.h"
+#include "server/session/tests/TwoAccountFixture.h"
 
 #include <algorithm>
 #include <string>
@@ -18,7 +18,7 @@ constexpr std::uint32_t kSling = 3;  // "Hunter's Sling"
 constexpr std::uint32_t kTunic = 14; // a costume
 constexpr std::uint32_t kHerb = 101; // "Meadow Herb", attribute 16, stacks
 constexpr std::uint32_t kUndyed = 0xFFFFFFFFu;
-constexpr const char16_t* kBea = u"B'e\"a\\";
+using TestKit::kBea;
 
 Msg::LoadItemExchangeListReq Page(std::uint32_t mode, std::uint32_t list, std::uint64_t lowest = 0,
                                   std::uint64_t highest = 0, std::uint32_t size = 20, std::u16string search = {})
@@ -52,19 +52,8 @@ std::vector<std::uint64_t> Ids(const Msg::LoadItemExchangeListAns& page)
 }
 
 // "Ember" of account "ada" sells, "B'e"a\" of account "bea" buys.
-class ExchangeRequests : public TestKit::cRequestTest {
+class ExchangeRequests : public TestKit::cTwoAccountTest {
 protected:
-    ExchangeRequests() : cRequestTest(u"Ember", 0) {}
-
-    void SetUp() override
-    {
-        cRequestTest::SetUp();
-        ember = account;
-        SwitchTo(u"bea", kBea, true);
-        bea = session->GetAccountId();
-        SwitchTo(u"ada", u"Ember", false);
-    }
-
     std::string Rows()
     {
         return Dump({"item_exchange_list", "item_exchange_item_info", "item_exchange_buying_info", "mailbox",
@@ -98,9 +87,6 @@ protected:
         EXPECT_TRUE(Answer(Request(Msg::ReadMailBoxReq{}), box));
         return box.mails;
     }
-
-    std::uint32_t ember = 0;
-    std::uint32_t bea = 0;
 };
 
 TEST_F(ExchangeRequests, PostedUnitsLeaveTheInventoryAndAreListedToOthers)

@@ -6,7 +6,7 @@
 #include "gamedata/CharacterLimits.h"
 #include "gamedata/messages/FriendMessages.h"
 #include "server/db/DBFriends.h"
-#include "server/session/tests/RequestTestKit.h"
+#include "server/session/tests/TwoAccountFixture.h"
 
 #include <string>
 #include <vector>
@@ -14,23 +14,11 @@
 namespace Lumra {
 namespace {
 
-// Quotes and a backslash come back exactly.
-constexpr const char16_t* kBea = u"B'e\"a\\";
+using TestKit::kBea;
 
 // "Ember" of account "ada" and "B'e"a\" of account "bea", on one server.
-class FriendRequests : public TestKit::cRequestTest {
+class FriendRequests : public TestKit::cTwoAccountTest {
 protected:
-    FriendRequests() : cRequestTest(u"Ember", 0) {}
-
-    void SetUp() override
-    {
-        cRequestTest::SetUp();
-        ember = account;
-        SwitchTo(u"bea", kBea, true);
-        bea = session->GetAccountId();
-        SwitchTo(u"ada", u"Ember", false);
-    }
-
     // A record as the client sends it: its own key and the other character's.
     FriendInfo Record(std::uint32_t otherUser, std::uint16_t otherSlot = 0, std::uint8_t state = 4)
     {
@@ -145,9 +133,6 @@ protected:
                  ", 0, 0, " + std::to_string(state) + ", datetime('now','localtime'));");
         }
     }
-
-    std::uint32_t ember = 0;
-    std::uint32_t bea = 0;
 };
 
 TEST_F(FriendRequests, InvitedWithdrawnRejectedApprovedListedFromBothSidesAndDeleted)

@@ -7,7 +7,7 @@
 #include "gamedata/messages/InjectionMessages.h"
 #include "server/db/DBCare.h"
 #include "server/db/DBDragons.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/session/tests/EmberFixture.h"
 #include "server/user/BrisaleUser.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +22,8 @@ namespace {
 // The starting dragon (id 0, a Hearthling Drake) receives; the built content
 // gives that kind one rule for Brookfin donors: the donor's gene (4,3) to
 // (4,3) and (4,9) cleared, 60 % for 3000 gold.
-class InjectionRequests : public TestKit::cLoadedCharacterTest {
+class InjectionRequests : public TestKit::cEmberTest {
 protected:
-    InjectionRequests() : cLoadedCharacterTest(u"Ember", 0) {}
-
     static constexpr std::int32_t kRulePrice = 3000;
 
     std::uint32_t AddDragon(std::uint16_t type)
@@ -52,17 +50,6 @@ protected:
         cStdPacket p(Msg::DNAInjectionReq::kId);
         Msg::DNAInjectionReq{receiver, donor}.Write(p);
         return p;
-    }
-
-    void ExpectFailure(const cStdPacket& request, std::uint32_t code)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplyFailure);
-        std::uint32_t got = 0;
-        reply.ReadU32(got);
-        EXPECT_EQ(got, code);
-        EXPECT_EQ(reply.Remaining(), 0u);
     }
 
     Msg::DNAInjectionAns ExpectSuccess(const cStdPacket& request)

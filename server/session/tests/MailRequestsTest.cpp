@@ -1,7 +1,7 @@
 #include "gamedata/messages/MailMessages.h"
 #include "server/db/DBCostumes.h"
 #include "server/db/DBMail.h"
-#include "server/session/tests/RequestTestKit.h"
+#include "server/session/tests/TwoAccountFixture.h"
 
 #include <algorithm>
 #include <string>
@@ -12,24 +12,12 @@ namespace {
 
 constexpr std::uint32_t kStaff = 1;  // one per position
 constexpr std::uint32_t kHerb = 101; // stacks
-constexpr std::uint32_t kTunic = 14; // a costume
-// Quotes and a backslash are stored and sent back exactly.
-constexpr const char16_t* kBea = u"B'e\"a\\";
+constexpr std::uint32_t kTunic = 14;
+using TestKit::kBea;
 
 // "Ember" of account "ada" and "Bea" of account "bea", on one server.
-class MailRequests : public TestKit::cRequestTest {
+class MailRequests : public TestKit::cTwoAccountTest {
 protected:
-    MailRequests() : cRequestTest(u"Ember", 0) {}
-
-    void SetUp() override
-    {
-        cRequestTest::SetUp();
-        ember = account;
-        SwitchTo(u"bea", kBea, true);
-        bea = session->GetAccountId();
-        SwitchTo(u"ada", u"Ember", false);
-    }
-
     void AddGold(std::int32_t amount)
     {
         DB::cTransaction transaction;
@@ -40,9 +28,6 @@ protected:
     {
         return Dump({"mailbox", "mailbox_item", "item_slot", "generated_item", "pc_info", "user_info"});
     }
-
-    std::uint32_t ember = 0;
-    std::uint32_t bea = 0;
 };
 
 TEST_F(MailRequests, GoldAndItemsTravelToTheOtherAccountAndAreReceivedOnce)

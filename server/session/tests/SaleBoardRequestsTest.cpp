@@ -1,7 +1,7 @@
 // The dragon sale board end to end: one character posts its dragon, another
 // reads the board; texts come back exactly as written.
 #include "gamedata/messages/SaleBoardMessages.h"
-#include "server/session/tests/RequestTestKit.h"
+#include "server/session/tests/TwoAccountFixture.h"
 
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 namespace Lumra {
 namespace {
 
-constexpr const char16_t* kBea = u"B'e\"a\\";
+using TestKit::kBea;
 constexpr const char16_t* kTitle = u"\"Ol' Smoky\" \\ 100%_";
 constexpr const char16_t* kDescription = u"Calm; won't bite.\nLikes \\\"warm\\\" rocks -- 50% of the time.";
 
@@ -45,21 +45,15 @@ std::vector<std::uint64_t> Ids(const Msg::LoadSaleBoardListAns& page)
 }
 
 // "Ember" of account "ada" posts her dragons; "B'e"a\" of account "bea" reads.
-class SaleBoardRequests : public TestKit::cRequestTest {
+class SaleBoardRequests : public TestKit::cTwoAccountTest {
 protected:
-    SaleBoardRequests() : cRequestTest(u"Ember", 0) {}
-
     void SetUp() override
     {
-        cRequestTest::SetUp();
-        ember = account;
+        cTwoAccountTest::SetUp();
         std::vector<DragonInfo> dragons;
         ASSERT_TRUE(user->GetDragonInfo(dragons));
         ASSERT_FALSE(dragons.empty());
         dragon = dragons.front().id;
-        SwitchTo(u"bea", kBea, true);
-        bea = session->GetAccountId();
-        SwitchTo(u"ada", u"Ember", false);
     }
 
     std::string Rows() { return Dump({"sale_board_list", "dragon_info"}); }
@@ -87,8 +81,6 @@ protected:
         ASSERT_TRUE(st.Run());
     }
 
-    std::uint32_t ember = 0;
-    std::uint32_t bea = 0;
     std::uint32_t dragon = 0;
 };
 
