@@ -46,7 +46,7 @@ cSoundDevice* cGamePlatformFactory::CreateSoundDevice()
     return new cOpenAlSoundDevice;
 }
 
-cMessageBox* cGamePlatformFactory::CreateMessageBox()
+cSystemMessageBox* cGamePlatformFactory::CreateMessageBox()
 {
     return new cSdlMessageBox;
 }

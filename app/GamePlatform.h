@@ -18,14 +18,14 @@ public:
     cAPI* CreateWindow(int rendererKind) override;
     cRenderHook* CreateRenderer(int kind, cAPI& window) override;
     cSoundDevice* CreateSoundDevice() override;
-    cMessageBox* CreateMessageBox() override;
+    cSystemMessageBox* CreateMessageBox() override;
     cConfigDialog* CreateConfigDialog() override;
     std::vector<DisplayMode> DisplayModes() override;
     bool DesktopSize(std::uint32_t& width, std::uint32_t& height) override;
 
 private:
     // The renderer's own error boxes.
-    std::unique_ptr<cMessageBox> m_rendererMessages;
+    std::unique_ptr<cSystemMessageBox> m_rendererMessages;
 };
 
 } // namespace Lumra

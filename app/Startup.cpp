@@ -26,7 +26,7 @@ int Fail(cPlatformFactory& platform, const std::string& why)
                  "The lines above and wyrmhollow.log in the game directory say more.\n"
                  "Run it from its game directory (./tools/run_game.sh does).\n",
                  why.c_str());
-    const std::unique_ptr<cMessageBox> box(platform.CreateMessageBox());
+    const std::unique_ptr<cSystemMessageBox> box(platform.CreateMessageBox());
     if (box != nullptr) {
         box->Show(FromUtf8("Wyrmhollow could not start: " + why + "."), u"Wyrmhollow", kMBOk);
     }

@@ -31,7 +31,7 @@ cStore* cPlatformFactory::CreateStore()
     return new cNullStore;
 }
 
-cMessageBox* cPlatformFactory::CreateMessageBox()
+cSystemMessageBox* cPlatformFactory::CreateMessageBox()
 {
     return new cNullMessageBox;
 }

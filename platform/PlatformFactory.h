@@ -10,7 +10,7 @@ namespace Lumra {
 class cAPI;
 class cConfigDialog;
 class cKeyboard;
-class cMessageBox;
+class cSystemMessageBox;
 class cMouse;
 class cRenderHook;
 class cSoundDevice;
@@ -35,7 +35,7 @@ public:
     // By default no store.
     virtual cStore* CreateStore();
     // By default nobody to ask: every box answers its first button.
-    virtual cMessageBox* CreateMessageBox();
+    virtual cSystemMessageBox* CreateMessageBox();
     // By default a dialog nobody can answer: it ends as Exit.
     virtual cConfigDialog* CreateConfigDialog();
     // The display's modes as it reports them (repeats included).

@@ -9,7 +9,7 @@ namespace Lumra {
 
 // Keeps every box shown and answers with the scripted answers in order, then
 // as the null box does.
-class cRecordingMessageBox : public cMessageBox {
+class cRecordingMessageBox : public cSystemMessageBox {
 public:
     struct Shown {
         std::u16string text;

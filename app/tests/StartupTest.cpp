@@ -77,7 +77,7 @@ public:
         return new cNullRenderHook;
     }
     cSoundDevice* CreateSoundDevice() override { return new cNullSoundDevice; }
-    cMessageBox* CreateMessageBox() override { return new cForwardingBox(boxes); }
+    cSystemMessageBox* CreateMessageBox() override { return new cForwardingBox(boxes); }
     cConfigDialog* CreateConfigDialog() override { return new cForwardingDialog(dialog); }
     bool DesktopSize(std::uint32_t& w, std::uint32_t& h) override
     {
@@ -87,7 +87,7 @@ public:
     }
 
     // The objects the entry deletes forward to ones the test keeps.
-    class cForwardingBox : public cMessageBox {
+    class cForwardingBox : public cSystemMessageBox {
     public:
         explicit cForwardingBox(cRecordingMessageBox& to) : m_to(to) {}
         int Show(std::u16string_view text, std::u16string_view caption, int buttons) override

@@ -135,7 +135,7 @@ void SetArgb(GLint location, std::uint32_t argb)
 
 } // namespace
 
-cGLRenderer::cGLRenderer(cGLSurface* surface, cMessageBox* messages) : m_surface(surface), m_messages(messages) {}
+cGLRenderer::cGLRenderer(cGLSurface* surface, cSystemMessageBox* messages) : m_surface(surface), m_messages(messages) {}
 
 bool cGLRenderer::ContextAlive()
 {

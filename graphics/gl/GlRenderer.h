@@ -11,7 +11,7 @@ namespace Lumra {
 class cGLSurface;
 class cGLShader;
 class cGLRenderTarget;
-class cMessageBox;
+class cSystemMessageBox;
 
 // The renderer of kind 0 on OpenGL 3.3 core. It keeps the conventions the
 // game's code was written for: row-major matrices used with row vectors,
@@ -21,7 +21,7 @@ class cMessageBox;
 class cGLRenderer : public cRenderer {
 public:
     // The surface must outlive the renderer; messages may be null.
-    cGLRenderer(cGLSurface* surface, cMessageBox* messages);
+    cGLRenderer(cGLSurface* surface, cSystemMessageBox* messages);
     ~cGLRenderer() override;
     cGLRenderer(const cGLRenderer&) = delete;
     cGLRenderer& operator=(const cGLRenderer&) = delete;
@@ -101,7 +101,7 @@ public:
     bool ReadTargetPixels(cGLRenderTarget* target, std::uint32_t x, std::uint32_t y, std::uint32_t width,
                           std::uint32_t height, std::vector<std::uint32_t>& out);
     bool FlipsY() const { return m_flipY; }
-    cMessageBox* Messages() const { return m_messages; }
+    cSystemMessageBox* Messages() const { return m_messages; }
     std::uint32_t Width() const { return m_width; }
     std::uint32_t Height() const { return m_height; }
 
@@ -127,7 +127,7 @@ private:
     void SetFixedUniforms();
 
     cGLSurface* m_surface;
-    cMessageBox* m_messages;
+    cSystemMessageBox* m_messages;
     bool m_ready = false;
     std::uint32_t m_width = 320;
     std::uint32_t m_height = 240;

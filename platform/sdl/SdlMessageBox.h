@@ -6,7 +6,7 @@ namespace Lumra {
 
 // SDL2 message boxes. Without a display the text goes to standard error and
 // the box answers as its first button.
-class cSdlMessageBox : public cMessageBox {
+class cSdlMessageBox : public cSystemMessageBox {
 public:
     int Show(std::u16string_view text, std::u16string_view caption, int buttons) override;
 };

@@ -1,0 +1,333 @@
+#include "ui/MessageBox.h"
+
+#include "ui/ScreenBox.h"
+#include "sound/Sound.h"
+#include "sound/SoundCore.h"
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kSecondButtonImage[] = u"ResourceFiles/Common/PopupNoBtn.lsf";
+constexpr char16_t kFirstButtonSound[] = u"ResourceFiles/Sounds/select06.wav";
+constexpr char16_t kSecondButtonSound[] = u"ResourceFiles/Sounds/prev01.wav";
+constexpr char16_t kPopupSound[] = u"ResourceFiles/Sounds/jingle_positive.wav";
+constexpr std::int32_t kButtonGap = 16;
+
+} // namespace
+
+cMessageBox::cMessageBox() = default;
+
+cMessageBox::~cMessageBox()
+{
+    Release();
+}
+
+bool cMessageBox::Create(cMessageBoxHost* host, cRenderer* renderer, const char16_t* layoutFile, std::int32_t width,
+                         std::int32_t height, const std::string& fontName, std::int32_t, std::int32_t,
+                         const char16_t* title, std::uint32_t titleColor, const char16_t* firstOfTwo,
+                         const char16_t* secondOfTwo, const char16_t* single, std::int32_t textStyle,
+                         std::uint32_t outlineColor)
+{
+    m_host = host;
+    m_renderer = renderer;
+    SetButtonLabels(firstOfTwo, secondOfTwo, single);
+    if (title != nullptr) {
+        m_title = title;
+    }
+    m_titleColor = titleColor;
+    if (!m_frame.LoadXML(renderer, layoutFile, width, height) || !m_frame.LoadFont(fontName, 16)) {
+        return false;
+    }
+    // Long messages wrap inside the frame rather than leave it.
+    m_frame.Label().SetWordWrap(true);
+    m_frame.Label().SetTextStyle(textStyle);
+    m_frame.Label().SetOutlineColor(outlineColor);
+    m_textStyle = textStyle;
+    m_outlineColor = outlineColor;
+    const LogicalSize screen = LogicalScreenSize();
+    if (!m_dimming.Create(renderer, screen.width, screen.height)) {
+        return false;
+    }
+    m_dimming.SetEnable(false);
+    m_dimming.SetVisible(false);
+    m_dimming.SetColor(0xC8000000u);
+    m_fontName = fontName;
+    m_fontSize = 16;
+    if (!CreateButtons(0) || !Layout()) {
+        return false;
+    }
+    return SetEnable(false) && SetVisible(false);
+}
+
+void cMessageBox::SetButtonLabels(const char16_t* firstOfTwo, const char16_t* secondOfTwo, const char16_t* single)
+{
+    if (firstOfTwo != nullptr) {
+        m_firstOfTwo = firstOfTwo;
+    }
+    if (secondOfTwo != nullptr) {
+        m_secondOfTwo = secondOfTwo;
+    }
+    if (single != nullptr) {
+        m_single = single;
+    }
+}
+
+bool cMessageBox::SetButtonImage(std::u16string_view path)
+{
+    m_firstImage = path;
+    m_secondImage = kSecondButtonImage;
+    if (!path.empty()) {
+        for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+            const bool second = m_kind == 1 && i == 1;
+            m_buttons[i]->SetImageFile(0, second ? m_secondImage : m_firstImage);
+        }
+    }
+    return Layout();
+}
+
+bool cMessageBox::SetButtonSounds()
+{
+    m_firstSound = kFirstButtonSound;
+    m_secondSound = kSecondButtonSound;
+    cSoundFactory* factory = m_host != nullptr ? m_host->SoundFactory() : nullptr;
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        const bool second = m_kind == 1 && i == 1;
+        // A sound that does not load leaves the button silent.
+        m_buttons[i]->SetSound(kControlPressed, second ? m_secondSound : m_firstSound, factory);
+    }
+    return true;
+}
+
+bool cMessageBox::SetPopupSound()
+{
+    m_popupSound.reset();
+    auto sound = std::make_unique<cSound>();
+    if (m_host == nullptr || !sound->Load(m_host->SoundFactory(), kPopupSound, kSoundEffect)) {
+        // The box opens silently rather than never answering.
+        return false;
+    }
+    m_popupSound = std::move(sound);
+    return true;
+}
+
+bool cMessageBox::DrawCaption(cButton& button, const std::u16string& caption)
+{
+    const std::int32_t width = std::int32_t(button.GetWidth());
+    const std::int32_t height = std::int32_t(button.GetHeight());
+    const std::int32_t textWidth = button.MeasureText(caption);
+    return button.DrawTextW((width - textWidth) / 2, (height - button.GetLineHeight()) / 2, caption, 0xFFFFFFFFu, true,
+                            false);
+}
+
+bool cMessageBox::CreateButtons(std::int32_t kind)
+{
+    m_buttons.clear();
+    m_result = -1;
+    const int count = kind == 0 ? 1 : kind == 1 ? 2 : 0;
+    cSoundFactory* factory = m_host != nullptr ? m_host->SoundFactory() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto button = std::make_unique<cButton>();
+        if (!button->Create(m_renderer, 16, 32) || !button->LoadFont(m_fontName, m_fontSize)) {
+            return false;
+        }
+        button->SetTextStyle(m_textStyle);
+        button->SetOutlineColor(m_outlineColor);
+        const bool second = kind == 1 && i == 1;
+        const std::u16string& image = second ? m_secondImage : m_firstImage;
+        if (!image.empty()) {
+            button->AddImageFile(image);
+        }
+        const std::u16string& sound = second ? m_secondSound : m_firstSound;
+        if (!sound.empty()) {
+            button->SetSound(kControlPressed, sound, factory);
+        }
+        m_buttons.push_back(std::move(button));
+    }
+    if (kind == 0) {
+        DrawCaption(*m_buttons[0], m_single);
+    } else if (kind == 1) {
+        DrawCaption(*m_buttons[0], m_firstOfTwo);
+        DrawCaption(*m_buttons[1], m_secondOfTwo);
+    }
+    m_kind = kind;
+    return Layout();
+}
+
+std::uint32_t cMessageBox::CountLineFeeds(std::u16string_view text)
+{
+    std::uint32_t count = 0;
+    for (char16_t c : text) {
+        count += c == u'\n' ? 1 : 0;
+    }
+    return count;
+}
+
+std::int32_t cMessageBox::Show(std::u16string_view text, std::int32_t kind, std::uint32_t textColor)
+{
+    if (m_open) {
+        return 1;
+    }
+    if (!OnShow()) {
+        return -1;
+    }
+    SetEnable(true);
+    SetVisible(true);
+    CreateButtons(kind);
+
+    // The block of lines centred on 43 % of the frame's height.
+    const std::int32_t frameWidth = m_frame.GetWidth();
+    const std::int32_t frameHeight = m_frame.GetHeight();
+    std::u16string laidOut;
+    const std::int32_t textWidth = m_frame.MeasureText(text, nullptr, &laidOut);
+    if (laidOut.empty()) {
+        laidOut = text;
+    }
+    const std::int32_t lines = std::int32_t(CountLineFeeds(laidOut)) + 1;
+    const std::int32_t lineHeight = m_frame.GetLineHeight();
+    if (!m_frame.DrawTextW(frameWidth / 2 - textWidth / 2,
+                           std::int32_t(0.43 * double(frameHeight)) - lineHeight * lines / 2, laidOut, textColor, true,
+                           true)) {
+        return -1;
+    }
+    if (!m_title.empty()) {
+        m_frame.SetFontSize(m_fontSize + 2);
+        const std::int32_t titleWidth = m_frame.MeasureText(m_title);
+        const std::int32_t titleHeight = m_frame.GetLineHeight();
+        const bool drawn = m_frame.DrawTextW(frameWidth / 2 - titleWidth / 2,
+                                             std::int32_t(0.084 * double(frameHeight)) - titleHeight / 2, m_title,
+                                             m_titleColor, false, false);
+        m_frame.SetFontSize(m_fontSize);
+        if (!drawn) {
+            return -1;
+        }
+    }
+    if (m_popupSound != nullptr) {
+        m_popupSound->Stop();
+        m_popupSound->Play();
+    }
+
+    // Only messages and rendering run while the box waits: no game update.
+    bool ok = Update();
+    while (ok && m_frame.IsEnable() && m_host != nullptr && m_host->Step()) {
+        ok = Update();
+    }
+    if (!OnHide()) {
+        return -1;
+    }
+    return m_open ? -1 : m_result;
+}
+
+bool cMessageBox::Update()
+{
+    if (!m_open) {
+        return true;
+    }
+    UIInputEvent event;
+    int count = 0;
+    if (m_host == nullptr || !m_host->GetMouseEvent(&event, &count)) {
+        count = 0;
+    }
+    if (!m_frame.ProcessInput(&event, count)) {
+        return false;
+    }
+    if (m_popupSound != nullptr && !m_popupSound->Update()) {
+        return false;
+    }
+    for (const auto& button : m_buttons) {
+        if (!button->ProcessInput(&event, count)) {
+            return false;
+        }
+    }
+    if (!m_dimming.ProcessInput(&event, count)) {
+        return false;
+    }
+    GetResult();
+    return true;
+}
+
+std::int32_t cMessageBox::GetResult()
+{
+    std::int32_t result = -1;
+    if (m_kind == 0 && m_buttons.size() == 1) {
+        result = m_buttons[0]->GetState() == kControlClicked ? 0 : -1;
+    } else if (m_kind == 1 && m_buttons.size() == 2) {
+        if (m_buttons[0]->GetState() == kControlClicked) {
+            result = 0;
+        } else if (m_buttons[1]->GetState() == kControlClicked) {
+            result = 1;
+        }
+    }
+    if (result != -1) {
+        SetEnable(false);
+        SetVisible(false);
+        m_result = result;
+    }
+    return result;
+}
+
+bool cMessageBox::Render()
+{
+    if (!m_shown) {
+        return true;
+    }
+    m_dimming.Render();
+    m_frame.Render();
+    for (const auto& button : m_buttons) {
+        button->Render();
+    }
+    return true;
+}
+
+bool cMessageBox::SetVisible(bool visible)
+{
+    m_frame.SetVisible(visible);
+    for (const auto& button : m_buttons) {
+        button->SetVisible(visible);
+    }
+    m_dimming.SetVisible(visible);
+    m_shown = visible;
+    return true;
+}
+
+bool cMessageBox::SetEnable(bool enabled)
+{
+    m_frame.SetEnable(enabled);
+    for (const auto& button : m_buttons) {
+        button->SetEnable(enabled);
+    }
+    m_dimming.SetEnable(enabled);
+    m_open = enabled;
+    return true;
+}
+
+bool cMessageBox::Release()
+{
+    m_dimming.Release();
+    m_frame.Release();
+    m_buttons.clear();
+    m_popupSound.reset();
+    return true;
+}
+
+bool cMessageBox::Layout()
+{
+    const LogicalSize screen = LogicalScreenSize();
+    const std::int32_t w = std::int32_t(screen.width), h = std::int32_t(screen.height);
+    const std::int32_t frameWidth = m_frame.GetWidth(), frameHeight = m_frame.GetHeight();
+    m_frame.SetPosition(w / 2 - frameWidth / 2, h / 2 - frameHeight / 2);
+    const std::int32_t centreY = m_frame.GetY() + std::int32_t(0.8 * double(frameHeight));
+    if (m_kind == 0 && m_buttons.size() == 1) {
+        cButton& b = *m_buttons[0];
+        b.SetPosition(w / 2 - std::int32_t(b.GetWidth()) / 2, centreY - std::int32_t(b.GetHeight()) / 2);
+    } else if (m_kind == 1 && m_buttons.size() == 2) {
+        cButton& first = *m_buttons[0];
+        cButton& second = *m_buttons[1];
+        first.SetPosition(w / 2 - std::int32_t(first.GetWidth()) - kButtonGap,
+                          centreY - std::int32_t(first.GetHeight()) / 2);
+        second.SetPosition(w / 2 + kButtonGap, centreY - std::int32_t(second.GetHeight()) / 2);
+    }
+    return true;
+}
+
+} // namespace Lumra

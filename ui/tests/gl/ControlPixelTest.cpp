@@ -1,0 +1,339 @@
+#include "ui/Button.h"
+#include "ui/MessageBox.h"
+#include "ui/ResizingBox.h"
+#include "ui/ScreenBox.h"
+#include "ui/StaticText.h"
+#include "ui/UIManager.h"
+
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
+#include "framework/testkit/TempDir.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "platform/RecordingMessageBox.h"
+#include "sound/NullSoundDevice.h"
+#include "sound/SoundFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace Lumra {
+namespace {
+
+constexpr std::uint32_t kWidth = 480;
+constexpr std::uint32_t kHeight = 320;
+constexpr std::uint32_t kClear = 0xFF204060u;
+const std::string kLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
+const std::string kJapanese = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
+
+cHiddenGLWindow* Surface(std::string* error)
+{
+    static cHiddenGLWindow* surface = nullptr;
+    static bool tried = false;
+    static std::string reason;
+    if (!tried) {
+        tried = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        surface = new cHiddenGLWindow;
+        if (!surface->CreateHidden(kWidth, kHeight)) {
+            reason = surface->Error();
+            delete surface;
+            surface = nullptr;
+        }
+    }
+    *error = reason;
+    return surface;
+}
+
+class ControlPixelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = Surface(&error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
+        m_renderer = std::make_unique<cGLRenderer>(surface, &m_messages);
+        ASSERT_TRUE(m_renderer->Initialize(kWidth, kHeight));
+        Manager().SetRenderer(m_renderer.get(), 0);
+        LogicalScreenSize() = {kWidth, kHeight};
+    }
+    void TearDown() override
+    {
+        Manager().Release();
+        Manager().SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+        m_renderer.reset();
+        m_cwd.reset();
+        LogicalScreenSize() = {};
+    }
+    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
+    std::vector<std::uint32_t> ReadBack()
+    {
+        std::vector<std::uint32_t> pixels;
+        cRenderTarget* current = nullptr;
+        m_renderer->GetCurrentRenderTarget(&current);
+        EXPECT_TRUE(
+            m_renderer->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels));
+        return pixels;
+    }
+    // Draws what `queue` queues over the clear colour and reads it back.
+    std::vector<std::uint32_t> Frame(const std::function<void()>& queue)
+    {
+        m_renderer->SetClearColor(0x20, 0x40, 0x60, 0xFF);
+        EXPECT_TRUE(m_renderer->BeginFrame());
+        queue();
+        EXPECT_TRUE(Manager().Render());
+        auto pixels = ReadBack();
+        m_renderer->EndFrame();
+        return pixels;
+    }
+    static void Save(const std::vector<std::uint32_t>& pixels, const char* name)
+    {
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        shot.pixels = pixels;
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../") + name, shot));
+    }
+
+    cRecordingMessageBox m_messages;
+    std::unique_ptr<TestKit::cScopedCwd> m_cwd;
+    std::unique_ptr<cGLRenderer> m_renderer;
+};
+
+TEST_F(ControlPixelTest, TextBoxesDrawGlyphsInsideTheirBounds)
+{
+    struct Case {
+        const char* what;
+        std::string font;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"Latin", kLatin, u"Wyrmhollow"},
+        {"Japanese", kJapanese, u"竜の谷へようこそ"},
+    };
+    for (const Case& c : cases) {
+        cStaticText box;
+        ASSERT_TRUE(box.Create(m_renderer.get(), 200, 40));
+        box.SetTextOnly(true);
+        box.SetPosition(40, 30);
+        ASSERT_TRUE(box.LoadFont(c.font, 24)) << c.what;
+        ASSERT_TRUE(box.DrawTextW(4, 4, c.text, 0xFFFFE080u, true, true)) << c.what;
+        const auto pixels = Frame([&] { box.Render(); });
+        std::size_t inside = 0, outside = 0;
+        for (std::uint32_t y = 0; y < kHeight; ++y) {
+            for (std::uint32_t x = 0; x < kWidth; ++x) {
+                const bool drawn = pixels[std::size_t(y) * kWidth + x] != kClear;
+                const bool in = x >= 40 && x < 240 && y >= 30 && y < 70;
+                (in ? inside : outside) += drawn ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inside, 150u) << c.what;
+        EXPECT_EQ(outside, 0u) << c.what;
+        // The brightest pixel is the text colour itself.
+        std::uint32_t brightest = 0;
+        for (std::uint32_t p : pixels) {
+            brightest = std::max(brightest, p & 0xFFu);
+        }
+        EXPECT_GE(brightest, 0x70u) << c.what;
+    }
+}
+
+// A check box or radio face: 24 x 24, paper with an ink rim; frames 3 to 5
+// carry the gold mark, 6 is the grey disabled face.
+ArgbImage Face(bool round, int frame)
+{
+    ArgbImage image;
+    image.width = image.height = 24;
+    image.pixels.assign(24 * 24, 0);
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const double dx = x - 11.5, dy = y - 11.5;
+            const double d = round ? std::sqrt(dx * dx + dy * dy) : std::max(std::fabs(dx), std::fabs(dy));
+            std::uint32_t argb = 0;
+            if (d <= 11.5) {
+                argb = d > 9.5 ? 0xFF3B2519u
+                               : (frame == 6                 ? 0xFFAAA59Bu
+                                  : frame == 1 || frame == 4 ? 0xFFE6D1AAu
+                                                             : 0xFFF7EBD3u);
+                if (frame >= 3 && frame <= 5 && d <= 5.5) {
+                    argb = 0xFFF2C14Eu;
+                }
+            }
+            image.At(std::uint32_t(x), std::uint32_t(y)) = argb;
+        }
+    }
+    return image;
+}
+
+struct Scene {
+    cImageBox backdrop;
+    cResizingBox panel;
+    cStaticText title;
+    cButton button;
+    cCheckBox check;
+    cStaticText checkLabel;
+    cRadioBox radioA, radioB;
+    cStaticText radioLabelA, radioLabelB;
+    void Render()
+    {
+        backdrop.Render();
+        panel.Render();
+        title.Render();
+        button.Render();
+        check.Render();
+        checkLabel.Render();
+        radioA.Render();
+        radioB.Render();
+        radioLabelA.Render();
+        radioLabelB.Render();
+    }
+};
+
+struct Texts {
+    const char* file;
+    std::string font;
+    std::u16string title, start, check, slow, fast, message, yes, no;
+};
+
+// Renders the frame and saves it when the box first steps; the host then
+// stops the application, so Show returns unanswered.
+class cScreenshotHost : public cMessageBoxHost {
+public:
+    std::function<void()> shoot;
+    cSoundFactory* factory = nullptr;
+    bool GetMouseEvent(UIInputEvent* event, int* count) override
+    {
+        *event = {};
+        *count = 0;
+        return true;
+    }
+    bool Step() override
+    {
+        shoot();
+        return false;
+    }
+    cSoundFactory* SoundFactory() override { return factory; }
+};
+
+TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
+{
+    TestKit::cTempDir dir;
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(WritePngFile(dir.File("check" + std::to_string(i) + ".png"), Face(false, i)));
+        ASSERT_TRUE(WritePngFile(dir.File("radio" + std::to_string(i) + ".png"), Face(true, i)));
+    }
+    const Texts languages[] = {
+        {"ui_controls_en.png", kLatin, u"Dragon care", u"Start", u"Music on", u"Slow", u"Fast",
+         u"Hatch the egg now?\nThis cannot be undone.", u"Yes", u"No"},
+        {"ui_controls_ja.png", kJapanese, u"ドラゴンのお世話", u"開始", u"音楽をかける", u"ゆっくり", u"はやく",
+         u"卵をいまかえしますか？\nやり直しはできません。", u"はい", u"いいえ"},
+    };
+    for (const Texts& t : languages) {
+        Scene s;
+        ASSERT_TRUE(s.backdrop.Create(m_renderer.get(), kWidth, kHeight));
+        s.backdrop.SetColor(0xFF7BA86Au);
+        ASSERT_TRUE(s.panel.LoadXML(m_renderer.get(), u"ResourceFiles/Common/PopupWnd.xml", 400, 260));
+        s.panel.SetPosition(40, 30);
+        ASSERT_TRUE(s.title.Create(m_renderer.get(), 360, 34));
+        s.title.SetTextOnly(true);
+        ASSERT_TRUE(s.title.LoadFont(t.font, 22));
+        s.title.SetTextStyle(kTextShadow);
+        s.title.SetOutlineColor(0x80000000u);
+        s.title.DrawTextW((360 - s.title.MeasureText(t.title)) / 2, 4, t.title, 0xFF3B2519u, true, true);
+        s.title.SetPosition(60, 44);
+
+        ASSERT_TRUE(s.button.Create(m_renderer.get(), 16, 32));
+        ASSERT_TRUE(s.button.AddImageFile(u"ResourceFiles/Common/PopupYesBtn.lsf"));
+        ASSERT_TRUE(s.button.LoadFont(t.font, 18));
+        s.button.SetTextStyle(kTextOutline);
+        s.button.SetOutlineColor(0xFF3B2519u);
+        s.button.DrawTextW((128 - s.button.MeasureText(t.start)) / 2, (44 - s.button.GetLineHeight()) / 2, t.start,
+                           0xFFFFFFFFu, true, true);
+        s.button.SetPosition(176, 210);
+
+        ASSERT_TRUE(s.check.Create(m_renderer.get(), 24, 24));
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(s.check.AddImageFile(FromUtf8(dir.File("check" + std::to_string(i) + ".png"))));
+        }
+        s.check.SetPosition(90, 96);
+        s.check.SetChecked(true);
+        const auto label = [&](cStaticText& text, const std::u16string& caption, std::int32_t x, std::int32_t y,
+                               std::uint32_t colour) {
+            ASSERT_TRUE(text.Create(m_renderer.get(), 200, 28));
+            text.SetTextOnly(true);
+            ASSERT_TRUE(text.LoadFont(t.font, 18));
+            text.DrawTextW(0, 2, caption, colour, true, true);
+            text.SetPosition(x, y);
+        };
+        label(s.checkLabel, t.check, 122, 96, 0xFF3B2519u);
+        ASSERT_TRUE(s.radioA.Create(m_renderer.get(), 24, 24));
+        ASSERT_TRUE(s.radioB.Create(m_renderer.get(), 24, 24));
+        for (cRadioBox* r : {&s.radioA, &s.radioB}) {
+            for (int i = 0; i < 7; ++i) {
+                ASSERT_TRUE(r->AddImageFile(FromUtf8(dir.File("radio" + std::to_string(i) + ".png"))));
+            }
+        }
+        s.radioA.SetGroupStart(true);
+        s.radioA.SetPosition(90, 140);
+        s.radioB.SetPosition(240, 140);
+        s.radioB.Select(true);
+        label(s.radioLabelA, t.slow, 122, 140, 0xFF8C5634u);
+        label(s.radioLabelB, t.fast, 272, 140, 0xFF3B2519u);
+
+        // The scene alone first: the controls show through their own pixels.
+        const auto plain = Frame([&] { s.Render(); });
+        EXPECT_EQ(plain[std::size_t(5) * kWidth + 5], 0xFF7BA86Au);
+        EXPECT_EQ(plain[std::size_t(96 + 12) * kWidth + 90 + 12], 0xFFF2C14Eu) << "the checked mark";
+        EXPECT_EQ(plain[std::size_t(140 + 12) * kWidth + 240 + 12], 0xFFF2C14Eu) << "the selected radio";
+        EXPECT_EQ(plain[std::size_t(140 + 12) * kWidth + 90 + 12], 0xFFF7EBD3u) << "the other radio";
+        std::string name = t.file;
+        Save(plain, (name.substr(0, name.size() - 4) + "_window.png").c_str());
+
+        // Then the message box over it, shot from inside its modal loop.
+        cNullSoundDevice device;
+        cSoundFactory factory(device);
+        cScreenshotHost host;
+        host.factory = &factory;
+        std::vector<std::uint32_t> shot;
+        cMessageBox box;
+        ASSERT_TRUE(box.Create(&host, m_renderer.get(), u"ResourceFiles/Common/PopupWnd.xml", 446, 229, t.font, 1,
+                               0xFF282828u, nullptr, 0xFFFFDD75u, t.yes.c_str(), t.no.c_str(), u"OK", 1, 0xFF3B2519u));
+        ASSERT_TRUE(box.SetButtonImage(u"ResourceFiles/Common/PopupYesBtn.lsf"));
+        box.SetButtonSounds();
+        host.shoot = [&] {
+            shot = Frame([&] {
+                s.Render();
+                box.Render();
+            });
+        };
+        EXPECT_EQ(box.Show(t.message, 1, 0xFF3B2519u), -1);
+        ASSERT_EQ(shot.size(), std::size_t(kWidth * kHeight));
+        // The backdrop is dimmed to about a fifth of its brightness.
+        const std::uint32_t dimmed = shot[std::size_t(5) * kWidth + 5];
+        EXPECT_LT((dimmed >> 8) & 0xFFu, 0x40u);
+        // Message text: something dark drawn on the paper above the buttons.
+        std::size_t ink = 0;
+        for (std::uint32_t y = 100; y < 160; ++y) {
+            for (std::uint32_t x = 40; x < 440; ++x) {
+                ink += (shot[std::size_t(y) * kWidth + x] & 0xFFu) < 0x40u ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 100u) << t.file;
+        Save(shot, t.file);
+        box.Release();
+    }
+}
+
+} // namespace
+} // namespace Lumra
