@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::int32_t kPressedCodes[3] = {kMouseLeftPressed, kMouseRightPressed, kMouseMiddlePressed};
 constexpr std::int32_t kReleasedCodes[3] = {kMouseLeftReleased, kMouseRightReleased, kMouseMiddleReleased};
+constexpr std::size_t kMaxTypedPerFrame = 1024;
 
 } // namespace
 
@@ -52,6 +53,12 @@ void cWindowState::Apply(const WindowEvent& event)
         break;
     case WindowEvent::kCloseRequest:
         quit = true;
+        break;
+    case WindowEvent::kText:
+        // A frame's typing is small; a flood (a stuck paste) is cut, not kept.
+        if (m_typed.size() + event.text.size() <= kMaxTypedPerFrame) {
+            m_typed += event.text;
+        }
         break;
     }
 }

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Lumra {
 
@@ -53,7 +55,11 @@ public:
 class cWindowState {
 public:
     // Start of a frame's pump.
-    void Advance() { m_code = AdvanceMouseState(m_code); }
+    void Advance()
+    {
+        m_code = AdvanceMouseState(m_code);
+        m_typed.clear();
+    }
     void SetCode(std::int32_t code) { m_code = code; }
     void SetCursor(std::int32_t x, std::int32_t y)
     {
@@ -70,6 +76,8 @@ public:
     {
         return button >= 0 && button < 4 && m_buttons[static_cast<std::size_t>(button)];
     }
+    // What was typed since the frame began (UTF-16, input methods included).
+    std::u16string_view TypedText() const { return m_typed; }
     std::int32_t CursorX() const { return m_cursorX; }
     std::int32_t CursorY() const { return m_cursorY; }
     // Sum of every wheel movement so far, in device units (120 a notch).
@@ -96,6 +104,7 @@ private:
     std::uint32_t m_clientHeight = 0;
     std::array<bool, 256> m_keys{};
     std::array<bool, 4> m_buttons{};
+    std::u16string m_typed;
 };
 
 } // namespace Lumra

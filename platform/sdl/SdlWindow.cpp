@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include "framework/Log.h"
+#include "framework/Text.h"
 #include "platform/GLSurface.h"
 #include "platform/Language.h"
 #include "platform/sdl/SdlKeyMap.h"
@@ -102,6 +103,9 @@ bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
     int cw = 0, ch = 0;
     SDL_GetWindowSize(m_window, &cw, &ch);
     m_state.SetClientSize(static_cast<std::uint32_t>(cw), static_cast<std::uint32_t>(ch));
+    // Typed characters arrive as text events, composed by the input method
+    // (Japanese among them), never from key codes.
+    SDL_StartTextInput();
     m_lastPump = SDL_GetTicks64();
     return true;
 }
@@ -183,6 +187,11 @@ bool cSdlAPI::Pump()
             }
             break;
         }
+        case SDL_TEXTINPUT:
+            if (e.text.windowID == id) {
+                m_state.Apply(WindowEvent::Text(FromUtf8(e.text.text)));
+            }
+            break;
         default:
             break;
         }

@@ -176,6 +176,22 @@ TEST(WindowEventsTest, DevicesWithoutAWindowStateChangeNothing)
     EXPECT_TRUE(keyboard.IsKeyState(kKeyA, kEdgeUp));
 }
 
+TEST(WindowEventsTest, TypedTextLastsOneFrame)
+{
+    cHeadlessAPI window;
+    ASSERT_TRUE(window.Create(640, 480));
+    window.QueueFrame({WindowEvent::Text(u"ab"), WindowEvent::KeyDown(kKeyA), WindowEvent::Text(u"\u65e5\u672c")});
+    window.QueueFrame({});
+    window.QueueFrame({WindowEvent::Text(std::u16string(2000, u'x'))});
+    ASSERT_TRUE(window.Pump());
+    EXPECT_EQ(window.InputState()->TypedText(), u"ab\u65e5\u672c");
+    ASSERT_TRUE(window.Pump());
+    EXPECT_TRUE(window.InputState()->TypedText().empty());
+    // A flood is dropped rather than kept growing.
+    ASSERT_TRUE(window.Pump());
+    EXPECT_TRUE(window.InputState()->TypedText().empty());
+}
+
 TEST(WindowEventsTest, CloseRequestEndsThePumpForGood)
 {
     cHeadlessAPI window;

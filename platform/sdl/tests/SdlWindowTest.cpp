@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace Lumra {
@@ -65,6 +66,14 @@ protected:
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.keysym.scancode = scancode;
+        return e;
+    }
+    static SDL_Event Typed(std::uint32_t window, const char* utf8)
+    {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = window;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
         return e;
     }
     static SDL_Event WindowChange(std::uint32_t window, SDL_WindowEventID id, int a = 0, int b = 0)
@@ -130,6 +139,16 @@ TEST_F(SdlWindowTest, EventsBecomeMouseCodesKeysAndSizes)
 
     ASSERT_TRUE(window.Pump());
     EXPECT_EQ(Code(window), kMouseNone);
+
+    // Typed text arrives in UTF-8 and is read as UTF-16 for the frame only;
+    // another window's typing is not ours.
+    Push(Typed(id, "A\xe3\x81\x82"));
+    Push(Typed(id + 100, "x"));
+    Push(Typed(id, "\xf0\x9f\x90\x89"));
+    ASSERT_TRUE(window.Pump());
+    EXPECT_EQ(window.InputState()->TypedText(), u"A\u3042\U0001F409");
+    ASSERT_TRUE(window.Pump());
+    EXPECT_TRUE(window.InputState()->TypedText().empty());
 
     Push(WindowChange(id, SDL_WINDOWEVENT_CLOSE));
     EXPECT_FALSE(window.Pump());

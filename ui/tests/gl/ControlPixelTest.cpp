@@ -1,7 +1,10 @@
 #include "ui/Button.h"
+#include "ui/EditControl.h"
 #include "ui/MessageBox.h"
 #include "ui/ResizingBox.h"
 #include "ui/ScreenBox.h"
+#include "ui/ScrollList.h"
+#include "ui/SpinControl.h"
 #include "ui/StaticText.h"
 #include "ui/StaticTextWithProgress.h"
 #include "ui/UIManager.h"
@@ -345,6 +348,107 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
         EXPECT_GT(ink, 100u) << t.file;
         Save(shot, t.file);
         box.Release();
+    }
+}
+
+TEST_F(ControlPixelTest, ScrollListSpinAndEditFieldsInEnglishAndJapanese)
+{
+    struct Lang {
+        const char* file;
+        std::string font;
+        std::vector<std::u16string> items;
+        std::u16string typed;
+    };
+    const Lang languages[] = {
+        {"ui_scroll_spin_edit_en.png",
+         kLatin,
+         {u"Hearthling Drake", u"Brookfin Wyvern", u"Mossback Wyrm", u"Sprig Wyrmling", u"Pebble Drakelet",
+          u"Ashen Salamander"},
+         u"Wyrmhollow"},
+        {"ui_scroll_spin_edit_ja.png",
+         kJapanese,
+         {u"ハースリング・ドレイク", u"ブルックフィン", u"モスバック", u"スプリグ", u"ペブル", u"アッシェン"},
+         u"竜の谷へようこそ"},
+    };
+    for (const Lang& t : languages) {
+        cImageBox backdrop;
+        ASSERT_TRUE(backdrop.Create(m_renderer.get(), kWidth, kHeight));
+        backdrop.SetColor(0xFF7BA86Au);
+        // A list of six buttons in a window 200 x 150, pulled part way down.
+        cScrollList list;
+        ASSERT_TRUE(list.Create(m_renderer.get(), 200, 150));
+        list.SetPosition(20, 20);
+        list.m_spacing = 4;
+        std::vector<std::unique_ptr<cButton>> items;
+        for (const std::u16string& caption : t.items) {
+            items.push_back(std::make_unique<cButton>());
+            cButton& item = *items.back();
+            ASSERT_TRUE(item.Create(m_renderer.get(), 190, 36));
+            item.SetColor(0xFFF7EBD3u);
+            ASSERT_TRUE(item.LoadFont(t.font, 14));
+            item.DrawTextW(8, (36 - item.GetLineHeight()) / 2, caption, 0xFF3B2519u, true, true);
+            list.AddItem(&item);
+        }
+        const UIInputEvent drag[] = {
+            {kMouseLeftPressed, 100, 150}, {kMouseLeftHeld, 100, 120}, {kMouseLeftHeld, 100, 60}};
+        for (const UIInputEvent& e : drag) {
+            ASSERT_TRUE(list.ProcessInput(&e, 1));
+        }
+        for (int i = 0; i < 16; ++i) {
+            ASSERT_TRUE(list.ProcessInput(&drag[2], 1)); // thumb fades in
+        }
+        ASSERT_LT(list.GetScrollBar().GetOffsetY(), 0);
+
+        cSpinTextBox spin;
+        ASSERT_TRUE(spin.Create(nullptr, m_renderer.get(), 24, 20, t.font, 16, 6, 2, 0xFF3B2519u));
+        spin.NumberText().SetSize(130, 40);
+        spin.NumberText().SetColor(0xFFF7EBD3u);
+        spin.IncreaseButton().SetColor(0xFFF2C14Eu);
+        spin.DecreaseButton().SetColor(0xFF8C5634u);
+        spin.m_gap = 4;
+        spin.SetValue(1234567);
+        spin.SetPosition(340, 60);
+
+        cEditControl plain, secret;
+        for (cEditControl* field : {&plain, &secret}) {
+            ASSERT_TRUE(field->Create(m_renderer.get(), 220, 36));
+            field->SetColor(0xFFFFFFFFu);
+            ASSERT_TRUE(field->LoadFont(t.font, 14));
+            field->m_textOffsetX = 6;
+            field->m_textOffsetY = 2;
+        }
+        plain.SetGroupStart(true);
+        plain.SetPosition(240, 190);
+        secret.SetPosition(240, 240);
+        ASSERT_TRUE(plain.InsertText(t.typed));
+        ASSERT_TRUE(secret.SetPasswordMode());
+        ASSERT_TRUE(secret.InsertText(u"hatchling"));
+        plain.Select(true);
+        ASSERT_TRUE(plain.Caret().IsVisible());
+
+        ASSERT_TRUE(Manager().RenderWindows());
+        const auto shot = Frame([&] {
+            backdrop.Render();
+            list.Render();
+            spin.Render();
+            plain.Render();
+            secret.Render();
+        });
+        // The list's first visible row, the spin's buttons and the caret.
+        EXPECT_EQ(shot[std::size_t(5) * kWidth + 5], 0xFF7BA86Au);
+        EXPECT_EQ(shot[std::size_t(20 + 75) * kWidth + 20 + 2], 0xFFF7EBD3u);
+        EXPECT_EQ(shot[std::size_t(190 + 2) * kWidth + 240 + 2], 0xFFFFFFFFu);
+        const std::int32_t caretX = plain.Caret().GetX(), caretY = plain.Caret().GetY() + 4;
+        EXPECT_EQ(shot[std::size_t(caretY) * kWidth + std::size_t(caretX)], 0xFF000000u);
+        std::size_t ink = 0;
+        for (std::uint32_t y = 190; y < 226; ++y) {
+            for (std::uint32_t x = 240; x < 460; ++x) {
+                ink += (shot[std::size_t(y) * kWidth + x] & 0xFFu) < 0x80u ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 40u) << t.file;
+        Save(shot, t.file);
+        list.Release();
     }
 }
 

@@ -1,0 +1,197 @@
+#include "ui/SpinControl.h"
+#include "ui/UIManager.h"
+#include "ui/testkit/RecordingRenderer.h"
+
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "platform/HeadlessWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+const std::string kLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
+
+class cFakeClock : public cClockSource {
+public:
+    std::uint32_t Now() override { return now; }
+    std::uint32_t now = kGameClockStart;
+};
+
+class SpinControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Manager().SetRenderer(&renderer, 4);
+        SetClockSource(&clock);
+        ASSERT_TRUE(window.Create(640, 480));
+    }
+    void TearDown() override
+    {
+        SetClockSource(nullptr);
+        Manager().Release();
+        Manager().SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+    }
+    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
+
+    // One frame of `ms` with the given window events.
+    void Frame(cSpinControl& spin, std::vector<WindowEvent> events, std::uint32_t ms = 10)
+    {
+        clock.now += ms;
+        window.QueueFrame(std::move(events));
+        ASSERT_TRUE(window.Pump());
+        ASSERT_TRUE(spin.ProcessInput());
+    }
+    // Increase button at (100, 100), decrease below it, both 20 x 20.
+    void Make(cSpinControl& spin)
+    {
+        ASSERT_TRUE(spin.Create(&window, &renderer, 20, 20));
+        spin.SetPosition(100, 100);
+    }
+
+    cRecordingRenderer renderer{640, 480};
+    cFakeClock clock;
+    cHeadlessAPI window;
+};
+
+TEST_F(SpinControlTest, HeldButtonRepeatsAndSpeedsUp)
+{
+    cSpinControl spin;
+    Make(spin);
+    EXPECT_EQ(spin.DecreaseButton().GetY(), 120);
+    Frame(spin, {WindowEvent::Down(0, 105, 105)});
+    EXPECT_EQ(spin.GetValue(), 1);
+    EXPECT_TRUE(spin.m_changed);
+    Frame(spin, {});
+    EXPECT_FALSE(spin.m_changed);
+    // Ten steps in the first two seconds: the press and nine repeats...
+    std::vector<std::uint32_t> stepTimes;
+    for (std::uint32_t t = 10; t < 2500; t += 10) {
+        const std::int32_t before = spin.GetValue();
+        Frame(spin, {});
+        if (spin.GetValue() != before) {
+            stepTimes.push_back(t);
+        }
+    }
+    ASSERT_GE(stepTimes.size(), 12u);
+    EXPECT_EQ(spin.GetValue(), std::int32_t(stepTimes.size()) + 1);
+    // ...200 ms apart, then every 48 ms (a frame of 10 ms rounds it up).
+    EXPECT_NEAR(double(stepTimes[1] - stepTimes[0]), 200.0, 10.0);
+    EXPECT_NEAR(double(stepTimes[8] - stepTimes[7]), 200.0, 10.0);
+    EXPECT_NEAR(double(stepTimes[11] - stepTimes[10]), 50.0, 10.0);
+    // Letting go stops it.
+    Frame(spin, {WindowEvent::Up(0, 105, 105)});
+    Frame(spin, {});
+    const std::int32_t released = spin.GetValue();
+    for (int i = 0; i < 50; ++i) {
+        Frame(spin, {});
+    }
+    EXPECT_EQ(spin.GetValue(), released);
+    EXPECT_FALSE(spin.IsRepeating());
+    // The decrease button steps down by the step.
+    spin.m_step = 5;
+    Frame(spin, {WindowEvent::Down(0, 105, 125)});
+    EXPECT_EQ(spin.GetValue(), released - 5);
+}
+
+TEST_F(SpinControlTest, Limits)
+{
+    struct Case {
+        const char* what;
+        bool range;
+        std::int32_t minimum, maximum, start;
+        bool increase;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"at the maximum", true, 1, 10, 10, true, 10},
+        {"at the minimum", true, 1, 10, 1, false, 1},
+        {"inside", true, 1, 10, 5, true, 6},
+        {"unbounded up", false, 0, 0, 1000, true, 1001},
+        {"unbounded below zero", false, 0, 0, 0, false, -1},
+        {"no wrap at the top", false, 0, 0, INT32_MAX, true, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        cSpinControl spin;
+        Make(spin);
+        if (c.range) {
+            spin.SetRange(c.minimum, c.maximum);
+        }
+        EXPECT_EQ(spin.SetValue(c.start), c.start) << c.what;
+        Frame(spin, {WindowEvent::Down(0, 105, c.increase ? 105 : 125)});
+        EXPECT_EQ(spin.GetValue(), c.expected) << c.what;
+        // Pressing against a limit still reports a change.
+        EXPECT_TRUE(spin.m_changed) << c.what;
+        Frame(spin, {WindowEvent::Up(0, 105, 105)});
+        Frame(spin, {});
+        spin.Release();
+    }
+}
+
+TEST_F(SpinControlTest, InvertedRangeSettlesOnTheMaximum)
+{
+    cSpinControl spin;
+    Make(spin);
+    spin.SetRange(5, 3);
+    EXPECT_EQ(spin.GetValue(), 3);
+    spin.SetRange(0, 100);
+    spin.SetValue(7);
+    spin.SetRange(5, 3);
+    EXPECT_EQ(spin.GetValue(), 3);
+    EXPECT_EQ(spin.SetValue(100), 3);
+}
+
+TEST_F(SpinControlTest, DisabledSpinIgnoresClicks)
+{
+    cSpinControl spin;
+    Make(spin);
+    spin.SetEnable(false);
+    Frame(spin, {WindowEvent::Down(0, 105, 105)});
+    EXPECT_EQ(spin.GetValue(), 0);
+    EXPECT_FALSE(spin.IncreaseButton().IsEnable());
+}
+
+TEST_F(SpinControlTest, TextBoxShowsTheValueWithSeparators)
+{
+    cSpinTextBox spin;
+    ASSERT_TRUE(spin.Create(&window, &renderer, 20, 20, kLatin, 16, 2, 2, 0xFFFFFFFFu));
+    EXPECT_EQ(spin.Shown(), u"0");
+    spin.SetValue(1234567);
+    EXPECT_EQ(spin.Shown(), u"1,234,567");
+    EXPECT_FALSE(spin.NumberText().IsEmpty());
+    spin.SetThousands(false);
+    spin.SetValue(-1234567);
+    EXPECT_EQ(spin.Shown(), u"-1234567");
+    spin.SetRange(0, 999);
+    EXPECT_EQ(spin.Shown(), u"0");
+}
+
+TEST_F(SpinControlTest, TextBoxLaysOutAroundItsCentre)
+{
+    cSpinTextBox spin;
+    ASSERT_TRUE(spin.Create(&window, &renderer, 20, 20, kLatin, 16, 0, 0, 0xFFFFFFFFu));
+    spin.NumberText().SetSize(60, 30);
+    spin.m_gap = 4;
+    spin.SetPosition(200, 100);
+    // Vertical: 60 + 20 + 4 wide, centred on x; buttons stacked on y.
+    EXPECT_EQ(spin.NumberText().GetX(), 158);
+    EXPECT_EQ(spin.NumberText().GetY(), 85);
+    EXPECT_EQ(spin.IncreaseButton().GetX(), 222);
+    EXPECT_EQ(spin.IncreaseButton().GetY(), 80);
+    EXPECT_EQ(spin.DecreaseButton().GetY(), 100);
+    spin.m_vertical = 0;
+    spin.Layout();
+    // Side by side: 20 + 60 + 20 + 4.
+    EXPECT_EQ(spin.NumberText().GetX(), 148);
+    EXPECT_EQ(spin.IncreaseButton().GetX(), 212);
+    EXPECT_EQ(spin.DecreaseButton().GetX(), 232);
+    EXPECT_EQ(spin.DecreaseButton().GetY(), 90);
+}
+
+} // namespace
+} // namespace Lumra
