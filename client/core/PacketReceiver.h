@@ -42,11 +42,14 @@ public:
     virtual void DressAssistant(const std::vector<CostumeSlot>& costumes) = 0;
 };
 
-// The client events' entry for event packets 45 to 71; the events side implements it.
+// The client events' entry for event packets 45 to 71 and their list; the
+// events side implements it.
 class cClientEventSink {
 public:
     virtual ~cClientEventSink() = default;
     virtual void OnPacket(cStdPacket& packet) = 0;
+    // Whether the client's event list holds the event.
+    virtual bool HasEvent(std::uint32_t eventId) const = 0;
 };
 
 } // namespace Lumra

@@ -1,5 +1,6 @@
 #include "client/core/Player.h"
 
+#include "client/core/PacketReceiver.h"
 #include "framework/GameClock.h"
 #include "framework/StdPacket.h"
 #include "gamedata/GameManager.h"
@@ -85,10 +86,8 @@ bool cPlayer::Release()
     if (!cCommonUserData::Release()) {
         return false;
     }
-    for (auto& list : m_shopLists) {
-        list.clear();
-    }
-    m_nurturing = 0;
+    // The shop lists stay: the next character's load overwrites them.
+    m_cultivation.clear();
     return true;
 }
 
@@ -114,6 +113,10 @@ bool cPlayer::UpdateStamina()
 
 bool cPlayer::UseStamina(std::int16_t amount)
 {
+    // A negative use would raise stamina past any rule; the server refuses it too.
+    if (amount < 0) {
+        return false;
+    }
     if (!UpdateStamina()) {
         return false;
     }
@@ -455,6 +458,46 @@ void cPlayer::ApplyItemUseResult(cStdPacket& reply, std::uint32_t& errorCode)
         SetDragonHealth(answer.target_id, answer.health);
     }
     errorCode = 0;
+}
+
+bool cPlayer::IsEndingAvailable(const cClientEventSink* events)
+{
+    constexpr std::uint32_t kEndingEvent = 4;
+    return std::fabs(1.0f - GetAdventureProgressRate()) < 0.00001f && events != nullptr &&
+           events->HasEvent(kEndingEvent);
+}
+
+bool cPlayer::SetCultivationInfo(std::uint32_t id, const CultivationState& record)
+{
+    for (CultivationState& entry : m_cultivation) {
+        if (entry.id == id) {
+            entry = record;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool cPlayer::GetCultivationInfo(std::uint32_t id, CultivationState& out) const
+{
+    for (const CultivationState& entry : m_cultivation) {
+        if (entry.id == id) {
+            out = entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool cPlayer::GetCostumeItems(std::vector<InvenSlot>& out) const
+{
+    out.clear();
+    for (const InvenSlot& slot : m_playerInfo.inventory) {
+        if (slot.item_id != 0 && m_game != nullptr && m_game->IsCostumeItem(slot.item_id)) {
+            out.push_back(slot);
+        }
+    }
+    return true;
 }
 
 // ---- Shop lists of kinds 1, 2 and 4.

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "gamedata/CommonUserData.h"
+#include "gamedata/CultivationRecords.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Lumra {
 
+class cClientEventSink;
 class cGameManager;
 
 // What the player model asks of the screens above it: the main menu bar's
@@ -74,6 +76,18 @@ public:
     virtual bool ApplyPlayerInfo(const PlayerInfo& info);
     virtual void AdvanceNurturing();
 
+    // The way to the ending opens once the adventure is complete and the
+    // client events list the ending event.
+    bool IsEndingAvailable(const cClientEventSink* events);
+    bool SetCultivationInfo(std::uint32_t id, const CultivationState& record);
+    bool GetCultivationInfo(std::uint32_t id, CultivationState& out) const;
+    void SetCultivationList(std::vector<CultivationState> list) { m_cultivation = std::move(list); }
+    const std::vector<CultivationState>& GetCultivationList() const { return m_cultivation; }
+    void SetHairStyle(std::uint16_t hairId) { m_assistant.hair_id = hairId; }
+    void SetHairDye(std::uint32_t colour) { m_assistant.hair_color = colour; }
+    // Every held inventory slot whose item is a costume.
+    bool GetCostumeItems(std::vector<InvenSlot>& out) const;
+
     bool SetItemMakingProgress(int index, float ratio);
     bool IsDragonInHospital(std::uint32_t dragonId) const;
     // Deletes every dragon, then appends `count` empty records to fill.
@@ -110,6 +124,7 @@ private:
     std::uint32_t m_nurturingClock = 0;
     std::uint8_t m_nurturing = 0;
     std::vector<std::uint32_t> m_shopLists[kShopKinds];
+    std::vector<CultivationState> m_cultivation;
 };
 
 } // namespace Lumra

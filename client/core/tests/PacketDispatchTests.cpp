@@ -28,6 +28,7 @@ struct RecordingHost final : cPacketReceiverHost {
 
 struct RecordingEvents final : cClientEventSink {
     void OnPacket(cStdPacket& packet) override { ids.push_back(packet.GetId()); }
+    bool HasEvent(std::uint32_t) const override { return false; }
     std::vector<std::uint16_t> ids;
 };
 

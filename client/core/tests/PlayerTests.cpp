@@ -1,3 +1,5 @@
+#include "client/core/LevelUpText.h"
+#include "client/core/PacketReceiver.h"
 #include "client/core/Player.h"
 #include "framework/testkit/FakeClock.h"
 
@@ -289,6 +291,65 @@ TEST_F(PlayerTest, NurturingCountersGrowByWholeSecondsAndKeepTheRemainder)
     EXPECT_EQ(n.stress_elapsed, 3u);
     EXPECT_EQ(n.cleanliness_elapsed, 3u);
     EXPECT_EQ(n.loyalty_elapsed, 3u);
+}
+
+struct ListedEvents final : cClientEventSink {
+    void OnPacket(cStdPacket&) override {}
+    bool HasEvent(std::uint32_t id) const override
+    {
+        for (std::uint32_t listed : ids) {
+            if (listed == id) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::uint32_t> ids;
+};
+
+TEST_F(PlayerTest, TheEndingOpensAtAFullAdventureWithTheEndingEventListed)
+{
+    struct Case {
+        float rate;
+        std::vector<std::uint32_t> events;
+        bool want;
+    };
+    const Case cases[] = {
+        {1.0f, {4}, true},     {0.9999f, {4}, false},  {1.0f, {}, false},
+        {1.0f, {3, 5}, false}, {0.999995f, {4}, true}, {1.0f, {1, 4, 9}, true},
+    };
+    for (const Case& c : cases) {
+        ListedEvents events;
+        events.ids = c.events;
+        player.SetAdventureProgressRate(c.rate);
+        EXPECT_EQ(player.IsEndingAvailable(&events), c.want) << c.rate << " with " << c.events.size() << " events";
+    }
+    EXPECT_FALSE(player.IsEndingAvailable(nullptr));
+    EXPECT_EQ(view.refreshes.back(), cPlayerView::kPartAdventure);
+}
+
+TEST_F(PlayerTest, CultivationRecordsAreFoundByTheirId)
+{
+    player.SetCultivationList({CultivationState{7, 1, 1, 0, 0}, CultivationState{9, 2, 1, 0, 0}});
+    CultivationState record{9, 2, 3, 500, 1};
+    EXPECT_TRUE(player.SetCultivationInfo(9, record));
+    CultivationState out;
+    ASSERT_TRUE(player.GetCultivationInfo(9, out));
+    EXPECT_EQ(out.level, 3u);
+    EXPECT_EQ(out.grown, 1);
+    EXPECT_FALSE(player.SetCultivationInfo(8, record));
+    EXPECT_FALSE(player.GetCultivationInfo(8, out));
+    EXPECT_EQ(out.level, 3u); // untouched on failure
+}
+
+TEST(LevelUpTextTest, ListsEachNewLevelsDescriptionUnderTheBody)
+{
+    const LevelUpText two = BuildLevelUpText(u"Level %d to %d!", u"Well done.", {u"Five", u"Six"}, 4, 6);
+    EXPECT_EQ(two.heading, u"Level 4 to 6!");
+    EXPECT_EQ(two.body, u"Well done.\n* Five\n* Six");
+    const LevelUpText none = BuildLevelUpText(u"Up %d %d %d", u"Body", {}, 1, 2);
+    EXPECT_EQ(none.heading, u"Up 1 2 0"); // further placeholders print 0
+    EXPECT_EQ(none.body, u"Body");
 }
 
 } // namespace
