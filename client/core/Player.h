@@ -109,7 +109,6 @@ public:
     const std::vector<JewelPlacement>& GetJewelList() const { return m_jewels; }
     const std::vector<CureState>& GetCures(bool dragons) const { return dragons ? m_dragonCures : m_assistantCures; }
     const std::vector<std::unique_ptr<DragonInfo>>& GetDragons() const { return m_dragons; }
-    const std::vector<FriendInfo>& GetFriends() const { return m_friends; }
     // Direct access for the pushed dragon updates.
     DragonInfo* FindDragon(std::uint32_t dragonId) { return DragonByIdx(dragonId); }
 

@@ -1,7 +1,9 @@
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
+#include "client/core/PlayerReplies.h"
 #include "framework/StdPacket.h"
 #include "gamedata/PacketIds.h"
+#include "gamedata/messages/FriendMessages.h"
 #include "gamedata/messages/ItemUseMessages.h"
 #include "gamedata/messages/PushMessages.h"
 
@@ -255,6 +257,29 @@ TEST_F(PacketDispatchTest, ItemUseResultAppliesOnlyWhatTheReplyCarries)
     player.ApplyItemUseResult(assistant, code);
     EXPECT_EQ(player.GetPlayerInfo().inventory.size(), 3u);
     EXPECT_EQ(player.GetAssistantStatus().level, 12u);
+}
+
+TEST_F(PacketDispatchTest, ReplyWritersOverwriteKnownDragonsAndReplaceFriends)
+{
+    player.AddDragonInfo(SampleDragon(5));
+    Msg::DragonRecordList records;
+    records.dragons = {SampleDragon(5), SampleDragon(6)};
+    records.dragons[0].health = 0;
+    records.dragons[0].status.level = 9;
+    ApplyDragonRecords(player, records);
+    ASSERT_EQ(player.GetDragonCount(), 2u);
+    EXPECT_EQ(*player.GetDragons()[0], records.dragons[0]);
+    EXPECT_EQ(*player.GetDragons()[1], records.dragons[1]);
+
+    Msg::GetFriendListAns friends;
+    friends.friends.resize(2);
+    friends.friends[0].info.friend_user_id = 31;
+    friends.friends[1].info.friend_user_id = 32;
+    ApplyFriendList(player, friends);
+    ASSERT_EQ(player.GetFriendList().size(), 2u);
+    EXPECT_EQ(player.GetFriendList()[1].friend_user_id, 32u);
+    ApplyFriendList(player, Msg::GetFriendListAns{});
+    EXPECT_TRUE(player.GetFriendList().empty());
 }
 
 } // namespace

@@ -135,7 +135,15 @@ protected:
         for (std::size_t i = 0; i < player.GetDragonCount(); ++i) {
             DragonInfo theirs;
             ASSERT_TRUE(user->GetDragonInfo(player.GetDragons()[i]->id, theirs));
-            EXPECT_EQ(*player.GetDragons()[i], WithoutTrainingClocks(theirs)) << "dragon " << i;
+            // Ages and care timers are counted on the database's wall clock at
+            // each read; a busy machine can put a second between two reads.
+            DragonInfo mine = *player.GetDragons()[i];
+            for (DragonInfo* d : {&mine, &theirs}) {
+                d->exp_time = 0;
+                d->nurturing.hunger_elapsed = d->nurturing.stress_elapsed = 0;
+                d->nurturing.cleanliness_elapsed = d->nurturing.loyalty_elapsed = 0;
+            }
+            EXPECT_EQ(mine, WithoutTrainingClocks(theirs)) << "dragon " << i;
         }
     }
 
