@@ -14,7 +14,9 @@
 #include "server/db/DBAccess.h"
 #include "server/session/BrisaleSession.h"
 #include "server/user/BrisaleUserManager.h"
+#include "graphics/Renderer.h"
 #include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
 
 namespace Lumra {
 
@@ -117,8 +119,21 @@ bool cTestApp::CreateScreenBox()
     const LogicalResolution logical = ChooseLogicalResolution(table, m_width, m_height);
     LogicalScreenSize() = {logical.width, logical.height};
     delete m_screenBox;
-    m_screenBox = new cScreenBox;
-    m_screenBox->Create(m_renderer, logical.width, logical.height);
+    m_screenBox = nullptr;
+    // The UI draws only through a full renderer; a bare frame hook (tests of
+    // the loop) runs without the screen box.
+    cRenderer* renderer = dynamic_cast<cRenderer*>(m_renderer);
+    cSingleTone<cUIManager>::GetInstance()->SetRenderer(renderer, GetRendererKind());
+    if (renderer != nullptr) {
+        m_screenBox = new cScreenBox;
+        if (!m_screenBox->Create(renderer, logical.width, logical.height)) {
+            // Nothing is drawn through it yet: the game goes on without it.
+            GetLog()->Write(kLogWarn, u"cTestApp::CreateScreenBox, the screen box cannot be made (UI effect in "
+                                      u"ResourceFiles/Common?)");
+            DeleteAndClear(m_screenBox);
+        }
+    }
+    m_fit = FitScreen(logical.width, logical.height, m_width, m_height);
     FitToWindow(m_width, m_height);
     m_width = logical.width;
     m_height = logical.height;
@@ -127,9 +142,12 @@ bool cTestApp::CreateScreenBox()
 
 void cTestApp::FitToWindow(std::uint32_t windowWidth, std::uint32_t windowHeight)
 {
-    m_fit = FitScreen(m_screenBox->Width(), m_screenBox->Height(), windowWidth, windowHeight);
-    m_screenBox->SetDrawSize(m_fit.drawWidth, m_fit.drawHeight);
-    m_screenBox->SetPosition(m_fit.x, m_fit.y);
+    m_fit = FitScreen(LogicalScreenSize().width, LogicalScreenSize().height, windowWidth, windowHeight);
+    if (m_screenBox != nullptr) {
+        // The quad takes the letterboxed size; the texture keeps the logical one.
+        m_screenBox->ResizeBox(m_fit.drawWidth, m_fit.drawHeight);
+        m_screenBox->SetPosition(m_fit.x, m_fit.y);
+    }
     m_window->SetMouseScale(m_fit.mouseScale);
     m_window->SetMouseOffset(m_fit.mouseOffsetX, m_fit.mouseOffsetY);
     m_fittedWidth = windowWidth;
@@ -145,8 +163,8 @@ bool cTestApp::Update()
 {
     // A resized window keeps the logical size; only the fit changes.
     std::uint32_t clientWidth = 0, clientHeight = 0;
-    if (m_screenBox != nullptr && m_window->GetClientSize(clientWidth, clientHeight) && clientWidth > 0 &&
-        clientHeight > 0 && (clientWidth != m_fittedWidth || clientHeight != m_fittedHeight)) {
+    if (m_window->GetClientSize(clientWidth, clientHeight) && clientWidth > 0 && clientHeight > 0 &&
+        (clientWidth != m_fittedWidth || clientHeight != m_fittedHeight)) {
         FitToWindow(clientWidth, clientHeight);
     }
 
@@ -187,9 +205,8 @@ bool cTestApp::Render()
         m_renderer->EndFrame();
     }
     if (m_renderer->BeginFrame()) {
-        if (m_screenBox != nullptr) {
-            m_screenBox->Render();
-        }
+        // The screen box shows the logical screen once the frame is drawn
+        // into its texture; until then the frame goes to the window as is.
         m_renderer->EndFrame();
     }
     m_renderer->Present();
@@ -208,6 +225,7 @@ int cTestApp::Release()
     DeleteAndClear(m_keyboard);
     DeleteAndClear(m_mouse);
     DeleteAndClear(m_screenBox);
+    cSingleTone<cUIManager>::GetInstance()->Release();
     DB::CloseDatabases();
     if (m_clientStarted) {
         m_client->Release();

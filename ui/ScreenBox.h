@@ -1,14 +1,13 @@
 #pragma once
 
-#include "framework/Root.h"
-#include "platform/InputEvents.h"
+#include "ui/UIShader.h"
 
 #include <cstdint>
-#include <vector>
+#include <string_view>
 
 namespace Lumra {
 
-class cRenderHook;
+class cRenderTarget;
 
 // The logical (design) resolution every layout and mouse position uses; set
 // once at start.
@@ -18,44 +17,63 @@ struct LogicalSize {
 };
 LogicalSize& LogicalScreenSize();
 
-// The box the whole logical screen is drawn into and that is then drawn,
-// scaled and centred, into the window. Input reaches the UI through it.
-class cScreenBox : public cRoot {
+// A shaded box that owns a render texture of its own size: something renders
+// into the texture and the box shows it. The logical screen is one.
+class cScreenBox : public cUIBoxWithShader {
 public:
-    // A box of the logical size; the render texture comes from the renderer.
-    bool Create(cRenderHook* renderer, std::uint32_t width, std::uint32_t height);
-    void SetDrawSize(std::uint32_t width, std::uint32_t height)
-    {
-        m_drawWidth = width;
-        m_drawHeight = height;
-    }
-    void SetPosition(std::int32_t x, std::int32_t y)
-    {
-        m_x = x;
-        m_y = y;
-    }
-    // This frame's mouse events, in logical coordinates.
-    void ProcessInput(const UIInputEvent* events, int count);
-    // Draws the box into the current target at its position and draw size.
-    bool Render();
+    ~cScreenBox() override;
 
-    std::uint32_t Width() const { return m_width; }
-    std::uint32_t Height() const { return m_height; }
-    std::uint32_t DrawWidth() const { return m_drawWidth; }
-    std::uint32_t DrawHeight() const { return m_drawHeight; }
-    std::int32_t X() const { return m_x; }
-    std::int32_t Y() const { return m_y; }
-    const std::vector<UIInputEvent>& Input() const { return m_input; }
+    bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height) override;
+    // Drawn at once, not queued, with alpha blending off.
+    bool Render() override;
+    bool Release() override;
+    bool SetSize(std::uint32_t width, std::uint32_t height) override;
+    bool SetSourceRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
 
-private:
-    cRenderHook* m_renderer = nullptr;
-    std::uint32_t m_width = 0;
-    std::uint32_t m_height = 0;
-    std::uint32_t m_drawWidth = 0;
-    std::uint32_t m_drawHeight = 0;
-    std::int32_t m_x = 0;
-    std::int32_t m_y = 0;
-    std::vector<UIInputEvent> m_input;
+    virtual bool SaveToFile(std::u16string_view path);
+    virtual bool CreateRenderTexture(std::uint32_t width, std::uint32_t height);
+    // The quad only: the texture keeps its size.
+    virtual bool ResizeBox(std::uint32_t width, std::uint32_t height);
+    virtual bool CreateRenderTarget(cRenderTarget** out);
+    bool SetAsScreenTexture(cUIBoxWithShaderManager* manager);
+
+    cTexture* GetRenderTexture() const { return m_renderTexture; }
+
+protected:
+    cTexture* m_renderTexture = nullptr;
+};
+
+// A sub-screen: renders its children into its own texture once a frame
+// before the main frame, then is drawn through the queue like any box. Its
+// children take the frame's events in its own pixels.
+class cWindow : public cScreenBox {
+public:
+    ~cWindow() override;
+
+    bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height) override;
+    bool ProcessInput(const UIInputEvent* events, int count) override;
+    bool Render() override;
+    bool Release() override;
+    bool Draw() override;
+    bool SetSize(std::uint32_t width, std::uint32_t height) override;
+    bool SetVisible(bool visible) override;
+    bool CreateRenderTarget(cRenderTarget** out) override;
+
+    virtual void SetRegistered(bool registered) { m_registered = registered; }
+    virtual bool ReleaseRenderTarget();
+    virtual void SetClearColor(int a, int b, int c, int d);
+    virtual bool RenderContent();
+    // Subclasses draw their children here, each with Draw, in their order.
+    virtual bool DrawContent() { return true; }
+
+    const std::vector<UIInputEvent>& LocalEvents() const { return m_localEvents; }
+    cRenderTarget* GetRenderTarget() const { return m_renderTarget; }
+    bool IsRegistered() const { return m_registered; }
+
+protected:
+    cRenderTarget* m_renderTarget = nullptr;
+    std::vector<UIInputEvent> m_localEvents;
+    bool m_registered = true;
 };
 
 } // namespace Lumra

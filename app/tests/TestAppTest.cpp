@@ -292,27 +292,25 @@ TEST_F(TestAppTest, ScreenBoxLetterboxesAndFollowsTheWindow)
     EXPECT_EQ(LogicalScreenSize().height, 720u);
     EXPECT_EQ(app.Width(), 1280u);
     EXPECT_EQ(app.Height(), 720u);
-    ASSERT_NE(app.ScreenBox(), nullptr);
-    EXPECT_EQ(app.ScreenBox()->DrawWidth(), 1920u);
-    EXPECT_EQ(app.ScreenBox()->DrawHeight(), 1080u);
-    EXPECT_EQ(app.ScreenBox()->Y(), 60);
+    EXPECT_EQ(app.Fit().drawWidth, 1920u);
+    EXPECT_EQ(app.Fit().drawHeight, 1080u);
+    EXPECT_EQ(app.Fit().y, 60);
 
     ASSERT_TRUE(app.Window()->Pump());
     app.Update();
     EXPECT_EQ(app.MouseEvent().x, 0);
     EXPECT_EQ(app.MouseEvent().y, 0);
-    ASSERT_EQ(app.ScreenBox()->Input().size(), 1u);
+    EXPECT_EQ(app.MouseEventCount(), 1);
 
     ASSERT_TRUE(app.Window()->Pump());
     app.Update();
     // 1000 x 1000: scale 1000/1280, drawn 1000 x 563 at (0, 219).
-    EXPECT_EQ(app.ScreenBox()->DrawWidth(), 1000u);
-    EXPECT_EQ(app.ScreenBox()->DrawHeight(), 563u);
-    EXPECT_EQ(app.ScreenBox()->Y(), 219);
+    EXPECT_EQ(app.Fit().drawWidth, 1000u);
+    EXPECT_EQ(app.Fit().drawHeight, 563u);
+    EXPECT_EQ(app.Fit().y, 219);
     EXPECT_EQ(app.MouseEvent().code, kMouseLeftPressed);
     EXPECT_EQ(app.MouseEvent().x, 640);
     EXPECT_EQ(app.MouseEvent().y, 360);
-    EXPECT_EQ(app.ScreenBox()->Input().front().x, 640);
     EXPECT_TRUE(app.Keyboard()->IsKeyState(kKeySpace, kEdgeUp)); // the spy keyboard is scripted apart
     EXPECT_EQ(LogicalScreenSize().width, 1280u);                 // the logical size never changes
 }

@@ -1,0 +1,118 @@
+#include "ui/UIManager.h"
+
+#include "graphics/RenderTarget.h"
+#include "graphics/Renderer.h"
+#include "ui/UIBox.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+
+namespace Lumra {
+
+void cUIManager::AddToQueue(cUIBoxWithFP* box)
+{
+    if (box == nullptr || (box->GetColor() >> 24) == 0) {
+        return;
+    }
+    QueueEntry entry;
+    entry.box = box;
+    entry.x = box->GetX();
+    entry.y = box->GetY();
+    cRenderer* renderer = m_renderer != nullptr ? m_renderer : box->GetRenderer();
+    if (renderer != nullptr) {
+        renderer->GetWorldMatrix(&entry.world);
+    }
+    m_queue.push_back(entry);
+}
+
+bool cUIManager::Render()
+{
+    std::stable_sort(m_queue.begin(), m_queue.end(),
+                     [](const QueueEntry& a, const QueueEntry& b) { return a.box->GetDepth() < b.box->GetDepth(); });
+    cRenderer* renderer = m_renderer;
+    if (renderer == nullptr && !m_queue.empty()) {
+        renderer = m_queue.front().box->GetRenderer();
+    }
+    cMatrix4 w0;
+    if (renderer != nullptr) {
+        renderer->GetWorldMatrix(&w0);
+    }
+    bool ok = true;
+    for (const QueueEntry& entry : m_queue) {
+        cUIBoxWithFP& box = *entry.box;
+        const std::int32_t oldX = box.GetX();
+        const std::int32_t oldY = box.GetY();
+        if (!box.SetPosition(entry.x, entry.y)) {
+            ok = false;
+            break;
+        }
+        if (renderer != nullptr) {
+            renderer->SetWorldMatrix(entry.world * w0);
+        }
+        const bool drawn = box.Draw();
+        const bool moved = box.SetPosition(oldX, oldY);
+        if (!drawn || !moved) {
+            ok = false;
+            break;
+        }
+    }
+    if (renderer != nullptr) {
+        renderer->SetWorldMatrix(w0);
+    }
+    // The capacity stays for the next frame.
+    m_queue.clear();
+    return ok;
+}
+
+void cUIManager::AddWindow(cWindow* window)
+{
+    if (window != nullptr && std::find(m_windows.begin(), m_windows.end(), window) == m_windows.end()) {
+        m_windows.push_back(window);
+    }
+}
+
+void cUIManager::RemoveWindow(cWindow* window)
+{
+    const auto it = std::find(m_windows.begin(), m_windows.end(), window);
+    if (it != m_windows.end()) {
+        m_windows.erase(it);
+    }
+}
+
+bool cUIManager::RenderWindows()
+{
+    if (m_windows.empty()) {
+        return true;
+    }
+    if (m_renderer == nullptr) {
+        return false;
+    }
+    bool on = false;
+    int src = 0, dst = 0, srcAlpha = 0, dstAlpha = 0;
+    m_renderer->GetSeparateAlphaBlend(&on, &src, &dst, &srcAlpha, &dstAlpha);
+    m_renderer->SetSeparateAlphaBlend(true, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOne, kBlendOne);
+    cRenderTarget* previous = nullptr;
+    m_renderer->GetCurrentRenderTarget(&previous);
+    bool ok = true;
+    // A window may unlist itself while it renders; walk a copy.
+    const std::vector<cWindow*> windows = m_windows;
+    for (cWindow* window : windows) {
+        if (!window->RenderContent()) {
+            ok = false;
+            break;
+        }
+    }
+    if (previous != nullptr) {
+        previous->Bind();
+    }
+    m_renderer->SetSeparateAlphaBlend(on, src, dst, srcAlpha, dstAlpha);
+    return ok;
+}
+
+void cUIManager::Release()
+{
+    m_queue.clear();
+    m_windows.clear();
+}
+
+} // namespace Lumra

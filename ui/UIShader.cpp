@@ -1,0 +1,362 @@
+#include "ui/UIShader.h"
+
+#include "framework/FileUtil.h"
+#include "framework/SingleTone.h"
+#include "graphics/Matrix4.h"
+#include "graphics/Renderer.h"
+#include "graphics/Shader.h"
+#include "graphics/Texture.h"
+#include "graphics/Vector3.h"
+
+#include <memory>
+#include <string>
+
+namespace Lumra {
+
+namespace {
+
+constexpr const char* kDefineLines[kUIShaderTypeCount] = {
+    "#define LU_UI_SHADER_NORMAL_TYPE 0\r\n",
+    "#define LU_UI_SHADER_NORMAL_TYPE_TEXTURE_ONLY 1\r\n",
+    "#define LU_UI_SHADER_NORMAL_TYPE_TEXTURE_ALPHA 2\r\n",
+    "#define LU_UI_SHADER_MULTIPLY_TYPE 3\r\n",
+    "#define LU_UI_SHADER_HARD_LIGHT_TYPE 4\r\n",
+    "#define LU_UI_SHADER_ADD_TYPE 5\r\n",
+    "#define LU_UI_SHADER_SUBSTRACT_TYPE 6\r\n",
+};
+
+constexpr const char* kEffectPath = "ResourceFiles/Common/system.sd";
+constexpr const char* kVertexPath = "ResourceFiles/Common/LU_UIBoxShader.vert";
+constexpr const char* kFragmentPath = "ResourceFiles/Common/LU_UIBoxShader.frag";
+
+// A file that cannot be read gives an empty text; building then fails.
+std::string ReadWhole(const char* path)
+{
+    std::unique_ptr<char[]> buffer;
+    std::size_t length = 0;
+    if (!LoadFileToMemory(std::string(path), buffer, &length) || buffer == nullptr) {
+        return {};
+    }
+    return std::string(buffer.get(), length);
+}
+
+bool UsesScreen(std::uint32_t type)
+{
+    return type >= kUIShaderMultiply;
+}
+
+} // namespace
+
+const char* UIShaderDefineLine(std::uint32_t type)
+{
+    return type < kUIShaderTypeCount ? kDefineLines[type] : "";
+}
+
+cUIBoxWithShaderManager* GetUIShaderManager()
+{
+    return cSingleTone<cUIBoxWithShaderManager>::GetInstance();
+}
+
+cUIBoxWithShaderManager::~cUIBoxWithShaderManager()
+{
+    Release();
+}
+
+bool cUIBoxWithShaderManager::Load(cRenderer* renderer)
+{
+    m_renderer = renderer;
+    Release();
+    if (renderer == nullptr) {
+        return false;
+    }
+    for (std::uint32_t type = 0; type < kUIShaderTypeCount; ++type) {
+        if (!CreateVariant(type)) {
+            return false;
+        }
+    }
+    m_loaded = true;
+    return true;
+}
+
+bool cUIBoxWithShaderManager::CreateVariant(std::uint32_t type)
+{
+    m_variants.emplace_back();
+    const int kinds[3] = {1, 1, 1};
+    cShader* shader = nullptr;
+    if (!m_renderer->CreateShader(kinds, &shader) || shader == nullptr) {
+        return true;
+    }
+    const std::string define = kDefineLines[type];
+    ShaderDesc desc;
+    desc.stages[0].effect = define + ReadWhole(kEffectPath);
+    desc.stages[0].kind = kShaderStageEffect;
+    const std::string vertex = define + ReadWhole(kVertexPath);
+    const std::string fragment = define + ReadWhole(kFragmentPath);
+    for (int stage = 1; stage < 3; ++stage) {
+        desc.stages[stage].vertex = vertex;
+        desc.stages[stage].fragment = fragment;
+        desc.stages[stage].kind = kShaderStageEffect;
+    }
+    if (!shader->Create(desc)) {
+        delete shader;
+        return false;
+    }
+    Variant& variant = m_variants.back();
+    variant.shader = shader;
+    variant.technique = shader->GetTechniqueByName("UberShader");
+    variant.wvp = shader->GetParameterByName("mWVP");
+    variant.decal = shader->GetParameterByName("DecaleTex");
+    if (type != kUIShaderNormal) {
+        variant.world = shader->GetParameterByName("mWorld");
+        variant.screen = shader->GetParameterByName("ScreenTex");
+        variant.screenSize = shader->GetParameterByName("vScreenSize");
+    }
+    variant.type = type;
+    return true;
+}
+
+bool cUIBoxWithShaderManager::Release()
+{
+    for (Variant& variant : m_variants) {
+        delete variant.shader;
+    }
+    m_variants.clear();
+    m_current = 0;
+    delete m_copyTexture;
+    m_copyTexture = nullptr;
+    m_loaded = false;
+    return true;
+}
+
+void cUIBoxWithShaderManager::SetScreenTexture(cTexture* texture, bool copy)
+{
+    m_screenTexture = texture;
+    if (!copy || texture == nullptr) {
+        delete m_copyTexture;
+        m_copyTexture = nullptr;
+        m_copyMode = copy;
+        return;
+    }
+    m_copyMode = true;
+    std::uint32_t width = 0, height = 0, copyWidth = 0, copyHeight = 0;
+    texture->GetSize(&width, &height);
+    if (m_copyTexture != nullptr) {
+        m_copyTexture->GetSize(&copyWidth, &copyHeight);
+    }
+    if (m_copyTexture == nullptr || copyWidth != width || copyHeight != height) {
+        delete m_copyTexture;
+        m_copyTexture = nullptr;
+        if (m_renderer != nullptr && m_renderer->CreateTexture(&m_copyTexture) && m_copyTexture != nullptr) {
+            m_copyTexture->Create(width, height, kTextureManaged);
+        }
+    }
+}
+
+bool cUIBoxWithShaderManager::SelectVariant(int preset, std::uint32_t drawColor)
+{
+    std::uint32_t type = kUIShaderNormal;
+    switch (preset) {
+    case 0:
+        type = drawColor == 0xFFFFFFFFu && m_boundTexture != nullptr ? kUIShaderTextureOnly : kUIShaderNormal;
+        break;
+    case 2:
+        type = kUIShaderMultiply;
+        break;
+    case 5:
+        type = kUIShaderAdd;
+        break;
+    case 6:
+        type = kUIShaderSubtract;
+        break;
+    case 15:
+        type = kUIShaderHardLight;
+        break;
+    case 20:
+        type = kUIShaderTextureAlpha;
+        break;
+    default:
+        break;
+    }
+    for (std::size_t i = 0; i < m_variants.size(); ++i) {
+        if (m_variants[i].type == type) {
+            m_current = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool cUIBoxWithShaderManager::SetWorldParam(const cMatrix4& world)
+{
+    const Variant* variant = CurrentVariant();
+    if (variant == nullptr || variant->shader == nullptr) {
+        return false;
+    }
+    return !UsesScreen(variant->type) || variant->shader->SetMatrix(variant->world, world);
+}
+
+bool cUIBoxWithShaderManager::BindScreenTextures(std::int32_t x, std::int32_t y, std::uint32_t width,
+                                                 std::uint32_t height)
+{
+    const Variant* variant = CurrentVariant();
+    if (variant == nullptr || variant->shader == nullptr) {
+        return false;
+    }
+    cShader& shader = *variant->shader;
+    if (UsesScreen(variant->type)) {
+        if (m_copyMode && m_screenTexture != nullptr && m_copyTexture != nullptr) {
+            m_copyTexture->CopyFromRenderTarget(x - 1, y - 1, int(width) + 1, int(height) + 1);
+        }
+        cTexture* screen = ScreenSource();
+        if (screen != nullptr) {
+            m_savedStage = screen->GetStage();
+            screen->SetStage(1);
+        }
+        if (!shader.SetTexture(variant->screen, screen)) {
+            return false;
+        }
+    }
+    return shader.SetTexture(variant->decal, m_boundTexture);
+}
+
+bool cUIBoxWithShaderManager::SetScreenSizeParam(std::uint32_t width, std::uint32_t height)
+{
+    const Variant* variant = CurrentVariant();
+    if (variant == nullptr || variant->shader == nullptr) {
+        return false;
+    }
+    if (!UsesScreen(variant->type)) {
+        return true;
+    }
+    const float size[4] = {float(width), float(height), 0.0f, 0.0f};
+    return variant->shader->SetVector(variant->screenSize, size);
+}
+
+bool cUIBoxWithShaderManager::BeginPass()
+{
+    const Variant* variant = CurrentVariant();
+    return variant != nullptr && variant->shader != nullptr && variant->shader->Begin() &&
+           variant->shader->BeginPass(0);
+}
+
+bool cUIBoxWithShaderManager::UnbindTextures()
+{
+    const Variant* variant = CurrentVariant();
+    if (variant == nullptr || variant->shader == nullptr) {
+        return false;
+    }
+    variant->shader->SetTexture(variant->decal, nullptr);
+    variant->shader->SetTexture(variant->screen, nullptr);
+    if (m_boundTexture != nullptr) {
+        m_boundTexture->Unbind();
+    }
+    if (UsesScreen(variant->type)) {
+        if (cTexture* screen = ScreenSource(); screen != nullptr) {
+            screen->SetStage(m_savedStage);
+            screen->Unbind();
+        }
+    }
+    m_boundTexture = nullptr;
+    return true;
+}
+
+bool cUIBoxWithShaderManager::EndPass()
+{
+    const Variant* variant = CurrentVariant();
+    return variant != nullptr && variant->shader != nullptr && variant->shader->EndPass() && variant->shader->End();
+}
+
+bool cUIBoxWithShader::Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height)
+{
+    if (!cUIBoxWithFP::Create(renderer, width, height)) {
+        return false;
+    }
+    cUIBoxWithShaderManager* manager = GetUIShaderManager();
+    return manager->IsLoaded() || manager->Load(renderer);
+}
+
+bool cUIBoxWithShader::BindTexture(cTexture* texture)
+{
+    GetUIShaderManager()->SetBoundTexture(texture);
+    return true;
+}
+
+bool cUIBoxWithShader::UnbindTexture(cTexture* texture)
+{
+    GetUIShaderManager()->SetBoundTexture(nullptr);
+    return texture == nullptr || texture->Unbind();
+}
+
+bool cUIBoxWithShader::Draw()
+{
+    if (!IsVisible() || IsOffScreen()) {
+        return true;
+    }
+    if (m_renderer == nullptr) {
+        return false;
+    }
+    cRenderer& r = *m_renderer;
+    cUIBoxWithShaderManager& manager = *GetUIShaderManager();
+    int preset = 0;
+    r.GetBlendPreset(&preset);
+    if (!manager.SelectVariant(preset, GetDrawColor())) {
+        return false;
+    }
+    const cUIBoxWithShaderManager::Variant* variant = manager.CurrentVariant();
+    if (variant->shader == nullptr) {
+        return false;
+    }
+
+    const int savedCull = r.GetCullMode();
+    cMatrix4 savedWorld, savedProjection, savedView;
+    r.GetWorldMatrix(&savedWorld);
+    r.GetProjectionMatrix(&savedProjection);
+    r.GetViewMatrix(&savedView);
+    const bool savedDepthTest = r.GetDepthTest();
+    const bool savedDepthWrite = r.GetDepthWrite();
+    r.SetCullMode(m_cullMode);
+    r.SetLighting(false);
+    r.EnableLight0(0, false);
+    r.SetDepthTest(false);
+    r.SetDepthWrite(false);
+    r.SetAlphaBlend(m_alphaBlend);
+    ViewportDesc viewport;
+    r.GetViewport(&viewport);
+
+    bool ok = variant->shader->SetTechnique(variant->technique);
+    if (ok) {
+        cMatrix4 projection;
+        projection.m[0][0] = 2.0f / float(viewport.width != 0 ? viewport.width : 1);
+        projection.m[1][1] = 2.0f / float(viewport.height != 0 ? viewport.height : 1);
+        projection.m[2][2] = 0.001f;
+        projection.m[3][2] = -0.001f;
+        r.SetProjectionMatrix(projection);
+        r.LookAt(cVector3(0.0f, 0.0f, -50.0f), cVector3(0.0f, 0.0f, 0.0f), cVector3(0.0f, 1.0f, 0.0f));
+        cMatrix4 view;
+        r.GetViewMatrix(&view);
+        cMatrix4 world;
+        ComputeWorld(savedWorld, float(viewport.width), float(viewport.height), true, world);
+        ok = variant->shader->SetMatrix(variant->wvp, world * view * projection) && manager.SetWorldParam(world) &&
+             manager.BindScreenTextures(GetX(), GetY(), GetWidth(), GetHeight()) &&
+             manager.SetScreenSizeParam(viewport.width, viewport.height) && manager.BeginPass();
+        if (ok) {
+            // The world in force too, for anything that reads the device state.
+            r.SetWorldMatrix(world);
+            ok = DrawQuadBuffers();
+            manager.UnbindTextures();
+            manager.EndPass();
+        }
+    }
+
+    r.SetDepthTest(savedDepthTest);
+    r.SetDepthWrite(savedDepthWrite);
+    r.SetWorldMatrix(savedWorld);
+    r.SetProjectionMatrix(savedProjection);
+    r.SetViewMatrix(savedView);
+    r.SetLighting(true);
+    r.EnableLight0(0, true);
+    r.SetCullMode(savedCull);
+    return ok;
+}
+
+} // namespace Lumra

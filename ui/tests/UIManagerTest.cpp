@@ -1,0 +1,156 @@
+#include "ui/ImageBox.h"
+#include "ui/UIManager.h"
+#include "ui/testkit/RecordingRenderer.h"
+
+#include "framework/SingleTone.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace Lumra {
+namespace {
+
+class UIManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Manager().SetRenderer(&renderer, 4); }
+    void TearDown() override
+    {
+        Manager().Release();
+        Manager().SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+    }
+    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
+
+    // Which box drew each quad (by its vertex buffer), with the left edge.
+    std::vector<std::string> DrawOrder(const std::map<std::string, cImageBox*>& boxes) const
+    {
+        std::vector<std::string> order;
+        for (const auto& draw : renderer.draws) {
+            const auto owner = owners.find(draw.buffer);
+            if (owner != owners.end() && boxes.count(owner->second) != 0) {
+                order.push_back(owner->second + "@" + std::to_string(int(renderer.ScreenRect(draw).left)));
+            }
+        }
+        return order;
+    }
+    void Own(const std::string& name, cImageBox& box)
+    {
+        // The box's buffer is the one bound at its first draw.
+        renderer.draws.clear();
+        box.Draw();
+        ASSERT_EQ(renderer.draws.size(), 1u);
+        owners[renderer.draws[0].buffer] = name;
+        renderer.draws.clear();
+    }
+
+    cRecordingRenderer renderer{640, 480};
+    std::map<const cVertexBuffer*, std::string> owners;
+};
+
+TEST_F(UIManagerTest, RenderOrderByDepthThenQueueOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> queued; // box, depth
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {"equal depths keep queue order", {{"A", 1000}, {"B", 1000}}, {"A@0", "B@0"}},
+        {"lower depth first", {{"A", 1000}, {"B", 1000}, {"C", 999}}, {"C@0", "A@0", "B@0"}},
+        {"higher depth last", {{"C", 5}, {"A", 7}, {"B", 6}}, {"C@0", "B@0", "A@0"}},
+        {"negative depths", {{"A", 0}, {"B", -1}, {"C", 0}}, {"B@0", "A@0", "C@0"}},
+    };
+    cImageBox a, b, c;
+    for (cImageBox* box : {&a, &b, &c}) {
+        ASSERT_TRUE(box->Create(&renderer, 10, 10));
+    }
+    std::map<std::string, cImageBox*> boxes{{"A", &a}, {"B", &b}, {"C", &c}};
+    for (auto& [name, box] : boxes) {
+        Own(name, *box);
+    }
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (const auto& [name, depth] : test.queued) {
+            boxes[name]->SetDepth(depth);
+            ASSERT_TRUE(boxes[name]->Render());
+        }
+        EXPECT_EQ(Manager().Queue().size(), test.queued.size());
+        renderer.draws.clear();
+        ASSERT_TRUE(Manager().Render());
+        EXPECT_TRUE(Manager().Queue().empty());
+        EXPECT_EQ(DrawOrder(boxes), test.drawn);
+    }
+}
+
+TEST_F(UIManagerTest, QueuedTwiceAtTwoPlacesDrawsTwiceAndMovesBack)
+{
+    cImageBox a;
+    ASSERT_TRUE(a.Create(&renderer, 10, 10));
+    Own("A", a);
+    a.SetPosition(5, 0);
+    a.Render();
+    a.SetPosition(50, 0);
+    a.Render();
+    a.SetPosition(99, 1);
+    ASSERT_TRUE(Manager().Render());
+    EXPECT_EQ(DrawOrder({{"A", &a}}), (std::vector<std::string>{"A@5", "A@50"}));
+    EXPECT_EQ(a.GetX(), 99);
+    EXPECT_EQ(a.GetY(), 1);
+}
+
+TEST_F(UIManagerTest, InvisibleOrTransparentBoxesAreNeverQueued)
+{
+    cImageBox a, b;
+    ASSERT_TRUE(a.Create(&renderer, 10, 10));
+    ASSERT_TRUE(b.Create(&renderer, 10, 10));
+    a.SetColor(0x00FFFFFFu);
+    a.Render();
+    b.SetVisible(false);
+    b.Render();
+    EXPECT_TRUE(Manager().Queue().empty());
+    ASSERT_TRUE(Manager().Render());
+    EXPECT_TRUE(renderer.draws.empty());
+}
+
+TEST_F(UIManagerTest, QueuedWorldMatrixAppliesToTheDraw)
+{
+    cImageBox a;
+    ASSERT_TRUE(a.Create(&renderer, 10, 10));
+    renderer.SetWorldMatrix(MatrixTranslation(7.0f, 0.0f, 0.0f));
+    a.Render();
+    renderer.SetWorldMatrix(cMatrix4{});
+    ASSERT_TRUE(Manager().Render());
+    ASSERT_EQ(renderer.draws.size(), 1u);
+    EXPECT_FLOAT_EQ(renderer.ScreenRect(renderer.draws[0]).left, 7.0f);
+    cMatrix4 after;
+    renderer.GetWorldMatrix(&after);
+    EXPECT_EQ(after, cMatrix4{});
+}
+
+// The platform's mouse codes are the UI's input codes.
+TEST(UIInputCodes, MouseCodesAndTheirNextFrame)
+{
+    struct Case {
+        std::int32_t code, value, next;
+    };
+    const Case cases[] = {
+        {kMouseLeftPressed, 1, kMouseLeftHeld},     {kMouseRightPressed, 2, kMouseRightHeld},
+        {kMouseMiddlePressed, 4, kMouseMiddleHeld}, {kMouseLeftReleased, 8, kMouseNone},
+        {kMouseRightReleased, 16, kMouseNone},      {kMouseMiddleReleased, 32, kMouseNone},
+        {kMouseLeftHeld, 64, kMouseLeftHeld},       {kMouseWheel, 768, kMouseWheel},
+        {kMouseNone, 0x10000000, kMouseNone},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.code, c.value);
+        EXPECT_EQ(AdvanceMouseState(c.code), c.next) << c.value;
+    }
+    const InputEvent event{kMouseLeftPressed, 3, 4};
+    EXPECT_EQ(event.code, 1);
+    EXPECT_EQ(kControlClicked, 3);
+    EXPECT_EQ(kControlReserved, 5);
+}
+
+} // namespace
+} // namespace Lumra

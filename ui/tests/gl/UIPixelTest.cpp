@@ -1,0 +1,187 @@
+#include "ui/ImageBox.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
+
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
+#include "framework/testkit/TempDir.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/Texture.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "platform/RecordingMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace Lumra {
+namespace {
+
+constexpr std::uint32_t kWidth = 160;
+constexpr std::uint32_t kHeight = 120;
+
+// One hidden window on SDL's offscreen driver for the whole program: Mesa's
+// driver loads once and stays until exit.
+cHiddenGLWindow* Surface(std::string* error)
+{
+    static cHiddenGLWindow* surface = nullptr;
+    static bool tried = false;
+    static std::string reason;
+    if (!tried) {
+        tried = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        surface = new cHiddenGLWindow;
+        if (!surface->CreateHidden(kWidth, kHeight)) {
+            reason = surface->Error();
+            delete surface;
+            surface = nullptr;
+        }
+    }
+    *error = reason;
+    return surface;
+}
+
+class UIPixelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = Surface(&error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        // The UI effect's files are read from the game directory.
+        m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
+        m_renderer = std::make_unique<cGLRenderer>(surface, &m_messages);
+        ASSERT_TRUE(m_renderer->Initialize(kWidth, kHeight));
+        m_renderer->SetSamplerFilter(0, true, kFilterPoint);
+        m_renderer->SetSamplerFilter(0, false, kFilterPoint);
+        Manager().SetRenderer(m_renderer.get(), 0);
+        LogicalScreenSize() = {kWidth, kHeight};
+    }
+    void TearDown() override
+    {
+        Manager().Release();
+        Manager().SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+        m_renderer.reset();
+        m_cwd.reset();
+    }
+    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
+    std::vector<std::uint32_t> ReadBack()
+    {
+        std::vector<std::uint32_t> pixels;
+        cRenderTarget* current = nullptr;
+        m_renderer->GetCurrentRenderTarget(&current);
+        EXPECT_TRUE(
+            m_renderer->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels));
+        return pixels;
+    }
+    static std::uint32_t At(const std::vector<std::uint32_t>& pixels, std::uint32_t x, std::uint32_t y)
+    {
+        return pixels.at(std::size_t(y) * kWidth + x);
+    }
+
+    cRecordingMessageBox m_messages;
+    std::unique_ptr<TestKit::cScopedCwd> m_cwd;
+    std::unique_ptr<cGLRenderer> m_renderer;
+};
+
+TEST_F(UIPixelTest, UntexturedBoxShowsItsColourInsideAndTheClearColourOutside)
+{
+    cImageBox box;
+    ASSERT_TRUE(box.Create(m_renderer.get(), 24, 16));
+    ASSERT_TRUE(GetUIShaderManager()->IsLoaded());
+    box.SetPosition(16, 8);
+    box.SetColor(0xFFCC3311u);
+    m_renderer->SetClearColor(0x20, 0x40, 0x60, 0xFF);
+    ASSERT_TRUE(m_renderer->BeginFrame());
+    box.Render();
+    ASSERT_TRUE(Manager().Render());
+    const auto pixels = ReadBack();
+    ASSERT_EQ(pixels.size(), std::size_t(kWidth * kHeight));
+    struct Probe {
+        std::uint32_t x, y, argb;
+    };
+    const Probe probes[] = {
+        {16, 8, 0xFFCC3311u},  {39, 8, 0xFFCC3311u},    {16, 23, 0xFFCC3311u}, {39, 23, 0xFFCC3311u},
+        {28, 15, 0xFFCC3311u}, {15, 8, 0xFF204060u},    {40, 8, 0xFF204060u},  {16, 7, 0xFF204060u},
+        {16, 24, 0xFF204060u}, {100, 100, 0xFF204060u},
+    };
+    for (const Probe& p : probes) {
+        EXPECT_EQ(At(pixels, p.x, p.y), p.argb) << p.x << "," << p.y;
+    }
+    m_renderer->EndFrame();
+}
+
+// A window holding an image box: its contents render into its own texture
+// first, then the window is drawn through the queue.
+class cPictureWindow : public cWindow {
+public:
+    bool DrawContent() override { return panel.Draw() && picture.Draw(); }
+    cImageBox panel;
+    cImageBox picture;
+};
+
+TEST_F(UIPixelTest, WindowWithAnImageBox)
+{
+    TestKit::cTempDir dir;
+    // A 32 x 32 picture: four quarters and a one-pixel ink frame.
+    ArgbImage image;
+    image.width = image.height = 32;
+    image.pixels.resize(32 * 32);
+    for (std::uint32_t y = 0; y < 32; ++y) {
+        for (std::uint32_t x = 0; x < 32; ++x) {
+            std::uint32_t argb = y < 16 ? (x < 16 ? 0xFFE8B04Au : 0xFF5FA35Cu) : (x < 16 ? 0xFF4C7FC0u : 0xFFC4553Fu);
+            if (x == 0 || y == 0 || x == 31 || y == 31) {
+                argb = 0xFF3B2A1Eu;
+            }
+            image.At(x, y) = argb;
+        }
+    }
+    ASSERT_TRUE(WritePngFile(dir.File("quarters.png"), image));
+
+    cPictureWindow window;
+    ASSERT_TRUE(window.Create(m_renderer.get(), 64, 48));
+    ASSERT_EQ(Manager().Windows().size(), 1u);
+    ASSERT_TRUE(window.panel.Create(m_renderer.get(), 64, 48));
+    window.panel.SetColor(0xFFB9874Fu);
+    ASSERT_TRUE(window.picture.Create(m_renderer.get(), 1, 1));
+    ASSERT_TRUE(window.picture.AddImageFile(FromUtf8(dir.File("quarters.png"))));
+    window.picture.SetPosition(8, 6);
+    window.SetPosition(40, 30);
+
+    ASSERT_TRUE(Manager().RenderWindows());
+    m_renderer->SetClearColor(0xF4, 0xE9, 0xD4, 0xFF);
+    ASSERT_TRUE(m_renderer->BeginFrame());
+    window.Render();
+    ASSERT_TRUE(Manager().Render());
+    const auto pixels = ReadBack();
+    ASSERT_EQ(pixels.size(), std::size_t(kWidth * kHeight));
+    // The picture at window (8, 6), window at (40, 30): screen (48, 36).
+    EXPECT_EQ(At(pixels, 48, 36), 0xFF3B2A1Eu);
+    EXPECT_EQ(At(pixels, 52, 40), 0xFFE8B04Au);
+    EXPECT_EQ(At(pixels, 48 + 20, 40), 0xFF5FA35Cu);
+    EXPECT_EQ(At(pixels, 52, 36 + 20), 0xFF4C7FC0u);
+    EXPECT_EQ(At(pixels, 48 + 20, 36 + 20), 0xFFC4553Fu);
+    // The window's panel round the picture, the clear colour outside it.
+    EXPECT_EQ(At(pixels, 40, 30), 0xFFB9874Fu);
+    EXPECT_EQ(At(pixels, 103, 77), 0xFFB9874Fu);
+    EXPECT_EQ(At(pixels, 104, 77), 0xFFF4E9D4u);
+    EXPECT_EQ(At(pixels, 40, 78), 0xFFF4E9D4u);
+    EXPECT_EQ(At(pixels, 39, 30), 0xFFF4E9D4u);
+
+    ArgbImage shot;
+    shot.width = kWidth;
+    shot.height = kHeight;
+    shot.pixels = pixels;
+    EXPECT_TRUE(WritePngFile(WYRM_GAME_DIR "/../ui_window.png", shot));
+    m_renderer->EndFrame();
+}
+
+} // namespace
+} // namespace Lumra
