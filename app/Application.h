@@ -56,6 +56,7 @@ public:
     std::uint32_t Height() const { return m_height; }
     cAPI* Window() const { return m_window; }
     cRenderHook* Renderer() const { return m_renderer; }
+    cSoundDevice* SoundDevice() const { return m_sound; }
     // Why the last Create failed, for the player; empty after a success.
     const std::string& CreateFailure() const { return m_failure; }
 

@@ -1,6 +1,7 @@
 #include "app/TestApp.h"
 
 #include "app/GameClient.h"
+#include "app/StateGameClient.h"
 #include "framework/GameClock.h"
 #include "framework/GameRandom.h"
 #include "framework/Log.h"
@@ -54,7 +55,7 @@ cTestApp::cTestApp(cPlatformFactory& platform, cGameClient* client, cSession* se
     : cApplication(platform), m_client(client), m_server(server != nullptr ? server : GetBrisaleSession())
 {
     if (m_client == nullptr) {
-        m_ownClient = std::make_unique<cEmptyGameClient>();
+        m_ownClient = std::make_unique<cStateGameClient>();
         m_client = m_ownClient.get();
     }
 }
