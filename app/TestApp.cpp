@@ -18,6 +18,7 @@
 #include "graphics/Renderer.h"
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
+#include "ui/UIShader.h"
 
 namespace Lumra {
 
@@ -232,6 +233,8 @@ int cTestApp::Release()
         m_client->Release();
         m_clientStarted = false;
     }
+    // The UI effect's shaders belong to the renderer, which goes next.
+    GetUIShaderManager()->Release();
     m_server->Release();
     GetUserManager()->Release();
     if (g_disconnectTarget == this) {
