@@ -10,14 +10,6 @@ namespace Lumra {
 class cApplication;
 class cRenderer;
 
-// Notice codes of OnNotify.
-enum : std::int32_t {
-    kNotifyDragonsUpdated = 0,
-    kNotifyDragonsAdded = 1,
-    kNotifyDragonRemoved = 2,
-    kNotifyRefresh = 3,
-};
-
 // One screen of the client, made by id by the game-state manager. The
 // constructor only zeroes; Init builds the screen on the renderer it is given.
 class cGameState : public cRoot {

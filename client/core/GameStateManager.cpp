@@ -1,6 +1,8 @@
 #include "client/core/GameStateManager.h"
 
 #include "client/core/GameState.h"
+#include "client/core/PacketDispatch.h"
+#include "framework/Log.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
@@ -414,8 +416,31 @@ int cGameStateManager::ReceiveCallback(cStdPacket& packet, void* manager)
     return 1;
 }
 
+void cGameStateManager::NotifyState(int code)
+{
+    if (m_state != nullptr) {
+        m_state->OnNotify(code);
+    }
+}
+
+void cGameStateManager::ShowErrorText(int textId)
+{
+    // Shown in the manager's message box once it exists; logged until then.
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(std::uint32_t(textId));
+    GetLog()->Write(kLogWarn, u"%s", text != nullptr ? text : u"?");
+}
+
+void cGameStateManager::DressAssistant(const std::vector<CostumeSlot>&)
+{
+    // The assistant's body belongs to the portraits, which do not exist yet.
+}
+
 void cGameStateManager::OnPacket(cStdPacket& packet)
 {
+    if (m_dispatch != nullptr) {
+        m_dispatch->OnPacket(packet);
+        return;
+    }
     if (packet.GetId() == kPacketConnected) {
         m_connected = true;
         return;

@@ -16,6 +16,7 @@ namespace Lumra {
 class cAPI;
 class cApplication;
 class cGameState;
+class cPacketDispatch;
 class cRenderer;
 class cSound;
 class cSoundFactory;
@@ -34,7 +35,7 @@ constexpr std::uint16_t kPacketSetStateIdReq = 206;
 // Owns the current screen and what lives above every screen: the fade used
 // for each change of screen, the history of screens, the music and the
 // receiver pair that replies go to. Reached through cSingleTone.
-class cGameStateManager : public cRoot {
+class cGameStateManager : public cRoot, public cPacketReceiverHost {
 public:
     cGameStateManager();
     ~cGameStateManager() override;
@@ -72,9 +73,18 @@ public:
     // Back to the title at the next Update (log-out, end of credits, language).
     void RequestRestart();
 
-    // Every packet from the server half. Ids this manager keeps are handled
-    // here; all others go to the receiver pair (dropped without one).
+    // Every packet from the server half: through the dispatch when one is
+    // attached; without it only the connection notice is kept and every other
+    // packet goes to the receiver pair (dropped without one).
     void OnPacket(cStdPacket& packet);
+    void SetDispatch(cPacketDispatch* dispatch) { m_dispatch = dispatch; }
+
+    // What the dispatch asks of the manager.
+    ReceiverPair GetReceiver() const override { return {m_receiver, m_receiverUser}; }
+    void SetConnected() override { m_connected = true; }
+    void NotifyState(int code) override;
+    void ShowErrorText(int textId) override;
+    void DressAssistant(const std::vector<CostumeSlot>& costumes) override;
     static int ReceiveCallback(cStdPacket& packet, void* manager);
     bool RegisterReceiver();
 
@@ -112,7 +122,7 @@ public:
     std::int32_t m_previousId = kStateNone;
     std::vector<std::int32_t> m_history;
     std::int32_t m_musicIndex = 0;
-    PacketReceiverCallback m_receiver = nullptr;
+    ReceiverCallback m_receiver = nullptr;
     void* m_receiverUser = nullptr;
     std::int32_t m_fadeDirection = kFadeIdle;
     bool m_fadeRunning = false;
@@ -136,6 +146,7 @@ private:
     cAPI* m_window = nullptr;
     cSoundFactory* m_sounds = nullptr;
     cGameState* m_state = nullptr;
+    cPacketDispatch* m_dispatch = nullptr;
     cGameStateFactory m_factory;
     std::unique_ptr<cSound> m_music[2];
     std::unique_ptr<cUIBoxWithShader> m_overlay;

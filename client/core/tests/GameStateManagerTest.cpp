@@ -1,5 +1,7 @@
 #include "client/core/tests/StateFixture.h"
 
+#include "client/core/PacketDispatch.h"
+#include "client/core/Player.h"
 #include "ui/UIShader.h"
 
 namespace Lumra::StateTest {
@@ -316,6 +318,47 @@ TEST_F(ManagerFlowTest, ReceiverPairGetsEveryReplyTheManagerDoesNotKeep)
     EXPECT_EQ(manager->m_receiver, nullptr);
     manager->OnPacket(reply);
     EXPECT_EQ(dialog.ids.size(), 1u);
+}
+
+// A state that counts its notices.
+struct NoticeState : cJournalState<5> {
+    static inline std::vector<std::int32_t> notices;
+    bool OnNotify(std::int32_t code) override
+    {
+        notices.push_back(code);
+        return true;
+    }
+    static cGameState* Make() { return new NoticeState; }
+};
+
+TEST_F(ManagerFlowTest, BehindTheDispatchRepliesStillReachTheReceiverPair)
+{
+    manager->Factory().Register(kStateTown, &NoticeState::Make);
+    Start();
+    Go(kStateLobby);
+    Go(kStateAssistantMenu);
+    Go(kStateTown);
+    cPlayer player;
+    cPacketDispatch dispatch(player, *manager);
+    manager->SetDispatch(&dispatch);
+    Inbox screen;
+    manager->m_receiver = &Inbox::Receive;
+    manager->m_receiverUser = &screen;
+    NoticeState::notices.clear();
+
+    manager->m_connected = false;
+    cStdPacket connected(1), reply(46), removed(143);
+    removed.WriteU8(1).WriteU32(777); // a dragon the player does not have
+    GetVirtualNetwork()->ServerToClient().push_back(connected);
+    GetVirtualNetwork()->ServerToClient().push_back(reply);
+    GetVirtualNetwork()->ServerToClient().push_back(removed);
+    for (int i = 0; i < 3; ++i) {
+        GetClientSocket()->Update();
+    }
+    EXPECT_TRUE(manager->m_connected);
+    EXPECT_EQ(screen.ids, std::vector<std::uint16_t>{46});
+    EXPECT_EQ(NoticeState::notices, std::vector<std::int32_t>{kNoticeDragonRemoved});
+    manager->SetDispatch(nullptr);
 }
 
 TEST_F(ManagerFlowTest, OverlayIsQueuedLastOverTheScreen)
