@@ -59,6 +59,7 @@ public:
     cRenderHook* Renderer() const { return m_renderer; }
     // Null until Create has made it.
     cSoundFactory* SoundFactory() const { return m_soundFactory; }
+    cSoundDevice* SoundDevice() const { return m_sound; }
     // Why the last Create failed, for the player; empty after a success.
     const std::string& CreateFailure() const { return m_failure; }
 

@@ -3,6 +3,7 @@
 #include "sound/SoundFactory.h"
 
 #include "app/GameClient.h"
+#include "app/StateGameClient.h"
 #include "framework/GameClock.h"
 #include "framework/GameRandom.h"
 #include "framework/Log.h"
@@ -58,7 +59,7 @@ cTestApp::cTestApp(cPlatformFactory& platform, cGameClient* client, cSession* se
     : cApplication(platform), m_client(client), m_server(server != nullptr ? server : GetBrisaleSession())
 {
     if (m_client == nullptr) {
-        m_ownClient = std::make_unique<cEmptyGameClient>();
+        m_ownClient = std::make_unique<cStateGameClient>();
         m_client = m_ownClient.get();
     }
 }
@@ -241,6 +242,8 @@ int cTestApp::Release()
         m_client->Release();
         m_clientStarted = false;
     }
+    // The UI effect's shaders belong to the renderer, which goes next.
+    GetUIShaderManager()->Release();
     m_server->Release();
     GetUserManager()->Release();
     if (g_disconnectTarget == this) {

@@ -20,7 +20,7 @@ class cStore;
 // platform devices, one request and one reply a frame.
 class cTestApp : public cApplication {
 public:
-    // `client` null: the empty client. `server` null: the game's server
+    // `client` null: the game-state client. `server` null: the game's server
     // session. Neither is owned.
     explicit cTestApp(cPlatformFactory& platform, cGameClient* client = nullptr, cSession* server = nullptr);
     ~cTestApp() override;

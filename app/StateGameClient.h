@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/GameClient.h"
+
+#include <memory>
+
+namespace Lumra {
+
+class cGameStateManager;
+class cSoundFactory;
+
+// The client half as the game-state manager: its screens, fades, history and
+// music. Until the title screen exists, a blank placeholder stands in for it.
+// On a renderer that draws no UI (a bare frame hook) it only loads the game
+// data, as the title screen would, and shows nothing.
+class cStateGameClient : public cGameClient {
+public:
+    cStateGameClient();
+    ~cStateGameClient() override;
+
+    bool Init(cApplication& app) override;
+    void Update() override;
+    bool Render() override;
+    bool Release() override;
+    int OnPacket(cStdPacket& packet) override;
+
+    // Null while the client runs without screens.
+    cGameStateManager* Manager() const { return m_manager; }
+
+private:
+    cGameStateManager* m_manager = nullptr;
+};
+
+} // namespace Lumra

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace Lumra {
+
+class cGameState;
+
+// Screen ids. 2, 3 and 7 have no screen; 26 means none.
+enum : std::int32_t {
+    kStateStart = 0,
+    kStateLogin = 1,
+    kStateAssistantMenu = 4,
+    kStateTown = 5,
+    kStateWeaponShop = 6,
+    kStateFreeCompany = 8,
+    kStateLibrary = 9,
+    kStateHospital = 10,
+    kStatePropertyRoom = 11,
+    kStateLobby = 12,
+    kStateWorldMap = 13,
+    kStateDyedShop = 14,
+    kStateCostumeDyeRoom = 15,
+    kStateHairDyeRoom = 16,
+    kStateBeautyParlor = 17,
+    kStateHairstyle = 18,
+    kStateJewelryHouse = 19,
+    kStateEggShop = 20,
+    kStateLotteryMachine = 21,
+    kStatePetMenu = 22,
+    kStateDeckMenu = 23,
+    kStatePetBook = 24,
+    kStateCredit = 25,
+    kStateNone = 26,
+};
+
+using GameStateMaker = cGameState* (*)();
+
+// Which class each screen id makes. Screens register their maker when their
+// library is linked in; an id nobody registered makes nothing.
+class cGameStateFactory {
+public:
+    // False for 2, 3, 7 and ids outside 0..25; a second maker replaces the first.
+    bool Register(std::int32_t id, GameStateMaker maker);
+    bool IsRegistered(std::int32_t id) const;
+    // A new state, or null when the id has no maker.
+    cGameState* Make(std::int32_t id) const;
+    static bool HasScreen(std::int32_t id);
+
+private:
+    std::array<GameStateMaker, kStateNone> m_makers{};
+};
+
+} // namespace Lumra

@@ -1,0 +1,453 @@
+#include "client/core/GameStateManager.h"
+
+#include "client/core/GameState.h"
+#include "client/core/PacketDispatch.h"
+#include "framework/Log.h"
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "platform/Window.h"
+#include "sound/Sound.h"
+#include "sound/SoundCore.h"
+#include "sound/SoundFactory.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIShader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Lumra {
+
+namespace {
+
+const char16_t* const kMusicFiles[2] = {u"ResourceFiles/Sounds/bgm_main.ogg", u"ResourceFiles/Sounds/bgm_battle.ogg"};
+constexpr int kMusicCategory = 1;
+constexpr int kEffectCategory = 0;
+// The overlay covers every other box of the frame.
+constexpr std::int32_t kOverlayDepth = std::numeric_limits<std::int32_t>::max();
+
+bool EntersTitleScreens(std::int32_t id)
+{
+    return id == kStateStart || id == kStateLogin || id == kStateLobby;
+}
+
+int KnownLanguage(int id)
+{
+    return id == 2 || id == 3 ? id : 2;
+}
+
+} // namespace
+
+cGameStateManager::cGameStateManager() = default;
+
+cGameStateManager::~cGameStateManager()
+{
+    Release();
+}
+
+bool cGameStateManager::StartEvent(std::int32_t kind)
+{
+    return m_state == nullptr || m_state->StartEvent(kind);
+}
+
+bool cGameStateManager::IsInEvent()
+{
+    return m_state == nullptr || m_state->IsInEvent();
+}
+
+void cGameStateManager::SetPlatform(cAPI* window, cSoundFactory* sounds)
+{
+    m_window = window;
+    m_sounds = sounds;
+}
+
+bool cGameStateManager::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_currentId = kStateNone;
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    game->SetLanguage(KnownLanguage(m_window != nullptr ? m_window->GetLanguage() : 0));
+    std::uint8_t language = 2, music = 10, effect = 10;
+    // A settings file that cannot be read keeps the user's language and full volumes.
+    if (game->LoadConfig(language, music, effect)) {
+        game->SetLanguage(KnownLanguage(language));
+    }
+    if (!game->Init()) {
+        return false;
+    }
+    if (m_sounds != nullptr) {
+        m_sounds->SetCategory(float(effect) / 10.0f, effect != 0, kEffectCategory);
+        m_sounds->SetCategory(float(music) / 10.0f, music != 0, kMusicCategory);
+    }
+    return InitScreens(app, renderer);
+}
+
+bool cGameStateManager::InitScreens(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_currentId = kStateNone;
+    m_app = app;
+    m_renderer = renderer;
+
+    auto overlay = std::make_unique<cUIBoxWithShader>();
+    if (!overlay->Create(renderer, LogicalScreenSize().width, LogicalScreenSize().height)) {
+        return false;
+    }
+    overlay->SetColor(kFadeBlack);
+    overlay->SetVisible(false);
+    overlay->SetEnable(false);
+    overlay->SetDepth(kOverlayDepth);
+    m_overlay = std::move(overlay);
+    ApplyBarLanguageOffset();
+
+    m_fadeRunning = false;
+    m_fadeHeld = false;
+    m_fadeDirection = kFadeIdle;
+    m_fadeAlpha = 255;
+
+    RegisterReceiver();
+    // No state exists yet, so the start state is made at once; one whose
+    // Init fails is made again by the next Update.
+    RequestState(kStateStart);
+    return true;
+}
+
+void cGameStateManager::RequestState(std::int32_t id)
+{
+    if (id == m_currentId) {
+        return;
+    }
+    m_noHistory = false;
+    m_requestedId = id;
+    if (m_state != nullptr) {
+        BeginFadeOut(kFadeBlack);
+    } else {
+        ChangeState(true);
+    }
+}
+
+bool cGameStateManager::RequestStateNow(std::int32_t id)
+{
+    if (id == m_currentId) {
+        return true;
+    }
+    m_noHistory = false;
+    m_requestedId = id;
+    return ChangeState(false);
+}
+
+bool cGameStateManager::ChangeState(bool fadeIn)
+{
+    const std::int32_t id = m_requestedId;
+    if (id == kStateNone) {
+        return false;
+    }
+    m_previousId = m_currentId;
+    if (EntersTitleScreens(id)) {
+        m_history.clear();
+    }
+    if ((id == kStateAssistantMenu || id == kStateWorldMap) && m_currentId == kStateLobby) {
+        // The main menu bar is made here once its screens exist.
+        m_history.clear();
+    }
+    cGameState* next = m_factory.Make(id);
+    if (next == nullptr) {
+        return false;
+    }
+    if (m_state != nullptr) {
+        delete m_state;
+        m_state = nullptr;
+        // The pair named the state just deleted; a late reply must not reach it.
+        m_receiver = nullptr;
+        m_receiverUser = nullptr;
+    }
+    if (!next->Init(m_app, m_renderer)) {
+        // The request stays pending; the next Update tries again.
+        delete next;
+        return false;
+    }
+    m_state = next;
+    if (id != m_currentId && !EntersTitleScreens(id)) {
+        SendStateId(id);
+    }
+    if (!m_noHistory) {
+        m_history.push_back(m_currentId);
+    }
+    m_currentId = id;
+    m_requestedId = kStateNone;
+    return fadeIn ? BeginFadeIn(kFadeBlack) : true;
+}
+
+bool cGameStateManager::PopState(bool fade)
+{
+    if (m_history.empty()) {
+        m_history.push_back(m_currentId);
+    }
+    const std::int32_t target = m_history.back();
+    if (target == kStateNone) {
+        return false;
+    }
+    if (target != m_currentId) {
+        m_requestedId = target;
+        m_noHistory = true;
+        if (m_state != nullptr && fade) {
+            BeginFadeOut(kFadeBlack);
+        } else if (!ChangeState(fade)) {
+            return false;
+        }
+    }
+    m_history.pop_back();
+    m_noHistory = true;
+    return true;
+}
+
+void cGameStateManager::SendStateId(std::int32_t id)
+{
+    cStdPacket packet(kPacketSetStateIdReq);
+    packet.WriteU32(std::uint32_t(id));
+    // No reply: the server answers only a failure, with the error notice.
+    GetClientSocket()->Send(packet);
+}
+
+bool cGameStateManager::BeginFadeOut(std::uint32_t colour)
+{
+    m_fadeRunning = true;
+    m_fadeDirection = kFadeOut;
+    m_fadeRed = std::uint8_t(colour >> 16);
+    m_fadeGreen = std::uint8_t(colour >> 8);
+    m_fadeBlue = std::uint8_t(colour);
+    m_fadeAlpha = 0;
+    m_fadeDurationMs = kFadeDuration;
+    m_fadeStart = timeGetTime();
+    if (m_overlay != nullptr) {
+        m_overlay->SetVisible(true);
+        m_overlay->SetEnable(true);
+        m_overlay->SetColor(colour & 0x00ffffffu);
+    }
+    return true;
+}
+
+bool cGameStateManager::BeginFadeIn(std::uint32_t colour)
+{
+    m_fadeRunning = true;
+    m_fadeDirection = kFadeIn;
+    m_fadeRed = std::uint8_t(colour >> 16);
+    m_fadeGreen = std::uint8_t(colour >> 8);
+    m_fadeBlue = std::uint8_t(colour);
+    m_fadeAlpha = 255;
+    m_fadeDurationMs = kFadeDuration;
+    m_fadeStart = timeGetTime();
+    if (m_overlay != nullptr) {
+        m_overlay->SetVisible(true);
+        m_overlay->SetEnable(true);
+        m_overlay->SetColor(colour | 0xff000000u);
+    }
+    return true;
+}
+
+void cGameStateManager::UpdateFade()
+{
+    if (!m_fadeRunning || m_fadeHeld) {
+        return;
+    }
+    const std::uint32_t elapsed = timeGetTime() - m_fadeStart;
+    const float t = std::clamp(m_fadeDurationMs == 0 ? 1.0f : float(elapsed) / float(m_fadeDurationMs), 0.0f, 1.0f);
+    if (m_fadeDirection == kFadeOut) {
+        const int alpha = int(std::floor(255.0f * t + 0.5f));
+        m_fadeAlpha = std::int16_t(std::min(alpha, 255));
+        if (alpha >= 255) {
+            m_fadeRunning = false;
+            m_fadeHeld = false;
+        }
+    } else if (m_fadeDirection == kFadeIn) {
+        const int alpha = int(std::floor(255.0f - 255.0f * t + 0.5f));
+        m_fadeAlpha = std::int16_t(std::max(alpha, 0));
+        if (alpha <= 0) {
+            m_fadeRunning = false;
+            m_fadeHeld = false;
+            if (m_overlay != nullptr) {
+                m_overlay->SetVisible(false);
+                m_overlay->SetEnable(false);
+            }
+        }
+    } else {
+        return;
+    }
+    if (m_overlay != nullptr) {
+        m_overlay->SetColor(std::uint32_t(m_fadeAlpha) << 24 | std::uint32_t(m_fadeRed) << 16 |
+                            std::uint32_t(m_fadeGreen) << 8 | m_fadeBlue);
+    }
+}
+
+bool cGameStateManager::StartChange()
+{
+    if (m_state != nullptr) {
+        return BeginFadeOut(kFadeBlack);
+    }
+    return ChangeState(true);
+}
+
+bool cGameStateManager::Update()
+{
+    for (const std::unique_ptr<cSound>& track : m_music) {
+        // A track whose file did not load has no sound to advance.
+        if (track != nullptr && track->Get() != nullptr && !track->Update()) {
+            return false;
+        }
+    }
+    m_eventCount = 0;
+    if (m_window != nullptr) {
+        m_window->GetMouseState(m_events, &m_eventCount);
+    }
+
+    if ((m_fadeRunning && !m_fadeHeld) || m_requestedId != kStateNone) {
+        if (m_fadeRunning && m_fadeDirection == kFadeOut && m_fadeAlpha < 255) {
+            UpdateFade();
+            return true;
+        }
+        if (m_requestedId != kStateNone && !ChangeState(true)) {
+            return false;
+        }
+        UpdateFade();
+        return true;
+    }
+
+    if (m_restartRequested) {
+        if (m_currentId != kStateStart) {
+            m_requestedId = kStateStart;
+            m_noHistory = false;
+            if (!StartChange()) {
+                return true;
+            }
+        }
+        m_restartRequested = false;
+        return true;
+    }
+    if (m_frozen || m_state == nullptr) {
+        return true;
+    }
+    if (m_state->IsInEvent() && !m_state->IsWaiting()) {
+        return m_state->HandleEventInput(m_events, m_eventCount);
+    }
+    return m_state->Update();
+}
+
+bool cGameStateManager::Render()
+{
+    if (m_state != nullptr && !m_state->Render()) {
+        return false;
+    }
+    return m_overlay == nullptr || m_overlay->Render();
+}
+
+bool cGameStateManager::Release()
+{
+    if (m_state != nullptr && !m_state->Release()) {
+        return false;
+    }
+    for (std::unique_ptr<cSound>& track : m_music) {
+        track.reset();
+    }
+    m_overlay.reset();
+    delete m_state;
+    m_state = nullptr;
+    m_history.clear();
+    m_frozen = false;
+    m_connected = false;
+    m_restartRequested = false;
+    return true;
+}
+
+cSound* cGameStateManager::MusicTrack(std::int32_t index) const
+{
+    return index == 0 || index == 1 ? m_music[index].get() : nullptr;
+}
+
+bool cGameStateManager::PlayBgm(std::int32_t index, bool restart)
+{
+    if (index != 0 && index != 1) {
+        return false;
+    }
+    if (m_music[1 - index] != nullptr) {
+        m_music[1 - index]->Stop();
+    }
+    std::unique_ptr<cSound>& track = m_music[index];
+    if (track == nullptr) {
+        track = std::make_unique<cSound>();
+    }
+    if (track->Get() == nullptr) {
+        // A file that failed before is tried again.
+        if (!track->Load(m_sounds, kMusicFiles[index], kMusicCategory)) {
+            return false;
+        }
+        track->Get()->SetLooping(true);
+    }
+    if (restart) {
+        track->Stop();
+    }
+    // A track that plays already goes on.
+    track->Play();
+    m_musicIndex = index;
+    return true;
+}
+
+void cGameStateManager::RequestRestart()
+{
+    m_connected = false;
+    m_restartRequested = true;
+    GetClientSocket()->Close();
+}
+
+bool cGameStateManager::RegisterReceiver()
+{
+    return GetClientSocket()->SetReceiveCallback(&cGameStateManager::ReceiveCallback, this);
+}
+
+int cGameStateManager::ReceiveCallback(cStdPacket& packet, void* manager)
+{
+    static_cast<cGameStateManager*>(manager)->OnPacket(packet);
+    return 1;
+}
+
+void cGameStateManager::NotifyState(int code)
+{
+    if (m_state != nullptr) {
+        m_state->OnNotify(code);
+    }
+}
+
+void cGameStateManager::ShowErrorText(int textId)
+{
+    // Shown in the manager's message box once it exists; logged until then.
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(std::uint32_t(textId));
+    GetLog()->Write(kLogWarn, u"%s", text != nullptr ? text : u"?");
+}
+
+void cGameStateManager::DressAssistant(const std::vector<CostumeSlot>&)
+{
+    // The assistant's body belongs to the portraits, which do not exist yet.
+}
+
+void cGameStateManager::OnPacket(cStdPacket& packet)
+{
+    if (m_dispatch != nullptr) {
+        m_dispatch->OnPacket(packet);
+        return;
+    }
+    if (packet.GetId() == kPacketConnected) {
+        m_connected = true;
+        return;
+    }
+    if (m_receiver != nullptr) {
+        m_receiver(packet, m_receiverUser);
+    }
+}
+
+} // namespace Lumra

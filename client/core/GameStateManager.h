@@ -1,0 +1,166 @@
+#pragma once
+
+#include "client/core/GameStateFactory.h"
+#include "client/core/PacketReceiver.h"
+#include "framework/Root.h"
+#include "platform/InputEvents.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Lumra {
+
+class cAPI;
+class cApplication;
+class cGameState;
+class cPacketDispatch;
+class cRenderer;
+class cSound;
+class cSoundFactory;
+class cStdPacket;
+class cUIBoxWithFP;
+class cUIBoxWithShader;
+
+// Fade directions.
+enum : std::int32_t { kFadeOut = 0, kFadeIn = 1, kFadeIdle = 2 };
+constexpr std::uint32_t kFadeDuration = 250;
+constexpr std::uint32_t kFadeBlack = 0xff000000u;
+// Packet ids the manager keeps or sends.
+constexpr std::uint16_t kPacketConnected = 1;
+constexpr std::uint16_t kPacketSetStateIdReq = 206;
+
+// Owns the current screen and what lives above every screen: the fade used
+// for each change of screen, the history of screens, the music and the
+// receiver pair that replies go to. Reached through cSingleTone.
+class cGameStateManager : public cRoot, public cPacketReceiverHost {
+public:
+    cGameStateManager();
+    ~cGameStateManager() override;
+    cGameStateManager(const cGameStateManager&) = delete;
+    cGameStateManager& operator=(const cGameStateManager&) = delete;
+
+    // Scripted events reach the current state; true without one.
+    virtual bool StartEvent(std::int32_t kind);
+    virtual bool IsInEvent();
+
+    // The window (language, mouse events) and the sound factory (music,
+    // volumes); either may be null. Before Init.
+    void SetPlatform(cAPI* window, cSoundFactory* sounds);
+    // Language and settings, the game data, then InitScreens.
+    bool Init(cApplication* app, cRenderer* renderer);
+    // Everything of Init after the game data: volumes, fade overlay, receiver
+    // registration and the first change to the start state.
+    bool InitScreens(cApplication* app, cRenderer* renderer);
+    bool Update();
+    bool Render();
+    bool Release();
+
+    // The usual change of screen: fade out, change, fade in. Nothing when
+    // the id is current.
+    void RequestState(std::int32_t id);
+    // The same change at once, without a fade (the town's building buttons).
+    bool RequestStateNow(std::int32_t id);
+    bool ChangeState(bool fadeIn);
+    bool PopState(bool fade);
+    bool BeginFadeOut(std::uint32_t colour);
+    bool BeginFadeIn(std::uint32_t colour);
+    void UpdateFade();
+    // 0 main theme, 1 battle theme; the other track stops.
+    bool PlayBgm(std::int32_t index, bool restart);
+    // Back to the title at the next Update (log-out, end of credits, language).
+    void RequestRestart();
+
+    // Every packet from the server half: through the dispatch when one is
+    // attached; without it only the connection notice is kept and every other
+    // packet goes to the receiver pair (dropped without one).
+    void OnPacket(cStdPacket& packet);
+    void SetDispatch(cPacketDispatch* dispatch) { m_dispatch = dispatch; }
+
+    // What the dispatch asks of the manager.
+    ReceiverPair GetReceiver() const override { return {m_receiver, m_receiverUser}; }
+    void SetConnected() override { m_connected = true; }
+    void NotifyState(int code) override;
+    void ShowErrorText(int textId) override;
+    void DressAssistant(const std::vector<CostumeSlot>& costumes) override;
+    static int ReceiveCallback(cStdPacket& packet, void* manager);
+    bool RegisterReceiver();
+
+    cGameStateFactory& Factory() { return m_factory; }
+    cGameState* CurrentState() const { return m_state; }
+    cUIBoxWithShader* FadeOverlay() const { return m_overlay.get(); }
+    cSound* MusicTrack(std::int32_t index) const;
+
+    // --- screen services ---
+    // Scales the box's image to cover the logical screen, centred, and crops
+    // the overflow with texture coordinates; the box ends screen-sized at (0, 0).
+    bool FitBackground(cUIBoxWithFP* box, float* scale = nullptr,
+                       std::pair<std::int32_t, std::int32_t>* position = nullptr);
+    std::uint32_t GetUiFontSize() const;
+    // Line spacing of the main bar's button texts for the language.
+    void ApplyBarLanguageOffset();
+    std::int32_t BarLineSpacing() const { return m_barLineSpacing; }
+    // Reward-name length of the quest popup; false without the popup.
+    bool ApplyMessageBoxLanguage();
+    bool ReloadLanguage();
+    // A null text keeps the stored one.
+    void SetStartArgs(const char16_t* text, std::vector<std::u16string> patches);
+    const std::u16string& StartText() const { return m_startText; }
+    const std::vector<std::u16string>& PatchFiles() const { return m_patchFiles; }
+    // Brings an older user database up to the game database's version: the
+    // patch files for the start state and, for the oldest versions, the
+    // volume bytes scaled from on/off to 0..10. False leaves the version.
+    bool CheckDataVersion(const char16_t* startText);
+    // Hands the start text and patch list to a start state once.
+    void TakeStartArgs(std::u16string& text, std::vector<std::u16string>& patches);
+
+    // Fields screens and dialogs read and write directly.
+    std::int32_t m_currentId = kStateNone;
+    std::int32_t m_requestedId = kStateNone;
+    std::int32_t m_previousId = kStateNone;
+    std::vector<std::int32_t> m_history;
+    std::int32_t m_musicIndex = 0;
+    ReceiverCallback m_receiver = nullptr;
+    void* m_receiverUser = nullptr;
+    std::int32_t m_fadeDirection = kFadeIdle;
+    bool m_fadeRunning = false;
+    bool m_fadeHeld = false;
+    std::uint8_t m_fadeRed = 0, m_fadeGreen = 0, m_fadeBlue = 0;
+    std::int16_t m_fadeAlpha = 255;
+    std::uint32_t m_fadeDurationMs = kFadeDuration;
+    std::uint32_t m_fadeStart = 0;
+    // Set while the manager's message box or quest popup waits for an answer.
+    bool m_frozen = false;
+    bool m_noHistory = false;
+    bool m_connected = false;
+    bool m_restartRequested = false;
+
+private:
+    bool StartChange();
+    void SendStateId(std::int32_t id);
+
+    cApplication* m_app = nullptr;
+    cRenderer* m_renderer = nullptr;
+    cAPI* m_window = nullptr;
+    cSoundFactory* m_sounds = nullptr;
+    cGameState* m_state = nullptr;
+    cPacketDispatch* m_dispatch = nullptr;
+    cGameStateFactory m_factory;
+    std::unique_ptr<cSound> m_music[2];
+    std::unique_ptr<cUIBoxWithShader> m_overlay;
+    std::u16string m_startText;
+    std::vector<std::u16string> m_patchFiles;
+    std::int32_t m_barLineSpacing = 0;
+    UIInputEvent m_events[1];
+    int m_eventCount = 0;
+};
+
+// The text-table formatters: "%" and a letter takes the next value (0 past
+// the values), "%%" is one "%", anything else after "%" is kept. More than
+// ten placeholders stop with false, keeping what was written.
+bool FormatText(std::u16string& out, const char16_t* format, std::int32_t a, std::int32_t b, std::int32_t c);
+bool FormatText(std::u16string& out, const char16_t* format, std::uint32_t a, std::int32_t b);
+
+} // namespace Lumra

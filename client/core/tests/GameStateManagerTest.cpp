@@ -1,0 +1,383 @@
+#include "client/core/tests/StateFixture.h"
+
+#include "client/core/PacketDispatch.h"
+#include "client/core/Player.h"
+#include "ui/UIShader.h"
+
+namespace Lumra::StateTest {
+namespace {
+
+using History = std::vector<std::int32_t>;
+
+// Starts the manager: the start state is made at once and fades in.
+class ManagerFlowTest : public StateManagerTest {
+protected:
+    void Start()
+    {
+        ASSERT_TRUE(manager->InitScreens(&app, &renderer));
+        Settle();
+        ASSERT_EQ(manager->m_currentId, kStateStart);
+        Journal().clear();
+        TakeStateReports();
+    }
+    // A faded change requested now, run to its end.
+    void Go(std::int32_t id)
+    {
+        manager->RequestState(id);
+        Settle();
+        ASSERT_EQ(manager->m_currentId, id);
+    }
+};
+
+TEST_F(ManagerFlowTest, StartStateIsMadeAtOnceAndFadesIn)
+{
+    clock.now = 0;
+    ASSERT_TRUE(manager->InitScreens(&app, &renderer));
+    EXPECT_EQ(manager->m_currentId, kStateStart);
+    EXPECT_EQ(Journal(), std::vector<std::string>{"init 0"});
+    EXPECT_TRUE(manager->m_fadeRunning);
+    EXPECT_EQ(manager->m_fadeDirection, kFadeIn);
+    EXPECT_EQ(manager->FadeOverlay()->GetColor(), 0xff000000u);
+
+    FrameAt(125);
+    EXPECT_EQ(manager->m_fadeAlpha, 128);
+    EXPECT_EQ(manager->FadeOverlay()->GetColor() >> 24, 128u);
+    EXPECT_EQ(Journal().size(), 1u) << "no state update while the fade runs";
+    FrameAt(250);
+    EXPECT_FALSE(manager->m_fadeRunning);
+    EXPECT_EQ(manager->m_fadeAlpha, 0);
+    EXPECT_FALSE(manager->FadeOverlay()->IsVisible());
+    FrameAt(260);
+    EXPECT_EQ(Journal().back(), "update 0");
+    // The title screens are never reported; the history holds "none".
+    EXPECT_TRUE(TakeStateReports().empty());
+    EXPECT_EQ(manager->m_history, History{kStateNone});
+}
+
+TEST_F(ManagerFlowTest, ChangeIsPendingUntilTheFadeOutIsOpaqueThenFadesIn)
+{
+    Start();
+    Go(kStateLobby);
+    TakeStateReports();
+    Journal().clear();
+
+    clock.now = 10000;
+    manager->RequestState(kStateAssistantMenu);
+    EXPECT_EQ(manager->m_requestedId, kStateAssistantMenu);
+    EXPECT_EQ(manager->m_fadeDirection, kFadeOut);
+    FrameAt(10000);
+    FrameAt(10249);
+    EXPECT_EQ(manager->m_currentId, kStateLobby);
+    EXPECT_EQ(manager->m_fadeAlpha, 254);
+    EXPECT_TRUE(TakeStateReports().empty());
+    FrameAt(10250);
+    EXPECT_EQ(manager->m_fadeAlpha, 255);
+    EXPECT_FALSE(manager->m_fadeRunning);
+    EXPECT_EQ(manager->FadeOverlay()->GetColor(), 0xff000000u) << "opaque while the new screen is built";
+    EXPECT_EQ(manager->m_currentId, kStateLobby);
+    // The next frame, still at 250 ms, makes the new screen behind the black.
+    FrameAt(10250);
+    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_EQ(manager->m_previousId, kStateLobby);
+    EXPECT_EQ(TakeStateReports(), std::vector<std::int32_t>{kStateAssistantMenu});
+    EXPECT_EQ(manager->m_history, History{kStateLobby}) << "leaving the lobby empties the history";
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"delete 12", "init 4"})) << "no update during the fades";
+    EXPECT_EQ(manager->m_fadeDirection, kFadeIn);
+    FrameAt(10500);
+    EXPECT_FALSE(manager->FadeOverlay()->IsVisible());
+}
+
+TEST_F(ManagerFlowTest, HistoryGoesBackAndReportsEveryScreen)
+{
+    Start();
+    Go(kStateLobby);
+    Go(kStateAssistantMenu);
+    TakeStateReports();
+    Go(kStateTown);
+    EXPECT_EQ(TakeStateReports(), std::vector<std::int32_t>{kStateTown});
+    EXPECT_EQ(manager->m_history, (History{kStateLobby, kStateAssistantMenu}));
+
+    ASSERT_TRUE(manager->PopState(true));
+    EXPECT_EQ(manager->m_currentId, kStateTown) << "the fade-out runs first";
+    EXPECT_EQ(manager->m_history, History{kStateLobby});
+    Settle();
+    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_EQ(TakeStateReports(), std::vector<std::int32_t>{kStateAssistantMenu});
+    EXPECT_EQ(manager->m_history, History{kStateLobby}) << "going back pushes nothing";
+
+    // Requesting the current screen does nothing at all.
+    manager->RequestState(kStateAssistantMenu);
+    EXPECT_FALSE(manager->m_fadeRunning);
+    EXPECT_EQ(manager->m_requestedId, kStateNone);
+    FrameAt(clock.now + 10);
+    EXPECT_TRUE(TakeStateReports().empty());
+    EXPECT_EQ(manager->m_history, History{kStateLobby});
+}
+
+TEST_F(ManagerFlowTest, PopStateEdges)
+{
+    Start();
+    // An empty history: the current id is pushed and popped; nothing changes.
+    manager->m_history.clear();
+    EXPECT_TRUE(manager->PopState(true));
+    EXPECT_FALSE(manager->m_fadeRunning);
+    EXPECT_TRUE(manager->m_history.empty());
+    // "None" on top fails.
+    manager->m_history = {kStateNone};
+    EXPECT_FALSE(manager->PopState(true));
+    EXPECT_EQ(manager->m_currentId, kStateStart);
+    // Without a fade the change happens at once.
+    manager->m_history = {kStateTown};
+    EXPECT_TRUE(manager->PopState(false));
+    EXPECT_EQ(manager->m_currentId, kStateTown);
+    EXPECT_FALSE(manager->m_fadeRunning);
+    EXPECT_TRUE(manager->m_history.empty());
+}
+
+TEST_F(ManagerFlowTest, ChangeWithoutFadeReplacesTheScreenInTheSameFrame)
+{
+    Start();
+    Go(kStateLobby);
+    Go(kStateAssistantMenu);
+    Go(kStateTown);
+    TakeStateReports();
+    Journal().clear();
+    ASSERT_TRUE(manager->RequestStateNow(kStateEggShop));
+    EXPECT_EQ(manager->m_currentId, kStateEggShop);
+    EXPECT_FALSE(manager->m_fadeRunning);
+    EXPECT_FALSE(manager->FadeOverlay()->IsVisible());
+    EXPECT_EQ(TakeStateReports(), std::vector<std::int32_t>{kStateEggShop});
+    EXPECT_EQ(manager->m_history.back(), kStateTown);
+    FrameAt(clock.now + 10);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"delete 5", "init 20", "update 20"}));
+}
+
+TEST_F(ManagerFlowTest, ChangeAskedInsideAFrameIsAppliedAtTheFrameBoundary)
+{
+    Start();
+    Go(kStateLobby);
+    Go(kStateAssistantMenu);
+    Journal().clear();
+    // The menu asks for the town from its own Update: the menu is not deleted
+    // under its own feet; the change waits for the fade, frames later.
+    static cGameStateManager* target = nullptr;
+    target = manager.get();
+    cJournalState<4>::onUpdate = [] { target->RequestState(kStateTown); };
+    FrameAt(clock.now + 10);
+    cJournalState<4>::onUpdate = nullptr;
+    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_EQ(manager->m_requestedId, kStateTown);
+    EXPECT_EQ(cJournalState<4>::alive, 1);
+    Settle();
+    EXPECT_EQ(manager->m_currentId, kStateTown);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"update 4", "delete 4", "init 5"}));
+}
+
+TEST_F(ManagerFlowTest, FailingInitKeepsTheChangePendingAndRetries)
+{
+    Start();
+    Go(kStateLogin);
+    TakeStateReports();
+    cJournalState<12>::initResult = false;
+    manager->RequestState(kStateLobby);
+    for (int i = 0; i < 30; ++i) {
+        FrameAt(clock.now + 10);
+    }
+    EXPECT_EQ(manager->m_requestedId, kStateLobby);
+    EXPECT_EQ(manager->CurrentState(), nullptr);
+    EXPECT_EQ(cJournalState<12>::alive, 0) << "each failed attempt frees its object";
+    cJournalState<12>::initResult = true;
+    Settle();
+    EXPECT_EQ(manager->m_currentId, kStateLobby);
+    EXPECT_EQ(cJournalState<12>::alive, 1);
+}
+
+TEST_F(ManagerFlowTest, RequestDuringFadeInBecomesAFadeOutFromClear)
+{
+    Start();
+    Go(kStateLobby);
+    Go(kStateAssistantMenu);
+    manager->RequestState(kStateTown);
+    FrameAt(clock.now + 250);
+    FrameAt(clock.now);
+    ASSERT_EQ(manager->m_currentId, kStateTown);
+    FrameAt(clock.now + 100);
+    ASSERT_EQ(manager->m_fadeDirection, kFadeIn);
+    manager->RequestState(kStateEggShop);
+    EXPECT_EQ(manager->m_fadeDirection, kFadeOut);
+    EXPECT_EQ(manager->m_fadeAlpha, 0);
+    FrameAt(clock.now + 125);
+    EXPECT_EQ(manager->m_fadeAlpha, 128);
+    Settle();
+    EXPECT_EQ(manager->m_currentId, kStateEggShop);
+}
+
+TEST_F(ManagerFlowTest, HeldFadeLetsTheStateRunAndHoldsChanges)
+{
+    Start();
+    Go(kStateLobby);
+    Go(kStateAssistantMenu);
+    manager->RequestState(kStateTown);
+    FrameAt(clock.now + 250);
+    FrameAt(clock.now);
+    ASSERT_EQ(manager->m_currentId, kStateTown);
+    Journal().clear();
+    manager->m_fadeHeld = true;
+    FrameAt(clock.now + 1000);
+    EXPECT_EQ(manager->m_fadeAlpha, 255) << "the held overlay keeps its alpha";
+    EXPECT_EQ(Journal(), std::vector<std::string>{"update 5"});
+
+    manager->RequestState(kStateEggShop);
+    manager->m_fadeHeld = true; // the town still prepares its content
+    FrameAt(clock.now + 1000);
+    FrameAt(clock.now + 1000);
+    EXPECT_EQ(manager->m_currentId, kStateTown);
+    manager->m_fadeHeld = false;
+    Settle();
+    EXPECT_EQ(manager->m_currentId, kStateEggShop);
+}
+
+TEST_F(ManagerFlowTest, RestartReturnsToTheStartState)
+{
+    Start();
+    Go(kStateLobby);
+    Go(kStateAssistantMenu);
+    Go(kStateTown);
+    manager->m_connected = true;
+    manager->RequestRestart();
+    EXPECT_FALSE(manager->m_connected);
+    EXPECT_TRUE(manager->m_restartRequested);
+    FrameAt(clock.now + 10);
+    EXPECT_FALSE(manager->m_restartRequested);
+    EXPECT_EQ(manager->m_requestedId, kStateStart);
+    EXPECT_EQ(manager->m_fadeDirection, kFadeOut);
+    TakeStateReports();
+    Settle();
+    EXPECT_EQ(manager->m_currentId, kStateStart);
+    EXPECT_TRUE(TakeStateReports().empty());
+    EXPECT_EQ(manager->m_history, History{kStateTown});
+    // At the start state a restart only clears the flag.
+    manager->RequestRestart();
+    FrameAt(clock.now + 10);
+    EXPECT_FALSE(manager->m_restartRequested);
+    EXPECT_FALSE(manager->m_fadeRunning);
+}
+
+TEST_F(ManagerFlowTest, EventModeTakesTheInputInsteadOfUpdate)
+{
+    Start();
+    Go(kStateLobby);
+    Go(kStateAssistantMenu);
+    Journal().clear();
+    EXPECT_FALSE(manager->IsInEvent());
+    ASSERT_TRUE(manager->StartEvent(3));
+    EXPECT_TRUE(manager->IsInEvent());
+    FrameAt(clock.now + 10);
+    manager->CurrentState()->SetWaiting(true);
+    FrameAt(clock.now + 10);
+    manager->m_frozen = true;
+    FrameAt(clock.now + 10);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"event input 4", "update 4"}));
+}
+
+// Replies reach whatever pair the current screen or dialog installed.
+struct Inbox {
+    std::vector<std::uint16_t> ids;
+    static void Receive(cStdPacket& packet, void* user) { static_cast<Inbox*>(user)->ids.push_back(packet.GetId()); }
+};
+
+TEST_F(ManagerFlowTest, ReceiverPairGetsEveryReplyTheManagerDoesNotKeep)
+{
+    Start();
+    Inbox screen, dialog;
+    manager->m_receiver = &Inbox::Receive;
+    manager->m_receiverUser = &screen;
+
+    // Through the in-process socket, as the server half answers.
+    for (std::uint16_t id : {std::uint16_t(3), std::uint16_t(1), std::uint16_t(46), std::uint16_t(300)}) {
+        GetVirtualNetwork()->ServerToClient().emplace_back(id);
+    }
+    EXPECT_FALSE(manager->m_connected);
+    for (int i = 0; i < 4; ++i) {
+        GetClientSocket()->Update();
+    }
+    EXPECT_TRUE(manager->m_connected) << "the connection notice is the manager's own";
+    EXPECT_EQ(screen.ids, (std::vector<std::uint16_t>{3, 46, 300}));
+
+    // A dialog installs its own pair over the screen's.
+    manager->m_receiver = &Inbox::Receive;
+    manager->m_receiverUser = &dialog;
+    cStdPacket reply(19);
+    manager->OnPacket(reply);
+    EXPECT_EQ(dialog.ids, std::vector<std::uint16_t>{19});
+    EXPECT_EQ(screen.ids.size(), 3u);
+
+    // The screen that installed the pair is gone after a change: a late
+    // reply is dropped rather than handed to a deleted object.
+    Go(kStateLogin);
+    EXPECT_EQ(manager->m_receiver, nullptr);
+    manager->OnPacket(reply);
+    EXPECT_EQ(dialog.ids.size(), 1u);
+}
+
+// A state that counts its notices.
+struct NoticeState : cJournalState<5> {
+    static inline std::vector<std::int32_t> notices;
+    bool OnNotify(std::int32_t code) override
+    {
+        notices.push_back(code);
+        return true;
+    }
+    static cGameState* Make() { return new NoticeState; }
+};
+
+TEST_F(ManagerFlowTest, BehindTheDispatchRepliesStillReachTheReceiverPair)
+{
+    manager->Factory().Register(kStateTown, &NoticeState::Make);
+    Start();
+    Go(kStateLobby);
+    Go(kStateAssistantMenu);
+    Go(kStateTown);
+    cPlayer player;
+    cPacketDispatch dispatch(player, *manager);
+    manager->SetDispatch(&dispatch);
+    Inbox screen;
+    manager->m_receiver = &Inbox::Receive;
+    manager->m_receiverUser = &screen;
+    NoticeState::notices.clear();
+
+    manager->m_connected = false;
+    cStdPacket connected(1), reply(46), removed(143);
+    removed.WriteU8(1).WriteU32(777); // a dragon the player does not have
+    GetVirtualNetwork()->ServerToClient().push_back(connected);
+    GetVirtualNetwork()->ServerToClient().push_back(reply);
+    GetVirtualNetwork()->ServerToClient().push_back(removed);
+    for (int i = 0; i < 3; ++i) {
+        GetClientSocket()->Update();
+    }
+    EXPECT_TRUE(manager->m_connected);
+    EXPECT_EQ(screen.ids, std::vector<std::uint16_t>{46});
+    EXPECT_EQ(NoticeState::notices, std::vector<std::int32_t>{kNoticeDragonRemoved});
+    manager->SetDispatch(nullptr);
+}
+
+TEST_F(ManagerFlowTest, OverlayIsQueuedLastOverTheScreen)
+{
+    Start();
+    manager->RequestState(kStateLogin);
+    FrameAt(clock.now + 100);
+    cUIBoxWithShader screenBox;
+    ASSERT_TRUE(screenBox.Create(&renderer, 1280, 960));
+    screenBox.SetColor(0xffffffff);
+    ASSERT_TRUE(manager->Render());
+    screenBox.Render(); // queued after the overlay, drawn under it
+    const auto& queue = cSingleTone<cUIManager>::GetInstance()->Queue();
+    ASSERT_EQ(queue.size(), 2u);
+    const std::size_t before = renderer.draws.size();
+    ASSERT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
+    ASSERT_EQ(renderer.draws.size(), before + 2);
+    EXPECT_EQ(renderer.draws.back().vertices[0].color >> 24, 102u) << "the overlay, 100 ms into the fade-out";
+}
+
+} // namespace
+} // namespace Lumra::StateTest
