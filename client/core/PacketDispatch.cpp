@@ -1,0 +1,159 @@
+#include "client/core/PacketDispatch.h"
+
+#include "client/core/Player.h"
+#include "framework/StdPacket.h"
+#include "gamedata/PacketIds.h"
+#include "gamedata/messages/PushMessages.h"
+
+namespace Lumra {
+
+ePacketClass ClassifyPacket(std::uint16_t id)
+{
+    switch (id) {
+    case kPacketConnected:
+        return ePacketClass::Connected;
+    case kPacketRemovedDragon:
+        return ePacketClass::DragonRemoved;
+    case kPacketDragonStatsUpdated:
+        return ePacketClass::DragonsUpdated;
+    case kPacketDragonsAdded:
+        return ePacketClass::DragonsAdded;
+    case kPacketJewelInfo:
+        return ePacketClass::JewelsAndCostume;
+    case kPacketErrorNotice:
+        return ePacketClass::ErrorNotice;
+    default:
+        break;
+    }
+    // The odd ids 45..69 and 70, 71 are event traffic; the even ids between are replies.
+    if ((id >= 45 && id <= 69 && id % 2 == 1) || id == 70 || id == 71) {
+        return ePacketClass::ClientEvent;
+    }
+    return ePacketClass::Receiver;
+}
+
+namespace {
+
+// Pushes begin with the success byte; 0 means nothing follows that matters.
+bool PushSucceeded(cStdPacket& packet)
+{
+    std::uint8_t success = 0;
+    packet.ReadU8(success);
+    return success != 0;
+}
+
+} // namespace
+
+void cPacketDispatch::OnPacket(cStdPacket& packet)
+{
+    switch (ClassifyPacket(packet.GetId())) {
+    case ePacketClass::Connected:
+        m_host.SetConnected();
+        return;
+    case ePacketClass::ClientEvent:
+        if (m_events != nullptr) {
+            m_events->OnPacket(packet);
+        }
+        return;
+    case ePacketClass::DragonRemoved:
+        OnDragonRemoved(packet);
+        return;
+    case ePacketClass::DragonsUpdated:
+        OnDragonsUpdated(packet);
+        return;
+    case ePacketClass::DragonsAdded:
+        OnDragonsAdded(packet);
+        return;
+    case ePacketClass::JewelsAndCostume:
+        OnJewelsAndCostume(packet);
+        return;
+    case ePacketClass::ErrorNotice:
+        m_host.ShowErrorText(kErrorNoticeText);
+        return;
+    case ePacketClass::Receiver: {
+        const ReceiverPair receiver = m_host.GetReceiver();
+        if (receiver.callback != nullptr) {
+            receiver.callback(packet, receiver.user);
+        }
+        return;
+    }
+    }
+}
+
+void cPacketDispatch::OnDragonRemoved(cStdPacket& packet)
+{
+    if (!PushSucceeded(packet)) {
+        return;
+    }
+    Msg::RemovedDragon removed;
+    if (!removed.Read(packet)) {
+        return;
+    }
+    // The state hears of it even when the dragon was not ours.
+    m_player.DeleteDragon(removed.dragon_id);
+    m_host.NotifyState(kNoticeDragonRemoved);
+}
+
+void cPacketDispatch::OnDragonsUpdated(cStdPacket& packet)
+{
+    if (!PushSucceeded(packet)) {
+        return;
+    }
+    Msg::DragonStatsUpdated update;
+    if (!update.Read(packet)) {
+        // A damaged list changes nothing rather than part of the dragons.
+        return;
+    }
+    for (const auto& entry : update.dragons) {
+        DragonInfo* dragon = m_player.FindDragon(entry.dragon_id);
+        if (dragon == nullptr) {
+            continue;
+        }
+        if (dragon->status.level != entry.status.level) {
+            // A new level starts the care scores over.
+            dragon->nurturing.hunger_score = 0;
+            dragon->nurturing.cleanliness_score = 0;
+        }
+        dragon->status = entry.status;
+    }
+    if (!update.dragons.empty()) {
+        m_host.NotifyState(kNoticeDragonsUpdated);
+    }
+}
+
+void cPacketDispatch::OnDragonsAdded(cStdPacket& packet)
+{
+    if (!PushSucceeded(packet)) {
+        return;
+    }
+    Msg::DragonsAdded added;
+    if (!added.Read(packet)) {
+        return;
+    }
+    for (const DragonInfo& dragon : added.dragons) {
+        m_player.AddDragonInfo(dragon);
+    }
+    if (!added.dragons.empty()) {
+        m_host.NotifyState(kNoticeDragonsAdded);
+    }
+}
+
+void cPacketDispatch::OnJewelsAndCostume(cStdPacket& packet)
+{
+    if (!PushSucceeded(packet)) {
+        return;
+    }
+    Msg::JewelInfo info;
+    if (!info.Read(packet)) {
+        return;
+    }
+    if (info.has_jewels) {
+        m_player.SetJewelList(info.jewels);
+    }
+    if (info.has_costume) {
+        m_host.DressAssistant(info.costumes);
+        m_player.SetAssistantStatus(info.status);
+    }
+}
+
+} // namespace Lumra

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "gamedata/CommonUserData.h"
+#include "gamedata/CultivationRecords.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Lumra {
+
+class cClientEventSink;
+class cGameManager;
+
+// What the player model asks of the screens above it: the main menu bar's
+// status parts and the level-up popup. The game-state manager supplies it;
+// without one the model only keeps its data.
+class cPlayerView {
+public:
+    enum ePart : unsigned {
+        kPartNone = 0,
+        kPartLevelName = 1u << 0,
+        kPartGold = 1u << 1,
+        kPartExp = 1u << 2,
+        kPartMenuLabel = 1u << 3,
+        kPartAdventure = 1u << 4,
+    };
+    virtual ~cPlayerView() = default;
+    virtual void RefreshStatus(unsigned parts) = 0;
+    virtual void RefreshAlarms() = 0;
+    // The assistant went from `oldLevel` up to `newLevel`.
+    virtual void ShowLevelUp(std::uint32_t oldLevel, std::uint32_t newLevel) = 0;
+};
+
+// The client's copy of the logged-in character. It never decides a change:
+// replies write the server's values in, and between replies it advances what
+// the server also advances with time (stamina, timers, the attendance day).
+class cPlayer : public cCommonUserData {
+public:
+    static constexpr std::uint32_t kStaminaPeriodMs = 180000;
+    static constexpr std::uint32_t kAttendanceDayMs = 86400000;
+
+    explicit cPlayer(const cGameManager* game = nullptr);
+    ~cPlayer() override;
+
+    void SetView(cPlayerView* view) { m_view = view; }
+    void SetGameManager(const cGameManager* game);
+
+    // ---- Overrides of the shared model.
+    bool Update() override;
+    bool Release() override;
+    bool UpdateStamina() override;
+    bool UseStamina(std::int16_t amount) override;
+    bool AddStamina(std::int16_t amount) override;
+    bool StaminaRecovery() override;
+    void SetAdventureProgressRate(float rate) override;
+    using cCommonUserData::AddAttendance;
+    // From the daily reward's reply: the milliseconds since the game day began.
+    bool AddAttendance(std::uint32_t msSinceDayStart);
+    bool SetUserInfo(const UserInfo& info) override;
+    bool SetDragonHospitalization(std::uint32_t dragonId) override;
+    bool SetDragonLeaveTheHospital(std::uint32_t dragonId) override;
+    void SetAssistantStatus(const AssistantStatus& status) override;
+    void SetAssistantInfo(const AssistantUpdate& update) override;
+    bool SetAssistantHospitalization() override;
+    bool SetAssistantLeaveTheHospital() override;
+    bool SetCureStateList(std::uint8_t dragons, const std::vector<CureState>& list) override;
+    bool SetItemMakingList(const std::vector<ItemMakingState>& list) override;
+    bool DeleteItemMakingProgress(int index) override;
+    bool UpdateRequestItem() override;
+    bool UpdateGather() override;
+    bool SetGatherList(const std::vector<GatherState>& list) override;
+    bool UpdateFreeActivities() override;
+    bool SetFreeActivitiesList(const std::vector<FreeActivitiesState>& list) override;
+
+    // ---- Added operations.
+    virtual bool ApplyPlayerInfo(const PlayerInfo& info);
+    virtual void AdvanceNurturing();
+
+    // The way to the ending opens once the adventure is complete and the
+    // client events list the ending event.
+    bool IsEndingAvailable(const cClientEventSink* events);
+    bool SetCultivationInfo(std::uint32_t id, const CultivationState& record);
+    bool GetCultivationInfo(std::uint32_t id, CultivationState& out) const;
+    void SetCultivationList(std::vector<CultivationState> list) { m_cultivation = std::move(list); }
+    const std::vector<CultivationState>& GetCultivationList() const { return m_cultivation; }
+    void SetHairStyle(std::uint16_t hairId) { m_assistant.hair_id = hairId; }
+    void SetHairDye(std::uint32_t colour) { m_assistant.hair_color = colour; }
+    // Every held inventory slot whose item is a costume.
+    bool GetCostumeItems(std::vector<InvenSlot>& out) const;
+
+    bool SetItemMakingProgress(int index, float ratio);
+    bool IsDragonInHospital(std::uint32_t dragonId) const;
+    // Deletes every dragon, then appends `count` empty records to fill.
+    bool ResetDragonList(std::uint32_t count);
+    // Reply 110 of an item use; `errorCode` gets the server's code, 0 on success.
+    void ApplyItemUseResult(cStdPacket& reply, std::uint32_t& errorCode);
+
+    // ---- Clocks the replies set.
+    std::uint32_t GetAttendanceClock() const { return m_attendanceClock; }
+    // The game day began `msSinceDayStart` ago.
+    void SetAttendanceDayStart(std::uint32_t msSinceDayStart);
+    void StartNurturing();
+    bool IsNurturing() const { return m_nurturing != 0; }
+
+    // ---- Client-only lists.
+    const std::vector<std::uint32_t>& GetShopList(std::uint32_t kind) const;
+    bool SetShopList(std::uint32_t kind, std::vector<std::uint32_t> items);
+    std::uint8_t GetAttendanceFlag() const { return m_playerInfo.attendance_available; }
+    const std::vector<JewelPlacement>& GetJewelList() const { return m_jewels; }
+    const std::vector<CureState>& GetCures(bool dragons) const { return dragons ? m_dragonCures : m_assistantCures; }
+    const std::vector<std::unique_ptr<DragonInfo>>& GetDragons() const { return m_dragons; }
+    const std::vector<FriendInfo>& GetFriends() const { return m_friends; }
+    // Direct access for the pushed dragon updates.
+    DragonInfo* FindDragon(std::uint32_t dragonId) { return DragonByIdx(dragonId); }
+
+private:
+    void Refresh(unsigned parts);
+    std::uint32_t MakingTime(std::uint32_t itemId) const;
+    std::uint32_t CureTime(std::uint32_t mask) const;
+
+    const cGameManager* m_game = nullptr;
+    cPlayerView* m_view = nullptr;
+    std::uint32_t m_attendanceClock = 0;
+    std::uint32_t m_nurturingClock = 0;
+    std::uint8_t m_nurturing = 0;
+    std::vector<std::uint32_t> m_shopLists[kShopKinds];
+    std::vector<CultivationState> m_cultivation;
+};
+
+} // namespace Lumra

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace Lumra {
+
+class cPlayer;
+
+namespace Msg {
+struct GetPlayerInfoAns;
+struct DragonRecordList;
+struct BuyItemAcceptAns;
+struct ReadMailBoxAns;
+struct GetFriendListAns;
+} // namespace Msg
+
+// Writers of the server's replies into the player model. The screens read a
+// reply with its message struct and hand it here, so every screen applies a
+// reply the same way.
+
+// The whole character as the lobby loads it; the dragons come after.
+void ApplyCharacterLoad(cPlayer& player, const Msg::GetPlayerInfoAns& answer);
+// Dragon records of a load batch or a push: a known id is overwritten, a new one appended.
+void ApplyDragonRecords(cPlayer& player, const Msg::DragonRecordList& records);
+void ApplyPurchase(cPlayer& player, const Msg::BuyItemAcceptAns& answer);
+void ApplyMailBox(cPlayer& player, const Msg::ReadMailBoxAns& answer);
+void ApplyFriendList(cPlayer& player, const Msg::GetFriendListAns& answer);
+// A paid stamina recovery: the gold left, and the gauge full.
+void ApplyStaminaRecovery(cPlayer& player, int gold);
+
+} // namespace Lumra
