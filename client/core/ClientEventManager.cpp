@@ -208,7 +208,7 @@ bool cClientEventManager::IsConditionMet(std::uint32_t eventId) const
     return event != nullptr && event->IsConditionMet();
 }
 
-bool cClientEventManager::OnPacket(cStdPacket& packet)
+bool cClientEventManager::HandlePacket(cStdPacket& packet)
 {
     switch (packet.GetId()) {
     case kPacketEventSetEvent:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/EventPacketHandler.h"
+#include "client/core/PacketReceiver.h"
 #include "framework/Root.h"
 #include "framework/StdPacket.h"
 #include "gamedata/ItemPair.h"
@@ -22,7 +22,7 @@ struct BattleMonsterEntry;
 // The character's events as the client knows them. It turns the server's
 // event packets into talks, popups, questions and changes of the player, and
 // answers each as the server's event runner expects.
-class cClientEventManager : public cRoot, public cEventPacketHandler {
+class cClientEventManager : public cRoot, public cClientEventSink {
 public:
     // One of the character's current events as the lobby receives it.
     struct EventEntry {
@@ -41,7 +41,12 @@ public:
     cClientEventManager(const cClientEventManager&) = delete;
     cClientEventManager& operator=(const cClientEventManager&) = delete;
 
-    bool OnPacket(cStdPacket& packet) override;
+    // The dispatch's entry: event packets 45 to 71.
+    void OnPacket(cStdPacket& packet) override { HandlePacket(packet); }
+    bool HasEvent(std::uint32_t eventId) const override { return FindEvent(eventId) != nullptr; }
+    // False when the packet was refused (not an event packet, short body);
+    // nothing of a refused packet is applied or answered.
+    bool HandlePacket(cStdPacket& packet);
     // Runs every event's frame while the character is loaded.
     bool Update();
     void Clear();

@@ -5,6 +5,8 @@
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/ClientEventView.h"
+#include "client/core/PacketDispatch.h"
+#include "client/core/Player.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
@@ -149,8 +151,10 @@ protected:
             GetClientSocket()->Update();
             for (cStdPacket& packet : received) {
                 ids.push_back(packet.GetId());
-                if (packet.GetId() >= kPacketEventSetEvent && packet.GetId() <= kPacketEventValueParams) {
-                    EXPECT_TRUE(events->OnPacket(packet)) << packet.GetId();
+                if (dispatch != nullptr) {
+                    dispatch->OnPacket(packet);
+                } else if (packet.GetId() >= kPacketEventSetEvent && packet.GetId() <= kPacketEventValueParams) {
+                    EXPECT_TRUE(events->HandlePacket(packet)) << packet.GetId();
                 }
             }
             EXPECT_TRUE(events->Update());
@@ -197,10 +201,25 @@ protected:
 
     cRecordingEventView view;
     std::unique_ptr<cClientEventManager> events;
+    // When set, every packet goes through the client's dispatch.
+    cPacketDispatch* dispatch = nullptr;
+};
+
+// The dispatch's needs that the events do not touch.
+struct IdleReceiverHost final : cPacketReceiverHost {
+    ReceiverPair GetReceiver() const override { return {}; }
+    void SetConnected() override {}
+    void NotifyState(int) override {}
+    void ShowErrorText(int) override {}
+    void DressAssistant(const std::vector<CostumeSlot>&) override {}
 };
 
 TEST_F(ClientEvents, OpeningEventTalksThenWaitsForItsCondition)
 {
+    cPlayer player;
+    IdleReceiverHost host;
+    cPacketDispatch routed{player, host, events.get()};
+    dispatch = &routed;
     StartServerEvents();
     std::vector<std::uint16_t> ids = Frames();
     ASSERT_NE(std::find(ids.begin(), ids.end(), kPacketEventSetEvent), ids.end());
@@ -360,7 +379,7 @@ TEST_F(ClientEvents, MalformedEventPacketsAreRefusedWithoutEffect)
     for (const Case& c : cases) {
         cStdPacket packet(c.id);
         packet.WriteBytes(c.body.data(), c.body.size());
-        EXPECT_FALSE(events->OnPacket(packet)) << "id " << c.id << " size " << c.body.size();
+        EXPECT_FALSE(events->HandlePacket(packet)) << "id " << c.id << " size " << c.body.size();
     }
     EXPECT_EQ(events->GetEventCount(), listed);
     EXPECT_EQ(events->IsHolding(), holding);
@@ -385,7 +404,7 @@ TEST_F(ClientEvents, HoldFollowsThePushesAndFailuresAreReported)
             Msg::ReplyHead{}.Write(packet);
         }
         message.Write(packet);
-        EXPECT_TRUE(events->OnPacket(packet));
+        EXPECT_TRUE(events->HandlePacket(packet));
     };
     // A talk push for an unlisted event: nothing happens, nothing is sent.
     push(Msg::EventTalk{4242, 1, 2}, false);
@@ -431,7 +450,7 @@ TEST_F(ClientEvents, HoldFollowsThePushesAndFailuresAreReported)
     EXPECT_TRUE(events->IsHolding());
     cStdPacket full(kPacketEventReward);
     Msg::ReplyHead{0, 7}.Write(full);
-    EXPECT_TRUE(events->OnPacket(full));
+    EXPECT_TRUE(events->HandlePacket(full));
     EXPECT_EQ(events->GetLastError(), 7u);
     EXPECT_FALSE(events->IsHolding());
     EXPECT_EQ(view.shown.back(), "box1 " + Text(4));
