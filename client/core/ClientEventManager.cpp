@@ -1,0 +1,591 @@
+#include "client/core/ClientEventManager.h"
+
+#include "client/core/ClientEvent.h"
+#include "client/core/ClientEventView.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/BattleRecords.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/messages/EventMessages.h"
+#include "gamedata/messages/EventRunnerMessages.h"
+
+namespace Lumra {
+
+namespace {
+
+// Error codes of the event pushes the player is told about.
+constexpr std::uint32_t kErrorInventoryFull = 7;
+constexpr std::uint32_t kErrorFailed = 13;
+// Texts of the message boxes and the popup heading.
+constexpr std::uint32_t kTextInventoryFull = 4;
+constexpr std::uint32_t kTextEventFailed = 11;
+constexpr std::uint32_t kTextQuestComplete = 18;
+// Monsters that count for a defeat condition.
+constexpr std::uint32_t kCountedMonsterFlag = 0x10;
+
+// Reads the head of a push that carries a result byte; false when the body is short.
+bool ReadHead(cStdPacket& packet, Msg::ReplyHead& head)
+{
+    return head.Read(packet);
+}
+
+} // namespace
+
+cClientEventManager::cClientEventManager(cClientEventView& view, cClientEventHost& host, cClientSocket& socket,
+                                         cGameManager& game)
+    : m_view(view), m_host(host), m_socket(socket), m_game(game)
+{
+}
+
+cClientEventManager::~cClientEventManager()
+{
+    Clear();
+}
+
+void cClientEventManager::Clear()
+{
+    m_events.clear();
+    m_hold = false;
+    m_running = false;
+    m_lastError = 0;
+}
+
+bool cClientEventManager::Send(const cStdPacket& packet)
+{
+    return m_socket.Send(packet);
+}
+
+void cClientEventManager::RefreshAlarms()
+{
+    m_host.RefreshAlarms();
+}
+
+void cClientEventManager::ShowText(std::uint32_t textId)
+{
+    const char16_t* text = m_game.GetString(textId);
+    m_view.ShowMessageBox(text ? text : u"", 1);
+}
+
+bool cClientEventManager::Update()
+{
+    if (!m_running) {
+        return true;
+    }
+    // An event may be removed by what another shows; walk by index.
+    for (std::size_t i = 0; i < m_events.size(); ++i) {
+        if (!m_events[i]->Update()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+cClientEvent* cClientEventManager::FindEvent(std::uint32_t eventId) const
+{
+    const std::int32_t index = FindEventIndex(eventId);
+    return index < 0 ? nullptr : m_events[static_cast<std::size_t>(index)].get();
+}
+
+std::int32_t cClientEventManager::FindEventIndex(std::uint32_t eventId) const
+{
+    for (std::size_t i = 0; i < m_events.size(); ++i) {
+        if (m_events[i]->GetEventID() == eventId) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+bool cClientEventManager::AddEvent(std::uint32_t eventId, std::uint32_t eventRow, std::uint32_t conditionRow)
+{
+    if (FindEvent(eventId) != nullptr) {
+        return true;
+    }
+    auto event = std::make_unique<cClientEvent>(*this);
+    if (!event->Load(eventId)) {
+        // A script that does not load is not listed: nothing could show it.
+        return false;
+    }
+    cClientEvent* added = event.get();
+    m_events.push_back(std::move(event));
+    added->SetEventPC(eventRow);
+    added->SetConditionPC(conditionRow);
+    return true;
+}
+
+bool cClientEventManager::AddEvents(const std::vector<EventEntry>& entries)
+{
+    for (const EventEntry& entry : entries) {
+        if (!AddEvent(entry.event_id, entry.event_row, entry.condition_row)) {
+            return false;
+        }
+        cClientEvent* event = FindEvent(entry.event_id);
+        if (event == nullptr) {
+            return false;
+        }
+        event->SetConditionCount(entry.condition_count);
+        RefreshAlarms();
+        event->SetConditionStart(entry.condition_start);
+        RefreshAlarms();
+    }
+    return true;
+}
+
+void cClientEventManager::UpdateAdventureInfo(std::uint16_t idA, std::uint16_t idB)
+{
+    for (const auto& event : m_events) {
+        const std::uint32_t row = event->GetConditionPC();
+        const cCSVLoader& table = event->Table();
+        if (event->IsConditionRow(row) && table.GetNumber(row, 2) == cEvent::kConditionStages &&
+            static_cast<std::uint16_t>(table.GetNumberU(row, 3)) == idA &&
+            static_cast<std::uint16_t>(table.GetNumberU(row, 4)) == idB) {
+            event->SetConditionCount(1);
+        }
+    }
+}
+
+bool cClientEventManager::UpdateBattleInfo(const std::vector<BattleMonsterEntry>& entries)
+{
+    for (const auto& event : m_events) {
+        const std::uint32_t row = event->GetConditionPC();
+        const cCSVLoader& table = event->Table();
+        if (!event->IsConditionRow(row) || table.GetNumber(row, 2) != cEvent::kConditionMonsters) {
+            continue;
+        }
+        const auto wanted = static_cast<std::uint16_t>(table.GetNumberU(row, 3));
+        std::int32_t count = 0;
+        for (const BattleMonsterEntry& entry : entries) {
+            if ((entry.flags & kCountedMonsterFlag) == 0) {
+                continue;
+            }
+            std::uint32_t referencePet = 0;
+            std::uint16_t petType = 0;
+            if (!m_game.GetMonsterReferPetID(entry.id, referencePet) ||
+                !m_game.GetReferencePetType(referencePet, petType)) {
+                return false;
+            }
+            if (petType == wanted) {
+                ++count;
+            }
+        }
+        if (count != 0) {
+            event->SetConditionCount(event->GetConditionCount() + count);
+            RefreshAlarms();
+        }
+    }
+    return true;
+}
+
+bool cClientEventManager::GetEventRewards(std::uint32_t eventId, std::vector<ItemPair>& out) const
+{
+    out.clear();
+    const cClientEvent* event = FindEvent(eventId);
+    return event != nullptr && event->GetRewardItemList(out);
+}
+
+bool cClientEventManager::GetConditionKind(std::uint32_t eventId, std::int32_t& out) const
+{
+    const cClientEvent* event = FindEvent(eventId);
+    out = event != nullptr ? event->GetConditionKind() : 0;
+    return event != nullptr;
+}
+
+bool cClientEventManager::GetCurrentRowTexts(std::uint32_t eventId, std::vector<std::u16string>& out) const
+{
+    out.clear();
+    const cClientEvent* event = FindEvent(eventId);
+    return event != nullptr && event->GetRowStrings(out);
+}
+
+std::int32_t cClientEventManager::GetConditionCount(std::uint32_t eventId) const
+{
+    const cClientEvent* event = FindEvent(eventId);
+    return event != nullptr ? event->GetConditionCount() : 0;
+}
+
+bool cClientEventManager::IsConditionMet(std::uint32_t eventId) const
+{
+    const cClientEvent* event = FindEvent(eventId);
+    return event != nullptr && event->IsConditionMet();
+}
+
+bool cClientEventManager::HandlePacket(cStdPacket& packet)
+{
+    switch (packet.GetId()) {
+    case kPacketEventSetEvent:
+        return OnSetEvent(packet);
+    case kPacketEventTalk:
+        return OnTalk(packet);
+    case kPacketEventBreak:
+        return OnBreak(packet, false);
+    case kPacketEventJumpAndBreak:
+        return OnBreak(packet, true);
+    case kPacketEventCompleat:
+        return OnCompleat(packet);
+    case kPacketEventOpen:
+        return OnEventOpen(packet);
+    case kPacketEventReward:
+        return OnReward(packet);
+    case kPacketEventTextPopup:
+        return OnTextPopup(packet);
+    case kPacketEventYesNoPopup:
+        return OnYesNoPopup(packet);
+    case kPacketEventAdventureModeOpen:
+        return OnAdventureModeOpen(packet);
+    case kPacketEventCharExp:
+        return OnCharExp(packet);
+    case kPacketEventMoney:
+        return OnMoney(packet);
+    case kPacketEventCheckAction:
+        return OnCheckAction(packet);
+    case kPacketEventCondition:
+        return OnCondition(packet);
+    case kPacketEventValueParams:
+        return OnValueParams(packet);
+    default:
+        return false;
+    }
+}
+
+void cClientEventManager::OnFailure(std::uint16_t id, std::uint32_t code)
+{
+    m_lastError = code;
+    if (code == kErrorFailed) {
+        ShowText(kTextEventFailed);
+    } else if (id == kPacketEventReward && code == kErrorInventoryFull) {
+        ShowText(kTextInventoryFull);
+        m_hold = false;
+    }
+}
+
+bool cClientEventManager::OnSetEvent(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    if (!ReadHead(packet, head)) {
+        return false;
+    }
+    if (!head.IsSuccess()) {
+        OnFailure(packet.GetId(), head.code);
+        return Send(cStdPacket(Msg::EventSetEventReq::kId));
+    }
+    Msg::EventSetEvent push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    if (push.kind != cEvent::kEventCompulsory && push.kind != cEvent::kEventTownState) {
+        return Send(cStdPacket(Msg::EventSetEventReq::kId));
+    }
+    if (!AddEvent(push.event_id, 1, 1)) {
+        m_lastError = kErrorFailed;
+        cStdPacket answer(Msg::EventSetEventReq::kId);
+        answer.WriteU8(0).WriteU32(push.event_id).WriteU32(kErrorFailed);
+        return Send(answer);
+    }
+    cClientEvent* event = FindEvent(push.event_id);
+    const bool compulsory = push.kind == cEvent::kEventCompulsory;
+    event->SetRunning(compulsory);
+    event->SetAction(cEvent::kActionSetEvent);
+    m_hold = compulsory;
+    return SendMessage(Msg::EventSetEventReq{1, push.event_id});
+}
+
+bool cClientEventManager::OnTalk(cStdPacket& packet)
+{
+    Msg::EventTalk push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    cClientEvent* event = FindEvent(push.event_id);
+    if (event == nullptr) {
+        return true;
+    }
+    m_hold = true;
+    const std::uint32_t previous = event->GetEventPC();
+    event->SetCurrentRow(push.first_row);
+    event->SetEndRow(push.last_row);
+    if (!event->TalkRow()) {
+        event->SetCurrentRow(previous);
+        return true;
+    }
+    event->SetTalking(true);
+    return true;
+}
+
+bool cClientEventManager::OnBreak(cStdPacket& packet, bool jump)
+{
+    Msg::ReplyHead head;
+    if (!ReadHead(packet, head)) {
+        return false;
+    }
+    if (!head.IsSuccess()) {
+        OnFailure(packet.GetId(), head.code);
+        return true;
+    }
+    Msg::EventBreak push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    if (!jump && FindEvent(push.event_id) == nullptr) {
+        AddEvent(push.event_id, 1, 1);
+    }
+    cClientEvent* event = FindEvent(push.event_id);
+    if (event != nullptr) {
+        event->SetAction(jump ? cEvent::kActionJumpAndBreak : cEvent::kActionBreak);
+        m_hold = false;
+    }
+    const std::uint8_t listed = event != nullptr ? 1 : 0;
+    if (jump) {
+        return SendMessage(Msg::EventJumpAndBreakReq{listed, push.event_id});
+    }
+    return SendMessage(Msg::EventBreakReq{listed, push.event_id});
+}
+
+std::vector<QuestRewardEntry> cClientEventManager::CompletionRewards(const cClientEvent& event) const
+{
+    std::vector<QuestRewardEntry> entries;
+    std::uint32_t exp = 0;
+    if (event.SumCharExp(exp) && exp != 0) {
+        entries.push_back({static_cast<std::int32_t>(exp), 0, QuestRewardEntry::kExp});
+    }
+    std::vector<ItemPair> items;
+    event.GetRewardItemList(items);
+    for (const ItemPair& item : items) {
+        entries.push_back({static_cast<std::int32_t>(item.count), item.item_id, QuestRewardEntry::kItem});
+    }
+    std::int32_t gold = 0;
+    std::int32_t cash = 0;
+    event.SumMoney(gold, cash);
+    if (gold > 0) {
+        entries.push_back({gold, 0, QuestRewardEntry::kGold});
+    }
+    if (cash > 0) {
+        entries.push_back({cash, 0, QuestRewardEntry::kCash});
+    }
+    return entries;
+}
+
+bool cClientEventManager::OnCompleat(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    if (!ReadHead(packet, head)) {
+        return false;
+    }
+    if (!head.IsSuccess()) {
+        OnFailure(packet.GetId(), head.code);
+        return true;
+    }
+    Msg::EventCompleat push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    const std::int32_t index = FindEventIndex(push.event_id);
+    if (index < 0) {
+        const bool sent = SendMessage(Msg::EventCompleatReq{0, push.event_id});
+        ShowText(kTextEventFailed);
+        return sent;
+    }
+    const cClientEvent& event = *m_events[static_cast<std::size_t>(index)];
+    const std::u16string name = event.GetNameText();
+    const std::vector<QuestRewardEntry> rewards = CompletionRewards(event);
+    m_events.erase(m_events.begin() + index);
+    const char16_t* heading = m_game.GetString(kTextQuestComplete);
+    m_view.ShowQuestComplete(heading ? heading : u"", name, rewards, kQuestPopupColour);
+    RefreshAlarms();
+    const bool sent = SendMessage(Msg::EventCompleatReq{1, push.event_id});
+    m_hold = false;
+    return sent;
+}
+
+bool cClientEventManager::OnEventOpen(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    if (!ReadHead(packet, head)) {
+        return false;
+    }
+    if (!head.IsSuccess()) {
+        OnFailure(packet.GetId(), head.code);
+        return true;
+    }
+    Msg::EventOpen push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    m_hold = true;
+    bool added = true;
+    for (std::uint32_t id : push.opened) {
+        const bool listed = FindEvent(id) != nullptr;
+        if (!AddEvent(id, 1, 1)) {
+            added = false;
+            break;
+        }
+        if (!listed) {
+            FindEvent(id)->SetRunning(false);
+        }
+    }
+    const bool sent = SendMessage(Msg::EventOpenReq{static_cast<std::uint8_t>(added ? 1 : 0), push.event_id});
+    if (!added) {
+        ShowText(kTextEventFailed);
+    }
+    return sent;
+}
+
+bool cClientEventManager::OnReward(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    if (!ReadHead(packet, head)) {
+        return false;
+    }
+    if (!head.IsSuccess()) {
+        OnFailure(packet.GetId(), head.code);
+        return true;
+    }
+    Msg::EventReward push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    m_hold = true;
+    m_host.ApplyReward(push.inventory, push.gold);
+    return SendMessage(Msg::EventRewardReq{1, push.event_id});
+}
+
+bool cClientEventManager::OnTextPopup(cStdPacket& packet)
+{
+    Msg::EventTextPopup push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    m_hold = true;
+    m_view.ShowMessageBox(push.text, 1);
+    return SendMessage(Msg::EventTextPopupReq{1, push.event_id});
+}
+
+bool cClientEventManager::OnYesNoPopup(cStdPacket& packet)
+{
+    Msg::EventYesNoPopup push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    m_hold = true;
+    const int answer = m_view.ShowMessageBox(push.text, 2);
+    if (answer < 0) {
+        // No box, no answer: the server keeps the question open.
+        cStdPacket reply(Msg::EventPopupYesNoReq::kId);
+        reply.WriteU8(0).WriteU32(push.event_id);
+        return Send(reply);
+    }
+    return SendMessage(Msg::EventPopupYesNoReq{1, push.event_id, answer});
+}
+
+bool cClientEventManager::OnAdventureModeOpen(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    if (!ReadHead(packet, head)) {
+        return false;
+    }
+    if (!head.IsSuccess()) {
+        OnFailure(packet.GetId(), head.code);
+        return true;
+    }
+    // The stages themselves reach the adventure screens another way.
+    Msg::EventAdventureModeOpen push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    m_hold = true;
+    return SendMessage(Msg::EventAdventureModeOpenReq{1, push.event_id});
+}
+
+bool cClientEventManager::OnCharExp(cStdPacket& packet)
+{
+    Msg::EventCharExp push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    m_host.SetAssistantInfo(push.growth);
+    m_hold = true;
+    return SendMessage(Msg::EventCharExpReq{1, push.event_id});
+}
+
+bool cClientEventManager::OnMoney(cStdPacket& packet)
+{
+    Msg::EventMoney push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    m_host.ApplyMoney(push.gold, push.cash);
+    m_hold = true;
+    return SendMessage(Msg::EventMoneyReq{1, push.event_id});
+}
+
+bool cClientEventManager::OnCheckAction(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    if (!ReadHead(packet, head)) {
+        return false;
+    }
+    if (!head.IsSuccess()) {
+        return true;
+    }
+    Msg::EventCheckAction push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    cClientEvent* event = FindEvent(push.event_id);
+    if (event == nullptr) {
+        return true;
+    }
+    event->SetWaitingForScreen(true);
+    event->SetRunning(true);
+    event->SetAction(cEvent::kActionCheckAction);
+    m_host.StartEvent(static_cast<std::int32_t>(push.action_id));
+    return true;
+}
+
+bool cClientEventManager::OnCondition(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    if (!ReadHead(packet, head)) {
+        return false;
+    }
+    if (!head.IsSuccess()) {
+        OnFailure(packet.GetId(), head.code);
+        return true;
+    }
+    Msg::EventCondition push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    cClientEvent* event = FindEvent(push.event_id);
+    if (event == nullptr) {
+        return true;
+    }
+    event->SetEventPC(push.event_pc);
+    event->SetConditionPC(push.condition_pc);
+    event->SetConditionCount(static_cast<std::int32_t>(push.value));
+    RefreshAlarms();
+    return true;
+}
+
+bool cClientEventManager::OnValueParams(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    if (!ReadHead(packet, head)) {
+        return false;
+    }
+    if (!head.IsSuccess()) {
+        OnFailure(packet.GetId(), head.code);
+        return true;
+    }
+    Msg::EventValueParams push;
+    if (!push.Read(packet)) {
+        return false;
+    }
+    for (const auto& change : push.changes) {
+        if (cClientEvent* event = FindEvent(change.event_id)) {
+            event->SetConditionCount(static_cast<std::int32_t>(change.value));
+            RefreshAlarms();
+        }
+    }
+    return true;
+}
+
+} // namespace Lumra

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "client/core/PacketReceiver.h"
+#include "framework/Root.h"
+#include "framework/StdPacket.h"
+#include "gamedata/ItemPair.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+
+class cClientEvent;
+class cClientEventHost;
+class cClientEventView;
+class cClientSocket;
+class cGameManager;
+struct BattleMonsterEntry;
+
+// The character's events as the client knows them. It turns the server's
+// event packets into talks, popups, questions and changes of the player, and
+// answers each as the server's event runner expects.
+class cClientEventManager : public cRoot, public cClientEventSink {
+public:
+    // One of the character's current events as the lobby receives it.
+    struct EventEntry {
+        std::uint32_t event_id = 0;
+        std::uint32_t event_row = 0;
+        std::uint32_t condition_row = 0;
+        std::int32_t condition_count = 0;
+        std::uint32_t condition_start = 0;
+    };
+
+    // Colour of the quest-complete popup's texts (ARGB).
+    static constexpr std::uint32_t kQuestPopupColour = 0xFFEDFFADu;
+
+    cClientEventManager(cClientEventView& view, cClientEventHost& host, cClientSocket& socket, cGameManager& game);
+    ~cClientEventManager() override;
+    cClientEventManager(const cClientEventManager&) = delete;
+    cClientEventManager& operator=(const cClientEventManager&) = delete;
+
+    // The dispatch's entry: event packets 45 to 71.
+    void OnPacket(cStdPacket& packet) override { HandlePacket(packet); }
+    bool HasEvent(std::uint32_t eventId) const override { return FindEvent(eventId) != nullptr; }
+    // False when the packet was refused (not an event packet, short body);
+    // nothing of a refused packet is applied or answered.
+    bool HandlePacket(cStdPacket& packet);
+    // Runs every event's frame while the character is loaded.
+    bool Update();
+    void Clear();
+
+    bool AddEvent(std::uint32_t eventId, std::uint32_t eventRow, std::uint32_t conditionRow);
+    bool AddEvents(const std::vector<EventEntry>& entries);
+    void UpdateAdventureInfo(std::uint16_t idA, std::uint16_t idB);
+    bool UpdateBattleInfo(const std::vector<BattleMonsterEntry>& entries);
+
+    bool GetEventRewards(std::uint32_t eventId, std::vector<ItemPair>& out) const;
+    bool GetConditionKind(std::uint32_t eventId, std::int32_t& out) const;
+    bool GetCurrentRowTexts(std::uint32_t eventId, std::vector<std::u16string>& out) const;
+    std::int32_t GetConditionCount(std::uint32_t eventId) const;
+    bool IsConditionMet(std::uint32_t eventId) const;
+    std::int32_t FindEventIndex(std::uint32_t eventId) const;
+    cClientEvent* FindEvent(std::uint32_t eventId) const;
+    std::size_t GetEventCount() const { return m_events.size(); }
+
+    // 1 while a server event holds the current screen in event mode.
+    bool IsHolding() const { return m_hold; }
+    bool IsRunning() const { return m_running; }
+    void SetRunning(bool running) { m_running = running; }
+    std::uint32_t GetLastError() const { return m_lastError; }
+
+    // For the events themselves.
+    template <typename M> bool SendMessage(const M& message)
+    {
+        cStdPacket packet(M::kId);
+        return message.Write(packet) && Send(packet);
+    }
+    bool Send(const cStdPacket& packet);
+    void RefreshAlarms();
+    cClientEventView& View() { return m_view; }
+    cClientEventHost& Host() { return m_host; }
+    cGameManager& Game() { return m_game; }
+
+private:
+    bool OnSetEvent(cStdPacket& packet);
+    bool OnTalk(cStdPacket& packet);
+    bool OnBreak(cStdPacket& packet, bool jump);
+    bool OnCompleat(cStdPacket& packet);
+    bool OnEventOpen(cStdPacket& packet);
+    bool OnReward(cStdPacket& packet);
+    bool OnTextPopup(cStdPacket& packet);
+    bool OnYesNoPopup(cStdPacket& packet);
+    bool OnAdventureModeOpen(cStdPacket& packet);
+    bool OnCharExp(cStdPacket& packet);
+    bool OnMoney(cStdPacket& packet);
+    bool OnCheckAction(cStdPacket& packet);
+    bool OnCondition(cStdPacket& packet);
+    bool OnValueParams(cStdPacket& packet);
+    // Stores a failed push's code and shows what the player must know.
+    void OnFailure(std::uint16_t id, std::uint32_t code);
+    std::vector<struct QuestRewardEntry> CompletionRewards(const cClientEvent& event) const;
+    void ShowText(std::uint32_t textId);
+
+    cClientEventView& m_view;
+    cClientEventHost& m_host;
+    cClientSocket& m_socket;
+    cGameManager& m_game;
+    std::vector<std::unique_ptr<cClientEvent>> m_events;
+    bool m_hold = false;
+    bool m_running = false;
+    std::uint32_t m_lastError = 0;
+};
+
+} // namespace Lumra

@@ -1,0 +1,505 @@
+// The client events driven by the real server half in the same process: the
+// server's event packets become talks, popups and questions in order, the
+// client's answers move the server's event on.
+
+#include "client/core/ClientEvent.h"
+#include "client/core/ClientEventManager.h"
+#include "client/core/ClientEventView.h"
+#include "client/core/PacketDispatch.h"
+#include "client/core/Player.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/messages/EventMessages.h"
+#include "gamedata/messages/EventRunnerMessages.h"
+#include "server/db/DBEvents.h"
+#include "server/testkit/LoadedCharacterFixture.h"
+#include "server/user/ServerEvent.h"
+#include "server/user/ServerEventManager.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+// Records what the events show and change; answers message boxes from a
+// script and clicks through talk lines when told to.
+class cRecordingEventView : public cClientEventView, public cClientEventHost {
+public:
+    void Talk(const std::u16string& text, std::uint32_t portrait, std::uint32_t emotion) override
+    {
+        shown.push_back("talk " + Narrow(text) + " p" + std::to_string(portrait) + " e" + std::to_string(emotion));
+    }
+    void EndTalk() override { shown.push_back("end talk"); }
+    bool IsTalkClickedThrough(std::uint32_t) override
+    {
+        const bool clicked = clicks > 0;
+        clicks -= clicked ? 1 : 0;
+        return clicked;
+    }
+    int ShowMessageBox(const std::u16string& text, int buttons) override
+    {
+        shown.push_back("box" + std::to_string(buttons) + " " + Narrow(text));
+        // The last answer holds for a box asked again.
+        if (!answers.empty()) {
+            lastAnswer = answers.front();
+            answers.pop_front();
+        }
+        return lastAnswer;
+    }
+    void ShowQuestComplete(const std::u16string& heading, const std::u16string& name,
+                           const std::vector<QuestRewardEntry>& entries, std::uint32_t colour) override
+    {
+        shown.push_back("complete " + Narrow(name));
+        completeHeading = heading;
+        rewards = entries;
+        popupColour = colour;
+    }
+    void StartEvent(std::int32_t kind) override { eventMode = kind; }
+    bool IsInEvent() const override { return eventMode >= 0; }
+    void RefreshAlarms() override { ++alarmRefreshes; }
+    void ApplyReward(const std::vector<InvenSlot>& slots, std::int32_t newGold) override
+    {
+        if (!slots.empty()) {
+            inventory = slots;
+        }
+        gold = newGold;
+    }
+    void SetAssistantInfo(const AssistantUpdate& update) override { growth = update; }
+    void ApplyMoney(std::int32_t newGold, std::int32_t newCash) override
+    {
+        gold = newGold;
+        cash = newCash;
+    }
+
+    static std::string Narrow(const std::u16string& text)
+    {
+        std::string out;
+        for (char16_t c : text) {
+            out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        }
+        return out;
+    }
+
+    std::vector<std::string> shown;
+    std::deque<int> answers;
+    int lastAnswer = 0;
+    int clicks = 0;
+    std::int32_t eventMode = -1;
+    int alarmRefreshes = 0;
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = -1;
+    std::int32_t cash = -1;
+    AssistantUpdate growth;
+    std::u16string completeHeading;
+    std::vector<QuestRewardEntry> rewards;
+    std::uint32_t popupColour = 0;
+};
+
+class ClientEvents : public TestKit::cLoadedCharacterTest {
+protected:
+    ClientEvents() : cLoadedCharacterTest(u"Ember", 0) {}
+
+    void SetUp() override
+    {
+        cLoadedCharacterTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        events = std::make_unique<cClientEventManager>(view, view, *GetClientSocket(),
+                                                       *cSingleTone<cGameManager>::GetInstance());
+        events->SetRunning(true);
+    }
+
+    void TearDown() override
+    {
+        events.reset();
+        cLoadedCharacterTest::TearDown();
+    }
+
+    std::string Text(std::uint32_t id)
+    {
+        const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
+        return cRecordingEventView::Narrow(text ? text : u"");
+    }
+
+    void AddScript(std::uint32_t id, const std::u16string& text)
+    {
+        std::string bytes = "\xFF\xFE";
+        for (char16_t c : text) {
+            bytes.push_back(static_cast<char>(c & 0xFF));
+            bytes.push_back(static_cast<char>(c >> 8));
+        }
+        m_dir.Write("Events/event_" + std::to_string(id) + ".pest", bytes);
+    }
+
+    // Frames of the server half, then of the client: every event packet that
+    // arrived is handed to the client events, whose frame then runs. Returns
+    // the ids of the packets that came.
+    std::vector<std::uint16_t> Frames(int count = 4)
+    {
+        std::vector<std::uint16_t> ids;
+        for (int i = 0; i < count; ++i) {
+            session->Update();
+            GetUserManager()->Update();
+            received.clear();
+            GetClientSocket()->Update();
+            for (cStdPacket& packet : received) {
+                ids.push_back(packet.GetId());
+                if (dispatch != nullptr) {
+                    dispatch->OnPacket(packet);
+                } else if (packet.GetId() >= kPacketEventSetEvent && packet.GetId() <= kPacketEventValueParams) {
+                    EXPECT_TRUE(events->HandlePacket(packet)) << packet.GetId();
+                }
+            }
+            EXPECT_TRUE(events->Update());
+        }
+        return ids;
+    }
+
+    // Runs frames until nothing more arrives.
+    std::vector<std::uint16_t> Settle()
+    {
+        std::vector<std::uint16_t> all;
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::uint16_t> ids = Frames();
+            if (ids.empty()) {
+                break;
+            }
+            all.insert(all.end(), ids.begin(), ids.end());
+        }
+        return all;
+    }
+
+    // The client's requests still queued for the server.
+    std::vector<std::uint16_t> Outgoing()
+    {
+        std::vector<std::uint16_t> ids;
+        for (const cStdPacket& p : GetVirtualNetwork()->ClientToServer()) {
+            ids.push_back(p.GetId());
+        }
+        return ids;
+    }
+
+    void Load(std::uint16_t slot)
+    {
+        std::uint8_t result = 0;
+        Exchange(TestKit::MessagePacket(Msg::GetPlayerInfoReq{account, 0, slot}), result);
+        ASSERT_EQ(result, kReplySuccess);
+    }
+
+    // Lets the server's events run, as the client does once it has loaded.
+    void StartServerEvents()
+    {
+        ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::CheckPlayerStateReq{})));
+    }
+
+    cRecordingEventView view;
+    std::unique_ptr<cClientEventManager> events;
+    // When set, every packet goes through the client's dispatch.
+    cPacketDispatch* dispatch = nullptr;
+};
+
+// The dispatch's needs that the events do not touch.
+struct IdleReceiverHost final : cPacketReceiverHost {
+    ReceiverPair GetReceiver() const override { return {}; }
+    void SetConnected() override {}
+    void NotifyState(int) override {}
+    void ShowErrorText(int) override {}
+    void DressAssistant(const std::vector<CostumeSlot>&) override {}
+};
+
+TEST_F(ClientEvents, OpeningEventTalksThenWaitsForItsCondition)
+{
+    cPlayer player;
+    IdleReceiverHost host;
+    cPacketDispatch routed{player, host, events.get()};
+    dispatch = &routed;
+    StartServerEvents();
+    std::vector<std::uint16_t> ids = Frames();
+    ASSERT_NE(std::find(ids.begin(), ids.end(), kPacketEventSetEvent), ids.end());
+    ASSERT_NE(events->FindEvent(9), nullptr);
+    EXPECT_TRUE(events->IsHolding());
+    // The set-event answer brought the talk block of rows 1 to 4.
+    Frames();
+    ASSERT_EQ(view.shown, (std::vector<std::string>{"talk " + Text(30104) + " p2 e1"}));
+    EXPECT_TRUE(events->FindEvent(9)->IsTalking());
+
+    // Each click shows the next line; nothing is answered before the last.
+    for (std::uint32_t line : {30105u, 30106u, 30107u}) {
+        view.clicks = 1;
+        EXPECT_TRUE(Frames(1).empty());
+        EXPECT_EQ(view.shown.back().rfind("talk " + Text(line), 0), 0u) << view.shown.back();
+    }
+    EXPECT_TRUE(Outgoing().empty());
+    const std::size_t shownBefore = view.shown.size();
+    view.clicks = 1;
+    ASSERT_TRUE(events->Update());
+    EXPECT_EQ(view.shown.back(), "end talk");
+    EXPECT_EQ(Outgoing(), (std::vector<std::uint16_t>{kPacketEventTalkReq}));
+    ASSERT_TRUE(events->Update());
+    EXPECT_EQ(view.shown.size(), shownBefore + 1) << "the talk ends once";
+
+    // The server sets the stage condition and waits on its check.
+    ids = Settle();
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids.back(), kPacketEventCondition);
+    cClientEvent* opening = events->FindEvent(9);
+    ASSERT_NE(opening, nullptr);
+    EXPECT_FALSE(opening->IsTalking());
+    std::int32_t kind = -1;
+    ASSERT_TRUE(events->GetConditionKind(9, kind));
+    EXPECT_EQ(kind, cEvent::kConditionStages);
+    EXPECT_EQ(opening->GetConditionPC(), 5u);
+    EXPECT_EQ(opening->GetEventPC(), 6u);
+    EXPECT_GT(view.alarmRefreshes, 0);
+    // The server agrees on where the event stopped.
+    cServerEvent* serverSide = session->GetEventManager()->FindEvent(9);
+    ASSERT_NE(serverSide, nullptr);
+    EXPECT_EQ(serverSide->GetEventPC(), 6u);
+    EXPECT_EQ(serverSide->GetConditionPC(), 5u);
+    EXPECT_TRUE(Outgoing().empty());
+}
+
+TEST_F(ClientEvents, QuestionPopupRewardAndCompletionRunThroughTheServer)
+{
+    // Talk, a question whose "no" jumps past a popup, reward, money, exp, done.
+    AddScript(900, u"900\t10\t30100\t0\t30101\t30102\t30103\n"
+                   u"\t0\t2\t1\t30104\n"
+                   u"\t1\t4\t3\tSail?\n"
+                   u"\t2\tAhoy\t\t\n"
+                   u"\t4\t211\t2\t\n"
+                   u"\t15\t300\t5\t\n"
+                   u"\t14\t40\t\t\n"
+                   u"\t5\t\t\t\n");
+    Exec("delete from user_current_event;");
+    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 900));
+    Load(0);
+    StartServerEvents();
+    Settle();
+    ASSERT_EQ(view.shown.size(), 1u);
+    view.clicks = 1;
+    view.answers = {1, 0}; // no: on to the popup of row 3
+    Settle();
+    // The server asks again while the answer is under way; one question is seen.
+    std::vector<std::string> seen;
+    for (const std::string& line : view.shown) {
+        if (seen.empty() || seen.back() != line) {
+            seen.push_back(line);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"talk " + Text(30104) + " p2 e1", "end talk", "box2 Sail?", "box1 Ahoy",
+                                              "complete " + Text(30100)}));
+
+    EXPECT_EQ(events->FindEvent(900), nullptr);
+    EXPECT_FALSE(events->IsHolding());
+    EXPECT_EQ(view.rewards, (std::vector<QuestRewardEntry>{{40, 0, QuestRewardEntry::kExp},
+                                                           {2, 211, QuestRewardEntry::kItem},
+                                                           {300, 0, QuestRewardEntry::kGold},
+                                                           {5, 0, QuestRewardEntry::kCash}}));
+    EXPECT_EQ(view.popupColour, 0xFFEDFFADu);
+    EXPECT_EQ(cRecordingEventView::Narrow(view.completeHeading), Text(18));
+    // The player model got what the server stored.
+    EXPECT_EQ(view.inventory, user->GetPlayerInfo().inventory);
+    EXPECT_EQ(view.gold, user->GetPlayerInfo().gold);
+    EXPECT_EQ(view.cash, user->GetUserInfo().cash);
+    EXPECT_EQ(view.growth.status, user->GetAssistantStatus());
+    EXPECT_EQ(session->GetEventManager()->FindEvent(900), nullptr);
+    EXPECT_EQ(Scalar("select count(*) from user_current_event where event_id = 900"), "0");
+}
+
+TEST_F(ClientEvents, QuestionWithoutABoxLeavesTheServerOnIt)
+{
+    AddScript(901, u"901\t10\t30100\t0\t30101\t30102\t30103\n"
+                   u"\t1\t3\t4\tSail?\n"
+                   u"\t2\tAhoy\t\t\n"
+                   u"\t7\t\t\t\n");
+    Exec("delete from user_current_event;");
+    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 901));
+    Load(0);
+    StartServerEvents();
+    view.answers = {-1};
+    // A box that could not open answers {0, id} alone; the question stays open.
+    for (int i = 0; i < 12 && view.shown.empty(); ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(view.shown.size(), 1u);
+    ASSERT_EQ(GetVirtualNetwork()->ClientToServer().size(), 1u);
+    cStdPacket refused = GetVirtualNetwork()->ClientToServer().front();
+    EXPECT_EQ(refused.GetId(), kPacketEventYesNoPopupReq);
+    EXPECT_EQ(refused.Remaining(), 5u);
+    Settle();
+    EXPECT_TRUE(events->IsHolding());
+    cServerEvent* serverSide = session->GetEventManager()->FindEvent(901);
+    ASSERT_NE(serverSide, nullptr);
+    EXPECT_EQ(serverSide->GetEventPC(), 1u);
+    for (const std::string& line : view.shown) {
+        EXPECT_EQ(line, "box2 Sail?");
+    }
+}
+
+TEST_F(ClientEvents, MalformedEventPacketsAreRefusedWithoutEffect)
+{
+    StartServerEvents();
+    Settle();
+    GetVirtualNetwork()->ClientToServer().clear();
+    const std::size_t listed = events->GetEventCount();
+    const bool holding = events->IsHolding();
+    const std::size_t shown = view.shown.size();
+
+    struct Case {
+        std::uint16_t id;
+        std::vector<std::uint8_t> body;
+    };
+    const std::vector<Case> cases = {
+        {kPacketEventSetEvent, {}},
+        {kPacketEventSetEvent, {1, 9, 0, 0}},
+        {kPacketEventTalk, {9, 0, 0, 0, 1, 0, 0, 0}},
+        {kPacketEventBreak, {1}},
+        {kPacketEventCompleat, {1, 9, 0}},
+        {kPacketEventOpen, {1, 9, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}},
+        {kPacketEventReward, {1, 9, 0, 0, 0, 3, 0, 0, 0, 1, 2, 3}},
+        {kPacketEventTextPopup, {9, 0, 0, 0, 'A', 0}},
+        {kPacketEventYesNoPopup, {9, 0, 0}},
+        {kPacketEventAdventureModeOpen, {1, 9, 0, 0, 0, 0, 0, 0, 0x10}},
+        {kPacketEventCharExp, {9, 0, 0, 0, 1, 0, 0, 0}},
+        {kPacketEventMoney, {9, 0, 0, 0, 1, 0}},
+        {kPacketEventCheckAction, {1, 9, 0, 0, 0}},
+        {kPacketEventCondition, {1, 9, 0, 0, 0, 1}},
+        {kPacketEventValueParams, {1, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {kPacketEventValueParams, {0}},
+        {kPacketEventTalkReq, {1, 9, 0, 0, 0}},
+        {72, {}},
+    };
+    for (const Case& c : cases) {
+        cStdPacket packet(c.id);
+        packet.WriteBytes(c.body.data(), c.body.size());
+        EXPECT_FALSE(events->HandlePacket(packet)) << "id " << c.id << " size " << c.body.size();
+    }
+    EXPECT_EQ(events->GetEventCount(), listed);
+    EXPECT_EQ(events->IsHolding(), holding);
+    EXPECT_EQ(view.shown.size(), shown);
+    EXPECT_EQ(view.gold, -1);
+    EXPECT_EQ(view.eventMode, -1);
+    EXPECT_TRUE(GetVirtualNetwork()->ClientToServer().empty());
+}
+
+TEST_F(ClientEvents, HoldFollowsThePushesAndFailuresAreReported)
+{
+    // Packets built by hand for an event the character has.
+    ASSERT_TRUE(events->AddEvent(10000, 3, 2));
+    cClientEvent* quest = events->FindEvent(10000);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->GetConditionPC(), 1u);
+    GetVirtualNetwork()->ClientToServer().clear();
+
+    auto push = [&](const auto& message, bool withHead) {
+        cStdPacket packet(std::decay_t<decltype(message)>::kId);
+        if (withHead) {
+            Msg::ReplyHead{}.Write(packet);
+        }
+        message.Write(packet);
+        EXPECT_TRUE(events->HandlePacket(packet));
+    };
+    // A talk push for an unlisted event: nothing happens, nothing is sent.
+    push(Msg::EventTalk{4242, 1, 2}, false);
+    EXPECT_FALSE(events->IsHolding());
+    // Talk on a row that is no talk row: the row is kept, no talk.
+    push(Msg::EventTalk{10000, 1, 1}, false);
+    EXPECT_TRUE(events->IsHolding());
+    EXPECT_EQ(quest->GetEventPC(), 2u);
+    EXPECT_FALSE(quest->IsTalking());
+    EXPECT_TRUE(view.shown.empty());
+    EXPECT_TRUE(GetVirtualNetwork()->ClientToServer().empty());
+
+    // Money holds; a break releases.
+    push(Msg::EventMoney{10000, 120, 7}, false);
+    EXPECT_EQ(view.gold, 120);
+    EXPECT_EQ(view.cash, 7);
+    push(Msg::EventBreak{10000}, true);
+    EXPECT_FALSE(events->IsHolding());
+    EXPECT_EQ(quest->GetAction(), cEvent::kActionBreak);
+
+    // Check action: the screen goes into event mode; leaving it answers once.
+    push(Msg::EventCheckAction{10000, 3}, true);
+    EXPECT_EQ(view.eventMode, 3);
+    ASSERT_TRUE(events->Update());
+    EXPECT_EQ(GetVirtualNetwork()->ClientToServer().size(), 2u);
+    view.eventMode = -1;
+    ASSERT_TRUE(events->Update());
+    ASSERT_TRUE(events->Update());
+    ASSERT_EQ(GetVirtualNetwork()->ClientToServer().size(), 3u);
+    cStdPacket answer = GetVirtualNetwork()->ClientToServer().back();
+    Msg::EventCheckActionReq checked;
+    ASSERT_TRUE(checked.Read(answer));
+    EXPECT_EQ(checked, (Msg::EventCheckActionReq{1, 10000}));
+
+    // A condition push moves the rows and the counter; counters of others.
+    push(Msg::EventCondition{10000, 3, 2, 5}, true);
+    EXPECT_EQ(events->GetConditionCount(10000), 5);
+    push(Msg::EventValueParams{{{10000, 8}, {4242, 1}}}, true);
+    EXPECT_EQ(events->GetConditionCount(10000), 8);
+
+    // A failed reward for a full inventory tells the player and releases.
+    push(Msg::EventTextPopup{10000, u"Hi"}, false);
+    EXPECT_TRUE(events->IsHolding());
+    cStdPacket full(kPacketEventReward);
+    Msg::ReplyHead{0, 7}.Write(full);
+    EXPECT_TRUE(events->HandlePacket(full));
+    EXPECT_EQ(events->GetLastError(), 7u);
+    EXPECT_FALSE(events->IsHolding());
+    EXPECT_EQ(view.shown.back(), "box1 " + Text(4));
+
+    // Completion of an unlisted event: {0, id}, then text 11; the hold stays.
+    push(Msg::EventTextPopup{10000, u"Hi"}, false);
+    GetVirtualNetwork()->ClientToServer().clear();
+    push(Msg::EventCompleat{4242}, true);
+    EXPECT_TRUE(events->IsHolding());
+    EXPECT_EQ(view.shown.back(), "box1 " + Text(11));
+    cStdPacket refused = GetVirtualNetwork()->ClientToServer().back();
+    Msg::EventCompleatReq compleat;
+    ASSERT_TRUE(compleat.Read(refused));
+    EXPECT_EQ(compleat, (Msg::EventCompleatReq{0, 4242}));
+
+    // A set-event push of another kind adds nothing and answers with no body.
+    push(Msg::EventSetEvent{10001, 2}, true);
+    EXPECT_EQ(events->FindEvent(10001), nullptr);
+    EXPECT_EQ(GetVirtualNetwork()->ClientToServer().back().Remaining(), 0u);
+    // A town-state event is added but does not run or hold.
+    push(Msg::EventSetEvent{10001, 3}, true);
+    ASSERT_NE(events->FindEvent(10001), nullptr);
+    EXPECT_FALSE(events->FindEvent(10001)->IsRunning());
+    EXPECT_FALSE(events->IsHolding());
+}
+
+TEST_F(ClientEvents, TitlesNameTheWorldOfTheirStage)
+{
+    AddScript(902, u"902\t10\t30100\t2\t30101\t30102\t30103\n\t6\t4\t20000\t1\n\t5\t\t\t\n");
+    AddScript(903, u"903\t10\t30100\t2\t30101\t30102\t30103\n\t6\t4\t19999\t1\n\t5\t\t\t\n");
+    ASSERT_TRUE(events->AddEvent(902, 1, 0));
+    ASSERT_TRUE(events->AddEvent(903, 1, 2));
+    EXPECT_EQ(cRecordingEventView::Narrow(events->FindEvent(902)->GetTitleText()),
+              Text(30101) + " (" + Text(1115) + ")");
+    EXPECT_EQ(cRecordingEventView::Narrow(events->FindEvent(903)->GetTitleText()),
+              Text(30101) + " (" + Text(1114) + ")");
+    EXPECT_EQ(cRecordingEventView::Narrow(events->FindEvent(903)->GetGoalText()),
+              Text(30102) + " (" + Text(1114) + ")");
+    EXPECT_EQ(cRecordingEventView::Narrow(events->FindEvent(902)->GetGoalText()), Text(30102));
+
+    events->UpdateAdventureInfo(19999, 1);
+    EXPECT_EQ(events->GetConditionCount(903), 1);
+    EXPECT_EQ(events->GetConditionCount(902), 0);
+    // Adding a listed event again leaves its rows alone.
+    ASSERT_TRUE(events->AddEvent(903, 1, 0));
+    EXPECT_EQ(events->FindEvent(903)->GetConditionPC(), 1u);
+    EXPECT_FALSE(events->AddEvent(904, 1, 1));
+    EXPECT_EQ(events->FindEventIndex(904), -1);
+}
+
+} // namespace
+} // namespace Lumra
