@@ -69,7 +69,7 @@ bool cSkelAnimBone::Render(std::vector<PuppetQuad>& out) const
         return true;
     }
     for (const auto& bone : m_bones) {
-        if (bone->imageBox && !AppendBoxQuad(*bone->imageBox, bone->worldMatrix, out)) {
+        if (!AppendBoneQuads(*bone, bone->worldMatrix, out)) {
             return false;
         }
     }

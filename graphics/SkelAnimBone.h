@@ -75,6 +75,22 @@ public:
     bool ResetBoneImages(bool skip);
     int MeasureHeight();
 
+    // Text of the named item's first frame; false, or 0, when the item is
+    // missing, has no box or no frame, or (drawing, measuring) no font yet.
+    bool SetBoneFont(std::u16string_view name, const std::string& fontPath, std::int32_t size);
+    bool DrawBoneText(std::u16string_view name, std::int32_t x, std::int32_t y, std::u16string_view text,
+                      std::uint32_t colour, bool replace);
+    bool DrawBoneTextA(std::u16string_view name, std::int32_t x, std::int32_t y, std::string_view text,
+                       std::uint32_t colour, bool replace);
+    bool ClearBoneText(std::u16string_view name);
+    std::int32_t MeasureBoneTextA(std::u16string_view name, std::string_view text);
+    std::int32_t MeasureBoneText(std::u16string_view name, std::u16string_view text);
+    std::int32_t GetBoneLineHeight(std::u16string_view name);
+    bool SetBoneFontSize(std::u16string_view name, std::int32_t size);
+    std::int32_t GetBoneFontSize(std::u16string_view name);
+    // The named item's text record, made when missing; null as above.
+    BoneText* FindBoneText(std::u16string_view name) const;
+
     // Animation.
     bool UpdateAnimation(bool force);
     bool StartAnimation();

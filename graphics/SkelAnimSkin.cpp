@@ -69,7 +69,7 @@ bool cSkelAnimSkin::Render(std::vector<PuppetQuad>& out) const
         return true;
     }
     for (const SkinPart* part : m_drawList) {
-        if (part->imageBox && !AppendBoxQuad(*part->imageBox, m_main ? part->worldMatrix : part->baseMatrix, out)) {
+        if (!AppendBoneQuads(*part, m_main ? part->worldMatrix : part->baseMatrix, out)) {
             return false;
         }
     }

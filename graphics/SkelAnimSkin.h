@@ -66,6 +66,21 @@ public:
     bool SetBlendStyle(int style);
     bool ResetShadowBlend();
     bool SetBoneImageSize(std::u16string_view name, int width, int height);
+
+    // The main skeleton's text operations; false, or 0, without one.
+    bool SetBoneFont(std::u16string_view name, const std::string& fontPath, std::int32_t size);
+    bool DrawBoneText(std::u16string_view name, std::int32_t x, std::int32_t y, std::u16string_view text,
+                      std::uint32_t colour, bool replace);
+    bool DrawBoneTextA(std::u16string_view name, std::int32_t x, std::int32_t y, std::string_view text,
+                       std::uint32_t colour, bool replace);
+    bool ClearBoneText(std::u16string_view name);
+    std::int32_t MeasureBoneTextA(std::u16string_view name, std::string_view text);
+    std::int32_t MeasureBoneText(std::u16string_view name, std::u16string_view text);
+    std::int32_t GetBoneLineHeight(std::u16string_view name);
+    bool SetBoneFontSize(std::u16string_view name, std::int32_t size);
+    std::int32_t GetBoneFontSize(std::u16string_view name);
+    void SetBoneTextEffect(std::u16string_view name, int style, std::uint32_t colour);
+    bool SetBoneTextOnly(std::u16string_view name, bool textOnly);
     bool ApplyPartFlips();
     bool MakeUniquePartName(std::u16string& name) const;
     void SortParts();

@@ -55,4 +55,33 @@ bool AppendBoxQuad(const cAnimationBox& box, const cMatrix4& world, std::vector<
     return true;
 }
 
+bool AppendBoneQuads(const SkelBone& bone, const cMatrix4& world, std::vector<PuppetQuad>& out)
+{
+    if (!bone.imageBox) {
+        return true;
+    }
+    const cAnimationBox& box = *bone.imageBox;
+    const BoneText* text = bone.text.get();
+    if (!(text && text->textOnly) && !AppendBoxQuad(box, world, out)) {
+        return false;
+    }
+    // The text box belongs to the first frame, so it shows with that frame.
+    if (!text || !text->font || !text->drawn || !box.IsVisible() || box.GetFrameCount() == 0 ||
+        box.GetCurrentFrameIndex() != 0) {
+        return true;
+    }
+    PuppetQuad quad;
+    box.GetFrameVertices(quad.corners);
+    quad.world = world;
+    quad.colour = text->colour;
+    quad.cullMode = box.GetFrame(0)->cullMode;
+    quad.blendStyle = box.GetFrame(0)->blendStyle;
+    quad.depth = box.GetDepth();
+    quad.text = text->font.get();
+    quad.textEffect = text->effectStyle;
+    quad.textEffectColour = text->effectColour;
+    out.push_back(std::move(quad));
+    return true;
+}
+
 } // namespace Lumra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/BoneText.h"
 #include "graphics/Matrix4.h"
 #include "graphics/PuppetFiles.h"
 #include "ui/AnimationBox.h"
@@ -40,6 +41,8 @@ struct SkelBone {
     std::u16string name;
     std::vector<SkelBone*> children;
     std::unique_ptr<cAnimationBox> imageBox;
+    // Made by the first text operation on the bone.
+    std::unique_ptr<BoneText> text;
     cMatrix4 worldMatrix = ZeroMatrix();
     BoneTracks tracks;
 
@@ -78,9 +81,16 @@ struct PuppetQuad {
     int cullMode = 3;
     int blendStyle = 0;
     int depth = 0;
+    // Set for a text quad: its coverage buffer spans the corners, row 0 at
+    // the top; `colour` is the text colour.
+    const cFont* text = nullptr;
+    int textEffect = 0;
+    std::uint32_t textEffectColour = 0;
 };
 
 // Appends the box's current frame, when visible, with the world matrix.
 bool AppendBoxQuad(const cAnimationBox& box, const cMatrix4& world, std::vector<PuppetQuad>& out);
+// The bone's box quad (unless its text is text-only), then its text quad.
+bool AppendBoneQuads(const SkelBone& bone, const cMatrix4& world, std::vector<PuppetQuad>& out);
 
 } // namespace Lumra

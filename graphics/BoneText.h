@@ -1,0 +1,24 @@
+#pragma once
+
+#include "graphics/Font.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Lumra {
+
+// The text box of a bone's first image frame: a font whose coverage buffer
+// covers the frame, drawn over (or, text-only, instead of) the frame's image.
+struct BoneText {
+    std::unique_ptr<cFont> font;
+    std::uint32_t colour = 0xFFFFFFFFu;
+    int effectStyle = 0;
+    std::uint32_t effectColour = 0xFF000000u;
+    bool textOnly = false;
+    // Something has been drawn since the last clear; an empty buffer is not
+    // handed to the renderer.
+    bool drawn = false;
+};
+
+} // namespace Lumra
