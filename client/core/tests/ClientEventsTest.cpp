@@ -14,6 +14,7 @@
 #include "gamedata/messages/EventMessages.h"
 #include "gamedata/messages/EventRunnerMessages.h"
 #include "server/db/DBEvents.h"
+#include "server/db/DBInventory.h"
 #include "server/testkit/LoadedCharacterFixture.h"
 #include "server/user/ServerEvent.h"
 #include "server/user/ServerEventManager.h"
@@ -311,6 +312,26 @@ TEST_F(ClientEvents, QuestionPopupRewardAndCompletionRunThroughTheServer)
     EXPECT_EQ(view.growth.status, user->GetAssistantStatus());
     EXPECT_EQ(session->GetEventManager()->FindEvent(900), nullptr);
     EXPECT_EQ(Scalar("select count(*) from user_current_event where event_id = 900"), "0");
+}
+
+TEST_F(ClientEvents, ShippedQuestWaitsSilentlyUntilItIsTakenUp)
+{
+    // A quest from the shipped content, given to a character holding the
+    // items it asks for: the server loads it and stops past its header until
+    // the quest is taken up; nothing reaches the client before that.
+    Exec("delete from user_current_event;");
+    ASSERT_TRUE(DB::PushPCItem(account, 0, 0, 101, 0, 0, 3, 1, 4));
+    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 10001));
+    Load(0);
+    StartServerEvents();
+    Settle();
+    cServerEvent* serverSide = session->GetEventManager()->FindEvent(10001);
+    ASSERT_NE(serverSide, nullptr);
+    EXPECT_EQ(serverSide->GetEventKind(), cEvent::kEventQuest);
+    EXPECT_EQ(serverSide->GetEventPC(), 1u);
+    EXPECT_EQ(events->FindEvent(10001), nullptr);
+    EXPECT_TRUE(view.shown.empty());
+    EXPECT_EQ(Scalar("select count(*) from item_slot where id = 101"), "3");
 }
 
 TEST_F(ClientEvents, QuestionWithoutABoxLeavesTheServerOnIt)
