@@ -314,7 +314,7 @@ TEST_F(ClientEvents, QuestionPopupRewardAndCompletionRunThroughTheServer)
     EXPECT_EQ(Scalar("select count(*) from user_current_event where event_id = 900"), "0");
 }
 
-TEST_F(ClientEvents, ShippedQuestWaitsSilentlyUntilItIsTakenUp)
+TEST_F(ClientEvents, ShippedQuestWaitsUntilTakenUpThenTalksToItsCondition)
 {
     // A quest from the shipped content, given to a character holding the
     // items it asks for: the server loads it and stops past its header until
@@ -332,6 +332,17 @@ TEST_F(ClientEvents, ShippedQuestWaitsSilentlyUntilItIsTakenUp)
     EXPECT_EQ(events->FindEvent(10001), nullptr);
     EXPECT_TRUE(view.shown.empty());
     EXPECT_EQ(Scalar("select count(*) from item_slot where id = 101"), "3");
+
+    // Taken up: the client knows the quest from the character's list, the
+    // talk rows are clicked through and the server stops on the condition.
+    ASSERT_TRUE(events->AddEvent(10001, 1, 0));
+    ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::EventStartReq{10001})));
+    Settle();
+    view.clicks = 10;
+    Settle();
+    EXPECT_EQ(view.shown, (std::vector<std::string>{"talk " + Text(30404) + " p2 e0", "talk " + Text(30405) + " p2 e1",
+                                                    "end talk"}));
+    EXPECT_EQ(serverSide->GetEventPC(), 4u);
 }
 
 TEST_F(ClientEvents, QuestionWithoutABoxLeavesTheServerOnIt)
