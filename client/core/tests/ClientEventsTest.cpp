@@ -14,6 +14,7 @@
 #include "gamedata/messages/EventMessages.h"
 #include "gamedata/messages/EventRunnerMessages.h"
 #include "server/db/DBEvents.h"
+#include "server/db/DBInventory.h"
 #include "server/testkit/LoadedCharacterFixture.h"
 #include "server/user/ServerEvent.h"
 #include "server/user/ServerEventManager.h"
@@ -311,6 +312,37 @@ TEST_F(ClientEvents, QuestionPopupRewardAndCompletionRunThroughTheServer)
     EXPECT_EQ(view.growth.status, user->GetAssistantStatus());
     EXPECT_EQ(session->GetEventManager()->FindEvent(900), nullptr);
     EXPECT_EQ(Scalar("select count(*) from user_current_event where event_id = 900"), "0");
+}
+
+TEST_F(ClientEvents, ShippedQuestWaitsUntilTakenUpThenTalksToItsCondition)
+{
+    // A quest from the shipped content, given to a character holding the
+    // items it asks for: the server loads it and stops past its header until
+    // the quest is taken up; nothing reaches the client before that.
+    Exec("delete from user_current_event;");
+    ASSERT_TRUE(DB::PushPCItem(account, 0, 0, 101, 0, 0, 3, 1, 4));
+    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 10001));
+    Load(0);
+    StartServerEvents();
+    Settle();
+    cServerEvent* serverSide = session->GetEventManager()->FindEvent(10001);
+    ASSERT_NE(serverSide, nullptr);
+    EXPECT_EQ(serverSide->GetEventKind(), cEvent::kEventQuest);
+    EXPECT_EQ(serverSide->GetEventPC(), 1u);
+    EXPECT_EQ(events->FindEvent(10001), nullptr);
+    EXPECT_TRUE(view.shown.empty());
+    EXPECT_EQ(Scalar("select count(*) from item_slot where id = 101"), "3");
+
+    // Taken up: the client knows the quest from the character's list, the
+    // talk rows are clicked through and the server stops on the condition.
+    ASSERT_TRUE(events->AddEvent(10001, 1, 0));
+    ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::EventStartReq{10001})));
+    Settle();
+    view.clicks = 10;
+    Settle();
+    EXPECT_EQ(view.shown, (std::vector<std::string>{"talk " + Text(30404) + " p2 e0", "talk " + Text(30405) + " p2 e1",
+                                                    "end talk"}));
+    EXPECT_EQ(serverSide->GetEventPC(), 4u);
 }
 
 TEST_F(ClientEvents, QuestionWithoutABoxLeavesTheServerOnIt)
