@@ -22,13 +22,20 @@ constexpr std::uint32_t kTextQuestComplete = 18;
 // Monsters that count for a defeat condition.
 constexpr std::uint32_t kCountedMonsterFlag = 0x10;
 
-// Reads the head of a push that carries a result byte; false when the body is short.
-bool ReadHead(cStdPacket& packet, Msg::ReplyHead& head)
-{
-    return head.Read(packet);
-}
-
 } // namespace
+
+template <typename M> cClientEventManager::PushRead cClientEventManager::ReadPush(cStdPacket& packet, M& push)
+{
+    Msg::ReplyHead head;
+    if (!head.Read(packet)) {
+        return PushRead::kShort;
+    }
+    if (!head.IsSuccess()) {
+        OnFailure(packet.GetId(), head.code);
+        return PushRead::kFailed;
+    }
+    return push.Read(packet) ? PushRead::kRead : PushRead::kShort;
+}
 
 cClientEventManager::cClientEventManager(cClientEventView& view, cClientEventHost& host, cClientSocket& socket,
                                          cGameManager& game)
@@ -259,17 +266,14 @@ void cClientEventManager::OnFailure(std::uint16_t id, std::uint32_t code)
 
 bool cClientEventManager::OnSetEvent(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    if (!ReadHead(packet, head)) {
-        return false;
-    }
-    if (!head.IsSuccess()) {
-        OnFailure(packet.GetId(), head.code);
-        return Send(cStdPacket(Msg::EventSetEventReq::kId));
-    }
     Msg::EventSetEvent push;
-    if (!push.Read(packet)) {
+    switch (ReadPush(packet, push)) {
+    case PushRead::kShort:
         return false;
+    case PushRead::kFailed:
+        return Send(cStdPacket(Msg::EventSetEventReq::kId));
+    case PushRead::kRead:
+        break;
     }
     if (push.kind != cEvent::kEventCompulsory && push.kind != cEvent::kEventTownState) {
         return Send(cStdPacket(Msg::EventSetEventReq::kId));
@@ -312,17 +316,14 @@ bool cClientEventManager::OnTalk(cStdPacket& packet)
 
 bool cClientEventManager::OnBreak(cStdPacket& packet, bool jump)
 {
-    Msg::ReplyHead head;
-    if (!ReadHead(packet, head)) {
-        return false;
-    }
-    if (!head.IsSuccess()) {
-        OnFailure(packet.GetId(), head.code);
-        return true;
-    }
     Msg::EventBreak push;
-    if (!push.Read(packet)) {
+    switch (ReadPush(packet, push)) {
+    case PushRead::kShort:
         return false;
+    case PushRead::kFailed:
+        return true;
+    case PushRead::kRead:
+        break;
     }
     if (!jump && FindEvent(push.event_id) == nullptr) {
         AddEvent(push.event_id, 1, 1);
@@ -365,17 +366,14 @@ std::vector<QuestRewardEntry> cClientEventManager::CompletionRewards(const cClie
 
 bool cClientEventManager::OnCompleat(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    if (!ReadHead(packet, head)) {
-        return false;
-    }
-    if (!head.IsSuccess()) {
-        OnFailure(packet.GetId(), head.code);
-        return true;
-    }
     Msg::EventCompleat push;
-    if (!push.Read(packet)) {
+    switch (ReadPush(packet, push)) {
+    case PushRead::kShort:
         return false;
+    case PushRead::kFailed:
+        return true;
+    case PushRead::kRead:
+        break;
     }
     const std::int32_t index = FindEventIndex(push.event_id);
     if (index < 0) {
@@ -397,17 +395,14 @@ bool cClientEventManager::OnCompleat(cStdPacket& packet)
 
 bool cClientEventManager::OnEventOpen(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    if (!ReadHead(packet, head)) {
-        return false;
-    }
-    if (!head.IsSuccess()) {
-        OnFailure(packet.GetId(), head.code);
-        return true;
-    }
     Msg::EventOpen push;
-    if (!push.Read(packet)) {
+    switch (ReadPush(packet, push)) {
+    case PushRead::kShort:
         return false;
+    case PushRead::kFailed:
+        return true;
+    case PushRead::kRead:
+        break;
     }
     m_hold = true;
     bool added = true;
@@ -430,17 +425,14 @@ bool cClientEventManager::OnEventOpen(cStdPacket& packet)
 
 bool cClientEventManager::OnReward(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    if (!ReadHead(packet, head)) {
-        return false;
-    }
-    if (!head.IsSuccess()) {
-        OnFailure(packet.GetId(), head.code);
-        return true;
-    }
     Msg::EventReward push;
-    if (!push.Read(packet)) {
+    switch (ReadPush(packet, push)) {
+    case PushRead::kShort:
         return false;
+    case PushRead::kFailed:
+        return true;
+    case PushRead::kRead:
+        break;
     }
     m_hold = true;
     m_host.ApplyReward(push.inventory, push.gold);
@@ -477,18 +469,15 @@ bool cClientEventManager::OnYesNoPopup(cStdPacket& packet)
 
 bool cClientEventManager::OnAdventureModeOpen(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    if (!ReadHead(packet, head)) {
-        return false;
-    }
-    if (!head.IsSuccess()) {
-        OnFailure(packet.GetId(), head.code);
-        return true;
-    }
     // The stages themselves reach the adventure screens another way.
     Msg::EventAdventureModeOpen push;
-    if (!push.Read(packet)) {
+    switch (ReadPush(packet, push)) {
+    case PushRead::kShort:
         return false;
+    case PushRead::kFailed:
+        return true;
+    case PushRead::kRead:
+        break;
     }
     m_hold = true;
     return SendMessage(Msg::EventAdventureModeOpenReq{1, push.event_id});
@@ -519,7 +508,7 @@ bool cClientEventManager::OnMoney(cStdPacket& packet)
 bool cClientEventManager::OnCheckAction(cStdPacket& packet)
 {
     Msg::ReplyHead head;
-    if (!ReadHead(packet, head)) {
+    if (!head.Read(packet)) {
         return false;
     }
     if (!head.IsSuccess()) {
@@ -542,17 +531,14 @@ bool cClientEventManager::OnCheckAction(cStdPacket& packet)
 
 bool cClientEventManager::OnCondition(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    if (!ReadHead(packet, head)) {
-        return false;
-    }
-    if (!head.IsSuccess()) {
-        OnFailure(packet.GetId(), head.code);
-        return true;
-    }
     Msg::EventCondition push;
-    if (!push.Read(packet)) {
+    switch (ReadPush(packet, push)) {
+    case PushRead::kShort:
         return false;
+    case PushRead::kFailed:
+        return true;
+    case PushRead::kRead:
+        break;
     }
     cClientEvent* event = FindEvent(push.event_id);
     if (event == nullptr) {
@@ -567,17 +553,14 @@ bool cClientEventManager::OnCondition(cStdPacket& packet)
 
 bool cClientEventManager::OnValueParams(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    if (!ReadHead(packet, head)) {
-        return false;
-    }
-    if (!head.IsSuccess()) {
-        OnFailure(packet.GetId(), head.code);
-        return true;
-    }
     Msg::EventValueParams push;
-    if (!push.Read(packet)) {
+    switch (ReadPush(packet, push)) {
+    case PushRead::kShort:
         return false;
+    case PushRead::kFailed:
+        return true;
+    case PushRead::kRead:
+        break;
     }
     for (const auto& change : push.changes) {
         if (cClientEvent* event = FindEvent(change.event_id)) {

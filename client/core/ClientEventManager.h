@@ -100,6 +100,9 @@ private:
     bool OnValueParams(cStdPacket& packet);
     // Stores a failed push's code and shows what the player must know.
     void OnFailure(std::uint16_t id, std::uint32_t code);
+    enum class PushRead { kShort, kFailed, kRead };
+    // A push's result byte, then its body; a failure it reports is shown.
+    template <typename M> PushRead ReadPush(cStdPacket& packet, M& push);
     std::vector<struct QuestRewardEntry> CompletionRewards(const cClientEvent& event) const;
     void ShowText(std::uint32_t textId);
 

@@ -9,6 +9,8 @@
 #include "platform/sdl/ConfigDialogView.h"
 #include "platform/sdl/SdlConfigDialog.h"
 #include "platform/sdl/SdlWindow.h"
+#include "graphics/Image.h"
+#include "graphics/PngFile.h"
 #include "platform/sdl/Snapshot.h"
 
 #include "../GameDirFixture.h"
@@ -28,7 +30,9 @@ bool Snapshot(SDL_Window* window, const char* name)
 {
     int w = 0, h = 0;
     const auto pixels = ReadWindowSurface(window, w, h);
-    return !pixels.empty() && WritePng((g_pictures / name).string(), pixels.data(), w, h);
+    return !pixels.empty() &&
+           WritePngFile((g_pictures / name).string(),
+                        ArgbImage{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), pixels});
 }
 
 void PushClose(std::uint32_t windowId)

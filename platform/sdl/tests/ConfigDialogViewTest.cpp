@@ -1,7 +1,8 @@
 #include "framework/FileUtil.h"
 #include "framework/testkit/TempDir.h"
+#include "graphics/Image.h"
+#include "graphics/PngFile.h"
 #include "platform/sdl/ConfigDialogView.h"
-#include "platform/sdl/Snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,11 @@
 
 namespace Lumra {
 namespace {
+
+ArgbImage Picture(const cCanvas& canvas)
+{
+    return {static_cast<std::uint32_t>(canvas.width), static_cast<std::uint32_t>(canvas.height), canvas.pixels};
+}
 
 class ConfigDialogViewTest : public ::testing::Test {
 protected:
@@ -78,10 +84,10 @@ TEST_F(ConfigDialogViewTest, PaintsTheDialog)
     }
     EXPECT_GT(dark, 500);
     // Kept beside the test program for looking at.
-    EXPECT_TRUE(WritePng("config_dialog.png", canvas.pixels.data(), canvas.width, canvas.height));
+    EXPECT_TRUE(WritePngFile("config_dialog.png", Picture(canvas)));
     Click("resolution");
     view.Paint(canvas, font);
-    EXPECT_TRUE(WritePng("config_dialog_list.png", canvas.pixels.data(), canvas.width, canvas.height));
+    EXPECT_TRUE(WritePngFile("config_dialog_list.png", Picture(canvas)));
 }
 
 } // namespace
