@@ -4,6 +4,10 @@
 #include "ui/ButtonBar.h"
 #include "ui/ResizingBox.h"
 
+#include "sound/RecordingSoundDevice.h"
+#include "sound/Sound.h"
+#include "sound/SoundFactory.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -322,6 +326,22 @@ TEST_F(ButtonBarTest, ClicksReachTheCurrentGroupsButtons)
     EXPECT_EQ(bar.GetButtonState(0, 0), kControlNormal);
     Feed(bar, kMouseNone, 300, 700);
     EXPECT_EQ(bar.GetButtonState(0, 1), kControlNormal);
+}
+
+TEST_F(ButtonBarTest, ButtonSoundIsThePressedStatesSound)
+{
+    cRecordingSoundDevice device;
+    cSoundFactory factory(device);
+    cButtonBar bar;
+    MakeBar(bar);
+    Add(bar, 0, 0);
+    ASSERT_TRUE(bar.SetButtonSound(0, 0, u"ResourceFiles/Sounds/select03.wav", &factory));
+    const cSound* sound = bar.GetButton(0, 0)->GetSound(kControlPressed);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NE(sound->Get(), nullptr);
+    EXPECT_FALSE(bar.SetButtonSound(0, 1, u"ResourceFiles/Sounds/select03.wav", &factory));
+    // The sounds go back to the factory before it goes.
+    bar.Release();
 }
 
 // The first row of the label holding any ink.
