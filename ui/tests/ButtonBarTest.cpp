@@ -313,6 +313,23 @@ TEST_F(ButtonBarTest, EnableGroupRemembersAndRestores)
     EXPECT_FALSE(bar.GetButton(1, 0)->IsEnable()) << "other groups untouched";
 }
 
+TEST_F(ButtonBarTest, AButtonHeldThroughAGroupSwitchComesBackToItsPlace)
+{
+    cButtonBar bar;
+    MakeBar(bar);
+    Add(bar, 0, 0);
+    Add(bar, 1, 0);
+    Feed(bar, kMouseLeftPressed, 130, 680);
+    ASSERT_EQ(bar.GetButton(0, 0)->GetX(), 118) << "pressed: shifted by a pixel";
+    for (std::int32_t group : {1, 0}) {
+        bar.SwitchGroup(group);
+        clock.now += 300;
+        Feed(bar, kMouseNone, 0, 0);
+    }
+    EXPECT_EQ(bar.GetButton(0, 0)->GetX(), 117);
+    EXPECT_EQ(bar.GetButton(0, 0)->GetY(), 672);
+}
+
 TEST_F(ButtonBarTest, ClicksReachTheCurrentGroupsButtons)
 {
     cButtonBar bar;
