@@ -121,6 +121,50 @@ public:
     std::uint32_t popupColour = 0;
 };
 
+// The lobby's part as far as a loaded character's events go: the load fills
+// the player model and lists the character's events, the dragons follow.
+struct LobbyStandIn final : cPacketReceiverHost {
+    LobbyStandIn(cPlayer& p, cClientEventManager& e) : player(p), events(e) {}
+    ReceiverPair GetReceiver() const override { return {&LobbyStandIn::OnReply, const_cast<LobbyStandIn*>(this)}; }
+    void SetConnected() override {}
+    void NotifyState(int) override {}
+    void ShowErrorText(int) override { ++errors; }
+    void DressAssistant(const std::vector<CostumeSlot>&) override {}
+
+    static void OnReply(cStdPacket& packet, void* self)
+    {
+        auto& lobby = *static_cast<LobbyStandIn*>(self);
+        lobby.replies.push_back(packet.GetId());
+        std::uint8_t success = 0;
+        packet.ReadU8(success);
+        if (success == 0) {
+            return;
+        }
+        if (packet.GetId() == Msg::GetPlayerInfoAns::kId) {
+            Msg::GetPlayerInfoAns answer;
+            ASSERT_TRUE(answer.Read(packet));
+            ApplyCharacterLoad(lobby.player, answer);
+            lobby.dragonIds = answer.dragon_ids;
+            std::vector<cClientEventManager::EventEntry> entries;
+            for (const auto& event : answer.events) {
+                entries.push_back(
+                    {event.event_id, event.event_pc, event.condition_pc, static_cast<std::int32_t>(event.value), 0});
+            }
+            ASSERT_TRUE(lobby.events.AddEvents(entries));
+        } else if (packet.GetId() == Msg::GetPlayerPetListAns::kId) {
+            Msg::GetPlayerPetListAns answer;
+            ASSERT_TRUE(answer.Read(packet));
+            ApplyDragonRecords(lobby.player, answer);
+        }
+    }
+
+    cPlayer& player;
+    cClientEventManager& events;
+    std::vector<std::uint32_t> dragonIds;
+    std::vector<std::uint16_t> replies;
+    int errors = 0;
+};
+
 class ClientEvents : public TestKit::cLoadedCharacterTest {
 protected:
     ClientEvents() : cLoadedCharacterTest(u"Ember", 0) {}
@@ -214,6 +258,20 @@ protected:
         std::uint8_t result = 0;
         Exchange(TestKit::MessagePacket(Msg::GetPlayerInfoReq{account, 0, slot}), result);
         ASSERT_EQ(result, kReplySuccess);
+    }
+
+    // The lobby's way in: the character's load, its dragons (whose last batch
+    // starts the server's per-frame steps), then the events run. Everything
+    // the server says goes through the client's dispatch from here on.
+    void LoadLikeTheLobby(LobbyStandIn& lobby, cPacketDispatch& routed)
+    {
+        dispatch = &routed;
+        ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::GetPlayerInfoReq{account, 0, 0})));
+        Settle();
+        ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::GetPlayerPetListReq{lobby.dragonIds, 1})));
+        Settle();
+        StartServerEvents();
+        Settle();
     }
 
     // Lets the server's events run, as the client does once it has loaded.
@@ -342,50 +400,6 @@ TEST_F(ClientEvents, QuestionPopupRewardAndCompletionRunThroughTheServer)
     EXPECT_EQ(Scalar("select count(*) from user_current_event where event_id = 900"), "0");
 }
 
-// The lobby's part as far as a loaded character's events go: the load fills
-// the player model and lists the character's events, the dragons follow.
-struct LobbyStandIn final : cPacketReceiverHost {
-    LobbyStandIn(cPlayer& p, cClientEventManager& e) : player(p), events(e) {}
-    ReceiverPair GetReceiver() const override { return {&LobbyStandIn::OnReply, const_cast<LobbyStandIn*>(this)}; }
-    void SetConnected() override {}
-    void NotifyState(int) override {}
-    void ShowErrorText(int) override { ++errors; }
-    void DressAssistant(const std::vector<CostumeSlot>&) override {}
-
-    static void OnReply(cStdPacket& packet, void* self)
-    {
-        auto& lobby = *static_cast<LobbyStandIn*>(self);
-        lobby.replies.push_back(packet.GetId());
-        std::uint8_t success = 0;
-        packet.ReadU8(success);
-        if (success == 0) {
-            return;
-        }
-        if (packet.GetId() == Msg::GetPlayerInfoAns::kId) {
-            Msg::GetPlayerInfoAns answer;
-            ASSERT_TRUE(answer.Read(packet));
-            ApplyCharacterLoad(lobby.player, answer);
-            lobby.dragonIds = answer.dragon_ids;
-            std::vector<cClientEventManager::EventEntry> entries;
-            for (const auto& event : answer.events) {
-                entries.push_back(
-                    {event.event_id, event.event_pc, event.condition_pc, static_cast<std::int32_t>(event.value), 0});
-            }
-            ASSERT_TRUE(lobby.events.AddEvents(entries));
-        } else if (packet.GetId() == Msg::GetPlayerPetListAns::kId) {
-            Msg::GetPlayerPetListAns answer;
-            ASSERT_TRUE(answer.Read(packet));
-            ApplyDragonRecords(lobby.player, answer);
-        }
-    }
-
-    cPlayer& player;
-    cClientEventManager& events;
-    std::vector<std::uint32_t> dragonIds;
-    std::vector<std::uint16_t> replies;
-    int errors = 0;
-};
-
 std::uint32_t Held(const cPlayer& player, std::uint32_t item)
 {
     std::uint32_t count = 0;
@@ -412,21 +426,13 @@ TEST_F(ClientEvents, ShippedQuestRunsFromTakingUpToItsReward)
     view.player = &player;
     LobbyStandIn lobby{player, *events};
     cPacketDispatch routed{player, lobby, events.get()};
-    dispatch = &routed;
-
-    // The lobby loads the character and its dragons, then lets events run.
-    ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::GetPlayerInfoReq{account, 0, 0})));
-    Settle();
+    LoadLikeTheLobby(lobby, routed);
     ASSERT_NE(events->FindEvent(10001), nullptr);
     const std::int32_t goldBefore = player.GetPlayerInfo().gold;
     const std::uint32_t expBefore = player.GetAssistantInfo().status.total_exp;
     EXPECT_EQ(Held(player, 101), 3u);
     const std::uint32_t held211 = Held(player, 211);
     const std::uint32_t held209 = Held(player, 209);
-    ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::GetPlayerPetListReq{lobby.dragonIds, 1})));
-    Settle();
-    StartServerEvents();
-    Settle();
     // The quest waits past its header until it is taken up; nothing is shown.
     cServerEvent* serverSide = session->GetEventManager()->FindEvent(10001);
     ASSERT_NE(serverSide, nullptr);
@@ -486,6 +492,47 @@ TEST_F(ClientEvents, ShippedQuestRunsFromTakingUpToItsReward)
     EXPECT_EQ(Held(player, 101), 0u);
     EXPECT_EQ(Held(player, 211), held211 + 2);
     EXPECT_EQ(Held(player, 209), held209 + 1);
+}
+
+TEST_F(ClientEvents, DecliningTheShippedQuestLetsTheScreenGoUntilItIsTakenUpAgain)
+{
+    Exec("delete from user_current_event;");
+    ASSERT_TRUE(DB::PushPCItem(account, 0, 0, 101, 0, 0, 3, 1, 4));
+    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 10001));
+    cPlayer player;
+    view.player = &player;
+    LobbyStandIn lobby{player, *events};
+    cPacketDispatch routed{player, lobby, events.get()};
+    LoadLikeTheLobby(lobby, routed);
+    const PlayerInfo before = player.GetPlayerInfo();
+
+    // The second button declines: a parting line, and the quest breaks back
+    // to its check with nothing given or taken.
+    ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::EventStartReq{10001})));
+    view.clicks = 100;
+    view.answers = {1};
+    EXPECT_EQ(Settle(), (std::vector<std::uint16_t>{kPacketEventTalk, kPacketEventCondition, kPacketEventYesNoPopup,
+                                                    kPacketEventTalk, kPacketEventJumpAndBreak}));
+    EXPECT_EQ(view.shown.back(), "end talk");
+    EXPECT_EQ(view.shown[view.shown.size() - 2], "talk " + Text(30407) + " p2 e0");
+    EXPECT_FALSE(events->IsHolding());
+    cServerEvent* serverSide = session->GetEventManager()->FindEvent(10001);
+    ASSERT_NE(serverSide, nullptr);
+    EXPECT_EQ(serverSide->GetEventPC(), 4u);
+    EXPECT_EQ(Scalar("select event_pc from user_current_event where event_id = 10001"), "5");
+    EXPECT_EQ(player.GetPlayerInfo(), before);
+
+    // Taken up again, it asks again (its talk is behind it) and accepting completes it.
+    view.shown.clear();
+    view.answers = {0};
+    ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::EventStartReq{10001})));
+    Settle();
+    ASSERT_FALSE(view.shown.empty());
+    EXPECT_EQ(view.shown.front(), "box2 " + Text(30406));
+    EXPECT_EQ(view.shown.back(), "complete " + Text(30400));
+    EXPECT_EQ(events->FindEvent(10001), nullptr);
+    EXPECT_FALSE(events->IsHolding());
+    EXPECT_EQ(Held(player, 101), 0u);
 }
 
 TEST_F(ClientEvents, QuestionWithoutABoxLeavesTheServerOnIt)
