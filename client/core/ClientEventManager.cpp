@@ -21,6 +21,8 @@ constexpr std::uint32_t kTextEventFailed = 11;
 constexpr std::uint32_t kTextQuestComplete = 18;
 // Monsters that count for a defeat condition.
 constexpr std::uint32_t kCountedMonsterFlag = 0x10;
+// The failure form {0, code}: shorter than any success body of 65 and 67.
+constexpr std::size_t kFailureBodySize = 5;
 
 } // namespace
 
@@ -31,6 +33,19 @@ template <typename M> cClientEventManager::PushRead cClientEventManager::ReadPus
         return PushRead::kShort;
     }
     if (!head.IsSuccess()) {
+        OnFailure(packet.GetId(), head.code);
+        return PushRead::kFailed;
+    }
+    return push.Read(packet) ? PushRead::kRead : PushRead::kShort;
+}
+
+template <typename M> cClientEventManager::PushRead cClientEventManager::ReadBarePush(cStdPacket& packet, M& push)
+{
+    if (packet.Remaining() == kFailureBodySize) {
+        Msg::ReplyHead head;
+        if (!head.Read(packet) || head.IsSuccess()) {
+            return PushRead::kShort;
+        }
         OnFailure(packet.GetId(), head.code);
         return PushRead::kFailed;
     }
@@ -64,6 +79,24 @@ bool cClientEventManager::Send(const cStdPacket& packet)
 void cClientEventManager::RefreshAlarms()
 {
     m_host.RefreshAlarms();
+}
+
+std::u16string cClientEventManager::PopupText(const std::u16string& cell) const
+{
+    // The scripts name their popup lines by text number, as they do talk lines.
+    constexpr std::size_t kMaxDigits = 9;
+    if (cell.empty() || cell.size() > kMaxDigits) {
+        return cell;
+    }
+    std::uint32_t id = 0;
+    for (char16_t c : cell) {
+        if (c < u'0' || c > u'9') {
+            return cell;
+        }
+        id = id * 10 + static_cast<std::uint32_t>(c - u'0');
+    }
+    const char16_t* text = m_game.GetString(id);
+    return text != nullptr ? std::u16string(text) : cell;
 }
 
 void cClientEventManager::ShowText(std::uint32_t textId)
@@ -446,7 +479,7 @@ bool cClientEventManager::OnTextPopup(cStdPacket& packet)
         return false;
     }
     m_hold = true;
-    m_view.ShowMessageBox(push.text, 1);
+    m_view.ShowMessageBox(PopupText(push.text), 1);
     return SendMessage(Msg::EventTextPopupReq{1, push.event_id});
 }
 
@@ -457,7 +490,7 @@ bool cClientEventManager::OnYesNoPopup(cStdPacket& packet)
         return false;
     }
     m_hold = true;
-    const int answer = m_view.ShowMessageBox(push.text, 2);
+    const int answer = m_view.ShowMessageBox(PopupText(push.text), 2);
     if (answer < 0) {
         // No box, no answer: the server keeps the question open.
         cStdPacket reply(Msg::EventPopupYesNoReq::kId);
@@ -486,8 +519,13 @@ bool cClientEventManager::OnAdventureModeOpen(cStdPacket& packet)
 bool cClientEventManager::OnCharExp(cStdPacket& packet)
 {
     Msg::EventCharExp push;
-    if (!push.Read(packet)) {
+    switch (ReadBarePush(packet, push)) {
+    case PushRead::kShort:
         return false;
+    case PushRead::kFailed:
+        return true;
+    case PushRead::kRead:
+        break;
     }
     m_host.SetAssistantInfo(push.growth);
     m_hold = true;
@@ -497,8 +535,13 @@ bool cClientEventManager::OnCharExp(cStdPacket& packet)
 bool cClientEventManager::OnMoney(cStdPacket& packet)
 {
     Msg::EventMoney push;
-    if (!push.Read(packet)) {
+    switch (ReadBarePush(packet, push)) {
+    case PushRead::kShort:
         return false;
+    case PushRead::kFailed:
+        return true;
+    case PushRead::kRead:
+        break;
     }
     m_host.ApplyMoney(push.gold, push.cash);
     m_hold = true;

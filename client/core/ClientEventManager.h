@@ -103,6 +103,10 @@ private:
     enum class PushRead { kShort, kFailed, kRead };
     // A push's result byte, then its body; a failure it reports is shown.
     template <typename M> PushRead ReadPush(cStdPacket& packet, M& push);
+    // For the pushes whose success carries no result byte (65, 67).
+    template <typename M> PushRead ReadBarePush(cStdPacket& packet, M& push);
+    // A popup's cell: a text number is shown as its text, anything else as it is.
+    std::u16string PopupText(const std::u16string& cell) const;
     std::vector<struct QuestRewardEntry> CompletionRewards(const cClientEvent& event) const;
     void ShowText(std::uint32_t textId);
 

@@ -121,4 +121,24 @@ void ApplyStaminaRecovery(cPlayer& player, int gold)
     player.StaminaRecovery();
 }
 
+void ApplyEventReward(cPlayer& player, const std::vector<InvenSlot>& inventory, std::int32_t gold)
+{
+    PlayerInfo info = player.GetPlayerInfo();
+    if (!inventory.empty()) {
+        info.inventory = inventory;
+    }
+    info.gold = gold;
+    player.ApplyPlayerInfo(info);
+}
+
+void ApplyEventMoney(cPlayer& player, std::int32_t gold, std::int32_t cash)
+{
+    PlayerInfo info = player.GetPlayerInfo();
+    info.gold = gold;
+    player.ApplyPlayerInfo(info);
+    UserInfo account = player.GetUserInfo();
+    account.cash = cash;
+    player.SetUserInfo(account);
+}
+
 } // namespace Lumra

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "gamedata/CharacterRecords.h"
+
+#include <cstdint>
+#include <vector>
+
 namespace Lumra {
 
 class cPlayer;
@@ -25,5 +30,10 @@ void ApplyMailBox(cPlayer& player, const Msg::ReadMailBoxAns& answer);
 void ApplyFriendList(cPlayer& player, const Msg::GetFriendListAns& answer);
 // A paid stamina recovery: the gold left, and the gauge full.
 void ApplyStaminaRecovery(cPlayer& player, int gold);
+// An event's reward: the whole inventory after it (none: the inventory stays)
+// and the gold.
+void ApplyEventReward(cPlayer& player, const std::vector<InvenSlot>& inventory, std::int32_t gold);
+// An event's money row: the character's gold and the account's cash after it.
+void ApplyEventMoney(cPlayer& player, std::int32_t gold, std::int32_t cash);
 
 } // namespace Lumra

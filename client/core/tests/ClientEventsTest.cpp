@@ -7,12 +7,17 @@
 #include "client/core/ClientEventView.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
+#include "client/core/PlayerReplies.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/messages/CharacterLoadMessages.h"
+#include "gamedata/messages/DragonListMessages.h"
 #include "gamedata/messages/EventMessages.h"
 #include "gamedata/messages/EventRunnerMessages.h"
+#include "server/db/DBAccounts.h"
+#include "server/db/DBAssistant.h"
 #include "server/db/DBEvents.h"
 #include "server/db/DBInventory.h"
 #include "server/testkit/LoadedCharacterFixture.h"
@@ -70,12 +75,24 @@ public:
             inventory = slots;
         }
         gold = newGold;
+        if (player != nullptr) {
+            ApplyEventReward(*player, slots, newGold);
+        }
     }
-    void SetAssistantInfo(const AssistantUpdate& update) override { growth = update; }
+    void SetAssistantInfo(const AssistantUpdate& update) override
+    {
+        growth = update;
+        if (player != nullptr) {
+            player->SetAssistantInfo(update);
+        }
+    }
     void ApplyMoney(std::int32_t newGold, std::int32_t newCash) override
     {
         gold = newGold;
         cash = newCash;
+        if (player != nullptr) {
+            ApplyEventMoney(*player, newGold, newCash);
+        }
     }
 
     static std::string Narrow(const std::u16string& text)
@@ -97,9 +114,55 @@ public:
     std::int32_t gold = -1;
     std::int32_t cash = -1;
     AssistantUpdate growth;
+    // When set, what the events change is written into this player model.
+    cPlayer* player = nullptr;
     std::u16string completeHeading;
     std::vector<QuestRewardEntry> rewards;
     std::uint32_t popupColour = 0;
+};
+
+// The lobby's part as far as a loaded character's events go: the load fills
+// the player model and lists the character's events, the dragons follow.
+struct LobbyStandIn final : cPacketReceiverHost {
+    LobbyStandIn(cPlayer& p, cClientEventManager& e) : player(p), events(e) {}
+    ReceiverPair GetReceiver() const override { return {&LobbyStandIn::OnReply, const_cast<LobbyStandIn*>(this)}; }
+    void SetConnected() override {}
+    void NotifyState(int) override {}
+    void ShowErrorText(int) override { ++errors; }
+    void DressAssistant(const std::vector<CostumeSlot>&) override {}
+
+    static void OnReply(cStdPacket& packet, void* self)
+    {
+        auto& lobby = *static_cast<LobbyStandIn*>(self);
+        lobby.replies.push_back(packet.GetId());
+        std::uint8_t success = 0;
+        packet.ReadU8(success);
+        if (success == 0) {
+            return;
+        }
+        if (packet.GetId() == Msg::GetPlayerInfoAns::kId) {
+            Msg::GetPlayerInfoAns answer;
+            ASSERT_TRUE(answer.Read(packet));
+            ApplyCharacterLoad(lobby.player, answer);
+            lobby.dragonIds = answer.dragon_ids;
+            std::vector<cClientEventManager::EventEntry> entries;
+            for (const auto& event : answer.events) {
+                entries.push_back(
+                    {event.event_id, event.event_pc, event.condition_pc, static_cast<std::int32_t>(event.value), 0});
+            }
+            ASSERT_TRUE(lobby.events.AddEvents(entries));
+        } else if (packet.GetId() == Msg::GetPlayerPetListAns::kId) {
+            Msg::GetPlayerPetListAns answer;
+            ASSERT_TRUE(answer.Read(packet));
+            ApplyDragonRecords(lobby.player, answer);
+        }
+    }
+
+    cPlayer& player;
+    cClientEventManager& events;
+    std::vector<std::uint32_t> dragonIds;
+    std::vector<std::uint16_t> replies;
+    int errors = 0;
 };
 
 class ClientEvents : public TestKit::cLoadedCharacterTest {
@@ -146,6 +209,9 @@ protected:
     {
         std::vector<std::uint16_t> ids;
         for (int i = 0; i < count; ++i) {
+            for (const cStdPacket& p : GetVirtualNetwork()->ClientToServer()) {
+                sent.push_back(p.GetId());
+            }
             session->Update();
             GetUserManager()->Update();
             received.clear();
@@ -194,6 +260,20 @@ protected:
         ASSERT_EQ(result, kReplySuccess);
     }
 
+    // The lobby's way in: the character's load, its dragons (whose last batch
+    // starts the server's per-frame steps), then the events run. Everything
+    // the server says goes through the client's dispatch from here on.
+    void LoadLikeTheLobby(LobbyStandIn& lobby, cPacketDispatch& routed)
+    {
+        dispatch = &routed;
+        ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::GetPlayerInfoReq{account, 0, 0})));
+        Settle();
+        ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::GetPlayerPetListReq{lobby.dragonIds, 1})));
+        Settle();
+        StartServerEvents();
+        Settle();
+    }
+
     // Lets the server's events run, as the client does once it has loaded.
     void StartServerEvents()
     {
@@ -202,6 +282,8 @@ protected:
 
     cRecordingEventView view;
     std::unique_ptr<cClientEventManager> events;
+    // Ids of the client's requests, in the order the server took them.
+    std::vector<std::uint16_t> sent;
     // When set, every packet goes through the client's dispatch.
     cPacketDispatch* dispatch = nullptr;
 };
@@ -215,12 +297,15 @@ struct IdleReceiverHost final : cPacketReceiverHost {
     void DressAssistant(const std::vector<CostumeSlot>&) override {}
 };
 
-TEST_F(ClientEvents, OpeningEventTalksThenWaitsForItsCondition)
+TEST_F(ClientEvents, OpeningEventTalksThenBreaksUntilItsStageIsCleared)
 {
     cPlayer player;
     IdleReceiverHost host;
     cPacketDispatch routed{player, host, events.get()};
     dispatch = &routed;
+    // The lobby's last dragon batch lets the server's per-frame steps run.
+    ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::GetPlayerPetListReq{{}, 1})));
+    Frames();
     StartServerEvents();
     std::vector<std::uint16_t> ids = Frames();
     ASSERT_NE(std::find(ids.begin(), ids.end(), kPacketEventSetEvent), ids.end());
@@ -246,10 +331,13 @@ TEST_F(ClientEvents, OpeningEventTalksThenWaitsForItsCondition)
     ASSERT_TRUE(events->Update());
     EXPECT_EQ(view.shown.size(), shownBefore + 1) << "the talk ends once";
 
-    // The server sets the stage condition and waits on its check.
+    // The server sets the stage condition, finds the stage not cleared and
+    // stops on the check; the client lets the screen go and confirms.
+    sent.clear();
     ids = Settle();
-    ASSERT_FALSE(ids.empty());
-    EXPECT_EQ(ids.back(), kPacketEventCondition);
+    EXPECT_EQ(ids, (std::vector<std::uint16_t>{kPacketEventCondition, kPacketEventJumpAndBreak}));
+    EXPECT_EQ(sent, (std::vector<std::uint16_t>{kPacketEventTalkReq, kPacketEventJumpAndBreakReq}));
+    EXPECT_FALSE(events->IsHolding());
     cClientEvent* opening = events->FindEvent(9);
     ASSERT_NE(opening, nullptr);
     EXPECT_FALSE(opening->IsTalking());
@@ -258,12 +346,15 @@ TEST_F(ClientEvents, OpeningEventTalksThenWaitsForItsCondition)
     EXPECT_EQ(kind, cEvent::kConditionStages);
     EXPECT_EQ(opening->GetConditionPC(), 5u);
     EXPECT_EQ(opening->GetEventPC(), 6u);
+    EXPECT_FALSE(opening->IsRunning());
     EXPECT_GT(view.alarmRefreshes, 0);
-    // The server agrees on where the event stopped.
+    // The server agrees on where the event stopped, and stored it.
     cServerEvent* serverSide = session->GetEventManager()->FindEvent(9);
     ASSERT_NE(serverSide, nullptr);
     EXPECT_EQ(serverSide->GetEventPC(), 6u);
     EXPECT_EQ(serverSide->GetConditionPC(), 5u);
+    EXPECT_FALSE(serverSide->IsRunning());
+    EXPECT_EQ(Scalar("select event_pc from user_current_event where event_id = 9"), "7");
     EXPECT_TRUE(Outgoing().empty());
 }
 
@@ -285,17 +376,12 @@ TEST_F(ClientEvents, QuestionPopupRewardAndCompletionRunThroughTheServer)
     Settle();
     ASSERT_EQ(view.shown.size(), 1u);
     view.clicks = 1;
-    view.answers = {1, 0}; // no: on to the popup of row 3
+    // The second button leads back to the question itself (row 3 names row
+    // index 2); the first then goes on to the popup.
+    view.answers = {1, 0};
     Settle();
-    // The server asks again while the answer is under way; one question is seen.
-    std::vector<std::string> seen;
-    for (const std::string& line : view.shown) {
-        if (seen.empty() || seen.back() != line) {
-            seen.push_back(line);
-        }
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"talk " + Text(30104) + " p2 e1", "end talk", "box2 Sail?", "box1 Ahoy",
-                                              "complete " + Text(30100)}));
+    EXPECT_EQ(view.shown, (std::vector<std::string>{"talk " + Text(30104) + " p2 e1", "end talk", "box2 Sail?",
+                                                    "box2 Sail?", "box1 Ahoy", "complete " + Text(30100)}));
 
     EXPECT_EQ(events->FindEvent(900), nullptr);
     EXPECT_FALSE(events->IsHolding());
@@ -314,35 +400,139 @@ TEST_F(ClientEvents, QuestionPopupRewardAndCompletionRunThroughTheServer)
     EXPECT_EQ(Scalar("select count(*) from user_current_event where event_id = 900"), "0");
 }
 
-TEST_F(ClientEvents, ShippedQuestWaitsUntilTakenUpThenTalksToItsCondition)
+std::uint32_t Held(const cPlayer& player, std::uint32_t item)
+{
+    std::uint32_t count = 0;
+    for (const InvenSlot& slot : player.GetPlayerInfo().inventory) {
+        count += slot.item_id == item ? slot.count : 0;
+    }
+    return count;
+}
+
+std::vector<InvenSlot> Occupied(std::vector<InvenSlot> slots)
+{
+    std::erase_if(slots, [](const InvenSlot& slot) { return slot.item_id == 0; });
+    return slots;
+}
+
+TEST_F(ClientEvents, ShippedQuestRunsFromTakingUpToItsReward)
 {
     // A quest from the shipped content, given to a character holding the
-    // items it asks for: the server loads it and stops past its header until
-    // the quest is taken up; nothing reaches the client before that.
+    // three herbs it asks for.
     Exec("delete from user_current_event;");
     ASSERT_TRUE(DB::PushPCItem(account, 0, 0, 101, 0, 0, 3, 1, 4));
     ASSERT_TRUE(DB::AddEvent(account, 0, 0, 10001));
-    Load(0);
-    StartServerEvents();
-    Settle();
+    cPlayer player;
+    view.player = &player;
+    LobbyStandIn lobby{player, *events};
+    cPacketDispatch routed{player, lobby, events.get()};
+    LoadLikeTheLobby(lobby, routed);
+    ASSERT_NE(events->FindEvent(10001), nullptr);
+    const std::int32_t goldBefore = player.GetPlayerInfo().gold;
+    const std::uint32_t expBefore = player.GetAssistantInfo().status.total_exp;
+    EXPECT_EQ(Held(player, 101), 3u);
+    const std::uint32_t held211 = Held(player, 211);
+    const std::uint32_t held209 = Held(player, 209);
+    // The quest waits past its header until it is taken up; nothing is shown.
     cServerEvent* serverSide = session->GetEventManager()->FindEvent(10001);
     ASSERT_NE(serverSide, nullptr);
     EXPECT_EQ(serverSide->GetEventKind(), cEvent::kEventQuest);
     EXPECT_EQ(serverSide->GetEventPC(), 1u);
-    EXPECT_EQ(events->FindEvent(10001), nullptr);
     EXPECT_TRUE(view.shown.empty());
-    EXPECT_EQ(Scalar("select count(*) from item_slot where id = 101"), "3");
+    EXPECT_FALSE(events->IsHolding());
 
-    // Taken up: the client knows the quest from the character's list, the
-    // talk rows are clicked through and the server stops on the condition.
-    ASSERT_TRUE(events->AddEvent(10001, 1, 0));
+    // Taken up from the quest board: every talk line is clicked through and
+    // the question answered with its first button.
+    sent.clear();
+    ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::EventStartReq{10001})));
+    view.clicks = 100;
+    view.answers = {0};
+    const std::vector<std::uint16_t> pushed = Settle();
+    EXPECT_EQ(pushed, (std::vector<std::uint16_t>{kPacketEventTalk, kPacketEventCondition, kPacketEventYesNoPopup,
+                                                  kPacketEventTalk, kPacketEventTextPopup, kPacketEventReward,
+                                                  kPacketEventMoney, kPacketEventMoney, kPacketEventCharExp,
+                                                  kPacketEventCompleat}));
+    EXPECT_EQ(sent, (std::vector<std::uint16_t>{Msg::EventStartReq::kId, kPacketEventTalkReq, kPacketEventYesNoPopupReq,
+                                                kPacketEventTalkReq, kPacketEventTextPopupReq, kPacketEventRewardReq,
+                                                kPacketEventMoneyReq, kPacketEventMoneyReq, kPacketEventCharExpReq,
+                                                kPacketEventCompleatReq}));
+    // The popups show their lines, not the lines' numbers.
+    EXPECT_EQ(view.shown, (std::vector<std::string>{"talk " + Text(30404) + " p2 e0", "talk " + Text(30405) + " p2 e1",
+                                                    "end talk", "box2 " + Text(30406), "talk " + Text(30408) + " p2 e8",
+                                                    "end talk", "box1 " + Text(30409), "complete " + Text(30400)}));
+    EXPECT_EQ(view.rewards, (std::vector<QuestRewardEntry>{{30, 0, QuestRewardEntry::kExp},
+                                                           {2, 211, QuestRewardEntry::kItem},
+                                                           {1, 209, QuestRewardEntry::kItem},
+                                                           {500, 0, QuestRewardEntry::kGold}}));
+
+    // Done on both sides; the screen is free again.
+    EXPECT_EQ(events->FindEvent(10001), nullptr);
+    EXPECT_FALSE(events->IsHolding());
+    EXPECT_EQ(session->GetEventManager()->FindEvent(10001), nullptr);
+    EXPECT_EQ(Scalar("select count(*) from user_current_event where event_id = 10001"), "0");
+    EXPECT_EQ(Scalar("select count(*) from user_complete_event where event_id = 10001"), "1");
+    EXPECT_EQ(lobby.errors, 0);
+
+    // The player model holds what the user database holds after the reward.
+    PlayerInfo stored;
+    ASSERT_TRUE(DB::GetPCInfo(account, 0, 0, stored));
+    // A position the herbs left is listed empty in memory; the rows list only held ones.
+    EXPECT_EQ(Occupied(player.GetPlayerInfo().inventory), stored.inventory);
+    EXPECT_EQ(player.GetPlayerInfo().gold, stored.gold);
+    EXPECT_EQ(player.GetPlayerInfo().gold, goldBefore + 500);
+    UserInfo accountRow;
+    ASSERT_TRUE(DB::GetUserInfo(u"ada", accountRow));
+    EXPECT_EQ(player.GetUserInfo().cash, accountRow.cash);
+    std::vector<AssistantInfo> assistants;
+    ASSERT_TRUE(DB::GetAssistantInfo(account, 0, 0, assistants, true, 0));
+    ASSERT_FALSE(assistants.empty());
+    EXPECT_EQ(player.GetAssistantInfo().status, assistants.front().status);
+    EXPECT_EQ(player.GetAssistantInfo().status.total_exp, expBefore + 30);
+    // The herbs went to the quest; the dumplings and the charm came.
+    EXPECT_EQ(Held(player, 101), 0u);
+    EXPECT_EQ(Held(player, 211), held211 + 2);
+    EXPECT_EQ(Held(player, 209), held209 + 1);
+}
+
+TEST_F(ClientEvents, DecliningTheShippedQuestLetsTheScreenGoUntilItIsTakenUpAgain)
+{
+    Exec("delete from user_current_event;");
+    ASSERT_TRUE(DB::PushPCItem(account, 0, 0, 101, 0, 0, 3, 1, 4));
+    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 10001));
+    cPlayer player;
+    view.player = &player;
+    LobbyStandIn lobby{player, *events};
+    cPacketDispatch routed{player, lobby, events.get()};
+    LoadLikeTheLobby(lobby, routed);
+    const PlayerInfo before = player.GetPlayerInfo();
+
+    // The second button declines: a parting line, and the quest breaks back
+    // to its check with nothing given or taken.
+    ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::EventStartReq{10001})));
+    view.clicks = 100;
+    view.answers = {1};
+    EXPECT_EQ(Settle(), (std::vector<std::uint16_t>{kPacketEventTalk, kPacketEventCondition, kPacketEventYesNoPopup,
+                                                    kPacketEventTalk, kPacketEventJumpAndBreak}));
+    EXPECT_EQ(view.shown.back(), "end talk");
+    EXPECT_EQ(view.shown[view.shown.size() - 2], "talk " + Text(30407) + " p2 e0");
+    EXPECT_FALSE(events->IsHolding());
+    cServerEvent* serverSide = session->GetEventManager()->FindEvent(10001);
+    ASSERT_NE(serverSide, nullptr);
+    EXPECT_EQ(serverSide->GetEventPC(), 4u);
+    EXPECT_EQ(Scalar("select event_pc from user_current_event where event_id = 10001"), "5");
+    EXPECT_EQ(player.GetPlayerInfo(), before);
+
+    // Taken up again, it asks again (its talk is behind it) and accepting completes it.
+    view.shown.clear();
+    view.answers = {0};
     ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::EventStartReq{10001})));
     Settle();
-    view.clicks = 10;
-    Settle();
-    EXPECT_EQ(view.shown, (std::vector<std::string>{"talk " + Text(30404) + " p2 e0", "talk " + Text(30405) + " p2 e1",
-                                                    "end talk"}));
-    EXPECT_EQ(serverSide->GetEventPC(), 4u);
+    ASSERT_FALSE(view.shown.empty());
+    EXPECT_EQ(view.shown.front(), "box2 " + Text(30406));
+    EXPECT_EQ(view.shown.back(), "complete " + Text(30400));
+    EXPECT_EQ(events->FindEvent(10001), nullptr);
+    EXPECT_FALSE(events->IsHolding());
+    EXPECT_EQ(Held(player, 101), 0u);
 }
 
 TEST_F(ClientEvents, QuestionWithoutABoxLeavesTheServerOnIt)
@@ -506,6 +696,63 @@ TEST_F(ClientEvents, HoldFollowsThePushesAndFailuresAreReported)
     push(Msg::EventSetEvent{10001, 3}, true);
     ASSERT_NE(events->FindEvent(10001), nullptr);
     EXPECT_FALSE(events->FindEvent(10001)->IsRunning());
+    EXPECT_FALSE(events->IsHolding());
+}
+
+TEST_F(ClientEvents, PopupsShowTheTextANumberNames)
+{
+    struct Case {
+        std::u16string cell;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {u"30409", Text(30409)},       {u"Ahoy", "Ahoy"}, {u"", ""}, {u"99999", "99999"}, // no such text
+        {u"30409a", "30409a"},                                                            // not a number
+        {u"0000030409", "0000030409"},                                                    // longer than any text number
+        {u"-30409", "-30409"},
+    };
+    ASSERT_FALSE(Text(30409).empty());
+    for (const Case& c : cases) {
+        cStdPacket popup(Msg::EventTextPopup::kId);
+        Msg::EventTextPopup{10000, c.cell}.Write(popup);
+        ASSERT_TRUE(events->HandlePacket(popup));
+        EXPECT_EQ(view.shown.back(), "box1 " + c.shown);
+        cStdPacket question(Msg::EventYesNoPopup::kId);
+        Msg::EventYesNoPopup{10000, c.cell}.Write(question);
+        ASSERT_TRUE(events->HandlePacket(question));
+        EXPECT_EQ(view.shown.back(), "box2 " + c.shown);
+    }
+}
+
+TEST_F(ClientEvents, ExperienceAndMoneyFailuresAreToldNotApplied)
+{
+    // Both carry no result byte on success; their failure is {0, code}.
+    for (std::uint16_t id : {kPacketEventCharExp, kPacketEventMoney}) {
+        SCOPED_TRACE(id);
+        view.shown.clear();
+        GetVirtualNetwork()->ClientToServer().clear();
+        cStdPacket failed(id);
+        Msg::ReplyHead{0, 13}.Write(failed);
+        EXPECT_TRUE(events->HandlePacket(failed));
+        EXPECT_EQ(events->GetLastError(), 13u);
+        EXPECT_EQ(view.shown, (std::vector<std::string>{"box1 " + Text(11)}));
+
+        cStdPacket other(id);
+        Msg::ReplyHead{0, 9}.Write(other);
+        EXPECT_TRUE(events->HandlePacket(other));
+        EXPECT_EQ(events->GetLastError(), 9u);
+        EXPECT_EQ(view.shown.size(), 1u) << "other codes are only stored";
+
+        // Five bytes that begin with 1 are a cut success, refused.
+        cStdPacket cut(id);
+        const std::uint8_t body[] = {1, 0x10, 0x27, 0, 0};
+        cut.WriteBytes(body, sizeof body);
+        EXPECT_FALSE(events->HandlePacket(cut));
+        EXPECT_TRUE(GetVirtualNetwork()->ClientToServer().empty());
+    }
+    EXPECT_EQ(view.gold, -1);
+    EXPECT_EQ(view.cash, -1);
+    EXPECT_EQ(view.growth, AssistantUpdate{});
     EXPECT_FALSE(events->IsHolding());
 }
 

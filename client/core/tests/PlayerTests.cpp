@@ -1,6 +1,7 @@
 #include "client/core/LevelUpText.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/Player.h"
+#include "client/core/PlayerReplies.h"
 #include "framework/testkit/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -340,6 +341,37 @@ TEST_F(PlayerTest, CultivationRecordsAreFoundByTheirId)
     EXPECT_FALSE(player.SetCultivationInfo(8, record));
     EXPECT_FALSE(player.GetCultivationInfo(8, out));
     EXPECT_EQ(out.level, 3u); // untouched on failure
+}
+
+TEST_F(PlayerTest, EventRewardsAndMoneyReplaceWhatTheyCarryAndNothingElse)
+{
+    PlayerInfo info;
+    info.gold = 40;
+    info.token = 3;
+    info.inventory = {InvenSlot{101, 0, 3, kUndyedColor, 0, 4}};
+    player.ApplyPlayerInfo(info);
+    UserInfo account;
+    account.id = 12;
+    account.cash = 9;
+    player.SetUserInfo(account);
+
+    // A reward without slots (the inventory did not change) moves only the gold.
+    ApplyEventReward(player, {}, 70);
+    EXPECT_EQ(player.GetPlayerInfo().inventory, info.inventory);
+    EXPECT_EQ(player.GetPlayerInfo().gold, 70);
+    EXPECT_EQ(view.refreshes.back(), cPlayerView::kPartGold);
+
+    const std::vector<InvenSlot> after = {InvenSlot{211, 0, 2, kUndyedColor, 0, 0}};
+    ApplyEventReward(player, after, 80);
+    EXPECT_EQ(player.GetPlayerInfo().inventory, after);
+    EXPECT_EQ(player.GetPlayerInfo().gold, 80);
+
+    ApplyEventMoney(player, 480, 15);
+    EXPECT_EQ(player.GetPlayerInfo().gold, 480);
+    EXPECT_EQ(player.GetPlayerInfo().inventory, after);
+    EXPECT_EQ(player.GetPlayerInfo().token, 3);
+    EXPECT_EQ(player.GetUserInfo().cash, 15);
+    EXPECT_EQ(player.GetUserInfo().id, 12u);
 }
 
 TEST(LevelUpTextTest, ListsEachNewLevelsDescriptionUnderTheBody)
