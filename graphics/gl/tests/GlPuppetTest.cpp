@@ -80,7 +80,7 @@ constexpr std::uint32_t kTargetWidth = 160;
 constexpr std::uint32_t kTargetHeight = 80;
 constexpr std::uint32_t kClear = 0xFF204060u;
 constexpr std::uint32_t kPartColour = 0xFF3060C0u;
-constexpr int kFrameWidth = 48;
+constexpr int kFrameWidth = 64;
 constexpr int kFrameHeight = 24;
 
 // A "label" part of one flat colour hung on the "body" bone, with a text.
@@ -203,6 +203,10 @@ TEST_F(GlBoneTextTest, TextDrawsOverItsPartInsideTheGlyphsOnlyAndFollowsTheBone)
     int top = 0;
     std::vector<std::uint32_t> pixels = DrawPuppet(left, top);
     EXPECT_GT(CheckPixels(pixels, left, top, kPartColour), 20);
+    // A picture to look at.
+    const fs::path out = fs::path(WYRM_GAME_DIR).parent_path() / "artefacts" / "puppets_gl";
+    fs::create_directories(out);
+    EXPECT_TRUE(WritePngFile((out / "bone_text.png").string(), ArgbImage{kTargetWidth, kTargetHeight, pixels}));
 
     // Moved with the bone it hangs on.
     ASSERT_TRUE(skin.SetBonePosition(40, -10, u"body"));
@@ -276,7 +280,7 @@ TEST_F(GlRendererTest, ShippedDragonsMidAnimationAsTheRendererDrawsThem)
     }
     std::sort(folders.begin(), folders.end());
     ASSERT_FALSE(folders.empty());
-    constexpr std::uint32_t kWidth = 280;
+    constexpr std::uint32_t kWidth = 320;
     constexpr std::uint32_t kHeight = 240;
     constexpr std::uint32_t kBackground = 0xFFF7EBD3u;
     // The puppet's ground point 25 pixels above the bottom, centred.
@@ -315,14 +319,18 @@ TEST_F(GlRendererTest, ShippedDragonsMidAnimationAsTheRendererDrawsThem)
                 picture.height = kHeight;
                 picture.pixels = ReadTexture(target.Texture());
                 ASSERT_EQ(picture.pixels.size(), std::size_t(kWidth) * kHeight);
-                // The dragon covers a fair part of the picture and stands
-                // on the ground, not cut by the picture's edges.
+                // The dragon covers a fair part of the picture, whole: no
+                // edge of the picture cuts it.
                 const auto covered = std::count_if(picture.pixels.begin(), picture.pixels.end(),
                                                    [](std::uint32_t p) { return p != kBackground; });
                 EXPECT_GT(covered, 6000);
                 for (std::uint32_t x = 0; x < kWidth; ++x) {
                     EXPECT_EQ(picture.At(x, 0), kBackground) << x;
                     EXPECT_EQ(picture.At(x, kHeight - 1), kBackground) << x;
+                }
+                for (std::uint32_t y = 0; y < kHeight; ++y) {
+                    EXPECT_EQ(picture.At(0, y), kBackground) << y;
+                    EXPECT_EQ(picture.At(kWidth - 1, y), kBackground) << y;
                 }
                 const std::string name =
                     folder.filename().string() + "_" + kAnimations[set] + "_" + std::to_string(step) + ".png";
