@@ -2,6 +2,7 @@
 
 #include "graphics/Font.h"
 #include "graphics/Renderer.h"
+#include "graphics/SkelAnimSkin.h"
 #include "graphics/Texture.h"
 #include "graphics/Vector3.h"
 #include "graphics/VertexBuffer.h"
@@ -258,6 +259,12 @@ bool cPuppetDrawer::Draw(const std::vector<PuppetQuad>& quads, const cMatrix4& p
     r.SetLighting(true);
     r.EnableLight0(0, true);
     return ok;
+}
+
+bool cSkelAnimSkin::Draw(cPuppetDrawer& drawer, const cMatrix4& placement) const
+{
+    std::vector<PuppetQuad> quads;
+    return Render(quads) && drawer.Draw(quads, placement);
 }
 
 } // namespace Lumra

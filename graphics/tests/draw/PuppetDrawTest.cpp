@@ -103,6 +103,18 @@ TEST_F(PuppetDraw, EachQuadIsDrawnWithItsPoseAndThePlacementAndTheStateIsPutBack
     EXPECT_EQ(preset, 5);
 }
 
+TEST_F(PuppetDraw, TheSkinDrawsItsRenderedQuads)
+{
+    cPuppetDrawer drawer(&renderer);
+    ASSERT_TRUE(skin.Draw(drawer, MatrixTranslation(0, 30, 0)));
+    ASSERT_EQ(renderer.draws.size(), 2u);
+    EXPECT_EQ(renderer.draws[1].world, skin.FindPart(u"label")->worldMatrix * MatrixTranslation(0, 30, 0));
+    // A hidden skin draws nothing.
+    skin.SetVisible(false);
+    ASSERT_TRUE(skin.Draw(drawer, cMatrix4()));
+    EXPECT_EQ(renderer.draws.size(), 2u);
+}
+
 TEST_F(PuppetDraw, TheTextTextureHoldsTheCoverageInTheTextColourAndFollowsNewDraws)
 {
     cPuppetDrawer drawer(&renderer);
