@@ -3,7 +3,9 @@
 #include "graphics/Font.h"
 #include "graphics/Renderer.h"
 #include "graphics/SkelAnimSkin.h"
+#include "framework/SingleTone.h"
 #include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
 #include "graphics/Vector3.h"
 #include "graphics/VertexBuffer.h"
 
@@ -103,8 +105,8 @@ cTexture* cPuppetDrawer::FindTextTexture(const cFont* font) const
 
 std::size_t cPuppetDrawer::ImageTextureCount() const
 {
-    return std::size_t(
-        std::count_if(m_images.begin(), m_images.end(), [](const auto& entry) { return entry.second != nullptr; }));
+    return std::size_t(std::count_if(m_images.begin(), m_images.end(),
+                                     [](const auto& entry) { return entry.second.texture != nullptr; }));
 }
 
 bool cPuppetDrawer::MakeQuadBuffers()
@@ -128,21 +130,31 @@ bool cPuppetDrawer::MakeQuadBuffers()
     return true;
 }
 
-cTexture* cPuppetDrawer::ImageTexture(const std::u16string& path)
+const cPuppetDrawer::ImageTexture* cPuppetDrawer::ImageFor(const std::u16string& path)
 {
     const auto found = m_images.find(path);
     if (found != m_images.end()) {
-        return found->second.get();
+        return found->second.texture ? &found->second : nullptr;
     }
+    ImageTexture& entry = m_images[path];
     cTexture* raw = nullptr;
-    std::unique_ptr<cTexture> texture;
-    if (m_renderer->CreateTexture(&raw) && raw != nullptr) {
-        texture.reset(raw);
-        if (!texture->LoadFromFile(path)) {
-            texture.reset();
-        }
+    if (!m_renderer->CreateTexture(&raw) || raw == nullptr) {
+        return nullptr;
     }
-    return m_images.emplace(path, std::move(texture)).first->second.get();
+    entry.texture.reset(raw);
+    if (!entry.texture->LoadFromFile(path)) {
+        entry.texture.reset();
+        return nullptr;
+    }
+    cVector2 corners[4];
+    if (cSingleTone<cTextureManager>::GetInstance()->GetAtlasUV(path, corners, nullptr, nullptr)) {
+        entry.packed = true;
+        entry.left = corners[0].u;
+        entry.top = corners[0].v;
+        entry.right = corners[3].u;
+        entry.bottom = corners[3].v;
+    }
+    return &entry;
 }
 
 cTexture* cPuppetDrawer::TextTextureFor(const PuppetQuad& quad)
@@ -180,13 +192,20 @@ cTexture* cPuppetDrawer::TextTextureFor(const PuppetQuad& quad)
     return entry.texture.get();
 }
 
-bool cPuppetDrawer::DrawQuad(const PuppetQuad& quad, cTexture* texture, const cMatrix4& placement)
+bool cPuppetDrawer::DrawQuad(const PuppetQuad& quad, cTexture* texture, const ImageTexture* image,
+                             const cMatrix4& placement)
 {
     PuppetVertex vertices[4];
     // A text's pixels carry its colour already.
     const std::uint32_t colour = quad.text != nullptr ? 0xFFFFFFFFu : quad.colour;
     for (int i = 0; i < 4; ++i) {
-        vertices[i] = {quad.corners[i].x, quad.corners[i].y, 0.0f, colour, quad.corners[i].u, quad.corners[i].v};
+        float u = quad.corners[i].u;
+        float v = quad.corners[i].v;
+        if (image != nullptr && image->packed) {
+            u = image->left + u * (image->right - image->left);
+            v = image->top + v * (image->bottom - image->top);
+        }
+        vertices[i] = {quad.corners[i].x, quad.corners[i].y, 0.0f, colour, u, v};
     }
     if (!m_vertices->Fill(vertices, sizeof(PuppetVertex), 4)) {
         return false;
@@ -239,11 +258,12 @@ bool cPuppetDrawer::Draw(const std::vector<PuppetQuad>& quads, const cMatrix4& p
 
     bool ok = true;
     for (const PuppetQuad& quad : quads) {
-        cTexture* texture = quad.text != nullptr ? TextTextureFor(quad) : ImageTexture(quad.image);
+        const ImageTexture* image = quad.text != nullptr ? nullptr : ImageFor(quad.image);
+        cTexture* texture = quad.text != nullptr ? TextTextureFor(quad) : image ? image->texture.get() : nullptr;
         if (texture == nullptr) {
             continue;
         }
-        if (!DrawQuad(quad, texture, place)) {
+        if (!DrawQuad(quad, texture, image, place)) {
             ok = false;
             break;
         }

@@ -40,6 +40,12 @@ public:
     std::size_t ImageTextureCount() const;
 
 private:
+    struct ImageTexture {
+        std::unique_ptr<cTexture> texture;
+        // A sprite packed into an atlas shows only its own rectangle.
+        bool packed = false;
+        float left = 0, top = 0, right = 1, bottom = 1;
+    };
     struct TextTexture {
         std::unique_ptr<cTexture> texture;
         std::uint32_t revision = 0;
@@ -47,15 +53,15 @@ private:
     };
 
     bool MakeQuadBuffers();
-    cTexture* ImageTexture(const std::u16string& path);
+    const ImageTexture* ImageFor(const std::u16string& path);
     cTexture* TextTextureFor(const PuppetQuad& quad);
-    bool DrawQuad(const PuppetQuad& quad, cTexture* texture, const cMatrix4& placement);
+    bool DrawQuad(const PuppetQuad& quad, cTexture* texture, const ImageTexture* image, const cMatrix4& placement);
 
     cRenderer* m_renderer;
     cVertexBuffer* m_vertices = nullptr;
     cIndexBuffer* m_indices = nullptr;
     // Null for an image that did not load: it is not tried every frame.
-    std::map<std::u16string, std::unique_ptr<cTexture>> m_images;
+    std::map<std::u16string, ImageTexture> m_images;
     std::map<const cFont*, TextTexture> m_texts;
 };
 

@@ -5,7 +5,9 @@
 #include "graphics/PngFile.h"
 #include "graphics/PuppetDraw.h"
 #include "graphics/SkelAnimSkin.h"
+#include "framework/SingleTone.h"
 #include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
 #include "ui/testkit/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +166,35 @@ TEST_F(PuppetDraw, TheTextTextureHoldsTheCoverageInTheTextColourAndFollowsNewDra
     renderer.draws.clear();
     ASSERT_TRUE(drawer.Draw(Quads()));
     EXPECT_EQ(renderer.draws.size(), 1u);
+}
+
+TEST(PuppetDrawAtlas, APackedPartShowsOnlyItsRectangleOfTheAtlas)
+{
+    TestKit::cTempDir dir;
+    ArgbImage sheet;
+    sheet.width = 128;
+    sheet.height = 32;
+    sheet.pixels.assign(128 * 32, 0xFF102030u);
+    ASSERT_TRUE(WritePngFile(dir.File("sheet.png"), sheet));
+    const std::string xml = R"(<Atlas filename="sheet.png" width="128" height="32">
+  <Info org_filename="packed.png" rotate="0" x="64" y="0" org_width="64" org_height="24" atlas_width="64" atlas_height="24"/>
+</Atlas>)";
+    // The table keeps it for the rest of the program; its paths are unique.
+    ASSERT_TRUE(cSingleTone<cTextureManager>::GetInstance()->LoadAtlases({FromUtf8(dir.Write("sheet.xml", xml))}));
+
+    cFixedImages images;
+    cSkelAnimSkin skin;
+    ASSERT_TRUE(skin.Init(&images));
+    ASSERT_TRUE(skin.AddPart(FromUtf8(dir.File("packed.png")), 0, 0, nullptr));
+    cRecordingRenderer renderer;
+    cPuppetDrawer drawer(&renderer);
+    ASSERT_TRUE(skin.Draw(drawer, cMatrix4()));
+    ASSERT_EQ(renderer.draws.size(), 1u);
+    const UIVertex* v = renderer.draws[0].vertices;
+    EXPECT_FLOAT_EQ(v[0].u, 0.5f);
+    EXPECT_FLOAT_EQ(v[0].v, 0.0f);
+    EXPECT_FLOAT_EQ(v[3].u, 1.0f);
+    EXPECT_FLOAT_EQ(v[3].v, 0.75f);
 }
 
 TEST(ComposeBoneText, EffectsDrawUnderTheTextInTheirColour)
