@@ -121,7 +121,7 @@ bool cScrollSelector::Select(std::int32_t index)
 
 void cScrollSelector::Rescale()
 {
-    if (m_mode != kModeCarousel || selected < 0 || m_items.empty()) {
+    if (m_mode != kModeCarousel || selected < 0 || m_items.empty() || m_width < 2) {
         return;
     }
     const float half = float(m_width / 2);
@@ -136,9 +136,12 @@ void cScrollSelector::Rescale()
             if (m > bestCloseness) {
                 best = std::int32_t(i);
                 bestCloseness = m;
-            } else if (std::int32_t(i) < selected && std::fabs(m - selectedScale) < 0.001f) {
-                // Two items equally near: nudge the row so one wins.
+            } else if (std::int32_t(i) < selected && std::fabs(m - selectedScale) < 0.001f && !m_nudging) {
+                // Two items equally near: nudge the row a pixel so one wins
+                // (once; a nudge inside a nudge rescales as it stands).
+                m_nudging = true;
                 Scroll(1.0f, false);
+                m_nudging = false;
                 return;
             }
         }
@@ -261,7 +264,7 @@ void cScrollSelector::HandleRelease(std::int32_t x, std::int32_t y)
         return;
     }
     const std::uint32_t elapsed = timeGetTime() - m_pressTime;
-    if (elapsed < std::uint32_t(m_flingWindow)) {
+    if (elapsed < std::uint32_t(m_flingWindow) && m_width > 0) {
         const float speed = float(moved) / float(m_width) * 1.6f * (1.0f - float(elapsed) / float(m_flingWindow));
         const auto n = std::int32_t(std::floor(float(count - 1) * speed + 0.5f));
         const std::int32_t step = std::max(n, 1);

@@ -101,6 +101,7 @@ private:
     bool m_snapping = false;
     bool m_snapMode = false;
     bool m_travelRight = false;
+    bool m_nudging = false;
     bool m_enabled = true;
     bool m_visible = true;
     std::unique_ptr<cSound> m_moveSound;

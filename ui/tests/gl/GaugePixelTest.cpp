@@ -209,6 +209,20 @@ TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
     EXPECT_EQ(middle.GetWidth(), 90u);
     EXPECT_NE(At(pixels, int(kWidth / 2), int(kHeight) - 45), kClear);
     EXPECT_LT(items[0]->GetWidth(), 90u);
+
+    // Half-way through a drag to the left the two middle items share the
+    // centre, each between the end sizes.
+    const UIInputEvent press{kMouseLeftPressed, 300, 280};
+    ASSERT_TRUE(carousel.ProcessInput(&press, 1));
+    for (int x = 285; x >= 255; x -= 15) {
+        m_clock.Advance(16);
+        const UIInputEvent move{kMouseLeftHeld, x, 280};
+        ASSERT_TRUE(carousel.ProcessInput(&move, 1));
+    }
+    const auto dragged = Frame([&] { ASSERT_TRUE(carousel.Render()); });
+    Save(dragged, "gauges_drag.png");
+    EXPECT_LT(items[3]->GetWidth(), 90u);
+    EXPECT_GT(items[4]->GetWidth(), items[5]->GetWidth());
     items.clear();
 }
 
