@@ -3,18 +3,27 @@
 // in Japanese: "ui_toolkit_<language>.png" with the controls alone and
 // "ui_toolkit_message_<language>.png" with the message box open over them.
 
+#include "ui/AlarmButton.h"
+#include "ui/AnimationBox.h"
+#include "ui/AnimationFrameText.h"
 #include "ui/Button.h"
+#include "ui/ButtonBar.h"
+#include "ui/ComboBox.h"
 #include "ui/EditControl.h"
+#include "ui/GageBox.h"
 #include "ui/IconButton.h"
 #include "ui/IconTextBox.h"
+#include "ui/InstallButton.h"
 #include "ui/LoadingBox.h"
 #include "ui/MessageBox.h"
 #include "ui/MultiImageBox.h"
+#include "ui/MultiSelectButton.h"
 #include "ui/PageList.h"
 #include "ui/ProgressBox.h"
 #include "ui/ResizingBox.h"
 #include "ui/ScreenBox.h"
 #include "ui/ScrollList.h"
+#include "ui/ScrollSelector.h"
 #include "ui/ScrollText.h"
 #include "ui/SpinControl.h"
 #include "ui/StaticText.h"
@@ -23,6 +32,7 @@
 
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
+#include "framework/testkit/FakeClock.h"
 #include "framework/testkit/TempDir.h"
 #include "graphics/PngFile.h"
 #include "graphics/RenderTarget.h"
@@ -122,6 +132,9 @@ struct Texts {
     std::u16string title, start, check, slow, fast, typed, quest, count, scrollText, herb, reward, listTitle;
     std::vector<std::u16string> dragons;
     std::vector<std::u16string> shortNames;
+    std::vector<std::u16string> barCaptions;
+    std::vector<std::u16string> levels;
+    std::u16string row, strip;
     std::u16string message, yes, no;
 };
 
@@ -229,6 +242,19 @@ struct Toolkit {
     cPageList pages;
     std::vector<std::unique_ptr<cIconButton<cButton>>> pageItems;
     cMultiImageBox multi;
+    // The second half of the toolkit: a gauge, a three-piece frame, an
+    // animation, a combo box, an install row, a multi-select button, the
+    // carousel and the main button bar docked at the bottom.
+    cGageBox gauge;
+    cResizingBox strip;
+    std::unique_ptr<cUIFrameSource> frames;
+    cAnimationBox animation;
+    cComboBox combo;
+    cInstallButton install;
+    cMultiSelectButton multiSelect;
+    std::vector<std::unique_ptr<cButton>> carouselItems;
+    cScrollSelector carousel;
+    cButtonBar bar;
 
     void Render()
     {
@@ -254,11 +280,22 @@ struct Toolkit {
         quest.Render();
         pages.Render();
         multi.Render();
+        gauge.Render();
+        strip.Render();
+        animation.Render();
+        install.Render();
+        multiSelect.Render();
+        carousel.Render();
+        bar.Render();
+        // Last: an open list dims everything under it.
+        combo.Render();
     }
     void Release()
     {
         list.Release();
         pages.Release();
+        carousel.Release();
+        bar.Release();
     }
 };
 
@@ -302,6 +339,10 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
           u"Glade Moth"},
          {u"Hearth", u"Brook", u"Moss", u"Sprig", u"Pebble", u"Ashen", u"Mire", u"Elder", u"Ember", u"River", u"Stone",
           u"Glade"},
+         {u"Eggs", u"Shop", u"Map", u"Book"},
+         {u"Low", u"Middle", u"High"},
+         u"Iron sword",
+         u"Three pieces",
          u"Hatch the egg now?\nThis cannot be undone.",
          u"Yes",
          u"No"},
@@ -324,12 +365,17 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
           u"モスバック長老", u"エンバー", u"リバー", u"ストーン", u"グレイド"},
          {u"ハース", u"ブルック", u"モス", u"スプリグ", u"ペブル", u"アッシュ", u"マイア", u"長老", u"エンバー",
           u"リバー", u"ストーン", u"グレイド"},
+         {u"たまご", u"お店", u"地図", u"図鑑"},
+         {u"低", u"中", u"高"},
+         u"鉄の剣",
+         u"三つの部品",
          u"卵をいまかえしますか？\nやり直しはできません。",
          u"はい",
          u"いいえ"},
     };
     for (const Texts& t : languages) {
         SCOPED_TRACE(t.language);
+        TestKit::cFakeClock clock;
         cRenderer* r = m_renderer.get();
         Toolkit k;
         // The backdrop: an image box with the title screen's picture.
@@ -532,6 +578,111 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         ASSERT_TRUE(k.multi.LoadXML(multiXml.c_str(), nullptr));
         ASSERT_TRUE(k.multi.SetPosition(1180, 400));
 
+        // Left, under the loading box: a gauge half way down a drop and a
+        // three-piece frame with its label.
+        ASSERT_TRUE(k.gauge.Create(r, 300, 14, nullptr, 0));
+        ASSERT_TRUE(k.gauge.BgLeft().SetImageFile(0, u"ResourceFiles/Quest/quest_progress_bar_bg_l.lsf"));
+        k.gauge.BgLeft().SetVisible(true);
+        ASSERT_TRUE(k.gauge.SetBgMiddleImage(u"ResourceFiles/Quest/quest_progress_bar_bg_m.lsf", 300));
+        ASSERT_TRUE(k.gauge.SetBgRightImage(u"ResourceFiles/Quest/quest_progress_bar_bg_r.lsf"));
+        ASSERT_TRUE(k.gauge.MainLeft().SetImageFile(0, u"ResourceFiles/Quest/quest_progress_bar_main_l.lsf"));
+        k.gauge.MainLeft().SetVisible(true);
+        ASSERT_TRUE(k.gauge.SetMainMiddleImage(u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf", 300));
+        ASSERT_TRUE(k.gauge.SetMainRightImage(u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf"));
+        k.gauge.backgroundFirst = true;
+        ASSERT_TRUE(k.gauge.SetDecreaseImage(u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf"));
+        k.gauge.DecreaseOverlay().SetColor(0xFFE04030u);
+        k.gauge.SetBarWidth(320);
+        ASSERT_TRUE(k.gauge.SetPosition(44, 560));
+        k.gauge.SetAnimate(true);
+        ASSERT_TRUE(k.gauge.SetValue(0.3f, false));
+        for (int step = 0; step < 10; ++step) {
+            clock.Advance(13);
+            ASSERT_TRUE(k.gauge.ProcessInput(nullptr, 0));
+        }
+        ASSERT_TRUE(k.strip.LoadXML(r, u"ResourceFiles/Common/alarm_bar.xml", 200, 26));
+        ASSERT_TRUE(k.strip.SetPosition(44, 600));
+        ASSERT_TRUE(k.strip.LoadFont(t.font, 14));
+        ASSERT_TRUE(k.strip.DrawTextW(16, 3, t.strip, 0xFFFFFFFFu, true, true));
+
+        // Right, under the page list: the combo box, an animation on its
+        // second frame, an install row and a multi-select button.
+        ASSERT_TRUE(k.combo.Create(r, 200, 200));
+        ASSERT_TRUE(k.combo.SetItems(u"ResourceFiles/Common/PopupYesBtn.lsf", t.font, 16, 0xFFFFFFFFu, kTextOutline,
+                                     kInk, {t.levels[0], t.levels[1], t.levels[2]}, 180,
+                                     u"ResourceFiles/Common/PopupNoBtn.lsf", t.font.c_str(), 0xFFFFFFFFu, kInk));
+        ASSERT_TRUE(k.combo.SetSelection(1));
+        k.combo.SetPosition(900, 404);
+        k.frames = std::make_unique<cUIFrameSource>(r);
+        ASSERT_TRUE(k.animation.Create(k.frames.get(), 1, 1));
+        ASSERT_TRUE(k.animation.AddFrame(u"ResourceFiles/Quest/quest_mark.lsf", 100));
+        ASSERT_TRUE(k.animation.AddFrame(u"ResourceFiles/System/icon.lsf", 100));
+        ASSERT_TRUE(k.animation.SetPosition(1090, 400));
+        k.animation.Play();
+        clock.Advance(101);
+        ASSERT_TRUE(k.animation.ProcessInput(nullptr, 0));
+        ASSERT_EQ(k.animation.GetCurrentFrameIndex(), 1u);
+        // The row's frame is a plain paper card: no picture of its own yet.
+        ASSERT_TRUE(k.install.Create(r, 420, 72));
+        ASSERT_TRUE(k.install.Frame().SetSize(420, 72));
+        k.install.Frame().SetColor(kPaper);
+        k.install.Frame().SetVisible(true);
+        ASSERT_TRUE(k.install.Icon().AddImageFile(u"ResourceFiles/System/icon.lsf"));
+        ASSERT_TRUE(k.install.SetImageFile(0, u"ResourceFiles/Common/PopupYesBtn.lsf"));
+        ASSERT_TRUE(k.install.Label().LoadFont(t.font, 18));
+        ASSERT_TRUE(k.install.Label().SetSize(200, 40));
+        ASSERT_TRUE(k.install.Label().DrawTextW(8, 8, t.row, kInk, true, true));
+        cProgressBox& installBar = k.install.ProgressBar();
+        ASSERT_TRUE(installBar.BgLeft().SetImageFile(0, u"ResourceFiles/Quest/quest_progress_bar_bg_l.lsf"));
+        ASSERT_TRUE(installBar.SetBgMiddleImage(u"ResourceFiles/Quest/quest_progress_bar_bg_m.lsf", 160));
+        ASSERT_TRUE(installBar.SetBgRightImage(u"ResourceFiles/Quest/quest_progress_bar_bg_r.lsf"));
+        ASSERT_TRUE(installBar.MainLeft().SetImageFile(0, u"ResourceFiles/Quest/quest_progress_bar_main_l.lsf"));
+        ASSERT_TRUE(installBar.SetMainMiddleImage(u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf", 160));
+        ASSERT_TRUE(installBar.SetMainRightImage(u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf"));
+        installBar.SetBarWidth(160);
+        installBar.SetValue(0.6f, true);
+        k.install.iconOffsetX = 8;
+        k.install.iconOffsetY = 4;
+        k.install.faceOffsetX = 8;
+        ASSERT_TRUE(k.install.SetPosition(840, 522));
+        ASSERT_TRUE(k.multiSelect.Create(r, 1, 1));
+        ASSERT_TRUE(k.multiSelect.SetImageFile(0, u"ResourceFiles/System/icon.lsf"));
+        for (std::int32_t i = 0; i < 2; ++i) {
+            std::int32_t index = -1;
+            ASSERT_TRUE(k.multiSelect.AddSubButton(&index));
+            ASSERT_TRUE(k.multiSelect.SetSubButtonImage(index, u"ResourceFiles/Quest/quest_mark.lsf"));
+            ASSERT_TRUE(k.multiSelect.SetSubButtonOffset(index, 48 - 40 * i, -8));
+        }
+        ASSERT_TRUE(k.multiSelect.SetSubButtonFont(0, t.font));
+        ASSERT_TRUE(k.multiSelect.SetSubButtonText(0, 6, 0, u"2", kInk));
+        ASSERT_TRUE(k.multiSelect.SetPosition(1100, 620));
+
+        // Bottom: the carousel above the main button bar, and the bar with
+        // a balloon on two of its buttons and one button disabled.
+        ASSERT_TRUE(k.carousel.Create(kWidth, kHeight - 100, nullptr, cScrollSelector::kModeCarousel));
+        k.carousel.minScale = 0.5f;
+        for (int i = 0; i < 5; ++i) {
+            auto item = std::make_unique<cButton>();
+            ASSERT_TRUE(item->Create(r, 90, 90));
+            ASSERT_TRUE(item->SetImageFile(0, u"ResourceFiles/System/icon.lsf"));
+            ASSERT_TRUE(item->SetSize(90, 90));
+            ASSERT_TRUE(k.carousel.AddItem(item.get()));
+            k.carouselItems.push_back(std::move(item));
+        }
+        ASSERT_TRUE(k.bar.Create(r, kDockBottom));
+        ASSERT_TRUE(k.bar.background.AddImageFile(u"ResourceFiles/Buttons/main_bar4.lsf"));
+        k.bar.wrapButtonTexts = true;
+        k.bar.UpdateLayout();
+        k.bar.SetAlarmStyle(t.font.c_str(), 56, 2, 0xFF000000u);
+        for (std::int32_t key = 0; key < 4; ++key) {
+            ASSERT_TRUE(k.bar.AddButton(0, key, u"ResourceFiles/System/icon.lsf", t.font, 13, 64, 64));
+            ASSERT_TRUE(k.bar.SetButtonTextShadow(0, key, 0xFF000000u));
+            ASSERT_TRUE(k.bar.SetButtonText(0, key, t.barCaptions[std::size_t(key)], 0.5f, 0.794f, 0xFFFFFFFFu));
+        }
+        ASSERT_TRUE(k.bar.SetButtonAlarmText(0, 1, u"3", 0xFFFFFFFFu));
+        ASSERT_TRUE(k.bar.SetButtonAlarmText(0, 3, u"12", 0xFFFFFFFFu));
+        ASSERT_TRUE(k.bar.SetButtonEnable(0, 2, false));
+
         const auto plain = Frame([&] { k.Render(); });
         // Each control drew something of its own where it stands.
         struct Place {
@@ -539,12 +690,14 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
             std::int32_t x, y, w, h;
         };
         const Place places[] = {
-            {"title", 20, 12, 300, 40},         {"panel", 20, 60, 370, 330},        {"button", 44, 84, 128, 44},
-            {"check", 190, 94, 24, 24},         {"radio", 190, 146, 24, 24},        {"edit", 44, 190, 320, 34},
-            {"spin", 44, 290, 130, 40},         {"progress", 44, 410, 320, 14},     {"icon text", 40, 440, 300, 24},
-            {"icon button", 44, 490, 128, 44},  {"loading box", 200, 490, 128, 44}, {"scroll list", 430, 60, 200, 170},
-            {"scroll text", 644, 60, 240, 170}, {"quest", 430, 240, 420, 30},       {"page list", 900, 60, 360, 330},
-            {"multi image", 1180, 400, 64, 64},
+            {"title", 20, 12, 300, 40},          {"panel", 20, 60, 370, 330},        {"button", 44, 84, 128, 44},
+            {"check", 190, 94, 24, 24},          {"radio", 190, 146, 24, 24},        {"edit", 44, 190, 320, 34},
+            {"spin", 44, 290, 130, 40},          {"progress", 44, 410, 320, 14},     {"icon text", 40, 440, 300, 24},
+            {"icon button", 44, 490, 128, 44},   {"loading box", 200, 490, 128, 44}, {"scroll list", 430, 60, 200, 170},
+            {"scroll text", 644, 60, 240, 170},  {"quest", 430, 240, 420, 30},       {"page list", 900, 60, 360, 330},
+            {"multi image", 1180, 400, 64, 64},  {"gauge", 44, 560, 320, 14},        {"strip", 44, 600, 200, 26},
+            {"combo", 900, 404, 128, 44},        {"animation", 1090, 400, 64, 64},   {"install row", 840, 522, 420, 72},
+            {"multi-select", 1100, 620, 64, 64}, {"carousel", 595, 610, 90, 90},     {"button bar", 0, 704, 1280, 96},
         };
         for (const Place& p : places) {
             EXPECT_GT(Changed(plain, backdrop, p.x, p.y, p.w, p.h), std::size_t(p.w * p.h / 20)) << p.what;
