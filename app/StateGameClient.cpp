@@ -68,9 +68,12 @@ bool cStateGameClient::Render()
     if (m_manager == nullptr) {
         return true;
     }
-    const bool drawn = m_manager->Render();
+    // Windows (scroll lists) draw their contents into their own targets first.
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    const bool contents = ui.RenderWindows();
+    const bool drawn = m_manager->Render() && contents;
     // The boxes the screens queued, the fade overlay last.
-    return cSingleTone<cUIManager>::GetInstance()->Render() && drawn;
+    return ui.Render() && drawn;
 }
 
 bool cStateGameClient::Release()

@@ -58,6 +58,16 @@ std::string FontOfStyle(int style)
     return Game().GetFontFile(style, style == 2 ? 1 : 0);
 }
 
+// The Korean labels keep their words in every language: the CJK face draws them.
+std::string KoreanFontOfStyle(int style)
+{
+    std::string file;
+    if (!Game().QueryFontFile(3, style == 2 ? 1 : 0, file)) {
+        return FontOfStyle(style);
+    }
+    return file;
+}
+
 std::u16string TextOf(std::uint32_t id)
 {
     const char16_t* text = Game().GetString(id);
@@ -218,7 +228,7 @@ bool cLogin::BuildJoinWindow()
         return false;
     }
     m_termsBackground.SetPosition(wx + 27, wy + 30);
-    if (!m_termsText.Create(renderer, 377, 163) || !m_termsText.LoadFont(FontOfStyle(1), 10)) {
+    if (!m_termsText.Create(renderer, 377, 163) || !m_termsText.LoadFont(KoreanFontOfStyle(1), 10)) {
         return false;
     }
     m_termsText.SetTextOnly(true);
@@ -229,7 +239,7 @@ bool cLogin::BuildJoinWindow()
     }
     m_agreement.SetPosition(wx + 27, wy + 210);
 
-    if (!m_joinCaption.Create(renderer, 192, 256) || !m_joinCaption.LoadFont(FontOfStyle(1), 15)) {
+    if (!m_joinCaption.Create(renderer, 192, 256) || !m_joinCaption.LoadFont(KoreanFontOfStyle(1), 15)) {
         return false;
     }
     m_joinCaption.SetTextOnly(true);
@@ -257,11 +267,13 @@ bool cLogin::BuildJoinWindow()
 bool cLogin::BuildButtons()
 {
     const std::string font = FontOfStyle(2);
+    const std::string korean = KoreanFontOfStyle(2);
     cSoundFactory* sounds = m_manager->Sounds();
     for (int i = 0; i < kButtonCount; ++i) {
         auto button = std::make_unique<cButton>();
         const ButtonSpec& spec = kButtons[i];
-        if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(spec.image) || !button->LoadFont(font, 16)) {
+        const std::string& face = spec.label != nullptr ? korean : font;
+        if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(spec.image) || !button->LoadFont(face, 16)) {
             return false;
         }
         button->SetTextStyle(kTextShadow);

@@ -110,6 +110,8 @@ bool cLogin::SetMode(std::int32_t mode)
 {
     switch (mode) {
     case kModeLoginWindow:
+        // The list would show through the window: it waits behind it.
+        ShowAccountList(false);
         ShowLoginWindow(true);
         break;
     case kModeLoginReply: {
@@ -251,6 +253,8 @@ void cLogin::ReadAccountList(cStdPacket& packet, bool battleLook)
             continue;
         }
         radio.SetColor(0xdcffffffu);
+        // Unselected names stay readable on the plaque; the chosen one is white.
+        radio.SetUnselectedTextColor(0xffd8ccb8u);
         if (radio.LoadFont(font, 16)) {
             radio.SetTextStyle(kTextShadow);
             radio.SetOutlineColor(0xff000000u);

@@ -100,6 +100,8 @@ bool cStartState::Init(cApplication* app, cRenderer* renderer)
     }
     m_progress.SetPosition(screenW / 2 - std::int32_t(m_progress.GetWidth()) / 2,
                            m_notice.GetY() + std::int32_t(m_notice.GetHeight()) - kBarHeight - 16);
+    // The fill in the game's ember over the grey track.
+    m_progress.MainMiddle().SetColor(0xffe2643bu);
     m_progress.SetValue(0.0f, true);
     m_progress.SetVisible(false);
     m_progress.SetEnable(false);
