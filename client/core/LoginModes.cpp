@@ -472,13 +472,10 @@ void cLogin::HandleListReply()
         NotifyText(kTextServerFailure);
         break;
     }
-    // The list as it stands is shown again; the next frame asks for it anew
-    // when it did not arrive.
+    // The list the failed reply emptied is shown as it stands.
     m_mode = kModeAccountList;
-    if (!m_listReceived) {
-        m_listReceived = true;
-        RefreshListInfo();
-    }
+    m_listReceived = true;
+    RefreshListInfo();
 }
 
 void cLogin::HandleAccountList(const UIInputEvent* events, int count)
