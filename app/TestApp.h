@@ -8,7 +8,9 @@
 
 namespace Lumra {
 
+class cAchievementsForSteam;
 class cGameClient;
+class cRenderTarget;
 class cKeyboard;
 class cMouse;
 class cScreenBox;
@@ -44,18 +46,22 @@ public:
     const UIInputEvent& MouseEvent() const { return m_mouseEvent; }
     int MouseEventCount() const { return m_mouseEventCount; }
     const ScreenFit& Fit() const { return m_fit; }
+    cAchievementsForSteam* Achievements() const override { return m_achievements.get(); }
 
 private:
     static int Receive(cStdPacket& packet, void* self);
     // Fits the screen box into the window's current size (it may be resized).
     void FitToWindow(std::uint32_t windowWidth, std::uint32_t windowHeight);
 
+    std::unique_ptr<cAchievementsForSteam> m_achievements;
     std::unique_ptr<cGameClient> m_ownClient;
     cGameClient* m_client;
     cSession* m_server;
     cKeyboard* m_keyboard = nullptr;
     cMouse* m_mouse = nullptr;
     cScreenBox* m_screenBox = nullptr;
+    // Where the logical screen is drawn each frame (the screen box's texture).
+    cRenderTarget* m_screenTarget = nullptr;
     cStore* m_store = nullptr;
     bool m_clientStarted = false;
     UIInputEvent m_mouseEvent;
