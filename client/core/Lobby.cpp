@@ -190,11 +190,14 @@ bool cLobby::BuildControls()
         return false;
     }
     m_nameField->m_textColor = kBlack;
+    // The name sits inside the slot's rim, centred on its height.
+    m_nameField->m_textOffsetX = 10;
+    m_nameField->m_textOffsetY = (std::int32_t(m_nameField->GetHeight()) - m_nameField->GetLineHeight()) / 2;
     if (cAPI* window = manager->Window()) {
         m_nameField->SetInput(nullptr, window->InputState());
     }
     m_nameField->SetPosition(windowX + (windowW - std::int32_t(m_nameField->GetWidth())) / 2,
-                             windowY + (windowH - std::int32_t(m_nameField->GetHeight())) / 2);
+                             windowY + (windowH - std::int32_t(m_nameField->GetHeight())) / 2 - 6);
 
     m_yes = std::make_unique<cButton>();
     m_no = std::make_unique<cButton>();
