@@ -40,7 +40,6 @@ constexpr std::uint32_t kFadeBlack = 0xff000000u;
 // Packet ids the manager keeps or sends.
 constexpr std::uint16_t kPacketSetStateIdReq = kPacketSetStateIDReq;
 
-
 // Owns the current screen and what lives above every screen: the fade used
 // for each change of screen, the history of screens, the music and the
 // receiver pair that replies go to. Reached through cSingleTone.
