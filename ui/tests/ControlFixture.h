@@ -1,0 +1,90 @@
+#pragma once
+
+// What the tests of composite controls share: a recording renderer as the
+// UI root, the game directory as working directory (fonts, layouts and
+// sounds come from it), a logical screen, a fake clock and solid PNG images
+// of any size written to a temporary folder.
+
+#include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
+#include "ui/testkit/RecordingRenderer.h"
+
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
+#include "framework/testkit/TempDir.h"
+#include "graphics/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace Lumra::TestKit {
+
+inline const std::string kLatinFont = "ResourceFiles/Fonts/DejaVuSans.ttf";
+
+class cFakeClock : public cClockSource {
+public:
+    std::uint32_t Now() override { return now; }
+    std::uint32_t now = kGameClockStart;
+};
+
+constexpr UIInputEvent Ev(std::int32_t code, std::int32_t x, std::int32_t y)
+{
+    return UIInputEvent{code, x, y};
+}
+
+class ControlFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_cwd = std::make_unique<cScopedCwd>(WYRM_GAME_DIR);
+        Manager().SetRenderer(&renderer, 0);
+        LogicalScreenSize() = {1024, 768};
+        SetClockSource(&clock);
+    }
+    void TearDown() override
+    {
+        SetClockSource(nullptr);
+        LogicalScreenSize() = {};
+        Manager().Release();
+        Manager().SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+        m_cwd.reset();
+    }
+    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
+    // A solid image of the size, written once; its absolute path.
+    std::u16string Image(std::uint32_t width, std::uint32_t height, std::uint32_t argb = 0xFF8040C0u)
+    {
+        const std::string name =
+            "img" + std::to_string(width) + "x" + std::to_string(height) + "_" + std::to_string(argb) + ".png";
+        const std::string path = dir.File(name);
+        ArgbImage image;
+        image.width = width;
+        image.height = height;
+        image.pixels.assign(std::size_t(width) * height, argb);
+        EXPECT_TRUE(WritePngFile(path, image));
+        return FromUtf8(path);
+    }
+    // One frame's single event through any control.
+    template <typename Control> static void Feed(Control& control, std::int32_t code, std::int32_t x, std::int32_t y)
+    {
+        const UIInputEvent e = Ev(code, x, y);
+        EXPECT_TRUE(control.ProcessInput(&e, 1));
+    }
+    template <typename Control> static void Click(Control& control, std::int32_t x, std::int32_t y)
+    {
+        Feed(control, kMouseLeftPressed, x, y);
+        Feed(control, kMouseLeftReleased, x, y);
+    }
+
+    cTempDir dir;
+    cFakeClock clock;
+    cRecordingRenderer renderer{1024, 768};
+
+private:
+    std::unique_ptr<cScopedCwd> m_cwd;
+};
+
+} // namespace Lumra::TestKit
