@@ -1,3 +1,4 @@
+#include "client/core/Player.h"
 #include "client/core/TutorialWnd.h"
 #include "client/core/tests/ScreenFixture.h"
 
@@ -188,6 +189,30 @@ TEST_F(TutorialWndTest, NothingDrawsOrMovesUntilTheOwnerShowsIt)
     ASSERT_TRUE(Press(cTutorialWnd::kKeyNext));
     EXPECT_EQ(tutorial.PageIndex(), 0);
     EXPECT_TRUE(tutorial.Render());
+}
+
+TEST_F(TutorialWndTest, ThePlayerModelOpensItsWindowAndRunsItEachFrame)
+{
+    cPlayer player;
+    ASSERT_TRUE(player.InitTutorial(app.get(), &renderer));
+    EXPECT_TRUE(player.IsTutorialFinished());
+    ASSERT_TRUE(player.StartTutorial(1));
+    EXPECT_TRUE(player.TutorialWindow().m_shown);
+    EXPECT_TRUE(player.TutorialWindow().m_active);
+    EXPECT_FALSE(player.IsTutorialFinished());
+    Slide();
+    // The window pages inside the player model's frame.
+    const cAlarmButton* next = Bar().GetButton(kGroup, cTutorialWnd::kKeyNext);
+    ASSERT_NE(next, nullptr);
+    const auto at = Centre(*next);
+    for (auto events : {std::vector<WindowEvent>{Down(at)}, std::vector<WindowEvent>{Up(at)}}) {
+        Frame(std::move(events));
+        Bar().ProcessInput(manager->FrameEvents(), manager->FrameEventCount());
+        ASSERT_TRUE(player.Update());
+    }
+    EXPECT_EQ(player.TutorialWindow().PageIndex(), 1);
+    EXPECT_TRUE(player.Render());
+    player.TutorialWindow().Release();
 }
 
 } // namespace
