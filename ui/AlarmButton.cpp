@@ -66,6 +66,12 @@ void cAlarmButton::PlaceAlarm()
 
 bool cAlarmButton::SetEnable(bool enabled)
 {
+    // Switched off while pressed, the button first goes back to its place:
+    // otherwise switching it on again would take the press offset off a
+    // place that never had it.
+    if (!enabled && IsEnable() && IsPressOffsetApplied()) {
+        UpdatePressOffset(m_normalFrame);
+    }
     const bool ok = cButton::SetEnable(enabled);
     // A hidden balloon (no text) stays disabled whatever the button does.
     if (m_alarm != nullptr && !m_alarm->SetEnable(enabled && m_alarm->IsVisible())) {

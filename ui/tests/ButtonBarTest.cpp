@@ -4,6 +4,10 @@
 #include "ui/ButtonBar.h"
 #include "ui/ResizingBox.h"
 
+#include "sound/RecordingSoundDevice.h"
+#include "sound/Sound.h"
+#include "sound/SoundFactory.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -309,6 +313,23 @@ TEST_F(ButtonBarTest, EnableGroupRemembersAndRestores)
     EXPECT_FALSE(bar.GetButton(1, 0)->IsEnable()) << "other groups untouched";
 }
 
+TEST_F(ButtonBarTest, AButtonHeldThroughAGroupSwitchComesBackToItsPlace)
+{
+    cButtonBar bar;
+    MakeBar(bar);
+    Add(bar, 0, 0);
+    Add(bar, 1, 0);
+    Feed(bar, kMouseLeftPressed, 130, 680);
+    ASSERT_EQ(bar.GetButton(0, 0)->GetX(), 118) << "pressed: shifted by a pixel";
+    for (std::int32_t group : {1, 0}) {
+        bar.SwitchGroup(group);
+        clock.now += 300;
+        Feed(bar, kMouseNone, 0, 0);
+    }
+    EXPECT_EQ(bar.GetButton(0, 0)->GetX(), 117);
+    EXPECT_EQ(bar.GetButton(0, 0)->GetY(), 672);
+}
+
 TEST_F(ButtonBarTest, ClicksReachTheCurrentGroupsButtons)
 {
     cButtonBar bar;
@@ -322,6 +343,22 @@ TEST_F(ButtonBarTest, ClicksReachTheCurrentGroupsButtons)
     EXPECT_EQ(bar.GetButtonState(0, 0), kControlNormal);
     Feed(bar, kMouseNone, 300, 700);
     EXPECT_EQ(bar.GetButtonState(0, 1), kControlNormal);
+}
+
+TEST_F(ButtonBarTest, ButtonSoundIsThePressedStatesSound)
+{
+    cRecordingSoundDevice device;
+    cSoundFactory factory(device);
+    cButtonBar bar;
+    MakeBar(bar);
+    Add(bar, 0, 0);
+    ASSERT_TRUE(bar.SetButtonSound(0, 0, u"ResourceFiles/Sounds/select03.wav", &factory));
+    const cSound* sound = bar.GetButton(0, 0)->GetSound(kControlPressed);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NE(sound->Get(), nullptr);
+    EXPECT_FALSE(bar.SetButtonSound(0, 1, u"ResourceFiles/Sounds/select03.wav", &factory));
+    // The sounds go back to the factory before it goes.
+    bar.Release();
 }
 
 // The first row of the label holding any ink.
