@@ -5,6 +5,7 @@
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
 #include "framework/VirtualNetwork.h"
@@ -51,6 +52,10 @@ bool HideManagerBars(cGameStateManager& manager)
     bar->RemoveAllButtons();
     bar->enabled = false;
     bar->visible = false;
+    if (cQuickDialog* quick = manager.QuickDialog()) {
+        quick->SetEnable(false);
+        quick->SetVisible(false);
+    }
     return true;
 }
 

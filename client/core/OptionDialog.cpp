@@ -357,10 +357,7 @@ bool cOptionDialog::Render()
 
 bool cOptionDialog::Release()
 {
-    if (m_windowShown || m_window.IsVisible()) {
-        m_window.SetVisible(false);
-    }
-    m_windowShown = false;
+    m_window.SetVisible(false);
     m_licenceButton.Release();
     m_exitButton.Release();
     m_music.Release();

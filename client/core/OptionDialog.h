@@ -78,7 +78,6 @@ private:
     cScrollText m_licence;
     std::int32_t m_mode = kModeSettings;
     bool m_hidden = false;
-    bool m_windowShown = false;
 };
 
 // The licence file's bytes up to the first zero as UTF-8, in UTF-16.
