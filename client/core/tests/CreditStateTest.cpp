@@ -1,6 +1,10 @@
 #include "client/core/CreditState.h"
 #include "client/core/tests/ScreenFixture.h"
 
+#include "client/core/ClientEventManager.h"
+#include "client/core/ClientEventView.h"
+#include "gamedata/messages/EventRunnerMessages.h"
+
 #include <cmath>
 
 namespace Lumra::ScreenTest {
@@ -164,6 +168,58 @@ TEST_F(CreditStateTest, AfterTheLastRowTheEventEndsAndTheClientRestarts)
     Settle();
     EXPECT_EQ(manager->m_currentId, kStateStart);
     EXPECT_EQ(cTitleStub::made, 2) << "the title screen again";
+}
+
+// Shows nothing and answers nothing: the events only hold the screen here.
+class cSilentEventView : public cClientEventView, public cClientEventHost {
+public:
+    void Talk(const std::u16string&, std::uint32_t, std::uint32_t) override {}
+    void EndTalk() override {}
+    bool IsTalkClickedThrough(std::uint32_t) override { return false; }
+    int ShowMessageBox(const std::u16string&, int) override { return 0; }
+    void ShowQuestComplete(const std::u16string&, const std::u16string&, const std::vector<QuestRewardEntry>&,
+                           std::uint32_t) override
+    {
+    }
+    void StartEvent(std::int32_t) override {}
+    bool IsInEvent() const override { return false; }
+    void RefreshAlarms() override {}
+    void ApplyReward(const std::vector<InvenSlot>&, std::int32_t) override {}
+    void SetAssistantInfo(const AssistantUpdate&) override {}
+    void ApplyMoney(std::int32_t, std::int32_t) override {}
+};
+
+TEST_F(CreditStateTest, TheRestartWaitsWhileAnEventHoldsTheScreen)
+{
+    CopyEvents();
+    cSilentEventView view;
+    cClientEventManager events(view, view, *GetClientSocket(), *game);
+    events.SetRunning(true);
+    ASSERT_TRUE(events.AddEvent(10000, 3, 2));
+    cStdPacket talk(Msg::EventTalk::kId);
+    Msg::EventTalk{10000, 1, 1}.Write(talk);
+    ASSERT_TRUE(events.HandlePacket(talk));
+    ASSERT_TRUE(events.IsHolding());
+    manager->SetClientEvents(&events);
+
+    std::uint32_t t = clock.now + 10;
+    clock.now = t;
+    ASSERT_TRUE(manager->StartEvent(1));
+    At(t += 1000);
+    for (std::size_t row = 0; row < credit->Credits().size(); ++row) {
+        At(t += 600);
+        At(t += 3001);
+        At(t += 600);
+    }
+    ASSERT_TRUE(credit->IsDone());
+    EXPECT_FALSE(credit->IsInEvent());
+    for (int i = 0; i < 5; ++i) {
+        At(t += 100);
+    }
+    EXPECT_FALSE(manager->m_restartRequested) << "the event still holds the screen";
+    manager->SetClientEvents(nullptr);
+    At(t += 100);
+    EXPECT_TRUE(manager->m_restartRequested);
 }
 
 TEST_F(CreditStateTest, OtherEventKindsWaitInEventMode)
