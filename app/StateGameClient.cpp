@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/ModalMessagePrompt.h"
 #include "app/TestApp.h"
+#include "client/core/CreditState.h"
 #include "client/core/GameState.h"
 #include "client/core/EntryStates.h"
 #include "client/core/GameStateManager.h"
@@ -45,6 +46,9 @@ bool cStateGameClient::Init(cApplication& app)
     }
     if (!m_manager->Factory().IsRegistered(kStateLobby)) {
         RegisterLobbyScreens(m_manager->Factory());
+    }
+    if (!m_manager->Factory().IsRegistered(kStateCredit)) {
+        RegisterCreditState(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());
