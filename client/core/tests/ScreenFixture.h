@@ -7,6 +7,7 @@
 // game-state manager with its button bar and scripted message-box answers.
 
 #include "app/Application.h"
+#include "client/core/MessagePrompt.h"
 #include "client/core/GameStateManager.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
@@ -38,9 +39,9 @@ struct FakeClock : cClockSource {
 };
 
 // The message box answers from a script; what it was asked is kept.
-class cScriptedAnswers : public cMessagePresenter {
+class cScriptedAnswers : public cMessagePrompt {
 public:
-    int Show(std::u16string_view text, int kind, std::uint32_t) override
+    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override
     {
         asked.emplace_back(text);
         kinds.push_back(kind);
@@ -104,7 +105,7 @@ protected:
         manager = std::make_unique<cGameStateManager>();
         manager->SetPlatform(&window, sounds.get());
         ASSERT_TRUE(manager->InitScreens(app.get(), &renderer));
-        manager->SetMessagePresenter(&answers);
+        manager->SetMessagePrompt(&answers);
         ASSERT_NE(manager->ButtonBar(), nullptr);
         // Screens that use the bar switch it on.
         manager->ButtonBar()->enabled = true;
