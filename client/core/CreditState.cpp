@@ -1,6 +1,7 @@
 #include "client/core/CreditState.h"
 
 #include "app/Application.h"
+#include "client/core/AchievementsForSteam.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
@@ -189,6 +190,11 @@ bool cCredit::StartEvent(std::int32_t kind)
     if (kind == 1) {
         if (!SetMode(kModeDarken)) {
             return false;
+        }
+        // Reaching the credits is an achievement of its own.
+        if (cAchievementsForSteam* achievements = m_app != nullptr ? m_app->Achievements() : nullptr;
+            achievements != nullptr && achievements->IsStatsReceived()) {
+            achievements->Unlock(cAchievementsForSteam::kThankYouForPlaying);
         }
     }
     // Another kind waits in event mode: nothing here ends it.

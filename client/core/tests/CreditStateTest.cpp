@@ -1,4 +1,6 @@
 #include "client/core/CreditState.h"
+#include "client/core/AchievementsForSteam.h"
+#include "platform/RecordingStore.h"
 #include "client/core/tests/ScreenFixture.h"
 
 #include "client/core/ClientEventManager.h"
@@ -220,6 +222,23 @@ TEST_F(CreditStateTest, TheRestartWaitsWhileAnEventHoldsTheScreen)
     manager->SetClientEvents(nullptr);
     At(t += 100);
     EXPECT_TRUE(manager->m_restartRequested);
+}
+
+TEST_F(CreditStateTest, TheRollUnlocksItsAchievementOnceTheStatisticsAreIn)
+{
+    cRecordingStore store;
+    cAchievementsForSteam achievements(&store);
+    app->achievements = &achievements;
+    ASSERT_FALSE(achievements.IsStatsReceived());
+    ASSERT_TRUE(manager->StartEvent(1));
+    EXPECT_TRUE(store.Calls().empty()) << "nothing is sent before the statistics";
+
+    ASSERT_TRUE(store.Init());
+    cAchievementsForSteam received(&store);
+    app->achievements = &received;
+    ASSERT_TRUE(manager->StartEvent(1));
+    EXPECT_TRUE(received.Find(cAchievementsForSteam::kThankYouForPlaying)->achieved);
+    app->achievements = nullptr;
 }
 
 TEST_F(CreditStateTest, OtherEventKindsWaitInEventMode)

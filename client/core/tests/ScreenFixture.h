@@ -78,7 +78,9 @@ public:
     }
     bool Init() override { return true; }
     bool Render() override { return true; }
+    cAchievementsForSteam* Achievements() const override { return achievements; }
     int closes = 0;
+    cAchievementsForSteam* achievements = nullptr;
 
 private:
     cNullPlatformFactory m_factory;
