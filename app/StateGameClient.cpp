@@ -4,6 +4,7 @@
 #include "client/core/GameState.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/LobbyScreens.h"
+#include "client/town/AssistantMenu.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "graphics/Renderer.h"
@@ -56,6 +57,7 @@ bool cStateGameClient::Init(cApplication& app)
     }
     if (!m_manager->Factory().IsRegistered(kStateLobby)) {
         RegisterLobbyScreens(m_manager->Factory());
+        RegisterAssistantMenu(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

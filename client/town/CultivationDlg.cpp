@@ -15,6 +15,7 @@
 #include "graphics/PuppetDraw.h"
 #include "ui/Button.h"
 #include "ui/LoadingBox.h"
+#include "ui/UIBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,18 @@ AnimatedTextKey Key(std::int32_t frame, std::uint8_t mask, float x, float y, flo
 
 } // namespace
 
+// The floating texts are puppets: they go into the UI queue as one box at
+// their depth, so the screen's boxes drawn later do not cover them.
+class cCultivationDlg::cPopTextLayer final : public cUIBoxWithFP {
+public:
+    explicit cPopTextLayer(cRenderer* renderer) : m_drawer(renderer) {}
+    std::vector<PuppetQuad> quads;
+    bool Draw() override { return quads.empty() || m_drawer.Draw(quads); }
+
+private:
+    cPuppetDrawer m_drawer;
+};
+
 bool IsCultivationFinished(const CultivationState& record, const CultivationInfo& row, std::uint32_t now)
 {
     if (record.grown != 0 || row.delay == 0) {
@@ -124,6 +137,9 @@ cCultivationDlg::~cCultivationDlg()
         m_upgrade->Release();
     }
     m_popText.Release();
+    if (m_popLayer != nullptr) {
+        m_popLayer->Release();
+    }
 }
 
 bool cCultivationDlg::Init(cApplication* app, cRenderer* renderer, std::uint32_t userCultivationId,
@@ -182,7 +198,11 @@ bool cCultivationDlg::Init(cApplication* app, cRenderer* renderer, std::uint32_t
     }
     m_popText.SetAnimation(PopTextKeys(), nullptr, game->GetFontFile(1, 0).c_str(), kPopFontSize, 0, 0xff000000u,
                            false);
-    m_drawer = std::make_unique<cPuppetDrawer>(renderer);
+    m_popLayer = std::make_unique<cPopTextLayer>(renderer);
+    if (!m_popLayer->Create(renderer, 1, 1)) {
+        return false;
+    }
+    m_popLayer->SetDepth(kPopDepth);
 
     ShowUpgradeButton();
     SetPosition(0, 0);
@@ -537,11 +557,11 @@ bool cCultivationDlg::Render()
     if (!m_herb->Render() || !m_upgrade->Render()) {
         return false;
     }
-    std::vector<PuppetQuad> quads;
-    if (!m_popText.Render(quads)) {
+    m_popLayer->quads.clear();
+    if (!m_popText.Render(m_popLayer->quads)) {
         return false;
     }
-    return quads.empty() || m_drawer->Draw(quads);
+    return m_popLayer->quads.empty() || m_popLayer->Render();
 }
 
 } // namespace Lumra

@@ -16,7 +16,6 @@ namespace Lumra {
 
 class cApplication;
 class cButton;
-class cPuppetDrawer;
 class cRenderer;
 class cStdPacket;
 template <typename T> class cLoadingBox;
@@ -72,6 +71,7 @@ public:
     cLoadingBox<cButton>& HerbButton() { return *m_herb; }
     cButton& UpgradeButton() { return *m_upgrade; }
     cAnimatedImageBox& PopText() { return m_popText; }
+    const cAnimatedImageBox& PopText() const { return m_popText; }
     const std::u16string& TimeLabel() const { return m_timeLabel; }
     void SetSounds(const char16_t* herbSound, const char16_t* upgradeSound);
 
@@ -99,7 +99,8 @@ private:
     CultivationState m_record;
     bool m_finishedShown = false;
     cAnimatedImageBox m_popText;
-    std::unique_ptr<cPuppetDrawer> m_drawer;
+    class cPopTextLayer;
+    std::unique_ptr<cPopTextLayer> m_popLayer;
     std::int32_t m_x = 0, m_y = 0;
     std::vector<CultivationResource> m_stages;
     std::unique_ptr<cLoadingBox<cButton>> m_herb;

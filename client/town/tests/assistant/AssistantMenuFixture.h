@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         LobbyRoadTest::SetUp();
+        // The floating texts' skeletons take their bone images from the game directory.
+        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
         window.Create(640, 960);
         manager->SetPlatform(&window, nullptr);
         RegisterAssistantMenu(manager->Factory());

@@ -124,7 +124,14 @@ TEST_F(MenuTest, PanelsStandRightToLeftAboveTheBarAndShowTheTimeLeft)
     EXPECT_TRUE(first.IsFinishedShown());
     EXPECT_EQ(first.TimeLabel(), Text(231));
     EXPECT_EQ(first.ShownStage(), 2);
-    EXPECT_EQ(first.PopText().Entries().size(), 1u) << "the ripe text pops up";
+    ASSERT_EQ(first.PopText().Entries().size(), 1u) << "the ripe text pops up";
+    for (int i = 0; i < 20 && !first.PopText().Entries()[0].started; ++i) {
+        Frame();
+    }
+    std::vector<PuppetQuad> quads;
+    ASSERT_EQ(first.PopText().Entries().size(), 1u) << "still in flight once started";
+    EXPECT_TRUE(first.PopText().Render(quads));
+    EXPECT_FALSE(quads.empty());
 }
 
 TEST_F(MenuTest, FinishedHarvestSendsTheFlagAndTheReplyReachesThePlayerModelAndTheDatabase)
@@ -185,7 +192,7 @@ TEST_F(MenuTest, EarlyFinishAsksThePriceChargesItAndShowsTheServersRefusal)
     sent.clear();
     Click(panel.HerbButton());
     ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0], u"Finish growing these herbs now for 200 gold?");
+    EXPECT_EQ(presenter.shown[0], u"Finish growing these herbs now\nfor 200 gold?");
     EXPECT_EQ(CountSent(kPacketGetCultivationReq), 0u);
     EXPECT_EQ(panel.GetMode(), cCultivationDlg::kModeIdle);
 
