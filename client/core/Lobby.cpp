@@ -183,7 +183,6 @@ bool cLobby::BuildControls()
     const std::int32_t windowX = (width - windowW) / 2;
     const std::int32_t windowY = (height - windowH) / 2;
     m_nameWindow->SetPosition(windowX, windowY);
-    m_nameWindow->SetDepth(10);
 
     m_nameField = std::make_unique<cEditControl>();
     if (!m_nameField->Create(m_renderer, 300, 40) || !m_nameField->AddImageFile(kNameEdit) ||
@@ -191,20 +190,22 @@ bool cLobby::BuildControls()
         return false;
     }
     m_nameField->m_textColor = kBlack;
+    // The name sits inside the slot's rim, centred on its height.
+    m_nameField->m_textOffsetX = 10;
+    m_nameField->m_textOffsetY = (std::int32_t(m_nameField->GetHeight()) - m_nameField->GetLineHeight()) / 2;
     if (cAPI* window = manager->Window()) {
         m_nameField->SetInput(nullptr, window->InputState());
     }
     m_nameField->SetPosition(windowX + (windowW - std::int32_t(m_nameField->GetWidth())) / 2,
-                             windowY + (windowH - std::int32_t(m_nameField->GetHeight())) / 2);
-    m_nameField->SetDepth(11);
+                             windowY + (windowH - std::int32_t(m_nameField->GetHeight())) / 2 - 6);
 
     m_yes = std::make_unique<cButton>();
     m_no = std::make_unique<cButton>();
     std::int32_t buttonX = windowX + windowW / 2 - 8;
     for (auto [button, image, label] :
          {std::tuple{m_yes.get(), kYesButton, kTextNameOk}, std::tuple{m_no.get(), kNoButton, kTextNameCancel}}) {
-        if (!button->Create(m_renderer, 16, 16) || !button->AddImageFile(image) || !button->SizeToImage() ||
-            !button->LoadFont(Font(1), 16)) {
+        // The faces are members of the UI atlas: adding one sizes the button.
+        if (!button->Create(m_renderer, 16, 16) || !button->AddImageFile(image) || !button->LoadFont(Font(1), 16)) {
             return false;
         }
         button->SetTextStyle(2);
@@ -215,7 +216,6 @@ bool cLobby::BuildControls()
         const std::int32_t w = std::int32_t(button->GetWidth());
         button->SetPosition(button == m_yes.get() ? buttonX - w : buttonX + 16,
                             windowY + windowH - std::int32_t(button->GetHeight()) - 16);
-        button->SetDepth(11);
     }
     ShowNameWindow(false);
     return true;

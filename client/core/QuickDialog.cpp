@@ -71,9 +71,10 @@ constexpr std::int32_t kPanelWidth = 448;
 constexpr std::int32_t kPanelHeight = 510;
 constexpr std::int32_t kPanelTitleRoom = 52;
 constexpr std::int32_t kMargin = 4;
-// Above every screen; the panel over its dimmed backdrop.
-constexpr std::int32_t kBarDepth = 900;
-constexpr std::int32_t kBackdropDepth = 999;
+// The screens' boxes share the bar's depth; the bar draws after them, so it
+// lies on top. A guided panel goes above everything else.
+constexpr std::int32_t kBarDepth = 1000;
+constexpr std::int32_t kBackdropDepth = 1000;
 constexpr std::int32_t kPanelDepth = 1000;
 constexpr std::int32_t kGuidedDepth = 1002;
 
@@ -175,7 +176,7 @@ bool cQuickDialog::Init(cApplication* app, cRenderer* renderer)
         CentreText(*icon, Text(spec.label), kBlack, std::int32_t(icon->GetWidth()) / 2,
                    std::int32_t(float(icon->GetHeight()) * 0.72f));
         icon->SetAlarmTextStyle(2, kBlack);
-        icon->SetAlarmOffset(-std::int32_t(icon->GetWidth()) / 2, 0);
+        icon->SetAlarmOffset(std::int32_t(icon->GetWidth()) / 2, 6);
         icon->SetEnable(false);
         icon->SetVisible(false);
         icon->SetDepth(kPanelDepth);
@@ -215,7 +216,7 @@ bool cQuickDialog::Init(cApplication* app, cRenderer* renderer)
     m_corner->SetOutlineColor(kBlack);
     CentreText(*m_corner, Text(kTextCorner), 0xfffea585u, 16, 16);
     m_corner->SetPosition(3, 3);
-    m_corner->SetDepth(kBarDepth + 2);
+    m_corner->SetDepth(kBarDepth);
 
     // Top buttons, right-aligned: gold, quests, menu.
     std::unique_ptr<cAlarmButton>* top[3] = {&m_goldButton, &m_questButton, &m_menuButton};
@@ -229,13 +230,15 @@ bool cQuickDialog::Init(cApplication* app, cRenderer* renderer)
         button->SetTextStyle(2);
         button->SetOutlineColor(kBlack);
         button->SetAlarmTextStyle(2, kBlack);
+        // On the top-right corner, low enough that the screen's edge keeps it whole.
+        button->SetAlarmOffset(std::int32_t(button->GetWidth()) - 12, 8);
         if (i > 0) {
             button->SetSound(kControlPressed, kClickSound, sounds);
         }
         right -= std::int32_t(button->GetWidth());
         button->SetPosition(right, (stripHeight - std::int32_t(button->GetHeight())) / 2);
         right -= kMargin;
-        button->SetDepth(i == 2 ? kPanelDepth : kBarDepth + 1);
+        button->SetDepth(i == 2 ? kPanelDepth : kBarDepth);
         *top[i] = std::move(button);
     }
     CentreText(*m_questButton, Text(kTextQuest), kWhite, std::int32_t(m_questButton->GetWidth()) / 2 + 12,
@@ -250,8 +253,8 @@ bool cQuickDialog::Init(cApplication* app, cRenderer* renderer)
     const std::int32_t barY = (stripHeight - 50) / 2;
     m_charBar->SetPosition(kMargin + 32, barY);
     m_statusBar->SetPosition(kMargin + 32 + 180 + kMargin, barY);
-    m_charBar->SetDepth(kBarDepth + 1);
-    m_statusBar->SetDepth(kBarDepth + 1);
+    m_charBar->SetDepth(kBarDepth);
+    m_statusBar->SetDepth(kBarDepth);
 
     // Experience on the upper line of the status bar, the adventure below it.
     m_expGauge = std::make_unique<cProgressBox>();
@@ -279,8 +282,8 @@ bool cQuickDialog::Init(cApplication* app, cRenderer* renderer)
     const std::int32_t gaugeX = m_statusBar->GetX() + 20;
     m_expGauge->SetPosition(gaugeX, barY + 8);
     m_adventureGauge->SetPosition(gaugeX, barY + 28);
-    m_expGauge->SetDepth(kBarDepth + 2);
-    m_adventureGauge->SetDepth(kBarDepth + 2);
+    m_expGauge->SetDepth(kBarDepth);
+    m_adventureGauge->SetDepth(kBarDepth);
 
     m_mode = 0;
     m_selected = kNoIcon;

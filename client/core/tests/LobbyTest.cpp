@@ -73,6 +73,8 @@ TEST_F(LobbyFlowTest, FreshAccountMakesItsCharacterLoadsItAndEndsOnTheAssistantM
 TEST_F(LobbyFlowTest, FiftyDragonsComeInBatchesOfTwentyTwoWithTheLastFlagOnTheThird)
 {
     MakeCharacter(u"Ember");
+    // Past the tutorials, which put a keeper's herd back to its first dragon.
+    Exec("delete from user_current_event where user_id = " + std::to_string(account) + " and event_id in (0, 9)");
     GrowHerd(50);
     ASSERT_EQ(Scalar("select count(*) from dragon_info where user_id = " + std::to_string(account)), "50");
     EnterLobby();
@@ -286,7 +288,7 @@ TEST_F(MenuBarTest, AlarmsCountQuestsInProgressCompletableOnesAndUnreadMail)
 
     // Three quests under way, one of them ready to hand in, and two letters.
     for (std::uint32_t id : {10000u, 50000u, 10001u}) {
-        ASSERT_TRUE(events->AddEvent(id, 1, 0)) << id;
+        ASSERT_TRUE(events->AddEvent(id, 3, 0)) << id; // the wire counts rows from 1
         ASSERT_EQ(events->FindEvent(id)->GetEventKind(), cEvent::kEventQuest) << id;
     }
     events->FindEvent(50000)->SetConditionMet(true);
