@@ -1,6 +1,7 @@
 #include "app/StateGameClient.h"
 
 #include "app/Application.h"
+#include "client/core/CreditState.h"
 #include "client/core/GameState.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/LobbyScreens.h"
@@ -58,6 +59,9 @@ bool cStateGameClient::Init(cApplication& app)
     if (!m_manager->Factory().IsRegistered(kStateLobby)) {
         RegisterLobbyScreens(m_manager->Factory());
         RegisterAssistantMenu(m_manager->Factory());
+    }
+    if (!m_manager->Factory().IsRegistered(kStateCredit)) {
+        RegisterCreditState(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

@@ -5,14 +5,18 @@
 #include "gamedata/CultivationRecords.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Lumra {
 
+class cApplication;
 class cClientEventSink;
 class cGameManager;
+class cRenderer;
+class cTutorialWnd;
 
 // What the player model asks of the screens above it: the main menu bar's
 // status parts and the level-up popup. The game-state manager supplies it;
@@ -121,6 +125,15 @@ public:
     // Reply 110 of an item use; `errorCode` gets the server's code, 0 on success.
     void ApplyItemUseResult(cStdPacket& reply, std::uint32_t& errorCode);
 
+    // ---- The tutorial window the screens open; Update runs it while a
+    // tutorial is open, Render draws it over the screen.
+    cTutorialWnd& TutorialWindow() { return *m_tutorial; }
+    bool InitTutorial(cApplication* app, cRenderer* renderer);
+    // Opens tutorial `tutorialId` and shows it; false leaves it closed.
+    bool StartTutorial(std::int32_t tutorialId);
+    bool IsTutorialFinished() const;
+    bool Render();
+
     // ---- Clocks the replies set.
     std::uint32_t GetAttendanceClock() const { return m_attendanceClock; }
     // The game day began `msSinceDayStart` ago.
@@ -144,10 +157,12 @@ public:
     DragonInfo* FindDragon(std::uint32_t dragonId) { return DragonByIdx(dragonId); }
 
 private:
+    bool UpdateTutorial();
     void Refresh(unsigned parts);
     std::uint32_t MakingTime(std::uint32_t itemId) const;
     std::uint32_t CureTime(std::uint32_t mask) const;
 
+    std::unique_ptr<cTutorialWnd> m_tutorial;
     const cGameManager* m_game = nullptr;
     cPlayerView* m_view = nullptr;
     std::uint32_t m_attendanceClock = 0;
