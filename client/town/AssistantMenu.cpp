@@ -307,7 +307,7 @@ bool cAssistantMenu::Render()
             }
         }
     }
-    if (!m_dim->Render()) {
+    if (!cGameStateManager::Get()->Player().Render() || !m_dim->Render()) {
         return false;
     }
     for (auto& pointer : m_pointers) {
@@ -362,11 +362,19 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
     case 9:
         manager->BeginFadeIn(kFadeBlack);
         break;
+    case 2:
+        // A tutorial that does not open leaves its finished flag set: the
+        // step then ends event mode at once.
+        manager->Player().StartTutorial(3);
+        break;
+    case 20:
+        manager->Player().StartTutorial(8);
+        break;
     default:
-        // The tutorial window of kinds 2 and 20 is not built: nothing to wait for.
         break;
     }
-    m_inEvent = kind == 1 || kind == 8 || kind == 9;
+    // Kinds without a step would never leave event mode.
+    m_inEvent = kind == 1 || kind == 2 || kind == 8 || kind == 9 || kind == 20;
     return true;
 }
 
@@ -412,6 +420,15 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
             break;
         }
         m_inEvent = false;
+        break;
+    case 2:
+    case 20:
+        if (!manager->UpdateButtonBar(events, count)) {
+            return false;
+        }
+        if (manager->Player().IsTutorialFinished()) {
+            m_inEvent = false;
+        }
         break;
     case 9:
         if (manager->m_fadeRunning && manager->m_fadeAlpha > 0 && manager->m_fadeDirection == kFadeIn) {

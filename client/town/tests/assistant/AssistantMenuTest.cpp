@@ -9,6 +9,7 @@
 #include "gamedata/messages/CultivationMessages.h"
 #include "ui/LoadingBox.h"
 #include "ui/ResizingBox.h"
+#include "client/core/TutorialWnd.h"
 
 namespace Lumra::AssistantTest {
 namespace {
@@ -382,6 +383,50 @@ TEST_F(MenuTest, ARewardReplyWithItsMailCountCutOffStoresNoUnreadMail)
     EXPECT_EQ(presenter.shown.size(), 1u);
     EXPECT_TRUE(reward.IsRestored());
     GetVirtualNetwork()->ClientToServer().clear();
+}
+
+} // namespace
+} // namespace Lumra::AssistantTest
+
+namespace Lumra::AssistantTest {
+namespace {
+
+TEST_F(MenuTest, ScriptedFadeOutAndInHideTheBarUntilTheFadeInEnds)
+{
+    Enter();
+    Frames(3);
+    cButtonBar& bar = *manager->ButtonBar();
+    ASSERT_TRUE(manager->StartEvent(8));
+    EXPECT_TRUE(Menu()->IsInEvent());
+    EXPECT_FALSE(bar.enabled || bar.visible);
+    EXPECT_EQ(manager->m_fadeDirection, kFadeOut);
+    for (int i = 0; i < 30 && Menu()->IsInEvent(); ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(Menu()->IsInEvent()) << "ends once the screen is black";
+    EXPECT_FALSE(bar.visible);
+
+    ASSERT_TRUE(manager->StartEvent(9));
+    EXPECT_EQ(manager->m_fadeDirection, kFadeIn);
+    Frame();
+    EXPECT_TRUE(Menu()->IsInEvent());
+    EXPECT_FALSE(bar.visible) << "hidden while the fade-in runs";
+    for (int i = 0; i < 30 && Menu()->IsInEvent(); ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(Menu()->IsInEvent());
+    EXPECT_TRUE(bar.enabled && bar.visible);
+
+    // A kind this screen has no step for does not hold it in event mode.
+    ASSERT_TRUE(manager->StartEvent(5));
+    EXPECT_FALSE(Menu()->IsInEvent());
+    // A tutorial holds the screen until its window is finished.
+    ASSERT_TRUE(manager->StartEvent(20));
+    Frames(2);
+    EXPECT_EQ(Menu()->IsInEvent(), !player.IsTutorialFinished());
+    player.TutorialWindow().m_finished = true;
+    Frame();
+    EXPECT_FALSE(Menu()->IsInEvent());
 }
 
 } // namespace
