@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "client/core/GameState.h"
 #include "client/core/GameStateManager.h"
+#include "client/core/LobbyScreens.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "graphics/Renderer.h"
@@ -52,6 +53,9 @@ bool cStateGameClient::Init(cApplication& app)
     m_manager = cSingleTone<cGameStateManager>::GetInstance();
     if (!m_manager->Factory().IsRegistered(kStateStart)) {
         m_manager->Factory().Register(kStateStart, &MakePlaceholder);
+    }
+    if (!m_manager->Factory().IsRegistered(kStateLobby)) {
+        RegisterLobbyScreens(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

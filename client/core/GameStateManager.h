@@ -2,12 +2,14 @@
 
 #include "client/core/GameStateFactory.h"
 #include "client/core/PacketReceiver.h"
+#include "gamedata/PacketIds.h"
 #include "framework/Root.h"
 #include "platform/InputEvents.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,7 +17,11 @@ namespace Lumra {
 
 class cAPI;
 class cApplication;
+class cButtonBar;
+class cClientEventManager;
 class cGameState;
+class cPlayer;
+class cQuickDialog;
 class cPacketDispatch;
 class cRenderer;
 class cSound;
@@ -29,8 +35,16 @@ enum : std::int32_t { kFadeOut = 0, kFadeIn = 1, kFadeIdle = 2 };
 constexpr std::uint32_t kFadeDuration = 250;
 constexpr std::uint32_t kFadeBlack = 0xff000000u;
 // Packet ids the manager keeps or sends.
-constexpr std::uint16_t kPacketConnected = 1;
-constexpr std::uint16_t kPacketSetStateIdReq = 206;
+constexpr std::uint16_t kPacketSetStateIdReq = kPacketSetStateIDReq;
+
+// Shows a text in the manager's modal message box and answers the button
+// pressed: 0 the first, 1 the second, -1 when no box could open.
+class cMessagePresenter {
+public:
+    virtual ~cMessagePresenter() = default;
+    // Kind 0 one button, 1 two buttons.
+    virtual int Show(std::u16string_view text, int kind, std::uint32_t colour) = 0;
+};
 
 // Owns the current screen and what lives above every screen: the fade used
 // for each change of screen, the history of screens, the music and the
@@ -87,6 +101,48 @@ public:
     void DressAssistant(const std::vector<CostumeSlot>& costumes) override;
     static int ReceiveCallback(cStdPacket& packet, void* manager);
     bool RegisterReceiver();
+
+    // The manager the screens run under: the one initialised last, else the
+    // process-wide one.
+    static cGameStateManager* Get();
+
+    // The player model and the client events the screens fill; without a
+    // player set, the process-wide one.
+    void SetPlayer(cPlayer* player) { m_player = player; }
+    cPlayer& Player();
+    void SetClientEvents(cClientEventManager* events) { m_clientEvents = events; }
+    cClientEventManager* ClientEvents() const { return m_clientEvents; }
+    cApplication* App() const { return m_app; }
+    cAPI* Window() const { return m_window; }
+    cSoundFactory* Sounds() const { return m_sounds; }
+    // This frame's mouse events, as the manager read them.
+    const UIInputEvent* FrameEvents() const { return m_events; }
+    int FrameEventCount() const { return m_eventCount; }
+    cRenderer* Renderer() const { return m_renderer; }
+
+    // The modal message box; -1 without a presenter.
+    void SetMessagePresenter(cMessagePresenter* presenter) { m_presenter = presenter; }
+    int ShowMessageBox(std::u16string_view text, int kind, std::uint32_t colour = 0xffffffffu);
+    // Text `textId` of the text table with one button.
+    int ShowText(int textId);
+
+    // The main button bar docked at the bottom, shared by the screens: each
+    // fills its own groups and switches to them.
+    cButtonBar* ButtonBar() const { return m_buttonBar.get(); }
+    bool IsBarButtonClicked(std::int32_t group, std::int32_t key) const;
+    bool SetButtonBarInput(bool enable);
+    bool SetButtonBarVisible(bool visible);
+    bool SwitchBarGroup(std::int32_t group);
+    bool UpdateButtonBar(const UIInputEvent* events, int count);
+
+    // The main menu bar, made when the player leaves the lobby and kept until
+    // the start screen drops it.
+    bool OpenQuickDialog();
+    void CloseQuickDialog();
+    cQuickDialog* QuickDialog() const { return m_quickDialog.get(); }
+    bool UpdateQuickDialog();
+    bool IsQuickMenuShown() const;
+    std::uint32_t GetQuickBarHeight() const;
 
     cGameStateFactory& Factory() { return m_factory; }
     cGameState* CurrentState() const { return m_state; }
@@ -148,6 +204,11 @@ private:
     cGameState* m_state = nullptr;
     cPacketDispatch* m_dispatch = nullptr;
     cGameStateFactory m_factory;
+    cPlayer* m_player = nullptr;
+    cClientEventManager* m_clientEvents = nullptr;
+    cMessagePresenter* m_presenter = nullptr;
+    std::unique_ptr<cQuickDialog> m_quickDialog;
+    std::unique_ptr<cButtonBar> m_buttonBar;
     std::unique_ptr<cSound> m_music[2];
     std::unique_ptr<cUIBoxWithShader> m_overlay;
     std::u16string m_startText;
@@ -156,6 +217,9 @@ private:
     UIInputEvent m_events[1];
     int m_eventCount = 0;
 };
+
+// The manager's message box, as every screen calls it.
+int ShowMessageBox(std::u16string_view text, int kind, std::uint32_t colour);
 
 // The text-table formatters: "%" and a letter takes the next value (0 past
 // the values), "%%" is one "%", anything else after "%" is kept. More than

@@ -88,6 +88,7 @@ bool cPlayer::Release()
     }
     // The shop lists stay: the next character's load overwrites them.
     m_cultivation.clear();
+    m_adventure = {};
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "gamedata/ArenaRecords.h"
 #include "gamedata/CommonUserData.h"
 #include "gamedata/CultivationRecords.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumra {
@@ -29,6 +32,29 @@ public:
     virtual void RefreshAlarms() = 0;
     // The assistant went from `oldLevel` up to `newLevel`.
     virtual void ShowLevelUp(std::uint32_t oldLevel, std::uint32_t newLevel) = 0;
+};
+
+// One stage of the adventure left in progress, as the lobby loads it.
+struct AdventureStageState {
+    std::uint8_t enabled = 0;
+    std::uint32_t clear_count = 0;
+    std::uint32_t required_level = 0;
+    std::int32_t step = 0;
+    std::int32_t last_clear_step = 0;
+    std::uint16_t stage_id = 0;
+    std::int16_t stamina_cost = 0;
+    std::u16string name;     // from the text table
+    std::uint32_t clock = 0; // client clock of its timer, 0 for none
+    bool operator==(const AdventureStageState&) const = default;
+};
+
+// Where the adventure stood when the character was loaded.
+struct AdventureState {
+    std::uint16_t region_id = 0;
+    std::uint16_t stage_id = 0;
+    std::vector<RegionTimeInfo> regions;
+    std::vector<AdventureStageState> stages;
+    std::uint8_t in_progress = 0;
 };
 
 // The client's copy of the logged-in character. It never decides a change:
@@ -102,6 +128,11 @@ public:
     void StartNurturing();
     bool IsNurturing() const { return m_nurturing != 0; }
 
+    // ---- The adventure in progress (the world map reads and clears it).
+    const AdventureState& GetAdventureState() const { return m_adventure; }
+    void SetAdventureState(AdventureState state) { m_adventure = std::move(state); }
+    bool IsAdventureInProgress() const { return m_adventure.in_progress != 0; }
+
     // ---- Client-only lists.
     const std::vector<std::uint32_t>& GetShopList(std::uint32_t kind) const;
     bool SetShopList(std::uint32_t kind, std::vector<std::uint32_t> items);
@@ -124,6 +155,7 @@ private:
     std::uint8_t m_nurturing = 0;
     std::vector<std::uint32_t> m_shopLists[kShopKinds];
     std::vector<CultivationState> m_cultivation;
+    AdventureState m_adventure;
 };
 
 } // namespace Lumra
