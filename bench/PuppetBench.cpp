@@ -1,7 +1,12 @@
 // Updating and drawing 50 animated puppets, each a skin of ten parts on a
-// skeleton of ten bones with rotation, position and colour tracks.
+// skeleton of ten bones with rotation, position and colour tracks: posing
+// them into quads, and drawing those quads through a renderer (the null one:
+// the CPU side of every draw call, without a GPU).
 #include "framework/Text.h"
 #include "framework/testkit/FakeClock.h"
+#include "graphics/NullRenderer.h"
+#include "graphics/PngFile.h"
+#include "graphics/PuppetDraw.h"
 #include "graphics/SkelAnimSkin.h"
 
 #include <benchmark/benchmark.h>
@@ -20,10 +25,9 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void PuppetsUpdateAndDraw(benchmark::State& state)
+// Fifty loaded, showing puppets; empty when the files cannot be written.
+std::vector<std::unique_ptr<cSkelAnimSkin>> MakePuppets(const std::filesystem::path& dir)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "wyrm_puppet_bench";
-    std::filesystem::create_directories(dir);
     SkeletonFile skeleton;
     skeleton.clock.lastFrame = 47;
     skeleton.bones.resize(10);
@@ -41,15 +45,19 @@ void PuppetsUpdateAndDraw(benchmark::State& state)
         part.name = "part" + std::to_string(i);
         part.parentName = bone.name;
         part.depth = 100 - i;
-        part.images = {"a.lsf"};
+        part.images = {"a.png"};
         SkinAnimEntry& entry = anim.entries.emplace_back();
         entry.tracks.colour = {{0, 0xFFFFFFFFu}, {24, 0xFF808080u}};
     }
     WriteBytes(dir / "p.lskl", WriteSkeletonFile(skeleton));
     WriteBytes(dir / "p.lskn", WriteSkinFile(skin));
     WriteBytes(dir / "p.lska", WriteSkinAnimFile(anim));
+    ArgbImage image;
+    image.width = 32;
+    image.height = 16;
+    image.pixels.assign(32 * 16, 0xFF80A060u);
+    WritePngFile((dir / "a.png").string(), image);
 
-    TestKit::cFakeClock clock;
     std::vector<std::unique_ptr<cSkelAnimSkin>> puppets;
     for (int i = 0; i < 50; ++i) {
         auto puppet = std::make_unique<cSkelAnimSkin>();
@@ -57,11 +65,23 @@ void PuppetsUpdateAndDraw(benchmark::State& state)
         if (!puppet->Load(FromUtf8((dir / "p.lskn").string())) ||
             !puppet->LoadSkeleton(FromUtf8((dir / "p.lskl").string())) ||
             !puppet->LoadAnimation(FromUtf8((dir / "p.lska").string()))) {
-            state.SkipWithError("puppet did not load");
-            return;
+            return {};
         }
         puppet->ShowParts();
         puppets.push_back(std::move(puppet));
+    }
+    return puppets;
+}
+
+void PuppetsUpdateAndDraw(benchmark::State& state)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "wyrm_puppet_bench";
+    std::filesystem::create_directories(dir);
+    TestKit::cFakeClock clock;
+    const auto puppets = MakePuppets(dir);
+    if (puppets.empty()) {
+        state.SkipWithError("puppet did not load");
+        return;
     }
     std::vector<PuppetQuad> quads;
     for (auto _ : state) {
@@ -77,5 +97,36 @@ void PuppetsUpdateAndDraw(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(PuppetsUpdateAndDraw);
+
+void PuppetsUpdateAndDrawThroughRenderer(benchmark::State& state)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "wyrm_puppet_bench_draw";
+    std::filesystem::create_directories(dir);
+    TestKit::cFakeClock clock;
+    const auto puppets = MakePuppets(dir);
+    if (puppets.empty()) {
+        state.SkipWithError("puppet did not load");
+        return;
+    }
+    cNullRenderer renderer;
+    renderer.Initialize(640, 480);
+    cPuppetDrawer drawer(&renderer);
+    std::vector<PuppetQuad> quads;
+    for (auto _ : state) {
+        clock.Advance(16);
+        for (const auto& puppet : puppets) {
+            quads.clear();
+            puppet->ProcessInput(16);
+            puppet->Render(quads);
+            drawer.Draw(quads, MatrixTranslation(10.0f, 0.0f, 0.0f));
+        }
+    }
+    if (drawer.ImageTextureCount() != 1) {
+        state.SkipWithError("the part image did not load");
+    }
+    state.SetItemsProcessed(state.iterations() * 50);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(PuppetsUpdateAndDrawThroughRenderer);
 
 } // namespace

@@ -5,8 +5,15 @@
 #include "graphics/SkelAnimSkin.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Lumra {
+
+std::uint32_t BoneText::NextBoneTextRevision()
+{
+    static std::atomic<std::uint32_t> next{0};
+    return ++next;
+}
 
 BoneText* cSkelAnimBone::FindBoneText(std::u16string_view name) const
 {
@@ -33,8 +40,11 @@ bool cSkelAnimBone::SetBoneFont(std::u16string_view name, const std::string& fon
     if (!font->Load(fontPath, size, std::max(1, frame->width), std::max(1, frame->height))) {
         return false;
     }
+    text->width = std::max(1, frame->width);
+    text->height = std::max(1, frame->height);
     text->font = std::move(font);
     text->drawn = false;
+    text->Touch();
     return true;
 }
 
@@ -62,6 +72,7 @@ bool DrawInto(const cSkelAnimBone& skeleton, std::u16string_view name, std::uint
     }
     text->colour = colour;
     text->drawn = true;
+    text->Touch();
     return true;
 }
 
@@ -87,6 +98,7 @@ bool cSkelAnimBone::ClearBoneText(std::u16string_view name)
     }
     text->font->Clear();
     text->drawn = false;
+    text->Touch();
     return true;
 }
 
@@ -172,6 +184,7 @@ void cSkelAnimSkin::SetBoneTextEffect(std::u16string_view name, int style, std::
     if (BoneText* text = m_main ? m_main->FindBoneText(name) : nullptr) {
         text->effectStyle = style;
         text->effectColour = colour;
+        text->Touch();
     }
 }
 

@@ -11,6 +11,8 @@
 
 namespace Lumra {
 
+class cPuppetDrawer;
+
 // One entry per part: the six key tracks that part takes when the set is
 // applied.
 using AnimationSet = std::vector<BoneTracks>;
@@ -29,6 +31,8 @@ public:
     bool ProcessInput(std::uint32_t elapsedMs = 0);
     // Queues every part in draw order, then the main skeleton's bone images.
     bool Render(std::vector<PuppetQuad>& out) const;
+    // The same quads drawn at once through the renderer behind the drawer.
+    bool Draw(cPuppetDrawer& drawer, const cMatrix4& placement) const;
     bool Clear();
     bool Load(const std::u16string& path);
     bool Save(const std::u16string& path);

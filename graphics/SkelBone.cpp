@@ -78,6 +78,9 @@ bool AppendBoneQuads(const SkelBone& bone, const cMatrix4& world, std::vector<Pu
     quad.blendStyle = box.GetFrame(0)->blendStyle;
     quad.depth = box.GetDepth();
     quad.text = text->font.get();
+    quad.textWidth = text->width;
+    quad.textHeight = text->height;
+    quad.textRevision = text->revision;
     quad.textEffect = text->effectStyle;
     quad.textEffectColour = text->effectColour;
     out.push_back(std::move(quad));

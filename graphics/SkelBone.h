@@ -84,6 +84,9 @@ struct PuppetQuad {
     // Set for a text quad: its coverage buffer spans the corners, row 0 at
     // the top; `colour` is the text colour.
     const cFont* text = nullptr;
+    std::int32_t textWidth = 0;
+    std::int32_t textHeight = 0;
+    std::uint32_t textRevision = 0;
     int textEffect = 0;
     std::uint32_t textEffectColour = 0;
 };

@@ -1,0 +1,218 @@
+// Puppets drawn through the renderer interface, read back from the recording
+// renderer: one quad per part and bone text, placed by the item's pose.
+#include "framework/Text.h"
+#include "framework/testkit/TempDir.h"
+#include "graphics/PngFile.h"
+#include "graphics/PuppetDraw.h"
+#include "graphics/SkelAnimSkin.h"
+#include "framework/SingleTone.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
+#include "ui/testkit/RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace Lumra {
+namespace {
+
+const std::string kFont = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
+
+class cFixedImages final : public cImageSource {
+public:
+    bool GetImageSize(const std::u16string&, int& width, int& height) override
+    {
+        width = 64;
+        height = 24;
+        return true;
+    }
+};
+
+class PuppetDraw : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ArgbImage flat;
+        flat.width = 64;
+        flat.height = 24;
+        flat.pixels.assign(64 * 24, 0xFF808080u);
+        ASSERT_TRUE(WritePngFile(dir.File("label.png"), flat));
+        ASSERT_TRUE(skin.Init(&images));
+        ASSERT_TRUE(skin.AddPart(FromUtf8(dir.File("label.png")), 0, 0, nullptr));
+        ASSERT_TRUE(skin.AddPart(FromUtf8(dir.File("missing.png")), 0, 0, nullptr));
+        skin.FindPart(u"label")->parentName = u"body";
+        SkeletonFile file;
+        file.bones.resize(2);
+        file.bones[0].name = "root";
+        file.bones[1] = {10, 4, 30, 0.5f, 1, 1, 0, 0, "body", "root", {}};
+        const std::vector<std::uint8_t> bytes = WriteSkeletonFile(file);
+        ASSERT_TRUE(skin.LoadSkeleton(FromUtf8(dir.Write("s.lskl", std::string(bytes.begin(), bytes.end())))));
+        skin.ShowParts();
+        ASSERT_TRUE(skin.SetBoneFont(u"label", kFont, 14));
+        ASSERT_TRUE(skin.DrawBoneText(u"label", 2, 2, u"Wyrm", 0xFF20C040u, true));
+        ASSERT_TRUE(skin.UpdatePose(true));
+    }
+
+    std::vector<PuppetQuad> Quads()
+    {
+        std::vector<PuppetQuad> quads;
+        EXPECT_TRUE(skin.Render(quads));
+        return quads;
+    }
+
+    TestKit::cTempDir dir;
+    cFixedImages images;
+    cSkelAnimSkin skin;
+    cRecordingRenderer renderer;
+};
+
+TEST_F(PuppetDraw, EachQuadIsDrawnWithItsPoseAndThePlacementAndTheStateIsPutBack)
+{
+    const std::vector<PuppetQuad> quads = Quads();
+    ASSERT_EQ(quads.size(), 3u); // label, its text, the part whose image is missing
+    const cMatrix4 before = MatrixTranslation(1, 2, 3);
+    renderer.SetWorldMatrix(before);
+    renderer.SetBlendPreset(5);
+    const cMatrix4 placement = MatrixTranslation(5, -7, 0);
+    cPuppetDrawer drawer(&renderer);
+    ASSERT_TRUE(drawer.Draw(quads, placement));
+
+    // The part without an image is left out; the others are drawn in order.
+    ASSERT_EQ(renderer.draws.size(), 2u);
+    EXPECT_EQ(drawer.ImageTextureCount(), 1u);
+    const SkinPart& label = *skin.FindPart(u"label");
+    for (const auto& draw : renderer.draws) {
+        EXPECT_EQ(draw.world, label.worldMatrix * placement);
+        EXPECT_TRUE(draw.alphaBlend);
+        EXPECT_EQ(draw.blendPreset, 0); // the frames' own blend style
+    }
+    // The text spans its frame, so both quads cover the same rectangle.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(renderer.draws[0].vertices[i].x, quads[0].corners[i].x);
+        EXPECT_EQ(renderer.draws[0].vertices[i].v, quads[0].corners[i].v);
+        EXPECT_EQ(renderer.draws[1].vertices[i].x, renderer.draws[0].vertices[i].x);
+        EXPECT_EQ(renderer.draws[1].vertices[i].y, renderer.draws[0].vertices[i].y);
+    }
+    // The text's pixels carry its colour; the vertices leave them as they are.
+    EXPECT_EQ(renderer.draws[1].vertices[0].color, 0xFFFFFFFFu);
+
+    cMatrix4 after;
+    renderer.GetWorldMatrix(&after);
+    EXPECT_EQ(after, before);
+    int preset = 0;
+    renderer.GetBlendPreset(&preset);
+    EXPECT_EQ(preset, 5);
+}
+
+TEST_F(PuppetDraw, TheSkinDrawsItsRenderedQuads)
+{
+    cPuppetDrawer drawer(&renderer);
+    ASSERT_TRUE(skin.Draw(drawer, MatrixTranslation(0, 30, 0)));
+    ASSERT_EQ(renderer.draws.size(), 2u);
+    EXPECT_EQ(renderer.draws[1].world, skin.FindPart(u"label")->worldMatrix * MatrixTranslation(0, 30, 0));
+    // A hidden skin draws nothing.
+    skin.SetVisible(false);
+    ASSERT_TRUE(skin.Draw(drawer, cMatrix4()));
+    EXPECT_EQ(renderer.draws.size(), 2u);
+}
+
+TEST_F(PuppetDraw, TheTextTextureHoldsTheCoverageInTheTextColourAndFollowsNewDraws)
+{
+    cPuppetDrawer drawer(&renderer);
+    std::vector<PuppetQuad> quads = Quads();
+    ASSERT_TRUE(drawer.Draw(quads));
+    const cFont* font = quads[1].text;
+    ASSERT_NE(font, nullptr);
+    const auto texels = [&] {
+        std::vector<std::uint32_t> out(64 * 24);
+        cTexture* texture = drawer.FindTextTexture(font);
+        void* bits = nullptr;
+        std::uint32_t pitch = 0;
+        if (texture == nullptr || !texture->Lock(&bits, &pitch)) {
+            ADD_FAILURE() << "no text texture";
+            return out;
+        }
+        for (std::uint32_t row = 0; row < 24; ++row) {
+            std::memcpy(out.data() + row * 64, static_cast<std::uint8_t*>(bits) + row * pitch, 64 * 4);
+        }
+        texture->Unlock();
+        return out;
+    };
+    const auto check = [&](std::uint32_t rgb) {
+        const std::vector<std::uint32_t> pixels = texels();
+        int full = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const std::uint8_t k = font->GetBuffer()[i];
+            if (k == 0) {
+                EXPECT_EQ(pixels[i], 0u) << i;
+            } else {
+                EXPECT_EQ(pixels[i], std::uint32_t(k) << 24 | rgb) << i;
+                full += k == 255;
+            }
+        }
+        EXPECT_GT(full, 10);
+    };
+    check(0x20C040u);
+
+    // A new text replaces the old pixels at the next draw.
+    ASSERT_TRUE(skin.DrawBoneText(u"label", 0, 4, u"Hollow", 0xFFC02040u, true));
+    quads = Quads();
+    ASSERT_TRUE(drawer.Draw(quads));
+    check(0xC02040u);
+
+    // A cleared text draws nothing.
+    ASSERT_TRUE(skin.ClearBoneText(u"label"));
+    renderer.draws.clear();
+    ASSERT_TRUE(drawer.Draw(Quads()));
+    EXPECT_EQ(renderer.draws.size(), 1u);
+}
+
+TEST(PuppetDrawAtlas, APackedPartShowsOnlyItsRectangleOfTheAtlas)
+{
+    TestKit::cTempDir dir;
+    ArgbImage sheet;
+    sheet.width = 128;
+    sheet.height = 32;
+    sheet.pixels.assign(128 * 32, 0xFF102030u);
+    ASSERT_TRUE(WritePngFile(dir.File("sheet.png"), sheet));
+    const std::string xml = R"(<Atlas filename="sheet.png" width="128" height="32">
+  <Info org_filename="packed.png" rotate="0" x="64" y="0" org_width="64" org_height="24" atlas_width="64" atlas_height="24"/>
+</Atlas>)";
+    // The table keeps it for the rest of the program; its paths are unique.
+    ASSERT_TRUE(cSingleTone<cTextureManager>::GetInstance()->LoadAtlases({FromUtf8(dir.Write("sheet.xml", xml))}));
+
+    cFixedImages images;
+    cSkelAnimSkin skin;
+    ASSERT_TRUE(skin.Init(&images));
+    ASSERT_TRUE(skin.AddPart(FromUtf8(dir.File("packed.png")), 0, 0, nullptr));
+    cRecordingRenderer renderer;
+    cPuppetDrawer drawer(&renderer);
+    ASSERT_TRUE(skin.Draw(drawer, cMatrix4()));
+    ASSERT_EQ(renderer.draws.size(), 1u);
+    const UIVertex* v = renderer.draws[0].vertices;
+    EXPECT_FLOAT_EQ(v[0].u, 0.5f);
+    EXPECT_FLOAT_EQ(v[0].v, 0.0f);
+    EXPECT_FLOAT_EQ(v[3].u, 1.0f);
+    EXPECT_FLOAT_EQ(v[3].v, 0.75f);
+}
+
+TEST(ComposeBoneText, EffectsDrawUnderTheTextInTheirColour)
+{
+    // One full pixel at (1, 1) of a 3 x 3 coverage.
+    const std::uint8_t coverage[9] = {0, 0, 0, 0, 255, 0, 0, 0, 0};
+    std::vector<std::uint32_t> out;
+    ComposeBoneText(coverage, 3, 3, 0xFFFFFFFFu, 0, 0xFF000000u, out);
+    EXPECT_EQ(out, (std::vector<std::uint32_t>{0, 0, 0, 0, 0xFFFFFFFFu, 0, 0, 0, 0}));
+    ComposeBoneText(coverage, 3, 3, 0xFFFFFFFFu, 1, 0xFF000000u, out);
+    EXPECT_EQ(
+        out, (std::vector<std::uint32_t>{0, 0xFF000000u, 0, 0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0, 0xFF000000u, 0}));
+    ComposeBoneText(coverage, 3, 3, 0xFFFFFFFFu, 2, 0xFF000000u, out);
+    EXPECT_EQ(out, (std::vector<std::uint32_t>{0, 0, 0, 0, 0xFFFFFFFFu, 0, 0, 0, 0xFF000000u}));
+    // Half-transparent text keeps half the coverage as alpha.
+    ComposeBoneText(coverage, 3, 3, 0x80FF0000u, 0, 0, out);
+    EXPECT_EQ(out[4], 0x80FF0000u);
+}
+
+} // namespace
+} // namespace Lumra
