@@ -246,8 +246,7 @@ bool cPet::Build(std::int32_t mode)
         lua_close(L);
         return false;
     }
-    if (luaL_loadbufferx(L, script.data(), script.size(), "=pet", "t") != LUA_OK ||
-        lua_pcall(L, 0, 0, 0) != LUA_OK) {
+    if (luaL_loadbufferx(L, script.data(), script.size(), "=pet", "t") != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
         lua_close(L);
         return false;
     }

@@ -76,8 +76,7 @@ std::u16string CountText(std::uint32_t count)
 
 const std::array<TownBuilding, cTownState::kButtons> cTownState::kBuildings{{
     {u"ResourceFiles/Town/petmenu_btn.lsf", 180, 16, 0xffffa912u, 126, 38, 62, 14, 152, 682, kStateEggShop},
-    {u"ResourceFiles/Town/beauty_parlor_btn.lsf", 181, 16, 0xffff5f5du, 176, 77, 62, 14, 90, 436,
-     kStateAssistantMenu},
+    {u"ResourceFiles/Town/beauty_parlor_btn.lsf", 181, 16, 0xffff5f5du, 176, 77, 62, 14, 90, 436, kStateAssistantMenu},
     {u"ResourceFiles/Town/free_comp_btn.lsf", 182, 16, 0xff707ccbu, 130, 172, 70, 14, 694, 178, kStateFreeCompany},
     {u"ResourceFiles/Town/hospital_btn.lsf", 183, 16, 0xff45afc6u, 127, 110, 62, 14, 694, 574, kStateHospital},
     {u"ResourceFiles/Town/office_btn.lsf", 184, 16, 0xffea4989u, 163, 140, 87, 14, 90, 177, kStateBeautyParlor},

@@ -138,8 +138,7 @@ TEST_F(PetScriptTest, BrokenScriptsAndUnsafeCallsFailTheBuild)
 {
     SetUpGenome();
     for (const char* script : {"body = = 1", "error('no')", "local f = io.open('x')", "os.exit(1)",
-                               "string.dump(print)", "load('body = 1')()", "dofile('x')",
-                               "\x1bLua binary chunk"}) {
+                               "string.dump(print)", "load('body = 1')()", "dofile('x')", "\x1bLua binary chunk"}) {
         EXPECT_FALSE(BuildWith(script)) << script;
         EXPECT_FALSE(pet.IsBuilt()) << script;
         EXPECT_FALSE(pet.Skin().IsVisible());

@@ -115,7 +115,7 @@ TEST_P(TownScreenshotTest, TownWithFourDragonsBalloonsAndThePortal)
 
     ItemMakingState order;
     order.local_id = 4;
-    order.is_complete = 1;
+    order.progress = 1.0f;
     ASSERT_TRUE(player.SetItemMakingList(std::vector<ItemMakingState>(12, order)));
     player.SetMailCount(2);
     ASSERT_TRUE(town->OnNotify(3));
