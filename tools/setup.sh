@@ -23,6 +23,8 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core xvfb xauth
   # text rasteriser: the Japanese face the content build takes out of the CJK collection
   fonts-noto-cjk
+  # the dragon model script (Lua 5.2)
+  liblua5.2-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
