@@ -27,7 +27,7 @@ struct Vertex {
     float u, v;
 };
 
-void DrawQuads(benchmark::State& state, int memory)
+void DrawQuads(benchmark::State& state, int memory, bool alternate = false)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     cHiddenGLWindow surface;
@@ -54,6 +54,12 @@ void DrawQuads(benchmark::State& state, int memory)
         pixels[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
     }
     texture->Fill(pixels.data(), 4, std::uint32_t(pixels.size()));
+    // A second texture for draws that switch textures, as puppets do.
+    cTexture* rawOther = nullptr;
+    renderer.CreateTexture(&rawOther);
+    std::unique_ptr<cTexture> other(rawOther);
+    other->Create(32, 32, kTextureManaged);
+    other->Fill(pixels.data(), 4, std::uint32_t(pixels.size()));
 
     // One quad of 32 x 32 pixels at the origin; each draw moves it.
     const Vertex quad[4] = {{0, 0, 0.5f, 0xFFFFFFFFu, 0, 0},
@@ -77,6 +83,9 @@ void DrawQuads(benchmark::State& state, int memory)
         for (int i = 0; i < kQuads; ++i) {
             renderer.SetWorldMatrix(
                 MatrixTranslation(float((i * 37) % (kWidth - 32)), float((i * 53) % (kHeight - 32)), 0.0f));
+            if (alternate) {
+                (i % 2 == 0 ? texture : other)->Bind();
+            }
             vb->Bind();
             ib->Bind();
             renderer.DrawIndexed(kPrimTriangleList, 4, 2);
@@ -100,6 +109,12 @@ void BM_GlTexturedQuadsSystemMemory(benchmark::State& state)
     DrawQuads(state, kBufferSystem);
 }
 BENCHMARK(BM_GlTexturedQuadsSystemMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GlTexturedQuadsSwitchingTextures(benchmark::State& state)
+{
+    DrawQuads(state, kBufferSystem, true);
+}
+BENCHMARK(BM_GlTexturedQuadsSwitchingTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace Lumra

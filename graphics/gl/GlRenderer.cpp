@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Lumra {
 
 namespace {
@@ -133,6 +137,25 @@ void SetArgb(GLint location, std::uint32_t argb)
                 float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
 }
 
+// Software GL (Mesa's llvmpipe) stores its whole fragment state with every
+// draw that changes texture, some tens of kilobytes, and frees it all once
+// the frame is rasterised. glibc hands the freed top of the heap back to the
+// system each frame, so the next frame faults every page in again: puppets,
+// a texture a quad, ran twenty times slower. Keeping up to 64 MB of freed
+// heap (and taking blocks up to 32 MB from the heap, the most glibc's own
+// sliding threshold would) ends that.
+void KeepFreedHeap()
+{
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+
 } // namespace
 
 cGLRenderer::cGLRenderer(cGLSurface* surface, cSystemMessageBox* messages) : m_surface(surface), m_messages(messages) {}
@@ -187,6 +210,7 @@ bool cGLRenderer::SetUpDevice()
     }
     m_surface->SetSwapInterval(PcConfig().verticalSync != 0 ? 1 : 0);
     if (!m_ready) {
+        KeepFreedHeap();
         glGenVertexArrays(1, &m_vao);
         glBindVertexArray(m_vao);
         glGenBuffers(1, &m_streamVertices);
