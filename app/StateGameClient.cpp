@@ -3,16 +3,20 @@
 #include "app/Application.h"
 #include "app/ModalMessagePrompt.h"
 #include "app/TestApp.h"
+#include "client/core/ClientEventManager.h"
 #include "client/core/CreditState.h"
 #include "client/core/GameState.h"
 #include "client/core/EntryStates.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/LobbyScreens.h"
+#include "client/core/ManagerEventView.h"
+#include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/TownState.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
+#include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
 #include "graphics/Renderer.h"
 #include "server/session/BrisaleSession.h"
@@ -43,6 +47,13 @@ bool cStateGameClient::Init(cApplication& app)
     m_manager->SetPlayer(m_player.get());
     m_manager->SetMessagePrompt(m_prompt.get());
     m_manager->SetServerSession(GetBrisaleSession());
+    // Scripted events and the pushed notices reach the player through these.
+    m_eventView = std::make_unique<cManagerEventView>(*m_manager);
+    m_events = std::make_unique<cClientEventManager>(*m_eventView, *m_eventView, *GetClientSocket(),
+                                                     *cSingleTone<cGameManager>::GetInstance());
+    m_dispatch = std::make_unique<cPacketDispatch>(*m_player, *m_manager, m_events.get());
+    m_manager->SetClientEvents(m_events.get());
+    m_manager->SetDispatch(m_dispatch.get());
     if (auto* game = dynamic_cast<cTestApp*>(&app)) {
         m_manager->SetKeyboard(game->Keyboard());
     }
@@ -57,8 +68,7 @@ bool cStateGameClient::Init(cApplication& app)
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());
     if (!m_manager->Init(&app, renderer)) {
-        m_manager->Release();
-        m_manager = nullptr;
+        Release();
         return false;
     }
     // Its result does not matter here: a failed check runs again next start.
@@ -70,8 +80,15 @@ bool cStateGameClient::Init(cApplication& app)
 
 void cStateGameClient::Update()
 {
-    if (m_manager != nullptr) {
-        m_manager->Update();
+    if (m_manager == nullptr) {
+        return;
+    }
+    m_manager->Update();
+    // The events' frame (talk lines, waiting for the screen) while the screen
+    // waits for no reply.
+    const cGameState* state = m_manager->CurrentState();
+    if (m_events != nullptr && state != nullptr && !state->IsWaiting()) {
+        m_events->Update();
     }
 }
 
@@ -97,8 +114,13 @@ bool cStateGameClient::Release()
         m_manager->SetMessagePrompt(nullptr);
         m_manager->SetServerSession(nullptr);
         m_manager->SetKeyboard(nullptr);
+        m_manager->SetDispatch(nullptr);
+        m_manager->SetClientEvents(nullptr);
         m_manager = nullptr;
     }
+    m_dispatch.reset();
+    m_events.reset();
+    m_eventView.reset();
     m_prompt.reset();
     m_player.reset();
     return released;

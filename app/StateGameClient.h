@@ -6,14 +6,18 @@
 
 namespace Lumra {
 
+class cClientEventManager;
 class cGameStateManager;
+class cManagerEventView;
 class cModalMessagePrompt;
+class cPacketDispatch;
 class cPlayer;
 class cSoundFactory;
 
 // The client half as the game-state manager: its screens, fades, history and
 // music, starting with the title screen. It owns the player model and the
-// message box the screens share.
+// message box the screens share, the client events and the packet dispatch
+// that feeds them and the player model.
 // On a renderer that draws no UI (a bare frame hook) it only loads the game
 // data, as the title screen would, and shows nothing.
 class cStateGameClient : public cGameClient {
@@ -29,11 +33,15 @@ public:
 
     // Null while the client runs without screens.
     cGameStateManager* Manager() const { return m_manager; }
+    cClientEventManager* ClientEvents() const { return m_events.get(); }
 
 private:
     cGameStateManager* m_manager = nullptr;
     std::unique_ptr<cPlayer> m_player;
     std::unique_ptr<cModalMessagePrompt> m_prompt;
+    std::unique_ptr<cManagerEventView> m_eventView;
+    std::unique_ptr<cClientEventManager> m_events;
+    std::unique_ptr<cPacketDispatch> m_dispatch;
 };
 
 } // namespace Lumra

@@ -1,5 +1,6 @@
 #include "client/core/StartState.h"
 
+#include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "framework/GameClock.h"
@@ -162,8 +163,11 @@ bool cStartState::StepPatch()
 bool cStartState::Connect(std::uint32_t now)
 {
     cGameStateManager& manager = Manager();
+    // A restart leaves nothing of the last character behind.
+    if (cClientEventManager* events = manager.ClientEvents()) {
+        events->Clear();
+    }
     if (cPlayer* player = &manager.Player()) {
-        // A restart leaves nothing of the last character behind.
         player->Release();
     }
     cVirtualSocket* socket = GetClientSocket();

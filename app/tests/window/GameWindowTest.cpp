@@ -18,21 +18,53 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Lumra {
 namespace {
 
 const std::filesystem::path g_pictures = std::filesystem::current_path();
 
+bool WritePicture(const char* name, int w, int h, std::vector<std::uint32_t> pixels)
+{
+    return !pixels.empty() &&
+           WritePngFile((g_pictures / name).string(),
+                        ArgbImage{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), std::move(pixels)});
+}
+
+// A window without GL (the configuration dialog) keeps its picture in its surface.
 bool Snapshot(SDL_Window* window, const char* name)
 {
     int w = 0, h = 0;
-    const auto pixels = ReadWindowSurface(window, w, h);
-    return !pixels.empty() &&
-           WritePngFile((g_pictures / name).string(),
-                        ArgbImage{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), pixels});
+    auto pixels = ReadWindowSurface(window, w, h);
+    return WritePicture(name, w, h, std::move(pixels));
+}
+
+using ReadBufferFn = void (*)(unsigned int);
+using ReadPixelsFn = void (*)(int, int, int, int, unsigned int, unsigned int, void*);
+
+// The game draws with GL: its picture is the back buffer, which still holds
+// the frame presented last (Mesa keeps it across the swap), rows bottom up.
+bool GlSnapshot(cGLSurface& gl, const char* name)
+{
+    int w = 0, h = 0;
+    gl.GetDrawableSize(w, h);
+    auto readBuffer = reinterpret_cast<ReadBufferFn>(gl.GetProcAddress("glReadBuffer"));
+    auto readPixels = reinterpret_cast<ReadPixelsFn>(gl.GetProcAddress("glReadPixels"));
+    if (w <= 0 || h <= 0 || readBuffer == nullptr || readPixels == nullptr) {
+        return false;
+    }
+    std::vector<std::uint32_t> rows(std::size_t(w) * std::size_t(h));
+    readBuffer(0x0405); // GL_BACK
+    readPixels(0, 0, w, h, 0x80E1 /* GL_BGRA */, 0x8367 /* GL_UNSIGNED_INT_8_8_8_8_REV */, rows.data());
+    std::vector<std::uint32_t> pixels(rows.size());
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(rows.begin() + std::ptrdiff_t(h - 1 - y) * w, w, pixels.begin() + std::ptrdiff_t(y) * w);
+    }
+    return WritePicture(name, w, h, std::move(pixels));
 }
 
 void PushClose(std::uint32_t windowId)
@@ -73,7 +105,8 @@ public:
                 GetClientSize(w, h);
                 clientWidth = w;
                 clientHeight = h;
-                snapshot = Snapshot(NativeWindow(), snapshotName);
+                cGLSurface* gl = GetGLSurface();
+                snapshot = gl != nullptr ? GlSnapshot(*gl, snapshotName) : Snapshot(NativeWindow(), snapshotName);
             }
             if (pumps == m_frames) {
                 PushClose(WindowId());
@@ -93,10 +126,12 @@ private:
 
 class cWindowTestPlatform : public cGamePlatformFactory {
 public:
-    cAPI* CreateWindow(int) override
+    cAPI* CreateWindow(int rendererKind) override
     {
         cSdlAPI::Options options;
         options.fullScreen = PcConfig().windowed != 1;
+        // As the game's own window: GL for the GL renderer, so the picture is the game's.
+        options.gl = rendererKind == kGLRendererKind;
         return new cClosingWindow(options, 60);
     }
     cConfigDialog* CreateConfigDialog() override

@@ -1,0 +1,77 @@
+#include "client/core/GameStateManager.h"
+#include "client/core/ManagerEventView.h"
+#include "client/core/MessagePrompt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+struct AnsweringPrompt final : cMessagePrompt {
+    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override
+    {
+        asked.emplace_back(text);
+        kinds.push_back(kind);
+        return answer;
+    }
+    std::vector<std::u16string> asked;
+    std::vector<int> kinds;
+    int answer = 0;
+};
+
+class ManagerEventViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { manager.SetMessagePrompt(&prompt); }
+    AnsweringPrompt prompt;
+    cGameStateManager manager;
+    cManagerEventView view{manager};
+};
+
+TEST_F(ManagerEventViewTest, TalkLineIsClickedThroughOnlyOnceTheBoxIsAnswered)
+{
+    EXPECT_FALSE(view.IsTalkClickedThrough(0)); // nothing said yet
+    EXPECT_TRUE(prompt.asked.empty());
+    view.Talk(u"The hatchery needs herbs.", 3, 1);
+    prompt.answer = -1; // the game stopping: the line stays
+    EXPECT_FALSE(view.IsTalkClickedThrough(3));
+    prompt.answer = 0;
+    EXPECT_TRUE(view.IsTalkClickedThrough(3));
+    EXPECT_EQ(prompt.asked, (std::vector<std::u16string>{u"The hatchery needs herbs.", u"The hatchery needs herbs."}));
+    EXPECT_EQ(prompt.kinds, (std::vector<int>{0, 0}));
+    view.EndTalk();
+    EXPECT_FALSE(view.IsTalkClickedThrough(3));
+    EXPECT_EQ(prompt.asked.size(), 2u);
+}
+
+TEST_F(ManagerEventViewTest, PopupButtonsMapToTheManagersKinds)
+{
+    prompt.answer = 1;
+    EXPECT_EQ(view.ShowMessageBox(u"Go?", 2), 1);
+    EXPECT_EQ(view.ShowMessageBox(u"Done.", 1), 1);
+    EXPECT_EQ(prompt.kinds, (std::vector<int>{1, 0}));
+    manager.SetMessagePrompt(nullptr);
+    EXPECT_EQ(view.ShowMessageBox(u"Nobody sees this.", 1), -1);
+}
+
+TEST_F(ManagerEventViewTest, QuestCompleteListsHeadingNameAndEveryReward)
+{
+    const std::vector<QuestRewardEntry> rewards{
+        {20, 0, QuestRewardEntry::kExp}, {3, 1, QuestRewardEntry::kItem}, {1500, 0, QuestRewardEntry::kGold}};
+    view.ShowQuestComplete(u"Quest Complete!", u"Pest Control", rewards, 0xFFEDFFADu);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    const std::u16string& text = prompt.asked[0];
+    EXPECT_TRUE(text.starts_with(u"Quest Complete!\nPest Control\n"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 4);
+    EXPECT_NE(text.find(u"+20"), std::u16string::npos);
+    EXPECT_NE(text.find(u" x3"), std::u16string::npos);
+    EXPECT_NE(text.find(u"+1,500"), std::u16string::npos);
+    // Nothing but the name: one line.
+    EXPECT_EQ(cManagerEventView::QuestCompleteText(u"", u"Pest Control", {}), u"Pest Control");
+}
+
+} // namespace
+} // namespace Lumra
