@@ -1,5 +1,8 @@
 #include "graphics/gltestkit/HiddenGlSurface.h"
 
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
 
 #include <cstdlib>
@@ -27,6 +30,14 @@ cHiddenGLWindow* SharedHiddenGlSurface(std::uint32_t width, std::uint32_t height
         *error = reason;
     }
     return surface;
+}
+
+bool ReadCurrentTarget(cGLRenderer& renderer, std::uint32_t width, std::uint32_t height,
+                       std::vector<std::uint32_t>& pixels)
+{
+    cRenderTarget* current = nullptr;
+    renderer.GetCurrentRenderTarget(&current);
+    return renderer.ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, width, height, pixels);
 }
 
 } // namespace Lumra::TestKit

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Lumra {
 class cHiddenGLWindow;
+class cGLRenderer;
 
 namespace TestKit {
 
@@ -13,6 +15,10 @@ namespace TestKit {
 // given; null, with the reason in `error`, where no GL 3.3 core context can be
 // made, so the caller can skip. `error` may be null.
 cHiddenGLWindow* SharedHiddenGlSurface(std::uint32_t width, std::uint32_t height, std::string* error);
+
+// The pixels of the renderer's current target, top-left `width` x `height`.
+bool ReadCurrentTarget(cGLRenderer& renderer, std::uint32_t width, std::uint32_t height,
+                       std::vector<std::uint32_t>& pixels);
 
 } // namespace TestKit
 } // namespace Lumra

@@ -111,10 +111,7 @@ protected:
         queue();
         EXPECT_TRUE(Manager().Render());
         std::vector<std::uint32_t> pixels;
-        cRenderTarget* current = nullptr;
-        m_renderer->GetCurrentRenderTarget(&current);
-        EXPECT_TRUE(
-            m_renderer->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels));
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kWidth, kHeight, pixels));
         m_renderer->EndFrame();
         return pixels;
     }

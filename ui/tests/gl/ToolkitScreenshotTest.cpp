@@ -149,10 +149,7 @@ protected:
     std::vector<std::uint32_t> ReadBack()
     {
         std::vector<std::uint32_t> pixels;
-        cRenderTarget* current = nullptr;
-        m_renderer->GetCurrentRenderTarget(&current);
-        EXPECT_TRUE(
-            m_renderer->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels));
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kWidth, kHeight, pixels));
         return pixels;
     }
     std::vector<std::uint32_t> Frame(const std::function<void()>& queue)

@@ -114,9 +114,7 @@ protected:
         queue();
         ASSERT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
         std::vector<std::uint32_t> pixels;
-        cRenderTarget* current = nullptr;
-        renderer->GetCurrentRenderTarget(&current);
-        ASSERT_TRUE(renderer->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels));
+        ASSERT_TRUE(TestKit::ReadCurrentTarget(*renderer, kWidth, kHeight, pixels));
         renderer->EndFrame();
         ArgbImage shot;
         shot.width = kWidth;

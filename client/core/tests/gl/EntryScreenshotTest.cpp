@@ -51,9 +51,7 @@ protected:
             return;
         }
         cEntryFixture::Draw();
-        cRenderTarget* current = nullptr;
-        gl->GetCurrentRenderTarget(&current);
-        gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels);
+        TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, pixels);
         gl->EndFrame();
     }
     std::string Language() const { return GetParam() == 3 ? "ja" : "en"; }
