@@ -1,7 +1,7 @@
 // Updating and drawing 50 animated shipped dragons a frame with the GL
 // renderer off-screen (SDL's offscreen driver, Mesa's software rasteriser).
 #include "framework/Text.h"
-#include "graphics/ImageFiles.h"
+#include "graphics/gltestkit/FileImageSizes.h"
 #include "graphics/PuppetDraw.h"
 #include "graphics/SkelAnimSkin.h"
 #include "graphics/gl/GlRenderer.h"
@@ -12,7 +12,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,27 +21,6 @@ namespace {
 constexpr int kPuppets = 50;
 constexpr std::uint32_t kWidth = 800;
 constexpr std::uint32_t kHeight = 600;
-
-class cFileImages final : public cImageSource {
-public:
-    bool GetImageSize(const std::u16string& path, int& width, int& height) override
-    {
-        auto it = m_sizes.find(path);
-        if (it == m_sizes.end()) {
-            ArgbImage image;
-            if (!ReadImageFile(path, image)) {
-                return false;
-            }
-            it = m_sizes.emplace(path, std::make_pair(int(image.width), int(image.height))).first;
-        }
-        width = it->second.first;
-        height = it->second.second;
-        return true;
-    }
-
-private:
-    std::map<std::u16string, std::pair<int, int>> m_sizes;
-};
 
 bool LoadDragon(const std::string& name, cSkelAnimSkin& skin)
 {
@@ -73,7 +51,7 @@ void BM_GlPuppetsUpdateAndDraw(benchmark::State& state)
     }
     {
         cGLRenderer renderer(&surface, nullptr);
-        cFileImages images;
+        TestKit::cFileImageSizes images;
         std::vector<std::unique_ptr<cSkelAnimSkin>> puppets;
         const char* const names[] = {"Hearthling", "Brookfin", "Mossback"};
         bool loaded = renderer.Initialize(kWidth, kHeight);

@@ -6,7 +6,7 @@
 #include "framework/Text.h"
 #include "framework/testkit/FakeClock.h"
 #include "framework/testkit/TempDir.h"
-#include "graphics/ImageFiles.h"
+#include "graphics/gltestkit/FileImageSizes.h"
 #include "graphics/PngFile.h"
 #include "graphics/PuppetDraw.h"
 #include "graphics/RenderTarget.h"
@@ -17,34 +17,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 
 namespace Lumra::GlTest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Image sizes read from the files themselves (sprite files or PNG).
-class cFileImages final : public cImageSource {
-public:
-    bool GetImageSize(const std::u16string& path, int& width, int& height) override
-    {
-        auto it = m_sizes.find(path);
-        if (it == m_sizes.end()) {
-            ArgbImage image;
-            if (!ReadImageFile(path, image)) {
-                return false;
-            }
-            it = m_sizes.emplace(path, std::make_pair(int(image.width), int(image.height))).first;
-        }
-        width = it->second.first;
-        height = it->second.second;
-        return true;
-    }
-
-private:
-    std::map<std::u16string, std::pair<int, int>> m_sizes;
-};
 
 // A texture the renderer draws into, and back to the window after.
 class cTextureTarget {
@@ -191,7 +168,7 @@ protected:
 
     std::unique_ptr<TestKit::cScopedCwd> cwd;
     TestKit::cTempDir dir;
-    cFileImages images;
+    TestKit::cFileImageSizes images;
     cSkelAnimSkin skin;
     std::unique_ptr<cPuppetDrawer> drawer;
     std::vector<PuppetQuad> quads;
@@ -289,7 +266,7 @@ TEST_F(GlRendererTest, ShippedDragonsMidAnimationAsTheRendererDrawsThem)
     m_renderer->SetSamplerFilter(0, false, kFilterLinear);
     for (const fs::path& folder : folders) {
         SCOPED_TRACE(folder.string());
-        cFileImages images;
+        TestKit::cFileImageSizes images;
         cSkelAnimSkin skin;
         ASSERT_TRUE(skin.Init(&images));
         ASSERT_TRUE(LoadShippedPuppet(folder, skin));

@@ -5,6 +5,7 @@
 #include "graphics/Texture.h"
 #include "graphics/VertexBuffer.h"
 #include "graphics/gl/GlObjects.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,25 +15,7 @@ namespace Lumra::GlTest {
 
 cHiddenGLWindow* SharedSurface(std::string* error)
 {
-    // Kept until the process ends: unloading Mesa's driver at exit would
-    // hide where its own allocations came from.
-    static cHiddenGLWindow* surface = nullptr;
-    static bool tried = false;
-    static std::string reason;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        surface = new cHiddenGLWindow;
-        if (!surface->CreateHidden(GlRendererTest::kSize, GlRendererTest::kSize)) {
-            reason = surface->Error();
-            delete surface;
-            surface = nullptr;
-        }
-    }
-    if (error != nullptr) {
-        *error = reason;
-    }
-    return surface;
+    return TestKit::SharedHiddenGlSurface(GlRendererTest::kSize, GlRendererTest::kSize, error);
 }
 
 void GlRendererTest::SetUp()

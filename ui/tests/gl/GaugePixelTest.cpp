@@ -15,6 +15,7 @@
 #include "graphics/gl/GlObjects.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
 
 #include <gtest/gtest.h>
@@ -39,31 +40,12 @@ constexpr char16_t kMainLeft[] = u"ResourceFiles/Quest/quest_progress_bar_main_l
 constexpr char16_t kMainMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf";
 constexpr char16_t kMainRight[] = u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf";
 
-cHiddenGLWindow* Surface(std::string* error)
-{
-    static cHiddenGLWindow* surface = nullptr;
-    static bool tried = false;
-    static std::string reason;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        surface = new cHiddenGLWindow;
-        if (!surface->CreateHidden(kWidth, kHeight)) {
-            reason = surface->Error();
-            delete surface;
-            surface = nullptr;
-        }
-    }
-    *error = reason;
-    return surface;
-}
-
 class GaugePixelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::string error;
-        cHiddenGLWindow* surface = Surface(&error);
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
         if (surface == nullptr) {
             GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
         }
@@ -90,10 +72,7 @@ protected:
         queue();
         EXPECT_TRUE(Manager().Render());
         std::vector<std::uint32_t> pixels;
-        cRenderTarget* current = nullptr;
-        m_renderer->GetCurrentRenderTarget(&current);
-        EXPECT_TRUE(
-            m_renderer->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels));
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kWidth, kHeight, pixels));
         m_renderer->EndFrame();
         return pixels;
     }

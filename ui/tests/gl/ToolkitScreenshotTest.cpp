@@ -39,6 +39,7 @@
 #include "graphics/gl/GlObjects.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
 #include "platform/RecordingWindow.h"
 #include "sound/NullSoundDevice.h"
@@ -62,25 +63,6 @@ const std::string kLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
 const std::string kJapanese = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 constexpr std::uint32_t kInk = 0xFF3B2519u;
 constexpr std::uint32_t kPaper = 0xFFF7EBD3u;
-
-cHiddenGLWindow* Surface(std::string* error)
-{
-    static cHiddenGLWindow* surface = nullptr;
-    static bool tried = false;
-    static std::string reason;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        surface = new cHiddenGLWindow;
-        if (!surface->CreateHidden(kWidth, kHeight)) {
-            reason = surface->Error();
-            delete surface;
-            surface = nullptr;
-        }
-    }
-    *error = reason;
-    return surface;
-}
 
 // A check box or radio face: 24 x 24, paper with an ink rim; frames 3 to 5
 // carry the gold mark, 6 is the grey disabled face.
@@ -143,7 +125,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        cHiddenGLWindow* surface = Surface(&error);
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
         if (surface == nullptr) {
             GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
         }
@@ -167,10 +149,7 @@ protected:
     std::vector<std::uint32_t> ReadBack()
     {
         std::vector<std::uint32_t> pixels;
-        cRenderTarget* current = nullptr;
-        m_renderer->GetCurrentRenderTarget(&current);
-        EXPECT_TRUE(
-            m_renderer->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels));
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kWidth, kHeight, pixels));
         return pixels;
     }
     std::vector<std::uint32_t> Frame(const std::function<void()>& queue)

@@ -11,6 +11,7 @@
 #include "graphics/gl/GlObjects.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
 
 #include <gtest/gtest.h>
@@ -24,33 +25,12 @@ namespace {
 constexpr std::uint32_t kWidth = 160;
 constexpr std::uint32_t kHeight = 120;
 
-// One hidden window on SDL's offscreen driver for the whole program: Mesa's
-// driver loads once and stays until exit.
-cHiddenGLWindow* Surface(std::string* error)
-{
-    static cHiddenGLWindow* surface = nullptr;
-    static bool tried = false;
-    static std::string reason;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        surface = new cHiddenGLWindow;
-        if (!surface->CreateHidden(kWidth, kHeight)) {
-            reason = surface->Error();
-            delete surface;
-            surface = nullptr;
-        }
-    }
-    *error = reason;
-    return surface;
-}
-
 class UIPixelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::string error;
-        cHiddenGLWindow* surface = Surface(&error);
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
         if (surface == nullptr) {
             GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
         }
@@ -75,10 +55,7 @@ protected:
     std::vector<std::uint32_t> ReadBack()
     {
         std::vector<std::uint32_t> pixels;
-        cRenderTarget* current = nullptr;
-        m_renderer->GetCurrentRenderTarget(&current);
-        EXPECT_TRUE(
-            m_renderer->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels));
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kWidth, kHeight, pixels));
         return pixels;
     }
     static std::uint32_t At(const std::vector<std::uint32_t>& pixels, std::uint32_t x, std::uint32_t y)

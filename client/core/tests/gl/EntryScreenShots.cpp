@@ -7,6 +7,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/OptionDialog.h"
 #include "client/core/TutorialWnd.h"
+#include "client/core/tests/ScreenFixture.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
 #include "framework/VirtualNetwork.h"
@@ -16,6 +17,7 @@
 #include "graphics/gl/GlObjects.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/RecordingMessageBox.h"
 #include "server/testkit/CharacterDbFixture.h"
@@ -47,51 +49,12 @@ struct ShotClock : cClockSource {
     std::uint32_t Now() override { return now; }
 };
 
-cHiddenGLWindow* Surface(std::string* error)
-{
-    static cHiddenGLWindow* surface = nullptr;
-    static bool tried = false;
-    static std::string reason;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        surface = new cHiddenGLWindow;
-        if (!surface->CreateHidden(kWidth, kHeight)) {
-            reason = surface->Error();
-            delete surface;
-            surface = nullptr;
-        }
-    }
-    *error = reason;
-    return surface;
-}
-
-class cShotApp : public cApplication {
-public:
-    cShotApp(cAPI* window, cSoundFactory* sounds) : cApplication(m_factory)
-    {
-        m_window = window;
-        m_soundFactory = sounds;
-    }
-    ~cShotApp() override
-    {
-        m_window = nullptr;
-        m_soundFactory = nullptr;
-    }
-    bool Close() override { return true; }
-    bool Init() override { return true; }
-    bool Render() override { return true; }
-
-private:
-    cNullPlatformFactory m_factory;
-};
-
 class EntryScreenShots : public TestKit::cCharacterDbTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
     {
         std::string error;
-        surface = Surface(&error);
+        surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
         if (surface == nullptr) {
             GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
         }
@@ -112,7 +75,7 @@ protected:
         cSingleTone<cUIManager>::GetInstance()->SetRenderer(renderer.get(), 0);
         ASSERT_TRUE(window.Create(kWidth, kHeight));
         sounds = std::make_unique<cSoundFactory>(device);
-        app = std::make_unique<cShotApp>(&window, sounds.get());
+        app = std::make_unique<ScreenTest::cScreenApp>(&window, sounds.get());
         manager = std::make_unique<cGameStateManager>();
         manager->SetPlatform(&window, sounds.get());
         ASSERT_TRUE(manager->InitScreens(app.get(), renderer.get()));
@@ -151,9 +114,7 @@ protected:
         queue();
         ASSERT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
         std::vector<std::uint32_t> pixels;
-        cRenderTarget* current = nullptr;
-        renderer->GetCurrentRenderTarget(&current);
-        ASSERT_TRUE(renderer->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels));
+        ASSERT_TRUE(TestKit::ReadCurrentTarget(*renderer, kWidth, kHeight, pixels));
         renderer->EndFrame();
         ArgbImage shot;
         shot.width = kWidth;
@@ -170,7 +131,7 @@ protected:
     cHeadlessAPI window;
     cNullSoundDevice device;
     std::unique_ptr<cSoundFactory> sounds;
-    std::unique_ptr<cShotApp> app;
+    std::unique_ptr<ScreenTest::cScreenApp> app;
     std::unique_ptr<cGameStateManager> manager;
     cImageBox background;
     cGameManager* game = nullptr;

@@ -8,6 +8,7 @@
 #include "graphics/gl/GlObjects.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
 
 #include <cstdlib>
@@ -20,31 +21,12 @@ namespace {
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 720;
 
-cHiddenGLWindow* Surface(std::string* error)
-{
-    static cHiddenGLWindow* surface = nullptr;
-    static bool tried = false;
-    static std::string reason;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        surface = new cHiddenGLWindow;
-        if (!surface->CreateHidden(kWidth, kHeight)) {
-            reason = surface->Error();
-            delete surface;
-            surface = nullptr;
-        }
-    }
-    *error = reason;
-    return surface;
-}
-
 class EntryScreenshotTest : public cEntryFixture, public ::testing::WithParamInterface<std::uint8_t> {
 protected:
     void SetUp() override
     {
         std::string error;
-        cHiddenGLWindow* surface = Surface(&error);
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
         if (surface == nullptr) {
             GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
         }
@@ -69,9 +51,7 @@ protected:
             return;
         }
         cEntryFixture::Draw();
-        cRenderTarget* current = nullptr;
-        gl->GetCurrentRenderTarget(&current);
-        gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels);
+        TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, pixels);
         gl->EndFrame();
     }
     std::string Language() const { return GetParam() == 3 ? "ja" : "en"; }

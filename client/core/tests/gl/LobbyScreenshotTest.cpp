@@ -9,6 +9,7 @@
 #include "graphics/gl/GlObjects.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
 #include "ui/AlarmButton.h"
 #include "ui/Button.h"
@@ -23,25 +24,6 @@ namespace {
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
-cHiddenGLWindow* Surface(std::string* error)
-{
-    static cHiddenGLWindow* surface = nullptr;
-    static bool tried = false;
-    static std::string reason;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        surface = new cHiddenGLWindow;
-        if (!surface->CreateHidden(kWidth, kHeight)) {
-            reason = surface->Error();
-            delete surface;
-            surface = nullptr;
-        }
-    }
-    *error = reason;
-    return surface;
-}
-
 class LobbyScreenshotTest : public LobbyRoadTest, public ::testing::WithParamInterface<int> {
 protected:
     cRenderer& Renderer() override { return *gl; }
@@ -50,7 +32,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        cHiddenGLWindow* surface = Surface(&error);
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
         if (surface == nullptr) {
             GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
         }
@@ -82,9 +64,7 @@ protected:
         ArgbImage shot;
         shot.width = kWidth;
         shot.height = kHeight;
-        cRenderTarget* current = nullptr;
-        gl->GetCurrentRenderTarget(&current);
-        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
+        ASSERT_TRUE(TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, shot.pixels));
         gl->EndFrame();
         const std::string language = GetParam() == 3 ? "ja" : "en";
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));

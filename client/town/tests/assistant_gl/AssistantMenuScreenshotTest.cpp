@@ -12,6 +12,7 @@
 #include "graphics/gl/GlObjects.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/RecordingMessageBox.h"
 #include "sound/NullSoundDevice.h"
@@ -32,25 +33,6 @@ using LobbyTest::Text;
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 constexpr std::uint32_t kInk = 0xFF3B2519u;
-
-cHiddenGLWindow* Surface(std::string* error)
-{
-    static cHiddenGLWindow* surface = nullptr;
-    static bool tried = false;
-    static std::string reason;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        surface = new cHiddenGLWindow;
-        if (!surface->CreateHidden(kWidth, kHeight)) {
-            reason = surface->Error();
-            delete surface;
-            surface = nullptr;
-        }
-    }
-    *error = reason;
-    return surface;
-}
 
 // The manager's message box drawn for real: its modal loop's first step
 // takes the picture and stops it, and the box answers the first button.
@@ -104,7 +86,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        cHiddenGLWindow* surface = Surface(&error);
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
         if (surface == nullptr) {
             GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
         }
@@ -159,9 +141,7 @@ protected:
         ArgbImage shot;
         shot.width = kWidth;
         shot.height = kHeight;
-        cRenderTarget* current = nullptr;
-        gl->GetCurrentRenderTarget(&current);
-        EXPECT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, shot.pixels));
         gl->EndFrame();
         const std::string language = GetParam() == 3 ? "ja" : "en";
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
