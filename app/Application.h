@@ -10,6 +10,7 @@
 namespace Lumra {
 
 class cAPI;
+class cAchievementsForSteam;
 class cRenderHook;
 class cSoundDevice;
 class cSoundFactory;
@@ -60,6 +61,9 @@ public:
     // Null until Create has made it.
     cSoundFactory* SoundFactory() const { return m_soundFactory; }
     cSoundDevice* SoundDevice() const { return m_sound; }
+    // The store achievements; null without them (they may also be null when
+    // no store platform runs: the game goes on without unlocking).
+    virtual cAchievementsForSteam* Achievements() const { return nullptr; }
     // Why the last Create failed, for the player; empty after a success.
     const std::string& CreateFailure() const { return m_failure; }
 

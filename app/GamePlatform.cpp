@@ -4,6 +4,7 @@
 #include "framework/PcConfig.h"
 #include "graphics/NullRenderer.h"
 #include "graphics/gl/GlRenderer.h"
+#include "platform/LocalStore.h"
 #include "platform/RenderHook.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlConfigDialog.h"
@@ -64,6 +65,11 @@ std::vector<DisplayMode> cGamePlatformFactory::DisplayModes()
 bool cGamePlatformFactory::DesktopSize(std::uint32_t& width, std::uint32_t& height)
 {
     return SdlDesktopSize(width, height);
+}
+
+cStore* cGamePlatformFactory::CreateStore()
+{
+    return new cLocalStore(kLocalStoreFile);
 }
 
 } // namespace Lumra

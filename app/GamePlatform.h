@@ -19,6 +19,8 @@ public:
     cRenderHook* CreateRenderer(int kind, cAPI& window) override;
     cSoundDevice* CreateSoundDevice() override;
     cSystemMessageBox* CreateMessageBox() override;
+    // Achievements kept in a file beside the user database.
+    cStore* CreateStore() override;
     cConfigDialog* CreateConfigDialog() override;
     std::vector<DisplayMode> DisplayModes() override;
     bool DesktopSize(std::uint32_t& width, std::uint32_t& height) override;

@@ -1,40 +1,23 @@
 #include "app/StateGameClient.h"
 
 #include "app/Application.h"
+#include "app/ModalMessagePrompt.h"
+#include "app/TestApp.h"
 #include "client/core/GameState.h"
+#include "client/core/EntryStates.h"
 #include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
+#include "gamedata/GameManager.h"
 #include "graphics/Renderer.h"
+#include "server/session/BrisaleSession.h"
 #include "sound/SoundFactory.h"
 #include "ui/UIManager.h"
 
 #include <filesystem>
 
 namespace Lumra {
-
-namespace {
-
-// A blank screen in place of the title screen, so the loop runs its states.
-class cPlaceholderState : public cGameState {
-public:
-    bool Init(cApplication* app, cRenderer* renderer) override
-    {
-        m_app = app;
-        m_renderer = renderer;
-        return true;
-    }
-    bool Update() override { return true; }
-    bool Render() override { return true; }
-    bool Release() override { return true; }
-};
-
-cGameState* MakePlaceholder()
-{
-    return new cPlaceholderState;
-}
-
-} // namespace
 
 cStateGameClient::cStateGameClient() = default;
 
@@ -50,8 +33,14 @@ bool cStateGameClient::Init(cApplication& app)
         return cEmptyGameClient().Init(app);
     }
     m_manager = cSingleTone<cGameStateManager>::GetInstance();
-    if (!m_manager->Factory().IsRegistered(kStateStart)) {
-        m_manager->Factory().Register(kStateStart, &MakePlaceholder);
+    RegisterStartAndLogin(m_manager->Factory());
+    m_player = std::make_unique<cPlayer>(cSingleTone<cGameManager>::GetInstance());
+    m_prompt = std::make_unique<cModalMessagePrompt>(app);
+    m_manager->SetPlayer(m_player.get());
+    m_manager->SetMessagePrompt(m_prompt.get());
+    m_manager->SetServerSession(GetBrisaleSession());
+    if (auto* game = dynamic_cast<cTestApp*>(&app)) {
+        m_manager->SetKeyboard(game->Keyboard());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());
@@ -79,9 +68,12 @@ bool cStateGameClient::Render()
     if (m_manager == nullptr) {
         return true;
     }
-    const bool drawn = m_manager->Render();
+    // Windows (scroll lists) draw their contents into their own targets first.
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    const bool contents = ui.RenderWindows();
+    const bool drawn = m_manager->Render() && contents;
     // The boxes the screens queued, the fade overlay last.
-    return cSingleTone<cUIManager>::GetInstance()->Render() && drawn;
+    return ui.Render() && drawn;
 }
 
 bool cStateGameClient::Release()
@@ -89,8 +81,14 @@ bool cStateGameClient::Release()
     bool released = true;
     if (m_manager != nullptr) {
         released = m_manager->Release();
+        m_manager->SetPlayer(nullptr);
+        m_manager->SetMessagePrompt(nullptr);
+        m_manager->SetServerSession(nullptr);
+        m_manager->SetKeyboard(nullptr);
         m_manager = nullptr;
     }
+    m_prompt.reset();
+    m_player.reset();
     return released;
 }
 

@@ -7,10 +7,13 @@
 namespace Lumra {
 
 class cGameStateManager;
+class cModalMessagePrompt;
+class cPlayer;
 class cSoundFactory;
 
 // The client half as the game-state manager: its screens, fades, history and
-// music. Until the title screen exists, a blank placeholder stands in for it.
+// music, starting with the title screen. It owns the player model and the
+// message box the screens share.
 // On a renderer that draws no UI (a bare frame hook) it only loads the game
 // data, as the title screen would, and shows nothing.
 class cStateGameClient : public cGameClient {
@@ -29,6 +32,8 @@ public:
 
 private:
     cGameStateManager* m_manager = nullptr;
+    std::unique_ptr<cPlayer> m_player;
+    std::unique_ptr<cModalMessagePrompt> m_prompt;
 };
 
 } // namespace Lumra

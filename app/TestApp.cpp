@@ -1,5 +1,6 @@
 #include "app/TestApp.h"
 
+#include "client/core/AchievementsForSteam.h"
 #include "sound/SoundFactory.h"
 
 #include "app/GameClient.h"
@@ -82,6 +83,7 @@ bool cTestApp::Init()
         // No store platform is no reason to stop: achievements wait.
         m_store->Init();
     }
+    m_achievements = std::make_unique<cAchievementsForSteam>(m_store);
 
     // Set-up failures of the devices leave them answering false; the game
     // goes on without them.
@@ -254,8 +256,9 @@ int cTestApp::Release()
     }
     if (m_store != nullptr) {
         m_store->Shutdown();
-        DeleteAndClear(m_store);
     }
+    m_achievements.reset();
+    DeleteAndClear(m_store);
     return cApplication::Release();
 }
 

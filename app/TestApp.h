@@ -8,6 +8,7 @@
 
 namespace Lumra {
 
+class cAchievementsForSteam;
 class cGameClient;
 class cKeyboard;
 class cMouse;
@@ -44,12 +45,14 @@ public:
     const UIInputEvent& MouseEvent() const { return m_mouseEvent; }
     int MouseEventCount() const { return m_mouseEventCount; }
     const ScreenFit& Fit() const { return m_fit; }
+    cAchievementsForSteam* Achievements() const override { return m_achievements.get(); }
 
 private:
     static int Receive(cStdPacket& packet, void* self);
     // Fits the screen box into the window's current size (it may be resized).
     void FitToWindow(std::uint32_t windowWidth, std::uint32_t windowHeight);
 
+    std::unique_ptr<cAchievementsForSteam> m_achievements;
     std::unique_ptr<cGameClient> m_ownClient;
     cGameClient* m_client;
     cSession* m_server;

@@ -126,4 +126,12 @@ bool cScrollList::DrawContent()
     return m_scrollBar.Draw() && ok;
 }
 
+void cScrollList::ClearItems()
+{
+    m_items.clear();
+    m_itemEvents.clear();
+    ResetScroll();
+    UpdateLayout();
+}
+
 } // namespace Lumra

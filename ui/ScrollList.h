@@ -24,6 +24,8 @@ public:
     virtual std::int32_t AddItem(cUIBoxWithFP* box);
     virtual void UpdateLayout();
     virtual void ResetScroll();
+    // Forgets every item (they are not owned) and lays the list out empty.
+    void ClearItems();
 
     cScrollBar& GetScrollBar() { return m_scrollBar; }
     const std::vector<cUIBoxWithFP*>& Items() const { return m_items; }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +17,12 @@ namespace Lumra {
 class cAPI;
 class cApplication;
 class cGameState;
+class cKeyboard;
+class cMessagePrompt;
 class cPacketDispatch;
+class cPlayer;
 class cRenderer;
+class cSession;
 class cSound;
 class cSoundFactory;
 class cStdPacket;
@@ -116,6 +121,24 @@ public:
     // Hands the start text and patch list to a start state once.
     void TakeStartArgs(std::u16string& text, std::vector<std::u16string>& patches);
 
+    // --- entry screens ---
+    // The manager's modal message box: kind 0 one button, 1 two. Updates,
+    // packets and the server stand still until it answers: 0 the first
+    // button, 1 the second, -1 no answer (no prompt set, or the game stopped).
+    std::int32_t ShowMessageBox(std::u16string_view text, std::int32_t kind);
+    void SetMessagePrompt(cMessagePrompt* prompt) { m_prompt = prompt; }
+    cAPI* Window() const { return m_window; }
+    cSoundFactory* Sounds() const { return m_sounds; }
+    // Editing keys of the text fields (null: typed text only).
+    void SetKeyboard(const cKeyboard* keyboard) { m_keyboard = keyboard; }
+    const cKeyboard* Keyboard() const { return m_keyboard; }
+    // The in-process server half the start state connects to, and the
+    // player model the login fills (both not owned; null without them).
+    void SetServerSession(cSession* session) { m_session = session; }
+    cSession* ServerSession() const { return m_session; }
+    void SetPlayer(cPlayer* player) { m_player = player; }
+    cPlayer* Player() const { return m_player; }
+
     // Fields screens and dialogs read and write directly.
     std::int32_t m_currentId = kStateNone;
     std::int32_t m_requestedId = kStateNone;
@@ -155,6 +178,10 @@ private:
     std::int32_t m_barLineSpacing = 0;
     UIInputEvent m_events[1];
     int m_eventCount = 0;
+    cMessagePrompt* m_prompt = nullptr;
+    const cKeyboard* m_keyboard = nullptr;
+    cSession* m_session = nullptr;
+    cPlayer* m_player = nullptr;
 };
 
 // The text-table formatters: "%" and a letter takes the next value (0 past

@@ -1,0 +1,70 @@
+#include "app/ModalMessagePrompt.h"
+
+#include "app/Application.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "graphics/Renderer.h"
+#include "platform/Window.h"
+
+namespace Lumra {
+
+namespace {
+
+const char16_t* TextOr(std::uint32_t id, const char16_t* fallback)
+{
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
+    return text != nullptr ? text : fallback;
+}
+
+} // namespace
+
+bool cModalMessagePrompt::Build()
+{
+    cRenderer* renderer = dynamic_cast<cRenderer*>(m_app.Renderer());
+    if (renderer == nullptr) {
+        return false;
+    }
+    auto box = std::make_unique<cMessageBox>();
+    const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
+    if (!box->Create(this, renderer, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, font, 1, 0xFF282828u, nullptr,
+                     0xFFFFDD75u, TextOr(128, u"OK"), TextOr(98, u"Cancel"), TextOr(128, u"OK"), 2, 0xFF000000u)) {
+        return false;
+    }
+    box->SetButtonImage(u"ResourceFiles/Common/PopupYesBtn.lsf");
+    box->SetButtonSounds();
+    m_box = std::move(box);
+    return true;
+}
+
+std::int32_t cModalMessagePrompt::Ask(std::u16string_view text, std::int32_t kind)
+{
+    if (m_box == nullptr && !Build()) {
+        return -1;
+    }
+    return m_box->Show(text, kind, 0xFF282828u);
+}
+
+bool cModalMessagePrompt::GetMouseEvent(UIInputEvent* event, int* count)
+{
+    cAPI* window = m_app.Window();
+    if (window == nullptr) {
+        *count = 0;
+        return true;
+    }
+    return window->GetMouseState(event, count);
+}
+
+bool cModalMessagePrompt::Step()
+{
+    if (m_box != nullptr) {
+        m_box->Render();
+    }
+    return m_app.Step();
+}
+
+cSoundFactory* cModalMessagePrompt::SoundFactory()
+{
+    return m_app.SoundFactory();
+}
+
+} // namespace Lumra

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "client/core/MessagePrompt.h"
+#include "ui/MessageBox.h"
+
+namespace Lumra {
+
+class cApplication;
+
+// The manager's message box in the game: the popup drawn over the screen,
+// the application stepping (pump and render, no update) until a button is
+// clicked.
+class cModalMessagePrompt : public cMessagePrompt, public cMessageBoxHost {
+public:
+    explicit cModalMessagePrompt(cApplication& app) : m_app(app) {}
+
+    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override;
+
+    bool GetMouseEvent(UIInputEvent* event, int* count) override;
+    bool Step() override;
+    cSoundFactory* SoundFactory() override;
+
+    // Texts follow the language: the next Ask builds the box again.
+    void Reset() { m_box.reset(); }
+
+private:
+    bool Build();
+
+    cApplication& m_app;
+    std::unique_ptr<cMessageBox> m_box;
+};
+
+} // namespace Lumra

@@ -1,0 +1,243 @@
+// The start and login screens on the real server half in the same process:
+// the game's own frame order (one reply in, the client's frame, one request
+// handled), a scripted window and scripted message-box answers.
+
+#include "client/core/tests/EntryFixture.h"
+
+namespace Lumra::EntryTest {
+namespace {
+
+using EntryStatesTest = cEntryFixture;
+
+TEST_F(EntryStatesTest, StartShowsItsProgressConnectsAndGoesOnToTheLogin)
+{
+    auto* start = dynamic_cast<cStartState*>(Manager().CurrentState());
+    ASSERT_NE(start, nullptr);
+    start->SetArgs(nullptr, {u"a", u"b", u"c", u"d"});
+    // The screen fades in first; its own frames begin after.
+    ASSERT_TRUE(FramesUntil([&] { return !Manager().m_fadeRunning; }, 40));
+    EXPECT_FALSE(start->ProgressBar().IsVisible());
+    std::vector<std::u16string> labels;
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+        labels.push_back(start->ProgressLabel());
+        EXPECT_TRUE(start->ProgressBar().IsVisible());
+        EXPECT_TRUE(start->NoticeBand().IsVisible());
+        EXPECT_FALSE(start->IsConnectStarted());
+    }
+    std::vector<std::u16string> expected;
+    for (int percent : {25, 50, 75, 100}) {
+        std::u16string label;
+        FormatText(label, Text(1533).c_str(), percent, 0, 0);
+        expected.push_back(label);
+    }
+    EXPECT_EQ(labels, expected);
+    EXPECT_NE(expected[0].find(u"25"), std::u16string::npos);
+
+    // The fifth frame connects; the server's notice arrives a frame later.
+    Frame();
+    EXPECT_TRUE(start->IsConnectStarted());
+    Frame();
+    EXPECT_TRUE(Manager().m_connected);
+    // The pause after the notice: still the start screen a second later.
+    clock.now += 1000;
+    Frame();
+    EXPECT_EQ(Manager().m_currentId, kStateStart);
+    ASSERT_TRUE(FramesUntil([&] { return Manager().m_currentId == kStateLogin; }, 100));
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(EntryStatesTest, AClickDuringThePauseGoesOnAtOnce)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Manager().m_connected; }, 40));
+    const std::uint32_t connectedAt = clock.now;
+    window.frames.push_back({WindowEvent::Down(0, 50, 50)});
+    Frame();
+    ASSERT_TRUE(FramesUntil([&] { return Manager().m_currentId == kStateLogin; }, 40));
+    EXPECT_LT(clock.now - connectedAt, 1500u);
+}
+
+TEST_F(EntryStatesTest, EmptyUserDatabaseShowsTheEmptyListText)
+{
+    ReachAccountList();
+    cLogin& login = *Login();
+    EXPECT_TRUE(login.Accounts().empty());
+    EXPECT_EQ(login.ListInfoText(), Text(1671));
+    EXPECT_TRUE(login.ListInfo().IsVisible());
+    EXPECT_FALSE(login.GetButton(cLogin::kButtonListLogin).IsVisible());
+    EXPECT_FALSE(login.GetButton(cLogin::kButtonDelete).IsVisible());
+    EXPECT_TRUE(login.GetButton(cLogin::kButtonNewAccount).IsVisible());
+    EXPECT_FALSE(login.LoginWindow().IsVisible());
+}
+
+TEST_F(EntryStatesTest, NewAccountFromTheNameWindowJoinsLogsInAndSavesTheNameOnly)
+{
+    ReachAccountList();
+    requests.clear();
+    MakeAccount(u"Wren");
+    // Join (2), then the login with the new account (6), then the lobby is asked for.
+    ASSERT_TRUE(FramesUntil([&] { return Manager().m_requestedId == kStateLobby || Manager().m_currentId == 12; }));
+    const std::vector<std::uint16_t> expected = {2, 6};
+    EXPECT_EQ(requests, expected);
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(133)});
+    EXPECT_EQ(Count("user_info where user_id = 'Wren'"), 1);
+    EXPECT_EQ(std::u16string(player->GetUserInfo().login_name), u"Wren");
+
+    // Language, two volumes, the saved flag, then the name; no password.
+    const std::vector<std::uint8_t> bytes = SettingsBytes();
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes[3], 1);
+    std::string raw(bytes.begin(), bytes.end());
+    const std::string password = "Qm3tLp7Zk9Rv5Yh2Nc8Bd";
+    std::string utf16;
+    for (char c : password) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    EXPECT_EQ(raw.find(password), std::string::npos);
+    EXPECT_EQ(raw.find(utf16), std::string::npos);
+    std::uint8_t autoLogin = 0, remember = 0;
+    std::u16string account, readPassword;
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->LoadSavedLogin(autoLogin, remember, account, readPassword));
+    EXPECT_EQ(autoLogin, 1);
+    EXPECT_EQ(account, u"Wren");
+    EXPECT_TRUE(readPassword.empty());
+}
+
+TEST_F(EntryStatesTest, NameLengthOutsideThreeToSevenShowsTheFilledText)
+{
+    ReachAccountList();
+    std::u16string expected;
+    FormatText(expected, Text(1530).c_str(), 3, 7, 0);
+    ASSERT_NE(expected.find(u"3"), std::u16string::npos);
+    ASSERT_NE(expected.find(u"7"), std::u16string::npos);
+    for (const std::u16string name : {u"Ab", u"Abcdefgh"}) {
+        prompt.shown.clear();
+        if (Login()->Mode() != cLogin::kModeNameWindow) {
+            Click(Login()->GetButton(cLogin::kButtonNewAccount));
+        }
+        Click(Login()->NameField());
+        Login()->NameField().ClearText();
+        Type(name);
+        Click(Login()->NameButton(0));
+        EXPECT_EQ(prompt.shown, std::vector<std::u16string>{expected}) << ToUtf8(name);
+        EXPECT_EQ(Login()->Mode(), cLogin::kModeNameWindow);
+    }
+    // An empty name asks for one.
+    prompt.shown.clear();
+    Login()->NameField().ClearText();
+    Click(Login()->NameButton(0));
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(132)});
+    EXPECT_EQ(Count("user_info"), 0);
+}
+
+TEST_F(EntryStatesTest, TenAccountsShowTheFullListText)
+{
+    AddAccounts(10);
+    ReachAccountList();
+    ASSERT_EQ(Login()->Accounts().size(), 10u);
+    EXPECT_TRUE(Login()->ListInfoText().empty());
+    Click(Login()->GetButton(cLogin::kButtonNewAccount));
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(1661)});
+    EXPECT_EQ(Login()->Mode(), cLogin::kModeAccountList);
+    EXPECT_FALSE(Login()->NameWindow().IsVisible());
+}
+
+TEST_F(EntryStatesTest, SelectingAnAccountEnablesLoginAndDeleteAndDeleteEmptiesTheList)
+{
+    AddAccounts(1);
+    // An account goes with its characters: it has one here.
+    Exec("insert into pc_info values(0,1,0,'Wren',2,100,'',32,10,0,datetime('now','localtime'),0);");
+    ReachAccountList();
+    cLogin& login = *Login();
+    ASSERT_EQ(login.Accounts().size(), 1u);
+    EXPECT_TRUE(login.GetButton(cLogin::kButtonDelete).IsVisible());
+    EXPECT_FALSE(login.GetButton(cLogin::kButtonDelete).IsEnable());
+    // The radio box sits in the list's own target: click it through the list's offset.
+    const cRadioBox& radio = *login.Accounts()[0].radio;
+    const std::int32_t x = login.AccountList().GetX() + radio.GetX() + std::int32_t(radio.GetWidth()) / 2;
+    const std::int32_t y = login.AccountList().GetY() + radio.GetY() + std::int32_t(radio.GetHeight()) / 2;
+    window.frames.push_back({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
+    window.frames.push_back({});
+    window.frames.push_back({WindowEvent::Up(0, x, y)});
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(login.SelectedAccount(), 0);
+    EXPECT_TRUE(login.GetButton(cLogin::kButtonDelete).IsEnable());
+    EXPECT_TRUE(login.GetButton(cLogin::kButtonListLogin).IsEnable());
+
+    prompt.answers = {0};
+    requests.clear();
+    Click(login.GetButton(cLogin::kButtonDelete));
+    ASSERT_TRUE(FramesUntil([&] { return login.IsListReceived() && !login.IsWaiting(); }));
+    Frame();
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(1665)});
+    EXPECT_EQ(requests, std::vector<std::uint16_t>{202});
+    EXPECT_TRUE(login.Accounts().empty());
+    EXPECT_EQ(login.ListInfoText(), Text(1671));
+    EXPECT_FALSE(login.GetButton(cLogin::kButtonDelete).IsVisible());
+    EXPECT_EQ(Count("user_info"), 0);
+    EXPECT_EQ(login.Mode(), cLogin::kModeAccountList);
+}
+
+TEST_F(EntryStatesTest, SavedLoginLogsInWithTheNameAtTheNextStart)
+{
+    AddAccounts(1);
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->SaveLogin(1, u"keeper0", u""));
+    // The next start of the login screen.
+    ASSERT_TRUE(FramesUntil([&] { return Manager().m_connected; }, 40));
+    Manager().RequestState(kStateLogin);
+    requests.clear();
+    ASSERT_TRUE(FramesUntil([&] { return Manager().m_requestedId == kStateLobby; }));
+    EXPECT_EQ(requests, std::vector<std::uint16_t>{6});
+    EXPECT_EQ(std::u16string(player->GetUserInfo().login_name), u"keeper0");
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(EntryStatesTest, AFailedLoginReturnsToTheListWithItsText)
+{
+    AddAccounts(1);
+    // A saved name whose account is gone: the server answers code 2.
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->SaveLogin(1, u"nobody", u""));
+    ASSERT_TRUE(FramesUntil([&] { return Manager().m_connected; }, 40));
+    Manager().RequestState(kStateLogin);
+    ASSERT_TRUE(FramesUntil([&] { return !prompt.shown.empty(); }));
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(1)});
+    ReachAccountList();
+    EXPECT_EQ(Manager().m_currentId, kStateLogin);
+    EXPECT_EQ(Login()->Accounts().size(), 1u);
+}
+
+TEST_F(EntryStatesTest, AReplyCodeAModeDoesNotListReturnsToTheList)
+{
+    ReachAccountList();
+    cLogin& login = *Login();
+    // A failed list reply with a code the list modes do not name.
+    ASSERT_TRUE(login.SetMode(cLogin::kModeListReply));
+    GetVirtualNetwork()->ClientToServer().clear();
+    cStdPacket reply(199);
+    reply.WriteU8(0).WriteU32(12);
+    cLogin::OnPacket(reply, &login);
+    prompt.shown.clear();
+    Frame();
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(11)});
+    EXPECT_EQ(login.Mode(), cLogin::kModeAccountList);
+
+    // A failed login with an unknown code never enters the lobby.
+    prompt.shown.clear();
+    GetVirtualNetwork()->ClientToServer().clear();
+    login.SetWaiting(false);
+    ASSERT_TRUE(login.SetMode(cLogin::kModeLoginReply));
+    GetVirtualNetwork()->ClientToServer().clear();
+    cStdPacket failed(7);
+    failed.WriteU8(0).WriteU32(12);
+    cLogin::OnPacket(failed, &login);
+    Frame();
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(11)});
+    EXPECT_EQ(login.Mode(), cLogin::kModeAccountList);
+    EXPECT_EQ(Manager().m_requestedId, kStateNone);
+}
+
+} // namespace
+} // namespace Lumra::EntryTest

@@ -1,0 +1,138 @@
+// The start and login screens drawn by the GL renderer off-screen, in English
+// and Japanese, saved as PNG beside the game directory for looking at; the
+// pixel checks catch a screen that drew nothing or lost its images.
+
+#include "client/core/tests/EntryFixture.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "platform/RecordingMessageBox.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+namespace Lumra::EntryTest {
+namespace {
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 720;
+
+cHiddenGLWindow* Surface(std::string* error)
+{
+    static cHiddenGLWindow* surface = nullptr;
+    static bool tried = false;
+    static std::string reason;
+    if (!tried) {
+        tried = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        surface = new cHiddenGLWindow;
+        if (!surface->CreateHidden(kWidth, kHeight)) {
+            reason = surface->Error();
+            delete surface;
+            surface = nullptr;
+        }
+    }
+    *error = reason;
+    return surface;
+}
+
+class EntryScreenshotTest : public cEntryFixture, public ::testing::WithParamInterface<std::uint8_t> {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = Surface(&error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        cUserDbTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        gl = std::make_unique<cGLRenderer>(surface, &messages);
+        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
+        StartGame(gl.get(), kWidth, kHeight, GetParam());
+    }
+    void TearDown() override
+    {
+        if (gl == nullptr) {
+            return;
+        }
+        cEntryFixture::TearDown();
+        gl.reset();
+    }
+    void Draw() override
+    {
+        gl->SetClearColor(0, 0, 0, 0xFF);
+        if (!gl->BeginFrame()) {
+            return;
+        }
+        cEntryFixture::Draw();
+        cRenderTarget* current = nullptr;
+        gl->GetCurrentRenderTarget(&current);
+        gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels);
+        gl->EndFrame();
+    }
+    std::string Language() const { return GetParam() == 3 ? "ja" : "en"; }
+    // Saves the last frame and answers how many colours it has (a blank or
+    // one-image screen has few).
+    std::size_t Shot(const std::string& name)
+    {
+        const std::filesystem::path dir = std::filesystem::path(WYRM_GAME_DIR).parent_path() / "screenshots";
+        std::filesystem::create_directories(dir);
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        shot.pixels = pixels;
+        EXPECT_TRUE(WritePngFile((dir / ("entry_" + name + "_" + Language() + ".png")).string(), shot));
+        return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
+    }
+
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> gl;
+    std::vector<std::uint32_t> pixels;
+};
+
+TEST_P(EntryScreenshotTest, StartAndLoginScreens)
+{
+    auto* start = dynamic_cast<cStartState*>(Manager().CurrentState());
+    ASSERT_NE(start, nullptr);
+    start->SetArgs(nullptr, {u"a", u"b", u"c", u"d", u"e"});
+    ASSERT_TRUE(FramesUntil([&] { return !Manager().m_fadeRunning; }, 40));
+    Frame();
+    Frame();
+    EXPECT_GT(Shot("start"), 50u);
+
+    ASSERT_NO_FATAL_FAILURE(AddAccounts(3));
+    ReachAccountList();
+    Frame();
+    EXPECT_GT(Shot("login_list"), 50u);
+
+    Click(Login()->GetButton(cLogin::kButtonNewAccount));
+    Click(Login()->NameField());
+    Type(GetParam() == 3 ? u"リナ" : u"Wren");
+    Frame();
+    EXPECT_GT(Shot("login_name"), 50u);
+
+    // The text login form and the join terms, reached from the login window.
+    Click(Login()->NameButton(1));
+    ASSERT_TRUE(Login()->SetMode(cLogin::kModeLoginWindow));
+    Frame();
+    EXPECT_GT(Shot("login_form"), 50u);
+    Click(Login()->GetButton(cLogin::kButtonJoin));
+    ASSERT_EQ(Login()->Mode(), cLogin::kModeTerms);
+    Frame();
+    EXPECT_GT(Shot("join_terms"), 50u);
+    Click(Login()->AgreementBox());
+    Click(Login()->GetButton(cLogin::kButtonAgree));
+    ASSERT_EQ(Login()->Mode(), cLogin::kModeJoinForm);
+    Frame();
+    EXPECT_GT(Shot("join_form"), 50u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EntryScreenshotTest, ::testing::Values(std::uint8_t(2), std::uint8_t(3)),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::EntryTest
