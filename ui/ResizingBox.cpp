@@ -239,6 +239,8 @@ bool cResizingBox::UpdateLayout()
         p(0)->SetSize(std::uint32_t(std::max(m_width, 0)), std::uint32_t(std::max(m_height, 0)));
         break;
     }
+    // A hidden middle keeps its last size but takes no room: the corners
+    // after it close up.
     std::int32_t y = m_y;
     for (std::int32_t row = 0; row < rows; ++row) {
         std::int32_t x = m_x;
@@ -246,9 +248,9 @@ bool cResizingBox::UpdateLayout()
         for (std::int32_t column = 0; column < columns; ++column) {
             cImageBox* piece = p(std::size_t(row * columns + column));
             piece->SetPosition(x, y);
-            x += PieceWidth(piece);
+            x += piece->IsVisible() ? PieceWidth(piece) : 0;
         }
-        y += PieceHeight(first);
+        y += first->IsVisible() ? PieceHeight(first) : 0;
     }
     if (labelFollowsSize &&
         (std::int32_t(m_label.GetWidth()) != m_width || std::int32_t(m_label.GetHeight()) != m_height)) {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "framework/Root.h"
+#include "ui/ImageBox.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Lumra {
+
+// Several image boxes from one layout file, each with its own depth and
+// offset, moved together: the layout holds top-level "Layer" elements with
+// "priority" (the depth) and "offset" ("x y"), each read by the image box's
+// own layer parser.
+class cMultiImageBox : public cRoot {
+public:
+    struct Layer {
+        std::unique_ptr<cImageBox> box;
+        std::int32_t priority = 0;
+        std::int32_t offsetX = 0, offsetY = 0;
+    };
+
+    cMultiImageBox() = default;
+    ~cMultiImageBox() override;
+    cMultiImageBox(const cMultiImageBox&) = delete;
+    cMultiImageBox& operator=(const cMultiImageBox&) = delete;
+
+    virtual bool Create(cRenderer* renderer);
+    virtual bool ProcessInput(const UIInputEvent* events, int count);
+    virtual bool Render();
+    virtual bool Draw();
+    virtual bool Release();
+    virtual bool SetVisible(bool show)
+    {
+        m_visible = show;
+        return true;
+    }
+    virtual bool IsVisible() const { return m_visible; }
+    virtual bool SetEnable(bool enable)
+    {
+        m_enabled = enable;
+        return true;
+    }
+    virtual bool IsEnable() const { return m_enabled; }
+    virtual bool SetPosition(std::int32_t x, std::int32_t y);
+    // Every image layer whose parameter is the key takes the colour.
+    virtual bool SetLayerColor(std::uint32_t argb, std::uint32_t key);
+    virtual std::uint32_t GetColor() const { return m_color; }
+
+    // prefix + file; the prefix is also the folder of the images it names.
+    bool LoadXML(const char16_t* file, const char16_t* folderPrefix);
+    const std::vector<Layer>& Layers() const { return m_layers; }
+
+private:
+    cRenderer* m_renderer = nullptr;
+    std::vector<Layer> m_layers;
+    std::uint32_t m_color = 0xFFFFFFFFu;
+    bool m_visible = true;
+    bool m_enabled = true;
+};
+
+} // namespace Lumra

@@ -1,0 +1,230 @@
+#include "ui/AnimationBox.h"
+#include "ui/AnimationFrameText.h"
+#include "ui/Button.h"
+#include "ui/GageBox.h"
+#include "ui/ResizingBox.h"
+#include "ui/ScreenBox.h"
+#include "ui/ScrollSelector.h"
+#include "ui/UIManager.h"
+
+#include "framework/SingleTone.h"
+#include "framework/testkit/FakeClock.h"
+#include "framework/testkit/TempDir.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "platform/RecordingMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+constexpr std::uint32_t kWidth = 480;
+constexpr std::uint32_t kHeight = 320;
+constexpr std::uint32_t kClear = 0xFF204060u;
+const std::string kLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
+
+constexpr char16_t kBgLeft[] = u"ResourceFiles/Quest/quest_progress_bar_bg_l.lsf";
+constexpr char16_t kBgMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_bg_m.lsf";
+constexpr char16_t kBgRight[] = u"ResourceFiles/Quest/quest_progress_bar_bg_r.lsf";
+constexpr char16_t kMainLeft[] = u"ResourceFiles/Quest/quest_progress_bar_main_l.lsf";
+constexpr char16_t kMainMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf";
+constexpr char16_t kMainRight[] = u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf";
+
+cHiddenGLWindow* Surface(std::string* error)
+{
+    static cHiddenGLWindow* surface = nullptr;
+    static bool tried = false;
+    static std::string reason;
+    if (!tried) {
+        tried = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        surface = new cHiddenGLWindow;
+        if (!surface->CreateHidden(kWidth, kHeight)) {
+            reason = surface->Error();
+            delete surface;
+            surface = nullptr;
+        }
+    }
+    *error = reason;
+    return surface;
+}
+
+class GaugePixelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = Surface(&error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
+        m_renderer = std::make_unique<cGLRenderer>(surface, &m_messages);
+        ASSERT_TRUE(m_renderer->Initialize(kWidth, kHeight));
+        Manager().SetRenderer(m_renderer.get(), 0);
+        LogicalScreenSize() = {kWidth, kHeight};
+    }
+    void TearDown() override
+    {
+        Manager().Release();
+        Manager().SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+        m_renderer.reset();
+        m_cwd.reset();
+        LogicalScreenSize() = {};
+    }
+    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
+    std::vector<std::uint32_t> Frame(const std::function<void()>& queue)
+    {
+        m_renderer->SetClearColor(0x20, 0x40, 0x60, 0xFF);
+        EXPECT_TRUE(m_renderer->BeginFrame());
+        queue();
+        EXPECT_TRUE(Manager().Render());
+        std::vector<std::uint32_t> pixels;
+        cRenderTarget* current = nullptr;
+        m_renderer->GetCurrentRenderTarget(&current);
+        EXPECT_TRUE(
+            m_renderer->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, pixels));
+        m_renderer->EndFrame();
+        return pixels;
+    }
+    static void Save(const std::vector<std::uint32_t>& pixels, const char* name)
+    {
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        shot.pixels = pixels;
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../") + name, shot));
+    }
+    static std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y)
+    {
+        return pixels[std::size_t(y) * kWidth + std::size_t(x)];
+    }
+    void Dress(cProgressBox& bar, std::uint32_t width, std::int32_t x, std::int32_t y)
+    {
+        ASSERT_TRUE(bar.BgLeft().SetImageFile(0, kBgLeft));
+        bar.BgLeft().SetVisible(true);
+        ASSERT_TRUE(bar.SetBgMiddleImage(kBgMiddle, width));
+        ASSERT_TRUE(bar.SetBgRightImage(kBgRight));
+        ASSERT_TRUE(bar.MainLeft().SetImageFile(0, kMainLeft));
+        bar.MainLeft().SetVisible(true);
+        ASSERT_TRUE(bar.SetMainMiddleImage(kMainMiddle, width));
+        ASSERT_TRUE(bar.SetMainRightImage(kMainRight));
+        bar.backgroundFirst = true;
+        bar.SetDepth(900);
+        ASSERT_TRUE(bar.SetPosition(x, y));
+    }
+
+    TestKit::cFakeClock m_clock;
+    cRecordingMessageBox m_messages;
+    std::unique_ptr<TestKit::cScopedCwd> m_cwd;
+    std::unique_ptr<cGLRenderer> m_renderer;
+};
+
+// Bars at three values, a gauge mid-drop, a frame with a label, an
+// animation on its second frame and a carousel of buttons.
+TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
+{
+    cProgressBox bars[3];
+    const float values[] = {1.0f, 0.5f, 0.0f};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(bars[i].Create(m_renderer.get(), 160, 16, kLatin.c_str(), 12));
+        Dress(bars[i], 160, 30, 20 + 30 * i);
+        ASSERT_TRUE(bars[i].SetValue(values[i], false));
+        ASSERT_TRUE(bars[i].SetText(i == 1 ? u"50%" : u"", 0xFFFFFFFFu));
+    }
+    cGageBox gauge;
+    ASSERT_TRUE(gauge.Create(m_renderer.get(), 160, 16, nullptr, 0));
+    Dress(gauge, 160, 30, 110);
+    ASSERT_TRUE(gauge.SetDecreaseImage(kMainMiddle));
+    gauge.DecreaseOverlay().SetColor(0xFFE04030u);
+    gauge.SetAnimate(true);
+    ASSERT_TRUE(gauge.SetValue(0.3f, false));
+    for (int step = 0; step < 10; ++step) {
+        m_clock.Advance(13);
+        ASSERT_TRUE(gauge.ProcessInput(nullptr, 0));
+    }
+
+    cResizingBox frame;
+    ASSERT_TRUE(frame.LoadXML(m_renderer.get(), u"ResourceFiles/Common/PopupWnd.xml", 180, 90));
+    ASSERT_TRUE(frame.SetPosition(260, 20));
+    ASSERT_TRUE(frame.LoadFont(kLatin, 14));
+    ASSERT_TRUE(frame.DrawTextW(20, 34, u"Nine pieces", 0xFF000000u, true, false));
+    cResizingBox bar;
+    ASSERT_TRUE(bar.LoadXML(m_renderer.get(), u"ResourceFiles/Common/PopupWnd.xml", 120, 40));
+    ASSERT_TRUE(bar.SetPosition(260, 120));
+
+    cUIFrameSource source(m_renderer.get());
+    cAnimationBox animation;
+    ASSERT_TRUE(animation.Create(&source, 1, 1));
+    ASSERT_TRUE(animation.AddFrame(u"ResourceFiles/Common/PopupNoBtn.lsf", 100));
+    ASSERT_TRUE(animation.AddFrame(u"ResourceFiles/Quest/quest_mark.lsf", 100));
+    ASSERT_TRUE(animation.SetPosition(400, 120));
+    animation.Play();
+    m_clock.Advance(101);
+    ASSERT_TRUE(animation.ProcessInput(nullptr, 0));
+    ASSERT_EQ(animation.GetCurrentFrameIndex(), 1u);
+
+    cScrollSelector carousel;
+    ASSERT_TRUE(carousel.Create(kWidth, kHeight, nullptr, cScrollSelector::kModeCarousel));
+    carousel.minScale = 0.5f;
+    std::vector<std::unique_ptr<cButton>> items;
+    for (int i = 0; i < 7; ++i) {
+        auto button = std::make_unique<cButton>();
+        ASSERT_TRUE(button->Create(m_renderer.get(), 90, 90));
+        ASSERT_TRUE(button->SetImageFile(0, i % 2 ? u"ResourceFiles/Common/PopupYesBtn.lsf"
+                                                  : u"ResourceFiles/Common/PopupNoBtn.lsf"));
+        ASSERT_TRUE(button->SetSize(90, 90));
+        ASSERT_TRUE(carousel.AddItem(button.get()));
+        items.push_back(std::move(button));
+    }
+
+    const auto pixels = Frame([&] {
+        for (cProgressBox& b : bars) {
+            ASSERT_TRUE(b.Render());
+        }
+        ASSERT_TRUE(gauge.Render());
+        ASSERT_TRUE(frame.Render());
+        ASSERT_TRUE(bar.Render());
+        ASSERT_TRUE(animation.Render());
+        ASSERT_TRUE(carousel.Render());
+    });
+    Save(pixels, "gauges.png");
+
+    // The half bar is filled on its left half and empty on its right.
+    const int y = 20 + 30 + 8;
+    EXPECT_NE(At(pixels, 60, y), At(pixels, 170, y));
+    EXPECT_EQ(At(pixels, 60, 20 + 8), At(pixels, 60, y)) << "full and half bars share their left fill";
+    // The centred carousel item is drawn full size at the bottom middle.
+    const cButton& middle = *items[3];
+    EXPECT_EQ(middle.GetWidth(), 90u);
+    EXPECT_NE(At(pixels, int(kWidth / 2), int(kHeight) - 45), kClear);
+    EXPECT_LT(items[0]->GetWidth(), 90u);
+
+    // Half-way through a drag to the left the two middle items share the
+    // centre, each between the end sizes.
+    const UIInputEvent press{kMouseLeftPressed, 300, 280};
+    ASSERT_TRUE(carousel.ProcessInput(&press, 1));
+    for (int x = 285; x >= 255; x -= 15) {
+        m_clock.Advance(16);
+        const UIInputEvent move{kMouseLeftHeld, x, 280};
+        ASSERT_TRUE(carousel.ProcessInput(&move, 1));
+    }
+    const auto dragged = Frame([&] { ASSERT_TRUE(carousel.Render()); });
+    Save(dragged, "gauges_drag.png");
+    EXPECT_LT(items[3]->GetWidth(), 90u);
+    EXPECT_GT(items[4]->GetWidth(), items[5]->GetWidth());
+    items.clear();
+}
+
+} // namespace
+} // namespace Lumra
