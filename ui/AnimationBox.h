@@ -123,6 +123,11 @@ public:
     bool AddFrame(const std::u16string& image, std::uint32_t delay);
     bool SetImage(const std::u16string& image);
     void ClearFrames() { m_frames.clear(); }
+    bool Release()
+    {
+        ClearFrames();
+        return true;
+    }
     // Reads an "Animation" layout: flags, then one frame per "Information"
     // (prefix + file name), then the blend style. False on an unreadable
     // file or at the first frame that fails.
