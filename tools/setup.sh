@@ -23,6 +23,8 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core xvfb xauth
   # text rasteriser: the Japanese face the content build takes out of the CJK collection
   fonts-noto-cjk
+  # the road test drives the game window with real X input (XTest)
+  libxtst-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
