@@ -19,6 +19,9 @@
 #include "gamedata/GameManager.h"
 #include "graphics/Image.h"
 #include "graphics/PngFile.h"
+#include "graphics/gl/GlRenderer.h"
+#include "platform/GLSurface.h"
+#include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlWindow.h"
 #include "ui/MessageBox.h"
 
@@ -26,6 +29,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,6 +52,56 @@ using Task = std::function<bool()>;
 // Gives up on a step that has not finished in this long (the sanitizer build
 // on a software renderer is slow, but not this slow).
 constexpr std::uint64_t kStepTimeoutMs = 45000;
+
+// The game's GL renderer, keeping a copy of the finished frame when asked:
+// the back buffer just before it is shown, as the player sees it.
+class cCapturingRenderer : public cGLRenderer {
+public:
+    cCapturingRenderer(cGLSurface* surface, cSystemMessageBox* messages)
+        : cGLRenderer(surface, messages), m_surface(surface)
+    {
+    }
+    bool Present() override
+    {
+        if (m_wanted) {
+            int w = 0, h = 0;
+            m_surface->GetDrawableSize(w, h);
+            GLint previous = 0;
+            glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glReadBuffer(GL_BACK);
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            std::vector<std::uint32_t> rows(std::size_t(w) * std::size_t(h));
+            glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+            // GL's rows come bottom first.
+            frame.width = std::uint32_t(w);
+            frame.height = std::uint32_t(h);
+            frame.pixels.resize(rows.size());
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    frame.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                        rows[std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)] | 0xFF000000u;
+                }
+            }
+            m_wanted = false;
+            captured = w > 0 && h > 0;
+        }
+        return cGLRenderer::Present();
+    }
+    void Want()
+    {
+        m_wanted = true;
+        captured = false;
+    }
+
+    ArgbImage frame;
+    bool captured = false;
+
+private:
+    cGLSurface* m_surface;
+    bool m_wanted = false;
+};
 
 // Runs the road's steps from inside the game's frames, one call a frame
 // right after the window has pumped its events.
@@ -108,12 +162,23 @@ public:
     }
     Task Shot(std::string name)
     {
-        return [this, name = std::move(name)] {
+        return [this, name = std::move(name), asked = false]() mutable {
+            if (m_renderer == nullptr) {
+                Fail("no GL renderer to take " + name + " from");
+                return true;
+            }
+            if (!asked) {
+                m_renderer->Want();
+                asked = true;
+                return false;
+            }
+            if (!m_renderer->captured) {
+                return false;
+            }
             char number[8];
             std::snprintf(number, sizeof number, "%02zu", m_shots.size() + 1);
             const fs::path path = fs::path(WYRM_ARTEFACTS_DIR) / (m_prefix + "_" + number + "_" + name + ".png");
-            ArgbImage image;
-            if (!m_input.Capture(image.pixels, image.width, image.height) || !WritePngFile(path.string(), image)) {
+            if (!WritePngFile(path.string(), m_renderer->frame)) {
                 Fail("screenshot " + path.string());
                 return true;
             }
@@ -181,6 +246,7 @@ public:
             };
     }
 
+    void SetRenderer(cCapturingRenderer* renderer) { m_renderer = renderer; }
     const std::vector<fs::path>& Shots() const { return m_shots; }
     const std::vector<std::string>& Failures() const { return m_failures; }
     bool Finished() const { return m_done && m_failures.empty(); }
@@ -204,6 +270,7 @@ private:
     std::string m_prefix;
     std::deque<std::pair<std::string, Task>> m_tasks;
     cSdlAPI* m_window = nullptr;
+    cCapturingRenderer* m_renderer = nullptr;
     bool m_targetSet = false;
     bool m_done = false;
     std::uint64_t m_stepStart = 0;
@@ -240,9 +307,19 @@ public:
         options.paceFrames = !options.gl || PcConfig().verticalSync == 0;
         return new cDrivenWindow(options, m_driver);
     }
+    cRenderHook* CreateRenderer(int kind, cAPI& window) override
+    {
+        if (kind != kGLRendererKind || window.GetGLSurface() == nullptr) {
+            return cGamePlatformFactory::CreateRenderer(kind, window);
+        }
+        auto* renderer = new cCapturingRenderer(window.GetGLSurface(), &m_messages);
+        m_driver.SetRenderer(renderer);
+        return renderer;
+    }
 
 private:
     cRoadDriver& m_driver;
+    cSdlMessageBox m_messages;
 };
 
 // Keeps SDL's video (and the X11 libraries it loads) until the process ends,

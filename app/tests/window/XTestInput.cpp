@@ -158,38 +158,4 @@ bool cXTestInput::TypeCharacter(char32_t c)
     return ok;
 }
 
-bool cXTestInput::Capture(std::vector<std::uint32_t>& pixels, std::uint32_t& width, std::uint32_t& height)
-{
-    if (m_display == nullptr || m_window == 0) {
-        return false;
-    }
-    Display* display = Dpy(m_display);
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, m_window, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0) {
-        return false;
-    }
-    XImage* image = XGetImage(display, m_window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return false;
-    }
-    width = static_cast<std::uint32_t>(attributes.width);
-    height = static_cast<std::uint32_t>(attributes.height);
-    pixels.resize(std::size_t(width) * height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const unsigned long p = XGetPixel(image, static_cast<int>(x), static_cast<int>(y));
-            const std::uint32_t r =
-                static_cast<std::uint32_t>((p & image->red_mask) >> __builtin_ctzl(image->red_mask));
-            const std::uint32_t g =
-                static_cast<std::uint32_t>((p & image->green_mask) >> __builtin_ctzl(image->green_mask));
-            const std::uint32_t b =
-                static_cast<std::uint32_t>((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
-            pixels[std::size_t(y) * width + x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-        }
-    }
-    XDestroyImage(image);
-    return true;
-}
-
 } // namespace Lumra

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace Lumra {
 
 // Real input for a window on an X display (Xvfb in the tests): pointer and
 // keys through the XTest extension, so they reach the window as a player's
-// would, through the X server and the window's own event queue. Also reads
-// back what the display shows of the window.
+// would, through the X server and the window's own event queue.
 class cXTestInput {
 public:
     cXTestInput() = default;
@@ -32,9 +29,6 @@ public:
     // a spare key first, as input tools do; the window must take the changed
     // keyboard map before the next such character.
     bool TypeCharacter(char32_t c);
-
-    // What the display shows of the target window, 0xAARRGGBB rows from the top.
-    bool Capture(std::vector<std::uint32_t>& pixels, std::uint32_t& width, std::uint32_t& height);
 
 private:
     bool Key(unsigned keycode, bool down);
