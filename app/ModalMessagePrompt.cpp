@@ -6,6 +6,8 @@
 #include "graphics/Renderer.h"
 #include "platform/Window.h"
 
+#include <limits>
+
 namespace Lumra {
 
 namespace {
@@ -57,6 +59,13 @@ bool cModalMessagePrompt::GetMouseEvent(UIInputEvent* event, int* count)
 bool cModalMessagePrompt::Step()
 {
     if (m_box != nullptr) {
+        // Over every box of the screen below, under the fade.
+        constexpr std::int32_t kAbove = std::numeric_limits<std::int32_t>::max() - 1;
+        m_box->DimmingBox().SetDepth(kAbove);
+        m_box->Frame().SetDepth(kAbove);
+        for (const auto& button : m_box->Buttons()) {
+            button->SetDepth(kAbove);
+        }
         m_box->Render();
     }
     return m_app.Step();

@@ -20,7 +20,7 @@ public:
     bool Step() override;
     cSoundFactory* SoundFactory() override;
 
-    // The popup; null before the first Ask.
+    // The box while it is open (null before the first Ask).
     cMessageBox* Box() const { return m_box.get(); }
     // Texts follow the language: the next Ask builds the box again.
     void Reset() { m_box.reset(); }

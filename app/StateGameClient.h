@@ -29,8 +29,6 @@ public:
 
     // Null while the client runs without screens.
     cGameStateManager* Manager() const { return m_manager; }
-    // The manager's message box; null while the client runs without screens.
-    cModalMessagePrompt* Prompt() const { return m_prompt.get(); }
 
 private:
     cGameStateManager* m_manager = nullptr;

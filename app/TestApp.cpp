@@ -11,6 +11,7 @@
 #include "framework/SingleTone.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
+#include "graphics/RenderTarget.h"
 #include "graphics/Renderer.h"
 #include "platform/Input.h"
 #include "platform/RenderHook.h"
@@ -125,6 +126,7 @@ bool cTestApp::CreateScreenBox()
     }
     const LogicalResolution logical = ChooseLogicalResolution(table, m_width, m_height);
     LogicalScreenSize() = {logical.width, logical.height};
+    DeleteAndClear(m_screenTarget);
     delete m_screenBox;
     m_screenBox = nullptr;
     // The UI draws only through a full renderer; a bare frame hook (tests of
@@ -208,16 +210,26 @@ bool cTestApp::Render()
     if (m_renderer == nullptr) {
         return false;
     }
-    // The logical screen first, then the screen box letterboxed into the
-    // window, then one present.
+    // The logical screen into the screen box's texture, then the screen box
+    // letterboxed into the window, then one present. Without the box the
+    // frame goes to the window as is.
+    cRenderer* renderer = dynamic_cast<cRenderer*>(m_renderer);
+    cRenderTarget* window = nullptr;
+    if (m_screenBox != nullptr && renderer != nullptr && m_screenTarget == nullptr) {
+        m_screenBox->CreateRenderTarget(&m_screenTarget);
+    }
+    const bool boxed = m_screenTarget != nullptr && renderer->GetCurrentRenderTarget(&window) && window != nullptr &&
+                       m_screenTarget->Bind();
     if (m_renderer->BeginFrame()) {
         m_client->Render();
         m_renderer->EndFrame();
     }
-    if (m_renderer->BeginFrame()) {
-        // The screen box shows the logical screen once the frame is drawn
-        // into its texture; until then the frame goes to the window as is.
-        m_renderer->EndFrame();
+    if (boxed) {
+        window->Bind();
+        if (m_renderer->BeginFrame()) {
+            m_screenBox->Render();
+            m_renderer->EndFrame();
+        }
     }
     m_renderer->Present();
     return true;
@@ -234,6 +246,8 @@ int cTestApp::Release()
 {
     DeleteAndClear(m_keyboard);
     DeleteAndClear(m_mouse);
+    // The target refers to the box's texture: it goes first.
+    DeleteAndClear(m_screenTarget);
     DeleteAndClear(m_screenBox);
     // The UI effect's shaders belong to the renderer released below.
     cSingleTone<cUIManager>::GetInstance()->Release();

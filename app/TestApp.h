@@ -10,6 +10,7 @@ namespace Lumra {
 
 class cAchievementsForSteam;
 class cGameClient;
+class cRenderTarget;
 class cKeyboard;
 class cMouse;
 class cScreenBox;
@@ -59,6 +60,8 @@ private:
     cKeyboard* m_keyboard = nullptr;
     cMouse* m_mouse = nullptr;
     cScreenBox* m_screenBox = nullptr;
+    // Where the logical screen is drawn each frame (the screen box's texture).
+    cRenderTarget* m_screenTarget = nullptr;
     cStore* m_store = nullptr;
     bool m_clientStarted = false;
     UIInputEvent m_mouseEvent;

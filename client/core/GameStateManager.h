@@ -127,6 +127,7 @@ public:
     // button, 1 the second, -1 no answer (no prompt set, or the game stopped).
     std::int32_t ShowMessageBox(std::u16string_view text, std::int32_t kind);
     void SetMessagePrompt(cMessagePrompt* prompt) { m_prompt = prompt; }
+    cMessagePrompt* MessagePrompt() const { return m_prompt; }
     cAPI* Window() const { return m_window; }
     cSoundFactory* Sounds() const { return m_sounds; }
     // Editing keys of the text fields (null: typed text only).

@@ -313,9 +313,15 @@ bool cLogin::BuildAccountList()
     if (!m_listInfo.Create(renderer, kListWidth + 60, 40) || !m_listInfo.LoadFont(FontOfStyle(2), 26)) {
         return false;
     }
-    m_listInfo.SetColor(0x64000000u);
+    m_listInfo.SetTextOnly(true);
     m_listInfo.SetTextStyle(kTextShadow);
     m_listInfo.SetPosition(ScreenW() / 2 - std::int32_t(m_listInfo.GetWidth()) / 2, infoY);
+    if (!m_listInfoBand.Create(renderer, m_listInfo.GetWidth(), m_listInfo.GetHeight())) {
+        return false;
+    }
+    m_listInfoBand.SetColor(0x64000000u);
+    m_listInfoBand.SetPosition(m_listInfo.GetX(), m_listInfo.GetY());
+    Show(m_listInfoBand, false);
     if (!m_accountList.Create(renderer, kListWidth, kListMaxHeight)) {
         return false;
     }
@@ -434,8 +440,8 @@ bool cLogin::Init(cApplication* app, cRenderer* renderer)
 
 bool cLogin::ProcessControls(const UIInputEvent* events, int count)
 {
-    std::vector<cUIBoxWithFP*> boxes = {&m_background,  &m_listInfo,     &m_logo,         &m_saveLogin,
-                                        &m_loginWindow, &m_accountField, &m_passwordField};
+    std::vector<cUIBoxWithFP*> boxes = {&m_background, &m_listInfoBand, &m_listInfo,     &m_logo,
+                                        &m_saveLogin,  &m_loginWindow,  &m_accountField, &m_passwordField};
     for (auto& button : m_buttons) {
         boxes.push_back(button.get());
     }
@@ -472,8 +478,9 @@ bool cLogin::Update()
 
 bool cLogin::Render()
 {
-    std::vector<cUIBoxWithFP*> boxes = {&m_background, &m_listInfo,  &m_logo,         &m_loginWindow,
-                                        &m_joinWindow, &m_saveLogin, &m_accountField, &m_passwordField};
+    std::vector<cUIBoxWithFP*> boxes = {&m_background, &m_listInfoBand, &m_listInfo,
+                                        &m_logo,       &m_loginWindow,  &m_joinWindow,
+                                        &m_saveLogin,  &m_accountField, &m_passwordField};
     for (auto& button : m_buttons) {
         boxes.push_back(button.get());
     }

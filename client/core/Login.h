@@ -7,6 +7,7 @@
 #include "ui/ScrollList.h"
 #include "ui/ScrollText.h"
 #include "ui/StaticText.h"
+#include "ui/UIShader.h"
 
 #include <array>
 #include <cstdint>
@@ -155,6 +156,8 @@ private:
     cCheckBox m_agreement;
     std::array<cEditControl, 4> m_joinFields;
     cStaticText m_listInfo;
+    // The translucent band behind the info text (the text itself is opaque).
+    cUIBoxWithShader m_listInfoBand;
     cScrollList m_accountList;
     std::vector<Account> m_accounts;
     std::int32_t m_selected = -1;

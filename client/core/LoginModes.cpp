@@ -472,13 +472,10 @@ void cLogin::HandleListReply()
         NotifyText(kTextServerFailure);
         break;
     }
-    // The list as it stands is shown again; the next frame asks for it anew
-    // when it did not arrive.
+    // The list the failed reply emptied is shown as it stands.
     m_mode = kModeAccountList;
-    if (!m_listReceived) {
-        m_listReceived = true;
-        RefreshListInfo();
-    }
+    m_listReceived = true;
+    RefreshListInfo();
 }
 
 void cLogin::HandleAccountList(const UIInputEvent* events, int count)
@@ -590,6 +587,7 @@ void cLogin::ShowAccountList(bool show)
 {
     Show(m_accountList, show);
     Show(m_listInfo, show);
+    Show(m_listInfoBand, show && !m_listInfoText.empty());
     Show(*m_buttons[kButtonNewAccount], show);
     Show(*m_buttons[kButtonOptions], show);
     if (!show) {
@@ -615,11 +613,12 @@ void cLogin::RefreshListInfo()
         m_buttons[std::size_t(i)]->SetEnable(any && listShown && m_selected >= 0);
     }
     m_listInfoText = any ? std::u16string() : TextOf(kTextEmptyList);
+    const bool band = !m_listInfoText.empty() && m_listInfo.IsVisible();
+    m_listInfoBand.SetVisible(band);
+    m_listInfoBand.SetEnable(band);
     if (m_listInfoText.empty()) {
         m_listInfo.EraseText();
-        m_listInfo.SetColor(0x00000000u);
     } else {
-        m_listInfo.SetColor(0x64000000u);
         const std::int32_t x = std::int32_t(m_listInfo.GetWidth()) / 2 - m_listInfo.MeasureText(m_listInfoText) / 2;
         const std::int32_t y = std::int32_t(m_listInfo.GetHeight()) / 2 - m_listInfo.GetLineHeight() / 2;
         m_listInfo.DrawTextW(x, y, m_listInfoText, 0xffffffffu, true, true);

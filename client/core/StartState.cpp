@@ -215,14 +215,19 @@ bool cStartState::Update()
         }
         return true;
     }
-    if (m_connectStarted) {
-        if (m_loginTime == 0 || std::int32_t(now - m_loginTime) > 0) {
-            if (manager.m_currentId != 1) {
-                manager.RequestState(1);
-            }
-        } else if (count > 0 && events[0].code == kMouseLeftPressed) {
-            m_loginTime = 0;
+    if (!m_connectStarted) {
+        // A notice that came after a retry had given up (or a connection
+        // that outlived the last start screen) counts as this attempt's.
+        m_connectStarted = true;
+        m_loginTime = now + kLoginDelayMs;
+        return true;
+    }
+    if (m_loginTime == 0 || std::int32_t(now - m_loginTime) > 0) {
+        if (manager.m_currentId != 1) {
+            manager.RequestState(1);
         }
+    } else if (count > 0 && events[0].code == kMouseLeftPressed) {
+        m_loginTime = 0;
     }
     return true;
 }

@@ -7,12 +7,10 @@
 #include "XTestInput.h"
 #include "app/GamePlatform.h"
 #include "app/ModalMessagePrompt.h"
-#include "app/StateGameClient.h"
 #include "app/Startup.h"
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Login.h"
-#include "client/core/StartState.h"
 #include "framework/PcConfig.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -363,9 +361,10 @@ protected:
     }
     static cLogin* Login() { return Settled(kStateLogin) ? dynamic_cast<cLogin*>(Manager().CurrentState()) : nullptr; }
     // The manager's message box while it waits for an answer.
-    cMessageBox* OpenMessageBox() const
+    static cMessageBox* OpenMessageBox()
     {
-        cMessageBox* box = client.Prompt() != nullptr ? client.Prompt()->Box() : nullptr;
+        auto* prompt = dynamic_cast<cModalMessagePrompt*>(Manager().MessagePrompt());
+        cMessageBox* box = prompt != nullptr ? prompt->Box() : nullptr;
         return Manager().m_frozen && box != nullptr && box->IsOpen() ? box : nullptr;
     }
 
@@ -421,7 +420,7 @@ protected:
         cRoadDriver road(input, prefix);
         AddEntry(road, account);
         cRoadPlatform platform(road);
-        EXPECT_EQ(RunGame({"wyrmhollow"}, platform, &client), 0);
+        EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
         for (const std::string& failure : road.Failures()) {
             ADD_FAILURE() << failure;
         }
@@ -438,7 +437,6 @@ protected:
     }
 
     cXTestInput input;
-    cStateGameClient client;
 };
 
 TEST_F(RoadTest, EnglishFromTheStartScreenToTheTown)

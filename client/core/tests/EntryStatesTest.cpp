@@ -57,6 +57,38 @@ TEST_F(EntryStatesTest, AClickDuringThePauseGoesOnAtOnce)
     EXPECT_LT(clock.now - connectedAt, 1500u);
 }
 
+TEST_F(EntryStatesTest, AMissingNoticeIsReportedAndTheConnectionTriedAgain)
+{
+    // No server answers the first attempts.
+    Manager().SetServerSession(nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return !Manager().m_fadeRunning; }, 40));
+    Frame();
+    auto* start = dynamic_cast<cStartState*>(Manager().CurrentState());
+    ASSERT_TRUE(start->IsConnectStarted());
+    clock.now += 2400;
+    Frame();
+    EXPECT_TRUE(prompt.shown.empty()) << "2500 ms are not over";
+    clock.now += 200;
+    Frame();
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(178)});
+    EXPECT_FALSE(start->IsConnectStarted());
+    // The next frame tries again; now the server answers.
+    Manager().SetServerSession(GetBrisaleSession());
+    Frame();
+    EXPECT_TRUE(start->IsConnectStarted());
+    ASSERT_TRUE(FramesUntil([&] { return Manager().m_currentId == kStateLogin; }, 200));
+    EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
+TEST_F(EntryStatesTest, ANoticeAfterARetryGaveUpStillLeadsOn)
+{
+    ASSERT_TRUE(FramesUntil([&] { return !Manager().m_fadeRunning; }, 40));
+    // Connected already, as if the notice came after the retry cleared the attempt.
+    Manager().m_connected = true;
+    ASSERT_TRUE(FramesUntil([&] { return Manager().m_currentId == kStateLogin; }, 200));
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
 TEST_F(EntryStatesTest, EmptyUserDatabaseShowsTheEmptyListText)
 {
     ReachAccountList();
@@ -207,6 +239,95 @@ TEST_F(EntryStatesTest, AFailedLoginReturnsToTheListWithItsText)
     ReachAccountList();
     EXPECT_EQ(Manager().m_currentId, kStateLogin);
     EXPECT_EQ(Login()->Accounts().size(), 1u);
+}
+
+TEST_F(EntryStatesTest, JoinFormChecksInOrderThenJoinsAndLogsIn)
+{
+    ReachAccountList();
+    cLogin& login = *Login();
+    ASSERT_TRUE(login.SetMode(cLogin::kModeLoginWindow));
+    EXPECT_TRUE(login.LoginWindow().IsVisible());
+    EXPECT_FALSE(login.AccountList().IsVisible());
+    // Button 2 never does anything.
+    Click(login.GetButton(cLogin::kButtonFindPassword));
+    EXPECT_EQ(login.Mode(), cLogin::kModeLoginWindow);
+    // An empty login form names the account first.
+    Click(login.GetButton(cLogin::kButtonLogin));
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(28)});
+    prompt.shown.clear();
+
+    Click(login.GetButton(cLogin::kButtonJoin));
+    ASSERT_EQ(login.Mode(), cLogin::kModeTerms);
+    Click(login.GetButton(cLogin::kButtonAgree));
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{u"약관에 대한 동의가 필요합니다."});
+    Click(login.AgreementBox());
+    Click(login.GetButton(cLogin::kButtonAgree));
+    ASSERT_EQ(login.Mode(), cLogin::kModeJoinForm);
+
+    struct Case {
+        const char16_t* fields[4];
+        std::u16string message;
+    };
+    const std::u16string nameRule = u"ID는 3~16자여야 합니다.";
+    const std::u16string passwordRule = u"패스워드는 8~32자여야 합니다.";
+    const Case cases[] = {
+        {{u"", u"", u"", u"pass"}, u"ID를 입력해 주세요."},
+        {{u"maren", u"maren", u"", u"x"}, u"패스워드를 입력해 주세요."},
+        {{u"maren", u"marem", u"password1", u"password1"}, u"입력하신 ID가 동일하지 않습니다."},
+        {{u"maren", u"maren", u"password1", u"password2"}, u"입력하신 패스워드가 동일하지 않습니다."},
+        {{u"abcdefghijklmnopq", u"abcdefghijklmnopq", u"password1", u"password1"}, nameRule},
+        {{u"ab", u"ab", u"password1", u"password1"}, nameRule},
+        {{u"maren", u"maren", u"passwor", u"passwor"}, passwordRule},
+    };
+    for (const Case& c : cases) {
+        prompt.shown.clear();
+        for (int i = 0; i < 4; ++i) {
+            login.JoinField(i).ClearText();
+            login.JoinField(i).InsertText(c.fields[i]);
+        }
+        Click(login.GetButton(cLogin::kButtonApply));
+        EXPECT_EQ(prompt.shown, std::vector<std::u16string>{c.message}) << ToUtf8(c.fields[0]);
+        EXPECT_EQ(login.Mode(), cLogin::kModeJoinForm);
+    }
+    EXPECT_EQ(Count("user_info"), 0);
+
+    // A good form joins with its own password and logs in at once.
+    prompt.shown.clear();
+    requests.clear();
+    for (int i = 0; i < 4; ++i) {
+        login.JoinField(i).ClearText();
+        login.JoinField(i).InsertText(i < 2 ? u"maren" : u"hearthfire8");
+    }
+    Click(login.GetButton(cLogin::kButtonApply));
+    ASSERT_TRUE(FramesUntil([&] { return Manager().m_requestedId == kStateLobby; }));
+    EXPECT_EQ(requests, (std::vector<std::uint16_t>{2, 6}));
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(133)});
+    EXPECT_TRUE(login.SaveLoginBox().IsChecked());
+    EXPECT_EQ(std::u16string(player->GetUserInfo().login_name), u"maren");
+}
+
+TEST_F(EntryStatesTest, CancellingTheJoinFormAsksAndReturnsToTheLoginWindow)
+{
+    ReachAccountList();
+    cLogin& login = *Login();
+    ASSERT_TRUE(login.SetMode(cLogin::kModeLoginWindow));
+    Click(login.GetButton(cLogin::kButtonJoin));
+    // Declining the terms goes back to the login window.
+    Click(login.GetButton(cLogin::kButtonDecline));
+    EXPECT_EQ(login.Mode(), cLogin::kModeLoginWindow);
+    EXPECT_FALSE(login.JoinWindow().IsVisible());
+    Click(login.GetButton(cLogin::kButtonJoin));
+    Click(login.AgreementBox());
+    Click(login.GetButton(cLogin::kButtonAgree));
+    ASSERT_EQ(login.Mode(), cLogin::kModeJoinForm);
+    // The second answer keeps the form; the first leaves it.
+    prompt.answers = {1, 0};
+    Click(login.GetButton(cLogin::kButtonCancelJoin));
+    EXPECT_EQ(login.Mode(), cLogin::kModeJoinForm);
+    Click(login.GetButton(cLogin::kButtonCancelJoin));
+    EXPECT_EQ(login.Mode(), cLogin::kModeLoginWindow);
+    EXPECT_EQ(prompt.kinds, (std::vector<std::int32_t>{1, 1}));
+    EXPECT_FALSE(login.JoinField(0).IsVisible());
 }
 
 TEST_F(EntryStatesTest, AReplyCodeAModeDoesNotListReturnsToTheList)
