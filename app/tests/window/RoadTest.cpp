@@ -133,11 +133,16 @@ public:
         if (m_stepStart == 0) {
             m_stepStart = now;
         }
-        if (m_tasks.front().second()) {
+        const bool stepDone = m_tasks.front().second();
+        if (m_done) {
+            // The step ended the road (it is no longer running now).
+            m_tasks.clear();
+        } else if (stepDone) {
             m_tasks.pop_front();
             m_stepStart = 0;
         } else if (now - m_stepStart > kStepTimeoutMs) {
             Fail("timed out: " + m_tasks.front().first);
+            m_tasks.clear();
         }
     }
 
@@ -182,6 +187,28 @@ public:
             }
             m_shots.push_back(path);
             return true;
+        };
+    }
+    // Ends the road here, as finished, unless the condition holds (a build
+    // without the screens further on).
+    Task EndUnless(std::function<bool()> condition)
+    {
+        return [this, condition = std::move(condition)] {
+            if (!condition()) {
+                Finish();
+            }
+            return true;
+        };
+    }
+    // The picture only while the condition holds; nothing otherwise.
+    Task ShotIf(std::string name, std::function<bool()> condition)
+    {
+        return [shot = Shot(std::move(name)), condition = std::move(condition), started = false]() mutable {
+            if (!started && !condition()) {
+                return true;
+            }
+            started = true;
+            return shot();
         };
     }
     // A left click in the middle of a box: pointer there, press, and release
@@ -258,7 +285,6 @@ private:
     void Finish()
     {
         m_done = true;
-        m_tasks.clear();
         if (m_window != nullptr) {
             m_window->Close();
         }
@@ -371,12 +397,7 @@ protected:
     // Start screen, account list, a new account by name, its notice, the lobby.
     void AddEntry(cRoadDriver& road, const std::u16string& account)
     {
-        road.Add("start screen", road.Until(
-                                     [] {
-                                         const auto* start = dynamic_cast<cStartState*>(Manager().CurrentState());
-                                         return Settled(kStateStart) && start != nullptr && start->IsConnectStarted();
-                                     },
-                                     100));
+        road.Add("start screen", road.Until([] { return Settled(kStateStart); }, 100));
         road.Add("start screen", road.Shot("start"));
         road.Add("account list", road.Until([] {
             const cLogin* login = Login();
@@ -400,8 +421,26 @@ protected:
             cMessageBox* box = OpenMessageBox();
             return box != nullptr && !box->Buttons().empty() ? box->Buttons()[0].get() : nullptr;
         }));
-        road.Add("lobby", road.Until([] { return Settled(kStateLobby); }, 600));
-        road.Add("lobby", road.Shot("lobby"));
+        road.Add("towards the lobby", road.Until(
+                                          [] {
+                                              const cGameStateManager& m = Manager();
+                                              return m.m_requestedId == kStateLobby || m.m_currentId == kStateLobby;
+                                          },
+                                          0));
+        road.Add("towards the lobby", road.EndUnless([] { return Manager().Factory().IsRegistered(kStateLobby); }));
+        // The lobby makes the character after the account and loads it: it
+        // may be passed before it has settled, so its picture is taken on the
+        // way when it is still there.
+        road.Add("lobby", road.Until(
+                              [] {
+                                  const cGameStateManager& m = Manager();
+                                  return (m.m_currentId == kStateLobby && !m.m_fadeRunning) ||
+                                         m.m_currentId == kStateAssistantMenu;
+                              },
+                              0));
+        road.Add("lobby", road.ShotIf("lobby", [] { return Manager().m_currentId == kStateLobby; }));
+        road.Add("assistant menu", road.Until([] { return Settled(kStateAssistantMenu); }, 800));
+        road.Add("assistant menu", road.Shot("assistant_menu"));
     }
 
     // The whole road in one language; the screenshots are named after it.
@@ -418,6 +457,12 @@ protected:
         ASSERT_TRUE(game->SaveConfig(language, music, effects));
 
         cRoadDriver road(input, prefix);
+        // The game reads its language from the settings file.
+        std::uint32_t shownLanguage = 0;
+        road.Add("language", [&shownLanguage, game] {
+            shownLanguage = game->m_languageId;
+            return true;
+        });
         AddEntry(road, account);
         cRoadPlatform platform(road);
         EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
@@ -425,6 +470,7 @@ protected:
             ADD_FAILURE() << failure;
         }
         EXPECT_TRUE(road.Finished());
+        EXPECT_EQ(shownLanguage, language);
         for (const fs::path& shot : road.Shots()) {
             EXPECT_GT(fs::file_size(shot), 0u) << shot;
         }
