@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,18 @@ private:
     cGLSurface* m_surface;
     bool m_wanted = false;
 };
+
+// Distinct colours in a picture, counted up to the limit.
+std::size_t CountColours(const ArgbImage& image, std::size_t limit)
+{
+    std::unordered_set<std::uint32_t> seen;
+    for (const std::uint32_t pixel : image.pixels) {
+        if (seen.insert(pixel).second && seen.size() >= limit) {
+            break;
+        }
+    }
+    return seen.size();
+}
 
 // Runs the road's steps from inside the game's frames, one call a frame
 // right after the window has pumped its events.
@@ -183,6 +196,11 @@ public:
             const fs::path path = fs::path(WYRM_ARTEFACTS_DIR) / (m_prefix + "_" + number + "_" + name + ".png");
             if (!WritePngFile(path.string(), m_renderer->frame)) {
                 Fail("screenshot " + path.string());
+                return true;
+            }
+            // A window showing only its clear colour drew none of its screen.
+            if (CountColours(m_renderer->frame, 16) < 16) {
+                Fail("the window shows (almost) one colour: " + path.string());
                 return true;
             }
             m_shots.push_back(path);
