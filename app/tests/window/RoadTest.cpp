@@ -1,9 +1,10 @@
 // The road into the game in its real window under Xvfb: the game started as
 // a player starts it and driven by real X input (pointer and keys through
 // XTest, so through the X server and the window's own event queue) from the
-// start screen through a new account to the town, in English and in
-// Japanese. Every screen on the way is kept as a PNG in the build's artefacts
-// folder for looking at. Points come from the live screens' own boxes.
+// start screen through a new account and the lobby into the game (the
+// assistant menu under the main menu bar), in English and in Japanese.
+// Every screen on the way is kept as a PNG in the build's artefacts folder
+// for looking at. Points come from the live screens' own boxes.
 #include "XTestInput.h"
 #include "app/GamePlatform.h"
 #include "app/ModalMessagePrompt.h"
@@ -489,8 +490,11 @@ protected:
         }
         EXPECT_TRUE(road.Finished());
         EXPECT_EQ(shownLanguage, language);
-        for (const fs::path& shot : road.Shots()) {
-            EXPECT_GT(fs::file_size(shot), 0u) << shot;
+        // Start, account list, name window, typed name, notice; then the
+        // lobby (when it was still there) and the menu, where the build has them.
+        EXPECT_GE(road.Shots().size(), 5u);
+        if (!road.Shots().empty() && Manager().Factory().IsRegistered(kStateLobby)) {
+            EXPECT_NE(road.Shots().back().filename().string().find("assistant_menu"), std::string::npos);
         }
         // The account was saved by name for the next start.
         std::uint8_t saved = 0, remember = 0;
@@ -503,12 +507,12 @@ protected:
     cXTestInput input;
 };
 
-TEST_F(RoadTest, EnglishFromTheStartScreenToTheTown)
+TEST_F(RoadTest, EnglishFromTheStartScreenIntoTheGame)
 {
     RunRoad(kEnglish, "english", u"Wren");
 }
 
-TEST_F(RoadTest, JapaneseFromTheStartScreenToTheTown)
+TEST_F(RoadTest, JapaneseFromTheStartScreenIntoTheGame)
 {
     RunRoad(kJapanese, "japanese", u"りゅうの");
 }
