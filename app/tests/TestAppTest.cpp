@@ -236,9 +236,9 @@ TEST_F(TestAppTest, ThreeFramesInTheirStepOrderThenClose)
         EXPECT_EQ(app.Run(), 0);
         EXPECT_EQ(GetRendererKind(), kNoRendererKind);
     }
-    Trace frame = {"store callbacks", "window mouse",  "keyboard Poll", "mouse Poll",
-                   "client Update N", "server Update", "BeginFrame",    "client Render",
-                   "EndFrame",        "BeginFrame",    "EndFrame",      "Present"};
+    // A bare frame hook has no screen box: the frame goes to the window as is.
+    Trace frame = {"store callbacks", "window mouse", "keyboard Poll", "mouse Poll", "client Update N",
+                   "server Update",   "BeginFrame",   "client Render", "EndFrame",   "Present"};
     Trace expected;
     for (int n = 1; n <= 3; ++n) {
         for (const std::string& step : frame) {
