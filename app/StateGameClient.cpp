@@ -3,9 +3,11 @@
 #include "app/Application.h"
 #include "app/ModalMessagePrompt.h"
 #include "app/TestApp.h"
+#include "client/core/CreditState.h"
 #include "client/core/GameState.h"
 #include "client/core/EntryStates.h"
 #include "client/core/GameStateManager.h"
+#include "client/core/LobbyScreens.h"
 #include "client/core/Player.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -41,6 +43,12 @@ bool cStateGameClient::Init(cApplication& app)
     m_manager->SetServerSession(GetBrisaleSession());
     if (auto* game = dynamic_cast<cTestApp*>(&app)) {
         m_manager->SetKeyboard(game->Keyboard());
+    }
+    if (!m_manager->Factory().IsRegistered(kStateLobby)) {
+        RegisterLobbyScreens(m_manager->Factory());
+    }
+    if (!m_manager->Factory().IsRegistered(kStateCredit)) {
+        RegisterCreditState(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

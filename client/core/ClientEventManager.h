@@ -64,6 +64,10 @@ public:
     std::int32_t FindEventIndex(std::uint32_t eventId) const;
     cClientEvent* FindEvent(std::uint32_t eventId) const;
     std::size_t GetEventCount() const { return m_events.size(); }
+    const cClientEvent* EventAt(std::size_t index) const
+    {
+        return index < m_events.size() ? m_events[index].get() : nullptr;
+    }
 
     // 1 while a server event holds the current screen in event mode.
     bool IsHolding() const { return m_hold; }

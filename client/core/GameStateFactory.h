@@ -6,6 +6,7 @@
 namespace Lumra {
 
 class cGameState;
+class cQuickDialog;
 
 // Screen ids. 2, 3 and 7 have no screen; 26 means none.
 enum : std::int32_t {
@@ -36,6 +37,7 @@ enum : std::int32_t {
 };
 
 using GameStateMaker = cGameState* (*)();
+using QuickDialogMaker = cQuickDialog* (*)();
 
 // Which class each screen id makes. Screens register their maker when their
 // library is linked in; an id nobody registered makes nothing.
@@ -47,9 +49,13 @@ public:
     // A new state, or null when the id has no maker.
     cGameState* Make(std::int32_t id) const;
     static bool HasScreen(std::int32_t id);
+    // The main menu bar made on leaving the lobby; none without a maker.
+    void RegisterQuickDialog(QuickDialogMaker maker) { m_quickDialog = maker; }
+    cQuickDialog* MakeQuickDialog() const { return m_quickDialog != nullptr ? m_quickDialog() : nullptr; }
 
 private:
     std::array<GameStateMaker, kStateNone> m_makers{};
+    QuickDialogMaker m_quickDialog = nullptr;
 };
 
 } // namespace Lumra

@@ -2,6 +2,8 @@
 
 #include "client/core/GameState.h"
 #include "client/core/PacketDispatch.h"
+#include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
 #include "framework/Log.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
@@ -12,6 +14,9 @@
 #include "sound/Sound.h"
 #include "sound/SoundCore.h"
 #include "sound/SoundFactory.h"
+#include "ui/AlarmButton.h"
+#include "ui/ButtonBar.h"
+#include "ui/UIManager.h"
 #include "ui/ScreenBox.h"
 #include "ui/UIShader.h"
 
@@ -23,6 +28,7 @@ namespace Lumra {
 
 namespace {
 
+constexpr char16_t kButtonBarImage[] = u"ResourceFiles/Buttons/main_bar4.lsf";
 const char16_t* const kMusicFiles[2] = {u"ResourceFiles/Sounds/bgm_main.ogg", u"ResourceFiles/Sounds/bgm_battle.ogg"};
 constexpr int kMusicCategory = 1;
 constexpr int kEffectCategory = 0;
@@ -33,6 +39,8 @@ bool EntersTitleScreens(std::int32_t id)
 {
     return id == kStateStart || id == kStateLogin || id == kStateLobby;
 }
+
+cGameStateManager* g_active = nullptr;
 
 int KnownLanguage(int id)
 {
@@ -46,6 +54,112 @@ cGameStateManager::cGameStateManager() = default;
 cGameStateManager::~cGameStateManager()
 {
     Release();
+    if (g_active == this) {
+        g_active = nullptr;
+    }
+}
+
+cGameStateManager* cGameStateManager::Get()
+{
+    return g_active != nullptr ? g_active : cSingleTone<cGameStateManager>::GetInstance();
+}
+
+cPlayer& cGameStateManager::Player()
+{
+    return m_player != nullptr ? *m_player : *cSingleTone<cPlayer>::GetInstance();
+}
+
+int cGameStateManager::ShowText(int textId)
+{
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(std::uint32_t(textId));
+    return ShowMessageBox(text != nullptr ? text : u"", 0);
+}
+
+int ShowMessageBox(std::u16string_view text, int kind, std::uint32_t colour)
+{
+    return cGameStateManager::Get()->ShowMessageBox(text, kind, colour);
+}
+
+bool cGameStateManager::IsBarButtonClicked(std::int32_t group, std::int32_t key) const
+{
+    return m_buttonBar != nullptr && m_buttonBar->GetButtonState(group, key) == kControlClicked;
+}
+
+bool cGameStateManager::SetButtonBarInput(bool enable)
+{
+    if (m_buttonBar == nullptr) {
+        return false;
+    }
+    m_buttonBar->enabled = enable;
+    return true;
+}
+
+bool cGameStateManager::SetButtonBarVisible(bool visible)
+{
+    if (m_buttonBar == nullptr) {
+        return false;
+    }
+    m_buttonBar->visible = visible;
+    return true;
+}
+
+bool cGameStateManager::SwitchBarGroup(std::int32_t group)
+{
+    if (m_buttonBar == nullptr) {
+        return false;
+    }
+    m_buttonBar->SwitchGroup(group);
+    return true;
+}
+
+bool cGameStateManager::UpdateButtonBar(const UIInputEvent* events, int count)
+{
+    return m_buttonBar == nullptr || m_buttonBar->ProcessInput(events, count);
+}
+
+bool cGameStateManager::OpenQuickDialog()
+{
+    if (m_quickDialog != nullptr && !m_quickDialog->RefreshAlarms(true)) {
+        return false;
+    }
+    CloseQuickDialog();
+    std::unique_ptr<cQuickDialog> dialog(m_factory.MakeQuickDialog());
+    if (dialog == nullptr) {
+        return true; // no bar in this build
+    }
+    // The bar draws from the player model, so it listens from the start.
+    Player().SetView(dialog.get());
+    if (!dialog->Init(m_app, m_renderer)) {
+        Player().SetView(nullptr);
+        return false;
+    }
+    m_quickDialog = std::move(dialog);
+    return true;
+}
+
+void cGameStateManager::CloseQuickDialog()
+{
+    if (m_quickDialog == nullptr) {
+        return;
+    }
+    Player().SetView(nullptr);
+    m_quickDialog->Release();
+    m_quickDialog.reset();
+}
+
+bool cGameStateManager::UpdateQuickDialog()
+{
+    return m_quickDialog == nullptr || m_quickDialog->Update(m_events, m_eventCount);
+}
+
+bool cGameStateManager::IsQuickMenuShown() const
+{
+    return m_quickDialog != nullptr && m_quickDialog->IsPanelShown();
+}
+
+std::uint32_t cGameStateManager::GetQuickBarHeight() const
+{
+    return m_quickDialog != nullptr ? m_quickDialog->GetTopStripHeight() : 0;
 }
 
 bool cGameStateManager::StartEvent(std::int32_t kind)
@@ -95,6 +209,7 @@ bool cGameStateManager::InitScreens(cApplication* app, cRenderer* renderer)
     m_currentId = kStateNone;
     m_app = app;
     m_renderer = renderer;
+    g_active = this;
 
     auto overlay = std::make_unique<cUIBoxWithShader>();
     if (!overlay->Create(renderer, LogicalScreenSize().width, LogicalScreenSize().height)) {
@@ -105,7 +220,23 @@ bool cGameStateManager::InitScreens(cApplication* app, cRenderer* renderer)
     overlay->SetEnable(false);
     overlay->SetDepth(kOverlayDepth);
     m_overlay = std::move(overlay);
+
+    // The main button bar starts switched off: screens that use it turn it on.
+    auto bar = std::make_unique<cButtonBar>();
+    if (!bar->Create(renderer, kDockBottom)) {
+        return false;
+    }
+    bar->wrapButtonTexts = true;
+    if (!bar->background.AddImageFile(kButtonBarImage) || !bar->background.SizeToImage()) {
+        return false;
+    }
+    bar->UpdateLayout();
+    const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
+    bar->SetAlarmStyle(font.c_str(), 56, 2, kFadeBlack);
     ApplyBarLanguageOffset();
+    bar->enabled = false;
+    bar->visible = false;
+    m_buttonBar = std::move(bar);
 
     m_fadeRunning = false;
     m_fadeHeld = false;
@@ -153,13 +284,25 @@ bool cGameStateManager::ChangeState(bool fadeIn)
     if (EntersTitleScreens(id)) {
         m_history.clear();
     }
-    if ((id == kStateAssistantMenu || id == kStateWorldMap) && m_currentId == kStateLobby) {
-        // The main menu bar is made here once its screens exist.
+    const bool leavesLobby = (id == kStateAssistantMenu || id == kStateWorldMap) && m_currentId == kStateLobby;
+    if (leavesLobby) {
         m_history.clear();
     }
     cGameState* next = m_factory.Make(id);
     if (next == nullptr) {
         return false;
+    }
+    // Without the bar the lobby stays current and the change is tried again.
+    if (leavesLobby && !OpenQuickDialog()) {
+        delete next;
+        return false;
+    }
+    if (id == kStateStart) {
+        // Back at the title the bar belongs to no one until the next lobby.
+        CloseQuickDialog();
+    }
+    if (m_quickDialog != nullptr && m_quickDialog->IsPanelShown()) {
+        m_quickDialog->ShowMenuPanel(false);
     }
     if (m_state != nullptr) {
         delete m_state;
@@ -336,12 +479,25 @@ bool cGameStateManager::Update()
     if (m_state->IsInEvent() && !m_state->IsWaiting()) {
         return m_state->HandleEventInput(m_events, m_eventCount);
     }
+    if (!UpdateQuickDialog() || !UpdateButtonBar(m_events, m_eventCount)) {
+        return false;
+    }
+    // The open menu panel takes the frame's input instead of the screen.
+    if (IsQuickMenuShown()) {
+        return true;
+    }
     return m_state->Update();
 }
 
 bool cGameStateManager::Render()
 {
     if (m_state != nullptr && !m_state->Render()) {
+        return false;
+    }
+    if (m_buttonBar != nullptr && !m_buttonBar->Render()) {
+        return false;
+    }
+    if (m_quickDialog != nullptr && !m_quickDialog->Render()) {
         return false;
     }
     return m_overlay == nullptr || m_overlay->Render();
@@ -358,6 +514,8 @@ bool cGameStateManager::Release()
     m_overlay.reset();
     delete m_state;
     m_state = nullptr;
+    CloseQuickDialog();
+    m_buttonBar.reset();
     m_history.clear();
     m_frozen = false;
     m_connected = false;
@@ -425,9 +583,7 @@ void cGameStateManager::NotifyState(int code)
 
 void cGameStateManager::ShowErrorText(int textId)
 {
-    // Shown in the manager's message box once it exists; logged until then.
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(std::uint32_t(textId));
-    GetLog()->Write(kLogWarn, u"%s", text != nullptr ? text : u"?");
+    ShowText(textId);
 }
 
 void cGameStateManager::DressAssistant(const std::vector<CostumeSlot>&)

@@ -2,13 +2,14 @@
 
 #include "client/core/GameStateFactory.h"
 #include "client/core/PacketReceiver.h"
+#include "gamedata/PacketIds.h"
 #include "framework/Root.h"
 #include "platform/InputEvents.h"
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,9 +17,12 @@ namespace Lumra {
 
 class cAPI;
 class cApplication;
+class cButtonBar;
+class cClientEventManager;
 class cGameState;
 class cKeyboard;
 class cMessagePrompt;
+class cQuickDialog;
 class cPacketDispatch;
 class cPlayer;
 class cRenderer;
@@ -34,8 +38,7 @@ enum : std::int32_t { kFadeOut = 0, kFadeIn = 1, kFadeIdle = 2 };
 constexpr std::uint32_t kFadeDuration = 250;
 constexpr std::uint32_t kFadeBlack = 0xff000000u;
 // Packet ids the manager keeps or sends.
-constexpr std::uint16_t kPacketConnected = 1;
-constexpr std::uint16_t kPacketSetStateIdReq = 206;
+constexpr std::uint16_t kPacketSetStateIdReq = kPacketSetStateIDReq;
 
 // Owns the current screen and what lives above every screen: the fade used
 // for each change of screen, the history of screens, the music and the
@@ -93,6 +96,51 @@ public:
     static int ReceiveCallback(cStdPacket& packet, void* manager);
     bool RegisterReceiver();
 
+    // The manager the screens run under: the one initialised last, else the
+    // process-wide one.
+    static cGameStateManager* Get();
+
+    // The player model and the client events the screens fill; without a
+    // player set, the process-wide one.
+    void SetPlayer(cPlayer* player) { m_player = player; }
+    cPlayer& Player();
+    void SetClientEvents(cClientEventManager* events) { m_clientEvents = events; }
+    cClientEventManager* ClientEvents() const { return m_clientEvents; }
+    cApplication* App() const { return m_app; }
+    cAPI* Window() const { return m_window; }
+    cSoundFactory* Sounds() const { return m_sounds; }
+    // This frame's mouse events, as the manager read them.
+    const UIInputEvent* FrameEvents() const { return m_events; }
+    int FrameEventCount() const { return m_eventCount; }
+    cRenderer* Renderer() const { return m_renderer; }
+
+    // The manager's modal message box: kind 0 one button, 1 two. Updates,
+    // packets and the server stand still until it answers: 0 the first
+    // button, 1 the second, -1 no answer (no prompt set, or the game stopped).
+    int ShowMessageBox(std::u16string_view text, int kind, std::uint32_t colour = 0xffffffffu);
+    void SetMessagePrompt(cMessagePrompt* prompt) { m_prompt = prompt; }
+    cMessagePrompt* MessagePrompt() const { return m_prompt; }
+    // Text `textId` of the text table with one button.
+    int ShowText(int textId);
+
+    // The main button bar docked at the bottom, shared by the screens: each
+    // fills its own groups and switches to them.
+    cButtonBar* ButtonBar() const { return m_buttonBar.get(); }
+    bool IsBarButtonClicked(std::int32_t group, std::int32_t key) const;
+    bool SetButtonBarInput(bool enable);
+    bool SetButtonBarVisible(bool visible);
+    bool SwitchBarGroup(std::int32_t group);
+    bool UpdateButtonBar(const UIInputEvent* events, int count);
+
+    // The main menu bar, made when the player leaves the lobby and kept until
+    // the start screen drops it.
+    bool OpenQuickDialog();
+    void CloseQuickDialog();
+    cQuickDialog* QuickDialog() const { return m_quickDialog.get(); }
+    bool UpdateQuickDialog();
+    bool IsQuickMenuShown() const;
+    std::uint32_t GetQuickBarHeight() const;
+
     cGameStateFactory& Factory() { return m_factory; }
     cGameState* CurrentState() const { return m_state; }
     cUIBoxWithShader* FadeOverlay() const { return m_overlay.get(); }
@@ -122,23 +170,13 @@ public:
     void TakeStartArgs(std::u16string& text, std::vector<std::u16string>& patches);
 
     // --- entry screens ---
-    // The manager's modal message box: kind 0 one button, 1 two. Updates,
-    // packets and the server stand still until it answers: 0 the first
-    // button, 1 the second, -1 no answer (no prompt set, or the game stopped).
-    std::int32_t ShowMessageBox(std::u16string_view text, std::int32_t kind);
-    void SetMessagePrompt(cMessagePrompt* prompt) { m_prompt = prompt; }
-    cMessagePrompt* MessagePrompt() const { return m_prompt; }
-    cAPI* Window() const { return m_window; }
-    cSoundFactory* Sounds() const { return m_sounds; }
     // Editing keys of the text fields (null: typed text only).
     void SetKeyboard(const cKeyboard* keyboard) { m_keyboard = keyboard; }
     const cKeyboard* Keyboard() const { return m_keyboard; }
-    // The in-process server half the start state connects to, and the
-    // player model the login fills (both not owned; null without them).
+    // The in-process server half the start state connects to (not owned;
+    // null without one).
     void SetServerSession(cSession* session) { m_session = session; }
     cSession* ServerSession() const { return m_session; }
-    void SetPlayer(cPlayer* player) { m_player = player; }
-    cPlayer* Player() const { return m_player; }
 
     // Fields screens and dialogs read and write directly.
     std::int32_t m_currentId = kStateNone;
@@ -172,6 +210,10 @@ private:
     cGameState* m_state = nullptr;
     cPacketDispatch* m_dispatch = nullptr;
     cGameStateFactory m_factory;
+    cPlayer* m_player = nullptr;
+    cClientEventManager* m_clientEvents = nullptr;
+    std::unique_ptr<cQuickDialog> m_quickDialog;
+    std::unique_ptr<cButtonBar> m_buttonBar;
     std::unique_ptr<cSound> m_music[2];
     std::unique_ptr<cUIBoxWithShader> m_overlay;
     std::u16string m_startText;
@@ -182,8 +224,10 @@ private:
     cMessagePrompt* m_prompt = nullptr;
     const cKeyboard* m_keyboard = nullptr;
     cSession* m_session = nullptr;
-    cPlayer* m_player = nullptr;
 };
+
+// The manager's message box, as every screen calls it.
+int ShowMessageBox(std::u16string_view text, int kind, std::uint32_t colour);
 
 // The text-table formatters: "%" and a letter takes the next value (0 past
 // the values), "%%" is one "%", anything else after "%" is kept. More than

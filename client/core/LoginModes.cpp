@@ -204,7 +204,7 @@ void cLogin::OnPacket(cStdPacket& packet, void* self)
             login->m_errorCode = eBRPE_PROCESS_ERROR;
         } else {
             login->m_errorCode = 0;
-            if (cPlayer* player = login->m_manager->Player()) {
+            if (cPlayer* player = &login->m_manager->Player()) {
                 player->SetUserInfo(info);
             }
         }

@@ -5,7 +5,8 @@
 
 namespace Lumra {
 
-std::int32_t cGameStateManager::ShowMessageBox(std::u16string_view text, std::int32_t kind)
+// The prompt draws its box in the game's own colours.
+int cGameStateManager::ShowMessageBox(std::u16string_view text, int kind, std::uint32_t /*colour*/)
 {
     if (m_prompt == nullptr) {
         // Without a prompt the text is only logged; no answer confirms anything.
@@ -14,7 +15,7 @@ std::int32_t cGameStateManager::ShowMessageBox(std::u16string_view text, std::in
     }
     const bool wasFrozen = m_frozen;
     m_frozen = true;
-    const std::int32_t answer = m_prompt->Ask(text, kind);
+    const int answer = m_prompt->Ask(text, kind);
     m_frozen = wasFrozen;
     return answer;
 }

@@ -1,6 +1,7 @@
 #include "client/core/Player.h"
 
 #include "client/core/PacketReceiver.h"
+#include "client/core/TutorialWnd.h"
 #include "framework/GameClock.h"
 #include "framework/StdPacket.h"
 #include "gamedata/GameManager.h"
@@ -40,7 +41,10 @@ float Progress(std::uint32_t now, std::uint32_t start, std::uint64_t durationMs)
 
 } // namespace
 
-cPlayer::cPlayer(const cGameManager* game) : cCommonUserData(game), m_game(game) {}
+cPlayer::cPlayer(const cGameManager* game)
+    : cCommonUserData(game), m_tutorial(std::make_unique<cTutorialWnd>()), m_game(game)
+{
+}
 
 cPlayer::~cPlayer()
 {
@@ -72,6 +76,7 @@ std::uint32_t cPlayer::CureTime(std::uint32_t mask) const
 
 bool cPlayer::Update()
 {
+    UpdateTutorial();
     UpdateRequestItem();
     const std::uint32_t now = timeGetTime();
     if (m_playerInfo.attendance_available == 0 && now - m_attendanceClock >= kAttendanceDayMs) {
@@ -88,6 +93,7 @@ bool cPlayer::Release()
     }
     // The shop lists stay: the next character's load overwrites them.
     m_cultivation.clear();
+    m_adventure = {};
     return true;
 }
 

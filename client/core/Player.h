@@ -1,15 +1,22 @@
 #pragma once
 
+#include "gamedata/ArenaRecords.h"
 #include "gamedata/CommonUserData.h"
 #include "gamedata/CultivationRecords.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumra {
 
+class cApplication;
 class cClientEventSink;
 class cGameManager;
+class cRenderer;
+class cTutorialWnd;
 
 // What the player model asks of the screens above it: the main menu bar's
 // status parts and the level-up popup. The game-state manager supplies it;
@@ -29,6 +36,29 @@ public:
     virtual void RefreshAlarms() = 0;
     // The assistant went from `oldLevel` up to `newLevel`.
     virtual void ShowLevelUp(std::uint32_t oldLevel, std::uint32_t newLevel) = 0;
+};
+
+// One stage of the adventure left in progress, as the lobby loads it.
+struct AdventureStageState {
+    std::uint8_t enabled = 0;
+    std::uint32_t clear_count = 0;
+    std::uint32_t required_level = 0;
+    std::int32_t step = 0;
+    std::int32_t last_clear_step = 0;
+    std::uint16_t stage_id = 0;
+    std::int16_t stamina_cost = 0;
+    std::u16string name;     // from the text table
+    std::uint32_t clock = 0; // client clock of its timer, 0 for none
+    bool operator==(const AdventureStageState&) const = default;
+};
+
+// Where the adventure stood when the character was loaded.
+struct AdventureState {
+    std::uint16_t region_id = 0;
+    std::uint16_t stage_id = 0;
+    std::vector<RegionTimeInfo> regions;
+    std::vector<AdventureStageState> stages;
+    std::uint8_t in_progress = 0;
 };
 
 // The client's copy of the logged-in character. It never decides a change:
@@ -95,12 +125,26 @@ public:
     // Reply 110 of an item use; `errorCode` gets the server's code, 0 on success.
     void ApplyItemUseResult(cStdPacket& reply, std::uint32_t& errorCode);
 
+    // ---- The tutorial window the screens open; Update runs it while a
+    // tutorial is open, Render draws it over the screen.
+    cTutorialWnd& TutorialWindow() { return *m_tutorial; }
+    bool InitTutorial(cApplication* app, cRenderer* renderer);
+    // Opens tutorial `tutorialId` and shows it; false leaves it closed.
+    bool StartTutorial(std::int32_t tutorialId);
+    bool IsTutorialFinished() const;
+    bool Render();
+
     // ---- Clocks the replies set.
     std::uint32_t GetAttendanceClock() const { return m_attendanceClock; }
     // The game day began `msSinceDayStart` ago.
     void SetAttendanceDayStart(std::uint32_t msSinceDayStart);
     void StartNurturing();
     bool IsNurturing() const { return m_nurturing != 0; }
+
+    // ---- The adventure in progress (the world map reads and clears it).
+    const AdventureState& GetAdventureState() const { return m_adventure; }
+    void SetAdventureState(AdventureState state) { m_adventure = std::move(state); }
+    bool IsAdventureInProgress() const { return m_adventure.in_progress != 0; }
 
     // ---- Client-only lists.
     const std::vector<std::uint32_t>& GetShopList(std::uint32_t kind) const;
@@ -113,10 +157,12 @@ public:
     DragonInfo* FindDragon(std::uint32_t dragonId) { return DragonByIdx(dragonId); }
 
 private:
+    bool UpdateTutorial();
     void Refresh(unsigned parts);
     std::uint32_t MakingTime(std::uint32_t itemId) const;
     std::uint32_t CureTime(std::uint32_t mask) const;
 
+    std::unique_ptr<cTutorialWnd> m_tutorial;
     const cGameManager* m_game = nullptr;
     cPlayerView* m_view = nullptr;
     std::uint32_t m_attendanceClock = 0;
@@ -124,6 +170,7 @@ private:
     std::uint8_t m_nurturing = 0;
     std::vector<std::uint32_t> m_shopLists[kShopKinds];
     std::vector<CultivationState> m_cultivation;
+    AdventureState m_adventure;
 };
 
 } // namespace Lumra

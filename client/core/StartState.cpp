@@ -162,7 +162,7 @@ bool cStartState::StepPatch()
 bool cStartState::Connect(std::uint32_t now)
 {
     cGameStateManager& manager = Manager();
-    if (cPlayer* player = manager.Player()) {
+    if (cPlayer* player = &manager.Player()) {
         // A restart leaves nothing of the last character behind.
         player->Release();
     }

@@ -235,7 +235,8 @@ protected:
         GameDirFixture::SetUp();
         ASSERT_TRUE(g_videoHeld) << SDL_GetError();
         for (const char* name : {"ResourceFiles", "Events", "Stages"}) {
-            if (fs::exists(fs::path(WYRM_GAME_DIR) / name)) {
+            // The fixture may have linked some already.
+            if (fs::exists(fs::path(WYRM_GAME_DIR) / name) && !fs::exists(dir.Path() / name)) {
                 fs::create_directory_symlink(fs::path(WYRM_GAME_DIR) / name, dir.Path() / name);
             }
         }

@@ -72,8 +72,9 @@ TEST_F(MusicTest, TracksLoopSwitchAndRestart)
 
 TEST_F(MusicTest, MissingMusicFailsAndTheFramesGoOn)
 {
-    std::filesystem::current_path(saved.root_path());
+    // The screens start in the game directory; the music is then out of reach.
     ASSERT_TRUE(manager->InitScreens(&app, &renderer));
+    std::filesystem::current_path(saved.root_path());
     EXPECT_FALSE(manager->PlayBgm(0, false));
     ASSERT_NE(manager->MusicTrack(0), nullptr);
     EXPECT_EQ(manager->MusicTrack(0)->Get(), nullptr);

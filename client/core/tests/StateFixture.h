@@ -7,6 +7,7 @@
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
+#include "framework/testkit/TempDir.h"
 #include "ui/UIManager.h"
 #include "ui/UIShader.h"
 #include "ui/testkit/RecordingRenderer.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,8 @@ class StateManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The manager's own boxes (the main button bar) load the built pictures.
+        cwd.emplace(WYRM_GAME_DIR);
         SetClockSource(&clock);
         cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 4);
         GetVirtualNetwork()->Clear();
@@ -118,6 +122,7 @@ protected:
         GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
         GetVirtualNetwork()->Clear();
         SetClockSource(nullptr);
+        cwd.reset();
     }
 
     // One frame at the given clock time.
@@ -152,6 +157,7 @@ protected:
         return ids;
     }
 
+    std::optional<TestKit::cScopedCwd> cwd;
     FakeClock clock;
     cRecordingRenderer renderer{1280, 960};
     cIdleApplication app;

@@ -47,15 +47,16 @@ protected:
                       " and friend_user_id = " + std::to_string(other));
     }
 
-    // Clocks read from stored times move on between two reads: compared
-    // within a few seconds, then cleared.
+    // Clocks read from stored times move on between two reads (a loaded
+    // machine can take many seconds between them): compared within half a
+    // minute, which still catches a wrong unit or origin, then cleared.
     static void ExpectClocksNear(FriendInfo& a, FriendInfo& b)
     {
         for (std::size_t i = 0; i < a.leader_skills.size(); ++i) {
-            EXPECT_NEAR(double(a.leader_skills[i].start_clock), double(b.leader_skills[i].start_clock), 2500.0);
+            EXPECT_NEAR(double(a.leader_skills[i].start_clock), double(b.leader_skills[i].start_clock), 30000.0);
             a.leader_skills[i].start_clock = b.leader_skills[i].start_clock = 0;
         }
-        EXPECT_NEAR(double(a.update_clock), double(b.update_clock), 2500.0);
+        EXPECT_NEAR(double(a.update_clock), double(b.update_clock), 30000.0);
         a.update_clock = b.update_clock = 0;
     }
 

@@ -1,0 +1,378 @@
+#include "client/core/OptionDialog.h"
+
+#include "app/Application.h"
+#include "client/core/GameStateManager.h"
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "platform/Window.h"
+#include "sound/SoundCore.h"
+#include "sound/SoundFactory.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kWindowImage[] = u"ResourceFiles/OptionDialog/option_wnd.lsf";
+constexpr char16_t kLicenceImage[] = u"ResourceFiles/OptionDialog/option_opensource.lsf";
+constexpr char16_t kExitImage[] = u"ResourceFiles/OptionDialog/option_exit.lsf";
+constexpr char16_t kLanguageImage[] = u"ResourceFiles/OptionDialog/option_language.lsf";
+constexpr char16_t kLanguageItemImage[] = u"ResourceFiles/Shop/FreeCompany/quest_btn.lsf";
+constexpr char16_t kSpinDownImage[] = u"ResourceFiles/Common/spin_down.lsf";
+constexpr char16_t kSpinUpImage[] = u"ResourceFiles/Common/spin_up.lsf";
+constexpr char16_t kSpinFieldImage[] = u"ResourceFiles/Common/edit_control_v2.lsf";
+constexpr char16_t kButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
+constexpr char16_t kExitSound[] = u"ResourceFiles/Sounds/prev01.wav";
+constexpr char16_t kSpinUpSound[] = u"ResourceFiles/Sounds/select04.wav";
+constexpr char16_t kSpinDownSound[] = u"ResourceFiles/Sounds/select03.wav";
+constexpr char kLicenceFile[] = "DB/license.txt";
+
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::int32_t kWindowFontSize = 17;
+constexpr std::int32_t kTitleFontSize = 22;
+constexpr std::int32_t kLabelFontSize = 18;
+constexpr std::int32_t kSpinFontSize = 18;
+constexpr std::int32_t kButtonGap = 9;
+constexpr std::int32_t kLanguageListHeight = 120;
+constexpr std::int32_t kFirstLanguage = 2;
+constexpr std::int32_t kJapanese = 3;
+
+std::u16string Text(std::uint32_t id)
+{
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+// Draws a text into a box centred on (cx, cy).
+void DrawCentred(cStaticText& box, std::int32_t cx, std::int32_t cy, std::u16string_view text, bool replace)
+{
+    const std::int32_t width = box.MeasureText(text);
+    box.DrawTextW(cx - width / 2, cy - box.GetLineHeight() / 2, text, kWhite, replace, false);
+}
+
+} // namespace
+
+std::u16string LicenceText(const std::string& bytes)
+{
+    const std::size_t end = bytes.find('\0');
+    return FromUtf8(std::string_view(bytes).substr(0, end));
+}
+
+cOptionDialog::cOptionDialog() = default;
+
+cOptionDialog::~cOptionDialog()
+{
+    cOptionDialog::Release();
+}
+
+bool cOptionDialog::CreateWindowText(const std::string& font)
+{
+    if (!m_window.Create(m_renderer, 1, 1) || !m_window.AddImageFile(kWindowImage) ||
+        !m_window.LoadFont(font, kWindowFontSize)) {
+        return false;
+    }
+    m_window.SetTextStyle(kTextShadow);
+    m_window.SetOutlineColor(kBlack);
+    const std::int32_t width = std::int32_t(m_window.GetWidth());
+    m_window.SetFontSize(kTitleFontSize);
+    DrawCentred(m_window, width / 2, 34, Text(310), true);
+    m_window.SetFontSize(kLabelFontSize);
+    DrawCentred(m_window, 87, 111, Text(257), false);
+    DrawCentred(m_window, 87, 194, Text(258), false);
+    DrawCentred(m_window, 87, 277, Text(321), false);
+    m_window.SetFontSize(kWindowFontSize);
+    return true;
+}
+
+bool cOptionDialog::CreateButton(cButton& button, const char16_t* image, std::uint32_t textId, const char16_t* sound,
+                                 const std::string& font, std::int32_t fontSize)
+{
+    if (!button.Create(m_renderer, 1, 1) || !button.AddImageFile(image) || !button.LoadFont(font, fontSize)) {
+        return false;
+    }
+    button.SetTextStyle(kTextShadow);
+    button.SetOutlineColor(kBlack);
+    // A sound that does not load leaves the button silent.
+    button.SetSound(kControlPressed, sound, m_app->SoundFactory());
+    DrawCentred(button, std::int32_t(button.GetWidth()) / 2, std::int32_t(button.GetHeight()) / 2, Text(textId), true);
+    return true;
+}
+
+bool cOptionDialog::CreateSpinner(cSpinTextBox& spinner, const std::string& font)
+{
+    // The number sits in the middle of the field for one and two digits.
+    if (!spinner.Create(m_app->Window(), m_renderer, 1, 1, font, kSpinFontSize, 26, 7, kBlack) ||
+        !spinner.IncreaseButton().AddImageFile(kSpinUpImage) ||
+        !spinner.DecreaseButton().AddImageFile(kSpinDownImage) || !spinner.NumberText().AddImageFile(kSpinFieldImage)) {
+        return false;
+    }
+    spinner.SetThousands(false);
+    spinner.SetRange(0, 10);
+    spinner.IncreaseButton().SetSound(kControlPressed, kSpinUpSound, m_app->SoundFactory());
+    spinner.DecreaseButton().SetSound(kControlPressed, kSpinDownSound, m_app->SoundFactory());
+    spinner.m_gap = 4;
+    spinner.Layout();
+    return true;
+}
+
+bool cOptionDialog::CreateLanguageList(const std::string& font)
+{
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    std::vector<LanguageInfo> languages;
+    if (!m_language.Create(m_renderer, 320, kLanguageListHeight) || !game->GetLanguageList(languages)) {
+        return false;
+    }
+    std::vector<std::u16string> names;
+    for (const LanguageInfo& language : languages) {
+        names.push_back(language.name);
+    }
+    if (!m_language.SetItems(kLanguageImage, font, kWindowFontSize, kBlack, kTextPlain, kBlack, names,
+                             kLanguageListHeight, kLanguageItemImage, font.c_str(), kBlack, 0x80FFFFFFu)) {
+        return false;
+    }
+    m_language.SetItemSound(kControlPressed, kButtonSound, m_app->SoundFactory());
+    return true;
+}
+
+bool cOptionDialog::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    const std::string font = game->GetFontFile(1, 0);
+    const std::int32_t licenceSize = game->m_languageId == std::uint32_t(kJapanese) ? 14 : kWindowFontSize;
+    if (!CreateWindowText(font) ||
+        !CreateButton(m_licenceButton, kLicenceImage, 1650, kButtonSound, font, licenceSize) ||
+        !CreateButton(m_exitButton, kExitImage, 1678, kExitSound, font, kWindowFontSize) ||
+        !CreateSpinner(m_music, font) || !CreateSpinner(m_effect, font) || !CreateLanguageList(font)) {
+        return false;
+    }
+    if (!m_licence.Create(renderer, kLicenceSize, kLicenceSize) || !m_licence.LoadFont(game->GetFontFile(0, 0), 9)) {
+        return false;
+    }
+    m_licence.SetColor(0xFF202020u);
+    m_licence.GetScrollBar().SetVisible(false);
+    m_licence.GetScrollBar().SetEnable(false);
+
+    m_window.SetVisible(false);
+    m_licence.SetVisible(false);
+    m_licence.SetEnable(false);
+    m_mode = kModeSettings;
+    if (!LoadSettings()) {
+        return false;
+    }
+    m_hidden = true;
+    return true;
+}
+
+bool cOptionDialog::SetPosition(std::int32_t x, std::int32_t y)
+{
+    m_window.SetPosition(x, y);
+    const std::int32_t width = std::int32_t(m_window.GetWidth());
+    const std::int32_t licenceWidth = std::int32_t(m_licenceButton.GetWidth());
+    const std::int32_t pair = licenceWidth + kButtonGap + std::int32_t(m_exitButton.GetWidth());
+    const std::int32_t left = x + width / 2 - pair / 2;
+    m_licenceButton.SetPosition(left, y + 325);
+    m_exitButton.SetPosition(left + licenceWidth + kButtonGap, y + 325);
+    m_music.SetPosition(x + 262, y + 111);
+    m_effect.SetPosition(x + 262, y + 194);
+    m_language.SetPosition(x + 152, y + 253);
+
+    // The licences sit in the band between the two bars.
+    cGameStateManager* manager = cGameStateManager::Get();
+    const LogicalSize screen = LogicalScreenSize();
+    const std::int32_t top = std::int32_t(manager->GetQuickBarHeight());
+    const cButtonBar* bar = manager->ButtonBar();
+    const std::int32_t bottom = bar != nullptr ? bar->GetY() : std::int32_t(screen.height);
+    return m_licence.SetPosition(std::int32_t(screen.width) / 2 - kLicenceSize / 2,
+                                 top + (bottom - top) / 2 - kLicenceSize / 2);
+}
+
+void cOptionDialog::Show()
+{
+    m_hidden = false;
+    ShowSettings();
+    m_mode = kModeSettings;
+}
+
+void cOptionDialog::ShowSettings()
+{
+    m_window.SetVisible(true);
+    m_window.SetEnable(true);
+    m_language.SetEnable(true);
+    m_licenceButton.SetEnable(true);
+    m_exitButton.SetEnable(true);
+    m_music.SetEnable(true);
+    m_effect.SetEnable(true);
+    m_licence.SetVisible(false);
+    m_licence.SetEnable(false);
+}
+
+bool cOptionDialog::ShowLicence()
+{
+    m_language.SetEnable(false);
+    m_licenceButton.SetEnable(false);
+    m_exitButton.SetEnable(false);
+    m_music.SetEnable(false);
+    m_effect.SetEnable(false);
+    // A missing file shows an empty view; the game goes on.
+    std::ifstream file(kLicenceFile, std::ios::binary);
+    std::string bytes;
+    if (file) {
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (!m_licence.AddTextW(6, 1, LicenceText(bytes), kWhite, true)) {
+        return false;
+    }
+    m_licence.SetVisible(true);
+    m_licence.SetEnable(true);
+    return true;
+}
+
+bool cOptionDialog::Save()
+{
+    const std::int32_t language = m_language.GetSelection() + kFirstLanguage;
+    return cSingleTone<cGameManager>::GetInstance()->SaveConfig(
+        std::uint8_t(language), std::uint8_t(m_music.GetValue()), std::uint8_t(m_effect.GetValue()));
+}
+
+bool cOptionDialog::LoadSettings()
+{
+    std::uint8_t language = 0, music = 0, effect = 0;
+    if (!cSingleTone<cGameManager>::GetInstance()->LoadConfig(language, music, effect)) {
+        return false;
+    }
+    m_music.SetValue(music);
+    m_effect.SetValue(effect);
+    m_language.SetSelection(std::int32_t(language) - kFirstLanguage);
+    return true;
+}
+
+bool cOptionDialog::OnVolumeChanged(bool music, std::int32_t value)
+{
+    if (!Save()) {
+        return false;
+    }
+    cSoundFactory* sounds = m_app->SoundFactory();
+    if (sounds == nullptr ||
+        !sounds->SetCategory(float(value) / 10.0f, value != 0, music ? kSoundMusic : kSoundEffect)) {
+        return false;
+    }
+    if (music && value != 0) {
+        cGameStateManager* manager = cGameStateManager::Get();
+        return manager->PlayBgm(manager->m_musicIndex, false);
+    }
+    return true;
+}
+
+bool cOptionDialog::OnLanguageChanged()
+{
+    if (ShowMessageBox(Text(1655), 1, kWhite) != 0) {
+        // Cancelled: the list shows the saved language again.
+        return LoadSettings();
+    }
+    if (!Save()) {
+        return false;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    manager->m_connected = false;
+    manager->m_restartRequested = true;
+    GetClientSocket()->Close();
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cAPI* window = m_app->Window();
+    game->SetLanguage(window != nullptr ? window->GetLanguage() : 0);
+    std::uint8_t language = 0, music = 0, effect = 0;
+    game->LoadConfig(language, music, effect);
+    game->SetLanguage(language);
+    game->Init();
+    manager->ReloadLanguage();
+    return true;
+}
+
+bool cOptionDialog::Update()
+{
+    if (!m_input) {
+        return true;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    const UIInputEvent* events = manager->FrameEvents();
+    const int count = manager->FrameEventCount();
+    if (!m_language.ProcessInput(events, count)) {
+        return false;
+    }
+    if (m_language.IsOpen()) {
+        return true;
+    }
+    if (!m_licenceButton.ProcessInput(events, count) || !m_exitButton.ProcessInput(events, count) ||
+        !m_music.ProcessInput() || !m_effect.ProcessInput() || !m_window.ProcessInput(events, count) ||
+        !m_licence.ProcessInput(events, count)) {
+        return false;
+    }
+    if (m_mode == kModeSettings) {
+        if (m_licenceButton.GetState() == kControlClicked) {
+            if (!ShowLicence()) {
+                return false;
+            }
+            m_mode = kModeLicence;
+        } else if (m_exitButton.GetState() == kControlClicked) {
+            if (ShowMessageBox(Text(1672), 1, kWhite) == 0) {
+                return m_app->Close();
+            }
+        } else if (m_music.m_changed) {
+            return OnVolumeChanged(true, m_music.GetValue());
+        } else if (m_effect.m_changed) {
+            return OnVolumeChanged(false, m_effect.GetValue());
+        } else if (m_language.GetResult() == kComboChanged) {
+            return OnLanguageChanged();
+        }
+        return true;
+    }
+    if (count > 0 && events[0].code == kMouseLeftReleased && !m_licence.HitTest(events[0].x, events[0].y)) {
+        ShowSettings();
+        m_mode = kModeSettings;
+    }
+    return true;
+}
+
+bool cOptionDialog::Render()
+{
+    if (!m_draw) {
+        return true;
+    }
+    return m_window.Render() && m_licenceButton.Render() && m_exitButton.Render() && m_music.Render() &&
+           m_effect.Render() && m_language.Render() && m_licence.Render();
+}
+
+bool cOptionDialog::Release()
+{
+    m_window.SetVisible(false);
+    m_licenceButton.Release();
+    m_exitButton.Release();
+    m_music.Release();
+    m_effect.Release();
+    m_language.Release();
+    m_licence.Release();
+    return m_window.Release();
+}
+
+bool cOptionDialog::Contains(std::int32_t x, std::int32_t y) const
+{
+    if (m_language.IsOpen() || m_licence.IsVisible()) {
+        return true;
+    }
+    return m_window.HitTest(x, y);
+}
+
+} // namespace Lumra

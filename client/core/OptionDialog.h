@@ -1,0 +1,86 @@
+#pragma once
+
+#include "framework/Root.h"
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/ScrollText.h"
+#include "ui/SpinControl.h"
+#include "ui/StaticText.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Lumra {
+
+class cApplication;
+class cRenderer;
+
+// The options window: music and effect volumes (0..10), the game's
+// language, the open-source licences and a button that quits the game.
+// Every change is saved to the settings file at once and applied at once;
+// a new language, once confirmed, restarts the client at the title.
+class cOptionDialog : public cRoot {
+public:
+    enum : std::int32_t { kModeSettings = 0, kModeLicence = 1 };
+    static constexpr std::int32_t kLicenceSize = 600;
+
+    cOptionDialog();
+    ~cOptionDialog() override;
+    cOptionDialog(const cOptionDialog&) = delete;
+    cOptionDialog& operator=(const cOptionDialog&) = delete;
+
+    bool Init(cApplication* app, cRenderer* renderer);
+    bool SetPosition(std::int32_t x, std::int32_t y);
+    void Show();
+    bool Update();
+    bool Render();
+    bool Release();
+    // Presses inside the window (or anywhere while the list or the licences
+    // are open) belong to the window.
+    bool Contains(std::int32_t x, std::int32_t y) const;
+
+    bool ShowLicence();
+    bool Save();
+    bool LoadSettings();
+    void ShowSettings();
+
+    std::int32_t Mode() const { return m_mode; }
+    bool IsHidden() const { return m_hidden; }
+    cStaticText& Window() { return m_window; }
+    cButton& LicenceButton() { return m_licenceButton; }
+    cButton& ExitButton() { return m_exitButton; }
+    cSpinTextBox& MusicSpinner() { return m_music; }
+    cSpinTextBox& EffectSpinner() { return m_effect; }
+    cComboBox& LanguageList() { return m_language; }
+    cScrollText& LicenceView() { return m_licence; }
+
+    // The owner sets both after Init; Render and Update do nothing until then.
+    bool m_draw = false;
+    bool m_input = false;
+
+private:
+    bool CreateWindowText(const std::string& font);
+    bool CreateButton(cButton& button, const char16_t* image, std::uint32_t textId, const char16_t* sound,
+                      const std::string& font, std::int32_t fontSize);
+    bool CreateSpinner(cSpinTextBox& spinner, const std::string& font);
+    bool CreateLanguageList(const std::string& font);
+    bool OnVolumeChanged(bool music, std::int32_t value);
+    bool OnLanguageChanged();
+
+    cApplication* m_app = nullptr;
+    cRenderer* m_renderer = nullptr;
+    cStaticText m_window;
+    cButton m_licenceButton;
+    cButton m_exitButton;
+    cSpinTextBox m_music;
+    cSpinTextBox m_effect;
+    cComboBox m_language;
+    cScrollText m_licence;
+    std::int32_t m_mode = kModeSettings;
+    bool m_hidden = false;
+};
+
+// The licence file's bytes up to the first zero as UTF-8, in UTF-16.
+std::u16string LicenceText(const std::string& bytes);
+
+} // namespace Lumra

@@ -1,0 +1,57 @@
+#include "client/core/PlainAssistantMenu.h"
+
+#include "client/core/GameStateManager.h"
+#include "ui/ImageBox.h"
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kBackground[] = u"ResourceFiles/BG/bg00001.lsf";
+
+} // namespace
+
+cPlainAssistantMenu::cPlainAssistantMenu() = default;
+
+cPlainAssistantMenu::~cPlainAssistantMenu()
+{
+    Release();
+}
+
+bool cPlainAssistantMenu::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    cGameStateManager* manager = cGameStateManager::Get();
+    auto background = std::make_unique<cImageBox>();
+    if (!background->Create(renderer, 710, 1136) || !background->AddImageFile(kBackground)) {
+        return false;
+    }
+    background->SetDepth(0);
+    manager->FitBackground(background.get());
+    m_background = std::move(background);
+    manager->m_receiver = &cPlainAssistantMenu::IgnorePacket;
+    manager->m_receiverUser = this;
+    return true;
+}
+
+bool cPlainAssistantMenu::Render()
+{
+    return m_background == nullptr || m_background->Render();
+}
+
+bool cPlainAssistantMenu::Release()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (manager->m_receiverUser == this) {
+        manager->m_receiver = nullptr;
+        manager->m_receiverUser = nullptr;
+    }
+    m_background.reset();
+    return true;
+}
+
+} // namespace Lumra

@@ -1,0 +1,41 @@
+#include "client/core/Player.h"
+#include "client/core/TutorialWnd.h"
+
+namespace Lumra {
+
+bool cPlayer::InitTutorial(cApplication* app, cRenderer* renderer)
+{
+    if (!m_tutorial->Init(app, renderer, cTutorialWnd::kBarGroup)) {
+        return false;
+    }
+    m_tutorial->m_shown = false;
+    m_tutorial->m_active = false;
+    return true;
+}
+
+bool cPlayer::StartTutorial(std::int32_t tutorialId)
+{
+    if (!m_tutorial->Start(tutorialId)) {
+        return false;
+    }
+    m_tutorial->m_shown = true;
+    m_tutorial->m_active = true;
+    return true;
+}
+
+bool cPlayer::IsTutorialFinished() const
+{
+    return m_tutorial->m_finished;
+}
+
+bool cPlayer::UpdateTutorial()
+{
+    return m_tutorial->m_finished || m_tutorial->Update();
+}
+
+bool cPlayer::Render()
+{
+    return m_tutorial->Render();
+}
+
+} // namespace Lumra

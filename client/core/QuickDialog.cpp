@@ -1,0 +1,655 @@
+#include "client/core/QuickDialog.h"
+
+#include "client/core/ClientEvent.h"
+#include "client/core/ClientEventManager.h"
+#include "client/core/GameStateManager.h"
+#include "framework/SingleTone.h"
+#include "framework/StringUtil.h"
+#include "framework/Text.h"
+#include "gamedata/Event.h"
+#include "gamedata/GameManager.h"
+#include "ui/AlarmButton.h"
+#include "ui/Button.h"
+#include "ui/ImageBox.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressBox.h"
+#include "ui/ResizingBox.h"
+#include "ui/ScreenBox.h"
+#include "ui/StaticText.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kTopStrip[] = u"ResourceFiles/QuickDialog/main_bar1.lsf";
+constexpr char16_t kPanelLayout[] = u"ResourceFiles/QuickDialog/main_menu_back.xml";
+constexpr char16_t kCharBarLayout[] = u"ResourceFiles/QuickDialog/main_char_bar.xml";
+constexpr char16_t kStatusBarLayout[] = u"ResourceFiles/QuickDialog/main_bar2.xml";
+constexpr char16_t kIconBalloon[] = u"ResourceFiles/Common/alarm_bar.xml";
+constexpr char16_t kBarBalloon[] = u"ResourceFiles/Common/alarm_bar_v2.xml";
+constexpr char16_t kClickSound[] = u"ResourceFiles/Sounds/select03.wav";
+constexpr const char16_t* kTopButtons[3] = {u"ResourceFiles/QuickDialog/main_bar1_gold.lsf",
+                                            u"ResourceFiles/QuickDialog/main_bar1_quest.lsf",
+                                            u"ResourceFiles/QuickDialog/main_bar1_menu.lsf"};
+
+struct IconSpec {
+    const char16_t* image;
+    std::uint32_t label;
+    std::int32_t state; // the screen it leads to, or kStateNone
+};
+constexpr IconSpec kIconSpecs[cQuickDialog::kIcons] = {
+    {u"ResourceFiles/QuickDialog/main_menu_icon2.lsf", 180, kStatePetMenu},
+    {u"ResourceFiles/QuickDialog/main_menu_icon4.lsf", 114, kStateDeckMenu},
+    {u"ResourceFiles/QuickDialog/main_menu_icon3.lsf", 308, kStatePropertyRoom},
+    {u"ResourceFiles/QuickDialog/main_menu_icon5.lsf", 309, kStateNone},
+    {u"ResourceFiles/QuickDialog/main_menu_icon6.lsf", 84, kStateNone},
+    {u"ResourceFiles/QuickDialog/main_menu_icon7.lsf", 85, kStateNone},
+    {u"ResourceFiles/QuickDialog/main_menu_icon13.lsf", 115, kStatePetBook},
+    {u"ResourceFiles/QuickDialog/main_menu_icon1.lsf", 256, kStateNone},
+    {u"ResourceFiles/QuickDialog/main_menu_icon12.lsf", 310, kStateNone},
+};
+constexpr int kIconQuests = 3;
+constexpr int kIconMail = 5;
+constexpr int kIconLogOut = 7;
+constexpr int kIconOptions = 8;
+
+constexpr std::uint32_t kTextCorner = 336;
+constexpr std::uint32_t kTextQuest = 309;
+constexpr std::uint32_t kTextPanelTitle = 311;
+constexpr std::uint32_t kTextMenu = 337;
+constexpr std::uint32_t kTextLogOut = 259;
+constexpr std::uint32_t kTextLevel = 1570;
+constexpr std::uint32_t kTextAdventure = 1571;
+constexpr std::uint32_t kTextTopLevel = 1654;
+
+constexpr std::int32_t kPanelWidth = 448;
+constexpr std::int32_t kPanelHeight = 510;
+constexpr std::int32_t kPanelTitleRoom = 52;
+constexpr std::int32_t kMargin = 4;
+// The screens' boxes share the bar's depth; the bar draws after them, so it
+// lies on top. A guided panel goes above everything else.
+constexpr std::int32_t kBarDepth = 1000;
+constexpr std::int32_t kBackdropDepth = 1000;
+constexpr std::int32_t kPanelDepth = 1000;
+constexpr std::int32_t kGuidedDepth = 1002;
+
+constexpr std::uint32_t kBlack = 0xff000000u;
+constexpr std::uint32_t kWhite = 0xffffffffu;
+
+const char16_t* Text(std::uint32_t id)
+{
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+std::string Font()
+{
+    return cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
+}
+
+bool CentreText(cStaticText& box, std::u16string_view text, std::uint32_t colour, std::int32_t centreX,
+                std::int32_t centreY)
+{
+    const std::int32_t x = centreX - box.MeasureText(text) / 2;
+    return box.DrawTextW(x < 0 ? 0 : x, centreY - box.GetLineHeight() / 2, text, colour, true, true);
+}
+
+bool IconAllowed(std::int32_t lock, int icon)
+{
+    switch (lock) {
+    case 1:
+        return icon == 3 || icon == 4 || icon == 5 || icon == 7 || icon == 8;
+    case 2:
+        return icon == 0;
+    case 3:
+        return icon == 1;
+    default:
+        return true;
+    }
+}
+
+bool Pressed(const UIInputEvent* events, int count, const cResizingBox& box)
+{
+    for (int i = 0; i < count; ++i) {
+        if (events[i].code == kMouseLeftPressed && box.HitTest(events[i].x, events[i].y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+cQuickDialog::cQuickDialog() = default;
+
+cQuickDialog::~cQuickDialog()
+{
+    Release();
+}
+
+std::int32_t cQuickDialog::ExpNeeded(std::int32_t level, std::int32_t levels)
+{
+    if (level + 1 > levels) {
+        return 0;
+    }
+    // 64-bit on the way, as the table's levels stay far below any overflow.
+    const std::int64_t l = level;
+    return std::int32_t(((l * l - 21 * (l + 1) + 178) * l * l) / 10);
+}
+
+std::int32_t cQuickDialog::AdventurePercent(float rate)
+{
+    return std::int32_t(std::floor(rate * 100.0f + 0.5f));
+}
+
+bool cQuickDialog::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    Release();
+    m_app = app;
+    m_renderer = renderer;
+    cGameStateManager* manager = cGameStateManager::Get();
+    cSoundFactory* sounds = manager->Sounds();
+    const std::string font = Font();
+    const LogicalSize screen = LogicalScreenSize();
+    const std::int32_t width = std::int32_t(screen.width);
+    const bool english = cSingleTone<cGameManager>::GetInstance()->m_languageId == 2;
+
+    for (int i = 0; i < kIcons; ++i) {
+        auto icon = std::make_unique<cAlarmButton>();
+        const IconSpec& spec = kIconSpecs[i];
+        if (!icon->Create(renderer, 16, 16) || !icon->AddImageFile(spec.image) || !icon->SizeToImage() ||
+            !icon->LoadFont(font, i == kIconOptions && english ? 14 : 15) ||
+            !icon->CreateAlarm(kIconBalloon, 28, 26, font, 16)) {
+            return false;
+        }
+        icon->SetSound(kControlPressed, kClickSound, sounds);
+        icon->SetTextStyle(2);
+        icon->SetOutlineColor(kWhite);
+        CentreText(*icon, Text(spec.label), kBlack, std::int32_t(icon->GetWidth()) / 2,
+                   std::int32_t(float(icon->GetHeight()) * 0.72f));
+        icon->SetAlarmTextStyle(2, kBlack);
+        icon->SetAlarmOffset(std::int32_t(icon->GetWidth()) / 2, 6);
+        icon->SetEnable(false);
+        icon->SetVisible(false);
+        icon->SetDepth(kPanelDepth);
+        m_icons[std::size_t(i)] = std::move(icon);
+    }
+
+    m_backdrop = std::make_unique<cButton>();
+    if (!m_backdrop->Create(renderer, screen.width + 2, screen.height + 2)) {
+        return false;
+    }
+    m_backdrop->SetColor(0xbe000000u);
+    m_backdrop->SetDepth(kBackdropDepth);
+
+    m_panel = std::make_unique<cResizingBox>();
+    if (!m_panel->LoadXML(renderer, kPanelLayout, kPanelWidth, kPanelHeight) || !m_panel->LoadFont(font, 19)) {
+        return false;
+    }
+    const std::u16string title = Text(kTextPanelTitle);
+    m_panel->DrawTextW((kPanelWidth - m_panel->MeasureText(title)) / 2, 16, title, 0xff5c5c5cu, true, true);
+    m_panel->SetDepth(kPanelDepth);
+
+    m_topStrip = std::make_unique<cImageBox>();
+    if (!m_topStrip->Create(renderer, screen.width, 56) || !m_topStrip->AddImageFile(kTopStrip) ||
+        !m_topStrip->SizeToImage() || !m_topStrip->SetSize(screen.width, m_topStrip->GetHeight())) {
+        return false;
+    }
+    m_topStrip->SetPosition(0, 0);
+    m_topStrip->SetDepth(kBarDepth);
+    const std::int32_t stripHeight = std::int32_t(m_topStrip->GetHeight());
+
+    m_corner = std::make_unique<cStaticText>();
+    if (!m_corner->Create(renderer, 32, 32) || !m_corner->LoadFont(font, 10)) {
+        return false;
+    }
+    m_corner->SetTextOnly(true);
+    m_corner->SetTextStyle(2);
+    m_corner->SetOutlineColor(kBlack);
+    CentreText(*m_corner, Text(kTextCorner), 0xfffea585u, 16, 16);
+    m_corner->SetPosition(3, 3);
+    m_corner->SetDepth(kBarDepth);
+
+    // Top buttons, right-aligned: gold, quests, menu.
+    std::unique_ptr<cAlarmButton>* top[3] = {&m_goldButton, &m_questButton, &m_menuButton};
+    std::int32_t right = width - kMargin;
+    for (int i = 2; i >= 0; --i) {
+        auto button = std::make_unique<cAlarmButton>();
+        if (!button->Create(renderer, 16, 16) || !button->AddImageFile(kTopButtons[i]) || !button->SizeToImage() ||
+            !button->LoadFont(font, 12) || !button->CreateAlarm(kBarBalloon, 20, 19, font, 12)) {
+            return false;
+        }
+        button->SetTextStyle(2);
+        button->SetOutlineColor(kBlack);
+        button->SetAlarmTextStyle(2, kBlack);
+        // On the top-right corner, low enough that the screen's edge keeps it whole.
+        button->SetAlarmOffset(std::int32_t(button->GetWidth()) - 12, 8);
+        if (i > 0) {
+            button->SetSound(kControlPressed, kClickSound, sounds);
+        }
+        right -= std::int32_t(button->GetWidth());
+        button->SetPosition(right, (stripHeight - std::int32_t(button->GetHeight())) / 2);
+        right -= kMargin;
+        button->SetDepth(i == 2 ? kPanelDepth : kBarDepth);
+        *top[i] = std::move(button);
+    }
+    CentreText(*m_questButton, Text(kTextQuest), kWhite, std::int32_t(m_questButton->GetWidth()) / 2 + 12,
+               std::int32_t(m_questButton->GetHeight()) / 2);
+
+    m_charBar = std::make_unique<cResizingBox>();
+    m_statusBar = std::make_unique<cResizingBox>();
+    if (!m_charBar->LoadXML(renderer, kCharBarLayout, 180, 50) || !m_charBar->LoadFont(font, 12) ||
+        !m_statusBar->LoadXML(renderer, kStatusBarLayout, 280, 50) || !m_statusBar->LoadFont(font, 12)) {
+        return false;
+    }
+    const std::int32_t barY = (stripHeight - 50) / 2;
+    m_charBar->SetPosition(kMargin + 32, barY);
+    m_statusBar->SetPosition(kMargin + 32 + 180 + kMargin, barY);
+    m_charBar->SetDepth(kBarDepth);
+    m_statusBar->SetDepth(kBarDepth);
+
+    // Experience on the upper line of the status bar, the adventure below it.
+    m_expGauge = std::make_unique<cProgressBox>();
+    m_adventureGauge = std::make_unique<cProgressBox>();
+    const std::uint32_t gaugeWidth = 240;
+    if (!m_expGauge->Create(renderer, gaugeWidth, 14, font.c_str(), 11) ||
+        !m_expGauge->MainLeft().AddImageFile(u"ResourceFiles/QuickDialog/main_bar1_exp2_l.lsf") ||
+        !m_expGauge->SetMainMiddleImage(u"ResourceFiles/QuickDialog/main_bar1_exp2_m.lsf", gaugeWidth) ||
+        !m_expGauge->SetMainRightImage(u"ResourceFiles/QuickDialog/main_bar1_exp2_r.lsf") ||
+        !m_expGauge->SetBgLeftImage(u"ResourceFiles/QuickDialog/main_bar1_exp1_l.lsf") ||
+        !m_expGauge->SetBgMiddleImage(u"ResourceFiles/QuickDialog/main_bar1_exp1_m.lsf", gaugeWidth) ||
+        !m_expGauge->SetBgRightImage(u"ResourceFiles/QuickDialog/main_bar1_exp1_r.lsf")) {
+        return false;
+    }
+    if (!m_adventureGauge->Create(renderer, gaugeWidth, 14, font.c_str(), 11) ||
+        !m_adventureGauge->MainLeft().AddImageFile(u"ResourceFiles/QuickDialog/main_bar1_status_energy3_l.lsf") ||
+        !m_adventureGauge->SetMainMiddleImage(u"ResourceFiles/QuickDialog/main_bar1_status_energy3_m.lsf",
+                                              gaugeWidth) ||
+        !m_adventureGauge->SetMainRightImage(u"ResourceFiles/QuickDialog/main_bar1_status_energy3_r.lsf")) {
+        return false;
+    }
+    m_adventureGauge->HideBackground();
+    m_adventureGauge->DisableBackground();
+    m_expGauge->backgroundFirst = true;
+    const std::int32_t gaugeX = m_statusBar->GetX() + 20;
+    m_expGauge->SetPosition(gaugeX, barY + 8);
+    m_adventureGauge->SetPosition(gaugeX, barY + 28);
+    m_expGauge->SetDepth(kBarDepth);
+    m_adventureGauge->SetDepth(kBarDepth);
+
+    m_mode = 0;
+    m_selected = kNoIcon;
+    m_panelShown = false;
+    m_visible = true;
+    m_enabled = true;
+    if (!Layout()) {
+        return false;
+    }
+    RefreshStatusParts(kAllParts);
+    ShowMenuPanel(false);
+    RefreshAlarms(true);
+    return true;
+}
+
+bool cQuickDialog::Layout()
+{
+    if (m_panel == nullptr) {
+        return false;
+    }
+    const LogicalSize screen = LogicalScreenSize();
+    const std::int32_t px = (std::int32_t(screen.width) - kPanelWidth) / 2;
+    const std::int32_t py = (std::int32_t(screen.height) - kPanelHeight) / 2;
+    m_panel->SetPosition(px, py);
+    m_backdrop->SetPosition(-1, -1);
+    const std::int32_t w = std::int32_t(m_icons[0]->GetWidth());
+    const std::int32_t h = std::int32_t(m_icons[0]->GetHeight());
+    const std::int32_t gapX = (kPanelWidth - 3 * w) / 4;
+    const std::int32_t gapY = (kPanelHeight - 3 * h - kPanelTitleRoom) / 4;
+    for (int i = 0; i < kIcons; ++i) {
+        const int column = i % 3, row = i / 3;
+        m_icons[std::size_t(i)]->SetPosition(px + gapX + column * (w + gapX),
+                                             py + kPanelTitleRoom + gapY + row * (h + gapY));
+    }
+    return true;
+}
+
+std::uint32_t cQuickDialog::GetTopStripHeight() const
+{
+    return m_topStrip != nullptr ? m_topStrip->GetHeight() : 0;
+}
+
+cAlarmButton* cQuickDialog::Icon(int index) const
+{
+    return index >= 0 && index < kIcons ? m_icons[std::size_t(index)].get() : nullptr;
+}
+
+bool cQuickDialog::IsPanelShown() const
+{
+    return m_backdrop != nullptr && m_backdrop->IsVisible();
+}
+
+bool cQuickDialog::Update(const UIInputEvent* events, int count)
+{
+    if (!m_enabled || m_panel == nullptr) {
+        return true;
+    }
+    return m_mode == 0 ? BarInput(events, count) : PanelInput(events, count);
+}
+
+bool cQuickDialog::BarInput(const UIInputEvent* events, int count)
+{
+    if (!m_topStrip->ProcessInput(events, count) || !m_corner->ProcessInput(events, count) ||
+        !m_goldButton->ProcessInput(events, count) || !m_questButton->ProcessInput(events, count) ||
+        !m_menuButton->ProcessInput(events, count) || !m_charBar->ProcessInput(events, count) ||
+        !m_statusBar->ProcessInput(events, count) || !m_adventureGauge->ProcessInput(events, count) ||
+        !m_expGauge->ProcessInput(events, count)) {
+        return false;
+    }
+    for (auto& icon : m_icons) {
+        if (!icon->ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    if (!m_panel->ProcessInput(events, count) || !m_backdrop->ProcessInput(events, count)) {
+        return false;
+    }
+    bool consumed = false;
+    for (int i = 0; i < kIcons; ++i) {
+        if (m_icons[std::size_t(i)]->GetState() == kControlClicked) {
+            consumed = true;
+            ClickIcon(i);
+            break;
+        }
+    }
+    if (!consumed && m_questButton->GetState() == kControlClicked) {
+        consumed = true;
+        ClickIcon(kIconQuests);
+    }
+    if (!consumed && m_panelShown && Pressed(events, count, *m_panel)) {
+        consumed = true;
+    }
+    if (m_menuButton->GetState() == kControlClicked) {
+        ShowMenuPanel(true);
+    } else if (!consumed && m_lock < 2 && m_backdrop->IsVisible() && m_backdrop->GetState() == kControlPressed) {
+        ShowMenuPanel(false);
+    }
+    return true;
+}
+
+bool cQuickDialog::ClickIcon(int index)
+{
+    m_selected = index;
+    cGameStateManager* manager = cGameStateManager::Get();
+    const std::int32_t target = kIconSpecs[index].state;
+    if (target != kStateNone) {
+        // A screen that this build does not have is never asked for.
+        if (manager->m_currentId != target && manager->Factory().IsRegistered(target)) {
+            manager->RequestState(target);
+        }
+        return true;
+    }
+    if (index == kIconLogOut) {
+        if (manager->ShowMessageBox(Text(kTextLogOut), 1) == 0) {
+            manager->RequestRestart();
+            cSingleTone<cGameManager>::GetInstance()->ClearSavedLogin();
+        }
+        return true;
+    }
+    // The quest dialog, inventory, mail box and options window open here
+    // once they exist; until then the bar stays as it is.
+    m_selected = kNoIcon;
+    return false;
+}
+
+bool cQuickDialog::PanelInput(const UIInputEvent* events, int count)
+{
+    if (!m_panel->ProcessInput(events, count) || !m_backdrop->ProcessInput(events, count)) {
+        return false;
+    }
+    if (!Pressed(events, count, *m_panel) && m_backdrop->GetState() == kControlPressed) {
+        CloseAll();
+    }
+    return true;
+}
+
+void cQuickDialog::CloseAll()
+{
+    ApplyLock(true);
+    m_panel->SetVisible(true);
+    m_selected = kNoIcon;
+    m_mode = 0;
+    if (!m_panelShown) {
+        ShowMenuPanel(false);
+    }
+}
+
+void cQuickDialog::HideForDialog()
+{
+    for (auto& icon : m_icons) {
+        icon->SetEnable(false);
+        icon->SetVisible(false);
+    }
+    m_panel->SetVisible(false);
+    m_backdrop->SetVisible(true);
+    m_backdrop->SetEnable(true);
+    m_goldButton->SetEnable(false);
+    m_questButton->SetEnable(false);
+    m_menuButton->SetEnable(false);
+    m_charBar->SetEnable(false);
+    m_statusBar->SetEnable(false);
+    m_adventureGauge->SetEnable(false);
+}
+
+void cQuickDialog::ApplyLock(bool iconsShown)
+{
+    const bool guided = m_lock >= 2;
+    for (int i = 0; i < kIcons; ++i) {
+        cAlarmButton& icon = *m_icons[std::size_t(i)];
+        icon.SetVisible(iconsShown);
+        icon.SetEnable(iconsShown && IconAllowed(m_lock, i));
+        icon.SetDepth(guided ? kGuidedDepth : kPanelDepth);
+    }
+    m_panel->SetDepth(guided ? kGuidedDepth : kPanelDepth);
+    if (guided) {
+        m_menuButton->SetDepth(kPanelDepth);
+    }
+}
+
+bool cQuickDialog::ShowMenuPanel(bool show)
+{
+    if (m_panel == nullptr) {
+        return false;
+    }
+    m_panelShown = show;
+    m_backdrop->SetVisible(show);
+    m_backdrop->SetEnable(show);
+    m_panel->SetVisible(show);
+    m_panel->SetEnable(show);
+    const bool guided = m_lock >= 2;
+    m_goldButton->SetEnable(!show && !guided);
+    m_questButton->SetEnable(!show && !guided);
+    m_menuButton->SetEnable(!show);
+    m_charBar->SetEnable(!show);
+    m_statusBar->SetEnable(!show);
+    m_adventureGauge->SetEnable(!show);
+    ApplyLock(show);
+    if (!show) {
+        m_selected = kNoIcon;
+        m_mode = 0;
+    }
+    return true;
+}
+
+bool cQuickDialog::SetMode(std::int32_t lock)
+{
+    if (lock < 0 || lock > 3 || m_panel == nullptr) {
+        return false;
+    }
+    m_lock = lock;
+    const bool guided = lock >= 2;
+    const bool barFree = !m_panelShown;
+    m_goldButton->SetEnable(barFree && !guided);
+    m_questButton->SetEnable(barFree && !guided);
+    m_menuButton->SetDepth(guided ? kGuidedDepth : kPanelDepth);
+    ApplyLock(m_panelShown);
+    if (guided) {
+        m_menuButton->SetDepth(kGuidedDepth);
+    }
+    return true;
+}
+
+bool cQuickDialog::SetEnable(bool enable)
+{
+    if (m_panel == nullptr) {
+        return false;
+    }
+    ShowMenuPanel(false);
+    m_enabled = enable;
+    m_goldButton->SetEnable(enable);
+    m_questButton->SetEnable(enable);
+    m_menuButton->SetEnable(enable);
+    m_charBar->SetEnable(enable);
+    m_statusBar->SetEnable(enable);
+    m_adventureGauge->SetEnable(enable);
+    m_topStrip->SetEnable(enable);
+    m_corner->SetEnable(enable);
+    m_expGauge->SetEnable(enable);
+    return true;
+}
+
+bool cQuickDialog::RefreshStatusParts(unsigned parts)
+{
+    if (!m_statusEnabled || m_panel == nullptr) {
+        return true;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    cPlayer& player = manager->Player();
+    const cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    const AssistantStatus& status = player.GetAssistantInfo().status;
+    const std::int32_t level = std::int32_t(status.level);
+
+    if ((parts & kPartLevelName) != 0) {
+        FormatText(m_levelText, Text(kTextLevel), std::uint32_t(level), 0);
+        const PlayerInfo& info = player.GetPlayerInfo();
+        m_nameText.assign(info.char_name, std::find(std::begin(info.char_name), std::end(info.char_name), u'\0'));
+        const std::int32_t middle = m_charBar->GetHeight() / 2;
+        m_charBar->SetFontSize(11);
+        m_charBar->DrawTextW(7, middle - 1 - m_charBar->GetLineHeight(), m_levelText, 0xffffe495u, true, true);
+        m_charBar->SetFontSize(12);
+        m_charBar->DrawTextW(7, middle + 1, m_nameText, kWhite, false, true);
+    }
+    if ((parts & kPartGold) != 0) {
+        m_goldText = FormatThousands(player.GetPlayerInfo().gold);
+        // The coin sits on the left of the button; the amount fills the rest.
+        CentreText(*m_goldButton, m_goldText, 0xffbfbdbeu, (std::int32_t(m_goldButton->GetWidth()) + 28) / 2,
+                   std::int32_t(m_goldButton->GetHeight()) / 2);
+    }
+    if ((parts & kPartExp) != 0) {
+        const std::int32_t levels = std::int32_t(game->AssistantLevels().size());
+        const std::int32_t need = ExpNeeded(level, levels);
+        if (level < levels) {
+            m_expText = ToU16(status.current_exp) + u"/" + ToU16(need);
+        } else {
+            m_expText = Text(kTextTopLevel);
+        }
+        // At the top level the gauge stays full.
+        m_expValue = need > 0 ? float(status.current_exp) / float(need) : 1.0f;
+        m_expGauge->SetValue(std::min(m_expValue, 1.0f), true);
+        m_expGauge->SetText(m_expText, kWhite);
+    }
+    if ((parts & kPartMenuLabel) != 0) {
+        m_menuButton->SetFontSize(12);
+        m_menuButton->SetTextStyle(2);
+        m_menuButton->SetOutlineColor(0xff152f48u);
+        CentreText(*m_menuButton, Text(kTextMenu), 0xffd5e7fbu, 68, std::int32_t(m_menuButton->GetHeight()) / 2);
+    }
+    if ((parts & kPartAdventure) != 0) {
+        const float rate = player.GetAdventureProgressRate();
+        FormatText(m_adventureText, Text(kTextAdventure), AdventurePercent(rate), 0, 0);
+        m_adventureGauge->SetValue(std::clamp(rate, 0.0f, 1.0f), true);
+        m_adventureGauge->SetText(m_adventureText, kWhite);
+    }
+    return true;
+}
+
+bool cQuickDialog::SetBalloon(cAlarmButton& button, const std::u16string& text)
+{
+    return button.SetAlarmText(text.c_str(), kWhite);
+}
+
+bool cQuickDialog::RefreshAlarms(bool)
+{
+    if (m_panel == nullptr) {
+        return false;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    std::uint32_t inProgress = 0, completable = 0;
+    if (const cClientEventManager* events = manager->ClientEvents()) {
+        for (std::size_t i = 0; i < events->GetEventCount(); ++i) {
+            const cClientEvent* event = events->EventAt(i);
+            if (event == nullptr || event->GetEventKind() != cEvent::kEventQuest) {
+                continue;
+            }
+            if (event->GetEventPC() > 0) {
+                ++inProgress;
+            }
+            if (event->IsConditionMet()) {
+                ++completable;
+            }
+        }
+    }
+    const std::uint32_t mails = manager->Player().GetMailCount();
+    m_alarmTexts[0] = inProgress != 0 ? ToU16(completable) + u"/" + ToU16(inProgress) : std::u16string();
+    m_alarmTexts[1] = mails != 0 ? ToU16(mails) : std::u16string();
+    const std::uint32_t total = inProgress + mails;
+    m_alarmTexts[2] = total != 0 ? ToU16(total) : std::u16string();
+    return SetBalloon(*m_questButton, m_alarmTexts[0]) && SetBalloon(*m_icons[kIconQuests], m_alarmTexts[0]) &&
+           SetBalloon(*m_icons[kIconMail], m_alarmTexts[1]) && SetBalloon(*m_menuButton, m_alarmTexts[2]);
+}
+
+bool cQuickDialog::Render()
+{
+    if (!m_visible || m_panel == nullptr) {
+        return true;
+    }
+    if (!m_topStrip->Render() || !m_corner->Render() || !m_goldButton->Render() || !m_questButton->Render() ||
+        !m_menuButton->Render() || !m_charBar->Render() || !m_statusBar->Render() || !m_adventureGauge->Render() ||
+        !m_expGauge->Render() || !m_backdrop->Render() || !m_panel->Render()) {
+        return false;
+    }
+    for (auto& icon : m_icons) {
+        if (!icon->Render()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cQuickDialog::Release()
+{
+    for (auto& icon : m_icons) {
+        icon.reset();
+    }
+    m_backdrop.reset();
+    m_panel.reset();
+    m_topStrip.reset();
+    m_corner.reset();
+    m_expGauge.reset();
+    m_goldButton.reset();
+    m_questButton.reset();
+    m_menuButton.reset();
+    m_charBar.reset();
+    m_statusBar.reset();
+    m_adventureGauge.reset();
+    return true;
+}
+
+} // namespace Lumra

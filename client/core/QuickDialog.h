@@ -1,0 +1,121 @@
+#pragma once
+
+#include "client/core/Player.h"
+#include "framework/Root.h"
+#include "platform/InputEvents.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Lumra {
+
+class cAlarmButton;
+class cApplication;
+class cButton;
+class cImageBox;
+class cProgressBox;
+class cRenderer;
+class cResizingBox;
+class cStaticText;
+
+// The main menu bar along the top of every screen after the lobby: level and
+// name, gold, the experience and adventure gauges, the gold, quest and menu
+// buttons, and the menu panel of nine icons over a dimmed screen.
+class cQuickDialog : public cRoot, public cPlayerView {
+public:
+    static constexpr int kIcons = 9;
+    static constexpr std::int32_t kNoIcon = 9;
+    enum : unsigned {
+        kAllParts = kPartLevelName | kPartGold | kPartExp | kPartMenuLabel | kPartAdventure,
+    };
+
+    cQuickDialog();
+    ~cQuickDialog() override;
+    cQuickDialog(const cQuickDialog&) = delete;
+    cQuickDialog& operator=(const cQuickDialog&) = delete;
+
+    virtual bool Init(cApplication* app, cRenderer* renderer);
+    // The frame's mouse events; nothing while disabled.
+    virtual bool Update(const UIInputEvent* events, int count);
+    virtual bool Render();
+    virtual bool Release();
+
+    // cPlayerView: the player model asks for its parts to be redrawn.
+    void RefreshStatus(unsigned parts) override { RefreshStatusParts(parts); }
+    void RefreshAlarms() override { RefreshAlarms(true); }
+    void ShowLevelUp(std::uint32_t, std::uint32_t) override {}
+
+    bool RefreshStatusParts(unsigned parts);
+    bool RefreshAlarms(bool recount);
+    bool SetEnable(bool enable);
+    bool SetMode(std::int32_t lock);
+    bool ShowMenuPanel(bool show);
+    bool Layout();
+    // Closes every open dialog, shows the icons again and returns to the bar.
+    void CloseAll();
+
+    bool IsPanelShown() const;
+    std::int32_t GetMode() const { return m_mode; }
+    std::int32_t GetLock() const { return m_lock; }
+    std::int32_t GetSelected() const { return m_selected; }
+    std::uint32_t GetTopStripHeight() const;
+    void SetVisible(bool visible) { m_visible = visible; }
+    void SetStatusEnabled(bool enabled) { m_statusEnabled = enabled; }
+
+    // What the bar shows, for the screens and the tests.
+    const std::u16string& LevelText() const { return m_levelText; }
+    const std::u16string& NameText() const { return m_nameText; }
+    const std::u16string& GoldText() const { return m_goldText; }
+    const std::u16string& ExpText() const { return m_expText; }
+    const std::u16string& AdventureText() const { return m_adventureText; }
+    float ExpValue() const { return m_expValue; }
+    const std::u16string& QuestAlarm() const { return m_alarmTexts[0]; }
+    const std::u16string& MailAlarm() const { return m_alarmTexts[1]; }
+    const std::u16string& MenuAlarm() const { return m_alarmTexts[2]; }
+    cAlarmButton* Icon(int index) const;
+    cAlarmButton* GoldButton() const { return m_goldButton.get(); }
+    cAlarmButton* QuestButton() const { return m_questButton.get(); }
+    cAlarmButton* MenuButton() const { return m_menuButton.get(); }
+    cButton* Backdrop() const { return m_backdrop.get(); }
+    cResizingBox* MenuPanel() const { return m_panel.get(); }
+
+    // Experience the assistant needs from `level` to the next, 0 past the
+    // last of `levels` rows.
+    static std::int32_t ExpNeeded(std::int32_t level, std::int32_t levels);
+    // The adventure-progress percentage the bar shows.
+    static std::int32_t AdventurePercent(float rate);
+
+private:
+    bool BarInput(const UIInputEvent* events, int count);
+    bool PanelInput(const UIInputEvent* events, int count);
+    bool ClickIcon(int index);
+    void HideForDialog();
+    void ApplyLock(bool iconsShown);
+    bool SetBalloon(cAlarmButton& button, const std::u16string& text);
+
+    cApplication* m_app = nullptr;
+    cRenderer* m_renderer = nullptr;
+    std::int32_t m_mode = 0;
+    std::int32_t m_lock = 0;
+    std::int32_t m_selected = kNoIcon;
+    std::array<std::unique_ptr<cAlarmButton>, kIcons> m_icons;
+    std::unique_ptr<cButton> m_backdrop;
+    std::unique_ptr<cResizingBox> m_panel;
+    std::unique_ptr<cImageBox> m_topStrip;
+    std::unique_ptr<cStaticText> m_corner;
+    std::unique_ptr<cProgressBox> m_expGauge;
+    std::unique_ptr<cAlarmButton> m_goldButton, m_questButton, m_menuButton;
+    std::unique_ptr<cResizingBox> m_charBar, m_statusBar;
+    std::unique_ptr<cProgressBox> m_adventureGauge;
+    bool m_panelShown = false;
+    bool m_statusEnabled = true;
+    bool m_visible = true;
+    bool m_enabled = true;
+    std::u16string m_levelText, m_nameText, m_goldText, m_expText, m_adventureText;
+    std::array<std::u16string, 3> m_alarmTexts; // quests, mail, menu
+    float m_expValue = 0.0f;
+};
+
+} // namespace Lumra

@@ -1,0 +1,200 @@
+#include "client/core/OptionDialog.h"
+#include "client/core/tests/ScreenFixture.h"
+
+#include "sound/Sound.h"
+#include "sound/SoundCore.h"
+
+namespace Lumra::ScreenTest {
+namespace {
+
+class OptionDialogTest : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        ASSERT_TRUE(game->SaveConfig(2, 5, 7));
+        ASSERT_TRUE(dialog.Init(app.get(), &renderer));
+        ASSERT_TRUE(dialog.IsHidden());
+        ASSERT_TRUE(dialog.SetPosition(390, 285));
+        dialog.m_draw = dialog.m_input = true;
+        dialog.Show();
+    }
+    void TearDown() override
+    {
+        dialog.Release();
+        ScreenFixture::TearDown();
+    }
+    // One frame of the window, then the dialog's Update.
+    bool Step(std::vector<WindowEvent> events)
+    {
+        Frame(std::move(events));
+        return dialog.Update();
+    }
+    template <typename Box> bool Click(const Box& box)
+    {
+        const auto at = Centre(box);
+        return Step({Down(at)}) && Step({Up(at)});
+    }
+    // Items of the open language list lie in the list's own coordinates.
+    bool ClickLanguage(std::size_t index)
+    {
+        cComboBox& list = dialog.LanguageList();
+        const cButton* item = list.ItemButton(index);
+        EXPECT_NE(item, nullptr);
+        if (item == nullptr) {
+            return false;
+        }
+        auto at = Centre(*item);
+        at.first += list.List().GetX();
+        at.second += list.List().GetY();
+        return Step({Down(at)}) && Step({Up(at)});
+    }
+    struct Settings {
+        std::uint8_t language = 0, music = 0, effect = 0;
+    };
+    Settings Saved()
+    {
+        Settings s;
+        EXPECT_TRUE(game->LoadConfig(s.language, s.music, s.effect));
+        return s;
+    }
+
+    cOptionDialog dialog;
+};
+
+TEST_F(OptionDialogTest, OpensWithTheSavedSettingsAndItsParts)
+{
+    EXPECT_FALSE(dialog.IsHidden());
+    EXPECT_TRUE(dialog.Window().IsVisible());
+    EXPECT_EQ(dialog.MusicSpinner().GetValue(), 5);
+    EXPECT_EQ(dialog.EffectSpinner().GetValue(), 7);
+    EXPECT_EQ(dialog.LanguageList().GetSelection(), 0);
+    ASSERT_EQ(dialog.LanguageList().Items().size(), 2u);
+    EXPECT_EQ(dialog.LanguageList().Items()[0], u"English");
+    EXPECT_EQ(dialog.LanguageList().Items()[1], u"Japanese");
+    // The two buttons side by side under the window's rows.
+    EXPECT_EQ(dialog.LicenceButton().GetY(), 285 + 325);
+    EXPECT_EQ(dialog.ExitButton().GetX(),
+              dialog.LicenceButton().GetX() + std::int32_t(dialog.LicenceButton().GetWidth()) + 9);
+    EXPECT_FALSE(dialog.LicenceView().IsVisible());
+    EXPECT_TRUE(dialog.Contains(400, 300));
+    EXPECT_FALSE(dialog.Contains(10, 10));
+}
+
+TEST_F(OptionDialogTest, VolumeStepsAreSavedAndAppliedAtOnce)
+{
+    // Down from 5: saved, applied at 0.4.
+    ASSERT_TRUE(Click(dialog.MusicSpinner().DecreaseButton()));
+    EXPECT_EQ(dialog.MusicSpinner().GetValue(), 4);
+    EXPECT_EQ(Saved().music, 4);
+    EXPECT_EQ(Saved().effect, 7);
+    EXPECT_EQ(sounds->CategoryEnabled(kSoundMusic), 1);
+
+    ASSERT_TRUE(Click(dialog.EffectSpinner().IncreaseButton()));
+    EXPECT_EQ(Saved().effect, 8);
+    EXPECT_EQ(Saved().music, 4);
+    EXPECT_EQ(Saved().language, 2);
+    EXPECT_EQ(sounds->CategoryEnabled(kSoundEffect), 1);
+}
+
+TEST_F(OptionDialogTest, MusicOffDisablesItsCategoryAndOnRestartsTheMusic)
+{
+    ASSERT_TRUE(game->SaveConfig(2, 1, 7));
+    ASSERT_TRUE(dialog.LoadSettings());
+    ASSERT_TRUE(Click(dialog.MusicSpinner().DecreaseButton()));
+    EXPECT_EQ(Saved().music, 0);
+    EXPECT_EQ(sounds->CategoryEnabled(kSoundMusic), 0);
+    EXPECT_EQ(manager->MusicTrack(0), nullptr) << "no music started at volume 0";
+
+    ASSERT_TRUE(Click(dialog.MusicSpinner().IncreaseButton()));
+    EXPECT_EQ(Saved().music, 1);
+    EXPECT_EQ(sounds->CategoryEnabled(kSoundMusic), 1);
+    ASSERT_NE(manager->MusicTrack(0), nullptr);
+    ASSERT_NE(manager->MusicTrack(0)->Get(), nullptr);
+    EXPECT_TRUE(device.Find(manager->MusicTrack(0)->Get()->BufferIndex())->playing);
+}
+
+TEST_F(OptionDialogTest, ConfirmedLanguageIsSavedAndRestartsInIt)
+{
+    manager->m_connected = true;
+    answers.answers = {0};
+    ASSERT_TRUE(Click(dialog.LanguageList()));
+    ASSERT_TRUE(dialog.LanguageList().IsOpen());
+    ASSERT_TRUE(ClickLanguage(1));
+
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(answers.kinds[0], 1) << "a question with two buttons";
+    EXPECT_EQ(Saved().language, 3);
+    EXPECT_EQ(Saved().music, 5);
+    EXPECT_EQ(Saved().effect, 7);
+    EXPECT_TRUE(manager->m_restartRequested);
+    EXPECT_FALSE(manager->m_connected);
+    EXPECT_EQ(game->m_languageId, 3u);
+    EXPECT_EQ(std::u16string(game->GetString(310)), u"オプション") << "the texts were reloaded";
+}
+
+TEST_F(OptionDialogTest, CancelledLanguageLeavesTheFileAndTheList)
+{
+    answers.answers = {1};
+    ASSERT_TRUE(Click(dialog.LanguageList()));
+    ASSERT_TRUE(ClickLanguage(1));
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(Saved().language, 2);
+    EXPECT_EQ(dialog.LanguageList().GetSelection(), 0);
+    EXPECT_FALSE(manager->m_restartRequested);
+    EXPECT_EQ(game->m_languageId, 2u);
+}
+
+TEST_F(OptionDialogTest, SavedLanguageBytesOutsideTheListClamp)
+{
+    ASSERT_TRUE(game->SaveConfig(9, 5, 7));
+    ASSERT_TRUE(dialog.LoadSettings());
+    EXPECT_EQ(dialog.LanguageList().GetSelection(), 1) << "past the list: its last item";
+    ASSERT_TRUE(game->SaveConfig(1, 5, 7));
+    ASSERT_TRUE(dialog.LoadSettings());
+    EXPECT_EQ(dialog.LanguageList().GetSelection(), -1) << "below the first: nothing";
+}
+
+TEST_F(OptionDialogTest, QuitAsksAndOnlyTheFirstAnswerCloses)
+{
+    answers.answers = {1, 0};
+    ASSERT_TRUE(Click(dialog.ExitButton()));
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(answers.asked[0], game->GetString(1672));
+    EXPECT_EQ(app->closes, 0);
+    EXPECT_FALSE(dialog.IsHidden());
+
+    ASSERT_TRUE(Click(dialog.ExitButton()));
+    EXPECT_EQ(app->closes, 1);
+}
+
+TEST_F(OptionDialogTest, LicencesShowUntilAReleaseOutsideThem)
+{
+    ASSERT_TRUE(Click(dialog.LicenceButton()));
+    EXPECT_EQ(dialog.Mode(), cOptionDialog::kModeLicence);
+    ASSERT_TRUE(dialog.LicenceView().IsVisible());
+    ASSERT_FALSE(dialog.LicenceView().LinesW().empty());
+    EXPECT_NE(dialog.LicenceView().LinesW()[0].text.find(u"SDL2"), std::u16string::npos);
+    EXPECT_FALSE(dialog.ExitButton().IsEnable());
+    EXPECT_TRUE(dialog.Contains(5, 5)) << "every press belongs to the window meanwhile";
+
+    ASSERT_TRUE(Click(dialog.LicenceView()));
+    EXPECT_EQ(dialog.Mode(), cOptionDialog::kModeLicence) << "a release inside keeps it";
+
+    ASSERT_TRUE(Step({Down({5, 5})}));
+    ASSERT_TRUE(Step({Up({5, 5})}));
+    EXPECT_EQ(dialog.Mode(), cOptionDialog::kModeSettings);
+    EXPECT_FALSE(dialog.LicenceView().IsVisible());
+    EXPECT_TRUE(dialog.ExitButton().IsEnable());
+}
+
+TEST(LicenceText, StopsAtTheFirstZeroAndKeepsUtf8)
+{
+    EXPECT_EQ(LicenceText(std::string("SDL2 \xc2\xa9\n", 8)), u"SDL2 ©\n");
+    EXPECT_EQ(LicenceText(std::string("ab\0cd", 5)), u"ab");
+    EXPECT_EQ(LicenceText(""), u"");
+    EXPECT_EQ(LicenceText("\xe6\x97\xa5\xf0\x9f\x90\x89"), u"日\U0001F409");
+}
+
+} // namespace
+} // namespace Lumra::ScreenTest

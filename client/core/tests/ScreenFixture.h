@@ -1,0 +1,177 @@
+#pragma once
+
+// Screens of the client on the real game data: a temporary game directory
+// with copies of the built databases (the settings file lives there too) and
+// the built pictures, a headless window fed with scripted clicks, a
+// recording sound device, an injected clock, the recording renderer and the
+// game-state manager with its button bar and scripted message-box answers.
+
+#include "app/Application.h"
+#include "client/core/MessagePrompt.h"
+#include "client/core/GameStateManager.h"
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/PlatformFactory.h"
+#include "server/testkit/CharacterDbFixture.h"
+#include "sound/RecordingSoundDevice.h"
+#include "sound/SoundFactory.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIBox.h"
+#include "ui/UIManager.h"
+#include "ui/UIShader.h"
+#include "ui/testkit/RecordingRenderer.h"
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra::ScreenTest {
+
+struct FakeClock : cClockSource {
+    std::uint32_t now = 100000;
+    std::uint32_t Now() override { return now; }
+};
+
+// The message box answers from a script; what it was asked is kept.
+class cScriptedAnswers : public cMessagePrompt {
+public:
+    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override
+    {
+        asked.emplace_back(text);
+        kinds.push_back(kind);
+        if (answers.empty()) {
+            return -1;
+        }
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<int> answers;
+    std::vector<std::u16string> asked;
+    std::vector<int> kinds;
+};
+
+// An application around the test's window and sound factory; Close counts.
+class cScreenApp : public cApplication {
+public:
+    cScreenApp(cAPI* window, cSoundFactory* sounds) : cApplication(m_factory)
+    {
+        m_window = window;
+        m_soundFactory = sounds;
+    }
+    ~cScreenApp() override
+    {
+        // Both belong to the test.
+        m_window = nullptr;
+        m_soundFactory = nullptr;
+    }
+    bool Close() override
+    {
+        ++closes;
+        return true;
+    }
+    bool Init() override { return true; }
+    bool Render() override { return true; }
+    cAchievementsForSteam* Achievements() const override { return achievements; }
+    int closes = 0;
+    cAchievementsForSteam* achievements = nullptr;
+
+private:
+    cNullPlatformFactory m_factory;
+};
+
+class ScreenFixture : public TestKit::cCharacterDbTest {
+protected:
+    void SetUp() override
+    {
+        TestKit::cCharacterDbTest::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path built(WYRM_GAME_DIR);
+        fs::create_directory_symlink(built / "ResourceFiles", m_dir.Path() / "ResourceFiles");
+        fs::copy_file(built / "DB" / "license.txt", m_dir.Path() / "DB" / "license.txt");
+        game = cSingleTone<cGameManager>::GetInstance();
+        SetClockSource(&clock);
+        LogicalScreenSize() = {1280, 960};
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 4);
+        GetVirtualNetwork()->Clear();
+        ASSERT_TRUE(window.Create(1280, 960));
+        ASSERT_TRUE(device.Open());
+        sounds = std::make_unique<cSoundFactory>(device);
+        app = std::make_unique<cScreenApp>(&window, sounds.get());
+        manager = std::make_unique<cGameStateManager>();
+        manager->SetPlatform(&window, sounds.get());
+        ASSERT_TRUE(manager->InitScreens(app.get(), &renderer));
+        manager->SetMessagePrompt(&answers);
+        ASSERT_NE(manager->ButtonBar(), nullptr);
+        // Screens that use the bar switch it on.
+        manager->ButtonBar()->enabled = true;
+        manager->ButtonBar()->visible = true;
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        app.reset();
+        cSingleTone<cUIManager>::GetInstance()->Release();
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
+        GetVirtualNetwork()->Clear();
+        SetClockSource(nullptr);
+        LogicalScreenSize() = {};
+        sounds.reset();
+        // The game data is the process's: the next test's new settings file
+        // takes English again.
+        game->SetLanguage(2);
+        TestKit::cCharacterDbTest::TearDown();
+    }
+
+    cButtonBar& Bar() { return *manager->ButtonBar(); }
+
+    // One frame: the window takes the scripted events, then the manager
+    // reads them (and runs its frame) at the given clock time.
+    void Frame(std::vector<WindowEvent> events, std::uint32_t advance = 10)
+    {
+        clock.now += advance;
+        window.QueueFrame(std::move(events));
+        window.Pump();
+        manager->Update();
+    }
+    // A press and, in the next frame, a release at the centre of the box.
+    template <typename Box> static std::pair<std::int32_t, std::int32_t> Centre(const Box& box)
+    {
+        return {box.GetX() + std::int32_t(box.GetWidth()) / 2, box.GetY() + std::int32_t(box.GetHeight()) / 2};
+    }
+    static WindowEvent Down(std::pair<std::int32_t, std::int32_t> at)
+    {
+        WindowEvent e;
+        e.kind = WindowEvent::kButtonDown;
+        e.button = 0;
+        e.x = at.first;
+        e.y = at.second;
+        return e;
+    }
+    static WindowEvent Up(std::pair<std::int32_t, std::int32_t> at)
+    {
+        WindowEvent e = Down(at);
+        e.kind = WindowEvent::kButtonUp;
+        return e;
+    }
+
+    FakeClock clock;
+    cRecordingRenderer renderer{1280, 960};
+    cHeadlessAPI window;
+    cRecordingSoundDevice device;
+    std::unique_ptr<cSoundFactory> sounds;
+    std::unique_ptr<cScreenApp> app;
+    std::unique_ptr<cGameStateManager> manager;
+    cScriptedAnswers answers;
+    cGameManager* game = nullptr;
+};
+
+} // namespace Lumra::ScreenTest
