@@ -12,6 +12,7 @@
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Login.h"
+#include "client/core/QuickDialog.h"
 #include "framework/PcConfig.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -22,7 +23,9 @@
 #include "platform/GLSurface.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlWindow.h"
+#include "ui/AlarmButton.h"
 #include "ui/MessageBox.h"
+#include "ui/ResizingBox.h"
 
 #include "../GameDirFixture.h"
 
@@ -460,6 +463,16 @@ protected:
         road.Add("lobby", road.ShotIf("lobby", [] { return Manager().m_currentId == kStateLobby; }));
         road.Add("assistant menu", road.Until([] { return Settled(kStateAssistantMenu); }, 800));
         road.Add("assistant menu", road.Shot("assistant_menu"));
+        // The main menu bar's menu opened with a click.
+        road.Add("menu button", road.Click([]() -> const cUIBoxWithFP* {
+            cQuickDialog* bar = Settled(kStateAssistantMenu) ? Manager().QuickDialog() : nullptr;
+            return bar != nullptr ? bar->MenuButton() : nullptr;
+        }));
+        road.Add("menu open", road.Until([] {
+            cQuickDialog* bar = Manager().QuickDialog();
+            return bar != nullptr && bar->MenuPanel() != nullptr && bar->MenuPanel()->IsVisible();
+        }));
+        road.Add("menu open", road.Shot("menu_open"));
     }
 
     // The whole road in one language; the screenshots are named after it.
@@ -491,10 +504,11 @@ protected:
         EXPECT_TRUE(road.Finished());
         EXPECT_EQ(shownLanguage, language);
         // Start, account list, name window, typed name, notice; then the
-        // lobby (when it was still there) and the menu, where the build has them.
+        // lobby (when it was still there), the assistant menu and the menu bar's
+        // menu open, where the build has them.
         EXPECT_GE(road.Shots().size(), 5u);
         if (!road.Shots().empty() && Manager().Factory().IsRegistered(kStateLobby)) {
-            EXPECT_NE(road.Shots().back().filename().string().find("assistant_menu"), std::string::npos);
+            EXPECT_NE(road.Shots().back().filename().string().find("menu_open"), std::string::npos);
         }
         // The account was saved by name for the next start.
         std::uint8_t saved = 0, remember = 0;
