@@ -9,6 +9,8 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/LobbyScreens.h"
 #include "client/core/Player.h"
+#include "client/town/AssistantMenu.h"
+#include "client/town/TownState.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
@@ -46,6 +48,8 @@ bool cStateGameClient::Init(cApplication& app)
     }
     if (!m_manager->Factory().IsRegistered(kStateLobby)) {
         RegisterLobbyScreens(m_manager->Factory());
+        RegisterAssistantMenu(m_manager->Factory());
+        RegisterTownState(m_manager->Factory());
     }
     if (!m_manager->Factory().IsRegistered(kStateCredit)) {
         RegisterCreditState(m_manager->Factory());

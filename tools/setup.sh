@@ -23,6 +23,8 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core xvfb xauth
   # text rasteriser: the Japanese face the content build takes out of the CJK collection
   fonts-noto-cjk
+  # the dragon model script (Lua 5.2)
+  liblua5.2-dev
   # the road test drives the game window with real X input (XTest)
   libxtst-dev
 )

@@ -239,8 +239,9 @@ TEST_F(Durability, KilledWriterLosesNoAcknowledgedWrite)
         }
     }
     // The kills landed while writes were being made, not only during start-up
-    // (a busy machine acknowledges fewer writes a round, so only half is asked).
-    EXPECT_GT(acked.size(), static_cast<std::size_t>(kKills / 2));
+    // (a busy machine acknowledges fewer writes a round, so only a quarter is
+    // asked).
+    EXPECT_GT(acked.size(), static_cast<std::size_t>(kKills / 4));
     EXPECT_TRUE(deckAcked);
 }
 

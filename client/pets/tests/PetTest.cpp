@@ -1,0 +1,278 @@
+// The dragon model: its script file, the script's view of the genome and the
+// build modes, and the shipped script building the shipped puppets.
+
+#include "client/core/Player.h"
+#include "client/pets/Pet.h"
+#include "framework/SingleTone.h"
+#include "framework/testkit/FakeClock.h"
+#include "framework/testkit/TempDir.h"
+#include "gamedata/GameManager.h"
+#include "graphics/SkelAnimSkin.h"
+#include "ui/testkit/RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Lumra {
+namespace {
+
+// Builds a model from a bare genome with the script text given, in a folder
+// without a script file unless the test writes one.
+class PetScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override { PetScriptText().clear(); }
+    void TearDown() override { PetScriptText().clear(); }
+
+    bool BuildWith(const std::string& script, std::int32_t mode = 0)
+    {
+        PetScriptText() = script;
+        return pet.CreateModel(mode);
+    }
+    void SetUpGenome()
+    {
+        DnaRecord record;
+        ASSERT_TRUE(pet.Init(&renderer, 0, false, &record, 3));
+    }
+
+    TestKit::cTempDir dir;
+    TestKit::cScopedCwd cwd{dir.Path()};
+    TestKit::cFakeClock clock;
+    cRecordingRenderer renderer{640, 480};
+    cPet pet;
+};
+
+TEST(PetScriptFile, StoredBytesRoundTripAndADamagedLengthIsRefused)
+{
+    const std::string text = "body = 7\n-- ドラゴン\n";
+    const std::vector<std::uint8_t> file = ScramblePetScript(text);
+    ASSERT_EQ(file.size(), 4 + text.size() + 1);
+    EXPECT_EQ(file[0], text.size() + 1);
+    EXPECT_NE(file[4], std::uint8_t(text[0])) << "stored scrambled";
+    std::string back;
+    ASSERT_TRUE(UnscramblePetScript(file, back));
+    EXPECT_EQ(back, text);
+
+    std::vector<std::uint8_t> cut(file.begin(), file.end() - 2);
+    EXPECT_FALSE(UnscramblePetScript(cut, back)) << "a length past the end";
+    EXPECT_FALSE(UnscramblePetScript({1, 0}, back));
+    ASSERT_TRUE(UnscramblePetScript({0, 0, 0, 0}, back));
+    EXPECT_TRUE(back.empty());
+    ASSERT_TRUE(UnscramblePetScript({1, 0, 0, 0, 0x55}, back));
+    EXPECT_TRUE(back.empty()) << "n = 1 holds only the last byte";
+}
+
+TEST_F(PetScriptTest, ModeDecidesIsHatchingAndAGenomeModelCountsAsHatched)
+{
+    SetUpGenome();
+    const std::string script = "classInfo = isHatching and 1 or 2\nbody = type\n";
+    struct Case {
+        std::int32_t mode;
+        std::int32_t classInfo;
+    } cases[] = {{1, 2}, {2, 1}, {0, 1}, {7, 1}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(BuildWith(script, c.mode)) << c.mode;
+        EXPECT_EQ(pet.GetClassInfo(), c.classInfo) << "mode " << c.mode;
+        EXPECT_EQ(pet.GetBody(), 3) << "type is the pet type";
+        EXPECT_TRUE(pet.IsBuilt());
+    }
+}
+
+TEST_F(PetScriptTest, GenotypeTestsTreatAnyNonZeroAlleleAsOne)
+{
+    SetUpGenome();
+    ASSERT_TRUE(BuildWith(R"(
+local checks = {
+  IsRepressorGeneClear(0, 0), IsRecessiveHomo(0, 0), IsHetero(1, 0), IsHetero(0, 2),
+  IsHomo(1, 2), not IsHomo(1, 0), IsDominance(0, 3), not IsDominance(0, 0),
+  not IsRecessiveHomo(0, 1), not IsHetero(2, 5)
+}
+body = 0
+for i, ok in ipairs(checks) do
+  if ok then body = body + 2 ^ (i - 1) end
+end
+)"));
+    EXPECT_EQ(pet.GetBody(), 1023);
+}
+
+TEST_F(PetScriptTest, GetDnaRoundsItsArgumentsAndReadsNumericTexts)
+{
+    SetUpGenome();
+    cDragonGenes& genes = pet.Genes();
+    ASSERT_TRUE(genes.SetGene(2, 1, 5, 1));
+    ASSERT_TRUE(genes.SetGene(3, 0, 4, 1));
+    ASSERT_TRUE(genes.SetGene(0, 1, 0, 1));
+    ASSERT_TRUE(genes.SetGene(cDragonGenes::kSexChromosome, 0, 2, 1));
+    // Build runs the script over the genes as they are.
+    PetScriptText() = R"(
+body = GetDNA(2.5, 1, 5) + 2 * GetDNA("3", 0, 4) + 4 * GetDNA(nil, 1, 0) + 8 * GetDNA(3.5, 0, 4)
+  + 16 * GetDNA(2, 9, 5) + 32 * GetDNA(268435455, 0, 2) + 64 * GetDNA(268435455, 2, 2)
+  + 128 * GetDNA(2, 1, 16) + 256 * GetDNA(99, 0, 0)
+)";
+    ASSERT_TRUE(pet.Build(0));
+    // 2.5 -> 2, "3" -> 3, nil -> 0, 3.5 -> 4 (halves to even, chromosome 4 is clear),
+    // strand 9 of an autosome reads strand 1, the sex pair has no strand 2,
+    // locus 16 and chromosome 99 do not exist.
+    EXPECT_EQ(pet.GetBody(), 1 + 2 + 4 + 16 + 32);
+}
+
+TEST_F(PetScriptTest, ResultGlobalsTakeTheirLowBytesAndMissingOnesReadZero)
+{
+    SetUpGenome();
+    ASSERT_TRUE(BuildWith("skinR = 300\nskinG = '17'\nskinB = {}\nclassInfo = -2\nbody = 2.5\n"));
+    EXPECT_EQ(pet.SkinRed(), 44);
+    EXPECT_EQ(pet.SkinGreen(), 17);
+    EXPECT_EQ(pet.SkinBlue(), 0);
+    EXPECT_EQ(pet.GetClassInfo(), -2);
+    EXPECT_EQ(pet.GetBody(), 2);
+
+    ASSERT_TRUE(BuildWith("local x = 1\n"));
+    EXPECT_EQ(pet.SkinRed(), 0);
+    EXPECT_EQ(pet.SkinGreen(), 0);
+    EXPECT_EQ(pet.GetBody(), 0);
+    EXPECT_EQ(pet.GetClassInfo(), 0);
+    EXPECT_FALSE(pet.Skin().IsVisible()) << "without InitPetModel the model stays invisible";
+}
+
+TEST_F(PetScriptTest, BrokenScriptsAndUnsafeCallsFailTheBuild)
+{
+    SetUpGenome();
+    for (const char* script : {"body = = 1", "error('no')", "local f = io.open('x')", "os.exit(1)",
+                               "string.dump(print)", "load('body = 1')()", "dofile('x')", "\x1bLua binary chunk"}) {
+        EXPECT_FALSE(BuildWith(script)) << script;
+        EXPECT_FALSE(pet.IsBuilt()) << script;
+        EXPECT_FALSE(pet.Skin().IsVisible());
+    }
+}
+
+TEST_F(PetScriptTest, MissingOrBadBonesAndAModelWithoutSkeletonAreQuiet)
+{
+    SetUpGenome();
+    EXPECT_TRUE(BuildWith("SetVisible('wing', false)\nSetImageFrame('head', 2)\nSetEnable('x', 1)\n"
+                          "SetStartFrame('nothing', 3)\nbody = LoadSkin('ResourceFiles/none.lskn') and 1 or 5\n"
+                          "InitPetModel()\n"));
+    EXPECT_EQ(pet.GetBody(), 5) << "a failed load answers false to the script";
+    EXPECT_TRUE(pet.SetMirror(true));
+    EXPECT_FALSE(pet.UpdateSkeleton()) << "no skeleton";
+}
+
+TEST_F(PetScriptTest, TheScriptFileIsReadOnceAndAgainAfterAFailure)
+{
+    SetUpGenome();
+    EXPECT_FALSE(pet.CreateModel(0)) << "no script file";
+    const std::vector<std::uint8_t> file = ScramblePetScript("body = 9\n");
+    dir.Write("ResourceFiles/Pet/pet.lub", std::string(file.begin(), file.end()));
+    ASSERT_TRUE(pet.CreateModel(0)) << "the next build reads the file";
+    EXPECT_EQ(pet.GetBody(), 9);
+    EXPECT_EQ(PetScriptText(), "body = 9\n");
+
+    const std::vector<std::uint8_t> other = ScramblePetScript("body = 10\n");
+    dir.Write("ResourceFiles/Pet/pet.lub", std::string(other.begin(), other.end()));
+    ASSERT_TRUE(pet.CreateModel(0));
+    EXPECT_EQ(pet.GetBody(), 9) << "kept for the process";
+
+    // An empty stored script builds nothing and is read again next time.
+    PetScriptText().clear();
+    dir.Write("ResourceFiles/Pet/pet.lub", std::string("\x01\0\0\0\0", 5));
+    EXPECT_TRUE(pet.CreateModel(0));
+    EXPECT_TRUE(PetScriptText().empty());
+    dir.Write("ResourceFiles/Pet/pet.lub", std::string(other.begin(), other.end()));
+    ASSERT_TRUE(pet.CreateModel(0));
+    EXPECT_EQ(pet.GetBody(), 10);
+}
+
+TEST_F(PetScriptTest, VisibleAndEnabledAreTheCallersSwitchesAndSurviveARebuild)
+{
+    SetUpGenome();
+    pet.SetVisible(false);
+    pet.SetEnable(false);
+    ASSERT_TRUE(BuildWith("body = 1\n"));
+    EXPECT_FALSE(pet.IsVisible());
+    EXPECT_FALSE(pet.IsEnable());
+    EXPECT_TRUE(pet.Update()) << "a disabled model does not advance";
+    EXPECT_TRUE(pet.Render()) << "an invisible model draws nothing";
+}
+
+// The player's dragons: the model follows the dragon's own hatched flag.
+TEST_F(PetScriptTest, PlayerDragonsAreLookedUpAndAnUnknownOneFails)
+{
+    cPlayer player(cSingleTone<cGameManager>::GetInstance());
+    ASSERT_TRUE(player.ResetDragonList(1));
+    DragonInfo* dragon = player.GetDragons()[0].get();
+    dragon->id = 77;
+    dragon->type = 2;
+    dragon->is_hatching = 0;
+    cPet mine;
+    mine.SetPlayer(&player);
+    EXPECT_FALSE(mine.Init(&renderer, 78, true, nullptr, 0));
+    ASSERT_TRUE(mine.Init(&renderer, 77, true, nullptr, 0));
+    EXPECT_EQ(mine.GetPetType(), 2);
+    EXPECT_FALSE(mine.GetHatchFlag()) << "an egg";
+    PetScriptText() = "classInfo = isHatching and 1 or 2\n";
+    ASSERT_TRUE(mine.CreateModel(0));
+    EXPECT_EQ(mine.GetClassInfo(), 2);
+    ASSERT_TRUE(mine.CreateModel(2));
+    EXPECT_EQ(mine.GetClassInfo(), 1) << "mode 2 says hatched whatever the dragon";
+    dragon->is_hatching = 1;
+    ASSERT_TRUE(mine.CreateModel(0));
+    EXPECT_EQ(mine.GetClassInfo(), 1);
+
+    // The dragon gone from the list: the model can no longer be built.
+    ASSERT_TRUE(player.ResetDragonList(0));
+    EXPECT_FALSE(mine.CreateModel(0));
+    EXPECT_FALSE(mine.IsBuilt());
+}
+
+// The shipped script over the shipped puppets, from the game directory.
+class ShippedPetTest : public ::testing::TestWithParam<std::uint16_t> {
+protected:
+    void SetUp() override { PetScriptText().clear(); }
+    void TearDown() override { PetScriptText().clear(); }
+    TestKit::cScopedCwd cwd{WYRM_GAME_DIR};
+    TestKit::cFakeClock clock;
+    cRecordingRenderer renderer{640, 480};
+};
+
+TEST_P(ShippedPetTest, BuildsAnimatesAndTurns)
+{
+    DnaRecord record;
+    cPet pet;
+    ASSERT_TRUE(pet.Init(&renderer, 0, false, &record, GetParam()));
+    ASSERT_TRUE(pet.CreateModel(0));
+    EXPECT_TRUE(pet.IsBuilt());
+    cSkelAnimSkin& skin = pet.Skin();
+    EXPECT_TRUE(skin.IsVisible());
+    EXPECT_TRUE(skin.IsActive());
+    ASSERT_EQ(skin.SkeletonCount(), 2u) << "idle and walk";
+    ASSERT_NE(skin.MainSkeleton(), nullptr);
+    EXPECT_EQ(skin.GetMainSkeletonIndex(), 0u) << "the idle loop plays";
+    EXPECT_GT(skin.Parts().size(), 3u);
+
+    const std::u16string root = skin.MainSkeleton()->GetRootBoneName();
+    ASSERT_TRUE(pet.SetMirror(true));
+    EXPECT_EQ(skin.MainSkeleton()->FindBone(root)->flipFlags & 0x80, 0x80);
+    ASSERT_TRUE(pet.SetMirror(false));
+    EXPECT_EQ(skin.MainSkeleton()->FindBone(root)->flipFlags & 0x80, 0);
+
+    const std::int32_t frame = skin.MainSkeleton()->Clock().currentFrame;
+    clock.Advance(400);
+    ASSERT_TRUE(pet.Update());
+    EXPECT_NE(skin.MainSkeleton()->Clock().currentFrame, frame);
+    EXPECT_TRUE(pet.UpdateSkeleton());
+
+    std::vector<PuppetQuad> quads;
+    ASSERT_TRUE(skin.Render(quads));
+    EXPECT_EQ(quads.size(), skin.Parts().size());
+
+    // The second set starts 14 frames late and runs 38 frames longer than stored.
+    ASSERT_TRUE(skin.ApplyAnimationSet(1));
+    // The stored walk loops end on frame 31, the Mossback's on 39.
+    const std::int32_t storedLast = GetParam() == 3 ? 39 : 31;
+    EXPECT_EQ(skin.MainSkeleton()->Clock().lastFrame, storedLast + 38);
+}
+
+INSTANTIATE_TEST_SUITE_P(Species, ShippedPetTest, ::testing::Values(1, 2, 3, 5),
+                         [](const auto& info) { return "Type" + std::to_string(info.param); });
+
+} // namespace
+} // namespace Lumra

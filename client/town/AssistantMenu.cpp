@@ -1,0 +1,452 @@
+#include "client/town/AssistantMenu.h"
+
+#include "client/core/ClientEvent.h"
+#include "client/core/ClientEventManager.h"
+#include "client/core/GameStateFactory.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
+#include "client/town/CultivationDlg.h"
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ReplyCodes.h"
+#include "ui/AlarmButton.h"
+#include "ui/ButtonBar.h"
+#include "ui/ImageBox.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIBox.h"
+#include "ui/UIShader.h"
+
+#include <string>
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kBackground[] = u"ResourceFiles/BG/bg00001.lsf";
+constexpr char16_t kHpBar[] = u"ResourceFiles/Cultivation/hurb_prograssive_hp_bar.lsf";
+constexpr char16_t kMpBar[] = u"ResourceFiles/Cultivation/hurb_prograssive_mp_bar.lsf";
+constexpr char16_t kHerbSound[] = u"ResourceFiles/Sounds/potion01.wav";
+constexpr char16_t kUpgradeSound[] = u"ResourceFiles/Sounds/select06.wav";
+constexpr const char16_t* kPointerFiles[3] = {
+    u"ResourceFiles/Tutorial/tutorial_button_menubutton.lsf",
+    u"ResourceFiles/Tutorial/tutorial_button_quickmemu1.lsf",
+    u"ResourceFiles/Tutorial/tutorial_button_memu1.lsf",
+};
+enum : int { kPointerMenuButton = 0, kPointerMenuIcon = 1 };
+constexpr std::uint32_t kDimColour = 0xa0000000u;
+constexpr std::int32_t kTutorialEvent = 9;
+constexpr int kTextNotOpen = 1690;
+
+struct BarButton {
+    std::int32_t key;
+    std::uint32_t label;
+    const char16_t* image;
+    std::int32_t scaleX, scaleY;
+    const char16_t* sound;
+};
+constexpr BarButton kButtons[] = {
+    {cAssistantMenu::kKeyStoreroom, 83, u"ResourceFiles/Buttons/2_2.lsf", 64, 64, u"ResourceFiles/Sounds/select03.wav"},
+    {cAssistantMenu::kKeyBag, 84, u"ResourceFiles/Buttons/10_3.lsf", 64, 64, u"ResourceFiles/Sounds/select03.wav"},
+    {cAssistantMenu::kKeyMail, 85, u"ResourceFiles/Buttons/10_2.lsf", 64, 64, u"ResourceFiles/Sounds/select03.wav"},
+    {cAssistantMenu::kKeyTown, 86, u"ResourceFiles/Buttons/0_2.lsf", 64, 64, u"ResourceFiles/Sounds/prev01.wav"},
+};
+
+bool CentreOn(cImageBox& pointer, const cUIBoxWithFP& target, std::int32_t depth)
+{
+    pointer.SetPosition(target.GetX() + std::int32_t(target.GetWidth() / 2) - std::int32_t(pointer.GetWidth() / 2),
+                        target.GetY() + std::int32_t(target.GetHeight() / 2) - std::int32_t(pointer.GetHeight() / 2));
+    pointer.SetDepth(depth);
+    pointer.SetEnable(true);
+    pointer.SetVisible(true);
+    return true;
+}
+
+void Hide(cUIBoxWithFP& box)
+{
+    box.SetEnable(false);
+    box.SetVisible(false);
+}
+
+} // namespace
+
+cAssistantMenu::cAssistantMenu() = default;
+
+cAssistantMenu::~cAssistantMenu()
+{
+    Release();
+}
+
+bool cAssistantMenu::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_waiting = false;
+    cGameStateManager* manager = cGameStateManager::Get();
+    manager->m_receiver = &cAssistantMenu::IgnorePacket;
+    manager->m_receiverUser = this;
+    m_reward.Setup(app, renderer);
+
+    // The first flight's tutorial hides the bar until its own step shows it.
+    m_tutorialRunning = false;
+    if (cClientEventManager* events = manager->ClientEvents()) {
+        const cClientEvent* event = events->FindEvent(kTutorialEvent);
+        m_tutorialRunning = event != nullptr && event->GetEventPC() > 0;
+    }
+
+    for (std::size_t i = 0; i < m_pointers.size(); ++i) {
+        auto pointer = std::make_unique<cImageBox>();
+        if (!pointer->Create(renderer, 1, 1) || !pointer->AddImageFile(kPointerFiles[i])) {
+            return false;
+        }
+        Hide(*pointer);
+        m_pointers[i] = std::move(pointer);
+    }
+
+    const LogicalSize screen = LogicalScreenSize();
+    m_dim = std::make_unique<cUIBoxWithShader>();
+    if (!m_dim->Create(renderer, screen.width, screen.height)) {
+        return false;
+    }
+    m_dim->SetColor(kDimColour);
+    Hide(*m_dim);
+
+    m_background = std::make_unique<cImageBox>();
+    if (!m_background->Create(renderer, 1, 1) || !m_background->AddImageFile(kBackground)) {
+        return false;
+    }
+    m_background->SetColor(0xff505050u);
+    manager->FitBackground(m_background.get());
+    m_background->SetDepth(0);
+
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    const std::string font = game->GetFontFile(1, 0);
+    if (cButtonBar* bar = manager->ButtonBar()) {
+        bar->RemoveAllButtons();
+        const auto fontSize = std::int32_t(manager->GetUiFontSize());
+        for (const BarButton& spec : kButtons) {
+            const std::int32_t scaleX = spec.key == kKeyBag && game->m_languageId == 3 ? 56 : spec.scaleX;
+            if (!bar->AddButton(kBarGroup, spec.key, spec.image, font, fontSize, scaleX, spec.scaleY)) {
+                return false;
+            }
+            bar->SetButtonTextShadow(kBarGroup, spec.key, 0xff000000u);
+            const char16_t* label = game->GetString(spec.label);
+            bar->SetButtonText(kBarGroup, spec.key, label != nullptr ? label : u"", 0.5f, 0.794f, 0xffffffffu);
+            bar->SetButtonSound(kBarGroup, spec.key, spec.sound, manager->Sounds());
+        }
+        manager->SetButtonBarInput(!m_tutorialRunning);
+        manager->SetButtonBarVisible(!m_tutorialRunning);
+    }
+
+    const std::vector<CultivationState>& plots = manager->Player().GetCultivationList();
+    const std::int32_t barY =
+        manager->ButtonBar() != nullptr ? manager->ButtonBar()->GetY() : std::int32_t(screen.height);
+    m_panels.clear();
+    for (std::size_t j = 0; j < plots.size(); ++j) {
+        std::vector<CultivationResource> stages;
+        if (!game->GetCultivationResources(plots[j].cultivation_list_id, stages)) {
+            return false;
+        }
+        auto panel = std::make_unique<cCultivationDlg>();
+        if (!panel->Init(app, renderer, plots[j].id, stages, nullptr, plots[j].id == 0 ? kHpBar : kMpBar, font)) {
+            return false;
+        }
+        panel->SetSounds(kHerbSound, kUpgradeSound);
+        if (j == 0) {
+            panel->SetPosition(std::int32_t(screen.width) - 154, barY - 192);
+        } else {
+            const cCultivationDlg& left = *m_panels[j - 1];
+            panel->SetPosition(left.GetX() - std::int32_t(left.GetWidth()) - 50, barY - 192);
+        }
+        m_panels.push_back(std::move(panel));
+    }
+
+    RefreshMailBalloon();
+    manager->SwitchBarGroup(kBarGroup);
+    // Anywhere but the town: the group shows at once, without the slide. The
+    // manager enters the screen left on its history after Init, so the
+    // screen being left is the one to ask.
+    if (manager->m_previousId != kStateTown) {
+        manager->SwitchBarGroup(kBarGroup);
+    }
+    m_mode = 0;
+    m_claimHeld = false;
+    return true;
+}
+
+bool cAssistantMenu::RefreshMailBalloon()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    cButtonBar* bar = manager->ButtonBar();
+    if (bar == nullptr) {
+        return false;
+    }
+    const std::uint32_t unread = manager->Player().GetMailCount();
+    std::u16string text;
+    if (unread != 0) {
+        const std::string digits = std::to_string(unread);
+        text.assign(digits.begin(), digits.end());
+    }
+    m_mailBalloon = text;
+    return bar->SetButtonAlarmText(kBarGroup, kKeyMail, text.c_str(), 0xffffffffu);
+}
+
+bool cAssistantMenu::OnNotify(std::int32_t code)
+{
+    return code == kNoticeRefresh ? RefreshMailBalloon() : true;
+}
+
+bool cAssistantMenu::AnyPanelWaiting() const
+{
+    for (const auto& panel : m_panels) {
+        if (panel->IsWaiting()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool cAssistantMenu::ClaimHeld() const
+{
+    if (!m_claimHeld) {
+        return false;
+    }
+    const std::uint32_t sinceHeld = timeGetTime() - m_heldDayStart;
+    return sinceHeld < cPlayer::kAttendanceDayMs;
+}
+
+bool cAssistantMenu::Update()
+{
+    if (m_waiting) {
+        return false;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    const UIInputEvent* events = manager->FrameEvents();
+    const int count = manager->FrameEventCount();
+    m_background->ProcessInput(events, count);
+    cClientEventManager* clientEvents = manager->ClientEvents();
+    const bool held = clientEvents != nullptr && clientEvents->IsHolding();
+    // While the reward claim is out its reply must reach it: no panel sends.
+    if (!held && !m_reward.IsWaiting()) {
+        for (auto& panel : m_panels) {
+            if (!panel->Update()) {
+                return false;
+            }
+        }
+    }
+    m_dim->ProcessInput(events, count);
+    const bool claimed = !m_reward.IsRestored();
+    if (!m_reward.Update()) {
+        return false;
+    }
+    if (claimed && m_reward.IsRestored() && m_reward.GetErrorCode() != 0) {
+        m_claimHeld = true;
+        m_heldDayStart = manager->Player().GetAttendanceClock();
+    }
+    if (m_mode == 0) {
+        return HandleButtons();
+    }
+    return true;
+}
+
+void cAssistantMenu::ShowNotOpen()
+{
+    cGameStateManager::Get()->ShowText(kTextNotOpen);
+}
+
+bool cAssistantMenu::HandleButtons()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (manager->IsBarButtonClicked(kBarGroup, kKeyStoreroom)) {
+        if (manager->Factory().IsRegistered(kStatePropertyRoom)) {
+            manager->RequestState(kStatePropertyRoom);
+        } else {
+            ShowNotOpen();
+        }
+        return true;
+    }
+    if (manager->IsBarButtonClicked(kBarGroup, kKeyBag) || manager->IsBarButtonClicked(kBarGroup, kKeyMail)) {
+        // The bag and the mail box of the main menu bar are not built yet.
+        ShowNotOpen();
+        return true;
+    }
+    if (manager->IsBarButtonClicked(kBarGroup, kKeyTown)) {
+        if (!manager->m_history.empty() && manager->m_history.back() == kStateTown) {
+            manager->PopState(false);
+        } else if (manager->m_currentId != kStateTown) {
+            manager->m_noHistory = false;
+            manager->m_requestedId = kStateTown;
+            manager->ChangeState(false);
+        }
+        return true;
+    }
+    if (manager->Player().GetAttendanceFlag() != 0 && !IsInEvent() && !manager->m_fadeRunning &&
+        m_reward.IsRestored() && !AnyPanelWaiting() && !ClaimHeld()) {
+        m_reward.Open();
+    }
+    return true;
+}
+
+bool cAssistantMenu::Render()
+{
+    if (m_background == nullptr) {
+        return true;
+    }
+    if (!m_background->Render()) {
+        return false;
+    }
+    cClientEventManager* clientEvents = cGameStateManager::Get()->ClientEvents();
+    if (clientEvents == nullptr || !clientEvents->IsHolding()) {
+        for (auto& panel : m_panels) {
+            if (!panel->Render()) {
+                return false;
+            }
+        }
+    }
+    if (!cGameStateManager::Get()->Player().Render() || !m_dim->Render()) {
+        return false;
+    }
+    for (auto& pointer : m_pointers) {
+        if (!pointer->Render()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cAssistantMenu::Release()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    m_reward.Close();
+    for (auto& panel : m_panels) {
+        panel->Release();
+    }
+    m_panels.clear();
+    m_background.reset();
+    m_dim.reset();
+    for (auto& pointer : m_pointers) {
+        pointer.reset();
+    }
+    if (manager->m_receiverUser == this) {
+        manager->m_receiver = nullptr;
+        manager->m_receiverUser = nullptr;
+    }
+    return true;
+}
+
+bool cAssistantMenu::StartEvent(std::int32_t kind)
+{
+    m_eventKind = kind;
+    m_inEvent = false;
+    cGameStateManager* manager = cGameStateManager::Get();
+    cQuickDialog* quick = manager->QuickDialog();
+    switch (kind) {
+    case 1:
+        if (quick != nullptr && quick->MenuButton() != nullptr) {
+            CentreOn(*m_pointers[kPointerMenuButton], *quick->MenuButton(), 1003);
+            quick->SetMode(2);
+        }
+        m_dim->SetDepth(1001);
+        m_dim->SetEnable(true);
+        m_dim->SetVisible(true);
+        break;
+    case 8:
+        manager->SetButtonBarInput(false);
+        manager->SetButtonBarVisible(false);
+        manager->BeginFadeOut(kFadeBlack);
+        break;
+    case 9:
+        manager->BeginFadeIn(kFadeBlack);
+        break;
+    case 2:
+        // A tutorial that does not open leaves its finished flag set: the
+        // step then ends event mode at once.
+        manager->Player().StartTutorial(3);
+        break;
+    case 20:
+        manager->Player().StartTutorial(8);
+        break;
+    default:
+        break;
+    }
+    // Kinds without a step would never leave event mode.
+    m_inEvent = kind == 1 || kind == 2 || kind == 8 || kind == 9 || kind == 20;
+    return true;
+}
+
+bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
+{
+    if (!m_inEvent) {
+        return true;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    cButtonBar* bar = manager->ButtonBar();
+    if (bar != nullptr && bar->enabled && m_eventKind != 2 && m_eventKind != 20) {
+        manager->SetButtonBarInput(false);
+    }
+    for (auto& pointer : m_pointers) {
+        pointer->ProcessInput(events, count);
+    }
+    switch (m_eventKind) {
+    case 1: {
+        cQuickDialog* quick = manager->QuickDialog();
+        if (quick == nullptr) {
+            m_inEvent = false;
+            return true;
+        }
+        if (!manager->UpdateQuickDialog()) {
+            return false;
+        }
+        if (quick->IsPanelShown() && m_dim->IsVisible()) {
+            Hide(*m_pointers[kPointerMenuButton]);
+            if (cAlarmButton* icon = quick->Icon(0)) {
+                CentreOn(*m_pointers[kPointerMenuIcon], *icon, 1003);
+            }
+            Hide(*m_dim);
+        }
+        if (cAlarmButton* icon = quick->Icon(0); icon != nullptr && icon->GetState() == kControlClicked) {
+            quick->SetMode(0);
+            Hide(*m_pointers[kPointerMenuIcon]);
+            m_inEvent = false;
+        }
+        break;
+    }
+    case 8:
+        if (manager->m_fadeRunning && manager->m_fadeAlpha < 255 && manager->m_fadeDirection == kFadeOut) {
+            break;
+        }
+        m_inEvent = false;
+        break;
+    case 2:
+    case 20:
+        if (!manager->UpdateButtonBar(events, count)) {
+            return false;
+        }
+        if (manager->Player().IsTutorialFinished()) {
+            m_inEvent = false;
+        }
+        break;
+    case 9:
+        if (manager->m_fadeRunning && manager->m_fadeAlpha > 0 && manager->m_fadeDirection == kFadeIn) {
+            break;
+        }
+        manager->SetButtonBarInput(true);
+        manager->SetButtonBarVisible(true);
+        m_inEvent = false;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void RegisterAssistantMenu(cGameStateFactory& factory)
+{
+    factory.Register(kStateAssistantMenu, []() -> cGameState* { return new cAssistantMenu; });
+}
+
+} // namespace Lumra

@@ -1,0 +1,136 @@
+#include "client/town/CompOfEveryDay.h"
+
+#include "client/core/ClientEventManager.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/ReplyCodes.h"
+
+namespace Lumra {
+
+namespace {
+
+constexpr int kTextClaimed = 229;
+constexpr int kTextNotYet = 230;
+constexpr int kTextRefused = 7;
+constexpr int kTextFailed = 11;
+
+} // namespace
+
+cCompOfEveryDay::~cCompOfEveryDay()
+{
+    Close();
+}
+
+void cCompOfEveryDay::Setup(cApplication* app, cRenderer* renderer)
+{
+    m_app = app;
+    m_renderer = renderer;
+}
+
+bool cCompOfEveryDay::Open()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    cStdPacket request(kPacketGetCompOfEveryDayReq);
+    if (!GetClientSocket()->Send(request)) {
+        return false;
+    }
+    m_restored = false;
+    m_saved = manager->GetReceiver();
+    manager->m_receiver = &cCompOfEveryDay::Receive;
+    manager->m_receiverUser = this;
+    m_waiting = true;
+    m_mode = kModeClaim;
+    return true;
+}
+
+void cCompOfEveryDay::Close()
+{
+    if (m_restored) {
+        return;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    // Only our own pair is handed back: a dialog may have replaced it since.
+    if (manager->m_receiverUser == this) {
+        manager->m_receiver = m_saved.callback;
+        manager->m_receiverUser = m_saved.user;
+    }
+    m_restored = true;
+}
+
+void cCompOfEveryDay::Receive(cStdPacket& packet, void* user)
+{
+    if (packet.GetId() == kPacketGetCompOfEveryDayAns && user != nullptr) {
+        static_cast<cCompOfEveryDay*>(user)->OnReply(packet);
+    }
+}
+
+void cCompOfEveryDay::OnReply(cStdPacket& packet)
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    // A field cut off reads as 0.
+    std::uint8_t result = 0;
+    packet.ReadU8(result);
+    if (result != kReplyFailure) {
+        std::uint32_t sinceDayStart = 0;
+        std::uint32_t mails = 0;
+        packet.ReadU32(sinceDayStart);
+        packet.ReadU32(mails);
+        cPlayer& player = manager->Player();
+        player.AddAttendance(sinceDayStart);
+        player.SetMailCount(mails);
+        cQuickDialog* bar = manager->QuickDialog();
+        if (bar == nullptr || bar->RefreshAlarms(true)) {
+            manager->NotifyState(kNoticeRefresh);
+        }
+        m_errorCode = 0;
+    } else {
+        std::uint32_t code = 0;
+        packet.ReadU32(code);
+        m_errorCode = code;
+    }
+    m_waiting = false;
+}
+
+bool cCompOfEveryDay::Update()
+{
+    if (m_waiting) {
+        return false;
+    }
+    if (!active || m_mode != kModeClaim) {
+        return true;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    int text = 0;
+    switch (m_errorCode) {
+    case 0: {
+        cClientEventManager* events = manager->ClientEvents();
+        if (events == nullptr || !events->IsHolding()) {
+            text = kTextClaimed;
+        }
+        break;
+    }
+    case eBRPE_INVALID_VALUE:
+        text = kTextRefused;
+        break;
+    case eBRPE_PROCESS_ERROR:
+        text = kTextFailed;
+        break;
+    case eBRPE_WRONG_STATE:
+        text = kTextNotYet;
+        break;
+    default:
+        // A code this component does not know keeps the claim pending.
+        return true;
+    }
+    if (text != 0) {
+        manager->ShowText(text);
+    }
+    m_mode = kModeShown;
+    Close();
+    return true;
+}
+
+} // namespace Lumra

@@ -1,0 +1,567 @@
+#include "client/town/CultivationDlg.h"
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/PlayerReplies.h"
+#include "framework/GameClock.h"
+#include "framework/GameRandom.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/StringUtil.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/CultivationMessages.h"
+#include "graphics/PuppetDraw.h"
+#include "ui/Button.h"
+#include "ui/LoadingBox.h"
+#include "ui/UIBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Lumra {
+
+namespace {
+
+constexpr double kTolerance = 0.00001;
+constexpr std::uint32_t kHerbWidth = 128, kHerbHeight = 96;
+constexpr std::uint32_t kUpgradeWidth = 128, kUpgradeHeight = 48;
+constexpr std::int32_t kHerbFontSize = 14;
+constexpr std::int32_t kPopFontSize = 21;
+constexpr std::int32_t kPopDepth = 1000;
+constexpr std::uint32_t kPopRipeColour = 0xff60ff8bu;
+constexpr std::uint32_t kPopHarvestColour = 0xfffff86fu;
+constexpr char16_t kBarBackground[] = u"ResourceFiles/Cultivation/hurb_prograssive_bar_1_1.lsf";
+constexpr char16_t kUpgradeImage[] = u"ResourceFiles/Cultivation/hurb_upgrade_button.lsf";
+
+enum : int {
+    kTextNoGold = 3,
+    kTextNoRoom = 4,
+    kTextRefused = 7,
+    kTextFailed = 11,
+    kTextRipe = 231,
+    kTextRipePop = 232,
+    kTextRipenedMeanwhile = 233,
+    kTextTopLevel = 234,
+    kTextUpgraded = 235,
+    kTextNotRipe = 236,
+    kTextFinishQuestion = 1538,
+    kTextUpgradeQuestion = 1539,
+};
+
+const char16_t* Text(int id)
+{
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(std::uint32_t(id));
+    return text != nullptr ? text : u"";
+}
+
+// The text with its one placeholder replaced by the price.
+std::u16string PriceQuestion(int textId, std::int32_t price)
+{
+    std::u16string text = Text(textId);
+    const std::size_t at = text.find(u'%');
+    if (at != std::u16string::npos && at + 1 < text.size()) {
+        text.replace(at, 2, FormatThousands(price));
+    }
+    return text;
+}
+
+template <typename M> bool Send(const M& message)
+{
+    cStdPacket packet(M::kId);
+    return message.Write(packet) && GetClientSocket()->Send(packet);
+}
+
+AnimatedTextKey Key(std::int32_t frame, std::uint8_t mask, float x, float y, float sx, float sy, std::uint32_t colour)
+{
+    AnimatedTextKey key;
+    key.frame = frame;
+    key.key.mask = mask;
+    key.key.x = x;
+    key.key.y = y;
+    key.key.scaleX = sx;
+    key.key.scaleY = sy;
+    key.key.colour = colour;
+    return key;
+}
+
+} // namespace
+
+// The floating texts are puppets: they go into the UI queue as one box at
+// their depth, so the screen's boxes drawn later do not cover them.
+class cCultivationDlg::cPopTextLayer final : public cUIBoxWithFP {
+public:
+    explicit cPopTextLayer(cRenderer* renderer) : m_drawer(renderer) {}
+    std::vector<PuppetQuad> quads;
+    bool Draw() override { return quads.empty() || m_drawer.Draw(quads); }
+
+private:
+    cPuppetDrawer m_drawer;
+};
+
+bool IsCultivationFinished(const CultivationState& record, const CultivationInfo& row, std::uint32_t now)
+{
+    if (record.grown != 0 || row.delay == 0) {
+        return true;
+    }
+    const double ratio = double(now - record.growth_clock) / double(row.delay);
+    return ratio >= 1.0 - kTolerance;
+}
+
+const std::vector<AnimatedTextKey>& PopTextKeys()
+{
+    static const std::vector<AnimatedTextKey> keys = {
+        Key(0, 21, 0, 0, 0.8f, 0.8f, 0xffffffffu),   Key(4, 20, 0, 0, 1.6f, 1.2f, 0xffffffffu),
+        Key(8, 5, 0, 0, 1.0f, 1.0f, 0xffffffffu),    Key(14, 17, 0, 0, 1.0f, 1.0f, 0xffffffffu),
+        Key(18, 17, 0, 20, 1.0f, 1.0f, 0x00ffffffu),
+    };
+    return keys;
+}
+
+std::u16string CultivationTimeText(std::uint32_t remainingMs)
+{
+    std::string text = std::to_string(remainingMs / 60000 % 60) + "m " + std::to_string(remainingMs / 1000 % 60) + "s";
+    return std::u16string(text.begin(), text.end());
+}
+
+cCultivationDlg::cCultivationDlg() = default;
+
+cCultivationDlg::~cCultivationDlg()
+{
+    Release();
+    if (m_herb != nullptr) {
+        m_herb->Release();
+    }
+    if (m_upgrade != nullptr) {
+        m_upgrade->Release();
+    }
+    m_popText.Release();
+    if (m_popLayer != nullptr) {
+        m_popLayer->Release();
+    }
+}
+
+bool cCultivationDlg::Init(cApplication* app, cRenderer* renderer, std::uint32_t userCultivationId,
+                           const std::vector<CultivationResource>& stages, const char16_t*,
+                           const std::u16string& barImage, const std::string& fontFile)
+{
+    m_app = app;
+    m_renderer = renderer;
+    m_finishedShown = false;
+    cGameStateManager* manager = cGameStateManager::Get();
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    if (!manager->Player().GetCultivationInfo(userCultivationId, m_record) ||
+        !game->GetCultivationList(m_record.cultivation_list_id, m_row)) {
+        return false;
+    }
+
+    m_herb = std::make_unique<cLoadingBox<cButton>>();
+    if (!m_herb->Create(renderer, kHerbWidth, kHerbHeight, fontFile.c_str(), kHerbFontSize)) {
+        return false;
+    }
+    m_baseFrame = m_herb->GetImageCount();
+    m_userCultivationId = userCultivationId;
+    m_stages = stages;
+    for (std::size_t i = 0; i < m_stages.size(); ++i) {
+        bool loaded = false;
+        if (i == 0 && m_herb->GetImageCount() > 0) {
+            loaded = m_herb->SetImageFile(0, m_stages[i].filename);
+        } else {
+            loaded = m_herb->AddImageFile(m_stages[i].filename);
+        }
+        if (!loaded) {
+            return false;
+        }
+    }
+    // Loading an image sizes the box to it; the panel keeps its own size.
+    m_herb->SetSize(kHerbWidth, kHerbHeight);
+
+    cProgressBox& bar = m_herb->Bar();
+    bar.SetBgMiddleImage(kBarBackground, bar.GetWidth());
+    bar.BgMiddle().SetColor(0xffffffffu);
+    bar.SetMainMiddleImage(barImage, bar.GetWidth());
+    bar.UpdateLayout();
+    bar.SetValue(bar.GetValue(), true);
+    bar.Label().SetSize(bar.MainMiddle().GetWidth(), bar.MainMiddle().GetHeight());
+    bar.Label().SetTextStyle(kTextShadow);
+    bar.Label().SetOutlineColor(0xff000000u);
+
+    m_upgrade = std::make_unique<cButton>();
+    if (!m_upgrade->Create(renderer, kUpgradeWidth, kUpgradeHeight) || !m_upgrade->AddImageFile(kUpgradeImage)) {
+        return false;
+    }
+    m_upgrade->SetSize(kUpgradeWidth, kUpgradeHeight);
+
+    if (!m_popText.Create(renderer)) {
+        return false;
+    }
+    m_popText.SetAnimation(PopTextKeys(), nullptr, game->GetFontFile(1, 0).c_str(), kPopFontSize, 0, 0xff000000u,
+                           false);
+    m_popLayer = std::make_unique<cPopTextLayer>(renderer);
+    if (!m_popLayer->Create(renderer, 1, 1)) {
+        return false;
+    }
+    m_popLayer->SetDepth(kPopDepth);
+
+    ShowUpgradeButton();
+    SetPosition(0, 0);
+    RefreshProgress();
+    return SetMode(kModeIdle);
+}
+
+void cCultivationDlg::SetSounds(const char16_t* herbSound, const char16_t* upgradeSound)
+{
+    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    if (sounds == nullptr) {
+        return;
+    }
+    m_herb->SetSound(kControlPressed, herbSound, sounds);
+    m_upgrade->SetSound(kControlPressed, upgradeSound, sounds);
+}
+
+void cCultivationDlg::ShowUpgradeButton()
+{
+    const bool below = m_record.level < m_row.info.size();
+    m_upgrade->SetEnable(below);
+    m_upgrade->SetVisible(below);
+}
+
+std::uint32_t cCultivationDlg::Yield() const
+{
+    if (m_record.level == 0 || m_record.level > m_row.info.size()) {
+        return 0;
+    }
+    return m_row.info[m_record.level - 1];
+}
+
+bool cCultivationDlg::SetPosition(std::int32_t x, std::int32_t y)
+{
+    const auto herbW = std::int32_t(m_herb->GetWidth()), herbH = std::int32_t(m_herb->GetHeight());
+    m_herb->SetPosition(x, y);
+    m_upgrade->SetPosition(x + herbW / 2 - std::int32_t(m_upgrade->GetWidth()) / 2, y + herbH + 4);
+    m_popText.SetPosition(x + herbW / 2, y + herbH / 2);
+    m_x = x;
+    m_y = y;
+    return true;
+}
+
+std::uint32_t cCultivationDlg::GetWidth() const
+{
+    return std::max({m_herb->Bar().GetWidth(), m_upgrade->GetWidth(), m_herb->GetWidth()});
+}
+
+std::uint32_t cCultivationDlg::GetHeight() const
+{
+    return std::uint32_t(m_upgrade->GetY() + std::int32_t(m_upgrade->GetHeight()) - m_herb->GetY());
+}
+
+bool cCultivationDlg::SetMode(std::int32_t mode)
+{
+    if (mode == kModeUpgrade || mode == kModeHarvest) {
+        const bool sent =
+            mode == kModeUpgrade
+                ? Send(Msg::UpgradeCultivationSystemReq{m_userCultivationId})
+                : Send(Msg::GetCultivationReq{m_userCultivationId, std::uint8_t(m_finishedShown ? 1 : 0)});
+        if (!sent) {
+            return false;
+        }
+        cGameStateManager* manager = cGameStateManager::Get();
+        m_saved = manager->GetReceiver();
+        m_holdsReceiver = true;
+        manager->m_receiver = &cCultivationDlg::Receive;
+        manager->m_receiverUser = this;
+        m_waiting = true;
+        m_replied = false;
+    }
+    m_mode = mode;
+    return true;
+}
+
+void cCultivationDlg::RestoreReceiver()
+{
+    if (!m_holdsReceiver) {
+        return;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (manager->m_receiverUser == this) {
+        manager->m_receiver = m_saved.callback;
+        manager->m_receiverUser = m_saved.user;
+    }
+    m_holdsReceiver = false;
+}
+
+void cCultivationDlg::Release()
+{
+    RestoreReceiver();
+}
+
+void cCultivationDlg::RefreshProgress()
+{
+    if (m_finishedShown) {
+        return;
+    }
+    const std::uint32_t elapsed = timeGetTime() - m_record.growth_clock;
+    const std::uint32_t duration = m_row.delay;
+    double ratio = 1.0;
+    std::uint32_t remaining = 0;
+    if (m_record.grown == 0 && duration != 0) {
+        ratio = std::min(double(elapsed) / double(duration), 1.0);
+        remaining = elapsed < duration ? duration - elapsed : 0;
+    }
+    for (std::size_t n = m_stages.size(); n-- > 0;) {
+        const double stageRatio = m_stages[n].ratio;
+        if (std::fabs(stageRatio - ratio) <= kTolerance || stageRatio < ratio) {
+            const std::int32_t frame = n == 0 ? 0 : m_baseFrame + std::int32_t(n);
+            if (m_shownStage != std::int32_t(n)) {
+                // Every press state shows the herb as it stands.
+                m_herb->SetFrames(frame, frame, frame, frame);
+                m_herb->SetNormalFrame(frame);
+                m_shownStage = std::int32_t(n);
+            }
+            break;
+        }
+    }
+    if (remaining > 0) {
+        m_timeLabel = CultivationTimeText(remaining);
+    } else {
+        m_timeLabel = Text(kTextRipe);
+        m_popText.AddAnimation(Text(kTextRipePop), kPopRipeColour, std::uint32_t(GameRand() % 310), kPopDepth, true,
+                               nullptr, nullptr);
+        m_record.grown = 1;
+        m_finishedShown = true;
+    }
+    m_herb->Bar().SetText(m_timeLabel, 0xffffffffu);
+    m_herb->Bar().SetValue(float(ratio), false);
+}
+
+bool cCultivationDlg::Update()
+{
+    if (m_waiting) {
+        return false;
+    }
+    if (!active) {
+        return true;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    const bool menuOpen = manager->IsQuickMenuShown();
+    if (!menuOpen) {
+        const UIInputEvent* events = manager->FrameEvents();
+        const int count = manager->FrameEventCount();
+        if (!m_herb->ProcessInput(events, count) || !m_upgrade->ProcessInput(events, count) ||
+            !m_popText.ProcessInput(events, count)) {
+            return false;
+        }
+    } else if (!m_popText.ProcessInput(nullptr, 0)) {
+        return false;
+    }
+    RefreshProgress();
+    if (m_mode == kModeIdle) {
+        return menuOpen || HandleIdle();
+    }
+    return HandleReply();
+}
+
+void cCultivationDlg::Harvest()
+{
+    cPlayer& player = cGameStateManager::Get()->Player();
+    if (player.CheckInventorySpace(m_row.item_id, std::uint16_t(std::min<std::uint32_t>(Yield(), 0xFFFF)))) {
+        SetMode(kModeHarvest);
+    } else {
+        cGameStateManager::Get()->ShowText(kTextNoRoom);
+    }
+}
+
+bool cCultivationDlg::HandleIdle()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (m_herb->GetState() == kControlClicked) {
+        if (m_finishedShown) {
+            Harvest();
+            return true;
+        }
+        if (manager->ShowMessageBox(PriceQuestion(kTextFinishQuestion, m_row.complete_gold), 1) != 0) {
+            return true;
+        }
+        RefreshProgress();
+        if (m_finishedShown) {
+            manager->ShowText(kTextRipenedMeanwhile);
+            Harvest();
+        } else if (manager->Player().GetPlayerInfo().gold < m_row.complete_gold) {
+            manager->ShowText(kTextNoGold);
+        } else {
+            Harvest();
+        }
+        return true;
+    }
+    if (m_upgrade->GetState() == kControlClicked) {
+        if (manager->ShowMessageBox(PriceQuestion(kTextUpgradeQuestion, m_row.upgrade_gold), 1) != 0) {
+            return true;
+        }
+        if (manager->Player().GetPlayerInfo().gold < m_row.upgrade_gold) {
+            manager->ShowText(kTextNoGold);
+        } else if (m_record.level >= m_row.info.size()) {
+            manager->ShowText(kTextTopLevel);
+        } else {
+            SetMode(kModeUpgrade);
+        }
+    }
+    return true;
+}
+
+bool cCultivationDlg::HandleReply()
+{
+    if (!m_replied) {
+        return true;
+    }
+    RestoreReceiver();
+    cGameStateManager* manager = cGameStateManager::Get();
+    int text = 0;
+    if (m_mode == kModeHarvest) {
+        switch (m_errorCode) {
+        case 0: {
+            std::string count = " x" + std::to_string(Yield());
+            std::u16string pop = u"+";
+            const char16_t* name = cSingleTone<cGameManager>::GetInstance()->GetItemName(m_row.item_id);
+            pop += name != nullptr ? name : u"";
+            pop += std::u16string(count.begin(), count.end());
+            m_popText.AddAnimation(pop, kPopHarvestColour, 0, kPopDepth, true, nullptr, nullptr);
+            break;
+        }
+        case eBRPE_NOT_ENOUGH_GOLD:
+            text = kTextNoGold;
+            break;
+        case eBRPE_INVENTORY_FULL:
+            text = kTextNoRoom;
+            break;
+        case eBRPE_INVALID_VALUE:
+            text = kTextRefused;
+            break;
+        case eBRPE_OUT_OF_STEP:
+            text = kTextNotRipe;
+            break;
+        case eBRPE_PROCESS_ERROR:
+            text = kTextFailed;
+            break;
+        default:
+            return true;
+        }
+    } else {
+        switch (m_errorCode) {
+        case 0:
+            ShowUpgradeButton();
+            text = kTextUpgraded;
+            break;
+        case eBRPE_NOT_ENOUGH_GOLD:
+            text = kTextNoGold;
+            break;
+        case eBRPE_INVALID_VALUE:
+            text = kTextRefused;
+            break;
+        case eBRPE_PROCESS_ERROR:
+            text = kTextFailed;
+            break;
+        case eBRPE_NOTHING_TO_DO:
+            text = kTextTopLevel;
+            break;
+        default:
+            return true;
+        }
+    }
+    m_mode = kModeIdle;
+    m_replied = false;
+    if (text != 0) {
+        manager->ShowText(text);
+    }
+    return true;
+}
+
+void cCultivationDlg::Receive(cStdPacket& packet, void* user)
+{
+    auto* self = static_cast<cCultivationDlg*>(user);
+    if (self == nullptr) {
+        return;
+    }
+    if (packet.GetId() == kPacketGetCultivationAns) {
+        self->OnHarvestReply(packet);
+    } else if (packet.GetId() == kPacketUpgradeCultivationSystemAns) {
+        self->OnUpgradeReply(packet);
+    }
+}
+
+void cCultivationDlg::OnHarvestReply(cStdPacket& packet)
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    cPlayer& player = manager->Player();
+    Msg::ReplyHead head;
+    if (!head.Read(packet)) {
+        m_errorCode = eBRPE_PROCESS_ERROR;
+    } else if (head.IsSuccess()) {
+        Msg::GetCultivationAns answer;
+        if (answer.Read(packet)) {
+            ApplyEventReward(player, answer.inventory, answer.gold);
+            m_finishedShown = false;
+            m_record.growth_clock = timeGetTime();
+            m_record.grown = 0;
+            m_shownStage = -1;
+            player.SetCultivationInfo(m_userCultivationId, m_record);
+            m_errorCode = 0;
+        } else {
+            m_errorCode = eBRPE_PROCESS_ERROR;
+        }
+    } else {
+        m_errorCode = head.code;
+        Msg::GetCultivationNotReady ratio;
+        if (head.code == eBRPE_OUT_OF_STEP && ratio.Read(packet)) {
+            // Follow the server's clock of this cultivation.
+            const float share = std::clamp(ratio.grown_share, 0.0f, 1.0f);
+            m_finishedShown = false;
+            m_record.grown = 0;
+            m_record.growth_clock = timeGetTime() - std::uint32_t(std::floor(double(m_row.delay) * share + 0.5));
+            m_shownStage = -1;
+            player.SetCultivationInfo(m_userCultivationId, m_record);
+        }
+    }
+    m_waiting = false;
+    m_replied = true;
+}
+
+void cCultivationDlg::OnUpgradeReply(cStdPacket& packet)
+{
+    cPlayer& player = cGameStateManager::Get()->Player();
+    Msg::ReplyHead head;
+    if (!head.Read(packet)) {
+        m_errorCode = eBRPE_PROCESS_ERROR;
+    } else if (head.IsSuccess()) {
+        Msg::UpgradeCultivationSystemAns answer;
+        if (answer.Read(packet)) {
+            ApplyEventReward(player, {}, answer.gold);
+            ++m_record.level;
+            player.SetCultivationInfo(m_userCultivationId, m_record);
+            m_errorCode = 0;
+        } else {
+            m_errorCode = eBRPE_PROCESS_ERROR;
+        }
+    } else {
+        m_errorCode = head.code;
+    }
+    m_waiting = false;
+    m_replied = true;
+}
+
+bool cCultivationDlg::Render()
+{
+    if (!visible) {
+        return true;
+    }
+    if (!m_herb->Render() || !m_upgrade->Render()) {
+        return false;
+    }
+    m_popLayer->quads.clear();
+    if (!m_popText.Render(m_popLayer->quads)) {
+        return false;
+    }
+    return m_popLayer->quads.empty() || m_popLayer->Render();
+}
+
+} // namespace Lumra

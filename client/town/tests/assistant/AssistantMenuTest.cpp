@@ -1,0 +1,433 @@
+// The assistant menu against the real server half: its bar group and the way
+// back to the town, the cultivation panels' harvest, early finish and upgrade,
+// and the daily reward.
+
+#include "client/town/tests/assistant/AssistantMenuFixture.h"
+
+#include "client/core/QuickDialog.h"
+#include "framework/StringUtil.h"
+#include "gamedata/messages/CultivationMessages.h"
+#include "ui/LoadingBox.h"
+#include "ui/ResizingBox.h"
+#include "client/core/TutorialWnd.h"
+
+namespace Lumra::AssistantTest {
+namespace {
+
+using MenuTest = cAssistantMenuTest<cRecordingRenderer>;
+
+constexpr std::uint32_t kHerbDelay = 3600000; // plot 0 of the shipped data
+constexpr std::uint32_t kHerbItem = 101;
+
+TEST_F(MenuTest, BarGroupSlidesInFromTheTownAndTheBackButtonReturnsByTheHistory)
+{
+    Enter();
+    cAssistantMenu* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    cButtonBar& bar = *manager->ButtonBar();
+    // From the lobby: group 1 at once, every button of the table.
+    EXPECT_EQ(bar.GetCurrentGroup(), cAssistantMenu::kBarGroup);
+    EXPECT_FALSE(bar.IsSliding());
+    EXPECT_EQ(bar.GetButtonCount(cAssistantMenu::kBarGroup), 4);
+    for (std::int32_t key : {0, 1, 2, 4}) {
+        EXPECT_NE(bar.GetButton(cAssistantMenu::kBarGroup, key), nullptr) << key;
+    }
+    ASSERT_FALSE(menu->IsTutorialRunning());
+    EXPECT_TRUE(bar.enabled && bar.visible);
+
+    // Back with the history restarted at the lobby: the town is asked for
+    // directly, at once.
+    EXPECT_TRUE(manager->m_history.empty() || manager->m_history == std::vector<std::int32_t>{kStateLobby});
+    ClickBar(cAssistantMenu::kKeyTown);
+    EXPECT_EQ(manager->m_currentId, kStateTown);
+    EXPECT_FALSE(manager->m_fadeRunning) << "no fade into the town";
+    const std::vector<std::int32_t> townHistory = manager->m_history;
+
+    // The town's building button: the menu comes in with a slide from group 0.
+    bar.SwitchGroup(0);
+    Frames(20);
+    ASSERT_TRUE(manager->RequestStateNow(kStateAssistantMenu));
+    ASSERT_NE(Menu(), nullptr);
+    ASSERT_FALSE(manager->m_history.empty());
+    EXPECT_EQ(manager->m_history.back(), kStateTown);
+    EXPECT_TRUE(bar.IsSliding());
+    EXPECT_EQ(bar.GetPreviousGroup(), 0);
+    EXPECT_EQ(bar.GetCurrentGroup(), cAssistantMenu::kBarGroup);
+    Frames(20); // 400 ms: the slide is over
+    EXPECT_FALSE(bar.IsSliding());
+
+    // Back: by the history, without a fade and without a new entry.
+    ClickBar(cAssistantMenu::kKeyTown);
+    EXPECT_EQ(manager->m_currentId, kStateTown);
+    EXPECT_FALSE(manager->m_fadeRunning);
+    EXPECT_EQ(manager->m_history, townHistory);
+}
+
+TEST_F(MenuTest, ButtonsToScreensNotBuiltSayTheyAreNotOpenAndTheMailBalloonCountsUnread)
+{
+    Enter();
+    Frames(3); // the day's reward comes in the first frames
+    presenter.shown.clear();
+    for (std::int32_t key : {cAssistantMenu::kKeyStoreroom, cAssistantMenu::kKeyBag, cAssistantMenu::kKeyMail}) {
+        ClickBar(key);
+        ASSERT_EQ(presenter.shown.size(), 1u) << key;
+        EXPECT_EQ(presenter.shown.back(), Text(1690));
+        presenter.shown.clear();
+        EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    }
+
+    cAlarmButton* mail = manager->ButtonBar()->GetButton(cAssistantMenu::kBarGroup, cAssistantMenu::kKeyMail);
+    for (std::uint32_t unread : {0u, 3u}) {
+        player.SetMailCount(unread);
+        ASSERT_TRUE(Menu()->OnNotify(kNoticeRefresh));
+        EXPECT_EQ(Menu()->MailBalloon(), unread == 0 ? u"" : u"3");
+        EXPECT_EQ(mail->GetAlarm()->IsVisible(), unread != 0);
+    }
+}
+
+TEST_F(MenuTest, PanelsStandRightToLeftAboveTheBarAndShowTheTimeLeft)
+{
+    Enter();
+    cAssistantMenu& menu = *Menu();
+    ASSERT_EQ(menu.GetPanelCount(), 2u) << "a new keeper has two plots";
+    cCultivationDlg& first = menu.Panel(0);
+    cCultivationDlg& second = menu.Panel(1);
+    const std::int32_t barY = manager->ButtonBar()->GetY();
+    EXPECT_EQ(first.GetX(), 640 - 154);
+    EXPECT_EQ(first.GetY(), barY - 192);
+    EXPECT_EQ(second.GetY(), first.GetY());
+    EXPECT_EQ(second.GetX(), first.GetX() - std::int32_t(first.GetWidth()) - 50);
+    EXPECT_EQ(first.UpgradeButton().GetY(), first.GetY() + std::int32_t(first.HerbButton().GetHeight()) + 4);
+    EXPECT_EQ(first.GetHeight(), std::uint32_t(96 + 4 + 48));
+
+    // The label drops the hours; the stages follow the ratios 0, 0.5 and 1.
+    const std::uint32_t start = first.Record().growth_clock;
+    struct {
+        std::uint32_t elapsed;
+        const char16_t* label;
+        std::int32_t stage;
+    } const steps[] = {
+        {0, u"0m 0s", 0}, // a full hour shows as 0 minutes
+        {kHerbDelay / 2 - 1000, u"30m 1s", 0},
+        {kHerbDelay / 2, u"30m 0s", 1},
+        {kHerbDelay - 90000, u"1m 30s", 1},
+    };
+    for (const auto& step : steps) {
+        clock.now = start + step.elapsed - 20;
+        Frame();
+        EXPECT_EQ(first.TimeLabel(), step.label) << step.elapsed;
+        EXPECT_EQ(first.ShownStage(), step.stage) << step.elapsed;
+        EXPECT_FALSE(first.IsFinishedShown());
+    }
+    EXPECT_EQ(CultivationTimeText(61 * 60000), u"1m 0s");
+    clock.now = start + kHerbDelay - 20;
+    Frame();
+    EXPECT_TRUE(first.IsFinishedShown());
+    EXPECT_EQ(first.TimeLabel(), Text(231));
+    EXPECT_EQ(first.ShownStage(), 2);
+    ASSERT_EQ(first.PopText().Entries().size(), 1u) << "the ripe text pops up";
+    for (int i = 0; i < 20 && !first.PopText().Entries()[0].started; ++i) {
+        Frame();
+    }
+    std::vector<PuppetQuad> quads;
+    ASSERT_EQ(first.PopText().Entries().size(), 1u) << "still in flight once started";
+    EXPECT_TRUE(first.PopText().Render(quads));
+    EXPECT_FALSE(quads.empty());
+}
+
+TEST_F(MenuTest, FinishedHarvestSendsTheFlagAndTheReplyReachesThePlayerModelAndTheDatabase)
+{
+    Enter();
+    Frames(3);
+    cCultivationDlg& panel = Menu()->Panel(0);
+    AgePlot(0, kHerbDelay + 2000);
+    Frame();
+    ASSERT_TRUE(panel.IsFinishedShown());
+    const std::int32_t goldBefore = player.GetPlayerInfo().gold;
+    const std::int32_t herbsBefore = ItemCount(kHerbItem);
+    presenter.shown.clear();
+    sent.clear();
+
+    Click(panel.HerbButton());
+    EXPECT_TRUE(presenter.shown.empty()) << "a ripe harvest asks nothing";
+    EXPECT_EQ(LastSent<Msg::GetCultivationReq>(), (Msg::GetCultivationReq{0, 1}));
+    EXPECT_EQ(manager->m_receiverUser, &panel);
+    Frames(2);
+    EXPECT_EQ(panel.GetErrorCode(), 0u);
+
+    EXPECT_FALSE(panel.IsWaiting());
+    EXPECT_EQ(panel.GetMode(), cCultivationDlg::kModeIdle);
+    EXPECT_EQ(manager->m_receiverUser, Menu()) << "the menu's pair is back";
+    EXPECT_EQ(player.GetPlayerInfo().gold, goldBefore) << "a ripe harvest is free";
+    EXPECT_EQ(ItemCount(kHerbItem), herbsBefore + 2) << "level 1 yields 2";
+    EXPECT_EQ(player.GetPlayerInfo().inventory, session->GetUser()->GetPlayerInfo().inventory);
+    EXPECT_EQ(player.GetPlayerInfo().gold, session->GetUser()->GetPlayerInfo().gold);
+    EXPECT_EQ(Scalar("select sum(count) from item_slot" + Key() + " and id = " + std::to_string(kHerbItem)),
+              std::to_string(herbsBefore + 2));
+    // The plot starts again, on the client and on the server.
+    EXPECT_FALSE(panel.IsFinishedShown());
+    CultivationState record;
+    ASSERT_TRUE(player.GetCultivationInfo(0, record));
+    EXPECT_EQ(record.grown, 0);
+    EXPECT_LT(clock.now - record.growth_clock, 100u);
+    EXPECT_FALSE(panel.PopText().Entries().empty()) << "the harvest pops up";
+    EXPECT_TRUE(presenter.shown.empty());
+
+    // Asking again at once: the server's clock says the plot just started.
+    sent.clear();
+    Click(panel.HerbButton());
+    ASSERT_EQ(presenter.shown.size(), 1u) << "not ripe: the early finish is offered";
+}
+
+TEST_F(MenuTest, EarlyFinishAsksThePriceChargesItAndShowsTheServersRefusal)
+{
+    Enter();
+    Frames(3);
+    cCultivationDlg& panel = Menu()->Panel(0);
+    SetGold(1500, 1500);
+    const std::int32_t herbsBefore = ItemCount(kHerbItem);
+
+    // The second button leaves everything as it was.
+    presenter.shown.clear();
+    presenter.answer = 1;
+    sent.clear();
+    Click(panel.HerbButton());
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], u"Finish growing these herbs now\nfor 200 gold?");
+    EXPECT_EQ(CountSent(kPacketGetCultivationReq), 0u);
+    EXPECT_EQ(panel.GetMode(), cCultivationDlg::kModeIdle);
+
+    // The first pays 200 gold.
+    presenter.answer = 0;
+    presenter.shown.clear();
+    Click(panel.HerbButton());
+    EXPECT_EQ(LastSent<Msg::GetCultivationReq>(), (Msg::GetCultivationReq{0, 0}));
+    Frames(2);
+    EXPECT_EQ(player.GetPlayerInfo().gold, 1300);
+    EXPECT_EQ(Scalar("select gold from pc_info" + Key()), "1300");
+    EXPECT_EQ(ItemCount(kHerbItem), herbsBefore + 2);
+    EXPECT_EQ(presenter.shown.size(), 1u) << "only the question";
+
+    // The client believes in gold the server does not have: refused with 4.
+    SetGold(1300, 100);
+    presenter.shown.clear();
+    sent.clear();
+    Click(panel.HerbButton());
+    EXPECT_EQ(CountSent(kPacketGetCultivationReq), 1u);
+    Frames(2);
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[1], Text(3));
+    EXPECT_EQ(ItemCount(kHerbItem), herbsBefore + 2);
+    EXPECT_EQ(Scalar("select gold from pc_info" + Key()), "100");
+    EXPECT_EQ(panel.GetMode(), cCultivationDlg::kModeIdle);
+    EXPECT_EQ(manager->m_receiverUser, Menu());
+
+    // Too little gold on the client: nothing is sent.
+    SetGold(150, 150);
+    presenter.shown.clear();
+    sent.clear();
+    Click(panel.HerbButton());
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[1], Text(3));
+    EXPECT_EQ(CountSent(kPacketGetCultivationReq), 0u);
+}
+
+TEST_F(MenuTest, AServerThatSeesThePlotStillGrowingResynchronisesIt)
+{
+    Enter();
+    Frames(3);
+    cCultivationDlg& panel = Menu()->Panel(0);
+    // The client's clock says ripe; the server's plot started a quarter ago.
+    const std::uint32_t serverStart = clock.now;
+    CultivationState record;
+    ASSERT_TRUE(player.GetCultivationInfo(0, record));
+    record.growth_clock = clock.now - kHerbDelay - 10;
+    player.SetCultivationInfo(0, record);
+    ASSERT_TRUE(manager->RequestStateNow(kStateTown));
+    ASSERT_TRUE(manager->RequestStateNow(kStateAssistantMenu));
+    (void)serverStart;
+    cCultivationDlg& fresh = Menu()->Panel(0);
+    Frame();
+    ASSERT_TRUE(fresh.IsFinishedShown());
+    presenter.shown.clear();
+    Click(fresh.HerbButton());
+    Frames(2);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], Text(236));
+    EXPECT_FALSE(fresh.IsFinishedShown());
+    ASSERT_TRUE(player.GetCultivationInfo(0, record));
+    EXPECT_EQ(record.grown, 0);
+    EXPECT_LT(clock.now - record.growth_clock, kHerbDelay) << "follows the server's progress";
+    (void)panel;
+}
+
+TEST_F(MenuTest, UpgradeRaisesTheLevelChargesTheGoldAndShowsTheRefusals)
+{
+    Enter();
+    Frames(3);
+    cCultivationDlg& panel = Menu()->Panel(0);
+    SetGold(10000, 10000);
+    presenter.shown.clear();
+    sent.clear();
+    Click(panel.UpgradeButton());
+    ASSERT_GE(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], u"Upgrade this plot for 3,000 gold?");
+    EXPECT_EQ(LastSent<Msg::UpgradeCultivationSystemReq>(), (Msg::UpgradeCultivationSystemReq{0}));
+    Frames(2);
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[1], Text(235));
+    EXPECT_EQ(panel.Record().level, 2u);
+    EXPECT_EQ(player.GetPlayerInfo().gold, 7000);
+    EXPECT_EQ(Scalar("select gold from pc_info" + Key()), "7000");
+    EXPECT_EQ(Scalar("select level from user_cultivation_list" + Key() + " and id = 0"), "2");
+    EXPECT_TRUE(panel.UpgradeButton().IsVisible());
+
+    // The server has less gold than the client thinks: refused with 4.
+    SetGold(7000, 100);
+    presenter.shown.clear();
+    Click(panel.UpgradeButton());
+    Frames(2);
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[1], Text(3));
+    EXPECT_EQ(panel.Record().level, 2u);
+    EXPECT_EQ(Scalar("select level from user_cultivation_list" + Key() + " and id = 0"), "2");
+
+    // The server's plot is already at the top: refused with 14.
+    SetGold(7000, 7000);
+    Exec("update user_cultivation_list set level = 4" + Key() + " and id = 0");
+    presenter.shown.clear();
+    Click(panel.UpgradeButton());
+    Frames(2);
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[1], Text(234));
+    EXPECT_EQ(Scalar("select gold from pc_info" + Key()), "7000");
+    EXPECT_EQ(manager->m_receiverUser, Menu());
+}
+
+TEST_F(MenuTest, AtTheTopLevelTheUpgradeButtonIsHiddenAndAHarvestYieldsTheTopCount)
+{
+    Exec("update user_cultivation_list set level = 4" + Key() + " and id = 0");
+    Enter();
+    Frames(3);
+    cCultivationDlg& panel = Menu()->Panel(0);
+    EXPECT_FALSE(panel.UpgradeButton().IsVisible());
+    EXPECT_FALSE(panel.UpgradeButton().IsEnable());
+    const std::int32_t herbsBefore = ItemCount(kHerbItem);
+    AgePlot(0, kHerbDelay + 2000);
+    Frame();
+    Click(panel.HerbButton());
+    Frames(2);
+    EXPECT_EQ(ItemCount(kHerbItem), herbsBefore + 6) << "the yields are 2, 3, 4 and 6";
+}
+
+TEST_F(MenuTest, DailyRewardIsClaimedOnceAGameDayAndARefusalIsNotAskedAgain)
+{
+    Enter();
+    ASSERT_NE(player.GetAttendanceFlag(), 0) << "a new keeper's first day";
+    const std::string attendanceBefore = Scalar("select attendance from pc_info" + Key());
+    presenter.shown.clear();
+    sent.clear();
+    Frames(5);
+    EXPECT_EQ(CountSent(kPacketGetCompOfEveryDayReq), 1u);
+    EXPECT_EQ(presenter.shown[0], Text(229));
+    EXPECT_EQ(player.GetAttendanceFlag(), 0);
+    EXPECT_GE(player.GetMailCount(), 1u) << "the reward comes as mail";
+    EXPECT_EQ(Scalar("select attendance from pc_info" + Key()), std::to_string(std::stoi(attendanceBefore) + 1));
+    EXPECT_EQ(Menu()->DailyReward().GetMode(), cCompOfEveryDay::kModeShown);
+    EXPECT_TRUE(Menu()->DailyReward().IsRestored());
+    EXPECT_EQ(manager->m_receiverUser, Menu());
+    const std::string unread = std::to_string(player.GetMailCount());
+    EXPECT_EQ(Menu()->MailBalloon(), std::u16string(unread.begin(), unread.end()));
+
+    // The client thinks another is due; the server's day has not turned.
+    PlayerInfo info = player.GetPlayerInfo();
+    info.attendance_available = 1;
+    player.ApplyPlayerInfo(info);
+    presenter.shown.clear();
+    sent.clear();
+    Frames(10);
+    EXPECT_EQ(CountSent(kPacketGetCompOfEveryDayReq), 1u) << "refused once, not asked every frame";
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], Text(230));
+    EXPECT_NE(player.GetAttendanceFlag(), 0) << "a refusal leaves the model as it was";
+    EXPECT_EQ(Scalar("select attendance from pc_info" + Key()), std::to_string(std::stoi(attendanceBefore) + 1));
+
+    // Back in the menu after the server's day has turned: claimed again.
+    Exec("update pc_info set connect_hours = datetime('now', '-3 days')" + Key());
+    ASSERT_TRUE(manager->RequestStateNow(kStateTown));
+    ASSERT_TRUE(manager->RequestStateNow(kStateAssistantMenu));
+    presenter.shown.clear();
+    sent.clear();
+    Frames(5);
+    EXPECT_EQ(CountSent(kPacketGetCompOfEveryDayReq), 1u);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], Text(229));
+    EXPECT_EQ(player.GetAttendanceFlag(), 0);
+}
+
+TEST_F(MenuTest, ARewardReplyWithItsMailCountCutOffStoresNoUnreadMail)
+{
+    Enter();
+    cCompOfEveryDay& reward = Menu()->DailyReward();
+    cStdPacket reply(kPacketGetCompOfEveryDayAns);
+    reply.WriteU8(1);
+    reply.WriteU32(1000);
+    ASSERT_TRUE(reward.Open());
+    player.SetMailCount(9);
+    cCompOfEveryDay::Receive(reply, &reward);
+    EXPECT_EQ(player.GetMailCount(), 0u);
+    EXPECT_EQ(player.GetAttendanceFlag(), 0);
+    EXPECT_EQ(clock.now - player.GetAttendanceClock(), 1000u);
+    presenter.shown.clear();
+    ASSERT_TRUE(reward.Update());
+    EXPECT_EQ(presenter.shown.size(), 1u);
+    EXPECT_TRUE(reward.IsRestored());
+    GetVirtualNetwork()->ClientToServer().clear();
+}
+
+} // namespace
+} // namespace Lumra::AssistantTest
+
+namespace Lumra::AssistantTest {
+namespace {
+
+TEST_F(MenuTest, ScriptedFadeOutAndInHideTheBarUntilTheFadeInEnds)
+{
+    Enter();
+    Frames(3);
+    cButtonBar& bar = *manager->ButtonBar();
+    ASSERT_TRUE(manager->StartEvent(8));
+    EXPECT_TRUE(Menu()->IsInEvent());
+    EXPECT_FALSE(bar.enabled || bar.visible);
+    EXPECT_EQ(manager->m_fadeDirection, kFadeOut);
+    for (int i = 0; i < 30 && Menu()->IsInEvent(); ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(Menu()->IsInEvent()) << "ends once the screen is black";
+    EXPECT_FALSE(bar.visible);
+
+    ASSERT_TRUE(manager->StartEvent(9));
+    EXPECT_EQ(manager->m_fadeDirection, kFadeIn);
+    Frame();
+    EXPECT_TRUE(Menu()->IsInEvent());
+    EXPECT_FALSE(bar.visible) << "hidden while the fade-in runs";
+    for (int i = 0; i < 30 && Menu()->IsInEvent(); ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(Menu()->IsInEvent());
+    EXPECT_TRUE(bar.enabled && bar.visible);
+
+    // A kind this screen has no step for does not hold it in event mode.
+    ASSERT_TRUE(manager->StartEvent(5));
+    EXPECT_FALSE(Menu()->IsInEvent());
+    // A tutorial holds the screen until its window is finished.
+    ASSERT_TRUE(manager->StartEvent(20));
+    Frames(2);
+    EXPECT_EQ(Menu()->IsInEvent(), !player.IsTutorialFinished());
+    player.TutorialWindow().m_finished = true;
+    Frame();
+    EXPECT_FALSE(Menu()->IsInEvent());
+}
+
+} // namespace
+} // namespace Lumra::AssistantTest

@@ -1,0 +1,260 @@
+// The assistant menu with its cultivation panels and the daily reward's
+// message, drawn by the GL renderer off-screen in English and Japanese and
+// written to PNG beside the game directory for looking at.
+
+#include "client/core/MessagePrompt.h"
+#include "client/core/QuickDialog.h"
+#include "client/core/tests/LobbyFixture.h"
+#include "client/town/AssistantMenu.h"
+#include "client/town/CultivationDlg.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/RecordingMessageBox.h"
+#include "sound/NullSoundDevice.h"
+#include "sound/SoundFactory.h"
+#include "ui/Button.h"
+#include "ui/LoadingBox.h"
+#include "ui/MessageBox.h"
+#include "ui/ScreenBox.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace Lumra::AssistantTest {
+namespace {
+
+using LobbyTest::Text;
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 960;
+constexpr std::uint32_t kInk = 0xFF3B2519u;
+
+cHiddenGLWindow* Surface(std::string* error)
+{
+    static cHiddenGLWindow* surface = nullptr;
+    static bool tried = false;
+    static std::string reason;
+    if (!tried) {
+        tried = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        surface = new cHiddenGLWindow;
+        if (!surface->CreateHidden(kWidth, kHeight)) {
+            reason = surface->Error();
+            delete surface;
+            surface = nullptr;
+        }
+    }
+    *error = reason;
+    return surface;
+}
+
+// The manager's message box drawn for real: its modal loop's first step
+// takes the picture and stops it, and the box answers the first button.
+class cShootingPresenter final : public cMessagePrompt, public cMessageBoxHost {
+public:
+    std::function<void(cMessageBox&)> shoot;
+    cRenderer* renderer = nullptr;
+    std::string font;
+    std::vector<std::u16string> shown;
+    cSoundFactory* factory = nullptr;
+
+    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override
+    {
+        shown.emplace_back(text);
+        cMessageBox box;
+        if (!box.Create(this, renderer, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, font, 1, 0xFF282828u, nullptr,
+                        0xFFFFDD75u, Text(128), Text(98), Text(128), 1, kInk) ||
+            !box.SetButtonImage(u"ResourceFiles/Common/PopupYesBtn.lsf")) {
+            return -1;
+        }
+        m_box = &box;
+        box.Show(text, kind, kInk);
+        m_box = nullptr;
+        box.Release();
+        return 0;
+    }
+    bool GetMouseEvent(UIInputEvent* event, int* count) override
+    {
+        *event = {};
+        *count = 0;
+        return true;
+    }
+    bool Step() override
+    {
+        if (shoot && m_box != nullptr) {
+            shoot(*m_box);
+        }
+        return false;
+    }
+    cSoundFactory* SoundFactory() override { return factory; }
+
+private:
+    cMessageBox* m_box = nullptr;
+};
+
+class AssistantMenuScreenshotTest : public LobbyTest::LobbyRoadTest, public ::testing::WithParamInterface<int> {
+protected:
+    cRenderer& Renderer() override { return *gl; }
+    int RendererKind() const override { return 0; }
+
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = Surface(&error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        gl = std::make_unique<cGLRenderer>(surface, &messages);
+        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
+        LogicalScreenSize() = {kWidth, kHeight};
+        LobbyRoadTest::SetUp();
+        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+        ASSERT_TRUE(game->Init());
+        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
+        window.Create(kWidth, kHeight);
+        manager->SetPlatform(&window, nullptr);
+        RegisterAssistantMenu(manager->Factory());
+        manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
+        boxes.renderer = gl.get();
+        boxes.font = game->GetFontFile(1, 0);
+        boxes.factory = &sounds;
+        manager->SetMessagePrompt(&boxes);
+        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    }
+    void TearDown() override
+    {
+        if (gl == nullptr) {
+            return;
+        }
+        LobbyRoadTest::TearDown();
+        gl.reset();
+        LogicalScreenSize() = {};
+    }
+
+    void Frame(std::vector<WindowEvent> events = {})
+    {
+        window.QueueFrame(std::move(events));
+        window.Pump();
+        clock.now += 20;
+        GetClientSocket()->Update();
+        manager->Update();
+        session->Update();
+    }
+
+    std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
+    {
+        gl->SetClearColor(0, 0, 0, 0xff);
+        EXPECT_TRUE(gl->BeginFrame());
+        EXPECT_TRUE(manager->Render());
+        if (box != nullptr) {
+            EXPECT_TRUE(box->Render());
+        }
+        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        cRenderTarget* current = nullptr;
+        gl->GetCurrentRenderTarget(&current);
+        EXPECT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
+        gl->EndFrame();
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        return shot.pixels;
+    }
+
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> gl;
+    cHeadlessAPI window;
+    cNullSoundDevice device;
+    cSoundFactory sounds{device};
+    cShootingPresenter boxes;
+};
+
+// Pixels that differ between two shots inside a rectangle.
+std::size_t Changed(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, std::int32_t x,
+                    std::int32_t y, std::int32_t w, std::int32_t h)
+{
+    std::size_t count = 0;
+    for (std::int32_t row = y; row < y + h; ++row) {
+        for (std::int32_t column = x; column < x + w; ++column) {
+            const std::size_t at = std::size_t(row) * kWidth + std::size_t(column);
+            count += a[at] != b[at] ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
+{
+    MakeCharacter(u"Ember");
+    EnterLobby();
+    RunUntil(kStateAssistantMenu);
+    cAssistantMenu* menu = dynamic_cast<cAssistantMenu*>(manager->CurrentState());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetPanelCount(), 2u);
+
+    // The day's reward: claimed on the first frames, its message over the menu.
+    std::vector<std::uint32_t> rewardShot;
+    boxes.shoot = [&](cMessageBox& box) { rewardShot = Shoot("assistant_menu_daily_reward", &box); };
+    for (int i = 0; i < 5 && boxes.shown.empty(); ++i) {
+        Frame();
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], Text(229));
+    ASSERT_FALSE(rewardShot.empty());
+
+    // The herb patch ripe (its floating text mid-flight), the berries growing.
+    boxes.shoot = nullptr;
+    CultivationState record;
+    ASSERT_TRUE(player.GetCultivationInfo(0, record));
+    record.growth_clock = clock.now - 3600000 - 100;
+    player.SetCultivationInfo(0, record);
+    ASSERT_TRUE(player.GetCultivationInfo(1, record));
+    record.growth_clock = clock.now - 3600000 - 600000;
+    player.SetCultivationInfo(1, record);
+    // Out to the town and back: the panels are built again from the records.
+    ASSERT_TRUE(manager->RequestStateNow(kStateTown));
+    ASSERT_TRUE(manager->RequestStateNow(kStateAssistantMenu));
+    menu = dynamic_cast<cAssistantMenu*>(manager->CurrentState());
+    ASSERT_NE(menu, nullptr);
+    // A few frames into the floating text's flight.
+    const cCultivationDlg& ripe = menu->Panel(0);
+    for (int i = 0; i < 40 && (ripe.PopText().Entries().empty() || !ripe.PopText().Entries()[0].started); ++i) {
+        Frame();
+    }
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+    }
+    const std::vector<std::uint32_t> panels = Shoot("assistant_menu_cultivation");
+    const cCultivationDlg& herb = menu->Panel(0);
+    EXPECT_TRUE(herb.IsFinishedShown());
+    EXPECT_GT(Changed(panels, rewardShot, herb.GetX(), herb.GetY(), 128, 96), 0u);
+
+    // The upgrade question over the panels.
+    std::vector<std::uint32_t> questionShot;
+    boxes.shoot = [&](cMessageBox& box) {
+        if (questionShot.empty()) {
+            questionShot = Shoot("assistant_menu_upgrade_question", &box);
+        }
+    };
+    cButton& upgrade = menu->Panel(1).UpgradeButton();
+    const std::int32_t x = upgrade.GetX() + 20, y = upgrade.GetY() + 20;
+    Frame({WindowEvent::Move(x, y)});
+    Frame({WindowEvent::Down(0, x, y)});
+    Frame({WindowEvent::Up(0, x, y)});
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown[1].find(u"5,000") != std::u16string::npos, true);
+    EXPECT_FALSE(questionShot.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AssistantMenuScreenshotTest, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::AssistantTest

@@ -1,0 +1,137 @@
+// The town drawn by the GL renderer off-screen in English and Japanese, with
+// four dragons on the square, balloons and the portal open, written to PNG
+// beside the game directory for looking at.
+
+#include "client/pets/Pet.h"
+#include "client/town/tests/TownFixture.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "platform/RecordingMessageBox.h"
+
+#include <cstdlib>
+
+namespace Lumra::TownTest {
+namespace {
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 960;
+
+cHiddenGLWindow* Surface(std::string* error)
+{
+    static cHiddenGLWindow* surface = nullptr;
+    static bool tried = false;
+    static std::string reason;
+    if (!tried) {
+        tried = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        surface = new cHiddenGLWindow;
+        if (!surface->CreateHidden(kWidth, kHeight)) {
+            reason = surface->Error();
+            delete surface;
+            surface = nullptr;
+        }
+    }
+    *error = reason;
+    return surface;
+}
+
+class TownScreenshotTest : public TownRoadTest, public ::testing::WithParamInterface<int> {
+protected:
+    cRenderer& Renderer() override { return *gl; }
+    int RendererKind() const override { return 0; }
+
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = Surface(&error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        gl = std::make_unique<cGLRenderer>(surface, &messages);
+        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
+        logical = {kWidth, kHeight};
+        TownRoadTest::SetUp();
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+        ASSERT_TRUE(game->Init());
+        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
+    }
+    void TearDown() override
+    {
+        if (gl == nullptr) {
+            return;
+        }
+        TownRoadTest::TearDown();
+        gl.reset();
+    }
+
+    void Shoot(const std::string& name)
+    {
+        gl->SetClearColor(0, 0, 0, 0xff);
+        ASSERT_TRUE(gl->BeginFrame());
+        ASSERT_TRUE(manager->Render());
+        ASSERT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        cRenderTarget* current = nullptr;
+        gl->GetCurrentRenderTarget(&current);
+        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
+        gl->EndFrame();
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        last = std::move(shot);
+    }
+
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> gl;
+    ArgbImage last;
+};
+
+TEST_P(TownScreenshotTest, TownWithFourDragonsBalloonsAndThePortal)
+{
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    EnterTown();
+    OpenEnding();
+    ReturnToTown();
+    cTownState* town = Town();
+    ASSERT_NE(town, nullptr);
+
+    // The keeper's dragon in every slot of the deck: four on the square.
+    std::vector<DeckSlot> slots;
+    for (std::uint8_t index = 0; index < 4; ++index) {
+        DeckSlot slot;
+        slot.deck_id = std::int16_t(player.GetPlayerInfo().sel_deck_id);
+        slot.deck_index = index;
+        slot.pet_id = player.GetDragons()[0]->id;
+        slots.push_back(slot);
+    }
+    ASSERT_TRUE(player.SetUserDeckList(slots));
+    ASSERT_TRUE(town->PlacePets());
+    ASSERT_EQ(town->Pets().size(), 4u);
+
+    ItemMakingState order;
+    order.local_id = 4;
+    order.progress = 1.0f;
+    ASSERT_TRUE(player.SetItemMakingList(std::vector<ItemMakingState>(12, order)));
+    player.SetMailCount(2);
+    ASSERT_TRUE(town->OnNotify(3));
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    Shoot("town");
+
+    // The square is drawn over the background: the middle of the plaza is lit.
+    ASSERT_EQ(last.pixels.size(), std::size_t(kWidth) * kHeight);
+    const std::uint32_t centre = last.pixels[std::size_t(kHeight / 2) * kWidth + kWidth / 2];
+    EXPECT_NE(centre & 0x00ffffffu, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TownScreenshotTest, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::TownTest
