@@ -25,6 +25,8 @@ PACKAGES=(
   fonts-noto-cjk
   # the dragon model script (Lua 5.2)
   liblua5.2-dev
+  # the road test drives the game window with real X input (XTest)
+  libxtst-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)

@@ -1,0 +1,535 @@
+// The road into the game in its real window under Xvfb: the game started as
+// a player starts it and driven by real X input (pointer and keys through
+// XTest, so through the X server and the window's own event queue) from the
+// start screen through a new account and the lobby into the game (the
+// assistant menu under the main menu bar), in English and in Japanese.
+// Every screen on the way is kept as a PNG in the build's artefacts folder
+// for looking at. Points come from the live screens' own boxes.
+#include "XTestInput.h"
+#include "app/GamePlatform.h"
+#include "app/ModalMessagePrompt.h"
+#include "app/Startup.h"
+#include "client/core/GameStateFactory.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Login.h"
+#include "client/core/QuickDialog.h"
+#include "framework/PcConfig.h"
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
+#include "gamedata/GameManager.h"
+#include "graphics/Image.h"
+#include "graphics/PngFile.h"
+#include "graphics/gl/GlRenderer.h"
+#include "platform/GLSurface.h"
+#include "platform/sdl/SdlMessageBox.h"
+#include "platform/sdl/SdlWindow.h"
+#include "ui/AlarmButton.h"
+#include "ui/MessageBox.h"
+#include "ui/ResizingBox.h"
+
+#include "../GameDirFixture.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A step of the road: called once a frame until it answers true.
+using Task = std::function<bool()>;
+
+// Gives up on a step that has not finished in this long (the sanitizer build
+// on a software renderer is slow, but not this slow).
+constexpr std::uint64_t kStepTimeoutMs = 45000;
+
+// The game's GL renderer, keeping a copy of the finished frame when asked:
+// the back buffer just before it is shown, as the player sees it.
+class cCapturingRenderer : public cGLRenderer {
+public:
+    cCapturingRenderer(cGLSurface* surface, cSystemMessageBox* messages)
+        : cGLRenderer(surface, messages), m_surface(surface)
+    {
+    }
+    bool Present() override
+    {
+        if (m_wanted) {
+            int w = 0, h = 0;
+            m_surface->GetDrawableSize(w, h);
+            GLint previous = 0;
+            glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glReadBuffer(GL_BACK);
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            std::vector<std::uint32_t> rows(std::size_t(w) * std::size_t(h));
+            glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+            // GL's rows come bottom first.
+            frame.width = std::uint32_t(w);
+            frame.height = std::uint32_t(h);
+            frame.pixels.resize(rows.size());
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    frame.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                        rows[std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)] | 0xFF000000u;
+                }
+            }
+            m_wanted = false;
+            captured = w > 0 && h > 0;
+        }
+        return cGLRenderer::Present();
+    }
+    void Want()
+    {
+        m_wanted = true;
+        captured = false;
+    }
+
+    ArgbImage frame;
+    bool captured = false;
+
+private:
+    cGLSurface* m_surface;
+    bool m_wanted = false;
+};
+
+// Distinct colours in a picture, counted up to the limit.
+std::size_t CountColours(const ArgbImage& image, std::size_t limit)
+{
+    std::unordered_set<std::uint32_t> seen;
+    for (const std::uint32_t pixel : image.pixels) {
+        if (seen.insert(pixel).second && seen.size() >= limit) {
+            break;
+        }
+    }
+    return seen.size();
+}
+
+// Runs the road's steps from inside the game's frames, one call a frame
+// right after the window has pumped its events.
+class cRoadDriver {
+public:
+    cRoadDriver(cXTestInput& input, std::string prefix) : m_input(input), m_prefix(std::move(prefix)) {}
+
+    void Add(std::string what, Task task) { m_tasks.push_back({std::move(what), std::move(task)}); }
+
+    void Tick(cSdlAPI& window)
+    {
+        m_window = &window;
+        if (m_done) {
+            return;
+        }
+        if (!m_targetSet) {
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (!SDL_GetWindowWMInfo(window.NativeWindow(), &info) || info.subsystem != SDL_SYSWM_X11) {
+                Fail("the game's window is not an X11 window");
+                return;
+            }
+            m_input.SetTarget(info.info.x11.window);
+            m_targetSet = true;
+        }
+        if (m_tasks.empty()) {
+            Finish();
+            return;
+        }
+        const std::uint64_t now = SDL_GetTicks64();
+        if (m_stepStart == 0) {
+            m_stepStart = now;
+        }
+        const bool stepDone = m_tasks.front().second();
+        if (m_done) {
+            // The step ended the road (it is no longer running now).
+            m_tasks.clear();
+        } else if (stepDone) {
+            m_tasks.pop_front();
+            m_stepStart = 0;
+        } else if (now - m_stepStart > kStepTimeoutMs) {
+            Fail("timed out: " + m_tasks.front().first);
+            m_tasks.clear();
+        }
+    }
+
+    // --- steps ---
+    // True once the condition has held for the given time (animations and
+    // fades settle).
+    Task Until(std::function<bool()> condition, std::uint64_t settleMs = 400)
+    {
+        return [condition = std::move(condition), settleMs, since = std::uint64_t(0)]() mutable {
+            if (!condition()) {
+                since = 0;
+                return false;
+            }
+            const std::uint64_t now = SDL_GetTicks64();
+            if (since == 0) {
+                since = now;
+            }
+            return now - since >= settleMs;
+        };
+    }
+    Task Shot(std::string name)
+    {
+        return [this, name = std::move(name), asked = false]() mutable {
+            if (m_renderer == nullptr) {
+                Fail("no GL renderer to take " + name + " from");
+                return true;
+            }
+            if (!asked) {
+                m_renderer->Want();
+                asked = true;
+                return false;
+            }
+            if (!m_renderer->captured) {
+                return false;
+            }
+            char number[8];
+            std::snprintf(number, sizeof number, "%02zu", m_shots.size() + 1);
+            const fs::path path = fs::path(WYRM_ARTEFACTS_DIR) / (m_prefix + "_" + number + "_" + name + ".png");
+            if (!WritePngFile(path.string(), m_renderer->frame)) {
+                Fail("screenshot " + path.string());
+                return true;
+            }
+            // A window showing only its clear colour drew none of its screen.
+            if (CountColours(m_renderer->frame, 16) < 16) {
+                Fail("the window shows (almost) one colour: " + path.string());
+                return true;
+            }
+            m_shots.push_back(path);
+            return true;
+        };
+    }
+    // Ends the road here, as finished, unless the condition holds (a build
+    // without the screens further on).
+    Task EndUnless(std::function<bool()> condition)
+    {
+        return [this, condition = std::move(condition)] {
+            if (!condition()) {
+                Finish();
+            }
+            return true;
+        };
+    }
+    // The picture only while the condition holds; nothing otherwise.
+    Task ShotIf(std::string name, std::function<bool()> condition)
+    {
+        return [shot = Shot(std::move(name)), condition = std::move(condition), started = false]() mutable {
+            if (!started && !condition()) {
+                return true;
+            }
+            started = true;
+            return shot();
+        };
+    }
+    // A left click in the middle of a box: pointer there, press, and release
+    // once the game has seen the button go down.
+    Task Click(std::function<const cUIBoxWithFP*()> box)
+    {
+        return [this, box = std::move(box), stage = 0]() mutable {
+            const cWindowState* state = m_window->InputState();
+            switch (stage) {
+            case 0: {
+                const cUIBoxWithFP* target = box();
+                if (target == nullptr || !target->IsVisible()) {
+                    return false;
+                }
+                const float scale = state->scale > 0.0f ? state->scale : 1.0f;
+                const float x = float(target->GetX()) + float(target->GetWidth()) / 2.0f;
+                const float y = float(target->GetY()) + float(target->GetHeight()) / 2.0f;
+                m_input.MoveTo(int(std::lround(x / scale)) - state->offsetX,
+                               int(std::lround(y / scale)) - state->offsetY);
+                ++stage;
+                return false;
+            }
+            case 1:
+                m_input.Button(1, true);
+                ++stage;
+                return false;
+            case 2:
+                if (state->ButtonDown(0)) {
+                    m_input.Button(1, false);
+                    ++stage;
+                }
+                return false;
+            default:
+                return !state->ButtonDown(0);
+            }
+        };
+    }
+    // Types text a character at a time into a field, each one waited for.
+    Task Type(std::u16string text, std::function<const cEditControl*()> field)
+    {
+        return
+            [this, text = std::move(text), field = std::move(field), typed = std::size_t(0), sent = false]() mutable {
+                const cEditControl* control = field();
+                if (control == nullptr) {
+                    return false;
+                }
+                const std::u16string now = control->GetText();
+                if (sent && now.size() > typed) {
+                    typed = now.size();
+                    sent = false;
+                }
+                if (typed >= text.size()) {
+                    return now == text;
+                }
+                if (!sent) {
+                    m_input.TypeCharacter(char32_t(text[typed]));
+                    sent = true;
+                }
+                return false;
+            };
+    }
+
+    void SetRenderer(cCapturingRenderer* renderer) { m_renderer = renderer; }
+    const std::vector<fs::path>& Shots() const { return m_shots; }
+    const std::vector<std::string>& Failures() const { return m_failures; }
+    bool Finished() const { return m_done && m_failures.empty(); }
+
+private:
+    void Fail(const std::string& why)
+    {
+        m_failures.push_back(why);
+        Finish();
+    }
+    void Finish()
+    {
+        m_done = true;
+        if (m_window != nullptr) {
+            m_window->Close();
+        }
+    }
+
+    cXTestInput& m_input;
+    std::string m_prefix;
+    std::deque<std::pair<std::string, Task>> m_tasks;
+    cSdlAPI* m_window = nullptr;
+    cCapturingRenderer* m_renderer = nullptr;
+    bool m_targetSet = false;
+    bool m_done = false;
+    std::uint64_t m_stepStart = 0;
+    std::vector<fs::path> m_shots;
+    std::vector<std::string> m_failures;
+};
+
+// The game's own window, handing each frame to the driver after its pump.
+class cDrivenWindow : public cSdlAPI {
+public:
+    cDrivenWindow(Options options, cRoadDriver& driver) : cSdlAPI(options), m_driver(driver) {}
+    bool Pump() override
+    {
+        const bool running = cSdlAPI::Pump();
+        if (running) {
+            m_driver.Tick(*this);
+        }
+        return running;
+    }
+
+private:
+    cRoadDriver& m_driver;
+};
+
+// The game's platform with the driven window in place of its own.
+class cRoadPlatform : public cGamePlatformFactory {
+public:
+    explicit cRoadPlatform(cRoadDriver& driver) : m_driver(driver) {}
+    cAPI* CreateWindow(int rendererKind) override
+    {
+        cSdlAPI::Options options;
+        options.fullScreen = PcConfig().windowed != 1;
+        options.gl = rendererKind == kGLRendererKind;
+        options.paceFrames = !options.gl || PcConfig().verticalSync == 0;
+        return new cDrivenWindow(options, m_driver);
+    }
+    cRenderHook* CreateRenderer(int kind, cAPI& window) override
+    {
+        if (kind != kGLRendererKind || window.GetGLSurface() == nullptr) {
+            return cGamePlatformFactory::CreateRenderer(kind, window);
+        }
+        auto* renderer = new cCapturingRenderer(window.GetGLSurface(), &m_messages);
+        m_driver.SetRenderer(renderer);
+        return renderer;
+    }
+
+private:
+    cRoadDriver& m_driver;
+    cSdlMessageBox m_messages;
+};
+
+// Keeps SDL's video (and the X11 libraries it loads) until the process ends,
+// so the leak checker can still name the libraries that keep a few bytes.
+const bool g_videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+
+constexpr std::uint8_t kEnglish = 2;
+constexpr std::uint8_t kJapanese = 3;
+
+class RoadTest : public TestKit::GameDirFixture {
+protected:
+    void SetUp() override
+    {
+        GameDirFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(g_videoHeld) << SDL_GetError();
+        // The game directory as shipped, with its own copy of the databases.
+        for (const fs::directory_entry& entry : fs::directory_iterator(WYRM_GAME_DIR)) {
+            const fs::path name = entry.path().filename();
+            if (name != "DB" && !fs::exists(dir.Path() / name)) {
+                fs::create_symlink(entry.path(), dir.Path() / name);
+            }
+        }
+        PcConfig() = PcConfigData();
+        PcConfigData config;
+        config.windowed = 1;
+        config.width = 1280;
+        config.height = 960;
+        config.rendererKind = kGLRendererKind;
+        ASSERT_TRUE(WritePcConfig(config, kPcConfigPath));
+        ASSERT_TRUE(input.Open()) << input.Error();
+        fs::create_directories(WYRM_ARTEFACTS_DIR);
+    }
+
+    static cGameStateManager& Manager() { return *cSingleTone<cGameStateManager>::GetInstance(); }
+    static bool Settled(std::int32_t state)
+    {
+        const cGameStateManager& m = Manager();
+        return m.m_currentId == state && m.m_requestedId == kStateNone && !m.m_fadeRunning && !m.m_frozen &&
+               m.CurrentState() != nullptr;
+    }
+    static cLogin* Login() { return Settled(kStateLogin) ? dynamic_cast<cLogin*>(Manager().CurrentState()) : nullptr; }
+    // The manager's message box while it waits for an answer.
+    static cMessageBox* OpenMessageBox()
+    {
+        auto* prompt = dynamic_cast<cModalMessagePrompt*>(Manager().MessagePrompt());
+        cMessageBox* box = prompt != nullptr ? prompt->Box() : nullptr;
+        return Manager().m_frozen && box != nullptr && box->IsOpen() ? box : nullptr;
+    }
+
+    // Start screen, account list, a new account by name, its notice, the lobby.
+    void AddEntry(cRoadDriver& road, const std::u16string& account)
+    {
+        road.Add("start screen", road.Until([] { return Settled(kStateStart); }, 100));
+        road.Add("start screen", road.Shot("start"));
+        road.Add("account list", road.Until([] {
+            const cLogin* login = Login();
+            return login != nullptr && login->IsListReceived() && login->Mode() == cLogin::kModeAccountList &&
+                   !login->IsWaiting();
+        }));
+        road.Add("account list", road.Shot("account_list"));
+        road.Add("new account button",
+                 road.Click([] { return Login() ? &Login()->GetButton(cLogin::kButtonNewAccount) : nullptr; }));
+        road.Add("name window",
+                 road.Until([] { return Login() != nullptr && Login()->Mode() == cLogin::kModeNameWindow; }));
+        road.Add("name window", road.Shot("name_window"));
+        road.Add("name field", road.Click([] { return Login() ? &Login()->NameField() : nullptr; }));
+        road.Add("typing the name", road.Type(account, [] { return Login() ? &Login()->NameField() : nullptr; }));
+        road.Add("name typed", road.Until([] { return Login() != nullptr; }, 200));
+        road.Add("name typed", road.Shot("name_typed"));
+        road.Add("confirm", road.Click([] { return Login() ? &Login()->NameButton(0) : nullptr; }));
+        road.Add("account made", road.Until([this] { return OpenMessageBox() != nullptr; }));
+        road.Add("account made", road.Shot("account_made"));
+        road.Add("account made OK", road.Click([this]() -> const cUIBoxWithFP* {
+            cMessageBox* box = OpenMessageBox();
+            return box != nullptr && !box->Buttons().empty() ? box->Buttons()[0].get() : nullptr;
+        }));
+        road.Add("towards the lobby", road.Until(
+                                          [] {
+                                              const cGameStateManager& m = Manager();
+                                              return m.m_requestedId == kStateLobby || m.m_currentId == kStateLobby;
+                                          },
+                                          0));
+        road.Add("towards the lobby", road.EndUnless([] { return Manager().Factory().IsRegistered(kStateLobby); }));
+        // The lobby makes the character after the account and loads it: it
+        // may be passed before it has settled, so its picture is taken on the
+        // way when it is still there.
+        road.Add("lobby", road.Until(
+                              [] {
+                                  const cGameStateManager& m = Manager();
+                                  return (m.m_currentId == kStateLobby && !m.m_fadeRunning) ||
+                                         m.m_currentId == kStateAssistantMenu;
+                              },
+                              0));
+        road.Add("lobby", road.ShotIf("lobby", [] { return Manager().m_currentId == kStateLobby; }));
+        road.Add("assistant menu", road.Until([] { return Settled(kStateAssistantMenu); }, 800));
+        road.Add("assistant menu", road.Shot("assistant_menu"));
+        // The main menu bar's menu opened with a click.
+        road.Add("menu button", road.Click([]() -> const cUIBoxWithFP* {
+            cQuickDialog* bar = Settled(kStateAssistantMenu) ? Manager().QuickDialog() : nullptr;
+            return bar != nullptr ? bar->MenuButton() : nullptr;
+        }));
+        road.Add("menu open", road.Until([] {
+            cQuickDialog* bar = Manager().QuickDialog();
+            return bar != nullptr && bar->MenuPanel() != nullptr && bar->MenuPanel()->IsVisible();
+        }));
+        road.Add("menu open", road.Shot("menu_open"));
+    }
+
+    // The whole road in one language; the screenshots are named after it.
+    void RunRoad(std::uint8_t language, const std::string& prefix, const std::u16string& account)
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(WYRM_ARTEFACTS_DIR)) {
+            if (entry.path().filename().string().rfind(prefix + "_", 0) == 0) {
+                fs::remove(entry.path());
+            }
+        }
+        std::uint8_t current = 0, music = 0, effects = 0;
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game->LoadConfig(current, music, effects));
+        ASSERT_TRUE(game->SaveConfig(language, music, effects));
+
+        cRoadDriver road(input, prefix);
+        // The game reads its language from the settings file.
+        std::uint32_t shownLanguage = 0;
+        road.Add("language", [&shownLanguage, game] {
+            shownLanguage = game->m_languageId;
+            return true;
+        });
+        AddEntry(road, account);
+        cRoadPlatform platform(road);
+        EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
+        for (const std::string& failure : road.Failures()) {
+            ADD_FAILURE() << failure;
+        }
+        EXPECT_TRUE(road.Finished());
+        EXPECT_EQ(shownLanguage, language);
+        // Start, account list, name window, typed name, notice; then the
+        // lobby (when it was still there), the assistant menu and the menu bar's
+        // menu open, where the build has them.
+        EXPECT_GE(road.Shots().size(), 5u);
+        if (!road.Shots().empty() && Manager().Factory().IsRegistered(kStateLobby)) {
+            EXPECT_NE(road.Shots().back().filename().string().find("menu_open"), std::string::npos);
+        }
+        // The account was saved by name for the next start.
+        std::uint8_t saved = 0, remember = 0;
+        std::u16string name, password;
+        ASSERT_TRUE(game->LoadSavedLogin(saved, remember, name, password));
+        EXPECT_EQ(name, account);
+        EXPECT_TRUE(password.empty());
+    }
+
+    cXTestInput input;
+};
+
+TEST_F(RoadTest, EnglishFromTheStartScreenIntoTheGame)
+{
+    RunRoad(kEnglish, "english", u"Wren");
+}
+
+TEST_F(RoadTest, JapaneseFromTheStartScreenIntoTheGame)
+{
+    RunRoad(kJapanese, "japanese", u"りゅうの");
+}
+
+} // namespace
+} // namespace Lumra
