@@ -461,8 +461,16 @@ protected:
                               },
                               0));
         road.Add("lobby", road.ShotIf("lobby", [] { return Manager().m_currentId == kStateLobby; }));
-        road.Add("assistant menu", road.Until([] { return Settled(kStateAssistantMenu); }, 800));
+        road.Add("assistant menu", road.Until(
+                                       [] {
+                                           const cGameStateManager& m = Manager();
+                                           return m.m_currentId == kStateAssistantMenu && !m.m_fadeRunning;
+                                       },
+                                       800));
         road.Add("assistant menu", road.Shot("assistant_menu"));
+        // A new keeper's first visit opens the tutorial's talk in a message
+        // box; the menu is only tried on a screen nothing holds.
+        road.Add("assistant menu", road.EndUnless([] { return Settled(kStateAssistantMenu); }));
         // The main menu bar's menu opened with a click.
         road.Add("menu button", road.Click([]() -> const cUIBoxWithFP* {
             cQuickDialog* bar = Settled(kStateAssistantMenu) ? Manager().QuickDialog() : nullptr;
