@@ -512,11 +512,13 @@ protected:
         EXPECT_TRUE(road.Finished());
         EXPECT_EQ(shownLanguage, language);
         // Start, account list, name window, typed name, notice; then the
-        // lobby (when it was still there), the assistant menu and the menu bar's
-        // menu open, where the build has them.
+        // lobby (when it was still there), the assistant menu and, when no
+        // tutorial talk holds it, the menu bar's menu open.
         EXPECT_GE(road.Shots().size(), 5u);
         if (!road.Shots().empty() && Manager().Factory().IsRegistered(kStateLobby)) {
-            EXPECT_NE(road.Shots().back().filename().string().find("menu_open"), std::string::npos);
+            const std::string last = road.Shots().back().filename().string();
+            EXPECT_TRUE(last.find("menu_open") != std::string::npos || last.find("assistant_menu") != std::string::npos)
+                << last;
         }
         // The account was saved by name for the next start.
         std::uint8_t saved = 0, remember = 0;
