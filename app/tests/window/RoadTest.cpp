@@ -268,6 +268,29 @@ public:
             }
         };
     }
+    // Answers every message box that opens with its first button until the
+    // condition holds (a new keeper's first scripted talk runs in message boxes).
+    Task AnswerBoxesUntil(std::function<bool()> condition, std::function<cMessageBox*()> openBox)
+    {
+        return [this, condition = std::move(condition), openBox, click = Task()]() mutable {
+            if (click) {
+                if (click()) {
+                    click = nullptr;
+                }
+                return false;
+            }
+            if (condition()) {
+                return true;
+            }
+            if (openBox() != nullptr) {
+                click = Click([openBox]() -> const cUIBoxWithFP* {
+                    cMessageBox* box = openBox();
+                    return box != nullptr && !box->Buttons().empty() ? box->Buttons()[0].get() : nullptr;
+                });
+            }
+            return false;
+        };
+    }
     // Types text a character at a time into a field, each one waited for.
     Task Type(std::u16string text, std::function<const cEditControl*()> field)
     {
@@ -461,6 +484,12 @@ protected:
                               },
                               0));
         road.Add("lobby", road.ShotIf("lobby", [] { return Manager().m_currentId == kStateLobby; }));
+        road.Add("assistant menu", road.AnswerBoxesUntil(
+                                       [] {
+                                           const cGameStateManager& m = Manager();
+                                           return m.m_currentId == kStateAssistantMenu && !m.m_fadeRunning;
+                                       },
+                                       [] { return OpenMessageBox(); }));
         road.Add("assistant menu", road.Until(
                                        [] {
                                            const cGameStateManager& m = Manager();
