@@ -350,13 +350,8 @@ bool cClientEventManager::OnTalk(cStdPacket& packet)
 bool cClientEventManager::OnBreak(cStdPacket& packet, bool jump)
 {
     Msg::EventBreak push;
-    switch (ReadPush(packet, push)) {
-    case PushRead::kShort:
-        return false;
-    case PushRead::kFailed:
-        return true;
-    case PushRead::kRead:
-        break;
+    if (const PushRead read = ReadPush(packet, push); read != PushRead::kRead) {
+        return read == PushRead::kFailed;
     }
     if (!jump && FindEvent(push.event_id) == nullptr) {
         AddEvent(push.event_id, 1, 1);
@@ -400,13 +395,8 @@ std::vector<QuestRewardEntry> cClientEventManager::CompletionRewards(const cClie
 bool cClientEventManager::OnCompleat(cStdPacket& packet)
 {
     Msg::EventCompleat push;
-    switch (ReadPush(packet, push)) {
-    case PushRead::kShort:
-        return false;
-    case PushRead::kFailed:
-        return true;
-    case PushRead::kRead:
-        break;
+    if (const PushRead read = ReadPush(packet, push); read != PushRead::kRead) {
+        return read == PushRead::kFailed;
     }
     const std::int32_t index = FindEventIndex(push.event_id);
     if (index < 0) {
@@ -429,13 +419,8 @@ bool cClientEventManager::OnCompleat(cStdPacket& packet)
 bool cClientEventManager::OnEventOpen(cStdPacket& packet)
 {
     Msg::EventOpen push;
-    switch (ReadPush(packet, push)) {
-    case PushRead::kShort:
-        return false;
-    case PushRead::kFailed:
-        return true;
-    case PushRead::kRead:
-        break;
+    if (const PushRead read = ReadPush(packet, push); read != PushRead::kRead) {
+        return read == PushRead::kFailed;
     }
     m_hold = true;
     bool added = true;
@@ -459,13 +444,8 @@ bool cClientEventManager::OnEventOpen(cStdPacket& packet)
 bool cClientEventManager::OnReward(cStdPacket& packet)
 {
     Msg::EventReward push;
-    switch (ReadPush(packet, push)) {
-    case PushRead::kShort:
-        return false;
-    case PushRead::kFailed:
-        return true;
-    case PushRead::kRead:
-        break;
+    if (const PushRead read = ReadPush(packet, push); read != PushRead::kRead) {
+        return read == PushRead::kFailed;
     }
     m_hold = true;
     m_host.ApplyReward(push.inventory, push.gold);
@@ -504,13 +484,8 @@ bool cClientEventManager::OnAdventureModeOpen(cStdPacket& packet)
 {
     // The stages themselves reach the adventure screens another way.
     Msg::EventAdventureModeOpen push;
-    switch (ReadPush(packet, push)) {
-    case PushRead::kShort:
-        return false;
-    case PushRead::kFailed:
-        return true;
-    case PushRead::kRead:
-        break;
+    if (const PushRead read = ReadPush(packet, push); read != PushRead::kRead) {
+        return read == PushRead::kFailed;
     }
     m_hold = true;
     return SendMessage(Msg::EventAdventureModeOpenReq{1, push.event_id});
@@ -519,13 +494,8 @@ bool cClientEventManager::OnAdventureModeOpen(cStdPacket& packet)
 bool cClientEventManager::OnCharExp(cStdPacket& packet)
 {
     Msg::EventCharExp push;
-    switch (ReadBarePush(packet, push)) {
-    case PushRead::kShort:
-        return false;
-    case PushRead::kFailed:
-        return true;
-    case PushRead::kRead:
-        break;
+    if (const PushRead read = ReadBarePush(packet, push); read != PushRead::kRead) {
+        return read == PushRead::kFailed;
     }
     m_host.SetAssistantInfo(push.growth);
     m_hold = true;
@@ -535,13 +505,8 @@ bool cClientEventManager::OnCharExp(cStdPacket& packet)
 bool cClientEventManager::OnMoney(cStdPacket& packet)
 {
     Msg::EventMoney push;
-    switch (ReadBarePush(packet, push)) {
-    case PushRead::kShort:
-        return false;
-    case PushRead::kFailed:
-        return true;
-    case PushRead::kRead:
-        break;
+    if (const PushRead read = ReadBarePush(packet, push); read != PushRead::kRead) {
+        return read == PushRead::kFailed;
     }
     m_host.ApplyMoney(push.gold, push.cash);
     m_hold = true;
@@ -575,13 +540,8 @@ bool cClientEventManager::OnCheckAction(cStdPacket& packet)
 bool cClientEventManager::OnCondition(cStdPacket& packet)
 {
     Msg::EventCondition push;
-    switch (ReadPush(packet, push)) {
-    case PushRead::kShort:
-        return false;
-    case PushRead::kFailed:
-        return true;
-    case PushRead::kRead:
-        break;
+    if (const PushRead read = ReadPush(packet, push); read != PushRead::kRead) {
+        return read == PushRead::kFailed;
     }
     cClientEvent* event = FindEvent(push.event_id);
     if (event == nullptr) {
@@ -597,13 +557,8 @@ bool cClientEventManager::OnCondition(cStdPacket& packet)
 bool cClientEventManager::OnValueParams(cStdPacket& packet)
 {
     Msg::EventValueParams push;
-    switch (ReadPush(packet, push)) {
-    case PushRead::kShort:
-        return false;
-    case PushRead::kFailed:
-        return true;
-    case PushRead::kRead:
-        break;
+    if (const PushRead read = ReadPush(packet, push); read != PushRead::kRead) {
+        return read == PushRead::kFailed;
     }
     for (const auto& change : push.changes) {
         if (cClientEvent* event = FindEvent(change.event_id)) {

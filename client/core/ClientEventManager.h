@@ -104,6 +104,7 @@ private:
     bool OnValueParams(cStdPacket& packet);
     // Stores a failed push's code and shows what the player must know.
     void OnFailure(std::uint16_t id, std::uint32_t code);
+    // A short body is refused (false); a failure the push reports is told (true).
     enum class PushRead { kShort, kFailed, kRead };
     // A push's result byte, then its body; a failure it reports is shown.
     template <typename M> PushRead ReadPush(cStdPacket& packet, M& push);
