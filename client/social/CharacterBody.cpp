@@ -391,7 +391,13 @@ bool cCharacterBody::RenderContent()
                                            kBlendOneValue)) {
         return false;
     }
-    GetUIShaderManager()->SetScreenTexture(m_renderTexture, false);
+    // Blend-mode layers read what lies under them from the body's own texture
+    // while it composes; the screen's texture is given back afterwards, so
+    // nothing points at this texture once the body is gone.
+    cUIBoxWithShaderManager* shaders = GetUIShaderManager();
+    cTexture* screen = shaders->GetScreenTexture();
+    const bool copyMode = shaders->IsCopyMode();
+    shaders->SetScreenTexture(m_renderTexture, false);
     cRenderTarget* previous = nullptr;
     m_renderer->GetCurrentRenderTarget(&previous);
     bool ok = m_renderTarget->Bind();
@@ -406,6 +412,7 @@ bool cCharacterBody::RenderContent()
         ok = previous->Bind() && ok;
     }
     m_renderer->SetSeparateAlphaBlend(on, src, dst, srcAlpha, dstAlpha);
+    shaders->SetScreenTexture(screen, copyMode);
     return ok;
 }
 

@@ -139,6 +139,8 @@ TEST_F(CharacterBodyTest, LayersComposeByDepthWithCostumesAndHair)
     // and the shared queue is left as it was.
     EXPECT_EQ(renderer.clearColors.back(), 0u);
     EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->Queue().empty());
+    // The screen texture the UI effect reads is given back too.
+    EXPECT_EQ(GetUIShaderManager()->GetScreenTexture(), nullptr);
 }
 
 TEST_F(CharacterBodyTest, DyedItemsTakeTheirInventoryColour)
