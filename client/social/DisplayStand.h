@@ -223,6 +223,10 @@ protected:
     std::u16string m_lastComment;
 };
 
+// How many lines the text takes when drawn from x in the box, wrapped as
+// the box wraps it; a closing line feed adds no line.
+std::int32_t StandLineCount(cStaticText& box, std::int32_t x, std::u16string_view text);
+
 // The player's inventory into a stand, as the player model fills it: every
 // held entry in inventory order, one page per inventory page, the page shown
 // before, and the cell count on the expand button.
