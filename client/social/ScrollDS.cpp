@@ -303,6 +303,8 @@ bool cScrollDS::LoadRowIcon(std::int32_t index, const char16_t* icon)
         return false;
     }
     box->DeleteExtraLayers();
+    // The equip and dye marks are layers over the icon.
+    box->SetDrawLayers(true);
     // A missing picture leaves the icon area empty rather than the row out.
     const bool loaded =
         icon != nullptr && box->SetImageFile(0, icon) && box->SetImageFrame(0, true) && box->SizeToImage();

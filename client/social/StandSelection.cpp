@@ -2,6 +2,7 @@
 // description panel, the shop keeper's comment and the price in the gold bar.
 
 #include "client/core/Player.h"
+#include "client/social/CharacterBody.h"
 #include "client/social/DisplayStand.h"
 #include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
@@ -133,9 +134,16 @@ void cDisplayStand::SayComment(const std::u16string& text)
     m_lastComment = text;
 }
 
-bool cDisplayStand::IsEquipped(const InvenSlot&) const
+bool cDisplayStand::IsEquipped(const InvenSlot& slot) const
 {
-    return false;
+    if (m_assistantBody == nullptr) {
+        return false;
+    }
+    CostumeItemInfo costume;
+    const std::uint32_t flags = cSingleTone<cGameManager>::GetInstance()->GetCostumeItemInfo(slot.item_id, costume)
+                                    ? costume.costume_attribute
+                                    : 0;
+    return m_assistantBody->IsEquipped(flags, slot.item_id, slot.slot_idx, slot.inven_idx);
 }
 
 } // namespace Lumra
