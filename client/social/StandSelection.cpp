@@ -132,6 +132,11 @@ bool cDisplayStand::UpdateSelection()
 void cDisplayStand::SayComment(const std::u16string& text)
 {
     m_lastComment = text;
+    // The keeper's upper bubble, left empty while the keeper's talk bar
+    // shows; a keeper outside the portrait list or not made says nothing.
+    if (m_portraitIndex >= 0) {
+        Player().SetCharacterLine(std::uint32_t(m_portraitIndex), text);
+    }
 }
 
 bool cDisplayStand::IsEquipped(const InvenSlot& slot) const

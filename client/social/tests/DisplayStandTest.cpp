@@ -3,6 +3,7 @@
 
 #include "client/social/tests/StandFixture.h"
 
+#include "client/core/tests/PortraitHostStandIn.h"
 #include "client/social/CharacterBody.h"
 
 #include "gamedata/GameManager.h"
@@ -306,6 +307,44 @@ TEST_F(DisplayStandTest, CommentTextFollowsTheStandKind)
         ClickRow(0);
         EXPECT_EQ(stand->LastComment(), c.comment) << "kind " << c.kind;
     }
+}
+
+TEST_F(DisplayStandTest, TheShopKeeperCommentsInHerBubble)
+{
+    TestKit::RecordingPortraits portraits;
+    player.SetPortraitHost(&portraits);
+    const std::uint32_t keeper = 2;
+    ASSERT_LT(keeper, player.GetPortraitCount());
+    ASSERT_TRUE(player.ShowCharacter(keeper));
+    MakeStand(false);
+    ASSERT_TRUE(stand->AddItem(Entry(216, 1, 0, 0)));
+    ASSERT_TRUE(stand->AddItem(Entry(101, 1, 0, 1)));
+    std::u16string tonic, herb;
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    game->GetItemDescText(216, false, true, tonic);
+    game->GetItemDescText(101, false, true, herb);
+    ASSERT_FALSE(tonic.empty());
+
+    // Without the comment flag the keeper keeps quiet.
+    stand->SetPortraitIndex(std::int32_t(keeper));
+    ClickRow(0);
+    EXPECT_TRUE(portraits.portraits[keeper].line.empty());
+    stand->SetComment(true);
+    ClickRow(1);
+    EXPECT_EQ(portraits.portraits[keeper].line, herb);
+    ClickRow(0);
+    EXPECT_EQ(portraits.portraits[keeper].line, tonic);
+    // A keeper outside the portrait list, or one not made, changes no bubble.
+    int row = 1;
+    for (std::int32_t index : {std::int32_t(player.GetPortraitCount()), 999, -1, 3}) {
+        stand->SetPortraitIndex(index);
+        ClickRow(row);
+        EXPECT_EQ(stand->LastComment(), row == 1 ? herb : tonic) << index;
+        EXPECT_EQ(portraits.portraits[keeper].line, tonic) << index;
+        EXPECT_FALSE(portraits.Exists(3));
+        row = 1 - row;
+    }
+    player.SetPortraitHost(nullptr);
 }
 
 TEST_F(DisplayStandTest, FiltersDecideWhichRowsCanBeChosen)
