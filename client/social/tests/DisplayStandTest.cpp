@@ -211,6 +211,13 @@ TEST_F(DisplayStandTest, RemovingAnItemTakesItsFirstStackOnly)
     stand->ClearCells();
     EXPECT_TRUE(stand->Cells().empty());
     EXPECT_TRUE(stand->List().Items().empty());
+    // Released with rows in it, the stand is closed and can go.
+    ASSERT_TRUE(FillInventoryStand(player, *stand));
+    EXPECT_FALSE(stand->IsClosed());
+    EXPECT_TRUE(stand->Release());
+    EXPECT_TRUE(stand->IsClosed());
+    EXPECT_TRUE(stand->Cells().empty());
+    EXPECT_TRUE(stand->RowControls().empty());
 }
 
 TEST_F(DisplayStandTest, CountViewShowsTheCountAtTheBottomRight)
