@@ -399,7 +399,8 @@ bool cTownState::Render()
             return false;
         }
     }
-    return true;
+    // The portraits and the tutorial window over the town.
+    return Player().Render();
 }
 
 bool cTownState::Release()

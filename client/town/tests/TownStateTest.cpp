@@ -5,6 +5,7 @@
 #include "client/pets/Pet.h"
 #include "client/pets/PetDrawBox.h"
 #include "client/town/tests/TownFixture.h"
+#include "client/core/tests/PortraitHostStandIn.h"
 #include "graphics/SkelAnimSkin.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
@@ -303,6 +304,38 @@ TEST_F(TownRoadTest, WorldMapButtonOnTheBarFadesToTheWorldMap)
     Click(*map);
     EXPECT_EQ(manager->m_requestedId, kStateWorldMap);
     RunUntil(kStateWorldMap);
+}
+
+// The assistant stays in her house: the town hides her portrait whoever
+// showed it, and leaving the town leaves her hidden.
+TEST_F(TownRoadTest, TheAssistantIsNotShownInTheTown)
+{
+    TestKit::RecordingPortraits portraits;
+    player.SetPortraitHost(&portraits);
+    struct Detach {
+        cPlayer& player;
+        ~Detach() { player.SetPortraitHost(nullptr); }
+    } detach{player};
+    EnterLobby();
+    RunUntil(kStateAssistantMenu);
+    player.ShowAssistant(true);
+    ASSERT_TRUE(player.IsAssistantShown()) << "the loaded character has her";
+    player.SetCharacterDepth(3, 12);
+    player.ShowCharacter(3);
+    manager->RequestState(kStateTown);
+    RunUntil(kStateTown);
+    EXPECT_FALSE(player.IsAssistantShown());
+    EXPECT_FALSE(player.IsCharacterShown(cPlayer::kAssistantPortrait));
+    EXPECT_FALSE(portraits.portraits[cPlayer::kAssistantPortrait].visible);
+    EXPECT_TRUE(player.IsCharacterShown(3)) << "only she is sent home";
+    // Drawing the town draws the portraits over it.
+    const int renders = portraits.renders;
+    ASSERT_TRUE(Town()->Render());
+    EXPECT_EQ(portraits.renders, renders + 1);
+
+    player.ShowAssistant(true);
+    ASSERT_TRUE(Town()->Release());
+    EXPECT_FALSE(player.IsAssistantShown());
 }
 
 TEST_F(TownRoadTest, DeckDragonsStandOnTheirSlotsPlaces)

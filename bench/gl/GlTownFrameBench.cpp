@@ -1,0 +1,93 @@
+// One whole frame in the town drawn by the GL renderer off-screen (SDL's
+// offscreen driver, Mesa's software rasteriser): the same road and frame as
+// the null renderer's town benchmark, each frame finished on the GPU.
+
+#include "../TownRoad.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+namespace Lumra {
+namespace {
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 960;
+
+cHiddenGLWindow* Surface(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+    if (surface == nullptr) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+    }
+    return surface;
+}
+
+void BM_GlTownFrame(benchmark::State& state)
+{
+    cHiddenGLWindow* surface = Surface(state);
+    if (surface == nullptr) {
+        return;
+    }
+    cGLRenderer renderer(surface, nullptr);
+    if (!renderer.Initialize(kWidth, kHeight)) {
+        state.SkipWithError("the GL renderer did not start");
+        return;
+    }
+    Bench::cTownRoad road(renderer, 0);
+    if (!road.Open()) {
+        state.SkipWithError(road.Error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!road.Frame()) {
+            state.SkipWithError("a town frame failed");
+            break;
+        }
+        glFinish(); // the frame is drawn, not only queued
+    }
+    state.counters["in_town"] = road.InTown() ? 1 : 0;
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GlTownFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Resident memory after 1,000 GL town frames, and what those frames added.
+void BM_GlTownResidentAfter1000Frames(benchmark::State& state)
+{
+    cHiddenGLWindow* surface = Surface(state);
+    if (surface == nullptr) {
+        return;
+    }
+    cGLRenderer renderer(surface, nullptr);
+    if (!renderer.Initialize(kWidth, kHeight)) {
+        state.SkipWithError("the GL renderer did not start");
+        return;
+    }
+    Bench::cTownRoad road(renderer, 0);
+    if (!road.Open()) {
+        state.SkipWithError(road.Error().c_str());
+        return;
+    }
+    std::size_t before = 0, after = 0;
+    for (auto _ : state) {
+        before = Bench::ResidentBytes();
+        for (int i = 0; i < 1000; ++i) {
+            road.Frame();
+        }
+        glFinish();
+        after = Bench::ResidentBytes();
+    }
+    state.counters["in_town"] = road.InTown() ? 1 : 0;
+    state.counters["rss_MiB"] = double(after) / (1024.0 * 1024.0);
+    state.counters["growth_KiB"] = (double(after) - double(before)) / 1024.0;
+}
+BENCHMARK(BM_GlTownResidentAfter1000Frames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace Lumra
