@@ -53,6 +53,7 @@ constexpr std::uint32_t kCurrencyColour = 0xFFFEB926u;
 constexpr std::int32_t kShopListHeight = 430;
 constexpr std::int32_t kBagListHeight = 361;
 constexpr std::int32_t kMaxSpin = 99;
+constexpr std::int32_t kIconSize = 64;
 
 enum : int {
     kTextNoGold = 3,
@@ -288,7 +289,9 @@ bool cTradeDialog::InitBarButtons()
     const std::string uiFont = Game().GetFontFile(1, 0);
     const auto fontSize = std::int32_t(manager.GetUiFontSize());
     for (const BarButton& spec : kBarButtons) {
-        if (!bar->AddButton(spec.group, spec.key, spec.image, uiFont, fontSize, 64, 64)) {
+        // The Japanese "cancel" is a word longer than the button at full width.
+        const std::int32_t scaleX = spec.key == kKeyCancel && Game().m_languageId == 3 ? 56 : 64;
+        if (!bar->AddButton(spec.group, spec.key, spec.image, uiFont, fontSize, scaleX, 64)) {
             return false;
         }
         bar->SetButtonTextShadow(spec.group, spec.key, kBlack);
@@ -398,7 +401,13 @@ void cTradeDialog::ShowItemLabel(bool sell)
     }
     const char16_t* icon = Game().GetItemIconFile(m_selection.item_id);
     m_itemText = item.name;
-    m_itemLabel->SetIconAndText(icon != nullptr ? icon : u"", m_itemText, kWhite);
+    if (icon == nullptr || !m_itemLabel->SetIconAndText(icon, m_itemText, kWhite)) {
+        // Without its picture the name still shows, on a line an icon high.
+        cStaticText& label = m_itemLabel->Label();
+        m_itemLabel->Icon().SetVisible(false);
+        label.SetSize(label.GetWidth(), kIconSize);
+        label.DrawTextW(16, (kIconSize - label.GetLineHeight()) / 2, m_itemText, kWhite, true, true);
+    }
     m_itemLabel->SetPosition(m_window->GetX() + 32, m_window->GetY() + 75);
 }
 

@@ -105,10 +105,14 @@ protected:
 
     std::vector<std::uint32_t> Shoot(const std::string& name)
     {
+        // As the application draws a frame: the windows' own contents
+        // (the scroll lists) first, then the screen and the UI queue.
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
         gl->SetClearColor(0, 0, 0, 0xff);
         EXPECT_TRUE(gl->BeginFrame());
+        EXPECT_TRUE(ui.RenderWindows());
         EXPECT_TRUE(manager->Render());
-        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
+        EXPECT_TRUE(ui.Render());
         ArgbImage shot;
         shot.width = kWidth;
         shot.height = kHeight;
