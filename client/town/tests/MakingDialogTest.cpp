@@ -6,6 +6,8 @@
 #include "client/core/TextEllipsis.h"
 #include "ui/testkit/RecordingRenderer.h"
 
+#include <optional>
+
 namespace Lumra::MakingTest {
 namespace {
 
@@ -254,6 +256,108 @@ TEST_F(MakingDialogTest, ProgressFollowsTheClockAndAFinishedOrderIsCollected)
     Click(Dialog().BackButton());
     EXPECT_EQ(Dialog().GetPage(), cMakingDialog::kPageMain);
     EXPECT_EQ(Dialog().AlarmText(), u"");
+}
+
+// A refusal as the server writes it: the failure byte, the code and what follows.
+cStdPacket Refusal(std::uint16_t id, std::uint32_t code, std::optional<float> ratio = std::nullopt)
+{
+    cStdPacket packet(id);
+    Msg::ReplyHead{0, code}.Write(packet);
+    if (ratio) {
+        Msg::RequestItemReceiveNotReady{*ratio}.Write(packet);
+    }
+    return packet;
+}
+
+TEST_F(MakingDialogTest, EveryCollectRefusalShowsItsTextAndKeepsTheOrders)
+{
+    struct Case {
+        const char* what;
+        cStdPacket reply;
+        const char16_t* text; // null: nothing shown
+    };
+    const Case cases[] = {
+        {"bag full", Refusal(kPacketRequestItemReceiveAns, eBRPE_INVENTORY_FULL), Text(31)},
+        {"refused", Refusal(kPacketRequestItemReceiveAns, eBRPE_INVALID_VALUE), Text(7)},
+        {"server failure", Refusal(kPacketRequestItemReceiveAns, eBRPE_PROCESS_ERROR), Text(11)},
+        {"a short reply counts as a failure", cStdPacket(kPacketRequestItemReceiveAns), Text(11)},
+        {"a code the server never sends", Refusal(kPacketRequestItemReceiveAns, 99), nullptr},
+        {"not ready: the server's ratio", Refusal(kPacketRequestItemReceiveAns, eBRPE_OUT_OF_STEP, 0.25f), Text(10)},
+    };
+    EnterWorkshop();
+    ItemMakingState done;
+    done.local_id = 1;
+    done.item_id = kSword;
+    done.item_cnt = 1;
+    done.making_id = 77;
+    ASSERT_TRUE(player.SetItemMakingList({done}));
+    ASSERT_TRUE(player.SetItemMakingProgress(0, 1.0f));
+    ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyProgress);
+    ASSERT_EQ(Dialog().GetProgressEntryCount(), 1u);
+    for (const Case& c : cases) {
+        ClickEntry(0);
+        ASSERT_TRUE(Dialog().waiting) << c.what;
+        EXPECT_EQ(LastSent<Msg::RequestItemReceiveReq>().making_id, 77u) << c.what;
+        // The server's own answer is dropped for the scripted one.
+        GetVirtualNetwork()->ServerToClient().clear();
+        cStdPacket reply = c.reply;
+        cMakingDialog::OnPacket(reply, &Dialog());
+        EXPECT_FALSE(Dialog().waiting) << c.what;
+        presenter.shown.clear();
+        Frame();
+        if (c.text != nullptr) {
+            ASSERT_EQ(presenter.shown.size(), 1u) << c.what;
+            EXPECT_EQ(presenter.shown[0], c.text) << c.what;
+        } else {
+            EXPECT_TRUE(presenter.shown.empty()) << c.what;
+        }
+        EXPECT_EQ(Dialog().GetPage(), cMakingDialog::kPageProgress) << c.what;
+        ASSERT_EQ(player.GetItemMakingList().size(), 1u) << c.what;
+    }
+    // The last refusal moved the order back to a quarter made.
+    EXPECT_NEAR(player.GetItemMakingList()[0].progress, 0.25f, 0.001f);
+    EXPECT_EQ(player.GetItemMakingList()[0].is_complete, 0);
+    EXPECT_FALSE(Dialog().ProgressEntry(0).IsEnable());
+    EXPECT_EQ(Dialog().ProgressEntryTexts(0).gauge, u"25%");
+}
+
+TEST_F(MakingDialogTest, EveryOrderRefusalShowsItsTextAndReturnsToTheRecipes)
+{
+    struct Case {
+        const char* what;
+        cStdPacket reply;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"refused", Refusal(kPacketRequestItemMakingAns, eBRPE_INVALID_VALUE), Text(7)},
+        {"server failure", Refusal(kPacketRequestItemMakingAns, eBRPE_PROCESS_ERROR), Text(11)},
+        {"a code the server never sends", Refusal(kPacketRequestItemMakingAns, 99), nullptr},
+    };
+    EnterWorkshop();
+    SetGold(5000, 5000);
+    Give(kOre, 30);
+    for (const Case& c : cases) {
+        ChooseRecipe(kSling);
+        ChooseRecipe(kSword);
+        ASSERT_TRUE(Dialog().MakeButton().IsEnable()) << c.what;
+        Click(Dialog().MakeButton());
+        ClickBar(cMakingDialog::kGroupConfirm, cMakingDialog::kKeyConfirm);
+        ASSERT_TRUE(Dialog().waiting) << c.what;
+        GetVirtualNetwork()->ServerToClient().clear();
+        cStdPacket reply = c.reply;
+        cMakingDialog::OnPacket(reply, &Dialog());
+        presenter.shown.clear();
+        Frame();
+        if (c.text != nullptr) {
+            ASSERT_EQ(presenter.shown.size(), 1u) << c.what;
+            EXPECT_EQ(presenter.shown[0], c.text) << c.what;
+        } else {
+            EXPECT_TRUE(presenter.shown.empty()) << c.what;
+        }
+        EXPECT_EQ(Dialog().GetPage(), cMakingDialog::kPageRecipes) << c.what;
+        EXPECT_TRUE(player.GetItemMakingList().empty()) << c.what;
+        EXPECT_EQ(player.GetPlayerInfo().gold, 5000) << c.what;
+    }
 }
 
 TEST_F(MakingDialogTest, TheProgressPageListsOnlyTheWorkshopsOwnOrders)
