@@ -83,6 +83,9 @@ void cStateGameClient::Update()
     if (m_manager == nullptr) {
         return;
     }
+    // The player model's timers (making, cures, outings, attendance) advance
+    // before the screen reads them.
+    m_manager->Player().Update();
     m_manager->Update();
     // The events' frame (talk lines, waiting for the screen) while the screen
     // waits for no reply.

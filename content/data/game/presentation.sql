@@ -3,8 +3,8 @@
 
 INSERT INTO language VALUES
   -- id,language_name,table_name
-  (2,250,'string_en'),
-  (3,251,'string_ja');
+  (2,252,'string_en'),
+  (3,253,'string_ja');
 
 INSERT INTO font VALUES
   -- lang_type,font_style,font_type,filename

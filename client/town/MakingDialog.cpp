@@ -1,0 +1,333 @@
+// The making dialog's controls: building them, feeding them and drawing
+// them. The pages and the replies live in MakingPages.cpp.
+#include "client/town/MakingDialog.h"
+
+#include "client/core/GameStateManager.h"
+#include "client/social/ScrollDS.h"
+#include "client/town/MakingModel.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "platform/Window.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kMakeImage[] = u"ResourceFiles/Inventory/inventory_back_bot_button5.lsf";
+constexpr char16_t kBackImage[] = u"ResourceFiles/Inventory/inventory_button_back.lsf";
+constexpr char16_t kRecipeFrame[] = u"ResourceFiles/Inventory/inventory_wnd_v2.lsf";
+constexpr char16_t kIngredientFrame[] = u"ResourceFiles/Inventory/inventory_wnd.lsf";
+constexpr char16_t kConfirmImage[] = u"ResourceFiles/Shop/MakingDlg/trade_wnd.lsf";
+constexpr char16_t kSpinDown[] = u"ResourceFiles/Common/spin_down.lsf";
+constexpr char16_t kSpinUp[] = u"ResourceFiles/Common/spin_up.lsf";
+constexpr char16_t kSpinField[] = u"ResourceFiles/Common/edit_control_v1.lsf";
+constexpr char16_t kPrevImage[] = u"ResourceFiles/Common/prev_btn01.lsf";
+constexpr char16_t kNextImage[] = u"ResourceFiles/Common/next_btn01.lsf";
+constexpr char16_t kProgressFrame[] = u"ResourceFiles/Shop/MakingDlg/making_dlg.lsf";
+constexpr char16_t kProgressItem[] = u"ResourceFiles/Shop/MakingDlg/making_btn.lsf";
+constexpr char16_t kSelect01[] = u"ResourceFiles/Sounds/select01.wav";
+constexpr char16_t kSelect03[] = u"ResourceFiles/Sounds/select03.wav";
+constexpr char16_t kSelect04[] = u"ResourceFiles/Sounds/select04.wav";
+constexpr char16_t kPrev01[] = u"ResourceFiles/Sounds/prev01.wav";
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kBackOutline = 0xFF46385Au;
+constexpr std::uint32_t kConfirmOutline = 0xFF461C0Fu;
+constexpr std::uint32_t kDimColour = 0xC8000000u;
+
+enum : std::uint32_t {
+    kTextBack = 91,
+    kTextCancel = 98,
+    kTextConfirm = 140,
+    kTextRecipeTitle = 246,
+    kTextIngredientTitle = 247,
+    kTextMake = 248,
+    kTextRecipesButton = 249,
+    kTextProgressButton = 250,
+    kTextHowMany = 1656,
+};
+
+const char16_t* Text(std::uint32_t id)
+{
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+// The text centred across the box at height y, replacing what it showed.
+bool DrawCentred(cStaticText& box, std::int32_t y, std::u16string_view text, std::uint32_t colour)
+{
+    const std::int32_t width = box.MeasureText(text);
+    return box.DrawTextW(std::int32_t(box.GetWidth()) / 2 - width / 2, y, text, colour, true, true);
+}
+
+struct BarButton {
+    std::int32_t group, key;
+    std::uint32_t text;
+    const char16_t* image;
+    const char16_t* sound;
+};
+
+constexpr BarButton kBarButtons[] = {
+    {cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes, kTextRecipesButton, u"ResourceFiles/Buttons/5_2.lsf",
+     kSelect03},
+    {cMakingDialog::kGroupMain, cMakingDialog::kKeyProgress, kTextProgressButton, u"ResourceFiles/Buttons/5_3.lsf",
+     kSelect03},
+    {cMakingDialog::kGroupMain, cMakingDialog::kKeyClose, kTextBack, u"ResourceFiles/Buttons/0_3.lsf", kPrev01},
+    {cMakingDialog::kGroupConfirm, cMakingDialog::kKeyConfirm, kTextConfirm, u"ResourceFiles/Buttons/0_5.lsf",
+     kSelect03},
+    {cMakingDialog::kGroupConfirm, cMakingDialog::kKeyCancel, kTextCancel, u"ResourceFiles/Buttons/0_6.lsf", kPrev01},
+};
+
+} // namespace
+
+cMakingDialog::cMakingDialog() = default;
+
+cMakingDialog::~cMakingDialog()
+{
+    Release();
+}
+
+bool cMakingDialog::Init(cApplication* app, cRenderer* root, std::uint32_t kind, const std::string& fontFile)
+{
+    m_app = app;
+    m_root = root;
+    m_kind = kind;
+    m_fontFile = fontFile;
+    if (!CreateButtons(fontFile) || !CreateLists() || !CreateBarButtons() || !CreateConfirm(fontFile) ||
+        !CreateProgressList(fontFile)) {
+        return false;
+    }
+    closed = true;
+    return true;
+}
+
+bool cMakingDialog::CreateButtons(const std::string& fontFile)
+{
+    const LogicalSize screen = LogicalScreenSize();
+    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    cButton* buttons[2] = {&m_make, &m_back};
+    const char16_t* images[2] = {kMakeImage, kBackImage};
+    const char16_t* soundFiles[2] = {kSelect03, kPrev01};
+    for (int i = 0; i < 2; ++i) {
+        cButton& button = *buttons[i];
+        if (!button.Create(m_root, 1, 1) || !button.LoadFont(fontFile, 18) || !button.AddImageFile(images[i])) {
+            return false;
+        }
+        button.SetPosition(std::int32_t(screen.width) - std::int32_t(button.GetWidth()) - 16,
+                           std::int32_t(screen.height) - std::int32_t(button.GetHeight()) * (2 - i) - 8);
+        button.SetEnable(false);
+        button.SetVisible(false);
+        // A sound that does not load leaves the button silent.
+        button.SetSound(kControlPressed, soundFiles[i], sounds);
+    }
+    // The caption sits right-aligned on the plank beside the return badge,
+    // as on the other shop dialogs' back button.
+    m_back.SetTextStyle(kTextOutline);
+    m_back.SetOutlineColor(kBackOutline);
+    const std::u16string_view back = Text(kTextBack);
+    m_back.DrawTextW(std::int32_t(m_back.GetWidth()) - 12 - m_back.MeasureText(back), 40, back, kWhite, true, true);
+    return true;
+}
+
+bool cMakingDialog::CreateLists()
+{
+    m_recipes = std::make_unique<cScrollDS>();
+    m_ingredients = std::make_unique<cScrollDS>();
+    struct ListSpec {
+        cScrollDS* list;
+        const char16_t* frame;
+        std::int32_t height;
+        std::uint32_t title;
+    };
+    const ListSpec specs[2] = {{m_recipes.get(), kRecipeFrame, 430, kTextRecipeTitle},
+                               {m_ingredients.get(), kIngredientFrame, 361, kTextIngredientTitle}};
+    for (const ListSpec& spec : specs) {
+        cScrollDS& list = *spec.list;
+        if (!list.Init(m_app, m_root, 4, 4, 4, 4, 66, 66, spec.frame)) {
+            return false;
+        }
+        list.SetListHeight(spec.height);
+        list.SetIconX(2);
+        list.SetIconWidth(83);
+        list.SetGoldBarOffset(119, -32);
+        list.SetPageButtonOffset(0, 12);
+        list.DrawFrameText(10, 4, Text(spec.title), kWhite, true);
+        list.SetVisible(false);
+        list.SetActive(false);
+    }
+    m_recipes->SetSlotSelectSound();
+    m_recipes->ExpandButton().SetEnable(false);
+    // Both lists show every row: no category tabs (the make button stands
+    // where the ingredient list's tabs would).
+    for (cScrollDS* list : {m_recipes.get(), m_ingredients.get()}) {
+        list->SetTabsEnabled(false);
+        list->SetTabsVisible(false);
+    }
+    m_ingredients->SetGold(0);
+    // Each ingredient row shows what one item needs at its bottom right.
+    m_ingredients->SetCountView(true);
+
+    const LogicalSize screen = LogicalScreenSize();
+    const std::int32_t recipeWidth = m_recipes->GetWidth(), ingredientWidth = m_ingredients->GetWidth();
+    const std::int32_t gap = (std::int32_t(screen.width) - recipeWidth - ingredientWidth) / 3;
+    const std::int32_t y = std::int32_t(screen.height) - m_recipes->GetHeight() - std::int32_t(m_back.GetHeight()) - 16;
+    m_recipes->SetPosition(gap, y);
+    m_ingredients->SetPosition(std::int32_t(screen.width) - gap - ingredientWidth, y);
+
+    m_make.SetFontSize(24);
+    m_make.DrawTextW(134, 11, Text(kTextMake), kWhite, true, true);
+    m_make.SetPosition(m_ingredients->GetX(), m_ingredients->GetY() + m_ingredients->GetHeight());
+    return true;
+}
+
+bool cMakingDialog::CreateBarButtons()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    cButtonBar* bar = manager->ButtonBar();
+    if (bar == nullptr) {
+        return false;
+    }
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    const std::string font = game->GetFontFile(1, 0);
+    const auto fontSize = std::int32_t(manager->GetUiFontSize());
+    for (const BarButton& spec : kBarButtons) {
+        // An existing button of the same group and key is replaced.
+        if (!bar->AddButton(spec.group, spec.key, spec.image, font, fontSize, 64, 64)) {
+            return false;
+        }
+        bar->SetButtonTextShadow(spec.group, spec.key, kBlack);
+        bar->SetButtonText(spec.group, spec.key, Text(spec.text), 0.5f, 0.794f, kWhite);
+        bar->SetButtonSound(spec.group, spec.key, spec.sound, manager->Sounds());
+    }
+    return true;
+}
+
+bool cMakingDialog::CreateConfirm(const std::string& fontFile)
+{
+    const LogicalSize screen = LogicalScreenSize();
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (!m_dim.Create(m_root, screen.width, screen.height)) {
+        return false;
+    }
+    m_dim.SetColor(kDimColour);
+    m_dim.SetEnable(false);
+    m_dim.SetVisible(false);
+
+    if (!m_confirm.Create(m_root, 1, 1) || !m_confirm.AddImageFile(kConfirmImage) ||
+        !m_confirm.LoadFont(fontFile, 19)) {
+        return false;
+    }
+    m_confirm.SetTextStyle(kTextOutline);
+    m_confirm.SetOutlineColor(kConfirmOutline);
+    DrawCentred(m_confirm, -2, Text(kTextHowMany), kWhite);
+    m_confirm.SetPosition((std::int32_t(screen.width) - std::int32_t(m_confirm.GetWidth())) / 2,
+                          (std::int32_t(screen.height) - std::int32_t(m_confirm.GetHeight())) / 2);
+    m_confirm.SetEnable(false);
+    m_confirm.SetVisible(false);
+
+    cAPI* window = manager->Window();
+    if (!m_quantity.Create(window, m_root, 10, 10, fontFile, 18, 8, 0, kBlack) ||
+        !m_quantity.DecreaseButton().AddImageFile(kSpinDown) || !m_quantity.IncreaseButton().AddImageFile(kSpinUp) ||
+        !m_quantity.NumberText().AddImageFile(kSpinField)) {
+        return false;
+    }
+    m_quantity.m_vertical = 0;
+    m_quantity.m_gap = 12;
+    m_quantity.SetPosition(std::int32_t(screen.width) / 2, m_confirm.GetY() + 270);
+    m_quantity.SetRange(1, 99);
+    m_quantity.IncreaseButton().SetSound(kControlPressed, kSelect04, manager->Sounds());
+    m_quantity.DecreaseButton().SetSound(kControlPressed, kSelect03, manager->Sounds());
+    m_quantity.Layout();
+    m_quantity.SetEnable(false);
+    m_quantity.SetVisible(false);
+
+    if (!m_itemLabel.Create(window, m_root, 320, fontFile, 18)) {
+        return false;
+    }
+    m_itemLabel.SetVisible(false);
+    m_itemLabel.SetEnable(false);
+    return true;
+}
+
+bool cMakingDialog::CreateProgressList(const std::string& fontFile)
+{
+    const LogicalSize screen = LogicalScreenSize();
+    cGameStateManager* manager = cGameStateManager::Get();
+    const auto width = std::int32_t(float(screen.width) * 0.8f + 0.5f);
+    const auto height = std::int32_t(float(screen.height) * 0.8f);
+    if (!m_progress.Create(manager->Window(), m_root, width, height, fontFile, 12, fontFile, 14) ||
+        !m_progress.SetPrevButtonImage(kPrevImage) || !m_progress.SetNextButtonImage(kNextImage) ||
+        !m_progress.SetFrameImage(kProgressFrame) || !m_progress.SetItemImage(kProgressItem)) {
+        return false;
+    }
+    m_progress.SetPrevButtonSound(kControlPressed, kSelect01, manager->Sounds());
+    m_progress.SetNextButtonSound(kControlPressed, kSelect01, manager->Sounds());
+    m_progress.itemOriginX = 0;
+    m_progress.itemOriginY = 0;
+    m_progress.SetPosition(std::int32_t(screen.width) - std::int32_t(m_progress.GetWidth()) - 10,
+                           std::int32_t(screen.height) - std::int32_t(m_progress.GetHeight()) -
+                               std::int32_t(m_back.GetHeight()) - 16);
+    m_progress.SetRowCount(5);
+    m_progress.PageBox().currentPage = 0;
+    m_progress.SetEnable(false);
+    m_progress.SetVisible(false);
+    return true;
+}
+
+bool cMakingDialog::Update()
+{
+    if (waiting) {
+        return false;
+    }
+    if (!active) {
+        return true;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    const UIInputEvent* events = manager->FrameEvents();
+    const int count = manager->FrameEventCount();
+    if (!m_recipes->Update() || !m_ingredients->Update() || !m_dim.ProcessInput(events, count) ||
+        !m_quantity.ProcessInput() || !m_itemLabel.ProcessInput() || !m_confirm.ProcessInput(events, count) ||
+        !m_progress.ProcessInput() || !m_make.ProcessInput(events, count) || !m_back.ProcessInput(events, count)) {
+        return false;
+    }
+    return StepPage();
+}
+
+bool cMakingDialog::Render()
+{
+    if (!shown) {
+        return true;
+    }
+    return m_recipes->Render() && m_ingredients->Render() && m_make.Render() && m_back.Render() && m_dim.Render() &&
+           m_confirm.Render() && m_quantity.Render() && m_itemLabel.Render() && m_progress.Render();
+}
+
+bool cMakingDialog::Release()
+{
+    // A reply must never reach a dialog that is gone.
+    if (m_receiverHost != nullptr && m_receiverHost->m_receiverUser == this) {
+        m_receiverHost->m_receiver = nullptr;
+        m_receiverHost->m_receiverUser = nullptr;
+    }
+    m_receiverHost = nullptr;
+    if (m_recipes != nullptr) {
+        m_recipes->Release();
+    }
+    if (m_ingredients != nullptr) {
+        m_ingredients->Release();
+    }
+    m_dim.Release();
+    m_confirm.Release();
+    m_quantity.Release();
+    m_itemLabel.Release();
+    ClearProgressEntries();
+    m_progress.Release();
+    m_make.Release();
+    m_back.Release();
+    return true;
+}
+
+} // namespace Lumra

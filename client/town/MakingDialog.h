@@ -1,0 +1,163 @@
+#pragma once
+
+#include "framework/Root.h"
+#include "gamedata/CharacterRecords.h"
+#include "ui/Button.h"
+#include "ui/IconTextBox.h"
+#include "ui/InstallButton.h"
+#include "ui/PageList.h"
+#include "ui/SpinControl.h"
+#include "ui/StaticText.h"
+#include "ui/UIShader.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+
+class cApplication;
+class cGameStateManager;
+class cRenderer;
+class cScrollDS;
+class cStdPacket;
+
+// The workshop counter of a shop: the recipes the player knows for one
+// making kind, what a recipe needs, how many to make, the running orders
+// with their progress, and the finished items handed over. The shop that
+// owns it opens it, runs Update and Render while it is shown, and returns
+// to its menu once closed is set.
+class cMakingDialog : public cRoot {
+public:
+    enum ePage : std::int32_t {
+        kPageMain = 0,
+        kPageRecipes = 1,
+        kPageConfirm = 2,
+        kPageMakingResult = 3,
+        kPageProgress = 6,
+        kPageReceiveResult = 7,
+    };
+    // Its groups on the main button bar.
+    enum eGroup : std::int32_t {
+        kGroupMain = 3,
+        kGroupRecipes = 4,
+        kGroupReserved = 5,
+        kGroupProgress = 6,
+        kGroupConfirm = 7,
+    };
+    enum eBarKey : std::int32_t { kKeyRecipes = 0, kKeyProgress = 1, kKeyConfirm = 3, kKeyCancel = 4, kKeyClose = 4 };
+
+    cMakingDialog();
+    ~cMakingDialog() override;
+    cMakingDialog(const cMakingDialog&) = delete;
+    cMakingDialog& operator=(const cMakingDialog&) = delete;
+
+    bool Init(cApplication* app, cRenderer* root, std::uint32_t kind, const std::string& fontFile);
+    bool Open(std::uint32_t kind);
+    bool Update();
+    bool Render();
+    bool Release();
+    static void OnPacket(cStdPacket& packet, void* user);
+
+    // Flags the owner reads and writes.
+    bool shown = false;
+    bool active = false;
+    bool closed = true;
+    bool waiting = false;
+    // When set, choosing a recipe has the shop keeper say a line about it.
+    bool caption = false;
+    std::int32_t npcIndex = 0;
+
+    std::int32_t GetPage() const { return m_page; }
+    std::uint32_t GetKind() const { return m_kind; }
+    std::int32_t GetSelectedRecipe() const { return m_selectedRecipe; }
+    std::uint32_t GetResultCode() const { return m_result; }
+    // The shop keeper's last line about a chosen recipe.
+    const std::u16string& LastCaption() const { return m_caption; }
+    // The count on the orders button of the main page; empty with none finished.
+    const std::u16string& AlarmText() const { return m_alarm; }
+    cScrollDS& RecipeList() { return *m_recipes; }
+    cScrollDS& IngredientList() { return *m_ingredients; }
+    cButton& MakeButton() { return m_make; }
+    cButton& BackButton() { return m_back; }
+    cUIBoxWithShader& DimOverlay() { return m_dim; }
+    cStaticText& ConfirmWindow() { return m_confirm; }
+    cSpinTextBox& QuantityBox() { return m_quantity; }
+    cIconTextBox& ItemLabel() { return m_itemLabel; }
+    cPageList& ProgressList() { return m_progress; }
+    std::size_t GetProgressEntryCount() const { return m_entries.size(); }
+    cInstallButton& ProgressEntry(std::size_t i) { return *m_entries[i]; }
+    // The index into the player's order list that entry i shows.
+    std::uint32_t ProgressEntryOrder(std::size_t i) const { return m_entryIndices[i]; }
+    // The texts entry i shows: its own, the gauge's, the name and the count lines.
+    struct EntryTexts {
+        std::u16string state, gauge, name, count;
+    };
+    const EntryTexts& ProgressEntryTexts(std::size_t i) const { return m_entryTexts[i]; }
+
+private:
+    bool CreateButtons(const std::string& fontFile);
+    bool CreateLists();
+    bool CreateBarButtons();
+    bool CreateConfirm(const std::string& fontFile);
+    bool CreateProgressList(const std::string& fontFile);
+
+    bool StepPage();
+    bool RefreshMainPage();
+    void UpdateMainPage();
+    void EnterRecipePage();
+    void UpdateRecipePage();
+    void SelectRecipe();
+    bool OpenConfirm();
+    void UpdateConfirm();
+    void CloseConfirm();
+    void RequestMaking();
+    void ShowMakingResult();
+    void BuildProgressPage();
+    void ClearProgressEntries();
+    bool AddProgressEntry(const ItemMakingState& order);
+    void RefreshProgressEntry(std::size_t i, bool force);
+    void UpdateProgressPage();
+    void RequestReceive();
+    void ShowReceiveResult();
+    void OnMakingReply(cStdPacket& packet);
+    void OnReceiveReply(cStdPacket& packet);
+
+    void ShowButtons(bool make, bool makeEnabled, bool back);
+    void SetBarShown(bool on);
+    void SetListsInput(bool on);
+    bool GetRecipes(std::vector<MakingItemInfo>& out) const;
+    void SayCaption(std::uint32_t itemId);
+
+    cApplication* m_app = nullptr;
+    cRenderer* m_root = nullptr;
+    std::unique_ptr<cScrollDS> m_recipes;
+    std::unique_ptr<cScrollDS> m_ingredients;
+    cButton m_make;
+    cButton m_back;
+    std::uint32_t m_kind = 0;
+    std::int32_t m_selectedRecipe = -1;
+    std::uint32_t m_result = 0;
+    std::int32_t m_page = kPageMain;
+    cUIBoxWithShader m_dim;
+    cStaticText m_confirm;
+    cSpinTextBox m_quantity;
+    cIconTextBox m_itemLabel;
+    std::vector<std::unique_ptr<cInstallButton>> m_entries;
+    std::vector<std::uint32_t> m_entryIndices;
+    std::vector<EntryTexts> m_entryTexts;
+    cPageList m_progress;
+    std::int32_t m_selectedOrder = -1;
+    std::string m_fontFile;
+    std::u16string m_caption;
+    std::u16string m_alarm;
+    // What the last request asked for, applied when its reply arrives.
+    MakingItemInfo m_ordered;
+    std::int32_t m_orderedCount = 0;
+    std::uint32_t m_receivingId = 0;
+    // The manager whose receiver pair Open took.
+    cGameStateManager* m_receiverHost = nullptr;
+};
+
+} // namespace Lumra

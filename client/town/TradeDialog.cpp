@@ -1,0 +1,720 @@
+#include "client/town/TradeDialog.h"
+
+#include "app/Application.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/PlayerReplies.h"
+#include "client/social/CharacterBody.h"
+#include "client/social/ScrollDS.h"
+#include "client/town/StandFill.h"
+#include "client/town/TradeRules.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/StringUtil.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ItemInfo.h"
+#include "gamedata/ItemRecords.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/ShopMessages.h"
+#include "ui/ButtonBar.h"
+#include "ui/IconTextBox.h"
+#include "ui/ScreenBox.h"
+#include "ui/SpinControl.h"
+#include "ui/UIShader.h"
+
+#include <algorithm>
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kCloseImage[] = u"ResourceFiles/Inventory/inventory_button_back.lsf";
+constexpr char16_t kShopWindow[] = u"ResourceFiles/Inventory/inventory_wnd_v2.lsf";
+constexpr char16_t kBagWindow[] = u"ResourceFiles/Inventory/inventory_wnd.lsf";
+constexpr char16_t kTradeWindow[] = u"ResourceFiles/Shop/MakingDlg/trade_wnd.lsf";
+constexpr char16_t kSpinDown[] = u"ResourceFiles/Common/spin_down.lsf";
+constexpr char16_t kSpinUp[] = u"ResourceFiles/Common/spin_up.lsf";
+constexpr char16_t kSpinField[] = u"ResourceFiles/Common/edit_control_v1.lsf";
+constexpr char16_t kPriceBarImage[] = u"ResourceFiles/Common/gold_bar.lsf";
+constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
+constexpr char16_t kConfirmSound[] = u"ResourceFiles/Sounds/select03.wav";
+constexpr char16_t kSpinUpSound[] = u"ResourceFiles/Sounds/select04.wav";
+constexpr char16_t kSpinDownSound[] = u"ResourceFiles/Sounds/select03.wav";
+constexpr char16_t kExpandSound[] = u"ResourceFiles/Sounds/select07.wav";
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kDimColour = 0xC8000000u;
+constexpr std::uint32_t kCloseOutline = 0xFF46385Au;
+constexpr std::uint32_t kWindowOutline = 0xFF461C0Fu;
+constexpr std::uint32_t kCurrencyColour = 0xFFFEB926u;
+
+constexpr std::int32_t kShopListHeight = 430;
+constexpr std::int32_t kBagListHeight = 361;
+constexpr std::int32_t kMaxSpin = 99;
+constexpr std::int32_t kIconSize = 64;
+
+enum : int {
+    kTextNoGold = 3,
+    kTextNoRoom = 4,
+    kTextFailed = 11,
+    kTextWornRefused = 17,
+    kTextBag = 84,
+    kTextBack = 91,
+    kTextCancel = 98,
+    kTextNoCash = 152,
+    kTextWares = 187,
+    kTextWorn = 46,
+    kTextGold = 306,
+    kTextQuantity = 314,
+    kTextBuy = 315,
+    kTextSell = 316,
+};
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+std::u16string_view Text(int id)
+{
+    const char16_t* text = Game().GetString(std::uint32_t(id));
+    return text != nullptr ? std::u16string_view(text) : std::u16string_view();
+}
+
+cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+void ShowText(int id)
+{
+    Manager().ShowText(id);
+}
+
+template <typename Box> void Show(Box& box, bool on)
+{
+    box.SetEnable(on);
+    box.SetVisible(on);
+}
+
+bool IsClicked(const cButton* control)
+{
+    if (control == nullptr) {
+        return false;
+    }
+    // A radio cell reports 4 when it becomes selected and 3 when clicked again.
+    const std::int32_t state = control->GetState();
+    return state == kControlClicked || state == kControlSelected;
+}
+
+struct BarButton {
+    std::int32_t group;
+    std::int32_t key;
+    const char16_t* image;
+    int label;
+    const char16_t* sound;
+};
+
+constexpr BarButton kBarButtons[] = {
+    {cTradeDialog::kGroupBuy, cTradeDialog::kKeyConfirm, u"ResourceFiles/Buttons/7_1.lsf", kTextBuy, kConfirmSound},
+    {cTradeDialog::kGroupBuy, cTradeDialog::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kBackSound},
+    {cTradeDialog::kGroupSell, cTradeDialog::kKeyConfirm, u"ResourceFiles/Buttons/7_2.lsf", kTextSell, kConfirmSound},
+    {cTradeDialog::kGroupSell, cTradeDialog::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kBackSound},
+};
+
+} // namespace
+
+cTradeDialog::cTradeDialog()
+    : m_shopList(std::make_unique<cScrollDS>()), m_inventoryList(std::make_unique<cScrollDS>()),
+      m_overlay(std::make_unique<cUIBoxWithShader>()), m_close(std::make_unique<cButton>()),
+      m_quantity(std::make_unique<cSpinTextBox>()), m_priceBar(std::make_unique<cStaticText>()),
+      m_window(std::make_unique<cStaticText>()), m_itemLabel(std::make_unique<cIconTextBox>())
+{
+}
+
+cTradeDialog::~cTradeDialog() = default;
+
+bool cTradeDialog::Init(cApplication* app, cRenderer* renderer, const std::string& fontFile)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_font = fontFile;
+    const LogicalSize screen = LogicalScreenSize();
+    const auto W = std::int32_t(screen.width);
+    const auto H = std::int32_t(screen.height);
+
+    if (!m_close->Create(renderer, 1, 1) || !m_close->AddImageFile(kCloseImage)) {
+        return false;
+    }
+    m_close->LoadFont(fontFile, 18);
+    m_close->SetPosition(W - std::int32_t(m_close->GetWidth()) - 16, H - std::int32_t(m_close->GetHeight()) - 8);
+    Show(*m_close, false);
+    m_close->SetSound(kControlPressed, kBackSound, app->SoundFactory());
+    m_close->SetTextStyle(kTextOutline);
+    m_close->SetOutlineColor(kCloseOutline);
+    const std::u16string_view back = Text(kTextBack);
+    m_close->DrawTextW(std::int32_t(m_close->GetWidth()) - 12 - m_close->MeasureText(back), 40, back, kWhite, true,
+                       true);
+
+    if (!InitShopList() || !InitInventoryList()) {
+        return false;
+    }
+    const std::int32_t gap = (W - m_shopList->GetWidth() - m_inventoryList->GetWidth()) / 3;
+    const std::int32_t listY = H - m_shopList->GetHeight() - std::int32_t(m_close->GetHeight()) - 16;
+    m_shopList->SetPosition(gap, listY);
+    m_inventoryList->SetPosition(W - gap - m_inventoryList->GetWidth(), listY);
+
+    if (!InitControls() || !InitBarButtons()) {
+        return false;
+    }
+    closed = 1;
+    m_inventoryList->SetGold(Manager().Player().GetPlayerInfo().gold);
+    m_inventoryList->SelectPage(0);
+    return true;
+}
+
+bool cTradeDialog::InitShopList()
+{
+    cScrollDS& list = *m_shopList;
+    if (!list.Init(m_app, m_renderer, 4, 4, 4, 4, 66, 66, kShopWindow)) {
+        return false;
+    }
+    list.SetSlotSelectSound();
+    list.SetListHeight(kShopListHeight);
+    list.SetIconArea(2, 1, 83, 77);
+    list.SetGoldBarOffset(119, -32);
+    list.SetPageButtonOffset(0, 12);
+    // A picked ware's price goes to the gold bar, which stays hidden here.
+    list.SetGoldOnSelect(true);
+    Show(list.GoldBar(), false);
+    list.SetCountView(false);
+    list.DescriptionPanel().SetEnable(false);
+    list.DrawFrameText(10, 4, Text(kTextWares), kWhite, true);
+    list.SetTabsEnabled(false);
+    list.SetTabsVisible(false);
+    return true;
+}
+
+bool cTradeDialog::InitInventoryList()
+{
+    cScrollDS& list = *m_inventoryList;
+    if (!list.Init(m_app, m_renderer, 4, 4, 4, 4, 66, 66, kBagWindow)) {
+        return false;
+    }
+    list.SetTabSound();
+    list.SetSlotSelectSound();
+    list.ExpandButton().SetSound(kControlPressed, kExpandSound, m_app->SoundFactory());
+    list.SetListHeight(kBagListHeight);
+    list.SetIconArea(2, 1, 83, 77);
+    list.SetGoldBarOffset(119, -32);
+    list.SetPageButtonOffset(0, 12);
+    list.SetCountView(true);
+    list.DescriptionPanel().SetEnable(false);
+    list.SetInventoryMode(true);
+    list.DrawFrameText(10, 4, Text(kTextBag), kWhite, true);
+    return true;
+}
+
+bool cTradeDialog::InitControls()
+{
+    const LogicalSize screen = LogicalScreenSize();
+    const auto W = std::int32_t(screen.width);
+    const auto H = std::int32_t(screen.height);
+
+    if (!m_window->Create(m_renderer, 1, 1)) {
+        return false;
+    }
+    m_window->AddImageFile(kTradeWindow);
+    m_window->LoadFont(m_font, 19);
+    m_window->SetTextStyle(kTextOutline);
+    m_window->SetOutlineColor(kWindowOutline);
+    const std::u16string_view title = Text(kTextQuantity);
+    m_window->DrawTextW((std::int32_t(m_window->GetWidth()) - m_window->MeasureText(title)) / 2, -2, title, kWhite,
+                        true, true);
+    m_window->SetPosition((W - std::int32_t(m_window->GetWidth())) / 2, (H - std::int32_t(m_window->GetHeight())) / 2);
+    Show(*m_window, false);
+
+    cAPI* window = m_app->Window() != nullptr ? m_app->Window() : Manager().Window();
+    if (!m_quantity->Create(window, m_renderer, 10, 10, m_font, 18, 8, 0, kBlack)) {
+        return false;
+    }
+    m_quantity->DecreaseButton().AddImageFile(kSpinDown);
+    m_quantity->Layout();
+    m_quantity->IncreaseButton().AddImageFile(kSpinUp);
+    m_quantity->Layout();
+    m_quantity->NumberText().AddImageFile(kSpinField);
+    m_quantity->Layout();
+    m_quantity->SetPosition(W / 2, m_window->GetY() + 218);
+    m_quantity->SetRange(1, kMaxSpin);
+    m_quantity->m_vertical = 0;
+    m_quantity->m_gap = 12;
+    m_quantity->Layout();
+    m_quantity->IncreaseButton().SetSound(kControlPressed, kSpinUpSound, m_app->SoundFactory());
+    m_quantity->DecreaseButton().SetSound(kControlPressed, kSpinDownSound, m_app->SoundFactory());
+    Show(*m_quantity, false);
+
+    if (!m_priceBar->Create(m_renderer, 1, 1)) {
+        return false;
+    }
+    m_priceBar->AddImageFile(kPriceBarImage);
+    m_priceBar->LoadFont(m_font, 16);
+    m_priceBar->SetPosition(W / 2 - std::int32_t(m_priceBar->GetWidth()) / 2, m_window->GetY() + 218 + 60);
+    Show(*m_priceBar, false);
+
+    if (!m_itemLabel->Create(window, m_renderer, 320, m_font, 18)) {
+        return false;
+    }
+    Show(*m_itemLabel, false);
+
+    if (!m_overlay->Create(m_renderer, std::uint32_t(W), std::uint32_t(H))) {
+        return false;
+    }
+    m_overlay->SetColor(kDimColour);
+    Show(*m_overlay, false);
+    return true;
+}
+
+bool cTradeDialog::InitBarButtons()
+{
+    cGameStateManager& manager = Manager();
+    cButtonBar* bar = manager.ButtonBar();
+    if (bar == nullptr) {
+        return false;
+    }
+    const std::string uiFont = Game().GetFontFile(1, 0);
+    const auto fontSize = std::int32_t(manager.GetUiFontSize());
+    for (const BarButton& spec : kBarButtons) {
+        // The Japanese "cancel" is a word longer than the button at full width.
+        const std::int32_t scaleX = spec.key == kKeyCancel && Game().m_languageId == 3 ? 56 : 64;
+        if (!bar->AddButton(spec.group, spec.key, spec.image, uiFont, fontSize, scaleX, 64)) {
+            return false;
+        }
+        bar->SetButtonTextShadow(spec.group, spec.key, kBlack);
+        bar->SetButtonText(spec.group, spec.key, Text(spec.label), 0.5f, 0.794f, kWhite);
+        bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
+    }
+    return true;
+}
+
+void cTradeDialog::Open()
+{
+    closed = 0;
+    RefillInventory();
+    cGameStateManager& manager = Manager();
+    manager.m_receiver = &cTradeDialog::OnPacket;
+    manager.m_receiverUser = this;
+    SetMode(kModeBrowse);
+}
+
+void cTradeDialog::Close()
+{
+    m_shopList->ResetCellStates();
+    m_inventoryList->ResetCellStates();
+    closed = 1;
+    m_selection = kNoSelection;
+}
+
+bool cTradeDialog::SetListsVisible(bool visible)
+{
+    if (!m_shopList->SetVisible(visible) || !m_inventoryList->SetVisible(visible)) {
+        return false;
+    }
+    shown = visible ? 1 : 0;
+    return true;
+}
+
+void cTradeDialog::RefillInventory()
+{
+    cPlayer& player = Manager().Player();
+    FillInventoryStand(player, *m_inventoryList);
+    m_inventoryList->SetGold(player.GetPlayerInfo().gold);
+}
+
+void cTradeDialog::ShowQuantityStep(bool visible)
+{
+    Show(*m_overlay, visible);
+    Show(*m_quantity, visible);
+    Show(*m_priceBar, visible);
+    Show(*m_window, visible);
+    Show(*m_itemLabel, visible);
+}
+
+bool cTradeDialog::SetMode(std::int32_t mode)
+{
+    cGameStateManager& manager = Manager();
+    switch (mode) {
+    case kModeBrowse:
+        ShowQuantityStep(false);
+        Show(*m_close, true);
+        manager.SwitchBarGroup(m_groups[0]);
+        manager.SetButtonBarInput(false);
+        manager.SetButtonBarVisible(false);
+        break;
+    case kModeBuyQuantity: {
+        ShowQuantityStep(true);
+        ShowItemLabel(false);
+        ItemInfo item;
+        if (Game().GetItemInfo(m_selection.item_id, item, false)) {
+            const PlayerInfo& info = manager.Player().GetPlayerInfo();
+            const QuantityRange range = BuyQuantityRange(item, info.gold, manager.Player().GetUserInfo().cash);
+            m_quantity->SetRange(range.minimum, range.maximum);
+            m_quantity->SetValue(range.minimum);
+        }
+        ShowPrice(false);
+        manager.SwitchBarGroup(m_groups[1]);
+        break;
+    }
+    case kModeBuySent:
+        Send(Msg::BuyItemAcceptReq::kId);
+        break;
+    case kModeSellQuantity: {
+        ShowQuantityStep(true);
+        ShowItemLabel(true);
+        std::uint16_t count = 0;
+        manager.Player().GetItemCnt(m_selection.item_id, m_selection.slot_idx, m_selection.inven_idx, count);
+        m_quantity->SetRange(1, count);
+        m_quantity->SetValue(1);
+        ShowPrice(true);
+        manager.SwitchBarGroup(m_groups[2]);
+        break;
+    }
+    case kModeSellSent:
+        Send(Msg::SellItemAcceptReq::kId);
+        break;
+    default:
+        break;
+    }
+    m_mode = mode;
+    return true;
+}
+
+void cTradeDialog::ShowItemLabel(bool sell)
+{
+    ItemInfo item;
+    if (!Game().GetItemInfo(m_selection.item_id, item, sell)) {
+        return;
+    }
+    const char16_t* icon = Game().GetItemIconFile(m_selection.item_id);
+    m_itemText = item.name;
+    if (icon == nullptr || !m_itemLabel->SetIconAndText(icon, m_itemText, kWhite)) {
+        // Without its picture the name still shows, on a line an icon high.
+        cStaticText& label = m_itemLabel->Label();
+        m_itemLabel->Icon().SetVisible(false);
+        label.SetSize(label.GetWidth(), kIconSize);
+        label.DrawTextW(16, (kIconSize - label.GetLineHeight()) / 2, m_itemText, kWhite, true, true);
+    }
+    m_itemLabel->SetPosition(m_window->GetX() + 32, m_window->GetY() + 75);
+}
+
+void cTradeDialog::ShowPrice(bool sell)
+{
+    ItemInfo item;
+    if (!Game().GetItemInfo(m_selection.item_id, item, sell)) {
+        item.gold = 0;
+    }
+    // The sell price is the one the game data derives (a tenth, at least 1).
+    m_priceText = FormatThousands(TradeTotal(item.gold, m_quantity->GetValue()));
+    const std::int32_t line = m_priceBar->GetLineHeight();
+    const std::int32_t y = (std::int32_t(m_priceBar->GetHeight()) - line) / 2;
+    m_priceBar->DrawTextW(10, y, m_priceText, kWhite, true, true);
+    const std::u16string_view currency = Text(kTextGold);
+    m_priceBar->DrawTextW(std::int32_t(m_priceBar->GetWidth()) - 9 - m_priceBar->MeasureText(currency), y, currency,
+                          kCurrencyColour, false, true);
+}
+
+bool cTradeDialog::IsWornByAssistant(const InvenSlot& slot) const
+{
+    if (m_assistantBody == nullptr) {
+        return false;
+    }
+    CostumeItemInfo costume;
+    const std::uint32_t part = Game().GetCostumeItemInfo(slot.item_id, costume) ? costume.costume_attribute : 0;
+    return m_assistantBody->IsEquipped(part, slot.item_id, slot.slot_idx, slot.inven_idx);
+}
+
+void cTradeDialog::LeaveBrowsing()
+{
+    Show(*m_close, false);
+    Manager().SetButtonBarInput(true);
+    Manager().SetButtonBarVisible(true);
+}
+
+void cTradeDialog::Send(std::uint16_t id)
+{
+    m_selection.count = std::uint16_t(std::clamp(m_quantity->GetValue(), 0, kMaxTradeCount));
+    cStdPacket packet(id);
+    const bool written = id == Msg::BuyItemAcceptReq::kId ? Msg::BuyItemAcceptReq{m_selection}.Write(packet)
+                                                          : Msg::SellItemAcceptReq{m_selection}.Write(packet);
+    // A request that never went out gets no reply: fail it here, or the
+    // dialog would wait for ever.
+    if (!written || !GetClientSocket()->Send(packet)) {
+        m_result = 1;
+        return;
+    }
+    waiting = 1;
+}
+
+void cTradeDialog::OnPacket(cStdPacket& packet, void* dialog)
+{
+    auto* self = static_cast<cTradeDialog*>(dialog);
+    if (self == nullptr) {
+        return;
+    }
+    if (packet.GetId() == Msg::BuyItemAcceptAns::kId) {
+        self->OnBuyReply(packet);
+    } else if (packet.GetId() == Msg::SellItemAcceptAns::kId) {
+        self->OnSellReply(packet);
+    }
+}
+
+void cTradeDialog::OnBuyReply(cStdPacket& packet)
+{
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    Msg::BuyItemAcceptAns answer;
+    if (ok != kReplySuccess) {
+        std::uint32_t code = 0;
+        packet.ReadU32(code);
+        m_result = std::int32_t(code);
+    } else if (!answer.Read(packet)) {
+        m_result = eBRPE_PROCESS_ERROR;
+    } else {
+        cPlayer& player = Manager().Player();
+        ApplyPurchase(player, answer);
+        RefillInventory();
+        m_result = 0;
+    }
+    waiting = 0;
+}
+
+void cTradeDialog::OnSellReply(cStdPacket& packet)
+{
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    Msg::SellItemAcceptAns answer;
+    if (ok != kReplySuccess) {
+        std::uint32_t code = 0;
+        packet.ReadU32(code);
+        m_result = std::int32_t(code);
+    } else if (!answer.Read(packet)) {
+        m_result = eBRPE_PROCESS_ERROR;
+    } else {
+        cPlayer& player = Manager().Player();
+        // The reply holds the whole bag: an empty list means the bag is empty now.
+        PlayerInfo info = player.GetPlayerInfo();
+        info.inventory = answer.inventory;
+        info.gold = answer.gold;
+        player.ApplyPlayerInfo(info);
+        RefillInventory();
+        m_result = 0;
+    }
+    waiting = 0;
+}
+
+bool cTradeDialog::Update()
+{
+    if (waiting != 0) {
+        return false;
+    }
+    if (active == 0) {
+        return true;
+    }
+    cGameStateManager& manager = Manager();
+    const UIInputEvent* events = manager.FrameEvents();
+    const int count = manager.FrameEventCount();
+    if (!m_quantity->ProcessInput() || !m_priceBar->ProcessInput(events, count) ||
+        !m_window->ProcessInput(events, count) || !m_itemLabel->ProcessInput() ||
+        !m_overlay->ProcessInput(events, count) || !m_close->ProcessInput(events, count)) {
+        return false;
+    }
+    switch (m_mode) {
+    case kModeBrowse:
+        UpdateBrowse();
+        break;
+    case kModeBuyQuantity:
+        UpdateBuyQuantity();
+        break;
+    case kModeBuySent:
+        UpdateBuyResult();
+        break;
+    case kModeSellQuantity:
+        UpdateSellQuantity();
+        break;
+    case kModeSellSent:
+        UpdateSellResult();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool cTradeDialog::UpdateBrowse()
+{
+    if (!m_shopList->Update() || !m_inventoryList->Update()) {
+        return false;
+    }
+    if (m_close->GetState() == kControlClicked) {
+        LeaveBrowsing();
+        Close();
+        return true;
+    }
+    const PlayerInfo& info = Manager().Player().GetPlayerInfo();
+    const std::int32_t cash = Manager().Player().GetUserInfo().cash;
+    for (const StandCell& cell : m_shopList->Cells()) {
+        if (!IsClicked(cell.control)) {
+            continue;
+        }
+        ItemInfo item;
+        if (!Game().GetItemInfo(cell.slot.item_id, item, false)) {
+            continue;
+        }
+        if (info.gold < item.gold) {
+            ShowText(kTextNoGold);
+        } else if (cash < item.cash) {
+            ShowText(kTextNoCash);
+        } else {
+            m_selection = cell.slot;
+            LeaveBrowsing();
+            SetMode(kModeBuyQuantity);
+        }
+        return true;
+    }
+    for (const StandCell& cell : m_inventoryList->Cells()) {
+        if (!IsClicked(cell.control)) {
+            continue;
+        }
+        m_selection = cell.slot;
+        if (IsWornByAssistant(cell.slot)) {
+            ShowText(kTextWorn);
+        } else {
+            LeaveBrowsing();
+            SetMode(kModeSellQuantity);
+        }
+        return true;
+    }
+    return true;
+}
+
+bool cTradeDialog::UpdateBuyQuantity()
+{
+    cGameStateManager& manager = Manager();
+    if (m_quantity->m_changed) {
+        ShowPrice(false);
+    }
+    if (manager.IsBarButtonClicked(m_groups[1], kKeyConfirm)) {
+        ItemInfo item;
+        if (!Game().GetItemInfo(m_selection.item_id, item, false)) {
+            return true;
+        }
+        cPlayer& player = manager.Player();
+        const std::int32_t quantity = m_quantity->GetValue();
+        switch (CheckPurchase(item, quantity, player.GetPlayerInfo().gold, player.GetUserInfo().cash)) {
+        case eTradeCheck::kNotEnoughGold:
+            ShowText(kTextNoGold);
+            break;
+        case eTradeCheck::kNotEnoughCash:
+            ShowText(kTextNoCash);
+            break;
+        case eTradeCheck::kOk:
+            if (!player.CheckInventorySpace(m_selection.item_id,
+                                            std::uint16_t(std::clamp(quantity, 0, kMaxTradeCount)))) {
+                ShowText(kTextNoRoom);
+                SetMode(kModeBrowse);
+            } else {
+                SetMode(kModeBuySent);
+            }
+            break;
+        }
+    } else if (manager.IsBarButtonClicked(m_groups[1], kKeyCancel)) {
+        SetMode(kModeBrowse);
+    }
+    return true;
+}
+
+bool cTradeDialog::UpdateBuyResult()
+{
+    switch (m_result) {
+    case 0:
+        SetMode(kModeBrowse);
+        break;
+    case eBRPE_NOT_ENOUGH_GOLD:
+        ShowText(kTextNoGold);
+        m_mode = kModeBuyQuantity;
+        break;
+    case eBRPE_NOT_ENOUGH_CASH:
+        ShowText(kTextNoCash);
+        m_mode = kModeBuyQuantity;
+        break;
+    case eBRPE_INVENTORY_FULL:
+        ShowText(kTextNoRoom);
+        SetMode(kModeBrowse);
+        break;
+    case eBRPE_PROCESS_ERROR:
+        ShowText(kTextFailed);
+        m_mode = kModeBuyQuantity;
+        break;
+    default:
+        // Any other refusal: nothing to say, but never stuck waiting.
+        SetMode(kModeBrowse);
+        break;
+    }
+    return true;
+}
+
+bool cTradeDialog::UpdateSellQuantity()
+{
+    cGameStateManager& manager = Manager();
+    if (m_quantity->m_changed) {
+        ShowPrice(true);
+    }
+    if (manager.IsBarButtonClicked(m_groups[2], kKeyConfirm)) {
+        SetMode(kModeSellSent);
+    } else if (manager.IsBarButtonClicked(m_groups[2], kKeyCancel)) {
+        SetMode(kModeBrowse);
+    }
+    return true;
+}
+
+bool cTradeDialog::UpdateSellResult()
+{
+    switch (m_result) {
+    case 0:
+        SetMode(kModeBrowse);
+        break;
+    case eBRPE_PROCESS_ERROR:
+        ShowText(kTextFailed);
+        m_mode = kModeSellQuantity;
+        break;
+    case eBRPE_ITEM_EQUIPPED:
+        ShowText(kTextWornRefused);
+        SetMode(kModeBrowse);
+        break;
+    default:
+        SetMode(kModeBrowse);
+        break;
+    }
+    return true;
+}
+
+bool cTradeDialog::Render()
+{
+    if (shown == 0) {
+        return true;
+    }
+    return m_shopList->Render() && m_inventoryList->Render() && m_close->Render() && m_overlay->Render() &&
+           m_window->Render() && m_itemLabel->Render() && m_quantity->Render() && m_priceBar->Render();
+}
+
+bool cTradeDialog::Release()
+{
+    return m_shopList->Release() && m_inventoryList->Release() && m_quantity->Release() && m_priceBar->Release() &&
+           m_window->Release() && m_itemLabel->Release() && m_overlay->Release() && m_close->Release();
+}
+
+} // namespace Lumra

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "framework/Root.h"
+#include "gamedata/CharacterRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Lumra {
+
+class cApplication;
+class cButton;
+class cCharacterBody;
+class cIconTextBox;
+class cRenderer;
+class cScrollDS;
+class cSpinTextBox;
+class cStaticText;
+class cStdPacket;
+class cUIBoxWithShader;
+
+// The shops' buy-and-sell window: the goods in one scrolling list, the
+// player's bag in another. A click on a ware starts a purchase, a click on a
+// bag item a sale; the quantity is picked in a spinner over a dimmed screen
+// and confirmed on the main button bar. Requests 18 and 20; their replies go
+// into the player model.
+class cTradeDialog : public cRoot {
+public:
+    enum eMode : std::int32_t {
+        kModeBrowse = 0,
+        kModeBuyQuantity = 1,
+        kModeBuySent = 2,
+        kModeSellQuantity = 3,
+        kModeSellSent = 4,
+    };
+    // Main button bar groups and the keys of their two buttons.
+    static constexpr std::int32_t kGroupBrowse = 8, kGroupBuy = 9, kGroupSell = 10;
+    static constexpr std::int32_t kKeyConfirm = 3, kKeyCancel = 4;
+    static constexpr InvenSlot kNoSelection{0, 0, 0, 0xFFFFFFFFu, 0, 0};
+
+    cTradeDialog();
+    ~cTradeDialog() override;
+    cTradeDialog(const cTradeDialog&) = delete;
+    cTradeDialog& operator=(const cTradeDialog&) = delete;
+
+    // The owner then clears `active` and hides the lists.
+    bool Init(cApplication* app, cRenderer* renderer, const std::string& fontFile);
+    // Refills the bag from the player model and takes over the receiver pair.
+    void Open();
+    void Close();
+    bool SetListsVisible(bool visible);
+    bool Update();
+    bool Render();
+    bool Release();
+    bool SetMode(std::int32_t mode);
+    static void OnPacket(cStdPacket& packet, void* dialog);
+
+    // The assistant's body, which tells the items it wears; without one no
+    // item counts as worn here and the server's refusal (15) is what stops a sale.
+    void SetAssistantBody(const cCharacterBody* body) { m_assistantBody = body; }
+
+    cScrollDS& ShopList() { return *m_shopList; }
+    cScrollDS& InventoryList() { return *m_inventoryList; }
+    cButton& CloseButton() { return *m_close; }
+    cSpinTextBox& QuantityBox() { return *m_quantity; }
+    cStaticText& PriceBar() { return *m_priceBar; }
+    cStaticText& Window() { return *m_window; }
+    cIconTextBox& ItemLabel() { return *m_itemLabel; }
+    cUIBoxWithShader& Overlay() { return *m_overlay; }
+    std::int32_t GetMode() const { return m_mode; }
+    const InvenSlot& Selection() const { return m_selection; }
+    std::int32_t GetResult() const { return m_result; }
+    // What the price bar and the item label show last.
+    const std::u16string& PriceText() const { return m_priceText; }
+    const std::u16string& ItemText() const { return m_itemText; }
+
+    // Owners read and write these (shown: the lists are visible and the
+    // dialog draws; closed: the player left it; waiting: a request is out).
+    std::uint8_t shown = 1;
+    std::uint8_t active = 1;
+    std::uint8_t closed = 1;
+    std::uint8_t waiting = 0;
+
+private:
+    bool InitShopList();
+    bool InitInventoryList();
+    bool InitControls();
+    bool InitBarButtons();
+    void ShowQuantityStep(bool visible);
+    void ShowItemLabel(bool sell);
+    void ShowPrice(bool sell);
+    bool IsWornByAssistant(const InvenSlot& slot) const;
+    void RefillInventory();
+    void LeaveBrowsing();
+    void Send(std::uint16_t id);
+    void OnBuyReply(cStdPacket& packet);
+    void OnSellReply(cStdPacket& packet);
+    bool UpdateBrowse();
+    bool UpdateBuyQuantity();
+    bool UpdateBuyResult();
+    bool UpdateSellQuantity();
+    bool UpdateSellResult();
+
+    cApplication* m_app = nullptr;
+    cRenderer* m_renderer = nullptr;
+    std::int32_t m_groups[3] = {kGroupBrowse, kGroupBuy, kGroupSell};
+    std::unique_ptr<cScrollDS> m_shopList;
+    std::unique_ptr<cScrollDS> m_inventoryList;
+    std::unique_ptr<cUIBoxWithShader> m_overlay;
+    std::int32_t m_mode = kModeBrowse;
+    InvenSlot m_selection = kNoSelection;
+    std::unique_ptr<cButton> m_close;
+    std::unique_ptr<cSpinTextBox> m_quantity;
+    std::unique_ptr<cStaticText> m_priceBar;
+    std::unique_ptr<cStaticText> m_window;
+    std::unique_ptr<cIconTextBox> m_itemLabel;
+    std::int32_t m_result = 0;
+    const cCharacterBody* m_assistantBody = nullptr;
+    std::string m_font;
+    std::u16string m_priceText;
+    std::u16string m_itemText;
+};
+
+} // namespace Lumra

@@ -1,0 +1,254 @@
+#pragma once
+
+// The making dialog in a small workshop screen, reached through the lobby
+// with the real server half in the same process; a headless window feeds
+// the clicks and the injected clock drives the making time.
+
+#include "client/core/tests/LobbyFixture.h"
+#include "client/social/ScrollDS.h"
+#include "client/town/MakingDialog.h"
+#include "client/town/MakingModel.h"
+#include "gamedata/messages/ItemMakingMessages.h"
+#include "platform/HeadlessWindow.h"
+#include "server/user/BrisaleUserManager.h"
+#include "ui/AlarmButton.h"
+#include "ui/ButtonBar.h"
+
+namespace Lumra::MakingTest {
+
+using LobbyTest::Text;
+
+constexpr std::uint32_t kSword = 2; // smithy: 200 gold and 3 copper ore, a minute each
+constexpr std::uint32_t kOre = 104;
+constexpr std::uint32_t kSling = 3; // smithy: 150 gold, 2 ore 106 and 5 ore 103
+constexpr std::uint32_t kMinute = 60000;
+
+// A workshop screen as the shops run the dialog: built in Init, opened at
+// once, run every frame, hidden once the player closes it.
+class cWorkshopState final : public cGameState {
+public:
+    static inline std::uint32_t kind = 1;
+    static inline cWorkshopState* current = nullptr;
+
+    ~cWorkshopState() override
+    {
+        if (current == this) {
+            current = nullptr;
+        }
+    }
+    bool Init(cApplication* app, cRenderer* renderer) override
+    {
+        current = this;
+        // The shop's own screen shows the main bar, which the dialog fills.
+        cGameStateManager::Get()->SetButtonBarInput(true);
+        cGameStateManager::Get()->SetButtonBarVisible(true);
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        if (!dialog.Init(app, renderer, kind, game->GetFontFile(1, 0))) {
+            return false;
+        }
+        dialog.shown = false;
+        dialog.active = false;
+        dialog.npcIndex = 3;
+        dialog.caption = true;
+        if (!dialog.Open(kind)) {
+            return false;
+        }
+        dialog.shown = true;
+        dialog.active = true;
+        return true;
+    }
+    bool Update() override
+    {
+        if (dialog.Update() && dialog.closed && dialog.shown) {
+            dialog.shown = false;
+            dialog.active = false;
+            ++closings;
+        }
+        return true;
+    }
+    bool Render() override { return dialog.Render(); }
+    bool Release() override { return dialog.Release(); }
+    static cGameState* Make() { return new cWorkshopState; }
+
+    cMakingDialog dialog;
+    int closings = 0;
+};
+
+template <typename TRenderer> class cMakingDialogTest : public LobbyTest::LobbyRoadTest {
+protected:
+    cRenderer& Renderer() override { return renderer; }
+
+    void SetUp() override
+    {
+        LogicalScreenSize() = {1280, 960};
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        window.Create(1280, 960);
+        manager->SetPlatform(&window, nullptr);
+        manager->Factory().Register(kStateAssistantMenu, &StateTest::cJournalState<4>::Make);
+        manager->Factory().Register(kStateWeaponShop, &cWorkshopState::Make);
+        cWorkshopState::kind = 1;
+        MakeCharacter(u"Ember");
+    }
+    void TearDown() override
+    {
+        LobbyRoadTest::TearDown();
+        LogicalScreenSize() = {};
+    }
+
+    // Lobby, then the workshop of the given kind.
+    void EnterWorkshop(std::uint32_t kind = 1)
+    {
+        cWorkshopState::kind = kind;
+        EnterLobby();
+        RunUntil(kStateAssistantMenu);
+        manager->RequestState(kStateWeaponShop);
+        RunUntil(kStateWeaponShop);
+        ASSERT_NE(cWorkshopState::current, nullptr);
+        SettleBar();
+    }
+    cMakingDialog& Dialog() { return cWorkshopState::current->dialog; }
+
+    // One frame as the application runs it, with the given window events.
+    void Frame(std::vector<WindowEvent> events = {})
+    {
+        window.QueueFrame(std::move(events));
+        window.Pump();
+        clock.now += 20;
+        GetClientSocket()->Update();
+        auto& queue = GetVirtualNetwork()->ClientToServer();
+        const std::size_t before = queue.size();
+        player.Update();
+        manager->Update();
+        for (std::size_t i = before; i < queue.size(); ++i) {
+            sent.push_back(queue[i]);
+        }
+        session->Update();
+        // The server's timers, as the application runs them after its session.
+        GetUserManager()->Update();
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+        }
+    }
+    // Until the main bar's slide has ended and its buttons take clicks.
+    void SettleBar()
+    {
+        for (int i = 0; i < 40 && manager->ButtonBar()->IsSliding(); ++i) {
+            Frame();
+        }
+        Frame();
+    }
+    void ClickAt(std::int32_t x, std::int32_t y)
+    {
+        Frame({WindowEvent::Move(x, y)});
+        Frame({WindowEvent::Down(0, x, y)});
+        Frame({WindowEvent::Up(0, x, y)});
+    }
+    template <typename Box> void Click(const Box& box)
+    {
+        ClickAt(box.GetX() + std::int32_t(box.GetWidth()) / 2, box.GetY() + std::int32_t(box.GetHeight()) / 2);
+    }
+    void ClickBar(std::int32_t group, std::int32_t key)
+    {
+        SettleBar();
+        cAlarmButton* button = manager->ButtonBar()->GetButton(group, key);
+        ASSERT_NE(button, nullptr);
+        Click(*button);
+    }
+    // A row of a scrolling stand, clicked where the list window shows it.
+    void ClickRow(cScrollDS& stand, std::size_t index)
+    {
+        ASSERT_LT(index, stand.Cells().size());
+        cButton* row = stand.Cells()[index].control;
+        ASSERT_NE(row, nullptr);
+        cScrollList& list = stand.List();
+        ClickAt(list.GetX() + row->GetX() + std::int32_t(row->GetWidth()) / 2,
+                list.GetY() + row->GetY() + std::int32_t(row->GetHeight()) / 2);
+    }
+    // The progress entry's collect button.
+    void ClickEntry(std::size_t index)
+    {
+        cInstallButton& entry = Dialog().ProgressEntry(index);
+        ClickAt(entry.GetFaceX() + std::int32_t(entry.GetFaceWidth()) / 2,
+                entry.GetFaceY() + std::int32_t(entry.GetFaceHeight()) / 2);
+    }
+
+    std::size_t CountSent(std::uint16_t id) const
+    {
+        std::size_t count = 0;
+        for (const cStdPacket& packet : sent) {
+            count += packet.GetId() == id ? 1 : 0;
+        }
+        return count;
+    }
+    template <typename M> M LastSent() const
+    {
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+            if (it->GetId() == M::kId) {
+                cStdPacket copy = *it;
+                M message;
+                EXPECT_TRUE(message.Read(copy));
+                return message;
+            }
+        }
+        ADD_FAILURE() << "request " << M::kId << " was not sent";
+        return {};
+    }
+
+    std::string Key() const { return " where user_id = " + std::to_string(account); }
+    // Gold on both halves and in the database.
+    void SetGold(std::int32_t client, std::int32_t server)
+    {
+        PlayerInfo info = player.GetPlayerInfo();
+        info.gold = client;
+        player.ApplyPlayerInfo(info);
+        PlayerInfo theirs = session->GetUser()->GetPlayerInfo();
+        theirs.gold = server;
+        session->GetUser()->SetPlayerInfo(theirs);
+        Exec("update pc_info set gold = " + std::to_string(server) + Key());
+    }
+    // Items given by the server (stored), then the client's copy of the inventory.
+    void Give(std::uint32_t itemId, std::uint16_t count)
+    {
+        ASSERT_TRUE(session->GetUser()->PushItem({itemId, 0, count, kUndyedColor, 0, 0}));
+        PlayerInfo info = player.GetPlayerInfo();
+        info.inventory = session->GetUser()->GetPlayerInfo().inventory;
+        player.ApplyPlayerInfo(info);
+    }
+    std::uint32_t Held(std::uint32_t itemId)
+    {
+        std::uint32_t count = 0;
+        player.GetItemTotalCnt(itemId, count);
+        return count;
+    }
+    long long StoredHeld(std::uint32_t itemId)
+    {
+        return std::stoll("0" + Scalar("select coalesce(sum(count), 0) from item_slot" + Key() +
+                                       " and id = " + std::to_string(itemId)));
+    }
+    long long StoredGold() { return std::stoll("0" + Scalar("select gold from pc_info" + Key())); }
+    long long StoredOrders() { return Count("making_item_state" + Key()); }
+    // The recipe's index in the list the dialog shows.
+    int RecipeIndex(std::uint32_t kind, std::uint32_t itemId)
+    {
+        std::vector<MakingItemInfo> list;
+        EXPECT_TRUE(player.GetShopMakingList(kind, list));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i].item_id == itemId) {
+                return int(i);
+            }
+        }
+        ADD_FAILURE() << "no recipe for " << itemId;
+        return 0;
+    }
+
+    cHeadlessAPI window;
+    TRenderer renderer{1280, 960};
+};
+
+} // namespace Lumra::MakingTest

@@ -1,0 +1,223 @@
+// The making dialog drawn by the GL renderer off-screen in English and
+// Japanese: the recipe page with a recipe chosen, the quantity window, and
+// the running orders; written to PNG beside the game directory for looking at.
+
+#include "client/town/tests/MakingFixture.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
+#include "platform/RecordingMessageBox.h"
+#include "ui/ScreenBox.h"
+
+namespace Lumra::MakingTest {
+namespace {
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 960;
+
+// The GL renderer on the shared hidden surface, made before the fixture
+// hands it to the UI manager.
+class cSharedGl {
+public:
+    cSharedGl()
+    {
+        std::string error;
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+        if (surface != nullptr) {
+            gl = std::make_unique<cGLRenderer>(surface, &messages);
+            if (!gl->Initialize(kWidth, kHeight)) {
+                gl.reset();
+            }
+        }
+    }
+    cGLRenderer* Get() const { return gl.get(); }
+
+private:
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> gl;
+};
+
+class MakingDialogScreenshotTest : public LobbyTest::LobbyRoadTest, public ::testing::WithParamInterface<int> {
+protected:
+    cRenderer& Renderer() override { return *gl.Get(); }
+    int RendererKind() const override { return 0; }
+
+    void SetUp() override
+    {
+        if (gl.Get() == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver";
+        }
+        LogicalScreenSize() = {kWidth, kHeight};
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+        ASSERT_TRUE(game->Init());
+        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
+        window.Create(kWidth, kHeight);
+        manager->SetPlatform(&window, nullptr);
+        manager->Factory().Register(kStateAssistantMenu, &StateTest::cJournalState<4>::Make);
+        manager->Factory().Register(kStateWeaponShop, &cWorkshopState::Make);
+        cWorkshopState::kind = 1;
+        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+        MakeCharacter(u"Ember");
+    }
+    void TearDown() override
+    {
+        if (gl.Get() == nullptr) {
+            return;
+        }
+        LobbyRoadTest::TearDown();
+        LogicalScreenSize() = {};
+    }
+
+    void Frame(std::vector<WindowEvent> events = {})
+    {
+        window.QueueFrame(std::move(events));
+        window.Pump();
+        clock.now += 20;
+        GetClientSocket()->Update();
+        player.Update();
+        manager->Update();
+        session->Update();
+        GetUserManager()->Update();
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+        }
+    }
+    void ClickAt(std::int32_t x, std::int32_t y)
+    {
+        Frame({WindowEvent::Move(x, y)});
+        Frame({WindowEvent::Down(0, x, y)});
+        Frame({WindowEvent::Up(0, x, y)});
+    }
+    template <typename Box> void Click(const Box& box)
+    {
+        ClickAt(box.GetX() + std::int32_t(box.GetWidth()) / 2, box.GetY() + std::int32_t(box.GetHeight()) / 2);
+    }
+    void ClickBar(std::int32_t group, std::int32_t key)
+    {
+        for (int i = 0; i < 40 && manager->ButtonBar()->IsSliding(); ++i) {
+            Frame();
+        }
+        Frame();
+        Click(*manager->ButtonBar()->GetButton(group, key));
+    }
+    cMakingDialog& Dialog() { return cWorkshopState::current->dialog; }
+
+    std::vector<std::uint32_t> Shoot(const std::string& name)
+    {
+        cGLRenderer& renderer = *gl.Get();
+        renderer.SetClearColor(0x40, 0x50, 0x60, 0xff);
+        EXPECT_TRUE(renderer.BeginFrame());
+        // The scroll lists draw their rows into their own windows first.
+        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->RenderWindows());
+        EXPECT_TRUE(manager->Render());
+        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(renderer, kWidth, kHeight, shot.pixels));
+        renderer.EndFrame();
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        return shot.pixels;
+    }
+
+    cSharedGl gl;
+    cHeadlessAPI window;
+};
+
+// Pixels inside a rectangle that differ from the clear colour.
+std::size_t Drawn(const std::vector<std::uint32_t>& shot, std::int32_t x, std::int32_t y, std::int32_t w,
+                  std::int32_t h)
+{
+    std::size_t count = 0;
+    for (std::int32_t row = std::max(y, 0); row < std::min<std::int32_t>(y + h, kHeight); ++row) {
+        for (std::int32_t column = std::max(x, 0); column < std::min<std::int32_t>(x + w, kWidth); ++column) {
+            count += (shot[std::size_t(row) * kWidth + std::size_t(column)] & 0xFFFFFFu) != 0x405060u ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_P(MakingDialogScreenshotTest, RecipesQuantityAndOrders)
+{
+    // Ore for two swords and gold for all: the sword's recipe can be made.
+    PlayerInfo theirs = session->GetUser()->GetPlayerInfo();
+    theirs.gold = 5000;
+    session->GetUser()->SetPlayerInfo(theirs);
+    Exec("update pc_info set gold = 5000 where user_id = " + std::to_string(account));
+    ASSERT_TRUE(session->GetUser()->PushItem({kOre, 0, 6, kUndyedColor, 0, 0}));
+    EnterLobby();
+    RunUntil(kStateAssistantMenu);
+    manager->RequestState(kStateWeaponShop);
+    RunUntil(kStateWeaponShop);
+    ASSERT_NE(cWorkshopState::current, nullptr);
+    ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes);
+    ASSERT_EQ(Dialog().GetPage(), cMakingDialog::kPageRecipes);
+
+    std::vector<MakingItemInfo> recipes;
+    ASSERT_TRUE(player.GetShopMakingList(1, recipes));
+    std::size_t sword = 0;
+    while (sword < recipes.size() && recipes[sword].item_id != kSword) {
+        ++sword;
+    }
+    ASSERT_LT(sword, recipes.size());
+    cScrollDS& list = Dialog().RecipeList();
+    cButton* row = list.Cells()[sword].control;
+    ClickAt(list.List().GetX() + row->GetX() + 40, list.List().GetY() + row->GetY() + 20);
+    ASSERT_GE(Dialog().GetSelectedRecipe(), 0);
+    const auto recipesShot = Shoot("making_recipes");
+    EXPECT_GT(Drawn(recipesShot, list.GetX(), list.GetY(), list.GetWidth(), list.GetHeight()), 10000u);
+    cButton& make = Dialog().MakeButton();
+    EXPECT_GT(Drawn(recipesShot, make.GetX(), make.GetY(), make.GetWidth(), make.GetHeight()), 1000u);
+
+    Click(make);
+    ASSERT_EQ(Dialog().GetPage(), cMakingDialog::kPageConfirm);
+    Click(Dialog().QuantityBox().IncreaseButton());
+    for (int i = 0; i < 40 && manager->ButtonBar()->IsSliding(); ++i) {
+        Frame();
+    }
+    const auto confirmShot = Shoot("making_quantity");
+    cStaticText& window = Dialog().ConfirmWindow();
+    EXPECT_GT(Drawn(confirmShot, window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()), 1000u);
+
+    // Two swords ordered; spears ordered long ago finished beside them.
+    ClickBar(cMakingDialog::kGroupConfirm, cMakingDialog::kKeyConfirm);
+    Frames(3);
+    ASSERT_EQ(player.GetItemMakingList().size(), 1u);
+    std::vector<ItemMakingState> orders = player.GetItemMakingList();
+    ItemMakingState old = orders[0];
+    old.item_id = 4;
+    old.item_cnt = 12;
+    old.making_id = 999;
+    orders.insert(orders.begin(), old);
+    ASSERT_TRUE(player.SetItemMakingList(orders));
+    ASSERT_TRUE(player.SetItemMakingProgress(0, 1.0f));
+    Click(Dialog().BackButton());
+    ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyProgress);
+    ASSERT_EQ(Dialog().GetPage(), cMakingDialog::kPageProgress);
+    ASSERT_EQ(Dialog().GetProgressEntryCount(), 2u);
+    // The swords a little over half made.
+    ASSERT_TRUE(player.SetItemMakingProgress(1, 0.57f));
+    Frame();
+    const auto ordersShot = Shoot("making_orders");
+    cPageList& progress = Dialog().ProgressList();
+    EXPECT_GT(Drawn(ordersShot, progress.GetX(), progress.GetY(), progress.GetWidth(), progress.GetHeight()), 10000u);
+    EXPECT_EQ(Dialog().ProgressEntryTexts(1).gauge, u"57%");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MakingDialogScreenshotTest, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::MakingTest

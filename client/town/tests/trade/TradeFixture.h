@@ -1,0 +1,202 @@
+#pragma once
+
+// The trade dialog inside a small shop screen, reached through the lobby with
+// the real server half in the same process and a headless window feeding
+// the clicks.
+
+#include "client/core/tests/LobbyFixture.h"
+#include "client/social/ScrollDS.h"
+#include "client/town/AssistantMenu.h"
+#include "client/town/tests/trade/TradeShop.h"
+#include "platform/HeadlessWindow.h"
+#include "ui/AlarmButton.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+#include "ui/SpinControl.h"
+
+namespace Lumra::TradeTest {
+
+using LobbyTest::Text;
+
+template <typename TRenderer> class cTradeTest : public LobbyTest::LobbyRoadTest {
+protected:
+    cRenderer& Renderer() override { return renderer; }
+
+    void SetUp() override
+    {
+        LogicalScreenSize() = {1280, 960};
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
+        window.Create(1280, 960);
+        manager->SetPlatform(&window, nullptr);
+        RegisterAssistantMenu(manager->Factory());
+        manager->Factory().Register(kStateWeaponShop, []() -> cGameState* { return new cTradeShop; });
+        MakeCharacter(u"Ember");
+    }
+    void TearDown() override
+    {
+        LobbyRoadTest::TearDown();
+        LogicalScreenSize() = {};
+    }
+
+    // The lobby, the assistant menu, then the shop with its dialog open.
+    void EnterShop()
+    {
+        EnterLobby();
+        RunUntil(kStateAssistantMenu);
+        manager->RequestState(kStateWeaponShop);
+        RunUntil(kStateWeaponShop);
+        ASSERT_NE(Shop(), nullptr);
+        Shop()->OpenTrade();
+        Frames(2);
+    }
+    cTradeShop* Shop() const { return dynamic_cast<cTradeShop*>(manager->CurrentState()); }
+    cTradeDialog& Dialog() const { return Shop()->dialog; }
+
+    // One frame as the application runs it, with the given window events.
+    void Frame(std::vector<WindowEvent> events = {})
+    {
+        window.QueueFrame(std::move(events));
+        window.Pump();
+        clock.now += 20;
+        GetClientSocket()->Update();
+        auto& queue = GetVirtualNetwork()->ClientToServer();
+        const std::size_t before = queue.size();
+        manager->Update();
+        for (std::size_t i = before; i < queue.size(); ++i) {
+            sent.push_back(queue[i]);
+        }
+        session->Update();
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+        }
+    }
+    // A press and a release at the middle of a box, over three frames.
+    template <typename Box> void Click(const Box& box)
+    {
+        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
+        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
+        Frame({WindowEvent::Move(x, y)});
+        Frame({WindowEvent::Down(0, x, y)});
+        Frame({WindowEvent::Up(0, x, y)});
+    }
+    // The bar's groups slide for 300 ms; its buttons answer once it stands.
+    void ClickBar(std::int32_t group, std::int32_t key)
+    {
+        Frames(20);
+        cAlarmButton* button = manager->ButtonBar()->GetButton(group, key);
+        ASSERT_NE(button, nullptr);
+        Click(*button);
+    }
+    // The first row of a list holding the item.
+    std::int32_t RowOf(cScrollDS& list, std::uint32_t itemId) const
+    {
+        const auto& cells = list.Cells();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].slot.item_id == itemId) {
+                return std::int32_t(i);
+            }
+        }
+        return -1;
+    }
+    void ClickRow(cScrollDS& list, std::uint32_t itemId)
+    {
+        const std::int32_t row = RowOf(list, itemId);
+        ASSERT_GE(row, 0) << "no row holds item " << itemId;
+        // A row lies inside the list's window: its position is the list's own.
+        const cButton& control = *list.Cells()[std::size_t(row)].control;
+        const std::int32_t x = list.List().GetX() + control.GetX() + std::int32_t(control.GetWidth()) / 2;
+        const std::int32_t y = list.List().GetY() + control.GetY() + std::int32_t(control.GetHeight()) / 2;
+        Frame({WindowEvent::Move(x, y)});
+        Frame({WindowEvent::Down(0, x, y)});
+        Frame({WindowEvent::Up(0, x, y)});
+    }
+    // Raises the spinner `steps` times.
+    void SpinUp(int steps)
+    {
+        for (int i = 0; i < steps; ++i) {
+            Click(Dialog().QuantityBox().IncreaseButton());
+        }
+    }
+    // Frames until the dialog's request has its answer.
+    void AwaitReply()
+    {
+        for (int i = 0; i < 10; ++i) {
+            Frame();
+            if (Dialog().waiting == 0 && Dialog().GetMode() != cTradeDialog::kModeBuySent &&
+                Dialog().GetMode() != cTradeDialog::kModeSellSent) {
+                return;
+            }
+        }
+        FAIL() << "the dialog is still waiting in mode " << Dialog().GetMode();
+    }
+
+    std::size_t CountSent(std::uint16_t id) const
+    {
+        std::size_t count = 0;
+        for (const cStdPacket& packet : sent) {
+            count += packet.GetId() == id ? 1 : 0;
+        }
+        return count;
+    }
+    template <typename M> M LastSent() const
+    {
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+            if (it->GetId() == M::kId) {
+                cStdPacket copy = *it;
+                M message;
+                EXPECT_TRUE(message.Read(copy));
+                return message;
+            }
+        }
+        ADD_FAILURE() << "request " << M::kId << " was not sent";
+        return {};
+    }
+
+    std::string Key() const { return " where user_id = " + std::to_string(account); }
+    // The character's gold on the client and in the server (memory and database).
+    void SetGold(std::int32_t client, std::int32_t server)
+    {
+        PlayerInfo info = player.GetPlayerInfo();
+        info.gold = client;
+        player.ApplyPlayerInfo(info);
+        PlayerInfo theirs = session->GetUser()->GetPlayerInfo();
+        theirs.gold = server;
+        session->GetUser()->SetPlayerInfo(theirs);
+        Exec("update pc_info set gold = " + std::to_string(server) + Key());
+    }
+    // The account's cash, the same way.
+    void SetCash(std::int32_t client, std::int32_t server)
+    {
+        UserInfo info = player.GetUserInfo();
+        info.cash = client;
+        player.SetUserInfo(info);
+        UserInfo theirs = session->GetUser()->GetUserInfo();
+        theirs.cash = server;
+        session->GetUser()->SetUserInfo(theirs);
+        Exec("update user_info set cash = " + std::to_string(server) + " where id = " + std::to_string(account));
+    }
+    std::int32_t ItemCount(std::uint32_t itemId)
+    {
+        std::uint32_t count = 0;
+        player.GetItemTotalCnt(itemId, count);
+        return std::int32_t(count);
+    }
+    long long DbItemCount(std::uint32_t itemId)
+    {
+        return std::stoll("0" + Scalar("select coalesce(sum(count), 0) from item_slot" + Key() +
+                                       " and id = " + std::to_string(itemId)));
+    }
+    long long DbGold() { return std::stoll("0" + Scalar("select gold from pc_info" + Key())); }
+
+    cHeadlessAPI window;
+    TRenderer renderer{1280, 960};
+};
+
+} // namespace Lumra::TradeTest
