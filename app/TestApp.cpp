@@ -115,6 +115,11 @@ bool cTestApp::Init()
         m_failure = "the game data does not load";
         return false;
     }
+    // The bars around the letterboxed screen stay black (the renderer starts
+    // out clearing to blue).
+    if (auto* renderer = dynamic_cast<cRenderer*>(m_renderer)) {
+        renderer->SetClearColor(0, 0, 0, 255);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "framework/StdPacket.h"
 #include "framework/UserDatabaseFile.h"
 #include "framework/VirtualNetwork.h"
+#include "graphics/NullRenderer.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/KeyCodes.h"
 #include "platform/RecordingInput.h"
@@ -377,6 +378,28 @@ TEST_F(TestAppTest, ProcessExitAfterTheApplicationFindsEverythingReleased)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The letterbox bars are the back buffer's clear colour: opaque black once the
+// application has started, whatever the renderer began with.
+TEST_F(TestAppTest, BarsAroundTheScreenClearToOpaqueBlack)
+{
+    struct cClearSpy final : cNullRenderer {
+        void SetClearColor(int r, int g, int b, int a) override { colours.push_back({r, g, b, a}); }
+        std::vector<std::vector<int>> colours;
+    };
+    struct cClearPlatform final : cSpyPlatform {
+        cRenderHook* CreateRenderer(int, cAPI&) override { return renderer = new cClearSpy; }
+        cClearSpy* renderer = nullptr;
+    };
+    cClearPlatform platform;
+    cSpyClient client(platform.trace);
+    cSpySession server(platform.trace, client);
+    cTestApp app(platform, &client, &server);
+    ASSERT_TRUE(app.Create(0, 1920, 1200)) << app.CreateFailure();
+    ASSERT_NE(platform.renderer, nullptr);
+    ASSERT_FALSE(platform.renderer->colours.empty());
+    EXPECT_EQ(platform.renderer->colours.back(), (std::vector<int>{0, 0, 0, 255}));
 }
 
 } // namespace

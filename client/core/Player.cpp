@@ -76,6 +76,9 @@ std::uint32_t cPlayer::CureTime(std::uint32_t mask) const
 
 bool cPlayer::Update()
 {
+    if (!UpdatePortraits()) {
+        return false;
+    }
     UpdateTutorial();
     UpdateRequestItem();
     const std::uint32_t now = timeGetTime();
@@ -91,6 +94,7 @@ bool cPlayer::Release()
     if (!cCommonUserData::Release()) {
         return false;
     }
+    ReleasePortraits();
     // The shop lists stay: the next character's load overwrites them.
     m_cultivation.clear();
     m_adventure = {};

@@ -38,6 +38,30 @@ public:
     virtual void ShowLevelUp(std::uint32_t oldLevel, std::uint32_t newLevel) = 0;
 };
 
+// The NPC portraits beside the screens' dialogs (row n of the character
+// table; 1 is the assistant). The portraits themselves are drawn above the
+// player model: it keeps which are shown, their depths and the assistant's
+// flags, and asks its host to make, place, show and draw them.
+class cPortraitHost {
+public:
+    virtual ~cPortraitHost() = default;
+    // Makes and places portrait n on its first call; shows and enables it.
+    virtual bool Show(std::uint32_t n) = 0;
+    // Invisible and disabled, its upper bubble emptied; nothing for one not made.
+    virtual void Hide(std::uint32_t n) = 0;
+    virtual void Delete(std::uint32_t n) = 0;
+    virtual bool Exists(std::uint32_t n) const = 0;
+    virtual void SetDepth(std::uint32_t n, std::int32_t depth) = 0;
+    // The upper bubble's text (empty while the talk bar shows).
+    virtual bool SetLine(std::uint32_t n, const std::u16string& text) = 0;
+    virtual bool SetPosition(std::uint32_t n, std::int32_t x, std::int32_t y) = 0;
+    // Height of the portrait's body image; 0 for one not made.
+    virtual std::int32_t GetHeight(std::uint32_t n) const = 0;
+    virtual bool Update() = 0;
+    // Every portrait made, in row order.
+    virtual bool Render() = 0;
+};
+
 // One stage of the adventure left in progress, as the lobby loads it.
 struct AdventureStageState {
     std::uint8_t enabled = 0;
@@ -134,6 +158,39 @@ public:
     bool IsTutorialFinished() const;
     bool Render();
 
+    // ---- Portraits (row n of the character table; 1 the assistant). Without
+    // a host the flags and depths are kept and nothing is drawn.
+    static constexpr std::uint32_t kAssistantPortrait = 1;
+    void SetPortraitHost(cPortraitHost* host) { m_portraits = host; }
+    cPortraitHost* PortraitHost() const { return m_portraits; }
+    // One slot per row of the character table.
+    std::size_t GetPortraitCount() const;
+    // False for a row past the table; the depth is applied on the first show.
+    bool ShowCharacter(std::uint32_t n);
+    // False for a row past the table; true for a portrait never shown.
+    bool HideCharacter(std::uint32_t n);
+    void HideAllCharacters();
+    bool DeleteCharacter(std::uint32_t n);
+    bool IsCharacterShown(std::uint32_t n) const;
+    // False for a row past the table or a portrait not made.
+    bool SetCharacterLine(std::uint32_t n, const std::u16string& text);
+    // Nothing for a row past the table.
+    void SetCharacterDepth(std::uint32_t n, std::int32_t depth);
+    // 0 for a row past the table.
+    std::int32_t GetCharacterDepth(std::uint32_t n) const;
+    const std::vector<std::int32_t>& GetCharacterDepths() const { return m_depths; }
+    bool PlaceCharacter(std::uint32_t n, std::int32_t x, std::int32_t y);
+    std::int32_t GetCharacterHeight(std::uint32_t n) const;
+    // Shown only when the character has an assistant; portrait 1 follows.
+    bool ShowAssistant(bool show);
+    // Her line while she is shown; true (nothing said) while she is not.
+    bool SetAssistantLine(const std::u16string& text);
+    void SetAssistantShown(bool shown) { m_assistantShown = shown; }
+    bool IsAssistantShown() const { return m_assistantShown; }
+    // The loaded character has an assistant to show.
+    void SetAssistantPresent(bool present) { m_assistantPresent = present; }
+    bool HasAssistant() const { return m_assistantPresent; }
+
     // ---- Clocks the replies set.
     std::uint32_t GetAttendanceClock() const { return m_attendanceClock; }
     // The game day began `msSinceDayStart` ago.
@@ -158,6 +215,10 @@ public:
 
 private:
     bool UpdateTutorial();
+    // Sizes the shown and depth lists to the character table.
+    void SizePortraitSlots();
+    bool UpdatePortraits();
+    void ReleasePortraits();
     void Refresh(unsigned parts);
     std::uint32_t MakingTime(std::uint32_t itemId) const;
     std::uint32_t CureTime(std::uint32_t mask) const;
@@ -165,6 +226,11 @@ private:
     std::unique_ptr<cTutorialWnd> m_tutorial;
     const cGameManager* m_game = nullptr;
     cPlayerView* m_view = nullptr;
+    cPortraitHost* m_portraits = nullptr;
+    std::vector<std::uint8_t> m_shown;
+    std::vector<std::int32_t> m_depths;
+    bool m_assistantShown = false;
+    bool m_assistantPresent = false;
     std::uint32_t m_attendanceClock = 0;
     std::uint32_t m_nurturingClock = 0;
     std::uint8_t m_nurturing = 0;

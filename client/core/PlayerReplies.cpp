@@ -53,6 +53,8 @@ void ApplyCharacterLoad(cPlayer& player, const Msg::GetPlayerInfoAns& answer)
     assistant.hair_color = wire.hair_color;
     assistant.skills = wire.skills;
     player.SetAssistantRecord(assistant);
+    // Every loaded character comes with its assistant.
+    player.SetAssistantPresent(true);
     AssistantUpdate update;
     update.status = wire.status;
     update.stamina_clock = wire.stamina_elapsed;

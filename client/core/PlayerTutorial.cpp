@@ -35,6 +35,9 @@ bool cPlayer::UpdateTutorial()
 
 bool cPlayer::Render()
 {
+    if (m_portraits != nullptr && !m_portraits->Render()) {
+        return false;
+    }
     return m_tutorial->Render();
 }
 

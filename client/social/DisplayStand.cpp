@@ -129,6 +129,7 @@ bool cDisplayStand::Init(cApplication* app, cRenderer* renderer, std::int32_t co
     }
     m_description.SetTextStyle(kTextShadow);
     m_description.SetOutlineColor(kShadow);
+    m_description.SetWordWrap(true);
     m_description.SetVisible(false);
     m_description.SetEnable(false);
 

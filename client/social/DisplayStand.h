@@ -16,6 +16,7 @@
 namespace Lumra {
 
 class cApplication;
+class cCharacterBody;
 class cPlayer;
 class cRenderer;
 class cStdPacket;
@@ -122,6 +123,8 @@ public:
     void SetPortraitIndex(std::int32_t index) { m_portraitIndex = index; }
     void SetDescriptionOption(bool on) { m_descriptionOption = on; }
     void SetActive(bool on) { m_active = on; }
+    // The assistant's body, which tells the rows of worn items (null: none worn).
+    void SetAssistantBody(const cCharacterBody* body) { m_assistantBody = body; }
 
     std::int32_t GetStandKind() const { return m_standKind; }
     bool IsGoldOnSelect() const { return m_goldOnSelect; }
@@ -221,7 +224,12 @@ protected:
     std::u16string m_goldText;
     std::u16string m_slotCountText;
     std::u16string m_lastComment;
+    const cCharacterBody* m_assistantBody = nullptr;
 };
+
+// How many lines the text takes when drawn from x in the box, wrapped as
+// the box wraps it; a closing line feed adds no line.
+std::int32_t StandLineCount(cStaticText& box, std::int32_t x, std::u16string_view text);
 
 // The player's inventory into a stand, as the player model fills it: every
 // held entry in inventory order, one page per inventory page, the page shown

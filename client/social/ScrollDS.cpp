@@ -283,6 +283,7 @@ bool cScrollDS::NewRow(std::int32_t& index)
     control->SetTextStyle(kTextOutline);
     control->SetOutlineColor(m_cellEffectColor);
     control->SetLineSpacing(-3);
+    control->SetWordWrap(true);
     cSoundFactory* sounds = m_app != nullptr ? m_app->SoundFactory() : nullptr;
     if (sounds == nullptr) {
         sounds = cGameStateManager::Get()->Sounds();
@@ -302,6 +303,8 @@ bool cScrollDS::LoadRowIcon(std::int32_t index, const char16_t* icon)
         return false;
     }
     box->DeleteExtraLayers();
+    // The equip and dye marks are layers over the icon.
+    box->SetDrawLayers(true);
     // A missing picture leaves the icon area empty rather than the row out.
     const bool loaded =
         icon != nullptr && box->SetImageFile(0, icon) && box->SetImageFrame(0, true) && box->SizeToImage();
@@ -476,11 +479,8 @@ bool cScrollDS::SetCellText(std::int32_t index, const char16_t* text, std::uint3
     const std::int32_t x = iconOffset + std::int32_t(icon->GetWidth()) + 9;
     std::int32_t y = 3;
     if (!m_countView || centred) {
-        std::int32_t breaks = 0;
-        const std::u16string_view view(text);
-        // A closing line feed ends the last line; it adds none.
-        control->MeasureText(view.substr(0, view.size() - (view.ends_with(u'\n') ? 1 : 0)), &breaks);
-        y = std::int32_t(control->GetHeight()) / 2 - (breaks + 1) * control->GetLineHeight() / 2;
+        // The whole block is centred; a single line sits as one centred line.
+        y = std::int32_t(control->GetHeight()) / 2 - StandLineCount(*control, x, text) * control->GetLineHeight() / 2;
     }
     control->EraseText();
     return control->DrawTextW(x, y, text, colour, true, false);

@@ -2,11 +2,13 @@
 // description panel, the shop keeper's comment and the price in the gold bar.
 
 #include "client/core/Player.h"
+#include "client/social/CharacterBody.h"
 #include "client/social/DisplayStand.h"
 #include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemInfo.h"
+#include "graphics/Freetype2.h"
 
 #include <string>
 
@@ -40,13 +42,23 @@ std::u16string WithPrice(std::uint32_t textId, std::int32_t gold)
 // Draws one line (wrapped at the panel's width) and answers its bottom.
 std::int32_t DrawLine(cStaticText& panel, std::int32_t y, std::u16string_view text, std::uint32_t colour)
 {
-    std::int32_t breaks = 0;
-    panel.MeasureText(text, &breaks);
     panel.DrawTextW(kTextX, y, text, colour, false, false);
-    return y + (breaks + 1) * panel.GetLineHeight();
+    return y + StandLineCount(panel, kTextX, text) * panel.GetLineHeight();
 }
 
 } // namespace
+
+std::int32_t StandLineCount(cStaticText& box, std::int32_t x, std::u16string_view text)
+{
+    if (text.ends_with(u'\n')) {
+        text.remove_suffix(1);
+    }
+    std::int32_t breaks = 0;
+    if (box.GetFont() != nullptr) {
+        box.GetFont()->MeasureText(text, &breaks, x, 0, nullptr);
+    }
+    return breaks + 1;
+}
 
 bool cDisplayStand::UpdateSelection()
 {
@@ -122,9 +134,16 @@ void cDisplayStand::SayComment(const std::u16string& text)
     m_lastComment = text;
 }
 
-bool cDisplayStand::IsEquipped(const InvenSlot&) const
+bool cDisplayStand::IsEquipped(const InvenSlot& slot) const
 {
-    return false;
+    if (m_assistantBody == nullptr) {
+        return false;
+    }
+    CostumeItemInfo costume;
+    const std::uint32_t flags = cSingleTone<cGameManager>::GetInstance()->GetCostumeItemInfo(slot.item_id, costume)
+                                    ? costume.costume_attribute
+                                    : 0;
+    return m_assistantBody->IsEquipped(flags, slot.item_id, slot.slot_idx, slot.inven_idx);
 }
 
 } // namespace Lumra

@@ -38,6 +38,8 @@ enum : int { kPointerMenuButton = 0, kPointerMenuIcon = 1 };
 constexpr std::uint32_t kDimColour = 0xa0000000u;
 constexpr std::int32_t kTutorialEvent = 9;
 constexpr int kTextNotOpen = 1690;
+constexpr int kTextGreeting = 82;
+constexpr std::int32_t kSceneDepth = 1005;
 
 struct BarButton {
     std::int32_t key;
@@ -97,6 +99,20 @@ bool cAssistantMenu::Init(cApplication* app, cRenderer* renderer)
         const cClientEvent* event = events->FindEvent(kTutorialEvent);
         m_tutorialRunning = event != nullptr && event->GetEventPC() > 0;
     }
+    // The assistant stands at home beside her panels, unless the tutorial
+    // keeps her out of sight.
+    cPlayer& player = manager->Player();
+    constexpr std::uint32_t assistant = cPlayer::kAssistantPortrait;
+    const bool showAssistant = player.HasAssistant() && !m_tutorialRunning;
+    if (showAssistant) {
+        player.ShowCharacter(assistant);
+    } else {
+        player.HideCharacter(assistant);
+    }
+    player.SetAssistantShown(showAssistant);
+    player.PlaceCharacter(assistant, -100,
+                          std::int32_t(manager->GetQuickBarHeight()) - player.GetCharacterHeight(assistant) + 1204);
+    player.SetCharacterLine(assistant, u"");
 
     for (std::size_t i = 0; i < m_pointers.size(); ++i) {
         auto pointer = std::make_unique<cImageBox>();
@@ -165,7 +181,13 @@ bool cAssistantMenu::Init(cApplication* app, cRenderer* renderer)
         m_panels.push_back(std::move(panel));
     }
 
+    m_savedDepths = player.GetCharacterDepths();
+
     RefreshMailBalloon();
+    if (player.IsAssistantShown()) {
+        const char16_t* greeting = game->GetString(kTextGreeting);
+        player.SetAssistantLine(greeting != nullptr ? greeting : u"");
+    }
     manager->SwitchBarGroup(kBarGroup);
     // Anywhere but the town: the group shows at once, without the slide. The
     // manager enters the screen left on its history after Init, so the
@@ -318,9 +340,26 @@ bool cAssistantMenu::Render()
     return true;
 }
 
+void cAssistantMenu::RestoreDepths()
+{
+    cPlayer& player = cGameStateManager::Get()->Player();
+    if (m_savedDepths.empty() || m_savedDepths.size() != player.GetCharacterDepths().size()) {
+        return;
+    }
+    for (std::uint32_t n = 0; n < m_savedDepths.size(); ++n) {
+        player.SetCharacterDepth(n, m_savedDepths[n]);
+    }
+}
+
 bool cAssistantMenu::Release()
 {
     cGameStateManager* manager = cGameStateManager::Get();
+    if (m_background != nullptr) {
+        RestoreDepths();
+        manager->Player().SetAssistantShown(false);
+        manager->Player().HideCharacter(cPlayer::kAssistantPortrait);
+    }
+    m_savedDepths.clear();
     m_reward.Close();
     for (auto& panel : m_panels) {
         panel->Release();
@@ -358,8 +397,10 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
         manager->SetButtonBarInput(false);
         manager->SetButtonBarVisible(false);
         manager->BeginFadeOut(kFadeBlack);
+        manager->Player().ShowAssistant(false);
         break;
     case 9:
+        RestoreDepths();
         manager->BeginFadeIn(kFadeBlack);
         break;
     case 2:
@@ -418,6 +459,10 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
     case 8:
         if (manager->m_fadeRunning && manager->m_fadeAlpha < 255 && manager->m_fadeDirection == kFadeOut) {
             break;
+        }
+        // The scene behind the black plays in front of everything.
+        for (std::uint32_t n = 0; n < manager->Player().GetCharacterDepths().size(); ++n) {
+            manager->Player().SetCharacterDepth(n, kSceneDepth);
         }
         m_inEvent = false;
         break;

@@ -53,6 +53,8 @@ private:
     bool AnyPanelWaiting() const;
     bool ClaimHeld() const;
     void ShowNotOpen();
+    // Every portrait back at the depth it had when the menu opened.
+    void RestoreDepths();
 
     std::unique_ptr<cImageBox> m_background;
     std::int32_t m_mode = 0;
@@ -66,6 +68,7 @@ private:
     bool m_claimHeld = false;
     std::uint32_t m_heldDayStart = 0;
     std::u16string m_mailBalloon;
+    std::vector<std::int32_t> m_savedDepths;
 };
 
 // Makes state 4 this menu (replacing any earlier maker).

@@ -140,8 +140,9 @@ bool cTownState::Init(cApplication* app, cRenderer* renderer)
     background->SetDepth(0);
     m_background = std::move(background);
 
-    // The assistant and her portraits belong to the assistant menu; the
-    // player model here has no portraits to hide yet.
+    // The assistant stays in her house.
+    Player().SetAssistantShown(false);
+    Player().HideCharacter(cPlayer::kAssistantPortrait);
 
     if (!MakeBarButton()) {
         return false;
@@ -406,6 +407,8 @@ bool cTownState::Release()
     if (m_background != nullptr) {
         m_background->Release();
         m_background.reset();
+        Player().SetAssistantShown(false);
+        Player().HideCharacter(cPlayer::kAssistantPortrait);
     }
     for (auto& button : m_buttons) {
         if (button != nullptr) {

@@ -3,6 +3,8 @@
 
 #include "client/social/tests/StandFixture.h"
 
+#include "client/social/CharacterBody.h"
+
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemRecords.h"
 #include "gamedata/WorldRecords.h"
@@ -334,6 +336,46 @@ TEST_F(DisplayStandTest, FiltersDecideWhichRowsCanBeChosen)
     EXPECT_TRUE(stand->IsItemSelectable(173, 0, 3));
     EXPECT_FALSE(stand->IsItemSelectable(216, 0, 2));
     EXPECT_FALSE(stand->IsItemSelectable(4242, 0, 0));
+}
+
+TEST_F(DisplayStandTest, InventoryRowsMarkWornAndDyedCostumes)
+{
+    // The assistant wears the tunic at page 0, position 1.
+    cCharacterBody body;
+    body.SetDataSources(cSingleTone<cGameManager>::GetInstance(), &player);
+    GiveInventory({Entry(14, 1, 0, 0, 0, 0xFF3F5584u), Entry(14, 1, 0, 1, 0, 0xFFE06090u), Entry(101, 4, 0, 2)});
+    ASSERT_TRUE(body.LoadBody(&renderer, u"ResourceFiles/Character/Common/assistant_body.lsf", 1));
+    ASSERT_TRUE(body.Equip(1, 14, 0, 1, false));
+    MakeStand(true);
+    stand->SetAssistantBody(&body);
+    ASSERT_TRUE(FillInventoryStand(player, *stand));
+    const auto layer = [&](int row, std::int32_t id) {
+        const cImageBox* icon = stand->RowIcon(row);
+        return icon->FindLayer(id);
+    };
+    const struct {
+        int row;
+        bool worn;
+        std::uint32_t dye; // 0: no dye mark
+    } cases[] = {{0, false, 0xFF3F5584u}, {1, true, 0xFFE06090u}, {2, false, 0}};
+    for (const auto& c : cases) {
+        const StandCell& cell = stand->Cells()[std::size_t(c.row)];
+        ASSERT_NE(cell.equipLayer, 0) << c.row;
+        ASSERT_NE(layer(c.row, cell.equipLayer), nullptr);
+        EXPECT_EQ(layer(c.row, cell.equipLayer)->visible, c.worn) << c.row;
+        if (c.dye == 0) {
+            EXPECT_EQ(cell.colorLayer, 0) << c.row;
+        } else {
+            ASSERT_NE(layer(c.row, cell.colorLayer), nullptr) << c.row;
+            EXPECT_EQ(layer(c.row, cell.colorLayer)->color, c.dye) << c.row;
+            EXPECT_TRUE(layer(c.row, cell.colorLayer)->visible);
+        }
+    }
+    // Outside the inventory nothing is marked worn.
+    stand->ClearCells();
+    ASSERT_TRUE(stand->SetInventoryMode(false));
+    ASSERT_TRUE(stand->AddItem(Entry(14, 1, 0, 1)));
+    EXPECT_EQ(stand->Cells()[0].equipLayer, 0);
 }
 
 } // namespace

@@ -54,14 +54,15 @@ protected:
     void MakeStand(bool inventory)
     {
         stand = std::make_unique<cScrollDS>();
-        ASSERT_TRUE(stand->Init(&app, &renderer, 4, 4, 4, 4, 66, 66, kFrameSprite));
+        ASSERT_TRUE(stand->Init(&app, &Renderer(), 4, 4, 4, 4, 66, 66, kFrameSprite));
         ASSERT_TRUE(stand->SetListHeight(361));
         stand->SetIconX(2);
         stand->SetIconWidth(83);
         ASSERT_TRUE(stand->SetGoldBarOffset(119, -32));
         ASSERT_TRUE(stand->SetPageButtonOffset(0, 12));
         ASSERT_TRUE(stand->SetInventoryMode(inventory));
-        ASSERT_TRUE(stand->DrawFrameText(10, 4, u"인벤토리", 0xFFFFFFFFu, true));
+        // Owners write a Korean title here, which the Latin face cannot draw; the bag's own name reads.
+        ASSERT_TRUE(stand->DrawFrameText(10, 4, Text(84), 0xFFFFFFFFu, true));
         ASSERT_TRUE(stand->SetPosition(400, 300));
         stand->MarkOpen();
     }

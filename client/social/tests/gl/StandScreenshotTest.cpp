@@ -93,6 +93,7 @@ TEST_P(StandScreenshotTest, PlayersFullInventory)
     MakeStand(true);
     stand->DescriptionPanel().SetEnable(true);
     stand->GoldBar().SetVisible(true);
+    stand->GoldBar().SetEnable(true);
     stand->SetGoldOnSelect(true);
     ASSERT_TRUE(stand->SetPosition(380, 260));
     ASSERT_TRUE(FillInventoryStand(player, *stand));

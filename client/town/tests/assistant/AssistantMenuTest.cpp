@@ -5,6 +5,7 @@
 #include "client/town/tests/assistant/AssistantMenuFixture.h"
 
 #include "client/core/QuickDialog.h"
+#include "client/core/tests/PortraitHostStandIn.h"
 #include "framework/StringUtil.h"
 #include "gamedata/messages/CultivationMessages.h"
 #include "ui/LoadingBox.h"
@@ -427,6 +428,56 @@ TEST_F(MenuTest, ScriptedFadeOutAndInHideTheBarUntilTheFadeInEnds)
     player.TutorialWindow().m_finished = true;
     Frame();
     EXPECT_FALSE(Menu()->IsInEvent());
+}
+
+TEST_F(MenuTest, TheAssistantStandsAtHomeGreetsAndStepsBackForTheScriptedScenes)
+{
+    TestKit::RecordingPortraits portraits;
+    player.SetPortraitHost(&portraits);
+    struct Detach {
+        cPlayer& player;
+        ~Detach() { player.SetPortraitHost(nullptr); }
+    } detach{player};
+    constexpr std::uint32_t assistant = cPlayer::kAssistantPortrait;
+    player.SetCharacterDepth(2, 30);
+    Enter();
+    ASSERT_NE(Menu(), nullptr);
+    ASSERT_TRUE(player.HasAssistant()) << "the character load brings her";
+    EXPECT_TRUE(player.IsAssistantShown());
+    EXPECT_TRUE(portraits.portraits[assistant].visible);
+    // Left of the panels, her feet a fixed way below the main menu bar's strip.
+    EXPECT_EQ(portraits.portraits[assistant].x, -100);
+    EXPECT_EQ(portraits.portraits[assistant].y, std::int32_t(manager->GetQuickBarHeight()) - 700 + 1204);
+    EXPECT_EQ(portraits.portraits[assistant].line, Text(82));
+
+    // A scripted scene: she leaves, and every portrait goes in front once black.
+    ASSERT_TRUE(manager->StartEvent(8));
+    EXPECT_FALSE(player.IsAssistantShown());
+    EXPECT_FALSE(portraits.portraits[assistant].visible);
+    for (int i = 0; i < 30 && Menu()->IsInEvent(); ++i) {
+        Frame();
+    }
+    EXPECT_EQ(player.GetCharacterDepth(assistant), 1005);
+    EXPECT_EQ(player.GetCharacterDepth(2), 1005);
+    EXPECT_EQ(portraits.portraits[assistant].depth, 1005);
+    // Its end: the depths the menu found come back.
+    ASSERT_TRUE(manager->StartEvent(9));
+    EXPECT_EQ(player.GetCharacterDepth(assistant), 0);
+    EXPECT_EQ(player.GetCharacterDepth(2), 30);
+    EXPECT_EQ(portraits.portraits[assistant].depth, 0);
+    for (int i = 0; i < 30 && Menu()->IsInEvent(); ++i) {
+        Frame();
+    }
+
+    // The town: she stays at home.
+    player.ShowAssistant(true);
+    ASSERT_TRUE(player.IsAssistantShown());
+    player.SetCharacterDepth(2, 1005);
+    ClickBar(cAssistantMenu::kKeyTown);
+    ASSERT_EQ(manager->m_currentId, kStateTown);
+    EXPECT_FALSE(player.IsAssistantShown());
+    EXPECT_FALSE(portraits.portraits[assistant].visible);
+    EXPECT_EQ(player.GetCharacterDepth(2), 30) << "leaving the menu puts the depths back";
 }
 
 } // namespace

@@ -1,0 +1,150 @@
+#include "client/core/Player.h"
+
+#include "gamedata/GameManager.h"
+
+namespace Lumra {
+
+std::size_t cPlayer::GetPortraitCount() const
+{
+    return m_game != nullptr ? m_game->Characters().size() : 0;
+}
+
+void cPlayer::SizePortraitSlots()
+{
+    const std::size_t count = GetPortraitCount();
+    if (m_shown.size() != count) {
+        m_shown.resize(count, 0);
+        m_depths.resize(count, 0);
+    }
+}
+
+bool cPlayer::ShowCharacter(std::uint32_t n)
+{
+    SizePortraitSlots();
+    if (n >= m_shown.size()) {
+        return false;
+    }
+    if (m_portraits != nullptr) {
+        const bool first = !m_portraits->Exists(n);
+        if (!m_portraits->Show(n)) {
+            return false;
+        }
+        if (first) {
+            m_portraits->SetDepth(n, m_depths[n]);
+        }
+    }
+    m_shown[n] = 1;
+    return true;
+}
+
+bool cPlayer::HideCharacter(std::uint32_t n)
+{
+    SizePortraitSlots();
+    if (n >= m_shown.size()) {
+        return false;
+    }
+    m_shown[n] = 0;
+    if (m_portraits != nullptr) {
+        m_portraits->Hide(n);
+    }
+    return true;
+}
+
+void cPlayer::HideAllCharacters()
+{
+    SizePortraitSlots();
+    for (std::uint32_t n = 0; n < m_shown.size(); ++n) {
+        HideCharacter(n);
+    }
+}
+
+bool cPlayer::DeleteCharacter(std::uint32_t n)
+{
+    SizePortraitSlots();
+    if (m_shown.empty()) {
+        return true;
+    }
+    if (n >= m_shown.size()) {
+        return false;
+    }
+    m_shown[n] = 0;
+    if (m_portraits != nullptr) {
+        m_portraits->Delete(n);
+    }
+    return true;
+}
+
+bool cPlayer::IsCharacterShown(std::uint32_t n) const
+{
+    return n < m_shown.size() && m_shown[n] != 0;
+}
+
+bool cPlayer::SetCharacterLine(std::uint32_t n, const std::u16string& text)
+{
+    if (n >= GetPortraitCount() || m_portraits == nullptr || !m_portraits->Exists(n)) {
+        return false;
+    }
+    return m_portraits->SetLine(n, text);
+}
+
+void cPlayer::SetCharacterDepth(std::uint32_t n, std::int32_t depth)
+{
+    SizePortraitSlots();
+    if (n >= m_depths.size()) {
+        return;
+    }
+    m_depths[n] = depth;
+    if (m_portraits != nullptr && m_portraits->Exists(n)) {
+        m_portraits->SetDepth(n, depth);
+    }
+}
+
+std::int32_t cPlayer::GetCharacterDepth(std::uint32_t n) const
+{
+    return n < m_depths.size() ? m_depths[n] : 0;
+}
+
+bool cPlayer::PlaceCharacter(std::uint32_t n, std::int32_t x, std::int32_t y)
+{
+    return m_portraits != nullptr && m_portraits->Exists(n) && m_portraits->SetPosition(n, x, y);
+}
+
+std::int32_t cPlayer::GetCharacterHeight(std::uint32_t n) const
+{
+    return m_portraits != nullptr && m_portraits->Exists(n) ? m_portraits->GetHeight(n) : 0;
+}
+
+bool cPlayer::ShowAssistant(bool show)
+{
+    m_assistantShown = show && m_assistantPresent;
+    if (m_assistantShown) {
+        ShowCharacter(kAssistantPortrait);
+    } else {
+        HideCharacter(kAssistantPortrait);
+    }
+    return true;
+}
+
+bool cPlayer::SetAssistantLine(const std::u16string& text)
+{
+    return !m_assistantShown || SetCharacterLine(kAssistantPortrait, text);
+}
+
+bool cPlayer::UpdatePortraits()
+{
+    return m_portraits == nullptr || m_portraits->Update();
+}
+
+void cPlayer::ReleasePortraits()
+{
+    if (m_portraits != nullptr) {
+        for (std::uint32_t n = 0; n < m_shown.size(); ++n) {
+            m_portraits->Delete(n);
+        }
+    }
+    m_shown.clear();
+    m_depths.clear();
+    m_assistantShown = false;
+}
+
+} // namespace Lumra
