@@ -427,6 +427,12 @@ void cTradeDialog::ShowPrice(bool sell)
                           kCurrencyColour, false, true);
 }
 
+void cTradeDialog::SetAssistantBody(const cCharacterBody* body)
+{
+    m_assistantBody = body;
+    m_inventoryList->SetAssistantBody(body);
+}
+
 bool cTradeDialog::IsWornByAssistant(const InvenSlot& slot) const
 {
     if (m_assistantBody == nullptr) {

@@ -57,9 +57,10 @@ public:
     bool SetMode(std::int32_t mode);
     static void OnPacket(cStdPacket& packet, void* dialog);
 
-    // The assistant's body, which tells the items it wears; without one no
-    // item counts as worn here and the server's refusal (15) is what stops a sale.
-    void SetAssistantBody(const cCharacterBody* body) { m_assistantBody = body; }
+    // The assistant's body, which tells the items it wears (the bag marks
+    // them, and they cannot start a sale); without one no item counts as worn
+    // here and the server's refusal (15) is what stops a sale.
+    void SetAssistantBody(const cCharacterBody* body);
 
     cScrollDS& ShopList() { return *m_shopList; }
     cScrollDS& InventoryList() { return *m_inventoryList; }

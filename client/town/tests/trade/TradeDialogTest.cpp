@@ -331,6 +331,26 @@ TEST_F(TradeDialogTest, ACashPricedWareIsBoughtWithCash)
     EXPECT_EQ(Scalar("select cash from user_info where id = " + std::to_string(account)), "260");
 }
 
+TEST_F(TradeDialogTest, TheShopListFillsAtMostFivePagesOfItsKind)
+{
+    EnterShop();
+    cScrollDS& wares = Dialog().ShopList();
+    EXPECT_FALSE(FillShopStand(player, 3, wares)) << "no shop of kind 3";
+    std::vector<std::uint32_t> many(90, kStaff);
+    ASSERT_TRUE(player.SetShopList(4, many));
+    wares.ClearCells();
+    ASSERT_TRUE(FillShopStand(player, 4, wares));
+    ASSERT_EQ(wares.Cells().size(), 80u) << "five pages of 4 x 4";
+    EXPECT_EQ(wares.Cells()[17].slot.slot_idx, 1u);
+    EXPECT_EQ(wares.Cells()[17].slot.inven_idx, 1u);
+    EXPECT_EQ(wares.Cells()[79].slot.slot_idx, 4u);
+    EXPECT_EQ(wares.Cells()[79].slot.inven_idx, 15u);
+    ASSERT_TRUE(player.SetShopList(4, {}));
+    wares.ClearCells();
+    EXPECT_TRUE(FillShopStand(player, 4, wares));
+    EXPECT_TRUE(wares.Cells().empty());
+}
+
 // Every reply code of a request leads where it should, with its text.
 struct ReplyCase {
     bool sell;
