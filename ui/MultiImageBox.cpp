@@ -84,7 +84,22 @@ bool cMultiImageBox::LoadXML(const char16_t* file, const char16_t* folderPrefix)
             return false;
         }
         layer.box->SetDepth(layer.priority);
+        layer.undyedColor = layer.box->GetColor();
         m_layers.push_back(std::move(layer));
+    }
+    return SetColorVariant(m_colorVariant);
+}
+
+bool cMultiImageBox::SetColorVariant(std::uint32_t argb)
+{
+    m_colorVariant = argb;
+    const bool dyed = argb != kNoColorVariant && (argb >> 24) != 0;
+    for (Layer& layer : m_layers) {
+        const std::vector<UILayer>& images = layer.box->Layers();
+        if (images.empty() || images.front().param != kDyeLayerParam) {
+            continue;
+        }
+        layer.box->SetColor(dyed ? argb : layer.undyedColor);
     }
     return true;
 }

@@ -57,6 +57,9 @@ public:
     bool RenderWindows();
     // Shutdown: forgets the queue and the windows.
     void Release();
+    // Moves the queue aside and back: a window composing its own layers
+    // draws them through a queue of its own.
+    void SwapQueue(std::vector<QueueEntry>& other) { m_queue.swap(other); }
 
     const std::vector<QueueEntry>& Queue() const { return m_queue; }
     const std::vector<cWindow*>& Windows() const { return m_windows; }

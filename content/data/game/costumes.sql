@@ -1,25 +1,26 @@
 -- Costumes the assistant wears (slot bits: 1 top, 2 bottom, 4 gloves, 8 headwear,
 -- 16 shoes, 32 back, 64 neck, 128 face, 256 dress; influence_attr lists the
--- slots a costume also takes up), item icons and food objects.
+-- slots a costume also takes up), item icons and food objects. img_file_name is the layer layout the
+-- assistant's figure wears (ResourceFiles/Costume/<name>.xml).
 
 INSERT INTO costume_item VALUES
   -- item_id,costume_attr,influence_attr,offset_x,offset_y,layer,dyeing,img_file_name,icon_file_name,dye_file_name
-  (14,1,0,0,0,30,1,'ResourceFiles/Costume/navy_tunic.lsf','ResourceFiles/Costume/navy_tunic_icon.lsf','ResourceFiles/Costume/navy_tunic_dye.lsf'),
-  (15,2,0,0,0,20,1,'ResourceFiles/Costume/travel_trousers.lsf','ResourceFiles/Costume/travel_trousers_icon.lsf','ResourceFiles/Costume/travel_trousers_dye.lsf'),
-  (16,16,0,0,0,10,1,'ResourceFiles/Costume/leather_boots.lsf','ResourceFiles/Costume/leather_boots_icon.lsf','ResourceFiles/Costume/leather_boots_dye.lsf'),
-  (17,8,0,0,0,60,1,'ResourceFiles/Costume/apprentice_cap.lsf','ResourceFiles/Costume/apprentice_cap_icon.lsf','ResourceFiles/Costume/apprentice_cap_dye.lsf'),
-  (18,1,0,0,0,30,1,'ResourceFiles/Costume/linen_blouse.lsf','ResourceFiles/Costume/linen_blouse_icon.lsf','ResourceFiles/Costume/linen_blouse_dye.lsf'),
-  (19,2,0,0,0,20,1,'ResourceFiles/Costume/plaid_skirt.lsf','ResourceFiles/Costume/plaid_skirt_icon.lsf','ResourceFiles/Costume/plaid_skirt_dye.lsf'),
-  (20,4,0,0,0,40,1,'ResourceFiles/Costume/woollen_gloves.lsf','ResourceFiles/Costume/woollen_gloves_icon.lsf','ResourceFiles/Costume/woollen_gloves_dye.lsf'),
-  (21,32,0,0,0,5,1,'ResourceFiles/Costume/ranger_cloak.lsf','ResourceFiles/Costume/ranger_cloak_icon.lsf','ResourceFiles/Costume/ranger_cloak_dye.lsf'),
-  (22,128,0,0,0,70,0,'ResourceFiles/Costume/round_spectacles.lsf','ResourceFiles/Costume/round_spectacles_icon.lsf',''),
-  (23,64,0,0,0,45,0,'ResourceFiles/Costume/silver_pendant.lsf','ResourceFiles/Costume/silver_pendant_icon.lsf',''),
-  (24,256,3,0,0,25,1,'ResourceFiles/Costume/festival_dress.lsf','ResourceFiles/Costume/festival_dress_icon.lsf','ResourceFiles/Costume/festival_dress_dye.lsf'),
-  (25,1,0,0,0,30,1,'ResourceFiles/Costume/keeper_coat.lsf','ResourceFiles/Costume/keeper_coat_icon.lsf','ResourceFiles/Costume/keeper_coat_dye.lsf'),
-  (26,16,0,0,0,10,1,'ResourceFiles/Costume/riding_boots.lsf','ResourceFiles/Costume/riding_boots_icon.lsf','ResourceFiles/Costume/riding_boots_dye.lsf'),
-  (27,8,0,0,0,60,1,'ResourceFiles/Costume/ribbon_headband.lsf','ResourceFiles/Costume/ribbon_headband_icon.lsf','ResourceFiles/Costume/ribbon_headband_dye.lsf'),
-  (28,32,0,0,0,5,1,'ResourceFiles/Costume/stablehand_apron.lsf','ResourceFiles/Costume/stablehand_apron_icon.lsf','ResourceFiles/Costume/stablehand_apron_dye.lsf'),
-  (31,32,0,0,0,5,1,'ResourceFiles/Costume/embroidered_cape.lsf','ResourceFiles/Costume/embroidered_cape_icon.lsf','ResourceFiles/Costume/embroidered_cape_dye.lsf');
+  (14,1,0,0,0,30,1,'ResourceFiles/Costume/navy_tunic.xml','ResourceFiles/Costume/navy_tunic_icon.lsf','ResourceFiles/Costume/navy_tunic_dye.lsf'),
+  (15,2,0,0,0,20,1,'ResourceFiles/Costume/travel_trousers.xml','ResourceFiles/Costume/travel_trousers_icon.lsf','ResourceFiles/Costume/travel_trousers_dye.lsf'),
+  (16,16,0,0,0,10,1,'ResourceFiles/Costume/leather_boots.xml','ResourceFiles/Costume/leather_boots_icon.lsf','ResourceFiles/Costume/leather_boots_dye.lsf'),
+  (17,8,0,0,0,60,1,'ResourceFiles/Costume/apprentice_cap.xml','ResourceFiles/Costume/apprentice_cap_icon.lsf','ResourceFiles/Costume/apprentice_cap_dye.lsf'),
+  (18,1,0,0,0,30,1,'ResourceFiles/Costume/linen_blouse.xml','ResourceFiles/Costume/linen_blouse_icon.lsf','ResourceFiles/Costume/linen_blouse_dye.lsf'),
+  (19,2,0,0,0,20,1,'ResourceFiles/Costume/plaid_skirt.xml','ResourceFiles/Costume/plaid_skirt_icon.lsf','ResourceFiles/Costume/plaid_skirt_dye.lsf'),
+  (20,4,0,0,0,40,1,'ResourceFiles/Costume/woollen_gloves.xml','ResourceFiles/Costume/woollen_gloves_icon.lsf','ResourceFiles/Costume/woollen_gloves_dye.lsf'),
+  (21,32,0,0,0,5,1,'ResourceFiles/Costume/ranger_cloak.xml','ResourceFiles/Costume/ranger_cloak_icon.lsf','ResourceFiles/Costume/ranger_cloak_dye.lsf'),
+  (22,128,0,0,0,70,0,'ResourceFiles/Costume/round_spectacles.xml','ResourceFiles/Costume/round_spectacles_icon.lsf',''),
+  (23,64,0,0,0,45,0,'ResourceFiles/Costume/silver_pendant.xml','ResourceFiles/Costume/silver_pendant_icon.lsf',''),
+  (24,256,3,0,0,25,1,'ResourceFiles/Costume/festival_dress.xml','ResourceFiles/Costume/festival_dress_icon.lsf','ResourceFiles/Costume/festival_dress_dye.lsf'),
+  (25,1,0,0,0,30,1,'ResourceFiles/Costume/keeper_coat.xml','ResourceFiles/Costume/keeper_coat_icon.lsf','ResourceFiles/Costume/keeper_coat_dye.lsf'),
+  (26,16,0,0,0,10,1,'ResourceFiles/Costume/riding_boots.xml','ResourceFiles/Costume/riding_boots_icon.lsf','ResourceFiles/Costume/riding_boots_dye.lsf'),
+  (27,8,0,0,0,60,1,'ResourceFiles/Costume/ribbon_headband.xml','ResourceFiles/Costume/ribbon_headband_icon.lsf','ResourceFiles/Costume/ribbon_headband_dye.lsf'),
+  (28,32,0,0,0,5,1,'ResourceFiles/Costume/stablehand_apron.xml','ResourceFiles/Costume/stablehand_apron_icon.lsf','ResourceFiles/Costume/stablehand_apron_dye.lsf'),
+  (31,32,0,0,0,5,1,'ResourceFiles/Costume/embroidered_cape.xml','ResourceFiles/Costume/embroidered_cape_icon.lsf','ResourceFiles/Costume/embroidered_cape_dye.lsf');
 
 INSERT INTO item_icon_info VALUES
   -- filename,main_attribute,sub_attribute (the row with main_attribute 0 is the fallback)

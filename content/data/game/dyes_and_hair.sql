@@ -195,19 +195,20 @@ INSERT INTO char_hair_style_info VALUES
   (2,5,1,1750,15);
 
 INSERT INTO hair_info VALUES
-  -- char_id,hair_id,file_path,file_name,icon_name,offset_x,offset_y
-  (1,0,'ResourceFiles/Character/Lina/','hair_0.lskn','ResourceFiles/Shop/HairStyle/lina_hair_0.lsf',0,0),
-  (1,1,'ResourceFiles/Character/Lina/','hair_1.lskn','ResourceFiles/Shop/HairStyle/lina_hair_1.lsf',0,0),
-  (1,2,'ResourceFiles/Character/Lina/','hair_2.lskn','ResourceFiles/Shop/HairStyle/lina_hair_2.lsf',0,0),
-  (1,3,'ResourceFiles/Character/Lina/','hair_3.lskn','ResourceFiles/Shop/HairStyle/lina_hair_3.lsf',0,-4),
-  (1,4,'ResourceFiles/Character/Lina/','hair_4.lskn','ResourceFiles/Shop/HairStyle/lina_hair_4.lsf',0,0),
-  (1,5,'ResourceFiles/Character/Lina/','hair_5.lskn','ResourceFiles/Shop/HairStyle/lina_hair_5.lsf',0,0),
-  (2,0,'ResourceFiles/Character/Rowan/','hair_0.lskn','ResourceFiles/Shop/HairStyle/rowan_hair_0.lsf',0,0),
-  (2,1,'ResourceFiles/Character/Rowan/','hair_1.lskn','ResourceFiles/Shop/HairStyle/rowan_hair_1.lsf',0,0),
-  (2,2,'ResourceFiles/Character/Rowan/','hair_2.lskn','ResourceFiles/Shop/HairStyle/rowan_hair_2.lsf',0,0),
-  (2,3,'ResourceFiles/Character/Rowan/','hair_3.lskn','ResourceFiles/Shop/HairStyle/rowan_hair_3.lsf',0,-4),
-  (2,4,'ResourceFiles/Character/Rowan/','hair_4.lskn','ResourceFiles/Shop/HairStyle/rowan_hair_4.lsf',0,0),
-  (2,5,'ResourceFiles/Character/Rowan/','hair_5.lskn','ResourceFiles/Shop/HairStyle/rowan_hair_5.lsf',0,0);
+  -- char_id,hair_id,file_path,file_name,icon_name,offset_x,offset_y (the hair layouts are shared by both
+  -- assistants, who have the same figure)
+  (1,0,'ResourceFiles/Character/Hair/','long.xml','ResourceFiles/Shop/HairStyle/lina_hair_0.lsf',0,0),
+  (1,1,'ResourceFiles/Character/Hair/','ponytail.xml','ResourceFiles/Shop/HairStyle/lina_hair_1.lsf',0,0),
+  (1,2,'ResourceFiles/Character/Hair/','bob.xml','ResourceFiles/Shop/HairStyle/lina_hair_2.lsf',0,0),
+  (1,3,'ResourceFiles/Character/Hair/','twintails.xml','ResourceFiles/Shop/HairStyle/lina_hair_3.lsf',0,-4),
+  (1,4,'ResourceFiles/Character/Hair/','bun.xml','ResourceFiles/Shop/HairStyle/lina_hair_4.lsf',0,0),
+  (1,5,'ResourceFiles/Character/Hair/','short.xml','ResourceFiles/Shop/HairStyle/lina_hair_5.lsf',0,0),
+  (2,0,'ResourceFiles/Character/Hair/','short.xml','ResourceFiles/Shop/HairStyle/rowan_hair_0.lsf',0,0),
+  (2,1,'ResourceFiles/Character/Hair/','spiky.xml','ResourceFiles/Shop/HairStyle/rowan_hair_1.lsf',0,0),
+  (2,2,'ResourceFiles/Character/Hair/','bob.xml','ResourceFiles/Shop/HairStyle/rowan_hair_2.lsf',0,0),
+  (2,3,'ResourceFiles/Character/Hair/','ponytail.xml','ResourceFiles/Shop/HairStyle/rowan_hair_3.lsf',0,-4),
+  (2,4,'ResourceFiles/Character/Hair/','long.xml','ResourceFiles/Shop/HairStyle/rowan_hair_4.lsf',0,0),
+  (2,5,'ResourceFiles/Character/Hair/','bun.xml','ResourceFiles/Shop/HairStyle/rowan_hair_5.lsf',0,0);
 
 INSERT INTO random_price_cfg VALUES
   -- costume_dyeing_random_price,hair_dyeing_random_price,char_hair_style_random_price

@@ -1,0 +1,77 @@
+#pragma once
+
+// What the portrait, body and bubble tests share: the built game directory as
+// working directory, a recording renderer as the UI root, a logical screen,
+// a fake clock and a sound factory over a recording device.
+
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "framework/testkit/TempDir.h"
+#include "sound/RecordingSoundDevice.h"
+#include "sound/SoundFactory.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
+#include "ui/testkit/RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace Lumra::SocialTest {
+
+inline const std::string kLatinFont = "ResourceFiles/Fonts/DejaVuSans.ttf";
+
+class cFakeClock : public cClockSource {
+public:
+    std::uint32_t Now() override { return now; }
+    std::uint32_t now = kGameClockStart;
+};
+
+class SocialFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
+        Manager().SetRenderer(&renderer, 0);
+        LogicalScreenSize() = {640, 960};
+        SetClockSource(&clock);
+        device.Open();
+        sounds = std::make_unique<cSoundFactory>(device);
+    }
+    void TearDown() override
+    {
+        sounds.reset();
+        SetClockSource(nullptr);
+        LogicalScreenSize() = {};
+        Manager().Release();
+        Manager().SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+        m_cwd.reset();
+    }
+    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
+    // How many voices were started.
+    int PlayCount() const
+    {
+        return int(std::count_if(device.Calls().begin(), device.Calls().end(),
+                                 [](const std::string& c) { return c.rfind("Play", 0) == 0; }));
+    }
+    template <typename Control>
+    static bool Feed(Control& control, std::int32_t code, std::int32_t x = 10, std::int32_t y = 10)
+    {
+        const UIInputEvent e{code, x, y};
+        return control.ProcessInput(&e, 1);
+    }
+
+    TestKit::cTempDir dir;
+    cFakeClock clock;
+    cRecordingRenderer renderer{640, 960};
+    cRecordingSoundDevice device;
+    std::unique_ptr<cSoundFactory> sounds;
+
+private:
+    std::unique_ptr<TestKit::cScopedCwd> m_cwd;
+};
+
+} // namespace Lumra::SocialTest

@@ -1,0 +1,215 @@
+// Portraits drawn by the GL renderer off-screen, in English and Japanese:
+// the assistant dressed in costumes and dyed hair with her speech bubble and
+// talk bar, and the townsfolk with their faces. Saved as PNG beside the game
+// directory for review; a few pixels are checked here.
+
+#include "app/Application.h"
+#include "client/social/Character.h"
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "graphics/PngFile.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
+#include "platform/RecordingMessageBox.h"
+#include "server/testkit/CharacterDbFixture.h"
+#include "sound/NullSoundDevice.h"
+#include "sound/SoundFactory.h"
+#include "ui/ImageBox.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
+#include "ui/UIShader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Lumra {
+namespace {
+
+constexpr std::uint32_t kWidth = 640;
+constexpr std::uint32_t kHeight = 960;
+
+struct ShotClock : cClockSource {
+    std::uint32_t now = 100000;
+    std::uint32_t Now() override { return now; }
+};
+
+class cShotApp : public cApplication {
+public:
+    explicit cShotApp(cSoundFactory* sounds) : cApplication(m_factory) { m_soundFactory = sounds; }
+    ~cShotApp() override { m_soundFactory = nullptr; }
+    bool Close() override { return true; }
+    bool Init() override { return true; }
+    bool Render() override { return true; }
+
+private:
+    cNullPlatformFactory m_factory;
+};
+
+class PortraitScreenshots : public TestKit::cCharacterDbTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        TestKit::cCharacterDbTest::SetUp();
+        namespace fs = std::filesystem;
+        fs::create_directory_symlink(fs::path(WYRM_GAME_DIR) / "ResourceFiles", m_dir.Path() / "ResourceFiles");
+        game = cSingleTone<cGameManager>::GetInstance();
+        if (GetParam() != 2) {
+            ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+            ASSERT_TRUE(game->Init());
+        }
+        SetClockSource(&clock);
+        LogicalScreenSize() = {kWidth, kHeight};
+        renderer = std::make_unique<cGLRenderer>(surface, &messages);
+        ASSERT_TRUE(renderer->Initialize(kWidth, kHeight));
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(renderer.get(), 0);
+        sounds = std::make_unique<cSoundFactory>(device);
+        app = std::make_unique<cShotApp>(sounds.get());
+        ASSERT_TRUE(background.Create(renderer.get(), 1, 1));
+        ASSERT_TRUE(background.AddImageFile(u"ResourceFiles/BG/bg00002.lsf"));
+        ASSERT_TRUE(background.SetSize(kWidth, kHeight));
+        background.SetDepth(-100);
+    }
+    void TearDown() override
+    {
+        if (surface == nullptr) {
+            return;
+        }
+        background.Release();
+        app.reset();
+        cSingleTone<cUIManager>::GetInstance()->Release();
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+        renderer.reset();
+        SetClockSource(nullptr);
+        LogicalScreenSize() = {};
+        sounds.reset();
+        game->SetLanguage(2);
+        TestKit::cCharacterDbTest::TearDown();
+    }
+    bool Japanese() const { return GetParam() == 3; }
+    // Draws what `queue` queues, saves it as <name>_<en|ja>.png and returns the pixels.
+    std::vector<std::uint32_t> Shot(const char* name, const std::function<void()>& queue)
+    {
+        std::vector<std::uint32_t> pixels;
+        renderer->SetClearColor(0, 0, 0, 0xFF);
+        EXPECT_TRUE(renderer->BeginFrame());
+        background.Render();
+        queue();
+        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*renderer, kWidth, kHeight, pixels));
+        renderer->EndFrame();
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        shot.pixels = pixels;
+        const std::string file = std::string(WYRM_GAME_DIR "/../") + name + (Japanese() ? "_ja.png" : "_en.png");
+        EXPECT_TRUE(WritePngFile(file, shot));
+        return pixels;
+    }
+    // The bubble's whole line on screen at once.
+    void TypeOut(cCharacter& portrait)
+    {
+        for (int i = 0; i < 200; ++i) {
+            clock.now += 30;
+            const UIInputEvent none{kMouseNoMessage, 0, 0};
+            ASSERT_TRUE(portrait.Update(&none, 1));
+        }
+    }
+
+    cHiddenGLWindow* surface = nullptr;
+    ShotClock clock;
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> renderer;
+    cNullSoundDevice device;
+    std::unique_ptr<cSoundFactory> sounds;
+    std::unique_ptr<cShotApp> app;
+    cImageBox background;
+    cGameManager* game = nullptr;
+};
+
+TEST_P(PortraitScreenshots, AssistantDressedWithBubbleAndTalkBar)
+{
+    cCharacter lina;
+    ASSERT_TRUE(lina.Init(app.get(), renderer.get(), u"ResourceFiles/Character/Lina", 1));
+    cCharacterBody& body = lina.Body();
+    ASSERT_TRUE(body.Equip(1, 14, 0, 0, false));
+    ASSERT_TRUE(body.Equip(2, 19, 0, 1, false));
+    ASSERT_TRUE(body.Equip(16, 26, 0, 2, false));
+    ASSERT_TRUE(body.Equip(8, 27, 0, 3, false));
+    ASSERT_TRUE(body.Equip(64, 23, 0, 4, false));
+    ASSERT_TRUE(body.SetHairStyle(1));
+    ASSERT_TRUE(body.SetHairColor(0xFFE0BB86u));
+    ASSERT_TRUE(lina.SetEmotion(1));
+    ASSERT_TRUE(lina.SetPosition(40, 250));
+    lina.SetDepth(10);
+    ASSERT_TRUE(lina.UpperBubble().SetText(Japanese() ? u"おはよう、キーパーさん!" : u"Good morning, keeper!"));
+    TypeOut(lina);
+    const std::vector<std::uint32_t> pixels = Shot("portrait_assistant", [&] { lina.Render(); });
+    ASSERT_EQ(pixels.size(), std::size_t(kWidth) * kHeight);
+    // The navy tunic at the chest, tinted by its layout, and blonde dyed hair
+    // in the ponytail.
+    const auto at = [&](std::int32_t x, std::int32_t y) { return pixels[std::size_t(250 + y) * kWidth + 40 + x]; };
+    const std::uint32_t chest = at(108, 250);
+    EXPECT_LT((chest >> 16) & 0xFF, 100u) << std::hex << chest;
+    EXPECT_GT(chest & 0xFF, ((chest >> 16) & 0xFF) + 30) << std::hex << chest;
+    const std::uint32_t hair = at(184, 120);
+    EXPECT_GT((hair >> 16) & 0xFF, 180u) << std::hex << hair;
+    EXPECT_GT((hair >> 16) & 0xFF, (hair & 0xFF) + 40) << std::hex << hair;
+
+    ASSERT_TRUE(lina.SetTalkBarText(Japanese()
+                                        ? u"今日はどのドラゴンの世話をしましょうか? 竜舎の皆がお腹をすかせています。"
+                                        : u"Which dragon shall we look after today? The whole roost is "
+                                          u"hungry and the smithy opens at noon."));
+    TypeOut(lina);
+    ASSERT_TRUE(lina.SetEmotion(10));
+    Shot("portrait_talk", [&] { lina.Render(); });
+}
+
+TEST_P(PortraitScreenshots, TownsfolkWithTheirFaces)
+{
+    const struct {
+        const char16_t* folder;
+        std::uint32_t id;
+        std::uint32_t emotion;
+        std::int32_t x;
+    } folks[] = {{u"ResourceFiles/Character/Maren", 3, 7, 0},
+                 {u"ResourceFiles/Character/Tobin", 4, 2, 200},
+                 {u"ResourceFiles/Character/Nell", 5, 10, 400}};
+    std::vector<std::unique_ptr<cCharacter>> portraits;
+    for (const auto& f : folks) {
+        auto portrait = std::make_unique<cCharacter>();
+        ASSERT_TRUE(portrait->Init(app.get(), renderer.get(), f.folder, f.id));
+        ASSERT_TRUE(portrait->SetScale(0.85f, 0.85f));
+        ASSERT_TRUE(portrait->SetEmotion(f.emotion));
+        ASSERT_TRUE(portrait->SetPosition(f.x + 10, 360));
+        portrait->SetDepth(10);
+        portraits.push_back(std::move(portrait));
+    }
+    cCharacter& tobin = *portraits[1];
+    tobin.bubbleAnchorX = 150;
+    ASSERT_TRUE(tobin.SetPosition(tobin.GetX(), tobin.GetY()));
+    ASSERT_TRUE(tobin.UpperBubble().SetText(Japanese() ? u"炉の火を絶やすな!" : u"Keep that forge hot!"));
+    TypeOut(tobin);
+    Shot("portrait_townsfolk", [&] {
+        for (auto& p : portraits) {
+            p->Render();
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PortraitScreenshots, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param == 3 ? "ja" : "en"; });
+
+} // namespace
+} // namespace Lumra

@@ -1,0 +1,74 @@
+#include "ui/MultiImageBox.h"
+#include "ui/UIManager.h"
+#include "ui/testkit/RecordingRenderer.h"
+
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
+#include "framework/testkit/TempDir.h"
+#include "graphics/PngFile.h"
+
+#include <gtest/gtest.h>
+
+namespace Lumra {
+namespace {
+
+class MultiImageBoxDyeTest : public ::testing::Test {
+protected:
+    void SetUp() override { cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 0); }
+    void TearDown() override
+    {
+        cSingleTone<cUIManager>::GetInstance()->Release();
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+    }
+    std::u16string Prefix() const { return FromUtf8(dir.Path().string() + "/"); }
+    void Image(const char* name)
+    {
+        ArgbImage image;
+        image.width = image.height = 8;
+        image.pixels.assign(64, 0xFFF3F0EAu);
+        ASSERT_TRUE(WritePngFile(dir.File(name), image));
+    }
+
+    TestKit::cTempDir dir;
+    cRecordingRenderer renderer{64, 64};
+};
+
+// Dyeable layers (param 1) take the dye colour and give it back for "none";
+// the others keep theirs, and a later load keeps the chosen dye.
+TEST_F(MultiImageBoxDyeTest, DyeableLayersTakeTheVariantAndReturnToTheirOwnColour)
+{
+    Image("hair.png");
+    dir.Write("hair.xml", R"(<Layer priority="0" offset="0 0">
+  <Information filename="hair.png" visible="1" param="1" rgba="138 79 45 255"/>
+</Layer>
+<Layer priority="50" offset="0 0">
+  <Information filename="hair.png" visible="1" rgba="242 193 78 255"/>
+</Layer>)");
+    cMultiImageBox box;
+    ASSERT_TRUE(box.Create(&renderer));
+    EXPECT_EQ(box.GetColorVariant(), cMultiImageBox::kNoColorVariant);
+    ASSERT_TRUE(box.LoadXML(u"hair.xml", Prefix().c_str()));
+    ASSERT_EQ(box.Layers().size(), 2u);
+    const cImageBox& dyeable = *box.Layers()[0].box;
+    const cImageBox& fixed = *box.Layers()[1].box;
+    EXPECT_EQ(dyeable.GetColor(), 0xFF8A4F2Du);
+
+    const struct {
+        std::uint32_t variant;
+        std::uint32_t expected;
+    } cases[] = {{0xFF4B9EC2u, 0xFF4B9EC2u},
+                 {cMultiImageBox::kNoColorVariant, 0xFF8A4F2Du},
+                 {0x00123456u, 0xFF8A4F2Du},
+                 {0xFFE2643Bu, 0xFFE2643Bu}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(box.SetColorVariant(c.variant));
+        EXPECT_EQ(dyeable.GetColor(), c.expected) << std::hex << c.variant;
+        EXPECT_EQ(fixed.GetColor(), 0xFFF2C14Eu);
+    }
+    ASSERT_TRUE(box.LoadXML(u"hair.xml", Prefix().c_str()));
+    EXPECT_EQ(box.Layers()[0].box->GetColor(), 0xFFE2643Bu);
+}
+
+} // namespace
+} // namespace Lumra
