@@ -126,6 +126,17 @@ bool cScrollList::DrawContent()
     return m_scrollBar.Draw() && ok;
 }
 
+bool cScrollList::RemoveItem(const cUIBoxWithFP* box)
+{
+    const auto it = std::find(m_items.begin(), m_items.end(), box);
+    if (it == m_items.end()) {
+        return false;
+    }
+    m_items.erase(it);
+    UpdateLayout();
+    return true;
+}
+
 void cScrollList::ClearItems()
 {
     m_items.clear();

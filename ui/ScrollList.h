@@ -26,6 +26,8 @@ public:
     virtual void ResetScroll();
     // Forgets every item (they are not owned) and lays the list out empty.
     void ClearItems();
+    // Forgets one item and lays the rest out; false when it is not listed.
+    bool RemoveItem(const cUIBoxWithFP* box);
 
     cScrollBar& GetScrollBar() { return m_scrollBar; }
     const std::vector<cUIBoxWithFP*>& Items() const { return m_items; }

@@ -271,7 +271,7 @@ TEST_F(MenuTest, UpgradeRaisesTheLevelChargesTheGoldAndShowsTheRefusals)
     sent.clear();
     Click(panel.UpgradeButton());
     ASSERT_GE(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0], u"Upgrade this plot for 3,000 gold?");
+    EXPECT_EQ(presenter.shown[0], u"This costs 3,000 gold.\nGo ahead?");
     EXPECT_EQ(LastSent<Msg::UpgradeCultivationSystemReq>(), (Msg::UpgradeCultivationSystemReq{0}));
     Frames(2);
     ASSERT_EQ(presenter.shown.size(), 2u);
