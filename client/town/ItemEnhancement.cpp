@@ -355,11 +355,8 @@ bool cItemEnhancement::ShowPreview()
         cStaticText& icon = m_icons[i];
         const bool show = i == 0 || canStep;
         const char16_t* file = show ? game->GetItemIconFile(ids[i]) : nullptr;
-        icon.ClearImages();
         icon.EraseText();
-        if (file != nullptr) {
-            icon.AddImageFile(file);
-        }
+        ShowPicture(icon, file);
         icon.SetEnable(show);
         icon.SetVisible(show);
     }

@@ -309,11 +309,7 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
     cPlayer& player = cGameStateManager::Get()->Player();
     ShowBox(*m_itemWindow);
     ShowBox(*m_itemIcon);
-    const char16_t* icon = game->GetItemIconFile(item.item_id);
-    m_itemIcon->ClearImages();
-    if (icon != nullptr) {
-        m_itemIcon->AddImageFile(icon);
-    }
+    ShowPicture(*m_itemIcon, game->GetItemIconFile(item.item_id));
     m_itemIcon->SetColor(item.dyeing_color);
     for (JewelSlotRow& row : m_rows) {
         HideBox(*row.box);
@@ -331,18 +327,14 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
             ShowBox(*row.box);
             ShowBox(button);
             const std::uint32_t jewel = m_jewelIds[std::size_t(i)];
-            button.Icon().ClearImages();
             std::u16string_view caption;
             if (jewel == 0) {
                 row.box->EraseText();
-                button.Icon().AddImageFile(kEmptySlotIcon);
+                ShowPicture(button.Icon(), kEmptySlotIcon);
                 caption = ShopText(kTextAdd);
                 row.filled = false;
             } else {
-                const char16_t* jewelIcon = game->GetItemIconFile(jewel);
-                if (jewelIcon != nullptr) {
-                    button.Icon().AddImageFile(jewelIcon);
-                }
+                ShowPicture(button.Icon(), game->GetItemIconFile(jewel));
                 const char16_t* name = game->GetItemName(jewel);
                 row.box->SetFontSize(kJewelNameFontSize);
                 row.box->DrawTextW(std::int32_t(button.Icon().GetWidth()) + 8, 6, name != nullptr ? name : u"",

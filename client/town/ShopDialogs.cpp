@@ -3,6 +3,7 @@
 #include "client/social/ScrollDS.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
+#include "ui/ImageBox.h"
 
 namespace Lumra::ShopDialog {
 
@@ -35,6 +36,15 @@ bool InitInventoryList(cScrollDS& list, cApplication* app, cRenderer* renderer, 
     list.DescriptionPanel().SetEnable(false);
     list.SetVisible(false);
     return true;
+}
+
+bool ShowPicture(cImageBox& box, const char16_t* file)
+{
+    // Dropping the images drops the face layer with them.
+    box.ClearImages();
+    box.AddLayer();
+    box.SetDrawLayers(false);
+    return file == nullptr || box.AddImageFile(file);
 }
 
 void SetSelectable(cDisplayStand& stand, bool on)

@@ -8,6 +8,7 @@
 namespace Lumra {
 
 class cApplication;
+class cImageBox;
 class cDisplayStand;
 class cRenderer;
 class cScrollDS;
@@ -28,6 +29,9 @@ const char16_t* ShopText(int id);
 // `listHeight` tall, sell prices in the descriptions, the expand button and
 // slot count, titled; hidden until the dialog opens.
 bool InitInventoryList(cScrollDS& list, cApplication* app, cRenderer* renderer, std::int32_t listHeight);
+
+// The box shows only this picture (none: nothing), sized to it.
+bool ShowPicture(cImageBox& box, const char16_t* file);
 
 // A list that is not selectable takes no input.
 void SetSelectable(cDisplayStand& stand, bool on);

@@ -128,6 +128,8 @@ protected:
     {
         gl->SetClearColor(0x6a, 0x9a, 0x4c, 0xff);
         EXPECT_TRUE(gl->BeginFrame());
+        // The lists draw their rows into their own windows first.
+        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->RenderWindows());
         EXPECT_TRUE(manager->Render());
         EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
         ArgbImage shot;
@@ -167,7 +169,8 @@ TEST_P(ShopDialogScreenshotTest, EnhancementPreviewAndBar)
 TEST_P(ShopDialogScreenshotTest, JewelSlotsAndTheJewelList)
 {
     Give(10);
-    Give(186, 2);
+    Give(186);
+    Give(188);
     Give(187);
     Give(1);
     ASSERT_TRUE(Shop()->OpenJewels());
