@@ -310,7 +310,8 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
     ShowBox(*m_itemWindow);
     ShowBox(*m_itemIcon);
     ShowPicture(*m_itemIcon, game->GetItemIconFile(item.item_id));
-    m_itemIcon->SetColor(item.dyeing_color);
+    // An entry without a colour of its own shows the icon as drawn.
+    m_itemIcon->SetColor((item.dyeing_color >> 24) != 0 ? item.dyeing_color : kWhite);
     for (JewelSlotRow& row : m_rows) {
         HideBox(*row.box);
         HideBox(*row.button);
