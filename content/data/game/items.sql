@@ -5,23 +5,25 @@
 -- 0x800 food and 0x1000 edible (fed to dragons). An order sheet is an item of
 -- attribute 16, 32 or 64 exactly: it teaches the smithy, the tailor or the kitchen. limited_level is the level
 -- an assistant needs; health is the mask of conditions an item cures.
+-- is_enhancement_item marks what takes part in enhancement: the items the
+-- smithy can raise a level (weapons and accessories) and its material.
 INSERT INTO item VALUES
   -- id,code,gold,cash,attribute,name,description,max_level,is_group_item,is_enhancement_item,jewel_num,
   -- striking_power_up,defensive_power_up,agility_up,hp_up,mp_up,mating_count_up,limited_level,satiety,
   -- is_available_item,health
-  (1,1,300,0,1,10001,11001,10,0,0,1,3,0,0,0,0,0,1,0,1,0),  -- Oak Training Staff
-  (2,2,800,0,1,10002,11002,10,0,0,1,6,0,1,0,0,0,2,0,1,0),  -- Bronze Shortsword
-  (3,3,650,0,1,10003,11003,10,0,0,1,4,0,2,0,0,0,2,0,1,0),  -- Hunter's Sling
-  (4,4,1200,0,1,10004,11004,10,0,0,1,8,0,0,0,0,0,4,0,1,0),  -- Copper Spear
-  (5,5,2500,0,1,10005,11005,10,0,0,2,12,2,0,0,0,0,8,0,1,0),  -- Iron Longsword
-  (6,6,2200,0,1,10006,11006,10,0,0,2,10,0,4,0,0,0,8,0,1,0),  -- Ashwood Bow
-  (7,7,6000,0,1,10007,11007,10,0,0,2,20,0,0,0,0,0,14,0,1,0),  -- Emberforged Blade
-  (8,8,6000,0,1,10008,11008,10,0,0,2,14,0,0,0,20,0,14,0,1,0),  -- Tidecaller Rod
-  (9,9,5800,0,1,10009,11009,10,0,0,2,15,0,0,20,0,0,14,0,1,0),  -- Thornwood Staff
-  (10,10,15000,0,1,10010,11010,10,0,0,3,30,0,0,0,0,0,22,0,1,0),  -- Wyrmbone Glaive
-  (11,11,500,0,4,10011,11011,5,0,0,1,0,3,0,0,0,0,1,0,1,0),  -- Leather Bracer
-  (12,12,1800,0,4,10012,11012,5,0,0,1,0,0,0,30,0,0,5,0,1,0),  -- Drake-Scale Amulet
-  (13,13,2400,0,4,10013,11013,5,0,0,1,0,0,3,0,10,0,8,0,1,0),  -- Wayfarer's Ring
+  (1,1,300,0,1,10001,11001,10,0,1,1,3,0,0,0,0,0,1,0,1,0),  -- Oak Training Staff
+  (2,2,800,0,1,10002,11002,10,0,1,1,6,0,1,0,0,0,2,0,1,0),  -- Bronze Shortsword
+  (3,3,650,0,1,10003,11003,10,0,1,1,4,0,2,0,0,0,2,0,1,0),  -- Hunter's Sling
+  (4,4,1200,0,1,10004,11004,10,0,1,1,8,0,0,0,0,0,4,0,1,0),  -- Copper Spear
+  (5,5,2500,0,1,10005,11005,10,0,1,2,12,2,0,0,0,0,8,0,1,0),  -- Iron Longsword
+  (6,6,2200,0,1,10006,11006,10,0,1,2,10,0,4,0,0,0,8,0,1,0),  -- Ashwood Bow
+  (7,7,6000,0,1,10007,11007,10,0,1,2,20,0,0,0,0,0,14,0,1,0),  -- Emberforged Blade
+  (8,8,6000,0,1,10008,11008,10,0,1,2,14,0,0,0,20,0,14,0,1,0),  -- Tidecaller Rod
+  (9,9,5800,0,1,10009,11009,10,0,1,2,15,0,0,20,0,0,14,0,1,0),  -- Thornwood Staff
+  (10,10,15000,0,1,10010,11010,10,0,1,3,30,0,0,0,0,0,22,0,1,0),  -- Wyrmbone Glaive
+  (11,11,500,0,4,10011,11011,5,0,1,1,0,3,0,0,0,0,1,0,1,0),  -- Leather Bracer
+  (12,12,1800,0,4,10012,11012,5,0,1,1,0,0,0,30,0,0,5,0,1,0),  -- Drake-Scale Amulet
+  (13,13,2400,0,4,10013,11013,5,0,1,1,0,0,3,0,10,0,8,0,1,0),  -- Wayfarer's Ring
   (14,14,400,0,2,10014,11014,1,0,0,0,0,0,0,0,0,0,1,0,1,0),  -- Navy Tunic
   (15,15,350,0,2,10015,11015,1,0,0,0,0,0,0,0,0,0,1,0,1,0),  -- Traveller's Trousers
   (16,16,300,0,2,10016,11016,1,0,0,0,0,0,0,0,0,0,1,0,1,0),  -- Soft Leather Boots
@@ -37,7 +39,7 @@ INSERT INTO item VALUES
   (26,26,1400,0,2,10026,11026,1,0,0,0,0,0,0,0,0,0,8,0,1,0),  -- Riding Boots
   (27,27,700,0,2,10027,11027,1,0,0,0,0,0,0,0,0,0,2,0,1,0),  -- Ribbon Headband
   (28,28,1000,0,2,10028,11028,1,0,0,0,0,0,0,0,0,0,2,0,1,0),  -- Stablehand Apron
-  (30,30,9000,0,1,10030,11030,10,0,0,2,22,0,3,0,0,0,18,0,1,0),  -- Tideglass Sword
+  (30,30,9000,0,1,10030,11030,10,0,1,2,22,0,3,0,0,0,18,0,1,0),  -- Tideglass Sword
   (31,31,2600,0,2,10031,11031,1,0,0,0,0,0,0,0,0,0,10,0,1,0),  -- Embroidered Cape
   (32,32,400,0,16,10032,11032,0,1,0,0,0,0,0,0,0,0,0,0,1,0),  -- Smithy Order Sheet (teaches the smithy)
   (33,33,400,0,32,10033,11033,0,1,0,0,0,0,0,0,0,0,0,0,1,0),  -- Tailor's Order Sheet (teaches the tailor)

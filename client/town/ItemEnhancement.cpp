@@ -1,0 +1,554 @@
+#include "client/town/ItemEnhancement.h"
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/social/CharacterBody.h"
+#include "client/town/NpcComment.h"
+#include "client/town/ShopDialogs.h"
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/PacketIds.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/LooksMessages.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Lumra {
+
+namespace {
+
+using namespace ShopDialog;
+
+constexpr char16_t kWindowImage[] = u"ResourceFiles/ItemEnhancement/ie_dlg.lsf";
+constexpr char16_t kLabelImage[] = u"ResourceFiles/ItemEnhancement/ie_item_info_img.lsf";
+constexpr char16_t kEnhanceImage[] = u"ResourceFiles/Common/PopupYesBtn.lsf";
+constexpr char16_t kCancelImage[] = u"ResourceFiles/Common/PopupNoBtn.lsf";
+constexpr const char16_t* kBarBackground[3] = {u"ResourceFiles/ItemEnhancement/ie_progress_bg_l.lsf",
+                                               u"ResourceFiles/ItemEnhancement/ie_progress_bg_m.lsf",
+                                               u"ResourceFiles/ItemEnhancement/ie_progress_bg_r.lsf"};
+constexpr const char16_t* kBarFill[3] = {u"ResourceFiles/ItemEnhancement/ie_progress_bar_l.lsf",
+                                         u"ResourceFiles/ItemEnhancement/ie_progress_bar_m.lsf",
+                                         u"ResourceFiles/ItemEnhancement/ie_progress_bar_r.lsf"};
+constexpr std::uint32_t kBarMiddleWidth = 257;
+constexpr std::uint32_t kOverlayColour = 0xC8000000u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::int32_t kButtonFontSize = 18;
+constexpr std::int32_t kIconFontSize = 14;
+constexpr std::int32_t kListHeight = 361;
+constexpr std::int32_t kBottomMargin = 128;
+// Icon boxes from the window's top left: the item, the material, the result.
+constexpr std::int32_t kIconOffsets[3][2] = {{33, 67}, {177, 67}, {104, 203}};
+// A level label sits this far from its icon's corner.
+constexpr std::int32_t kLabelOffsetX = 55, kLabelOffsetY = 53;
+constexpr double kFull = 0.00001;
+
+enum : int {
+    kTextRefused = 7,
+    kTextFailed = 11,
+    kTextItemLost = 32,
+    kTextStepFailed = 33,
+    kTextEnhanced = 34,
+    kTextWorn = 56,
+    kTextCancel = 98,
+    kTextEnhance = 1780,
+};
+
+// The box's text replaced by `text`, centred in it.
+void DrawCentred(cStaticText& box, std::u16string_view text, std::int32_t dy)
+{
+    const std::int32_t width = box.MeasureText(text);
+    const std::int32_t x = (std::int32_t(box.GetWidth()) - width) / 2;
+    const std::int32_t y = (std::int32_t(box.GetHeight()) - box.GetLineHeight()) / 2 + dy;
+    box.DrawTextW(x, y, text, kWhite, true, true);
+}
+
+std::u16string Number(const char* format, std::uint32_t value)
+{
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return std::u16string(buffer, buffer + std::char_traits<char>::length(buffer));
+}
+
+} // namespace
+
+cItemEnhancement::cItemEnhancement()
+{
+    m_selection = EmptySlot();
+}
+
+cItemEnhancement::~cItemEnhancement() = default;
+
+bool cItemEnhancement::Init(cApplication* app, cRenderer* renderer, const std::string& fontFile)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    const std::int32_t W = std::int32_t(LogicalScreenSize().width);
+    const std::int32_t H = std::int32_t(LogicalScreenSize().height);
+
+    if (!InitInventoryList(m_list, app, renderer, kListHeight)) {
+        return false;
+    }
+    m_list.SetPosition(W - m_list.GetWidth() - 10, H - m_list.GetHeight() - kBottomMargin);
+    m_list.GoldBar().SetVisible(false);
+
+    if (!m_window.Create(renderer, 10, 10) || !m_window.AddImageFile(kWindowImage)) {
+        return false;
+    }
+    const std::int32_t wx = 10;
+    const std::int32_t wy = H - std::int32_t(m_window.GetHeight()) - kBottomMargin;
+    m_window.SetPosition(wx, wy);
+    m_window.SetEnable(false);
+    m_window.SetVisible(false);
+
+    if (!m_overlay.Create(renderer, std::uint32_t(W), std::uint32_t(H))) {
+        return false;
+    }
+    m_overlay.SetColor(kOverlayColour);
+    m_overlay.SetEnable(false);
+    m_overlay.SetVisible(false);
+
+    const char16_t* images[2] = {kEnhanceImage, kCancelImage};
+    const char16_t* captions[2] = {ShopText(kTextEnhance), ShopText(kTextCancel)};
+    for (int i = 0; i < 2; ++i) {
+        cButton& button = m_buttons[i];
+        if (!button.Create(renderer, 1, 1) || !button.AddImageFile(images[i]) ||
+            !button.LoadFont(fontFile, kButtonFontSize)) {
+            return false;
+        }
+        const std::int32_t bw = std::int32_t(button.GetWidth());
+        const std::int32_t bh = std::int32_t(button.GetHeight());
+        button.SetPosition(wx + 11 + (bw + 11) * i, wy + std::int32_t(m_window.GetHeight()) - bh - 6);
+        button.SetTextStyle(kTextShadow);
+        DrawCentred(button, captions[i], 0);
+        button.SetEnable(false);
+        button.SetVisible(false);
+    }
+
+    const std::string iconFont = cSingleTone<cGameManager>::GetInstance()->GetFontFile(2, 1); // style 2: the bold face
+    for (int i = 0; i < 3; ++i) {
+        if (!m_icons[i].Create(renderer, 1, 1) || !m_icons[i].LoadFont(iconFont, kIconFontSize)) {
+            return false;
+        }
+        m_icons[i].SetTextStyle(kTextOutline);
+        m_icons[i].SetPosition(wx + kIconOffsets[i][0], wy + kIconOffsets[i][1]);
+        m_icons[i].SetEnable(false);
+        m_icons[i].SetVisible(false);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const int icon = i == 0 ? 0 : 2;
+        if (!m_labels[i].Create(renderer, 1, 1) || !m_labels[i].AddImageFile(kLabelImage) ||
+            !m_labels[i].LoadFont(iconFont, kIconFontSize)) {
+            return false;
+        }
+        m_labels[i].SetTextStyle(kTextOutline);
+        m_labels[i].SetPosition(wx + kIconOffsets[icon][0] + kLabelOffsetX, wy + kIconOffsets[icon][1] + kLabelOffsetY);
+        m_labels[i].SetEnable(false);
+        m_labels[i].SetVisible(false);
+    }
+
+    if (!m_progress.Create(renderer, 1, 1, nullptr, 0)) {
+        return false;
+    }
+    m_progress.backgroundFirst = true;
+    if (!m_progress.SetBgLeftImage(kBarBackground[0]) ||
+        !m_progress.SetBgMiddleImage(kBarBackground[1], kBarMiddleWidth) ||
+        !m_progress.SetBgRightImage(kBarBackground[2]) || !m_progress.MainLeft().AddImageFile(kBarFill[0]) ||
+        !m_progress.SetMainMiddleImage(kBarFill[1], kBarMiddleWidth) || !m_progress.SetMainRightImage(kBarFill[2])) {
+        return false;
+    }
+    m_progress.MainLeft().SetDrawLayers(true);
+    m_progress.SetColor(kWhite);
+    m_progress.SetValue(0.0f, true);
+    const std::int32_t bw = std::int32_t(m_progress.GetWidth());
+    const std::int32_t bh = std::int32_t(m_progress.GetHeight());
+    m_progressX = wx + (std::int32_t(m_window.GetWidth()) - bw) / 2;
+    m_progressY = wy + std::int32_t(m_window.GetHeight()) - 22 - bh;
+    m_progress.SetPosition(m_progressX, m_progressY);
+    m_progress.SetEnable(false);
+    m_progress.SetVisible(false);
+
+    closed = true;
+    return true;
+}
+
+bool cItemEnhancement::FillList()
+{
+    cPlayer& player = cGameStateManager::Get()->Player();
+    if (!FillInventoryStand(player, m_list)) {
+        return false;
+    }
+    m_list.SetGold(player.GetPlayerInfo().gold);
+    return true;
+}
+
+bool cItemEnhancement::Open()
+{
+    closed = false;
+    cGameStateManager* manager = cGameStateManager::Get();
+    manager->m_receiver = &cItemEnhancement::OnPacket;
+    manager->m_receiverUser = this;
+    if (!FillList()) {
+        return false;
+    }
+    m_list.ApplyEnhancementFilter();
+    m_list.SetItemFilter(1);
+    if (!Prepare()) {
+        return false;
+    }
+    m_mode = kModeSelect;
+    return true;
+}
+
+bool cItemEnhancement::Prepare()
+{
+    m_list.ResetCellStates();
+    m_list.SetVisible(true);
+    m_window.SetEnable(true);
+    m_window.SetVisible(true);
+    for (cButton& button : m_buttons) {
+        button.SetEnable(true);
+        button.SetVisible(true);
+    }
+    EnhanceButton().SetEnable(false);
+    HidePreview();
+    m_selection = EmptySlot();
+    m_materialId = 0;
+    m_materialCount = 0;
+    return true;
+}
+
+void cItemEnhancement::HidePreview()
+{
+    for (cStaticText& box : m_icons) {
+        box.SetEnable(false);
+        box.SetVisible(false);
+    }
+    for (cStaticText& box : m_labels) {
+        box.SetEnable(false);
+        box.SetVisible(false);
+    }
+}
+
+bool cItemEnhancement::Update()
+{
+    if (waiting) {
+        return false;
+    }
+    if (!active) {
+        return true;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    const UIInputEvent* events = manager->FrameEvents();
+    const int count = manager->FrameEventCount();
+    if (!m_window.ProcessInput(events, count) || !m_list.Update()) {
+        return false;
+    }
+    for (cButton& button : m_buttons) {
+        if (!button.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    for (cStaticText& box : m_icons) {
+        if (!box.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    for (cStaticText& box : m_labels) {
+        if (!box.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    if (!m_overlay.ProcessInput(events, count) || !m_progress.ProcessInput(events, count)) {
+        return false;
+    }
+    switch (m_mode) {
+    case kModeSelect:
+        return UpdateSelect();
+    case kModeProgress:
+        return UpdateProgress();
+    case kModeSent:
+        return UpdateResult();
+    default:
+        return true;
+    }
+}
+
+bool cItemEnhancement::UpdateSelect()
+{
+    for (std::size_t i = 0; i < CellCount(m_list); ++i) {
+        const std::int32_t state = CellState(m_list, i);
+        if (state == kControlSelected) {
+            m_selection = CellSlot(m_list, i);
+        } else if (state == kControlClicked) {
+            m_selection = CellSlot(m_list, i);
+            return ShowPreview();
+        }
+    }
+    if (EnhanceButton().GetState() == kControlClicked) {
+        if (IsWorn(m_selection)) {
+            cGameStateManager::Get()->ShowText(kTextWorn);
+            return true;
+        }
+        if (!StartProgress()) {
+            return false;
+        }
+        m_mode = kModeProgress;
+    } else if (CancelButton().GetState() == kControlClicked) {
+        m_list.ResetCellStates();
+        closed = true;
+        m_selection = EmptySlot();
+    }
+    return true;
+}
+
+bool cItemEnhancement::IsWorn(const InvenSlot& slot) const
+{
+    if (m_body == nullptr || slot.item_id == 0) {
+        return false;
+    }
+    CostumeItemInfo costume;
+    const std::uint32_t parts = cSingleTone<cGameManager>::GetInstance()->GetCostumeItemInfo(slot.item_id, costume)
+                                    ? costume.costume_attribute
+                                    : 0;
+    return m_body->IsEquipped(parts, slot.item_id, slot.slot_idx, slot.inven_idx);
+}
+
+bool cItemEnhancement::StepMaterial(std::uint16_t& level, std::uint32_t& materialId, std::uint32_t& count) const
+{
+    InvenSlot held;
+    level = 0;
+    if (cGameStateManager::Get()->Player().GetItemInfo(m_selection.item_id, m_selection.slot_idx, m_selection.inven_idx,
+                                                       held)) {
+        level = held.current_lev;
+    }
+    std::uint32_t material = 0;
+    std::uint16_t pieces = 0;
+    if (!cSingleTone<cGameManager>::GetInstance()->GetEnhancementInfo(m_selection.item_id, level, &material, &pieces)) {
+        materialId = 0;
+        count = 0;
+        return false;
+    }
+    materialId = material;
+    count = pieces;
+    return true;
+}
+
+bool cItemEnhancement::ShowPreview()
+{
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cPlayer& player = cGameStateManager::Get()->Player();
+    std::uint16_t level = 0;
+    // An item at its top level shows only itself: there is no next step.
+    const bool canStep = StepMaterial(level, m_materialId, m_materialCount);
+
+    const std::uint32_t ids[3] = {m_selection.item_id, m_materialId, m_selection.item_id};
+    for (int i = 0; i < 3; ++i) {
+        cStaticText& icon = m_icons[i];
+        const bool show = i == 0 || canStep;
+        const char16_t* file = show ? game->GetItemIconFile(ids[i]) : nullptr;
+        icon.EraseText();
+        ShowPicture(icon, file);
+        icon.SetEnable(show);
+        icon.SetVisible(show);
+    }
+    DrawCentred(m_labels[0], Number("%u", level), 1);
+    m_labels[0].SetEnable(true);
+    m_labels[0].SetVisible(true);
+    m_labels[1].EraseText();
+    m_labels[1].SetEnable(canStep);
+    m_labels[1].SetVisible(canStep);
+
+    bool enough = false;
+    if (canStep) {
+        DrawCentred(m_labels[1], Number("%u", std::uint32_t(level) + 1), 1);
+        cStaticText& material = MaterialIcon();
+        const std::u16string pieces = Number("x%u", m_materialCount);
+        const std::int32_t x = std::int32_t(material.GetWidth()) - 6 - material.MeasureText(pieces);
+        const std::int32_t y = std::int32_t(material.GetHeight()) - 6 - material.GetLineHeight();
+        material.DrawTextW(x, y, pieces, kWhite, true, true);
+        std::uint32_t held = 0;
+        enough = player.GetItemTotalCnt(m_materialId, held) && m_materialCount <= held;
+        material.SetEnable(enough);
+    }
+    EnhanceButton().SetEnable(enough);
+
+    if (npcComments) {
+        std::u16string text;
+        game->GetEnhancementText(m_selection.item_id, level, text);
+        Comment(m_comment, text);
+    }
+    return true;
+}
+
+bool cItemEnhancement::StartProgress()
+{
+    m_overlay.SetEnable(true);
+    m_overlay.SetVisible(true);
+    m_progress.SetEnable(true);
+    m_progress.SetVisible(true);
+    m_progress.SetValue(0.0f, true);
+    for (cButton& button : m_buttons) {
+        button.SetEnable(false);
+        button.SetVisible(false);
+    }
+    m_startTime = timeGetTime();
+    return true;
+}
+
+bool cItemEnhancement::UpdateProgress()
+{
+    const double elapsed = double(std::uint32_t(timeGetTime() - m_startTime));
+    const double p = std::clamp(elapsed / double(kProgressMs), 0.0, 1.0);
+    m_progress.SetValue(float(p), false);
+    if (std::fabs(1.0 - p) < kFull) {
+        if (!SendEnhance()) {
+            return false;
+        }
+        m_mode = kModeSent;
+    }
+    return true;
+}
+
+bool cItemEnhancement::SendEnhance()
+{
+    std::uint16_t level = 0;
+    StepMaterial(level, m_materialId, m_materialCount);
+    Msg::EnhanceItemReq request{m_selection.item_id, m_selection.slot_idx, m_selection.inven_idx, m_materialId,
+                                m_materialCount};
+    cStdPacket packet(Msg::EnhanceItemReq::kId);
+    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    m_resultText = 0;
+    waiting = true;
+    return true;
+}
+
+bool cItemEnhancement::UpdateResult()
+{
+    m_overlay.SetEnable(false);
+    m_overlay.SetVisible(false);
+    m_progress.SetEnable(false);
+    m_progress.SetVisible(false);
+    const int text = m_resultText;
+    m_resultText = 0;
+    if (!Prepare()) {
+        return false;
+    }
+    m_mode = kModeSelect;
+    if (text != 0) {
+        cGameStateManager::Get()->ShowText(text);
+    }
+    return true;
+}
+
+void cItemEnhancement::OnPacket(cStdPacket& packet, void* dialog)
+{
+    auto* self = static_cast<cItemEnhancement*>(dialog);
+    if (self != nullptr && packet.GetId() == kPacketEnhanceItemAns) {
+        self->OnEnhanceReply(packet);
+    }
+}
+
+void cItemEnhancement::OnEnhanceReply(cStdPacket& packet)
+{
+    waiting = false;
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    if (packet.IsUnderflowed() || ok == 0) {
+        std::uint32_t code = 0;
+        packet.ReadU32(code);
+        switch (code) {
+        case eBRPE_INVALID_VALUE:
+            m_resultText = kTextRefused;
+            break;
+        case eBRPE_PROCESS_ERROR:
+            m_resultText = kTextFailed;
+            break;
+        case eBRPE_ITEM_EQUIPPED:
+            m_resultText = kTextWorn;
+            break;
+        default:
+            m_resultText = 0;
+            break;
+        }
+        return;
+    }
+    std::uint8_t enhanced = 0;
+    std::vector<InvenSlot> inventory;
+    packet.ReadU8(enhanced);
+    if (packet.IsUnderflowed() || !Msg::ReadInventory(packet, inventory)) {
+        m_resultText = kTextFailed;
+        return;
+    }
+    cPlayer& player = cGameStateManager::Get()->Player();
+    PlayerInfo info = player.GetPlayerInfo();
+    if (!inventory.empty()) {
+        info.inventory = std::move(inventory);
+    }
+    player.ApplyPlayerInfo(info);
+    FillList();
+    m_list.ApplyEnhancementFilter();
+    m_list.SetItemFilter(1);
+    if (enhanced != 0) {
+        m_resultText = kTextEnhanced;
+        return;
+    }
+    std::uint8_t destroyed = 0;
+    Msg::ReadOptional(packet, destroyed);
+    m_resultText = destroyed != 0 ? kTextItemLost : kTextStepFailed;
+}
+
+bool cItemEnhancement::Render()
+{
+    if (!shown) {
+        return true;
+    }
+    if (!m_list.Render() || !m_overlay.Render() || !m_window.Render()) {
+        return false;
+    }
+    for (cButton& button : m_buttons) {
+        if (!button.Render()) {
+            return false;
+        }
+    }
+    for (cStaticText& box : m_icons) {
+        if (!box.Render()) {
+            return false;
+        }
+    }
+    for (cStaticText& box : m_labels) {
+        if (!box.Render()) {
+            return false;
+        }
+    }
+    return m_progress.Render();
+}
+
+bool cItemEnhancement::Release()
+{
+    bool ok = m_list.Release();
+    ok = m_window.Release() && ok;
+    for (cStaticText& box : m_labels) {
+        ok = box.Release() && ok;
+    }
+    for (cButton& button : m_buttons) {
+        ok = button.Release() && ok;
+    }
+    for (cStaticText& box : m_icons) {
+        ok = box.Release() && ok;
+    }
+    ok = m_overlay.Release() && ok;
+    return m_progress.Release() && ok;
+}
+
+} // namespace Lumra

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "client/social/ScrollDS.h"
+#include "framework/Root.h"
+#include "gamedata/CharacterRecords.h"
+#include "ui/Button.h"
+#include "ui/ProgressBox.h"
+#include "ui/StaticText.h"
+#include "ui/UIBox.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Lumra {
+
+class cApplication;
+class cCharacterBody;
+class cRenderer;
+class cStdPacket;
+class cNpcComment;
+
+// The weapon shop's enhancement window: the player picks an item of the
+// bag, sees it at its level, the material one step takes and the item one
+// level up; the enhance button runs a three-second bar and then asks the
+// server (request 22), which alone decides whether the step succeeds.
+class cItemEnhancement : public cRoot {
+public:
+    enum : std::int32_t { kModeSelect = 0, kModeProgress = 1, kModeSent = 2 };
+    static constexpr std::uint32_t kProgressMs = 3000;
+
+    cItemEnhancement();
+    ~cItemEnhancement() override;
+    cItemEnhancement(const cItemEnhancement&) = delete;
+    cItemEnhancement& operator=(const cItemEnhancement&) = delete;
+
+    bool Init(cApplication* app, cRenderer* renderer, const std::string& fontFile);
+    // Takes the manager's receiver pair, fills the bag and starts choosing.
+    bool Open();
+    bool Update();
+    bool Render();
+    bool Release();
+
+    static void OnPacket(cStdPacket& packet, void* dialog);
+
+    // The assistant's body, to refuse items the assistant wears; none: the
+    // server's answer decides.
+    void SetAssistantBody(const cCharacterBody* body) { m_body = body; }
+    // Where the shop keeper's comment on a picked item goes; none: no comment.
+    void SetNpcComment(cNpcComment* comment) { m_comment = comment; }
+
+    std::int32_t GetMode() const { return m_mode; }
+    const InvenSlot& Selection() const { return m_selection; }
+    cScrollDS& InventoryList() { return m_list; }
+    cStaticText& Window() { return m_window; }
+    cUIBoxWithShader& Overlay() { return m_overlay; }
+    cStaticText& ItemIcon() { return m_icons[0]; }
+    cStaticText& MaterialIcon() { return m_icons[1]; }
+    cStaticText& ResultIcon() { return m_icons[2]; }
+    cStaticText& LevelLabel() { return m_labels[0]; }
+    cStaticText& NextLevelLabel() { return m_labels[1]; }
+    cButton& EnhanceButton() { return m_buttons[0]; }
+    cButton& CancelButton() { return m_buttons[1]; }
+    cProgressBox& ProgressBar() { return m_progress; }
+    // What the last preview showed: the material and how many a step takes
+    // (0 and 0 at the item's top level).
+    std::uint32_t MaterialId() const { return m_materialId; }
+    std::uint32_t MaterialCount() const { return m_materialCount; }
+
+    // The shop writes these directly.
+    std::uint32_t npcIndex = 0;
+    bool shown = false;
+    bool active = false;
+    bool closed = true;
+    bool waiting = false;
+    bool npcComments = false;
+
+private:
+    bool Prepare();
+    bool UpdateSelect();
+    bool ShowPreview();
+    bool StartProgress();
+    bool UpdateProgress();
+    bool SendEnhance();
+    bool UpdateResult();
+    void OnEnhanceReply(cStdPacket& packet);
+    bool IsWorn(const InvenSlot& slot) const;
+    // The step's material for the selected item; false at its top level.
+    bool StepMaterial(std::uint16_t& level, std::uint32_t& materialId, std::uint32_t& count) const;
+    void HidePreview();
+    bool FillList();
+
+    cApplication* m_app = nullptr;
+    cRenderer* m_renderer = nullptr;
+    cScrollDS m_list;
+    std::uint32_t m_startTime = 0;
+    std::int32_t m_mode = kModeSelect;
+    cStaticText m_window;
+    cUIBoxWithShader m_overlay;
+    cStaticText m_icons[3];
+    cStaticText m_labels[2];
+    cButton m_buttons[2];
+    cProgressBox m_progress;
+    std::int32_t m_progressX = 0, m_progressY = 0;
+    InvenSlot m_selection;
+    std::uint32_t m_materialId = 0;
+    std::uint32_t m_materialCount = 0;
+    // The text the last reply asks for, shown once the window is back.
+    int m_resultText = 0;
+    const cCharacterBody* m_body = nullptr;
+    cNpcComment* m_comment = nullptr;
+};
+
+} // namespace Lumra

@@ -1,0 +1,677 @@
+#include "client/town/JewelrySetting.h"
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/town/NpcComment.h"
+#include "client/town/ShopDialogs.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/CharacterWire.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/PacketIds.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/JewelMessages.h"
+#include "gamedata/messages/MessageFields.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Lumra {
+
+namespace {
+
+using namespace ShopDialog;
+
+constexpr char16_t kBackImage[] = u"ResourceFiles/Shop/Common/Buttons/common_prev.lsf";
+constexpr char16_t kWindowImage[] = u"ResourceFiles/Shop/JewelryShop/JewelryDlg.lsf";
+constexpr char16_t kRowImage[] = u"ResourceFiles/Shop/JewelryShop/jewelry_wnd.lsf";
+constexpr char16_t kRowButtonImage[] = u"ResourceFiles/Shop/JewelryShop/jewelry_btn.lsf";
+constexpr char16_t kEmptySlotIcon[] = u"ResourceFiles/ItemIcon/empty.lsf";
+constexpr std::uint32_t kOverlayColour = 0xC8000000u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kJewelNameColour = 0xFF000000u;
+constexpr std::uint32_t kItemNameColour = 0xFFFFE083u;
+constexpr std::int32_t kFontSize = 16;
+constexpr std::int32_t kRowLabelFontSize = 12;
+constexpr std::int32_t kJewelNameFontSize = 11;
+constexpr std::int32_t kListHeight = 361;
+constexpr std::uint32_t kRowLabelWidth = 134, kRowLabelHeight = 64;
+// Equipment kinds: weapons, costumes, accessories.
+constexpr std::uint32_t kItemMask = 7;
+
+enum : int {
+    kTextNoRoom = 30,
+    kTextRemoved = 35,
+    kTextNoGold = 36,
+    kTextSetQuestion = 37,
+    kTextSet = 38,
+    kTextRefused = 7,
+    kTextFailed = 11,
+    kTextAdd = 1781,
+    kTextRemove = 1782,
+    kTextRemoveQuestion = 1783,
+    kTextJewelComment = 1784,
+};
+
+std::u16string Decimal(std::int64_t value)
+{
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// The first "%s" of the text replaced by `value`.
+std::u16string Fill(int textId, std::u16string_view value)
+{
+    std::u16string text = ShopText(textId);
+    const std::size_t at = text.find(u"%s");
+    if (at != std::u16string::npos) {
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+void HideBox(cUIBoxWithFP& box)
+{
+    box.SetEnable(false);
+    box.SetVisible(false);
+}
+
+void ShowBox(cUIBoxWithFP& box)
+{
+    box.SetEnable(true);
+    box.SetVisible(true);
+}
+
+} // namespace
+
+cJewelrySetting::cJewelrySetting()
+{
+    m_itemSelection = EmptySlot();
+    m_jewelSelection = EmptySlot();
+}
+
+cJewelrySetting::~cJewelrySetting() = default;
+
+std::int32_t cJewelrySetting::ClearPrice(const ItemInfo& jewel)
+{
+    return std::max<std::int32_t>(1000, 1000 * std::int32_t(jewel.limited_level));
+}
+
+std::uint32_t cJewelrySetting::JewelMask(std::uint32_t itemAttribute)
+{
+    if ((itemAttribute & 0x1u) != 0) {
+        return 0x100;
+    }
+    if ((itemAttribute & 0x2u) != 0) {
+        return 0x200;
+    }
+    if ((itemAttribute & 0x4u) != 0) {
+        return 0x400;
+    }
+    return 0;
+}
+
+bool cJewelrySetting::Init(cApplication* app, cRenderer* renderer, const std::string& fontFile)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_font = fontFile;
+    const std::int32_t W = std::int32_t(LogicalScreenSize().width);
+    const std::int32_t H = std::int32_t(LogicalScreenSize().height);
+
+    if (!m_back.Create(renderer, 1, 1) || !m_back.AddImageFile(kBackImage)) {
+        return false;
+    }
+    m_back.SetPosition(W - std::int32_t(m_back.GetWidth()) - 16, H - std::int32_t(m_back.GetHeight()) - 14);
+    HideBox(m_back);
+
+    if (!InitInventoryList(m_itemList, app, renderer, kListHeight)) {
+        return false;
+    }
+    m_itemList.SetPosition(W - m_itemList.GetWidth() - 10, m_back.GetY() - 64 - m_itemList.GetHeight());
+    m_itemList.GoldBar().SetVisible(true);
+    m_itemList.SetVisible(false);
+    SetSelectable(m_itemList, false);
+
+    if (!InitInventoryList(m_jewelList, app, renderer, kListHeight)) {
+        return false;
+    }
+    m_jewelList.SetPosition(W - m_jewelList.GetWidth() - 10, H / 2 - m_jewelList.GetHeight() / 2);
+    m_jewelList.GoldBar().SetVisible(false);
+    SetSelectable(m_jewelList, false);
+    m_jewelList.SetVisible(false);
+
+    if (!m_overlay.Create(renderer, std::uint32_t(W), std::uint32_t(H))) {
+        return false;
+    }
+    m_overlay.SetColor(kOverlayColour);
+    HideBox(m_overlay);
+    m_jewelIds.clear();
+
+    m_itemWindow = std::make_unique<cStaticText>();
+    if (!m_itemWindow->Create(renderer, 1, 1) || !m_itemWindow->AddImageFile(kWindowImage) ||
+        !m_itemWindow->LoadFont(fontFile, kFontSize)) {
+        return false;
+    }
+    m_itemWindow->SetTextStyle(kTextShadow);
+    m_itemWindow->SetPosition(m_itemList.GetX() - std::int32_t(m_itemWindow->GetWidth()) - 32, m_itemList.GetY());
+    HideBox(*m_itemWindow);
+
+    m_itemIcon = std::make_unique<cImageBox>();
+    if (!m_itemIcon->Create(renderer, 1, 1)) {
+        return false;
+    }
+    m_itemIcon->SetPosition(m_itemWindow->GetX() + 19, m_itemWindow->GetY() + 49);
+    HideBox(*m_itemIcon);
+
+    m_rows.clear();
+    m_rows.resize(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        if (!MakeRow(m_rows[std::size_t(i)], i)) {
+            return false;
+        }
+    }
+    return SetMode(kModeIdle);
+}
+
+bool cJewelrySetting::MakeRow(JewelSlotRow& row, int index)
+{
+    row.box = std::make_unique<cStaticText>();
+    cStaticText& box = *row.box;
+    if (!box.Create(m_renderer, 1, 1) || !box.AddImageFile(kRowImage) || !box.LoadFont(m_font, kFontSize)) {
+        return false;
+    }
+    box.SetPosition(m_itemWindow->GetX(), m_itemWindow->GetY() + std::int32_t(m_itemWindow->GetHeight()) +
+                                              (std::int32_t(box.GetHeight()) - 1) * index);
+    HideBox(box);
+
+    row.button = std::make_unique<cInstallButton>();
+    cInstallButton& button = *row.button;
+    if (!button.Create(m_renderer, 1, 1) || !button.LoadFont(m_font, kFontSize) ||
+        !button.Label().LoadFont(m_font, kRowLabelFontSize) || !button.AddImageFile(kRowButtonImage) ||
+        !button.Label().SetSize(kRowLabelWidth, kRowLabelHeight) || !button.ResizeProgressBar()) {
+        return false;
+    }
+    button.SetTextStyle(kTextShadow);
+    button.SetPosition(box.GetX() + 2, box.GetY() + 1);
+    HideBox(button);
+    button.ProgressBar().SetEnable(false);
+    button.ProgressBar().SetVisible(false);
+    row.filled = false;
+    return true;
+}
+
+bool cJewelrySetting::FillLists()
+{
+    cPlayer& player = cGameStateManager::Get()->Player();
+    const std::int32_t gold = player.GetPlayerInfo().gold;
+    if (!FillInventoryStand(player, m_itemList) || !FillInventoryStand(player, m_jewelList)) {
+        return false;
+    }
+    m_itemList.SetGold(gold);
+    m_itemList.SetItemFilter(kItemMask);
+    m_jewelList.SetGold(gold);
+    return true;
+}
+
+bool cJewelrySetting::Open()
+{
+    closed = false;
+    cGameStateManager* manager = cGameStateManager::Get();
+    manager->m_receiver = &cJewelrySetting::OnPacket;
+    manager->m_receiverUser = this;
+    if (!FillLists()) {
+        return false;
+    }
+    ShowBox(m_back);
+    HideBox(*m_itemWindow);
+    HideBox(*m_itemIcon);
+    for (JewelSlotRow& row : m_rows) {
+        HideBox(*row.box);
+        HideBox(*row.button);
+    }
+    m_itemList.SetVisible(true);
+    SetSelectable(m_itemList, true);
+    m_jewelList.SetVisible(false);
+    SetSelectable(m_jewelList, false);
+    m_itemSelection = EmptySlot();
+    m_jewelSelection = EmptySlot();
+    m_jewelIds.clear();
+    m_mode = kModeChooseItem;
+    shown = true;
+    active = true;
+    return true;
+}
+
+bool cJewelrySetting::SetMode(std::int32_t mode)
+{
+    bool ok = true;
+    switch (mode) {
+    case kModeChooseItem:
+        ok = EnterChooseItem();
+        break;
+    case kModeChooseJewel:
+        ok = EnterChooseJewel();
+        break;
+    case kModeEquipSent:
+        ok = SendEquip();
+        break;
+    case kModeClearSent:
+        ok = SendClear();
+        break;
+    default:
+        break;
+    }
+    if (ok) {
+        m_mode = mode;
+    }
+    return ok;
+}
+
+bool cJewelrySetting::EnterChooseItem()
+{
+    ShowBox(m_back);
+    m_itemList.SetVisible(true);
+    SetSelectable(m_itemList, true);
+    m_jewelList.SetVisible(false);
+    SetSelectable(m_jewelList, false);
+    return true;
+}
+
+bool cJewelrySetting::EnterChooseJewel()
+{
+    SetSelectable(m_itemList, false);
+    for (JewelSlotRow& row : m_rows) {
+        row.button->SetEnable(false);
+    }
+    ShowBox(m_back);
+    SetSelectable(m_jewelList, true);
+    m_jewelList.SetVisible(true);
+    ShowBox(m_overlay);
+    ItemInfo item;
+    if (cSingleTone<cGameManager>::GetInstance()->GetItemInfo(m_itemSelection.item_id, item, false)) {
+        const std::uint32_t mask = JewelMask(item.attribute);
+        if (mask != 0) {
+            m_jewelList.SetItemFilter(mask);
+        }
+    }
+    return true;
+}
+
+bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
+{
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cPlayer& player = cGameStateManager::Get()->Player();
+    ShowBox(*m_itemWindow);
+    ShowBox(*m_itemIcon);
+    ShowPicture(*m_itemIcon, game->GetItemIconFile(item.item_id));
+    // An entry without a colour of its own shows the icon as drawn.
+    m_itemIcon->SetColor((item.dyeing_color >> 24) != 0 ? item.dyeing_color : kWhite);
+    for (JewelSlotRow& row : m_rows) {
+        HideBox(*row.box);
+        HideBox(*row.button);
+    }
+
+    ItemInfo info;
+    m_jewelIds.clear();
+    const bool known = player.GetItemInfoWithJewels(item.item_id, false, item.slot_idx, item.inven_idx, info);
+    if (known && player.GetItemJewelList(info, item.slot_idx, item.inven_idx, m_jewelIds)) {
+        const std::int32_t slots = std::min<std::int32_t>(info.jewel_num, kRows);
+        for (std::int32_t i = 0; i < slots && std::size_t(i) < m_jewelIds.size(); ++i) {
+            JewelSlotRow& row = m_rows[std::size_t(i)];
+            cInstallButton& button = *row.button;
+            ShowBox(*row.box);
+            ShowBox(button);
+            const std::uint32_t jewel = m_jewelIds[std::size_t(i)];
+            std::u16string_view caption;
+            if (jewel == 0) {
+                row.box->EraseText();
+                ShowPicture(button.Icon(), kEmptySlotIcon);
+                caption = ShopText(kTextAdd);
+                row.filled = false;
+            } else {
+                ShowPicture(button.Icon(), game->GetItemIconFile(jewel));
+                const char16_t* name = game->GetItemName(jewel);
+                row.box->SetFontSize(kJewelNameFontSize);
+                row.box->DrawTextW(std::int32_t(button.Icon().GetWidth()) + 8, 6, name != nullptr ? name : u"",
+                                   kJewelNameColour, true, false);
+                caption = ShopText(kTextRemove);
+                row.filled = true;
+            }
+            button.UpdateLayout();
+            const std::int32_t width = button.MeasureText(caption);
+            button.DrawTextW((std::int32_t(button.GetFaceWidth()) - width) / 2,
+                             (std::int32_t(button.GetFaceHeight()) - button.GetLineHeight()) / 2, caption, kWhite, true,
+                             true);
+        }
+        m_itemWindow->SetFontSize(kFontSize);
+        m_itemWindow->DrawTextW(116, 42, info.name, kItemNameColour, true, false);
+    }
+    return true;
+}
+
+bool cJewelrySetting::Update()
+{
+    if (waiting) {
+        return false;
+    }
+    if (!active) {
+        return true;
+    }
+    if (!m_itemList.Update() || !m_jewelList.Update()) {
+        return false;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    const UIInputEvent* events = manager->FrameEvents();
+    const int count = manager->FrameEventCount();
+    if (!m_overlay.ProcessInput(events, count) || !m_back.ProcessInput(events, count) ||
+        !m_itemWindow->ProcessInput(events, count) || !m_itemIcon->ProcessInput(events, count)) {
+        return false;
+    }
+    for (JewelSlotRow& row : m_rows) {
+        if (!row.box->ProcessInput(events, count) || !row.button->ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    return UpdateMode();
+}
+
+bool cJewelrySetting::UpdateMode()
+{
+    switch (m_mode) {
+    case kModeChooseItem:
+        return UpdateChooseItem();
+    case kModeChooseJewel:
+        return UpdateChooseJewel();
+    case kModeEquipSent:
+        return UpdateEquipResult();
+    case kModeClearSent:
+        return UpdateClearResult();
+    default:
+        return true;
+    }
+}
+
+bool cJewelrySetting::UpdateChooseItem()
+{
+    for (std::size_t i = 0; i < CellCount(m_itemList); ++i) {
+        if (CellState(m_itemList, i) == kControlSelected) {
+            m_itemSelection = CellSlot(m_itemList, i);
+            return ShowItemJewels(m_itemSelection);
+        }
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    cPlayer& player = manager->Player();
+    for (int i = 0; i < kRows; ++i) {
+        JewelSlotRow& row = m_rows[std::size_t(i)];
+        if (row.button->GetState() != kControlClicked) {
+            continue;
+        }
+        m_slot = std::int8_t(i);
+        if (!row.filled) {
+            return SetMode(kModeChooseJewel);
+        }
+        const std::uint32_t jewel = std::size_t(i) < m_jewelIds.size() ? m_jewelIds[std::size_t(i)] : 0;
+        ItemInfo jewelRow;
+        cSingleTone<cGameManager>::GetInstance()->GetItemInfo(jewel, jewelRow, false);
+        const std::int32_t price = ClearPrice(jewelRow);
+        if (manager->ShowMessageBox(Fill(kTextRemoveQuestion, Decimal(price)), 1) != 0) {
+            continue;
+        }
+        if (player.GetPlayerInfo().gold < price) {
+            manager->ShowText(kTextNoGold);
+        } else if (!player.CheckInventorySpace(std::vector<ItemCount>{{jewel, 1}})) {
+            manager->ShowText(kTextNoRoom);
+        } else {
+            return SetMode(kModeClearSent);
+        }
+        return true;
+    }
+    if (m_back.GetState() == kControlClicked) {
+        Close();
+    }
+    return true;
+}
+
+bool cJewelrySetting::UpdateChooseJewel()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    for (std::size_t i = 0; i < CellCount(m_jewelList); ++i) {
+        const std::int32_t state = CellState(m_jewelList, i);
+        if (state == kControlSelected) {
+            m_jewelSelection = CellSlot(m_jewelList, i);
+            m_jewelInfo = ItemInfo{};
+            game->GetItemInfo(m_jewelSelection.item_id, m_jewelInfo, false);
+            Comment(m_comment, Fill(kTextJewelComment, m_jewelInfo.name));
+        } else if (state == kControlClicked) {
+            if (manager->ShowMessageBox(ShopText(kTextSetQuestion), 1) == 0) {
+                m_jewelSelection = CellSlot(m_jewelList, i);
+                return SetMode(kModeEquipSent);
+            }
+        }
+    }
+    if (m_back.GetState() == kControlClicked) {
+        LeaveJewelList();
+        ShowItemJewels(m_itemSelection);
+        return SetMode(kModeChooseItem);
+    }
+    return true;
+}
+
+void cJewelrySetting::LeaveJewelList()
+{
+    SetSelectable(m_itemList, true);
+    for (JewelSlotRow& row : m_rows) {
+        if (row.button->IsVisible()) {
+            row.button->SetEnable(true);
+        }
+    }
+    SetSelectable(m_jewelList, false);
+    m_jewelList.SetVisible(false);
+    HideBox(m_overlay);
+}
+
+bool cJewelrySetting::SendEquip()
+{
+    Msg::EquipJewelReq request;
+    request.item = m_itemSelection;
+    request.jewel = m_jewelSelection;
+    request.jewel_slot = m_slot;
+    cStdPacket packet(Msg::EquipJewelReq::kId);
+    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    m_replied = false;
+    waiting = true;
+    return true;
+}
+
+bool cJewelrySetting::SendClear()
+{
+    Msg::ClearJewelReq request;
+    request.item = m_itemSelection;
+    request.jewel_item_id = std::size_t(m_slot) < m_jewelIds.size() ? m_jewelIds[std::size_t(m_slot)] : 0;
+    request.jewel_slot = m_slot;
+    cStdPacket packet(Msg::ClearJewelReq::kId);
+    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    m_replied = false;
+    waiting = true;
+    return true;
+}
+
+void cJewelrySetting::OnPacket(cStdPacket& packet, void* dialog)
+{
+    auto* self = static_cast<cJewelrySetting*>(dialog);
+    if (self != nullptr && (packet.GetId() == kPacketEquipJewelAns || packet.GetId() == kPacketClearJewelAns)) {
+        self->OnJewelReply(packet);
+    }
+}
+
+void cJewelrySetting::OnJewelReply(cStdPacket& packet)
+{
+    waiting = false;
+    m_replied = true;
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    if (packet.IsUnderflowed() || ok == 0) {
+        std::uint32_t code = 0;
+        packet.ReadU32(code);
+        m_result = std::int32_t(code);
+        return;
+    }
+    std::vector<InvenSlot> inventory;
+    std::int32_t gold = 0;
+    if (!Msg::ReadInventory(packet, inventory) || packet.ReadU32(gold).IsUnderflowed()) {
+        m_result = eBRPE_PROCESS_ERROR;
+        return;
+    }
+    std::vector<JewelPlacement> jewels;
+    std::uint32_t count = 0;
+    const bool listed = packet.Remaining() >= sizeof count;
+    if (listed && (!Msg::ReadCount(packet, count, JewelPlacement::kWireSize) || !ReadWireRun(packet, count, jewels))) {
+        m_result = eBRPE_PROCESS_ERROR;
+        return;
+    }
+    cPlayer& player = cGameStateManager::Get()->Player();
+    PlayerInfo info = player.GetPlayerInfo();
+    if (!inventory.empty()) {
+        info.inventory = std::move(inventory);
+    }
+    info.gold = gold;
+    player.ApplyPlayerInfo(info);
+    FillLists();
+    player.SetJewelList(jewels);
+    ShowItemJewels(m_itemSelection);
+    m_result = 0;
+}
+
+bool cJewelrySetting::UpdateEquipResult()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    switch (m_result) {
+    case 0:
+        manager->ShowText(kTextSet);
+        LeaveJewelList();
+        EnterChooseItem();
+        m_mode = kModeChooseItem;
+        return true;
+    case eBRPE_INVALID_VALUE:
+        manager->ShowText(kTextRefused);
+        break;
+    case eBRPE_PROCESS_ERROR:
+        manager->ShowText(kTextFailed);
+        break;
+    default:
+        break;
+    }
+    m_mode = kModeChooseJewel;
+    return true;
+}
+
+bool cJewelrySetting::UpdateClearResult()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    switch (m_result) {
+    case 0:
+        manager->ShowText(kTextRemoved);
+        if (!EnterChooseItem()) {
+            return true;
+        }
+        break;
+    case eBRPE_INVALID_VALUE:
+        manager->ShowText(kTextRefused);
+        break;
+    case eBRPE_INVENTORY_FULL:
+        manager->ShowText(kTextNoRoom);
+        break;
+    case eBRPE_NOT_ENOUGH_GOLD:
+        manager->ShowText(kTextNoGold);
+        break;
+    case eBRPE_PROCESS_ERROR:
+        manager->ShowText(kTextFailed);
+        break;
+    default:
+        break;
+    }
+    m_mode = kModeChooseItem;
+    return true;
+}
+
+void cJewelrySetting::Close()
+{
+    closed = true;
+    m_itemList.ResetCellStates();
+    m_jewelList.ResetCellStates();
+    m_itemList.SetVisible(false);
+    m_jewelList.SetVisible(false);
+    SetSelectable(m_itemList, false);
+    SetSelectable(m_jewelList, false);
+    HideBox(m_back);
+    HideBox(*m_itemWindow);
+    HideBox(*m_itemIcon);
+    for (JewelSlotRow& row : m_rows) {
+        HideBox(*row.box);
+        HideBox(*row.button);
+    }
+}
+
+bool cJewelrySetting::Render()
+{
+    if (!shown) {
+        return true;
+    }
+    cPlayer& player = cGameStateManager::Get()->Player();
+    if (m_mode != kModeChooseJewel && !player.Render()) {
+        return false;
+    }
+    if (!m_itemList.Render() || !m_itemWindow->Render() || !m_itemIcon->Render()) {
+        return false;
+    }
+    for (JewelSlotRow& row : m_rows) {
+        if (!row.box->Render() || !row.button->Render()) {
+            return false;
+        }
+    }
+    if (!m_overlay.Render() || !m_back.Render()) {
+        return false;
+    }
+    if (m_mode == kModeChooseJewel && !player.Render()) {
+        return false;
+    }
+    return m_jewelList.Render();
+}
+
+bool cJewelrySetting::Release()
+{
+    bool ok = m_itemList.Release();
+    ok = m_jewelList.Release() && ok;
+    ok = m_overlay.Release() && ok;
+    if (m_itemWindow != nullptr) {
+        m_itemWindow->Release();
+        m_itemWindow.reset();
+    }
+    if (m_itemIcon != nullptr) {
+        m_itemIcon->Release();
+        m_itemIcon.reset();
+    }
+    for (JewelSlotRow& row : m_rows) {
+        if (row.box != nullptr) {
+            row.box->Release();
+        }
+        if (row.button != nullptr) {
+            row.button->Release();
+        }
+    }
+    m_rows.clear();
+    return m_back.Release() && ok;
+}
+
+} // namespace Lumra

@@ -1,0 +1,71 @@
+#include "client/town/ShopDialogs.h"
+
+#include "client/social/ScrollDS.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "ui/ImageBox.h"
+
+namespace Lumra::ShopDialog {
+
+namespace {
+
+constexpr char16_t kInventoryWindow[] = u"ResourceFiles/Inventory/inventory_wnd.lsf";
+constexpr int kTextBag = 84;
+
+} // namespace
+
+const char16_t* ShopText(int id)
+{
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(std::uint32_t(id));
+    return text != nullptr ? text : u"";
+}
+
+bool InitInventoryList(cScrollDS& list, cApplication* app, cRenderer* renderer, std::int32_t listHeight)
+{
+    if (!list.Init(app, renderer, 4, 4, 4, 4, 66, 66, kInventoryWindow) || !list.SetListHeight(listHeight)) {
+        return false;
+    }
+    list.SetIconArea(2, 1, 83, 77);
+    list.SetGoldBarOffset(119, -32);
+    list.SetPageButtonOffset(0, 12);
+    // The bag's descriptions tell what an item would sell for.
+    list.SetCountView(true);
+    list.SetInventoryMode(true);
+    list.DrawFrameText(10, 4, ShopText(kTextBag), 0xFFFFFFFFu, true);
+    list.SelectPage(0);
+    list.DescriptionPanel().SetEnable(false);
+    list.SetVisible(false);
+    return true;
+}
+
+bool ShowPicture(cImageBox& box, const char16_t* file)
+{
+    // Dropping the images drops the face layer with them.
+    box.ClearImages();
+    box.AddLayer();
+    box.SetDrawLayers(false);
+    return file == nullptr || box.AddImageFile(file);
+}
+
+void SetSelectable(cDisplayStand& stand, bool on)
+{
+    stand.SetActive(on);
+}
+
+std::size_t CellCount(const cDisplayStand& stand)
+{
+    return stand.Cells().size();
+}
+
+std::int32_t CellState(const cDisplayStand& stand, std::size_t index)
+{
+    const cButton* control = stand.Cells()[index].control;
+    return control != nullptr ? control->GetState() : 0;
+}
+
+const InvenSlot& CellSlot(const cDisplayStand& stand, std::size_t index)
+{
+    return stand.Cells()[index].slot;
+}
+
+} // namespace Lumra::ShopDialog

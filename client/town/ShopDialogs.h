@@ -1,0 +1,46 @@
+#pragma once
+
+#include "gamedata/CharacterRecords.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Lumra {
+
+class cApplication;
+class cImageBox;
+class cDisplayStand;
+class cRenderer;
+class cScrollDS;
+
+// What the shop dialogs that show the player's bag on a stand share.
+namespace ShopDialog {
+
+// The empty selection: no item, undyed.
+constexpr InvenSlot EmptySlot()
+{
+    return InvenSlot{0, 0, 0, 0xFFFFFFFFu, 0, 0};
+}
+
+// The text of the text table, or the empty text.
+const char16_t* ShopText(int id);
+
+// The bag as every shop dialog sets it up: rows of 66 x 66 icons in a list
+// `listHeight` tall, sell prices in the descriptions, the expand button and
+// slot count, titled; hidden until the dialog opens.
+bool InitInventoryList(cScrollDS& list, cApplication* app, cRenderer* renderer, std::int32_t listHeight);
+
+// The box shows only this picture (none: nothing), sized to it.
+bool ShowPicture(cImageBox& box, const char16_t* file);
+
+// A list that is not selectable takes no input.
+void SetSelectable(cDisplayStand& stand, bool on);
+
+std::size_t CellCount(const cDisplayStand& stand);
+// The state code the cell's control reports this frame (0 without a control).
+std::int32_t CellState(const cDisplayStand& stand, std::size_t index);
+const InvenSlot& CellSlot(const cDisplayStand& stand, std::size_t index);
+
+} // namespace ShopDialog
+
+} // namespace Lumra
