@@ -279,6 +279,8 @@ bool cPetSelectView::BuildDetailControls(const std::string& font, cSoundFactory*
     }
     topDialog.SizeToImage();
     topDialog.SetSize(screen.width, topDialog.GetHeight());
+    // The board and the stage lie under the model and the panel's controls.
+    topDialog.SetDepth(998);
     ShowBox(topDialog, false);
     if (!sortCombo.Create(renderer, 200, 320)) {
         return false;
@@ -310,6 +312,7 @@ bool cPetSelectView::BuildDetailControls(const std::string& font, cSoundFactory*
         }
     }
     windowBack.SizeToImage();
+    windowBack.SetDepth(999);
     ShowBox(windowBack, false);
     if (!nameButton.Create(renderer, screen.width, screen.height) || !nameButton.SetImageFile(0, kNameButtonImage) ||
         !SetPressSound(nameButton, kButtonSound, soundFactory)) {
@@ -321,6 +324,8 @@ bool cPetSelectView::BuildDetailControls(const std::string& font, cSoundFactory*
         return false;
     }
     nameText.SetTextOnly(true);
+    // Written on the name plate.
+    nameText.SetDepth(1001);
     ShowBox(nameText, false);
     for (std::size_t i = 0; i < detailTabs.size(); ++i) {
         cRadioBox& tab = detailTabs[i];
@@ -350,6 +355,7 @@ bool cPetSelectView::BuildDetailControls(const std::string& font, cSoundFactory*
             !g.gauge->SetBgMiddleImage(kGaugeBackImage, 0)) {
             return false;
         }
+        g.gauge->backgroundFirst = true;
         g.gauge->Label().SetTextStyle(kTextOutline);
         g.gauge->Label().SetOutlineColor(0xFF000000u);
         g.gauge->SetVisible(false);
@@ -879,9 +885,11 @@ bool cPetSelectView::ShowSelectedDetail()
         return false;
     }
     cSkelAnimSkin& skin = petModel->Skin();
-    skin.SetPartsDepth(topDialog.GetDepth());
+    // Above the board and its stage, among the panel's controls.
+    skin.SetPartsDepth(windowBack.GetDepth() + 1);
+    // The dragon stands on the stage's ground, its feet 60 above the edge.
     const float rootX = float(windowBack.GetX() + std::int32_t(windowBack.GetWidth()) / 2) - float(screen.width) / 2;
-    const float rootY = float(topDialog.GetY() + std::int32_t(topDialog.GetHeight())) - float(screen.height) / 2 - 20;
+    const float rootY = float(windowBack.GetY() + std::int32_t(windowBack.GetHeight())) - float(screen.height) / 2 - 60;
     skin.SetBonePosition(rootX, rootY, u"root");
     skin.UpdatePose(true);
     if (cSkelAnimBone* main = skin.MainSkeleton()) {
@@ -944,7 +952,7 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
     }
     std::u16string name(dragon.name);
     EllipsizeText(name, std::size_t(std::max(nameLimit, 0)));
-    nameText.DrawTextW(0, 0, name, 0xFFFFFFFFu, true, true);
+    nameText.DrawTextW(0, 0, name, 0xFF000000u, true, true);
     const DragonStatus& s = dragon.status;
     hpGauge.SetValue(s.max_hp > 0 ? float(s.current_hp) / float(s.max_hp) : 0.0f, true);
     mpGauge.SetValue(s.max_mp > 0 ? float(s.current_mp) / float(s.max_mp) : 0.0f, true);
