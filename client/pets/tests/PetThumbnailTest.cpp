@@ -3,6 +3,7 @@
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/pets/MultiSelectPetButton.h"
 #include "client/pets/Pet.h"
 #include "client/pets/PetThumbnail.h"
 #include "framework/SingleTone.h"
@@ -233,6 +234,45 @@ TEST_F(PetThumbnailTest, AWidgetWithoutRendererGetsNoPictureAndTheFactoryRefuses
     EXPECT_EQ(PetThumbnailFactory().Acquire(nullptr, true, 70, &desc), nullptr);
     cPetThumbnailCore stranger;
     EXPECT_FALSE(PetThumbnailFactory().Release(&stranger));
+}
+
+TEST_F(PetThumbnailTest, AMultiSelectRowCarriesPicturesAtOffsetsAndImagesAboveThem)
+{
+    cMultiSelectButtonWithPetThumbnail row;
+    ASSERT_TRUE(row.Create(&renderer, 400, 100));
+    std::int32_t index = -1;
+    const DnaRecord& genome = player.GetDragons()[0]->genome;
+    ASSERT_TRUE(row.AddPetThumbnail(90, 90, {0, 30}, {0.5f, 0.5f}, &index, &genome, 1, 0x80102030u));
+    EXPECT_EQ(index, 0);
+    ASSERT_TRUE(row.AddPetThumbnail(90, 90, {0, 30}, {0.5f, 0.5f}, &index, &genome, 2, 0x80102030u));
+    EXPECT_EQ(index, 1);
+    const PetThumbnailLook& look = row.Thumbnails()[0].thumbnail->Look();
+    EXPECT_EQ((std::vector<int>{look.red, look.green, look.blue, look.alpha}),
+              (std::vector<int>{0x10, 0x20, 0x30, 0x80}))
+        << "ARGB split into its bytes";
+    EXPECT_EQ(look.y, 30);
+    EXPECT_FALSE(row.SetThumbnailOffset(2, 0, 0)) << "past the end";
+    ASSERT_TRUE(row.SetThumbnailOffset(1, 200, 5));
+    EXPECT_FALSE(row.AddImage(nullptr, {0, 0}));
+    ASSERT_TRUE(row.AddImage(u"ResourceFiles/Battle/battle_retire1.lsf", {10, 12}));
+    ASSERT_TRUE(row.SetPosition(100, 50));
+    EXPECT_EQ(row.Thumbnails()[0].thumbnail->GetX(), 100);
+    EXPECT_EQ(row.Thumbnails()[1].thumbnail->GetX(), 300);
+    EXPECT_EQ(row.Thumbnails()[1].thumbnail->GetY(), 55);
+    EXPECT_EQ(row.Images()[0].image->GetX(), 110);
+
+    // Queued after the row: the pictures, then the images over them.
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    ASSERT_TRUE(row.Render());
+    const auto& queue = ui.Queue();
+    ASSERT_GE(queue.size(), 3u);
+    EXPECT_EQ(queue[queue.size() - 3].box, row.Thumbnails()[0].thumbnail.get());
+    EXPECT_EQ(queue[queue.size() - 2].box, row.Thumbnails()[1].thumbnail.get());
+    EXPECT_EQ(queue.back().box, row.Images()[0].image.get());
+    ui.Render();
+    ASSERT_TRUE(row.Release());
+    EXPECT_TRUE(row.Thumbnails().empty());
+    EXPECT_TRUE(row.Images().empty());
 }
 
 } // namespace
