@@ -114,6 +114,7 @@ bool cPetSelectView::BuildControls()
     statusText.SetTextStyle(kTextShadow);
     statusText.SetOutlineColor(0xFF000000u);
     statusText.SetTextOnly(true);
+    ShowBox(statusText, false);
     if (!geneInfoButton.Create(renderer, 1, 1) || !geneInfoButton.SetImageFile(0, kGeneInfoButtonImage) ||
         !geneInfoButton.LoadFont(font, 15) || !SetPressSound(geneInfoButton, kButtonSound, soundFactory)) {
         return false;
@@ -127,6 +128,7 @@ bool cPetSelectView::BuildControls()
                                  (std::int32_t(geneInfoButton.GetHeight()) - geneInfoButton.GetLineHeight()) / 2, label,
                                  0xFFFFFFFFu, true, true);
     }
+    ShowBox(geneInfoButton, false);
     if (!genePopup.LoadXML(renderer, kGenePopupLayout, 16, 16) || !genePopup.LoadFont(font, 15)) {
         return false;
     }
@@ -135,6 +137,7 @@ bool cPetSelectView::BuildControls()
         return false;
     }
     topBack.SetVisible(false);
+    topBack.SetEnable(false);
     ClearGeneMarks();
     for (int i = 0; i < 6; ++i) {
         auto mark = std::make_unique<cStaticText>();

@@ -141,8 +141,10 @@ bool cPetSelectView::FinishLayout(bool habitatLike)
         pageList.itemOriginY = 6;
         pageList.rowGap = 6;
         pageList.columnGap = (std::int32_t(screen.width) - 2 * 16 - columns * buttonWidth) / (columns - 1);
-        spaceButton.SetVisible(true);
-        spaceButton.SetEnable(true);
+        // The habitat's space counter; the pet book has no habitat.
+        const bool space = kind == kPetViewHabitat;
+        spaceButton.SetVisible(space);
+        spaceButton.SetEnable(space);
     } else {
         pageList.itemOriginX = 0;
         pageList.itemOriginY = 0;

@@ -85,7 +85,10 @@ TEST_F(PetSelectViewTest, ClickingAButtonSelectsItsDragonShowsItsDetailAndClears
     cPetSelectView& v = MakeView(kPetViewHabitat);
     ASSERT_EQ(v.petButtons.size(), 3u);
     EXPECT_EQ(v.GetPetModel(), nullptr);
-    EXPECT_FALSE(v.topDialog.IsVisible());
+    for (const cUIBoxWithFP* box : std::initializer_list<const cUIBoxWithFP*>{
+             &v.topDialog, &v.windowBack, &v.nameButton, &v.statusText, &v.geneInfoButton, &v.findWindow, &v.dimBox}) {
+        EXPECT_FALSE(box->IsVisible()) << "the detail's controls start hidden";
+    }
 
     Click(*v.petButtons[1]);
     EXPECT_EQ(v.selectedIndex, 1);
@@ -280,6 +283,8 @@ TEST_F(PetSelectViewTest, PetBookNumbersEveryTypeAndModelsOnlyTheRegisteredOnes)
     v.bookTypes = {registered};
     ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
     ASSERT_EQ(v.petButtons.size(), types.size());
+    EXPECT_FALSE(v.spaceButton.IsVisible()) << "the book has no habitat to count";
+    EXPECT_TRUE(v.sortCombo.IsVisible());
     ASSERT_EQ(v.petRecords.size(), types.size());
     for (std::size_t i = 0; i < types.size(); ++i) {
         const cPetButton& button = *v.petButtons[i];
