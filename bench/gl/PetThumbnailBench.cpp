@@ -1,0 +1,127 @@
+// Building one page of a pet list: sixteen dragon thumbnails, each a model
+// script run and one render into its own texture by the GL renderer
+// off-screen, then the same page again from the cache.
+#include "client/pets/Pet.h"
+#include "client/pets/PetThumbnail.h"
+#include "framework/SingleTone.h"
+#include "gamedata/DnaRecord.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "ui/UIManager.h"
+#include "ui/UIShader.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace Lumra {
+namespace {
+
+constexpr int kPage = 16;
+constexpr std::uint16_t kTypes[] = {1, 2, 3};
+
+// A GL surface in the game directory for the whole run.
+struct GlPage {
+    bool Open(benchmark::State& state)
+    {
+        std::error_code error;
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(WYRM_GAME_DIR, error);
+        if (error) {
+            state.SkipWithError("no game directory: build the content first");
+            return false;
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!surface.CreateHidden(1280, 960)) {
+            state.SkipWithError(("no GL context: " + surface.Error()).c_str());
+            return false;
+        }
+        renderer = std::make_unique<cGLRenderer>(&surface, nullptr);
+        if (!renderer->Initialize(1280, 960)) {
+            state.SkipWithError("the renderer did not start");
+            return false;
+        }
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(renderer.get(), 0);
+        return true;
+    }
+    ~GlPage()
+    {
+        PetThumbnailFactory().Clear();
+        cSingleTone<cUIManager>::GetInstance()->Release();
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+        renderer.reset();
+        std::error_code error;
+        std::filesystem::current_path(previous, error);
+        PetScriptText().clear();
+    }
+
+    std::filesystem::path previous;
+    cHiddenGLWindow surface;
+    std::unique_ptr<cGLRenderer> renderer;
+};
+
+// Sixteen distinct pictures each round (the clear colour changes with the
+// round), so every one is a cache miss.
+void BM_PetThumbnailPageMisses(benchmark::State& state)
+{
+    GlPage page;
+    if (!page.Open(state)) {
+        return;
+    }
+    std::uint8_t round = 0;
+    for (auto _ : state) {
+        std::array<std::unique_ptr<cPetThumbnail>, kPage> thumbnails;
+        for (int i = 0; i < kPage; ++i) {
+            DnaRecord genome;
+            genome.cms[std::size_t(i % DnaRecord::kAutosomes)] = std::uint32_t(i) * 0x00010001u;
+            auto& thumbnail = thumbnails[std::size_t(i)];
+            thumbnail = std::make_unique<cPetThumbnail>();
+            thumbnail->Create(page.renderer.get(), 140, 124);
+            thumbnail->SetRootScale(0.65f, 0.65f);
+            thumbnail->SetClearColor(round, 0, 0, 0);
+            if (!thumbnail->SetFromDna(0, &genome, kTypes[i % 3], 0)) {
+                state.SkipWithError("a thumbnail failed");
+                return;
+            }
+        }
+        glFinish();
+        ++round;
+    }
+    state.SetItemsProcessed(state.iterations() * kPage);
+}
+BENCHMARK(BM_PetThumbnailPageMisses)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The page shown again while another holder keeps the pictures: all hits.
+void BM_PetThumbnailPageHits(benchmark::State& state)
+{
+    GlPage page;
+    if (!page.Open(state)) {
+        return;
+    }
+    const auto make = [&](std::array<std::unique_ptr<cPetThumbnail>, kPage>& out) {
+        for (int i = 0; i < kPage; ++i) {
+            DnaRecord genome;
+            genome.cms[std::size_t(i % DnaRecord::kAutosomes)] = std::uint32_t(i) * 0x00010001u;
+            out[std::size_t(i)] = std::make_unique<cPetThumbnail>();
+            out[std::size_t(i)]->Create(page.renderer.get(), 140, 124);
+            out[std::size_t(i)]->SetFromDna(0, &genome, kTypes[i % 3], 0);
+        }
+    };
+    std::array<std::unique_ptr<cPetThumbnail>, kPage> kept;
+    make(kept);
+    for (auto _ : state) {
+        std::array<std::unique_ptr<cPetThumbnail>, kPage> shown;
+        make(shown);
+        benchmark::DoNotOptimize(shown[0]->GetCore());
+    }
+    state.SetItemsProcessed(state.iterations() * kPage);
+}
+BENCHMARK(BM_PetThumbnailPageHits)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+} // namespace Lumra

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "gamedata/DnaRecord.h"
+#include "ui/Button.h"
+#include "ui/StaticText.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Lumra {
+
+class cGageBox;
+class cPetThumbnail;
+struct DnaRecord;
+
+constexpr std::uint32_t kNoPet = 0xFFFFFFFFu;
+constexpr char16_t kRetireMarkImage[] = u"ResourceFiles/Battle/battle_retire1.lsf";
+
+// One pet slot of a list, habitat or deck: the dragon's picture centred on a
+// radio button, a label canvas over it, an optional icon and retire mark,
+// and optional HP and MP gauges stacked under it. The picture is made
+// lazily when the page list shows the button.
+class cPetButton : public cRadioBox {
+public:
+    cPetButton();
+    ~cPetButton() override;
+
+    bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height) override;
+    bool ProcessInput(const UIInputEvent* events, int count) override;
+    bool Render() override;
+    bool Release() override;
+    bool SetPosition(std::int32_t x, std::int32_t y) override;
+    bool SetSize(std::uint32_t width, std::uint32_t height) override;
+    // The button alone: gauges below it are not counted.
+    std::uint32_t GetHeight() const override { return m_height; }
+    bool SetEnable(bool enabled) override;
+    void SetDepth(std::int32_t depth) override;
+    bool OnNotify(std::uint32_t code) override;
+
+    void SetPetId(std::uint32_t petId);
+    bool SetFromUserPet(std::uint32_t dragonId, std::int32_t mode);
+    bool SetFromDna(std::uint32_t petKey, const DnaRecord* record, std::uint16_t petType, std::int32_t mode);
+    void Clear();
+    void SetThumbnailSize(std::int32_t width, std::int32_t height);
+    void SetThumbnailOffset(std::int32_t x, std::int32_t y);
+    void SetThumbnailScale(float sx, float sy)
+    {
+        m_thumbScaleX = sx;
+        m_thumbScaleY = sy;
+    }
+    void SetThumbnailClearColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+    {
+        m_clear[0] = r;
+        m_clear[1] = g;
+        m_clear[2] = b;
+        m_clear[3] = a;
+    }
+    void SetThumbnailUnder(bool under) { m_thumbUnder = under ? 1 : 0; }
+    bool SetIcon(std::u16string_view sprite);
+    bool ShowRetireMark();
+    bool CreateStatusBars();
+    bool SetLabelText(std::int32_t x, std::int32_t y, std::u16string_view text, std::uint32_t colour, bool replace);
+    // Mirrors the picture left to right (deck slots face the other way).
+    bool MirrorThumbnail();
+
+    std::uint32_t GetPetId() const { return m_petId; }
+    std::uint32_t GetAttribute() const { return m_attribute; }
+    void SetAttribute(std::uint32_t attribute) { m_attribute = attribute; }
+    cPetThumbnail* Thumbnail() const { return m_thumbnail.get(); }
+    cImageBox* Icon() const { return m_icon.get(); }
+    cImageBox* RetireMark() const { return m_retireMark.get(); }
+    cStaticText& Label() { return m_label; }
+    const cStaticText& Label() const { return m_label; }
+    const std::vector<std::unique_ptr<cGageBox>>& Gauges() const { return m_gauges; }
+    std::int32_t ThumbnailWidth() const { return m_thumbWidth; }
+    std::int32_t ThumbnailHeight() const { return m_thumbHeight; }
+    std::int32_t ThumbnailOffsetX() const { return m_thumbOffsetX; }
+    std::int32_t ThumbnailOffsetY() const { return m_thumbOffsetY; }
+
+    // Read and written by the owning view.
+    std::uint8_t empty = 1;
+    std::uint8_t own = 1;
+    std::uint8_t leader = 0;
+
+private:
+    bool Replace() { return SetPosition(GetX(), GetY()); }
+    bool MakeThumbnail();
+
+    std::uint32_t m_petId = kNoPet;
+    std::uint32_t m_attribute = 0;
+    std::unique_ptr<cPetThumbnail> m_thumbnail;
+    std::unique_ptr<cImageBox> m_icon;
+    std::unique_ptr<cImageBox> m_retireMark;
+    cStaticText m_label;
+    std::int32_t m_thumbUnder = 0;
+    std::int32_t m_thumbWidth = 64, m_thumbHeight = 64;
+    float m_thumbScaleX = 1.0f, m_thumbScaleY = 1.0f;
+    std::int32_t m_thumbOffsetX = 0, m_thumbOffsetY = 0;
+    std::vector<std::unique_ptr<cGageBox>> m_gauges;
+    std::uint8_t m_clear[4] = {0, 0, 0, 0};
+    // What a genome-made picture was made from, so that showing the button
+    // again draws the same dragon rather than a player's dragon of that id.
+    bool m_fromDna = false;
+    std::uint32_t m_dnaKey = 0;
+    DnaRecord m_dna;
+    std::uint16_t m_dnaType = 0;
+};
+
+} // namespace Lumra

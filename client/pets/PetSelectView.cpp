@@ -1,0 +1,1129 @@
+#include "client/pets/PetSelectView.h"
+
+#include "app/Application.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
+#include "client/core/TextEllipsis.h"
+#include "gamedata/InjectionEntry.h"
+#include "client/pets/Pet.h"
+#include "client/pets/PetButton.h"
+#include "client/pets/PetViewArt.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "graphics/SkelAnimBone.h"
+#include "graphics/SkelAnimSkin.h"
+#include "sound/Sound.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Lumra {
+
+namespace {
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+cPlayer& ClientPlayer()
+{
+    return cGameStateManager::Get()->Player();
+}
+
+const char16_t* Text(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+bool MakeImage(cImageBox& box, cRenderer* renderer, const char16_t* file)
+{
+    return box.Create(renderer, 1, 1) && box.SetImageFile(0, file);
+}
+
+// Without a sound device the game runs silent: no factory, no sounds to load.
+bool SetPressSound(cButton& button, const char16_t* file, cSoundFactory* factory)
+{
+    return factory == nullptr || button.SetSound(kControlPressed, file, factory);
+}
+
+void ShowBox(cUIBoxWithFP& box, bool show)
+{
+    box.SetVisible(show);
+    box.SetEnable(show);
+}
+
+} // namespace
+
+cPetSelectView::cPetSelectView() = default;
+
+cPetSelectView::~cPetSelectView()
+{
+    cPetSelectView::Release();
+}
+
+std::string cPetSelectView::Font(std::int32_t style) const
+{
+    return Game().GetFontFile(style, 0);
+}
+
+bool cPetSelectView::Init(cApplication* app, cRenderer* target, std::int32_t viewKind)
+{
+    if (app == nullptr || target == nullptr) {
+        return false;
+    }
+    ClearPetButtons();
+    kind = viewKind;
+    if (kind == kPetViewParty) {
+        thumbInsetX = thumbInsetY = 10;
+        nameLimit = 6;
+    } else {
+        thumbInsetX = thumbInsetY = 4;
+        nameLimit = 12;
+    }
+    application = app;
+    renderer = target;
+    if (!BuildControls() || !BuildPageList()) {
+        return false;
+    }
+    pageList.SetPageTextColor(0xFFFFFFFFu);
+    pageList.pageBoxOffset = -5;
+    SetPosition(position[0], position[1]);
+    return SetMode(kPetViewModeNone, true);
+}
+
+bool cPetSelectView::BuildControls()
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    const std::string font = Font(1);
+    cSoundFactory* soundFactory =
+        application->SoundFactory() != nullptr ? application->SoundFactory() : cGameStateManager::Get()->Sounds();
+
+    if (!spaceButton.Create(renderer, 100, 64) || !spaceButton.SetImageFile(0, kSpaceButtonImage) ||
+        !spaceButton.LoadFont(font, 14) || !SetPressSound(spaceButton, kSpaceSound, soundFactory)) {
+        return false;
+    }
+    spaceButton.SizeToImage();
+    if (!statusText.Create(renderer, 192, 32) || !statusText.LoadFont(font, 15)) {
+        return false;
+    }
+    statusText.SetTextStyle(kTextShadow);
+    statusText.SetOutlineColor(0xFF000000u);
+    statusText.SetTextOnly(true);
+    ShowBox(statusText, false);
+    if (!geneInfoButton.Create(renderer, 1, 1) || !geneInfoButton.SetImageFile(0, kGeneInfoButtonImage) ||
+        !geneInfoButton.LoadFont(font, 15) || !SetPressSound(geneInfoButton, kButtonSound, soundFactory)) {
+        return false;
+    }
+    geneInfoButton.SizeToImage();
+    geneInfoButton.SetTextStyle(kTextShadow);
+    {
+        const std::u16string label = Text(261);
+        const std::int32_t w = geneInfoButton.MeasureText(label);
+        geneInfoButton.DrawTextW((std::int32_t(geneInfoButton.GetWidth()) - w) / 2,
+                                 (std::int32_t(geneInfoButton.GetHeight()) - geneInfoButton.GetLineHeight()) / 2, label,
+                                 0xFFFFFFFFu, true, true);
+    }
+    ShowBox(geneInfoButton, false);
+    if (!genePopup.LoadXML(renderer, kGenePopupLayout, 16, 16) || !genePopup.LoadFont(font, 15)) {
+        return false;
+    }
+    genePopup.SetVisible(false);
+    if (!topBack.LoadXML(renderer, kTopBackLayout, 14, 267) || !topBack.Resize(420, topBack.GetHeight())) {
+        return false;
+    }
+    topBack.SetVisible(false);
+    topBack.SetEnable(false);
+    ClearGeneMarks();
+    for (int i = 0; i < 6; ++i) {
+        auto mark = std::make_unique<cStaticText>();
+        if (!mark->Create(renderer, 1, 1) || !mark->LoadFont(font, 14)) {
+            return false;
+        }
+        for (int j = 0; j < 4; ++j) {
+            if (!mark->SetImageFile(j, kGeneMarkImages[std::size_t(j)])) {
+                return false;
+            }
+        }
+        mark->SizeToImage();
+        ShowBox(*mark, false);
+        geneMarks.push_back(std::move(mark));
+    }
+    ClearGeneInfoMarks();
+    for (int i = 0; i < 30; ++i) {
+        auto mark = std::make_unique<cStaticText>();
+        if (!mark->Create(renderer, 1, 1) || !mark->LoadFont(font, 14)) {
+            return false;
+        }
+        for (int j = 0; j < 10; ++j) {
+            const char16_t* file = j < 4 ? kGeneMarkImages[std::size_t(j)] : kGeneInfoMarkImages[std::size_t(j - 4)];
+            if (!mark->SetImageFile(j, file)) {
+                return false;
+            }
+        }
+        mark->SizeToImage();
+        ShowBox(*mark, false);
+        geneInfoMarks.push_back(std::move(mark));
+    }
+    if (!modelAnimation.Create(renderer)) {
+        return false;
+    }
+    if (!costText.Create(renderer, 100, 64) || !costText.SetImageFile(0, kCostImage) || !costText.LoadFont(font, 16)) {
+        return false;
+    }
+    costText.SizeToImage();
+    costText.SetVisible(false);
+    if (!MakeImage(attributeIcon, renderer, kAttributeIconImage)) {
+        return false;
+    }
+    attributeIcon.SizeToImage();
+    attributeIcon.SetVisible(false);
+    if (!deckInfoBox.LoadXML(renderer, kDeckInfoLayout, 12, 17) || !deckInfoBox.LoadFont(font, 10)) {
+        return false;
+    }
+    {
+        const std::u16string label = Text(262);
+        const std::int32_t w = deckInfoBox.MeasureText(label);
+        deckInfoBox.Resize(w + 16, deckInfoBox.GetHeight());
+        deckInfoBox.DrawTextW(8, 2, label, 0xFFFFFFFFu, true, true);
+    }
+    deckInfoBox.SetVisible(false);
+    if (!titleText.Create(renderer, 100, 64) || !titleText.LoadFont(font, 20)) {
+        return false;
+    }
+    titleText.SetTextStyle(kTextShadow);
+    titleText.SetOutlineColor(0xFF000000u);
+    if (kind == kPetViewDeck || kind == kPetViewHabitat || kind == kPetViewBook) {
+        if (!titleText.SetImageFile(0, kind == kPetViewDeck ? kDeckTitleImage : kBottomMenuImage)) {
+            return false;
+        }
+        titleText.SizeToImage();
+    } else {
+        titleText.SetTextOnly(true);
+    }
+    titleText.SetSize(screen.width, titleText.GetHeight());
+    return BuildDetailControls(font, soundFactory);
+}
+
+bool cPetSelectView::BuildPageList()
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    const std::string font = Font(1);
+    const std::int32_t width = std::int32_t(std::lround(0.8 * screen.width));
+    const std::int32_t height = kind == kPetViewParty ? 114 : std::int32_t(0.8 * screen.height);
+    // The list reads the frame's mouse from the window the game runs in.
+    cAPI* window = application->Window() != nullptr ? application->Window() : cGameStateManager::Get()->Window();
+    if (!pageList.Create(window, renderer, width, height, font, 18, font, 16)) {
+        return false;
+    }
+    if (kind != kPetViewParty) {
+        if (!pageList.SetFrameImage(kind == kPetViewDeck ? kDeckBackImage : kHabitatBackImage) ||
+            !pageList.SetPrevButtonImage(kPrevButtonImage) || !pageList.SetNextButtonImage(kNextButtonImage)) {
+            return false;
+        }
+        pageList.Frame().Resize(std::int32_t(screen.width), pageList.Frame().GetHeight());
+        if (kind == kPetViewDeck) {
+            if (!pageList.CreateDecoration()) {
+                return false;
+            }
+            pageList.decorationOffsetY = 68;
+        }
+    } else {
+        pageList.Frame().SetVisible(false);
+    }
+    switch (kind) {
+    case kPetViewDeck: {
+        DeckInfo deck;
+        const auto deckId = std::uint16_t(ClientPlayer().GetPlayerInfo().sel_deck_id);
+        std::int32_t slots = 4;
+        if (Game().GetDeckInfoByID(deckId, deck)) {
+            slots = std::max<std::int32_t>(1, deck.size);
+        }
+        pageList.SetColumnCount(slots);
+        pageList.SetRowCount(1);
+        // The four slots of a deck form a diamond: right, top, bottom, left.
+        const std::int32_t g = std::int32_t(screen.width) / 2 - 66;
+        pageList.customPositions = {{g + 176, 92}, {g, 16}, {g, 164}, {g - 176, 92}};
+        if (pageList.Decoration() != nullptr) {
+            pageList.decorationOffsetX =
+                std::int32_t(screen.width) / 2 - std::int32_t(pageList.Decoration()->GetWidth()) / 2;
+        }
+        break;
+    }
+    case kPetViewParty:
+        pageList.SetColumnCount(4);
+        pageList.SetRowCount(1);
+        break;
+    default:
+        pageList.SetColumnCount(8);
+        pageList.SetRowCount(2);
+        break;
+    }
+    return pageList.UpdateLayout();
+}
+
+bool cPetSelectView::BuildDetailControls(const std::string& font, cSoundFactory* soundFactory)
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    elementMark.Create(renderer, 1, 1);
+    for (int i = 0; i < 3; ++i) {
+        if (!elementMark.SetImageFile(i, kElementImages[std::size_t(i)])) {
+            return false;
+        }
+    }
+    elementMark.SizeToImage();
+    ShowBox(elementMark, false);
+    if (!MakeImage(topDialog, renderer, kTopDialogImage)) {
+        return false;
+    }
+    topDialog.SizeToImage();
+    topDialog.SetSize(screen.width, topDialog.GetHeight());
+    // The board and the stage lie under the model and the panel's controls.
+    topDialog.SetDepth(998);
+    ShowBox(topDialog, false);
+    if (!sortCombo.Create(renderer, 200, 320)) {
+        return false;
+    }
+    if (kind == kPetViewHabitat || kind == kPetViewBook) {
+        std::vector<std::u16string> entries;
+        for (int k = 0; k < 16; ++k) {
+            entries.emplace_back(Text(SortLabelText(k, kind == kPetViewBook)));
+        }
+        if (!sortCombo.SetItems(kSortButtonImage, font, 16, 0xFF000000u, kTextPlain, 0xFF000000u, entries, 320,
+                                kSortItemImage, font.c_str(), 0xFF000000u, 0x80FFFFFFu) ||
+            !sortCombo.SetSelection(0)) {
+            return false;
+        }
+        if (soundFactory != nullptr) {
+            sortCombo.SetItemSound(kControlPressed, kButtonSound, soundFactory);
+        }
+        m_lastSort = 0;
+    } else {
+        sortCombo.SetVisible(false);
+        sortCombo.SetEnable(false);
+    }
+    if (!windowBack.Create(renderer, screen.width, screen.height)) {
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!windowBack.SetImageFile(i, kWindowBackImages[std::size_t(i)])) {
+            return false;
+        }
+    }
+    windowBack.SizeToImage();
+    windowBack.SetDepth(999);
+    ShowBox(windowBack, false);
+    if (!nameButton.Create(renderer, screen.width, screen.height) || !nameButton.SetImageFile(0, kNameButtonImage) ||
+        !SetPressSound(nameButton, kButtonSound, soundFactory)) {
+        return false;
+    }
+    nameButton.SizeToImage();
+    ShowBox(nameButton, false);
+    if (!nameText.Create(renderer, 240, 24) || !nameText.LoadFont(font, 12)) {
+        return false;
+    }
+    nameText.SetTextOnly(true);
+    // Written on the name plate.
+    nameText.SetDepth(1001);
+    ShowBox(nameText, false);
+    for (std::size_t i = 0; i < detailTabs.size(); ++i) {
+        cRadioBox& tab = detailTabs[i];
+        if (!tab.Create(renderer, 1, 1) || !tab.SetImageFile(0, kTabImages[i][0]) ||
+            !tab.SetImageFile(3, kTabImages[i][1]) || !tab.SetImageFile(4, kTabImages[i][1]) ||
+            !tab.LoadFont(font, 13) || !SetPressSound(tab, kButtonSound, soundFactory)) {
+            return false;
+        }
+        tab.SizeToImage();
+        tab.SetGroupStart(i == 0);
+        const std::uint32_t language = Game().m_languageId;
+        if ((language == 3 && i == 0) || (language == 2 && i == 2)) {
+            tab.SetCharScale(language == 3 ? 42 : 54, 64);
+        }
+        const std::u16string label = Text(279 + std::uint32_t(i));
+        const std::int32_t w = tab.MeasureText(label);
+        tab.DrawTextW((std::int32_t(tab.GetWidth()) - w) / 2, (std::int32_t(tab.GetHeight()) - tab.GetLineHeight()) / 2,
+                      label, 0xFF4D515Au, true, true);
+        ShowBox(tab, false);
+    }
+    const struct {
+        cProgressBox* gauge;
+        const char16_t* fill;
+    } gauges[] = {{&hpGauge, kHpFillImage}, {&mpGauge, kMpFillImage}};
+    for (const auto& g : gauges) {
+        if (!g.gauge->Create(renderer, 200, 16, font.c_str(), 11) || !g.gauge->SetMainMiddleImage(g.fill, 0) ||
+            !g.gauge->SetBgMiddleImage(kGaugeBackImage, 0)) {
+            return false;
+        }
+        g.gauge->backgroundFirst = true;
+        g.gauge->Label().SetTextStyle(kTextOutline);
+        g.gauge->Label().SetOutlineColor(0xFF000000u);
+        g.gauge->SetVisible(false);
+        g.gauge->SetEnable(false);
+    }
+    return BuildNameWindow(font, soundFactory);
+}
+
+bool cPetSelectView::BuildNameWindow(const std::string& font, cSoundFactory* soundFactory)
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    if (!findWindow.Create(renderer, 1, 1) || !findWindow.SetImageFile(0, kFindWindowImage) ||
+        !findWindow.LoadFont(font, 16)) {
+        return false;
+    }
+    findWindow.SizeToImage();
+    findWindow.SetPosition(std::int32_t(screen.width - findWindow.GetWidth()) / 2,
+                           std::int32_t(screen.height - findWindow.GetHeight()) / 2);
+    {
+        std::u16string title;
+        FormatText(title, Text(1553), 16, 0, 0);
+        const std::int32_t w = findWindow.MeasureText(title);
+        findWindow.DrawTextW((std::int32_t(findWindow.GetWidth()) - w) / 2, 16, title, 0xFFFFFFFFu, true, true);
+    }
+    ShowBox(findWindow, false);
+    if (!nameEdit.Create(renderer, 1, 1) || !nameEdit.AddImageFile(kFindEditImage) || !nameEdit.LoadFont(font, 17)) {
+        return false;
+    }
+    nameEdit.SetLabels(Text(190), Text(1674));
+    nameEdit.m_textColor = 0xFF000000u;
+    nameEdit.m_textOffsetX = 6;
+    nameEdit.m_textOffsetY = 1;
+    nameEdit.SetPosition(findWindow.GetX() + std::int32_t(findWindow.GetWidth() - nameEdit.GetWidth()) / 2,
+                         findWindow.GetY() + std::int32_t(findWindow.GetHeight() - nameEdit.GetHeight()) / 2 + 1);
+    ShowBox(nameEdit, false);
+    const struct {
+        cButton* button;
+        const char16_t* image;
+        std::uint32_t text;
+        std::int32_t dx;
+        const char16_t* sound;
+    } answers[] = {{&yesButton, kYesButtonImage, 282, 85, kYesSound}, {&noButton, kNoButtonImage, 98, 249, kNoSound}};
+    for (const auto& a : answers) {
+        if (!a.button->Create(renderer, 1, 1) || !a.button->SetImageFile(0, a.image) || !a.button->LoadFont(font, 16) ||
+            !SetPressSound(*a.button, a.sound, soundFactory)) {
+            return false;
+        }
+        a.button->SizeToImage();
+        a.button->SetTextStyle(kTextShadow);
+        const std::u16string label = Text(a.text);
+        const std::int32_t w = a.button->MeasureText(label);
+        a.button->DrawTextW((std::int32_t(a.button->GetWidth()) - w) / 2,
+                            (std::int32_t(a.button->GetHeight()) - a.button->GetLineHeight()) / 2, label, 0xFFFFFFFFu,
+                            true, true);
+        a.button->SetPosition(findWindow.GetX() + a.dx, nameEdit.GetY() + std::int32_t(nameEdit.GetHeight()) + 9);
+        ShowBox(*a.button, false);
+    }
+    if (!dimBox.Create(renderer, screen.width, screen.height) ||
+        !menuDimBox.Create(renderer, screen.width, screen.height)) {
+        return false;
+    }
+    dimBox.SetColor(0xB4000000u);
+    menuDimBox.SetColor(0x96000000u);
+    ShowBox(dimBox, false);
+    ShowBox(menuDimBox, false);
+    sounds.clear();
+    if (soundFactory == nullptr) {
+        return true;
+    }
+    for (const char16_t* file : {kSelectSound, kPotionSound, kButtonSound}) {
+        auto sound = std::make_unique<cSound>();
+        if (!sound->Load(soundFactory, file, 0)) {
+            return false;
+        }
+        sounds.push_back(std::move(sound));
+    }
+    return true;
+}
+
+bool cPetSelectView::SetPosition(std::int32_t x, std::int32_t y)
+{
+    position[0] = x;
+    position[1] = y;
+    const LogicalSize& screen = LogicalScreenSize();
+    const auto W = std::int32_t(screen.width);
+    const auto H = std::int32_t(screen.height);
+    // The list sits at the bottom of the screen over its caption bar; the
+    // detail panel fills the top.
+    const std::int32_t barHeight = titleText.IsCreated() ? std::int32_t(titleText.GetHeight()) : 0;
+    if (kind == kPetViewParty) {
+        pageList.SetPosition(x + (W - pageList.Frame().GetWidth()) / 2, y);
+    } else {
+        pageList.SetPosition(x, y + H - barHeight - pageList.Frame().GetHeight());
+    }
+    const std::int32_t listTop = pageList.GetY();
+    titleText.SetPosition(x, y + H - barHeight);
+    spaceButton.SetPosition(x + W - std::int32_t(spaceButton.GetWidth()) - 16,
+                            listTop - std::int32_t(spaceButton.GetHeight()));
+    costText.SetPosition(x + W - std::int32_t(costText.GetWidth()) - 16, listTop - std::int32_t(costText.GetHeight()));
+    sortCombo.SetPosition(x + 16, listTop - std::int32_t(sortCombo.GetHeight()) - 4);
+    attributeIcon.SetPosition(x + 16, listTop + 8);
+    deckInfoBox.SetPosition(x + 16 + std::int32_t(attributeIcon.GetWidth()) + 8, listTop + 12);
+
+    topDialog.SetPosition(x, y);
+    windowBack.SetPosition(x + 24, y + 24);
+    nameButton.SetPosition(windowBack.GetX() + 16, windowBack.GetY() + 12);
+    nameText.SetPosition(nameButton.GetX() + 48,
+                         nameButton.GetY() + (std::int32_t(nameButton.GetHeight()) - nameText.GetLineHeight()) / 2);
+    elementMark.SetPosition(nameButton.GetX() + 8,
+                            nameButton.GetY() +
+                                (std::int32_t(nameButton.GetHeight()) - std::int32_t(elementMark.GetHeight())) / 2);
+    const std::int32_t panelX = windowBack.GetX() + std::int32_t(windowBack.GetWidth()) + 24;
+    std::int32_t tabX = panelX;
+    for (cRadioBox& tab : detailTabs) {
+        tab.SetPosition(tabX, windowBack.GetY());
+        tabX += std::int32_t(tab.GetWidth()) + 4;
+    }
+    const std::int32_t tabBottom = windowBack.GetY() + std::int32_t(detailTabs[0].GetHeight());
+    topBack.SetPosition(panelX, tabBottom);
+    hpGauge.SetPosition(panelX + 16, tabBottom + 24);
+    mpGauge.SetPosition(panelX + 16, tabBottom + 24 + std::int32_t(hpGauge.GetHeight()) + 10);
+    statusText.SetPosition(panelX + 16, mpGauge.GetY() + std::int32_t(mpGauge.GetHeight()) + 10);
+    std::int32_t markX = panelX + 16;
+    const std::int32_t markY = topBack.GetY() + topBack.GetHeight() - 56;
+    for (const auto& mark : geneMarks) {
+        mark->SetPosition(markX, markY);
+        markX += std::int32_t(mark->GetWidth()) + 6;
+    }
+    geneInfoButton.SetPosition(panelX + topBack.GetWidth() - std::int32_t(geneInfoButton.GetWidth()) - 12,
+                               markY - std::int32_t(geneInfoButton.GetHeight()) - 8);
+    genePopup.SetPosition((W - genePopup.GetWidth()) / 2, (H - genePopup.GetHeight()) / 2);
+    for (std::size_t i = 0; i < geneInfoMarks.size(); ++i) {
+        geneInfoMarks[i]->SetPosition(genePopup.GetX() + 24 + std::int32_t(i % 6) * 56,
+                                      genePopup.GetY() + 24 + std::int32_t(i / 6) * 56);
+    }
+    return true;
+}
+
+bool cPetSelectView::FeedControls(const UIInputEvent* events, int count)
+{
+    bool ok = pageList.ProcessInput() && attributeIcon.ProcessInput(events, count) &&
+              deckInfoBox.ProcessInput(events, count) && genePopup.ProcessInput(events, count) &&
+              spaceButton.ProcessInput(events, count) && costText.ProcessInput(events, count) &&
+              titleText.ProcessInput(events, count) && nameText.ProcessInput(events, count) &&
+              elementMark.ProcessInput(events, count) && geneInfoButton.ProcessInput(events, count);
+    ok = ok && (petModel == nullptr || petModel->Update());
+    ok = ok && windowBack.ProcessInput(events, count) && topDialog.ProcessInput(events, count) &&
+         nameButton.ProcessInput(events, count);
+    if (ok && tabsLocked == 0) {
+        for (cRadioBox& tab : detailTabs) {
+            ok = ok && tab.ProcessInput(events, count);
+        }
+    }
+    ok = ok && hpGauge.ProcessInput(events, count) && mpGauge.ProcessInput(events, count) &&
+         modelAnimation.ProcessInput(events, count) && findWindow.ProcessInput(events, count) &&
+         nameEdit.ProcessInput(events, count) && menuDimBox.ProcessInput(events, count);
+    for (const auto& mark : geneMarks) {
+        ok = ok && mark->ProcessInput(events, count);
+    }
+    for (const auto& mark : geneInfoMarks) {
+        ok = ok && mark->ProcessInput(events, count);
+    }
+    ok = ok && yesButton.ProcessInput(events, count) && noButton.ProcessInput(events, count) &&
+         dimBox.ProcessInput(events, count);
+    for (const UsableItemEntry& entry : itemEntries) {
+        ok = ok && (entry.icon == nullptr || entry.icon->ProcessInput(events, count)) &&
+             (entry.label == nullptr || entry.label->ProcessInput(events, count));
+    }
+    return ok;
+}
+
+bool cPetSelectView::Update()
+{
+    if (waitingReply != 0) {
+        return false;
+    }
+    if (active == 0) {
+        return true;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    const UIInputEvent* events = manager->FrameEvents();
+    const int count = events != nullptr ? manager->FrameEventCount() : 0;
+    for (const auto& sound : sounds) {
+        if (!sound->Update()) {
+            return false;
+        }
+    }
+    if (!sortCombo.ProcessInput(events, count) || !statusText.ProcessInput(events, count) ||
+        !topBack.ProcessInput(events, count)) {
+        return false;
+    }
+    if (sortCombo.IsOpen()) {
+        return true;
+    }
+    const std::int32_t page = pageList.GetCurrentPage();
+    if (!FeedControls(events, count)) {
+        return false;
+    }
+    if (pageList.GetCurrentPage() != page) {
+        ShowCurrentPage();
+    }
+    const std::int32_t chosen = sortCombo.GetSelection();
+    if (sortCombo.IsVisible() && chosen != m_lastSort) {
+        m_lastSort = chosen;
+        SortPets();
+    }
+    if (modalDetail != 0 && petModel != nullptr && count > 0 && events[0].code == kMouseLeftReleased &&
+        !findWindow.IsVisible() && !genePopup.IsVisible() && !topDialog.HitTest(events[0].x, events[0].y)) {
+        const bool onButton = std::any_of(petButtons.begin(), petButtons.end(), [&](const cPetButton* button) {
+            return button->IsVisible() && button->HitTest(events[0].x, events[0].y);
+        });
+        if (!onButton) {
+            HideDetail();
+            ResetButtons();
+        }
+    }
+    return UpdateMode(events, count);
+}
+
+bool cPetSelectView::Render()
+{
+    if (visible == 0) {
+        return true;
+    }
+    cUIManager* ui = cSingleTone<cUIManager>::GetInstance();
+    bool ok = menuDimBox.Render() && pageList.Render() && spaceButton.Render() && costText.Render() &&
+              attributeIcon.Render() && deckInfoBox.Render() && titleText.Render() && topDialog.Render();
+    ok = ok && (petModel == nullptr || petModel->Render());
+    ok = ok && topBack.Render() && windowBack.Render() && nameText.Render() && nameButton.Render();
+    for (const UsableItemEntry& entry : itemEntries) {
+        ok = ok && (entry.icon == nullptr || entry.icon->Render()) && (entry.label == nullptr || entry.label->Render());
+    }
+    for (cRadioBox& tab : detailTabs) {
+        ok = ok && tab.Render();
+    }
+    for (const auto& mark : geneMarks) {
+        ok = ok && mark->Render();
+    }
+    ok = ok && geneInfoButton.Render() && hpGauge.Render() && mpGauge.Render() && elementMark.Render() &&
+         statusText.Render() && sortCombo.Render() && dimBox.Render() && findWindow.Render() && nameEdit.Render() &&
+         yesButton.Render() && noButton.Render();
+    std::vector<PuppetQuad> pops;
+    ok = ok && modelAnimation.Render(pops) && genePopup.Render();
+    for (const auto& mark : geneInfoMarks) {
+        ok = ok && mark->Render();
+    }
+    static_cast<void>(ui);
+    return ok;
+}
+
+bool cPetSelectView::Release()
+{
+    sounds.clear();
+    ClearPetButtons();
+    ClearGeneMarks();
+    ClearGeneInfoMarks();
+    pageList.Release();
+    spaceButton.Release();
+    costText.Release();
+    titleText.Release();
+    attributeIcon.Release();
+    deckInfoBox.Release();
+    sortCombo.Release();
+    nameText.Release();
+    elementMark.Release();
+    topBack.Release();
+    topDialog.Release();
+    windowBack.Release();
+    nameButton.Release();
+    hpGauge.Release();
+    mpGauge.Release();
+    statusText.Release();
+    for (cRadioBox& tab : detailTabs) {
+        tab.Release();
+    }
+    petModel.reset();
+    modelAnimation.Release();
+    findWindow.Release();
+    nameEdit.Release();
+    yesButton.Release();
+    noButton.Release();
+    geneInfoButton.Release();
+    genePopup.Release();
+    dimBox.Release();
+    menuDimBox.Release();
+    itemEntries.clear();
+    bookTypes.clear();
+    return true;
+}
+
+bool cPetSelectView::SetMode(std::int32_t next, bool enter)
+{
+    if (enter && next >= kPetViewModeBrowse && next <= kPetViewModeGeneInfo) {
+        bool entered = false;
+        switch (next) {
+        case kPetViewModeBrowse:
+            entered = EnterBrowse();
+            break;
+        case kPetViewModeRename:
+            entered = EnterRename();
+            break;
+        case kPetViewModeRenameOut:
+            entered = RequestRename();
+            break;
+        case kPetViewModeUseItemOut:
+            entered = RequestUseItem();
+            break;
+        case kPetViewModeExpandOut:
+            entered = RequestHabitatExpansion();
+            break;
+        case kPetViewModeFriendItemOut:
+            entered = RequestUseItemForFriend();
+            break;
+        default:
+            entered = OpenGeneInfo();
+            break;
+        }
+        if (!entered) {
+            return false;
+        }
+    }
+    mode = next;
+    return true;
+}
+
+bool cPetSelectView::UpdateMode(const UIInputEvent* events, int count)
+{
+    switch (mode) {
+    case kPetViewModeBrowse:
+        return UpdateBrowse(events, count);
+    case kPetViewModeRename:
+        return UpdateRename(events, count);
+    case kPetViewModeRenameOut:
+        return FinishRename();
+    case kPetViewModeUseItemOut:
+    case kPetViewModeFriendItemOut:
+        return FinishUseItem();
+    case kPetViewModeExpandOut:
+        return FinishHabitatExpansion();
+    case kPetViewModeGeneInfo:
+        return UpdateGeneInfo(events, count);
+    default:
+        return true;
+    }
+}
+
+// Renaming, item use, habitat expansion and the gene popup are screens of
+// their own built on this view; until they exist their modes cannot be
+// entered and the browse mode stays.
+bool cPetSelectView::EnterRename()
+{
+    return false;
+}
+bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
+{
+    return SetMode(kPetViewModeBrowse, false);
+}
+bool cPetSelectView::RequestRename()
+{
+    return false;
+}
+bool cPetSelectView::FinishRename()
+{
+    return SetMode(kPetViewModeBrowse, false);
+}
+bool cPetSelectView::RequestUseItem()
+{
+    return false;
+}
+bool cPetSelectView::FinishUseItem()
+{
+    return SetMode(kPetViewModeBrowse, false);
+}
+bool cPetSelectView::RequestHabitatExpansion()
+{
+    return false;
+}
+bool cPetSelectView::FinishHabitatExpansion()
+{
+    return SetMode(kPetViewModeBrowse, false);
+}
+bool cPetSelectView::RequestUseItemForFriend()
+{
+    return false;
+}
+bool cPetSelectView::OpenGeneInfo()
+{
+    return false;
+}
+bool cPetSelectView::UpdateGeneInfo(const UIInputEvent*, int)
+{
+    return SetMode(kPetViewModeBrowse, false);
+}
+
+bool cPetSelectView::EnterBrowse()
+{
+    switch (kind) {
+    case kPetViewHabitat:
+        return BuildHabitatButtons();
+    case kPetViewParty:
+        return BuildPartyButtons();
+    case kPetViewBook:
+        return BuildBookButtons();
+    default:
+        // The deck slots are laid out by the deck menu's own builder.
+        return false;
+    }
+}
+
+bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
+{
+    if (trackSelection != 0) {
+        detailShown = 0;
+        for (std::size_t i = 0; i < petButtons.size(); ++i) {
+            cPetButton& button = *petButtons[i];
+            if (button.GetState() != kControlSelected) {
+                continue;
+            }
+            selectedPetId = button.GetPetId();
+            ownSelected = button.own;
+            selectedIndex = std::int32_t(i);
+            detailShown = 1;
+            if (button.empty != 0) {
+                HideDetail();
+            } else if (!ShowSelectedDetail()) {
+                return false;
+            }
+            break;
+        }
+    }
+    if (nameButton.GetState() == kControlClicked) {
+        if (ownSelected != 0) {
+            std::uint8_t hatched = 0;
+            if (ClientPlayer().IsDragonHatching(selectedPetId, hatched) && hatched == 0) {
+                ShowMessageBox(Text(283), 0, 0xFFFFFFFFu);
+            } else {
+                SetMode(kPetViewModeRename, true);
+            }
+        }
+        return true;
+    }
+    if (spaceButton.GetState() == kControlClicked) {
+        SetMode(kPetViewModeExpandOut, true);
+        return true;
+    }
+    if (geneInfoButton.GetState() == kControlClicked) {
+        SetMode(kPetViewModeGeneInfo, true);
+        return true;
+    }
+    for (std::size_t i = 0; i < detailTabs.size(); ++i) {
+        if (detailTabs[i].GetState() == kControlSelected && !ShowPetDetail(std::int32_t(i))) {
+            return false;
+        }
+    }
+    if (kind == kPetViewDeck && (pageList.PageBox().PrevButton().GetState() == kControlClicked ||
+                                 pageList.PageBox().NextButton().GetState() == kControlClicked)) {
+        UpdateDeckPageTitle();
+        return true;
+    }
+    return true;
+}
+
+bool cPetSelectView::ShowCurrentPage()
+{
+    const std::vector<cButton*> page = pageList.PageItems();
+    for (cButton* item : pageList.Items()) {
+        item->SetVisible(std::find(page.begin(), page.end(), item) != page.end());
+    }
+    return pageList.NotifyItems();
+}
+
+const DragonInfo* cPetSelectView::FindRecord(std::uint32_t petId) const
+{
+    const auto it = std::find_if(petRecords.begin(), petRecords.end(),
+                                 [petId](const DragonInfo& record) { return record.id == petId; });
+    return it != petRecords.end() ? &*it : nullptr;
+}
+
+bool cPetSelectView::ShowDetailControls(bool show)
+{
+    ShowBox(elementMark, show);
+    ShowBox(nameText, show);
+    ShowBox(topDialog, show);
+    topBack.SetVisible(show);
+    topBack.SetEnable(show);
+    ShowBox(windowBack, show);
+    for (const auto& mark : geneMarks) {
+        ShowBox(*mark, show);
+    }
+    ShowBox(geneInfoButton, show);
+    for (cProgressBox* gauge : {&hpGauge, &mpGauge}) {
+        gauge->SetVisible(show);
+        gauge->SetEnable(show);
+    }
+    ShowBox(statusText, show);
+    for (cRadioBox& tab : detailTabs) {
+        ShowBox(tab, show);
+    }
+    return true;
+}
+
+bool cPetSelectView::ShowSelectedDetail()
+{
+    ShowDetailControls(true);
+    const LogicalSize& screen = LogicalScreenSize();
+    petModel = std::make_unique<cPet>();
+    bool hatched = false;
+    if (ownSelected != 0) {
+        std::uint8_t flag = 0;
+        if (!petModel->Init(renderer, selectedPetId, true, nullptr, 0) ||
+            !ClientPlayer().IsDragonHatching(selectedPetId, flag)) {
+            petModel.reset();
+            return false;
+        }
+        hatched = flag != 0;
+    } else {
+        const DragonInfo* record = FindRecord(selectedPetId);
+        if (record == nullptr || !petModel->Init(renderer, selectedPetId, false, &record->genome, record->type)) {
+            petModel.reset();
+            return false;
+        }
+        hatched = record->is_hatching != 0;
+    }
+    ShowBox(nameButton, hatched);
+    if (!petModel->CreateModel(hatched ? 2 : 1)) {
+        petModel.reset();
+        return false;
+    }
+    cSkelAnimSkin& skin = petModel->Skin();
+    // Above the board and its stage, among the panel's controls.
+    skin.SetPartsDepth(windowBack.GetDepth() + 1);
+    // The dragon stands on the stage's ground, its feet 60 above the edge.
+    const float rootX = float(windowBack.GetX() + std::int32_t(windowBack.GetWidth()) / 2) - float(screen.width) / 2;
+    const float rootY = float(windowBack.GetY() + std::int32_t(windowBack.GetHeight())) - float(screen.height) / 2 - 60;
+    skin.SetBonePosition(rootX, rootY, u"root");
+    skin.UpdatePose(true);
+    if (cSkelAnimBone* main = skin.MainSkeleton()) {
+        main->UpdateWorldTransforms();
+    }
+    modelAnimation.SetPosition(windowBack.GetX() + std::int32_t(windowBack.GetWidth()) / 2,
+                               topDialog.GetY() + std::int32_t(topDialog.GetHeight()) / 2);
+    detailTabs[0].Select(true);
+    if (!ShowPetDetail(detailTab)) {
+        return false;
+    }
+    const std::uint32_t attribute = petModel->GetAttribute();
+    if (attribute >= 1 && attribute <= 3) {
+        elementMark.SetImageFrame(std::int32_t(attribute) - 1, true);
+    }
+    SetPosition(position[0], position[1]);
+    if (modalDetail != 0) {
+        if (cQuickDialog* menu = cGameStateManager::Get()->QuickDialog()) {
+            menu->SetEnable(false);
+        }
+        ShowBox(menuDimBox, true);
+    }
+    return true;
+}
+
+bool cPetSelectView::HideDetail()
+{
+    ShowDetailControls(false);
+    ShowBox(nameButton, false);
+    for (const UsableItemEntry& entry : itemEntries) {
+        if (entry.icon != nullptr) {
+            ShowBox(*entry.icon, false);
+        }
+        if (entry.label != nullptr) {
+            ShowBox(*entry.label, false);
+        }
+    }
+    petModel.reset();
+    if (modalDetail != 0) {
+        if (cQuickDialog* menu = cGameStateManager::Get()->QuickDialog()) {
+            menu->SetEnable(true);
+        }
+        ShowBox(menuDimBox, false);
+    }
+    return true;
+}
+
+bool cPetSelectView::ShowPetDetail(std::int32_t tab)
+{
+    detailTab = std::clamp(tab, 0, 2);
+    DragonInfo dragon;
+    if (ownSelected != 0) {
+        if (!ClientPlayer().GetDragonInfo(selectedPetId, dragon)) {
+            return true;
+        }
+    } else if (const DragonInfo* record = FindRecord(selectedPetId)) {
+        dragon = *record;
+    } else {
+        return true;
+    }
+    std::u16string name(dragon.name);
+    EllipsizeText(name, std::size_t(std::max(nameLimit, 0)));
+    nameText.DrawTextW(0, 0, name, 0xFF000000u, true, true);
+    const DragonStatus& s = dragon.status;
+    hpGauge.SetValue(s.max_hp > 0 ? float(s.current_hp) / float(s.max_hp) : 0.0f, true);
+    mpGauge.SetValue(s.max_mp > 0 ? float(s.current_mp) / float(s.max_mp) : 0.0f, true);
+    std::u16string line;
+    FormatText(line, Text(1570), std::int32_t(s.level), 0, 0);
+    statusText.DrawTextW(0, 0, line, 0xFFFFFFFFu, true, true);
+    return true;
+}
+
+bool cPetSelectView::ResetButtons()
+{
+    for (cPetButton* button : petButtons) {
+        button->Reset();
+    }
+    return true;
+}
+
+bool cPetSelectView::SelectPet(std::uint32_t petId)
+{
+    for (std::size_t i = 0; i < petButtons.size(); ++i) {
+        cPetButton& button = *petButtons[i];
+        if (button.GetPetId() != petId || !pageList.Contains(&button)) {
+            continue;
+        }
+        button.Select(true);
+        selectedPetId = petId;
+        ownSelected = button.own;
+        selectedIndex = std::int32_t(i);
+        pageList.ShowItemPage(&button);
+        ShowCurrentPage();
+        UpdateDeckPageTitle();
+        break;
+    }
+    return true;
+}
+
+bool cPetSelectView::RemovePetFromList(std::uint32_t petId)
+{
+    for (cPetButton* button : petButtons) {
+        if (button->GetPetId() == petId) {
+            pageList.RemoveItem(button);
+            break;
+        }
+    }
+    return HideDetail();
+}
+
+bool cPetSelectView::SetButtonPetId(std::int32_t index, std::uint32_t petId)
+{
+    if (index < 0 || std::size_t(index) >= petButtons.size()) {
+        return false;
+    }
+    petButtons[std::size_t(index)]->SetPetId(petId);
+    return true;
+}
+
+bool cPetSelectView::IsHatchedButton(const cPetButton& button, std::uint16_t* type) const
+{
+    if (button.empty != 0) {
+        return false;
+    }
+    cPlayer& player = ClientPlayer();
+    const DragonInfo* dragon = player.FindDragon(button.GetPetId());
+    if (dragon == nullptr) {
+        return false;
+    }
+    if (type != nullptr) {
+        *type = dragon->type;
+    }
+    return dragon->is_hatching != 0;
+}
+
+bool cPetSelectView::Relist(const std::vector<cPetButton*>& buttons)
+{
+    pageList.RemoveAllItems();
+    ResetButtons();
+    for (cPetButton* button : petButtons) {
+        button->SetVisible(false);
+    }
+    for (cPetButton* button : buttons) {
+        pageList.AddItem(button);
+    }
+    pageList.PageBox().currentPage = 0;
+    pageList.PageBox().UpdateLabel();
+    pageList.ArrangeItems();
+    ShowCurrentPage();
+    if (kind == kPetViewDeck) {
+        UpdateDeckPageTitle();
+    }
+    return SortPets();
+}
+
+bool cPetSelectView::FilterByType(std::uint16_t petType)
+{
+    std::vector<cPetButton*> matching;
+    for (cPetButton* button : petButtons) {
+        std::uint16_t type = 0;
+        if (IsHatchedButton(*button, &type) && type == petType) {
+            matching.push_back(button);
+        }
+    }
+    return Relist(matching);
+}
+
+bool cPetSelectView::FilterHatched(bool includeEggs)
+{
+    std::vector<cPetButton*> matching;
+    for (cPetButton* button : petButtons) {
+        if (button->empty == 0 && (includeEggs || IsHatchedButton(*button, nullptr))) {
+            matching.push_back(button);
+        }
+    }
+    return Relist(matching);
+}
+
+bool cPetSelectView::FilterInjectionDonors(std::uint16_t petType)
+{
+    std::vector<InjectionEntry> entries;
+    if (!Game().GetInjectionInfo(petType, entries) || entries.empty()) {
+        Relist({});
+        return false;
+    }
+    std::vector<cPetButton*> matching;
+    for (const InjectionEntry& entry : entries) {
+        for (cPetButton* button : petButtons) {
+            std::uint16_t type = 0;
+            if (IsHatchedButton(*button, &type) && type == entry.injection_id &&
+                std::find(matching.begin(), matching.end(), button) == matching.end()) {
+                matching.push_back(button);
+            }
+        }
+    }
+    return Relist(matching);
+}
+
+bool cPetSelectView::CountSameTypeHatched(std::uint32_t petId, std::int32_t& count)
+{
+    std::uint16_t type = 0;
+    if (!ClientPlayer().GetDragonType(petId, type)) {
+        return false;
+    }
+    count = 0;
+    for (cPetButton* button : petButtons) {
+        std::uint16_t other = 0;
+        if (button->GetPetId() != petId && IsHatchedButton(*button, &other) && other == type) {
+            ++count;
+        }
+    }
+    return true;
+}
+
+bool cPetSelectView::CountInjectionDonors(std::uint32_t petId, std::int32_t& count)
+{
+    std::uint16_t type = 0;
+    std::vector<InjectionEntry> entries;
+    if (!ClientPlayer().GetDragonType(petId, type) || !Game().GetInjectionInfo(type, entries)) {
+        return false;
+    }
+    count = 0;
+    for (const InjectionEntry& entry : entries) {
+        for (cPetButton* button : petButtons) {
+            std::uint16_t other = 0;
+            if (button->GetPetId() != petId && IsHatchedButton(*button, &other) && other == entry.injection_id) {
+                ++count;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace Lumra

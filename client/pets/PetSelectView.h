@@ -1,0 +1,227 @@
+#pragma once
+
+#include "framework/Root.h"
+#include "gamedata/CharacterRecords.h"
+#include "ui/AnimatedImageBox.h"
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/EditControl.h"
+#include "ui/GageBox.h"
+#include "ui/ImageBox.h"
+#include "ui/PageList.h"
+#include "ui/ProgressBox.h"
+#include "ui/ResizingBox.h"
+#include "ui/StaticText.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+
+class cApplication;
+class cPet;
+class cPetButton;
+class cSound;
+class cSoundFactory;
+
+// What a view shows; fixed when it is made.
+enum ePetViewKind : std::int32_t {
+    kPetViewHabitat = 0,
+    kPetViewDeck = 1,
+    kPetViewParty = 2,
+    kPetViewBook = 3,
+};
+
+enum ePetViewMode : std::int32_t {
+    kPetViewModeNone = 0,
+    kPetViewModeBrowse = 1,
+    kPetViewModeRename = 2,
+    kPetViewModeRenameOut = 3,
+    kPetViewModeUseItemOut = 4,
+    kPetViewModeExpandOut = 5,
+    kPetViewModeFriendItemOut = 6,
+    kPetViewModeGeneInfo = 7,
+};
+
+// One entry of the item strip that uses items on the selected dragon.
+struct UsableItemEntry {
+    std::uint32_t itemId = 0;
+    std::unique_ptr<cRadioBox> icon;
+    std::unique_ptr<cStaticText> label;
+};
+
+// The paged grid of pet buttons every pet screen shows dragons through, with
+// the detail panel of the selected dragon, the sort selector and the deck
+// slots. Its owner calls Init with a kind, enters the browse mode, feeds it
+// frames and reads its fields.
+class cPetSelectView : public cRoot {
+public:
+    cPetSelectView();
+    ~cPetSelectView() override;
+    cPetSelectView(const cPetSelectView&) = delete;
+    cPetSelectView& operator=(const cPetSelectView&) = delete;
+
+    virtual bool Init(cApplication* app, cRenderer* renderer, std::int32_t kind);
+    virtual bool Update();
+    virtual bool Render();
+    virtual bool Release();
+    virtual bool SetMode(std::int32_t mode, bool enter);
+    virtual bool UpdateMode(const UIInputEvent* events, int count);
+    virtual bool EnterBrowse();
+    virtual bool UpdateBrowse(const UIInputEvent* events, int count);
+    virtual bool EnterRename();
+    virtual bool UpdateRename(const UIInputEvent* events, int count);
+    virtual bool RequestRename();
+    virtual bool FinishRename();
+    virtual bool RequestUseItem();
+    virtual bool FinishUseItem();
+    virtual bool RequestHabitatExpansion();
+    virtual bool FinishHabitatExpansion();
+    virtual bool RequestUseItemForFriend();
+    virtual bool OpenGeneInfo();
+    virtual bool UpdateGeneInfo(const UIInputEvent* events, int count);
+    virtual bool SetPosition(std::int32_t x, std::int32_t y);
+
+    // Selection and detail.
+    bool ShowSelectedDetail();
+    bool HideDetail();
+    bool ResetButtons();
+    bool SelectPet(std::uint32_t petId);
+    bool RemovePetFromList(std::uint32_t petId);
+    bool SetButtonPetId(std::int32_t index, std::uint32_t petId);
+    bool ShowPetDetail(std::int32_t tab);
+
+    // Filters and counters of the habitat screens.
+    bool FilterByType(std::uint16_t petType);
+    bool FilterHatched(bool includeEggs);
+    bool FilterInjectionDonors(std::uint16_t petType);
+    bool CountSameTypeHatched(std::uint32_t petId, std::int32_t& count);
+    bool CountInjectionDonors(std::uint32_t petId, std::int32_t& count);
+    bool SortPets();
+
+    // The buttons of each kind and what they show.
+    bool BuildHabitatButtons();
+    bool BuildPartyButtons();
+    bool BuildBookButtons();
+    bool SetPetOnButton(std::int32_t index, std::uint32_t petId, const DnaRecord* genome, std::uint16_t petType,
+                        std::int32_t thumbnailValue, const char16_t* name, const DragonStatus* status,
+                        const std::vector<DragonSkill>* skills);
+    bool SetPetOnButtonById(std::uint32_t petId, const DnaRecord* genome, std::uint16_t petType,
+                            std::int32_t thumbnailValue, bool includeEmpty, const char16_t* name,
+                            const DragonStatus* status, const std::vector<DragonSkill>* skills);
+    bool SetCostLabel(cPetButton& button, std::int32_t cost, bool clear);
+    bool SetBookNumberLabel(cPetButton& button, std::uint32_t number);
+    bool SetGeneLines(cPetButton& button, std::uint16_t petType, const DnaRecord& genome);
+    bool SetDeckMarkLabel(cPetButton& button, std::uint32_t petId, bool clear);
+    bool SetNameLabel(cPetButton& button, const std::u16string& text, std::uint32_t colour, bool clear);
+    bool SetButtonImages(cPetButton& button);
+
+    // Upkeep of the list.
+    bool ClearPetButtons();
+    bool ClearGeneMarks();
+    bool ClearGeneInfoMarks();
+    bool AddPetButton(std::uint32_t dragonId);
+    bool RemovePetButton(std::uint32_t dragonId);
+    bool SetPetRecords(const std::vector<DragonInfo>& records, std::uint32_t region, std::uint16_t stage);
+    bool SetAttributeIcon(cPetButton& button);
+    void SetGaugeAnimation(bool on);
+    bool UpdateHpMpBars();
+    bool UpdateHpMpBar(std::int32_t index);
+    std::int32_t GetButtonsSpan() const;
+    std::int32_t GetPetButtonX(std::int32_t index) const;
+    std::int32_t GetPetButtonY(std::int32_t index) const;
+    std::int32_t GetPetButtonWidth(std::int32_t index) const;
+    bool SetEventStep(std::int32_t step);
+    bool UpdateHabitatSpaceText();
+    bool UpdateDeckPageTitle();
+    // Shows the current page's buttons, hides the others and tells them.
+    bool ShowCurrentPage();
+
+    std::int32_t GetKind() const { return kind; }
+    std::int32_t GetMode() const { return mode; }
+    cPet* GetPetModel() const { return petModel.get(); }
+    // The record of a foreign or book dragon; null when none has that id.
+    const DragonInfo* FindRecord(std::uint32_t petId) const;
+
+    cApplication* application = nullptr;
+    cRenderer* renderer = nullptr;
+    std::vector<cPetButton*> petButtons;
+    cPageList pageList;
+    cButton spaceButton;
+    cStaticText costText;
+    cStaticText titleText;
+    cImageBox attributeIcon;
+    cResizingBox deckInfoBox;
+    cComboBox sortCombo;
+    std::int32_t lockStep = 0;
+    std::int32_t thumbInsetX = 64, thumbInsetY = 64;
+    std::int32_t selectedIndex = 0;
+    std::int32_t detailTab = 0;
+    cStaticText nameText;
+    cImageBox elementMark;
+    cResizingBox topBack;
+    cImageBox topDialog;
+    cImageBox windowBack;
+    cButton nameButton;
+    cProgressBox hpGauge;
+    cProgressBox mpGauge;
+    cStaticText statusText;
+    std::array<cRadioBox, 3> detailTabs;
+    std::unique_ptr<cPet> petModel;
+    cAnimatedImageBox modelAnimation;
+    std::uint32_t selectedPetId = 0;
+    std::int32_t nameLimit = 2147483647;
+    std::uint8_t ownSelected = 0;
+    std::uint8_t trackSelection = 1;
+    std::uint8_t fillFromPlayer = 1;
+    std::uint8_t readOnlyDeck = 0;
+    std::uint8_t statusBars = 1;
+    std::uint32_t itemId = 0, itemSlot = 0, itemSlotIndex = 0;
+    std::vector<UsableItemEntry> itemEntries;
+    std::vector<DragonInfo> petRecords;
+    std::uint32_t regionId = 0;
+    std::uint16_t stageId = 0;
+    std::vector<std::uint16_t> bookTypes;
+    cUIBoxWithShader dimBox;
+    cStaticText findWindow;
+    cEditControl nameEdit;
+    cButton yesButton;
+    cButton noButton;
+    std::vector<std::unique_ptr<cStaticText>> geneMarks;
+    std::vector<std::unique_ptr<cStaticText>> geneInfoMarks;
+    cButton geneInfoButton;
+    cResizingBox genePopup;
+    std::vector<std::unique_ptr<cSound>> sounds;
+    cUIBoxWithShader menuDimBox;
+    std::int32_t mode = kPetViewModeNone;
+    std::uint8_t detailShown = 0;
+    std::uint8_t modalDetail = 0;
+    std::uint8_t tabsLocked = 0;
+    std::uint8_t showDeckMarks = 0;
+    std::uint8_t visible = 1;
+    std::uint8_t active = 1;
+    std::uint8_t waitingReply = 0;
+    std::int32_t replyError = 0;
+    std::int32_t position[2] = {0, 0};
+
+private:
+    bool BuildControls();
+    bool BuildDetailControls(const std::string& font, cSoundFactory* soundFactory);
+    bool BuildNameWindow(const std::string& font, cSoundFactory* soundFactory);
+    bool BuildPageList();
+    cPetButton* NewListButton(std::int32_t labelSize);
+    bool FinishLayout(bool habitatLike);
+    void LayoutPageGrid();
+    bool Relist(const std::vector<cPetButton*>& buttons);
+    bool IsHatchedButton(const cPetButton& button, std::uint16_t* type) const;
+    std::string Font(std::int32_t style) const;
+    bool ShowDetailControls(bool show);
+    bool FeedControls(const UIInputEvent* events, int count);
+    std::int32_t m_lastSort = 0;
+    std::int32_t kind = kPetViewHabitat;
+};
+
+} // namespace Lumra

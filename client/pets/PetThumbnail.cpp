@@ -1,0 +1,380 @@
+#include "client/pets/PetThumbnail.h"
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/pets/Pet.h"
+#include "framework/SingleTone.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/Renderer.h"
+#include "graphics/SkelAnimBone.h"
+#include "graphics/SkelAnimSkin.h"
+#include "ui/UIManager.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace Lumra {
+
+namespace {
+
+template <typename T> void Put(std::uint8_t* out, std::size_t offset, T value)
+{
+    static_assert(sizeof(T) <= 4);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(T));
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        out[offset + i] = std::uint8_t(bits >> (8 * i));
+    }
+}
+
+cPlayer& ClientPlayer()
+{
+    return cGameStateManager::Get()->Player();
+}
+
+} // namespace
+
+std::array<std::uint8_t, PetThumbnailDesc::kSize> PetThumbnailDesc::Pack() const
+{
+    std::array<std::uint8_t, kSize> bytes{};
+    Put(bytes.data(), 0, mode);
+    Put(bytes.data(), 4, width);
+    Put(bytes.data(), 6, height);
+    Put(bytes.data(), 8, x);
+    Put(bytes.data(), 10, y);
+    bytes[12] = red;
+    bytes[13] = green;
+    bytes[14] = blue;
+    bytes[15] = alpha;
+    Put(bytes.data(), 16, scaleX);
+    Put(bytes.data(), 20, scaleY);
+    WriteDnaRecord(bytes.data() + 24, genome);
+    Put(bytes.data(), 184, petType);
+    return bytes;
+}
+
+std::uint32_t PetThumbnailDesc::Key() const
+{
+    const auto bytes = Pack();
+    return std::uint32_t(adler32(1, bytes.data(), uInt(bytes.size())));
+}
+
+// ---- the picture
+
+cPetThumbnailCore::cPetThumbnailCore() = default;
+
+cPetThumbnailCore::~cPetThumbnailCore()
+{
+    cPetThumbnailCore::Release();
+}
+
+bool cPetThumbnailCore::Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height)
+{
+    SetRegistered(true);
+    if (!cWindow::Create(renderer, width, height)) {
+        return false;
+    }
+    m_look.x = 0;
+    m_look.y = std::int32_t(height / 2);
+    return true;
+}
+
+bool cPetThumbnailCore::Release()
+{
+    const bool ok = cWindow::Release();
+    // A window left listed after a failed picture must not outlive its core.
+    cSingleTone<cUIManager>::GetInstance()->RemoveWindow(this);
+    m_model.reset();
+    return ok;
+}
+
+bool cPetThumbnailCore::RenderUserPet(std::uint32_t dragonId, std::int32_t mode)
+{
+    return MakePicture(true, dragonId, nullptr, 0, mode);
+}
+
+bool cPetThumbnailCore::RenderDna(std::uint32_t petKey, const DnaRecord* record, std::uint16_t petType,
+                                  std::int32_t mode)
+{
+    return MakePicture(false, petKey, record, petType, mode);
+}
+
+bool cPetThumbnailCore::MakePicture(bool fromPlayer, std::uint32_t key, const DnaRecord* record, std::uint16_t petType,
+                                    std::int32_t mode)
+{
+    cUIManager* ui = cSingleTone<cUIManager>::GetInstance();
+    ui->AddWindow(this);
+    m_model = std::make_unique<cPet>();
+    if (fromPlayer) {
+        if (!m_model->Init(m_renderer, key, true, nullptr, 0)) {
+            return false;
+        }
+    } else if (record == nullptr || !m_model->Init(m_renderer, key, false, record, petType)) {
+        return false;
+    }
+    if (!m_model->CreateModel(mode)) {
+        return false;
+    }
+    cSkelAnimSkin& skin = m_model->Skin();
+    skin.SetRootScale(m_look.scaleX, m_look.scaleY);
+    skin.SetBonePosition(float(m_look.x), float(m_look.y), u"root");
+    if (!skin.UpdatePose(false)) {
+        return false;
+    }
+    skin.SetAnimating(false, false);
+    m_model->UpdateSkeleton();
+    if (!RenderToTexture()) {
+        return false;
+    }
+    m_attribute = m_model->GetAttribute();
+    m_model.reset();
+    ui->RemoveWindow(this);
+    return true;
+}
+
+bool cPetThumbnailCore::RenderToTexture()
+{
+    if (!IsVisible() || m_model == nullptr) {
+        return true;
+    }
+    if (m_renderer == nullptr || m_renderTarget == nullptr) {
+        return false;
+    }
+    bool on = false;
+    int src = 0, dst = 0, srcAlpha = 0, dstAlpha = 0;
+    if (!m_renderer->GetSeparateAlphaBlend(&on, &src, &dst, &srcAlpha, &dstAlpha) ||
+        !m_renderer->SetSeparateAlphaBlend(true, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOne, kBlendOne)) {
+        return false;
+    }
+    if (!SetAsScreenTexture(GetUIShaderManager())) {
+        return false;
+    }
+    cRenderTarget* previous = nullptr;
+    if (!m_renderer->GetCurrentRenderTarget(&previous) || !m_renderTarget->Bind()) {
+        return false;
+    }
+    m_renderer->SetClearColor(m_look.red, m_look.green, m_look.blue, m_look.alpha);
+    if (m_renderer->BeginFrame()) {
+        if (!DrawContent()) {
+            return false;
+        }
+        m_renderer->EndFrame();
+    }
+    if (previous != nullptr && !previous->Bind()) {
+        return false;
+    }
+    m_renderer->SetSeparateAlphaBlend(on, src, dst, srcAlpha, dstAlpha);
+    m_renderer->SetClearColor(0, 0, 0, 255);
+    return true;
+}
+
+bool cPetThumbnailCore::DrawContent()
+{
+    if (!IsVisible() || m_model == nullptr) {
+        return true;
+    }
+    cUIManager* ui = cSingleTone<cUIManager>::GetInstance();
+    // Only the model goes into the texture; the frame's queue waits.
+    std::vector<cUIManager::QueueEntry> frame;
+    ui->SwapQueue(frame);
+    if (m_model->IsVisible() && !m_model->Render()) {
+        ui->SwapQueue(frame);
+        return false;
+    }
+    if (!ui->Render()) {
+        return false;
+    }
+    ui->SwapQueue(frame);
+    return true;
+}
+
+// ---- the cache
+
+cPetThumbnailFactory& PetThumbnailFactory()
+{
+    return *cSingleTone<cPetThumbnailFactory>::GetInstance();
+}
+
+cPetThumbnailFactory::~cPetThumbnailFactory()
+{
+    Clear();
+}
+
+void cPetThumbnailFactory::Clear()
+{
+    for (auto& [key, entry] : m_entries) {
+        static_cast<void>(entry.core.release());
+    }
+    m_entries.clear();
+}
+
+cPetThumbnailCore* cPetThumbnailFactory::Acquire(cRenderer* renderer, bool fromPlayer, std::uint32_t key,
+                                                 const PetThumbnailDesc* desc)
+{
+    if (renderer == nullptr || desc == nullptr) {
+        return nullptr;
+    }
+    const std::uint32_t hash = desc->Key();
+    auto it = m_entries.find(hash);
+    if (it != m_entries.end()) {
+        ++it->second.count;
+        if (it->second.core != nullptr) {
+            return it->second.core.get();
+        }
+    }
+    cPetThumbnailCore* core = CreateCore(renderer, fromPlayer, key, *desc);
+    Entry& entry = m_entries[hash];
+    entry.count = 1;
+    entry.core.reset(core);
+    return core;
+}
+
+cPetThumbnailCore* cPetThumbnailFactory::CreateCore(cRenderer* renderer, bool fromPlayer, std::uint32_t key,
+                                                    const PetThumbnailDesc& desc)
+{
+    auto core = std::make_unique<cPetThumbnailCore>();
+    // A core without texture still answers; it shows nothing.
+    core->Create(renderer, desc.width, desc.height);
+    PetThumbnailLook look;
+    look.red = desc.red;
+    look.green = desc.green;
+    look.blue = desc.blue;
+    look.alpha = desc.alpha;
+    look.scaleX = desc.scaleX;
+    look.scaleY = desc.scaleY;
+    look.x = desc.x;
+    look.y = desc.y;
+    core->SetLook(look);
+    if (fromPlayer) {
+        core->RenderUserPet(key, std::int32_t(desc.mode));
+    } else {
+        core->RenderDna(key, &desc.genome, desc.petType, std::int32_t(desc.mode));
+    }
+    return core.release();
+}
+
+bool cPetThumbnailFactory::Release(cPetThumbnailCore* core)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->second.core.get() != core) {
+            continue;
+        }
+        if (--it->second.count == 0) {
+            m_entries.erase(it);
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---- the widget
+
+cPetThumbnail::~cPetThumbnail()
+{
+    cPetThumbnail::Release();
+}
+
+bool cPetThumbnail::Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height)
+{
+    if (!cUIBoxWithShader::Create(renderer, width, height)) {
+        return false;
+    }
+    if (!IsRendererKindZero() && !FlipVertical()) {
+        return false;
+    }
+    m_look.x = 0;
+    m_look.y = std::int32_t(height / 2);
+    return true;
+}
+
+bool cPetThumbnail::Release()
+{
+    const bool ok = cUIBoxWithShader::Release();
+    ReleaseCore();
+    return ok;
+}
+
+bool cPetThumbnail::ReleaseCore()
+{
+    if (m_core == nullptr) {
+        return true;
+    }
+    if (!PetThumbnailFactory().Release(m_core)) {
+        delete m_core;
+    }
+    m_core = nullptr;
+    return true;
+}
+
+PetThumbnailDesc cPetThumbnail::Describe(std::int32_t mode) const
+{
+    PetThumbnailDesc desc;
+    desc.mode = std::uint32_t(mode);
+    desc.width = std::uint16_t(GetWidth());
+    desc.height = std::uint16_t(GetHeight());
+    desc.x = std::int16_t(m_look.x);
+    desc.y = std::int16_t(m_look.y);
+    desc.red = m_look.red;
+    desc.green = m_look.green;
+    desc.blue = m_look.blue;
+    desc.alpha = m_look.alpha;
+    desc.scaleX = m_look.scaleX;
+    desc.scaleY = m_look.scaleY;
+    return desc;
+}
+
+bool cPetThumbnail::Take(cPetThumbnailCore* core)
+{
+    if (core == nullptr) {
+        return false;
+    }
+    m_core = core;
+    m_attribute = core->GetAttribute();
+    return true;
+}
+
+bool cPetThumbnail::SetFromUserPet(std::uint32_t dragonId, std::int32_t mode)
+{
+    ReleaseCore();
+    PetThumbnailDesc desc = Describe(mode);
+    cPlayer& player = ClientPlayer();
+    if (const DragonInfo* dragon = player.FindDragon(dragonId)) {
+        desc.genome = dragon->genome;
+        desc.petType = dragon->type;
+    }
+    return Take(PetThumbnailFactory().Acquire(m_renderer, true, dragonId, &desc));
+}
+
+bool cPetThumbnail::SetFromDna(std::uint32_t petKey, const DnaRecord* record, std::uint16_t petType, std::int32_t mode)
+{
+    ReleaseCore();
+    if (record == nullptr) {
+        return false;
+    }
+    PetThumbnailDesc desc = Describe(mode);
+    desc.genome = *record;
+    desc.petType = petType;
+    return Take(PetThumbnailFactory().Acquire(m_renderer, false, petKey, &desc));
+}
+
+bool cPetThumbnail::Draw()
+{
+    if (!IsVisible() || m_core == nullptr) {
+        return true;
+    }
+    if (m_renderer == nullptr) {
+        return false;
+    }
+    // The picture was rendered premultiplied.
+    int src = 0, dst = 0;
+    m_renderer->GetBlendFactors(&src, &dst);
+    m_renderer->SetBlendFactors(kBlendOne, kBlendInvSrcAlpha);
+    bool ok = BindTexture(m_core->GetRenderTexture());
+    ok = ok && cUIBoxWithShader::Draw();
+    UnbindTexture(m_core->GetRenderTexture());
+    m_renderer->SetBlendFactors(src, dst);
+    return ok;
+}
+
+} // namespace Lumra

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "gamedata/DnaRecord.h"
+#include "ui/ScreenBox.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace Lumra {
+
+class cPet;
+
+// What a dragon picture shows. Its 188 packed bytes are the cache key, so
+// every field counts, the padding is zero and the layout is exact.
+struct PetThumbnailDesc {
+    static constexpr std::size_t kSize = 188;
+
+    std::uint32_t mode = 0;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::uint8_t red = 255, green = 255, blue = 255, alpha = 255;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    DnaRecord genome;
+    std::uint16_t petType = 0;
+
+    std::array<std::uint8_t, kSize> Pack() const;
+    // Adler-32 of the packed bytes.
+    std::uint32_t Key() const;
+};
+
+// Root bone placement and background shared by a widget and its picture.
+struct PetThumbnailLook {
+    std::int32_t x = 0, y = 0;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    std::uint8_t red = 255, green = 255, blue = 255, alpha = 255;
+};
+
+// One dragon rendered once into a texture of its own. The model lives only
+// while the picture is made; a picture that failed keeps its model and stays
+// in the window list, so the per-frame window pass goes on drawing it.
+class cPetThumbnailCore final : public cWindow {
+public:
+    cPetThumbnailCore();
+    ~cPetThumbnailCore() override;
+
+    bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height) override;
+    bool Release() override;
+    // The window pass's content step.
+    bool RenderContent() override { return RenderToTexture(); }
+    bool DrawContent() override;
+
+    bool RenderUserPet(std::uint32_t dragonId, std::int32_t mode);
+    bool RenderDna(std::uint32_t petKey, const DnaRecord* record, std::uint16_t petType, std::int32_t mode);
+    bool RenderToTexture();
+
+    void SetLook(const PetThumbnailLook& look) { m_look = look; }
+    const PetThumbnailLook& Look() const { return m_look; }
+    std::uint32_t GetAttribute() const { return m_attribute; }
+    const cPet* Model() const { return m_model.get(); }
+
+private:
+    bool MakePicture(bool fromPlayer, std::uint32_t key, const DnaRecord* record, std::uint16_t petType,
+                     std::int32_t mode);
+
+    std::unique_ptr<cPet> m_model;
+    std::uint32_t m_attribute = 0;
+    PetThumbnailLook m_look;
+};
+
+// The process's pictures, shared by description and counted by holder.
+class cPetThumbnailFactory : public cRoot {
+public:
+    struct Entry {
+        std::uint32_t count = 0;
+        std::unique_ptr<cPetThumbnailCore> core;
+    };
+
+    ~cPetThumbnailFactory() override;
+
+    // `key` is the player's dragon id when fromPlayer, else the pet key
+    // handed to the model; neither is part of the cache key.
+    cPetThumbnailCore* Acquire(cRenderer* renderer, bool fromPlayer, std::uint32_t key, const PetThumbnailDesc* desc);
+    // False when the factory does not hold this core.
+    bool Release(cPetThumbnailCore* core);
+    // Forgets every picture: those still held are left to their holders,
+    // which delete a core the factory does not know.
+    void Clear();
+
+    const std::map<std::uint32_t, Entry>& Entries() const { return m_entries; }
+
+private:
+    cPetThumbnailCore* CreateCore(cRenderer* renderer, bool fromPlayer, std::uint32_t key,
+                                  const PetThumbnailDesc& desc);
+
+    std::map<std::uint32_t, Entry> m_entries;
+};
+
+cPetThumbnailFactory& PetThumbnailFactory();
+
+// The widget a button places: draws a shared picture as one textured quad.
+class cPetThumbnail final : public cUIBoxWithShader {
+public:
+    cPetThumbnail() = default;
+    ~cPetThumbnail() override;
+
+    bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height) override;
+    bool Release() override;
+    bool Draw() override;
+
+    bool SetFromUserPet(std::uint32_t dragonId, std::int32_t mode);
+    bool SetFromDna(std::uint32_t petKey, const DnaRecord* record, std::uint16_t petType, std::int32_t mode);
+    bool ReleaseCore();
+
+    void SetOffset(std::int32_t x, std::int32_t y)
+    {
+        m_look.x = x;
+        m_look.y = y;
+    }
+    void SetRootScale(float sx, float sy)
+    {
+        m_look.scaleX = sx;
+        m_look.scaleY = sy;
+    }
+    void SetClearColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+    {
+        m_look.red = r;
+        m_look.green = g;
+        m_look.blue = b;
+        m_look.alpha = a;
+    }
+    const PetThumbnailLook& Look() const { return m_look; }
+    cPetThumbnailCore* GetCore() const { return m_core; }
+    std::uint32_t GetAttribute() const { return m_attribute; }
+
+private:
+    PetThumbnailDesc Describe(std::int32_t mode) const;
+    bool Take(cPetThumbnailCore* core);
+
+    cPetThumbnailCore* m_core = nullptr;
+    std::uint32_t m_attribute = 0;
+    PetThumbnailLook m_look;
+};
+
+} // namespace Lumra

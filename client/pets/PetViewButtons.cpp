@@ -1,0 +1,862 @@
+// The pet buttons of each kind of the pet select view, their labels, and the
+// upkeep of the list as dragons arrive, leave or come from elsewhere.
+
+#include "app/Application.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/TextEllipsis.h"
+#include "client/pets/PetButton.h"
+#include "client/pets/PetSelectView.h"
+#include "client/pets/PetThumbnail.h"
+#include "client/pets/PetViewArt.h"
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
+#include "graphics/Texture.h"
+#include "gamedata/DragonGenes.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/PetGeneticsRecords.h"
+#include "ui/GageBox.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+
+namespace Lumra {
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+cPlayer& ClientPlayer()
+{
+    return cGameStateManager::Get()->Player();
+}
+
+const char16_t* Text(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+// Draws a text with the label's outline style at (x, y), right-aligned when
+// `right` is set (x is then the margin from the right edge).
+bool DrawLabel(cPetButton& button, std::int32_t x, std::int32_t y, const std::u16string& text, std::uint32_t colour,
+               std::uint32_t outline, bool clear)
+{
+    cStaticText& label = button.Label();
+    const std::uint32_t saved = label.GetOutlineColor();
+    label.SetOutlineColor(outline);
+    const bool ok = button.SetLabelText(x, y, text, colour, clear);
+    label.SetOutlineColor(saved);
+    return ok;
+}
+
+std::int32_t RightAligned(cPetButton& button, const std::u16string& text, std::int32_t margin)
+{
+    return std::int32_t(button.GetWidth()) - button.Label().MeasureText(text) - margin;
+}
+
+} // namespace
+
+cPetButton* cPetSelectView::NewListButton(std::int32_t labelSize)
+{
+    auto* button = new cPetButton();
+    petButtons.push_back(button);
+    if (!pageList.SetupItem(button) || pageList.AddItem(button) == 0) {
+        return nullptr;
+    }
+    button->SetSound(kControlPressed, kButtonSound, application != nullptr ? application->SoundFactory() : nullptr);
+    cStaticText& label = button->Label();
+    if (!label.LoadFont(Game().GetFontFile(1, 0), labelSize)) {
+        return nullptr;
+    }
+    label.SetTextStyle(kTextOutline);
+    label.SetOutlineColor(kBlack);
+    if (!SetButtonImages(*button)) {
+        return nullptr;
+    }
+    button->SetThumbnailSize(std::int32_t(button->GetWidth()) - thumbInsetX,
+                             std::int32_t(button->GetHeight()) - thumbInsetY);
+    button->SetGroupStart(petButtons.size() == 1);
+    return button;
+}
+
+bool cPetSelectView::SetButtonImages(cPetButton& button)
+{
+    const char16_t* normal = nullptr;
+    const char16_t* selected = nullptr;
+    switch (kind) {
+    case kPetViewParty:
+        switch (button.GetAttribute()) {
+        case 1:
+            normal = selected = kPartyWater;
+            break;
+        case 2:
+            normal = selected = kPartyRock;
+            break;
+        case 3:
+            normal = selected = kPartyFire;
+            break;
+        default:
+            // Another attribute keeps the images it has; a new button takes the water frame.
+            if (button.GetImageCount() > 0 && button.GetImage(0) != nullptr) {
+                return true;
+            }
+            normal = selected = kPartyWater;
+            break;
+        }
+        break;
+    case kPetViewBook:
+        normal = kPetButtonOff;
+        selected = button.empty != 0 ? kPetButtonOff : kPetButtonOn;
+        break;
+    default:
+        normal = kPetButtonOff;
+        selected = kPetButtonOn;
+        break;
+    }
+    if (!button.SetImageFile(0, normal) || !button.SetImageFile(3, selected)) {
+        return false;
+    }
+    // The list made the button a text row; it takes its picture's size.
+    std::uint32_t w = 0, h = 0;
+    if (cTexture* image = button.GetImage(0); image == nullptr || !image->GetSize(&w, &h)) {
+        return false;
+    }
+    return button.SetSize(w, h);
+}
+
+bool cPetSelectView::FinishLayout(bool habitatLike)
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    if (habitatLike) {
+        const std::int32_t columns = std::max(pageList.GetColumnCount(), 2);
+        const std::int32_t buttonWidth = petButtons.empty() ? 0 : std::int32_t(petButtons.front()->GetWidth());
+        pageList.itemOriginX = 16;
+        pageList.itemOriginY = 6;
+        pageList.rowGap = 6;
+        pageList.columnGap = (std::int32_t(screen.width) - 2 * 16 - columns * buttonWidth) / (columns - 1);
+        // The habitat's space counter; the pet book has no habitat.
+        const bool space = kind == kPetViewHabitat;
+        spaceButton.SetVisible(space);
+        spaceButton.SetEnable(space);
+    } else {
+        pageList.itemOriginX = 0;
+        pageList.itemOriginY = 0;
+        pageList.rowGap = 6;
+        pageList.columnGap = 8;
+        spaceButton.SetVisible(false);
+        titleText.SetVisible(false);
+    }
+    costText.SetVisible(false);
+    attributeIcon.SetVisible(false);
+    deckInfoBox.SetVisible(false);
+    pageList.UpdateLayout();
+    ShowCurrentPage();
+    UpdateHabitatSpaceText();
+    UpdateHpMpBars();
+    if (habitatLike) {
+        SetGaugeAnimation(true);
+    }
+    return true;
+}
+
+bool cPetSelectView::BuildHabitatButtons()
+{
+    ClearPetButtons();
+    if (fillFromPlayer == 0) {
+        return FinishLayout(true);
+    }
+    cPlayer& player = ClientPlayer();
+    const std::vector<DragonHabitat>& habitats = player.GetDragonHabitatList();
+    if (habitats.empty()) {
+        return false;
+    }
+    const std::uint32_t shown = habitats.front().id;
+    for (const auto& dragon : player.GetDragons()) {
+        std::uint32_t habitat = 0;
+        if (!player.GetUserDragonHabitatID(dragon->id, habitat) || habitat != shown) {
+            continue;
+        }
+        cPetButton* button = NewListButton(16);
+        if (button == nullptr) {
+            return false;
+        }
+        button->SetThumbnailOffset(0, -8);
+        button->SetThumbnailScale(0.65f, 0.65f);
+        if (showDeckMarks != 0) {
+            SetDeckMarkLabel(*button, dragon->id, true);
+            SetGeneLines(*button, dragon->type, dragon->genome);
+        } else {
+            PetInfo info;
+            SetCostLabel(*button, Game().GetPetInfo(dragon->type, info) ? std::int32_t(info.cost) : 0, true);
+        }
+        std::u16string name(dragon->name);
+        EllipsizeText(name, std::size_t(nameLimit));
+        button->Label().SetFontSize(14);
+        SetNameLabel(*button, name, kWhite, false);
+        button->Label().SetFontSize(16);
+        button->SetPetId(dragon->id);
+        std::uint32_t attribute = 0;
+        Game().GetPetAttribute(dragon->type, attribute);
+        button->SetAttribute(attribute);
+        SetAttributeIcon(*button);
+    }
+    return FinishLayout(true);
+}
+
+bool cPetSelectView::BuildPartyButtons()
+{
+    ClearPetButtons();
+    if (fillFromPlayer != 0) {
+        cPlayer& player = ClientPlayer();
+        std::vector<DeckSlot> slots;
+        if (!player.GetSortedBattlePetsInDeck(std::int16_t(player.GetPlayerInfo().sel_deck_id), slots) ||
+            slots.empty()) {
+            return false;
+        }
+        for (const DeckSlot& slot : slots) {
+            cPetButton* button = NewListButton(12);
+            if (button == nullptr) {
+                return false;
+            }
+            button->empty = slot.is_empty;
+            button->leader = 0;
+            if (statusBars != 0 && !button->CreateStatusBars()) {
+                return false;
+            }
+            std::uint16_t type = 0;
+            std::uint32_t attribute = 0;
+            if (player.GetDragonType(slot.pet_id, type) && Game().GetPetAttribute(type, attribute)) {
+                button->SetAttribute(attribute);
+            }
+            DragonInfo dragon;
+            std::u16string name = player.GetDragonInfo(slot.pet_id, dragon) ? std::u16string(dragon.name) : u"";
+            EllipsizeText(name, std::size_t(nameLimit));
+            SetNameLabel(*button, name, kWhite, true);
+            button->SetPetId(slot.is_empty != 0 ? kNoPet : slot.pet_id);
+            if (slot.is_empty == 0 &&
+                !SetPetOnButtonById(slot.pet_id, nullptr, type, 0, false, nullptr, nullptr, nullptr)) {
+                return false;
+            }
+        }
+    }
+    FinishLayout(false);
+    return true;
+}
+
+namespace {
+
+// The best-graded genotype of each documented locus: homozygous 1, then
+// heterozygous, then homozygous 0, the first on a tie.
+bool RepresentativeGenome(std::uint16_t type, DnaRecord& out)
+{
+    cGameManager& game = Game();
+    std::vector<GeneHelpEntry> help;
+    if (!game.GetGeneHelp(type, help)) {
+        return false;
+    }
+    cDragonGenes genes;
+    genes.SetDragonGenome(DnaRecord{});
+    for (const GeneHelpEntry& entry : help) {
+        static constexpr std::uint8_t kTried[3][2] = {{1, 1}, {1, 0}, {0, 0}};
+        int best = 0;
+        int bestGrade = -1;
+        for (int i = 0; i < 3; ++i) {
+            std::uint8_t mark = 0;
+            float factor = 0.0f;
+            game.GetGeneFactor(type, entry.chromosome, entry.locus, kTried[i][0], kTried[i][1], mark, factor);
+            if (int(mark) > bestGrade) {
+                bestGrade = mark;
+                best = i;
+            }
+        }
+        genes.SetGene(entry.chromosome, 0, entry.locus, kTried[best][0]);
+        genes.SetGene(entry.chromosome, 1, entry.locus, kTried[best][1]);
+    }
+    return genes.GetDragonGenome(out);
+}
+
+} // namespace
+
+bool cPetSelectView::BuildBookButtons()
+{
+    ClearPetButtons();
+    cGameManager& game = Game();
+    const auto& types = game.Pets();
+    petRecords.clear();
+    petRecords.resize(types.size());
+    std::uint32_t number = 0;
+    for (const auto& info : types) {
+        ++number;
+        DragonInfo& record = petRecords[number - 1];
+        const std::u16string typeName = info->name;
+        std::copy_n(typeName.begin(), std::min(typeName.size(), DragonInfo::kNameSize - 1), record.name);
+        record.id = info->type;
+        record.type = info->type;
+        record.is_hatching = 1;
+        record.is_wait_state = 1;
+        cPetButton* button = NewListButton(16);
+        if (button == nullptr) {
+            return false;
+        }
+        button->SetThumbnailOffset(0, -8);
+        const bool registered = std::find(bookTypes.begin(), bookTypes.end(), info->type) != bookTypes.end();
+        if (!registered) {
+            button->SetPetId(info->type);
+            SetBookNumberLabel(*button, number);
+            button->Label().SetFontSize(80);
+            const std::u16string mark = Text(322);
+            SetNameLabel(*button, mark, 0xFFD2D2D2u, false);
+            button->Label().SetFontSize(16);
+            // No dragon: the slot stays empty of a picture.
+            button->empty = 1;
+            SetButtonImages(*button);
+            continue;
+        }
+        if (!RepresentativeGenome(info->type, record.genome)) {
+            return false;
+        }
+        record.mating_count = std::int16_t(info->mating_count);
+        PetStatInfo stat;
+        if (game.GetPetStat(info->type, stat)) {
+            game.ApplyDragonDNAForStatUp(stat, record.genome);
+            DragonStatus& s = record.status;
+            s.current_hp = s.max_hp = s.pure_max_hp = stat.hp;
+            s.current_mp = s.max_mp = s.pure_max_mp = stat.mp;
+            s.striking_power = s.pure_striking_power = std::uint32_t(stat.striking_power);
+            s.defensive_power = s.pure_defensive_power = std::uint32_t(stat.defensive_power);
+            s.agility = s.pure_agility = std::uint32_t(stat.agility);
+            // A book entry is the species at its first level.
+            s.level = 1;
+        }
+        if (!game.GetSkillsOfPet(info->type, record.genome, record.skills)) {
+            return false;
+        }
+        button->SetPetId(info->type);
+        if (!SetPetOnButton(std::int32_t(petButtons.size()) - 1, info->type, &record.genome, info->type, 0, nullptr,
+                            nullptr, nullptr)) {
+            return false;
+        }
+        std::uint32_t attribute = 0;
+        game.GetPetAttribute(info->type, attribute);
+        button->SetAttribute(attribute);
+        SetBookNumberLabel(*button, number);
+        std::u16string name = typeName;
+        EllipsizeText(name, std::size_t(nameLimit));
+        button->Label().SetFontSize(14);
+        SetNameLabel(*button, name, kWhite, false);
+        button->Label().SetFontSize(16);
+    }
+    return FinishLayout(true);
+}
+
+bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, const DnaRecord* genome,
+                                    std::uint16_t petType, std::int32_t thumbnailValue, const char16_t* name,
+                                    const DragonStatus* status, const std::vector<DragonSkill>* skills)
+{
+    if (index < 0 || std::size_t(index) >= petButtons.size()) {
+        return false;
+    }
+    cPetButton& button = *petButtons[std::size_t(index)];
+    cPlayer& player = ClientPlayer();
+    button.empty = 0;
+    switch (kind) {
+    case kPetViewDeck:
+        button.SetThumbnailScale(0.65f, 0.65f);
+        button.SetThumbnailOffset(0, -8);
+        break;
+    case kPetViewParty: {
+        std::uint16_t type = petType;
+        if (genome == nullptr) {
+            player.GetDragonType(petId, type);
+        }
+        std::pair<std::int32_t, std::int32_t> offset{0, 0};
+        Game().GetThumbnailInfo(type, offset);
+        button.SetThumbnailOffset(offset.first, offset.second - 48);
+        button.SetThumbnailScale(0.8f, 0.8f);
+        button.SetThumbnailUnder(true);
+        button.ShowRetireMark();
+        button.SetThumbnailClearColor(80, 80, 80, 255);
+        break;
+    }
+    default:
+        button.SetThumbnailOffset(0, -8);
+        break;
+    }
+    const bool made = genome != nullptr ? button.SetFromDna(petId, genome, petType, thumbnailValue)
+                                        : button.SetFromUserPet(petId, thumbnailValue);
+    if (!made) {
+        return false;
+    }
+    if (petId == selectedPetId && petModel != nullptr && !ShowSelectedDetail()) {
+        return false;
+    }
+    if (!SetButtonImages(button)) {
+        return false;
+    }
+    if (kind != kPetViewDeck) {
+        std::u16string shown = Text(334);
+        if (genome != nullptr) {
+            if (const DragonInfo* record = FindRecord(petId)) {
+                shown = record->name;
+            }
+        } else if (DragonInfo dragon; player.GetDragonInfo(petId, dragon)) {
+            shown = dragon.name;
+        }
+        if (kind == kPetViewParty) {
+            EllipsizeText(shown, std::size_t(nameLimit));
+        }
+        return SetNameLabel(button, shown, kWhite, true);
+    }
+    // Deck slots.
+    std::u16string shownName;
+    std::uint16_t type = petType;
+    DnaRecord shownGenome;
+    if (genome != nullptr) {
+        DragonInfo record;
+        record.id = petId;
+        record.genome = *genome;
+        record.type = petType;
+        record.is_wait_state = 1;
+        record.is_hatching = 1;
+        if (name != nullptr) {
+            const std::u16string given(name);
+            std::copy_n(given.begin(), std::min(given.size(), DragonInfo::kNameSize - 1), record.name);
+            shownName = given;
+        }
+        if (status != nullptr) {
+            record.status = *status;
+        }
+        if (skills != nullptr) {
+            record.skills = *skills;
+        }
+        petRecords.push_back(record);
+        shownGenome = *genome;
+    } else {
+        DragonInfo dragon;
+        if (player.GetDragonInfo(petId, dragon)) {
+            shownName = dragon.name;
+            type = dragon.type;
+            shownGenome = dragon.genome;
+        }
+    }
+    PetInfo info;
+    SetCostLabel(button, Game().GetPetInfo(type, info) ? std::int32_t(info.cost) : 0, true);
+    if (showDeckMarks != 0) {
+        SetGeneLines(button, type, shownGenome);
+    }
+    EllipsizeText(shownName, std::size_t(nameLimit));
+    button.Label().SetFontSize(14);
+    SetNameLabel(button, shownName, kWhite, false);
+    button.MirrorThumbnail();
+    std::uint32_t attribute = 0;
+    if (!Game().GetPetAttribute(type, attribute)) {
+        return false;
+    }
+    button.SetAttribute(attribute);
+    return SetAttributeIcon(button);
+}
+
+bool cPetSelectView::SetPetOnButtonById(std::uint32_t petId, const DnaRecord* genome, std::uint16_t petType,
+                                        std::int32_t thumbnailValue, bool includeEmpty, const char16_t* name,
+                                        const DragonStatus* status, const std::vector<DragonSkill>* skills)
+{
+    for (std::size_t i = 0; i < petButtons.size(); ++i) {
+        const cPetButton& button = *petButtons[i];
+        if (button.GetPetId() == petId && (includeEmpty || button.empty == 0)) {
+            return SetPetOnButton(std::int32_t(i), petId, genome, petType, thumbnailValue, name, status, skills);
+        }
+    }
+    return false;
+}
+
+bool cPetSelectView::SetCostLabel(cPetButton& button, std::int32_t cost, bool clear)
+{
+    std::u16string text;
+    FormatText(text, Text(1554), std::int32_t(std::int16_t(cost)), 0, 0);
+    return DrawLabel(button, RightAligned(button, text, 6), 6, text, kWhite, kBlack, clear);
+}
+
+bool cPetSelectView::SetBookNumberLabel(cPetButton& button, std::uint32_t number)
+{
+    std::u16string text;
+    FormatText(text, Text(1555), number, 0);
+    return DrawLabel(button, RightAligned(button, text, 6), 6, text, kWhite, kBlack, true);
+}
+
+bool cPetSelectView::SetGeneLines(cPetButton& button, std::uint16_t petType, const DnaRecord& genome)
+{
+    std::vector<std::u16string> lines;
+    if (!Game().BuildGeneHelpLines(petType, genome, lines)) {
+        return false;
+    }
+    const std::int32_t saved = button.Label().GetFontSize();
+    button.Label().SetFontSize(10);
+    std::int32_t y = 24;
+    bool ok = true;
+    for (const std::u16string& line : lines) {
+        ok = DrawLabel(button, RightAligned(button, line, 5), y, line, kWhite, kBlack, false) && ok;
+        y += button.Label().GetLineHeight();
+    }
+    button.Label().SetFontSize(saved);
+    return ok;
+}
+
+bool cPetSelectView::SetDeckMarkLabel(cPetButton& button, std::uint32_t petId, bool clear)
+{
+    if (clear) {
+        button.Label().EraseText();
+    }
+    if (!ClientPlayer().IsPetInDeck(petId)) {
+        return true;
+    }
+    const std::u16string text = Text(1666);
+    const std::int32_t saved = button.Label().GetFontSize();
+    button.Label().SetFontSize(10);
+    const bool ok = DrawLabel(button, RightAligned(button, text, 7), 7, text, 0xFF31F700u, 0xFF146400u, false);
+    button.Label().SetFontSize(saved);
+    return ok;
+}
+
+bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text, std::uint32_t colour, bool clear)
+{
+    cStaticText& label = button.Label();
+    const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(text)) / 2;
+    const std::int32_t y = std::int32_t(button.GetHeight()) - label.GetLineHeight() - 6;
+    return button.SetLabelText(x, y, text, colour, clear);
+}
+
+// ---- upkeep of the list
+
+bool cPetSelectView::ClearPetButtons()
+{
+    if (!pageList.Items().empty()) {
+        pageList.RemoveAllItems();
+        pageList.PageBox().currentPage = 0;
+        pageList.PageBox().UpdateLabel();
+    }
+    for (cPetButton* button : petButtons) {
+        delete button;
+    }
+    petButtons.clear();
+    return true;
+}
+
+bool cPetSelectView::ClearGeneMarks()
+{
+    geneMarks.clear();
+    return true;
+}
+
+bool cPetSelectView::ClearGeneInfoMarks()
+{
+    geneInfoMarks.clear();
+    return true;
+}
+
+bool cPetSelectView::AddPetButton(std::uint32_t dragonId)
+{
+    cPlayer& player = ClientPlayer();
+    std::uint32_t habitat = 0;
+    if (!player.CheckDragonID(dragonId) || player.GetDragonHabitatList().empty() ||
+        !player.GetUserDragonHabitatID(dragonId, habitat) || habitat != player.GetDragonHabitatList().front().id) {
+        return false;
+    }
+    cPetButton* button = NewListButton(16);
+    if (button == nullptr) {
+        return false;
+    }
+    button->SetThumbnailOffset(0, -8);
+    DragonInfo dragon;
+    player.GetDragonInfo(dragonId, dragon);
+    if (showDeckMarks != 0) {
+        SetDeckMarkLabel(*button, dragonId, true);
+        SetGeneLines(*button, dragon.type, dragon.genome);
+    } else {
+        PetInfo info;
+        SetCostLabel(*button, Game().GetPetInfo(dragon.type, info) ? std::int32_t(info.cost) : 0, true);
+    }
+    std::u16string name(dragon.name);
+    EllipsizeText(name, std::size_t(nameLimit));
+    button->Label().SetFontSize(14);
+    SetNameLabel(*button, name, kWhite, false);
+    button->Label().SetFontSize(16);
+    button->SetPetId(dragonId);
+    button->SetThumbnailScale(0.65f, 0.65f);
+    std::uint32_t attribute = 0;
+    if (!Game().GetPetAttribute(dragon.type, attribute)) {
+        return false;
+    }
+    button->SetAttribute(attribute);
+    SetAttributeIcon(*button);
+    UpdateHabitatSpaceText();
+    return true;
+}
+
+bool cPetSelectView::RemovePetButton(std::uint32_t dragonId)
+{
+    const auto it = std::find_if(petButtons.begin(), petButtons.end(),
+                                 [dragonId](const cPetButton* button) { return button->GetPetId() == dragonId; });
+    if (it != petButtons.end()) {
+        pageList.RemoveItem(*it);
+        delete *it;
+        petButtons.erase(it);
+    }
+    if (!HideDetail()) {
+        return false;
+    }
+    return UpdateHabitatSpaceText();
+}
+
+bool cPetSelectView::SetPetRecords(const std::vector<DragonInfo>& records, std::uint32_t region, std::uint16_t stage)
+{
+    petRecords = records;
+    for (DragonInfo& record : petRecords) {
+        record.mating_count = 0;
+        cPetButton* button = NewListButton(12);
+        if (button == nullptr) {
+            return false;
+        }
+        button->own = 0;
+        button->empty = 0;
+        if (statusBars != 0 && !button->CreateStatusBars()) {
+            return false;
+        }
+        // A record of no dragon leaves its slot empty and the list goes on.
+        if (record.id == kNoPet) {
+            button->SetPetId(kNoPet);
+            if (!SetButtonImages(*button)) {
+                return false;
+            }
+            continue;
+        }
+        std::uint32_t attribute = 0;
+        if (!Game().GetPetAttribute(record.type, attribute)) {
+            return false;
+        }
+        button->SetAttribute(attribute);
+        if (!SetButtonImages(*button)) {
+            return false;
+        }
+        std::u16string name(record.name);
+        EllipsizeText(name, std::size_t(nameLimit));
+        SetNameLabel(*button, name, kWhite, true);
+        button->SetPetId(record.id);
+        if (!SetPetOnButtonById(record.id, &record.genome, record.type, 0, false, nullptr, nullptr, nullptr)) {
+            return false;
+        }
+    }
+    pageList.UpdateLayout();
+    ShowCurrentPage();
+    regionId = region;
+    stageId = stage;
+    UpdateHpMpBars();
+    SetGaugeAnimation(true);
+    return true;
+}
+
+bool cPetSelectView::SetAttributeIcon(cPetButton& button)
+{
+    std::u16string file;
+    const std::uint32_t attribute = button.GetAttribute();
+    if (attribute < 1 || attribute > 3 || !Game().GetSeekElementalFile(int(attribute), file) || file.empty()) {
+        return false;
+    }
+    return button.SetIcon(file);
+}
+
+void cPetSelectView::SetGaugeAnimation(bool on)
+{
+    for (cPetButton* button : petButtons) {
+        for (const auto& gauge : button->Gauges()) {
+            gauge->SetAnimate(on);
+        }
+    }
+}
+
+bool cPetSelectView::UpdateHpMpBar(std::int32_t index)
+{
+    if (index < 0 || std::size_t(index) >= petButtons.size()) {
+        return false;
+    }
+    cPetButton& button = *petButtons[std::size_t(index)];
+    if (button.empty != 0) {
+        return true;
+    }
+    DragonInfo dragon;
+    if (button.own != 0) {
+        ClientPlayer().GetDragonInfo(button.GetPetId(), dragon);
+    } else if (const DragonInfo* record = FindRecord(button.GetPetId())) {
+        dragon = *record;
+    } else {
+        return false;
+    }
+    if (cImageBox* mark = button.RetireMark()) {
+        if (dragon.status.current_hp == 0) {
+            mark->SetVisible(true);
+            mark->SetEnable(true);
+        } else if (dragon.status.current_hp > 0) {
+            mark->SetVisible(false);
+            mark->SetEnable(false);
+        }
+    }
+    const auto& gauges = button.Gauges();
+    if (gauges.size() >= 2) {
+        // A dragon without a maximum shows an empty bar.
+        const DragonStatus& s = dragon.status;
+        gauges[0]->SetValue(s.max_hp > 0 ? float(s.current_hp) / float(s.max_hp) : 0.0f, false);
+        gauges[1]->SetValue(s.max_mp > 0 ? float(s.current_mp) / float(s.max_mp) : 0.0f, false);
+    }
+    return true;
+}
+
+bool cPetSelectView::UpdateHpMpBars()
+{
+    for (std::size_t i = 0; i < petButtons.size(); ++i) {
+        if (!UpdateHpMpBar(std::int32_t(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t cPetSelectView::GetButtonsSpan() const
+{
+    if (petButtons.empty()) {
+        return 0;
+    }
+    std::int32_t left = petButtons.front()->GetX();
+    std::int32_t right = left;
+    for (const cPetButton* button : petButtons) {
+        left = std::min(left, button->GetX());
+        right = std::max(right, button->GetX() + std::int32_t(button->GetWidth()));
+    }
+    return right - left;
+}
+
+std::int32_t cPetSelectView::GetPetButtonX(std::int32_t index) const
+{
+    return index >= 0 && std::size_t(index) < petButtons.size() ? petButtons[std::size_t(index)]->GetX() : 0;
+}
+
+std::int32_t cPetSelectView::GetPetButtonY(std::int32_t index) const
+{
+    return index >= 0 && std::size_t(index) < petButtons.size() ? petButtons[std::size_t(index)]->GetY() : 0;
+}
+
+std::int32_t cPetSelectView::GetPetButtonWidth(std::int32_t index) const
+{
+    return index >= 0 && std::size_t(index) < petButtons.size()
+               ? std::int32_t(petButtons[std::size_t(index)]->GetWidth())
+               : 0;
+}
+
+bool cPetSelectView::SetEventStep(std::int32_t step)
+{
+    lockStep = step;
+    const auto lockControls = [this] {
+        nameButton.SetEnable(false);
+        spaceButton.SetEnable(false);
+        sortCombo.SetEnable(false);
+        pageList.SetEnable(false);
+    };
+    switch (step) {
+    case 0:
+        for (cPetButton* button : petButtons) {
+            button->SetEnable(true);
+            button->SetDepth(1000);
+        }
+        for (cRadioBox& tab : detailTabs) {
+            tab.SetEnable(true);
+        }
+        nameButton.SetEnable(nameButton.IsVisible());
+        spaceButton.SetEnable(spaceButton.IsVisible());
+        sortCombo.SetEnable(sortCombo.IsVisible());
+        pageList.SetEnable(true);
+        pageList.PageBox().currentPage = 0;
+        pageList.PageBox().UpdateLabel();
+        pageList.ArrangeItems();
+        ShowCurrentPage();
+        UpdateDeckPageTitle();
+        break;
+    case 1:
+    case 2:
+        for (cPetButton* button : petButtons) {
+            button->SetEnable(false);
+        }
+        if (!petButtons.empty()) {
+            cPetButton* shown = step == 1 ? petButtons.front() : petButtons.back();
+            shown->SetVisible(true);
+            shown->SetEnable(true);
+            shown->SetDepth(1002);
+        }
+        lockControls();
+        break;
+    case 3:
+        for (cPetButton* button : petButtons) {
+            button->SetDepth(1000);
+        }
+        detailTabs[0].SetEnable(false);
+        detailTabs[2].SetEnable(false);
+        lockControls();
+        break;
+    case 4:
+        for (cPetButton* button : petButtons) {
+            button->SetEnable(false);
+        }
+        pageList.SetEnable(false);
+        break;
+    case 5:
+        for (cPetButton* button : petButtons) {
+            if (button->empty == 0) {
+                button->SetEnable(false);
+            }
+        }
+        pageList.SetEnable(false);
+        break;
+    case 6:
+        lockControls();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool cPetSelectView::UpdateHabitatSpaceText()
+{
+    if (kind != kPetViewHabitat || !spaceButton.IsCreated()) {
+        return true;
+    }
+    cPlayer& player = ClientPlayer();
+    const std::vector<DragonHabitat>& habitats = player.GetDragonHabitatList();
+    if (habitats.empty()) {
+        return true;
+    }
+    std::int32_t count = 0;
+    for (const auto& dragon : player.GetDragons()) {
+        std::uint32_t habitat = 0;
+        if (player.GetUserDragonHabitatID(dragon->id, habitat) && habitat == habitats.front().id) {
+            ++count;
+        }
+    }
+    const std::u16string text = FromUtf8(std::to_string(count) + "/" + std::to_string(habitats.front().slot_size));
+    const std::int32_t w = spaceButton.MeasureText(text);
+    return spaceButton.DrawTextW((std::int32_t(spaceButton.GetWidth()) - w) / 2,
+                                 (std::int32_t(spaceButton.GetHeight()) - spaceButton.GetLineHeight()) / 2, text,
+                                 kBlack, true, true);
+}
+
+bool cPetSelectView::UpdateDeckPageTitle()
+{
+    // The deck page title belongs to the deck slots, built by the deck menu.
+    return true;
+}
+
+} // namespace Lumra

@@ -1,0 +1,377 @@
+// The pet select view with a keeper's real dragons: its kinds, pages,
+// selection and detail, sorting, foreign records and the pet buttons.
+
+#include "client/pets/Pet.h"
+#include "client/pets/tests/PetViewFixture.h"
+#include "gamedata/DragonGenes.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/PetGeneticsRecords.h"
+#include "ui/GageBox.h"
+#include "ui/UIManager.h"
+
+namespace Lumra::PetViewTest {
+namespace {
+
+class PetSelectViewTest : public PetViewRoadTest {};
+
+std::vector<std::uint32_t> Ids(const std::vector<cPetButton*>& buttons)
+{
+    std::vector<std::uint32_t> ids;
+    for (const cPetButton* button : buttons) {
+        ids.push_back(button->GetPetId());
+    }
+    return ids;
+}
+
+TEST_F(PetSelectViewTest, HabitatListPagesTheFirstHabitatsDragonsAndDrawsOnlyTheShownPage)
+{
+    EnterGame(20);
+    const std::uint32_t away = player.GetDragons().back()->id;
+    ASSERT_TRUE(player.SetUserDragonHabitatID(away, player.GetDragonHabitatList().front().id + 1000, 0));
+    cPetSelectView& v = MakeView(kPetViewHabitat);
+
+    ASSERT_EQ(v.petButtons.size(), 19u) << "a dragon of another habitat gets no button";
+    EXPECT_EQ(v.pageList.GetPageCount(), 2);
+    EXPECT_EQ(v.pageList.GetCurrentPage(), 0);
+    EXPECT_TRUE(v.spaceButton.IsVisible());
+    EXPECT_FALSE(v.costText.IsVisible());
+    const std::vector<cPetButton*> first = PageButtons();
+    ASSERT_EQ(first.size(), 16u);
+    for (std::size_t i = 0; i < v.petButtons.size(); ++i) {
+        const cPetButton& button = *v.petButtons[i];
+        EXPECT_EQ(button.GetPetId(), player.GetDragons()[i]->id) << "the model's order";
+        EXPECT_EQ(button.empty, 0);
+        EXPECT_EQ(button.own, 1);
+        EXPECT_FALSE(button.Label().GetPixels().empty()) << "cost and name drawn";
+        const bool shown = i < 16;
+        EXPECT_EQ(button.Thumbnail() != nullptr, shown) << "pictures are made when a page shows, " << i;
+        EXPECT_EQ(button.ThumbnailWidth(), std::int32_t(button.GetWidth()) - 4) << "inset 4";
+        EXPECT_EQ(button.IsGroupStart(), i == 0);
+    }
+    // Every shown button carries the type's attribute and its element icon.
+    EXPECT_EQ(first[0]->GetAttribute(), first[0]->Thumbnail()->GetAttribute());
+    EXPECT_NE(first[0]->GetAttribute(), 0u);
+    EXPECT_NE(first[0]->Icon(), nullptr);
+    // All copies of one dragon share one picture.
+    EXPECT_EQ(first[1]->Thumbnail()->GetCore(), first[2]->Thumbnail()->GetCore());
+
+    // Eight columns spread over the width with 16-pixel margins.
+    EXPECT_EQ(first[0]->GetX(), 16);
+    EXPECT_EQ(first[7]->GetX() + std::int32_t(first[7]->GetWidth()), 1280 - 16 - (1280 - 32 - 8 * 144) % 7);
+    EXPECT_EQ(first[8]->GetY(), first[0]->GetY() + std::int32_t(first[0]->GetHeight()) + 6);
+
+    Click(v.pageList.PageBox().NextButton());
+    EXPECT_EQ(v.pageList.GetCurrentPage(), 1);
+    const std::vector<cPetButton*> second = PageButtons();
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_NE(second[0]->Thumbnail(), nullptr);
+    EXPECT_EQ(first[0]->Thumbnail(), nullptr) << "a hidden page gives its pictures back";
+    EXPECT_FALSE(v.AddPetButton(away)) << "the other habitat's dragon";
+    EXPECT_EQ(v.petButtons.size(), 19u);
+}
+
+TEST_F(PetSelectViewTest, AKeeperWithoutHabitatsCannotBrowseAndAnInactiveViewIgnoresClicks)
+{
+    EnterGame();
+    ASSERT_TRUE(player.SetDragonHabitatList({}));
+    cPetSelectView& v = MakeView(kPetViewHabitat, false);
+    EXPECT_FALSE(v.SetMode(kPetViewModeBrowse, true));
+    EXPECT_EQ(v.GetMode(), kPetViewModeNone) << "the old mode stays";
+}
+
+TEST_F(PetSelectViewTest, ClickingAButtonSelectsItsDragonShowsItsDetailAndClearsTheOthers)
+{
+    EnterGame(3);
+    cPetSelectView& v = MakeView(kPetViewHabitat);
+    ASSERT_EQ(v.petButtons.size(), 3u);
+    EXPECT_EQ(v.GetPetModel(), nullptr);
+    for (const cUIBoxWithFP* box : std::initializer_list<const cUIBoxWithFP*>{
+             &v.topDialog, &v.windowBack, &v.nameButton, &v.statusText, &v.geneInfoButton, &v.findWindow, &v.dimBox}) {
+        EXPECT_FALSE(box->IsVisible()) << "the detail's controls start hidden";
+    }
+
+    Click(*v.petButtons[1]);
+    EXPECT_EQ(v.selectedIndex, 1);
+    EXPECT_EQ(v.selectedPetId, v.petButtons[1]->GetPetId());
+    EXPECT_EQ(v.ownSelected, 1);
+    ASSERT_NE(v.GetPetModel(), nullptr);
+    EXPECT_TRUE(v.GetPetModel()->IsBuilt());
+    EXPECT_TRUE(v.topDialog.IsVisible());
+    EXPECT_TRUE(v.hpGauge.IsVisible());
+    EXPECT_TRUE(v.detailTabs[0].IsSelected());
+    EXPECT_TRUE(v.petButtons[1]->IsSelected());
+
+    Click(*v.petButtons[2]);
+    EXPECT_EQ(v.selectedIndex, 2);
+    EXPECT_TRUE(v.petButtons[2]->IsSelected());
+    EXPECT_FALSE(v.petButtons[1]->IsSelected()) << "the view's buttons exclude one another";
+
+    // Inactive: drawn but deaf. Invisible: deaf to nothing, drawing nothing.
+    v.active = 0;
+    Click(*v.petButtons[0]);
+    EXPECT_EQ(v.selectedIndex, 2);
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    ASSERT_TRUE(v.Render());
+    EXPECT_FALSE(ui.Queue().empty());
+    ui.Render();
+    v.active = 1;
+    v.visible = 0;
+    ASSERT_TRUE(v.Render());
+    EXPECT_TRUE(ui.Queue().empty());
+    Click(*v.petButtons[0]);
+    EXPECT_EQ(v.selectedIndex, 0);
+
+    EXPECT_TRUE(v.HideDetail());
+    EXPECT_EQ(v.GetPetModel(), nullptr);
+    EXPECT_FALSE(v.topDialog.IsVisible());
+}
+
+TEST_F(PetSelectViewTest, SortingOrdersTheListedDragonsKeepsTheSelectionAndSinksNothingFiltered)
+{
+    EnterGame(20);
+    cPetSelectView& v = MakeView(kPetViewHabitat);
+    // Maximum HP 100 + 7 * (i mod 5): ties on purpose; dragon 3 is an egg.
+    const auto& dragons = player.GetDragons();
+    for (std::size_t i = 0; i < dragons.size(); ++i) {
+        dragons[i]->status.max_hp = 100 + 7 * std::int32_t(i % 5);
+        dragons[i]->is_hatching = i == 3 ? 0 : 1;
+    }
+    const std::uint32_t chosen = dragons[17]->id;
+    ASSERT_TRUE(v.SelectPet(chosen));
+    EXPECT_EQ(v.pageList.GetCurrentPage(), 1);
+
+    struct Case {
+        std::int32_t entry;
+        bool descending;
+    } cases[] = {{2, false}, {3, true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(v.sortCombo.SetSelection(c.entry));
+        Frame();
+        std::vector<std::int32_t> hp;
+        for (cButton* item : v.pageList.Items()) {
+            const DragonInfo* dragon = player.FindDragon(dynamic_cast<cPetButton*>(item)->GetPetId());
+            hp.push_back(dragon->is_hatching != 0 ? dragon->status.max_hp : 0);
+        }
+        ASSERT_EQ(hp.size(), 20u);
+        EXPECT_TRUE(c.descending ? std::is_sorted(hp.rbegin(), hp.rend()) : std::is_sorted(hp.begin(), hp.end()))
+            << c.entry;
+        EXPECT_EQ(c.descending ? hp.back() : hp.front(), 0) << "the egg compares as 0";
+        EXPECT_EQ(v.selectedPetId, chosen);
+        const auto& items = v.pageList.Items();
+        const auto at = std::find(items.begin(), items.end(), v.petButtons[17]) - items.begin();
+        EXPECT_EQ(v.pageList.GetCurrentPage(), at / 16) << "the selected dragon's page is shown";
+    }
+
+    // A filter lists only hatched dragons; sorting never brings the egg back.
+    ASSERT_TRUE(v.FilterHatched(false));
+    EXPECT_EQ(v.pageList.Items().size(), 19u);
+    ASSERT_TRUE(v.sortCombo.SetSelection(0));
+    Frame();
+    EXPECT_EQ(v.pageList.Items().size(), 19u);
+    EXPECT_FALSE(v.pageList.Contains(v.petButtons[3]));
+    std::vector<std::uint32_t> ids = Ids(PageButtons());
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << "acquisition order ascending";
+    std::int32_t count = 0;
+    ASSERT_TRUE(v.CountSameTypeHatched(dragons[0]->id, count));
+    EXPECT_EQ(count, 18) << "the other hatched dragons of its type";
+    EXPECT_FALSE(v.CountSameTypeHatched(424242, count)) << "not the keeper's dragon";
+}
+
+TEST_F(PetSelectViewTest, PartyShowsTheSelectedDecksDragonsWithBarsAndRetireMarks)
+{
+    EnterGame(3);
+    const auto& dragons = player.GetDragons();
+    std::vector<DeckSlot> slots;
+    for (std::uint8_t i = 0; i < 4; ++i) {
+        DeckSlot slot;
+        slot.deck_id = std::int16_t(player.GetPlayerInfo().sel_deck_id);
+        slot.deck_index = i;
+        slot.pet_id = i < 3 ? dragons[i]->id : 0;
+        slot.is_empty = i < 3 ? 0 : 1;
+        slots.push_back(slot);
+    }
+    ASSERT_TRUE(player.SetUserDeckList(slots));
+    dragons[0]->status.current_hp = 0;
+    dragons[1]->status.current_hp = 30;
+    dragons[1]->status.max_hp = 120;
+    dragons[1]->status.current_mp = 5;
+    dragons[1]->status.max_mp = 20;
+    std::copy_n(u"Cinderwhisker", 14, dragons[2]->name);
+
+    cPetSelectView& v = MakeView(kPetViewParty);
+    ASSERT_EQ(v.petButtons.size(), 3u) << "the occupied positions";
+    EXPECT_EQ(v.nameLimit, 6);
+    EXPECT_FALSE(v.spaceButton.IsVisible());
+    EXPECT_FALSE(v.sortCombo.IsVisible());
+    for (const cPetButton* button : v.petButtons) {
+        ASSERT_EQ(button->Gauges().size(), 2u);
+        ASSERT_NE(button->RetireMark(), nullptr);
+        ASSERT_NE(button->Thumbnail(), nullptr);
+        EXPECT_EQ(button->ThumbnailWidth(), std::int32_t(button->GetWidth()) - 10) << "inset 10";
+        // The bars stack under the button and are not part of its height.
+        EXPECT_EQ(button->Gauges()[0]->GetY(), button->GetY() + std::int32_t(button->GetHeight()) + 1);
+        EXPECT_EQ(button->Gauges()[1]->GetY(),
+                  button->Gauges()[0]->GetY() + std::int32_t(button->Gauges()[0]->GetHeight()));
+        EXPECT_EQ(button->Thumbnail()->Look().red, 80) << "the party's grey background";
+    }
+    EXPECT_TRUE(v.petButtons[0]->RetireMark()->IsVisible()) << "no HP left";
+    EXPECT_FALSE(v.petButtons[1]->RetireMark()->IsVisible());
+    EXPECT_FLOAT_EQ(v.petButtons[1]->Gauges()[0]->GetValue(), 0.25f);
+    EXPECT_FLOAT_EQ(v.petButtons[1]->Gauges()[1]->GetValue(), 0.25f);
+
+    dragons[0]->status.current_hp = 10;
+    dragons[0]->status.max_hp = 10;
+    ASSERT_TRUE(v.UpdateHpMpBars());
+    EXPECT_FALSE(v.petButtons[0]->RetireMark()->IsVisible()) << "back on its feet at the next update";
+    EXPECT_EQ(v.GetButtonsSpan(), v.GetPetButtonX(2) + v.GetPetButtonWidth(2) - v.GetPetButtonX(0));
+}
+
+TEST_F(PetSelectViewTest, ForeignRecordsGetTheirOwnButtonsPicturesAndDetail)
+{
+    EnterGame();
+    DragonInfo friendDragon = *player.GetDragons()[0];
+    friendDragon.id = 900001;
+    friendDragon.mating_count = 3;
+    friendDragon.status.current_hp = 0;
+    friendDragon.genome.cms[1] = 0x00030003u;
+    DragonInfo nobody;
+    nobody.id = kNoPet;
+    DragonInfo second = friendDragon;
+    second.id = 900002;
+    second.status.current_hp = 8;
+    cPetSelectView& v = MakeView(kPetViewParty, false);
+    v.fillFromPlayer = 0;
+    ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
+    ASSERT_TRUE(v.petButtons.empty());
+    ASSERT_TRUE(v.SetPetRecords({friendDragon, nobody, second}, 4, 7));
+    ASSERT_EQ(v.petButtons.size(), 3u);
+    EXPECT_EQ(v.regionId, 4u);
+    EXPECT_EQ(v.stageId, 7);
+    for (const DragonInfo& record : v.petRecords) {
+        EXPECT_EQ(record.mating_count, 0) << "a foreign record never shows matings";
+    }
+    EXPECT_EQ(v.petButtons[0]->own, 0);
+    ASSERT_NE(v.petButtons[0]->Thumbnail(), nullptr);
+    EXPECT_TRUE(v.petButtons[0]->RetireMark()->IsVisible());
+    EXPECT_EQ(v.petButtons[1]->empty, 1) << "a record of no dragon leaves its slot empty";
+    EXPECT_EQ(v.petButtons[2]->empty, 0) << "and the list goes on";
+
+    // Hidden and shown again by the list, a foreign picture is the same dragon.
+    cPetThumbnailCore* core = v.petButtons[0]->Thumbnail()->GetCore();
+    v.petButtons[0]->OnNotify(kPageItemHidden);
+    EXPECT_EQ(v.petButtons[0]->Thumbnail(), nullptr);
+    ASSERT_TRUE(v.petButtons[0]->OnNotify(kPageItemShown));
+    ASSERT_NE(v.petButtons[0]->Thumbnail(), nullptr);
+    EXPECT_EQ(v.petButtons[0]->Thumbnail()->GetCore(), core) << "not the keeper's dragon of that id";
+
+    Click(*v.petButtons[2]);
+    EXPECT_EQ(v.selectedPetId, 900002u);
+    EXPECT_EQ(v.ownSelected, 0);
+    ASSERT_NE(v.GetPetModel(), nullptr) << "a foreign detail comes from its record";
+    Click(*v.petButtons[1]);
+    EXPECT_EQ(v.GetPetModel(), nullptr) << "an empty slot hides the detail";
+}
+
+TEST_F(PetSelectViewTest, PetBookNumbersEveryTypeAndModelsOnlyTheRegisteredOnes)
+{
+    EnterGame();
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    const auto& types = game.Pets();
+    ASSERT_GE(types.size(), 3u);
+    const std::uint16_t registered = types[1]->type;
+    cPetSelectView& v = MakeView(kPetViewBook, false);
+    v.bookTypes = {registered};
+    ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
+    ASSERT_EQ(v.petButtons.size(), types.size());
+    EXPECT_FALSE(v.spaceButton.IsVisible()) << "the book has no habitat to count";
+    EXPECT_TRUE(v.sortCombo.IsVisible());
+    ASSERT_EQ(v.petRecords.size(), types.size());
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const cPetButton& button = *v.petButtons[i];
+        const DragonInfo& record = v.petRecords[i];
+        EXPECT_EQ(record.id, types[i]->type);
+        EXPECT_EQ(std::u16string(record.name), types[i]->name.substr(0, DragonInfo::kNameSize - 1));
+        EXPECT_EQ(record.is_hatching, 1);
+        const bool isRegistered = types[i]->type == registered;
+        EXPECT_EQ(button.empty, isRegistered ? 0 : 1) << i;
+        EXPECT_EQ(button.Thumbnail() != nullptr, isRegistered) << "an unregistered type has no model, " << i;
+        EXPECT_FALSE(button.Label().GetPixels().empty()) << "every entry is numbered";
+    }
+    // The representative genome: locus by locus the best-graded of (1,1), (1,0), (0,0).
+    const DragonInfo& shown = v.petRecords[1];
+    std::vector<GeneHelpEntry> help;
+    ASSERT_TRUE(game.GetGeneHelp(registered, help));
+    cDragonGenes genes;
+    ASSERT_TRUE(genes.SetDragonGenome(shown.genome));
+    for (const GeneHelpEntry& entry : help) {
+        std::uint8_t best[2] = {1, 1};
+        int bestMark = -1;
+        for (const auto& tried : {std::array<std::uint8_t, 2>{1, 1}, {1, 0}, {0, 0}}) {
+            std::uint8_t mark = 0;
+            float factor = 0;
+            game.GetGeneFactor(registered, entry.chromosome, entry.locus, tried[0], tried[1], mark, factor);
+            if (int(mark) > bestMark) {
+                bestMark = mark;
+                best[0] = tried[0];
+                best[1] = tried[1];
+            }
+        }
+        EXPECT_EQ(genes.GetGene(entry.chromosome, 0, entry.locus), best[0]) << entry.chromosome << "," << entry.locus;
+        EXPECT_EQ(genes.GetGene(entry.chromosome, 1, entry.locus), best[1]);
+    }
+    EXPECT_GT(shown.status.max_hp, 0) << "the type's stats";
+
+    // Descending on a stat: the unregistered types sink to the end.
+    ASSERT_TRUE(v.sortCombo.SetSelection(3));
+    Frame();
+    EXPECT_EQ(PageButtons().front(), v.petButtons[1]);
+}
+
+TEST_F(PetSelectViewTest, PetButtonsFillLazilyStackTheirBarsAndOrderTheirPicture)
+{
+    EnterGame();
+    const std::uint32_t id = player.GetDragons()[0]->id;
+    cPetButton button;
+    ASSERT_TRUE(button.Create(&renderer, 144, 128));
+    EXPECT_TRUE(button.SetFromUserPet(id, 0)) << "a new button is empty: nothing to do";
+    EXPECT_EQ(button.Thumbnail(), nullptr);
+    button.SetPetId(id);
+    EXPECT_EQ(button.empty, 0);
+    ASSERT_TRUE(button.OnNotify(kPageItemShown));
+    ASSERT_NE(button.Thumbnail(), nullptr) << "made when its page shows";
+    EXPECT_EQ(button.own, 1);
+    EXPECT_NE(button.GetAttribute(), 0u);
+
+    button.SetThumbnailSize(100, 90);
+    ASSERT_TRUE(button.SetPosition(40, 60));
+    EXPECT_EQ(button.Thumbnail()->GetX(), 40 + 72 - 50) << "centred";
+    EXPECT_EQ(button.Thumbnail()->GetY(), 60 + 64 - 45);
+
+    ASSERT_TRUE(button.CreateStatusBars());
+    ASSERT_EQ(button.Gauges().size(), 2u);
+    EXPECT_EQ(button.GetHeight(), 128u) << "the bars hang below, uncounted";
+
+    // Thumbnail under: queued before the button's own image.
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    for (const bool under : {false, true}) {
+        button.SetThumbnailUnder(under);
+        ASSERT_TRUE(button.Render());
+        const auto& queue = ui.Queue();
+        ASSERT_GE(queue.size(), 2u);
+        EXPECT_EQ(queue[under ? 0 : 1].box, button.Thumbnail()) << under;
+        EXPECT_EQ(queue[under ? 1 : 0].box, &button) << under;
+        ui.Render();
+    }
+
+    ASSERT_TRUE(button.SetImageFile(0, u"ResourceFiles/PetMenu/pet_btn_off.lsf"));
+    ASSERT_TRUE(button.SetImageFile(6, u"ResourceFiles/PetMenu/pet_btn_on.lsf"));
+    ASSERT_TRUE(button.SetEnable(false));
+    EXPECT_EQ(button.GetImageFrame(), 6) << "the disabled look";
+    button.SetPetId(kNoPet);
+    EXPECT_EQ(button.empty, 1);
+    EXPECT_EQ(button.Thumbnail(), nullptr);
+    EXPECT_EQ(button.leader, 0);
+}
+
+} // namespace
+} // namespace Lumra::PetViewTest

@@ -1,0 +1,279 @@
+// Dragon pictures: the description's bytes, the shared cache and its counts,
+// and a picture made once on the recording renderer from the shipped script.
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/pets/MultiSelectPetButton.h"
+#include "client/pets/Pet.h"
+#include "client/pets/PetThumbnail.h"
+#include "framework/SingleTone.h"
+#include "framework/testkit/FakeClock.h"
+#include "framework/testkit/TempDir.h"
+#include "ui/UIManager.h"
+#include "ui/UIShader.h"
+#include "ui/testkit/RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+
+namespace Lumra {
+namespace {
+
+TEST(PetThumbnailDesc, PacksEveryFieldLittleEndianAtItsOffsetAndHashesTheBytes)
+{
+    PetThumbnailDesc desc;
+    desc.mode = 0x01020304u;
+    desc.width = 0x1112;
+    desc.height = 0x2122;
+    desc.x = -2;
+    desc.y = 0x3132;
+    desc.red = 0x41;
+    desc.green = 0x42;
+    desc.blue = 0x43;
+    desc.alpha = 0x44;
+    desc.scaleX = 0.65f;
+    desc.scaleY = 2.0f;
+    desc.genome.cms[0] = 0xA1A2A3A4u;
+    desc.genome.types_of_sex_cms = 1;
+    desc.petType = 0x5152;
+    const auto bytes = desc.Pack();
+    ASSERT_EQ(bytes.size(), 188u);
+    EXPECT_EQ((std::vector<int>{bytes[0], bytes[1], bytes[2], bytes[3]}), (std::vector<int>{4, 3, 2, 1}));
+    EXPECT_EQ(bytes[4], 0x12);
+    EXPECT_EQ(bytes[5], 0x11);
+    EXPECT_EQ(bytes[6], 0x22);
+    EXPECT_EQ(bytes[8], 0xFE) << "x is signed";
+    EXPECT_EQ(bytes[9], 0xFF);
+    EXPECT_EQ(bytes[10], 0x32);
+    EXPECT_EQ((std::vector<int>{bytes[12], bytes[13], bytes[14], bytes[15]}),
+              (std::vector<int>{0x41, 0x42, 0x43, 0x44}));
+    float scale = 0;
+    std::memcpy(&scale, bytes.data() + 16, 4);
+    EXPECT_EQ(scale, 0.65f);
+    std::memcpy(&scale, bytes.data() + 20, 4);
+    EXPECT_EQ(scale, 2.0f);
+    EXPECT_EQ(bytes[24], 0xA4) << "the genome record starts at 24";
+    EXPECT_EQ(bytes[24 + 158], 1) << "its sex-chromosome kind";
+    EXPECT_EQ(bytes[184], 0x52);
+    EXPECT_EQ(bytes[185], 0x51);
+    EXPECT_EQ(bytes[186], 0);
+    EXPECT_EQ(bytes[187], 0);
+    EXPECT_EQ(desc.Key(), adler32(1, bytes.data(), 188));
+}
+
+// The cache and the pictures on the recording renderer, in the game
+// directory, with the shipped script and puppets.
+class PetThumbnailTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PetScriptText().clear();
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 4);
+        cSingleTone<cGameStateManager>::GetInstance()->SetPlayer(&player);
+        ASSERT_TRUE(player.ResetDragonList(2));
+        const auto& dragons = player.GetDragons();
+        for (std::size_t i = 0; i < dragons.size(); ++i) {
+            dragons[i]->id = 70 + std::uint32_t(i);
+            dragons[i]->type = 1;
+            dragons[i]->is_hatching = 1;
+        }
+        dragons[1]->genome.cms[2] = 0x00010001u;
+    }
+    void TearDown() override
+    {
+        ASSERT_TRUE(PetThumbnailFactory().Entries().empty()) << "every test gives its pictures back";
+        cSingleTone<cUIManager>::GetInstance()->Release();
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+        PetScriptText().clear();
+        cSingleTone<cGameStateManager>::GetInstance()->SetPlayer(nullptr);
+    }
+
+    std::unique_ptr<cPetThumbnail> Widget(std::uint32_t w = 96, std::uint32_t h = 80)
+    {
+        auto widget = std::make_unique<cPetThumbnail>();
+        EXPECT_TRUE(widget->Create(&renderer, w, h));
+        return widget;
+    }
+
+    TestKit::cScopedCwd cwd{WYRM_GAME_DIR};
+    TestKit::cFakeClock clock;
+    cRecordingRenderer renderer{1280, 960};
+    cPlayer player;
+};
+
+TEST_F(PetThumbnailTest, EqualDescriptionsShareOnePictureUntilTheLastHolderGivesItBack)
+{
+    auto a = Widget();
+    auto b = Widget();
+    ASSERT_TRUE(a->SetFromUserPet(70, 0));
+    const int drawsAfterFirst = renderer.frames;
+    ASSERT_TRUE(b->SetFromUserPet(70, 0));
+    EXPECT_EQ(renderer.frames, drawsAfterFirst) << "the second holder renders nothing";
+    ASSERT_NE(a->GetCore(), nullptr);
+    EXPECT_EQ(a->GetCore(), b->GetCore());
+    ASSERT_EQ(PetThumbnailFactory().Entries().size(), 1u);
+    EXPECT_EQ(PetThumbnailFactory().Entries().begin()->second.count, 2u);
+
+    a.reset();
+    ASSERT_EQ(PetThumbnailFactory().Entries().size(), 1u) << "still held by b";
+    EXPECT_EQ(PetThumbnailFactory().Entries().begin()->second.count, 1u);
+    ASSERT_TRUE(b->ReleaseCore());
+    EXPECT_EQ(b->GetCore(), nullptr);
+    EXPECT_TRUE(PetThumbnailFactory().Entries().empty());
+    EXPECT_TRUE(b->ReleaseCore()) << "nothing to give back";
+}
+
+TEST_F(PetThumbnailTest, EveryDescribedFieldMakesItsOwnPictureButKeyAndSourceDoNot)
+{
+    auto base = Widget();
+    ASSERT_TRUE(base->SetFromUserPet(70, 0));
+    struct Case {
+        const char* what;
+        void (*change)(cPetThumbnail&);
+        std::uint32_t dragon;
+    } cases[] = {
+        {"clear colour", [](cPetThumbnail& t) { t.SetClearColor(255, 255, 254, 255); }, 70},
+        {"scale", [](cPetThumbnail& t) { t.SetRootScale(0.65f, 0.65f); }, 70},
+        {"offset", [](cPetThumbnail& t) { t.SetOffset(0, 32); }, 70},
+        {"size", [](cPetThumbnail& t) { t.SetSize(64, 80); }, 70},
+        {"genome", [](cPetThumbnail&) {}, 71},
+    };
+    std::vector<std::unique_ptr<cPetThumbnail>> others;
+    for (const Case& c : cases) {
+        auto other = Widget();
+        c.change(*other);
+        ASSERT_TRUE(other->SetFromUserPet(c.dragon, 0)) << c.what;
+        EXPECT_NE(other->GetCore(), base->GetCore()) << c.what;
+        others.push_back(std::move(other));
+    }
+    EXPECT_EQ(PetThumbnailFactory().Entries().size(), 1u + std::size(cases));
+
+    // A genome-made picture of the same record, type and look is the player's picture.
+    auto fromDna = Widget();
+    ASSERT_TRUE(fromDna->SetFromDna(12345, &player.GetDragons()[0]->genome, 1, 0));
+    EXPECT_EQ(fromDna->GetCore(), base->GetCore());
+    auto otherMode = Widget();
+    ASSERT_TRUE(otherMode->SetFromDna(0, &player.GetDragons()[0]->genome, 1, 1));
+    EXPECT_NE(otherMode->GetCore(), base->GetCore()) << "an egg is another picture";
+    EXPECT_FALSE(Widget()->SetFromDna(0, nullptr, 1, 0)) << "a genome is required";
+}
+
+TEST_F(PetThumbnailTest, APictureIsRenderedOnceWithItsClearColourThenTheModelGoes)
+{
+    auto widget = Widget(96, 80);
+    widget->SetClearColor(80, 80, 80, 255);
+    const std::size_t drawsBefore = renderer.draws.size();
+    ASSERT_TRUE(widget->SetFromUserPet(70, 2));
+    cPetThumbnailCore* core = widget->GetCore();
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->Model(), nullptr) << "a finished picture drops its model";
+    EXPECT_GT(renderer.draws.size(), drawsBefore) << "the dragon's parts were drawn into the texture";
+    ASSERT_GE(renderer.clearColors.size(), 2u);
+    EXPECT_EQ(renderer.clearColors[renderer.clearColors.size() - 2], 0xFF505050u);
+    EXPECT_EQ(renderer.clearColors.back(), 0xFF000000u) << "opaque black again after";
+    const auto& windows = cSingleTone<cUIManager>::GetInstance()->Windows();
+    EXPECT_EQ(std::count(windows.begin(), windows.end(), core), 0) << "never drawn again";
+    EXPECT_EQ(core->Look().y, 40) << "the root stands at half the height";
+
+    // The frame's own queue is untouched by the picture's drawing.
+    auto queued = Widget();
+    cSingleTone<cUIManager>::GetInstance()->AddToQueue(queued.get());
+    auto second = Widget(64, 64);
+    ASSERT_TRUE(second->SetFromUserPet(71, 2));
+    ASSERT_EQ(cSingleTone<cUIManager>::GetInstance()->Queue().size(), 1u);
+    EXPECT_EQ(cSingleTone<cUIManager>::GetInstance()->Queue()[0].box, queued.get());
+    cSingleTone<cUIManager>::GetInstance()->Render();
+
+    // The widget draws its quad with the picture as texture, premultiplied.
+    const std::size_t before = renderer.draws.size();
+    ASSERT_TRUE(widget->Draw());
+    EXPECT_EQ(renderer.draws.size(), before + 1);
+}
+
+TEST_F(PetThumbnailTest, AMissingDragonGivesAnEmptyPictureThatTheWindowPassKeepsTrying)
+{
+    auto widget = Widget();
+    ASSERT_TRUE(widget->SetFromUserPet(999, 0));
+    cPetThumbnailCore* core = widget->GetCore();
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(widget->GetAttribute(), 0u);
+    EXPECT_NE(core->Model(), nullptr) << "the failed model stays";
+    const auto& windows = cSingleTone<cUIManager>::GetInstance()->Windows();
+    EXPECT_EQ(std::count(windows.begin(), windows.end(), core), 1);
+    EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->RenderWindows());
+    widget.reset();
+    EXPECT_TRUE(windows.empty()) << "a released picture leaves the window list";
+}
+
+TEST_F(PetThumbnailTest, UnderTheNullRendererPicturesAndWidgetsAreFlipped)
+{
+    auto widget = Widget(32, 32);
+    UIVertex flipped[4];
+    ASSERT_TRUE(widget->ReadVertices(flipped));
+    cPetThumbnail plain;
+    cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 0);
+    ASSERT_TRUE(plain.Create(&renderer, 32, 32));
+    UIVertex upright[4];
+    ASSERT_TRUE(plain.ReadVertices(upright));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(flipped[i].v, 1.0f - upright[i].v) << i;
+        EXPECT_EQ(flipped[i].u, upright[i].u) << i;
+    }
+    cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 4);
+}
+
+TEST_F(PetThumbnailTest, AWidgetWithoutRendererGetsNoPictureAndTheFactoryRefusesStrangers)
+{
+    cPetThumbnail widget;
+    EXPECT_FALSE(widget.SetFromUserPet(70, 0));
+    EXPECT_EQ(widget.GetCore(), nullptr);
+    PetThumbnailDesc desc;
+    EXPECT_EQ(PetThumbnailFactory().Acquire(nullptr, true, 70, &desc), nullptr);
+    cPetThumbnailCore stranger;
+    EXPECT_FALSE(PetThumbnailFactory().Release(&stranger));
+}
+
+TEST_F(PetThumbnailTest, AMultiSelectRowCarriesPicturesAtOffsetsAndImagesAboveThem)
+{
+    cMultiSelectButtonWithPetThumbnail row;
+    ASSERT_TRUE(row.Create(&renderer, 400, 100));
+    std::int32_t index = -1;
+    const DnaRecord& genome = player.GetDragons()[0]->genome;
+    ASSERT_TRUE(row.AddPetThumbnail(90, 90, {0, 30}, {0.5f, 0.5f}, &index, &genome, 1, 0x80102030u));
+    EXPECT_EQ(index, 0);
+    ASSERT_TRUE(row.AddPetThumbnail(90, 90, {0, 30}, {0.5f, 0.5f}, &index, &genome, 2, 0x80102030u));
+    EXPECT_EQ(index, 1);
+    const PetThumbnailLook& look = row.Thumbnails()[0].thumbnail->Look();
+    EXPECT_EQ((std::vector<int>{look.red, look.green, look.blue, look.alpha}),
+              (std::vector<int>{0x10, 0x20, 0x30, 0x80}))
+        << "ARGB split into its bytes";
+    EXPECT_EQ(look.y, 30);
+    EXPECT_FALSE(row.SetThumbnailOffset(2, 0, 0)) << "past the end";
+    ASSERT_TRUE(row.SetThumbnailOffset(1, 200, 5));
+    EXPECT_FALSE(row.AddImage(nullptr, {0, 0}));
+    ASSERT_TRUE(row.AddImage(u"ResourceFiles/Battle/battle_retire1.lsf", {10, 12}));
+    ASSERT_TRUE(row.SetPosition(100, 50));
+    EXPECT_EQ(row.Thumbnails()[0].thumbnail->GetX(), 100);
+    EXPECT_EQ(row.Thumbnails()[1].thumbnail->GetX(), 300);
+    EXPECT_EQ(row.Thumbnails()[1].thumbnail->GetY(), 55);
+    EXPECT_EQ(row.Images()[0].image->GetX(), 110);
+
+    // Queued after the row: the pictures, then the images over them.
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    ASSERT_TRUE(row.Render());
+    const auto& queue = ui.Queue();
+    ASSERT_GE(queue.size(), 3u);
+    EXPECT_EQ(queue[queue.size() - 3].box, row.Thumbnails()[0].thumbnail.get());
+    EXPECT_EQ(queue[queue.size() - 2].box, row.Thumbnails()[1].thumbnail.get());
+    EXPECT_EQ(queue.back().box, row.Images()[0].image.get());
+    ui.Render();
+    ASSERT_TRUE(row.Release());
+    EXPECT_TRUE(row.Thumbnails().empty());
+    EXPECT_TRUE(row.Images().empty());
+}
+
+} // namespace
+} // namespace Lumra

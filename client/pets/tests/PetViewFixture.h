@@ -1,0 +1,101 @@
+#pragma once
+
+// A keeper brought into the game on the real server half (account,
+// character, lobby, assistant menu), and a pet select view on the manager's
+// renderer, fed frames through a headless window.
+
+#include "client/core/tests/LobbyFixture.h"
+#include "client/pets/PetButton.h"
+#include "client/pets/PetSelectView.h"
+#include "client/pets/PetThumbnail.h"
+#include "platform/HeadlessWindow.h"
+#include "ui/ScreenBox.h"
+
+#include <filesystem>
+
+namespace Lumra::PetViewTest {
+
+using LobbyTest::Text;
+
+class PetViewRoadTest : public LobbyTest::LobbyRoadTest {
+protected:
+    cRenderer& Renderer() override { return renderer; }
+
+    void SetUp() override
+    {
+        LogicalScreenSize() = logical;
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The bone images the puppets' skeletons load lie beside ResourceFiles.
+        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
+        manager->SetPlatform(&window, nullptr);
+        MakeCharacter(u"Ember");
+    }
+    void TearDown() override
+    {
+        view.reset();
+        LobbyRoadTest::TearDown();
+        LogicalScreenSize() = {};
+    }
+
+    // The keeper with `herd` dragons, in the game.
+    void EnterGame(int herd = 1)
+    {
+        // Past the tutorials, which put a keeper's herd back to its first dragon.
+        Exec("delete from user_current_event where user_id = " + std::to_string(account) + " and event_id in (0, 9)");
+        if (herd > 1) {
+            GrowHerd(herd);
+        }
+        EnterLobby();
+        RunUntil(kStateAssistantMenu);
+    }
+    // A view of `kind`, initialised and (unless told) in the browse mode.
+    cPetSelectView& MakeView(std::int32_t kind, bool browse = true)
+    {
+        view = std::make_unique<cPetSelectView>();
+        EXPECT_TRUE(view->Init(&app, &Renderer(), kind));
+        if (browse) {
+            EXPECT_TRUE(view->SetMode(kPetViewModeBrowse, true));
+        }
+        return *view;
+    }
+
+    // One frame with these window events: the manager, the view, the server.
+    void Frame(std::vector<WindowEvent> events = {})
+    {
+        window.QueueFrame(std::move(events));
+        window.Pump();
+        clock.now += 20;
+        GetClientSocket()->Update();
+        manager->Update();
+        if (view != nullptr) {
+            EXPECT_TRUE(view->Update());
+        }
+        session->Update();
+    }
+    template <typename Box> void Click(const Box& box)
+    {
+        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
+        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
+        Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
+        Frame({WindowEvent::Up(0, x, y)});
+    }
+    // The buttons of the page shown, in order.
+    std::vector<cPetButton*> PageButtons() const
+    {
+        std::vector<cPetButton*> page;
+        for (cButton* item : view->pageList.PageItems()) {
+            page.push_back(dynamic_cast<cPetButton*>(item));
+        }
+        return page;
+    }
+
+    LogicalSize logical{1280, 960};
+    cRecordingRenderer renderer{1280, 960};
+    cHeadlessAPI window;
+    std::unique_ptr<cPetSelectView> view;
+};
+
+} // namespace Lumra::PetViewTest

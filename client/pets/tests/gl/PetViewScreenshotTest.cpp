@@ -1,0 +1,135 @@
+// A page of the pet select view drawn by the GL renderer off-screen in
+// English and Japanese: the keeper's dragons as thumbnails rendered into
+// their own textures, one of them selected with its detail, written to PNG
+// beside the game directory for looking at.
+
+#include "client/pets/tests/PetViewFixture.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "platform/RecordingMessageBox.h"
+
+#include <cstdlib>
+#include <set>
+
+namespace Lumra::PetViewTest {
+namespace {
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 960;
+
+cHiddenGLWindow* Surface(std::string* error)
+{
+    static cHiddenGLWindow* surface = nullptr;
+    static bool tried = false;
+    static std::string reason;
+    if (!tried) {
+        tried = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        surface = new cHiddenGLWindow;
+        if (!surface->CreateHidden(kWidth, kHeight)) {
+            reason = surface->Error();
+            delete surface;
+            surface = nullptr;
+        }
+    }
+    *error = reason;
+    return surface;
+}
+
+class PetViewScreenshotTest : public PetViewRoadTest, public ::testing::WithParamInterface<int> {
+protected:
+    cRenderer& Renderer() override { return *gl; }
+    int RendererKind() const override { return 0; }
+
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = Surface(&error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        gl = std::make_unique<cGLRenderer>(surface, &messages);
+        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
+        PetViewRoadTest::SetUp();
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+        ASSERT_TRUE(game->Init());
+        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
+    }
+    void TearDown() override
+    {
+        if (gl == nullptr) {
+            return;
+        }
+        PetViewRoadTest::TearDown();
+        gl.reset();
+    }
+
+    void Shoot(const std::string& name)
+    {
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        ASSERT_TRUE(ui.RenderWindows());
+        gl->SetClearColor(40, 40, 48, 0xff);
+        ASSERT_TRUE(gl->BeginFrame());
+        ASSERT_TRUE(view->Render());
+        ASSERT_TRUE(ui.Render());
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        cRenderTarget* current = nullptr;
+        gl->GetCurrentRenderTarget(&current);
+        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
+        gl->EndFrame();
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        last = std::move(shot);
+    }
+
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> gl;
+    ArgbImage last;
+};
+
+TEST_P(PetViewScreenshotTest, HabitatPageWithRealThumbnailsAndTheSelectedDragonsDetail)
+{
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    EnterGame(18);
+    // Three species in the list, with names of both lengths.
+    const auto& dragons = player.GetDragons();
+    const std::uint16_t types[] = {1, 2, 3};
+    for (std::size_t i = 0; i < dragons.size(); ++i) {
+        dragons[i]->type = types[i % 3];
+        dragons[i]->genome.cms[0] = std::uint32_t(i % 4) * 0x00010001u;
+        dragons[i]->status.max_hp = 100;
+        dragons[i]->status.current_hp = 40 + std::int32_t(i) * 3;
+    }
+    std::copy_n(u"Cinderwhisker", 14, dragons[4]->name);
+    cPetSelectView& v = MakeView(kPetViewHabitat);
+    ASSERT_EQ(v.petButtons.size(), 18u);
+    Click(*v.petButtons[4]);
+    ASSERT_NE(v.GetPetModel(), nullptr);
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    Shoot("pet_select_view");
+
+    // The list's first button shows its picture: its middle is not the
+    // card's paper colour everywhere.
+    const cPetButton& first = *v.petButtons[0];
+    std::set<std::uint32_t> colours;
+    for (std::int32_t y = first.GetY() + 20; y < first.GetY() + std::int32_t(first.GetHeight()) - 30; y += 4) {
+        for (std::int32_t x = first.GetX() + 20; x < first.GetX() + std::int32_t(first.GetWidth()) - 20; x += 4) {
+            colours.insert(last.pixels[std::size_t(y) * kWidth + std::size_t(x)]);
+        }
+    }
+    EXPECT_GT(colours.size(), 8u) << "a dragon stands on the card";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PetViewScreenshotTest, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::PetViewTest
