@@ -24,6 +24,8 @@ class cKeyboard;
 class cMessagePrompt;
 class cQuickDialog;
 class cPacketDispatch;
+class cRewardPopup;
+struct QuestPopupInfo;
 class cPlayer;
 class cRenderer;
 class cSession;
@@ -122,6 +124,13 @@ public:
     cMessagePrompt* MessagePrompt() const { return m_prompt; }
     // Text `textId` of the text table with one button.
     int ShowText(int textId);
+
+    // The quest-complete popup (finished quests, level-ups, cleared stages):
+    // modal like the message box; without a popup set the title, text and
+    // rewards are listed in the message box. The popup's result.
+    int ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour);
+    void SetQuestPopup(cRewardPopup* popup);
+    cRewardPopup* QuestPopup() const { return m_questPopup; }
 
     // The main button bar docked at the bottom, shared by the screens: each
     // fills its own groups and switches to them.
@@ -222,6 +231,7 @@ private:
     UIInputEvent m_events[1];
     int m_eventCount = 0;
     cMessagePrompt* m_prompt = nullptr;
+    cRewardPopup* m_questPopup = nullptr;
     const cKeyboard* m_keyboard = nullptr;
     cSession* m_session = nullptr;
 };

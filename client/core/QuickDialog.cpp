@@ -3,6 +3,8 @@
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
+#include "client/core/LevelUpText.h"
+#include "client/core/QuestPopupInfo.h"
 #include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
 #include "framework/Text.h"
@@ -66,6 +68,8 @@ constexpr std::uint32_t kTextLogOut = 259;
 constexpr std::uint32_t kTextLevel = 1570;
 constexpr std::uint32_t kTextAdventure = 1571;
 constexpr std::uint32_t kTextTopLevel = 1654;
+// The level-up popup's heading colour.
+constexpr std::uint32_t kLevelUpColour = 0xFFEDFFADu;
 
 constexpr std::int32_t kPanelWidth = 448;
 constexpr std::int32_t kPanelHeight = 510;
@@ -578,6 +582,16 @@ bool cQuickDialog::RefreshStatusParts(unsigned parts)
         m_adventureGauge->SetText(m_adventureText, kWhite);
     }
     return true;
+}
+
+void cQuickDialog::ShowLevelUp(std::uint32_t oldLevel, std::uint32_t newLevel)
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    const LevelUpText text = BuildLevelUpText(*cSingleTone<cGameManager>::GetInstance(), oldLevel, newLevel);
+    QuestPopupInfo info;
+    info.text = text.body;
+    info.textFontSize = manager->GetUiFontSize();
+    manager->ShowRewards(text.heading, info, kLevelUpColour);
 }
 
 bool cQuickDialog::SetBalloon(cAlarmButton& button, const std::u16string& text)

@@ -45,7 +45,8 @@ public:
     // cPlayerView: the player model asks for its parts to be redrawn.
     void RefreshStatus(unsigned parts) override { RefreshStatusParts(parts); }
     void RefreshAlarms() override { RefreshAlarms(true); }
-    void ShowLevelUp(std::uint32_t, std::uint32_t) override {}
+    // The level-up in the manager's quest popup, without rewards.
+    void ShowLevelUp(std::uint32_t oldLevel, std::uint32_t newLevel) override;
 
     bool RefreshStatusParts(unsigned parts);
     bool RefreshAlarms(bool recount);
