@@ -2,6 +2,7 @@
 
 #include "client/core/GameStateFactory.h"
 #include "client/core/PacketReceiver.h"
+#include "client/core/QuickPanel.h"
 #include "gamedata/PacketIds.h"
 #include "framework/Root.h"
 #include "platform/InputEvents.h"
@@ -146,6 +147,9 @@ public:
     bool OpenQuickDialog();
     void CloseQuickDialog();
     cQuickDialog* QuickDialog() const { return m_quickDialog.get(); }
+    // What makes the quest journal the bar opens; null: the bar has none.
+    void SetQuestJournalMaker(QuickPanelMaker maker) { m_questJournalMaker = maker; }
+    QuickPanelMaker QuestJournalMaker() const { return m_questJournalMaker; }
     bool UpdateQuickDialog();
     bool IsQuickMenuShown() const;
     std::uint32_t GetQuickBarHeight() const;
@@ -232,6 +236,7 @@ private:
     int m_eventCount = 0;
     cMessagePrompt* m_prompt = nullptr;
     cRewardPopup* m_questPopup = nullptr;
+    QuickPanelMaker m_questJournalMaker = nullptr;
     const cKeyboard* m_keyboard = nullptr;
     cSession* m_session = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "client/social/QuestBoard.h"
 #include "client/social/QuestDialog.h"
 #include "framework/Text.h"
+#include "ui/AlarmButton.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +347,38 @@ TEST_F(QuestDialogTest, WithoutQuestsOnlyTheEmptyWindowsShow)
     EXPECT_FALSE(dialog->TitleBox().IsVisible());
     EXPECT_FALSE(dialog->Board()->IsVisible());
     EXPECT_FALSE(dialog->RewardList().IsVisible());
+}
+
+} // namespace
+} // namespace Lumra::QuestTest
+
+namespace Lumra::QuestTest {
+namespace {
+
+// The main menu bar's quest button opens the journal over its dimmed
+// screen; a press beside it closes it again.
+TEST_F(QuestRoadTest, MenuBarsQuestButtonOpensTheJournal)
+{
+    manager->SetQuestJournalMaker(&cQuestDialog::Open);
+    EnterGame();
+    cQuickDialog* bar = manager->QuickDialog();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->QuestButton(), nullptr);
+    Click(*bar->QuestButton());
+    ASSERT_NE(bar->QuestDialog(), nullptr);
+    EXPECT_EQ(bar->GetMode(), 1);
+    auto* journal = dynamic_cast<cQuestDialog*>(bar->QuestDialog());
+    ASSERT_NE(journal, nullptr);
+    EXPECT_TRUE(journal->IsShown());
+    // A press inside the journal keeps it open.
+    Click(journal->DescWindow());
+    EXPECT_NE(bar->QuestDialog(), nullptr);
+    // A press on the dimmed screen beside it closes it.
+    Frame({WindowEvent::Move(4, 900), WindowEvent::Down(0, 4, 900)});
+    Frame({WindowEvent::Up(0, 4, 900)});
+    EXPECT_EQ(bar->QuestDialog(), nullptr);
+    EXPECT_EQ(bar->GetMode(), 0);
+    manager->SetQuestJournalMaker(nullptr);
 }
 
 } // namespace
