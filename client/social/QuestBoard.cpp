@@ -212,6 +212,8 @@ bool cQuestBoard::BuildRow(cClientEvent& event)
     if (m_showMarks) {
         text.LoadMark();
     }
+    // The lines over the board's own background; the mark is a box of its own.
+    text.SetTextOnly(true);
     text.SetTextStyle(kTextOutline);
     text.SetOutlineColor(kRowOutline);
     const std::string font = Game().GetFontFile(1, 0);

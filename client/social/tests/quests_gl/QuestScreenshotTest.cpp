@@ -88,16 +88,19 @@ TEST_P(QuestScreenshotTest, FinishedQuestsPopup)
 {
     GiveHerbQuest();
     EnterGame();
-    std::vector<std::uint32_t> shot;
+    // The level-up the experience brings, then the finished quest.
+    std::vector<std::vector<std::uint32_t>> shots;
     popup.onStep = [&](cQuestPopup& open) {
-        if (shot.empty()) {
-            shot = Shoot("quest_complete_popup", [&] { open.Render(); });
+        if (shots.size() < popup.titles.size()) {
+            shots.push_back(
+                Shoot(shots.empty() ? "quest_levelup_popup" : "quest_complete_popup", [&] { open.Render(); }));
         }
     };
     TakeUp(10001);
-    ASSERT_EQ(popup.results, (std::vector<int>{0}));
-    ASSERT_FALSE(shot.empty());
-    EXPECT_EQ(popup.seen.size(), 4u);
+    ASSERT_EQ(popup.results, (std::vector<int>{0, 0}));
+    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(popup.looks.size(), 2u);
+    EXPECT_EQ(popup.looks[1].size(), 4u);
 }
 
 TEST_P(QuestScreenshotTest, QuestJournal)
