@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/ModalMessagePrompt.h"
+#include "app/ModalQuestPopup.h"
 #include "app/TestApp.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/CreditState.h"
@@ -12,6 +13,7 @@
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
+#include "client/social/QuestDialog.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/TownState.h"
 #include "framework/SingleTone.h"
@@ -46,6 +48,10 @@ bool cStateGameClient::Init(cApplication& app)
     m_prompt = std::make_unique<cModalMessagePrompt>(app);
     m_manager->SetPlayer(m_player.get());
     m_manager->SetMessagePrompt(m_prompt.get());
+    m_questPopup = std::make_unique<cModalQuestPopup>(app);
+    m_manager->SetQuestPopup(m_questPopup.get());
+    // The main menu bar's quest button opens the journal.
+    m_manager->SetQuestJournalMaker(&cQuestDialog::Open);
     m_manager->SetServerSession(GetBrisaleSession());
     // Scripted events and the pushed notices reach the player through these.
     m_eventView = std::make_unique<cManagerEventView>(*m_manager);
@@ -115,6 +121,8 @@ bool cStateGameClient::Release()
         released = m_manager->Release();
         m_manager->SetPlayer(nullptr);
         m_manager->SetMessagePrompt(nullptr);
+        m_manager->SetQuestPopup(nullptr);
+        m_manager->SetQuestJournalMaker(nullptr);
         m_manager->SetServerSession(nullptr);
         m_manager->SetKeyboard(nullptr);
         m_manager->SetDispatch(nullptr);
@@ -125,6 +133,7 @@ bool cStateGameClient::Release()
     m_events.reset();
     m_eventView.reset();
     m_prompt.reset();
+    m_questPopup.reset();
     m_player.reset();
     return released;
 }

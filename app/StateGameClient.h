@@ -10,6 +10,7 @@ class cClientEventManager;
 class cGameStateManager;
 class cManagerEventView;
 class cModalMessagePrompt;
+class cModalQuestPopup;
 class cPacketDispatch;
 class cPlayer;
 class cSoundFactory;
@@ -39,6 +40,7 @@ private:
     cGameStateManager* m_manager = nullptr;
     std::unique_ptr<cPlayer> m_player;
     std::unique_ptr<cModalMessagePrompt> m_prompt;
+    std::unique_ptr<cModalQuestPopup> m_questPopup;
     std::unique_ptr<cManagerEventView> m_eventView;
     std::unique_ptr<cClientEventManager> m_events;
     std::unique_ptr<cPacketDispatch> m_dispatch;

@@ -368,26 +368,26 @@ bool cClientEventManager::OnBreak(cStdPacket& packet, bool jump)
     return SendMessage(Msg::EventBreakReq{listed, push.event_id});
 }
 
-std::vector<QuestRewardEntry> cClientEventManager::CompletionRewards(const cClientEvent& event) const
+std::vector<QuestPopupReward> cClientEventManager::CompletionRewards(const cClientEvent& event) const
 {
-    std::vector<QuestRewardEntry> entries;
+    std::vector<QuestPopupReward> entries;
     std::uint32_t exp = 0;
     if (event.SumCharExp(exp) && exp != 0) {
-        entries.push_back({static_cast<std::int32_t>(exp), 0, QuestRewardEntry::kExp});
+        entries.push_back({static_cast<std::int32_t>(exp), 0, QuestPopupReward::kExp});
     }
     std::vector<ItemPair> items;
     event.GetRewardItemList(items);
     for (const ItemPair& item : items) {
-        entries.push_back({static_cast<std::int32_t>(item.count), item.item_id, QuestRewardEntry::kItem});
+        entries.push_back({static_cast<std::int32_t>(item.count), item.item_id, QuestPopupReward::kItem});
     }
     std::int32_t gold = 0;
     std::int32_t cash = 0;
     event.SumMoney(gold, cash);
     if (gold > 0) {
-        entries.push_back({gold, 0, QuestRewardEntry::kGold});
+        entries.push_back({gold, 0, QuestPopupReward::kGold});
     }
     if (cash > 0) {
-        entries.push_back({cash, 0, QuestRewardEntry::kCash});
+        entries.push_back({cash, 0, QuestPopupReward::kCash});
     }
     return entries;
 }
@@ -406,7 +406,7 @@ bool cClientEventManager::OnCompleat(cStdPacket& packet)
     }
     const cClientEvent& event = *m_events[static_cast<std::size_t>(index)];
     const std::u16string name = event.GetNameText();
-    const std::vector<QuestRewardEntry> rewards = CompletionRewards(event);
+    const std::vector<QuestPopupReward> rewards = CompletionRewards(event);
     m_events.erase(m_events.begin() + index);
     const char16_t* heading = m_game.GetString(kTextQuestComplete);
     m_view.ShowQuestComplete(heading ? heading : u"", name, rewards, kQuestPopupColour);

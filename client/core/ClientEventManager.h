@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/PacketReceiver.h"
+#include "client/core/QuestPopupInfo.h"
 #include "framework/Root.h"
 #include "framework/StdPacket.h"
 #include "gamedata/ItemPair.h"
@@ -112,7 +113,7 @@ private:
     template <typename M> PushRead ReadBarePush(cStdPacket& packet, M& push);
     // A popup's cell: a text number is shown as its text, anything else as it is.
     std::u16string PopupText(const std::u16string& cell) const;
-    std::vector<struct QuestRewardEntry> CompletionRewards(const cClientEvent& event) const;
+    std::vector<QuestPopupReward> CompletionRewards(const cClientEvent& event) const;
     void ShowText(std::uint32_t textId);
 
     cClientEventView& m_view;

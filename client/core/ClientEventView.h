@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/QuestPopupInfo.h"
 #include "gamedata/CharacterRecords.h"
 
 #include <cstdint>
@@ -7,15 +8,6 @@
 #include <vector>
 
 namespace Lumra {
-
-// One line of the quest-complete popup.
-struct QuestRewardEntry {
-    enum : std::uint8_t { kExp = 0, kGold = 1, kCash = 2, kItem = 3 };
-    std::int32_t amount = 0;
-    std::uint32_t item_id = 0; // items only
-    std::uint8_t kind = kExp;
-    bool operator==(const QuestRewardEntry&) const = default;
-};
 
 // How the client events show themselves: the talk bar, the modal message box
 // and the quest-complete popup. The screens implement it.
@@ -31,7 +23,7 @@ public:
     // when no box could open.
     virtual int ShowMessageBox(const std::u16string& text, int buttons) = 0;
     virtual void ShowQuestComplete(const std::u16string& heading, const std::u16string& name,
-                                   const std::vector<QuestRewardEntry>& rewards, std::uint32_t colour) = 0;
+                                   const std::vector<QuestPopupReward>& rewards, std::uint32_t colour) = 0;
 };
 
 // What the client events change outside themselves: the current screen's

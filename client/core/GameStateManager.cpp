@@ -234,6 +234,7 @@ bool cGameStateManager::InitScreens(cApplication* app, cRenderer* renderer)
     const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
     bar->SetAlarmStyle(font.c_str(), 56, 2, kFadeBlack);
     ApplyBarLanguageOffset();
+    ApplyMessageBoxLanguage();
     bar->enabled = false;
     bar->visible = false;
     m_buttonBar = std::move(bar);

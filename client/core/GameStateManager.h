@@ -2,6 +2,7 @@
 
 #include "client/core/GameStateFactory.h"
 #include "client/core/PacketReceiver.h"
+#include "client/core/QuickPanel.h"
 #include "gamedata/PacketIds.h"
 #include "framework/Root.h"
 #include "platform/InputEvents.h"
@@ -24,6 +25,8 @@ class cKeyboard;
 class cMessagePrompt;
 class cQuickDialog;
 class cPacketDispatch;
+class cRewardPopup;
+struct QuestPopupInfo;
 class cPlayer;
 class cRenderer;
 class cSession;
@@ -123,6 +126,13 @@ public:
     // Text `textId` of the text table with one button.
     int ShowText(int textId);
 
+    // The quest-complete popup (finished quests, level-ups, cleared stages):
+    // modal like the message box; without a popup set the title, text and
+    // rewards are listed in the message box. The popup's result.
+    int ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour);
+    void SetQuestPopup(cRewardPopup* popup);
+    cRewardPopup* QuestPopup() const { return m_questPopup; }
+
     // The main button bar docked at the bottom, shared by the screens: each
     // fills its own groups and switches to them.
     cButtonBar* ButtonBar() const { return m_buttonBar.get(); }
@@ -137,6 +147,9 @@ public:
     bool OpenQuickDialog();
     void CloseQuickDialog();
     cQuickDialog* QuickDialog() const { return m_quickDialog.get(); }
+    // What makes the quest journal the bar opens; null: the bar has none.
+    void SetQuestJournalMaker(QuickPanelMaker maker) { m_questJournalMaker = maker; }
+    QuickPanelMaker QuestJournalMaker() const { return m_questJournalMaker; }
     bool UpdateQuickDialog();
     bool IsQuickMenuShown() const;
     std::uint32_t GetQuickBarHeight() const;
@@ -222,6 +235,8 @@ private:
     UIInputEvent m_events[1];
     int m_eventCount = 0;
     cMessagePrompt* m_prompt = nullptr;
+    cRewardPopup* m_questPopup = nullptr;
+    QuickPanelMaker m_questJournalMaker = nullptr;
     const cKeyboard* m_keyboard = nullptr;
     cSession* m_session = nullptr;
 };

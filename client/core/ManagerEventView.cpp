@@ -15,6 +15,8 @@ namespace {
 constexpr std::uint32_t kExpLabel = 305;
 constexpr std::uint32_t kGoldLabel = 306;
 constexpr std::uint32_t kCashLabel = 307;
+// The quest's name under the popup's title.
+constexpr std::uint32_t kQuestNameFontSize = 20;
 
 std::u16string Label(std::uint32_t id)
 {
@@ -22,18 +24,23 @@ std::u16string Label(std::uint32_t id)
     return text != nullptr ? text : u"";
 }
 
-std::u16string RewardLine(const QuestRewardEntry& entry)
+std::u16string RewardLine(const QuestPopupReward& entry)
 {
     const std::u16string amount = FormatThousands(entry.amount);
     switch (entry.kind) {
-    case QuestRewardEntry::kExp:
+    case QuestPopupReward::kExp:
         return Label(kExpLabel) + u" +" + amount;
-    case QuestRewardEntry::kGold:
+    case QuestPopupReward::kGold:
         return Label(kGoldLabel) + u" +" + amount;
-    case QuestRewardEntry::kCash:
+    case QuestPopupReward::kCash:
         return Label(kCashLabel) + u" +" + amount;
+    case QuestPopupReward::kDragon: {
+        PetInfo pet;
+        const bool known = cSingleTone<cGameManager>::GetInstance()->GetPetInfo(std::uint16_t(entry.id & 0xFFFFu), pet);
+        return (known ? pet.name : std::u16string(u"?")) + u" +" + amount;
+    }
     default: {
-        const char16_t* name = cSingleTone<cGameManager>::GetInstance()->GetItemName(entry.item_id);
+        const char16_t* name = cSingleTone<cGameManager>::GetInstance()->GetItemName(entry.id);
         return std::u16string(name != nullptr ? name : u"?") + u" x" + amount;
     }
     }
@@ -69,22 +76,26 @@ int cManagerEventView::ShowMessageBox(const std::u16string& text, int buttons)
 }
 
 std::u16string cManagerEventView::QuestCompleteText(const std::u16string& heading, const std::u16string& name,
-                                                    const std::vector<QuestRewardEntry>& rewards)
+                                                    const std::vector<QuestPopupReward>& rewards)
 {
     std::u16string text = heading;
     if (!name.empty()) {
         text += (text.empty() ? u"" : u"\n") + name;
     }
-    for (const QuestRewardEntry& entry : rewards) {
+    for (const QuestPopupReward& entry : rewards) {
         text += (text.empty() ? u"" : u"\n") + RewardLine(entry);
     }
     return text;
 }
 
 void cManagerEventView::ShowQuestComplete(const std::u16string& heading, const std::u16string& name,
-                                          const std::vector<QuestRewardEntry>& rewards, std::uint32_t colour)
+                                          const std::vector<QuestPopupReward>& rewards, std::uint32_t colour)
 {
-    m_manager.ShowMessageBox(QuestCompleteText(heading, name, rewards), 0, colour);
+    QuestPopupInfo info;
+    info.text = name;
+    info.rewards = rewards;
+    info.textFontSize = kQuestNameFontSize;
+    m_manager.ShowRewards(heading, info, colour);
 }
 
 void cManagerEventView::StartEvent(std::int32_t kind)

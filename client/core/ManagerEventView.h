@@ -9,8 +9,8 @@ namespace Lumra {
 class cGameStateManager;
 
 // The client events shown through the game-state manager until the talk bar
-// and the quest popup exist: each talk line and the quest-complete list in the
-// manager's modal message box, the rewards applied to the manager's player.
+// exists: each talk line in the manager's modal message box, a finished quest
+// in the manager's quest popup, the rewards applied to the manager's player.
 class cManagerEventView final : public cClientEventView, public cClientEventHost {
 public:
     explicit cManagerEventView(cGameStateManager& manager) : m_manager(manager) {}
@@ -20,7 +20,7 @@ public:
     bool IsTalkClickedThrough(std::uint32_t portrait) override;
     int ShowMessageBox(const std::u16string& text, int buttons) override;
     void ShowQuestComplete(const std::u16string& heading, const std::u16string& name,
-                           const std::vector<QuestRewardEntry>& rewards, std::uint32_t colour) override;
+                           const std::vector<QuestPopupReward>& rewards, std::uint32_t colour) override;
 
     void StartEvent(std::int32_t kind) override;
     bool IsInEvent() const override;
@@ -29,9 +29,9 @@ public:
     void SetAssistantInfo(const AssistantUpdate& growth) override;
     void ApplyMoney(std::int32_t gold, std::int32_t cash) override;
 
-    // The popup's text: heading, name, then one line per reward.
+    // The rewards as message-box text: heading, name, then one line per reward.
     static std::u16string QuestCompleteText(const std::u16string& heading, const std::u16string& name,
-                                            const std::vector<QuestRewardEntry>& rewards);
+                                            const std::vector<QuestPopupReward>& rewards);
 
     const std::u16string& TalkLine() const { return m_line; }
     bool IsTalking() const { return m_talking; }

@@ -3,6 +3,8 @@
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
+#include "client/core/LevelUpText.h"
+#include "client/core/QuestPopupInfo.h"
 #include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
 #include "framework/Text.h"
@@ -66,6 +68,8 @@ constexpr std::uint32_t kTextLogOut = 259;
 constexpr std::uint32_t kTextLevel = 1570;
 constexpr std::uint32_t kTextAdventure = 1571;
 constexpr std::uint32_t kTextTopLevel = 1654;
+// The level-up popup's heading colour.
+constexpr std::uint32_t kLevelUpColour = 0xFFEDFFADu;
 
 constexpr std::int32_t kPanelWidth = 448;
 constexpr std::int32_t kPanelHeight = 510;
@@ -403,18 +407,40 @@ bool cQuickDialog::ClickIcon(int index)
         }
         return true;
     }
-    // The quest dialog, inventory, mail box and options window open here
-    // once they exist; until then the bar stays as it is.
+    if (index == kIconQuests) {
+        if (QuickPanelMaker make = manager->QuestJournalMaker()) {
+            m_questDialog = make(m_app, m_renderer);
+        }
+        if (m_questDialog != nullptr) {
+            HideForDialog();
+            m_mode = 1;
+            return true;
+        }
+    }
+    // The inventory, mail box and options window open here once they exist;
+    // until then the bar stays as it is.
     m_selected = kNoIcon;
     return false;
 }
 
 bool cQuickDialog::PanelInput(const UIInputEvent* events, int count)
 {
+    if (m_questDialog != nullptr && !m_questDialog->Update(events, count)) {
+        return false;
+    }
     if (!m_panel->ProcessInput(events, count) || !m_backdrop->ProcessInput(events, count)) {
         return false;
     }
-    if (!Pressed(events, count, *m_panel) && m_backdrop->GetState() == kControlPressed) {
+    if (m_questDialog != nullptr && m_questDialog->IsClosed()) {
+        CloseAll();
+        return true;
+    }
+    bool consumed = Pressed(events, count, *m_panel);
+    for (int i = 0; m_questDialog != nullptr && i < count; ++i) {
+        consumed =
+            consumed || (events[i].code == kMouseLeftPressed && m_questDialog->Contains(events[i].x, events[i].y));
+    }
+    if (!consumed && m_backdrop->GetState() == kControlPressed) {
         CloseAll();
     }
     return true;
@@ -422,6 +448,7 @@ bool cQuickDialog::PanelInput(const UIInputEvent* events, int count)
 
 void cQuickDialog::CloseAll()
 {
+    m_questDialog.reset();
     ApplyLock(true);
     m_panel->SetVisible(true);
     m_selected = kNoIcon;
@@ -482,6 +509,7 @@ bool cQuickDialog::ShowMenuPanel(bool show)
     m_adventureGauge->SetEnable(!show);
     ApplyLock(show);
     if (!show) {
+        m_questDialog.reset();
         m_selected = kNoIcon;
         m_mode = 0;
     }
@@ -580,6 +608,16 @@ bool cQuickDialog::RefreshStatusParts(unsigned parts)
     return true;
 }
 
+void cQuickDialog::ShowLevelUp(std::uint32_t oldLevel, std::uint32_t newLevel)
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    const LevelUpText text = BuildLevelUpText(*cSingleTone<cGameManager>::GetInstance(), oldLevel, newLevel);
+    QuestPopupInfo info;
+    info.text = text.body;
+    info.textFontSize = manager->GetUiFontSize();
+    manager->ShowRewards(text.heading, info, kLevelUpColour);
+}
+
 bool cQuickDialog::SetBalloon(cAlarmButton& button, const std::u16string& text)
 {
     return button.SetAlarmText(text.c_str(), kWhite);
@@ -630,11 +668,12 @@ bool cQuickDialog::Render()
             return false;
         }
     }
-    return true;
+    return m_questDialog == nullptr || m_questDialog->Render();
 }
 
 bool cQuickDialog::Release()
 {
+    m_questDialog.reset();
     for (auto& icon : m_icons) {
         icon.reset();
     }

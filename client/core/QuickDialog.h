@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/Player.h"
+#include "client/core/QuickPanel.h"
 #include "framework/Root.h"
 #include "platform/InputEvents.h"
 
@@ -45,7 +46,8 @@ public:
     // cPlayerView: the player model asks for its parts to be redrawn.
     void RefreshStatus(unsigned parts) override { RefreshStatusParts(parts); }
     void RefreshAlarms() override { RefreshAlarms(true); }
-    void ShowLevelUp(std::uint32_t, std::uint32_t) override {}
+    // The level-up in the manager's quest popup, without rewards.
+    void ShowLevelUp(std::uint32_t oldLevel, std::uint32_t newLevel) override;
 
     bool RefreshStatusParts(unsigned parts);
     bool RefreshAlarms(bool recount);
@@ -80,6 +82,8 @@ public:
     cAlarmButton* MenuButton() const { return m_menuButton.get(); }
     cButton* Backdrop() const { return m_backdrop.get(); }
     cResizingBox* MenuPanel() const { return m_panel.get(); }
+    // The quest journal while it is open.
+    cQuickPanel* QuestDialog() const { return m_questDialog.get(); }
 
     // Experience the assistant needs from `level` to the next, 0 past the
     // last of `levels` rows.
@@ -109,6 +113,7 @@ private:
     std::unique_ptr<cAlarmButton> m_goldButton, m_questButton, m_menuButton;
     std::unique_ptr<cResizingBox> m_charBar, m_statusBar;
     std::unique_ptr<cProgressBox> m_adventureGauge;
+    std::unique_ptr<cQuickPanel> m_questDialog;
     bool m_panelShown = false;
     bool m_statusEnabled = true;
     bool m_visible = true;

@@ -1,4 +1,5 @@
 #include "client/core/GameStateManager.h"
+#include "client/core/QuestPopupInfo.h"
 
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -155,13 +156,19 @@ void cGameStateManager::ApplyBarLanguageOffset()
 
 bool cGameStateManager::ApplyMessageBoxLanguage()
 {
-    // The quest popup does not exist yet.
-    return false;
+    if (m_questPopup == nullptr) {
+        return false;
+    }
+    // Reward names are cut where the language's letters fill a slot.
+    const std::uint32_t language = Language();
+    m_questPopup->SetNameLength(language == 2 ? 8 : language == 3 ? 6 : 7);
+    return true;
 }
 
 bool cGameStateManager::ReloadLanguage()
 {
     ApplyBarLanguageOffset();
+    ApplyMessageBoxLanguage();
     return true;
 }
 

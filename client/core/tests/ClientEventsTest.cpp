@@ -59,7 +59,7 @@ public:
         return lastAnswer;
     }
     void ShowQuestComplete(const std::u16string& heading, const std::u16string& name,
-                           const std::vector<QuestRewardEntry>& entries, std::uint32_t colour) override
+                           const std::vector<QuestPopupReward>& entries, std::uint32_t colour) override
     {
         shown.push_back("complete " + Narrow(name));
         completeHeading = heading;
@@ -117,7 +117,7 @@ public:
     // When set, what the events change is written into this player model.
     cPlayer* player = nullptr;
     std::u16string completeHeading;
-    std::vector<QuestRewardEntry> rewards;
+    std::vector<QuestPopupReward> rewards;
     std::uint32_t popupColour = 0;
 };
 
@@ -385,10 +385,10 @@ TEST_F(ClientEvents, QuestionPopupRewardAndCompletionRunThroughTheServer)
 
     EXPECT_EQ(events->FindEvent(900), nullptr);
     EXPECT_FALSE(events->IsHolding());
-    EXPECT_EQ(view.rewards, (std::vector<QuestRewardEntry>{{40, 0, QuestRewardEntry::kExp},
-                                                           {2, 211, QuestRewardEntry::kItem},
-                                                           {300, 0, QuestRewardEntry::kGold},
-                                                           {5, 0, QuestRewardEntry::kCash}}));
+    EXPECT_EQ(view.rewards, (std::vector<QuestPopupReward>{{40, 0, QuestPopupReward::kExp},
+                                                           {2, 211, QuestPopupReward::kItem},
+                                                           {300, 0, QuestPopupReward::kGold},
+                                                           {5, 0, QuestPopupReward::kCash}}));
     EXPECT_EQ(view.popupColour, 0xFFEDFFADu);
     EXPECT_EQ(cRecordingEventView::Narrow(view.completeHeading), Text(18));
     // The player model got what the server stored.
@@ -460,10 +460,10 @@ TEST_F(ClientEvents, ShippedQuestRunsFromTakingUpToItsReward)
     EXPECT_EQ(view.shown, (std::vector<std::string>{"talk " + Text(30404) + " p2 e0", "talk " + Text(30405) + " p2 e1",
                                                     "end talk", "box2 " + Text(30406), "talk " + Text(30408) + " p2 e8",
                                                     "end talk", "box1 " + Text(30409), "complete " + Text(30400)}));
-    EXPECT_EQ(view.rewards, (std::vector<QuestRewardEntry>{{30, 0, QuestRewardEntry::kExp},
-                                                           {2, 211, QuestRewardEntry::kItem},
-                                                           {1, 209, QuestRewardEntry::kItem},
-                                                           {500, 0, QuestRewardEntry::kGold}}));
+    EXPECT_EQ(view.rewards, (std::vector<QuestPopupReward>{{30, 0, QuestPopupReward::kExp},
+                                                           {2, 211, QuestPopupReward::kItem},
+                                                           {1, 209, QuestPopupReward::kItem},
+                                                           {500, 0, QuestPopupReward::kGold}}));
 
     // Done on both sides; the screen is free again.
     EXPECT_EQ(events->FindEvent(10001), nullptr);

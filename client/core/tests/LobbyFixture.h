@@ -43,7 +43,7 @@ struct QuietEventView final : cClientEventView, cClientEventHost {
     void EndTalk() override {}
     bool IsTalkClickedThrough(std::uint32_t) override { return false; }
     int ShowMessageBox(const std::u16string&, int) override { return 0; }
-    void ShowQuestComplete(const std::u16string&, const std::u16string&, const std::vector<QuestRewardEntry>&,
+    void ShowQuestComplete(const std::u16string&, const std::u16string&, const std::vector<QuestPopupReward>&,
                            std::uint32_t) override
     {
     }

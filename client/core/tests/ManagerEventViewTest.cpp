@@ -59,8 +59,8 @@ TEST_F(ManagerEventViewTest, PopupButtonsMapToTheManagersKinds)
 
 TEST_F(ManagerEventViewTest, QuestCompleteListsHeadingNameAndEveryReward)
 {
-    const std::vector<QuestRewardEntry> rewards{
-        {20, 0, QuestRewardEntry::kExp}, {3, 1, QuestRewardEntry::kItem}, {1500, 0, QuestRewardEntry::kGold}};
+    const std::vector<QuestPopupReward> rewards{
+        {20, 0, QuestPopupReward::kExp}, {3, 1, QuestPopupReward::kItem}, {1500, 0, QuestPopupReward::kGold}};
     view.ShowQuestComplete(u"Quest Complete!", u"Pest Control", rewards, 0xFFEDFFADu);
     ASSERT_EQ(prompt.asked.size(), 1u);
     const std::u16string& text = prompt.asked[0];

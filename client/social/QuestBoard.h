@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ui/ScreenBox.h"
+#include "ui/ScrollBar.h"
+#include "ui/StaticTextWithProgress.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+
+class cClientEvent;
+class cClientEventManager;
+class cCommonUserData;
+
+// One listed quest: its event and its lines (title, goal, progress bars).
+struct QuestBoardRow {
+    std::uint32_t eventId = 0;
+    std::unique_ptr<cStaticTextWithProgress> text;
+    // What the lines and bar labels say, as last drawn.
+    std::u16string title, goal;
+    std::vector<std::u16string> labels;
+};
+
+// A scrolling window of the running quests with their goals and progress,
+// which also judges on the client side when a quest's current condition is
+// fulfilled (the server decides on its own; this only marks the quest).
+class cQuestBoard : public cWindow {
+public:
+    cQuestBoard();
+    ~cQuestBoard() override;
+
+    // The client events and player model read; by default the game-state
+    // manager's.
+    void SetSources(cClientEventManager* events, cCommonUserData* player);
+
+    bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height) override;
+    bool ProcessInput(const UIInputEvent* events, int count) override;
+    bool Release() override;
+    bool SetVisible(bool visible) override;
+    bool DrawContent() override;
+
+    bool BuildRows(bool showTitles, std::int32_t titleFontSize, std::int32_t goalFontSize);
+    bool UpdateProgress(bool reset);
+    bool UpdateTimers();
+    void LayoutRows();
+    bool FindRow(std::uint32_t eventId, std::size_t& index) const;
+    void DeleteRows();
+
+    const std::vector<QuestBoardRow>& Rows() const { return m_rows; }
+    cScrollBar& ScrollBar() { return m_scrollBar; }
+
+    // The time-left label of a timed condition: text 1568 with hours,
+    // minutes and seconds of `remainingMs`.
+    static std::u16string TimeLeftLabel(const char16_t* format, std::uint32_t remainingMs);
+
+    // When empty every event is listed, else only these.
+    std::vector<std::uint32_t> m_filter;
+    std::int32_t m_titleFontSize = 14;
+    std::int32_t m_goalFontSize = 12;
+    bool m_showTitles = true;
+    bool m_dirty = false;
+    bool m_active = true;
+    bool m_showMarks = true;
+
+private:
+    cClientEventManager* Events() const;
+    cCommonUserData* Player() const;
+    std::vector<std::uint32_t> Candidates() const;
+    // The event when it is listed: it exists, has started and is a quest of the board.
+    cClientEvent* ListedEvent(std::uint32_t eventId) const;
+    bool BuildRow(cClientEvent& event);
+    // Kinds 0, 1, 2, 4 and 5; -1 when the script is broken.
+    int Judge(cClientEvent& event, QuestBoardRow* row);
+    static void SetBar(QuestBoardRow& row, std::size_t index, float value, const std::u16string& label);
+    bool SkillGroupsMet(const std::vector<std::uint32_t>& cells) const;
+
+    std::vector<QuestBoardRow> m_rows;
+    cScrollBar m_scrollBar;
+    cClientEventManager* m_events = nullptr;
+    cCommonUserData* m_player = nullptr;
+    bool m_sourcesSet = false;
+};
+
+} // namespace Lumra

@@ -1,0 +1,336 @@
+#include "client/social/QuestPopup.h"
+
+#include "client/core/TextEllipsis.h"
+#include "framework/SingleTone.h"
+#include "framework/StringUtil.h"
+#include "gamedata/GameManager.h"
+#include "sound/Sound.h"
+#include "ui/ScreenBox.h"
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kLayout[] = u"ResourceFiles/Quest/quest_complete_popup.xml";
+constexpr char16_t kOkButton[] = u"ResourceFiles/Common/PopupOkBtn.lsf";
+constexpr char16_t kSlotImage[] = u"ResourceFiles/Quest/quest_complete_popup_item_slot.lsf";
+constexpr char16_t kExpIcon[] = u"ResourceFiles/ItemIcon/item_icon_xp.lsf";
+constexpr char16_t kCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
+constexpr char16_t kEggIcon[] = u"ResourceFiles/ItemIcon/item_icon_egg.lsf";
+constexpr std::uint32_t kExpName = 305;
+constexpr std::uint32_t kGoldName = 306;
+constexpr std::uint32_t kCashName = 307;
+
+constexpr std::int32_t kIconSize = 60;
+constexpr std::int32_t kSlotFontSize = 8;
+constexpr std::int32_t kIconFontSize = 9;
+constexpr std::uint32_t kNameColour = 0xFFC0D0EEu;
+constexpr std::uint32_t kAmountShadow = 0xDC000000u;
+constexpr std::uint32_t kAmountColour = 0xFFE6E6E6u;
+constexpr std::uint32_t kTextColour = 0xFFFFFFFFu;
+// Rows of the frame, from its top edge.
+constexpr std::int32_t kButtonRow = 586;
+constexpr std::int32_t kSlotRow = 474;
+constexpr std::int32_t kButtonGap = 16;
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+std::u16string TextOf(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+std::string FontFile()
+{
+    return Game().GetFontFile(1, 0);
+}
+
+} // namespace
+
+cQuestPopup::cQuestPopup() = default;
+
+cQuestPopup::~cQuestPopup()
+{
+    if (cMessageBox::Release()) {
+        ClearRewards();
+    }
+}
+
+bool cQuestPopup::Create(cMessageBoxHost* host, cRenderer* renderer, const char16_t* okLabel)
+{
+    if (!cMessageBox::Create(host, renderer, kLayout, kWidth, kHeight, FontFile(), 1, 0, nullptr, 0xFFFFFFFFu, okLabel,
+                             okLabel, okLabel, kTextShadow, 0xFF000000u)) {
+        return false;
+    }
+    SetButtonImage(kOkButton);
+    SetButtonSounds();
+    // A popup without its sound still opens.
+    SetPopupSound();
+    return true;
+}
+
+bool cQuestPopup::DescribeReward(const QuestPopupReward& reward, std::u16string& icon, std::u16string& name)
+{
+    icon.clear();
+    name.clear();
+    switch (reward.kind) {
+    case QuestPopupReward::kExp:
+        icon = kExpIcon;
+        name = TextOf(kExpName);
+        return true;
+    case QuestPopupReward::kGold: {
+        const char16_t* file = Game().GetDefaultItemIconFile();
+        icon = file != nullptr ? file : u"";
+        name = TextOf(kGoldName);
+        return file != nullptr;
+    }
+    case QuestPopupReward::kCash:
+        icon = kCashIcon;
+        name = TextOf(kCashName);
+        return true;
+    case QuestPopupReward::kItem: {
+        const char16_t* file = Game().GetItemIconFile(reward.id);
+        const char16_t* item = Game().GetItemName(reward.id);
+        icon = file != nullptr ? file : u"";
+        name = item != nullptr ? item : u"";
+        return file != nullptr;
+    }
+    case QuestPopupReward::kDragon: {
+        icon = kEggIcon;
+        PetInfo pet;
+        if (Game().GetPetInfo(std::uint16_t(reward.id & 0xFFFFu), pet)) {
+            name = pet.name;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+std::u16string cQuestPopup::AmountLabel(std::int32_t amount)
+{
+    return u"+" + FormatThousands(static_cast<long long>(static_cast<std::uint32_t>(amount)));
+}
+
+bool cQuestPopup::ClearRewards()
+{
+    for (QuestPopupSlot& slot : m_slots) {
+        slot.icon.reset();
+        slot.slot.reset();
+    }
+    m_slots.clear();
+    m_text.clear();
+    return true;
+}
+
+bool cQuestPopup::BuildSlot(QuestPopupSlot& entry)
+{
+    const std::string font = FontFile();
+    entry.slot = std::make_unique<cStaticText>();
+    cStaticText& slot = *entry.slot;
+    if (!slot.Create(m_renderer, 1, 1) || !slot.AddImageFile(kSlotImage) || !slot.LoadFont(font, kSlotFontSize)) {
+        return false;
+    }
+    entry.icon = std::make_unique<cStaticText>();
+    cStaticText& icon = *entry.icon;
+    if (!icon.Create(m_renderer, 1, 1) || !icon.LoadFont(font, kIconFontSize)) {
+        return false;
+    }
+    std::u16string iconFile, name;
+    const bool known = DescribeReward(entry.reward, iconFile, name);
+    const bool otherKind = entry.reward.kind > QuestPopupReward::kDragon;
+    // A kind no caller makes keeps its slot and amount, without an icon.
+    if (!otherKind && (!known || !icon.AddImageFile(iconFile))) {
+        return false;
+    }
+
+    std::int32_t nameWidth = slot.MeasureText(name);
+    if (nameWidth > std::int32_t(slot.GetWidth())) {
+        EllipsizeText(name, m_nameLength);
+        nameWidth = slot.MeasureText(name);
+    }
+
+    const std::u16string amount = AmountLabel(entry.reward.amount);
+    entry.name = name;
+    entry.amount = amount;
+    if (!icon.SetSize(kIconSize, kIconSize)) {
+        return false;
+    }
+    const std::int32_t amountWidth = icon.MeasureText(amount);
+    const std::int32_t iconLine = icon.GetLineHeight();
+    if (!icon.DrawTextW(kIconSize - amountWidth - 3, kIconSize - iconLine - 2, amount, kAmountShadow, true, true) ||
+        !icon.DrawTextW(kIconSize - amountWidth - 4, kIconSize - iconLine - 3, amount, kAmountColour, false, true)) {
+        return false;
+    }
+    const std::int32_t slotWidth = std::int32_t(slot.GetWidth());
+    const std::int32_t slotHeight = std::int32_t(slot.GetHeight());
+    return slot.DrawTextW(slotWidth / 2 - nameWidth / 2, slotHeight - slot.GetLineHeight() - 2, name, kNameColour, true,
+                          true);
+}
+
+void cQuestPopup::Abandon()
+{
+    SetEnable(false);
+    SetVisible(false);
+    OnHide();
+}
+
+int cQuestPopup::ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour)
+{
+    if (m_open) {
+        return 1;
+    }
+    ClearRewards();
+    if (!OnShow()) {
+        return -1;
+    }
+    SetEnable(true);
+    SetVisible(true);
+    CreateButtons(0);
+
+    const std::uint32_t frameWidth = std::uint32_t(m_frame.GetWidth());
+    const std::uint32_t frameHeight = std::uint32_t(m_frame.GetHeight());
+    m_frame.SetFontSize(m_fontSize);
+    const std::int32_t titleWidth = m_frame.MeasureText(title);
+    const std::int32_t titleLine = m_frame.GetLineHeight();
+    if (!m_frame.DrawTextW(std::int32_t(frameWidth / 2) - titleWidth / 2,
+                           std::int32_t(float(frameHeight) * 0.44f) - std::int32_t(std::uint32_t(titleLine) / 2), title,
+                           colour, true, true)) {
+        Abandon();
+        return -1;
+    }
+
+    m_text = info.text;
+    if (!m_text.empty()) {
+        m_frame.SetFontSize(std::int32_t(info.textFontSize));
+        std::u16string laidOut;
+        const std::int32_t textWidth = m_frame.MeasureText(m_text, nullptr, &laidOut);
+        const std::int32_t textLine = m_frame.GetLineHeight();
+        const bool drawn =
+            m_frame.DrawTextW(std::int32_t(frameWidth / 2) - textWidth / 2,
+                              std::int32_t(float(frameHeight) * 0.51f) - std::int32_t(std::uint32_t(textLine) / 2),
+                              laidOut.empty() ? m_text : laidOut, kTextColour, false, true);
+        m_frame.SetFontSize(m_fontSize);
+        if (!drawn) {
+            Abandon();
+            return -1;
+        }
+    }
+
+    m_slots.reserve(info.rewards.size());
+    for (const QuestPopupReward& reward : info.rewards) {
+        QuestPopupSlot& slot = m_slots.emplace_back();
+        slot.reward = reward;
+        if (!BuildSlot(slot)) {
+            // A popup that cannot show its rewards does not stay open: every
+            // later call would find it open and show nothing.
+            Abandon();
+            return 0;
+        }
+    }
+    Layout();
+
+    if (m_popupSound != nullptr) {
+        m_popupSound->Stop();
+        m_popupSound->Play();
+    }
+
+    bool ok = Update();
+    while (ok && m_frame.IsEnable() && m_host != nullptr && m_host->Step()) {
+        ok = Update();
+    }
+    const bool answered = !m_open;
+    if (!answered) {
+        // The game stopped (or the popup failed) before the button was pressed.
+        SetEnable(false);
+        SetVisible(false);
+    }
+    if (!OnHide()) {
+        return -1;
+    }
+    return answered ? m_result : -1;
+}
+
+bool cQuestPopup::Update()
+{
+    if (!m_open) {
+        return true;
+    }
+    if (!cMessageBox::Update()) {
+        return false;
+    }
+    UIInputEvent event;
+    int count = 0;
+    if (m_host == nullptr || !m_host->GetMouseEvent(&event, &count)) {
+        count = 0;
+    }
+    for (QuestPopupSlot& slot : m_slots) {
+        if (!slot.slot->ProcessInput(&event, count) || !slot.icon->ProcessInput(&event, count)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cQuestPopup::Render()
+{
+    if (!m_shown) {
+        return true;
+    }
+    if (!cMessageBox::Render()) {
+        return false;
+    }
+    for (QuestPopupSlot& slot : m_slots) {
+        if (!slot.slot->Render() || !slot.icon->Render()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cQuestPopup::Release()
+{
+    const bool released = cMessageBox::Release();
+    return ClearRewards() && released;
+}
+
+bool cQuestPopup::Layout()
+{
+    const LogicalSize screen = LogicalScreenSize();
+    const std::uint32_t w = screen.width, h = screen.height;
+    const std::uint32_t frameWidth = std::uint32_t(m_frame.GetWidth());
+    const std::uint32_t frameHeight = std::uint32_t(m_frame.GetHeight());
+    const std::int32_t frameX = std::int32_t(w / 2) - std::int32_t(frameWidth / 2);
+    const std::int32_t frameY = std::int32_t(h / 2) - std::int32_t(h / 5) - std::int32_t(frameHeight / 2);
+    m_frame.SetPosition(frameX, frameY);
+
+    const std::int32_t buttonY = frameY + kButtonRow;
+    if (m_kind == 0 && m_buttons.size() == 1) {
+        cButton& button = *m_buttons[0];
+        button.SetPosition(std::int32_t(w / 2) - std::int32_t(button.GetWidth() / 2), buttonY);
+    } else if (m_kind == 1 && m_buttons.size() == 2) {
+        cButton& first = *m_buttons[0];
+        first.SetPosition(std::int32_t(w / 2) - std::int32_t(first.GetWidth()) - kButtonGap, buttonY);
+        m_buttons[1]->SetPosition(std::int32_t(w / 2) + kButtonGap, buttonY);
+    }
+
+    std::int32_t total = 0;
+    for (const QuestPopupSlot& slot : m_slots) {
+        total += std::int32_t(slot.slot->GetWidth());
+    }
+    std::int32_t x = frameX + std::int32_t(frameWidth / 2) - total / 2;
+    const std::int32_t y = frameY + kSlotRow;
+    for (QuestPopupSlot& slot : m_slots) {
+        slot.slot->SetPosition(x, y);
+        slot.icon->SetPosition(x + 8, y + 1);
+        x += std::int32_t(slot.slot->GetWidth());
+    }
+    return true;
+}
+
+} // namespace Lumra

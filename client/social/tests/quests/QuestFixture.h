@@ -1,0 +1,230 @@
+#pragma once
+
+// A character brought into the game through the lobby against the real
+// server half, with the client events shown as the game shows them (the
+// manager's message box and quest popup) and a popup whose modal loop is
+// scripted: it presses its OK button after a few steps.
+
+#include "client/core/ManagerEventView.h"
+#include "client/core/PacketDispatch.h"
+#include "client/core/QuickDialog.h"
+#include "client/core/tests/LobbyFixture.h"
+#include "client/social/QuestPopup.h"
+#include "gamedata/messages/EventMessages.h"
+#include "platform/HeadlessWindow.h"
+#include "server/db/DBEvents.h"
+#include "server/user/BrisaleUserManager.h"
+#include "server/db/DBInventory.h"
+#include "ui/ScreenBox.h"
+
+#include <functional>
+
+namespace Lumra::QuestTest {
+
+using LobbyTest::Text;
+
+// What one reward slot showed while the popup was open.
+struct SlotSeen {
+    QuestPopupReward reward;
+    std::u16string name, amount;
+    std::int32_t x = 0, y = 0, iconX = 0, iconY = 0;
+    std::uint32_t width = 0;
+    bool hasIcon = false;
+};
+
+// The manager's quest popup on the test's renderer. Its modal loop presses
+// OK at the button's middle once `pressAfter` steps went by; `onStep` looks
+// at the open popup.
+class cScriptedQuestPopup final : public cRewardPopup, public cMessageBoxHost {
+public:
+    int ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) override
+    {
+        titles.push_back(title);
+        texts.push_back(info.text);
+        if (popup == nullptr) {
+            popup = std::make_unique<cQuestPopup>();
+            if (!popup->Create(this, renderer, u"OK")) {
+                popup.reset();
+                return -1;
+            }
+            popup->SetNameLength(nameLength);
+        }
+        steps = 0;
+        const int result = popup->ShowRewards(title, info, colour);
+        results.push_back(result);
+        return result;
+    }
+    void SetNameLength(std::uint32_t length) override
+    {
+        nameLength = length;
+        if (popup != nullptr) {
+            popup->SetNameLength(length);
+        }
+    }
+    bool GetMouseEvent(UIInputEvent* event, int* count) override
+    {
+        *count = 0;
+        if (popup == nullptr || popup->Buttons().empty() || steps < pressAfter) {
+            return true;
+        }
+        const cButton& ok = *popup->Buttons()[0];
+        event->x = ok.GetX() + std::int32_t(ok.GetWidth()) / 2;
+        event->y = ok.GetY() + std::int32_t(ok.GetHeight()) / 2;
+        event->code = steps == pressAfter ? kMouseLeftPressed : kMouseLeftReleased;
+        *count = 1;
+        return true;
+    }
+    bool Step() override
+    {
+        ++steps;
+        if (steps == 1) {
+            Look();
+            looks.push_back(seen);
+        }
+        if (onStep) {
+            onStep(*popup);
+        }
+        return steps < 40;
+    }
+    cSoundFactory* SoundFactory() override { return nullptr; }
+
+    // The slots as they stand now.
+    void Look()
+    {
+        seen.clear();
+        for (const QuestPopupSlot& slot : popup->Slots()) {
+            SlotSeen s;
+            s.reward = slot.reward;
+            s.name = slot.name;
+            s.amount = slot.amount;
+            s.x = slot.slot->GetX();
+            s.y = slot.slot->GetY();
+            s.iconX = slot.icon->GetX();
+            s.iconY = slot.icon->GetY();
+            s.width = slot.slot->GetWidth();
+            s.hasIcon = slot.icon->GetImageCount() > 0;
+            seen.push_back(s);
+        }
+        openSeen = popup->IsOpen() && popup->IsShown();
+    }
+
+    cRenderer* renderer = nullptr;
+    std::unique_ptr<cQuestPopup> popup;
+    std::function<void(cQuestPopup&)> onStep;
+    std::vector<std::u16string> titles, texts;
+    std::vector<int> results;
+    std::vector<SlotSeen> seen;
+    // The slots of every popup shown, in order.
+    std::vector<std::vector<SlotSeen>> looks;
+    bool openSeen = false;
+    int steps = 0;
+    int pressAfter = 2;
+    std::uint32_t nameLength = 7;
+};
+
+class QuestRoadTest : public LobbyTest::LobbyRoadTest {
+protected:
+    cRenderer& Renderer() override { return renderer; }
+
+    void SetUp() override
+    {
+        LogicalScreenSize() = {1280, 960};
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        manager->SetPlatform(&window, nullptr);
+        // The client events as the game shows them, fed by the dispatch.
+        view = std::make_unique<cManagerEventView>(*manager);
+        events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
+                                                       *cSingleTone<cGameManager>::GetInstance());
+        manager->SetClientEvents(events.get());
+        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
+        manager->SetDispatch(dispatch.get());
+        popup.renderer = &Renderer();
+        manager->SetQuestPopup(&popup);
+        MakeCharacter(u"Ember");
+    }
+    void TearDown() override
+    {
+        if (manager != nullptr) {
+            manager->SetQuestPopup(nullptr);
+            manager->SetDispatch(nullptr);
+            manager->SetClientEvents(nullptr);
+        }
+        popup.popup.reset();
+        LobbyRoadTest::TearDown();
+        dispatch.reset();
+        view.reset();
+        LogicalScreenSize() = {};
+    }
+
+    // Through the lobby into the game.
+    void EnterGame()
+    {
+        EnterLobby();
+        RunUntil(kStateAssistantMenu);
+        // A new keeper's first scripted talks play out.
+        for (int i = 0; i < 300 && (events->IsHolding() || !presenter.shown.empty() && i < 100); ++i) {
+            Frame();
+        }
+        presenter.shown.clear();
+    }
+
+    // One frame as the game runs it, with these window events.
+    void Frame(std::vector<WindowEvent> windowEvents = {})
+    {
+        window.QueueFrame(std::move(windowEvents));
+        window.Pump();
+        clock.now += 20;
+        GetClientSocket()->Update();
+        manager->Update();
+        if (manager->CurrentState() != nullptr && !manager->CurrentState()->IsWaiting()) {
+            events->Update();
+        }
+        for (cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {
+            sent.push_back(packet);
+        }
+        // The server half's frame, as the application runs it.
+        session->Update();
+        GetUserManager()->Update();
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+        }
+    }
+    template <typename Box> void Click(const Box& box)
+    {
+        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
+        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
+        Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
+        Frame({WindowEvent::Up(0, x, y)});
+    }
+
+    // The herbs quest, its herbs in the bag, waiting to be taken up.
+    void GiveHerbQuest()
+    {
+        // Alone: the new keeper's story events wait on the first flight.
+        Exec("delete from user_current_event;");
+        ASSERT_TRUE(DB::PushPCItem(account, 0, 0, 101, 0, 0, 3, 1, 4));
+        ASSERT_TRUE(DB::AddEvent(account, 0, 0, 10001));
+    }
+    // Takes a quest up as the board does and runs until the server is done.
+    void TakeUp(std::uint32_t eventId)
+    {
+        ASSERT_TRUE(GetClientSocket()->Send(TestKit::MessagePacket(Msg::EventStartReq{eventId})));
+        for (int i = 0; i < 300; ++i) {
+            Frame();
+        }
+    }
+
+    cRecordingRenderer renderer{1280, 960};
+    cHeadlessAPI window;
+    std::unique_ptr<cManagerEventView> view;
+    std::unique_ptr<cPacketDispatch> dispatch;
+    cScriptedQuestPopup popup;
+};
+
+} // namespace Lumra::QuestTest

@@ -1,0 +1,129 @@
+// The quest-complete popup of a real quest and the quest journal, drawn by
+// the GL renderer off-screen in English and Japanese and written to PNG
+// beside the game directory for looking at.
+
+#include "client/social/QuestBoard.h"
+#include "client/social/QuestDialog.h"
+#include "client/social/tests/quests/QuestFixture.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
+#include "platform/RecordingMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace Lumra::QuestTest {
+namespace {
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 960;
+
+class QuestScreenshotTest : public QuestRoadTest, public ::testing::WithParamInterface<int> {
+protected:
+    cRenderer& Renderer() override { return *gl; }
+    int RendererKind() const override { return 0; }
+
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        gl = std::make_unique<cGLRenderer>(surface, &messages);
+        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
+        QuestRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+        ASSERT_TRUE(game->Init());
+        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
+        manager->ApplyMessageBoxLanguage();
+        window.Create(kWidth, kHeight);
+        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    }
+    void TearDown() override
+    {
+        if (gl == nullptr) {
+            return;
+        }
+        QuestRoadTest::TearDown();
+        gl.reset();
+    }
+
+    // The screen as the game draws it, with `extra` drawn over it.
+    std::vector<std::uint32_t> Shoot(const std::string& name, const std::function<void()>& extra = nullptr)
+    {
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        EXPECT_TRUE(ui.RenderWindows());
+        gl->SetClearColor(0, 0, 0, 0xff);
+        EXPECT_TRUE(gl->BeginFrame());
+        EXPECT_TRUE(manager->Render());
+        if (extra) {
+            extra();
+        }
+        EXPECT_TRUE(ui.Render());
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, shot.pixels));
+        gl->EndFrame();
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        return shot.pixels;
+    }
+
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> gl;
+};
+
+TEST_P(QuestScreenshotTest, FinishedQuestsPopup)
+{
+    GiveHerbQuest();
+    EnterGame();
+    // The level-up the experience brings, then the finished quest.
+    std::vector<std::vector<std::uint32_t>> shots;
+    popup.onStep = [&](cQuestPopup& open) {
+        if (shots.size() < popup.titles.size()) {
+            shots.push_back(
+                Shoot(shots.empty() ? "quest_levelup_popup" : "quest_complete_popup", [&] { open.Render(); }));
+        }
+    };
+    TakeUp(10001);
+    ASSERT_EQ(popup.results, (std::vector<int>{0, 0}));
+    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(popup.looks.size(), 2u);
+    EXPECT_EQ(popup.looks[1].size(), 4u);
+}
+
+TEST_P(QuestScreenshotTest, QuestJournal)
+{
+    ASSERT_TRUE(DB::PushPCItem(account, 0, 0, 101, 0, 0, 2, 1, 4));
+    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 10001));
+    EnterGame();
+    TakeUp(10001);
+    std::unique_ptr<cQuickPanel> dialog = cQuestDialog::Open(&app, gl.get());
+    ASSERT_NE(dialog, nullptr);
+    auto& journal = static_cast<cQuestDialog&>(*dialog);
+    // The herbs quest shown, its bar counting the herbs.
+    for (std::size_t i = 0; i < journal.QuestButtons().size(); ++i) {
+        if (journal.QuestButtons()[i].eventId == 10001) {
+            ASSERT_TRUE(journal.ShowQuest(10001));
+        }
+    }
+    const std::vector<std::uint32_t> shot = Shoot("quest_journal", [&] { journal.Render(); });
+    EXPECT_FALSE(shot.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, QuestScreenshotTest, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::QuestTest
