@@ -17,7 +17,8 @@
 namespace Lumra::StandTest {
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
+// The width the portrait pictures share the one hidden surface with.
+constexpr std::uint32_t kWidth = 640;
 constexpr std::uint32_t kHeight = 960;
 
 class StandScreenshotTest : public StandRoadTest, public ::testing::WithParamInterface<int> {
@@ -95,7 +96,7 @@ TEST_P(StandScreenshotTest, PlayersFullInventory)
     stand->GoldBar().SetVisible(true);
     stand->GoldBar().SetEnable(true);
     stand->SetGoldOnSelect(true);
-    ASSERT_TRUE(stand->SetPosition(380, 260));
+    ASSERT_TRUE(stand->SetPosition(50, 260));
     ASSERT_TRUE(FillInventoryStand(player, *stand));
     ASSERT_TRUE(stand->SetGold(player.GetPlayerInfo().gold));
     ClickRow(4);
@@ -127,7 +128,7 @@ TEST_P(StandScreenshotTest, ScrollingShopOffers)
         ASSERT_TRUE(stand->AddItem(Entry(item, std::uint16_t(position * 3), 0, position)));
         ++position;
     }
-    ASSERT_TRUE(stand->SetPosition(480, 280));
+    ASSERT_TRUE(stand->SetPosition(166, 280));
     // Drag the list up by two rows.
     const std::int32_t x = stand->List().GetX() + 150, y = stand->List().GetY() + 300;
     Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
