@@ -40,10 +40,20 @@ bool cModalMessagePrompt::Build()
 
 std::int32_t cModalMessagePrompt::Ask(std::u16string_view text, std::int32_t kind)
 {
+    return AskInColour(text, kind, 0xFFFFFFFFu);
+}
+
+std::uint32_t cModalMessagePrompt::TextColour(std::uint32_t colour)
+{
+    return colour == 0xFFFFFFFFu ? 0xFF282828u : colour;
+}
+
+std::int32_t cModalMessagePrompt::AskInColour(std::u16string_view text, std::int32_t kind, std::uint32_t colour)
+{
     if (m_box == nullptr && !Build()) {
         return -1;
     }
-    return m_box->Show(text, kind, 0xFF282828u);
+    return m_box->Show(text, kind, TextColour(colour));
 }
 
 bool cModalMessagePrompt::GetMouseEvent(UIInputEvent* event, int* count)

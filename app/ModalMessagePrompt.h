@@ -15,6 +15,10 @@ public:
     explicit cModalMessagePrompt(cApplication& app) : m_app(app) {}
 
     std::int32_t Ask(std::u16string_view text, std::int32_t kind) override;
+    std::int32_t AskInColour(std::u16string_view text, std::int32_t kind, std::uint32_t colour) override;
+    // The text colour the box uses for white (every caller's colour): dark
+    // on the light popup.
+    static std::uint32_t TextColour(std::uint32_t colour);
 
     bool GetMouseEvent(UIInputEvent* event, int* count) override;
     bool Step() override;

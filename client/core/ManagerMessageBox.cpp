@@ -6,7 +6,7 @@
 namespace Lumra {
 
 // The prompt draws its box in the game's own colours.
-int cGameStateManager::ShowMessageBox(std::u16string_view text, int kind, std::uint32_t /*colour*/)
+int cGameStateManager::ShowMessageBox(std::u16string_view text, int kind, std::uint32_t colour)
 {
     if (m_prompt == nullptr) {
         // Without a prompt the text is only logged; no answer confirms anything.
@@ -15,7 +15,7 @@ int cGameStateManager::ShowMessageBox(std::u16string_view text, int kind, std::u
     }
     const bool wasFrozen = m_frozen;
     m_frozen = true;
-    const int answer = m_prompt->Ask(text, kind);
+    const int answer = m_prompt->AskInColour(text, kind, colour);
     m_frozen = wasFrozen;
     return answer;
 }

@@ -15,6 +15,13 @@ public:
     virtual ~cMessagePrompt() = default;
     // 0 the first (or only) button, 1 the second, -1 no answer.
     virtual std::int32_t Ask(std::u16string_view text, std::int32_t kind) = 0;
+    // The same with the text in `colour` (ARGB; white is the box's own text
+    // colour). Prompts without colours ignore it.
+    virtual std::int32_t AskInColour(std::u16string_view text, std::int32_t kind, std::uint32_t colour)
+    {
+        static_cast<void>(colour);
+        return Ask(text, kind);
+    }
 };
 
 } // namespace Lumra

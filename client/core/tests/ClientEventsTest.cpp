@@ -331,12 +331,21 @@ TEST_F(ClientEvents, OpeningEventTalksThenBreaksUntilItsStageIsCleared)
     ASSERT_TRUE(events->Update());
     EXPECT_EQ(view.shown.size(), shownBefore + 1) << "the talk ends once";
 
-    // The server sets the stage condition, finds the stage not cleared and
-    // stops on the check; the client lets the screen go and confirms.
+    // The talk over, the screen plays the opening's fade-in (its event mode
+    // 9, which shows the assistant menu's bar); the server waits for it.
     sent.clear();
     ids = Settle();
+    EXPECT_EQ(ids, (std::vector<std::uint16_t>{kPacketEventCheckAction}));
+    EXPECT_EQ(view.eventMode, 9);
+    EXPECT_TRUE(events->IsHolding());
+    // The screen leaves event mode: the server sets the stage condition,
+    // finds the stage not cleared and stops on the check; the client lets
+    // the screen go and confirms.
+    view.eventMode = -1;
+    ids = Settle();
     EXPECT_EQ(ids, (std::vector<std::uint16_t>{kPacketEventCondition, kPacketEventJumpAndBreak}));
-    EXPECT_EQ(sent, (std::vector<std::uint16_t>{kPacketEventTalkReq, kPacketEventJumpAndBreakReq}));
+    EXPECT_EQ(sent, (std::vector<std::uint16_t>{kPacketEventTalkReq, kPacketEventCheckActionReq,
+                                                kPacketEventJumpAndBreakReq}));
     EXPECT_FALSE(events->IsHolding());
     cClientEvent* opening = events->FindEvent(9);
     ASSERT_NE(opening, nullptr);
@@ -344,17 +353,17 @@ TEST_F(ClientEvents, OpeningEventTalksThenBreaksUntilItsStageIsCleared)
     std::int32_t kind = -1;
     ASSERT_TRUE(events->GetConditionKind(9, kind));
     EXPECT_EQ(kind, cEvent::kConditionStages);
-    EXPECT_EQ(opening->GetConditionPC(), 5u);
-    EXPECT_EQ(opening->GetEventPC(), 6u);
+    EXPECT_EQ(opening->GetConditionPC(), 6u);
+    EXPECT_EQ(opening->GetEventPC(), 7u);
     EXPECT_FALSE(opening->IsRunning());
     EXPECT_GT(view.alarmRefreshes, 0);
     // The server agrees on where the event stopped, and stored it.
     cServerEvent* serverSide = session->GetEventManager()->FindEvent(9);
     ASSERT_NE(serverSide, nullptr);
-    EXPECT_EQ(serverSide->GetEventPC(), 6u);
-    EXPECT_EQ(serverSide->GetConditionPC(), 5u);
+    EXPECT_EQ(serverSide->GetEventPC(), 7u);
+    EXPECT_EQ(serverSide->GetConditionPC(), 6u);
     EXPECT_FALSE(serverSide->IsRunning());
-    EXPECT_EQ(Scalar("select event_pc from user_current_event where event_id = 9"), "7");
+    EXPECT_EQ(Scalar("select event_pc from user_current_event where event_id = 9"), "8");
     EXPECT_TRUE(Outgoing().empty());
 }
 

@@ -1,3 +1,5 @@
+#include "app/ModalMessagePrompt.h"
+#include "client/core/MessagePrompt.h"
 #include "client/core/TextEllipsis.h"
 #include "client/core/tests/StateFixture.h"
 
@@ -121,6 +123,38 @@ TEST_F(StateManagerTest, FitBackgroundCoversTheScreenAndCrops)
     }
     EXPECT_FALSE(manager->FitBackground(nullptr));
     LogicalScreenSize() = saved;
+}
+
+// The colour a screen asks for reaches the message box; white, which every
+// screen passes, is the box's own dark text on its light popup. A prompt that
+// knows no colours is still asked.
+TEST(GameStateManager, MessageBoxColourReachesThePrompt)
+{
+    struct ColourPrompt final : cMessagePrompt {
+        std::int32_t Ask(std::u16string_view, std::int32_t) override { return 5; }
+        std::int32_t AskInColour(std::u16string_view, std::int32_t kind, std::uint32_t colour) override
+        {
+            colours.push_back(colour);
+            return kind;
+        }
+        std::vector<std::uint32_t> colours;
+    };
+    struct PlainPrompt final : cMessagePrompt {
+        std::int32_t Ask(std::u16string_view, std::int32_t kind) override { return kind + 10; }
+    };
+    cGameStateManager manager;
+    ColourPrompt colour;
+    manager.SetMessagePrompt(&colour);
+    EXPECT_EQ(manager.ShowMessageBox(u"Ripe!", 1, 0xff60ff8bu), 1);
+    EXPECT_EQ(manager.ShowMessageBox(u"OK", 0), 0);
+    EXPECT_EQ(colour.colours, (std::vector<std::uint32_t>{0xff60ff8bu, 0xffffffffu}));
+    PlainPrompt plain;
+    manager.SetMessagePrompt(&plain);
+    EXPECT_EQ(manager.ShowMessageBox(u"OK", 1, 0xff60ff8bu), 11);
+    manager.SetMessagePrompt(nullptr);
+
+    EXPECT_EQ(cModalMessagePrompt::TextColour(0xffffffffu), 0xff282828u);
+    EXPECT_EQ(cModalMessagePrompt::TextColour(0xff60ff8bu), 0xff60ff8bu);
 }
 
 TEST(GameStateManager, StartArgsAreHandedOverOnce)
