@@ -62,9 +62,6 @@ public:
     void SwapQueue(std::vector<QueueEntry>& other) { m_queue.swap(other); }
 
     const std::vector<QueueEntry>& Queue() const { return m_queue; }
-    // Trades the pending queue for `other`: a box that draws into its own
-    // target sets the frame's queue aside and puts it back afterwards.
-    void SwapQueue(std::vector<QueueEntry>& other) { m_queue.swap(other); }
     const std::vector<cWindow*>& Windows() const { return m_windows; }
 
 private:
