@@ -372,10 +372,11 @@ TEST_F(DisplayStandTest, FiltersDecideWhichRowsCanBeChosen)
     ASSERT_TRUE(stand->SetItemFilter(0xFFFFFFFFu));
     EXPECT_TRUE(stand->IsItemSelectable(173, 0, 3));
     // Enhancement: only enhancement items below their top level, whatever the
-    // mask; the whetstone held is at its top level (0).
+    // mask: the staff at 3 of 10, not the sword at its top (10) nor the
+    // whetstone at its top level (0).
     ASSERT_TRUE(stand->ApplyEnhancementFilter());
-    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false}));
-    EXPECT_FALSE(stand->IsItemSelectable(1, 0, 0));
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_TRUE(stand->IsItemSelectable(1, 0, 0));
     EXPECT_FALSE(stand->IsItemSelectable(173, 0, 3));
     // Outside the inventory no level is held: the whetstone can be chosen, the tonic never.
     ASSERT_TRUE(stand->SetInventoryMode(false));
