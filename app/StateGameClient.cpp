@@ -3,6 +3,8 @@
 #include "app/Application.h"
 #include "app/ModalMessagePrompt.h"
 #include "app/ModalQuestPopup.h"
+#include "client/core/QuickDialog.h"
+#include "client/social/CharacterPortraits.h"
 #include "app/TestApp.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/CreditState.h"
@@ -45,6 +47,13 @@ bool cStateGameClient::Init(cApplication& app)
     m_manager = cSingleTone<cGameStateManager>::GetInstance();
     RegisterStartAndLogin(m_manager->Factory());
     m_player = std::make_unique<cPlayer>(cSingleTone<cGameManager>::GetInstance());
+    cGameStateManager* manager = m_manager;
+    m_portraits = std::make_unique<cCharacterPortraits>(
+        &app, renderer, *cSingleTone<cGameManager>::GetInstance(), m_player.get(), [manager]() -> std::int32_t {
+            const cQuickDialog* bar = manager->QuickDialog();
+            return bar != nullptr ? std::int32_t(bar->GetTopStripHeight()) : 0;
+        });
+    m_player->SetPortraitHost(m_portraits.get());
     m_prompt = std::make_unique<cModalMessagePrompt>(app);
     m_manager->SetPlayer(m_player.get());
     m_manager->SetMessagePrompt(m_prompt.get());
@@ -135,6 +144,7 @@ bool cStateGameClient::Release()
     m_prompt.reset();
     m_questPopup.reset();
     m_player.reset();
+    m_portraits.reset();
     return released;
 }
 

@@ -6,6 +6,7 @@
 
 namespace Lumra {
 
+class cCharacterPortraits;
 class cClientEventManager;
 class cGameStateManager;
 class cManagerEventView;
@@ -38,6 +39,8 @@ public:
 
 private:
     cGameStateManager* m_manager = nullptr;
+    // Outlives the player model, whose release deletes the portraits through it.
+    std::unique_ptr<cCharacterPortraits> m_portraits;
     std::unique_ptr<cPlayer> m_player;
     std::unique_ptr<cModalMessagePrompt> m_prompt;
     std::unique_ptr<cModalQuestPopup> m_questPopup;

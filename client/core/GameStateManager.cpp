@@ -587,9 +587,11 @@ void cGameStateManager::ShowErrorText(int textId)
     ShowText(textId);
 }
 
-void cGameStateManager::DressAssistant(const std::vector<CostumeSlot>&)
+void cGameStateManager::DressAssistant(const std::vector<CostumeSlot>& costumes)
 {
-    // The assistant's body belongs to the portraits, which do not exist yet.
+    if (m_player != nullptr) {
+        m_player->SetAssistantCostumes(costumes);
+    }
 }
 
 void cGameStateManager::OnPacket(cStdPacket& packet)

@@ -60,6 +60,8 @@ public:
     virtual bool Update() = 0;
     // Every portrait made, in row order.
     virtual bool Render() = 0;
+    // Costumes (one per layer, or none to keep them) and hair of portrait n's body.
+    virtual void Dress(std::uint32_t, const std::vector<CostumeSlot>&, std::uint16_t, std::uint32_t) {}
 };
 
 // One stage of the adventure left in progress, as the lobby loads it.
@@ -137,8 +139,9 @@ public:
     bool GetCultivationInfo(std::uint32_t id, CultivationState& out) const;
     void SetCultivationList(std::vector<CultivationState> list) { m_cultivation = std::move(list); }
     const std::vector<CultivationState>& GetCultivationList() const { return m_cultivation; }
-    void SetHairStyle(std::uint16_t hairId) { m_assistant.hair_id = hairId; }
-    void SetHairDye(std::uint32_t colour) { m_assistant.hair_color = colour; }
+    // Stored in the assistant record and shown on her portrait at once.
+    void SetHairStyle(std::uint16_t hairId);
+    void SetHairDye(std::uint32_t colour);
     // Every held inventory slot whose item is a costume.
     bool GetCostumeItems(std::vector<InvenSlot>& out) const;
 
@@ -163,6 +166,10 @@ public:
     static constexpr std::uint32_t kAssistantPortrait = 1;
     void SetPortraitHost(cPortraitHost* host) { m_portraits = host; }
     cPortraitHost* PortraitHost() const { return m_portraits; }
+    // What the assistant wears, as the character load gives it; dresses her
+    // portrait now when it exists, else on its first showing.
+    void SetAssistantCostumes(const std::vector<CostumeSlot>& costumes);
+    const std::vector<CostumeSlot>& GetAssistantCostumes() const { return m_assistantCostumes; }
     // One slot per row of the character table.
     std::size_t GetPortraitCount() const;
     // False for a row past the table; the depth is applied on the first show.
@@ -217,6 +224,7 @@ private:
     bool UpdateTutorial();
     // Sizes the shown and depth lists to the character table.
     void SizePortraitSlots();
+    void DressAssistantPortrait();
     bool UpdatePortraits();
     void ReleasePortraits();
     void Refresh(unsigned parts);
@@ -227,6 +235,7 @@ private:
     const cGameManager* m_game = nullptr;
     cPlayerView* m_view = nullptr;
     cPortraitHost* m_portraits = nullptr;
+    std::vector<CostumeSlot> m_assistantCostumes;
     std::vector<std::uint8_t> m_shown;
     std::vector<std::int32_t> m_depths;
     bool m_assistantShown = false;

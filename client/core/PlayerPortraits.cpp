@@ -31,6 +31,9 @@ bool cPlayer::ShowCharacter(std::uint32_t n)
         }
         if (first) {
             m_portraits->SetDepth(n, m_depths[n]);
+            if (n == kAssistantPortrait) {
+                DressAssistantPortrait();
+            }
         }
     }
     m_shown[n] = 1;
@@ -128,6 +131,36 @@ bool cPlayer::ShowAssistant(bool show)
 bool cPlayer::SetAssistantLine(const std::u16string& text)
 {
     return !m_assistantShown || SetCharacterLine(kAssistantPortrait, text);
+}
+
+void cPlayer::SetAssistantCostumes(const std::vector<CostumeSlot>& costumes)
+{
+    m_assistantCostumes = costumes;
+    if (m_portraits != nullptr && m_portraits->Exists(kAssistantPortrait)) {
+        DressAssistantPortrait();
+    }
+}
+
+void cPlayer::SetHairStyle(std::uint16_t hairId)
+{
+    m_assistant.hair_id = hairId;
+    if (m_portraits != nullptr && m_portraits->Exists(kAssistantPortrait)) {
+        m_portraits->Dress(kAssistantPortrait, {}, m_assistant.hair_id, m_assistant.hair_color);
+    }
+}
+
+void cPlayer::SetHairDye(std::uint32_t colour)
+{
+    m_assistant.hair_color = colour;
+    if (m_portraits != nullptr && m_portraits->Exists(kAssistantPortrait)) {
+        m_portraits->Dress(kAssistantPortrait, {}, m_assistant.hair_id, m_assistant.hair_color);
+    }
+}
+
+void cPlayer::DressAssistantPortrait()
+{
+    const AssistantInfo& assistant = GetAssistantInfo();
+    m_portraits->Dress(kAssistantPortrait, m_assistantCostumes, assistant.hair_id, assistant.hair_color);
 }
 
 bool cPlayer::UpdatePortraits()

@@ -1,7 +1,9 @@
 #include "GameDataFixture.h"
 
 #include "app/Application.h"
+#include "client/core/Player.h"
 #include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
 #include "framework/GameRandom.h"
 #include "framework/Text.h"
 #include "ui/AnimationBox.h"
@@ -274,6 +276,70 @@ TEST_F(CharacterTest, RendersBubbleBodyFacesBarAndPlateThroughTheQueue)
     lina.SetVisible(false);
     ASSERT_TRUE(lina.Render());
     EXPECT_TRUE(manager.Queue().empty());
+}
+
+} // namespace
+} // namespace Lumra::SocialTest
+
+namespace Lumra::SocialTest {
+namespace {
+
+// The player model's portraits as the game wires them: the host makes each
+// on its first showing, places it and dresses the keeper's own assistant.
+TEST_F(CharacterTest, PlayerModelShowsDressesAndHidesPortraitsThroughTheHost)
+{
+    ASSERT_GE(game->Characters().size(), 3u);
+    cPlayer player(game);
+    PlayerInfo info;
+    info.inven_slot_cnt = 1;
+    info.inven_space_cnt = 16;
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        InvenSlot slot;
+        slot.inven_idx = i;
+        info.inventory.push_back(slot);
+    }
+    constexpr std::uint32_t kTunic = 14;
+    info.inventory[3] = InvenSlot{kTunic, 1, 1, 0xFF4B9EC2u, 0, 3};
+    ASSERT_TRUE(player.SetPlayerInfo(info));
+    AssistantInfo assistant;
+    assistant.char_id = kLina; // not row 1's Rowan: the keeper chose Lina
+    player.SetAssistantRecord(assistant);
+    std::vector<CostumeSlot> costumes(9);
+    costumes[0] = CostumeSlot{kTunic, 0, 3, 0, 0, 0, 1};
+    player.SetAssistantCostumes(costumes);
+
+    cCharacterPortraits portraits(app.get(), &renderer, *game, &player, [] { return 40; });
+    player.SetPortraitHost(&portraits);
+    player.SetCharacterDepth(cPlayer::kAssistantPortrait, 900);
+    ASSERT_TRUE(player.ShowCharacter(cPlayer::kAssistantPortrait));
+    cCharacter* lina = portraits.Portrait(cPlayer::kAssistantPortrait);
+    ASSERT_NE(lina, nullptr);
+    EXPECT_TRUE(lina->IsVisible());
+    EXPECT_TRUE(lina->IsEnable());
+    EXPECT_EQ(lina->GetHeight(), 520); // Lina's figure, not Rowan's
+    EXPECT_EQ(lina->GetX(), 640 / 4 - lina->GetWidth() / 2);
+    EXPECT_EQ(lina->GetY(), std::min(40 - 520 + 1192, 328));
+    EXPECT_TRUE(lina->Body().IsEquipped(1, kTunic, 0, 3));
+
+    // A townsperson: its own row, placed by the same rule.
+    ASSERT_TRUE(player.ShowCharacter(3));
+    ASSERT_NE(portraits.Portrait(3), nullptr);
+    EXPECT_EQ(player.GetCharacterHeight(3), portraits.Portrait(3)->GetHeight());
+
+    EXPECT_TRUE(player.SetCharacterLine(cPlayer::kAssistantPortrait, u"Hello"));
+    EXPECT_EQ(lina->UpperBubble().GetWrappedText(), u"Hello");
+    ASSERT_TRUE(player.HideCharacter(cPlayer::kAssistantPortrait));
+    EXPECT_FALSE(lina->IsVisible());
+    EXPECT_FALSE(lina->IsEnable());
+    EXPECT_TRUE(lina->UpperBubble().GetWrappedText().empty());
+    // Shown again: the same portrait, not a new one.
+    ASSERT_TRUE(player.ShowCharacter(cPlayer::kAssistantPortrait));
+    EXPECT_EQ(portraits.Portrait(cPlayer::kAssistantPortrait), lina);
+    EXPECT_TRUE(player.Render());
+
+    // A row past the table makes nothing.
+    EXPECT_FALSE(player.ShowCharacter(std::uint32_t(game->Characters().size())));
+    player.SetPortraitHost(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,155 @@
+#include "client/social/CharacterPortraits.h"
+
+#include "client/social/Character.h"
+#include "gamedata/GameManager.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Lumra {
+
+cCharacterPortraits::cCharacterPortraits(cApplication* app, cRenderer* renderer, const cGameManager& game,
+                                         const cCommonUserData* user, std::function<std::int32_t()> topStrip)
+    : m_app(app), m_renderer(renderer), m_game(game), m_user(user), m_topStrip(std::move(topStrip))
+{
+}
+
+const char16_t* cCharacterPortraits::FolderOf(std::uint32_t n) const
+{
+    // Two assistants share the assistant's place; the keeper chose one of them.
+    if (n == cPlayer::kAssistantPortrait && m_user != nullptr && n < m_game.Characters().size()) {
+        const std::uint32_t own = m_user->GetAssistantInfo().char_id;
+        for (const CharacterInfo& row : m_game.Characters()) {
+            if (own != 0 && row.id == own) {
+                return row.file_name.c_str();
+            }
+        }
+    }
+    return m_game.GetCharacterFileName(n);
+}
+
+cCharacterPortraits::~cCharacterPortraits() = default;
+
+cCharacter* cCharacterPortraits::Portrait(std::uint32_t n) const
+{
+    return n < m_list.size() ? m_list[n].get() : nullptr;
+}
+
+bool cCharacterPortraits::Show(std::uint32_t n)
+{
+    const char16_t* folder = FolderOf(n);
+    if (folder == nullptr) {
+        return false;
+    }
+    if (m_list.size() <= n) {
+        m_list.resize(n + 1);
+    }
+    if (m_list[n] == nullptr) {
+        auto portrait = std::make_unique<cCharacter>();
+        // Her costumes are looked up in this keeper's own bag.
+        if (m_user != nullptr) {
+            portrait->Body().SetDataSources(&m_game, m_user);
+        }
+        const std::u16string path = u"ResourceFiles/Character/" + std::u16string(folder);
+        if (!portrait->Init(m_app, m_renderer, path.c_str(), n)) {
+            return false;
+        }
+        // Left quarter of the screen, feet under the menu bar's strip.
+        const LogicalSize& screen = LogicalScreenSize();
+        const std::int32_t strip = m_topStrip ? m_topStrip() : 0;
+        const std::int32_t x = std::int32_t(screen.width) / 4 - portrait->GetWidth() / 2;
+        const std::int32_t y = std::min(strip - portrait->GetHeight() + 1192, 328);
+        portrait->SetPosition(x, y);
+        m_list[n] = std::move(portrait);
+    }
+    m_list[n]->SetEnable(true);
+    m_list[n]->SetVisible(true);
+    return true;
+}
+
+void cCharacterPortraits::Hide(std::uint32_t n)
+{
+    if (cCharacter* portrait = Portrait(n)) {
+        portrait->SetVisible(false);
+        portrait->SetEnable(false);
+        portrait->UpperBubble().SetText(u"");
+    }
+}
+
+void cCharacterPortraits::Delete(std::uint32_t n)
+{
+    if (n < m_list.size()) {
+        m_list[n].reset();
+    }
+}
+
+bool cCharacterPortraits::Exists(std::uint32_t n) const
+{
+    return Portrait(n) != nullptr;
+}
+
+void cCharacterPortraits::SetDepth(std::uint32_t n, std::int32_t depth)
+{
+    if (cCharacter* portrait = Portrait(n)) {
+        portrait->SetDepth(depth);
+    }
+}
+
+bool cCharacterPortraits::SetLine(std::uint32_t n, const std::u16string& text)
+{
+    cCharacter* portrait = Portrait(n);
+    if (portrait == nullptr) {
+        return false;
+    }
+    // The upper bubble stays empty while the talk bar speaks.
+    return portrait->UpperBubble().SetText(portrait->TalkBar().IsVisible() ? std::u16string_view() : text);
+}
+
+bool cCharacterPortraits::SetPosition(std::uint32_t n, std::int32_t x, std::int32_t y)
+{
+    cCharacter* portrait = Portrait(n);
+    return portrait != nullptr && portrait->SetPosition(x, y);
+}
+
+std::int32_t cCharacterPortraits::GetHeight(std::uint32_t n) const
+{
+    const cCharacter* portrait = Portrait(n);
+    return portrait != nullptr ? portrait->GetHeight() : 0;
+}
+
+bool cCharacterPortraits::Update()
+{
+    for (auto& portrait : m_list) {
+        if (portrait != nullptr && !portrait->Update()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cCharacterPortraits::Render()
+{
+    for (auto& portrait : m_list) {
+        if (portrait != nullptr && !portrait->Render()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void cCharacterPortraits::Dress(std::uint32_t n, const std::vector<CostumeSlot>& costumes, std::uint16_t hairId,
+                                std::uint32_t hairColor)
+{
+    cCharacter* portrait = Portrait(n);
+    if (portrait == nullptr) {
+        return;
+    }
+    if (!costumes.empty()) {
+        portrait->Body().SetEquipment(costumes);
+    }
+    portrait->Body().SetHairStyle(hairId);
+    portrait->Body().SetHairColor(hairColor);
+}
+
+} // namespace Lumra
