@@ -248,27 +248,6 @@ protected:
         static cButton none;
         return none;
     }
-    std::size_t CountSent(std::uint16_t id) const
-    {
-        std::size_t count = 0;
-        for (const cStdPacket& packet : sent) {
-            count += packet.GetId() == id ? 1 : 0;
-        }
-        return count;
-    }
-    template <typename M> M LastSent() const
-    {
-        for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
-            if (it->GetId() == M::kId) {
-                cStdPacket copy = *it;
-                M message;
-                EXPECT_TRUE(message.Read(copy));
-                return message;
-            }
-        }
-        ADD_FAILURE() << "request " << M::kId << " was not sent";
-        return {};
-    }
     // An install button's clickable face, not the whole row.
     void ClickFace(const cInstallButton& button)
     {

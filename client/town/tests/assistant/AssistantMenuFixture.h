@@ -77,40 +77,6 @@ protected:
 
     cAssistantMenu* Menu() const { return dynamic_cast<cAssistantMenu*>(manager->CurrentState()); }
 
-    std::size_t CountSent(std::uint16_t id) const
-    {
-        std::size_t count = 0;
-        for (const cStdPacket& packet : sent) {
-            count += packet.GetId() == id ? 1 : 0;
-        }
-        return count;
-    }
-    template <typename M> M LastSent() const
-    {
-        for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
-            if (it->GetId() == M::kId) {
-                cStdPacket copy = *it;
-                M message;
-                EXPECT_TRUE(message.Read(copy));
-                return message;
-            }
-        }
-        ADD_FAILURE() << "request " << M::kId << " was not sent";
-        return {};
-    }
-
-    std::string Key() const { return " where user_id = " + std::to_string(account); }
-    // The character's gold on the client, in the server's memory and in the database.
-    void SetGold(std::int32_t client, std::int32_t server)
-    {
-        PlayerInfo info = player.GetPlayerInfo();
-        info.gold = client;
-        player.ApplyPlayerInfo(info);
-        PlayerInfo theirs = session->GetUser()->GetPlayerInfo();
-        theirs.gold = server;
-        session->GetUser()->SetPlayerInfo(theirs);
-        Exec("update pc_info set gold = " + std::to_string(server) + Key());
-    }
     // The server counts growth by the wall clock of the plot's start: the
     // plot is moved back as far as the client's clock moves on.
     void AgePlot(std::uint32_t plotId, std::uint32_t ms)
