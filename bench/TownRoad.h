@@ -59,7 +59,7 @@ struct QuietEvents final : cClientEventView, cClientEventHost {
     void EndTalk() override {}
     bool IsTalkClickedThrough(std::uint32_t) override { return false; }
     int ShowMessageBox(const std::u16string&, int) override { return 0; }
-    void ShowQuestComplete(const std::u16string&, const std::u16string&, const std::vector<QuestRewardEntry>&,
+    void ShowQuestComplete(const std::u16string&, const std::u16string&, const std::vector<QuestPopupReward>&,
                            std::uint32_t) override
     {
     }

@@ -24,6 +24,10 @@ namespace {
 
 constexpr char16_t kSetupCaption[] = u"Direct3D Device Setup";
 constexpr std::size_t kStreamCapacity = std::size_t(4) << 20;
+// Frames the driver may still be drawing when the next one starts, and the
+// longest wait for the oldest of them (a stuck driver must not hang the game).
+constexpr std::size_t kFramesInFlight = 2;
+constexpr GLuint64 kFrameWaitNs = 1000000000u;
 int g_liveRenderers = 0;
 
 GLenum PrimitiveMode(int kind, bool* valid)
@@ -295,6 +299,9 @@ bool cGLRenderer::Release()
 {
     if (m_surface != nullptr && m_ready) {
         m_surface->MakeCurrent();
+        for (void* fence : m_framesInFlight) {
+            glDeleteSync(static_cast<GLsync>(fence));
+        }
         glDeleteProgram(m_fixed.program);
         glDeleteBuffers(1, &m_streamVertices);
         glDeleteBuffers(1, &m_streamIndices);
@@ -305,6 +312,7 @@ bool cGLRenderer::Release()
         std::fill(std::begin(m_samplers), std::end(m_samplers), 0u);
         --g_liveRenderers;
     }
+    m_framesInFlight.clear();
     m_ready = false;
     delete m_backBuffer;
     m_backBuffer = nullptr;
@@ -348,6 +356,21 @@ bool cGLRenderer::Present()
     // A GL context is not lost the way a Direct3D 9 device is; the swap
     // shows the back buffer.
     m_surface->SwapBuffers();
+    // The swap of an off-screen surface does nothing, not even flush or wait,
+    // so nothing kept the game from queueing frame after frame in the driver
+    // with every command and buffer they read: the heap grew by hundreds of
+    // kilobytes a frame. At most two frames stay queued.
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (fence != nullptr) {
+        m_framesInFlight.push_back(fence);
+    }
+    while (m_framesInFlight.size() > kFramesInFlight) {
+        GLsync oldest = static_cast<GLsync>(m_framesInFlight.front());
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(oldest);
+        m_framesInFlight.erase(m_framesInFlight.begin());
+    }
     return true;
 }
 

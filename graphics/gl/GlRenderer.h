@@ -139,6 +139,9 @@ private:
     std::uint32_t m_vao = 0;
     std::uint32_t m_streamVertices = 0;
     std::uint32_t m_streamIndices = 0;
+    // Fences of the frames handed to the driver and not yet known drawn,
+    // oldest first.
+    std::vector<void*> m_framesInFlight;
     std::size_t m_streamVertexHead = 0;
     std::size_t m_streamIndexHead = 0;
     std::uint32_t m_samplers[kStages] = {};

@@ -1,0 +1,76 @@
+#include "GlTestContext.h"
+
+#include "graphics/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WYRM_GL_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define WYRM_GL_TEST_ASAN 1
+#endif
+
+#if defined(WYRM_GL_TEST_ASAN)
+// The sanitizer's allocator keeps the heap; its runtime reports what is in use.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace Lumra::GlTest {
+namespace {
+
+// Heap in use by the whole process, the driver's own allocations included.
+std::size_t HeapInUse()
+{
+#if defined(WYRM_GL_TEST_ASAN)
+    return __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
+
+using GlFrameMemoryTest = GlRendererTest;
+
+// An off-screen surface's swap does nothing, not even flush, so a frame the
+// renderer does not hand to the driver itself stays queued with all it holds
+// until the driver runs out of room: the heap climbed tens of megabytes
+// between those flushes. Handed over each frame, the heap settles.
+TEST_F(GlFrameMemoryTest, PresentedFramesDoNotPileUpInTheDriver)
+{
+    auto texture = SolidTexture(16, 16, 0xFF3060C0u);
+    ASSERT_NE(texture, nullptr);
+    const auto frame = [&] {
+        ASSERT_TRUE(m_renderer->BeginFrame());
+        ASSERT_TRUE(texture->Bind());
+        DrawQuad(Quad(-1.0f, 1.0f, 0.0f, 0.0f, 0xFFFFFFFFu), 0);
+        DrawQuad(Quad(0.0f, 0.0f, 1.0f, -1.0f, 0xFFFFFFFFu), 0);
+        ASSERT_TRUE(m_renderer->EndFrame());
+        ASSERT_TRUE(m_renderer->Present());
+    };
+    // The driver's own pools fill first.
+    for (int i = 0; i < 300; ++i) {
+        frame();
+    }
+    std::size_t lowest = HeapInUse();
+    std::size_t highest = lowest;
+    for (int i = 0; i < 400; ++i) {
+        frame();
+        const std::size_t now = HeapInUse();
+        lowest = std::min(lowest, now);
+        highest = std::max(highest, now);
+    }
+    const double spreadKiB = double(highest - lowest) / 1024.0;
+    EXPECT_LT(spreadKiB, 4096.0) << "the heap moved over " << spreadKiB << " KiB in 400 frames";
+}
+
+} // namespace
+} // namespace Lumra::GlTest
