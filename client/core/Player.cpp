@@ -179,15 +179,20 @@ void cPlayer::SetAdventureProgressRate(float rate)
 
 // ---- Attendance: a new one is due a whole day after the game day began.
 
-void cPlayer::SetAttendanceDayStart(std::uint32_t msSinceDayStart)
+void cPlayer::SetAttendanceDayStart(std::int32_t msSinceFourToday)
 {
-    m_attendanceClock = timeGetTime() - msSinceDayStart;
+    std::int64_t sinceDayStart = msSinceFourToday;
+    if (sinceDayStart < 0) {
+        sinceDayStart += kAttendanceDayMs;
+    }
+    sinceDayStart = std::clamp<std::int64_t>(sinceDayStart, 0, kAttendanceDayMs);
+    m_attendanceClock = timeGetTime() - static_cast<std::uint32_t>(sinceDayStart);
 }
 
-bool cPlayer::AddAttendance(std::uint32_t msSinceDayStart)
+bool cPlayer::AddAttendance(std::int32_t msSinceFourToday)
 {
     cCommonUserData::AddAttendance();
-    SetAttendanceDayStart(msSinceDayStart);
+    SetAttendanceDayStart(msSinceFourToday);
     return true;
 }
 

@@ -110,8 +110,9 @@ public:
     bool StaminaRecovery() override;
     void SetAdventureProgressRate(float rate) override;
     using cCommonUserData::AddAttendance;
-    // From the daily reward's reply: the milliseconds since the game day began.
-    bool AddAttendance(std::uint32_t msSinceDayStart);
+    // From the daily reward's reply: the server's milliseconds since 04:00
+    // today, negative between midnight and 04:00.
+    bool AddAttendance(std::int32_t msSinceFourToday);
     bool SetUserInfo(const UserInfo& info) override;
     bool SetDragonHospitalization(std::uint32_t dragonId) override;
     bool SetDragonLeaveTheHospital(std::uint32_t dragonId) override;
@@ -201,7 +202,9 @@ public:
     // ---- Clocks the replies set.
     std::uint32_t GetAttendanceClock() const { return m_attendanceClock; }
     // The game day began `msSinceDayStart` ago.
-    void SetAttendanceDayStart(std::uint32_t msSinceDayStart);
+    // The server's milliseconds since 04:00 today; before 04:00 that is
+    // negative and the game day began at yesterday's 04:00.
+    void SetAttendanceDayStart(std::int32_t msSinceFourToday);
     void StartNurturing();
     bool IsNurturing() const { return m_nurturing != 0; }
 

@@ -40,7 +40,7 @@ void ApplyCharacterLoad(cPlayer& player, const Msg::GetPlayerInfoAns& answer)
     info.sel_deck_id = answer.sel_deck_id;
     info.attendance = answer.attendance;
     player.ApplyPlayerInfo(info);
-    player.SetAttendanceDayStart(static_cast<std::uint32_t>(std::max(answer.since_four, 0)));
+    player.SetAttendanceDayStart(answer.since_four);
 
     const auto& wire = answer.assistant;
     AssistantInfo assistant = player.GetAssistantInfo();

@@ -74,12 +74,12 @@ void cCompOfEveryDay::OnReply(cStdPacket& packet)
     std::uint8_t result = 0;
     packet.ReadU8(result);
     if (result != kReplyFailure) {
-        std::uint32_t sinceDayStart = 0;
+        std::uint32_t sinceFour = 0;
         std::uint32_t mails = 0;
-        packet.ReadU32(sinceDayStart);
+        packet.ReadU32(sinceFour);
         packet.ReadU32(mails);
         cPlayer& player = manager->Player();
-        player.AddAttendance(sinceDayStart);
+        player.AddAttendance(static_cast<std::int32_t>(sinceFour));
         player.SetMailCount(mails);
         cQuickDialog* bar = manager->QuickDialog();
         if (bar == nullptr || bar->RefreshAlarms(true)) {

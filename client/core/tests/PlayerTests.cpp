@@ -123,13 +123,20 @@ TEST_F(PlayerTest, AddStaminaRefusesNegativeAmountsAndCapsAtTheMaximum)
 TEST_F(PlayerTest, AttendanceBecomesAvailableExactlyOneDayAfterTheDayStarted)
 {
     struct Case {
-        std::uint32_t since; // ms since the game day began, as the server reports
+        std::int32_t since; // ms since 04:00 today, as the server reports
         std::uint32_t advance;
         std::uint8_t want;
     };
     const Case cases[] = {
-        {0, 86'399'999, 0},         {0, 86'400'000, 1}, {3'600'000, 82'799'999, 0},
-        {3'600'000, 82'800'000, 1}, {86'400'000, 0, 1}, // a whole day already behind
+        {0, 86'399'999, 0},
+        {0, 86'400'000, 1},
+        {3'600'000, 82'799'999, 0},
+        {3'600'000, 82'800'000, 1},
+        {86'400'000, 0, 1}, // a whole day already behind
+        // 03:00: before 04:00 the server's value is negative; the game day began
+        // at yesterday's 04:00, so the next one is an hour away.
+        {-3'600'000, 3'599'999, 0},
+        {-3'600'000, 3'600'000, 1},
     };
     for (const Case& c : cases) {
         clock.Set(kNow);
@@ -151,7 +158,7 @@ TEST_F(PlayerTest, BookingAttendanceCountsItAndRestartsTheDay)
     info.attendance = 4;
     info.attendance_available = 1;
     player.ApplyPlayerInfo(info);
-    EXPECT_TRUE(player.AddAttendance(7'200'000u));
+    EXPECT_TRUE(player.AddAttendance(7'200'000));
     EXPECT_EQ(player.GetPlayerInfo().attendance, 5);
     EXPECT_EQ(player.GetAttendanceFlag(), 0);
     EXPECT_EQ(player.GetAttendanceClock(), kNow - 7'200'000u);
