@@ -2,16 +2,19 @@
 // a player starts it and driven by real X input (pointer and keys through
 // XTest, so through the X server and the window's own event queue) from the
 // start screen through a new account and the lobby into the game (the
-// assistant menu under the main menu bar), in English and in Japanese.
+// assistant menu under the main menu bar) and on by its bar into the town,
+// in English and in Japanese.
 // Every screen on the way is kept as a PNG in the build's artefacts folder
 // for looking at. Points come from the live screens' own boxes.
 #include "XTestInput.h"
 #include "app/GamePlatform.h"
 #include "app/ModalMessagePrompt.h"
 #include "app/Startup.h"
+#include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Login.h"
+#include "client/town/AssistantMenu.h"
 #include "client/core/QuickDialog.h"
 #include "framework/PcConfig.h"
 #include "framework/SingleTone.h"
@@ -24,6 +27,7 @@
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlWindow.h"
 #include "ui/AlarmButton.h"
+#include "ui/ButtonBar.h"
 #include "ui/MessageBox.h"
 #include "ui/ResizingBox.h"
 
@@ -39,6 +43,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -125,6 +130,8 @@ public:
     cRoadDriver(cXTestInput& input, std::string prefix) : m_input(input), m_prefix(std::move(prefix)) {}
 
     void Add(std::string what, Task task) { m_tasks.push_back({std::move(what), std::move(task)}); }
+    // Told with a timed-out step: what the game looked like then.
+    void SetDiagnosis(std::function<std::string()> diagnose) { m_diagnose = std::move(diagnose); }
 
     void Tick(cSdlAPI& window)
     {
@@ -158,7 +165,7 @@ public:
             m_tasks.pop_front();
             m_stepStart = 0;
         } else if (now - m_stepStart > kStepTimeoutMs) {
-            Fail("timed out: " + m_tasks.front().first);
+            Fail("timed out: " + m_tasks.front().first + (m_diagnose ? " [" + m_diagnose() + "]" : ""));
             m_tasks.clear();
         }
     }
@@ -237,19 +244,29 @@ public:
     // once the game has seen the button go down.
     Task Click(std::function<const cUIBoxWithFP*()> box)
     {
-        return [this, box = std::move(box), stage = 0]() mutable {
+        return ClickAt([box = std::move(box)]() -> std::optional<std::pair<float, float>> {
+            const cUIBoxWithFP* target = box();
+            if (target == nullptr || !target->IsVisible()) {
+                return std::nullopt;
+            }
+            return std::make_pair(float(target->GetX()) + float(target->GetWidth()) / 2.0f,
+                                  float(target->GetY()) + float(target->GetHeight()) / 2.0f);
+        });
+    }
+    // A left click at a point of the logical screen, once there is one.
+    Task ClickAt(std::function<std::optional<std::pair<float, float>>()> point)
+    {
+        return [this, point = std::move(point), stage = 0]() mutable {
             const cWindowState* state = m_window->InputState();
             switch (stage) {
             case 0: {
-                const cUIBoxWithFP* target = box();
-                if (target == nullptr || !target->IsVisible()) {
+                const std::optional<std::pair<float, float>> at = point();
+                if (!at) {
                     return false;
                 }
                 const float scale = state->scale > 0.0f ? state->scale : 1.0f;
-                const float x = float(target->GetX()) + float(target->GetWidth()) / 2.0f;
-                const float y = float(target->GetY()) + float(target->GetHeight()) / 2.0f;
-                m_input.MoveTo(int(std::lround(x / scale)) - state->offsetX,
-                               int(std::lround(y / scale)) - state->offsetY);
+                m_input.MoveTo(int(std::lround(at->first / scale)) - state->offsetX,
+                               int(std::lround(at->second / scale)) - state->offsetY);
                 ++stage;
                 return false;
             }
@@ -345,6 +362,7 @@ private:
     std::uint64_t m_stepStart = 0;
     std::vector<fs::path> m_shots;
     std::vector<std::string> m_failures;
+    std::function<std::string()> m_diagnose;
 };
 
 // The game's own window, handing each frame to the driver after its pump.
@@ -497,9 +515,11 @@ protected:
                                        },
                                        800));
         road.Add("assistant menu", road.Shot("assistant_menu"));
-        // A new keeper's first visit opens the tutorial's talk in a message
-        // box; the menu is only tried on a screen nothing holds.
-        road.Add("assistant menu", road.EndUnless([] { return Settled(kStateAssistantMenu); }));
+        // A new keeper's first visit opens the tutorial's talk in message
+        // boxes; the menu is tried once nothing holds the screen.
+        road.Add("assistant menu",
+                 road.AnswerBoxesUntil([] { return Settled(kStateAssistantMenu); }, [] { return OpenMessageBox(); }));
+        road.Add("assistant menu", road.Until([] { return Settled(kStateAssistantMenu); }, 400));
         // The main menu bar's menu opened with a click.
         road.Add("menu button", road.Click([]() -> const cUIBoxWithFP* {
             cQuickDialog* bar = Settled(kStateAssistantMenu) ? Manager().QuickDialog() : nullptr;
@@ -510,6 +530,67 @@ protected:
             return bar != nullptr && bar->MenuPanel() != nullptr && bar->MenuPanel()->IsVisible();
         }));
         road.Add("menu open", road.Shot("menu_open"));
+        AddTown(road);
+    }
+
+    // The menu closed by a click beside it, then the bar's way back to the
+    // town; the town is kept as a picture.
+    void AddTown(cRoadDriver& road)
+    {
+        road.Add("menu closed", road.ClickAt([]() -> std::optional<std::pair<float, float>> {
+            cQuickDialog* bar = Manager().QuickDialog();
+            const auto* panel = bar != nullptr ? bar->MenuPanel() : nullptr;
+            if (panel == nullptr || !panel->IsVisible()) {
+                return std::nullopt;
+            }
+            // Beside the panel, halfway down the screen, on whichever side has room.
+            const LogicalSize screen = LogicalScreenSize();
+            const float y = float(screen.height) / 2.0f;
+            if (panel->GetX() > 80) {
+                return std::make_pair(float(panel->GetX()) / 2.0f, y);
+            }
+            const float right = float(panel->GetX()) + float(panel->GetWidth());
+            return std::make_pair((right + float(screen.width)) / 2.0f, y);
+        }));
+        road.Add("menu closed", road.Until([] { return !Manager().IsQuickMenuShown(); }, 200));
+        road.Add("town button",
+                 road.AnswerBoxesUntil([] { return TownButton() != nullptr; }, [] { return OpenMessageBox(); }));
+        road.Add("town button", road.Until([] { return TownButton() != nullptr; }, 400));
+        road.Add("town button", road.Click([]() -> const cUIBoxWithFP* { return TownButton(); }));
+        road.Add("town", road.AnswerBoxesUntil([] { return Settled(kStateTown); }, [] { return OpenMessageBox(); }));
+        road.Add("town", road.Until([] { return Settled(kStateTown); }, 800));
+        road.Add("town", road.Shot("town"));
+    }
+    // The assistant menu's way back to the town while a click on it counts:
+    // the menu settled and in no scripted scene, its bar group shown and still.
+    static const cUIBoxWithFP* TownButton()
+    {
+        cGameStateManager& m = Manager();
+        cButtonBar* bar = m.ButtonBar();
+        if (!Settled(kStateAssistantMenu) || m.CurrentState()->IsInEvent() || m.IsQuickMenuShown() || bar == nullptr ||
+            !bar->enabled || !bar->visible || bar->IsSliding() || bar->GetCurrentGroup() != cAssistantMenu::kBarGroup) {
+            return nullptr;
+        }
+        return bar->GetButton(cAssistantMenu::kBarGroup, cAssistantMenu::kKeyTown);
+    }
+
+    // The screen, its fade, its scripted scene and the bar, for a failure.
+    static std::string Describe()
+    {
+        cGameStateManager& m = Manager();
+        const cGameState* state = m.CurrentState();
+        const cButtonBar* bar = m.ButtonBar();
+        const cClientEventManager* events = m.ClientEvents();
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "state %d, requested %d, fade %d dir %d alpha %d, in event %d, events holding %d, box %d, "
+                      "bar enabled %d visible %d group %d, menu %d",
+                      int(m.m_currentId), int(m.m_requestedId), int(m.m_fadeRunning), int(m.m_fadeDirection),
+                      int(m.m_fadeAlpha), state != nullptr && state->IsInEvent() ? 1 : 0,
+                      events != nullptr && events->IsHolding() ? 1 : 0, OpenMessageBox() != nullptr ? 1 : 0,
+                      bar != nullptr && bar->enabled ? 1 : 0, bar != nullptr && bar->visible ? 1 : 0,
+                      bar != nullptr ? int(bar->GetCurrentGroup()) : -1, int(m.IsQuickMenuShown()));
+        return text;
     }
 
     // The whole road in one language; the screenshots are named after it.
@@ -526,6 +607,7 @@ protected:
         ASSERT_TRUE(game->SaveConfig(language, music, effects));
 
         cRoadDriver road(input, prefix);
+        road.SetDiagnosis(Describe);
         // The game reads its language from the settings file.
         std::uint32_t shownLanguage = 0;
         road.Add("language", [&shownLanguage, game] {
@@ -541,13 +623,12 @@ protected:
         EXPECT_TRUE(road.Finished());
         EXPECT_EQ(shownLanguage, language);
         // Start, account list, name window, typed name, notice; then the
-        // lobby (when it was still there), the assistant menu and, when no
-        // tutorial talk holds it, the menu bar's menu open.
+        // lobby (when it was still there), the assistant menu, the menu bar's
+        // menu open and the town.
         EXPECT_GE(road.Shots().size(), 5u);
         if (!road.Shots().empty() && Manager().Factory().IsRegistered(kStateLobby)) {
             const std::string last = road.Shots().back().filename().string();
-            EXPECT_TRUE(last.find("menu_open") != std::string::npos || last.find("assistant_menu") != std::string::npos)
-                << last;
+            EXPECT_NE(last.find("town"), std::string::npos) << last;
         }
         // The account was saved by name for the next start.
         std::uint8_t saved = 0, remember = 0;
