@@ -705,38 +705,13 @@ bool cPetSelectView::UpdateMode(const UIInputEvent* events, int count)
     }
 }
 
-// Renaming, item use, habitat expansion and the gene popup are screens of
-// their own built on this view; until they exist their modes cannot be
-// entered and the browse mode stays.
-bool cPetSelectView::EnterRename()
-{
-    return false;
-}
-bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
-{
-    return SetMode(kPetViewModeBrowse, false);
-}
-bool cPetSelectView::RequestRename()
-{
-    return false;
-}
-bool cPetSelectView::FinishRename()
-{
-    return SetMode(kPetViewModeBrowse, false);
-}
+// Item use and the gene popup are screens of their own built on this view;
+// until they exist their modes cannot be entered and the browse mode stays.
 bool cPetSelectView::RequestUseItem()
 {
     return false;
 }
 bool cPetSelectView::FinishUseItem()
-{
-    return SetMode(kPetViewModeBrowse, false);
-}
-bool cPetSelectView::RequestHabitatExpansion()
-{
-    return false;
-}
-bool cPetSelectView::FinishHabitatExpansion()
 {
     return SetMode(kPetViewModeBrowse, false);
 }
@@ -763,8 +738,7 @@ bool cPetSelectView::EnterBrowse()
     case kPetViewBook:
         return BuildBookButtons();
     default:
-        // The deck slots are laid out by the deck menu's own builder.
-        return false;
+        return BuildDeckButtons();
     }
 }
 
@@ -801,8 +775,7 @@ bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
         return true;
     }
     if (spaceButton.GetState() == kControlClicked) {
-        SetMode(kPetViewModeExpandOut, true);
-        return true;
+        return ConfirmHabitatExpansion();
     }
     if (geneInfoButton.GetState() == kControlClicked) {
         SetMode(kPetViewModeGeneInfo, true);
