@@ -464,7 +464,9 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
         return false;
     }
     button.SetAttribute(attribute);
-    return SetAttributeIcon(button);
+    // The element icon is decoration: a slot without it still holds its dragon.
+    SetAttributeIcon(button);
+    return true;
 }
 
 bool cPetSelectView::SetPetOnButtonById(std::uint32_t petId, const DnaRecord* genome, std::uint16_t petType,
