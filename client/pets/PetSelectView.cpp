@@ -402,11 +402,11 @@ bool cPetSelectView::BuildNameWindow(const std::string& font, cSoundFactory* sou
         const char16_t* sound;
     } answers[] = {{&yesButton, kYesButtonImage, 282, 85, kYesSound}, {&noButton, kNoButtonImage, 98, 249, kNoSound}};
     for (const auto& a : answers) {
-        if (!a.button->Create(renderer, 1, 1) || !a.button->SetImageFile(0, a.image) || !a.button->LoadFont(font, 16) ||
+        // The faces are members of the UI atlas: adding one sizes the button to it.
+        if (!a.button->Create(renderer, 1, 1) || !a.button->AddImageFile(a.image) || !a.button->LoadFont(font, 16) ||
             !SetPressSound(*a.button, a.sound, soundFactory)) {
             return false;
         }
-        a.button->SizeToImage();
         a.button->SetTextStyle(kTextShadow);
         const std::u16string label = Text(a.text);
         const std::int32_t w = a.button->MeasureText(label);
