@@ -280,11 +280,8 @@ void cPetSelectView::OnRename(cStdPacket& packet)
             SetNameLabel(*button, shown, kWhite, true);
             continue;
         }
-        cStaticText& label = button->Label();
-        const std::int32_t size = label.GetFontSize();
-        label.SetFontSize(14);
+        button->Label().SetFontSize(14);
         SetNameLabel(*button, shown, kWhite, true);
-        label.SetFontSize(size);
         if (!known) {
             continue;
         }

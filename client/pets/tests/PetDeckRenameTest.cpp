@@ -348,7 +348,10 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     // Exactly sixteen characters is a name.
     const std::u16string name = u"Emberwing Sixtee";
     ASSERT_EQ(name.size(), 16u);
-    Type(v, name);
+    // Typed through the window, as a player types it.
+    ASSERT_TRUE(v.nameEdit.ClearText());
+    Frame({WindowEvent::Text(name)});
+    ASSERT_EQ(std::u16string(v.nameEdit.GetText()), name);
     Click(v.yesButton);
     EXPECT_FALSE(v.findWindow.IsVisible());
     Answer(v);
@@ -360,12 +363,46 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     ASSERT_TRUE(session->GetUser()->GetDragonInfo(id, theirs));
     EXPECT_EQ(std::u16string(theirs.name), name);
     EXPECT_NE(v.petButtons[1]->Label().GetPixels(), label) << "the button shows the new name";
+    EXPECT_EQ(v.petButtons[1]->Label().GetFontSize(), 14);
     EXPECT_TRUE(v.pageList.IsEnable());
     EXPECT_TRUE(v.nameButton.IsEnable());
     EXPECT_EQ(v.tabsLocked, 0);
     EXPECT_EQ(v.waitingReply, 0);
     EXPECT_EQ(manager->GetReceiver().user, installed.user) << "the saved handler is back";
     EXPECT_EQ(manager->GetReceiver().callback, installed.callback);
+}
+
+TEST_F(PetRenameTest, APartyButtonKeepsItsSmallLabelAndADeckSlotTakesTheNewName)
+{
+    EnterGame();
+    const std::uint32_t id = player.GetDragons().front()->id;
+    ASSERT_TRUE(player.IsPetInDeck(id)) << "a new keeper's first dragon leads the first deck";
+    cPetSelectView& party = MakeView(kPetViewParty);
+    ASSERT_EQ(party.petButtons.size(), 1u);
+    const std::int32_t size = party.petButtons[0]->Label().GetFontSize();
+    party.selectedPetId = id;
+    party.ownSelected = 1;
+    Type(party, u"Wisp");
+    ASSERT_TRUE(party.SetMode(kPetViewModeRenameOut, true));
+    session->Update();
+    Answer(party);
+    EXPECT_EQ(party.GetMode(), kPetViewModeBrowse);
+    EXPECT_EQ(ClientName(id), u"Wisp");
+    EXPECT_EQ(StoredName(id), "Wisp");
+    EXPECT_EQ(party.petButtons[0]->Label().GetFontSize(), size);
+
+    cPetSelectView& deck = MakeView(kPetViewDeck);
+    ASSERT_EQ(deck.petButtons[0]->GetPetId(), id);
+    const std::vector<std::uint32_t> label = deck.petButtons[0]->Label().GetPixels();
+    deck.selectedPetId = id;
+    deck.ownSelected = 1;
+    Type(deck, u"Wisp the Second");
+    ASSERT_TRUE(deck.SetMode(kPetViewModeRenameOut, true));
+    session->Update();
+    Answer(deck);
+    EXPECT_EQ(StoredName(id), "Wisp the Second");
+    EXPECT_NE(deck.petButtons[0]->Label().GetPixels(), label);
+    EXPECT_EQ(deck.petButtons[0]->Label().GetFontSize(), 14);
 }
 
 TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
