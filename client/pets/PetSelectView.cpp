@@ -611,6 +611,9 @@ bool cPetSelectView::Render()
 
 bool cPetSelectView::Release()
 {
+    // A reply still on its way must not reach a view that is gone.
+    RestoreHandler();
+    waitingReply = 0;
     sounds.clear();
     ClearPetButtons();
     ClearGeneMarks();

@@ -473,6 +473,22 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     EXPECT_FALSE(v.RequestRename());
 }
 
+TEST_F(PetRenameTest, AViewClosedWhileItsRequestIsOutLeavesTheReplyToTheHandlerBeforeIt)
+{
+    cPetSelectView& v = SelectSecond();
+    const ReceiverPair installed = manager->GetReceiver();
+    Type(v, u"Gone");
+    ASSERT_TRUE(v.SetMode(kPetViewModeRenameOut, true));
+    EXPECT_EQ(manager->GetReceiver().user, &v);
+    view.reset();
+    EXPECT_EQ(manager->GetReceiver().user, installed.user);
+    EXPECT_EQ(manager->GetReceiver().callback, installed.callback);
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(StoredName(player.GetDragons()[1]->id), "Gone") << "the server did its part";
+}
+
 TEST_F(PetRenameTest, AServerRefusalShowsItsTextAndLeavesThePlayerAndTheDatabaseAlone)
 {
     cPetSelectView& v = SelectSecond();
