@@ -740,8 +740,10 @@ bool cPetSelectView::EnterBrowse()
         return BuildPartyButtons();
     case kPetViewBook:
         return BuildBookButtons();
-    default:
+    case kPetViewDeck:
         return BuildDeckButtons();
+    default:
+        return false;
     }
 }
 
