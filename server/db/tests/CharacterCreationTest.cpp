@@ -2,6 +2,8 @@
 
 #include "server/db/DBAccounts.h"
 #include "server/db/DBAssistant.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 
 namespace Lumra {
 
@@ -71,7 +73,12 @@ TEST_F(CharacterCreationDb, NewCharacterHasEverythingItStartsWith)
     EXPECT_EQ(Count("dragon_genome" + pc + " and dragon_id = 0"), 1);
     EXPECT_EQ(Count("user_pet_book" + pc + " and pet_type = 1"), 1);
     EXPECT_EQ(Count("user_deck_info" + pc + " and deck_id = 0 and deck_index = 0 and pet_id = 0 and leader = 1"), 1);
-    EXPECT_EQ(Count("user_deck_info" + pc + " and pet_id is null"), 10);
+    // Every position of every deck but the first dragon's is empty.
+    long long positions = 0;
+    for (const DeckInfo& deck : cSingleTone<cGameManager>::GetInstance()->Decks()) {
+        positions += deck.size;
+    }
+    EXPECT_EQ(Count("user_deck_info" + pc + " and pet_id is null"), positions - 1);
 
     // A second character of the server gets the next dragon and item ids.
     ASSERT_TRUE(DB::CreatePCSlotInfo(4, 1, 0, u"Other"));
