@@ -62,6 +62,8 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::int32_t kListWidth = 566;
 constexpr std::int32_t kListHeight = 318;
 constexpr std::int32_t kTitleHeight = 64;
+constexpr std::int32_t kThumbnailSize = 62;
+constexpr float kThumbnailScale = 0.22f;
 // Where a row's name is centred.
 constexpr std::int32_t kNameCentre = 188;
 
@@ -210,7 +212,8 @@ bool cFriendDialog::Init(cApplication* app, cRenderer* renderer)
     cGameStateManager* manager = cGameStateManager::Get();
     const cAPI* window = manager->Window();
     m_searchEdit.SetInput(manager->Keyboard(), window != nullptr ? window->InputState() : nullptr);
-    for (auto [button, textId] : {std::pair{&m_searchButton, kTextSearch}, std::pair{&m_profileButton, kTextMyProfile}}) {
+    for (auto [button, textId] :
+         {std::pair{&m_searchButton, kTextSearch}, std::pair{&m_profileButton, kTextMyProfile}}) {
         if (!button->Create(renderer, 1, 1) || !button->AddImageFile(kInviteImage) || !button->SizeToImage() ||
             !button->LoadFont(font, 20)) {
             return false;
@@ -219,8 +222,7 @@ bool cFriendDialog::Init(cApplication* app, cRenderer* renderer)
         button->SetOutlineColor(kBlack);
         const std::u16string label = Text(textId);
         button->DrawTextW((std::int32_t(button->GetWidth()) - button->MeasureText(label)) / 2,
-                          (std::int32_t(button->GetHeight()) - button->GetLineHeight()) / 2, label, kWhite, true,
-                          true);
+                          (std::int32_t(button->GetHeight()) - button->GetLineHeight()) / 2, label, kWhite, true, true);
         button->SetSound(kControlPressed, kButtonSound, sounds);
     }
     // The blocker dims everything behind the open profile and catches the
@@ -399,8 +401,7 @@ bool cFriendDialog::SelectTab(std::size_t tab)
     m_window.SetFontSize(24);
     const std::int32_t width = std::int32_t(m_window.GetWidth());
     return m_window.DrawTextW((width - m_window.MeasureText(m_titleText)) / 2,
-                              (kTitleHeight - m_window.GetLineHeight()) / 2 + 4, m_titleText, kTitleColour, true,
-                              true);
+                              (kTitleHeight - m_window.GetLineHeight()) / 2 + 4, m_titleText, kTitleColour, true, true);
 }
 
 void cFriendDialog::CopyFriendList()
@@ -431,10 +432,14 @@ bool cFriendDialog::MakeRow(const FriendInfo& info, std::size_t kind, FriendRow&
     if (info.has_leader != 0) {
         std::pair<std::int32_t, std::int32_t> root{0, 0};
         Game().GetThumbnailInfo(info.leader_type, root);
+        // Our dragons are drawn large: the whole dragon stands in the small frame,
+        // its feet near the foot and the species' own lift scaled down with it.
+        const std::int32_t rootY = kThumbnailSize / 2 - 4 + std::int32_t(float(root.second) * kThumbnailScale);
         std::int32_t index = 0;
         // A dragon whose picture cannot be made leaves the row without one.
-        if (button->AddPetThumbnail(62, 62, {root.first, root.second}, {0.8f, 0.8f}, &index, &info.leader_genome,
-                                    info.leader_type, 0)) {
+        if (button->AddPetThumbnail(kThumbnailSize, kThumbnailSize, {root.first, rootY},
+                                    {kThumbnailScale, kThumbnailScale}, &index, &info.leader_genome, info.leader_type,
+                                    0)) {
             button->SetThumbnailOffset(index, 6, 6);
         }
     }
@@ -445,10 +450,15 @@ bool cFriendDialog::MakeRow(const FriendInfo& info, std::size_t kind, FriendRow&
             return false;
         }
         cButton* sub = button->GetSubButton(index);
-        sub->SetFontSize(20);
+        const std::u16string label = Text(spec.label);
+        // The label shrinks until it fits its button.
+        std::int32_t size = 20;
+        sub->SetFontSize(size);
+        while (size > 10 && sub->MeasureText(label) > std::int32_t(sub->GetWidth()) - 10) {
+            sub->SetFontSize(--size);
+        }
         sub->SetTextStyle(kTextShadow);
         sub->SetOutlineColor(kBlack);
-        const std::u16string label = Text(spec.label);
         button->SetSubButtonText(index, (std::int32_t(sub->GetWidth()) - sub->MeasureText(label)) / 2,
                                  (std::int32_t(sub->GetHeight()) - sub->GetLineHeight()) / 2, label, kWhite);
         sub->SetSound(kControlPressed, kButtonSound, m_app != nullptr ? m_app->SoundFactory() : nullptr);
@@ -534,9 +544,9 @@ bool cFriendDialog::Update(const UIInputEvent* events, int count)
     if (m_mode == kProfile) {
         // The blocker's click or the profile's own close button, not a
         // release inside the profile.
-        const bool releaseInside = count > 0 && events[0].code == kMouseLeftReleased &&
-                                   (m_profile.GetMode() != cFriendProfile::kViewing ||
-                                    m_profile.HitWindow(events[0].x, events[0].y));
+        const bool releaseInside =
+            count > 0 && events[0].code == kMouseLeftReleased &&
+            (m_profile.GetMode() != cFriendProfile::kViewing || m_profile.HitWindow(events[0].x, events[0].y));
         if (!releaseInside) {
             StepProfile();
         }

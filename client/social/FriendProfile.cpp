@@ -29,8 +29,8 @@ constexpr char16_t kCloseImage[] = u"ResourceFiles/FriendDialog/friend_close.lsf
 constexpr char16_t kEditImage[] = u"ResourceFiles/FriendDialog/friend_button2_4.lsf";
 constexpr char16_t kEditBackImage[] = u"ResourceFiles/FriendDialog/friend_intro_back.lsf";
 constexpr char16_t kEditFieldImage[] = u"ResourceFiles/Common/find_edit.lsf";
-constexpr char16_t kOkImage[] = u"ResourceFiles/FriendDialog/friend_button2_2.lsf";
-constexpr char16_t kCancelImage[] = u"ResourceFiles/FriendDialog/friend_button2_3.lsf";
+constexpr char16_t kOkImage[] = u"ResourceFiles/FriendDialog/friend_button2_4.lsf";
+constexpr char16_t kCancelImage[] = u"ResourceFiles/FriendDialog/friend_button2_1.lsf";
 constexpr char16_t kButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
 
 constexpr std::uint32_t kTextOwnTitle = 1919;
@@ -206,11 +206,12 @@ void cFriendProfile::SetDepth(std::int32_t depth)
     for (cButton* button : {&m_closeButton, &m_hiddenButton, &m_editButton}) {
         button->SetDepth(depth + 1);
     }
-    m_editBack.SetDepth(depth + 3);
-    m_editFrame.SetDepth(depth + 4);
-    m_edit.SetDepth(depth + 4);
-    m_okButton.SetDepth(depth + 4);
-    m_cancelButton.SetDepth(depth + 4);
+    // The edit board lies over the dragon's parts too.
+    m_editBack.SetDepth(depth + 60);
+    m_editFrame.SetDepth(depth + 61);
+    m_edit.SetDepth(depth + 61);
+    m_okButton.SetDepth(depth + 61);
+    m_cancelButton.SetDepth(depth + 61);
     if (m_portrait != nullptr) {
         m_portrait->SetDepth(depth + 1);
     }
@@ -218,7 +219,8 @@ void cFriendProfile::SetDepth(std::int32_t depth)
 
 void cFriendProfile::ShowEditGroup(bool show)
 {
-    for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&m_editBack, &m_editFrame, &m_edit, &m_okButton, &m_cancelButton}) {
+    for (cUIBoxWithFP* box :
+         std::initializer_list<cUIBoxWithFP*>{&m_editBack, &m_editFrame, &m_edit, &m_okButton, &m_cancelButton}) {
         ShowBox(*box, show);
     }
 }
@@ -263,9 +265,19 @@ FriendInfo cFriendProfile::OwnRecord()
     // The leader is the first dragon of the chosen deck.
     std::vector<DeckSlot> deck;
     player.GetSortedBattlePetsInDeck(std::int16_t(info.sel_deck_id), deck);
+    std::vector<std::uint32_t> candidates;
     for (const DeckSlot& slot : deck) {
+        candidates.push_back(slot.pet_id);
+    }
+    // Before the decks are read, the first dragon the keeper owns.
+    std::uint32_t first = 0;
+    if (player.GetDragonID(0, first)) {
+        candidates.push_back(first);
+    }
+    for (const std::uint32_t petId : candidates) {
         DragonInfo dragon;
-        if (slot.pet_id == 0 || !player.GetDragonInfo(slot.pet_id, dragon)) {
+        // A dragon whose record has not been read yet has no species.
+        if (!player.GetDragonInfo(petId, dragon) || dragon.type == 0) {
             continue;
         }
         record.has_leader = 1;
@@ -447,8 +459,7 @@ bool cFriendProfile::Layout(std::int32_t x, std::int32_t y)
     const std::int32_t backY = y + h - std::int32_t(m_editBack.GetHeight()) - 16;
     m_editBack.SetPosition(backX, backY);
     m_editFrame.SetPosition(backX + 20, backY + 14);
-    m_edit.SetPosition(backX + (std::int32_t(m_editBack.GetWidth()) - std::int32_t(m_edit.GetWidth())) / 2,
-                       backY + 44);
+    m_edit.SetPosition(backX + (std::int32_t(m_editBack.GetWidth()) - std::int32_t(m_edit.GetWidth())) / 2, backY + 44);
     const std::int32_t buttonsY = backY + 44 + std::int32_t(m_edit.GetHeight()) + 12;
     const std::int32_t mid = backX + std::int32_t(m_editBack.GetWidth()) / 2;
     m_okButton.SetPosition(mid - 8 - std::int32_t(m_okButton.GetWidth()), buttonsY);

@@ -248,7 +248,8 @@ TEST_F(FriendRoadTest, AnotherKeepersProfileShowsNoEditButtonAndClosesOnAClickOu
     EXPECT_FALSE(profile.IsOwn());
     EXPECT_FALSE(profile.EditButton().IsVisible());
     EXPECT_EQ(profile.TitleText(), Text(1920));
-    EXPECT_EQ(profile.LabelTexts()[3], u"Dragons: " + std::u16string(1, u'0' + char16_t(profile.Record().dragon_count)));
+    EXPECT_EQ(profile.LabelTexts()[3],
+              u"Dragons: " + std::u16string(1, u'0' + char16_t(profile.Record().dragon_count)));
     ASSERT_NE(profile.Portrait(), nullptr);
     EXPECT_TRUE(dialog.Blocker().IsVisible());
     // A click inside the profile keeps it; one beside it closes it.

@@ -82,8 +82,7 @@ protected:
     long long DbState(std::uint32_t owner, std::uint32_t other)
     {
         return std::stoll("0" + Scalar("select coalesce(max(state), 0) from friend_list where user_id = " +
-                                       std::to_string(owner) +
-                                       " and friend_user_id = " + std::to_string(other)));
+                                       std::to_string(owner) + " and friend_user_id = " + std::to_string(other)));
     }
 
     cFriendDialog* Dialog() const

@@ -119,6 +119,7 @@ TEST_P(FriendScreenshotTest, FriendListAndProfiles)
     Click(dialog.ProfileButton());
     Settle();
     Click(dialog.Profile().EditButton());
+    dialog.Profile().EditField().ClearText();
     dialog.Profile().EditField().InsertText(u"Ember's hatchery");
     Frames(2);
     Shoot("friend_own_profile");
