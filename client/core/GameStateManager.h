@@ -153,6 +153,9 @@ public:
     // What makes the friend list the bar opens from its name plate; null: none.
     void SetFriendDialogMaker(QuickPanelMaker maker) { m_friendDialogMaker = maker; }
     QuickPanelMaker FriendDialogMaker() const { return m_friendDialogMaker; }
+    // What makes the cash shop the bar's gold button opens; null: none.
+    void SetCashShopMaker(QuickPanelMaker maker) { m_cashShopMaker = maker; }
+    QuickPanelMaker CashShopMaker() const { return m_cashShopMaker; }
     bool UpdateQuickDialog();
     bool IsQuickMenuShown() const;
     std::uint32_t GetQuickBarHeight() const;
@@ -241,6 +244,7 @@ private:
     cRewardPopup* m_questPopup = nullptr;
     QuickPanelMaker m_questJournalMaker = nullptr;
     QuickPanelMaker m_friendDialogMaker = nullptr;
+    QuickPanelMaker m_cashShopMaker = nullptr;
     const cKeyboard* m_keyboard = nullptr;
     cSession* m_session = nullptr;
 };

@@ -383,6 +383,9 @@ bool cQuickDialog::BarInput(const UIInputEvent* events, int count)
     if (!consumed && !m_panelShown && m_lock < 2 && m_charBar->IsEnable() && Pressed(events, count, *m_charBar)) {
         consumed = OpenFriendDialog();
     }
+    if (!consumed && !m_panelShown && m_goldButton->GetState() == kControlClicked) {
+        consumed = OpenCashShop();
+    }
     if (m_menuButton->GetState() == kControlClicked) {
         ShowMenuPanel(true);
     } else if (!consumed && m_lock < 2 && m_backdrop->IsVisible() && m_backdrop->GetState() == kControlPressed) {
@@ -428,11 +431,20 @@ bool cQuickDialog::ClickIcon(int index)
 
 bool cQuickDialog::OpenFriendDialog()
 {
-    QuickPanelMaker make = cGameStateManager::Get()->FriendDialogMaker();
+    return OpenPanel(cGameStateManager::Get()->FriendDialogMaker());
+}
+
+bool cQuickDialog::OpenCashShop()
+{
+    return OpenPanel(cGameStateManager::Get()->CashShopMaker());
+}
+
+bool cQuickDialog::OpenPanel(QuickPanelMaker make)
+{
     if (make == nullptr) {
         return false;
     }
-    // The friend list takes the place of the open panel while it is shown.
+    // The friend list or the cash shop takes the open panel's place while it is shown.
     m_questDialog = make(m_app, m_renderer);
     if (m_questDialog == nullptr) {
         return false;

@@ -98,6 +98,9 @@ private:
     bool ClickIcon(int index);
     // The friend list, opened by a press on the name plate.
     bool OpenFriendDialog();
+    // The cash shop, opened by the gold button.
+    bool OpenCashShop();
+    bool OpenPanel(QuickPanelMaker make);
     void HideForDialog();
     void ApplyLock(bool iconsShown);
     bool SetBalloon(cAlarmButton& button, const std::u16string& text);

@@ -3,6 +3,8 @@
 
 #include "client/social/tests/friends/FriendFixture.h"
 #include "client/pets/Pet.h"
+#include "client/social/CashShopDialog.h"
+#include "ui/AlarmButton.h"
 #include "graphics/SkelAnimSkin.h"
 #include "graphics/PngFile.h"
 #include "graphics/RenderTarget.h"
@@ -123,6 +125,21 @@ TEST_P(FriendScreenshotTest, FriendListAndProfiles)
     dialog.Profile().EditField().InsertText(u"Ember's hatchery");
     Frames(2);
     Shoot("friend_own_profile");
+}
+
+TEST_P(FriendScreenshotTest, CashShop)
+{
+    manager->SetCashShopMaker(&cCashShopDialog::Make);
+    EnterGame();
+    Click(*manager->QuickDialog()->GoldButton());
+    auto* shop = dynamic_cast<cCashShopDialog*>(manager->QuickDialog()->QuestDialog());
+    ASSERT_NE(shop, nullptr);
+    Frames(2);
+    Shoot("cash_shop");
+    Click(shop->Tab(1));
+    Frames(2);
+    Shoot("cash_shop_gold");
+    manager->SetCashShopMaker(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FriendScreenshotTest, ::testing::Values(2, 3),
