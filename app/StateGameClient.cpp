@@ -15,6 +15,8 @@
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
+#include "client/social/CashShopDialog.h"
+#include "client/social/FriendDialog.h"
 #include "client/social/QuestDialog.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/TownState.h"
@@ -61,6 +63,10 @@ bool cStateGameClient::Init(cApplication& app)
     m_manager->SetQuestPopup(m_questPopup.get());
     // The main menu bar's quest button opens the journal.
     m_manager->SetQuestJournalMaker(&cQuestDialog::Open);
+    // The main menu bar's name plate opens the friend list.
+    m_manager->SetFriendDialogMaker(&cFriendDialog::Make);
+    // The bar's gold button opens the cash shop.
+    m_manager->SetCashShopMaker(&cCashShopDialog::Make);
     m_manager->SetServerSession(GetBrisaleSession());
     // Scripted events and the pushed notices reach the player through these.
     m_eventView = std::make_unique<cManagerEventView>(*m_manager);
@@ -132,6 +138,8 @@ bool cStateGameClient::Release()
         m_manager->SetMessagePrompt(nullptr);
         m_manager->SetQuestPopup(nullptr);
         m_manager->SetQuestJournalMaker(nullptr);
+        m_manager->SetFriendDialogMaker(nullptr);
+        m_manager->SetCashShopMaker(nullptr);
         m_manager->SetServerSession(nullptr);
         m_manager->SetKeyboard(nullptr);
         m_manager->SetDispatch(nullptr);

@@ -150,6 +150,12 @@ public:
     // What makes the quest journal the bar opens; null: the bar has none.
     void SetQuestJournalMaker(QuickPanelMaker maker) { m_questJournalMaker = maker; }
     QuickPanelMaker QuestJournalMaker() const { return m_questJournalMaker; }
+    // What makes the friend list the bar opens from its name plate; null: none.
+    void SetFriendDialogMaker(QuickPanelMaker maker) { m_friendDialogMaker = maker; }
+    QuickPanelMaker FriendDialogMaker() const { return m_friendDialogMaker; }
+    // What makes the cash shop the bar's gold button opens; null: none.
+    void SetCashShopMaker(QuickPanelMaker maker) { m_cashShopMaker = maker; }
+    QuickPanelMaker CashShopMaker() const { return m_cashShopMaker; }
     bool UpdateQuickDialog();
     bool IsQuickMenuShown() const;
     std::uint32_t GetQuickBarHeight() const;
@@ -237,6 +243,8 @@ private:
     cMessagePrompt* m_prompt = nullptr;
     cRewardPopup* m_questPopup = nullptr;
     QuickPanelMaker m_questJournalMaker = nullptr;
+    QuickPanelMaker m_friendDialogMaker = nullptr;
+    QuickPanelMaker m_cashShopMaker = nullptr;
     const cKeyboard* m_keyboard = nullptr;
     cSession* m_session = nullptr;
 };

@@ -380,6 +380,12 @@ bool cQuickDialog::BarInput(const UIInputEvent* events, int count)
     if (!consumed && m_panelShown && Pressed(events, count, *m_panel)) {
         consumed = true;
     }
+    if (!consumed && !m_panelShown && m_lock < 2 && m_charBar->IsEnable() && Pressed(events, count, *m_charBar)) {
+        consumed = OpenFriendDialog();
+    }
+    if (!consumed && !m_panelShown && m_goldButton->GetState() == kControlClicked) {
+        consumed = OpenCashShop();
+    }
     if (m_menuButton->GetState() == kControlClicked) {
         ShowMenuPanel(true);
     } else if (!consumed && m_lock < 2 && m_backdrop->IsVisible() && m_backdrop->GetState() == kControlPressed) {
@@ -421,6 +427,31 @@ bool cQuickDialog::ClickIcon(int index)
     // until then the bar stays as it is.
     m_selected = kNoIcon;
     return false;
+}
+
+bool cQuickDialog::OpenFriendDialog()
+{
+    return OpenPanel(cGameStateManager::Get()->FriendDialogMaker());
+}
+
+bool cQuickDialog::OpenCashShop()
+{
+    return OpenPanel(cGameStateManager::Get()->CashShopMaker());
+}
+
+bool cQuickDialog::OpenPanel(QuickPanelMaker make)
+{
+    if (make == nullptr) {
+        return false;
+    }
+    // The friend list or the cash shop takes the open panel's place while it is shown.
+    m_questDialog = make(m_app, m_renderer);
+    if (m_questDialog == nullptr) {
+        return false;
+    }
+    HideForDialog();
+    m_mode = 1;
+    return true;
 }
 
 bool cQuickDialog::PanelInput(const UIInputEvent* events, int count)

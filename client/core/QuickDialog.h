@@ -82,6 +82,7 @@ public:
     cAlarmButton* MenuButton() const { return m_menuButton.get(); }
     cButton* Backdrop() const { return m_backdrop.get(); }
     cResizingBox* MenuPanel() const { return m_panel.get(); }
+    cResizingBox* CharBar() const { return m_charBar.get(); }
     // The quest journal while it is open.
     cQuickPanel* QuestDialog() const { return m_questDialog.get(); }
 
@@ -95,6 +96,11 @@ private:
     bool BarInput(const UIInputEvent* events, int count);
     bool PanelInput(const UIInputEvent* events, int count);
     bool ClickIcon(int index);
+    // The friend list, opened by a press on the name plate.
+    bool OpenFriendDialog();
+    // The cash shop, opened by the gold button.
+    bool OpenCashShop();
+    bool OpenPanel(QuickPanelMaker make);
     void HideForDialog();
     void ApplyLock(bool iconsShown);
     bool SetBalloon(cAlarmButton& button, const std::u16string& text);

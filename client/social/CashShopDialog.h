@@ -1,0 +1,90 @@
+#pragma once
+
+#include "client/core/PacketReceiver.h"
+#include "client/core/QuickPanel.h"
+#include "framework/Root.h"
+#include "ui/Button.h"
+#include "ui/ScrollList.h"
+#include "ui/StaticText.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+
+class cApplication;
+class cRenderer;
+class cStdPacket;
+
+// One row of the cash shop: the shop table's row id and its button.
+struct CashShopRow {
+    std::uint32_t id = 0;
+    std::unique_ptr<cButton> button;
+};
+
+// The menu bar's cash shop: one tab lists the cash packs, the other the gold
+// bought with cash. A row asks first, then sends one request and waits.
+class cCashShopDialog : public cRoot, public cQuickPanel {
+public:
+    enum : std::int32_t { kBrowsing = 0, kBuying = 1, kExchanging = 2 };
+
+    cCashShopDialog();
+    ~cCashShopDialog() override;
+
+    bool Init(cApplication* app, cRenderer* renderer);
+    // Takes the manager's packet handler.
+    void Open();
+    bool Update(const UIInputEvent* events, int count) override;
+    bool Render() override;
+    bool Contains(std::int32_t x, std::int32_t y) const override { return m_frame.HitTest(x, y); }
+    bool IsClosed() const override { return m_closed; }
+
+    bool SetMode(std::int32_t mode);
+    bool SelectTab(std::size_t tab);
+    void Close();
+    bool Layout(std::int32_t x, std::int32_t y);
+
+    std::int32_t GetMode() const { return m_mode; }
+    std::size_t GetTab() const { return m_tab; }
+    bool IsWaiting() const { return m_waiting; }
+    std::uint32_t ChosenId() const { return m_chosenId; }
+    const std::vector<CashShopRow>& Rows(std::size_t tab) const { return tab == 0 ? m_cashRows : m_goldRows; }
+    cScrollList& List(std::size_t tab) { return m_lists[tab]; }
+    cRadioBox& Tab(std::size_t tab) { return m_tabs[tab]; }
+    cButton& CloseButton() { return m_closeButton; }
+    const std::u16string& Description() const { return m_descriptionText; }
+
+    static void OnPacket(cStdPacket& packet, void* dialog);
+    // The menu bar's maker: a built, open dialog.
+    static std::unique_ptr<cQuickPanel> Make(cApplication* app, cRenderer* renderer);
+
+private:
+    bool MakeRow(std::uint32_t id, const std::u16string& text, CashShopRow& row);
+    void OnReply(cStdPacket& packet);
+    bool StepBrowsing();
+    bool StepResult();
+
+    cApplication* m_app = nullptr;
+    cRenderer* m_renderer = nullptr;
+    cStaticText m_frame;
+    cStaticText m_description, m_hint;
+    std::array<cScrollList, 2> m_lists;
+    std::array<cRadioBox, 2> m_tabs;
+    cButton m_closeButton;
+    std::vector<CashShopRow> m_cashRows, m_goldRows;
+    std::int32_t m_mode = kBrowsing;
+    std::size_t m_tab = 0;
+    std::uint32_t m_chosenId = 0;
+    ReceiverPair m_savedHandler;
+    std::int32_t m_result = -1;
+    bool m_visible = false;
+    bool m_active = false;
+    bool m_waiting = false;
+    bool m_closed = true;
+    std::u16string m_descriptionText;
+};
+
+} // namespace Lumra

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "client/core/PacketReceiver.h"
+#include "framework/Root.h"
+#include "gamedata/CharacterRecords.h"
+#include "ui/Button.h"
+#include "ui/EditControl.h"
+#include "ui/StaticText.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Lumra {
+
+class cApplication;
+class cCharacter;
+class cPet;
+class cRenderer;
+class cStdPacket;
+
+// One character's profile from a friend record: the assistant dressed as a
+// portrait, her level and experience, the dragon count, the leading dragon
+// as a live model and the self-introduction, which the player may rewrite
+// on the own profile.
+class cFriendProfile : public cRoot {
+public:
+    enum : std::int32_t { kViewing = 1, kEditing = 2, kSaving = 3 };
+    static constexpr std::size_t kLabels = 5;
+    static constexpr std::size_t kIntroductionLimit = FriendInfo::kIntroductionSize - 1;
+
+    cFriendProfile();
+    ~cFriendProfile() override;
+    cFriendProfile(const cFriendProfile&) = delete;
+    cFriendProfile& operator=(const cFriendProfile&) = delete;
+
+    // The window, buttons, labels and edit group; once.
+    bool Init(cApplication* app, cRenderer* renderer);
+    bool Show(const FriendInfo& record);
+    void Close();
+    bool Update(const UIInputEvent* events, int count);
+    bool Render();
+    bool Layout(std::int32_t x, std::int32_t y);
+    void SetDepth(std::int32_t depth);
+
+    void SetVisible(bool visible) { m_visible = visible; }
+    void SetOpen(bool open) { m_open = open; }
+    bool IsVisible() const { return m_visible; }
+    bool IsOpen() const { return m_open; }
+    bool IsClosed() const { return m_closed; }
+    bool IsWaiting() const { return m_waiting; }
+    bool IsOwn() const { return m_own; }
+    std::int32_t GetMode() const { return m_mode; }
+    std::int32_t GetResult() const { return m_result; }
+    const FriendInfo& Record() const { return m_record; }
+    bool HitWindow(std::int32_t x, std::int32_t y) const { return m_window.HitTest(x, y); }
+
+    // What the labels show, for the screens and the tests.
+    const std::u16string& TitleText() const { return m_titleText; }
+    const std::array<std::u16string, kLabels>& LabelTexts() const { return m_labelTexts; }
+    cStaticText& Window() { return m_window; }
+    cButton& CloseButton() { return m_closeButton; }
+    cButton& EditButton() { return m_editButton; }
+    cButton& OkButton() { return m_okButton; }
+    cButton& CancelButton() { return m_cancelButton; }
+    cEditControl& EditField() { return m_edit; }
+    cCharacter* Portrait() const { return m_portrait.get(); }
+    cPet* Pet() const { return m_pet.get(); }
+
+    // The profile record of the player's own character, as others see it.
+    static FriendInfo OwnRecord();
+    // A self-introduction as the records carry it: at most 30 characters,
+    // never half of a surrogate pair.
+    static std::u16string CutIntroduction(std::u16string_view text);
+    static void OnPacket(cStdPacket& packet, void* profile);
+
+private:
+    bool BuildContent();
+    bool BuildPortrait();
+    bool BuildPet();
+    void ShowEditGroup(bool show);
+    bool SendIntroduction();
+    void OnReply(cStdPacket& packet);
+    bool StepMode();
+    bool DrawLabel(std::size_t index, std::u16string_view text, bool centred);
+    void PlacePet();
+
+    cApplication* m_app = nullptr;
+    cRenderer* m_renderer = nullptr;
+    FriendInfo m_record;
+    bool m_own = false;
+    std::int32_t m_mode = kViewing;
+    bool m_visible = false;
+    bool m_open = false;
+    bool m_waiting = false;
+    std::int32_t m_result = 0;
+    bool m_closed = true;
+    ReceiverPair m_savedHandler;
+
+    std::unique_ptr<cCharacter> m_portrait;
+    std::unique_ptr<cPet> m_pet;
+    cStaticText m_window;
+    cButton m_closeButton, m_hiddenButton, m_editButton;
+    std::array<cStaticText, kLabels> m_labels;
+    cStaticText m_editBack, m_editFrame;
+    cEditControl m_edit;
+    cButton m_okButton, m_cancelButton;
+    std::u16string m_titleText;
+    std::array<std::u16string, kLabels> m_labelTexts;
+};
+
+} // namespace Lumra
