@@ -16,6 +16,7 @@
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
 #include "client/social/QuestDialog.h"
+#include "client/social/MailBox.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/TownState.h"
 #include "framework/SingleTone.h"
@@ -61,6 +62,8 @@ bool cStateGameClient::Init(cApplication& app)
     m_manager->SetQuestPopup(m_questPopup.get());
     // The main menu bar's quest button opens the journal.
     m_manager->SetQuestJournalMaker(&cQuestDialog::Open);
+    // The main menu bar's mail button opens the mail box.
+    m_manager->SetMailBoxMaker(&cMailBox::Make);
     m_manager->SetServerSession(GetBrisaleSession());
     // Scripted events and the pushed notices reach the player through these.
     m_eventView = std::make_unique<cManagerEventView>(*m_manager);
@@ -132,6 +135,7 @@ bool cStateGameClient::Release()
         m_manager->SetMessagePrompt(nullptr);
         m_manager->SetQuestPopup(nullptr);
         m_manager->SetQuestJournalMaker(nullptr);
+        m_manager->SetMailBoxMaker(nullptr);
         m_manager->SetServerSession(nullptr);
         m_manager->SetKeyboard(nullptr);
         m_manager->SetDispatch(nullptr);

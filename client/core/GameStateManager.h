@@ -150,6 +150,9 @@ public:
     // What makes the quest journal the bar opens; null: the bar has none.
     void SetQuestJournalMaker(QuickPanelMaker maker) { m_questJournalMaker = maker; }
     QuickPanelMaker QuestJournalMaker() const { return m_questJournalMaker; }
+    // The main menu bar's mail button opens the mail box.
+    void SetMailBoxMaker(QuickPanelMaker maker) { m_mailBoxMaker = maker; }
+    QuickPanelMaker MailBoxMaker() const { return m_mailBoxMaker; }
     bool UpdateQuickDialog();
     bool IsQuickMenuShown() const;
     std::uint32_t GetQuickBarHeight() const;
@@ -237,6 +240,7 @@ private:
     cMessagePrompt* m_prompt = nullptr;
     cRewardPopup* m_questPopup = nullptr;
     QuickPanelMaker m_questJournalMaker = nullptr;
+    QuickPanelMaker m_mailBoxMaker = nullptr;
     const cKeyboard* m_keyboard = nullptr;
     cSession* m_session = nullptr;
 };
