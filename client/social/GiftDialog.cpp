@@ -68,6 +68,7 @@ constexpr std::int32_t kCountPopupWidth = 433;
 constexpr std::int32_t kCountPopupHeight = 384;
 constexpr std::int32_t kStandHeight = 361;
 constexpr std::int32_t kTextX = 88;
+constexpr std::int32_t kItemButtonX = 218;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kDimColour = 0xC8000000u;
@@ -118,6 +119,11 @@ bool cGiftDialog::CreateButton(int index, const char16_t* image, std::uint32_t l
         return false;
     }
     const std::u16string text = TextOf(label);
+    // A caption wider than its button is set smaller until it fits.
+    for (std::int32_t size = 17; size > 11 && button->MeasureText(text) > std::int32_t(button->GetWidth()) - 8;
+         --size) {
+        button->SetFontSize(size - 1);
+    }
     button->SetTextStyle(kTextShadow);
     button->SetOutlineColor(kBlack);
     button->DrawTextW(std::int32_t(button->GetWidth()) / 2 - button->MeasureText(text) / 2,
@@ -312,7 +318,7 @@ void cGiftDialog::SetPosition(std::int32_t x, std::int32_t y)
     m_recipient.SetPosition(x + 80, y + 54);
     m_itemDisplay.SetPosition(x + 19, y + 140);
     cButton& item = *m_buttons[kItemButton];
-    item.SetPosition(m_itemDisplay.GetX() + 218, m_itemDisplay.GetY() + 12);
+    item.SetPosition(m_itemDisplay.GetX() + kItemButtonX, m_itemDisplay.GetY() + 12);
     cButton& send = *m_buttons[kSendButton];
     cButton& cancel = *m_buttons[kCancelButton];
     send.SetPosition(x + kWidth / 2 - std::int32_t(send.GetWidth()) - 8,
@@ -432,13 +438,27 @@ bool cGiftDialog::ShowChosenItem()
         m_itemDisplay.SetPosition(m_itemDisplay.GetX(), m_itemDisplay.GetY());
     }
     ItemInfo info;
-    const std::u16string name = Game().GetItemInfo(item.item_id, info, false) ? info.name : std::u16string();
-    m_itemText = name + u" x" + ToU16(item.count);
+    std::u16string name = Game().GetItemInfo(item.item_id, info, false) ? info.name : std::u16string();
+    const std::u16string count = u" x" + ToU16(item.count);
+    // The name gives way before the count does, left of the item button.
+    const std::int32_t room = kItemButtonX - kTextX - 4;
+    while (name.size() > 1 && display.MeasureText(name + count) > room) {
+        name.pop_back();
+        while (!name.empty() && name.back() == u' ') {
+            name.pop_back();
+        }
+        if (display.MeasureText(name + u"..." + count) <= room) {
+            name += u"...";
+            break;
+        }
+    }
+    m_itemText = name + count;
     return display.DrawTextW(kTextX, y, m_itemText, kWhite, true, true);
 }
 
 void cGiftDialog::OpenInventory()
 {
+    Show(m_background, false);
     for (int i = 0; i < 5; ++i) {
         Show(*m_buttons[std::size_t(i)], false);
     }
@@ -466,6 +486,7 @@ bool cGiftDialog::OpenCountPopup()
     if (!Game().GetItemInfo(m_picked.item_id, info, false)) {
         return false;
     }
+    Show(m_background, false);
     Show(m_itemDisplay, false);
     for (int i = 0; i < 3; ++i) {
         Show(*m_buttons[std::size_t(i)], false);

@@ -532,8 +532,10 @@ bool cMailBox::BuildRows()
         label.SetSize(kLabelWidth, kLabelHeight);
         row->SetImageFile(kFaceExpired, kExpiredFace);
         row->SetImageFile(kFaceReceived, kReceivedFace);
-        if (Game().m_languageId == 2) {
+        if (Game().m_languageId == kLanguageEnglish) {
+            // English runs long: the row and its lines are set narrower.
             row->SetCharScale(56, 64);
+            label.SetCharScale(56, 64);
         }
         row->SetTextStyle(kTextShadow);
         row->SetOutlineColor(kBlack);
@@ -590,8 +592,10 @@ bool cMailBox::FillRow(std::size_t index)
     cStaticText& label = row.Label();
     const PlayerInfo& info = Manager().Player().GetPlayerInfo();
     const std::u16string sender = MailSenderLine(mail, info.char_name);
-    label.SetFontSize(13);
+    // A long sender line is set a size smaller rather than run under the face.
+    label.SetFontSize(label.MeasureText(sender) > std::int32_t(kLabelWidth) - 14 ? 12 : 13);
     label.DrawTextW(12, kSenderY, sender, kSenderColour, true, true);
+    label.SetFontSize(13);
 
     std::u16string contents = MailContentsLine(mail);
     if (label.MeasureText(contents) > kContentsWidth) {

@@ -77,6 +77,10 @@ protected:
 
 TEST_P(MailScreenshotTest, MailBoxAndGiftDialog)
 {
+    // Without the assistant's costumes the goods head the bag.
+    Exec("delete from costume_equip_info" + Key());
+    Exec("delete from item_slot" + Key() + " and id between 14 and 17");
+    Exec("delete from generated_item" + Key() + " and item_id between 14 and 17");
     EnterWithReward();
     Exec("insert into pc_info (user_id, server_num, char_slot_num, char_name, gold) values (" +
          std::to_string(account) + ", 0, 1, 'Moss', 0)");
