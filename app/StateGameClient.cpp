@@ -18,6 +18,7 @@
 #include "client/social/CashShopDialog.h"
 #include "client/social/FriendDialog.h"
 #include "client/social/QuestDialog.h"
+#include "client/social/MailBox.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/TownState.h"
 #include "framework/SingleTone.h"
@@ -67,6 +68,9 @@ bool cStateGameClient::Init(cApplication& app)
     m_manager->SetFriendDialogMaker(&cFriendDialog::Make);
     // The bar's gold button opens the cash shop.
     m_manager->SetCashShopMaker(&cCashShopDialog::Make);
+
+    // The main menu bar's mail button opens the mail box.
+    m_manager->SetMailBoxMaker(&cMailBox::Make);
     m_manager->SetServerSession(GetBrisaleSession());
     // Scripted events and the pushed notices reach the player through these.
     m_eventView = std::make_unique<cManagerEventView>(*m_manager);
@@ -140,6 +144,8 @@ bool cStateGameClient::Release()
         m_manager->SetQuestJournalMaker(nullptr);
         m_manager->SetFriendDialogMaker(nullptr);
         m_manager->SetCashShopMaker(nullptr);
+
+        m_manager->SetMailBoxMaker(nullptr);
         m_manager->SetServerSession(nullptr);
         m_manager->SetKeyboard(nullptr);
         m_manager->SetDispatch(nullptr);

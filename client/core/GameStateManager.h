@@ -156,6 +156,10 @@ public:
     // What makes the cash shop the bar's gold button opens; null: none.
     void SetCashShopMaker(QuickPanelMaker maker) { m_cashShopMaker = maker; }
     QuickPanelMaker CashShopMaker() const { return m_cashShopMaker; }
+
+    // The main menu bar's mail button opens the mail box.
+    void SetMailBoxMaker(QuickPanelMaker maker) { m_mailBoxMaker = maker; }
+    QuickPanelMaker MailBoxMaker() const { return m_mailBoxMaker; }
     bool UpdateQuickDialog();
     bool IsQuickMenuShown() const;
     std::uint32_t GetQuickBarHeight() const;
@@ -245,6 +249,8 @@ private:
     QuickPanelMaker m_questJournalMaker = nullptr;
     QuickPanelMaker m_friendDialogMaker = nullptr;
     QuickPanelMaker m_cashShopMaker = nullptr;
+
+    QuickPanelMaker m_mailBoxMaker = nullptr;
     const cKeyboard* m_keyboard = nullptr;
     cSession* m_session = nullptr;
 };

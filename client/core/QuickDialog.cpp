@@ -423,8 +423,20 @@ bool cQuickDialog::ClickIcon(int index)
             return true;
         }
     }
-    // The inventory, mail box and options window open here once they exist;
-    // until then the bar stays as it is.
+    if (index == kIconMail) {
+        if (QuickPanelMaker make = manager->MailBoxMaker()) {
+            // One window at a time: the old one goes before the new opens.
+            m_questDialog.reset();
+            m_questDialog = make(m_app, m_renderer);
+        }
+        if (m_questDialog != nullptr) {
+            HideForDialog();
+            m_mode = 1;
+            return true;
+        }
+    }
+    // The inventory and options window open here once they exist; until
+    // then the bar stays as it is.
     m_selected = kNoIcon;
     return false;
 }
@@ -444,7 +456,9 @@ bool cQuickDialog::OpenPanel(QuickPanelMaker make)
     if (make == nullptr) {
         return false;
     }
-    // The friend list or the cash shop takes the open panel's place while it is shown.
+    // The friend list or the cash shop takes the open panel's place while it
+    // is shown; the old one goes first, handing back what it holds.
+    m_questDialog.reset();
     m_questDialog = make(m_app, m_renderer);
     if (m_questDialog == nullptr) {
         return false;
@@ -475,6 +489,27 @@ bool cQuickDialog::PanelInput(const UIInputEvent* events, int count)
         CloseAll();
     }
     return true;
+}
+
+bool cQuickDialog::OpenMailBox()
+{
+    if (m_panel == nullptr) {
+        return false;
+    }
+    const bool panelWasShown = m_panelShown;
+    if (!panelWasShown) {
+        ShowMenuPanel(true);
+    }
+    const bool opened = ClickIcon(kIconMail);
+    if (!panelWasShown) {
+        // Closing it returns to the bar, not to the icons.
+        if (opened) {
+            m_panelShown = false;
+        } else {
+            ShowMenuPanel(false);
+        }
+    }
+    return opened;
 }
 
 void cQuickDialog::CloseAll()

@@ -57,6 +57,9 @@ public:
     bool Layout();
     // Closes every open dialog, shows the icons again and returns to the bar.
     void CloseAll();
+    // The mail box over the dimmed screen, as the panel's mail icon opens it;
+    // false when it cannot be made.
+    bool OpenMailBox();
 
     bool IsPanelShown() const;
     std::int32_t GetMode() const { return m_mode; }
@@ -83,7 +86,7 @@ public:
     cButton* Backdrop() const { return m_backdrop.get(); }
     cResizingBox* MenuPanel() const { return m_panel.get(); }
     cResizingBox* CharBar() const { return m_charBar.get(); }
-    // The quest journal while it is open.
+    // The open dialog (the quest journal or the mail box), if any.
     cQuickPanel* QuestDialog() const { return m_questDialog.get(); }
 
     // Experience the assistant needs from `level` to the next, 0 past the

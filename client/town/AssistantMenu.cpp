@@ -291,8 +291,16 @@ bool cAssistantMenu::HandleButtons()
         }
         return true;
     }
-    if (manager->IsBarButtonClicked(kBarGroup, kKeyBag) || manager->IsBarButtonClicked(kBarGroup, kKeyMail)) {
-        // The bag and the mail box of the main menu bar are not built yet.
+    if (manager->IsBarButtonClicked(kBarGroup, kKeyMail)) {
+        // The mail box is the main menu bar's.
+        cQuickDialog* quick = manager->QuickDialog();
+        if (quick == nullptr || !quick->OpenMailBox()) {
+            ShowNotOpen();
+        }
+        return true;
+    }
+    if (manager->IsBarButtonClicked(kBarGroup, kKeyBag)) {
+        // The bag of the main menu bar is not built yet.
         ShowNotOpen();
         return true;
     }

@@ -1,0 +1,790 @@
+#include "client/social/GiftDialog.h"
+
+#include "app/Application.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/social/CharacterBody.h"
+#include "client/social/ScrollDS.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/Text.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/FormatText.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ItemInfo.h"
+#include "gamedata/ItemRecords.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/MailMessages.h"
+#include "platform/Window.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kBackgroundImage[] = u"ResourceFiles/MailBox/mailbox_gift_wnd.lsf";
+constexpr char16_t kCountPopupImage[] = u"ResourceFiles/MailBox/mailbox_count_wnd.lsf";
+constexpr char16_t kRecipientImage[] = u"ResourceFiles/MailBox/mailbox_edit.lsf";
+constexpr char16_t kGoldImage[] = u"ResourceFiles/MailBox/mailbox_gold_bar.lsf";
+constexpr char16_t kInventoryWindow[] = u"ResourceFiles/Inventory/inventory_wnd.lsf";
+constexpr char16_t kSpinDown[] = u"ResourceFiles/Common/spin_down.lsf";
+constexpr char16_t kSpinUp[] = u"ResourceFiles/Common/spin_up.lsf";
+constexpr char16_t kSpinField[] = u"ResourceFiles/Common/edit_control_v1.lsf";
+constexpr char16_t kButtonSound[] = u"ResourceFiles/Sounds/select03.wav";
+
+struct ButtonSpec {
+    const char16_t* image;
+    std::uint32_t label;
+};
+constexpr ButtonSpec kButtonSpecs[5] = {
+    {u"ResourceFiles/MailBox/mailbox_item_btn.lsf", 1590}, {u"ResourceFiles/Common/popup_yes_btn_v2.lsf", 1591},
+    {u"ResourceFiles/Common/popup_no_btn_v2.lsf", 98},     {u"ResourceFiles/Common/PopupNoBtn.lsf", 98},
+    {u"ResourceFiles/Common/PopupYesBtn.lsf", 128},
+};
+
+enum : std::uint32_t {
+    kTextNoRecipient = 1,
+    kTextRefused = 7,
+    kTextFailed = 11,
+    kTextWorn = 47,
+    kTextSent = 48,
+    kTextNoName = 49,
+    kTextNothing = 50,
+    kTextTooMuchGold = 51,
+    kTextOwnName = 52,
+    kTextBag = 84,
+    kTextGold = 306,
+    kTextTitle = 1592,
+    kTextTo = 1593,
+    kTextNameTooLong = 1595,
+    kTextNoItem = 1596,
+};
+
+constexpr std::int32_t kItemDisplayWidth = 289;
+constexpr std::int32_t kItemDisplayHeight = 83;
+constexpr std::int32_t kCountPopupWidth = 433;
+constexpr std::int32_t kCountPopupHeight = 384;
+constexpr std::int32_t kStandHeight = 361;
+constexpr std::int32_t kTextX = 88;
+constexpr std::int32_t kItemButtonX = 218;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kDimColour = 0xC8000000u;
+constexpr std::uint32_t kLabelColour = 0xFFFFF1C8u;
+// A reply that ends before its error code.
+constexpr std::int32_t kNoCode = -1;
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+std::u16string TextOf(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+template <typename Box> void Show(Box& box, bool on)
+{
+    box.SetEnable(on);
+    box.SetVisible(on);
+}
+
+bool Clicked(const cButton& button)
+{
+    return button.IsEnable() && button.GetState() == kControlClicked;
+}
+
+} // namespace
+
+cGiftDialog::cGiftDialog() : m_inventory(std::make_unique<cScrollDS>()) {}
+
+cGiftDialog::~cGiftDialog()
+{
+    cGiftDialog::Release();
+}
+
+bool cGiftDialog::CreateButton(int index, const char16_t* image, std::uint32_t label)
+{
+    auto button = std::make_unique<cButton>();
+    if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(image) || !button->LoadFont(m_font, 17)) {
+        return false;
+    }
+    const std::u16string text = TextOf(label);
+    // A caption wider than its button is set smaller until it fits.
+    for (std::int32_t size = 17; size > 11 && button->MeasureText(text) > std::int32_t(button->GetWidth()) - 8;
+         --size) {
+        button->SetFontSize(size - 1);
+    }
+    button->SetTextStyle(kTextShadow);
+    button->SetOutlineColor(kBlack);
+    button->DrawTextW(std::int32_t(button->GetWidth()) / 2 - button->MeasureText(text) / 2,
+                      std::int32_t(button->GetHeight()) / 2 - button->GetLineHeight() / 2, text, kWhite, true, true);
+    button->SetSound(kControlPressed, kButtonSound, Manager().Sounds());
+    m_buttons[std::size_t(index)] = std::move(button);
+    return true;
+}
+
+bool cGiftDialog::CreateEdit(cEditControl& edit, const char16_t* image, std::uint32_t colour)
+{
+    if (!edit.Create(m_renderer, 1, 1) || !edit.AddImageFile(image) || !edit.LoadFont(m_font, 16)) {
+        return false;
+    }
+    edit.m_textColor = colour;
+    edit.Caret().SetColor(colour);
+    edit.m_textOffsetX = 6;
+    edit.m_textOffsetY = 4;
+    const cAPI* window = Manager().Window();
+    edit.SetInput(Manager().Keyboard(), window != nullptr ? window->InputState() : nullptr);
+    return true;
+}
+
+bool cGiftDialog::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_font = Game().GetFontFile(1, 0);
+    const LogicalSize screen = LogicalScreenSize();
+    const auto W = std::int32_t(screen.width);
+    const auto H = std::int32_t(screen.height);
+
+    // The compose window with its captions; the fields sit on it.
+    if (!m_background.Create(renderer, kWidth, kHeight) || !m_background.LoadFont(m_font, 16)) {
+        return false;
+    }
+    m_background.AddImageFile(kBackgroundImage);
+    m_background.SetTextStyle(kTextShadow);
+    m_background.SetOutlineColor(kBlack);
+    const std::u16string title = TextOf(kTextTitle);
+    m_background.SetFontSize(20);
+    m_background.DrawTextW(kWidth / 2 - m_background.MeasureText(title) / 2, 12, title, kWhite, true, true);
+    m_background.SetFontSize(16);
+    m_background.DrawTextW(22, 58, TextOf(kTextTo), kLabelColour, false, true);
+    m_background.DrawTextW(22, 244, TextOf(kTextGold), kLabelColour, false, true);
+
+    if (!m_itemDisplay.Create(renderer, kItemDisplayWidth, kItemDisplayHeight) || !m_itemDisplay.LoadFont(m_font, 13)) {
+        return false;
+    }
+    m_itemDisplay.SetTextOnly(true);
+    m_itemDisplay.SetIconOffset(2, 1);
+    for (int i = 0; i < 5; ++i) {
+        if (!CreateButton(i, kButtonSpecs[i].image, kButtonSpecs[i].label)) {
+            return false;
+        }
+    }
+    if (!InitInventory()) {
+        return false;
+    }
+    if (!CreateEdit(m_recipient, kRecipientImage, kBlack) || !CreateEdit(m_gold, kGoldImage, kWhite)) {
+        return false;
+    }
+    m_recipient.SetGroupStart(true);
+    m_gold.m_digitsOnly = true;
+    if (!InitCountPopup()) {
+        return false;
+    }
+    if (!m_dim.Create(renderer, std::uint32_t(W), std::uint32_t(H))) {
+        return false;
+    }
+    m_dim.SetColor(kDimColour);
+    m_dim.SetPosition(0, 0);
+    m_gold.ClearText();
+    ClampGold();
+    Show(m_spinner, false);
+    Show(m_countPopup, false);
+    Show(m_pickedLabel, false);
+    Show(m_dim, false);
+    m_chosen.clear();
+    SetPosition(0, 0);
+    SetDepth(1002);
+    m_mode = kModeIdle;
+    return true;
+}
+
+bool cGiftDialog::InitInventory()
+{
+    cScrollDS& stand = *m_inventory;
+    if (!stand.Init(m_app, m_renderer, 4, 4, 4, 4, 66, 66, kInventoryWindow)) {
+        return false;
+    }
+    stand.SetSlotSelectSound();
+    stand.SetListHeight(kStandHeight);
+    stand.SetIconArea(2, 1, 83, 77);
+    stand.SetGoldBarOffset(119, -32);
+    stand.SetPageButtonOffset(0, 12);
+    const LogicalSize screen = LogicalScreenSize();
+    stand.SetPosition(std::int32_t(screen.width) - stand.GetWidth() - 10,
+                      std::int32_t(screen.height) - stand.GetHeight() - 128);
+    stand.SetCountView(true);
+    Show(stand.GoldBar(), true);
+    stand.SetActive(false);
+    stand.SetVisible(false);
+    stand.DescriptionPanel().SetEnable(false);
+    stand.SetInventoryMode(true);
+    stand.DrawFrameText(10, 4, TextOf(kTextBag), kWhite, true);
+    return true;
+}
+
+bool cGiftDialog::InitCountPopup()
+{
+    const LogicalSize screen = LogicalScreenSize();
+    const auto W = std::int32_t(screen.width);
+    const auto H = std::int32_t(screen.height);
+    if (!m_countPopup.Create(m_renderer, kCountPopupWidth, kCountPopupHeight)) {
+        return false;
+    }
+    m_countPopup.AddImageFile(kCountPopupImage);
+    m_countPopup.SetSize(kCountPopupWidth, kCountPopupHeight);
+    m_countPopup.SetPosition(W / 2 - kCountPopupWidth / 2, H / 2 - kCountPopupHeight / 2);
+
+    if (!m_pickedLabel.Create(Manager().Window(), m_renderer, 256, m_font, 20)) {
+        return false;
+    }
+    cAPI* window = m_app->Window() != nullptr ? m_app->Window() : Manager().Window();
+    if (!m_spinner.Create(window, m_renderer, 10, 10, m_font, 18, 8, 0, kBlack)) {
+        return false;
+    }
+    m_spinner.DecreaseButton().AddImageFile(kSpinDown);
+    m_spinner.IncreaseButton().AddImageFile(kSpinUp);
+    m_spinner.NumberText().AddImageFile(kSpinField);
+    m_spinner.m_vertical = 0;
+    m_spinner.m_gap = 12;
+    m_spinner.SetRange(1, 99);
+    m_spinner.Layout();
+    m_spinner.SetPosition(W / 2, m_countPopup.GetY() + 218);
+    return true;
+}
+
+bool cGiftDialog::Release()
+{
+    Close();
+    m_background.Release();
+    m_itemDisplay.Release();
+    for (auto& button : m_buttons) {
+        if (button != nullptr) {
+            button->Release();
+        }
+    }
+    if (m_inventory != nullptr) {
+        m_inventory->Release();
+    }
+    m_recipient.Release();
+    m_gold.Release();
+    m_spinner.Release();
+    m_countPopup.Release();
+    m_pickedLabel.Release();
+    m_dim.Release();
+    return true;
+}
+
+void cGiftDialog::SetDepth(std::int32_t depth)
+{
+    m_background.SetDepth(depth);
+    m_itemDisplay.SetDepth(depth + 1);
+    m_itemDisplay.Icon().SetDepth(depth + 2);
+    m_recipient.SetDepth(depth + 1);
+    m_gold.SetDepth(depth + 1);
+    for (int i = 0; i < 3; ++i) {
+        if (m_buttons[std::size_t(i)] != nullptr) {
+            m_buttons[std::size_t(i)]->SetDepth(depth + 1);
+        }
+    }
+    m_dim.SetDepth(depth + 3);
+    m_countPopup.SetDepth(depth + 4);
+    m_pickedLabel.Icon().SetDepth(depth + 5);
+    m_pickedLabel.Label().SetDepth(depth + 5);
+    m_spinner.SetDepth(depth + 5);
+    for (int i = 3; i < 5; ++i) {
+        if (m_buttons[std::size_t(i)] != nullptr) {
+            m_buttons[std::size_t(i)]->SetDepth(depth + 5);
+        }
+    }
+}
+
+void cGiftDialog::SetPosition(std::int32_t x, std::int32_t y)
+{
+    m_background.SetPosition(x, y);
+    m_recipient.SetPosition(x + 80, y + 54);
+    m_itemDisplay.SetPosition(x + 19, y + 140);
+    cButton& item = *m_buttons[kItemButton];
+    item.SetPosition(m_itemDisplay.GetX() + kItemButtonX, m_itemDisplay.GetY() + 12);
+    cButton& send = *m_buttons[kSendButton];
+    cButton& cancel = *m_buttons[kCancelButton];
+    send.SetPosition(x + kWidth / 2 - std::int32_t(send.GetWidth()) - 8,
+                     y + kHeight - std::int32_t(send.GetHeight()) - 12);
+    cancel.SetPosition(x + kWidth / 2 + 8, y + kHeight - std::int32_t(cancel.GetHeight()) - 12);
+    m_inventory->SetPosition(x + kWidth / 2 - m_inventory->GetWidth() / 2,
+                             y + kHeight / 2 - m_inventory->GetHeight() / 2);
+    m_gold.SetPosition(x + 160, y + 240);
+    cButton& ok = *m_buttons[kCountOk];
+    cButton& popupCancel = *m_buttons[kCountCancel];
+    const std::int32_t px = m_countPopup.GetX(), py = m_countPopup.GetY();
+    ok.SetPosition(px + kCountPopupWidth / 2 -
+                       (std::int32_t(popupCancel.GetWidth()) + std::int32_t(ok.GetWidth()) + 12) / 2,
+                   py + 321);
+    popupCancel.SetPosition(ok.GetX() + std::int32_t(ok.GetWidth()) + 12, py + 321);
+    m_x = x;
+    m_y = y;
+}
+
+void cGiftDialog::SetVisible(bool shown)
+{
+    visible = shown ? 1 : 0;
+    m_inventory->SetVisible(shown && m_inventory->IsActive());
+}
+
+bool cGiftDialog::Contains(std::int32_t x, std::int32_t y) const
+{
+    if (visible == 0) {
+        return false;
+    }
+    // While the bag or the count popup is up, every press of the frame is the dialog's.
+    if (m_modalFrame) {
+        return true;
+    }
+    auto& self = const_cast<cGiftDialog&>(*this);
+    return (m_dim.IsVisible() && m_dim.HitTest(x, y)) || (m_background.IsVisible() && m_background.HitTest(x, y)) ||
+           (self.m_inventory->IsVisible() && self.m_inventory->HitTest(x, y)) ||
+           (m_countPopup.IsVisible() && m_countPopup.HitTest(x, y));
+}
+
+void cGiftDialog::Open()
+{
+    cGameStateManager& manager = Manager();
+    m_savedReceiver = manager.m_receiver;
+    m_savedUser = manager.m_receiverUser;
+    manager.m_receiver = &cGiftDialog::OnPacket;
+    manager.m_receiverUser = this;
+    m_recipient.ClearText();
+    m_gold.ClearText();
+    m_chosen.clear();
+    m_itemText.clear();
+    m_itemDisplay.Icon().Release();
+    m_itemDisplay.Icon().Create(m_renderer, 1, 1);
+    m_itemDisplay.SetIconOffset(2, 1);
+    SetPosition(m_x, m_y);
+    SetDepth(m_background.GetDepth());
+    closed = 0;
+    m_result = 0;
+    ShowCompose();
+    m_mode = kModeCompose;
+}
+
+void cGiftDialog::Close()
+{
+    if (closed != 0) {
+        return;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (manager != nullptr) {
+        manager->m_receiver = m_savedReceiver;
+        manager->m_receiverUser = m_savedUser;
+    }
+    closed = 1;
+}
+
+void cGiftDialog::ShowCompose()
+{
+    Show(m_background, true);
+    Show(m_itemDisplay, true);
+    for (int i = 0; i < 3; ++i) {
+        Show(*m_buttons[std::size_t(i)], true);
+    }
+    Show(m_recipient, true);
+    Show(m_gold, true);
+    for (int i = 3; i < 5; ++i) {
+        Show(*m_buttons[std::size_t(i)], false);
+    }
+    Show(m_countPopup, false);
+    Show(m_pickedLabel, false);
+    Show(m_dim, false);
+    Show(m_spinner, false);
+    m_inventory->SetActive(false);
+    m_inventory->SetVisible(false);
+    ShowChosenItem();
+}
+
+bool cGiftDialog::ShowChosenItem()
+{
+    cStaticText& display = m_itemDisplay;
+    const std::int32_t line = display.GetLineHeight();
+    const std::int32_t y = kItemDisplayHeight / 2 - line / 2;
+    if (m_chosen.empty()) {
+        m_itemText.clear();
+        m_itemDisplay.Icon().SetVisible(false);
+        return display.DrawTextW(kTextX, y, TextOf(kTextNoItem), 0xFFB4B4B4u, true, true);
+    }
+    const InvenSlot& item = m_chosen.front();
+    const char16_t* icon = Game().GetItemIconFile(item.item_id);
+    cImageBox& iconBox = m_itemDisplay.Icon();
+    iconBox.Release();
+    if (iconBox.Create(m_renderer, 1, 1) && icon != nullptr && iconBox.AddImageFile(icon)) {
+        iconBox.SetSize(64, 64);
+        m_itemDisplay.SetIconOffset(2 + 10, 1 + 9);
+        iconBox.SetVisible(true);
+        iconBox.SetEnable(true);
+        iconBox.SetDepth(m_itemDisplay.GetDepth() + 1);
+        m_itemDisplay.SetPosition(m_itemDisplay.GetX(), m_itemDisplay.GetY());
+    }
+    ItemInfo info;
+    std::u16string name = Game().GetItemInfo(item.item_id, info, false) ? info.name : std::u16string();
+    const std::u16string count = u" x" + ToU16(item.count);
+    // The name gives way before the count does, left of the item button.
+    const std::int32_t room = kItemButtonX - kTextX - 4;
+    while (name.size() > 1 && display.MeasureText(name + count) > room) {
+        name.pop_back();
+        while (!name.empty() && name.back() == u' ') {
+            name.pop_back();
+        }
+        if (display.MeasureText(name + u"..." + count) <= room) {
+            name += u"...";
+            break;
+        }
+    }
+    m_itemText = name + count;
+    return display.DrawTextW(kTextX, y, m_itemText, kWhite, true, true);
+}
+
+void cGiftDialog::OpenInventory()
+{
+    Show(m_background, false);
+    for (int i = 0; i < 5; ++i) {
+        Show(*m_buttons[std::size_t(i)], false);
+    }
+    Show(m_itemDisplay, false);
+    Show(m_recipient, false);
+    Show(m_gold, false);
+    cPlayer& player = Manager().Player();
+    FillInventoryStand(player, *m_inventory);
+    m_inventory->SetGold(player.GetPlayerInfo().gold);
+    m_inventory->ShowPage(0);
+    m_inventory->ResetCellStates();
+    m_inventory->SetActive(true);
+    m_inventory->SetVisible(true);
+    // The new rows take their places in the list.
+    m_inventory->SetPosition(m_inventory->GetX(), m_inventory->GetY());
+    Show(m_countPopup, false);
+    Show(m_pickedLabel, false);
+    Show(m_dim, false);
+    Show(m_spinner, false);
+}
+
+bool cGiftDialog::OpenCountPopup()
+{
+    ItemInfo info;
+    if (!Game().GetItemInfo(m_picked.item_id, info, false)) {
+        return false;
+    }
+    Show(m_background, false);
+    Show(m_itemDisplay, false);
+    for (int i = 0; i < 3; ++i) {
+        Show(*m_buttons[std::size_t(i)], false);
+    }
+    Show(m_recipient, false);
+    Show(m_gold, false);
+    m_inventory->SetActive(false);
+    m_inventory->SetVisible(false);
+    for (int i = 3; i < 5; ++i) {
+        Show(*m_buttons[std::size_t(i)], true);
+    }
+    Show(m_dim, true);
+    Show(m_countPopup, true);
+    Show(m_pickedLabel, true);
+    Show(m_spinner, true);
+    const char16_t* icon = Game().GetItemIconFile(m_picked.item_id);
+    m_pickedLabel.SetIconAndText(icon != nullptr ? icon : u"", info.name, kWhite);
+    m_pickedLabel.SetPosition(m_countPopup.GetX() + 80, m_countPopup.GetY() + 75);
+    std::uint16_t held = 0;
+    Manager().Player().GetItemCnt(m_picked.item_id, m_picked.slot_idx, m_picked.inven_idx, held);
+    m_spinner.SetValue(1);
+    m_spinner.SetRange(1, std::max<std::int32_t>(held, 1));
+    m_spinner.SetValue(1);
+    return true;
+}
+
+std::int32_t cGiftDialog::GoldValue() const
+{
+    const std::u16string_view text = m_gold.GetText();
+    std::int64_t value = 0;
+    if (text.empty()) {
+        return 0;
+    }
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9') {
+            return 0;
+        }
+        // Anything past the largest gold amount is clamped anyway.
+        value = std::min<std::int64_t>(value * 10 + (c - u'0'), 0x7FFFFFFF);
+    }
+    return std::int32_t(value);
+}
+
+void cGiftDialog::ClampGold()
+{
+    if (m_gold.GetLength() == 0) {
+        return;
+    }
+    const std::int32_t owned = std::max(Manager().Player().GetPlayerInfo().gold, 0);
+    const std::int32_t value = std::clamp(GoldValue(), 0, owned);
+    const std::u16string shown = ToU16(value);
+    if (shown != m_gold.GetText()) {
+        // The caret goes to the end of the shorter text.
+        m_gold.SetNumber(value);
+    }
+}
+
+bool cGiftDialog::IsWornByAssistant(const InvenSlot& slot) const
+{
+    CostumeItemInfo costume;
+    if (!Game().GetCostumeItemInfo(slot.item_id, costume)) {
+        return false;
+    }
+    if (m_body != nullptr) {
+        return m_body->IsEquipped(costume.costume_attribute, slot.item_id, slot.slot_idx, slot.inven_idx);
+    }
+    for (const CostumeSlot& worn : Manager().Player().GetAssistantCostumes()) {
+        if (worn.is_equip != 0 && worn.item_id == slot.item_id && worn.pc_slot_idx == slot.slot_idx &&
+            worn.pc_inven_idx == slot.inven_idx) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool cGiftDialog::SendMail()
+{
+    Msg::SendMailReq request;
+    request.receiver = m_recipient.GetText();
+    request.items = m_chosen;
+    request.gold = GoldValue();
+    cStdPacket packet(Msg::SendMailReq::kId);
+    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    waiting = 1;
+    return true;
+}
+
+void cGiftDialog::OnPacket(cStdPacket& packet, void* context)
+{
+    auto* self = static_cast<cGiftDialog*>(context);
+    if (self != nullptr && packet.GetId() == Msg::SendMailAns::kId) {
+        self->OnSendMail(packet);
+    }
+}
+
+void cGiftDialog::OnSendMail(cStdPacket& packet)
+{
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    Msg::SendMailAns answer;
+    if (ok != kReplySuccess) {
+        std::uint32_t code = 0;
+        const bool coded = packet.Remaining() >= sizeof(code);
+        packet.ReadU32(code);
+        m_result = coded ? std::int32_t(code) : kNoCode;
+    } else if (!answer.Read(packet)) {
+        m_result = eBRPE_PROCESS_ERROR;
+    } else {
+        cPlayer& player = Manager().Player();
+        PlayerInfo info = player.GetPlayerInfo();
+        info.inventory = answer.inventory;
+        info.gold = answer.gold;
+        player.ApplyPlayerInfo(info);
+        m_result = 0;
+    }
+    waiting = 0;
+}
+
+bool cGiftDialog::Update(const UIInputEvent* events, int count)
+{
+    if (waiting != 0) {
+        return false;
+    }
+    m_modalFrame = false;
+    if (active == 0) {
+        return true;
+    }
+    m_modalFrame = m_mode == kModePick || m_mode == kModeCount;
+    if (!m_background.ProcessInput(events, count)) {
+        return false;
+    }
+    for (auto& button : m_buttons) {
+        if (!button->ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    if (!m_itemDisplay.ProcessInput(events, count) || !m_recipient.ProcessInput(events, count)) {
+        return false;
+    }
+    if (m_inventory->IsActive() && !m_inventory->Update()) {
+        return false;
+    }
+    if (!m_spinner.ProcessInput() || !m_countPopup.ProcessInput(events, count) || !m_pickedLabel.ProcessInput() ||
+        !m_dim.ProcessInput(events, count) || !m_gold.ProcessInput(events, count)) {
+        return false;
+    }
+    switch (m_mode) {
+    case kModeCompose:
+        return HandleCompose();
+    case kModePick:
+        return HandlePick(events, count);
+    case kModeCount:
+        return HandleCount();
+    case kModeResult:
+        return HandleResult();
+    default:
+        return true;
+    }
+}
+
+bool cGiftDialog::HandleCompose()
+{
+    if (m_gold.m_changed) {
+        ClampGold();
+    }
+    cGameStateManager& manager = Manager();
+    if (Clicked(*m_buttons[kItemButton])) {
+        OpenInventory();
+        m_mode = kModePick;
+        return true;
+    }
+    if (Clicked(*m_buttons[kSendButton])) {
+        const std::u16string recipient = m_recipient.GetText();
+        const PlayerInfo& info = manager.Player().GetPlayerInfo();
+        const std::int32_t gold = GoldValue();
+        if (recipient.empty()) {
+            manager.ShowText(kTextNoName);
+        } else if (recipient.size() > kMaxRecipient) {
+            cTextStream stream;
+            FormatText(stream, TextOf(kTextNameTooLong).c_str(), std::int32_t(kMaxRecipient));
+            manager.ShowMessageBox(stream.str(), 0);
+        } else if (gold == 0 && m_chosen.empty()) {
+            manager.ShowText(kTextNothing);
+        } else if (gold > info.gold) {
+            manager.ShowText(kTextTooMuchGold);
+        } else if (recipient == info.char_name) {
+            manager.ShowText(kTextOwnName);
+        } else if (SendMail()) {
+            m_mode = kModeResult;
+        } else {
+            manager.ShowText(kTextFailed);
+        }
+        return true;
+    }
+    if (Clicked(*m_buttons[kCancelButton])) {
+        Close();
+    }
+    return true;
+}
+
+bool cGiftDialog::HandlePick(const UIInputEvent* events, int count)
+{
+    if (!m_inventory->IsVisible()) {
+        return true;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (events[i].code == kMouseLeftPressed && !m_inventory->HitTest(events[i].x, events[i].y)) {
+            ShowCompose();
+            m_mode = kModeCompose;
+            return true;
+        }
+    }
+    for (const StandCell& cell : m_inventory->Cells()) {
+        // A radio cell reports 4 when it becomes selected, 3 when clicked again.
+        if (cell.control == nullptr ||
+            (cell.control->GetState() != kControlClicked && cell.control->GetState() != kControlSelected)) {
+            continue;
+        }
+        m_picked = cell.slot;
+        if (IsWornByAssistant(m_picked)) {
+            Manager().ShowText(kTextWorn);
+        } else if (OpenCountPopup()) {
+            m_mode = kModeCount;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool cGiftDialog::HandleCount()
+{
+    if (Clicked(*m_buttons[kCountCancel])) {
+        OpenInventory();
+        m_mode = kModePick;
+    } else if (Clicked(*m_buttons[kCountOk])) {
+        InvenSlot chosen = m_picked;
+        chosen.count = std::uint16_t(std::clamp(m_spinner.GetValue(), 1, 0xFFFF));
+        m_chosen.assign(1, chosen);
+        ShowCompose();
+        m_mode = kModeCompose;
+    }
+    return true;
+}
+
+bool cGiftDialog::HandleResult()
+{
+    cGameStateManager& manager = Manager();
+    switch (m_result) {
+    case 0:
+        manager.ShowText(kTextSent);
+        Close();
+        Open();
+        break;
+    case eBRPE_NOT_FOUND:
+        manager.ShowText(kTextNoRecipient);
+        m_mode = kModeCompose;
+        break;
+    case eBRPE_INVALID_VALUE:
+        manager.ShowText(kTextRefused);
+        m_mode = kModeCompose;
+        break;
+    case eBRPE_PROCESS_ERROR:
+    case kNoCode:
+        manager.ShowText(kTextFailed);
+        m_mode = kModeCompose;
+        break;
+    case eBRPE_ITEM_EQUIPPED:
+        manager.ShowText(kTextWorn);
+        m_mode = kModeCompose;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool cGiftDialog::Render()
+{
+    if (visible == 0) {
+        return true;
+    }
+    if (!m_background.Render() || !m_itemDisplay.Render() || !m_recipient.Render() || !m_gold.Render()) {
+        return false;
+    }
+    if (m_inventory->IsVisible() && !m_inventory->Render()) {
+        return false;
+    }
+    if (!m_dim.Render() || !m_countPopup.Render() || !m_pickedLabel.Render() || !m_spinner.Render()) {
+        return false;
+    }
+    for (auto& button : m_buttons) {
+        if (!button->Render()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Lumra

@@ -1,0 +1,710 @@
+#include "client/social/MailBox.h"
+
+#include "app/Application.h"
+#include "client/core/GameState.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
+#include "client/core/TextEllipsis.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/StringUtil.h"
+#include "framework/Text.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/FormatText.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/MailMessages.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kFrameLayout[] = u"ResourceFiles/MailBox/mailbox_mail_wnd.xml";
+constexpr char16_t kItemImage[] = u"ResourceFiles/MailBox/mailbox_mail_btn02.lsf";
+constexpr char16_t kRowBackground[] = u"ResourceFiles/MailBox/mailbox_mail_btn_bg.lsf";
+constexpr char16_t kExpiredFace[] = u"ResourceFiles/MailBox/mailbox_mail_btn01.lsf";
+constexpr char16_t kReceivedFace[] = u"ResourceFiles/MailBox/mailbox_mail_btn03.lsf";
+constexpr char16_t kComposeImage[] = u"ResourceFiles/MailBox/mailbox_write_btn.lsf";
+constexpr char16_t kPrevButton[] = u"ResourceFiles/Common/prev_btn01.lsf";
+constexpr char16_t kNextButton[] = u"ResourceFiles/Common/next_btn01.lsf";
+constexpr char16_t kPageSound[] = u"ResourceFiles/Sounds/select01.wav";
+constexpr char16_t kRowSound[] = u"ResourceFiles/Sounds/select04.wav";
+constexpr char16_t kComposeSound[] = u"ResourceFiles/Sounds/select03.wav";
+
+enum : std::uint32_t {
+    kTextRefused = 7,
+    kTextFailed = 11,
+    kTextBagFull = 31,
+    kTextTitle = 85,
+    kTextReceived = 243,
+    kTextExpired = 244,
+    kTextReceive = 245,
+    kTextGold = 306,
+    kTextCash = 307,
+    kTextFromServer = 1542,
+    kTextFrom = 1543,
+    kTextExpiredNote = 1544,
+    kTextDaysLeft = 1545,
+    kTextToken = 1546,
+    kTextCompose = 1592,
+};
+
+constexpr std::uint32_t kLanguageEnglish = 2;
+constexpr std::int32_t kRowGap = 13;
+constexpr std::int32_t kContentsWidth = 380;
+// The row's label: the two lines of a mail left of the status face.
+constexpr std::uint32_t kLabelWidth = 382;
+constexpr std::uint32_t kLabelHeight = 96;
+constexpr std::int32_t kFaceGap = 0;
+constexpr std::int32_t kSenderY = 14;
+constexpr std::int32_t kDepth = 1001;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kContentsColour = 0xFF404040u;
+constexpr std::uint32_t kSenderColour = 0xFF3B2519u;
+// The face frames a row shows: 0 normal, 4 expired, 5 received.
+constexpr std::int32_t kFaceExpired = 4;
+constexpr std::int32_t kFaceReceived = 5;
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+std::u16string TextOf(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+template <typename Box> void Show(Box& box, bool on)
+{
+    box.SetEnable(on);
+    box.SetVisible(on);
+}
+
+struct ItemTally {
+    std::uint32_t itemId = 0;
+    std::uint32_t count = 0;
+};
+
+// Counts one more piece of `itemId`, keeping the order of first appearance.
+void AddItemCount(std::vector<ItemTally>& tallies, std::uint32_t itemId)
+{
+    auto it = std::find_if(tallies.begin(), tallies.end(), [&](const ItemTally& t) { return t.itemId == itemId; });
+    if (it == tallies.end()) {
+        tallies.push_back({itemId, 1});
+    } else {
+        ++it->count;
+    }
+}
+
+void AppendPart(std::u16string& line, const std::u16string& part)
+{
+    if (!line.empty()) {
+        line += u", ";
+    }
+    line += part;
+}
+
+} // namespace
+
+std::uint32_t MailStatusText(const MailRecord& mail)
+{
+    if (mail.received != 0) {
+        return kTextReceived;
+    }
+    return mail.expired != 0 ? kTextExpired : kTextReceive;
+}
+
+std::u16string MailSenderLine(const MailRecord& mail, const std::u16string& ownName)
+{
+    cTextStream sender;
+    if (mail.senderName == ownName) {
+        sender.Put(TextOf(kTextFromServer));
+    } else {
+        FormatText(sender, TextOf(kTextFrom).c_str(), mail.senderName);
+    }
+    std::u16string line = sender.str() + u" " + mail.shipmentDate;
+    if (mail.expired == 0) {
+        cTextStream left;
+        FormatText(left, TextOf(kTextDaysLeft).c_str(), mail.daysLeft);
+        line += u" " + left.str();
+    } else if (mail.received == 0) {
+        line += u" " + TextOf(kTextExpiredNote);
+    }
+    return line;
+}
+
+std::u16string MailContentsLine(const MailRecord& mail)
+{
+    std::vector<ItemTally> tallies;
+    for (const std::uint32_t id : mail.itemIds) {
+        AddItemCount(tallies, id);
+    }
+    std::u16string line;
+    for (const ItemTally& tally : tallies) {
+        const char16_t* name = Game().GetItemName(tally.itemId);
+        AppendPart(line, std::u16string(name != nullptr ? name : u"") + u" x" + ToU16(tally.count));
+    }
+    if (mail.gold > 0) {
+        AppendPart(line, FormatThousands(mail.gold) + u" " + TextOf(kTextGold));
+    }
+    if (mail.cash > 0) {
+        AppendPart(line, FormatThousands(mail.cash) + u" " + TextOf(kTextCash));
+    }
+    if (mail.token > 0) {
+        AppendPart(line, ToU16(mail.token) + u" " + TextOf(kTextToken));
+    }
+    return line;
+}
+
+cMailBox::cMailBox() = default;
+
+cMailBox::~cMailBox()
+{
+    Close();
+    cMailBox::Release();
+}
+
+std::unique_ptr<cQuickPanel> cMailBox::Make(cApplication* app, cRenderer* renderer)
+{
+    auto box = std::make_unique<cMailBox>();
+    if (!box->Init(app, renderer)) {
+        return nullptr;
+    }
+    box->Open();
+    const LogicalSize screen = LogicalScreenSize();
+    box->SetPosition(std::int32_t(screen.width) / 2 - kFrameWidth / 2,
+                     std::int32_t(screen.height) / 2 - kFrameHeight / 2);
+    return box;
+}
+
+bool cMailBox::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    cGameStateManager& manager = Manager();
+    const LogicalSize screen = LogicalScreenSize();
+    const auto W = std::int32_t(screen.width);
+    const auto H = std::int32_t(screen.height);
+    const std::string font = Game().GetFontFile(1, 0);
+    // Korean (language 1) reads at 16; the others at 14.
+    const std::int32_t itemFontSize = Game().m_languageId == 1 ? 16 : 14;
+    if (!m_list.Create(manager.Window(), renderer, std::int32_t(float(W) * 0.8f + 0.5f), std::int32_t(float(H) * 0.8f),
+                       font, itemFontSize, font, 12)) {
+        return false;
+    }
+    m_list.SetPrevButtonImage(kPrevButton);
+    m_list.SetNextButtonImage(kNextButton);
+    m_list.SetPrevButtonSound(kControlPressed, kPageSound, manager.Sounds());
+    m_list.SetNextButtonSound(kControlPressed, kPageSound, manager.Sounds());
+    if (!m_list.LoadFrame(kFrameLayout, kFrameWidth, kFrameHeight)) {
+        return false;
+    }
+    m_list.SetItemImage(kItemImage);
+
+    if (!m_title.Create(renderer, 128, 64) || !m_title.LoadFont(font, 20)) {
+        return false;
+    }
+    m_title.SetTextOnly(true);
+    m_title.SetTextStyle(kTextShadow);
+    m_title.SetOutlineColor(kBlack);
+    const std::u16string title = TextOf(kTextTitle);
+    m_title.DrawTextW(64 - m_title.MeasureText(title) / 2, 32 - m_title.GetLineHeight() / 2, title, kWhite, true, true);
+
+    m_list.itemOriginX = 10;
+    m_list.itemOriginY = 51;
+    m_list.rowGap = kRowGap;
+    m_list.SetRowCount(kRowsPerPage);
+    m_list.SetColumnCount(1);
+    m_list.PageBox().Label().SetVisible(false);
+    m_list.SetPosition(W - kFrameWidth, H / 2 - kFrameHeight / 2);
+
+    // The compose button opens the gift dialog.
+    if (!m_compose.Create(renderer, 16, 16) || !m_compose.LoadFont(font, 16)) {
+        return false;
+    }
+    if (m_compose.AddImageFile(kComposeImage)) {
+        const std::u16string label = TextOf(kTextCompose);
+        m_compose.SetTextStyle(kTextShadow);
+        m_compose.SetOutlineColor(kBlack);
+        m_compose.DrawTextW(std::int32_t(m_compose.GetWidth()) / 2 - m_compose.MeasureText(label) / 2,
+                            std::int32_t(m_compose.GetHeight()) / 2 - m_compose.GetLineHeight() / 2, label, kWhite,
+                            true, true);
+    }
+    m_compose.SetSound(kControlPressed, kComposeSound, manager.Sounds());
+    Show(m_compose, false);
+
+    if (!m_gift.Init(app, renderer)) {
+        return false;
+    }
+    m_gift.active = 0;
+    m_gift.SetVisible(false);
+    m_gift.SetPosition(0, 0);
+    m_gift.SetMode(cGiftDialog::kModeIdle);
+    SetDepth(kDepth);
+    return true;
+}
+
+bool cMailBox::Release()
+{
+    Close();
+    DeleteRows();
+    m_list.Release();
+    m_title.Release();
+    m_compose.Release();
+    m_gift.Release();
+    return true;
+}
+
+void cMailBox::SetDepth(std::int32_t depth)
+{
+    m_list.Frame().SetDepth(depth);
+    m_list.PageBox().PrevButton().SetDepth(depth + 1);
+    m_list.PageBox().NextButton().SetDepth(depth + 1);
+    m_list.PageBox().Label().SetDepth(depth + 1);
+    m_title.SetDepth(depth + 1);
+    m_compose.SetDepth(depth + 1);
+    for (auto& row : m_rows) {
+        row->SetDepth(depth + 1);
+    }
+    m_gift.SetDepth(depth + 1);
+}
+
+void cMailBox::SetPosition(std::int32_t x, std::int32_t y)
+{
+    m_list.SetPosition(x, y);
+    m_list.Frame().SetPosition(x, y);
+    m_list.UpdateLayout();
+    const std::int32_t fw = m_list.Frame().GetWidth();
+    const std::int32_t fh = m_list.Frame().GetHeight();
+    m_title.SetPosition(x + fw / 2 - 64, y - 13);
+    m_compose.SetPosition(x + fw - std::int32_t(m_compose.GetWidth()) - 7,
+                          y + fh - std::int32_t(m_compose.GetHeight()) - 7);
+    m_gift.SetPosition(x + fw / 2 - cGiftDialog::kWidth / 2, y + fh / 2 - cGiftDialog::kHeight / 2);
+    m_x = x;
+    m_y = y;
+}
+
+bool cMailBox::Contains(std::int32_t x, std::int32_t y) const
+{
+    auto& self = const_cast<cMailBox&>(*this);
+    return (self.m_list.IsVisible() && self.m_list.Frame().HitTest(x, y)) ||
+           (m_compose.IsVisible() && m_compose.HitTest(x, y)) || (m_gift.visible != 0 && m_gift.Contains(x, y));
+}
+
+void cMailBox::Open()
+{
+    cGameStateManager& manager = Manager();
+    m_savedReceiver = manager.m_receiver;
+    m_savedUser = manager.m_receiverUser;
+    manager.m_receiver = &cMailBox::OnPacket;
+    manager.m_receiverUser = this;
+    SetPosition(m_x, m_y);
+    closed = 0;
+    m_direction = kFirstPage;
+    m_hasPrevious = m_hasNext = 0;
+    m_lowest = kNoLowest;
+    m_highest = kNoHighest;
+    m_mails.clear();
+    if (RequestMailList()) {
+        m_mode = kModeList;
+    } else {
+        m_mode = kModeIdle;
+    }
+}
+
+void cMailBox::Close()
+{
+    if (closed != 0) {
+        return;
+    }
+    m_gift.Close();
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (manager != nullptr) {
+        manager->m_receiver = m_savedReceiver;
+        manager->m_receiverUser = m_savedUser;
+    }
+    closed = 1;
+}
+
+bool cMailBox::SetMode(std::int32_t mode)
+{
+    bool done = true;
+    switch (mode) {
+    case kModeList:
+        done = RequestMailList();
+        break;
+    case kModeRows:
+        done = BuildRows();
+        break;
+    case kModeCompose:
+        done = OpenGift();
+        break;
+    case kModeReceive:
+        done = RequestReceiveMail();
+        break;
+    default:
+        break;
+    }
+    if (done) {
+        m_mode = mode;
+    }
+    return done;
+}
+
+bool cMailBox::RequestMailList()
+{
+    Show(m_list, true);
+    m_gift.active = 0;
+    m_gift.SetVisible(false);
+    Msg::ReadMailBoxReq request;
+    request.mode = std::uint32_t(m_direction);
+    request.first = m_lowest;
+    request.last = m_highest;
+    request.page_size = kRowsPerPage;
+    cStdPacket packet(Msg::ReadMailBoxReq::kId);
+    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    waiting = 1;
+    return true;
+}
+
+bool cMailBox::RequestReceiveMail()
+{
+    if (m_selected < 0 || std::size_t(m_selected) >= m_mails.size()) {
+        return false;
+    }
+    cStdPacket packet(Msg::ReceiveMailReq::kId);
+    if (!Msg::ReceiveMailReq{m_mails[std::size_t(m_selected)].id}.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    waiting = 1;
+    return true;
+}
+
+void cMailBox::OnPacket(cStdPacket& packet, void* context)
+{
+    auto* self = static_cast<cMailBox*>(context);
+    if (self == nullptr) {
+        return;
+    }
+    if (packet.GetId() == Msg::ReadMailBoxAns::kId) {
+        self->OnMailList(packet);
+    } else if (packet.GetId() == Msg::ReceiveMailAns::kId) {
+        self->OnReceiveMail(packet);
+    }
+}
+
+void cMailBox::StoreUnread(std::uint32_t unread)
+{
+    cGameStateManager& manager = Manager();
+    manager.Player().SetMailCount(unread);
+    if (cQuickDialog* bar = manager.QuickDialog()) {
+        if (bar->RefreshAlarms(true) && manager.CurrentState() != nullptr) {
+            // The screen redraws its own mail balloon.
+            manager.CurrentState()->OnNotify(kNoticeRefresh);
+        }
+    }
+}
+
+void cMailBox::OnMailList(cStdPacket& packet)
+{
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    Msg::ReadMailBoxAns answer;
+    if (ok != kReplySuccess) {
+        std::uint32_t code = eBRPE_PROCESS_ERROR;
+        packet.ReadU32(code);
+        m_result = std::int32_t(code);
+    } else if (!answer.Read(packet)) {
+        m_result = eBRPE_PROCESS_ERROR;
+    } else {
+        if (!answer.mails.empty()) {
+            m_mails.clear();
+            m_lowest = kNoLowest;
+            m_highest = kNoHighest;
+            for (const Msg::MailEntry& entry : answer.mails) {
+                MailRecord mail;
+                mail.id = entry.id;
+                mail.received = entry.received;
+                mail.expired = entry.expired;
+                mail.mailNumber = entry.mail_number;
+                mail.itemIds = entry.item_ids;
+                mail.gold = entry.gold;
+                mail.cash = entry.cash;
+                mail.token = entry.token;
+                mail.shipmentDate = entry.shipment_date;
+                mail.senderName = entry.sender_name;
+                mail.daysLeft = entry.days_left;
+                m_lowest = std::min(m_lowest, mail.mailNumber);
+                m_highest = std::max(m_highest, mail.mailNumber);
+                m_mails.push_back(std::move(mail));
+            }
+        }
+        m_hasPrevious = answer.newer;
+        m_hasNext = answer.older;
+        StoreUnread(answer.unread);
+        m_result = 0;
+    }
+    waiting = 0;
+}
+
+void cMailBox::OnReceiveMail(cStdPacket& packet)
+{
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    Msg::ReceiveMailAns answer;
+    if (ok != kReplySuccess) {
+        std::uint32_t code = eBRPE_PROCESS_ERROR;
+        packet.ReadU32(code);
+        m_result = std::int32_t(code);
+    } else if (!answer.Read(packet)) {
+        m_result = eBRPE_PROCESS_ERROR;
+    } else {
+        cPlayer& player = Manager().Player();
+        PlayerInfo info = player.GetPlayerInfo();
+        info.inventory = answer.inventory;
+        info.gold = answer.gold;
+        UserInfo account = player.GetUserInfo();
+        account.cash = answer.cash;
+        player.SetUserInfo(account);
+        info.token = answer.token;
+        player.ApplyPlayerInfo(info);
+        for (MailRecord& mail : m_mails) {
+            if (mail.id == answer.mail_id) {
+                mail.received = 1;
+            }
+        }
+        StoreUnread(answer.unread);
+        m_result = 0;
+    }
+    waiting = 0;
+}
+
+void cMailBox::DeleteRows()
+{
+    m_list.RemoveAllItems();
+    for (auto& row : m_rows) {
+        row->Release();
+    }
+    m_rows.clear();
+    m_rowStatus.clear();
+    m_rowSender.clear();
+    m_rowContents.clear();
+}
+
+bool cMailBox::BuildRows()
+{
+    Show(m_list, true);
+    m_gift.active = 0;
+    m_gift.SetVisible(false);
+    Show(m_compose, true);
+    DeleteRows();
+    m_list.PageBox().currentPage = 0;
+    cSoundFactory* sounds = Manager().Sounds();
+    for (std::size_t i = 0; i < m_mails.size(); ++i) {
+        auto row = std::make_unique<cInstallButton>();
+        if (!m_list.SetupItem(row.get())) {
+            return false;
+        }
+        Show(row->Icon(), false);
+        row->Icon().SetSize(8, 8);
+        const bool framed = row->Frame().AddImageFile(kRowBackground);
+        row->Frame().SetEnable(framed);
+        row->Frame().SetVisible(framed);
+        cStaticText& label = row->Label();
+        label.LoadFont(Game().GetFontFile(1, 0), 13);
+        label.SetSize(kLabelWidth, kLabelHeight);
+        row->SetImageFile(kFaceExpired, kExpiredFace);
+        row->SetImageFile(kFaceReceived, kReceivedFace);
+        if (Game().m_languageId == kLanguageEnglish) {
+            // English runs long: the row and its lines are set narrower.
+            row->SetCharScale(56, 64);
+            label.SetCharScale(56, 64);
+        }
+        row->SetTextStyle(kTextShadow);
+        row->SetOutlineColor(kBlack);
+        row->SetSound(kControlPressed, kRowSound, sounds);
+        row->iconOffsetX = 0;
+        row->iconOffsetY = 0;
+        row->faceOffsetX = kFaceGap;
+        row->ResizeProgressBar();
+        row->UpdateLayout();
+        m_rows.push_back(std::move(row));
+        m_rowStatus.emplace_back();
+        m_rowSender.emplace_back();
+        m_rowContents.emplace_back();
+    }
+    // The reply's last mail is the newest: it heads the list.
+    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
+        if (m_list.AddItem(it->get()) == 0) {
+            return false;
+        }
+    }
+    m_list.SetRowCount(kRowsPerPage);
+    m_list.ArrangeItems();
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        FillRow(i);
+    }
+    SetDepth(kDepth);
+    return true;
+}
+
+bool cMailBox::FillRow(std::size_t index)
+{
+    const MailRecord& mail = m_mails[index];
+    cInstallButton& row = *m_rows[index];
+    const std::uint32_t status = MailStatusText(mail);
+    if (mail.received != 0) {
+        row.SetNormalFrame(kFaceReceived);
+        row.SetEnable(false);
+        row.SetImageFrame(kFaceReceived, true);
+    } else if (mail.expired != 0) {
+        row.SetNormalFrame(kFaceExpired);
+        row.SetEnable(false);
+        row.SetImageFrame(kFaceExpired, true);
+    } else {
+        row.SetNormalFrame(0);
+        row.SetEnable(true);
+    }
+    const std::u16string statusText = TextOf(status);
+    const auto faceWidth = std::int32_t(row.GetFaceWidth());
+    const auto faceHeight = std::int32_t(row.GetFaceHeight());
+    row.DrawTextW(faceWidth / 2 - row.MeasureText(statusText) / 2 - 1, faceHeight / 2 - row.GetLineHeight() / 2,
+                  statusText, kWhite, true, true);
+    Show(row.ProgressBar(), false);
+
+    cStaticText& label = row.Label();
+    const PlayerInfo& info = Manager().Player().GetPlayerInfo();
+    const std::u16string sender = MailSenderLine(mail, info.char_name);
+    // A long sender line is set a size smaller rather than run under the face.
+    label.SetFontSize(label.MeasureText(sender) > std::int32_t(kLabelWidth) - 14 ? 12 : 13);
+    label.DrawTextW(12, kSenderY, sender, kSenderColour, true, true);
+    label.SetFontSize(13);
+
+    std::u16string contents = MailContentsLine(mail);
+    if (label.MeasureText(contents) > kContentsWidth) {
+        EllipsizeText(contents, Game().m_languageId == kLanguageEnglish ? 40 : 23);
+    }
+    label.DrawTextW(14, 62 - label.GetLineHeight() / 2, contents, kContentsColour, false, true);
+    m_rowStatus[index] = statusText;
+    m_rowSender[index] = sender;
+    m_rowContents[index] = contents;
+    return true;
+}
+
+bool cMailBox::OpenGift()
+{
+    Show(m_compose, false);
+    Show(m_list, false);
+    m_gift.active = 1;
+    m_gift.SetVisible(true);
+    m_gift.Close();
+    m_gift.Open();
+    return true;
+}
+
+bool cMailBox::Update(const UIInputEvent* events, int count)
+{
+    // While a reply is out the frame is skipped; the bar keeps running.
+    if (waiting != 0 || active == 0) {
+        return true;
+    }
+    if (!m_list.ProcessInput() || !m_compose.ProcessInput(events, count)) {
+        return false;
+    }
+    if (m_gift.active != 0 && !m_gift.Update(events, count) && m_gift.waiting == 0) {
+        return false;
+    }
+    return HandleMode();
+}
+
+bool cMailBox::HandleMode()
+{
+    cGameStateManager& manager = Manager();
+    switch (m_mode) {
+    case kModeList:
+        if (m_result == 0) {
+            SetMode(kModeRows);
+        } else if (m_result == eBRPE_INVALID_VALUE) {
+            manager.ShowText(kTextRefused);
+            SetMode(kModeIdle);
+        } else if (m_result == eBRPE_PROCESS_ERROR) {
+            manager.ShowText(kTextFailed);
+            SetMode(kModeIdle);
+        }
+        return true;
+    case kModeRows:
+        if (m_compose.IsEnable() && m_compose.GetState() == kControlClicked) {
+            SetMode(kModeCompose);
+        } else if (m_hasPrevious != 0 && m_list.PageBox().PrevButton().GetState() == kControlClicked) {
+            m_direction = kPreviousPage;
+            SetMode(kModeList);
+        } else if (m_hasNext != 0 && m_list.PageBox().NextButton().GetState() == kControlClicked) {
+            m_direction = kNextPage;
+            SetMode(kModeList);
+        } else {
+            for (std::size_t i = 0; i < m_rows.size(); ++i) {
+                if (m_rows[i]->IsEnable() && m_rows[i]->GetState() == kControlClicked) {
+                    m_selected = std::int32_t(i);
+                    SetMode(kModeReceive);
+                    break;
+                }
+            }
+        }
+        return true;
+    case kModeCompose:
+        if (m_gift.closed != 0) {
+            SetMode(kModeRows);
+        }
+        return true;
+    case kModeReceive:
+        if (m_result == 0) {
+            SetMode(kModeRows);
+        } else if (m_result == eBRPE_INVENTORY_FULL) {
+            manager.ShowText(kTextBagFull);
+            SetMode(kModeRows);
+        } else if (m_result == eBRPE_INVALID_VALUE) {
+            // Taken or expired meanwhile: the page is asked for again.
+            manager.ShowText(kTextRefused);
+            m_direction = kFirstPage;
+            m_lowest = kNoLowest;
+            m_highest = kNoHighest;
+            SetMode(kModeList);
+        } else if (m_result == eBRPE_PROCESS_ERROR) {
+            manager.ShowText(kTextFailed);
+            SetMode(kModeRows);
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool cMailBox::Render()
+{
+    if (visible == 0) {
+        return true;
+    }
+    if (m_list.IsVisible() && (!m_list.Render() || !m_title.Render())) {
+        return false;
+    }
+    return m_compose.Render() && m_gift.Render();
+}
+
+} // namespace Lumra

@@ -1,0 +1,131 @@
+// The mail box with mails of every state and the gift dialog, drawn by the GL
+// renderer off-screen in English and Japanese and written to PNG beside the
+// game directory for looking at.
+
+#include "client/social/tests/mail/MailFixture.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
+#include "platform/RecordingMessageBox.h"
+
+#include <gtest/gtest.h>
+
+namespace Lumra::MailTest {
+namespace {
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 960;
+
+class MailScreenshotTest : public MailRoadTest, public ::testing::WithParamInterface<int> {
+protected:
+    cRenderer& Renderer() override { return *gl; }
+    int RendererKind() const override { return 0; }
+
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        gl = std::make_unique<cGLRenderer>(surface, &messages);
+        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
+        MailRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+        ASSERT_TRUE(game->Init());
+        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
+        manager->ApplyMessageBoxLanguage();
+        window.Create(kWidth, kHeight);
+        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    }
+    void TearDown() override
+    {
+        if (gl == nullptr) {
+            return;
+        }
+        MailRoadTest::TearDown();
+        gl.reset();
+    }
+
+    void Shoot(const std::string& name)
+    {
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        EXPECT_TRUE(ui.RenderWindows());
+        gl->SetClearColor(0, 0, 0, 0xff);
+        EXPECT_TRUE(gl->BeginFrame());
+        EXPECT_TRUE(manager->Render());
+        EXPECT_TRUE(ui.Render());
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, shot.pixels));
+        gl->EndFrame();
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+    }
+
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> gl;
+};
+
+TEST_P(MailScreenshotTest, MailBoxAndGiftDialog)
+{
+    // Without the assistant's costumes the goods head the bag.
+    Exec("delete from costume_equip_info" + Key());
+    Exec("delete from item_slot" + Key() + " and id between 14 and 17");
+    Exec("delete from generated_item" + Key() + " and item_id between 14 and 17");
+    EnterWithReward();
+    Exec("insert into pc_info (user_id, server_num, char_slot_num, char_name, gold) values (" +
+         std::to_string(account) + ", 0, 1, 'Moss', 0)");
+    // A gift from another keeper, an expired one and a received one.
+    Mail(1500, 173, 2, 1);
+    Mail(0, 209, 3, 1);
+    Exec("update mailbox set date_of_shipment = datetime('now', 'localtime', '-8 days') where gold = 0 and "
+         "to_user_id = " +
+         std::to_string(account));
+    Mail(40, 0, 0, 1);
+    Exec("update mailbox set receipt = 1 where gold = 40");
+    cMailBox& box = OpenMailBox();
+    ASSERT_EQ(box.Mails().size(), 4u);
+    Shoot("mail_box");
+
+    SetGold(2400, 2400);
+    ClickButton(box.ComposeButton());
+    Frame();
+    cGiftDialog& gift = box.Gift();
+    ASSERT_EQ(gift.GetMode(), cGiftDialog::kModeCompose);
+    Type(gift.RecipientEdit(), u"Moss");
+    Type(gift.GoldEdit(), u"300");
+    ClickButton(gift.Button(cGiftDialog::kItemButton));
+    ASSERT_EQ(gift.GetMode(), cGiftDialog::kModePick);
+    Shoot("gift_pick");
+    const StandCell* cell = nullptr;
+    for (const StandCell& c : gift.Inventory().Cells()) {
+        if (c.control != nullptr && c.slot.item_id != 0 && cell == nullptr) {
+            cell = &c;
+        }
+    }
+    ASSERT_NE(cell, nullptr);
+    Frame();
+    const cScrollList& list = gift.Inventory().List();
+    ClickAt(list.GetX() + cell->control->GetX() + std::int32_t(cell->control->GetWidth()) / 2,
+            list.GetY() + cell->control->GetY() + std::int32_t(cell->control->GetHeight()) / 2);
+    ASSERT_EQ(gift.GetMode(), cGiftDialog::kModeCount);
+    Shoot("gift_count");
+    ClickButton(gift.Button(cGiftDialog::kCountOk));
+    ASSERT_EQ(gift.GetMode(), cGiftDialog::kModeCompose);
+    Shoot("gift_dialog");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MailScreenshotTest, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::MailTest
