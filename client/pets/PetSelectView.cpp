@@ -402,11 +402,11 @@ bool cPetSelectView::BuildNameWindow(const std::string& font, cSoundFactory* sou
         const char16_t* sound;
     } answers[] = {{&yesButton, kYesButtonImage, 282, 85, kYesSound}, {&noButton, kNoButtonImage, 98, 249, kNoSound}};
     for (const auto& a : answers) {
-        if (!a.button->Create(renderer, 1, 1) || !a.button->SetImageFile(0, a.image) || !a.button->LoadFont(font, 16) ||
+        // The faces are members of the UI atlas: adding one sizes the button to it.
+        if (!a.button->Create(renderer, 1, 1) || !a.button->AddImageFile(a.image) || !a.button->LoadFont(font, 16) ||
             !SetPressSound(*a.button, a.sound, soundFactory)) {
             return false;
         }
-        a.button->SizeToImage();
         a.button->SetTextStyle(kTextShadow);
         const std::u16string label = Text(a.text);
         const std::int32_t w = a.button->MeasureText(label);
@@ -674,38 +674,13 @@ bool cPetSelectView::UpdateMode(const UIInputEvent* events, int count)
     }
 }
 
-// Renaming, item use, habitat expansion and the gene popup are screens of
-// their own built on this view; until they exist their modes cannot be
-// entered and the browse mode stays.
-bool cPetSelectView::EnterRename()
-{
-    return false;
-}
-bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
-{
-    return SetMode(kPetViewModeBrowse, false);
-}
-bool cPetSelectView::RequestRename()
-{
-    return false;
-}
-bool cPetSelectView::FinishRename()
-{
-    return SetMode(kPetViewModeBrowse, false);
-}
+// Item use and the gene popup are screens of their own built on this view;
+// until they exist their modes cannot be entered and the browse mode stays.
 bool cPetSelectView::RequestUseItem()
 {
     return false;
 }
 bool cPetSelectView::FinishUseItem()
-{
-    return SetMode(kPetViewModeBrowse, false);
-}
-bool cPetSelectView::RequestHabitatExpansion()
-{
-    return false;
-}
-bool cPetSelectView::FinishHabitatExpansion()
 {
     return SetMode(kPetViewModeBrowse, false);
 }
@@ -724,8 +699,7 @@ bool cPetSelectView::EnterBrowse()
     case kPetViewBook:
         return BuildBookButtons();
     default:
-        // The deck slots are laid out by the deck menu's own builder.
-        return false;
+        return BuildDeckButtons();
     }
 }
 
@@ -762,8 +736,7 @@ bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
         return true;
     }
     if (spaceButton.GetState() == kControlClicked) {
-        SetMode(kPetViewModeExpandOut, true);
-        return true;
+        return ConfirmHabitatExpansion();
     }
     if (geneInfoButton.GetState() == kControlClicked) {
         SetMode(kPetViewModeGeneInfo, true);

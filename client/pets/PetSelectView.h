@@ -27,6 +27,7 @@ class cPetButton;
 struct PetInfo;
 class cSound;
 class cSoundFactory;
+class cStdPacket;
 
 // What a view shows; fixed when it is made.
 enum ePetViewKind : std::int32_t {
@@ -240,6 +241,36 @@ public:
     std::uint8_t waitingReply = 0;
     std::int32_t replyError = 0;
     std::int32_t position[2] = {0, 0};
+
+    // ---- Deck slots (kind 1): decks are pages, positions their buttons.
+    std::int32_t GetDeckCount() const;
+    std::int32_t GetSlotsPerDeck() const;
+    bool BuildDeckButtons();
+    bool EmptySlot(std::int32_t index);
+    bool SetLeader(std::int32_t deck, std::int32_t slot);
+    bool EnsureLeaders();
+    bool UpdateDeckEnables();
+    bool IsDeckEmpty(std::int32_t deck);
+    bool CountPetsInDeck(std::int32_t deck, std::int32_t& count);
+    bool GetDeckOfButton(std::int32_t index, std::int32_t& deck) const;
+    bool SetDeckPage(std::int32_t page);
+    bool UpdateDeckCostText();
+
+    // ---- Renaming, habitat expansion and the request frame they share.
+    void HideFindWindow();
+    void LockForPopup(bool lock);
+    bool ConfirmHabitatExpansion();
+    void OnRename(cStdPacket& packet);
+    void OnHabitatExpansion(cStdPacket& packet);
+    // The packet handler every request of the view installs.
+    static void OnPacket(cStdPacket& packet, void* view);
+    void DispatchReply(cStdPacket& packet);
+    // Installs the view's handler, sends, and waits for the reply.
+    bool SendRequest(cStdPacket& packet);
+    void RestoreHandler();
+    void (*savedHandler)(cStdPacket&, void*) = nullptr;
+    void* savedHandlerUser = nullptr;
+    std::uint8_t holdsHandler = 0;
 
 private:
     bool BuildControls();

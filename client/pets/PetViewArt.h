@@ -12,6 +12,11 @@ constexpr char16_t kPetButtonOn[] = u"ResourceFiles/PetMenu/pet_btn_on.lsf";
 constexpr char16_t kPartyWater[] = u"ResourceFiles/Adventure/seek_progress_petpic_water.lsf";
 constexpr char16_t kPartyRock[] = u"ResourceFiles/Adventure/seek_progress_petpic_rock.lsf";
 constexpr char16_t kPartyFire[] = u"ResourceFiles/Adventure/seek_progress_petpic_fire.lsf";
+constexpr char16_t kDeckButtonAdd[] = u"ResourceFiles/PetMenu/deck_btn_add.lsf";
+constexpr char16_t kDeckButtonLeaderOff[] = u"ResourceFiles/PetMenu/deck_btn_leader_off.lsf";
+constexpr char16_t kDeckButtonLeaderOn[] = u"ResourceFiles/PetMenu/deck_btn_leader_on.lsf";
+constexpr char16_t kDeckButtonOff[] = u"ResourceFiles/PetMenu/deck_btn_off.lsf";
+constexpr char16_t kDeckButtonOn[] = u"ResourceFiles/PetMenu/deck_btn_on.lsf";
 
 constexpr char16_t kSpaceButtonImage[] = u"ResourceFiles/PetMenu/habitat_middle_spacenum.lsf";
 constexpr char16_t kGeneInfoButtonImage[] = u"ResourceFiles/PetMenu/dna_info_btn.lsf";

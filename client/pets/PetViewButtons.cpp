@@ -115,6 +115,10 @@ bool cPetSelectView::SetButtonImages(cPetButton& button)
         normal = kPetButtonOff;
         selected = button.empty != 0 ? kPetButtonOff : kPetButtonOn;
         break;
+    case kPetViewDeck:
+        normal = button.empty != 0 ? kDeckButtonAdd : button.leader != 0 ? kDeckButtonLeaderOff : kDeckButtonOff;
+        selected = button.empty != 0 ? kDeckButtonAdd : button.leader != 0 ? kDeckButtonLeaderOn : kDeckButtonOn;
+        break;
     default:
         normal = kPetButtonOff;
         selected = kPetButtonOn;
@@ -460,7 +464,9 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
         return false;
     }
     button.SetAttribute(attribute);
-    return SetAttributeIcon(button);
+    // The element icon is decoration: a slot without it still holds its dragon.
+    SetAttributeIcon(button);
+    return true;
 }
 
 bool cPetSelectView::SetPetOnButtonById(std::uint32_t petId, const DnaRecord* genome, std::uint16_t petType,
@@ -826,36 +832,6 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
     default:
         break;
     }
-    return true;
-}
-
-bool cPetSelectView::UpdateHabitatSpaceText()
-{
-    if (kind != kPetViewHabitat || !spaceButton.IsCreated()) {
-        return true;
-    }
-    cPlayer& player = ClientPlayer();
-    const std::vector<DragonHabitat>& habitats = player.GetDragonHabitatList();
-    if (habitats.empty()) {
-        return true;
-    }
-    std::int32_t count = 0;
-    for (const auto& dragon : player.GetDragons()) {
-        std::uint32_t habitat = 0;
-        if (player.GetUserDragonHabitatID(dragon->id, habitat) && habitat == habitats.front().id) {
-            ++count;
-        }
-    }
-    const std::u16string text = FromUtf8(std::to_string(count) + "/" + std::to_string(habitats.front().slot_size));
-    const std::int32_t w = spaceButton.MeasureText(text);
-    return spaceButton.DrawTextW((std::int32_t(spaceButton.GetWidth()) - w) / 2,
-                                 (std::int32_t(spaceButton.GetHeight()) - spaceButton.GetLineHeight()) / 2, text,
-                                 kBlack, true, true);
-}
-
-bool cPetSelectView::UpdateDeckPageTitle()
-{
-    // The deck page title belongs to the deck slots, built by the deck menu.
     return true;
 }
 

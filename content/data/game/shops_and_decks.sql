@@ -23,7 +23,7 @@ INSERT INTO lottery_machine_info VALUES
   (5,0,50,0);  -- an egg for cash
 
 INSERT INTO deck_info VALUES
-  -- id,size
-  (0,3),
-  (1,3),
-  (2,5);
+  -- id,size: every deck has four positions, the deck screen's diamond
+  (0,4),
+  (1,4),
+  (2,4);

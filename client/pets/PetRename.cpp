@@ -1,0 +1,461 @@
+// Renaming the player's dragons and enlarging the first habitat, through the
+// server, and the request frame every request of the pet select view uses.
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
+#include "client/core/TextEllipsis.h"
+#include "client/pets/Pet.h"
+#include "client/pets/PetButton.h"
+#include "client/pets/PetSelectView.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/StringUtil.h"
+#include "framework/Text.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/MoneyShopMessages.h"
+#include "gamedata/messages/ServiceMessages.h"
+#include "platform/Window.h"
+#include "ui/ButtonBar.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Lumra {
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::size_t kNameMax = 16;
+
+enum : std::uint32_t {
+    kTextNotEnoughGold = 3,
+    kTextBagFull = 4,
+    kTextRefused = 7,
+    kTextFailed = 11,
+    kTextNotEnoughCash = 152,
+    kTextEmptyName = 286,
+    kTextDuplicateName = 287,
+    kTextNameRefused = 288,
+    kTextHabitatGrown = 289,
+    kTextHabitatAtLargest = 290,
+    kTextHabitatLimit = 303,
+    kTextNameTooLong = 1531,
+    kTextExpansionQuestion = 1562,
+    kTextGoldPrice = 1563,
+    kTextCashPrice = 1564,
+};
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+cPlayer& ClientPlayer()
+{
+    return cGameStateManager::Get()->Player();
+}
+
+const char16_t* Text(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+void ShowText(std::uint32_t id)
+{
+    ShowMessageBox(Text(id), 0, kWhite);
+}
+
+void ShowBox(cUIBoxWithFP& box, bool show)
+{
+    box.SetVisible(show);
+    box.SetEnable(show);
+}
+
+// A price line: the text's first placeholder replaced by the price with
+// thousands separators.
+std::u16string PriceLine(std::uint32_t textId, std::int32_t price)
+{
+    std::u16string line = Text(textId);
+    const std::size_t at = line.find(u'%');
+    if (at != std::u16string::npos && at + 1 < line.size()) {
+        line.replace(at, 2, FormatThousands(price));
+    }
+    return line;
+}
+
+} // namespace
+
+// ---- The request frame.
+
+bool cPetSelectView::SendRequest(cStdPacket& packet)
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (holdsHandler == 0) {
+        const ReceiverPair saved = manager->GetReceiver();
+        savedHandler = saved.callback;
+        savedHandlerUser = saved.user;
+        holdsHandler = 1;
+    }
+    manager->m_receiver = &cPetSelectView::OnPacket;
+    manager->m_receiverUser = this;
+    if (!GetClientSocket()->Send(packet)) {
+        RestoreHandler();
+        return false;
+    }
+    waitingReply = 1;
+    return true;
+}
+
+void cPetSelectView::RestoreHandler()
+{
+    if (holdsHandler == 0) {
+        return;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    // Someone who installed a handler since then keeps it.
+    if (manager->m_receiverUser == this) {
+        manager->m_receiver = savedHandler;
+        manager->m_receiverUser = savedHandlerUser;
+    }
+    holdsHandler = 0;
+}
+
+void cPetSelectView::OnPacket(cStdPacket& packet, void* view)
+{
+    if (view != nullptr) {
+        static_cast<cPetSelectView*>(view)->DispatchReply(packet);
+    }
+}
+
+void cPetSelectView::DispatchReply(cStdPacket& packet)
+{
+    switch (packet.GetId()) {
+    case Msg::RenameOfPetAns::kId:
+        OnRename(packet);
+        break;
+    case Msg::DragonHabitatAdditionAns::kId:
+        OnHabitatExpansion(packet);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Locking the screen behind a window of the view.
+
+void cPetSelectView::HideFindWindow()
+{
+    for (cUIBoxWithFP* box :
+         std::initializer_list<cUIBoxWithFP*>{&findWindow, &nameEdit, &dimBox, &yesButton, &noButton}) {
+        ShowBox(*box, false);
+    }
+}
+
+void cPetSelectView::LockForPopup(bool lock)
+{
+    const bool enabled = !lock;
+    pageList.SetEnable(enabled);
+    if (enabled) {
+        // Re-enabling the list enables every item: show the current page again.
+        ShowCurrentPage();
+        UpdateDeckEnables();
+    }
+    nameButton.SetEnable(enabled && nameButton.IsVisible());
+    sortCombo.SetEnable(enabled && sortCombo.IsVisible());
+    if (geneInfoButton.IsVisible()) {
+        geneInfoButton.SetEnable(enabled);
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (cButtonBar* bar = manager->ButtonBar()) {
+        bar->EnableGroup(bar->GetCurrentGroup(), enabled);
+    }
+    if (cQuickDialog* menu = manager->QuickDialog()) {
+        menu->SetEnable(enabled);
+    }
+    tabsLocked = lock ? 1 : 0;
+}
+
+// ---- Renaming.
+
+bool cPetSelectView::EnterRename()
+{
+    if (petModel == nullptr) {
+        return false;
+    }
+    ShowBox(findWindow, true);
+    ShowBox(nameEdit, true);
+    cGameStateManager* manager = cGameStateManager::Get();
+    const cAPI* window = manager->Window();
+    nameEdit.SetInput(manager->Keyboard(), window != nullptr ? window->InputState() : nullptr);
+    if (nameEdit.ClearText()) {
+        DragonInfo dragon;
+        if (ClientPlayer().GetDragonInfo(petModel->GetPetKey(), dragon)) {
+            nameEdit.InsertText(dragon.name);
+        }
+    }
+    nameEdit.Select(true);
+    for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&dimBox, &yesButton, &noButton}) {
+        ShowBox(*box, true);
+    }
+    LockForPopup(true);
+    return true;
+}
+
+bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
+{
+    if (yesButton.GetState() == kControlClicked) {
+        const std::u16string name = nameEdit.GetText();
+        if (name.empty()) {
+            ShowText(kTextEmptyName);
+            return true;
+        }
+        if (name.size() > kNameMax) {
+            std::u16string message;
+            FormatText(message, Text(kTextNameTooLong), std::int32_t(kNameMax), 0, 0);
+            ShowMessageBox(message, 0, kWhite);
+            return true;
+        }
+        // The dragon's own current name counts too; only yes goes on.
+        if (ClientPlayer().HasDragonName(name.c_str()) && ShowMessageBox(Text(kTextDuplicateName), 1, kWhite) != 0) {
+            return true;
+        }
+        HideFindWindow();
+        if (!SetMode(kPetViewModeRenameOut, true)) {
+            // Nothing went out: the window is closed, so give the screen back.
+            LockForPopup(false);
+            return SetMode(kPetViewModeBrowse, false);
+        }
+        return true;
+    }
+    if (noButton.GetState() == kControlClicked) {
+        HideFindWindow();
+        LockForPopup(false);
+        return SetMode(kPetViewModeBrowse, false);
+    }
+    return true;
+}
+
+bool cPetSelectView::RequestRename()
+{
+    if (ownSelected == 0) {
+        return false;
+    }
+    std::u16string name = nameEdit.GetText();
+    if (name.size() > kNameMax) {
+        name.resize(kNameMax);
+        nameEdit.ClearText();
+        nameEdit.InsertText(name);
+    }
+    Msg::RenameOfPetReq request;
+    request.dragon_id = selectedPetId;
+    request.name = name;
+    cStdPacket packet(Msg::RenameOfPetReq::kId);
+    return request.Write(packet) && SendRequest(packet);
+}
+
+void cPetSelectView::OnRename(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    if (!head.Read(packet) || !head.IsSuccess()) {
+        replyError = head.IsSuccess() ? std::int32_t(eBRPE_PROCESS_ERROR) : std::int32_t(head.code);
+        waitingReply = 0;
+        return;
+    }
+    cPlayer& player = ClientPlayer();
+    const std::u16string name = nameEdit.GetText();
+    player.SetDragonName(selectedPetId, name.c_str());
+    std::u16string shown = name;
+    EllipsizeText(shown, std::size_t(std::max(nameLimit, 0)));
+    DragonInfo dragon;
+    const bool known = player.GetDragonInfo(selectedPetId, dragon);
+    for (cPetButton* button : petButtons) {
+        if (button->GetPetId() != selectedPetId) {
+            continue;
+        }
+        if (kind == kPetViewParty) {
+            SetNameLabel(*button, shown, kWhite, true);
+            continue;
+        }
+        cStaticText& label = button->Label();
+        const std::int32_t size = label.GetFontSize();
+        label.SetFontSize(14);
+        SetNameLabel(*button, shown, kWhite, true);
+        label.SetFontSize(size);
+        if (!known) {
+            continue;
+        }
+        if (showDeckMarks != 0) {
+            SetDeckMarkLabel(*button, selectedPetId, false);
+            SetGeneLines(*button, dragon.type, dragon.genome);
+        } else {
+            PetInfo info;
+            SetCostLabel(*button, Game().GetPetInfo(dragon.type, info) ? std::int32_t(info.cost) : 0, false);
+        }
+    }
+    ShowPetDetail(detailTab);
+    replyError = 0;
+    waitingReply = 0;
+}
+
+bool cPetSelectView::FinishRename()
+{
+    if (waitingReply != 0) {
+        return true;
+    }
+    RestoreHandler();
+    LockForPopup(false);
+    switch (replyError) {
+    case eBRPE_NOT_FOUND:
+        ShowText(kTextNameRefused);
+        break;
+    case eBRPE_INVALID_VALUE:
+        ShowText(kTextRefused);
+        break;
+    case eBRPE_PROCESS_ERROR:
+        ShowText(kTextFailed);
+        break;
+    default:
+        break;
+    }
+    return SetMode(kPetViewModeBrowse, false);
+}
+
+// ---- Habitat expansion.
+
+bool cPetSelectView::ConfirmHabitatExpansion()
+{
+    cPlayer& player = ClientPlayer();
+    const std::vector<DragonHabitat> habitats = player.GetDragonHabitatList();
+    if (habitats.empty()) {
+        return false;
+    }
+    const DragonHabitat& habitat = habitats.front();
+    HabitatInfo info;
+    if (!Game().GetDragonHabitat(habitat.habitat_id, info)) {
+        return false;
+    }
+    if (std::uint64_t(info.max_size) < std::uint64_t(habitat.slot_size) + info.addition_space_unit) {
+        ShowText(kTextHabitatLimit);
+        return true;
+    }
+    std::u16string question;
+    FormatText(question, Text(kTextExpansionQuestion), info.addition_space_unit, 0);
+    if (info.addition_gold > 0) {
+        question += u'\n';
+        question += PriceLine(kTextGoldPrice, info.addition_gold);
+    }
+    if (info.addition_cash > 0) {
+        question += u'\n';
+        question += PriceLine(kTextCashPrice, info.addition_cash);
+    }
+    // Only yes buys: no answer at all must not spend anything.
+    if (ShowMessageBox(question, 1, kWhite) != 0) {
+        return true;
+    }
+    if (player.GetPlayerInfo().gold < info.addition_gold) {
+        ShowText(kTextNotEnoughGold);
+    } else if (player.GetUserInfo().cash < info.addition_cash) {
+        ShowText(kTextNotEnoughCash);
+    } else {
+        SetMode(kPetViewModeExpandOut, true);
+    }
+    return true;
+}
+
+bool cPetSelectView::RequestHabitatExpansion()
+{
+    const std::vector<DragonHabitat>& habitats = ClientPlayer().GetDragonHabitatList();
+    if (habitats.empty()) {
+        return false;
+    }
+    Msg::DragonHabitatAdditionReq request;
+    request.habitat_id = habitats.front().id;
+    cStdPacket packet(Msg::DragonHabitatAdditionReq::kId);
+    return request.Write(packet) && SendRequest(packet);
+}
+
+void cPetSelectView::OnHabitatExpansion(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    Msg::DragonHabitatAdditionAns answer;
+    if (!head.Read(packet) || !head.IsSuccess() || !answer.Read(packet)) {
+        replyError = head.IsSuccess() ? std::int32_t(eBRPE_PROCESS_ERROR) : std::int32_t(head.code);
+        waitingReply = 0;
+        return;
+    }
+    cPlayer& player = ClientPlayer();
+    PlayerInfo info = player.GetPlayerInfo();
+    info.gold = answer.gold;
+    player.ApplyPlayerInfo(info);
+    UserInfo user = player.GetUserInfo();
+    user.cash = answer.cash;
+    player.SetUserInfo(user);
+    player.UpdateDragonHabitat(answer.habitat);
+    replyError = 0;
+    waitingReply = 0;
+}
+
+bool cPetSelectView::FinishHabitatExpansion()
+{
+    if (waitingReply != 0) {
+        return true;
+    }
+    RestoreHandler();
+    switch (replyError) {
+    case 0:
+        ShowText(kTextHabitatGrown);
+        UpdateHabitatSpaceText();
+        break;
+    case eBRPE_NOT_ENOUGH_GOLD:
+        ShowText(kTextNotEnoughGold);
+        break;
+    case eBRPE_NOT_ENOUGH_CASH:
+        ShowText(kTextNotEnoughCash);
+        break;
+    case eBRPE_INVENTORY_FULL:
+        ShowText(kTextBagFull);
+        break;
+    case eBRPE_HABITAT_FULL:
+        ShowText(kTextHabitatAtLargest);
+        break;
+    case eBRPE_INVALID_VALUE:
+        ShowText(kTextRefused);
+        break;
+    case eBRPE_PROCESS_ERROR:
+        ShowText(kTextFailed);
+        break;
+    default:
+        break;
+    }
+    return SetMode(kPetViewModeBrowse, false);
+}
+
+bool cPetSelectView::UpdateHabitatSpaceText()
+{
+    if (!spaceButton.IsCreated()) {
+        return true;
+    }
+    cPlayer& player = ClientPlayer();
+    const std::vector<DragonHabitat>& habitats = player.GetDragonHabitatList();
+    if (habitats.empty()) {
+        return true;
+    }
+    std::uint32_t count = 0;
+    for (const auto& dragon : player.GetDragons()) {
+        std::uint32_t habitat = 0;
+        if (!player.GetUserDragonHabitatID(dragon->id, habitat)) {
+            return true;
+        }
+        count += habitat == habitats.front().id ? 1 : 0;
+    }
+    const std::u16string text = FromUtf8(std::to_string(count) + "/" + std::to_string(habitats.front().slot_size));
+    const std::int32_t x = std::int32_t(spaceButton.GetWidth()) - spaceButton.MeasureText(text) - 8;
+    const std::int32_t y = (std::int32_t(spaceButton.GetHeight()) - spaceButton.GetLineHeight()) / 2;
+    return spaceButton.DrawTextW(x, y, text, kWhite, true, true);
+}
+
+} // namespace Lumra

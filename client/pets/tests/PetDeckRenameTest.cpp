@@ -1,0 +1,629 @@
+// The deck slots of the pet select view (pages, leaders, cost and title) and
+// its two requests, renaming and habitat expansion, on the real server half:
+// what the player sees, what reaches the player model and the user database.
+
+#include "client/pets/tests/PetViewFixture.h"
+#include "framework/Text.h"
+#include "graphics/ImageTexture.h"
+#include "framework/StdPacket.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/ServiceMessages.h"
+
+#include <map>
+#include <optional>
+
+namespace Lumra::PetViewTest {
+namespace {
+
+constexpr std::uint32_t kCostColour = 0xFFCCD7F5u;
+
+// The picture behind a button's image: one file loads one shared picture.
+const void* Picture(const cButton& button, int index)
+{
+    const auto* texture = dynamic_cast<const cImageTexture*>(button.GetImage(index));
+    return texture != nullptr ? static_cast<const void*>(texture->GetImage()) : nullptr;
+}
+
+// Changes the deck cost of species for one test and puts it back.
+class CostGuard {
+public:
+    explicit CostGuard(std::map<std::uint16_t, std::uint16_t> costs)
+    {
+        for (const auto& info : cSingleTone<cGameManager>::GetInstance()->Pets()) {
+            if (const auto it = costs.find(info->type); it != costs.end()) {
+                saved[info->type] = info->cost;
+                info->cost = it->second;
+            }
+        }
+    }
+    ~CostGuard()
+    {
+        for (const auto& info : cSingleTone<cGameManager>::GetInstance()->Pets()) {
+            if (const auto it = saved.find(info->type); it != saved.end()) {
+                info->cost = it->second;
+            }
+        }
+    }
+    CostGuard(const CostGuard&) = delete;
+    CostGuard& operator=(const CostGuard&) = delete;
+
+private:
+    std::map<std::uint16_t, std::uint16_t> saved;
+};
+
+class PetDeckTest : public PetViewRoadTest {
+protected:
+    // Whether `box` shows exactly `text` in `colour`, drawn as the view draws
+    // it: centred, or right-aligned `right` pixels from the edge.
+    bool Shows(cStaticText& box, const std::u16string& text, std::uint32_t colour, std::int32_t right = -1)
+    {
+        cStaticText twin;
+        EXPECT_TRUE(twin.Create(&renderer, box.GetWidth(), box.GetHeight()));
+        EXPECT_TRUE(twin.LoadFont(cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0), box.GetFontSize()));
+        twin.SetTextStyle(box.GetTextStyle());
+        twin.SetOutlineColor(box.GetOutlineColor());
+        const std::int32_t w = twin.MeasureText(text);
+        const std::int32_t x =
+            right < 0 ? (std::int32_t(box.GetWidth()) - w) / 2 : std::int32_t(box.GetWidth()) - w - right;
+        twin.DrawTextW(x, (std::int32_t(box.GetHeight()) - twin.GetLineHeight()) / 2, text, colour, true, true);
+        return twin.GetPixels() == box.GetPixels();
+    }
+
+    // Four dragons of three species in three decks of four positions:
+    // deck 0 [a leads, b, -, c], deck 1 empty, deck 2 [-, -, d leads, -].
+    void SetUpDecks(std::uint16_t selected)
+    {
+        EnterGame(4);
+        costs.emplace(std::map<std::uint16_t, std::uint16_t>{{1, 3}, {2, 5}, {3, 2}});
+        const auto& dragons = player.GetDragons();
+        const std::uint16_t types[] = {1, 2, 1, 3};
+        for (std::size_t i = 0; i < 4; ++i) {
+            dragons[i]->type = types[i];
+            ids.push_back(dragons[i]->id);
+        }
+        const struct {
+            std::int16_t deck;
+            std::uint8_t slot;
+            int dragon;
+            bool leader;
+        } held[] = {{0, 0, 0, true}, {0, 1, 1, false}, {0, 3, 2, false}, {2, 2, 3, true}};
+        std::vector<DeckSlot> slots;
+        for (std::int16_t d = 0; d < 3; ++d) {
+            for (std::uint8_t p = 0; p < 4; ++p) {
+                DeckSlot slot;
+                slot.deck_id = d;
+                slot.deck_index = p;
+                slot.is_empty = 1;
+                for (const auto& h : held) {
+                    if (h.deck == d && h.slot == p) {
+                        slot.pet_id = ids[std::size_t(h.dragon)];
+                        slot.is_empty = 0;
+                        slot.leader = h.leader ? 1 : 0;
+                    }
+                }
+                slots.push_back(slot);
+            }
+        }
+        ASSERT_TRUE(player.SetUserDeckList(slots));
+        PlayerInfo info = player.GetPlayerInfo();
+        info.sel_deck_id = selected;
+        player.ApplyPlayerInfo(info);
+        AssistantUpdate assistant;
+        assistant.status = player.GetAssistantStatus();
+        assistant.maximum_cost = 9;
+        player.SetAssistantInfo(assistant);
+    }
+
+    void Quiet()
+    {
+        presenter.shown.clear();
+        presenter.kinds.clear();
+    }
+
+    std::vector<std::uint32_t> ids;
+    // Set once the game data is loaded.
+    std::optional<CostGuard> costs;
+};
+
+TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
+{
+    SetUpDecks(2);
+    cPetSelectView& v = MakeView(kPetViewDeck);
+    ASSERT_EQ(v.petButtons.size(), 12u) << "three decks of four positions";
+    EXPECT_EQ(v.GetSlotsPerDeck(), 4);
+    EXPECT_EQ(v.pageList.GetPageCount(), 3);
+    EXPECT_EQ(v.pageList.GetCurrentPage(), 2) << "the selected deck shows first";
+    EXPECT_FALSE(v.spaceButton.IsVisible());
+    EXPECT_TRUE(v.costText.IsVisible());
+    EXPECT_TRUE(v.deckInfoBox.IsVisible());
+    EXPECT_TRUE(v.titleText.IsVisible());
+
+    const std::uint32_t held[12] = {ids[0], ids[1], kNoPet, ids[2], kNoPet, kNoPet,
+                                    kNoPet, kNoPet, kNoPet, kNoPet, ids[3], kNoPet};
+    for (std::size_t i = 0; i < 12; ++i) {
+        const cPetButton& button = *v.petButtons[i];
+        EXPECT_EQ(button.GetPetId(), held[i]) << i;
+        EXPECT_EQ(button.empty, held[i] == kNoPet ? 1 : 0) << i;
+        EXPECT_EQ(button.leader, i == 0 || i == 10 ? 1 : 0) << i;
+        EXPECT_EQ(button.Label().GetPixels().empty(), held[i] == kNoPet) << "name and cost on a held slot, " << i;
+        EXPECT_EQ(button.IsGroupStart(), i == 0);
+        std::int32_t deck = -1;
+        ASSERT_TRUE(v.GetDeckOfButton(std::int32_t(i), deck));
+        EXPECT_EQ(deck, std::int32_t(i) / 4);
+    }
+    std::int32_t deck = 0;
+    EXPECT_FALSE(v.GetDeckOfButton(12, deck));
+    EXPECT_FALSE(v.GetDeckOfButton(-1, deck));
+    // The three kinds of slot picture: leader, dragon, empty.
+    const cPetButton& leader = *v.petButtons[0];
+    const cPetButton& dragon = *v.petButtons[1];
+    const cPetButton& empty = *v.petButtons[2];
+    EXPECT_EQ(Picture(leader, 0), Picture(*v.petButtons[10], 0));
+    EXPECT_NE(Picture(leader, 0), Picture(dragon, 0));
+    EXPECT_NE(Picture(leader, 0), Picture(leader, 3)) << "a selected leader lights up";
+    EXPECT_NE(Picture(dragon, 0), Picture(empty, 0));
+    EXPECT_EQ(Picture(empty, 0), Picture(empty, 3)) << "an empty slot has one picture";
+
+    // The shown deck's positions stand in the diamond; only they are shown.
+    const std::vector<cPetButton*> page = PageButtons();
+    ASSERT_EQ(page.size(), 4u);
+    EXPECT_EQ(page[0], v.petButtons[8]);
+    const std::int32_t g = 1280 / 2 - 66;
+    const std::pair<std::int32_t, std::int32_t> diamond[4] = {{g + 176, 92}, {g, 16}, {g, 164}, {g - 176, 92}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(page[i]->GetX(), v.pageList.Frame().GetX() + diamond[i].first);
+        EXPECT_EQ(page[i]->GetY(), v.pageList.Frame().GetY() + diamond[i].second);
+        EXPECT_TRUE(page[i]->IsVisible());
+    }
+    EXPECT_FALSE(v.petButtons[0]->IsVisible());
+
+    EXPECT_TRUE(Shows(v.titleText, u"Deck 3/3 (in use)", 0xFFFFFFFFu));
+    EXPECT_TRUE(Shows(v.costText, u"2/9", kCostColour)) << "only the shown deck's dragons count";
+
+    ASSERT_TRUE(v.SetDeckPage(0));
+    EXPECT_EQ(v.pageList.GetCurrentPage(), 0);
+    EXPECT_TRUE(v.petButtons[0]->IsVisible());
+    EXPECT_FALSE(v.petButtons[10]->IsVisible());
+    EXPECT_TRUE(Shows(v.titleText, u"Deck 1/3", 0xFFFFFFFFu)) << "not the selected deck";
+    EXPECT_TRUE(Shows(v.costText, u"11/9", kCostColour)) << "3 + 5 + 3, over the assistant's maximum";
+    // A dragon the keeper no longer has costs nothing.
+    ASSERT_TRUE(player.DeleteDragon(ids[1]));
+    ASSERT_TRUE(v.UpdateDeckCostText());
+    EXPECT_TRUE(Shows(v.costText, u"6/9", kCostColour));
+
+    ASSERT_TRUE(v.SetDeckPage(7));
+    EXPECT_EQ(v.pageList.GetCurrentPage(), 2) << "clamped to the last deck";
+    ASSERT_TRUE(v.SetDeckPage(-3));
+    EXPECT_EQ(v.pageList.GetCurrentPage(), 0);
+    // The page buttons turn the decks and the title follows.
+    Click(v.pageList.PageBox().NextButton());
+    EXPECT_EQ(v.pageList.GetCurrentPage(), 1);
+    EXPECT_TRUE(Shows(v.titleText, u"Deck 2/3", 0xFFFFFFFFu));
+    EXPECT_TRUE(Shows(v.costText, u"0/9", kCostColour));
+
+    std::int32_t count = -1;
+    ASSERT_TRUE(v.CountPetsInDeck(0, count));
+    EXPECT_EQ(count, 3);
+    ASSERT_TRUE(v.CountPetsInDeck(1, count));
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(v.CountPetsInDeck(3, count));
+    EXPECT_TRUE(v.IsDeckEmpty(1));
+    EXPECT_FALSE(v.IsDeckEmpty(2));
+    // Every empty position can be filled.
+    for (const cPetButton* button : v.petButtons) {
+        EXPECT_TRUE(button->IsEnable());
+    }
+}
+
+TEST_F(PetDeckTest, EmptyingTheLeaderHandsTheLeadOnAndEnsureLeadersPromotesTheFirstDragon)
+{
+    SetUpDecks(0);
+    cPetSelectView& v = MakeView(kPetViewDeck);
+    ASSERT_EQ(v.petButtons.size(), 12u);
+    const auto& b = v.petButtons;
+    const void* emptyPicture = Picture(*b[2], 0);
+    const void* leaderPicture = Picture(*b[0], 0);
+
+    ASSERT_TRUE(v.EmptySlot(0));
+    EXPECT_EQ(b[0]->empty, 1);
+    EXPECT_EQ(b[0]->leader, 0);
+    EXPECT_EQ(b[0]->GetPetId(), kNoPet);
+    EXPECT_EQ(b[0]->Thumbnail(), nullptr);
+    EXPECT_TRUE(b[0]->Label().GetPixels().empty() || b[0]->Label().IsEmpty());
+    EXPECT_EQ(Picture(*b[0], 0), emptyPicture);
+    EXPECT_EQ(b[1]->leader, 1) << "the first other dragon of the deck leads";
+    EXPECT_EQ(Picture(*b[1], 0), leaderPicture);
+    ASSERT_TRUE(v.EmptySlot(1));
+    EXPECT_EQ(b[3]->leader, 1);
+    ASSERT_TRUE(v.EmptySlot(3));
+    EXPECT_TRUE(v.IsDeckEmpty(0));
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(b[i]->leader, 0) << "the last dragon gone, nobody leads";
+        EXPECT_TRUE(b[i]->IsEnable());
+    }
+    ASSERT_TRUE(v.EnsureLeaders());
+    EXPECT_EQ(b[0]->leader + b[1]->leader + b[2]->leader + b[3]->leader, 0) << "no dragon to promote";
+    EXPECT_EQ(b[10]->leader, 1) << "other decks keep theirs";
+
+    // An empty position cannot lead; the old leader's mark is gone already.
+    EXPECT_FALSE(v.SetLeader(2, 0));
+    EXPECT_EQ(b[10]->leader, 0);
+    EXPECT_EQ(b[8]->leader, 0);
+    ASSERT_TRUE(v.EnsureLeaders());
+    EXPECT_EQ(b[10]->leader, 1) << "the deck's first dragon leads again";
+    EXPECT_FALSE(v.EmptySlot(12));
+    EXPECT_FALSE(v.EmptySlot(-1));
+
+    // Moving the lead inside a deck leaves one leader.
+    cPetSelectView& other = MakeView(kPetViewDeck);
+    ASSERT_TRUE(other.SetLeader(0, 3));
+    EXPECT_EQ(other.petButtons[0]->leader, 0);
+    EXPECT_EQ(other.petButtons[3]->leader, 1);
+
+    // The deck operations leave the other kinds alone.
+    cPetSelectView& habitat = MakeView(kPetViewHabitat);
+    std::int32_t count = 0;
+    EXPECT_TRUE(habitat.SetLeader(0, 0));
+    EXPECT_TRUE(habitat.EnsureLeaders());
+    EXPECT_TRUE(habitat.UpdateDeckEnables());
+    EXPECT_TRUE(habitat.IsDeckEmpty(0));
+    EXPECT_FALSE(habitat.CountPetsInDeck(0, count));
+    EXPECT_TRUE(habitat.UpdateDeckPageTitle());
+}
+
+TEST_F(PetDeckTest, TheAdventuresDeckChoiceCannotPickADeckWithoutDragons)
+{
+    SetUpDecks(0);
+    cPetSelectView& v = MakeView(kPetViewDeck, false);
+    v.readOnlyDeck = 1;
+    ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
+    for (std::size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(v.petButtons[i]->IsEnable(), i / 4 != 1) << i;
+    }
+    // A keeper whose decks are missing cannot browse them.
+    ASSERT_TRUE(player.SetUserDeckList({}));
+    cPetSelectView& missing = MakeView(kPetViewDeck, false);
+    EXPECT_FALSE(missing.SetMode(kPetViewModeBrowse, true));
+}
+
+// ---- Renaming.
+
+class PetRenameTest : public PetDeckTest {
+protected:
+    // A habitat list of three with the middle dragon selected.
+    cPetSelectView& SelectSecond()
+    {
+        EnterGame(3);
+        cPetSelectView& v = MakeView(kPetViewHabitat);
+        EXPECT_EQ(v.petButtons.size(), 3u);
+        Click(*v.petButtons[1]);
+        EXPECT_NE(v.GetPetModel(), nullptr);
+        EXPECT_TRUE(v.nameButton.IsVisible());
+        return v;
+    }
+    void Type(cPetSelectView& v, const std::u16string& name)
+    {
+        ASSERT_TRUE(v.nameEdit.ClearText());
+        ASSERT_TRUE(v.nameEdit.InsertText(name));
+    }
+    std::string StoredName(std::uint32_t id)
+    {
+        return Scalar("select name from dragon_info" + Key() + " and id = " + std::to_string(id));
+    }
+    std::u16string ClientName(std::uint32_t id)
+    {
+        DragonInfo dragon;
+        EXPECT_TRUE(player.GetDragonInfo(id, dragon));
+        return dragon.name;
+    }
+    void Answer(cPetSelectView& v)
+    {
+        for (int i = 0; i < 4 && v.GetMode() != kPetViewModeBrowse; ++i) {
+            Frame();
+        }
+    }
+};
+
+TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheButton)
+{
+    cPetSelectView& v = SelectSecond();
+    const ReceiverPair installed = manager->GetReceiver();
+    const std::uint32_t id = v.selectedPetId;
+    const std::u16string before = ClientName(id);
+    const std::vector<std::uint32_t> label = v.petButtons[1]->Label().GetPixels();
+    Click(v.nameButton);
+    ASSERT_EQ(v.GetMode(), kPetViewModeRename);
+    for (const cUIBoxWithFP* box :
+         std::initializer_list<const cUIBoxWithFP*>{&v.findWindow, &v.nameEdit, &v.dimBox, &v.yesButton, &v.noButton}) {
+        EXPECT_TRUE(box->IsVisible());
+    }
+    EXPECT_EQ(std::u16string(v.nameEdit.GetText()), before) << "the window opens on the current name";
+    EXPECT_TRUE(v.nameEdit.IsSelected()) << "typing goes to the name";
+    EXPECT_FALSE(v.pageList.IsEnable()) << "the screen behind is locked";
+    EXPECT_FALSE(v.nameButton.IsEnable());
+    EXPECT_EQ(v.tabsLocked, 1);
+
+    // Exactly sixteen characters is a name.
+    const std::u16string name = u"Emberwing Sixtee";
+    ASSERT_EQ(name.size(), 16u);
+    Type(v, name);
+    Click(v.yesButton);
+    EXPECT_FALSE(v.findWindow.IsVisible());
+    Answer(v);
+    ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
+    EXPECT_TRUE(presenter.shown.empty()) << "success says nothing";
+    EXPECT_EQ(ClientName(id), name);
+    EXPECT_EQ(StoredName(id), "Emberwing Sixtee");
+    DragonInfo theirs;
+    ASSERT_TRUE(session->GetUser()->GetDragonInfo(id, theirs));
+    EXPECT_EQ(std::u16string(theirs.name), name);
+    EXPECT_NE(v.petButtons[1]->Label().GetPixels(), label) << "the button shows the new name";
+    EXPECT_TRUE(v.pageList.IsEnable());
+    EXPECT_TRUE(v.nameButton.IsEnable());
+    EXPECT_EQ(v.tabsLocked, 0);
+    EXPECT_EQ(v.waitingReply, 0);
+    EXPECT_EQ(manager->GetReceiver().user, installed.user) << "the saved handler is back";
+    EXPECT_EQ(manager->GetReceiver().callback, installed.callback);
+}
+
+TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
+{
+    cPetSelectView& v = SelectSecond();
+    const std::uint32_t id = v.selectedPetId;
+    const std::string stored = StoredName(id);
+    Click(v.nameButton);
+    ASSERT_EQ(v.GetMode(), kPetViewModeRename);
+
+    const struct {
+        std::u16string name;
+        std::u16string shown;
+    } refused[] = {
+        {u"", u"Please enter a name."},
+        {u"Seventeen Letters", u"A name can have at most 16 characters."},
+    };
+    for (const auto& c : refused) {
+        Quiet();
+        Type(v, c.name);
+        Click(v.yesButton);
+        ASSERT_EQ(presenter.shown.size(), 1u);
+        EXPECT_EQ(presenter.shown[0], c.shown);
+        EXPECT_EQ(presenter.kinds[0], 0);
+        EXPECT_EQ(v.GetMode(), kPetViewModeRename) << "the window stays open";
+        EXPECT_TRUE(v.findWindow.IsVisible());
+    }
+
+    // Its own current name (every herd dragon shares it) asks first; no keeps the window.
+    Quiet();
+    presenter.answer = 1;
+    Type(v, ClientName(id));
+    Click(v.yesButton);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], u"One of your dragons already has this name. Use it anyway?");
+    EXPECT_EQ(presenter.kinds[0], 1);
+    EXPECT_EQ(v.GetMode(), kPetViewModeRename);
+    EXPECT_EQ(StoredName(id), stored);
+
+    // No closes the window and gives the screen back.
+    Click(v.noButton);
+    EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
+    EXPECT_FALSE(v.findWindow.IsVisible());
+    EXPECT_FALSE(v.dimBox.IsVisible());
+    EXPECT_TRUE(v.pageList.IsEnable());
+    EXPECT_EQ(v.tabsLocked, 0);
+
+    // Yes to the question sends the duplicate.
+    Quiet();
+    presenter.answer = 0;
+    Click(v.nameButton);
+    ASSERT_EQ(v.GetMode(), kPetViewModeRename);
+    Click(v.yesButton);
+    EXPECT_EQ(presenter.shown.size(), 1u);
+    Answer(v);
+    EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
+    EXPECT_EQ(presenter.shown.size(), 1u) << "accepted without a further text";
+
+    // An egg cannot be named.
+    Quiet();
+    player.FindDragon(id)->is_hatching = 0;
+    Click(v.nameButton);
+    EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], u"An egg cannot be named until it hatches.");
+    // Nor a dragon that is not the keeper's.
+    v.ownSelected = 0;
+    EXPECT_FALSE(v.RequestRename());
+}
+
+TEST_F(PetRenameTest, AServerRefusalShowsItsTextAndLeavesThePlayerAndTheDatabaseAlone)
+{
+    cPetSelectView& v = SelectSecond();
+    const std::uint32_t id = v.selectedPetId;
+    const std::u16string before = ClientName(id);
+    const std::string stored = StoredName(id);
+    // A line break is a character the server will not store.
+    Click(v.nameButton);
+    Type(v, u"Ember\nwing");
+    Click(v.yesButton);
+    Answer(v);
+    EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], u"That request cannot be made now.");
+    EXPECT_EQ(ClientName(id), before);
+    EXPECT_EQ(StoredName(id), stored);
+    EXPECT_TRUE(v.pageList.IsEnable()) << "unlocked after a refusal too";
+
+    // Each refusal code the view knows, as the server's reply would carry it.
+    const struct {
+        std::uint32_t code;
+        const char16_t* shown;
+    } refusals[] = {
+        {eBRPE_NOT_FOUND, u"That name cannot be used."},
+        {eBRPE_INVALID_VALUE, u"That request cannot be made now."},
+        {eBRPE_PROCESS_ERROR, u"Something went wrong. Please try again."},
+        {eBRPE_OUT_OF_STEP, nullptr},
+    };
+    for (const auto& r : refusals) {
+        Quiet();
+        Click(v.nameButton);
+        Type(v, u"Cinder");
+        Click(v.yesButton);
+        ASSERT_EQ(v.GetMode(), kPetViewModeRenameOut);
+        ASSERT_EQ(v.waitingReply, 1);
+        // The request stays with the server; the reply comes from here.
+        GetVirtualNetwork()->Clear();
+        cStdPacket reply(Msg::RenameOfPetAns::kId);
+        ASSERT_TRUE((Msg::ReplyHead{0, r.code}.Write(reply)));
+        manager->OnPacket(reply);
+        EXPECT_EQ(v.waitingReply, 0);
+        Frame();
+        EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
+        if (r.shown == nullptr) {
+            EXPECT_TRUE(presenter.shown.empty()) << "an unknown code closes quietly";
+        } else {
+            ASSERT_EQ(presenter.shown.size(), 1u) << r.code;
+            EXPECT_EQ(presenter.shown[0], r.shown);
+        }
+        EXPECT_EQ(ClientName(id), before);
+    }
+}
+
+// ---- Habitat expansion.
+
+class PetHabitatTest : public PetDeckTest {
+protected:
+    cPetSelectView& HabitatView(std::int32_t gold)
+    {
+        EnterGame(2);
+        SetGold(gold, gold);
+        cPetSelectView& v = MakeView(kPetViewHabitat);
+        habitat = player.GetDragonHabitatList().front();
+        EXPECT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetDragonHabitat(habitat.habitat_id, kindInfo));
+        return v;
+    }
+    std::int64_t StoredSlots()
+    {
+        return std::stoll(
+            Scalar("select slot_size from user_dragon_habitat" + Key() + " and id = " + std::to_string(habitat.id)));
+    }
+    std::int64_t StoredGold() { return std::stoll(Scalar("select gold from pc_info" + Key())); }
+    void Answer(cPetSelectView& v)
+    {
+        for (int i = 0; i < 4 && v.GetMode() != kPetViewModeBrowse; ++i) {
+            Frame();
+        }
+    }
+    DragonHabitat habitat;
+    HabitatInfo kindInfo;
+};
+
+TEST_F(PetHabitatTest, ABoughtExpansionIsPaidOnBothSidesAndShownOnTheSpaceCounter)
+{
+    cPetSelectView& v = HabitatView(5000);
+    const ReceiverPair installed = manager->GetReceiver();
+    ASSERT_EQ(kindInfo.addition_gold, 2000) << "the first habitat of a new keeper";
+    ASSERT_EQ(kindInfo.addition_cash, 0);
+    EXPECT_TRUE(Shows(v.spaceButton, u"2/" + ToU16((long long)habitat.slot_size), 0xFFFFFFFFu, 8));
+
+    Click(v.spaceButton);
+    ASSERT_GE(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0],
+              u"Add " + ToU16((long long)kindInfo.addition_space_unit) + u" slots to your habitat?\nPrice: 2,000 gold")
+        << "no cash line without a cash price";
+    EXPECT_EQ(presenter.kinds[0], 1);
+    Answer(v);
+    ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[1], u"Your habitat has grown!");
+    const std::uint32_t grown = habitat.slot_size + kindInfo.addition_space_unit;
+    EXPECT_EQ(player.GetPlayerInfo().gold, 3000);
+    EXPECT_EQ(session->GetUser()->GetPlayerInfo().gold, 3000);
+    EXPECT_EQ(StoredGold(), 3000);
+    EXPECT_EQ(player.GetDragonHabitatList().front().slot_size, grown);
+    EXPECT_EQ(StoredSlots(), grown);
+    EXPECT_TRUE(Shows(v.spaceButton, u"2/" + ToU16((long long)grown), 0xFFFFFFFFu, 8));
+    EXPECT_EQ(manager->GetReceiver().user, installed.user);
+}
+
+TEST_F(PetHabitatTest, RefusalsOnTheClientAndTheServerChangeNothing)
+{
+    cPetSelectView& v = HabitatView(5000);
+    const auto clientHabitat = [&](std::uint32_t kind, std::uint32_t slots) {
+        DragonHabitat changed = habitat;
+        changed.habitat_id = kind;
+        changed.slot_size = slots;
+        ASSERT_TRUE(player.UpdateDragonHabitat(changed));
+    };
+    // One unit short of the largest size can still grow; at it, no question.
+    clientHabitat(habitat.habitat_id, kindInfo.max_size - kindInfo.addition_space_unit);
+    presenter.answer = 1;
+    Click(v.spaceButton);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.kinds[0], 1) << "the question";
+    EXPECT_EQ(v.GetMode(), kPetViewModeBrowse) << "answered no";
+    Quiet();
+    clientHabitat(habitat.habitat_id, kindInfo.max_size - kindInfo.addition_space_unit + 1);
+    Click(v.spaceButton);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], u"This habitat has reached its largest size.");
+
+    // Gold short on the client: no request.
+    presenter.answer = 0;
+    Quiet();
+    clientHabitat(habitat.habitat_id, habitat.slot_size);
+    SetGold(1999, 5000);
+    Click(v.spaceButton);
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[1], u"You do not have enough gold.");
+    EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
+    EXPECT_EQ(StoredSlots(), habitat.slot_size);
+
+    // A cash price: its own line, and cash short on the client.
+    Quiet();
+    clientHabitat(4, 4);
+    HabitatInfo crag;
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetDragonHabitat(4, crag));
+    Click(v.spaceButton);
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[0], u"Add " + ToU16((long long)crag.addition_space_unit) +
+                                      u" slots to your habitat?\nPrice: " + ToU16((long long)crag.addition_cash) +
+                                      u" cash");
+    EXPECT_EQ(presenter.shown[1], u"You do not have enough cash.");
+
+    // The server finds the gold short that the client thought enough.
+    Quiet();
+    clientHabitat(habitat.habitat_id, habitat.slot_size);
+    SetGold(5000, 1999);
+    Click(v.spaceButton);
+    Answer(v);
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[1], u"You do not have enough gold.");
+    EXPECT_EQ(player.GetPlayerInfo().gold, 5000) << "the player model is left alone";
+    EXPECT_EQ(player.GetDragonHabitatList().front().slot_size, habitat.slot_size);
+    EXPECT_EQ(StoredGold(), 1999);
+    EXPECT_EQ(StoredSlots(), habitat.slot_size);
+
+    // The server's habitat is already at its largest.
+    Quiet();
+    SetGold(5000, 5000);
+    DragonHabitat full = habitat;
+    full.slot_size = kindInfo.max_size;
+    ASSERT_TRUE(session->GetUser()->UpdateDragonHabitat(full));
+    Click(v.spaceButton);
+    Answer(v);
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[1], u"This habitat cannot grow any further.");
+    EXPECT_EQ(player.GetPlayerInfo().gold, 5000);
+    EXPECT_EQ(StoredGold(), 5000);
+
+    // Without a habitat there is nothing to ask or send.
+    ASSERT_TRUE(player.SetDragonHabitatList({}));
+    EXPECT_FALSE(v.ConfirmHabitatExpansion());
+    EXPECT_FALSE(v.SetMode(kPetViewModeExpandOut, true));
+    EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
+    EXPECT_EQ(v.waitingReply, 0);
+}
+
+} // namespace
+} // namespace Lumra::PetViewTest

@@ -1,0 +1,175 @@
+// The deck slots of the pet select view and its rename window drawn by the GL
+// renderer off-screen in English and Japanese, written to PNG beside the game
+// directory for looking at.
+
+#include "client/pets/tests/PetViewFixture.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "platform/RecordingMessageBox.h"
+
+#include <set>
+
+namespace Lumra::PetViewTest {
+namespace {
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 960;
+
+class PetDeckScreenshotTest : public PetViewRoadTest, public ::testing::WithParamInterface<int> {
+protected:
+    cRenderer& Renderer() override { return *gl; }
+    int RendererKind() const override { return 0; }
+
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        gl = std::make_unique<cGLRenderer>(surface, &messages);
+        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
+        PetViewRoadTest::SetUp();
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+        ASSERT_TRUE(game->Init());
+        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
+        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    }
+    void TearDown() override
+    {
+        if (gl == nullptr) {
+            return;
+        }
+        PetViewRoadTest::TearDown();
+        gl.reset();
+    }
+
+    void Shoot(const std::string& name)
+    {
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        ASSERT_TRUE(ui.RenderWindows());
+        gl->SetClearColor(40, 40, 48, 0xff);
+        ASSERT_TRUE(gl->BeginFrame());
+        ASSERT_TRUE(view->Render());
+        ASSERT_TRUE(ui.Render());
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        cRenderTarget* current = nullptr;
+        gl->GetCurrentRenderTarget(&current);
+        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
+        gl->EndFrame();
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        last = std::move(shot);
+    }
+
+    // The number of colours in a box of the last shot, sampled every 3 pixels.
+    std::size_t Colours(std::int32_t x0, std::int32_t y0, std::int32_t w, std::int32_t h) const
+    {
+        std::set<std::uint32_t> colours;
+        for (std::int32_t y = std::max(y0, 0); y < std::min(y0 + h, std::int32_t(kHeight)); y += 3) {
+            for (std::int32_t x = std::max(x0, 0); x < std::min(x0 + w, std::int32_t(kWidth)); x += 3) {
+                colours.insert(last.pixels[std::size_t(y) * kWidth + std::size_t(x)]);
+            }
+        }
+        return colours.size();
+    }
+
+    // Three dragons of three species in the first deck, the first leading.
+    void ThreeInTheFirstDeck()
+    {
+        EnterGame(4);
+        const auto& dragons = player.GetDragons();
+        const std::uint16_t types[] = {1, 2, 3, 1};
+        for (std::size_t i = 0; i < dragons.size(); ++i) {
+            dragons[i]->type = types[i % 4];
+            dragons[i]->genome.cms[0] = std::uint32_t(i % 4) * 0x00010001u;
+        }
+        // Names of both lengths, the same in either language.
+        const std::u16string names[] = {u"Ash", u"Cinderwhisker", u"Fernback", u"Pebble"};
+        for (std::size_t i = 0; i < dragons.size(); ++i) {
+            const std::u16string& name = names[i % 4];
+            std::fill(std::begin(dragons[i]->name), std::end(dragons[i]->name), u'\0');
+            std::copy(name.begin(), name.end(), dragons[i]->name);
+        }
+        std::vector<DeckSlot> slots;
+        for (std::int16_t d = 0; d < 3; ++d) {
+            for (std::uint8_t p = 0; p < 4; ++p) {
+                DeckSlot slot;
+                slot.deck_id = d;
+                slot.deck_index = p;
+                slot.is_empty = 1;
+                if (d == 0 && p < 3) {
+                    slot.pet_id = dragons[p]->id;
+                    slot.is_empty = 0;
+                    slot.leader = p == 0 ? 1 : 0;
+                }
+                slots.push_back(slot);
+            }
+        }
+        ASSERT_TRUE(player.SetUserDeckList(slots));
+        AssistantUpdate assistant;
+        assistant.status = player.GetAssistantStatus();
+        assistant.maximum_cost = 5;
+        player.SetAssistantInfo(assistant);
+    }
+
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> gl;
+    ArgbImage last;
+};
+
+TEST_P(PetDeckScreenshotTest, DeckPageWithItsLeaderCostTitleAndTheSelectedDragonsDetail)
+{
+    ThreeInTheFirstDeck();
+    cPetSelectView& v = MakeView(kPetViewDeck);
+    ASSERT_EQ(v.petButtons.size(), 12u);
+    Click(*v.petButtons[1]);
+    ASSERT_NE(v.GetPetModel(), nullptr);
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    Shoot("pet_deck_view");
+    // Each held slot shows its dragon; the empty one only its plus.
+    for (std::size_t i = 0; i < 3; ++i) {
+        const cPetButton& b = *v.petButtons[i];
+        EXPECT_GT(Colours(b.GetX() + 20, b.GetY() + 24, std::int32_t(b.GetWidth()) - 40, 60), 12u) << i;
+    }
+    EXPECT_GT(Colours(v.costText.GetX(), v.costText.GetY(), std::int32_t(v.costText.GetWidth()),
+                      std::int32_t(v.costText.GetHeight())),
+              8u)
+        << "the cost is written on its plaque";
+}
+
+TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)
+{
+    ThreeInTheFirstDeck();
+    cPetSelectView& v = MakeView(kPetViewDeck);
+    Click(*v.petButtons[1]);
+    ASSERT_NE(v.GetPetModel(), nullptr);
+    Click(v.nameButton);
+    ASSERT_EQ(v.GetMode(), kPetViewModeRename);
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+    }
+    Shoot("pet_rename_box");
+    EXPECT_GT(Colours(v.nameEdit.GetX(), v.nameEdit.GetY(), std::int32_t(v.nameEdit.GetWidth()),
+                      std::int32_t(v.nameEdit.GetHeight())),
+              4u)
+        << "the current name stands in the field";
+    // The screen behind is dimmed: a pixel outside the window is darker than before.
+    const std::uint32_t outside = last.pixels[std::size_t(20) * kWidth + 20];
+    EXPECT_LT((outside >> 16) & 0xFF, 0x80u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PetDeckScreenshotTest, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::PetViewTest
