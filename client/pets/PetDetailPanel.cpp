@@ -270,6 +270,8 @@ bool cPetSelectView::PlaceDetailPanel(std::int32_t, std::int32_t)
                              std::int32_t(mark.GetWidth()) / 2 + 8,
                          windowBack.GetY() + row * rowHeight + rowHeight / 2 - std::int32_t(mark.GetHeight()) / 2 + 8);
     }
+    // The back plate lies under the tab window.
+    topBack.SetDepth(windowBack.GetDepth() - 1);
     topBack.SetPosition(windowBack.GetX() - 9, topDialog.GetY() + topDialogHeight / 2 - topBack.GetHeight() / 2);
     return true;
 }
