@@ -88,14 +88,13 @@ bool cPetSelectView::OpenGeneInfo()
     const std::size_t rows = std::min({help.size(), kGeneInfoRows, geneInfoMarks.size() / 3});
     const auto markWidth = std::int32_t(geneInfoMarks[0]->GetWidth());
     const auto markHeight = std::int32_t(geneInfoMarks[0]->GetHeight());
-    const std::int32_t width = 3 * markWidth + 12 + 26;
+    cTextStream title;
+    FormatText(title, Text(1556), std::u16string_view(dragon.name));
+    const std::int32_t width = FitTextWidth(genePopup.Label(), 3 * markWidth + 12 + 26, {{title.str(), 15}});
     const std::int32_t height = (markHeight + 6) * std::int32_t(rows) + 78;
     cGameStateManager* manager = cGameStateManager::Get();
     const cButtonBar* bar = manager != nullptr ? manager->ButtonBar() : nullptr;
     PlaceGenePopup(width, height, bar != nullptr ? std::int32_t(bar->GetHeight()) : 0);
-
-    cTextStream title;
-    FormatText(title, Text(1556), std::u16string_view(dragon.name));
     genePopup.SetFontSize(15);
     genePopup.Label().SetTextStyle(kTextOutline);
     genePopup.Label().SetOutlineColor(0xFF000000u);

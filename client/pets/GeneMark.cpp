@@ -54,6 +54,19 @@ bool HasGeneFactor(std::uint16_t type, std::int32_t chromosome, std::uint32_t lo
 
 } // namespace
 
+std::int32_t FitTextWidth(cStaticText& label, std::int32_t width,
+                          std::initializer_list<std::pair<std::u16string_view, std::int32_t>> texts)
+{
+    const std::int32_t saved = label.GetFontSize();
+    label.SetWordWrap(false);
+    for (const auto& [text, size] : texts) {
+        label.SetFontSize(size);
+        width = std::max(width, label.MeasureText(text) + 32);
+    }
+    label.SetFontSize(saved);
+    return width;
+}
+
 bool UnpackGenome(const DnaRecord& genome, cDragonGenes& genes)
 {
     cGameRandom own;

@@ -6,6 +6,9 @@
 #include "gamedata/PetGeneticsRecords.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Lumra {
@@ -35,6 +38,11 @@ const InjectionEntry* FindInjectionForTrait(const GeneHelpEntry& entry, const st
 // The trait is covered: its injection's repressor locus holds a 1 on a strand.
 bool IsTraitHidden(const cDragonGenes& genes, const GeneHelpEntry& entry,
                    const std::vector<InjectionEntry>& injections);
+
+// The popup width that holds `width` and each text at its font size with a
+// margin of 16 on either side; the label's font size is left as it was.
+std::int32_t FitTextWidth(cStaticText& label, std::int32_t width,
+                          std::initializer_list<std::pair<std::u16string_view, std::int32_t>> texts);
 
 // Draws the trait of `entry` in `genome` into `mark`: name, genotype, image,
 // and the genotype's effect or the skills it grants. An offspring mark shows

@@ -94,14 +94,13 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
     const std::size_t rows = std::min(tables.injections.size(), geneInfoMarks.size() / 2);
     const auto w = std::int32_t(geneInfoMarks[0]->GetWidth());
     const auto h = std::int32_t(geneInfoMarks[0]->GetHeight());
-    const std::int32_t width = 2 * w + 72;
-    const std::int32_t height = (h + 6) * std::int32_t(rows) + 78;
-    PlaceGenePopup(width, height, bottomHeight);
     cStaticText& label = genePopup.Label();
-    label.SetWordWrap(false);
-
     cTextStream title;
     FormatText(title, Text(1559), std::u16string_view(target->name));
+    // Wide enough for its title and footer in either language.
+    const std::int32_t width = FitTextWidth(label, 2 * w + 72, {{title.str(), 15}, {Text(300), 13}});
+    const std::int32_t height = (h + 6) * std::int32_t(rows) + 78;
+    PlaceGenePopup(width, height, bottomHeight);
     label.SetFontSize(15);
     label.SetTextStyle(kTextShadow);
     label.SetOutlineColor(0xFF000000u);
@@ -181,14 +180,12 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
     const std::size_t rows = std::min(tables.help.size(), geneInfoMarks.size() / kBreedingColumns);
     const auto w = std::int32_t(geneInfoMarks[0]->GetWidth());
     const auto h = std::int32_t(geneInfoMarks[0]->GetHeight());
-    const std::int32_t width = 5 * w + 90;
-    const std::int32_t height = (h + 6) * std::int32_t(rows) + 78;
-    PlaceGenePopup(width, height, bottomHeight);
     cStaticText& label = genePopup.Label();
-    label.SetWordWrap(false);
-
     cTextStream title;
     FormatText(title, Text(1560), std::u16string_view(parentA->name), std::u16string_view(parentB->name));
+    const std::int32_t width = FitTextWidth(label, 5 * w + 90, {{title.str(), 15}, {Text(301), 13}});
+    const std::int32_t height = (h + 6) * std::int32_t(rows) + 78;
+    PlaceGenePopup(width, height, bottomHeight);
     label.SetFontSize(15);
     label.SetTextStyle(kTextOutline);
     label.SetOutlineColor(0xFF000000u);

@@ -338,7 +338,7 @@ TEST_F(PetDetailTest, InjectionPreviewShowsTheTraitNowAndAfterForTheDonorsEntrie
     EXPECT_TRUE(v.dimBox.IsVisible());
     const auto w = std::int32_t(v.geneInfoMarks[0]->GetWidth());
     const auto h = std::int32_t(v.geneInfoMarks[0]->GetHeight());
-    EXPECT_EQ(v.genePopup.GetWidth(), 2 * w + 72);
+    EXPECT_GE(v.genePopup.GetWidth(), 2 * w + 72) << "and wide enough for its texts";
     EXPECT_EQ(v.genePopup.GetHeight(), (h + 6) * 2 + 78) << "one row per injection entry";
     // Row 0 is species 2's entry: covered now, the donor's alleles after.
     EXPECT_EQ(v.geneInfoMarks[0]->GetImageFrame(), kGeneMarkHidden);
@@ -372,7 +372,7 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
     ASSERT_TRUE(v.ShowBreedingPreview(true, 60, &a, &b));
     ASSERT_EQ(v.breedingParents.size(), 2u);
     const auto w = std::int32_t(v.geneInfoMarks[0]->GetWidth());
-    EXPECT_EQ(v.genePopup.GetWidth(), 5 * w + 90);
+    EXPECT_GE(v.genePopup.GetWidth(), 5 * w + 90) << "and wide enough for its texts";
     const std::vector<GeneHelpEntry> help = Help(1);
     const auto row = [&](std::int32_t c, std::uint32_t l) {
         return std::size_t(std::find_if(help.begin(), help.end(),
@@ -452,7 +452,7 @@ TEST_F(PetDetailTest, GeneInfoPopupLaysOutEveryGenotypeAndClosesOnAClickOutside)
     const std::vector<GeneHelpEntry> help = Help(1);
     const auto w = std::int32_t(v.geneInfoMarks[0]->GetWidth());
     const auto h = std::int32_t(v.geneInfoMarks[0]->GetHeight());
-    EXPECT_EQ(v.genePopup.GetWidth(), 3 * w + 38);
+    EXPECT_GE(v.genePopup.GetWidth(), 3 * w + 38) << "and wide enough for its texts";
     EXPECT_EQ(v.genePopup.GetHeight(), (h + 6) * std::int32_t(help.size()) + 78);
     EXPECT_EQ(v.genePopup.GetX(), 1280 / 2 - v.genePopup.GetWidth() / 2);
     for (std::size_t r = 0; r < help.size(); ++r) {
