@@ -54,6 +54,23 @@ void CardText(cStaticText& box, std::int32_t size, std::u16string_view text, std
     box.DrawTextW(left, y - box.GetLineHeight() / 2, text, colour, replace, true);
 }
 
+// A centred value that would run off the card's edge is narrowed to fit.
+void NarrowCardText(cStaticText& box, std::int32_t size, std::u16string_view text, std::uint32_t colour, std::int32_t x,
+                    std::int32_t y, std::int32_t room)
+{
+    box.SetFontSize(size);
+    const std::int32_t width = box.MeasureText(text);
+    if (width <= room || width <= 0) {
+        CardText(box, size, text, colour, x, y, true);
+        return;
+    }
+    std::int32_t sw = 64, sh = 64;
+    box.GetCharScale(sw, sh);
+    box.SetCharScale(std::max(32, 64 * room / width), sh);
+    box.DrawTextW(x - room / 2, y - box.GetLineHeight() / 2, text, colour, false, true);
+    box.SetCharScale(sw, sh);
+}
+
 void SetGauge(cProgressBox& gauge, std::int32_t current, std::int32_t maximum)
 {
     // An empty maximum shows an empty gauge rather than a division by zero.
@@ -89,7 +106,7 @@ bool cPetSelectView::DrawPetInfoCard(const DragonInfo& dragon, cStaticText& box,
     CardText(box, 12, Text(291), kLabelColour, 24, 27, false, true);
     CardText(box, 16, dragon.name, kValueColour, 206 - (own ? 32 : 12), 27, true);
     CardText(box, 11, Text(292), kLabelColour, 80, 61, true);
-    CardText(box, 11, info.name, kValueColour, 80, 81, true);
+    NarrowCardText(box, 11, info.name, kValueColour, 80, 81, 2 * (80 - 14));
     CardText(box, 11, Text(293), kLabelColour, 213, 61, true);
     CardText(box, 11, Number(dragon.mating_count) + u"/" + Number(info.mating_count),
              dragon.mating_count <= 1 ? kWarningColour : kValueColour, 213, 81, true);
