@@ -323,11 +323,11 @@ bool cPetSelectView::BuildDetailControls(const std::string& font, cSoundFactory*
     }
     nameButton.SizeToImage();
     ShowBox(nameButton, false);
-    if (!nameText.Create(renderer, 240, 24) || !nameText.LoadFont(font, 12)) {
+    // The information card is drawn over the whole tab window.
+    if (!nameText.Create(renderer, windowBack.GetWidth(), windowBack.GetHeight()) || !nameText.LoadFont(font, 12)) {
         return false;
     }
     nameText.SetTextOnly(true);
-    // Written on the name plate.
     nameText.SetDepth(1001);
     ShowBox(nameText, false);
     for (std::size_t i = 0; i < detailTabs.size(); ++i) {
@@ -462,38 +462,7 @@ bool cPetSelectView::SetPosition(std::int32_t x, std::int32_t y)
     attributeIcon.SetPosition(x + 16, listTop + 8);
     deckInfoBox.SetPosition(x + 16 + std::int32_t(attributeIcon.GetWidth()) + 8, listTop + 12);
 
-    topDialog.SetPosition(x, y);
-    windowBack.SetPosition(x + 24, y + 24);
-    nameButton.SetPosition(windowBack.GetX() + 16, windowBack.GetY() + 12);
-    nameText.SetPosition(nameButton.GetX() + 48,
-                         nameButton.GetY() + (std::int32_t(nameButton.GetHeight()) - nameText.GetLineHeight()) / 2);
-    elementMark.SetPosition(nameButton.GetX() + 8,
-                            nameButton.GetY() +
-                                (std::int32_t(nameButton.GetHeight()) - std::int32_t(elementMark.GetHeight())) / 2);
-    const std::int32_t panelX = windowBack.GetX() + std::int32_t(windowBack.GetWidth()) + 24;
-    std::int32_t tabX = panelX;
-    for (cRadioBox& tab : detailTabs) {
-        tab.SetPosition(tabX, windowBack.GetY());
-        tabX += std::int32_t(tab.GetWidth()) + 4;
-    }
-    const std::int32_t tabBottom = windowBack.GetY() + std::int32_t(detailTabs[0].GetHeight());
-    topBack.SetPosition(panelX, tabBottom);
-    hpGauge.SetPosition(panelX + 16, tabBottom + 24);
-    mpGauge.SetPosition(panelX + 16, tabBottom + 24 + std::int32_t(hpGauge.GetHeight()) + 10);
-    statusText.SetPosition(panelX + 16, mpGauge.GetY() + std::int32_t(mpGauge.GetHeight()) + 10);
-    std::int32_t markX = panelX + 16;
-    const std::int32_t markY = topBack.GetY() + topBack.GetHeight() - 56;
-    for (const auto& mark : geneMarks) {
-        mark->SetPosition(markX, markY);
-        markX += std::int32_t(mark->GetWidth()) + 6;
-    }
-    geneInfoButton.SetPosition(panelX + topBack.GetWidth() - std::int32_t(geneInfoButton.GetWidth()) - 12,
-                               markY - std::int32_t(geneInfoButton.GetHeight()) - 8);
-    genePopup.SetPosition((W - genePopup.GetWidth()) / 2, (H - genePopup.GetHeight()) / 2);
-    for (std::size_t i = 0; i < geneInfoMarks.size(); ++i) {
-        geneInfoMarks[i]->SetPosition(genePopup.GetX() + 24 + std::int32_t(i % 6) * 56,
-                                      genePopup.GetY() + 24 + std::int32_t(i / 6) * 56);
-    }
+    PlaceDetailPanel(x, y);
     return true;
 }
 
@@ -722,14 +691,6 @@ bool cPetSelectView::RequestUseItemForFriend()
 {
     return false;
 }
-bool cPetSelectView::OpenGeneInfo()
-{
-    return false;
-}
-bool cPetSelectView::UpdateGeneInfo(const UIInputEvent*, int)
-{
-    return SetMode(kPetViewModeBrowse, false);
-}
 
 bool cPetSelectView::EnterBrowse()
 {
@@ -868,16 +829,15 @@ bool cPetSelectView::ShowSelectedDetail()
     cSkelAnimSkin& skin = petModel->Skin();
     // Above the board and its stage, among the panel's controls.
     skin.SetPartsDepth(windowBack.GetDepth() + 1);
-    // The dragon stands on the stage's ground, its feet 60 above the edge.
-    const float rootX = float(windowBack.GetX() + std::int32_t(windowBack.GetWidth()) / 2) - float(screen.width) / 2;
-    const float rootY = float(windowBack.GetY() + std::int32_t(windowBack.GetHeight())) - float(screen.height) / 2 - 60;
+    // The dragon stands left of the tab window, on the board's ground.
+    const float rootX = float(windowBack.GetX() / 2) - float(screen.width) / 2;
+    const float rootY = float(topDialog.GetY() + std::int32_t(topDialog.GetHeight())) - float(screen.height) / 2 - 20;
     skin.SetBonePosition(rootX, rootY, u"root");
     skin.UpdatePose(true);
     if (cSkelAnimBone* main = skin.MainSkeleton()) {
         main->UpdateWorldTransforms();
     }
-    modelAnimation.SetPosition(windowBack.GetX() + std::int32_t(windowBack.GetWidth()) / 2,
-                               topDialog.GetY() + std::int32_t(topDialog.GetHeight()) / 2);
+    modelAnimation.SetPosition(windowBack.GetX() / 2, topDialog.GetY() + std::int32_t(topDialog.GetHeight()) / 2);
     detailTabs[0].Select(true);
     if (!ShowPetDetail(detailTab)) {
         return false;
@@ -915,31 +875,6 @@ bool cPetSelectView::HideDetail()
         }
         ShowBox(menuDimBox, false);
     }
-    return true;
-}
-
-bool cPetSelectView::ShowPetDetail(std::int32_t tab)
-{
-    detailTab = std::clamp(tab, 0, 2);
-    DragonInfo dragon;
-    if (ownSelected != 0) {
-        if (!ClientPlayer().GetDragonInfo(selectedPetId, dragon)) {
-            return true;
-        }
-    } else if (const DragonInfo* record = FindRecord(selectedPetId)) {
-        dragon = *record;
-    } else {
-        return true;
-    }
-    std::u16string name(dragon.name);
-    EllipsizeText(name, std::size_t(std::max(nameLimit, 0)));
-    nameText.DrawTextW(0, 0, name, 0xFF000000u, true, true);
-    const DragonStatus& s = dragon.status;
-    hpGauge.SetValue(s.max_hp > 0 ? float(s.current_hp) / float(s.max_hp) : 0.0f, true);
-    mpGauge.SetValue(s.max_mp > 0 ? float(s.current_mp) / float(s.max_mp) : 0.0f, true);
-    std::u16string line;
-    FormatText(line, Text(1570), std::int32_t(s.level), 0, 0);
-    statusText.DrawTextW(0, 0, line, 0xFFFFFFFFu, true, true);
     return true;
 }
 

@@ -24,6 +24,7 @@ namespace Lumra {
 class cApplication;
 class cPet;
 class cPetButton;
+struct PetInfo;
 class cSound;
 class cSoundFactory;
 class cStdPacket;
@@ -140,6 +141,39 @@ public:
     bool UpdateDeckPageTitle();
     // Shows the current page's buttons, hides the others and tells them.
     bool ShowCurrentPage();
+
+    // ---- Detail panel, gene marks, gene previews and the gene popup.
+    // One trait row of the breeding reveal.
+    struct RevealStep {
+        std::uint8_t child[2] = {0, 0};
+        std::uint8_t parentA[2] = {0, 0};
+        std::uint8_t parentB[2] = {0, 0};
+        cStaticText* childMark = nullptr;
+        cStaticText* markA = nullptr;
+        cStaticText* markB = nullptr;
+    };
+    bool GetSelectedPetInfo(DragonInfo& out, std::uint8_t& hatched) const;
+    // The information card; the new-pet presentation draws its own with it.
+    static bool DrawPetInfoCard(const DragonInfo& dragon, cStaticText& box, const PetInfo& info, bool own);
+    bool PlaceDetailPanel(std::int32_t x, std::int32_t y);
+    bool ShowInjectionPreview(bool show, std::int32_t bottomHeight, const DragonInfo* target, const DragonInfo* donor);
+    bool ShowBreedingPreview(bool show, std::int32_t bottomHeight, const DragonInfo* parentA,
+                             const DragonInfo* parentB);
+    bool StartBreedingReveal(const DragonInfo& child);
+    bool UpdateBreedingReveal(const UIInputEvent* events, int count);
+    bool StopBreedingReveal();
+    bool HideGenePopup();
+    bool PlaceGenePopup(std::int32_t width, std::int32_t height, std::int32_t bottomHeight);
+    std::vector<DragonInfo> breedingParents;
+    std::vector<cStaticText*> revealMarks;
+    std::vector<RevealStep> revealSteps;
+    std::uint32_t revealIndex = 0;
+    std::uint32_t revealPhase = 0;
+    std::uint32_t revealNextTime = 0;
+    std::uint32_t revealSlideStart = 0;
+    std::int32_t revealSlideFromX = 0;
+    std::uint8_t revealRunning = 0;
+    // ---- end of detail panel block
 
     std::int32_t GetKind() const { return kind; }
     std::int32_t GetMode() const { return mode; }

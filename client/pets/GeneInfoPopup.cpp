@@ -1,0 +1,188 @@
+// The gene information popup of the pet select view: every described trait
+// in its three genotypes, the dragon's own one lit, and how near the dragon
+// comes to its species' best genome.
+
+#include "client/core/GameStateManager.h"
+#include "client/pets/GeneMark.h"
+#include "client/pets/Pet.h"
+#include "client/pets/PetSelectView.h"
+#include "framework/SingleTone.h"
+#include "gamedata/DragonGenes.h"
+#include "gamedata/FormatText.h"
+#include "gamedata/GameManager.h"
+#include "platform/InputEvents.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Lumra {
+
+namespace {
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+const char16_t* Text(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+// Rows of three marks the popup has room for.
+constexpr std::size_t kGeneInfoRows = 10;
+
+// Genotype of each column: both alleles 1, one of each, both 0.
+constexpr std::uint8_t kColumnAlleles[3][2] = {{1, 1}, {1, 0}, {0, 0}};
+
+} // namespace
+
+bool cPetSelectView::PlaceGenePopup(std::int32_t width, std::int32_t height, std::int32_t bottomHeight)
+{
+    const auto W = std::int32_t(LogicalScreenSize().width);
+    const auto H = std::int32_t(LogicalScreenSize().height);
+    cGameStateManager* manager = cGameStateManager::Get();
+    const std::int32_t top = manager != nullptr ? std::int32_t(manager->GetQuickBarHeight()) : 0;
+    genePopup.Resize(width, height);
+    return genePopup.SetPosition(W / 2 - width / 2, top + (H - bottomHeight - top) / 2 - height / 2);
+}
+
+bool cPetSelectView::HideGenePopup()
+{
+    dimBox.SetVisible(false);
+    dimBox.SetEnable(false);
+    genePopup.SetVisible(false);
+    genePopup.SetEnable(false);
+    for (const auto& mark : geneInfoMarks) {
+        mark->SetVisible(false);
+        mark->SetEnable(false);
+    }
+    return true;
+}
+
+bool cPetSelectView::OpenGeneInfo()
+{
+    DragonInfo dragon;
+    std::uint8_t hatched = 0;
+    std::vector<GeneHelpEntry> help;
+    std::vector<InjectionEntry> injections;
+    std::vector<MutationEntry> mutations;
+    DnaRecord genome;
+    if (petModel == nullptr || geneInfoMarks.empty() || !GetSelectedPetInfo(dragon, hatched) ||
+        !Game().GetGeneHelp(dragon.type, help) || !Game().GetInjectionInfo(dragon.type, injections) ||
+        !Game().GetMutationInfo(dragon.type, mutations) || !petModel->Genes().GetDragonGenome(genome)) {
+        return false;
+    }
+    cDragonGenes own;
+    if (!UnpackGenome(genome, own)) {
+        return false;
+    }
+    dimBox.SetVisible(true);
+    dimBox.SetEnable(true);
+    genePopup.SetVisible(true);
+    genePopup.SetEnable(true);
+
+    const std::size_t rows = std::min({help.size(), kGeneInfoRows, geneInfoMarks.size() / 3});
+    const auto markWidth = std::int32_t(geneInfoMarks[0]->GetWidth());
+    const auto markHeight = std::int32_t(geneInfoMarks[0]->GetHeight());
+    cTextStream title;
+    FormatText(title, Text(1556), std::u16string_view(dragon.name));
+    const std::int32_t width = FitTextWidth(genePopup.Label(), 3 * markWidth + 12 + 26, {{title.str(), 15}});
+    const std::int32_t height = (markHeight + 6) * std::int32_t(rows) + 78;
+    cGameStateManager* manager = cGameStateManager::Get();
+    const cButtonBar* bar = manager != nullptr ? manager->ButtonBar() : nullptr;
+    PlaceGenePopup(width, height, bar != nullptr ? std::int32_t(bar->GetHeight()) : 0);
+    genePopup.SetFontSize(15);
+    genePopup.Label().SetTextStyle(kTextOutline);
+    genePopup.Label().SetOutlineColor(0xFF000000u);
+    genePopup.Label().SetWordWrap(false);
+    genePopup.DrawTextW((width - genePopup.MeasureText(title.str())) / 2, 16 - genePopup.GetLineHeight() / 2,
+                        title.str(), 0xFFFFFFFFu, true, true);
+
+    const std::int32_t margin = (width - (3 * markWidth + 12)) / 2;
+    float ownSum = 0.0f;
+    float bestSum = 0.0f;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const GeneHelpEntry& gene = help[r];
+        // A trait held back by its injection's repressor shows only what it is now.
+        const bool injected = IsTraitHidden(own, gene, injections);
+        const std::uint8_t a0 = own.GetGene(gene.chromosome, 0, gene.locus);
+        const std::uint8_t a1 = own.GetGene(gene.chromosome, 1, gene.locus);
+        float best = 0.0f;
+        for (std::int32_t c = 0; c < 3; ++c) {
+            cStaticText& mark = *geneInfoMarks[r * 3 + std::size_t(c)];
+            const std::int32_t x = genePopup.GetX() + margin + c * (markWidth + 6);
+            const std::int32_t y = genePopup.GetY() + 31 + std::int32_t(r) * (markHeight + 6);
+            if (injected) {
+                if (c == 0) {
+                    FillGeneMark(genome, dragon.type, gene, injections, mutations, mark, false, 0);
+                    mark.SetPosition(x, y);
+                    mark.SetVisible(true);
+                    mark.SetEnable(true);
+                } else {
+                    mark.SetVisible(false);
+                    mark.SetEnable(false);
+                }
+                continue;
+            }
+            const std::uint8_t w0 = kColumnAlleles[c][0];
+            const std::uint8_t w1 = kColumnAlleles[c][1];
+            const bool mine = a0 + a1 == w0 + w1;
+            std::uint8_t grade = 0;
+            float factor = 0.0f;
+            Game().GetGeneFactor(dragon.type, gene.chromosome, gene.locus, w0, w1, grade, factor);
+            best = c == 0 ? factor : std::max(best, factor);
+            if (mine) {
+                ownSum += factor;
+            }
+            cDragonGenes work;
+            DnaRecord shown;
+            if (!UnpackGenome(genome, work) || !work.SetGene(gene.chromosome, 0, gene.locus, w0) ||
+                !work.SetGene(gene.chromosome, 1, gene.locus, w1) || !work.GetDragonGenome(shown)) {
+                shown = genome;
+            }
+            FillGeneMark(shown, dragon.type, gene, injections, mutations, mark, false, 0);
+            mark.SetPosition(x, y);
+            mark.SetVisible(true);
+            mark.SetEnable(true);
+            mark.SetEnable(mine);
+        }
+        if (!injected) {
+            bestSum += best;
+        }
+    }
+    for (std::size_t v = rows * 3; v < geneInfoMarks.size(); ++v) {
+        geneInfoMarks[v]->SetVisible(false);
+        geneInfoMarks[v]->SetEnable(false);
+    }
+
+    const float percent = bestSum <= 0.00001f ? 100.0f : std::floor(ownSum / bestSum * 100.0f + 0.5f);
+    cTextStream summary;
+    FormatText(summary, Text(1552), ownSum * 100.0f, percent);
+    genePopup.SetFontSize(13);
+    genePopup.Label().SetOutlineColor(0xFF146400u);
+    genePopup.DrawTextW((width - genePopup.MeasureText(summary.str())) / 2, height - 28 - genePopup.GetLineHeight(),
+                        summary.str(), 0xFF31F700u, false, true);
+    LockForPopup(true);
+    return true;
+}
+
+bool cPetSelectView::UpdateGeneInfo(const UIInputEvent* events, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const UIInputEvent& e = events[i];
+        if (e.code != kMouseLeftReleased || findWindow.IsVisible() || genePopup.HitTest(e.x, e.y)) {
+            continue;
+        }
+        LockForPopup(false);
+        HideGenePopup();
+        SetMode(kPetViewModeBrowse, false);
+        break;
+    }
+    return true;
+}
+
+} // namespace Lumra

@@ -1,0 +1,415 @@
+// What the pet menu's breeding and DNA injection popups show of the genes:
+// the injection preview, the breeding preview with the offspring's chances,
+// and the reveal of the new dragon's genes after a breeding.
+
+#include "client/core/GameStateManager.h"
+#include "client/pets/GeneMark.h"
+#include "client/pets/PetSelectView.h"
+#include "framework/GameClock.h"
+#include "framework/GameRandom.h"
+#include "framework/SingleTone.h"
+#include "gamedata/DragonGenes.h"
+#include "gamedata/FormatText.h"
+#include "gamedata/GameManager.h"
+#include "platform/InputEvents.h"
+#include "sound/Sound.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Lumra {
+
+namespace {
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+const char16_t* Text(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+struct GeneTables {
+    std::vector<GeneHelpEntry> help;
+    std::vector<InjectionEntry> injections;
+    std::vector<MutationEntry> mutations;
+
+    bool Read(std::uint16_t type)
+    {
+        return Game().GetGeneHelp(type, help) && Game().GetInjectionInfo(type, injections) &&
+               Game().GetMutationInfo(type, mutations);
+    }
+};
+
+// Offspring columns of the breeding preview: both alleles 1, one of each, both 0.
+constexpr std::uint8_t kOffspringAlleles[3][2] = {{1, 1}, {1, 0}, {0, 0}};
+constexpr std::size_t kBreedingColumns = 5;
+
+void ShowMark(cStaticText& mark, bool show, bool enable)
+{
+    mark.SetVisible(show);
+    mark.SetEnable(enable);
+}
+
+// `genes` with the locus set to (a0, a1), packed.
+DnaRecord WithGenotype(const DnaRecord& genome, std::int32_t chromosome, std::uint32_t locus, std::uint8_t a0,
+                       std::uint8_t a1)
+{
+    cDragonGenes work;
+    DnaRecord out = genome;
+    if (UnpackGenome(genome, work) && work.SetGene(chromosome, 0, locus, a0) &&
+        work.SetGene(chromosome, 1, locus, a1)) {
+        work.GetDragonGenome(out);
+    }
+    return out;
+}
+
+void Alleles(const DnaRecord& genome, const GeneHelpEntry& entry, std::uint8_t out[2])
+{
+    cDragonGenes genes;
+    UnpackGenome(genome, genes);
+    out[0] = genes.GetGene(entry.chromosome, 0, entry.locus);
+    out[1] = genes.GetGene(entry.chromosome, 1, entry.locus);
+}
+
+} // namespace
+
+bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, const DragonInfo* target,
+                                          const DragonInfo* donor)
+{
+    if (!show) {
+        return HideGenePopup();
+    }
+    GeneTables tables;
+    if (target == nullptr || donor == nullptr || geneInfoMarks.size() < 2 || !tables.Read(target->type)) {
+        return false;
+    }
+    dimBox.SetVisible(true);
+    dimBox.SetEnable(true);
+    genePopup.SetVisible(true);
+    genePopup.SetEnable(true);
+    const std::size_t rows = std::min(tables.injections.size(), geneInfoMarks.size() / 2);
+    const auto w = std::int32_t(geneInfoMarks[0]->GetWidth());
+    const auto h = std::int32_t(geneInfoMarks[0]->GetHeight());
+    cStaticText& label = genePopup.Label();
+    cTextStream title;
+    FormatText(title, Text(1559), std::u16string_view(target->name));
+    // Wide enough for its title and footer in either language.
+    const std::int32_t width = FitTextWidth(label, 2 * w + 72, {{title.str(), 15}, {Text(300), 13}});
+    const std::int32_t height = (h + 6) * std::int32_t(rows) + 78;
+    PlaceGenePopup(width, height, bottomHeight);
+    label.SetFontSize(15);
+    label.SetTextStyle(kTextShadow);
+    label.SetOutlineColor(0xFF000000u);
+    label.DrawTextW((width - label.MeasureText(title.str())) / 2, 16 - label.GetLineHeight() / 2, title.str(),
+                    0xFFFFFFFFu, true, true);
+
+    cDragonGenes donorGenes;
+    UnpackGenome(donor->genome, donorGenes);
+    const std::int32_t first = (width - (2 * w + 46)) / 2;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const InjectionEntry& entry = tables.injections[r];
+        const std::int32_t rowY = 31 + std::int32_t(r) * (h + 6);
+        const auto trait = std::find_if(tables.help.begin(), tables.help.end(), [&](const GeneHelpEntry& e) {
+            return e.chromosome == entry.target_chromosome && e.locus == entry.target_locus;
+        });
+        GeneHelpEntry gene;
+        if (trait != tables.help.end()) {
+            gene = *trait;
+        } else if (!tables.help.empty()) {
+            gene = tables.help.front();
+        }
+        for (std::int32_t side = 0; side < 2; ++side) {
+            cStaticText& mark = *geneInfoMarks[2 * r + std::size_t(side)];
+            DnaRecord genome = target->genome;
+            if (side == 1) {
+                if (entry.injection_id != donor->type) {
+                    ShowMark(mark, false, false);
+                    continue;
+                }
+                cDragonGenes work;
+                if (UnpackGenome(genome, work)) {
+                    for (std::int32_t strand = 0; strand < 2; ++strand) {
+                        work.SetGene(entry.target_chromosome, strand, entry.target_locus,
+                                     donorGenes.GetGene(entry.donor_chromosome, strand, entry.donor_locus));
+                        work.SetGene(entry.cleared_chromosome, strand, entry.cleared_locus, 0);
+                    }
+                    work.GetDragonGenome(genome);
+                }
+                label.SetFontSize(15);
+                const std::u16string_view arrow = Text(335);
+                label.DrawTextW(first + w + 23 - label.MeasureText(arrow) / 2, rowY + h / 2 - label.GetLineHeight() / 2,
+                                arrow, 0xFFFFFFFFu, false, true);
+            }
+            FillGeneMark(genome, target->type, gene, tables.injections, tables.mutations, mark, false, 0);
+            mark.SetPosition(genePopup.GetX() + first + side * (w + 46), genePopup.GetY() + rowY);
+            ShowMark(mark, true, true);
+        }
+    }
+    for (std::size_t v = rows * 2; v < geneInfoMarks.size(); ++v) {
+        ShowMark(*geneInfoMarks[v], false, false);
+    }
+    label.SetFontSize(13);
+    label.SetTextStyle(kTextOutline);
+    label.SetOutlineColor(0xFF146400u);
+    const std::u16string_view footer = Text(300);
+    label.DrawTextW((width - label.MeasureText(footer)) / 2, height - label.GetLineHeight() - 28, footer, 0xFF31F700u,
+                    false, true);
+    return true;
+}
+
+bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, const DragonInfo* parentA,
+                                         const DragonInfo* parentB)
+{
+    if (!show) {
+        return HideGenePopup();
+    }
+    GeneTables tables;
+    if (parentA == nullptr || parentB == nullptr || geneInfoMarks.size() < kBreedingColumns ||
+        !tables.Read(parentA->type)) {
+        return false;
+    }
+    breedingParents = {*parentA, *parentB};
+    dimBox.SetVisible(true);
+    dimBox.SetEnable(true);
+    genePopup.SetVisible(true);
+    genePopup.SetEnable(true);
+    const std::size_t rows = std::min(tables.help.size(), geneInfoMarks.size() / kBreedingColumns);
+    const auto w = std::int32_t(geneInfoMarks[0]->GetWidth());
+    const auto h = std::int32_t(geneInfoMarks[0]->GetHeight());
+    cStaticText& label = genePopup.Label();
+    cTextStream title;
+    FormatText(title, Text(1560), std::u16string_view(parentA->name), std::u16string_view(parentB->name));
+    const std::int32_t width = FitTextWidth(label, 5 * w + 90, {{title.str(), 15}, {Text(301), 13}});
+    const std::int32_t height = (h + 6) * std::int32_t(rows) + 78;
+    PlaceGenePopup(width, height, bottomHeight);
+    label.SetFontSize(15);
+    label.SetTextStyle(kTextOutline);
+    label.SetOutlineColor(0xFF000000u);
+    label.DrawTextW((width - label.MeasureText(title.str())) / 2, 16 - label.GetLineHeight() / 2, title.str(),
+                    0xFFFFFFFFu, true, true);
+
+    cDragonGenes genesA, genesB;
+    UnpackGenome(parentA->genome, genesA);
+    UnpackGenome(parentB->genome, genesB);
+    const std::int32_t first = (width - (5 * w + 24)) / 2 - 20;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const GeneHelpEntry& gene = tables.help[r];
+        const bool hiddenA = IsTraitHidden(genesA, gene, tables.injections);
+        const bool hiddenB = IsTraitHidden(genesB, gene, tables.injections);
+        const std::uint8_t a[2] = {genesA.GetGene(gene.chromosome, 0, gene.locus),
+                                   genesA.GetGene(gene.chromosome, 1, gene.locus)};
+        const std::uint8_t b[2] = {genesB.GetGene(gene.chromosome, 0, gene.locus),
+                                   genesB.GetGene(gene.chromosome, 1, gene.locus)};
+        const std::int32_t rowY = 31 + std::int32_t(r) * (h + 6);
+        std::int32_t x = first;
+        for (std::size_t c = 0; c < kBreedingColumns; ++c) {
+            cStaticText& mark = *geneInfoMarks[r * kBreedingColumns + c];
+            bool enable = true;
+            bool shown = true;
+            std::int32_t chance = 0;
+            DnaRecord genome = c == 1 ? parentB->genome : parentA->genome;
+            if (c >= 2) {
+                const std::uint8_t* genotype = kOffspringAlleles[c - 2];
+                std::int32_t pairs = 0;
+                for (std::uint8_t i : a) {
+                    for (std::uint8_t j : b) {
+                        pairs += i + j == genotype[0] + genotype[1] ? 1 : 0;
+                    }
+                }
+                chance = std::int32_t(std::floor(pairs * 25 + 0.5));
+                enable = chance != 0;
+                if (hiddenA || hiddenB) {
+                    // A covered trait can only be told as covered.
+                    shown = c == 2;
+                    genome =
+                        WithGenotype(hiddenA ? parentA->genome : parentB->genome, gene.chromosome, gene.locus, 1, 1);
+                } else {
+                    genome = WithGenotype(parentA->genome, gene.chromosome, gene.locus, genotype[0], genotype[1]);
+                }
+            }
+            if (shown) {
+                FillGeneMark(genome, parentA->type, gene, tables.injections, tables.mutations, mark, c >= 2, chance);
+                mark.SetPosition(genePopup.GetX() + x, genePopup.GetY() + rowY);
+            }
+            ShowMark(mark, shown, shown && enable);
+            x += w + 6;
+            if (c < 2) {
+                label.SetFontSize(15);
+                const std::u16string_view sign = c == 0 ? u"x" : u"=";
+                label.DrawTextW(x - 6 + 13 - label.MeasureText(sign) / 2, rowY + h / 2 - label.GetLineHeight() / 2,
+                                sign, 0xFFFFFFFFu, false, true);
+                x += 20;
+            }
+        }
+    }
+    for (std::size_t v = rows * kBreedingColumns; v < geneInfoMarks.size(); ++v) {
+        ShowMark(*geneInfoMarks[v], false, false);
+    }
+    label.SetFontSize(13);
+    label.SetTextStyle(kTextOutline);
+    label.SetOutlineColor(0xFF146400u);
+    const std::u16string_view footer = Text(301);
+    label.DrawTextW((width - label.MeasureText(footer)) / 2, height - label.GetLineHeight() - 28, footer, 0xFF31F700u,
+                    false, true);
+    return true;
+}
+
+bool cPetSelectView::StartBreedingReveal(const DragonInfo& child)
+{
+    if (breedingParents.size() < 2) {
+        return false;
+    }
+    breedingParents.resize(2);
+    breedingParents.push_back(child);
+    GeneTables tables;
+    if (!tables.Read(child.type)) {
+        return false;
+    }
+    const std::size_t rows = std::min(tables.help.size(), geneInfoMarks.size() / kBreedingColumns);
+    revealMarks.clear();
+    revealSteps.clear();
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 2; c < kBreedingColumns; ++c) {
+            revealMarks.push_back(geneInfoMarks[r * kBreedingColumns + c].get());
+        }
+    }
+    cDragonGenes childGenes;
+    UnpackGenome(child.genome, childGenes);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const GeneHelpEntry& gene = tables.help[r];
+        RevealStep step;
+        Alleles(child.genome, gene, step.child);
+        Alleles(breedingParents[0].genome, gene, step.parentA);
+        Alleles(breedingParents[1].genome, gene, step.parentB);
+        const std::size_t column =
+            IsTraitHidden(childGenes, gene, tables.injections) ? 0 : std::size_t(2 - (step.child[0] + step.child[1]));
+        step.childMark = revealMarks[r * 3 + std::min<std::size_t>(column, 2)];
+        step.markA = geneInfoMarks[r * kBreedingColumns].get();
+        step.markB = geneInfoMarks[r * kBreedingColumns + 1].get();
+        revealSteps.push_back(step);
+    }
+    revealIndex = 0;
+    revealPhase = 0;
+    revealNextTime = 0;
+    revealRunning = 1;
+    return true;
+}
+
+namespace {
+
+// The frame a parent's mark lights: which of its alleles went to the child.
+std::int32_t PassedFrame(const std::uint8_t self[2], const std::uint8_t other[2], const std::uint8_t child[2],
+                         bool firstParent, std::int32_t firstParentFrame)
+{
+    if (self[0] == 1 && self[1] == 1) {
+        return kGeneMarkDominantLeft + GameRand() % 2;
+    }
+    if (self[0] == 0 && self[1] == 0) {
+        return kGeneMarkRecessiveLeft + GameRand() % 2;
+    }
+    const std::int32_t childSum = child[0] + child[1];
+    const bool otherMixed = other[0] != other[1];
+    std::int32_t passed = 0;
+    if (!otherMixed) {
+        passed = childSum - other[0];
+    } else if (childSum != 1) {
+        passed = childSum / 2;
+    } else if (firstParent) {
+        return GameRand() % 2 == 0 ? kGeneMarkMixedDominant : kGeneMarkMixedRecessive;
+    } else {
+        return firstParentFrame == kGeneMarkMixedDominant ? kGeneMarkMixedRecessive : kGeneMarkMixedDominant;
+    }
+    return passed >= 1 ? kGeneMarkMixedDominant : kGeneMarkMixedRecessive;
+}
+
+} // namespace
+
+bool cPetSelectView::UpdateBreedingReveal(const UIInputEvent* events, int count)
+{
+    if (revealRunning == 0) {
+        return true;
+    }
+    const auto play = [this](std::size_t n) {
+        if (n < sounds.size()) {
+            sounds[n]->Stop();
+            sounds[n]->Play();
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        if (events[i].code == kMouseLeftReleased) {
+            play(2);
+            return StopBreedingReveal();
+        }
+    }
+    const std::uint32_t now = timeGetTime();
+    if (std::int32_t(now - revealNextTime) < 0) {
+        return true;
+    }
+    if (revealIndex >= revealSteps.size()) {
+        return StopBreedingReveal();
+    }
+    RevealStep& step = revealSteps[revealIndex];
+    const bool last = revealIndex + 1 == revealSteps.size();
+    const std::size_t rowFirst = revealIndex * 3;
+    switch (revealPhase) {
+    case 0:
+    case 1: {
+        const bool first = revealPhase == 0;
+        cStaticText* mark = first ? step.markA : step.markB;
+        const std::int32_t frame = PassedFrame(first ? step.parentA : step.parentB, first ? step.parentB : step.parentA,
+                                               step.child, first, step.markA->GetImageFrame());
+        mark->SetImageFrame(frame, true);
+        play(0);
+        ++revealPhase;
+        revealNextTime = now + 550;
+        return true;
+    }
+    case 2:
+        for (std::size_t k = rowFirst; k < rowFirst + 3 && k < revealMarks.size(); ++k) {
+            revealMarks[k]->SetVisible(false);
+            revealMarks[k]->SetEnable(false);
+        }
+        step.childMark->SetVisible(true);
+        step.childMark->SetEnable(true);
+        if (step.childMark == revealMarks[rowFirst]) {
+            play(2);
+            ++revealIndex;
+            revealPhase = 0;
+            revealNextTime = now + (last ? 1100 : 550);
+            return true;
+        }
+        play(1);
+        revealSlideStart = now;
+        revealSlideFromX = step.childMark->GetX();
+        revealPhase = 3;
+        [[fallthrough]];
+    default: {
+        const std::int32_t to = revealMarks[rowFirst]->GetX();
+        const float t = std::min(float(now - revealSlideStart) / 360.0f, 1.0f);
+        const auto x = std::int32_t(std::floor(float(revealSlideFromX) + float(to - revealSlideFromX) * t + 0.5f));
+        step.childMark->SetPosition(x, step.childMark->GetY());
+        if (t >= 1.0f) {
+            play(2);
+            ++revealIndex;
+            revealPhase = 0;
+            revealNextTime = now + (last ? 1100 : 275);
+        }
+        return true;
+    }
+    }
+}
+
+bool cPetSelectView::StopBreedingReveal()
+{
+    revealRunning = 0;
+    revealMarks.clear();
+    revealSteps.clear();
+    breedingParents.clear();
+    return true;
+}
+
+} // namespace Lumra

@@ -1,0 +1,296 @@
+// The detail panel of the pet select view: gauges, grade, and the tab window
+// with the information card, the gene marks or the item strip.
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/pets/GeneMark.h"
+#include "client/pets/Pet.h"
+#include "client/pets/PetSelectView.h"
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
+#include "gamedata/DragonGenes.h"
+#include "gamedata/GameManager.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Lumra {
+
+namespace {
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+const char16_t* Text(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+void ShowBox(cUIBoxWithFP& box, bool show)
+{
+    box.SetVisible(show);
+    box.SetEnable(show);
+}
+
+std::u16string Number(long long value)
+{
+    return FromUtf8(std::to_string(value));
+}
+
+constexpr std::uint32_t kLabelColour = 0xFF404040u;
+constexpr std::uint32_t kValueColour = 0xFF000000u;
+constexpr std::uint32_t kWarningColour = 0xFFCC3B26u;
+
+// Text placed on the card: centred on (x, y), or from its left edge at x.
+void CardText(cStaticText& box, std::int32_t size, std::u16string_view text, std::uint32_t colour, std::int32_t x,
+              std::int32_t y, bool centred, bool replace = false)
+{
+    box.SetFontSize(size);
+    const std::int32_t left = centred ? x - box.MeasureText(text) / 2 : x;
+    box.DrawTextW(left, y - box.GetLineHeight() / 2, text, colour, replace, true);
+}
+
+// A centred value that would run off the card's edge is narrowed to fit.
+void NarrowCardText(cStaticText& box, std::int32_t size, std::u16string_view text, std::uint32_t colour, std::int32_t x,
+                    std::int32_t y, std::int32_t room)
+{
+    box.SetFontSize(size);
+    const std::int32_t width = box.MeasureText(text);
+    if (width <= room || width <= 0) {
+        CardText(box, size, text, colour, x, y, true);
+        return;
+    }
+    std::int32_t sw = 64, sh = 64;
+    box.GetCharScale(sw, sh);
+    box.SetCharScale(std::max(32, 64 * room / width), sh);
+    box.DrawTextW(x - room / 2, y - box.GetLineHeight() / 2, text, colour, false, true);
+    box.SetCharScale(sw, sh);
+}
+
+void SetGauge(cProgressBox& gauge, std::int32_t current, std::int32_t maximum)
+{
+    // An empty maximum shows an empty gauge rather than a division by zero.
+    const float value = maximum > 0 ? std::clamp(float(current) / float(maximum), 0.0f, 1.0f) : 0.0f;
+    gauge.SetValue(value, true);
+    gauge.SetText(Number(current) + u"/" + Number(maximum), 0xFFFFFFFFu);
+}
+
+} // namespace
+
+bool cPetSelectView::GetSelectedPetInfo(DragonInfo& out, std::uint8_t& hatched) const
+{
+    if (ownSelected != 0) {
+        if (const DragonInfo* dragon = cGameStateManager::Get()->Player().FindDragon(selectedPetId)) {
+            out = *dragon;
+            hatched = dragon->is_hatching;
+        }
+        return true;
+    }
+    const DragonInfo* record = FindRecord(selectedPetId);
+    if (record == nullptr) {
+        return false;
+    }
+    out = *record;
+    // Foreign dragons are shown grown up.
+    hatched = 1;
+    return true;
+}
+
+bool cPetSelectView::DrawPetInfoCard(const DragonInfo& dragon, cStaticText& box, const PetInfo& info, bool own)
+{
+    box.SetWordWrap(false);
+    CardText(box, 12, Text(291), kLabelColour, 24, 27, false, true);
+    CardText(box, 16, dragon.name, kValueColour, 206 - (own ? 32 : 12), 27, true);
+    CardText(box, 11, Text(292), kLabelColour, 80, 61, true);
+    NarrowCardText(box, 11, info.name, kValueColour, 80, 81, 2 * (80 - 14));
+    CardText(box, 11, Text(293), kLabelColour, 213, 61, true);
+    CardText(box, 11, Number(dragon.mating_count) + u"/" + Number(info.mating_count),
+             dragon.mating_count <= 1 ? kWarningColour : kValueColour, 213, 81, true);
+    CardText(box, 11, Text(294), kLabelColour, 304, 61, true);
+    CardText(box, 11, Number(info.cost), kValueColour, 304, 81, true);
+    CardText(box, 11, Text(295), kLabelColour, 62, 109, true);
+    CardText(box, 11, Number(dragon.status.striking_power), kValueColour, 62, 129, true);
+    CardText(box, 11, Text(296), kLabelColour, 171, 109, true);
+    CardText(box, 11, Number(dragon.status.defensive_power), kValueColour, 171, 129, true);
+    CardText(box, 11, Text(297), kLabelColour, 280, 109, true);
+    CardText(box, 11, Number(dragon.status.agility), kValueColour, 280, 129, true);
+    CardText(box, 12, Text(298), kLabelColour, 24, 167, false);
+    CardText(box, 12, Text(299), kLabelColour, 24, 214, false);
+    // Skills by row; a row with several skills lists their names on one line
+    // instead of drawing them over one another.
+    const std::vector<SkillInfo>& table = Game().Skills();
+    std::vector<const SkillInfo*> rows[2];
+    for (const DragonSkill& skill : dragon.skills) {
+        if (skill.skill_id >= table.size() || table[skill.skill_id].type == 8192) {
+            continue;
+        }
+        const SkillInfo& row = table[skill.skill_id];
+        rows[(row.style & 0xF0) == 0x20 ? 1 : 0].push_back(&row);
+    }
+    constexpr std::int32_t kRowY[2] = {167, 214};
+    constexpr std::int32_t kRowWidth = 2 * (380 - 220);
+    for (int r = 0; r < 2; ++r) {
+        if (rows[r].empty()) {
+            continue;
+        }
+        const std::int32_t y = kRowY[r];
+        std::u16string names;
+        for (const SkillInfo* row : rows[r]) {
+            std::u16string next = names.empty() ? row->skill_name : names + u" / " + row->skill_name;
+            box.SetFontSize(11);
+            if (!names.empty() && box.MeasureText(next + u" \u2026") > kRowWidth) {
+                names += u" \u2026";
+                break;
+            }
+            names = std::move(next);
+        }
+        CardText(box, 11, names, kValueColour, 220, y - 10, true);
+        if (rows[r].size() == 1) {
+            CardText(box, 10, u"(" + rows[r].front()->skill_desc + u")", kWarningColour, 220, y + 7, true);
+        }
+        box.SetFontSize(11);
+    }
+    return true;
+}
+
+bool cPetSelectView::ShowPetDetail(std::int32_t tab)
+{
+    if (tab < 0 || tab > 2) {
+        return false;
+    }
+    DragonInfo dragon;
+    std::uint8_t hatched = 0;
+    if (petModel == nullptr || !GetSelectedPetInfo(dragon, hatched)) {
+        return false;
+    }
+    const DragonStatus& s = dragon.status;
+    SetGauge(hpGauge, s.current_hp, s.max_hp);
+    SetGauge(mpGauge, s.current_mp, s.max_mp);
+    windowBack.SetImageFrame(tab, true);
+    for (const auto& mark : geneMarks) {
+        ShowBox(*mark, false);
+    }
+    // The buttons keep a press that is under way when they stay shown: the
+    // panel is drawn again while the player clicks.
+    const bool nameShown = tab == 0 && ownSelected != 0;
+    const bool geneInfoShown = tab == 1;
+    if (!geneInfoShown) {
+        ShowBox(geneInfoButton, false);
+    }
+    if (!nameShown) {
+        ShowBox(nameButton, false);
+    }
+    PetInfo info;
+    if (!Game().GetPetInfo(dragon.type, info)) {
+        ShowBox(geneInfoButton, false);
+        ShowBox(nameButton, false);
+        return false;
+    }
+    std::u16string stars;
+    for (std::uint32_t i = 0; i < info.level; ++i) {
+        stars += Text(1647);
+    }
+    statusText.SetWordWrap(false);
+    statusText.DrawTextW(std::int32_t(statusText.GetWidth()) - 1 - statusText.MeasureText(stars), 1, stars, 0xFFFFD400u,
+                         true, true);
+    nameText.SetTextStyle(kTextPlain);
+    nameText.SetOutlineColor(0xFF000000u);
+    nameText.SetFontSize(11);
+    switch (tab) {
+    case 0:
+        ShowBox(nameButton, nameShown);
+        DrawPetInfoCard(dragon, nameText, info, ownSelected != 0);
+        break;
+    case 1: {
+        nameText.EraseText();
+        ShowBox(geneInfoButton, true);
+        std::vector<GeneHelpEntry> help;
+        std::vector<InjectionEntry> injections;
+        std::vector<MutationEntry> mutations;
+        DnaRecord genome;
+        if (!Game().GetGeneHelp(dragon.type, help) || !Game().GetInjectionInfo(dragon.type, injections) ||
+            !Game().GetMutationInfo(dragon.type, mutations) || !petModel->Genes().GetDragonGenome(genome)) {
+            ShowBox(geneInfoButton, false);
+            return false;
+        }
+        // Two rows of three: further traits are told by the gene popup.
+        const std::size_t shown = std::min(help.size(), geneMarks.size());
+        for (std::size_t i = 0; i < shown; ++i) {
+            cStaticText& mark = *geneMarks[i];
+            FillGeneMark(genome, dragon.type, help[i], injections, mutations, mark, false, 0);
+            ShowBox(mark, true);
+        }
+        break;
+    }
+    default:
+        nameText.EraseText();
+        break;
+    }
+    for (const UsableItemEntry& entry : itemEntries) {
+        if (entry.icon != nullptr) {
+            ShowBox(*entry.icon, tab == 2);
+        }
+        if (entry.label != nullptr) {
+            ShowBox(*entry.label, tab == 2);
+        }
+    }
+    detailTabs[std::size_t(tab)].Select(true);
+    detailTab = tab;
+    return true;
+}
+
+bool cPetSelectView::PlaceDetailPanel(std::int32_t, std::int32_t)
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    const auto W = std::int32_t(LogicalScreenSize().width);
+    const auto H = std::int32_t(LogicalScreenSize().height);
+    // The panel fills the band between the top bars and the list.
+    const std::int32_t bandTop = manager != nullptr ? std::int32_t(manager->GetQuickBarHeight()) : 0;
+    std::int32_t bandBottom = pageList.GetY();
+    if (bandBottom <= bandTop) {
+        bandBottom = H;
+    }
+    const auto topDialogHeight = std::int32_t(topDialog.GetHeight());
+    topDialog.SetPosition((W - std::int32_t(topDialog.GetWidth())) / 2,
+                          bandTop + (bandBottom - bandTop) / 2 - topDialogHeight / 2);
+    const auto backWidth = std::int32_t(windowBack.GetWidth());
+    const auto backHeight = std::int32_t(windowBack.GetHeight());
+    for (std::size_t k = 0; k < detailTabs.size(); ++k) {
+        cRadioBox& tab = detailTabs[k];
+        tab.SetPosition(W - std::int32_t(tab.GetWidth()) - 21,
+                        topDialog.GetY() + 20 + std::int32_t(k) * (backHeight / 3 + 3));
+    }
+    windowBack.SetPosition(detailTabs[0].GetX() + 5 - backWidth, detailTabs[0].GetY());
+    geneInfoButton.SetPosition(windowBack.GetX() + (backWidth - std::int32_t(geneInfoButton.GetWidth())) / 2,
+                               windowBack.GetY() + backHeight - 6 - std::int32_t(geneInfoButton.GetHeight()));
+    nameButton.SetPosition(windowBack.GetX() + 274, windowBack.GetY() - 4);
+    nameText.SetPosition(windowBack.GetX(), windowBack.GetY());
+    // The mark and the HP gauge, overlapping by 6, centred on half the x of the back plate.
+    const std::int32_t gaugeWidth = std::int32_t(hpGauge.GetWidth());
+    elementMark.SetPosition(topBack.GetX() / 2 - (std::int32_t(elementMark.GetWidth()) - 6 + gaugeWidth) / 2,
+                            topDialog.GetY() + 10);
+    hpGauge.SetPosition(elementMark.GetX() + std::int32_t(elementMark.GetWidth()) - 6, elementMark.GetY());
+    mpGauge.SetPosition(hpGauge.GetX(), hpGauge.GetY() + std::int32_t(hpGauge.GetHeight()) - 1);
+    statusText.SetPosition(hpGauge.GetX() + gaugeWidth - std::int32_t(statusText.GetWidth()),
+                           elementMark.GetY() + std::int32_t(elementMark.GetHeight()) - 3);
+    const std::int32_t columnWidth = (backWidth - 16) / 3;
+    const std::int32_t rowHeight = (backHeight - 70) / 2;
+    for (std::size_t i = 0; i < geneMarks.size(); ++i) {
+        cStaticText& mark = *geneMarks[i];
+        const auto row = std::int32_t(i / 3);
+        const auto column = std::int32_t(i % 3);
+        mark.SetPosition(windowBack.GetX() + column * columnWidth + columnWidth / 2 -
+                             std::int32_t(mark.GetWidth()) / 2 + 8,
+                         windowBack.GetY() + row * rowHeight + rowHeight / 2 - std::int32_t(mark.GetHeight()) / 2 + 8);
+    }
+    // The back plate lies under the tab window.
+    topBack.SetDepth(windowBack.GetDepth() - 1);
+    topBack.SetPosition(windowBack.GetX() - 9, topDialog.GetY() + topDialogHeight / 2 - topBack.GetHeight() / 2);
+    return true;
+}
+
+} // namespace Lumra

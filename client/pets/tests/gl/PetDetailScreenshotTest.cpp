@@ -1,0 +1,159 @@
+// The detail panel of the pet select view drawn by the GL renderer
+// off-screen in English and Japanese: each tab, the gene popup and the
+// breeding and injection previews, written to PNG for looking at.
+
+#include "client/pets/tests/PetViewFixture.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "platform/RecordingMessageBox.h"
+#include "gamedata/DragonGenes.h"
+#include "client/pets/GeneMark.h"
+
+#include <array>
+#include <cstdlib>
+#include <set>
+
+namespace Lumra::PetViewTest {
+namespace {
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 960;
+
+class PetDetailScreenshotTest : public PetViewRoadTest, public ::testing::WithParamInterface<int> {
+protected:
+    cRenderer& Renderer() override { return *gl; }
+    int RendererKind() const override { return 0; }
+
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        gl = std::make_unique<cGLRenderer>(surface, &messages);
+        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
+        PetViewRoadTest::SetUp();
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+        ASSERT_TRUE(game->Init());
+        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
+    }
+    void TearDown() override
+    {
+        if (gl == nullptr) {
+            return;
+        }
+        PetViewRoadTest::TearDown();
+        gl.reset();
+    }
+
+    void Shoot(const std::string& name)
+    {
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        ASSERT_TRUE(ui.RenderWindows());
+        gl->SetClearColor(40, 40, 48, 0xff);
+        ASSERT_TRUE(gl->BeginFrame());
+        ASSERT_TRUE(view->Render());
+        ASSERT_TRUE(ui.Render());
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        cRenderTarget* current = nullptr;
+        gl->GetCurrentRenderTarget(&current);
+        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
+        gl->EndFrame();
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        last = std::move(shot);
+    }
+
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> gl;
+    ArgbImage last;
+};
+
+DnaRecord WithAlleles(DnaRecord genome, std::initializer_list<std::array<int, 4>> alleles)
+{
+    cDragonGenes genes;
+    EXPECT_TRUE(UnpackGenome(genome, genes));
+    for (const auto& a : alleles) {
+        genes.SetGene(a[0], 0, std::uint32_t(a[1]), std::uint8_t(a[2]));
+        genes.SetGene(a[0], 1, std::uint32_t(a[1]), std::uint8_t(a[3]));
+    }
+    genes.GetDragonGenome(genome);
+    return genome;
+}
+
+TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
+{
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    EnterGame(6);
+    const auto& dragons = player.GetDragons();
+    for (std::size_t i = 0; i < dragons.size(); ++i) {
+        dragons[i]->type = 1;
+        dragons[i]->status.max_hp = 120;
+        dragons[i]->status.current_hp = 84;
+        dragons[i]->status.max_mp = 40;
+        dragons[i]->status.current_mp = 13;
+        dragons[i]->status.striking_power = 31;
+        dragons[i]->status.defensive_power = 27;
+        dragons[i]->status.agility = 19;
+        dragons[i]->mating_count = std::int16_t(i);
+    }
+    DragonInfo& shown = *dragons[0];
+    std::copy_n(u"Cinderwhisker", 14, shown.name);
+    shown.genome = WithAlleles(shown.genome, {{0, 0, 1, 1}, {0, 4, 1, 0}, {2, 5, 0, 1}, {3, 1, 1, 1}, {4, 9, 1, 0}});
+    shown.skills.clear();
+    for (std::uint32_t id : {0u, 1u}) {
+        DragonSkill skill;
+        skill.skill_id = id;
+        shown.skills.push_back(skill);
+    }
+    cPetSelectView& v = MakeView(kPetViewHabitat);
+    const auto it = std::find_if(v.petButtons.begin(), v.petButtons.end(),
+                                 [&](const cPetButton* b) { return b->GetPetId() == shown.id; });
+    ASSERT_NE(it, v.petButtons.end());
+    Click(**it);
+    ASSERT_NE(v.GetPetModel(), nullptr);
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+    }
+    Shoot("pet_detail_info");
+    Click(v.detailTabs[1]);
+    ASSERT_EQ(v.detailTab, 1);
+    Frame();
+    Shoot("pet_detail_genes");
+    Click(v.geneInfoButton);
+    ASSERT_EQ(v.GetMode(), kPetViewModeGeneInfo);
+    Frame();
+    Shoot("pet_detail_gene_popup");
+    Frame({WindowEvent::Move(4, 4), WindowEvent::Down(0, 4, 4)});
+    Frame({WindowEvent::Up(0, 4, 4)});
+    ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
+    Click(v.detailTabs[2]);
+    ASSERT_EQ(v.detailTab, 2);
+    Frame();
+    Shoot("pet_detail_items");
+
+    DragonInfo partner = *dragons[1];
+    partner.genome =
+        WithAlleles(partner.genome, {{0, 0, 1, 1}, {0, 4, 0, 0}, {2, 5, 1, 0}, {3, 1, 0, 1}, {4, 9, 0, 0}});
+    ASSERT_TRUE(v.ShowBreedingPreview(true, 60, &shown, &partner));
+    Shoot("pet_breeding_preview");
+    DragonInfo donor = partner;
+    donor.type = 2;
+    donor.genome = WithAlleles(donor.genome, {{4, 3, 1, 1}});
+    ASSERT_TRUE(v.ShowInjectionPreview(true, 60, &shown, &donor));
+    Shoot("pet_injection_preview");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PetDetailScreenshotTest, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::PetViewTest
