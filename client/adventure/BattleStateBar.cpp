@@ -39,7 +39,6 @@ constexpr std::uint32_t kEvadeText = 333;
 constexpr std::uint32_t kBurstDelay = 200;
 constexpr std::uint32_t kStepMs = 64;
 constexpr std::uint32_t kSkillNoName = 0x2000;
-constexpr std::uint8_t kFlip = 0x80;
 constexpr std::uint32_t kOpaque = 0xFFFFFFFFu;
 constexpr std::uint32_t kClear = 0x00FFFFFFu;
 constexpr std::int32_t kLeadFrames = 14;
@@ -255,8 +254,12 @@ bool cBattleStateBar::Init(cApplication* context, cRenderer* renderer, std::u16s
     skin.SetRootScale(backgroundScale * 0.76f, backgroundScale * 0.76f);
     // The dragon is drawn among the unit's boxes, in the order Render queues them.
     skin.SetPartsDepth(m_retire.GetDepth());
-    if (partySide) {
+    // Every dragon faces the other side. The shipped puppets are drawn facing
+    // right, so the party on the left stands as drawn and the other side is
+    // mirrored.
+    if (!partySide) {
         m_model->SetMirror(true);
+    } else {
         m_retire.FlipHorizontal();
     }
     cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
@@ -573,9 +576,8 @@ bool cBattleStateBar::AddLungeKeys(const float* target, std::uint32_t skill)
             main->InsertPositionKey(root, PositionKey{frame, dx, dy});
         }
     } else {
-        const SkelBone* bone = main->FindBone(root);
-        // A mirrored dragon faces the other way: its recoil goes the other way too.
-        const float back = bone != nullptr && (bone->flipFlags & kFlip) != 0 ? 100.0f : -100.0f;
+        // The ranged step goes toward the other side: right for the party.
+        const float back = m_partySide ? 100.0f : -100.0f;
         for (std::int32_t frame : {7, last - 7}) {
             main->InsertPositionKey(root, PositionKey{frame, 0, 0});
         }

@@ -37,7 +37,7 @@ TEST_F(BattleUnitTest, AMonsterStandsAsItsReferenceDragonFacingTheParty)
     EXPECT_FALSE(unit->IsPartySide());
     const cSkelAnimBone* main = model.Skin().MainSkeleton();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->FindBone(u"root")->flipFlags & 0x80, 0) << "the other side is not mirrored";
+    EXPECT_EQ(main->FindBone(u"root")->flipFlags & 0x80, 0x80) << "drawn facing right, turned to face the party";
     EXPECT_FALSE(unit->VictoryLines().empty());
     EXPECT_FALSE(unit->FallLines().empty());
     EXPECT_FALSE(unit->EvadeLines().empty());
@@ -49,12 +49,12 @@ TEST_F(BattleUnitTest, AMonsterStandsAsItsReferenceDragonFacingTheParty)
     }
 }
 
-TEST_F(BattleUnitTest, APartyUnitIsMirroredAndAUnitWithoutItsModelIsRefused)
+TEST_F(BattleUnitTest, APartyUnitFacesRightAndAUnitWithoutItsModelIsRefused)
 {
     auto ally = Friend(3);
     const cSkelAnimBone* main = ally->Model()->Skin().MainSkeleton();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->FindBone(u"root")->flipFlags & 0x80, 0x80);
+    EXPECT_EQ(main->FindBone(u"root")->flipFlags & 0x80, 0) << "the party faces right as drawn";
     EXPECT_TRUE(ally->IsPartySide());
 
     cBattleStateBar unit;
@@ -262,7 +262,7 @@ TEST_F(BattleUnitTest, ACastLungesAtItsTargetAndEndsInTheIdlePose)
     }
 }
 
-TEST_F(BattleUnitTest, ARangedCastRecoilsAwayFromTheFoeOnEitherSide)
+TEST_F(BattleUnitTest, ARangedCastStepsTowardTheFoeOnEitherSide)
 {
     auto ally = Friend(0);
     auto foe = Monster(3);
