@@ -280,6 +280,12 @@ TEST_F(BattleUnitTest, ARangedCastStepsTowardTheFoeOnEitherSide)
         }
         EXPECT_TRUE(found);
         ASSERT_EQ(unit->TextPop().Entries().size(), 1u) << "the skill's name pops";
+        // On its burst, stretched to the name's length rather than cutting it.
+        const cSkelAnimSkin& pop = *unit->TextPop().Entries()[0].skin;
+        ASSERT_FALSE(pop.Parts().empty());
+        const std::u16string name = game->Skills()[1].skill_name + u"!";
+        const std::int32_t width = const_cast<cSkelAnimSkin&>(pop).MeasureBoneText(pop.Parts()[0]->name, name);
+        EXPECT_GE(pop.Parts()[0]->imageBox->GetFrame(0)->width, width);
     }
 }
 
