@@ -157,6 +157,11 @@ bool cAnimatedImageBox::BuildEntry(Entry& entry, std::u16string_view text, std::
                 skin.SetBoneImageSize(part, std::int32_t(float(tw) * 1.1f), std::int32_t(float(lh) * 1.1f));
                 // The coverage buffer follows the new size.
                 skin.SetBoneFont(part, m_fontName, m_fontSize);
+            } else if (const AnimationFrame* image = item->imageBox->GetFrame(0);
+                       image != nullptr && std::int32_t(float(tw) * 1.1f) > image->width) {
+                // A text longer than its picture stretches the picture rather than being cut.
+                skin.SetBoneImageSize(part, std::int32_t(float(tw) * 1.1f), image->height);
+                skin.SetBoneFont(part, m_fontName, m_fontSize);
             }
             skin.SetBoneTextEffect(part, m_effectStyle, m_effectColour);
             const AnimationFrame* frame = item->imageBox->GetFrame(0);

@@ -11,7 +11,9 @@ INSERT INTO font VALUES
   (2,1,0,'ResourceFiles/Fonts/DejaVuSans.ttf'),
   (2,1,1,'ResourceFiles/Fonts/DejaVuSans-Bold.ttf'),
   (3,1,0,'ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf'),
-  (3,1,1,'ResourceFiles/Fonts/NotoSansCJKjp-Bold.otf');
+  (3,1,1,'ResourceFiles/Fonts/NotoSansCJKjp-Bold.otf'),
+  -- font type 2: the battle's floating texts, in the bold face
+  (2,1,2,'ResourceFiles/Fonts/DejaVuSans-Bold.ttf'),(3,1,2,'ResourceFiles/Fonts/NotoSansCJKjp-Bold.otf');
 
 INSERT INTO tutorial VALUES
   -- lang_type,id,page,filename,layer,desc_x,desc_y,description

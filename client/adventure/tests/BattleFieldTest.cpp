@@ -1,0 +1,319 @@
+// The battle screen's look on the built game data: the controls, the region's
+// background, the parties placed for one to four units a side, their
+// panels, the slide-in, and the banner, sound and shake of blows.
+
+#include "client/adventure/tests/BattleFixture.h"
+
+#include "client/pets/PetSelectView.h"
+
+namespace Lumra::BattleTest {
+namespace {
+
+class BattleFieldTest : public BattleFixture {
+protected:
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(mode.Init(app.get(), &Renderer()));
+    }
+    void TearDown() override
+    {
+        mode.Release();
+        BattleFixture::TearDown();
+    }
+
+    // Friends' dragons from reference dragons 0..3 on side A, monsters on side B.
+    void Parties(std::size_t partyCount, std::size_t enemyCount, bool keepEnemies = false)
+    {
+        std::vector<BattleMonsterEntry> a, b;
+        std::vector<BattleUnitLook> looks, others;
+        for (std::size_t i = 0; i < partyCount; ++i) {
+            a.push_back(Entry(0x80 | kBattleOtherDragon, 900 + std::uint32_t(i), std::uint8_t(i)));
+            ReferencePetInfo refer;
+            ASSERT_TRUE(game->GetReferencePet(std::uint32_t(i % 4), refer));
+            BattleUnitLook look;
+            look.genome = refer.genome;
+            look.type = refer.type;
+            look.name = u"Friend";
+            look.status.current_hp = look.status.max_hp = 50;
+            look.status.current_mp = look.status.max_mp = 20;
+            looks.push_back(look);
+        }
+        for (std::size_t i = 0; i < enemyCount; ++i) {
+            b.push_back(Entry(kBattleMonster, 1 + std::uint32_t(i % 3), std::uint8_t(i)));
+            BattleUnitLook kept;
+            kept.status.current_hp = 7;
+            kept.status.max_hp = 40;
+            others.push_back(kept);
+        }
+        ASSERT_TRUE(mode.CreateUnits(kBattleSideA, a, looks, keepEnemies));
+        ASSERT_TRUE(mode.CreateUnits(kBattleSideB, b, others, keepEnemies));
+    }
+
+    void Frame(std::uint32_t ms = 20)
+    {
+        clock.now += ms;
+        ASSERT_TRUE(mode.UpdateField(nullptr, 0));
+    }
+
+    cBattleMode mode;
+};
+
+TEST_F(BattleFieldTest, ControlsStartHiddenWhereTheScreenWantsThem)
+{
+    EXPECT_FALSE(mode.ResultWindow().IsVisible());
+    EXPECT_EQ(mode.ResultWindow().GetWidth(), 496u);
+    EXPECT_EQ(mode.ResultWindow().GetX(), 640 - 248);
+    EXPECT_FALSE(mode.Banner().IsVisible());
+    EXPECT_FALSE(mode.OkButton().IsVisible());
+    EXPECT_FALSE(mode.DimLayer().IsVisible());
+    EXPECT_EQ(mode.DimLayer().GetDrawColor() >> 24, 0x8Cu);
+    EXPECT_FALSE(mode.SkipBar().IsVisible());
+    EXPECT_EQ(mode.SkipBar().GetWidth(), 1281u);
+    EXPECT_EQ(mode.SkipBar().GetX(), -1);
+    EXPECT_EQ(mode.SkipBar().GetY(), 960 - std::int32_t(mode.SkipBar().GetHeight()));
+    EXPECT_EQ(mode.Banner().GetImageCount(), 2);
+    for (std::int32_t i = 0; i < 6; ++i) {
+        EXPECT_NE(mode.Sound(i), nullptr) << i;
+    }
+    for (std::int32_t side : {kBattleSideA, kBattleSideB}) {
+        cPetSelectView* panel = mode.PartyPanel(side);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetKind(), kPetViewParty);
+        EXPECT_EQ(panel->visible, 0);
+        EXPECT_EQ(panel->active, 0);
+        EXPECT_EQ(panel->fillFromPlayer, 0);
+        EXPECT_EQ(panel->modalDetail, 1);
+    }
+}
+
+TEST_F(BattleFieldTest, TheRegionsBattleFileGivesTheBackgroundAndEverythingFollowsIt)
+{
+    for (std::uint16_t region : {0, 1, 2, 3}) {
+        ASSERT_TRUE(mode.LayoutBackground(region)) << region;
+    }
+    EXPECT_FALSE(mode.LayoutBackground(77)) << "no such region";
+
+    ASSERT_TRUE(mode.LayoutBackground(1));
+    const cImageBox& back = *mode.BackBackground();
+    const cImageBox& front = *mode.FrontBackground();
+    EXPECT_EQ(back.GetWidth(), 1280u);
+    EXPECT_EQ(back.GetHeight(), 992u);
+    const std::int32_t quick = std::int32_t(manager->GetQuickBarHeight());
+    const std::int32_t backY =
+        BattleBackgroundY(960, quick, std::int32_t(mode.SkipBar().GetHeight()), std::int32_t(back.GetHeight()));
+    EXPECT_EQ(back.GetY(), backY);
+    EXPECT_EQ(back.GetX(), 0);
+    EXPECT_EQ(front.GetY() + std::int32_t(front.GetHeight()), backY + 992);
+    EXPECT_EQ(mode.UpperLine().GetY() + std::int32_t(mode.UpperLine().GetHeight()), backY);
+    EXPECT_EQ(mode.LowerLine().GetY(), backY + 992);
+    EXPECT_EQ(mode.UpperLine().GetWidth(), 1280u);
+    EXPECT_EQ(mode.Banner().GetY(), backY);
+    EXPECT_EQ(mode.Banner().GetWidth(), 1280u);
+    EXPECT_EQ(mode.EffectText().GetX(), 640);
+    EXPECT_EQ(mode.EffectText().GetY(), backY + 496);
+    EXPECT_EQ(mode.Layout().sideOffset, 508);
+}
+
+TEST_F(BattleFieldTest, OneToFourUnitsASideStandOnTheirSlots)
+{
+    ASSERT_TRUE(mode.LayoutBackground(0));
+    const std::int32_t backY = mode.BackBackground()->GetY();
+    for (std::size_t count = 1; count <= 4; ++count) {
+        mode.ClearUnits();
+        Parties(count, 5 - count);
+        ASSERT_EQ(mode.SideUnits(kBattleSideA).size(), count);
+        ASSERT_EQ(mode.SideUnits(kBattleSideB).size(), 5 - count);
+        EXPECT_EQ(mode.Units().size(), 5u);
+        EXPECT_TRUE(mode.SideHoldsParty(kBattleSideA));
+        EXPECT_FALSE(mode.SideHoldsParty(kBattleSideB));
+        for (std::int32_t side : {kBattleSideA, kBattleSideB}) {
+            const auto& units = mode.SideUnits(side);
+            for (std::size_t i = 0; i < units.size(); ++i) {
+                const BattlePoint at = PlaceBattleUnit(mode.Layout(), std::uint8_t(i), side == kBattleSideA,
+                                                       std::int32_t(units[i]->GetWidth()), 1280, backY);
+                EXPECT_EQ((BattlePoint{units[i]->GetX(), units[i]->GetY()}), at)
+                    << count << " side " << side << " " << i;
+                EXPECT_EQ(units[i]->IsPartySide(), side == kBattleSideA);
+            }
+        }
+    }
+    // A position byte past the four slots: the side's base column, row 0.
+    mode.ClearUnits();
+    ASSERT_TRUE(mode.CreateUnits(kBattleSideB, {Entry(kBattleMonster, 1, 4)}, {}, false));
+    EXPECT_EQ(mode.SideUnits(kBattleSideB)[0]->GetY(), backY + mode.Layout().baseRow);
+    EXPECT_EQ(mode.SideUnits(kBattleSideB)[0]->GetX(), 640 - 128 + mode.Layout().sideOffset);
+}
+
+TEST_F(BattleFieldTest, UnitsTakeTheirStatusAndNamesByKind)
+{
+    ASSERT_TRUE(mode.LayoutBackground(0));
+    Parties(1, 2);
+    const cBattleStateBar& ally = *mode.SideUnits(kBattleSideA)[0];
+    EXPECT_EQ(ally.GetName(), u"Friend");
+    EXPECT_EQ(ally.GetHP(), 50);
+    EXPECT_EQ(ally.GetMaxMP(), 20);
+    // A monster comes in fresh from the monster table.
+    const cBattleStateBar& sprig = *mode.SideUnits(kBattleSideB)[0];
+    EXPECT_EQ(sprig.GetHP(), 40);
+    EXPECT_EQ(sprig.GetMaxHP(), 40);
+    EXPECT_EQ(sprig.GetMP(), 10);
+    std::u16string name;
+    ASSERT_TRUE(game->GetMonsterName(1, name));
+    EXPECT_EQ(sprig.GetName(), name);
+
+    // Later battles of a stage keep the monsters' wounds.
+    mode.ClearUnits();
+    Parties(1, 2, true);
+    EXPECT_EQ(mode.SideUnits(kBattleSideB)[0]->GetHP(), 7);
+    EXPECT_EQ(mode.SideUnits(kBattleSideB)[0]->GetMaxHP(), 40);
+
+    // A fallen unit is placed fallen.
+    mode.ClearUnits();
+    std::vector<BattleUnitLook> looks(1);
+    ReferencePetInfo refer;
+    ASSERT_TRUE(game->GetReferencePet(3, refer));
+    looks[0].genome = refer.genome;
+    looks[0].type = refer.type;
+    looks[0].status.max_hp = 30;
+    ASSERT_TRUE(mode.CreateUnits(kBattleSideA, {Entry(0x80 | kBattleOtherDragon, 5, 0)}, looks, false));
+    EXPECT_TRUE(mode.SideUnits(kBattleSideA)[0]->RetireMark().IsVisible());
+    EXPECT_EQ(mode.SideUnits(kBattleSideA)[0]->GetName(), game->GetString(332)) << "a look without a name";
+
+    EXPECT_FALSE(mode.CreateUnits(kBattleSideB, {Entry(0x20, 1, 0)}, {}, false)) << "an unknown kind";
+}
+
+TEST_F(BattleFieldTest, PartyPanelsHoldTheSidesAndStayHidden)
+{
+    ASSERT_TRUE(mode.LayoutBackground(0));
+    Parties(3, 2);
+    ASSERT_TRUE(mode.FillPartyPanels(0));
+    const cPetSelectView& a = *mode.PartyPanel(kBattleSideA);
+    const cPetSelectView& b = *mode.PartyPanel(kBattleSideB);
+    ASSERT_EQ(a.petRecords.size(), 3u);
+    ASSERT_EQ(b.petRecords.size(), 2u);
+    EXPECT_EQ(b.petRecords[0].status.current_hp, 40);
+    EXPECT_EQ(a.active, 1);
+    EXPECT_EQ(a.visible, 0);
+    const std::int32_t backY = mode.BackBackground()->GetY();
+    EXPECT_EQ(a.position[0], -9);
+    EXPECT_EQ(a.position[1], backY + 992 - 21);
+    EXPECT_EQ(b.position[0], 1280 - b.GetButtonsSpan() - 23);
+    EXPECT_EQ(b.position[1], backY - 178);
+}
+
+TEST_F(BattleFieldTest, SlideInBringsEachSideFromItsEdgeAndLeavesTheFallenWhereTheyLie)
+{
+    ASSERT_TRUE(mode.LayoutBackground(0));
+    Parties(2, 2);
+    cBattleStateBar& fallen = *mode.SideUnits(kBattleSideB)[1];
+    fallen.SetHP(0);
+    std::vector<BattlePoint> targets;
+    for (const auto& unit : mode.Units()) {
+        targets.push_back({unit->GetX(), unit->GetY()});
+    }
+    mode.BeginSlideIn(0);
+    EXPECT_TRUE(mode.IsSlideInActive());
+    EXPECT_EQ(mode.SideUnits(kBattleSideA)[0]->GetX(), targets[0].x - 640);
+    EXPECT_EQ(mode.SideUnits(kBattleSideB)[0]->GetX(), targets[2].x + 640);
+    EXPECT_EQ(fallen.GetX(), targets[3].x);
+    Frame(200);
+    EXPECT_EQ(mode.SideUnits(kBattleSideA)[0]->GetX(), targets[0].x - 320);
+    Frame(200);
+    EXPECT_FALSE(mode.IsSlideInActive());
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        EXPECT_EQ((BattlePoint{mode.Units()[i]->GetX(), mode.Units()[i]->GetY()}), targets[i]) << i;
+    }
+
+    // Keeping the enemies, only the party comes in.
+    mode.BeginSlideIn(1);
+    EXPECT_EQ(mode.SideUnits(kBattleSideB)[0]->GetX(), targets[2].x);
+    EXPECT_EQ(mode.SideUnits(kBattleSideA)[1]->GetX(), targets[1].x - 640);
+}
+
+TEST_F(BattleFieldTest, ABlowShowsItsBannerShakesTheFieldAndPutsItBack)
+{
+    ASSERT_TRUE(mode.LayoutBackground(0));
+    Parties(1, 1);
+    const BattlePoint back = {mode.BackBackground()->GetX(), mode.BackBackground()->GetY()};
+    const BattlePoint unit = {mode.Units()[0]->GetX(), mode.Units()[0]->GetY()};
+    const std::size_t calls = device.Calls().size();
+    ASSERT_TRUE(mode.ScreenEffect(0, 0, false));
+    EXPECT_TRUE(mode.Banner().IsVisible());
+    EXPECT_EQ(mode.Banner().GetImageFrame(), 0);
+    EXPECT_TRUE(mode.IsShakeActive());
+    EXPECT_GT(device.Calls().size(), calls) << "the critical sound";
+    EXPECT_TRUE(mode.EffectText().Entries().empty()) << "Strike (type 0x2000) has no description";
+
+    Frame(30);
+    EXPECT_EQ(mode.GetShakeStep(), 0) << "48 ms between steps";
+    Frame(30);
+    EXPECT_EQ(mode.GetShakeStep(), 1);
+    EXPECT_EQ(mode.BackBackground()->GetX(), back.x + 2);
+    EXPECT_EQ(mode.BackBackground()->GetY(), back.y + 8);
+    EXPECT_EQ(mode.Units()[0]->GetY(), unit.y + 8);
+    EXPECT_EQ(mode.UpperLine().GetY() + std::int32_t(mode.UpperLine().GetHeight()), back.y + 8);
+    for (int i = 0; i < 2; ++i) {
+        Frame(50);
+    }
+    EXPECT_FALSE(mode.Banner().IsVisible()) << "hidden after the third step";
+    for (int i = 0; i < 3; ++i) {
+        Frame(50);
+    }
+    EXPECT_FALSE(mode.IsShakeActive());
+    EXPECT_EQ((BattlePoint{mode.BackBackground()->GetX(), mode.BackBackground()->GetY()}), back);
+    EXPECT_EQ((BattlePoint{mode.Units()[0]->GetX(), mode.Units()[0]->GetY()}), unit);
+}
+
+TEST_F(BattleFieldTest, EvadedBlowsOnlySoundAndSkillBannersShowNoDescription)
+{
+    ASSERT_TRUE(mode.LayoutBackground(0));
+    ASSERT_TRUE(mode.ScreenEffect(-1, 1, true));
+    EXPECT_FALSE(mode.Banner().IsVisible());
+    EXPECT_FALSE(mode.IsShakeActive());
+    EXPECT_EQ(mode.EffectText().Entries().size(), 1u) << "Flame Breath's description still pops";
+
+    ASSERT_TRUE(mode.ScreenEffect(1, 1, false));
+    EXPECT_TRUE(mode.Banner().IsVisible());
+    EXPECT_EQ(mode.Banner().GetImageFrame(), 1);
+    EXPECT_EQ(mode.EffectText().Entries().size(), 1u) << "not with the skill banner";
+
+    // A second effect restarts the shake from the displaced background.
+    Frame(60);
+    ASSERT_EQ(mode.GetShakeStep(), 1);
+    const BattlePoint moved = {mode.BackBackground()->GetX(), mode.BackBackground()->GetY()};
+    ASSERT_TRUE(mode.ScreenEffect(-1, 0, false));
+    EXPECT_EQ(mode.GetShakeStep(), 0);
+    EXPECT_EQ(mode.GetShakeBase(), moved);
+    EXPECT_FALSE(mode.Banner().IsVisible());
+
+    mode.SetAnimationsEnabled(false);
+    ASSERT_TRUE(mode.ScreenEffect(0, 1, false));
+    EXPECT_EQ(mode.GetShakeStep(), 0) << "skipping: no effect at all";
+}
+
+TEST_F(BattleFieldTest, TheStartTextPopsAndTheFieldDrawsInOrder)
+{
+    ASSERT_TRUE(mode.LayoutBackground(2));
+    Parties(3, 3);
+    ASSERT_TRUE(mode.ShowStartText());
+    EXPECT_EQ(mode.EffectText().Entries().size(), 1u);
+    mode.BeginSlideIn(0);
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    ASSERT_TRUE(mode.RenderField());
+    // Higher on the screen first.
+    const auto& order = mode.DrawList();
+    ASSERT_EQ(order.size(), 6u);
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        EXPECT_LE(order[i - 1]->sortKeyY, order[i]->sortKeyY);
+        EXPECT_LE(order[i - 1]->GetY(), order[i]->GetY() + 1);
+    }
+}
+
+} // namespace
+} // namespace Lumra::BattleTest

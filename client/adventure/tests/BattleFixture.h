@@ -1,0 +1,151 @@
+#pragma once
+
+// The battle screen's pieces on the built game directory: the game data of
+// the process, the manager with its sounds on a recording device, the
+// injected clock, and a renderer the test chooses.
+
+#include "client/adventure/BattleMode.h"
+#include "client/adventure/BattleStateBar.h"
+#include "client/core/tests/ScreenFixture.h"
+#include "client/pets/Pet.h"
+#include "framework/GameRandom.h"
+#include "graphics/SkelAnimSkin.h"
+#include "graphics/TextureManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace Lumra::BattleTest {
+
+using ScreenTest::cScreenApp;
+using ScreenTest::FakeClock;
+
+class BattleFixture : public TestKit::cCharacterDbTest {
+protected:
+    virtual cRenderer& Renderer() { return recording; }
+    virtual int RendererKind() const { return 4; }
+    virtual std::uint32_t Width() const { return 1280; }
+    virtual std::uint32_t Height() const { return 960; }
+
+    void SetUp() override
+    {
+        TestKit::cCharacterDbTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        namespace fs = std::filesystem;
+        const fs::path built(WYRM_GAME_DIR);
+        fs::create_directory_symlink(built / "ResourceFiles", "ResourceFiles");
+        // The bone images the puppets' skeletons load lie beside ResourceFiles.
+        fs::create_directory_symlink(built / "img", "img");
+        game = cSingleTone<cGameManager>::GetInstance();
+        // Small pictures are members of the sprite atlases, as the start screen loads them.
+        struct Atlases final : cAtlasSink {
+            bool HasAtlases() const override { return false; }
+            bool LoadAtlases(const std::vector<std::u16string>& files) override
+            {
+                return cSingleTone<cTextureManager>::GetInstance()->LoadAtlases(files);
+            }
+        } atlases;
+        ASSERT_TRUE(game->LoadTextureAtlases(atlases));
+        SetClockSource(&clock);
+        SetGameRandomSource(&random);
+        LogicalScreenSize() = {Width(), Height()};
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(&Renderer(), RendererKind());
+        ASSERT_TRUE(window.Create(Width(), Height()));
+        ASSERT_TRUE(device.Open());
+        sounds = std::make_unique<cSoundFactory>(device);
+        app = std::make_unique<cScreenApp>(&window, sounds.get());
+        manager = std::make_unique<cGameStateManager>();
+        manager->SetPlatform(&window, sounds.get());
+        ASSERT_TRUE(manager->InitScreens(app.get(), &Renderer()));
+        PetScriptText().clear();
+    }
+    void TearDown() override
+    {
+        PetScriptText().clear();
+        manager.reset();
+        app.reset();
+        cSingleTone<cUIManager>::GetInstance()->Release();
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+        SetClockSource(nullptr);
+        SetGameRandomSource(nullptr);
+        LogicalScreenSize() = {};
+        sounds.reset();
+        if (game != nullptr) {
+            game->SetLanguage(2);
+        }
+        TestKit::cCharacterDbTest::TearDown();
+    }
+
+    // A wild unit of the other side: monster `id` of the game data.
+    std::unique_ptr<cBattleStateBar> Monster(std::uint32_t id)
+    {
+        auto unit = std::make_unique<cBattleStateBar>();
+        DragonStatus stats;
+        EXPECT_TRUE(game->GetMonsterStats(id, stats));
+        EXPECT_TRUE(unit->Init(app.get(), &Renderer(), u"Wild", u"ResourceFiles/Battle/battle_hp_bar_v1.lsf",
+                               u"ResourceFiles/Battle/battle_hp_bar_v1_p.lsf",
+                               u"ResourceFiles/Battle/battle_hp_bar_v1_n.lsf", stats.max_hp, stats.max_mp,
+                               kBattleMonster, id, false, Scale(), nullptr, 0));
+        unit->SetHP(stats.max_hp);
+        unit->SetMP(stats.max_mp);
+        return unit;
+    }
+    // A friend's dragon on the party's side, from reference dragon `refer`.
+    std::unique_ptr<cBattleStateBar> Friend(std::uint32_t refer, std::int32_t hp = 60, std::int32_t mp = 30)
+    {
+        ReferencePetInfo info;
+        EXPECT_TRUE(game->GetReferencePet(refer, info));
+        auto unit = std::make_unique<cBattleStateBar>();
+        EXPECT_TRUE(unit->Init(app.get(), &Renderer(), u"Pip", u"ResourceFiles/Battle/battle_hp_bar_v2.lsf",
+                               u"ResourceFiles/Battle/battle_hp_bar_v2_p.lsf",
+                               u"ResourceFiles/Battle/battle_hp_bar_v2_n.lsf", hp, mp, 0x80 | kBattleOtherDragon, 900,
+                               true, Scale(), &info.genome, info.type));
+        unit->SetHP(hp);
+        unit->SetMP(mp);
+        return unit;
+    }
+    float Scale() const { return float(Width()) / 710.0f; }
+
+    // One frame of a unit at the clock advanced by `ms`.
+    void Step(cBattleStateBar& unit, std::uint32_t ms = 20)
+    {
+        clock.now += ms;
+        ASSERT_TRUE(unit.Update(nullptr, 0));
+    }
+    // Frames until the unit is no longer busy, at most `limitMs` of clock.
+    bool RunUntilIdle(cBattleStateBar& unit, std::uint32_t limitMs = 20000)
+    {
+        for (std::uint32_t t = 0; t < limitMs && unit.IsBusy(); t += 20) {
+            Step(unit);
+        }
+        return !unit.IsBusy();
+    }
+
+    FakeClock clock;
+    cGameRandom random{7};
+    cRecordingRenderer recording{1280, 960};
+    cHeadlessAPI window;
+    cRecordingSoundDevice device;
+    std::unique_ptr<cSoundFactory> sounds;
+    std::unique_ptr<cScreenApp> app;
+    std::unique_ptr<cGameStateManager> manager;
+    cGameManager* game = nullptr;
+};
+
+// Entries of one side as the battle block carries them.
+inline BattleMonsterEntry Entry(std::uint32_t flags, std::uint32_t id, std::uint8_t position)
+{
+    BattleMonsterEntry entry;
+    entry.flags = flags;
+    entry.id = id;
+    entry.position = position;
+    return entry;
+}
+
+} // namespace Lumra::BattleTest

@@ -1,0 +1,159 @@
+// The battlefield drawn by the GL renderer off-screen in English and
+// Japanese: both parties on the Outskirts with the start text, then a
+// critical blow with its banner, numbers and a fallen monster, written to PNG
+// beside the game directory for looking at.
+
+#include "client/adventure/tests/BattleFixture.h"
+
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
+#include "platform/RecordingMessageBox.h"
+
+namespace Lumra::BattleTest {
+namespace {
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 960;
+
+class BattleScreenshotTest : public BattleFixture, public ::testing::WithParamInterface<int> {
+protected:
+    cRenderer& Renderer() override { return *gl; }
+    int RendererKind() const override { return 0; }
+
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        gl = std::make_unique<cGLRenderer>(surface, &messages);
+        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
+        BattleFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+        ASSERT_TRUE(game->Init());
+        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
+        ASSERT_TRUE(mode.Init(app.get(), gl.get()));
+    }
+    void TearDown() override
+    {
+        if (gl == nullptr) {
+            return;
+        }
+        mode.Release();
+        BattleFixture::TearDown();
+        gl.reset();
+    }
+
+    void Frame(std::uint32_t ms = 20)
+    {
+        clock.now += ms;
+        ASSERT_TRUE(mode.UpdateField(nullptr, 0));
+    }
+
+    void Shoot(const std::string& name)
+    {
+        gl->SetClearColor(0, 0, 0, 0xff);
+        ASSERT_TRUE(gl->BeginFrame());
+        ASSERT_TRUE(mode.RenderField());
+        ASSERT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        cRenderTarget* current = nullptr;
+        gl->GetCurrentRenderTarget(&current);
+        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
+        gl->EndFrame();
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        last = std::move(shot);
+    }
+    std::uint32_t Pixel(std::int32_t x, std::int32_t y) const
+    {
+        return last.pixels[std::size_t(y) * kWidth + std::size_t(x)];
+    }
+
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> gl;
+    cBattleMode mode;
+    ArgbImage last;
+};
+
+TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)
+{
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    ASSERT_TRUE(mode.LayoutBackground(0));
+    std::vector<BattleMonsterEntry> a, b;
+    std::vector<BattleUnitLook> looks;
+    const std::uint32_t refers[] = {0, 3, 5};
+    const char16_t* names[] = {u"Ember", u"Ripple", u"Moss"};
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        a.push_back(Entry(0x80 | kBattleOtherDragon, 900 + i, i));
+        ReferencePetInfo refer;
+        ASSERT_TRUE(game->GetReferencePet(refers[i], refer));
+        BattleUnitLook look;
+        look.genome = refer.genome;
+        look.type = refer.type;
+        look.name = names[i];
+        look.status.max_hp = 60;
+        look.status.current_hp = 60 - 15 * i;
+        look.status.max_mp = look.status.current_mp = 30;
+        looks.push_back(look);
+    }
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        b.push_back(Entry(kBattleMonster, std::uint32_t(1 + i), i));
+    }
+    ASSERT_TRUE(mode.CreateUnits(kBattleSideA, a, looks, false));
+    ASSERT_TRUE(mode.CreateUnits(kBattleSideB, b, {}, false));
+    ASSERT_TRUE(mode.FillPartyPanels(0));
+    mode.SkipBar().SetVisible(true);
+    mode.BeginSlideIn(0);
+    ASSERT_TRUE(mode.ShowStartText());
+    for (int i = 0; i < 25; ++i) {
+        Frame();
+    }
+    ASSERT_FALSE(mode.IsSlideInActive());
+    Shoot("battle_start");
+    // The field is drawn: its middle is not the clear colour.
+    EXPECT_NE(Pixel(640, 480) & 0x00ffffffu, 0u);
+
+    // Ember strikes the Sprig critically; the Drakelet falls; Moss is healed.
+    cBattleStateBar& ember = *mode.SideUnits(kBattleSideA)[0];
+    cBattleStateBar& sprig = *mode.SideUnits(kBattleSideB)[0];
+    cBattleStateBar& pebble = *mode.SideUnits(kBattleSideB)[1];
+    cBattleStateBar& moss = *mode.SideUnits(kBattleSideA)[2];
+    float at[2] = {0, 0};
+    ASSERT_TRUE(sprig.GetRootPosition(at[0], at[1]));
+    ASSERT_TRUE(ember.PlayAction(kBattleCast, at, 1, false));
+    sprig.AddHP(-18);
+    ASSERT_TRUE(sprig.PlayAction(kBattleHit, nullptr, 18, true));
+    ASSERT_TRUE(mode.ScreenEffect(0, 1, false));
+    pebble.SetHP(0);
+    ASSERT_TRUE(pebble.PlayAction(kBattleFall, nullptr, 55, false));
+    moss.AddHP(12);
+    ASSERT_TRUE(moss.PlayAction(kBattleGain, nullptr, 12, false));
+    for (int i = 0; i < 12; ++i) {
+        Frame();
+    }
+    Shoot("battle_blow");
+
+    // Later, the Drakelet lies fallen under its mark.
+    for (int i = 0; i < 200 && pebble.IsBusy(); ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(pebble.RetireMark().IsVisible());
+    Shoot("battle_fallen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BattleScreenshotTest, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::BattleTest
