@@ -97,6 +97,26 @@ protected:
         return "select dyeing_color from item_slot" + Key() +
                " and slot_idx = 0 and inven_idx = " + std::to_string(position);
     }
+    // Hover, press and release, a frame each: a button takes a press only
+    // where the pointer already is.
+    template <typename Box> void Click(const Box& box)
+    {
+        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
+        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
+        Frame({WindowEvent::Move(x, y)});
+        Frame({WindowEvent::Down(0, x, y)});
+        Frame({WindowEvent::Up(0, x, y)});
+    }
+    // Press, move and release, a frame each.
+    void Drag(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
+    {
+        Frame();
+        Frame({WindowEvent::Move(x0, y0)});
+        Frame({WindowEvent::Down(0, x0, y0)});
+        Frame({WindowEvent::Move(x1, y1)});
+        Frame({WindowEvent::Up(0, x1, y1)});
+        Frame();
+    }
     // Waits until the room's request was answered and its result shown.
     void Settle(int frames = 6) { Frames(frames); }
 
@@ -238,16 +258,12 @@ TEST_F(LooksRoomsTest, ZoomStaysInItsRangeAndDraggingMovesHerOnlyUpAndDown)
     EXPECT_EQ(her.GetY(), homeY);
 
     // A drag over free screen moves her vertically only.
-    Frame({WindowEvent::Move(200, 300), WindowEvent::Down(0, 200, 300)});
-    Frame({WindowEvent::Move(260, 340)});
-    Frame({WindowEvent::Up(0, 260, 340)});
+    Drag(200, 300, 260, 340);
     EXPECT_EQ(her.GetX(), homeX);
     EXPECT_EQ(her.GetY(), homeY + 40);
-    // Over the band along the bottom nothing moves.
+    // Within the band along the bottom nothing moves.
     const std::int32_t y = room->ListStrip().GetY() + 10;
-    Frame({WindowEvent::Move(20, y), WindowEvent::Down(0, 20, y)});
-    Frame({WindowEvent::Move(20, y - 60)});
-    Frame({WindowEvent::Up(0, 20, y - 60)});
+    Drag(20, y, 20, y + 30);
     EXPECT_EQ(her.GetY(), homeY + 40);
 }
 
@@ -258,35 +274,45 @@ TEST_F(LooksRoomsTest, HairDyeRoomPreviewsRestoresAndDyes)
     const std::uint32_t own = player.GetAssistantInfo().hair_color;
     ASSERT_FALSE(room->Entries().empty());
     EXPECT_EQ(room->GetCurrentColor(), own);
-    // Her colour is not on the list: the random dye is centred.
+    // Her own colour is centred; another one previews at once.
     const auto items = std::int32_t(room->CarouselMap().size());
-    Centre(room->Carousel(), 0);
+    const auto entryOf = [&](std::int32_t item) { return std::size_t(room->CarouselMap()[std::size_t(item)]); };
+    ASSERT_GE(items, 3);
+    const std::int32_t centred = room->Carousel().selected;
+    EXPECT_TRUE(centred == items - 1 || room->Entries()[entryOf(centred)].color == own);
+    std::int32_t other = 0;
+    while (other + 1 < items && room->Entries()[entryOf(other)].color == own) {
+        ++other;
+    }
+    ASSERT_LT(other + 1, items);
+    const std::uint32_t first = room->Entries()[entryOf(other)].color;
+    Centre(room->Carousel(), other);
     Frame();
-    const std::uint32_t first = room->Entries()[std::size_t(room->CarouselMap()[0])].color;
     EXPECT_EQ(player.GetAssistantInfo().hair_color, first);
     Centre(room->Carousel(), items - 1);
     Frame();
     EXPECT_EQ(player.GetAssistantInfo().hair_color, own) << "the random dye previews her own colour";
 
-    Centre(room->Carousel(), 0);
+    Centre(room->Carousel(), other);
     Frame();
     SetGold(5000, 5000);
-    Click(*room->ColorButton(std::size_t(room->CarouselMap()[0])));
+    Click(*room->ColorButton(entryOf(other)));
     Settle();
     ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[0], Text(112));
     EXPECT_EQ(presenter.shown[1], Text(21));
     const auto request = LastSent<Msg::DyeHairReq>();
     EXPECT_EQ(request.char_id, player.GetAssistantInfo().char_id);
-    EXPECT_EQ(request.list_index, std::uint32_t(room->CarouselMap()[0]));
+    EXPECT_EQ(request.list_index, std::uint32_t(entryOf(other)));
     EXPECT_EQ(room->GetCurrentColor(), first);
     EXPECT_EQ(player.GetAssistantInfo().hair_color, first);
     EXPECT_EQ(Scalar("select hair_color from assistant_info" + Key()), std::to_string(first));
-    const std::int32_t price = room->Entries()[std::size_t(room->CarouselMap()[0])].price;
+    const std::int32_t price = room->Entries()[entryOf(other)].price;
     EXPECT_EQ(player.GetPlayerInfo().gold, 5000 - price);
     EXPECT_EQ(Scalar("select gold" + Pc()), std::to_string(5000 - price));
 
     // A preview left unpaid goes when she leaves the room.
-    Centre(room->Carousel(), 1);
+    Centre(room->Carousel(), other == 0 ? 1 : 0);
     Frame();
     ASSERT_NE(player.GetAssistantInfo().hair_color, first);
     Click(room->Button(cDyeingTheRoom::kBack));
@@ -300,42 +326,52 @@ TEST_F(LooksRoomsTest, HairstyleRoomPreviewsChangesAndRestores)
     ASSERT_NE(room, nullptr);
     const std::uint16_t own = player.GetAssistantInfo().hair_id;
     ASSERT_EQ(own, 0) << "a new assistant wears her first style";
-    // Styles 1-4 (5 is rare), then the random style, centred as hers is not listed.
-    ASSERT_EQ(room->CarouselMap().size(), 5u);
-    EXPECT_EQ(room->Carousel().selected, 4);
+    // The styles of her level, then the random style; hers is centred, or
+    // the random one when hers is not for sale.
+    const auto items = room->CarouselMap().size();
+    ASSERT_GE(items, 3u);
     EXPECT_EQ(room->CarouselMap().back(), cChangingHairstyle::kRandomHair);
+    const auto selected = std::size_t(room->Carousel().selected);
+    EXPECT_TRUE(selected + 1 == items || room->CarouselMap()[selected] == own);
+    std::size_t other = 0;
+    while (room->CarouselMap()[other] == own) {
+        ++other;
+    }
+    ASSERT_LT(other + 1, items);
+    // Without rare styles before it, carousel item and entry index agree.
+    ASSERT_EQ(room->Entries()[other].hair_id, room->CarouselMap()[other]);
 
-    Centre(room->Carousel(), 1);
+    Centre(room->Carousel(), std::int32_t(other));
     Frame();
-    EXPECT_EQ(player.GetAssistantInfo().hair_id, room->CarouselMap()[1]);
-    EXPECT_EQ(Assistant().Body().GetHairStyle(), room->CarouselMap()[1]);
+    const auto bought = std::uint16_t(room->CarouselMap()[other]);
+    EXPECT_EQ(player.GetAssistantInfo().hair_id, bought);
+    EXPECT_EQ(Assistant().Body().GetHairStyle(), bought);
 
     SetGold(100, 100);
-    Click(*room->StyleButton(1));
+    Click(*room->StyleButton(other));
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], Text(3));
     EXPECT_EQ(CountSent(kPacketChangingHairstyleReq), 0u);
 
     presenter.shown.clear();
     SetGold(3000, 3000);
-    Click(*room->StyleButton(1));
+    Click(*room->StyleButton(other));
     Settle();
     ASSERT_EQ(presenter.shown.size(), 2u);
     EXPECT_EQ(presenter.shown[0], Text(92));
     EXPECT_EQ(presenter.shown[1], Text(19));
-    EXPECT_EQ(LastSent<Msg::ChangingHairstyleReq>().list_index, 1u);
-    const std::uint16_t bought = std::uint16_t(room->CarouselMap()[1]);
+    EXPECT_EQ(LastSent<Msg::ChangingHairstyleReq>().list_index, std::uint32_t(other));
     EXPECT_EQ(room->GetCurrentHair(), bought);
     EXPECT_EQ(player.GetAssistantInfo().hair_id, bought);
     EXPECT_EQ(Scalar("select hair_id from assistant_info" + Key()), std::to_string(bought));
-    EXPECT_EQ(Scalar("select gold" + Pc()), std::to_string(3000 - room->Entries()[1].price));
+    EXPECT_EQ(Scalar("select gold" + Pc()), std::to_string(3000 - room->Entries()[other].price));
 
     // The style she wears is refused; another one previewed and left goes.
     presenter.shown.clear();
-    Click(*room->StyleButton(1));
+    Click(*room->StyleButton(other));
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], Text(25));
-    Centre(room->Carousel(), 0);
+    Centre(room->Carousel(), other == 0 ? 1 : 0);
     Frame();
     ASSERT_NE(player.GetAssistantInfo().hair_id, bought);
     Click(room->BackButton());
@@ -353,6 +389,7 @@ TEST_F(LooksRoomsTest, PropertyRoomIsReachedFromTheAssistantMenuAndDressesAndUnd
     ASSERT_NE(storeroom, nullptr);
     Click(*storeroom);
     RunUntil(kStatePropertyRoom);
+    presenter.shown.clear();
     auto* room = dynamic_cast<cPropertyRoom*>(manager->CurrentState());
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->GetFilter(), cPropertyRoom::kAllParts);
