@@ -57,6 +57,7 @@ bool cChangingHairstyle::Init(cApplication* app, cRenderer* renderer)
         !Looks::MakeListTab(m_listTab, renderer, m_listStrip.GetY(), kTextTitle)) {
         return false;
     }
+    m_stage.SetFloor(m_listStrip.GetY());
     m_stage.PlaceHome();
     if (!Looks::MakeBackground(m_background, renderer) || !Looks::MakeBackButton(m_back, renderer, manager->Sounds()) ||
         !Looks::MakeCarousel(m_carousel, manager->Sounds())) {

@@ -14,6 +14,8 @@
 #include "ui/ScreenBox.h"
 #include "ui/UIShader.h"
 
+#include <algorithm>
+
 namespace Lumra {
 
 namespace {
@@ -58,7 +60,9 @@ bool cCostumeDyeRoom::Init(cApplication* app, cRenderer* renderer)
     list.SetGoldBarOffset(119, -32);
     list.SetPageButtonOffset(0, 12);
     const LogicalSize screen = LogicalScreenSize();
-    list.SetPosition(std::int32_t(screen.width) - std::int32_t(list.GetWidth()),
+    // At the right, clear of the zoom column so every button stays in reach.
+    list.SetPosition(std::min(std::int32_t(screen.width), m_buttons[kZoomIn].GetX() - 12) -
+                         std::int32_t(list.GetWidth()),
                      m_listStrip.GetY() - 24 - std::int32_t(list.GetHeight()));
     list.SetCountView(true);
     list.DescriptionPanel().SetEnable(false);

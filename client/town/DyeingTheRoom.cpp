@@ -73,6 +73,7 @@ bool cDyeingTheRoom::Init(cApplication* app, cRenderer* renderer)
         return false;
     }
     m_stage = {};
+    m_stage.SetFloor(m_listStrip.GetY());
     return SetZoom(1.0f, true) && SetMode(kModeSelect, true);
 }
 

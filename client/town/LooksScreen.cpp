@@ -27,6 +27,7 @@ constexpr std::int32_t kPriceFontSize = 14;
 constexpr std::int32_t kMarkFontSize = 80;
 constexpr std::uint32_t kMarkColour = 0xFFE2BC87u;
 constexpr std::uint32_t kBackShadow = 0xFF283A5Cu;
+constexpr std::int32_t kFeetBehindBand = 24;
 
 cGameManager& Game()
 {
@@ -201,6 +202,14 @@ bool cAssistantStage::SetZoom(float scale, bool reset)
     return true;
 }
 
+std::int32_t cAssistantStage::HomeY() const
+{
+    const cCharacter* portrait = Portrait();
+    // Her whole figure stands on the floor, never under the menu bar.
+    const auto bar = std::int32_t(cGameStateManager::Get()->GetQuickBarHeight());
+    return portrait != nullptr ? std::max(bar, m_floor + kFeetBehindBand - portrait->GetHeight()) : bar;
+}
+
 void cAssistantStage::PlaceHome()
 {
     cCharacter* portrait = Portrait();
@@ -208,9 +217,8 @@ void cAssistantStage::PlaceHome()
         return;
     }
     const LogicalSize screen = LogicalScreenSize();
-    const auto bar = std::int32_t(cGameStateManager::Get()->GetQuickBarHeight());
     portrait->SetPosition(std::int32_t(screen.width / 2) - std::int32_t(std::uint32_t(portrait->GetWidth()) / 2),
-                          bar - portrait->GetHeight() + 1112);
+                          HomeY());
 }
 
 void cAssistantStage::PlaceScaled(std::int32_t oldHeight)

@@ -84,6 +84,9 @@ public:
     // Her portrait, or null when the host has no real one.
     cCharacter* Portrait() const;
     float GetZoom() const { return m_zoom; }
+    // Her feet stand just behind the band that starts at this height.
+    void SetFloor(std::int32_t y) { m_floor = y; }
+    std::int32_t HomeY() const;
     // zoom = scale (1 when reset); reset puts her home, otherwise her
     // vertical centre stays where it was.
     bool SetZoom(float scale, bool reset);
@@ -96,6 +99,7 @@ public:
 
 private:
     float m_zoom = 1.0f;
+    std::int32_t m_floor = 760;
     std::int32_t m_lastX = 0, m_lastY = 0;
 };
 

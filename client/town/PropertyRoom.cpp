@@ -23,7 +23,8 @@ namespace {
 
 constexpr char16_t kStatusWindow[] = u"ResourceFiles/Shop/PropertyRoom/pr_status_wnd.lsf";
 constexpr char16_t kListStrip[] = u"ResourceFiles/Shop/PropertyRoom/list_bg.lsf";
-constexpr char16_t kBackImage[] = u"ResourceFiles/Shop/Common/Buttons/common_prev.lsf";
+// The shops' flat back button has no room under its arrow for the label.
+constexpr char16_t kBackImage[] = u"ResourceFiles/Shop/Common/Buttons/common_prev_v2.lsf";
 constexpr char16_t kWornMark[] = u"ResourceFiles/Shop/PropertyRoom/cs_equip_icon.lsf";
 constexpr char16_t kCostumeOff[] = u"ResourceFiles/Shop/PropertyRoom/Btns/costume_off.lsf";
 constexpr char16_t kCostumeOn[] = u"ResourceFiles/Shop/PropertyRoom/Btns/costume_on.lsf";
@@ -143,6 +144,7 @@ bool cPropertyRoom::Init(cApplication* app, cRenderer* renderer)
     manager->SetButtonBarInput(false);
     manager->SetButtonBarVisible(false);
     m_stage = {};
+    m_stage.SetFloor(m_filters[0].GetY());
     return m_stage.SetZoom(1.0f, true) && SetMode(kModeMain);
 }
 

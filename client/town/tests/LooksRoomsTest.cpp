@@ -243,7 +243,7 @@ TEST_F(LooksRoomsTest, ZoomStaysInItsRangeAndDraggingMovesHerOnlyUpAndDown)
     ASSERT_NE(room, nullptr);
     cCharacter& her = Assistant();
     const std::int32_t homeX = her.GetX(), homeY = her.GetY();
-    EXPECT_EQ(homeY, std::int32_t(manager->GetQuickBarHeight()) - her.GetHeight() + 1112);
+    EXPECT_EQ(homeY + her.GetHeight(), room->ListStrip().GetY() + 24) << "standing behind the band";
     for (int i = 0; i < 3; ++i) {
         Click(room->Button(cDyeingTheRoom::kZoomIn));
     }

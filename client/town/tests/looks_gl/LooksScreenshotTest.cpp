@@ -24,6 +24,7 @@
 #include "ui/LoadingBox.h"
 #include "ui/MessageBox.h"
 #include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
 
 #include <cstdlib>
 #include <functional>
@@ -142,6 +143,8 @@ protected:
 
     std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
     {
+        // Scroll lists draw their rows into their own targets first.
+        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->RenderWindows());
         gl->SetClearColor(0, 0, 0, 0xff);
         EXPECT_TRUE(gl->BeginFrame());
         EXPECT_TRUE(manager->Render());
