@@ -107,6 +107,22 @@ protected:
         Frame({WindowEvent::Down(0, x, y)});
         Frame({WindowEvent::Up(0, x, y)});
     }
+    // A row of a scrolling list: its position is inside the list's window.
+    void ClickRow(cScrollDS& list, std::uint32_t itemId)
+    {
+        for (const auto& cell : list.Cells()) {
+            if (cell.slot.item_id == itemId) {
+                const cButton& control = *cell.control;
+                const std::int32_t x = list.List().GetX() + control.GetX() + std::int32_t(control.GetWidth()) / 2;
+                const std::int32_t y = list.List().GetY() + control.GetY() + std::int32_t(control.GetHeight()) / 2;
+                Frame({WindowEvent::Move(x, y)});
+                Frame({WindowEvent::Down(0, x, y)});
+                Frame({WindowEvent::Up(0, x, y)});
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row holds item " << itemId;
+    }
     // Press, move and release, a frame each.
     void Drag(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
     {
@@ -135,7 +151,9 @@ TEST_F(LooksRoomsTest, CostumeDyeRoomPreviewsThenDyesForGoldIntoTheModelAndTheDa
 
     const InvenSlot tunic = Held(0);
     ASSERT_EQ(tunic.item_id, kTunic);
-    ASSERT_TRUE(room->ChooseItem(tunic));
+    ClickRow(room->ItemList(), kTunic);
+    Frame(); // the room reads the list's choice a frame later
+    EXPECT_EQ(room->DyeTarget(), tunic);
     // Six colours, two rare ones left out, then the random dye.
     ASSERT_EQ(room->Entries().size(), 7u);
     EXPECT_EQ(room->CarouselMap().size(), 7u);
