@@ -21,6 +21,10 @@
 #include "client/social/MailBox.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/TownState.h"
+// The assistant's looks: dye rooms, hairstyle room, property room.
+#include "client/town/ChangingHairstyle.h"
+#include "client/town/DyeingTheRoom.h"
+#include "client/town/PropertyRoom.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/VirtualNetwork.h"
@@ -86,6 +90,12 @@ bool cStateGameClient::Init(cApplication& app)
         RegisterLobbyScreens(m_manager->Factory());
         RegisterAssistantMenu(m_manager->Factory());
         RegisterTownState(m_manager->Factory());
+    }
+    // The assistant's looks: the dye rooms, the hairstyle room and her wardrobe.
+    if (!m_manager->Factory().IsRegistered(kStatePropertyRoom)) {
+        RegisterDyeRooms(m_manager->Factory());
+        RegisterHairstyleRoom(m_manager->Factory());
+        RegisterPropertyRoom(m_manager->Factory());
     }
     if (!m_manager->Factory().IsRegistered(kStateCredit)) {
         RegisterCreditState(m_manager->Factory());

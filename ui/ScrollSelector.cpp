@@ -377,6 +377,19 @@ bool cScrollSelector::Render()
     return true;
 }
 
+void cScrollSelector::Clear()
+{
+    m_items.clear();
+    selected = -1;
+    target = 0;
+    settled = 0;
+    changed = false;
+    m_indexAtPress = 0;
+    m_pressed = false;
+    m_snapping = false;
+    m_pressedItem = -1;
+}
+
 bool cScrollSelector::Release()
 {
     m_items.clear();

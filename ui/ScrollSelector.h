@@ -43,6 +43,8 @@ public:
     bool InitSound(std::int32_t ignored = 0);
     bool AddItem(cButton* button);
     bool Select(std::int32_t index);
+    // Forgets every item (the owner keeps them) and the selection.
+    void Clear();
 
     // Owners read these directly after ProcessInput.
     std::int32_t selected = -1;

@@ -1,0 +1,321 @@
+#include "client/town/ChangingHairstyle.h"
+
+#include "client/core/ClientEventManager.h"
+#include "client/core/GameStateFactory.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/LooksMessages.h"
+#include "ui/UIShader.h"
+
+namespace Lumra {
+
+namespace {
+
+constexpr int kTextTitle = 87;
+constexpr int kTextConfirm = 92;
+constexpr int kTextSameStyle = 25;
+constexpr int kTextChanged = 19;
+constexpr int kTextTooLow = 12;
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+} // namespace
+
+cChangingHairstyle::cChangingHairstyle() = default;
+
+cChangingHairstyle::~cChangingHairstyle()
+{
+    cChangingHairstyle::Release();
+}
+
+bool cChangingHairstyle::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_waiting = false;
+    m_built = true;
+    cGameStateManager* manager = cGameStateManager::Get();
+    cPlayer& player = manager->Player();
+    m_currentHair = player.GetAssistantInfo().hair_id;
+    manager->m_receiver = &cChangingHairstyle::OnPacket;
+    manager->m_receiverUser = this;
+    player.ShowAssistant(true);
+    player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
+
+    if (!Looks::MakeListStrip(m_listStrip, renderer, Looks::kListStrip) ||
+        !Looks::MakeListTab(m_listTab, renderer, m_listStrip.GetY(), kTextTitle)) {
+        return false;
+    }
+    m_stage.SetFloor(m_listStrip.GetY());
+    m_stage.PlaceHome();
+    if (!Looks::MakeBackground(m_background, renderer) || !Looks::MakeBackButton(m_back, renderer, manager->Sounds()) ||
+        !Looks::MakeCarousel(m_carousel, manager->Sounds())) {
+        return false;
+    }
+    manager->SetButtonBarInput(false);
+    manager->SetButtonBarVisible(false);
+    if (!BuildStyleList()) {
+        return false;
+    }
+    m_back.SetEnable(true);
+    m_back.SetVisible(true);
+    m_mode = kModeChoose;
+    return true;
+}
+
+bool cChangingHairstyle::ClearStyleButtons()
+{
+    m_carousel.Clear();
+    for (auto& button : m_styleButtons) {
+        if (button != nullptr) {
+            button->Release();
+        }
+    }
+    m_styleButtons.clear();
+    return true;
+}
+
+bool cChangingHairstyle::BuildStyleList()
+{
+    ClearStyleButtons();
+    m_carouselMap.clear();
+    const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
+    m_entries.clear();
+    // An empty style table leaves the carousel empty.
+    Game().GetHairStyleSet(assistant.char_id, assistant.status.level, m_entries);
+    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        m_styleButtons.emplace_back();
+        const HairStyleInfo& entry = m_entries[i];
+        if (entry.rare) {
+            continue;
+        }
+        const bool random = i + 1 == m_entries.size();
+        auto button = Looks::MakePriceButton(m_renderer, Game().GetHairIconFile(assistant.char_id, entry.hair_id),
+                                             entry.price, random, 0, sounds);
+        if (button == nullptr) {
+            return false;
+        }
+        m_carousel.AddItem(button.get());
+        m_styleButtons[i] = std::move(button);
+        m_carouselMap.push_back(random ? kRandomHair : entry.hair_id);
+    }
+    if (m_carouselMap.empty()) {
+        return m_carousel.Select(0);
+    }
+    std::int32_t item = std::int32_t(m_carouselMap.size()) - 1;
+    for (std::size_t j = 0; j + 1 < m_carouselMap.size(); ++j) {
+        if (m_carouselMap[j] == m_currentHair) {
+            item = std::int32_t(j);
+            break;
+        }
+    }
+    return m_carousel.Select(item);
+}
+
+bool cChangingHairstyle::SetMode(std::int32_t mode)
+{
+    if (mode == kModeChoose) {
+        m_back.SetEnable(true);
+        m_back.SetVisible(true);
+    } else if (mode == kModeResult && !SendStyleRequest()) {
+        return false;
+    }
+    m_mode = mode;
+    return true;
+}
+
+bool cChangingHairstyle::Update()
+{
+    if (m_waiting) {
+        return false;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    const UIInputEvent* events = manager->FrameEvents();
+    const int count = manager->FrameEventCount();
+    if (!m_background.ProcessInput(events, count) || !m_listStrip.ProcessInput(events, count) ||
+        !m_listTab.ProcessInput(events, count) || !m_carousel.ProcessInput(events, count) ||
+        !m_back.ProcessInput(events, count)) {
+        return false;
+    }
+    return m_mode == kModeChoose ? UpdateChoose() : ShowStyleResult();
+}
+
+bool cChangingHairstyle::UpdateChoose()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (m_back.GetState() == kControlClicked) {
+        manager->PopState(true);
+        return true;
+    }
+    cPlayer& player = manager->Player();
+    if (m_carousel.changed && !m_carousel.IsPressed() && m_carousel.selected >= 0 &&
+        std::size_t(m_carousel.selected) < m_carouselMap.size()) {
+        const auto item = std::size_t(m_carousel.selected);
+        if (item + 1 < m_carouselMap.size()) {
+            const auto hair = std::uint16_t(m_carouselMap[item]);
+            if (player.GetAssistantInfo().hair_id != hair) {
+                player.SetHairStyle(hair);
+            }
+        } else {
+            // The random style previews the one she has now.
+            player.SetHairStyle(m_currentHair);
+        }
+    }
+    const std::int32_t gold = player.GetPlayerInfo().gold;
+    for (std::size_t i = 0; i < m_styleButtons.size() && i < m_entries.size(); ++i) {
+        const cButton* button = m_styleButtons[i].get();
+        if (button == nullptr || button->GetState() != kControlClicked) {
+            continue;
+        }
+        const HairStyleInfo& entry = m_entries[i];
+        const bool random = i + 1 == m_entries.size();
+        if (gold < entry.price) {
+            manager->ShowText(Looks::kTextNoGold);
+        } else if (entry.hair_id == m_currentHair && !random) {
+            manager->ShowText(kTextSameStyle);
+        } else if (manager->ShowMessageBox(Looks::Text(kTextConfirm), 1) == 0) {
+            m_selectedEntry = std::int32_t(i);
+            return SetMode(kModeResult);
+        }
+        break;
+    }
+    return true;
+}
+
+bool cChangingHairstyle::SendStyleRequest()
+{
+    const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
+    const Msg::ChangingHairstyleReq request{assistant.char_id, std::uint32_t(m_selectedEntry)};
+    cStdPacket packet(Msg::ChangingHairstyleReq::kId);
+    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    SetWaiting(true);
+    return true;
+}
+
+void cChangingHairstyle::OnPacket(cStdPacket& packet, void* room)
+{
+    if (auto* self = static_cast<cChangingHairstyle*>(room)) {
+        self->OnStyleReply(packet);
+    }
+}
+
+bool cChangingHairstyle::OnStyleReply(cStdPacket& packet)
+{
+    if (packet.GetId() != kPacketChangingHairstyleAns) {
+        return true;
+    }
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    Msg::ChangingHairstyleAns answer;
+    if (packet.IsUnderflowed() || ok == 0 || !answer.Read(packet)) {
+        std::uint32_t code = eBRPE_PROCESS_ERROR;
+        if (ok == 0) {
+            packet.ReadU32(code);
+        }
+        m_resultCode = std::int32_t(code);
+        SetWaiting(false);
+        return true;
+    }
+    cPlayer& player = cGameStateManager::Get()->Player();
+    PlayerInfo info = player.GetPlayerInfo();
+    info.inventory = std::move(answer.inventory);
+    info.gold = answer.gold;
+    player.ApplyPlayerInfo(info);
+    player.SetHairStyle(answer.hair_id);
+    m_currentHair = answer.hair_id;
+    m_resultCode = 0;
+    SetWaiting(false);
+    return true;
+}
+
+bool cChangingHairstyle::ShowStyleResult()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    switch (m_resultCode) {
+    case 0:
+        manager->ShowText(kTextChanged);
+        m_back.SetEnable(true);
+        m_back.SetVisible(true);
+        break;
+    case eBRPE_INVALID_VALUE:
+        manager->ShowText(Looks::kTextRefused);
+        break;
+    case eBRPE_NOT_ENOUGH_GOLD:
+        manager->ShowText(Looks::kTextNoGold);
+        break;
+    case eBRPE_PROCESS_ERROR:
+        manager->ShowText(Looks::kTextFailed);
+        break;
+    case eBRPE_NOTHING_TO_DO:
+        manager->ShowText(kTextTooLow);
+        break;
+    default:
+        break;
+    }
+    m_mode = kModeChoose;
+    return true;
+}
+
+bool cChangingHairstyle::Render()
+{
+    if (!m_built) {
+        return true;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (!m_background.Render() || !manager->Player().Render()) {
+        return false;
+    }
+    const cClientEventManager* events = manager->ClientEvents();
+    if (events != nullptr && events->IsHolding()) {
+        return true;
+    }
+    return m_listStrip.Render() && m_listTab.Render() && m_carousel.Render() && m_back.Render();
+}
+
+bool cChangingHairstyle::Release()
+{
+    if (!m_built) {
+        return true;
+    }
+    m_built = false;
+    bool ok = m_background.Release();
+    ok = m_back.Release() && ok;
+    ok = m_listStrip.Release() && ok;
+    ok = m_listTab.Release() && ok;
+    ClearStyleButtons();
+    ok = m_carousel.Release() && ok;
+    cGameStateManager* manager = cGameStateManager::Get();
+    cPlayer& player = manager->Player();
+    // An unpaid preview never leaves the room.
+    if (player.GetAssistantInfo().hair_id != m_currentHair) {
+        player.SetHairStyle(m_currentHair);
+    }
+    player.ShowAssistant(false);
+    m_carouselMap.clear();
+    if (manager->m_receiverUser == this) {
+        manager->m_receiver = nullptr;
+        manager->m_receiverUser = nullptr;
+    }
+    return ok;
+}
+
+void RegisterHairstyleRoom(cGameStateFactory& factory)
+{
+    factory.Register(kStateHairstyle, []() -> cGameState* { return new cChangingHairstyle; });
+}
+
+} // namespace Lumra

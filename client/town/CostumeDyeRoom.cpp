@@ -1,0 +1,283 @@
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/social/Character.h"
+#include "client/social/ScrollDS.h"
+#include "client/town/DyeingTheRoom.h"
+#include "client/town/ShopDialogs.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameDraws.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/LooksMessages.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIShader.h"
+
+#include <algorithm>
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kItemWindow[] = u"ResourceFiles/Inventory/inventory_wnd_v2.lsf";
+constexpr std::int32_t kListHeight = 430;
+constexpr int kTextItemList = 93;
+constexpr int kTextDyed = 20;
+constexpr int kTextTooLow = 13;
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+} // namespace
+
+cCostumeDyeRoom::cCostumeDyeRoom() = default;
+
+cCostumeDyeRoom::~cCostumeDyeRoom()
+{
+    cCostumeDyeRoom::Release();
+}
+
+bool cCostumeDyeRoom::Init(cApplication* app, cRenderer* renderer)
+{
+    m_previewApplied = false;
+    if (!cDyeingTheRoom::Init(app, renderer)) {
+        return false;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    manager->m_receiver = &cDyeingTheRoom::OnPacket;
+    manager->m_receiverUser = this;
+
+    m_items = std::make_unique<cScrollDS>();
+    cScrollDS& list = *m_items;
+    if (!list.Init(app, renderer, 4, 4, 4, 4, 66, 66, kItemWindow) || !list.SetListHeight(kListHeight)) {
+        return false;
+    }
+    list.SetSlotSelectSound();
+    list.SetIconArea(2, 1, 83, 77);
+    list.SetGoldBarOffset(119, -32);
+    list.SetPageButtonOffset(0, 12);
+    const LogicalSize screen = LogicalScreenSize();
+    // At the right, clear of the zoom column so every button stays in reach.
+    list.SetPosition(std::min(std::int32_t(screen.width), m_buttons[kZoomIn].GetX() - 12) -
+                         std::int32_t(list.GetWidth()),
+                     m_listStrip.GetY() - 24 - std::int32_t(list.GetHeight()));
+    list.SetCountView(true);
+    list.DescriptionPanel().SetEnable(false);
+    list.ExpandButton().SetEnable(false);
+    list.ExpandButton().SetVisible(false);
+    list.SetTabsEnabled(false);
+    list.SetTabsVisible(false);
+    if (!FillItemList()) {
+        return false;
+    }
+    list.DrawFrameText(10, 4, Looks::Text(kTextItemList), 0xFFFFFFFFu, true);
+    list.SetVisible(true);
+    m_entries.clear();
+    manager->SetButtonBarInput(false);
+    manager->SetButtonBarVisible(false);
+    return true;
+}
+
+bool cCostumeDyeRoom::FillItemList()
+{
+    const cPlayer& player = cGameStateManager::Get()->Player();
+    if (!Looks::FillWornCostumeStand(player, *m_items)) {
+        return false;
+    }
+    m_items->SetGold(player.GetPlayerInfo().gold);
+    return true;
+}
+
+bool cCostumeDyeRoom::EnterSelectMode()
+{
+    return cDyeingTheRoom::EnterSelectMode();
+}
+
+bool cCostumeDyeRoom::RedressFromBody()
+{
+    cCharacter* portrait = m_stage.Portrait();
+    if (portrait == nullptr) {
+        return true;
+    }
+    std::vector<CostumeSlot> worn;
+    return portrait->Body().GetEquipment(worn) && portrait->Body().SetEquipment(worn);
+}
+
+bool cCostumeDyeRoom::RestorePreview()
+{
+    if (!m_previewApplied) {
+        return true;
+    }
+    m_target.dyeing_color = m_currentColor;
+    cGameStateManager::Get()->Player().UpdateInvenSlot(m_target);
+    m_previewApplied = false;
+    return RedressFromBody();
+}
+
+bool cCostumeDyeRoom::ChooseItem(const InvenSlot& slot)
+{
+    if (!RestorePreview()) {
+        return false;
+    }
+    m_target = slot;
+    m_entries.clear();
+    std::vector<DyeOption> options;
+    const std::uint32_t level = cGameStateManager::Get()->Player().GetAssistantStatus().level;
+    if (!Game().GetCostumeDyeingSet(level, slot.item_id, options)) {
+        // The previous item's buttons must not stay behind an empty list.
+        ClearColorButtons();
+        m_carouselMap.clear();
+        return true;
+    }
+    SetEntries(options);
+    if (!BuildColorList(Game().GetCostumeDyeFile(slot.item_id))) {
+        return false;
+    }
+    m_currentColor = slot.dyeing_color;
+    return SelectCurrentColor();
+}
+
+bool cCostumeDyeRoom::UpdateSelectMode(const UIInputEvent* events, int count)
+{
+    if (BackClicked()) {
+        return true;
+    }
+    if (const std::int32_t item = NewlyCentred(); item >= 0 && m_target.item_id != 0) {
+        InvenSlot preview = m_target;
+        preview.dyeing_color = CandidateColor(item);
+        cGameStateManager::Get()->Player().UpdateInvenSlot(preview);
+        if (!RedressFromBody()) {
+            return false;
+        }
+        m_previewApplied = true;
+    }
+    const auto& cells = m_items->Cells();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (ShopDialog::CellState(*m_items, i) == kControlSelected) {
+            if (!ChooseItem(cells[i].slot)) {
+                return false;
+            }
+            break;
+        }
+    }
+    return cDyeingTheRoom::UpdateSelectMode(events, count);
+}
+
+bool cCostumeDyeRoom::UpdateExtra(const UIInputEvent*, int)
+{
+    return m_items->Update();
+}
+
+bool cCostumeDyeRoom::RenderExtra()
+{
+    return m_items->Render();
+}
+
+bool cCostumeDyeRoom::CanDragAt(const UIInputEvent& event) const
+{
+    if (!cDyeingTheRoom::CanDragAt(event)) {
+        return false;
+    }
+    cScrollDS& list = *m_items;
+    return !(event.x >= list.GetX() && event.y >= list.GetY() &&
+             event.x < list.GetX() + std::int32_t(list.GetWidth()) &&
+             event.y < list.GetY() + std::int32_t(list.GetHeight()));
+}
+
+bool cCostumeDyeRoom::EnterDyeMode()
+{
+    Msg::DyeCostumeReq request;
+    request.list_index = std::uint32_t(m_selectedEntry);
+    // The item as the server stores it: its own colour, never the preview.
+    request.item = m_target;
+    request.item.dyeing_color = m_currentColor;
+    cStdPacket packet(Msg::DyeCostumeReq::kId);
+    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    SetWaiting(true);
+    return true;
+}
+
+bool cCostumeDyeRoom::OnDyeReply(cStdPacket& packet)
+{
+    if (packet.GetId() != kPacketDyeCostumeAns) {
+        return true;
+    }
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    Msg::DyeCostumeAns answer;
+    if (packet.IsUnderflowed() || ok == 0 || !answer.Read(packet)) {
+        std::uint32_t code = eBRPE_PROCESS_ERROR;
+        if (ok == 0) {
+            packet.ReadU32(code);
+        }
+        m_resultCode = std::int32_t(code);
+        SetWaiting(false);
+        return true;
+    }
+    cPlayer& player = cGameStateManager::Get()->Player();
+    PlayerInfo info = player.GetPlayerInfo();
+    info.inventory = std::move(answer.inventory);
+    info.gold = answer.gold;
+    player.ApplyPlayerInfo(info);
+    FillItemList();
+    // The player model keeps what she wears and dresses her portrait.
+    if (answer.equipment.size() == Msg::kCostumePositions) {
+        player.SetAssistantCostumes(answer.equipment);
+    }
+    m_currentColor = answer.color;
+    m_target.dyeing_color = answer.color;
+    m_previewApplied = false;
+    m_resultCode = 0;
+    SetWaiting(false);
+    return true;
+}
+
+bool cCostumeDyeRoom::UpdateDyeMode()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    switch (m_resultCode) {
+    case 0:
+        manager->ShowText(kTextDyed);
+        return SetMode(kModeSelect, true);
+    case eBRPE_NOT_ENOUGH_GOLD:
+        manager->ShowText(Looks::kTextNoGold);
+        break;
+    case eBRPE_INVALID_VALUE:
+        manager->ShowText(Looks::kTextRefused);
+        break;
+    case eBRPE_PROCESS_ERROR:
+        manager->ShowText(Looks::kTextFailed);
+        break;
+    case eBRPE_NOTHING_TO_DO:
+        manager->ShowText(kTextTooLow);
+        break;
+    default:
+        break;
+    }
+    return SetMode(kModeSelect, false);
+}
+
+bool cCostumeDyeRoom::Release()
+{
+    if (!m_built) {
+        return true;
+    }
+    bool ok = cDyeingTheRoom::Release();
+    if (m_items != nullptr) {
+        ok = m_items->Release() && ok;
+        m_items.reset();
+    }
+    // Not during shutdown, when the drawing is gone.
+    if (m_stage.Portrait() != nullptr && GetUIShaderManager()->IsLoaded()) {
+        SetZoom(1.0f, true);
+    }
+    RestorePreview();
+    return ok;
+}
+
+} // namespace Lumra

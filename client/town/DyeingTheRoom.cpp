@@ -1,0 +1,330 @@
+#include "client/town/DyeingTheRoom.h"
+
+#include "client/core/ClientEventManager.h"
+#include "client/core/GameStateFactory.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "framework/StdPacket.h"
+#include "gamedata/GameDraws.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+
+namespace Lumra {
+
+namespace {
+
+constexpr std::int32_t kButtonFontSize = 18;
+constexpr int kTextConfirm = 112;
+constexpr int kTextSameColor = 26;
+
+constexpr const char16_t* kButtonImages[4] = {Looks::kBackButton, Looks::kZoomIn, Looks::kZoomOut, Looks::kNormalSize};
+constexpr const char16_t* kButtonSounds[4] = {Looks::kBackSound, Looks::kSelect04, Looks::kSelect03, Looks::kSelect06};
+
+void Show(cUIBoxWithFP& box, bool on)
+{
+    box.SetEnable(on);
+    box.SetVisible(on);
+}
+
+} // namespace
+
+cDyeingTheRoom::cDyeingTheRoom() = default;
+
+cDyeingTheRoom::~cDyeingTheRoom()
+{
+    ClearColorButtons();
+}
+
+bool cDyeingTheRoom::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_waiting = false;
+    m_built = true;
+    cGameStateManager* manager = cGameStateManager::Get();
+    cPlayer& player = manager->Player();
+    player.ShowAssistant(true);
+    player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
+
+    if (!Looks::MakeListStrip(m_listStrip, renderer, Looks::kListStrip) ||
+        !Looks::MakeListTab(m_listTab, renderer, m_listStrip.GetY(), 111) ||
+        !Looks::MakeBackground(m_background, renderer)) {
+        return false;
+    }
+    const std::string font = Looks::UiFont();
+    // The back button is labelled under its picture, in the corner.
+    if (!Looks::MakeBackButton(m_buttons[kBack], renderer, manager->Sounds())) {
+        return false;
+    }
+    for (std::size_t k = kZoomIn; k < m_buttons.size(); ++k) {
+        cButton& button = m_buttons[k];
+        if (!button.Create(renderer, 1, 1) || !button.AddImageFile(kButtonImages[k]) ||
+            !button.LoadFont(font, kButtonFontSize) ||
+            !Looks::SetPressSound(button, kButtonSounds[k], manager->Sounds())) {
+            return false;
+        }
+    }
+    Looks::PlaceZoomColumn(m_buttons[kZoomIn], m_buttons[kZoomOut], m_buttons[kNormal]);
+    if (!Looks::MakeCarousel(m_carousel, manager->Sounds())) {
+        return false;
+    }
+    m_stage = {};
+    m_stage.SetFloor(m_listStrip.GetY());
+    return SetZoom(1.0f, true) && SetMode(kModeSelect, true);
+}
+
+bool cDyeingTheRoom::SetMode(std::int32_t mode, bool enter)
+{
+    if (enter) {
+        const bool entered = mode == kModeSelect ? EnterSelectMode() : mode == kModeDye ? EnterDyeMode() : true;
+        if (!entered) {
+            return false;
+        }
+    }
+    m_mode = mode;
+    return true;
+}
+
+bool cDyeingTheRoom::UpdateMode(const UIInputEvent* events, int count)
+{
+    return m_mode == kModeSelect ? UpdateSelectMode(events, count) : UpdateDyeMode();
+}
+
+bool cDyeingTheRoom::EnterSelectMode()
+{
+    for (cButton& button : m_buttons) {
+        Show(button, true);
+    }
+    return true;
+}
+
+bool cDyeingTheRoom::Update()
+{
+    if (m_waiting) {
+        return false;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    const UIInputEvent* events = manager->FrameEvents();
+    const int count = manager->FrameEventCount();
+    if (!m_background.ProcessInput(events, count) || !m_listStrip.ProcessInput(events, count) ||
+        !m_carousel.ProcessInput(events, count)) {
+        return false;
+    }
+    for (cButton& button : m_buttons) {
+        if (!button.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    if (!m_listTab.ProcessInput(events, count) || !UpdateMode(events, count)) {
+        return false;
+    }
+    return UpdateExtra(events, count);
+}
+
+std::int32_t cDyeingTheRoom::NewlyCentred() const
+{
+    if (!m_carousel.changed || m_carousel.IsPressed() || m_carousel.selected < 0 ||
+        std::size_t(m_carousel.selected) >= m_carouselMap.size()) {
+        return -1;
+    }
+    return m_carousel.selected;
+}
+
+std::uint32_t cDyeingTheRoom::CandidateColor(std::int32_t item) const
+{
+    // The last item is the random dye: it previews the colour worn now.
+    const auto last = std::int32_t(m_carouselMap.size()) - 1;
+    if (item < 0 || item >= last) {
+        return m_currentColor;
+    }
+    const std::int32_t entry = m_carouselMap[std::size_t(item)];
+    return entry >= 0 && std::size_t(entry) < m_entries.size() ? m_entries[std::size_t(entry)].color : m_currentColor;
+}
+
+bool cDyeingTheRoom::BackClicked()
+{
+    if (m_buttons[kBack].GetState() != kControlClicked) {
+        return false;
+    }
+    cGameStateManager::Get()->PopState(true);
+    return true;
+}
+
+bool cDyeingTheRoom::UpdateSelectMode(const UIInputEvent* events, int count)
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    const std::int32_t gold = manager->Player().GetPlayerInfo().gold;
+    // Only buttons still listed: a rebuilt list never leaves a button past
+    // the entries.
+    const std::size_t buttons = std::min(m_colorButtons.size(), m_entries.size());
+    for (std::size_t i = 0; i < buttons; ++i) {
+        const cButton* button = m_colorButtons[i].get();
+        if (button == nullptr || button->GetState() != kControlClicked) {
+            continue;
+        }
+        const DyeColorEntry& entry = m_entries[i];
+        const bool random = i + 1 == m_entries.size();
+        if (gold < entry.price) {
+            manager->ShowText(Looks::kTextNoGold);
+        } else if (entry.color != m_currentColor || random) {
+            if (manager->ShowMessageBox(Looks::Text(kTextConfirm), 1) == 0) {
+                m_selectedEntry = std::int32_t(i);
+                return SetMode(kModeDye, true);
+            }
+        } else {
+            manager->ShowText(kTextSameColor);
+        }
+        return true;
+    }
+    if (m_stage.HandleZoomButtons(m_buttons[kZoomIn], m_buttons[kZoomOut], m_buttons[kNormal])) {
+        return true;
+    }
+    DragAssistant(events, count);
+    return true;
+}
+
+bool cDyeingTheRoom::SetZoom(float scale, bool reset)
+{
+    return m_stage.SetZoom(scale, reset);
+}
+
+void cDyeingTheRoom::DragAssistant(const UIInputEvent* events, int count)
+{
+    if (events == nullptr || count <= 0) {
+        return;
+    }
+    m_stage.Drag(events, count, CanDragAt(events[0]));
+}
+
+bool cDyeingTheRoom::CanDragAt(const UIInputEvent& event) const
+{
+    return !Looks::IsOver(m_listStrip, event.x, event.y);
+}
+
+void cDyeingTheRoom::SetEntries(const std::vector<DyeOption>& options)
+{
+    m_entries.clear();
+    for (const DyeOption& option : options) {
+        m_entries.push_back({option.color, option.price, option.level_min, std::uint8_t(option.rare ? 1 : 0)});
+    }
+}
+
+bool cDyeingTheRoom::ClearColorButtons()
+{
+    m_carousel.Clear();
+    for (auto& button : m_colorButtons) {
+        if (button != nullptr) {
+            button->Release();
+        }
+    }
+    m_colorButtons.clear();
+    return true;
+}
+
+bool cDyeingTheRoom::BuildColorList(const char16_t* buttonImage)
+{
+    ClearColorButtons();
+    m_carouselMap.clear();
+    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        m_colorButtons.emplace_back();
+        const DyeColorEntry& entry = m_entries[i];
+        if (entry.rare != 0) {
+            continue;
+        }
+        const bool random = i + 1 == m_entries.size();
+        auto button =
+            Looks::MakePriceButton(m_renderer, buttonImage, entry.price, random, random ? 0 : entry.color, sounds);
+        if (button == nullptr) {
+            return false;
+        }
+        m_carousel.AddItem(button.get());
+        m_colorButtons[i] = std::move(button);
+        m_carouselMap.push_back(std::int32_t(i));
+    }
+    return true;
+}
+
+bool cDyeingTheRoom::SelectCurrentColor()
+{
+    if (m_carouselMap.empty()) {
+        m_carousel.Select(0);
+        return true;
+    }
+    std::int32_t item = std::int32_t(m_carouselMap.size()) - 1;
+    for (std::size_t j = 0; j + 1 < m_carouselMap.size(); ++j) {
+        if (m_entries[std::size_t(m_carouselMap[j])].color == m_currentColor) {
+            item = std::int32_t(j);
+            break;
+        }
+    }
+    m_carousel.Select(item);
+    return true;
+}
+
+void cDyeingTheRoom::OnPacket(cStdPacket& packet, void* room)
+{
+    if (auto* self = static_cast<cDyeingTheRoom*>(room)) {
+        self->OnDyeReply(packet);
+    }
+}
+
+bool cDyeingTheRoom::Render()
+{
+    if (!m_built) {
+        return true;
+    }
+    if (!m_background.Render() || !cGameStateManager::Get()->Player().Render()) {
+        return false;
+    }
+    const cClientEventManager* events = cGameStateManager::Get()->ClientEvents();
+    if (events != nullptr && events->IsHolding()) {
+        return true;
+    }
+    if (!m_listStrip.Render() || !m_listTab.Render() || !m_carousel.Render()) {
+        return false;
+    }
+    for (cButton& button : m_buttons) {
+        if (!button.Render()) {
+            return false;
+        }
+    }
+    return RenderExtra();
+}
+
+bool cDyeingTheRoom::Release()
+{
+    if (!m_built) {
+        return true;
+    }
+    m_built = false;
+    bool ok = m_background.Release();
+    for (cButton& button : m_buttons) {
+        ok = button.Release() && ok;
+    }
+    ok = m_listStrip.Release() && ok;
+    ok = m_listTab.Release() && ok;
+    ClearColorButtons();
+    ok = m_carousel.Release() && ok;
+    m_carouselMap.clear();
+    cGameStateManager* manager = cGameStateManager::Get();
+    manager->Player().SetAssistantShown(false);
+    manager->Player().HideCharacter(cPlayer::kAssistantPortrait);
+    if (manager->m_receiverUser == this) {
+        manager->m_receiver = nullptr;
+        manager->m_receiverUser = nullptr;
+    }
+    return ok;
+}
+
+void RegisterDyeRooms(cGameStateFactory& factory)
+{
+    factory.Register(kStateCostumeDyeRoom, []() -> cGameState* { return new cCostumeDyeRoom; });
+    factory.Register(kStateHairDyeRoom, []() -> cGameState* { return new cHairDyeRoom; });
+}
+
+} // namespace Lumra

@@ -1,0 +1,161 @@
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/social/Character.h"
+#include "client/town/DyeingTheRoom.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameDraws.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/LooksMessages.h"
+#include "ui/UIShader.h"
+
+namespace Lumra {
+
+namespace {
+
+constexpr int kTextDyed = 21;
+constexpr int kTextTooLow = 14;
+
+} // namespace
+
+cHairDyeRoom::cHairDyeRoom() = default;
+
+cHairDyeRoom::~cHairDyeRoom()
+{
+    cHairDyeRoom::Release();
+}
+
+bool cHairDyeRoom::Init(cApplication* app, cRenderer* renderer)
+{
+    // What a failed opening puts back.
+    m_currentColor = cGameStateManager::Get()->Player().GetAssistantInfo().hair_color;
+    if (!cDyeingTheRoom::Init(app, renderer)) {
+        return false;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    manager->m_receiver = &cDyeingTheRoom::OnPacket;
+    manager->m_receiverUser = this;
+    const AssistantInfo& assistant = manager->Player().GetAssistantInfo();
+    std::vector<DyeOption> options;
+    if (!cSingleTone<cGameManager>::GetInstance()->GetHairDyeingSet(assistant.char_id, assistant.status.level,
+                                                                    assistant.hair_id, options)) {
+        return false;
+    }
+    SetEntries(options);
+    if (!BuildColorList(Looks::kColorButton)) {
+        return false;
+    }
+    m_currentColor = assistant.hair_color;
+    SelectCurrentColor();
+    manager->SetButtonBarInput(false);
+    manager->SetButtonBarVisible(false);
+    return true;
+}
+
+bool cHairDyeRoom::EnterSelectMode()
+{
+    return cDyeingTheRoom::EnterSelectMode();
+}
+
+bool cHairDyeRoom::UpdateSelectMode(const UIInputEvent* events, int count)
+{
+    if (BackClicked()) {
+        return true;
+    }
+    if (const std::int32_t item = NewlyCentred(); item >= 0) {
+        const std::uint32_t candidate = CandidateColor(item);
+        cPlayer& player = cGameStateManager::Get()->Player();
+        if (player.GetAssistantInfo().hair_color != candidate) {
+            // The player model keeps the colour and redraws her hair.
+            player.SetHairDye(candidate);
+        }
+    }
+    return cDyeingTheRoom::UpdateSelectMode(events, count);
+}
+
+bool cHairDyeRoom::EnterDyeMode()
+{
+    const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
+    const Msg::DyeHairReq request{assistant.char_id, assistant.hair_id, std::uint32_t(m_selectedEntry)};
+    cStdPacket packet(Msg::DyeHairReq::kId);
+    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    SetWaiting(true);
+    return true;
+}
+
+bool cHairDyeRoom::OnDyeReply(cStdPacket& packet)
+{
+    if (packet.GetId() != kPacketDyeHairAns) {
+        return true;
+    }
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    Msg::DyeHairAns answer;
+    if (packet.IsUnderflowed() || ok == 0 || !answer.Read(packet)) {
+        std::uint32_t code = eBRPE_PROCESS_ERROR;
+        if (ok == 0) {
+            packet.ReadU32(code);
+        }
+        m_resultCode = std::int32_t(code);
+        SetWaiting(false);
+        return true;
+    }
+    cPlayer& player = cGameStateManager::Get()->Player();
+    PlayerInfo info = player.GetPlayerInfo();
+    info.inventory = std::move(answer.inventory);
+    info.gold = answer.gold;
+    player.ApplyPlayerInfo(info);
+    player.SetHairDye(answer.color);
+    m_currentColor = answer.color;
+    m_resultCode = 0;
+    SetWaiting(false);
+    return true;
+}
+
+bool cHairDyeRoom::UpdateDyeMode()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    switch (m_resultCode) {
+    case 0:
+        manager->ShowText(kTextDyed);
+        return SetMode(kModeSelect, true);
+    case eBRPE_NOT_ENOUGH_GOLD:
+        manager->ShowText(Looks::kTextNoGold);
+        break;
+    case eBRPE_INVALID_VALUE:
+        manager->ShowText(Looks::kTextRefused);
+        break;
+    case eBRPE_PROCESS_ERROR:
+        manager->ShowText(Looks::kTextFailed);
+        break;
+    case eBRPE_NOTHING_TO_DO:
+        manager->ShowText(kTextTooLow);
+        break;
+    default:
+        break;
+    }
+    return SetMode(kModeSelect, false);
+}
+
+bool cHairDyeRoom::Release()
+{
+    if (!m_built) {
+        return true;
+    }
+    const bool ok = cDyeingTheRoom::Release();
+    if (m_stage.Portrait() != nullptr && GetUIShaderManager()->IsLoaded()) {
+        SetZoom(1.0f, true);
+    }
+    // An unpaid preview never leaves the room.
+    cPlayer& player = cGameStateManager::Get()->Player();
+    if (player.GetAssistantInfo().hair_color != m_currentColor) {
+        player.SetHairDye(m_currentColor);
+    }
+    return ok;
+}
+
+} // namespace Lumra

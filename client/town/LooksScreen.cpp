@@ -1,0 +1,309 @@
+#include "client/town/LooksScreen.h"
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
+#include "client/social/DisplayStand.h"
+#include "framework/SingleTone.h"
+#include "framework/StringUtil.h"
+#include "gamedata/FormatText.h"
+#include "gamedata/GameManager.h"
+#include "ui/Button.h"
+#include "ui/ImageBox.h"
+#include "ui/ScreenBox.h"
+#include "ui/ScrollSelector.h"
+#include "ui/StaticText.h"
+
+#include <algorithm>
+
+namespace Lumra::Looks {
+
+namespace {
+
+constexpr std::int32_t kTabFontSize = 16;
+constexpr std::int32_t kBackFontSize = 18;
+constexpr std::int32_t kPriceFontSize = 14;
+constexpr std::int32_t kMarkFontSize = 80;
+constexpr std::uint32_t kMarkColour = 0xFFE2BC87u;
+constexpr std::uint32_t kBackShadow = 0xFF283A5Cu;
+constexpr std::int32_t kFeetBehindBand = 24;
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+} // namespace
+
+std::u16string Text(int id)
+{
+    const char16_t* text = Game().GetString(std::uint32_t(id));
+    return text != nullptr ? text : u"";
+}
+
+std::u16string PriceText(int id, std::int32_t price)
+{
+    const std::u16string format = Text(id);
+    cTextStream stream;
+    FormatText(stream, format.c_str(), FormatThousands(price));
+    return stream.str();
+}
+
+std::string UiFont()
+{
+    return Game().GetFontFile(1, 0);
+}
+
+bool SetPressSound(cButton& button, const char16_t* path, cSoundFactory* sounds)
+{
+    return sounds == nullptr || button.SetSound(kControlPressed, path, sounds);
+}
+
+bool MakeBackground(cImageBox& box, cRenderer* renderer)
+{
+    if (!box.Create(renderer, 1, 1) || !box.AddImageFile(kBackground)) {
+        return false;
+    }
+    cGameStateManager::Get()->FitBackground(&box);
+    box.SetDepth(0);
+    return true;
+}
+
+bool MakeListStrip(cImageBox& strip, cRenderer* renderer, const char16_t* image)
+{
+    if (!strip.Create(renderer, 1, 1) || !strip.AddImageFile(image)) {
+        return false;
+    }
+    const LogicalSize screen = LogicalScreenSize();
+    strip.SetSize(screen.width, strip.GetHeight());
+    strip.SetPosition(0, std::int32_t(screen.height) - std::int32_t(strip.GetHeight()));
+    return true;
+}
+
+bool MakeListTab(cStaticText& tab, cRenderer* renderer, std::int32_t stripY, int titleText)
+{
+    if (!tab.Create(renderer, 1, 1) || !tab.AddImageFile(kListTab) || !tab.LoadFont(UiFont(), kTabFontSize)) {
+        return false;
+    }
+    tab.SetTextStyle(kTextShadow);
+    tab.SetOutlineColor(0xFF000000u);
+    const std::u16string title = Text(titleText);
+    const std::int32_t width = tab.MeasureText(title);
+    const std::int32_t x = (std::int32_t(tab.GetWidth()) - width) / 2 - 1;
+    const std::int32_t y = (std::int32_t(tab.GetHeight()) - tab.GetLineHeight()) / 2;
+    if (!tab.DrawTextW(x, y, title, 0xFFFFFFFFu, true, true)) {
+        return false;
+    }
+    tab.SetPosition(0, stripY - std::int32_t(tab.GetHeight()));
+    return true;
+}
+
+bool MakeBackButton(cButton& button, cRenderer* renderer, cSoundFactory* sounds)
+{
+    if (!button.Create(renderer, 1, 1) || !button.AddImageFile(kBackButton) ||
+        !button.LoadFont(UiFont(), kBackFontSize) || !SetPressSound(button, kBackSound, sounds)) {
+        return false;
+    }
+    button.SetTextStyle(kTextShadow);
+    button.SetOutlineColor(kBackShadow);
+    const std::u16string label = Text(kTextBack);
+    const std::int32_t x = (std::int32_t(button.GetWidth()) - button.MeasureText(label)) / 2;
+    if (!button.DrawTextW(x, 75, label, 0xFFFFFFFFu, true, true)) {
+        return false;
+    }
+    const LogicalSize screen = LogicalScreenSize();
+    button.SetPosition(std::int32_t(screen.width - button.GetWidth()),
+                       std::int32_t(screen.height - button.GetHeight()));
+    return true;
+}
+
+bool MakeCarousel(cScrollSelector& carousel, cSoundFactory* sounds)
+{
+    const LogicalSize screen = LogicalScreenSize();
+    if (!carousel.Create(screen.width, screen.height, sounds, cScrollSelector::kModeCarousel)) {
+        return false;
+    }
+    // Without audio there is no move sound to load.
+    if (sounds != nullptr && !carousel.InitSound()) {
+        return false;
+    }
+    carousel.minScale = 0.9f;
+    return true;
+}
+
+std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* image, std::int32_t price, bool random,
+                                         std::uint32_t tint, cSoundFactory* sounds)
+{
+    auto button = std::make_unique<cButton>();
+    if (!button->Create(renderer, 1, 1) || !button->LoadFont(UiFont(), kPriceFontSize) ||
+        !SetPressSound(*button, kSelect03, sounds)) {
+        return nullptr;
+    }
+    // A dye file or icon the data names but the game lacks gets the plain button.
+    if (!button->AddImageFile(image) && !button->AddImageFile(kColorButton)) {
+        return nullptr;
+    }
+    const auto width = std::int32_t(button->GetWidth());
+    const auto height = std::int32_t(button->GetHeight());
+    std::u16string label;
+    std::int32_t top = 0;
+    if (random) {
+        button->SetFontSize(kMarkFontSize);
+        button->SetTextStyle(kTextShadow);
+        button->SetOutlineColor(0xFFFFFFFFu);
+        const std::u16string mark = Text(kTextRandomMark);
+        const std::int32_t line = button->GetLineHeight();
+        if (!button->DrawTextW((width - button->MeasureText(mark)) / 2, (height - line) / 2, mark, kMarkColour, true,
+                               true)) {
+            return nullptr;
+        }
+        button->SetFontSize(kPriceFontSize);
+        label = PriceText(kTextRandomPrice, price);
+        top = height - 2 * button->GetLineHeight() - 8;
+    } else {
+        label = PriceText(kTextPrice, price);
+        top = height - button->GetLineHeight() - 8;
+    }
+    button->SetTextStyle(kTextOutline);
+    button->SetOutlineColor(0xFF000000u);
+    if (!button->DrawTextW((width - button->MeasureText(label)) / 2, top, label, 0xFFFFFFFFu, !random, true)) {
+        return nullptr;
+    }
+    if (tint != 0) {
+        button->SetColor(tint);
+    }
+    return button;
+}
+
+cCharacter* cAssistantStage::Portrait() const
+{
+    // Only a host of real portraits has a figure to scale and dress.
+    const auto* host = dynamic_cast<const cCharacterPortraits*>(cGameStateManager::Get()->Player().PortraitHost());
+    return host != nullptr ? host->Portrait(cPlayer::kAssistantPortrait) : nullptr;
+}
+
+bool cAssistantStage::SetZoom(float scale, bool reset)
+{
+    m_zoom = reset ? 1.0f : scale;
+    cCharacter* portrait = Portrait();
+    if (portrait == nullptr) {
+        return true;
+    }
+    const std::int32_t height = portrait->GetHeight();
+    if (!portrait->SetScale(m_zoom, m_zoom)) {
+        return false;
+    }
+    if (reset) {
+        PlaceHome();
+    } else {
+        PlaceScaled(height);
+    }
+    return true;
+}
+
+std::int32_t cAssistantStage::HomeY() const
+{
+    const cCharacter* portrait = Portrait();
+    // Her whole figure stands on the floor, never under the menu bar.
+    const auto bar = std::int32_t(cGameStateManager::Get()->GetQuickBarHeight());
+    return portrait != nullptr ? std::max(bar, m_floor + kFeetBehindBand - portrait->GetHeight()) : bar;
+}
+
+void cAssistantStage::PlaceHome()
+{
+    cCharacter* portrait = Portrait();
+    if (portrait == nullptr) {
+        return;
+    }
+    const LogicalSize screen = LogicalScreenSize();
+    portrait->SetPosition(std::int32_t(screen.width / 2) - std::int32_t(std::uint32_t(portrait->GetWidth()) / 2),
+                          HomeY());
+}
+
+void cAssistantStage::PlaceScaled(std::int32_t oldHeight)
+{
+    cCharacter* portrait = Portrait();
+    if (portrait == nullptr) {
+        return;
+    }
+    const LogicalSize screen = LogicalScreenSize();
+    portrait->SetPosition(std::int32_t(screen.width / 2) - std::int32_t(std::uint32_t(portrait->GetWidth()) / 2),
+                          portrait->GetY() - (portrait->GetHeight() - oldHeight) / 2);
+}
+
+void cAssistantStage::Drag(const UIInputEvent* events, int count, bool canDrag)
+{
+    if (events == nullptr || count <= 0 || events[0].code == kMouseNone) {
+        return;
+    }
+    const UIInputEvent& event = events[0];
+    if (canDrag) {
+        if (event.code == kMouseLeftPressed) {
+            m_lastX = event.x;
+            m_lastY = event.y;
+        }
+        // Only a held button drags; a bare move just follows the pointer.
+        if ((event.code & (kMouseLeftPressed | kMouseLeftHeld)) != 0) {
+            if (cCharacter* portrait = Portrait()) {
+                portrait->SetPosition(portrait->GetX(), portrait->GetY() + event.y - m_lastY);
+            }
+        }
+    }
+    m_lastX = event.x;
+    m_lastY = event.y;
+}
+
+bool cAssistantStage::HandleZoomButtons(const cButton& in, const cButton& out, const cButton& normal)
+{
+    if (in.GetState() == kControlClicked) {
+        SetZoom(std::min(m_zoom + kZoomStep, kZoomMax), false);
+        return true;
+    }
+    if (out.GetState() == kControlClicked) {
+        SetZoom(std::max(m_zoom - kZoomStep, kZoomMin), false);
+        return true;
+    }
+    if (normal.GetState() == kControlClicked) {
+        SetZoom(1.0f, true);
+        return true;
+    }
+    return false;
+}
+
+void PlaceZoomColumn(cButton& in, cButton& out, cButton& normal)
+{
+    const LogicalSize screen = LogicalScreenSize();
+    const auto bar = std::int32_t(cGameStateManager::Get()->GetQuickBarHeight());
+    in.SetPosition(std::int32_t(screen.width) - std::int32_t(in.GetWidth()) - 24, bar + 18);
+    out.SetPosition(in.GetX(), in.GetY() + std::int32_t(in.GetHeight()) + 18);
+    normal.SetPosition(out.GetX(), out.GetY() + std::int32_t(out.GetHeight()) + 18);
+}
+
+bool FillWornCostumeStand(const cPlayer& player, cDisplayStand& stand)
+{
+    stand.ClearCells();
+    bool ok = true;
+    for (const CostumeSlot& worn : player.GetAssistantCostumes()) {
+        if (worn.is_equip == 0 || worn.item_id == 0) {
+            continue;
+        }
+        for (const InvenSlot& slot : player.GetPlayerInfo().inventory) {
+            if (slot.item_id == worn.item_id && slot.slot_idx == worn.pc_slot_idx &&
+                slot.inven_idx == worn.pc_inven_idx) {
+                ok = stand.AddItem(slot) && ok;
+                break;
+            }
+        }
+    }
+    stand.ShowPage(0);
+    return ok;
+}
+
+bool IsOver(const cImageBox& box, std::int32_t x, std::int32_t y)
+{
+    return x >= box.GetX() && y >= box.GetY() && x < box.GetX() + std::int32_t(box.GetWidth()) &&
+           y < box.GetY() + std::int32_t(box.GetHeight());
+}
+
+} // namespace Lumra::Looks

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/InputEvents.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+
+class cButton;
+class cCharacter;
+class cDisplayStand;
+class cImageBox;
+class cPlayer;
+class cRenderer;
+class cScrollSelector;
+class cSoundFactory;
+class cStaticText;
+
+// What the rooms that dress the assistant share: the carousel along the
+// bottom, its price buttons, and the assistant shown large in the middle,
+// zoomed and dragged up and down.
+namespace Looks {
+
+inline constexpr char16_t kBackground[] = u"ResourceFiles/BG/bg00010.lsf";
+inline constexpr char16_t kListStrip[] = u"ResourceFiles/Shop/ChangingHairstyle/list_bg.lsf";
+inline constexpr char16_t kListTab[] = u"ResourceFiles/Shop/ChangingHairstyle/list_tab.lsf";
+inline constexpr char16_t kBackButton[] = u"ResourceFiles/Shop/Common/Buttons/common_prev_v2.lsf";
+inline constexpr char16_t kZoomIn[] = u"ResourceFiles/Shop/PropertyRoom/zoom_in.lsf";
+inline constexpr char16_t kZoomOut[] = u"ResourceFiles/Shop/PropertyRoom/zoom_out.lsf";
+inline constexpr char16_t kNormalSize[] = u"ResourceFiles/Shop/PropertyRoom/normal.lsf";
+inline constexpr char16_t kColorButton[] = u"ResourceFiles/Shop/HairDyeRoom/color_list_btn.lsf";
+inline constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
+inline constexpr char16_t kSelect03[] = u"ResourceFiles/Sounds/select03.wav";
+inline constexpr char16_t kSelect04[] = u"ResourceFiles/Sounds/select04.wav";
+inline constexpr char16_t kSelect06[] = u"ResourceFiles/Sounds/select06.wav";
+inline constexpr char16_t kMoveSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
+
+inline constexpr std::uint32_t kRandomColor = 0xFFFFFFFFu;
+inline constexpr float kZoomStep = 0.05f;
+inline constexpr float kZoomMin = 0.2f;
+inline constexpr float kZoomMax = 3.0f;
+
+enum : int {
+    kTextNoGold = 3,
+    kTextRefused = 7,
+    kTextFailed = 11,
+    kTextRandomMark = 322,
+    kTextRandomPrice = 1526,
+    kTextPrice = 1527,
+    kTextBack = 91,
+};
+
+// The text of the text table, or the empty text.
+std::u16string Text(int id);
+// Text `id` with its %-field replaced by the price, thousands-separated.
+std::u16string PriceText(int id, std::int32_t price);
+std::string UiFont();
+
+// Sets a pressed sound; a missing sound factory (no audio) is not a failure.
+bool SetPressSound(cButton& button, const char16_t* path, cSoundFactory* sounds);
+
+// The screen's backdrop, fitted to cover the screen, at depth 0.
+bool MakeBackground(cImageBox& box, cRenderer* renderer);
+// The band behind the carousel, across the bottom of the screen.
+bool MakeListStrip(cImageBox& strip, cRenderer* renderer, const char16_t* image);
+// The titled tab above the strip's left end.
+bool MakeListTab(cStaticText& tab, cRenderer* renderer, std::int32_t stripY, int titleText);
+// The back button: labelled below its picture, in the bottom-right corner.
+bool MakeBackButton(cButton& button, cRenderer* renderer, cSoundFactory* sounds);
+// The carousel with its move sound and the narrower shrink the rooms use.
+bool MakeCarousel(cScrollSelector& carousel, cSoundFactory* sounds);
+// One carousel button: its image, and the price (with the big mark for the
+// random entry) written over its bottom; tinted unless `tint` is 0.
+std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* image, std::int32_t price, bool random,
+                                         std::uint32_t tint, cSoundFactory* sounds);
+
+// The assistant shown large: zoomed about her vertical centre, placed at her
+// home position, dragged up and down.
+class cAssistantStage {
+public:
+    // Her portrait, or null when the host has no real one.
+    cCharacter* Portrait() const;
+    float GetZoom() const { return m_zoom; }
+    // Her feet stand just behind the band that starts at this height.
+    void SetFloor(std::int32_t y) { m_floor = y; }
+    std::int32_t HomeY() const;
+    // zoom = scale (1 when reset); reset puts her home, otherwise her
+    // vertical centre stays where it was.
+    bool SetZoom(float scale, bool reset);
+    void PlaceHome();
+    void PlaceScaled(std::int32_t oldHeight);
+    // The first event only; `canDrag` tells whether it is over free screen.
+    void Drag(const UIInputEvent* events, int count, bool canDrag);
+    // Zoom in, zoom out, normal size clicked (first only): true when handled.
+    bool HandleZoomButtons(const cButton& in, const cButton& out, const cButton& normal);
+
+private:
+    float m_zoom = 1.0f;
+    std::int32_t m_floor = 760;
+    std::int32_t m_lastX = 0, m_lastY = 0;
+};
+
+// The zoom column at the top right, 18 pixels apart.
+void PlaceZoomColumn(cButton& in, cButton& out, cButton& normal);
+
+// The assistant's worn costume items, from the bag (the stand is cleared first).
+bool FillWornCostumeStand(const cPlayer& player, cDisplayStand& stand);
+
+bool IsOver(const cImageBox& box, std::int32_t x, std::int32_t y);
+
+} // namespace Looks
+} // namespace Lumra

@@ -1,0 +1,633 @@
+#include "client/town/PropertyRoom.h"
+
+#include "client/core/ClientEventManager.h"
+#include "client/core/GameStateFactory.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterBody.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/LooksMessages.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIShader.h"
+
+#include <string>
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kStatusWindow[] = u"ResourceFiles/Shop/PropertyRoom/pr_status_wnd.lsf";
+constexpr char16_t kListStrip[] = u"ResourceFiles/Shop/PropertyRoom/list_bg.lsf";
+// The shops' flat back button has no room under its arrow for the label.
+constexpr char16_t kBackImage[] = u"ResourceFiles/Shop/Common/Buttons/common_prev_v2.lsf";
+constexpr char16_t kWornMark[] = u"ResourceFiles/Shop/PropertyRoom/cs_equip_icon.lsf";
+constexpr char16_t kCostumeOff[] = u"ResourceFiles/Shop/PropertyRoom/Btns/costume_off.lsf";
+constexpr char16_t kCostumeOn[] = u"ResourceFiles/Shop/PropertyRoom/Btns/costume_on.lsf";
+constexpr char16_t kCostumeOffV2[] = u"ResourceFiles/Shop/PropertyRoom/Btns/costume_off_v2.lsf";
+constexpr char16_t kCostumeOnV2[] = u"ResourceFiles/Shop/PropertyRoom/Btns/costume_on_v2.lsf";
+constexpr char16_t kAllOff[] = u"ResourceFiles/Shop/PropertyRoom/Btns/all_off.lsf";
+constexpr char16_t kAllOn[] = u"ResourceFiles/Shop/PropertyRoom/Btns/all_on.lsf";
+constexpr const char16_t* kTabImages[2] = {u"ResourceFiles/Shop/PropertyRoom/wear_list.lsf",
+                                           u"ResourceFiles/Shop/PropertyRoom/total_list.lsf"};
+constexpr const char16_t* kButtonImages[4] = {kBackImage, Looks::kZoomIn, Looks::kZoomOut, Looks::kNormalSize};
+constexpr const char16_t* kButtonSounds[4] = {Looks::kBackSound, Looks::kSelect04, Looks::kSelect03, Looks::kSelect06};
+constexpr int kFilterTexts[cPropertyRoom::kFilters] = {165, 166, 168, 169, 171, 172, 173, 174};
+constexpr int kTextBack = 175;
+constexpr int kStatusTexts[5] = {324, 325, 326, 327, 328};
+constexpr std::uint32_t kBandColour = 0xD8000818u;
+constexpr std::uint32_t kBackShadow = 0xFF283A5Cu;
+constexpr std::uint32_t kBackColour = 0xB3FFFFFFu;
+constexpr std::uint32_t kStatusLabelColour = 0xFFB2FF83u;
+constexpr std::uint32_t kNameColour = 0xFFFFC80Fu;
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+void Show(cUIBoxWithFP& box, bool on)
+{
+    box.SetEnable(on);
+    box.SetVisible(on);
+}
+
+// Frames 0-2 unselected, 3-5 selected, 6 disabled.
+bool LoadRadioFaces(cRadioBox& box, const char16_t* unselected, const char16_t* selected)
+{
+    const char16_t* faces[7] = {unselected, unselected, unselected, selected, selected, selected, unselected};
+    for (const char16_t* face : faces) {
+        if (!box.AddImageFile(face)) {
+            return false;
+        }
+    }
+    return box.SetImageFrame(0, true) && box.SizeToImage();
+}
+
+std::uint32_t PartFlags(std::uint32_t itemId)
+{
+    CostumeItemInfo costume;
+    return Game().GetCostumeItemInfo(itemId, costume) ? costume.costume_attribute : 0;
+}
+
+} // namespace
+
+cPropertyRoom::cPropertyRoom() = default;
+
+cPropertyRoom::~cPropertyRoom()
+{
+    cPropertyRoom::Release();
+}
+
+bool cPropertyRoom::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_waiting = false;
+    m_built = true;
+    m_filter = kAllParts;
+    cGameStateManager* manager = cGameStateManager::Get();
+    manager->m_receiver = &cPropertyRoom::OnPacket;
+    manager->m_receiverUser = this;
+    cPlayer& player = manager->Player();
+    player.ShowAssistant(true);
+    player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
+
+    const LogicalSize screen = LogicalScreenSize();
+    if (!Looks::MakeBackground(m_background, renderer)) {
+        return false;
+    }
+    // The assistant's figures: built and kept current, but not shown here.
+    if (!m_status.Create(renderer, 1, 1) || !m_status.AddImageFile(kStatusWindow) ||
+        !m_status.LoadFont(Looks::UiFont(), 11)) {
+        return false;
+    }
+    m_status.SetPosition(std::int32_t(screen.width) - std::int32_t(m_status.GetWidth()) - 8, 8);
+    Show(m_status, false);
+    if (!Looks::MakeListStrip(m_listStrip, renderer, kListStrip) ||
+        !Looks::MakeCarousel(m_carousel, manager->Sounds()) || !MakeFilters(renderer)) {
+        return false;
+    }
+    const std::int32_t filterY = m_filters[0].GetY();
+    if (!m_filterBand.Create(renderer, screen.width, m_filters[0].GetHeight())) {
+        return false;
+    }
+    m_filterBand.SetColor(kBandColour);
+    m_filterBand.SetPosition(0, filterY);
+    if (!MakeButtons(renderer)) {
+        return false;
+    }
+    std::int32_t tabY = filterY;
+    for (std::size_t i = 0; i < m_tabs.size(); ++i) {
+        cRadioBox& tab = m_tabs[i];
+        if (!tab.Create(renderer, 1, 1) || !LoadRadioFaces(tab, kTabImages[i], kTabImages[i])) {
+            return false;
+        }
+        tabY -= std::int32_t(tab.GetHeight()) + 14;
+        tab.SetPosition(12, tabY);
+        tab.SetGroupStart(i == 0);
+        Show(tab, false);
+    }
+    m_tabs[1].Select(true);
+
+    if (!MakeCostumeButtons(renderer)) {
+        return false;
+    }
+    RefreshWornMarks();
+    manager->SetButtonBarInput(false);
+    manager->SetButtonBarVisible(false);
+    m_stage = {};
+    m_stage.SetFloor(m_filters[0].GetY());
+    return m_stage.SetZoom(1.0f, true) && SetMode(kModeMain);
+}
+
+bool cPropertyRoom::MakeFilters(cRenderer* renderer)
+{
+    const std::uint32_t language = Game().m_languageId;
+    const std::int32_t fontSize = language == 2 ? 14 : language == 3 ? 13 : 15;
+    const std::string font = Looks::UiFont();
+    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    std::int32_t x = 0;
+    for (std::size_t i = 0; i < kFilters; ++i) {
+        cRadioBox& filter = m_filters[i];
+        const char16_t* off = i == 4 ? kCostumeOffV2 : i == 7 ? kAllOff : kCostumeOff;
+        const char16_t* on = i == 4 ? kCostumeOnV2 : i == 7 ? kAllOn : kCostumeOn;
+        if (!filter.Create(renderer, 1, 1) || !LoadRadioFaces(filter, off, on) || !filter.LoadFont(font, fontSize) ||
+            !Looks::SetPressSound(filter, Looks::kMoveSound, sounds)) {
+            return false;
+        }
+        filter.SetTextStyle(kTextShadow);
+        filter.SetOutlineColor(0xFF000000u);
+        const std::u16string label = Looks::Text(kFilterTexts[i]);
+        const std::int32_t tx = (std::int32_t(filter.GetWidth()) - filter.MeasureText(label)) / 2;
+        const std::int32_t ty = (std::int32_t(filter.GetHeight()) - filter.GetLineHeight()) / 2;
+        if (!filter.DrawTextW(tx, ty, label, 0xFFFFFFFFu, true, true)) {
+            return false;
+        }
+        filter.SetPosition(x, m_listStrip.GetY() - std::int32_t(filter.GetHeight()));
+        // Neighbours overlap by one pixel.
+        x += std::int32_t(filter.GetWidth()) - 1;
+        filter.SetGroupStart(i == 0);
+    }
+    m_filters[kFilters - 1].Select(true);
+    return true;
+}
+
+bool cPropertyRoom::MakeButtons(cRenderer* renderer)
+{
+    const LogicalSize screen = LogicalScreenSize();
+    const std::string font = Looks::UiFont();
+    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    for (std::size_t k = 0; k < m_buttons.size(); ++k) {
+        cButton& button = m_buttons[k];
+        if (!button.Create(renderer, 1, 1) || !button.AddImageFile(kButtonImages[k]) ||
+            !Looks::SetPressSound(button, kButtonSounds[k], sounds)) {
+            return false;
+        }
+    }
+    cButton& back = m_buttons[kBack];
+    if (!back.LoadFont(font, 16)) {
+        return false;
+    }
+    back.SetTextStyle(kTextShadow);
+    back.SetOutlineColor(kBackShadow);
+    const std::u16string label = Looks::Text(kTextBack);
+    if (!back.DrawTextW((std::int32_t(back.GetWidth()) - back.MeasureText(label)) / 2 - 2, 66, label, 0xFFFFFFFFu, true,
+                        true)) {
+        return false;
+    }
+    back.SetPosition(std::int32_t(screen.width) - std::int32_t(back.GetWidth()) - 12,
+                     m_filters[0].GetY() - std::int32_t(back.GetHeight()) - 16);
+    back.SetColor(kBackColour);
+    Looks::PlaceZoomColumn(m_buttons[kZoomIn], m_buttons[kZoomOut], m_buttons[kNormal]);
+    return true;
+}
+
+bool cPropertyRoom::MakeCostumeButtons(cRenderer* renderer)
+{
+    cPlayer& player = cGameStateManager::Get()->Player();
+    player.GetCostumeItems(m_owned);
+    m_carouselMap.clear();
+    m_costumes.clear();
+    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    for (std::size_t k = 0; k < m_owned.size(); ++k) {
+        const InvenSlot& slot = m_owned[k];
+        CostumeButton pair;
+        pair.button = std::make_unique<cButton>();
+        cButton& button = *pair.button;
+        if (!button.Create(renderer, 1, 1) || !Looks::SetPressSound(button, Looks::kSelect03, sounds)) {
+            return false;
+        }
+        // A costume without its own picture shows its item icon.
+        if (!button.AddImageFile(Game().GetCostumeIconFile(slot.item_id)) &&
+            !button.AddImageFile(Game().GetItemIconFile(slot.item_id))) {
+            return false;
+        }
+        std::int32_t image = button.GetImageCount();
+        if (button.AddImageFile(kWornMark, &image)) {
+            pair.markLayer = button.AddLayer();
+            button.SetLayer(pair.markLayer, image, false, 0, 0, 0, 0xFFFFFFFFu, 0);
+            button.SetDrawLayers(true);
+        }
+        button.SetImageFrame(0, true);
+        if (PartFlags(slot.item_id) != 0) {
+            m_carousel.AddItem(pair.button.get());
+            m_carouselMap.push_back(k);
+        }
+        m_costumes.push_back(std::move(pair));
+    }
+    return true;
+}
+
+const InvenSlot* cPropertyRoom::CentredCostume() const
+{
+    const std::int32_t selected = m_carousel.selected;
+    if (selected < 0 || std::size_t(selected) >= m_carouselMap.size()) {
+        return nullptr;
+    }
+    return &m_owned[m_carouselMap[std::size_t(selected)]];
+}
+
+bool cPropertyRoom::IsWorn(const InvenSlot& slot) const
+{
+    cCharacter* portrait = m_stage.Portrait();
+    if (portrait == nullptr) {
+        // Without a figure, what the player model says she wears.
+        for (const CostumeSlot& worn : cGameStateManager::Get()->Player().GetAssistantCostumes()) {
+            if (worn.is_equip != 0 && worn.item_id == slot.item_id && worn.pc_slot_idx == slot.slot_idx &&
+                worn.pc_inven_idx == slot.inven_idx) {
+                return true;
+            }
+        }
+        return false;
+    }
+    const std::uint32_t flags = PartFlags(slot.item_id);
+    std::size_t layer = 0;
+    if (flags == 1) {
+        layer = 0;
+    } else if (!GetCostumeSlot(flags, layer)) {
+        return false;
+    }
+    const CostumeSlot& worn = portrait->Body().Slot(layer);
+    return worn.is_equip != 0 && worn.item_id == slot.item_id && worn.pc_slot_idx == slot.slot_idx &&
+           worn.pc_inven_idx == slot.inven_idx;
+}
+
+bool cPropertyRoom::IsMarkedWorn(std::size_t owned) const
+{
+    const CostumeButton& pair = m_costumes[owned];
+    return pair.markLayer >= 0 && pair.button->IsLayerVisible(pair.markLayer);
+}
+
+bool cPropertyRoom::RefreshWornMarks()
+{
+    if (m_carouselMap.empty()) {
+        return true;
+    }
+    if (const InvenSlot* centred = CentredCostume()) {
+        const std::uint32_t flags = PartFlags(centred->item_id);
+        cCharacter* portrait = m_stage.Portrait();
+        if (portrait == nullptr) {
+            m_centredWorn = IsWorn(*centred);
+        } else if (portrait->Body().CanEquip(flags)) {
+            m_centredWorn = portrait->Body().IsEquipped(flags, centred->item_id, centred->slot_idx, centred->inven_idx);
+        } else {
+            // Covered by something she wears: putting it on is what a click asks.
+            m_centredWorn = IsWorn(*centred);
+        }
+    }
+    for (std::size_t k = 0; k < m_owned.size(); ++k) {
+        CostumeButton& pair = m_costumes[k];
+        if (pair.markLayer >= 0) {
+            pair.button->SetLayerVisible(pair.markLayer, IsWorn(m_owned[k]));
+        }
+    }
+    return RefreshStatus();
+}
+
+bool cPropertyRoom::RefreshStatus()
+{
+    cPlayer& player = cGameStateManager::Get()->Player();
+    const AssistantStatus& status = player.GetAssistantStatus();
+    m_status.SetFontSize(11);
+    std::u16string labels = u"\n\n";
+    for (int id : kStatusTexts) {
+        labels += Looks::Text(id) + u"\n";
+    }
+    if (!m_status.DrawTextW(8, 2, labels, kStatusLabelColour, true, false)) {
+        return false;
+    }
+    std::u16string values = u"\n\n";
+    for (long long value : {(long long)status.max_hp, (long long)status.max_mp, (long long)status.striking_power,
+                            (long long)status.defensive_power, (long long)status.agility}) {
+        const std::string digits = std::to_string(value);
+        values += std::u16string(digits.begin(), digits.end()) + u"\n";
+    }
+    if (!m_status.DrawTextW(std::int32_t(m_status.GetWidth() / 2), 2, values, 0xFFFFFFFFu, false, false)) {
+        return false;
+    }
+    m_status.SetFontSize(14);
+    const std::u16string name = Game().GetCharacterName(player.GetAssistantInfo().char_id);
+    return m_status.DrawTextW((std::int32_t(m_status.GetWidth()) - m_status.MeasureText(name)) / 2, 5, name,
+                              kNameColour, false, true);
+}
+
+bool cPropertyRoom::SetMode(std::int32_t mode)
+{
+    if (mode == kModeMain && !EnterMain()) {
+        return false;
+    }
+    if (mode == kModeRequest && !SendCostumeRequest()) {
+        return false;
+    }
+    m_mode = mode;
+    return true;
+}
+
+bool cPropertyRoom::EnterMain()
+{
+    for (cButton& button : m_buttons) {
+        Show(button, true);
+    }
+    m_mode = kModeMain;
+    return true;
+}
+
+bool cPropertyRoom::Update()
+{
+    if (m_waiting) {
+        return false;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    const UIInputEvent* events = manager->FrameEvents();
+    const int count = manager->FrameEventCount();
+    if (!m_background.ProcessInput(events, count) || !m_filterBand.ProcessInput(events, count) ||
+        !m_listStrip.ProcessInput(events, count) || !m_status.ProcessInput(events, count)) {
+        return false;
+    }
+    const std::int32_t before = m_carousel.selected;
+    if (!m_carousel.ProcessInput(events, count)) {
+        return false;
+    }
+    if (m_carousel.selected != before) {
+        RefreshWornMarks();
+    }
+    for (cButton& button : m_buttons) {
+        if (!button.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    for (cRadioBox& tab : m_tabs) {
+        if (!tab.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    for (cRadioBox& filter : m_filters) {
+        if (!filter.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    return m_mode == kModeMain ? UpdateMain(events, count) : ShowCostumeResult();
+}
+
+bool cPropertyRoom::UpdateMain(const UIInputEvent* events, int count)
+{
+    if (m_buttons[kBack].GetState() == kControlClicked) {
+        cGameStateManager::Get()->PopState(true);
+        return true;
+    }
+    if (m_stage.HandleZoomButtons(m_buttons[kZoomIn], m_buttons[kZoomOut], m_buttons[kNormal])) {
+        return true;
+    }
+    if (!UpdateFilter()) {
+        return false;
+    }
+    if (!m_carousel.Items().empty()) {
+        for (const CostumeButton& pair : m_costumes) {
+            if (pair.button->GetState() == kControlClicked) {
+                // Always the centred item, whichever button reported it.
+                return SetMode(kModeRequest);
+            }
+        }
+    }
+    if (events != nullptr && count > 0) {
+        m_stage.Drag(events, count, CanDragAt(events[0]));
+    }
+    return true;
+}
+
+bool cPropertyRoom::CanDragAt(const UIInputEvent& event) const
+{
+    if (Looks::IsOver(m_listStrip, event.x, event.y)) {
+        return false;
+    }
+    // Nor over the filter row.
+    return event.y < m_filters[0].GetY() || event.y >= m_filters[0].GetY() + std::int32_t(m_filters[0].GetHeight());
+}
+
+bool cPropertyRoom::UpdateFilter()
+{
+    for (std::size_t i = 0; i < kFilters; ++i) {
+        if (m_filters[i].GetState() != kControlSelected) {
+            continue;
+        }
+        const std::int32_t mask = kFilterMasks[i];
+        m_carousel.Clear();
+        m_carouselMap.clear();
+        for (std::size_t k = 0; k < m_owned.size(); ++k) {
+            if ((PartFlags(m_owned[k].item_id) & std::uint32_t(mask)) != 0) {
+                m_carousel.AddItem(m_costumes[k].button.get());
+                m_carouselMap.push_back(k);
+            }
+        }
+        m_carousel.Select(-1);
+        m_filter = mask;
+        break;
+    }
+    return RefreshWornMarks();
+}
+
+bool cPropertyRoom::SendCostumeRequest()
+{
+    const InvenSlot* centred = CentredCostume();
+    if (centred == nullptr) {
+        return false;
+    }
+    const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
+    const Msg::SetAssistantCostumeReq request{assistant.id,       std::uint8_t(m_centredWorn ? 1 : 0),
+                                              centred->item_id,   centred->slot_idx,
+                                              centred->inven_idx, PartFlags(centred->item_id)};
+    cStdPacket packet(Msg::SetAssistantCostumeReq::kId);
+    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    SetWaiting(true);
+    return true;
+}
+
+void cPropertyRoom::OnPacket(cStdPacket& packet, void* room)
+{
+    auto* self = static_cast<cPropertyRoom*>(room);
+    if (self != nullptr && packet.GetId() == kPacketSetAssistantCostumeAns) {
+        self->OnCostumeReply(packet);
+    }
+}
+
+bool cPropertyRoom::OnCostumeReply(cStdPacket& packet)
+{
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    Msg::SetAssistantCostumeAns answer;
+    if (packet.IsUnderflowed() || ok == 0 || !answer.Read(packet)) {
+        std::uint32_t code = eBRPE_PROCESS_ERROR;
+        if (ok == 0) {
+            packet.ReadU32(code);
+        }
+        m_resultCode = std::int32_t(code);
+    } else {
+        cGameStateManager::Get()->Player().SetAssistantStatus(answer.status);
+        m_resultCode = 0;
+    }
+    SetWaiting(false);
+    return true;
+}
+
+bool cPropertyRoom::ShowCostumeResult()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (m_resultCode == 0) {
+        if (const InvenSlot* centred = CentredCostume()) {
+            cPlayer& player = manager->Player();
+            const std::uint32_t flags = PartFlags(centred->item_id);
+            if (cCharacter* portrait = m_stage.Portrait()) {
+                cCharacterBody& body = portrait->Body();
+                if (!m_centredWorn) {
+                    body.Equip(flags, centred->item_id, centred->slot_idx, centred->inven_idx, true);
+                } else {
+                    body.Unequip(flags, true);
+                }
+                // The player model keeps what she wears for the other screens.
+                std::vector<CostumeSlot> worn;
+                if (body.GetEquipment(worn)) {
+                    player.SetAssistantCostumes(worn);
+                }
+            } else {
+                std::vector<CostumeSlot> worn = player.GetAssistantCostumes();
+                std::size_t layer = 0;
+                if (worn.size() == cCharacterBody::kLayers && (flags == 1 || GetCostumeSlot(flags, layer))) {
+                    CostumeSlot& slot = worn[flags == 1 ? 0 : layer];
+                    if (!m_centredWorn) {
+                        slot.item_id = centred->item_id;
+                        slot.pc_slot_idx = centred->slot_idx;
+                        slot.pc_inven_idx = centred->inven_idx;
+                        slot.is_equip = 1;
+                    } else {
+                        slot.is_equip = 0;
+                        slot.item_id = 0;
+                    }
+                    player.SetAssistantCostumes(worn);
+                }
+            }
+        }
+        RefreshWornMarks();
+        return EnterMain();
+    }
+    if (m_resultCode == eBRPE_INVALID_VALUE) {
+        manager->ShowText(Looks::kTextRefused);
+    } else if (m_resultCode == eBRPE_PROCESS_ERROR) {
+        manager->ShowText(Looks::kTextFailed);
+    }
+    // Any other refusal also returns to browsing.
+    return SetMode(kModeMain);
+}
+
+bool cPropertyRoom::Render()
+{
+    if (!m_built) {
+        return true;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (!m_background.Render() || !manager->Player().Render()) {
+        return false;
+    }
+    const cClientEventManager* events = manager->ClientEvents();
+    if (events != nullptr && events->IsHolding()) {
+        return true;
+    }
+    if (!m_listStrip.Render() || !m_status.Render()) {
+        return false;
+    }
+    for (cButton& button : m_buttons) {
+        if (!button.Render()) {
+            return false;
+        }
+    }
+    for (cRadioBox& tab : m_tabs) {
+        if (!tab.Render()) {
+            return false;
+        }
+    }
+    if (!m_filterBand.Render()) {
+        return false;
+    }
+    for (cRadioBox& filter : m_filters) {
+        if (!filter.Render()) {
+            return false;
+        }
+    }
+    return m_carousel.Render();
+}
+
+bool cPropertyRoom::Release()
+{
+    if (!m_built) {
+        return true;
+    }
+    m_built = false;
+    bool ok = m_background.Release();
+    ok = m_status.Release() && ok;
+    ok = m_listStrip.Release() && ok;
+    ok = m_filterBand.Release() && ok;
+    for (cButton& button : m_buttons) {
+        ok = button.Release() && ok;
+    }
+    for (cRadioBox& tab : m_tabs) {
+        ok = tab.Release() && ok;
+    }
+    for (cRadioBox& filter : m_filters) {
+        ok = filter.Release() && ok;
+    }
+    m_carousel.Clear();
+    for (CostumeButton& pair : m_costumes) {
+        pair.button->Release();
+    }
+    m_costumes.clear();
+    ok = m_carousel.Release() && ok;
+    m_owned.clear();
+    m_carouselMap.clear();
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (m_stage.Portrait() != nullptr && GetUIShaderManager()->IsLoaded()) {
+        m_stage.SetZoom(1.0f, true);
+    }
+    manager->Player().SetAssistantShown(false);
+    manager->Player().HideCharacter(cPlayer::kAssistantPortrait);
+    if (manager->m_receiverUser == this) {
+        manager->m_receiver = nullptr;
+        manager->m_receiverUser = nullptr;
+    }
+    return ok;
+}
+
+void RegisterPropertyRoom(cGameStateFactory& factory)
+{
+    factory.Register(kStatePropertyRoom, []() -> cGameState* { return new cPropertyRoom; });
+}
+
+} // namespace Lumra

@@ -1,0 +1,243 @@
+// The dye rooms, the hairstyle room and the property room with the assistant
+// on them, drawn by the GL renderer off-screen in English and Japanese and
+// written to PNG beside the game directory for looking at.
+
+#include "client/core/MessagePrompt.h"
+#include "client/core/QuickDialog.h"
+#include "client/core/tests/LobbyFixture.h"
+#include "client/social/CharacterPortraits.h"
+#include "client/town/AssistantMenu.h"
+#include "client/town/ChangingHairstyle.h"
+#include "client/town/DyeingTheRoom.h"
+#include "client/town/PropertyRoom.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/RecordingMessageBox.h"
+#include "sound/NullSoundDevice.h"
+#include "sound/SoundFactory.h"
+#include "ui/Button.h"
+#include "ui/LoadingBox.h"
+#include "ui/MessageBox.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace Lumra::LooksTest {
+namespace {
+
+using LobbyTest::Text;
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 960;
+constexpr std::uint32_t kInk = 0xFF3B2519u;
+
+// The manager's message box drawn for real: its modal loop's first step
+// takes the picture and stops it, and the box answers the first button.
+class cShootingPresenter final : public cMessagePrompt, public cMessageBoxHost {
+public:
+    std::function<void(cMessageBox&)> shoot;
+    cRenderer* renderer = nullptr;
+    std::string font;
+    std::vector<std::u16string> shown;
+    cSoundFactory* factory = nullptr;
+
+    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override
+    {
+        shown.emplace_back(text);
+        cMessageBox box;
+        if (!box.Create(this, renderer, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, font, 1, 0xFF282828u, nullptr,
+                        0xFFFFDD75u, Text(128), Text(98), Text(128), 1, kInk) ||
+            !box.SetButtonImage(u"ResourceFiles/Common/PopupYesBtn.lsf")) {
+            return -1;
+        }
+        m_box = &box;
+        box.Show(text, kind, kInk);
+        m_box = nullptr;
+        box.Release();
+        return 0;
+    }
+    bool GetMouseEvent(UIInputEvent* event, int* count) override
+    {
+        *event = {};
+        *count = 0;
+        return true;
+    }
+    bool Step() override
+    {
+        if (shoot && m_box != nullptr) {
+            shoot(*m_box);
+        }
+        return false;
+    }
+    cSoundFactory* SoundFactory() override { return factory; }
+
+private:
+    cMessageBox* m_box = nullptr;
+};
+
+class LooksScreenshotTest : public LobbyTest::LobbyRoadTest, public ::testing::WithParamInterface<int> {
+protected:
+    cRenderer& Renderer() override { return *gl; }
+    int RendererKind() const override { return 0; }
+
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        gl = std::make_unique<cGLRenderer>(surface, &messages);
+        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
+        LogicalScreenSize() = {kWidth, kHeight};
+        LobbyRoadTest::SetUp();
+        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+        ASSERT_TRUE(game->Init());
+        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
+        window.Create(kWidth, kHeight);
+        manager->SetPlatform(&window, nullptr);
+        RegisterAssistantMenu(manager->Factory());
+        manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
+        RegisterDyeRooms(manager->Factory());
+        RegisterHairstyleRoom(manager->Factory());
+        RegisterPropertyRoom(manager->Factory());
+        portraits = std::make_unique<cCharacterPortraits>(&app, gl.get(), *game, &player);
+        player.SetPortraitHost(portraits.get());
+        boxes.renderer = gl.get();
+        boxes.font = game->GetFontFile(1, 0);
+        boxes.factory = &sounds;
+        manager->SetMessagePrompt(&boxes);
+        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    }
+    void TearDown() override
+    {
+        if (gl == nullptr) {
+            return;
+        }
+        manager.reset();
+        player.SetPortraitHost(nullptr);
+        portraits.reset();
+        LobbyRoadTest::TearDown();
+        gl.reset();
+        LogicalScreenSize() = {};
+    }
+
+    void Frame(std::vector<WindowEvent> events = {})
+    {
+        window.QueueFrame(std::move(events));
+        window.Pump();
+        clock.now += 20;
+        GetClientSocket()->Update();
+        manager->Update();
+        session->Update();
+    }
+
+    std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
+    {
+        // Scroll lists draw their rows into their own targets first.
+        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->RenderWindows());
+        gl->SetClearColor(0, 0, 0, 0xff);
+        EXPECT_TRUE(gl->BeginFrame());
+        EXPECT_TRUE(manager->Render());
+        if (box != nullptr) {
+            EXPECT_TRUE(box->Render());
+        }
+        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
+        ArgbImage shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, shot.pixels));
+        gl->EndFrame();
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        return shot.pixels;
+    }
+
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> gl;
+    cHeadlessAPI window;
+    cNullSoundDevice device;
+    cSoundFactory sounds{device};
+    cShootingPresenter boxes;
+    std::unique_ptr<cCharacterPortraits> portraits;
+
+    template <typename Room> Room* Enter(std::int32_t id)
+    {
+        MakeCharacter(u"Ember");
+        EnterLobby();
+        RunUntil(kStateAssistantMenu);
+        for (int i = 0; i < 5 && boxes.shown.empty(); ++i) {
+            Frame();
+        }
+        EXPECT_TRUE(manager->RequestStateNow(id));
+        Frame();
+        return dynamic_cast<Room*>(manager->CurrentState());
+    }
+    void Settle(cScrollSelector& carousel, std::int32_t j)
+    {
+        const cButton& item = *carousel.Items()[std::size_t(j)];
+        const std::int32_t x = item.GetX() + std::int32_t(item.GetWidth()) / 2;
+        const std::int32_t y = item.GetY() + std::int32_t(item.GetHeight()) / 2;
+        Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
+        Frame({WindowEvent::Up(0, x, y)});
+        for (int i = 0; i < 80; ++i) {
+            Frame();
+        }
+    }
+};
+
+TEST_P(LooksScreenshotTest, CostumeDyeRoomWithAColourOnTheTunic)
+{
+    auto* room = Enter<cCostumeDyeRoom>(kStateCostumeDyeRoom);
+    ASSERT_NE(room, nullptr);
+    InvenSlot tunic;
+    for (const InvenSlot& slot : player.GetPlayerInfo().inventory) {
+        if (slot.item_id == 14) {
+            tunic = slot;
+        }
+    }
+    ASSERT_TRUE(room->ChooseItem(tunic));
+    Settle(room->Carousel(), 2);
+    EXPECT_TRUE(room->IsPreviewApplied());
+    Shoot("looks_costume_dye_room");
+}
+
+TEST_P(LooksScreenshotTest, HairDyeRoomZoomedIn)
+{
+    auto* room = Enter<cHairDyeRoom>(kStateHairDyeRoom);
+    ASSERT_NE(room, nullptr);
+    Settle(room->Carousel(), 1);
+    ASSERT_TRUE(room->SetZoom(1.3f, false));
+    Shoot("looks_hair_dye_room");
+}
+
+TEST_P(LooksScreenshotTest, HairstyleRoomPreviewingAStyle)
+{
+    auto* room = Enter<cChangingHairstyle>(kStateHairstyle);
+    ASSERT_NE(room, nullptr);
+    Settle(room->Carousel(), 2);
+    Shoot("looks_hairstyle_room");
+}
+
+TEST_P(LooksScreenshotTest, PropertyRoomWithHerWardrobe)
+{
+    auto* room = Enter<cPropertyRoom>(kStatePropertyRoom);
+    ASSERT_NE(room, nullptr);
+    ASSERT_FALSE(room->CarouselMap().empty());
+    Shoot("looks_property_room");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LooksScreenshotTest, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::LooksTest
