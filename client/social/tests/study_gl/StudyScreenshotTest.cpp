@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/Study.h"
 #include "framework/GameClock.h"
@@ -135,8 +136,12 @@ protected:
             clock.now += 30;
             window.QueueFrame({});
             window.Pump();
-            ASSERT_TRUE(manager->Update());
-            ASSERT_TRUE(portraits->Update());
+            // No screen runs here: the bar and the librarian take the frame themselves.
+            const UIInputEvent none{kMouseNoMessage, 0, 0};
+            ASSERT_TRUE(manager->ButtonBar()->ProcessInput(&none, 1));
+            if (cCharacter* librarian = portraits->Portrait(kLibrarian)) {
+                ASSERT_TRUE(librarian->Update(&none, 1));
+            }
             ASSERT_TRUE(study.Update());
         }
     }
