@@ -1,6 +1,7 @@
 #include "client/core/Player.h"
 
 #include "client/core/PacketReceiver.h"
+#include "client/core/PetIdleMotion.h"
 #include "client/core/TutorialWnd.h"
 #include "framework/GameClock.h"
 #include "framework/StdPacket.h"
@@ -81,6 +82,11 @@ bool cPlayer::Update()
     }
     UpdateTutorial();
     UpdateRequestItem();
+    for (const std::unique_ptr<PetIdleMotion>& motion : m_petMotions) {
+        if (!motion->Update(*this)) {
+            return false;
+        }
+    }
     const std::uint32_t now = timeGetTime();
     if (m_playerInfo.attendance_available == 0 && now - m_attendanceClock >= kAttendanceDayMs) {
         m_playerInfo.attendance_available = 1;
@@ -95,6 +101,9 @@ bool cPlayer::Release()
         return false;
     }
     ReleasePortraits();
+    for (const std::unique_ptr<PetIdleMotion>& motion : m_petMotions) {
+        motion->Release();
+    }
     // The shop lists stay: the next character's load overwrites them.
     m_cultivation.clear();
     m_adventure = {};

@@ -15,6 +15,7 @@ namespace Lumra {
 class cApplication;
 class cClientEventSink;
 class cGameManager;
+class PetIdleMotion;
 class cRenderer;
 class cTutorialWnd;
 
@@ -220,6 +221,10 @@ public:
     const std::vector<JewelPlacement>& GetJewelList() const { return m_jewels; }
     const std::vector<CureState>& GetCures(bool dragons) const { return dragons ? m_dragonCures : m_assistantCures; }
     const std::vector<std::unique_ptr<DragonInfo>>& GetDragons() const { return m_dragons; }
+
+    // ---- Dragons moving on their own: each record runs every Update, in
+    // order; Release releases them.
+    std::vector<std::unique_ptr<PetIdleMotion>>& PetMotions() { return m_petMotions; }
     // Direct access for the pushed dragon updates.
     DragonInfo* FindDragon(std::uint32_t dragonId) { return DragonByIdx(dragonId); }
 
@@ -238,6 +243,7 @@ private:
     const cGameManager* m_game = nullptr;
     cPlayerView* m_view = nullptr;
     cPortraitHost* m_portraits = nullptr;
+    std::vector<std::unique_ptr<PetIdleMotion>> m_petMotions;
     std::vector<CostumeSlot> m_assistantCostumes;
     std::vector<std::uint8_t> m_shown;
     std::vector<std::int32_t> m_depths;

@@ -14,8 +14,9 @@ local base = "ResourceFiles/Puppet/" .. name .. "/" .. string.lower(name)
 if not LoadSkin(base .. ".lskn") then
   return
 end
--- Set 0 idles; set 1 walks.
-for _, motion in ipairs({ "idle", "walk" }) do
+-- Set 0 idles; set 1 walks; sets 2 to 5 are the idle reactions (hop, flap,
+-- roar) and the unwell slump, each played once.
+for _, motion in ipairs({ "idle", "walk", "hop", "flap", "roar", "unwell" }) do
   LoadBone(base .. "_" .. motion .. ".lskl")
   LoadSkinAnim(base .. "_" .. motion .. ".lska")
 end

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 // The animations each shipped puppet carries, in the order they are loaded:
 // set n pairs with skeleton n.
-const char* const kAnimations[] = {"idle", "walk"};
+const char* const kAnimations[] = {"idle", "walk", "hop", "flap", "roar", "unwell"};
+// Idle and walk loop; the reactions play once.
+constexpr std::size_t kLoopingAnimations = 2;
 
 std::vector<fs::path> PuppetFolders()
 {
@@ -76,7 +78,7 @@ TEST(PuppetContent, EveryPuppetLoadsWithEveryImageItNames)
         }
         for (std::size_t set = 0; set < std::size(kAnimations); ++set) {
             EXPECT_TRUE(skin.ApplyAnimationSet(set));
-            EXPECT_TRUE(skin.MainSkeleton()->IsLoop());
+            EXPECT_EQ(skin.MainSkeleton()->IsLoop(), set < kLoopingAnimations) << kAnimations[set];
         }
     }
 }

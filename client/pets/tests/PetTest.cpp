@@ -243,7 +243,7 @@ TEST_P(ShippedPetTest, BuildsAnimatesAndTurns)
     cSkelAnimSkin& skin = pet.Skin();
     EXPECT_TRUE(skin.IsVisible());
     EXPECT_TRUE(skin.IsActive());
-    ASSERT_EQ(skin.SkeletonCount(), 2u) << "idle and walk";
+    ASSERT_EQ(skin.SkeletonCount(), 6u) << "idle, walk and the idle reactions";
     ASSERT_NE(skin.MainSkeleton(), nullptr);
     EXPECT_EQ(skin.GetMainSkeletonIndex(), 0u) << "the idle loop plays";
     EXPECT_GT(skin.Parts().size(), 3u);

@@ -1,0 +1,413 @@
+#include "client/social/Study.h"
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "graphics/Freetype2.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace Lumra {
+
+namespace {
+
+constexpr char16_t kBackImage[] = u"ResourceFiles/Buttons/0_3.lsf";
+constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
+constexpr char16_t kReadingImage[] = u"ResourceFiles/Shop/Library/reading_dlg.lsf";
+constexpr char16_t kListImage[] = u"ResourceFiles/Shop/Library/book_dlg.lsf";
+constexpr char16_t kBookImage[] = u"ResourceFiles/Shop/Library/book_btn.lsf";
+constexpr char16_t kBookSelectedImage[] = u"ResourceFiles/Shop/Library/book_btn_sel.lsf";
+constexpr char16_t kPrevImage[] = u"ResourceFiles/Common/prev_btn01.lsf";
+constexpr char16_t kNextImage[] = u"ResourceFiles/Common/next_btn01.lsf";
+constexpr char16_t kPageSound[] = u"ResourceFiles/Sounds/select01.wav";
+
+constexpr std::uint32_t kTextBack = 91;
+constexpr std::uint32_t kTextGreeting = 69;
+constexpr std::uint32_t kTextStopReading = 14690;
+// The library's own table: titles, descriptions, and up to four pages a book.
+constexpr std::uint32_t kTextTitles = 14600;
+constexpr std::uint32_t kTextDescriptions = 14640;
+constexpr std::uint32_t kTextPages = 14700;
+constexpr std::int32_t kPagesPerBookInTable = 4;
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kBookTextColour = 0xFF202020u;
+constexpr std::int32_t kTurnLabelWidth = 256;
+constexpr std::int32_t kTurnLabelHeight = 32;
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+std::u16string TextOf(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+std::string FontFile()
+{
+    return Game().GetFontFile(1, 0);
+}
+
+bool BarClicked(std::int32_t group, std::int32_t key)
+{
+    const cButtonBar* bar = cGameStateManager::Get()->ButtonBar();
+    return bar != nullptr && bar->GetButtonState(group, key) == kControlClicked;
+}
+
+void SwitchBar(std::int32_t group)
+{
+    if (cButtonBar* bar = cGameStateManager::Get()->ButtonBar()) {
+        bar->SwitchGroup(group);
+    }
+}
+
+} // namespace
+
+cStudy::cStudy() = default;
+
+cStudy::~cStudy()
+{
+    cStudy::Release();
+}
+
+std::int32_t cStudy::PageCountOf(std::int32_t book)
+{
+    return book == 3 ? 3 : 1;
+}
+
+std::u16string cStudy::BookTitle(std::int32_t book)
+{
+    return book >= 0 && book < kBookCount ? TextOf(kTextTitles + std::uint32_t(book)) : u"";
+}
+
+std::u16string cStudy::BookDescription(std::int32_t book)
+{
+    return book >= 0 && book < kBookCount ? TextOf(kTextDescriptions + std::uint32_t(book)) : u"";
+}
+
+std::u16string cStudy::PageText(std::int32_t book, std::int32_t page)
+{
+    if (book < 0 || book >= kBookCount || page < 0 || page >= PageCountOf(book)) {
+        return u"";
+    }
+    return TextOf(kTextPages + std::uint32_t(book * kPagesPerBookInTable + page));
+}
+
+bool cStudy::Init(cApplication* app, cRenderer* renderer, std::int32_t listGroup, std::int32_t readingGroup)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    listBarGroup = listGroup;
+    readingBarGroup = readingGroup;
+    if (!AddBarButtons()) {
+        return false;
+    }
+    const LogicalSize screen = LogicalScreenSize();
+    const auto W = std::int32_t(screen.width), H = std::int32_t(screen.height);
+    const std::string font = FontFile();
+    cGameStateManager* manager = cGameStateManager::Get();
+
+    m_readingPanel.Release();
+    if (!m_readingPanel.Create(renderer, 1, 1) || !m_readingPanel.AddImageFile(kReadingImage) ||
+        !m_readingPanel.SizeToImage() || !m_readingPanel.LoadFont(font, 16)) {
+        return false;
+    }
+    // Pages are longer than a line; the title is always one.
+    m_readingPanel.SetWordWrap(true);
+    // The page keeps as wide a margin on its right as on its left.
+    m_readingPanel.GetFont()->SetWrapMargin(-12, 0);
+    m_readingPanel.SetPosition((W - std::int32_t(m_readingPanel.GetWidth())) / 2,
+                               (H - std::int32_t(m_readingPanel.GetHeight())) / 2);
+    m_readingPanel.SetEnable(false);
+    m_readingPanel.SetVisible(false);
+
+    m_bookList.Release();
+    if (!m_bookList.Create(manager->Window(), renderer, std::int32_t(std::floor(W * 0.8 + 0.5)),
+                           std::int32_t(std::floor(H * 0.8)), font, 14, font, 12) ||
+        !m_bookList.SetPrevButtonImage(kPrevImage) || !m_bookList.SetNextButtonImage(kNextImage) ||
+        !m_bookList.SetFrameImage(kListImage) || !m_bookList.SetItemImage(kBookImage)) {
+        return false;
+    }
+    m_bookList.SetPrevButtonSound(kControlPressed, kPageSound, manager->Sounds());
+    m_bookList.SetNextButtonSound(kControlPressed, kPageSound, manager->Sounds());
+    m_bookList.itemOriginX = 1;
+    m_bookList.itemOriginY = 8;
+    m_bookList.rowGap = 3;
+    m_bookList.SetPosition(W - std::int32_t(m_bookList.Frame().GetWidth()) - 16,
+                           H - std::int32_t(m_bookList.Frame().GetHeight()) - 150);
+    m_bookList.SetRowCount(kBooksPerPage);
+    m_bookList.SetColumnCount(1);
+    m_bookList.SetEnable(false);
+    m_bookList.SetVisible(false);
+
+    m_pageBox.Release();
+    if (!m_pageBox.Create(renderer, kTurnLabelWidth, font, 16)) {
+        return false;
+    }
+    // The page box places its label only; the turning areas are the outer
+    // quarters of the screen above the bar, invisible but taking clicks.
+    m_pageBox.SetButtonsShown(false);
+    const cButtonBar* bar = manager->ButtonBar();
+    const std::int32_t barHeight = bar != nullptr ? std::int32_t(bar->GetHeight()) : 0;
+    const std::int32_t quarter = W / 4;
+    const auto areaHeight = std::uint32_t(std::max(H - barHeight - kTurnLabelHeight, 1));
+    for (cButton* area : {&m_pageBox.PrevButton(), &m_pageBox.NextButton()}) {
+        area->SetSize(std::uint32_t(std::max(quarter, 1)), areaHeight);
+        area->SetVisible(false);
+    }
+    m_pageBox.PrevButton().SetPosition(0, 0);
+    m_pageBox.NextButton().SetPosition(W - quarter, 0);
+    m_pageBox.SetPosition((W - kTurnLabelWidth) / 2,
+                          m_readingPanel.GetY() + std::int32_t(m_readingPanel.GetHeight()) - kTurnLabelHeight);
+    m_pageBox.buttonsShown = true;
+    m_pageBox.pageCount = 1;
+    m_pageBox.currentPage = 0;
+    m_pageBox.UpdateLabel();
+    m_pageBox.SetVisible(false);
+    m_pageBox.SetEnable(false);
+
+    DeleteBooks();
+    closed = 1;
+    m_mode = kModeIdle;
+    return true;
+}
+
+bool cStudy::AddBarButtons()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    cButtonBar* bar = manager->ButtonBar();
+    if (bar == nullptr) {
+        return false;
+    }
+    const std::string font = FontFile();
+    const auto fontSize = std::int32_t(manager->GetUiFontSize());
+    const struct {
+        std::int32_t group;
+        std::uint32_t text;
+    } buttons[] = {{listBarGroup, kTextBack}, {readingBarGroup, kTextStopReading}};
+    for (const auto& button : buttons) {
+        if (!bar->AddButton(button.group, kBackKey, kBackImage, font, fontSize, 64, 64) ||
+            !bar->SetButtonTextShadow(button.group, kBackKey, kBlack) ||
+            !bar->SetButtonText(button.group, kBackKey, TextOf(button.text), 0.5f, 0.794f, kWhite)) {
+            return false;
+        }
+        bar->SetButtonSound(button.group, kBackKey, kBackSound, manager->Sounds());
+    }
+    return true;
+}
+
+bool cStudy::Open(std::uint32_t portrait)
+{
+    librarianPortrait = portrait;
+    closed = 0;
+    const bool opened = OpenList();
+    if (opened) {
+        m_mode = kModeList;
+    }
+    shown = 1;
+    active = 1;
+    return opened;
+}
+
+void cStudy::SetLibrarianLine(const std::u16string& text)
+{
+    // The portrait itself keeps the bubble empty while its talk bar shows.
+    cGameStateManager::Get()->Player().SetCharacterLine(librarianPortrait, text);
+}
+
+void cStudy::DeleteBooks()
+{
+    m_bookList.RemoveAllItems();
+    m_books.clear();
+}
+
+bool cStudy::CreateBooks()
+{
+    DeleteBooks();
+    m_books.reserve(kBookCount);
+    for (std::int32_t i = 0; i < kBookCount; ++i) {
+        auto book = std::make_unique<cRadioBox>();
+        if (!m_bookList.SetupItem(book.get())) {
+            return false;
+        }
+        // Normal, pressed, outside; the same three chosen; disabled.
+        const char16_t* const faces[] = {kBookImage,         kBookImage,         kBookImage, kBookSelectedImage,
+                                         kBookSelectedImage, kBookSelectedImage, kBookImage};
+        for (std::int32_t frame = 1; frame < std::int32_t(std::size(faces)); ++frame) {
+            if (!book->SetImageFile(frame, faces[frame])) {
+                return false;
+            }
+        }
+        book->SetGroupStart(i == 0);
+        book->SetGreyWhenUnselected(false);
+        const std::u16string title = BookTitle(i);
+        if (!title.empty()) {
+            const std::int32_t x = (std::int32_t(book->GetWidth()) - book->MeasureText(title)) / 2;
+            const std::int32_t y = (std::int32_t(book->GetHeight()) - book->GetLineHeight()) / 2;
+            book->DrawTextW(x, y, title, kBookTextColour, true, true);
+        }
+        if (m_bookList.AddItem(book.get()) == 0) {
+            return false;
+        }
+        m_books.push_back(std::move(book));
+    }
+    return true;
+}
+
+bool cStudy::OpenList()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    manager->Player().ShowCharacter(librarianPortrait);
+    m_bookList.SetEnable(true);
+    m_bookList.SetVisible(true);
+    m_bookList.SetRowCount(kBooksPerPage);
+    if (!m_bookList.Items().empty()) {
+        m_bookList.RemoveAllItems();
+    }
+    if (!CreateBooks()) {
+        return false;
+    }
+    SetLibrarianLine(TextOf(kTextGreeting));
+    SwitchBar(listBarGroup);
+    return true;
+}
+
+bool cStudy::OpenBook()
+{
+    cGameStateManager::Get()->Player().HideCharacter(librarianPortrait);
+    m_bookList.SetEnable(false);
+    m_bookList.SetVisible(false);
+    m_readingPanel.SetEnable(true);
+    m_readingPanel.SetVisible(true);
+    m_pageBox.SetVisible(true);
+    m_pageBox.SetEnable(true);
+    m_pageBox.pageCount = PageCountOf(std::int32_t(m_selectedBook));
+    m_pageBox.previousPage = 0;
+    m_pageBox.currentPage = 0;
+    m_pageBox.UpdateLabel();
+    if (!ShowPage()) {
+        return false;
+    }
+    SwitchBar(readingBarGroup);
+    return true;
+}
+
+bool cStudy::ReadBook(std::uint32_t book)
+{
+    if (book >= std::uint32_t(kBookCount)) {
+        return false;
+    }
+    m_selectedBook = book;
+    if (!OpenBook()) {
+        return false;
+    }
+    m_mode = kModeReading;
+    return true;
+}
+
+bool cStudy::ShowPage()
+{
+    const auto book = std::int32_t(m_selectedBook);
+    m_shownTitle = BookTitle(book);
+    m_shownText = PageText(book, m_pageBox.currentPage);
+    // The text replaces the last page; the title goes over it.
+    if (!m_readingPanel.DrawTextW(12, 60, m_shownText, kWhite, true, false)) {
+        return false;
+    }
+    const std::int32_t x = (std::int32_t(m_readingPanel.GetWidth()) - m_readingPanel.MeasureText(m_shownTitle)) / 2;
+    const std::int32_t y = 26 - m_readingPanel.GetLineHeight() / 2;
+    return m_readingPanel.DrawTextW(x, y, m_shownTitle, kBlack, false, true);
+}
+
+bool cStudy::Update()
+{
+    if (active == 0) {
+        return true;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    const UIInputEvent* events = manager->FrameEvents();
+    const int count = events != nullptr ? manager->FrameEventCount() : 0;
+    if (!m_readingPanel.ProcessInput(events, count) || !m_bookList.ProcessInput() ||
+        !m_pageBox.ProcessInput(events, count)) {
+        return false;
+    }
+    if (m_mode == kModeList) {
+        HandleListInput();
+    } else if (m_mode == kModeReading) {
+        HandleReadingInput();
+    }
+    return true;
+}
+
+bool cStudy::HandleListInput()
+{
+    if (BarClicked(listBarGroup, kBackKey)) {
+        m_bookList.SetEnable(false);
+        m_bookList.SetVisible(false);
+        closed = 1;
+        return true;
+    }
+    for (std::size_t i = 0; i < m_books.size(); ++i) {
+        const std::int32_t state = m_books[i]->GetState();
+        if (state == kControlSelected) {
+            SetLibrarianLine(BookDescription(std::int32_t(i)));
+            return true;
+        }
+        if (state == kControlClicked) {
+            ReadBook(std::uint32_t(i));
+            return true;
+        }
+    }
+    return true;
+}
+
+bool cStudy::HandleReadingInput()
+{
+    if (BarClicked(readingBarGroup, kBackKey)) {
+        m_readingPanel.SetEnable(false);
+        m_readingPanel.SetVisible(false);
+        m_pageBox.SetVisible(false);
+        m_pageBox.SetEnable(false);
+        if (OpenList()) {
+            m_mode = kModeList;
+        }
+        return true;
+    }
+    // The page box has turned the page already.
+    if (m_pageBox.PrevButton().GetState() == kControlClicked || m_pageBox.NextButton().GetState() == kControlClicked) {
+        return ShowPage();
+    }
+    return true;
+}
+
+bool cStudy::Render()
+{
+    if (shown == 0) {
+        return true;
+    }
+    return m_bookList.Render() && m_readingPanel.Render() && m_pageBox.Render();
+}
+
+bool cStudy::Release()
+{
+    const bool panel = m_readingPanel.Release();
+    const bool list = m_bookList.Release();
+    const bool pages = m_pageBox.Release();
+    m_books.clear();
+    return panel && list && pages;
+}
+
+} // namespace Lumra
