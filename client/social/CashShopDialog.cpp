@@ -162,7 +162,7 @@ bool cCashShopDialog::Init(cApplication* app, cRenderer* renderer)
     const std::int32_t depth = 1001;
     m_frame.SetDepth(depth);
     for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&m_description, &m_hint, &m_closeButton, &m_tabs[0],
-                                                                &m_tabs[1], &m_lists[0], &m_lists[1]}) {
+                                                                  &m_tabs[1], &m_lists[0], &m_lists[1]}) {
         box->SetDepth(depth + 1);
     }
     const LogicalSize screen = LogicalScreenSize();
