@@ -16,6 +16,7 @@
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
 #include "client/social/QuestDialog.h"
+#include "client/social/TalkManager.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/TownState.h"
 #include "framework/SingleTone.h"
@@ -64,7 +65,13 @@ bool cStateGameClient::Init(cApplication& app)
     m_manager->SetServerSession(GetBrisaleSession());
     // Scripted events and the pushed notices reach the player through these.
     m_eventView = std::make_unique<cManagerEventView>(*m_manager);
-    m_events = std::make_unique<cClientEventManager>(*m_eventView, *m_eventView, *GetClientSocket(),
+    // Talk lines play on the portraits; boxes and popups stay the manager's.
+    m_talk = std::make_unique<cTalkManager>(*m_player, *m_eventView);
+    if (!m_talk->Init(&app)) {
+        Release();
+        return false;
+    }
+    m_events = std::make_unique<cClientEventManager>(*m_talk, *m_eventView, *GetClientSocket(),
                                                      *cSingleTone<cGameManager>::GetInstance());
     m_dispatch = std::make_unique<cPacketDispatch>(*m_player, *m_manager, m_events.get());
     m_manager->SetClientEvents(m_events.get());
@@ -140,6 +147,7 @@ bool cStateGameClient::Release()
     }
     m_dispatch.reset();
     m_events.reset();
+    m_talk.reset();
     m_eventView.reset();
     m_prompt.reset();
     m_questPopup.reset();

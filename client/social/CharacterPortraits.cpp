@@ -118,6 +118,12 @@ std::int32_t cCharacterPortraits::GetHeight(std::uint32_t n) const
     return portrait != nullptr ? portrait->GetHeight() : 0;
 }
 
+std::int32_t cCharacterPortraits::GetWidth(std::uint32_t n) const
+{
+    const cCharacter* portrait = Portrait(n);
+    return portrait != nullptr ? portrait->GetWidth() : 0;
+}
+
 bool cCharacterPortraits::Update()
 {
     for (auto& portrait : m_list) {
@@ -150,6 +156,28 @@ void cCharacterPortraits::Dress(std::uint32_t n, const std::vector<CostumeSlot>&
     }
     portrait->Body().SetHairStyle(hairId);
     portrait->Body().SetHairColor(hairColor);
+}
+
+bool cCharacterPortraits::SetTalk(std::uint32_t n, const std::u16string& text)
+{
+    cCharacter* portrait = Portrait(n);
+    if (portrait == nullptr) {
+        return false;
+    }
+    portrait->UpperBubble().SetText(u"");
+    return portrait->SetTalkBarText(text.c_str());
+}
+
+bool cCharacterPortraits::SetEmotion(std::uint32_t n, std::uint32_t emotion)
+{
+    cCharacter* portrait = Portrait(n);
+    return portrait != nullptr && portrait->SetEmotion(emotion);
+}
+
+bool cCharacterPortraits::IsTalkShown(std::uint32_t n) const
+{
+    cCharacter* portrait = Portrait(n);
+    return portrait != nullptr && portrait->TalkBar().IsVisible();
 }
 
 } // namespace Lumra
