@@ -19,6 +19,7 @@
 #include "client/social/TalkManager.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/TownState.h"
+#include "client/town/WeaponShop.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/VirtualNetwork.h"
@@ -86,6 +87,10 @@ bool cStateGameClient::Init(cApplication& app)
     }
     if (!m_manager->Factory().IsRegistered(kStateCredit)) {
         RegisterCreditState(m_manager->Factory());
+    }
+    // The shops with a keeper.
+    if (!m_manager->Factory().IsRegistered(kStateWeaponShop)) {
+        RegisterWeaponShop(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

@@ -46,6 +46,7 @@ public:
 
 private:
     const char16_t* FolderOf(std::uint32_t n) const;
+    std::uint32_t IdOf(std::uint32_t n) const;
     cApplication* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     const cGameManager& m_game;

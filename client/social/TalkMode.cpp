@@ -22,6 +22,7 @@ constexpr std::uint32_t kTextServerFailure = 11;
 constexpr std::uint32_t kErrorServerFailure = 13;
 constexpr std::int32_t kButtonFontSize = 15;
 constexpr std::int32_t kNameX = 90;
+constexpr std::int32_t kListInset = 8;
 constexpr char16_t kBackImage[] = u"ResourceFiles/Buttons/0_3.lsf";
 constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
 
@@ -82,6 +83,9 @@ bool cTalkMode::Init(cApplication* app, cRenderer* renderer, const std::string& 
     }
     m_list.SetPosition(m_background.GetX() + 2, m_background.GetY() + 1);
     m_list.m_spacing = 1;
+    // The buttons lie on the sheet, inside the panel's frame.
+    m_list.m_itemOriginX = kListInset;
+    m_list.m_itemOriginY = kListInset;
     m_list.m_horizontal = false;
     m_list.SetEnable(false);
     m_list.SetVisible(false);

@@ -123,6 +123,8 @@ TEST_F(TalkManagerTest, EachLineShowsOnlyItsSpeakerAndTheEndRestoresThePortraits
         EXPECT_EQ(Portrait(line.speaker).TalkBar().GetWrappedText(), line.line);
         EXPECT_FALSE(Portrait(line.speaker).UpperBubble().IsVisible());
         EXPECT_EQ(Portrait(line.speaker).GetEmotionId(), std::int32_t(line.emotion));
+        // Named by its own row's character (the plate and hair tables go by id).
+        EXPECT_EQ(Portrait(line.speaker).GetCharacterId(), game->Characters()[line.speaker].id);
         // The line types out: the first click completes it, the second clicks it away.
         EXPECT_FALSE(talk->IsTalkClickedThrough(line.speaker));
         Click(line.speaker);
