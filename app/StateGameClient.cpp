@@ -19,6 +19,7 @@
 #include "client/social/TalkManager.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/TownState.h"
+#include "client/town/Hospital.h"
 #include "client/town/WeaponShop.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -91,6 +92,9 @@ bool cStateGameClient::Init(cApplication& app)
     // The shops with a keeper.
     if (!m_manager->Factory().IsRegistered(kStateWeaponShop)) {
         RegisterWeaponShop(m_manager->Factory());
+    }
+    if (!m_manager->Factory().IsRegistered(kStateHospital)) {
+        RegisterHospital(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

@@ -15,6 +15,7 @@
 #include "client/social/ScrollDS.h"
 #include "client/social/TalkManager.h"
 #include "client/town/AssistantMenu.h"
+#include "client/town/Hospital.h"
 #include "client/town/WeaponShop.h"
 #include "platform/HeadlessWindow.h"
 #include "server/user/BrisaleUserManager.h"
@@ -52,6 +53,7 @@ protected:
         manager->SetPlatform(&window, nullptr);
         RegisterAssistantMenu(manager->Factory());
         RegisterWeaponShop(manager->Factory());
+        RegisterHospital(manager->Factory());
         cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
         portraits = std::make_unique<cCharacterPortraits>(&app, &Renderer(), game, &player, [this]() -> std::int32_t {
             return std::int32_t(manager->GetQuickBarHeight());
@@ -105,8 +107,9 @@ protected:
     }
 
     // Lobby, assistant menu (its first scripted scenes answered through the
-    // message box), then the smithy with the keeper's portrait drawn.
-    void EnterShop()
+    // message box), then the shop (the smithy unless told) with the
+    // keeper's portrait drawn.
+    void EnterShop(std::int32_t id = kStateWeaponShop)
     {
         EnterLobby();
         RunUntil(kStateAssistantMenu);
@@ -115,11 +118,11 @@ protected:
         }
         player.SetPortraitHost(portraits.get());
         presenter.shown.clear();
-        manager->RequestState(kStateWeaponShop);
-        for (int i = 0; i < 100 && !(manager->m_currentId == kStateWeaponShop && !manager->m_fadeRunning); ++i) {
+        manager->RequestState(id);
+        for (int i = 0; i < 100 && !(manager->m_currentId == id && !manager->m_fadeRunning); ++i) {
             Frame();
         }
-        ASSERT_NE(Shop(), nullptr);
+        ASSERT_EQ(manager->m_currentId, id);
         sent.clear();
     }
     cWeaponShop* Shop() const { return dynamic_cast<cWeaponShop*>(manager->CurrentState()); }

@@ -1,7 +1,7 @@
 // The smithy drawn by the GL renderer off-screen in English and Japanese:
 // the keeper's greeting with the menu column, the talk panel listing the
-// keeper's event, and a talk line of that event, written to PNG beside the
-// game directory.
+// keeper's event, and a talk line of that event; and the hospital's menu and
+// wares; written to PNG beside the game directory.
 
 #include "client/town/tests/WeaponShopFixture.h"
 #include "graphics/PngFile.h"
@@ -123,6 +123,22 @@ TEST_P(WeaponShopScreenshotTest, MenuTalkPanelAndTalkLine)
     }
     ASSERT_NE(Portrait(kSpeakerA), nullptr);
     Shoot("weapon_shop_talk_line");
+}
+
+TEST_P(WeaponShopScreenshotTest, HospitalMenuAndTrade)
+{
+    EnterShop(kStateHospital);
+    ASSERT_FALSE(HasFatalFailure());
+    auto& hospital = *dynamic_cast<cHospital*>(manager->CurrentState());
+    Frames(40);
+    const std::vector<std::uint32_t> menu = Shoot("hospital_menu");
+    cAlarmButton& trade = *manager->ButtonBar()->GetButton(cHospital::kMenuGroup, cHospital::kKeyTrade);
+    EXPECT_GT(Lit(menu, trade.GetX(), trade.GetY(), std::int32_t(trade.GetWidth()), std::int32_t(trade.GetHeight())),
+              std::size_t(trade.GetWidth() * trade.GetHeight() / 3));
+    ClickBar(cHospital::kMenuGroup, cHospital::kKeyTrade);
+    ASSERT_EQ(hospital.GetMode(), cHospital::kModeTrade);
+    Frames(20);
+    Shoot("hospital_trade");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WeaponShopScreenshotTest, ::testing::Values(2, 3),
