@@ -16,9 +16,6 @@
 #include "client/core/Login.h"
 #include "client/town/AssistantMenu.h"
 #include "client/core/QuickDialog.h"
-#include "client/social/Character.h"
-#include "client/social/CharacterPortraits.h"
-#include "client/social/TalkManager.h"
 #include "framework/PcConfig.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -288,13 +285,11 @@ public:
             }
         };
     }
-    // Answers every message box and talk line that shows until the condition
-    // holds (a new keeper's first scripted talk): `answer` gives the box to
-    // click, a box's first button or the speaker's talk bar.
-    using Point = std::optional<std::pair<float, float>>;
-    Task AnswerBoxesUntil(std::function<bool()> condition, std::function<Point()> answer)
+    // Answers every message box that opens with its first button until the
+    // condition holds (a new keeper's first scripted talk runs in message boxes).
+    Task AnswerBoxesUntil(std::function<bool()> condition, std::function<cMessageBox*()> openBox)
     {
-        return [this, condition = std::move(condition), answer, click = Task()]() mutable {
+        return [this, condition = std::move(condition), openBox, click = Task()]() mutable {
             if (click) {
                 if (click()) {
                     click = nullptr;
@@ -304,8 +299,11 @@ public:
             if (condition()) {
                 return true;
             }
-            if (answer()) {
-                click = ClickAt(answer);
+            if (openBox() != nullptr) {
+                click = Click([openBox]() -> const cUIBoxWithFP* {
+                    cMessageBox* box = openBox();
+                    return box != nullptr && !box->Buttons().empty() ? box->Buttons()[0].get() : nullptr;
+                });
             }
             return false;
         };
@@ -459,33 +457,6 @@ protected:
         return Manager().m_frozen && box != nullptr && box->IsOpen() ? box : nullptr;
     }
 
-    // What answers the game now: an open message box's first button, else the
-    // talk bar of a portrait that is speaking.
-    static std::optional<std::pair<float, float>> Answer()
-    {
-        auto middle = [](const auto& box) {
-            return std::make_pair(float(box.GetX()) + float(box.GetWidth()) / 2.0f,
-                                  float(box.GetY()) + float(box.GetHeight()) / 2.0f);
-        };
-        if (cMessageBox* box = OpenMessageBox()) {
-            if (box->Buttons().empty()) {
-                return std::nullopt;
-            }
-            return middle(*box->Buttons()[0]);
-        }
-        auto* portraits = dynamic_cast<cCharacterPortraits*>(Manager().Player().PortraitHost());
-        if (portraits == nullptr || !IsTalkShowing()) {
-            return std::nullopt;
-        }
-        for (std::uint32_t n = 0; n < Manager().Player().GetPortraitCount(); ++n) {
-            cCharacter* portrait = portraits->Portrait(n);
-            if (portrait != nullptr && portrait->TalkBar().IsVisible()) {
-                return middle(portrait->TalkBar());
-            }
-        }
-        return std::nullopt;
-    }
-
     // Start screen, account list, a new account by name, its notice, the lobby.
     void AddEntry(cRoadDriver& road, const std::u16string& account)
     {
@@ -536,7 +507,7 @@ protected:
                                            const cGameStateManager& m = Manager();
                                            return m.m_currentId == kStateAssistantMenu && !m.m_fadeRunning;
                                        },
-                                       [] { return Answer(); }));
+                                       [] { return OpenMessageBox(); }));
         road.Add("assistant menu", road.Until(
                                        [] {
                                            const cGameStateManager& m = Manager();
@@ -547,7 +518,7 @@ protected:
         // A new keeper's first visit opens the tutorial's talk in message
         // boxes; the menu is tried once nothing holds the screen.
         road.Add("assistant menu",
-                 road.AnswerBoxesUntil([] { return Settled(kStateAssistantMenu); }, [] { return Answer(); }));
+                 road.AnswerBoxesUntil([] { return Settled(kStateAssistantMenu); }, [] { return OpenMessageBox(); }));
         road.Add("assistant menu", road.Until([] { return Settled(kStateAssistantMenu); }, 400));
         // The main menu bar's menu opened with a click.
         road.Add("menu button", road.Click([]() -> const cUIBoxWithFP* {
@@ -582,10 +553,11 @@ protected:
             return std::make_pair((right + float(screen.width)) / 2.0f, y);
         }));
         road.Add("menu closed", road.Until([] { return !Manager().IsQuickMenuShown(); }, 200));
-        road.Add("town button", road.AnswerBoxesUntil([] { return TownButton() != nullptr; }, [] { return Answer(); }));
+        road.Add("town button",
+                 road.AnswerBoxesUntil([] { return TownButton() != nullptr; }, [] { return OpenMessageBox(); }));
         road.Add("town button", road.Until([] { return TownButton() != nullptr; }, 400));
         road.Add("town button", road.Click([]() -> const cUIBoxWithFP* { return TownButton(); }));
-        road.Add("town", road.AnswerBoxesUntil([] { return Settled(kStateTown); }, [] { return Answer(); }));
+        road.Add("town", road.AnswerBoxesUntil([] { return Settled(kStateTown); }, [] { return OpenMessageBox(); }));
         road.Add("town", road.Until([] { return Settled(kStateTown); }, 800));
         road.Add("town", road.Shot("town"));
     }
