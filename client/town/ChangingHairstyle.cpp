@@ -218,23 +218,14 @@ bool cChangingHairstyle::OnStyleReply(cStdPacket& packet)
     if (packet.GetId() != kPacketChangingHairstyleAns) {
         return true;
     }
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
     Msg::ChangingHairstyleAns answer;
-    if (packet.IsUnderflowed() || ok == 0 || !answer.Read(packet)) {
-        std::uint32_t code = eBRPE_PROCESS_ERROR;
-        if (ok == 0) {
-            packet.ReadU32(code);
-        }
-        m_resultCode = std::int32_t(code);
+    m_resultCode = Looks::ReadPaidReply(packet, [&answer](cStdPacket& body) { return answer.Read(body); });
+    if (m_resultCode != 0) {
         SetWaiting(false);
         return true;
     }
     cPlayer& player = cGameStateManager::Get()->Player();
-    PlayerInfo info = player.GetPlayerInfo();
-    info.inventory = std::move(answer.inventory);
-    info.gold = answer.gold;
-    player.ApplyPlayerInfo(info);
+    Looks::ApplyBagAndGold(player, std::move(answer.inventory), answer.gold);
     player.SetHairStyle(answer.hair_id);
     m_currentHair = answer.hair_id;
     m_resultCode = 0;
@@ -244,27 +235,9 @@ bool cChangingHairstyle::OnStyleReply(cStdPacket& packet)
 
 bool cChangingHairstyle::ShowStyleResult()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (m_resultCode) {
-    case 0:
-        manager->ShowText(kTextChanged);
+    if (Looks::ShowResult(m_resultCode, kTextChanged, kTextTooLow)) {
         m_back.SetEnable(true);
         m_back.SetVisible(true);
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowText(Looks::kTextRefused);
-        break;
-    case eBRPE_NOT_ENOUGH_GOLD:
-        manager->ShowText(Looks::kTextNoGold);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowText(Looks::kTextFailed);
-        break;
-    case eBRPE_NOTHING_TO_DO:
-        manager->ShowText(kTextTooLow);
-        break;
-    default:
-        break;
     }
     m_mode = kModeChoose;
     return true;

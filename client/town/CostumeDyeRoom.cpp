@@ -207,23 +207,14 @@ bool cCostumeDyeRoom::OnDyeReply(cStdPacket& packet)
     if (packet.GetId() != kPacketDyeCostumeAns) {
         return true;
     }
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
     Msg::DyeCostumeAns answer;
-    if (packet.IsUnderflowed() || ok == 0 || !answer.Read(packet)) {
-        std::uint32_t code = eBRPE_PROCESS_ERROR;
-        if (ok == 0) {
-            packet.ReadU32(code);
-        }
-        m_resultCode = std::int32_t(code);
+    m_resultCode = Looks::ReadPaidReply(packet, [&answer](cStdPacket& body) { return answer.Read(body); });
+    if (m_resultCode != 0) {
         SetWaiting(false);
         return true;
     }
     cPlayer& player = cGameStateManager::Get()->Player();
-    PlayerInfo info = player.GetPlayerInfo();
-    info.inventory = std::move(answer.inventory);
-    info.gold = answer.gold;
-    player.ApplyPlayerInfo(info);
+    Looks::ApplyBagAndGold(player, std::move(answer.inventory), answer.gold);
     FillItemList();
     // The player model keeps what she wears and dresses her portrait.
     if (answer.equipment.size() == Msg::kCostumePositions) {
@@ -239,27 +230,7 @@ bool cCostumeDyeRoom::OnDyeReply(cStdPacket& packet)
 
 bool cCostumeDyeRoom::UpdateDyeMode()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (m_resultCode) {
-    case 0:
-        manager->ShowText(kTextDyed);
-        return SetMode(kModeSelect, true);
-    case eBRPE_NOT_ENOUGH_GOLD:
-        manager->ShowText(Looks::kTextNoGold);
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowText(Looks::kTextRefused);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowText(Looks::kTextFailed);
-        break;
-    case eBRPE_NOTHING_TO_DO:
-        manager->ShowText(kTextTooLow);
-        break;
-    default:
-        break;
-    }
-    return SetMode(kModeSelect, false);
+    return SetMode(kModeSelect, Looks::ShowResult(m_resultCode, kTextDyed, kTextTooLow));
 }
 
 bool cCostumeDyeRoom::Release()

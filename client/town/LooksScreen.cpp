@@ -6,9 +6,11 @@
 #include "client/social/CharacterPortraits.h"
 #include "client/social/DisplayStand.h"
 #include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
 #include "framework/StringUtil.h"
 #include "gamedata/FormatText.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/ReplyCodes.h"
 #include "ui/Button.h"
 #include "ui/ImageBox.h"
 #include "ui/ScreenBox.h"
@@ -304,6 +306,53 @@ bool IsOver(const cImageBox& box, std::int32_t x, std::int32_t y)
 {
     return x >= box.GetX() && y >= box.GetY() && x < box.GetX() + std::int32_t(box.GetWidth()) &&
            y < box.GetY() + std::int32_t(box.GetHeight());
+}
+
+std::int32_t ReadPaidReply(cStdPacket& packet, const std::function<bool(cStdPacket&)>& readBody)
+{
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    if (!packet.IsUnderflowed() && ok != 0 && readBody(packet)) {
+        return 0;
+    }
+    std::uint32_t code = eBRPE_PROCESS_ERROR;
+    if (ok == 0) {
+        packet.ReadU32(code);
+    }
+    return std::int32_t(code);
+}
+
+void ApplyBagAndGold(cPlayer& player, std::vector<InvenSlot>&& inventory, std::int32_t gold)
+{
+    PlayerInfo info = player.GetPlayerInfo();
+    info.inventory = std::move(inventory);
+    info.gold = gold;
+    player.ApplyPlayerInfo(info);
+}
+
+bool ShowResult(std::int32_t code, int doneText, int tooLowText)
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    switch (code) {
+    case 0:
+        manager->ShowText(doneText);
+        return true;
+    case eBRPE_NOT_ENOUGH_GOLD:
+        manager->ShowText(kTextNoGold);
+        break;
+    case eBRPE_INVALID_VALUE:
+        manager->ShowText(kTextRefused);
+        break;
+    case eBRPE_PROCESS_ERROR:
+        manager->ShowText(kTextFailed);
+        break;
+    case eBRPE_NOTHING_TO_DO:
+        manager->ShowText(tooLowText);
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 } // namespace Lumra::Looks

@@ -3,6 +3,7 @@
 #include "platform/InputEvents.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ class cRenderer;
 class cScrollSelector;
 class cSoundFactory;
 class cStaticText;
+class cStdPacket;
+struct InvenSlot;
 
 // What the rooms that dress the assistant share: the carousel along the
 // bottom, its price buttons, and the assistant shown large in the middle,
@@ -110,6 +113,14 @@ void PlaceZoomColumn(cButton& in, cButton& out, cButton& normal);
 bool FillWornCostumeStand(const cPlayer& player, cDisplayStand& stand);
 
 bool IsOver(const cImageBox& box, std::int32_t x, std::int32_t y);
+
+// A paid change's reply: 0 once `readBody` took its body, else the server's
+// error code (13 for a reply cut short).
+std::int32_t ReadPaidReply(cStdPacket& packet, const std::function<bool(cStdPacket&)>& readBody);
+// The reply's bag and gold into the player model.
+void ApplyBagAndGold(cPlayer& player, std::vector<InvenSlot>&& inventory, std::int32_t gold);
+// Tells the player a paid change's result; true when it was made.
+bool ShowResult(std::int32_t code, int doneText, int tooLowText);
 
 } // namespace Looks
 } // namespace Lumra
