@@ -123,9 +123,10 @@ void cStateGameClient::Update()
     m_manager->Player().Update();
     m_manager->Update();
     // The events' frame (talk lines, waiting for the screen) while the screen
-    // waits for no reply.
+    // waits for no reply and is not being left: a scene's lines belong to the
+    // screen being entered.
     const cGameState* state = m_manager->CurrentState();
-    if (m_events != nullptr && state != nullptr && !state->IsWaiting()) {
+    if (m_events != nullptr && state != nullptr && !state->IsWaiting() && m_manager->m_requestedId == kStateNone) {
         m_events->Update();
     }
 }

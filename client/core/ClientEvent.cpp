@@ -131,6 +131,16 @@ bool cClientEvent::Talk()
     return TalkRow();
 }
 
+bool cClientEvent::HasCheckActionAhead(std::int32_t kind) const
+{
+    for (std::uint32_t row = m_eventPC; row < m_table.GetRowCount(); ++row) {
+        if (IsRowOfType(row, kActionCheckAction) && m_table.GetColumnCount() > 2 && m_table.GetNumber(row, 2) == kind) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool cClientEvent::CheckAction()
 {
     if (m_waitingForScreen && !m_manager.Host().IsInEvent()) {

@@ -53,6 +53,9 @@ public:
     // Column 2 of the condition row.
     std::int32_t GetConditionKind() const;
     bool IsConditionRow(std::uint32_t row) const { return IsRowOfType(row, kActionSetCondition); }
+    // Whether the script still has a screen step of this kind at or after the
+    // current row.
+    bool HasCheckActionAhead(std::int32_t kind) const;
 
     std::int32_t GetAction() const { return m_action; }
     void SetAction(std::int32_t action) { m_action = action; }

@@ -164,12 +164,18 @@ std::uint32_t cGameStateManager::GetQuickBarHeight() const
 
 bool cGameStateManager::StartEvent(std::int32_t kind)
 {
+    // The screen being left would take the step and end it at once, and the
+    // screen the script is for would never see it.
+    if (m_state != nullptr && m_requestedId != kStateNone && kind >= 0) {
+        m_pendingEvent = kind;
+        return true;
+    }
     return m_state == nullptr || m_state->StartEvent(kind);
 }
 
 bool cGameStateManager::IsInEvent()
 {
-    return m_state == nullptr || m_state->IsInEvent();
+    return m_state == nullptr || m_pendingEvent >= 0 || m_state->IsInEvent();
 }
 
 void cGameStateManager::SetPlatform(cAPI* window, cSoundFactory* sounds)
@@ -326,7 +332,15 @@ bool cGameStateManager::ChangeState(bool fadeIn)
     }
     m_currentId = id;
     m_requestedId = kStateNone;
-    return fadeIn ? BeginFadeIn(kFadeBlack) : true;
+    const bool faded = fadeIn ? BeginFadeIn(kFadeBlack) : true;
+    if (m_pendingEvent >= 0) {
+        const std::int32_t kind = m_pendingEvent;
+        m_pendingEvent = -1;
+        if (!m_state->StartEvent(kind)) {
+            return false;
+        }
+    }
+    return faded;
 }
 
 bool cGameStateManager::PopState(bool fade)
@@ -518,6 +532,7 @@ bool cGameStateManager::Release()
     CloseQuickDialog();
     m_buttonBar.reset();
     m_history.clear();
+    m_pendingEvent = -1;
     m_frozen = false;
     m_connected = false;
     m_restartRequested = false;

@@ -37,6 +37,8 @@ constexpr const char16_t* kPointerFiles[3] = {
 enum : int { kPointerMenuButton = 0, kPointerMenuIcon = 1 };
 constexpr std::uint32_t kDimColour = 0xa0000000u;
 constexpr std::int32_t kTutorialEvent = 9;
+// The scripted step that fades the menu in and shows its bar.
+constexpr std::int32_t kBarShownEventKind = 9;
 constexpr int kTextNotOpen = 1690;
 constexpr int kTextGreeting = 82;
 constexpr std::int32_t kSceneDepth = 1005;
@@ -93,11 +95,13 @@ bool cAssistantMenu::Init(cApplication* app, cRenderer* renderer)
     manager->m_receiverUser = this;
     m_reward.Setup(app, renderer);
 
-    // The first flight's tutorial hides the bar until its own step shows it.
+    // The first flight's tutorial hides the bar until its own step shows it;
+    // once that step is behind it, nothing would ever show the bar again.
     m_tutorialRunning = false;
     if (cClientEventManager* events = manager->ClientEvents()) {
         const cClientEvent* event = events->FindEvent(kTutorialEvent);
-        m_tutorialRunning = event != nullptr && event->GetEventPC() > 0;
+        m_tutorialRunning =
+            event != nullptr && event->GetEventPC() > 0 && event->HasCheckActionAhead(kBarShownEventKind);
     }
     // The assistant stands at home beside her panels, unless the tutorial
     // keeps her out of sight.

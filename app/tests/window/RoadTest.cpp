@@ -10,6 +10,7 @@
 #include "app/GamePlatform.h"
 #include "app/ModalMessagePrompt.h"
 #include "app/Startup.h"
+#include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
@@ -530,9 +531,7 @@ protected:
             return bar != nullptr && bar->MenuPanel() != nullptr && bar->MenuPanel()->IsVisible();
         }));
         road.Add("menu open", road.Shot("menu_open"));
-        // The way on into the town (AddTown) waits: a new keeper's first-flight
-        // scene sometimes never starts after the daily reward's notice, and the
-        // menu's bar then stays hidden.
+        AddTown(road);
     }
 
     // The menu closed by a click beside it, then the bar's way back to the
@@ -592,7 +591,17 @@ protected:
                       events != nullptr && events->IsHolding() ? 1 : 0, OpenMessageBox() != nullptr ? 1 : 0,
                       bar != nullptr && bar->enabled ? 1 : 0, bar != nullptr && bar->visible ? 1 : 0,
                       bar != nullptr ? int(bar->GetCurrentGroup()) : -1, int(m.IsQuickMenuShown()));
-        return text;
+        std::string out = text;
+        if (events != nullptr) {
+            out += ", events running " + std::to_string(int(events->IsRunning()));
+            for (std::size_t i = 0; i < events->GetEventCount(); ++i) {
+                const cClientEvent* e = events->EventAt(i);
+                out += " [" + std::to_string(e->GetEventID()) + " pc " + std::to_string(e->GetEventPC()) + " run " +
+                       std::to_string(int(e->IsRunning())) + " act " + std::to_string(e->GetAction()) + " talk " +
+                       std::to_string(int(e->IsTalking())) + "]";
+            }
+        }
+        return out;
     }
 
     // The whole road in one language; the screenshots are named after it.
@@ -625,12 +634,12 @@ protected:
         EXPECT_TRUE(road.Finished());
         EXPECT_EQ(shownLanguage, language);
         // Start, account list, name window, typed name, notice; then the
-        // lobby (when it was still there), the assistant menu and the menu
-        // bar's menu open.
+        // lobby (when it was still there), the assistant menu, the menu bar's
+        // menu open and the town.
         EXPECT_GE(road.Shots().size(), 5u);
         if (!road.Shots().empty() && Manager().Factory().IsRegistered(kStateLobby)) {
             const std::string last = road.Shots().back().filename().string();
-            EXPECT_NE(last.find("menu_open"), std::string::npos) << last;
+            EXPECT_NE(last.find("town"), std::string::npos) << last;
         }
         // The account was saved by name for the next start.
         std::uint8_t saved = 0, remember = 0;

@@ -330,6 +330,8 @@ TEST_F(ClientEvents, OpeningEventTalksThenBreaksUntilItsStageIsCleared)
     EXPECT_EQ(Outgoing(), (std::vector<std::uint16_t>{kPacketEventTalkReq}));
     ASSERT_TRUE(events->Update());
     EXPECT_EQ(view.shown.size(), shownBefore + 1) << "the talk ends once";
+    EXPECT_TRUE(events->FindEvent(9)->HasCheckActionAhead(9));
+    EXPECT_FALSE(events->FindEvent(9)->HasCheckActionAhead(8));
 
     // The talk over, the screen plays the opening's fade-in (its event mode
     // 9, which shows the assistant menu's bar); the server waits for it.
@@ -355,6 +357,7 @@ TEST_F(ClientEvents, OpeningEventTalksThenBreaksUntilItsStageIsCleared)
     EXPECT_EQ(kind, cEvent::kConditionStages);
     EXPECT_EQ(opening->GetConditionPC(), 6u);
     EXPECT_EQ(opening->GetEventPC(), 7u);
+    EXPECT_FALSE(opening->HasCheckActionAhead(9)) << "its screen step is behind it";
     EXPECT_FALSE(opening->IsRunning());
     EXPECT_GT(view.alarmRefreshes, 0);
     // The server agrees on where the event stopped, and stored it.

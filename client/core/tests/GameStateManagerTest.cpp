@@ -280,6 +280,25 @@ TEST_F(ManagerFlowTest, EventModeTakesTheInputInsteadOfUpdate)
     EXPECT_EQ(Journal(), (std::vector<std::string>{"event input 4", "update 4"}));
 }
 
+TEST_F(ManagerFlowTest, EventKindSentWhileTheScreenChangesWaitsForTheScreenEntered)
+{
+    Start();
+    Go(kStateLobby);
+    manager->RequestState(kStateAssistantMenu);
+    FrameAt(clock.now + 10);
+    ASSERT_EQ(manager->m_currentId, kStateLobby);
+    ASSERT_TRUE(manager->StartEvent(9));
+    EXPECT_FALSE(manager->CurrentState()->IsInEvent()) << "the screen being left never sees it";
+    EXPECT_TRUE(manager->IsInEvent()) << "a script waiting for the screen keeps waiting";
+    Settle();
+    ASSERT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_TRUE(manager->CurrentState()->IsInEvent());
+    EXPECT_TRUE(manager->IsInEvent());
+    // Once delivered it is the screen's alone.
+    manager->CurrentState()->StartEvent(0);
+    EXPECT_FALSE(manager->IsInEvent());
+}
+
 // Replies reach whatever pair the current screen or dialog installed.
 struct Inbox {
     std::vector<std::uint16_t> ids;

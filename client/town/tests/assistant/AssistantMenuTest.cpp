@@ -4,6 +4,7 @@
 
 #include "client/town/tests/assistant/AssistantMenuFixture.h"
 
+#include "client/core/ClientEvent.h"
 #include "client/core/QuickDialog.h"
 #include "client/core/tests/PortraitHostStandIn.h"
 #include "framework/StringUtil.h"
@@ -428,6 +429,36 @@ TEST_F(MenuTest, ScriptedFadeOutAndInHideTheBarUntilTheFadeInEnds)
     player.TutorialWindow().m_finished = true;
     Frame();
     EXPECT_FALSE(Menu()->IsInEvent());
+}
+
+// The first flight's scene hides the bar only while the step that shows it
+// again is still to come: past it, a later visit keeps the bar.
+TEST_F(MenuTest, FirstFlightHidesTheBarOnlyUntilItsFadeInStep)
+{
+    Enter();
+    if (events->FindEvent(9) == nullptr) {
+        ASSERT_TRUE(events->AddEvent(9, 1, 1));
+    }
+    cClientEvent& flight = *events->FindEvent(9);
+    const cButtonBar& bar = *manager->ButtonBar();
+    struct {
+        std::uint32_t row;
+        bool hidden;
+    } const cases[] = {
+        {0, false}, // not started
+        {4, true},  // its talk: the fade-in step follows
+        {5, true},  // on the fade-in step itself
+        {7, false}, // waiting for the first flight, the step behind it
+    };
+    for (const auto& c : cases) {
+        flight.SetCurrentRow(c.row);
+        ASSERT_TRUE(manager->RequestStateNow(kStateTown));
+        ASSERT_TRUE(manager->RequestStateNow(kStateAssistantMenu));
+        ASSERT_NE(Menu(), nullptr);
+        EXPECT_EQ(Menu()->IsTutorialRunning(), c.hidden) << c.row;
+        EXPECT_EQ(bar.enabled && bar.visible, !c.hidden) << c.row;
+        EXPECT_EQ(player.IsAssistantShown(), !c.hidden) << c.row;
+    }
 }
 
 TEST_F(MenuTest, TheAssistantStandsAtHomeGreetsAndStepsBackForTheScriptedScenes)
