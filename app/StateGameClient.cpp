@@ -123,10 +123,12 @@ void cStateGameClient::Update()
     m_manager->Player().Update();
     m_manager->Update();
     // The events' frame (talk lines, waiting for the screen) while the screen
-    // waits for no reply and is not being left: a scene's lines belong to the
-    // screen being entered.
+    // waits for no reply and no fade runs: a scene's lines belong to the
+    // screen being entered, and a box opened under the fade's overlay could
+    // not be clicked.
     const cGameState* state = m_manager->CurrentState();
-    if (m_events != nullptr && state != nullptr && !state->IsWaiting() && m_manager->m_requestedId == kStateNone) {
+    if (m_events != nullptr && state != nullptr && !state->IsWaiting() && m_manager->m_requestedId == kStateNone &&
+        !m_manager->m_fadeRunning) {
         m_events->Update();
     }
 }

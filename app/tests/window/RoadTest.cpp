@@ -287,17 +287,19 @@ public:
         };
     }
     // Answers every message box that opens with its first button until the
-    // condition holds (a new keeper's first scripted talk runs in message boxes).
-    Task AnswerBoxesUntil(std::function<bool()> condition, std::function<cMessageBox*()> openBox)
+    // condition has held a while (a new keeper's first scripted talk runs in
+    // message boxes, the next line a frame after the last one closed).
+    Task AnswerBoxesUntil(std::function<bool()> condition, std::function<cMessageBox*()> openBox,
+                          std::uint64_t settleMs = 200)
     {
-        return [this, condition = std::move(condition), openBox, click = Task()]() mutable {
+        return [this, settled = Until(std::move(condition), settleMs), openBox, click = Task()]() mutable {
             if (click) {
                 if (click()) {
                     click = nullptr;
                 }
                 return false;
             }
-            if (condition()) {
+            if (settled()) {
                 return true;
             }
             if (openBox() != nullptr) {
