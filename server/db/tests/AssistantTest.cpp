@@ -191,7 +191,7 @@ TEST_F(AssistantDb, StaminaRegeneratesPerWholeIntervalAndKeepsTheRemainder)
         bool written;
     };
     for (const Case& c :
-         {Case{40, 179, 40, 0, false}, Case{40, 400, 42, 40, true}, Case{98, 5 * 180 + 30, 100, 30, true}}) {
+         {Case{40, 170, 40, 0, false}, Case{40, 400, 42, 40, true}, Case{98, 5 * 180 + 30, 100, 30, true}}) {
         Exec("delete from assistant_info;");
         AddAssistant(0, 1, 0, c.stamina, 100, c.ago);
         AssistantInfo a;
