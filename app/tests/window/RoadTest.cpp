@@ -307,7 +307,13 @@ public:
                 return true;
             }
             if (answer()) {
+                // Its pointer moves now, while the point is there: a line
+                // may end before the next frame, and a click waiting for a
+                // point that never comes back would hold the road.
                 click = ClickAt(answer);
+                if (click()) {
+                    click = nullptr;
+                }
             }
             return false;
         };
@@ -450,7 +456,7 @@ protected:
     {
         const cGameStateManager& m = Manager();
         return m.m_currentId == state && m.m_requestedId == kStateNone && !m.m_fadeRunning && !m.m_frozen &&
-               m.CurrentState() != nullptr;
+               m.CurrentState() != nullptr && !IsTalkShowing();
     }
     static cLogin* Login() { return Settled(kStateLogin) ? dynamic_cast<cLogin*>(Manager().CurrentState()) : nullptr; }
     // The manager's message box while it waits for an answer.
@@ -611,15 +617,16 @@ protected:
         const cGameState* state = m.CurrentState();
         const cButtonBar* bar = m.ButtonBar();
         const cClientEventManager* events = m.ClientEvents();
-        char text[256];
+        char text[320];
         std::snprintf(text, sizeof text,
                       "state %d, requested %d, fade %d dir %d alpha %d, in event %d, events holding %d, box %d, "
-                      "bar enabled %d visible %d group %d, menu %d",
+                      "bar enabled %d visible %d group %d sliding %d, menu %d, frozen %d, talk %d",
                       int(m.m_currentId), int(m.m_requestedId), int(m.m_fadeRunning), int(m.m_fadeDirection),
                       int(m.m_fadeAlpha), state != nullptr && state->IsInEvent() ? 1 : 0,
                       events != nullptr && events->IsHolding() ? 1 : 0, OpenMessageBox() != nullptr ? 1 : 0,
                       bar != nullptr && bar->enabled ? 1 : 0, bar != nullptr && bar->visible ? 1 : 0,
-                      bar != nullptr ? int(bar->GetCurrentGroup()) : -1, int(m.IsQuickMenuShown()));
+                      bar != nullptr ? int(bar->GetCurrentGroup()) : -1, bar != nullptr && bar->IsSliding() ? 1 : 0,
+                      int(m.IsQuickMenuShown()), int(m.m_frozen), int(IsTalkShowing()));
         std::string out = text;
         if (events != nullptr) {
             out += ", events running " + std::to_string(int(events->IsRunning()));
