@@ -25,6 +25,9 @@
 #include "client/town/ChangingHairstyle.h"
 #include "client/town/DyeingTheRoom.h"
 #include "client/town/PropertyRoom.h"
+#include "client/social/TalkManager.h"
+#include "client/town/Hospital.h"
+#include "client/town/WeaponShop.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/VirtualNetwork.h"
@@ -78,7 +81,13 @@ bool cStateGameClient::Init(cApplication& app)
     m_manager->SetServerSession(GetBrisaleSession());
     // Scripted events and the pushed notices reach the player through these.
     m_eventView = std::make_unique<cManagerEventView>(*m_manager);
-    m_events = std::make_unique<cClientEventManager>(*m_eventView, *m_eventView, *GetClientSocket(),
+    // Talk lines play on the portraits; boxes and popups stay the manager's.
+    m_talk = std::make_unique<cTalkManager>(*m_player, *m_eventView);
+    if (!m_talk->Init(&app)) {
+        Release();
+        return false;
+    }
+    m_events = std::make_unique<cClientEventManager>(*m_talk, *m_eventView, *GetClientSocket(),
                                                      *cSingleTone<cGameManager>::GetInstance());
     m_dispatch = std::make_unique<cPacketDispatch>(*m_player, *m_manager, m_events.get());
     m_manager->SetClientEvents(m_events.get());
@@ -99,6 +108,13 @@ bool cStateGameClient::Init(cApplication& app)
     }
     if (!m_manager->Factory().IsRegistered(kStateCredit)) {
         RegisterCreditState(m_manager->Factory());
+    }
+    // The shops with a keeper.
+    if (!m_manager->Factory().IsRegistered(kStateWeaponShop)) {
+        RegisterWeaponShop(m_manager->Factory());
+    }
+    if (!m_manager->Factory().IsRegistered(kStateHospital)) {
+        RegisterHospital(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());
@@ -167,6 +183,7 @@ bool cStateGameClient::Release()
     }
     m_dispatch.reset();
     m_events.reset();
+    m_talk.reset();
     m_eventView.reset();
     m_prompt.reset();
     m_questPopup.reset();

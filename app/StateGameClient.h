@@ -15,6 +15,7 @@ class cModalQuestPopup;
 class cPacketDispatch;
 class cPlayer;
 class cSoundFactory;
+class cTalkManager;
 
 // The client half as the game-state manager: its screens, fades, history and
 // music, starting with the title screen. It owns the player model and the
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<cModalMessagePrompt> m_prompt;
     std::unique_ptr<cModalQuestPopup> m_questPopup;
     std::unique_ptr<cManagerEventView> m_eventView;
+    std::unique_ptr<cTalkManager> m_talk;
     std::unique_ptr<cClientEventManager> m_events;
     std::unique_ptr<cPacketDispatch> m_dispatch;
 };

@@ -58,11 +58,19 @@ public:
     virtual bool SetPosition(std::uint32_t n, std::int32_t x, std::int32_t y) = 0;
     // Height of the portrait's body image; 0 for one not made.
     virtual std::int32_t GetHeight(std::uint32_t n) const = 0;
+    // Width of the portrait's body image; 0 for one not made.
+    virtual std::int32_t GetWidth(std::uint32_t) const { return 0; }
     virtual bool Update() = 0;
     // Every portrait made, in row order.
     virtual bool Render() = 0;
     // Costumes (one per layer, or none to keep them) and hair of portrait n's body.
     virtual void Dress(std::uint32_t, const std::vector<CostumeSlot>&, std::uint16_t, std::uint32_t) {}
+    // A talk line in portrait n's talk bar, its upper bubble emptied; false
+    // for one not made.
+    virtual bool SetTalk(std::uint32_t, const std::u16string&) { return false; }
+    virtual bool SetEmotion(std::uint32_t, std::uint32_t) { return false; }
+    // The talk bar still shows its line (the player has not clicked it away).
+    virtual bool IsTalkShown(std::uint32_t) const { return false; }
 };
 
 // One stage of the adventure left in progress, as the lobby loads it.
@@ -183,6 +191,12 @@ public:
     bool IsCharacterShown(std::uint32_t n) const;
     // False for a row past the table or a portrait not made.
     bool SetCharacterLine(std::uint32_t n, const std::u16string& text);
+    // Portrait n speaks a talk line in its talk bar; false for a row past the
+    // table or a portrait not made.
+    bool SetCharacterTalk(std::uint32_t n, const std::u16string& text);
+    bool SetCharacterEmotion(std::uint32_t n, std::uint32_t emotion);
+    bool IsCharacterTalkShown(std::uint32_t n) const;
+    bool CharacterExists(std::uint32_t n) const;
     // Nothing for a row past the table.
     void SetCharacterDepth(std::uint32_t n, std::int32_t depth);
     // 0 for a row past the table.
@@ -190,6 +204,7 @@ public:
     const std::vector<std::int32_t>& GetCharacterDepths() const { return m_depths; }
     bool PlaceCharacter(std::uint32_t n, std::int32_t x, std::int32_t y);
     std::int32_t GetCharacterHeight(std::uint32_t n) const;
+    std::int32_t GetCharacterWidth(std::uint32_t n) const;
     // Shown only when the character has an assistant; portrait 1 follows.
     bool ShowAssistant(bool show);
     // Her line while she is shown; true (nothing said) while she is not.

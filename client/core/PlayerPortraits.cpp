@@ -163,6 +163,31 @@ void cPlayer::DressAssistantPortrait()
     m_portraits->Dress(kAssistantPortrait, m_assistantCostumes, assistant.hair_id, assistant.hair_color);
 }
 
+bool cPlayer::SetCharacterTalk(std::uint32_t n, const std::u16string& text)
+{
+    return CharacterExists(n) && m_portraits->SetTalk(n, text);
+}
+
+bool cPlayer::SetCharacterEmotion(std::uint32_t n, std::uint32_t emotion)
+{
+    return CharacterExists(n) && m_portraits->SetEmotion(n, emotion);
+}
+
+bool cPlayer::IsCharacterTalkShown(std::uint32_t n) const
+{
+    return CharacterExists(n) && m_portraits->IsTalkShown(n);
+}
+
+std::int32_t cPlayer::GetCharacterWidth(std::uint32_t n) const
+{
+    return CharacterExists(n) ? m_portraits->GetWidth(n) : 0;
+}
+
+bool cPlayer::CharacterExists(std::uint32_t n) const
+{
+    return n < GetPortraitCount() && m_portraits != nullptr && m_portraits->Exists(n);
+}
+
 bool cPlayer::UpdatePortraits()
 {
     return m_portraits == nullptr || m_portraits->Update();

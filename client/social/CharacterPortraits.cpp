@@ -29,6 +29,22 @@ const char16_t* cCharacterPortraits::FolderOf(std::uint32_t n) const
     return m_game.GetCharacterFileName(n);
 }
 
+std::uint32_t cCharacterPortraits::IdOf(std::uint32_t n) const
+{
+    // The name plate and the hair tables know a character by its id, not
+    // by its row; the assistant's row is the keeper's own assistant.
+    const auto& rows = m_game.Characters();
+    if (n == cPlayer::kAssistantPortrait && m_user != nullptr && n < rows.size()) {
+        const std::uint32_t own = m_user->GetAssistantInfo().char_id;
+        for (const CharacterInfo& row : rows) {
+            if (own != 0 && row.id == own) {
+                return own;
+            }
+        }
+    }
+    return n < rows.size() ? rows[n].id : n;
+}
+
 cCharacterPortraits::~cCharacterPortraits() = default;
 
 cCharacter* cCharacterPortraits::Portrait(std::uint32_t n) const
@@ -52,7 +68,7 @@ bool cCharacterPortraits::Show(std::uint32_t n)
             portrait->Body().SetDataSources(&m_game, m_user);
         }
         const std::u16string path = u"ResourceFiles/Character/" + std::u16string(folder);
-        if (!portrait->Init(m_app, m_renderer, path.c_str(), n)) {
+        if (!portrait->Init(m_app, m_renderer, path.c_str(), IdOf(n))) {
             return false;
         }
         // Left quarter of the screen, feet under the menu bar's strip.
@@ -118,6 +134,12 @@ std::int32_t cCharacterPortraits::GetHeight(std::uint32_t n) const
     return portrait != nullptr ? portrait->GetHeight() : 0;
 }
 
+std::int32_t cCharacterPortraits::GetWidth(std::uint32_t n) const
+{
+    const cCharacter* portrait = Portrait(n);
+    return portrait != nullptr ? portrait->GetWidth() : 0;
+}
+
 bool cCharacterPortraits::Update()
 {
     for (auto& portrait : m_list) {
@@ -150,6 +172,28 @@ void cCharacterPortraits::Dress(std::uint32_t n, const std::vector<CostumeSlot>&
     }
     portrait->Body().SetHairStyle(hairId);
     portrait->Body().SetHairColor(hairColor);
+}
+
+bool cCharacterPortraits::SetTalk(std::uint32_t n, const std::u16string& text)
+{
+    cCharacter* portrait = Portrait(n);
+    if (portrait == nullptr) {
+        return false;
+    }
+    portrait->UpperBubble().SetText(u"");
+    return portrait->SetTalkBarText(text.c_str());
+}
+
+bool cCharacterPortraits::SetEmotion(std::uint32_t n, std::uint32_t emotion)
+{
+    cCharacter* portrait = Portrait(n);
+    return portrait != nullptr && portrait->SetEmotion(emotion);
+}
+
+bool cCharacterPortraits::IsTalkShown(std::uint32_t n) const
+{
+    cCharacter* portrait = Portrait(n);
+    return portrait != nullptr && portrait->TalkBar().IsVisible();
 }
 
 } // namespace Lumra

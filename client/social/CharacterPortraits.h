@@ -33,15 +33,20 @@ public:
     bool SetLine(std::uint32_t n, const std::u16string& text) override;
     bool SetPosition(std::uint32_t n, std::int32_t x, std::int32_t y) override;
     std::int32_t GetHeight(std::uint32_t n) const override;
+    std::int32_t GetWidth(std::uint32_t n) const override;
     bool Update() override;
     bool Render() override;
     void Dress(std::uint32_t n, const std::vector<CostumeSlot>& costumes, std::uint16_t hairId,
                std::uint32_t hairColor) override;
+    bool SetTalk(std::uint32_t n, const std::u16string& text) override;
+    bool SetEmotion(std::uint32_t n, std::uint32_t emotion) override;
+    bool IsTalkShown(std::uint32_t n) const override;
 
     cCharacter* Portrait(std::uint32_t n) const;
 
 private:
     const char16_t* FolderOf(std::uint32_t n) const;
+    std::uint32_t IdOf(std::uint32_t n) const;
     cApplication* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     const cGameManager& m_game;

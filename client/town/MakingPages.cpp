@@ -328,9 +328,12 @@ void cMakingDialog::SayCaption(std::uint32_t itemId)
     if (!Game().GetMakingItemCaption2(itemId, line)) {
         line.clear();
     }
-    // The portrait's speech bubble takes the line once the shops stand
-    // their keepers; the dialog keeps what it asked them to say.
+    // The keeper says it in her upper bubble (held empty while her talk bar
+    // speaks); the dialog keeps what it asked her to say.
     m_caption = line;
+    if (npcIndex >= 0) {
+        cGameStateManager::Get()->Player().SetCharacterLine(std::uint32_t(npcIndex), line);
+    }
 }
 
 bool cMakingDialog::OpenConfirm()

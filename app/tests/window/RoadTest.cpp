@@ -17,6 +17,9 @@
 #include "client/core/Login.h"
 #include "client/town/AssistantMenu.h"
 #include "client/core/QuickDialog.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
+#include "client/social/TalkManager.h"
 #include "framework/PcConfig.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -286,13 +289,14 @@ public:
             }
         };
     }
-    // Answers every message box that opens with its first button until the
-    // condition has held a while (a new keeper's first scripted talk runs in
-    // message boxes, the next line a frame after the last one closed).
-    Task AnswerBoxesUntil(std::function<bool()> condition, std::function<cMessageBox*()> openBox,
-                          std::uint64_t settleMs = 200)
+    // Answers every message box and talk line that shows until the condition
+    // has held a while (a new keeper's first scripted talk, the next line a
+    // frame after the last one closed): `answer` gives the point to click, a
+    // box's first button or the speaker's talk bar.
+    using Point = std::optional<std::pair<float, float>>;
+    Task AnswerBoxesUntil(std::function<bool()> condition, std::function<Point()> answer, std::uint64_t settleMs = 200)
     {
-        return [this, settled = Until(std::move(condition), settleMs), openBox, click = Task()]() mutable {
+        return [this, settled = Until(std::move(condition), settleMs), answer, click = Task()]() mutable {
             if (click) {
                 if (click()) {
                     click = nullptr;
@@ -302,11 +306,14 @@ public:
             if (settled()) {
                 return true;
             }
-            if (openBox() != nullptr) {
-                click = Click([openBox]() -> const cUIBoxWithFP* {
-                    cMessageBox* box = openBox();
-                    return box != nullptr && !box->Buttons().empty() ? box->Buttons()[0].get() : nullptr;
-                });
+            if (answer()) {
+                // Its pointer moves now, while the point is there: a line
+                // may end before the next frame, and a click waiting for a
+                // point that never comes back would hold the road.
+                click = ClickAt(answer);
+                if (click()) {
+                    click = nullptr;
+                }
             }
             return false;
         };
@@ -449,7 +456,7 @@ protected:
     {
         const cGameStateManager& m = Manager();
         return m.m_currentId == state && m.m_requestedId == kStateNone && !m.m_fadeRunning && !m.m_frozen &&
-               m.CurrentState() != nullptr;
+               m.CurrentState() != nullptr && !IsTalkShowing();
     }
     static cLogin* Login() { return Settled(kStateLogin) ? dynamic_cast<cLogin*>(Manager().CurrentState()) : nullptr; }
     // The manager's message box while it waits for an answer.
@@ -458,6 +465,33 @@ protected:
         auto* prompt = dynamic_cast<cModalMessagePrompt*>(Manager().MessagePrompt());
         cMessageBox* box = prompt != nullptr ? prompt->Box() : nullptr;
         return Manager().m_frozen && box != nullptr && box->IsOpen() ? box : nullptr;
+    }
+
+    // What answers the game now: an open message box's first button, else the
+    // talk bar of a portrait that is speaking.
+    static std::optional<std::pair<float, float>> Answer()
+    {
+        auto middle = [](const auto& box) {
+            return std::make_pair(float(box.GetX()) + float(box.GetWidth()) / 2.0f,
+                                  float(box.GetY()) + float(box.GetHeight()) / 2.0f);
+        };
+        if (cMessageBox* box = OpenMessageBox()) {
+            if (box->Buttons().empty()) {
+                return std::nullopt;
+            }
+            return middle(*box->Buttons()[0]);
+        }
+        auto* portraits = dynamic_cast<cCharacterPortraits*>(Manager().Player().PortraitHost());
+        if (portraits == nullptr || !IsTalkShowing()) {
+            return std::nullopt;
+        }
+        for (std::uint32_t n = 0; n < Manager().Player().GetPortraitCount(); ++n) {
+            cCharacter* portrait = portraits->Portrait(n);
+            if (portrait != nullptr && portrait->TalkBar().IsVisible()) {
+                return middle(portrait->TalkBar());
+            }
+        }
+        return std::nullopt;
     }
 
     // Start screen, account list, a new account by name, its notice, the lobby.
@@ -510,7 +544,7 @@ protected:
                                            const cGameStateManager& m = Manager();
                                            return m.m_currentId == kStateAssistantMenu && !m.m_fadeRunning;
                                        },
-                                       [] { return OpenMessageBox(); }));
+                                       [] { return Answer(); }));
         road.Add("assistant menu", road.Until(
                                        [] {
                                            const cGameStateManager& m = Manager();
@@ -521,7 +555,7 @@ protected:
         // A new keeper's first visit opens the tutorial's talk in message
         // boxes; the menu is tried once nothing holds the screen.
         road.Add("assistant menu",
-                 road.AnswerBoxesUntil([] { return Settled(kStateAssistantMenu); }, [] { return OpenMessageBox(); }));
+                 road.AnswerBoxesUntil([] { return Settled(kStateAssistantMenu); }, [] { return Answer(); }));
         road.Add("assistant menu", road.Until([] { return Settled(kStateAssistantMenu); }, 400));
         // The main menu bar's menu opened with a click.
         road.Add("menu button", road.Click([]() -> const cUIBoxWithFP* {
@@ -556,11 +590,10 @@ protected:
             return std::make_pair((right + float(screen.width)) / 2.0f, y);
         }));
         road.Add("menu closed", road.Until([] { return !Manager().IsQuickMenuShown(); }, 200));
-        road.Add("town button",
-                 road.AnswerBoxesUntil([] { return TownButton() != nullptr; }, [] { return OpenMessageBox(); }));
+        road.Add("town button", road.AnswerBoxesUntil([] { return TownButton() != nullptr; }, [] { return Answer(); }));
         road.Add("town button", road.Until([] { return TownButton() != nullptr; }, 400));
         road.Add("town button", road.Click([]() -> const cUIBoxWithFP* { return TownButton(); }));
-        road.Add("town", road.AnswerBoxesUntil([] { return Settled(kStateTown); }, [] { return OpenMessageBox(); }));
+        road.Add("town", road.AnswerBoxesUntil([] { return Settled(kStateTown); }, [] { return Answer(); }));
         road.Add("town", road.Until([] { return Settled(kStateTown); }, 800));
         road.Add("town", road.Shot("town"));
     }
@@ -584,15 +617,16 @@ protected:
         const cGameState* state = m.CurrentState();
         const cButtonBar* bar = m.ButtonBar();
         const cClientEventManager* events = m.ClientEvents();
-        char text[256];
+        char text[320];
         std::snprintf(text, sizeof text,
                       "state %d, requested %d, fade %d dir %d alpha %d, in event %d, events holding %d, box %d, "
-                      "bar enabled %d visible %d group %d, menu %d",
+                      "bar enabled %d visible %d group %d sliding %d, menu %d, frozen %d, talk %d",
                       int(m.m_currentId), int(m.m_requestedId), int(m.m_fadeRunning), int(m.m_fadeDirection),
                       int(m.m_fadeAlpha), state != nullptr && state->IsInEvent() ? 1 : 0,
                       events != nullptr && events->IsHolding() ? 1 : 0, OpenMessageBox() != nullptr ? 1 : 0,
                       bar != nullptr && bar->enabled ? 1 : 0, bar != nullptr && bar->visible ? 1 : 0,
-                      bar != nullptr ? int(bar->GetCurrentGroup()) : -1, int(m.IsQuickMenuShown()));
+                      bar != nullptr ? int(bar->GetCurrentGroup()) : -1, bar != nullptr && bar->IsSliding() ? 1 : 0,
+                      int(m.IsQuickMenuShown()), int(m.m_frozen), int(IsTalkShowing()));
         std::string out = text;
         if (events != nullptr) {
             out += ", events running " + std::to_string(int(events->IsRunning()));

@@ -1,0 +1,194 @@
+#include "client/town/ShopState.h"
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/social/TalkMode.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+
+namespace Lumra {
+namespace {
+
+constexpr std::int32_t kCaptionFontSize = 18;
+// The caption is centred on the plank right of the button's badge.
+constexpr std::int32_t kCaptionLeft = 64;
+constexpr std::uint32_t kCaptionColour = 0xFFFFFFFFu;
+constexpr std::uint32_t kCaptionShadow = 0xFF3B2519u;
+
+cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+} // namespace
+
+cShopState::~cShopState() = default;
+
+void cShopState::IgnorePacket(cStdPacket&, void*) {}
+
+bool cShopState::InitBackground()
+{
+    if (!m_background.Create(m_renderer, 1, 1)) {
+        return false;
+    }
+    // A picture that does not load leaves the screen dark; the shop still works.
+    m_background.AddImageFile(kBackgroundImage);
+    m_background.SetColor(kBackgroundColour);
+    Manager().FitBackground(&m_background);
+    m_background.SetDepth(0);
+    return true;
+}
+
+bool cShopState::PlaceKeeper(std::int32_t offsetX, std::int32_t baseY)
+{
+    cPlayer& player = Manager().Player();
+    if (!player.ShowCharacter(m_npcIndex)) {
+        return false;
+    }
+    const std::int32_t height = player.GetCharacterHeight(m_npcIndex);
+    const std::int32_t width = player.GetCharacterWidth(m_npcIndex);
+    const LogicalSize& screen = LogicalScreenSize();
+    const auto strip = std::int32_t(Manager().GetQuickBarHeight());
+    // Our keepers' figures are shorter than the place was laid out for: like
+    // every portrait they stand no lower than the common line, or only their
+    // heads would show.
+    return player.PlaceCharacter(m_npcIndex, std::int32_t(screen.width) / 4 - width / 2 + offsetX,
+                                 std::min(strip - height + baseY, kKeeperLowestY));
+}
+
+void cShopState::SayLine(std::uint32_t textId)
+{
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(textId);
+    // The portraits keep the bubble empty while the talk bar speaks.
+    Manager().Player().SetCharacterLine(m_npcIndex, text != nullptr ? text : u"");
+}
+
+bool cShopState::CreateMenuColumn(const std::vector<ShopMenuButton>& buttons)
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
+    const auto count = std::int32_t(buttons.size());
+    m_menu.clear();
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto button = std::make_unique<cButton>();
+        if (!button->Create(m_renderer, 1, 1)) {
+            return false;
+        }
+        button->AddImageFile(buttons[std::size_t(i)].image);
+        const auto width = std::int32_t(button->GetWidth());
+        const auto height = std::int32_t(button->GetHeight());
+        button->SetPosition(std::int32_t(screen.width) - width - kMenuMarginX,
+                            std::int32_t(screen.height) - (height + kMenuGap) * (count - i));
+        // Pictures hold no words: the caption is written by the game.
+        const char16_t* caption = cSingleTone<cGameManager>::GetInstance()->GetString(buttons[std::size_t(i)].caption);
+        if (caption != nullptr && button->LoadFont(font, kCaptionFontSize)) {
+            button->SetTextStyle(kTextShadow);
+            button->SetOutlineColor(kCaptionShadow);
+            const std::int32_t textWidth = button->MeasureText(caption);
+            const std::int32_t x = kCaptionLeft + (width - kCaptionLeft - textWidth) / 2;
+            button->DrawTextW(x, (height - button->GetLineHeight()) / 2, caption, kCaptionColour, true, true);
+        }
+        m_menu.push_back(std::move(button));
+    }
+    return true;
+}
+
+void cShopState::ShowMenuColumn(bool show)
+{
+    for (auto& button : m_menu) {
+        button->SetEnable(show);
+        button->SetVisible(show);
+    }
+    // With the column up the main bar holds nothing of this screen; the
+    // activities that use it show it again.
+    if (show && !m_menu.empty()) {
+        ShowMainBar(false);
+    }
+}
+
+void cShopState::ShowMainBar(bool show)
+{
+    Manager().SetButtonBarInput(show);
+    Manager().SetButtonBarVisible(show);
+}
+
+bool cShopState::FeedMenuInput()
+{
+    const UIInputEvent* events = Manager().FrameEvents();
+    const int count = Manager().FrameEventCount();
+    if (!m_background.ProcessInput(events, count)) {
+        return false;
+    }
+    for (auto& button : m_menu) {
+        if (!button->ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t cShopState::ClickedMenuButton() const
+{
+    for (std::size_t i = 0; i < m_menu.size(); ++i) {
+        if (m_menu[i]->GetState() == kControlClicked) {
+            return std::int32_t(i);
+        }
+    }
+    return -1;
+}
+
+bool cShopState::RenderMenuColumn()
+{
+    for (auto& button : m_menu) {
+        if (!button->Render()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cShopState::ReleaseShop()
+{
+    if (!m_background.Release()) {
+        return false;
+    }
+    Manager().Player().DeleteCharacter(m_npcIndex);
+    return true;
+}
+
+void cShopState::InstallReceiver(void (*handler)(cStdPacket&, void*))
+{
+    Manager().m_receiver = handler;
+    Manager().m_receiverUser = this;
+}
+
+void OpenShopTalk(cTalkMode& talk, std::uint32_t npcIndex)
+{
+    // Mode 1 is entered even when the list request did not go out.
+    talk.Open(npcIndex);
+    talk.shown = 1;
+    talk.active = 1;
+}
+
+void CloseShopTalk(cTalkMode& talk)
+{
+    talk.Window().SetVisible(false);
+    talk.shown = 0;
+    talk.active = 0;
+}
+
+void cKeeperComment::Say(std::u16string_view text)
+{
+    Manager().Player().SetCharacterLine(m_npcIndex, std::u16string(text));
+}
+
+bool cKeeperComment::IsTalkBarShown() const
+{
+    return Manager().Player().IsCharacterTalkShown(m_npcIndex);
+}
+
+} // namespace Lumra

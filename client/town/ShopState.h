@@ -1,0 +1,98 @@
+#pragma once
+
+#include "client/core/GameState.h"
+#include "client/town/NpcComment.h"
+#include "ui/Button.h"
+#include "ui/ImageBox.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+
+class cStdPacket;
+class cTalkMode;
+
+// One button of a shop's menu column: its picture and the text-table caption
+// the game writes on it.
+struct ShopMenuButton {
+    const char16_t* image;
+    std::uint32_t caption;
+};
+
+// What the shop and service screens with a keeper share: the dimmed town
+// background, the keeper's portrait standing at the left, the keeper's lines
+// in the upper bubble, the menu (a column of buttons at the right edge for
+// the shops that have one) and the mode that says which activity runs (0 is
+// always the menu). The embedded dialogs belong to each shop.
+class cShopState : public cGameState {
+public:
+    static constexpr char16_t kBackgroundImage[] = u"ResourceFiles/BG/bg00001.lsf";
+    static constexpr std::uint32_t kBackgroundColour = 0xFF505050u;
+    // The keeper's feet stand this far below the menu bar's strip.
+    static constexpr std::int32_t kKeeperBaseY = 1192;
+    // The lowest top edge of a keeper, as for every portrait.
+    static constexpr std::int32_t kKeeperLowestY = 328;
+    static constexpr std::int32_t kMenuMarginX = 16;
+    static constexpr std::int32_t kMenuGap = 14;
+
+    ~cShopState() override;
+
+    // A packet handler that ignores every packet.
+    static void IgnorePacket(cStdPacket& packet, void* shop);
+
+    std::int32_t GetMode() const { return m_mode; }
+    std::uint32_t GetNpcIndex() const { return m_npcIndex; }
+    cImageBox& Background() { return m_background; }
+    std::size_t GetMenuButtonCount() const { return m_menu.size(); }
+    cButton& MenuButton(std::size_t i) { return *m_menu[i]; }
+
+protected:
+    explicit cShopState(std::uint32_t npcIndex) : m_npcIndex(npcIndex) {}
+
+    // The background covering the screen, dimmed, at depth 0.
+    bool InitBackground();
+    // Shows the keeper and stands her at (W / 4 - w / 2 + offsetX, B - h + baseY),
+    // B being the menu bar's top strip.
+    bool PlaceKeeper(std::int32_t offsetX = 0, std::int32_t baseY = kKeeperBaseY);
+    // Text `textId` in the keeper's upper bubble; empty while her talk bar speaks.
+    void SayLine(std::uint32_t textId);
+    // The column at the right edge, the last button at the bottom.
+    bool CreateMenuColumn(const std::vector<ShopMenuButton>& buttons);
+    void ShowMenuColumn(bool show);
+    // The main button bar's input and drawing.
+    void ShowMainBar(bool show);
+    // The frame's events to the background, then to the menu buttons.
+    bool FeedMenuInput();
+    // Index of the first menu button clicked this frame, or -1.
+    std::int32_t ClickedMenuButton() const;
+    bool RenderMenuColumn();
+    bool ReleaseShop();
+    void InstallReceiver(void (*handler)(cStdPacket&, void*));
+
+    cImageBox m_background;
+    const std::uint32_t m_npcIndex;
+    std::int32_t m_mode = 0;
+    std::vector<std::unique_ptr<cButton>> m_menu;
+};
+
+// The talk panel as the shops open and close it: open for the keeper, shown
+// and active; closed, hidden and idle.
+void OpenShopTalk(cTalkMode& talk, std::uint32_t npcIndex);
+void CloseShopTalk(cTalkMode& talk);
+
+// The keeper's upper bubble as the shop dialogs comment through it, reached
+// through the player model's portraits.
+class cKeeperComment final : public cNpcComment {
+public:
+    explicit cKeeperComment(std::uint32_t npcIndex) : m_npcIndex(npcIndex) {}
+    void Say(std::u16string_view text) override;
+    bool IsTalkBarShown() const override;
+
+private:
+    std::uint32_t m_npcIndex;
+};
+
+} // namespace Lumra

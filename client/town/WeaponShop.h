@@ -1,0 +1,69 @@
+#pragma once
+
+#include "client/social/TalkMode.h"
+#include "client/town/ItemEnhancement.h"
+#include "client/town/MakingDialog.h"
+#include "client/town/ShopState.h"
+#include "client/town/TradeDialog.h"
+
+#include <cstdint>
+
+namespace Lumra {
+
+class cGameStateFactory;
+
+// The smithy (state 6): the keeper and a column of five buttons leading to
+// a talk with the keeper, buying and selling, ordering items made and
+// enhancing an item. The shop itself sends nothing; each dialog takes the
+// receiver pair when it opens and keeps it after it closes.
+class cWeaponShop final : public cShopState {
+public:
+    enum eMode : std::int32_t { kModeMenu = 0, kModeTalk = 1, kModeTrade = 2, kModeMaking = 3, kModeEnhancement = 4 };
+    enum eButton : std::size_t {
+        kButtonTalk,
+        kButtonBuy,
+        kButtonMaking,
+        kButtonEnhancement,
+        kButtonExit,
+        kButtonCount
+    };
+    static constexpr std::uint32_t kNpc = 2;
+    static constexpr std::uint32_t kShopList = 1;
+    static constexpr std::uint32_t kMakingKind = 1;
+    // The keeper's lines: entering, back at the menu, trading, making, enhancing.
+    static constexpr std::uint32_t kTextGreeting = 61, kTextMenu = 62, kTextTrade = 63, kTextMaking = 64,
+                                   kTextEnhancement = 65;
+
+    cWeaponShop();
+    ~cWeaponShop() override;
+
+    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
+    // Runs the mode's entry action and stores it; always true.
+    bool SetMode(std::int32_t mode);
+
+    cTradeDialog& Trade() { return m_trade; }
+    cMakingDialog& Making() { return m_making; }
+    cItemEnhancement& Enhancement() { return m_enhancement; }
+    cTalkMode& Talk() { return m_talk; }
+
+private:
+    void OpenTalk();
+    bool UpdateMenu();
+    bool UpdateTalk();
+    bool UpdateTrade();
+    bool UpdateMaking();
+    bool UpdateEnhancement();
+
+    cTradeDialog m_trade;
+    cMakingDialog m_making;
+    cItemEnhancement m_enhancement;
+    cTalkMode m_talk;
+    cKeeperComment m_comment{kNpc};
+};
+
+void RegisterWeaponShop(cGameStateFactory& factory);
+
+} // namespace Lumra

@@ -1,0 +1,205 @@
+#pragma once
+
+// The smithy reached as a player reaches it: an account and character on the
+// real server half, the lobby, the assistant menu, then the shop; the
+// keeper's portrait drawn from the character folders, talk lines played on
+// the portraits by the talk manager, and mouse input through a headless
+// window frame by frame.
+
+#include "client/core/ClientEvent.h"
+#include "client/core/ManagerEventView.h"
+#include "client/core/PacketDispatch.h"
+#include "client/core/tests/LobbyFixture.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
+#include "client/social/ScrollDS.h"
+#include "client/social/TalkManager.h"
+#include "client/town/AssistantMenu.h"
+#include "client/town/Hospital.h"
+#include "client/town/WeaponShop.h"
+#include "platform/HeadlessWindow.h"
+#include "server/user/BrisaleUserManager.h"
+#include "framework/Text.h"
+#include "ui/AlarmButton.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace Lumra::WeaponShopTest {
+
+using LobbyTest::Text;
+
+// A talk event of the smithy's keeper: three lines by two speakers, then done.
+constexpr std::uint32_t kTalkEvent = 77;
+constexpr std::uint32_t kSpeakerA = 3, kSpeakerB = 4;
+constexpr std::uint32_t kLineTexts[] = {30004, 30005, 30006};
+constexpr std::uint32_t kEventName = 30000;
+
+class WeaponShopRoadTest : public LobbyTest::LobbyRoadTest {
+protected:
+    cRenderer& Renderer() override { return renderer; }
+
+    void SetUp() override
+    {
+        LogicalScreenSize() = {1280, 960};
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
+        window.Create(1280, 960);
+        manager->SetPlatform(&window, nullptr);
+        RegisterAssistantMenu(manager->Factory());
+        RegisterWeaponShop(manager->Factory());
+        RegisterHospital(manager->Factory());
+        cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+        portraits = std::make_unique<cCharacterPortraits>(&app, &Renderer(), game, &player, [this]() -> std::int32_t {
+            return std::int32_t(manager->GetQuickBarHeight());
+        });
+        // The client events as the game shows them: talk lines on the
+        // portraits, boxes through the manager, fed by the dispatch.
+        view = std::make_unique<cManagerEventView>(*manager);
+        talk = std::make_unique<cTalkManager>(player, *view);
+        ASSERT_TRUE(talk->Init(&app));
+        events = std::make_unique<cClientEventManager>(*talk, *view, *GetClientSocket(), game);
+        manager->SetClientEvents(events.get());
+        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
+        manager->SetDispatch(dispatch.get());
+        MakeCharacter(u"Ember");
+        WriteTalkEvent();
+    }
+    void TearDown() override
+    {
+        if (manager != nullptr) {
+            manager->SetDispatch(nullptr);
+            manager->SetClientEvents(nullptr);
+        }
+        LobbyRoadTest::TearDown();
+        player.SetPortraitHost(nullptr);
+        dispatch.reset();
+        talk.reset();
+        view.reset();
+        portraits.reset();
+        LogicalScreenSize() = {};
+    }
+
+    // The keeper's talk event: its script and its place among the character's events.
+    void WriteTalkEvent()
+    {
+        std::u16string script = ToU16(kTalkEvent) + u"\t10\t" + ToU16(kEventName) + u"\t1\t" +
+                                ToU16(cWeaponShop::kNpc) + u"\t30001\t30003\n";
+        const std::uint32_t speakers[] = {kSpeakerA, kSpeakerB, kSpeakerA};
+        for (int i = 0; i < 3; ++i) {
+            script += u"\t0\t" + ToU16(speakers[i]) + u"\t" + ToU16(i + 1) + u"\t" + ToU16(kLineTexts[i]) + u"\t\t\n";
+        }
+        script += u"\t5\t\t\t\t\t\n";
+        std::string bytes = "\xFF\xFE";
+        for (char16_t c : script) {
+            bytes.push_back(static_cast<char>(c & 0xFF));
+            bytes.push_back(static_cast<char>(c >> 8));
+        }
+        std::ofstream("Events/event_" + std::to_string(kTalkEvent) + ".pest", std::ios::binary) << bytes;
+        Exec("insert into user_current_event select user_id, pc_server_num, pc_char_slot_num, " +
+             std::to_string(kTalkEvent) + ", 1, datetime('now','localtime'), 1, 1, null, 0 from user_current_event" +
+             Key() + " limit 1");
+    }
+
+    // Lobby, assistant menu (its first scripted scenes answered through the
+    // message box), then the shop (the smithy unless told) with the
+    // keeper's portrait drawn.
+    void EnterShop(std::int32_t id = kStateWeaponShop)
+    {
+        EnterLobby();
+        RunUntil(kStateAssistantMenu);
+        for (int i = 0; i < 300 && events->IsHolding(); ++i) {
+            Frame();
+        }
+        player.SetPortraitHost(portraits.get());
+        presenter.shown.clear();
+        manager->RequestState(id);
+        for (int i = 0; i < 100 && !(manager->m_currentId == id && !manager->m_fadeRunning); ++i) {
+            Frame();
+        }
+        ASSERT_EQ(manager->m_currentId, id);
+        sent.clear();
+    }
+    cWeaponShop* Shop() const { return dynamic_cast<cWeaponShop*>(manager->CurrentState()); }
+    cCharacter* Portrait(std::uint32_t n) const { return portraits->Portrait(n); }
+    std::u16string KeeperLine() const
+    {
+        const cCharacter* keeper = Portrait(cWeaponShop::kNpc);
+        return keeper != nullptr ? const_cast<cCharacter*>(keeper)->UpperBubble().GetWrappedText() : u"?";
+    }
+
+    // One frame as the application runs it: the player model (portraits),
+    // the manager, the client events, then the server half.
+    void Frame(std::vector<WindowEvent> windowEvents = {})
+    {
+        window.QueueFrame(std::move(windowEvents));
+        window.Pump();
+        clock.now += 20;
+        GetClientSocket()->Update();
+        player.Update();
+        manager->Update();
+        if (manager->CurrentState() != nullptr && !manager->CurrentState()->IsWaiting()) {
+            events->Update();
+        }
+        for (cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {
+            sent.push_back(packet);
+        }
+        session->Update();
+        GetUserManager()->Update();
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+        }
+    }
+    void ClickAt(std::int32_t x, std::int32_t y)
+    {
+        Frame({WindowEvent::Move(x, y)});
+        Frame({WindowEvent::Down(0, x, y)});
+        Frame({WindowEvent::Up(0, x, y)});
+    }
+    template <typename Box> void Click(const Box& box)
+    {
+        ClickAt(box.GetX() + std::int32_t(box.GetWidth()) / 2, box.GetY() + std::int32_t(box.GetHeight()) / 2);
+    }
+    // The bar's groups slide for 300 ms; its buttons answer once it stands.
+    void ClickBar(std::int32_t group, std::int32_t key)
+    {
+        Frames(20);
+        cAlarmButton* button = manager->ButtonBar()->GetButton(group, key);
+        ASSERT_NE(button, nullptr);
+        Click(*button);
+    }
+    // An event button lies inside the list's window: its place is the list's own.
+    void ClickEvent(std::size_t i)
+    {
+        cTalkMode& mode = Shop()->Talk();
+        ASSERT_LT(i, mode.GetButtonCount());
+        const cButton& button = mode.Button(i);
+        ClickAt(mode.ListBox().GetX() + button.GetX() + std::int32_t(button.GetWidth()) / 2,
+                mode.ListBox().GetY() + button.GetY() + std::int32_t(button.GetHeight()) / 2);
+    }
+    // Frames until the talk panel lists the events.
+    void AwaitList()
+    {
+        for (int i = 0; i < 20 && Shop()->Talk().GetMode() != cTalkMode::kModeList; ++i) {
+            Frame();
+        }
+        ASSERT_EQ(Shop()->Talk().GetMode(), cTalkMode::kModeList);
+    }
+
+    cHeadlessAPI window;
+    cRecordingRenderer renderer{1280, 960};
+    std::unique_ptr<cCharacterPortraits> portraits;
+    std::unique_ptr<cManagerEventView> view;
+    std::unique_ptr<cTalkManager> talk;
+    std::unique_ptr<cPacketDispatch> dispatch;
+};
+
+} // namespace Lumra::WeaponShopTest
