@@ -164,9 +164,10 @@ std::uint32_t cGameStateManager::GetQuickBarHeight() const
 
 bool cGameStateManager::StartEvent(std::int32_t kind)
 {
-    // The screen being left would take the step and end it at once, and the
-    // screen the script is for would never see it.
-    if (m_state != nullptr && m_requestedId != kStateNone && kind >= 0) {
+    // The lobby hands over to the game's first screen, which the scripts are
+    // written for: the lobby would end the step at once and the screen the
+    // script is for would never see it.
+    if (m_state != nullptr && m_currentId == kStateLobby && m_requestedId != kStateNone && kind >= 0) {
         m_pendingEvent = kind;
         return true;
     }

@@ -54,7 +54,7 @@ public:
     cGameStateManager& operator=(const cGameStateManager&) = delete;
 
     // Scripted events reach the current state; true without one. A kind that
-    // comes while the screen changes waits for the screen being entered.
+    // comes while the lobby hands over waits for the screen being entered.
     virtual bool StartEvent(std::int32_t kind);
     virtual bool IsInEvent();
 
@@ -232,7 +232,7 @@ private:
     cAPI* m_window = nullptr;
     cSoundFactory* m_sounds = nullptr;
     cGameState* m_state = nullptr;
-    // A scripted event's kind that came while the screen changed; -1 for none.
+    // A scripted event's kind that came while the lobby handed over; -1 for none.
     std::int32_t m_pendingEvent = -1;
     cPacketDispatch* m_dispatch = nullptr;
     cGameStateFactory m_factory;

@@ -280,7 +280,7 @@ TEST_F(ManagerFlowTest, EventModeTakesTheInputInsteadOfUpdate)
     EXPECT_EQ(Journal(), (std::vector<std::string>{"event input 4", "update 4"}));
 }
 
-TEST_F(ManagerFlowTest, EventKindSentWhileTheScreenChangesWaitsForTheScreenEntered)
+TEST_F(ManagerFlowTest, EventKindSentWhileTheLobbyHandsOverWaitsForTheScreenEntered)
 {
     Start();
     Go(kStateLobby);
@@ -297,6 +297,16 @@ TEST_F(ManagerFlowTest, EventKindSentWhileTheScreenChangesWaitsForTheScreenEnter
     // Once delivered it is the screen's alone.
     manager->CurrentState()->StartEvent(0);
     EXPECT_FALSE(manager->IsInEvent());
+
+    // Anywhere else the screen still showing takes it, as the player sees it.
+    manager->RequestState(kStateTown);
+    FrameAt(clock.now + 10);
+    ASSERT_EQ(manager->m_currentId, kStateAssistantMenu);
+    ASSERT_TRUE(manager->StartEvent(3));
+    EXPECT_TRUE(manager->CurrentState()->IsInEvent());
+    Settle();
+    ASSERT_EQ(manager->m_currentId, kStateTown);
+    EXPECT_FALSE(manager->CurrentState()->IsInEvent());
 }
 
 // Replies reach whatever pair the current screen or dialog installed.
