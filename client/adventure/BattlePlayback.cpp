@@ -116,9 +116,14 @@ bool Struck(cBattleStateBar* unit, std::int32_t delta, std::int32_t shown, bool 
     return unit->PlayAction(action, nullptr, shown, critical);
 }
 
+// A skill whose effect has no picture (a plain strike) shows none; the blow
+// itself still lands.
 bool SkillEffectOn(cBattleStateBar* unit, std::uint32_t skill)
 {
-    return unit == nullptr || unit->PlaySkillEffect(skill);
+    if (unit != nullptr) {
+        unit->PlaySkillEffect(skill);
+    }
+    return true;
 }
 
 void DropReply(cStdPacket&, void*) {}
@@ -168,6 +173,8 @@ bool cBattleMode::Start(std::uint16_t regionId, const BattleData& data, const Ba
     m_ok.SetVisible(false);
     m_skip.SetVisible(true);
     m_skip.SetEnable(true);
+    m_skip.SetState(kControlNormal);
+    m_ok.SetState(kControlNormal);
     m_commandIndex = 0;
     m_phase = 0;
     m_nextStep = timeGetTime() + kBattleStepMs;
@@ -246,7 +253,11 @@ bool cBattleMode::Render()
 bool cBattleMode::RunPlayback()
 {
     if (m_skip.GetState() == kControlClicked) {
-        return Skip();
+        // A control keeps its state until it gets events again.
+        m_skip.SetState(kControlNormal);
+        if (m_commandIndex < m_data.commands.size()) {
+            return Skip();
+        }
     }
     if (Busy()) {
         return true;
@@ -707,6 +718,7 @@ bool cBattleMode::ShowRewards()
         item.SetVisible(true);
     }
     const bool any = !m_rewards.empty();
+    m_ok.SetState(kControlNormal);
     m_dim.SetVisible(any);
     m_ok.SetVisible(any);
     cPlayer& player = cGameStateManager::Get()->Player();
