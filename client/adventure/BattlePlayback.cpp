@@ -664,12 +664,15 @@ bool cBattleMode::AddReward(const std::u16string& icon, const std::u16string& la
     if (!button->Icon().AddImageFile(icon) || !button->Icon().SetSize(40, 40)) {
         return false;
     }
+    // The icon sits in the picture's square; the label is centred in the
+    // room beside it, near the bottom.
     const std::int32_t width = std::int32_t(button->GetWidth());
     const std::int32_t height = std::int32_t(button->GetHeight());
-    button->SetIconOffset(width / 2 - 20, 4);
+    button->SetIconOffset(11, 11);
     button->SetTextStyle(kTextOutline);
     button->SetOutlineColor(0xFF000000u);
-    if (!button->DrawTextW(width / 2 - button->MeasureText(label) / 2, height - button->GetLineHeight() - 2, label,
+    const std::int32_t room = width - 60;
+    if (!button->DrawTextW(60 + room / 2 - button->MeasureText(label) / 2, height - button->GetLineHeight() - 6, label,
                            kRewardColour, true, true)) {
         return false;
     }
