@@ -206,12 +206,27 @@ TEST_F(BattlePlaybackTest, AreaSkillsHealsRevivesAndDrainsFollowTheirSlots)
 
     Msg::BattleBlock block;
     BattleMonsterEntry a = Entry(kBattleOwnDragon, own->id, 0);
-    block.team_a = {a};
+    // A friend's dragon beside it, its looks in the block.
+    BattleMonsterEntry f = Entry(0x80 | kBattleOtherDragon, 900, 1);
+    block.team_a = {a, f};
     Msg::BattleUnitRecord unit;
     unit.flags = a.flags;
     unit.id = a.id;
     unit.status = own->status;
-    block.units_a = {unit};
+    Msg::BattleUnitRecord friendUnit;
+    friendUnit.flags = f.flags;
+    friendUnit.id = f.id;
+    friendUnit.status.current_hp = 20;
+    friendUnit.status.max_hp = 60;
+    friendUnit.status.current_mp = 10;
+    friendUnit.status.max_mp = 30;
+    friendUnit.player_side = 1;
+    friendUnit.owner_name = u"Pip";
+    ReferencePetInfo refer;
+    ASSERT_TRUE(game->GetReferencePet(0, refer));
+    friendUnit.pet_type = refer.type;
+    friendUnit.genome = refer.genome;
+    block.units_a = {unit, friendUnit};
     for (std::uint8_t i = 0; i < 3; ++i) {
         block.team_b.push_back(Entry(kBattleMonster, 1 + i, i));
         Msg::BattleUnitRecord monster;
@@ -254,7 +269,21 @@ TEST_F(BattlePlaybackTest, AreaSkillsHealsRevivesAndDrainsFollowTheirSlots)
     BattleData data;
     std::vector<DragonStatus> before;
     BattleLooks looks;
-    ASSERT_TRUE(ReadBattleBlock(packet, data, before, looks));
+    const std::vector<InvenSlot> inventory = player.GetPlayerInfo().inventory;
+    std::int32_t head[4] = {7, 60, 3, 30};
+    ASSERT_TRUE(ReadBattleBlock(packet, data, before, looks, head));
+    // No inventory in the block leaves the player's; gold and cash are replaced.
+    EXPECT_EQ(player.GetPlayerInfo().inventory, inventory);
+    EXPECT_EQ(player.GetPlayerInfo().gold, 1234567);
+    EXPECT_EQ(player.GetUserInfo().cash, 0);
+    // The friend's head values trade places with the caller's.
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[1].current_hp, 7);
+    EXPECT_EQ(before[1].current_mp, 3);
+    EXPECT_EQ(head[0], 20);
+    EXPECT_EQ(head[2], 10);
+    EXPECT_EQ(looks.sideA[1].name, u"Pip");
+    EXPECT_EQ(looks.sideA[1].status.current_hp, 7);
     Begin(data, looks);
     ASSERT_TRUE(RunUntil(kBattleResult));
     const auto& b = mode.SideUnits(kBattleSideB);
@@ -262,6 +291,7 @@ TEST_F(BattlePlaybackTest, AreaSkillsHealsRevivesAndDrainsFollowTheirSlots)
     EXPECT_EQ(b[1]->GetHP(), 6) << "fallen, skipped by the area skill, revived";
     EXPECT_EQ(b[2]->GetHP(), std::max(0, hp[2] - 4));
     EXPECT_EQ(mode.SideUnits(kBattleSideA)[0]->GetHP(), 80);
+    EXPECT_EQ(mode.SideUnits(kBattleSideA)[1]->GetHP(), 7) << "the friend stands with the caller's values";
     EXPECT_TRUE(mode.IsWon());
     ASSERT_TRUE(RunUntil(kBattleRewards, 200));
     ASSERT_EQ(mode.RewardLabels().size(), 3u);
