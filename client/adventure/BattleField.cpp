@@ -45,7 +45,8 @@ constexpr const char16_t* kOtherHpBars[3] = {u"ResourceFiles/Battle/battle_hp_ba
                                              u"ResourceFiles/Battle/battle_hp_bar_v1_p.lsf",
                                              u"ResourceFiles/Battle/battle_hp_bar_v1_n.lsf"};
 constexpr std::uint32_t kResultWidth = 496;
-constexpr std::uint32_t kOkText = 190;
+// The table's 190 is the name window's hint; 128 is the confirm label.
+constexpr std::uint32_t kOkText = 128;
 constexpr std::uint32_t kStartText = 211;
 constexpr std::uint32_t kSkipText = 329;
 constexpr std::uint32_t kNamelessText = 332;
@@ -238,6 +239,7 @@ bool cBattleMode::MakeControls()
 bool cBattleMode::Release()
 {
     ClearUnits();
+    ClearRewards();
     if (m_back != nullptr) {
         m_back->Release();
         m_back.reset();

@@ -3,8 +3,10 @@
 #include "client/adventure/BattleLayout.h"
 #include "gamedata/BattleRecords.h"
 #include "gamedata/CharacterRecords.h"
+#include "gamedata/messages/BattleMessages.h"
 #include "ui/AnimatedImageBox.h"
 #include "ui/Button.h"
+#include "ui/IconButton.h"
 #include "ui/ImageBox.h"
 #include "ui/StaticText.h"
 
@@ -37,6 +39,60 @@ struct BattleUnitLook {
 
 enum eBattleSide : std::int32_t { kBattleSideA = 0, kBattleSideB = 1 };
 
+// What a battle reply gives the screen: both sides, the commands in playing
+// order and the assistant's status as it was before the battle. A restart's
+// kept monster conditions are passed on for the adventure mode.
+struct BattleData {
+    std::vector<BattleMonsterEntry> sideA;
+    std::vector<BattleMonsterEntry> sideB;
+    std::vector<Msg::BattleCommandFields> commands;
+    AssistantStatus assistant;
+    std::uint8_t restart = 0;
+    std::vector<CombatantCondition> saved;
+};
+
+// The looks of each side's units, one record per entry in entry order: the
+// status before the battle, and the genome, type and name of a unit that
+// brings them (monsters and units without looks keep an empty record).
+struct BattleLooks {
+    std::vector<BattleUnitLook> sideA;
+    std::vector<BattleUnitLook> sideB;
+};
+
+// Command kinds the playback knows.
+enum eBattleCommandKind : std::uint32_t {
+    kBattleCmdAttack = 0,
+    kBattleCmdSkill = 2,
+    kBattleCmdSelfSkill = 3,
+    kBattleCmdEnd = 6,
+    kBattleCmdItem = 7,
+    kBattleCmdCounter = 8,
+    kBattleCmdHeal = 9,
+    kBattleCmdRevive = 10,
+    kBattleCmdDrain = 11,
+    kBattleCmdStatusRemoval = 12,
+    kBattleCmdStatusAttack = 13,
+    kBattleCmdCannotAct = 14,
+    kBattleCmdStatusEnd = 15,
+    kBattleCmdLingering = 16,
+    kBattleCmdExp = 17,
+    kBattleCmdGold = 18,
+    kBattleCmdCash = 19,
+};
+
+// Playback states: 0 idle, 1 entrance, 2 playback, 3 result, 4 rewards, 5 done.
+enum eBattleState : std::int32_t {
+    kBattleIdleState = 0,
+    kBattleEntrance = 1,
+    kBattlePlayback = 2,
+    kBattleResult = 3,
+    kBattleRewards = 4,
+    kBattleDone = 5,
+};
+
+inline constexpr std::uint32_t kBattleStepMs = 470;
+inline constexpr std::uint32_t kBattleResultMs = 1800;
+
 // Units with any of these flags belong to the player's party.
 inline constexpr std::uint32_t kBattlePartyFlags = 0xC3;
 
@@ -63,6 +119,30 @@ public:
     // Makes the controls, all hidden but the ones a battle always shows.
     bool Init(cApplication* context, cRenderer* renderer);
     bool Release();
+
+    // ---- Playback of a battle the server decided.
+    // Sets the field up for the battle and starts its entrance; nothing when
+    // a side or the command list is empty. With `keepEnemies` (the next
+    // battle of a stage) only side A slides in.
+    bool Start(std::uint16_t regionId, const BattleData& data, const BattleLooks& looks, bool keepEnemies);
+    // One frame: the controls and units, then the playback's state.
+    bool Update(const UIInputEvent* events, int count);
+    bool Render();
+    void SetVisible(bool on) { m_visible = on; }
+    void SetActive(bool on) { m_active = on; }
+    bool IsVisible() const { return m_visible; }
+    bool IsActive() const { return m_active; }
+    bool IsFinished() const { return m_finished; }
+    bool IsWon() const { return m_won; }
+    std::int32_t GetState() const { return m_state; }
+    std::size_t GetCommandIndex() const { return m_commandIndex; }
+    std::int32_t GetPhase() const { return m_phase; }
+    const std::vector<std::unique_ptr<cIconButton<cButton>>>& RewardItems() const { return m_rewards; }
+    const std::vector<std::u16string>& RewardLabels() const { return m_rewardLabels; }
+    const BattleData& Data() const { return m_data; }
+    // A reward label: an item name cut for the language (1: 8, 3: 7, else
+    // 10 characters, "..." where cut), " x" and the count.
+    static std::u16string RewardItemLabel(std::u16string_view name, std::uint32_t language, std::uint32_t count);
 
     // Reads the region's battle file and places the background, the field
     // lines, the banner, the effect text and the skip bar.
@@ -119,6 +199,22 @@ public:
     void ClearUnits();
 
 private:
+    // Playback steps.
+    bool RunPlayback();
+    bool Busy() const;
+    bool Step();
+    bool Opening(const Msg::BattleCommandFields& command);
+    bool Effect(const Msg::BattleCommandFields& command);
+    bool Skip();
+    void SyncPanels();
+    bool ShowResult();
+    bool ShowRewards();
+    bool AddReward(const std::u16string& icon, const std::u16string& label);
+    void ClearRewards();
+    void Finish();
+    cBattleStateBar* UnitAt(bool sideA, std::uint32_t index) const;
+    bool MakeResultWindow();
+
     bool MakeControls();
     bool LoadBackgrounds(const std::u16string& backFile, const std::u16string& frontFile);
     // The lines, the front background and the banner follow the back one.
@@ -166,6 +262,22 @@ private:
     std::array<std::vector<cBattleStateBar*>, 2> m_sides;
     std::vector<cBattleStateBar*> m_drawList;
     std::array<bool, 2> m_partySide = {false, false};
+
+    // Playback.
+    BattleData m_data;
+    std::int32_t m_state = kBattleIdleState;
+    std::int32_t m_savedDepth = 0;
+    std::size_t m_commandIndex = 0;
+    std::uint32_t m_nextStep = 0;
+    std::uint32_t m_resultTime = 0;
+    std::int32_t m_phase = 0;
+    std::vector<std::unique_ptr<cIconButton<cButton>>> m_rewards;
+    std::vector<std::u16string> m_rewardLabels;
+    bool m_visible = false;
+    bool m_active = false;
+    bool m_finished = true;
+    bool m_keepEnemies = false;
+    bool m_won = false;
 };
 
 } // namespace Lumra

@@ -1,0 +1,763 @@
+// The playback half of the battle screen: a battle the server has decided,
+// played command by command on the field, then its result and rewards.
+
+#include "client/adventure/BattleFonts.h"
+#include "client/adventure/BattleMode.h"
+#include "client/adventure/BattleStateBar.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
+#include "client/pets/PetSelectView.h"
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "framework/StringUtil.h"
+#include "framework/Text.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ItemInfo.h"
+#include "graphics/SkelAnimSkin.h"
+#include "client/pets/Pet.h"
+#include "sound/Sound.h"
+#include "ui/UIManager.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+
+namespace Lumra {
+
+namespace {
+
+constexpr std::uint32_t kActorSideA = 0x80000000u;
+constexpr std::uint32_t kActorCritical = 0x40000000u;
+constexpr std::uint32_t kActorEvade = 0x04000000u;
+constexpr std::uint32_t kActorIndex = 0x007FFFFFu;
+constexpr std::uint16_t kEveryUnit = 0xFFFF;
+constexpr std::uint32_t kSkillTextTypes = 0x180400;
+constexpr std::uint32_t kHpDrainType = 8;
+constexpr std::int32_t kAttackSet = 1;
+constexpr std::int32_t kLungeFrame = 14;
+constexpr std::size_t kMaxSlots = 4;
+
+constexpr std::uint32_t kWonLine = 212;
+constexpr std::uint32_t kLostLine = 213;
+constexpr std::uint32_t kWonTitle = 214;
+constexpr std::uint32_t kLostTitle = 215;
+constexpr std::uint32_t kAssistantLine = 216;
+constexpr std::uint32_t kCashText = 1529;
+constexpr std::uint32_t kGoldText = 1537;
+constexpr char16_t kCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
+constexpr char16_t kRewardImage[] = u"ResourceFiles/Common/skill_view_btn.lsf";
+constexpr std::uint32_t kRewardColour = 0xFFF2E89Au;
+constexpr std::int32_t kAssistantDepth = 1005;
+constexpr std::size_t kRewardsPerRow = 5;
+
+const char16_t* Text(std::uint32_t id)
+{
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+// Text `id` with its "%s" replaced by the amount, grouped in thousands.
+std::u16string AmountText(std::uint32_t id, std::uint32_t amount)
+{
+    std::u16string text = Text(id);
+    const std::u16string number = FormatThousands(static_cast<long long>(amount));
+    const std::size_t at = text.find(u"%s");
+    if (at == std::u16string::npos) {
+        return number + u" " + text;
+    }
+    return text.replace(at, 2, number);
+}
+
+const SkillInfo* SkillOf(std::uint32_t index)
+{
+    const auto& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
+    return index < skills.size() ? &skills[index] : nullptr;
+}
+
+std::uint16_t Target16(const Msg::BattleCommandFields& c)
+{
+    return std::uint16_t(c.target & 0xFFFF);
+}
+std::uint16_t Skill16(const Msg::BattleCommandFields& c)
+{
+    return std::uint16_t(c.target >> 16);
+}
+// Slot k of an area command: slot 0 is the value's upper half, 1 its lower,
+// 2 the extra's upper half and 3 its lower.
+std::int32_t SlotValue(const Msg::BattleCommandFields& c, std::size_t k)
+{
+    const std::uint32_t word = k < 2 ? c.value : c.extra;
+    return std::int32_t((k % 2 == 0) ? (word >> 16) : (word & 0xFFFF));
+}
+bool SlotCritical(const Msg::BattleCommandFields& c, std::size_t k)
+{
+    return (c.actor & (kActorCritical >> k)) != 0;
+}
+bool SlotEvaded(const Msg::BattleCommandFields& c, std::size_t k)
+{
+    return (c.actor & (kActorEvade >> k)) != 0;
+}
+
+// The world position of the unit's "root"; null when it has none.
+const float* RootOf(const cBattleStateBar* unit, float (&at)[2])
+{
+    return unit != nullptr && unit->GetRootPosition(at[0], at[1]) ? at : nullptr;
+}
+
+// HP changed by `delta` and the hit, evade or fall that goes with it.
+bool Struck(cBattleStateBar* unit, std::int32_t delta, std::int32_t shown, bool critical, bool evaded,
+            std::int32_t plainAction)
+{
+    if (unit == nullptr) {
+        return true;
+    }
+    unit->AddHP(delta);
+    const std::int32_t action = unit->GetHP() <= 0 ? kBattleFall : evaded ? kBattleEvade : plainAction;
+    return unit->PlayAction(action, nullptr, shown, critical);
+}
+
+// A skill whose effect has no picture (a plain strike) shows none; the blow
+// itself still lands.
+bool SkillEffectOn(cBattleStateBar* unit, std::uint32_t skill)
+{
+    if (unit != nullptr) {
+        unit->PlaySkillEffect(skill);
+    }
+    return true;
+}
+
+void DropReply(cStdPacket&, void*) {}
+
+} // namespace
+
+std::u16string cBattleMode::RewardItemLabel(std::u16string_view name, std::uint32_t language, std::uint32_t count)
+{
+    const std::size_t limit = language == 1 ? 8 : language == 3 ? 7 : 10;
+    std::u16string label(name.substr(0, std::min(name.size(), limit)));
+    if (name.size() > limit) {
+        label += u"...";
+    }
+    return label + u" x" + ToU16(count);
+}
+
+bool cBattleMode::Start(std::uint16_t regionId, const BattleData& data, const BattleLooks& looks, bool keepEnemies)
+{
+    if (data.sideA.empty() || data.sideB.empty() || data.commands.empty() || m_context == nullptr) {
+        return true;
+    }
+    cGameStateManager* manager = cGameStateManager::Get();
+    cPlayer& player = manager->Player();
+    m_savedDepth = player.GetCharacterDepth(cPlayer::kAssistantPortrait);
+    m_finished = false;
+    m_won = false;
+    ClearUnits();
+    ClearRewards();
+    // Replies that come while the battle plays are not this screen's.
+    manager->m_receiver = &DropReply;
+    manager->m_receiverUser = nullptr;
+    if (!LayoutBackground(regionId)) {
+        return false;
+    }
+    m_data = data;
+    if (!CreateUnits(kBattleSideA, m_data.sideA, looks.sideA, keepEnemies) ||
+        !CreateUnits(kBattleSideB, m_data.sideB, looks.sideB, keepEnemies) || !FillPartyPanels(regionId)) {
+        return false;
+    }
+    m_keepEnemies = keepEnemies;
+    BeginSlideIn(keepEnemies ? 1 : 0);
+    if (!ShowStartText()) {
+        return false;
+    }
+    m_result.SetVisible(false);
+    m_dim.SetVisible(false);
+    m_ok.SetVisible(false);
+    m_skip.SetVisible(true);
+    m_skip.SetEnable(true);
+    m_skip.SetState(kControlNormal);
+    m_ok.SetState(kControlNormal);
+    m_commandIndex = 0;
+    m_phase = 0;
+    m_nextStep = timeGetTime() + kBattleStepMs;
+    m_state = kBattleEntrance;
+    return true;
+}
+
+bool cBattleMode::Update(const UIInputEvent* events, int count)
+{
+    if (!m_active) {
+        return true;
+    }
+    if (!UpdateField(events, count)) {
+        return false;
+    }
+    for (auto& reward : m_rewards) {
+        if (!reward->ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    const std::uint32_t now = timeGetTime();
+    switch (m_state) {
+    case kBattleEntrance:
+        if (!IsSlideInActive()) {
+            m_skip.SetVisible(true);
+            m_commandIndex = 0;
+            m_phase = 0;
+            m_nextStep = now + kBattleStepMs;
+            m_state = kBattlePlayback;
+        }
+        return true;
+    case kBattlePlayback:
+        return RunPlayback();
+    case kBattleResult:
+        if (std::int32_t(now - m_resultTime) > 0) {
+            m_result.SetVisible(false);
+            m_dim.SetVisible(false);
+            if (m_won) {
+                m_state = kBattleRewards;
+                return ShowRewards();
+            }
+            Finish();
+        }
+        return true;
+    case kBattleRewards:
+        if (m_rewards.empty() || m_ok.GetState() == kControlClicked) {
+            m_dim.SetVisible(false);
+            m_ok.SetVisible(false);
+            for (auto& reward : m_rewards) {
+                reward->SetVisible(false);
+            }
+            Finish();
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool cBattleMode::Render()
+{
+    if (!m_visible) {
+        return true;
+    }
+    if (!RenderField()) {
+        return false;
+    }
+    for (auto& reward : m_rewards) {
+        if (!reward->Render()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cBattleMode::RunPlayback()
+{
+    if (m_skip.GetState() == kControlClicked) {
+        // A control keeps its state until it gets events again.
+        m_skip.SetState(kControlNormal);
+        if (m_commandIndex < m_data.commands.size()) {
+            return Skip();
+        }
+    }
+    if (Busy()) {
+        return true;
+    }
+    const std::uint32_t now = timeGetTime();
+    if (std::int32_t(now - m_nextStep) <= 0) {
+        return true;
+    }
+    if (!Step()) {
+        return false;
+    }
+    SyncPanels();
+    m_nextStep = timeGetTime() + kBattleStepMs;
+    return true;
+}
+
+bool cBattleMode::Busy() const
+{
+    for (const auto& unit : m_units) {
+        if (!unit->IsBusy()) {
+            continue;
+        }
+        // A unit without a skeleton never finishes an action: it holds nothing.
+        cPet* model = unit->Model();
+        const cSkelAnimBone* main = model != nullptr ? model->Skin().MainSkeleton() : nullptr;
+        if (main == nullptr || main->IsLoop()) {
+            continue;
+        }
+        if (m_phase == 0) {
+            return true;
+        }
+        // The effect may begin once a lunge has reached its blow.
+        const SkeletonClock& clock = main->Clock();
+        const std::int32_t frame = clock.blendWeight - 1.0f >= 0.00001f ? clock.currentFrame : clock.nextFrame;
+        if (unit->GetAction() != kBattleCast || frame < kLungeFrame) {
+            return true;
+        }
+    }
+    return false;
+}
+
+cBattleStateBar* cBattleMode::UnitAt(bool sideA, std::uint32_t index) const
+{
+    const auto& side = m_sides[sideA ? 0 : 1];
+    return index < side.size() ? side[index] : nullptr;
+}
+
+bool cBattleMode::Step()
+{
+    if (m_commandIndex >= m_data.commands.size()) {
+        return ShowResult();
+    }
+    const Msg::BattleCommandFields& command = m_data.commands[m_commandIndex];
+    bool ok = true;
+    if (m_phase == 0) {
+        ok = Opening(command);
+        if (m_phase == 0) {
+            m_phase = 1;
+        }
+    } else {
+        ok = Effect(command);
+        m_phase = 2;
+    }
+    if (m_phase == 2) {
+        ++m_commandIndex;
+        m_phase = 0;
+    }
+    return ok;
+}
+
+bool cBattleMode::Opening(const Msg::BattleCommandFields& c)
+{
+    const bool sideA = (c.actor & kActorSideA) != 0;
+    cBattleStateBar* actor = UnitAt(sideA, c.actor & kActorIndex);
+    float at[2] = {0, 0};
+    switch (c.kind) {
+    case kBattleCmdAttack:
+        return actor == nullptr ||
+               actor->PlayAction(kBattleCast, RootOf(UnitAt(!sideA, c.target), at), std::int32_t(c.extra), false);
+    case kBattleCmdSkill: {
+        const float* to = Target16(c) == kEveryUnit ? nullptr : RootOf(UnitAt(!sideA, Target16(c)), at);
+        const bool ok = actor == nullptr || actor->PlayAction(kBattleCast, to, Skill16(c), false);
+        return ScreenEffect(1, Skill16(c), false) && ok;
+    }
+    case kBattleCmdSelfSkill: {
+        if (Target16(c) == 0 || actor == nullptr) {
+            return true;
+        }
+        const SkillInfo* skill = SkillOf(Skill16(c));
+        const bool text = skill != nullptr && (skill->type & kSkillTextTypes) != 0;
+        return actor->PlayAction(text ? kBattleSkillTextShort : kBattleCast, RootOf(actor, at), Skill16(c), false);
+    }
+    case kBattleCmdEnd: {
+        const bool bit = sideA;
+        m_won = m_partySide[0] ? bit : m_partySide[1] ? !bit : bit;
+        bool ok = true;
+        for (cBattleStateBar* unit : m_sides[bit ? 0 : 1]) {
+            if (unit->GetHP() > 0) {
+                ok = unit->PlayAction(kBattleVictory, nullptr, 0, false) && ok;
+            }
+        }
+        m_phase = 2;
+        return ok;
+    }
+    case kBattleCmdItem:
+    case kBattleCmdCannotAct:
+    case kBattleCmdExp:
+    case kBattleCmdGold:
+    case kBattleCmdCash:
+        m_phase = 2;
+        return true;
+    case kBattleCmdCounter:
+    case kBattleCmdStatusAttack:
+        return actor == nullptr ||
+               actor->PlayAction(kBattleCast, RootOf(UnitAt(!sideA, Target16(c)), at), Skill16(c), false);
+    case kBattleCmdHeal:
+        return actor == nullptr || actor->PlayAction(kBattleSkillText, nullptr, Skill16(c), false);
+    case kBattleCmdRevive:
+        return actor == nullptr || actor->PlayAction(kBattleCast, RootOf(actor, at), Skill16(c), false);
+    case kBattleCmdDrain: {
+        const bool ok = actor == nullptr || actor->PlayAction(kBattlePop, nullptr, 0, false);
+        return SkillEffectOn(actor, Skill16(c)) && ok;
+    }
+    case kBattleCmdStatusRemoval:
+    case kBattleCmdLingering:
+        return actor == nullptr || actor->PlayAction(kBattleCast, nullptr, 0, false);
+    default:
+        // 1, 4, 5, 15 and kinds this client does not know show nothing.
+        return true;
+    }
+}
+
+bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
+{
+    const bool sideA = (c.actor & kActorSideA) != 0;
+    cBattleStateBar* actor = UnitAt(sideA, c.actor & kActorIndex);
+    const bool critical = (c.actor & kActorCritical) != 0;
+    const bool evaded = (c.actor & kActorEvade) != 0;
+    const std::int32_t value = std::int32_t(c.value);
+    const std::uint32_t skillIndex = c.kind == kBattleCmdAttack ? c.extra : Skill16(c);
+    const SkillInfo* skill = SkillOf(skillIndex);
+    const std::int32_t usage = skill != nullptr ? skill->usage : 0;
+    const auto spend = [&] {
+        if (actor != nullptr) {
+            actor->AddMP(-usage);
+        }
+    };
+    const auto blowBanner = [&](bool crit, bool evade) { return ScreenEffect(crit ? 0 : -1, skillIndex, evade); };
+    const auto& opposing = m_sides[sideA ? 1 : 0];
+    const auto& own = m_sides[sideA ? 0 : 1];
+    bool ok = true;
+    switch (c.kind) {
+    case kBattleCmdAttack: {
+        cBattleStateBar* target = UnitAt(!sideA, c.target);
+        ok = Struck(target, -value, value, critical, evaded, kBattleHit);
+        ok = SkillEffectOn(target, skillIndex) && ok;
+        return blowBanner(critical, evaded) && ok;
+    }
+    case kBattleCmdSkill: {
+        spend();
+        if (Target16(c) != kEveryUnit) {
+            cBattleStateBar* target = UnitAt(!sideA, Target16(c));
+            ok = Struck(target, -value, value, critical, evaded, kBattleHit);
+            ok = SkillEffectOn(target, skillIndex) && ok;
+            return blowBanner(critical, evaded) && ok;
+        }
+        bool anyCritical = false;
+        bool allEvaded = true;
+        for (std::size_t i = 0; i < opposing.size() && i < kMaxSlots; ++i) {
+            cBattleStateBar* target = opposing[i];
+            if (target->GetHP() <= 0) {
+                continue;
+            }
+            const std::int32_t slot = SlotValue(c, i);
+            ok = Struck(target, -slot, slot, SlotCritical(c, i), SlotEvaded(c, i), kBattleHit) && ok;
+            ok = SkillEffectOn(target, skillIndex) && ok;
+            anyCritical = anyCritical || SlotCritical(c, i);
+            allEvaded = allEvaded && SlotEvaded(c, i);
+        }
+        return blowBanner(anyCritical, allEvaded) && ok;
+    }
+    case kBattleCmdSelfSkill:
+        if (Target16(c) == 0 || actor == nullptr) {
+            return true;
+        }
+        spend();
+        if (skill != nullptr && (skill->type & kSkillTextTypes) != 0) {
+            ok = SkillEffectOn(actor, skillIndex);
+            return ScreenEffect(-1, skillIndex, false) && ok;
+        }
+        return true;
+    case kBattleCmdCounter: {
+        if (cBattleStateBar* other = UnitAt(!sideA, Target16(c))) {
+            ok = other->PlayAction(kBattlePopOther, nullptr, 0, false);
+        }
+        ok = Struck(actor, -value, value, critical, evaded, kBattleHit) && ok;
+        return blowBanner(critical, evaded) && ok;
+    }
+    case kBattleCmdHeal:
+    case kBattleCmdRevive: {
+        spend();
+        const bool revive = c.kind == kBattleCmdRevive;
+        const auto heal = [&](cBattleStateBar* unit, std::int32_t amount) {
+            unit->AddHP(amount);
+            const bool played = unit->PlayAction(kBattleGain, nullptr, amount, false);
+            return SkillEffectOn(unit, skillIndex) && played;
+        };
+        if (Target16(c) != kEveryUnit) {
+            cBattleStateBar* target = UnitAt(sideA, Target16(c));
+            return target == nullptr || heal(target, value);
+        }
+        for (std::size_t i = 0; i < own.size() && i < kMaxSlots; ++i) {
+            cBattleStateBar* unit = own[i];
+            if (revive ? unit->GetHP() <= 0 : unit->GetHP() > 0) {
+                ok = heal(unit, revive ? value : SlotValue(c, i)) && ok;
+            }
+        }
+        return ok;
+    }
+    case kBattleCmdDrain: {
+        spend();
+        cBattleStateBar* target = UnitAt(!sideA, Target16(c));
+        if (skill != nullptr && skill->type == kHpDrainType) {
+            if (!evaded && actor != nullptr) {
+                ok = actor->PlayAction(kBattleGain, nullptr, value, false);
+            }
+            if (actor != nullptr) {
+                actor->AddHP(value);
+            }
+            ok = Struck(target, -value, value, critical, evaded, kBattleHit) && ok;
+        } else {
+            if (!evaded && actor != nullptr) {
+                ok = actor->PlayAction(kBattleGain, nullptr, value, false);
+            }
+            if (target != nullptr) {
+                ok = target->PlayAction(evaded ? kBattleEvade : kBattleHit, nullptr, value, critical) && ok;
+                target->AddMP(-value);
+            }
+            if (actor != nullptr) {
+                actor->AddMP(value);
+            }
+        }
+        ok = SkillEffectOn(target, skillIndex) && ok;
+        return blowBanner(critical, evaded) && ok;
+    }
+    case kBattleCmdStatusRemoval: {
+        cBattleStateBar* target = UnitAt(sideA, Target16(c));
+        if (target != nullptr) {
+            ok = target->PlayAction(kBattleGain, nullptr, 0, false);
+        }
+        ok = SkillEffectOn(target, skillIndex) && ok;
+        spend();
+        return ok;
+    }
+    case kBattleCmdStatusAttack: {
+        cBattleStateBar* target = UnitAt(!sideA, Target16(c));
+        if (target != nullptr) {
+            ok = target->PlayAction(evaded ? kBattleEvade : kBattlePop, nullptr, value, critical);
+        }
+        spend();
+        ok = SkillEffectOn(target, skillIndex) && ok;
+        return blowBanner(critical, evaded) && ok;
+    }
+    case kBattleCmdLingering: {
+        cBattleStateBar* affected = actor;
+        cBattleStateBar* source = UnitAt(!sideA, Target16(c));
+        ok = SkillEffectOn(source, skillIndex);
+        switch (c.extra) {
+        case 2:
+            ok = Struck(affected, -value, value, critical, evaded, kBattleLoss) && ok;
+            if (source != nullptr) {
+                ok = source->PlayAction(kBattlePopOther, nullptr, 0, false) && ok;
+            }
+            ok = SkillEffectOn(affected, skillIndex) && ok;
+            break;
+        case 11:
+            if (!evaded && source != nullptr) {
+                ok = source->PlayAction(kBattleGain, nullptr, value, false) && ok;
+            }
+            ok = SkillEffectOn(affected, skillIndex) && ok;
+            if (skill != nullptr && skill->type == kHpDrainType) {
+                if (source != nullptr) {
+                    source->AddHP(value);
+                }
+                ok = Struck(affected, -value, value, critical, evaded, kBattleLoss) && ok;
+            } else {
+                if (affected != nullptr) {
+                    ok = affected->PlayAction(evaded ? kBattleEvade : kBattleLoss, nullptr, value, critical) && ok;
+                    affected->AddMP(-value);
+                }
+                if (source != nullptr) {
+                    source->AddMP(value);
+                }
+            }
+            break;
+        case 13:
+            if (affected != nullptr) {
+                ok = affected->PlayAction(evaded ? kBattleEvade : kBattleLoss, nullptr, value, critical) && ok;
+            }
+            if (source != nullptr) {
+                ok = source->PlayAction(kBattlePopOther, nullptr, 0, false) && ok;
+            }
+            ok = SkillEffectOn(affected, skillIndex) && ok;
+            break;
+        default:
+            break;
+        }
+        return blowBanner(critical, evaded) && ok;
+    }
+    default:
+        return true;
+    }
+}
+
+bool cBattleMode::Skip()
+{
+    SetAnimationsEnabled(false);
+    for (const auto& unit : m_units) {
+        unit->SetEffectsEnabled(false);
+    }
+    bool ok = true;
+    while (m_commandIndex < m_data.commands.size()) {
+        ok = Step() && ok;
+    }
+    SyncPanels();
+    for (const auto& unit : m_units) {
+        ok = unit->Settle() && ok;
+        ok = unit->ApplyRetireState(false) && ok;
+        unit->SetEffectsEnabled(true);
+    }
+    SetAnimationsEnabled(true);
+    m_nextStep = timeGetTime();
+    return ok;
+}
+
+void cBattleMode::SyncPanels()
+{
+    for (std::size_t s = 0; s < 2; ++s) {
+        cPetSelectView* panel = m_panels[s].get();
+        if (panel == nullptr) {
+            continue;
+        }
+        const auto& units = m_sides[s];
+        for (std::size_t i = 0; i < units.size() && i < panel->petRecords.size(); ++i) {
+            DragonStatus& status = panel->petRecords[i].status;
+            if (status.current_hp == units[i]->GetHP() && status.current_mp == units[i]->GetMP()) {
+                continue;
+            }
+            status.current_hp = units[i]->GetHP();
+            status.current_mp = units[i]->GetMP();
+            // Also shows or hides the button's retire mark.
+            panel->UpdateHpMpBar(std::int32_t(i));
+        }
+    }
+}
+
+bool cBattleMode::MakeResultWindow()
+{
+    const std::u16string line = Text(m_won ? kWonLine : kLostLine);
+    const std::u16string title = Text(m_won ? kWonTitle : kLostTitle);
+    const std::int32_t width = std::int32_t(m_result.GetWidth());
+    m_result.SetTextStyle(0);
+    if (!m_result.SetFontSize(20)) {
+        return false;
+    }
+    if (!m_result.DrawTextW(width / 2 - m_result.MeasureText(line) / 2, 21 - m_result.GetLineHeight() / 2, line,
+                            m_won ? 0xFFECFEACu : 0xFFCECECEu, true, true)) {
+        return false;
+    }
+    m_result.SetTextStyle(kTextShadow);
+    m_result.SetOutlineColor(m_won ? 0xFFC77BF3u : 0xFFFFE3DFu);
+    if (!m_result.SetFontSize(46)) {
+        return false;
+    }
+    return m_result.DrawTextW(width / 2 - m_result.MeasureText(title) / 2, 85 - m_result.GetLineHeight() / 2, title,
+                              m_won ? 0xFFFFFFFFu : 0xFFFFE4D4u, false, true);
+}
+
+bool cBattleMode::ShowResult()
+{
+    m_skip.SetEnable(false);
+    if (!MakeResultWindow()) {
+        return false;
+    }
+    if (cSound* jingle = m_sounds[m_won ? kBattleSoundWin : kBattleSoundLose].get()) {
+        jingle->Stop();
+        jingle->Play();
+    }
+    m_result.SetVisible(true);
+    m_dim.SetVisible(true);
+    m_resultTime = timeGetTime() + kBattleResultMs;
+    m_state = kBattleResult;
+    return true;
+}
+
+bool cBattleMode::AddReward(const std::u16string& icon, const std::u16string& label)
+{
+    auto button = std::make_unique<cIconButton<cButton>>();
+    const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
+    if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(kRewardImage) || !button->SizeToImage() ||
+        !button->LoadFont(font, 12)) {
+        return false;
+    }
+    if (!button->Icon().AddImageFile(icon) || !button->Icon().SetSize(40, 40)) {
+        return false;
+    }
+    // The icon sits in the picture's square; the label is centred in the
+    // room beside it, near the bottom.
+    const std::int32_t width = std::int32_t(button->GetWidth());
+    const std::int32_t height = std::int32_t(button->GetHeight());
+    button->SetIconOffset(11, 11);
+    button->SetTextStyle(kTextOutline);
+    button->SetOutlineColor(0xFF000000u);
+    const std::int32_t room = width - 60;
+    if (!button->DrawTextW(60 + room / 2 - button->MeasureText(label) / 2, height - button->GetLineHeight() - 6, label,
+                           kRewardColour, true, true)) {
+        return false;
+    }
+    button->SetDepth(kAssistantDepth - 1);
+    m_rewards.push_back(std::move(button));
+    m_rewardLabels.push_back(label);
+    return true;
+}
+
+bool cBattleMode::ShowRewards()
+{
+    ClearRewards();
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    for (const Msg::BattleCommandFields& c : m_data.commands) {
+        bool ok = true;
+        if (c.kind == kBattleCmdGold) {
+            ok = AddReward(game.GetDefaultItemIconFile(), AmountText(kGoldText, c.target));
+        } else if (c.kind == kBattleCmdCash) {
+            ok = AddReward(kCashIcon, AmountText(kCashText, c.target));
+        } else if (c.kind == kBattleCmdItem) {
+            ItemInfo item;
+            std::u16string name;
+            if (game.GetItemInfo(c.actor, item, false)) {
+                name.assign(item.name, std::find(std::begin(item.name), std::end(item.name), u'\0'));
+            }
+            const char16_t* icon = game.GetItemIconFile(c.actor);
+            ok = AddReward(icon != nullptr ? icon : game.GetDefaultItemIconFile(),
+                           RewardItemLabel(name, game.m_languageId, c.target));
+        }
+        if (!ok) {
+            return false;
+        }
+    }
+    // Rows of at most five, centred over the OK button.
+    const LogicalSize& screen = LogicalScreenSize();
+    for (std::size_t i = 0; i < m_rewards.size(); ++i) {
+        cIconButton<cButton>& item = *m_rewards[i];
+        const std::size_t row = i / kRewardsPerRow;
+        const std::size_t inRow = std::min(kRewardsPerRow, m_rewards.size() - row * kRewardsPerRow);
+        const std::int32_t w = std::int32_t(item.GetWidth()) + 8;
+        const std::int32_t x =
+            std::int32_t(screen.width) / 2 - std::int32_t(inRow) * w / 2 + std::int32_t(i % kRewardsPerRow) * w;
+        const std::int32_t rows = std::int32_t((m_rewards.size() + kRewardsPerRow - 1) / kRewardsPerRow);
+        const std::int32_t y = m_ok.GetY() - 16 - (rows - std::int32_t(row)) * (std::int32_t(item.GetHeight()) + 8);
+        item.SetPosition(x, y);
+        item.SetVisible(true);
+    }
+    const bool any = !m_rewards.empty();
+    m_ok.SetState(kControlNormal);
+    m_dim.SetVisible(any);
+    m_ok.SetVisible(any);
+    cPlayer& player = cGameStateManager::Get()->Player();
+    if (any && player.GetAssistantInfo().is_wait_state != 0) {
+        player.SetCharacterDepth(cPlayer::kAssistantPortrait, kAssistantDepth);
+        player.ShowCharacter(cPlayer::kAssistantPortrait);
+        const std::int32_t height = player.GetCharacterHeight(cPlayer::kAssistantPortrait);
+        player.PlaceCharacter(cPlayer::kAssistantPortrait, -100, std::int32_t(screen.height) - height);
+        player.SetCharacterLine(cPlayer::kAssistantPortrait, Text(kAssistantLine));
+    } else {
+        player.HideCharacter(cPlayer::kAssistantPortrait);
+    }
+    return true;
+}
+
+void cBattleMode::ClearRewards()
+{
+    for (auto& reward : m_rewards) {
+        reward->Release();
+    }
+    m_rewards.clear();
+    m_rewardLabels.clear();
+}
+
+void cBattleMode::Finish()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    cPlayer& player = manager->Player();
+    player.HideCharacter(cPlayer::kAssistantPortrait);
+    player.SetCharacterDepth(cPlayer::kAssistantPortrait, m_savedDepth);
+    m_finished = true;
+    if (cQuickDialog* bar = manager->QuickDialog()) {
+        bar->SetStatusEnabled(true);
+        bar->RefreshStatusParts(cQuickDialog::kAllParts);
+    }
+    m_state = kBattleDone;
+}
+
+} // namespace Lumra
