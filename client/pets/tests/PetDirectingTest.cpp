@@ -77,6 +77,17 @@ protected:
         return calls;
     }
 
+    // A press and release on OK, each frame fed to the dialog.
+    void ClickOk()
+    {
+        const std::int32_t x = dialog.okButton.GetX() + std::int32_t(dialog.okButton.GetWidth()) / 2;
+        const std::int32_t y = dialog.okButton.GetY() + std::int32_t(dialog.okButton.GetHeight()) / 2;
+        Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
+        EXPECT_TRUE(dialog.Update());
+        Frame({WindowEvent::Up(0, x, y)});
+        EXPECT_TRUE(dialog.Update());
+    }
+
     AchievingApp achieving;
     cPetDirectingDlg dialog;
 };
@@ -110,8 +121,7 @@ TEST_F(PetDirectingTest, EachDragonHasAPageAndOkOnTheLastClosesTheDialog)
         EXPECT_FALSE(dialog.windowBacks[0].IsEmpty()) << "the information card";
         EXPECT_FALSE(dialog.windowBacks[1].IsEmpty()) << "the gene completion";
         EXPECT_TRUE(dialog.Update());
-        ASSERT_TRUE(dialog.okButton.SetState(kControlClicked));
-        EXPECT_TRUE(dialog.Update());
+        ClickOk();
     }
     EXPECT_EQ(dialog.closed, 1);
     EXPECT_EQ(dialog.pageIndex, 0);
