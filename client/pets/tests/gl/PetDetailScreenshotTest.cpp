@@ -177,7 +177,7 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
     shown.status = theirs.status;
     shown.mating_count = 2;
     for (const std::uint32_t item : {216u, 217u, 223u, 224u, 225u, 226u}) {
-        ASSERT_TRUE(session->GetUser()->PushItem(InvenSlot{item, 0, 1234, 0xFFFFFFFFu, 0, 0}));
+        ASSERT_TRUE(session->GetUser()->PushItem(InvenSlot{item, 0, 12, 0xFFFFFFFFu, 0, 0}));
     }
     PlayerInfo bag = player.GetPlayerInfo();
     bag.inventory = session->GetUser()->GetPlayerInfo().inventory;
