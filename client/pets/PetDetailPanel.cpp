@@ -230,12 +230,22 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
         nameText.EraseText();
         break;
     }
+    cPlayer& player = cGameStateManager::Get()->Player();
     for (const UsableItemEntry& entry : itemEntries) {
-        if (entry.icon != nullptr) {
-            ShowBox(*entry.icon, tab == 2);
+        if (entry.icon == nullptr) {
+            continue;
         }
+        // Mating items only for the player's own dragons; outside the party
+        // view (an adventure) only they are of use.
+        std::uint32_t held = 0;
+        const bool mating = entry.item.mating_count_up >= 1;
+        const bool enable = tab == 2 && player.GetItemTotalCnt(entry.item.id, held) && held >= 1 &&
+                            (ownSelected != 0 || !mating) && (kind == kPetViewParty || mating);
+        entry.icon->SetVisible(tab == 2);
+        entry.icon->SetEnable(enable);
         if (entry.label != nullptr) {
-            ShowBox(*entry.label, tab == 2);
+            entry.label->SetVisible(tab == 2);
+            entry.label->SetEnable(enable);
         }
     }
     detailTabs[std::size_t(tab)].Select(true);
@@ -290,6 +300,7 @@ bool cPetSelectView::PlaceDetailPanel(std::int32_t, std::int32_t)
     // The back plate lies under the tab window.
     topBack.SetDepth(windowBack.GetDepth() - 1);
     topBack.SetPosition(windowBack.GetX() - 9, topDialog.GetY() + topDialogHeight / 2 - topBack.GetHeight() / 2);
+    PlaceItemButtons();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/ItemUseMessages.h"
 #include "gamedata/messages/MoneyShopMessages.h"
 #include "gamedata/messages/ServiceMessages.h"
 #include "platform/Window.h"
@@ -134,6 +135,16 @@ void cPetSelectView::OnPacket(cStdPacket& packet, void* view)
 void cPetSelectView::DispatchReply(cStdPacket& packet)
 {
     switch (packet.GetId()) {
+    case Msg::UsingItemAns::kId:
+        ReadUseItemReply(packet, replyError);
+        if (replyError == 0) {
+            OnUseItem();
+        }
+        waitingReply = 0;
+        break;
+    case Msg::UsingItemForFriendAns::kId:
+        OnUseItemForFriend(packet);
+        break;
     case Msg::RenameOfPetAns::kId:
         OnRename(packet);
         break;

@@ -616,7 +616,7 @@ bool cPetSelectView::Release()
     genePopup.Release();
     dimBox.Release();
     menuDimBox.Release();
-    itemEntries.clear();
+    ClearItemButtons();
     bookTypes.clear();
     return true;
 }
@@ -677,21 +677,6 @@ bool cPetSelectView::UpdateMode(const UIInputEvent* events, int count)
     }
 }
 
-// Item use and the gene popup are screens of their own built on this view;
-// until they exist their modes cannot be entered and the browse mode stays.
-bool cPetSelectView::RequestUseItem()
-{
-    return false;
-}
-bool cPetSelectView::FinishUseItem()
-{
-    return SetMode(kPetViewModeBrowse, false);
-}
-bool cPetSelectView::RequestUseItemForFriend()
-{
-    return false;
-}
-
 bool cPetSelectView::EnterBrowse()
 {
     switch (kind) {
@@ -746,6 +731,16 @@ bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
     if (geneInfoButton.GetState() == kControlClicked) {
         SetMode(kPetViewModeGeneInfo, true);
         return true;
+    }
+    for (const UsableItemEntry& entry : itemEntries) {
+        if (entry.icon == nullptr) {
+            continue;
+        }
+        const std::int32_t state = entry.icon->GetState();
+        if (state == kControlClicked || state == kControlSelected) {
+            entry.icon->Reset();
+            return PickItem(entry);
+        }
     }
     for (std::size_t i = 0; i < detailTabs.size(); ++i) {
         if (detailTabs[i].GetState() == kControlSelected && !ShowPetDetail(std::int32_t(i))) {

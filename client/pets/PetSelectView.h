@@ -2,6 +2,7 @@
 
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
+#include "gamedata/ItemInfo.h"
 #include "ui/AnimatedImageBox.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
@@ -50,10 +51,14 @@ enum ePetViewMode : std::int32_t {
 
 // One entry of the item strip that uses items on the selected dragon.
 struct UsableItemEntry {
-    std::uint32_t itemId = 0;
-    std::unique_ptr<cRadioBox> icon;
+    ItemInfo item;
+    std::unique_ptr<cButton> icon;
     std::unique_ptr<cStaticText> label;
 };
+
+// Reads the reply to an item use into the player model; errorCode gets 0 or
+// the refusal's code.
+void ReadUseItemReply(cStdPacket& packet, std::int32_t& errorCode);
 
 // The paged grid of pet buttons every pet screen shows dragons through, with
 // the detail panel of the selected dragon, the sort selector and the deck
@@ -83,6 +88,15 @@ public:
     virtual bool RequestHabitatExpansion();
     virtual bool FinishHabitatExpansion();
     virtual bool RequestUseItemForFriend();
+    // The item strip of the detail panel's third tab.
+    bool BuildItemButtons();
+    bool UpdateItemButtons();
+    bool ClearItemButtons();
+    void PlaceItemButtons();
+    // Checks the entry's item against the selected dragon and sends its use.
+    bool PickItem(const UsableItemEntry& entry);
+    void OnUseItemForFriend(cStdPacket& packet);
+    void OnUseItem();
     virtual bool OpenGeneInfo();
     virtual bool UpdateGeneInfo(const UIInputEvent* events, int count);
     virtual bool SetPosition(std::int32_t x, std::int32_t y);

@@ -12,6 +12,7 @@
 #include "platform/RecordingMessageBox.h"
 #include "gamedata/DragonGenes.h"
 #include "client/pets/GeneMark.h"
+#include "client/pets/PetDirectingDlg.h"
 
 #include <array>
 #include <cstdlib>
@@ -48,6 +49,7 @@ protected:
         if (gl == nullptr) {
             return;
         }
+        dialog.reset();
         PetViewRoadTest::TearDown();
         gl.reset();
     }
@@ -58,7 +60,12 @@ protected:
         ASSERT_TRUE(ui.RenderWindows());
         gl->SetClearColor(40, 40, 48, 0xff);
         ASSERT_TRUE(gl->BeginFrame());
-        ASSERT_TRUE(view->Render());
+        if (view != nullptr) {
+            ASSERT_TRUE(view->Render());
+        }
+        if (dialog != nullptr) {
+            ASSERT_TRUE(dialog->Render());
+        }
         ASSERT_TRUE(ui.Render());
         ArgbImage shot;
         shot.width = kWidth;
@@ -73,6 +80,7 @@ protected:
     }
 
     cRecordingMessageBox messages;
+    std::unique_ptr<cPetDirectingDlg> dialog;
     std::unique_ptr<cGLRenderer> gl;
     ArgbImage last;
 };
@@ -150,6 +158,63 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     donor.genome = WithAlleles(donor.genome, {{4, 3, 1, 1}});
     ASSERT_TRUE(v.ShowInjectionPreview(true, 60, &shown, &donor));
     Shoot("pet_injection_preview");
+}
+
+TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
+{
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    EnterGame(2);
+    DragonInfo& shown = *player.GetDragons()[0];
+    std::copy_n(u"Cinderwhisker", 14, shown.name);
+    // Hurt on the server and on the client, with dragon items in the bag.
+    const std::string key = " where user_id = " + std::to_string(account) + " and id = " + std::to_string(shown.id);
+    Exec("update dragon_info set current_hp = 10, mating_count = 2" + key);
+    DragonInfo theirs;
+    ASSERT_TRUE(session->GetUser()->GetDragonInfo(shown.id, theirs));
+    theirs.status.current_hp = 10;
+    theirs.mating_count = 2;
+    ASSERT_TRUE(session->GetUser()->SetDragonInfo(shown.id, theirs));
+    shown.status = theirs.status;
+    shown.mating_count = 2;
+    for (const std::uint32_t item : {216u, 217u, 223u, 224u, 225u, 226u}) {
+        ASSERT_TRUE(session->GetUser()->PushItem(InvenSlot{item, 0, 12, 0xFFFFFFFFu, 0, 0}));
+    }
+    PlayerInfo bag = player.GetPlayerInfo();
+    bag.inventory = session->GetUser()->GetPlayerInfo().inventory;
+    player.ApplyPlayerInfo(bag);
+
+    cPetSelectView& v = MakeView(kPetViewParty);
+    ASSERT_TRUE(v.BuildItemButtons());
+    const auto it = std::find_if(v.petButtons.begin(), v.petButtons.end(),
+                                 [&](const cPetButton* b) { return b->GetPetId() == shown.id && b->empty == 0; });
+    ASSERT_NE(it, v.petButtons.end());
+    Click(**it);
+    ASSERT_NE(v.GetPetModel(), nullptr);
+    Click(v.detailTabs[2]);
+    Frame();
+    Shoot("pet_item_strip");
+    const auto tonic = std::find_if(v.itemEntries.begin(), v.itemEntries.end(),
+                                    [](const UsableItemEntry& e) { return e.item.id == 216; });
+    ASSERT_NE(tonic, v.itemEntries.end());
+    ASSERT_TRUE(tonic->icon->IsEnable());
+    Click(*tonic->icon);
+    for (int i = 0; i < 40; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
+    ASSERT_EQ(v.replyError, 0);
+    Shoot("pet_item_used");
+
+    view.reset();
+    dialog = std::make_unique<cPetDirectingDlg>();
+    ASSERT_TRUE(dialog->Init(&app, gl.get()));
+    ASSERT_TRUE(dialog->Show({shown, *player.GetDragons()[1]}));
+    dialog->shown = dialog->active = 1;
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+        ASSERT_TRUE(dialog->Update());
+    }
+    Shoot("pet_new_presentation");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetDetailScreenshotTest, ::testing::Values(2, 3),

@@ -1,0 +1,200 @@
+// The new-pet presentation: pages, OK, closing, the shimmer's flips, the
+// gene completion and the species achievement it unlocks.
+
+#include "client/core/AchievementsForSteam.h"
+#include "client/pets/GeneMark.h"
+#include "client/pets/Pet.h"
+#include "client/pets/PetDirectingDlg.h"
+#include "client/pets/tests/PetViewFixture.h"
+#include "gamedata/DragonGenes.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/PetGeneticsRecords.h"
+#include "platform/RecordingStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Lumra::PetViewTest {
+namespace {
+
+// An application whose store has sent its statistics.
+class AchievingApp : public StateTest::cIdleApplication {
+public:
+    AchievingApp()
+    {
+        store.Init();
+        achievements = std::make_unique<cAchievementsForSteam>(&store, 480);
+    }
+    cAchievementsForSteam* Achievements() const override { return achievements.get(); }
+    cRecordingStore store;
+    std::unique_ptr<cAchievementsForSteam> achievements;
+};
+
+class PetDirectingTest : public PetViewRoadTest {
+protected:
+    cGameManager& Game() { return *cSingleTone<cGameManager>::GetInstance(); }
+
+    // The genome with, at every described locus, the genotype of the best
+    // factor (worst: the lowest) for the species.
+    DnaRecord Extreme(DnaRecord genome, std::uint16_t type, bool best, std::size_t onlyEntry = SIZE_MAX)
+    {
+        std::vector<GeneHelpEntry> help;
+        EXPECT_TRUE(Game().GetGeneHelp(type, help));
+        cDragonGenes genes;
+        EXPECT_TRUE(UnpackGenome(genome, genes));
+        constexpr std::uint8_t kGenotypes[3][2] = {{1, 1}, {1, 0}, {0, 0}};
+        for (std::size_t i = 0; i < help.size(); ++i) {
+            if (onlyEntry != SIZE_MAX && i != onlyEntry) {
+                continue;
+            }
+            int pick = 0;
+            float chosen = 0.0f;
+            for (int g = 0; g < 3; ++g) {
+                std::uint8_t mark = 0;
+                float factor = 0.0f;
+                Game().GetGeneFactor(type, help[i].chromosome, help[i].locus, kGenotypes[g][0], kGenotypes[g][1], mark,
+                                     factor);
+                if (g == 0 || (best ? factor > chosen : factor < chosen)) {
+                    chosen = factor;
+                    pick = g;
+                }
+            }
+            genes.SetGene(help[i].chromosome, 0, help[i].locus, kGenotypes[pick][0]);
+            genes.SetGene(help[i].chromosome, 1, help[i].locus, kGenotypes[pick][1]);
+        }
+        genes.GetDragonGenome(genome);
+        return genome;
+    }
+
+    std::vector<std::string> Unlocked(const AchievingApp& a) const
+    {
+        std::vector<std::string> calls;
+        for (const std::string& call : a.store.Calls()) {
+            if (call.rfind("SetAchievement ", 0) == 0) {
+                calls.push_back(call.substr(15));
+            }
+        }
+        return calls;
+    }
+
+    // A press and release on OK, each frame fed to the dialog.
+    void ClickOk()
+    {
+        const std::int32_t x = dialog.okButton.GetX() + std::int32_t(dialog.okButton.GetWidth()) / 2;
+        const std::int32_t y = dialog.okButton.GetY() + std::int32_t(dialog.okButton.GetHeight()) / 2;
+        Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
+        EXPECT_TRUE(dialog.Update());
+        Frame({WindowEvent::Up(0, x, y)});
+        EXPECT_TRUE(dialog.Update());
+    }
+
+    AchievingApp achieving;
+    cPetDirectingDlg dialog;
+};
+
+TEST_F(PetDirectingTest, EachDragonHasAPageAndOkOnTheLastClosesTheDialog)
+{
+    EnterGame(3);
+    ASSERT_TRUE(dialog.Init(&achieving, &Renderer()));
+    EXPECT_EQ(dialog.closed, 1) << "made closed";
+    std::vector<DragonInfo> won;
+    for (const auto& dragon : player.GetDragons()) {
+        won.push_back(*dragon);
+    }
+    ASSERT_EQ(won.size(), 3u);
+    ASSERT_TRUE(dialog.Show(won));
+    ASSERT_EQ(dialog.closed, 0);
+    dialog.shown = dialog.active = 1;
+    for (std::size_t page = 0; page < won.size(); ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(dialog.pageIndex, std::int32_t(page));
+        ASSERT_NE(dialog.petModel, nullptr);
+        DnaRecord shownGenome;
+        ASSERT_TRUE(dialog.petModel->Genes().GetDragonGenome(shownGenome));
+        EXPECT_TRUE(shownGenome == won[page].genome);
+        std::vector<GeneHelpEntry> help;
+        ASSERT_TRUE(Game().GetGeneHelp(won[page].type, help));
+        const auto visible = std::count_if(dialog.geneMarks.begin(), dialog.geneMarks.end(),
+                                           [](const auto& mark) { return mark->IsVisible(); });
+        EXPECT_EQ(std::size_t(visible), std::min<std::size_t>(help.size(), 6));
+        EXPECT_FALSE(dialog.gradeText.IsEmpty());
+        EXPECT_FALSE(dialog.windowBacks[0].IsEmpty()) << "the information card";
+        EXPECT_FALSE(dialog.windowBacks[1].IsEmpty()) << "the gene completion";
+        EXPECT_TRUE(dialog.Update());
+        ClickOk();
+    }
+    EXPECT_EQ(dialog.closed, 1);
+    EXPECT_EQ(dialog.pageIndex, 0);
+    EXPECT_TRUE(dialog.Render());
+    ASSERT_TRUE(dialog.Release());
+    EXPECT_EQ(dialog.petModel, nullptr);
+    EXPECT_TRUE(dialog.pages.empty());
+}
+
+TEST_F(PetDirectingTest, AnEmptyListLeavesTheDialogClosedAndTheShimmerFlipsEveryHundredMs)
+{
+    EnterGame();
+    ASSERT_TRUE(dialog.Init(&achieving, &Renderer()));
+    ASSERT_TRUE(dialog.Show({}));
+    EXPECT_EQ(dialog.closed, 1);
+    ASSERT_TRUE(dialog.Show({*player.GetDragons().front()}));
+    dialog.active = 1;
+    clock.now += 1000;
+    ASSERT_TRUE(dialog.Update());
+    const std::uint32_t next = dialog.flipTime;
+    EXPECT_EQ(next, clock.now + 100);
+    clock.now += 60;
+    ASSERT_TRUE(dialog.Update());
+    EXPECT_EQ(dialog.flipTime, next) << "not before 100 ms";
+    clock.now += 60;
+    ASSERT_TRUE(dialog.Update());
+    EXPECT_EQ(dialog.flipTime, clock.now + 100);
+    dialog.active = 0;
+    clock.now += 500;
+    ASSERT_TRUE(dialog.Update());
+    EXPECT_NE(dialog.flipTime, clock.now + 100) << "an inactive dialog does nothing";
+}
+
+TEST_F(PetDirectingTest, CompleteGenesScoreAHundredPercentAndUnlockTheSpecies)
+{
+    EnterGame();
+    DragonInfo dragon = *player.GetDragons().front();
+    std::vector<GeneHelpEntry> help;
+    ASSERT_TRUE(Game().GetGeneHelp(dragon.type, help));
+    ASSERT_FALSE(help.empty());
+    ASSERT_TRUE(dialog.Init(&achieving, &Renderer()));
+
+    dragon.genome = Extreme(dragon.genome, dragon.type, true);
+    ASSERT_TRUE(dialog.Show({dragon}));
+    EXPECT_FLOAT_EQ(dialog.completion.percent, 100.0f);
+    EXPECT_GT(dialog.completion.best, 0.0f);
+    EXPECT_FLOAT_EQ(dialog.completion.matched, dialog.completion.best);
+    ASSERT_NE(SpeciesAchievement(dragon.type), nullptr);
+    EXPECT_EQ(Unlocked(achieving), std::vector<std::string>{SpeciesAchievement(dragon.type)});
+
+    // One locus at its worst genotype costs percent and unlocks nothing.
+    const std::size_t before = Unlocked(achieving).size();
+    DragonInfo worse = dragon;
+    worse.genome = Extreme(dragon.genome, dragon.type, false, 0);
+    GeneCompletion completion;
+    ASSERT_TRUE(ComputeGeneCompletion(worse.genome, worse.type, completion));
+    if (completion.matched < completion.best) {
+        ASSERT_TRUE(dialog.Show({worse}));
+        EXPECT_LT(dialog.completion.percent, 100.0f);
+        EXPECT_EQ(dialog.completion.percent,
+                  std::floor(dialog.completion.matched / dialog.completion.best * 100.0f + 0.5f));
+        EXPECT_EQ(Unlocked(achieving).size(), before);
+    }
+}
+
+TEST(PetDirectingAchievements, EverySpeciesHasItsStoreNameAndOthersNone)
+{
+    EXPECT_STREQ(SpeciesAchievement(1), "ACHIEVEMENT_1_0_GURI");
+    EXPECT_STREQ(SpeciesAchievement(9), "ACHIEVEMENT_1_8_SUCCUBUS");
+    EXPECT_STREQ(SpeciesAchievement(25), "ACHIEVEMENT_1_24_SNAIL_MAIDEN");
+    EXPECT_EQ(SpeciesAchievement(0), nullptr);
+    EXPECT_EQ(SpeciesAchievement(26), nullptr);
+}
+
+} // namespace
+} // namespace Lumra::PetViewTest
