@@ -142,12 +142,9 @@ bool cEggShop::Release()
 bool cEggShop::StartEvent(std::int32_t kind)
 {
     m_eventKind = kind;
-    m_inEvent = false;
-    if (kind == 1) {
-        // Shown and active when it starts.
-        Manager().Player().StartTutorial(kTutorial);
-    }
-    m_inEvent = true;
+    // Only the tutorial has a step that ends event mode: any other kind, or a
+    // tutorial that did not open, would hold the screen for good.
+    m_inEvent = kind == 1 && Manager().Player().StartTutorial(kTutorial);
     return true;
 }
 

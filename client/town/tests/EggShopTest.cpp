@@ -59,6 +59,8 @@ TEST_F(EggShopRoadTest, EnteringPutsTheFourButtonsOnTheBarAndDropsStrayReplies)
     // Browsing sends nothing.
     Frames(30);
     EXPECT_TRUE(sent.empty());
+    // The first flight's last step, meant for the assistant menu, has not held the shop.
+    EXPECT_FALSE(shop.IsInEvent());
     EXPECT_EQ(manager->m_currentId, kStateEggShop);
 }
 
@@ -85,9 +87,16 @@ TEST_F(EggShopRoadTest, EachDragonButtonLeadsToItsScreenWithAFade)
     const std::pair<std::int32_t, std::int32_t> roads[] = {{cEggShop::kKeyPetMenu, kStatePetMenu},
                                                            {cEggShop::kKeyDeckMenu, kStateDeckMenu},
                                                            {cEggShop::kKeyPetBook, kStatePetBook}};
+    EnterShop(kStateEggShop);
+    ASSERT_FALSE(HasFatalFailure());
     for (const auto& [key, target] : roads) {
-        EnterShop(kStateEggShop);
-        ASSERT_FALSE(HasFatalFailure());
+        if (manager->m_currentId != kStateEggShop) {
+            manager->RequestState(kStateEggShop);
+            for (int i = 0; i < 100 && !(manager->m_currentId == kStateEggShop && !manager->m_fadeRunning); ++i) {
+                Frame();
+            }
+            ASSERT_EQ(manager->m_currentId, kStateEggShop);
+        }
         presenter.shown.clear();
         ClickBar(cEggShop::kMenuGroup, key);
         // The screen darkens first, then the dragon screen is made.
@@ -126,17 +135,17 @@ TEST_F(EggShopRoadTest, FromTheTownsFirstBuildingAndBackToTheTown)
     EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
 }
 
-TEST_F(EggShopRoadTest, EventKindOneStartsTheEggShopTutorialOthersOnlyEnterEventMode)
+TEST_F(EggShopRoadTest, EventKindOneHoldsTheScreenUntilTheTutorialEndsOtherKindsNot)
 {
     EnterShop(kStateEggShop);
     ASSERT_FALSE(HasFatalFailure());
     cEggShop& shop = *EggShop();
     ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
-    ASSERT_TRUE(shop.StartEvent(3));
-    EXPECT_TRUE(shop.IsInEvent());
+    // A step the shop has none for (here the first flight's fade-in, carried
+    // over from the assistant menu) leaves the screen free at once.
+    ASSERT_TRUE(shop.StartEvent(9));
+    EXPECT_FALSE(shop.IsInEvent());
     EXPECT_FALSE(player.TutorialWindow().m_shown);
-    EXPECT_TRUE(shop.HandleEventInput(nullptr, 0));
-    EXPECT_TRUE(shop.IsInEvent());
 
     ASSERT_TRUE(shop.StartEvent(1));
     EXPECT_TRUE(shop.IsInEvent());
