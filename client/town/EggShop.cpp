@@ -29,7 +29,8 @@ constexpr int kTextNotOpen = 1690;
 const BarButton kBarButtons[] = {
     {cEggShop::kKeyPetMenu, u"ResourceFiles/Buttons/8_1.lsf", 113, kSelect, kStatePetMenu},
     {cEggShop::kKeyDeckMenu, u"ResourceFiles/Buttons/9_4.lsf", 114, kSelect, kStateDeckMenu},
-    {cEggShop::kKeyPetBook, u"ResourceFiles/Buttons/6_1.lsf", 115, kSelect, kStatePetBook},
+    // The main menu's "Dragon Book" would wrap under a bar badge.
+    {cEggShop::kKeyPetBook, u"ResourceFiles/Buttons/6_1.lsf", 15102, kSelect, kStatePetBook},
     {cEggShop::kKeyExit, u"ResourceFiles/Buttons/0_2.lsf", 86, kPrev, kBack},
 };
 

@@ -45,7 +45,7 @@ TEST_F(EggShopRoadTest, EnteringPutsTheFourButtonsOnTheBarAndDropsStrayReplies)
     EXPECT_EQ(bar.GetButtonCount(0), 0);
     const std::pair<std::int32_t, std::uint32_t> labels[] = {{cEggShop::kKeyPetMenu, 113},
                                                              {cEggShop::kKeyDeckMenu, 114},
-                                                             {cEggShop::kKeyPetBook, 115},
+                                                             {cEggShop::kKeyPetBook, 15102},
                                                              {cEggShop::kKeyExit, 86}};
     for (const auto& [key, text] : labels) {
         cAlarmButton* button = BarButton(key);
