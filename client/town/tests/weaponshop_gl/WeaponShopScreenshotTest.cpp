@@ -1,9 +1,11 @@
 // The smithy drawn by the GL renderer off-screen in English and Japanese:
 // the keeper's greeting with the menu column, the talk panel listing the
 // keeper's event, and a talk line of that event; and the hospital's menu and
-// wares; written to PNG beside the game directory.
+// wares; the egg shop's bar and tutorial; written to PNG beside the game directory.
 
 #include "client/town/tests/WeaponShopFixture.h"
+#include "client/core/TutorialWnd.h"
+#include "client/town/EggShop.h"
 #include "graphics/PngFile.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
@@ -139,6 +141,30 @@ TEST_P(WeaponShopScreenshotTest, HospitalMenuAndTrade)
     ASSERT_EQ(hospital.GetMode(), cHospital::kModeTrade);
     Frames(20);
     Shoot("hospital_trade");
+}
+
+TEST_P(WeaponShopScreenshotTest, EggShopMenuAndTutorial)
+{
+    RegisterEggShop(manager->Factory());
+    EnterShop(kStateEggShop);
+    ASSERT_FALSE(HasFatalFailure());
+    auto& shop = *dynamic_cast<cEggShop*>(manager->CurrentState());
+    Frames(40);
+    const std::vector<std::uint32_t> menu = Shoot("egg_shop_menu");
+    for (std::int32_t key :
+         {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu, cEggShop::kKeyPetBook, cEggShop::kKeyExit}) {
+        cAlarmButton& button = *manager->ButtonBar()->GetButton(cEggShop::kMenuGroup, key);
+        EXPECT_GT(
+            Lit(menu, button.GetX(), button.GetY(), std::int32_t(button.GetWidth()), std::int32_t(button.GetHeight())),
+            std::size_t(button.GetWidth() * button.GetHeight() / 3))
+            << key;
+    }
+    ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
+    ASSERT_TRUE(shop.StartEvent(1));
+    Frames(40);
+    const std::vector<std::uint32_t> tutorial = Shoot("egg_shop_tutorial");
+    EXPECT_GT(Lit(tutorial, int(kWidth) / 2 - 200, int(kHeight) / 2 - 100, 400, 200), std::size_t(400 * 200 / 2));
+    player.TutorialWindow().Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WeaponShopScreenshotTest, ::testing::Values(2, 3),

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "client/town/ShopState.h"
+
+#include <cstdint>
+
+namespace Lumra {
+
+class cGameStateFactory;
+
+// The egg shop (state 20): its keeper greets the player and the main button
+// bar leads on to the dragon screens (pet menu, deck menu, pet book) or back.
+// It has no dialog of its own and sends no request; it plays the seventh
+// tutorial when a scripted event asks for it.
+class cEggShop final : public cShopState {
+public:
+    static constexpr std::uint32_t kNpc = 8;
+    // The keeper's feet stand lower than in the other shops: she leans over her counter.
+    static constexpr std::int32_t kKeeperBaseY = 1082;
+    static constexpr std::int32_t kMenuGroup = 1;
+    enum eKey : std::int32_t { kKeyPetMenu = 0, kKeyDeckMenu = 1, kKeyPetBook = 2, kKeyExit = 4 };
+    static constexpr std::uint32_t kTextGreeting = 79;
+    static constexpr std::int32_t kTutorial = 7;
+
+    cEggShop();
+    ~cEggShop() override;
+
+    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
+    bool StartEvent(std::int32_t kind) override;
+    bool HandleEventInput(const UIInputEvent* events, int count) override;
+
+private:
+    bool InitBar();
+    // The first bar button clicked this frame, in the order of the menu.
+    void HandleBar();
+};
+
+void RegisterEggShop(cGameStateFactory& factory);
+
+} // namespace Lumra

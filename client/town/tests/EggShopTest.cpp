@@ -1,0 +1,177 @@
+#include "client/town/tests/WeaponShopFixture.h"
+
+#include "client/core/TutorialWnd.h"
+#include "client/town/EggShop.h"
+#include "client/town/TownState.h"
+
+namespace Lumra::WeaponShopTest {
+namespace {
+
+using StateTest::cJournalState;
+
+constexpr std::uint32_t kTextNotOpen = 1690;
+
+class EggShopRoadTest : public WeaponShopRoadTest {
+protected:
+    void SetUp() override
+    {
+        WeaponShopRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        RegisterEggShop(manager->Factory());
+        RegisterTownState(manager->Factory());
+    }
+    cEggShop* EggShop() const { return dynamic_cast<cEggShop*>(manager->CurrentState()); }
+    cAlarmButton* BarButton(std::int32_t key) const
+    {
+        return manager->ButtonBar()->GetButton(cEggShop::kMenuGroup, key);
+    }
+};
+
+TEST_F(EggShopRoadTest, EnteringPutsTheFourButtonsOnTheBarAndDropsStrayReplies)
+{
+    EnterShop(kStateEggShop);
+    ASSERT_FALSE(HasFatalFailure());
+    cEggShop& shop = *EggShop();
+    EXPECT_EQ(shop.GetMode(), 0);
+    EXPECT_EQ(shop.GetNpcIndex(), cEggShop::kNpc);
+    cButtonBar& bar = *manager->ButtonBar();
+    EXPECT_EQ(bar.GetCurrentGroup(), cEggShop::kMenuGroup);
+    EXPECT_TRUE(bar.enabled);
+    EXPECT_TRUE(bar.visible);
+    // The assistant menu's buttons are gone: group 1 holds the shop's four.
+    EXPECT_EQ(bar.GetButtonCount(cEggShop::kMenuGroup), 4);
+    EXPECT_EQ(bar.GetButtonCount(0), 0);
+    const std::pair<std::int32_t, std::uint32_t> labels[] = {{cEggShop::kKeyPetMenu, 113},
+                                                             {cEggShop::kKeyDeckMenu, 114},
+                                                             {cEggShop::kKeyPetBook, 15102},
+                                                             {cEggShop::kKeyExit, 86}};
+    for (const auto& [key, text] : labels) {
+        cAlarmButton* button = BarButton(key);
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_GT(button->GetWidth(), 1u) << key;
+        EXPECT_NE(std::u16string(Text(text)), u"") << key;
+    }
+    // The receiver drops what it is handed, with the shop as its user.
+    EXPECT_EQ(manager->m_receiver, &cShopState::IgnorePacket);
+    EXPECT_EQ(manager->m_receiverUser, &shop);
+    // Browsing sends nothing.
+    Frames(30);
+    EXPECT_TRUE(sent.empty());
+    // The first flight's last step, meant for the assistant menu, has not held the shop.
+    EXPECT_FALSE(shop.IsInEvent());
+    EXPECT_EQ(manager->m_currentId, kStateEggShop);
+}
+
+TEST_F(EggShopRoadTest, DragonScreensNotBuiltYetAreAnsweredPlainlyAndTheShopStays)
+{
+    EnterShop(kStateEggShop);
+    ASSERT_FALSE(HasFatalFailure());
+    for (std::int32_t key : {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu, cEggShop::kKeyPetBook}) {
+        presenter.shown.clear();
+        ClickBar(cEggShop::kMenuGroup, key);
+        Frames(2);
+        ASSERT_EQ(presenter.shown.size(), 1u) << key;
+        EXPECT_EQ(presenter.shown[0], Text(kTextNotOpen)) << key;
+        EXPECT_EQ(manager->m_currentId, kStateEggShop) << key;
+        EXPECT_FALSE(manager->m_fadeRunning) << key;
+    }
+}
+
+TEST_F(EggShopRoadTest, EachDragonButtonLeadsToItsScreenWithAFade)
+{
+    manager->Factory().Register(kStatePetMenu, &cJournalState<kStatePetMenu>::Make);
+    manager->Factory().Register(kStateDeckMenu, &cJournalState<kStateDeckMenu>::Make);
+    manager->Factory().Register(kStatePetBook, &cJournalState<kStatePetBook>::Make);
+    const std::pair<std::int32_t, std::int32_t> roads[] = {{cEggShop::kKeyPetMenu, kStatePetMenu},
+                                                           {cEggShop::kKeyDeckMenu, kStateDeckMenu},
+                                                           {cEggShop::kKeyPetBook, kStatePetBook}};
+    EnterShop(kStateEggShop);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const auto& [key, target] : roads) {
+        if (manager->m_currentId != kStateEggShop) {
+            manager->RequestState(kStateEggShop);
+            for (int i = 0; i < 100 && !(manager->m_currentId == kStateEggShop && !manager->m_fadeRunning); ++i) {
+                Frame();
+            }
+            ASSERT_EQ(manager->m_currentId, kStateEggShop);
+        }
+        presenter.shown.clear();
+        ClickBar(cEggShop::kMenuGroup, key);
+        // The screen darkens first, then the dragon screen is made.
+        EXPECT_TRUE(manager->m_fadeRunning) << key;
+        EXPECT_EQ(manager->m_fadeDirection, kFadeOut) << key;
+        for (int i = 0; i < 60 && manager->m_currentId != target; ++i) {
+            Frame();
+        }
+        EXPECT_EQ(manager->m_currentId, target) << key;
+        EXPECT_TRUE(presenter.shown.empty()) << key;
+    }
+}
+
+TEST_F(EggShopRoadTest, BackButtonReturnsThroughTheHistoryWithoutAFade)
+{
+    EnterShop(kStateEggShop);
+    ASSERT_FALSE(HasFatalFailure());
+    ClickBar(cEggShop::kMenuGroup, cEggShop::kKeyExit);
+    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
+}
+
+TEST_F(EggShopRoadTest, FromTheTownsFirstBuildingAndBackToTheTown)
+{
+    EnterShop(kStateTown);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* town = dynamic_cast<cTownState*>(manager->CurrentState());
+    ASSERT_NE(town, nullptr);
+    Frames(20);
+    Click(*town->Button(0));
+    Frames(2);
+    ASSERT_EQ(manager->m_currentId, kStateEggShop);
+    Frames(20);
+    ClickBar(cEggShop::kMenuGroup, cEggShop::kKeyExit);
+    EXPECT_EQ(manager->m_currentId, kStateTown);
+    EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
+}
+
+TEST_F(EggShopRoadTest, EventKindOneHoldsTheScreenUntilTheTutorialEndsOtherKindsNot)
+{
+    EnterShop(kStateEggShop);
+    ASSERT_FALSE(HasFatalFailure());
+    cEggShop& shop = *EggShop();
+    ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
+    // A step the shop has none for (here the first flight's fade-in, carried
+    // over from the assistant menu) leaves the screen free at once.
+    ASSERT_TRUE(shop.StartEvent(9));
+    EXPECT_FALSE(shop.IsInEvent());
+    EXPECT_FALSE(player.TutorialWindow().m_shown);
+
+    ASSERT_TRUE(shop.StartEvent(1));
+    EXPECT_TRUE(shop.IsInEvent());
+    EXPECT_TRUE(player.TutorialWindow().m_shown);
+    EXPECT_TRUE(player.TutorialWindow().m_active);
+    // The shop's own pages, in both languages' tables.
+    ASSERT_EQ(player.TutorialWindow().Pages().size(), 2u);
+    EXPECT_EQ(player.TutorialWindow().Pages()[0].id, cEggShop::kTutorial);
+    EXPECT_EQ(player.TutorialWindow().Pages()[0].description, Text(15100));
+    EXPECT_FALSE(player.IsTutorialFinished());
+    EXPECT_TRUE(shop.HandleEventInput(nullptr, 0));
+    EXPECT_TRUE(shop.IsInEvent());
+    // The player closes the tutorial: event mode ends.
+    player.TutorialWindow().m_finished = true;
+    EXPECT_TRUE(shop.HandleEventInput(nullptr, 0));
+    EXPECT_FALSE(shop.IsInEvent());
+    // Its pictures go before the renderer they were made on.
+    player.TutorialWindow().Release();
+}
+
+TEST_F(EggShopRoadTest, InitRefusesAMissingContext)
+{
+    cEggShop shop;
+    EXPECT_FALSE(shop.Init(nullptr, &Renderer()));
+    EXPECT_FALSE(shop.Init(&app, nullptr));
+}
+
+} // namespace
+} // namespace Lumra::WeaponShopTest
