@@ -293,6 +293,7 @@ bool cJewelrySetting::EnterChooseJewel()
     SetSelectable(m_jewelList, true);
     m_jewelList.SetVisible(true);
     ShowBox(m_overlay);
+    LiftKeeper(true);
     ItemInfo item;
     if (cSingleTone<cGameManager>::GetInstance()->GetItemInfo(m_itemSelection.item_id, item, false)) {
         const std::uint32_t mask = JewelMask(item.attribute);
@@ -475,6 +476,21 @@ void cJewelrySetting::LeaveJewelList()
     SetSelectable(m_jewelList, false);
     m_jewelList.SetVisible(false);
     HideBox(m_overlay);
+    LiftKeeper(false);
+}
+
+void cJewelrySetting::LiftKeeper(bool lift)
+{
+    // The screen's queue draws by depth: drawing the portraits after the
+    // dimming is not enough to put the keeper in front of it.
+    cPlayer& player = cGameStateManager::Get()->Player();
+    if (lift && !m_keeperDepth) {
+        m_keeperDepth = player.GetCharacterDepth(npcIndex);
+        player.SetCharacterDepth(npcIndex, m_overlay.GetDepth() + 1);
+    } else if (!lift && m_keeperDepth) {
+        player.SetCharacterDepth(npcIndex, *m_keeperDepth);
+        m_keeperDepth.reset();
+    }
 }
 
 bool cJewelrySetting::SendEquip()
@@ -608,6 +624,7 @@ bool cJewelrySetting::UpdateClearResult()
 void cJewelrySetting::Close()
 {
     closed = true;
+    LiftKeeper(false);
     m_itemList.ResetCellStates();
     m_jewelList.ResetCellStates();
     m_itemList.SetVisible(false);

@@ -213,8 +213,11 @@ TEST_F(JewelryHouseRoadTest, JewelSetAndTakenOutReachTheModelAndTheDatabase)
 
     Click(SpotOf(dialog.ItemList(), kStaff));
     ASSERT_TRUE(dialog.Row(0).button->IsVisible());
+    const std::int32_t standing = player.GetCharacterDepth(cJewelryHouse::kNpc);
     ClickFace(*dialog.Row(0).button);
     ASSERT_EQ(dialog.GetMode(), cJewelrySetting::kModeChooseJewel);
+    // The jeweller stands in front of the dimming while a jewel is chosen.
+    EXPECT_GT(player.GetCharacterDepth(cJewelryHouse::kNpc), dialog.Overlay().GetDepth());
     const RowSpot row = SpotOf(dialog.JewelList(), kGarnet);
     Click(row);
     // The jeweller names the picked jewel in her bubble.
@@ -230,6 +233,7 @@ TEST_F(JewelryHouseRoadTest, JewelSetAndTakenOutReachTheModelAndTheDatabase)
     Frames(3);
     EXPECT_EQ(presenter.shown.back(), T(38));
     EXPECT_EQ(dialog.GetMode(), cJewelrySetting::kModeChooseItem);
+    EXPECT_EQ(player.GetCharacterDepth(cJewelryHouse::kNpc), standing);
     EXPECT_EQ(Held(kGarnet), 0u);
     ASSERT_EQ(player.GetJewelList().size(), 1u);
     EXPECT_EQ(player.GetJewelList()[0].jewel_item_id, kGarnet);
