@@ -36,6 +36,7 @@ constexpr std::uint32_t kItemNameColour = 0xFFFFE083u;
 constexpr std::int32_t kFontSize = 16;
 constexpr std::int32_t kRowLabelFontSize = 12;
 constexpr std::int32_t kJewelNameFontSize = 11;
+constexpr std::int32_t kItemNameX = 116, kItemNameMargin = 14, kItemNameMinSize = 11;
 constexpr std::int32_t kListHeight = 361;
 constexpr std::uint32_t kRowLabelWidth = 134, kRowLabelHeight = 64;
 // Equipment kinds: weapons, costumes, accessories.
@@ -350,8 +351,14 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
                              (std::int32_t(button.GetFaceHeight()) - button.GetLineHeight()) / 2, caption, kWhite, true,
                              true);
         }
-        m_itemWindow->SetFontSize(kFontSize);
-        m_itemWindow->DrawTextW(116, 42, info.name, kItemNameColour, true, false);
+        // A long name steps down in size until it fits its plate.
+        const std::int32_t room = std::int32_t(m_itemWindow->GetWidth()) - kItemNameX - kItemNameMargin;
+        std::int32_t size = kFontSize;
+        m_itemWindow->SetFontSize(size);
+        while (size > kItemNameMinSize && m_itemWindow->MeasureText(info.name) > room) {
+            m_itemWindow->SetFontSize(--size);
+        }
+        m_itemWindow->DrawTextW(kItemNameX, 42, info.name, kItemNameColour, true, false);
     }
     return true;
 }
