@@ -28,6 +28,7 @@
 #include "client/social/TalkManager.h"
 #include "client/town/Hospital.h"
 #include "client/town/EggShop.h"
+#include "client/town/JewelryHouse.h"
 #include "client/town/WeaponShop.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -120,6 +121,10 @@ bool cStateGameClient::Init(cApplication& app)
     // The egg shop, the town's first building.
     if (!m_manager->Factory().IsRegistered(kStateEggShop)) {
         RegisterEggShop(m_manager->Factory());
+    }
+    // The jewelry house, made only when its id is asked for.
+    if (!m_manager->Factory().IsRegistered(kStateJewelryHouse)) {
+        RegisterJewelryHouse(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

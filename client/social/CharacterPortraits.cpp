@@ -55,7 +55,8 @@ cCharacter* cCharacterPortraits::Portrait(std::uint32_t n) const
 bool cCharacterPortraits::Show(std::uint32_t n)
 {
     const char16_t* folder = FolderOf(n);
-    if (folder == nullptr) {
+    // A row without a folder is a character not drawn yet.
+    if (folder == nullptr || *folder == u'\0') {
         return false;
     }
     if (m_list.size() <= n) {

@@ -36,6 +36,7 @@ constexpr std::uint32_t kItemNameColour = 0xFFFFE083u;
 constexpr std::int32_t kFontSize = 16;
 constexpr std::int32_t kRowLabelFontSize = 12;
 constexpr std::int32_t kJewelNameFontSize = 11;
+constexpr std::int32_t kItemNameX = 116, kItemNameMargin = 14, kItemNameMinSize = 11;
 constexpr std::int32_t kListHeight = 361;
 constexpr std::uint32_t kRowLabelWidth = 134, kRowLabelHeight = 64;
 // Equipment kinds: weapons, costumes, accessories.
@@ -293,6 +294,7 @@ bool cJewelrySetting::EnterChooseJewel()
     SetSelectable(m_jewelList, true);
     m_jewelList.SetVisible(true);
     ShowBox(m_overlay);
+    LiftKeeper(true);
     ItemInfo item;
     if (cSingleTone<cGameManager>::GetInstance()->GetItemInfo(m_itemSelection.item_id, item, false)) {
         const std::uint32_t mask = JewelMask(item.attribute);
@@ -349,8 +351,14 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
                              (std::int32_t(button.GetFaceHeight()) - button.GetLineHeight()) / 2, caption, kWhite, true,
                              true);
         }
-        m_itemWindow->SetFontSize(kFontSize);
-        m_itemWindow->DrawTextW(116, 42, info.name, kItemNameColour, true, false);
+        // A long name steps down in size until it fits its plate.
+        const std::int32_t room = std::int32_t(m_itemWindow->GetWidth()) - kItemNameX - kItemNameMargin;
+        std::int32_t size = kFontSize;
+        m_itemWindow->SetFontSize(size);
+        while (size > kItemNameMinSize && m_itemWindow->MeasureText(info.name) > room) {
+            m_itemWindow->SetFontSize(--size);
+        }
+        m_itemWindow->DrawTextW(kItemNameX, 42, info.name, kItemNameColour, true, false);
     }
     return true;
 }
@@ -475,6 +483,21 @@ void cJewelrySetting::LeaveJewelList()
     SetSelectable(m_jewelList, false);
     m_jewelList.SetVisible(false);
     HideBox(m_overlay);
+    LiftKeeper(false);
+}
+
+void cJewelrySetting::LiftKeeper(bool lift)
+{
+    // The screen's queue draws by depth: drawing the portraits after the
+    // dimming is not enough to put the keeper in front of it.
+    cPlayer& player = cGameStateManager::Get()->Player();
+    if (lift && !m_keeperDepth) {
+        m_keeperDepth = player.GetCharacterDepth(npcIndex);
+        player.SetCharacterDepth(npcIndex, m_overlay.GetDepth() + 1);
+    } else if (!lift && m_keeperDepth) {
+        player.SetCharacterDepth(npcIndex, *m_keeperDepth);
+        m_keeperDepth.reset();
+    }
 }
 
 bool cJewelrySetting::SendEquip()
@@ -608,6 +631,7 @@ bool cJewelrySetting::UpdateClearResult()
 void cJewelrySetting::Close()
 {
     closed = true;
+    LiftKeeper(false);
     m_itemList.ResetCellStates();
     m_jewelList.ResetCellStates();
     m_itemList.SetVisible(false);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,8 @@ private:
     // Back from the jewel list to the item's slots.
     void LeaveJewelList();
     bool MakeRow(JewelSlotRow& row, int index);
+    // The keeper drawn over the dimming while a jewel is chosen, and put back.
+    void LiftKeeper(bool lift);
 
     cApplication* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
@@ -125,6 +128,8 @@ private:
     // A reply came in and its result waits for the next Update.
     bool m_replied = false;
     cNpcComment* m_comment = nullptr;
+    // The keeper's depth before she was lifted; none while she stands as usual.
+    std::optional<std::int32_t> m_keeperDepth;
 };
 
 } // namespace Lumra

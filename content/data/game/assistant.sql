@@ -49,3 +49,10 @@ INSERT INTO character_info VALUES
   (3,14103,'Maren'),
   (4,14104,'Tobin'),
   (5,14105,'Nell');
+
+INSERT INTO character_info VALUES
+  -- the shop keepers' portraits by row: 5 the infirmary's (Nell) and 6 the beauty parlor's, both still
+  -- to be placed there (an empty folder shows no portrait), 7 the jewelry house's
+  (6,14105,''),
+  (7,15402,''),
+  (8,15401,'Opal');

@@ -1,8 +1,10 @@
 // The smithy drawn by the GL renderer off-screen in English and Japanese:
 // the keeper's greeting with the menu column, the talk panel listing the
-// keeper's event, and a talk line of that event; and the hospital's menu and
-// wares; the egg shop's bar and tutorial; written to PNG beside the game directory.
+// keeper's event, and a talk line of that event; the hospital's menu and
+// wares; the egg shop's bar and tutorial; and the jewelry house's menu, an
+// item's jewel slots and the jewel list; written to PNG beside the game directory.
 
+#include "client/town/tests/JewelryHouseFixture.h"
 #include "client/town/tests/WeaponShopFixture.h"
 #include "client/core/TutorialWnd.h"
 #include "client/town/EggShop.h"
@@ -165,6 +167,54 @@ TEST_P(WeaponShopScreenshotTest, EggShopMenuAndTutorial)
     const std::vector<std::uint32_t> tutorial = Shoot("egg_shop_tutorial");
     EXPECT_GT(Lit(tutorial, int(kWidth) / 2 - 200, int(kHeight) / 2 - 100, 400, 200), std::size_t(400 * 200 / 2));
     player.TutorialWindow().Release();
+}
+
+TEST_P(WeaponShopScreenshotTest, JewelryHouseMenuSlotsAndJewels)
+{
+    RegisterJewelryHouse(manager->Factory());
+    EmptyBag(*session, player);
+    GiveItem(*session, player, kStaff);
+    GiveItem(*session, player, kGarnet);
+    EnterShop(kStateJewelryHouse);
+    ASSERT_FALSE(HasFatalFailure());
+    auto& house = *dynamic_cast<cJewelryHouse*>(manager->CurrentState());
+    ASSERT_NE(Portrait(cJewelryHouse::kNpc), nullptr);
+    for (int i = 0; i < 200 && !Portrait(cJewelryHouse::kNpc)->UpperBubble().IsTypingDone(); ++i) {
+        Frame();
+    }
+    Frames(20);
+    const std::vector<std::uint32_t> menu = Shoot("jewelry_house_menu");
+    for (std::size_t i = 0; i < house.GetMenuButtonCount(); ++i) {
+        const cButton& button = house.MenuButton(i);
+        EXPECT_GT(
+            Lit(menu, button.GetX(), button.GetY(), std::int32_t(button.GetWidth()), std::int32_t(button.GetHeight())),
+            std::size_t(button.GetWidth() * button.GetHeight() / 2))
+            << i;
+    }
+    const cCharacter& keeper = *Portrait(cJewelryHouse::kNpc);
+    EXPECT_GT(Lit(menu, keeper.GetX(), keeper.GetY() + 200, keeper.GetWidth(), 200), std::size_t(2000));
+
+    Click(house.MenuButton(cJewelryHouse::kButtonSetting));
+    cJewelrySetting& dialog = house.JewelSetting();
+    ASSERT_EQ(dialog.GetMode(), cJewelrySetting::kModeChooseItem);
+    Click(SpotOf(dialog.ItemList(), kStaff));
+    Frames(20);
+    const std::vector<std::uint32_t> slots = Shoot("jewelry_house_slots");
+    const cStaticText& window = dialog.ItemWindow();
+    EXPECT_GT(
+        Lit(slots, window.GetX(), window.GetY(), std::int32_t(window.GetWidth()), std::int32_t(window.GetHeight())),
+        std::size_t(window.GetWidth() * window.GetHeight() / 2));
+
+    const cInstallButton& add = *dialog.Row(0).button;
+    ClickAt(add.GetFaceX() + std::int32_t(add.GetFaceWidth()) / 2,
+            add.GetFaceY() + std::int32_t(add.GetFaceHeight()) / 2);
+    ASSERT_EQ(dialog.GetMode(), cJewelrySetting::kModeChooseJewel);
+    Click(SpotOf(dialog.JewelList(), kGarnet));
+    for (int i = 0; i < 200 && !Portrait(cJewelryHouse::kNpc)->UpperBubble().IsTypingDone(); ++i) {
+        Frame();
+    }
+    Frames(20);
+    Shoot("jewelry_house_jewels");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WeaponShopScreenshotTest, ::testing::Values(2, 3),

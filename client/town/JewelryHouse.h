@@ -1,0 +1,54 @@
+#pragma once
+
+#include "client/social/TalkMode.h"
+#include "client/town/JewelrySetting.h"
+#include "client/town/ShopState.h"
+
+#include <cstdint>
+
+namespace Lumra {
+
+class cGameStateFactory;
+
+// The jewelry house (state 19): the jeweller and a column of three buttons
+// leading to a talk with her, to setting jewels into items and taking them
+// out again, and out. Whenever neither the dialog nor the talk runs the
+// house keeps a receiver of its own that drops every packet, so that a late
+// reply never reaches a closed dialog.
+class cJewelryHouse final : public cShopState {
+public:
+    enum eMode : std::int32_t { kModeMenu = 0, kModeJewelSetting = 1, kModeTalk = 2 };
+    enum eButton : std::size_t { kButtonTalk, kButtonSetting, kButtonExit, kButtonCount };
+    static constexpr std::uint32_t kNpc = 7;
+    // The jeweller's line on the menu; she has no greeting of her own.
+    static constexpr std::uint32_t kTextMenu = 77;
+
+    cJewelryHouse();
+    ~cJewelryHouse() override;
+
+    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
+    // Runs the mode's entry and stores the mode when the entry succeeds.
+    bool SetMode(std::int32_t mode);
+
+    cJewelrySetting& JewelSetting() { return m_jewels; }
+    cTalkMode& Talk() { return m_talk; }
+
+private:
+    bool ShowMenu();
+    bool OpenTalk();
+    bool OpenJewelSetting();
+    bool UpdateMenu();
+    bool UpdateJewelSetting();
+    bool UpdateTalk();
+
+    cJewelrySetting m_jewels;
+    cTalkMode m_talk;
+    cKeeperComment m_comment{kNpc};
+};
+
+void RegisterJewelryHouse(cGameStateFactory& factory);
+
+} // namespace Lumra
