@@ -28,6 +28,8 @@
 #include "client/social/TalkManager.h"
 #include "client/town/Hospital.h"
 #include "client/town/WeaponShop.h"
+// The free company: quests taken up and taken further.
+#include "client/town/FreeCompany.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/VirtualNetwork.h"
@@ -115,6 +117,10 @@ bool cStateGameClient::Init(cApplication& app)
     }
     if (!m_manager->Factory().IsRegistered(kStateHospital)) {
         RegisterHospital(m_manager->Factory());
+    }
+    // The free company, where quests are taken up.
+    if (!m_manager->Factory().IsRegistered(kStateFreeCompany)) {
+        RegisterFreeCompany(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

@@ -45,6 +45,7 @@ public:
     // The dispatch's entry: event packets 45 to 71.
     void OnPacket(cStdPacket& packet) override { HandlePacket(packet); }
     bool HasEvent(std::uint32_t eventId) const override { return FindEvent(eventId) != nullptr; }
+    void OnErrorNotice() override { m_hold = false; }
     // False when the packet was refused (not an event packet, short body);
     // nothing of a refused packet is applied or answered.
     bool HandlePacket(cStdPacket& packet);
@@ -72,6 +73,9 @@ public:
 
     // 1 while a server event holds the current screen in event mode.
     bool IsHolding() const { return m_hold; }
+    // A screen that starts an event holds itself until the event's packets
+    // release it.
+    void SetHolding(bool hold) { m_hold = hold; }
     bool IsRunning() const { return m_running; }
     void SetRunning(bool running) { m_running = running; }
     std::uint32_t GetLastError() const { return m_lastError; }
