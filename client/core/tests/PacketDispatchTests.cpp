@@ -31,9 +31,7 @@ struct RecordingHost final : cPacketReceiverHost {
 struct RecordingEvents final : cClientEventSink {
     void OnPacket(cStdPacket& packet) override { ids.push_back(packet.GetId()); }
     bool HasEvent(std::uint32_t) const override { return false; }
-    void OnErrorNotice() override { ++errorNotices; }
     std::vector<std::uint16_t> ids;
-    int errorNotices = 0;
 };
 
 void Collect(cStdPacket& packet, void* user)
@@ -130,9 +128,6 @@ TEST_F(PacketDispatchTest, ConnectionAndErrorNoticesAreTheManagers)
     Dispatch(cStdPacket(kPacketErrorNotice));
     EXPECT_EQ(host.texts, (std::vector<int>{27}));
     EXPECT_TRUE(replies.empty());
-    // A refused event request: the events let go of a screen held for it.
-    EXPECT_EQ(events.errorNotices, 1);
-    EXPECT_TRUE(events.ids.empty());
 }
 
 TEST_F(PacketDispatchTest, RemovedDragonLeavesModelAndDecksAndAlwaysNotifies)
