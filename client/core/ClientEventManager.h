@@ -45,7 +45,6 @@ public:
     // The dispatch's entry: event packets 45 to 71.
     void OnPacket(cStdPacket& packet) override { HandlePacket(packet); }
     bool HasEvent(std::uint32_t eventId) const override { return FindEvent(eventId) != nullptr; }
-    void OnErrorNotice() override { m_hold = false; }
     // False when the packet was refused (not an event packet, short body);
     // nothing of a refused packet is applied or answered.
     bool HandlePacket(cStdPacket& packet);

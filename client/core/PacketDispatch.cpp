@@ -68,9 +68,6 @@ void cPacketDispatch::OnPacket(cStdPacket& packet)
         OnJewelsAndCostume(packet);
         return;
     case ePacketClass::ErrorNotice:
-        if (m_events != nullptr) {
-            m_events->OnErrorNotice();
-        }
         m_host.ShowErrorText(kErrorNoticeText);
         return;
     case ePacketClass::Receiver: {

@@ -50,9 +50,6 @@ public:
     virtual void OnPacket(cStdPacket& packet) = 0;
     // Whether the client's event list holds the event.
     virtual bool HasEvent(std::uint32_t eventId) const = 0;
-    // The server refused an event request: no packet of that event will
-    // release a screen held for it.
-    virtual void OnErrorNotice() {}
 };
 
 } // namespace Lumra

@@ -305,10 +305,8 @@ TEST_F(FreeCompanyRoadTest, AStartThatTheServerRefusesLeavesTheQuestsAsTheyWere)
     presenter.shown.clear();
     ClickBar(cFreeCompany::kGroupReward, cFreeCompany::kKeyAccept);
     Frames(5);
-    // The refusal is told; the client's quest stays new, and the screen is
-    // not held for an event that will not come.
+    // The refusal is told; the client's quest stays new.
     EXPECT_FALSE(presenter.shown.empty());
-    EXPECT_FALSE(events->IsHolding());
     ASSERT_NE(events->FindEvent(kPestControl), nullptr);
     EXPECT_EQ(events->FindEvent(kPestControl)->GetEventPC(), 0u);
     EXPECT_EQ(company.GetMode(), cFreeCompany::kModeNew);
