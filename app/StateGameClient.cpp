@@ -30,6 +30,8 @@
 #include "client/town/EggShop.h"
 #include "client/town/JewelryHouse.h"
 #include "client/town/WeaponShop.h"
+// The free company: quests taken up and taken further.
+#include "client/town/FreeCompany.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/VirtualNetwork.h"
@@ -125,6 +127,10 @@ bool cStateGameClient::Init(cApplication& app)
     // The jewelry house, made only when its id is asked for.
     if (!m_manager->Factory().IsRegistered(kStateJewelryHouse)) {
         RegisterJewelryHouse(m_manager->Factory());
+    }
+    // The free company, where quests are taken up.
+    if (!m_manager->Factory().IsRegistered(kStateFreeCompany)) {
+        RegisterFreeCompany(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

@@ -72,6 +72,9 @@ public:
 
     // 1 while a server event holds the current screen in event mode.
     bool IsHolding() const { return m_hold; }
+    // A screen that starts an event holds itself until the event's packets
+    // release it.
+    void SetHolding(bool hold) { m_hold = hold; }
     bool IsRunning() const { return m_running; }
     void SetRunning(bool running) { m_running = running; }
     std::uint32_t GetLastError() const { return m_lastError; }

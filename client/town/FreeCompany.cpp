@@ -1,0 +1,789 @@
+#include "client/town/FreeCompany.h"
+
+#include "client/core/ClientEvent.h"
+#include "client/core/ClientEventManager.h"
+#include "client/core/GameStateFactory.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
+#include "client/core/TextEllipsis.h"
+#include "client/social/QuestBoard.h"
+#include "client/social/TalkManager.h"
+#include "framework/SingleTone.h"
+#include "framework/StringUtil.h"
+#include "framework/Text.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/messages/EventMessages.h"
+#include "ui/Button.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+
+namespace Lumra {
+namespace {
+
+struct BarButton {
+    std::int32_t group;
+    std::int32_t key;
+    const char16_t* image;
+    std::uint32_t label;
+    const char16_t* sound;
+};
+
+constexpr char16_t kSelect01[] = u"ResourceFiles/Sounds/select01.wav";
+constexpr char16_t kSelect03[] = u"ResourceFiles/Sounds/select03.wav";
+constexpr char16_t kSelect04[] = u"ResourceFiles/Sounds/select04.wav";
+constexpr char16_t kPrev[] = u"ResourceFiles/Sounds/prev01.wav";
+
+const BarButton kBarButtons[] = {
+    {cFreeCompany::kGroupMain, cFreeCompany::kKeyStarted, u"ResourceFiles/Buttons/3_1.lsf", 116, kSelect03},
+    {cFreeCompany::kGroupMain, cFreeCompany::kKeyNew, u"ResourceFiles/Buttons/3_2.lsf", 117, kSelect03},
+    {cFreeCompany::kGroupMain, cFreeCompany::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", 86, kPrev},
+    {cFreeCompany::kGroupNew, cFreeCompany::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", 91, kPrev},
+    {cFreeCompany::kGroupReward, cFreeCompany::kKeyAccept, u"ResourceFiles/Buttons/0_5.lsf", 119, kSelect03},
+    {cFreeCompany::kGroupReward, cFreeCompany::kKeyBack, u"ResourceFiles/Buttons/0_6.lsf", 120, kPrev},
+    {cFreeCompany::kGroupStarted, cFreeCompany::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", 91, kPrev},
+};
+
+constexpr char16_t kPrevImage[] = u"ResourceFiles/Common/prev_btn01.lsf";
+constexpr char16_t kNextImage[] = u"ResourceFiles/Common/next_btn01.lsf";
+constexpr char16_t kQuestFrame[] = u"ResourceFiles/Shop/FreeCompany/quest_dlg.lsf";
+constexpr char16_t kQuestItem[] = u"ResourceFiles/Shop/FreeCompany/quest_btn.lsf";
+constexpr char16_t kStartedFrame[] = u"ResourceFiles/Shop/MakingDlg/making_dlg.lsf";
+constexpr char16_t kStartedItem[] = u"ResourceFiles/Shop/MakingDlg/making_btn.lsf";
+constexpr char16_t kRewardTopImage[] = u"ResourceFiles/Shop/FreeCompany/quest_wnd_top.lsf";
+constexpr char16_t kRewardMiddleImage[] = u"ResourceFiles/Shop/FreeCompany/quest_wnd_middle.lsf";
+constexpr char16_t kRewardBottomImage[] = u"ResourceFiles/Shop/FreeCompany/quest_wnd_bottom.lsf";
+constexpr char16_t kCheckButton[] = u"ResourceFiles/Shop/FreeCompany/quest_check_btn.lsf";
+constexpr char16_t kRewardButton[] = u"ResourceFiles/Shop/FreeCompany/reward_btn.lsf";
+constexpr char16_t kGaugeBgMiddle[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_m.lsf";
+constexpr char16_t kGaugeMainMiddle[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_m.lsf";
+constexpr char16_t kGaugeBgLeft[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_l.lsf";
+constexpr char16_t kGaugeBgRight[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_r.lsf";
+constexpr char16_t kGaugeMainLeft[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_l.lsf";
+constexpr char16_t kGaugeMainRight[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_r.lsf";
+constexpr std::uint32_t kGaugeMiddleWidth = 83;
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kEntryOutline = 0xFF334C0Bu;
+constexpr std::uint32_t kNameColour = 0xFFFDD65Au;
+constexpr std::uint32_t kNameOutline = 0xFF6A4420u;
+constexpr std::uint32_t kRewardNameColour = 0xFFFFFAC0u;
+constexpr std::uint32_t kRewardLineColour = 0xFF80C2FFu;
+constexpr std::uint32_t kRewardLineOutline = 0xFF002B51u;
+constexpr std::uint32_t kLanguageEnglish = 2;
+constexpr std::int32_t kStartedLabelWidth = 240, kStartedLabelHeight = 84;
+constexpr std::int32_t kStartedIconX = 16, kStartedIconY = 8, kStartedIconWidth = 12;
+constexpr std::int32_t kStartedFaceOffset = 32;
+constexpr std::int32_t kRewardLabelWidth = 300, kRewardLabelHeight = 72;
+constexpr std::int32_t kRewardIconX = 20, kRewardIconY = 7, kRewardIconSize = 64;
+// The keeper stands a little left of and higher than the shops' keepers.
+constexpr std::int32_t kKeeperOffsetX = -22;
+constexpr std::int32_t kKeeperBaseY = 1170;
+constexpr std::int32_t kRewardTopY = 256;
+// The reward lines: item name and count, gold, cash.
+constexpr std::uint32_t kTextGold = 306, kTextCash = 307;
+constexpr std::uint32_t kTextGoldAmount = 1527, kTextItemCount = 1528, kTextCashAmount = 1529;
+
+cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+std::u16string Text(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+// The text's first "%s" replaced by the value.
+std::u16string WithValue(std::uint32_t textId, const std::u16string& value)
+{
+    std::u16string text = Text(textId);
+    const std::size_t at = text.find(u"%s");
+    if (at == std::u16string::npos) {
+        return text + value;
+    }
+    return text.replace(at, 2, value);
+}
+
+bool IsFirstOfItsId(const cClientEventManager& events, const cClientEvent& event)
+{
+    return events.FindEvent(event.GetEventID()) == &event;
+}
+
+} // namespace
+
+bool IsFreeCompanyQuest(const cClientEvent& event)
+{
+    return event.GetEventKind() == cEvent::kEventQuest;
+}
+
+cFreeCompany::cFreeCompany() : cShopState(kNpc) {}
+
+cFreeCompany::~cFreeCompany()
+{
+    // The manager deletes a screen it leaves without releasing it first.
+    Release();
+}
+
+bool cFreeCompany::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_waiting = false;
+    cGameStateManager& manager = Manager();
+    // Late replies meant for the screen before are dropped here.
+    InstallReceiver(&cShopState::IgnorePacket);
+    InitBackground();
+    PlaceKeeper(kKeeperOffsetX, kKeeperBaseY);
+
+    m_font = Game().GetFontFile(1, 0);
+    const LogicalSize& screen = LogicalScreenSize();
+    CreateList(m_newList, 14, 12, kQuestFrame, kQuestItem);
+    m_newList.itemOriginX = 1;
+    m_newList.itemOriginY = 8;
+    m_newList.rowGap = 3;
+    m_newList.SetRowCount(6);
+    CreateList(m_startedList, 12, 12, kStartedFrame, kStartedItem);
+    m_startedList.SetRowCount(5);
+
+    // The clerk receives alone: the assistant steps aside.
+    cPlayer& player = manager.Player();
+    player.SetAssistantShown(false);
+    player.HideCharacter(cPlayer::kAssistantPortrait);
+
+    if (!InitBar()) {
+        return false;
+    }
+    const std::int32_t barHeight = manager.ButtonBar() != nullptr ? std::int32_t(manager.ButtonBar()->GetHeight()) : 0;
+    for (cPageList* list : {&m_newList, &m_startedList}) {
+        list->SetPosition(std::int32_t(screen.width) - std::int32_t(list->GetWidth()) - 16,
+                          std::int32_t(screen.height) - std::int32_t(list->GetHeight()) - barHeight - 24);
+        list->SetEnable(false);
+        list->SetVisible(false);
+    }
+
+    if (m_rewardTop.Create(renderer, 1, 1)) {
+        m_rewardTop.AddImageFile(kRewardTopImage);
+        m_rewardTop.LoadFont(m_font, 16);
+        m_rewardTop.SetTextStyle(kTextOutline);
+        m_rewardTop.SetOutlineColor(kBlack);
+        m_rewardTop.SetPosition(std::int32_t(screen.width) / 2 - std::int32_t(m_rewardTop.GetWidth()) / 2, kRewardTopY);
+    }
+    CreateList(m_rewardList, 12, 12, kRewardMiddleImage, nullptr);
+    m_rewardList.itemOriginX = 0;
+    m_rewardList.itemOriginY = 4;
+    m_rewardList.SetRowCount(2);
+    m_rewardList.SetPosition(m_rewardTop.GetX(), m_rewardTop.GetY() + std::int32_t(m_rewardTop.GetHeight()));
+    if (m_rewardBottom.Create(renderer, 1, 1)) {
+        m_rewardBottom.AddImageFile(kRewardBottomImage);
+        m_rewardBottom.SetPosition(m_rewardList.GetX(), m_rewardList.GetY() + std::int32_t(m_rewardList.GetHeight()));
+    }
+    ShowRewardWindow(false);
+
+    m_startedCount = m_newCount = 0;
+    cClientEventManager* events = manager.ClientEvents();
+    m_eventCountSeen = events != nullptr ? events->GetEventCount() : 0;
+    CountQuests();
+    if (SetMode(kModeMain)) {
+        return true;
+    }
+    // A bar that would not switch leaves the screen on its main page all the same.
+    m_mode = kModeMain;
+    return true;
+}
+
+bool cFreeCompany::CreateList(cPageList& list, std::int32_t fontSize, std::int32_t pageFontSize, const char16_t* frame,
+                              const char16_t* item)
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    cGameStateManager& manager = Manager();
+    const auto width = std::int32_t(float(screen.width) * 0.8f + 0.5f);
+    const auto height = std::int32_t(float(screen.height) * 0.8f);
+    if (!list.Create(manager.Window(), m_renderer, width, height, m_font, fontSize, m_font, pageFontSize)) {
+        return false;
+    }
+    // Single pictures that do not load leave that piece out.
+    list.SetPrevButtonImage(kPrevImage);
+    list.SetNextButtonImage(kNextImage);
+    list.SetPrevButtonSound(kControlPressed, kSelect01, manager.Sounds());
+    list.SetNextButtonSound(kControlPressed, kSelect01, manager.Sounds());
+    list.SetFrameImage(frame);
+    if (item != nullptr) {
+        list.SetItemImage(item);
+    }
+    list.itemOriginX = 0;
+    list.itemOriginY = 0;
+    list.SetEnable(false);
+    list.SetVisible(false);
+    return true;
+}
+
+bool cFreeCompany::InitBar()
+{
+    cGameStateManager& manager = Manager();
+    cButtonBar* bar = manager.ButtonBar();
+    if (bar == nullptr) {
+        return false;
+    }
+    bar->RemoveAllButtons();
+    const auto size = std::int32_t(manager.GetUiFontSize());
+    for (const BarButton& spec : kBarButtons) {
+        if (!bar->AddButton(spec.group, spec.key, spec.image, m_font, size, 64, 64) ||
+            !bar->SetButtonTextShadow(spec.group, spec.key, kBlack) ||
+            !bar->SetButtonText(spec.group, spec.key, Text(spec.label), 0.5f, 0.794f, kWhite)) {
+            return false;
+        }
+        // A sound that does not load leaves the button silent.
+        bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
+    }
+    ShowMainBar(true);
+    return true;
+}
+
+void cFreeCompany::CountQuests()
+{
+    m_startedCount = m_newCount = 0;
+    const cClientEventManager* events = Manager().ClientEvents();
+    if (events == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < events->GetEventCount(); ++i) {
+        const cClientEvent* event = events->EventAt(i);
+        if (event == nullptr || !IsFirstOfItsId(*events, *event) || !IsFreeCompanyQuest(*event)) {
+            continue;
+        }
+        ++(event->GetEventPC() != 0 ? m_startedCount : m_newCount);
+    }
+}
+
+bool cFreeCompany::RefreshBarAlarms()
+{
+    cButtonBar* bar = Manager().ButtonBar();
+    if (bar == nullptr) {
+        return false;
+    }
+    m_newAlarm = m_newCount > 0 ? ToU16(m_newCount) : std::u16string();
+    m_startedAlarm = m_startedCount > 0 ? ToU16(m_startedCount) : std::u16string();
+    return bar->SetButtonAlarmText(kGroupMain, kKeyNew, m_newAlarm.c_str(), kWhite) &&
+           bar->SetButtonAlarmText(kGroupMain, kKeyStarted, m_startedAlarm.c_str(), kWhite);
+}
+
+void cFreeCompany::CollectQuests(bool started)
+{
+    m_quests.clear();
+    cClientEventManager* events = Manager().ClientEvents();
+    if (events == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < events->GetEventCount(); ++i) {
+        cClientEvent* event = const_cast<cClientEvent*>(events->EventAt(i));
+        if (event == nullptr || !IsFirstOfItsId(*events, *event) || !IsFreeCompanyQuest(*event) ||
+            (event->GetEventPC() != 0) != started) {
+            continue;
+        }
+        QuestInfo quest;
+        quest.eventId = event->GetEventID();
+        quest.row = quest.rowAgain = event->GetEventPC();
+        quest.name = event->GetNameText();
+        quest.title = event->GetTitleText();
+        event->SumMoney(quest.gold, quest.cash);
+        event->GetRewardItemList(quest.items);
+        m_quests.push_back(std::move(quest));
+    }
+}
+
+void cFreeCompany::DeleteNewEntries()
+{
+    m_newList.RemoveAllItems();
+    for (auto& entry : m_newEntries) {
+        entry->Release();
+    }
+    m_newEntries.clear();
+}
+
+void cFreeCompany::DeleteStartedEntries()
+{
+    m_startedList.RemoveAllItems();
+    for (auto& entry : m_startedEntries) {
+        entry->Release();
+    }
+    m_startedEntries.clear();
+    m_startedLines.clear();
+}
+
+void cFreeCompany::DeleteRewardEntries()
+{
+    m_rewardList.RemoveAllItems();
+    for (auto& entry : m_rewardEntries) {
+        entry->Release();
+    }
+    m_rewardEntries.clear();
+    m_rewardLines.clear();
+}
+
+bool cFreeCompany::BuildNewList()
+{
+    DeleteNewEntries();
+    SayText(u"");
+    cSoundFactory* sounds = Manager().Sounds();
+    for (std::size_t i = 0; i < m_quests.size(); ++i) {
+        auto entry = std::make_unique<cRadioBox>();
+        if (!m_newList.SetupItem(entry.get())) {
+            return false;
+        }
+        entry->SetSound(kControlPressed, kSelect03, sounds);
+        entry->SetGroupStart(i == 0);
+        entry->SetTextStyle(kTextShadow);
+        entry->SetOutlineColor(kBlack);
+        const std::u16string& name = m_quests[i].name;
+        const std::int32_t width = entry->MeasureText(name);
+        entry->DrawTextW((std::int32_t(entry->GetWidth()) - width) / 2,
+                         (std::int32_t(entry->GetHeight()) - entry->GetLineHeight()) / 2, name, kWhite, true, true);
+        if (m_newList.AddItem(entry.get()) == 0) {
+            return false;
+        }
+        m_newEntries.push_back(std::move(entry));
+    }
+    m_newList.PageBox().currentPage = 0;
+    m_newList.SetEnable(true);
+    m_newList.ArrangeItems();
+    m_newList.SetVisible(true);
+    m_newCount = std::int32_t(m_newEntries.size());
+    return true;
+}
+
+bool cFreeCompany::BuildStartedList()
+{
+    m_startedList.RemoveAllItems();
+    SayText(u"");
+    DeleteStartedEntries();
+    cClientEventManager* events = Manager().ClientEvents();
+    if (events != nullptr) {
+        // The goals' flags as the quest journal judges them.
+        cQuestBoard board;
+        board.SetSources(events, &Manager().Player());
+        if (board.Create(m_renderer, 32, 32)) {
+            board.UpdateProgress(false);
+        }
+        board.Release();
+    }
+    cSoundFactory* sounds = Manager().Sounds();
+    const bool english = Game().m_languageId == kLanguageEnglish;
+    for (const QuestInfo& quest : m_quests) {
+        auto entry = std::make_unique<cInstallButton>();
+        if (!m_startedList.SetupItem(entry.get())) {
+            return false;
+        }
+        cStaticText& label = entry->Label();
+        label.LoadFont(m_font, 12);
+        if (english) {
+            label.SetCharScale(49, 64);
+        }
+        label.SetLineSpacing(-7);
+        entry->SetFontSize(14);
+        entry->SetTextStyle(kTextOutline);
+        entry->SetOutlineColor(kEntryOutline);
+        if (entry->Frame().AddImageFile(kCheckButton)) {
+            entry->Frame().SetVisible(entry->IsVisible());
+        }
+        // The row's plate is a picture, not a control: drawn at full colour.
+        entry->Frame().SetEnable(true);
+        entry->SetSound(kControlPressed, kSelect04, sounds);
+        label.SetSize(kStartedLabelWidth, kStartedLabelHeight);
+        // The hidden icon keeps the label on the sheet of the row's plate.
+        entry->Icon().SetSize(kStartedIconWidth, kStartedIconWidth);
+        entry->iconOffsetX = kStartedIconX;
+        entry->iconOffsetY = kStartedIconY;
+        entry->faceOffsetX = kStartedFaceOffset;
+        cProgressBox& gauge = entry->ProgressBar();
+        gauge.SetBgMiddleImage(kGaugeBgMiddle, kGaugeMiddleWidth);
+        gauge.SetMainMiddleImage(kGaugeMainMiddle, kGaugeMiddleWidth);
+        gauge.SetBgLeftImage(kGaugeBgLeft);
+        gauge.SetBgRightImage(kGaugeBgRight);
+        gauge.MainLeft().AddImageFile(kGaugeMainLeft);
+        gauge.SetMainRightImage(kGaugeMainRight);
+        FillStartedEntry(quest, *entry);
+        entry->UpdateLayout();
+        if (m_startedList.AddItem(entry.get()) == 0) {
+            return false;
+        }
+        m_startedEntries.push_back(std::move(entry));
+    }
+    m_startedList.PageBox().currentPage = 0;
+    m_startedList.ArrangeItems();
+    m_startedList.SetEnable(true);
+    m_startedList.SetVisible(true);
+    m_startedCount = std::int32_t(m_startedEntries.size());
+    return true;
+}
+
+bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entry)
+{
+    const cClientEventManager* events = Manager().ClientEvents();
+    const bool met = events != nullptr && events->IsConditionMet(quest.eventId);
+
+    const std::u16string state = Text(met ? kTextTakeFurther : kTextUnderWay);
+    const std::int32_t stateWidth = entry.MeasureText(state);
+    entry.DrawTextW(std::int32_t(entry.GetFaceWidth()) / 2 - stateWidth / 2,
+                    std::int32_t(entry.GetFaceHeight()) / 2 - entry.GetLineHeight() / 2, state, kWhite, true, true);
+
+    cProgressBox& gauge = entry.ProgressBar();
+    gauge.SetValue(0.0f, true);
+    gauge.SetVisible(false);
+    entry.Icon().SetEnable(false);
+    entry.Icon().SetVisible(false);
+    entry.SetEnable(met);
+
+    cStaticText& label = entry.Label();
+    std::u16string first = u"~ " + quest.name + u" ~";
+    label.SetFontSize(13);
+    label.SetTextStyle(kTextOutline);
+    if (std::int32_t(label.GetWidth()) < label.MeasureText(first) + 3) {
+        EllipsizeText(first, Game().m_languageId == kLanguageEnglish ? 17 : 13);
+    }
+    label.SetOutlineColor(kNameOutline);
+    const std::int32_t firstWidth = label.MeasureText(first);
+    label.DrawTextW((std::int32_t(label.GetWidth()) - firstWidth) / 2, 4, first, kNameColour, true, true);
+    const std::int32_t lineHeight = label.GetLineHeight();
+    label.SetOutlineColor(kBlack);
+    label.DrawTextW(3, lineHeight + 1, quest.title, kWhite, false, true);
+    m_startedLines.push_back(first + u"\n" + quest.title + u"\n" + state);
+    return true;
+}
+
+void cFreeCompany::ShowRewardWindow(bool show)
+{
+    m_rewardTop.SetEnable(show);
+    m_rewardTop.SetVisible(show);
+    m_rewardBottom.SetEnable(show);
+    m_rewardBottom.SetVisible(show);
+    m_rewardList.SetEnable(show);
+    m_rewardList.SetVisible(show);
+}
+
+bool cFreeCompany::AddRewardEntry(const std::u16string& icon, const std::u16string& name, const std::u16string& amount)
+{
+    auto entry = std::make_unique<cInstallButton>();
+    if (!m_rewardList.SetupItem(entry.get())) {
+        return false;
+    }
+    entry->Frame().AddImageFile(kRewardButton);
+    entry->Frame().SetEnable(true);
+    entry->Frame().SetVisible(true);
+    entry->drawFace = false;
+    cStaticText& label = entry->Label();
+    label.LoadFont(m_font, 14);
+    label.SetSize(kRewardLabelWidth, kRewardLabelHeight);
+    entry->ProgressBar().SetVisible(false);
+    const bool iconShown = !icon.empty() && entry->Icon().AddImageFile(icon);
+    // The label keeps its place beside the icon's well whether or not the icon loads.
+    entry->Icon().SetSize(kRewardIconSize, kRewardIconSize);
+    entry->Icon().SetVisible(iconShown);
+    entry->iconOffsetX = kRewardIconX;
+    entry->iconOffsetY = kRewardIconY;
+    label.SetTextStyle(kTextOutline);
+    label.SetOutlineColor(kRewardLineOutline);
+    label.DrawTextW(4, 4, name, kRewardLineColour, true, true);
+    const std::int32_t lineHeight = label.GetLineHeight();
+    label.SetOutlineColor(kBlack);
+    label.DrawTextW(4, lineHeight + 4, amount, kWhite, false, true);
+    entry->SetEnable(false);
+    entry->UpdateLayout();
+    if (m_rewardList.AddItem(entry.get()) == 0) {
+        return false;
+    }
+    m_rewardEntries.push_back(std::move(entry));
+    m_rewardLines.push_back(name + u"\n" + amount);
+    return true;
+}
+
+bool cFreeCompany::OpenRewardWindow()
+{
+    if (m_selected >= m_quests.size()) {
+        return false;
+    }
+    const QuestInfo& quest = m_quests[m_selected];
+    ShowRewardWindow(true);
+
+    const std::u16string heading = Text(kTextRewardHeading);
+    m_rewardTop.SetFontSize(18);
+    m_rewardTop.SetTextStyle(kTextShadow);
+    m_rewardTop.SetOutlineColor(kBlack);
+    const std::int32_t headingWidth = m_rewardTop.MeasureText(heading);
+    m_rewardTop.DrawTextW((std::int32_t(m_rewardTop.GetWidth()) - headingWidth) / 2,
+                          16 - m_rewardTop.GetLineHeight() / 2, heading, kWhite, true, true);
+    m_rewardTop.SetFontSize(16);
+    m_rewardTop.SetTextStyle(kTextPlain);
+    m_rewardTop.DrawTextW(10, 34, quest.name, kRewardNameColour, false, true);
+    m_rewardTop.SetFontSize(12);
+    m_rewardTop.DrawTextW(8, 70, quest.title, kWhite, false, true);
+
+    DeleteRewardEntries();
+    for (const ItemPair& item : quest.items) {
+        const char16_t* icon = Game().GetItemIconFile(item.item_id);
+        const char16_t* name = Game().GetItemName(item.item_id);
+        AddRewardEntry(icon != nullptr ? icon : u"", name != nullptr ? name : u"",
+                       WithValue(kTextItemCount, ToU16(item.count)));
+    }
+    const char16_t* coin = Game().GetDefaultItemIconFile();
+    const std::u16string coinIcon = coin != nullptr ? coin : u"";
+    if (quest.gold > 0) {
+        AddRewardEntry(coinIcon, Text(kTextGold), WithValue(kTextGoldAmount, FormatThousands(quest.gold)));
+    }
+    if (quest.cash > 0) {
+        AddRewardEntry(coinIcon, Text(kTextCash), WithValue(kTextCashAmount, ToU16(quest.cash)));
+    }
+    m_rewardList.PageBox().currentPage = 0;
+    m_rewardList.ArrangeItems();
+    return Manager().SwitchBarGroup(kGroupReward);
+}
+
+bool cFreeCompany::RequestEventStart()
+{
+    if (m_selected >= m_quests.size()) {
+        return false;
+    }
+    cClientEventManager* events = Manager().ClientEvents();
+    if (events == nullptr) {
+        return false;
+    }
+    if (!events->SendMessage(Msg::EventStartReq{m_quests[m_selected].eventId})) {
+        return false;
+    }
+    // The event's packets release the screen again.
+    events->SetHolding(true);
+    return true;
+}
+
+bool cFreeCompany::SetMode(std::int32_t mode)
+{
+    cGameStateManager& manager = Manager();
+    switch (mode) {
+    case kModeMain: {
+        SayLine(kTextMain);
+        CountQuests();
+        RefreshBarAlarms();
+        cClientEventManager* events = manager.ClientEvents();
+        m_eventCountSeen = events != nullptr ? events->GetEventCount() : 0;
+        if (!manager.SwitchBarGroup(kGroupMain)) {
+            return false;
+        }
+        break;
+    }
+    case kModeStarted:
+        if (const cClientEventManager* events = manager.ClientEvents(); events != nullptr) {
+            m_eventCountSeen = events->GetEventCount();
+        }
+        CollectQuests(true);
+        if (!BuildStartedList()) {
+            return false;
+        }
+        SayLine(kTextStarted);
+        if (!manager.SwitchBarGroup(kGroupStarted)) {
+            return false;
+        }
+        break;
+    case kModeAdvance:
+    case kModeAccept:
+        if (!RequestEventStart()) {
+            return false;
+        }
+        break;
+    case kModeNew:
+        CollectQuests(false);
+        if (!BuildNewList()) {
+            return false;
+        }
+        SayLine(kTextNew);
+        if (!manager.SwitchBarGroup(kGroupNew)) {
+            return false;
+        }
+        break;
+    case kModeReward:
+        if (!OpenRewardWindow()) {
+            return false;
+        }
+        break;
+    default:
+        break;
+    }
+    m_mode = mode;
+    return true;
+}
+
+void cFreeCompany::SayText(const std::u16string& text)
+{
+    // The portraits keep the bubble empty while the talk bar speaks.
+    Manager().Player().SetCharacterLine(m_npcIndex, text);
+}
+
+bool cFreeCompany::Update()
+{
+    if (IsWaiting()) {
+        return false;
+    }
+    // While a talk line shows the screen is the portraits' alone.
+    if (IsTalkShowing()) {
+        return true;
+    }
+    cGameStateManager& manager = Manager();
+    const UIInputEvent* events = manager.FrameEvents();
+    const int count = manager.FrameEventCount();
+    if (!m_background.ProcessInput(events, count) || !m_newList.ProcessInput() || !m_startedList.ProcessInput() ||
+        !m_rewardList.ProcessInput() || !m_rewardTop.ProcessInput(events, count) ||
+        !m_rewardBottom.ProcessInput(events, count)) {
+        return false;
+    }
+    UpdateMode();
+    return true;
+}
+
+bool cFreeCompany::UpdateMode()
+{
+    cGameStateManager& manager = Manager();
+    switch (m_mode) {
+    case kModeMain:
+        if (manager.IsBarButtonClicked(kGroupMain, kKeyStarted)) {
+            return SetMode(kModeStarted);
+        }
+        if (manager.IsBarButtonClicked(kGroupMain, kKeyNew)) {
+            return SetMode(kModeNew);
+        }
+        if (manager.IsBarButtonClicked(kGroupMain, kKeyBack)) {
+            return manager.PopState(false);
+        }
+        if (const cClientEventManager* events = manager.ClientEvents();
+            events != nullptr && events->GetEventCount() != m_eventCountSeen) {
+            CountQuests();
+            RefreshBarAlarms();
+            m_eventCountSeen = events->GetEventCount();
+        }
+        return true;
+    case kModeStarted:
+        // A quest finished or opened meanwhile: the list shows the events as they are.
+        if (const cClientEventManager* events = manager.ClientEvents();
+            events != nullptr && events->GetEventCount() != m_eventCountSeen) {
+            return SetMode(kModeStarted);
+        }
+        for (std::size_t i = 0; i < m_startedEntries.size(); ++i) {
+            if (m_startedEntries[i]->GetState() == kControlClicked) {
+                m_selected = i;
+                return SetMode(kModeAdvance);
+            }
+        }
+        if (manager.IsBarButtonClicked(kGroupStarted, kKeyBack)) {
+            m_startedList.SetEnable(false);
+            m_startedList.SetVisible(false);
+            return SetMode(kModeMain);
+        }
+        return true;
+    case kModeAdvance:
+        return SetMode(kModeStarted);
+    case kModeNew:
+        for (std::size_t i = 0; i < m_newEntries.size(); ++i) {
+            const std::int32_t state = m_newEntries[i]->GetState();
+            if (state == kControlSelected && i < m_quests.size()) {
+                SayText(m_quests[i].title);
+            } else if (state == kControlClicked) {
+                m_newList.SetVisible(false);
+                m_newList.SetEnable(false);
+                m_selected = i;
+                return SetMode(kModeReward);
+            }
+        }
+        if (manager.IsBarButtonClicked(kGroupNew, kKeyBack)) {
+            m_newList.SetEnable(false);
+            m_newList.SetVisible(false);
+            return SetMode(kModeMain);
+        }
+        return true;
+    case kModeReward:
+        if (manager.IsBarButtonClicked(kGroupReward, kKeyAccept)) {
+            return SetMode(kModeAccept);
+        }
+        if (manager.IsBarButtonClicked(kGroupReward, kKeyBack)) {
+            ShowRewardWindow(false);
+            return SetMode(kModeNew);
+        }
+        return true;
+    case kModeAccept:
+        ShowRewardWindow(false);
+        ++m_startedCount;
+        --m_newCount;
+        if (cQuickDialog* quick = manager.QuickDialog(); quick != nullptr && !quick->RefreshAlarms(true)) {
+            return false;
+        }
+        return SetMode(kModeNew);
+    default:
+        return true;
+    }
+}
+
+bool cFreeCompany::Render()
+{
+    if (!m_background.Render() || !Manager().Player().Render()) {
+        return false;
+    }
+    if (IsTalkShowing()) {
+        return true;
+    }
+    return m_newList.Render() && m_startedList.Render() && m_rewardTop.Render() && m_rewardBottom.Render() &&
+           m_rewardList.Render();
+}
+
+bool cFreeCompany::Release()
+{
+    if (!m_background.Release()) {
+        return false;
+    }
+    DeleteRewardEntries();
+    DeleteStartedEntries();
+    DeleteNewEntries();
+    Manager().Player().DeleteCharacter(m_npcIndex);
+    return m_newList.Release() && m_startedList.Release() && m_rewardList.Release() && m_rewardTop.Release() &&
+           m_rewardBottom.Release();
+}
+
+bool cFreeCompany::StartEvent(std::int32_t kind)
+{
+    m_eventKind = kind;
+    m_inEvent = false;
+    if (kind == 1) {
+        // Shown and active when it starts.
+        Manager().Player().StartTutorial(kTutorial);
+    }
+    m_inEvent = true;
+    return true;
+}
+
+bool cFreeCompany::HandleEventInput(const UIInputEvent* events, int count)
+{
+    if (!m_inEvent || m_eventKind != 1) {
+        return true;
+    }
+    cGameStateManager& manager = Manager();
+    if (cButtonBar* bar = manager.ButtonBar(); bar != nullptr && !bar->ProcessInput(events, count)) {
+        return false;
+    }
+    if (manager.Player().IsTutorialFinished()) {
+        m_inEvent = false;
+    }
+    return true;
+}
+
+void RegisterFreeCompany(cGameStateFactory& factory)
+{
+    factory.Register(kStateFreeCompany, []() -> cGameState* { return new cFreeCompany; });
+}
+
+} // namespace Lumra

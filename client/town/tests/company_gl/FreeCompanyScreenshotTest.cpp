@@ -1,0 +1,80 @@
+// The free company drawn by the GL renderer off-screen in English and
+// Japanese: the main page, the new quests, a quest's rewards and the quests
+// under way.
+
+#include "client/town/FreeCompany.h"
+#include "client/town/tests/ShopScreenshotFixture.h"
+
+namespace Lumra::WeaponShopTest {
+namespace {
+
+class FreeCompanyScreenshotTest : public ShopScreenshotTest {
+protected:
+    void SetUp() override
+    {
+        ShopScreenshotTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) {
+            return;
+        }
+        RegisterFreeCompany(manager->Factory());
+        // The new character's two quests wait at the free company.
+        Exec("update user_current_event set event_pc = 1, condition_pc = 1, value_param = 0" + Key() +
+             " and event_id in (10000, 50000)");
+    }
+    cFreeCompany& Company() const { return *dynamic_cast<cFreeCompany*>(manager->CurrentState()); }
+    void AwaitClerk()
+    {
+        for (int i = 0; i < 200 && !Portrait(cFreeCompany::kNpc)->UpperBubble().IsTypingDone(); ++i) {
+            Frame();
+        }
+        Frames(20);
+    }
+};
+
+TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
+{
+    EnterShop(kStateFreeCompany);
+    ASSERT_FALSE(HasFatalFailure());
+    cFreeCompany& company = Company();
+    AwaitClerk();
+    const std::vector<std::uint32_t> main = Shoot("free_company_main");
+    cAlarmButton& fresh = *manager->ButtonBar()->GetButton(cFreeCompany::kGroupMain, cFreeCompany::kKeyNew);
+    EXPECT_GT(Lit(main, fresh.GetX(), fresh.GetY(), std::int32_t(fresh.GetWidth()), std::int32_t(fresh.GetHeight())),
+              std::size_t(fresh.GetWidth() * fresh.GetHeight() / 3));
+
+    ClickBar(cFreeCompany::kGroupMain, cFreeCompany::kKeyNew);
+    ASSERT_EQ(company.GetMode(), cFreeCompany::kModeNew);
+    Click(*company.NewEntries()[1]);
+    AwaitClerk();
+    const std::vector<std::uint32_t> list = Shoot("free_company_new");
+    cResizingBox& frame = company.NewList().Frame();
+    EXPECT_GT(Lit(list, frame.GetX(), frame.GetY(), std::int32_t(frame.GetWidth()), std::int32_t(frame.GetHeight())),
+              std::size_t(frame.GetWidth() * frame.GetHeight() / 2));
+
+    Click(*company.NewEntries()[1]);
+    ASSERT_EQ(company.GetMode(), cFreeCompany::kModeReward);
+    Frames(20);
+    const std::vector<std::uint32_t> reward = Shoot("free_company_reward");
+    cStaticText& top = company.RewardTop();
+    EXPECT_GT(Lit(reward, top.GetX(), top.GetY(), std::int32_t(top.GetWidth()), std::int32_t(top.GetHeight())),
+              std::size_t(top.GetWidth() * top.GetHeight() / 2));
+
+    ClickBar(cFreeCompany::kGroupReward, cFreeCompany::kKeyAccept);
+    for (int i = 0; i < 60 && events->IsHolding(); ++i) {
+        Frame();
+    }
+    ClickBar(cFreeCompany::kGroupNew, cFreeCompany::kKeyBack);
+    ClickBar(cFreeCompany::kGroupMain, cFreeCompany::kKeyStarted);
+    ASSERT_EQ(company.GetMode(), cFreeCompany::kModeStarted);
+    ASSERT_EQ(company.StartedEntries().size(), 1u);
+    AwaitClerk();
+    const std::vector<std::uint32_t> started = Shoot("free_company_started");
+    const cInstallButton& entry = *company.StartedEntries()[0];
+    EXPECT_GT(Lit(started, entry.GetX(), entry.GetY(), 400, 80), std::size_t(400 * 80 / 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FreeCompanyScreenshotTest, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::WeaponShopTest
