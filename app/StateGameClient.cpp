@@ -28,6 +28,8 @@
 #include "client/social/TalkManager.h"
 #include "client/town/Hospital.h"
 #include "client/town/WeaponShop.h"
+#include "client/town/DyedShop.h"
+#include "client/town/Library.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/VirtualNetwork.h"
@@ -115,6 +117,13 @@ bool cStateGameClient::Init(cApplication& app)
     }
     if (!m_manager->Factory().IsRegistered(kStateHospital)) {
         RegisterHospital(m_manager->Factory());
+    }
+    // The dyer's and the library.
+    if (!m_manager->Factory().IsRegistered(kStateDyedShop)) {
+        RegisterDyedShop(m_manager->Factory());
+    }
+    if (!m_manager->Factory().IsRegistered(kStateLibrary)) {
+        RegisterLibrary(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());
