@@ -32,6 +32,9 @@
 #include "client/town/WeaponShop.h"
 // The free company: quests taken up and taken further.
 #include "client/town/FreeCompany.h"
+}
+#include "client/town/DyedShop.h"
+#include "client/town/Library.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/VirtualNetwork.h"
@@ -131,6 +134,13 @@ bool cStateGameClient::Init(cApplication& app)
     // The free company, where quests are taken up.
     if (!m_manager->Factory().IsRegistered(kStateFreeCompany)) {
         RegisterFreeCompany(m_manager->Factory());
+    }
+    // The dyer's and the library.
+    if (!m_manager->Factory().IsRegistered(kStateDyedShop)) {
+        RegisterDyedShop(m_manager->Factory());
+    }
+    if (!m_manager->Factory().IsRegistered(kStateLibrary)) {
+        RegisterLibrary(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

@@ -1,22 +1,29 @@
 #pragma once
 
-// The shops drawn by the GL renderer off-screen in English and Japanese (the
-// test's parameter is the language id), written to PNG beside the game
-// directory.
+// A shop screen on its road drawn by the GL renderer off-screen, in the
+// language of the test's parameter (2 English, 3 Japanese), written to PNG
+// beside the game directory.
 
-#include "client/town/tests/WeaponShopFixture.h"
 #include "graphics/PngFile.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace Lumra::WeaponShopTest {
 
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
-class ShopScreenshotTest : public WeaponShopRoadTest, public ::testing::WithParamInterface<int> {
+template <typename Road> class ShopScreenshotTest : public Road, public ::testing::WithParamInterface<int> {
 protected:
     cRenderer& Renderer() override { return *gl; }
     int RendererKind() const override { return 0; }
@@ -30,8 +37,8 @@ protected:
         }
         gl = std::make_unique<cGLRenderer>(surface, &messages);
         ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
-        WeaponShopRoadTest::SetUp();
-        if (HasFatalFailure()) {
+        Road::SetUp();
+        if (this->HasFatalFailure()) {
             return;
         }
         cGameManager* game = cSingleTone<cGameManager>::GetInstance();
@@ -45,7 +52,7 @@ protected:
         if (gl == nullptr) {
             return;
         }
-        WeaponShopRoadTest::TearDown();
+        Road::TearDown();
         gl.reset();
     }
 
@@ -57,7 +64,7 @@ protected:
         gl->SetClearColor(0, 0, 0, 0xff);
         EXPECT_TRUE(gl->BeginFrame());
         EXPECT_TRUE(ui.RenderWindows());
-        EXPECT_TRUE(manager->Render());
+        EXPECT_TRUE(this->manager->Render());
         EXPECT_TRUE(ui.Render());
         ArgbImage shot;
         shot.width = kWidth;

@@ -4,15 +4,16 @@
 
 #include "client/town/FreeCompany.h"
 #include "client/town/tests/ShopScreenshotFixture.h"
+#include "client/town/tests/WeaponShopFixture.h"
 
 namespace Lumra::WeaponShopTest {
 namespace {
 
-class FreeCompanyScreenshotTest : public ShopScreenshotTest {
+class FreeCompanyScreenshotTest : public ShopScreenshotTest<WeaponShopRoadTest> {
 protected:
     void SetUp() override
     {
-        ShopScreenshotTest::SetUp();
+        ShopScreenshotTest<WeaponShopRoadTest>::SetUp();
         if (HasFatalFailure() || IsSkipped()) {
             return;
         }

@@ -4,6 +4,7 @@
 // wares; the egg shop's bar and tutorial; and the jewelry house's menu, an
 // item's jewel slots and the jewel list; written to PNG beside the game directory.
 
+#include "client/town/tests/WeaponShopFixture.h"
 #include "client/town/tests/ShopScreenshotFixture.h"
 #include "client/town/tests/JewelryHouseFixture.h"
 #include "client/core/TutorialWnd.h"
@@ -12,7 +13,7 @@
 namespace Lumra::WeaponShopTest {
 namespace {
 
-using WeaponShopScreenshotTest = ShopScreenshotTest;
+using WeaponShopScreenshotTest = ShopScreenshotTest<WeaponShopRoadTest>;
 
 TEST_P(WeaponShopScreenshotTest, MenuTalkPanelAndTalkLine)
 {

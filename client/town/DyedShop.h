@@ -1,0 +1,55 @@
+#pragma once
+
+#include "client/social/TalkMode.h"
+#include "client/town/MakingDialog.h"
+#include "client/town/ShopState.h"
+
+#include <cstdint>
+
+namespace Lumra {
+
+class cGameStateFactory;
+
+// The dyer's (state 14): the keeper and a column of four buttons leading to a
+// talk with the keeper, ordering dyed goods made, the costume dye room and
+// out. The shop sends nothing itself; while no dialog runs, packets are
+// dropped by its own receiver.
+class cDyedShop final : public cShopState {
+public:
+    enum eMode : std::int32_t { kModeMenu = 0, kModeTalk = 1, kModeMaking = 2 };
+    enum eButton : std::size_t { kButtonTalk, kButtonMaking, kButtonDyeing, kButtonExit, kButtonCount };
+    static constexpr std::uint32_t kNpc = 8;
+    // The tailor's recipes: the same kind the beauty parlor orders.
+    static constexpr std::uint32_t kMakingKind = 2;
+    // The keeper's lines: on entering and on every return to the menu, and
+    // while ordering.
+    static constexpr std::uint32_t kTextMenu = 79, kTextMaking = 78;
+
+    cDyedShop();
+    ~cDyedShop() override;
+
+    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
+    // Runs the mode's entry action; a failed one keeps the mode as it was.
+    bool SetMode(std::int32_t mode);
+
+    cMakingDialog& Making() { return m_making; }
+    cTalkMode& Talk() { return m_talk; }
+
+private:
+    bool EnterMenu();
+    bool OpenTalk();
+    bool OpenMaking();
+    bool UpdateMenu();
+    bool UpdateTalk();
+    bool UpdateMaking();
+
+    cTalkMode m_talk;
+    cMakingDialog m_making;
+};
+
+void RegisterDyedShop(cGameStateFactory& factory);
+
+} // namespace Lumra

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "client/social/Study.h"
+#include "client/social/TalkMode.h"
+#include "client/town/ShopState.h"
+
+#include <cstdint>
+
+namespace Lumra {
+
+class cGameStateFactory;
+
+// The library (state 9): the librarian, a talk with her and the reading
+// corner, with its menu on the main button bar. It sends nothing itself;
+// while no talk runs, packets are dropped by its own receiver.
+class cLibrary final : public cShopState {
+public:
+    enum eMode : std::int32_t { kModeMenu = 0, kModeStudy = 1, kModeTalk = 2 };
+    static constexpr std::uint32_t kNpc = 4;
+    static constexpr std::int32_t kMenuGroup = 1;
+    enum eKey : std::int32_t { kKeyTalk = 0, kKeyStudy = 1, kKeyExit = 4 };
+    // The study dialog's bar groups: the book list and the reading panel.
+    static constexpr std::int32_t kStudyListGroup = 3, kStudyReadingGroup = 4;
+    static constexpr std::uint32_t kTextMenu = 70;
+
+    cLibrary();
+    ~cLibrary() override;
+
+    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
+    // Runs the mode's entry action; a failed return to the menu keeps the mode.
+    bool SetMode(std::int32_t mode);
+
+    cStudy& Study() { return m_study; }
+    cTalkMode& Talk() { return m_talk; }
+
+private:
+    bool InitBar();
+    bool EnterMenu();
+    bool OpenStudy();
+    bool UpdateMode();
+
+    cStudy m_study;
+    cTalkMode m_talk;
+};
+
+void RegisterLibrary(cGameStateFactory& factory);
+
+} // namespace Lumra

@@ -1,0 +1,82 @@
+#pragma once
+
+// The dyer's and the library reached as a player reaches them, on the smithy's
+// road (lobby, assistant menu, then the shop) with the costume dye room
+// behind the dyer's. Keepers whose portrait row the game data does not have
+// yet are stood in by the cook's figure, so that their lines can be read.
+
+#include "client/town/DyeingTheRoom.h"
+#include "client/town/DyedShop.h"
+#include "client/town/Library.h"
+#include "client/town/tests/WeaponShopFixture.h"
+#include "framework/GameDatabases.h"
+
+#include <string>
+
+namespace Lumra::WeaponShopTest {
+
+class KeeperShopRoadTest : public WeaponShopRoadTest {
+protected:
+    void SetUp() override
+    {
+        WeaponShopRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        AddKeeperShops();
+    }
+
+    // The two screens and the dye room behind the dyer's, and a figure for
+    // every keeper up to the dyer's.
+    void AddKeeperShops()
+    {
+        RegisterDyedShop(manager->Factory());
+        RegisterLibrary(manager->Factory());
+        RegisterDyeRooms(manager->Factory());
+        // The game's own connection is read-only: the rows go in through another.
+        cSQLite db;
+        ASSERT_TRUE(db.Open("DB/brisale.db", cSQL::kReadWrite));
+        for (int i = 0; i <= int(cDyedShop::kNpc); ++i) {
+            ASSERT_TRUE(db.Execute("insert into character_info select max(id) + 1, 14105, 'Nell' from character_info "
+                                   "having count(*) <= " +
+                                   std::to_string(cDyedShop::kNpc)))
+                << db.LastError();
+        }
+        db.Close();
+        ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->Init());
+    }
+
+    template <typename T> T* Current() const { return dynamic_cast<T*>(manager->CurrentState()); }
+    std::u16string LineOf(std::uint32_t npc) const
+    {
+        cCharacter* keeper = Portrait(npc);
+        if (keeper == nullptr) {
+            return u"<no portrait>";
+        }
+        std::u16string line = keeper->UpperBubble().GetWrappedText();
+        std::erase(line, u'\n');
+        return line;
+    }
+    static std::u16string T(std::uint32_t id)
+    {
+        const char16_t* text = Text(id);
+        return text != nullptr ? text : u"";
+    }
+    // The receiver pair while no dialog runs: the shop's own, dropping everything.
+    bool IgnoringFor(const void* shop) const
+    {
+        return manager->m_receiver == &cShopState::IgnorePacket && manager->m_receiverUser == shop;
+    }
+    // A row of a scrolling stand, clicked where the list window shows it.
+    void ClickRow(cScrollDS& stand, std::size_t index)
+    {
+        ASSERT_LT(index, stand.Cells().size());
+        cButton* row = stand.Cells()[index].control;
+        ASSERT_NE(row, nullptr);
+        cScrollList& list = stand.List();
+        ClickAt(list.GetX() + row->GetX() + std::int32_t(row->GetWidth()) / 2,
+                list.GetY() + row->GetY() + std::int32_t(row->GetHeight()) / 2);
+    }
+};
+
+} // namespace Lumra::WeaponShopTest

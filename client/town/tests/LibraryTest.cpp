@@ -1,0 +1,156 @@
+// The library on the real server half: its menu on the main button bar, the
+// reading corner opened, a book read and closed back to the menu, the talk
+// panel, and leaving through the history.
+
+#include "client/town/tests/KeeperShopFixture.h"
+
+#include "gamedata/messages/EventMessages.h"
+
+namespace Lumra::WeaponShopTest {
+namespace {
+
+class LibraryTest : public KeeperShopRoadTest {
+protected:
+    cLibrary& Library() { return *Current<cLibrary>(); }
+    void EnterLibrary()
+    {
+        EnterShop(kStateLibrary);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(Current<cLibrary>(), nullptr);
+    }
+    cAlarmButton* BarButton(std::int32_t group, std::int32_t key) const
+    {
+        return manager->ButtonBar()->GetButton(group, key);
+    }
+    void ExpectMenu()
+    {
+        EXPECT_EQ(Library().GetMode(), cLibrary::kModeMenu);
+        EXPECT_EQ(LineOf(cLibrary::kNpc), T(cLibrary::kTextMenu));
+        EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cLibrary::kMenuGroup);
+    }
+};
+
+TEST_F(LibraryTest, EnteringGreetsAndPutsTheMenuOnTheMainBar)
+{
+    EnterLibrary();
+    cLibrary& library = Library();
+    ExpectMenu();
+    cButtonBar& bar = *manager->ButtonBar();
+    EXPECT_TRUE(bar.enabled);
+    EXPECT_TRUE(bar.visible);
+    // The earlier screens' buttons are gone: group 1 holds talk, reading and back.
+    EXPECT_EQ(bar.GetButtonCount(cLibrary::kMenuGroup), 3);
+    EXPECT_EQ(bar.GetButtonCount(0), 0);
+    for (std::int32_t key : {cLibrary::kKeyTalk, cLibrary::kKeyStudy, cLibrary::kKeyExit}) {
+        ASSERT_NE(BarButton(cLibrary::kMenuGroup, key), nullptr) << key;
+        EXPECT_GT(BarButton(cLibrary::kMenuGroup, key)->GetWidth(), 1u) << "picture missing: " << key;
+    }
+    cCharacter* keeper = Portrait(cLibrary::kNpc);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_TRUE(keeper->IsVisible());
+    EXPECT_EQ(keeper->GetX(), 1280 / 4 - keeper->GetWidth() / 2);
+    EXPECT_EQ(library.Study().shown, 0);
+    EXPECT_EQ(library.Talk().shown, 0);
+    EXPECT_TRUE(IgnoringFor(&library));
+    Frames(5);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(LibraryTest, TheReadingCornerOpensReadsABookAndClosesBackToTheMenu)
+{
+    EnterLibrary();
+    cLibrary& library = Library();
+    cStudy& study = library.Study();
+    ClickBar(cLibrary::kMenuGroup, cLibrary::kKeyStudy);
+    ASSERT_EQ(library.GetMode(), cLibrary::kModeStudy);
+    EXPECT_EQ(study.shown, 1);
+    EXPECT_EQ(study.active, 1);
+    EXPECT_EQ(study.closed, 0);
+    EXPECT_EQ(study.GetMode(), cStudy::kModeList);
+    EXPECT_EQ(study.librarianPortrait, cLibrary::kNpc);
+    EXPECT_TRUE(study.BookList().IsVisible());
+    EXPECT_EQ(study.Books().size(), std::size_t(cStudy::kBookCount));
+    EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cLibrary::kStudyListGroup);
+
+    // A book chosen, then opened: the panel shows its first page.
+    Frames(3);
+    const cRadioBox& book = *study.Books()[0];
+    Click(book);
+    Click(book);
+    ASSERT_EQ(study.GetMode(), cStudy::kModeReading);
+    EXPECT_EQ(study.ShownTitle(), cStudy::BookTitle(0));
+    EXPECT_TRUE(study.ReadingPanel().IsVisible());
+    EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cLibrary::kStudyReadingGroup);
+
+    // Back to the list, then out of the corner.
+    ClickBar(cLibrary::kStudyReadingGroup, cStudy::kBackKey);
+    ASSERT_EQ(study.GetMode(), cStudy::kModeList);
+    EXPECT_FALSE(study.ReadingPanel().IsVisible());
+    ClickBar(cLibrary::kStudyListGroup, cStudy::kBackKey);
+    Frames(2);
+    EXPECT_EQ(study.closed, 1);
+    EXPECT_EQ(study.shown, 0);
+    EXPECT_EQ(study.active, 0);
+    EXPECT_FALSE(study.BookList().IsVisible());
+    ExpectMenu();
+    // The reading corner sends nothing.
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(LibraryTest, LeavingTheReadingCornerLeavesTheReceiverAsItWas)
+{
+    EnterLibrary();
+    cLibrary& library = Library();
+    ClickBar(cLibrary::kMenuGroup, cLibrary::kKeyStudy);
+    ASSERT_EQ(library.GetMode(), cLibrary::kModeStudy);
+    // Someone else took the packets meanwhile: closing the study keeps them there.
+    int other = 0;
+    manager->m_receiver = [](cStdPacket&, void*) {};
+    manager->m_receiverUser = &other;
+    ClickBar(cLibrary::kStudyListGroup, cStudy::kBackKey);
+    Frames(2);
+    ASSERT_EQ(library.GetMode(), cLibrary::kModeMenu);
+    EXPECT_EQ(manager->m_receiverUser, &other);
+    EXPECT_FALSE(IgnoringFor(&library));
+}
+
+TEST_F(LibraryTest, TalkListsTheLibrariansEventsAndClosesBackToTheMenu)
+{
+    EnterLibrary();
+    cLibrary& library = Library();
+    cTalkMode& mode = library.Talk();
+    ClickBar(cLibrary::kMenuGroup, cLibrary::kKeyTalk);
+    ASSERT_EQ(library.GetMode(), cLibrary::kModeTalk);
+    EXPECT_EQ(mode.shown, 1);
+    EXPECT_EQ(mode.active, 1);
+    EXPECT_EQ(manager->m_receiverUser, &mode);
+    ASSERT_EQ(CountSent(kPacketGetEventListReq), 1u);
+    EXPECT_EQ(LastSent<Msg::GetEventListReq>().town_character_id, cLibrary::kNpc);
+    for (int i = 0; i < 20 && mode.GetMode() != cTalkMode::kModeList; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(mode.GetMode(), cTalkMode::kModeList);
+    EXPECT_TRUE(mode.Window().IsVisible());
+    EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cTalkMode::kBarGroup);
+
+    ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
+    Frames(2);
+    EXPECT_EQ(mode.shown, 0);
+    EXPECT_EQ(mode.active, 0);
+    EXPECT_FALSE(mode.Window().IsVisible());
+    ExpectMenu();
+    EXPECT_TRUE(IgnoringFor(&library));
+}
+
+TEST_F(LibraryTest, BackLeavesThroughTheHistoryWithAFade)
+{
+    EnterLibrary();
+    ClickBar(cLibrary::kMenuGroup, cLibrary::kKeyExit);
+    EXPECT_TRUE(manager->m_fadeRunning);
+    RunUntil(kStateAssistantMenu);
+    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_EQ(Portrait(cLibrary::kNpc), nullptr);
+}
+
+} // namespace
+} // namespace Lumra::WeaponShopTest

@@ -1,0 +1,75 @@
+// The dyer's and the library drawn by the GL renderer off-screen in English
+// and Japanese: the dyer's menu column with the keeper's greeting and its
+// making dialog; the library's menu on the main bar, the book list and a
+// book open; written to PNG beside the game directory.
+
+#include "client/town/tests/KeeperShopFixture.h"
+#include "client/town/tests/ShopScreenshotFixture.h"
+
+namespace Lumra::WeaponShopTest {
+namespace {
+
+using KeeperShopScreenshotTest = ShopScreenshotTest<KeeperShopRoadTest>;
+
+TEST_P(KeeperShopScreenshotTest, DyedShopMenuAndMaking)
+{
+    EnterShop(kStateDyedShop);
+    ASSERT_FALSE(HasFatalFailure());
+    cDyedShop& shop = *Current<cDyedShop>();
+    for (int i = 0; i < 200 && !Portrait(cDyedShop::kNpc)->UpperBubble().IsTypingDone(); ++i) {
+        Frame();
+    }
+    Frames(20);
+    const std::vector<std::uint32_t> menu = Shoot("dyed_shop_menu");
+    for (std::size_t i = 0; i < shop.GetMenuButtonCount(); ++i) {
+        const cButton& button = shop.MenuButton(i);
+        EXPECT_GT(
+            Lit(menu, button.GetX(), button.GetY(), std::int32_t(button.GetWidth()), std::int32_t(button.GetHeight())),
+            std::size_t(button.GetWidth() * button.GetHeight() / 2))
+            << i;
+    }
+    const cCharacter& keeper = *Portrait(cDyedShop::kNpc);
+    EXPECT_GT(Lit(menu, keeper.GetX(), keeper.GetY() + 200, keeper.GetWidth(), 200), std::size_t(2000));
+
+    Click(shop.MenuButton(cDyedShop::kButtonMaking));
+    ASSERT_EQ(shop.GetMode(), cDyedShop::kModeMaking);
+    ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes);
+    Frames(30);
+    Shoot("dyed_shop_making");
+}
+
+TEST_P(KeeperShopScreenshotTest, LibraryMenuBookListAndBook)
+{
+    EnterShop(kStateLibrary);
+    ASSERT_FALSE(HasFatalFailure());
+    cLibrary& library = *Current<cLibrary>();
+    for (int i = 0; i < 200 && !Portrait(cLibrary::kNpc)->UpperBubble().IsTypingDone(); ++i) {
+        Frame();
+    }
+    Frames(40);
+    const std::vector<std::uint32_t> menu = Shoot("library_menu");
+    for (std::int32_t key : {cLibrary::kKeyTalk, cLibrary::kKeyStudy, cLibrary::kKeyExit}) {
+        const cAlarmButton& button = *manager->ButtonBar()->GetButton(cLibrary::kMenuGroup, key);
+        EXPECT_GT(
+            Lit(menu, button.GetX(), button.GetY(), std::int32_t(button.GetWidth()), std::int32_t(button.GetHeight())),
+            std::size_t(button.GetWidth() * button.GetHeight() / 3))
+            << key;
+    }
+
+    ClickBar(cLibrary::kMenuGroup, cLibrary::kKeyStudy);
+    ASSERT_EQ(library.GetMode(), cLibrary::kModeStudy);
+    Frames(30);
+    Shoot("library_books");
+    const cRadioBox& book = *library.Study().Books()[0];
+    Click(book);
+    Click(book);
+    ASSERT_EQ(library.Study().GetMode(), cStudy::kModeReading);
+    Frames(30);
+    Shoot("library_reading");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeeperShopScreenshotTest, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::WeaponShopTest
