@@ -32,7 +32,6 @@
 #include "client/town/WeaponShop.h"
 // The free company: quests taken up and taken further.
 #include "client/town/FreeCompany.h"
-}
 #include "client/town/DyedShop.h"
 #include "client/town/Library.h"
 #include "framework/SingleTone.h"
