@@ -27,6 +27,8 @@
 #include "client/town/PropertyRoom.h"
 #include "client/social/TalkManager.h"
 #include "client/town/Hospital.h"
+// The lottery machine.
+#include "client/town/LotteryMachine.h"
 #include "client/town/WeaponShop.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -115,6 +117,10 @@ bool cStateGameClient::Init(cApplication& app)
     }
     if (!m_manager->Factory().IsRegistered(kStateHospital)) {
         RegisterHospital(m_manager->Factory());
+    }
+    // The lottery machine: made only when its id reaches the factory.
+    if (!m_manager->Factory().IsRegistered(kStateLotteryMachine)) {
+        RegisterLotteryMachine(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());
