@@ -77,6 +77,7 @@ constexpr std::int32_t kButtonGap = 8;
 constexpr std::int32_t kLabelX = 14;
 constexpr std::int32_t kAssistantX = -100;
 constexpr std::int32_t kAssistantBaseY = 1204;
+constexpr std::int32_t kPortraitLowestY = 328;
 
 cGameStateManager& Manager()
 {
@@ -171,9 +172,12 @@ bool cLotteryMachine::Init(cApplication* app, cRenderer* renderer)
     }
     player.SetAssistantShown(shown);
     player.SetCharacterLine(m_npcIndex, u"");
-    player.PlaceCharacter(m_npcIndex, kAssistantX,
-                          std::int32_t(manager.GetQuickBarHeight()) - player.GetCharacterHeight(m_npcIndex) +
-                              kAssistantBaseY);
+    // Our portraits are shorter than the place was laid out for: she stands
+    // no lower than the common line, or only her head would show.
+    player.PlaceCharacter(
+        m_npcIndex, kAssistantX,
+        std::min(std::int32_t(manager.GetQuickBarHeight()) - player.GetCharacterHeight(m_npcIndex) + kAssistantBaseY,
+                 kPortraitLowestY));
 
     if (!InitBar()) {
         return false;
@@ -200,8 +204,8 @@ bool cLotteryMachine::Init(cApplication* app, cRenderer* renderer)
     m_normal.SetPosition(x, y + height + kButtonGap);
 
     if (m_capsule.Create(renderer, 1, 1)) {
+        // Never fed input; left enabled so it is not drawn dimmed.
         m_capsule.AddImageFile(kCapsuleImage);
-        m_capsule.SetEnable(false);
         m_capsule.SetVisible(false);
     }
     m_drawing = false;

@@ -30,7 +30,8 @@ public:
     // The capsule tumbles at least this long before the prize shows.
     static constexpr std::uint32_t kDrawMs = 900;
     static constexpr char16_t kBackgroundImage[] = u"ResourceFiles/BG/bg00010.lsf";
-    static constexpr char16_t kDrawButtonImage[] = u"ResourceFiles/Shop/FreeCompany/quest_btn.lsf";
+    // Two lines high: the draw, then its price.
+    static constexpr char16_t kDrawButtonImage[] = u"ResourceFiles/Shop/Lottery/draw_btn.lsf";
     static constexpr char16_t kCapsuleImage[] = u"ResourceFiles/Shop/Lottery/capsule.lsf";
 
     cLotteryMachine();
