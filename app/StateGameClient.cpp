@@ -29,6 +29,8 @@
 #include "client/town/Hospital.h"
 #include "client/town/EggShop.h"
 #include "client/town/JewelryHouse.h"
+// The lottery machine.
+#include "client/town/LotteryMachine.h"
 #include "client/town/WeaponShop.h"
 // The free company: quests taken up and taken further.
 #include "client/town/FreeCompany.h"
@@ -140,6 +142,10 @@ bool cStateGameClient::Init(cApplication& app)
     }
     if (!m_manager->Factory().IsRegistered(kStateLibrary)) {
         RegisterLibrary(m_manager->Factory());
+    }
+    // The lottery machine: made only when its id reaches the factory.
+    if (!m_manager->Factory().IsRegistered(kStateLotteryMachine)) {
+        RegisterLotteryMachine(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

@@ -4,6 +4,7 @@
 // wares; the egg shop's bar and tutorial; and the jewelry house's menu, an
 // item's jewel slots and the jewel list; written to PNG beside the game directory.
 
+#include "client/town/LotteryMachine.h"
 #include "client/town/tests/WeaponShopFixture.h"
 #include "client/town/tests/ShopScreenshotFixture.h"
 #include "client/town/tests/JewelryHouseFixture.h"
@@ -140,6 +141,43 @@ TEST_P(WeaponShopScreenshotTest, JewelryHouseMenuSlotsAndJewels)
     }
     Frames(20);
     Shoot("jewelry_house_jewels");
+}
+
+TEST_P(WeaponShopScreenshotTest, LotteryMachineTabDrawAndPrize)
+{
+    RegisterLotteryMachine(manager->Factory());
+    EnterShop(kStateLotteryMachine);
+    ASSERT_FALSE(HasFatalFailure());
+    auto& machine = *dynamic_cast<cLotteryMachine*>(manager->CurrentState());
+    for (int i = 0; i < 300 && !Portrait(cPlayer::kAssistantPortrait)->UpperBubble().IsTypingDone(); ++i) {
+        Frame();
+    }
+    Frames(20);
+    Shoot("lottery_menu");
+    ClickBar(cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyHair);
+    ASSERT_EQ(machine.GetMode(), cLotteryMachine::kModeHair);
+    Frames(60);
+    const std::vector<std::uint32_t> tab = Shoot("lottery_hair_tab");
+    for (cButton* button : {&machine.SpecialButton(), &machine.NormalButton()}) {
+        EXPECT_GT(Lit(tab, button->GetX(), button->GetY(), std::int32_t(button->GetWidth()),
+                      std::int32_t(button->GetHeight())),
+                  std::size_t(button->GetWidth() * button->GetHeight() / 2));
+    }
+    SetGold(5000, 5000);
+    Click(machine.SpecialButton());
+    Frames(8);
+    ASSERT_TRUE(machine.IsDrawing());
+    const std::vector<std::uint32_t> draw = Shoot("lottery_draw");
+    const cImageBox& capsule = machine.Capsule();
+    EXPECT_GT(
+        Lit(draw, capsule.GetX(), capsule.GetY(), std::int32_t(capsule.GetWidth()), std::int32_t(capsule.GetHeight())),
+        std::size_t(capsule.GetWidth() * capsule.GetHeight() / 3));
+    for (int i = 0; i < 100 && machine.GetMode() == cLotteryMachine::kModeDraw; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(machine.GetResultCode(), 0u);
+    Frames(30);
+    Shoot("lottery_prize");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WeaponShopScreenshotTest, ::testing::Values(2, 3),

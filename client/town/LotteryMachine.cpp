@@ -1,0 +1,580 @@
+#include "client/town/LotteryMachine.h"
+
+#include "client/core/GameStateFactory.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/social/TalkManager.h"
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/Text.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameDraws.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/ItemRecords.h"
+#include "gamedata/ReplyCodes.h"
+#include "gamedata/messages/MoneyShopMessages.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Lumra {
+namespace {
+
+enum eText : std::uint32_t {
+    kTextNoGold = 3,
+    kTextBagFull = 4,
+    kTextRefused = 7,
+    kTextFailed = 11,
+    kTextTown = 86,
+    kTextBack = 134,
+    kTextCannotPay = 135,
+    kTextNoBagRoom = 136,
+    kTextNoHabitat = 137,
+    kTextHairTab = 15300,
+    kTextCostumeTab = 15301,
+    kTextEggTab = 15302,
+    kTextFirstLines = 15303, // special then normal, per tab
+    kTextTabLines = 15309,
+    kTextMenuLine = 15312,
+    kTextPriceOpen = 15313,
+    kTextCash = 15314,
+    kTextGold = 15315,
+    kTextToken = 15316,
+    kTextPriceClose = 15317,
+    kTextNoCash = 15318,
+    kTextNoToken = 15319,
+    kTextHairPrize = 15320,
+    kTextCostumePrize = 15321,
+    kTextEggPrize = 15322,
+};
+
+struct BarButton {
+    std::int32_t group;
+    std::int32_t key;
+    const char16_t* image;
+    std::uint32_t label;
+    const char16_t* sound;
+};
+
+constexpr char16_t kSelect[] = u"ResourceFiles/Sounds/select03.wav";
+constexpr char16_t kPrev[] = u"ResourceFiles/Sounds/prev01.wav";
+const BarButton kBarButtons[] = {
+    {cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyHair, u"ResourceFiles/Buttons/2_2.lsf", kTextHairTab, kSelect},
+    {cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyCostume, u"ResourceFiles/Buttons/2_3.lsf", kTextCostumeTab,
+     kSelect},
+    {cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyEgg, u"ResourceFiles/Buttons/8_1.lsf", kTextEggTab, kSelect},
+    {cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextTown, kPrev},
+    {cLotteryMachine::kTabGroup, cLotteryMachine::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", kTextBack, kPrev},
+};
+
+constexpr std::int32_t kLabelFontSize = 13;
+constexpr std::int32_t kButtonMargin = 16;
+constexpr std::int32_t kButtonGap = 8;
+constexpr std::int32_t kLabelX = 14;
+constexpr std::int32_t kAssistantX = -100;
+constexpr std::int32_t kAssistantBaseY = 1204;
+constexpr std::int32_t kPortraitLowestY = 328;
+
+cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+std::u16string Text(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? std::u16string(text) : std::u16string();
+}
+
+bool IsTab(std::int32_t mode)
+{
+    return mode >= cLotteryMachine::kModeHair && mode <= cLotteryMachine::kModeEgg;
+}
+
+// Rows 2 x (tab - 1) and the one after: special, then normal.
+std::uint32_t SpecialRow(std::int32_t tab)
+{
+    return std::uint32_t(tab - 1) * 2;
+}
+
+} // namespace
+
+std::u16string LotteryPriceLabel(std::u16string_view firstLine, const LotteryMachineInfo& row)
+{
+    std::u16string label(firstLine);
+    label += u'\n';
+    label += Text(kTextPriceOpen);
+    const std::pair<std::int32_t, std::uint32_t> prices[] = {
+        {row.cash, kTextCash}, {row.gold, kTextGold}, {row.token, kTextToken}};
+    for (const auto& [price, currency] : prices) {
+        if (price > 0) {
+            label += ToU16(price) + Text(currency);
+        }
+    }
+    label += Text(kTextPriceClose);
+    return label;
+}
+
+std::u16string LotteryCostumeText(std::u16string_view itemName, const LotteryCostumePrize& prize)
+{
+    const std::uint32_t c = prize.dyeing_color;
+    std::u16string text = Text(kTextCostumePrize);
+    text += itemName;
+    text += u" Lev." + ToU16(std::uint32_t(prize.current_lev)) + u"\n RGB(" + ToU16((c >> 16) & 0xFFu) + u"," +
+            ToU16((c >> 8) & 0xFFu) + u"," + ToU16(c & 0xFFu) + u"," + ToU16(c >> 24) + u")]" + u" x" +
+            ToU16(std::uint32_t(prize.count));
+    return text;
+}
+
+cLotteryMachine::cLotteryMachine() = default;
+
+cLotteryMachine::~cLotteryMachine()
+{
+    // The manager deletes a screen it leaves without releasing it first.
+    cLotteryMachine::Release();
+}
+
+bool cLotteryMachine::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_waiting = false;
+    m_built = true;
+    cGameStateManager& manager = Manager();
+    manager.m_receiver = &cLotteryMachine::OnPacket;
+    manager.m_receiverUser = this;
+
+    if (m_background.Create(renderer, 1, 1)) {
+        // A picture that does not load leaves the screen dark; the machine still works.
+        m_background.AddImageFile(kBackgroundImage);
+        manager.FitBackground(&m_background);
+        m_background.SetDepth(0);
+    }
+
+    cPlayer& player = manager.Player();
+    const bool shown = player.HasAssistant();
+    if (shown) {
+        player.ShowCharacter(m_npcIndex);
+    } else {
+        player.HideCharacter(m_npcIndex);
+    }
+    player.SetAssistantShown(shown);
+    player.SetCharacterLine(m_npcIndex, u"");
+    // Our portraits are shorter than the place was laid out for: she stands
+    // no lower than the common line, or only her head would show.
+    player.PlaceCharacter(
+        m_npcIndex, kAssistantX,
+        std::min(std::int32_t(manager.GetQuickBarHeight()) - player.GetCharacterHeight(m_npcIndex) + kAssistantBaseY,
+                 kPortraitLowestY));
+
+    if (!InitBar()) {
+        return false;
+    }
+
+    const LogicalSize& screen = LogicalScreenSize();
+    const std::string font = Game().GetFontFile(1, 0);
+    for (cButton* button : {&m_special, &m_normal}) {
+        if (!button->Create(renderer, 1, 1)) {
+            return false;
+        }
+        button->AddImageFile(kDrawButtonImage);
+        button->LoadFont(font, kLabelFontSize);
+        button->SetTextStyle(kTextShadow);
+        button->SetOutlineColor(0xFF000000u);
+        button->SetEnable(false);
+        button->SetVisible(false);
+    }
+    const auto width = std::int32_t(m_special.GetWidth());
+    const auto height = std::int32_t(m_special.GetHeight());
+    const std::int32_t x = std::int32_t(screen.width) - width - kButtonMargin;
+    const std::int32_t y = std::int32_t(screen.height) / 2 - height / 2;
+    m_special.SetPosition(x, y);
+    m_normal.SetPosition(x, y + height + kButtonGap);
+
+    if (m_capsule.Create(renderer, 1, 1)) {
+        // Never fed input; left enabled so it is not drawn dimmed.
+        m_capsule.AddImageFile(kCapsuleImage);
+        m_capsule.SetVisible(false);
+    }
+    m_drawing = false;
+    m_prizeText.clear();
+    m_resultCode = 0;
+    return SetMode(kModeMenu);
+}
+
+bool cLotteryMachine::InitBar()
+{
+    cGameStateManager& manager = Manager();
+    cButtonBar* bar = manager.ButtonBar();
+    if (bar == nullptr) {
+        return false;
+    }
+    bar->RemoveAllButtons();
+    const std::string font = Game().GetFontFile(1, 0);
+    const auto size = std::int32_t(manager.GetUiFontSize());
+    for (const BarButton& spec : kBarButtons) {
+        if (!bar->AddButton(spec.group, spec.key, spec.image, font, size, 64, 64) ||
+            !bar->SetButtonTextShadow(spec.group, spec.key, 0xFF000000u) ||
+            !bar->SetButtonText(spec.group, spec.key, Text(spec.label).c_str(), 0.5f, 0.794f, 0xFFFFFFFFu)) {
+            return false;
+        }
+        // A sound that does not load leaves the button silent.
+        bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
+    }
+    manager.SetButtonBarInput(true);
+    manager.SetButtonBarVisible(true);
+    manager.SwitchBarGroup(kMenuGroup);
+    return true;
+}
+
+bool cLotteryMachine::SetMode(std::int32_t mode, bool enter)
+{
+    if (enter) {
+        bool entered = false;
+        if (mode == kModeMenu) {
+            entered = EnterMenu();
+        } else if (IsTab(mode)) {
+            entered = EnterTab(mode);
+        } else if (mode == kModeDraw) {
+            entered = SendDraw();
+        }
+        if (!entered) {
+            return false;
+        }
+    }
+    m_previousMode = m_mode;
+    m_mode = mode;
+    return true;
+}
+
+bool cLotteryMachine::EnterMenu()
+{
+    cPlayer& player = Manager().Player();
+    // The portraits keep the bubble empty while her talk bar speaks.
+    player.SetAssistantLine(player.IsCharacterTalkShown(m_npcIndex) ? u"" : Text(kTextMenuLine));
+    ShowDrawButtons(false);
+    Manager().SwitchBarGroup(kMenuGroup);
+    return true;
+}
+
+bool cLotteryMachine::EnterTab(std::int32_t tab)
+{
+    const std::uint32_t first = SpecialRow(tab);
+    cButton* buttons[2] = {&m_special, &m_normal};
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        LotteryMachineInfo row;
+        Game().GetLotteryMachineInfo(first + i, row);
+        cButton& button = *buttons[i];
+        const std::u16string label = LotteryPriceLabel(Text(kTextFirstLines + first + i), row);
+        button.DrawTextW(kLabelX, std::int32_t(button.GetHeight()) / 2 - button.GetLineHeight(), label, 0xFFFFFFFFu,
+                         true, true);
+    }
+    cPlayer& player = Manager().Player();
+    player.SetAssistantLine(
+        player.IsCharacterTalkShown(m_npcIndex) ? u"" : Text(kTextTabLines + std::uint32_t(tab - kModeHair)));
+    ShowDrawButtons(true);
+    Manager().SwitchBarGroup(kTabGroup);
+    return true;
+}
+
+bool cLotteryMachine::SendDraw()
+{
+    const Msg::DrawALotteryReq request{m_selectedRow};
+    cStdPacket packet(Msg::DrawALotteryReq::kId);
+    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    SetWaiting(true);
+    // The capsule tumbles while the machine draws.
+    m_drawing = true;
+    m_drawStart = timeGetTime();
+    m_prizeText.clear();
+    m_capsule.SetVisible(true);
+    AnimateCapsule();
+    return true;
+}
+
+void cLotteryMachine::ShowDrawButtons(bool show)
+{
+    for (cButton* button : {&m_special, &m_normal}) {
+        button->SetEnable(show);
+        button->SetVisible(show);
+    }
+}
+
+bool cLotteryMachine::Update()
+{
+    if (IsWaiting()) {
+        return false;
+    }
+    cGameStateManager& manager = Manager();
+    const UIInputEvent* events = manager.FrameEvents();
+    const int count = manager.FrameEventCount();
+    if (!m_background.ProcessInput(events, count) || !m_special.ProcessInput(events, count) ||
+        !m_normal.ProcessInput(events, count)) {
+        return false;
+    }
+    if (m_mode == kModeMenu) {
+        UpdateMenu();
+    } else if (IsTab(m_mode)) {
+        UpdateTab();
+    } else if (m_mode == kModeDraw) {
+        UpdateResult();
+    }
+    return true;
+}
+
+bool cLotteryMachine::UpdateMenu()
+{
+    cGameStateManager& manager = Manager();
+    const std::int32_t keys[3] = {kKeyHair, kKeyCostume, kKeyEgg};
+    for (std::int32_t i = 0; i < 3; ++i) {
+        if (manager.IsBarButtonClicked(kMenuGroup, keys[i])) {
+            return SetMode(kModeHair + i);
+        }
+    }
+    if (manager.IsBarButtonClicked(kMenuGroup, kKeyBack)) {
+        manager.Player().SetAssistantLine(u"");
+        manager.PopState(true);
+    }
+    return true;
+}
+
+bool cLotteryMachine::UpdateTab()
+{
+    const bool special = m_special.GetState() == kControlClicked;
+    const bool normal = !special && m_normal.GetState() == kControlClicked;
+    if (!special && !normal) {
+        if (Manager().IsBarButtonClicked(kTabGroup, kKeyBack)) {
+            SetMode(kModeMenu);
+        }
+        return true;
+    }
+    const std::uint32_t row = SpecialRow(m_mode) + (special ? 0 : 1);
+    if (!CanDraw(row)) {
+        return true;
+    }
+    m_selectedRow = row;
+    return SetMode(kModeDraw);
+}
+
+bool cLotteryMachine::CanDraw(std::uint32_t row) const
+{
+    cGameStateManager& manager = Manager();
+    const cPlayer& player = manager.Player();
+    LotteryMachineInfo price;
+    Game().GetLotteryMachineInfo(row, price);
+    const PlayerInfo& info = player.GetPlayerInfo();
+    // Signed on purpose: a debt in any currency blocks every draw.
+    if (info.gold < price.gold || player.GetUserInfo().cash < price.cash || info.token < price.token) {
+        manager.ShowText(kTextCannotPay);
+        return false;
+    }
+    switch (Msg::LotteryPrizeOf(row)) {
+    case Msg::LotteryPrize::kCostume:
+        if (player.CheckInventorySpaceCount() >= info.inven_space_cnt) {
+            manager.ShowText(kTextNoBagRoom);
+            return false;
+        }
+        return true;
+    case Msg::LotteryPrize::kEgg: {
+        std::vector<HabitatSlot> places;
+        if (!player.GetDragonHabitatEmptyListAll(places)) {
+            return false;
+        }
+        if (places.empty()) {
+            manager.ShowText(kTextNoHabitat);
+            return false;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void cLotteryMachine::AnimateCapsule()
+{
+    // It drops onto the tray in front of the machine and bounces, a little
+    // lower each time.
+    const LogicalSize& screen = LogicalScreenSize();
+    const float t = float(timeGetTime() - m_drawStart) / float(kDrawMs);
+    const float bounce = std::fabs(std::cos(std::min(t, 1.0f) * 3.0f * 3.14159265f)) * (1.0f - std::min(t, 1.0f));
+    const auto width = std::int32_t(m_capsule.GetWidth());
+    const auto height = std::int32_t(m_capsule.GetHeight());
+    const std::int32_t floor = std::int32_t(screen.height) / 2 + height;
+    m_capsule.SetPosition(std::int32_t(screen.width) / 2 - width / 2,
+                          floor - height - std::int32_t(bounce * float(screen.height) / 4.0f));
+}
+
+bool cLotteryMachine::UpdateResult()
+{
+    if (m_drawing) {
+        AnimateCapsule();
+        if (m_resultCode == 0 && timeGetTime() - m_drawStart < kDrawMs) {
+            return true;
+        }
+        m_drawing = false;
+        m_capsule.SetVisible(false);
+    }
+    cGameStateManager& manager = Manager();
+    switch (m_resultCode) {
+    case 0:
+        if (!m_prizeText.empty()) {
+            manager.ShowMessageBox(m_prizeText, 0);
+            m_prizeText.clear();
+        }
+        // The labels are drawn again for the money now left.
+        SetMode(m_previousMode);
+        return true;
+    case eBRPE_NOT_ENOUGH_GOLD:
+        manager.ShowText(kTextNoGold);
+        break;
+    case eBRPE_NOT_ENOUGH_CASH:
+        manager.ShowText(kTextNoCash);
+        break;
+    case eBRPE_NOT_ENOUGH_TOKEN:
+        manager.ShowText(kTextNoToken);
+        break;
+    case eBRPE_INVENTORY_FULL:
+        manager.ShowText(kTextBagFull);
+        break;
+    case eBRPE_HABITAT_FULL:
+        manager.ShowText(kTextNoHabitat);
+        break;
+    case eBRPE_INVALID_VALUE:
+        manager.ShowText(kTextRefused);
+        break;
+    case eBRPE_PROCESS_ERROR:
+        manager.ShowText(kTextFailed);
+        break;
+    default:
+        return true;
+    }
+    // Back to the tab as it was: its labels still hold.
+    std::swap(m_mode, m_previousMode);
+    return true;
+}
+
+void cLotteryMachine::OnPacket(cStdPacket& packet, void* machine)
+{
+    if (packet.GetId() != kPacketDrawALotteryAns || machine == nullptr) {
+        return;
+    }
+    static_cast<cLotteryMachine*>(machine)->OnReply(packet);
+}
+
+void cLotteryMachine::OnReply(cStdPacket& packet)
+{
+    Msg::DrawALotteryAns answer;
+    answer.mode = m_selectedRow;
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    if (packet.IsUnderflowed() || ok == 0 || !answer.Read(packet)) {
+        std::uint32_t code = eBRPE_PROCESS_ERROR;
+        if (ok == 0) {
+            packet.ReadU32(code);
+            // A code that reads as success would show a prize never won.
+            code = packet.IsUnderflowed() || code == 0 ? std::uint32_t(eBRPE_PROCESS_ERROR) : code;
+        }
+        m_resultCode = code;
+        SetWaiting(false);
+        return;
+    }
+    cPlayer& player = Manager().Player();
+    const Msg::LotteryPrize prize = Msg::LotteryPrizeOf(m_selectedRow);
+    PlayerInfo info = player.GetPlayerInfo();
+    if (prize == Msg::LotteryPrize::kCostume) {
+        info.inventory = std::move(answer.inventory);
+    }
+    info.gold = answer.gold;
+    info.token = answer.token;
+    UserInfo account = player.GetUserInfo();
+    account.cash = answer.cash;
+    player.SetUserInfo(account);
+    player.ApplyPlayerInfo(info);
+
+    switch (prize) {
+    case Msg::LotteryPrize::kHair:
+        // She wears it at once, before the capsule opens.
+        player.SetHairStyle(answer.hair_id);
+        FormatText(m_prizeText, Game().GetString(kTextHairPrize), std::int32_t(answer.hair_id), 0, 0);
+        break;
+    case Msg::LotteryPrize::kCostume: {
+        const char16_t* name = Game().GetItemName(answer.costume.item_id);
+        m_prizeText = LotteryCostumeText(name != nullptr ? name : u"", answer.costume);
+        break;
+    }
+    case Msg::LotteryPrize::kEgg: {
+        // A dragon the list already holds cannot be a new one: the money
+        // went, but the screen shows the failure rather than a second copy.
+        if (player.FindDragonInfo(answer.dragon.id) != nullptr) {
+            m_resultCode = eBRPE_PROCESS_ERROR;
+            SetWaiting(false);
+            return;
+        }
+        player.AddDragonInfo(answer.dragon);
+        std::u16string species;
+        Game().GetPetName(answer.dragon.type, species);
+        m_prizeText = Text(kTextEggPrize) + species;
+        break;
+    }
+    case Msg::LotteryPrize::kNone:
+        break;
+    }
+    m_resultCode = 0;
+    SetWaiting(false);
+}
+
+bool cLotteryMachine::Render()
+{
+    if (!m_built) {
+        return true;
+    }
+    if (!m_background.Render() || !Manager().Player().Render()) {
+        return false;
+    }
+    if (IsTalkShowing()) {
+        return true;
+    }
+    return m_special.Render() && m_normal.Render() && m_capsule.Render();
+}
+
+bool cLotteryMachine::Release()
+{
+    if (!m_built) {
+        return true;
+    }
+    m_built = false;
+    bool ok = m_background.Release();
+    ok = m_special.Release() && ok;
+    ok = m_normal.Release() && ok;
+    ok = m_capsule.Release() && ok;
+    cGameStateManager& manager = Manager();
+    manager.Player().SetAssistantShown(false);
+    manager.Player().HideCharacter(m_npcIndex);
+    if (manager.m_receiverUser == this) {
+        manager.m_receiver = nullptr;
+        manager.m_receiverUser = nullptr;
+    }
+    return ok;
+}
+
+void RegisterLotteryMachine(cGameStateFactory& factory)
+{
+    factory.Register(kStateLotteryMachine, []() -> cGameState* { return new cLotteryMachine; });
+}
+
+} // namespace Lumra
