@@ -27,6 +27,7 @@
 #include "client/town/PropertyRoom.h"
 #include "client/social/TalkManager.h"
 #include "client/town/Hospital.h"
+#include "client/town/BeautyParlor.h"
 #include "client/town/WeaponShop.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -115,6 +116,10 @@ bool cStateGameClient::Init(cApplication& app)
     }
     if (!m_manager->Factory().IsRegistered(kStateHospital)) {
         RegisterHospital(m_manager->Factory());
+    }
+    // The beauty parlor: the way to the assistant's looks rooms.
+    if (!m_manager->Factory().IsRegistered(kStateBeautyParlor)) {
+        RegisterBeautyParlor(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

@@ -49,3 +49,9 @@ INSERT INTO character_info VALUES
   (3,14103,'Maren'),
   (4,14104,'Tobin'),
   (5,14105,'Nell');
+
+INSERT INTO character_info VALUES
+  -- the shop keepers' portraits by row: 5 the infirmary's (still to be drawn: an empty folder shows
+  -- no portrait), 6 the beauty parlor's stylist
+  (6,0,''),
+  (7,15000,'Lumi');

@@ -1,8 +1,10 @@
 // The smithy drawn by the GL renderer off-screen in English and Japanese:
 // the keeper's greeting with the menu column, the talk panel listing the
 // keeper's event, and a talk line of that event; and the hospital's menu and
-// wares; written to PNG beside the game directory.
+// wares; the beauty parlor's menu and its making dialog; written to PNG
+// beside the game directory.
 
+#include "client/town/BeautyParlor.h"
 #include "client/town/tests/WeaponShopFixture.h"
 #include "graphics/PngFile.h"
 #include "graphics/gl/GlRenderer.h"
@@ -139,6 +141,34 @@ TEST_P(WeaponShopScreenshotTest, HospitalMenuAndTrade)
     ASSERT_EQ(hospital.GetMode(), cHospital::kModeTrade);
     Frames(20);
     Shoot("hospital_trade");
+}
+
+TEST_P(WeaponShopScreenshotTest, BeautyParlorMenuAndMaking)
+{
+    RegisterBeautyParlor(manager->Factory());
+    EnterShop(kStateBeautyParlor);
+    ASSERT_FALSE(HasFatalFailure());
+    auto& parlor = *dynamic_cast<cBeautyParlor*>(manager->CurrentState());
+    Frames(40);
+    const std::vector<std::uint32_t> menu = Shoot("beauty_parlor_menu");
+    for (std::int32_t key = cBeautyParlor::kKeyHairstyle; key <= cBeautyParlor::kKeyExit; ++key) {
+        cAlarmButton& button = *manager->ButtonBar()->GetButton(cBeautyParlor::kMenuGroup, key);
+        EXPECT_GT(
+            Lit(menu, button.GetX(), button.GetY(), std::int32_t(button.GetWidth()), std::int32_t(button.GetHeight())),
+            std::size_t(button.GetWidth() * button.GetHeight() / 3))
+            << key;
+        // The dye captions are long: in Japanese their letters are narrower.
+        const bool narrow =
+            GetParam() == 3 && (key == cBeautyParlor::kKeyHairDye || key == cBeautyParlor::kKeyCostumeDye);
+        std::int32_t w = 0, h = 0;
+        ASSERT_TRUE(button.GetCharScale(w, h)) << key;
+        EXPECT_EQ(w, narrow ? 54 : 64) << key;
+        EXPECT_EQ(h, 64) << key;
+    }
+    ClickBar(cBeautyParlor::kMenuGroup, cBeautyParlor::kKeyMaking);
+    ASSERT_EQ(parlor.GetMode(), cBeautyParlor::kModeMaking);
+    Frames(20);
+    Shoot("beauty_parlor_making");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WeaponShopScreenshotTest, ::testing::Values(2, 3),
