@@ -31,6 +31,7 @@
 #include "client/town/JewelryHouse.h"
 // The lottery machine.
 #include "client/town/LotteryMachine.h"
+#include "client/town/BeautyParlor.h"
 #include "client/town/WeaponShop.h"
 // The free company: quests taken up and taken further.
 #include "client/town/FreeCompany.h"
@@ -146,6 +147,10 @@ bool cStateGameClient::Init(cApplication& app)
     // The lottery machine: made only when its id reaches the factory.
     if (!m_manager->Factory().IsRegistered(kStateLotteryMachine)) {
         RegisterLotteryMachine(m_manager->Factory());
+    }
+    // The beauty parlor: the way to the assistant's looks rooms.
+    if (!m_manager->Factory().IsRegistered(kStateBeautyParlor)) {
+        RegisterBeautyParlor(m_manager->Factory());
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

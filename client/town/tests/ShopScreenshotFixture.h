@@ -4,6 +4,8 @@
 // language of the test's parameter (2 English, 3 Japanese), written to PNG
 // beside the game directory.
 
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 #include "graphics/PngFile.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"

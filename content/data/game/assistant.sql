@@ -51,8 +51,8 @@ INSERT INTO character_info VALUES
   (5,14105,'Nell');
 
 INSERT INTO character_info VALUES
-  -- the shop keepers' portraits by row: 5 the infirmary's (Nell) and 6 the beauty parlor's, both still
-  -- to be placed there (an empty folder shows no portrait), 7 the jewelry house's
+  -- the shop keepers' portraits by row: 5 the infirmary's (Nell, still to be placed there: an empty
+  -- folder shows no portrait), 6 the beauty parlor's stylist, 7 the jewelry house's
   (6,14105,''),
-  (7,15402,''),
+  (7,15000,'Lumi'),
   (8,15401,'Opal');

@@ -2,8 +2,10 @@
 // the keeper's greeting with the menu column, the talk panel listing the
 // keeper's event, and a talk line of that event; the hospital's menu and
 // wares; the egg shop's bar and tutorial; and the jewelry house's menu, an
-// item's jewel slots and the jewel list; written to PNG beside the game directory.
+// item's jewel slots and the jewel list; the lottery machine; the beauty
+// parlor's menu and its making dialog; written to PNG beside the game directory.
 
+#include "client/town/BeautyParlor.h"
 #include "client/town/LotteryMachine.h"
 #include "client/town/tests/WeaponShopFixture.h"
 #include "client/town/tests/ShopScreenshotFixture.h"
@@ -178,6 +180,34 @@ TEST_P(WeaponShopScreenshotTest, LotteryMachineTabDrawAndPrize)
     ASSERT_EQ(machine.GetResultCode(), 0u);
     Frames(30);
     Shoot("lottery_prize");
+}
+
+TEST_P(WeaponShopScreenshotTest, BeautyParlorMenuAndMaking)
+{
+    RegisterBeautyParlor(manager->Factory());
+    EnterShop(kStateBeautyParlor);
+    ASSERT_FALSE(HasFatalFailure());
+    auto& parlor = *dynamic_cast<cBeautyParlor*>(manager->CurrentState());
+    Frames(40);
+    const std::vector<std::uint32_t> menu = Shoot("beauty_parlor_menu");
+    for (std::int32_t key = cBeautyParlor::kKeyHairstyle; key <= cBeautyParlor::kKeyExit; ++key) {
+        cAlarmButton& button = *manager->ButtonBar()->GetButton(cBeautyParlor::kMenuGroup, key);
+        EXPECT_GT(
+            Lit(menu, button.GetX(), button.GetY(), std::int32_t(button.GetWidth()), std::int32_t(button.GetHeight())),
+            std::size_t(button.GetWidth() * button.GetHeight() / 3))
+            << key;
+        // The dye captions are long: in Japanese their letters are narrower.
+        const bool narrow =
+            GetParam() == 3 && (key == cBeautyParlor::kKeyHairDye || key == cBeautyParlor::kKeyCostumeDye);
+        std::int32_t w = 0, h = 0;
+        ASSERT_TRUE(button.GetCharScale(w, h)) << key;
+        EXPECT_EQ(w, narrow ? 54 : 64) << key;
+        EXPECT_EQ(h, 64) << key;
+    }
+    ClickBar(cBeautyParlor::kMenuGroup, cBeautyParlor::kKeyMaking);
+    ASSERT_EQ(parlor.GetMode(), cBeautyParlor::kModeMaking);
+    Frames(20);
+    Shoot("beauty_parlor_making");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WeaponShopScreenshotTest, ::testing::Values(2, 3),

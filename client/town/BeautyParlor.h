@@ -1,0 +1,57 @@
+#pragma once
+
+#include "client/town/MakingDialog.h"
+#include "client/town/ShopState.h"
+
+#include <cstdint>
+
+namespace Lumra {
+
+class cGameStateFactory;
+
+// The beauty parlor (state 17): the stylist beside the dimmed town, her menu
+// on the main button bar leading to the assistant's looks (hairstyle, hair
+// dye, costume dye) and to her own making of dyes and costumes. It sends no
+// request of its own and plays the first tutorial when an event asks for it.
+class cBeautyParlor final : public cShopState {
+public:
+    enum eMode : std::int32_t { kModeMenu = 0, kModeMaking = 2 };
+    static constexpr std::uint32_t kNpc = 6;
+    static constexpr std::uint32_t kMakingKind = 2;
+    static constexpr std::int32_t kMenuGroup = 1;
+    enum eKey : std::int32_t { kKeyHairstyle = 0, kKeyHairDye = 1, kKeyMaking = 2, kKeyCostumeDye = 3, kKeyExit = 4 };
+    static constexpr std::int32_t kTutorial = 1;
+    // The stylist's lines: on the menu, when ordering.
+    static constexpr std::uint32_t kTextMenu = 76, kTextMaking = 78;
+
+    cBeautyParlor();
+    ~cBeautyParlor() override;
+
+    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
+    bool StartEvent(std::int32_t kind) override;
+    bool HandleEventInput(const UIInputEvent* events, int count) override;
+
+    // Mode 0 enters the menu, 2 opens the making dialog; any other value is
+    // only stored. False, with the mode kept, when the entry fails.
+    bool SetMode(std::int32_t mode);
+
+    cMakingDialog& Making() { return m_making; }
+
+private:
+    bool InitBar();
+    // The stylist's menu line and the count of finished orders on the making
+    // button, then the menu group.
+    bool EnterMenu();
+    bool UpdateMenu();
+    bool OpenMaking();
+    bool UpdateMaking();
+
+    cMakingDialog m_making;
+};
+
+void RegisterBeautyParlor(cGameStateFactory& factory);
+
+} // namespace Lumra
