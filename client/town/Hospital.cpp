@@ -234,29 +234,12 @@ bool cHospital::Release()
 
 bool cHospital::StartEvent(std::int32_t kind)
 {
-    m_eventKind = kind;
-    m_inEvent = false;
-    if (kind == 1) {
-        // Shown and active when it starts.
-        Manager().Player().StartTutorial(kTutorial);
-    }
-    m_inEvent = true;
-    return true;
+    return StartTutorialEvent(kind, kTutorial);
 }
 
 bool cHospital::HandleEventInput(const UIInputEvent* events, int count)
 {
-    if (!m_inEvent || m_eventKind != 1) {
-        return true;
-    }
-    cGameStateManager& manager = Manager();
-    if (cButtonBar* bar = manager.ButtonBar(); bar != nullptr && !bar->ProcessInput(events, count)) {
-        return false;
-    }
-    if (manager.Player().IsTutorialFinished()) {
-        m_inEvent = false;
-    }
-    return true;
+    return HandleTutorialEventInput(events, count);
 }
 
 void RegisterHospital(cGameStateFactory& factory)

@@ -5,6 +5,7 @@
 #include "client/social/TalkMode.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
+#include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
 
@@ -147,6 +148,33 @@ bool cShopState::RenderMenuColumn()
         if (!button->Render()) {
             return false;
         }
+    }
+    return true;
+}
+
+bool cShopState::StartTutorialEvent(std::int32_t kind, std::uint32_t tutorial)
+{
+    m_eventKind = kind;
+    m_inEvent = false;
+    if (kind == 1) {
+        // Shown and active when it starts.
+        Manager().Player().StartTutorial(tutorial);
+    }
+    m_inEvent = true;
+    return true;
+}
+
+bool cShopState::HandleTutorialEventInput(const UIInputEvent* events, int count)
+{
+    if (!m_inEvent || m_eventKind != 1) {
+        return true;
+    }
+    cGameStateManager& manager = Manager();
+    if (cButtonBar* bar = manager.ButtonBar(); bar != nullptr && !bar->ProcessInput(events, count)) {
+        return false;
+    }
+    if (manager.Player().IsTutorialFinished()) {
+        m_inEvent = false;
     }
     return true;
 }

@@ -71,6 +71,11 @@ protected:
     bool RenderMenuColumn();
     bool ReleaseShop();
     void InstallReceiver(void (*handler)(cStdPacket&, void*));
+    // Scripted events as the tutorial shops take them: kind 1 starts the
+    // shop's tutorial; every kind enters event mode.
+    bool StartTutorialEvent(std::int32_t kind, std::uint32_t tutorial);
+    // Kind 1's step: the main bar drives the tutorial window until it is finished.
+    bool HandleTutorialEventInput(const UIInputEvent* events, int count);
 
     cImageBox m_background;
     const std::uint32_t m_npcIndex;
