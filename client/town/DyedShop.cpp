@@ -40,13 +40,9 @@ cDyedShop::~cDyedShop()
 
 bool cDyedShop::Init(cApplication* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!OpenShop(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
-    InstallReceiver(&cShopState::IgnorePacket);
 
     // Single loads that fail leave that piece out; the shop still opens.
     InitBackground();

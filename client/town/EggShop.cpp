@@ -51,14 +51,9 @@ cEggShop::~cEggShop()
 
 bool cEggShop::Init(cApplication* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!OpenShop(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
-    // Replies meant for screens already closed end here.
-    InstallReceiver(&cShopState::IgnorePacket);
     InitBackground();
     PlaceKeeper(0, kKeeperBaseY);
     if (!InitBar()) {

@@ -134,15 +134,10 @@ cFreeCompany::~cFreeCompany()
 
 bool cFreeCompany::Init(cApplication* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!OpenShop(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     cGameStateManager& manager = Manager();
-    // Late replies meant for the screen before are dropped here.
-    InstallReceiver(&cShopState::IgnorePacket);
     InitBackground();
     PlaceKeeper(kKeeperOffsetX, kKeeperBaseY);
 

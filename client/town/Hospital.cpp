@@ -57,13 +57,9 @@ void cHospital::OnPacket(cStdPacket&, void*)
 
 bool cHospital::Init(cApplication* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!OpenShop(app, renderer, &cHospital::OnPacket)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
-    InstallReceiver(&cHospital::OnPacket);
     InitBackground();
     PlaceKeeper();
     if (!InitBar()) {

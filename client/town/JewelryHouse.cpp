@@ -39,13 +39,9 @@ cJewelryHouse::~cJewelryHouse()
 
 bool cJewelryHouse::Init(cApplication* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!OpenShop(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
-    InstallReceiver(&cShopState::IgnorePacket);
 
     // Single loads that fail leave that piece out; the house still opens.
     InitBackground();

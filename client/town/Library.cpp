@@ -48,13 +48,9 @@ cLibrary::~cLibrary()
 
 bool cLibrary::Init(cApplication* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!OpenShop(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
-    InstallReceiver(&cShopState::IgnorePacket);
     InitBackground();
     PlaceKeeper();
     if (!InitBar()) {

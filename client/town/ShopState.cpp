@@ -152,6 +152,18 @@ bool cShopState::RenderMenuColumn()
     return true;
 }
 
+bool cShopState::OpenShop(cApplication* app, cRenderer* renderer, void (*handler)(cStdPacket&, void*))
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_waiting = false;
+    InstallReceiver(handler);
+    return true;
+}
+
 bool cShopState::StartTutorialEvent(std::int32_t kind, std::uint32_t tutorial)
 {
     m_eventKind = kind;

@@ -52,6 +52,12 @@ public:
 protected:
     explicit cShopState(std::uint32_t npcIndex) : m_npcIndex(npcIndex) {}
 
+    // The start of every shop's Init: false without an application or a
+    // renderer; otherwise the screen is kept, not waiting, and `handler`
+    // takes the packets (by default it drops late replies meant for the
+    // screen before).
+    bool OpenShop(cApplication* app, cRenderer* renderer,
+                  void (*handler)(cStdPacket&, void*) = &cShopState::IgnorePacket);
     // The background covering the screen, dimmed, at depth 0.
     bool InitBackground();
     // Shows the keeper and stands her at (W / 4 - w / 2 + offsetX, B - h + baseY),

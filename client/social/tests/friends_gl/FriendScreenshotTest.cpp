@@ -6,76 +6,26 @@
 #include "client/social/CashShopDialog.h"
 #include "ui/AlarmButton.h"
 #include "graphics/SkelAnimSkin.h"
-#include "graphics/PngFile.h"
-#include "graphics/RenderTarget.h"
-#include "graphics/gl/GlObjects.h"
-#include "graphics/gl/GlRenderer.h"
-#include "graphics/gl/HiddenGlWindow.h"
-#include "graphics/gltestkit/HiddenGlSurface.h"
-#include "platform/RecordingMessageBox.h"
+
+#include "client/core/tests/GlScreenshotFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace Lumra::FriendTest {
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
-
-class FriendScreenshotTest : public FriendRoadTest, public ::testing::WithParamInterface<int> {
+// The message box speaks the test's language, and the window is the picture's size.
+class FriendScreenshotTest : public TestKit::GlScreenshotTest<FriendRoadTest> {
 protected:
-    cRenderer& Renderer() override { return *gl; }
-    int RendererKind() const override { return 0; }
-
     void SetUp() override
     {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
-        FriendRoadTest::SetUp();
-        if (HasFatalFailure()) {
+        GlScreenshotTest::SetUp();
+        if (gl == nullptr || HasFatalFailure()) {
             return;
         }
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
         manager->ApplyMessageBoxLanguage();
-        window.Create(kWidth, kHeight);
-        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+        window.Create(TestKit::kShotWidth, TestKit::kShotHeight);
     }
-    void TearDown() override
-    {
-        if (gl == nullptr) {
-            return;
-        }
-        FriendRoadTest::TearDown();
-        gl.reset();
-    }
-
-    void Shoot(const std::string& name)
-    {
-        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
-        EXPECT_TRUE(ui.RenderWindows());
-        gl->SetClearColor(0, 0, 0, 0xff);
-        EXPECT_TRUE(gl->BeginFrame());
-        EXPECT_TRUE(manager->Render());
-        EXPECT_TRUE(ui.Render());
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, shot.pixels));
-        gl->EndFrame();
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-    }
-
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> gl;
 };
 
 TEST_P(FriendScreenshotTest, FriendListAndProfiles)

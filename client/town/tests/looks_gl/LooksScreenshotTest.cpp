@@ -5,6 +5,7 @@
 #include "client/core/MessagePrompt.h"
 #include "client/core/QuickDialog.h"
 #include "client/core/tests/LobbyFixture.h"
+#include "client/town/tests/ShootingPresenter.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/ChangingHairstyle.h"
@@ -36,51 +37,8 @@ using LobbyTest::Text;
 
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
-constexpr std::uint32_t kInk = 0xFF3B2519u;
 
-// The manager's message box drawn for real: its modal loop's first step
-// takes the picture and stops it, and the box answers the first button.
-class cShootingPresenter final : public cMessagePrompt, public cMessageBoxHost {
-public:
-    std::function<void(cMessageBox&)> shoot;
-    cRenderer* renderer = nullptr;
-    std::string font;
-    std::vector<std::u16string> shown;
-    cSoundFactory* factory = nullptr;
-
-    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override
-    {
-        shown.emplace_back(text);
-        cMessageBox box;
-        if (!box.Create(this, renderer, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, font, 1, 0xFF282828u, nullptr,
-                        0xFFFFDD75u, Text(128), Text(98), Text(128), 1, kInk) ||
-            !box.SetButtonImage(u"ResourceFiles/Common/PopupYesBtn.lsf")) {
-            return -1;
-        }
-        m_box = &box;
-        box.Show(text, kind, kInk);
-        m_box = nullptr;
-        box.Release();
-        return 0;
-    }
-    bool GetMouseEvent(UIInputEvent* event, int* count) override
-    {
-        *event = {};
-        *count = 0;
-        return true;
-    }
-    bool Step() override
-    {
-        if (shoot && m_box != nullptr) {
-            shoot(*m_box);
-        }
-        return false;
-    }
-    cSoundFactory* SoundFactory() override { return factory; }
-
-private:
-    cMessageBox* m_box = nullptr;
-};
+using TestKit::cShootingPresenter;
 
 class LooksScreenshotTest : public LobbyTest::LobbyRoadTest, public ::testing::WithParamInterface<int> {
 protected:

@@ -1,0 +1,101 @@
+#pragma once
+
+// A screen on its road drawn by the GL renderer off-screen, in the language
+// of the test's parameter (2 English, 3 Japanese), written to PNG beside the
+// game directory. `Road` is the headless fixture that reaches the screen.
+
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/gl/GlRenderer.h"
+#include "graphics/gl/HiddenGlWindow.h"
+#include "graphics/gltestkit/HiddenGlSurface.h"
+#include "platform/RecordingMessageBox.h"
+#include "ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra::TestKit {
+
+constexpr std::uint32_t kShotWidth = 1280;
+constexpr std::uint32_t kShotHeight = 960;
+
+template <typename Road> class GlScreenshotTest : public Road, public ::testing::WithParamInterface<int> {
+protected:
+    cRenderer& Renderer() override { return *gl; }
+    int RendererKind() const override { return 0; }
+
+    void SetUp() override
+    {
+        std::string error;
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kShotWidth, kShotHeight, &error);
+        if (surface == nullptr) {
+            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        }
+        gl = std::make_unique<cGLRenderer>(surface, &messages);
+        ASSERT_TRUE(gl->Initialize(kShotWidth, kShotHeight));
+        Road::SetUp();
+        if (this->HasFatalFailure()) {
+            return;
+        }
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
+        ASSERT_TRUE(game->Init());
+        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
+        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    }
+    void TearDown() override
+    {
+        if (gl == nullptr) {
+            return;
+        }
+        Road::TearDown();
+        gl.reset();
+    }
+
+    std::vector<std::uint32_t> Shoot(const std::string& name)
+    {
+        // As the application draws a frame: the windows' own contents
+        // (the scroll lists) first, then the screen and the UI queue.
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        gl->SetClearColor(0, 0, 0, 0xff);
+        EXPECT_TRUE(gl->BeginFrame());
+        EXPECT_TRUE(ui.RenderWindows());
+        EXPECT_TRUE(this->manager->Render());
+        EXPECT_TRUE(ui.Render());
+        ArgbImage shot;
+        shot.width = kShotWidth;
+        shot.height = kShotHeight;
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, kShotWidth, kShotHeight, shot.pixels));
+        gl->EndFrame();
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        return shot.pixels;
+    }
+
+    cRecordingMessageBox messages;
+    std::unique_ptr<cGLRenderer> gl;
+};
+
+// How many pixels inside a rectangle are not nearly black.
+inline std::size_t Lit(const std::vector<std::uint32_t>& shot, std::int32_t x, std::int32_t y, std::int32_t w,
+                       std::int32_t h)
+{
+    std::size_t count = 0;
+    for (std::int32_t row = std::max(y, 0); row < std::min(y + h, std::int32_t(kShotHeight)); ++row) {
+        for (std::int32_t column = std::max(x, 0); column < std::min(x + w, std::int32_t(kShotWidth)); ++column) {
+            const std::uint32_t p = shot[std::size_t(row) * kShotWidth + std::size_t(column)];
+            count += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 120 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+} // namespace Lumra::TestKit

@@ -1,0 +1,66 @@
+#pragma once
+
+// A message prompt for GL screenshot tests of the screens under the main menu
+// bar.
+
+#include "client/core/MessagePrompt.h"
+#include "client/core/tests/LobbyFixture.h"
+#include "graphics/Renderer.h"
+#include "sound/SoundFactory.h"
+#include "ui/MessageBox.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Lumra::TestKit {
+
+// The ink of the boxes' text.
+constexpr std::uint32_t kShotInk = 0xFF3B2519u;
+
+// The manager's message box drawn for real: its modal loop's first step
+// takes the picture and stops it, and the box answers the first button.
+class cShootingPresenter final : public cMessagePrompt, public cMessageBoxHost {
+public:
+    std::function<void(cMessageBox&)> shoot;
+    cRenderer* renderer = nullptr;
+    std::string font;
+    std::vector<std::u16string> shown;
+    cSoundFactory* factory = nullptr;
+
+    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override
+    {
+        shown.emplace_back(text);
+        cMessageBox box;
+        if (!box.Create(this, renderer, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, font, 1, 0xFF282828u, nullptr,
+                        0xFFFFDD75u, LobbyTest::Text(128), LobbyTest::Text(98), LobbyTest::Text(128), 1, kShotInk) ||
+            !box.SetButtonImage(u"ResourceFiles/Common/PopupYesBtn.lsf")) {
+            return -1;
+        }
+        m_box = &box;
+        box.Show(text, kind, kShotInk);
+        m_box = nullptr;
+        box.Release();
+        return 0;
+    }
+    bool GetMouseEvent(UIInputEvent* event, int* count) override
+    {
+        *event = {};
+        *count = 0;
+        return true;
+    }
+    bool Step() override
+    {
+        if (shoot && m_box != nullptr) {
+            shoot(*m_box);
+        }
+        return false;
+    }
+    cSoundFactory* SoundFactory() override { return factory; }
+
+private:
+    cMessageBox* m_box = nullptr;
+};
+
+} // namespace Lumra::TestKit
