@@ -3,6 +3,8 @@
 # (AddressSanitizer and UndefinedBehaviorSanitizer, build/tests) and in the
 # optimised build the game ships (-O2, build/opt), so undefined behaviour that
 # only optimisation exposes fails too. Extra arguments go to both ctest runs.
+# The window tests include the game started from its game directory under
+# Xvfb and closed as a window manager closes it (app_game_start_xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
@@ -14,8 +16,15 @@ jobs="$(nproc)"
 echo "== layout (clang-format)"
 ./tools/check_format.sh
 
+# The configuration ./tools/run_game.sh and the README's benchmark command
+# build (tests off): configured only, into a scratch folder, so a build that
+# reaches for a test-only target stops here.
+echo "== configure with tests off"
+cmake -S . -B build/configure-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_TESTS=OFF >/dev/null
+
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYRM_SANITIZE=ON >/dev/null
-cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_BENCHMARKS=OFF -DWYRM_TESTS=ON >/dev/null
+# The optimised tree builds the benchmarks too, so they keep compiling.
+cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_BENCHMARKS=ON -DWYRM_TESTS=ON >/dev/null
 cmake --build build/tests -j "$jobs"
 cmake --build build/opt -j "$jobs"
 

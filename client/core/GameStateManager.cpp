@@ -333,6 +333,8 @@ bool cGameStateManager::ChangeState(bool fadeIn)
     }
     m_currentId = id;
     m_requestedId = kStateNone;
+    // Which screen the game is on, for whoever reads the log (the start check of the build, too).
+    GetLog()->Write(kLogProgress, u"cGameStateManager, screen %d is up", id);
     const bool faded = fadeIn ? BeginFadeIn(kFadeBlack) : true;
     if (m_pendingEvent >= 0) {
         const std::int32_t kind = m_pendingEvent;

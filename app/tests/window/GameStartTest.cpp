@@ -1,0 +1,201 @@
+// The game as a player starts it: the built executable, run from its game
+// directory on a real X display (Xvfb), reaches the start screen and, closed
+// the way a window manager closes a window (WM_DELETE_WINDOW), exits with 0
+// and no failure in its log. The player files the run makes are removed
+// again, so the game directory stays as the build left it.
+#include <gtest/gtest.h>
+
+// After GoogleTest: Xlib defines None as a macro.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The sanitizer build on a software renderer starts slowly on a busy machine.
+constexpr std::chrono::seconds kStartTimeout{150};
+constexpr std::chrono::seconds kExitTimeout{60};
+constexpr const char* kStartLine = "progress: cGameStateManager, screen 0 is up";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> FailureLines(const std::string& log)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("fail:", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// The top-level window whose _NET_WM_PID is the process, searched from the root.
+Window FindWindowOf(Display* display, Window from, pid_t pid, Atom pidAtom)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, from, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr) {
+        const bool match = format == 32 && count == 1 && static_cast<pid_t>(*reinterpret_cast<long*>(data)) == pid;
+        XFree(data);
+        if (match) {
+            return from;
+        }
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(display, from, &root, &parent, &children, &n) != 0) {
+        for (unsigned int i = 0; i < n && found == 0; ++i) {
+            found = FindWindowOf(display, children[i], pid, pidAtom);
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
+// What a window manager sends when the player clicks the window's close box.
+bool AskToClose(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    XFlush(display);
+    return sent;
+}
+
+// Waits for the child; false (and the child killed) when it outlives the timeout.
+bool WaitForExit(pid_t pid, std::chrono::seconds timeout, int& status)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+}
+
+// The files a first start writes into the game directory.
+const char* const kPlayerFiles[] = {"DB/user.db",      "DB/user.db-wal",      "DB/user.db-shm", "DB/config.eca",
+                                    "DB/pcconfig.ecb", "DB/achievements.txt", "wyrmhollow.log", "DB/user.db-journal"};
+
+class GameStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display";
+        }
+        for (const char* name : kPlayerFiles) {
+            if (!fs::exists(m_game / name)) {
+                m_made.push_back(m_game / name);
+            }
+        }
+        fs::remove(m_game / "wyrmhollow.log");
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            int status = 0;
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+        }
+        std::error_code ignored;
+        for (const fs::path& path : m_made) {
+            fs::remove(path, ignored);
+        }
+    }
+
+    const fs::path m_game{WYRM_GAME_DIR};
+    std::vector<fs::path> m_made;
+    pid_t m_pid = 0;
+};
+
+TEST_F(GameStart, ReachesTheStartScreenAndClosesLikeAWindowManagerAsks)
+{
+    m_pid = fork();
+    ASSERT_GE(m_pid, 0);
+    if (m_pid == 0) {
+        // As ./tools/run_game.sh starts it: from the game directory.
+        if (chdir(WYRM_GAME_DIR) != 0) {
+            _exit(126);
+        }
+        execl(WYRM_GAME_EXE, WYRM_GAME_EXE, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    const fs::path logPath = m_game / "wyrmhollow.log";
+    const auto startDeadline = Clock::now() + kStartTimeout;
+    bool started = false;
+    int status = 0;
+    while (!started && Clock::now() < startDeadline) {
+        started = ReadFile(logPath).find(kStartLine) != std::string::npos;
+        if (!started && waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = 0;
+            FAIL() << "the game ended before its start screen (status " << status << "); log:\n" << ReadFile(logPath);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(started) << "no start screen in " << kStartTimeout.count() << " s; log:\n" << ReadFile(logPath);
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Window window = FindWindowOf(display, DefaultRootWindow(display), m_pid, pidAtom);
+    EXPECT_NE(window, 0u) << "the game's window was not found";
+    const bool asked = window != 0 && AskToClose(display, window);
+    XCloseDisplay(display);
+    ASSERT_TRUE(asked);
+
+    const bool exited = WaitForExit(m_pid, kExitTimeout, status);
+    m_pid = 0;
+    ASSERT_TRUE(exited) << "the game did not close within " << kExitTimeout.count() << " s";
+    ASSERT_TRUE(WIFEXITED(status)) << "the game ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    const std::string log = ReadFile(logPath);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    const std::vector<std::string> failures = FailureLines(log);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failure lines; log:\n" << log;
+}
+
+} // namespace
+} // namespace Lumra
