@@ -143,7 +143,12 @@ bool cBrisaleSession::BuyingItemExchangeReq(cStdPacket& request)
     if (!ReadRequest(request, body)) {
         return false;
     }
-    const auto [userId, server, slot] = UserKey();
+    // Plain names, not a structured binding: the lambda below captures them,
+    // which clang 14 does not allow for bindings.
+    const DB::CharacterKey key = UserKey();
+    const std::uint32_t userId = key.user_id;
+    const std::uint16_t server = key.server_num;
+    const std::uint16_t slot = key.char_slot_num;
     const PlayerInfo before = m_user->GetPlayerInfo();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
     bool ok = false;
