@@ -315,11 +315,11 @@ bool cTestApp::Render()
         renderer->GetSeparateAlphaBlend(&separate, &src, &dst, &srcAlpha, &dstAlpha);
         renderer->SetSeparateAlphaBlend(true, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOne, kBlendOne);
     }
-    // Cleared each frame to opaque black (the windows leave the clear colour
-    // transparent): a screen that leaves a corner undrawn shows black there,
-    // never an older frame; the bars around the box stay black.
+    // Every screen covers the logical screen with its background: it is not
+    // cleared. The window is, to opaque black for the bars around the box
+    // (the windows above leave the clear colour transparent).
     renderer->SetClearColor(0, 0, 0, 255);
-    renderer->SetClearEnabled(true);
+    renderer->SetClearEnabled(!boxed);
     bool drawn = false;
     if (renderer->BeginFrame()) {
         drawn = m_client->Render();
@@ -330,6 +330,7 @@ bool cTestApp::Render()
     if (boxed) {
         renderer->SetSeparateAlphaBlend(separate, src, dst, srcAlpha, dstAlpha);
         window->Bind();
+        renderer->SetClearEnabled(true);
         if (renderer->BeginFrame()) {
             m_screenBox->Render();
             renderer->EndFrame();

@@ -24,9 +24,11 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -253,9 +255,12 @@ public:
         m_renderer->SetDepthTest(false);
         m_renderer->SetCullMode(kCullNone);
         m_renderer->SetAlphaBlend(true);
-        return Rect(0, 0, w, h, 0xFF20A040u) && Rect(0, 0, w, kBand, 0xFFE02020u) &&
-               Rect(kMarkX - 24, kMarkY - 24, 48, 48, 0xFF2040E0u);
+        const bool ground = !small ? Rect(0, 0, w, h, 0xFF20A040u) : true;
+        return ground && Rect(0, 0, w, kBand, 0xFFE02020u) && Rect(kMarkX - 24, kMarkY - 24, 48, 48, 0xFF2040E0u);
     }
+    // Only the band and the mark: a frame that costs little even in a
+    // software rasteriser.
+    bool small = false;
     bool Release() override { return true; }
     int OnPacket(cStdPacket&) override { return 1; }
 
@@ -440,6 +445,59 @@ TEST_F(GameWindowTest, WindowIconComesFromTheGameDirectory)
     cSdlAPI::Options none;
     EXPECT_FALSE(LoadWindowIcon("ResourceFiles/System/no_such_icon.lsf", none));
     EXPECT_TRUE(none.iconPixels.empty());
+}
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// With vertical sync on, a frame never comes sooner than the display's
+// refresh, even where the swap does not wait for it (Xvfb): between frames
+// that cost little the loop sleeps. (What a full screen costs on top is the
+// rasteriser's: the town is measured on the road.)
+TEST_F(GameWindowTest, VerticalSyncPacesTheLoopWhereTheSwapDoesNotWait)
+{
+    ASSERT_TRUE(EnsureUserDatabase());
+    PcConfig().windowed = 1;
+    PcConfig().verticalSync = 1;
+    cKeepingPlatform platform;
+    cPictureClient client;
+    client.small = true;
+    cTestApp app(platform, &client);
+    ASSERT_TRUE(app.Create(kGLRendererKind, 320, 240)) << app.CreateFailure();
+    auto* window = dynamic_cast<cSdlAPI*>(app.Window());
+    ASSERT_NE(window, nullptr);
+    ASSERT_GT(window->PaceIntervalMs(), 0.0);
+    auto frame = [&] {
+        if (!window->Pump()) {
+            return false;
+        }
+        app.Update();
+        app.Render();
+        return true;
+    };
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(frame());
+    }
+    const std::uint64_t start = SDL_GetTicks64();
+    const double startCpu = ProcessCpuSeconds();
+    int frames = 0;
+    while (SDL_GetTicks64() - start < 2000) {
+        ASSERT_TRUE(frame());
+        ++frames;
+    }
+    const double seconds = double(SDL_GetTicks64() - start) / 1000.0;
+    const double fps = double(frames) / seconds;
+    const double cpu = (ProcessCpuSeconds() - startCpu) / seconds;
+    std::printf("paced window: %.1f frames a second (display %d Hz, paced every %.2f ms), %.0f %% of a core\n", fps,
+                window->RefreshRate(), window->PaceIntervalMs(), cpu * 100.0);
+    EXPECT_LE(fps, 1000.0 / window->PaceIntervalMs() * 1.05 + 1.0);
+    EXPECT_LT(cpu, 0.5);
+    app.Release();
 }
 
 } // namespace
