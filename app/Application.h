@@ -12,6 +12,7 @@ namespace Lumra {
 class cAPI;
 class cAchievementsForSteam;
 class cRenderHook;
+class cSceneNode;
 class cSoundDevice;
 class cSoundFactory;
 
@@ -46,6 +47,17 @@ public:
     virtual bool Render() = 0;
     // One pump and one Render without Update (modal loops).
     virtual bool Step();
+    // Hangs a node under the scene's root / takes it off; false without a scene.
+    virtual bool AddSceneNode(cSceneNode* node)
+    {
+        (void)node;
+        return false;
+    }
+    virtual bool RemoveSceneNode(cSceneNode* node)
+    {
+        (void)node;
+        return false;
+    }
 
     // Window, sound device, renderer, then Init; any failure releases
     // everything made so far.

@@ -15,7 +15,8 @@ public:
     // After the databases and the screen box exist; false stops the start.
     virtual bool Init(cApplication& app) = 0;
     virtual void Update() = 0;
-    // Draws the current state into the logical screen.
+    // Draws the current state into the logical screen; the application draws
+    // the UI windows before and the UI queue after it.
     virtual bool Render() = 0;
     virtual bool Release() = 0;
     // One packet from the server.

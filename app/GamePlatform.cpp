@@ -3,6 +3,7 @@
 #include "framework/Log.h"
 #include "framework/PcConfig.h"
 #include "graphics/NullRenderer.h"
+#include "graphics/SpriteFile.h"
 #include "graphics/gl/GlRenderer.h"
 #include "platform/LocalStore.h"
 #include "platform/RenderHook.h"
@@ -13,17 +14,45 @@
 #include "platform/sdl/SdlWindow.h"
 #include "sound/openal/OpenAlSoundDevice.h"
 
+#include <filesystem>
+
 namespace Lumra {
 
-cAPI* cGamePlatformFactory::CreateWindow(int rendererKind)
+cSdlAPI::Options GameWindowOptions(int rendererKind)
 {
     cSdlAPI::Options options;
     options.fullScreen = PcConfig().windowed != 1;
-    // Kind 0 draws with GL; its swap waits for the display when vertical
-    // sync is on, every other frame is paced by the window.
     options.gl = rendererKind == kGLRendererKind;
-    options.paceFrames = !options.gl || PcConfig().verticalSync == 0;
-    return new cSdlAPI(options);
+    // With vertical sync the swap should wait for the display, but not every
+    // driver does (Xvfb, some compositors): the window keeps the frames a
+    // refresh apart itself. Without GL nothing waits at all.
+    options.paceFrames = !options.gl || PcConfig().verticalSync != 0;
+    LoadWindowIcon(kWindowIconFile, options);
+    return options;
+}
+
+bool LoadWindowIcon(const char* path, cSdlAPI::Options& options)
+{
+    options.iconWidth = options.iconHeight = 0;
+    options.iconPixels.clear();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        GetLog()->Write(kLogWarn, u"LoadWindowIcon, %s is missing: the window has no icon", path);
+        return false;
+    }
+    SpriteImage image;
+    if (!ReadSpriteFile(std::string(path), &image)) {
+        return false;
+    }
+    options.iconWidth = image.width;
+    options.iconHeight = image.height;
+    options.iconPixels = std::move(image.pixels);
+    return true;
+}
+
+cAPI* cGamePlatformFactory::CreateWindow(int rendererKind)
+{
+    return new cSdlAPI(GameWindowOptions(rendererKind));
 }
 
 cRenderHook* cGamePlatformFactory::CreateRenderer(int kind, cAPI& window)

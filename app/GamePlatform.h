@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/PlatformFactory.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <memory>
 
@@ -9,6 +10,17 @@ namespace Lumra {
 
 // The renderer kind that draws with GL; every other kind runs the null renderer.
 constexpr int kGLRendererKind = 0;
+
+// The window's icon in the game directory.
+constexpr char kWindowIconFile[] = "ResourceFiles/System/icon.lsf";
+
+// The game window for a renderer kind and the display settings: GL for kind
+// 0, full screen unless windowed, paced to the display unless vertical sync
+// is off for GL (the player asked for frames as fast as they come), the icon
+// from the game directory.
+cSdlAPI::Options GameWindowOptions(int rendererKind);
+// Reads the icon into the options; false (and no icon) when it cannot be read.
+bool LoadWindowIcon(const char* path, cSdlAPI::Options& options);
 
 // The game's platform: the SDL2 window (a GL window for renderer kind 0) with
 // the GL renderer on it, SDL message boxes and configuration dialog, the

@@ -44,7 +44,6 @@
 #include "graphics/Renderer.h"
 #include "server/session/BrisaleSession.h"
 #include "sound/SoundFactory.h"
-#include "ui/UIManager.h"
 
 #include <filesystem>
 
@@ -187,15 +186,8 @@ void cStateGameClient::Update()
 
 bool cStateGameClient::Render()
 {
-    if (m_manager == nullptr) {
-        return true;
-    }
-    // Windows (scroll lists) draw their contents into their own targets first.
-    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
-    const bool contents = ui.RenderWindows();
-    const bool drawn = m_manager->Render() && contents;
-    // The boxes the screens queued, the fade overlay last.
-    return ui.Render() && drawn;
+    // The UI windows and the UI queue are drawn by the application around it.
+    return m_manager == nullptr || m_manager->Render();
 }
 
 bool cStateGameClient::Release()
@@ -226,6 +218,19 @@ bool cStateGameClient::Release()
     m_player.reset();
     m_portraits.reset();
     return released;
+}
+
+void cStateGameClient::OnDisconnect()
+{
+    if (m_manager == nullptr) {
+        return;
+    }
+    // Back to the start screen at the next update, not connected; no event
+    // holds the screen any more.
+    m_manager->RequestRestart();
+    if (m_events != nullptr) {
+        m_events->SetHolding(false);
+    }
 }
 
 int cStateGameClient::OnPacket(cStdPacket& packet)

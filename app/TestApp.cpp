@@ -13,6 +13,8 @@
 #include "gamedata/GameManager.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Renderer.h"
+#include "graphics/SceneNode.h"
+#include "graphics/Shader.h"
 #include "platform/Input.h"
 #include "platform/RenderHook.h"
 #include "platform/Store.h"
@@ -24,6 +26,8 @@
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
 #include "ui/UIShader.h"
+
+#include <numbers>
 
 namespace Lumra {
 
@@ -86,6 +90,15 @@ bool cTestApp::Init()
     }
     m_achievements = std::make_unique<cAchievementsForSteam>(m_store);
 
+    cRenderer* renderer = dynamic_cast<cRenderer*>(m_renderer);
+    if (renderer != nullptr) {
+        // Blend styles are composed by the UI effect from what lies under a
+        // box (the screen texture); the target itself always blends normally.
+        renderer->SetForceNormalBlend(true);
+    }
+    CreateScene();
+    cSingleTone<cUberShaderManager>::GetInstance()->SetRenderer(renderer);
+
     // Set-up failures of the devices leave them answering false; the game
     // goes on without them.
     m_keyboard = m_platform.CreateKeyboard(*m_window);
@@ -117,9 +130,44 @@ bool cTestApp::Init()
     }
     // The bars around the letterboxed screen stay black (the renderer starts
     // out clearing to blue).
-    if (auto* renderer = dynamic_cast<cRenderer*>(m_renderer)) {
+    if (renderer != nullptr) {
         renderer->SetClearColor(0, 0, 0, 255);
     }
+    return true;
+}
+
+void cTestApp::CreateScene()
+{
+    m_sceneManager = new cSceneManager;
+    m_camera = new cCameraNode;
+    cRenderer* renderer = dynamic_cast<cRenderer*>(m_renderer);
+    if (renderer == nullptr) {
+        return;
+    }
+    m_camera->SetRenderer(renderer);
+    cPivot& pivot = m_camera->GetPivot();
+    pivot.SetPosition(0.0f, 40.0f, -300.0f);
+    renderer->LookAt(pivot.position, pivot.target, pivot.up);
+    const float aspect = m_height > 0 ? float(m_width) / float(m_height) : 1.0f;
+    renderer->Perspective(std::numbers::pi_v<float> / 4.0f, aspect, 1.0f, 1000.0f);
+}
+
+bool cTestApp::AddSceneNode(cSceneNode* node)
+{
+    if (m_sceneManager == nullptr || node == nullptr) {
+        return false;
+    }
+    m_sceneManager->AddNode(node);
+    return true;
+}
+
+bool cTestApp::RemoveSceneNode(cSceneNode* node)
+{
+    if (m_sceneManager == nullptr) {
+        return false;
+    }
+    // A node that is not there changes nothing.
+    m_sceneManager->RemoveNode(node);
     return true;
 }
 
@@ -173,14 +221,25 @@ int cTestApp::Receive(cStdPacket& packet, void* self)
     return static_cast<cTestApp*>(self)->m_client->OnPacket(packet);
 }
 
+void cTestApp::FollowWindowSize()
+{
+    std::uint32_t clientWidth = 0, clientHeight = 0;
+    if (m_window == nullptr || !m_window->GetClientSize(clientWidth, clientHeight) || clientWidth == 0 ||
+        clientHeight == 0 || (clientWidth == m_fittedWidth && clientHeight == m_fittedHeight)) {
+        return;
+    }
+    // The back buffer first: its viewport and the row the window's y-flip
+    // counts from come from its size.
+    if (auto* renderer = dynamic_cast<cRenderer*>(m_renderer)) {
+        renderer->Resize(clientWidth, clientHeight);
+    }
+    FitToWindow(clientWidth, clientHeight);
+}
+
 bool cTestApp::Update()
 {
-    // A resized window keeps the logical size; only the fit changes.
-    std::uint32_t clientWidth = 0, clientHeight = 0;
-    if (m_window->GetClientSize(clientWidth, clientHeight) && clientWidth > 0 && clientHeight > 0 &&
-        (clientWidth != m_fittedWidth || clientHeight != m_fittedHeight)) {
-        FitToWindow(clientWidth, clientHeight);
-    }
+    // Before the mouse is read: it maps through the new fit at once.
+    FollowWindowSize();
 
     if (m_store != nullptr) {
         m_store->RunCallbacks();
@@ -197,6 +256,9 @@ bool cTestApp::Update()
     GetClientSocket()->Update();
     if (m_screenBox != nullptr) {
         m_screenBox->ProcessInput(&m_mouseEvent, m_mouseEventCount);
+    }
+    if (m_sceneManager != nullptr) {
+        m_sceneManager->Update();
     }
     CountFrame();
     if (m_soundFactory != nullptr) {
@@ -215,33 +277,72 @@ bool cTestApp::Render()
     if (m_renderer == nullptr) {
         return false;
     }
-    // The logical screen into the screen box's texture, then the screen box
-    // letterboxed into the window, then one present. Without the box the
-    // frame goes to the window as is.
+    // Modal loops render without Update: a resize during one shows at once.
+    FollowWindowSize();
     cRenderer* renderer = dynamic_cast<cRenderer*>(m_renderer);
-    cRenderTarget* window = nullptr;
-    if (m_screenBox != nullptr && renderer != nullptr && m_screenTarget == nullptr) {
-        m_screenBox->CreateRenderTarget(&m_screenTarget);
-    }
-    const bool boxed = m_screenTarget != nullptr && renderer->GetCurrentRenderTarget(&window) && window != nullptr &&
-                       m_screenTarget->Bind();
-    if (m_renderer->BeginFrame()) {
-        m_client->Render();
-        m_renderer->EndFrame();
-    }
-    if (boxed) {
-        window->Bind();
+    if (renderer == nullptr) {
+        // A bare frame hook (tests of the loop): no UI, the frame goes to the
+        // window as is.
         if (m_renderer->BeginFrame()) {
-            m_screenBox->Render();
+            m_client->Render();
             m_renderer->EndFrame();
         }
+        m_renderer->Present();
+        return true;
     }
-    m_renderer->Present();
-    return true;
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    // Windows (scroll lists) draw their contents into their own targets
+    // first; each makes its own texture the screen texture meanwhile.
+    const bool contents = ui.RenderWindows();
+    if (m_screenBox != nullptr) {
+        // Blend styles of the screen's boxes read what lies under them from
+        // the logical screen.
+        m_screenBox->SetAsScreenTexture(GetUIShaderManager());
+        if (m_screenTarget == nullptr) {
+            m_screenBox->CreateRenderTarget(&m_screenTarget);
+        }
+    }
+    // The logical screen into the screen box's texture, then the box
+    // letterboxed into the window. Without the box the frame goes to the
+    // window as is.
+    cRenderTarget* window = nullptr;
+    const bool boxed = m_screenTarget != nullptr && renderer->GetCurrentRenderTarget(&window) && window != nullptr &&
+                       m_screenTarget->Bind();
+    bool separate = false;
+    int src = kBlendOne, dst = kBlendZero, srcAlpha = kBlendOne, dstAlpha = kBlendZero;
+    if (boxed) {
+        // Alpha adds up in the logical screen while colours blend normally.
+        renderer->GetSeparateAlphaBlend(&separate, &src, &dst, &srcAlpha, &dstAlpha);
+        renderer->SetSeparateAlphaBlend(true, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOne, kBlendOne);
+    }
+    // Every screen covers the logical screen with its background: it is not
+    // cleared. The window is, to opaque black for the bars around the box
+    // (the windows above leave the clear colour transparent).
+    renderer->SetClearColor(0, 0, 0, 255);
+    renderer->SetClearEnabled(!boxed);
+    bool drawn = false;
+    if (renderer->BeginFrame()) {
+        drawn = m_client->Render();
+        // The boxes the screens queued, the fade overlay last.
+        drawn = ui.Render() && drawn;
+        renderer->EndFrame();
+    }
+    if (boxed) {
+        renderer->SetSeparateAlphaBlend(separate, src, dst, srcAlpha, dstAlpha);
+        window->Bind();
+        renderer->SetClearEnabled(true);
+        if (renderer->BeginFrame()) {
+            m_screenBox->Render();
+            renderer->EndFrame();
+        }
+    }
+    renderer->Present();
+    return drawn && contents;
 }
 
 bool cTestApp::OnDisconnect()
 {
+    // The client goes back to its start screen, and out of any event.
     m_client->OnDisconnect();
     GetClientSocket()->Close();
     return true;
@@ -254,6 +355,7 @@ int cTestApp::Release()
     // The target refers to the box's texture: it goes first.
     DeleteAndClear(m_screenTarget);
     DeleteAndClear(m_screenBox);
+    DeleteAndClear(m_camera);
     // The UI effect's shaders belong to the renderer released below.
     cSingleTone<cUIManager>::GetInstance()->Release();
     cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, kNoRendererKind);
@@ -265,6 +367,8 @@ int cTestApp::Release()
     }
     // The UI effect's shaders belong to the renderer, which goes next.
     GetUIShaderManager()->Release();
+    cSingleTone<cUberShaderManager>::GetInstance()->Release();
+    cSingleTone<cUberShaderManager>::GetInstance()->SetRenderer(nullptr);
     m_server->Release();
     GetUserManager()->Release();
     if (g_disconnectTarget == this) {
@@ -273,6 +377,8 @@ int cTestApp::Release()
         GetClientSocket()->SetDisconnectCallback(nullptr);
         g_disconnectTarget = nullptr;
     }
+    // Nodes still in the scene belong to whoever made them: only the tree goes.
+    DeleteAndClear(m_sceneManager);
     if (m_store != nullptr) {
         m_store->Shutdown();
     }

@@ -9,10 +9,12 @@
 namespace Lumra {
 
 class cAchievementsForSteam;
+class cCameraNode;
 class cGameClient;
 class cRenderTarget;
 class cKeyboard;
 class cMouse;
+class cSceneManager;
 class cScreenBox;
 class cSession;
 class cStdPacket;
@@ -32,6 +34,8 @@ public:
     bool Init() override;
     bool Update() override;
     bool Render() override;
+    bool AddSceneNode(cSceneNode* node) override;
+    bool RemoveSceneNode(cSceneNode* node) override;
 
     bool OnDisconnect();
 
@@ -42,6 +46,8 @@ public:
     cKeyboard* Keyboard() const { return m_keyboard; }
     cMouse* Mouse() const { return m_mouse; }
     cScreenBox* ScreenBox() const { return m_screenBox; }
+    cSceneManager* SceneManager() const { return m_sceneManager; }
+    cCameraNode* Camera() const { return m_camera; }
     // This frame's mouse event, as the window reported it.
     const UIInputEvent& MouseEvent() const { return m_mouseEvent; }
     int MouseEventCount() const { return m_mouseEventCount; }
@@ -50,6 +56,11 @@ public:
 
 private:
     static int Receive(cStdPacket& packet, void* self);
+    // The scene's root and the camera looking at it, with its projection.
+    void CreateScene();
+    // A window the player resized: the renderer's back buffer, the letterbox
+    // and the mouse mapping follow its new size; the logical size stays.
+    void FollowWindowSize();
     // Fits the screen box into the window's current size (it may be resized).
     void FitToWindow(std::uint32_t windowWidth, std::uint32_t windowHeight);
 
@@ -59,6 +70,8 @@ private:
     cSession* m_server;
     cKeyboard* m_keyboard = nullptr;
     cMouse* m_mouse = nullptr;
+    cSceneManager* m_sceneManager = nullptr;
+    cCameraNode* m_camera = nullptr;
     cScreenBox* m_screenBox = nullptr;
     // Where the logical screen is drawn each frame (the screen box's texture).
     cRenderTarget* m_screenTarget = nullptr;

@@ -146,5 +146,39 @@ TEST_F(GameWiringTest, StartReachesLoginWithAtlasesThenPushesReachPlayerAndEvent
     app.Release();
 }
 
+// A lost connection (never in process, but the callback is wired) takes the
+// game back to its start screen and out of any event holding the screen.
+TEST_F(GameWiringTest, DisconnectReturnsToTheStartScreen)
+{
+    cNullScreenPlatform platform;
+    cStateGameClient client;
+    cTestApp app(platform, &client);
+    ASSERT_TRUE(app.Create(1, 1280, 960)) << app.CreateFailure();
+    int step = 0;
+    bool holding = true;
+    platform.window->watch = [&] {
+        clock.now += 20;
+        cGameStateManager* manager = client.Manager();
+        if (manager == nullptr) {
+            return true;
+        }
+        const bool settled = !manager->m_fadeRunning && manager->m_requestedId == kStateNone;
+        if (step == 0 && manager->m_currentId == kStateLogin && settled) {
+            client.ClientEvents()->SetHolding(true);
+            EXPECT_TRUE(app.OnDisconnect());
+            holding = client.ClientEvents()->IsHolding();
+            step = 1;
+        } else if (step == 1 && manager->m_currentId == kStateStart) {
+            step = 2;
+            return false;
+        }
+        return true;
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(step, 2);
+    EXPECT_FALSE(holding);
+    app.Release();
+}
+
 } // namespace
 } // namespace Lumra

@@ -4,6 +4,8 @@
 #include "framework/UserDatabaseFile.h"
 #include "framework/VirtualNetwork.h"
 #include "graphics/NullRenderer.h"
+#include "graphics/SceneNode.h"
+#include "ui/UIShader.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/KeyCodes.h"
 #include "platform/RecordingInput.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -282,20 +285,22 @@ TEST_F(TestAppTest, ScreenBoxLetterboxesAndFollowsTheWindow)
     platform.frames = 2;
     // The second frame the player makes the window 1000 x 1000 and clicks.
     platform.script = {
-        {WindowEvent::Move(0, 60)},
+        {WindowEvent::Move(160, 0)},
         {WindowEvent::Resize(1000, 1000), WindowEvent::Down(0, 500, 500), WindowEvent::KeyDown(kKeySpace)}};
     cSpyClient client(platform.trace);
     cSpySession server(platform.trace, client);
     cTestApp app(platform, &client, &server);
     ASSERT_TRUE(app.Create(0, 1920, 1200)) << app.CreateFailure();
-    // 1.6 is nearest 1280 x 720 (16:9) in the shipped table.
+    // The shipped table holds the one size the screens are drawn for.
     EXPECT_EQ(LogicalScreenSize().width, 1280u);
-    EXPECT_EQ(LogicalScreenSize().height, 720u);
+    EXPECT_EQ(LogicalScreenSize().height, 960u);
     EXPECT_EQ(app.Width(), 1280u);
-    EXPECT_EQ(app.Height(), 720u);
-    EXPECT_EQ(app.Fit().drawWidth, 1920u);
-    EXPECT_EQ(app.Fit().drawHeight, 1080u);
-    EXPECT_EQ(app.Fit().y, 60);
+    EXPECT_EQ(app.Height(), 960u);
+    // Scale 1.25: bars left and right.
+    EXPECT_EQ(app.Fit().drawWidth, 1600u);
+    EXPECT_EQ(app.Fit().drawHeight, 1200u);
+    EXPECT_EQ(app.Fit().x, 160);
+    EXPECT_EQ(app.Fit().y, 0);
 
     ASSERT_TRUE(app.Window()->Pump());
     app.Update();
@@ -305,15 +310,134 @@ TEST_F(TestAppTest, ScreenBoxLetterboxesAndFollowsTheWindow)
 
     ASSERT_TRUE(app.Window()->Pump());
     app.Update();
-    // 1000 x 1000: scale 1000/1280, drawn 1000 x 563 at (0, 219).
+    // 1000 x 1000: scale 1000/1280, drawn 1000 x 750 at (0, 125).
     EXPECT_EQ(app.Fit().drawWidth, 1000u);
-    EXPECT_EQ(app.Fit().drawHeight, 563u);
-    EXPECT_EQ(app.Fit().y, 219);
+    EXPECT_EQ(app.Fit().drawHeight, 750u);
+    EXPECT_EQ(app.Fit().x, 0);
+    EXPECT_EQ(app.Fit().y, 125);
     EXPECT_EQ(app.MouseEvent().code, kMouseLeftPressed);
     EXPECT_EQ(app.MouseEvent().x, 640);
-    EXPECT_EQ(app.MouseEvent().y, 360);
+    EXPECT_EQ(app.MouseEvent().y, 480);
     EXPECT_TRUE(app.Keyboard()->IsKeyState(kKeySpace, kEdgeUp)); // the spy keyboard is scripted apart
     EXPECT_EQ(LogicalScreenSize().width, 1280u);                 // the logical size never changes
+}
+
+// The renderer's side of the set-up and of one frame, in order.
+class cSetupSpy final : public cNullRenderer {
+public:
+    void SetForceNormalBlend(bool on) override
+    {
+        calls.push_back(std::string("force normal ") + (on ? "on" : "off"));
+        cNullRenderer::SetForceNormalBlend(on);
+    }
+    bool LookAt(const cVector3& eye, const cVector3& at, const cVector3&) override
+    {
+        calls.push_back("look " + Xyz(eye) + " at " + Xyz(at));
+        return true;
+    }
+    bool Perspective(float fovY, float aspect, float zNear, float zFar) override
+    {
+        char text[96];
+        std::snprintf(text, sizeof text, "perspective %.4f %.4f %g %g", fovY, aspect, zNear, zFar);
+        calls.push_back(text);
+        return true;
+    }
+    bool SetSeparateAlphaBlend(bool on, int src, int dst, int srcAlpha, int dstAlpha) override
+    {
+        calls.push_back("separate " + std::to_string(on) + " " + std::to_string(src) + " " + std::to_string(dst) + " " +
+                        std::to_string(srcAlpha) + " " + std::to_string(dstAlpha));
+        return true;
+    }
+    bool GetSeparateAlphaBlend(bool* on, int* src, int* dst, int* srcAlpha, int* dstAlpha) override
+    {
+        *on = false;
+        *src = kBlendSrcAlpha;
+        *dst = kBlendInvSrcAlpha;
+        *srcAlpha = kBlendOne;
+        *dstAlpha = kBlendZero;
+        return true;
+    }
+    bool Resize(std::uint32_t width, std::uint32_t height) override
+    {
+        calls.push_back("resize " + std::to_string(width) + " " + std::to_string(height));
+        return true;
+    }
+    bool BeginFrame() override
+    {
+        calls.push_back("BeginFrame");
+        return true;
+    }
+    bool Present() override
+    {
+        calls.push_back("Present");
+        return true;
+    }
+    std::vector<std::string> calls;
+
+private:
+    static std::string Xyz(const cVector3& v)
+    {
+        return std::to_string(int(v.x)) + "," + std::to_string(int(v.y)) + "," + std::to_string(int(v.z));
+    }
+};
+
+class cSetupPlatform final : public cSpyPlatform {
+public:
+    cRenderHook* CreateRenderer(int, cAPI&) override { return renderer = new cSetupSpy; }
+    cSetupSpy* renderer = nullptr;
+};
+
+TEST_F(TestAppTest, SceneCameraBlendsAndTheScreenTextureOfEachFrame)
+{
+    cSetupPlatform platform;
+    platform.frames = 1;
+    platform.script = {{WindowEvent::Resize(1000, 900)}};
+    cSpyClient client(platform.trace);
+    cSpySession server(platform.trace, client);
+    cTestApp app(platform, &client, &server);
+    ASSERT_TRUE(app.Create(0, 1280, 960)) << app.CreateFailure();
+    ASSERT_NE(platform.renderer, nullptr);
+    EXPECT_TRUE(platform.renderer->GetForceNormalBlend());
+    // The camera 300 units back and 40 up, a quarter-turn field of view over
+    // the window's aspect.
+    const std::vector<std::string> setup(platform.renderer->calls.begin(), platform.renderer->calls.begin() + 3);
+    EXPECT_EQ(setup, (std::vector<std::string>{"force normal on", "look 0,40,-300 at 0,40,-299",
+                                               "perspective 0.7854 1.3333 1 1000"}));
+    ASSERT_NE(app.SceneManager(), nullptr);
+    ASSERT_NE(app.Camera(), nullptr);
+
+    // Nodes hang under the scene's root and come off again.
+    cSceneNode first, second;
+    EXPECT_TRUE(app.AddSceneNode(&first));
+    EXPECT_TRUE(app.AddSceneNode(&second));
+    EXPECT_EQ(first.GetParent(), &app.SceneManager()->GetRoot());
+    EXPECT_TRUE(app.RemoveSceneNode(&first));
+    EXPECT_TRUE(app.RemoveSceneNode(&first)); // not there: nothing changes
+    EXPECT_EQ(app.SceneManager()->GetRoot().GetChildren(), (std::vector<cSceneNode*>{&second}));
+    EXPECT_TRUE(app.RemoveSceneNode(&second));
+
+    // A frame: the window was resized, so the renderer first; the logical
+    // screen with separate alpha, which is put back before the box is drawn
+    // into the window.
+    platform.renderer->calls.clear();
+    ASSERT_TRUE(app.Window()->Pump());
+    app.Update();
+    ASSERT_NE(app.ScreenBox(), nullptr);
+    GetUIShaderManager()->SetScreenTexture(nullptr, false);
+    app.Render();
+    std::vector<std::string> frame;
+    for (const std::string& call : platform.renderer->calls) {
+        if (!call.starts_with("look")) { // the boxes' own views
+            frame.push_back(call);
+        }
+    }
+    EXPECT_EQ(frame, (std::vector<std::string>{"resize 1000 900", "separate 1 5 6 2 2", "BeginFrame",
+                                               "separate 0 5 6 2 1", "BeginFrame", "Present"}));
+    EXPECT_EQ(GetUIShaderManager()->GetScreenTexture(), app.ScreenBox()->GetRenderTexture());
+    EXPECT_TRUE(GetUIShaderManager()->IsCopyMode());
+    app.Release();
+    EXPECT_EQ(app.SceneManager(), nullptr);
+    EXPECT_EQ(app.Camera(), nullptr);
 }
 
 TEST_F(TestAppTest, ReleaseIsSafeTwiceAndWithoutCreate)

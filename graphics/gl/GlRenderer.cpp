@@ -381,13 +381,22 @@ bool cGLRenderer::Resize(std::uint32_t width, std::uint32_t height)
     if (!m_ready) {
         return false;
     }
-    const bool wasCurrentBackBuffer = m_current == nullptr || m_current == m_backBuffer;
-    if (!SetUpDevice()) {
-        return false;
+    // The drawable decides, as at start. A GL context survives a resize with
+    // every state it holds: only the back buffer's size changes, and with it
+    // its viewport and the row its y-flip counts from.
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    m_surface->GetDrawableSize(drawableWidth, drawableHeight);
+    if (drawableWidth > 0 && drawableHeight > 0) {
+        m_width = std::uint32_t(drawableWidth);
+        m_height = std::uint32_t(drawableHeight);
     }
-    if (wasCurrentBackBuffer) {
-        return RecreateBackBufferTarget();
+    if (m_current == nullptr || m_current == m_backBuffer) {
+        // Binding it again sets the viewport over the new size.
+        return m_backBuffer != nullptr ? m_backBuffer->Bind() : RecreateBackBufferTarget();
     }
+    // Another target is current: the back buffer takes its new viewport when
+    // it is bound again.
     return true;
 }
 

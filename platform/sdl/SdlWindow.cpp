@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "framework/GameClock.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
 #include "platform/GLSurface.h"
@@ -100,14 +101,47 @@ bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
         m_gl = std::make_unique<cSdlGLSurface>(m_window, context);
         m_gl->MakeCurrent();
     }
+    SetIcon();
     int cw = 0, ch = 0;
     SDL_GetWindowSize(m_window, &cw, &ch);
     m_state.SetClientSize(static_cast<std::uint32_t>(cw), static_cast<std::uint32_t>(ch));
     // Typed characters arrive as text events, composed by the input method
     // (Japanese among them), never from key codes.
     SDL_StartTextInput();
-    m_lastPump = SDL_GetTicks64();
+    if (m_options.paceFrames) {
+        m_pacer = std::make_unique<cFramePacer>(RefreshRate());
+    }
     return true;
+}
+
+void cSdlAPI::SetIcon()
+{
+    const std::size_t size = std::size_t(m_options.iconWidth) * m_options.iconHeight;
+    if (size == 0 || m_options.iconPixels.size() != size || m_options.iconWidth > 1024 || m_options.iconHeight > 1024) {
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        m_options.iconPixels.data(), static_cast<int>(m_options.iconWidth), static_cast<int>(m_options.iconHeight), 32,
+        static_cast<int>(m_options.iconWidth * 4), SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) {
+        GetLog()->Write(kLogWarn, u"cSdlAPI::Create, the window icon cannot be made: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
+}
+
+int cSdlAPI::RefreshRate() const
+{
+    if (m_window == nullptr) {
+        return 0;
+    }
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
 }
 
 int cSdlAPI::SetWindowSize(std::uint32_t width, std::uint32_t height)
@@ -131,6 +165,13 @@ bool cSdlAPI::Pump()
 {
     if (m_state.quit || m_window == nullptr) {
         return false;
+    }
+    if (m_pacer) {
+        // Before the events are read, so the frame sees the freshest input.
+        const std::uint32_t wait = m_pacer->Wait(timeGetTime());
+        if (wait > 0) {
+            SDL_Delay(wait);
+        }
     }
     m_state.Advance();
     const std::uint32_t id = SDL_GetWindowID(m_window);
@@ -196,17 +237,7 @@ bool cSdlAPI::Pump()
             break;
         }
     }
-    if (m_state.quit) {
-        return false;
-    }
-    if (m_options.paceFrames && !m_options.gl) {
-        const std::uint64_t now = SDL_GetTicks64();
-        if (now - m_lastPump < 16) {
-            SDL_Delay(static_cast<Uint32>(16 - (now - m_lastPump)));
-        }
-        m_lastPump = SDL_GetTicks64();
-    }
-    return true;
+    return !m_state.quit;
 }
 
 void cSdlAPI::PaintBlank()
@@ -225,6 +256,7 @@ void cSdlAPI::PaintBlank()
 
 int cSdlAPI::Release()
 {
+    m_pacer.reset();
     m_gl.reset();
     if (m_window != nullptr) {
         SDL_DestroyWindow(m_window);

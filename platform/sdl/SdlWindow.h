@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/Window.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlVideo.h"
 
 #include <memory>
+#include <vector>
 
 struct SDL_Window;
 
@@ -20,9 +22,14 @@ public:
     struct Options {
         bool gl = false;
         bool fullScreen = false;
-        // Without a GL renderer nothing waits for the display: Pump keeps
-        // frames about 16 ms apart instead, as vertical sync would.
+        // A frame never starts sooner than one display refresh after the
+        // last: Pump sleeps the rest when nothing waited for the display (a
+        // window without GL, or a swap that returned early).
         bool paceFrames = true;
+        // The window's icon, 0xAARRGGBB rows top first; none when empty.
+        std::uint32_t iconWidth = 0;
+        std::uint32_t iconHeight = 0;
+        std::vector<std::uint32_t> iconPixels = {};
     };
     explicit cSdlAPI(Options options);
     ~cSdlAPI() override;
@@ -51,19 +58,24 @@ public:
 
     // The SDL window id (tests push events to it); 0 before Create.
     std::uint32_t WindowId() const;
+    // The refresh rate of the window's display in Hz; 0 when unknown.
+    int RefreshRate() const;
+    // The pacing interval in milliseconds; 0 when frames are not paced.
+    double PaceIntervalMs() const { return m_pacer ? m_pacer->IntervalMs() : 0.0; }
     SDL_Window* NativeWindow() const { return m_window; }
 
     static constexpr const char* kTitle = "Wyrmhollow - ORVENNA";
 
 private:
     void PaintBlank();
+    void SetIcon();
 
     Options m_options;
     std::unique_ptr<cSdlVideo> m_video;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<cSdlGLSurface> m_gl;
     cWindowState m_state;
-    std::uint64_t m_lastPump = 0;
+    std::unique_ptr<cFramePacer> m_pacer;
 };
 
 } // namespace Lumra

@@ -21,6 +21,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -108,8 +109,12 @@ private:
     }
     void Click(const cUIBoxWithFP& box)
     {
-        const int x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
-        const int y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
+        // The middle of the box in logical pixels, into the window through
+        // the letterbox the game fitted.
+        const cWindowState& state = *InputState();
+        const float scale = state.scale > 0.0f ? state.scale : 1.0f;
+        const int x = int(std::lround((float(box.GetX()) + float(box.GetWidth()) / 2.0f) / scale)) - state.offsetX;
+        const int y = int(std::lround((float(box.GetY()) + float(box.GetHeight()) / 2.0f) / scale)) - state.offsetY;
         SDL_WarpMouseInWindow(NativeWindow(), x, y);
         for (const bool down : {true, false}) {
             SDL_Event e{};

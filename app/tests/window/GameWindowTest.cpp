@@ -1,8 +1,11 @@
 // The game in a real window (run under xvfb-run): it starts, opens its
 // window, runs frames and ends with 0 when the window is asked to close. The
 // pictures it sees are kept beside the program for looking at.
+#include "app/GameClient.h"
 #include "app/GamePlatform.h"
+#include "app/LogicalResolution.h"
 #include "app/Startup.h"
+#include "app/TestApp.h"
 #include "framework/PcConfig.h"
 #include "framework/UserDatabaseFile.h"
 #include "platform/GLSurface.h"
@@ -11,15 +14,23 @@
 #include "platform/sdl/SdlWindow.h"
 #include "graphics/Image.h"
 #include "graphics/PngFile.h"
+#include "graphics/VertexBuffer.h"
+#include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlRenderer.h"
+#include "ui/ScreenBox.h"
 #include "platform/sdl/Snapshot.h"
 
 #include "../GameDirFixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -222,6 +233,271 @@ TEST_F(GameWindowTest, GlWindowCarriesAnOpenGL33CoreContext)
     gl->SwapBuffers();
     EXPECT_EQ(window.Release(), 0);
     EXPECT_EQ(window.GetGLSurface(), nullptr);
+}
+
+// The logical screen as a test picture: green, a red band along its first
+// rows and a blue mark around kMark.
+class cPictureClient : public cGameClient {
+public:
+    static constexpr float kBand = 12.0f;
+    static constexpr float kMarkX = 1000.0f, kMarkY = 700.0f;
+
+    bool Init(cApplication& app) override
+    {
+        m_renderer = dynamic_cast<cRenderer*>(app.Renderer());
+        return m_renderer != nullptr;
+    }
+    void Update() override {}
+    bool Render() override
+    {
+        const float w = float(LogicalScreenSize().width), h = float(LogicalScreenSize().height);
+        m_renderer->SetLighting(false);
+        m_renderer->SetDepthTest(false);
+        m_renderer->SetCullMode(kCullNone);
+        m_renderer->SetAlphaBlend(true);
+        const bool ground = !small ? Rect(0, 0, w, h, 0xFF20A040u) : true;
+        return ground && Rect(0, 0, w, kBand, 0xFFE02020u) && Rect(kMarkX - 24, kMarkY - 24, 48, 48, 0xFF2040E0u);
+    }
+    // Only the band and the mark: a frame that costs little even in a
+    // software rasteriser.
+    bool small = false;
+    bool Release() override { return true; }
+    int OnPacket(cStdPacket&) override { return 1; }
+
+private:
+    // Pixels of the logical screen, no texture.
+    bool Rect(float x, float y, float w, float h, std::uint32_t argb)
+    {
+        struct Vertex {
+            float x, y, z, rhw;
+            std::uint32_t color;
+        };
+        const Vertex quad[4] = {
+            {x, y, 0, 1, argb}, {x + w, y, 0, 1, argb}, {x, y + h, 0, 1, argb}, {x + w, y + h, 0, 1, argb}};
+        const std::uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+        cVertexBuffer* vb = nullptr;
+        cIndexBuffer* ib = nullptr;
+        if (!m_renderer->CreateVertexBuffer(&vb, sizeof(Vertex), 4, 0x044, kBufferSystem) ||
+            !m_renderer->CreateIndexBuffer(&ib, 2, 6, kIndex16, kBufferSystem)) {
+            return false;
+        }
+        std::unique_ptr<cVertexBuffer> vertices(vb);
+        std::unique_ptr<cIndexBuffer> indexes(ib);
+        const bool ok = vb->Fill(quad, sizeof(Vertex), 4) && ib->Fill(indices, 2, 6) && vb->Bind() && ib->Bind();
+        if (ok) {
+            m_renderer->DrawIndexed(kPrimTriangleList, 4, 2);
+        }
+        vb->Unbind();
+        ib->Unbind();
+        return ok;
+    }
+
+    cRenderer* m_renderer = nullptr;
+};
+
+// The game's GL renderer keeping the finished frame (the back buffer just
+// before it is shown).
+class cKeepingRenderer : public cGLRenderer {
+public:
+    using cGLRenderer::cGLRenderer;
+    bool Present() override
+    {
+        cRenderTarget* current = nullptr;
+        GetCurrentRenderTarget(&current);
+        frame.width = Width();
+        frame.height = Height();
+        frame.pixels.clear();
+        ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, Width(), Height(), frame.pixels);
+        return cGLRenderer::Present();
+    }
+    ArgbImage frame;
+};
+
+class cKeepingPlatform : public cGamePlatformFactory {
+public:
+    cRenderHook* CreateRenderer(int kind, cAPI& window) override
+    {
+        if (kind != kGLRendererKind || window.GetGLSurface() == nullptr) {
+            return nullptr;
+        }
+        return renderer = new cKeepingRenderer(window.GetGLSurface(), nullptr);
+    }
+    cKeepingRenderer* renderer = nullptr;
+};
+
+bool Dark(std::uint32_t argb)
+{
+    return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 40;
+}
+
+// The window as the player makes it: 1280 x 800, then smaller and then wider
+// than the screen it shows. Each time the picture's first row is where the
+// letterbox puts it, the whole screen is inside the window, and a click on
+// the mark reaches the game on the mark.
+TEST_F(GameWindowTest, ResizedWindowShowsTheWholeScreenAndClicksLandOnIt)
+{
+    ASSERT_TRUE(EnsureUserDatabase());
+    PcConfig().windowed = 1;
+    PcConfig().verticalSync = 0;
+    cKeepingPlatform platform;
+    cPictureClient client;
+    cTestApp app(platform, &client);
+    ASSERT_TRUE(app.Create(kGLRendererKind, 1280, 800)) << app.CreateFailure();
+    ASSERT_NE(platform.renderer, nullptr);
+    auto* window = dynamic_cast<cSdlAPI*>(app.Window());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(LogicalScreenSize().width, 1280u);
+    ASSERT_EQ(LogicalScreenSize().height, 960u);
+
+    auto frame = [&] {
+        if (!window->Pump()) {
+            return false;
+        }
+        app.Update();
+        app.Render();
+        return true;
+    };
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{1280, 800}, Size{1000, 900}, Size{1600, 700}}) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(name);
+        SDL_SetWindowSize(window->NativeWindow(), size.width, size.height);
+        std::uint32_t w = 0, h = 0;
+        for (int i = 0; i < 300 && (w != std::uint32_t(size.width) || h != std::uint32_t(size.height)); ++i) {
+            ASSERT_TRUE(frame());
+            window->GetClientSize(w, h);
+        }
+        ASSERT_TRUE(frame()); // one more: the picture of the new size
+        const ArgbImage& shot = platform.renderer->frame;
+        ASSERT_EQ(shot.width, std::uint32_t(size.width));
+        ASSERT_EQ(shot.height, std::uint32_t(size.height));
+        ASSERT_EQ(shot.pixels.size(), std::size_t(shot.width) * shot.height);
+        EXPECT_TRUE(WritePicture(("resized_window_" + name + ".png").c_str(), size.width, size.height, shot.pixels));
+
+        const ScreenFit fit = FitScreen(1280, 960, shot.width, shot.height);
+        EXPECT_EQ(app.Fit().x, fit.x);
+        EXPECT_EQ(app.Fit().y, fit.y);
+        // Down the middle: bar, the red first rows, green, bar.
+        const std::uint32_t middle = std::uint32_t(fit.x) + fit.drawWidth / 2;
+        std::uint32_t first = shot.height, last = 0;
+        for (std::uint32_t y = 0; y < shot.height; ++y) {
+            if (!Dark(shot.At(middle, y))) {
+                first = std::min(first, y);
+                last = y;
+            }
+        }
+        EXPECT_NEAR(double(first), double(fit.y), 1.0);
+        EXPECT_NEAR(double(last), double(fit.y) + double(fit.drawHeight) - 1.0, 1.0);
+        ASSERT_LT(first, shot.height);
+        const std::uint32_t top = shot.At(middle, first + 1);
+        EXPECT_GT((top >> 16) & 0xFF, 0xA0u) << std::hex << top; // red
+        EXPECT_LT((top >> 8) & 0xFF, 0x60u) << std::hex << top;
+        // Across, below the middle: bar, green, bar.
+        const std::uint32_t row = std::uint32_t(fit.y) + fit.drawHeight / 4;
+        std::uint32_t left = shot.width, right = 0;
+        for (std::uint32_t x = 0; x < shot.width; ++x) {
+            if (!Dark(shot.At(x, row))) {
+                left = std::min(left, x);
+                right = x;
+            }
+        }
+        EXPECT_NEAR(double(left), double(fit.x), 1.0);
+        EXPECT_NEAR(double(right), double(fit.x) + double(fit.drawWidth) - 1.0, 1.0);
+
+        // The mark as drawn, clicked there.
+        const int markX = fit.x + int(std::lround(cPictureClient::kMarkX * fit.scale));
+        const int markY = fit.y + int(std::lround(cPictureClient::kMarkY * fit.scale));
+        const std::uint32_t mark = shot.At(std::uint32_t(markX), std::uint32_t(markY));
+        EXPECT_GT(mark & 0xFF, 0xA0u) << std::hex << mark; // blue
+        EXPECT_LT((mark >> 16) & 0xFF, 0x60u) << std::hex << mark;
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.windowID = window->WindowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.x = markX;
+        e.button.y = markY;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(frame());
+        EXPECT_EQ(app.MouseEvent().code, kMouseLeftPressed);
+        EXPECT_NEAR(app.MouseEvent().x, cPictureClient::kMarkX, 1.0);
+        EXPECT_NEAR(app.MouseEvent().y, cPictureClient::kMarkY, 1.0);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(frame());
+    }
+    app.Release();
+}
+
+// The game's window carries the game's icon from the game directory.
+TEST_F(GameWindowTest, WindowIconComesFromTheGameDirectory)
+{
+    const cSdlAPI::Options options = GameWindowOptions(kGLRendererKind);
+    EXPECT_EQ(options.iconWidth, 64u);
+    EXPECT_EQ(options.iconHeight, 64u);
+    ASSERT_EQ(options.iconPixels.size(), 64u * 64u);
+    // Drawn in the middle, clear at the corners.
+    EXPECT_EQ(options.iconPixels[0] >> 24, 0u);
+    EXPECT_EQ(options.iconPixels[32 * 64 + 32] >> 24, 0xFFu);
+    cSdlAPI::Options none;
+    EXPECT_FALSE(LoadWindowIcon("ResourceFiles/System/no_such_icon.lsf", none));
+    EXPECT_TRUE(none.iconPixels.empty());
+}
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// With vertical sync on, a frame never comes sooner than the display's
+// refresh, even where the swap does not wait for it (Xvfb): between frames
+// that cost little the loop sleeps. (What a full screen costs on top is the
+// rasteriser's: the town is measured on the road.)
+TEST_F(GameWindowTest, VerticalSyncPacesTheLoopWhereTheSwapDoesNotWait)
+{
+    ASSERT_TRUE(EnsureUserDatabase());
+    PcConfig().windowed = 1;
+    PcConfig().verticalSync = 1;
+    cKeepingPlatform platform;
+    cPictureClient client;
+    client.small = true;
+    cTestApp app(platform, &client);
+    ASSERT_TRUE(app.Create(kGLRendererKind, 320, 240)) << app.CreateFailure();
+    auto* window = dynamic_cast<cSdlAPI*>(app.Window());
+    ASSERT_NE(window, nullptr);
+    ASSERT_GT(window->PaceIntervalMs(), 0.0);
+    auto frame = [&] {
+        if (!window->Pump()) {
+            return false;
+        }
+        app.Update();
+        app.Render();
+        return true;
+    };
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(frame());
+    }
+    const std::uint64_t start = SDL_GetTicks64();
+    const double startCpu = ProcessCpuSeconds();
+    int frames = 0;
+    while (SDL_GetTicks64() - start < 2000) {
+        ASSERT_TRUE(frame());
+        ++frames;
+    }
+    const double seconds = double(SDL_GetTicks64() - start) / 1000.0;
+    const double fps = double(frames) / seconds;
+    const double cpu = (ProcessCpuSeconds() - startCpu) / seconds;
+    std::printf("paced window: %.1f frames a second (display %d Hz, paced every %.2f ms), %.0f %% of a core\n", fps,
+                window->RefreshRate(), window->PaceIntervalMs(), cpu * 100.0);
+    EXPECT_LE(fps, 1000.0 / window->PaceIntervalMs() * 1.05 + 1.0);
+    EXPECT_LT(cpu, 0.5);
+    app.Release();
 }
 
 } // namespace

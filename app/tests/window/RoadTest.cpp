@@ -16,6 +16,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Login.h"
 #include "client/town/AssistantMenu.h"
+#include "client/town/TownState.h"
 #include "client/core/QuickDialog.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
@@ -39,6 +40,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <sys/resource.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -343,6 +345,59 @@ public:
             };
     }
 
+    // The player drags the window to a new size: done once the game has
+    // fitted its screen to it (the mouse mapping follows the fit).
+    Task ResizeTo(int width, int height)
+    {
+        return [this, width, height, asked = false]() mutable {
+            if (!asked) {
+                SDL_SetWindowSize(m_window->NativeWindow(), width, height);
+                asked = true;
+                return false;
+            }
+            const cWindowState* state = m_window->InputState();
+            return state->ClientWidth() == std::uint32_t(width) && state->ClientHeight() == std::uint32_t(height);
+        };
+    }
+    // Frames and processor time (every thread of the process: the software
+    // rasteriser's too) over a stretch of time while nothing happens.
+    struct Rest {
+        double seconds = 0.0;
+        int frames = 0;
+        double cpuSeconds = 0.0;
+        double intervalMs = 0.0;
+        int refreshHz = 0;
+    };
+    Task MeasureRest(std::uint64_t ms, Rest& out)
+    {
+        return [this, ms, &out, startTicks = std::uint64_t(0), startCpu = 0.0, frames = 0]() mutable {
+            const std::uint64_t now = SDL_GetTicks64();
+            if (startTicks == 0) {
+                startTicks = now;
+                startCpu = ProcessCpuSeconds();
+                frames = 0;
+                return false;
+            }
+            ++frames;
+            if (now - startTicks < ms) {
+                return false;
+            }
+            out.seconds = double(now - startTicks) / 1000.0;
+            out.frames = frames;
+            out.cpuSeconds = ProcessCpuSeconds() - startCpu;
+            out.intervalMs = m_window->PaceIntervalMs();
+            out.refreshHz = m_window->RefreshRate();
+            return true;
+        };
+    }
+    static double ProcessCpuSeconds()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+
     void SetRenderer(cCapturingRenderer* renderer) { m_renderer = renderer; }
     const std::vector<fs::path>& Shots() const { return m_shots; }
     const std::vector<std::string>& Failures() const { return m_failures; }
@@ -398,11 +453,7 @@ public:
     explicit cRoadPlatform(cRoadDriver& driver) : m_driver(driver) {}
     cAPI* CreateWindow(int rendererKind) override
     {
-        cSdlAPI::Options options;
-        options.fullScreen = PcConfig().windowed != 1;
-        options.gl = rendererKind == kGLRendererKind;
-        options.paceFrames = !options.gl || PcConfig().verticalSync == 0;
-        return new cDrivenWindow(options, m_driver);
+        return new cDrivenWindow(GameWindowOptions(rendererKind), m_driver);
     }
     cRenderHook* CreateRenderer(int kind, cAPI& window) override
     {
@@ -597,6 +648,28 @@ protected:
         road.Add("town", road.Until([] { return Settled(kStateTown); }, 800));
         road.Add("town", road.Shot("town"));
     }
+    // The town in a window made smaller and then wider than the screen it
+    // shows, each time whole, then its Dragons stall clicked in the last one:
+    // the click lands on the stall as drawn. The town at rest is measured on
+    // the way.
+    void AddResizedTown(cRoadDriver& road, cRoadDriver::Rest& rest)
+    {
+        road.Add("town at rest", road.MeasureRest(3000, rest));
+        for (const auto& [w, h] : {std::pair{1000, 900}, std::pair{1600, 700}}) {
+            const std::string size = std::to_string(w) + "x" + std::to_string(h);
+            road.Add("window " + size, road.ResizeTo(w, h));
+            road.Add("town " + size, road.Until([] { return Settled(kStateTown); }, 300));
+            road.Add("town " + size, road.Shot("town_" + size));
+        }
+        road.Add("dragons stall", road.Click([]() -> const cUIBoxWithFP* {
+            auto* town = Settled(kStateTown) ? dynamic_cast<cTownState*>(Manager().CurrentState()) : nullptr;
+            return town != nullptr && !town->IsInEvent() && !Manager().IsQuickMenuShown() ? town->Button(0) : nullptr;
+        }));
+        road.Add("egg shop", road.AnswerBoxesUntil([] { return Settled(kStateEggShop); }, [] { return Answer(); }));
+        road.Add("egg shop", road.Until([] { return Settled(kStateEggShop); }, 800));
+        road.Add("egg shop", road.Shot("egg_shop_1600x700"));
+    }
+
     // The assistant menu's way back to the town while a click on it counts:
     // the menu settled and in no scripted scene, its bar group shown and still.
     static const cUIBoxWithFP* TownButton()
@@ -640,9 +713,18 @@ protected:
         return out;
     }
 
-    // The whole road in one language; the screenshots are named after it.
-    void RunRoad(std::uint8_t language, const std::string& prefix, const std::u16string& account)
+    // The whole road in one language in a window of the size; the
+    // screenshots are named after it. The town's extras go with `resized`.
+    void RunRoad(std::uint8_t language, const std::string& prefix, const std::u16string& account, int width, int height,
+                 bool resized)
     {
+        PcConfigData config;
+        config.windowed = 1;
+        config.width = width;
+        config.height = height;
+        config.verticalSync = 1;
+        config.rendererKind = kGLRendererKind;
+        ASSERT_TRUE(WritePcConfig(config, kPcConfigPath));
         for (const fs::directory_entry& entry : fs::directory_iterator(WYRM_ARTEFACTS_DIR)) {
             if (entry.path().filename().string().rfind(prefix + "_", 0) == 0) {
                 fs::remove(entry.path());
@@ -662,6 +744,11 @@ protected:
             return true;
         });
         AddEntry(road, account);
+        cRoadDriver::Rest rest;
+        if (resized) {
+            road.Add("resized town", road.EndUnless([] { return Settled(kStateTown); }));
+            AddResizedTown(road, rest);
+        }
         cRoadPlatform platform(road);
         EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
         for (const std::string& failure : road.Failures()) {
@@ -671,11 +758,23 @@ protected:
         EXPECT_EQ(shownLanguage, language);
         // Start, account list, name window, typed name, notice; then the
         // lobby (when it was still there), the assistant menu, the menu bar's
-        // menu open and the town.
+        // menu open and the town (resized twice, and the egg shop its stall opens).
         EXPECT_GE(road.Shots().size(), 5u);
         if (!road.Shots().empty() && Manager().Factory().IsRegistered(kStateLobby)) {
             const std::string last = road.Shots().back().filename().string();
-            EXPECT_NE(last.find("town"), std::string::npos) << last;
+            EXPECT_NE(last.find(resized ? "egg_shop" : "town"), std::string::npos) << last;
+        }
+        if (resized && rest.frames > 0) {
+            // With vertical sync a frame never comes sooner than the display's
+            // refresh, even where the swap does not wait (Xvfb). What a frame of
+            // the town costs on top is the software rasteriser's: printed, and
+            // the rest between cheap frames is checked by the window tests.
+            const double fps = double(rest.frames) / rest.seconds;
+            const double cpu = rest.cpuSeconds / rest.seconds;
+            std::printf("town at rest: %.1f frames a second (display %d Hz, paced every %.2f ms), %.0f %% of a core\n",
+                        fps, rest.refreshHz, rest.intervalMs, cpu * 100.0);
+            ASSERT_GT(rest.intervalMs, 0.0);
+            EXPECT_LE(fps, 1000.0 / rest.intervalMs * 1.05 + 1.0);
         }
         // The account was saved by name for the next start.
         std::uint8_t saved = 0, remember = 0;
@@ -688,14 +787,15 @@ protected:
     cXTestInput input;
 };
 
+// In a 1280 x 800 window, which the town then follows as it is resized.
 TEST_F(RoadTest, EnglishFromTheStartScreenIntoTheGame)
 {
-    RunRoad(kEnglish, "english", u"Wren");
+    RunRoad(kEnglish, "english", u"Wren", 1280, 800, true);
 }
 
 TEST_F(RoadTest, JapaneseFromTheStartScreenIntoTheGame)
 {
-    RunRoad(kJapanese, "japanese", u"りゅうの");
+    RunRoad(kJapanese, "japanese", u"りゅうの", 1280, 960, false);
 }
 
 } // namespace

@@ -31,13 +31,12 @@ INSERT INTO credit VALUES
   (3,'Fonts','DejaVu Sans, Noto Sans CJK'),
   (4,NULL,'Thank you for playing!');
 
+-- The screens are drawn for 1280 x 960 (the town's buildings, its bars and
+-- every window): a window of any other size shows that screen whole,
+-- letterboxed, instead of a wider or smaller screen that would cut them.
 INSERT INTO resolution VALUES
   -- width,height
-  (1280,960),
-  (1024,768),
-  (1280,720),
-  (1600,900),
-  (1920,1080);
+  (1280,960);
 
 INSERT INTO atlas_info VALUES
   -- filename

@@ -5,6 +5,7 @@
 #include "graphics/Texture.h"
 #include "graphics/VertexBuffer.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,41 @@ TEST_F(GlStateTest, BackBufferTakesTheWindowsSize)
     EXPECT_EQ(viewport.width, kSize);
     EXPECT_TRUE(renderer.Resize(320, 200));
     EXPECT_EQ(renderer.Width(), kSize);
+}
+
+// A resized window: the back buffer takes the drawable's new size (its
+// viewport and the row the window's y-flip counts from) and every state the
+// game set stays.
+TEST_F(GlStateTest, ResizeFollowsTheDrawableAndKeepsTheStates)
+{
+    ASSERT_TRUE(m_renderer->SetCullMode(kCullClockwise));
+    m_renderer->SetBlendFactors(kBlendOne, kBlendOne);
+    ASSERT_TRUE(m_renderer->SetSamplerFilter(1, true, kFilterPoint));
+    SDL_SetWindowSize(m_surface->Window(), 48, 40);
+    const bool resized = m_renderer->Resize(48, 40);
+    const std::uint32_t width = m_renderer->Width(), height = m_renderer->Height();
+    ViewportDesc viewport;
+    const bool hasViewport = m_renderer->GetViewport(&viewport);
+    GLint applied[4] = {};
+    glGetIntegerv(GL_VIEWPORT, applied);
+    SDL_SetWindowSize(m_surface->Window(), int(kSize), int(kSize)); // shared by every test
+    EXPECT_TRUE(resized);
+    EXPECT_EQ(width, 48u);
+    EXPECT_EQ(height, 40u);
+    ASSERT_TRUE(hasViewport);
+    EXPECT_EQ(viewport.width, 48u);
+    EXPECT_EQ(viewport.height, 40u);
+    EXPECT_EQ(applied[2], 48);
+    EXPECT_EQ(applied[3], 40);
+    EXPECT_EQ(m_renderer->GetCullMode(), kCullClockwise);
+    int src = 0, dst = 0, filter = 0;
+    m_renderer->GetBlendFactors(&src, &dst);
+    EXPECT_EQ(src, kBlendOne);
+    EXPECT_EQ(dst, kBlendOne);
+    ASSERT_TRUE(m_renderer->GetSamplerFilter(1, true, &filter));
+    EXPECT_EQ(filter, kFilterPoint);
+    EXPECT_TRUE(m_renderer->Resize(kSize, kSize));
+    EXPECT_EQ(m_renderer->Width(), kSize);
 }
 
 TEST_F(GlStateTest, SetupsThatNeedTheDeviceFailBeforeIt)
