@@ -555,8 +555,8 @@ bool cFreeCompany::RequestEventStart()
     if (!events->SendMessage(Msg::EventStartReq{m_quests[m_selected].eventId})) {
         return false;
     }
-    // The event's packets release the screen again.
-    events->SetHolding(true);
+    // The event's packets release the screen again, or its refusal does.
+    events->HoldForRequest();
     return true;
 }
 

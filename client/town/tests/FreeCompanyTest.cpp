@@ -350,7 +350,7 @@ TEST_F(FreeCompanyRoadTest, EventKindOneStartsTheFourthTutorial)
     cFreeCompany& company = *Company();
     ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
     ASSERT_TRUE(company.StartEvent(2));
-    EXPECT_TRUE(company.IsInEvent());
+    EXPECT_FALSE(company.IsInEvent());
     EXPECT_FALSE(player.TutorialWindow().m_shown);
 
     ASSERT_TRUE(company.StartEvent(1));
