@@ -72,10 +72,11 @@ TEST_F(LooseEndsTest, ATutorialThatCannotOpenLeavesTheWindowClosed)
     Bar().SwitchGroup(3);
     ASSERT_TRUE(tutorial.Start(7));
     EXPECT_FALSE(tutorial.m_finished);
-    const std::string saved = std::filesystem::read_symlink("ResourceFiles").string();
-    std::filesystem::remove("ResourceFiles");
+    const std::filesystem::path link = m_dir.Path() / "ResourceFiles";
+    const std::filesystem::path target = std::filesystem::read_symlink(link);
+    std::filesystem::remove(link);
     const bool started = tutorial.Start(1);
-    std::filesystem::create_directory_symlink(saved, "ResourceFiles");
+    std::filesystem::create_directory_symlink(target, link);
     EXPECT_FALSE(started);
     EXPECT_TRUE(tutorial.m_finished);
     EXPECT_EQ(Bar().GetCurrentGroup(), 3);
