@@ -504,8 +504,10 @@ bool cGameStateManager::Update()
         return m_state->HandleEventInput(m_events, m_eventCount);
     }
     // While a server event holds the screen it gets no update, only its
-    // hook for what must move during the scene.
-    if (m_clientEvents != nullptr && m_clientEvents->IsHolding()) {
+    // hook for what must move during the scene. The title screens are no
+    // scene's: the lobby must finish its download while the first scene
+    // already waits for the screen it hands over to.
+    if (m_clientEvents != nullptr && m_clientEvents->IsHolding() && !EntersTitleScreens(m_currentId)) {
         return m_state->IsInEvent() || m_state->IsWaiting() || m_state->UpdateDuringEvent();
     }
     if (!UpdateQuickDialog() || !UpdateButtonBar(m_events, m_eventCount)) {

@@ -724,6 +724,16 @@ bool cFreeCompany::UpdateMode()
     }
 }
 
+bool cFreeCompany::UpdateDuringEvent()
+{
+    // The quest's own scene holds the screen from the start request on: the
+    // counts still move at once, as the player accepted.
+    if (m_mode == kModeAccept || m_mode == kModeAdvance) {
+        return UpdateMode();
+    }
+    return true;
+}
+
 bool cFreeCompany::Render()
 {
     if (!m_background.Render() || !Manager().Player().Render()) {

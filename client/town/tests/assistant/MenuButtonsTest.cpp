@@ -22,6 +22,9 @@ protected:
     void SetUp() override
     {
         cAssistantMenuTest::SetUp();
+        // A keeper past the first flight's opening: its scene holds the
+        // cottage (and its menu bar) until its lines are clicked through.
+        Exec("delete from user_current_event" + Key() + " and event_id = 9");
         // The options window's spinners read the application's window.
         app.UseWindow(&window);
         manager->SetInventoryMaker(&cInventoryView::Make);
@@ -53,10 +56,15 @@ protected:
         Frame({WindowEvent::KeyDown(kKeyEscape)});
         Frame({WindowEvent::KeyUp(kKeyEscape)});
     }
+    // The icons show again after a window closes; from the bar the menu
+    // button opens them first.
     void OpenIcon(cQuickDialog& bar, int icon)
     {
-        Click(*bar.MenuButton());
-        ASSERT_TRUE(bar.IsPanelShown());
+        if (!bar.IsPanelShown()) {
+            Click(*bar.MenuButton());
+        }
+        ASSERT_TRUE(bar.IsPanelShown()) << "mode " << bar.GetMode() << " lock " << bar.GetLock() << " menu enabled "
+                                        << bar.MenuButton()->IsEnable() << " in event " << Menu()->IsInEvent();
         Click(*bar.Icon(icon));
     }
     std::uint8_t SavedMusic()
@@ -87,8 +95,8 @@ TEST_F(MenuButtonsTest, TheCottagesBagButtonAndTheMenusBagIconShowTheInventory)
     // Centred over the dimmed screen.
     EXPECT_EQ(bag->Stand().GetX(), std::int32_t(LogicalScreenSize().width) / 2 - bag->Stand().GetWidth() / 2);
     EXPECT_TRUE(bar.IsPanelShown());
-    // The same button again closes it, back to the cottage's bar.
-    ClickBar(cAssistantMenu::kKeyBag);
+    // A press beside it closes it, back to the cottage's bar.
+    PressBeside();
     EXPECT_EQ(bar.QuestDialog(), nullptr);
     EXPECT_FALSE(bar.IsPanelShown());
 
