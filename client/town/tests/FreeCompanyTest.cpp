@@ -310,6 +310,8 @@ TEST_F(FreeCompanyRoadTest, AStartThatTheServerRefusesLeavesTheQuestsAsTheyWere)
     ASSERT_NE(events->FindEvent(kPestControl), nullptr);
     EXPECT_EQ(events->FindEvent(kPestControl)->GetEventPC(), 0u);
     EXPECT_EQ(company.GetMode(), cFreeCompany::kModeNew);
+    // The refusal gave the screen back: its bar answers again.
+    EXPECT_FALSE(events->IsHolding());
     ClickBar(cFreeCompany::kGroupNew, cFreeCompany::kKeyBack);
     ASSERT_EQ(company.GetMode(), cFreeCompany::kModeMain);
     // The main page counts from the client's events again.
