@@ -28,8 +28,9 @@ bool cModalMessagePrompt::Build()
     }
     auto box = std::make_unique<cMessageBox>();
     const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
-    if (!box->Create(this, renderer, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, font, 1, 0xFF282828u, nullptr,
-                     0xFFFFDD75u, TextOr(128, u"OK"), TextOr(98, u"Cancel"), TextOr(128, u"OK"), 2, 0xFF000000u)) {
+    if (!box->Create(this, renderer, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, font, 1, 0xFF282828u,
+                     TextOr(kTextMessageBoxTitle, u""), kMessageBoxTitleColour, TextOr(kTextMessageBoxYes, u"Yes"),
+                     TextOr(kTextMessageBoxNo, u"No"), TextOr(kTextMessageBoxOk, u"OK"), 2, 0xFF000000u)) {
         return false;
     }
     box->SetButtonImage(u"ResourceFiles/Common/PopupYesBtn.lsf");
@@ -54,6 +55,21 @@ std::int32_t cModalMessagePrompt::AskInColour(std::u16string_view text, std::int
         return -1;
     }
     return m_box->Show(text, kind, TextColour(colour));
+}
+
+bool cModalMessagePrompt::Relabel()
+{
+    // A closed box is built again at the next question, in the language's
+    // own font; an open one keeps its font and takes the new labels.
+    if (m_box != nullptr && !m_box->IsOpen()) {
+        m_box.reset();
+    }
+    if (m_box != nullptr) {
+        m_box->SetTitle(TextOr(kTextMessageBoxTitle, u""));
+        m_box->SetButtonLabels(TextOr(kTextMessageBoxYes, u"Yes"), TextOr(kTextMessageBoxNo, u"No"),
+                               TextOr(kTextMessageBoxOk, u"OK"));
+    }
+    return true;
 }
 
 bool cModalMessagePrompt::GetMouseEvent(UIInputEvent* event, int* count)

@@ -28,6 +28,8 @@ public:
     cMessageBox* Box() const { return m_box.get(); }
     // Texts follow the language: the next Ask builds the box again.
     void Reset() { m_box.reset(); }
+    // The title and labels of the text table's language.
+    bool Relabel() override;
 
 private:
     bool Build();

@@ -18,7 +18,9 @@
 #include "client/social/CashShopDialog.h"
 #include "client/social/FriendDialog.h"
 #include "client/social/QuestDialog.h"
+#include "client/social/InventoryView.h"
 #include "client/social/MailBox.h"
+#include "client/social/QuestBoard.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/TownState.h"
 // The assistant's looks: dye rooms, hairstyle room, property room.
@@ -86,6 +88,10 @@ bool cStateGameClient::Init(cApplication& app)
 
     // The main menu bar's mail button opens the mail box.
     m_manager->SetMailBoxMaker(&cMailBox::Make);
+    // Its bag icon (and the cottage's bag button) opens the inventory; its
+    // balloons count the quests a quest board would mark as met.
+    m_manager->SetInventoryMaker(&cInventoryView::Make);
+    m_manager->SetQuestRecount(&RecountQuestConditions);
     m_manager->SetServerSession(GetBrisaleSession());
     // Scripted events and the pushed notices reach the player through these.
     m_eventView = std::make_unique<cManagerEventView>(*m_manager);
@@ -203,6 +209,8 @@ bool cStateGameClient::Release()
         m_manager->SetCashShopMaker(nullptr);
 
         m_manager->SetMailBoxMaker(nullptr);
+        m_manager->SetInventoryMaker(nullptr);
+        m_manager->SetQuestRecount(nullptr);
         m_manager->SetServerSession(nullptr);
         m_manager->SetKeyboard(nullptr);
         m_manager->SetDispatch(nullptr);

@@ -76,6 +76,9 @@ public:
     std::int32_t GetButtonCount(std::int32_t group) const;
     // The button's press state; 5 when there is no such button.
     std::int32_t GetButtonState(std::int32_t group, std::int32_t key) const;
+    // Spacing between the text lines of buttons added afterwards.
+    void SetLineSpacing(std::int32_t pixels) { m_lineSpacing = pixels; }
+    std::int32_t GetLineSpacing() const { return m_lineSpacing; }
     // Buttons added afterwards get balloons from the alarm bar layout.
     void SetAlarmStyle(const char* fontName, std::int32_t offsetX, std::int32_t offsetY, std::uint32_t effectArgb);
 

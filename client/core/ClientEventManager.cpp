@@ -67,6 +67,7 @@ void cClientEventManager::Clear()
 {
     m_events.clear();
     m_hold = false;
+    m_requestHold = false;
     m_running = false;
     m_lastError = 0;
 }
@@ -248,8 +249,18 @@ bool cClientEventManager::IsConditionMet(std::uint32_t eventId) const
     return event != nullptr && event->IsConditionMet();
 }
 
+void cClientEventManager::OnRequestRefused()
+{
+    if (m_requestHold) {
+        m_hold = false;
+        m_requestHold = false;
+    }
+}
+
 bool cClientEventManager::HandlePacket(cStdPacket& packet)
 {
+    // The event answered: from here its own packets hold and release.
+    m_requestHold = false;
     switch (packet.GetId()) {
     case kPacketEventSetEvent:
         return OnSetEvent(packet);

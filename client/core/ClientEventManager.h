@@ -74,7 +74,21 @@ public:
     bool IsHolding() const { return m_hold; }
     // A screen that starts an event holds itself until the event's packets
     // release it.
-    void SetHolding(bool hold) { m_hold = hold; }
+    void SetHolding(bool hold)
+    {
+        m_hold = hold;
+        m_requestHold = false;
+    }
+    // The same hold for a request of the screen's own (an event start): a
+    // refusal, which comes as the error notice instead of event packets,
+    // gives the screen back.
+    void HoldForRequest()
+    {
+        m_hold = true;
+        m_requestHold = true;
+    }
+    // The server refused a request without a reply of its own (notice 208).
+    void OnRequestRefused() override;
     bool IsRunning() const { return m_running; }
     void SetRunning(bool running) { m_running = running; }
     std::uint32_t GetLastError() const { return m_lastError; }
@@ -125,6 +139,8 @@ private:
     cGameManager& m_game;
     std::vector<std::unique_ptr<cClientEvent>> m_events;
     bool m_hold = false;
+    // The hold is the screen's own, and no event packet has answered it yet.
+    bool m_requestHold = false;
     bool m_running = false;
     std::uint32_t m_lastError = 0;
 };

@@ -1,5 +1,6 @@
 #include "client/core/GameStateManager.h"
 
+#include "client/core/ClientEventManager.h"
 #include "client/core/GameState.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
@@ -10,6 +11,8 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
+#include "platform/Input.h"
+#include "platform/KeyCodes.h"
 #include "platform/Window.h"
 #include "sound/Sound.h"
 #include "sound/SoundCore.h"
@@ -78,6 +81,11 @@ int cGameStateManager::ShowText(int textId)
 int ShowMessageBox(std::u16string_view text, int kind, std::uint32_t colour)
 {
     return cGameStateManager::Get()->ShowMessageBox(text, kind, colour);
+}
+
+bool cGameStateManager::IsEscapePressed() const
+{
+    return m_keyboard != nullptr && m_keyboard->IsKeyState(kKeyEscape, kEdgePressed);
 }
 
 bool cGameStateManager::IsBarButtonClicked(std::int32_t group, std::int32_t key) const
@@ -240,11 +248,11 @@ bool cGameStateManager::InitScreens(cApplication* app, cRenderer* renderer)
     bar->UpdateLayout();
     const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
     bar->SetAlarmStyle(font.c_str(), 56, 2, kFadeBlack);
-    ApplyBarLanguageOffset();
     ApplyMessageBoxLanguage();
     bar->enabled = false;
     bar->visible = false;
     m_buttonBar = std::move(bar);
+    ApplyBarLanguageOffset();
 
     m_fadeRunning = false;
     m_fadeHeld = false;
@@ -496,6 +504,13 @@ bool cGameStateManager::Update()
     }
     if (m_state->IsInEvent() && !m_state->IsWaiting()) {
         return m_state->HandleEventInput(m_events, m_eventCount);
+    }
+    // While a server event holds the screen it gets no update, only its
+    // hook for what must move during the scene. The title screens are no
+    // scene's: the lobby must finish its download while the first scene
+    // already waits for the screen it hands over to.
+    if (m_clientEvents != nullptr && m_clientEvents->IsHolding() && !EntersTitleScreens(m_currentId)) {
+        return m_state->IsInEvent() || m_state->IsWaiting() || m_state->UpdateDuringEvent();
     }
     if (!UpdateQuickDialog() || !UpdateButtonBar(m_events, m_eventCount)) {
         return false;

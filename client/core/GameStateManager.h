@@ -161,6 +161,15 @@ public:
     // The main menu bar's mail button opens the mail box.
     void SetMailBoxMaker(QuickPanelMaker maker) { m_mailBoxMaker = maker; }
     QuickPanelMaker MailBoxMaker() const { return m_mailBoxMaker; }
+    // The main menu bar's bag icon opens the inventory view; null: none.
+    void SetInventoryMaker(QuickPanelMaker maker) { m_inventoryMaker = maker; }
+    QuickPanelMaker InventoryMaker() const { return m_inventoryMaker; }
+    // Judges the quests' conditions anew for the menu bar's balloons, as a
+    // quest board does for its own display; null: the flags stay as they are.
+    void SetQuestRecount(QuestRecount recount) { m_questRecount = recount; }
+    QuestRecount QuestRecounter() const { return m_questRecount; }
+    // Escape went down this frame (false without a keyboard).
+    bool IsEscapePressed() const;
     bool UpdateQuickDialog();
     bool IsQuickMenuShown() const;
     std::uint32_t GetQuickBarHeight() const;
@@ -254,6 +263,8 @@ private:
     QuickPanelMaker m_cashShopMaker = nullptr;
 
     QuickPanelMaker m_mailBoxMaker = nullptr;
+    QuickPanelMaker m_inventoryMaker = nullptr;
+    QuestRecount m_questRecount = nullptr;
     const cKeyboard* m_keyboard = nullptr;
     cSession* m_session = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "client/core/AccountPassword.h"
 #include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
@@ -418,6 +419,10 @@ bool cLogin::Init(cApplication* app, cRenderer* renderer)
     m_waiting = false;
     m_manager = cSingleTone<cGameStateManager>::GetInstance();
     m_accountPassword = LocalAccountPassword();
+    // The player model's tutorial window draws on this renderer from now on.
+    if (!m_manager->Player().InitTutorial(app, renderer)) {
+        return false;
+    }
     Game().LoadAdventureStages();
     cTextureAtlasSink atlases;
     Game().LoadTextureAtlases(atlases);
@@ -430,6 +435,16 @@ bool cLogin::Init(cApplication* app, cRenderer* renderer)
     if (!BuildAccountList() || !BuildNameWindow()) {
         return false;
     }
+    // Settings that cannot be read keep the accounts usable: the options
+    // button then says the window is not open.
+    m_optionsReady = m_options.Init(app, renderer);
+    // In the corner above the options button, closed.
+    m_options.SetPosition(ScreenW() - 16 - std::int32_t(m_options.Window().GetWidth()),
+                          ScreenH() - 120 - std::int32_t(m_options.Window().GetHeight()));
+    m_options.m_draw = false;
+    m_options.m_input = false;
+    m_optionsOpen = false;
+    m_optionsFrameHidden = false;
     m_mode = kModeAccountList;
     SetMode(kModeAccountList);
     if (m_autoLogin) {
@@ -469,7 +484,7 @@ bool cLogin::Update()
     if (cAPI* window = m_manager->Window()) {
         window->GetMouseState(events, &count);
     }
-    if (!ProcessControls(events, count)) {
+    if (!ProcessControls(events, count) || (m_optionsReady && !m_options.Update())) {
         return false;
     }
     RunMode(events, count);
@@ -495,7 +510,7 @@ bool cLogin::Render()
             return false;
         }
     }
-    return true;
+    return !m_optionsReady || m_options.Render();
 }
 
 bool cLogin::Release()
@@ -514,6 +529,7 @@ bool cLogin::Release()
             released = button->Release() && released;
         }
     }
+    released = m_options.Release() && released;
     if (m_manager != nullptr && m_manager->m_receiverUser == this) {
         m_manager->m_receiver = nullptr;
         m_manager->m_receiverUser = nullptr;

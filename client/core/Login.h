@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/GameState.h"
+#include "client/core/OptionDialog.h"
 #include "ui/Button.h"
 #include "ui/EditControl.h"
 #include "ui/ImageBox.h"
@@ -98,6 +99,8 @@ public:
     cScrollList& AccountList() { return m_accountList; }
     // The text the list info shows (empty when the list has accounts).
     const std::u16string& ListInfoText() const { return m_listInfoText; }
+    cOptionDialog& Options() { return m_options; }
+    bool IsOptionsOpen() const { return m_optionsOpen; }
 
 private:
     bool BuildBackground();
@@ -120,6 +123,11 @@ private:
     void HandleAccountList(const UIInputEvent* events, int count);
     void HandleListReply();
     void HandleNameWindow();
+    // The options window over the account list: opened by its button,
+    // closed by a press beside it (or Escape).
+    void HandleOptions(const UIInputEvent* events, int count);
+    void OpenOptions();
+    void CloseOptions();
 
     void ShowLoginWindow(bool show);
     void ShowTerms(bool show);
@@ -168,6 +176,12 @@ private:
     bool m_autoLogin = false;
     std::u16string m_listInfoText;
     std::u16string m_accountPassword;
+    cOptionDialog m_options;
+    bool m_optionsReady = false;
+    bool m_optionsOpen = false;
+    bool m_optionsFrameHidden = false;
+    // The enables of new, log in, delete and the list while the options show.
+    std::array<bool, 4> m_savedEnables{};
 };
 
 } // namespace Lumra

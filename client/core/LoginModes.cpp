@@ -34,6 +34,7 @@ constexpr std::uint32_t kTextNameLength = 1530;
 constexpr std::uint32_t kTextListFull = 1661;
 constexpr std::uint32_t kTextConfirmDelete = 1665;
 constexpr std::uint32_t kTextEmptyList = 1671;
+constexpr std::uint32_t kTextNotOpen = 1690;
 
 constexpr std::int32_t kCodeNotSent = 1;
 constexpr std::int32_t kNameMin = 3, kNameMax = 7;
@@ -332,6 +333,9 @@ void cLogin::HandleLoginWindow()
     } else if (Clicked(*m_buttons[kButtonJoin])) {
         ShowLoginWindow(false);
         SetMode(kModeTerms);
+    } else if (Clicked(*m_buttons[kButtonFindPassword])) {
+        // Local accounts have no password to find: the button says so.
+        NotifyText(kTextNotOpen);
     }
 }
 
@@ -519,9 +523,69 @@ void cLogin::HandleAccountList(const UIInputEvent* events, int count)
         } else {
             NotifyText(kTextListFull);
         }
+        return;
     }
-    (void)events;
-    (void)count;
+    HandleOptions(events, count);
+}
+
+void cLogin::HandleOptions(const UIInputEvent* events, int count)
+{
+    if (!m_optionsOpen) {
+        if (Clicked(*m_buttons[kButtonOptions])) {
+            if (m_optionsReady) {
+                OpenOptions();
+            } else {
+                NotifyText(kTextNotOpen);
+            }
+        }
+        return;
+    }
+    // A press beside the window closes it, unless its language list or its
+    // licences are open; Escape closes it the same way.
+    bool close = m_manager->IsEscapePressed();
+    const bool subWindow = m_options.LanguageList().IsOpen() || m_options.LicenceView().IsVisible();
+    for (int i = 0; !close && !subWindow && i < count; ++i) {
+        close = events[i].code == kMouseLeftPressed && !m_options.Contains(events[i].x, events[i].y);
+    }
+    if (close) {
+        CloseOptions();
+    }
+}
+
+void cLogin::OpenOptions()
+{
+    cUIBoxWithFP* saved[4] = {m_buttons[kButtonNewAccount].get(), m_buttons[kButtonListLogin].get(),
+                              m_buttons[kButtonDelete].get(), &m_accountList};
+    m_buttons[kButtonOptions]->SetEnable(false);
+    for (std::size_t i = 0; i < 4; ++i) {
+        m_savedEnables[i] = saved[i]->IsEnable();
+        Show(*saved[i], false);
+    }
+    m_optionsOpen = true;
+    m_optionsFrameHidden = true;
+    m_options.m_draw = true;
+    m_options.m_input = true;
+    m_options.Show();
+}
+
+void cLogin::CloseOptions()
+{
+    cUIBoxWithFP* saved[4] = {m_buttons[kButtonNewAccount].get(), m_buttons[kButtonListLogin].get(),
+                              m_buttons[kButtonDelete].get(), &m_accountList};
+    m_buttons[kButtonOptions]->SetEnable(true);
+    if (m_optionsFrameHidden) {
+        m_options.Window().SetVisible(false);
+        m_optionsFrameHidden = false;
+    }
+    m_options.m_draw = false;
+    m_options.m_input = false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        saved[i]->SetEnable(m_savedEnables[i]);
+        saved[i]->SetVisible(true);
+    }
+    m_optionsOpen = false;
+    // Log in and delete show only with accounts to act on.
+    RefreshListInfo();
 }
 
 void cLogin::HandleNameWindow()
@@ -543,7 +607,8 @@ void cLogin::HandleNameWindow()
             SetField(m_joinFields[3], m_accountPassword);
             SetMode(kModeJoinReply);
         }
-    } else if (Clicked(m_nameButtons[1])) {
+    } else if (Clicked(m_nameButtons[1]) || m_manager->IsEscapePressed()) {
+        // Escape cancels as the second button does.
         ShowNameWindow(false);
         ShowAccountList(true);
         RefreshListInfo();

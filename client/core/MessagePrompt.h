@@ -22,6 +22,19 @@ public:
         static_cast<void>(colour);
         return Ask(text, kind);
     }
+    // The box's title and button labels follow the text table's language
+    // after a change; false when they cannot be set.
+    virtual bool Relabel() { return true; }
 };
+
+// The manager's message box texts: its title, the two buttons of a question
+// and the one button of a notice.
+enum : std::uint32_t {
+    kTextMessageBoxTitle = 1657,
+    kTextMessageBoxYes = 1658,
+    kTextMessageBoxNo = 1659,
+    kTextMessageBoxOk = 190,
+};
+constexpr std::uint32_t kMessageBoxTitleColour = 0xffffdd75u;
 
 } // namespace Lumra

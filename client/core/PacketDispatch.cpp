@@ -68,6 +68,10 @@ void cPacketDispatch::OnPacket(cStdPacket& packet)
         OnJewelsAndCostume(packet);
         return;
     case ePacketClass::ErrorNotice:
+        // A refused event start gives its screen back before the notice shows.
+        if (m_events != nullptr) {
+            m_events->OnRequestRefused();
+        }
         m_host.ShowErrorText(kErrorNoticeText);
         return;
     case ePacketClass::Receiver: {

@@ -50,6 +50,8 @@ public:
     virtual void OnPacket(cStdPacket& packet) = 0;
     // Whether the client's event list holds the event.
     virtual bool HasEvent(std::uint32_t eventId) const = 0;
+    // The server refused a request that has no reply of its own.
+    virtual void OnRequestRefused() {}
 };
 
 } // namespace Lumra

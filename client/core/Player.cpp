@@ -317,6 +317,24 @@ bool cPlayer::IsDragonInHospital(std::uint32_t dragonId) const
                        [dragonId](const CureState& cure) { return cure.id == dragonId; });
 }
 
+bool cPlayer::CanOrderItemSet(std::uint32_t setId, bool& canOrder) const
+{
+    canOrder = false;
+    std::vector<OrderItemSet> rows;
+    if (m_game == nullptr || !m_game->GetOrderItemSet(setId, rows)) {
+        return false;
+    }
+    const auto listed = [this](std::uint32_t itemId) {
+        return std::any_of(m_orderSheets.begin(), m_orderSheets.end(), [itemId](const auto& sheet) {
+            return std::any_of(sheet.begin(), sheet.end(),
+                               [itemId](const MakingItemInfo& entry) { return entry.item_id == itemId; });
+        });
+    };
+    canOrder = std::any_of(rows.begin(), rows.end(),
+                           [&listed](const OrderItemSet& row) { return !listed(row.order_item_id); });
+    return true;
+}
+
 // ---- Timed tasks.
 
 bool cPlayer::SetItemMakingList(const std::vector<ItemMakingState>& list)

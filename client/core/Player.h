@@ -157,6 +157,10 @@ public:
 
     bool SetItemMakingProgress(int index, float ratio);
     bool IsDragonInHospital(std::uint32_t dragonId) const;
+    // `canOrder` is set when an item of order sheet `setId` is on none of the
+    // three order lists yet (the sheet would teach something new); false
+    // when the sheet cannot be read.
+    bool CanOrderItemSet(std::uint32_t setId, bool& canOrder) const;
     // Deletes every dragon, then appends `count` empty records to fill.
     bool ResetDragonList(std::uint32_t count);
     // Reply 110 of an item use; `errorCode` gets the server's code, 0 on success.

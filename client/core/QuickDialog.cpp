@@ -4,6 +4,7 @@
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/LevelUpText.h"
+#include "client/core/OptionDialog.h"
 #include "client/core/QuestPopupInfo.h"
 #include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
@@ -56,6 +57,7 @@ constexpr IconSpec kIconSpecs[cQuickDialog::kIcons] = {
     {u"ResourceFiles/QuickDialog/main_menu_icon12.lsf", 310, kStateNone},
 };
 constexpr int kIconQuests = 3;
+constexpr int kIconInventory = 4;
 constexpr int kIconMail = 5;
 constexpr int kIconLogOut = 7;
 constexpr int kIconOptions = 8;
@@ -388,7 +390,9 @@ bool cQuickDialog::BarInput(const UIInputEvent* events, int count)
     }
     if (m_menuButton->GetState() == kControlClicked) {
         ShowMenuPanel(true);
-    } else if (!consumed && m_lock < 2 && m_backdrop->IsVisible() && m_backdrop->GetState() == kControlPressed) {
+    } else if (!consumed && m_lock < 2 && m_backdrop->IsVisible() &&
+               (m_backdrop->GetState() == kControlPressed || cGameStateManager::Get()->IsEscapePressed())) {
+        // Escape closes the panel as a press on the dimmed screen does.
         ShowMenuPanel(false);
     }
     return true;
@@ -423,8 +427,8 @@ bool cQuickDialog::ClickIcon(int index)
             return true;
         }
     }
-    if (index == kIconMail) {
-        if (QuickPanelMaker make = manager->MailBoxMaker()) {
+    if (index == kIconMail || index == kIconInventory) {
+        if (QuickPanelMaker make = index == kIconMail ? manager->MailBoxMaker() : manager->InventoryMaker()) {
             // One window at a time: the old one goes before the new opens.
             m_questDialog.reset();
             m_questDialog = make(m_app, m_renderer);
@@ -435,10 +439,32 @@ bool cQuickDialog::ClickIcon(int index)
             return true;
         }
     }
-    // The inventory and options window open here once they exist; until
-    // then the bar stays as it is.
+    if (index == kIconOptions && OpenOptions()) {
+        return true;
+    }
+    // A dialog that cannot be made (or one this build has none of) is not
+    // shown: the bar stays as it is.
     m_selected = kNoIcon;
     return false;
+}
+
+bool cQuickDialog::OpenOptions()
+{
+    auto options = std::make_unique<cOptionDialog>();
+    if (!options->Init(m_app, m_renderer)) {
+        return false;
+    }
+    const LogicalSize screen = LogicalScreenSize();
+    options->SetPosition(std::int32_t(screen.width) / 2 - std::int32_t(options->Window().GetWidth()) / 2,
+                         std::int32_t(screen.height) / 2 - std::int32_t(options->Window().GetHeight()) / 2);
+    options->m_draw = true;
+    options->m_input = true;
+    options->Show();
+    m_questDialog.reset();
+    m_options = std::move(options);
+    HideForDialog();
+    m_mode = 1;
+    return true;
 }
 
 bool cQuickDialog::OpenFriendDialog()
@@ -473,17 +499,30 @@ bool cQuickDialog::PanelInput(const UIInputEvent* events, int count)
     if (m_questDialog != nullptr && !m_questDialog->Update(events, count)) {
         return false;
     }
+    if (m_options != nullptr && !m_options->Update()) {
+        return false;
+    }
+    // The options window may have quit the game or sent it back to the title.
+    if (m_panel == nullptr) {
+        return true;
+    }
     if (!m_panel->ProcessInput(events, count) || !m_backdrop->ProcessInput(events, count)) {
         return false;
     }
-    if (m_questDialog != nullptr && m_questDialog->IsClosed()) {
+    if ((m_questDialog != nullptr && m_questDialog->IsClosed()) || (m_options != nullptr && m_options->IsHidden())) {
+        CloseAll();
+        return true;
+    }
+    // Escape does what a press beside the window does.
+    if (cGameStateManager::Get()->IsEscapePressed()) {
         CloseAll();
         return true;
     }
     bool consumed = Pressed(events, count, *m_panel);
-    for (int i = 0; m_questDialog != nullptr && i < count; ++i) {
-        consumed =
-            consumed || (events[i].code == kMouseLeftPressed && m_questDialog->Contains(events[i].x, events[i].y));
+    for (int i = 0; i < count; ++i) {
+        const bool press = events[i].code == kMouseLeftPressed;
+        consumed = consumed || (press && m_questDialog != nullptr && m_questDialog->Contains(events[i].x, events[i].y));
+        consumed = consumed || (press && m_options != nullptr && m_options->Contains(events[i].x, events[i].y));
     }
     if (!consumed && m_backdrop->GetState() == kControlPressed) {
         CloseAll();
@@ -493,14 +532,29 @@ bool cQuickDialog::PanelInput(const UIInputEvent* events, int count)
 
 bool cQuickDialog::OpenMailBox()
 {
+    return OpenFromBar(kIconMail);
+}
+
+bool cQuickDialog::OpenInventory()
+{
+    return OpenFromBar(kIconInventory);
+}
+
+bool cQuickDialog::OpenFromBar(int index)
+{
     if (m_panel == nullptr) {
         return false;
+    }
+    // Asked again while it is open, the window closes instead.
+    if (m_mode == 1 && m_selected == index) {
+        CloseAll();
+        return true;
     }
     const bool panelWasShown = m_panelShown;
     if (!panelWasShown) {
         ShowMenuPanel(true);
     }
-    const bool opened = ClickIcon(kIconMail);
+    const bool opened = ClickIcon(index);
     if (!panelWasShown) {
         // Closing it returns to the bar, not to the icons.
         if (opened) {
@@ -515,6 +569,7 @@ bool cQuickDialog::OpenMailBox()
 void cQuickDialog::CloseAll()
 {
     m_questDialog.reset();
+    m_options.reset();
     ApplyLock(true);
     m_panel->SetVisible(true);
     m_selected = kNoIcon;
@@ -576,6 +631,7 @@ bool cQuickDialog::ShowMenuPanel(bool show)
     ApplyLock(show);
     if (!show) {
         m_questDialog.reset();
+        m_options.reset();
         m_selected = kNoIcon;
         m_mode = 0;
     }
@@ -689,12 +745,16 @@ bool cQuickDialog::SetBalloon(cAlarmButton& button, const std::u16string& text)
     return button.SetAlarmText(text.c_str(), kWhite);
 }
 
-bool cQuickDialog::RefreshAlarms(bool)
+bool cQuickDialog::RefreshAlarms(bool recount)
 {
     if (m_panel == nullptr) {
         return false;
     }
     cGameStateManager* manager = cGameStateManager::Get();
+    // A quest whose goal was reached since the last count shows as completable.
+    if (QuestRecount recounter = manager->QuestRecounter(); recount && recounter != nullptr) {
+        recounter();
+    }
     std::uint32_t inProgress = 0, completable = 0;
     if (const cClientEventManager* events = manager->ClientEvents()) {
         for (std::size_t i = 0; i < events->GetEventCount(); ++i) {
@@ -734,12 +794,13 @@ bool cQuickDialog::Render()
             return false;
         }
     }
-    return m_questDialog == nullptr || m_questDialog->Render();
+    return (m_questDialog == nullptr || m_questDialog->Render()) && (m_options == nullptr || m_options->Render());
 }
 
 bool cQuickDialog::Release()
 {
     m_questDialog.reset();
+    m_options.reset();
     for (auto& icon : m_icons) {
         icon.reset();
     }

@@ -16,6 +16,7 @@ class cAlarmButton;
 class cApplication;
 class cButton;
 class cImageBox;
+class cOptionDialog;
 class cProgressBox;
 class cRenderer;
 class cResizingBox;
@@ -60,6 +61,8 @@ public:
     // The mail box over the dimmed screen, as the panel's mail icon opens it;
     // false when it cannot be made.
     bool OpenMailBox();
+    // The bag the same way.
+    bool OpenInventory();
 
     bool IsPanelShown() const;
     std::int32_t GetMode() const { return m_mode; }
@@ -86,8 +89,10 @@ public:
     cButton* Backdrop() const { return m_backdrop.get(); }
     cResizingBox* MenuPanel() const { return m_panel.get(); }
     cResizingBox* CharBar() const { return m_charBar.get(); }
-    // The open dialog (the quest journal or the mail box), if any.
+    // The open dialog (the quest journal, the bag or the mail box), if any.
     cQuickPanel* QuestDialog() const { return m_questDialog.get(); }
+    // The options window while it is open.
+    cOptionDialog* Options() const { return m_options.get(); }
 
     // Experience the assistant needs from `level` to the next, 0 past the
     // last of `levels` rows.
@@ -104,6 +109,10 @@ private:
     // The cash shop, opened by the gold button.
     bool OpenCashShop();
     bool OpenPanel(QuickPanelMaker make);
+    // Opens icon `index`'s dialog from outside the panel; closing it returns
+    // to the bar, not to the icons.
+    bool OpenFromBar(int index);
+    bool OpenOptions();
     void HideForDialog();
     void ApplyLock(bool iconsShown);
     bool SetBalloon(cAlarmButton& button, const std::u16string& text);
@@ -123,6 +132,7 @@ private:
     std::unique_ptr<cResizingBox> m_charBar, m_statusBar;
     std::unique_ptr<cProgressBox> m_adventureGauge;
     std::unique_ptr<cQuickPanel> m_questDialog;
+    std::unique_ptr<cOptionDialog> m_options;
     bool m_panelShown = false;
     bool m_statusEnabled = true;
     bool m_visible = true;

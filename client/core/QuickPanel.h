@@ -25,5 +25,7 @@ public:
 
 // Makes and opens a panel; null when it cannot be built.
 using QuickPanelMaker = std::unique_ptr<cQuickPanel> (*)(cApplication* app, cRenderer* renderer);
+// Brings the quests' condition-met flags up to date; false when a script is broken.
+using QuestRecount = bool (*)();
 
 } // namespace Lumra

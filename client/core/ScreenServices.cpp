@@ -1,8 +1,10 @@
 #include "client/core/GameStateManager.h"
+#include "client/core/MessagePrompt.h"
 #include "client/core/QuestPopupInfo.h"
 
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
+#include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
 #include "ui/UIBox.h"
 
@@ -149,9 +151,12 @@ std::uint32_t cGameStateManager::GetUiFontSize() const
 
 void cGameStateManager::ApplyBarLanguageOffset()
 {
-    // Kept for the main button bar, which takes it for every button it adds.
+    // The main button bar hands it to every button it adds.
     const std::uint32_t language = Language();
     m_barLineSpacing = language == 2 ? -8 : language == 3 ? -10 : 0;
+    if (m_buttonBar != nullptr) {
+        m_buttonBar->SetLineSpacing(m_barLineSpacing);
+    }
 }
 
 bool cGameStateManager::ApplyMessageBoxLanguage()
@@ -167,8 +172,12 @@ bool cGameStateManager::ApplyMessageBoxLanguage()
 
 bool cGameStateManager::ReloadLanguage()
 {
-    ApplyBarLanguageOffset();
+    // The message box's title and button labels in the new language.
+    if (m_prompt != nullptr && !m_prompt->Relabel()) {
+        return false;
+    }
     ApplyMessageBoxLanguage();
+    ApplyBarLanguageOffset();
     return true;
 }
 

@@ -109,7 +109,11 @@ bool cStartState::Init(cApplication* app, cRenderer* renderer)
     m_progress.SetEnable(false);
 
     // A restart from the town: the bars of the town screens are gone here
-    // (nothing of them exists yet when the game starts).
+    // (nothing of them exists yet when the game starts), so the cottage's
+    // buttons never cover the title or the account list.
+    manager.SetButtonBarInput(false);
+    manager.SetButtonBarVisible(false);
+    manager.CloseQuickDialog();
     if (!manager.PlayBgm(0, false)) {
         return false;
     }

@@ -53,6 +53,8 @@ bool cTutorialWnd::Init(cApplication* app, cRenderer* renderer, std::int32_t bar
     if (app == nullptr || renderer == nullptr) {
         return false;
     }
+    // Each login initialises it again: what the last one made goes first.
+    Release();
     m_app = app;
     m_renderer = renderer;
     m_barGroup = barGroup;
@@ -104,27 +106,36 @@ bool cTutorialWnd::AddBarButtons(cButtonBar& bar)
 bool cTutorialWnd::Start(std::int32_t tutorialId)
 {
     cButtonBar* bar = MainBar();
-    if (bar == nullptr) {
+    if (bar == nullptr || m_renderer == nullptr) {
         return false;
     }
     if (bar->GetButtonCount(m_barGroup) == 0 && !AddBarButtons(*bar)) {
         return false;
     }
+    // A start that fails leaves the window closed (finished), so a screen
+    // waiting for the finish is never held for good.
+    const bool wasOpen = !m_finished;
+    const auto fail = [this, wasOpen]() {
+        if (wasOpen) {
+            Close();
+        }
+        m_finished = true;
+        return false;
+    };
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     m_pages.clear();
     if (!game->GetTutorialPages(std::int32_t(game->m_languageId), tutorialId, m_pages)) {
-        return false;
+        return fail();
     }
     // Opened again while open: the screen's group stays the one to go back to.
     if (bar->GetCurrentGroup() != m_barGroup) {
         m_savedGroup = bar->GetCurrentGroup();
     }
-    m_finished = false;
 
     m_image.reset();
     auto frame = std::make_unique<cResizingBox>();
     if (!frame->LoadXML(m_renderer, kFrameLayout, 64, 64)) {
-        return false;
+        return fail();
     }
     m_frame = std::move(frame);
     m_pageIndex = 0;
@@ -133,8 +144,9 @@ bool cTutorialWnd::Start(std::int32_t tutorialId)
     m_caption.SetEnable(true);
     m_caption.SetVisible(true);
     if (!Begin()) {
-        return false;
+        return fail();
     }
+    m_finished = false;
     m_state = 1;
     return true;
 }

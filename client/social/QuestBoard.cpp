@@ -527,4 +527,10 @@ bool cQuestBoard::ProcessInput(const UIInputEvent* events, int count)
     return true;
 }
 
+bool RecountQuestConditions()
+{
+    cQuestBoard board;
+    return board.UpdateProgress(false);
+}
+
 } // namespace Lumra

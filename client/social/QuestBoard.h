@@ -84,4 +84,9 @@ private:
     bool m_sourcesSet = false;
 };
 
+// The menu bar's recount: a board of the game-state manager's events judges
+// every running quest's condition once, as its own display would, and marks
+// the ones now met. No rows are drawn.
+bool RecountQuestConditions();
+
 } // namespace Lumra

@@ -304,8 +304,11 @@ bool cAssistantMenu::HandleButtons()
         return true;
     }
     if (manager->IsBarButtonClicked(kBarGroup, kKeyBag)) {
-        // The bag of the main menu bar is not built yet.
-        ShowNotOpen();
+        // The bag is the main menu bar's.
+        cQuickDialog* quick = manager->QuickDialog();
+        if (quick == nullptr || !quick->OpenInventory()) {
+            ShowNotOpen();
+        }
         return true;
     }
     if (manager->IsBarButtonClicked(kBarGroup, kKeyTown)) {

@@ -137,26 +137,12 @@ bool cEggShop::Release()
 
 bool cEggShop::StartEvent(std::int32_t kind)
 {
-    m_eventKind = kind;
-    // Only the tutorial has a step that ends event mode: any other kind, or a
-    // tutorial that did not open, would hold the screen for good.
-    m_inEvent = kind == 1 && Manager().Player().StartTutorial(kTutorial);
-    return true;
+    return StartTutorialEvent(kind, kTutorial);
 }
 
 bool cEggShop::HandleEventInput(const UIInputEvent* events, int count)
 {
-    if (!m_inEvent || m_eventKind != 1) {
-        return true;
-    }
-    cGameStateManager& manager = Manager();
-    if (cButtonBar* bar = manager.ButtonBar(); bar != nullptr && !bar->ProcessInput(events, count)) {
-        return false;
-    }
-    if (manager.Player().IsTutorialFinished()) {
-        m_inEvent = false;
-    }
-    return true;
+    return HandleTutorialEventInput(events, count);
 }
 
 void RegisterEggShop(cGameStateFactory& factory)

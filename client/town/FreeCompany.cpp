@@ -555,8 +555,8 @@ bool cFreeCompany::RequestEventStart()
     if (!events->SendMessage(Msg::EventStartReq{m_quests[m_selected].eventId})) {
         return false;
     }
-    // The event's packets release the screen again.
-    events->SetHolding(true);
+    // The event's packets release the screen again, or its refusal does.
+    events->HoldForRequest();
     return true;
 }
 
@@ -722,6 +722,16 @@ bool cFreeCompany::UpdateMode()
     default:
         return true;
     }
+}
+
+bool cFreeCompany::UpdateDuringEvent()
+{
+    // The quest's own scene holds the screen from the start request on: the
+    // counts still move at once, as the player accepted.
+    if (m_mode == kModeAccept || m_mode == kModeAdvance) {
+        return UpdateMode();
+    }
+    return true;
 }
 
 bool cFreeCompany::Render()

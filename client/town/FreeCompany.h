@@ -65,6 +65,8 @@ public:
     bool Release() override;
     bool StartEvent(std::int32_t kind) override;
     bool HandleEventInput(const UIInputEvent* events, int count) override;
+    // The one-frame request modes finish while the quest's scene holds the screen.
+    bool UpdateDuringEvent() override;
 
     // Runs the mode's entry action; false keeps the mode.
     bool SetMode(std::int32_t mode);

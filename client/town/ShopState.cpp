@@ -167,25 +167,25 @@ bool cShopState::OpenShop(cApplication* app, cRenderer* renderer, void (*handler
 bool cShopState::StartTutorialEvent(std::int32_t kind, std::uint32_t tutorial)
 {
     m_eventKind = kind;
-    m_inEvent = false;
-    if (kind == 1) {
-        // Shown and active when it starts.
-        Manager().Player().StartTutorial(tutorial);
-    }
-    m_inEvent = true;
+    // Only the tutorial has a step that ends event mode: any other kind, or a
+    // tutorial that did not open, would hold the screen for good. Shown and
+    // active when it starts.
+    m_inEvent = kind == 1 && Manager().Player().StartTutorial(tutorial);
     return true;
 }
 
 bool cShopState::HandleTutorialEventInput(const UIInputEvent* events, int count)
 {
-    if (!m_inEvent || m_eventKind != 1) {
+    if (!m_inEvent) {
         return true;
     }
     cGameStateManager& manager = Manager();
-    if (cButtonBar* bar = manager.ButtonBar(); bar != nullptr && !bar->ProcessInput(events, count)) {
-        return false;
+    if (m_eventKind == 1) {
+        if (cButtonBar* bar = manager.ButtonBar(); bar != nullptr && !bar->ProcessInput(events, count)) {
+            return false;
+        }
     }
-    if (manager.Player().IsTutorialFinished()) {
+    if (m_eventKind != 1 || manager.Player().IsTutorialFinished()) {
         m_inEvent = false;
     }
     return true;

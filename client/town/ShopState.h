@@ -78,7 +78,8 @@ protected:
     bool ReleaseShop();
     void InstallReceiver(void (*handler)(cStdPacket&, void*));
     // Scripted events as the tutorial shops take them: kind 1 starts the
-    // shop's tutorial; every kind enters event mode.
+    // shop's tutorial and holds the screen until it is closed; another kind,
+    // or a tutorial that cannot open, leaves the screen free at once.
     bool StartTutorialEvent(std::int32_t kind, std::uint32_t tutorial);
     // Kind 1's step: the main bar drives the tutorial window until it is finished.
     bool HandleTutorialEventInput(const UIInputEvent* events, int count);

@@ -248,9 +248,11 @@ TEST_F(EntryStatesTest, JoinFormChecksInOrderThenJoinsAndLogsIn)
     ASSERT_TRUE(login.SetMode(cLogin::kModeLoginWindow));
     EXPECT_TRUE(login.LoginWindow().IsVisible());
     EXPECT_FALSE(login.AccountList().IsVisible());
-    // Button 2 never does anything.
+    // Button 2 only says that it is not open.
     Click(login.GetButton(cLogin::kButtonFindPassword));
     EXPECT_EQ(login.Mode(), cLogin::kModeLoginWindow);
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(1690)});
+    prompt.shown.clear();
     // An empty login form names the account first.
     Click(login.GetButton(cLogin::kButtonLogin));
     EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(28)});

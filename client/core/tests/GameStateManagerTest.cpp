@@ -1,6 +1,9 @@
 #include "client/core/tests/StateFixture.h"
 
+#include "client/core/ClientEventManager.h"
+#include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
+#include "gamedata/GameManager.h"
 #include "client/core/Player.h"
 #include "ui/UIShader.h"
 
@@ -278,6 +281,32 @@ TEST_F(ManagerFlowTest, EventModeTakesTheInputInsteadOfUpdate)
     manager->m_frozen = true;
     FrameAt(clock.now + 10);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"event input 4", "update 4"}));
+}
+
+TEST_F(ManagerFlowTest, AnEventHoldingTheScreenStopsItsUpdateAndRunsItsHookInstead)
+{
+    Start();
+    Go(kStateLobby);
+    Go(kStateAssistantMenu);
+    cManagerEventView view(*manager);
+    cClientEventManager events(view, view, *GetClientSocket(), *cSingleTone<cGameManager>::GetInstance());
+    manager->SetClientEvents(&events);
+    Journal().clear();
+    FrameAt(clock.now + 10);
+    events.SetHolding(true);
+    FrameAt(clock.now + 10);
+    // Waiting for a reply, the held screen gets neither.
+    manager->CurrentState()->SetWaiting(true);
+    FrameAt(clock.now + 10);
+    manager->CurrentState()->SetWaiting(false);
+    // In event mode its event input runs, as without a hold.
+    ASSERT_TRUE(manager->StartEvent(3));
+    FrameAt(clock.now + 10);
+    manager->CurrentState()->StartEvent(0);
+    events.SetHolding(false);
+    FrameAt(clock.now + 10);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"update 4", "during event 4", "event input 4", "update 4"}));
+    manager->SetClientEvents(nullptr);
 }
 
 TEST_F(ManagerFlowTest, EventKindSentWhileTheLobbyHandsOverWaitsForTheScreenEntered)

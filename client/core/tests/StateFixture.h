@@ -75,17 +75,30 @@ public:
         Note("event input");
         return true;
     }
+    bool UpdateDuringEvent() override
+    {
+        Note("during event");
+        return true;
+    }
     static cGameState* Make() { return new cJournalState<Id>; }
 
 private:
     static void Note(const char* what) { Journal().push_back(std::string(what) + " " + std::to_string(Id)); }
 };
 
-// An application for the states to be handed; never run.
+// An application for the states to be handed; never run. Close counts.
 class cIdleApplication : public cApplication {
 public:
     cIdleApplication() : cApplication(m_factory) {}
-    bool Close() override { return true; }
+    ~cIdleApplication() override { m_window = nullptr; }
+    // The test's window, for the controls that read the application's (not owned).
+    void UseWindow(cAPI* window) { m_window = window; }
+    bool Close() override
+    {
+        ++closes;
+        return true;
+    }
+    int closes = 0;
     bool Init() override { return true; }
     bool Render() override { return true; }
 

@@ -211,17 +211,16 @@ TEST_F(BeautyParlorTest, ExitGoesBackAtOnceWithoutAFade)
     EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
 }
 
-TEST_F(BeautyParlorTest, EventKindOneStartsTheFirstTutorialOthersOnlyEnterEventMode)
+TEST_F(BeautyParlorTest, EventKindOneStartsTheFirstTutorialOthersLeaveTheScreenFree)
 {
     EnterShop(kStateBeautyParlor);
     ASSERT_FALSE(HasFatalFailure());
     cBeautyParlor& parlor = *Parlor();
     ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
+    // A kind the parlor has no step for would otherwise lock it for good.
     ASSERT_TRUE(parlor.StartEvent(3));
-    EXPECT_TRUE(parlor.IsInEvent());
+    EXPECT_FALSE(parlor.IsInEvent());
     EXPECT_FALSE(player.TutorialWindow().m_shown);
-    EXPECT_TRUE(parlor.HandleEventInput(nullptr, 0));
-    EXPECT_TRUE(parlor.IsInEvent());
 
     ASSERT_TRUE(parlor.StartEvent(1));
     EXPECT_TRUE(parlor.IsInEvent());

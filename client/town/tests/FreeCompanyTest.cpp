@@ -310,6 +310,8 @@ TEST_F(FreeCompanyRoadTest, AStartThatTheServerRefusesLeavesTheQuestsAsTheyWere)
     ASSERT_NE(events->FindEvent(kPestControl), nullptr);
     EXPECT_EQ(events->FindEvent(kPestControl)->GetEventPC(), 0u);
     EXPECT_EQ(company.GetMode(), cFreeCompany::kModeNew);
+    // The refusal gave the screen back: its bar answers again.
+    EXPECT_FALSE(events->IsHolding());
     ClickBar(cFreeCompany::kGroupNew, cFreeCompany::kKeyBack);
     ASSERT_EQ(company.GetMode(), cFreeCompany::kModeMain);
     // The main page counts from the client's events again.
@@ -350,7 +352,7 @@ TEST_F(FreeCompanyRoadTest, EventKindOneStartsTheFourthTutorial)
     cFreeCompany& company = *Company();
     ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
     ASSERT_TRUE(company.StartEvent(2));
-    EXPECT_TRUE(company.IsInEvent());
+    EXPECT_FALSE(company.IsInEvent());
     EXPECT_FALSE(player.TutorialWindow().m_shown);
 
     ASSERT_TRUE(company.StartEvent(1));

@@ -105,17 +105,31 @@ TEST_F(HospitalRoadTest, ExitChangesStateAtOnceWithoutAFade)
     EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
 }
 
-TEST_F(HospitalRoadTest, EventKindOneStartsTheSecondTutorialOthersOnlyEnterEventMode)
+TEST_F(HospitalRoadTest, AKindOneWhoseTutorialCannotOpenLeavesTheScreenFree)
+{
+    EnterShop(kStateHospital);
+    ASSERT_FALSE(HasFatalFailure());
+    cHospital& hospital = *Hospital();
+    // The tutorial window was never given its renderer: its frame cannot be
+    // made, and the hospital must not wait for a finish that never comes.
+    ASSERT_TRUE(hospital.StartEvent(1));
+    EXPECT_FALSE(hospital.IsInEvent());
+    EXPECT_TRUE(player.IsTutorialFinished());
+    EXPECT_FALSE(player.TutorialWindow().m_shown);
+    // The manager hands the frames to the screen again.
+    Frames(2);
+    EXPECT_FALSE(manager->IsInEvent());
+}
+
+TEST_F(HospitalRoadTest, EventKindOneStartsTheSecondTutorialOthersLeaveTheScreenFree)
 {
     EnterShop(kStateHospital);
     ASSERT_FALSE(HasFatalFailure());
     cHospital& hospital = *Hospital();
     ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
     ASSERT_TRUE(hospital.StartEvent(3));
-    EXPECT_TRUE(hospital.IsInEvent());
+    EXPECT_FALSE(hospital.IsInEvent());
     EXPECT_FALSE(player.TutorialWindow().m_shown);
-    EXPECT_TRUE(hospital.HandleEventInput(nullptr, 0));
-    EXPECT_TRUE(hospital.IsInEvent());
 
     ASSERT_TRUE(hospital.StartEvent(1));
     EXPECT_TRUE(hospital.IsInEvent());

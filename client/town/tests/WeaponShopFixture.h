@@ -68,6 +68,9 @@ protected:
         dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
         manager->SetDispatch(dispatch.get());
         MakeCharacter(u"Ember");
+        // A keeper past the first flight's opening: its scene holds every
+        // screen it plays on until its lines are clicked through.
+        Exec("delete from user_current_event" + Key() + " and event_id = 9");
         WriteTalkEvent();
     }
     void TearDown() override

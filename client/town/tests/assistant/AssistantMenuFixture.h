@@ -7,6 +7,7 @@
 #include "client/town/AssistantMenu.h"
 #include "client/town/CultivationDlg.h"
 #include "platform/HeadlessWindow.h"
+#include "platform/Input.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
 
@@ -41,6 +42,9 @@ protected:
     {
         window.QueueFrame(std::move(events));
         window.Pump();
+        if (keyboard != nullptr) {
+            keyboard->Poll();
+        }
         clock.now += 20;
         GetClientSocket()->Update();
         // The server may leave requests queued for its next frame: only
@@ -94,6 +98,8 @@ protected:
 
     cHeadlessAPI window;
     TRenderer renderer{1280, 960};
+    // Polled each frame when a test gives one (Escape).
+    cKeyboard* keyboard = nullptr;
 };
 
 } // namespace Lumra::AssistantTest

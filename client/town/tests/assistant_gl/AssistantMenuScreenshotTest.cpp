@@ -5,6 +5,7 @@
 #include "client/core/MessagePrompt.h"
 #include "client/core/QuickDialog.h"
 #include "client/core/tests/LobbyFixture.h"
+#include "client/social/InventoryView.h"
 #include "client/town/tests/ShootingPresenter.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/CultivationDlg.h"
@@ -189,6 +190,19 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown[1].find(u"5,000") != std::u16string::npos, true);
     EXPECT_FALSE(questionShot.empty());
+
+    // The bag of the cottage's bar, over the dimmed cottage.
+    boxes.shoot = nullptr;
+    manager->SetInventoryMaker(&cInventoryView::Make);
+    cQuickDialog& bar = *manager->QuickDialog();
+    ASSERT_TRUE(bar.OpenInventory());
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+    }
+    ASSERT_NE(bar.QuestDialog(), nullptr);
+    Shoot("assistant_menu_bag");
+    ASSERT_TRUE(bar.OpenInventory()) << "asked again, it closes";
+    manager->SetInventoryMaker(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AssistantMenuScreenshotTest, ::testing::Values(2, 3),

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "client/core/QuickPanel.h"
+#include "client/social/ScrollDS.h"
+#include "framework/Root.h"
+
+#include <memory>
+
+namespace Lumra {
+
+// The bag of the main menu bar: the player's inventory and gold in a
+// scrolling item list, centred over the dimmed screen, with the button that
+// buys more room. It closes when the player presses beside it.
+class cInventoryView : public cRoot, public cQuickPanel {
+public:
+    cInventoryView();
+    ~cInventoryView() override;
+    cInventoryView(const cInventoryView&) = delete;
+    cInventoryView& operator=(const cInventoryView&) = delete;
+
+    bool Init(cApplication* app, cRenderer* renderer);
+    // The player's inventory and gold as they stand now.
+    bool Refill();
+    bool Update(const UIInputEvent* events, int count) override;
+    bool Render() override;
+    bool Contains(std::int32_t x, std::int32_t y) const override;
+    bool IsClosed() const override { return m_stand.IsClosed(); }
+
+    cScrollDS& Stand() { return m_stand; }
+
+    // The main menu bar makes, fills and places it.
+    static std::unique_ptr<cQuickPanel> Make(cApplication* app, cRenderer* renderer);
+
+private:
+    mutable cScrollDS m_stand;
+};
+
+} // namespace Lumra
