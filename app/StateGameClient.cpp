@@ -228,6 +228,11 @@ bool cStateGameClient::Release()
     return released;
 }
 
+std::string cStateGameClient::StartFailure() const
+{
+    return m_manager != nullptr ? ToUtf8(m_manager->StartFailure()) : std::string();
+}
+
 int cStateGameClient::OnPacket(cStdPacket& packet)
 {
     if (m_manager != nullptr) {

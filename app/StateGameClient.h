@@ -33,6 +33,7 @@ public:
     bool Render() override;
     bool Release() override;
     int OnPacket(cStdPacket& packet) override;
+    std::string StartFailure() const override;
 
     // Null while the client runs without screens.
     cGameStateManager* Manager() const { return m_manager; }
