@@ -348,9 +348,11 @@ TEST_F(ImageBoxTest, OffsetsBeyondIntAreClamped)
 </Layer>)",
                      nullptr));
     ASSERT_EQ(box.GetLayerCount(), 2);
-    EXPECT_EQ(box.Layers()[0].offsetX, kLayoutLimit);
-    EXPECT_EQ(box.Layers()[0].offsetY, -kLayoutLimit);
-    EXPECT_EQ(box.Layers()[1].offsetX, kLayoutLimit);
+    // Neither layer is unshifted: each moves by half its own image only.
+    EXPECT_EQ(box.Layers()[0].offsetX, kLayoutLimit + 16);
+    EXPECT_EQ(box.Layers()[0].offsetY, -kLayoutLimit + 16);
+    EXPECT_EQ(box.Layers()[1].offsetX, kLayoutLimit + 32);
+    EXPECT_EQ(box.Layers()[1].offsetY, 99 + 32);
     EXPECT_TRUE(box.SetPosition(100, 100));
     EXPECT_TRUE(box.Render());
 }

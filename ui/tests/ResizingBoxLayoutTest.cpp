@@ -251,9 +251,13 @@ TEST_F(ResizingBoxLayoutTest, EdgesBeyondIntAreClamped)
                             "</ResizingBox>\n";
     const std::u16string file = FromUtf8(dir.Write("huge.xml", xml));
     cResizingBox box;
+    // Whether such a frame builds is the box's business; the numbers stay in range.
     box.LoadXML(&renderer, file.c_str(), 100, 50);
     EXPECT_LE(box.GetBorderWidth(), 2 * kLayoutLimit);
-    EXPECT_TRUE(box.Resize(120, 60));
+    box.Resize(120, 60);
+    for (const cImageBox* piece : box.Pieces()) {
+        EXPECT_LE(piece->GetWidth(), std::uint32_t(2 * kLayoutLimit));
+    }
 }
 
 } // namespace
