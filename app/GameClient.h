@@ -2,6 +2,8 @@
 
 #include "framework/Root.h"
 
+#include <string>
+
 namespace Lumra {
 
 class cApplication;
@@ -23,6 +25,9 @@ public:
     virtual int OnPacket(cStdPacket& packet) = 0;
     // The connection to the server was lost (never, in process).
     virtual void OnDisconnect() {}
+    // Why the game cannot go on starting (a first screen cannot be set up),
+    // for the player; empty while it can.
+    virtual std::string StartFailure() const { return {}; }
 };
 
 // The client while no screen exists: it loads the game data at start, as the

@@ -68,6 +68,10 @@ int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cG
     if (!ReadPcConfig()) {
         return Fail(platform, "the display settings DB/pcconfig.ecb cannot be read or written");
     }
+    // A damaged save stops the start before anything opens (and so writes) it.
+    if (std::string damaged; !CheckUserDatabaseFiles(damaged)) {
+        return Fail(platform, damaged);
+    }
     if (!EnsureUserDatabase()) {
         return Fail(platform, "DB/user.db is missing and cannot be made from DB/user.init.db");
     }
@@ -102,7 +106,11 @@ int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cG
     if (!app.Create(config.rendererKind, width, height)) {
         return Fail(platform, app.CreateFailure());
     }
-    return app.Run();
+    const int code = app.Run();
+    if (!app.StartFailure().empty()) {
+        return Fail(platform, app.StartFailure());
+    }
+    return code;
 }
 
 } // namespace Lumra

@@ -241,6 +241,11 @@ void cStateGameClient::OnDisconnect()
     }
 }
 
+std::string cStateGameClient::StartFailure() const
+{
+    return m_manager != nullptr ? ToUtf8(m_manager->StartFailure()) : std::string();
+}
+
 int cStateGameClient::OnPacket(cStdPacket& packet)
 {
     if (m_manager != nullptr) {

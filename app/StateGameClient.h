@@ -34,6 +34,7 @@ public:
     bool Release() override;
     int OnPacket(cStdPacket& packet) override;
     void OnDisconnect() override;
+    std::string StartFailure() const override;
 
     // Null while the client runs without screens.
     cGameStateManager* Manager() const { return m_manager; }

@@ -110,8 +110,8 @@ bool cTestApp::Init()
         m_mouse->Init();
     }
 
-    if (!DB::OpenDatabases()) {
-        m_failure = "the game databases in DB/ do not open";
+    if (std::string why; !DB::OpenDatabases(&why)) {
+        m_failure = why.empty() ? std::string("the game databases in DB/ do not open") : why;
         return false;
     }
     cSingleTone<cGameManager>::GetInstance();
@@ -125,7 +125,10 @@ bool cTestApp::Init()
     GetClientSocket()->SetReceiveCallback(&cTestApp::Receive, this);
     m_clientStarted = true;
     if (!m_client->Init(*this)) {
-        m_failure = "the game data does not load";
+        m_failure = m_client->StartFailure();
+        if (m_failure.empty()) {
+            m_failure = "the game data does not load";
+        }
         return false;
     }
     // The bars around the letterboxed screen stay black (the renderer starts
@@ -269,6 +272,14 @@ bool cTestApp::Update()
     // ... and the server handles at most one of them in the same frame.
     m_server->Update();
     GetUserManager()->Update();
+    // A first screen that cannot be set up ends the game: the window closes
+    // and the start-up says why.
+    if (m_startFailure.empty()) {
+        m_startFailure = m_client->StartFailure();
+        if (!m_startFailure.empty()) {
+            Close();
+        }
+    }
     return true;
 }
 

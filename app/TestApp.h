@@ -53,6 +53,9 @@ public:
     int MouseEventCount() const { return m_mouseEventCount; }
     const ScreenFit& Fit() const { return m_fit; }
     cAchievementsForSteam* Achievements() const override { return m_achievements.get(); }
+    // Why the game stopped after it was made: a first screen could not be set
+    // up (the client names the file); empty after a normal close.
+    const std::string& StartFailure() const { return m_startFailure; }
 
 private:
     static int Receive(cStdPacket& packet, void* self);
@@ -82,6 +85,7 @@ private:
     ScreenFit m_fit;
     std::uint32_t m_fittedWidth = 0;
     std::uint32_t m_fittedHeight = 0;
+    std::string m_startFailure;
 };
 
 } // namespace Lumra

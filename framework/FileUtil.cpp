@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,16 +51,47 @@ bool PathEntryExists(const std::string& path)
     return ::lstat(path.c_str(), &entry) == 0 || errno != ENOENT;
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, unsigned mode)
 {
     return WriteFileThroughTemporary(
-        path, [&](std::FILE* f) { return size == 0 || std::fwrite(data, 1, size, f) == size; }, true);
+        path, [&](std::FILE* f) { return size == 0 || std::fwrite(data, 1, size, f) == size; }, true, mode);
 }
 
-bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write, bool replace)
+namespace {
+
+// A new temporary beside `path`: created exclusively (an entry of that name,
+// a link included, is never opened), so nothing placed there beforehand is
+// written through. Empty name and null file when none can be made.
+std::FILE* CreateTemporary(const std::string& path, unsigned mode, std::string& name)
 {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+        if (fd >= 0) {
+            std::FILE* file = ::fdopen(fd, "wb");
+            if (file == nullptr) {
+                ::close(fd);
+                std::remove(name.c_str());
+                break;
+            }
+            return file;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    name.clear();
+    return nullptr;
+}
+
+} // namespace
+
+bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write, bool replace,
+                               unsigned mode)
+{
+    std::string temp;
+    std::FILE* f = CreateTemporary(path, mode, temp);
     if (f == nullptr) {
         return false;
     }

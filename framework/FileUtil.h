@@ -20,14 +20,22 @@ bool LoadFileToMemory(std::u16string_view path, std::unique_ptr<char[]>& buffer,
 // replace.
 bool PathEntryExists(const std::string& path);
 
+// Permissions of files the game writes: settings readable by all (less the
+// umask), the player's save for the player alone.
+inline constexpr unsigned kSettingsFileMode = 0644;
+inline constexpr unsigned kSaveFileMode = 0600;
+
 // Writes bytes to a temporary file beside `path`, then renames it into place;
-// a failure leaves the old file (if any) and no temporary behind.
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+// a failure leaves the old file (if any) and no temporary behind. The
+// temporary is created afresh with a name of its own (never an existing
+// entry, never through a link) and with `mode`.
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
+                         unsigned mode = kSettingsFileMode);
 
 // The same with the content written by `write` (false: failed). Flush, sync
 // and close are checked. With `replace` false the file is put in place only
 // where no entry of that name exists (not even a dangling link).
-bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write,
-                               bool replace);
+bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write, bool replace,
+                               unsigned mode = kSettingsFileMode);
 
 } // namespace Lumra

@@ -2,6 +2,7 @@
 
 #include "framework/Log.h"
 #include "framework/SQLFailureLog.h"
+#include "framework/StorageFault.h"
 #include "framework/Text.h"
 
 #include <sqlite3.h>
@@ -103,6 +104,7 @@ cSQLStatement::eStep cSQLStatement::Step()
     case SQLITE_DONE:
         return kDone;
     default:
+        NoteStorageFault(sqlite3_extended_errcode(m_db), sqlite3_stmt_readonly(m_stmt) == 0);
         LogSQLFailure(std::string("step: ") + sqlite3_errmsg(m_db), Sql() != nullptr ? Sql() : "");
         return kError;
     }

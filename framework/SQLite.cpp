@@ -1,6 +1,7 @@
 #include "framework/SQLite.h"
 
 #include "framework/SQLFailureLog.h"
+#include "framework/StorageFault.h"
 #include "framework/StringUtil.h"
 #include "framework/Text.h"
 
@@ -59,6 +60,7 @@ bool cSQLite::Fail(const char* what, std::string_view statement)
 {
     m_error = what;
     if (m_db != nullptr && sqlite3_errcode(m_db) != SQLITE_OK) {
+        NoteStorageFault(sqlite3_extended_errcode(m_db), sqlite3_db_readonly(m_db, "main") == 0);
         m_error += ": ";
         m_error += sqlite3_errmsg(m_db);
     }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace Lumra {
@@ -50,11 +51,45 @@ bool EnsureUserDatabase(const std::string& userPath, const std::string& template
             closed = true;
             return std::fclose(from) == 0 && copied;
         },
-        false);
+        false, kSaveFileMode);
     if (!closed) {
         std::fclose(from);
     }
     return ok;
+}
+
+bool CheckDatabaseFile(const std::string& path, std::string& why)
+{
+    static constexpr char kHeader[] = "SQLite format 3";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        why = path + " cannot be read (" + std::strerror(errno) + ")";
+        return false;
+    }
+    char head[sizeof kHeader] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    if (got == 0) {
+        why = path + " is empty (damaged); it is left as it is";
+        return false;
+    }
+    if (got < sizeof head || std::memcmp(head, kHeader, sizeof kHeader) != 0) {
+        why = path + " is not a database (damaged); it is left as it is";
+        return false;
+    }
+    return true;
+}
+
+bool CheckUserDatabaseFiles(const std::string& userPath, const std::string& templatePath, std::string& why)
+{
+    const std::string& path = PathEntryExists(userPath) ? userPath : templatePath;
+    // Nothing there at all is EnsureUserDatabase's to report.
+    return !PathEntryExists(path) || CheckDatabaseFile(path, why);
+}
+
+bool CheckUserDatabaseFiles(std::string& why)
+{
+    return CheckUserDatabaseFiles(kUserDBFile, kUserDBTemplateFile, why);
 }
 
 bool EnsureUserDatabase()

@@ -15,4 +15,14 @@ bool EnsureUserDatabase(const std::string& userPath, const std::string& template
 // The same with "DB/user.db" and "DB/user.init.db" (relative to the game directory).
 bool EnsureUserDatabase();
 
+// Whether a file is an SQLite database that can be opened as such: not empty,
+// with the database header. False with a reason naming the file ("DB/user.db
+// is empty"); SQLite would take an empty file for a new, empty database and
+// write into it.
+bool CheckDatabaseFile(const std::string& path, std::string& why);
+// The save before it is opened: "DB/user.db" when it is there, else the
+// template it would be made from. False, with the reason, for a damaged one.
+bool CheckUserDatabaseFiles(const std::string& userPath, const std::string& templatePath, std::string& why);
+bool CheckUserDatabaseFiles(std::string& why);
+
 } // namespace Lumra

@@ -1,5 +1,6 @@
 #include "gamedata/CSVLoader.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/ByteStream.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
@@ -56,7 +57,7 @@ bool cCSVLoader::Load(std::u16string_view path)
     std::unique_ptr<char[]> data;
     std::size_t length = 0;
     if (!LoadFileToMemory(path, data, &length)) {
-        GetLog()->Write(kLogFail, u"cCSVLoader::Load() - Release() 실패");
+        ReportLoadFailure(u"cCSVLoader::Load", path, u"the file is missing or cannot be read");
         return false;
     }
     if (length > 1) {

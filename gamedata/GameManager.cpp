@@ -38,7 +38,9 @@ bool cGameManager::Init()
         GetLog()->Write(kLogFail, u"cGameManager::Init, the settings file %s cannot be read or written", m_configPath);
         return false;
     }
-    const int languageId = static_cast<std::int8_t>(language);
+    // An empty or cut settings file holds language 0: the player's default
+    // stands in, rather than a start that blames the game data.
+    const int languageId = language == 0 ? static_cast<int>(m_languageId) : static_cast<std::int8_t>(language);
 
     // An unknown language fails here, before any table changes.
     std::u16string tableName;

@@ -1,5 +1,6 @@
 #include "graphics/Atlas.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
 #include "framework/PathUtil.h"
@@ -48,7 +49,7 @@ bool LoadAtlas(std::u16string_view path, AtlasInfo& atlas)
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
     if (!LoadFileToMemory(path, buffer, &length)) {
-        GetLog()->Write(kLogFail, u"Atlas %s cannot be read", path);
+        ReportLoadFailure(u"LoadAtlas", path, u"the file is missing or cannot be read");
         return false;
     }
     pugi::xml_document document;

@@ -1,6 +1,9 @@
 #include "graphics/Freetype2Manager.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
+#include "framework/Log.h"
+#include "framework/Text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -53,18 +56,29 @@ bool cFreetype2Manager::LoadFace(const std::string& path, int32_t size, FT_FaceR
             return true;
         }
     }
-    if (!m_library)
+    if (!m_library) {
+        ReportLoadFailure(u"cFreetype2Manager::LoadFace", path, u"FreeType did not start");
         return false;
+    }
 
     FontFaceEntry entry;
-    if (!LoadFileToMemory(path, entry.bytes, &entry.length))
+    if (!LoadFileToMemory(path, entry.bytes, &entry.length)) {
+        ReportLoadFailure(u"cFreetype2Manager::LoadFace", path, u"the file is missing or cannot be read");
         return false;
+    }
     FT_Face loaded = nullptr;
-    if (FT_New_Memory_Face(m_library, reinterpret_cast<const FT_Byte*>(entry.bytes.get()),
-                           static_cast<FT_Long>(entry.length), 0, &loaded) != 0)
+    if (const FT_Error error = FT_New_Memory_Face(m_library, reinterpret_cast<const FT_Byte*>(entry.bytes.get()),
+                                                  static_cast<FT_Long>(entry.length), 0, &loaded);
+        error != 0) {
+        ReportLoadFailure(u"cFreetype2Manager::LoadFace", path,
+                          u"not a font FreeType can read (error " + ToU16(static_cast<long long>(error)) + u")");
         return false;
-    if (!SetCharSize(loaded, size, m_widthFactor, m_heightFactor)) {
+    }
+    // A damaged face can open and still have no glyph to draw.
+    if (loaded->num_glyphs <= 0 || !SetCharSize(loaded, size, m_widthFactor, m_heightFactor) ||
+        FT_Load_Char(loaded, 'A', FT_LOAD_DEFAULT) != 0) {
         FT_Done_Face(loaded);
+        ReportLoadFailure(u"cFreetype2Manager::LoadFace", path, u"the font has no usable glyphs at that size");
         return false;
     }
     entry.face = loaded;

@@ -1,5 +1,6 @@
 #include "graphics/PngFile.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
 
@@ -13,19 +14,24 @@ namespace Lumra {
 
 static_assert(std::endian::native == std::endian::little, "pixels are read as BGRA bytes");
 
-bool DecodePng(std::span<const std::uint8_t> bytes, ArgbImage& out)
+bool DecodePng(std::span<const std::uint8_t> bytes, ArgbImage& out, std::string* why)
 {
+    const auto refuse = [why](std::string reason) {
+        GetLog()->Write(kLogFail, u"PNG refused: %s", reason);
+        if (why != nullptr) {
+            *why = std::move(reason);
+        }
+        return false;
+    };
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        GetLog()->Write(kLogFail, u"PNG refused: %s", image.message);
-        return false;
+        return refuse(image.message);
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide || image.height > kMaxImageSide) {
         png_image_free(&image);
-        GetLog()->Write(kLogFail, u"PNG refused: %u x %u is out of range", image.width, image.height);
-        return false;
+        return refuse(std::to_string(image.width) + " x " + std::to_string(image.height) + " is out of range");
     }
     // BGRA bytes are 0xAARRGGBB values on this machine.
     image.format = PNG_FORMAT_BGRA;
@@ -34,9 +40,9 @@ bool DecodePng(std::span<const std::uint8_t> bytes, ArgbImage& out)
     result.height = image.height;
     result.pixels.resize(std::size_t(image.width) * image.height);
     if (!png_image_finish_read(&image, nullptr, result.pixels.data(), 0, nullptr)) {
-        GetLog()->Write(kLogFail, u"PNG refused: %s", image.message);
+        const std::string message = image.message;
         png_image_free(&image);
-        return false;
+        return refuse(message);
     }
     out = std::move(result);
     return true;
@@ -47,11 +53,12 @@ bool ReadPngFile(const std::string& path, ArgbImage& out)
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
     if (!LoadFileToMemory(path, buffer, &length)) {
-        GetLog()->Write(kLogFail, u"PNG file %s cannot be read", path);
+        ReportLoadFailure(u"ReadPngFile", path, u"the file is missing or cannot be read");
         return false;
     }
-    if (!DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(buffer.get()), length), out)) {
-        GetLog()->Write(kLogFail, u"PNG file %s is damaged", path);
+    std::string why;
+    if (!DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(buffer.get()), length), out, &why)) {
+        ReportLoadFailure(u"ReadPngFile", path, u"not a PNG picture (" + FromUtf8(why) + u")");
         return false;
     }
     return true;

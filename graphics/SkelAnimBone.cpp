@@ -1,6 +1,9 @@
 #include "graphics/SkelAnimBone.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
+#include "framework/Log.h"
+#include "framework/Saturate.h"
 #include "framework/Text.h"
 
 #include <algorithm>
@@ -142,7 +145,7 @@ void cSkelAnimBone::SizeBoneImage(SkelBone& bone)
         return;
     }
     cAnimationBox& box = *bone.imageBox;
-    const int height = std::max(1, static_cast<int>(std::floor(bone.length + 0.5f)));
+    const int height = std::max(1, SaturateToInt32(std::floor(double(bone.length) + 0.5)));
     box.SetFrameSize(0, box.GetFrameWidth(), height);
     box.SetPivot(0, box.GetFrameHeight() / 2);
 }
@@ -336,8 +339,8 @@ int cSkelAnimBone::MeasureHeight()
         const cMatrix4& w = item->worldMatrix;
         const float firstY = quad[0].x * w.m[0][1] + quad[0].y * w.m[1][1] + w.m[3][1];
         const float lastY = quad[3].x * w.m[0][1] + quad[3].y * w.m[1][1] + w.m[3][1];
-        top = std::max<std::int64_t>(top, static_cast<std::int64_t>(std::floor(double(firstY) + 0.5)));
-        bottom = std::min<std::int64_t>(bottom, static_cast<std::int64_t>(std::floor(double(lastY) + 0.5)));
+        top = std::max<std::int64_t>(top, SaturateToInt32(std::floor(double(firstY) + 0.5)));
+        bottom = std::min<std::int64_t>(bottom, SaturateToInt32(std::floor(double(lastY) + 0.5)));
         measured = true;
     }
     // Nothing visible has no height (the sentinels would overflow).
@@ -346,7 +349,7 @@ int cSkelAnimBone::MeasureHeight()
     }
     std::int64_t rootHeight = 0;
     if (SkelBone* root = FindBone(GetRootBoneName()); root && Evaluate(false)) {
-        rootHeight = static_cast<std::int64_t>(std::floor(-double(root->worldMatrix.m[3][1]) + 0.5));
+        rootHeight = SaturateToInt32(std::floor(-double(root->worldMatrix.m[3][1]) + 0.5));
     }
     const std::int64_t height = top - std::max<std::int64_t>(rootHeight - bottom, 0) - bottom;
     return static_cast<int>(std::min<std::int64_t>(std::llabs(height), std::numeric_limits<int>::max()));
@@ -411,9 +414,14 @@ bool cSkelAnimBone::Load(const std::u16string& path)
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
     if (!LoadFileToMemory(path, buffer, &length)) {
+        ReportLoadFailure(u"cSkelAnimBone::Load", path, u"the file is missing or cannot be read");
         return false;
     }
-    return LoadFromMemory({reinterpret_cast<const std::uint8_t*>(buffer.get()), length});
+    if (!LoadFromMemory({reinterpret_cast<const std::uint8_t*>(buffer.get()), length})) {
+        ReportLoadFailure(u"cSkelAnimBone::Load", path, u"not a skeleton file (damaged or cut short)");
+        return false;
+    }
+    return true;
 }
 
 bool cSkelAnimBone::Save(const std::u16string& path)

@@ -1,6 +1,8 @@
 #include "graphics/SkelAnimSkin.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
+#include "framework/Log.h"
 #include "framework/PathUtil.h"
 #include "framework/Text.h"
 
@@ -16,6 +18,7 @@ std::vector<std::uint8_t>* ReadWholeFile(const std::u16string& path, std::vector
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
     if (path.empty() || !LoadFileToMemory(path, buffer, &length)) {
+        ReportLoadFailure(u"cSkelAnimSkin", path, u"the file is missing or cannot be read");
         return nullptr;
     }
     bytes.assign(buffer.get(), buffer.get() + length);
@@ -190,7 +193,11 @@ bool cSkelAnimSkin::Load(const std::u16string& path)
     }
     std::u16string folder = path;
     StripFileName(folder);
-    return LoadFromMemory(bytes, folder);
+    if (!LoadFromMemory(bytes, folder)) {
+        ReportLoadFailure(u"cSkelAnimSkin::Load", path, u"not a skin file, or a part of it does not load");
+        return false;
+    }
+    return true;
 }
 
 SkinFile cSkelAnimSkin::ToFile()
@@ -267,7 +274,14 @@ bool cSkelAnimSkin::LoadAnimationFromMemory(std::span<const std::uint8_t> bytes)
 bool cSkelAnimSkin::LoadAnimation(const std::u16string& path)
 {
     std::vector<std::uint8_t> bytes;
-    return ReadWholeFile(path, bytes) && LoadAnimationFromMemory(bytes);
+    if (!ReadWholeFile(path, bytes)) {
+        return false;
+    }
+    if (!LoadAnimationFromMemory(bytes)) {
+        ReportLoadFailure(u"cSkelAnimSkin::LoadAnimation", path, u"not a skin animation file for this skin");
+        return false;
+    }
+    return true;
 }
 
 SkinAnimFile cSkelAnimSkin::ToAnimationFile() const

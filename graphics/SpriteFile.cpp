@@ -1,5 +1,6 @@
 #include "graphics/SpriteFile.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
@@ -42,7 +43,7 @@ constexpr std::array<std::uint32_t, 32> kWiden = MakeWidenTable();
 
 bool Refuse(SpriteImage* out, std::u16string_view name, const char* why)
 {
-    GetLog()->Write(kLogFail, u"Sprite file %s refused: %s", name, why);
+    ReportLoadFailure(u"ReadSpriteFile", name, FromUtf8(why));
     ReleaseSpriteImage(out);
     return false;
 }
@@ -182,7 +183,7 @@ bool ReadSpriteFile(const std::string& path, SpriteImage* out)
     std::size_t length = 0;
     if (!LoadFileToMemory(path, buffer, &length)) {
         ReleaseSpriteImage(out);
-        GetLog()->Write(kLogFail, u"Sprite file %s cannot be read", path);
+        ReportLoadFailure(u"ReadSpriteFile", path, u"the file is missing or cannot be read");
         return false;
     }
     return DecodeSpriteFile(std::span(reinterpret_cast<const std::uint8_t*>(buffer.get()), length), out,

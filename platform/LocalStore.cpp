@@ -109,7 +109,7 @@ bool cLocalStore::StoreStats()
     for (const auto& [name, value] : m_stats) {
         text += "stat " + name + " " + std::to_string(value) + "\n";
     }
-    if (!WriteFileAtomically(m_path, text.data(), text.size())) {
+    if (!WriteFileAtomically(m_path, text.data(), text.size(), kSaveFileMode)) {
         return false;
     }
     m_dirty = false;

@@ -1,5 +1,6 @@
 #include "sound/SoundCore.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
@@ -84,13 +85,13 @@ bool cBufferSound::Load(std::u16string_view path, int category)
     std::unique_ptr<char[]> bytes;
     std::size_t length = 0;
     if (!LoadFileToMemory(path, bytes, &length)) {
-        GetLog()->Write(kLogWarn, u"sound, %s does not open", path);
+        ReportLoadFailure(u"cBufferSound::Load", path, u"the file is missing or cannot be read");
         return false;
     }
     PcmData pcm;
     std::string error;
     if (!Decode({reinterpret_cast<const std::uint8_t*>(bytes.get()), length}, pcm, error)) {
-        GetLog()->Write(kLogWarn, u"sound, %s refused: %s", path, error);
+        ReportLoadFailure(u"cBufferSound::Load", path, FromUtf8(error));
         return false;
     }
     m_voice = m_device.CreateVoice(pcm.View());
@@ -124,7 +125,7 @@ bool cMP3Stream::Load(std::u16string_view path, int category)
     Release();
     std::string error;
     if (!m_decoder.Open(ToUtf8(path), error)) {
-        GetLog()->Write(kLogWarn, u"sound, %s refused: %s", path, error);
+        ReportLoadFailure(u"cMP3Stream::Load", path, FromUtf8(error));
         return false;
     }
     m_voice = m_device.CreateStream(m_decoder.Channels(), m_decoder.Rate());

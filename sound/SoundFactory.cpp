@@ -1,5 +1,6 @@
 #include "sound/SoundFactory.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
 #include "framework/PathUtil.h"
@@ -61,7 +62,7 @@ cSoundCore* cSoundFactory::CreateSound(std::u16string_view path, int category, i
 {
     if (!FileOpens(path)) {
         kind = kSoundKindNone;
-        GetLog()->Write(kLogWarn, u"sound, 사운드 파일을 읽는데 실패 하였습니다. (%s)", path);
+        ReportLoadFailure(u"cSoundFactory::CreateSound", path, u"the file is missing or cannot be read");
         return nullptr;
     }
     kind = SoundKindOf(path);

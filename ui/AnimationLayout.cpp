@@ -1,3 +1,4 @@
+#include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
@@ -64,13 +65,14 @@ bool cAnimationBox::LoadXML(const char16_t* file, const char16_t* prefix)
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
     if (!LoadFileToMemory(std::u16string_view(file), buffer, &length)) {
-        GetLog()->Write(kLogFail, u"cAnimationBox::LoadXML, %s cannot be read", std::u16string(file));
+        ReportLoadFailure(u"cAnimationBox::LoadXML", std::u16string_view(file),
+                          u"the file is missing or cannot be read");
         return false;
     }
     AnimationLayout layout;
     // A malformed layout builds nothing; the old frames stay.
     if (!ParseAnimationLayout(std::string_view(buffer.get(), length), layout)) {
-        GetLog()->Write(kLogFail, u"cAnimationBox::LoadXML, %s is not an animation layout", std::u16string(file));
+        ReportLoadFailure(u"cAnimationBox::LoadXML", std::u16string_view(file), u"not an animation layout");
         return false;
     }
     return ApplyLayout(layout, prefix != nullptr ? std::u16string_view(prefix) : std::u16string_view());

@@ -1,7 +1,9 @@
 #include "ui/ImageBox.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
+#include "framework/Saturate.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "graphics/Renderer.h"
@@ -528,7 +530,7 @@ bool cImageBox::LoadXML(const char16_t* fileName, std::vector<std::int32_t>* out
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
     if (!LoadFileToMemory(std::u16string_view(path), buffer, &length)) {
-        GetLog()->Write(kLogFail, u"cImageBox::LoadXML, %s cannot be read", path);
+        ReportLoadFailure(u"cImageBox::LoadXML", path, u"the file is missing or cannot be read");
         ClearImages();
         AddLayer();
         return false;
@@ -542,8 +544,8 @@ bool cImageBox::LoadXML(const char16_t* fileName, std::vector<std::int32_t>* out
     }
     // A malformed file builds nothing: an empty box, reported by name.
     if (!parsed) {
-        GetLog()->Write(kLogFail, u"cImageBox::LoadXML, %s is not well-formed XML (%s)", path,
-                        FromUtf8(parsed.description()));
+        ReportLoadFailure(u"cImageBox::LoadXML", path,
+                          u"not well-formed XML (" + FromUtf8(parsed.description()) + u")");
         return false;
     }
     const pugi::xml_node layer = document.child("Layer");
@@ -586,15 +588,16 @@ bool cImageBox::ParseLayers(const pugi::xml_node& layerNode, std::vector<std::in
             face.color = color;
             face.blendStyle = style;
             face.param = param;
-            face.offsetX = std::int32_t(offset[0]);
-            face.offsetY = std::int32_t(offset[1]);
+            face.offsetX = ClampLayoutNumber(offset[0]);
+            face.offsetY = ClampLayoutNumber(offset[1]);
             if (outIds != nullptr) {
                 outIds->push_back(face.id);
             }
             SetColor(color);
         } else {
             const std::int32_t id = AddLayer();
-            if (!SetLayer(id, i, visible, style, std::int32_t(offset[0]), std::int32_t(offset[1]), color, param)) {
+            if (!SetLayer(id, i, visible, style, ClampLayoutNumber(offset[0]), ClampLayoutNumber(offset[1]), color,
+                          param)) {
                 return false;
             }
             if (outIds != nullptr) {

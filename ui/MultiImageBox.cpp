@@ -1,12 +1,15 @@
 #include "ui/MultiImageBox.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
+#include "framework/Saturate.h"
 #include "framework/Text.h"
 
 #include <pugixml.hpp>
 
 #include <charconv>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -25,12 +28,14 @@ void ReadOffset(std::string_view text, std::int32_t& x, std::int32_t& y)
         }
         const char* begin = text.data() + at;
         const char* end = text.data() + text.size();
-        std::int32_t parsed = 0;
+        long long parsed = 0;
         const auto result = std::from_chars(begin, end, parsed);
-        if (result.ec != std::errc()) {
+        if (result.ec == std::errc::result_out_of_range) {
+            parsed = *begin == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+        } else if (result.ec != std::errc()) {
             return;
         }
-        *value = parsed;
+        *value = ClampLayoutNumber(parsed);
         at = std::size_t(result.ptr - text.data());
     }
 }
@@ -63,14 +68,14 @@ bool cMultiImageBox::LoadXML(const char16_t* file, const char16_t* folderPrefix)
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
     if (!LoadFileToMemory(std::u16string_view(path), buffer, &length)) {
-        GetLog()->Write(kLogFail, u"cMultiImageBox::LoadXML, %s cannot be read", path);
+        ReportLoadFailure(u"cMultiImageBox::LoadXML", path, u"the file is missing or cannot be read");
         return false;
     }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(buffer.get(), length);
     if (!parsed) {
-        GetLog()->Write(kLogFail, u"cMultiImageBox::LoadXML, %s is not well-formed XML (%s)", path,
-                        FromUtf8(parsed.description()));
+        ReportLoadFailure(u"cMultiImageBox::LoadXML", path,
+                          u"not well-formed XML (" + FromUtf8(parsed.description()) + u")");
         return false;
     }
     for (pugi::xml_node node = document.child("Layer"); node; node = node.next_sibling("Layer")) {

@@ -1,7 +1,9 @@
 #include "ui/ResizingBox.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
+#include "framework/Saturate.h"
 #include "framework/Text.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
@@ -120,14 +122,15 @@ bool cResizingBox::LoadXML(cRenderer* renderer, const char16_t* file, std::int32
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
     if (!LoadFileToMemory(std::u16string_view(file), buffer, &length)) {
-        GetLog()->Write(kLogFail, u"cResizingBox::LoadXML, %s cannot be read", std::u16string(file));
+        ReportLoadFailure(u"cResizingBox::LoadXML", std::u16string_view(file),
+                          u"the file is missing or cannot be read");
         return false;
     }
     pugi::xml_document document;
     if (const pugi::xml_parse_result parsed = document.load_buffer(buffer.get(), length); !parsed) {
         // A malformed layout builds no frame; the old one stays.
-        GetLog()->Write(kLogFail, u"cResizingBox::LoadXML, %s is not well-formed XML (%s)", std::u16string(file),
-                        FromUtf8(parsed.description()));
+        ReportLoadFailure(u"cResizingBox::LoadXML", std::u16string_view(file),
+                          u"not well-formed XML (" + FromUtf8(parsed.description()) + u")");
         return false;
     }
     const pugi::xml_node root = document.child("ResizingBox");
@@ -140,10 +143,10 @@ bool cResizingBox::LoadXML(cRenderer* renderer, const char16_t* file, std::int32
     for (pugi::xml_node info = root.child("Information"); info; info = info.next_sibling("Information")) {
         ResizingPiece piece;
         piece.fileName = FromUtf8(info.attribute("filename").as_string());
-        const int left = info.attribute("left").as_int();
-        const int top = info.attribute("top").as_int();
-        const int right = info.attribute("right").as_int();
-        const int bottom = info.attribute("bottom").as_int();
+        const int left = ClampLayoutNumber(info.attribute("left").as_llong());
+        const int top = ClampLayoutNumber(info.attribute("top").as_llong());
+        const int right = ClampLayoutNumber(info.attribute("right").as_llong());
+        const int bottom = ClampLayoutNumber(info.attribute("bottom").as_llong());
         piece.width = right - left;
         piece.height = bottom - top;
         const float l = float(left) / w, t = float(top) / h, r = float(right) / w, b = float(bottom) / h;

@@ -5,6 +5,7 @@
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
+#include "framework/LoadFailure.h"
 #include "framework/Log.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
@@ -35,6 +36,8 @@ constexpr char16_t kButtonBarImage[] = u"ResourceFiles/Buttons/main_bar4.lsf";
 const char16_t* const kMusicFiles[2] = {u"ResourceFiles/Sounds/bgm_main.ogg", u"ResourceFiles/Sounds/bgm_battle.ogg"};
 constexpr int kMusicCategory = 1;
 constexpr int kEffectCategory = 0;
+// "This place cannot be opened: one of its files is damaged."
+constexpr std::uint32_t kTextScreenFailed = 1705;
 // The overlay covers every other box of the frame.
 constexpr std::int32_t kOverlayDepth = std::numeric_limits<std::int32_t>::max();
 
@@ -225,6 +228,8 @@ bool cGameStateManager::InitScreens(cApplication* app, cRenderer* renderer)
     m_app = app;
     m_renderer = renderer;
     g_active = this;
+    m_startFailure.clear();
+    m_failedScreenFile.clear();
 
     auto overlay = std::make_unique<cUIBoxWithShader>();
     if (!overlay->Create(renderer, LogicalScreenSize().width, LogicalScreenSize().height)) {
@@ -261,7 +266,7 @@ bool cGameStateManager::InitScreens(cApplication* app, cRenderer* renderer)
 
     RegisterReceiver();
     // No state exists yet, so the start state is made at once; one whose
-    // Init fails is made again by the next Update.
+    // Init fails stops the start (StartFailure).
     RequestState(kStateStart);
     return true;
 }
@@ -308,10 +313,11 @@ bool cGameStateManager::ChangeState(bool fadeIn)
     if (next == nullptr) {
         return false;
     }
-    // Without the bar the lobby stays current and the change is tried again.
+    ClearLoadFailure();
+    // Without the bar the game cannot be entered: tried once, like a screen.
     if (leavesLobby && !OpenQuickDialog()) {
         delete next;
-        return false;
+        return ReturnFromFailedState(id, fadeIn);
     }
     if (id == kStateStart) {
         // Back at the title the bar belongs to no one until the next lobby.
@@ -328,9 +334,11 @@ bool cGameStateManager::ChangeState(bool fadeIn)
         m_receiverUser = nullptr;
     }
     if (!next->Init(m_app, m_renderer)) {
-        // The request stays pending; the next Update tries again.
+        // Tried once: the same files would fail again every frame.
         delete next;
-        return false;
+        m_receiver = nullptr;
+        m_receiverUser = nullptr;
+        return ReturnFromFailedState(id, fadeIn);
     }
     m_state = next;
     if (id != m_currentId && !EntersTitleScreens(id)) {
@@ -352,6 +360,54 @@ bool cGameStateManager::ChangeState(bool fadeIn)
         }
     }
     return faded;
+}
+
+bool cGameStateManager::ReturnFromFailedState(std::int32_t id, bool fadeIn)
+{
+    const LoadFailure failure = LastLoadFailure();
+    const std::u16string why = failure.path.empty() ? std::u16string(u"a part of it cannot be made")
+                                                    : failure.path + u" does not load (" + failure.reason + u")";
+    GetLog()->Write(kLogFail, u"cGameStateManager::ChangeState, state %d cannot be set up: %s", id, why);
+    m_requestedId = kStateNone;
+    m_pendingEvent = -1;
+    const std::int32_t back = m_currentId;
+    // Before the player reaches the game there is no screen to go back to:
+    // the start stops, naming the file.
+    if (back == kStateNone || EntersTitleScreens(id) || EntersTitleScreens(back)) {
+        m_startFailure = why;
+        return false;
+    }
+    // Later in play the screen the player came from is made again (unless it
+    // is still there) and says so.
+    if (m_state == nullptr) {
+        cGameState* previous = m_factory.Make(back);
+        if (previous == nullptr || !previous->Init(m_app, m_renderer)) {
+            delete previous;
+            m_receiver = nullptr;
+            m_receiverUser = nullptr;
+            GetLog()->Write(kLogFail, u"cGameStateManager::ChangeState, state %d to go back to cannot be set up", back);
+            m_startFailure = why;
+            return false;
+        }
+        m_state = previous;
+    }
+    m_failedScreenFile = failure.path.empty() ? u"-" : failure.path;
+    if (fadeIn) {
+        BeginFadeIn(kFadeBlack);
+    }
+    return false;
+}
+
+void cGameStateManager::TellFailedScreen()
+{
+    std::u16string text;
+    const char16_t* line = cSingleTone<cGameManager>::GetInstance()->GetString(kTextScreenFailed);
+    text = line != nullptr ? line : u"";
+    if (m_failedScreenFile != u"-") {
+        text += u"\n" + m_failedScreenFile;
+    }
+    m_failedScreenFile.clear();
+    ShowMessageBox(text, 0);
 }
 
 bool cGameStateManager::PopState(bool fade)
@@ -502,6 +558,10 @@ bool cGameStateManager::Update()
     if (m_frozen || m_state == nullptr) {
         return true;
     }
+    if (!m_failedScreenFile.empty()) {
+        TellFailedScreen();
+        return true;
+    }
     if (m_state->IsInEvent() && !m_state->IsWaiting()) {
         return m_state->HandleEventInput(m_events, m_eventCount);
     }
@@ -551,6 +611,7 @@ bool cGameStateManager::Release()
     m_buttonBar.reset();
     m_history.clear();
     m_pendingEvent = -1;
+    m_failedScreenFile.clear();
     m_frozen = false;
     m_connected = false;
     m_restartRequested = false;

@@ -174,6 +174,10 @@ public:
     bool IsQuickMenuShown() const;
     std::uint32_t GetQuickBarHeight() const;
 
+    // Why the game cannot start: a screen before the game proper, or the one
+    // to go back to, could not be set up (names the file); empty otherwise.
+    const std::u16string& StartFailure() const { return m_startFailure; }
+
     cGameStateFactory& Factory() { return m_factory; }
     cGameState* CurrentState() const { return m_state; }
     cUIBoxWithShader* FadeOverlay() const { return m_overlay.get(); }
@@ -234,6 +238,10 @@ public:
 
 private:
     bool StartChange();
+    // A state whose Init failed: logged with the file that did not load, and
+    // either the start stops or the screen left is made again.
+    bool ReturnFromFailedState(std::int32_t id, bool fadeIn);
+    void TellFailedScreen();
     void SendStateId(std::int32_t id);
 
     cApplication* m_app = nullptr;
@@ -267,6 +275,10 @@ private:
     QuestRecount m_questRecount = nullptr;
     const cKeyboard* m_keyboard = nullptr;
     cSession* m_session = nullptr;
+    std::u16string m_startFailure;
+    // The file of a screen that failed to open, told once the player is back
+    // ("-" when no loader named one).
+    std::u16string m_failedScreenFile;
 };
 
 // The manager's message box, as every screen calls it.

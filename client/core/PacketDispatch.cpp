@@ -3,6 +3,7 @@
 #include "client/core/Player.h"
 #include "framework/StdPacket.h"
 #include "gamedata/PacketIds.h"
+#include "gamedata/StorageNotice.h"
 #include "gamedata/messages/PushMessages.h"
 
 namespace Lumra {
@@ -22,6 +23,8 @@ ePacketClass ClassifyPacket(std::uint16_t id)
         return ePacketClass::JewelsAndCostume;
     case kPacketErrorNotice:
         return ePacketClass::ErrorNotice;
+    case kPacketStorageNotice:
+        return ePacketClass::StorageNotice;
     default:
         break;
     }
@@ -73,6 +76,18 @@ void cPacketDispatch::OnPacket(cStdPacket& packet)
             m_events->OnRequestRefused();
         }
         m_host.ShowErrorText(kErrorNoticeText);
+        return;
+    case ePacketClass::StorageNotice:
+        switch (ReadStorageNotice(packet)) {
+        case eStorageFault::DiskFull:
+            m_host.ShowErrorText(kDiskFullText);
+            break;
+        case eStorageFault::NotWritable:
+            m_host.ShowErrorText(kSaveNotWritableText);
+            break;
+        case eStorageFault::None:
+            break;
+        }
         return;
     case ePacketClass::Receiver: {
         const ReceiverPair receiver = m_host.GetReceiver();

@@ -19,12 +19,16 @@ enum class ePacketClass : std::uint8_t {
     JewelsAndCostume = 5,
     ErrorNotice = 6,
     Receiver = 7,
+    StorageNotice = 8,
 };
 
 ePacketClass ClassifyPacket(std::uint16_t id);
 
 // The error notice shows this text.
 inline constexpr int kErrorNoticeText = 27;
+// The storage notice: the disk is full; the save cannot be written.
+inline constexpr int kDiskFullText = 1706;
+inline constexpr int kSaveNotWritableText = 1707;
 
 // Routes every packet from the server half: the pushes update the player
 // model, event packets go to the client events, everything else to the

@@ -3,6 +3,8 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/pets/PetDrawBox.h"
+#include "framework/LoadFailure.h"
+#include "framework/Log.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "graphics/Renderer.h"
@@ -59,11 +61,13 @@ bool LoadPetScript()
 {
     std::ifstream in(kPetScriptFile, std::ios::binary);
     if (!in) {
+        ReportLoadFailure(u"LoadPetScript", std::string_view(kPetScriptFile), u"the file is missing or cannot be read");
         return false;
     }
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string text;
     if (!UnscramblePetScript(file, text)) {
+        ReportLoadFailure(u"LoadPetScript", std::string_view(kPetScriptFile), u"cut short (its length says more)");
         return false;
     }
     PetScriptText() = std::move(text);

@@ -2,6 +2,8 @@
 // functions, acting on the model whose build runs.
 #include "client/pets/Pet.h"
 
+#include "framework/LoadFailure.h"
+#include "framework/Log.h"
 #include "framework/Text.h"
 #include "graphics/SkelAnimBone.h"
 
@@ -217,6 +219,25 @@ std::int64_t GlobalInteger(lua_State* L, const char* name)
     return value;
 }
 
+// A script that never returns stops with an error instead of freezing the
+// game: the count hook runs every kHookInstructions instructions and spends
+// one unit of the budget kept in the registry.
+constexpr int kHookInstructions = 10000;
+constexpr lua_Integer kInstructionBudget = 5000; // 50 million instructions
+constexpr char kBudgetKey[] = "wyrm.instructionBudget";
+
+void SpendInstructions(lua_State* L, lua_Debug*)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, kBudgetKey);
+    const lua_Integer left = lua_tointeger(L, -1) - 1;
+    lua_pop(L, 1);
+    lua_pushinteger(L, left);
+    lua_setfield(L, LUA_REGISTRYINDEX, kBudgetKey);
+    if (left <= 0) {
+        luaL_error(L, "ran past its limit of %d instructions", int(kInstructionBudget * kHookInstructions));
+    }
+}
+
 } // namespace
 
 cPet* cPet::Current()
@@ -246,7 +267,13 @@ bool cPet::Build(std::int32_t mode)
         lua_close(L);
         return false;
     }
+    lua_pushinteger(L, kInstructionBudget);
+    lua_setfield(L, LUA_REGISTRYINDEX, kBudgetKey);
+    lua_sethook(L, &SpendInstructions, LUA_MASKCOUNT, kHookInstructions);
     if (luaL_loadbufferx(L, script.data(), script.size(), "=pet", "t") != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
+        const char* error = lua_tostring(L, -1);
+        ReportLoadFailure(u"cPet::Build", std::string_view(kPetScriptFile),
+                          FromUtf8(error != nullptr ? error : "the script failed"));
         lua_close(L);
         return false;
     }

@@ -143,30 +143,37 @@ bool cPetThumbnailCore::RenderToTexture()
     }
     bool on = false;
     int src = 0, dst = 0, srcAlpha = 0, dstAlpha = 0;
-    if (!m_renderer->GetSeparateAlphaBlend(&on, &src, &dst, &srcAlpha, &dstAlpha) ||
-        !m_renderer->SetSeparateAlphaBlend(true, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOne, kBlendOne)) {
+    if (!m_renderer->GetSeparateAlphaBlend(&on, &src, &dst, &srcAlpha, &dstAlpha)) {
         return false;
     }
-    if (!SetAsScreenTexture(GetUIShaderManager())) {
+    // Whatever fails below, the screen's blend and target are given back and
+    // a begun frame is ended: the next frame draws as if nothing was tried.
+    const auto restoreBlend = [&] {
+        m_renderer->SetSeparateAlphaBlend(on, src, dst, srcAlpha, dstAlpha);
+        m_renderer->SetClearColor(0, 0, 0, 255);
+    };
+    if (!m_renderer->SetSeparateAlphaBlend(true, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOne, kBlendOne) ||
+        !SetAsScreenTexture(GetUIShaderManager())) {
+        restoreBlend();
         return false;
     }
     cRenderTarget* previous = nullptr;
     if (!m_renderer->GetCurrentRenderTarget(&previous) || !m_renderTarget->Bind()) {
+        if (previous != nullptr) {
+            previous->Bind();
+        }
+        restoreBlend();
         return false;
     }
     m_renderer->SetClearColor(m_look.red, m_look.green, m_look.blue, m_look.alpha);
+    bool drawn = true;
     if (m_renderer->BeginFrame()) {
-        if (!DrawContent()) {
-            return false;
-        }
+        drawn = DrawContent();
         m_renderer->EndFrame();
     }
-    if (previous != nullptr && !previous->Bind()) {
-        return false;
-    }
-    m_renderer->SetSeparateAlphaBlend(on, src, dst, srcAlpha, dstAlpha);
-    m_renderer->SetClearColor(0, 0, 0, 255);
-    return true;
+    const bool rebound = previous == nullptr || previous->Bind();
+    restoreBlend();
+    return drawn && rebound;
 }
 
 bool cPetThumbnailCore::DrawContent()
@@ -182,11 +189,9 @@ bool cPetThumbnailCore::DrawContent()
         ui->SwapQueue(frame);
         return false;
     }
-    if (!ui->Render()) {
-        return false;
-    }
+    const bool drawn = ui->Render();
     ui->SwapQueue(frame);
-    return true;
+    return drawn;
 }
 
 // ---- the cache

@@ -70,10 +70,13 @@ void cCompOfEveryDay::Receive(cStdPacket& packet, void* user)
 void cCompOfEveryDay::OnReply(cStdPacket& packet)
 {
     cGameStateManager* manager = cGameStateManager::Get();
-    // A field cut off reads as 0.
+    // A field cut off reads as 0; a reply without its result byte claimed
+    // nothing and is a failure.
     std::uint8_t result = 0;
     packet.ReadU8(result);
-    if (result != kReplyFailure) {
+    if (packet.IsUnderflowed()) {
+        m_errorCode = eBRPE_PROCESS_ERROR;
+    } else if (result != kReplyFailure) {
         std::uint32_t sinceFour = 0;
         std::uint32_t mails = 0;
         packet.ReadU32(sinceFour);
@@ -87,9 +90,9 @@ void cCompOfEveryDay::OnReply(cStdPacket& packet)
         }
         m_errorCode = 0;
     } else {
-        std::uint32_t code = 0;
+        std::uint32_t code = eBRPE_PROCESS_ERROR;
         packet.ReadU32(code);
-        m_errorCode = code;
+        m_errorCode = packet.IsUnderflowed() ? std::uint32_t(eBRPE_PROCESS_ERROR) : code;
     }
     m_waiting = false;
 }

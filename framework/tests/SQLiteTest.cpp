@@ -2,6 +2,7 @@
 
 #include "framework/GameDatabases.h"
 #include "framework/Log.h"
+#include "framework/StorageFault.h"
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
 
@@ -42,6 +43,27 @@ protected:
     TestKit::cTempDir dir;
     cSQLite db;
 };
+
+// A write the disk refuses is noted for the session to tell the player: no
+// room (SQLite's page limit stands in for a full disk), a read-only database;
+// a failure of the rules (a constraint) is no storage fault.
+TEST_F(SQLiteTest, WritesTheDiskRefusesAreNotedAsStorageFaults)
+{
+    TakeStorageFault();
+    ASSERT_TRUE(db.Execute("create unique index one_id on a(id);"));
+    EXPECT_FALSE(db.Execute("insert into a values(1,'again');"));
+    EXPECT_EQ(TakeStorageFault(), eStorageFault::None);
+
+    ASSERT_TRUE(db.Execute("create table big(v blob);"));
+    ASSERT_TRUE(db.Execute("pragma max_page_count = " + One("pragma page_count") + ";"));
+    EXPECT_FALSE(db.Execute("insert into big values(zeroblob(200000));"));
+    EXPECT_EQ(TakeStorageFault(), eStorageFault::DiskFull);
+    EXPECT_EQ(TakeStorageFault(), eStorageFault::None) << "taken once";
+
+    ASSERT_TRUE(db.Execute("pragma query_only = 1;"));
+    EXPECT_FALSE(db.Execute("update a set v = 'z';"));
+    EXPECT_EQ(TakeStorageFault(), eStorageFault::NotWritable);
+}
 
 TEST_F(SQLiteTest, MultiStatementQueryRunsEveryStatement)
 {

@@ -181,5 +181,48 @@ TEST_F(EnsureUserDatabaseTest, FailedCopyLeavesNothingBehind)
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 }
 
+// An empty or foreign save (or template) is named and never written: SQLite
+// would take it for a new database. A missing pair is left to EnsureUserDatabase.
+TEST_F(EnsureUserDatabaseTest, DamagedSaveOrTemplateIsNamedAndLeftAlone)
+{
+    const std::string database = std::string("SQLite format 3") + '\0' + std::string(84, 'x');
+    struct Case {
+        const char* user;  // null: no user.db
+        const char* templ; // null: no template
+        bool ok;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"", "db", false, "DB/user.db is empty"},
+        {"junk", "db", false, "DB/user.db is not a database"},
+        {nullptr, "", false, "DB/user.init.db is empty"},
+        {nullptr, "SQLite", false, "DB/user.init.db is not a database"},
+        {"db", "", true, nullptr},
+        {nullptr, "db", true, nullptr},
+        {nullptr, nullptr, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user ? c.user : "-") + " / " + (c.templ ? c.templ : "-"));
+        std::filesystem::remove_all(dir.Path() / "DB");
+        std::filesystem::create_directories(dir.Path() / "DB");
+        const auto content = [&](const char* text) { return std::string(text) == "db" ? database : text; };
+        if (c.user != nullptr) {
+            dir.Write("DB/user.db", content(c.user));
+        }
+        if (c.templ != nullptr) {
+            dir.Write("DB/user.init.db", content(c.templ));
+        }
+        TestKit::cScopedCwd cwd(dir.Path());
+        std::string why;
+        EXPECT_EQ(CheckUserDatabaseFiles(why), c.ok);
+        if (c.named != nullptr) {
+            EXPECT_NE(why.find(c.named), std::string::npos) << why;
+        }
+        if (c.user != nullptr) {
+            EXPECT_EQ(ReadAll(user), content(c.user)) << "never touched";
+        }
+    }
+}
+
 } // namespace
 } // namespace Lumra

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include <filesystem>
 
 using namespace Lumra;
@@ -110,6 +116,40 @@ TEST(FileUtil, LoadsWholeFilesWithATerminator)
     std::filesystem::create_directories(dir.Path() / "folder");
     EXPECT_FALSE(LoadFileToMemory(dir.File("folder"), buf, &len));
     EXPECT_STREQ(buf.get(), "abc");
+}
+
+// The temporary is made afresh: a link or file already standing at any name
+// beside the target (the old fixed ".tmp" among them) is never written
+// through, the save gets 0600, and nothing is left behind.
+TEST(FileUtil, TemporariesAreCreatedExclusivelyWithTheirModeAndNeverThroughALink)
+{
+    TestKit::cTempDir dir;
+    const std::string victim = dir.Write("victim.txt", "keep me");
+    const std::string path = dir.File("user.db");
+    std::filesystem::create_symlink(victim, path + ".tmp");
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(WriteFileAtomically(path, "save", 4, kSaveFileMode));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("config.eca"), "set", 3));
+    ::umask(mask);
+    std::unique_ptr<char[]> buf;
+    std::size_t len = 0;
+    ASSERT_TRUE(LoadFileToMemory(victim, buf, &len));
+    EXPECT_EQ(std::string(buf.get(), len), "keep me");
+    ASSERT_TRUE(LoadFileToMemory(path, buf, &len));
+    EXPECT_EQ(std::string(buf.get(), len), "save");
+    const auto perms = [](const std::string& file) {
+        return std::filesystem::status(file).permissions() & std::filesystem::perms::all;
+    };
+    using std::filesystem::perms;
+    EXPECT_EQ(perms(path), perms::owner_read | perms::owner_write);
+    EXPECT_EQ(perms(dir.File("config.eca")),
+              perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"config.eca", "user.db", "user.db.tmp", "victim.txt"}));
 }
 
 TEST(FileUtil, AtomicWriteReplacesAndLeavesNoTemporary)

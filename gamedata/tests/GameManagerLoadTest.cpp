@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace Lumra;
 using Lumra::TestKit::cStaticDbFixture;
 
@@ -141,6 +143,24 @@ TEST(GameManagerLanguage, SettingsByteChoosesTheTextTable)
     ASSERT_TRUE(f.Init(5));
     EXPECT_EQ(m.m_languageId, 2u);
     EXPECT_EQ(std::u16string(m.GetItemName(1)), u"Sword");
+}
+
+// An emptied settings file reads as language 0: the default language (the
+// player's own, as the manager holds it) is used and the game data loads.
+TEST(GameManagerLanguage, AnEmptySettingsFileFallsBackToTheDefaultLanguage)
+{
+    for (const int fallback : {2, 3}) {
+        SCOPED_TRACE(fallback);
+        cStaticDbFixture f;
+        AddBaseRows(f);
+        f.Game("insert into item (id, name) values (1, 10);");
+        f.Open();
+        std::ofstream(f.Dir().File("config.eca"), std::ios::binary | std::ios::trunc).flush();
+        f.Manager().SetLanguage(fallback);
+        ASSERT_TRUE(f.Manager().Init());
+        EXPECT_EQ(f.Manager().m_languageId, std::uint32_t(fallback));
+        EXPECT_EQ(std::u16string(f.Manager().GetItemName(1)), fallback == 3 ? u"剣" : u"Sword");
+    }
 }
 
 TEST(GameManagerLanguage, UnknownLanguageFailsBeforeAnyTableChanges)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace Lumra {
@@ -260,6 +261,32 @@ TEST(Skeleton, HeightSpansTheVisibleImages)
     skeleton.FindBone(u"root")->imageBox->SetVisible(false);
     skeleton.FindBone(u"crest")->imageBox->SetVisible(false);
     EXPECT_EQ(skeleton.MeasureHeight(), 0);
+}
+
+// Puppet files can hold any float: lengths and positions beyond int, infinite
+// or NaN size and measure without an undefined cast.
+TEST(Skeleton, HugeAndNaNNumbersSizeAndMeasureWithinInt)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float length, x, y;
+    } cases[] = {{3e38f, 0, 0},  {-3e38f, 0, 0}, {nan, 0, 0},  {inf, 0, 0},
+                 {40, 0, 3e38f}, {40, nan, nan}, {40, 0, -inf}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " at " << c.x << ", " << c.y);
+        cFixedImages images(10, 20);
+        cSkelAnimBone skeleton;
+        ASSERT_TRUE(skeleton.Init(&images));
+        skeleton.SetAnimating(false);
+        SkelBone* bone = skeleton.AddBone(u"wing", u"root", c.length, c.x, c.y, 0);
+        ASSERT_NE(bone, nullptr);
+        ASSERT_TRUE(skeleton.RelinkBones());
+        skeleton.UpdateWorldTransforms();
+        const int height = skeleton.MeasureHeight();
+        EXPECT_GE(height, 0);
+        EXPECT_GE(bone->imageBox->GetFrameHeight(), 1);
+    }
 }
 
 } // namespace

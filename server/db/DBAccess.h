@@ -23,8 +23,9 @@ inline constexpr char kServerDBPath[] = "DB/server.db";
 inline constexpr char kServerSchema[] = "servrd";
 
 // Start-up order: the game database read-only, then the user database
-// (write-ahead log) with the server tables attached.
-bool OpenDatabases();
+// (write-ahead log) with the server tables attached. `why`, when given,
+// names the file that failed and the reason.
+bool OpenDatabases(std::string* why = nullptr);
 void CloseDatabases();
 
 // Attaches "DB/server.db" read-only to the user connection as "servrd"; its

@@ -6,6 +6,7 @@
 #include "framework/StdPacket.h"
 #include "gamedata/PacketIds.h"
 #include "gamedata/ReplyCodes.h"
+#include "gamedata/StorageNotice.h"
 #include "gamedata/messages/PushMessages.h"
 #include "server/db/DBCharacterKey.h"
 #include "server/session/RequestTable.h"
@@ -104,7 +105,15 @@ bool cBrisaleSession::OnPacket(cStdPacket& packet)
         GetLog()->Write(kLogFail, u"cBrisaleSession::OnPacket, %s (%u) not available", route->name, route->id);
         return Fail(packet, eBRPE_PROCESS_ERROR);
     }
-    return (this->*route->handler)(packet);
+    TakeStorageFault();
+    const bool handled = (this->*route->handler)(packet);
+    if (const eStorageFault fault = TakeStorageFault(); fault != eStorageFault::None) {
+        GetLog()->Write(kLogFail, u"cBrisaleSession::OnPacket, %s (%u) could not be saved: %s", route->name, route->id,
+                        fault == eStorageFault::DiskFull ? u"the disk is full" : u"the save cannot be written");
+        cStdPacket notice = MakeStorageNotice(fault);
+        SendReply(notice);
+    }
+    return handled;
 }
 
 cStdPacket cBrisaleSession::BeginReply(const cStdPacket& request)

@@ -1,3 +1,4 @@
+#include "framework/LoadFailure.h"
 #include "framework/Log.h"
 #include "framework/LogFile.h"
 #include "framework/PathUtil.h"
@@ -112,12 +113,12 @@ TEST(SoundFactoryTest, FilesThatDoNotLoadAreRefusedWithALogLine)
         std::string path;
         const char16_t* logged;
     } cases[] = {
-        {"missing", dir.File("missing.wav"), u"사운드 파일을 읽는데 실패 하였습니다."},
+        {"missing", dir.File("missing.wav"), u"missing.wav does not load: the file is missing or cannot be read"},
         {"truncated WAV", dir.Write("short.wav", wavBytes.substr(0, wavBytes.size() / 2)),
          u"the RIFF size runs past the end of the file"},
         {"OGG named WAV", dir.Write("ogg.wav", std::string(ogg.begin(), ogg.end())), u"not a RIFF file"},
         {"WAV named OGG", dir.Write("wav.ogg", wavBytes), u"not an Ogg Vorbis file"},
-        {"WAV named MP3", dir.Write("wav.mp3", wavBytes), u"refused"},
+        {"WAV named MP3", dir.Write("wav.mp3", wavBytes), u"wav.mp3 does not load"},
         {"unknown kind", dir.Write("sound.flac", wavBytes), nullptr},
     };
     cRecordingSoundDevice device;
@@ -130,6 +131,8 @@ TEST(SoundFactoryTest, FilesThatDoNotLoadAreRefusedWithALogLine)
         EXPECT_EQ(factory.LoadShared(FromUtf8(c.path), kSoundEffect), nullptr) << c.what;
         if (c.logged != nullptr) {
             EXPECT_TRUE(log.Has(c.logged)) << c.what;
+            // Every refusal names the file, and the last one is kept for the player.
+            EXPECT_EQ(LastLoadFailure().path, FromUtf8(c.path)) << c.what;
         }
     }
     EXPECT_EQ(factory.LoadShared(u"", kSoundEffect), nullptr);

@@ -99,7 +99,7 @@ TEST(SpriteToolTest, CheckNamesTheFaultOfADamagedFileAndUsageErrorsSayHow)
     const ToolRun run = Sprite({"check", dir.File("good.lsf"), dir.File("bad.lsf")});
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.out.find("good.lsf: 4 x 4"), std::string::npos);
-    EXPECT_NE(run.err.find("bad.lsf refused: CRC"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("bad.lsf does not load: CRC"), std::string::npos) << run.err;
 
     EXPECT_EQ(Sprite({}).code, 2);
     EXPECT_EQ(Sprite({"pack", "only-one"}).code, 2);

@@ -3,6 +3,7 @@
 #include "ui/testkit/RecordingRenderer.h"
 
 #include "framework/Log.h"
+#include "framework/Saturate.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
@@ -332,6 +333,28 @@ TEST_F(ImageBoxTest, FramesAndLayerEditing)
     box.ClearImages();
     EXPECT_EQ(box.GetLayerCount(), 0);
     EXPECT_FALSE(box.SetImageFrame(0, true));
+}
+
+// Offsets beyond int are clamped to the layout range: centring adds half the
+// image to them without overflowing.
+TEST_F(ImageBoxTest, OffsetsBeyondIntAreClamped)
+{
+    cImageBox box;
+    ASSERT_TRUE(box.Create(&renderer, 1, 1));
+    box.SetCenterOrigin(true);
+    ASSERT_TRUE(Load(box, "huge.xml", R"(<Layer>
+  <Information filename="bg.png" visible="1" offset="2147483647 -2147483648"/>
+  <Information filename="glow.png" visible="1" offset="2147483600 99"/>
+</Layer>)",
+                     nullptr));
+    ASSERT_EQ(box.GetLayerCount(), 2);
+    // Neither layer is unshifted: each moves by half its own image only.
+    EXPECT_EQ(box.Layers()[0].offsetX, kLayoutLimit + 16);
+    EXPECT_EQ(box.Layers()[0].offsetY, -kLayoutLimit + 16);
+    EXPECT_EQ(box.Layers()[1].offsetX, kLayoutLimit + 32);
+    EXPECT_EQ(box.Layers()[1].offsetY, 99 + 32);
+    EXPECT_TRUE(box.SetPosition(100, 100));
+    EXPECT_TRUE(box.Render());
 }
 
 } // namespace

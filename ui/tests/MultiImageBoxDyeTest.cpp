@@ -2,6 +2,7 @@
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
 
+#include "framework/Saturate.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
@@ -68,6 +69,24 @@ TEST_F(MultiImageBoxDyeTest, DyeableLayersTakeTheVariantAndReturnToTheirOwnColou
     }
     ASSERT_TRUE(box.LoadXML(u"hair.xml", Prefix().c_str()));
     EXPECT_EQ(box.Layers()[0].box->GetColor(), 0xFFE2643Bu);
+}
+
+// Layer offsets beyond int are clamped, so placing the box adds them to its
+// position without overflowing.
+TEST_F(MultiImageBoxDyeTest, OffsetsBeyondIntAreClamped)
+{
+    Image("hair.png");
+    dir.Write("huge.xml", R"(<Layer priority="0" offset="2147483647 -99999999999">
+  <Information filename="hair.png" visible="1"/>
+</Layer>)");
+    cMultiImageBox box;
+    ASSERT_TRUE(box.Create(&renderer));
+    ASSERT_TRUE(box.LoadXML(u"huge.xml", Prefix().c_str()));
+    ASSERT_EQ(box.Layers().size(), 1u);
+    EXPECT_EQ(box.Layers()[0].offsetX, kLayoutLimit);
+    EXPECT_EQ(box.Layers()[0].offsetY, -kLayoutLimit);
+    EXPECT_TRUE(box.SetPosition(2000, -2000));
+    EXPECT_EQ(box.Layers()[0].box->GetX(), 2000 + kLayoutLimit);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
 
+#include "framework/Saturate.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
@@ -238,6 +239,25 @@ TEST_F(ResizingBoxLayoutTest, HitTestIncludesEdgesAndHiddenFramesStillTakeInput)
         EXPECT_EQ(piece->GetDepth(), 321);
     }
     EXPECT_EQ(box.GetDepth(), 321);
+}
+
+// Piece edges beyond int are clamped to the layout range before the widths are
+// taken from them, so no subtraction overflows and the frame still lays out.
+TEST_F(ResizingBoxLayoutTest, EdgesBeyondIntAreClamped)
+{
+    const std::string xml = "<ResizingBox type=\"all\" width=\"64\" height=\"64\">\n"
+                            "<Information filename=\"ResourceFiles/Quest/quest_mark.lsf\" left=\"-2147483648\" "
+                            "top=\"-99999999999\" right=\"2147483647\" bottom=\"99999999999\"/>\n"
+                            "</ResizingBox>\n";
+    const std::u16string file = FromUtf8(dir.Write("huge.xml", xml));
+    cResizingBox box;
+    // Whether such a frame builds is the box's business; the numbers stay in range.
+    box.LoadXML(&renderer, file.c_str(), 100, 50);
+    EXPECT_LE(box.GetBorderWidth(), 2 * kLayoutLimit);
+    box.Resize(120, 60);
+    for (const cImageBox* piece : box.Pieces()) {
+        EXPECT_LE(piece->GetWidth(), std::uint32_t(2 * kLayoutLimit));
+    }
 }
 
 } // namespace

@@ -5,7 +5,13 @@
 #include "client/core/PacketDispatch.h"
 #include "gamedata/GameManager.h"
 #include "client/core/Player.h"
+#include "client/core/MessagePrompt.h"
+#include "framework/LoadFailure.h"
+#include "framework/Log.h"
+#include "framework/Text.h"
 #include "ui/UIShader.h"
+
+#include <algorithm>
 
 namespace Lumra::StateTest {
 namespace {
@@ -176,23 +182,98 @@ TEST_F(ManagerFlowTest, ChangeAskedInsideAFrameIsAppliedAtTheFrameBoundary)
     EXPECT_EQ(Journal(), (std::vector<std::string>{"update 4", "delete 4", "init 5"}));
 }
 
-TEST_F(ManagerFlowTest, FailingInitKeepsTheChangePendingAndRetries)
+// A loader inside a failing Init names the file it could not read.
+void ReportDamagedBand()
 {
+    ReportLoadFailure(u"cImageBox::AddImageFile", std::u16string_view(u"ResourceFiles/Common/band.lsf"),
+                      u"CRC mismatch");
+}
+
+// A screen before the game proper that cannot be set up is tried once, not
+// every frame: the manager names the file and the start stops.
+TEST_F(ManagerFlowTest, AnEntryScreenThatCannotBeSetUpIsTriedOnceAndStopsTheStart)
+{
+    std::vector<std::string> log;
+    GetLog()->SetSink([&log](int, const std::u16string& line) { log.push_back(ToUtf8(line)); });
     Start();
     Go(kStateLogin);
     TakeStateReports();
+    Journal().clear();
     cJournalState<12>::initResult = false;
+    cJournalState<12>::onInit = &ReportDamagedBand;
     manager->RequestState(kStateLobby);
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 60; ++i) {
         FrameAt(clock.now + 10);
     }
-    EXPECT_EQ(manager->m_requestedId, kStateLobby);
-    EXPECT_EQ(manager->CurrentState(), nullptr);
-    EXPECT_EQ(cJournalState<12>::alive, 0) << "each failed attempt frees its object";
     cJournalState<12>::initResult = true;
+    cJournalState<12>::onInit = nullptr;
+    GetLog()->SetSink(nullptr);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "init 12"), 1) << "tried once";
+    EXPECT_EQ(cJournalState<12>::alive, 0);
+    EXPECT_EQ(manager->m_requestedId, kStateNone);
+    EXPECT_EQ(manager->CurrentState(), nullptr);
+    EXPECT_NE(manager->StartFailure().find(u"ResourceFiles/Common/band.lsf does not load (CRC mismatch)"),
+              std::u16string::npos)
+        << ToUtf8(manager->StartFailure());
+    const bool logged = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("state 12 cannot be set up") != std::string::npos &&
+               line.find("band.lsf") != std::string::npos;
+    });
+    EXPECT_TRUE(logged) << ::testing::PrintToString(log);
+    EXPECT_TRUE(TakeStateReports().empty());
+
+    // The first screen itself failing stops the start as well.
+    cJournalState<0>::initResult = false;
+    cGameStateManager fresh;
+    fresh.Factory().Register(kStateStart, &cJournalState<0>::Make);
+    ASSERT_TRUE(fresh.InitScreens(&app, &renderer));
+    cJournalState<0>::initResult = true;
+    EXPECT_FALSE(fresh.StartFailure().empty());
+    EXPECT_EQ(fresh.CurrentState(), nullptr);
+}
+
+// Later in play a screen that cannot be set up leaves the player on the one
+// they came from, freshly made, and says so once with the file; nothing is
+// reported to the server and the history is as it was.
+TEST_F(ManagerFlowTest, ALaterScreenThatCannotBeSetUpReturnsToTheOneLeftWithAMessage)
+{
+    struct : cMessagePrompt {
+        std::int32_t Ask(std::u16string_view text, std::int32_t) override
+        {
+            asked.emplace_back(text);
+            return 0;
+        }
+        std::vector<std::u16string> asked;
+    } prompt;
+    manager->SetMessagePrompt(&prompt);
+    Start();
+    Go(kStateLobby);
+    Go(kStateAssistantMenu);
+    Go(kStateTown);
+    const History history = manager->m_history;
+    TakeStateReports();
+    Journal().clear();
+    cJournalState<20>::initResult = false;
+    cJournalState<20>::onInit = &ReportDamagedBand;
+    manager->RequestState(kStateEggShop);
     Settle();
-    EXPECT_EQ(manager->m_currentId, kStateLobby);
-    EXPECT_EQ(cJournalState<12>::alive, 1);
+    for (int i = 0; i < 5; ++i) {
+        FrameAt(clock.now + 10);
+    }
+    cJournalState<20>::initResult = true;
+    cJournalState<20>::onInit = nullptr;
+    manager->SetMessagePrompt(nullptr);
+    EXPECT_EQ(manager->m_currentId, kStateTown);
+    ASSERT_NE(manager->CurrentState(), nullptr);
+    EXPECT_EQ(cJournalState<5>::alive, 1);
+    EXPECT_EQ(cJournalState<20>::alive, 0);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "init 20"), 1);
+    EXPECT_EQ(Journal().back(), "update 5") << "the town runs again";
+    EXPECT_EQ(manager->m_history, history);
+    EXPECT_TRUE(TakeStateReports().empty());
+    EXPECT_TRUE(manager->StartFailure().empty());
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_NE(prompt.asked[0].find(u"ResourceFiles/Common/band.lsf"), std::u16string::npos);
 }
 
 TEST_F(ManagerFlowTest, RequestDuringFadeInBecomesAFadeOutFromClear)

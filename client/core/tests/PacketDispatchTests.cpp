@@ -1,4 +1,5 @@
 #include "client/core/PacketDispatch.h"
+#include "gamedata/StorageNotice.h"
 #include "client/core/Player.h"
 #include "client/core/PlayerReplies.h"
 #include "framework/StdPacket.h"
@@ -99,7 +100,8 @@ TEST(PacketClassTest, EachIdGoesWhereItBelongs)
             << id + 1;
     }
     EXPECT_EQ(ClassifyPacket(71), ePacketClass::ClientEvent);
-    for (std::uint16_t id : {0, 2, 11, 44, 72, 142, 144, 203, 209, 0xFFFF}) {
+    EXPECT_EQ(ClassifyPacket(209), ePacketClass::StorageNotice);
+    for (std::uint16_t id : {0, 2, 11, 44, 72, 142, 144, 203, 210, 0xFFFF}) {
         EXPECT_EQ(ClassifyPacket(id), ePacketClass::Receiver) << id;
     }
 }
@@ -127,6 +129,20 @@ TEST_F(PacketDispatchTest, ConnectionAndErrorNoticesAreTheManagers)
     EXPECT_TRUE(host.connected);
     Dispatch(cStdPacket(kPacketErrorNotice));
     EXPECT_EQ(host.texts, (std::vector<int>{27}));
+    EXPECT_TRUE(replies.empty());
+}
+
+// A change the server could not save because of the disk is told as such:
+// the disk is full, or the save cannot be written; a notice naming neither
+// shows nothing.
+TEST_F(PacketDispatchTest, StorageNoticesSayWhyNothingWasSaved)
+{
+    host.receiver = {&Collect, &replies};
+    Dispatch(MakeStorageNotice(eStorageFault::DiskFull));
+    Dispatch(MakeStorageNotice(eStorageFault::NotWritable));
+    Dispatch(cStdPacket(kPacketStorageNotice));
+    Dispatch(MakeStorageNotice(eStorageFault::None));
+    EXPECT_EQ(host.texts, (std::vector<int>{kDiskFullText, kSaveNotWritableText}));
     EXPECT_TRUE(replies.empty());
 }
 

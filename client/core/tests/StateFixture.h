@@ -38,6 +38,8 @@ inline std::vector<std::string>& Journal()
 template <int Id> class cJournalState : public cGameState {
 public:
     static inline bool initResult = true;
+    // Runs inside Init (a loader reporting the file that failed).
+    static inline void (*onInit)() = nullptr;
     static inline void (*onUpdate)() = nullptr;
     static inline int alive = 0;
 
@@ -52,6 +54,9 @@ public:
         m_app = app;
         m_renderer = renderer;
         Note("init");
+        if (onInit != nullptr) {
+            onInit();
+        }
         return initResult;
     }
     bool Update() override

@@ -3,7 +3,9 @@
 
 #include "client/core/Player.h"
 #include "client/pets/Pet.h"
+#include "framework/Log.h"
 #include "framework/SingleTone.h"
+#include "framework/Text.h"
 #include "framework/testkit/FakeClock.h"
 #include "framework/testkit/TempDir.h"
 #include "gamedata/GameManager.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace Lumra {
@@ -143,6 +146,28 @@ TEST_F(PetScriptTest, BrokenScriptsAndUnsafeCallsFailTheBuild)
         EXPECT_FALSE(pet.IsBuilt()) << script;
         EXPECT_FALSE(pet.Skin().IsVisible());
     }
+}
+
+// A script that never returns (a loop, or a loop inside a called function)
+// stops at the instruction limit: the build fails and the log names the script.
+TEST_F(PetScriptTest, AScriptThatNeverReturnsStopsAtItsLimitAndIsNamed)
+{
+    SetUpGenome();
+    std::vector<std::string> lines;
+    GetLog()->SetSink([&lines](int, const std::u16string& line) { lines.push_back(ToUtf8(line)); });
+    for (const char* script : {"while true do end", "local function f() return f() end f()",
+                               "local t = {} for i = 1, math.huge do t[1] = i end"}) {
+        lines.clear();
+        EXPECT_FALSE(BuildWith(script)) << script;
+        EXPECT_FALSE(pet.IsBuilt()) << script;
+        const bool named = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("ResourceFiles/Pet/pet.lub does not load") != std::string::npos &&
+                   line.find("limit") != std::string::npos;
+        });
+        EXPECT_TRUE(named) << script << ": " << ::testing::PrintToString(lines);
+    }
+    GetLog()->SetSink(nullptr);
+    EXPECT_TRUE(BuildWith("body = 3")) << "the next build has its whole budget";
 }
 
 TEST_F(PetScriptTest, MissingOrBadBonesAndAModelWithoutSkeletonAreQuiet)

@@ -7,6 +7,9 @@
 #include "client/pets/Pet.h"
 #include "client/pets/PetThumbnail.h"
 #include "framework/SingleTone.h"
+#include "graphics/NullShader.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/Shader.h"
 #include "framework/testkit/FakeClock.h"
 #include "framework/testkit/TempDir.h"
 #include "ui/UIManager.h"
@@ -16,7 +19,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
 #include <cstring>
+#include <memory>
 
 namespace Lumra {
 namespace {
@@ -273,6 +278,87 @@ TEST_F(PetThumbnailTest, AMultiSelectRowCarriesPicturesAtOffsetsAndImagesAboveTh
     ASSERT_TRUE(row.Release());
     EXPECT_TRUE(row.Thumbnails().empty());
     EXPECT_TRUE(row.Images().empty());
+}
+
+// A shader whose technique fails while its renderer says so: every UI draw
+// then fails, as on a lost device.
+class cFailingShader final : public cNullShader {
+public:
+    explicit cFailingShader(const bool& fail) : m_fail(fail) {}
+    bool SetTechnique(int h) override { return !m_fail && cNullShader::SetTechnique(h); }
+
+private:
+    const bool& m_fail;
+};
+
+class cFailingDrawRenderer final : public cRecordingRenderer {
+public:
+    using cRecordingRenderer::cRecordingRenderer;
+    bool CreateShader(const int kinds[3], cShader** out) override
+    {
+        if (out != nullptr && kinds != nullptr && kinds[0] == kShaderStageEffect) {
+            *out = new cFailingShader(failDraws);
+            return true;
+        }
+        return cRecordingRenderer::CreateShader(kinds, out);
+    }
+    bool SetSeparateAlphaBlend(bool on, int src, int dst, int srcAlpha, int dstAlpha) override
+    {
+        blend = {on ? 1 : 0, src, dst, srcAlpha, dstAlpha};
+        return true;
+    }
+    bool GetSeparateAlphaBlend(bool* on, int* src, int* dst, int* srcAlpha, int* dstAlpha) override
+    {
+        *on = blend[0] != 0;
+        *src = blend[1];
+        *dst = blend[2];
+        *srcAlpha = blend[3];
+        *dstAlpha = blend[4];
+        return true;
+    }
+    bool failDraws = false;
+    std::array<int, 5> blend{0, 7, 8, 9, 10};
+};
+
+// A picture whose drawing fails gives the screen back its render target, its
+// blend and its clear colour: the frame after draws as if nothing was tried.
+TEST(PetThumbnailFailure, AFailedDrawRestoresTheTargetAndTheBlend)
+{
+    PetScriptText().clear();
+    TestKit::cScopedCwd cwd{WYRM_GAME_DIR};
+    TestKit::cFakeClock clock;
+    cFailingDrawRenderer renderer{1280, 960};
+    cPlayer player;
+    cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 4);
+    cSingleTone<cGameStateManager>::GetInstance()->SetPlayer(&player);
+    ASSERT_TRUE(player.ResetDragonList(1));
+    player.GetDragons()[0]->id = 70;
+    player.GetDragons()[0]->type = 1;
+    player.GetDragons()[0]->is_hatching = 1;
+
+    cRenderTarget* screen = nullptr;
+    ASSERT_TRUE(renderer.GetCurrentRenderTarget(&screen));
+    const std::array<int, 5> blend = renderer.blend;
+    {
+        auto widget = std::make_unique<cPetThumbnail>();
+        ASSERT_TRUE(widget->Create(&renderer, 96, 80));
+        renderer.failDraws = true;
+        widget->SetFromUserPet(70, 0);
+        renderer.failDraws = false;
+        cRenderTarget* after = nullptr;
+        ASSERT_TRUE(renderer.GetCurrentRenderTarget(&after));
+        EXPECT_EQ(after, screen) << "the picture's target is unbound";
+        EXPECT_EQ(renderer.blend, blend);
+        ASSERT_FALSE(renderer.clearColors.empty());
+        EXPECT_EQ(renderer.clearColors.back(), 0xFF000000u);
+        widget->ReleaseCore();
+    }
+    EXPECT_TRUE(PetThumbnailFactory().Entries().empty());
+    cSingleTone<cUIManager>::GetInstance()->Release();
+    cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
+    GetUIShaderManager()->Release();
+    PetScriptText().clear();
+    cSingleTone<cGameStateManager>::GetInstance()->SetPlayer(nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "server/testkit/CharacterDbFixture.h"
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
+#include "gamedata/StorageNotice.h"
 #include "gamedata/messages/CharacterLoadMessages.h"
 #include "gamedata/messages/LoginMessages.h"
 #include "server/user/BrisaleUser.h"
@@ -146,6 +147,33 @@ protected:
     std::unique_ptr<cBrisaleSession> session;
     std::vector<cStdPacket> received;
 };
+
+// A request whose change the save refuses (here a read-only save) is still
+// refused with 13, rolled back, and followed by the storage notice saying why.
+TEST_F(LoginRequests, AChangeTheSaveRefusesIsFollowedByAStorageNotice)
+{
+    Exec("pragma query_only = 1;");
+    received.clear();
+    ASSERT_TRUE(GetClientSocket()->Send(Join(u"wren", u"hunter22")));
+    for (int i = 0; i < 4; ++i) {
+        session->Update();
+        GetClientSocket()->Update();
+    }
+    Exec("pragma query_only = 0;");
+    ASSERT_EQ(received.size(), 2u);
+    cStdPacket reply = received[0];
+    EXPECT_EQ(reply.GetId(), Msg::UserJoinAns::kId);
+    std::uint8_t result = 0xFF;
+    std::uint32_t code = 0;
+    reply.ReadU8(result).ReadU32(code);
+    EXPECT_EQ(result, kReplyFailure);
+    EXPECT_EQ(code, std::uint32_t(eBRPE_PROCESS_ERROR));
+    EXPECT_EQ(received[1].GetId(), kPacketStorageNotice);
+    EXPECT_EQ(ReadStorageNotice(received[1]), eStorageFault::NotWritable);
+
+    // The next change that goes through sends no notice.
+    CreateAccount(u"wren", u"hunter22");
+}
 
 TEST_F(LoginRequests, AccountsAreCreatedCheckedAndListed)
 {

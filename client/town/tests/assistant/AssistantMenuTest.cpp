@@ -387,6 +387,33 @@ TEST_F(MenuTest, ARewardReplyWithItsMailCountCutOffStoresNoUnreadMail)
     GetVirtualNetwork()->ClientToServer().clear();
 }
 
+// A reply cut before its result byte, or a refusal without its code, claimed
+// nothing: the model stays and the failure text is shown, never the claim.
+TEST_F(MenuTest, AnEmptyOrCodelessRewardReplyIsAFailureNotAClaim)
+{
+    Enter();
+    cCompOfEveryDay& reward = Menu()->DailyReward();
+    for (const bool withFailureByte : {false, true}) {
+        SCOPED_TRACE(withFailureByte);
+        cStdPacket reply(kPacketGetCompOfEveryDayAns);
+        if (withFailureByte) {
+            reply.WriteU8(0);
+        }
+        ASSERT_TRUE(reward.Open());
+        player.SetMailCount(9);
+        const auto flag = player.GetAttendanceFlag();
+        cCompOfEveryDay::Receive(reply, &reward);
+        EXPECT_EQ(player.GetMailCount(), 9u);
+        EXPECT_EQ(player.GetAttendanceFlag(), flag);
+        presenter.shown.clear();
+        ASSERT_TRUE(reward.Update());
+        ASSERT_EQ(presenter.shown.size(), 1u);
+        EXPECT_EQ(presenter.shown[0], Text(11));
+        EXPECT_TRUE(reward.IsRestored());
+        GetVirtualNetwork()->ClientToServer().clear();
+    }
+}
+
 } // namespace
 } // namespace Lumra::AssistantTest
 

@@ -1,0 +1,226 @@
+// The whole start-up (settings, databases, application, the first screens
+// on the null renderer) in a copy of the game directory with one file of the
+// first screens damaged: each start ends at once with the start-failure code,
+// a log line and a message box naming the file, never a black window that
+// tries again every frame.
+#include "app/Startup.h"
+#include "framework/GameClock.h"
+#include "framework/Log.h"
+#include "framework/PcConfig.h"
+#include "framework/Text.h"
+#include "graphics/NullRenderer.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/RecordingMessageBox.h"
+#include "sound/NullSoundDevice.h"
+
+#include "GameDirFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumra {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Twenty milliseconds of game time a frame; a run that does not stop by
+// itself is closed after kFrameLimit frames (about 40 s of game time).
+constexpr int kFrameLimit = 2000;
+
+struct FrameClock final : cClockSource {
+    std::uint32_t now = 1000;
+    std::uint32_t Now() override { return now; }
+};
+
+class cTickingWindow : public cHeadlessAPI {
+public:
+    explicit cTickingWindow(FrameClock& clock) : m_clock(clock) { CloseAfterPumps(kFrameLimit); }
+    bool Pump() override
+    {
+        m_clock.now += 20;
+        return cHeadlessAPI::Pump();
+    }
+
+private:
+    FrameClock& m_clock;
+};
+
+class cNullScreenPlatform : public cPlatformFactory {
+public:
+    explicit cNullScreenPlatform(FrameClock& clock) : m_clock(clock) {}
+    cAPI* CreateWindow(int) override
+    {
+        window = new cTickingWindow(m_clock);
+        return window;
+    }
+    cRenderHook* CreateRenderer(int, cAPI&) override { return new cNullRenderer; }
+    cSoundDevice* CreateSoundDevice() override { return new cNullSoundDevice; }
+    cSystemMessageBox* CreateMessageBox() override { return new cForwardingBox(boxes); }
+
+    class cForwardingBox : public cSystemMessageBox {
+    public:
+        explicit cForwardingBox(cRecordingMessageBox& to) : m_to(to) {}
+        int Show(std::u16string_view text, std::u16string_view caption, int buttons) override
+        {
+            return m_to.Show(text, caption, buttons);
+        }
+
+    private:
+        cRecordingMessageBox& m_to;
+    };
+
+    cRecordingMessageBox boxes;
+    cTickingWindow* window = nullptr;
+
+private:
+    FrameClock& m_clock;
+};
+
+enum class eDamage { Empty, Half, Flipped };
+
+void Damage(const fs::path& file, eDamage how)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    switch (how) {
+    case eDamage::Empty:
+        bytes.clear();
+        break;
+    case eDamage::Half:
+        bytes.resize(bytes.size() / 2);
+        break;
+    case eDamage::Flipped:
+        // A run of bytes in the middle, past every header.
+        for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64 && i < bytes.size(); ++i) {
+            bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+        }
+        break;
+    }
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// `to` holds links to every entry of `from`, except along `damaged`: its
+// folders are made and the file itself is a copy (so the built game directory
+// is never touched and nothing else is copied).
+void LinkAllBut(const fs::path& from, const fs::path& to, const fs::path& damaged)
+{
+    fs::create_directories(to);
+    const fs::path first = *damaged.begin();
+    const fs::path rest = damaged.lexically_relative(first);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        const fs::path name = entry.path().filename();
+        if (name != first) {
+            fs::create_symlink(entry.path(), to / name);
+        } else if (rest.empty() || rest == ".") {
+            fs::copy_file(entry.path(), to / name);
+        } else {
+            LinkAllBut(entry.path(), to / name, rest);
+        }
+    }
+}
+
+// One start in its own copy of the game directory: the databases copied, the
+// resources linked but for the damaged file.
+class cDamagedGameDir {
+public:
+    cDamagedGameDir(const std::string& relative, eDamage how)
+    {
+        fs::create_directories(m_dir.Path() / "DB");
+        for (const char* name : {"brisale.db", "server.db", "user.init.db"}) {
+            fs::copy_file(fs::path(WYRM_GAME_DIR) / "DB" / name, m_dir.Path() / "DB" / name);
+        }
+        for (const char* folder : {"Events", "Stages"}) {
+            if (fs::exists(fs::path(WYRM_GAME_DIR) / folder)) {
+                fs::create_directory_symlink(fs::path(WYRM_GAME_DIR) / folder, m_dir.Path() / folder);
+            }
+        }
+        LinkAllBut(fs::path(WYRM_GAME_DIR) / "ResourceFiles", m_dir.Path() / "ResourceFiles",
+                   fs::path(relative).lexically_relative("ResourceFiles"));
+        Damage(m_dir.Path() / relative, how);
+        m_cwd = std::make_unique<TestKit::cScopedCwd>(m_dir.Path());
+    }
+    ~cDamagedGameDir()
+    {
+        TestKit::ResetSingletons();
+        m_cwd.reset();
+    }
+
+private:
+    TestKit::cTempDir m_dir;
+    std::unique_ptr<TestKit::cScopedCwd> m_cwd;
+};
+
+class DamagedFileStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PcConfig() = PcConfigData();
+        SetClockSource(&clock);
+        GetLog()->SetSink([this](int, const std::u16string& line) { log.push_back(ToUtf8(line)); });
+    }
+    void TearDown() override
+    {
+        GetLog()->SetSink(nullptr);
+        SetClockSource(nullptr);
+        PcConfig() = PcConfigData();
+    }
+
+    FrameClock clock;
+    std::vector<std::string> log;
+};
+
+TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNamingIt)
+{
+    struct Case {
+        const char* kind;
+        const char* file;
+        eDamage how;
+    };
+    const Case cases[] = {
+        {"font", "ResourceFiles/Fonts/DejaVuSans.ttf", eDamage::Half},
+        {"bold font", "ResourceFiles/Fonts/DejaVuSans-Bold.ttf", eDamage::Empty},
+        {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::Flipped},
+        {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::Empty},
+        {"logo", "ResourceFiles/BG/orvenna_logo.lsf", eDamage::Flipped},
+        {"title background", "ResourceFiles/BG/bg00002.lsf", eDamage::Empty},
+        {"atlas picture", "ResourceFiles/Common/ui_atlas.lsf", eDamage::Half},
+        {"button bar", "ResourceFiles/Buttons/main_bar4.lsf", eDamage::Flipped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + ": " + c.file);
+        const cDamagedGameDir game(c.file, c.how);
+        PcConfig() = PcConfigData();
+        log.clear();
+        cNullScreenPlatform platform(clock);
+        const auto started = std::chrono::steady_clock::now();
+        testing::internal::CaptureStderr();
+        const int code = RunGame({"wyrmhollow"}, platform);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(code, kExitStartFailed) << err;
+        EXPECT_LT(seconds, 10.0);
+        ASSERT_NE(platform.window, nullptr);
+        EXPECT_LT(platform.window->Pumps(), 400) << "stopped by the failure, not by the frame limit";
+        bool named = false;
+        for (const std::string& line : log) {
+            named =
+                named || (line.find(c.file) != std::string::npos && line.find("does not load") != std::string::npos);
+        }
+        EXPECT_TRUE(named) << ::testing::PrintToString(log);
+        EXPECT_NE(err.find(c.file), std::string::npos) << err;
+        ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+        EXPECT_NE(ToUtf8(platform.boxes.ShownBoxes()[0].text).find(c.file), std::string::npos)
+            << ToUtf8(platform.boxes.ShownBoxes()[0].text);
+    }
+}
+
+} // namespace
+} // namespace Lumra

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Lumra {
+
+// A file that did not load, as its loader reported it.
+struct LoadFailure {
+    std::u16string path;
+    std::u16string reason;
+};
+
+// Every loader (sprites, pictures, atlases, layouts, fonts, sounds, puppets,
+// scripts) reports a file that does not load here: one failure line in the
+// game's log naming who read it, the path and the reader's reason. The last
+// one is kept, so whoever must tell the player which file stopped a screen
+// can name it.
+void ReportLoadFailure(std::u16string_view who, std::u16string_view path, std::u16string_view reason);
+void ReportLoadFailure(std::u16string_view who, std::string_view path, std::u16string_view reason);
+// Empty path: nothing failed since the last ClearLoadFailure.
+const LoadFailure& LastLoadFailure();
+void ClearLoadFailure();
+
+} // namespace Lumra
