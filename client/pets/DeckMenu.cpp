@@ -75,9 +75,7 @@ bool Ask(std::uint32_t id)
 
 void SetBarButton(std::int32_t key, bool enable)
 {
-    if (cButtonBar* bar = Manager().ButtonBar()) {
-        bar->SetButtonEnable(cDeckMenu::kGroupDeck, key, enable);
-    }
+    SetPetBarButton(cDeckMenu::kGroupDeck, key, enable);
 }
 
 } // namespace
@@ -438,12 +436,12 @@ void cDeckMenu::ReturnToDeckView()
     petListView.visible = 0;
     petListView.HideDetail();
     petListView.ResetButtons();
-    if (cButtonBar* bar = Manager().ButtonBar(); bar != nullptr && !m_inEvent) {
-        const bool holds = SelectedHoldsDragon();
-        bar->SetButtonDefaultEnable(kGroupDeck, kKeyEmpty, holds);
-        bar->SetButtonDefaultEnable(kGroupDeck, kKeyLeader, holds);
-    }
     Manager().SwitchBarGroup(kGroupDeck);
+    if (!m_inEvent) {
+        const bool holds = SelectedHoldsDragon();
+        SetBarButton(kKeyEmpty, holds);
+        SetBarButton(kKeyLeader, holds);
+    }
 }
 
 bool cDeckMenu::UpdateChoosePet()

@@ -252,12 +252,9 @@ bool cPetMenu::ResetPetList()
 
 void cPetMenu::ShowMainBarGroup()
 {
-    cGameStateManager& manager = Manager();
-    manager.SwitchBarGroup(kGroupMain);
-    if (cButtonBar* bar = Bar()) {
-        for (std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyHatch}) {
-            bar->SetButtonEnable(kGroupMain, key, false);
-        }
+    Manager().SwitchBarGroup(kGroupMain);
+    for (std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyHatch}) {
+        SetPetBarButton(kGroupMain, key, false);
     }
 }
 

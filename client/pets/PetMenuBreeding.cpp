@@ -388,10 +388,8 @@ bool cPetMenu::UpdateBreedPopup()
         petList.ShowBreedingPreview(false, std::int32_t(breedPopup.GetHeight()), nullptr, nullptr);
         petList.FilterByType(type);
         petList.RemovePetFromList(dragonA);
-        if (cButtonBar* bar = Manager().ButtonBar()) {
-            bar->SetButtonDefaultEnable(kGroupPartner, kKeyConfirm, false);
-        }
         Manager().SwitchBarGroup(kGroupPartner);
+        SetPetBarButton(kGroupPartner, kKeyConfirm, false);
         mode = kModePartnerChoice;
     }
     return true;
@@ -403,9 +401,7 @@ bool cPetMenu::UpdatePartnerChoice()
     cPlayer& player = ClientPlayer();
     if (petList.detailShown != 0) {
         dragonB = petList.selectedPetId;
-        if (cButtonBar* bar = manager.ButtonBar()) {
-            bar->SetButtonEnable(kGroupPartner, kKeyConfirm, true);
-        }
+        SetPetBarButton(kGroupPartner, kKeyConfirm, true);
         return true;
     }
     const bool confirm = manager.IsBarButtonClicked(kGroupPartner, kKeyConfirm);

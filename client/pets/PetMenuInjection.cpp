@@ -215,10 +215,8 @@ bool cPetMenu::UpdateInjectPopup()
         petList.ShowInjectionPreview(false, std::int32_t(injectPopup.GetHeight()), nullptr, nullptr);
         petList.FilterInjectionDonors(type);
         petList.RemovePetFromList(dragonA);
-        if (cButtonBar* bar = Manager().ButtonBar()) {
-            bar->SetButtonDefaultEnable(kGroupDonor, kKeyConfirm, false);
-        }
         Manager().SwitchBarGroup(kGroupDonor);
+        SetPetBarButton(kGroupDonor, kKeyConfirm, false);
         mode = kModeDonorChoice;
     }
     return true;
@@ -230,9 +228,7 @@ bool cPetMenu::UpdateDonorChoice()
     cPlayer& player = ClientPlayer();
     if (petList.detailShown != 0) {
         dragonB = petList.selectedPetId;
-        if (cButtonBar* bar = manager.ButtonBar()) {
-            bar->SetButtonEnable(kGroupDonor, kKeyConfirm, true);
-        }
+        SetPetBarButton(kGroupDonor, kKeyConfirm, true);
         return true;
     }
     const bool confirm = manager.IsBarButtonClicked(kGroupDonor, kKeyConfirm);

@@ -43,6 +43,14 @@ bool SetPetScreenBar(const PetBarButton* buttons, std::size_t count)
     return true;
 }
 
+void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable)
+{
+    if (cButtonBar* bar = cGameStateManager::Get()->ButtonBar()) {
+        bar->SetButtonDefaultEnable(group, key, enable);
+        bar->SetButtonEnable(group, key, enable);
+    }
+}
+
 bool MakePetScreenBackground(cImageBox& background, cRenderer* renderer)
 {
     if (!background.Create(renderer, 1, 1) || !background.AddImageFile(kPetScreenBackground)) {

@@ -32,6 +32,10 @@ constexpr char16_t kPetScreenBackground[] = u"ResourceFiles/BG/bg00002.lsf";
 // input and is drawn. False without a bar or when a button cannot be made.
 bool SetPetScreenBar(const PetBarButton* buttons, std::size_t count);
 
+// A bar button's enable state now and as its default: the bar applies the
+// defaults when a group has slid in.
+void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable);
+
 // The pet screens' background, fitted to the screen at depth 0.
 bool MakePetScreenBackground(cImageBox& background, cRenderer* renderer);
 

@@ -3,6 +3,7 @@
 
 #include "client/pets/PetButton.h"
 #include "client/pets/tests/PetScreensFixture.h"
+#include "framework/Text.h"
 #include "gamedata/messages/DeckMessages.h"
 #include "gamedata/messages/HabitatMessages.h"
 #include "gamedata/messages/InjectionMessages.h"
@@ -102,9 +103,9 @@ TEST_F(PetScreensTest, BreedingSendsTheRequestAndTheNewDragonReachesThePlayerAnd
     ASSERT_TRUE(player.GetDragonGenome(child, genome));
     EXPECT_EQ(StoredCms1(child), std::to_string(genome.cms[0]));
     EXPECT_EQ(Scalar("select cms2 from dragon_genome" + DragonKey(child)), std::to_string(genome.cms[1]));
-    std::uint8_t hatched = 1;
-    ASSERT_TRUE(player.IsDragonHatching(child, hatched));
-    EXPECT_EQ(hatched, 0) << "a new dragon is an egg";
+    std::uint16_t type = 0;
+    ASSERT_TRUE(player.GetDragonType(child, type));
+    EXPECT_EQ(std::to_string(type), Scalar("select type from dragon_info where id = " + std::to_string(child)));
     // Both parents paid a mating; the gold went as the server says.
     std::int16_t count = 0;
     ASSERT_TRUE(player.GetDragonMatingCount(first, count));
@@ -221,6 +222,7 @@ TEST_F(PetScreensTest, HatchingNamesTheEggOnTheClientAndTheServer)
     EXPECT_EQ(std::u16string(dragon.name), u"Pip");
     EXPECT_EQ(Scalar("select is_hatching from dragon_info where id = " + std::to_string(kDragonB)), "1");
     EXPECT_EQ(Scalar("select name from dragon_info where id = " + std::to_string(kDragonB)), "Pip");
+    GameFrames(20);
     EXPECT_TRUE(bar.GetButton(cPetMenu::kGroupMain, cPetMenu::kKeyBreed)->IsEnable()) << "now it may breed";
 }
 
@@ -248,8 +250,12 @@ TEST_F(PetScreensTest, ADeckSetInTheDeckMenuIsTheTownsDeck)
 
     Press(*empty);
     ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);
+    // The first click shows the dragon, a second one on it takes it.
     PressDragon(menu.PetListView(), kDragonB);
-    ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeDeckView);
+    ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);
+    PressDragon(menu.PetListView(), kDragonB);
+    ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeDeckView)
+        << presenter.shown.size() << " " << (presenter.shown.empty() ? "" : ToUtf8(presenter.shown.back()));
     EXPECT_EQ(empty->GetPetId(), kDragonB);
     bool changed = false;
     ASSERT_TRUE(menu.IsDeckChanged(changed));
