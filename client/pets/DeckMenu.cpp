@@ -121,10 +121,7 @@ bool cDeckMenu::Init(cApplication* app, cRenderer* renderer)
     if (!deckView.Init(app, renderer, kPetViewDeck) || !petListView.Init(app, renderer, kPetViewHabitat)) {
         return false;
     }
-    const LogicalSize& screen = LogicalScreenSize();
-    petListView.SetPosition((std::int32_t(screen.width) - std::int32_t(petListView.pageList.GetWidth())) / 2,
-                            std::int32_t(screen.height) - std::int32_t(petListView.pageList.GetHeight()) -
-                                std::int32_t(petListView.titleText.GetHeight()) - 150);
+    PlacePetListOverBar(petListView, 0);
     if (!petListView.BuildItemButtons() || !petListView.ClearPetButtons() ||
         !petListView.SetMode(kPetViewModeBrowse, true)) {
         return false;
@@ -248,12 +245,7 @@ bool cDeckMenu::EnterDeckView()
     if (!deckView.BuildItemButtons() || !deckView.ClearPetButtons() || !deckView.SetMode(kPetViewModeBrowse, true)) {
         return false;
     }
-    const LogicalSize& screen = LogicalScreenSize();
-    const cButtonBar* bar = Manager().ButtonBar();
-    const auto barHeight = bar != nullptr ? std::int32_t(bar->GetHeight()) : 0;
-    deckView.SetPosition((std::int32_t(screen.width) - std::int32_t(deckView.pageList.GetWidth())) / 2,
-                         std::int32_t(screen.height) - std::int32_t(deckView.pageList.GetHeight()) -
-                             std::int32_t(deckView.titleText.GetHeight()) - barHeight - 11);
+    PlacePetListOverBar(deckView, 11);
     deckView.UpdateDeckCostText();
     cGameStateManager& manager = Manager();
     manager.SetButtonBarInput(true);
@@ -410,10 +402,7 @@ bool cDeckMenu::EnterChoosePet()
     deckView.active = 0;
     deckView.HideDetail();
     petListView.FilterHatched(false);
-    const LogicalSize& screen = LogicalScreenSize();
-    petListView.SetPosition((std::int32_t(screen.width) - std::int32_t(petListView.pageList.GetWidth())) / 2,
-                            std::int32_t(screen.height) - std::int32_t(petListView.pageList.GetHeight()) -
-                                std::int32_t(petListView.titleText.GetHeight()) - 150);
+    PlacePetListOverBar(petListView, 0);
     petListView.active = 1;
     petListView.visible = 1;
     const std::int32_t slots = deckView.GetSlotsPerDeck();

@@ -7,7 +7,6 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/messages/WorldMessages.h"
-#include "ui/ScreenBox.h"
 
 namespace Lumra {
 namespace {
@@ -76,10 +75,7 @@ bool cPetBook::Init(cApplication* app, cRenderer* renderer)
     if (!petList.Init(app, renderer, kPetViewBook)) {
         return false;
     }
-    const LogicalSize& screen = LogicalScreenSize();
-    petList.SetPosition((std::int32_t(screen.width) - std::int32_t(petList.pageList.GetWidth())) / 2,
-                        std::int32_t(screen.height) - std::int32_t(petList.pageList.GetHeight()) -
-                            std::int32_t(petList.titleText.GetHeight()) - 150);
+    PlacePetListOverBar(petList, 0);
     petList.active = 0;
     petList.visible = 0;
     petList.ResetButtons();

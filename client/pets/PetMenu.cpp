@@ -236,11 +236,8 @@ bool cPetMenu::ResetPetList()
     if (!petList.BuildItemButtons() || !petList.ClearPetButtons() || !petList.SetMode(kPetViewModeBrowse, true)) {
         return false;
     }
-    const LogicalSize& screen = LogicalScreenSize();
-    const auto frameWidth = std::int32_t(petList.pageList.GetWidth());
-    petList.SetPosition((std::int32_t(screen.width) - frameWidth) / 2,
-                        std::int32_t(screen.height) - std::int32_t(petList.pageList.GetHeight()) -
-                            std::int32_t(petList.titleText.GetHeight()) - 150);
+    // The list's own layout stands it at the bottom: above the bar here.
+    PlacePetListOverBar(petList, 0);
     const std::int32_t perPage = petList.pageList.GetRowCount() * petList.pageList.GetColumnCount();
     savedPage = std::clamp(savedPage, 0, std::max(perPage - 1, 0));
     const std::int32_t pages = petList.pageList.GetPageCount();
@@ -275,17 +272,17 @@ bool cPetMenu::UpdateBarForSelection(bool switchGroup)
         bool enable;
     } states[] = {
         {kKeyFarewell, true}, {kKeyBreed, canBreed != 0}, {kKeyInject, canBreed != 0}, {kKeyHatch, canBreed == 0}};
-    if (bar->GetCurrentGroup() == kGroupMain) {
-        for (const auto& s : states) {
-            bar->SetButtonEnable(kGroupMain, s.key, s.enable);
-        }
-        return true;
+    const bool shown = bar->GetCurrentGroup() == kGroupMain;
+    if (!shown && switchGroup) {
+        Manager().SwitchBarGroup(kGroupMain);
     }
+    // As the defaults, which the end of a group's slide applies; and at once
+    // when the group is (now) shown.
     for (const auto& s : states) {
         bar->SetButtonDefaultEnable(kGroupMain, s.key, s.enable);
-    }
-    if (switchGroup) {
-        Manager().SwitchBarGroup(kGroupMain);
+        if (shown || switchGroup) {
+            bar->SetButtonEnable(kGroupMain, s.key, s.enable);
+        }
     }
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/TextEllipsis.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetMenu.h"
 #include "client/pets/PetScreens.h"
@@ -190,7 +191,9 @@ bool cPetMenu::FillSlot(cPetButton& slot, std::uint32_t dragonId, std::int32_t b
     }
     DragonInfo dragon;
     if (ClientPlayer().GetDragonInfo(dragonId, dragon)) {
-        const std::u16string name = dragon.name;
+        // The slot is narrower than a list button: names are cut shorter.
+        std::u16string name = dragon.name;
+        EllipsizeText(name, 9);
         cStaticText& label = slot.Label();
         const std::int32_t x = (std::int32_t(slot.GetWidth()) - label.MeasureText(name)) / 2;
         const std::int32_t y = std::int32_t(slot.GetHeight()) - label.GetLineHeight() - 6;
@@ -275,8 +278,8 @@ bool cPetMenu::OpenBreedPopup()
     }
     breedPopup.EraseText();
     const std::u16string title = PetScreenText(kTextBreeding);
-    breedPopup.DrawTextW((std::int32_t(breedPopup.GetWidth()) - breedPopup.MeasureText(title)) / 2, 12, title,
-                         0xFFFFFFFFu, true, true);
+    // At the left like the injection popup's title: centred, the outcome slot would cover it.
+    breedPopup.DrawTextW(12, 12, title, 0xFFFFFFFFu, true, true);
     ShowBox(dimBox, partnerChosen == 0);
 
     cPlayer& player = ClientPlayer();

@@ -5,6 +5,7 @@
 #include "client/pets/DeckMenu.h"
 #include "client/pets/PetBook.h"
 #include "client/pets/PetMenu.h"
+#include "client/pets/PetSelectView.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "ui/ButtonBar.h"
@@ -49,6 +50,13 @@ void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable)
         bar->SetButtonDefaultEnable(group, key, enable);
         bar->SetButtonEnable(group, key, enable);
     }
+}
+
+void PlacePetListOverBar(cPetSelectView& view, std::int32_t gap)
+{
+    const cButtonBar* bar = cGameStateManager::Get()->ButtonBar();
+    const std::int32_t barHeight = bar != nullptr ? std::int32_t(bar->GetHeight()) : 0;
+    view.SetPosition(0, -(barHeight + gap));
 }
 
 bool MakePetScreenBackground(cImageBox& background, cRenderer* renderer)

@@ -11,6 +11,7 @@ namespace Lumra {
 
 class cGameStateFactory;
 class cImageBox;
+class cPetSelectView;
 class cRenderer;
 class cSoundFactory;
 
@@ -35,6 +36,10 @@ bool SetPetScreenBar(const PetBarButton* buttons, std::size_t count);
 // A bar button's enable state now and as its default: the bar applies the
 // defaults when a group has slid in.
 void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable);
+
+// Places a pet list at the bottom of the screen, `gap` above the main button
+// bar (the list lays itself out from that offset).
+void PlacePetListOverBar(cPetSelectView& view, std::int32_t gap);
 
 // The pet screens' background, fitted to the screen at depth 0.
 bool MakePetScreenBackground(cImageBox& background, cRenderer* renderer);

@@ -21,7 +21,9 @@ using PetScreensShot = TestKit::GlScreenshotTest<PetScreensTest>;
 
 TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
 {
-    Enter(kStatePetMenu, 4, "update dragon_info set type = 2 where id = 5003");
+    Enter(kStatePetMenu, 4,
+          "update dragon_info set type = 2 where id = 5003; "
+          "update dragon_info set is_hatching = 0, is_wait_state = 1 where id = 5002");
     ASSERT_FALSE(HasFatalFailure());
     cPetMenu& menu = *PetMenu();
     cPetSelectView& list = menu.PetList();
@@ -51,9 +53,9 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     GameFrames(3);
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBrowse);
 
-    // The egg hatches under a name.
-    const std::uint32_t egg = menu.SelectedDragon();
-    PressDragon(list, egg);
+    // An egg hatches under a name.
+    PressDragon(list, 5002);
+    ASSERT_EQ(menu.SelectedDragon(), 5002u);
     PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyHatch);
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeNameEntry);
     menu.NameEdit().InsertText(u"Pip");
