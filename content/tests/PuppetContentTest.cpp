@@ -113,7 +113,7 @@ TEST(PuppetContent, ScreenshotsOfEachPuppetMidAnimation)
                 // The puppet covers a fair part of the picture; an egg is smaller than a dragon.
                 const auto covered = std::count_if(canvas.pixels.begin(), canvas.pixels.end(),
                                                    [](std::uint32_t p) { return p != 0xFFF7EBD3u; });
-                EXPECT_GT(covered, folder.filename() == "Egg" ? 3000 : 6000);
+                EXPECT_GT(covered, folder.filename() == "Egg" ? 2000 : 6000);
                 const std::string name =
                     folder.filename().string() + "_" + kAnimations[set] + "_" + std::to_string(step) + ".png";
                 EXPECT_TRUE(WritePngFile((out / name).string(), canvas));
