@@ -60,6 +60,8 @@ TEST_F(PetScreensTest, EggShopButtonsAndMenuIconsOpenTheDragonScreens)
 
 TEST_F(PetScreensTest, BreedingSendsTheRequestAndTheNewDragonReachesThePlayerAndTheDatabase)
 {
+    // As in the game, whose clock counts from 2^31: the reveal must still run.
+    clock.now = 0x80000000u;
     Enter(kStatePetMenu);
     ASSERT_FALSE(HasFatalFailure());
     cPetMenu& menu = *PetMenu();
