@@ -294,7 +294,9 @@ bool cPetSelectView::StartBreedingReveal(const DragonInfo& child)
     }
     revealIndex = 0;
     revealPhase = 0;
-    revealNextTime = 0;
+    // Due at once. Not 0: the game clock counts from 2^31, so "now - 0" reads
+    // as a time still to come and the reveal never began.
+    revealNextTime = timeGetTime();
     revealRunning = 1;
     return true;
 }

@@ -106,6 +106,8 @@ public:
     bool HideDetail();
     bool ResetButtons();
     bool SelectPet(std::uint32_t petId);
+    // The same, searching only the positions of `deck` (deck slots).
+    bool SelectPetInDeck(std::int32_t deck, std::uint32_t petId);
     bool RemovePetFromList(std::uint32_t petId);
     bool SetButtonPetId(std::int32_t index, std::uint32_t petId);
     bool ShowPetDetail(std::int32_t tab);

@@ -347,6 +347,11 @@ bool cPetThumbnail::SetFromUserPet(std::uint32_t dragonId, std::int32_t mode)
     if (const DragonInfo* dragon = player.FindDragon(dragonId)) {
         desc.genome = dragon->genome;
         desc.petType = dragon->type;
+        // An egg built by its own flag is an egg picture: it must not share
+        // the grown dragon's of the same genome (mode 0 of a genome is grown).
+        if (mode != 1 && mode != 2 && dragon->is_hatching == 0) {
+            desc.mode = 1;
+        }
     }
     return Take(PetThumbnailFactory().Acquire(m_renderer, true, dragonId, &desc));
 }

@@ -282,6 +282,31 @@ bool cPetSelectView::CountPetsInDeck(std::int32_t deck, std::int32_t& count)
     return true;
 }
 
+bool cPetSelectView::SelectPetInDeck(std::int32_t deck, std::uint32_t petId)
+{
+    const std::int32_t slots = GetSlotsPerDeck();
+    for (std::int32_t p = 0; p < slots && deck >= 0; ++p) {
+        const std::size_t i = std::size_t(deck * slots + p);
+        if (i >= petButtons.size()) {
+            break;
+        }
+        cPetButton& button = *petButtons[i];
+        // The same dragon may sit in other decks too: only this deck's counts.
+        if (button.empty != 0 || button.GetPetId() != petId || !pageList.Contains(&button)) {
+            continue;
+        }
+        button.Select(true);
+        selectedPetId = petId;
+        ownSelected = button.own;
+        selectedIndex = std::int32_t(i);
+        pageList.ShowItemPage(&button);
+        ShowCurrentPage();
+        UpdateDeckPageTitle();
+        break;
+    }
+    return true;
+}
+
 bool cPetSelectView::SetDeckPage(std::int32_t page)
 {
     pageList.PageBox().currentPage = std::max(0, std::min(page, pageList.GetPageCount() - 1));

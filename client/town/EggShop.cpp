@@ -3,6 +3,7 @@
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/pets/PetScreens.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "ui/ButtonBar.h"
@@ -148,6 +149,9 @@ bool cEggShop::HandleEventInput(const UIInputEvent* events, int count)
 void RegisterEggShop(cGameStateFactory& factory)
 {
     factory.Register(kStateEggShop, []() -> cGameState* { return new cEggShop; });
+    // The shop's bar leads on to the dragon screens: they come with it. The
+    // menu bar's dragon, deck and book icons find them registered too.
+    RegisterPetScreens(factory);
 }
 
 } // namespace Lumra

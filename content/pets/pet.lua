@@ -1,37 +1,69 @@
 -- The dragon model script: builds a dragon's puppet from its species and
--- genes. The game sets isHatching and type, and offers LoadSkin, LoadBone,
--- LoadSkinAnim, GetDNA, the genotype tests, SetVisible, SetEnable,
--- SetImageFrame, SetStartFrame and InitPetModel.
+-- genes, or its egg before it hatches. The game sets isHatching and type, and
+-- offers LoadSkin, LoadBone, LoadSkinAnim, GetDNA, the genotype tests,
+-- SetVisible, SetEnable, SetImageFrame, SetStartFrame and InitPetModel.
 
 -- Each species' puppet folder; wild species borrow the puppet of their element.
 local puppets = {
   [1] = "Hearthling", [2] = "Brookfin", [3] = "Mossback",
   [4] = "Mossback", [5] = "Hearthling", [6] = "Brookfin", [7] = "Mossback",
 }
+-- The element of each species picks its egg's colours: 0 fire, 1 water, 2 wood.
+local elements = { [1] = 0, [2] = 1, [3] = 2, [4] = 2, [5] = 0, [6] = 1, [7] = 2 }
+
 local name = puppets[type] or "Hearthling"
+if not isHatching then
+  name = "Egg"
+end
 local base = "ResourceFiles/Puppet/" .. name .. "/" .. string.lower(name)
 
 if not LoadSkin(base .. ".lskn") then
   return
 end
 -- Set 0 idles; set 1 walks; sets 2 to 5 are the idle reactions (hop, flap,
--- roar) and the unwell slump, each played once.
+-- roar) and the unwell slump, each played once. The egg has the same six.
 for _, motion in ipairs({ "idle", "walk", "hop", "flap", "roar", "unwell" }) do
   LoadBone(base .. "_" .. motion .. ".lskl")
   LoadSkinAnim(base .. "_" .. motion .. ".lska")
 end
 
--- Body size (chromosome 0, locus 0) and horns (0, 4) give the body kind;
--- the flame sac (3, 1) warms the skin tint, river sense (4, 3) cools it.
-local big = IsDominance(GetDNA(0, 0, 0), GetDNA(0, 1, 0))
-local horns = IsDominance(GetDNA(0, 0, 4), GetDNA(0, 1, 4))
-body = (big and 1 or 0) + (horns and 2 or 0)
-classInfo = isHatching and 1 or 0
+local function dominant(chromosome, locus)
+  return IsDominance(GetDNA(chromosome, 0, locus), GetDNA(chromosome, 1, locus))
+end
 
+if not isHatching then
+  SetStartFrame("shell_part", elements[type] or 0)
+  classInfo = 0
+  body = 0
+  InitPetModel()
+  return
+end
+
+-- The documented genes (content/README.md), each shown on the puppet:
+-- body size (0, 0) picks the large body, horns (0, 4) the horned head, wings
+-- (2, 5) full wings over stubs; a double flame sac (3, 1) warms the skin and
+-- river sense (4, 3) cools it. The parts hold one frame per look.
+local big = dominant(0, 0)
+local horns = dominant(0, 4)
+local wings = dominant(2, 5)
 local flame = IsHomo(GetDNA(3, 0, 1), GetDNA(3, 1, 1))
-local river = IsDominance(GetDNA(4, 0, 3), GetDNA(4, 1, 3))
+local river = dominant(4, 3)
+
+local tint = 0
+if flame then
+  tint = 1
+elseif river then
+  tint = 2
+end
+SetStartFrame("body_part", tint * 2 + (big and 1 or 0))
+SetStartFrame("head_part", horns and 1 or 0)
+SetStartFrame("wing_near_part", wings and 0 or 1)
+SetStartFrame("wing_far_part", wings and 0 or 1)
+
+body = (big and 1 or 0) + (horns and 2 or 0) + (wings and 4 or 0)
+classInfo = 1
 skinR = flame and 255 or 230
 skinG = 230
-skinB = river and 255 or 230
+skinB = (river and not flame) and 255 or 230
 
 InitPetModel()

@@ -71,7 +71,8 @@ TEST(PuppetContent, EveryPuppetLoadsWithEveryImageItNames)
             // A part hangs on a bone of its skeleton, never on "root" by accident.
             ASSERT_NE(part->parent, nullptr) << ToUtf8(part->name);
             EXPECT_EQ(part->parent->name, part->parentName) << ToUtf8(part->name);
-            EXPECT_EQ(part->imageBox->GetFrameCount(), 1u) << ToUtf8(part->name);
+            // Parts whose look follows a gene hold one frame per look.
+            EXPECT_GE(part->imageBox->GetFrameCount(), 1u) << ToUtf8(part->name);
         }
         for (const std::u16string& path : images.Requested()) {
             EXPECT_NE(images.Find(path), nullptr) << ToUtf8(path);
@@ -109,10 +110,10 @@ TEST(PuppetContent, ScreenshotsOfEachPuppetMidAnimation)
                 canvas.height = 240;
                 canvas.pixels.assign(std::size_t(canvas.width) * canvas.height, 0xFFF7EBD3u);
                 RasterisePuppet(quads, images, canvas, 140, 215);
-                // The puppet covers a fair part of the picture.
+                // The puppet covers a fair part of the picture; an egg is smaller than a dragon.
                 const auto covered = std::count_if(canvas.pixels.begin(), canvas.pixels.end(),
                                                    [](std::uint32_t p) { return p != 0xFFF7EBD3u; });
-                EXPECT_GT(covered, 6000);
+                EXPECT_GT(covered, folder.filename() == "Egg" ? 2000 : 6000);
                 const std::string name =
                     folder.filename().string() + "_" + kAnimations[set] + "_" + std::to_string(step) + ".png";
                 EXPECT_TRUE(WritePngFile((out / name).string(), canvas));

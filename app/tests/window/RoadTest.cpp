@@ -16,8 +16,14 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Login.h"
 #include "client/town/AssistantMenu.h"
-#include "client/town/TownState.h"
 #include "client/core/QuickDialog.h"
+#include "client/pets/PetButton.h"
+#include "client/pets/PetMenu.h"
+#include "client/town/TownState.h"
+#include "framework/GameDatabases.h"
+#include "framework/SQLite.h"
+#include "server/session/BrisaleSession.h"
+#include "server/user/BrisaleUser.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/TalkManager.h"
@@ -44,6 +50,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -683,6 +690,158 @@ protected:
         return bar->GetButton(cAssistantMenu::kBarGroup, cAssistantMenu::kKeyTown);
     }
 
+    // The dragons' leg: the egg shop from the town, the pet menu, a breeding
+    // shown to its new dragon, then the deck menu and the pet book.
+    void AddDragons(cRoadDriver& road, bool inEggShop)
+    {
+        road.Add("egg shop button", road.EndUnless([] { return Manager().Factory().IsRegistered(kStatePetMenu); }));
+        if (!inEggShop) {
+            road.Add("egg shop button", road.Click([]() -> const cUIBoxWithFP* {
+                auto* town = Settled(kStateTown) ? dynamic_cast<cTownState*>(Manager().CurrentState()) : nullptr;
+                return town != nullptr ? town->Button(0) : nullptr;
+            }));
+            road.Add("egg shop", road.AnswerBoxesUntil([] { return Settled(kStateEggShop); }, [] { return Answer(); }));
+            road.Add("egg shop", road.Until([] { return Settled(kStateEggShop); }, 600));
+            road.Add("egg shop", road.Shot("egg_shop"));
+        }
+        road.Add("a second dragon", [] { return GiveSecondDragon(); });
+        road.Add("pet menu button", road.Click([] { return BarButton(kStateEggShop, 1, 0); }));
+        road.Add("pet menu", road.Until([] { return Settled(kStatePetMenu); }, 600));
+        road.Add("first dragon", road.Click([] { return ListButton(0); }));
+        road.Add("pet menu", road.Until([] { return PetMenu() != nullptr && PetMenu()->PetList().GetPetModel(); }));
+        road.Add("pet menu", road.Shot("pet_menu"));
+        road.Add("breeding button", road.Click([] { return BarButton(kStatePetMenu, 1, 1); }));
+        road.Add("partner slot", road.Click([]() -> const cUIBoxWithFP* {
+            cPetMenu* menu = PetMenu();
+            return menu != nullptr && menu->GetMode() == cPetMenu::kModeBreedPopup
+                       ? menu->BreedPetButton(cPetMenu::kSlotPartner)
+                       : nullptr;
+        }));
+        road.Add("partner", road.Click([]() -> const cUIBoxWithFP* {
+            cPetMenu* menu = PetMenu();
+            return menu != nullptr && menu->GetMode() == cPetMenu::kModePartnerChoice ? ListButton(0) : nullptr;
+        }));
+        road.Add("partner chosen", road.Click([] { return BarButton(kStatePetMenu, 5, 3); }));
+        road.Add("breeding popup", road.Until([] {
+            cPetMenu* menu = PetMenu();
+            return menu != nullptr && menu->GetMode() == cPetMenu::kModeBreedPopup &&
+                   menu->BreedButton(cPetMenu::kNormalMating).IsEnable();
+        }));
+        road.Add("breeding popup", road.Shot("breeding"));
+        road.Add("mate", road.Click([]() -> const cUIBoxWithFP* {
+            cPetMenu* menu = PetMenu();
+            return menu != nullptr ? &menu->BreedButton(cPetMenu::kNormalMating) : nullptr;
+        }));
+        road.Add("new dragon", road.AnswerBoxesUntil(
+                                   [] { return PetMenu() != nullptr && PetMenu()->GetMode() == cPetMenu::kModeNewPet; },
+                                   [] { return Answer(); }, 600));
+        road.Add("new dragon", road.Shot("new_dragon"));
+        road.Add("new dragon seen", road.Click([]() -> const cUIBoxWithFP* {
+            cPetMenu* menu = PetMenu();
+            return menu != nullptr && menu->GetMode() == cPetMenu::kModeNewPet ? &menu->NewPetDialog().okButton
+                                                                               : nullptr;
+        }));
+        road.Add("back to the shop", road.Click([] { return BarButton(kStatePetMenu, 1, 4); }));
+        road.Add("deck menu button", road.Click([] { return BarButton(kStateEggShop, 1, 1); }));
+        road.Add("deck menu", road.Until([] { return Settled(kStateDeckMenu); }, 600));
+        road.Add("deck menu", road.Shot("deck_menu"));
+        road.Add("back to the shop", road.Click([] { return BarButton(kStateDeckMenu, 1, 4); }));
+        road.Add("pet book button", road.Click([] { return BarButton(kStateEggShop, 1, 2); }));
+        road.Add("pet book", road.Until([] { return Settled(kStatePetBook); }, 600));
+        road.Add("pet book", road.Shot("pet_book"));
+    }
+    static cPetMenu* PetMenu() { return dynamic_cast<cPetMenu*>(Manager().CurrentState()); }
+    // A bar button of a settled screen while a click on it counts.
+    static const cUIBoxWithFP* BarButton(std::int32_t state, std::int32_t group, std::int32_t key)
+    {
+        cButtonBar* bar = Manager().ButtonBar();
+        if (!Settled(state) || bar == nullptr || !bar->enabled || !bar->visible || bar->IsSliding() ||
+            bar->GetCurrentGroup() != group) {
+            return nullptr;
+        }
+        const cAlarmButton* button = bar->GetButton(group, key);
+        return button != nullptr && button->IsEnable() ? button : nullptr;
+    }
+    // The pet menu list's n-th button of the page shown.
+    static const cUIBoxWithFP* ListButton(std::size_t n)
+    {
+        cPetMenu* menu = Settled(kStatePetMenu) ? PetMenu() : nullptr;
+        if (menu == nullptr) {
+            return nullptr;
+        }
+        const std::vector<cButton*> page = menu->PetList().pageList.PageItems();
+        return n < page.size() && page[n]->IsEnable() ? page[n] : nullptr;
+    }
+    // A new keeper has one dragon: a copy of it joins her, in the database,
+    // the server's memory and the client's, with gold for the breeding and
+    // room in the habitat for the egg.
+    static bool GiveSecondDragon()
+    {
+        cPlayer& player = Manager().Player();
+        cBrisaleSession* session = GetBrisaleSession();
+        cBrisaleUser* user = session != nullptr ? session->GetUser() : nullptr;
+        if (user == nullptr || player.GetDragons().empty()) {
+            return false;
+        }
+        DragonInfo copy = *player.GetDragons().front();
+        const std::uint32_t from = copy.id;
+        copy.id = from + 7000;
+        std::vector<DragonHabitat> habitats = player.GetDragonHabitatList();
+        for (DragonHabitat& habitat : habitats) {
+            if (habitat.id == copy.user_habitat_id && habitat.slot_size < 6) {
+                habitat.slot_size = 6;
+                player.UpdateDragonHabitat(habitat);
+                user->UpdateDragonHabitat(habitat);
+            }
+        }
+        std::vector<std::uint16_t> free;
+        if (!player.GetDragonHabitatEmptyList(copy.user_habitat_id, free) || free.empty()) {
+            return false;
+        }
+        copy.habitat_idx = std::int16_t(free.front());
+        copy.name[0] = u'B';
+        const std::string id = std::to_string(copy.id);
+        const std::string was = " where id = " + std::to_string(from);
+        const std::string owner = " where dragon_id = " + std::to_string(from);
+        cSQLite& db = *GetUserDB();
+        const bool stored = db.Execute("update user_dragon_habitat set slot_size = max(slot_size, 6) where id = " +
+                                       std::to_string(copy.user_habitat_id) +
+                                       ";"
+                                       "create temp table road_dragon as select * from dragon_info" +
+                                       was +
+                                       ";"
+                                       "update road_dragon set id = " +
+                                       id + ", habitat_idx = " + std::to_string(copy.habitat_idx) +
+                                       ", name = 'B' || substr(name, 2);"
+                                       "insert into dragon_info select * from road_dragon; drop table road_dragon;"
+                                       "create temp table road_genome as select * from dragon_genome" +
+                                       owner +
+                                       ";"
+                                       "update road_genome set dragon_id = " +
+                                       id +
+                                       ";"
+                                       "insert into dragon_genome select * from road_genome; drop table road_genome;"
+                                       "create temp table road_skill as select * from dragon_skill" +
+                                       owner +
+                                       ";"
+                                       "update road_skill set dragon_id = " +
+                                       id +
+                                       ";"
+                                       "insert into dragon_skill select * from road_skill; drop table road_skill;"
+                                       "update pc_info set gold = gold + 5000 where user_id = " +
+                                       std::to_string(user->GetUserInfo().id) + ";");
+        if (!stored) {
+            return false;
+        }
+        user->AddDragonInfo(copy);
+        player.AddDragonInfo(copy);
+        PlayerInfo theirs = user->GetPlayerInfo();
+        theirs.gold += 5000;
+        user->SetPlayerInfo(theirs);
+        player.ApplyPlayerInfo(theirs);
+        return true;
+    }
+
     // The screen, its fade, its scripted scene and the bar, for a failure.
     static std::string Describe()
     {
@@ -749,6 +908,7 @@ protected:
             road.Add("resized town", road.EndUnless([] { return Settled(kStateTown); }));
             AddResizedTown(road, rest);
         }
+        AddDragons(road, resized);
         cRoadPlatform platform(road);
         EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
         for (const std::string& failure : road.Failures()) {
@@ -761,8 +921,10 @@ protected:
         // menu open and the town (resized twice, and the egg shop its stall opens).
         EXPECT_GE(road.Shots().size(), 5u);
         if (!road.Shots().empty() && Manager().Factory().IsRegistered(kStateLobby)) {
-            const std::string last = road.Shots().back().filename().string();
-            EXPECT_NE(last.find(resized ? "egg_shop" : "town"), std::string::npos) << last;
+            const bool town = std::any_of(road.Shots().begin(), road.Shots().end(), [](const fs::path& shot) {
+                return shot.filename().string().find("town") != std::string::npos;
+            });
+            EXPECT_TRUE(town);
         }
         if (resized && rest.frames > 0) {
             // With vertical sync a frame never comes sooner than the display's

@@ -9,8 +9,6 @@ namespace {
 
 using StateTest::cJournalState;
 
-constexpr std::uint32_t kTextNotOpen = 1690;
-
 class EggShopRoadTest : public WeaponShopRoadTest {
 protected:
     void SetUp() override
@@ -64,18 +62,11 @@ TEST_F(EggShopRoadTest, EnteringPutsTheFourButtonsOnTheBarAndDropsStrayReplies)
     EXPECT_EQ(manager->m_currentId, kStateEggShop);
 }
 
-TEST_F(EggShopRoadTest, DragonScreensNotBuiltYetAreAnsweredPlainlyAndTheShopStays)
+TEST_F(EggShopRoadTest, TheDragonScreensComeWithTheShop)
 {
-    EnterShop(kStateEggShop);
-    ASSERT_FALSE(HasFatalFailure());
-    for (std::int32_t key : {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu, cEggShop::kKeyPetBook}) {
-        presenter.shown.clear();
-        ClickBar(cEggShop::kMenuGroup, key);
-        Frames(2);
-        ASSERT_EQ(presenter.shown.size(), 1u) << key;
-        EXPECT_EQ(presenter.shown[0], Text(kTextNotOpen)) << key;
-        EXPECT_EQ(manager->m_currentId, kStateEggShop) << key;
-        EXPECT_FALSE(manager->m_fadeRunning) << key;
+    // The bar's three dragon buttons and the menu bar's icons find them.
+    for (std::int32_t id : {kStatePetMenu, kStateDeckMenu, kStatePetBook}) {
+        EXPECT_TRUE(manager->Factory().IsRegistered(id)) << id;
     }
 }
 

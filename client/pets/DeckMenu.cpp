@@ -1,0 +1,559 @@
+#include "client/pets/DeckMenu.h"
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
+#include "client/pets/PetButton.h"
+#include "client/pets/PetScreens.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/messages/DeckMessages.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+
+namespace Lumra {
+namespace {
+
+constexpr std::int32_t kPortraitDepth = 1005;
+
+enum : std::uint32_t {
+    kTextRefused = 7,
+    kTextFailed = 11,
+    kTextSaved = 81,
+    kTextBack = 86,
+    kTextEmpty = 94,
+    kTextLeader = 95,
+    kTextTakeAlong = 96,
+    kTextSave = 97,
+    kTextCancel = 98,
+    kTextSelected = 99,
+    kTextEmptyQuestion = 100,
+    kTextNoLeader = 101,
+    kTextSelectQuestion = 102,
+    kTextAlreadySelected = 103,
+    kTextLeaveQuestion = 104,
+    kTextNoEmptyFlag = 105,
+    kTextNoLeaderFlag = 106,
+    kTextNoPetId = 107,
+    kTextNotOwned = 108,
+    kTextNotHatched = 109,
+    kTextTooCostly = 110,
+};
+
+const PetBarButton kBar[] = {
+    {cDeckMenu::kGroupDeck, cDeckMenu::kKeyEmpty, kTextEmpty, u"ResourceFiles/Buttons/9_1.lsf", kPetScreenSelectSound},
+    {cDeckMenu::kGroupDeck, cDeckMenu::kKeyLeader, kTextLeader, u"ResourceFiles/Buttons/9_2.lsf",
+     kPetScreenSelectSound},
+    {cDeckMenu::kGroupDeck, cDeckMenu::kKeySelect, kTextTakeAlong, u"ResourceFiles/Buttons/9_3.lsf",
+     kPetScreenSelectSound},
+    {cDeckMenu::kGroupDeck, cDeckMenu::kKeySave, kTextSave, u"ResourceFiles/Buttons/9_4.lsf", kPetScreenSelectSound},
+    {cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack, kTextBack, u"ResourceFiles/Buttons/0_2.lsf", kPetScreenPrevSound},
+    {cDeckMenu::kGroupChoose, cDeckMenu::kKeyBack, kTextCancel, u"ResourceFiles/Buttons/0_6.lsf", kPetScreenPrevSound},
+};
+
+cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+cPlayer& ClientPlayer()
+{
+    return Manager().Player();
+}
+
+void ShowText(std::uint32_t id)
+{
+    ShowMessageBox(PetScreenText(id), 0, 0xFFFFFFFFu);
+}
+
+bool Ask(std::uint32_t id)
+{
+    return ShowMessageBox(PetScreenText(id), 1, 0xFFFFFFFFu) == 0;
+}
+
+void SetBarButton(std::int32_t key, bool enable)
+{
+    SetPetBarButton(cDeckMenu::kGroupDeck, key, enable);
+}
+
+} // namespace
+
+cDeckMenu::cDeckMenu() = default;
+
+cDeckMenu::~cDeckMenu()
+{
+    Release();
+}
+
+void cDeckMenu::OnPacket(cStdPacket& packet, void* user)
+{
+    const std::uint16_t id = packet.GetId();
+    if (user != nullptr && (id == Msg::SelDeckIDAns::kId || id == Msg::SetDeckAns::kId)) {
+        static_cast<cDeckMenu*>(user)->OnDeckReply(packet);
+    }
+}
+
+void cDeckMenu::OnDeckReply(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    replyError = head.Read(packet) ? (head.IsSuccess() ? 0 : std::int32_t(head.code)) : 13;
+    SetWaiting(false);
+}
+
+bool cDeckMenu::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_waiting = false;
+    m_released = false;
+    cGameStateManager& manager = Manager();
+    manager.m_receiver = &cDeckMenu::OnPacket;
+    manager.m_receiverUser = this;
+    if (!MakePetScreenBackground(background, renderer) || !SetPetScreenBar(kBar, std::size(kBar))) {
+        return false;
+    }
+    manager.SwitchBarGroup(kGroupDeck);
+    if (!deckView.Init(app, renderer, kPetViewDeck) || !petListView.Init(app, renderer, kPetViewHabitat)) {
+        return false;
+    }
+    PlacePetListOverBar(petListView, 0);
+    if (!petListView.BuildItemButtons() || !petListView.ClearPetButtons() ||
+        !petListView.SetMode(kPetViewModeBrowse, true)) {
+        return false;
+    }
+    petListView.active = 0;
+    petListView.ResetButtons();
+    petListView.visible = 0;
+    cPlayer& player = ClientPlayer();
+    savedPortraitDepth = player.GetCharacterDepth(cPlayer::kAssistantPortrait);
+    player.SetCharacterDepth(cPlayer::kAssistantPortrait, kPortraitDepth);
+    if (!EnterDeckView()) {
+        return false;
+    }
+    menuMode = kModeDeckView;
+    return true;
+}
+
+bool cDeckMenu::Release()
+{
+    if (m_released) {
+        return true;
+    }
+    m_released = true;
+    if (cGameStateManager* manager = cGameStateManager::Get(); manager != nullptr && manager->m_receiverUser == this) {
+        manager->m_receiver = nullptr;
+        manager->m_receiverUser = nullptr;
+    }
+    ClientPlayer().SetCharacterDepth(cPlayer::kAssistantPortrait, savedPortraitDepth);
+    background.Release();
+    deckView.Release();
+    petListView.Release();
+    return true;
+}
+
+void cDeckMenu::SyncMenuLock()
+{
+    const std::int32_t a = deckView.sortCombo.GetResult();
+    const std::int32_t b = petListView.sortCombo.GetResult();
+    const bool opened = a == 1 || b == 1;
+    const bool closed = a == 2 || a == 3 || b == 2 || b == 3;
+    cButtonBar* bar = Manager().ButtonBar();
+    cQuickDialog* menu = Manager().QuickDialog();
+    // An opening in either view wins over a closing in the other.
+    if (opened || closed) {
+        if (bar != nullptr) {
+            bar->EnableGroup(bar->GetCurrentGroup(), !opened);
+        }
+        if (menu != nullptr) {
+            menu->SetEnable(!opened);
+        }
+    }
+}
+
+bool cDeckMenu::Update()
+{
+    if (IsWaiting()) {
+        return false;
+    }
+    if (deckView.waitingReply != 0 || petListView.waitingReply != 0) {
+        return true;
+    }
+    const UIInputEvent* events = Manager().FrameEvents();
+    const int count = Manager().FrameEventCount();
+    if (!background.ProcessInput(events, count) || !deckView.Update() || !petListView.Update()) {
+        return false;
+    }
+    SyncMenuLock();
+    return UpdateMode();
+}
+
+bool cDeckMenu::Render()
+{
+    return background.Render() && deckView.Render() && petListView.Render() && ClientPlayer().Render();
+}
+
+bool cDeckMenu::SetMode(std::int32_t mode)
+{
+    bool entered = false;
+    switch (mode) {
+    case kModeDeckView:
+        entered = EnterDeckView();
+        break;
+    case kModeChoosePet:
+        entered = EnterChoosePet();
+        break;
+    case kModeSaveOut:
+        entered = RequestSetDeck();
+        break;
+    case kModeSelectOut:
+        entered = RequestSelectDeck();
+        break;
+    default:
+        break;
+    }
+    if (entered) {
+        menuMode = mode;
+    }
+    return entered;
+}
+
+bool cDeckMenu::UpdateMode()
+{
+    switch (menuMode) {
+    case kModeDeckView:
+        return UpdateDeckView();
+    case kModeChoosePet:
+        return UpdateChoosePet();
+    case kModeSaveOut:
+        return FinishSetDeck();
+    case kModeSelectOut:
+        return FinishSelectDeck();
+    default:
+        return true;
+    }
+}
+
+bool cDeckMenu::EnterDeckView()
+{
+    deckView.petRecords.clear();
+    deckView.ownSelected = 0;
+    if (!deckView.BuildItemButtons() || !deckView.ClearPetButtons() || !deckView.SetMode(kPetViewModeBrowse, true)) {
+        return false;
+    }
+    PlacePetListOverBar(deckView, 11);
+    deckView.UpdateDeckCostText();
+    cGameStateManager& manager = Manager();
+    manager.SetButtonBarInput(true);
+    manager.SetButtonBarVisible(true);
+    manager.SwitchBarGroup(kGroupDeck);
+    SetBarButton(kKeyEmpty, false);
+    SetBarButton(kKeyLeader, false);
+    return true;
+}
+
+bool cDeckMenu::SelectedHoldsDragon() const
+{
+    const std::int32_t index = deckView.selectedIndex;
+    return index >= 0 && std::size_t(index) < deckView.petButtons.size() &&
+           deckView.petButtons[std::size_t(index)]->empty == 0;
+}
+
+bool cDeckMenu::UpdateDeckView()
+{
+    cGameStateManager& manager = Manager();
+    for (std::size_t i = 0; i < deckView.petButtons.size(); ++i) {
+        cPetButton& button = *deckView.petButtons[i];
+        if (!deckView.pageList.Contains(&button)) {
+            continue;
+        }
+        const std::int32_t state = button.GetState();
+        if (state == kControlSelected && button.empty == 0) {
+            if (deckView.detailShown == 0) {
+                return false;
+            }
+            const bool holds = SelectedHoldsDragon();
+            SetBarButton(kKeyEmpty, holds);
+            SetBarButton(kKeyLeader, holds);
+            break;
+        }
+        if (state == kControlClicked || (state == kControlSelected && button.empty != 0)) {
+            deckView.selectedIndex = std::int32_t(i);
+            SetMode(kModeChoosePet);
+            return true;
+        }
+    }
+    const std::int32_t slots = deckView.GetSlotsPerDeck();
+    if (manager.IsBarButtonClicked(kGroupDeck, kKeyEmpty)) {
+        if (Ask(kTextEmptyQuestion)) {
+            deckView.EmptySlot(deckView.selectedIndex);
+            deckView.HideDetail();
+            deckView.UpdateDeckCostText();
+            SetBarButton(kKeyEmpty, false);
+            SetBarButton(kKeyLeader, false);
+        }
+    } else if (manager.IsBarButtonClicked(kGroupDeck, kKeyLeader)) {
+        if (!deckView.SetLeader(CurrentDeck(), slots > 0 ? deckView.selectedIndex % slots : 0)) {
+            ShowText(kTextNoLeader);
+        }
+    } else if (manager.IsBarButtonClicked(kGroupDeck, kKeySelect)) {
+        if (Ask(kTextSelectQuestion)) {
+            if (CurrentDeck() == std::int32_t(ClientPlayer().GetPlayerInfo().sel_deck_id)) {
+                ShowText(kTextAlreadySelected);
+            } else {
+                SetMode(kModeSelectOut);
+            }
+        }
+    } else if (manager.IsBarButtonClicked(kGroupDeck, kKeySave)) {
+        bool changed = false;
+        if (IsDeckChanged(changed) && !changed) {
+            ShowText(kTextSaved);
+        } else if (BuildDeckRequest()) {
+            SetMode(kModeSaveOut);
+        }
+    } else if (manager.IsBarButtonClicked(kGroupDeck, kKeyBack)) {
+        bool changed = false;
+        IsDeckChanged(changed);
+        if (!changed || Ask(kTextLeaveQuestion)) {
+            manager.PopState(true);
+        }
+    } else if (deckView.pageList.PageBox().PrevButton().GetState() == kControlClicked ||
+               deckView.pageList.PageBox().NextButton().GetState() == kControlClicked) {
+        deckView.HideDetail();
+        deckView.ResetButtons();
+    }
+    return true;
+}
+
+bool cDeckMenu::IsDeckChanged(bool& changed) const
+{
+    changed = false;
+    const std::int32_t slots = deckView.GetSlotsPerDeck();
+    if (slots <= 0) {
+        return false;
+    }
+    const cPlayer& player = ClientPlayer();
+    for (std::size_t i = 0; i < deckView.petButtons.size(); ++i) {
+        const cPetButton& button = *deckView.petButtons[i];
+        std::vector<DeckSlot> entries;
+        if (!player.GetUserDeckInfo(std::int16_t(std::int32_t(i) / slots), entries)) {
+            return false;
+        }
+        const std::size_t position = i % std::size_t(slots);
+        if (position >= entries.size()) {
+            return false;
+        }
+        const DeckSlot& stored = entries[position];
+        const bool emptyHere = button.empty != 0;
+        const bool emptyThere = stored.is_empty != 0;
+        if (emptyHere != emptyThere ||
+            (!emptyHere && (button.GetPetId() != stored.pet_id || (button.leader != 0) != (stored.leader != 0)))) {
+            changed = true;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool cDeckMenu::BuildDeckRequest()
+{
+    requestEntries.clear();
+    const std::int32_t slots = deckView.GetSlotsPerDeck();
+    if (slots <= 0) {
+        ShowText(kTextNoEmptyFlag);
+        return false;
+    }
+    cPlayer& player = ClientPlayer();
+    for (std::size_t i = 0; i < deckView.petButtons.size(); ++i) {
+        const cPetButton& button = *deckView.petButtons[i];
+        DeckSlot entry;
+        entry.deck_id = std::int16_t(std::int32_t(i) / slots);
+        entry.deck_index = std::uint8_t(std::int32_t(i) % slots);
+        entry.is_empty = button.empty != 0 ? 1 : 0;
+        entry.leader = button.leader != 0 ? 1 : 0;
+        entry.pet_id = button.empty != 0 ? 0 : button.GetPetId();
+        requestEntries.push_back(entry);
+    }
+    for (const DeckSlot& entry : requestEntries) {
+        if (entry.is_empty != 0) {
+            continue;
+        }
+        std::uint8_t hatched = 0;
+        if (!player.CheckDragonID(entry.pet_id)) {
+            ShowText(kTextNotOwned);
+            return false;
+        }
+        if (!player.IsDragonHatching(entry.pet_id, hatched) || hatched == 0) {
+            ShowText(kTextNotHatched);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cDeckMenu::EnterChoosePet()
+{
+    deckView.ResetButtons();
+    deckView.visible = 0;
+    deckView.active = 0;
+    deckView.HideDetail();
+    petListView.FilterHatched(false);
+    PlacePetListOverBar(petListView, 0);
+    petListView.active = 1;
+    petListView.visible = 1;
+    const std::int32_t slots = deckView.GetSlotsPerDeck();
+    const std::int32_t deck = CurrentDeck();
+    for (std::int32_t p = 0; p < slots; ++p) {
+        const std::size_t i = std::size_t(deck * slots + p);
+        if (i < deckView.petButtons.size() && deckView.petButtons[i]->empty == 0) {
+            petListView.RemovePetFromList(deckView.petButtons[i]->GetPetId());
+        }
+    }
+    Manager().SwitchBarGroup(kGroupChoose);
+    return true;
+}
+
+void cDeckMenu::ReturnToDeckView()
+{
+    deckView.visible = 1;
+    deckView.active = 1;
+    petListView.active = 0;
+    petListView.visible = 0;
+    petListView.HideDetail();
+    petListView.ResetButtons();
+    Manager().SwitchBarGroup(kGroupDeck);
+    if (!m_inEvent) {
+        const bool holds = SelectedHoldsDragon();
+        SetBarButton(kKeyEmpty, holds);
+        SetBarButton(kKeyLeader, holds);
+    }
+}
+
+bool cDeckMenu::UpdateChoosePet()
+{
+    if (Manager().IsBarButtonClicked(kGroupChoose, kKeyBack)) {
+        ReturnToDeckView();
+        menuMode = kModeDeckView;
+        return true;
+    }
+    for (cPetButton* button : petListView.petButtons) {
+        if (!petListView.pageList.Contains(button) || button->GetState() != kControlClicked) {
+            continue;
+        }
+        const std::uint32_t dragon = petListView.selectedPetId;
+        const std::int32_t slots = deckView.GetSlotsPerDeck();
+        const std::int32_t index = deckView.selectedIndex;
+        if (!CheckDeckCost(slots > 0 ? index % slots : 0, dragon)) {
+            ShowText(kTextTooCostly);
+            return true;
+        }
+        DragonInfo info;
+        ClientPlayer().GetDragonInfo(dragon, info);
+        deckView.SetButtonPetId(index, dragon);
+        deckView.SetPetOnButton(index, dragon, &info.genome, info.type, 0, info.name, &info.status, &info.skills);
+        std::int32_t deck = 0;
+        deckView.GetDeckOfButton(index, deck);
+        deckView.SelectPetInDeck(deck, dragon);
+        deckView.ShowSelectedDetail();
+        deckView.EnsureLeaders();
+        ReturnToDeckView();
+        deckView.UpdateDeckCostText();
+        menuMode = kModeDeckView;
+        return true;
+    }
+    return true;
+}
+
+bool cDeckMenu::CheckDeckCost(std::int32_t position, std::uint32_t dragon) const
+{
+    cPlayer& player = ClientPlayer();
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    const std::int32_t slots = deckView.GetSlotsPerDeck();
+    const std::int32_t deck = CurrentDeck();
+    std::int64_t sum = 0;
+    for (std::int32_t p = 0; p < slots; ++p) {
+        std::uint32_t id = 0;
+        const std::size_t i = std::size_t(deck * slots + p);
+        if (p == position) {
+            id = dragon;
+        } else if (i < deckView.petButtons.size() && deckView.petButtons[i]->empty == 0) {
+            id = deckView.petButtons[i]->GetPetId();
+        } else {
+            continue;
+        }
+        std::uint16_t type = 0;
+        PetInfo info;
+        if (!player.GetDragonType(id, type) || !game.GetPetInfo(type, info)) {
+            return false;
+        }
+        sum += info.cost;
+    }
+    return sum <= player.GetAssistantInfo().maximum_cost;
+}
+
+bool cDeckMenu::RequestSelectDeck()
+{
+    Msg::SelDeckIDReq request;
+    request.deck_id = std::uint16_t(CurrentDeck());
+    cStdPacket packet(Msg::SelDeckIDReq::kId);
+    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    SetWaiting(true);
+    return true;
+}
+
+bool cDeckMenu::FinishSelectDeck()
+{
+    switch (replyError) {
+    case 0:
+        ClientPlayer().SetSelDeckID(std::uint16_t(CurrentDeck()));
+        deckView.UpdateDeckPageTitle();
+        ShowText(kTextSelected);
+        break;
+    case 11:
+        ShowText(kTextRefused);
+        break;
+    default:
+        ShowText(kTextFailed);
+        break;
+    }
+    menuMode = kModeDeckView;
+    return true;
+}
+
+bool cDeckMenu::RequestSetDeck()
+{
+    Msg::SetDeckReq request;
+    request.slots = requestEntries;
+    cStdPacket packet(Msg::SetDeckReq::kId);
+    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    SetWaiting(true);
+    return true;
+}
+
+bool cDeckMenu::FinishSetDeck()
+{
+    switch (replyError) {
+    case 0:
+        ClientPlayer().UpdateUserDeckInfo(requestEntries);
+        ShowText(kTextSaved);
+        break;
+    case 11:
+        ShowText(kTextRefused);
+        break;
+    default:
+        ShowText(kTextFailed);
+        break;
+    }
+    menuMode = kModeDeckView;
+    return true;
+}
+
+} // namespace Lumra

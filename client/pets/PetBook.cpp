@@ -1,0 +1,183 @@
+#include "client/pets/PetBook.h"
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/pets/PetScreens.h"
+#include "framework/GameClock.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/messages/WorldMessages.h"
+
+namespace Lumra {
+namespace {
+
+enum : std::uint32_t { kTextRefused = 7, kTextFailed = 11, kTextBack = 86 };
+
+const PetBarButton kBar[] = {
+    {cPetBook::kGroup, cPetBook::kKeyBack, kTextBack, u"ResourceFiles/Buttons/0_2.lsf", kPetScreenPrevSound},
+};
+
+cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+} // namespace
+
+cPetBook::cPetBook() = default;
+
+cPetBook::~cPetBook()
+{
+    Release();
+}
+
+void cPetBook::OnPacket(cStdPacket& packet, void* user)
+{
+    if (user != nullptr && packet.GetId() == Msg::GetBookInfoAns::kId) {
+        static_cast<cPetBook*>(user)->OnBookInfo(packet);
+    }
+}
+
+void cPetBook::OnBookInfo(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    Msg::GetBookInfoAns answer;
+    SetWaiting(false);
+    if (!head.Read(packet) || !head.IsSuccess()) {
+        replyResult = head.IsSuccess() ? 13 : std::int32_t(head.code);
+        return;
+    }
+    answer.Read(packet);
+    // What the body holds; a short body leaves the rest of the list out.
+    bookTypes = answer.pet_types;
+    replyResult = 0;
+}
+
+bool cPetBook::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_waiting = false;
+    m_released = false;
+    cGameStateManager& manager = Manager();
+    // The screen fades in once the book has arrived.
+    manager.m_fadeHeld = true;
+    manager.m_receiver = &cPetBook::OnPacket;
+    manager.m_receiverUser = this;
+    bookTypes.clear();
+    if (!MakePetScreenBackground(background, renderer) || !SetPetScreenBar(kBar, std::size(kBar))) {
+        return false;
+    }
+    manager.SwitchBarGroup(kGroup);
+    if (!petList.Init(app, renderer, kPetViewBook)) {
+        return false;
+    }
+    PlacePetListOverBar(petList, 0);
+    petList.active = 0;
+    petList.visible = 0;
+    petList.ResetButtons();
+    if (RequestBookInfo()) {
+        mode = kModeWaitBook;
+    }
+    return true;
+}
+
+bool cPetBook::RequestBookInfo()
+{
+    cStdPacket packet(Msg::GetBookInfoReq::kId);
+    if (!GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    SetWaiting(true);
+    return true;
+}
+
+bool cPetBook::Release()
+{
+    if (m_released) {
+        return true;
+    }
+    m_released = true;
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (manager != nullptr && manager->m_receiverUser == this) {
+        manager->m_receiver = nullptr;
+        manager->m_receiverUser = nullptr;
+    }
+    // A book that never came must not hold the next screen's fade.
+    if (manager != nullptr && mode == kModeWaitBook) {
+        manager->m_fadeHeld = false;
+    }
+    background.Release();
+    petList.Release();
+    return true;
+}
+
+bool cPetBook::Update()
+{
+    if (IsWaiting()) {
+        return false;
+    }
+    if (petList.waitingReply != 0) {
+        return true;
+    }
+    cGameStateManager& manager = Manager();
+    if (!background.ProcessInput(manager.FrameEvents(), manager.FrameEventCount()) || !petList.Update()) {
+        return false;
+    }
+    return mode == kModeWaitBook ? FinishBookInfo() : UpdateBrowse();
+}
+
+bool cPetBook::UpdateBrowse()
+{
+    if (Manager().IsBarButtonClicked(kGroup, kKeyBack)) {
+        Manager().PopState(true);
+    }
+    return true;
+}
+
+bool cPetBook::FinishBookInfo()
+{
+    cGameStateManager& manager = Manager();
+    switch (replyResult) {
+    case 0:
+        petList.bookTypes = bookTypes;
+        if (!petList.BuildItemButtons() || !petList.ClearPetButtons() || !petList.SetMode(kPetViewModeBrowse, true)) {
+            return false;
+        }
+        petList.visible = 1;
+        petList.active = 1;
+        manager.SetButtonBarInput(true);
+        manager.SetButtonBarVisible(true);
+        manager.SwitchBarGroup(kGroup);
+        mode = kModeBrowse;
+        if (manager.m_fadeHeld) {
+            manager.m_fadeHeld = false;
+            if (manager.m_fadeRunning) {
+                manager.m_fadeStart = timeGetTime();
+            }
+        }
+        return true;
+    case 11:
+        ShowMessageBox(PetScreenText(kTextRefused), 0, 0xFFFFFFFFu);
+        break;
+    default:
+        // 13, and a code the book does not know: said once; the back button still leaves.
+        ShowMessageBox(PetScreenText(kTextFailed), 0, 0xFFFFFFFFu);
+        break;
+    }
+    // The screen is shown all the same: behind a held fade the player could
+    // not see the way back.
+    manager.m_fadeHeld = false;
+    mode = kModeBrowse;
+    return true;
+}
+
+bool cPetBook::Render()
+{
+    return background.Render() && petList.Render() && Manager().Player().Render();
+}
+
+} // namespace Lumra

@@ -1,0 +1,643 @@
+// The pet menu: its controls, frame loop, browsing and farewell.
+
+#include "client/pets/PetMenu.h"
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
+#include "client/pets/Pet.h"
+#include "client/pets/PetButton.h"
+#include "client/pets/PetIdleAnimation.h"
+#include "client/pets/PetScreens.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/StringUtil.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/messages/InjectionMessages.h"
+#include "gamedata/messages/MatingMessages.h"
+#include "gamedata/messages/HabitatMessages.h"
+#include "gamedata/messages/ServiceMessages.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+
+#include <algorithm>
+
+namespace Lumra {
+namespace {
+
+constexpr char16_t kFindWindowImage[] = u"ResourceFiles/Common/find_wnd.lsf";
+constexpr char16_t kFindEditImage[] = u"ResourceFiles/Common/find_edit.lsf";
+constexpr std::uint32_t kDim = 0xB4000000u;
+constexpr std::int32_t kAssistantDepth = 1005;
+
+enum : std::uint32_t {
+    kTextRefused = 7,
+    kTextFailed = 11,
+    kTextEggKeeper = 55,
+    kTextBack = 86,
+    kTextCancel = 98,
+    kTextFarewell = 138,
+    kTextBreeding = 139,
+    kTextConfirm = 140,
+    kTextChoose = 141,
+    kTextHatchTitle = 142,
+    kTextInject = 154,
+    kTextLastDragon = 161,
+    kTextFarewellQuestion = 1532,
+    kTextNameHint = 190,
+    kTextNameLabel = 1674,
+    kTextHatch = 15104,
+};
+
+// The pet menu's bar: the main group, the name entry and the two choices.
+// Injection and hatching have buttons of their own in the main group: the
+// browse mode offers no other way into them.
+const PetBarButton kBar[] = {
+    {cPetMenu::kGroupMain, cPetMenu::kKeyFarewell, kTextFarewell, u"ResourceFiles/Buttons/8_1.lsf",
+     kPetScreenSelectSound},
+    {cPetMenu::kGroupMain, cPetMenu::kKeyBreed, kTextBreeding, u"ResourceFiles/Buttons/8_3.lsf", kPetScreenSelectSound},
+    {cPetMenu::kGroupMain, cPetMenu::kKeyInject, kTextInject, u"ResourceFiles/Buttons/8_2.lsf", kPetScreenSelectSound},
+    {cPetMenu::kGroupMain, cPetMenu::kKeyHatch, kTextHatch, u"ResourceFiles/Buttons/8_4.lsf", kPetScreenSelectSound},
+    {cPetMenu::kGroupMain, cPetMenu::kKeyBack, kTextBack, u"ResourceFiles/Buttons/0_2.lsf", kPetScreenPrevSound},
+    {cPetMenu::kGroupName, cPetMenu::kKeyConfirm, kTextConfirm, u"ResourceFiles/Buttons/0_5.lsf",
+     kPetScreenSelectSound},
+    {cPetMenu::kGroupName, cPetMenu::kKeyCancel, kTextCancel, u"ResourceFiles/Buttons/0_6.lsf", kPetScreenPrevSound},
+    {cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm, kTextChoose, u"ResourceFiles/Buttons/0_5.lsf",
+     kPetScreenSelectSound},
+    {cPetMenu::kGroupPartner, cPetMenu::kKeyCancel, kTextCancel, u"ResourceFiles/Buttons/0_6.lsf", kPetScreenPrevSound},
+    {cPetMenu::kGroupDonor, cPetMenu::kKeyConfirm, kTextChoose, u"ResourceFiles/Buttons/0_5.lsf",
+     kPetScreenSelectSound},
+    {cPetMenu::kGroupDonor, cPetMenu::kKeyCancel, kTextCancel, u"ResourceFiles/Buttons/0_6.lsf", kPetScreenPrevSound},
+};
+
+cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+cPlayer& ClientPlayer()
+{
+    return Manager().Player();
+}
+
+cButtonBar* Bar()
+{
+    return Manager().ButtonBar();
+}
+
+void ShowBox(cUIBoxWithFP& box, bool show)
+{
+    box.SetVisible(show);
+    box.SetEnable(show);
+}
+
+} // namespace
+
+cPetMenu::cPetMenu() = default;
+
+cPetMenu::~cPetMenu()
+{
+    // The manager deletes a screen it leaves without releasing it first.
+    Release();
+}
+
+void cPetMenu::ShowText(std::uint32_t id)
+{
+    ShowMessageBox(PetScreenText(id), 0, 0xFFFFFFFFu);
+}
+
+bool cPetMenu::Send(cStdPacket& packet)
+{
+    if (!GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    SetWaiting(true);
+    return true;
+}
+
+void cPetMenu::OnPacket(cStdPacket& packet, void* user)
+{
+    if (user != nullptr) {
+        static_cast<cPetMenu*>(user)->OnReply(packet);
+    }
+}
+
+void cPetMenu::OnReply(cStdPacket& packet)
+{
+    switch (packet.GetId()) {
+    case Msg::DragonHatchingAns::kId:
+        OnHatching(packet);
+        break;
+    case Msg::DragonFarewellAns::kId:
+        OnFarewell(packet);
+        break;
+    case Msg::CreatePetAns::kId:
+        OnCreatePet(packet);
+        break;
+    case Msg::DNAInjectionAns::kId:
+        OnDnaInjection(packet);
+        break;
+    default:
+        break;
+    }
+}
+
+bool cPetMenu::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_waiting = false;
+    m_released = false;
+    cGameStateManager& manager = Manager();
+    manager.m_receiver = &cPetMenu::OnPacket;
+    manager.m_receiverUser = this;
+    if (!MakePetScreenBackground(background, renderer)) {
+        return false;
+    }
+    const LogicalSize& screen = LogicalScreenSize();
+    if (!dimBox.Create(renderer, screen.width, screen.height)) {
+        return false;
+    }
+    dimBox.SetColor(kDim);
+    ShowBox(dimBox, false);
+    if (!newPetDialog.Init(app, renderer)) {
+        return false;
+    }
+    newPetDialog.shown = 0;
+    newPetDialog.active = 0;
+    if (!InitBar()) {
+        return false;
+    }
+    savedPage = 0;
+    if (!petList.Init(app, renderer, kPetViewHabitat)) {
+        return false;
+    }
+    petList.showDeckMarks = 1;
+    if (!InitNameWindow() || !InitPopups()) {
+        return false;
+    }
+    ShowBox(dimBox, false);
+    petList.HideDetail();
+    cPlayer& player = ClientPlayer();
+    savedAssistantDepth = player.GetCharacterDepth(cPlayer::kAssistantPortrait);
+    player.SetCharacterDepth(cPlayer::kAssistantPortrait, kAssistantDepth);
+    if (!ResetPetList()) {
+        return false;
+    }
+    mode = kModeBrowse;
+    return true;
+}
+
+bool cPetMenu::InitBar()
+{
+    if (!SetPetScreenBar(kBar, std::size(kBar))) {
+        return false;
+    }
+    Manager().SwitchBarGroup(kGroupMain);
+    return true;
+}
+
+bool cPetMenu::InitNameWindow()
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
+    if (!nameWindow.Create(m_renderer, 1, 1) || !nameWindow.SetImageFile(0, kFindWindowImage) ||
+        !nameWindow.LoadFont(font, 20)) {
+        return false;
+    }
+    nameWindow.SizeToImage();
+    nameWindow.SetPosition(std::int32_t(screen.width - nameWindow.GetWidth()) / 2,
+                           std::int32_t(screen.height - nameWindow.GetHeight()) / 2);
+    const std::u16string title = PetScreenText(kTextHatchTitle);
+    nameWindow.DrawTextW((std::int32_t(nameWindow.GetWidth()) - nameWindow.MeasureText(title)) / 2, 16, title,
+                         0xFFFFFFFFu, true, true);
+    if (!nameEdit.Create(m_renderer, 1, 1) || !nameEdit.AddImageFile(kFindEditImage) || !nameEdit.LoadFont(font, 17)) {
+        return false;
+    }
+    nameEdit.SetLabels(PetScreenText(kTextNameLabel), PetScreenText(kTextNameHint));
+    nameEdit.m_textColor = 0xFF000000u;
+    nameEdit.m_textOffsetX = 6;
+    nameEdit.m_textOffsetY = 1;
+    nameEdit.SetPosition(nameWindow.GetX() + std::int32_t(nameWindow.GetWidth() - nameEdit.GetWidth()) / 2,
+                         nameWindow.GetY() + std::int32_t(nameWindow.GetHeight() - nameEdit.GetHeight()) / 2 + 1);
+    ShowBox(nameWindow, false);
+    ShowBox(nameEdit, false);
+    return true;
+}
+
+bool cPetMenu::ResetPetList()
+{
+    petList.petRecords.clear();
+    petList.ownSelected = 0;
+    if (!petList.BuildItemButtons() || !petList.ClearPetButtons() || !petList.SetMode(kPetViewModeBrowse, true)) {
+        return false;
+    }
+    // The list's own layout stands it at the bottom: above the bar here.
+    PlacePetListOverBar(petList, 0);
+    const std::int32_t perPage = petList.pageList.GetRowCount() * petList.pageList.GetColumnCount();
+    savedPage = std::clamp(savedPage, 0, std::max(perPage - 1, 0));
+    const std::int32_t pages = petList.pageList.GetPageCount();
+    petList.SetDeckPage(std::clamp(savedPage, 0, std::max(pages - 1, 0)));
+    petList.UpdateDeckPageTitle();
+    ShowMainBarGroup();
+    return true;
+}
+
+void cPetMenu::ShowMainBarGroup()
+{
+    Manager().SwitchBarGroup(kGroupMain);
+    for (std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyHatch}) {
+        SetPetBarButton(kGroupMain, key, false);
+    }
+}
+
+bool cPetMenu::UpdateBarForSelection(bool switchGroup)
+{
+    canBreed = 0;
+    std::uint8_t hatched = 0;
+    if (!ClientPlayer().IsDragonHatching(dragonA, hatched)) {
+        return false;
+    }
+    canBreed = hatched != 0 ? 1 : 0;
+    cButtonBar* bar = Bar();
+    if (bar == nullptr) {
+        return true;
+    }
+    const struct {
+        std::int32_t key;
+        bool enable;
+    } states[] = {
+        {kKeyFarewell, true}, {kKeyBreed, canBreed != 0}, {kKeyInject, canBreed != 0}, {kKeyHatch, canBreed == 0}};
+    const bool shown = bar->GetCurrentGroup() == kGroupMain;
+    if (!shown && switchGroup) {
+        Manager().SwitchBarGroup(kGroupMain);
+    }
+    // As the defaults, which the end of a group's slide applies; and at once
+    // when the group is (now) shown.
+    for (const auto& s : states) {
+        bar->SetButtonDefaultEnable(kGroupMain, s.key, s.enable);
+        if (shown || switchGroup) {
+            bar->SetButtonEnable(kGroupMain, s.key, s.enable);
+        }
+    }
+    return true;
+}
+
+void cPetMenu::SyncMenuLock()
+{
+    cButtonBar* bar = Bar();
+    cQuickDialog* menu = Manager().QuickDialog();
+    switch (petList.sortCombo.GetResult()) {
+    case 1:
+        if (bar != nullptr) {
+            bar->EnableGroup(bar->GetCurrentGroup(), false);
+        }
+        if (menu != nullptr) {
+            menu->SetEnable(false);
+        }
+        break;
+    case 2:
+    case 3:
+        if (bar != nullptr) {
+            bar->EnableGroup(bar->GetCurrentGroup(), true);
+        }
+        if (menu != nullptr) {
+            menu->SetEnable(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool cPetMenu::FeedControls(const UIInputEvent* events, int count)
+{
+    if (!background.ProcessInput(events, count) || !dimBox.ProcessInput(events, count) || !petList.Update() ||
+        !nameWindow.ProcessInput(events, count) || !nameEdit.ProcessInput(events, count) ||
+        !breedPopup.ProcessInput(events, count)) {
+        return false;
+    }
+    for (cImageBox& arrow : breedArrows) {
+        if (!arrow.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    for (auto& slot : breedPetButtons) {
+        if (slot != nullptr && !slot->ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    for (cButton& button : breedButtons) {
+        if (!button.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    if (!injectPopup.ProcessInput(events, count)) {
+        return false;
+    }
+    for (cImageBox& arrow : injectArrows) {
+        if (!arrow.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    for (auto& slot : injectPetButtons) {
+        if (slot != nullptr && !slot->ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    for (cButton& button : injectButtons) {
+        if (!button.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    return newPetDialog.Update();
+}
+
+bool cPetMenu::Update()
+{
+    if (IsWaiting()) {
+        return false;
+    }
+    if (petList.waitingReply != 0) {
+        // The view's own request (renaming, habitat expansion, an item):
+        // its finishing step runs in its first Update after the reply.
+        return true;
+    }
+    const UIInputEvent* events = Manager().FrameEvents();
+    const int count = Manager().FrameEventCount();
+    if (!FeedControls(events, count)) {
+        SyncIdleMotion();
+        return false;
+    }
+    SyncMenuLock();
+    const bool ok = UpdateMode(events, count);
+    SyncIdleMotion();
+    return ok;
+}
+
+void cPetMenu::SyncIdleMotion()
+{
+    cPet* model = petList.GetPetModel();
+    if (model == idleModel) {
+        return;
+    }
+    StopIdleMotion();
+    if (model != nullptr && petList.ownSelected != 0 && ClientPlayer().CheckDragonID(model->GetPetKey())) {
+        AttachIdleMotion(ClientPlayer(), *model);
+        idleModel = model;
+        idleKey = model->GetPetKey();
+    }
+}
+
+void cPetMenu::StopIdleMotion()
+{
+    if (idleModel != nullptr) {
+        DetachIdleMotion(ClientPlayer(), idleKey);
+    }
+    idleModel = nullptr;
+    idleKey = 0;
+}
+
+bool cPetMenu::UpdateMode(const UIInputEvent*, int)
+{
+    switch (mode) {
+    case kModeBrowse:
+        return UpdateBrowse();
+    case kModeNameEntry:
+        return UpdateNameEntry();
+    case kModeHatchReply:
+        return FinishHatching();
+    case kModeFarewellReply:
+        return FinishFarewell();
+    case kModeBreedPopup:
+        return UpdateBreedPopup();
+    case kModePartnerChoice:
+        return UpdatePartnerChoice();
+    case kModeBreedReply:
+        return FinishBreeding();
+    case kModeInjectPopup:
+        return UpdateInjectPopup();
+    case kModeDonorChoice:
+        return UpdateDonorChoice();
+    case kModeInjectReply:
+        return FinishInjection();
+    case kModeNewPet:
+        return FinishNewPet();
+    case kModeBreedResult:
+        return UpdateBreedResult();
+    default:
+        return true;
+    }
+}
+
+bool cPetMenu::Render()
+{
+    if (!background.Render() || !petList.Render() || !dimBox.Render() || !nameWindow.Render() || !nameEdit.Render() ||
+        !breedPopup.Render()) {
+        return false;
+    }
+    for (cImageBox& arrow : breedArrows) {
+        arrow.Render();
+    }
+    for (auto& slot : breedPetButtons) {
+        if (slot != nullptr && !slot->Render()) {
+            return false;
+        }
+    }
+    for (cButton& button : breedButtons) {
+        button.Render();
+    }
+    injectPopup.Render();
+    for (cImageBox& arrow : injectArrows) {
+        arrow.Render();
+    }
+    for (auto& slot : injectPetButtons) {
+        if (slot != nullptr && !slot->Render()) {
+            return false;
+        }
+    }
+    for (cButton& button : injectButtons) {
+        button.Render();
+    }
+    return newPetDialog.Render() && ClientPlayer().Render();
+}
+
+bool cPetMenu::Release()
+{
+    if (m_released) {
+        return true;
+    }
+    m_released = true;
+    if (cGameStateManager* manager = cGameStateManager::Get(); manager != nullptr && manager->m_receiverUser == this) {
+        manager->m_receiver = nullptr;
+        manager->m_receiverUser = nullptr;
+    }
+    StopIdleMotion();
+    ClientPlayer().SetCharacterDepth(cPlayer::kAssistantPortrait, savedAssistantDepth);
+    petList.petRecords.clear();
+    petList.ownSelected = 0;
+    petList.Release();
+    background.Release();
+    dimBox.Release();
+    nameWindow.Release();
+    nameEdit.Release();
+    breedPopup.Release();
+    for (cImageBox& arrow : breedArrows) {
+        arrow.Release();
+    }
+    for (auto& slot : breedPetButtons) {
+        slot.reset();
+    }
+    for (cButton& button : breedButtons) {
+        button.Release();
+    }
+    injectPopup.Release();
+    for (cImageBox& arrow : injectArrows) {
+        arrow.Release();
+    }
+    for (auto& slot : injectPetButtons) {
+        slot.reset();
+    }
+    newPetDialog.Release();
+    for (cButton& button : injectButtons) {
+        button.Release();
+    }
+    return true;
+}
+
+// ---- Browse and farewell.
+
+bool cPetMenu::UpdateBrowse()
+{
+    cGameStateManager& manager = Manager();
+    if (manager.IsBarButtonClicked(kGroupMain, kKeyBack)) {
+        manager.PopState(true);
+        return true;
+    }
+    if (petList.detailShown != 0) {
+        dragonA = petList.selectedPetId;
+        UpdateBarForSelection(true);
+        return true;
+    }
+    return UpdateMainButtons();
+}
+
+bool cPetMenu::UpdateMainButtons()
+{
+    cGameStateManager& manager = Manager();
+    cPlayer& player = ClientPlayer();
+    if (manager.IsBarButtonClicked(kGroupMain, kKeyFarewell)) {
+        if (player.GetDragonCount() < 2) {
+            ShowText(kTextLastDragon);
+            return true;
+        }
+        std::uint16_t type = 0;
+        player.GetDragonType(dragonA, type);
+        PetInfo info;
+        cSingleTone<cGameManager>::GetInstance()->GetPetInfo(type, info);
+        // Two values in order: who takes the dragon in, and the thanks in gold.
+        std::u16string question = PetScreenText(kTextFarewellQuestion);
+        const std::u16string values[] = {PetScreenText(kTextEggKeeper), FormatThousands(info.normal_mating_gold / 5)};
+        std::size_t at = 0;
+        for (const std::u16string& value : values) {
+            at = question.find(u'%', at);
+            if (at == std::u16string::npos || at + 1 >= question.size()) {
+                break;
+            }
+            question.replace(at, 2, value);
+            at += value.size();
+        }
+        if (ShowMessageBox(question, 1, 0xFFFFFFFFu) == 0) {
+            savedPage = petList.pageList.GetCurrentPage();
+            if (RequestFarewell()) {
+                mode = kModeFarewellReply;
+            }
+        }
+        return true;
+    }
+    if (manager.IsBarButtonClicked(kGroupMain, kKeyBreed)) {
+        partnerChosen = 0;
+        dragonB = 0;
+        if (OpenBreedPopup()) {
+            mode = kModeBreedPopup;
+        }
+        return true;
+    }
+    if (manager.IsBarButtonClicked(kGroupMain, kKeyInject)) {
+        partnerChosen = 0;
+        dragonB = 0;
+        if (OpenInjectPopup()) {
+            mode = kModeInjectPopup;
+        }
+        return true;
+    }
+    if (manager.IsBarButtonClicked(kGroupMain, kKeyHatch)) {
+        if (OpenNameWindow()) {
+            mode = kModeNameEntry;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool cPetMenu::RequestFarewell()
+{
+    Msg::DragonFarewellReq request;
+    request.dragon_id = dragonA;
+    cStdPacket packet(Msg::DragonFarewellReq::kId);
+    return request.Write(packet) && Send(packet);
+}
+
+void cPetMenu::OnFarewell(cStdPacket& packet)
+{
+    // The dragon that leaves may be the one moving in the detail panel.
+    StopIdleMotion();
+    Msg::ReplyHead head;
+    Msg::DragonFarewellAns answer;
+    SetWaiting(false);
+    if (!head.Read(packet) || !head.IsSuccess()) {
+        replyResult = head.IsSuccess() ? std::int32_t(kTextFailed) : std::int32_t(head.code);
+        return;
+    }
+    cPlayer& player = ClientPlayer();
+    // A reply that cannot be applied still ends the wait, as a failure.
+    if (!answer.Read(packet) || !player.DeleteDragon(answer.dragon_id)) {
+        replyResult = 13;
+        return;
+    }
+    petList.RemovePetButton(answer.dragon_id);
+    PlayerInfo info = player.GetPlayerInfo();
+    info.gold = answer.gold;
+    player.ApplyPlayerInfo(info);
+    replyResult = 0;
+}
+
+bool cPetMenu::FinishFarewell()
+{
+    switch (replyResult) {
+    case 0:
+        ShowBox(dimBox, false);
+        petList.HideDetail();
+        petList.SetDeckPage(savedPage);
+        ShowMainBarGroup();
+        break;
+    case 8:
+        ShowText(kTextLastDragon);
+        break;
+    case 11:
+        ShowText(kTextRefused);
+        break;
+    default:
+        // 13 and any code the table does not name: the screen must go on.
+        ShowText(kTextFailed);
+        break;
+    }
+    mode = kModeBrowse;
+    return true;
+}
+
+} // namespace Lumra

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "client/core/GameState.h"
+#include "client/pets/PetDirectingDlg.h"
+#include "client/pets/PetSelectView.h"
+#include "gamedata/CharacterRecords.h"
+#include "gamedata/InjectionEntry.h"
+#include "ui/EditControl.h"
+#include "ui/ImageBox.h"
+#include "ui/StaticText.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Lumra {
+
+class cPet;
+class cPetButton;
+class cStdPacket;
+
+// The pet menu (state 22): the dragons of the habitats in a pet list with its
+// detail panel, and what the player does with the selected one: farewell,
+// breeding with a partner, DNA injection from a donor and hatching an egg
+// under a new name; a new dragon is presented in the new-pet dialog.
+class cPetMenu final : public cGameState {
+public:
+    enum eMode : std::int32_t {
+        kModeBrowse = 0,
+        kModeNameEntry = 1,
+        kModeHatchReply = 2,
+        kModeFarewellReply = 3,
+        kModeBreedPopup = 4,
+        kModePartnerChoice = 5,
+        kModeBreedReply = 6,
+        kModeInjectPopup = 7,
+        kModeDonorChoice = 8,
+        kModeInjectReply = 9,
+        kModeNewPet = 10,
+        kModeBreedResult = 11,
+    };
+    // Bar groups and keys.
+    static constexpr std::int32_t kGroupMain = 1, kGroupName = 2, kGroupPartner = 5, kGroupBreedPopup = 6,
+                                  kGroupInjectPopup = 7, kGroupDonor = 8;
+    static constexpr std::int32_t kKeyFarewell = 0, kKeyBreed = 1, kKeyInject = 2, kKeyHatch = 3, kKeyBack = 4,
+                                  kKeyConfirm = 3, kKeyCancel = 4;
+    enum eBreedButton : std::int32_t { kSpecialMating = 0, kNormalMating = 1, kBreedCancel = 2 };
+    enum eInjectButton : std::int32_t { kInjectButton = 0, kInjectCancel = 1 };
+    enum eSlot : std::int32_t { kSlotFirst = 0, kSlotPartner = 1, kSlotResult = 2 };
+
+    cPetMenu();
+    ~cPetMenu() override;
+
+    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
+
+    static void OnPacket(cStdPacket& packet, void* user);
+    void OnReply(cStdPacket& packet);
+
+    std::int32_t GetMode() const { return mode; }
+    cPetSelectView& PetList() { return petList; }
+    cPetDirectingDlg& NewPetDialog() { return newPetDialog; }
+    cButton& BreedButton(std::int32_t i) { return breedButtons[std::size_t(i)]; }
+    cButton& InjectButton(std::int32_t i) { return injectButtons[std::size_t(i)]; }
+    cPetButton* BreedPetButton(std::int32_t i) const { return breedPetButtons[std::size_t(i)].get(); }
+    cPetButton* InjectPetButton(std::int32_t i) const { return injectPetButtons[std::size_t(i)].get(); }
+    cStaticText& NameWindow() { return nameWindow; }
+    cEditControl& NameEdit() { return nameEdit; }
+    cStaticText& BreedPopup() { return breedPopup; }
+    cStaticText& InjectPopup() { return injectPopup; }
+    std::uint32_t SelectedDragon() const { return dragonA; }
+    std::uint32_t PartnerDragon() const { return dragonB; }
+    std::int32_t ReplyResult() const { return replyResult; }
+
+private:
+    bool InitBar();
+    bool InitNameWindow();
+    bool InitPopup(cStaticText& popup, std::int32_t fontSize);
+    bool InitPopupButton(cButton& button, const char16_t* image, std::int32_t fontSize, const char16_t* sound);
+    bool InitPopups();
+    bool ResetPetList();
+    void ShowMainBarGroup();
+    bool UpdateBarForSelection(bool switchGroup);
+    void SyncMenuLock();
+    bool FeedControls(const UIInputEvent* events, int count);
+    bool UpdateMode(const UIInputEvent* events, int count);
+
+    // Browse and farewell.
+    bool UpdateBrowse();
+    bool UpdateMainButtons();
+    bool RequestFarewell();
+    bool FinishFarewell();
+    void OnFarewell(cStdPacket& packet);
+
+    // The popups' three pet slots and what both popups share.
+    bool MakePopupSlots(std::array<std::unique_ptr<cPetButton>, 3>& slots, const cStaticText& popup);
+    bool FillSlot(cPetButton& slot, std::uint32_t dragonId, std::int32_t buildMode, bool withName);
+    void ShowPopup(cStaticText& popup, std::array<cImageBox, 2>& arrows, cButton* buttons, std::size_t count,
+                   bool show);
+    bool BackToBrowse(std::uint32_t select);
+
+    // Breeding.
+    bool OpenBreedPopup();
+    void CloseBreedPopup();
+    bool UpdateBreedPopup();
+    bool UpdatePartnerChoice();
+    bool RequestCreatePet();
+    bool FinishBreeding();
+    bool UpdateBreedResult();
+    bool FinishNewPet();
+    void OnCreatePet(cStdPacket& packet);
+
+    // DNA injection.
+    bool OpenInjectPopup();
+    void CloseInjectPopup();
+    bool UpdateInjectPopup();
+    bool UpdateDonorChoice();
+    bool RequestDnaInjection();
+    bool FinishInjection();
+    void OnDnaInjection(cStdPacket& packet);
+    bool InjectionPrice(std::uint32_t target, std::uint32_t donor, std::int64_t& price, bool& matched,
+                        std::vector<InjectionEntry>* entries);
+
+    // Hatching.
+    bool OpenNameWindow();
+    void CloseNameWindow();
+    bool UpdateNameEntry();
+    bool RequestHatching();
+    bool FinishHatching();
+    void OnHatching(cStdPacket& packet);
+
+    // The detail panel's dragon moves on its own while it is shown: its idle
+    // motion follows the panel's model and leaves before the model does.
+    void SyncIdleMotion();
+    void StopIdleMotion();
+
+    bool Send(cStdPacket& packet);
+    void ShowText(std::uint32_t id);
+
+    cImageBox background;
+    std::int32_t mode = kModeBrowse;
+    cPetSelectView petList;
+    std::int32_t savedPage = 0;
+    cStaticText nameWindow;
+    cEditControl nameEdit;
+    cUIBoxWithShader dimBox;
+    cPetDirectingDlg newPetDialog;
+    DragonInfo parentInfoA;
+    DragonInfo parentInfoB;
+    std::int32_t savedAssistantDepth = 0;
+    std::uint32_t firstParentId = 0;
+    std::uint32_t dragonA = 0;
+    std::uint32_t dragonB = 0;
+    std::uint8_t partnerChosen = 0;
+    std::uint8_t matingType = 0;
+    std::uint8_t canBreed = 0;
+    cStaticText breedPopup;
+    std::array<std::unique_ptr<cPetButton>, 3> breedPetButtons;
+    std::array<cButton, 3> breedButtons;
+    std::array<cImageBox, 2> breedArrows;
+    cStaticText injectPopup;
+    std::array<std::unique_ptr<cPetButton>, 3> injectPetButtons;
+    std::array<cButton, 2> injectButtons;
+    std::array<cImageBox, 2> injectArrows;
+    std::int32_t replyResult = 0;
+    const cPet* idleModel = nullptr;
+    std::uint32_t idleKey = 0;
+    bool m_released = true;
+};
+
+} // namespace Lumra

@@ -1,0 +1,156 @@
+// The pet menu's hatching: the name entry window, the request and its reply.
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
+#include "client/pets/PetMenu.h"
+#include "client/pets/PetScreens.h"
+#include "framework/StdPacket.h"
+#include "gamedata/messages/HabitatMessages.h"
+#include "platform/Window.h"
+
+namespace Lumra {
+namespace {
+
+constexpr std::size_t kNameMax = 16;
+
+enum : std::uint32_t {
+    kTextRefused = 7,
+    kTextFailed = 11,
+    kTextNameTaken = 53,
+    kTextEmptyName = 54,
+    kTextAssistantTooYoung = 162,
+    kTextNameTooLong = 1531,
+};
+
+cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+void ShowBox(cUIBoxWithFP& box, bool show)
+{
+    box.SetVisible(show);
+    box.SetEnable(show);
+}
+
+} // namespace
+
+bool cPetMenu::OpenNameWindow()
+{
+    std::uint8_t hatched = 0;
+    if (!Manager().Player().IsDragonHatching(dragonA, hatched) || hatched != 0) {
+        return false;
+    }
+    ShowBox(dimBox, true);
+    ShowBox(nameWindow, true);
+    ShowBox(nameEdit, true);
+    cGameStateManager& manager = Manager();
+    const cAPI* window = manager.Window();
+    nameEdit.SetInput(manager.Keyboard(), window != nullptr ? window->InputState() : nullptr);
+    nameEdit.ClearText();
+    nameEdit.Select(true);
+    petList.active = 0;
+    if (cQuickDialog* menu = manager.QuickDialog()) {
+        menu->SetEnable(false);
+    }
+    manager.SwitchBarGroup(kGroupName);
+    return true;
+}
+
+void cPetMenu::CloseNameWindow()
+{
+    ShowBox(dimBox, false);
+    ShowBox(nameWindow, false);
+    ShowBox(nameEdit, false);
+    petList.active = 1;
+    if (cQuickDialog* menu = Manager().QuickDialog()) {
+        menu->SetEnable(true);
+    }
+}
+
+bool cPetMenu::UpdateNameEntry()
+{
+    cGameStateManager& manager = Manager();
+    if (manager.IsBarButtonClicked(kGroupName, kKeyConfirm)) {
+        const std::size_t n = std::u16string(nameEdit.GetText()).size();
+        if (n == 0) {
+            ShowText(kTextEmptyName);
+        } else if (n > kNameMax) {
+            std::u16string message;
+            FormatText(message, PetScreenText(kTextNameTooLong), std::int32_t(kNameMax), 0, 0);
+            ShowMessageBox(message, 0, 0xFFFFFFFFu);
+        } else if (RequestHatching()) {
+            mode = kModeHatchReply;
+        }
+        return true;
+    }
+    if (manager.IsBarButtonClicked(kGroupName, kKeyCancel)) {
+        CloseNameWindow();
+        UpdateBarForSelection(true);
+        mode = kModeBrowse;
+    }
+    return true;
+}
+
+bool cPetMenu::RequestHatching()
+{
+    Msg::DragonHatchingReq request;
+    request.dragon_id = dragonA;
+    request.name = nameEdit.GetText();
+    cStdPacket packet(Msg::DragonHatchingReq::kId);
+    return request.Write(packet) && Send(packet);
+}
+
+void cPetMenu::OnHatching(cStdPacket& packet)
+{
+    Msg::ReplyHead head;
+    Msg::DragonHatchingAns answer;
+    SetWaiting(false);
+    if (!head.Read(packet) || !head.IsSuccess()) {
+        replyResult = head.IsSuccess() ? 13 : std::int32_t(head.code);
+        return;
+    }
+    const std::u16string name = nameEdit.GetText();
+    // A reply the player model cannot take still ends the wait, as a failure.
+    replyResult = answer.Read(packet) && Manager().Player().SetDragonHatching(answer.dragon_id, name.c_str()) ? 0 : 13;
+}
+
+bool cPetMenu::FinishHatching()
+{
+    switch (replyResult) {
+    case 0: {
+        CloseNameWindow();
+        if (!UpdateBarForSelection(true)) {
+            return false;
+        }
+        DragonInfo dragon;
+        if (!Manager().Player().GetDragonInfo(dragonA, dragon) ||
+            !petList.SetPetOnButtonById(dragonA, &dragon.genome, dragon.type, 0, false, dragon.name, &dragon.status,
+                                        &dragon.skills)) {
+            return false;
+        }
+        // The detail panel shows the dragon now, not its egg.
+        petList.SelectPet(dragonA);
+        petList.ShowSelectedDetail();
+        mode = kModeBrowse;
+        return true;
+    }
+    case 2:
+        ShowText(kTextNameTaken);
+        break;
+    case 8:
+        ShowText(kTextAssistantTooYoung);
+        break;
+    case 11:
+        ShowText(kTextRefused);
+        break;
+    default:
+        ShowText(kTextFailed);
+        break;
+    }
+    mode = kModeNameEntry;
+    return true;
+}
+
+} // namespace Lumra

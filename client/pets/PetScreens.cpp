@@ -1,0 +1,79 @@
+#include "client/pets/PetScreens.h"
+
+#include "client/core/GameStateFactory.h"
+#include "client/core/GameStateManager.h"
+#include "client/pets/DeckMenu.h"
+#include "client/pets/PetBook.h"
+#include "client/pets/PetMenu.h"
+#include "client/pets/PetSelectView.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "ui/ButtonBar.h"
+#include "ui/ImageBox.h"
+
+namespace Lumra {
+
+const char16_t* PetScreenText(std::uint32_t id)
+{
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+bool SetPetScreenBar(const PetBarButton* buttons, std::size_t count)
+{
+    cGameStateManager& manager = *cGameStateManager::Get();
+    cButtonBar* bar = manager.ButtonBar();
+    if (bar == nullptr) {
+        return false;
+    }
+    bar->RemoveAllButtons();
+    const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
+    const auto size = std::int32_t(manager.GetUiFontSize());
+    for (std::size_t i = 0; i < count; ++i) {
+        const PetBarButton& spec = buttons[i];
+        if (!bar->AddButton(spec.group, spec.key, spec.image, font, size, 64, 64) ||
+            !bar->SetButtonTextShadow(spec.group, spec.key, 0xFF000000u) ||
+            !bar->SetButtonText(spec.group, spec.key, PetScreenText(spec.text), 0.5f, 0.794f, 0xFFFFFFFFu)) {
+            return false;
+        }
+        // A sound that does not load leaves the button silent.
+        bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
+    }
+    manager.SetButtonBarInput(true);
+    manager.SetButtonBarVisible(true);
+    return true;
+}
+
+void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable)
+{
+    if (cButtonBar* bar = cGameStateManager::Get()->ButtonBar()) {
+        bar->SetButtonDefaultEnable(group, key, enable);
+        bar->SetButtonEnable(group, key, enable);
+    }
+}
+
+void PlacePetListOverBar(cPetSelectView& view, std::int32_t gap)
+{
+    const cButtonBar* bar = cGameStateManager::Get()->ButtonBar();
+    const std::int32_t barHeight = bar != nullptr ? std::int32_t(bar->GetHeight()) : 0;
+    view.SetPosition(0, -(barHeight + gap));
+}
+
+bool MakePetScreenBackground(cImageBox& background, cRenderer* renderer)
+{
+    if (!background.Create(renderer, 1, 1) || !background.AddImageFile(kPetScreenBackground)) {
+        return false;
+    }
+    cGameStateManager::Get()->FitBackground(&background);
+    background.SetDepth(0);
+    return true;
+}
+
+void RegisterPetScreens(cGameStateFactory& factory)
+{
+    factory.Register(kStatePetMenu, []() -> cGameState* { return new cPetMenu; });
+    factory.Register(kStateDeckMenu, []() -> cGameState* { return new cDeckMenu; });
+    factory.Register(kStatePetBook, []() -> cGameState* { return new cPetBook; });
+}
+
+} // namespace Lumra

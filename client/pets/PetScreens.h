@@ -1,0 +1,53 @@
+#pragma once
+
+// What the pet menu, the deck menu and the pet book share: their buttons on
+// the main button bar, the background they stand on, and their registration.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Lumra {
+
+class cGameStateFactory;
+class cImageBox;
+class cPetSelectView;
+class cRenderer;
+class cSoundFactory;
+
+// One button of a pet screen's main button bar.
+struct PetBarButton {
+    std::int32_t group;
+    std::int32_t key;
+    std::uint32_t text;
+    const char16_t* image;
+    const char16_t* sound;
+};
+
+constexpr char16_t kPetScreenSelectSound[] = u"ResourceFiles/Sounds/select03.wav";
+constexpr char16_t kPetScreenPrevSound[] = u"ResourceFiles/Sounds/prev01.wav";
+constexpr char16_t kPetScreenBackground[] = u"ResourceFiles/BG/bg00002.lsf";
+
+// Replaces every button of the manager's bar by these (64 x 64, the UI font at
+// the language's size, black shadow, caption at (0.5, 0.794)); the bar takes
+// input and is drawn. False without a bar or when a button cannot be made.
+bool SetPetScreenBar(const PetBarButton* buttons, std::size_t count);
+
+// A bar button's enable state now and as its default: the bar applies the
+// defaults when a group has slid in.
+void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable);
+
+// Places a pet list at the bottom of the screen, `gap` above the main button
+// bar (the list lays itself out from that offset).
+void PlacePetListOverBar(cPetSelectView& view, std::int32_t gap);
+
+// The pet screens' background, fitted to the screen at depth 0.
+bool MakePetScreenBackground(cImageBox& background, cRenderer* renderer);
+
+// A text of the text table; the empty text for an unknown id.
+const char16_t* PetScreenText(std::uint32_t id);
+
+// The pet menu (22), the deck menu (23) and the pet book (24).
+void RegisterPetScreens(cGameStateFactory& factory);
+
+} // namespace Lumra

@@ -1,0 +1,131 @@
+#pragma once
+
+// The pet screens in the game: a keeper with a herd on the real server half,
+// the egg shop and the town registered as the game registers them, and
+// frames run as the application runs them.
+
+#include "client/core/QuickDialog.h"
+#include "client/pets/DeckMenu.h"
+#include "client/pets/PetBook.h"
+#include "client/pets/PetMenu.h"
+#include "client/pets/tests/PetViewFixture.h"
+#include "client/town/EggShop.h"
+#include "client/town/TownState.h"
+#include "ui/AlarmButton.h"
+#include "ui/ButtonBar.h"
+
+namespace Lumra::PetViewTest {
+
+class PetScreensTest : public PetViewRoadTest {
+protected:
+    void SetUp() override
+    {
+        PetViewRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        RegisterEggShop(manager->Factory());
+        RegisterTownState(manager->Factory());
+    }
+
+    // Into the game with `herd` dragons and plenty of gold, then to `id`;
+    // `sql` runs on the user database before the character loads. The copies
+    // of the first dragon get places of their own and a roomy habitat.
+    void Enter(std::int32_t id, int herd = 3, const std::string& sql = {})
+    {
+        Exec("delete from user_current_event where user_id = " + std::to_string(account) + " and event_id in (0, 9)");
+        if (herd > 1) {
+            GrowHerd(herd);
+        }
+        Exec("update dragon_info set habitat_idx = id % 1000, name = 'Drake' || (id % 1000)" + Key() +
+             " and id >= 5000");
+        Exec("update user_dragon_habitat set slot_size = 12" + Key());
+        if (!sql.empty()) {
+            Exec(sql);
+        }
+        EnterLobby();
+        RunUntil(kStateAssistantMenu);
+        ASSERT_FALSE(HasFatalFailure());
+        SetGold(50000, 50000);
+        GoTo(id);
+    }
+    void GoTo(std::int32_t id)
+    {
+        manager->RequestState(id);
+        RunTo(id);
+    }
+    void RunTo(std::int32_t id, int frames = 200)
+    {
+        for (int i = 0; i < frames && !(manager->m_currentId == id && !manager->m_fadeRunning); ++i) {
+            GameFrame();
+        }
+        ASSERT_EQ(manager->m_currentId, id);
+        ASSERT_FALSE(manager->m_fadeRunning);
+    }
+
+    // One frame as the application runs it, the client's requests kept.
+    void GameFrame(std::vector<WindowEvent> events = {})
+    {
+        window.QueueFrame(std::move(events));
+        window.Pump();
+        clock.now += 20;
+        GetClientSocket()->Update();
+        player.Update();
+        manager->Update();
+        for (cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {
+            sent.push_back(packet);
+        }
+        session->Update();
+    }
+    void GameFrames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            GameFrame();
+        }
+    }
+    template <typename Box> void Press(const Box& box)
+    {
+        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
+        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
+        GameFrame({WindowEvent::Move(x, y)});
+        GameFrame({WindowEvent::Down(0, x, y)});
+        GameFrame({WindowEvent::Up(0, x, y)});
+    }
+    void PressBar(std::int32_t group, std::int32_t key)
+    {
+        // The bar slides its group in first.
+        GameFrames(20);
+        cAlarmButton* button = manager->ButtonBar()->GetButton(group, key);
+        ASSERT_NE(button, nullptr) << group << "," << key;
+        ASSERT_TRUE(button->IsEnable()) << group << "," << key;
+        Press(*button);
+    }
+    // The pet list's button of `dragon`, turning to its page.
+    cPetButton* ListButton(cPetSelectView& list, std::uint32_t dragon)
+    {
+        for (cPetButton* button : list.petButtons) {
+            if (button->GetPetId() == dragon && list.pageList.Contains(button)) {
+                list.SetDeckPage(list.pageList.GetCurrentPage());
+                return button;
+            }
+        }
+        return nullptr;
+    }
+    void PressDragon(cPetSelectView& list, std::uint32_t dragon)
+    {
+        cPetButton* button = ListButton(list, dragon);
+        ASSERT_NE(button, nullptr) << dragon;
+        Press(*button);
+    }
+
+    cPetMenu* PetMenu() const { return dynamic_cast<cPetMenu*>(manager->CurrentState()); }
+    cDeckMenu* DeckMenu() const { return dynamic_cast<cDeckMenu*>(manager->CurrentState()); }
+    cPetBook* PetBook() const { return dynamic_cast<cPetBook*>(manager->CurrentState()); }
+
+    std::uint32_t FirstDragon() const { return player.GetDragons().front()->id; }
+    std::string DragonKey(std::uint32_t id) const { return " where dragon_id = " + std::to_string(id); }
+    // The genome as the user database keeps it: its first autosome word.
+    std::string StoredCms1(std::uint32_t id) { return Scalar("select cms1 from dragon_genome" + DragonKey(id)); }
+};
+
+} // namespace Lumra::PetViewTest

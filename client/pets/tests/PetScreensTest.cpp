@@ -1,0 +1,284 @@
+// The pet menu, the deck menu and the pet book in the game, on the real
+// server half: the ways in, breeding, DNA injection, hatching and decks.
+
+#include "client/pets/PetButton.h"
+#include "client/pets/tests/PetScreensFixture.h"
+#include "framework/Text.h"
+#include "gamedata/messages/DeckMessages.h"
+#include "gamedata/messages/HabitatMessages.h"
+#include "gamedata/messages/InjectionMessages.h"
+#include "gamedata/messages/MatingMessages.h"
+#include "client/pets/Pet.h"
+
+#include <algorithm>
+
+namespace Lumra::PetViewTest {
+namespace {
+
+constexpr std::uint32_t kDragonB = 5001;
+constexpr std::uint32_t kDragonC = 5002;
+
+TEST_F(PetScreensTest, EggShopButtonsAndMenuIconsOpenTheDragonScreens)
+{
+    Enter(kStateEggShop);
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        std::int32_t key;
+        std::int32_t state;
+    } roads[] = {{cEggShop::kKeyPetMenu, kStatePetMenu},
+                 {cEggShop::kKeyDeckMenu, kStateDeckMenu},
+                 {cEggShop::kKeyPetBook, kStatePetBook}};
+    for (const auto& road : roads) {
+        PressBar(cEggShop::kMenuGroup, road.key);
+        RunTo(road.state);
+        ASSERT_FALSE(HasFatalFailure()) << road.state;
+        GoTo(kStateEggShop);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(CountSent(kPacketGetBookInfoReq), 1u);
+    // The menu bar's dragon (0), deck (1) and book (6) icons.
+    const struct {
+        int icon;
+        std::int32_t state;
+    } icons[] = {{0, kStatePetMenu}, {1, kStateDeckMenu}, {6, kStatePetBook}};
+    for (const auto& road : icons) {
+        cQuickDialog* bar = manager->QuickDialog();
+        ASSERT_NE(bar, nullptr);
+        Press(*bar->MenuButton());
+        ASSERT_TRUE(manager->IsQuickMenuShown());
+        Press(*bar->Icon(road.icon));
+        RunTo(road.state);
+        ASSERT_FALSE(HasFatalFailure()) << road.icon;
+    }
+    // The book arrived: the list shows it and the fade ran.
+    ASSERT_NE(PetBook(), nullptr);
+    EXPECT_EQ(PetBook()->GetMode(), cPetBook::kModeBrowse);
+    EXPECT_EQ(PetBook()->PetList().bookTypes, PetBook()->BookTypes());
+    EXPECT_EQ(PetBook()->PetList().visible, 1);
+    EXPECT_EQ(CountSent(kPacketGetBookInfoReq), 2u);
+}
+
+TEST_F(PetScreensTest, BreedingSendsTheRequestAndTheNewDragonReachesThePlayerAndTheDatabase)
+{
+    // As in the game, whose clock counts from 2^31: the reveal must still run.
+    clock.now = 0x80000000u;
+    Enter(kStatePetMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    cPetMenu& menu = *PetMenu();
+    cPetSelectView& list = menu.PetList();
+    const std::uint32_t first = FirstDragon();
+    const std::size_t herd = player.GetDragonCount();
+    const long long stored = Count("dragon_info" + Key());
+
+    PressDragon(list, first);
+    ASSERT_EQ(menu.SelectedDragon(), first);
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBreed);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
+    EXPECT_FALSE(menu.BreedButton(cPetMenu::kNormalMating).IsEnable()) << "no partner yet";
+    Press(*menu.BreedPetButton(cPetMenu::kSlotPartner));
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModePartnerChoice);
+    EXPECT_EQ(ListButton(list, first), nullptr) << "a dragon does not mate with itself";
+    PressDragon(list, kDragonB);
+    PressBar(cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
+    ASSERT_EQ(menu.PartnerDragon(), kDragonB);
+    ASSERT_TRUE(menu.BreedButton(cPetMenu::kNormalMating).IsEnable());
+
+    presenter.answer = 0;
+    presenter.shown.clear();
+    Press(menu.BreedButton(cPetMenu::kNormalMating));
+    ASSERT_EQ(CountSent(kPacketCreatePetReq), 1u);
+    const Msg::CreatePetReq request = LastSent<Msg::CreatePetReq>();
+    EXPECT_EQ(request.mating_type, Msg::CreatePetReq::kNormal);
+    EXPECT_EQ(request.female_id, first);
+    EXPECT_EQ(request.male_id, kDragonB);
+    // The reveal plays, then the new dragon is presented.
+    for (int i = 0; i < 1500 && menu.GetMode() != cPetMenu::kModeNewPet; ++i) {
+        GameFrame();
+    }
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeNewPet) << menu.ReplyResult();
+    const std::uint32_t child = menu.SelectedDragon();
+    EXPECT_NE(child, first);
+    EXPECT_EQ(player.GetDragonCount(), herd + 1);
+    EXPECT_EQ(Count("dragon_info" + Key()), stored + 1);
+    DnaRecord genome;
+    ASSERT_TRUE(player.GetDragonGenome(child, genome));
+    EXPECT_EQ(StoredCms1(child), std::to_string(genome.cms[0]));
+    EXPECT_EQ(Scalar("select cms2 from dragon_genome" + DragonKey(child)), std::to_string(genome.cms[1]));
+    std::uint16_t type = 0;
+    ASSERT_TRUE(player.GetDragonType(child, type));
+    EXPECT_EQ(std::to_string(type), Scalar("select type from dragon_info where id = " + std::to_string(child)));
+    // Both parents paid a mating; the gold went as the server says.
+    std::int16_t count = 0;
+    ASSERT_TRUE(player.GetDragonMatingCount(first, count));
+    EXPECT_EQ(std::to_string(count),
+              Scalar("select mating_count from dragon_info where id = " + std::to_string(first)));
+    EXPECT_EQ(std::to_string(player.GetPlayerInfo().gold), Scalar("select gold from pc_info" + Key()));
+    EXPECT_LT(player.GetPlayerInfo().gold, 50000);
+
+    cPetDirectingDlg& dialog = menu.NewPetDialog();
+    ASSERT_EQ(dialog.shown, 1);
+    ASSERT_EQ(dialog.pages.size(), 1u);
+    EXPECT_EQ(dialog.pages[0].id, child);
+    Press(dialog.okButton);
+    GameFrames(2);
+    EXPECT_EQ(menu.GetMode(), cPetMenu::kModeBrowse);
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_NE(ListButton(list, child), nullptr) << "the egg joins the list";
+}
+
+TEST_F(PetScreensTest, InjectionChargesOnlyWhenTheServerAcceptsIt)
+{
+    Enter(kStatePetMenu, 3, "update dragon_info set type = 2 where id = " + std::to_string(kDragonC));
+    ASSERT_FALSE(HasFatalFailure());
+    cPetMenu& menu = *PetMenu();
+    cPetSelectView& list = menu.PetList();
+    const std::uint32_t target = FirstDragon();
+    PressDragon(list, target);
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyInject);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
+    Press(*menu.InjectPetButton(cPetMenu::kSlotPartner));
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeDonorChoice);
+    EXPECT_EQ(ListButton(list, kDragonB), nullptr) << "only species the target's list names may give";
+    PressDragon(list, kDragonC);
+    PressBar(cPetMenu::kGroupDonor, cPetMenu::kKeyConfirm);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
+    ASSERT_TRUE(menu.InjectButton(cPetMenu::kInjectButton).IsEnable());
+
+    // The server's gold is short: refused, and nothing is paid or lost.
+    SetGold(50000, 100);
+    presenter.answer = 0;
+    presenter.shown.clear();
+    Press(menu.InjectButton(cPetMenu::kInjectButton));
+    GameFrames(3);
+    ASSERT_EQ(CountSent(kPacketDNAInjectionReq), 1u);
+    EXPECT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
+    ASSERT_FALSE(presenter.shown.empty());
+    EXPECT_EQ(presenter.shown.back(), Text(3));
+    EXPECT_EQ(player.GetPlayerInfo().gold, 50000);
+    EXPECT_EQ(Scalar("select gold from pc_info" + Key()), "100");
+    EXPECT_TRUE(player.CheckDragonID(kDragonC));
+    EXPECT_EQ(Count("dragon_info where id = " + std::to_string(kDragonC)), 1);
+
+    // Accepted: the price is paid once and the donor is used up.
+    SetGold(50000, 50000);
+    presenter.shown.clear();
+    Press(menu.InjectButton(cPetMenu::kInjectButton));
+    GameFrames(3);
+    ASSERT_EQ(CountSent(kPacketDNAInjectionReq), 2u);
+    const Msg::DNAInjectionReq request = LastSent<Msg::DNAInjectionReq>();
+    EXPECT_EQ(request.receiver_id, target);
+    EXPECT_EQ(request.donor_id, kDragonC);
+    EXPECT_EQ(menu.GetMode(), cPetMenu::kModeBrowse);
+    ASSERT_FALSE(presenter.shown.empty());
+    EXPECT_TRUE(presenter.shown.back() == Text(163) || presenter.shown.back() == Text(164));
+    EXPECT_EQ(player.GetPlayerInfo().gold, 50000 - 3000);
+    EXPECT_EQ(Scalar("select gold from pc_info" + Key()), std::to_string(50000 - 3000));
+    EXPECT_FALSE(player.CheckDragonID(kDragonC));
+    EXPECT_EQ(Count("dragon_info where id = " + std::to_string(kDragonC)), 0);
+    EXPECT_EQ(ListButton(list, kDragonC), nullptr);
+    // Whether the genes took or not, the target's genome is the stored one.
+    DnaRecord genome;
+    ASSERT_TRUE(player.GetDragonGenome(target, genome));
+    EXPECT_EQ(StoredCms1(target), std::to_string(genome.cms[0]));
+    EXPECT_EQ(Scalar("select cms5 from dragon_genome" + DragonKey(target)), std::to_string(genome.cms[4]));
+}
+
+TEST_F(PetScreensTest, HatchingNamesTheEggOnTheClientAndTheServer)
+{
+    Enter(kStatePetMenu, 3,
+          "update dragon_info set is_hatching = 0, is_wait_state = 1 where id = " + std::to_string(kDragonB));
+    ASSERT_FALSE(HasFatalFailure());
+    cPetMenu& menu = *PetMenu();
+    PressDragon(menu.PetList(), kDragonB);
+    ASSERT_EQ(menu.SelectedDragon(), kDragonB);
+    cButtonBar& bar = *manager->ButtonBar();
+    EXPECT_FALSE(bar.GetButton(cPetMenu::kGroupMain, cPetMenu::kKeyBreed)->IsEnable()) << "an egg does not breed";
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyHatch);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeNameEntry);
+    EXPECT_TRUE(menu.NameWindow().IsVisible());
+
+    // Too long a name never leaves the client.
+    presenter.shown.clear();
+    menu.NameEdit().InsertText(u"Seventeen letters");
+    PressBar(cPetMenu::kGroupName, cPetMenu::kKeyConfirm);
+    EXPECT_EQ(CountSent(kPacketDragonHatchingReq), 0u);
+    EXPECT_EQ(menu.GetMode(), cPetMenu::kModeNameEntry);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+
+    menu.NameEdit().ClearText();
+    menu.NameEdit().InsertText(u"Pip");
+    PressBar(cPetMenu::kGroupName, cPetMenu::kKeyConfirm);
+    GameFrames(3);
+    ASSERT_EQ(CountSent(kPacketDragonHatchingReq), 1u);
+    const Msg::DragonHatchingReq request = LastSent<Msg::DragonHatchingReq>();
+    EXPECT_EQ(request.dragon_id, kDragonB);
+    EXPECT_EQ(request.name, u"Pip");
+    EXPECT_EQ(menu.GetMode(), cPetMenu::kModeBrowse);
+    EXPECT_FALSE(menu.NameWindow().IsVisible());
+    std::uint8_t hatched = 0;
+    ASSERT_TRUE(player.IsDragonHatching(kDragonB, hatched));
+    EXPECT_EQ(hatched, 1);
+    DragonInfo dragon;
+    ASSERT_TRUE(player.GetDragonInfo(kDragonB, dragon));
+    EXPECT_EQ(std::u16string(dragon.name), u"Pip");
+    EXPECT_EQ(Scalar("select is_hatching from dragon_info where id = " + std::to_string(kDragonB)), "1");
+    EXPECT_EQ(Scalar("select name from dragon_info where id = " + std::to_string(kDragonB)), "Pip");
+    GameFrames(20);
+    EXPECT_TRUE(bar.GetButton(cPetMenu::kGroupMain, cPetMenu::kKeyBreed)->IsEnable()) << "now it may breed";
+}
+
+TEST_F(PetScreensTest, ADeckSetInTheDeckMenuIsTheTownsDeck)
+{
+    Enter(kStateDeckMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    cDeckMenu& menu = *DeckMenu();
+    cPetSelectView& decks = menu.DeckView();
+    const std::int32_t selected = std::int32_t(player.GetPlayerInfo().sel_deck_id);
+    decks.SetDeckPage(selected);
+    const std::int32_t slots = decks.GetSlotsPerDeck();
+    ASSERT_GT(slots, 0);
+    cPetButton* empty = nullptr;
+    for (std::int32_t p = 0; p < slots && empty == nullptr; ++p) {
+        cPetButton* button = decks.petButtons[std::size_t(selected * slots + p)];
+        if (button->empty != 0) {
+            empty = button;
+        }
+    }
+    ASSERT_NE(empty, nullptr);
+    // Saving with nothing changed sends nothing.
+    PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeySave);
+    EXPECT_EQ(CountSent(kPacketSetDeckReq), 0u);
+
+    Press(*empty);
+    ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);
+    // The first click shows the dragon, a second one on it takes it.
+    PressDragon(menu.PetListView(), kDragonB);
+    ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);
+    PressDragon(menu.PetListView(), kDragonB);
+    ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeDeckView)
+        << presenter.shown.size() << " " << (presenter.shown.empty() ? "" : ToUtf8(presenter.shown.back()));
+    EXPECT_EQ(empty->GetPetId(), kDragonB);
+    bool changed = false;
+    ASSERT_TRUE(menu.IsDeckChanged(changed));
+    EXPECT_TRUE(changed);
+    PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeySave);
+    GameFrames(3);
+    ASSERT_EQ(CountSent(kPacketSetDeckReq), 1u);
+    EXPECT_EQ(menu.GetMode(), cDeckMenu::kModeDeckView);
+    EXPECT_TRUE(player.IsPetInDeck(kDragonB));
+    EXPECT_EQ(Count("user_deck_info where pet_id = " + std::to_string(kDragonB) +
+                    " and deck_id = " + std::to_string(selected)),
+              1);
+
+    GoTo(kStateTown);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto* town = dynamic_cast<cTownState*>(manager->CurrentState());
+    ASSERT_NE(town, nullptr);
+    const bool stands = std::any_of(town->Pets().begin(), town->Pets().end(),
+                                    [](const auto& pet) { return pet->GetPetKey() == kDragonB; });
+    EXPECT_TRUE(stands) << "the town stands the deck's dragons on its square";
+}
+
+} // namespace
+} // namespace Lumra::PetViewTest

@@ -1,0 +1,164 @@
+// The pet menu with its popups and the new-dragon presentation, the deck
+// menu and the pet book drawn by the GL renderer off-screen in English and
+// Japanese; and two dragons of one species whose genes differ, side by side.
+
+#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/pets/Pet.h"
+#include "client/pets/GeneMark.h"
+#include "client/pets/PetButton.h"
+#include "client/pets/tests/PetScreensFixture.h"
+#include "gamedata/DragonGenes.h"
+#include "graphics/SkelAnimSkin.h"
+
+namespace Lumra::PetViewTest {
+namespace {
+
+using TestKit::kShotHeight;
+using TestKit::kShotWidth;
+using TestKit::Lit;
+
+using PetScreensShot = TestKit::GlScreenshotTest<PetScreensTest>;
+
+TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
+{
+    Enter(kStatePetMenu, 4,
+          "update dragon_info set type = 2 where id = 5003; "
+          "update dragon_info set is_hatching = 0, is_wait_state = 1 where id = 5002");
+    ASSERT_FALSE(HasFatalFailure());
+    cPetMenu& menu = *PetMenu();
+    cPetSelectView& list = menu.PetList();
+    const std::uint32_t first = FirstDragon();
+    PressDragon(list, first);
+    GameFrames(20);
+    const std::vector<std::uint32_t> browse = Shoot("pet_menu");
+    EXPECT_GT(Lit(browse, 0, 0, 1280, 300), 50000u) << "the detail panel shows the dragon";
+
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBreed);
+    Press(*menu.BreedPetButton(cPetMenu::kSlotPartner));
+    PressDragon(list, 5001);
+    PressBar(cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
+    GameFrames(5);
+    Shoot("pet_menu_breeding");
+
+    presenter.answer = 0;
+    Press(menu.BreedButton(cPetMenu::kNormalMating));
+    for (int i = 0; i < 1500 && menu.GetMode() != cPetMenu::kModeNewPet; ++i) {
+        GameFrame();
+    }
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeNewPet);
+    GameFrames(10);
+    Shoot("pet_menu_new_dragon");
+    Press(menu.NewPetDialog().okButton);
+    GameFrames(3);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBrowse);
+
+    // An egg hatches under a name.
+    PressDragon(list, 5002);
+    ASSERT_EQ(menu.SelectedDragon(), 5002u);
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyHatch);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeNameEntry);
+    menu.NameEdit().InsertText(u"Pip");
+    GameFrames(3);
+    Shoot("pet_menu_hatching");
+    PressBar(cPetMenu::kGroupName, cPetMenu::kKeyCancel);
+
+    // The injection popup with its donor and the preview.
+    PressDragon(list, first);
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyInject);
+    Press(*menu.InjectPetButton(cPetMenu::kSlotPartner));
+    PressDragon(list, 5003);
+    PressBar(cPetMenu::kGroupDonor, cPetMenu::kKeyConfirm);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
+    GameFrames(5);
+    Shoot("pet_menu_injection");
+}
+
+TEST_P(PetScreensShot, DeckMenuAndPetBook)
+{
+    Enter(kStateDeckMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    cPetSelectView& decks = DeckMenu()->DeckView();
+    decks.SetDeckPage(std::int32_t(player.GetPlayerInfo().sel_deck_id));
+    GameFrames(10);
+    const std::vector<std::uint32_t> deck = Shoot("deck_menu");
+    EXPECT_GT(Lit(deck, 0, 300, 1280, 500), 20000u);
+    GoTo(kStatePetBook);
+    ASSERT_FALSE(HasFatalFailure());
+    GameFrames(10);
+    Shoot("pet_book");
+}
+
+// Two Hearthlings: every documented gene dominant (large, horned, winged,
+// double flame sac) beside every one recessive (small, hornless, wing stubs,
+// river sense): they must not look alike.
+TEST_P(PetScreensShot, TwoDragonsOfOneSpeciesWithDifferentGenes)
+{
+    if (GetParam() == 3) {
+        GTEST_SKIP() << "no words in this picture: one language is enough";
+    }
+    Enter(kStatePetMenu, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    DnaRecord base;
+    ASSERT_TRUE(player.GetDragonGenome(FirstDragon(), base));
+    const struct {
+        std::int32_t chromosome;
+        std::uint32_t locus;
+    } genes[] = {{0, 0}, {0, 4}, {2, 5}, {3, 1}};
+    std::array<DnaRecord, 2> genomes;
+    for (int k = 0; k < 2; ++k) {
+        cDragonGenes dna;
+        ASSERT_TRUE(UnpackGenome(base, dna));
+        for (const auto& gene : genes) {
+            dna.SetGene(gene.chromosome, 0, gene.locus, k == 0 ? 1 : 0);
+            dna.SetGene(gene.chromosome, 1, gene.locus, k == 0 ? 1 : 0);
+        }
+        dna.SetGene(4, 0, 3, k == 0 ? 0 : 1);
+        dna.SetGene(4, 1, 3, k == 0 ? 0 : 1);
+        dna.GetDragonGenome(genomes[std::size_t(k)]);
+    }
+    std::array<std::unique_ptr<cPet>, 2> pets;
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    gl->SetClearColor(247, 235, 211, 0xff);
+    ASSERT_TRUE(gl->BeginFrame());
+    for (int k = 0; k < 2; ++k) {
+        auto& pet = pets[std::size_t(k)];
+        pet = std::make_unique<cPet>();
+        ASSERT_TRUE(pet->Init(gl.get(), 0, false, &genomes[std::size_t(k)], 1));
+        ASSERT_TRUE(pet->CreateModel(0));
+        cSkelAnimSkin& skin = pet->Skin();
+        skin.SetRootScale(2.0f, 2.0f);
+        skin.SetBonePosition(k == 0 ? -300.0f : 300.0f, 200.0f, u"root");
+        pet->UpdateSkeleton();
+        skin.SetPartsDepth(900);
+        ASSERT_TRUE(pet->Render());
+    }
+    ASSERT_TRUE(ui.Render());
+    ArgbImage shot;
+    shot.width = kShotWidth;
+    shot.height = kShotHeight;
+    ASSERT_TRUE(TestKit::ReadCurrentTarget(*gl, kShotWidth, kShotHeight, shot.pixels));
+    gl->EndFrame();
+    EXPECT_TRUE(WritePngFile(WYRM_GAME_DIR "/../screens/two_hearthlings.png", shot));
+    // The two halves differ: count the pixels each dragon covers.
+    const auto covered = [&](std::int32_t x0) {
+        std::size_t n = 0;
+        for (std::int32_t y = 0; y < std::int32_t(kShotHeight); ++y) {
+            for (std::int32_t x = x0; x < x0 + 640; ++x) {
+                n += shot.pixels[std::size_t(y) * kShotWidth + std::size_t(x)] != 0xFFF7EBD3u ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const std::size_t large = covered(0);
+    const std::size_t small = covered(640);
+    EXPECT_GT(large, 4000u);
+    EXPECT_GT(small, 2000u);
+    EXPECT_GT(large, small + small / 5) << "the large, horned, winged one covers more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PetScreensShot, ::testing::Values(2, 3),
+                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+
+} // namespace
+} // namespace Lumra::PetViewTest
