@@ -1,0 +1,239 @@
+// The world map on the real server half, reached from the town by its bar
+// button: regions, a stage started with a deck, its steps walked to an item
+// box and a battle, the battle played to its end, the stage cleared, and a
+// lost battle's paid restart and giving up.
+
+#include "client/adventure/WorldMap.h"
+#include "client/pets/PetSelectView.h"
+#include "client/town/tests/TownFixture.h"
+#include "gamedata/messages/AdventureMessages.h"
+#include "server/user/BrisaleUser.h"
+#include "ui/AlarmButton.h"
+#include "ui/ButtonBar.h"
+
+#include <functional>
+
+namespace Lumra::TownTest {
+namespace {
+
+class WorldMapRoadTest : public TownRoadTest {
+protected:
+    void SetUp() override
+    {
+        TownRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        RegisterWorldMap(manager->Factory());
+    }
+
+    cWorldMap* Map() const { return dynamic_cast<cWorldMap*>(manager->CurrentState()); }
+    cAdventureMode& Adventure() const { return Map()->Adventure(); }
+
+    // Frames until `done` holds; false when it never did.
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 600)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) {
+                return true;
+            }
+            Frame();
+        }
+        return done();
+    }
+    bool ModeBecomes(std::int32_t mode, int maxFrames = 600)
+    {
+        return FramesUntil([&] { return Map() != nullptr && Adventure().GetMode() == mode && !Adventure().IsWaiting(); },
+                           maxFrames);
+    }
+    void ClickBar(std::int32_t group, std::int32_t key)
+    {
+        // Let a slide of the bar end before aiming at the button.
+        for (int i = 0; i < 30; ++i) {
+            Frame();
+        }
+        cAlarmButton* button = manager->ButtonBar()->GetButton(group, key);
+        ASSERT_NE(button, nullptr) << group << "/" << key;
+        Click(*button);
+    }
+
+    void OpenWorldMap()
+    {
+        EnterTown();
+        ClickBar(cTownState::kBarGroup, cTownState::kBarKey);
+        RunUntil(kStateWorldMap);
+        ASSERT_NE(Map(), nullptr);
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList)) << "mode " << Adventure().GetMode();
+    }
+
+    // Region `index` of the list, then its stage list.
+    void ChooseRegion(std::size_t index)
+    {
+        ASSERT_GT(Adventure().RegionButtons().size(), index);
+        FramesUntil([&] { return false; }, 20); // the list slides in
+        Click(*Adventure().RegionButtons()[index]);
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << "mode " << Adventure().GetMode();
+        ASSERT_FALSE(Adventure().Stages().empty());
+    }
+
+    // A new run of stage `index` with the selected deck; ends on the first step.
+    void StartStage(std::size_t index)
+    {
+        FramesUntil([&] { return false; }, 20);
+        ASSERT_GT(Adventure().StageButtons().size(), index);
+        Click(*Adventure().StageButtons()[index]);
+        ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice);
+        ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart);
+        ASSERT_TRUE(FramesUntil([&] {
+            const std::int32_t mode = Adventure().GetMode();
+            return !Adventure().IsWaiting() && mode != cAdventureMode::kModeDeckChoice &&
+                   mode != cAdventureMode::kModeStageStart;
+        })) << "mode " << Adventure().GetMode();
+        ASSERT_FALSE(Adventure().StepKinds().empty());
+    }
+
+    // Plays the battle on screen to its end: frames, and the OK of its
+    // reward list when it asks for it.
+    bool PlayBattle()
+    {
+        return FramesUntil(
+            [&] {
+                cBattleMode& battle = Adventure().Battle();
+                if (battle.OkButton().IsVisible() && battle.OkButton().IsEnable()) {
+                    Click(battle.OkButton());
+                }
+                return battle.IsFinished() && Adventure().GetMode() != cAdventureMode::kModeBattleRequest &&
+                       Adventure().GetMode() != cAdventureMode::kModeBattle;
+            },
+            3000);
+    }
+
+    // The next button, then frames until the step is entered.
+    void NextStep()
+    {
+        ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); })) << Adventure().GetMode();
+        Click(Adventure().NextButton());
+        ASSERT_TRUE(FramesUntil([&] {
+            const std::int32_t mode = Adventure().GetMode();
+            return !Adventure().IsWaiting() && mode != cAdventureMode::kModeStepRequest &&
+                   mode != cAdventureMode::kModeReward && !Adventure().IsScrolling();
+        })) << "mode " << Adventure().GetMode();
+    }
+
+    std::int64_t DbValue(const std::string& sql) { return std::stoll("0" + Scalar(sql)); }
+};
+
+TEST_F(WorldMapRoadTest, TheMapOpensFromTheTownBarAndItsExitLeadsBack)
+{
+    OpenWorldMap();
+    EXPECT_EQ(CountSent(kPacketLoadLocalListReq), 1u);
+    EXPECT_FALSE(Adventure().RegionTimes().empty());
+    EXPECT_EQ(Adventure().RegionButtons().size(), Adventure().RegionTimes().size());
+    ASSERT_FALSE(Adventure().Types().empty());
+    EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cAdventureMode::kGroupRegions);
+
+    // The stage list and back to the regions.
+    ChooseRegion(0);
+    EXPECT_EQ(LastSent<Msg::ReadAdventureStageListReq>().region_id, Adventure().GetRegion());
+    EXPECT_EQ(Adventure().Stages().front().name, u"First Steps");
+    EXPECT_EQ(Adventure().Tiles().size(), 2u) << "the region's adventure file names two tiles";
+    ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
+
+    ClickBar(cAdventureMode::kGroupRegions, cAdventureMode::kKeyLeave);
+    RunUntil(kStateTown);
+    EXPECT_NE(Town(), nullptr);
+}
+
+TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
+{
+    OpenWorldMap();
+    ChooseRegion(0);
+    const std::int32_t goldBefore = player.GetPlayerInfo().gold;
+    const std::uint16_t staminaBefore = player.GetStamina(0);
+    StartStage(0);
+    const std::vector<std::int32_t> kinds = Adventure().StepKinds();
+    ASSERT_EQ(kinds, (std::vector<std::int32_t>{1, 2, 1, 4}));
+    EXPECT_LT(player.GetStamina(0), staminaBefore) << "the start's stamina is spent";
+    EXPECT_TRUE(Adventure().Battle().IsVisible() || Adventure().GetMode() == cAdventureMode::kModeBattle);
+    EXPECT_EQ(Adventure().StepTiles().size(), kinds.size());
+
+    // The first step is a battle: it is fought at once and won.
+    ASSERT_TRUE(PlayBattle());
+    ASSERT_FALSE(Adventure().IsDefeat()) << "the starting party wins the outskirts' first battle";
+    EXPECT_EQ(Adventure().GetMode(), cAdventureMode::kModeAfterBattle);
+
+    // The item box.
+    NextStep();
+    EXPECT_EQ(Adventure().GetCurrentStep(), 1);
+    EXPECT_EQ(Adventure().GetMode(), cAdventureMode::kModeItemBox);
+
+    // The second battle.
+    NextStep();
+    ASSERT_TRUE(PlayBattle());
+    ASSERT_FALSE(Adventure().IsDefeat());
+
+    // The clear: its rewards are shown, then the stage list comes back.
+    presenter.shown.clear();
+    NextStep();
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Adventure().GetMode();
+    ASSERT_FALSE(presenter.shown.empty()) << "the rewards were shown";
+    EXPECT_GT(player.GetPlayerInfo().gold, goldBefore);
+    EXPECT_EQ(player.GetPlayerInfo().gold, session->GetUser()->GetPlayerInfo().gold);
+    EXPECT_EQ(DbValue("select gold from pc_info" + Key()), player.GetPlayerInfo().gold);
+    EXPECT_EQ(DbValue("select clear_count from user_adventure_stage_info" + Key() +
+                      " and region_id = 0 and adventure_stage_info_id = 0"),
+              1);
+    EXPECT_GT(player.GetAdventureProgressRate(), 0.0f);
+    EXPECT_EQ(Adventure().Stages().front().clear_count, 1u);
+}
+
+TEST_F(WorldMapRoadTest, GivingUpAStageEndsTheRun)
+{
+    OpenWorldMap();
+    ChooseRegion(0);
+    StartStage(0);
+    ASSERT_TRUE(PlayBattle());
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().GiveUpButton().IsEnable(); }));
+    presenter.answer = 0;
+    Click(Adventure().GiveUpButton());
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Adventure().GetMode();
+    EXPECT_EQ(CountSent(kPacketGiveUpAdventureStageReq), 1u);
+    EXPECT_EQ(Count("user_adventure_stage_info" + Key() + " and is_in_progress = 1"), 0);
+}
+
+// A party too weak for its foes loses; the restart is offered for 5000 gold.
+TEST_F(WorldMapRoadTest, ALostBattleOffersThePaidRestartAndGivingUp)
+{
+    OpenWorldMap();
+    ChooseRegion(0);
+    // The party barely stands: one hit point and no strength.
+    cBrisaleUser* user = session->GetUser();
+    std::vector<DeckSlot> deck;
+    ASSERT_TRUE(user->CheckBattlePetsInDeck(std::int16_t(user->GetPlayerInfo().sel_deck_id), deck));
+    for (const DeckSlot& slot : deck) {
+        DragonInfo* dragon = user->FindDragonInfo(slot.pet_id);
+        ASSERT_NE(dragon, nullptr);
+        dragon->status.current_hp = 1;
+        dragon->status.max_hp = 1;
+        dragon->status.striking_power = 0;
+    }
+    Exec("update dragon_info set current_hp = 1, max_hp = 1, striking_power = 0" + Key());
+    SetGold(10000, 10000);
+    presenter.answer = 0; // pay and fight again
+    StartStage(0);
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeRestart; }, 3000))
+        << Adventure().GetMode();
+    EXPECT_EQ(LastSent<Msg::RestartAdventureStageReq>().restart, 1);
+    ASSERT_TRUE(FramesUntil([&] { return !Adventure().IsWaiting(); }));
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeRestart; }, 3000));
+    EXPECT_EQ(player.GetPlayerInfo().gold, 10000 - 2 * 5000 + 0);
+    // Declining the second time ends the run: back to the region list.
+    presenter.answer = 1;
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeRegionList; }, 3000))
+        << Adventure().GetMode();
+    EXPECT_EQ(LastSent<Msg::RestartAdventureStageReq>().restart, 0);
+}
+
+} // namespace
+} // namespace Lumra::TownTest
