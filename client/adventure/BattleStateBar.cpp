@@ -480,7 +480,7 @@ bool cBattleStateBar::ApplyRetireState(bool silent)
     if (m_model != nullptr) {
         m_model->SetVisible(!fallen);
         m_model->SetEnable(!fallen);
-        if (!fallen && m_model->Skin().GetMainSkeletonIndex() == 2) {
+        if (!fallen && m_model->Skin().GetMainSkeletonIndex() == kMotionHurt) {
             ApplyIdle();
         }
     }
@@ -539,7 +539,7 @@ bool cBattleStateBar::ApplyIdle()
 void cBattleStateBar::RemoveLungeKeys()
 {
     cSkelAnimBone* main = m_model != nullptr ? m_model->Skin().MainSkeleton() : nullptr;
-    if (main == nullptr || m_model->Skin().GetMainSkeletonIndex() != 1) {
+    if (main == nullptr || m_model->Skin().GetMainSkeletonIndex() != kMotionAttack) {
         return;
     }
     const std::int32_t last = main->Clock().lastFrame;
@@ -642,8 +642,8 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
     bool ok = true;
     switch (action) {
     case kBattleCast:
-        if (sets >= 1 && skin != nullptr) {
-            ApplySet(1, true);
+        if (sets > kMotionAttack && skin != nullptr) {
+            ApplySet(kMotionAttack, true);
             AddLungeKeys(target, std::uint32_t(value));
             RestartAnimation();
         }
@@ -652,8 +652,8 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
         }
         break;
     case kBattleHit:
-        if (sets >= 4 && skin != nullptr) {
-            ApplySet(2, true);
+        if (sets > kMotionHurt && skin != nullptr) {
+            ApplySet(kMotionHurt, true);
             skin->SetBlendStyle(20);
             skin->ResetShadowBlend();
             RestartAnimation();
@@ -661,8 +661,8 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
         ok = PopNumber(BattleNumberText(-value), kBattleLossColour, flag);
         break;
     case kBattleEvade: {
-        if (sets >= 4 && skin != nullptr) {
-            ApplySet(4, true);
+        if (sets > kMotionEvade && skin != nullptr) {
+            ApplySet(kMotionEvade, true);
             RestartAnimation();
         }
         const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(kEvadeText);
@@ -682,8 +682,8 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
         ok = PopNumber(u"", kBattlePlainColour, flag);
         break;
     case kBattleVictory:
-        if (sets >= 3 && skin != nullptr) {
-            ApplySet(3, true);
+        if (sets > kMotionVictory && skin != nullptr) {
+            ApplySet(kMotionVictory, true);
             RestartAnimation();
         }
         ok = PopLine(m_victoryLines, 2.8f, std::uint32_t(GameRand() % 350));
@@ -693,7 +693,7 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
             skin->SetBlendStyle(20);
             skin->ResetShadowBlend();
             // Without a hurt set the current pose fades out, played once.
-            if (!ApplySet(2, true) && skin->MainSkeleton() != nullptr) {
+            if (!ApplySet(kMotionHurt, true) && skin->MainSkeleton() != nullptr) {
                 skin->MainSkeleton()->SetLoop(false);
             }
             if (cSkelAnimBone* main = skin->MainSkeleton()) {
@@ -709,7 +709,7 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
     case kBattleSkillText:
     case kBattleSkillTextShort:
         if (skin != nullptr) {
-            ApplySet(1, true);
+            ApplySet(kMotionAttack, true);
             RestartAnimation();
         }
         ok = PopSkillName(std::uint32_t(value));

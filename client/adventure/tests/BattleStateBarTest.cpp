@@ -235,7 +235,7 @@ TEST_F(BattleUnitTest, ACastLungesAtItsTargetAndEndsInTheIdlePose)
     EXPECT_TRUE(attacker->IsBusy());
     EXPECT_EQ(attacker->GetAction(), kBattleCast);
     cSkelAnimSkin& skin = attacker->Model()->Skin();
-    EXPECT_EQ(skin.GetMainSkeletonIndex(), 1u);
+    EXPECT_EQ(skin.GetMainSkeletonIndex(), std::size_t(kMotionAttack)) << "a blow is the roaring lunge";
     const cSkelAnimBone* main = skin.MainSkeleton();
     const SkelBone* root = main->FindBone(u"root");
     float own[2] = {0, 0};
