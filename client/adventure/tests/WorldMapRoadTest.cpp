@@ -87,37 +87,63 @@ TEST_F(WorldMapRoadTest, GivingUpAStageEndsTheRun)
     EXPECT_EQ(Count("user_adventure_stage_info" + Key() + " and is_in_progress = 1"), 0);
 }
 
-// A party too weak for its foes loses; the restart is offered for 5000 gold.
-TEST_F(WorldMapRoadTest, ALostBattleOffersThePaidRestartAndGivingUp)
-{
-    OpenWorldMap();
-    ChooseRegion(0);
-    // The party barely stands: one hit point and no strength.
-    cBrisaleUser* user = session->GetUser();
-    std::vector<DeckSlot> deck;
-    ASSERT_TRUE(user->CheckBattlePetsInDeck(std::int16_t(user->GetPlayerInfo().sel_deck_id), deck));
-    for (const DeckSlot& slot : deck) {
-        DragonInfo* dragon = user->FindDragonInfo(slot.pet_id);
-        ASSERT_NE(dragon, nullptr);
-        dragon->status.current_hp = 1;
-        dragon->status.max_hp = 1;
-        dragon->status.striking_power = 0;
+// A party too weak for its foes loses: the restart is offered for 5000 gold.
+class LostBattleTest : public WorldMapRoadTest {
+protected:
+    // The party barely stands: one hit point and no strength, in the
+    // server's memory and in the database.
+    void WeakenParty()
+    {
+        cBrisaleUser* user = session->GetUser();
+        std::vector<DeckSlot> deck;
+        ASSERT_TRUE(user->CheckBattlePetsInDeck(std::int16_t(user->GetPlayerInfo().sel_deck_id), deck));
+        for (const DeckSlot& slot : deck) {
+            DragonInfo* dragon = user->FindDragonInfo(slot.pet_id);
+            ASSERT_NE(dragon, nullptr);
+            dragon->status.current_hp = 1;
+            dragon->status.max_hp = 1;
+            dragon->status.striking_power = 0;
+        }
+        Exec("update dragon_info set current_hp = 1, max_hp = 1, striking_power = 0" + Key());
     }
-    Exec("update dragon_info set current_hp = 1, max_hp = 1, striking_power = 0" + Key());
-    SetGold(10000, 10000);
-    presenter.answer = 0; // pay and fight again
-    StartStage(0);
-    ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeRestart; }, 3000))
-        << Adventure().GetMode();
+    void LoseFirstBattle(int answer)
+    {
+        OpenWorldMap();
+        ChooseRegion(0);
+        WeakenParty();
+        SetGold(10000, 10000);
+        presenter.answer = answer;
+        StartStage(0);
+        ASSERT_TRUE(FramesUntil([&] { return CountSent(kPacketRestartAdventureStageReq) == 1; }, 4000))
+            << "mode " << Adventure().GetMode();
+        EXPECT_TRUE(Adventure().IsDefeat() == (answer == 0));
+    }
+};
+
+TEST_F(LostBattleTest, PayingFightsTheBattleAgain)
+{
+    LoseFirstBattle(0);
     EXPECT_EQ(LastSent<Msg::RestartAdventureStageReq>().restart, 1);
-    ASSERT_TRUE(FramesUntil([&] { return !Adventure().IsWaiting(); }));
-    ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeRestart; }, 3000));
-    EXPECT_EQ(player.GetPlayerInfo().gold, 10000 - 2 * 5000 + 0);
-    // Declining the second time ends the run: back to the region list.
-    presenter.answer = 1;
-    ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeRegionList; }, 3000))
-        << Adventure().GetMode();
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeBattle; }, 600))
+        << "mode " << Adventure().GetMode();
+    EXPECT_EQ(player.GetPlayerInfo().gold, 5000);
+    EXPECT_EQ(session->GetUser()->GetPlayerInfo().gold, 5000);
+    EXPECT_FALSE(Adventure().Battle().IsFinished()) << "the battle plays again";
+}
+
+TEST_F(LostBattleTest, DecliningEndsTheRunAndReturnsToTheRegions)
+{
+    LoseFirstBattle(1);
     EXPECT_EQ(LastSent<Msg::RestartAdventureStageReq>().restart, 0);
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList)) << "mode " << Adventure().GetMode();
+    EXPECT_EQ(player.GetPlayerInfo().gold, 10000) << "nothing was paid";
+    EXPECT_EQ(Count("user_adventure_stage_info" + Key() + " and is_in_progress = 1"), 0);
+    // The restart question named the price.
+    bool asked = false;
+    for (const std::u16string& text : presenter.shown) {
+        asked = asked || text.find(u"5,000") != std::u16string::npos;
+    }
+    EXPECT_TRUE(asked);
 }
 
 } // namespace
