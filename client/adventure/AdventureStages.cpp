@@ -309,8 +309,7 @@ bool cAdventureMode::BuildDeckView()
     m_deckView->SetPosition((std::int32_t(screen.width) - span) / 2, barTop - 11 - 200);
     m_deckView->UpdateDeckCostText();
     if (bar != nullptr) {
-        bar->SetButtonEnable(kGroupDeck, kKeyStart,
-                             !m_deckView->IsDeckEmpty(m_deckView->pageList.GetCurrentPage()));
+        bar->SetButtonEnable(kGroupDeck, kKeyStart, !m_deckView->IsDeckEmpty(m_deckView->pageList.GetCurrentPage()));
     }
     Manager().SwitchBarGroup(kGroupDeck);
     return true;
@@ -422,8 +421,8 @@ void cAdventureMode::ShowExploration()
         m_titleBar.EraseText();
         const std::int32_t width = m_titleBar.MeasureText(name);
         m_titleBar.DrawTextW((std::int32_t(m_titleBar.GetWidth()) - width) / 2,
-                             (std::int32_t(m_titleBar.GetHeight()) - m_titleBar.GetLineHeight()) / 2, name,
-                             0xFFFFFFFFu, true, true);
+                             (std::int32_t(m_titleBar.GetHeight()) - m_titleBar.GetLineHeight()) / 2, name, 0xFFFFFFFFu,
+                             true, true);
     }
     m_titleBar.SetVisible(true);
     m_progress.SetVisible(true);
@@ -440,8 +439,7 @@ void cAdventureMode::ShowExploration()
             m_partyView->SetPetRecords(m_friendParty, m_region, m_stages[std::size_t(m_selected)].stage_id);
         }
         const std::int32_t span = m_partyView->GetButtonsSpan();
-        m_partyView->SetPosition((std::int32_t(LogicalScreenSize().width) - span) / 2,
-                                 m_stepPanel.GetY() - 150);
+        m_partyView->SetPosition((std::int32_t(LogicalScreenSize().width) - span) / 2, m_stepPanel.GetY() - 150);
         m_partyView->SetGaugeAnimation(true);
     }
 }
@@ -511,12 +509,15 @@ void cAdventureMode::LayoutStrip()
     }
     CentreMarkers();
     HighlightStep();
-    // A new run standing on a battle has not fought it yet: only a resumed
-    // run skips the battle it already fought.
-    const bool newRun = m_selected >= 0 && m_selected < std::int32_t(m_stages.size()) &&
-                        m_stages[std::size_t(m_selected)].step < 0;
-    const bool battle = m_step >= 0 && m_step < std::int32_t(m_steps.size()) && m_steps[std::size_t(m_step)] == kStepBattle;
-    EnterStep(!(newRun && battle));
+    // A battle the party stands on but has not fought yet (a new run starts
+    // on step 0, which may be a battle) is fought now; one already fought is
+    // not fought again.
+    const bool battle =
+        m_step >= 0 && m_step < std::int32_t(m_steps.size()) && m_steps[std::size_t(m_step)] == kStepBattle;
+    const bool fought = m_selected >= 0 && m_selected < std::int32_t(m_stages.size()) &&
+                        m_stages[std::size_t(m_selected)].step >= 0 &&
+                        m_stages[std::size_t(m_selected)].last_clear_step >= m_step;
+    EnterStep(!(battle && !fought));
 }
 
 bool cAdventureMode::UpdateStageStart()

@@ -135,8 +135,7 @@ void cAdventureMode::ShowStepPanel(std::int32_t group)
 
 bool cAdventureMode::EnterStep(bool resumed)
 {
-    const std::int32_t kind =
-        m_step >= 0 && m_step < std::int32_t(m_steps.size()) ? m_steps[std::size_t(m_step)] : -1;
+    const std::int32_t kind = m_step >= 0 && m_step < std::int32_t(m_steps.size()) ? m_steps[std::size_t(m_step)] : -1;
     switch (kind) {
     case kStepEmpty:
         ShowStepPanel(13);
@@ -402,8 +401,8 @@ void cAdventureMode::ShowStepResult()
         }
         for (const ItemCount& item : m_items) {
             const char16_t* name = Game().GetItemName(item.item_id);
-            lines.push_back({u"+" + std::u16string(name != nullptr ? name : u"") + u" x" + ToU16(item.count),
-                             0xFF60FF8Bu});
+            lines.push_back(
+                {u"+" + std::u16string(name != nullptr ? name : u"") + u" x" + ToU16(item.count), 0xFF60FF8Bu});
         }
         break;
     case kStepHealing:
@@ -593,8 +592,8 @@ void cAdventureMode::ReadGiveUp(cStdPacket& packet)
     Msg::GiveUpAdventureStageAns answer;
     answer.Read(packet);
     ClientPlayer().SetCureForDeckPets();
-    const bool ours = m_selected >= 0 && m_selected < std::int32_t(m_stages.size()) &&
-                      answer.region_id == m_region && answer.stage_id == m_stages[std::size_t(m_selected)].stage_id;
+    const bool ours = m_selected >= 0 && m_selected < std::int32_t(m_stages.size()) && answer.region_id == m_region &&
+                      answer.stage_id == m_stages[std::size_t(m_selected)].stage_id;
     m_error = ours && !packet.IsUnderflowed() ? 0 : 13;
     m_waiting = false;
 }

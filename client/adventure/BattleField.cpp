@@ -230,16 +230,13 @@ bool cBattleMode::MakeControls()
     }
     m_textLayer->SetDepth(kEffectDepth);
 
+    // Without sound (no device, no factory) the battle plays silently.
     for (std::size_t i = 0; i < m_sounds.size(); ++i) {
         m_sounds[i] = std::make_unique<cSound>();
-        if (!m_sounds[i]->Load(sounds, kSoundFiles[i], kSoundEffect)) {
-            return false;
-        }
+        m_sounds[i]->Load(sounds, kSoundFiles[i], kSoundEffect);
     }
     m_startSound = std::make_unique<cSound>();
-    if (!m_startSound->Load(sounds, kStartSound, kSoundEffect)) {
-        return false;
-    }
+    m_startSound->Load(sounds, kStartSound, kSoundEffect);
 
     for (auto& panel : m_panels) {
         panel = std::make_unique<cPetSelectView>();

@@ -231,10 +231,9 @@ bool cBattleStateBar::Init(cApplication* context, cRenderer* renderer, std::u16s
         return false;
     }
     m_retire.SetVisible(false);
+    // Without sound (no device, no factory) the unit falls silently.
     m_fallSound = std::make_unique<cSound>();
-    if (!m_fallSound->Load(Sounds(context), kFallSound, kSoundEffect)) {
-        return false;
-    }
+    m_fallSound->Load(Sounds(context), kFallSound, kSoundEffect);
     if (!InitBars(hpBar, hpGrowing, hpShrinking)) {
         return false;
     }

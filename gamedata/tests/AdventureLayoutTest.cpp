@@ -138,8 +138,7 @@ TEST(AdventureLayout, StageListGiveUpRestartAndReport)
     EXPECT_EQ(Encode(list), stages.b);
 
     EXPECT_EQ(Encode(Msg::GiveUpAdventureStageAns{0x0102, 3}), (Bytes{2, 1, 0, 0, 3, 0}));
-    EXPECT_EQ(Encode(Msg::RestartAdventureStageHead{1, 2, 1, 4000}),
-              (Bytes{1, 0, 0, 0, 2, 0, 1, 0xA0, 0x0F, 0, 0}));
+    EXPECT_EQ(Encode(Msg::RestartAdventureStageHead{1, 2, 1, 4000}), (Bytes{1, 0, 0, 0, 2, 0, 1, 0xA0, 0x0F, 0, 0}));
     EXPECT_EQ(Encode(Msg::RestartAdventureStageHead{1, 2, 0, 4000}), (Bytes{1, 0, 0, 0, 2, 0, 0}));
 
     Msg::GetReportListAns report;

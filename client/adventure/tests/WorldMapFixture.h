@@ -24,7 +24,8 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        RegisterWorldMap(manager->Factory());
+        // The server half reads the stage scripts from the game directory.
+        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "Stages", "Stages");
     }
 
     cWorldMap* Map() const { return dynamic_cast<cWorldMap*>(manager->CurrentState()); }
@@ -43,8 +44,8 @@ protected:
     }
     bool ModeBecomes(std::int32_t mode, int maxFrames = 600)
     {
-        return FramesUntil([&] { return Map() != nullptr && Adventure().GetMode() == mode && !Adventure().IsWaiting(); },
-                           maxFrames);
+        return FramesUntil(
+            [&] { return Map() != nullptr && Adventure().GetMode() == mode && !Adventure().IsWaiting(); }, maxFrames);
     }
     void ClickBar(std::int32_t group, std::int32_t key)
     {
@@ -57,9 +58,26 @@ protected:
         Click(*button);
     }
 
+    // What the message boxes said, for a failure.
+    std::string Said() const
+    {
+        std::string out;
+        for (const std::u16string& text : presenter.shown) {
+            out += ToUtf8(text) + " | ";
+        }
+        return out;
+    }
+
     void OpenWorldMap()
     {
+        // A new keeper's lobby leads to the map of the first flight; these
+        // roads go through the town, with the map made only now.
         EnterTown();
+        RegisterWorldMap(manager->Factory());
+        // The first flight is not under way here: the map opens on the
+        // region list and a stage starts as a new run.
+        player.SetAdventureState({});
+        Exec("update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1" + Key());
         ClickBar(cTownState::kBarGroup, cTownState::kBarKey);
         RunUntil(kStateWorldMap);
         ASSERT_NE(Map(), nullptr);
@@ -72,7 +90,7 @@ protected:
         ASSERT_GT(Adventure().RegionButtons().size(), index);
         FramesUntil([&] { return false; }, 20); // the list slides in
         Click(*Adventure().RegionButtons()[index]);
-        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << "mode " << Adventure().GetMode();
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << "mode " << Adventure().GetMode() << ", " << Said();
         ASSERT_FALSE(Adventure().Stages().empty());
     }
 
@@ -88,7 +106,8 @@ protected:
             const std::int32_t mode = Adventure().GetMode();
             return !Adventure().IsWaiting() && mode != cAdventureMode::kModeDeckChoice &&
                    mode != cAdventureMode::kModeStageStart;
-        })) << "mode " << Adventure().GetMode();
+        })) << "mode "
+            << Adventure().GetMode();
         ASSERT_FALSE(Adventure().StepKinds().empty());
     }
 
@@ -96,7 +115,7 @@ protected:
     // reward list when it asks for it.
     bool PlayBattle()
     {
-        return FramesUntil(
+        const bool done = FramesUntil(
             [&] {
                 cBattleMode& battle = Adventure().Battle();
                 if (battle.OkButton().IsVisible() && battle.OkButton().IsEnable()) {
@@ -106,6 +125,14 @@ protected:
                        Adventure().GetMode() != cAdventureMode::kModeBattle;
             },
             3000);
+        if (!done) {
+            const cBattleMode& battle = Adventure().Battle();
+            ADD_FAILURE() << "battle not over: mode " << Adventure().GetMode() << " error "
+                          << Adventure().GetErrorCode() << " waiting " << Adventure().IsWaiting() << " state "
+                          << battle.GetState() << " command " << battle.GetCommandIndex() << "/"
+                          << battle.Data().commands.size() << " finished " << battle.IsFinished() << " " << Said();
+        }
+        return done;
     }
 
     // The next button, then frames until the step is entered.
@@ -117,7 +144,8 @@ protected:
             const std::int32_t mode = Adventure().GetMode();
             return !Adventure().IsWaiting() && mode != cAdventureMode::kModeStepRequest &&
                    mode != cAdventureMode::kModeReward && !Adventure().IsScrolling();
-        })) << "mode " << Adventure().GetMode();
+        })) << "mode "
+            << Adventure().GetMode();
     }
 
     std::int64_t DbValue(const std::string& sql) { return std::stoll("0" + Scalar(sql)); }

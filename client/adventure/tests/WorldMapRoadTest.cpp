@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(WorldMapRoadTest, TheMapOpensFromTheTownBarAndItsExitLeadsBack)
 {
-    OpenWorldMap();
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
     EXPECT_EQ(CountSent(kPacketLoadLocalListReq), 1u);
     EXPECT_FALSE(Adventure().RegionTimes().empty());
     EXPECT_EQ(Adventure().RegionButtons().size(), Adventure().RegionTimes().size());
@@ -18,7 +18,7 @@ TEST_F(WorldMapRoadTest, TheMapOpensFromTheTownBarAndItsExitLeadsBack)
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cAdventureMode::kGroupRegions);
 
     // The stage list and back to the regions.
-    ChooseRegion(0);
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
     EXPECT_EQ(LastSent<Msg::ReadAdventureStageListReq>().region_id, Adventure().GetRegion());
     EXPECT_EQ(Adventure().Stages().front().name, u"First Steps");
     EXPECT_EQ(Adventure().Tiles().size(), 2u) << "the region's adventure file names two tiles";
@@ -30,17 +30,44 @@ TEST_F(WorldMapRoadTest, TheMapOpensFromTheTownBarAndItsExitLeadsBack)
     EXPECT_NE(Town(), nullptr);
 }
 
+// A new keeper's first flight is under way: the lobby leads to the map, which
+// resumes the first stage at once, with no region list on the way.
+TEST_F(WorldMapRoadTest, ANewKeepersLobbyLeadsToTheFirstStageUnderWay)
+{
+    RegisterWorldMap(manager->Factory());
+    EnterLobby();
+    RunUntil(kStateWorldMap);
+    ASSERT_NE(Map(), nullptr);
+    ASSERT_TRUE(FramesUntil([&] {
+        const std::int32_t mode = Adventure().GetMode();
+        return !Adventure().IsWaiting() &&
+               (mode == cAdventureMode::kModeDeckChoice || mode == cAdventureMode::kModeBattle);
+    })) << "mode "
+        << Adventure().GetMode();
+    EXPECT_EQ(Adventure().GetRegion(), 0u);
+    ASSERT_FALSE(Adventure().Stages().empty());
+    EXPECT_EQ(Adventure().GetSelectedStage(), 0);
+    EXPECT_EQ(CountSent(kPacketLoadLocalListReq), 0u) << "no region list on the way";
+    // The first step's battle is fought, not skipped as if it had been.
+    if (Adventure().GetMode() == cAdventureMode::kModeBattle) {
+        EXPECT_EQ(CountSent(kPacketGetBattleCmdReq), 1u);
+    }
+}
+
 TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
 {
-    OpenWorldMap();
-    ChooseRegion(0);
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
     const std::int32_t goldBefore = player.GetPlayerInfo().gold;
     const std::uint16_t staminaBefore = player.GetStamina(0);
-    StartStage(0);
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
     const std::vector<std::int32_t> kinds = Adventure().StepKinds();
     ASSERT_EQ(kinds, (std::vector<std::int32_t>{1, 2, 1, 4}));
     EXPECT_LT(player.GetStamina(0), staminaBefore) << "the start's stamina is spent";
-    EXPECT_TRUE(Adventure().Battle().IsVisible() || Adventure().GetMode() == cAdventureMode::kModeBattle);
+    EXPECT_TRUE(Adventure().Battle().IsVisible() || Adventure().GetMode() == cAdventureMode::kModeBattle ||
+                Adventure().GetMode() == cAdventureMode::kModeBattleRequest)
+        << "mode " << Adventure().GetMode() << " error " << Adventure().GetErrorCode() << " waiting "
+        << Adventure().IsWaiting() << " " << Said();
     EXPECT_EQ(Adventure().StepTiles().size(), kinds.size());
 
     // The first step is a battle: it is fought at once and won.
@@ -75,9 +102,9 @@ TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
 
 TEST_F(WorldMapRoadTest, GivingUpAStageEndsTheRun)
 {
-    OpenWorldMap();
-    ChooseRegion(0);
-    StartStage(0);
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
     ASSERT_TRUE(PlayBattle());
     ASSERT_TRUE(FramesUntil([&] { return Adventure().GiveUpButton().IsEnable(); }));
     presenter.answer = 0;
@@ -108,12 +135,12 @@ protected:
     }
     void LoseFirstBattle(int answer)
     {
-        OpenWorldMap();
-        ChooseRegion(0);
+        ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+        ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
         WeakenParty();
         SetGold(10000, 10000);
         presenter.answer = answer;
-        StartStage(0);
+        ASSERT_NO_FATAL_FAILURE(StartStage(0));
         ASSERT_TRUE(FramesUntil([&] { return CountSent(kPacketRestartAdventureStageReq) == 1; }, 4000))
             << "mode " << Adventure().GetMode();
         EXPECT_TRUE(Adventure().IsDefeat() == (answer == 0));
@@ -122,7 +149,7 @@ protected:
 
 TEST_F(LostBattleTest, PayingFightsTheBattleAgain)
 {
-    LoseFirstBattle(0);
+    ASSERT_NO_FATAL_FAILURE(LoseFirstBattle(0));
     EXPECT_EQ(LastSent<Msg::RestartAdventureStageReq>().restart, 1);
     ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeBattle; }, 600))
         << "mode " << Adventure().GetMode();
@@ -133,7 +160,7 @@ TEST_F(LostBattleTest, PayingFightsTheBattleAgain)
 
 TEST_F(LostBattleTest, DecliningEndsTheRunAndReturnsToTheRegions)
 {
-    LoseFirstBattle(1);
+    ASSERT_NO_FATAL_FAILURE(LoseFirstBattle(1));
     EXPECT_EQ(LastSent<Msg::RestartAdventureStageReq>().restart, 0);
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList)) << "mode " << Adventure().GetMode();
     EXPECT_EQ(player.GetPlayerInfo().gold, 10000) << "nothing was paid";

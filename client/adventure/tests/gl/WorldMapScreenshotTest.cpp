@@ -14,7 +14,8 @@ using WorldMapScreenshotTest = TestKit::GlScreenshotTest<WorldMapRoadTest>;
 // Pixels that are not the clear colour: something was drawn there.
 std::size_t Lit(const std::vector<std::uint32_t>& pixels)
 {
-    return std::size_t(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFFu) != 0; }));
+    return std::size_t(
+        std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFFu) != 0; }));
 }
 
 TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
