@@ -250,9 +250,9 @@ void cAdventureMode::ReadStep(cStdPacket& packet)
     // The kind of the revealed step decides what the reply carries; peek at
     // the result kind and the new step before reading the rest.
     cStdPacket peek = packet;
-    std::uint32_t kind = 0;
+    std::uint8_t kind = 0;
     std::int32_t step = 0;
-    peek.ReadU32(kind).ReadU32(step);
+    peek.ReadU8(kind).ReadU32(step);
     Msg::StartAdventureStageStepAns answer;
     answer.step_kind = step >= 0 && step < std::int32_t(m_steps.size()) ? m_steps[std::size_t(step)] : -1;
     if (!answer.Read(packet)) {

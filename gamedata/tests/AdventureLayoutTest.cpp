@@ -82,7 +82,7 @@ void PutSnapshot(Body& body, const DragonInfo& d)
     body.U16(d.habitat_idx).U16(d.mating_count).U16(d.type).U8(d.is_wait_state).U8(d.is_hatching).U8(d.situation);
     body.U32(40).U32(50).Fill(13 * 4, 0).U32(9);
     body.Fill(160, 0);
-    body.U16(6).Fill(6 + 16, 0).U16(8);
+    body.U16(6).Fill(6 + 16 + 2, 0).U16(8);
     body.U32(1).U32(0).U32(12).U32(0x01020304).U8(1).U8(0).U8(1).U8(3);
 }
 
@@ -148,6 +148,7 @@ TEST(AdventureLayout, StageListGiveUpRestartAndReport)
     EXPECT_EQ(Encode(report), lines.b);
 }
 
+// The result kind is one byte on the wire, as the server writes it.
 TEST(AdventureLayout, StepRepliesByKind)
 {
     // An item box: the gold found, then the items (id, count, two zero bytes).
@@ -159,7 +160,7 @@ TEST(AdventureLayout, StepRepliesByKind)
     box.gold = 30;
     box.items = {{101, 2}};
     Body boxBody;
-    boxBody.U32(3).U32(2).U8(1).U32(30).U32(1).U32(101).U16(2).U16(0);
+    boxBody.U8(3).U32(2).U8(1).U32(30).U32(1).U32(101).U16(2).U16(0);
     EXPECT_EQ(Encode(box), boxBody.b);
 
     // Healing: hit points, magic points, the condition mask.
@@ -171,7 +172,7 @@ TEST(AdventureLayout, StepRepliesByKind)
     heal.heal_mp = -1;
     heal.cure_mask = 0x10;
     Body healBody;
-    healBody.U32(3).U32(1).U8(1).U32(20).U32(0xFFFFFFFF).U32(0x10);
+    healBody.U8(3).U32(1).U8(1).U32(20).U32(0xFFFFFFFF).U32(0x10);
     EXPECT_EQ(Encode(heal), healBody.b);
 
     // A clear without experience: no assistant record, the items went to the
@@ -190,7 +191,7 @@ TEST(AdventureLayout, StepRepliesByKind)
     clear.clear.cash = 9;
     clear.clear.progress_rate = 1.0f;
     Body clearBody;
-    clearBody.U32(1).U32(4).U32(0).U32(100).U32(0).U8(0).U32(2).U32(1).U32(5).U16(1).U16(0);
+    clearBody.U8(1).U32(4).U32(0).U32(100).U32(0).U8(0).U32(2).U32(1).U32(5).U16(1).U16(0);
     clearBody.U32(1).U32(5).U16(0).U16(1).U32(0).U32(0).U32(3).U32(600).U32(9).U32(0x3F800000).U32(0);
     EXPECT_EQ(Encode(clear), clearBody.b);
 }
