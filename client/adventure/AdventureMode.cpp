@@ -228,6 +228,7 @@ bool cAdventureMode::Release()
 {
     m_regionButtons.clear();
     m_stageButtons.clear();
+    m_stageBadges.clear();
     m_tiles.clear();
     m_markers.clear();
     m_partyView.reset();
@@ -581,9 +582,18 @@ bool cAdventureMode::Render()
     if (!m_titleBar.Render() || !m_mapLines[0].Render() || !m_mapLines[1].Render()) {
         return false;
     }
-    for (auto& button : m_stageButtons) {
-        if (!button->Render()) {
+    for (std::size_t i = 0; i < m_stageButtons.size(); ++i) {
+        cButton& button = *m_stageButtons[i];
+        if (!button.Render()) {
             return false;
+        }
+        cImageBox* badge = i < m_stageBadges.size() ? m_stageBadges[i].get() : nullptr;
+        if (badge != nullptr && button.IsVisible()) {
+            badge->SetPosition(button.GetX() + 4, button.GetY() + 4);
+            badge->SetDepth(button.GetDepth());
+            if (!badge->Render()) {
+                return false;
+            }
         }
     }
     for (auto& tile : m_tiles) {

@@ -301,6 +301,9 @@ private:
     cStaticText m_regionTitle;
     std::vector<std::unique_ptr<cButton>> m_regionButtons;
     std::vector<std::unique_ptr<cButton>> m_stageButtons;
+    // The cleared or new picture over the corner of each stage button; none
+    // for a stage under way.
+    std::vector<std::unique_ptr<cImageBox>> m_stageBadges;
     cStaticText m_titleBar;
     cStaticText m_mapLines[2];
     cProgressBox m_progress;

@@ -156,7 +156,8 @@ bool cAdventureMode::SetAdventureType(std::int32_t index, std::int32_t group)
     m_typeIndex = index;
     const AdventureTypeInfo& type = m_types[std::size_t(index)];
     m_regionTitle.SetImageFrame(index, true);
-    const std::u16string title = TextOfId(type.title_name);
+    // The table's text ids arrive already replaced by their texts.
+    const std::u16string& title = type.title_name;
     m_regionTitle.EraseText();
     const std::int32_t width = m_regionTitle.MeasureText(title);
     m_regionTitle.DrawTextW((std::int32_t(m_regionTitle.GetWidth()) - width) / 2,
@@ -177,7 +178,7 @@ bool cAdventureMode::SetAdventureType(std::int32_t index, std::int32_t group)
             continue;
         }
         const auto key = std::int32_t(m_typeButtons.size());
-        const std::u16string text = TextOfId(m_types[t].btn_name);
+        const std::u16string& text = m_types[t].btn_name;
         if (!bar->AddButton(group, key, m_types[t].buttonbar_name, font, size, 64, 64) ||
             !bar->SetButtonTextShadow(group, key, 0xFF000000u) ||
             !bar->SetButtonText(group, key, text, 0.5f, 0.794f, 0xFFFFFFFFu)) {

@@ -97,6 +97,7 @@ void cAdventureMode::ReadStages(cStdPacket& packet)
 bool cAdventureMode::BuildStageList()
 {
     m_stageButtons.clear();
+    m_stageBadges.clear();
     std::u16string regionName;
     if (!m_stages.empty() && !Game().GetRegionAdvName(std::uint16_t(m_region), regionName)) {
         return false;
@@ -111,15 +112,15 @@ bool cAdventureMode::BuildStageList()
         }
         button->AddImageFile(kStageButton);
         // A stage under way shows neither picture: it is resumed as it stands.
+        std::unique_ptr<cImageBox> badge;
         if (stage.step < 0) {
-            std::int32_t image = -1;
-            if (button->AddImageFile(stage.clear_count != 0 ? kStageCleared : kStageNew, &image)) {
-                const std::int32_t layer = button->AddLayer();
-                button->SetLayer(layer, image, true, 0, 0, 0, 0xFFFFFFFFu, 0);
-                button->SetDrawLayers(true);
+            badge = std::make_unique<cImageBox>();
+            if (!badge->Create(m_renderer, 1, 1) ||
+                !badge->AddImageFile(stage.clear_count != 0 ? kStageCleared : kStageNew)) {
+                badge.reset();
             }
         }
-        button->SetImageFrame(0, true);
+        m_stageBadges.push_back(std::move(badge));
         button->SetSound(kControlClicked, kSoundSelect, Manager().Sounds());
         if (button->LoadFont(font, 16)) {
             button->SetTextStyle(kTextShadow);

@@ -382,8 +382,7 @@ void cAdventureMode::ShowStepResult()
     }
     const std::int32_t kind = m_steps[std::size_t(m_step)];
     cImageBox& marker = *m_markers[std::size_t(m_step)];
-    marker.ClearImages();
-    marker.AddImageFile(StepIcon(kind));
+    marker.SetImageFile(0, StepIcon(kind));
     marker.SetImageFrame(0, true);
     m_stepText.ClearAnimations();
     m_stepText.SetAnimation(StepTextKeys(), nullptr, BattleFontFile().c_str(), 40, 0, 0xFF000000u, false);
