@@ -159,6 +159,14 @@ bool cAdventureMode::SetAdventureType(std::int32_t index, std::int32_t group)
     // The table's text ids arrive already replaced by their texts.
     const std::u16string& title = type.title_name;
     m_regionTitle.EraseText();
+    // A long title shrinks to fit the banner rather than being cut.
+    const std::int32_t room = std::int32_t(m_regionTitle.GetWidth()) - 32;
+    for (std::int32_t size = 22; size >= 14; --size) {
+        m_regionTitle.SetFontSize(size);
+        if (m_regionTitle.MeasureText(title) <= room) {
+            break;
+        }
+    }
     const std::int32_t width = m_regionTitle.MeasureText(title);
     m_regionTitle.DrawTextW((std::int32_t(m_regionTitle.GetWidth()) - width) / 2,
                             (std::int32_t(m_regionTitle.GetHeight()) - m_regionTitle.GetLineHeight()) / 2, title,
