@@ -98,6 +98,9 @@ TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
               1);
     EXPECT_GT(player.GetAdventureProgressRate(), 0.0f);
     EXPECT_EQ(Adventure().Stages().front().clear_count, 1u);
+    // The first quests move on by playing: "Pest Control" counts the three
+    // wyrmlings of the stage's battles.
+    EXPECT_GE(DbValue("select value_param from user_current_event" + Key() + " and event_id = 10000"), 3);
 }
 
 TEST_F(WorldMapRoadTest, GivingUpAStageEndsTheRun)
