@@ -564,7 +564,10 @@ bool cBattleStateBar::AddLungeKeys(const float* target, std::uint32_t skill)
         GetRootPosition(ownX, ownY);
         float dx = target[0] - ownX;
         dx = dx > 0 ? dx - 120.0f : dx + 120.0f;
-        const float dy = ownY - target[1] - 1.0f;
+        // Root positions are read with y up, and the root's keys move it in
+        // the same sense: the lunge closes in on the target from above as
+        // from below (the screen-down form sent monsters off the top).
+        const float dy = target[1] - ownY + 1.0f;
         for (std::int32_t frame : {0, 4, last - 4, last}) {
             main->InsertPositionKey(root, PositionKey{frame, 0, 0});
         }
