@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/ModalMessagePrompt.h"
 #include "app/ModalQuestPopup.h"
+#include "client/adventure/WorldMap.h"
 #include "client/core/QuickDialog.h"
 #include "client/social/CharacterPortraits.h"
 #include "app/TestApp.h"
@@ -152,6 +153,10 @@ bool cStateGameClient::Init(cApplication& app)
     // The lottery machine: made only when its id reaches the factory.
     if (!m_manager->Factory().IsRegistered(kStateLotteryMachine)) {
         RegisterLotteryMachine(m_manager->Factory());
+    }
+    // The world map beyond the town.
+    if (!m_manager->Factory().IsRegistered(kStateWorldMap)) {
+        RegisterWorldMap(m_manager->Factory());
     }
     // The beauty parlor: the way to the assistant's looks rooms.
     if (!m_manager->Factory().IsRegistered(kStateBeautyParlor)) {

@@ -45,6 +45,11 @@ constexpr const char16_t* kOtherHpBars[3] = {u"ResourceFiles/Battle/battle_hp_ba
                                              u"ResourceFiles/Battle/battle_hp_bar_v1_p.lsf",
                                              u"ResourceFiles/Battle/battle_hp_bar_v1_n.lsf"};
 constexpr std::uint32_t kResultWidth = 496;
+constexpr std::int32_t kRewardListWidth = 289;
+constexpr std::int32_t kRewardListHeight = 242;
+constexpr char16_t kRewardFrame[] = u"ResourceFiles/Battle/battle_reward_wnd.xml";
+constexpr char16_t kRewardPrev[] = u"ResourceFiles/Common/prev_btn01.lsf";
+constexpr char16_t kRewardNext[] = u"ResourceFiles/Common/next_btn01.lsf";
 // The table's 190 is the name window's hint; 128 is the confirm label.
 constexpr std::uint32_t kOkText = 128;
 constexpr std::uint32_t kStartText = 211;
@@ -175,6 +180,21 @@ bool cBattleMode::MakeControls()
                      std::int32_t(screen.height / 2) + 32);
     m_ok.SetVisible(false);
 
+    // The victory's rewards: a paged list, two rows a page.
+    cAPI* window = cGameStateManager::Get()->Window();
+    if (!m_rewardList.Create(window, m_renderer, kRewardListWidth, kRewardListHeight, uiFont, 15, uiFont, 18) ||
+        !m_rewardList.LoadFrame(kRewardFrame, kRewardListWidth, kRewardListHeight) ||
+        !m_rewardList.SetPrevButtonImage(kRewardPrev) || !m_rewardList.SetNextButtonImage(kRewardNext)) {
+        return false;
+    }
+    m_rewardList.SetRowCount(2);
+    m_rewardList.SetColumnCount(1);
+    m_rewardList.SetPageTextColor(0xFF000000u);
+    m_rewardList.itemOriginX = 16;
+    m_rewardList.itemOriginY = 18;
+    m_rewardList.rowGap = 8;
+    m_rewardList.SetVisible(false);
+
     if (!m_dim.Create(m_renderer, screen.width, screen.height)) {
         return false;
     }
@@ -210,16 +230,13 @@ bool cBattleMode::MakeControls()
     }
     m_textLayer->SetDepth(kEffectDepth);
 
+    // Without sound (no device, no factory) the battle plays silently.
     for (std::size_t i = 0; i < m_sounds.size(); ++i) {
         m_sounds[i] = std::make_unique<cSound>();
-        if (!m_sounds[i]->Load(sounds, kSoundFiles[i], kSoundEffect)) {
-            return false;
-        }
+        m_sounds[i]->Load(sounds, kSoundFiles[i], kSoundEffect);
     }
     m_startSound = std::make_unique<cSound>();
-    if (!m_startSound->Load(sounds, kStartSound, kSoundEffect)) {
-        return false;
-    }
+    m_startSound->Load(sounds, kStartSound, kSoundEffect);
 
     for (auto& panel : m_panels) {
         panel = std::make_unique<cPetSelectView>();
@@ -274,6 +291,8 @@ bool cBattleMode::Release()
         m_startSound.reset();
     }
     m_ok.Release();
+    m_rewardList.RemoveAllItems();
+    m_rewardList.Release();
     m_result.Release();
     m_skip.Release();
     m_shake = false;

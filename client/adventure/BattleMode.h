@@ -8,6 +8,7 @@
 #include "ui/Button.h"
 #include "ui/IconButton.h"
 #include "ui/ImageBox.h"
+#include "ui/PageList.h"
 #include "ui/StaticText.h"
 
 #include <array>
@@ -179,6 +180,8 @@ public:
     cImageBox& LowerLine() { return m_lowerLine; }
     cStaticText& ResultWindow() { return m_result; }
     cButton& OkButton() { return m_ok; }
+    // The paged list of a victory's rewards, two rows a page, over the OK button.
+    cPageList& RewardList() { return m_rewardList; }
     cButton& SkipBar() { return m_skip; }
     cUIBoxWithShader& DimLayer() { return m_dim; }
     cAnimatedImageBox& EffectText() { return m_effectText; }
@@ -272,6 +275,7 @@ private:
     std::uint32_t m_resultTime = 0;
     std::int32_t m_phase = 0;
     std::vector<std::unique_ptr<cIconButton<cButton>>> m_rewards;
+    cPageList m_rewardList;
     std::vector<std::u16string> m_rewardLabels;
     bool m_visible = false;
     bool m_active = false;

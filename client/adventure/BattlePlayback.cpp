@@ -45,10 +45,9 @@ constexpr std::uint32_t kAssistantLine = 216;
 constexpr std::uint32_t kCashText = 1529;
 constexpr std::uint32_t kGoldText = 1537;
 constexpr char16_t kCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
-constexpr char16_t kRewardImage[] = u"ResourceFiles/Common/skill_view_btn.lsf";
+constexpr char16_t kRewardImage[] = u"ResourceFiles/Battle/battle_item_btn.lsf";
 constexpr std::uint32_t kRewardColour = 0xFFF2E89Au;
 constexpr std::int32_t kAssistantDepth = 1005;
-constexpr std::size_t kRewardsPerRow = 5;
 
 const char16_t* Text(std::uint32_t id)
 {
@@ -190,10 +189,8 @@ bool cBattleMode::Update(const UIInputEvent* events, int count)
     if (!UpdateField(events, count)) {
         return false;
     }
-    for (auto& reward : m_rewards) {
-        if (!reward->ProcessInput(events, count)) {
-            return false;
-        }
+    if (!m_rewardList.ProcessInput()) {
+        return false;
     }
     const std::uint32_t now = timeGetTime();
     switch (m_state) {
@@ -223,9 +220,7 @@ bool cBattleMode::Update(const UIInputEvent* events, int count)
         if (m_rewards.empty() || m_ok.GetState() == kControlClicked) {
             m_dim.SetVisible(false);
             m_ok.SetVisible(false);
-            for (auto& reward : m_rewards) {
-                reward->SetVisible(false);
-            }
+            m_rewardList.SetVisible(false);
             Finish();
         }
         return true;
@@ -242,12 +237,7 @@ bool cBattleMode::Render()
     if (!RenderField()) {
         return false;
     }
-    for (auto& reward : m_rewards) {
-        if (!reward->Render()) {
-            return false;
-        }
-    }
-    return true;
+    return m_rewardList.Render();
 }
 
 bool cBattleMode::RunPlayback()
@@ -706,24 +696,25 @@ bool cBattleMode::ShowRewards()
             return false;
         }
     }
-    // Rows of at most five, centred over the OK button.
+    // One page of the list at a time, the list and the OK button below it
+    // centred as a group.
     const LogicalSize& screen = LogicalScreenSize();
-    for (std::size_t i = 0; i < m_rewards.size(); ++i) {
-        cIconButton<cButton>& item = *m_rewards[i];
-        const std::size_t row = i / kRewardsPerRow;
-        const std::size_t inRow = std::min(kRewardsPerRow, m_rewards.size() - row * kRewardsPerRow);
-        const std::int32_t w = std::int32_t(item.GetWidth()) + 8;
-        const std::int32_t x =
-            std::int32_t(screen.width) / 2 - std::int32_t(inRow) * w / 2 + std::int32_t(i % kRewardsPerRow) * w;
-        const std::int32_t rows = std::int32_t((m_rewards.size() + kRewardsPerRow - 1) / kRewardsPerRow);
-        const std::int32_t y = m_ok.GetY() - 16 - (rows - std::int32_t(row)) * (std::int32_t(item.GetHeight()) + 8);
-        item.SetPosition(x, y);
-        item.SetVisible(true);
+    m_rewardList.RemoveAllItems();
+    for (auto& reward : m_rewards) {
+        reward->SetVisible(true);
+        m_rewardList.AddItem(reward.get());
     }
+    const std::int32_t listHeight = m_rewardList.Frame().GetHeight();
+    const std::int32_t group = listHeight + 32 + std::int32_t(m_ok.GetHeight());
+    const std::int32_t top = (std::int32_t(screen.height) - group) / 2;
+    m_rewardList.SetPosition((std::int32_t(screen.width) - m_rewardList.Frame().GetWidth()) / 2, top);
+    m_ok.SetPosition((std::int32_t(screen.width) - std::int32_t(m_ok.GetWidth())) / 2, top + listHeight + 32);
+    m_rewardList.ArrangeItems();
     const bool any = !m_rewards.empty();
     m_ok.SetState(kControlNormal);
     m_dim.SetVisible(any);
     m_ok.SetVisible(any);
+    m_rewardList.SetVisible(any);
     cPlayer& player = cGameStateManager::Get()->Player();
     if (any && player.GetAssistantInfo().is_wait_state != 0) {
         player.SetCharacterDepth(cPlayer::kAssistantPortrait, kAssistantDepth);
@@ -739,6 +730,8 @@ bool cBattleMode::ShowRewards()
 
 void cBattleMode::ClearRewards()
 {
+    m_rewardList.RemoveAllItems();
+    m_rewardList.SetVisible(false);
     for (auto& reward : m_rewards) {
         reward->Release();
     }

@@ -231,10 +231,9 @@ bool cBattleStateBar::Init(cApplication* context, cRenderer* renderer, std::u16s
         return false;
     }
     m_retire.SetVisible(false);
+    // Without sound (no device, no factory) the unit falls silently.
     m_fallSound = std::make_unique<cSound>();
-    if (!m_fallSound->Load(Sounds(context), kFallSound, kSoundEffect)) {
-        return false;
-    }
+    m_fallSound->Load(Sounds(context), kFallSound, kSoundEffect);
     if (!InitBars(hpBar, hpGrowing, hpShrinking)) {
         return false;
     }
@@ -480,7 +479,7 @@ bool cBattleStateBar::ApplyRetireState(bool silent)
     if (m_model != nullptr) {
         m_model->SetVisible(!fallen);
         m_model->SetEnable(!fallen);
-        if (!fallen && m_model->Skin().GetMainSkeletonIndex() == 2) {
+        if (!fallen && m_model->Skin().GetMainSkeletonIndex() == kMotionHurt) {
             ApplyIdle();
         }
     }
@@ -539,7 +538,7 @@ bool cBattleStateBar::ApplyIdle()
 void cBattleStateBar::RemoveLungeKeys()
 {
     cSkelAnimBone* main = m_model != nullptr ? m_model->Skin().MainSkeleton() : nullptr;
-    if (main == nullptr || m_model->Skin().GetMainSkeletonIndex() != 1) {
+    if (main == nullptr || m_model->Skin().GetMainSkeletonIndex() != kMotionAttack) {
         return;
     }
     const std::int32_t last = main->Clock().lastFrame;
@@ -565,7 +564,10 @@ bool cBattleStateBar::AddLungeKeys(const float* target, std::uint32_t skill)
         GetRootPosition(ownX, ownY);
         float dx = target[0] - ownX;
         dx = dx > 0 ? dx - 120.0f : dx + 120.0f;
-        const float dy = ownY - target[1] - 1.0f;
+        // Root positions are read with y up, and the root's keys move it in
+        // the same sense: the lunge closes in on the target from above as
+        // from below (the screen-down form sent monsters off the top).
+        const float dy = target[1] - ownY + 1.0f;
         for (std::int32_t frame : {0, 4, last - 4, last}) {
             main->InsertPositionKey(root, PositionKey{frame, 0, 0});
         }
@@ -642,8 +644,8 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
     bool ok = true;
     switch (action) {
     case kBattleCast:
-        if (sets >= 1 && skin != nullptr) {
-            ApplySet(1, true);
+        if (sets > kMotionAttack && skin != nullptr) {
+            ApplySet(kMotionAttack, true);
             AddLungeKeys(target, std::uint32_t(value));
             RestartAnimation();
         }
@@ -652,8 +654,8 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
         }
         break;
     case kBattleHit:
-        if (sets >= 4 && skin != nullptr) {
-            ApplySet(2, true);
+        if (sets > kMotionHurt && skin != nullptr) {
+            ApplySet(kMotionHurt, true);
             skin->SetBlendStyle(20);
             skin->ResetShadowBlend();
             RestartAnimation();
@@ -661,8 +663,8 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
         ok = PopNumber(BattleNumberText(-value), kBattleLossColour, flag);
         break;
     case kBattleEvade: {
-        if (sets >= 4 && skin != nullptr) {
-            ApplySet(4, true);
+        if (sets > kMotionEvade && skin != nullptr) {
+            ApplySet(kMotionEvade, true);
             RestartAnimation();
         }
         const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(kEvadeText);
@@ -682,8 +684,8 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
         ok = PopNumber(u"", kBattlePlainColour, flag);
         break;
     case kBattleVictory:
-        if (sets >= 3 && skin != nullptr) {
-            ApplySet(3, true);
+        if (sets > kMotionVictory && skin != nullptr) {
+            ApplySet(kMotionVictory, true);
             RestartAnimation();
         }
         ok = PopLine(m_victoryLines, 2.8f, std::uint32_t(GameRand() % 350));
@@ -693,7 +695,7 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
             skin->SetBlendStyle(20);
             skin->ResetShadowBlend();
             // Without a hurt set the current pose fades out, played once.
-            if (!ApplySet(2, true) && skin->MainSkeleton() != nullptr) {
+            if (!ApplySet(kMotionHurt, true) && skin->MainSkeleton() != nullptr) {
                 skin->MainSkeleton()->SetLoop(false);
             }
             if (cSkelAnimBone* main = skin->MainSkeleton()) {
@@ -709,7 +711,7 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
     case kBattleSkillText:
     case kBattleSkillTextShort:
         if (skin != nullptr) {
-            ApplySet(1, true);
+            ApplySet(kMotionAttack, true);
             RestartAnimation();
         }
         ok = PopSkillName(std::uint32_t(value));

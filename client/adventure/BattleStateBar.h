@@ -46,6 +46,18 @@ inline constexpr std::int32_t kBattlePopDepth = 1001;
 // A floating number as the battle writes it: always signed, "+0" for zero.
 std::u16string BattleNumberText(std::int32_t value);
 
+// The dragon model's motion sets that play the battle's actions. The model
+// loads idle, walk, hop, flap, roar and unwell in that order: a blow is a
+// roaring lunge, a hit the slump, a victory the hop of joy, an evasion a
+// flap aside.
+enum eBattleMotion : std::size_t {
+    kMotionIdle = 0,
+    kMotionVictory = 2,
+    kMotionEvade = 3,
+    kMotionAttack = 4,
+    kMotionHurt = 5,
+};
+
 // One combatant of the battle screen: its dragon (or a monster's reference
 // dragon), HP and MP bars with the attribute icon over its head, the retire
 // mark, floating numbers and speech lines, skill effects, and the short

@@ -2,6 +2,7 @@
 
 #include "gamedata/CharacterWire.h"
 #include "gamedata/DragonRecord.h"
+#include "gamedata/messages/CareMessages.h"
 #include "gamedata/StageRules.h"
 
 namespace Lumra::Msg {
@@ -108,8 +109,10 @@ bool SelectAdventureStageAns::Write(cStdPacket& packet) const
     packet.WriteU32(static_cast<std::uint32_t>(current_step)).WriteU32(static_cast<std::uint32_t>(token));
     packet.WriteU16(deck_id).WriteU8(join);
     if (join != 0) {
+        // The borrowed dragon travels as the server holds it (the snapshot
+        // block), not in the new-dragon record form.
         packet.WriteU8(position).WriteU32(1);
-        WriteDragonRecord(packet, borrowed);
+        WriteDragonSnapshot(packet, borrowed);
     }
     packet.WriteU8(resumed).WriteU16(stamina_paid).WriteU8(passive);
     if (passive != 0) {
@@ -141,7 +144,7 @@ bool SelectAdventureStageAns::Read(cStdPacket& packet)
             MarkShort(packet);
             return false;
         }
-        if (!ReadDragonRecord(packet, borrowed)) {
+        if (!ReadDragonSnapshot(packet, borrowed)) {
             return false;
         }
     }

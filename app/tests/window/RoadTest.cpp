@@ -9,6 +9,10 @@
 #include "XTestInput.h"
 #include "app/GamePlatform.h"
 #include "app/ModalMessagePrompt.h"
+#include "app/ModalQuestPopup.h"
+#include "client/adventure/WorldMap.h"
+#include "client/social/QuestPopup.h"
+#include "client/town/TownState.h"
 #include "app/Startup.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
@@ -593,10 +597,11 @@ protected:
                               [] {
                                   const cGameStateManager& m = Manager();
                                   return (m.m_currentId == kStateLobby && !m.m_fadeRunning) ||
-                                         m.m_currentId == kStateAssistantMenu;
+                                         m.m_currentId == kStateAssistantMenu || m.m_currentId == kStateWorldMap;
                               },
                               0));
         road.Add("lobby", road.ShotIf("lobby", [] { return Manager().m_currentId == kStateLobby; }));
+        AddFirstFlight(road);
         road.Add("assistant menu", road.AnswerBoxesUntil(
                                        [] {
                                            const cGameStateManager& m = Manager();
@@ -626,6 +631,94 @@ protected:
         }));
         road.Add("menu open", road.Shot("menu_open"));
         AddTown(road);
+    }
+
+    // A new keeper's first flight is under way, so the lobby leads to the
+    // world map: the first stage is played to its clear (its deck, battles,
+    // steps and rewards by clicks), then the map is left for the town and the
+    // town's house for the assistant menu, where the road goes on. Nothing
+    // of this runs when the lobby leads to the assistant menu.
+    static cWorldMap* Map() { return dynamic_cast<cWorldMap*>(Manager().CurrentState()); }
+    static const cUIBoxWithFP* BarButton(std::int32_t group, std::int32_t key)
+    {
+        cButtonBar* bar = Manager().ButtonBar();
+        if (bar == nullptr || !bar->enabled || !bar->visible || bar->IsSliding() || bar->GetCurrentGroup() != group) {
+            return nullptr;
+        }
+        return bar->GetButton(group, key);
+    }
+    static std::optional<std::pair<float, float>> Middle(const cUIBoxWithFP* box)
+    {
+        if (box == nullptr || !box->IsVisible() || !box->IsEnable()) {
+            return std::nullopt;
+        }
+        return std::make_pair(float(box->GetX()) + float(box->GetWidth()) / 2.0f,
+                              float(box->GetY()) + float(box->GetHeight()) / 2.0f);
+    }
+    // What a player clicks next on the way through the first stage.
+    static std::optional<std::pair<float, float>> FlightClick()
+    {
+        if (auto answer = Answer()) {
+            return answer;
+        }
+        auto* rewards = dynamic_cast<cModalQuestPopup*>(Manager().QuestPopup());
+        if (rewards != nullptr && rewards->Popup() != nullptr && rewards->Popup()->IsOpen() &&
+            !rewards->Popup()->Buttons().empty()) {
+            return Middle(rewards->Popup()->Buttons()[0].get());
+        }
+        cWorldMap* map = Settled(kStateWorldMap) ? Map() : nullptr;
+        if (map == nullptr || map->IsInEvent() || map->Adventure().IsWaiting()) {
+            return std::nullopt;
+        }
+        cAdventureMode& adventure = map->Adventure();
+        switch (adventure.GetMode()) {
+        case cAdventureMode::kModeDeckChoice:
+            return Middle(BarButton(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart));
+        case cAdventureMode::kModeBattle:
+            return Middle(&adventure.Battle().OkButton());
+        default:
+            return adventure.IsScrolling() ? std::nullopt : Middle(&adventure.NextButton());
+        }
+    }
+    static bool FirstStageCleared()
+    {
+        cWorldMap* map = Map();
+        return map != nullptr && map->Adventure().GetMode() == cAdventureMode::kModeStageList &&
+               !map->Adventure().IsWaiting() && !map->Adventure().Stages().empty() &&
+               map->Adventure().Stages().front().clear_count > 0;
+    }
+    void AddFirstFlight(cRoadDriver& road)
+    {
+        auto flying = std::make_shared<bool>(false);
+        auto only = [flying](Task task) -> Task { return [flying, task]() mutable { return !*flying || task(); }; };
+        road.Add("world map", road.Until([] { return Manager().m_currentId != kStateLobby; }, 0));
+        road.Add("world map", [flying] {
+            *flying = Manager().m_currentId == kStateWorldMap;
+            return true;
+        });
+        road.Add("first stage",
+                 only(road.AnswerBoxesUntil([] { return Settled(kStateWorldMap); }, [] { return Answer(); })));
+        road.Add("first stage", only(road.ShotIf("world_map", [] { return Settled(kStateWorldMap); })));
+        road.Add("stage cleared", only(road.AnswerBoxesUntil(FirstStageCleared, FlightClick, 400)));
+        road.Add("stage cleared", only(road.Shot("stage_cleared")));
+        road.Add("regions",
+                 only(road.Click([] { return BarButton(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave); })));
+        road.Add("regions", only(road.Until([] {
+                     cWorldMap* map = Map();
+                     return map != nullptr && map->Adventure().GetMode() == cAdventureMode::kModeRegionList &&
+                            !map->Adventure().IsWaiting();
+                 })));
+        road.Add("regions", only(road.Shot("world_map_regions")));
+        road.Add("back to town",
+                 only(road.Click([] { return BarButton(cAdventureMode::kGroupRegions, cAdventureMode::kKeyLeave); })));
+        road.Add("back to town",
+                 only(road.AnswerBoxesUntil([] { return Settled(kStateTown); }, [] { return Answer(); })));
+        road.Add("back to town", only(road.Until([] { return Settled(kStateTown); }, 400)));
+        road.Add("back to town", only(road.Shot("town_after_flight")));
+        road.Add("house", only(road.Click([]() -> const cUIBoxWithFP* {
+                     auto* town = Settled(kStateTown) ? dynamic_cast<cTownState*>(Manager().CurrentState()) : nullptr;
+                     return town != nullptr ? town->Button(1) : nullptr;
+                 })));
     }
 
     // The menu closed by a click beside it, then the bar's way back to the

@@ -235,7 +235,7 @@ TEST_F(BattleUnitTest, ACastLungesAtItsTargetAndEndsInTheIdlePose)
     EXPECT_TRUE(attacker->IsBusy());
     EXPECT_EQ(attacker->GetAction(), kBattleCast);
     cSkelAnimSkin& skin = attacker->Model()->Skin();
-    EXPECT_EQ(skin.GetMainSkeletonIndex(), 1u);
+    EXPECT_EQ(skin.GetMainSkeletonIndex(), std::size_t(kMotionAttack)) << "a blow is the roaring lunge";
     const cSkelAnimBone* main = skin.MainSkeleton();
     const SkelBone* root = main->FindBone(u"root");
     float own[2] = {0, 0};
@@ -343,6 +343,43 @@ TEST_F(BattleUnitTest, AMissingSkillEffectIsDroppedAndEffectsCanBeSwitchedOff)
     unit->SetEffectsEnabled(false);
     EXPECT_TRUE(unit->PlaySkillEffect(0));
     EXPECT_TRUE(unit->SkillEffects().empty());
+}
+
+} // namespace
+} // namespace Lumra::BattleTest
+
+namespace Lumra::BattleTest {
+namespace {
+
+// A monster high on the field lunges down at a party dragon below it, and a
+// party dragon up at a monster: at the blow each stands nearer its target.
+TEST_F(BattleUnitTest, LungesCloseInOnTheTargetFromEitherSide)
+{
+    struct Case {
+        bool monsterAttacks;
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.monsterAttacks ? "monster" : "party");
+        auto monster = Monster(1);
+        auto party = Friend(0);
+        ASSERT_TRUE(monster->SetPosition(850, 250));
+        ASSERT_TRUE(party->SetPosition(250, 600));
+        cBattleStateBar& attacker = c.monsterAttacks ? *monster : *party;
+        cBattleStateBar& target = c.monsterAttacks ? *party : *monster;
+        float own[2] = {0, 0}, at[2] = {0, 0};
+        ASSERT_TRUE(attacker.GetRootPosition(own[0], own[1]));
+        ASSERT_TRUE(target.GetRootPosition(at[0], at[1]));
+        const float before = std::hypot(at[0] - own[0], at[1] - own[1]);
+        ASSERT_TRUE(attacker.PlayAction(kBattleCast, at, 0, false));
+        float nearest = before;
+        for (int i = 0; i < 200 && attacker.IsBusy(); ++i) {
+            Step(attacker);
+            float now[2] = {0, 0};
+            ASSERT_TRUE(attacker.GetRootPosition(now[0], now[1]));
+            nearest = std::min(nearest, std::hypot(at[0] - now[0], at[1] - now[1]));
+        }
+        EXPECT_LT(nearest, before * 0.5f) << "own " << own[0] << "," << own[1] << " target " << at[0] << "," << at[1];
+    }
 }
 
 } // namespace

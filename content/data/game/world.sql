@@ -3,11 +3,11 @@
 
 INSERT INTO region_info VALUES
   -- id,enable_collection_mode,enable_freedom_mode,enable_battle_mode,enable_exploration_mode,min_level,max_level,
-  -- adv_info_filename,battle_info_filename,adv_name,btn_name
-  (0,0,0,1,1,1,5,'ResourceFiles/Adventure/region_0.xml','ResourceFiles/Battle/region_0.xml',14200,'Outskirts'),
-  (1,1,1,1,1,1,12,'ResourceFiles/Adventure/region_1.xml','ResourceFiles/Battle/region_1.xml',14201,'Mossglen'),
-  (2,1,1,1,1,8,20,'ResourceFiles/Adventure/region_2.xml','ResourceFiles/Battle/region_2.xml',14202,'Emberstone'),
-  (3,1,1,1,1,15,30,'ResourceFiles/Adventure/region_3.xml','ResourceFiles/Battle/region_3.xml',14203,'Mirewater');
+  -- adv_info_filename,battle_info_filename,adv_name,btn_name (the region button's picture)
+  (0,0,0,1,1,1,5,'ResourceFiles/Adventure/region_0.xml','ResourceFiles/Battle/region_0.xml',14200,'ResourceFiles/Adventure/region_btn_0.lsf'),
+  (1,1,1,1,1,1,12,'ResourceFiles/Adventure/region_1.xml','ResourceFiles/Battle/region_1.xml',14201,'ResourceFiles/Adventure/region_btn_1.lsf'),
+  (2,1,1,1,1,8,20,'ResourceFiles/Adventure/region_2.xml','ResourceFiles/Battle/region_2.xml',14202,'ResourceFiles/Adventure/region_btn_2.lsf'),
+  (3,1,1,1,1,15,30,'ResourceFiles/Adventure/region_3.xml','ResourceFiles/Battle/region_3.xml',14203,'ResourceFiles/Adventure/region_btn_3.lsf');
 
 INSERT INTO adventure_type VALUES
   -- lower_boundary,upper_boundary (region ids),btn_name,title_name,titlebar_name,buttonbar_name

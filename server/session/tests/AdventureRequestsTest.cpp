@@ -136,7 +136,7 @@ TEST_F(AdventureRequests, ListShowsTheOpenStagesWithTheirScripts)
     ASSERT_FALSE(list.stages.empty());
     const Msg::AdventureStageListEntry& first = list.stages.front();
     EXPECT_EQ(first.stage_id, kStage);
-    EXPECT_EQ(first.name, u"First Steps");
+    EXPECT_EQ(first.name, u"14520"); // the text id of the name
     EXPECT_EQ(first.required_level, 1u);
     EXPECT_EQ(first.stamina_cost, kStageCost);
     EXPECT_EQ(first.enabled, 1);

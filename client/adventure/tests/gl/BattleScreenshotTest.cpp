@@ -145,7 +145,8 @@ TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)
     Shoot("battle_blow");
 
     // Later, the Drakelet lies fallen under its mark.
-    for (int i = 0; i < 200 && pebble.IsBusy(); ++i) {
+    // The fall is the slump played at half speed.
+    for (int i = 0; i < 600 && pebble.IsBusy(); ++i) {
         Frame();
     }
     EXPECT_TRUE(pebble.RetireMark().IsVisible());

@@ -1,0 +1,325 @@
+// The first level of the adventure screen: the regions of the current
+// adventure type, switching the type, leaving the map, and a region's tiles.
+#include "client/adventure/AdventureMode.h"
+
+#include "client/adventure/AdventureShared.h"
+#include "client/adventure/BattlePopLayer.h"
+#include "client/core/QuickDialog.h"
+#include "client/pets/PetSelectView.h"
+#include "framework/GameClock.h"
+#include "framework/StdPacket.h"
+#include "framework/Text.h"
+#include "gamedata/PacketIds.h"
+#include "gamedata/WorldRecords.h"
+#include "gamedata/messages/WorldMessages.h"
+#include "sound/Sound.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace Lumra {
+
+using namespace Adventure;
+
+namespace {
+
+constexpr std::uint32_t kRegionTimeColour = 0xFFFECA2Eu;
+constexpr std::int32_t kListGap = 6;
+constexpr std::uint32_t kSlideMs = 300;
+
+} // namespace
+
+void cAdventureMode::RequestRegions()
+{
+    cStdPacket packet(kPacketLoadLocalListReq);
+    Send(packet);
+    m_mode = kModeRegionRequest;
+}
+
+void cAdventureMode::ReadRegions(cStdPacket& packet)
+{
+    m_stageButtons.clear();
+    Manager().SetButtonBarInput(true);
+    Manager().SetButtonBarVisible(true);
+    std::uint8_t success = 0;
+    packet.ReadU8(success);
+    if (success == 1) {
+        Msg::LoadLocalListAns answer;
+        if (answer.Read(packet)) {
+            m_regionTimes.clear();
+            for (const RegionTimeInfo& r : answer.regions) {
+                m_regionTimes.push_back({r.region_id, std::int32_t(r.remaining_ms)});
+            }
+            m_regionClock = timeGetTime();
+            m_error = 0;
+        } else {
+            m_error = 13;
+        }
+    } else {
+        std::uint32_t code = 13;
+        packet.ReadU32(code);
+        m_error = std::int32_t(code);
+    }
+    m_waiting = false;
+}
+
+std::uint32_t cAdventureMode::RegionSecondsLeft(std::size_t index) const
+{
+    if (index >= m_regionTimes.size() || m_regionTimes[index].ms == 0) {
+        return 0;
+    }
+    const std::uint32_t ms = std::uint32_t(m_regionTimes[index].ms);
+    const std::uint32_t elapsed = timeGetTime() - m_regionClock;
+    return elapsed <= ms ? (ms - elapsed) / 1000 : 0;
+}
+
+bool cAdventureMode::BuildRegionList()
+{
+    m_regionButtons.clear();
+    m_regionRecords.clear();
+    m_regionTitle.SetVisible(true);
+    m_regionTitle.SetEnable(true);
+    const std::uint32_t language = Game().m_languageId;
+    const std::int32_t fontSize = language == 1 || language == 3 ? 22 : 18;
+    const std::string font = FontFile();
+    if (m_typeIndex < 0 || m_typeIndex >= std::int32_t(m_types.size())) {
+        return false;
+    }
+    const AdventureTypeInfo& type = m_types[std::size_t(m_typeIndex)];
+    const auto W = std::int32_t(LogicalScreenSize().width);
+    std::int32_t y = m_regionTitle.GetY() + std::int32_t(m_regionTitle.GetHeight()) + 18;
+    for (std::size_t i = 0; i < m_regionTimes.size(); ++i) {
+        const std::uint16_t id = m_regionTimes[i].region_id;
+        if (id < type.lower_boundary || id > type.upper_boundary) {
+            continue;
+        }
+        auto button = std::make_unique<cButton>();
+        if (!button->Create(m_renderer, 1, 1)) {
+            return false;
+        }
+        std::u16string picture, name;
+        Game().GetRegionButtonName(id, picture);
+        Game().GetRegionAdvName(id, name);
+        button->AddImageFile(picture);
+        button->SetSound(kControlClicked, kSoundSelect, Manager().Sounds());
+        if (button->LoadFont(font, fontSize)) {
+            button->SetTextStyle(kTextShadow);
+            button->SetOutlineColor(0x80FFFFFFu);
+            const std::int32_t width = button->MeasureText(name);
+            button->DrawTextW((std::int32_t(button->GetWidth()) - width) / 2,
+                              (std::int32_t(button->GetHeight()) - button->GetLineHeight()) / 2, name, 0xFF000000u,
+                              true, true);
+        }
+        if (m_regionTimes[i].ms != 0) {
+            const std::uint32_t s = RegionSecondsLeft(i);
+            const std::uint32_t days = s / 86400, hours = (s % 86400) / 3600, r = s % 3600;
+            const std::uint32_t seconds = r % 60, minutes = r / 60 + (seconds != 0 ? 1 : 0);
+            std::u16string line;
+            if (days != 0 || hours != 0 || minutes != 0 || seconds != 0) {
+                FormatText(line, Text(kTextTimeLeft).c_str(), std::int32_t(days), std::int32_t(hours),
+                           std::int32_t(minutes));
+            } else {
+                line = Text(kTextTimeOver);
+            }
+            button->SetFontSize(10);
+            button->DrawTextW(24, 77, line, kRegionTimeColour, false, true);
+        }
+        button->SetPosition(W - std::int32_t(button->GetWidth()), y);
+        y += std::int32_t(button->GetHeight()) + kListGap;
+        m_regionRecords.push_back(i);
+        m_regionButtons.push_back(std::move(button));
+    }
+    cPlayer& player = ClientPlayer();
+    if (player.ShowAssistant(true)) {
+        player.SetAssistantLine(Text(kTextRegionLine));
+    }
+    SetAdventureType(m_typeIndex, kGroupRegions);
+    Manager().SwitchBarGroup(kGroupRegions);
+    m_slideList = &m_regionButtons;
+    m_sliding = true;
+    m_slideStart = 0;
+    return true;
+}
+
+bool cAdventureMode::SetAdventureType(std::int32_t index, std::int32_t group)
+{
+    if (index < 0 || index >= std::int32_t(m_types.size())) {
+        return false;
+    }
+    m_typeIndex = index;
+    const AdventureTypeInfo& type = m_types[std::size_t(index)];
+    m_regionTitle.SetImageFrame(index, true);
+    // The table's text ids arrive already replaced by their texts.
+    const std::u16string& title = type.title_name;
+    m_regionTitle.EraseText();
+    // A long title shrinks to fit the banner rather than being cut.
+    const std::int32_t room = std::int32_t(m_regionTitle.GetWidth()) - 32;
+    for (std::int32_t size = 22; size >= 14; --size) {
+        m_regionTitle.SetFontSize(size);
+        if (m_regionTitle.MeasureText(title) <= room) {
+            break;
+        }
+    }
+    const std::int32_t width = m_regionTitle.MeasureText(title);
+    m_regionTitle.DrawTextW((std::int32_t(m_regionTitle.GetWidth()) - width) / 2,
+                            (std::int32_t(m_regionTitle.GetHeight()) - m_regionTitle.GetLineHeight()) / 2, title,
+                            0xFFFFFFFFu, true, true);
+    cButtonBar* bar = Manager().ButtonBar();
+    if (bar == nullptr) {
+        return true;
+    }
+    for (std::int32_t key = 0; key < 3; ++key) {
+        bar->RemoveButton(group, key);
+    }
+    m_typeButtons.clear();
+    const std::string font = FontFile();
+    const auto size = std::int32_t(Manager().GetUiFontSize());
+    for (std::size_t t = 0; t < m_types.size() && m_typeButtons.size() < 3; ++t) {
+        if (std::int32_t(t) == index) {
+            continue;
+        }
+        const auto key = std::int32_t(m_typeButtons.size());
+        const std::u16string& text = m_types[t].btn_name;
+        if (!bar->AddButton(group, key, m_types[t].buttonbar_name, font, size, 64, 64) ||
+            !bar->SetButtonTextShadow(group, key, 0xFF000000u) ||
+            !bar->SetButtonText(group, key, text, 0.5f, 0.794f, 0xFFFFFFFFu)) {
+            return false;
+        }
+        bar->SetButtonSound(group, key, kSoundSelect, Manager().Sounds());
+        m_typeButtons.push_back(std::int32_t(t));
+    }
+    return true;
+}
+
+bool cAdventureMode::FindAdventureType(std::int32_t& index) const
+{
+    for (std::size_t t = 0; t < m_types.size(); ++t) {
+        if (m_region >= m_types[t].lower_boundary && m_region <= m_types[t].upper_boundary) {
+            index = std::int32_t(t);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool cAdventureMode::CheckTypeButtons()
+{
+    cGameStateManager& manager = Manager();
+    cButtonBar* bar = manager.ButtonBar();
+    if (bar == nullptr) {
+        return true;
+    }
+    const std::int32_t group = bar->GetCurrentGroup();
+    for (std::size_t key = 0; key < m_typeButtons.size() && key < 3; ++key) {
+        if (manager.IsBarButtonClicked(group, std::int32_t(key))) {
+            SetAdventureType(m_typeButtons[key], group);
+            LeaveExploration(false);
+            Enter();
+            return true;
+        }
+    }
+    return true;
+}
+
+bool cAdventureMode::UpdateRegionList()
+{
+    cGameStateManager& manager = Manager();
+    // The list slides in from the right over 300 ms from its first frame.
+    if (m_sliding && m_slideList != nullptr) {
+        const std::uint32_t now = timeGetTime();
+        if (m_slideStart == 0) {
+            m_slideStart = now;
+        }
+        const float t = std::min(1.0f, float(now - m_slideStart) / float(kSlideMs));
+        const auto W = std::int32_t(LogicalScreenSize().width);
+        for (auto& button : *m_slideList) {
+            const auto width = float(button->GetWidth());
+            const auto offset = std::int32_t(std::floor(1.5f * width - 1.5f * width * t + 0.5f));
+            button->SetPosition(W - std::int32_t(button->GetWidth()) + offset, button->GetY());
+        }
+        if (1.0f - t < 0.00001f) {
+            m_sliding = false;
+            if (m_slideSound != nullptr) {
+                m_slideSound->Play();
+            }
+        }
+    }
+    if (manager.IsBarButtonClicked(kGroupRegions, kKeyLeave)) {
+        if (!manager.m_history.empty() && manager.m_history.back() != kStateNone &&
+            manager.m_history.back() != kStateLobby) {
+            manager.PopState(true);
+        } else if (manager.m_currentId != kStateTown) {
+            manager.RequestState(kStateTown);
+        }
+        m_leaveToTown = true;
+        LeaveExploration(false);
+        return true;
+    }
+    for (std::size_t i = 0; i < m_regionButtons.size(); ++i) {
+        if (m_regionButtons[i]->GetState() == kControlClicked && i < m_regionRecords.size()) {
+            m_region = m_regionTimes[m_regionRecords[i]].region_id;
+            return SelectRegion(m_region, false);
+        }
+    }
+    return CheckTypeButtons();
+}
+
+bool cAdventureMode::SelectRegion(std::uint32_t regionId, bool keep)
+{
+    ClearStepResult();
+    m_defeat = m_leaveToTown = m_left = false;
+    m_step = 0;
+    m_partyView.reset();
+    UpdateProgress();
+    m_region = regionId;
+    LoadRegionTiles(regionId);
+    m_stepPanel.SetVisible(false);
+    ClientPlayer().SetAdventureState({});
+    if (!keep) {
+        RequestStages();
+    }
+    return true;
+}
+
+bool cAdventureMode::LoadRegionTiles(std::uint32_t regionId)
+{
+    m_tileImages.clear();
+    RegionInfo region;
+    if (!Game().GetRegionInfo(std::uint16_t(regionId), region)) {
+        return false;
+    }
+    const std::string path = ToUtf8(region.adv_info_filename);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    pugi::xml_document document;
+    // Whatever the parser could read is used.
+    document.load_buffer(bytes.data(), bytes.size());
+    std::u16string folder;
+    const std::u16string& file = region.adv_info_filename;
+    std::size_t cut = file.rfind(u'\\');
+    if (cut == std::u16string::npos) {
+        cut = file.rfind(u'/');
+    }
+    if (cut != std::u16string::npos) {
+        folder = file.substr(0, cut + 1);
+    }
+    for (pugi::xml_node info : document.child("Region").children("Information")) {
+        RegionTileImages tile;
+        tile.normal = folder + FromUtf8(info.attribute("normal_img").as_string());
+        tile.focus = folder + FromUtf8(info.attribute("focus_img").as_string());
+        m_tileImages.push_back(std::move(tile));
+    }
+    return true;
+}
+
+} // namespace Lumra

@@ -1,0 +1,106 @@
+#pragma once
+
+// What the adventure screen's files share: the manager, the game data, texts
+// and the fixed names of the screen's pictures and sounds.
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Lumra::Adventure {
+
+inline cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+inline cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+inline cPlayer& ClientPlayer()
+{
+    return Manager().Player();
+}
+
+// Text `id` of the text table, empty when it has none.
+inline std::u16string Text(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? std::u16string(text) : std::u16string();
+}
+
+// The text whose id is written as decimal digits (names the server and the
+// tables carry as ids); empty when the digits name no text.
+inline std::u16string TextOfId(std::u16string_view digits)
+{
+    if (digits.empty() || digits.size() > 9) {
+        return {};
+    }
+    std::uint32_t id = 0;
+    for (char16_t c : digits) {
+        if (c < u'0' || c > u'9') {
+            return {};
+        }
+        id = id * 10 + std::uint32_t(c - u'0');
+    }
+    return Text(id);
+}
+
+inline std::string FontFile()
+{
+    return Game().GetFontFile(1, 0);
+}
+
+// The marker picture of a step kind once it is revealed.
+const char16_t* StepIcon(std::int32_t kind);
+
+inline constexpr char16_t kSoundSelect[] = u"ResourceFiles/Sounds/select03.wav";
+inline constexpr char16_t kSoundPrev[] = u"ResourceFiles/Sounds/prev01.wav";
+inline constexpr char16_t kSoundNext[] = u"ResourceFiles/Sounds/select04.wav";
+inline constexpr char16_t kSoundSlide[] = u"ResourceFiles/Sounds/normal_btn.wav";
+inline constexpr char16_t kSoundPotion[] = u"ResourceFiles/Sounds/potion01.wav";
+inline constexpr char16_t kSoundAppear[] = u"ResourceFiles/Sounds/pet_appears.wav";
+
+// Texts of the screen.
+enum : std::uint32_t {
+    kTextNoGold = 3,
+    kTextCannot = 7,
+    kTextFailed = 11,
+    kTextAskGiveUp = 22,
+    kTextGaveUp = 23,
+    kTextRunEnded = 24,
+    kTextStageLine = 60,
+    kTextLeave = 86,
+    kTextBack = 91,
+    kTextCancel = 98,
+    kTextGiveUp = 191,
+    kTextNext = 192,
+    kTextNoParty = 195,
+    kTextNoHabitat = 196,
+    kTextLevel = 197,
+    kTextOtherRun = 198,
+    kTextNoBattlePet = 199,
+    kTextStamina = 200,
+    kTextLevelServer = 201,
+    kTextClosed = 203,
+    kTextClearTitle = 204,
+    kTextClearLine = 205,
+    kTextRestartWhat = 206,
+    kTextEmptyBox = 207,
+    kTextTimeOver = 208,
+    kTextRegionLine = 209,
+    kTextRestartAsk = 1534,
+    kTextCured = 1535,
+    kTextTimeLeft = 1536,
+    // The table's 190 is the name window's hint: the start button has its own.
+    kTextSetOut = 1580,
+};
+
+} // namespace Lumra::Adventure

@@ -1,0 +1,558 @@
+// The second level of the adventure screen: a region's stages, the entry
+// checks, the deck for a new run, and the start (or resumption) of a stage
+// with the strip of step tiles the party walks.
+#include "client/adventure/AdventureMode.h"
+
+#include "client/adventure/AdventureShared.h"
+#include "client/core/QuickDialog.h"
+#include "client/pets/PetSelectView.h"
+#include "framework/GameClock.h"
+#include "framework/StdPacket.h"
+#include "gamedata/PacketIds.h"
+#include "gamedata/messages/AdventureMessages.h"
+#include "ui/ButtonBar.h"
+#include "ui/PageList.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+
+namespace Lumra {
+
+using namespace Adventure;
+
+namespace {
+
+constexpr char16_t kStageButton[] = u"ResourceFiles/Adventure/seek_list2.lsf";
+constexpr char16_t kStageNew[] = u"ResourceFiles/Adventure/seek_list2_2.lsf";
+constexpr char16_t kStageCleared[] = u"ResourceFiles/Adventure/seek_list2_3.lsf";
+constexpr char16_t kWaitingIcon[] = u"ResourceFiles/Adventure/seek_icon_2.lsf";
+constexpr char16_t kClearIcon[] = u"ResourceFiles/Adventure/seek_icon_3.lsf";
+constexpr std::int32_t kStageListY = 197;
+constexpr std::int32_t kListGap = 6;
+constexpr std::int32_t kTileGap = 4;
+constexpr std::uint32_t kDimTile = 0xFF8C8C8Cu;
+
+} // namespace
+
+void cAdventureMode::RequestStages()
+{
+    if (cQuickDialog* quick = Manager().QuickDialog()) {
+        quick->SetMode(m_savedQuickMode);
+    }
+    cStdPacket packet(Msg::ReadAdventureStageListReq::kId);
+    Msg::ReadAdventureStageListReq{m_region}.Write(packet);
+    Send(packet);
+    m_previousMode = m_mode;
+    m_mode = kModeStageList;
+}
+
+void cAdventureMode::ReadStages(cStdPacket& packet)
+{
+    const std::uint32_t start = timeGetTime();
+    m_stageButtons.clear();
+    m_regionButtons.clear();
+    std::uint8_t success = 0;
+    packet.ReadU8(success);
+    if (success == 1) {
+        Msg::ReadAdventureStageListAns answer;
+        if (answer.Read(packet)) {
+            m_stages.clear();
+            m_bosses.clear();
+            for (const Msg::AdventureStageListEntry& s : answer.stages) {
+                AdventureStageEntry e;
+                e.name = TextOfId(s.name);
+                e.level = s.required_level;
+                e.clear_count = s.clear_count;
+                e.step = s.step;
+                e.last_clear_step = s.last_clear_step;
+                e.stage_id = s.stage_id;
+                e.stamina = s.stamina_cost;
+                e.deadline = s.remaining_ms != 0 ? s.remaining_ms + start : 0;
+                e.enabled = s.enabled;
+                m_stages.push_back(std::move(e));
+                m_bosses.push_back(s.bosses);
+            }
+            BuildStageList();
+            if (m_stages.empty()) {
+                m_leaveToTown = true;
+                LeaveExploration(true);
+            }
+            m_regionTitle.SetVisible(true);
+            m_regionTitle.SetEnable(true);
+            Manager().SetButtonBarInput(true);
+            Manager().SetButtonBarVisible(true);
+            m_error = 0;
+        } else {
+            m_error = 13;
+        }
+    } else {
+        std::uint32_t code = 13;
+        packet.ReadU32(code);
+        m_error = std::int32_t(code);
+    }
+    m_waiting = false;
+}
+
+bool cAdventureMode::BuildStageList()
+{
+    m_stageButtons.clear();
+    m_stageBadges.clear();
+    std::u16string regionName;
+    if (!m_stages.empty() && !Game().GetRegionAdvName(std::uint16_t(m_region), regionName)) {
+        return false;
+    }
+    const auto W = std::int32_t(LogicalScreenSize().width);
+    const std::string font = FontFile();
+    std::int32_t y = kStageListY;
+    for (const AdventureStageEntry& stage : m_stages) {
+        auto button = std::make_unique<cButton>();
+        if (!button->Create(m_renderer, 1, 1)) {
+            return false;
+        }
+        button->AddImageFile(kStageButton);
+        // A stage under way shows neither picture: it is resumed as it stands.
+        std::unique_ptr<cImageBox> badge;
+        if (stage.step < 0) {
+            badge = std::make_unique<cImageBox>();
+            if (!badge->Create(m_renderer, 1, 1) ||
+                !badge->AddImageFile(stage.clear_count != 0 ? kStageCleared : kStageNew)) {
+                badge.reset();
+            }
+        }
+        m_stageBadges.push_back(std::move(badge));
+        button->SetSound(kControlClicked, kSoundSelect, Manager().Sounds());
+        if (button->LoadFont(font, 16)) {
+            button->SetTextStyle(kTextShadow);
+            button->SetOutlineColor(0x80FFFFFFu);
+            const std::int32_t width = button->MeasureText(stage.name);
+            button->DrawTextW((std::int32_t(button->GetWidth()) - width) / 2,
+                              (std::int32_t(button->GetHeight()) - button->GetLineHeight()) / 2, stage.name,
+                              0xFF000000u, true, true);
+        }
+        button->SetEnable(stage.enabled != 0);
+        button->SetPosition(W - std::int32_t(button->GetWidth()), y);
+        y += std::int32_t(button->GetHeight()) + kListGap;
+        m_stageButtons.push_back(std::move(button));
+    }
+    ShowStageList();
+    m_slideList = &m_stageButtons;
+    m_sliding = true;
+    m_slideStart = 0;
+    return true;
+}
+
+void cAdventureMode::ShowStageList()
+{
+    cPlayer& player = ClientPlayer();
+    if (player.ShowAssistant(true)) {
+        player.SetAssistantLine(Text(kTextStageLine));
+    }
+    for (auto& button : m_stageButtons) {
+        button->SetVisible(true);
+        button->SetEnable(button->GetImageFrame() != button->GetDisabledFrame() || button->IsEnable());
+    }
+    SetAdventureType(m_typeIndex, kGroupStages);
+    Manager().SwitchBarGroup(kGroupStages);
+}
+
+bool cAdventureMode::UpdateStageList()
+{
+    if (HandleError(kModeHalted)) {
+        return true;
+    }
+    // The slide is the region list's, run over whichever list is shown.
+    if (m_sliding) {
+        const bool wasRegions = m_slideList == &m_regionButtons;
+        if (!wasRegions) {
+            const std::uint32_t now = timeGetTime();
+            if (m_slideStart == 0) {
+                m_slideStart = now;
+            }
+            const float t = std::min(1.0f, float(now - m_slideStart) / 300.0f);
+            const auto W = std::int32_t(LogicalScreenSize().width);
+            for (auto& button : m_stageButtons) {
+                const auto width = float(button->GetWidth());
+                const auto offset = std::int32_t(1.5f * width - 1.5f * width * t + 0.5f);
+                button->SetPosition(W - std::int32_t(button->GetWidth()) + offset, button->GetY());
+            }
+            if (1.0f - t < 0.00001f) {
+                m_sliding = false;
+            }
+        }
+    }
+    cGameStateManager& manager = Manager();
+    for (std::size_t i = 0; i < m_stageButtons.size(); ++i) {
+        if (m_stageButtons[i]->GetState() != kControlClicked) {
+            continue;
+        }
+        cPlayer& player = ClientPlayer();
+        if (player.GetStamina(1) >= m_stages[i].stamina) {
+            m_selected = std::int32_t(i);
+            if (!StartStage(m_selected)) {
+                return false;
+            }
+            if (m_mode == kModeStageList) {
+                m_sliding = true;
+                m_slideStart = 0;
+            }
+        } else {
+            manager.ShowText(std::int32_t(kTextStamina));
+        }
+        return true;
+    }
+    if (manager.IsBarButtonClicked(kGroupStages, kKeyLeave)) {
+        m_stageButtons.clear();
+        RequestRegions();
+        return true;
+    }
+    return CheckTypeButtons();
+}
+
+bool cAdventureMode::CheckStageEntry(std::int32_t index, bool ask)
+{
+    cGameStateManager& manager = Manager();
+    cPlayer& player = ClientPlayer();
+    std::vector<DeckSlot> deck;
+    player.CheckBattlePetsInDeck(std::int16_t(player.GetPlayerInfo().sel_deck_id), deck);
+    if (deck.empty() && !player.IsAdventureInProgress()) {
+        manager.ShowText(std::int32_t(kTextNoParty));
+        return false;
+    }
+    std::vector<HabitatSlot> free;
+    if (!player.GetDragonHabitatEmptyListAll(free)) {
+        return false;
+    }
+    if (free.empty()) {
+        manager.ShowText(std::int32_t(kTextNoHabitat));
+        return false;
+    }
+    if (index < 0 || index >= std::int32_t(m_stages.size())) {
+        return false;
+    }
+    if (player.GetAssistantInfo().status.level < m_stages[std::size_t(index)].level) {
+        manager.ShowText(std::int32_t(kTextLevel));
+        return false;
+    }
+    if (ask) {
+        for (std::size_t i = 0; i < m_stages.size(); ++i) {
+            if (std::int32_t(i) != index && m_stages[i].step >= 0) {
+                if (manager.ShowMessageBox(Text(kTextOtherRun), 1) != 0) {
+                    return false;
+                }
+                break;
+            }
+        }
+    }
+    player.SetAssistantLine(u"");
+    player.ShowAssistant(false);
+    return true;
+}
+
+bool cAdventureMode::StartStage(std::int32_t index)
+{
+    if (!CheckStageEntry(index, true)) {
+        return true;
+    }
+    m_defeat = false;
+    for (auto& button : m_stageButtons) {
+        button->SetVisible(false);
+        button->SetEnable(false);
+    }
+    if (cQuickDialog* quick = Manager().QuickDialog()) {
+        quick->SetMode(1);
+    }
+    m_partyView = std::make_unique<cPetSelectView>();
+    if (!m_partyView->Init(m_context, m_renderer, kPetViewParty)) {
+        m_partyView.reset();
+    }
+    cPlayer& player = ClientPlayer();
+    const AdventureStageEntry& stage = m_stages[std::size_t(index)];
+    if (stage.step < 0) {
+        std::vector<DeckSlot> deck;
+        player.CheckBattlePetsInDeck(std::int16_t(player.GetPlayerInfo().sel_deck_id), deck);
+        if (deck.empty()) {
+            Manager().ShowText(std::int32_t(kTextNoBattlePet));
+            return true;
+        }
+        if (CheckStageEntry(index, false)) {
+            m_friendJoin = false;
+            if (BuildDeckView()) {
+                m_previousMode = m_mode;
+                m_mode = kModeDeckChoice;
+            }
+        }
+        return true;
+    }
+    SendStageStart();
+    m_previousMode = m_mode;
+    m_mode = kModeStageStart;
+    return true;
+}
+
+bool cAdventureMode::BuildDeckView()
+{
+    m_regionButtons.clear();
+    m_regionTitle.SetVisible(false);
+    m_deckView = std::make_unique<cPetSelectView>();
+    if (!m_deckView->Init(m_context, m_renderer, kPetViewDeck)) {
+        m_deckView.reset();
+        return false;
+    }
+    m_deckView->BuildItemButtons();
+    m_deckView->ClearPetButtons();
+    m_deckView->SetMode(kPetViewModeBrowse, true);
+    m_deckView->SetDeckPage(std::int32_t(ClientPlayer().GetPlayerInfo().sel_deck_id));
+    const LogicalSize& screen = LogicalScreenSize();
+    cButtonBar* bar = Manager().ButtonBar();
+    const std::int32_t barTop = std::int32_t(screen.height) - (bar != nullptr ? std::int32_t(bar->GetHeight()) : 0);
+    const std::int32_t span = m_deckView->GetButtonsSpan();
+    m_deckView->SetPosition((std::int32_t(screen.width) - span) / 2, barTop - 11 - 200);
+    m_deckView->UpdateDeckCostText();
+    if (bar != nullptr) {
+        bar->SetButtonEnable(kGroupDeck, kKeyStart, !m_deckView->IsDeckEmpty(m_deckView->pageList.GetCurrentPage()));
+    }
+    Manager().SwitchBarGroup(kGroupDeck);
+    return true;
+}
+
+bool cAdventureMode::UpdateDeckChoice()
+{
+    cGameStateManager& manager = Manager();
+    cButtonBar* bar = manager.ButtonBar();
+    if (m_deckView == nullptr) {
+        return true;
+    }
+    const std::int32_t page = m_deckView->pageList.GetCurrentPage();
+    if (bar != nullptr) {
+        bar->SetButtonEnable(kGroupDeck, kKeyStart, !m_deckView->IsDeckEmpty(page));
+    }
+    if (manager.IsBarButtonClicked(kGroupDeck, kKeyStart)) {
+        m_deckId = std::uint16_t(page);
+        m_deckView.reset();
+        SendStageStart();
+        m_previousMode = kModeDeckChoice;
+        m_mode = kModeStageStart;
+        return true;
+    }
+    if (manager.IsBarButtonClicked(kGroupDeck, kKeyLeave)) {
+        m_deckView.reset();
+        m_regionTitle.SetVisible(true);
+        ClientPlayer().SetAssistantLine(u"");
+        ShowStageList();
+        if (cQuickDialog* quick = manager.QuickDialog()) {
+            quick->SetMode(m_savedQuickMode);
+        }
+        m_mode = kModeStageList;
+        return true;
+    }
+    return CheckTypeButtons();
+}
+
+void cAdventureMode::SendStageStart()
+{
+    m_regionTitle.SetVisible(false);
+    m_regionTitle.SetEnable(false);
+    if (m_selected < 0 || m_selected >= std::int32_t(m_stages.size())) {
+        return;
+    }
+    const AdventureStageEntry& stage = m_stages[std::size_t(m_selected)];
+    Msg::SelectAdventureStageReq request;
+    request.region_id = m_region;
+    request.stage_id = stage.stage_id;
+    // These screens offer no friend's dragon.
+    request.has_deck = stage.step < 0;
+    request.deck_id = m_deckId;
+    request.join = 0;
+    cStdPacket packet(Msg::SelectAdventureStageReq::kId);
+    request.Write(packet);
+    Send(packet);
+}
+
+void cAdventureMode::ReadStageStart(cStdPacket& packet)
+{
+    m_regionButtons.clear();
+    std::uint8_t success = 0;
+    packet.ReadU8(success);
+    if (success != 1) {
+        std::uint32_t code = 13;
+        packet.ReadU32(code);
+        m_error = std::int32_t(code);
+        m_waiting = false;
+        return;
+    }
+    Msg::SelectAdventureStageAns answer;
+    if (!answer.Read(packet)) {
+        m_error = 13;
+        m_waiting = false;
+        return;
+    }
+    cPlayer& player = ClientPlayer();
+    m_steps = answer.steps;
+    m_step = answer.current_step;
+    PlayerInfo info = player.GetPlayerInfo();
+    info.token = answer.token;
+    player.ApplyPlayerInfo(info);
+    m_deckId = answer.deck_id;
+    player.SetSelDeckID(answer.deck_id);
+    m_friendJoin = answer.join != 0;
+    m_friendParty.clear();
+    if (m_friendJoin) {
+        m_friendParty.push_back(answer.borrowed);
+    }
+    if (answer.stamina_paid > 0) {
+        player.UseStamina(std::int16_t(answer.stamina_paid));
+    }
+    for (const Msg::PartyStatus& p : answer.party) {
+        if (player.FindDragon(p.dragon_id) != nullptr) {
+            player.SetDragonStatus(p.dragon_id, p.status);
+        }
+    }
+    ShowExploration();
+    m_error = 0;
+    m_waiting = false;
+}
+
+void cAdventureMode::ShowExploration()
+{
+    m_mapLines[0].SetVisible(true);
+    m_mapLines[1].SetVisible(true);
+    if (m_selected >= 0 && m_selected < std::int32_t(m_stages.size())) {
+        const std::u16string& name = m_stages[std::size_t(m_selected)].name;
+        m_titleBar.EraseText();
+        const std::int32_t width = m_titleBar.MeasureText(name);
+        m_titleBar.DrawTextW((std::int32_t(m_titleBar.GetWidth()) - width) / 2,
+                             (std::int32_t(m_titleBar.GetHeight()) - m_titleBar.GetLineHeight()) / 2, name, 0xFFFFFFFFu,
+                             true, true);
+    }
+    m_titleBar.SetVisible(true);
+    m_progress.SetVisible(true);
+    m_compass.SetVisible(true);
+    m_tiles.clear();
+    m_markers.clear();
+    BuildStrip();
+    UpdateProgress();
+    if (m_partyView != nullptr) {
+        m_partyView->BuildItemButtons();
+        m_partyView->ClearPetButtons();
+        m_partyView->SetMode(kPetViewModeBrowse, true);
+        if (m_friendJoin) {
+            m_partyView->SetPetRecords(m_friendParty, m_region, m_stages[std::size_t(m_selected)].stage_id);
+        }
+        const std::int32_t span = m_partyView->GetButtonsSpan();
+        m_partyView->SetPosition((std::int32_t(LogicalScreenSize().width) - span) / 2, m_stepPanel.GetY() - 150);
+        m_partyView->SetGaugeAnimation(true);
+    }
+}
+
+bool cAdventureMode::BuildStrip()
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        auto tile = std::make_unique<cImageBox>();
+        auto marker = std::make_unique<cImageBox>();
+        if (!tile->Create(m_renderer, 1, 1) || !marker->Create(m_renderer, 1, 1)) {
+            return false;
+        }
+        if (!m_tileImages.empty()) {
+            const RegionTileImages& images = m_tileImages[i % m_tileImages.size()];
+            tile->AddImageFile(images.normal);
+            tile->AddImageFile(images.focus);
+        }
+        tile->SetImageFrame(0, true);
+        // Steps ahead show the waiting sign (the clear step its own); steps
+        // behind and the current one their kind.
+        const bool ahead = std::int32_t(i) > m_step;
+        const bool clear = m_steps[i] == kStepReward;
+        marker->AddImageFile(ahead ? (clear ? kClearIcon : kWaitingIcon) : StepIcon(m_steps[i]));
+        marker->SetImageFrame(0, true);
+        const auto tw = std::int32_t(tile->GetWidth());
+        tile->SetPosition(std::int32_t(screen.width) / 2 - tw / 2 + (tw + kTileGap) * std::int32_t(i),
+                          std::int32_t(screen.height) / 2 - std::int32_t(tile->GetHeight()) / 2);
+        m_tiles.push_back(std::move(tile));
+        m_markers.push_back(std::move(marker));
+    }
+    CentreMarkers();
+    HighlightStep();
+    return true;
+}
+
+void cAdventureMode::CentreMarkers()
+{
+    for (std::size_t i = 0; i < m_markers.size() && i < m_tiles.size(); ++i) {
+        const cImageBox& tile = *m_tiles[i];
+        cImageBox& marker = *m_markers[i];
+        marker.SetPosition(tile.GetX() + (std::int32_t(tile.GetWidth()) - std::int32_t(marker.GetWidth())) / 2,
+                           tile.GetY() + (std::int32_t(tile.GetHeight()) - std::int32_t(marker.GetHeight())) / 2);
+    }
+}
+
+void cAdventureMode::HighlightStep()
+{
+    for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+        const bool current = std::int32_t(i) == m_step;
+        m_tiles[i]->SetImageFrame(current && m_tiles[i]->GetImageCount() > 1 ? 1 : 0, true);
+        m_tiles[i]->SetColor(current ? 0xFFFFFFFFu : kDimTile);
+    }
+}
+
+void cAdventureMode::LayoutStrip()
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    std::int32_t shift = 0;
+    for (std::size_t i = 0; i < m_tiles.size() && std::int32_t(i) < m_step; ++i) {
+        shift += std::int32_t(m_tiles[i]->GetWidth()) + kTileGap;
+    }
+    for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+        const auto tw = std::int32_t(m_tiles[i]->GetWidth());
+        m_tiles[i]->SetPosition(std::int32_t(screen.width) / 2 - tw / 2 + (tw + kTileGap) * std::int32_t(i) - shift,
+                                std::int32_t(screen.height) / 2 - std::int32_t(m_tiles[i]->GetHeight()) / 2);
+    }
+    CentreMarkers();
+    HighlightStep();
+    // A battle the party stands on but has not fought yet (a new run starts
+    // on step 0, which may be a battle) is fought now; one already fought is
+    // not fought again.
+    const bool battle =
+        m_step >= 0 && m_step < std::int32_t(m_steps.size()) && m_steps[std::size_t(m_step)] == kStepBattle;
+    const bool fought = m_selected >= 0 && m_selected < std::int32_t(m_stages.size()) &&
+                        m_stages[std::size_t(m_selected)].step >= 0 &&
+                        m_stages[std::size_t(m_selected)].last_clear_step >= m_step;
+    EnterStep(!(battle && !fought));
+}
+
+bool cAdventureMode::UpdateStageStart()
+{
+    cGameStateManager& manager = Manager();
+    switch (m_error) {
+    case 0:
+        manager.SetButtonBarInput(false);
+        manager.SetButtonBarVisible(false);
+        LayoutStrip();
+        manager.PlayBgm(1, true);
+        return true;
+    case 8:
+        manager.ShowText(std::int32_t(kTextLevelServer));
+        m_error = 0;
+        if (m_previousMode == kModeDeckChoice) {
+            BuildDeckView();
+            m_mode = kModeDeckChoice;
+        } else if (m_previousMode == kModeStageList) {
+            RequestStages();
+        } else {
+            m_mode = kModeHalted;
+        }
+        return true;
+    case 12:
+        manager.ShowText(std::int32_t(kTextClosed));
+        m_error = 0;
+        m_leaveToTown = true;
+        LeaveExploration(true);
+        return true;
+    default:
+        HandleError(kModeHalted);
+        return true;
+    }
+}
+
+} // namespace Lumra

@@ -1,0 +1,614 @@
+// The third level of the adventure screen: the party walks the strip one
+// step at a time; the server reveals each step, the screen scrolls, shows
+// what the step held and offers the next choice, and at the last step shows
+// the stage's rewards and the dragons won.
+#include "client/adventure/AdventureMode.h"
+
+#include "client/adventure/AdventureShared.h"
+#include "client/adventure/BattleFonts.h"
+#include "client/core/ClientEventManager.h"
+#include "client/core/GameState.h"
+#include "client/core/QuestPopupInfo.h"
+#include "client/core/QuickDialog.h"
+#include "client/pets/PetSelectView.h"
+#include "framework/GameClock.h"
+#include "framework/StdPacket.h"
+#include "framework/Text.h"
+#include "gamedata/PacketIds.h"
+#include "gamedata/messages/AdventureMessages.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+
+namespace Lumra {
+
+using namespace Adventure;
+
+namespace {
+
+constexpr std::uint32_t kScrollMs = 640;
+constexpr std::int32_t kTileGap = 4;
+constexpr std::uint32_t kDimTile = 0xFF8C8C8Cu;
+constexpr std::uint32_t kClearTitleColour = 0xFFEDFFADu;
+constexpr std::int32_t kTextDepth = 900;
+
+AnimatedTextKey Key(std::int32_t frame, std::uint8_t mask, float sx, float sy, std::uint32_t colour, float y = 0)
+{
+    AnimatedTextKey key;
+    key.frame = frame;
+    key.key.mask = mask;
+    key.key.scaleX = sx;
+    key.key.scaleY = sy;
+    key.key.colour = colour;
+    key.key.y = y;
+    return key;
+}
+
+// Pop, settle, hold and drift up while fading.
+const std::vector<AnimatedTextKey>& StepTextKeys()
+{
+    constexpr std::uint8_t kPos = 0x01, kScale = 0x04, kColour = 0x10;
+    static const std::vector<AnimatedTextKey> keys = {
+        Key(0, kPos | kScale | kColour, 0.8f, 0.8f, 0xFFFFFFFFu),
+        Key(4, kScale, 2.2f, 1.2f, 0xFFFFFFFFu),
+        Key(8, kScale, 1.0f, 1.0f, 0xFFFFFFFFu),
+        Key(14, kColour, 1.0f, 1.0f, 0xFFFFFFFFu),
+        Key(18, kPos | kColour, 1.0f, 1.0f, 0x00FFFFFFu, -20.0f),
+    };
+    return keys;
+}
+
+std::u16string Signed(std::int64_t value)
+{
+    return (value >= 0 ? u"+" : u"") + ToU16(value);
+}
+
+} // namespace
+
+namespace Adventure {
+
+const char16_t* StepIcon(std::int32_t kind)
+{
+    switch (kind) {
+    case cAdventureMode::kStepEmpty:
+        return u"ResourceFiles/Adventure/seek_icon_5.lsf";
+    case cAdventureMode::kStepBattle:
+        return u"ResourceFiles/Adventure/seek_icon_1.lsf";
+    case cAdventureMode::kStepItemBox:
+        return u"ResourceFiles/Adventure/seek_icon_4.lsf";
+    case cAdventureMode::kStepReward:
+        return u"ResourceFiles/Adventure/seek_icon_3.lsf";
+    case cAdventureMode::kStepHealing:
+        return u"ResourceFiles/Adventure/seek_icon_8.lsf";
+    case cAdventureMode::kStepStamina:
+        return u"ResourceFiles/Adventure/seek_icon_9.lsf";
+    case cAdventureMode::kStepGold:
+        return u"ResourceFiles/Adventure/seek_icon_7.lsf";
+    case cAdventureMode::kStepExperience:
+        return u"ResourceFiles/Adventure/seek_icon_6.lsf";
+    default:
+        return u"ResourceFiles/Adventure/seek_icon_2.lsf";
+    }
+}
+
+} // namespace Adventure
+
+void cAdventureMode::ClearStepResult()
+{
+    m_resultKind = 0;
+    m_hasResult = false;
+    m_exp = m_gold = m_cash = 0;
+    m_healHp = m_healMp = 0;
+    m_cureMask = 0;
+    m_stamina = 0;
+    m_items.clear();
+    m_newDragons.clear();
+}
+
+void cAdventureMode::RequestStep()
+{
+    if (m_selected < 0 || m_selected >= std::int32_t(m_stages.size())) {
+        return;
+    }
+    m_stepRequest = true;
+    m_giveUp.SetEnable(false);
+    m_next.SetEnable(false);
+    cStdPacket packet(Msg::StartAdventureStageStepReq::kId);
+    Msg::StartAdventureStageStepReq{m_region, m_stages[std::size_t(m_selected)].stage_id}.Write(packet);
+    Send(packet);
+    m_previousMode = m_mode;
+    m_mode = kModeStepRequest;
+}
+
+void cAdventureMode::ShowStepPanel(std::int32_t group)
+{
+    Manager().SwitchBarGroup(group);
+    m_stepPanel.SetVisible(true);
+    m_stepPanel.SetEnable(true);
+    for (cButton* button : {&m_giveUp, &m_next}) {
+        button->SetVisible(true);
+        button->SetEnable(true);
+    }
+}
+
+bool cAdventureMode::EnterStep(bool resumed)
+{
+    const std::int32_t kind = m_step >= 0 && m_step < std::int32_t(m_steps.size()) ? m_steps[std::size_t(m_step)] : -1;
+    switch (kind) {
+    case kStepEmpty:
+        ShowStepPanel(13);
+        m_mode = kModePlainStep;
+        break;
+    case kStepBattle:
+        ShowStepPanel(13);
+        if (resumed) {
+            if (m_hasResult && m_partyView != nullptr) {
+                m_partyView->UpdateHpMpBars();
+            }
+            m_mode = kModeAfterBattle;
+        } else {
+            RequestBattle();
+        }
+        break;
+    case kStepItemBox:
+        ShowStepPanel(14);
+        m_mode = kModeItemBox;
+        break;
+    case kStepReward:
+        Manager().SetButtonBarInput(false);
+        Manager().SetButtonBarVisible(false);
+        m_mode = kModeReward;
+        break;
+    case kStepHealing:
+        ShowStepPanel(15);
+        ApplyHealing();
+        m_mode = kModeHealing;
+        break;
+    case kStepStamina:
+        ShowStepPanel(16);
+        if (m_hasResult) {
+            ClientPlayer().AddStamina(std::int16_t(m_stamina));
+        }
+        m_mode = kModeStamina;
+        break;
+    case kStepGold:
+        ShowStepPanel(17);
+        m_mode = kModeGold;
+        break;
+    case kStepExperience:
+        ShowStepPanel(18);
+        m_mode = kModeExperience;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void cAdventureMode::ApplyHealing()
+{
+    if (!m_hasResult) {
+        return;
+    }
+    cPlayer& player = ClientPlayer();
+    std::vector<DeckSlot> deck;
+    player.CheckBattlePetsInDeck(std::int16_t(player.GetPlayerInfo().sel_deck_id), deck);
+    for (const DeckSlot& slot : deck) {
+        if (slot.is_empty != 0) {
+            continue;
+        }
+        DragonInfo* dragon = player.FindDragon(slot.pet_id);
+        if (dragon == nullptr) {
+            continue;
+        }
+        if ((m_cureMask & 0x10) == 0 && dragon->is_wait_state == 0) {
+            continue;
+        }
+        DragonStatus status = dragon->status;
+        if (m_cureMask != 0 && (dragon->health & 0x10) != 0 && (m_cureMask & 0x10) != 0) {
+            player.SetDragonHealth(dragon->id, dragon->health & ~m_cureMask);
+            status.current_hp = std::max(status.current_hp, 1);
+            dragon->is_wait_state = 1;
+        }
+        status.current_hp = std::min(status.current_hp + m_healHp, status.max_hp);
+        status.current_mp = std::min(status.current_mp + m_healMp, status.max_mp);
+        player.SetDragonStatus(dragon->id, status);
+    }
+    if (m_friendJoin && m_partyView != nullptr && !m_friendParty.empty()) {
+        m_friendParty = m_partyView->petRecords;
+        if (!m_friendParty.empty()) {
+            DragonStatus& s = m_friendParty.front().status;
+            if ((m_cureMask & 0x10) != 0) {
+                s.current_hp = std::max(s.current_hp, 1);
+            }
+            if (s.current_hp > 0) {
+                s.current_hp = std::min(s.current_hp + m_healHp, s.max_hp);
+                s.current_mp = std::min(s.current_mp + m_healMp, s.max_mp);
+            }
+            m_partyView->SetPetRecords(m_friendParty, m_region, m_stages[std::size_t(m_selected)].stage_id);
+        }
+    }
+    if (m_partyView != nullptr) {
+        m_partyView->UpdateHpMpBars();
+    }
+}
+
+void cAdventureMode::ReadStep(cStdPacket& packet)
+{
+    std::uint8_t success = 0;
+    packet.ReadU8(success);
+    if (success != 1) {
+        std::uint32_t code = 13;
+        packet.ReadU32(code);
+        m_error = std::int32_t(code);
+        m_waiting = false;
+        return;
+    }
+    m_hasResult = false;
+    // The kind of the revealed step decides what the reply carries; peek at
+    // the result kind and the new step before reading the rest.
+    cStdPacket peek = packet;
+    std::uint8_t kind = 0;
+    std::int32_t step = 0;
+    peek.ReadU8(kind).ReadU32(step);
+    Msg::StartAdventureStageStepAns answer;
+    answer.step_kind = step >= 0 && step < std::int32_t(m_steps.size()) ? m_steps[std::size_t(step)] : -1;
+    if (!answer.Read(packet)) {
+        m_error = 13;
+        m_waiting = false;
+        return;
+    }
+    m_resultKind = answer.result;
+    if (answer.result == Msg::StartAdventureStageStepAns::kEntered) {
+        StartStripScroll();
+    }
+    m_step = answer.step;
+    cPlayer& player = ClientPlayer();
+    if (answer.result == Msg::StartAdventureStageStepAns::kEntered) {
+        ClearStepResult();
+        m_resultKind = answer.result;
+        m_hasResult = answer.applied != 0;
+        m_gold = std::uint32_t(answer.gold);
+        m_items = answer.items;
+        m_healHp = answer.heal_hp;
+        m_healMp = answer.heal_mp;
+        m_cureMask = answer.cure_mask;
+        m_stamina = answer.stamina;
+        m_exp = answer.exp;
+    } else {
+        const Msg::StageClearResult& clear = answer.clear;
+        m_exp = clear.exp;
+        if (clear.exp != 0) {
+            player.SetAssistantInfo(clear.assistant);
+        }
+        m_gold = std::uint32_t(clear.gold_paid);
+        m_cash = std::uint32_t(clear.cash_paid);
+        if (clear.items_fit == 0) {
+            player.SetMailCount(clear.mail_count);
+            cQuickDialog* quick = Manager().QuickDialog();
+            if (quick == nullptr || quick->RefreshAlarms(true)) {
+                if (cGameState* state = Manager().CurrentState()) {
+                    state->OnNotify(3);
+                }
+            }
+        }
+        m_items = clear.items;
+        PlayerInfo info = player.GetPlayerInfo();
+        info.inventory = clear.inventory;
+        info.gold = clear.gold;
+        player.ApplyPlayerInfo(info);
+        UserInfo user = player.GetUserInfo();
+        user.cash = clear.cash;
+        player.SetUserInfo(user);
+        player.SetAdventureProgressRate(clear.progress_rate);
+        m_newDragons.clear();
+        for (const DragonInfo& dragon : clear.dragons) {
+            player.AddDragonInfo(dragon);
+            m_newDragons.push_back(dragon.id);
+        }
+        player.SetCureForDeckPets();
+    }
+    UpdateProgress();
+    m_error = 0;
+    m_waiting = false;
+}
+
+void cAdventureMode::StartStripScroll()
+{
+    if (m_scrolling || m_tiles.empty()) {
+        return;
+    }
+    const LogicalSize& screen = LogicalScreenSize();
+    if (m_step + 1 >= std::int32_t(m_tiles.size())) {
+        return;
+    }
+    const auto tw = std::int32_t(m_tiles[0]->GetWidth());
+    m_scrollDistance = tw + kTileGap;
+    for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+        cImageBox& tile = *m_tiles[i];
+        tile.SetPosition((std::int32_t(i) - m_step) * (tw + kTileGap) + std::int32_t(screen.width) / 2 - tw / 2,
+                         std::int32_t(screen.height) / 2 - std::int32_t(tile.GetHeight()) / 2);
+        tile.SetImageFrame(0, true);
+        tile.SetColor(kDimTile);
+    }
+    CentreMarkers();
+    m_scrollDone = 0;
+    m_scrollEnd = timeGetTime() + kScrollMs;
+    m_scrolling = true;
+}
+
+void cAdventureMode::AdvanceStripScroll()
+{
+    m_scrollFinished = false;
+    if (!m_scrolling) {
+        return;
+    }
+    const std::uint32_t now = timeGetTime();
+    const float t = std::int32_t(now - m_scrollEnd) >= 0 ? 1.0f : 1.0f - float(m_scrollEnd - now) / float(kScrollMs);
+    const auto target = std::int32_t(float(m_scrollDistance) * t);
+    const std::int32_t step = std::clamp(target - m_scrollDone, 0, m_scrollDistance - m_scrollDone);
+    if (step == 0 && m_scrollDone < m_scrollDistance) {
+        return;
+    }
+    m_scrollDone += step;
+    for (auto& tile : m_tiles) {
+        tile->SetPosition(tile->GetX() - step, tile->GetY());
+    }
+    CentreMarkers();
+    if (m_scrollDone >= m_scrollDistance && !m_waiting) {
+        HighlightStep();
+        m_scrolling = false;
+        m_scrollFinished = true;
+        if (m_hasResult && m_partyView != nullptr) {
+            m_partyView->UpdateHpMpBars();
+        }
+    }
+}
+
+void cAdventureMode::UpdateProgress()
+{
+    const std::size_t n = m_tiles.size();
+    const float value = n > 1 ? float(m_step) / float(n - 1) : 0.0f;
+    m_progress.SetValue(value, true);
+    m_progress.SetText(ToU16(std::int32_t(value * 100.0f)) + u"%", 0xFFFFFFFFu);
+}
+
+void cAdventureMode::ShowStepResult()
+{
+    if (m_step < 0 || m_step >= std::int32_t(m_markers.size())) {
+        return;
+    }
+    const std::int32_t kind = m_steps[std::size_t(m_step)];
+    cImageBox& marker = *m_markers[std::size_t(m_step)];
+    marker.SetImageFile(0, StepIcon(kind));
+    marker.SetImageFrame(0, true);
+    m_stepText.ClearAnimations();
+    m_stepText.SetAnimation(StepTextKeys(), nullptr, BattleFontFile().c_str(), 40, 0, 0xFF000000u, false);
+    const LogicalSize& screen = LogicalScreenSize();
+    // The texts rise over the step the party has just reached, in the middle.
+    m_stepText.SetPosition(std::int32_t(screen.width) / 2, std::int32_t(screen.height) / 2 - 40);
+    std::vector<std::pair<std::u16string, std::uint32_t>> lines;
+    const char16_t* sound = kSoundPotion;
+    switch (kind) {
+    case kStepItemBox:
+        sound = kSoundNext;
+        if (m_items.empty()) {
+            lines.push_back({Text(kTextEmptyBox), 0xFFC8C8C8u});
+            sound = kSoundPrev;
+        }
+        for (const ItemCount& item : m_items) {
+            const char16_t* name = Game().GetItemName(item.item_id);
+            lines.push_back(
+                {u"+" + std::u16string(name != nullptr ? name : u"") + u" x" + ToU16(item.count), 0xFF60FF8Bu});
+        }
+        break;
+    case kStepHealing:
+        if (m_cureMask != 0) {
+            std::u16string names, line;
+            Game().GetHealthNames(m_cureMask, names);
+            line = Text(kTextCured);
+            const std::size_t at = line.find(u"%s");
+            if (at != std::u16string::npos) {
+                line.replace(at, 2, names);
+            }
+            lines.push_back({line, 0xFF60FF8Bu});
+        }
+        if (m_healHp > 0) {
+            lines.push_back({Signed(m_healHp), 0xFFFF6464u});
+        }
+        if (m_healMp >= 1) {
+            lines.push_back({Signed(m_healMp), 0xFF2897FFu});
+        }
+        break;
+    case kStepStamina:
+        lines.push_back({Signed(m_stamina), 0xFF2897FFu});
+        break;
+    case kStepGold:
+        lines.push_back({Signed(m_gold), 0xFFFFDE68u});
+        sound = kSoundNext;
+        break;
+    case kStepExperience:
+        lines.push_back({Signed(m_exp), 0xFF60FF8Bu});
+        break;
+    default:
+        break;
+    }
+    if (!m_hasResult && kind != kStepItemBox) {
+        lines.clear();
+    }
+    std::uint32_t delay = 600;
+    if (kind == kStepBattle) {
+        m_stepText.AddAnimation(u"!", 0xFFFFFFFFu, 0, kTextDepth, true, kSoundAppear, Manager().Sounds());
+    }
+    for (const auto& line : lines) {
+        m_stepText.AddAnimation(line.first, line.second, delay, kTextDepth, true, sound, Manager().Sounds());
+        delay += 600;
+    }
+}
+
+bool cAdventureMode::MarkerBusy() const
+{
+    return !m_stepText.Entries().empty();
+}
+
+bool cAdventureMode::UpdateStepRequest()
+{
+    cGameStateManager& manager = Manager();
+    if (m_error == 10 || m_error == 11 || m_error == 13) {
+        manager.ShowText(std::int32_t(m_error == 10 ? kTextStamina : m_error == 11 ? kTextCannot : kTextFailed));
+        m_error = 0;
+        std::swap(m_mode, m_previousMode);
+        return true;
+    }
+    if (m_error != 0) {
+        return true;
+    }
+    if (m_resultKind == Msg::StartAdventureStageStepAns::kCleared) {
+        FinishStage();
+        return true;
+    }
+    if (m_resultKind != Msg::StartAdventureStageStepAns::kEntered) {
+        return true;
+    }
+    if (m_stepRequest) {
+        ShowStepResult();
+        m_stepRequest = false;
+        return true;
+    }
+    if (!m_scrolling && !MarkerBusy()) {
+        EnterStep(false);
+        if (m_mode != kModeBattleRequest) {
+            m_giveUp.SetEnable(true);
+            m_next.SetEnable(true);
+        }
+    }
+    return true;
+}
+
+void cAdventureMode::FinishStage()
+{
+    cGameStateManager& manager = Manager();
+    cPlayer& player = ClientPlayer();
+    QuestPopupInfo info;
+    info.text = Text(kTextClearLine);
+    info.textFontSize = 32;
+    if (m_exp != 0) {
+        info.rewards.push_back({std::int32_t(m_exp), 0, QuestPopupReward::kExp});
+    }
+    if (std::int32_t(m_cash) > 0) {
+        info.rewards.push_back({std::int32_t(m_cash), 0, QuestPopupReward::kCash});
+    }
+    if (std::int32_t(m_gold) > 0) {
+        info.rewards.push_back({std::int32_t(m_gold), 0, QuestPopupReward::kGold});
+    }
+    for (const ItemCount& item : m_items) {
+        info.rewards.push_back({std::int32_t(item.count), item.item_id, QuestPopupReward::kItem});
+    }
+    for (std::uint32_t id : m_newDragons) {
+        const DragonInfo* dragon = player.FindDragon(id);
+        info.rewards.push_back({1, dragon != nullptr ? dragon->type : 0u, QuestPopupReward::kDragon});
+    }
+    manager.ShowRewards(Text(kTextClearTitle), info, kClearTitleColour);
+    m_resultKind = 0;
+    if (cClientEventManager* events = manager.ClientEvents()) {
+        events->UpdateAdventureInfo(std::uint16_t(m_region), m_stages[std::size_t(m_selected)].stage_id);
+    }
+    if (cQuickDialog* quick = manager.QuickDialog()) {
+        quick->RefreshAlarms(true);
+    }
+    if (m_newDragons.empty()) {
+        LeaveExploration(true);
+        SelectRegion(m_region, false);
+        return;
+    }
+    ShowNewDragons();
+    m_mode = kModeNewDragons;
+}
+
+bool cAdventureMode::ShowNewDragons()
+{
+    std::vector<DragonInfo> dragons;
+    for (std::uint32_t id : m_newDragons) {
+        const DragonInfo* dragon = ClientPlayer().FindDragon(id);
+        if (dragon == nullptr) {
+            return false;
+        }
+        dragons.push_back(*dragon);
+    }
+    if (!m_newPets.Show(dragons)) {
+        return false;
+    }
+    m_newPets.shown = m_newPets.active = 1;
+    return true;
+}
+
+bool cAdventureMode::UpdateNewDragons()
+{
+    if (m_newPets.shown != 0 && m_newPets.closed == 0) {
+        return true;
+    }
+    m_newPets.shown = m_newPets.active = 0;
+    LeaveExploration(true);
+    SelectRegion(m_region, false);
+    return true;
+}
+
+bool cAdventureMode::UpdateStepChoice()
+{
+    cGameStateManager& manager = Manager();
+    if (m_giveUp.GetState() == kControlClicked) {
+        m_giveUp.SetState(kControlNormal);
+        if (manager.ShowMessageBox(Text(kTextAskGiveUp), 1) == 0 && m_selected >= 0 &&
+            m_selected < std::int32_t(m_stages.size())) {
+            cStdPacket packet(Msg::GiveUpAdventureStageReq::kId);
+            Msg::GiveUpAdventureStageReq{m_region, m_stages[std::size_t(m_selected)].stage_id}.Write(packet);
+            Send(packet);
+            m_previousMode = m_mode;
+            m_mode = kModeGiveUp;
+        }
+        return true;
+    }
+    if (m_next.GetState() == kControlClicked) {
+        m_next.SetState(kControlNormal);
+        RequestStep();
+    }
+    return true;
+}
+
+void cAdventureMode::ReadGiveUp(cStdPacket& packet)
+{
+    std::uint8_t success = 0;
+    packet.ReadU8(success);
+    if (success != 1) {
+        std::uint32_t code = 13;
+        packet.ReadU32(code);
+        m_error = std::int32_t(code);
+        m_waiting = false;
+        return;
+    }
+    Msg::GiveUpAdventureStageAns answer;
+    answer.Read(packet);
+    ClientPlayer().SetCureForDeckPets();
+    const bool ours = m_selected >= 0 && m_selected < std::int32_t(m_stages.size()) && answer.region_id == m_region &&
+                      answer.stage_id == m_stages[std::size_t(m_selected)].stage_id;
+    m_error = ours && !packet.IsUnderflowed() ? 0 : 13;
+    m_waiting = false;
+}
+
+bool cAdventureMode::UpdateGiveUp()
+{
+    if (HandleError(kModeHalted)) {
+        return true;
+    }
+    if (m_error != 0) {
+        return true;
+    }
+    Manager().ShowText(std::int32_t(kTextGaveUp));
+    LeaveExploration(true);
+    SelectRegion(m_region, false);
+    return true;
+}
+
+} // namespace Lumra

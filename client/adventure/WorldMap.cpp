@@ -1,0 +1,239 @@
+#include "client/adventure/WorldMap.h"
+
+#include "client/adventure/AdventureShared.h"
+#include "client/core/GameStateFactory.h"
+#include "client/core/QuickDialog.h"
+#include "ui/ButtonBar.h"
+#include "ui/UIShader.h"
+
+namespace Lumra {
+
+using namespace Adventure;
+
+namespace {
+
+constexpr std::uint32_t kMapTutorial = 5;
+constexpr std::int32_t kTutorialDepth = 1005;
+
+// Dragon thumbnails leave their own texture behind as the UI shaders' screen
+// texture (in copy mode), and the map makes and deletes its pet views often:
+// the map forgets it before each of its frames, so that no deleted thumbnail
+// is read by a later drawing.
+void ForgetScreenTexture()
+{
+    if (cUIBoxWithShaderManager* shaders = GetUIShaderManager()) {
+        shaders->SetScreenTexture(nullptr, false);
+    }
+}
+
+} // namespace
+
+cWorldMap::cWorldMap() = default;
+
+cWorldMap::~cWorldMap()
+{
+    // The manager deletes a screen it leaves without releasing it first.
+    Release();
+}
+
+bool cWorldMap::Init(cApplication* app, cRenderer* renderer)
+{
+    if (app == nullptr || renderer == nullptr) {
+        return false;
+    }
+    m_app = app;
+    m_renderer = renderer;
+    m_waiting = false;
+    m_released = false;
+    cGameStateManager& manager = Manager();
+    manager.m_receiver = &cAdventureMode::IgnorePacket;
+    manager.m_receiverUser = this;
+    if (!m_background.Create(renderer, 1, 1) || !m_background.AddImageFile(kBackgroundImage)) {
+        return false;
+    }
+    m_background.SetSize(710, 1136);
+    manager.FitBackground(&m_background);
+    m_background.SetDepth(0);
+
+    cPlayer& player = manager.Player();
+    player.SetAssistantShown(false);
+    player.HideCharacter(cPlayer::kAssistantPortrait);
+    const auto quickBar = std::int32_t(manager.GetQuickBarHeight());
+    player.PlaceCharacter(cPlayer::kAssistantPortrait, -100,
+                          1204 + quickBar - player.GetCharacterHeight(cPlayer::kAssistantPortrait));
+    m_savedDepths.clear();
+    const std::vector<std::int32_t>& depths = player.GetCharacterDepths();
+    for (std::size_t i = 0; i < player.GetPortraitCount(); ++i) {
+        m_savedDepths.push_back(i < depths.size() ? depths[i] : 0);
+    }
+    // The screen shows whatever it could build.
+    m_adventure.Init(app, renderer);
+    m_adventure.SetActive(false);
+    m_adventure.SetShown(false);
+    m_adventure.Enter();
+    m_adventure.SetActive(true);
+    m_adventure.SetShown(true);
+    m_mode = kModeRunning;
+    return true;
+}
+
+bool cWorldMap::Update()
+{
+    if (m_waiting) {
+        return false;
+    }
+    ForgetScreenTexture();
+    cGameStateManager& manager = Manager();
+    if (!m_background.ProcessInput(manager.FrameEvents(), manager.FrameEventCount())) {
+        return false;
+    }
+    StepMode();
+    return true;
+}
+
+void cWorldMap::LeaveTo(std::int32_t id)
+{
+    cGameStateManager& manager = Manager();
+    if (!manager.m_history.empty() && manager.m_history.back() != kStateNone &&
+        manager.m_history.back() != kStateLobby) {
+        manager.PopState(true);
+    } else if (manager.m_currentId != id) {
+        manager.RequestState(id);
+    }
+}
+
+bool cWorldMap::StepMode()
+{
+    cGameStateManager& manager = Manager();
+    if (m_mode == kModeRunning) {
+        const bool result = m_adventure.Update(false);
+        if (result && m_adventure.IsLeft()) {
+            m_adventure.SetActive(false);
+            m_adventure.SetShown(false);
+            manager.Player().SetAssistantLine(u"");
+            manager.m_receiver = &cAdventureMode::IgnorePacket;
+            manager.m_receiverUser = this;
+            m_mode = kModeStopped;
+        }
+        return result;
+    }
+    if (m_adventure.IsLeaveToTown()) {
+        // The region list's own exit has already asked for the change.
+        if (manager.m_requestedId == kStateNone && manager.m_currentId == kStateWorldMap) {
+            LeaveTo(kStateTown);
+        }
+        return true;
+    }
+    m_adventure.Enter();
+    m_adventure.SetActive(true);
+    m_adventure.SetShown(true);
+    m_mode = kModeRunning;
+    return true;
+}
+
+bool cWorldMap::Render()
+{
+    if (m_released) {
+        return true;
+    }
+    ForgetScreenTexture();
+    if (!m_background.Render() || !Manager().Player().Render()) {
+        return false;
+    }
+    return m_adventure.Render();
+}
+
+bool cWorldMap::Release()
+{
+    if (m_released) {
+        return true;
+    }
+    ForgetScreenTexture();
+    m_released = true;
+    ForgetScreenTexture();
+    cPlayer& player = Manager().Player();
+    // Only the depths the tutorial changed are put back: setting a depth
+    // redraws a portrait, which must not happen while the game shuts down.
+    if (!m_savedDepths.empty() && m_savedDepths.size() == player.GetPortraitCount()) {
+        for (std::size_t i = 0; i < m_savedDepths.size(); ++i) {
+            if (player.GetCharacterDepth(std::uint32_t(i)) != m_savedDepths[i]) {
+                player.SetCharacterDepth(std::uint32_t(i), m_savedDepths[i]);
+            }
+        }
+    }
+    const bool background = m_background.Release();
+    const bool adventure = m_adventure.Release();
+    player.SetAssistantShown(false);
+    player.HideCharacter(cPlayer::kAssistantPortrait);
+    return background && adventure;
+}
+
+bool cWorldMap::StartEvent(std::int32_t kind)
+{
+    m_inEvent = false;
+    m_eventKind = kind;
+    cPlayer& player = Manager().Player();
+    if (kind == 1) {
+        player.StartTutorial(kMapTutorial);
+    } else if (kind == 7) {
+        // The event sends the player on; see HandleEventInput.
+    } else if (kind == 2) {
+        for (std::size_t i = 0; i < player.GetPortraitCount(); ++i) {
+            player.SetCharacterDepth(std::uint32_t(i), kTutorialDepth);
+        }
+        m_adventure.SetTutorialStep(2);
+    } else {
+        m_adventure.SetTutorialStep(kind);
+    }
+    m_inEvent = true;
+    return true;
+}
+
+bool cWorldMap::HandleEventInput(const UIInputEvent* events, int count)
+{
+    if (!m_inEvent) {
+        return true;
+    }
+    ForgetScreenTexture();
+    cGameStateManager& manager = Manager();
+    cPlayer& player = manager.Player();
+    if (m_eventKind == 1) {
+        if (cButtonBar* bar = manager.ButtonBar(); bar != nullptr && !bar->ProcessInput(events, count)) {
+            return false;
+        }
+        if (player.IsTutorialFinished()) {
+            m_inEvent = false;
+        }
+        return true;
+    }
+    if (m_eventKind == 7) {
+        if (m_savedDepths.size() == player.GetPortraitCount()) {
+            for (std::size_t i = 0; i < m_savedDepths.size(); ++i) {
+                player.SetCharacterDepth(std::uint32_t(i), m_savedDepths[i]);
+            }
+        }
+        LeaveTo(kStateAssistantMenu);
+        manager.SetButtonBarInput(false);
+        manager.SetButtonBarVisible(false);
+        return true;
+    }
+    if (m_adventure.UpdateTutorialStep(events, count, m_eventKind)) {
+        m_inEvent = false;
+    }
+    return true;
+}
+
+bool cWorldMap::UpdateDuringEvent()
+{
+    ForgetScreenTexture();
+    cGameStateManager& manager = Manager();
+    m_background.ProcessInput(manager.FrameEvents(), manager.FrameEventCount());
+    return m_adventure.Update(true);
+}
+
+void RegisterWorldMap(cGameStateFactory& factory)
+{
+    factory.Register(kStateWorldMap, []() -> cGameState* { return new cWorldMap; });
+}
+
+} // namespace Lumra

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "client/adventure/AdventureMode.h"
+#include "client/core/GameState.h"
+#include "ui/ImageBox.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Lumra {
+
+class cGameStateFactory;
+
+// Game state 13: the full-screen map behind the adventure screen. It starts
+// and restarts the adventure screen, takes the player back to the town when
+// the screen asks, and carries the scripted-event hooks of the adventure
+// tutorial.
+class cWorldMap : public cGameState {
+public:
+    static constexpr char16_t kBackgroundImage[] = u"ResourceFiles/BG/bg00011.lsf";
+    enum : std::int32_t { kModeRunning = 1, kModeStopped = 2 };
+
+    cWorldMap();
+    ~cWorldMap() override;
+
+    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
+    bool StartEvent(std::int32_t kind) override;
+    bool HandleEventInput(const UIInputEvent* events, int count) override;
+    bool UpdateDuringEvent() override;
+
+    std::int32_t GetMode() const { return m_mode; }
+    cAdventureMode& Adventure() { return m_adventure; }
+    cImageBox& Background() { return m_background; }
+
+private:
+    bool StepMode();
+    // Back to where the player came from: the screen before in the history,
+    // or the town.
+    void LeaveTo(std::int32_t id);
+
+    cImageBox m_background;
+    std::vector<std::int32_t> m_savedDepths;
+    std::int32_t m_mode = kModeRunning;
+    cAdventureMode m_adventure;
+    bool m_released = true;
+};
+
+void RegisterWorldMap(cGameStateFactory& factory);
+
+} // namespace Lumra

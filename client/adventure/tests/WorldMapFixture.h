@@ -1,0 +1,154 @@
+#pragma once
+
+// The world map reached as a player reaches it: the town's bar button on the
+// real server half, then the adventure screen driven by clicks frame by frame.
+
+#include "client/adventure/WorldMap.h"
+#include "client/pets/PetSelectView.h"
+#include "client/town/tests/TownFixture.h"
+#include "gamedata/messages/AdventureMessages.h"
+#include "server/user/BrisaleUser.h"
+#include "ui/AlarmButton.h"
+#include "ui/ButtonBar.h"
+
+#include <functional>
+#include <string>
+
+namespace Lumra::TownTest {
+
+class WorldMapRoadTest : public TownRoadTest {
+protected:
+    void SetUp() override
+    {
+        TownRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The server half reads the stage scripts from the game directory.
+        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "Stages", "Stages");
+    }
+
+    cWorldMap* Map() const { return dynamic_cast<cWorldMap*>(manager->CurrentState()); }
+    cAdventureMode& Adventure() const { return Map()->Adventure(); }
+
+    // Frames until `done` holds; false when it never did.
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 600)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) {
+                return true;
+            }
+            Frame();
+        }
+        return done();
+    }
+    bool ModeBecomes(std::int32_t mode, int maxFrames = 600)
+    {
+        return FramesUntil(
+            [&] { return Map() != nullptr && Adventure().GetMode() == mode && !Adventure().IsWaiting(); }, maxFrames);
+    }
+    void ClickBar(std::int32_t group, std::int32_t key)
+    {
+        // Let a slide of the bar end before aiming at the button.
+        for (int i = 0; i < 30; ++i) {
+            Frame();
+        }
+        cAlarmButton* button = manager->ButtonBar()->GetButton(group, key);
+        ASSERT_NE(button, nullptr) << group << "/" << key;
+        Click(*button);
+    }
+
+    // What the message boxes said, for a failure.
+    std::string Said() const
+    {
+        std::string out;
+        for (const std::u16string& text : presenter.shown) {
+            out += ToUtf8(text) + " | ";
+        }
+        return out;
+    }
+
+    void OpenWorldMap()
+    {
+        // A new keeper's lobby leads to the map of the first flight; these
+        // roads go through the town, with the map made only now.
+        EnterTown();
+        RegisterWorldMap(manager->Factory());
+        // The first flight is not under way here: the map opens on the
+        // region list and a stage starts as a new run.
+        player.SetAdventureState({});
+        Exec("update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1" + Key());
+        ClickBar(cTownState::kBarGroup, cTownState::kBarKey);
+        RunUntil(kStateWorldMap);
+        ASSERT_NE(Map(), nullptr);
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList)) << "mode " << Adventure().GetMode();
+    }
+
+    // Region `index` of the list, then its stage list.
+    void ChooseRegion(std::size_t index)
+    {
+        ASSERT_GT(Adventure().RegionButtons().size(), index);
+        FramesUntil([&] { return false; }, 20); // the list slides in
+        Click(*Adventure().RegionButtons()[index]);
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << "mode " << Adventure().GetMode() << ", " << Said();
+        ASSERT_FALSE(Adventure().Stages().empty());
+    }
+
+    // A new run of stage `index` with the selected deck; ends on the first step.
+    void StartStage(std::size_t index)
+    {
+        FramesUntil([&] { return false; }, 20);
+        ASSERT_GT(Adventure().StageButtons().size(), index);
+        Click(*Adventure().StageButtons()[index]);
+        ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice);
+        ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart);
+        ASSERT_TRUE(FramesUntil([&] {
+            const std::int32_t mode = Adventure().GetMode();
+            return !Adventure().IsWaiting() && mode != cAdventureMode::kModeDeckChoice &&
+                   mode != cAdventureMode::kModeStageStart;
+        })) << "mode "
+            << Adventure().GetMode();
+        ASSERT_FALSE(Adventure().StepKinds().empty());
+    }
+
+    // Plays the battle on screen to its end: frames, and the OK of its
+    // reward list when it asks for it.
+    bool PlayBattle()
+    {
+        const bool done = FramesUntil(
+            [&] {
+                cBattleMode& battle = Adventure().Battle();
+                if (battle.OkButton().IsVisible() && battle.OkButton().IsEnable()) {
+                    Click(battle.OkButton());
+                }
+                return battle.IsFinished() && Adventure().GetMode() != cAdventureMode::kModeBattleRequest &&
+                       Adventure().GetMode() != cAdventureMode::kModeBattle;
+            },
+            3000);
+        if (!done) {
+            const cBattleMode& battle = Adventure().Battle();
+            ADD_FAILURE() << "battle not over: mode " << Adventure().GetMode() << " error "
+                          << Adventure().GetErrorCode() << " waiting " << Adventure().IsWaiting() << " state "
+                          << battle.GetState() << " command " << battle.GetCommandIndex() << "/"
+                          << battle.Data().commands.size() << " finished " << battle.IsFinished() << " " << Said();
+        }
+        return done;
+    }
+
+    // The next button, then frames until the step is entered.
+    void NextStep()
+    {
+        ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); })) << Adventure().GetMode();
+        Click(Adventure().NextButton());
+        ASSERT_TRUE(FramesUntil([&] {
+            const std::int32_t mode = Adventure().GetMode();
+            return !Adventure().IsWaiting() && mode != cAdventureMode::kModeStepRequest &&
+                   mode != cAdventureMode::kModeReward && !Adventure().IsScrolling();
+        })) << "mode "
+            << Adventure().GetMode();
+    }
+
+    std::int64_t DbValue(const std::string& sql) { return std::stoll("0" + Scalar(sql)); }
+};
+
+} // namespace Lumra::TownTest

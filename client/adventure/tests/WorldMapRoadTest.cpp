@@ -1,0 +1,180 @@
+// The world map on the real server half, reached from the town by its bar
+// button: regions, a stage started with a deck, its steps walked to an item
+// box and a battle, the battle played to its end, the stage cleared, and a
+// lost battle's paid restart and giving up.
+
+#include "client/adventure/tests/WorldMapFixture.h"
+
+namespace Lumra::TownTest {
+namespace {
+
+TEST_F(WorldMapRoadTest, TheMapOpensFromTheTownBarAndItsExitLeadsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    EXPECT_EQ(CountSent(kPacketLoadLocalListReq), 1u);
+    EXPECT_FALSE(Adventure().RegionTimes().empty());
+    EXPECT_EQ(Adventure().RegionButtons().size(), Adventure().RegionTimes().size());
+    ASSERT_FALSE(Adventure().Types().empty());
+    EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cAdventureMode::kGroupRegions);
+
+    // The stage list and back to the regions.
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    EXPECT_EQ(LastSent<Msg::ReadAdventureStageListReq>().region_id, Adventure().GetRegion());
+    EXPECT_EQ(Adventure().Stages().front().name, u"First Steps");
+    EXPECT_EQ(Adventure().Tiles().size(), 2u) << "the region's adventure file names two tiles";
+    ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
+
+    ClickBar(cAdventureMode::kGroupRegions, cAdventureMode::kKeyLeave);
+    RunUntil(kStateTown);
+    EXPECT_NE(Town(), nullptr);
+}
+
+// A new keeper's first flight is under way: the lobby leads to the map, which
+// resumes the first stage at once, with no region list on the way.
+TEST_F(WorldMapRoadTest, ANewKeepersLobbyLeadsToTheFirstStageUnderWay)
+{
+    RegisterWorldMap(manager->Factory());
+    EnterLobby();
+    RunUntil(kStateWorldMap);
+    ASSERT_NE(Map(), nullptr);
+    ASSERT_TRUE(FramesUntil([&] {
+        const std::int32_t mode = Adventure().GetMode();
+        return !Adventure().IsWaiting() &&
+               (mode == cAdventureMode::kModeDeckChoice || mode == cAdventureMode::kModeBattle);
+    })) << "mode "
+        << Adventure().GetMode();
+    EXPECT_EQ(Adventure().GetRegion(), 0u);
+    ASSERT_FALSE(Adventure().Stages().empty());
+    EXPECT_EQ(Adventure().GetSelectedStage(), 0);
+    EXPECT_EQ(CountSent(kPacketLoadLocalListReq), 0u) << "no region list on the way";
+    // The first step's battle is fought, not skipped as if it had been.
+    if (Adventure().GetMode() == cAdventureMode::kModeBattle) {
+        EXPECT_EQ(CountSent(kPacketGetBattleCmdReq), 1u);
+    }
+}
+
+TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    const std::int32_t goldBefore = player.GetPlayerInfo().gold;
+    const std::uint16_t staminaBefore = player.GetStamina(0);
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
+    const std::vector<std::int32_t> kinds = Adventure().StepKinds();
+    ASSERT_EQ(kinds, (std::vector<std::int32_t>{1, 2, 1, 4}));
+    EXPECT_LT(player.GetStamina(0), staminaBefore) << "the start's stamina is spent";
+    EXPECT_TRUE(Adventure().Battle().IsVisible() || Adventure().GetMode() == cAdventureMode::kModeBattle ||
+                Adventure().GetMode() == cAdventureMode::kModeBattleRequest)
+        << "mode " << Adventure().GetMode() << " error " << Adventure().GetErrorCode() << " waiting "
+        << Adventure().IsWaiting() << " " << Said();
+    EXPECT_EQ(Adventure().StepTiles().size(), kinds.size());
+
+    // The first step is a battle: it is fought at once and won.
+    ASSERT_TRUE(PlayBattle());
+    ASSERT_FALSE(Adventure().IsDefeat()) << "the starting party wins the outskirts' first battle";
+    EXPECT_EQ(Adventure().GetMode(), cAdventureMode::kModeAfterBattle);
+
+    // The item box.
+    NextStep();
+    EXPECT_EQ(Adventure().GetCurrentStep(), 1);
+    EXPECT_EQ(Adventure().GetMode(), cAdventureMode::kModeItemBox);
+
+    // The second battle.
+    NextStep();
+    ASSERT_TRUE(PlayBattle());
+    ASSERT_FALSE(Adventure().IsDefeat());
+
+    // The clear: its rewards are shown, then the stage list comes back.
+    presenter.shown.clear();
+    NextStep();
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Adventure().GetMode();
+    ASSERT_FALSE(presenter.shown.empty()) << "the rewards were shown";
+    EXPECT_GT(player.GetPlayerInfo().gold, goldBefore);
+    EXPECT_EQ(player.GetPlayerInfo().gold, session->GetUser()->GetPlayerInfo().gold);
+    EXPECT_EQ(DbValue("select gold from pc_info" + Key()), player.GetPlayerInfo().gold);
+    EXPECT_EQ(DbValue("select clear_count from user_adventure_stage_info" + Key() +
+                      " and region_id = 0 and adventure_stage_info_id = 0"),
+              1);
+    EXPECT_GT(player.GetAdventureProgressRate(), 0.0f);
+    EXPECT_EQ(Adventure().Stages().front().clear_count, 1u);
+    // The first quests move on by playing: "Pest Control" counts the three
+    // wyrmlings of the stage's battles.
+    EXPECT_GE(DbValue("select value_param from user_current_event" + Key() + " and event_id = 10000"), 3);
+}
+
+TEST_F(WorldMapRoadTest, GivingUpAStageEndsTheRun)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
+    ASSERT_TRUE(PlayBattle());
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().GiveUpButton().IsEnable(); }));
+    presenter.answer = 0;
+    Click(Adventure().GiveUpButton());
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Adventure().GetMode();
+    EXPECT_EQ(CountSent(kPacketGiveUpAdventureStageReq), 1u);
+    EXPECT_EQ(Count("user_adventure_stage_info" + Key() + " and is_in_progress = 1"), 0);
+}
+
+// A party too weak for its foes loses: the restart is offered for 5000 gold.
+class LostBattleTest : public WorldMapRoadTest {
+protected:
+    // The party barely stands: one hit point and no strength, in the
+    // server's memory and in the database.
+    void WeakenParty()
+    {
+        cBrisaleUser* user = session->GetUser();
+        std::vector<DeckSlot> deck;
+        ASSERT_TRUE(user->CheckBattlePetsInDeck(std::int16_t(user->GetPlayerInfo().sel_deck_id), deck));
+        for (const DeckSlot& slot : deck) {
+            DragonInfo* dragon = user->FindDragonInfo(slot.pet_id);
+            ASSERT_NE(dragon, nullptr);
+            dragon->status.current_hp = 1;
+            dragon->status.max_hp = 1;
+            dragon->status.striking_power = 0;
+        }
+        Exec("update dragon_info set current_hp = 1, max_hp = 1, striking_power = 0" + Key());
+    }
+    void LoseFirstBattle(int answer)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+        ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+        WeakenParty();
+        SetGold(10000, 10000);
+        presenter.answer = answer;
+        ASSERT_NO_FATAL_FAILURE(StartStage(0));
+        ASSERT_TRUE(FramesUntil([&] { return CountSent(kPacketRestartAdventureStageReq) == 1; }, 4000))
+            << "mode " << Adventure().GetMode();
+        EXPECT_TRUE(Adventure().IsDefeat() == (answer == 0));
+    }
+};
+
+TEST_F(LostBattleTest, PayingFightsTheBattleAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(LoseFirstBattle(0));
+    EXPECT_EQ(LastSent<Msg::RestartAdventureStageReq>().restart, 1);
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() == cAdventureMode::kModeBattle; }, 600))
+        << "mode " << Adventure().GetMode();
+    EXPECT_EQ(player.GetPlayerInfo().gold, 5000);
+    EXPECT_EQ(session->GetUser()->GetPlayerInfo().gold, 5000);
+    EXPECT_FALSE(Adventure().Battle().IsFinished()) << "the battle plays again";
+}
+
+TEST_F(LostBattleTest, DecliningEndsTheRunAndReturnsToTheRegions)
+{
+    ASSERT_NO_FATAL_FAILURE(LoseFirstBattle(1));
+    EXPECT_EQ(LastSent<Msg::RestartAdventureStageReq>().restart, 0);
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList)) << "mode " << Adventure().GetMode();
+    EXPECT_EQ(player.GetPlayerInfo().gold, 10000) << "nothing was paid";
+    EXPECT_EQ(Count("user_adventure_stage_info" + Key() + " and is_in_progress = 1"), 0);
+    // The restart question named the price.
+    bool asked = false;
+    for (const std::u16string& text : presenter.shown) {
+        asked = asked || text.find(u"5,000") != std::u16string::npos;
+    }
+    EXPECT_TRUE(asked);
+}
+
+} // namespace
+} // namespace Lumra::TownTest

@@ -1,0 +1,57 @@
+// The world map on its road from the town, drawn by the GL renderer
+// off-screen in English and Japanese: the region list, a stage's list, the
+// strip of a stage under way, a battle and the stage's clear, written to PNG
+// beside the game directory for looking at.
+
+#include "client/adventure/tests/WorldMapFixture.h"
+#include "client/core/tests/GlScreenshotFixture.h"
+
+namespace Lumra::TownTest {
+namespace {
+
+using WorldMapScreenshotTest = TestKit::GlScreenshotTest<WorldMapRoadTest>;
+
+// Pixels that are not the clear colour: something was drawn there.
+std::size_t Lit(const std::vector<std::uint32_t>& pixels)
+{
+    return std::size_t(
+        std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFFu) != 0; }));
+}
+
+TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
+{
+    OpenWorldMap();
+    FramesUntil([] { return false; }, 30);
+    EXPECT_GT(Lit(Shoot("worldmap_regions")), std::size_t(TestKit::kShotWidth * TestKit::kShotHeight / 2));
+
+    ChooseRegion(0);
+    FramesUntil([] { return false; }, 30);
+    Shoot("worldmap_stages");
+
+    StartStage(0);
+    // Mid-battle: the first step of the outskirts is a battle.
+    FramesUntil([&] { return Adventure().Battle().GetState() == kBattlePlayback; }, 400);
+    FramesUntil([] { return false; }, 20);
+    Shoot("worldmap_battle");
+    ASSERT_TRUE(PlayBattle());
+
+    // The item box: its step revealed on the strip.
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
+    Click(Adventure().NextButton());
+    FramesUntil([&] { return !Adventure().IsWaiting() && !Adventure().IsScrolling(); });
+    FramesUntil([] { return false; }, 30);
+    Shoot("worldmap_step");
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
+
+    NextStep();
+    ASSERT_TRUE(PlayBattle());
+    NextStep();
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
+    FramesUntil([] { return false; }, 30);
+    Shoot("worldmap_cleared");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WorldMapScreenshotTest, ::testing::Values(2, 3));
+
+} // namespace
+} // namespace Lumra::TownTest
