@@ -7,8 +7,10 @@
 #include "app/StateGameClient.h"
 #include "framework/GameClock.h"
 #include "framework/GameRandom.h"
+#include "framework/LoadFailure.h"
 #include "framework/Log.h"
 #include "framework/SingleTone.h"
+#include "framework/Text.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
 #include "graphics/RenderTarget.h"
@@ -124,8 +126,13 @@ bool cTestApp::Init()
     GetClientSocket()->SetDisconnectCallback(&DisconnectCallback);
     GetClientSocket()->SetReceiveCallback(&cTestApp::Receive, this);
     m_clientStarted = true;
+    ClearLoadFailure();
     if (!m_client->Init(*this)) {
         m_failure = m_client->StartFailure();
+        // The shared boxes of every screen (the main bar) name their file too.
+        if (const LoadFailure& file = LastLoadFailure(); m_failure.empty() && !file.path.empty()) {
+            m_failure = ToUtf8(file.path) + " does not load (" + ToUtf8(file.reason) + ")";
+        }
         if (m_failure.empty()) {
             m_failure = "the game data does not load";
         }

@@ -466,7 +466,7 @@ TEST_F(TestAppTest, FailuresReleaseEverythingAndSayWhy)
     const Case cases[] = {
         {false, true, true, "the game window cannot be opened"},
         {true, false, true, "the game data does not load"},
-        {true, true, false, "the game databases in DB/ do not open"},
+        {true, true, false, "DB/brisale.db cannot be read (No such file or directory)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure);

@@ -7,9 +7,8 @@
 #include "client/pets/Pet.h"
 #include "client/pets/PetThumbnail.h"
 #include "framework/SingleTone.h"
-#include "graphics/NullShader.h"
 #include "graphics/RenderTarget.h"
-#include "graphics/Shader.h"
+#include "graphics/VertexBuffer.h"
 #include "framework/testkit/FakeClock.h"
 #include "framework/testkit/TempDir.h"
 #include "ui/UIManager.h"
@@ -280,27 +279,16 @@ TEST_F(PetThumbnailTest, AMultiSelectRowCarriesPicturesAtOffsetsAndImagesAboveTh
     EXPECT_TRUE(row.Images().empty());
 }
 
-// A shader whose technique fails while its renderer says so: every UI draw
-// then fails, as on a lost device.
-class cFailingShader final : public cNullShader {
-public:
-    explicit cFailingShader(const bool& fail) : m_fail(fail) {}
-    bool SetTechnique(int h) override { return !m_fail && cNullShader::SetTechnique(h); }
-
-private:
-    const bool& m_fail;
-};
-
 class cFailingDrawRenderer final : public cRecordingRenderer {
 public:
     using cRecordingRenderer::cRecordingRenderer;
-    bool CreateShader(const int kinds[3], cShader** out) override
+    // The puppet's quads (streamed from system memory) get no buffer while
+    // failDraws is set: the dragon's draw fails, the boxes are made as usual.
+    bool CreateVertexBuffer(cVertexBuffer** out, std::uint32_t stride, std::uint32_t count, std::uint32_t format,
+                            int memory) override
     {
-        if (out != nullptr && kinds != nullptr && kinds[0] == kShaderStageEffect) {
-            *out = new cFailingShader(failDraws);
-            return true;
-        }
-        return cRecordingRenderer::CreateShader(kinds, out);
+        return !(failDraws && memory == kBufferSystem) &&
+               cRecordingRenderer::CreateVertexBuffer(out, stride, count, format, memory);
     }
     bool SetSeparateAlphaBlend(bool on, int src, int dst, int srcAlpha, int dstAlpha) override
     {
