@@ -58,7 +58,8 @@ bool cInventoryView::Refill()
     if (!FillInventoryStand(player, m_stand)) {
         return false;
     }
-    m_stand.SetGold(player.GetPlayerInfo().gold);
+    m_gold = player.GetPlayerInfo().gold;
+    m_stand.SetGold(m_gold);
     m_stand.ShowPage(0);
     m_stand.ResetCellStates();
     // The new rows take their places in the list.
@@ -67,6 +68,13 @@ bool cInventoryView::Refill()
 
 bool cInventoryView::Update(const UIInputEvent*, int)
 {
+    // Gold that a reply changes while the bag is open (a claim, a purchase)
+    // shows at once.
+    const std::int32_t gold = cGameStateManager::Get()->Player().GetPlayerInfo().gold;
+    if (gold != m_gold) {
+        m_gold = gold;
+        m_stand.SetGold(gold);
+    }
     return m_stand.Update();
 }
 

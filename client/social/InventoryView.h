@@ -33,6 +33,7 @@ public:
 
 private:
     mutable cScrollDS m_stand;
+    std::int32_t m_gold = 0;
 };
 
 } // namespace Lumra

@@ -92,6 +92,8 @@ protected:
     {
         gl->SetClearColor(0, 0, 0, 0xff);
         EXPECT_TRUE(gl->BeginFrame());
+        // Windows (the bag's list) draw their contents first, as the game does.
+        cSingleTone<cUIManager>::GetInstance()->RenderWindows();
         EXPECT_TRUE(manager->Render());
         if (box != nullptr) {
             EXPECT_TRUE(box->Render());
