@@ -29,6 +29,13 @@ function(wyrm_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} wyrm_testkit GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE WYRM_GAME_DIR="${WYRM_GAME_DIR}"
                                              WYRM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # WYRM_UNITY_TESTS: test sources in batches of eight. Each file spends most
+  # of its compile time on the same headers (GoogleTest, the fixtures), so a
+  # batch costs little more than one file; but the files of a batch share
+  # their anonymous namespaces, so file-local names must not clash. A file
+  # can stay out: set_source_files_properties(<file> PROPERTIES
+  # SKIP_UNITY_BUILD_INCLUSION ON).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${WYRM_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   if(WYRM_SANITIZE)
     # The libraries the tests run are optimised (-O1); the test sources are
     # not: their assertion macros make -O1 cost twice the compile time, for
