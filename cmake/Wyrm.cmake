@@ -12,20 +12,49 @@ function(wyrm_library name)
   endif()
 endfunction()
 
-# wyrm_tests(<name> LABEL <label> SOURCES ... [DEPS ...] [ENV VAR=value ...])
-# One test program per library. Each GoogleTest suite becomes one CTest test
+# wyrm_tests(<name> LABEL <label> SOURCES ... [DEPS ...] [ENV VAR=value ...] [GL] [CONTENT])
+# One test program. Each GoogleTest suite becomes one CTest test
 # ("<name>.<Suite>", run with --gtest_filter=<Suite>.*) under the label: one
 # process per suite keeps thousands of cases quick on a small machine. The
 # suites are listed after every link, so a new suite needs no re-configure.
+# GL: the program draws through the GL back end off-screen (SDL's offscreen
+# driver, the UI shaders; Mesa's leaks suppressed). CONTENT: it reads the built
+# game directory.
 function(wyrm_tests name)
   if(NOT WYRM_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "GL;CONTENT" "LABEL" "SOURCES;DEPS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} wyrm_testkit GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE WYRM_GAME_DIR="${WYRM_GAME_DIR}"
                                              WYRM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # WYRM_UNITY_TESTS: test sources in batches of eight. Each file spends most
+  # of its compile time on the same headers (GoogleTest, the fixtures), so a
+  # batch costs little more than one file; but the files of a batch share
+  # their anonymous namespaces, so file-local names must not clash. A file
+  # can stay out: set_source_files_properties(<file> PROPERTIES
+  # SKIP_UNITY_BUILD_INCLUSION ON).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${WYRM_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  if(WYRM_SANITIZE)
+    # The libraries the tests run are optimised (-O1); the test sources are
+    # not: their assertion macros make -O1 cost twice the compile time, for
+    # little run time. Line tables are enough for the sanitizers' reports.
+    target_compile_options(${name} PRIVATE -O0 -g1)
+    # A sanitised position-independent program spends a second of CPU at
+    # every start applying two million relocations (AddressSanitizer's
+    # descriptions of the globals); ctest starts one per suite.
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
+  if(ARG_GL)
+    target_link_libraries(${name} PRIVATE wyrm_graphics_gl wyrm_gl_testkit wyrm_platform_sdl)
+    wyrm_allow_platform_link(${name})
+    add_dependencies(${name} wyrm_shaders)
+    list(APPEND ARG_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan_mesa.supp")
+  endif()
+  if(ARG_CONTENT)
+    add_dependencies(${name} wyrm_content)
+  endif()
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND}
@@ -46,4 +75,54 @@ function(wyrm_tests name)
     "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# wyrm_library_tests(<stem> LABEL <label> [DEPS ...] [ENV ...] [GL] [CONTENT] [EXCLUDE <regex> ...])
+# At most two test programs per library, from every .cpp under the folder's
+# tests/ (new files join on the next build, no CMake edit): <stem>_tests, and
+# <stem>_gl_tests for those in a folder whose name ends in "gl" (tests/gl/,
+# tests/mail_gl/), drawn by the GL back end off-screen. GL makes <stem>_tests
+# itself a GL program (the GL back end's own tests). Files whose path below
+# tests/ matches an EXCLUDE expression are left to programs of their own.
+# Fewer, larger programs: each link of a sanitised program costs far more
+# than compiling one more file into it.
+function(wyrm_library_tests stem)
+  if(NOT WYRM_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "GL;CONTENT" "LABEL" "DEPS;ENV;EXCLUDE" ${ARGN})
+  set(root ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${root}/*.cpp)
+  set(plain)
+  set(gl)
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH rel ${root} ${file})
+    set(skip FALSE)
+    foreach(pattern IN LISTS ARG_EXCLUDE)
+      if(rel MATCHES "${pattern}")
+        set(skip TRUE)
+      endif()
+    endforeach()
+    if(skip)
+      continue()
+    endif()
+    if(rel MATCHES "(^|/)[^/]*gl/")
+      list(APPEND gl ${file})
+    else()
+      list(APPEND plain ${file})
+    endif()
+  endforeach()
+  set(flags)
+  if(ARG_CONTENT)
+    list(APPEND flags CONTENT)
+  endif()
+  if(plain)
+    if(ARG_GL)
+      list(APPEND plain_flags GL)
+    endif()
+    wyrm_tests(${stem}_tests LABEL ${ARG_LABEL} SOURCES ${plain} DEPS ${ARG_DEPS} ENV ${ARG_ENV} ${flags} ${plain_flags})
+  endif()
+  if(gl)
+    wyrm_tests(${stem}_gl_tests LABEL ${ARG_LABEL} SOURCES ${gl} DEPS ${ARG_DEPS} ENV ${ARG_ENV} GL ${flags})
+  endif()
 endfunction()

@@ -2,13 +2,21 @@
 # and writes a CTest file with one test per suite (one process per suite).
 #   -D TEST_EXECUTABLE=... -D TEST_NAME=... -D TEST_LABEL=... -D TEST_DIR=...
 #   -D CTEST_FILE=... [-D TEST_ENV=...]
-execute_process(
-  COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
-  WORKING_DIRECTORY "${TEST_DIR}"
-  TIMEOUT 120
-  RESULT_VARIABLE result
-  OUTPUT_VARIABLE output
-  ERROR_VARIABLE errors)
+# A program just linked can still be held open for writing for a moment on a
+# busy machine ("Text file busy"): try again before failing the build.
+foreach(attempt RANGE 5)
+  execute_process(
+    COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+    WORKING_DIRECTORY "${TEST_DIR}"
+    TIMEOUT 120
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors)
+  if(result EQUAL 0 OR NOT "${result}${errors}" MATCHES "busy")
+    break()
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 2)
+endforeach()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${result}):\n${output}${errors}")
 endif()

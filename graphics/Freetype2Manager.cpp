@@ -8,7 +8,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <list>
+#include <mutex>
 
 namespace Lumra {
 
@@ -28,6 +32,52 @@ bool SetCharSize(FT_Face face, int32_t size, int32_t widthFactor, int32_t height
     const FT_F26Dot6 width = static_cast<FT_F26Dot6>(int64_t{size} * widthFactor);
     const FT_F26Dot6 height = static_cast<FT_F26Dot6>(int64_t{size} * heightFactor);
     return FT_Set_Char_Size(face, width, height, 96, 96) == 0;
+}
+
+// The bytes of the font files read last stay in memory: faces come and go
+// with the screens that use them (and with every test), and a Japanese face
+// is 16 MB to read again. A file whose size or time has changed is read anew.
+struct FontFile {
+    std::string path;
+    off_t size = 0;
+    struct timespec modified {};
+    std::shared_ptr<const char[]> bytes;
+    std::size_t length = 0;
+};
+constexpr std::size_t kKeptFontFiles = 6;
+
+bool ReadFontFile(const std::string& path, std::shared_ptr<const char[]>& bytes, std::size_t& length)
+{
+    static std::mutex lock;
+    static std::list<FontFile> kept; // most recently used first
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> guard(lock);
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->path == path) {
+            if (it->size == info.st_size && it->modified.tv_sec == info.st_mtim.tv_sec &&
+                it->modified.tv_nsec == info.st_mtim.tv_nsec) {
+                kept.splice(kept.begin(), kept, it);
+                bytes = it->bytes;
+                length = it->length;
+                return true;
+            }
+            kept.erase(it);
+            break;
+        }
+    }
+    std::unique_ptr<char[]> read;
+    if (!LoadFileToMemory(path, read, &length)) {
+        return false;
+    }
+    bytes = std::shared_ptr<const char[]>(std::move(read));
+    kept.push_front(FontFile{path, info.st_size, info.st_mtim, bytes, length});
+    if (kept.size() > kKeptFontFiles) {
+        kept.pop_back();
+    }
+    return true;
 }
 
 } // namespace
@@ -62,7 +112,7 @@ bool cFreetype2Manager::LoadFace(const std::string& path, int32_t size, FT_FaceR
     }
 
     FontFaceEntry entry;
-    if (!LoadFileToMemory(path, entry.bytes, &entry.length)) {
+    if (!ReadFontFile(path, entry.bytes, entry.length)) {
         ReportLoadFailure(u"cFreetype2Manager::LoadFace", path, u"the file is missing or cannot be read");
         return false;
     }

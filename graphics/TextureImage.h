@@ -3,7 +3,7 @@
 #include "framework/Root.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace Lumra {
 
@@ -30,12 +30,12 @@ protected:
 class cMemoryTextureImage : public cTextureImage {
 public:
     cMemoryTextureImage(std::uint32_t width, std::uint32_t height)
-        : cTextureImage(width, height), m_pixels(std::size_t(width) * height, 0)
+        : cTextureImage(width, height), m_pixels(new std::uint32_t[std::size_t(width) * height]())
     {
     }
     bool Lock(std::uint32_t** bits, std::uint32_t* pitch, eLock) override
     {
-        *bits = m_pixels.data();
+        *bits = m_pixels.get();
         if (pitch != nullptr) {
             *pitch = m_width * 4;
         }
@@ -44,7 +44,9 @@ public:
     bool Unlock() override { return true; }
 
 private:
-    std::vector<std::uint32_t> m_pixels;
+    // Zeroed in one memset: a fill loop over every pixel of every picture a
+    // test loads costs a sanitised, unoptimised build dearly.
+    std::unique_ptr<std::uint32_t[]> m_pixels;
 };
 
 } // namespace Lumra

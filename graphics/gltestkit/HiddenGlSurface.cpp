@@ -13,16 +13,35 @@ cHiddenGLWindow* SharedHiddenGlSurface(std::uint32_t width, std::uint32_t height
 {
     // Kept until the process ends: unloading Mesa's driver at exit would
     // hide where its own allocations came from.
-    static cHiddenGLWindow* surface = nullptr;
-    static bool tried = false;
+    struct Sized {
+        std::uint32_t width;
+        std::uint32_t height;
+        cHiddenGLWindow* surface;
+    };
+    static std::vector<Sized>* surfaces = new std::vector<Sized>;
+    static bool failed = false;
     static std::string reason;
-    if (!tried) {
-        tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        surface = new cHiddenGLWindow;
-        if (!surface->CreateHidden(width, height)) {
+    cHiddenGLWindow* surface = nullptr;
+    if (!failed) {
+        for (const Sized& sized : *surfaces) {
+            if (sized.width == width && sized.height == height) {
+                surface = sized.surface;
+            }
+        }
+        if (surface == nullptr) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            surface = new cHiddenGLWindow;
+            if (surface->CreateHidden(width, height)) {
+                surfaces->push_back({width, height, surface});
+            } else {
+                // No context at one size: none at any, and the tests skip.
+                reason = surface->Error();
+                delete surface;
+                surface = nullptr;
+                failed = surfaces->empty();
+            }
+        } else if (!surface->MakeCurrent()) {
             reason = surface->Error();
-            delete surface;
             surface = nullptr;
         }
     }

@@ -10,10 +10,11 @@ class cGLRenderer;
 
 namespace TestKit {
 
-// One hidden window on SDL's offscreen driver for the whole program: Mesa's
-// driver loads once and stays until exit. The first call makes it at the size
-// given; null, with the reason in `error`, where no GL 3.3 core context can be
-// made, so the caller can skip. `error` may be null.
+// One hidden window per size on SDL's offscreen driver for the whole program
+// (a test program holds screens of several sizes): Mesa's driver loads once
+// and stays until exit. The window of the size given is made current; null,
+// with the reason in `error`, where no GL 3.3 core context can be made, so the
+// caller can skip. `error` may be null.
 cHiddenGLWindow* SharedHiddenGlSurface(std::uint32_t width, std::uint32_t height, std::string* error);
 
 // The pixels of the renderer's current target, top-left `width` x `height`.
