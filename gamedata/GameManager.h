@@ -240,6 +240,9 @@ public:
     // Reads the stage table and every stage's script once; false (and an empty
     // table, so a later call tries again) when a script cannot be read.
     bool LoadAdventureStages();
+    // Forgets the scripts read, as a game started anew has none: the next
+    // adventure request reads them again.
+    void UnloadAdventureStages() { m_adventureStages.clear(); }
     bool GetAdventureStageIndex(std::uint16_t regionId, std::uint16_t stageId, std::size_t& index) const;
     bool GetAdventureStageName(std::uint16_t regionId, std::uint16_t stageId, std::u16string& out) const;
     bool GetAdventureStageLevel(std::uint16_t regionId, std::uint16_t stageId, std::uint32_t& out) const;

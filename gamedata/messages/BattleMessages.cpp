@@ -16,17 +16,12 @@ bool GetBattleCmdReq::Write(cStdPacket& packet) const
 bool GetBattleCmdReq::Read(cStdPacket& packet)
 {
     *this = {};
-    // Whatever the body leaves out stays 0.
-    if (packet.Remaining() >= 4) {
-        packet.ReadU32(region_id);
-    }
-    if (packet.Remaining() >= 4) {
-        packet.ReadU32(kind);
-    }
-    if (kind == kBattleStage && packet.Remaining() >= 2) {
+    packet.ReadU32(region_id).ReadU32(kind);
+    // Only a stage battle names its stage.
+    if (!packet.IsUnderflowed() && kind == kBattleStage) {
         packet.ReadU16(stage_id);
     }
-    return true;
+    return !packet.IsUnderflowed();
 }
 
 void WriteBattleEntry(cStdPacket& packet, const BattleMonsterEntry& e)

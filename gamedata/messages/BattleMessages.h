@@ -17,8 +17,7 @@ namespace Lumra::Msg {
 inline constexpr std::uint32_t kBattleHunt = 1;
 inline constexpr std::uint32_t kBattleStage = 2;
 
-// Region, kind and, for a stage battle, the stage. Values the body leaves out
-// read as 0.
+// Region, kind and, for a stage battle, the stage.
 struct GetBattleCmdReq {
     static constexpr std::uint16_t kId = kPacketGetBattleCmdReq;
     std::uint32_t region_id = 0;

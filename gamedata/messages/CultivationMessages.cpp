@@ -13,10 +13,7 @@ bool GetCultivationReq::Write(cStdPacket& packet) const
 bool GetCultivationReq::Read(cStdPacket& packet)
 {
     wait = 0;
-    packet.ReadU32(plot_id);
-    if (!packet.IsUnderflowed() && packet.Remaining() > 0) {
-        packet.ReadU8(wait);
-    }
+    packet.ReadU32(plot_id).ReadU8(wait);
     return !packet.IsUnderflowed();
 }
 

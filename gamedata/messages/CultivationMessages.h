@@ -13,7 +13,6 @@ struct GetCultivationReq {
     static constexpr std::uint16_t kId = kPacketGetCultivationReq;
     std::uint32_t plot_id = 0;
     // 0: harvest at once for gold; else harvest because the time is over.
-    // May be left off the body, which reads as 0.
     std::uint8_t wait = 0;
 
     bool Write(cStdPacket& packet) const;

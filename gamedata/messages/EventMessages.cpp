@@ -11,11 +11,13 @@ bool EventPopupYesNoReq::Write(cStdPacket& packet) const
 bool EventPopupYesNoReq::Read(cStdPacket& packet)
 {
     answer = -1;
-    packet.ReadU8(result).ReadU32(event_id);
-    if (!packet.IsUnderflowed() && packet.Remaining() >= 4) {
-        packet.ReadU32(answer);
+    std::uint32_t raw = 0;
+    packet.ReadU8(result).ReadU32(event_id).ReadU32(raw);
+    if (packet.IsUnderflowed()) {
+        return false;
     }
-    return !packet.IsUnderflowed();
+    answer = static_cast<std::int32_t>(raw);
+    return true;
 }
 
 bool EventValueParams::Write(cStdPacket& packet) const

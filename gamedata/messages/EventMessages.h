@@ -43,8 +43,7 @@ using EventCharExpReq = EventAnswer<kPacketEventCharExpReq>;
 using EventMoneyReq = EventAnswer<kPacketEventMoneyReq>;
 using EventCheckActionReq = EventAnswer<kPacketEventCheckActionReq>;
 
-// The answer to a yes/no popup: 0 yes, 1 no. A body without the answer reads
-// as -1, which the server refuses.
+// The answer to a yes/no popup: 0 yes, 1 no.
 struct EventPopupYesNoReq {
     static constexpr std::uint16_t kId = kPacketEventYesNoPopupReq;
     std::uint8_t result = 1;

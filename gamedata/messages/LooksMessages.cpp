@@ -11,20 +11,6 @@ void ReadOptional(cStdPacket& packet, std::uint8_t& v)
     }
 }
 
-void ReadOptional(cStdPacket& packet, std::uint16_t& v)
-{
-    if (!packet.IsUnderflowed() && packet.Remaining() >= sizeof v) {
-        packet.ReadU16(v);
-    }
-}
-
-void ReadOptional(cStdPacket& packet, std::uint32_t& v)
-{
-    if (!packet.IsUnderflowed() && packet.Remaining() >= sizeof v) {
-        packet.ReadU32(v);
-    }
-}
-
 bool EnhanceItemReq::Write(cStdPacket& packet) const
 {
     packet.WriteU32(item_id).WriteU32(slot_idx).WriteU32(inven_idx).WriteU32(material_id).WriteU32(material_count);
@@ -34,9 +20,7 @@ bool EnhanceItemReq::Write(cStdPacket& packet) const
 bool EnhanceItemReq::Read(cStdPacket& packet)
 {
     *this = {};
-    for (std::uint32_t* field : {&item_id, &slot_idx, &inven_idx, &material_id, &material_count}) {
-        ReadOptional(packet, *field);
-    }
+    packet.ReadU32(item_id).ReadU32(slot_idx).ReadU32(inven_idx).ReadU32(material_id).ReadU32(material_count);
     return !packet.IsUnderflowed();
 }
 
@@ -77,11 +61,12 @@ bool SetAssistantCostumeReq::Write(cStdPacket& packet) const
 bool SetAssistantCostumeReq::Read(cStdPacket& packet)
 {
     *this = {};
-    ReadOptional(packet, assistant_id);
-    ReadOptional(packet, take_off);
-    for (std::uint32_t* field : {&item_id, &slot_idx, &inven_idx, &attribute}) {
-        ReadOptional(packet, *field);
-    }
+    packet.ReadU8(assistant_id)
+        .ReadU8(take_off)
+        .ReadU32(item_id)
+        .ReadU32(slot_idx)
+        .ReadU32(inven_idx)
+        .ReadU32(attribute);
     return !packet.IsUnderflowed();
 }
 
@@ -104,11 +89,8 @@ bool DyeCostumeReq::Write(cStdPacket& packet) const
 bool DyeCostumeReq::Read(cStdPacket& packet)
 {
     *this = {};
-    ReadOptional(packet, list_index);
-    if (!packet.IsUnderflowed() && packet.Remaining() >= InvenSlot::kWireSize) {
-        ReadWire(packet, item);
-    }
-    return !packet.IsUnderflowed();
+    packet.ReadU32(list_index);
+    return !packet.IsUnderflowed() && ReadWire(packet, item);
 }
 
 bool DyeCostumeAns::Write(cStdPacket& packet) const
@@ -143,9 +125,7 @@ bool DyeHairReq::Write(cStdPacket& packet) const
 bool DyeHairReq::Read(cStdPacket& packet)
 {
     *this = {};
-    ReadOptional(packet, char_id);
-    ReadOptional(packet, hair_id);
-    ReadOptional(packet, list_index);
+    packet.ReadU32(char_id).ReadU16(hair_id).ReadU32(list_index);
     return !packet.IsUnderflowed();
 }
 
@@ -174,8 +154,7 @@ bool ChangingHairstyleReq::Write(cStdPacket& packet) const
 bool ChangingHairstyleReq::Read(cStdPacket& packet)
 {
     *this = {};
-    ReadOptional(packet, char_id);
-    ReadOptional(packet, list_index);
+    packet.ReadU32(char_id).ReadU32(list_index);
     return !packet.IsUnderflowed();
 }
 

@@ -8,15 +8,11 @@
 #include <vector>
 
 // Item enhancement, and the assistant's costume, dyes and hairstyle.
-// Requests read each field only when its bytes are in the body; a missing
-// field stays 0 and the handler judges it.
 namespace Lumra::Msg {
 
-// Reads a 16- or 32-bit field when the body still holds it; leaves it as it is
-// otherwise, without marking the packet.
+// Reads a byte that a reply may end without; leaves it as it is otherwise,
+// without marking the packet.
 void ReadOptional(cStdPacket& packet, std::uint8_t& v);
-void ReadOptional(cStdPacket& packet, std::uint16_t& v);
-void ReadOptional(cStdPacket& packet, std::uint32_t& v);
 
 struct EnhanceItemReq {
     static constexpr std::uint16_t kId = kPacketEnhanceItemReq;

@@ -27,9 +27,7 @@ bool SendMailReq::Read(cStdPacket& packet)
     if (packet.IsUnderflowed() || !ReadInventory(packet, items)) {
         return false;
     }
-    if (packet.Remaining() > 0) {
-        packet.ReadU32(gold);
-    }
+    packet.ReadU32(gold);
     return !packet.IsUnderflowed();
 }
 

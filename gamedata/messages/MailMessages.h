@@ -14,7 +14,7 @@ struct SendMailReq {
     static constexpr std::uint16_t kId = kPacketSendMailReq;
     std::u16string receiver;      // character name, as typed
     std::vector<InvenSlot> items; // item id, count and position are used
-    std::int32_t gold = 0;        // may be left off the body, which reads as 0
+    std::int32_t gold = 0;
 
     bool Write(cStdPacket& packet) const;
     bool Read(cStdPacket& packet);

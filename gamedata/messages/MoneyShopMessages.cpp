@@ -2,7 +2,6 @@
 
 #include "gamedata/CharacterWire.h"
 #include "gamedata/DragonRecord.h"
-#include "gamedata/messages/LooksMessages.h"
 
 namespace Lumra::Msg {
 
@@ -19,10 +18,10 @@ bool WriteU32Field(cStdPacket& packet, std::uint32_t v)
     return !packet.IsOverflowed();
 }
 
-bool ReadOptionalU32(cStdPacket& packet, std::uint32_t& v)
+bool ReadU32Field(cStdPacket& packet, std::uint32_t& v)
 {
     v = 0;
-    ReadOptional(packet, v);
+    packet.ReadU32(v);
     return !packet.IsUnderflowed();
 }
 
@@ -37,7 +36,7 @@ bool AdoptionEggReq::Write(cStdPacket& packet) const
 bool AdoptionEggReq::Read(cStdPacket& packet)
 {
     pet_type = 0;
-    ReadOptional(packet, pet_type);
+    packet.ReadU16(pet_type);
     return !packet.IsUnderflowed();
 }
 
@@ -60,7 +59,7 @@ bool BuyHabitatReq::Write(cStdPacket& packet) const
 }
 bool BuyHabitatReq::Read(cStdPacket& packet)
 {
-    return ReadOptionalU32(packet, habitat_kind);
+    return ReadU32Field(packet, habitat_kind);
 }
 
 bool BuyHabitatAns::Write(cStdPacket& packet) const
@@ -84,7 +83,7 @@ bool DragonHabitatAdditionReq::Write(cStdPacket& packet) const
 }
 bool DragonHabitatAdditionReq::Read(cStdPacket& packet)
 {
-    return ReadOptionalU32(packet, habitat_id);
+    return ReadU32Field(packet, habitat_id);
 }
 
 bool DragonHabitatAdditionAns::Write(cStdPacket& packet) const
@@ -105,7 +104,7 @@ bool CashPurchaseReq::Write(cStdPacket& packet) const
 }
 bool CashPurchaseReq::Read(cStdPacket& packet)
 {
-    return ReadOptionalU32(packet, shop_id);
+    return ReadU32Field(packet, shop_id);
 }
 
 bool CashPurchaseAns::Write(cStdPacket& packet) const
@@ -125,7 +124,7 @@ bool CashExchangeReq::Write(cStdPacket& packet) const
 }
 bool CashExchangeReq::Read(cStdPacket& packet)
 {
-    return ReadOptionalU32(packet, shop_id);
+    return ReadU32Field(packet, shop_id);
 }
 
 bool CashExchangeAns::Write(cStdPacket& packet) const
@@ -146,7 +145,7 @@ bool DrawALotteryReq::Write(cStdPacket& packet) const
 }
 bool DrawALotteryReq::Read(cStdPacket& packet)
 {
-    return ReadOptionalU32(packet, mode);
+    return ReadU32Field(packet, mode);
 }
 
 LotteryPrize LotteryPrizeOf(std::uint32_t mode)

@@ -76,8 +76,8 @@ TEST(BattleMessages, RoundTrips)
     enemyBorrowed.units_a[1].pet_type = 0;
     enemyBorrowed.units_a[1].genome = {};
     RunCases({
-        RoundTrip("hunt", Msg::GetBattleCmdReq{2, Msg::kBattleHunt, 0}, 8),
-        RoundTrip("stage", Msg::GetBattleCmdReq{2, Msg::kBattleStage, 5}, 10),
+        RoundTrip("hunt", Msg::GetBattleCmdReq{2, Msg::kBattleHunt, 0}),
+        RoundTrip("stage", Msg::GetBattleCmdReq{2, Msg::kBattleStage, 5}),
         RoundTrip("block of every form", Ans(EveryForm(0))),
         RoundTrip("restarted block", Ans(EveryForm(1))),
         RoundTrip("without the assistant", Ans(noAssistant)),
@@ -98,20 +98,22 @@ TEST(BattleMessages, EntryIsFortyEightBytesInItsOrder)
     EXPECT_EQ(body[44], 2);
 }
 
-TEST(BattleMessages, RequestValuesLeftOutReadAsZero)
+TEST(BattleMessages, RequestValuesLeftOutAreRefused)
 {
-    struct Row {
-        std::vector<std::uint8_t> body;
-        Msg::GetBattleCmdReq expected;
-    };
-    for (const Row& row : {Row{{}, {}}, Row{{3, 0, 0, 0}, {3, 0, 0}}, Row{{3, 0, 0, 0, 2, 0, 0, 0}, {3, 2, 0}},
-                           Row{{3, 0, 0, 0, 1, 0, 0, 0, 9, 0}, {3, 1, 0}}}) {
-        cStdPacket p = PacketWithBody(Msg::GetBattleCmdReq::kId, row.body);
+    // Region and kind always; the stage only for a stage battle (a hunt's
+    // extra bytes are left unread).
+    using Bytes = std::vector<std::uint8_t>;
+    for (const Bytes& body :
+         {Bytes{}, Bytes{3, 0, 0, 0}, Bytes{3, 0, 0, 0, 2, 0, 0, 0}, Bytes{3, 0, 0, 0, 2, 0, 0, 0, 9}}) {
+        cStdPacket p = PacketWithBody(Msg::GetBattleCmdReq::kId, body);
         Msg::GetBattleCmdReq got;
-        EXPECT_TRUE(got.Read(p));
-        EXPECT_FALSE(p.IsUnderflowed());
-        EXPECT_EQ(got, row.expected);
+        EXPECT_FALSE(got.Read(p)) << body.size();
+        EXPECT_TRUE(p.IsUnderflowed());
     }
+    cStdPacket hunt = PacketWithBody(Msg::GetBattleCmdReq::kId, {3, 0, 0, 0, 1, 0, 0, 0, 9, 0});
+    Msg::GetBattleCmdReq got;
+    EXPECT_TRUE(got.Read(hunt));
+    EXPECT_EQ(got, (Msg::GetBattleCmdReq{3, 1, 0}));
 }
 
 } // namespace

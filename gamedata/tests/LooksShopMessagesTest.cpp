@@ -1,5 +1,5 @@
-// Enhancement, looks, shop and lottery messages written and read back; requests may be cut
-// short and read the missing fields as zero.
+// Enhancement, looks, shop and lottery messages written and read back; a request
+// cut short is refused, never read with its missing fields as zero.
 #include "gamedata/messages/LooksMessages.h"
 #include "gamedata/messages/MoneyShopMessages.h"
 #include "gamedata/testkit/MessageTestKit.h"
@@ -28,17 +28,17 @@ TEST(LooksMessages, RoundTrip)
     status.max_hp = -2;
     const std::vector<InvenSlot> inventory{Item(1, 1), Item(0, 0), Item(173, 99)};
     RunCases({
-        RoundTrip("enhance", Msg::EnhanceItemReq{1, 2, 3, 173, 4}, 20),
+        RoundTrip("enhance", Msg::EnhanceItemReq{1, 2, 3, 173, 4}),
         RoundTrip("enhanced", Msg::EnhanceItemAns{1, inventory, 0}),
         RoundTrip("failed, destroyed", Msg::EnhanceItemAns{0, inventory, 1}),
         RoundTrip("failed, kept", Msg::EnhanceItemAns{0, {}, 0}),
-        RoundTrip("wear", Msg::SetAssistantCostumeReq{1, 0, 14, 0, 3, 1}, 18),
+        RoundTrip("wear", Msg::SetAssistantCostumeReq{1, 0, 14, 0, 3, 1}),
         RoundTrip("worn", Msg::SetAssistantCostumeAns{status}),
-        RoundTrip("dye costume", Msg::DyeCostumeReq{6, Item(14, 1)}, 24),
+        RoundTrip("dye costume", Msg::DyeCostumeReq{6, Item(14, 1)}),
         RoundTrip("dyed costume", Msg::DyeCostumeAns{inventory, -5, std::vector<CostumeSlot>(9, Worn(14)), 0xFF00FF00}),
-        RoundTrip("dye hair", Msg::DyeHairReq{1, 2, 3}, 10),
+        RoundTrip("dye hair", Msg::DyeHairReq{1, 2, 3}),
         RoundTrip("dyed hair", Msg::DyeHairAns{inventory, 50, 0xFFFFFFFF}),
-        RoundTrip("hairstyle", Msg::ChangingHairstyleReq{1, 4}, 8),
+        RoundTrip("hairstyle", Msg::ChangingHairstyleReq{1, 4}),
         RoundTrip("new hairstyle", Msg::ChangingHairstyleAns{inventory, 50, 3}),
         CountTooLarge("enhanced inventory", Msg::EnhanceItemAns{1, inventory, 0}, 1),
         CountTooLarge("dyed costume inventory", Msg::DyeCostumeAns{inventory, 1, {Worn(1)}, 2}, 0),
@@ -46,24 +46,19 @@ TEST(LooksMessages, RoundTrip)
     });
 }
 
-TEST(LooksMessages, ShortRequestsReadMissingFieldsAsZero)
+TEST(LooksMessages, TornRequestsAreRefused)
 {
-    // Each field present only when whole; a torn field reads as 0, not short.
+    // A torn field marks the body short.
     cStdPacket hair = PacketWithBody(kPacketDyeHairReq, {5, 0, 0, 0, 9, 0, 1, 2});
     Msg::DyeHairReq dye{7, 7, 7};
-    EXPECT_TRUE(dye.Read(hair));
-    EXPECT_EQ(dye, (Msg::DyeHairReq{5, 9, 0}));
+    EXPECT_FALSE(dye.Read(hair));
+    EXPECT_TRUE(hair.IsUnderflowed());
 
-    // The costume record is taken whole or not at all.
+    // The costume record is taken whole or the body is short.
     cStdPacket costume = PacketWithBody(kPacketDyeCostumeReq, {2, 0, 0, 0, 14, 0, 0, 0});
     Msg::DyeCostumeReq dyeCostume;
-    EXPECT_TRUE(dyeCostume.Read(costume));
-    EXPECT_EQ(dyeCostume, (Msg::DyeCostumeReq{2, InvenSlot{}}));
-
-    cStdPacket wear = PacketWithBody(kPacketSetAssistantCostumeReq, {1, 0, 14, 0, 0, 0});
-    Msg::SetAssistantCostumeReq req;
-    EXPECT_TRUE(req.Read(wear));
-    EXPECT_EQ(req, (Msg::SetAssistantCostumeReq{1, 0, 14, 0, 0, 0}));
+    EXPECT_FALSE(dyeCostume.Read(costume));
+    EXPECT_TRUE(costume.IsUnderflowed());
 }
 
 DragonInfo Dragon()
@@ -105,17 +100,17 @@ TEST(MoneyShopMessages, RoundTrip)
     egg.hair_id = 0;
     egg.dragon = Dragon();
     RunCases({
-        RoundTrip("adopt", Msg::AdoptionEggReq{7}, 2),
+        RoundTrip("adopt", Msg::AdoptionEggReq{7}),
         RoundTrip("adopted", Msg::AdoptionEggAns{10, 20, Dragon()}),
-        RoundTrip("buy habitat", Msg::BuyHabitatReq{2}, 4),
+        RoundTrip("buy habitat", Msg::BuyHabitatReq{2}),
         RoundTrip("bought habitat", Msg::BuyHabitatAns{1, 2, habitats}),
-        RoundTrip("enlarge", Msg::DragonHabitatAdditionReq{1}, 4),
+        RoundTrip("enlarge", Msg::DragonHabitatAdditionReq{1}),
         RoundTrip("enlarged", Msg::DragonHabitatAdditionAns{1, 2, habitats[1]}),
-        RoundTrip("cash shop", Msg::CashPurchaseReq{1}, 4),
+        RoundTrip("cash shop", Msg::CashPurchaseReq{1}),
         RoundTrip("cash balance", Msg::CashPurchaseAns{-7}),
-        RoundTrip("gold shop", Msg::CashExchangeReq{1}, 4),
+        RoundTrip("gold shop", Msg::CashExchangeReq{1}),
         RoundTrip("gold bought", Msg::CashExchangeAns{10000, 3}),
-        RoundTrip("lottery", Msg::DrawALotteryReq{2}, 4),
+        RoundTrip("lottery", Msg::DrawALotteryReq{2}),
         RoundTrip("hair prize", LotteryAnsOf<1>(hair)),
         RoundTrip("costume prize", LotteryAnsOf<3>(costume)),
         RoundTrip("egg prize", LotteryAnsOf<4>(egg)),

@@ -40,8 +40,8 @@ Msg::MailEntry Mail(std::uint64_t id, std::u16string sender, std::vector<std::ui
 TEST(MailMessages, RoundTrip)
 {
     RunCases({
-        RoundTrip("send", Msg::SendMailReq{u"O'Hara \"\\", {Item(1, 2), Item(101, 9)}, 500}, 4),
-        RoundTrip("send gold only", Msg::SendMailReq{u"Bea", {}, 20}, 4),
+        RoundTrip("send", Msg::SendMailReq{u"O'Hara \"\\", {Item(1, 2), Item(101, 9)}, 500}),
+        RoundTrip("send gold only", Msg::SendMailReq{u"Bea", {}, 20}),
         CountTooLarge("send count", Msg::SendMailReq{u"Bea", {Item(1, 2)}, 20}, 8),
         RoundTrip("send answer", Msg::SendMailAns{{Item(1, 1), Item(0, 0)}, -2}),
         RoundTrip("read", Msg::ReadMailBoxReq{2, 5, 24, 50}),

@@ -42,14 +42,14 @@ struct cNewCharacter {
         std::u16string sql;
         cSQLStatement st;
         bool applied = false;
-        // Two days back: the day turns at 4 a.m., so a keeper made between
-        // midnight and 4 a.m. still finds the first day's reward waiting.
+        // The last claim a day back: the first daily reward is due at once,
+        // or from 4 a.m. for a keeper made after midnight.
         return Format(sql,
                       u"insert into pc_info (user_id,server_num,char_slot_num,char_name,inven_slot_cnt,gold,"
                       u"self_introduction,inven_space_cnt,token,sel_deck_id,connect_hours,attendance) "
                       u"values(%u,%u,%u,?1,%u,%d,?2,%u,%d,%u,%s,0);",
                       key.user_id, key.server_num, key.char_slot_num, 3u, 10000, 48u, 0, 0u,
-                      u"datetime(datetime('now', 'localtime'), '-2 Day')") &&
+                      u"datetime(datetime('now', 'localtime'), '-1 Day')") &&
                Prepare(sql, st) && st.Bind(1, name) && st.Bind(2, std::u16string_view(u"Hello")) &&
                RunChange(st, applied) && applied;
     }

@@ -52,8 +52,18 @@ bool cBrisaleSession::Release()
     return true;
 }
 
+void cBrisaleSession::ForgetReleasedUser()
+{
+    if (m_user != nullptr && m_userLifetime.expired()) {
+        GetLog()->Write(kLogWarn, u"cBrisaleSession, the user of account %u was released before its session",
+                        m_accountId);
+        m_user = nullptr;
+    }
+}
+
 bool cBrisaleSession::DetachUser()
 {
+    ForgetReleasedUser();
     if (m_user == nullptr) {
         return true;
     }
@@ -65,6 +75,7 @@ bool cBrisaleSession::DetachUser()
     // The user manager owns the user; taken out of its list, it goes here.
     const std::unique_ptr<cBrisaleUser> owned = GetUserManager()->TakeUser(m_user->GetUserId());
     m_user = nullptr;
+    m_userLifetime.reset();
     return true;
 }
 
@@ -75,12 +86,14 @@ bool cBrisaleSession::AttachUser(std::uint32_t accountId, cBrisaleUser* user)
     }
     m_accountId = accountId;
     m_user = user;
+    m_userLifetime = user != nullptr ? user->Lifetime() : std::weak_ptr<const void>();
     return true;
 }
 
 cServerEventManager* cBrisaleSession::GetEventManager() const
 {
-    return m_user != nullptr ? dynamic_cast<cServerEventManager*>(m_user->GetEventManager()) : nullptr;
+    cBrisaleUser* user = GetUser();
+    return user != nullptr ? dynamic_cast<cServerEventManager*>(user->GetEventManager()) : nullptr;
 }
 
 DB::CharacterKey cBrisaleSession::UserKey() const
@@ -94,6 +107,7 @@ bool cBrisaleSession::OnPacket(cStdPacket& packet)
     if (route == nullptr) {
         return false;
     }
+    ForgetReleasedUser();
     if (m_user == nullptr && (route->flags & kRouteWithoutUser) == 0) {
         // Sent before login: nothing to work on.
         if ((route->flags & kRouteDropWithoutUser) == 0) {

@@ -3,6 +3,7 @@
 #include "framework/VirtualNetwork.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace Lumra {
@@ -37,7 +38,8 @@ public:
 
     bool IsConnected() const { return m_connected; }
     std::uint32_t GetAccountId() const { return m_accountId; }
-    cBrisaleUser* GetUser() const { return m_user; }
+    // Null once the user manager has let the user go.
+    cBrisaleUser* GetUser() const { return m_userLifetime.expired() ? nullptr : m_user; }
     // Login: the account and the user object the user manager returned for it.
     // An earlier user of another account is detached and deleted first, so it
     // neither updates nor pushes to this session any more; false (nothing
@@ -202,9 +204,13 @@ public:
 
 private:
     bool GiveUpStage(std::uint16_t region, std::uint16_t stageId);
+    // Drops, untouched, a user the user manager deleted while this session
+    // held it (users are released apart from their sessions, at shutdown too).
+    void ForgetReleasedUser();
 
     std::uint32_t m_accountId = 0;
     cBrisaleUser* m_user = nullptr;
+    std::weak_ptr<const void> m_userLifetime;
     bool m_connected = false;
 };
 

@@ -39,7 +39,6 @@ bool FindPlot(const cBrisaleUser& user, std::uint32_t plotId, CultivationState& 
 
 bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
 {
-    // The wait flag may be left off: harvesting at once.
     Msg::GetCultivationReq body;
     if (!ReadRequest(request, body)) {
         return false;

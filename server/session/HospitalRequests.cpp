@@ -83,6 +83,13 @@ bool cBrisaleSession::SetHospitalizationReq(cStdPacket& request)
     if (health == 0) {
         return Fail(request, eBRPE_WRONG_STATE);
     }
+    // One stay at a time: a patient already in hospital keeps its one cure.
+    CureState stay;
+    std::vector<CureState> assistantStays;
+    m_user->GetCureStateList(0, assistantStays);
+    if (dragon ? m_user->GetDragonCureState(body.dragon_id, stay) : !assistantStays.empty()) {
+        return Fail(request, eBRPE_WRONG_STATE);
+    }
     const cPatientMemory memory(*m_user, dragon, body.dragon_id);
     const bool admitted = InOneTransaction(memory, [&] {
         return dragon ? m_user->SetDragonHospitalization(body.dragon_id) : m_user->SetAssistantHospitalization();

@@ -203,9 +203,11 @@ bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request)
     if (!DB::AdventureStageIsInProgress(userId, server, slot, region, body.stage_id, running) || !running) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
+    // The stage scripts are read on the first adventure request, which this
+    // may be (a game started again in the middle of a stage).
     std::vector<std::int32_t> steps;
     std::int32_t step = 0;
-    if (!game->GetAdventureStageStep(region, body.stage_id, steps) ||
+    if (!game->LoadAdventureStages() || !game->GetAdventureStageStep(region, body.stage_id, steps) ||
         !DB::GetAdventureStageStep(userId, server, slot, region, body.stage_id, step) ||
         step >= static_cast<std::int64_t>(steps.size())) {
         return Fail(request, eBRPE_PROCESS_ERROR);

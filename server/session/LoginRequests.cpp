@@ -80,11 +80,13 @@ bool cBrisaleSession::CheckUserInfoReq(cStdPacket& packet)
 {
     cStdPacket reply = BeginReply(packet);
     Msg::CheckUserInfoReq body;
-    const bool read = body.Read(packet);
+    if (!ReadRequest(packet, body)) {
+        return false;
+    }
     const std::u16string& name = body.name;
     const std::u16string& password = body.password;
     // No account can carry a name that does not fit or that escaping changes.
-    if (!read || name.empty() || name.size() > kMaxNameLength || password.size() > kMaxPasswordLength ||
+    if (name.empty() || name.size() > kMaxNameLength || password.size() > kMaxPasswordLength ||
         !EscapeKeepsText(name)) {
         return Fail(packet, eBRPE_NOT_FOUND);
     }

@@ -24,11 +24,13 @@ constexpr std::uint32_t kMaxStandingPosts = 5;
 constexpr std::size_t kMaxTitle = 32;
 constexpr std::size_t kMaxDescription = 512;
 
-// Texts are bound, so any characters may stand in them; only their lengths
-// are limited.
+// Texts are bound, so the description may hold any characters and only its
+// length is limited; the title is refused, as names are, when it holds a
+// character the database escaping rewrites (line breaks, 0x1A).
 bool TextsAllowed(const std::u16string& title, const std::u16string& description)
 {
-    return !title.empty() && title.size() <= kMaxTitle && !description.empty() && description.size() <= kMaxDescription;
+    return !title.empty() && title.size() <= kMaxTitle && cBrisaleSession::IsPlainName(title) && !description.empty() &&
+           description.size() <= kMaxDescription;
 }
 
 Msg::SaleBoardEntry ToEntry(DB::SaleBoardPost& post)

@@ -49,6 +49,9 @@ public:
 
     std::uint32_t GetUserId() const { return m_userInfo.id; }
     cSession* GetSession() const { return m_session; }
+    // Expires when this object is deleted, so that a session still holding it
+    // learns that the user manager let it go without touching it.
+    std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
     cUserEvents* GetEventManager() const { return m_events.get(); }
     // Per-frame update switch, driven by the character-load requests.
     void SetUpdate(std::uint8_t on) { m_update = on; }
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<cBattleCmd> m_battleCmd;
     std::uint8_t m_update = 0;
     std::vector<CostumeSlot> m_costumes;
+    std::shared_ptr<const void> m_lifetime = std::make_shared<char>(0);
 };
 
 } // namespace Lumra

@@ -360,12 +360,14 @@ bool cServerEventManager::GetEventListReq(cStdPacket& packet)
 {
     Msg::GetEventListReq body;
     Msg::GetEventListAns answer;
-    const bool ok = body.Read(packet) && m_user != nullptr &&
+    const bool read = body.Read(packet);
+    const bool ok = read && m_user != nullptr &&
                     GetTalkEventNameList(m_user->GetAccountID(), m_user->GetUserData().GetServerNum(),
                                          m_user->GetUserData().GetSlotNum(), body.town_character_id, answer.entries);
     cStdPacket reply(Msg::GetEventListAns::kId);
     if (!ok) {
-        Msg::ReplyHead{0, eBRPE_PROCESS_ERROR}.Write(reply);
+        // A short body is an invalid value, as for every request.
+        Msg::ReplyHead{0, read ? std::uint32_t{eBRPE_PROCESS_ERROR} : std::uint32_t{eBRPE_INVALID_VALUE}}.Write(reply);
         if (m_user) {
             m_user->SetUpdate(true);
         }

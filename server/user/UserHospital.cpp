@@ -37,6 +37,9 @@ bool cBrisaleUser::SetAssistantHospitalization()
     if (m_assistant.health == 0) {
         return UserFail(u"SetAssistantHospitalization", u"healthy");
     }
+    if (!m_assistantCures.empty()) {
+        return UserFail(u"SetAssistantHospitalization", u"already in hospital");
+    }
     bool applied = false;
     if (!DB::ExecuteChange(applied,
                            u"insert into assistant_cure_state (user_id,pc_server_num,pc_char_slot_num,"
@@ -66,6 +69,10 @@ bool cBrisaleUser::SetDragonHospitalization(std::uint32_t dragonId)
     }
     if (health == 0) {
         return UserFail(u"SetDragonHospitalization", u"healthy");
+    }
+    CureState stay;
+    if (GetDragonCureState(dragonId, stay)) {
+        return UserFail(u"SetDragonHospitalization", u"already in hospital");
     }
     bool applied = false;
     if (!DB::ExecuteChange(applied,

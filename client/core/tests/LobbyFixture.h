@@ -154,10 +154,13 @@ protected:
         return result;
     }
 
-    // A character in slot 0, made before the lobby runs.
+    // A character in slot 0, made before the lobby runs. Its last daily claim
+    // is put two days back: a keeper made between midnight and 4 a.m. would
+    // otherwise find no reward waiting, and the tests would follow the clock.
     void MakeCharacter(const std::u16string& name)
     {
         ASSERT_EQ(Exchange(MessagePacket(Msg::CreatePCSlotReq{account, 0, 0, name})), kReplySuccess);
+        Exec("update pc_info set connect_hours = datetime('now', 'localtime', '-2 Day')" + Key());
     }
 
     // Copies of the character's first dragon until it has `count`.

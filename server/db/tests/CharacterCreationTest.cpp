@@ -22,6 +22,10 @@ TEST_F(CharacterCreationDb, NewCharacterHasEverythingItStartsWith)
     EXPECT_EQ(info.inven_space_cnt, 48);
     EXPECT_EQ(std::u16string(info.self_introduction), u"Hello");
     EXPECT_EQ(info.attendance, 0);
+    // The last claim a day back, so the first daily reward is due from the next 4 a.m. at the latest.
+    EXPECT_EQ(Count("pc_info where user_id = 3 and abs(julianday(connect_hours) - "
+                    "julianday(datetime('now', 'localtime', '-1 Day'))) * 86400 < 60"),
+              1);
     ASSERT_EQ(info.inventory.size(), 8u);
     const std::uint16_t counts[8] = {1, 1, 1, 1, 5, 5, 3, 3};
     for (std::uint32_t i = 0; i < 8; ++i) {

@@ -191,7 +191,7 @@ TEST_F(BattleRequests, RefusalsChangeNothing)
         {"unknown region", Hunt(99), eBRPE_INVALID_VALUE},
         {"region beyond 16 bits", Hunt(0x10000), eBRPE_INVALID_VALUE},
         {"unknown kind", Hunt(0, 3), eBRPE_INVALID_VALUE},
-        {"empty body reads region 0 kind 0", empty, eBRPE_INVALID_VALUE},
+        {"empty body", empty, eBRPE_INVALID_VALUE},
         {"stage battle of a stage not opened", stageFive, eBRPE_PROCESS_ERROR},
     };
     for (const Row& row : rows) {

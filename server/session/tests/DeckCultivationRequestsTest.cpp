@@ -228,11 +228,10 @@ TEST_F(DeckCultivationRequests, HarvestAtOnceForGoldThenWaitForTheTimer)
     EXPECT_LT(share, 1.0f);
 
     ExpectFailure(Harvest(99, 0), eBRPE_INVALID_VALUE);
-    ASSERT_TRUE(user->SpentGold(user->GetPlayerInfo().gold));
-    if (kind.complete_gold > 0) {
-        // A missing wait flag harvests at once, which needs the gold.
-        ExpectFailure(HarvestWithoutFlag(0), eBRPE_NOT_ENOUGH_GOLD);
-    }
+    // A missing wait flag is refused, not taken as a paid harvest.
+    const std::int32_t goldLeft = user->GetPlayerInfo().gold;
+    ExpectFailure(HarvestWithoutFlag(0), eBRPE_INVALID_VALUE);
+    EXPECT_EQ(user->GetPlayerInfo().gold, goldLeft);
     ExpectFailure(cStdPacket(164), eBRPE_INVALID_VALUE);
 }
 

@@ -144,7 +144,7 @@ TEST_F(EnhanceLooksRequests, EnhancementRefusalsChangeNothing)
         EXPECT_EQ(user->GetPlayerInfo(), before);
         EXPECT_EQ(StoredItems(), stored);
     }
-    // A short body reads as zeros: no item at all.
+    // A short body is refused.
     cStdPacket empty(kPacketEnhanceItemReq);
     ExpectFailure(empty, eBRPE_INVALID_VALUE);
 }

@@ -158,6 +158,33 @@ TEST_F(HospitalRequests, TheAssistantIsAdmittedWhateverDragonIdTheBodyCarries)
               "0/1/" + std::to_string(healed.status.max_hp));
 }
 
+TEST_F(HospitalRequests, APatientInHospitalIsNotAdmittedAgain)
+{
+    MakeDragonSick();
+    MakeAssistantSick();
+    ExpectSuccess<Msg::SetHospitalizationAns>(Admit(1, kDragon));
+    ExpectSuccess<Msg::SetHospitalizationAns>(Admit(0, 0));
+    Advance(kFeverCure / 2);
+    for (const std::uint8_t target : {1, 0}) {
+        SCOPED_TRACE(target == 0 ? "assistant" : "dragon");
+        ExpectBareFailure(Admit(target, kDragon), eBRPE_WRONG_STATE);
+    }
+    // One cure each, in the database and in memory, still running from the first admission.
+    EXPECT_EQ(Stays("dragon_cure_state"), 1);
+    EXPECT_EQ(Stays("assistant_cure_state"), 1);
+    for (const std::uint8_t list : {0, 1}) {
+        std::vector<CureState> cures;
+        user->GetCureStateList(list, cures);
+        ASSERT_EQ(cures.size(), 1u);
+        EXPECT_NEAR(cures[0].progress, 0.5f, 0.01f);
+    }
+    Advance(kFeverCure / 2);
+    ExpectSuccess<Msg::LeaveHospitalDragonAns>(Discharge(1, kDragon));
+    ExpectSuccess<Msg::LeaveHospitalAssistantAns>(Discharge(0, 0));
+    EXPECT_EQ(Stays("dragon_cure_state"), 0);
+    EXPECT_EQ(Stays("assistant_cure_state"), 0);
+}
+
 // Admission and discharge each write several rows: all of them or none.
 TEST_F(HospitalRequests, AFailedStepUndoesTheWholeAdmissionOrDischarge)
 {

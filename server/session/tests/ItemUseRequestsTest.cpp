@@ -1,3 +1,5 @@
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 #include "gamedata/messages/AdventureMessages.h"
 #include "gamedata/messages/ItemUseMessages.h"
 #include "server/db/DBFriends.h"
@@ -263,6 +265,8 @@ TEST_F(ItemUseRequests, AFriendsDragonInTheStageTakesTheItem)
                                    std::to_string(bryn);
     const std::string brynDragons = Scalar(brynDragon);
     ASSERT_FALSE(brynDragons.empty());
+    // The game started again in the middle of the stage: no stage script read yet.
+    cSingleTone<cGameManager>::GetInstance()->UnloadAdventureStages();
 
     const InvenSlot salve = Held(kSalve);
     Msg::UsingItemForFriendAns used;

@@ -161,7 +161,7 @@ TEST_F(MailRequests, RefusedSendingChangesNothing)
     EXPECT_EQ(Rows(), rows);
 }
 
-TEST_F(MailRequests, GoldOnlyMailHasNoItemsAndGoldMayBeLeftOff)
+TEST_F(MailRequests, GoldOnlyMailHasNoItemsAndGoldIsNeverLeftOff)
 {
     AddGold(50);
     Msg::SendMailAns sent;
@@ -169,14 +169,16 @@ TEST_F(MailRequests, GoldOnlyMailHasNoItemsAndGoldMayBeLeftOff)
     EXPECT_EQ(Number("select count(*) from mailbox_item"), 0);
     EXPECT_EQ(Number("select gold from mailbox"), 50);
 
-    // Items without the gold field.
+    // Items without the gold field: refused, nothing sent.
     Give(kHerb, 2);
+    const InvenSlot herbs = Held(kHerb);
     cStdPacket raw(Msg::SendMailReq::kId);
     raw.WriteWString(kBea);
-    Msg::WriteInventory(raw, {Held(kHerb)});
-    ASSERT_TRUE(Answer(raw, sent));
-    EXPECT_EQ(Number("select gold from mailbox where mail_number = 1"), 0);
-    EXPECT_EQ(Number("select count(*) from mailbox_item"), 2);
+    Msg::WriteInventory(raw, {herbs});
+    EXPECT_EQ(Refusal(raw), eBRPE_INVALID_VALUE);
+    EXPECT_EQ(Number("select count(*) from mailbox"), 1);
+    EXPECT_EQ(Number("select count(*) from mailbox_item"), 0);
+    EXPECT_EQ(Held(kHerb), herbs);
 }
 
 TEST_F(MailRequests, PagesOfTheMailbox)

@@ -148,21 +148,27 @@ TEST_F(SessionTest, RequestsBeforeLogin)
 TEST_F(SessionTest, UnavailableRequestsAfterLoginFailWithTheirReplyId)
 {
     LogIn(7);
-    std::vector<std::pair<int, int>> cases = {{42, 43}, {77, 78}};
+    // An empty body: 42 has none, 77's is short.
+    struct Case {
+        int id;
+        int replyId;
+        std::uint32_t code;
+    };
+    std::vector<Case> cases = {{42, 43, eBRPE_PROCESS_ERROR}, {77, 78, eBRPE_INVALID_VALUE}};
     // A row still without its handler, while one is left.
     for (std::uint16_t id = kFirstRequestId; id <= kLastRequestId; ++id) {
         const RequestRoute* route = FindRequestRoute(id);
         if (route != nullptr && route->handler == nullptr && route->reply != 0) {
-            cases.emplace_back(id, route->reply);
+            cases.push_back({id, route->reply, eBRPE_PROCESS_ERROR});
             break;
         }
     }
-    for (auto [id, replyId] : cases) {
+    for (const Case& c : cases) {
         received.clear();
-        Exchange(cStdPacket(static_cast<std::uint16_t>(id)));
-        ASSERT_EQ(received.size(), 1u) << "id " << id;
-        EXPECT_EQ(received[0].id, replyId);
-        EXPECT_EQ(received[0].body, FailureBody(eBRPE_PROCESS_ERROR)) << "id " << id;
+        Exchange(cStdPacket(static_cast<std::uint16_t>(c.id)));
+        ASSERT_EQ(received.size(), 1u) << "id " << c.id;
+        EXPECT_EQ(received[0].id, c.replyId);
+        EXPECT_EQ(received[0].body, FailureBody(c.code)) << "id " << c.id;
     }
 }
 
@@ -328,6 +334,47 @@ TEST_F(SessionTest, UserWhoseEventsCannotBeReleasedStaysAttached)
     g_eventsStuck = false;
     EXPECT_TRUE(session->Release());
     EXPECT_EQ(GetUserManager()->FindUser(7), nullptr);
+}
+
+// The application releases its session, then every user. Whatever let the
+// user go first (a session whose events would not let go, another session
+// logged into the same account and released), the session neither touches
+// the deleted user afterwards nor on its own destruction.
+TEST_F(SessionTest, AUserReleasedBeforeItsSessionIsNeverTouchedAgain)
+{
+    GetUserManager()->SetEventsFactory([] { return std::make_unique<StuckEvents>(); });
+    session->OnConnect();
+    LogIn(7);
+    g_eventsStuck = true;
+    EXPECT_FALSE(session->Release());
+    ASSERT_NE(session->GetUser(), nullptr);
+    GetUserManager()->Release();
+    EXPECT_EQ(session->GetUser(), nullptr);
+    EXPECT_EQ(session->GetEventManager(), nullptr);
+
+    // Requests of the character are not handled as logged in.
+    cStdPacket step(46);
+    step.WriteU8(1).WriteU32(1);
+    GetVirtualNetwork()->ServerToClient().clear();
+    Exchange(step);
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(session->Release());
+    EXPECT_FALSE(session->IsConnected());
+
+    // A second session on the same account takes the user over and lets it go.
+    g_eventsStuck = false;
+    session->OnConnect();
+    LogIn(8);
+    auto other = std::make_unique<cBrisaleSession>();
+    other->OnConnect();
+    cBrisaleUser* shared = GetUserManager()->AddUser(8, other.get());
+    ASSERT_EQ(shared, session->GetUser());
+    ASSERT_TRUE(other->AttachUser(8, shared));
+    EXPECT_TRUE(other->Release());
+    EXPECT_EQ(GetUserManager()->FindUser(8), nullptr);
+    EXPECT_EQ(session->GetUser(), nullptr);
+    session.reset(); // its destructor releases what it still holds
+    other.reset();
 }
 
 TEST(SessionSingleton, OneInstance)

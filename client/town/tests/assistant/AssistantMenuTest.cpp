@@ -325,7 +325,7 @@ TEST_F(MenuTest, AtTheTopLevelTheUpgradeButtonIsHiddenAndAHarvestYieldsTheTopCou
 TEST_F(MenuTest, DailyRewardIsClaimedOnceAGameDayAndARefusalIsNotAskedAgain)
 {
     Enter();
-    ASSERT_NE(player.GetAttendanceFlag(), 0) << "a new keeper's first day";
+    ASSERT_NE(player.GetAttendanceFlag(), 0) << "the day's reward waits";
     const std::string attendanceBefore = Scalar("select attendance from pc_info" + Key());
     presenter.shown.clear();
     sent.clear();
