@@ -56,6 +56,8 @@ public:
     std::uint32_t GetCount() override { return m_count; }
     std::uint32_t GetFormat() override { return m_format; }
     bool IsSystemMemory() override { return false; }
+    // The copy the buffer keeps of its contents.
+    const std::vector<std::uint8_t>* Bytes() const { return m_store != nullptr ? &m_store->Bytes() : nullptr; }
 
 private:
     cGLRenderer* m_renderer;
@@ -81,6 +83,7 @@ public:
     std::uint32_t GetCount() override { return m_count; }
     int GetIndexFormat() override { return m_format; }
     bool IsSystemMemory() override { return false; }
+    const std::vector<std::uint8_t>* Bytes() const { return m_store != nullptr ? &m_store->Bytes() : nullptr; }
 
 private:
     cGLRenderer* m_renderer;

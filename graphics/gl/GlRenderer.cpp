@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if defined(__GLIBC__)
@@ -114,6 +115,11 @@ GLenum BlendEquation(int op)
     default:
         return GL_FUNC_ADD;
     }
+}
+
+GLint FilterMode(int value)
+{
+    return value == kFilterPoint || value == kFilterNone ? GL_NEAREST : GL_LINEAR;
 }
 
 int FilterValue(int filter)
@@ -430,11 +436,126 @@ bool cGLRenderer::OnTextureReleased(cTexture*)
     return true;
 }
 
-void cGLRenderer::NoteTextureBound(std::uint32_t stage, std::uint32_t name)
+void cGLRenderer::NoteTextureBound(std::uint32_t stage, std::uint32_t name, std::uint32_t width, std::uint32_t height)
 {
     if (stage < std::uint32_t(kStages)) {
         m_boundTextures[stage] = name;
+        m_boundSizes[stage][0] = width;
+        m_boundSizes[stage][1] = height;
     }
+}
+
+bool cGLRenderer::SamplesTexelCentres(std::uint32_t indexCount, std::uint32_t indexSize) const
+{
+    // Boxes only: a few corners of plain positions with one set of texture
+    // coordinates, read from the copies the buffers keep.
+    const std::uint32_t format = m_vertices->GetFormat();
+    const std::uint32_t width = m_boundSizes[0][0];
+    const std::uint32_t height = m_boundSizes[0][1];
+    if (indexCount > 6 || (format & 0x400E) != kFvfXyz || (format & 0xF00) == 0 || ((format >> 16) & 3) != 0 ||
+        width == 0 || height == 0 || m_boundTextures[0] == 0) {
+        return false;
+    }
+    const std::uint8_t* vertices = nullptr;
+    std::size_t vertexBytes = 0;
+    if (m_vertices->IsSystemMemory()) {
+        auto* memory = static_cast<cMemoryVertexBuffer*>(m_vertices);
+        vertices = memory->Data();
+        vertexBytes = memory->Size();
+    } else if (const auto* bytes = static_cast<cGLVertexBuffer*>(m_vertices)->Bytes()) {
+        vertices = bytes->data();
+        vertexBytes = bytes->size();
+    }
+    const std::uint8_t* indices = nullptr;
+    std::size_t indexBytes = 0;
+    if (m_indices->IsSystemMemory()) {
+        auto* memory = static_cast<cMemoryIndexBuffer*>(m_indices);
+        indices = memory->Data();
+        indexBytes = memory->Size();
+    } else if (const auto* bytes = static_cast<cGLIndexBuffer*>(m_indices)->Bytes()) {
+        indices = bytes->data();
+        indexBytes = bytes->size();
+    }
+    if (vertices == nullptr || indices == nullptr || indexBytes < std::size_t(indexCount) * indexSize) {
+        return false;
+    }
+    cMatrix4 transform;
+    if (m_activeShader != nullptr) {
+        if (!m_activeShader->WorldViewProjection(&transform)) {
+            return false;
+        }
+    } else {
+        transform = m_world * m_view * m_projection;
+    }
+    const std::uint32_t stride = m_vertices->GetStride();
+    std::uint32_t texOffset = 12;
+    texOffset += (format & kFvfNormal) ? 12 : 0;
+    texOffset += (format & kFvfPointSize) ? 4 : 0;
+    texOffset += (format & kFvfDiffuse) ? 4 : 0;
+    texOffset += (format & kFvfSpecular) ? 4 : 0;
+    if (texOffset + 8 > stride) {
+        return false;
+    }
+    // Texel = sign * pixel + offset along each axis, the same for every
+    // corner, with whole offsets and no perspective: every pixel centre then
+    // lands on a texel centre.
+    constexpr float kEps = 1.0f / 512.0f;
+    const float* m = transform.Data();
+    float firstW = 0.0f;
+    float offsets[2][2] = {}; // axis, sign (+1, -1)
+    bool fits[2][2] = {{true, true}, {true, true}};
+    for (std::uint32_t i = 0; i < indexCount; ++i) {
+        std::uint32_t index = 0;
+        if (indexSize == 4) {
+            std::memcpy(&index, indices + std::size_t(i) * 4, 4);
+        } else {
+            std::uint16_t small = 0;
+            std::memcpy(&small, indices + std::size_t(i) * 2, 2);
+            index = small;
+        }
+        if ((std::size_t(index) + 1) * stride > vertexBytes) {
+            return false;
+        }
+        float p[3];
+        float uv[2];
+        std::memcpy(p, vertices + std::size_t(index) * stride, sizeof(p));
+        std::memcpy(uv, vertices + std::size_t(index) * stride + texOffset, sizeof(uv));
+        float clip[4];
+        for (int j = 0; j < 4; ++j) {
+            clip[j] = p[0] * m[j] + p[1] * m[4 + j] + p[2] * m[8 + j] + m[12 + j];
+        }
+        if (i == 0) {
+            firstW = clip[3];
+        }
+        if (clip[3] <= 0.0f || std::fabs(clip[3] - firstW) > 1e-6f * std::fabs(firstW)) {
+            return false;
+        }
+        const float pixel[2] = {float(m_viewport.x) + (clip[0] / clip[3] + 1.0f) * 0.5f * float(m_viewport.width),
+                                float(m_viewport.y) + (1.0f - clip[1] / clip[3]) * 0.5f * float(m_viewport.height)};
+        const float texel[2] = {uv[0] * float(width), uv[1] * float(height)};
+        for (int axis = 0; axis < 2; ++axis) {
+            for (int sign = 0; sign < 2; ++sign) {
+                const float offset = texel[axis] - (sign == 0 ? pixel[axis] : -pixel[axis]);
+                if (i == 0) {
+                    offsets[axis][sign] = offset;
+                    fits[axis][sign] = std::fabs(offset - std::round(offset)) < kEps;
+                } else if (std::fabs(offset - offsets[axis][sign]) > kEps) {
+                    fits[axis][sign] = false;
+                }
+            }
+        }
+    }
+    return (fits[0][0] || fits[0][1]) && (fits[1][0] || fits[1][1]);
+}
+
+void cGLRenderer::SetStage0Point(bool on)
+{
+    if (on == m_stage0Point || m_samplers[0] == 0) {
+        return;
+    }
+    m_stage0Point = on;
+    glSamplerParameteri(m_samplers[0], GL_TEXTURE_MIN_FILTER, on ? GL_NEAREST : FilterMode(m_filters[0][1]));
+    glSamplerParameteri(m_samplers[0], GL_TEXTURE_MAG_FILTER, on ? GL_NEAREST : FilterMode(m_filters[0][0]));
 }
 
 std::uintptr_t cGLRenderer::Stream(std::uint32_t target, std::uint32_t buffer, std::size_t& head, const void* data,
@@ -607,6 +728,10 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
     } else {
         SetFixedUniforms();
     }
+    // A box drawn texel for pixel looks the same point sampled; a software
+    // rasteriser fills it several times faster.
+    const bool linear = FilterMode(m_filters[0][0]) == GL_LINEAR || FilterMode(m_filters[0][1]) == GL_LINEAR;
+    SetStage0Point(linear && SamplesTexelCentres(count, indexSize));
     glDrawElementsBaseVertex(mode, GLsizei(count), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(indexBase), baseVertex);
 }
@@ -1043,9 +1168,12 @@ bool cGLRenderer::SetSamplerFilter(std::uint32_t stage, bool minify, int filter)
     if (stage >= std::uint32_t(kStages)) {
         return false;
     }
+    if (stage == 0) {
+        SetStage0Point(false);
+    }
     const int value = FilterValue(filter);
     m_filters[stage][minify ? 1 : 0] = value;
-    const GLint mode = value == kFilterPoint || value == kFilterNone ? GL_NEAREST : GL_LINEAR;
+    const GLint mode = FilterMode(value);
     if (m_samplers[stage] != 0) {
         glSamplerParameteri(m_samplers[stage], minify ? GL_TEXTURE_MIN_FILTER : GL_TEXTURE_MAG_FILTER, mode);
     }

@@ -94,7 +94,7 @@ public:
     bool IsWindowed() override { return m_windowed; }
 
     // For the back end's own objects.
-    void NoteTextureBound(std::uint32_t stage, std::uint32_t name);
+    void NoteTextureBound(std::uint32_t stage, std::uint32_t name, std::uint32_t width = 0, std::uint32_t height = 0);
     void SetActiveShader(cGLShader* shader) { m_activeShader = shader; }
     cGLShader* GetActiveShader() const { return m_activeShader; }
     // The current target's pixels in the rectangle, row 0 on top, 0xAARRGGBB.
@@ -125,6 +125,8 @@ private:
     std::uintptr_t Stream(std::uint32_t target, std::uint32_t buffer, std::size_t& head, const void* data,
                           std::size_t size);
     void SetFixedUniforms();
+    bool SamplesTexelCentres(std::uint32_t indexCount, std::uint32_t indexSize) const;
+    void SetStage0Point(bool on);
 
     cGLSurface* m_surface;
     cSystemMessageBox* m_messages;
@@ -146,6 +148,9 @@ private:
     std::size_t m_streamIndexHead = 0;
     std::uint32_t m_samplers[kStages] = {};
     std::uint32_t m_boundTextures[kStages] = {};
+    std::uint32_t m_boundSizes[kStages][2] = {};
+    // Stage 0 samples points for this draw though linear filtering is set.
+    bool m_stage0Point = false;
     int m_filters[kStages][2] = {};
 
     struct FixedProgram {

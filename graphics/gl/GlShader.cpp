@@ -278,6 +278,17 @@ bool cGLShader::EndPass()
     return m_begun;
 }
 
+bool cGLShader::WorldViewProjection(cMatrix4* out) const
+{
+    for (const Param& param : m_params) {
+        if (param.name == "mWVP" && param.value.size() == 16 * sizeof(float)) {
+            std::memcpy(out->Data(), param.value.data(), param.value.size());
+            return true;
+        }
+    }
+    return false;
+}
+
 void cGLShader::PrepareDraw()
 {
     glUseProgram(m_program);
@@ -366,7 +377,13 @@ void cGLShader::BindTextureUnit(const Param& param)
     }
     glActiveTexture(GL_TEXTURE0 + GLenum(param.unit));
     glBindTexture(GL_TEXTURE_2D, name);
-    m_renderer->NoteTextureBound(std::uint32_t(param.unit), name);
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+    if (texture != nullptr && texture->GetImage() != nullptr) {
+        width = texture->GetImage()->Width();
+        height = texture->GetImage()->Height();
+    }
+    m_renderer->NoteTextureBound(std::uint32_t(param.unit), name, width, height);
 }
 
 void cGLShader::Upload(const Param& param)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/Matrix4.h"
 #include "graphics/Shader.h"
 
 #include <cstdint>
@@ -97,6 +98,8 @@ public:
 
     // Called by the renderer right before each draw while this effect is on.
     void PrepareDraw();
+    // The world-view-projection matrix the UI effect takes, when it has one.
+    bool WorldViewProjection(cMatrix4* out) const;
     std::uint32_t Program() const { return m_program; }
 
 private:

@@ -146,7 +146,8 @@ bool cGLTexture::Bind()
     }
     glActiveTexture(GL_TEXTURE0 + m_stage);
     glBindTexture(GL_TEXTURE_2D, Name());
-    m_gl->NoteTextureBound(m_stage, Name());
+    m_gl->NoteTextureBound(m_stage, Name(), m_image != nullptr ? m_image->Width() : 0,
+                           m_image != nullptr ? m_image->Height() : 0);
     return true;
 }
 

@@ -302,6 +302,9 @@ public:
     using cGLRenderer::cGLRenderer;
     bool Present() override
     {
+        if (!keep) {
+            return cGLRenderer::Present();
+        }
         cRenderTarget* current = nullptr;
         GetCurrentRenderTarget(&current);
         frame.width = Width();
@@ -311,6 +314,7 @@ public:
         return cGLRenderer::Present();
     }
     ArgbImage frame;
+    bool keep = true;
 };
 
 class cKeepingPlatform : public cGamePlatformFactory {
@@ -447,6 +451,14 @@ TEST_F(GameWindowTest, WindowIconComesFromTheGameDirectory)
     EXPECT_TRUE(none.iconPixels.empty());
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Every allocation of the GL driver goes through the sanitizer's allocator:
+// a frame costs more, the loop must still rest.
+constexpr double kRestingCpu = 0.8;
+#else
+constexpr double kRestingCpu = 0.5;
+#endif
+
 double ProcessCpuSeconds()
 {
     rusage usage{};
@@ -472,6 +484,8 @@ TEST_F(GameWindowTest, VerticalSyncPacesTheLoopWhereTheSwapDoesNotWait)
     auto* window = dynamic_cast<cSdlAPI*>(app.Window());
     ASSERT_NE(window, nullptr);
     ASSERT_GT(window->PaceIntervalMs(), 0.0);
+    ASSERT_NE(platform.renderer, nullptr);
+    platform.renderer->keep = false;
     auto frame = [&] {
         if (!window->Pump()) {
             return false;
@@ -496,7 +510,9 @@ TEST_F(GameWindowTest, VerticalSyncPacesTheLoopWhereTheSwapDoesNotWait)
     std::printf("paced window: %.1f frames a second (display %d Hz, paced every %.2f ms), %.0f %% of a core\n", fps,
                 window->RefreshRate(), window->PaceIntervalMs(), cpu * 100.0);
     EXPECT_LE(fps, 1000.0 / window->PaceIntervalMs() * 1.05 + 1.0);
-    EXPECT_LT(cpu, 0.5);
+    // Without the pacing the loop would run flat out: hundreds of frames, a
+    // whole core.
+    EXPECT_LT(cpu, kRestingCpu);
     app.Release();
 }
 

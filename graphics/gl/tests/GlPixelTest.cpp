@@ -58,6 +58,55 @@ TEST_F(GlPixelTest, TexturedQuadFromDeviceAndSystemMemoryBuffersGivesTheSamePixe
     EXPECT_EQ(pixels[kSize * kSize - 1], 0xFFFFFF00u);   // bottom-right
 }
 
+// With linear filtering set, a texture drawn texel for pixel shows its texels
+// exactly (it is point sampled), and one drawn stretched afterwards is still
+// filtered: the point sampling lasts one draw.
+TEST_F(GlPixelTest, LinearFilteringTexelForPixelKeepsTexelsAndStretchedStillBlends)
+{
+    m_renderer->SetSamplerFilter(0, true, kFilterLinear);
+    m_renderer->SetSamplerFilter(0, false, kFilterLinear);
+    cTexture* raw = nullptr;
+    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
+    std::unique_ptr<cTexture> checker(raw);
+    ASSERT_TRUE(checker->Create(kSize, kSize, kTextureManaged));
+    std::vector<std::uint32_t> texels(std::size_t(kSize) * kSize);
+    for (std::uint32_t y = 0; y < kSize; ++y) {
+        for (std::uint32_t x = 0; x < kSize; ++x) {
+            texels[y * kSize + x] = (x + y) % 2 == 0 ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+    }
+    ASSERT_TRUE(checker->Fill(texels.data(), 4, std::uint32_t(texels.size())));
+    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
+    std::unique_ptr<cTexture> small(raw);
+    ASSERT_TRUE(small->Create(2, 1, kTextureManaged));
+    const std::uint32_t two[2] = {0xFFFFFFFFu, 0xFF000000u};
+    ASSERT_TRUE(small->Fill(two, 4, 2));
+    const auto whole = Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0xFFFFFFFFu);
+
+    for (int memory : {kBufferDevice, kBufferSystem}) {
+        m_renderer->SetClearColor(0, 0, 0, 255);
+        m_renderer->BeginFrame();
+        ASSERT_TRUE(checker->Bind());
+        DrawQuad(whole, memory);
+        EXPECT_EQ(ReadBackBuffer(), texels);
+
+        // Half the target wide: each texel covers 16 pixels across.
+        ASSERT_TRUE(small->Bind());
+        DrawQuad(Quad(-1.0f, 1.0f, 0.0f, -1.0f, 0xFFFFFFFFu), memory);
+        const auto pixels = ReadBackBuffer();
+        // Near the texel centres the texels, between them a blend.
+        EXPECT_GT(pixels[kSize / 8] & 0xFFu, 0xE0u);
+        EXPECT_LT(pixels[kSize * 3 / 8] & 0xFFu, 0x20u);
+        const std::uint32_t middle = pixels[kSize / 4] & 0xFFu;
+        EXPECT_GT(middle, 0x20u);
+        EXPECT_LT(middle, 0xE0u);
+        small->Unbind();
+    }
+    int filter = 0;
+    ASSERT_TRUE(m_renderer->GetSamplerFilter(0, false, &filter));
+    EXPECT_EQ(filter, kFilterLinear);
+}
+
 TEST_F(GlPixelTest, AdditiveBlendingDoublesGrey)
 {
     m_renderer->SetClearColor(0x40, 0x40, 0x40, 0xFF);
