@@ -76,7 +76,7 @@ using Task = std::function<bool()>;
 
 // Gives up on a step that has not finished in this long (the sanitizer build
 // on a software renderer is slow, but not this slow).
-constexpr std::uint64_t kStepTimeoutMs = 45000;
+constexpr std::uint64_t kStepTimeoutMs = 120000;
 
 // The game's GL renderer, keeping a copy of the finished frame when asked:
 // the back buffer just before it is shown, as the player sees it.

@@ -297,10 +297,10 @@ TEST_F(GlRendererTest, ShippedDragonsMidAnimationAsTheRendererDrawsThem)
                 picture.pixels = ReadTexture(target.Texture());
                 ASSERT_EQ(picture.pixels.size(), std::size_t(kWidth) * kHeight);
                 // The dragon covers a fair part of the picture, whole: no
-                // edge of the picture cuts it.
+                // edge of the picture cuts it. An egg is smaller than a dragon.
                 const auto covered = std::count_if(picture.pixels.begin(), picture.pixels.end(),
                                                    [](std::uint32_t p) { return p != kBackground; });
-                EXPECT_GT(covered, 6000);
+                EXPECT_GT(covered, folder.filename() == "Egg" ? 2000 : 6000);
                 for (std::uint32_t x = 0; x < kWidth; ++x) {
                     EXPECT_EQ(picture.At(x, 0), kBackground) << x;
                     EXPECT_EQ(picture.At(x, kHeight - 1), kBackground) << x;
