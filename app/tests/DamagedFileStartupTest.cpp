@@ -44,15 +44,18 @@ struct FrameClock final : cClockSource {
 
 class cTickingWindow : public cHeadlessAPI {
 public:
-    explicit cTickingWindow(FrameClock& clock) : m_clock(clock) { CloseAfterPumps(kFrameLimit); }
+    // The count outlives the window, which the game deletes as it ends.
+    cTickingWindow(FrameClock& clock, int& pumps) : m_clock(clock), m_pumps(pumps) { CloseAfterPumps(kFrameLimit); }
     bool Pump() override
     {
         m_clock.now += 20;
+        ++m_pumps;
         return cHeadlessAPI::Pump();
     }
 
 private:
     FrameClock& m_clock;
+    int& m_pumps;
 };
 
 class cNullScreenPlatform : public cPlatformFactory {
@@ -60,7 +63,7 @@ public:
     explicit cNullScreenPlatform(FrameClock& clock) : m_clock(clock) {}
     cAPI* CreateWindow(int) override
     {
-        window = new cTickingWindow(m_clock);
+        window = new cTickingWindow(m_clock, pumps);
         return window;
     }
     cRenderHook* CreateRenderer(int, cAPI&) override { return new cNullRenderer; }
@@ -81,6 +84,7 @@ public:
 
     cRecordingMessageBox boxes;
     cTickingWindow* window = nullptr;
+    int pumps = 0;
 
 private:
     FrameClock& m_clock;
@@ -218,7 +222,7 @@ TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNami
         EXPECT_EQ(code, kExitStartFailed) << err;
         EXPECT_LT(seconds, 10.0);
         ASSERT_NE(platform.window, nullptr);
-        EXPECT_LT(platform.window->Pumps(), 400) << "stopped by the failure, not by the frame limit";
+        EXPECT_LT(platform.pumps, 400) << "stopped by the failure, not by the frame limit";
         const bool named = std::any_of(log.begin(), log.end(), [&c](const std::string& line) {
             return line.find(std::string(c.file) + " does not load") != std::string::npos;
         });

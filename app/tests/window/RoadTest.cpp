@@ -676,6 +676,9 @@ protected:
             return Middle(BarButton(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart));
         case cAdventureMode::kModeBattle:
             return Middle(&adventure.Battle().OkButton());
+        case cAdventureMode::kModeNewDragons:
+            // A battle may win a dragon: its presentation is seen and closed.
+            return Middle(&adventure.NewPetPopup().okButton);
         default:
             return adventure.IsScrolling() ? std::nullopt : Middle(&adventure.NextButton());
         }
@@ -953,6 +956,14 @@ protected:
                       bar != nullptr ? int(bar->GetCurrentGroup()) : -1, bar != nullptr && bar->IsSliding() ? 1 : 0,
                       int(m.IsQuickMenuShown()), int(m.m_frozen), int(IsTalkShowing()));
         std::string out = text;
+        if (cWorldMap* map = Map(); map != nullptr) {
+            cAdventureMode& adventure = map->Adventure();
+            out += ", adventure mode " + std::to_string(int(adventure.GetMode())) + " waiting " +
+                   std::to_string(int(adventure.IsWaiting())) + " scrolling " +
+                   std::to_string(int(adventure.IsScrolling())) + " next " +
+                   std::to_string(int(adventure.NextButton().IsVisible())) +
+                   std::to_string(int(adventure.NextButton().IsEnable()));
+        }
         if (events != nullptr) {
             out += ", events running " + std::to_string(int(events->IsRunning()));
             for (std::size_t i = 0; i < events->GetEventCount(); ++i) {
