@@ -106,6 +106,7 @@ private:
     bool OpenBreedPopup();
     void CloseBreedPopup();
     bool UpdateBreedPopup();
+    bool ChooseSecondDragon(std::int32_t group);
     bool UpdatePartnerChoice();
     bool RequestCreatePet();
     bool FinishBreeding();

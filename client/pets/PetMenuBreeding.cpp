@@ -398,19 +398,22 @@ bool cPetMenu::UpdateBreedPopup()
     return true;
 }
 
-bool cPetMenu::UpdatePartnerChoice()
+// The second dragon of a pairing, picked from the list under the bar group:
+// true once the player confirmed or cancelled, with both parents read when
+// one was chosen.
+bool cPetMenu::ChooseSecondDragon(std::int32_t group)
 {
     cGameStateManager& manager = Manager();
     cPlayer& player = ClientPlayer();
     if (petList.detailShown != 0) {
         dragonB = petList.selectedPetId;
-        SetPetBarButton(kGroupPartner, kKeyConfirm, true);
-        return true;
+        SetPetBarButton(group, kKeyConfirm, true);
+        return false;
     }
-    const bool confirm = manager.IsBarButtonClicked(kGroupPartner, kKeyConfirm);
-    const bool cancel = !confirm && manager.IsBarButtonClicked(kGroupPartner, kKeyCancel);
+    const bool confirm = manager.IsBarButtonClicked(group, kKeyConfirm);
+    const bool cancel = !confirm && manager.IsBarButtonClicked(group, kKeyCancel);
     if (!confirm && !cancel) {
-        return true;
+        return false;
     }
     if (confirm) {
         partnerChosen = 1;
@@ -422,6 +425,16 @@ bool cPetMenu::UpdatePartnerChoice()
     if (partnerChosen != 0) {
         player.GetDragonInfo(dragonA, parentInfoA);
         player.GetDragonInfo(dragonB, parentInfoB);
+    }
+    return true;
+}
+
+bool cPetMenu::UpdatePartnerChoice()
+{
+    if (!ChooseSecondDragon(kGroupPartner)) {
+        return true;
+    }
+    if (partnerChosen != 0) {
         petList.ShowBreedingPreview(true, std::int32_t(breedPopup.GetHeight()), &parentInfoA, &parentInfoB);
     }
     ShowBox(dimBox, false);

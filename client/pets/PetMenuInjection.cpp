@@ -224,28 +224,10 @@ bool cPetMenu::UpdateInjectPopup()
 
 bool cPetMenu::UpdateDonorChoice()
 {
-    cGameStateManager& manager = Manager();
-    cPlayer& player = ClientPlayer();
-    if (petList.detailShown != 0) {
-        dragonB = petList.selectedPetId;
-        SetPetBarButton(kGroupDonor, kKeyConfirm, true);
+    if (!ChooseSecondDragon(kGroupDonor)) {
         return true;
     }
-    const bool confirm = manager.IsBarButtonClicked(kGroupDonor, kKeyConfirm);
-    const bool cancel = !confirm && manager.IsBarButtonClicked(kGroupDonor, kKeyCancel);
-    if (!confirm && !cancel) {
-        return true;
-    }
-    if (confirm) {
-        partnerChosen = 1;
-        dragonB = petList.selectedPetId;
-    } else {
-        savedPage = petList.pageList.GetCurrentPage();
-    }
-    petList.HideDetail();
     if (partnerChosen != 0) {
-        player.GetDragonInfo(dragonA, parentInfoA);
-        player.GetDragonInfo(dragonB, parentInfoB);
         petList.ShowInjectionPreview(true, std::int32_t(injectPopup.GetHeight()), &parentInfoA, &parentInfoB);
     }
     ShowBox(dimBox, false);
