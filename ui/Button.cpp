@@ -230,11 +230,12 @@ bool cCheckBox::SetChecked(bool checked)
 
 namespace {
 
-// Freed at exit with whatever boxes outlive it (none should).
+// Never freed: boxes owned by other statics (the screen manager) unregister
+// during exit, which may run after a static list would be gone.
 std::vector<cRadioBox*>& RadioList()
 {
-    static std::vector<cRadioBox*> list;
-    return list;
+    static auto* list = new std::vector<cRadioBox*>;
+    return *list;
 }
 
 } // namespace
