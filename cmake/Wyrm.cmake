@@ -12,6 +12,21 @@ function(wyrm_library name)
   endif()
 endfunction()
 
+# Test files whose file-local names still clash with another file of their
+# program; they compile alone until renamed.
+set(WYRM_UNITY_SKIP
+    app/tests/GameWiringTest.cpp
+    client/adventure/tests/gl/PlaybackScreenshotTest.cpp
+    client/pets/tests/gl/PetDetailScreenshotTest.cpp
+    client/pets/tests/gl/PetViewScreenshotTest.cpp
+    client/social/tests/mail/MailBoxTest.cpp
+    client/social/tests/quests/QuestPopupTest.cpp
+    client/social/tests/study_gl/StudyScreenshotTest.cpp
+    client/town/tests/FreeCompanyTest.cpp
+    client/town/tests/JewelryHouseTest.cpp
+    client/town/tests/JewelrySettingTest.cpp
+    client/town/tests/WeaponShopTest.cpp)
+
 # wyrm_tests(<name> LABEL <label> SOURCES ... [DEPS ...] [ENV VAR=value ...] [GL] [CONTENT])
 # One test program. Each GoogleTest suite becomes one CTest test
 # ("<name>.<Suite>", run with --gtest_filter=<Suite>.*) under the label: one
@@ -30,12 +45,21 @@ function(wyrm_tests name)
   target_compile_definitions(${name} PRIVATE WYRM_GAME_DIR="${WYRM_GAME_DIR}"
                                              WYRM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # WYRM_UNITY_TESTS: test sources in batches of eight. Each file spends most
-  # of its compile time on the same headers (GoogleTest, the fixtures), so a
-  # batch costs little more than one file; but the files of a batch share
-  # their anonymous namespaces, so file-local names must not clash. A file
-  # can stay out: set_source_files_properties(<file> PROPERTIES
-  # SKIP_UNITY_BUILD_INCLUSION ON).
+  # of its compile time on the same headers (GoogleTest, the fixtures) and on
+  # the inline code they bring, so a batch costs little more than one file;
+  # but the files of a batch share their anonymous namespaces, so file-local
+  # names must not clash (name them after the file: kShopStaff, not kStaff).
+  # Files listed in WYRM_UNITY_SKIP compile alone.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${WYRM_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  if(WYRM_UNITY_TESTS)
+    foreach(file IN LISTS ARG_SOURCES)
+      get_filename_component(file ${file} ABSOLUTE)
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
+      if(rel IN_LIST WYRM_UNITY_SKIP)
+        set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   if(WYRM_SANITIZE)
     # The libraries the tests run are optimised (-O1); the test sources are
     # not: their assertion macros make -O1 cost twice the compile time, for

@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache lld
   # tests, benchmarks and the layout check
   googletest libgtest-dev libbenchmark-dev clang-format
   # libraries

@@ -12,7 +12,7 @@
 namespace Lumra {
 namespace {
 
-std::string ReadAll(const std::string& path)
+std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -54,7 +54,7 @@ TEST(PcConfigTest, MissingFileIsWrittenWithDefaults)
     EXPECT_EQ(PcConfig().rendererKind, 0);
     EXPECT_EQ(PcConfig().windowed, 0);
     EXPECT_EQ(PcConfig().verticalSync, 1);
-    const std::string bytes = ReadAll("DB/pcconfig.ecb");
+    const std::string bytes = ReadWholeFile("DB/pcconfig.ecb");
     EXPECT_EQ(bytes, std::string("\x00\x05\x00\x00\xC0\x03\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00"
                                  "\x00\x00\x00\x00\x00\x00\x00\x00",
                                  24));
@@ -86,7 +86,7 @@ TEST(PcConfigTest, ShortFileKeepsTheDefaultsOfMissingFields)
     ASSERT_TRUE(ReadPcConfig(d, cut));
     EXPECT_EQ(d.width, 800);
     EXPECT_EQ(d.height, 960);
-    EXPECT_EQ(ReadAll(cut).size(), 6u); // read, never rewritten
+    EXPECT_EQ(ReadWholeFile(cut).size(), 6u); // read, never rewritten
 }
 
 TEST(PcConfigTest, UnwritableDirectoryFails)
@@ -140,7 +140,7 @@ TEST_F(EnsureUserDatabaseTest, CopiesTheTemplateByteForByte)
     dir.Write("DB/user.init.db", content);
     TestKit::cScopedCwd cwd(dir.Path());
     ASSERT_TRUE(EnsureUserDatabase());
-    EXPECT_EQ(ReadAll(user), content);
+    EXPECT_EQ(ReadWholeFile(user), content);
     EXPECT_FALSE(std::filesystem::exists(user + ".tmp"));
 }
 
@@ -149,10 +149,10 @@ TEST_F(EnsureUserDatabaseTest, ExistingDatabaseIsNeverOverwritten)
     dir.Write("DB/user.init.db", "template");
     dir.Write("DB/user.db", "");
     ASSERT_TRUE(EnsureUserDatabase(user, tmpl));
-    EXPECT_EQ(ReadAll(user), "");
+    EXPECT_EQ(ReadWholeFile(user), "");
     dir.Write("DB/user.db", "mine");
     ASSERT_TRUE(EnsureUserDatabase(user, tmpl));
-    EXPECT_EQ(ReadAll(user), "mine");
+    EXPECT_EQ(ReadWholeFile(user), "mine");
 
     // A link to a database on a drive that is not there now: kept for when it is.
     std::filesystem::remove(user);
@@ -219,7 +219,7 @@ TEST_F(EnsureUserDatabaseTest, DamagedSaveOrTemplateIsNamedAndLeftAlone)
             EXPECT_NE(why.find(c.named), std::string::npos) << why;
         }
         if (c.user != nullptr) {
-            EXPECT_EQ(ReadAll(user), content(c.user)) << "never touched";
+            EXPECT_EQ(ReadWholeFile(user), content(c.user)) << "never touched";
         }
     }
 }

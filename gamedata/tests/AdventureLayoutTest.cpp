@@ -14,11 +14,11 @@ namespace Lumra {
 namespace {
 
 using namespace MessageTest;
-using Bytes = std::vector<std::uint8_t>;
+using LayoutBytes = std::vector<std::uint8_t>;
 
 // Little-endian body builder.
 struct Body {
-    Bytes b;
+    LayoutBytes b;
     Body& U8(std::uint32_t v)
     {
         b.push_back(static_cast<std::uint8_t>(v));
@@ -137,9 +137,10 @@ TEST(AdventureLayout, StageListGiveUpRestartAndReport)
     stages.U32(2).U32(7).U32(8);
     EXPECT_EQ(Encode(list), stages.b);
 
-    EXPECT_EQ(Encode(Msg::GiveUpAdventureStageAns{0x0102, 3}), (Bytes{2, 1, 0, 0, 3, 0}));
-    EXPECT_EQ(Encode(Msg::RestartAdventureStageHead{1, 2, 1, 4000}), (Bytes{1, 0, 0, 0, 2, 0, 1, 0xA0, 0x0F, 0, 0}));
-    EXPECT_EQ(Encode(Msg::RestartAdventureStageHead{1, 2, 0, 4000}), (Bytes{1, 0, 0, 0, 2, 0, 0}));
+    EXPECT_EQ(Encode(Msg::GiveUpAdventureStageAns{0x0102, 3}), (LayoutBytes{2, 1, 0, 0, 3, 0}));
+    EXPECT_EQ(Encode(Msg::RestartAdventureStageHead{1, 2, 1, 4000}),
+              (LayoutBytes{1, 0, 0, 0, 2, 0, 1, 0xA0, 0x0F, 0, 0}));
+    EXPECT_EQ(Encode(Msg::RestartAdventureStageHead{1, 2, 0, 4000}), (LayoutBytes{1, 0, 0, 0, 2, 0, 0}));
 
     Msg::GetReportListAns report;
     report.lines = {{1, 90, 1800000, u"ab"}};

@@ -24,7 +24,7 @@ std::unique_ptr<MonsterInfo> Monster(std::uint32_t id, std::vector<MonsterDrop> 
     return m;
 }
 
-BattleMonsterEntry Slot(std::uint32_t monsterId, std::uint32_t flags = kBattleMonster)
+BattleMonsterEntry MonsterSlot(std::uint32_t monsterId, std::uint32_t flags = kBattleMonster)
 {
     BattleMonsterEntry e;
     e.id = monsterId;
@@ -77,7 +77,7 @@ TEST(MonsterDrops, RatesFillAPoolOfAHundredPlaces)
     for (const auto& c : cases) {
         cScriptedRandom rng{c.draw};
         std::vector<ItemPair> out{{99, 9}};
-        ASSERT_TRUE(RollMonsterDrops(monsters, {Slot(1)}, {}, out, rng));
+        ASSERT_TRUE(RollMonsterDrops(monsters, {MonsterSlot(1)}, {}, out, rng));
         EXPECT_EQ(out, c.expected) << "draw " << c.draw;
         EXPECT_TRUE(rng.Exhausted());
     }
@@ -88,7 +88,7 @@ TEST(MonsterDrops, AtMostOneItemPerBattleInSlotOrder)
     MonsterTable monsters;
     monsters.push_back(Monster(1, {{50, 7}}));
     monsters.push_back(Monster(2, {{50, 8}}));
-    const std::vector<BattleMonsterEntry> battle{Slot(1), Slot(9, kBattleOwnDragon), Slot(2)};
+    const std::vector<BattleMonsterEntry> battle{MonsterSlot(1), MonsterSlot(9, kBattleOwnDragon), MonsterSlot(2)};
 
     cScriptedRandom both{10, 10};
     std::vector<ItemPair> out;
@@ -111,15 +111,15 @@ TEST(MonsterDrops, RequiredItemsAlwaysDropAndRatesAboveAHundredAreWeights)
     std::vector<ItemPair> out;
 
     cScriptedRandom wanted{99};
-    ASSERT_TRUE(RollMonsterDrops(monsters, {Slot(1)}, {{7, 3}}, out, wanted));
+    ASSERT_TRUE(RollMonsterDrops(monsters, {MonsterSlot(1)}, {{7, 3}}, out, wanted));
     EXPECT_EQ(out, (std::vector<ItemPair>{{7, 1}}));
 
     cScriptedRandom weights{119};
-    ASSERT_TRUE(RollMonsterDrops(monsters, {Slot(2)}, {}, out, weights));
+    ASSERT_TRUE(RollMonsterDrops(monsters, {MonsterSlot(2)}, {}, out, weights));
     EXPECT_EQ(out, (std::vector<ItemPair>{{8, 1}}));
 
     cScriptedRandom huge{32767};
-    ASSERT_TRUE(RollMonsterDrops(monsters, {Slot(3)}, {}, out, huge));
+    ASSERT_TRUE(RollMonsterDrops(monsters, {MonsterSlot(3)}, {}, out, huge));
     EXPECT_EQ(out, (std::vector<ItemPair>{{7, 1}}));
 }
 
@@ -129,9 +129,9 @@ TEST(MonsterDrops, UnknownMonsterFails)
     monsters.push_back(Monster(1, {}));
     cScriptedRandom rng{50};
     std::vector<ItemPair> out;
-    EXPECT_FALSE(RollMonsterDrops(monsters, {Slot(1), Slot(4)}, {}, out, rng));
-    EXPECT_FALSE(RollMonsterDrops(MonsterTable{}, {Slot(1)}, {}, out, rng));
-    EXPECT_TRUE(RollMonsterDrops(MonsterTable{}, {Slot(1, kBattleOwnDragon)}, {}, out, rng));
+    EXPECT_FALSE(RollMonsterDrops(monsters, {MonsterSlot(1), MonsterSlot(4)}, {}, out, rng));
+    EXPECT_FALSE(RollMonsterDrops(MonsterTable{}, {MonsterSlot(1)}, {}, out, rng));
+    EXPECT_TRUE(RollMonsterDrops(MonsterTable{}, {MonsterSlot(1, kBattleOwnDragon)}, {}, out, rng));
 }
 
 TEST(MonsterGold, SpreadOfAnEighthAndNoDrawBelowEight)
@@ -142,11 +142,13 @@ TEST(MonsterGold, SpreadOfAnEighthAndNoDrawBelowEight)
     monsters.push_back(Monster(3, {}, -40));
 
     cScriptedRandom none;
-    EXPECT_EQ(CalcMonsterGold(monsters, {Slot(1), Slot(3), Slot(404), Slot(2, kBattleOwnDragon)}, none), 7 - 40);
+    EXPECT_EQ(CalcMonsterGold(
+                  monsters, {MonsterSlot(1), MonsterSlot(3), MonsterSlot(404), MonsterSlot(2, kBattleOwnDragon)}, none),
+              7 - 40);
     EXPECT_EQ(none.Count(), 0u);
 
     cScriptedRandom rng{9, 13};
-    EXPECT_EQ(CalcMonsterGold(monsters, {Slot(2), Slot(1), Slot(2)}, rng), 89 + 7 + 83);
+    EXPECT_EQ(CalcMonsterGold(monsters, {MonsterSlot(2), MonsterSlot(1), MonsterSlot(2)}, rng), 89 + 7 + 83);
     EXPECT_TRUE(rng.Exhausted());
 }
 
@@ -171,7 +173,7 @@ TEST(RandomMonsters, SlotsDrawnAmongTheRegionsMonsters)
     }
 
     cScriptedRandom unused;
-    out = {Slot(99)};
+    out = {MonsterSlot(99)};
     EXPECT_FALSE(PickRandomMonsters(monsters, 7, 2, out, unused));
     EXPECT_EQ(out.size(), 1u);
     EXPECT_EQ(unused.Count(), 0u);

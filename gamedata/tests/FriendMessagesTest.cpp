@@ -40,15 +40,15 @@ FriendInfo Profile(std::u16string_view name, std::u16string_view introduction)
     return f;
 }
 
-Msg::FriendListEntry Entry(std::u16string_view name, std::u16string_view introduction, std::uint32_t elapsed)
+Msg::FriendListEntry FriendEntry(std::u16string_view name, std::u16string_view introduction, std::uint32_t elapsed)
 {
     return {Profile(name, introduction), elapsed};
 }
 
 TEST(FriendMessages, RoundTrip)
 {
-    const auto full = Entry(u"ABCDEFGHIJKLMNOP", u"It's \"me\" \\ 100%_ off and more", 3600000);
-    const auto plain = Entry(u"B'e\"a\\", u"", 0);
+    const auto full = FriendEntry(u"ABCDEFGHIJKLMNOP", u"It's \"me\" \\ 100%_ off and more", 3600000);
+    const auto plain = FriendEntry(u"B'e\"a\\", u"", 0);
     FriendInfo record = Profile(u"Ember", u"Hello");
     record.update_clock = 1234;
     RunCases({
@@ -70,7 +70,7 @@ TEST(FriendMessages, RoundTrip)
 
 TEST(FriendMessages, PackedRecordLayout)
 {
-    const std::vector<std::uint8_t> body = Encode(Msg::FindFriendAns{{Entry(u"Ab", u"c", 77)}});
+    const std::vector<std::uint8_t> body = Encode(Msg::FindFriendAns{{FriendEntry(u"Ab", u"c", 77)}});
     ASSERT_EQ(body.size(), 4 + Msg::kFriendEntryMinSize + 2 * 2 + 2);
     const std::uint8_t* r = body.data() + 4;
     const auto u32 = [](const std::uint8_t* p) {
@@ -106,7 +106,7 @@ TEST(FriendMessages, OverlongTextsAndStampsAhead)
 {
     // A name longer than the record field is refused, not cut.
     cStdPacket packet(kPacketFindFriendAns);
-    Msg::WriteFriendList(packet, {Entry(u"A", u"", 0)});
+    Msg::WriteFriendList(packet, {FriendEntry(u"A", u"", 0)});
     std::vector<std::uint8_t> body(packet.GetBody(), packet.GetBody() + packet.GetBodySize());
     std::vector<std::uint8_t> longer(body.begin(), body.begin() + 4 + 568);
     for (int i = 0; i < 17; ++i) {

@@ -10,7 +10,7 @@ using namespace Lumra;
 using Lumra::TestKit::cScriptedRandom;
 
 namespace {
-constexpr std::int32_t kSex = cDragonGenes::kSexChromosome;
+constexpr std::int32_t kGenomeSex = cDragonGenes::kSexChromosome;
 
 DnaRecord XYRecord()
 {
@@ -62,10 +62,10 @@ TEST(Genome, XYSexWordHoldsXInHighBitsAndYInLowBits)
     ASSERT_TRUE(g.SetDragonGenome(r));
     EXPECT_FALSE(g.IsXX());
     for (std::uint32_t i = 0; i < 16; ++i) {
-        EXPECT_EQ(g.GetGene(kSex, 0, i), 1);
+        EXPECT_EQ(g.GetGene(kGenomeSex, 0, i), 1);
     }
     for (std::uint32_t i = 0; i < 12; ++i) {
-        EXPECT_EQ(g.GetGene(kSex, 1, i), 1);
+        EXPECT_EQ(g.GetGene(kGenomeSex, 1, i), 1);
     }
     DnaRecord back;
     ASSERT_TRUE(g.GetDragonGenome(back));
@@ -74,11 +74,11 @@ TEST(Genome, XYSexWordHoldsXInHighBitsAndYInLowBits)
 
     r.sex_cms = (1u << 12) | (1u << 27) | (1u << 0) | (1u << 11);
     ASSERT_TRUE(g.SetDragonGenome(r));
-    EXPECT_EQ(g.GetGene(kSex, 0, 0), 1);
-    EXPECT_EQ(g.GetGene(kSex, 0, 15), 1);
-    EXPECT_EQ(g.GetGene(kSex, 0, 1), 0);
-    EXPECT_EQ(g.GetGene(kSex, 1, 0), 1);
-    EXPECT_EQ(g.GetGene(kSex, 1, 11), 1);
+    EXPECT_EQ(g.GetGene(kGenomeSex, 0, 0), 1);
+    EXPECT_EQ(g.GetGene(kGenomeSex, 0, 15), 1);
+    EXPECT_EQ(g.GetGene(kGenomeSex, 0, 1), 0);
+    EXPECT_EQ(g.GetGene(kGenomeSex, 1, 0), 1);
+    EXPECT_EQ(g.GetGene(kGenomeSex, 1, 11), 1);
     ASSERT_TRUE(g.GetDragonGenome(back));
     EXPECT_EQ(back.sex_cms, r.sex_cms);
 }
@@ -114,8 +114,8 @@ TEST(Genome, XXPackingKeepsOnlyTwelveLociOfTheSecondStrand)
     EXPECT_EQ(rng.Count(), 32u) << "a new XX pair draws its entries before the record's replace them";
     ASSERT_TRUE(g.IsXX());
     for (std::uint32_t i = 0; i < 16; ++i) {
-        ASSERT_TRUE(g.SetGene(kSex, 0, i, 1));
-        ASSERT_TRUE(g.SetGene(kSex, 1, i, 1));
+        ASSERT_TRUE(g.SetGene(kGenomeSex, 0, i, 1));
+        ASSERT_TRUE(g.SetGene(kGenomeSex, 1, i, 1));
     }
     DnaRecord packed;
     ASSERT_TRUE(g.GetDragonGenome(packed));
@@ -124,8 +124,8 @@ TEST(Genome, XXPackingKeepsOnlyTwelveLociOfTheSecondStrand)
     cDragonGenes back;
     ASSERT_TRUE(back.SetDragonGenome(packed, rng));
     for (std::uint32_t i = 0; i < 16; ++i) {
-        EXPECT_EQ(back.GetGene(kSex, 0, i), 1);
-        EXPECT_EQ(back.GetGene(kSex, 1, i), i < 12 ? 1 : 0) << "locus " << i;
+        EXPECT_EQ(back.GetGene(kGenomeSex, 0, i), 1);
+        EXPECT_EQ(back.GetGene(kGenomeSex, 1, i), i < 12 ? 1 : 0) << "locus " << i;
     }
 }
 
@@ -194,10 +194,10 @@ TEST(Genome, XXExpressionFollowsTheInactivatedStrand)
         cScriptedRandom rng;
         cDragonGenes g;
         ASSERT_TRUE(g.SetDragonGenome(XXRecord(c.flag, c.ratio), rng));
-        g.SetGene(kSex, 0, c.locus, 1);
-        g.SetGene(kSex, 1, c.locus, 0);
-        EXPECT_EQ(g.GetGene(kSex, 0, c.locus), c.expect0) << "locus " << c.locus << " ratio " << c.ratio;
-        EXPECT_EQ(g.GetGene(kSex, 1, c.locus), c.expect1) << "locus " << c.locus << " ratio " << c.ratio;
+        g.SetGene(kGenomeSex, 0, c.locus, 1);
+        g.SetGene(kGenomeSex, 1, c.locus, 0);
+        EXPECT_EQ(g.GetGene(kGenomeSex, 0, c.locus), c.expect0) << "locus " << c.locus << " ratio " << c.ratio;
+        EXPECT_EQ(g.GetGene(kGenomeSex, 1, c.locus), c.expect1) << "locus " << c.locus << " ratio " << c.ratio;
 
         // Packing stores the expressed alleles.
         DnaRecord packed;
@@ -217,10 +217,10 @@ TEST(Genome, LociAndChromosomesOutsideTheGenomeAreRefused)
     EXPECT_EQ(g.GetGene(22, 0, 0), 0);
     EXPECT_FALSE(g.SetGene(3, 0, 16, 1)) << "an out-of-range locus says it wrote nothing";
     EXPECT_EQ(g.GetGene(3, 0, 16), 0);
-    EXPECT_FALSE(g.SetGene(kSex, 1, 12, 1)) << "a Y strand has 12 loci";
-    EXPECT_EQ(g.GetGene(kSex, 1, 12), 0);
-    EXPECT_EQ(g.GetGene(kSex, 0, 0xFFFFFFFFu), 0);
-    EXPECT_TRUE(g.SetGene(kSex, 0, 15, 1));
+    EXPECT_FALSE(g.SetGene(kGenomeSex, 1, 12, 1)) << "a Y strand has 12 loci";
+    EXPECT_EQ(g.GetGene(kGenomeSex, 1, 12), 0);
+    EXPECT_EQ(g.GetGene(kGenomeSex, 0, 0xFFFFFFFFu), 0);
+    EXPECT_TRUE(g.SetGene(kGenomeSex, 0, 15, 1));
     EXPECT_TRUE(g.SetGene(3, 1, 15, 1));
 
     DnaRecord r;

@@ -15,7 +15,7 @@ namespace {
 
 using namespace MessageTest;
 
-InvenSlot Item(std::uint32_t id, std::uint16_t count)
+InvenSlot MailItem(std::uint32_t id, std::uint16_t count)
 {
     return {id, 3, count, 0xFFFFFFFF, 1, 7};
 }
@@ -40,10 +40,10 @@ Msg::MailEntry Mail(std::uint64_t id, std::u16string sender, std::vector<std::ui
 TEST(MailMessages, RoundTrip)
 {
     RunCases({
-        RoundTrip("send", Msg::SendMailReq{u"O'Hara \"\\", {Item(1, 2), Item(101, 9)}, 500}),
+        RoundTrip("send", Msg::SendMailReq{u"O'Hara \"\\", {MailItem(1, 2), MailItem(101, 9)}, 500}),
         RoundTrip("send gold only", Msg::SendMailReq{u"Bea", {}, 20}),
-        CountTooLarge("send count", Msg::SendMailReq{u"Bea", {Item(1, 2)}, 20}, 8),
-        RoundTrip("send answer", Msg::SendMailAns{{Item(1, 1), Item(0, 0)}, -2}),
+        CountTooLarge("send count", Msg::SendMailReq{u"Bea", {MailItem(1, 2)}, 20}, 8),
+        RoundTrip("send answer", Msg::SendMailAns{{MailItem(1, 1), MailItem(0, 0)}, -2}),
         RoundTrip("read", Msg::ReadMailBoxReq{2, 5, 24, 50}),
         RoundTrip(
             "mailbox",
@@ -51,8 +51,8 @@ TEST(MailMessages, RoundTrip)
         RoundTrip("empty mailbox", Msg::ReadMailBoxAns{{}, 1, 0, 0}),
         CountTooLarge("mailbox count", Msg::ReadMailBoxAns{{Mail(2, u"B", {1})}, 0, 1, 1}, 0),
         RoundTrip("receive", Msg::ReceiveMailReq{0xFEDCBA9876543210ull}),
-        RoundTrip("receive answer", Msg::ReceiveMailAns{7, {Item(5, 1)}, 100, -1, 3, 2}),
-        CountTooLarge("receive answer count", Msg::ReceiveMailAns{7, {Item(5, 1)}, 100, -1, 3, 2}, 8),
+        RoundTrip("receive answer", Msg::ReceiveMailAns{7, {MailItem(5, 1)}, 100, -1, 3, 2}),
+        CountTooLarge("receive answer count", Msg::ReceiveMailAns{7, {MailItem(5, 1)}, 100, -1, 3, 2}, 8),
     });
     // A field by field layout of one mail entry.
     const std::vector<std::uint8_t> body = Encode(Msg::ReadMailBoxAns{{Mail(9, u"A", {4})}, 1, 0, 2});
@@ -72,18 +72,18 @@ TEST(JewelMessages, RoundTrip)
 {
     const JewelPlacement placed{186, 1, 0, 3, 1};
     RunCases({
-        RoundTrip("equip", Msg::EquipJewelReq{Item(1, 1), Item(186, 1), 2}),
-        RoundTrip("equip negative slot", Msg::EquipJewelReq{Item(1, 1), Item(186, 1), -1}),
-        RoundTrip("clear", Msg::ClearJewelReq{Item(1, 1), 186, 0}),
-        RoundTrip("equip answer", Msg::EquipJewelAns{{Item(1, 1)}, 50, {placed, placed}}),
+        RoundTrip("equip", Msg::EquipJewelReq{MailItem(1, 1), MailItem(186, 1), 2}),
+        RoundTrip("equip negative slot", Msg::EquipJewelReq{MailItem(1, 1), MailItem(186, 1), -1}),
+        RoundTrip("clear", Msg::ClearJewelReq{MailItem(1, 1), 186, 0}),
+        RoundTrip("equip answer", Msg::EquipJewelAns{{MailItem(1, 1)}, 50, {placed, placed}}),
         RoundTrip("clear answer", Msg::ClearJewelAns{{}, 0, {}}),
-        CountTooLarge("jewel count", Msg::ClearJewelAns{{Item(1, 1)}, 50, {placed}}, 4 + 20 + 4),
+        CountTooLarge("jewel count", Msg::ClearJewelAns{{MailItem(1, 1)}, 50, {placed}}, 4 + 20 + 4),
     });
-    EXPECT_EQ(Encode(Msg::EquipJewelReq{Item(1, 1), Item(186, 1), 2}).size(), 41u);
-    EXPECT_EQ(Encode(Msg::ClearJewelReq{Item(1, 1), 186, 0}).size(), 25u);
+    EXPECT_EQ(Encode(Msg::EquipJewelReq{MailItem(1, 1), MailItem(186, 1), 2}).size(), 41u);
+    EXPECT_EQ(Encode(Msg::ClearJewelReq{MailItem(1, 1), 186, 0}).size(), 25u);
 }
 
-DragonInfo Dragon(std::uint32_t id)
+DragonInfo MailDragon(std::uint32_t id)
 {
     DragonInfo d;
     const std::u16string name = u"O'Hara\\Wyrm\"ab12"; // 16 characters
@@ -118,14 +118,14 @@ TEST(CareMessages, RoundTrip)
 {
     RunCases({
         RoundTrip("feed", Msg::DragonVictualReq{0, 209, 1, 15}),
-        RoundTrip("feed answer", Msg::DragonVictualAns{0, Dragon(0), {Item(209, 0)}, -7}),
+        RoundTrip("feed answer", Msg::DragonVictualAns{0, MailDragon(0), {MailItem(209, 0)}, -7}),
         RoundTrip("shower", Msg::DragonShowerReq{4}),
-        RoundTrip("shower answer", Msg::DragonShowerAns{4, Dragon(4)}),
+        RoundTrip("shower answer", Msg::DragonShowerAns{4, MailDragon(4)}),
     });
     // The block: name and terminator, then id, health, clock, arena points,
     // habitat (4), slot, matings, type (2 each), three bytes, 64 status bytes,
     // the 160-byte genome, 28 nurturing bytes, the skill count and the skills.
-    const std::vector<std::uint8_t> body = Encode(Msg::DragonShowerAns{4, Dragon(4)});
+    const std::vector<std::uint8_t> body = Encode(Msg::DragonShowerAns{4, MailDragon(4)});
     EXPECT_EQ(body.size(), 4u + 34 + 4 * 5 + 2 * 3 + 3 + 64 + 160 + 28 + 4 + 2 * 16);
     const std::size_t fixed = 4 + 34;
     EXPECT_EQ(body[fixed], 4);                  // id
@@ -159,10 +159,10 @@ TEST(ItemUseMessages, RoundTrip)
     Msg::UsingSkillReq single{0, 4, 18, 1, 0, true};
     RunCases({
         RoundTrip("item", Msg::UsingItemReq{1, 15, 1, 0}),
-        RoundTrip("item answer with status", Msg::UsingItemAns{{Item(223, 2)}, 9, 0, 4, 1, status, -1, 1, 0x10}),
+        RoundTrip("item answer with status", Msg::UsingItemAns{{MailItem(223, 2)}, 9, 0, 4, 1, status, -1, 1, 0x10}),
         RoundTrip("item answer without status", Msg::UsingItemAns{{}, 9, 1, 0, 0, {}, 0, 0, 0}),
         RoundTrip("friend item", Msg::UsingItemForFriendReq{1, 2, 3, 4, 5}),
-        RoundTrip("friend answer", Msg::UsingItemForFriendAns{{Item(223, 1)}, 7, 1, 5, -1, 80, 3, 40}),
+        RoundTrip("friend answer", Msg::UsingItemForFriendAns{{MailItem(223, 1)}, 7, 1, 5, -1, 80, 3, 40}),
         RoundTrip("friend answer without values", Msg::UsingItemForFriendAns{{}, 7, 0}),
         RoundTrip("skill answer", Msg::UsingSkillAns{{{1, 0, 0, status}, {0, 7, 0x10, status}}}),
         CountTooLarge("skill answer count", Msg::UsingSkillAns{{{1, 0, 0, status}}}, 0),

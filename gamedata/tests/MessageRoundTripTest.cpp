@@ -21,12 +21,12 @@ namespace {
 
 using namespace MessageTest;
 
-InvenSlot Item(std::uint32_t id, std::uint16_t count)
+InvenSlot RoundTripItem(std::uint32_t id, std::uint16_t count)
 {
     return {id, 3, count, 0xFFFFFFFF, 1, 7};
 }
 
-DragonStatus Stats(std::int32_t base)
+DragonStatus RoundTripStats(std::int32_t base)
 {
     DragonStatus s;
     s.current_hp = base;
@@ -49,7 +49,7 @@ DragonSkill Skill(std::uint32_t id)
     return s;
 }
 
-DragonInfo Dragon(std::uint32_t id, std::u16string_view name)
+DragonInfo RoundTripDragon(std::uint32_t id, std::u16string_view name)
 {
     DragonInfo d;
     std::copy(name.begin(), name.end(), d.name);
@@ -57,7 +57,7 @@ DragonInfo Dragon(std::uint32_t id, std::u16string_view name)
     d.skills = {Skill(40), Skill(41)};
     d.health = 0x5;
     d.arena_point = -20;
-    d.status = Stats(90);
+    d.status = RoundTripStats(90);
     d.nurturing.hunger = -3;
     d.nurturing.loyalty_elapsed = 600;
     d.nurturing.cleanliness_score = 9;
@@ -103,7 +103,7 @@ TEST(CharacterLoadMessages, RoundTrip)
     full.sel_deck_id = 3;
     full.attendance = 4;
     full.attendance_available = 1;
-    full.inventory = {Item(100, 5), Item(101, 1)};
+    full.inventory = {RoundTripItem(100, 5), RoundTripItem(101, 1)};
     full.since_four = -3600000;
     full.habitats = {{1, 2, 3, 4}};
     full.dragon_ids = {11, 12};
@@ -116,7 +116,7 @@ TEST(CharacterLoadMessages, RoundTrip)
     full.assistant.max_stamina = 10;
     full.assistant.stamina_elapsed = 1234;
     full.assistant.is_wait_state = 1;
-    full.assistant.status = Stats(50);
+    full.assistant.status = RoundTripStats(50);
     full.assistant.hair_id = 6;
     full.assistant.hair_color = 0xFF00FF00;
     full.assistant.skills = {Skill(3)};
@@ -167,16 +167,16 @@ TEST(WorldMessages, RoundTrip)
 
 TEST(DragonListMessages, RoundTrip)
 {
-    DragonInfo longName = Dragon(3, u"Abcdefghijklmnop"); // 16 characters: no terminator in the name field
-    DragonInfo unskilled = Dragon(4, u"");
+    DragonInfo longName = RoundTripDragon(3, u"Abcdefghijklmnop"); // 16 characters: no terminator in the name field
+    DragonInfo unskilled = RoundTripDragon(4, u"");
     unskilled.skills.clear();
     RunCases({
-        RoundTrip("names", Msg::GetPlayerDragonListAns{{Msg::DragonNameField(Dragon(1, u"Ember")),
+        RoundTrip("names", Msg::GetPlayerDragonListAns{{Msg::DragonNameField(RoundTripDragon(1, u"Ember")),
                                                         Msg::DragonNameField(longName)}}),
         RoundTrip("no dragons", Msg::GetPlayerDragonListAns{}),
         RoundTrip("detail request", Msg::GetPlayerPetListReq{{1, 2, 3}, 1}),
         RoundTrip("empty last batch", Msg::GetPlayerPetListReq{{}, 1}),
-        RoundTrip("details", Msg::GetPlayerPetListAns{{{Dragon(1, u"Ember"), longName, unskilled}}}),
+        RoundTrip("details", Msg::GetPlayerPetListAns{{{RoundTripDragon(1, u"Ember"), longName, unskilled}}}),
     });
 }
 
@@ -188,7 +188,7 @@ TEST(DeckAndCultivationMessages, RoundTrip)
         RoundTrip("empty deck setup", Msg::SetDeckReq{}),
         RoundTrip("harvest waiting", Msg::GetCultivationReq{5, 1}),
         RoundTrip("harvest at once", Msg::GetCultivationReq{5, 0}),
-        RoundTrip("harvest", Msg::GetCultivationAns{-3, {Item(100, 99)}}),
+        RoundTrip("harvest", Msg::GetCultivationAns{-3, {RoundTripItem(100, 99)}}),
         RoundTrip("still growing", Msg::GetCultivationNotReady{0.75f}),
         RoundTrip("upgrade", Msg::UpgradeCultivationSystemReq{7}),
         RoundTrip("upgrade answer", Msg::UpgradeCultivationSystemAns{-1}),
@@ -215,7 +215,7 @@ TEST(EventMessages, RoundTrip)
 TEST(EventRunnerMessages, RoundTrip)
 {
     AssistantUpdate growth;
-    growth.status = Stats(70);
+    growth.status = RoundTripStats(70);
     growth.stamina_clock = 4000;
     growth.maximum_cost = 30;
     growth.current_stamina = 2;
@@ -227,7 +227,7 @@ TEST(EventRunnerMessages, RoundTrip)
         RoundTrip("jump and break", Msg::EventJumpAndBreak{9}),
         RoundTrip("complete", Msg::EventCompleat{9}),
         RoundTrip("open", Msg::EventOpen{9, {10, 11}}),
-        RoundTrip("reward", Msg::EventReward{9, {Item(1, 2), Item(3, 4)}, -8}),
+        RoundTrip("reward", Msg::EventReward{9, {RoundTripItem(1, 2), RoundTripItem(3, 4)}, -8}),
         RoundTrip("text popup", Msg::EventTextPopup{9, u"T_5"}),
         RoundTrip("yes/no popup", Msg::EventYesNoPopup{9, u""}),
         RoundTrip("stages opened", Msg::EventAdventureModeOpen{9, {{1, 2}, {3, 4}}}),
@@ -245,10 +245,10 @@ TEST(PushMessages, RoundTrip)
         RoundTrip("connected", Msg::Connected{}),
         RoundTrip("error notice", Msg::ErrorNotice{}),
         RoundTrip("removed dragon", Msg::RemovedDragon{42}),
-        RoundTrip("dragon stats", Msg::DragonStatsUpdated{{{1, Stats(5)}, {2, Stats(6)}}}),
-        RoundTrip("dragons added", Msg::DragonsAdded{{{Dragon(5, u"Nova")}}}),
+        RoundTrip("dragon stats", Msg::DragonStatsUpdated{{{1, RoundTripStats(5)}, {2, RoundTripStats(6)}}}),
+        RoundTrip("dragons added", Msg::DragonsAdded{{{RoundTripDragon(5, u"Nova")}}}),
         RoundTrip("jewels only", Msg::JewelInfo{true, {jewel}, false, {}, {}}),
-        RoundTrip("costume only", Msg::JewelInfo{false, {}, true, std::vector<CostumeSlot>(9), Stats(3)}),
+        RoundTrip("costume only", Msg::JewelInfo{false, {}, true, std::vector<CostumeSlot>(9), RoundTripStats(3)}),
         RoundTrip("jewel list emptied", Msg::JewelInfo{true, {}, false, {}, {}}),
     });
 }

@@ -15,12 +15,12 @@ namespace {
 
 using namespace MessageTest;
 
-InvenSlot Item(std::uint32_t id, std::uint16_t count)
+InvenSlot TownItem(std::uint32_t id, std::uint16_t count)
 {
     return {id, 3, count, 0xFFFFFFFF, 1, 7};
 }
 
-DragonStatus Stats(std::int32_t base)
+DragonStatus TownStats(std::int32_t base)
 {
     DragonStatus s;
     s.current_hp = base;
@@ -51,7 +51,7 @@ DragonInfo Newborn()
     skill.skill_id = 40;
     skill.is_learn = 1;
     d.skills = {skill};
-    d.status = Stats(30);
+    d.status = TownStats(30);
     d.nurturing = Care();
     d.user_habitat_id = 2;
     d.habitat_idx = 3;
@@ -69,7 +69,7 @@ MakingItemInfo Recipe(std::uint32_t id, std::vector<MakingIngredient> ingredient
 
 TEST(TownServiceMessages, RoundTrip)
 {
-    const std::vector<InvenSlot> inventory{Item(101, 5), Item(0, 0), Item(24, 1)};
+    const std::vector<InvenSlot> inventory{TownItem(101, 5), TownItem(0, 0), TownItem(24, 1)};
     const GatherState gathering{4, 0x80001000u, 0.5f, 30, 2, 1, 0};
     const FreeActivitiesState activity{9, 0x80002000u, 1.0f, 60, 3, 1};
     RunCases({
@@ -91,8 +91,8 @@ TEST(TownServiceMessages, RoundTrip)
         RoundTrip("admission", Msg::SetHospitalizationReq{1, 6}),
         RoundTrip("admission answer", Msg::SetHospitalizationAns{}),
         RoundTrip("discharge", Msg::LeaveHospitalReq{0, 6}),
-        RoundTrip("dragon discharged", Msg::LeaveHospitalDragonAns{Stats(40), Care()}),
-        RoundTrip("assistant discharged", Msg::LeaveHospitalAssistantAns{Stats(50)}),
+        RoundTrip("dragon discharged", Msg::LeaveHospitalDragonAns{TownStats(40), Care()}),
+        RoundTrip("assistant discharged", Msg::LeaveHospitalAssistantAns{TownStats(50)}),
         RoundTrip("still curing", Msg::LeaveHospitalNotCured{{6, 0x80000000u, 90000, 0.5f, 0}}),
         RoundTrip("gathering", Msg::SetGatherReq{1, 4, 30, 2}),
         RoundTrip("gathering collected", Msg::GatheringCompleteReq{1, 4}),
@@ -100,14 +100,14 @@ TEST(TownServiceMessages, RoundTrip)
         RoundTrip("gathering running", Msg::GatheringNotDone{{gathering, gathering}}),
         RoundTrip("free activity", Msg::SetFreeActivitiesReq{9, 60, 3}),
         RoundTrip("free activity collected", Msg::FreeActivitiesingCompleteReq{9}),
-        RoundTrip("free activity answer", Msg::FreeActivitiesingCompleteAns{9, inventory, 2, {activity}, Stats(8)}),
+        RoundTrip("free activity answer", Msg::FreeActivitiesingCompleteAns{9, inventory, 2, {activity}, TownStats(8)}),
         RoundTrip("free activity running", Msg::FreeActivitiesNotDone{{activity}}),
     });
 }
 
 TEST(TownServiceMessages, CountsBeyondTheBodyAreRefused)
 {
-    const std::vector<InvenSlot> inventory{Item(101, 5)};
+    const std::vector<InvenSlot> inventory{TownItem(101, 5)};
     RunCases({
         CountTooLarge("inventory", Msg::SellItemAcceptAns{inventory, 1}, 0),
         CountTooLarge("recipes", Msg::RequestItemOrderAns{inventory, 1, {Recipe(2, {{104, 3}})}}, 28),

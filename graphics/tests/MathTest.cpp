@@ -8,7 +8,7 @@
 namespace Lumra {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kMathPi = std::numbers::pi_v<float>;
 
 void ExpectNear(const cMatrix4& a, const cMatrix4& b, float tolerance = 1e-5f)
 {
@@ -136,7 +136,7 @@ TEST(MatrixTest, DecomposeRecoversScaleTranslationAndAnglesWithEachSignConventio
 TEST(MatrixTest, DecomposeQuarterTurnAboutXTakesTheGimbalBranch)
 {
     // +90 degrees about x: m21 = -1 after scale, so c = 0.
-    for (float angle : {kPi / 2, -kPi / 2}) {
+    for (float angle : {kMathPi / 2, -kMathPi / 2}) {
         const cMatrix4 m = MatrixScaling(2, 2, 2) * MatrixRotationX(angle);
         cVector3 scale;
         cVector3 angles;
@@ -145,7 +145,7 @@ TEST(MatrixTest, DecomposeQuarterTurnAboutXTakesTheGimbalBranch)
         EXPECT_EQ(angles.z, 0.0f);
         EXPECT_FALSE(std::isnan(angles.x) || std::isnan(angles.y));
         // s = m21 / scale.z = -sin(angle).
-        EXPECT_NEAR(angles.x, angle > 0 ? -kPi / 2 : kPi / 2, 1e-6f);
+        EXPECT_NEAR(angles.x, angle > 0 ? -kMathPi / 2 : kMathPi / 2, 1e-6f);
         EXPECT_NEAR(angles.y, 0.0f, 1e-6f);
     }
     // Rounding past |s| = 1 stays in that branch instead of a square root of a
@@ -158,7 +158,7 @@ TEST(MatrixTest, DecomposeQuarterTurnAboutXTakesTheGimbalBranch)
     cVector3 translation;
     over.Decompose(scale, angles, translation, 1);
     EXPECT_FALSE(std::isnan(angles.x) || std::isnan(angles.y) || std::isnan(angles.z));
-    EXPECT_NEAR(angles.x, kPi / 2, 1e-6f);
+    EXPECT_NEAR(angles.x, kMathPi / 2, 1e-6f);
 }
 
 TEST(QuaternionTest, SetFromQuaternionNormalisesTheCallersQuaternion)
@@ -200,17 +200,17 @@ TEST(QuaternionTest, SlerpOfEqualAndOppositeQuaternionsBlendsLinearly)
 TEST(QuaternionTest, SlerpTakesTheShorterWayAtConstantSpeed)
 {
     const cQuaternion a = QuaternionRotationZ(0.0f);
-    const cQuaternion b = QuaternionRotationZ(kPi / 2);
+    const cQuaternion b = QuaternionRotationZ(kMathPi / 2);
     cQuaternion out;
     QuaternionSlerp(a, 0.5f, &out, b);
-    const cQuaternion mid = QuaternionRotationZ(kPi / 4);
+    const cQuaternion mid = QuaternionRotationZ(kMathPi / 4);
     EXPECT_NEAR(out.z, mid.z, 1e-6f);
     EXPECT_NEAR(out.w, mid.w, 1e-6f);
     EXPECT_NEAR(Length(out), 1.0f, 1e-6f);
 
     // From 170 degrees to -170 degrees goes through 180, not through 0.
-    const cQuaternion from = QuaternionRotationZ(170.0f * kPi / 180);
-    const cQuaternion to = QuaternionRotationZ(-170.0f * kPi / 180);
+    const cQuaternion from = QuaternionRotationZ(170.0f * kMathPi / 180);
+    const cQuaternion to = QuaternionRotationZ(-170.0f * kMathPi / 180);
     QuaternionSlerp(from, 0.5f, &out, to);
     cMatrix4 m;
     m.SetFromQuaternion(out);
@@ -237,9 +237,9 @@ TEST(VectorTest, TransformCoordDividesByW)
 TEST(BuilderTest, RotationsAreLeftHandedAndYawPitchRollComposesRollPitchYaw)
 {
     // Left-handed: +90 degrees about y turns +z into +x... and x into -z.
-    const cVector3 x = cVector3(1, 0, 0).TransformCoord(MatrixRotationY(kPi / 2));
+    const cVector3 x = cVector3(1, 0, 0).TransformCoord(MatrixRotationY(kMathPi / 2));
     EXPECT_NEAR(x.z, -1.0f, 1e-6f);
-    const cVector3 y = cVector3(1, 0, 0).TransformCoord(MatrixRotationZ(kPi / 2));
+    const cVector3 y = cVector3(1, 0, 0).TransformCoord(MatrixRotationZ(kMathPi / 2));
     EXPECT_NEAR(y.y, 1.0f, 1e-6f);
     ExpectNear(MatrixRotationYawPitchRoll(0.5f, -0.25f, 1.5f),
                MatrixRotationZ(1.5f) * MatrixRotationX(-0.25f) * MatrixRotationY(0.5f));
@@ -261,11 +261,11 @@ TEST(BuilderTest, LookAtAndPerspectiveMapTheViewVolume)
     const cMatrix4 stuck = MatrixLookAtLH({1, 1, 1}, {1, 1, 1}, {0, 1, 0});
     EXPECT_FALSE(std::isnan(stuck.m[0][0]));
 
-    const cMatrix4 proj = MatrixPerspectiveFovLH(kPi / 4, 4.0f / 3.0f, 1.0f, 1000.0f);
+    const cMatrix4 proj = MatrixPerspectiveFovLH(kMathPi / 4, 4.0f / 3.0f, 1.0f, 1000.0f);
     EXPECT_NEAR(cVector3(0, 0, 1).TransformCoord(proj).z, 0.0f, 1e-6f);
     EXPECT_NEAR(cVector3(0, 0, 1000).TransformCoord(proj).z, 1.0f, 1e-5f);
     // The top edge of the field of view at depth 10 lands on y = 1.
-    EXPECT_NEAR(cVector3(0, 10 * std::tan(kPi / 8), 10).TransformCoord(proj).y, 1.0f, 1e-5f);
+    EXPECT_NEAR(cVector3(0, 10 * std::tan(kMathPi / 8), 10).TransformCoord(proj).y, 1.0f, 1e-5f);
 
     const cMatrix4 ortho = MatrixOrthoOffCenterLH(0, 800, 600, 0, 0, 1);
     const cVector3 corner = cVector3(800, 600, 0.5f).TransformCoord(ortho);

@@ -13,7 +13,7 @@
 namespace Lumra {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kSkeletonPi = std::numbers::pi_v<float>;
 
 void ExpectMatrixNear(const cMatrix4& a, const cMatrix4& b, float tolerance = 1e-4f)
 {
@@ -159,8 +159,8 @@ TEST(Skeleton, FlipsMirrorAndBothTogetherEqualAHalfTurn)
     const Case cases[] = {
         {kFlipY, 0, mirrorX},
         {kFlipX, 0, mirrorY},
-        {kFlipX | kFlipY, 0, MatrixRotationZ(kPi)},
-        {kFlipX | kFlipY, 0.6f, MatrixRotationZ(0.6f + kPi)},
+        {kFlipX | kFlipY, 0, MatrixRotationZ(kSkeletonPi)},
+        {kFlipX | kFlipY, 0.6f, MatrixRotationZ(0.6f + kSkeletonPi)},
         {kFlipY, 0.6f, MatrixRotationZ(0.6f) * mirrorX},
     };
     for (const Case& c : cases) {
@@ -231,9 +231,9 @@ TEST(Skeleton, MissingFileOrPathIsRefused)
 }
 
 // A frame source that gives every image one size.
-class cFixedImages final : public cImageSource {
+class cSkeletonImages final : public cImageSource {
 public:
-    cFixedImages(int width, int height) : m_width(width), m_height(height) {}
+    cSkeletonImages(int width, int height) : m_width(width), m_height(height) {}
     bool GetImageSize(const std::u16string&, int& width, int& height) override
     {
         width = m_width;
@@ -248,7 +248,7 @@ private:
 
 TEST(Skeleton, HeightSpansTheVisibleImages)
 {
-    cFixedImages images(10, 20);
+    cSkeletonImages images(10, 20);
     cSkelAnimBone skeleton;
     ASSERT_TRUE(skeleton.Init(&images));
     skeleton.SetAnimating(false);
@@ -275,7 +275,7 @@ TEST(Skeleton, HugeAndNaNNumbersSizeAndMeasureWithinInt)
                  {40, 0, 3e38f}, {40, nan, nan}, {40, 0, -inf}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " at " << c.x << ", " << c.y);
-        cFixedImages images(10, 20);
+        cSkeletonImages images(10, 20);
         cSkelAnimBone skeleton;
         ASSERT_TRUE(skeleton.Init(&images));
         skeleton.SetAnimating(false);

@@ -9,9 +9,9 @@
 namespace Lumra {
 namespace {
 
-const std::string kFont = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
+const std::string kSkinTextFont = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 
-class cFixedImages final : public cImageSource {
+class cSkinTextImages final : public cImageSource {
 public:
     bool GetImageSize(const std::u16string&, int& width, int& height) override
     {
@@ -54,7 +54,7 @@ protected:
     }
 
     TestKit::cTempDir dir;
-    cFixedImages images;
+    cSkinTextImages images;
     cSkelAnimSkin skin;
 };
 
@@ -63,12 +63,12 @@ TEST_F(SkinText, OperationsNeedAMainSkeletonANamedItemAndAFont)
     cSkelAnimSkin bare;
     ASSERT_TRUE(bare.Init(&images));
     ASSERT_TRUE(bare.AddPart(u"parts/label.png", 0, 0, nullptr));
-    EXPECT_FALSE(bare.SetBoneFont(u"label", kFont, 12));
+    EXPECT_FALSE(bare.SetBoneFont(u"label", kSkinTextFont, 12));
     EXPECT_FALSE(bare.SetBoneTextOnly(u"label", true));
     EXPECT_EQ(bare.GetBoneLineHeight(u"label"), 0);
 
-    EXPECT_FALSE(skin.SetBoneFont(u"nobody", kFont, 12));
-    EXPECT_FALSE(skin.SetBoneFont(u"label", kFont + ".missing", 12));
+    EXPECT_FALSE(skin.SetBoneFont(u"nobody", kSkinTextFont, 12));
+    EXPECT_FALSE(skin.SetBoneFont(u"label", kSkinTextFont + ".missing", 12));
     // Before a font nothing draws or measures.
     EXPECT_FALSE(skin.DrawBoneText(u"label", 0, 0, u"Hi", 0xFFFFFFFFu, true));
     EXPECT_EQ(skin.MeasureBoneText(u"label", u"Hi"), 0);
@@ -78,7 +78,7 @@ TEST_F(SkinText, OperationsNeedAMainSkeletonANamedItemAndAFont)
 
 TEST_F(SkinText, FontSizeMeasureAndDrawWork)
 {
-    ASSERT_TRUE(skin.SetBoneFont(u"label", kFont, 12));
+    ASSERT_TRUE(skin.SetBoneFont(u"label", kSkinTextFont, 12));
     EXPECT_EQ(skin.GetBoneFontSize(u"label"), 12);
     EXPECT_GT(skin.GetBoneLineHeight(u"label"), 0);
     const int narrow = skin.MeasureBoneText(u"label", u"Wyrm");
@@ -105,7 +105,7 @@ TEST_F(SkinText, FontSizeMeasureAndDrawWork)
 
 TEST_F(SkinText, EffectAndTextOnlyReachTheRenderedQuads)
 {
-    ASSERT_TRUE(skin.SetBoneFont(u"label", kFont, 12));
+    ASSERT_TRUE(skin.SetBoneFont(u"label", kSkinTextFont, 12));
     ASSERT_TRUE(skin.DrawBoneText(u"label", 0, 0, u"7", 0xFFFFFFFFu, true));
     skin.SetBoneTextEffect(u"label", 2, 0xFF112233u);
     skin.SetBoneTextEffect(u"nobody", 1, 0); // ignored
@@ -129,7 +129,7 @@ TEST_F(SkinText, EffectAndTextOnlyReachTheRenderedQuads)
 
 TEST_F(SkinText, TextFollowsTheBonePose)
 {
-    ASSERT_TRUE(skin.SetBoneFont(u"label", kFont, 12));
+    ASSERT_TRUE(skin.SetBoneFont(u"label", kSkinTextFont, 12));
     ASSERT_TRUE(skin.DrawBoneText(u"label", 0, 0, u"7", 0xFFFFFFFFu, true));
     ASSERT_TRUE(skin.UpdatePose(true));
     const SkinPart& label = *skin.FindPart(u"label");

@@ -24,7 +24,7 @@ namespace Lumra::TestKit {
 
 inline const std::string kLatinFont = "ResourceFiles/Fonts/DejaVuSans.ttf";
 
-class cFakeClock : public cClockSource {
+class cControlClock : public cClockSource {
 public:
     std::uint32_t Now() override { return now; }
     std::uint32_t now = kGameClockStart;
@@ -80,7 +80,7 @@ protected:
     }
 
     cTempDir dir;
-    cFakeClock clock;
+    cControlClock clock;
     cRecordingRenderer renderer{1024, 768};
 
 private:

@@ -17,7 +17,8 @@
 namespace Lumra {
 namespace {
 
-constexpr std::int32_t kPress = kMouseLeftPressed, kHeld = kMouseLeftHeld, kRelease = kMouseLeftReleased;
+constexpr std::int32_t kTemplatePress = kMouseLeftPressed, kTemplateHeld = kMouseLeftHeld,
+                       kTemplateRelease = kMouseLeftReleased;
 
 class ControlTemplateTest : public ::testing::Test {
 protected:
@@ -102,21 +103,21 @@ TEST_F(ControlTemplateTest, IconsKeepTheirOffsetWhereverTheControlMoves)
 
     // A movable text dragged by (30, 20) takes its icon along.
     text.SetMovable(true);
-    ASSERT_TRUE(Feed(text, kPress, 50, 210));
-    ASSERT_TRUE(Feed(text, kHeld, 80, 230));
-    ASSERT_TRUE(Feed(text, kRelease, 80, 230));
+    ASSERT_TRUE(Feed(text, kTemplatePress, 50, 210));
+    ASSERT_TRUE(Feed(text, kTemplateHeld, 80, 230));
+    ASSERT_TRUE(Feed(text, kTemplateRelease, 80, 230));
     EXPECT_EQ(text.GetX(), 70);
     EXPECT_EQ(text.Icon().GetX(), 81);
     EXPECT_EQ(text.Icon().GetY(), 217);
 
     // A button without its own pressed image sinks by one pixel while held;
     // its icon sinks with it and comes back on release.
-    ASSERT_TRUE(Feed(button, kPress, 60, 210));
+    ASSERT_TRUE(Feed(button, kTemplatePress, 60, 210));
     EXPECT_EQ(button.GetState(), kControlPressed);
     EXPECT_EQ(button.GetX(), 41);
     EXPECT_EQ(button.Icon().GetX(), 52);
     EXPECT_EQ(button.Icon().GetY(), 198);
-    ASSERT_TRUE(Feed(button, kRelease, 60, 210));
+    ASSERT_TRUE(Feed(button, kTemplateRelease, 60, 210));
     EXPECT_EQ(button.GetState(), kControlClicked);
     EXPECT_EQ(button.Icon().GetX(), 51);
     EXPECT_EQ(button.Icon().GetY(), 197);
@@ -178,21 +179,21 @@ TEST_F(ControlTemplateTest, RadioIconButtonSelectsItselfAndClearsItsGroupInOneFr
     b.SetPosition(0, 30);
     c.SetPosition(0, 60);
     a.Select(true);
-    ASSERT_TRUE(Feed(c, kPress, 10, 70));
-    ASSERT_TRUE(Feed(c, kRelease, 10, 70));
+    ASSERT_TRUE(Feed(c, kTemplatePress, 10, 70));
+    ASSERT_TRUE(Feed(c, kTemplateRelease, 10, 70));
     EXPECT_EQ(c.GetState(), kControlSelected);
     EXPECT_TRUE(c.IsSelected());
     EXPECT_FALSE(a.IsSelected());
     EXPECT_FALSE(b.IsSelected());
     // Clicking it again is a plain click.
-    ASSERT_TRUE(Feed(c, kPress, 10, 70));
-    ASSERT_TRUE(Feed(c, kRelease, 10, 70));
+    ASSERT_TRUE(Feed(c, kTemplatePress, 10, 70));
+    ASSERT_TRUE(Feed(c, kTemplateRelease, 10, 70));
     EXPECT_EQ(c.GetState(), kControlClicked);
 
     // A disabled control takes no input at all.
     b.SetEnable(false);
-    ASSERT_TRUE(Feed(b, kPress, 10, 40));
-    ASSERT_TRUE(Feed(b, kRelease, 10, 40));
+    ASSERT_TRUE(Feed(b, kTemplatePress, 10, 40));
+    ASSERT_TRUE(Feed(b, kTemplateRelease, 10, 40));
     EXPECT_FALSE(b.IsSelected());
     EXPECT_EQ(b.GetState(), kControlNormal);
 }
@@ -235,9 +236,9 @@ TEST_F(ControlTemplateTest, LoadingBarSizeFollowsTheControl)
     EXPECT_EQ(herb.Bar().GetX(), 200 + 64 - 51);
     EXPECT_EQ(herb.Bar().GetY(), 100 + 22 + 9 - 4);
     // A press shift takes the bar along.
-    ASSERT_TRUE(Feed(herb, kPress, 210, 110));
+    ASSERT_TRUE(Feed(herb, kTemplatePress, 210, 110));
     EXPECT_EQ(herb.Bar().GetX(), 201 + 64 - 51);
-    ASSERT_TRUE(Feed(herb, kRelease, 210, 110));
+    ASSERT_TRUE(Feed(herb, kTemplateRelease, 210, 110));
     EXPECT_EQ(herb.GetState(), kControlClicked);
     EXPECT_EQ(herb.Bar().GetX(), 200 + 64 - 51);
 }

@@ -19,7 +19,7 @@ namespace {
 const std::string kLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 const std::string kJapanese = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 
-class cFakeClock : public cClockSource {
+class cEditControlClock : public cClockSource {
 public:
     std::uint32_t Now() override { return now; }
     std::uint32_t now = kGameClockStart;
@@ -77,7 +77,7 @@ protected:
     void Type(cEditControl& field, std::u16string text) { Frame({WindowEvent::Text(std::move(text))}, {&field}); }
 
     cRecordingRenderer renderer{640, 480};
-    cFakeClock clock;
+    cEditControlClock clock;
     cHeadlessAPI window;
     cWindowKeyboard keyboard{nullptr};
 };

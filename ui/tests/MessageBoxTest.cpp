@@ -18,7 +18,7 @@
 namespace Lumra {
 namespace {
 
-const std::string kLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
+const std::string kMessageBoxLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
 
 // Answers the message box from a script: one mouse event a frame; the
 // application stops when the script runs out.
@@ -71,8 +71,8 @@ protected:
     static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     void Make()
     {
-        ASSERT_TRUE(box.Create(&host, &renderer, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, kLatin, 1, 0xFF282828u,
-                               u"Notice", 0xFFFFDD75u, u"Yes", u"No", u"OK", 2, 0xFF000000u));
+        ASSERT_TRUE(box.Create(&host, &renderer, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, kMessageBoxLatin, 1,
+                               0xFF282828u, u"Notice", 0xFFFFDD75u, u"Yes", u"No", u"OK", 2, 0xFF000000u));
         ASSERT_TRUE(box.SetButtonImage(u"ResourceFiles/Common/PopupYesBtn.lsf"));
         box.SetButtonSounds();
     }

@@ -26,7 +26,7 @@
 namespace Lumra {
 namespace {
 
-const std::string kLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
+const std::string kPageListLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 
 // An item that remembers the notifications it got, in order.
 class cNotedButton : public cButton {
@@ -73,7 +73,7 @@ protected:
     // from (10, 12), five rows of one column.
     void MakeList(cPageList& list)
     {
-        ASSERT_TRUE(list.Create(&window, &renderer, 300, 240, kLatin, 12, kLatin, 14));
+        ASSERT_TRUE(list.Create(&window, &renderer, 300, 240, kPageListLatin, 12, kPageListLatin, 14));
         ASSERT_TRUE(list.SetFrameImage(File("frame.png").c_str()));
         ASSERT_TRUE(list.SetPrevButtonImage(File("prev.png")));
         ASSERT_TRUE(list.SetNextButtonImage(File("next.png")));
@@ -111,7 +111,7 @@ protected:
         for (const std::string& text : candidates) {
             cStaticText reference;
             if (!reference.Create(box.Label().GetRenderer(), box.Label().GetWidth(), box.Label().GetHeight()) ||
-                !reference.LoadFont(kLatin, 14)) {
+                !reference.LoadFont(kPageListLatin, 14)) {
                 return "?";
             }
             const std::int32_t x = std::int32_t(reference.GetWidth() / 2) - reference.MeasureTextA(text) / 2;
@@ -338,7 +338,7 @@ TEST_F(PageListTest, ItemsFrameDecorationAndSoundsAreSetUpAsTheListSays)
     EXPECT_FALSE(list.SetupItem(nullptr));
     // A list without item images makes bare 256 x 32 items.
     cPageList bare;
-    ASSERT_TRUE(bare.Create(&window, &renderer, 200, 100, "", 12, kLatin, 12));
+    ASSERT_TRUE(bare.Create(&window, &renderer, 200, 100, "", 12, kPageListLatin, 12));
     cButton plain;
     ASSERT_TRUE(bare.SetupItem(&plain));
     EXPECT_EQ(plain.GetWidth(), 256u);
@@ -393,7 +393,7 @@ TEST_F(PageListTest, ItemsFrameDecorationAndSoundsAreSetUpAsTheListSays)
 TEST_F(PageListTest, PageBoxWithoutButtonsShowsTheLabelAloneAtItsPosition)
 {
     cPageBox box;
-    ASSERT_TRUE(box.Create(&renderer, 64, kLatin, 14));
+    ASSERT_TRUE(box.Create(&renderer, 64, kPageListLatin, 14));
     EXPECT_EQ(LabelReads(box, Labels()), "1/1");
     ASSERT_TRUE(box.SetPosition(30, 20));
     EXPECT_EQ(box.GetWidth(), 64u * 3);
@@ -421,7 +421,7 @@ TEST_F(PageListTest, PageBoxWithoutButtonsShowsTheLabelAloneAtItsPosition)
 TEST_F(PageListTest, IconTextBoxCentresItsTextBesideTheIcon)
 {
     cIconTextBox box;
-    ASSERT_TRUE(box.Create(&window, &renderer, 320, kLatin, 18));
+    ASSERT_TRUE(box.Create(&window, &renderer, 320, kPageListLatin, 18));
     ASSERT_TRUE(box.SetPosition(40, 60));
     ASSERT_TRUE(box.SetIconAndText(File("icon.png"), u"Moonherb", 0xFF3B2519u));
     EXPECT_EQ(box.Icon().GetWidth(), 48u);

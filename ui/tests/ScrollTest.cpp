@@ -14,7 +14,7 @@
 namespace Lumra {
 namespace {
 
-class cFakeClock : public cClockSource {
+class cScrollClock : public cClockSource {
 public:
     std::uint32_t Now() override { return now; }
     std::uint32_t now = kGameClockStart;
@@ -87,7 +87,7 @@ protected:
     std::int32_t Offset() { return list.GetScrollBar().GetOffsetY(); }
 
     cRecordingRenderer renderer{640, 480};
-    cFakeClock clock;
+    cScrollClock clock;
     cScrollList list;
     std::vector<std::unique_ptr<cListedBox>> items;
 };

@@ -15,10 +15,10 @@
 namespace Lumra {
 namespace {
 
-const std::string kLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
-const std::string kJapanese = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
+const std::string kScrollTextLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
+const std::string kScrollTextJapanese = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 
-class cFakeClock : public cClockSource {
+class cScrollTextClock : public cClockSource {
 public:
     std::uint32_t Now() override { return now; }
     std::uint32_t now = kGameClockStart;
@@ -76,7 +76,7 @@ protected:
     }
     static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
 
-    void Make(const std::string& font = kLatin)
+    void Make(const std::string& font = kScrollTextLatin)
     {
         ASSERT_TRUE(text.Create(&renderer, 120, 60));
         ASSERT_TRUE(text.LoadFont(font, 16));
@@ -98,7 +98,7 @@ protected:
     std::int32_t Offset() { return text.GetScrollBar().GetOffsetY(); }
 
     cRecordingRenderer renderer{640, 480};
-    cFakeClock clock;
+    cScrollTextClock clock;
     cSpyText text;
 };
 
@@ -219,7 +219,7 @@ TEST_F(ScrollTextTest, TextScrolledWhollyOutOfViewLeavesNoPixels)
 
 TEST_F(ScrollTextTest, JapaneseLinesScrollLikeAnyOther)
 {
-    Make(kJapanese);
+    Make(kScrollTextJapanese);
     const std::u16string lines[] = {u"竜の卵がかえった", u"名前をつけてください", u"ごはんの時間です",
                                     u"今日はよく晴れた", u"散歩に出かけよう",     u"おやすみなさい"};
     std::u16string all;

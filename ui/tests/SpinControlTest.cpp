@@ -14,9 +14,9 @@
 namespace Lumra {
 namespace {
 
-const std::string kLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
+const std::string kSpinControlLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 
-class cFakeClock : public cClockSource {
+class cSpinControlClock : public cClockSource {
 public:
     std::uint32_t Now() override { return now; }
     std::uint32_t now = kGameClockStart;
@@ -55,7 +55,7 @@ protected:
     }
 
     cRecordingRenderer renderer{640, 480};
-    cFakeClock clock;
+    cSpinControlClock clock;
     cHeadlessAPI window;
 };
 
@@ -159,7 +159,7 @@ TEST_F(SpinControlTest, DisabledSpinIgnoresClicks)
 TEST_F(SpinControlTest, TextBoxShowsTheValueWithSeparators)
 {
     cSpinTextBox spin;
-    ASSERT_TRUE(spin.Create(&window, &renderer, 20, 20, kLatin, 16, 2, 2, 0xFFFFFFFFu));
+    ASSERT_TRUE(spin.Create(&window, &renderer, 20, 20, kSpinControlLatin, 16, 2, 2, 0xFFFFFFFFu));
     EXPECT_EQ(spin.Shown(), u"0");
     spin.SetValue(1234567);
     EXPECT_EQ(spin.Shown(), u"1,234,567");
@@ -174,7 +174,7 @@ TEST_F(SpinControlTest, TextBoxShowsTheValueWithSeparators)
 TEST_F(SpinControlTest, TextBoxLaysOutAroundItsCentre)
 {
     cSpinTextBox spin;
-    ASSERT_TRUE(spin.Create(&window, &renderer, 20, 20, kLatin, 16, 0, 0, 0xFFFFFFFFu));
+    ASSERT_TRUE(spin.Create(&window, &renderer, 20, 20, kSpinControlLatin, 16, 0, 0, 0xFFFFFFFFu));
     spin.NumberText().SetSize(60, 30);
     spin.m_gap = 4;
     spin.SetPosition(200, 100);

@@ -13,7 +13,7 @@
 namespace Lumra {
 namespace {
 
-const std::string kLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
+const std::string kStaticTextLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 
 TEST(ComposeCoverageTest, ReplaceOverAndAlpha)
 {
@@ -56,7 +56,7 @@ protected:
     void Make(cStaticText& box, std::uint32_t w = 80, std::uint32_t h = 24)
     {
         ASSERT_TRUE(box.Create(&renderer, w, h));
-        ASSERT_TRUE(box.LoadFont(kLatin, 16));
+        ASSERT_TRUE(box.LoadFont(kStaticTextLatin, 16));
     }
     static std::size_t Covered(const cStaticText& box)
     {
@@ -243,7 +243,7 @@ TEST_F(StaticTextTest, CreateAgainReplacesTheFont)
     EXPECT_EQ(box.GetFont()->GetFace(), nullptr);
     (void)first;
     EXPECT_FALSE(box.DrawTextW(0, 0, u"x", 0xFFFFFFFFu, true, true));
-    EXPECT_TRUE(box.LoadFont(kLatin, 12));
+    EXPECT_TRUE(box.LoadFont(kStaticTextLatin, 12));
     EXPECT_TRUE(box.DrawTextW(0, 0, u"x", 0xFFFFFFFFu, true, true));
     EXPECT_GT(box.GetLineHeight(), 10);
     std::int32_t breaks = -1;

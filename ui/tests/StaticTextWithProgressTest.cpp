@@ -13,7 +13,7 @@
 namespace Lumra {
 namespace {
 
-const std::string kLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
+const std::string kStaticTextWithProgressLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
 
 class StaticTextWithProgressTest : public ::testing::Test {
 protected:
@@ -28,10 +28,10 @@ protected:
     void Make(cStaticTextWithProgress& line, std::uint32_t barWidth, int bars)
     {
         ASSERT_TRUE(line.Create(&renderer, 200, 20));
-        ASSERT_TRUE(line.LoadFont(kLatin, 14));
+        ASSERT_TRUE(line.LoadFont(kStaticTextWithProgressLatin, 14));
         ASSERT_TRUE(line.LoadMark());
         for (int i = 0; i < bars; ++i) {
-            ASSERT_TRUE(line.AddProgressBar(barWidth, kLatin, 0xFF000000u));
+            ASSERT_TRUE(line.AddProgressBar(barWidth, kStaticTextWithProgressLatin, 0xFF000000u));
         }
         ASSERT_TRUE(line.SetPosition(30, 50));
     }

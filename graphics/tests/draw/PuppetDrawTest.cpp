@@ -17,9 +17,9 @@
 namespace Lumra {
 namespace {
 
-const std::string kFont = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
+const std::string kPuppetDrawFont = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 
-class cFixedImages final : public cImageSource {
+class cPuppetDrawImages final : public cImageSource {
 public:
     bool GetImageSize(const std::u16string&, int& width, int& height) override
     {
@@ -49,7 +49,7 @@ protected:
         const std::vector<std::uint8_t> bytes = WriteSkeletonFile(file);
         ASSERT_TRUE(skin.LoadSkeleton(FromUtf8(dir.Write("s.lskl", std::string(bytes.begin(), bytes.end())))));
         skin.ShowParts();
-        ASSERT_TRUE(skin.SetBoneFont(u"label", kFont, 14));
+        ASSERT_TRUE(skin.SetBoneFont(u"label", kPuppetDrawFont, 14));
         ASSERT_TRUE(skin.DrawBoneText(u"label", 2, 2, u"Wyrm", 0xFF20C040u, true));
         ASSERT_TRUE(skin.UpdatePose(true));
     }
@@ -62,7 +62,7 @@ protected:
     }
 
     TestKit::cTempDir dir;
-    cFixedImages images;
+    cPuppetDrawImages images;
     cSkelAnimSkin skin;
     cRecordingRenderer renderer;
 };
@@ -182,7 +182,7 @@ TEST(PuppetDrawAtlas, APackedPartShowsOnlyItsRectangleOfTheAtlas)
     // The table keeps it for the rest of the program; its paths are unique.
     ASSERT_TRUE(cSingleTone<cTextureManager>::GetInstance()->LoadAtlases({FromUtf8(dir.Write("sheet.xml", xml))}));
 
-    cFixedImages images;
+    cPuppetDrawImages images;
     cSkelAnimSkin skin;
     ASSERT_TRUE(skin.Init(&images));
     ASSERT_TRUE(skin.AddPart(FromUtf8(dir.File("packed.png")), 0, 0, nullptr));

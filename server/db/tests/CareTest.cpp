@@ -5,9 +5,9 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kUser = 3;
-constexpr std::uint16_t kServer = 1;
-constexpr std::uint16_t kSlot = 0;
+constexpr std::uint32_t kCareUser = 3;
+constexpr std::uint16_t kCareServer = 1;
+constexpr std::uint16_t kCareSlot = 0;
 constexpr std::uint32_t kDragon = 7;
 constexpr std::uint8_t kAssistant = 0;
 
@@ -59,54 +59,55 @@ TEST_F(CareTest, LeavingHospitalRemovesOnlyAFinishedEntryAndClearsHealth)
                  ",start_time,is_full_recovery) values(" + std::to_string(user) + ",1,0," + id + ",'x'," +
                  std::to_string(c.fullRecovery) + ");");
         }
-        ASSERT_TRUE(DB::SetLeaveTheHospital(c.dragon, kUser, kServer, kSlot, c.dragon ? kDragon : kAssistant));
+        ASSERT_TRUE(
+            DB::SetLeaveTheHospital(c.dragon, kCareUser, kCareServer, kCareSlot, c.dragon ? kDragon : kAssistant));
         EXPECT_EQ(Count(table + " where user_id = 3"), c.entriesLeft) << table << c.fullRecovery;
         EXPECT_EQ(Count(table + " where user_id = 4"), 1);
         EXPECT_EQ(c.dragon ? Dragon("health") : Assistant("health"), "0");
         EXPECT_EQ(c.dragon ? Dragon("health", 4) : Assistant("health", 4), "16");
     }
-    EXPECT_FALSE(DB::SetLeaveTheHospital(true, kUser, kServer, kSlot, 99)) << "no such dragon";
+    EXPECT_FALSE(DB::SetLeaveTheHospital(true, kCareUser, kCareServer, kCareSlot, 99)) << "no such dragon";
 }
 
 TEST_F(CareTest, HealthIsStoredAsGiven)
 {
-    ASSERT_TRUE(DB::SetHealth(true, kUser, kServer, kSlot, kDragon, 16 | 4));
-    ASSERT_TRUE(DB::SetHealth(false, kUser, kServer, kSlot, kAssistant, 2));
+    ASSERT_TRUE(DB::SetHealth(true, kCareUser, kCareServer, kCareSlot, kDragon, 16 | 4));
+    ASSERT_TRUE(DB::SetHealth(false, kCareUser, kCareServer, kCareSlot, kAssistant, 2));
     EXPECT_EQ(Dragon("health"), "20");
     EXPECT_EQ(Assistant("health"), "2");
     EXPECT_EQ(Dragon("health", 4), "16");
-    EXPECT_FALSE(DB::SetHealth(false, kUser, kServer, kSlot, 5, 0));
+    EXPECT_FALSE(DB::SetHealth(false, kCareUser, kCareServer, kCareSlot, 5, 0));
 }
 
 TEST_F(CareTest, DragonNameIsStoredExactlyWithinItsLength)
 {
     const std::u16string hostile = u"Ra'zor\"); drop";
-    ASSERT_TRUE(DB::SetDragonName(kUser, kServer, kSlot, kDragon, hostile));
+    ASSERT_TRUE(DB::SetDragonName(kCareUser, kCareServer, kCareSlot, kDragon, hostile));
     EXPECT_EQ(Dragon("name"), "Ra'zor\"); drop");
-    ASSERT_TRUE(DB::SetDragonName(kUser, kServer, kSlot, kDragon, u"火竜のリュウ"));
+    ASSERT_TRUE(DB::SetDragonName(kCareUser, kCareServer, kCareSlot, kDragon, u"火竜のリュウ"));
     EXPECT_EQ(Dragon("name"), "火竜のリュウ");
     EXPECT_EQ(Dragon("name", 4), "Ember");
 
-    EXPECT_TRUE(DB::SetDragonName(kUser, kServer, kSlot, kDragon, std::u16string(16, u'a')));
-    EXPECT_FALSE(DB::SetDragonName(kUser, kServer, kSlot, kDragon, std::u16string(17, u'a')));
-    EXPECT_FALSE(DB::SetDragonName(kUser, kServer, kSlot, kDragon, u""));
+    EXPECT_TRUE(DB::SetDragonName(kCareUser, kCareServer, kCareSlot, kDragon, std::u16string(16, u'a')));
+    EXPECT_FALSE(DB::SetDragonName(kCareUser, kCareServer, kCareSlot, kDragon, std::u16string(17, u'a')));
+    EXPECT_FALSE(DB::SetDragonName(kCareUser, kCareServer, kCareSlot, kDragon, u""));
     EXPECT_EQ(Dragon("name"), std::string(16, 'a'));
-    EXPECT_FALSE(DB::SetDragonName(kUser, kServer, kSlot, 99, u"Nobody"));
+    EXPECT_FALSE(DB::SetDragonName(kCareUser, kCareServer, kCareSlot, 99, u"Nobody"));
 }
 
 TEST_F(CareTest, WaitStateChangesOnlyFromTheOppositeStateAndRestartsCareClocks)
 {
     const std::string old = "2001-01-01 00:00:00";
     // Already waiting: nothing changes, the clocks included.
-    ASSERT_TRUE(DB::SetDragonWaitState(kUser, kServer, kSlot, kDragon, true));
+    ASSERT_TRUE(DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, true));
     EXPECT_EQ(Dragon("hunger_update_time"), old);
 
-    ASSERT_TRUE(DB::SetDragonWaitState(kUser, kServer, kSlot, kDragon, false));
+    ASSERT_TRUE(DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, false));
     EXPECT_EQ(Dragon("is_wait_state"), "0");
     EXPECT_EQ(Dragon("loyalty_update_time"), old);
-    ASSERT_TRUE(DB::SetDragonWaitState(kUser, kServer, kSlot, kDragon, false));
+    ASSERT_TRUE(DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, false));
 
-    ASSERT_TRUE(DB::SetDragonWaitState(kUser, kServer, kSlot, kDragon, true));
+    ASSERT_TRUE(DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, true));
     EXPECT_EQ(Dragon("is_wait_state"), "1");
     for (const char* clock :
          {"hunger_update_time", "stress_update_time", "cleanliness_update_time", "loyalty_update_time"}) {
@@ -115,11 +116,11 @@ TEST_F(CareTest, WaitStateChangesOnlyFromTheOppositeStateAndRestartsCareClocks)
     }
     EXPECT_EQ(Dragon("is_wait_state || hunger_update_time", 4), "1" + old);
 
-    ASSERT_TRUE(DB::SetAssistantWaitState(kUser, kServer, kSlot, kAssistant, false));
+    ASSERT_TRUE(DB::SetAssistantWaitState(kCareUser, kCareServer, kCareSlot, kAssistant, false));
     EXPECT_EQ(Assistant("is_wait_state"), "0");
-    ASSERT_TRUE(DB::SetAssistantWaitState(kUser, kServer, kSlot, kAssistant, false));
+    ASSERT_TRUE(DB::SetAssistantWaitState(kCareUser, kCareServer, kCareSlot, kAssistant, false));
     EXPECT_EQ(Assistant("is_wait_state"), "0");
-    ASSERT_TRUE(DB::SetAssistantWaitState(kUser, kServer, kSlot, kAssistant, true));
+    ASSERT_TRUE(DB::SetAssistantWaitState(kCareUser, kCareServer, kCareSlot, kAssistant, true));
     EXPECT_EQ(Assistant("is_wait_state"), "1");
     EXPECT_EQ(Assistant("is_wait_state", 4), "1");
 }
@@ -132,13 +133,13 @@ TEST_F(CareTest, StatusIsWrittenFieldByFieldWithSigns)
                                 "'|'||current_exp||'|'||striking_power||'|'||defensive_power||'|'||agility||'|'||"
                                 "pure_max_hp||'|'||pure_max_mp||'|'||pure_striking_power||'|'||"
                                 "pure_defensive_power||'|'||pure_agility||'|'||ability_point";
-    ASSERT_TRUE(DB::SetDragonStatus(kUser, kServer, kSlot, kDragon, status));
-    ASSERT_TRUE(DB::SetAssistantStatus(kUser, kServer, kSlot, kAssistant, status));
+    ASSERT_TRUE(DB::SetDragonStatus(kCareUser, kCareServer, kCareSlot, kDragon, status));
+    ASSERT_TRUE(DB::SetAssistantStatus(kCareUser, kCareServer, kCareSlot, kAssistant, status));
     EXPECT_EQ(Dragon(columns), expected);
     EXPECT_EQ(Assistant(columns), expected);
     EXPECT_EQ(Dragon("current_hp", 4), "50");
-    EXPECT_FALSE(DB::SetDragonStatus(kUser, kServer, kSlot, 99, status));
-    EXPECT_FALSE(DB::SetAssistantStatus(kUser, kServer, kSlot, 9, status));
+    EXPECT_FALSE(DB::SetDragonStatus(kCareUser, kCareServer, kCareSlot, 99, status));
+    EXPECT_FALSE(DB::SetAssistantStatus(kCareUser, kCareServer, kCareSlot, 9, status));
 }
 
 TEST_F(CareTest, ItemLevelFollowsTheItemIntoItsGeneratedItems)
@@ -149,50 +150,50 @@ TEST_F(CareTest, ItemLevelFollowsTheItemIntoItsGeneratedItems)
          "generated_item_id) values(3,1,0,100,0,1,0,3,5),(3,1,0,100,0,1,0,3,6),(3,1,0,101,0,1,0,4,null);");
     Exec("insert into generated_item(id,item_id,current_lev,pc_server_num) values(5,100,0,1),(6,100,0,1),"
          "(5,100,0,2),(0,200,0,1);");
-    ASSERT_TRUE(DB::SetPCItemLevel(kUser, kServer, kSlot, 100, 0, 3, 4));
+    ASSERT_TRUE(DB::SetPCItemLevel(kCareUser, kCareServer, kCareSlot, 100, 0, 3, 4));
     EXPECT_EQ(Count("item_slot where inven_idx = 3 and current_lev = 4"), 2);
     EXPECT_EQ(Count("generated_item where pc_server_num = 1 and current_lev = 4"), 2);
     EXPECT_EQ(Scalar("select current_lev from generated_item where pc_server_num = 2"), "0");
 
-    ASSERT_TRUE(DB::SetPCItemLevel(kUser, kServer, kSlot, 101, 0, 4, 2));
+    ASSERT_TRUE(DB::SetPCItemLevel(kCareUser, kCareServer, kCareSlot, 101, 0, 4, 2));
     EXPECT_EQ(Scalar("select current_lev from item_slot where inven_idx = 4"), "2");
     EXPECT_EQ(Scalar("select current_lev from generated_item where id = 0"), "0");
 
-    EXPECT_FALSE(DB::SetPCItemLevel(kUser, kServer, kSlot, 101, 0, 5, 2)) << "empty position";
-    EXPECT_FALSE(DB::SetPCItemLevel(kUser, kServer, kSlot, 999, 0, 3, 2)) << "another item";
+    EXPECT_FALSE(DB::SetPCItemLevel(kCareUser, kCareServer, kCareSlot, 101, 0, 5, 2)) << "empty position";
+    EXPECT_FALSE(DB::SetPCItemLevel(kCareUser, kCareServer, kCareSlot, 999, 0, 3, 2)) << "another item";
 }
 
 TEST_F(CareTest, MakingListAndOrderSheets)
 {
     bool onList = true;
-    ASSERT_TRUE(DB::CheckPCItemMaking(kUser, kServer, kSlot, 30, onList));
+    ASSERT_TRUE(DB::CheckPCItemMaking(kCareUser, kCareServer, kCareSlot, 30, onList));
     EXPECT_FALSE(onList);
     Exec("insert into pc_making_item_list values(3,1,0,30),(4,1,0,31),(3,1,0,219);");
-    ASSERT_TRUE(DB::CheckPCItemMaking(kUser, kServer, kSlot, 30, onList));
+    ASSERT_TRUE(DB::CheckPCItemMaking(kCareUser, kCareServer, kCareSlot, 30, onList));
     EXPECT_TRUE(onList);
 
     // Sheet 33 teaches 31, sheet 34 teaches 218 and 219.
     bool all = true;
-    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 33, all));
+    ASSERT_TRUE(DB::CheckPCOrderSheet(kCareUser, kCareServer, kCareSlot, 33, all));
     EXPECT_FALSE(all) << "31 is on another character's list only";
-    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 34, all));
+    ASSERT_TRUE(DB::CheckPCOrderSheet(kCareUser, kCareServer, kCareSlot, 34, all));
     EXPECT_FALSE(all) << "219 is known, 218 is not";
     Exec("insert into pc_making_item_list values(3,1,0,31);");
-    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 33, all));
+    ASSERT_TRUE(DB::CheckPCOrderSheet(kCareUser, kCareServer, kCareSlot, 33, all));
     EXPECT_TRUE(all);
     Exec("insert into pc_making_item_list values(3,1,0,218);");
-    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 34, all));
+    ASSERT_TRUE(DB::CheckPCOrderSheet(kCareUser, kCareServer, kCareSlot, 34, all));
     EXPECT_TRUE(all);
-    EXPECT_FALSE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 999, all)) << "a sheet without items";
+    EXPECT_FALSE(DB::CheckPCOrderSheet(kCareUser, kCareServer, kCareSlot, 999, all)) << "a sheet without items";
 }
 
 TEST_F(CareTest, ShopSellListByShop)
 {
     Exec("insert into pc_shop_sell_list values(3,1,0,1,10),(3,1,0,1,11),(3,1,0,2,12),(4,1,0,4,13);");
     std::vector<std::uint32_t> items{77};
-    ASSERT_TRUE(DB::GetPCShopSellList(kUser, kServer, kSlot, 1, items));
+    ASSERT_TRUE(DB::GetPCShopSellList(kCareUser, kCareServer, kCareSlot, 1, items));
     EXPECT_EQ(items, (std::vector<std::uint32_t>{10, 11}));
-    ASSERT_TRUE(DB::GetPCShopSellList(kUser, kServer, kSlot, 4, items));
+    ASSERT_TRUE(DB::GetPCShopSellList(kCareUser, kCareServer, kCareSlot, 4, items));
     EXPECT_TRUE(items.empty());
 }
 

@@ -9,12 +9,13 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint16_t kServer = 2;
+constexpr std::uint16_t kFriendsServer = 2;
 
 class FriendsTest : public TestKit::cUserDbTest {
 protected:
-    // A character with its assistant; key (user, kServer, slot).
-    void AddCharacter(std::uint32_t user, std::uint16_t slot, const std::string& name, std::uint16_t server = kServer)
+    // A character with its assistant; key (user, kFriendsServer, slot).
+    void AddCharacter(std::uint32_t user, std::uint16_t slot, const std::string& name,
+                      std::uint16_t server = kFriendsServer)
     {
         const std::string key = std::to_string(user) + ", " + std::to_string(server) + ", " + std::to_string(slot);
         Exec("insert into pc_info(user_id, server_num, char_slot_num, char_name, self_introduction, sel_deck_id) "
@@ -26,7 +27,8 @@ protected:
     }
     void AddDragon(std::uint32_t user, std::uint16_t slot, std::uint32_t id, int situation = 0)
     {
-        const std::string key = std::to_string(user) + ", " + std::to_string(kServer) + ", " + std::to_string(slot);
+        const std::string key =
+            std::to_string(user) + ", " + std::to_string(kFriendsServer) + ", " + std::to_string(slot);
         Exec("insert into dragon_info(user_id, pc_server_num, pc_char_slot_num, id, current_hp, max_hp, current_mp, "
              "max_mp, level, situation, type) values(" +
              key + ", " + std::to_string(id) + ", 10, 80, 0, 40, 3, " + std::to_string(situation) + ", 2);");
@@ -36,23 +38,23 @@ protected:
     }
     void AddDeckSlot(std::uint32_t user, std::uint16_t slot, int deck, int index, const std::string& pet)
     {
-        Exec("insert into user_deck_info values(" + std::to_string(user) + ", " + std::to_string(kServer) + ", " +
-             std::to_string(slot) + ", " + std::to_string(deck) + ", " + std::to_string(index) + ", " + pet +
+        Exec("insert into user_deck_info values(" + std::to_string(user) + ", " + std::to_string(kFriendsServer) +
+             ", " + std::to_string(slot) + ", " + std::to_string(deck) + ", " + std::to_string(index) + ", " + pet +
              ", NULL);");
     }
     static FriendInfo Relation(std::uint32_t owner, std::uint32_t other)
     {
         FriendInfo r;
         r.user_id = owner;
-        r.pc_server_num = kServer;
+        r.pc_server_num = kFriendsServer;
         r.friend_user_id = other;
-        r.friend_pc_server_num = kServer;
+        r.friend_pc_server_num = kFriendsServer;
         return r;
     }
     std::vector<FriendInfo> ListOf(std::uint32_t user)
     {
         std::vector<FriendInfo> list;
-        EXPECT_TRUE(DB::GetFriendList(user, kServer, 0, list));
+        EXPECT_TRUE(DB::GetFriendList(user, kFriendsServer, 0, list));
         return list;
     }
     void SetUp() override
@@ -85,9 +87,9 @@ TEST_F(FriendsTest, InvitationThenAcceptanceFromBothSides)
     EXPECT_FALSE(exists);
 
     std::uint32_t count = 9;
-    ASSERT_TRUE(DB::CountFriendList(1, kServer, 0, count));
+    ASSERT_TRUE(DB::CountFriendList(1, kFriendsServer, 0, count));
     EXPECT_EQ(count, 1u);
-    ASSERT_TRUE(DB::CountFriendList(1, kServer, 1, count));
+    ASSERT_TRUE(DB::CountFriendList(1, kFriendsServer, 1, count));
     EXPECT_EQ(count, 0u);
 
     ASSERT_TRUE(DB::SetFriends(Relation(2, 1))); // Bram accepts
@@ -195,12 +197,12 @@ TEST_F(FriendsTest, DetailReadFailuresFailTheList)
     ASSERT_TRUE(DB::SetInviteFriend(Relation(1, 2)));
     Exec("update pc_info set char_name = 'AnExceedinglyLongName' where user_id = 2;");
     std::vector<FriendInfo> list;
-    EXPECT_FALSE(DB::GetFriendList(1, kServer, 0, list));
+    EXPECT_FALSE(DB::GetFriendList(1, kFriendsServer, 0, list));
     EXPECT_EQ(list.size(), 1u) << "records read so far stay";
 
     Exec("update pc_info set char_name = 'Bram' where user_id = 2;");
     Exec("delete from assistant_info where user_id = 2;");
-    EXPECT_FALSE(DB::GetFriendList(1, kServer, 0, list));
+    EXPECT_FALSE(DB::GetFriendList(1, kFriendsServer, 0, list));
 }
 
 TEST_F(FriendsTest, LastUseClockCountsFromTheStoredTime)
@@ -213,9 +215,9 @@ TEST_F(FriendsTest, LastUseClockCountsFromTheStoredTime)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_NEAR(double(list[0].update_clock), double(kGameClockStart - 7200000u), 2000.0);
 
-    ASSERT_TRUE(DB::UpdateFriendTime(1, kServer, 0, 2, kServer, 0));
+    ASSERT_TRUE(DB::UpdateFriendTime(1, kFriendsServer, 0, 2, kFriendsServer, 0));
     EXPECT_NEAR(double(ListOf(1)[0].update_clock), double(kGameClockStart), 2000.0);
-    EXPECT_FALSE(DB::UpdateFriendTime(1, kServer, 0, 9, kServer, 0)) << "no such relation";
+    EXPECT_FALSE(DB::UpdateFriendTime(1, kFriendsServer, 0, 9, kFriendsServer, 0)) << "no such relation";
 }
 
 TEST_F(FriendsTest, StrangersExcludeOwnCharactersAndFriends)
@@ -232,7 +234,7 @@ TEST_F(FriendsTest, StrangersExcludeOwnCharactersAndFriends)
 
     for (const auto& list : {friends, std::vector<FriendInfo>{}}) {
         std::vector<FriendInfo> strangers;
-        ASSERT_TRUE(DB::GetStrangerList(1, kServer, 0, list, strangers));
+        ASSERT_TRUE(DB::GetStrangerList(1, kFriendsServer, 0, list, strangers));
         std::vector<std::u16string> names;
         for (const FriendInfo& s : strangers) {
             EXPECT_EQ(s.state, 4);
@@ -254,18 +256,18 @@ TEST_F(FriendsTest, OneRelationOrJustTheOtherCharactersDetails)
 {
     FriendInfo info = Relation(1, 2);
     bool found = true;
-    ASSERT_TRUE(DB::GetFriendInfo(kServer, 1, 0, 2, 0, info, found));
+    ASSERT_TRUE(DB::GetFriendInfo(kFriendsServer, 1, 0, 2, 0, info, found));
     EXPECT_FALSE(found);
     EXPECT_EQ(std::u16string(info.char_name), u"Bram");
 
     ASSERT_TRUE(DB::SetInviteFriend(Relation(1, 2)));
     info = Relation(1, 2);
-    ASSERT_TRUE(DB::GetFriendInfo(kServer, 1, 0, 2, 0, info, found));
+    ASSERT_TRUE(DB::GetFriendInfo(kFriendsServer, 1, 0, 2, 0, info, found));
     EXPECT_TRUE(found);
     EXPECT_EQ(info.state, 2);
 
     info = Relation(1, 9);
-    EXPECT_FALSE(DB::GetFriendInfo(kServer, 1, 0, 9, 0, info, found)) << "no such character";
+    EXPECT_FALSE(DB::GetFriendInfo(kFriendsServer, 1, 0, 9, 0, info, found)) << "no such character";
 }
 
 } // namespace

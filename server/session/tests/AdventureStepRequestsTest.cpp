@@ -30,8 +30,8 @@ namespace {
 
 // The first stage of the built content: battle, item box, battle, clear; its
 // first clear opens stages (0, 1) and (1, 0).
-constexpr std::uint16_t kRegion = 0;
-constexpr std::uint16_t kStage = 0;
+constexpr std::uint16_t kStepRegion = 0;
+constexpr std::uint16_t kStepStage = 0;
 const std::vector<std::int32_t> kFirstStageSteps = {1, 2, 1, 4};
 // Test stages of region 0, written beside the built ones.
 constexpr std::uint16_t kKindsStage = 20;
@@ -86,19 +86,19 @@ protected:
         return p;
     }
 
-    static cStdPacket StepRequest(std::uint32_t region = kRegion, std::uint16_t stage = kStage)
+    static cStdPacket StepRequest(std::uint32_t region = kStepRegion, std::uint16_t stage = kStepStage)
     {
         return Request(Msg::StartAdventureStageStepReq{region, stage});
     }
-    static cStdPacket BoxRequest(std::uint32_t region = kRegion, std::uint16_t stage = kStage)
+    static cStdPacket BoxRequest(std::uint32_t region = kStepRegion, std::uint16_t stage = kStepStage)
     {
         return Request(Msg::OpenAdventureStageItemBoxReq{region, stage});
     }
 
-    void Enter(std::uint16_t stage = kStage)
+    void Enter(std::uint16_t stage = kStepStage)
     {
         Msg::SelectAdventureStageReq r;
-        r.region_id = kRegion;
+        r.region_id = kStepRegion;
         r.stage_id = stage;
         r.has_deck = true;
         std::uint8_t result = 0xFF;
@@ -110,10 +110,10 @@ protected:
     }
 
     // One step request answered with success, read whole with the stage's step kinds.
-    Msg::StartAdventureStageStepAns Step(const std::vector<std::int32_t>& steps, std::uint16_t stage = kStage)
+    Msg::StartAdventureStageStepAns Step(const std::vector<std::int32_t>& steps, std::uint16_t stage = kStepStage)
     {
         std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(StepRequest(kRegion, stage), result);
+        cStdPacket reply = Exchange(StepRequest(kStepRegion, stage), result);
         Msg::StartAdventureStageStepAns ans;
         if (result != kReplySuccess) {
             std::uint32_t code = 0;
@@ -135,10 +135,10 @@ protected:
         return ans;
     }
 
-    Msg::OpenAdventureStageItemBoxAns OpenBox(std::uint16_t stage = kStage)
+    Msg::OpenAdventureStageItemBoxAns OpenBox(std::uint16_t stage = kStepStage)
     {
         std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(BoxRequest(kRegion, stage), result);
+        cStdPacket reply = Exchange(BoxRequest(kStepRegion, stage), result);
         EXPECT_EQ(result, kReplySuccess);
         Msg::OpenAdventureStageItemBoxAns ans;
         EXPECT_TRUE(ans.Read(reply));
@@ -188,7 +188,7 @@ protected:
         EXPECT_EQ(held(sent), held(user->GetPlayerInfo().inventory));
     }
     // Everything a step may change, for refusals to compare.
-    std::string Snapshot(std::uint16_t stage = kStage)
+    std::string Snapshot(std::uint16_t stage = kStepStage)
     {
         return StageRow(stage, "step||'|'||last_clear_step||'|'||is_in_progress||'|'||clear_count") + "/" +
                Scalar("select exp||'|'||gold||'|'||cash||'|'||item from user_adventure_stage_acquisition_list" +
@@ -202,7 +202,7 @@ protected:
     {
         SeedGameRandom(seed);
         std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(Request(Msg::GetBattleCmdReq{kRegion, Msg::kBattleStage, kStage}), result);
+        cStdPacket reply = Exchange(Request(Msg::GetBattleCmdReq{kStepRegion, Msg::kBattleStage, kStepStage}), result);
         Msg::BattleBlock block;
         EXPECT_EQ(result, kReplySuccess);
         EXPECT_TRUE(block.Read(reply));
@@ -279,8 +279,8 @@ TEST_F(AdventureSteps, WholeStageWalkedToItsClearPaysTheFirstClearBonusOnce)
     std::vector<ItemPair> boxItems(afterBox.items.begin() + static_cast<long>(stored.items.size()),
                                    afterBox.items.end());
     EXPECT_EQ(Summed(boxItems), box.items);
-    EXPECT_EQ(StageRow(kStage, "step"), "1");
-    EXPECT_EQ(StageRow(kStage, "last_clear_step"), "1");
+    EXPECT_EQ(StageRow(kStepStage, "step"), "1");
+    EXPECT_EQ(StageRow(kStepStage, "last_clear_step"), "1");
 
     // Opening the box draws once more; a second open is refused.
     SeedGameRandom(4);
@@ -306,7 +306,7 @@ TEST_F(AdventureSteps, WholeStageWalkedToItsClearPaysTheFirstClearBonusOnce)
     auto battle = Step(kFirstStageSteps);
     EXPECT_EQ(battle.step, 2);
     EXPECT_EQ(battle.applied, 1);
-    EXPECT_EQ(StageRow(kStage, "last_clear_step"), "1");
+    EXPECT_EQ(StageRow(kStepStage, "last_clear_step"), "1");
     ExpectFailure(BoxRequest(), eBRPE_INVALID_VALUE); // no box here
     const Acquired second = BattleRewards(Fight(8));
     Acquired total = Acquisitions();
@@ -317,7 +317,7 @@ TEST_F(AdventureSteps, WholeStageWalkedToItsClearPaysTheFirstClearBonusOnce)
     auto clearStep = Step(kFirstStageSteps);
     EXPECT_EQ(clearStep.step, 3);
     EXPECT_EQ(clearStep.applied, 1);
-    EXPECT_EQ(StageRow(kStage, "last_clear_step"), "3");
+    EXPECT_EQ(StageRow(kStepStage, "last_clear_step"), "3");
 
     const AssistantInfo assistantBefore = StoredAssistant();
     SeedGameRandom(1);
@@ -351,9 +351,9 @@ TEST_F(AdventureSteps, WholeStageWalkedToItsClearPaysTheFirstClearBonusOnce)
         EXPECT_EQ(storedDragon.front().genome, d.genome);
         EXPECT_NE(user->FindDragonInfo(d.id), nullptr);
     }
-    EXPECT_EQ(StageRow(kStage, "is_in_progress"), "0");
-    EXPECT_EQ(StageRow(kStage, "clear_count"), "1");
-    EXPECT_EQ(StageRow(kStage, "step"), "-1");
+    EXPECT_EQ(StageRow(kStepStage, "is_in_progress"), "0");
+    EXPECT_EQ(StageRow(kStepStage, "clear_count"), "1");
+    EXPECT_EQ(StageRow(kStepStage, "step"), "-1");
     const Acquired emptied = Acquisitions();
     EXPECT_EQ(emptied.exp, 0u);
     EXPECT_EQ(emptied.gold, 0);
@@ -376,7 +376,7 @@ TEST_F(AdventureSteps, WholeStageWalkedToItsClearPaysTheFirstClearBonusOnce)
     ASSERT_EQ(again.result, Msg::StartAdventureStageStepAns::kCleared);
     EXPECT_EQ(again.clear.gold_paid, secondRun.gold);
     EXPECT_EQ(StoredGold(), goldAfterFirst + secondRun.gold);
-    EXPECT_EQ(StageRow(kStage, "clear_count"), "2");
+    EXPECT_EQ(StageRow(kStepStage, "clear_count"), "2");
 }
 
 TEST_F(AdventureSteps, RefusalsChangeNothing)
@@ -394,11 +394,11 @@ TEST_F(AdventureSteps, RefusalsChangeNothing)
         return std::vector<Row>{{what, StepRequest(region, stage), code}, {what, BoxRequest(region, stage), code}};
     };
     std::vector<Row> rows;
-    for (const auto& part : {both(kRegion, kStage, eBRPE_INVALID_VALUE, "stage not under way"),
-                             both(99, kStage, eBRPE_INVALID_VALUE, "unknown region"),
-                             both(0x10000, kStage, eBRPE_INVALID_VALUE, "region past 16 bits"),
+    for (const auto& part : {both(kStepRegion, kStepStage, eBRPE_INVALID_VALUE, "stage not under way"),
+                             both(99, kStepStage, eBRPE_INVALID_VALUE, "unknown region"),
+                             both(0x10000, kStepStage, eBRPE_INVALID_VALUE, "region past 16 bits"),
                              both(2, 0, eBRPE_PROCESS_ERROR, "stage not opened"),
-                             both(kRegion, 1, eBRPE_INVALID_VALUE, "stage not enabled")}) {
+                             both(kStepRegion, 1, eBRPE_INVALID_VALUE, "stage not enabled")}) {
         rows.insert(rows.end(), part.begin(), part.end());
     }
     rows.push_back({"short step request", cStdPacket(Msg::StartAdventureStageStepReq::kId), eBRPE_INVALID_VALUE});

@@ -7,9 +7,9 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kChow = 209; // food, satiety 1
-constexpr std::uint32_t kStew = 214; // food, satiety 3
-constexpr std::uint32_t kHerb = 101; // not food
+constexpr std::uint32_t kCareChow = 209; // food, satiety 1
+constexpr std::uint32_t kStew = 214;     // food, satiety 3
+constexpr std::uint32_t kCareHerb = 101; // not food
 
 class CareRequests : public TestKit::cRequestTest {
 protected:
@@ -67,7 +67,7 @@ TEST_F(CareRequests, FeedingLowersHungerAndTakesOneFood)
     const Case cases[] = {
         {50, 40, 60, 10, kStew, 47, 39, 62, 13},
         {2, 1, 99, 399, kStew, 0, 0, 100, 400}, // hunger below the satiety; loyalty and score at their caps
-        {0, 0, 100, 0, kChow, 0, 0, 100, 0},
+        {0, 0, 100, 0, kCareChow, 0, 0, 100, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hunger);
@@ -120,18 +120,18 @@ TEST_F(CareRequests, RefusedFeedingChangesNothing)
 {
     Nurture(50, 40, 30, 60, 10, 7);
     Give(kStew, 1);
-    Give(kHerb, 1);
+    Give(kCareHerb, 1);
     const InvenSlot stew = Held(kStew);
-    const InvenSlot herb = Held(kHerb);
+    const InvenSlot herb = Held(kCareHerb);
     struct Case {
         const char* what;
         Msg::DragonVictualReq request;
     };
     const Case cases[] = {
         {"no such dragon", {dragon.id + 7, kStew, stew.slot_idx, stew.inven_idx}},
-        {"another item at the position", {dragon.id, kChow, stew.slot_idx, stew.inven_idx}},
+        {"another item at the position", {dragon.id, kCareChow, stew.slot_idx, stew.inven_idx}},
         {"empty position", {dragon.id, kStew, stew.slot_idx, stew.inven_idx + 40}},
-        {"not food", {dragon.id, kHerb, herb.slot_idx, herb.inven_idx}},
+        {"not food", {dragon.id, kCareHerb, herb.slot_idx, herb.inven_idx}},
         {"page beyond the inventory", {dragon.id, kStew, 99, 0}},
     };
     const std::string rows = Rows();

@@ -18,8 +18,8 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-constexpr std::uint32_t kHerb = 101; // group item
-constexpr std::uint32_t kStaff = 1;  // equipment
+constexpr std::uint32_t kReplyHerb = 101; // group item
+constexpr std::uint32_t kReplyStaff = 1;  // equipment
 
 class CharacterLoadReply : public TestKit::cLoadedCharacterTest {
 protected:
@@ -172,11 +172,11 @@ TEST_F(CharacterLoadReply, EveryFieldComesFromTheCharactersRows)
         const std::uint32_t colour = r.U32(), page = r.U32(), position = r.U32();
         EXPECT_TRUE(seen.insert({page, position}).second) << "position listed twice";
         EXPECT_LT(position, 16u);
-        if (item == kHerb) {
+        if (item == kReplyHerb) {
             ++filled;
             EXPECT_EQ(std::make_tuple(level, count, colour, page, position),
                       std::make_tuple(std::uint16_t{0}, std::uint16_t{2}, 0xFFFFFFFFu, 0u, 3u));
-        } else if (item == kStaff) {
+        } else if (item == kReplyStaff) {
             ++filled;
             EXPECT_EQ(std::make_tuple(level, count, colour, page, position),
                       std::make_tuple(std::uint16_t{4}, std::uint16_t{1}, 16746496u, 1u, 0u));

@@ -15,12 +15,12 @@ namespace {
 using TestKit::cScopedGameRandom;
 using TestKit::cScriptedRandom;
 
-constexpr std::uint32_t kStaff = 1;       // a weapon, max level 10
-constexpr std::uint32_t kWhetstone = 173; // enhancement material
-constexpr std::uint32_t kHerb = 101;      // gathered material, no enhancement item
-constexpr std::uint32_t kTunic = 14;      // costume, top (1)
-constexpr std::uint32_t kTrousers = 15;   // costume, bottom (2)
-constexpr std::uint32_t kDress = 24;      // costume, dress (256), also covers top and bottom
+constexpr std::uint32_t kEnhanceStaff = 1;  // a weapon, max level 10
+constexpr std::uint32_t kWhetstone = 173;   // enhancement material
+constexpr std::uint32_t kEnhanceHerb = 101; // gathered material, no enhancement item
+constexpr std::uint32_t kEnhanceTunic = 14; // costume, top (1)
+constexpr std::uint32_t kTrousers = 15;     // costume, bottom (2)
+constexpr std::uint32_t kEnhanceDress = 24; // costume, dress (256), also covers top and bottom
 
 class EnhanceLooksRequests : public TestKit::cShopRequestsTest {
 protected:
@@ -65,7 +65,7 @@ TEST_F(EnhanceLooksRequests, EnhancementOutcomesSpendTheMaterial)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const InvenSlot staff = Give(kStaff);
+        const InvenSlot staff = Give(kEnhanceStaff);
         Give(kWhetstone, 3);
         const std::uint32_t whetstones = Held(kWhetstone);
         cScriptedRandom rng(c.draws);
@@ -82,22 +82,22 @@ TEST_F(EnhanceLooksRequests, EnhancementOutcomesSpendTheMaterial)
         if (c.destroyed) {
             EXPECT_EQ(now.item_id, 0u);
         } else {
-            EXPECT_EQ(now.item_id, kStaff);
+            EXPECT_EQ(now.item_id, kEnhanceStaff);
             EXPECT_EQ(now.current_lev, c.enhanced);
         }
         ExpectStoredAsHeld();
         // Clear the staff for the next case.
         if (!c.destroyed) {
-            ASSERT_TRUE(user->PopItem(kStaff, 1, staff.slot_idx, staff.inven_idx));
+            ASSERT_TRUE(user->PopItem(kEnhanceStaff, 1, staff.slot_idx, staff.inven_idx));
         }
     }
 }
 
 TEST_F(EnhanceLooksRequests, EnhancementStopsAtTheItemsMaximumLevel)
 {
-    const InvenSlot staff = Give(kStaff, 1, 0);
+    const InvenSlot staff = Give(kEnhanceStaff, 1, 0);
     for (int i = 0; i < 10; ++i) {
-        ASSERT_TRUE(user->SetItemLevel(kStaff, staff.slot_idx, staff.inven_idx));
+        ASSERT_TRUE(user->SetItemLevel(kEnhanceStaff, staff.slot_idx, staff.inven_idx));
     }
     Give(kWhetstone, 1);
     cScriptedRandom rng{0};
@@ -105,7 +105,7 @@ TEST_F(EnhanceLooksRequests, EnhancementStopsAtTheItemsMaximumLevel)
     const auto ans = ExpectSuccess<Msg::EnhanceItemAns>(Enhance(staff, kWhetstone, 1));
     EXPECT_EQ(ans.enhanced, 1);
     InvenSlot now;
-    ASSERT_TRUE(user->GetItemInfo(kStaff, staff.slot_idx, staff.inven_idx, now));
+    ASSERT_TRUE(user->GetItemInfo(kEnhanceStaff, staff.slot_idx, staff.inven_idx, now));
     EXPECT_EQ(now.current_lev, 10);
     EXPECT_EQ(Held(kWhetstone), 0u);
     ExpectStoredAsHeld();
@@ -113,10 +113,10 @@ TEST_F(EnhanceLooksRequests, EnhancementStopsAtTheItemsMaximumLevel)
 
 TEST_F(EnhanceLooksRequests, EnhancementRefusalsChangeNothing)
 {
-    const InvenSlot staff = Give(kStaff);
-    const InvenSlot tunic = Give(kTunic);
+    const InvenSlot staff = Give(kEnhanceStaff);
+    const InvenSlot tunic = Give(kEnhanceTunic);
     Give(kWhetstone, 2);
-    Give(kHerb, 5);
+    Give(kEnhanceHerb, 5);
     ExpectSuccess<Msg::SetAssistantCostumeAns>(Wear(tunic, 1));
     InvenSlot elsewhere = staff;
     elsewhere.inven_idx += 40;
@@ -130,7 +130,7 @@ TEST_F(EnhanceLooksRequests, EnhancementRefusalsChangeNothing)
         {"no item", Enhance(InvenSlot{}, kWhetstone, 1), eBRPE_INVALID_VALUE},
         {"worn as a costume", Enhance(tunic, kWhetstone, 1), eBRPE_ITEM_EQUIPPED},
         {"no material", Enhance(staff, kWhetstone, 0), eBRPE_INVALID_VALUE},
-        {"material is no enhancement item", Enhance(staff, kHerb, 1), eBRPE_INVALID_VALUE},
+        {"material is no enhancement item", Enhance(staff, kEnhanceHerb, 1), eBRPE_INVALID_VALUE},
         {"material unknown", Enhance(staff, 99999, 1), eBRPE_INVALID_VALUE},
         {"more material than held", Enhance(staff, kWhetstone, 3), eBRPE_PROCESS_ERROR},
     };
@@ -151,14 +151,14 @@ TEST_F(EnhanceLooksRequests, EnhancementRefusalsChangeNothing)
 
 TEST_F(EnhanceLooksRequests, WearingADressTakesOffTopAndBottom)
 {
-    const InvenSlot tunic = Give(kTunic);
+    const InvenSlot tunic = Give(kEnhanceTunic);
     const InvenSlot trousers = Give(kTrousers);
-    const InvenSlot dress = Give(kDress);
+    const InvenSlot dress = Give(kEnhanceDress);
     ExpectSuccess<Msg::SetAssistantCostumeAns>(Wear(tunic, 1));
     ExpectSuccess<Msg::SetAssistantCostumeAns>(Wear(trousers, 2));
     std::vector<CostumeSlot> worn = StoredEquipment();
     ASSERT_EQ(worn.size(), 9u);
-    EXPECT_EQ(worn[0].item_id, kTunic);
+    EXPECT_EQ(worn[0].item_id, kEnhanceTunic);
     EXPECT_EQ(worn[1].item_id, kTrousers);
 
     const auto ans = ExpectSuccess<Msg::SetAssistantCostumeAns>(Wear(dress, 256));
@@ -166,7 +166,7 @@ TEST_F(EnhanceLooksRequests, WearingADressTakesOffTopAndBottom)
     worn = StoredEquipment();
     EXPECT_EQ(worn[0].item_id, 0u);
     EXPECT_EQ(worn[1].item_id, 0u);
-    EXPECT_EQ(worn[8].item_id, kDress);
+    EXPECT_EQ(worn[8].item_id, kEnhanceDress);
     EXPECT_EQ(worn[8].pc_slot_idx, dress.slot_idx);
     EXPECT_EQ(worn[8].pc_inven_idx, dress.inven_idx);
 
@@ -176,15 +176,15 @@ TEST_F(EnhanceLooksRequests, WearingADressTakesOffTopAndBottom)
 
 TEST_F(EnhanceLooksRequests, CostumeRefusals)
 {
-    const InvenSlot tunic = Give(kTunic);
-    const InvenSlot staff = Give(kStaff);
+    const InvenSlot tunic = Give(kEnhanceTunic);
+    const InvenSlot staff = Give(kEnhanceStaff);
     // A position the inventory lists but that holds nothing any more.
-    InvenSlot empty = Give(kHerb);
-    ASSERT_TRUE(user->PopItem(kHerb, 1, empty.slot_idx, empty.inven_idx));
+    InvenSlot empty = Give(kEnhanceHerb);
+    ASSERT_TRUE(user->PopItem(kEnhanceHerb, 1, empty.slot_idx, empty.inven_idx));
     std::uint32_t held = 1;
     ASSERT_TRUE(user->GetInventoryItemID(empty.slot_idx, empty.inven_idx, held));
     ASSERT_EQ(held, 0u);
-    empty.item_id = kTunic;
+    empty.item_id = kEnhanceTunic;
     InvenSlot unlisted = tunic;
     unlisted.inven_idx = 1000;
     InvenSlot wrongId = tunic;
@@ -203,10 +203,10 @@ TEST_F(EnhanceLooksRequests, CostumeRefusals)
         {"not its attribute", Wear(tunic, 2), eBRPE_INVALID_VALUE},
         {"two attributes", Wear(tunic, 3), eBRPE_INVALID_VALUE},
         {"another assistant",
-         Request(Msg::SetAssistantCostumeReq{static_cast<std::uint8_t>(assistant + 1), 0, kTunic, tunic.slot_idx,
+         Request(Msg::SetAssistantCostumeReq{static_cast<std::uint8_t>(assistant + 1), 0, kEnhanceTunic, tunic.slot_idx,
                                              tunic.inven_idx, 1}),
          eBRPE_INVALID_VALUE},
-        {"page past the inventory", Wear(InvenSlot{kTunic, 0, 1, 0, 99, 0}, 1), eBRPE_PROCESS_ERROR},
+        {"page past the inventory", Wear(InvenSlot{kEnhanceTunic, 0, 1, 0, 99, 0}, 1), eBRPE_PROCESS_ERROR},
         {"position past the page", Wear(unlisted, 1), eBRPE_PROCESS_ERROR},
     };
     for (const Case& c : cases) {
@@ -221,10 +221,10 @@ TEST_F(EnhanceLooksRequests, CostumeRefusals)
 
 TEST_F(EnhanceLooksRequests, DyeingACostume)
 {
-    const InvenSlot tunic = Give(kTunic);
+    const InvenSlot tunic = Give(kEnhanceTunic);
     ASSERT_TRUE(user->SaveGold(5000));
     std::vector<DyeOption> list;
-    ASSERT_TRUE(Game().GetCostumeDyeingSet(user->GetAssistantStatus().level, kTunic, list));
+    ASSERT_TRUE(Game().GetCostumeDyeingSet(user->GetAssistantStatus().level, kEnhanceTunic, list));
     ASSERT_GE(list.size(), 3u);
     const std::int32_t gold = user->GetPlayerInfo().gold;
 
@@ -236,7 +236,7 @@ TEST_F(EnhanceLooksRequests, DyeingACostume)
     EXPECT_EQ(ans.equipment, StoredEquipment());
     EXPECT_EQ(ans.equipment.size(), Msg::kCostumePositions);
     InvenSlot now;
-    ASSERT_TRUE(user->GetItemInfo(kTunic, tunic.slot_idx, tunic.inven_idx, now));
+    ASSERT_TRUE(user->GetItemInfo(kEnhanceTunic, tunic.slot_idx, tunic.inven_idx, now));
     EXPECT_EQ(now.dyeing_color, list[1].color);
     ExpectStoredAsHeld();
 
@@ -257,11 +257,11 @@ TEST_F(EnhanceLooksRequests, DyeingACostume)
 
 TEST_F(EnhanceLooksRequests, CostumeDyeRefusals)
 {
-    const InvenSlot tunic = Give(kTunic);
-    const InvenSlot staff = Give(kStaff);
+    const InvenSlot tunic = Give(kEnhanceTunic);
+    const InvenSlot staff = Give(kEnhanceStaff);
     SetAssistantLevel(5); // the rare colours are listed from level 5
     std::vector<DyeOption> list;
-    ASSERT_TRUE(Game().GetCostumeDyeingSet(5, kTunic, list));
+    ASSERT_TRUE(Game().GetCostumeDyeingSet(5, kEnhanceTunic, list));
     const auto rare = std::find_if(list.begin(), list.end(), [](const DyeOption& o) { return o.rare; });
     ASSERT_NE(rare, list.end());
     const auto rareIndex = static_cast<std::uint32_t>(rare - list.begin());
@@ -285,7 +285,7 @@ TEST_F(EnhanceLooksRequests, CostumeDyeRefusals)
         {"not the item there", 0, wrongId, 100000, eBRPE_INVALID_VALUE},
         {"no costume", 0, staff, 100000, eBRPE_INVALID_VALUE},
         {"a stack", 0, stack, 100000, eBRPE_PROCESS_ERROR},
-        {"page past the inventory", 0, InvenSlot{kTunic, 0, 1, 0, 99, 0}, 100000, eBRPE_PROCESS_ERROR},
+        {"page past the inventory", 0, InvenSlot{kEnhanceTunic, 0, 1, 0, 99, 0}, 100000, eBRPE_PROCESS_ERROR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

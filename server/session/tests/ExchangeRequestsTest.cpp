@@ -13,11 +13,11 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kStaff = 1;  // attribute 1, one per position
-constexpr std::uint32_t kSling = 3;  // "Hunter's Sling"
-constexpr std::uint32_t kTunic = 14; // a costume
-constexpr std::uint32_t kHerb = 101; // "Meadow Herb", attribute 16, stacks
-constexpr std::uint32_t kUndyed = 0xFFFFFFFFu;
+constexpr std::uint32_t kExchangeStaff = 1;  // attribute 1, one per position
+constexpr std::uint32_t kSling = 3;          // "Hunter's Sling"
+constexpr std::uint32_t kExchangeTunic = 14; // a costume
+constexpr std::uint32_t kExchangeHerb = 101; // "Meadow Herb", attribute 16, stacks
+constexpr std::uint32_t kExchangeUndyed = 0xFFFFFFFFu;
 using TestKit::kBea;
 
 Msg::LoadItemExchangeListReq Page(std::uint32_t mode, std::uint32_t list, std::uint64_t lowest = 0,
@@ -91,12 +91,13 @@ protected:
 
 TEST_F(ExchangeRequests, PostedUnitsLeaveTheInventoryAndAreListedToOthers)
 {
-    Give(kHerb, 10);
-    const InvenSlot herbs = Held(kHerb);
+    Give(kExchangeHerb, 10);
+    const InvenSlot herbs = Held(kExchangeHerb);
     Msg::WriteItemExchangeAns posted;
-    ASSERT_TRUE(Answer(Request(Msg::WriteItemExchangeReq{kHerb, herbs.slot_idx, herbs.inven_idx, 4, 25}), posted));
+    ASSERT_TRUE(
+        Answer(Request(Msg::WriteItemExchangeReq{kExchangeHerb, herbs.slot_idx, herbs.inven_idx, 4, 25}), posted));
     EXPECT_EQ(posted.inventory, user->GetPlayerInfo().inventory);
-    EXPECT_EQ(Held(kHerb).count, 6);
+    EXPECT_EQ(Held(kExchangeHerb).count, 6);
     const std::string me = std::to_string(ember);
     EXPECT_EQ(Number("select count(*) from item_slot where id = 101 and user_id = " + me), 6);
     EXPECT_EQ(Scalar("select group_concat(id || ',' || user_id || ',' || pc_server_num || ',' || pc_char_slot_num || "
@@ -109,7 +110,7 @@ TEST_F(ExchangeRequests, PostedUnitsLeaveTheInventoryAndAreListedToOthers)
                me + ")"),
         4);
 
-    const ItemExchangeListEntry expected{0, kHerb, kUndyed, 25, herbs.current_lev, 4};
+    const ItemExchangeListEntry expected{0, kExchangeHerb, kExchangeUndyed, 25, herbs.current_lev, 4};
     Msg::LoadItemExchangeListAns page;
     ASSERT_TRUE(Answer(Request(Own()), page));
     EXPECT_EQ(page, (Msg::LoadItemExchangeListAns{{expected}, 0, 0}));
@@ -131,8 +132,8 @@ TEST_F(ExchangeRequests, PostedUnitsLeaveTheInventoryAndAreListedToOthers)
 
 TEST_F(ExchangeRequests, BoughtToTheLastUnitTheGoldAndUnitsArriveByMail)
 {
-    Give(kHerb, 5);
-    const std::uint64_t post = Post(kHerb, 3, 40);
+    Give(kExchangeHerb, 5);
+    const std::uint64_t post = Post(kExchangeHerb, 3, 40);
     const std::int32_t emberGold = user->GetPlayerInfo().gold;
 
     SwitchTo(u"bea", kBea, false);
@@ -176,8 +177,8 @@ TEST_F(ExchangeRequests, BoughtToTheLastUnitTheGoldAndUnitsArriveByMail)
         ASSERT_TRUE(Answer(Request(Msg::ReceiveMailReq{mail.id}), got));
         EXPECT_EQ(got.inventory, user->GetPlayerInfo().inventory);
     }
-    EXPECT_EQ(units, (std::vector<std::uint32_t>{kHerb, kHerb, kHerb}));
-    EXPECT_EQ(Held(kHerb).count, 3);
+    EXPECT_EQ(units, (std::vector<std::uint32_t>{kExchangeHerb, kExchangeHerb, kExchangeHerb}));
+    EXPECT_EQ(Held(kExchangeHerb).count, 3);
     EXPECT_EQ(Number("select count(*) from item_slot where id = 101 and user_id = " + std::to_string(bea)), 3);
 
     // The seller takes the takings: 80 and 40 gold from the buyer.
@@ -199,8 +200,8 @@ TEST_F(ExchangeRequests, BoughtToTheLastUnitTheGoldAndUnitsArriveByMail)
 
 TEST_F(ExchangeRequests, BoughtUnitsSurviveTheSellersDeletion)
 {
-    Give(kHerb, 2);
-    const std::uint64_t post = Post(kHerb, 2, 5);
+    Give(kExchangeHerb, 2);
+    const std::uint64_t post = Post(kExchangeHerb, 2, 5);
     SwitchTo(u"bea", kBea, false);
     SetGold(100);
     Msg::BuyingItemExchangeAns bought;
@@ -211,27 +212,27 @@ TEST_F(ExchangeRequests, BoughtUnitsSurviveTheSellersDeletion)
     const std::vector<Msg::MailEntry> mails = Mails();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails.front().sender_name, u"") << "the sender no longer exists";
-    EXPECT_EQ(mails.front().item_ids, (std::vector<std::uint32_t>{kHerb, kHerb}));
+    EXPECT_EQ(mails.front().item_ids, (std::vector<std::uint32_t>{kExchangeHerb, kExchangeHerb}));
     Msg::ReceiveMailAns got;
     ASSERT_TRUE(Answer(Request(Msg::ReceiveMailReq{mails.front().id}), got));
-    EXPECT_EQ(Held(kHerb).count, 2);
+    EXPECT_EQ(Held(kExchangeHerb).count, 2);
     EXPECT_EQ(Number("select count(*) from item_slot where id = 101 and user_id = " + std::to_string(bea)), 2);
 }
 
 TEST_F(ExchangeRequests, BuyingRefusalsChangeNothing)
 {
-    Give(kHerb, 3);
-    const std::uint64_t post = Post(kHerb, 3, 30);
-    Give(kStaff, 1);
-    const std::uint64_t dear = Post(kStaff, 1, 0x7FFFFFFF);
-    Give(kHerb, 2);
-    const std::uint64_t withdrawn = Post(kHerb, 2, 1);
+    Give(kExchangeHerb, 3);
+    const std::uint64_t post = Post(kExchangeHerb, 3, 30);
+    Give(kExchangeStaff, 1);
+    const std::uint64_t dear = Post(kExchangeStaff, 1, 0x7FFFFFFF);
+    Give(kExchangeHerb, 2);
+    const std::uint64_t withdrawn = Post(kExchangeHerb, 2, 1);
     Msg::CancelItemExchangeAns cancelled;
     ASSERT_TRUE(Answer(Request(Msg::CancelItemExchangeReq{withdrawn}), cancelled));
     // A post of another server is not on this character's board.
-    Insert(50, ember, kHerb, 16, 5, 1, 1);
+    Insert(50, ember, kExchangeHerb, 16, 5, 1, 1);
     // A post whose units times its price leave the 32-bit range.
-    Insert(51, ember, kHerb, 16, 99, 0, 0x7FFFFFFF);
+    Insert(51, ember, kExchangeHerb, 16, 99, 0, 0x7FFFFFFF);
 
     SwitchTo(u"bea", kBea, false);
     SetGold(80);
@@ -273,8 +274,8 @@ TEST_F(ExchangeRequests, BuyingRefusalsChangeNothing)
 
 TEST_F(ExchangeRequests, OwnPostsCanBeBoughtWithdrawnOnlyByTheSeller)
 {
-    Give(kHerb, 6);
-    const std::uint64_t post = Post(kHerb, 4, 10);
+    Give(kExchangeHerb, 6);
+    const std::uint64_t post = Post(kExchangeHerb, 4, 10);
     SetGold(100);
 
     // The seller may buy from its own post: both mails go to it.
@@ -313,20 +314,20 @@ TEST_F(ExchangeRequests, OwnPostsCanBeBoughtWithdrawnOnlyByTheSeller)
         Msg::ReceiveMailAns got;
         ASSERT_TRUE(Answer(Request(Msg::ReceiveMailReq{mail.id}), got));
     }
-    EXPECT_EQ(Held(kHerb).count, 6);
+    EXPECT_EQ(Held(kExchangeHerb).count, 6);
     EXPECT_EQ(user->GetPlayerInfo().gold, 100);
 }
 
 TEST_F(ExchangeRequests, WritingRefusalsChangeNothing)
 {
-    Give(kHerb, 99);
-    Give(kHerb, 1);
-    Give(kStaff, 1);
-    Give(kTunic, 1);
-    const InvenSlot herbs = Held(kHerb);
-    const InvenSlot tunic = Held(kTunic);
+    Give(kExchangeHerb, 99);
+    Give(kExchangeHerb, 1);
+    Give(kExchangeStaff, 1);
+    Give(kExchangeTunic, 1);
+    const InvenSlot herbs = Held(kExchangeHerb);
+    const InvenSlot tunic = Held(kExchangeTunic);
     ASSERT_EQ(herbs.count, 99);
-    ASSERT_TRUE(DB::SetAssistantCostumeReq(ember, 0, 0, user->GetAssistantInfo().id, 2, kTunic, tunic.slot_idx,
+    ASSERT_TRUE(DB::SetAssistantCostumeReq(ember, 0, 0, user->GetAssistantInfo().id, 2, kExchangeTunic, tunic.slot_idx,
                                            tunic.inven_idx));
     const auto at = [&](std::uint32_t id, std::uint16_t count, std::int32_t price, std::uint32_t shift = 0) {
         return Msg::WriteItemExchangeReq{id, herbs.slot_idx, herbs.inven_idx + shift, count, price};
@@ -336,14 +337,14 @@ TEST_F(ExchangeRequests, WritingRefusalsChangeNothing)
         Msg::WriteItemExchangeReq request;
         std::uint32_t code;
     } cases[] = {
-        {"price 0", at(kHerb, 1, 0), eBRPE_INVALID_VALUE},
-        {"price below 0", at(kHerb, 1, -5), eBRPE_INVALID_VALUE},
-        {"no units", at(kHerb, 0, 5), eBRPE_INVALID_VALUE},
-        {"100 units", at(kHerb, 100, 5), eBRPE_INVALID_VALUE},
-        {"another item at the position", at(kStaff, 1, 5), eBRPE_INVALID_VALUE},
+        {"price 0", at(kExchangeHerb, 1, 0), eBRPE_INVALID_VALUE},
+        {"price below 0", at(kExchangeHerb, 1, -5), eBRPE_INVALID_VALUE},
+        {"no units", at(kExchangeHerb, 0, 5), eBRPE_INVALID_VALUE},
+        {"100 units", at(kExchangeHerb, 100, 5), eBRPE_INVALID_VALUE},
+        {"another item at the position", at(kExchangeStaff, 1, 5), eBRPE_INVALID_VALUE},
         {"item id 0", at(0, 1, 5), eBRPE_INVALID_VALUE},
-        {"an empty position", at(kHerb, 1, 5, 40), eBRPE_INVALID_VALUE},
-        {"a worn costume", {kTunic, tunic.slot_idx, tunic.inven_idx, 1, 5}, eBRPE_ITEM_EQUIPPED},
+        {"an empty position", at(kExchangeHerb, 1, 5, 40), eBRPE_INVALID_VALUE},
+        {"a worn costume", {kExchangeTunic, tunic.slot_idx, tunic.inven_idx, 1, 5}, eBRPE_ITEM_EQUIPPED},
     };
     std::string rows = Rows();
     const PlayerInfo player = user->GetPlayerInfo();
@@ -353,34 +354,35 @@ TEST_F(ExchangeRequests, WritingRefusalsChangeNothing)
         EXPECT_EQ(Rows(), rows);
         EXPECT_EQ(user->GetPlayerInfo(), player);
     }
-    const InvenSlot single = Held(kStaff);
-    EXPECT_EQ(Refusal(Request(Msg::WriteItemExchangeReq{kStaff, single.slot_idx, single.inven_idx, 2, 5})),
+    const InvenSlot single = Held(kExchangeStaff);
+    EXPECT_EQ(Refusal(Request(Msg::WriteItemExchangeReq{kExchangeStaff, single.slot_idx, single.inven_idx, 2, 5})),
               eBRPE_PROCESS_ERROR)
         << "more units than held";
     EXPECT_EQ(Rows(), rows);
 
     // A whole stack of 99 is one post; nine more posts fill the board.
-    Post(kHerb, 99, 1);
+    Post(kExchangeHerb, 99, 1);
     EXPECT_EQ(Scalar("select item_cnt from item_exchange_list"), "99");
     for (int i = 0; i < 8; ++i) {
-        Insert(100 + i, ember, kHerb, 16);
+        Insert(100 + i, ember, kExchangeHerb, 16);
     }
-    Post(kStaff, 1, 5); // the tenth
-    Give(kHerb, 1);
+    Post(kExchangeStaff, 1, 5); // the tenth
+    Give(kExchangeHerb, 1);
     rows = Rows();
-    EXPECT_EQ(Refusal(Request(Msg::WriteItemExchangeReq{kHerb, Held(kHerb).slot_idx, Held(kHerb).inven_idx, 1, 5})),
+    EXPECT_EQ(Refusal(Request(Msg::WriteItemExchangeReq{kExchangeHerb, Held(kExchangeHerb).slot_idx,
+                                                        Held(kExchangeHerb).inven_idx, 1, 5})),
               eBRPE_INVALID_VALUE)
         << "ten posts selling";
     EXPECT_EQ(Rows(), rows);
     // A sold-out post no longer counts.
     Exec("update item_exchange_list set stop_selling = 1, item_cnt = 0 where id = 100;");
-    Post(kHerb, 1, 5);
+    Post(kExchangeHerb, 1, 5);
 }
 
 TEST_F(ExchangeRequests, PagesAndSearches)
 {
     for (std::uint64_t id = 0; id < 25; ++id) {
-        Insert(id, bea, id % 5 == 0 ? kStaff : kHerb, id % 5 == 0 ? 1 : 16);
+        Insert(id, bea, id % 5 == 0 ? kExchangeStaff : kExchangeHerb, id % 5 == 0 ? 1 : 16);
     }
     Insert(25, bea, kSling, 1);
     Exec("update item_exchange_list set stop_selling = 1 where id = 25;");
@@ -415,7 +417,7 @@ TEST_F(ExchangeRequests, PagesAndSearches)
         EXPECT_EQ(page.newer, c.newer);
         EXPECT_EQ(page.older, c.older);
         for (const ItemExchangeListEntry& p : page.posts) {
-            EXPECT_EQ(p, (ItemExchangeListEntry{p.id, p.id % 5 == 0 ? kStaff : kHerb, 7, 10, 3, 1}));
+            EXPECT_EQ(p, (ItemExchangeListEntry{p.id, p.id % 5 == 0 ? kExchangeStaff : kExchangeHerb, 7, 10, 3, 1}));
         }
     }
     // Once the newest post is on the page, nothing newer is left.

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint32_t kFever = 1; // cured in ten minutes
 constexpr std::uint32_t kFeverCure = 600000;
-constexpr std::uint32_t kDragon = 0; // the character's first dragon
+constexpr std::uint32_t kHospitalDragon = 0; // the character's first dragon
 
 class HospitalRequests : public TestKit::cTownServiceTest {
 protected:
@@ -29,8 +29,9 @@ protected:
 
     void MakeDragonSick()
     {
-        ASSERT_TRUE(DB::SetHealth(true, user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), kDragon, kFever));
-        ASSERT_TRUE(user->SetDragonHealth(kDragon, kFever));
+        ASSERT_TRUE(
+            DB::SetHealth(true, user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), kHospitalDragon, kFever));
+        ASSERT_TRUE(user->SetDragonHealth(kHospitalDragon, kFever));
     }
     void MakeAssistantSick()
     {
@@ -67,7 +68,8 @@ protected:
     long long Stays(const char* table) { return Count(std::string(table) + " where user_id = " + Key()); }
     std::string StoredDragon(const char* column)
     {
-        return Scalar(std::string("select ") + column + " from dragon_info where id = " + std::to_string(kDragon));
+        return Scalar(std::string("select ") + column +
+                      " from dragon_info where id = " + std::to_string(kHospitalDragon));
     }
 
     std::optional<TestKit::cFakeClock> clock;
@@ -80,11 +82,11 @@ TEST_F(HospitalRequests, HealthyOrUnknownPatientsAreTurnedAway)
         cStdPacket request;
         std::uint32_t code;
     } cases[] = {
-        {"healthy dragon admitted", Admit(1, kDragon), eBRPE_WRONG_STATE},
+        {"healthy dragon admitted", Admit(1, kHospitalDragon), eBRPE_WRONG_STATE},
         {"healthy assistant admitted", Admit(0, 0), eBRPE_WRONG_STATE},
         {"unknown dragon admitted", Admit(1, 0x7FFFFFF0), eBRPE_PROCESS_ERROR},
-        {"healthy dragon discharged", Discharge(1, kDragon), eBRPE_WRONG_STATE},
-        {"healthy assistant discharged", Discharge(0, kDragon), eBRPE_WRONG_STATE},
+        {"healthy dragon discharged", Discharge(1, kHospitalDragon), eBRPE_WRONG_STATE},
+        {"healthy assistant discharged", Discharge(0, kHospitalDragon), eBRPE_WRONG_STATE},
         {"unknown dragon discharged", Discharge(2, 0x7FFFFFF0), eBRPE_PROCESS_ERROR},
         {"short body",
          [] {
@@ -106,25 +108,25 @@ TEST_F(HospitalRequests, ADragonStaysUntilCuredAndLeavesHealed)
 {
     MakeDragonSick();
     // Never admitted: out of step with an empty entry.
-    EXPECT_EQ(ExpectNotCured(Discharge(1, kDragon)), CureState{});
+    EXPECT_EQ(ExpectNotCured(Discharge(1, kHospitalDragon)), CureState{});
 
-    const auto admitted = ExpectSuccess<Msg::SetHospitalizationAns>(Admit(1, kDragon));
+    const auto admitted = ExpectSuccess<Msg::SetHospitalizationAns>(Admit(1, kHospitalDragon));
     (void)admitted;
     EXPECT_EQ(Stays("dragon_cure_state"), 1);
-    EXPECT_EQ(user->FindDragonInfo(kDragon)->is_wait_state, 0);
+    EXPECT_EQ(user->FindDragonInfo(kHospitalDragon)->is_wait_state, 0);
     EXPECT_EQ(StoredDragon("is_wait_state"), "0");
 
     Advance(kFeverCure / 2);
-    const CureState halfway = ExpectNotCured(Discharge(1, kDragon));
-    EXPECT_EQ(halfway.id, kDragon);
+    const CureState halfway = ExpectNotCured(Discharge(1, kHospitalDragon));
+    EXPECT_EQ(halfway.id, kHospitalDragon);
     EXPECT_EQ(halfway.duration, kFeverCure);
     EXPECT_NEAR(halfway.progress, 0.5f, 0.01f);
     EXPECT_EQ(halfway.is_full_recovery, 0);
     EXPECT_EQ(Stays("dragon_cure_state"), 1);
 
     Advance(kFeverCure / 2);
-    const auto healed = ExpectSuccess<Msg::LeaveHospitalDragonAns>(Discharge(1, kDragon));
-    const DragonInfo* d = user->FindDragonInfo(kDragon);
+    const auto healed = ExpectSuccess<Msg::LeaveHospitalDragonAns>(Discharge(1, kHospitalDragon));
+    const DragonInfo* d = user->FindDragonInfo(kHospitalDragon);
     EXPECT_EQ(healed.status, d->status);
     EXPECT_EQ(healed.nurturing, d->nurturing);
     EXPECT_EQ(healed.status.current_hp, healed.status.max_hp);
@@ -135,7 +137,7 @@ TEST_F(HospitalRequests, ADragonStaysUntilCuredAndLeavesHealed)
     EXPECT_EQ(StoredDragon("is_wait_state"), "1");
     EXPECT_EQ(StoredDragon("current_hp"), std::to_string(healed.status.current_hp));
     EXPECT_EQ(Stays("dragon_cure_state"), 0);
-    ExpectBareFailure(Discharge(1, kDragon), eBRPE_WRONG_STATE);
+    ExpectBareFailure(Discharge(1, kHospitalDragon), eBRPE_WRONG_STATE);
 }
 
 TEST_F(HospitalRequests, TheAssistantIsAdmittedWhateverDragonIdTheBodyCarries)
@@ -162,12 +164,12 @@ TEST_F(HospitalRequests, APatientInHospitalIsNotAdmittedAgain)
 {
     MakeDragonSick();
     MakeAssistantSick();
-    ExpectSuccess<Msg::SetHospitalizationAns>(Admit(1, kDragon));
+    ExpectSuccess<Msg::SetHospitalizationAns>(Admit(1, kHospitalDragon));
     ExpectSuccess<Msg::SetHospitalizationAns>(Admit(0, 0));
     Advance(kFeverCure / 2);
     for (const std::uint8_t target : {1, 0}) {
         SCOPED_TRACE(target == 0 ? "assistant" : "dragon");
-        ExpectBareFailure(Admit(target, kDragon), eBRPE_WRONG_STATE);
+        ExpectBareFailure(Admit(target, kHospitalDragon), eBRPE_WRONG_STATE);
     }
     // One cure each, in the database and in memory, still running from the first admission.
     EXPECT_EQ(Stays("dragon_cure_state"), 1);
@@ -179,7 +181,7 @@ TEST_F(HospitalRequests, APatientInHospitalIsNotAdmittedAgain)
         EXPECT_NEAR(cures[0].progress, 0.5f, 0.01f);
     }
     Advance(kFeverCure / 2);
-    ExpectSuccess<Msg::LeaveHospitalDragonAns>(Discharge(1, kDragon));
+    ExpectSuccess<Msg::LeaveHospitalDragonAns>(Discharge(1, kHospitalDragon));
     ExpectSuccess<Msg::LeaveHospitalAssistantAns>(Discharge(0, 0));
     EXPECT_EQ(Stays("dragon_cure_state"), 0);
     EXPECT_EQ(Stays("assistant_cure_state"), 0);
@@ -191,25 +193,25 @@ TEST_F(HospitalRequests, AFailedStepUndoesTheWholeAdmissionOrDischarge)
     MakeDragonSick();
     Exec("create trigger refuse_waiting before update of is_wait_state on dragon_info begin "
          "select raise(abort, 'refused'); end;");
-    const DragonInfo before = *user->FindDragonInfo(kDragon);
-    ExpectBareFailure(Admit(1, kDragon), eBRPE_PROCESS_ERROR);
+    const DragonInfo before = *user->FindDragonInfo(kHospitalDragon);
+    ExpectBareFailure(Admit(1, kHospitalDragon), eBRPE_PROCESS_ERROR);
     EXPECT_EQ(Stays("dragon_cure_state"), 0);
-    EXPECT_EQ(*user->FindDragonInfo(kDragon), before);
+    EXPECT_EQ(*user->FindDragonInfo(kHospitalDragon), before);
     std::vector<CureState> cures;
     user->GetCureStateList(1, cures);
     EXPECT_TRUE(cures.empty());
     Exec("drop trigger refuse_waiting;");
 
-    ExpectSuccess<Msg::SetHospitalizationAns>(Admit(1, kDragon));
+    ExpectSuccess<Msg::SetHospitalizationAns>(Admit(1, kHospitalDragon));
     Advance(kFeverCure);
     Exec("create trigger refuse_care before update of hunger on dragon_info begin "
          "select raise(abort, 'refused'); end;");
-    const DragonInfo admitted = *user->FindDragonInfo(kDragon);
-    ExpectBareFailure(Discharge(1, kDragon), eBRPE_PROCESS_ERROR);
+    const DragonInfo admitted = *user->FindDragonInfo(kHospitalDragon);
+    ExpectBareFailure(Discharge(1, kHospitalDragon), eBRPE_PROCESS_ERROR);
     EXPECT_EQ(Stays("dragon_cure_state"), 1);
     EXPECT_EQ(StoredDragon("is_wait_state"), "0");
     EXPECT_EQ(StoredDragon("health"), std::to_string(kFever));
-    EXPECT_EQ(*user->FindDragonInfo(kDragon), admitted);
+    EXPECT_EQ(*user->FindDragonInfo(kHospitalDragon), admitted);
 }
 
 } // namespace

@@ -11,9 +11,9 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kUndyed = 0xFFFFFFFF;
+constexpr std::uint32_t kMakingUndyed = 0xFFFFFFFF;
 constexpr std::uint32_t kSword = 2; // smithy: 200 gold, 3 copper ore, one minute
-constexpr std::uint32_t kOre = 104;
+constexpr std::uint32_t kMakingOre = 104;
 constexpr std::uint32_t kGloves = 20; // tailor: a dyeable costume, 2 marsh reeds, one minute
 constexpr std::uint32_t kReed = 108;
 constexpr std::uint32_t kMinute = 60000;
@@ -46,7 +46,7 @@ protected:
     }
     void Give(std::uint32_t itemId, std::uint16_t count)
     {
-        ASSERT_TRUE(user->PushItem({itemId, 0, count, kUndyed, 0, 0}));
+        ASSERT_TRUE(user->PushItem({itemId, 0, count, kMakingUndyed, 0, 0}));
     }
     static cStdPacket Make(std::uint32_t kind, std::int32_t selection, std::int32_t count)
     {
@@ -70,18 +70,18 @@ TEST_F(ItemMakingRequests, AnOrderIsPaidMadeInTimeAndReceivedOnce)
 {
     const int sword = Selection(1, kSword);
     ASSERT_TRUE(SetGold(600));
-    Give(kOre, 8);
+    Give(kMakingOre, 8);
     const long long orders = StoredOrders();
     // Three swords need 9 ore across the whole inventory: 8 is short.
     ExpectBareFailure(Make(1, sword, 3), eBRPE_WRONG_STATE);
-    EXPECT_EQ(HeldCount(kOre), 8u);
+    EXPECT_EQ(HeldCount(kMakingOre), 8u);
     EXPECT_EQ(StoredOrders(), orders);
-    Give(kOre, 1);
+    Give(kMakingOre, 1);
 
     const auto ordered = ExpectSuccess<Msg::RequestItemMakingAns>(Make(1, sword, 3));
     EXPECT_EQ(ordered.gold, 0);
     EXPECT_EQ(ordered.inventory, user->GetPlayerInfo().inventory);
-    EXPECT_EQ(HeldCount(kOre), 0u);
+    EXPECT_EQ(HeldCount(kMakingOre), 0u);
     EXPECT_EQ(StoredOrders(), orders + 1);
     ExpectMemoryMatchesDatabase();
 
@@ -103,7 +103,7 @@ TEST_F(ItemMakingRequests, AnOrderIsPaidMadeInTimeAndReceivedOnce)
     for (const InvenSlot& s : user->GetPlayerInfo().inventory) {
         if (s.item_id == kSword) {
             EXPECT_EQ(s.current_lev, 0);
-            EXPECT_EQ(s.dyeing_color, kUndyed);
+            EXPECT_EQ(s.dyeing_color, kMakingUndyed);
         }
     }
     EXPECT_EQ(StoredOrders(), orders);
@@ -117,7 +117,7 @@ TEST_F(ItemMakingRequests, MakingRefusalsChangeNothing)
     std::vector<MakingItemInfo> smithy;
     ASSERT_TRUE(user->GetShopMakingList(1, smithy));
     ASSERT_TRUE(SetGold(399));
-    Give(kOre, 6);
+    Give(kMakingOre, 6);
     const PlayerInfo before = user->GetPlayerInfo();
     const long long orders = StoredOrders();
     const struct {
@@ -163,7 +163,7 @@ TEST_F(ItemMakingRequests, AMadeDyeableCostumeComesDyedOrNotAtAll)
     ASSERT_TRUE(
         cSingleTone<cGameManager>::GetInstance()->GetCostumeDyeingSet(user->GetAssistantStatus().level, kGloves, open));
     open.pop_back(); // the no-colour entry is never drawn
-    std::uint32_t colour = kUndyed;
+    std::uint32_t colour = kMakingUndyed;
     for (const InvenSlot& s : user->GetPlayerInfo().inventory) {
         colour = s.item_id == kGloves ? s.dyeing_color : colour;
     }
@@ -184,7 +184,7 @@ TEST_F(ItemMakingRequests, AMadeDyeableCostumeComesDyedOrNotAtAll)
 TEST_F(ItemMakingRequests, ReceiptWithoutRoomKeepsTheOrder)
 {
     ASSERT_TRUE(SetGold(1000));
-    Give(kOre, 3);
+    Give(kMakingOre, 3);
     const auto order = ExpectSuccess<Msg::RequestItemMakingAns>(Make(1, Selection(1, kSword), 1));
     Advance(kMinute);
     // Fill every free position with a single-position item.
@@ -202,7 +202,7 @@ TEST_F(ItemMakingRequests, ReceiptWithoutRoomKeepsTheOrder)
 TEST_F(ItemMakingRequests, AFailedDeliveryKeepsTheOrder)
 {
     ASSERT_TRUE(SetGold(1000));
-    Give(kOre, 3);
+    Give(kMakingOre, 3);
     const auto order = ExpectSuccess<Msg::RequestItemMakingAns>(Make(1, Selection(1, kSword), 1));
     Advance(kMinute);
     Exec("create trigger refuse_items before insert on item_slot begin select raise(abort, 'refused'); end;");

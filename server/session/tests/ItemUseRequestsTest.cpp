@@ -20,7 +20,7 @@ constexpr std::uint32_t kTonic = 216;   // hp + 50, mp + 20
 constexpr std::uint32_t kElixir = 225;  // one more mating
 constexpr std::uint32_t kRestTea = 226; // cures knocked out
 constexpr std::uint32_t kRemedy = 217;  // cures conditions 1 and 2
-constexpr std::uint32_t kChow = 209;    // no effect on a creature at all
+constexpr std::uint32_t kUseChow = 209; // no effect on a creature at all
 
 // Ember's dragon 0 (65 hp, 33 mp, 5 of 5 matings) and assistant 0 (120 hp, 40 mp).
 class ItemUseRequests : public TestKit::cRequestTest {
@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         cRequestTest::SetUp();
-        for (const std::uint32_t id : {kSalve, kDraught, kTonic, kElixir, kRestTea, kRemedy, kChow}) {
+        for (const std::uint32_t id : {kSalve, kDraught, kTonic, kElixir, kRestTea, kRemedy, kUseChow}) {
             Give(id, 3);
         }
     }
@@ -92,7 +92,7 @@ TEST_F(ItemUseRequests, ItemsActOnTheDragon)
         {"rest tea wakes a knocked-out dragon", kRestTea, 0, 0, 0x10 | 0x1, 0, 5, 0, 0, 0, 0x1, 1, 5},
         {"remedy", kRemedy, 20, 5, 0x3, 1, 5, 0, 20, 5, 0, 1, 5},
         {"elixir", kElixir, 65, 33, 0, 1, 3, 0, 65, 33, 0, 1, 4},
-        {"an item that does nothing is used up", kChow, 65, 33, 0, 1, 5, 0, 65, 33, 0, 1, 5},
+        {"an item that does nothing is used up", kUseChow, 65, 33, 0, 1, 5, 0, 65, 33, 0, 1, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,7 +145,7 @@ TEST_F(ItemUseRequests, ItemsActOnTheAssistant)
 TEST_F(ItemUseRequests, UselessOrWrongUsesChangeNothing)
 {
     Condition(65, 33, 0, 1, 5);
-    Give(kChow, 1);
+    Give(kUseChow, 1);
     struct Case {
         const char* what;
         Msg::UsingItemReq request;

@@ -8,13 +8,13 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kStaff = 1;     // weapon, one jewel slot
-constexpr std::uint32_t kLongsword = 5; // weapon, two jewel slots
-constexpr std::uint32_t kBracer = 11;   // accessory, one jewel slot
-constexpr std::uint32_t kTunic = 14;    // costume, no jewel slot
-constexpr std::uint32_t kGarnet = 186;  // jewel for weapons
-constexpr std::uint32_t kPearl = 187;   // jewel for costumes
-constexpr std::uint32_t kAgate = 188;   // jewel for accessories
+constexpr std::uint32_t kJewelStaff = 1;  // weapon, one jewel slot
+constexpr std::uint32_t kLongsword = 5;   // weapon, two jewel slots
+constexpr std::uint32_t kBracer = 11;     // accessory, one jewel slot
+constexpr std::uint32_t kJewelTunic = 14; // costume, no jewel slot
+constexpr std::uint32_t kGarnet = 186;    // jewel for weapons
+constexpr std::uint32_t kPearl = 187;     // jewel for costumes
+constexpr std::uint32_t kAgate = 188;     // jewel for accessories
 
 class JewelRequests : public TestKit::cRequestTest {
 protected:
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         cRequestTest::SetUp();
-        for (const std::uint32_t id : {kStaff, kLongsword, kBracer, kTunic, kGarnet, kPearl, kAgate}) {
+        for (const std::uint32_t id : {kJewelStaff, kLongsword, kBracer, kJewelTunic, kGarnet, kPearl, kAgate}) {
             Give(id, 1);
         }
     }
@@ -52,12 +52,12 @@ protected:
 
 TEST_F(JewelRequests, SetAndTakenOutForTheFee)
 {
-    const InvenSlot staff = Held(kStaff);
+    const InvenSlot staff = Held(kJewelStaff);
     const InvenSlot garnet = Held(kGarnet);
     SetGold(1000); // the garnet's fee exactly
     Msg::EquipJewelAns set;
     ASSERT_TRUE(Answer(Request(Msg::EquipJewelReq{staff, garnet, 0}), set));
-    const std::vector<JewelPlacement> one = {{kGarnet, kStaff, staff.slot_idx, staff.inven_idx, 0}};
+    const std::vector<JewelPlacement> one = {{kGarnet, kJewelStaff, staff.slot_idx, staff.inven_idx, 0}};
     EXPECT_EQ(set.jewels, one);
     EXPECT_EQ(Stored(), one);
     EXPECT_EQ(user->GetJewelList(), one);
@@ -93,18 +93,18 @@ TEST_F(JewelRequests, EachItemKindTakesItsOwnJewelInItsOwnSlots)
 
     Give(kGarnet, 1);
     const InvenSlot second = Held(kGarnet);
-    InvenSlot missing = Held(kStaff);
+    InvenSlot missing = Held(kJewelStaff);
     missing.inven_idx += 40;
     InvenSlot noJewel = second;
     noJewel.inven_idx += 40;
-    const InvenSlot staff = Held(kStaff);
+    const InvenSlot staff = Held(kJewelStaff);
     struct Case {
         const char* what;
         Msg::EquipJewelReq request;
         std::uint32_t code;
     };
     const Case cases[] = {
-        {"item without jewel slots", {Held(kTunic), Held(kPearl), 0}, eBRPE_INVALID_VALUE},
+        {"item without jewel slots", {Held(kJewelTunic), Held(kPearl), 0}, eBRPE_INVALID_VALUE},
         {"item not at the position", {missing, second, 0}, eBRPE_INVALID_VALUE},
         {"jewel not at the position", {staff, noJewel, 0}, eBRPE_INVALID_VALUE},
         {"costume jewel into a weapon", {staff, Held(kPearl), 0}, eBRPE_INVALID_VALUE},
@@ -119,7 +119,7 @@ TEST_F(JewelRequests, EachItemKindTakesItsOwnJewelInItsOwnSlots)
         ExpectRefused(Request(c.request), c.code);
     }
     cStdPacket shortBody(Msg::EquipJewelReq::kId);
-    shortBody.WriteU32(kStaff);
+    shortBody.WriteU32(kJewelStaff);
     ExpectRefused(shortBody, eBRPE_INVALID_VALUE);
 }
 
@@ -139,14 +139,14 @@ TEST_F(JewelRequests, TakingOutIsRefusedWithoutGoldRoomOrTheRightJewel)
         {"empty slot", {sword, kGarnet, 1}, eBRPE_INVALID_VALUE},
         {"another jewel named", {sword, kAgate, 0}, eBRPE_INVALID_VALUE},
         {"slot beyond the jewel count", {sword, kGarnet, 2}, eBRPE_INVALID_VALUE},
-        {"item without jewel slots", {Held(kTunic), kGarnet, 0}, eBRPE_INVALID_VALUE},
+        {"item without jewel slots", {Held(kJewelTunic), kGarnet, 0}, eBRPE_INVALID_VALUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ExpectRefused(Request(c.request), c.code);
     }
     SetGold(5000);
-    FillInventory(kTunic, 0);
+    FillInventory(kJewelTunic, 0);
     ExpectRefused(Request(Msg::ClearJewelReq{sword, kGarnet, 0}), eBRPE_INVENTORY_FULL);
 }
 

@@ -10,9 +10,9 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kStaff = 1;  // one per position
-constexpr std::uint32_t kHerb = 101; // stacks
-constexpr std::uint32_t kTunic = 14;
+constexpr std::uint32_t kMailStaff = 1;  // one per position
+constexpr std::uint32_t kMailHerb = 101; // stacks
+constexpr std::uint32_t kMailTunic = 14;
 using TestKit::kBea;
 
 // "Ember" of account "ada" and "Bea" of account "bea", on one server.
@@ -32,12 +32,12 @@ protected:
 
 TEST_F(MailRequests, GoldAndItemsTravelToTheOtherAccountAndAreReceivedOnce)
 {
-    Give(kHerb, 10);
-    Give(kStaff, 1);
+    Give(kMailHerb, 10);
+    Give(kMailStaff, 1);
     AddGold(1000);
     const std::int32_t emberGold = user->GetPlayerInfo().gold;
-    const InvenSlot herbs = Held(kHerb);
-    const InvenSlot staff = Held(kStaff);
+    const InvenSlot herbs = Held(kMailHerb);
+    const InvenSlot staff = Held(kMailStaff);
 
     Msg::SendMailAns sent;
     InvenSlot four = herbs;
@@ -46,7 +46,7 @@ TEST_F(MailRequests, GoldAndItemsTravelToTheOtherAccountAndAreReceivedOnce)
     EXPECT_EQ(sent.gold, emberGold - 600);
     EXPECT_EQ(sent.gold, Number("select gold from pc_info where user_id = " + std::to_string(ember)));
     EXPECT_EQ(sent.inventory, user->GetPlayerInfo().inventory);
-    EXPECT_EQ(Held(kHerb).count, 6);
+    EXPECT_EQ(Held(kMailHerb).count, 6);
     EXPECT_EQ(Number("select count(*) from item_slot where user_id = " + std::to_string(ember) + " and id = 101"), 6);
     EXPECT_EQ(Number("select count(*) from item_slot where user_id = " + std::to_string(ember) + " and id = 1"), 0);
     EXPECT_EQ(Number("select count(*) from mailbox where from_user_id = " + std::to_string(ember) +
@@ -73,7 +73,7 @@ TEST_F(MailRequests, GoldAndItemsTravelToTheOtherAccountAndAreReceivedOnce)
     EXPECT_EQ(mail.shipment_date, std::u16string(date.begin(), date.end()));
     std::vector<std::uint32_t> ids = mail.item_ids;
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<std::uint32_t>{kStaff, kHerb, kHerb, kHerb, kHerb}));
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{kMailStaff, kMailHerb, kMailHerb, kMailHerb, kMailHerb}));
     EXPECT_EQ(box.newer, 0);
     EXPECT_EQ(box.older, 0);
     EXPECT_EQ(box.unread, 1u);
@@ -87,8 +87,8 @@ TEST_F(MailRequests, GoldAndItemsTravelToTheOtherAccountAndAreReceivedOnce)
     EXPECT_EQ(got.token, user->GetPlayerInfo().token);
     EXPECT_EQ(got.unread, 0u);
     EXPECT_EQ(got.inventory, user->GetPlayerInfo().inventory);
-    EXPECT_EQ(Held(kHerb).count, 4);
-    EXPECT_EQ(Held(kStaff).count, 1);
+    EXPECT_EQ(Held(kMailHerb).count, 4);
+    EXPECT_EQ(Held(kMailStaff).count, 1);
     EXPECT_EQ(Number("select count(*) from item_slot where user_id = " + std::to_string(bea) + " and id in (1, 101)"),
               5);
     EXPECT_EQ(Number("select receipt from mailbox"), 1);
@@ -106,12 +106,12 @@ TEST_F(MailRequests, GoldAndItemsTravelToTheOtherAccountAndAreReceivedOnce)
 
 TEST_F(MailRequests, RefusedSendingChangesNothing)
 {
-    Give(kHerb, 5);
-    Give(kTunic, 1);
+    Give(kMailHerb, 5);
+    Give(kMailTunic, 1);
     AddGold(100);
-    const InvenSlot herbs = Held(kHerb);
-    const InvenSlot tunic = Held(kTunic);
-    ASSERT_TRUE(DB::SetAssistantCostumeReq(ember, 0, 0, user->GetAssistantInfo().id, 2, kTunic, tunic.slot_idx,
+    const InvenSlot herbs = Held(kMailHerb);
+    const InvenSlot tunic = Held(kMailTunic);
+    ASSERT_TRUE(DB::SetAssistantCostumeReq(ember, 0, 0, user->GetAssistantInfo().id, 2, kMailTunic, tunic.slot_idx,
                                            tunic.inven_idx));
     const std::int32_t gold = user->GetPlayerInfo().gold;
     InvenSlot none = herbs;
@@ -121,7 +121,7 @@ TEST_F(MailRequests, RefusedSendingChangesNothing)
     InvenSlot elsewhere = herbs;
     elsewhere.inven_idx += 1;
     InvenSlot otherKind = herbs;
-    otherKind.item_id = kStaff;
+    otherKind.item_id = kMailStaff;
 
     struct Case {
         const char* what;
@@ -170,15 +170,15 @@ TEST_F(MailRequests, GoldOnlyMailHasNoItemsAndGoldIsNeverLeftOff)
     EXPECT_EQ(Number("select gold from mailbox"), 50);
 
     // Items without the gold field: refused, nothing sent.
-    Give(kHerb, 2);
-    const InvenSlot herbs = Held(kHerb);
+    Give(kMailHerb, 2);
+    const InvenSlot herbs = Held(kMailHerb);
     cStdPacket raw(Msg::SendMailReq::kId);
     raw.WriteWString(kBea);
     Msg::WriteInventory(raw, {herbs});
     EXPECT_EQ(Refusal(raw), eBRPE_INVALID_VALUE);
     EXPECT_EQ(Number("select count(*) from mailbox"), 1);
     EXPECT_EQ(Number("select count(*) from mailbox_item"), 0);
-    EXPECT_EQ(Held(kHerb), herbs);
+    EXPECT_EQ(Held(kMailHerb), herbs);
 }
 
 TEST_F(MailRequests, PagesOfTheMailbox)
@@ -261,10 +261,10 @@ TEST_F(MailRequests, ItemsThatDoNotFitAreRefused)
 {
     // Bea sends five staffs; Ember has room for four.
     SwitchTo(u"bea", kBea, false);
-    Give(kStaff, 5);
+    Give(kMailStaff, 5);
     std::vector<InvenSlot> staffs;
     for (const InvenSlot& slot : user->GetPlayerInfo().inventory) {
-        if (slot.item_id == kStaff) {
+        if (slot.item_id == kMailStaff) {
             staffs.push_back(slot);
         }
     }
@@ -275,7 +275,7 @@ TEST_F(MailRequests, ItemsThatDoNotFitAreRefused)
     const std::uint16_t free =
         static_cast<std::uint16_t>(user->GetPlayerInfo().inven_space_cnt - user->CheckInventorySpaceCount());
     ASSERT_GT(free, 4);
-    Give(kTunic, static_cast<std::uint16_t>(free - 4));
+    Give(kMailTunic, static_cast<std::uint16_t>(free - 4));
 
     const std::uint64_t id = std::stoull(Scalar("select id from mailbox"));
     const std::string rows = Rows();
@@ -288,9 +288,9 @@ TEST_F(MailRequests, ItemsThatDoNotFitAreRefused)
 TEST_F(MailRequests, MailOfADeletedSenderStaysDeliverable)
 {
     SwitchTo(u"bea", kBea, false);
-    Give(kHerb, 3);
+    Give(kMailHerb, 3);
     Msg::SendMailAns sent;
-    ASSERT_TRUE(Answer(Request(Msg::SendMailReq{u"Ember", {Held(kHerb)}, 0}), sent));
+    ASSERT_TRUE(Answer(Request(Msg::SendMailReq{u"Ember", {Held(kMailHerb)}, 0}), sent));
     cStdPacket erase(kPacketEraseASlotReq);
     erase.WriteWString(u"bea");
     received.clear();
@@ -310,7 +310,7 @@ TEST_F(MailRequests, MailOfADeletedSenderStaysDeliverable)
     EXPECT_EQ(box.mails.front().item_ids.size(), 3u);
     Msg::ReceiveMailAns got;
     ASSERT_TRUE(Answer(Request(Msg::ReceiveMailReq{box.mails.front().id}), got));
-    EXPECT_EQ(Held(kHerb).count, 3);
+    EXPECT_EQ(Held(kMailHerb).count, 3);
     EXPECT_EQ(Number("select count(*) from item_slot where user_id = " + std::to_string(ember) + " and id = 101"), 3);
 }
 

@@ -10,11 +10,11 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kDragon = 0;
-constexpr std::uint16_t kMeadow = 1;    // levels 1 to 12, both outings
-constexpr std::uint16_t kOutskirts = 0; // no outings
-constexpr std::uint16_t kEmber = 2;     // levels 8 to 20
-constexpr std::uint32_t kHerb = 101;    // stacks of 99
+constexpr std::uint32_t kOutingDragon = 0;
+constexpr std::uint16_t kOutingMeadow = 1; // levels 1 to 12, both outings
+constexpr std::uint16_t kOutskirts = 0;    // no outings
+constexpr std::uint16_t kEmber = 2;        // levels 8 to 20
+constexpr std::uint32_t kOutingHerb = 101; // stacks of 99
 constexpr std::uint32_t kHalfHour = 30;
 
 class OutingRequests : public TestKit::cTownServiceTest {
@@ -25,7 +25,7 @@ protected:
         clock.emplace();
         SeedGameRandom(3);
         assistant = user->GetAssistantInfo().id;
-        user->FindDragonInfo(kDragon)->status.level = 5;
+        user->FindDragonInfo(kOutingDragon)->status.level = 5;
     }
     void TearDown() override
     {
@@ -63,23 +63,23 @@ protected:
     std::string Waiting()
     {
         return Scalar("select is_wait_state from assistant_info where user_id = " + Key()) + "/" +
-               Scalar("select is_wait_state from dragon_info where id = " + std::to_string(kDragon));
+               Scalar("select is_wait_state from dragon_info where id = " + std::to_string(kOutingDragon));
     }
     std::string HeldWaiting() const
     {
         return std::to_string(user->GetAssistantInfo().is_wait_state) + "/" +
-               std::to_string(user->FindDragonInfo(kDragon)->is_wait_state);
+               std::to_string(user->FindDragonInfo(kOutingDragon)->is_wait_state);
     }
-    cStdPacket Gather(std::uint16_t region = kMeadow, std::uint32_t dragon = kDragon) const
+    cStdPacket Gather(std::uint16_t region = kOutingMeadow, std::uint32_t dragon = kOutingDragon) const
     {
         return Request(Msg::SetGatherReq{assistant, dragon, static_cast<std::uint16_t>(kHalfHour), region});
     }
-    cStdPacket Collect() const { return Request(Msg::GatheringCompleteReq{assistant, kDragon}); }
-    static cStdPacket Roam(std::uint16_t region = kMeadow)
+    cStdPacket Collect() const { return Request(Msg::GatheringCompleteReq{assistant, kOutingDragon}); }
+    static cStdPacket Roam(std::uint16_t region = kOutingMeadow)
     {
-        return Request(Msg::SetFreeActivitiesReq{kDragon, static_cast<std::uint16_t>(kHalfHour), region});
+        return Request(Msg::SetFreeActivitiesReq{kOutingDragon, static_cast<std::uint16_t>(kHalfHour), region});
     }
-    static cStdPacket Return() { return Request(Msg::FreeActivitiesingCompleteReq{kDragon}); }
+    static cStdPacket Return() { return Request(Msg::FreeActivitiesingCompleteReq{kOutingDragon}); }
 
     std::optional<TestKit::cFakeClock> clock;
     std::uint8_t assistant = 0;
@@ -98,22 +98,22 @@ TEST_F(OutingRequests, AGatheringRunsItsTimeAndHandsOverItsFinds)
     ASSERT_TRUE(running.Read(early));
     EXPECT_EQ(early.Remaining(), 0u);
     ASSERT_EQ(running.gatherings.size(), 1u);
-    EXPECT_EQ(running.gatherings[0].dragon_id, kDragon);
-    EXPECT_EQ(running.gatherings[0].region_id, kMeadow);
+    EXPECT_EQ(running.gatherings[0].dragon_id, kOutingDragon);
+    EXPECT_EQ(running.gatherings[0].region_id, kOutingMeadow);
     EXPECT_EQ(running.gatherings[0].is_done, 0);
     EXPECT_NEAR(running.gatherings[0].progress, 0.5f, 0.01f);
 
     Advance(kHalfHour / 2);
     ASSERT_EQ(Count("gather_complete where receipt_of_item = 0 and user_id = " + Key()), 1);
-    SetGathered({{kHerb, 3}, {kHerb, 2}});
-    const std::uint32_t herbs = HeldCount(kHerb);
+    SetGathered({{kOutingHerb, 3}, {kOutingHerb, 2}});
+    const std::uint32_t herbs = HeldCount(kOutingHerb);
     const auto answer = ExpectSuccess<Msg::GatheringCompleteAns>(Collect());
     EXPECT_EQ(answer.assistant_id, assistant);
-    EXPECT_EQ(answer.dragon_id, kDragon);
+    EXPECT_EQ(answer.dragon_id, kOutingDragon);
     EXPECT_EQ(answer.inventory, user->GetPlayerInfo().inventory);
     EXPECT_EQ(answer.gold, user->GetPlayerInfo().gold);
     EXPECT_TRUE(answer.gatherings.empty());
-    EXPECT_EQ(HeldCount(kHerb), herbs + 5);
+    EXPECT_EQ(HeldCount(kOutingHerb), herbs + 5);
     EXPECT_EQ(HeldWaiting(), "1/1");
     EXPECT_EQ(Waiting(), "1/1");
     EXPECT_EQ(Count("gather_complete where receipt_of_item = 0 and user_id = " + Key()), 0);
@@ -126,7 +126,7 @@ TEST_F(OutingRequests, FindsThatDoNotFitWaitUnpaid)
     ExpectSuccess<Msg::SetGatherAns>(Gather());
     Advance(kHalfHour);
     // Two rows of one item: 120 herbs need two positions, only one is free.
-    SetGathered({{kHerb, 60}, {kHerb, 60}});
+    SetGathered({{kOutingHerb, 60}, {kOutingHerb, 60}});
     const auto freePositions =
         static_cast<std::uint16_t>(user->GetPlayerInfo().inven_space_cnt - user->CheckInventorySpaceCount());
     ASSERT_TRUE(user->PushItem({1, 0, static_cast<std::uint16_t>(freePositions - 1), 0xFFFFFFFF, 0, 0}));
@@ -141,24 +141,24 @@ TEST_F(OutingRequests, FindsThatDoNotFitWaitUnpaid)
 
 TEST_F(OutingRequests, DeparturesTheRegionOrTheDragonDoNotAllow)
 {
-    user->FindDragonInfo(kDragon)->status.level = 7;
+    user->FindDragonInfo(kOutingDragon)->status.level = 7;
     const struct {
         const char* what;
         cStdPacket request;
     } cases[] = {
         {"someone else's assistant",
-         Request(Msg::SetGatherReq{static_cast<std::uint8_t>(assistant + 1), kDragon, 30, kMeadow})},
-        {"unknown dragon", Gather(kMeadow, 0x7FFFFFF0)},
+         Request(Msg::SetGatherReq{static_cast<std::uint8_t>(assistant + 1), kOutingDragon, 30, kOutingMeadow})},
+        {"unknown dragon", Gather(kOutingMeadow, 0x7FFFFFF0)},
         {"no such region", Gather(99)},
         {"region without gathering", Gather(kOutskirts)},
         {"level below the region's", Gather(kEmber)},
         {"free activity without room in the region", Roam(kOutskirts)},
         {"free activity below the region's level", Roam(kEmber)},
-        {"unknown dragon roaming", Request(Msg::SetFreeActivitiesReq{0x7FFFFFF0, 30, kMeadow})},
+        {"unknown dragon roaming", Request(Msg::SetFreeActivitiesReq{0x7FFFFFF0, 30, kOutingMeadow})},
         {"short body",
          [] {
              cStdPacket p(Msg::SetGatherReq::kId);
-             p.WriteU8(0).WriteU32(kDragon).WriteU16(30);
+             p.WriteU8(0).WriteU32(kOutingDragon).WriteU16(30);
              return p;
          }()},
     };
@@ -171,13 +171,13 @@ TEST_F(OutingRequests, DeparturesTheRegionOrTheDragonDoNotAllow)
         EXPECT_TRUE(user->GetFreeActivitiesList().empty());
     }
     // The level bounds are inclusive.
-    user->FindDragonInfo(kDragon)->status.level = 8;
+    user->FindDragonInfo(kOutingDragon)->status.level = 8;
     ExpectSuccess<Msg::SetGatherAns>(Gather(kEmber));
 }
 
 TEST_F(OutingRequests, AnEggStaysHome)
 {
-    user->FindDragonInfo(kDragon)->is_hatching = 0;
+    user->FindDragonInfo(kOutingDragon)->is_hatching = 0;
     ExpectBareFailure(Gather(), eBRPE_INVALID_VALUE);
     ExpectBareFailure(Roam(), eBRPE_INVALID_VALUE);
     EXPECT_EQ(Waiting(), "1/1");
@@ -186,7 +186,7 @@ TEST_F(OutingRequests, AnEggStaysHome)
 TEST_F(OutingRequests, AFreeActivityReturnsTheDragonWithItsFinds)
 {
     ExpectSuccess<Msg::SetFreeActivitiesAns>(Roam());
-    EXPECT_EQ(user->FindDragonInfo(kDragon)->is_wait_state, 0);
+    EXPECT_EQ(user->FindDragonInfo(kOutingDragon)->is_wait_state, 0);
     EXPECT_EQ(Waiting(), "1/0");
     ExpectBareFailure(Roam(), eBRPE_INVALID_VALUE);
     ExpectBareFailure(Gather(), eBRPE_INVALID_VALUE); // the dragon is away
@@ -201,17 +201,17 @@ TEST_F(OutingRequests, AFreeActivityReturnsTheDragonWithItsFinds)
     EXPECT_EQ(running.activities[0].task_period, kHalfHour);
 
     Advance(kHalfHour / 2);
-    SetFound("free_activities_items", "free_activities_complete", "dragon_id", {{kHerb, 4}, {103, 1}});
-    const std::uint32_t herbs = HeldCount(kHerb);
+    SetFound("free_activities_items", "free_activities_complete", "dragon_id", {{kOutingHerb, 4}, {103, 1}});
+    const std::uint32_t herbs = HeldCount(kOutingHerb);
     const auto answer = ExpectSuccess<Msg::FreeActivitiesingCompleteAns>(Return());
-    EXPECT_EQ(answer.dragon_id, kDragon);
+    EXPECT_EQ(answer.dragon_id, kOutingDragon);
     EXPECT_EQ(answer.inventory, user->GetPlayerInfo().inventory);
     EXPECT_EQ(answer.gold, user->GetPlayerInfo().gold);
     EXPECT_TRUE(answer.activities.empty());
-    EXPECT_EQ(answer.status, user->FindDragonInfo(kDragon)->status);
-    EXPECT_EQ(HeldCount(kHerb), herbs + 4);
+    EXPECT_EQ(answer.status, user->FindDragonInfo(kOutingDragon)->status);
+    EXPECT_EQ(HeldCount(kOutingHerb), herbs + 4);
     EXPECT_EQ(Waiting(), "1/1");
-    EXPECT_EQ(user->FindDragonInfo(kDragon)->is_wait_state, 1);
+    EXPECT_EQ(user->FindDragonInfo(kOutingDragon)->is_wait_state, 1);
     EXPECT_EQ(Count("free_activities_complete where receipt_of_item = 0 and user_id = " + Key()), 0);
     ExpectMemoryMatchesDatabase();
     ExpectBareFailure(Return(), eBRPE_INVALID_VALUE);
@@ -222,7 +222,7 @@ TEST_F(OutingRequests, AFailedHandOverKeepsTheOutingUnpaid)
 {
     ExpectSuccess<Msg::SetFreeActivitiesAns>(Roam());
     Advance(kHalfHour);
-    SetFound("free_activities_items", "free_activities_complete", "dragon_id", {{kHerb, 4}});
+    SetFound("free_activities_items", "free_activities_complete", "dragon_id", {{kOutingHerb, 4}});
     Exec("create trigger refuse_receipt before update of receipt_of_item on free_activities_complete begin "
          "select raise(abort, 'refused'); end;");
     const PlayerInfo before = user->GetPlayerInfo();

@@ -11,8 +11,8 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kDragon = 0;
-constexpr std::uint16_t kMeadow = 1; // a region with gathering
+constexpr std::uint32_t kReportDragon = 0;
+constexpr std::uint16_t kReportMeadow = 1; // a region with gathering
 
 class ReportRequests : public TestKit::cRequestTest {
 protected:
@@ -23,7 +23,7 @@ protected:
         cRequestTest::SetUp();
         assistant = user->GetAssistantInfo().id;
         assistantName = cSingleTone<cGameManager>::GetInstance()->GetCharacterName(user->GetAssistantInfo().char_id);
-        dragonName = user->FindDragonInfo(kDragon)->name;
+        dragonName = user->FindDragonInfo(kReportDragon)->name;
         ASSERT_NE(assistantName, u"Unknown");
         ASSERT_FALSE(dragonName.empty());
     }
@@ -37,7 +37,7 @@ protected:
     void Gather()
     {
         Msg::SetGatherAns started;
-        ASSERT_TRUE(Answer(Request(Msg::SetGatherReq{assistant, kDragon, 30, kMeadow}), started));
+        ASSERT_TRUE(Answer(Request(Msg::SetGatherReq{assistant, kReportDragon, 30, kReportMeadow}), started));
     }
     std::string Key() const { return std::to_string(user->GetUserId()); }
 
@@ -55,7 +55,7 @@ protected:
     void AddFinished(std::uint32_t id, std::uint32_t agoSeconds, std::uint32_t minutes, int received)
     {
         Exec("insert into gather_complete values(" + Key() + ", 0, 0, " + std::to_string(assistant) + ", " +
-             std::to_string(kDragon) + ", 2, " + std::to_string(id) + ", datetime('now','localtime','-" +
+             std::to_string(kReportDragon) + ", 2, " + std::to_string(id) + ", datetime('now','localtime','-" +
              std::to_string(agoSeconds) + " seconds'), datetime('now','localtime','-" + std::to_string(agoSeconds) +
              " seconds','+" + std::to_string(minutes) + " minutes'), " + std::to_string(received) + ", null);");
     }
@@ -87,7 +87,7 @@ TEST_F(ReportRequests, RunningAndUnreceivedGatheringsAreListedInOrder)
     EXPECT_GE(running.elapsed_seconds, 600u);
     EXPECT_LE(running.elapsed_seconds, 602u); // the clock may tick on during the test
     EXPECT_EQ(running.period_ms, 30u * 60000u);
-    EXPECT_EQ(running.text, Line(kMeadow, assistantName, dragonName));
+    EXPECT_EQ(running.text, Line(kReportMeadow, assistantName, dragonName));
     const Msg::ReportLine& finished = report.lines[1];
     EXPECT_EQ(finished.done, 1);
     EXPECT_GE(finished.elapsed_seconds, 7200u);

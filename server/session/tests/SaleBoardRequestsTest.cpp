@@ -13,8 +13,8 @@ using TestKit::kBea;
 constexpr const char16_t* kTitle = u"\"Ol' Smoky\" \\ 100%_";
 constexpr const char16_t* kDescription = u"Calm; won't bite.\nLikes \\\"warm\\\" rocks -- 50% of the time.";
 
-Msg::LoadSaleBoardListReq Page(std::uint32_t mode, std::uint32_t list, std::uint64_t lowest = 0,
-                               std::uint64_t highest = 0, std::uint32_t size = 20, std::u16string search = {})
+Msg::LoadSaleBoardListReq BoardPage(std::uint32_t mode, std::uint32_t list, std::uint64_t lowest = 0,
+                                    std::uint64_t highest = 0, std::uint32_t size = 20, std::u16string search = {})
 {
     Msg::LoadSaleBoardListReq r;
     r.mode = mode;
@@ -28,14 +28,14 @@ Msg::LoadSaleBoardListReq Page(std::uint32_t mode, std::uint32_t list, std::uint
 }
 Msg::LoadSaleBoardListReq Board(std::u16string search = {})
 {
-    return Page(0, Msg::kSaleBoardOthers, 0, 0, 20, std::move(search));
+    return BoardPage(0, Msg::kSaleBoardOthers, 0, 0, 20, std::move(search));
 }
-Msg::LoadSaleBoardListReq Own()
+Msg::LoadSaleBoardListReq OwnBoard()
 {
-    return Page(0, 0);
+    return BoardPage(0, 0);
 }
 
-std::vector<std::uint64_t> Ids(const Msg::LoadSaleBoardListAns& page)
+std::vector<std::uint64_t> BoardIds(const Msg::LoadSaleBoardListAns& page)
 {
     std::vector<std::uint64_t> ids;
     for (const Msg::SaleBoardEntry& p : page.posts) {
@@ -98,7 +98,7 @@ TEST_F(SaleBoardRequests, WrittenListedModifiedAndWithdrawn)
 
     const Msg::SaleBoardEntry own{0, dragon, 750, kTitle, kDescription, u""};
     Msg::LoadSaleBoardListAns page;
-    ASSERT_TRUE(Answer(Request(Own()), page));
+    ASSERT_TRUE(Answer(Request(OwnBoard()), page));
     EXPECT_EQ(page, (Msg::LoadSaleBoardListAns{0, {own}, 0, 0}));
     ASSERT_TRUE(Answer(Request(Board()), page));
     EXPECT_EQ(page, (Msg::LoadSaleBoardListAns{Msg::kSaleBoardOthers, {}, 0, 0})) << "the board leaves out one's own";
@@ -108,7 +108,7 @@ TEST_F(SaleBoardRequests, WrittenListedModifiedAndWithdrawn)
     const std::u16string description(512, u'\'');
     Msg::ModificationSaleBoardAns modified;
     ASSERT_TRUE(Answer(Request(Msg::ModificationSaleBoardReq{0, title, description}), modified));
-    ASSERT_TRUE(Answer(Request(Own()), page));
+    ASSERT_TRUE(Answer(Request(OwnBoard()), page));
     EXPECT_EQ(page, (Msg::LoadSaleBoardListAns{0, {{0, dragon, 750, title, description, u""}}, 0, 0}));
 
     // Withdrawn, the dragon waits again and the post is gone from every list.
@@ -124,7 +124,7 @@ TEST_F(SaleBoardRequests, WrittenListedModifiedAndWithdrawn)
                      std::to_string(dragon) + " and user_id = " + me),
               1)
         << "its care clocks start anew";
-    ASSERT_TRUE(Answer(Request(Own()), page));
+    ASSERT_TRUE(Answer(Request(OwnBoard()), page));
     // The withdrawn post's id is still the newest of the list.
     EXPECT_EQ(page, (Msg::LoadSaleBoardListAns{0, {}, 0, 0}));
     const std::string rows = Rows();
@@ -135,7 +135,7 @@ TEST_F(SaleBoardRequests, WrittenListedModifiedAndWithdrawn)
 
     // It may be posted again.
     ASSERT_TRUE(Answer(Request(Msg::WriteSaleBoardReq{dragon, 750, kTitle, kDescription}), written));
-    ASSERT_TRUE(Answer(Request(Own()), page));
+    ASSERT_TRUE(Answer(Request(OwnBoard()), page));
     EXPECT_EQ(page, (Msg::LoadSaleBoardListAns{0, {{1, dragon, 750, kTitle, kDescription, u""}}, 0, 1}));
 
     // The other account sees it on the board with the writer's name, but may
@@ -145,7 +145,7 @@ TEST_F(SaleBoardRequests, WrittenListedModifiedAndWithdrawn)
     ASSERT_TRUE(Answer(Request(Board()), page));
     EXPECT_EQ(page, (Msg::LoadSaleBoardListAns{Msg::kSaleBoardOthers, {onBoard}, 0, 1}));
     // Only the exact list value selects the board.
-    ASSERT_TRUE(Answer(Request(Page(0, Msg::kSaleBoardOthers | 1)), page));
+    ASSERT_TRUE(Answer(Request(BoardPage(0, Msg::kSaleBoardOthers | 1)), page));
     EXPECT_EQ(page, (Msg::LoadSaleBoardListAns{Msg::kSaleBoardOthers | 1, {}, 0, 0}));
     // Searches match the title literally, wildcards and quotes included.
     const struct {
@@ -255,7 +255,7 @@ TEST_F(SaleBoardRequests, PagesThatWouldNotFitArePagedOn)
     // Older pages from the first until none is left: every post once, in order.
     std::vector<std::uint64_t> seen;
     Msg::LoadSaleBoardListAns page;
-    ASSERT_TRUE(Answer(Request(Page(0, Msg::kSaleBoardOthers, 0, 0, 20)), page));
+    ASSERT_TRUE(Answer(Request(BoardPage(0, Msg::kSaleBoardOthers, 0, 0, 20)), page));
     EXPECT_LT(page.posts.size(), 20u);
     EXPECT_EQ(page.newer, 0);
     std::size_t pages = 1;
@@ -269,8 +269,8 @@ TEST_F(SaleBoardRequests, PagesThatWouldNotFitArePagedOn)
             break;
         }
         ASSERT_FALSE(page.posts.empty());
-        ASSERT_TRUE(
-            Answer(Request(Page(2, Msg::kSaleBoardOthers, page.posts.back().id, page.posts.front().id, 20)), page));
+        ASSERT_TRUE(Answer(
+            Request(BoardPage(2, Msg::kSaleBoardOthers, page.posts.back().id, page.posts.front().id, 20)), page));
         ASSERT_LT(++pages, 10u);
     }
     std::vector<std::uint64_t> all;
@@ -281,7 +281,7 @@ TEST_F(SaleBoardRequests, PagesThatWouldNotFitArePagedOn)
     EXPECT_GT(pages, 2u);
 
     // A newer page keeps the posts next to the page on screen.
-    ASSERT_TRUE(Answer(Request(Page(1, Msg::kSaleBoardOthers, 0, 0, 20)), page));
+    ASSERT_TRUE(Answer(Request(BoardPage(1, Msg::kSaleBoardOthers, 0, 0, 20)), page));
     ASSERT_FALSE(page.posts.empty());
     EXPECT_LT(page.posts.size(), 20u);
     EXPECT_EQ(page.posts.back().id, 1u);
@@ -295,7 +295,7 @@ TEST_F(SaleBoardRequests, PagesThatWouldNotFitArePagedOn)
         const char* what;
         Msg::LoadSaleBoardListReq request;
     } refused[] = {
-        {"mode 3", Page(3, Msg::kSaleBoardOthers)},
+        {"mode 3", BoardPage(3, Msg::kSaleBoardOthers)},
         {"search of 33", Board(std::u16string(33, u'T'))},
     };
     for (const auto& r : refused) {

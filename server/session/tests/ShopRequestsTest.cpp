@@ -6,16 +6,16 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kUndyed = 0xFFFFFFFF;
-constexpr std::uint32_t kPebble = 103; // 5 gold, stacks
-constexpr std::uint32_t kOre = 104;    // 30 gold, stacks
-constexpr std::uint32_t kDress = 24;   // 120 cash, a costume
-constexpr std::uint32_t kStaff = 1;    // 300 gold, one per position
+constexpr std::uint32_t kShopUndyed = 0xFFFFFFFF;
+constexpr std::uint32_t kPebble = 103;   // 5 gold, stacks
+constexpr std::uint32_t kShopOre = 104;  // 30 gold, stacks
+constexpr std::uint32_t kShopDress = 24; // 120 cash, a costume
+constexpr std::uint32_t kShopStaff = 1;  // 300 gold, one per position
 
 class ShopRequests : public TestKit::cTownServiceTest {
 protected:
     static cStdPacket Buy(std::uint32_t itemId, std::uint16_t count, std::uint16_t level = 0,
-                          std::uint32_t colour = kUndyed)
+                          std::uint32_t colour = kShopUndyed)
     {
         return Request(Msg::BuyItemAcceptReq{{itemId, level, count, colour, 0, 0}});
     }
@@ -63,21 +63,21 @@ TEST_F(ShopRequests, BoughtItemsAreNewUndyedAndPaidFor)
     const std::int32_t cash = user->GetUserInfo().cash;
 
     // A level and colour in the request are not the buyer's to choose.
-    const auto ore = ExpectSuccess<Msg::BuyItemAcceptAns>(Buy(kOre, 3, 9, 0x00FF00));
+    const auto ore = ExpectSuccess<Msg::BuyItemAcceptAns>(Buy(kShopOre, 3, 9, 0x00FF00));
     EXPECT_EQ(ore.gold, gold - 90);
     EXPECT_EQ(ore.cash, cash);
     EXPECT_EQ(ore.inventory, user->GetPlayerInfo().inventory);
-    const InvenSlot held = Find(kOre);
+    const InvenSlot held = Find(kShopOre);
     EXPECT_EQ(held.count, 3);
     EXPECT_EQ(held.current_lev, 0);
-    EXPECT_EQ(held.dyeing_color, kUndyed);
+    EXPECT_EQ(held.dyeing_color, kShopUndyed);
     ExpectMemoryMatchesDatabase();
 
-    const auto dress = ExpectSuccess<Msg::BuyItemAcceptAns>(Buy(kDress, 2, 1, 5));
+    const auto dress = ExpectSuccess<Msg::BuyItemAcceptAns>(Buy(kShopDress, 2, 1, 5));
     EXPECT_EQ(dress.gold, gold - 90);
     EXPECT_EQ(dress.cash, cash - 240);
-    EXPECT_EQ(HeldCount(kDress), 2u);
-    EXPECT_EQ(Find(kDress).dyeing_color, kUndyed);
+    EXPECT_EQ(HeldCount(kShopDress), 2u);
+    EXPECT_EQ(Find(kShopDress).dyeing_color, kShopUndyed);
     EXPECT_EQ(dress.inventory, user->GetPlayerInfo().inventory);
     ExpectMemoryMatchesDatabase();
 }
@@ -109,14 +109,14 @@ TEST_F(ShopRequests, PurchasesThatCannotBePaidOrHeldChangeNothing)
         std::uint32_t code;
     } cases[] = {
         {"no such item", Buy(999999, 1), eBRPE_PROCESS_ERROR},
-        {"two staffs for the gold of one", Buy(kStaff, 2), eBRPE_NOT_ENOUGH_GOLD},
+        {"two staffs for the gold of one", Buy(kShopStaff, 2), eBRPE_NOT_ENOUGH_GOLD},
         {"count 0 still needs one item's price", Buy(7, 0), eBRPE_NOT_ENOUGH_GOLD},
-        {"cash short", Buy(kDress, 1), eBRPE_NOT_ENOUGH_CASH},
-        {"count 0 of a dear costume", Buy(kDress, 0), eBRPE_NOT_ENOUGH_CASH},
+        {"cash short", Buy(kShopDress, 1), eBRPE_NOT_ENOUGH_CASH},
+        {"count 0 of a dear costume", Buy(kShopDress, 0), eBRPE_NOT_ENOUGH_CASH},
         // 65535 x 65537 does not fit in 32 bits: refused, not wrapped to a small price.
         {"total beyond 32 bits", Buy(3, 65535), eBRPE_NOT_ENOUGH_GOLD},
         {"unit price at the top", Buy(2, 2), eBRPE_NOT_ENOUGH_GOLD},
-        {"more staffs than positions", Buy(kStaff, static_cast<std::uint16_t>(freePositions + 1)),
+        {"more staffs than positions", Buy(kShopStaff, static_cast<std::uint16_t>(freePositions + 1)),
          eBRPE_NOT_ENOUGH_GOLD},
     };
     for (const auto& c : cases) {
@@ -127,11 +127,11 @@ TEST_F(ShopRequests, PurchasesThatCannotBePaidOrHeldChangeNothing)
     // With money enough, the space check decides.
     ASSERT_TRUE(user->SaveGold(1000000));
     const Snapshot rich = Take();
-    ExpectBareFailure(Buy(kStaff, static_cast<std::uint16_t>(freePositions + 1)), eBRPE_INVENTORY_FULL);
+    ExpectBareFailure(Buy(kShopStaff, static_cast<std::uint16_t>(freePositions + 1)), eBRPE_INVENTORY_FULL);
     ExpectUnchanged(rich);
     // A body shorter than one slot record.
     cStdPacket shortBody(Msg::BuyItemAcceptReq::kId);
-    shortBody.WriteU32(kStaff).WriteU16(0).WriteU16(1);
+    shortBody.WriteU32(kShopStaff).WriteU16(0).WriteU16(1);
     ExpectBareFailure(shortBody, eBRPE_INVALID_VALUE);
     ExpectUnchanged(rich);
 }
@@ -141,7 +141,7 @@ TEST_F(ShopRequests, SalePaysATenthOfTheValueAndAtLeastOneGold)
     PatchGameData("update item set gold = 25 where id = 104;");
     ASSERT_TRUE(user->SaveGold(100000));
     ASSERT_TRUE(user->SaveCash(1000));
-    for (const cStdPacket& buy : {Buy(kOre, 4), Buy(kPebble, 5), Buy(kDress, 1)}) {
+    for (const cStdPacket& buy : {Buy(kShopOre, 4), Buy(kPebble, 5), Buy(kShopDress, 1)}) {
         ExpectSuccess<Msg::BuyItemAcceptAns>(buy);
     }
     const struct {
@@ -149,9 +149,9 @@ TEST_F(ShopRequests, SalePaysATenthOfTheValueAndAtLeastOneGold)
         std::uint16_t count;
         std::int32_t paid;
     } cases[] = {
-        {kDress, 1, 120000}, // one cash counts 10000 gold
-        {kOre, 3, 6},        // 25 / 10 = 2
-        {kPebble, 3, 3},     // 5 / 10 = 0, raised to 1
+        {kShopDress, 1, 120000}, // one cash counts 10000 gold
+        {kShopOre, 3, 6},        // 25 / 10 = 2
+        {kPebble, 3, 3},         // 5 / 10 = 0, raised to 1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -169,12 +169,12 @@ TEST_F(ShopRequests, SalesOfWornMissingOrTooFewItemsChangeNothing)
 {
     ASSERT_TRUE(user->SaveGold(10000));
     ASSERT_TRUE(user->SaveCash(1000));
-    ExpectSuccess<Msg::BuyItemAcceptAns>(Buy(kOre, 2));
-    ExpectSuccess<Msg::BuyItemAcceptAns>(Buy(kDress, 1));
-    const InvenSlot ore = Find(kOre);
-    const InvenSlot dress = Find(kDress);
+    ExpectSuccess<Msg::BuyItemAcceptAns>(Buy(kShopOre, 2));
+    ExpectSuccess<Msg::BuyItemAcceptAns>(Buy(kShopDress, 1));
+    const InvenSlot ore = Find(kShopOre);
+    const InvenSlot dress = Find(kShopDress);
     Exec("insert into costume_equip_info values(" + Key() + ", 0, 0, " + std::to_string(user->GetAssistantInfo().id) +
-         ", " + std::to_string(kDress) + ", " + std::to_string(dress.slot_idx) + ", " +
+         ", " + std::to_string(kShopDress) + ", " + std::to_string(dress.slot_idx) + ", " +
          std::to_string(dress.inven_idx) + ", 1, 1);");
     const Snapshot before = Take();
     InvenSlot elsewhere = ore;

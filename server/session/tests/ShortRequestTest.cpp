@@ -85,7 +85,7 @@ const std::map<std::uint16_t, std::vector<std::uint8_t>>& RequestBodies()
     return bodies;
 }
 
-std::string Narrow(const char16_t* text)
+std::string NarrowText(const char16_t* text)
 {
     std::string out;
     for (; *text != 0; ++text) {
@@ -145,7 +145,7 @@ TEST_F(ShortRequests, EveryRequestOneByteShortIsRefusedAndChangesNothing)
         if (route == nullptr) {
             continue;
         }
-        const std::string name = Narrow(route->name) + " (" + std::to_string(id) + ")";
+        const std::string name = NarrowText(route->name) + " (" + std::to_string(id) + ")";
         SCOPED_TRACE(name);
         const auto body = bodies.find(route->id);
         ASSERT_NE(body, bodies.end()) << "no message for the route";

@@ -16,7 +16,7 @@ constexpr std::uint32_t kRevive = 20;    // single, 12 mp, +20 hp
 constexpr std::uint32_t kHealAll = 21;   // all, 15 mp, +25 hp
 constexpr std::uint32_t kReviveAll = 22; // all, 5 mp, +5 hp
 constexpr std::uint32_t kBite = 0;       // a battle skill of dragon 0
-constexpr std::uint8_t kDragon = 0;
+constexpr std::uint8_t kSkillDragon = 0;
 constexpr std::uint8_t kAssistant = 1;
 
 class SkillRequests : public TestKit::cRequestTest {
@@ -91,9 +91,9 @@ TEST_F(SkillRequests, SingleHealOnItselfPaysAndHeals)
 {
     Dragon0(20, 10, 0, 1); // mana exactly the cost
     Msg::UsingSkillAns cast;
-    ASSERT_TRUE(Answer(Request(Cast(kDragon, kHeal, kDragon, 0)), cast));
+    ASSERT_TRUE(Answer(Request(Cast(kSkillDragon, kHeal, kSkillDragon, 0)), cast));
     ASSERT_EQ(cast.changed.size(), 1u);
-    EXPECT_EQ(cast.changed[0].kind, kDragon);
+    EXPECT_EQ(cast.changed[0].kind, kSkillDragon);
     EXPECT_EQ(cast.changed[0].id, 0u);
     EXPECT_EQ(cast.changed[0].status.current_hp, 50);
     EXPECT_EQ(cast.changed[0].status.current_mp, 0);
@@ -108,11 +108,11 @@ TEST_F(SkillRequests, AssistantRevivesADragonThatIsNotWaiting)
     Dragon0(0, 33, 0x10, 0);
     Assistant(120, 40, 0);
     Msg::UsingSkillAns cast;
-    ASSERT_TRUE(Answer(Request(Cast(kAssistant, kRevive, kDragon, 0)), cast));
+    ASSERT_TRUE(Answer(Request(Cast(kAssistant, kRevive, kSkillDragon, 0)), cast));
     ASSERT_EQ(cast.changed.size(), 2u);
     EXPECT_EQ(cast.changed[0].kind, kAssistant);
     EXPECT_EQ(cast.changed[0].status.current_mp, 28);
-    EXPECT_EQ(cast.changed[1].kind, kDragon);
+    EXPECT_EQ(cast.changed[1].kind, kSkillDragon);
     EXPECT_EQ(cast.changed[1].health, 0u);
     EXPECT_EQ(cast.changed[1].status.current_hp, 20);
     EXPECT_EQ(Scalar("select current_hp || ',' || health from dragon_info where id = 0"), "20,0");
@@ -134,8 +134,8 @@ TEST_F(SkillRequests, AllTargetSkills)
     // Everyone full: nothing to do, nothing paid.
     Dragon0(65, 33, 0, 1);
     const std::string rows = Rows();
-    EXPECT_EQ(Refusal(Request(Cast(kDragon, kHealAll, 0, 0, false))), eBRPE_NOTHING_TO_DO);
-    EXPECT_EQ(Refusal(Request(Cast(kDragon, kReviveAll, 0, 0, false))), eBRPE_NOTHING_TO_DO);
+    EXPECT_EQ(Refusal(Request(Cast(kSkillDragon, kHealAll, 0, 0, false))), eBRPE_NOTHING_TO_DO);
+    EXPECT_EQ(Refusal(Request(Cast(kSkillDragon, kReviveAll, 0, 0, false))), eBRPE_NOTHING_TO_DO);
     EXPECT_EQ(Rows(), rows);
 }
 
@@ -147,19 +147,19 @@ TEST_F(SkillRequests, RefusedCastsChangeNothing)
         Msg::UsingSkillReq request;
         std::uint32_t code;
     };
-    Msg::UsingSkillReq otherDragon = Cast(kDragon, kHeal, kDragon, 0);
+    Msg::UsingSkillReq otherDragon = Cast(kSkillDragon, kHeal, kSkillDragon, 0);
     otherDragon.caster_id = 9;
-    Msg::UsingSkillReq otherAssistant = Cast(kAssistant, kHeal, kDragon, 0);
+    Msg::UsingSkillReq otherAssistant = Cast(kAssistant, kHeal, kSkillDragon, 0);
     otherAssistant.caster_id = 3;
     const Case cases[] = {
-        {"skill beyond the table", Cast(kDragon, 500, kDragon, 0), eBRPE_INVALID_VALUE},
+        {"skill beyond the table", Cast(kSkillDragon, 500, kSkillDragon, 0), eBRPE_INVALID_VALUE},
         {"caster not the character's dragon", otherDragon, eBRPE_INVALID_VALUE},
         {"caster not the character's assistant", otherAssistant, eBRPE_INVALID_VALUE},
-        {"target not the character's dragon", Cast(kDragon, kHeal, kDragon, 9), eBRPE_INVALID_VALUE},
-        {"skill the dragon lacks", Cast(kDragon, 5, 0, 0, false), eBRPE_INVALID_VALUE},
-        {"battle skill", Cast(kDragon, kBite, kDragon, 0), eBRPE_INVALID_VALUE},
-        {"revive on a standing dragon", Cast(kDragon, kRevive, kDragon, 0), eBRPE_NOTHING_TO_DO},
-        {"heal on the assistant at full hit points", Cast(kDragon, kHeal, kAssistant, 0), eBRPE_NOTHING_TO_DO},
+        {"target not the character's dragon", Cast(kSkillDragon, kHeal, kSkillDragon, 9), eBRPE_INVALID_VALUE},
+        {"skill the dragon lacks", Cast(kSkillDragon, 5, 0, 0, false), eBRPE_INVALID_VALUE},
+        {"battle skill", Cast(kSkillDragon, kBite, kSkillDragon, 0), eBRPE_INVALID_VALUE},
+        {"revive on a standing dragon", Cast(kSkillDragon, kRevive, kSkillDragon, 0), eBRPE_NOTHING_TO_DO},
+        {"heal on the assistant at full hit points", Cast(kSkillDragon, kHeal, kAssistant, 0), eBRPE_NOTHING_TO_DO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,12 +168,13 @@ TEST_F(SkillRequests, RefusedCastsChangeNothing)
         EXPECT_EQ(Rows(), rows);
     }
     Dragon0(20, 9, 0, 1);
-    EXPECT_EQ(Refusal(Request(Cast(kDragon, kHeal, kDragon, 0))), eBRPE_INVALID_VALUE); // mana below the cost
+    EXPECT_EQ(Refusal(Request(Cast(kSkillDragon, kHeal, kSkillDragon, 0))), eBRPE_INVALID_VALUE); // mana below the cost
     Dragon0(20, 33, 0, 0);
-    EXPECT_EQ(Refusal(Request(Cast(kDragon, kHeal, kDragon, 0))), eBRPE_INVALID_VALUE); // caster not waiting
+    EXPECT_EQ(Refusal(Request(Cast(kSkillDragon, kHeal, kSkillDragon, 0))), eBRPE_INVALID_VALUE); // caster not waiting
     Assistant(120, 40, 0);
     Dragon0(0, 33, 0x10, 0);
-    EXPECT_EQ(Refusal(Request(Cast(kAssistant, kHeal, kDragon, 0))), eBRPE_INVALID_VALUE); // heal on a knocked-out one
+    EXPECT_EQ(Refusal(Request(Cast(kAssistant, kHeal, kSkillDragon, 0))),
+              eBRPE_INVALID_VALUE); // heal on a knocked-out one
     // A single-target skill without its target fields.
     cStdPacket shortBody(Msg::UsingSkillReq::kId);
     shortBody.WriteU8(kAssistant).WriteU32(0).WriteU32(kHeal);

@@ -11,8 +11,8 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kStackable = 101;
-constexpr std::uint32_t kSingle = 1;
+constexpr std::uint32_t kMailStackable = 101;
+constexpr std::uint32_t kMailSingle = 1;
 
 // Mails to the logged-in character (7, 1, 2), received the way a handler
 // does: inside its transaction, rolled back when the user object fails.
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(UserMailTest, OwnMailIsReceivedOnce)
 {
-    const MailInfo mail = Mail(kUser, kSlot, 5, {{kSingle, 1}, {kStackable, 3}});
+    const MailInfo mail = Mail(kUser, kSlot, 5, {{kMailSingle, 1}, {kMailStackable, 3}});
     ASSERT_TRUE(Receive(mail));
     EXPECT_EQ(user->GetPlayerInfo().gold, 105);
     EXPECT_EQ(Count("item_slot where user_id = 7 and id = 101"), 3);
@@ -99,7 +99,7 @@ TEST_F(UserMailTest, MailThatIsNotTheCharactersOwnIsRefused)
 TEST_F(UserMailTest, FailedLaterPlacementLeavesNoItemInMemory)
 {
     // The first kind is placed, the second one's write fails.
-    const MailInfo mail = Mail(kUser, kSlot, 5, {{kSingle, 2}, {kStackable, 3}});
+    const MailInfo mail = Mail(kUser, kSlot, 5, {{kMailSingle, 2}, {kMailStackable, 3}});
     Exec("create trigger refuse before insert on item_slot when new.id = 101 "
          "begin select raise(abort, 'disk full'); end;");
     const PlayerInfo before = user->GetPlayerInfo();

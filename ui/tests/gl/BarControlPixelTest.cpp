@@ -38,7 +38,7 @@ constexpr std::uint32_t kBackdrop = 0xFF7BA86Au;
 const std::string kLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
 const std::string kJapanese = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 
-class cFakeClock : public cClockSource {
+class cBarControlClock : public cClockSource {
 public:
     std::uint32_t Now() override { return now; }
     std::uint32_t now = kGameClockStart;
@@ -128,7 +128,7 @@ protected:
         return pixels[std::size_t(y) * kWidth + std::size_t(x)];
     }
 
-    cFakeClock m_clock;
+    cBarControlClock m_clock;
     TestKit::cTempDir m_dir;
     cRecordingMessageBox m_messages;
     std::unique_ptr<TestKit::cScopedCwd> m_cwd;

@@ -32,26 +32,26 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kWidth = 480;
-constexpr std::uint32_t kHeight = 320;
-constexpr std::uint32_t kClear = 0xFF204060u;
-const std::string kLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
-const std::string kJapanese = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
+constexpr std::uint32_t kControlPixelWidth = 480;
+constexpr std::uint32_t kControlPixelHeight = 320;
+constexpr std::uint32_t kControlPixelClear = 0xFF204060u;
+const std::string kControlPixelLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
+const std::string kControlPixelJapanese = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 
 class ControlPixelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kControlPixelWidth, kControlPixelHeight, &error);
         if (surface == nullptr) {
             GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
         }
         m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
         m_renderer = std::make_unique<cGLRenderer>(surface, &m_messages);
-        ASSERT_TRUE(m_renderer->Initialize(kWidth, kHeight));
+        ASSERT_TRUE(m_renderer->Initialize(kControlPixelWidth, kControlPixelHeight));
         Manager().SetRenderer(m_renderer.get(), 0);
-        LogicalScreenSize() = {kWidth, kHeight};
+        LogicalScreenSize() = {kControlPixelWidth, kControlPixelHeight};
     }
     void TearDown() override
     {
@@ -66,7 +66,7 @@ protected:
     std::vector<std::uint32_t> ReadBack()
     {
         std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kWidth, kHeight, pixels));
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kControlPixelWidth, kControlPixelHeight, pixels));
         return pixels;
     }
     // Draws what `queue` queues over the clear colour and reads it back.
@@ -83,8 +83,8 @@ protected:
     static void Save(const std::vector<std::uint32_t>& pixels, const char* name)
     {
         ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
+        shot.width = kControlPixelWidth;
+        shot.height = kControlPixelHeight;
         shot.pixels = pixels;
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../") + name, shot));
     }
@@ -102,8 +102,8 @@ TEST_F(ControlPixelTest, TextBoxesDrawGlyphsInsideTheirBounds)
         std::u16string text;
     };
     const Case cases[] = {
-        {"Latin", kLatin, u"Wyrmhollow"},
-        {"Japanese", kJapanese, u"竜の谷へようこそ"},
+        {"Latin", kControlPixelLatin, u"Wyrmhollow"},
+        {"Japanese", kControlPixelJapanese, u"竜の谷へようこそ"},
     };
     for (const Case& c : cases) {
         cStaticText box;
@@ -114,9 +114,9 @@ TEST_F(ControlPixelTest, TextBoxesDrawGlyphsInsideTheirBounds)
         ASSERT_TRUE(box.DrawTextW(4, 4, c.text, 0xFFFFE080u, true, true)) << c.what;
         const auto pixels = Frame([&] { box.Render(); });
         std::size_t inside = 0, outside = 0;
-        for (std::uint32_t y = 0; y < kHeight; ++y) {
-            for (std::uint32_t x = 0; x < kWidth; ++x) {
-                const bool drawn = pixels[std::size_t(y) * kWidth + x] != kClear;
+        for (std::uint32_t y = 0; y < kControlPixelHeight; ++y) {
+            for (std::uint32_t x = 0; x < kControlPixelWidth; ++x) {
+                const bool drawn = pixels[std::size_t(y) * kControlPixelWidth + x] != kControlPixelClear;
                 const bool in = x >= 40 && x < 240 && y >= 30 && y < 70;
                 (in ? inside : outside) += drawn ? 1 : 0;
             }
@@ -134,7 +134,7 @@ TEST_F(ControlPixelTest, TextBoxesDrawGlyphsInsideTheirBounds)
 
 // A check box or radio face: 24 x 24, paper with an ink rim; frames 3 to 5
 // carry the gold mark, 6 is the grey disabled face.
-ArgbImage Face(bool round, int frame)
+ArgbImage ControlPixelFace(bool round, int frame)
 {
     ArgbImage image;
     image.width = image.height = 24;
@@ -185,7 +185,7 @@ struct Scene {
     }
 };
 
-struct Texts {
+struct ControlPixelTexts {
     const char* file;
     std::string font;
     std::u16string title, start, check, slow, fast, message, yes, no, quest, count;
@@ -193,7 +193,7 @@ struct Texts {
 
 // Renders the frame and saves it when the box first steps; the host then
 // stops the application, so Show returns unanswered.
-class cScreenshotHost : public cMessageBoxHost {
+class cControlPixelHost : public cMessageBoxHost {
 public:
     std::function<void()> shoot;
     cSoundFactory* factory = nullptr;
@@ -215,18 +215,19 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
 {
     TestKit::cTempDir dir;
     for (int i = 0; i < 7; ++i) {
-        ASSERT_TRUE(WritePngFile(dir.File("check" + std::to_string(i) + ".png"), Face(false, i)));
-        ASSERT_TRUE(WritePngFile(dir.File("radio" + std::to_string(i) + ".png"), Face(true, i)));
+        ASSERT_TRUE(WritePngFile(dir.File("check" + std::to_string(i) + ".png"), ControlPixelFace(false, i)));
+        ASSERT_TRUE(WritePngFile(dir.File("radio" + std::to_string(i) + ".png"), ControlPixelFace(true, i)));
     }
-    const Texts languages[] = {
-        {"ui_controls_en.png", kLatin, u"Dragon care", u"Start", u"Music on", u"Slow", u"Fast",
+    const ControlPixelTexts languages[] = {
+        {"ui_controls_en.png", kControlPixelLatin, u"Dragon care", u"Start", u"Music on", u"Slow", u"Fast",
          u"Hatch the egg now?\nThis cannot be undone.", u"Yes", u"No", u"Gather moonherbs", u"3 / 5"},
-        {"ui_controls_ja.png", kJapanese, u"ドラゴンのお世話", u"開始", u"音楽をかける", u"ゆっくり", u"はやく",
-         u"卵をいまかえしますか？\nやり直しはできません。", u"はい", u"いいえ", u"月光草をあつめる", u"3 / 5"},
+        {"ui_controls_ja.png", kControlPixelJapanese, u"ドラゴンのお世話", u"開始", u"音楽をかける", u"ゆっくり",
+         u"はやく", u"卵をいまかえしますか？\nやり直しはできません。", u"はい", u"いいえ", u"月光草をあつめる",
+         u"3 / 5"},
     };
-    for (const Texts& t : languages) {
+    for (const ControlPixelTexts& t : languages) {
         Scene s;
-        ASSERT_TRUE(s.backdrop.Create(m_renderer.get(), kWidth, kHeight));
+        ASSERT_TRUE(s.backdrop.Create(m_renderer.get(), kControlPixelWidth, kControlPixelHeight));
         s.backdrop.SetColor(0xFF7BA86Au);
         ASSERT_TRUE(s.panel.LoadXML(m_renderer.get(), u"ResourceFiles/Common/PopupWnd.xml", 400, 260));
         s.panel.SetPosition(40, 30);
@@ -288,17 +289,17 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
 
         // The scene alone first: the controls show through their own pixels.
         const auto plain = Frame([&] { s.Render(); });
-        EXPECT_EQ(plain[std::size_t(5) * kWidth + 5], 0xFF7BA86Au);
-        EXPECT_EQ(plain[std::size_t(96 + 12) * kWidth + 90 + 12], 0xFFF2C14Eu) << "the checked mark";
-        EXPECT_EQ(plain[std::size_t(140 + 12) * kWidth + 240 + 12], 0xFFF2C14Eu) << "the selected radio";
-        EXPECT_EQ(plain[std::size_t(140 + 12) * kWidth + 90 + 12], 0xFFF7EBD3u) << "the other radio";
+        EXPECT_EQ(plain[std::size_t(5) * kControlPixelWidth + 5], 0xFF7BA86Au);
+        EXPECT_EQ(plain[std::size_t(96 + 12) * kControlPixelWidth + 90 + 12], 0xFFF2C14Eu) << "the checked mark";
+        EXPECT_EQ(plain[std::size_t(140 + 12) * kControlPixelWidth + 240 + 12], 0xFFF2C14Eu) << "the selected radio";
+        EXPECT_EQ(plain[std::size_t(140 + 12) * kControlPixelWidth + 90 + 12], 0xFFF7EBD3u) << "the other radio";
         std::string name = t.file;
         Save(plain, (name.substr(0, name.size() - 4) + "_window.png").c_str());
 
         // Then the message box over it, shot from inside its modal loop.
         cNullSoundDevice device;
         cSoundFactory factory(device);
-        cScreenshotHost host;
+        cControlPixelHost host;
         host.factory = &factory;
         std::vector<std::uint32_t> shot;
         cMessageBox box;
@@ -313,15 +314,15 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
             });
         };
         EXPECT_EQ(box.Show(t.message, 1, 0xFF3B2519u), -1);
-        ASSERT_EQ(shot.size(), std::size_t(kWidth * kHeight));
+        ASSERT_EQ(shot.size(), std::size_t(kControlPixelWidth * kControlPixelHeight));
         // The backdrop is dimmed to about a fifth of its brightness.
-        const std::uint32_t dimmed = shot[std::size_t(5) * kWidth + 5];
+        const std::uint32_t dimmed = shot[std::size_t(5) * kControlPixelWidth + 5];
         EXPECT_LT((dimmed >> 8) & 0xFFu, 0x40u);
         // Message text: something dark drawn on the paper above the buttons.
         std::size_t ink = 0;
         for (std::uint32_t y = 100; y < 160; ++y) {
             for (std::uint32_t x = 40; x < 440; ++x) {
-                ink += (shot[std::size_t(y) * kWidth + x] & 0xFFu) < 0x40u ? 1 : 0;
+                ink += (shot[std::size_t(y) * kControlPixelWidth + x] & 0xFFu) < 0x40u ? 1 : 0;
             }
         }
         EXPECT_GT(ink, 100u) << t.file;
@@ -340,18 +341,18 @@ TEST_F(ControlPixelTest, ScrollListSpinAndEditFieldsInEnglishAndJapanese)
     };
     const Lang languages[] = {
         {"ui_scroll_spin_edit_en.png",
-         kLatin,
+         kControlPixelLatin,
          {u"Hearthling Drake", u"Brookfin Wyvern", u"Mossback Wyrm", u"Sprig Wyrmling", u"Pebble Drakelet",
           u"Ashen Salamander"},
          u"Wyrmhollow"},
         {"ui_scroll_spin_edit_ja.png",
-         kJapanese,
+         kControlPixelJapanese,
          {u"ハースリング・ドレイク", u"ブルックフィン", u"モスバック", u"スプリグ", u"ペブル", u"アッシェン"},
          u"竜の谷へようこそ"},
     };
     for (const Lang& t : languages) {
         cImageBox backdrop;
-        ASSERT_TRUE(backdrop.Create(m_renderer.get(), kWidth, kHeight));
+        ASSERT_TRUE(backdrop.Create(m_renderer.get(), kControlPixelWidth, kControlPixelHeight));
         backdrop.SetColor(0xFF7BA86Au);
         // A list of six buttons in a window 200 x 150, pulled part way down.
         cScrollList list;
@@ -414,15 +415,15 @@ TEST_F(ControlPixelTest, ScrollListSpinAndEditFieldsInEnglishAndJapanese)
             secret.Render();
         });
         // The list's first visible row, the spin's buttons and the caret.
-        EXPECT_EQ(shot[std::size_t(5) * kWidth + 5], 0xFF7BA86Au);
-        EXPECT_EQ(shot[std::size_t(20 + 75) * kWidth + 20 + 2], 0xFFF7EBD3u);
-        EXPECT_EQ(shot[std::size_t(190 + 2) * kWidth + 240 + 2], 0xFFFFFFFFu);
+        EXPECT_EQ(shot[std::size_t(5) * kControlPixelWidth + 5], 0xFF7BA86Au);
+        EXPECT_EQ(shot[std::size_t(20 + 75) * kControlPixelWidth + 20 + 2], 0xFFF7EBD3u);
+        EXPECT_EQ(shot[std::size_t(190 + 2) * kControlPixelWidth + 240 + 2], 0xFFFFFFFFu);
         const std::int32_t caretX = plain.Caret().GetX(), caretY = plain.Caret().GetY() + 4;
-        EXPECT_EQ(shot[std::size_t(caretY) * kWidth + std::size_t(caretX)], 0xFF000000u);
+        EXPECT_EQ(shot[std::size_t(caretY) * kControlPixelWidth + std::size_t(caretX)], 0xFF000000u);
         std::size_t ink = 0;
         for (std::uint32_t y = 190; y < 226; ++y) {
             for (std::uint32_t x = 240; x < 460; ++x) {
-                ink += (shot[std::size_t(y) * kWidth + x] & 0xFFu) < 0x80u ? 1 : 0;
+                ink += (shot[std::size_t(y) * kControlPixelWidth + x] & 0xFFu) < 0x80u ? 1 : 0;
             }
         }
         EXPECT_GT(ink, 40u) << t.file;

@@ -28,10 +28,10 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kWidth = 480;
-constexpr std::uint32_t kHeight = 320;
-constexpr std::uint32_t kClear = 0xFF204060u;
-const std::string kLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
+constexpr std::uint32_t kGaugePixelWidth = 480;
+constexpr std::uint32_t kGaugePixelHeight = 320;
+constexpr std::uint32_t kGaugePixelClear = 0xFF204060u;
+const std::string kGaugePixelLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
 
 constexpr char16_t kBgLeft[] = u"ResourceFiles/Quest/quest_progress_bar_bg_l.lsf";
 constexpr char16_t kBgMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_bg_m.lsf";
@@ -45,15 +45,15 @@ protected:
     void SetUp() override
     {
         std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kGaugePixelWidth, kGaugePixelHeight, &error);
         if (surface == nullptr) {
             GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
         }
         m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
         m_renderer = std::make_unique<cGLRenderer>(surface, &m_messages);
-        ASSERT_TRUE(m_renderer->Initialize(kWidth, kHeight));
+        ASSERT_TRUE(m_renderer->Initialize(kGaugePixelWidth, kGaugePixelHeight));
         Manager().SetRenderer(m_renderer.get(), 0);
-        LogicalScreenSize() = {kWidth, kHeight};
+        LogicalScreenSize() = {kGaugePixelWidth, kGaugePixelHeight};
     }
     void TearDown() override
     {
@@ -72,21 +72,21 @@ protected:
         queue();
         EXPECT_TRUE(Manager().Render());
         std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kWidth, kHeight, pixels));
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kGaugePixelWidth, kGaugePixelHeight, pixels));
         m_renderer->EndFrame();
         return pixels;
     }
     static void Save(const std::vector<std::uint32_t>& pixels, const char* name)
     {
         ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
+        shot.width = kGaugePixelWidth;
+        shot.height = kGaugePixelHeight;
         shot.pixels = pixels;
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../") + name, shot));
     }
     static std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y)
     {
-        return pixels[std::size_t(y) * kWidth + std::size_t(x)];
+        return pixels[std::size_t(y) * kGaugePixelWidth + std::size_t(x)];
     }
     void Dress(cProgressBox& bar, std::uint32_t width, std::int32_t x, std::int32_t y)
     {
@@ -116,7 +116,7 @@ TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
     cProgressBox bars[3];
     const float values[] = {1.0f, 0.5f, 0.0f};
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(bars[i].Create(m_renderer.get(), 160, 16, kLatin.c_str(), 12));
+        ASSERT_TRUE(bars[i].Create(m_renderer.get(), 160, 16, kGaugePixelLatin.c_str(), 12));
         Dress(bars[i], 160, 30, 20 + 30 * i);
         ASSERT_TRUE(bars[i].SetValue(values[i], false));
         ASSERT_TRUE(bars[i].SetText(i == 1 ? u"50%" : u"", 0xFFFFFFFFu));
@@ -136,7 +136,7 @@ TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
     cResizingBox frame;
     ASSERT_TRUE(frame.LoadXML(m_renderer.get(), u"ResourceFiles/Common/PopupWnd.xml", 180, 90));
     ASSERT_TRUE(frame.SetPosition(260, 20));
-    ASSERT_TRUE(frame.LoadFont(kLatin, 14));
+    ASSERT_TRUE(frame.LoadFont(kGaugePixelLatin, 14));
     ASSERT_TRUE(frame.DrawTextW(20, 34, u"Nine pieces", 0xFF000000u, true, false));
     cResizingBox bar;
     ASSERT_TRUE(bar.LoadXML(m_renderer.get(), u"ResourceFiles/Common/PopupWnd.xml", 120, 40));
@@ -154,7 +154,7 @@ TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
     ASSERT_EQ(animation.GetCurrentFrameIndex(), 1u);
 
     cScrollSelector carousel;
-    ASSERT_TRUE(carousel.Create(kWidth, kHeight, nullptr, cScrollSelector::kModeCarousel));
+    ASSERT_TRUE(carousel.Create(kGaugePixelWidth, kGaugePixelHeight, nullptr, cScrollSelector::kModeCarousel));
     carousel.minScale = 0.5f;
     std::vector<std::unique_ptr<cButton>> items;
     for (int i = 0; i < 7; ++i) {
@@ -186,7 +186,7 @@ TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
     // The centred carousel item is drawn full size at the bottom middle.
     const cButton& middle = *items[3];
     EXPECT_EQ(middle.GetWidth(), 90u);
-    EXPECT_NE(At(pixels, int(kWidth / 2), int(kHeight) - 45), kClear);
+    EXPECT_NE(At(pixels, int(kGaugePixelWidth / 2), int(kGaugePixelHeight) - 45), kGaugePixelClear);
     EXPECT_LT(items[0]->GetWidth(), 90u);
 
     // Half-way through a drag to the left the two middle items share the

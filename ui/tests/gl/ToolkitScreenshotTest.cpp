@@ -57,16 +57,16 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 800;
-const std::string kLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
-const std::string kJapanese = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
+constexpr std::uint32_t kToolkitScreenshotWidth = 1280;
+constexpr std::uint32_t kToolkitScreenshotHeight = 800;
+const std::string kToolkitScreenshotLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
+const std::string kToolkitScreenshotJapanese = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 constexpr std::uint32_t kInk = 0xFF3B2519u;
 constexpr std::uint32_t kPaper = 0xFFF7EBD3u;
 
 // A check box or radio face: 24 x 24, paper with an ink rim; frames 3 to 5
 // carry the gold mark, 6 is the grey disabled face.
-ArgbImage Face(bool round, int frame)
+ArgbImage ToolkitScreenshotFace(bool round, int frame)
 {
     ArgbImage image;
     image.width = image.height = 24;
@@ -90,7 +90,7 @@ ArgbImage Face(bool round, int frame)
 
 // Renders the frame and saves it when the box first steps; the host then
 // stops the application, so Show returns unanswered.
-class cScreenshotHost : public cMessageBoxHost {
+class cToolkitScreenshotHost : public cMessageBoxHost {
 public:
     std::function<void()> shoot;
     cSoundFactory* factory = nullptr;
@@ -108,7 +108,7 @@ public:
     cSoundFactory* SoundFactory() override { return factory; }
 };
 
-struct Texts {
+struct ToolkitScreenshotTexts {
     const char* language;
     std::string font;
     std::u16string title, start, check, slow, fast, typed, quest, count, scrollText, herb, reward, listTitle;
@@ -125,16 +125,17 @@ protected:
     void SetUp() override
     {
         std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+        cHiddenGLWindow* surface =
+            TestKit::SharedHiddenGlSurface(kToolkitScreenshotWidth, kToolkitScreenshotHeight, &error);
         if (surface == nullptr) {
             GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
         }
         m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
         m_renderer = std::make_unique<cGLRenderer>(surface, &m_messages);
-        ASSERT_TRUE(m_renderer->Initialize(kWidth, kHeight));
+        ASSERT_TRUE(m_renderer->Initialize(kToolkitScreenshotWidth, kToolkitScreenshotHeight));
         Manager().SetRenderer(m_renderer.get(), 0);
-        LogicalScreenSize() = {kWidth, kHeight};
-        ASSERT_TRUE(m_window.Create(kWidth, kHeight));
+        LogicalScreenSize() = {kToolkitScreenshotWidth, kToolkitScreenshotHeight};
+        ASSERT_TRUE(m_window.Create(kToolkitScreenshotWidth, kToolkitScreenshotHeight));
     }
     void TearDown() override
     {
@@ -149,7 +150,7 @@ protected:
     std::vector<std::uint32_t> ReadBack()
     {
         std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kWidth, kHeight, pixels));
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kToolkitScreenshotWidth, kToolkitScreenshotHeight, pixels));
         return pixels;
     }
     std::vector<std::uint32_t> Frame(const std::function<void()>& queue)
@@ -166,14 +167,14 @@ protected:
     static void Save(const std::vector<std::uint32_t>& pixels, const std::string& name)
     {
         ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
+        shot.width = kToolkitScreenshotWidth;
+        shot.height = kToolkitScreenshotHeight;
         shot.pixels = pixels;
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../") + name, shot));
     }
     static std::uint32_t At(const std::vector<std::uint32_t>& pixels, std::int32_t x, std::int32_t y)
     {
-        return pixels[std::size_t(y) * kWidth + std::size_t(x)];
+        return pixels[std::size_t(y) * kToolkitScreenshotWidth + std::size_t(x)];
     }
     // Pixels in the rectangle that differ from the backdrop shot.
     static std::size_t Changed(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, std::int32_t x,
@@ -282,8 +283,8 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
 {
     TestKit::cTempDir dir;
     for (int i = 0; i < 7; ++i) {
-        ASSERT_TRUE(WritePngFile(dir.File("check" + std::to_string(i) + ".png"), Face(false, i)));
-        ASSERT_TRUE(WritePngFile(dir.File("radio" + std::to_string(i) + ".png"), Face(true, i)));
+        ASSERT_TRUE(WritePngFile(dir.File("check" + std::to_string(i) + ".png"), ToolkitScreenshotFace(false, i)));
+        ASSERT_TRUE(WritePngFile(dir.File("radio" + std::to_string(i) + ".png"), ToolkitScreenshotFace(true, i)));
     }
     // A multi image from one layout: the egg icon and its mark, each at its
     // own offset (at the depth of every other control, so the message box's
@@ -296,9 +297,9 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
 </Layer>)");
     const std::u16string multiXml = FromUtf8(dir.File("multi.xml"));
 
-    const Texts languages[] = {
+    const ToolkitScreenshotTexts languages[] = {
         {"en",
-         kLatin,
+         kToolkitScreenshotLatin,
          u"Wyrmhollow toolkit",
          u"Start",
          u"Music on",
@@ -326,7 +327,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
          u"Yes",
          u"No"},
         {"ja",
-         kJapanese,
+         kToolkitScreenshotJapanese,
          u"ワームホロウの部品",
          u"開始",
          u"音楽をかける",
@@ -352,7 +353,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
          u"はい",
          u"いいえ"},
     };
-    for (const Texts& t : languages) {
+    for (const ToolkitScreenshotTexts& t : languages) {
         SCOPED_TRACE(t.language);
         TestKit::cFakeClock clock;
         cRenderer* r = m_renderer.get();
@@ -360,7 +361,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         // The backdrop: an image box with the title screen's picture.
         ASSERT_TRUE(k.backdrop.Create(r, 16, 16));
         ASSERT_TRUE(k.backdrop.AddImageFile(u"ResourceFiles/BG/bg00002.lsf"));
-        k.backdrop.SetSize(kWidth, kHeight);
+        k.backdrop.SetSize(kToolkitScreenshotWidth, kToolkitScreenshotHeight);
         const auto backdrop = Frame([&] { k.backdrop.Render(); });
 
         ASSERT_TRUE(k.title.Create(r, 400, 40));
@@ -638,7 +639,8 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
 
         // Bottom: the carousel above the main button bar, and the bar with
         // a balloon on two of its buttons and one button disabled.
-        ASSERT_TRUE(k.carousel.Create(kWidth, kHeight - 100, nullptr, cScrollSelector::kModeCarousel));
+        ASSERT_TRUE(k.carousel.Create(kToolkitScreenshotWidth, kToolkitScreenshotHeight - 100, nullptr,
+                                      cScrollSelector::kModeCarousel));
         k.carousel.minScale = 0.5f;
         for (int i = 0; i < 5; ++i) {
             auto item = std::make_unique<cButton>();
@@ -690,7 +692,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         // Then the message box over it, shot from inside its modal loop.
         cNullSoundDevice device;
         cSoundFactory factory(device);
-        cScreenshotHost host;
+        cToolkitScreenshotHost host;
         host.factory = &factory;
         std::vector<std::uint32_t> shot;
         cMessageBox box;
@@ -705,7 +707,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
             });
         };
         EXPECT_EQ(box.Show(t.message, 1, kInk), -1);
-        ASSERT_EQ(shot.size(), std::size_t(kWidth) * kHeight);
+        ASSERT_EQ(shot.size(), std::size_t(kToolkitScreenshotWidth) * kToolkitScreenshotHeight);
         EXPECT_GT(Changed(shot, plain, 417, 285, 446, 229), std::size_t(446 * 229 / 2));
         Save(shot, std::string("ui_toolkit_message_") + t.language + ".png");
         box.Release();

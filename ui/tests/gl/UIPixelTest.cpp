@@ -22,26 +22,26 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kWidth = 160;
-constexpr std::uint32_t kHeight = 120;
+constexpr std::uint32_t kUIPixelWidth = 160;
+constexpr std::uint32_t kUIPixelHeight = 120;
 
 class UIPixelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kUIPixelWidth, kUIPixelHeight, &error);
         if (surface == nullptr) {
             GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
         }
         // The UI effect's files are read from the game directory.
         m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
         m_renderer = std::make_unique<cGLRenderer>(surface, &m_messages);
-        ASSERT_TRUE(m_renderer->Initialize(kWidth, kHeight));
+        ASSERT_TRUE(m_renderer->Initialize(kUIPixelWidth, kUIPixelHeight));
         m_renderer->SetSamplerFilter(0, true, kFilterPoint);
         m_renderer->SetSamplerFilter(0, false, kFilterPoint);
         Manager().SetRenderer(m_renderer.get(), 0);
-        LogicalScreenSize() = {kWidth, kHeight};
+        LogicalScreenSize() = {kUIPixelWidth, kUIPixelHeight};
     }
     void TearDown() override
     {
@@ -55,12 +55,12 @@ protected:
     std::vector<std::uint32_t> ReadBack()
     {
         std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kWidth, kHeight, pixels));
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kUIPixelWidth, kUIPixelHeight, pixels));
         return pixels;
     }
     static std::uint32_t At(const std::vector<std::uint32_t>& pixels, std::uint32_t x, std::uint32_t y)
     {
-        return pixels.at(std::size_t(y) * kWidth + x);
+        return pixels.at(std::size_t(y) * kUIPixelWidth + x);
     }
 
     cRecordingMessageBox m_messages;
@@ -80,7 +80,7 @@ TEST_F(UIPixelTest, UntexturedBoxShowsItsColourInsideAndTheClearColourOutside)
     box.Render();
     ASSERT_TRUE(Manager().Render());
     const auto pixels = ReadBack();
-    ASSERT_EQ(pixels.size(), std::size_t(kWidth * kHeight));
+    ASSERT_EQ(pixels.size(), std::size_t(kUIPixelWidth * kUIPixelHeight));
     struct Probe {
         std::uint32_t x, y, argb;
     };
@@ -155,7 +155,7 @@ TEST_F(UIPixelTest, WindowWithAnImageBox)
     window.Render();
     ASSERT_TRUE(Manager().Render());
     const auto pixels = ReadBack();
-    ASSERT_EQ(pixels.size(), std::size_t(kWidth * kHeight));
+    ASSERT_EQ(pixels.size(), std::size_t(kUIPixelWidth * kUIPixelHeight));
     // The picture at window (8, 6), window at (40, 30): screen (48, 36).
     EXPECT_EQ(At(pixels, 48, 36), 0xFF3B2A1Eu);
     EXPECT_EQ(At(pixels, 52, 40), 0xFFE8B04Au);
@@ -170,8 +170,8 @@ TEST_F(UIPixelTest, WindowWithAnImageBox)
     EXPECT_EQ(At(pixels, 39, 30), 0xFFF4E9D4u);
 
     ArgbImage shot;
-    shot.width = kWidth;
-    shot.height = kHeight;
+    shot.width = kUIPixelWidth;
+    shot.height = kUIPixelHeight;
     shot.pixels = pixels;
     EXPECT_TRUE(WritePngFile(WYRM_GAME_DIR "/../ui_window.png", shot));
     m_renderer->EndFrame();
