@@ -338,6 +338,13 @@ bool cTestApp::Render()
     // (the windows above leave the clear colour transparent).
     renderer->SetClearColor(0, 0, 0, 255);
     renderer->SetClearEnabled(!boxed);
+    // A software rasteriser spends most of a frame filling the logical
+    // screen, which in most frames shows what it showed. Once two frames in
+    // a row drew the same, the next ones only hash their draws while the
+    // screen keeps its picture; a frame that differs is drawn from the next
+    // frame on, and input is drawn at once.
+    const bool input = InputArrived();
+    const bool counting = boxed && m_screenSteady && !m_redrawScreen && !input && renderer->SetCountDrawsOnly(true);
     bool drawn = false;
     if (renderer->BeginFrame()) {
         drawn = m_client->Render();
@@ -346,6 +353,16 @@ bool cTestApp::Render()
         renderer->EndFrame();
     }
     if (boxed) {
+        renderer->SetCountDrawsOnly(false);
+        const std::uint64_t print = renderer->TakeFrameFingerprint();
+        if (counting) {
+            m_redrawScreen = print != m_screenPrint;
+            m_screenSteady = !m_redrawScreen;
+        } else {
+            m_screenSteady = print == m_screenPrint;
+            m_screenPrint = print;
+            m_redrawScreen = false;
+        }
         renderer->SetSeparateAlphaBlend(separate, src, dst, srcAlpha, dstAlpha);
         window->Bind();
         renderer->SetClearEnabled(true);
@@ -353,9 +370,25 @@ bool cTestApp::Render()
             m_screenBox->Render();
             renderer->EndFrame();
         }
+        // The window's own pass is not part of the logical screen.
+        renderer->TakeFrameFingerprint();
     }
     renderer->Present();
     return drawn && contents;
+}
+
+bool cTestApp::InputArrived()
+{
+    const bool mouse = m_mouseEvent.code != m_lastMouseEvent.code || m_mouseEvent.x != m_lastMouseEvent.x ||
+                       m_mouseEvent.y != m_lastMouseEvent.y;
+    m_lastMouseEvent = m_mouseEvent;
+    bool wheel = false;
+    if (m_mouse != nullptr) {
+        wheel = m_mouse->WheelTotal() != m_lastWheel;
+        m_lastWheel = m_mouse->WheelTotal();
+    }
+    const bool keys = m_keyboard != nullptr && !m_keyboard->HasNoBufferedInput();
+    return mouse || wheel || keys;
 }
 
 bool cTestApp::OnDisconnect()

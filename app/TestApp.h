@@ -82,6 +82,13 @@ private:
     bool m_clientStarted = false;
     UIInputEvent m_mouseEvent;
     int m_mouseEventCount = 0;
+    // An idle logical screen is not drawn again (see Render).
+    bool InputArrived();
+    UIInputEvent m_lastMouseEvent;
+    int m_lastWheel = 0;
+    std::uint64_t m_screenPrint = 0;
+    bool m_screenSteady = false;
+    bool m_redrawScreen = true;
     ScreenFit m_fit;
     std::uint32_t m_fittedWidth = 0;
     std::uint32_t m_fittedHeight = 0;

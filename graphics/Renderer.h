@@ -185,6 +185,18 @@ public:
     virtual void SetWindowed(bool on) = 0;
     virtual bool IsWindowed() = 0;
 
+    // Frames that would draw what the frame before drew need not be drawn.
+    // While on, draws into the target current at the call are only counted
+    // into the frame's fingerprint (other targets are still drawn); false
+    // where the renderer cannot tell, and then everything is drawn.
+    virtual bool SetCountDrawsOnly(bool on)
+    {
+        (void)on;
+        return false;
+    }
+    // A hash of every draw, clear and texture change since the last call.
+    virtual std::uint64_t TakeFrameFingerprint() { return 0; }
+
 protected:
     int m_blendPreset = 0;
     bool m_forceNormalBlend = false;

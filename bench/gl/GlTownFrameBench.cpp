@@ -10,6 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace Lumra {
@@ -17,6 +20,14 @@ namespace {
 
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 cHiddenGLWindow* Surface(benchmark::State& state)
 {
@@ -45,6 +56,7 @@ void BM_GlTownFrame(benchmark::State& state)
         state.SkipWithError(road.Error().c_str());
         return;
     }
+    const double startCpu = ProcessCpuSeconds();
     for (auto _ : state) {
         if (!road.Frame()) {
             state.SkipWithError("a town frame failed");
@@ -52,8 +64,13 @@ void BM_GlTownFrame(benchmark::State& state)
         }
         glFinish(); // the frame is drawn, not only queued
     }
+    const double cpuPerFrame = (ProcessCpuSeconds() - startCpu) / double(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["in_town"] = road.InTown() ? 1 : 0;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    // Processor time of every thread (the rasteriser's too) a frame, and what
+    // 60 such frames a second would take of one core.
+    state.counters["cpu_ms_frame"] = cpuPerFrame * 1000.0;
+    state.counters["core_at_60fps"] = cpuPerFrame * 60.0;
 }
 BENCHMARK(BM_GlTownFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -4,7 +4,6 @@
 #include "client/core/GameStateFactory.h"
 #include "client/core/QuickDialog.h"
 #include "ui/ButtonBar.h"
-#include "ui/UIShader.h"
 
 namespace Lumra {
 
@@ -14,17 +13,6 @@ namespace {
 
 constexpr std::uint32_t kMapTutorial = 5;
 constexpr std::int32_t kTutorialDepth = 1005;
-
-// Dragon thumbnails leave their own texture behind as the UI shaders' screen
-// texture (in copy mode), and the map makes and deletes its pet views often:
-// the map forgets it before each of its frames, so that no deleted thumbnail
-// is read by a later drawing.
-void ForgetScreenTexture()
-{
-    if (cUIBoxWithShaderManager* shaders = GetUIShaderManager()) {
-        shaders->SetScreenTexture(nullptr, false);
-    }
-}
 
 } // namespace
 
@@ -82,7 +70,6 @@ bool cWorldMap::Update()
     if (m_waiting) {
         return false;
     }
-    ForgetScreenTexture();
     cGameStateManager& manager = Manager();
     if (!m_background.ProcessInput(manager.FrameEvents(), manager.FrameEventCount())) {
         return false;
@@ -136,7 +123,6 @@ bool cWorldMap::Render()
     if (m_released) {
         return true;
     }
-    ForgetScreenTexture();
     if (!m_background.Render() || !Manager().Player().Render()) {
         return false;
     }
@@ -148,9 +134,7 @@ bool cWorldMap::Release()
     if (m_released) {
         return true;
     }
-    ForgetScreenTexture();
     m_released = true;
-    ForgetScreenTexture();
     cPlayer& player = Manager().Player();
     // Only the depths the tutorial changed are put back: setting a depth
     // redraws a portrait, which must not happen while the game shuts down.
@@ -194,7 +178,6 @@ bool cWorldMap::HandleEventInput(const UIInputEvent* events, int count)
     if (!m_inEvent) {
         return true;
     }
-    ForgetScreenTexture();
     cGameStateManager& manager = Manager();
     cPlayer& player = manager.Player();
     if (m_eventKind == 1) {
@@ -225,7 +208,6 @@ bool cWorldMap::HandleEventInput(const UIInputEvent* events, int count)
 
 bool cWorldMap::UpdateDuringEvent()
 {
-    ForgetScreenTexture();
     cGameStateManager& manager = Manager();
     m_background.ProcessInput(manager.FrameEvents(), manager.FrameEventCount());
     return m_adventure.Update(true);

@@ -146,14 +146,22 @@ bool cPetThumbnailCore::RenderToTexture()
     if (!m_renderer->GetSeparateAlphaBlend(&on, &src, &dst, &srcAlpha, &dstAlpha)) {
         return false;
     }
-    // Whatever fails below, the screen's blend and target are given back and
-    // a begun frame is ended: the next frame draws as if nothing was tried.
+    // Whatever fails below, the screen's blend, screen texture and target are
+    // given back and a begun frame is ended: the next frame draws as if
+    // nothing was tried, and no later drawing reads this picture's texture
+    // after it is freed.
+    cUIBoxWithShaderManager* shaders = GetUIShaderManager();
+    cTexture* screenTexture = shaders != nullptr ? shaders->GetScreenTexture() : nullptr;
+    const bool screenCopy = shaders != nullptr && shaders->IsCopyMode();
     const auto restoreBlend = [&] {
         m_renderer->SetSeparateAlphaBlend(on, src, dst, srcAlpha, dstAlpha);
         m_renderer->SetClearColor(0, 0, 0, 255);
+        if (shaders != nullptr) {
+            shaders->SetScreenTexture(screenTexture, screenCopy);
+        }
     };
     if (!m_renderer->SetSeparateAlphaBlend(true, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOne, kBlendOne) ||
-        !SetAsScreenTexture(GetUIShaderManager())) {
+        !SetAsScreenTexture(shaders)) {
         restoreBlend();
         return false;
     }

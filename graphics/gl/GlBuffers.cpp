@@ -1,5 +1,6 @@
 #include "graphics/MemoryBuffers.h"
 #include "graphics/VertexLayout.h"
+#include "graphics/gl/GlFingerprint.h"
 #include "graphics/gl/GlObjects.h"
 #include "graphics/gl/GlRenderer.h"
 
@@ -38,6 +39,7 @@ bool cGLBufferStore::Upload(std::size_t bytes)
         glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(bytes), m_bytes.data());
     }
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    m_contentHash = cGLFingerprint::OfBytes(m_bytes.data(), m_bytes.size());
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -72,6 +74,7 @@ bool cGLBufferStore::Unlock()
     glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(m_lockOffset), GLsizeiptr(m_lockSize),
                     m_bytes.data() + m_lockOffset);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    m_contentHash = cGLFingerprint::OfBytes(m_bytes.data(), m_bytes.size());
     return true;
 }
 

@@ -23,6 +23,8 @@ public:
     bool Valid() const { return m_name != 0; }
     std::uint32_t Name() const { return m_name; }
     std::vector<std::uint8_t>& Bytes() { return m_bytes; }
+    // A hash of what the GL buffer holds, as of its last upload.
+    std::uint64_t ContentHash() const { return m_contentHash; }
     bool Lock(std::uint32_t offset, std::uint32_t size, void** out);
     bool Unlock();
     // Uploads the first bytes of the copy.
@@ -34,6 +36,7 @@ private:
     std::uint32_t m_target;
     std::uint32_t m_name = 0;
     std::vector<std::uint8_t> m_bytes;
+    std::uint64_t m_contentHash = 0;
     bool m_locked = false;
     std::size_t m_lockOffset = 0;
     std::size_t m_lockSize = 0;
@@ -58,6 +61,7 @@ public:
     bool IsSystemMemory() override { return false; }
     // The copy the buffer keeps of its contents.
     const std::vector<std::uint8_t>* Bytes() const { return m_store != nullptr ? &m_store->Bytes() : nullptr; }
+    std::uint64_t ContentHash() const { return m_store != nullptr ? m_store->ContentHash() : 0; }
 
 private:
     cGLRenderer* m_renderer;
@@ -84,6 +88,7 @@ public:
     int GetIndexFormat() override { return m_format; }
     bool IsSystemMemory() override { return false; }
     const std::vector<std::uint8_t>* Bytes() const { return m_store != nullptr ? &m_store->Bytes() : nullptr; }
+    std::uint64_t ContentHash() const { return m_store != nullptr ? m_store->ContentHash() : 0; }
 
 private:
     cGLRenderer* m_renderer;
@@ -103,6 +108,9 @@ public:
     std::uint32_t Name() const { return m_name; }
     bool Lock(std::uint32_t** bits, std::uint32_t* pitch, eLock mode) override;
     bool Unlock() override;
+    // Counts every texture image made or written in the process: frames
+    // between which it stands still sample the same texels.
+    static std::uint64_t Changes();
 
 private:
     std::uint32_t m_name = 0;

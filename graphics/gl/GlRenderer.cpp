@@ -345,6 +345,8 @@ bool cGLRenderer::BeginFrame()
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
         glDepthMask(m_depthWrite ? GL_TRUE : GL_FALSE);
+        m_fingerprint.Mix(reinterpret_cast<std::uintptr_t>(m_current));
+        m_fingerprint.Mix(m_clearColor);
     }
     return glGetError() == GL_NO_ERROR;
 }
@@ -693,9 +695,13 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
         return; // past the end of the index buffer
     }
 
+    // Counted draws read their arrays for the hash only.
+    const bool counted = m_countOnly != nullptr && m_current == m_countOnly;
     GLint baseVertex = 0;
     GLuint vertexName = 0;
-    if (m_vertices->IsSystemMemory()) {
+    if (m_vertices->IsSystemMemory() && counted) {
+        vertexName = m_streamVertices;
+    } else if (m_vertices->IsSystemMemory()) {
         // Arrays in memory are copied into a stream buffer with every draw, at
         // a whole number of vertices so that the input layout stays as set.
         auto* memory = static_cast<cMemoryVertexBuffer*>(m_vertices);
@@ -715,7 +721,8 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
         m_boundFormat = format;
     }
     std::uintptr_t indexBase = 0;
-    if (m_indices->IsSystemMemory()) {
+    if (counted) {
+    } else if (m_indices->IsSystemMemory()) {
         auto* memory = static_cast<cMemoryIndexBuffer*>(m_indices);
         m_streamIndexHead = (m_streamIndexHead + 3) & ~std::size_t(3);
         indexBase = Stream(GL_ELEMENT_ARRAY_BUFFER, m_streamIndices, m_streamIndexHead, memory->Data(), memory->Size());
@@ -732,8 +739,81 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
     // rasteriser fills it several times faster.
     const bool linear = FilterMode(m_filters[0][0]) == GL_LINEAR || FilterMode(m_filters[0][1]) == GL_LINEAR;
     SetStage0Point(linear && SamplesTexelCentres(count, indexSize));
+    MixDraw(kind, count, indexSize);
+    if (counted) {
+        return;
+    }
     glDrawElementsBaseVertex(mode, GLsizei(count), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(indexBase), baseVertex);
+}
+
+void cGLRenderer::MixDraw(int kind, std::uint32_t count, std::uint32_t indexSize)
+{
+    cGLFingerprint& print = m_fingerprint;
+    print.Mix(reinterpret_cast<std::uintptr_t>(m_current));
+    print.Mix(std::uint64_t(kind) << 32 | count);
+    print.Mix(std::uint64_t(indexSize) << 32 | m_vertices->GetFormat());
+    print.Mix(m_vertices->GetStride());
+    if (m_vertices->IsSystemMemory()) {
+        auto* memory = static_cast<cMemoryVertexBuffer*>(m_vertices);
+        print.MixBytes(memory->Data(), memory->Size());
+    } else {
+        print.Mix(static_cast<cGLVertexBuffer*>(m_vertices)->ContentHash());
+    }
+    if (m_indices->IsSystemMemory()) {
+        auto* memory = static_cast<cMemoryIndexBuffer*>(m_indices);
+        print.MixBytes(memory->Data(), std::min<std::size_t>(memory->Size(), std::size_t(count) * indexSize));
+    } else {
+        print.Mix(static_cast<cGLIndexBuffer*>(m_indices)->ContentHash());
+    }
+    if (m_activeShader != nullptr) {
+        m_activeShader->MixInto(print);
+    } else {
+        print.MixFloats(m_world.Data(), 16);
+        print.MixFloats(m_view.Data(), 16);
+        print.MixFloats(m_projection.Data(), 16);
+        print.Mix(std::uint64_t(m_colorOp) << 32 | m_alphaOp);
+        print.Mix(std::uint64_t(m_lighting) | std::uint64_t(m_light0) << 1 | std::uint64_t(m_ambient) << 8);
+        if (m_lighting) {
+            for (const ColorValue* color : {&m_material.diffuse, &m_material.ambient, &m_material.emissive,
+                                            &m_lights[0].diffuse, &m_lights[0].ambient}) {
+                print.MixFloats(&color->r, 4);
+            }
+            print.Mix(std::uint64_t(m_lights[0].type));
+            print.MixFloats(m_lights[0].position, 3);
+            print.MixFloats(m_lights[0].direction, 3);
+        }
+    }
+    print.Mix(std::uint64_t(m_viewport.x) << 32 | m_viewport.y);
+    print.Mix(std::uint64_t(m_viewport.width) << 32 | m_viewport.height);
+    print.Mix(std::uint64_t(m_flipY) | std::uint64_t(m_alphaBlend) << 1 | std::uint64_t(m_separateAlpha) << 2 |
+              std::uint64_t(m_depthTest) << 3 | std::uint64_t(m_depthWrite) << 4 | std::uint64_t(m_stage0Point) << 5);
+    print.Mix(std::uint64_t(std::uint32_t(m_src)) << 32 | std::uint32_t(m_dst));
+    print.Mix(std::uint64_t(std::uint32_t(m_op)) << 32 | std::uint32_t(m_cullMode));
+    for (int factor : m_separate) {
+        print.Mix(std::uint32_t(factor));
+    }
+    for (int stage = 0; stage < kStages; ++stage) {
+        print.Mix(std::uint64_t(m_boundTextures[stage]) << 32 | std::uint32_t(m_filters[stage][0]) << 16 |
+                  std::uint32_t(m_filters[stage][1]));
+    }
+}
+
+bool cGLRenderer::SetCountDrawsOnly(bool on)
+{
+    m_countOnly = on ? m_current : nullptr;
+    return m_ready && (!on || m_current != nullptr);
+}
+
+std::uint64_t cGLRenderer::TakeFrameFingerprint()
+{
+    // Texels written since the last call change what the same draws show.
+    const std::uint64_t changes = cGLTextureImage::Changes();
+    m_fingerprint.Mix(changes - m_textureChanges);
+    m_textureChanges = changes;
+    const std::uint64_t value = m_fingerprint.Value();
+    m_fingerprint.Reset();
+    return value;
 }
 
 bool cGLRenderer::GetWorldMatrix(cMatrix4* out)

@@ -2,6 +2,7 @@
 
 #include "graphics/Matrix4.h"
 #include "graphics/Renderer.h"
+#include "graphics/gl/GlFingerprint.h"
 
 #include <cstdint>
 #include <vector>
@@ -92,6 +93,8 @@ public:
     bool GetSamplerFilter(std::uint32_t stage, bool minify, int* out) override;
     void SetWindowed(bool on) override { m_windowed = on; }
     bool IsWindowed() override { return m_windowed; }
+    bool SetCountDrawsOnly(bool on) override;
+    std::uint64_t TakeFrameFingerprint() override;
 
     // For the back end's own objects.
     void NoteTextureBound(std::uint32_t stage, std::uint32_t name, std::uint32_t width = 0, std::uint32_t height = 0);
@@ -127,6 +130,7 @@ private:
     void SetFixedUniforms();
     bool SamplesTexelCentres(std::uint32_t indexCount, std::uint32_t indexSize) const;
     void SetStage0Point(bool on);
+    void MixDraw(int kind, std::uint32_t count, std::uint32_t indexSize);
 
     cGLSurface* m_surface;
     cSystemMessageBox* m_messages;
@@ -191,6 +195,11 @@ private:
     std::uint32_t m_boundVertexBuffer = 0;
     std::uint32_t m_boundStride = 0;
     std::uint32_t m_boundFormat = 0xFFFFFFFFu;
+
+    cGLFingerprint m_fingerprint;
+    std::uint64_t m_textureChanges = 0;
+    // Draws into this target are counted, not drawn.
+    cRenderTarget* m_countOnly = nullptr;
 };
 
 } // namespace Lumra

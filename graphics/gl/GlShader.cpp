@@ -1,5 +1,7 @@
 #include "graphics/gl/GlShader.h"
 
+#include "graphics/gl/GlFingerprint.h"
+
 #include "framework/Text.h"
 #include "graphics/Matrix4.h"
 #include "graphics/gl/GlFixedProgram.h"
@@ -298,6 +300,17 @@ void cGLShader::PrepareDraw()
     for (const Param& param : m_params) {
         if (param.unit >= 0) {
             BindTextureUnit(param);
+        }
+    }
+}
+
+void cGLShader::MixInto(cGLFingerprint& print) const
+{
+    print.Mix(m_program);
+    print.Mix(std::uint64_t(m_currentTechnique));
+    for (const Param& param : m_params) {
+        if (param.location >= 0 && param.unit < 0) {
+            print.MixBytes(param.value.data(), param.value.size());
         }
     }
 }

@@ -9,6 +9,8 @@
 
 namespace Lumra {
 
+class cGLFingerprint;
+
 class cGLRenderer;
 class cTexture;
 
@@ -98,6 +100,9 @@ public:
 
     // Called by the renderer right before each draw while this effect is on.
     void PrepareDraw();
+    // Mixes the program and every value its draws read into a frame's hash
+    // (textures count through the renderer's bound names).
+    void MixInto(cGLFingerprint& print) const;
     // The world-view-projection matrix the UI effect takes, when it has one.
     bool WorldViewProjection(cMatrix4* out) const;
     std::uint32_t Program() const { return m_program; }

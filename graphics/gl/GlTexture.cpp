@@ -43,10 +43,18 @@ private:
     GLint m_read = 0;
 };
 
+std::uint64_t g_textureChanges = 0;
+
 } // namespace
+
+std::uint64_t cGLTextureImage::Changes()
+{
+    return g_textureChanges;
+}
 
 cGLTextureImage::cGLTextureImage(std::uint32_t width, std::uint32_t height) : cTextureImage(width, height)
 {
+    ++g_textureChanges; // a new image may take a freed one's name
     while (glGetError() != GL_NO_ERROR) {
     }
     cKeepTextureBinding keep;
@@ -97,6 +105,7 @@ bool cGLTextureImage::Unlock()
     }
     m_locked = false;
     if (m_mode != kLockRead) {
+        ++g_textureChanges;
         cKeepTextureBinding keep;
         glBindTexture(GL_TEXTURE_2D, m_name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

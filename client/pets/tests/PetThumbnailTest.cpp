@@ -8,6 +8,7 @@
 #include "client/pets/PetThumbnail.h"
 #include "framework/SingleTone.h"
 #include "graphics/RenderTarget.h"
+#include "graphics/Texture.h"
 #include "graphics/VertexBuffer.h"
 #include "framework/testkit/FakeClock.h"
 #include "framework/testkit/TempDir.h"
@@ -195,6 +196,30 @@ TEST_F(PetThumbnailTest, APictureIsRenderedOnceWithItsClearColourThenTheModelGoe
     const std::size_t before = renderer.draws.size();
     ASSERT_TRUE(widget->Draw());
     EXPECT_EQ(renderer.draws.size(), before + 1);
+}
+
+// The picture reads its own texture while it draws; afterwards the screen's
+// texture is the one set before (a freed picture is never read by a later
+// drawing), in the mode it was set in.
+TEST_F(PetThumbnailTest, DrawingAPictureGivesTheScreenTextureBack)
+{
+    cTexture* raw = nullptr;
+    ASSERT_TRUE(renderer.CreateTexture(&raw));
+    std::unique_ptr<cTexture> screen(raw);
+    ASSERT_TRUE(screen->Create(64, 48, kTextureManaged));
+    cUIBoxWithShaderManager* shaders = GetUIShaderManager();
+    for (cTexture* before : {screen.get(), static_cast<cTexture*>(nullptr)}) {
+        for (const bool copy : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "screen texture " << (before != nullptr) << ", copy " << copy);
+            shaders->SetScreenTexture(before, copy);
+            auto widget = Widget(96, 80);
+            ASSERT_TRUE(widget->SetFromUserPet(70, 2));
+            EXPECT_EQ(shaders->GetScreenTexture(), before);
+            EXPECT_EQ(shaders->IsCopyMode(), copy);
+            widget->ReleaseCore();
+        }
+    }
+    shaders->SetScreenTexture(nullptr, false);
 }
 
 TEST_F(PetThumbnailTest, AMissingDragonGivesAnEmptyPictureThatTheWindowPassKeepsTrying)

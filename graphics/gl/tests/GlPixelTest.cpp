@@ -171,6 +171,72 @@ TEST_F(GlPixelTest, RenderTargetTopLeftTexelReadsBackAtRowZero)
     ASSERT_TRUE(backBuffer->Bind());
 }
 
+// A frame's fingerprint follows what it would put on its targets: the same
+// draws hash the same, a moved quad, another colour or rewritten texels do not.
+TEST_F(GlPixelTest, FrameFingerprintFollowsWhatTheDrawsWouldShow)
+{
+    auto texture = SolidTexture(4, 4, 0xFF336699u);
+    m_renderer->SetCullMode(kCullNone);
+    const auto frame = [&](float right, std::uint32_t color) {
+        m_renderer->SetClearColor(0, 0, 0, 0xFF);
+        m_renderer->BeginFrame();
+        texture->Bind();
+        DrawQuad(Quad(-1.0f, 1.0f, right, -1.0f, color), kBufferDevice);
+        DrawQuad(Quad(-1.0f, 1.0f, right, -1.0f, color), kBufferSystem);
+        return m_renderer->TakeFrameFingerprint();
+    };
+    m_renderer->TakeFrameFingerprint(); // the texture just made counts as a change
+    const std::uint64_t first = frame(0.5f, 0xFFFFFFFFu);
+    EXPECT_EQ(frame(0.5f, 0xFFFFFFFFu), first);
+    EXPECT_NE(frame(0.25f, 0xFFFFFFFFu), first) << "moved";
+    EXPECT_NE(frame(0.5f, 0xFF00FF00u), first) << "another colour";
+    EXPECT_EQ(frame(0.5f, 0xFFFFFFFFu), first);
+    std::uint32_t* bits = nullptr;
+    std::uint32_t pitch = 0;
+    ASSERT_TRUE(texture->Lock(reinterpret_cast<void**>(&bits), &pitch));
+    bits[0] = 0xFF000000u;
+    ASSERT_TRUE(texture->Unlock());
+    EXPECT_NE(frame(0.5f, 0xFFFFFFFFu), first) << "texels rewritten";
+    EXPECT_EQ(frame(0.5f, 0xFFFFFFFFu), frame(0.5f, 0xFFFFFFFFu));
+}
+
+// Counting only: draws into the target current at the call are hashed, not
+// drawn, and hash as the drawn frame did; other targets are still drawn.
+TEST_F(GlPixelTest, CountedDrawsLeaveTheirTargetAndHashAsDrawn)
+{
+    cTexture* raw = nullptr;
+    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
+    std::unique_ptr<cTexture> other(raw);
+    ASSERT_TRUE(other->Create(8, 8, kTextureRenderTargetArgb));
+    cRenderTarget* rawTarget = nullptr;
+    ASSERT_TRUE(other->CreateRenderTarget(&rawTarget));
+    std::unique_ptr<cRenderTarget> otherTarget(rawTarget);
+    cRenderTarget* screen = nullptr;
+    m_renderer->GetCurrentRenderTarget(&screen);
+    m_renderer->SetCullMode(kCullNone);
+    m_renderer->SetClearEnabled(false);
+
+    const auto frame = [&](std::uint32_t color, bool counted) {
+        ASSERT_TRUE(m_renderer->SetCountDrawsOnly(counted));
+        ASSERT_TRUE(otherTarget->Bind());
+        DrawQuad(Quad(-1.0f, 1.0f, 1.0f, -1.0f, color), kBufferDevice);
+        ASSERT_TRUE(screen->Bind());
+        DrawQuad(Quad(-1.0f, 1.0f, 1.0f, -1.0f, color), kBufferSystem);
+        m_renderer->SetCountDrawsOnly(false);
+    };
+    m_renderer->TakeFrameFingerprint();
+    frame(0xFFFF0000u, false);
+    const std::uint64_t drawn = m_renderer->TakeFrameFingerprint();
+    EXPECT_EQ(ReadBackBuffer()[0], 0xFFFF0000u);
+    frame(0xFFFF0000u, true);
+    EXPECT_EQ(m_renderer->TakeFrameFingerprint(), drawn);
+    frame(0xFF0000FFu, true);
+    EXPECT_NE(m_renderer->TakeFrameFingerprint(), drawn);
+    EXPECT_EQ(ReadBackBuffer()[0], 0xFFFF0000u) << "the counted frame left the screen as it was";
+    EXPECT_EQ(ReadTexture(*other)[0], 0xFF0000FFu) << "another target is still drawn";
+    m_renderer->SetClearEnabled(true);
+}
+
 TEST_F(GlPixelTest, PretransformedPixelsLandOnTheirPixels)
 {
     struct RhwVertex {
