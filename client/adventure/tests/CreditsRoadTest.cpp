@@ -38,10 +38,13 @@ protected:
         // every stage but the first is cleared already.
         Exec("delete from user_current_event" + Key() + " and event_id = 9");
         const std::string who = std::to_string(account);
-        Exec("delete from user_adventure_stage_info" + Key() + " and not (region_id = 0 and adventure_stage_info_id = 0)");
+        Exec("delete from user_adventure_stage_info" + Key() +
+             " and not (region_id = 0 and adventure_stage_info_id = 0)");
         Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
              "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, last_clear_step, state) "
-             "select " + who + ", 0, 0, region_id, id, 1, 1, 0, -1, -1, 0 from adventure_stage_info "
+             "select " +
+             who +
+             ", 0, 0, region_id, id, 1, 1, 0, -1, -1, 0 from adventure_stage_info "
              "where not (region_id = 0 and id = 0) and region_id < 20000");
         Exec("insert into user_current_event values(" + std::to_string(account) + ", 0, 0, " +
              std::to_string(kEndingEvent) + ", 1, datetime('now','localtime'), 1, 1, null, 0)");
@@ -129,7 +132,8 @@ TEST_F(CreditsRoadTest, TheLastStageClearedOpensThePortalAndTheCreditsRollBackTo
     // The ending event puts the screen into its roll.
     ASSERT_TRUE(GameFramesUntil([&] { return Credit() != nullptr && Credit()->IsInEvent(); }, 200))
         << "mode " << (Credit() != nullptr ? Credit()->Mode() : -1) << ", server event "
-        << (session->GetEventManager()->FindEvent(kEndingEvent) != nullptr) << " update " << int(session->GetUser()->GetUpdate()) << ", reports " << [&] {
+        << (session->GetEventManager()->FindEvent(kEndingEvent) != nullptr) << " update "
+        << int(session->GetUser()->GetUpdate()) << ", reports " << [&] {
                std::string out;
                for (std::int32_t id : StateReports()) {
                    out += std::to_string(id) + " ";
@@ -155,9 +159,9 @@ TEST_F(CreditsRoadTest, TheLastStageClearedOpensThePortalAndTheCreditsRollBackTo
         int(rows) * 240 + 400))
         << "screen " << manager->m_currentId << ", row " << lastRow << " of " << rows;
     EXPECT_EQ(lastRow, rows - 1) << "every row was shown";
-    EXPECT_EQ(Scalar("select count(*) from user_current_event" + Key() + " and event_id = " +
-                     std::to_string(kEndingEvent)),
-              "0")
+    EXPECT_EQ(
+        Scalar("select count(*) from user_current_event" + Key() + " and event_id = " + std::to_string(kEndingEvent)),
+        "0")
         << "the ending event ran to its end";
     app.achievements = nullptr;
 }

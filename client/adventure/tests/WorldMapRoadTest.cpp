@@ -103,6 +103,44 @@ TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
     EXPECT_GE(DbValue("select value_param from user_current_event" + Key() + " and event_id = 10000"), 3);
 }
 
+// "Into the Woods", the second starting quest, asks for the first stage of
+// Mossglen, which the outskirts' first stage opens to a keeper of level 3.
+TEST_F(WorldMapRoadTest, TheSecondQuestIsMetByClearingTheFirstStageOfTheWoods)
+{
+    constexpr std::uint32_t kIntoTheWoods = 50000;
+    constexpr std::uint32_t kWoods = 1;
+    constexpr std::uint32_t kWoodsLevel = 3;
+    const std::string quest =
+        "select value_param from user_current_event" + Key() + " and event_id = " + std::to_string(kIntoTheWoods);
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    // The outskirts, played until the keeper is grown enough for the woods.
+    for (int run = 0; run < 6 && player.GetAssistantInfo().status.level < kWoodsLevel; ++run) {
+        ASSERT_NO_FATAL_FAILURE(StartStage(0));
+        ASSERT_NO_FATAL_FAILURE(PlayToClear());
+    }
+    ASSERT_GE(player.GetAssistantInfo().status.level, kWoodsLevel);
+    EXPECT_EQ(DbValue(quest), 0) << "the outskirts do not meet it";
+
+    ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
+    std::size_t woods = Adventure().RegionTimes().size();
+    for (std::size_t i = 0; i < Adventure().RegionTimes().size(); ++i) {
+        woods = Adventure().RegionTimes()[i].region_id == kWoods ? i : woods;
+    }
+    ASSERT_LT(woods, Adventure().RegionTimes().size()) << "the woods are open";
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(woods));
+    ASSERT_EQ(Adventure().GetRegion(), kWoods);
+    ASSERT_EQ(Adventure().Stages().front().level, kWoodsLevel);
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
+    ASSERT_NO_FATAL_FAILURE(PlayToClear());
+
+    EXPECT_EQ(DbValue("select clear_count from user_adventure_stage_info" + Key() +
+                      " and region_id = 1 and adventure_stage_info_id = 0"),
+              1);
+    EXPECT_EQ(DbValue(quest), 1) << "the quest's goal is reached";
+}
+
 TEST_F(WorldMapRoadTest, GivingUpAStageEndsTheRun)
 {
     ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
