@@ -444,6 +444,29 @@ bool cAdventureMode::HandleError(std::int32_t mode)
     return false;
 }
 
+bool cAdventureMode::ReplySucceeded(cStdPacket& packet)
+{
+    // Every reply opens with its success byte; a failure carries its code,
+    // which the mode waiting for the reply shows on its next frame.
+    std::uint8_t success = 0;
+    packet.ReadU8(success);
+    if (success == 1) {
+        return true;
+    }
+    std::uint32_t code = 13;
+    packet.ReadU32(code);
+    m_error = std::int32_t(code);
+    m_waiting = false;
+    return false;
+}
+
+bool cAdventureMode::ReplyFailed(std::int32_t mode)
+{
+    // A shared failure is shown and leads to `mode`; any other code keeps the
+    // screen where it is.
+    return HandleError(mode) || m_error != 0;
+}
+
 bool cAdventureMode::Update(bool duringEvent)
 {
     cGameStateManager& manager = Manager();

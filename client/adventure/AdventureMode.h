@@ -166,6 +166,10 @@ private:
     void Send(cStdPacket& packet);
     void InstallReceiver();
     bool HandleError(std::int32_t mode);
+    // False when the reply says failure; its code is then stored.
+    bool ReplySucceeded(cStdPacket& packet);
+    // True when the frame ends on the reply's failure.
+    bool ReplyFailed(std::int32_t mode);
     bool UpdateMode();
     bool BuildWidgets();
     bool AddBarButtons();

@@ -52,44 +52,39 @@ void cAdventureMode::ReadStages(cStdPacket& packet)
     const std::uint32_t start = timeGetTime();
     m_stageButtons.clear();
     m_regionButtons.clear();
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success == 1) {
-        Msg::ReadAdventureStageListAns answer;
-        if (answer.Read(packet)) {
-            m_stages.clear();
-            m_bosses.clear();
-            for (const Msg::AdventureStageListEntry& s : answer.stages) {
-                AdventureStageEntry e;
-                e.name = TextOfId(s.name);
-                e.level = s.required_level;
-                e.clear_count = s.clear_count;
-                e.step = s.step;
-                e.last_clear_step = s.last_clear_step;
-                e.stage_id = s.stage_id;
-                e.stamina = s.stamina_cost;
-                e.deadline = s.remaining_ms != 0 ? s.remaining_ms + start : 0;
-                e.enabled = s.enabled;
-                m_stages.push_back(std::move(e));
-                m_bosses.push_back(s.bosses);
-            }
-            BuildStageList();
-            if (m_stages.empty()) {
-                m_leaveToTown = true;
-                LeaveExploration(true);
-            }
-            m_regionTitle.SetVisible(true);
-            m_regionTitle.SetEnable(true);
-            Manager().SetButtonBarInput(true);
-            Manager().SetButtonBarVisible(true);
-            m_error = 0;
-        } else {
-            m_error = 13;
+    if (!ReplySucceeded(packet)) {
+        return;
+    }
+    Msg::ReadAdventureStageListAns answer;
+    if (answer.Read(packet)) {
+        m_stages.clear();
+        m_bosses.clear();
+        for (const Msg::AdventureStageListEntry& s : answer.stages) {
+            AdventureStageEntry e;
+            e.name = TextOfId(s.name);
+            e.level = s.required_level;
+            e.clear_count = s.clear_count;
+            e.step = s.step;
+            e.last_clear_step = s.last_clear_step;
+            e.stage_id = s.stage_id;
+            e.stamina = s.stamina_cost;
+            e.deadline = s.remaining_ms != 0 ? s.remaining_ms + start : 0;
+            e.enabled = s.enabled;
+            m_stages.push_back(std::move(e));
+            m_bosses.push_back(s.bosses);
         }
+        BuildStageList();
+        if (m_stages.empty()) {
+            m_leaveToTown = true;
+            LeaveExploration(true);
+        }
+        m_regionTitle.SetVisible(true);
+        m_regionTitle.SetEnable(true);
+        Manager().SetButtonBarInput(true);
+        Manager().SetButtonBarVisible(true);
+        m_error = 0;
     } else {
-        std::uint32_t code = 13;
-        packet.ReadU32(code);
-        m_error = std::int32_t(code);
+        m_error = 13;
     }
     m_waiting = false;
 }
@@ -372,13 +367,7 @@ void cAdventureMode::SendStageStart()
 void cAdventureMode::ReadStageStart(cStdPacket& packet)
 {
     m_regionButtons.clear();
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success != 1) {
-        std::uint32_t code = 13;
-        packet.ReadU32(code);
-        m_error = std::int32_t(code);
-        m_waiting = false;
+    if (!ReplySucceeded(packet)) {
         return;
     }
     Msg::SelectAdventureStageAns answer;

@@ -237,13 +237,7 @@ void cAdventureMode::ApplyHealing()
 
 void cAdventureMode::ReadStep(cStdPacket& packet)
 {
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success != 1) {
-        std::uint32_t code = 13;
-        packet.ReadU32(code);
-        m_error = std::int32_t(code);
-        m_waiting = false;
+    if (!ReplySucceeded(packet)) {
         return;
     }
     m_hasResult = false;
@@ -579,13 +573,7 @@ bool cAdventureMode::UpdateStepChoice()
 
 void cAdventureMode::ReadGiveUp(cStdPacket& packet)
 {
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success != 1) {
-        std::uint32_t code = 13;
-        packet.ReadU32(code);
-        m_error = std::int32_t(code);
-        m_waiting = false;
+    if (!ReplySucceeded(packet)) {
         return;
     }
     Msg::GiveUpAdventureStageAns answer;
@@ -599,10 +587,7 @@ void cAdventureMode::ReadGiveUp(cStdPacket& packet)
 
 bool cAdventureMode::UpdateGiveUp()
 {
-    if (HandleError(kModeHalted)) {
-        return true;
-    }
-    if (m_error != 0) {
+    if (ReplyFailed(kModeHalted)) {
         return true;
     }
     Manager().ShowText(std::int32_t(kTextGaveUp));
