@@ -19,6 +19,7 @@ namespace Lumra {
 
 class cApplication;
 class cBattlePopLayer;
+class cMultiSelectButtonWithPetThumbnail;
 class cPetSelectView;
 class cRenderer;
 class cSound;
@@ -190,6 +191,7 @@ private:
     // ---- Stages, party and start (85 to 88).
     void RequestStages();
     bool BuildStageList();
+    bool AddBossPictures(cMultiSelectButtonWithPetThumbnail& button, const std::vector<std::uint32_t>& bosses);
     void ShowStageList();
     bool StartStage(std::int32_t index);
     bool CheckStageEntry(std::int32_t index, bool ask);

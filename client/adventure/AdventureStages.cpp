@@ -5,6 +5,7 @@
 
 #include "client/adventure/AdventureShared.h"
 #include "client/core/QuickDialog.h"
+#include "client/pets/MultiSelectPetButton.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/GameClock.h"
 #include "framework/StdPacket.h"
@@ -16,6 +17,7 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Lumra {
 
@@ -32,6 +34,18 @@ constexpr std::int32_t kStageListY = 197;
 constexpr std::int32_t kListGap = 6;
 constexpr std::int32_t kTileGap = 4;
 constexpr std::uint32_t kDimTile = 0xFF8C8C8Cu;
+// The name sits on the label at the board's top; the bosses' framed
+// pictures stand in a row below it.
+constexpr std::int32_t kCaptionTop = 9;
+constexpr std::int32_t kCaptionHeight = 32;
+constexpr char16_t kBossFrame[] = u"ResourceFiles/Adventure/seek_list3_2.lsf";
+constexpr std::int32_t kBossFirstX = 11;
+constexpr std::int32_t kBossStep = 61;
+constexpr std::int32_t kBossY = 47;
+constexpr std::int32_t kBossSize = 50;
+// Our dragons are drawn large: the whole monster stands in the small frame.
+constexpr float kBossScale = 0.26f;
+constexpr std::uint32_t kBossBackground = 0xFFE6D1AAu;
 
 } // namespace
 
@@ -100,8 +114,9 @@ bool cAdventureMode::BuildStageList()
     const auto W = std::int32_t(LogicalScreenSize().width);
     const std::string font = FontFile();
     std::int32_t y = kStageListY;
-    for (const AdventureStageEntry& stage : m_stages) {
-        auto button = std::make_unique<cButton>();
+    for (std::size_t i = 0; i < m_stages.size(); ++i) {
+        const AdventureStageEntry& stage = m_stages[i];
+        auto button = std::make_unique<cMultiSelectButtonWithPetThumbnail>();
         if (!button->Create(m_renderer, 1, 1)) {
             return false;
         }
@@ -117,13 +132,16 @@ bool cAdventureMode::BuildStageList()
         }
         m_stageBadges.push_back(std::move(badge));
         button->SetSound(kControlClicked, kSoundSelect, Manager().Sounds());
+        if (i < m_bosses.size() && !AddBossPictures(*button, m_bosses[i])) {
+            return false;
+        }
         if (button->LoadFont(font, 16)) {
             button->SetTextStyle(kTextShadow);
             button->SetOutlineColor(0x80FFFFFFu);
             const std::int32_t width = button->MeasureText(stage.name);
             button->DrawTextW((std::int32_t(button->GetWidth()) - width) / 2,
-                              (std::int32_t(button->GetHeight()) - button->GetLineHeight()) / 2, stage.name,
-                              0xFF000000u, true, true);
+                              kCaptionTop + (kCaptionHeight - button->GetLineHeight()) / 2, stage.name, 0xFF000000u,
+                              true, true);
         }
         button->SetEnable(stage.enabled != 0);
         button->SetPosition(W - std::int32_t(button->GetWidth()), y);
@@ -134,6 +152,42 @@ bool cAdventureMode::BuildStageList()
     m_slideList = &m_stageButtons;
     m_sliding = true;
     m_slideStart = 0;
+    return true;
+}
+
+bool cAdventureMode::AddBossPictures(cMultiSelectButtonWithPetThumbnail& button,
+                                     const std::vector<std::uint32_t>& bosses)
+{
+    cGameManager& game = Game();
+    std::int32_t x = kBossFirstX;
+    for (const std::uint32_t monster : bosses) {
+        std::uint32_t refer = 0;
+        std::uint16_t type = 0;
+        ReferencePetInfo pet;
+        if (!game.GetMonsterReferPetID(monster, refer) || !game.GetReferencePetType(refer, type) ||
+            !game.GetReferencePet(refer, pet)) {
+            return false;
+        }
+        // The species' own lift, scaled with the dragon, keeps its feet near
+        // the frame's foot.
+        std::pair<std::int32_t, std::int32_t> root{0, 0};
+        game.GetThumbnailInfo(pet.type, root);
+        const cMultiSelectButtonWithPetThumbnail::Point at{
+            std::int32_t(std::lround(float(root.first) * kBossScale)),
+            kBossSize / 2 - 4 + std::int32_t(std::lround(float(root.second) * kBossScale))};
+        std::int32_t index = 0;
+        if (button.AddPetThumbnail(kBossSize, kBossSize, at, {kBossScale, kBossScale}, &index, &pet.genome, pet.type,
+                                   kBossBackground)) {
+            button.SetThumbnailOffset(index, x + 3, kBossY + 3);
+        }
+        button.AddImage(kBossFrame, {x, kBossY});
+        std::uint32_t attribute = 0;
+        game.GetPetAttribute(type, attribute);
+        if (const char16_t* element = ElementIcon(attribute)) {
+            button.AddImage(element, {x, kBossY});
+        }
+        x += kBossStep;
+    }
     return true;
 }
 

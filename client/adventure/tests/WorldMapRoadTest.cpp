@@ -4,6 +4,7 @@
 // lost battle's paid restart and giving up.
 
 #include "client/adventure/tests/WorldMapFixture.h"
+#include "client/pets/MultiSelectPetButton.h"
 
 namespace Lumra::TownTest {
 namespace {
@@ -22,6 +23,14 @@ TEST_F(WorldMapRoadTest, TheMapOpensFromTheTownBarAndItsExitLeadsBack)
     EXPECT_EQ(LastSent<Msg::ReadAdventureStageListReq>().region_id, Adventure().GetRegion());
     EXPECT_EQ(Adventure().Stages().front().name, u"First Steps");
     EXPECT_EQ(Adventure().Tiles().size(), 2u) << "the region's adventure file names two tiles";
+    // Each stage shows the monsters of its last battle, framed.
+    auto* first = dynamic_cast<cMultiSelectButtonWithPetThumbnail*>(Adventure().StageButtons().front().get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->Thumbnails().empty());
+    EXPECT_GE(first->Images().size(), first->Thumbnails().size());
+    for (const auto& entry : first->Thumbnails()) {
+        EXPECT_GT(entry.offsetY, first->GetLineHeight()) << "below the name";
+    }
     ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
 
