@@ -48,7 +48,6 @@ constexpr char16_t kStepPanel[] = u"ResourceFiles/Adventure/seek_progress_button
 constexpr char16_t kGiveUpImage[] = u"ResourceFiles/Adventure/seek_progress_button1_3.lsf";
 constexpr char16_t kNextImage[] = u"ResourceFiles/Adventure/seek_progress_button1_1.lsf";
 constexpr char16_t kNextPressed[] = u"ResourceFiles/Adventure/seek_progress_button1_1_1.lsf";
-constexpr std::int32_t kTextDepth = 900;
 
 } // namespace
 
@@ -195,7 +194,7 @@ bool cAdventureMode::BuildWidgets()
     if (!m_textLayer->Create(m_renderer, 1, 1)) {
         return false;
     }
-    m_textLayer->SetDepth(kTextDepth);
+    m_textLayer->SetDepth(kStepTextDepth);
 
     m_slideSound = std::make_unique<cSound>();
     m_slideSound->Load(Manager().Sounds(), kSoundSlide, kSoundEffect);
@@ -231,6 +230,7 @@ bool cAdventureMode::Release()
     m_stageBadges.clear();
     m_tiles.clear();
     m_markers.clear();
+    m_motions.clear();
     m_partyView.reset();
     m_deckView.reset();
     m_regionTitle.Release();
@@ -379,6 +379,7 @@ void cAdventureMode::LeaveExploration(bool musicFade)
     m_stageButtons.clear();
     m_tiles.clear();
     m_markers.clear();
+    m_motions.clear();
     m_stepText.ClearAnimations();
     m_friendParty.clear();
     m_regionButtons.clear();
@@ -515,6 +516,11 @@ bool cAdventureMode::Update(bool duringEvent)
         if (!m_stepText.ProcessInput(events, count)) {
             return false;
         }
+        for (auto& motion : m_motions) {
+            if (!motion->ProcessInput(events, count)) {
+                return false;
+            }
+        }
     } else if (m_scrolling) {
         return true;
     }
@@ -634,6 +640,11 @@ bool cAdventureMode::Render()
         return false;
     }
     m_textLayer->quads.clear();
+    for (auto& motion : m_motions) {
+        if (!motion->Render(m_textLayer->quads)) {
+            return false;
+        }
+    }
     if (!m_stepText.Render(m_textLayer->quads) || (!m_textLayer->quads.empty() && !m_textLayer->Render())) {
         return false;
     }

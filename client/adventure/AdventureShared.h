@@ -29,6 +29,10 @@ inline cPlayer& ClientPlayer()
     return Manager().Player();
 }
 
+// The step markers' motions and the step texts: one layer over the strip's
+// tiles, which stand at the boxes' usual depth.
+inline constexpr std::int32_t kStepTextDepth = 1001;
+
 // The small element picture of a dragon's attribute; none for the others.
 inline const char16_t* ElementIcon(std::uint32_t attribute)
 {

@@ -28,8 +28,6 @@ namespace {
 constexpr char16_t kStageButton[] = u"ResourceFiles/Adventure/seek_list2.lsf";
 constexpr char16_t kStageNew[] = u"ResourceFiles/Adventure/seek_list2_2.lsf";
 constexpr char16_t kStageCleared[] = u"ResourceFiles/Adventure/seek_list2_3.lsf";
-constexpr char16_t kWaitingIcon[] = u"ResourceFiles/Adventure/seek_icon_2.lsf";
-constexpr char16_t kClearIcon[] = u"ResourceFiles/Adventure/seek_icon_3.lsf";
 constexpr std::int32_t kStageListY = 197;
 constexpr std::int32_t kListGap = 6;
 constexpr std::int32_t kTileGap = 4;
@@ -494,7 +492,8 @@ bool cAdventureMode::BuildStrip()
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
         auto tile = std::make_unique<cImageBox>();
         auto marker = std::make_unique<cImageBox>();
-        if (!tile->Create(m_renderer, 1, 1) || !marker->Create(m_renderer, 1, 1)) {
+        auto motion = std::make_unique<cAnimatedImageBox>();
+        if (!tile->Create(m_renderer, 1, 1) || !marker->Create(m_renderer, 1, 1) || !motion->Create(m_renderer)) {
             return false;
         }
         if (!m_tileImages.empty()) {
@@ -503,17 +502,21 @@ bool cAdventureMode::BuildStrip()
             tile->AddImageFile(images.focus);
         }
         tile->SetImageFrame(0, true);
-        // Steps ahead show the waiting sign (the clear step its own); steps
-        // behind and the current one their kind.
+        // Steps ahead bob their waiting sign (the clear step its own); steps
+        // behind and the current one show their kind, still.
         const bool ahead = std::int32_t(i) > m_step;
-        const bool clear = m_steps[i] == kStepReward;
-        marker->AddImageFile(ahead ? (clear ? kClearIcon : kWaitingIcon) : StepIcon(m_steps[i]));
+        marker->AddImageFile(StepIcon(m_steps[i]));
         marker->SetImageFrame(0, true);
+        marker->SetVisible(!ahead);
+        if (ahead && !PlayWaiting(*motion, m_steps[i])) {
+            return false;
+        }
         const auto tw = std::int32_t(tile->GetWidth());
         tile->SetPosition(std::int32_t(screen.width) / 2 - tw / 2 + (tw + kTileGap) * std::int32_t(i),
                           std::int32_t(screen.height) / 2 - std::int32_t(tile->GetHeight()) / 2);
         m_tiles.push_back(std::move(tile));
         m_markers.push_back(std::move(marker));
+        m_motions.push_back(std::move(motion));
     }
     CentreMarkers();
     HighlightStep();
@@ -527,6 +530,10 @@ void cAdventureMode::CentreMarkers()
         cImageBox& marker = *m_markers[i];
         marker.SetPosition(tile.GetX() + (std::int32_t(tile.GetWidth()) - std::int32_t(marker.GetWidth())) / 2,
                            tile.GetY() + (std::int32_t(tile.GetHeight()) - std::int32_t(marker.GetHeight())) / 2);
+        if (i < m_motions.size()) {
+            m_motions[i]->SetPosition(tile.GetX() + std::int32_t(tile.GetWidth()) / 2,
+                                      tile.GetY() + std::int32_t(tile.GetHeight()) / 2);
+        }
     }
 }
 

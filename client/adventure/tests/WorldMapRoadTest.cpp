@@ -78,16 +78,30 @@ TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
         << "mode " << Adventure().GetMode() << " error " << Adventure().GetErrorCode() << " waiting "
         << Adventure().IsWaiting() << " " << Said();
     EXPECT_EQ(Adventure().StepTiles().size(), kinds.size());
+    // The steps ahead bob their waiting signs; the one under the party shows its kind.
+    ASSERT_EQ(Adventure().MarkerMotions().size(), kinds.size());
+    EXPECT_TRUE(Adventure().MarkerMotions()[0]->Entries().empty());
+    EXPECT_TRUE(Adventure().StepMarkers()[0]->IsVisible());
+    for (std::size_t i = 1; i < kinds.size(); ++i) {
+        EXPECT_EQ(Adventure().MarkerMotions()[i]->Entries().size(), 1u) << i;
+        EXPECT_FALSE(Adventure().StepMarkers()[i]->IsVisible()) << i;
+    }
 
     // The first step is a battle: it is fought at once and won.
     ASSERT_TRUE(PlayBattle());
     ASSERT_FALSE(Adventure().IsDefeat()) << "the starting party wins the outskirts' first battle";
     EXPECT_EQ(Adventure().GetMode(), cAdventureMode::kModeAfterBattle);
 
-    // The item box.
-    NextStep();
+    // The item box: its sign burst and its icon revealed before it is entered.
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
+    Click(Adventure().NextButton());
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().MarkerMotions()[1]->Entries().size() == 2; }, 100));
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeItemBox));
     EXPECT_EQ(Adventure().GetCurrentStep(), 1);
     EXPECT_EQ(Adventure().GetMode(), cAdventureMode::kModeItemBox);
+    EXPECT_TRUE(Adventure().MarkerMotions()[1]->Entries().empty()) << "played out";
+    EXPECT_TRUE(Adventure().StepMarkers()[1]->IsVisible());
+    EXPECT_EQ(Adventure().MarkerMotions()[2]->Entries().size(), 1u) << "still waiting";
 
     // The second battle.
     NextStep();
