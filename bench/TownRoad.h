@@ -145,7 +145,7 @@ public:
             }
         }
         fs::copy(game / "Events", m_work / "Events", fs::copy_options::recursive);
-        for (const char* linked : {"ResourceFiles", "img", "Fonts", "Shaders"}) {
+        for (const char* linked : {"ResourceFiles", "img", "Fonts", "Shaders", "Stages"}) {
             if (fs::exists(game / linked)) {
                 fs::create_directory_symlink(game / linked, m_work / linked);
             }
@@ -296,6 +296,8 @@ public:
 
     bool InTown() const { return m_manager != nullptr && m_manager->m_currentId == kStateTown; }
     cGameStateManager& Manager() { return *m_manager; }
+    cBrisaleSession& Session() { return *m_session; }
+    cPlayer& Player() { return m_player; }
     // Which step of the road failed.
     std::string Error() const
     {
@@ -345,6 +347,8 @@ private:
         }
         return false;
     }
+
+public:
     bool RunUntil(std::int32_t id)
     {
         for (int i = 0; i < 2000; ++i) {
@@ -356,6 +360,7 @@ private:
         return false;
     }
 
+private:
     cRenderer& m_renderer;
     int m_kind;
     FrameClock m_clock;

@@ -68,13 +68,7 @@ void cAdventureMode::StoreFriendHead()
 
 void cAdventureMode::ReadBattle(cStdPacket& packet)
 {
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success != 1) {
-        std::uint32_t code = 13;
-        packet.ReadU32(code);
-        m_error = std::int32_t(code);
-        m_waiting = false;
+    if (!ReplySucceeded(packet)) {
         return;
     }
     LoadFriendHead();
@@ -107,10 +101,7 @@ bool cAdventureMode::StartBattle()
 
 bool cAdventureMode::UpdateBattleRequest()
 {
-    if (HandleError(kModeHalted)) {
-        return true;
-    }
-    if (m_error != 0) {
+    if (ReplyFailed(kModeHalted)) {
         return true;
     }
     if (!StartBattle()) {
@@ -188,13 +179,7 @@ bool cAdventureMode::AskRestart()
 
 void cAdventureMode::ReadRestart(cStdPacket& packet)
 {
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success != 1) {
-        std::uint32_t code = 13;
-        packet.ReadU32(code);
-        m_error = std::int32_t(code);
-        m_waiting = false;
+    if (!ReplySucceeded(packet)) {
         return;
     }
     Msg::RestartAdventureStageHead head;

@@ -48,7 +48,6 @@ constexpr char16_t kStepPanel[] = u"ResourceFiles/Adventure/seek_progress_button
 constexpr char16_t kGiveUpImage[] = u"ResourceFiles/Adventure/seek_progress_button1_3.lsf";
 constexpr char16_t kNextImage[] = u"ResourceFiles/Adventure/seek_progress_button1_1.lsf";
 constexpr char16_t kNextPressed[] = u"ResourceFiles/Adventure/seek_progress_button1_1_1.lsf";
-constexpr std::int32_t kTextDepth = 900;
 
 } // namespace
 
@@ -195,7 +194,7 @@ bool cAdventureMode::BuildWidgets()
     if (!m_textLayer->Create(m_renderer, 1, 1)) {
         return false;
     }
-    m_textLayer->SetDepth(kTextDepth);
+    m_textLayer->SetDepth(kStepTextDepth);
 
     m_slideSound = std::make_unique<cSound>();
     m_slideSound->Load(Manager().Sounds(), kSoundSlide, kSoundEffect);
@@ -231,6 +230,7 @@ bool cAdventureMode::Release()
     m_stageBadges.clear();
     m_tiles.clear();
     m_markers.clear();
+    m_motions.clear();
     m_partyView.reset();
     m_deckView.reset();
     m_regionTitle.Release();
@@ -379,6 +379,7 @@ void cAdventureMode::LeaveExploration(bool musicFade)
     m_stageButtons.clear();
     m_tiles.clear();
     m_markers.clear();
+    m_motions.clear();
     m_stepText.ClearAnimations();
     m_friendParty.clear();
     m_regionButtons.clear();
@@ -444,6 +445,29 @@ bool cAdventureMode::HandleError(std::int32_t mode)
     return false;
 }
 
+bool cAdventureMode::ReplySucceeded(cStdPacket& packet)
+{
+    // Every reply opens with its success byte; a failure carries its code,
+    // which the mode waiting for the reply shows on its next frame.
+    std::uint8_t success = 0;
+    packet.ReadU8(success);
+    if (success == 1) {
+        return true;
+    }
+    std::uint32_t code = 13;
+    packet.ReadU32(code);
+    m_error = std::int32_t(code);
+    m_waiting = false;
+    return false;
+}
+
+bool cAdventureMode::ReplyFailed(std::int32_t mode)
+{
+    // A shared failure is shown and leads to `mode`; any other code keeps the
+    // screen where it is.
+    return HandleError(mode) || m_error != 0;
+}
+
 bool cAdventureMode::Update(bool duringEvent)
 {
     cGameStateManager& manager = Manager();
@@ -491,6 +515,11 @@ bool cAdventureMode::Update(bool duringEvent)
         }
         if (!m_stepText.ProcessInput(events, count)) {
             return false;
+        }
+        for (auto& motion : m_motions) {
+            if (!motion->ProcessInput(events, count)) {
+                return false;
+            }
         }
     } else if (m_scrolling) {
         return true;
@@ -611,6 +640,11 @@ bool cAdventureMode::Render()
         return false;
     }
     m_textLayer->quads.clear();
+    for (auto& motion : m_motions) {
+        if (!motion->Render(m_textLayer->quads)) {
+            return false;
+        }
+    }
     if (!m_stepText.Render(m_textLayer->quads) || (!m_textLayer->quads.empty() && !m_textLayer->Render())) {
         return false;
     }

@@ -19,6 +19,7 @@ namespace Lumra {
 
 class cApplication;
 class cBattlePopLayer;
+class cMultiSelectButtonWithPetThumbnail;
 class cPetSelectView;
 class cRenderer;
 class cSound;
@@ -150,6 +151,7 @@ public:
     std::vector<std::unique_ptr<cButton>>& StageButtons() { return m_stageButtons; }
     std::vector<std::unique_ptr<cImageBox>>& StepTiles() { return m_tiles; }
     std::vector<std::unique_ptr<cImageBox>>& StepMarkers() { return m_markers; }
+    std::vector<std::unique_ptr<cAnimatedImageBox>>& MarkerMotions() { return m_motions; }
     cButton& GiveUpButton() { return m_giveUp; }
     cButton& NextButton() { return m_next; }
     cStaticText& RegionTitle() { return m_regionTitle; }
@@ -166,6 +168,10 @@ private:
     void Send(cStdPacket& packet);
     void InstallReceiver();
     bool HandleError(std::int32_t mode);
+    // False when the reply says failure; its code is then stored.
+    bool ReplySucceeded(cStdPacket& packet);
+    // True when the frame ends on the reply's failure.
+    bool ReplyFailed(std::int32_t mode);
     bool UpdateMode();
     bool BuildWidgets();
     bool AddBarButtons();
@@ -186,6 +192,7 @@ private:
     // ---- Stages, party and start (85 to 88).
     void RequestStages();
     bool BuildStageList();
+    bool AddBossPictures(cMultiSelectButtonWithPetThumbnail& button, const std::vector<std::uint32_t>& bosses);
     void ShowStageList();
     bool StartStage(std::int32_t index);
     bool CheckStageEntry(std::int32_t index, bool ask);
@@ -221,6 +228,8 @@ private:
     void ReadGiveUp(cStdPacket& packet);
     void FinishStage();
     bool MarkerBusy() const;
+    bool PlayWaiting(cAnimatedImageBox& motion, std::int32_t kind);
+    void PlayReveal(cAnimatedImageBox& motion, std::int32_t kind);
 
     // ---- Battles (42, 43, 95, 96).
     void RequestBattle();
@@ -313,6 +322,10 @@ private:
     cButton m_next;
     std::vector<std::unique_ptr<cImageBox>> m_tiles;
     std::vector<std::unique_ptr<cImageBox>> m_markers;
+    // The markers' keyed motions: the waiting bob of the steps ahead, the
+    // burst and reveal of a step reached. The picture of a step behind or
+    // under the party stays on its still marker.
+    std::vector<std::unique_ptr<cAnimatedImageBox>> m_motions;
     cAnimatedImageBox m_stepText;
     std::unique_ptr<cBattlePopLayer> m_textLayer;
     std::unique_ptr<cPetSelectView> m_partyView;

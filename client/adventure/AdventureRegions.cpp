@@ -48,24 +48,19 @@ void cAdventureMode::ReadRegions(cStdPacket& packet)
     m_stageButtons.clear();
     Manager().SetButtonBarInput(true);
     Manager().SetButtonBarVisible(true);
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success == 1) {
-        Msg::LoadLocalListAns answer;
-        if (answer.Read(packet)) {
-            m_regionTimes.clear();
-            for (const RegionTimeInfo& r : answer.regions) {
-                m_regionTimes.push_back({r.region_id, std::int32_t(r.remaining_ms)});
-            }
-            m_regionClock = timeGetTime();
-            m_error = 0;
-        } else {
-            m_error = 13;
+    if (!ReplySucceeded(packet)) {
+        return;
+    }
+    Msg::LoadLocalListAns answer;
+    if (answer.Read(packet)) {
+        m_regionTimes.clear();
+        for (const RegionTimeInfo& r : answer.regions) {
+            m_regionTimes.push_back({r.region_id, std::int32_t(r.remaining_ms)});
         }
+        m_regionClock = timeGetTime();
+        m_error = 0;
     } else {
-        std::uint32_t code = 13;
-        packet.ReadU32(code);
-        m_error = std::int32_t(code);
+        m_error = 13;
     }
     m_waiting = false;
 }

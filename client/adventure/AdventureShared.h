@@ -29,6 +29,25 @@ inline cPlayer& ClientPlayer()
     return Manager().Player();
 }
 
+// The step markers' motions and the step texts: one layer over the strip's
+// tiles, which stand at the boxes' usual depth.
+inline constexpr std::int32_t kStepTextDepth = 1001;
+
+// The small element picture of a dragon's attribute; none for the others.
+inline const char16_t* ElementIcon(std::uint32_t attribute)
+{
+    switch (attribute) {
+    case 3:
+        return u"ResourceFiles/Adventure/seek_elemental2_1.lsf";
+    case 2:
+        return u"ResourceFiles/Adventure/seek_elemental2_3.lsf";
+    case 1:
+        return u"ResourceFiles/Adventure/seek_elemental2_2.lsf";
+    default:
+        return nullptr;
+    }
+}
+
 // Text `id` of the text table, empty when it has none.
 inline std::u16string Text(std::uint32_t id)
 {

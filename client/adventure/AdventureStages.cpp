@@ -5,6 +5,7 @@
 
 #include "client/adventure/AdventureShared.h"
 #include "client/core/QuickDialog.h"
+#include "client/pets/MultiSelectPetButton.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/GameClock.h"
 #include "framework/StdPacket.h"
@@ -16,6 +17,7 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Lumra {
 
@@ -26,12 +28,22 @@ namespace {
 constexpr char16_t kStageButton[] = u"ResourceFiles/Adventure/seek_list2.lsf";
 constexpr char16_t kStageNew[] = u"ResourceFiles/Adventure/seek_list2_2.lsf";
 constexpr char16_t kStageCleared[] = u"ResourceFiles/Adventure/seek_list2_3.lsf";
-constexpr char16_t kWaitingIcon[] = u"ResourceFiles/Adventure/seek_icon_2.lsf";
-constexpr char16_t kClearIcon[] = u"ResourceFiles/Adventure/seek_icon_3.lsf";
 constexpr std::int32_t kStageListY = 197;
 constexpr std::int32_t kListGap = 6;
 constexpr std::int32_t kTileGap = 4;
 constexpr std::uint32_t kDimTile = 0xFF8C8C8Cu;
+// The name sits on the label at the board's top; the bosses' framed
+// pictures stand in a row below it.
+constexpr std::int32_t kCaptionTop = 9;
+constexpr std::int32_t kCaptionHeight = 32;
+constexpr char16_t kBossFrame[] = u"ResourceFiles/Adventure/seek_list3_2.lsf";
+constexpr std::int32_t kBossFirstX = 11;
+constexpr std::int32_t kBossStep = 61;
+constexpr std::int32_t kBossY = 47;
+constexpr std::int32_t kBossSize = 50;
+// Our dragons are drawn large: the whole monster stands in the small frame.
+constexpr float kBossScale = 0.26f;
+constexpr std::uint32_t kBossBackground = 0xFFE6D1AAu;
 
 } // namespace
 
@@ -52,44 +64,39 @@ void cAdventureMode::ReadStages(cStdPacket& packet)
     const std::uint32_t start = timeGetTime();
     m_stageButtons.clear();
     m_regionButtons.clear();
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success == 1) {
-        Msg::ReadAdventureStageListAns answer;
-        if (answer.Read(packet)) {
-            m_stages.clear();
-            m_bosses.clear();
-            for (const Msg::AdventureStageListEntry& s : answer.stages) {
-                AdventureStageEntry e;
-                e.name = TextOfId(s.name);
-                e.level = s.required_level;
-                e.clear_count = s.clear_count;
-                e.step = s.step;
-                e.last_clear_step = s.last_clear_step;
-                e.stage_id = s.stage_id;
-                e.stamina = s.stamina_cost;
-                e.deadline = s.remaining_ms != 0 ? s.remaining_ms + start : 0;
-                e.enabled = s.enabled;
-                m_stages.push_back(std::move(e));
-                m_bosses.push_back(s.bosses);
-            }
-            BuildStageList();
-            if (m_stages.empty()) {
-                m_leaveToTown = true;
-                LeaveExploration(true);
-            }
-            m_regionTitle.SetVisible(true);
-            m_regionTitle.SetEnable(true);
-            Manager().SetButtonBarInput(true);
-            Manager().SetButtonBarVisible(true);
-            m_error = 0;
-        } else {
-            m_error = 13;
+    if (!ReplySucceeded(packet)) {
+        return;
+    }
+    Msg::ReadAdventureStageListAns answer;
+    if (answer.Read(packet)) {
+        m_stages.clear();
+        m_bosses.clear();
+        for (const Msg::AdventureStageListEntry& s : answer.stages) {
+            AdventureStageEntry e;
+            e.name = TextOfId(s.name);
+            e.level = s.required_level;
+            e.clear_count = s.clear_count;
+            e.step = s.step;
+            e.last_clear_step = s.last_clear_step;
+            e.stage_id = s.stage_id;
+            e.stamina = s.stamina_cost;
+            e.deadline = s.remaining_ms != 0 ? s.remaining_ms + start : 0;
+            e.enabled = s.enabled;
+            m_stages.push_back(std::move(e));
+            m_bosses.push_back(s.bosses);
         }
+        BuildStageList();
+        if (m_stages.empty()) {
+            m_leaveToTown = true;
+            LeaveExploration(true);
+        }
+        m_regionTitle.SetVisible(true);
+        m_regionTitle.SetEnable(true);
+        Manager().SetButtonBarInput(true);
+        Manager().SetButtonBarVisible(true);
+        m_error = 0;
     } else {
-        std::uint32_t code = 13;
-        packet.ReadU32(code);
-        m_error = std::int32_t(code);
+        m_error = 13;
     }
     m_waiting = false;
 }
@@ -105,8 +112,9 @@ bool cAdventureMode::BuildStageList()
     const auto W = std::int32_t(LogicalScreenSize().width);
     const std::string font = FontFile();
     std::int32_t y = kStageListY;
-    for (const AdventureStageEntry& stage : m_stages) {
-        auto button = std::make_unique<cButton>();
+    for (std::size_t i = 0; i < m_stages.size(); ++i) {
+        const AdventureStageEntry& stage = m_stages[i];
+        auto button = std::make_unique<cMultiSelectButtonWithPetThumbnail>();
         if (!button->Create(m_renderer, 1, 1)) {
             return false;
         }
@@ -122,13 +130,16 @@ bool cAdventureMode::BuildStageList()
         }
         m_stageBadges.push_back(std::move(badge));
         button->SetSound(kControlClicked, kSoundSelect, Manager().Sounds());
+        if (i < m_bosses.size() && !AddBossPictures(*button, m_bosses[i])) {
+            return false;
+        }
         if (button->LoadFont(font, 16)) {
             button->SetTextStyle(kTextShadow);
             button->SetOutlineColor(0x80FFFFFFu);
             const std::int32_t width = button->MeasureText(stage.name);
             button->DrawTextW((std::int32_t(button->GetWidth()) - width) / 2,
-                              (std::int32_t(button->GetHeight()) - button->GetLineHeight()) / 2, stage.name,
-                              0xFF000000u, true, true);
+                              kCaptionTop + (kCaptionHeight - button->GetLineHeight()) / 2, stage.name, 0xFF000000u,
+                              true, true);
         }
         button->SetEnable(stage.enabled != 0);
         button->SetPosition(W - std::int32_t(button->GetWidth()), y);
@@ -139,6 +150,42 @@ bool cAdventureMode::BuildStageList()
     m_slideList = &m_stageButtons;
     m_sliding = true;
     m_slideStart = 0;
+    return true;
+}
+
+bool cAdventureMode::AddBossPictures(cMultiSelectButtonWithPetThumbnail& button,
+                                     const std::vector<std::uint32_t>& bosses)
+{
+    cGameManager& game = Game();
+    std::int32_t x = kBossFirstX;
+    for (const std::uint32_t monster : bosses) {
+        std::uint32_t refer = 0;
+        std::uint16_t type = 0;
+        ReferencePetInfo pet;
+        if (!game.GetMonsterReferPetID(monster, refer) || !game.GetReferencePetType(refer, type) ||
+            !game.GetReferencePet(refer, pet)) {
+            return false;
+        }
+        // The species' own lift, scaled with the dragon, keeps its feet near
+        // the frame's foot.
+        std::pair<std::int32_t, std::int32_t> root{0, 0};
+        game.GetThumbnailInfo(pet.type, root);
+        const cMultiSelectButtonWithPetThumbnail::Point at{
+            std::int32_t(std::lround(float(root.first) * kBossScale)),
+            kBossSize / 2 - 4 + std::int32_t(std::lround(float(root.second) * kBossScale))};
+        std::int32_t index = 0;
+        if (button.AddPetThumbnail(kBossSize, kBossSize, at, {kBossScale, kBossScale}, &index, &pet.genome, pet.type,
+                                   kBossBackground)) {
+            button.SetThumbnailOffset(index, x + 3, kBossY + 3);
+        }
+        button.AddImage(kBossFrame, {x, kBossY});
+        std::uint32_t attribute = 0;
+        game.GetPetAttribute(type, attribute);
+        if (const char16_t* element = ElementIcon(attribute)) {
+            button.AddImage(element, {x, kBossY});
+        }
+        x += kBossStep;
+    }
     return true;
 }
 
@@ -372,13 +419,7 @@ void cAdventureMode::SendStageStart()
 void cAdventureMode::ReadStageStart(cStdPacket& packet)
 {
     m_regionButtons.clear();
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success != 1) {
-        std::uint32_t code = 13;
-        packet.ReadU32(code);
-        m_error = std::int32_t(code);
-        m_waiting = false;
+    if (!ReplySucceeded(packet)) {
         return;
     }
     Msg::SelectAdventureStageAns answer;
@@ -451,7 +492,8 @@ bool cAdventureMode::BuildStrip()
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
         auto tile = std::make_unique<cImageBox>();
         auto marker = std::make_unique<cImageBox>();
-        if (!tile->Create(m_renderer, 1, 1) || !marker->Create(m_renderer, 1, 1)) {
+        auto motion = std::make_unique<cAnimatedImageBox>();
+        if (!tile->Create(m_renderer, 1, 1) || !marker->Create(m_renderer, 1, 1) || !motion->Create(m_renderer)) {
             return false;
         }
         if (!m_tileImages.empty()) {
@@ -460,17 +502,21 @@ bool cAdventureMode::BuildStrip()
             tile->AddImageFile(images.focus);
         }
         tile->SetImageFrame(0, true);
-        // Steps ahead show the waiting sign (the clear step its own); steps
-        // behind and the current one their kind.
+        // Steps ahead bob their waiting sign (the clear step its own); steps
+        // behind and the current one show their kind, still.
         const bool ahead = std::int32_t(i) > m_step;
-        const bool clear = m_steps[i] == kStepReward;
-        marker->AddImageFile(ahead ? (clear ? kClearIcon : kWaitingIcon) : StepIcon(m_steps[i]));
+        marker->AddImageFile(StepIcon(m_steps[i]));
         marker->SetImageFrame(0, true);
+        marker->SetVisible(!ahead);
+        if (ahead && !PlayWaiting(*motion, m_steps[i])) {
+            return false;
+        }
         const auto tw = std::int32_t(tile->GetWidth());
         tile->SetPosition(std::int32_t(screen.width) / 2 - tw / 2 + (tw + kTileGap) * std::int32_t(i),
                           std::int32_t(screen.height) / 2 - std::int32_t(tile->GetHeight()) / 2);
         m_tiles.push_back(std::move(tile));
         m_markers.push_back(std::move(marker));
+        m_motions.push_back(std::move(motion));
     }
     CentreMarkers();
     HighlightStep();
@@ -484,6 +530,10 @@ void cAdventureMode::CentreMarkers()
         cImageBox& marker = *m_markers[i];
         marker.SetPosition(tile.GetX() + (std::int32_t(tile.GetWidth()) - std::int32_t(marker.GetWidth())) / 2,
                            tile.GetY() + (std::int32_t(tile.GetHeight()) - std::int32_t(marker.GetHeight())) / 2);
+        if (i < m_motions.size()) {
+            m_motions[i]->SetPosition(tile.GetX() + std::int32_t(tile.GetWidth()) / 2,
+                                      tile.GetY() + std::int32_t(tile.GetHeight()) / 2);
+        }
     }
 }
 

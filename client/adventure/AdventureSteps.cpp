@@ -32,7 +32,6 @@ constexpr std::uint32_t kScrollMs = 640;
 constexpr std::int32_t kTileGap = 4;
 constexpr std::uint32_t kDimTile = 0xFF8C8C8Cu;
 constexpr std::uint32_t kClearTitleColour = 0xFFEDFFADu;
-constexpr std::int32_t kTextDepth = 900;
 
 AnimatedTextKey Key(std::int32_t frame, std::uint8_t mask, float sx, float sy, std::uint32_t colour, float y = 0)
 {
@@ -58,6 +57,69 @@ const std::vector<AnimatedTextKey>& StepTextKeys()
         Key(18, kPos | kColour, 1.0f, 1.0f, 0x00FFFFFFu, -20.0f),
     };
     return keys;
+}
+
+constexpr std::uint8_t kKeyPos = 0x01, kKeyScale = 0x04, kKeyColour = 0x10;
+constexpr std::uint32_t kOpaque = 0xFFFFFFFFu, kClear = 0x00FFFFFFu;
+constexpr char16_t kWaitingIcon[] = u"ResourceFiles/Adventure/seek_icon_2.lsf";
+constexpr char16_t kClearIcon[] = u"ResourceFiles/Adventure/seek_icon_3.lsf";
+
+// Marker offsets are screen pixels downwards; the puppets' camera counts y upwards.
+constexpr float Down(float pixels)
+{
+    return -pixels;
+}
+
+// The steps ahead: the clear step's chest breathes low on its tile, the
+// others' sign bobs.
+const std::vector<AnimatedTextKey>& WaitingKeys(bool clear)
+{
+    static const std::vector<AnimatedTextKey> chest = {
+        Key(0, kKeyPos | kKeyScale, 0.96f, 0.96f, kOpaque, Down(86.0f)),
+        Key(20, kKeyScale, 1.0f, 1.0f, kOpaque),
+        Key(40, kKeyScale, 0.96f, 0.96f, kOpaque),
+    };
+    static const std::vector<AnimatedTextKey> sign = {
+        Key(0, kKeyPos, 1.0f, 1.0f, kOpaque, Down(30.0f)),
+        Key(14, kKeyPos, 1.0f, 1.0f, kOpaque, Down(36.0f)),
+        Key(28, kKeyPos, 1.0f, 1.0f, kOpaque, Down(30.0f)),
+    };
+    return clear ? chest : sign;
+}
+
+// The waiting sign bursts and fades when its step is reached.
+const std::vector<AnimatedTextKey>& BurstKeys(bool clear)
+{
+    static const std::vector<AnimatedTextKey> chest = {
+        Key(0, kKeyPos | kKeyScale | kKeyColour, 0.96f, 0.96f, kOpaque, Down(86.0f)),
+        Key(10, kKeyScale | kKeyColour, 1.4f, 1.4f, kClear),
+    };
+    static const std::vector<AnimatedTextKey> sign = {
+        Key(0, kKeyPos | kKeyScale | kKeyColour, 1.0f, 1.0f, kOpaque, Down(30.0f)),
+        Key(8, kKeyScale | kKeyColour, 5.0f, 5.0f, kClear),
+    };
+    return clear ? chest : sign;
+}
+
+// The step's own icon: a battle's leaps out and settles, the others rise and
+// sink away.
+std::vector<AnimatedTextKey> RevealKeys(bool battle, bool defeat)
+{
+    if (battle) {
+        return {
+            Key(0, kKeyPos | kKeyScale | kKeyColour, 0.1f, 0.1f, defeat ? kOpaque : kClear, Down(30.0f)),
+            Key(8, kKeyScale | kKeyColour, 2.0f, 2.0f, kOpaque),
+            Key(16, kKeyPos | kKeyScale, 1.0f, 1.0f, kOpaque, Down(30.0f)),
+            Key(30, kKeyColour, 1.0f, 1.0f, kOpaque),
+            Key(35, kKeyColour, 1.0f, 1.0f, kClear),
+        };
+    }
+    return {
+        Key(0, kKeyPos | kKeyColour, 1.0f, 1.0f, kClear, Down(30.0f)),
+        Key(11, kKeyPos | kKeyColour, 1.0f, 1.0f, kOpaque, Down(38.0f)),
+        Key(22, kKeyPos | kKeyColour, 1.0f, 1.0f, kOpaque, Down(30.0f)),
+        Key(33, kKeyPos | kKeyColour, 1.0f, 1.0f, kClear, Down(50.0f)),
+    };
 }
 
 std::u16string Signed(std::int64_t value)
@@ -237,13 +299,7 @@ void cAdventureMode::ApplyHealing()
 
 void cAdventureMode::ReadStep(cStdPacket& packet)
 {
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success != 1) {
-        std::uint32_t code = 13;
-        packet.ReadU32(code);
-        m_error = std::int32_t(code);
-        m_waiting = false;
+    if (!ReplySucceeded(packet)) {
         return;
     }
     m_hasResult = false;
@@ -381,9 +437,11 @@ void cAdventureMode::ShowStepResult()
         return;
     }
     const std::int32_t kind = m_steps[std::size_t(m_step)];
-    cImageBox& marker = *m_markers[std::size_t(m_step)];
-    marker.SetImageFile(0, StepIcon(kind));
-    marker.SetImageFrame(0, true);
+    // The still icon waits under the motion until the step is entered.
+    m_markers[std::size_t(m_step)]->SetVisible(false);
+    if (std::size_t(m_step) < m_motions.size()) {
+        PlayReveal(*m_motions[std::size_t(m_step)], kind);
+    }
     m_stepText.ClearAnimations();
     m_stepText.SetAnimation(StepTextKeys(), nullptr, BattleFontFile().c_str(), 40, 0, 0xFF000000u, false);
     const LogicalSize& screen = LogicalScreenSize();
@@ -438,19 +496,46 @@ void cAdventureMode::ShowStepResult()
     if (!m_hasResult && kind != kStepItemBox) {
         lines.clear();
     }
-    std::uint32_t delay = 600;
-    if (kind == kStepBattle) {
-        m_stepText.AddAnimation(u"!", 0xFFFFFFFFu, 0, kTextDepth, true, kSoundAppear, Manager().Sounds());
-    }
+    // The texts follow the burst and the reveal, 600 ms apart.
+    const std::uint32_t shown = (m_defeat ? 0u : 1u) + (kind != kStepReward ? 1u : 0u);
+    std::uint32_t delay = shown * 600;
     for (const auto& line : lines) {
-        m_stepText.AddAnimation(line.first, line.second, delay, kTextDepth, true, sound, Manager().Sounds());
+        m_stepText.AddAnimation(line.first, line.second, delay, kStepTextDepth, true, sound, Manager().Sounds());
         delay += 600;
+    }
+}
+
+bool cAdventureMode::PlayWaiting(cAnimatedImageBox& motion, std::int32_t kind)
+{
+    const bool clear = kind == kStepReward;
+    motion.ClearAnimations();
+    return motion.SetAnimation(WaitingKeys(clear), clear ? kClearIcon : kWaitingIcon, nullptr, 0, 0, 0, true) &&
+           motion.AddAnimation(u"", kOpaque, 0, kStepTextDepth, false, nullptr, nullptr);
+}
+
+void cAdventureMode::PlayReveal(cAnimatedImageBox& motion, std::int32_t kind)
+{
+    const bool clear = kind == kStepReward;
+    motion.ClearAnimations();
+    std::uint32_t delay = 0;
+    if (!m_defeat) {
+        motion.SetAnimation(BurstKeys(clear), clear ? kClearIcon : kWaitingIcon, nullptr, 0, 0, 0, false);
+        motion.AddAnimation(u"", kOpaque, 0, kStepTextDepth, false, kSoundPrev, Manager().Sounds());
+        delay = 350;
+    }
+    if (!clear) {
+        const bool battle = kind == kStepBattle;
+        motion.SetAnimation(RevealKeys(battle, m_defeat), StepIcon(kind), nullptr, 0, 0, 0, false);
+        motion.AddAnimation(u"", kOpaque, delay, kStepTextDepth, false, battle ? kSoundAppear : kSoundPotion,
+                            Manager().Sounds());
     }
 }
 
 bool cAdventureMode::MarkerBusy() const
 {
-    return !m_stepText.Entries().empty();
+    const bool moving =
+        m_step >= 0 && std::size_t(m_step) < m_motions.size() && !m_motions[std::size_t(m_step)]->Entries().empty();
+    return moving || !m_stepText.Entries().empty();
 }
 
 bool cAdventureMode::UpdateStepRequest()
@@ -478,6 +563,9 @@ bool cAdventureMode::UpdateStepRequest()
         return true;
     }
     if (!m_scrolling && !MarkerBusy()) {
+        if (m_step >= 0 && std::size_t(m_step) < m_markers.size()) {
+            m_markers[std::size_t(m_step)]->SetVisible(true);
+        }
         EnterStep(false);
         if (m_mode != kModeBattleRequest) {
             m_giveUp.SetEnable(true);
@@ -579,13 +667,7 @@ bool cAdventureMode::UpdateStepChoice()
 
 void cAdventureMode::ReadGiveUp(cStdPacket& packet)
 {
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success != 1) {
-        std::uint32_t code = 13;
-        packet.ReadU32(code);
-        m_error = std::int32_t(code);
-        m_waiting = false;
+    if (!ReplySucceeded(packet)) {
         return;
     }
     Msg::GiveUpAdventureStageAns answer;
@@ -599,10 +681,7 @@ void cAdventureMode::ReadGiveUp(cStdPacket& packet)
 
 bool cAdventureMode::UpdateGiveUp()
 {
-    if (HandleError(kModeHalted)) {
-        return true;
-    }
-    if (m_error != 0) {
+    if (ReplyFailed(kModeHalted)) {
         return true;
     }
     Manager().ShowText(std::int32_t(kTextGaveUp));

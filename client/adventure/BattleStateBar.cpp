@@ -1,6 +1,7 @@
 #include "client/adventure/BattleStateBar.h"
 
 #include "client/adventure/BattleFonts.h"
+#include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattlePopLayer.h"
 #include "client/core/GameStateManager.h"
 #include "client/pets/Pet.h"
@@ -203,10 +204,7 @@ bool cBattleStateBar::InitIcon()
     if (!cSingleTone<cGameManager>::GetInstance()->GetPetAttribute(type, attribute)) {
         return true;
     }
-    const char16_t* image = attribute == 3   ? u"ResourceFiles/Adventure/seek_elemental2_1.lsf"
-                            : attribute == 2 ? u"ResourceFiles/Adventure/seek_elemental2_3.lsf"
-                            : attribute == 1 ? u"ResourceFiles/Adventure/seek_elemental2_2.lsf"
-                                             : nullptr;
+    const char16_t* image = Adventure::ElementIcon(attribute);
     if (image == nullptr) {
         return true;
     }

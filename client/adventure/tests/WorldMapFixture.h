@@ -100,7 +100,7 @@ protected:
         FramesUntil([&] { return false; }, 20);
         ASSERT_GT(Adventure().StageButtons().size(), index);
         Click(*Adventure().StageButtons()[index]);
-        ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice);
+        ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice) << Said();
         ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart);
         ASSERT_TRUE(FramesUntil([&] {
             const std::int32_t mode = Adventure().GetMode();
@@ -146,6 +146,32 @@ protected:
                    mode != cAdventureMode::kModeReward && !Adventure().IsScrolling();
         })) << "mode "
             << Adventure().GetMode();
+    }
+
+    // Walks the stage under way to its clear, whatever its steps are: battles
+    // are fought, every other step is passed, a dragon won is seen and closed.
+    void PlayToClear()
+    {
+        for (int step = 0; step < 40; ++step) {
+            const std::int32_t mode = Adventure().GetMode();
+            if (mode == cAdventureMode::kModeStageList && !Adventure().IsWaiting()) {
+                return;
+            }
+            if (mode == cAdventureMode::kModeBattleRequest || mode == cAdventureMode::kModeBattle) {
+                ASSERT_TRUE(PlayBattle());
+                ASSERT_FALSE(Adventure().IsDefeat()) << "step " << Adventure().GetCurrentStep();
+            } else if (mode == cAdventureMode::kModeNewDragons) {
+                cButton& ok = Adventure().NewPetPopup().okButton;
+                ASSERT_TRUE(FramesUntil([&] { return ok.IsVisible() && ok.IsEnable(); }));
+                Click(ok);
+                Frame();
+            } else if (Adventure().NextButton().IsVisible()) {
+                ASSERT_NO_FATAL_FAILURE(NextStep());
+            } else {
+                Frame();
+            }
+        }
+        FAIL() << "the stage did not end: mode " << Adventure().GetMode();
     }
 
     std::int64_t DbValue(const std::string& sql) { return std::stoll("0" + Scalar(sql)); }

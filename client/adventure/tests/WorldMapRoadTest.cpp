@@ -4,6 +4,7 @@
 // lost battle's paid restart and giving up.
 
 #include "client/adventure/tests/WorldMapFixture.h"
+#include "client/pets/MultiSelectPetButton.h"
 
 namespace Lumra::TownTest {
 namespace {
@@ -22,6 +23,14 @@ TEST_F(WorldMapRoadTest, TheMapOpensFromTheTownBarAndItsExitLeadsBack)
     EXPECT_EQ(LastSent<Msg::ReadAdventureStageListReq>().region_id, Adventure().GetRegion());
     EXPECT_EQ(Adventure().Stages().front().name, u"First Steps");
     EXPECT_EQ(Adventure().Tiles().size(), 2u) << "the region's adventure file names two tiles";
+    // Each stage shows the monsters of its last battle, framed.
+    auto* first = dynamic_cast<cMultiSelectButtonWithPetThumbnail*>(Adventure().StageButtons().front().get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->Thumbnails().empty());
+    EXPECT_GE(first->Images().size(), first->Thumbnails().size());
+    for (const auto& entry : first->Thumbnails()) {
+        EXPECT_GT(entry.offsetY, first->GetLineHeight()) << "below the name";
+    }
     ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
 
@@ -69,16 +78,30 @@ TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
         << "mode " << Adventure().GetMode() << " error " << Adventure().GetErrorCode() << " waiting "
         << Adventure().IsWaiting() << " " << Said();
     EXPECT_EQ(Adventure().StepTiles().size(), kinds.size());
+    // The steps ahead bob their waiting signs; the one under the party shows its kind.
+    ASSERT_EQ(Adventure().MarkerMotions().size(), kinds.size());
+    EXPECT_TRUE(Adventure().MarkerMotions()[0]->Entries().empty());
+    EXPECT_TRUE(Adventure().StepMarkers()[0]->IsVisible());
+    for (std::size_t i = 1; i < kinds.size(); ++i) {
+        EXPECT_EQ(Adventure().MarkerMotions()[i]->Entries().size(), 1u) << i;
+        EXPECT_FALSE(Adventure().StepMarkers()[i]->IsVisible()) << i;
+    }
 
     // The first step is a battle: it is fought at once and won.
     ASSERT_TRUE(PlayBattle());
     ASSERT_FALSE(Adventure().IsDefeat()) << "the starting party wins the outskirts' first battle";
     EXPECT_EQ(Adventure().GetMode(), cAdventureMode::kModeAfterBattle);
 
-    // The item box.
-    NextStep();
+    // The item box: its sign burst and its icon revealed before it is entered.
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
+    Click(Adventure().NextButton());
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().MarkerMotions()[1]->Entries().size() == 2; }, 100));
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeItemBox));
     EXPECT_EQ(Adventure().GetCurrentStep(), 1);
     EXPECT_EQ(Adventure().GetMode(), cAdventureMode::kModeItemBox);
+    EXPECT_TRUE(Adventure().MarkerMotions()[1]->Entries().empty()) << "played out";
+    EXPECT_TRUE(Adventure().StepMarkers()[1]->IsVisible());
+    EXPECT_EQ(Adventure().MarkerMotions()[2]->Entries().size(), 1u) << "still waiting";
 
     // The second battle.
     NextStep();
@@ -101,6 +124,44 @@ TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
     // The first quests move on by playing: "Pest Control" counts the three
     // wyrmlings of the stage's battles.
     EXPECT_GE(DbValue("select value_param from user_current_event" + Key() + " and event_id = 10000"), 3);
+}
+
+// "Into the Woods", the second starting quest, asks for the first stage of
+// Mossglen, which the outskirts' first stage opens to a keeper of level 3.
+TEST_F(WorldMapRoadTest, TheSecondQuestIsMetByClearingTheFirstStageOfTheWoods)
+{
+    constexpr std::uint32_t kIntoTheWoods = 50000;
+    constexpr std::uint32_t kWoods = 1;
+    constexpr std::uint32_t kWoodsLevel = 3;
+    const std::string quest =
+        "select value_param from user_current_event" + Key() + " and event_id = " + std::to_string(kIntoTheWoods);
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    // The outskirts, played until the keeper is grown enough for the woods.
+    for (int run = 0; run < 6 && player.GetAssistantInfo().status.level < kWoodsLevel; ++run) {
+        ASSERT_NO_FATAL_FAILURE(StartStage(0));
+        ASSERT_NO_FATAL_FAILURE(PlayToClear());
+    }
+    ASSERT_GE(player.GetAssistantInfo().status.level, kWoodsLevel);
+    EXPECT_EQ(DbValue(quest), 0) << "the outskirts do not meet it";
+
+    ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
+    std::size_t woods = Adventure().RegionTimes().size();
+    for (std::size_t i = 0; i < Adventure().RegionTimes().size(); ++i) {
+        woods = Adventure().RegionTimes()[i].region_id == kWoods ? i : woods;
+    }
+    ASSERT_LT(woods, Adventure().RegionTimes().size()) << "the woods are open";
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(woods));
+    ASSERT_EQ(Adventure().GetRegion(), kWoods);
+    ASSERT_EQ(Adventure().Stages().front().level, kWoodsLevel);
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
+    ASSERT_NO_FATAL_FAILURE(PlayToClear());
+
+    EXPECT_EQ(DbValue("select clear_count from user_adventure_stage_info" + Key() +
+                      " and region_id = 1 and adventure_stage_info_id = 0"),
+              1);
+    EXPECT_EQ(DbValue(quest), 1) << "the quest's goal is reached";
 }
 
 TEST_F(WorldMapRoadTest, GivingUpAStageEndsTheRun)

@@ -104,6 +104,9 @@ public:
         return true;
     }
     int closes = 0;
+    // The store achievements a test hands the screens (not owned).
+    cAchievementsForSteam* Achievements() const override { return achievements; }
+    cAchievementsForSteam* achievements = nullptr;
     bool Init() override { return true; }
     bool Render() override { return true; }
 

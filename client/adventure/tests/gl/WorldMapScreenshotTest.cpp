@@ -34,6 +34,9 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     FramesUntil([] { return false; }, 20);
     Shoot("worldmap_battle");
     ASSERT_TRUE(PlayBattle());
+    // Back on the strip: the steps ahead bob their signs.
+    FramesUntil([] { return false; }, 20);
+    Shoot("worldmap_waiting");
 
     // The item box: its step revealed on the strip.
     ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
