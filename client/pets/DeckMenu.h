@@ -38,7 +38,6 @@ public:
 
     bool SetMode(std::int32_t mode);
     std::int32_t GetMode() const { return menuMode; }
-    std::int32_t EventKind() const { return m_eventKind; }
     cPetSelectView& DeckView() { return deckView; }
     cPetSelectView& PetListView() { return petListView; }
     bool IsDeckChanged(bool& changed) const;
