@@ -173,6 +173,7 @@ private:
     cPetSelectView petList;
     std::int32_t savedPage = 0;
     std::array<cImageBox, 6> tutorialMarks;
+    std::int32_t tutorialTabDepth = 0;
     cStaticText nameWindow;
     cEditControl nameEdit;
     cUIBoxWithShader dimBox;

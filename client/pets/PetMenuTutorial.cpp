@@ -177,6 +177,9 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         dimBox.SetDepth(kDimDepth);
         ShowBox(dimBox, true);
         petList.SetEventStep(3);
+        // The tab to press stands out of the dim with its pointer.
+        tutorialTabDepth = tab.GetDepth();
+        tab.SetDepth(kDimDepth + 1);
         return true;
     }
     case 4:
@@ -297,6 +300,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
     case 3:
         ok = petList.Update();
         if (petList.detailTab == 1) {
+            petList.detailTabs[1].SetDepth(tutorialTabDepth);
             ShowBox(dimBox, false);
             dimBox.SetDepth(kPlainDepth);
             HideMark(kMarkInfoTab);

@@ -153,6 +153,9 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     ASSERT_EQ(AwaitStep<cPetMenu>(5), menu);
     ASSERT_EQ(menu->GetMode(), cPetMenu::kModeBreedPopup);
     EXPECT_FALSE(menu->BreedButton(cPetMenu::kBreedCancel).IsEnable());
+    // Special mating is built but never offered, whatever the cash.
+    EXPECT_FALSE(menu->BreedButton(cPetMenu::kSpecialMating).IsVisible());
+    EXPECT_FALSE(menu->BreedButton(cPetMenu::kSpecialMating).IsEnable());
     Press(*menu->BreedPetButton(cPetMenu::kSlotPartner));
     AwaitStepEnd(*menu);
     ASSERT_EQ(AwaitStep<cPetMenu>(6), menu);
@@ -164,13 +167,16 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     ASSERT_EQ(AwaitStep<cPetMenu>(7), menu);
     EXPECT_FALSE(menu->BreedButton(cPetMenu::kBreedCancel).IsEnable());
     ASSERT_TRUE(menu->BreedButton(cPetMenu::kNormalMating).IsEnable());
+    EXPECT_FALSE(menu->BreedButton(cPetMenu::kSpecialMating).IsVisible());
+    EXPECT_FALSE(menu->BreedButton(cPetMenu::kSpecialMating).IsEnable());
     const std::size_t herd = player.GetDragonCount();
     Press(menu->BreedButton(cPetMenu::kNormalMating));
     for (int i = 0; i < 1500 && menu->GetMode() != cPetMenu::kModeNewPet; ++i) {
         GameFrame();
     }
     ASSERT_EQ(menu->GetMode(), cPetMenu::kModeNewPet);
-    EXPECT_EQ(CountSent(kPacketCreatePetReq), 1u);
+    ASSERT_EQ(CountSent(kPacketCreatePetReq), 1u);
+    EXPECT_EQ(LastSent<Msg::CreatePetReq>().mating_type, Msg::CreatePetReq::kNormal);
     EXPECT_EQ(player.GetDragonCount(), herd + 1);
     const std::uint32_t egg = menu->SelectedDragon();
     Press(menu->NewPetDialog().okButton);
