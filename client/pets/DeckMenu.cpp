@@ -17,6 +17,7 @@ namespace Lumra {
 namespace {
 
 constexpr std::int32_t kPortraitDepth = 1005;
+constexpr char16_t kTutorialPointer[] = u"ResourceFiles/Tutorial/tutorial_push.lsf";
 
 enum : std::uint32_t {
     kTextRefused = 7,
@@ -114,6 +115,11 @@ bool cDeckMenu::Init(cApplication* app, cRenderer* renderer)
     cGameStateManager& manager = Manager();
     manager.m_receiver = &cDeckMenu::OnPacket;
     manager.m_receiverUser = this;
+    if (!tutorialPointer.Create(renderer, 1, 1) || !tutorialPointer.AddImageFile(kTutorialPointer)) {
+        return false;
+    }
+    tutorialPointer.SetEnable(false);
+    tutorialPointer.SetVisible(false);
     if (!MakePetScreenBackground(background, renderer) || !SetPetScreenBar(kBar, std::size(kBar))) {
         return false;
     }
@@ -121,9 +127,7 @@ bool cDeckMenu::Init(cApplication* app, cRenderer* renderer)
     if (!deckView.Init(app, renderer, kPetViewDeck) || !petListView.Init(app, renderer, kPetViewHabitat)) {
         return false;
     }
-    PlacePetListOverBar(petListView, 0);
-    if (!petListView.BuildItemButtons() || !petListView.ClearPetButtons() ||
-        !petListView.SetMode(kPetViewModeBrowse, true)) {
+    if (!RefillPetListOverBar(petListView, 0)) {
         return false;
     }
     petListView.active = 0;
@@ -153,6 +157,7 @@ bool cDeckMenu::Release()
     background.Release();
     deckView.Release();
     petListView.Release();
+    tutorialPointer.Release();
     return true;
 }
 
@@ -194,7 +199,8 @@ bool cDeckMenu::Update()
 
 bool cDeckMenu::Render()
 {
-    return background.Render() && deckView.Render() && petListView.Render() && ClientPlayer().Render();
+    return background.Render() && deckView.Render() && petListView.Render() && ClientPlayer().Render() &&
+           tutorialPointer.Render();
 }
 
 bool cDeckMenu::SetMode(std::int32_t mode)
@@ -240,19 +246,11 @@ bool cDeckMenu::UpdateMode()
 
 bool cDeckMenu::EnterDeckView()
 {
-    deckView.petRecords.clear();
-    deckView.ownSelected = 0;
-    if (!deckView.BuildItemButtons() || !deckView.ClearPetButtons() || !deckView.SetMode(kPetViewModeBrowse, true)) {
+    if (!RefillPetListOverBar(deckView, 11)) {
         return false;
     }
-    PlacePetListOverBar(deckView, 11);
     deckView.UpdateDeckCostText();
-    cGameStateManager& manager = Manager();
-    manager.SetButtonBarInput(true);
-    manager.SetButtonBarVisible(true);
-    manager.SwitchBarGroup(kGroupDeck);
-    SetBarButton(kKeyEmpty, false);
-    SetBarButton(kKeyLeader, false);
+    ShowPetBarGroup(kGroupDeck, {kKeyEmpty, kKeyLeader});
     return true;
 }
 

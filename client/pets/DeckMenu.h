@@ -10,6 +10,7 @@
 
 namespace Lumra {
 
+class cPetButton;
 class cStdPacket;
 
 // The deck menu (state 23): the decks as pages of positions, and the habitat
@@ -28,6 +29,9 @@ public:
     bool Update() override;
     bool Render() override;
     bool Release() override;
+    // The scripted tutorial's steps on this screen (kinds 11 to 15).
+    bool StartEvent(std::int32_t kind) override;
+    bool HandleEventInput(const UIInputEvent* events, int count) override;
 
     static void OnPacket(cStdPacket& packet, void* user);
     void OnDeckReply(cStdPacket& packet);
@@ -38,6 +42,7 @@ public:
     cPetSelectView& PetListView() { return petListView; }
     bool IsDeckChanged(bool& changed) const;
     std::int32_t CurrentDeck() const { return deckView.pageList.GetCurrentPage(); }
+    cImageBox& TutorialPointer() { return tutorialPointer; }
 
 private:
     bool UpdateMode();
@@ -55,8 +60,14 @@ private:
     void SyncMenuLock();
     bool SelectedHoldsDragon() const;
 
+    // Tutorial steps.
+    bool StartTutorialStep(std::int32_t kind);
+    cPetButton* FirstEmptyPosition() const;
+    bool DeckCanGrow() const;
+
     cImageBox background;
     std::int32_t menuMode = kModeDeckView;
+    cImageBox tutorialPointer;
     std::int32_t savedPortraitDepth = 1000;
     cPetSelectView deckView;
     cPetSelectView petListView;

@@ -158,6 +158,9 @@ bool cPetMenu::Init(cApplication* app, cRenderer* renderer)
     if (!MakePetScreenBackground(background, renderer)) {
         return false;
     }
+    if (!InitTutorialMarks()) {
+        return false;
+    }
     const LogicalSize& screen = LogicalScreenSize();
     if (!dimBox.Create(renderer, screen.width, screen.height)) {
         return false;
@@ -231,13 +234,10 @@ bool cPetMenu::InitNameWindow()
 
 bool cPetMenu::ResetPetList()
 {
-    petList.petRecords.clear();
-    petList.ownSelected = 0;
-    if (!petList.BuildItemButtons() || !petList.ClearPetButtons() || !petList.SetMode(kPetViewModeBrowse, true)) {
+    // The list's own layout stands it at the bottom: above the bar here.
+    if (!RefillPetListOverBar(petList, 0)) {
         return false;
     }
-    // The list's own layout stands it at the bottom: above the bar here.
-    PlacePetListOverBar(petList, 0);
     const std::int32_t perPage = petList.pageList.GetRowCount() * petList.pageList.GetColumnCount();
     savedPage = std::clamp(savedPage, 0, std::max(perPage - 1, 0));
     const std::int32_t pages = petList.pageList.GetPageCount();
@@ -249,10 +249,7 @@ bool cPetMenu::ResetPetList()
 
 void cPetMenu::ShowMainBarGroup()
 {
-    Manager().SwitchBarGroup(kGroupMain);
-    for (std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyHatch}) {
-        SetPetBarButton(kGroupMain, key, false);
-    }
+    ShowPetBarGroup(kGroupMain, {kKeyFarewell, kKeyBreed, kKeyInject, kKeyHatch});
 }
 
 bool cPetMenu::UpdateBarForSelection(bool switchGroup)
@@ -463,7 +460,13 @@ bool cPetMenu::Render()
     for (cButton& button : injectButtons) {
         button.Render();
     }
-    return newPetDialog.Render() && ClientPlayer().Render();
+    if (!newPetDialog.Render()) {
+        return false;
+    }
+    for (cImageBox& mark : tutorialMarks) {
+        mark.Render();
+    }
+    return ClientPlayer().Render();
 }
 
 bool cPetMenu::Release()
@@ -482,6 +485,9 @@ bool cPetMenu::Release()
     petList.ownSelected = 0;
     petList.Release();
     background.Release();
+    for (cImageBox& mark : tutorialMarks) {
+        mark.Release();
+    }
     dimBox.Release();
     nameWindow.Release();
     nameEdit.Release();

@@ -56,9 +56,24 @@ public:
     bool Update() override;
     bool Render() override;
     bool Release() override;
+    // The scripted tutorial's steps on this screen (kinds 2 to 10 and 16).
+    bool StartEvent(std::int32_t kind) override;
+    bool HandleEventInput(const UIInputEvent* events, int count) override;
 
     static void OnPacket(cStdPacket& packet, void* user);
     void OnReply(cStdPacket& packet);
+
+    // The tutorial's pointers, in order: menu button, detail tab, menu,
+    // menu button, menu icon, push.
+    enum eMark : std::size_t {
+        kMarkMenuButton = 0,
+        kMarkInfoTab = 1,
+        kMarkMenu = 2,
+        kMarkQuickButton = 3,
+        kMarkQuickIcon = 4,
+        kMarkPush = 5,
+    };
+    cImageBox& TutorialMark(std::size_t n) { return tutorialMarks[n]; }
 
     std::int32_t GetMode() const { return mode; }
     cPetSelectView& PetList() { return petList; }
@@ -133,6 +148,18 @@ private:
     bool FinishHatching();
     void OnHatching(cStdPacket& packet);
 
+    // Tutorial steps.
+    bool InitTutorialMarks();
+    bool StartTutorialStep(std::int32_t kind);
+    bool TutorialCanBreed();
+    bool TutorialNewestIsEgg() const;
+    void PlaceMarkAbove(std::size_t mark, const cUIBoxWithFP& target, std::int32_t depth);
+    void PlaceMarkAbove(std::size_t mark, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t depth);
+    void BlinkMark(std::size_t mark);
+    void HideMark(std::size_t mark);
+    void LockListControls();
+    bool FeedBreedButtons(const UIInputEvent* events, int count);
+
     // The detail panel's dragon moves on its own while it is shown: its idle
     // motion follows the panel's model and leaves before the model does.
     void SyncIdleMotion();
@@ -145,6 +172,8 @@ private:
     std::int32_t mode = kModeBrowse;
     cPetSelectView petList;
     std::int32_t savedPage = 0;
+    std::array<cImageBox, 6> tutorialMarks;
+    std::int32_t tutorialTabDepth = 0;
     cStaticText nameWindow;
     cEditControl nameEdit;
     cUIBoxWithShader dimBox;

@@ -52,11 +52,33 @@ void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable)
     }
 }
 
+void ShowPetBarGroup(std::int32_t group, std::initializer_list<std::int32_t> disabled)
+{
+    cGameStateManager& manager = *cGameStateManager::Get();
+    manager.SetButtonBarInput(true);
+    manager.SetButtonBarVisible(true);
+    manager.SwitchBarGroup(group);
+    for (std::int32_t key : disabled) {
+        SetPetBarButton(group, key, false);
+    }
+}
+
 void PlacePetListOverBar(cPetSelectView& view, std::int32_t gap)
 {
     const cButtonBar* bar = cGameStateManager::Get()->ButtonBar();
     const std::int32_t barHeight = bar != nullptr ? std::int32_t(bar->GetHeight()) : 0;
     view.SetPosition(0, -(barHeight + gap));
+}
+
+bool RefillPetListOverBar(cPetSelectView& view, std::int32_t gap)
+{
+    view.petRecords.clear();
+    view.ownSelected = 0;
+    if (!view.BuildItemButtons() || !view.ClearPetButtons() || !view.SetMode(kPetViewModeBrowse, true)) {
+        return false;
+    }
+    PlacePetListOverBar(view, gap);
+    return true;
 }
 
 bool MakePetScreenBackground(cImageBox& background, cRenderer* renderer)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace Lumra {
@@ -37,9 +38,17 @@ bool SetPetScreenBar(const PetBarButton* buttons, std::size_t count);
 // defaults when a group has slid in.
 void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable);
 
+// Shows a group of the bar with these of its keys disabled, now and as their
+// defaults; the bar takes input and is drawn.
+void ShowPetBarGroup(std::int32_t group, std::initializer_list<std::int32_t> disabled);
+
 // Places a pet list at the bottom of the screen, `gap` above the main button
 // bar (the list lays itself out from that offset).
 void PlacePetListOverBar(cPetSelectView& view, std::int32_t gap);
+
+// Fills a pet list anew from the player's dragons, browsing, and places it
+// `gap` above the bar.
+bool RefillPetListOverBar(cPetSelectView& view, std::int32_t gap);
 
 // The pet screens' background, fitted to the screen at depth 0.
 bool MakePetScreenBackground(cImageBox& background, cRenderer* renderer);

@@ -153,6 +153,7 @@ public:
     std::int32_t GetPetButtonY(std::int32_t index) const;
     std::int32_t GetPetButtonWidth(std::int32_t index) const;
     bool SetEventStep(std::int32_t step);
+    void LockPaging(bool lock);
     bool UpdateHabitatSpaceText();
     bool UpdateDeckPageTitle();
     // Shows the current page's buttons, hides the others and tells them.

@@ -763,6 +763,13 @@ std::int32_t cPetSelectView::GetPetButtonWidth(std::int32_t index) const
                : 0;
 }
 
+// A scripted step locks the turning of pages; the buttons on the page keep
+// taking input as the step enables them.
+void cPetSelectView::LockPaging(bool lock)
+{
+    pageList.PageBox().SetEnable(!lock);
+}
+
 bool cPetSelectView::SetEventStep(std::int32_t step)
 {
     lockStep = step;
@@ -770,7 +777,7 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
         nameButton.SetEnable(false);
         spaceButton.SetEnable(false);
         sortCombo.SetEnable(false);
-        pageList.SetEnable(false);
+        LockPaging(true);
     };
     switch (step) {
     case 0:
@@ -785,6 +792,7 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
         spaceButton.SetEnable(spaceButton.IsVisible());
         sortCombo.SetEnable(sortCombo.IsVisible());
         pageList.SetEnable(true);
+        LockPaging(false);
         pageList.PageBox().currentPage = 0;
         pageList.PageBox().UpdateLabel();
         pageList.ArrangeItems();
@@ -816,7 +824,7 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
         for (cPetButton* button : petButtons) {
             button->SetEnable(false);
         }
-        pageList.SetEnable(false);
+        LockPaging(true);
         break;
     case 5:
         for (cPetButton* button : petButtons) {
@@ -824,7 +832,7 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
                 button->SetEnable(false);
             }
         }
-        pageList.SetEnable(false);
+        LockPaging(true);
         break;
     case 6:
         lockControls();

@@ -11,6 +11,7 @@
 #include "client/pets/tests/PetViewFixture.h"
 #include "client/town/EggShop.h"
 #include "client/town/TownState.h"
+#include "server/user/BrisaleUserManager.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
 
@@ -64,18 +65,25 @@ protected:
     }
 
     // One frame as the application runs it, the client's requests kept.
-    void GameFrame(std::vector<WindowEvent> events = {})
+    void GameFrame(std::vector<WindowEvent> input = {})
     {
-        window.QueueFrame(std::move(events));
+        window.QueueFrame(std::move(input));
         window.Pump();
         clock.now += 20;
         GetClientSocket()->Update();
         player.Update();
         manager->Update();
+        // The events' frame, as the game runs it, when a test plays them.
+        const cGameState* state = manager->CurrentState();
+        if (playEvents && state != nullptr && !state->IsWaiting() && manager->m_requestedId == kStateNone &&
+            !manager->m_fadeRunning) {
+            events->Update();
+        }
         for (cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {
             sent.push_back(packet);
         }
         session->Update();
+        GetUserManager()->Update();
     }
     void GameFrames(int count)
     {
@@ -117,6 +125,8 @@ protected:
         ASSERT_NE(button, nullptr) << dragon;
         Press(*button);
     }
+
+    bool playEvents = false;
 
     cPetMenu* PetMenu() const { return dynamic_cast<cPetMenu*>(manager->CurrentState()); }
     cDeckMenu* DeckMenu() const { return dynamic_cast<cDeckMenu*>(manager->CurrentState()); }

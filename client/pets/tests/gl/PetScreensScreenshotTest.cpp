@@ -6,6 +6,7 @@
 #include "client/pets/Pet.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/PetButton.h"
+#include "client/core/TutorialWnd.h"
 #include "client/pets/tests/PetScreensFixture.h"
 #include "gamedata/DragonGenes.h"
 #include "graphics/SkelAnimSkin.h"
@@ -155,6 +156,62 @@ TEST_P(PetScreensShot, TwoDragonsOfOneSpeciesWithDifferentGenes)
     EXPECT_GT(large, 4000u);
     EXPECT_GT(small, 2000u);
     EXPECT_GT(large, small + small / 5) << "the large, horned, winged one covers more";
+}
+
+// The tutorial's pointers: the pet menu's pages, the first dragon, the
+// information tab under the dim, the menu button; the deck's empty position.
+TEST_P(PetScreensShot, TutorialPointers)
+{
+    Enter(kStatePetMenu, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
+    cPetMenu& menu = *PetMenu();
+    // Shot while a blinking pointer is lit.
+    const auto shoot = [this](const std::string& name) {
+        clock.now = clock.now / 1000 * 1000 + 1000;
+        GameFrame();
+        return Shoot(name);
+    };
+    ASSERT_TRUE(menu.StartEvent(16));
+    ASSERT_TRUE(menu.IsInEvent());
+    GameFrames(20);
+    shoot("tutorial_pet_menu_pages");
+    // Closed as the player closes it: through its last page.
+    for (int page = 0; page < 4; ++page) {
+        GameFrames(20);
+        if (player.IsTutorialFinished()) {
+            break;
+        }
+        const bool last = manager->ButtonBar()->GetButton(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyClose)->IsEnable();
+        PressBar(cTutorialWnd::kBarGroup, last ? cTutorialWnd::kKeyClose : cTutorialWnd::kKeyNext);
+    }
+    GameFrames(2);
+    ASSERT_FALSE(menu.IsInEvent());
+
+    ASSERT_TRUE(menu.StartEvent(2));
+    GameFrames(20);
+    const std::vector<std::uint32_t> first = shoot("tutorial_pet_menu_first_dragon");
+    const cImageBox& push = menu.TutorialMark(cPetMenu::kMarkPush);
+    EXPECT_GT(Lit(first, push.GetX(), push.GetY(), 48, 52), 200u) << "the pointer is drawn";
+    Press(*menu.PetList().petButtons.front());
+    ASSERT_FALSE(menu.IsInEvent());
+    ASSERT_TRUE(menu.StartEvent(3));
+    GameFrames(5);
+    shoot("tutorial_pet_menu_info_tab");
+    Press(menu.PetList().detailTabs[1]);
+    ASSERT_FALSE(menu.IsInEvent());
+    ASSERT_TRUE(menu.StartEvent(10));
+    GameFrames(5);
+    shoot("tutorial_pet_menu_menu_button");
+
+    GoTo(kStateDeckMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    cDeckMenu& deck = *DeckMenu();
+    ASSERT_TRUE(deck.StartEvent(11));
+    ASSERT_TRUE(deck.IsInEvent());
+    GameFrames(5);
+    shoot("tutorial_deck_menu_empty_position");
+    player.TutorialWindow().Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetScreensShot, ::testing::Values(2, 3),

@@ -1,0 +1,424 @@
+// The pet menu's steps of the scripted tutorial: pointers over the list, the
+// detail tab, the breeding popup and the menu bar, each step ending when the
+// player did what it points at.
+
+#include "client/core/GameStateManager.h"
+#include "client/core/Player.h"
+#include "client/core/QuickDialog.h"
+#include "client/pets/PetButton.h"
+#include "client/pets/PetMenu.h"
+#include "client/pets/PetScreens.h"
+#include "framework/GameClock.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+#include "ui/AlarmButton.h"
+#include "ui/ButtonBar.h"
+#include "ui/ResizingBox.h"
+
+namespace Lumra {
+namespace {
+
+const char16_t* const kMarkFiles[] = {
+    u"ResourceFiles/Tutorial/tutorial_button_menubutton.lsf", u"ResourceFiles/Tutorial/tutorial_button_infotab.lsf",
+    u"ResourceFiles/Tutorial/tutorial_button_memu1.lsf",      u"ResourceFiles/Tutorial/tutorial_button_menubutton.lsf",
+    u"ResourceFiles/Tutorial/tutorial_button_quickmemu1.lsf", u"ResourceFiles/Tutorial/tutorial_push.lsf",
+};
+
+constexpr std::int32_t kPetMenuTutorial = 6;
+constexpr std::int32_t kMarkDepth = 1003;
+constexpr std::int32_t kDimDepth = 1001;
+constexpr std::int32_t kPlainDepth = 1000;
+constexpr std::int32_t kLockControls = 6;
+constexpr int kDeckIcon = 1;
+constexpr std::int32_t kQuickLockDeck = 3;
+
+cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+void ShowBox(cUIBoxWithFP& box, bool show)
+{
+    box.SetVisible(show);
+    box.SetEnable(show);
+}
+
+bool Blinking()
+{
+    return timeGetTime() % 1000 < 500;
+}
+
+bool IsPicked(const cPetButton* box)
+{
+    return box != nullptr && (box->GetState() == kControlSelected || box->GetState() == kControlClicked);
+}
+
+} // namespace
+
+bool cPetMenu::InitTutorialMarks()
+{
+    for (std::size_t i = 0; i < tutorialMarks.size(); ++i) {
+        cImageBox& mark = tutorialMarks[i];
+        if (!mark.Create(m_renderer, 1, 1) || !mark.AddImageFile(kMarkFiles[i])) {
+            return false;
+        }
+        ShowBox(mark, false);
+    }
+    return true;
+}
+
+void cPetMenu::PlaceMarkAbove(std::size_t n, const cUIBoxWithFP& target, std::int32_t depth)
+{
+    PlaceMarkAbove(n, target.GetX(), target.GetY(), std::int32_t(target.GetWidth()), depth);
+}
+
+void cPetMenu::PlaceMarkAbove(std::size_t n, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t depth)
+{
+    cImageBox& mark = tutorialMarks[n];
+    mark.SetPosition(x + (width - std::int32_t(mark.GetWidth())) / 2, y - std::int32_t(mark.GetHeight()) - 2);
+    mark.SetDepth(depth);
+    ShowBox(mark, true);
+}
+
+void cPetMenu::BlinkMark(std::size_t n)
+{
+    tutorialMarks[n].SetVisible(Blinking());
+}
+
+void cPetMenu::HideMark(std::size_t n)
+{
+    ShowBox(tutorialMarks[n], false);
+}
+
+void cPetMenu::LockListControls()
+{
+    petList.spaceButton.SetEnable(false);
+    petList.sortCombo.SetEnable(false);
+    petList.nameButton.SetEnable(false);
+    petList.lockStep = kLockControls;
+}
+
+// Whether the selected dragon can be bred now: with a step that cannot be
+// done, the tutorial would hold the screen for good.
+bool cPetMenu::TutorialCanBreed()
+{
+    cPlayer& player = Manager().Player();
+    std::uint8_t hatched = 0;
+    std::int16_t matings = 0;
+    std::uint16_t type = 0;
+    std::int32_t partners = 0;
+    PetInfo info;
+    std::uint32_t habitat = 0;
+    std::vector<std::uint16_t> free;
+    return player.IsDragonHatching(dragonA, hatched) && hatched != 0 && player.GetDragonMatingCount(dragonA, matings) &&
+           matings >= 1 && player.GetDragonType(dragonA, type) && petList.CountSameTypeHatched(dragonA, partners) &&
+           partners > 0 && cSingleTone<cGameManager>::GetInstance()->GetPetInfo(type, info) &&
+           player.GetPlayerInfo().gold >= info.normal_mating_gold &&
+           player.GetUserInfo().cash >= info.normal_mating_cash && player.GetUserDragonHabitatID(dragonA, habitat) &&
+           player.GetDragonHabitatEmptyList(habitat, free) && !free.empty();
+}
+
+bool cPetMenu::TutorialNewestIsEgg() const
+{
+    std::uint8_t hatched = 1;
+    return !petList.petButtons.empty() &&
+           Manager().Player().IsDragonHatching(petList.petButtons.back()->GetPetId(), hatched) && hatched == 0;
+}
+
+bool cPetMenu::FeedBreedButtons(const UIInputEvent* events, int count)
+{
+    for (cButton& button : breedButtons) {
+        if (!button.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cPetMenu::StartEvent(std::int32_t kind)
+{
+    m_eventKind = kind;
+    m_inEvent = false;
+    if (kind >= 3 && kind <= 10) {
+        Manager().Player().ShowAssistant(false);
+    }
+    // A step the player cannot do here is passed at once (the event goes on),
+    // and so is a kind this screen has no step for.
+    m_inEvent = StartTutorialStep(kind);
+    return true;
+}
+
+bool cPetMenu::StartTutorialStep(std::int32_t kind)
+{
+    cGameStateManager& manager = Manager();
+    cPlayer& player = manager.Player();
+    switch (kind) {
+    case 2:
+        if (mode != kModeBrowse || petList.petButtons.empty()) {
+            return false;
+        }
+        for (std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyHatch, kKeyBack}) {
+            SetPetBarButton(kGroupMain, key, false);
+        }
+        petList.SetEventStep(1);
+        PlaceMarkAbove(kMarkPush, *petList.petButtons.front(), kMarkDepth);
+        player.ShowAssistant(false);
+        return true;
+    case 3: {
+        cRadioBox& tab = petList.detailTabs[1];
+        if (mode != kModeBrowse || !tab.IsVisible()) {
+            return false;
+        }
+        cImageBox& mark = tutorialMarks[kMarkInfoTab];
+        mark.SetPosition(tab.GetX() + (std::int32_t(tab.GetWidth()) - std::int32_t(mark.GetWidth())) / 2 + 3,
+                         tab.GetY() + (std::int32_t(tab.GetHeight()) - std::int32_t(mark.GetHeight())) / 2);
+        mark.SetDepth(kMarkDepth);
+        ShowBox(mark, true);
+        dimBox.SetDepth(kDimDepth);
+        ShowBox(dimBox, true);
+        petList.SetEventStep(3);
+        // The tab to press stands out of the dim with its pointer.
+        tutorialTabDepth = tab.GetDepth();
+        tab.SetDepth(kDimDepth + 1);
+        return true;
+    }
+    case 4:
+        if (mode != kModeBrowse || !TutorialCanBreed()) {
+            // No pair to breed: the list and the bar are the player's again.
+            petList.SetEventStep(0);
+            UpdateBarForSelection(true);
+            SetPetBarButton(kGroupMain, kKeyBack, true);
+            return false;
+        }
+        SetPetBarButton(kGroupMain, kKeyFarewell, false);
+        SetPetBarButton(kGroupMain, kKeyBack, false);
+        SetPetBarButton(kGroupMain, kKeyBreed, true);
+        return true;
+    case 5:
+        if (mode != kModeBreedPopup || breedPetButtons[kSlotPartner] == nullptr) {
+            return false;
+        }
+        for (cButton& button : breedButtons) {
+            button.SetEnable(false);
+        }
+        PlaceMarkAbove(kMarkPush, *breedPetButtons[kSlotPartner], kMarkDepth);
+        LockListControls();
+        return true;
+    case 6:
+        if (mode != kModePartnerChoice) {
+            return false;
+        }
+        if (cButtonBar* bar = manager.ButtonBar()) {
+            bar->SetButtonDefaultEnable(kGroupPartner, kKeyCancel, false);
+            bar->SetButtonEnable(kGroupPartner, kKeyCancel, false);
+        }
+        PlaceMarkAbove(kMarkPush, petList.pageList.GetX(), petList.pageList.GetY(),
+                       std::int32_t(petList.pageList.GetWidth()), kMarkDepth);
+        LockListControls();
+        return true;
+    case 7:
+        if (mode != kModeBreedPopup || partnerChosen == 0) {
+            return false;
+        }
+        for (cButton& button : breedButtons) {
+            button.SetEnable(false);
+        }
+        if (breedPetButtons[kSlotPartner] != nullptr) {
+            breedPetButtons[kSlotPartner]->SetEnable(false);
+        }
+        breedButtons[kNormalMating].SetEnable(true);
+        return true;
+    case 8:
+        if (mode != kModeBrowse || !TutorialNewestIsEgg()) {
+            return false;
+        }
+        for (std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyBack}) {
+            SetPetBarButton(kGroupMain, key, false);
+        }
+        petList.SetEventStep(2);
+        PlaceMarkAbove(kMarkPush, *petList.petButtons.back(), kMarkDepth);
+        return true;
+    case 9:
+        if (mode != kModeNameEntry) {
+            return false;
+        }
+        if (cButtonBar* bar = manager.ButtonBar()) {
+            bar->SetButtonDefaultEnable(kGroupName, kKeyCancel, false);
+            bar->SetButtonEnable(kGroupName, kKeyCancel, false);
+        }
+        return true;
+    case 10: {
+        cQuickDialog* quick = manager.QuickDialog();
+        if (mode != kModeBrowse || quick == nullptr || quick->MenuButton() == nullptr) {
+            return false;
+        }
+        cImageBox& mark = tutorialMarks[kMarkQuickButton];
+        const cUIBoxWithFP& button = *quick->MenuButton();
+        mark.SetPosition(button.GetX() + (std::int32_t(button.GetWidth()) - std::int32_t(mark.GetWidth())) / 2,
+                         button.GetY() + (std::int32_t(button.GetHeight()) - std::int32_t(mark.GetHeight())) / 2);
+        mark.SetDepth(kMarkDepth);
+        ShowBox(mark, true);
+        dimBox.SetDepth(kDimDepth);
+        ShowBox(dimBox, true);
+        LockListControls();
+        // Only the deck icon answers while the menu is open.
+        quick->SetMode(kQuickLockDeck);
+        return true;
+    }
+    case 16:
+        // A tutorial that does not open has nothing to wait for.
+        return player.StartTutorial(kPetMenuTutorial);
+    default:
+        return false;
+    }
+}
+
+bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
+{
+    if (!m_inEvent) {
+        return true;
+    }
+    cGameStateManager& manager = Manager();
+    for (cImageBox& mark : tutorialMarks) {
+        if (!mark.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    bool ok = true;
+    switch (m_eventKind) {
+    case 2:
+        ok = petList.Update() && UpdateMode(events, count);
+        BlinkMark(kMarkPush);
+        if (petList.detailShown != 0) {
+            HideMark(kMarkPush);
+            for (std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyHatch, kKeyBack}) {
+                SetPetBarButton(kGroupMain, key, false);
+            }
+            m_inEvent = false;
+        }
+        break;
+    case 3:
+        ok = petList.Update();
+        if (petList.detailTab == 1) {
+            petList.detailTabs[1].SetDepth(tutorialTabDepth);
+            ShowBox(dimBox, false);
+            dimBox.SetDepth(kPlainDepth);
+            HideMark(kMarkInfoTab);
+            m_inEvent = false;
+        }
+        break;
+    case 4: {
+        ok = petList.Update() && manager.UpdateButtonBar(events, count);
+        const bool breed = manager.IsBarButtonClicked(kGroupMain, kKeyBreed);
+        ok = ok && UpdateMode(events, count);
+        if (breed) {
+            petList.SetEventStep(0);
+            m_inEvent = false;
+        }
+        break;
+    }
+    case 5: {
+        cPetButton* slot = breedPetButtons[kSlotPartner].get();
+        ok = slot == nullptr || slot->ProcessInput(events, count);
+        BlinkMark(kMarkPush);
+        const bool picked = IsPicked(slot);
+        ok = ok && UpdateMode(events, count);
+        if (picked) {
+            HideMark(kMarkPush);
+            m_inEvent = false;
+        }
+        break;
+    }
+    case 6: {
+        ok = manager.UpdateButtonBar(events, count) && petList.Update();
+        const cAlarmButton* confirm =
+            manager.ButtonBar() != nullptr ? manager.ButtonBar()->GetButton(kGroupPartner, kKeyConfirm) : nullptr;
+        if (confirm != nullptr && confirm->IsEnable()) {
+            HideMark(kMarkPush);
+        } else {
+            BlinkMark(kMarkPush);
+        }
+        const bool chosen = manager.IsBarButtonClicked(kGroupPartner, kKeyConfirm);
+        ok = ok && UpdateMode(events, count);
+        if (chosen) {
+            HideMark(kMarkPush);
+            m_inEvent = false;
+        }
+        break;
+    }
+    case 7:
+        if (mode != kModeBrowse) {
+            ok = FeedBreedButtons(events, count) && newPetDialog.Update() && UpdateMode(events, count);
+        }
+        if (mode == kModeBrowse) {
+            m_inEvent = false;
+        }
+        break;
+    case 8:
+        ok = manager.UpdateButtonBar(events, count) && petList.Update() && UpdateMode(events, count);
+        if (mode == kModeBrowse) {
+            BlinkMark(kMarkPush);
+            // Only the way to the name entry stays open.
+            for (std::int32_t key : {kKeyFarewell, kKeyBreed, kKeyInject, kKeyBack}) {
+                SetPetBarButton(kGroupMain, key, false);
+            }
+        }
+        // The egg chosen and the name entry open: the next step names it.
+        if (mode == kModeNameEntry) {
+            HideMark(kMarkPush);
+            m_inEvent = false;
+        }
+        break;
+    case 9:
+        if (mode != kModeBrowse) {
+            ok = manager.UpdateButtonBar(events, count) && petList.Update() && nameWindow.ProcessInput(events, count) &&
+                 nameEdit.ProcessInput(events, count) && dimBox.ProcessInput(events, count) &&
+                 UpdateMode(events, count);
+        }
+        if (mode == kModeBrowse) {
+            petList.SetEventStep(0);
+            m_inEvent = false;
+        }
+        break;
+    case 10: {
+        cQuickDialog* quick = manager.QuickDialog();
+        if (quick == nullptr) {
+            m_inEvent = false;
+            break;
+        }
+        ok = manager.UpdateQuickDialog();
+        if (quick->IsPanelShown() && dimBox.IsVisible()) {
+            HideMark(kMarkQuickButton);
+            if (cAlarmButton* icon = quick->Icon(kDeckIcon)) {
+                cImageBox& mark = tutorialMarks[kMarkQuickIcon];
+                mark.SetPosition(icon->GetX() + (std::int32_t(icon->GetWidth()) - std::int32_t(mark.GetWidth())) / 2,
+                                 icon->GetY() + (std::int32_t(icon->GetHeight()) - std::int32_t(mark.GetHeight())) / 2);
+                mark.SetDepth(kMarkDepth);
+                ShowBox(mark, true);
+            }
+            ShowBox(dimBox, false);
+            dimBox.SetDepth(kPlainDepth);
+        }
+        if (cAlarmButton* icon = quick->Icon(kDeckIcon); icon != nullptr && icon->GetState() == kControlClicked) {
+            quick->SetMode(0);
+            HideMark(kMarkQuickIcon);
+            m_inEvent = false;
+        }
+        break;
+    }
+    case 16:
+        ok = manager.UpdateButtonBar(events, count);
+        if (manager.Player().IsTutorialFinished()) {
+            manager.SwitchBarGroup(kGroupMain);
+            m_inEvent = false;
+        }
+        break;
+    default:
+        m_inEvent = false;
+        break;
+    }
+    SyncIdleMotion();
+    return ok;
+}
+
+} // namespace Lumra

@@ -1,0 +1,313 @@
+// The tutorial that leads a keeper from the assistant's house to her dragons
+// and her deck, played on the real server half with the shipped scripts.
+
+#include "client/core/ManagerEventView.h"
+#include "client/core/PacketDispatch.h"
+#include "client/core/Player.h"
+#include "client/core/TutorialWnd.h"
+#include "client/pets/PetButton.h"
+#include "client/pets/tests/PetScreensFixture.h"
+#include "client/town/AssistantMenu.h"
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/messages/MatingMessages.h"
+
+namespace Lumra::PetViewTest {
+namespace {
+
+constexpr std::uint32_t kDragonB = 5001;
+constexpr std::uint32_t kHouseEvent = 34;
+constexpr std::uint32_t kPetMenuEvent = 35;
+constexpr std::uint32_t kDeckEvent = 36;
+
+class PetTutorialTest : public PetScreensTest {
+protected:
+    void SetUp() override
+    {
+        PetScreensTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The events reach the screens as in the game.
+        eventView = std::make_unique<cManagerEventView>(*manager);
+        events = std::make_unique<cClientEventManager>(*eventView, *eventView, *GetClientSocket(),
+                                                       *cSingleTone<cGameManager>::GetInstance());
+        manager->SetClientEvents(events.get());
+        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
+        manager->SetDispatch(dispatch.get());
+        playEvents = true;
+        RegisterAssistantMenu(manager->Factory());
+        ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        dispatch.reset();
+        events.reset();
+        eventView.reset();
+        PetScreensTest::TearDown();
+    }
+
+    // The event as a new character's opened event: its header runs first.
+    std::string OpenEvent(std::uint32_t id) const
+    {
+        return "insert into user_current_event select user_id, pc_server_num, pc_char_slot_num, " + std::to_string(id) +
+               ", 1, start_time, 1, 1, null, 0 from user_current_event" + Key() + " limit 1";
+    }
+    bool Completed(std::uint32_t id)
+    {
+        return Count("user_complete_event" + Key() + " and event_id = " + std::to_string(id)) == 1;
+    }
+
+    template <typename State> State* AwaitStep(std::int32_t kind, int frames = 400)
+    {
+        for (int i = 0; i < frames; ++i) {
+            auto* state = dynamic_cast<State*>(manager->CurrentState());
+            if (state != nullptr && state->IsInEvent() && state->GetEventKind() == kind && !manager->m_fadeRunning) {
+                return state;
+            }
+            GameFrame();
+        }
+        ADD_FAILURE() << "step " << kind << " never came; state " << manager->m_currentId;
+        return nullptr;
+    }
+    void AwaitStepEnd(const cGameState& state, int frames = 400)
+    {
+        for (int i = 0; i < frames && state.IsInEvent(); ++i) {
+            GameFrame();
+        }
+        EXPECT_FALSE(state.IsInEvent());
+    }
+    void CloseTutorialWindow()
+    {
+        // The pet menu's own pages, in the table of both languages.
+        ASSERT_EQ(player.TutorialWindow().Pages().size(), 2u);
+        EXPECT_EQ(player.TutorialWindow().Pages()[1].description, Text(30663));
+        for (int page = 0; page < 8; ++page) {
+            GameFrames(20);
+            if (player.IsTutorialFinished()) {
+                break;
+            }
+            cAlarmButton* close = manager->ButtonBar()->GetButton(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyClose);
+            ASSERT_NE(close, nullptr);
+            PressBar(cTutorialWnd::kBarGroup, close->IsEnable() ? cTutorialWnd::kKeyClose : cTutorialWnd::kKeyNext);
+        }
+        ASSERT_TRUE(player.IsTutorialFinished());
+    }
+
+    std::unique_ptr<cManagerEventView> eventView;
+    std::unique_ptr<cPacketDispatch> dispatch;
+};
+
+TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDeck)
+{
+    clock.now = 0x80000000u;
+    // The event is open as the egg shop's tutorial leaves it.
+    Enter(kStateAssistantMenu, 3, OpenEvent(kHouseEvent));
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The house: the pointer on the menu button, then only the dragon icon.
+    auto* house = AwaitStep<cAssistantMenu>(1);
+    ASSERT_NE(house, nullptr);
+    cQuickDialog& quick = *manager->QuickDialog();
+    Press(*quick.MenuButton());
+    ASSERT_TRUE(quick.IsPanelShown());
+    Press(*quick.Icon(0));
+    RunTo(kStatePetMenu);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The pet menu: its tutorial pages first.
+    cPetMenu* menu = AwaitStep<cPetMenu>(16);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(player.IsTutorialFinished());
+    CloseTutorialWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    cPetSelectView& list = menu->PetList();
+    cButtonBar& bar = *manager->ButtonBar();
+
+    // Step 2: only the first dragon answers, pointed at.
+    ASSERT_EQ(AwaitStep<cPetMenu>(2), menu);
+    EXPECT_TRUE(menu->TutorialMark(cPetMenu::kMarkPush).IsEnable());
+    EXPECT_FALSE(bar.GetButton(cPetMenu::kGroupMain, cPetMenu::kKeyBack)->IsEnable());
+    ASSERT_GT(list.petButtons.size(), 1u);
+    EXPECT_FALSE(list.petButtons[1]->IsEnable());
+    const std::uint32_t first = list.petButtons.front()->GetPetId();
+    Press(*list.petButtons.front());
+    AwaitStepEnd(*menu);
+    EXPECT_EQ(menu->SelectedDragon(), first);
+
+    // Step 3: the information tab under the dim.
+    ASSERT_EQ(AwaitStep<cPetMenu>(3), menu);
+    EXPECT_TRUE(menu->TutorialMark(cPetMenu::kMarkInfoTab).IsVisible());
+    Press(list.detailTabs[1]);
+    AwaitStepEnd(*menu);
+    EXPECT_EQ(list.detailTab, 1);
+    EXPECT_FALSE(menu->TutorialMark(cPetMenu::kMarkInfoTab).IsVisible());
+
+    // Steps 4 to 7: breeding, the partner slot, a partner, the mating.
+    ASSERT_EQ(AwaitStep<cPetMenu>(4), menu);
+    EXPECT_FALSE(bar.GetButton(cPetMenu::kGroupMain, cPetMenu::kKeyFarewell)->IsEnable());
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBreed);
+    AwaitStepEnd(*menu);
+    ASSERT_EQ(AwaitStep<cPetMenu>(5), menu);
+    ASSERT_EQ(menu->GetMode(), cPetMenu::kModeBreedPopup);
+    EXPECT_FALSE(menu->BreedButton(cPetMenu::kBreedCancel).IsEnable());
+    // Special mating is built but never offered, whatever the cash.
+    EXPECT_FALSE(menu->BreedButton(cPetMenu::kSpecialMating).IsVisible());
+    EXPECT_FALSE(menu->BreedButton(cPetMenu::kSpecialMating).IsEnable());
+    Press(*menu->BreedPetButton(cPetMenu::kSlotPartner));
+    AwaitStepEnd(*menu);
+    ASSERT_EQ(AwaitStep<cPetMenu>(6), menu);
+    ASSERT_EQ(menu->GetMode(), cPetMenu::kModePartnerChoice);
+    EXPECT_FALSE(bar.GetButton(cPetMenu::kGroupPartner, cPetMenu::kKeyCancel)->IsEnable());
+    PressDragon(list, kDragonB);
+    PressBar(cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm);
+    AwaitStepEnd(*menu);
+    ASSERT_EQ(AwaitStep<cPetMenu>(7), menu);
+    EXPECT_FALSE(menu->BreedButton(cPetMenu::kBreedCancel).IsEnable());
+    ASSERT_TRUE(menu->BreedButton(cPetMenu::kNormalMating).IsEnable());
+    EXPECT_FALSE(menu->BreedButton(cPetMenu::kSpecialMating).IsVisible());
+    EXPECT_FALSE(menu->BreedButton(cPetMenu::kSpecialMating).IsEnable());
+    const std::size_t herd = player.GetDragonCount();
+    Press(menu->BreedButton(cPetMenu::kNormalMating));
+    for (int i = 0; i < 1500 && menu->GetMode() != cPetMenu::kModeNewPet; ++i) {
+        GameFrame();
+    }
+    ASSERT_EQ(menu->GetMode(), cPetMenu::kModeNewPet);
+    ASSERT_EQ(CountSent(kPacketCreatePetReq), 1u);
+    EXPECT_EQ(LastSent<Msg::CreatePetReq>().mating_type, Msg::CreatePetReq::kNormal);
+    EXPECT_EQ(player.GetDragonCount(), herd + 1);
+    const std::uint32_t egg = menu->SelectedDragon();
+    Press(menu->NewPetDialog().okButton);
+    AwaitStepEnd(*menu);
+
+    // The newborn has hatched: the hatching steps pass, the menu comes next.
+    // Step 10: the menu, where only the deck icon answers.
+    ASSERT_EQ(AwaitStep<cPetMenu>(10), menu);
+    EXPECT_TRUE(menu->TutorialMark(cPetMenu::kMarkQuickButton).IsVisible());
+    Press(*quick.MenuButton());
+    ASSERT_TRUE(quick.IsPanelShown());
+    EXPECT_TRUE(menu->TutorialMark(cPetMenu::kMarkQuickIcon).IsVisible());
+    Press(*quick.Icon(0));
+    EXPECT_EQ(manager->m_requestedId, kStateNone) << "the dragon icon is locked";
+    Press(*quick.Icon(1));
+    RunTo(kStateDeckMenu);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The deck menu: an empty position, a dragon for it, a fuller deck, saved.
+    cDeckMenu* deck = AwaitStep<cDeckMenu>(11);
+    ASSERT_NE(deck, nullptr);
+    cPetSelectView& decks = deck->DeckView();
+    cImageBox& pointer = deck->TutorialPointer();
+    ASSERT_TRUE(pointer.IsEnable());
+    cPetButton* target = nullptr;
+    for (cPetButton* button : decks.petButtons) {
+        if (button->empty != 0 && button->GetY() > pointer.GetY() && button->GetX() <= pointer.GetX() &&
+            pointer.GetX() < button->GetX() + std::int32_t(button->GetWidth())) {
+            target = button;
+            break;
+        }
+    }
+    ASSERT_NE(target, nullptr) << "the pointer stands over an empty position";
+    Press(*target);
+    AwaitStepEnd(*deck);
+    ASSERT_EQ(AwaitStep<cDeckMenu>(12), deck);
+    ASSERT_EQ(deck->GetMode(), cDeckMenu::kModeChoosePet);
+    EXPECT_FALSE(bar.GetButton(cDeckMenu::kGroupChoose, cDeckMenu::kKeyBack)->IsEnable());
+    std::vector<std::uint32_t> offered;
+    for (cButton* item : deck->PetListView().pageList.PageItems()) {
+        offered.push_back(static_cast<cPetButton*>(item)->GetPetId());
+    }
+    ASSERT_FALSE(offered.empty());
+    PressDragon(deck->PetListView(), offered.front());
+    PressDragon(deck->PetListView(), offered.front());
+    AwaitStepEnd(*deck);
+    ASSERT_EQ(AwaitStep<cDeckMenu>(13), deck);
+    for (int round = 0; round < 4 && deck->IsInEvent() && deck->GetEventKind() == 13; ++round) {
+        std::int32_t held = 0;
+        decks.CountPetsInDeck(deck->CurrentDeck(), held);
+        cPetButton* empty = nullptr;
+        const std::int32_t slots = decks.GetSlotsPerDeck();
+        for (std::int32_t p = 0; p < slots && empty == nullptr; ++p) {
+            cPetButton* button = decks.petButtons[std::size_t(deck->CurrentDeck() * slots + p)];
+            empty = button->empty != 0 ? button : nullptr;
+        }
+        ASSERT_NE(empty, nullptr) << held;
+        Press(*empty);
+        ASSERT_EQ(deck->GetMode(), cDeckMenu::kModeChoosePet);
+        cButton* item = deck->PetListView().pageList.PageItems().front();
+        Press(*item);
+        Press(*item);
+        GameFrames(2);
+    }
+    std::int32_t held = 0;
+    decks.CountPetsInDeck(deck->CurrentDeck(), held);
+    EXPECT_GE(held, 3);
+    ASSERT_EQ(AwaitStep<cDeckMenu>(14), deck);
+    EXPECT_FALSE(bar.GetButton(cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack)->IsEnable());
+    PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeySave);
+    AwaitStepEnd(*deck);
+    EXPECT_EQ(CountSent(kPacketSetDeckReq), 1u);
+    for (int i = 0; i < 200 && !Completed(kDeckEvent); ++i) {
+        GameFrame();
+    }
+    EXPECT_TRUE(Completed(kHouseEvent));
+    EXPECT_TRUE(Completed(kPetMenuEvent));
+    EXPECT_TRUE(Completed(kDeckEvent));
+    EXPECT_FALSE(deck->IsInEvent());
+    GameFrames(20);
+    EXPECT_TRUE(bar.GetButton(cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack)->IsEnable()) << "the screen is hers again";
+    EXPECT_EQ(decks.lockStep, 0);
+}
+
+// A keeper with one dragon and an egg cannot breed: those steps pass; the egg
+// is then pointed at and named, and the tutorial goes on to the menu.
+TEST_F(PetTutorialTest, BreedingStepsPassWithoutAPairAndTheEggIsHatched)
+{
+    const std::string egg = std::to_string(kDragonB);
+    Enter(kStatePetMenu, 2, OpenEvent(kPetMenuEvent) + ";update dragon_info set is_hatching = 0 where id = " + egg);
+    ASSERT_FALSE(HasFatalFailure());
+    cPetMenu* menu = AwaitStep<cPetMenu>(16);
+    ASSERT_NE(menu, nullptr);
+    CloseTutorialWindow();
+    cPetSelectView& list = menu->PetList();
+    ASSERT_EQ(AwaitStep<cPetMenu>(2), menu);
+    Press(*list.petButtons.front());
+    ASSERT_EQ(AwaitStep<cPetMenu>(3), menu);
+    Press(list.detailTabs[1]);
+
+    // Step 8: only the egg, the list's last button, answers.
+    ASSERT_EQ(AwaitStep<cPetMenu>(8), menu);
+    EXPECT_EQ(CountSent(kPacketCreatePetReq), 0u);
+    ASSERT_EQ(list.petButtons.back()->GetPetId(), kDragonB);
+    EXPECT_FALSE(list.petButtons.front()->IsEnable());
+    EXPECT_TRUE(menu->TutorialMark(cPetMenu::kMarkPush).IsEnable());
+    Press(*list.petButtons.back());
+    GameFrames(2);
+    EXPECT_EQ(menu->SelectedDragon(), kDragonB);
+    cButtonBar& bar = *manager->ButtonBar();
+    EXPECT_FALSE(bar.GetButton(cPetMenu::kGroupMain, cPetMenu::kKeyFarewell)->IsEnable()) << "no farewell to it now";
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyHatch);
+    AwaitStepEnd(*menu);
+
+    // Step 9: the name, with no way to cancel.
+    ASSERT_EQ(AwaitStep<cPetMenu>(9), menu);
+    ASSERT_EQ(menu->GetMode(), cPetMenu::kModeNameEntry);
+    EXPECT_FALSE(bar.GetButton(cPetMenu::kGroupName, cPetMenu::kKeyCancel)->IsEnable());
+    menu->NameEdit().InsertText(u"Sprout");
+    PressBar(cPetMenu::kGroupName, cPetMenu::kKeyConfirm);
+    AwaitStepEnd(*menu);
+    EXPECT_EQ(menu->GetMode(), cPetMenu::kModeBrowse);
+    EXPECT_EQ(Scalar("select is_hatching from dragon_info where id = " + egg), "1");
+    EXPECT_EQ(Scalar("select name from dragon_info where id = " + egg), "Sprout");
+
+    ASSERT_EQ(AwaitStep<cPetMenu>(10), menu);
+    EXPECT_EQ(list.lockStep, 6);
+    // Kinds the screen has no step for never hold it.
+    ASSERT_TRUE(menu->StartEvent(42));
+    EXPECT_FALSE(menu->IsInEvent());
+}
+
+} // namespace
+} // namespace Lumra::PetViewTest
