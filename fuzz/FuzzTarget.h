@@ -8,7 +8,10 @@
 // program, and in the libFuzzer build (WYRM_FUZZ_MAIN) also as libFuzzer's entry.
 #ifdef WYRM_FUZZ_MAIN
 #define WYRM_FUZZ_ENTRY(name)                                                                                          \
-    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { return name(data, size); }
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)                                  \
+    {                                                                                                                  \
+        return name(data, size);                                                                                       \
+    }
 #else
 #define WYRM_FUZZ_ENTRY(name)
 #endif
