@@ -194,12 +194,14 @@ TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNami
         const char* file;
         eDamage how;
     };
-    // The login screen's font first: reaching that screen needs the
-    // connection to the server half, which only the first start of a test
-    // process makes here; the rest stop on the title screen.
+    // The login screen's files (font, background, atlas) stop the start
+    // after the connection; the rest stop on the title screen.
     const Case cases[] = {
         {"font", "ResourceFiles/Fonts/DejaVuSans.ttf", eDamage::Half},
         {"bold font", "ResourceFiles/Fonts/DejaVuSans-Bold.ttf", eDamage::Empty},
+        {"login background", "ResourceFiles/BG/bg00002.lsf", eDamage::Half},
+        {"atlas picture", "ResourceFiles/Common/ui_atlas.lsf", eDamage::Empty},
+        {"atlas picture", "ResourceFiles/Common/ui_atlas.lsf", eDamage::Half},
         // A flip inside the stream only drops the damaged page (it still plays).
         {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::FlippedHead},
         {"music", "ResourceFiles/Sounds/bgm_main.ogg", eDamage::Empty},
@@ -212,6 +214,8 @@ TEST_F(DamagedFileStartupTest, EachDamagedFileOfTheFirstScreensStopsTheStartNami
         std::vector<std::string> log;
         GetLog()->SetSink([&log](int, const std::u16string& line) { log.push_back(ToUtf8(line)); });
         PcConfig() = PcConfigData();
+        // The last case's clean-up put the real clock back; the frames count game time.
+        SetClockSource(&clock);
         cNullScreenPlatform platform(clock);
         const auto started = std::chrono::steady_clock::now();
         testing::internal::CaptureStderr();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace Lumra {
@@ -19,6 +20,18 @@ namespace Lumra {
 namespace {
 
 cPet* g_current = nullptr;
+// A puppet file the script asked for is there but does not load. A missing
+// file is the script's to test for; a damaged one spoils the model.
+bool g_damagedFile = false;
+
+bool Loaded(bool loaded, const std::u16string& path)
+{
+    std::error_code error;
+    if (!loaded && std::filesystem::exists(std::filesystem::path(ToUtf8(path)), error)) {
+        g_damagedFile = true;
+    }
+    return loaded;
+}
 
 // Paths and names: the text of a string or number; anything else is empty.
 // Longer texts are cut to the designed buffers (511 or 279 units).
@@ -67,21 +80,24 @@ cSkelAnimSkin* Skin()
 int LoadSkin(lua_State* L)
 {
     cSkelAnimSkin* skin = Skin();
-    lua_pushboolean(L, skin != nullptr && skin->Load(Name(L, 1, 511)));
+    const std::u16string path = Name(L, 1, 511);
+    lua_pushboolean(L, skin != nullptr && Loaded(skin->Load(path), path));
     return 1;
 }
 
 int LoadSkinAnim(lua_State* L)
 {
     cSkelAnimSkin* skin = Skin();
-    lua_pushboolean(L, skin != nullptr && skin->LoadAnimation(Name(L, 1, 511)));
+    const std::u16string path = Name(L, 1, 511);
+    lua_pushboolean(L, skin != nullptr && Loaded(skin->LoadAnimation(path), path));
     return 1;
 }
 
 int LoadBone(lua_State* L)
 {
     cSkelAnimSkin* skin = Skin();
-    lua_pushboolean(L, skin != nullptr && skin->LoadSkeleton(Name(L, 1, 511)));
+    const std::u16string path = Name(L, 1, 511);
+    lua_pushboolean(L, skin != nullptr && Loaded(skin->LoadSkeleton(path), path));
     return 1;
 }
 
@@ -270,10 +286,16 @@ bool cPet::Build(std::int32_t mode)
     lua_pushinteger(L, kInstructionBudget);
     lua_setfield(L, LUA_REGISTRYINDEX, kBudgetKey);
     lua_sethook(L, &SpendInstructions, LUA_MASKCOUNT, kHookInstructions);
+    g_damagedFile = false;
     if (luaL_loadbufferx(L, script.data(), script.size(), "=pet", "t") != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
         const char* error = lua_tostring(L, -1);
         ReportLoadFailure(u"cPet::Build", std::string_view(kPetScriptFile),
                           FromUtf8(error != nullptr ? error : "the script failed"));
+        lua_close(L);
+        return false;
+    }
+    if (g_damagedFile) {
+        // Its loader named the file.
         lua_close(L);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "client/pets/Pet.h"
 #include "framework/GameClock.h"
 #include "framework/GameRandom.h"
+#include "framework/LoadFailure.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
@@ -156,9 +157,13 @@ bool cTownState::Init(cApplication* app, cRenderer* renderer)
         m_buttons[kCredits]->SetEnable(false);
         m_buttons[kCredits]->SetVisible(false);
     }
-    // Dragons and balloons are extras: the town stands without them.
+    // Dragons and balloons are extras: the town stands without them, but not
+    // when a file of theirs is damaged, which the player must be told.
+    ClearLoadFailure();
     if (PlacePets()) {
         CountBalloons();
+    } else if (!LastLoadFailure().path.empty()) {
+        return false;
     }
     m_mode = 0;
     return manager->SwitchBarGroup(kBarGroup);

@@ -1,0 +1,140 @@
+// A screen opened in play whose file is damaged (a layout, a dragon's puppet,
+// the dragon model script) is tried once: the log names the file, the player
+// stays on the screen they came from with a message naming it, and nothing of
+// the save changes.
+#include "client/pets/Pet.h"
+#include "client/pets/tests/PetScreensFixture.h"
+#include "framework/Log.h"
+#include "framework/SQLite.h"
+#include "framework/Text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace Lumra::PetViewTest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DamageCase {
+    const char* kind;
+    const char* file;
+    std::int32_t screen; // opened from the assistant menu
+};
+
+// `to` links every entry of `from`, except along `damaged`: its folders are
+// made and the file itself is a copy cut to half its length.
+void LinkAllButHalf(const fs::path& from, const fs::path& to, const fs::path& damaged)
+{
+    fs::create_directories(to);
+    const fs::path first = *damaged.begin();
+    const fs::path rest = damaged.lexically_relative(first);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        const fs::path name = entry.path().filename();
+        if (name != first) {
+            fs::create_symlink(entry.path(), to / name);
+        } else if (rest.empty() || rest == ".") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            bytes.resize(bytes.size() / 2);
+            std::ofstream(to / name, std::ios::binary) << bytes;
+        } else {
+            LinkAllButHalf(entry.path(), to / name, rest);
+        }
+    }
+}
+
+class DamagedScreenFile : public PetScreensTest, public ::testing::WithParamInterface<DamageCase> {
+protected:
+    void SetUp() override
+    {
+        PetScreensTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The game directory's pictures, but for one damaged file.
+        fs::remove("ResourceFiles");
+        LinkAllButHalf(fs::path(WYRM_GAME_DIR) / "ResourceFiles", "ResourceFiles",
+                       fs::path(GetParam().file).lexically_relative("ResourceFiles"));
+        // The model script is read once a process; this one must be read from here.
+        PetScriptText().clear();
+        GetLog()->SetSink([this](int, const std::u16string& line) { log.push_back(ToUtf8(line)); });
+    }
+    void TearDown() override
+    {
+        GetLog()->SetSink(nullptr);
+        PetScriptText().clear();
+        PetScreensTest::TearDown();
+    }
+
+    // Every row of every table of the user database.
+    std::string AllRows()
+    {
+        std::vector<std::string> tables;
+        cSQLStatement st;
+        EXPECT_TRUE(GetUserDB()->Prepare("select name from sqlite_master where type = 'table' order by name;", st));
+        while (st.Step() == cSQLStatement::kRow) {
+            tables.emplace_back(st.ColumnText(0));
+        }
+        std::string all;
+        for (const std::string& table : tables) {
+            cSQLStatement rows;
+            EXPECT_TRUE(GetUserDB()->Prepare("select * from \"" + table + "\" order by rowid;", rows)) << table;
+            all += table + ":\n";
+            while (rows.Step() == cSQLStatement::kRow) {
+                for (int c = 0; c < rows.ColumnCount(); ++c) {
+                    const char* text = rows.ColumnText(c);
+                    all += text != nullptr ? text : "NULL";
+                    all += '|';
+                }
+                all += '\n';
+            }
+        }
+        return all;
+    }
+
+    std::vector<std::string> log;
+};
+
+TEST_P(DamagedScreenFile, LeavesThePlayerOnTheScreenBeforeWithAMessageAndTheSaveAsItWas)
+{
+    const std::string file = GetParam().file;
+    EnterLobby();
+    RunUntil(kStateAssistantMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    GameFrames(10);
+    const std::string rows = AllRows();
+    presenter.shown.clear();
+
+    manager->RequestState(GetParam().screen);
+    GameFrames(120);
+
+    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+    EXPECT_NE(manager->CurrentState(), nullptr);
+    EXPECT_FALSE(manager->m_fadeRunning);
+    const bool named = std::any_of(log.begin(), log.end(), [&file](const std::string& line) {
+        return line.find("state " + std::to_string(GetParam().screen) + " cannot be set up") != std::string::npos &&
+               line.find(file + " does not load") != std::string::npos;
+    });
+    EXPECT_TRUE(named) << ::testing::PrintToString(log);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(ToUtf8(presenter.shown[0]), ToUtf8(Text(1705)) + "\n" + file);
+    EXPECT_EQ(AllRows(), rows);
+    // The screen before still answers: the next screen opens as usual once
+    // the file is whole again.
+}
+
+const DamageCase kCases[] = {
+    {"layout", "ResourceFiles/PetMenu/pet_popup_v2.xml", kStatePetMenu},
+    // The town's square shows the deck's dragons.
+    {"script", "ResourceFiles/Pet/pet.lub", kStateTown},
+    {"puppet", "ResourceFiles/Puppet/Hearthling/hearthling.lskn", kStateTown},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedScreenFile, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.kind); });
+
+} // namespace
+} // namespace Lumra::PetViewTest

@@ -1,0 +1,174 @@
+// The client's handling of what the server half sends: pushes and event
+// packets through the packet dispatch into the player model and the client
+// events, and the replies the player model takes (character load, dragon
+// batches, purchases, mail, friends) read and applied as the screens do.
+//
+// Input: packets, each a route byte (below 0xF0: one of the ids below;
+// otherwise a raw u16 id follows), a body length byte (255: a u16 length
+// follows) and the body. One player model lives through the whole input.
+
+#include "FuzzCheck.h"
+#include "FuzzTarget.h"
+#include "client/core/ClientEventManager.h"
+#include "client/core/ClientEventView.h"
+#include "client/core/PacketDispatch.h"
+#include "client/core/Player.h"
+#include "client/core/PlayerReplies.h"
+#include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/GameManager.h"
+#include "gamedata/PacketIds.h"
+#include "gamedata/StorageNotice.h"
+#include "gamedata/messages/CharacterLoadMessages.h"
+#include "gamedata/messages/DragonListMessages.h"
+#include "gamedata/messages/FriendMessages.h"
+#include "gamedata/messages/MailMessages.h"
+#include "gamedata/messages/ShopMessages.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+using namespace Lumra;
+
+namespace {
+
+// Pushes, the event packets, then the replies the player model takes.
+constexpr std::uint16_t kRoutes[] = {
+    kPacketConnected,
+    kPacketRemovedDragon,
+    kPacketDragonStatsUpdated,
+    kPacketDragonsAdded,
+    kPacketJewelInfo,
+    kPacketErrorNotice,
+    kPacketStorageNotice,
+    45,
+    47,
+    49,
+    51,
+    53,
+    55,
+    57,
+    59,
+    61,
+    63,
+    65,
+    67,
+    69,
+    70,
+    71,
+    kPacketGetPlayerInfoAns,
+    kPacketGetPlayerPetListAns,
+    kPacketBuyItemAcceptAns,
+    kPacketReadMailBoxAns,
+    kPacketGetFriendListAns,
+};
+
+struct QuietHost final : cPacketReceiverHost {
+    ReceiverPair GetReceiver() const override { return receiver; }
+    void SetConnected() override {}
+    void NotifyState(int) override {}
+    void ShowErrorText(int) override {}
+    void DressAssistant(const std::vector<CostumeSlot>&) override {}
+    ReceiverPair receiver;
+};
+
+struct QuietEventView final : cClientEventView, cClientEventHost {
+    void Talk(const std::u16string&, std::uint32_t, std::uint32_t) override {}
+    void EndTalk() override {}
+    bool IsTalkClickedThrough(std::uint32_t) override { return false; }
+    int ShowMessageBox(const std::u16string&, int) override { return 0; }
+    void ShowQuestComplete(const std::u16string&, const std::u16string&, const std::vector<QuestPopupReward>&,
+                           std::uint32_t) override
+    {
+    }
+    void StartEvent(std::int32_t) override {}
+    bool IsInEvent() const override { return false; }
+    void RefreshAlarms() override {}
+    void ApplyReward(const std::vector<InvenSlot>&, std::int32_t) override {}
+    void SetAssistantInfo(const AssistantUpdate&) override {}
+    void ApplyMoney(std::int32_t, std::int32_t) override {}
+};
+
+// A reply as the screen that asked for it reads it: the result byte, then
+// the message, applied to the player model when both read.
+template <typename M, typename Apply> void ApplyReply(cStdPacket& packet, Apply apply)
+{
+    std::uint8_t result = 0;
+    packet.ReadU8(result);
+    M answer;
+    if (result == 1 && answer.Read(packet)) {
+        apply(answer);
+    }
+}
+
+void OnReply(cStdPacket& packet, void* user)
+{
+    cPlayer& player = *static_cast<cPlayer*>(user);
+    switch (packet.GetId()) {
+    case kPacketGetPlayerInfoAns:
+        ApplyReply<Msg::GetPlayerInfoAns>(packet, [&](const auto& a) { ApplyCharacterLoad(player, a); });
+        break;
+    case kPacketGetPlayerPetListAns:
+        ApplyReply<Msg::GetPlayerPetListAns>(packet, [&](const auto& a) { ApplyDragonRecords(player, a); });
+        break;
+    case kPacketBuyItemAcceptAns:
+        ApplyReply<Msg::BuyItemAcceptAns>(packet, [&](const auto& a) { ApplyPurchase(player, a); });
+        break;
+    case kPacketReadMailBoxAns:
+        ApplyReply<Msg::ReadMailBoxAns>(packet, [&](const auto& a) { ApplyMailBox(player, a); });
+        break;
+    case kPacketGetFriendListAns:
+        ApplyReply<Msg::GetFriendListAns>(packet, [&](const auto& a) { ApplyFriendList(player, a); });
+        break;
+    default:
+        break;
+    }
+}
+
+struct Reader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos = 0;
+
+    bool Empty() const { return pos >= size; }
+    std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
+    std::uint16_t U16()
+    {
+        const std::uint16_t lo = Byte();
+        return static_cast<std::uint16_t>(lo | Byte() << 8);
+    }
+};
+
+} // namespace
+
+WYRM_FUZZ_TARGET(FuzzClientDispatch)
+{
+    cPlayer player;
+    QuietHost host;
+    QuietEventView view;
+    cClientEventManager events(view, view, *GetClientSocket(), *cSingleTone<cGameManager>::GetInstance());
+    cPacketDispatch dispatch(player, host, &events);
+    host.receiver = {&OnReply, &player};
+
+    Reader in{data, size};
+    for (int n = 0; n < 32 && !in.Empty(); ++n) {
+        const std::uint8_t route = in.Byte();
+        const std::uint16_t id = route < 0xF0 ? kRoutes[route % std::size(kRoutes)] : in.U16();
+        std::size_t length = in.Byte();
+        if (length == 255) {
+            length = in.U16();
+        }
+        length = std::min({length, size - std::min(size, in.pos), cStdPacket::kMaxBody});
+        cStdPacket packet(id);
+        packet.WriteBytes(data + in.pos, length);
+        in.pos += length;
+        dispatch.OnPacket(packet);
+        events.Update();
+    }
+    // Nothing the input sent may linger for the next one.
+    GetVirtualNetwork()->Clear();
+    player.Release();
+    return 0;
+}
