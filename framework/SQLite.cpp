@@ -51,6 +51,7 @@ std::string FileUri(const std::string& path)
 cSQLite::~cSQLite()
 {
     m_current.Finalize();
+    FinalizeKept();
     // close_v2: statements the callers still hold keep the handle alive until
     // they are finalized, instead of leaking it.
     sqlite3_close_v2(m_db);
@@ -83,6 +84,7 @@ bool cSQLite::Open(const std::string& path, eOpenMode mode)
 {
     m_error.clear();
     m_current.Finalize();
+    FinalizeKept();
     m_columnCount = 0;
     m_savepoints = 0;
     m_row.clear();
@@ -131,6 +133,7 @@ bool cSQLite::Close()
     // The pending statement is dropped whatever its last step reported: that
     // is no failure of closing.
     m_current.Finalize();
+    FinalizeKept();
     m_columnCount = 0;
     m_row.clear();
     if (m_db == nullptr) {
@@ -336,11 +339,45 @@ std::string cSQLite::SavepointName() const
     return "wyrm_nest_" + std::to_string(m_savepoints);
 }
 
+bool cSQLite::RunKept(cSQLStatement& kept, const char* statement)
+{
+    m_error.clear();
+    if (!FinalizeCurrent()) {
+        return false;
+    }
+    if (m_db == nullptr) {
+        return Fail("no open database");
+    }
+    if (!kept.IsValid()) {
+        std::size_t offset = 0;
+        if (!PrepareNext(statement, offset, kept)) {
+            return false;
+        }
+        if (!kept.IsValid()) {
+            return Fail("no statement in the text");
+        }
+    }
+    const bool ran = kept.Run();
+    const bool failed = !ran && StepFailed();
+    kept.Reset();
+    return ran && !failed;
+}
+
+void cSQLite::FinalizeKept()
+{
+    m_begin.Finalize();
+    m_commit.Finalize();
+    m_rollback.Finalize();
+}
+
 bool cSQLite::Begin()
 {
     SyncDepth();
-    if (m_db == nullptr || sqlite3_get_autocommit(m_db) != 0) {
+    if (m_db == nullptr) {
         return Query("BEGIN");
+    }
+    if (sqlite3_get_autocommit(m_db) != 0) {
+        return RunKept(m_begin, "BEGIN");
     }
     // A transaction is already open (its owner is a caller further up): this
     // one nests inside it as a savepoint.
@@ -358,7 +395,7 @@ bool cSQLite::Rollback()
     m_current.Finalize();
     m_columnCount = 0;
     if (!SyncDepth()) {
-        return Query("ROLLBACK");
+        return m_db == nullptr ? Query("ROLLBACK") : RunKept(m_rollback, "ROLLBACK");
     }
     // Undoes only the inner work; the outer transaction stays open.
     const std::string name = SavepointName();
@@ -371,7 +408,7 @@ bool cSQLite::Rollback()
 bool cSQLite::Commit()
 {
     if (!SyncDepth()) {
-        return Query("COMMIT");
+        return m_db == nullptr ? Query("COMMIT") : RunKept(m_commit, "COMMIT");
     }
     if (!Query("RELEASE " + SavepointName())) {
         return false;

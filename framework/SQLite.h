@@ -130,6 +130,10 @@ private:
     bool SyncDepth();
     std::string SavepointName() const;
     bool FinalizeCurrent();
+    // Runs a transaction statement kept prepared on the connection (every
+    // request begins and commits one).
+    bool RunKept(cSQLStatement& kept, const char* statement);
+    void FinalizeKept();
     // Prepares the next statement of `text` from `offset`; a null result with
     // true means only white space or comments were left.
     bool PrepareNext(std::string_view text, std::size_t& offset, cSQLStatement& out);
@@ -139,6 +143,9 @@ private:
     int m_savepoints = 0; // open nested transactions
     sqlite3* m_db = nullptr;
     cSQLStatement m_current;
+    cSQLStatement m_begin;
+    cSQLStatement m_commit;
+    cSQLStatement m_rollback;
     std::string m_error;
 };
 

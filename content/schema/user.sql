@@ -4,6 +4,8 @@
 -- No table may share a name with a static table of "DB/server.db": the server
 -- names those without a schema prefix and relies on them resolving there.
 -- Times are local datetime texts ("datetime('now', 'localtime')").
+-- The lookup indexes by character key are made when a save is opened
+-- (DB::EnsureUserIndexes), so older saves get them too.
 
 CREATE TABLE version (
   info INTEGER

@@ -18,7 +18,71 @@ std::string DirectoryOf(const std::string& path)
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+// A character's rows are found by its key. Without these every lookup walks
+// the whole table, which grows with every character of the save. Key only,
+// so a character's rows still come in the order they were stored; the
+// inventory, the one large list, is also found by position (and read in
+// stored order explicitly). Made when a save is opened, so saves made before
+// them get them.
+constexpr const char* kUserIndexes[] = {
+    "pc_info_by_key ON pc_info (user_id, server_num, char_slot_num)",
+    "assistant_info_by_key ON assistant_info (user_id, pc_server_num, pc_char_slot_num)",
+    "assistant_skill_by_key ON assistant_skill (user_id, pc_server_num, pc_char_slot_num)",
+    "assistant_cure_state_by_key ON assistant_cure_state (user_id, pc_server_num, pc_char_slot_num)",
+    "costume_equip_info_by_key ON costume_equip_info (user_id, pc_server_num, pc_char_slot_num)",
+    "user_assistant_title_by_key ON user_assistant_title (user_id, pc_server_num, pc_char_slot_num)",
+    "dragon_info_by_key ON dragon_info (user_id, pc_server_num, pc_char_slot_num)",
+    "dragon_genome_by_key ON dragon_genome (user_id, pc_server_num, pc_char_slot_num)",
+    "dragon_skill_by_key ON dragon_skill (user_id, pc_server_num, pc_char_slot_num)",
+    "dragon_cure_state_by_key ON dragon_cure_state (user_id, pc_server_num, pc_char_slot_num)",
+    "user_dragon_habitat_by_key ON user_dragon_habitat (user_id, pc_server_num, pc_char_slot_num)",
+    "user_pet_book_by_key ON user_pet_book (user_id, pc_server_num, pc_char_slot_num)",
+    "generated_item_by_owner ON generated_item (user_id, pc_server_num, pc_char_slot_num)",
+    "item_slot_by_key ON item_slot (user_id, pc_server_num, pc_char_slot_num, slot_idx, inven_idx)",
+    "using_list_of_jewels_by_key ON using_list_of_jewels (user_id, pc_server_num, pc_char_slot_num)",
+    "making_item_state_by_key ON making_item_state (user_id, pc_server_num, pc_char_slot_num)",
+    "pc_making_item_list_by_key ON pc_making_item_list (user_id, pc_server_num, pc_char_slot_num)",
+    "pc_shop_sell_list_by_key ON pc_shop_sell_list (user_id, pc_server_num, pc_char_slot_num)",
+    "user_deck_info_by_key ON user_deck_info (user_id, pc_server_num, pc_char_slot_num)",
+    "battle_info_by_key ON battle_info (user_id, pc_server_num, pc_char_slot_num)",
+    "battle_items_by_key ON battle_items (user_id, pc_server_num, pc_char_slot_num)",
+    "battle_state_by_key ON battle_state (user_id, pc_server_num, pc_char_slot_num)",
+    "user_adventure_stage_info_by_key ON user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num)",
+    "user_adventure_stage_acquisition_list_by_key ON user_adventure_stage_acquisition_list (user_id, "
+    "pc_server_num, pc_char_slot_num)",
+    "user_adventure_stage_pick_up_item_info_by_key ON user_adventure_stage_pick_up_item_info (user_id, "
+    "pc_server_num, pc_char_slot_num)",
+    "gather_state_by_key ON gather_state (user_id, pc_server_num, pc_char_slot_num)",
+    "gather_complete_by_key ON gather_complete (user_id, pc_server_num, pc_char_slot_num)",
+    "gather_items_by_key ON gather_items (user_id, pc_server_num, pc_char_slot_num)",
+    "free_activities_state_by_key ON free_activities_state (user_id, pc_server_num, pc_char_slot_num)",
+    "free_activities_complete_by_key ON free_activities_complete (user_id, pc_server_num, pc_char_slot_num)",
+    "free_activities_items_by_key ON free_activities_items (user_id, pc_server_num, pc_char_slot_num)",
+    "user_current_event_by_key ON user_current_event (user_id, pc_server_num, pc_char_slot_num)",
+    "user_complete_event_by_key ON user_complete_event (user_id, pc_server_num, pc_char_slot_num)",
+    "mailbox_by_receiver ON mailbox (to_user_id, pc_server_num, to_pc_char_slot_num)",
+    "friend_list_by_key ON friend_list (user_id, pc_server_num, pc_char_slot_num)",
+    "user_cultivation_list_by_key ON user_cultivation_list (user_id, pc_server_num, pc_char_slot_num)",
+};
+
 } // namespace
+
+bool EnsureUserIndexes()
+{
+    std::string script = "begin;";
+    for (const char* index : kUserIndexes) {
+        script += "create index if not exists ";
+        script += index;
+        script += ';';
+    }
+    script += "commit;";
+    cSQLite* user = GetUserDB();
+    if (user->Execute(script)) {
+        return true;
+    }
+    user->Execute("rollback;");
+    return false;
+}
 
 bool OpenDatabases(std::string* why)
 {
@@ -51,6 +115,8 @@ bool OpenDatabases(std::string* why)
     if (!AttachServerDB()) {
         return fail(std::string(kServerDBPath) + " does not open: " + user->LastError());
     }
+    // Only slower without them: a save that cannot take them still plays.
+    EnsureUserIndexes();
     return true;
 }
 

@@ -28,6 +28,10 @@ inline constexpr char kServerSchema[] = "servrd";
 bool OpenDatabases(std::string* why = nullptr);
 void CloseDatabases();
 
+// The user database's lookup indexes, made where missing (one transaction);
+// false when they could not be made.
+bool EnsureUserIndexes();
+
 // Attaches "DB/server.db" read-only to the user connection as "servrd"; its
 // tables are then found without a schema prefix.
 bool AttachServerDB();

@@ -75,7 +75,7 @@ bool GetPCItemSlotList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     std::u16string sql;
     if (!Format(sql,
                 u"select id, current_lev, count, dyeing_color, slot_idx, inven_idx from item_slot where user_id = %u "
-                u"and pc_server_num = %u and pc_char_slot_num = %u;",
+                u"and pc_server_num = %u and pc_char_slot_num = %u order by rowid;",
                 userId, serverNum, slotNum)) {
         return false;
     }

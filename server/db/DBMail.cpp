@@ -110,19 +110,23 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
                  std::int32_t lowestNumber, std::int32_t highestNumber, std::optional<std::uint64_t> mailId)
 {
     const MailboxConfig& config = Config();
+    // The sender's name comes with its mail (no read per mail); a sender
+    // whose character is gone reads as an empty name.
     std::u16string sql;
     if (!Format(sql,
-                u"select id, from_user_id, from_pc_char_slot_num, gold, cash, token, receipt, mail_number, "
-                u"(datetime(date_of_shipment, '+%d Minute') >= %s), julianday(date_of_shipment,'start of day','+%d "
-                u"Minute') - julianday('now', 'localtime','start of day'), date_of_shipment from mailbox where "
-                u"to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u and mail_number >= %d and "
-                u"mail_number <= %d and (datetime(date_of_shipment, '+%d Day') >= %s)",
-                config.minute_to_keep, kNowLocal, config.minute_to_keep, userId, serverNum, slotNum, lowestNumber,
-                highestNumber, config.viewing_period, kNowLocal)) {
+                u"select m.id, m.from_user_id, m.from_pc_char_slot_num, m.gold, m.cash, m.token, m.receipt, "
+                u"m.mail_number, (datetime(m.date_of_shipment, '+%d Minute') >= %s), "
+                u"julianday(m.date_of_shipment,'start of day','+%d Minute') - julianday('now', 'localtime','start of "
+                u"day'), m.date_of_shipment, p.char_name from mailbox m left join pc_info p on p.user_id = "
+                u"m.from_user_id and p.server_num = %u and p.char_slot_num = m.from_pc_char_slot_num where "
+                u"m.to_user_id = %u and m.pc_server_num = %u and m.to_pc_char_slot_num = %u and m.mail_number >= %d "
+                u"and m.mail_number <= %d and (datetime(m.date_of_shipment, '+%d Day') >= %s)",
+                config.minute_to_keep, kNowLocal, config.minute_to_keep, serverNum, userId, serverNum, slotNum,
+                lowestNumber, highestNumber, config.viewing_period, kNowLocal)) {
         return false;
     }
     std::u16string tail = u";";
-    if (mailId && !Format(tail, u" and id = %I64u;", *mailId)) {
+    if (mailId && !Format(tail, u" and m.id = %I64u;", *mailId)) {
         return false;
     }
     sql += tail;
@@ -147,27 +151,35 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
             mail.expired = ColI32(st, 8) == 0;
             mail.days_left = mail.expired ? -1 : ColI32(st, 9);
             mail.shipment_time = ColumnText(st.ColumnText(10), kShipmentTimeUnits);
+            char16_t name[kCharNameUnits] = {};
+            ToText(name, st.ColumnText(11));
+            mail.sender_name = name;
             out.push_back(std::move(mail));
         }
         if (step != cSQLStatement::kDone) {
             return false;
         }
     }
+    if (out.empty()) {
+        return true;
+    }
 
+    // One statement for every mail's items, prepared once.
+    cSQLStatement items;
+    if (!Prepare(u"select id, item_id from mailbox_item natural join generated_item where mailbox_id = ?1 and "
+                 u"generated_item_id = generated_item.id;",
+                 items)) {
+        return false;
+    }
     for (MailInfo& mail : out) {
-        cSQLStatement st;
-        if (!PrepareStatement(st,
-                              u"select id, item_id from mailbox_item natural join generated_item where mailbox_id = "
-                              u"%I64u and generated_item_id = generated_item.id;",
-                              mail.id)) {
+        if (!items.Reset() || !items.Bind(1, mail.id)) {
             return false;
         }
         cSQLStatement::eStep step;
-        while ((step = st.Step()) == cSQLStatement::kRow) {
-            mail.items.push_back(MailItem{ColU64(st, 0), ColU32(st, 1), 0});
+        while ((step = items.Step()) == cSQLStatement::kRow) {
+            mail.items.push_back(MailItem{ColU64(items, 0), ColU32(items, 1), 0});
         }
-        if (step != cSQLStatement::kDone ||
-            !GetPCIDName(mail.from_user_id, serverNum, mail.from_char_slot_num, mail.sender_name)) {
+        if (step != cSQLStatement::kDone) {
             return false;
         }
     }
