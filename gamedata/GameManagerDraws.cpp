@@ -90,7 +90,8 @@ bool cGameManager::GetRandomHairStyleIdx(const std::vector<HairStyleInfo>& list,
 const char16_t* cGameManager::GetHairIconFile(std::uint32_t charId, std::uint16_t hairId) const
 {
     const HairInfo* hair = FindHair(m_hair, charId, hairId);
-    return hair ? hair->icon_name.c_str() : u"ResourceFiles/Shop/HairDyeRoom/color_list_btn.ssf";
+    return hair ? hair->icon_name.c_str()
+                : u"ResourceFiles/Shop/HairDyeRoom/color_list_btn.lsf"; // the shipped plain button
 }
 
 const char16_t* cGameManager::GetHairFilePath(std::uint32_t charId, std::uint16_t hairId) const

@@ -10,7 +10,7 @@ namespace {
 enum : std::uint32_t {
     kTextGold = 306,
     kTextCash = 307,
-    kTextPrice = 316,
+    kTextPrice = 2000, // the sell button's word (316) reads wrong as a buying price
     kTextMakingCaption = 1517,
     kTextSellPrice = 1518,
     kTextItemDetail = 1519,

@@ -78,6 +78,15 @@ bool cFreetype2::Load(const std::string& path, int32_t size, int32_t width, int3
         cFreetype2Manager::GetInstance()->ReleaseFace(m_face);
     m_face = face;
     m_fontSize = size;
+    cFreetype2Manager* manager = cFreetype2Manager::GetInstance();
+    if (m_fallback != nullptr) {
+        manager->ReleaseFace(m_fallback);
+        m_fallback = nullptr;
+    }
+    // Without the fallback the box still draws what its own face holds.
+    const std::string& fallback = manager->GetFallbackFont();
+    if (!fallback.empty() && fallback != path && !manager->LoadFace(fallback, size, m_fallback))
+        m_fallback = nullptr;
     return ResizeBuffer(width, height);
 }
 
@@ -86,6 +95,10 @@ bool cFreetype2::Release()
     if (m_face != nullptr) {
         cFreetype2Manager::GetInstance()->ReleaseFace(m_face);
         m_face = nullptr; // a second Release must not give the shared face back again
+    }
+    if (m_fallback != nullptr) {
+        cFreetype2Manager::GetInstance()->ReleaseFace(m_fallback);
+        m_fallback = nullptr;
     }
     m_buffer.reset();
     return true;
@@ -125,6 +138,28 @@ int32_t cFreetype2::GetLineHeight()
     const float height = static_cast<float>(m_face->size->metrics.height);
     const int64_t h = static_cast<int64_t>(std::floor(height / 64.0f + 0.5f)) + m_lineSpacing;
     return h <= 0 ? 0 : ClampToInt32(h);
+}
+
+FT_FaceRec_* cFreetype2::FaceFor(long code, uint32_t& index) const
+{
+    index = GlyphIndex(m_face, code);
+    if (index == 0 && m_fallback != nullptr && code > 0) {
+        const FT_UInt other = GlyphIndex(m_fallback, code);
+        if (other != 0) {
+            index = other;
+            return m_fallback;
+        }
+    }
+    return m_face;
+}
+
+void cFreetype2::SizeFallback()
+{
+    if (m_fallback == nullptr)
+        return;
+    cFreetype2Manager* manager = cFreetype2Manager::GetInstance();
+    manager->SetCharScale(m_charWidthFactor, m_charHeightFactor);
+    manager->SetFaceSize(m_fallback, m_fontSize);
 }
 
 bool cFreetype2::SetFontSize(int32_t size)
@@ -172,6 +207,7 @@ bool cFreetype2::LayoutText(int32_t x, std::basic_string_view<CharT> text, std::
         return false;
 
     GetLineHeight(); // puts this box's size on the shared face
+    SizeFallback();
     const int64_t right = int64_t{m_bufferWidth} + m_wrapMarginX;
     int64_t penX = 0;
     int32_t breaks = 0;
@@ -195,11 +231,13 @@ bool cFreetype2::LayoutText(int32_t x, std::basic_string_view<CharT> text, std::
             wordIsAscii = code >= 0 && code < 0x80;
         // Only the advance is needed here, and the pen's translation does not
         // change it: no render, no transform.
-        if (FT_Load_Glyph(m_face, GlyphIndex(m_face, code), FT_LOAD_DEFAULT) != 0) {
+        uint32_t index = 0;
+        FT_Face face = FaceFor(code, index);
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
             i += units;
             continue;
         }
-        const int64_t advance = m_face->glyph->advance.x;
+        const int64_t advance = face->glyph->advance.x;
         if (m_wordWrap && x + (penX + advance) / 64 > right && x + advance / 64 <= right) {
             if (wordIsAscii) {
                 const std::size_t space = out.find_last_of(CharT(' '), i);
@@ -290,6 +328,7 @@ bool cFreetype2::DrawLaidOut(int32_t x, int32_t y, std::basic_string_view<CharT>
         return false;
 
     const int32_t lineHeight = GetLineHeight();
+    SizeFallback();
     const FT_Pos baseline = Baseline(lineHeight);
     int64_t lineY = y;
     int64_t penX = 0;
@@ -312,15 +351,19 @@ bool cFreetype2::DrawLaidOut(int32_t x, int32_t y, std::basic_string_view<CharT>
             penX = 0;
             continue;
         }
+        uint32_t index = 0;
+        FT_Face face = FaceFor(code, index);
         FT_Vector pen{static_cast<FT_Pos>(penX), baseline};
-        FT_Set_Transform(m_face, nullptr, &pen);
-        if (FT_Load_Glyph(m_face, GlyphIndex(m_face, code), FT_LOAD_RENDER) != 0)
+        FT_Set_Transform(face, nullptr, &pen);
+        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0)
             continue;
-        BlitGlyph(x, lineY, lineHeight, m_face->glyph);
-        penX += m_face->glyph->advance.x;
+        BlitGlyph(x, lineY, lineHeight, face->glyph);
+        penX += face->glyph->advance.x;
         width = std::max(width, PenPixels(penX));
     }
     FT_Set_Transform(m_face, nullptr, nullptr);
+    if (m_fallback != nullptr)
+        FT_Set_Transform(m_fallback, nullptr, nullptr);
 
     // The bounds hold everything drawn since the last Clear, over several draws.
     m_drawnLeft = std::min(m_drawnLeft, x);

@@ -52,6 +52,7 @@ public:
     int32_t GetBufferWidth() const { return m_bufferWidth; }
     int32_t GetBufferHeight() const { return m_bufferHeight; }
     const FT_FaceRec_* GetFace() const { return m_face; }
+    const FT_FaceRec_* GetFallbackFace() const { return m_fallback; }
 
 private:
     template <typename CharT>
@@ -59,9 +60,14 @@ private:
                     int32_t* breakCount);
     template <typename CharT>
     bool DrawLaidOut(int32_t x, int32_t y, std::basic_string_view<CharT> text, bool noLayout, bool countLines);
+    // The face that draws the character (the fallback when the box's own face
+    // lacks it) and the glyph's index in that face.
+    FT_FaceRec_* FaceFor(long code, uint32_t& index) const;
+    void SizeFallback();
     void BlitGlyph(int64_t x, int64_t lineY, int32_t lineHeight, const FT_GlyphSlotRec_* glyph);
 
     FT_FaceRec_* m_face = nullptr;
+    FT_FaceRec_* m_fallback = nullptr;
     int32_t m_fontSize = 0;
     int32_t m_charWidthFactor = 64;
     int32_t m_charHeightFactor = 64;

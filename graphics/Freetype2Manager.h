@@ -46,6 +46,11 @@ public:
 
     void SetCharScale(int32_t widthFactor, int32_t heightFactor);
 
+    // A face for the characters a box's own face lacks (Japanese typed while
+    // the game is in English); boxes loaded afterwards pick it up.
+    void SetFallbackFont(std::string path) { m_fallbackPath = std::move(path); }
+    const std::string& GetFallbackFont() const { return m_fallbackPath; }
+
     std::size_t GetFaceCount() const { return m_entries.size(); }
     // 0 for a face that is not in the cache.
     int32_t GetRefCount(const FT_FaceRec_* face) const;
@@ -55,6 +60,7 @@ private:
     std::vector<FontFaceEntry> m_entries;
     int32_t m_widthFactor = 64;
     int32_t m_heightFactor = 64;
+    std::string m_fallbackPath;
 };
 
 } // namespace Lumra

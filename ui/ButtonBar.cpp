@@ -3,6 +3,7 @@
 #include "framework/GameClock.h"
 #include "ui/AlarmButton.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -142,7 +143,7 @@ bool cButtonBar::AddButton(std::int32_t group, std::int32_t key, std::u16string_
     const bool shown = group == m_currentGroup;
     button->SetEnable(shown);
     button->SetVisible(shown);
-    Entry fresh{button.release(), group, key, true, shown};
+    Entry fresh{button.release(), group, key, true, shown, fontSize};
     if (Entry* old = Find(group, key)) {
         delete old->button;
         *old = fresh;
@@ -177,9 +178,20 @@ void cButtonBar::RemoveAllButtons()
 bool cButtonBar::SetButtonText(std::int32_t group, std::int32_t key, std::u16string_view text, float relX, float relY,
                                std::uint32_t argb)
 {
-    cAlarmButton* button = GetButton(group, key);
+    Entry* entry = Find(group, key);
+    cAlarmButton* button = entry != nullptr ? entry->button : nullptr;
     if (button == nullptr) {
         return false;
+    }
+    // The label's plate: the button's width less its rounded ends, and as high
+    // as the label's centre lies above the button's bottom edge, twice, less
+    // the tab's rim. A label keeps the lines it was written with.
+    const std::int32_t w = std::int32_t(button->GetWidth()), h = std::int32_t(button->GetHeight());
+    const std::int32_t plateWidth = w - w / 5;
+    const std::int32_t plateHeight = 2 * (h - Nearest(float(h) * relY)) - h / 16;
+    if (entry->labelSize > 0 && button->GetFont() != nullptr) {
+        const auto lines = std::int32_t(std::count(text.begin(), text.end(), u'\n')) + 1;
+        FitTextToPlate(*button, text, entry->labelSize, plateWidth, plateHeight, kMinLabelFontSize, lines);
     }
     std::int32_t breaks = 0;
     const std::int32_t width = button->MeasureText(text, &breaks);

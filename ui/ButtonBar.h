@@ -34,6 +34,7 @@ public:
         std::int32_t key = 0;
         bool defaultEnable = true;
         bool rememberedEnable = false;
+        std::int32_t labelSize = 0; // the size a label starts from before it is fitted to its plate
     };
 
     cButtonBar();

@@ -12,6 +12,7 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
+#include "graphics/Freetype2Manager.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
@@ -211,6 +212,11 @@ bool cGameStateManager::Init(cApplication* app, cRenderer* renderer)
     }
     if (!game->Init()) {
         return false;
+    }
+    // Names typed in Japanese while the game is in English are drawn in the Japanese face.
+    std::string fallback;
+    if (game->QueryFontFile(3, 0, fallback)) {
+        cFreetype2Manager::GetInstance()->SetFallbackFont(fallback);
     }
     if (m_sounds != nullptr) {
         m_sounds->SetCategory(float(effect) / 10.0f, effect != 0, kEffectCategory);

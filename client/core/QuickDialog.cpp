@@ -19,6 +19,7 @@
 #include "ui/ResizingBox.h"
 #include "ui/ScreenBox.h"
 #include "ui/StaticText.h"
+#include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -34,6 +35,9 @@ constexpr char16_t kPanelLayout[] = u"ResourceFiles/QuickDialog/main_menu_back.x
 constexpr char16_t kCharBarLayout[] = u"ResourceFiles/QuickDialog/main_char_bar.xml";
 constexpr char16_t kStatusBarLayout[] = u"ResourceFiles/QuickDialog/main_bar2.xml";
 constexpr char16_t kIconBalloon[] = u"ResourceFiles/Common/alarm_bar.xml";
+constexpr std::int32_t kTopButtonFontSize = 12;
+// The quest button's scroll icon ends here; its caption takes the rest.
+constexpr std::int32_t kQuestIconRight = 34;
 constexpr char16_t kBarBalloon[] = u"ResourceFiles/Common/alarm_bar_v2.xml";
 constexpr char16_t kClickSound[] = u"ResourceFiles/Sounds/select03.wav";
 constexpr const char16_t* kTopButtons[3] = {u"ResourceFiles/QuickDialog/main_bar1_gold.lsf",
@@ -230,7 +234,7 @@ bool cQuickDialog::Init(cApplication* app, cRenderer* renderer)
     for (int i = 2; i >= 0; --i) {
         auto button = std::make_unique<cAlarmButton>();
         if (!button->Create(renderer, 16, 16) || !button->AddImageFile(kTopButtons[i]) || !button->SizeToImage() ||
-            !button->LoadFont(font, 12) || !button->CreateAlarm(kBarBalloon, 20, 19, font, 12)) {
+            !button->LoadFont(font, kTopButtonFontSize) || !button->CreateAlarm(kBarBalloon, 20, 19, font, 12)) {
             return false;
         }
         button->SetTextStyle(2);
@@ -247,8 +251,7 @@ bool cQuickDialog::Init(cApplication* app, cRenderer* renderer)
         button->SetDepth(i == 2 ? kPanelDepth : kBarDepth);
         *top[i] = std::move(button);
     }
-    CentreText(*m_questButton, Text(kTextQuest), kWhite, std::int32_t(m_questButton->GetWidth()) / 2 + 12,
-               std::int32_t(m_questButton->GetHeight()) / 2);
+    LabelQuestButton();
 
     m_charBar = std::make_unique<cResizingBox>();
     m_statusBar = std::make_unique<cResizingBox>();
@@ -742,7 +745,30 @@ void cQuickDialog::ShowLevelUp(std::uint32_t oldLevel, std::uint32_t newLevel)
 
 bool cQuickDialog::SetBalloon(cAlarmButton& button, const std::u16string& text)
 {
-    return button.SetAlarmText(text.c_str(), kWhite);
+    if (!button.SetAlarmText(text.c_str(), kWhite)) {
+        return false;
+    }
+    if (&button != m_questButton.get() && &button != m_menuButton.get()) {
+        return true;
+    }
+    // A longer count grows the top buttons' balloon leftwards, off the screen's edge.
+    const std::int32_t half = std::int32_t(button.GetAlarm()->GetWidth()) / 2;
+    button.SetAlarmOffset(std::int32_t(button.GetWidth()) - std::max(12, half + 2), 8);
+    return &button == m_questButton.get() ? LabelQuestButton() : true;
+}
+
+bool cQuickDialog::LabelQuestButton()
+{
+    cAlarmButton& button = *m_questButton;
+    const std::int32_t height = std::int32_t(button.GetHeight());
+    std::int32_t right = std::int32_t(button.GetWidth());
+    const cResizingBox* balloon = button.GetAlarm();
+    if (balloon != nullptr && balloon->IsVisible()) {
+        right = button.GetAlarmOffsetX() - std::int32_t(balloon->GetWidth()) / 2 - 3; // a gap and the shadow
+    }
+    const std::u16string_view label = Text(kTextQuest);
+    FitTextToPlate(button, label, kTopButtonFontSize, right - kQuestIconRight, height);
+    return CentreText(button, label, kWhite, (kQuestIconRight + right) / 2, height / 2);
 }
 
 bool cQuickDialog::RefreshAlarms(bool recount)

@@ -116,6 +116,8 @@ private:
     void HideForDialog();
     void ApplyLock(bool iconsShown);
     bool SetBalloon(cAlarmButton& button, const std::u16string& text);
+    // The quest button's caption, between its icon and its balloon.
+    bool LabelQuestButton();
 
     cApplication* m_app = nullptr;
     cRenderer* m_renderer = nullptr;

@@ -1,5 +1,7 @@
 #include "client/town/Hospital.h"
 
+#include "client/town/AssistantBody.h"
+
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -134,6 +136,7 @@ bool cHospital::ShowMenu()
 bool cHospital::OpenTrade()
 {
     SayLine(kTextTrade);
+    m_trade.SetAssistantBody(AssistantBody(cGameStateManager::Get()->Player()));
     m_trade.Open();
     m_trade.active = 1;
     m_trade.SetListsVisible(true);

@@ -45,6 +45,7 @@ public:
     // The assistant's body, to refuse items the assistant wears; none: the
     // server's answer decides.
     void SetAssistantBody(const cCharacterBody* body) { m_body = body; }
+    const cCharacterBody* GetAssistantBody() const { return m_body; }
     // Where the shop keeper's comment on a picked item goes; none: no comment.
     void SetNpcComment(cNpcComment* comment) { m_comment = comment; }
 

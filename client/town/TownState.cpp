@@ -17,6 +17,7 @@
 #include "ui/ButtonBar.h"
 #include "ui/ImageBox.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -38,6 +39,10 @@ constexpr std::uint32_t kDimmed = 0xff505050u;
 constexpr std::uint32_t kCreditsQuestion = 186;
 constexpr int kTextNotOpen = 1690;
 constexpr std::uint32_t kBarText = 179;
+constexpr std::int32_t kBalloonWidth = 28;
+constexpr std::int32_t kPlateEnd = 6;
+// From a balloon's centre to its right edge when it counts to 99, and a gap.
+constexpr std::int32_t kBalloonReach = 22;
 constexpr std::uint32_t kLanguageKorean = 1;
 constexpr std::uint32_t kLanguageJapanese = 3;
 // Shop kinds whose finished orders the hospital and the beauty parlor count.
@@ -77,12 +82,15 @@ std::u16string CountText(std::uint32_t count)
 } // namespace
 
 const std::array<TownBuilding, cTownState::kButtons> cTownState::kBuildings{{
-    {u"ResourceFiles/Town/petmenu_btn.lsf", 180, 16, 0xffffa912u, 126, 38, 62, 14, 152, 682, kStateEggShop},
-    {u"ResourceFiles/Town/beauty_parlor_btn.lsf", 181, 16, 0xffff5f5du, 176, 77, 62, 14, 90, 436, kStateAssistantMenu},
-    {u"ResourceFiles/Town/free_comp_btn.lsf", 182, 16, 0xff707ccbu, 130, 172, 70, 14, 694, 178, kStateFreeCompany},
-    {u"ResourceFiles/Town/hospital_btn.lsf", 183, 16, 0xff45afc6u, 127, 110, 62, 14, 694, 574, kStateHospital},
-    {u"ResourceFiles/Town/office_btn.lsf", 184, 16, 0xffea4989u, 163, 140, 87, 14, 90, 177, kStateBeautyParlor},
-    {u"ResourceFiles/Town/portal.lsf", 185, 18, 0xff462000u, 96, 50, 62, 14, 400, 180, kStateCredit},
+    {u"ResourceFiles/Town/petmenu_btn.lsf", 180, 16, 0xffffa912u, 126, 38, 124, 32, 62, 14, 152, 682, kStateEggShop},
+    {u"ResourceFiles/Town/beauty_parlor_btn.lsf", 181, 16, 0xffff5f5du, 176, 77, 128, 34, 62, 14, 90, 436,
+     kStateAssistantMenu},
+    {u"ResourceFiles/Town/free_comp_btn.lsf", 182, 16, 0xff707ccbu, 130, 172, 180, 34, 70, 14, 694, 178,
+     kStateFreeCompany},
+    {u"ResourceFiles/Town/hospital_btn.lsf", 183, 16, 0xff45afc6u, 127, 110, 142, 30, 62, 14, 694, 574, kStateHospital},
+    {u"ResourceFiles/Town/office_btn.lsf", 184, 16, 0xffea4989u, 163, 140, 180, 34, 87, 14, 90, 177,
+     kStateBeautyParlor},
+    {u"ResourceFiles/Town/portal.lsf", 185, 18, 0xff462000u, 96, 50, 148, 32, 62, 14, 400, 180, kStateCredit},
 }};
 
 TownBuilding cTownState::BuildingFor(int index, std::uint32_t languageId)
@@ -211,14 +219,20 @@ bool cTownState::MakeBuilding(int index)
     button->SetTextStyle(kTextShadow);
     button->SetOutlineColor(row.shadowColour);
     const std::u16string_view label = Text(row.textId);
-    const std::int32_t x = Scaled(row.labelX) - button->MeasureText(label) / 2;
+    // The label keeps to its signboard, clear of the rounded ends and of the
+    // balloon on the board's left (two digits wide), centred in the room left.
+    const std::int32_t roomLeft =
+        std::max(row.labelX - row.plateWidth / 2 + kPlateEnd, row.labelX - row.anchorX + kBalloonReach);
+    const std::int32_t roomRight = row.labelX + row.plateWidth / 2 - kPlateEnd;
+    FitTextToPlate(*button, label, labelSize, Scaled(roomRight - roomLeft), Scaled(row.plateHeight));
+    const std::int32_t x = Scaled((roomLeft + roomRight) / 2) - button->MeasureText(label) / 2;
     const std::int32_t y = Scaled(row.labelY) - button->GetLineHeight() / 2;
     if (!button->DrawTextW(x, y, label, kWhite, true, false) ||
         !button->SetPosition(Scaled(row.x) + m_offsetX, Scaled(row.y) + m_offsetY)) {
         return false;
     }
     button->SetSound(kControlPressed, kBuildingSound, cGameStateManager::Get()->Sounds());
-    if (!button->CreateAlarm(kBalloonLayout, 28, 26, font, 16)) {
+    if (!button->CreateAlarm(kBalloonLayout, kBalloonWidth, 26, font, 16)) {
         return false;
     }
     button->SetAlarmOffset(Scaled(row.labelX - row.anchorX), Scaled(row.labelY - row.anchorY));

@@ -23,6 +23,7 @@ struct TownBuilding {
     std::int32_t labelSize;
     std::uint32_t shadowColour;
     std::int32_t labelX, labelY;
+    std::int32_t plateWidth, plateHeight; // the signboard the label is centred on
     std::int32_t anchorX, anchorY;
     std::int32_t x, y;
     std::int32_t opens;

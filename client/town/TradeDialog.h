@@ -61,6 +61,7 @@ public:
     // them, and they cannot start a sale); without one no item counts as worn
     // here and the server's refusal (15) is what stops a sale.
     void SetAssistantBody(const cCharacterBody* body);
+    const cCharacterBody* GetAssistantBody() const { return m_assistantBody; }
 
     cScrollDS& ShopList() { return *m_shopList; }
     cScrollDS& InventoryList() { return *m_inventoryList; }

@@ -1,5 +1,7 @@
 #include "client/town/WeaponShop.h"
 
+#include "client/town/AssistantBody.h"
+
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -97,6 +99,7 @@ bool cWeaponShop::SetMode(std::int32_t mode)
     case kModeTrade:
         SayLine(kTextTrade);
         ShowMenuColumn(false);
+        m_trade.SetAssistantBody(AssistantBody(cGameStateManager::Get()->Player()));
         m_trade.Open();
         m_trade.active = 1;
         m_trade.SetListsVisible(true);
@@ -112,6 +115,7 @@ bool cWeaponShop::SetMode(std::int32_t mode)
     case kModeEnhancement:
         SayLine(kTextEnhancement);
         ShowMenuColumn(false);
+        m_enhancement.SetAssistantBody(AssistantBody(cGameStateManager::Get()->Player()));
         m_enhancement.Open();
         m_enhancement.InventoryList().SetVisible(true);
         m_enhancement.shown = m_enhancement.active = true;

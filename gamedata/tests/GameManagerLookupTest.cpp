@@ -18,7 +18,7 @@ struct LookupTest : ::testing::Test {
         f.Game(
             "insert into string_en values (1, '', 'Healthy'), (2, '', 'Cold'), (3, '', 'Burn'), "
             "(10, '', 'Potion'), (11, '', 'Bread'), (12, '', 'Hat'), (13, '', 'Whetstone'), (14, '', 'Gem'), "
-            "(306, '', 'gold'), (307, '', 'cash'), (316, '', 'Price'), (1518, '', 'Sells for'), "
+            "(306, '', 'gold'), (307, '', 'cash'), (316, '', 'Sell'), (2000, '', 'Price'), (1518, '', 'Sells for'), "
             "(1517, '', '%s'), (1519, '', '%s: %s %s %s'), (1520, '', 'An egg of %s'), "
             "(1521, '', 'Home: %s'), (1522, '', '$%s for %s cash'), (20, '', 'Emberwing');"
             // id, gold, cash, attribute, name, max_level, hp_up, mp_up, mating_count_up, satiety, health, limited_level

@@ -104,7 +104,7 @@ TEST(GameManagerRules, MonstersSkillsAndDrawsReadTheLoadedTables)
     EXPECT_FALSE(m.GetHairStyleSet(1, 5, styles));
 
     EXPECT_EQ(std::u16string(m.GetHairIconFile(1, 3)), u"h3_icon.png");
-    EXPECT_EQ(std::u16string(m.GetHairIconFile(1, 4)), u"ResourceFiles/Shop/HairDyeRoom/color_list_btn.ssf");
+    EXPECT_EQ(std::u16string(m.GetHairIconFile(1, 4)), u"ResourceFiles/Shop/HairDyeRoom/color_list_btn.lsf");
     EXPECT_EQ(std::u16string(m.GetHairFilePath(1, 3)), u"Hair/");
     EXPECT_EQ(std::u16string(m.GetHairFileName(2, 3)), u"");
     std::int32_t x = 0, y = 0;

@@ -209,6 +209,70 @@ TEST(FontDraw, CoverageOnlyInsideTheDrawnBounds)
     }
 }
 
+namespace {
+// The inked pixels of a buffer, cropped to their own box.
+std::vector<uint8_t> Ink(const cFreetype2& font, int32_t width, int32_t height, int32_t& inkWidth)
+{
+    const uint8_t* buffer = font.GetBuffer();
+    int32_t left = width, right = -1, top = height, bottom = -1;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            if (buffer[y * width + x] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    std::vector<uint8_t> ink;
+    inkWidth = right - left + 1;
+    for (int32_t y = top; y <= bottom; ++y)
+        ink.insert(ink.end(), buffer + y * width + left, buffer + y * width + right + 1);
+    return ink;
+}
+
+struct FallbackFont {
+    explicit FallbackFont(const std::string& path) { cFreetype2Manager::GetInstance()->SetFallbackFont(path); }
+    ~FallbackFont() { cFreetype2Manager::GetInstance()->SetFallbackFont({}); }
+};
+} // namespace
+
+TEST(FontFallback, CharactersTheFaceLacksComeFromTheFallback)
+{
+    int32_t japaneseWidth = 0;
+    auto japanese = MakeFont(kJapanese, 18, 300, 60);
+    japanese->Clear();
+    ASSERT_TRUE(japanese->DrawText(4, 4, u"竜の谷", false));
+    const std::vector<uint8_t> expected = Ink(*japanese, 300, 60, japaneseWidth);
+    const int32_t latinWidth = LineWidth(kLatin, 18, u"Wyrm");
+
+    // Without a fallback the Latin face draws its missing-glyph boxes.
+    auto boxes = MakeFont(kLatin, 18, 300, 60);
+    boxes->Clear();
+    ASSERT_TRUE(boxes->DrawText(4, 4, u"竜の谷", false));
+    int32_t boxesWidth = 0;
+    EXPECT_NE(Ink(*boxes, 300, 60, boxesWidth), expected);
+
+    const FallbackFont fallback(kJapanese);
+    auto mixed = MakeFont(kLatin, 18, 300, 60);
+    ASSERT_NE(mixed->GetFallbackFace(), nullptr);
+    EXPECT_EQ(mixed->MeasureText(u"竜の谷", nullptr, 0, 0, nullptr),
+              japanese->MeasureText(u"竜の谷", nullptr, 0, 0, nullptr));
+    EXPECT_EQ(mixed->MeasureText(u"Wyrm", nullptr, 0, 0, nullptr), latinWidth); // its own glyphs stay its own
+    mixed->Clear();
+    ASSERT_TRUE(mixed->DrawText(4, 4, u"竜の谷", false));
+    int32_t mixedWidth = 0;
+    EXPECT_EQ(Ink(*mixed, 300, 60, mixedWidth), expected);
+    EXPECT_EQ(mixedWidth, japaneseWidth);
+
+    // A box of the fallback face itself takes no second face; both are given back.
+    auto same = MakeFont(kJapanese, 18, 300, 60);
+    EXPECT_EQ(same->GetFallbackFace(), nullptr);
+    const FT_FaceRec_* face = mixed->GetFallbackFace();
+    const int32_t refs = cFreetype2Manager::GetInstance()->GetRefCount(face);
+    mixed->Release();
+    EXPECT_EQ(cFreetype2Manager::GetInstance()->GetRefCount(face), refs - 1);
+}
+
 TEST(FontDraw, BoundsGrowOverSeveralDrawsAndClearEmptiesThem)
 {
     auto font = MakeFont(kLatin, 16, 400, 100);

@@ -1,5 +1,7 @@
 #include "ControlFixture.h"
 
+#include "framework/Text.h"
+#include "graphics/Freetype2.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
 #include "ui/ResizingBox.h"
@@ -15,6 +17,7 @@ namespace Lumra {
 namespace {
 
 using TestKit::kLatinFont;
+const std::string kJapaneseFont = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 
 class ButtonBarTest : public TestKit::ControlFixture {
 protected:
@@ -380,20 +383,55 @@ TEST_F(ButtonBarTest, ButtonTextIsCentredOnItsRelativePoint)
     MakeBar(bar);
     Add(bar, 0, 0, 96, 96);
     Add(bar, 0, 1, 96, 96);
-    ASSERT_TRUE(bar.SetButtonText(0, 0, u"Egg", 0.5f, 0.794f, 0xFFFFFFFFu));
-    ASSERT_TRUE(bar.SetButtonText(0, 1, u"Egg\nEgg", 0.5f, 0.794f, 0xFFFFFFFFu));
+    // Centred on the middle, where two lines fit at the bar's size.
+    ASSERT_TRUE(bar.SetButtonText(0, 0, u"Egg", 0.5f, 0.5f, 0xFFFFFFFFu));
+    ASSERT_TRUE(bar.SetButtonText(0, 1, u"Egg\nEgg", 0.5f, 0.5f, 0xFFFFFFFFu));
     cAlarmButton* one = bar.GetButton(0, 0);
     const std::int32_t lineHeight = one->GetLineHeight();
     ASSERT_GT(lineHeight, 0);
     const std::int32_t top1 = TopInkRow(*one), top2 = TopInkRow(*bar.GetButton(0, 1));
     ASSERT_GE(top1, 0);
     EXPECT_NEAR(top1 - top2, lineHeight / 2, 1) << "two lines sit half a line higher";
-    // One line: its block centred on 0.794 x 96 = 76.
-    EXPECT_NEAR(top1, 76 - lineHeight / 2, lineHeight / 2);
+    // One line: its block centred on 0.5 x 96 = 48.
+    EXPECT_NEAR(top1, 48 - lineHeight / 2, lineHeight / 2);
 
     ASSERT_TRUE(bar.SetButtonTextShadow(0, 0, 0xFF000000u));
     EXPECT_EQ(one->GetTextStyle(), kTextShadow);
     EXPECT_EQ(one->GetOutlineColor(), 0xFF000000u);
+}
+
+TEST_F(ButtonBarTest, ALabelTooLongForItsTabStepsDownUntilItFitsOnOneLine)
+{
+    struct Case {
+        const std::string* font;
+        std::u16string text;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {&kLatinFont, u"Egg", false},          {&kLatinFont, u"World Map", true},
+        {&kLatinFont, u"Costume Dye", true},   {&kJapaneseFont, u"ワールドマップ", true},
+        {&kJapaneseFont, u"衣装の染色", true},
+    };
+    for (const Case& c : cases) {
+        cButtonBar bar;
+        MakeBar(bar);
+        ASSERT_TRUE(bar.AddButton(0, 0, Image(96, 96), *c.font, 16, 64, 64));
+        bar.GetButton(0, 0)->SetWordWrap(true);
+        cAlarmButton& button = *bar.GetButton(0, 0);
+        // The label of another text first: the fit starts again from the bar's size.
+        ASSERT_TRUE(bar.SetButtonText(0, 0, u"Wyrmhollow Dragon Stall", 0.5f, 0.794f, 0xFFFFFFFFu));
+        button.EraseText();
+        ASSERT_TRUE(bar.SetButtonText(0, 0, c.text, 0.5f, 0.794f, 0xFFFFFFFFu));
+        EXPECT_EQ(button.GetFontSize() < 16, c.shrinks) << ToUtf8(c.text);
+        EXPECT_GE(button.GetFontSize(), 9) << ToUtf8(c.text);
+        // Inside the tab, which is 84 x 34 with its top at 58: one line, no glyph cut.
+        const cFreetype2& font = *button.GetFont();
+        EXPECT_GE(font.GetDrawnLeft(), 6) << ToUtf8(c.text);
+        EXPECT_LE(font.GetDrawnRight(), 90) << ToUtf8(c.text);
+        EXPECT_GE(font.GetDrawnTop(), 58) << ToUtf8(c.text);
+        EXPECT_LE(font.GetDrawnBottom(), 92) << ToUtf8(c.text);
+        EXPECT_EQ(font.GetLineCount(), 1) << ToUtf8(c.text);
+    }
 }
 
 TEST_F(ButtonBarTest, AlarmBalloonFollowsItsTextAndHidesWhenEmpty)

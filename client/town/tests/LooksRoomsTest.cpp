@@ -5,6 +5,8 @@
 
 #include "client/core/tests/PortraitHostStandIn.h"
 #include "client/social/Character.h"
+#include "framework/LoadFailure.h"
+#include "framework/Text.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/ScrollDS.h"
 #include "client/town/AssistantMenu.h"
@@ -340,8 +342,10 @@ TEST_F(LooksRoomsTest, HairDyeRoomPreviewsRestoresAndDyes)
 
 TEST_F(LooksRoomsTest, HairstyleRoomPreviewsChangesAndRestores)
 {
+    ClearLoadFailure();
     auto* room = Enter<cChangingHairstyle>(kStateHairstyle);
     ASSERT_NE(room, nullptr);
+    EXPECT_EQ(ToUtf8(LastLoadFailure().path), "") << "every file the room asks for is shipped";
     const std::uint16_t own = player.GetAssistantInfo().hair_id;
     ASSERT_EQ(own, 0) << "a new assistant wears her first style";
     // The styles of her level, then the random style; hers is centred, or

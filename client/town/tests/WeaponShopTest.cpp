@@ -1,6 +1,10 @@
 #include "client/town/tests/WeaponShopFixture.h"
 
+#include "client/social/Character.h"
+#include "client/social/CharacterBody.h"
+#include "client/social/ScrollDS.h"
 #include "gamedata/messages/EventMessages.h"
+#include "gamedata/PacketIds.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -48,6 +52,51 @@ TEST_F(WeaponShopRoadTest, EnteringGreetsAndStandsTheKeeperAndTheMenuColumn)
     // The shop itself asks nothing of the server.
     Frames(5);
     EXPECT_TRUE(sent.empty() || CountSent(kPacketGetEventListReq) == 0);
+}
+
+TEST_F(WeaponShopRoadTest, TheDialogsAskTheAssistantsBodyAndRefuseToSellWhatSheWears)
+{
+    EnterShop();
+    ASSERT_FALSE(HasFatalFailure());
+    cWeaponShop& shop = *Shop();
+    Click(shop.MenuButton(cWeaponShop::kButtonBuy));
+    Frames(3);
+    cCharacter* assistant = Portrait(cPlayer::kAssistantPortrait);
+    ASSERT_NE(assistant, nullptr) << "the trade made her portrait";
+    const cCharacterBody& body = assistant->Body();
+    ASSERT_EQ(shop.Trade().GetAssistantBody(), &body);
+
+    // The bag's first item she wears, as her body has it on.
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cScrollDS& bag = shop.Trade().InventoryList();
+    std::int32_t worn = -1;
+    for (std::size_t i = 0; i < bag.Cells().size() && worn < 0; ++i) {
+        const InvenSlot& slot = bag.Cells()[i].slot;
+        CostumeItemInfo costume;
+        if (slot.item_id != 0 && game->GetCostumeItemInfo(slot.item_id, costume) &&
+            body.IsEquipped(costume.costume_attribute, slot.item_id, slot.slot_idx, slot.inven_idx)) {
+            worn = std::int32_t(i);
+        }
+    }
+    ASSERT_GE(worn, 0) << "a new assistant wears a costume from the bag";
+    const cButton& control = *bag.Cells()[std::size_t(worn)].control;
+    const std::int32_t x = bag.List().GetX() + control.GetX() + std::int32_t(control.GetWidth()) / 2;
+    const std::int32_t y = bag.List().GetY() + control.GetY() + std::int32_t(control.GetHeight()) / 2;
+    sent.clear();
+    Frame({WindowEvent::Move(x, y)});
+    Frame({WindowEvent::Down(0, x, y)});
+    Frame({WindowEvent::Up(0, x, y)});
+    ASSERT_FALSE(presenter.shown.empty());
+    EXPECT_EQ(presenter.shown.back(), T(46));
+    EXPECT_EQ(shop.Trade().GetMode(), cTradeDialog::kModeBrowse);
+    Frames(3);
+    EXPECT_EQ(CountSent(kPacketSellItemAcceptReq), 0u);
+    Click(shop.Trade().CloseButton());
+    Frames(2);
+
+    Click(shop.MenuButton(cWeaponShop::kButtonEnhancement));
+    Frames(3);
+    EXPECT_EQ(shop.Enhancement().GetAssistantBody(), &body);
 }
 
 // Each activity opens from its button with the keeper's line, hides the menu,

@@ -4,7 +4,12 @@
 
 #include "client/pets/Pet.h"
 #include "client/town/tests/TownFixture.h"
+#include "graphics/Freetype2.h"
 #include "graphics/PngFile.h"
+#include "ui/AlarmButton.h"
+#include "ui/ButtonBar.h"
+#include "ui/ResizingBox.h"
+#include "client/core/QuickDialog.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "graphics/gl/GlObjects.h"
@@ -110,6 +115,40 @@ TEST_P(TownScreenshotTest, TownWithFourDragonsBalloonsAndThePortal)
     ASSERT_EQ(last.pixels.size(), std::size_t(kWidth) * kHeight);
     const std::uint32_t centre = last.pixels[std::size_t(kHeight / 2) * kWidth + kWidth / 2];
     EXPECT_NE(centre & 0x00ffffffu, 0u);
+
+    // Every signboard holds its whole label, clear of the balloon on its left.
+    for (int i = 0; i < cTownState::kButtons; ++i) {
+        const TownBuilding& row = cTownState::kBuildings[std::size_t(i)];
+        const cAlarmButton& button = *town->Button(i);
+        const cFreetype2& font = *button.GetFont();
+        const std::int32_t plateLeft = town->Scaled(row.labelX - row.plateWidth / 2);
+        const std::int32_t plateRight = town->Scaled(row.labelX + row.plateWidth / 2);
+        const cResizingBox& balloon = *button.GetAlarm();
+        const std::int32_t balloonRight =
+            balloon.IsVisible() ? balloon.GetX() - button.GetX() + std::int32_t(balloon.GetWidth()) : plateLeft;
+        EXPECT_GE(font.GetDrawnLeft(), std::max(plateLeft, balloonRight)) << "building " << i;
+        EXPECT_LE(font.GetDrawnRight(), plateRight) << "building " << i;
+        EXPECT_GE(font.GetDrawnTop(), town->Scaled(row.labelY - row.plateHeight / 2) - 1) << "building " << i;
+        EXPECT_LE(font.GetDrawnBottom(), town->Scaled(row.labelY + row.plateHeight / 2) + 1) << "building " << i;
+    }
+    // The bar button's caption lies on one line inside its wooden tab (6..90 x 58..92 of 96).
+    const cAlarmButton& bar = *manager->ButtonBar()->GetButton(cTownState::kBarGroup, cTownState::kBarKey);
+    const float s = float(bar.GetWidth()) / 96.0f;
+    EXPECT_GE(bar.GetFont()->GetDrawnLeft(), std::int32_t(6 * s));
+    EXPECT_LE(bar.GetFont()->GetDrawnRight(), std::int32_t(90 * s));
+    EXPECT_GE(bar.GetFont()->GetDrawnTop(), std::int32_t(58 * s));
+    EXPECT_LE(bar.GetFont()->GetDrawnBottom(), std::int32_t(92 * s));
+
+    // The quest count's balloon stays right of the quest button's caption.
+    ASSERT_NE(manager->QuickDialog(), nullptr);
+    const cAlarmButton& quests = *manager->QuickDialog()->QuestButton();
+    ASSERT_NE(quests.GetAlarm(), nullptr);
+    if (quests.GetAlarm()->IsVisible()) {
+        const std::int32_t balloonLeft = quests.GetAlarm()->GetX() - quests.GetX();
+        EXPECT_LE(quests.GetFont()->GetDrawnRight(), balloonLeft);
+        EXPECT_LE(balloonLeft + std::int32_t(quests.GetAlarm()->GetWidth()), std::int32_t(quests.GetWidth()));
+    }
+    EXPECT_GT(quests.GetFont()->GetDrawnRight(), quests.GetFont()->GetDrawnLeft()) << "the caption is drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownScreenshotTest, ::testing::Values(2, 3),

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace Lumra {
+
+class cStaticText;
+
+// The smallest size a label is stepped down to: below it a label is unreadable.
+constexpr std::int32_t kMinLabelFontSize = 9;
+
+// Steps the box's font size down from `fromSize` until the text fits a plate of
+// plateWidth x plateHeight pixels: no line wider than the plate, every line
+// within its height, no word cut in two by the box's wrapping and, when
+// maxLines is not 0, no more lines than that. The size is left on the box and
+// returned; at minSize the text is left as it lies.
+std::int32_t FitTextToPlate(cStaticText& box, std::u16string_view text, std::int32_t fromSize, std::int32_t plateWidth,
+                            std::int32_t plateHeight, std::int32_t minSize = kMinLabelFontSize,
+                            std::int32_t maxLines = 0);
+
+} // namespace Lumra
