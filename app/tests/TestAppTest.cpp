@@ -526,5 +526,54 @@ TEST_F(TestAppTest, BarsAroundTheScreenClearToOpaqueBlack)
     EXPECT_EQ(platform.renderer->colours.back(), (std::vector<int>{0, 0, 0, 255}));
 }
 
+// A logical screen that draws what it drew is not drawn again: two frames
+// alike, then the next ones only count their draws. A counted frame that
+// differs is drawn from the next frame on; input is drawn at once.
+TEST_F(TestAppTest, AnIdleScreenIsCountedNotDrawnUntilItChangesOrInputArrives)
+{
+    struct cCountingSpy final : cNullRenderer {
+        bool SetCountDrawsOnly(bool on) override
+        {
+            countedNow = countedNow || on;
+            return true;
+        }
+        std::uint64_t TakeFrameFingerprint() override { return print; }
+        bool Present() override
+        {
+            counted.push_back(countedNow);
+            countedNow = false;
+            return true;
+        }
+        std::uint64_t print = 1;
+        bool countedNow = false;
+        std::vector<bool> counted;
+    };
+    struct cCountingPlatform final : cSpyPlatform {
+        cRenderHook* CreateRenderer(int, cAPI&) override { return renderer = new cCountingSpy; }
+        cCountingSpy* renderer = nullptr;
+    };
+    cCountingPlatform platform;
+    platform.frames = 100;
+    // Frame 9 (from 0) moves the mouse.
+    platform.script.resize(10);
+    platform.script[9] = {WindowEvent::Move(10, 20)};
+    cSpyClient client(platform.trace);
+    cSpySession server(platform.trace, client);
+    cTestApp app(platform, &client, &server);
+    ASSERT_TRUE(app.Create(0, 1280, 960)) << app.CreateFailure();
+    cCountingSpy& renderer = *platform.renderer;
+    renderer.counted.clear();
+    const std::uint64_t prints[] = {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2};
+    for (const std::uint64_t print : prints) {
+        renderer.print = print;
+        ASSERT_TRUE(app.Window()->Pump());
+        app.Update();
+        app.Render();
+    }
+    EXPECT_EQ(renderer.counted,
+              (std::vector<bool>{false, false, true, true, true, false, false, true, true, false, true}));
+    app.Release();
+}
+
 } // namespace
 } // namespace Lumra

@@ -211,8 +211,8 @@ TEST_F(PetThumbnailTest, DrawingAPictureGivesTheScreenTextureBack)
     for (cTexture* before : {screen.get(), static_cast<cTexture*>(nullptr)}) {
         for (const bool copy : {true, false}) {
             SCOPED_TRACE(testing::Message() << "screen texture " << (before != nullptr) << ", copy " << copy);
+            auto widget = Widget(96, 80); // the shaders draw with this test's renderer
             shaders->SetScreenTexture(before, copy);
-            auto widget = Widget(96, 80);
             ASSERT_TRUE(widget->SetFromUserPet(70, 2));
             EXPECT_EQ(shaders->GetScreenTexture(), before);
             EXPECT_EQ(shaders->IsCopyMode(), copy);
