@@ -718,6 +718,23 @@ protected:
                  only(road.AnswerBoxesUntil([] { return Settled(kStateTown); }, [] { return Answer(); })));
         road.Add("back to town", only(road.Until([] { return Settled(kStateTown); }, 400)));
         road.Add("back to town", only(road.Shot("town_after_flight")));
+        // The town's own way to the map, and back: with no stage under way
+        // it opens on the regions.
+        road.Add("map from town",
+                 only(road.Click([] { return BarButton(cTownState::kBarGroup, cTownState::kBarKey); })));
+        road.Add("map from town", only(road.AnswerBoxesUntil(
+                                      [] {
+                                          cWorldMap* map = Settled(kStateWorldMap) ? Map() : nullptr;
+                                          return map != nullptr &&
+                                                 map->Adventure().GetMode() == cAdventureMode::kModeRegionList &&
+                                                 !map->Adventure().IsWaiting();
+                                      },
+                                      [] { return Answer(); })));
+        road.Add("map from town", only(road.Shot("world_map_from_town")));
+        road.Add("town again",
+                 only(road.Click([] { return BarButton(cAdventureMode::kGroupRegions, cAdventureMode::kKeyLeave); })));
+        road.Add("town again",
+                 only(road.AnswerBoxesUntil([] { return Settled(kStateTown); }, [] { return Answer(); })));
         road.Add("house", only(road.Click([]() -> const cUIBoxWithFP* {
                      auto* town = Settled(kStateTown) ? dynamic_cast<cTownState*>(Manager().CurrentState()) : nullptr;
                      return town != nullptr ? town->Button(1) : nullptr;
