@@ -42,6 +42,8 @@ protected:
     }
     void TearDown() override
     {
+        // Its pictures go before the renderer they were made on.
+        player.TutorialWindow().Release();
         manager.reset();
         dispatch.reset();
         events.reset();
