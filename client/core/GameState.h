@@ -38,7 +38,6 @@ public:
     }
     virtual bool HandleEventInput(const UIInputEvent*, int) { return true; }
     virtual bool IsInEvent() const { return m_inEvent; }
-    std::int32_t GetEventKind() const { return m_eventKind; }
     virtual bool UpdateDuringEvent() { return true; }
 
 protected:

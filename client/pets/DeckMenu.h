@@ -38,6 +38,8 @@ public:
 
     bool SetMode(std::int32_t mode);
     std::int32_t GetMode() const { return menuMode; }
+    // The scripted step the screen plays (or played last).
+    std::int32_t EventKind() const { return m_eventKind; }
     cPetSelectView& DeckView() { return deckView; }
     cPetSelectView& PetListView() { return petListView; }
     bool IsDeckChanged(bool& changed) const;

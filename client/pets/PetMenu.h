@@ -76,6 +76,8 @@ public:
     cImageBox& TutorialMark(std::size_t n) { return tutorialMarks[n]; }
 
     std::int32_t GetMode() const { return mode; }
+    // The scripted step the screen plays (or played last).
+    std::int32_t EventKind() const { return m_eventKind; }
     cPetSelectView& PetList() { return petList; }
     cPetDirectingDlg& NewPetDialog() { return newPetDialog; }
     cButton& BreedButton(std::int32_t i) { return breedButtons[std::size_t(i)]; }

@@ -42,6 +42,8 @@ protected:
     }
     void TearDown() override
     {
+        // Its pictures go before the renderer they were made on.
+        player.TutorialWindow().Release();
         manager.reset();
         dispatch.reset();
         events.reset();
@@ -60,11 +62,15 @@ protected:
         return Count("user_complete_event" + Key() + " and event_id = " + std::to_string(id)) == 1;
     }
 
+    // The house plays one step only.
+    static std::int32_t EventKindOf(const cAssistantMenu&) { return 1; }
+    template <typename State> static std::int32_t EventKindOf(const State& state) { return state.EventKind(); }
+
     template <typename State> State* AwaitStep(std::int32_t kind, int frames = 400)
     {
         for (int i = 0; i < frames; ++i) {
             auto* state = dynamic_cast<State*>(manager->CurrentState());
-            if (state != nullptr && state->IsInEvent() && state->GetEventKind() == kind && !manager->m_fadeRunning) {
+            if (state != nullptr && state->IsInEvent() && EventKindOf(*state) == kind && !manager->m_fadeRunning) {
                 return state;
             }
             GameFrame();
@@ -224,7 +230,7 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     PressDragon(deck->PetListView(), offered.front());
     AwaitStepEnd(*deck);
     ASSERT_EQ(AwaitStep<cDeckMenu>(13), deck);
-    for (int round = 0; round < 4 && deck->IsInEvent() && deck->GetEventKind() == 13; ++round) {
+    for (int round = 0; round < 4 && deck->IsInEvent() && deck->EventKind() == 13; ++round) {
         std::int32_t held = 0;
         decks.CountPetsInDeck(deck->CurrentDeck(), held);
         cPetButton* empty = nullptr;
