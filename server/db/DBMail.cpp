@@ -164,20 +164,16 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
         return true;
     }
 
-    // One statement for every mail's items, prepared once.
-    cSQLStatement items;
-    if (!Prepare(u"select id, item_id from mailbox_item natural join generated_item where mailbox_id = ?1 and "
-                 u"generated_item_id = generated_item.id;",
-                 items)) {
-        return false;
-    }
+    // One statement for every mail's items, kept prepared.
     for (MailInfo& mail : out) {
-        if (!items.Reset() || !items.Bind(1, mail.id)) {
+        cSQLStatement* items = Kept(u"select id, item_id from mailbox_item natural join generated_item where "
+                                    u"mailbox_id = ?1 and generated_item_id = generated_item.id;");
+        if (items == nullptr || !items->Bind(1, mail.id)) {
             return false;
         }
         cSQLStatement::eStep step;
-        while ((step = items.Step()) == cSQLStatement::kRow) {
-            mail.items.push_back(MailItem{ColU64(items, 0), ColU32(items, 1), 0});
+        while ((step = items->Step()) == cSQLStatement::kRow) {
+            mail.items.push_back(MailItem{ColU64(*items, 0), ColU32(*items, 1), 0});
         }
         if (step != cSQLStatement::kDone) {
             return false;
