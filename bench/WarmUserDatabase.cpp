@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <time.h>
 #include <unistd.h>
 
 namespace Lumra::Bench {
@@ -80,6 +81,15 @@ void ItemKinds(std::vector<std::uint32_t>& stacked, std::vector<std::uint32_t>& 
     while (st.Step() == cSQLStatement::kRow) {
         (st.ColumnInt(1) != 0 ? stacked : single).push_back(static_cast<std::uint32_t>(st.ColumnInt(0)));
     }
+}
+
+// The thread's own CPU time: on a shared machine a request also waits for a
+// core, which the wall time counts and this does not.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 } // namespace
@@ -477,13 +487,16 @@ cRequestTimer::~cRequestTimer()
     if (m_failed || m_seconds.empty()) {
         return;
     }
-    std::sort(m_seconds.begin(), m_seconds.end());
-    auto at = [&](double q) {
-        const auto i = static_cast<std::size_t>(q * static_cast<double>(m_seconds.size() - 1) + 0.5);
-        return m_seconds[std::min(i, m_seconds.size() - 1)] * 1e6;
+    auto at = [](std::vector<double>& seconds, double q) {
+        std::sort(seconds.begin(), seconds.end());
+        const auto i = static_cast<std::size_t>(q * static_cast<double>(seconds.size() - 1) + 0.5);
+        return seconds[std::min(i, seconds.size() - 1)] * 1e6;
     };
-    m_state.counters["median_us"] = at(0.5);
-    m_state.counters["p99_us"] = at(0.99);
+    m_state.counters["median_us"] = at(m_seconds, 0.5);
+    m_state.counters["p99_us"] = at(m_seconds, 0.99);
+    if (!m_cpuSeconds.empty()) {
+        m_state.counters["p99_cpu_us"] = at(m_cpuSeconds, 0.99);
+    }
 }
 
 bool cRequestTimer::Timed(const cStdPacket& request, cStdPacket* reply)
@@ -492,9 +505,11 @@ bool cRequestTimer::Timed(const cStdPacket& request, cStdPacket* reply)
         return false;
     }
     cStdPacket answer;
+    const double cpuStart = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const bool replied = m_db.Exchange(request, answer);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    m_cpuSeconds.push_back(ThreadCpuSeconds() - cpuStart);
     m_state.SetIterationTime(took.count());
     m_seconds.push_back(took.count());
     std::uint8_t result = 0xFF;

@@ -104,7 +104,9 @@ private:
 // Times requests one per iteration for a benchmark that runs with
 // UseManualTime(): only the request, from sending it to its reply (commit
 // included), counts. Reports the median and the 99th percentile of the
-// iterations in microseconds as the counters "median_us" and "p99_us".
+// iterations in microseconds as the counters "median_us" and "p99_us", and
+// the 99th percentile of the thread's CPU time per request as "p99_cpu_us"
+// (wall time less the waits for a core on a loaded machine).
 class cRequestTimer {
 public:
     // Enough iterations that the 99th percentile is not simply the slowest one.
@@ -125,6 +127,7 @@ private:
     benchmark::State& m_state;
     cWarmUserDatabase& m_db;
     std::vector<double> m_seconds;
+    std::vector<double> m_cpuSeconds;
     bool m_failed = false;
 };
 

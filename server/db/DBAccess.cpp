@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace Lumra::DB {
 
@@ -65,7 +66,52 @@ constexpr const char* kUserIndexes[] = {
     "user_cultivation_list_by_key ON user_cultivation_list (user_id, pc_server_num, pc_char_slot_num)",
 };
 
+struct KeptStatements {
+    // The connection they were prepared on: while a statement of it is
+    // alive, a closed connection is never freed, so its address cannot come
+    // back as a new connection's.
+    const sqlite3* handle = nullptr;
+    std::unordered_map<std::u16string, cSQLStatement> statements;
+};
+
+KeptStatements& Kept()
+{
+    static KeptStatements kept;
+    return kept;
+}
+
 } // namespace
+
+cSQLStatement* Kept(std::u16string_view sql)
+{
+    KeptStatements& kept = Kept();
+    cSQLite* user = GetUserDB();
+    if (kept.handle != user->Handle()) {
+        kept.statements.clear();
+        kept.handle = user->Handle();
+    }
+    if (kept.handle == nullptr) {
+        return nullptr;
+    }
+    auto it = kept.statements.find(std::u16string(sql));
+    if (it == kept.statements.end()) {
+        cSQLStatement st;
+        if (!Prepare(sql, st)) {
+            return nullptr;
+        }
+        it = kept.statements.emplace(std::u16string(sql), std::move(st)).first;
+    }
+    cSQLStatement& st = it->second;
+    st.Reset(); // reports the last run's failure again, which was seen then
+    st.ClearBindings();
+    return &st;
+}
+
+void ForgetKeptStatements()
+{
+    Kept().statements.clear();
+    Kept().handle = nullptr;
+}
 
 bool EnsureUserIndexes()
 {
@@ -91,6 +137,7 @@ bool OpenDatabases(std::string* why)
         if (why != nullptr) {
             *why = std::move(text);
         }
+        ForgetKeptStatements();
         GetUserDB()->Close();
         GetGameDB()->Close();
         return false;
@@ -122,6 +169,7 @@ bool OpenDatabases(std::string* why)
 
 void CloseDatabases()
 {
+    ForgetKeptStatements();
     GetUserDB()->Close();
     GetGameDB()->Close();
 }

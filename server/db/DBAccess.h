@@ -51,6 +51,14 @@ template <typename... Args> bool Format(std::u16string& sql, std::u16string_view
 // Prepares one statement on the user connection.
 bool Prepare(std::u16string_view sql, cSQLStatement& out);
 
+// A statement run on most requests, prepared once on the user connection and
+// kept until the databases close (or the connection is opened again): values
+// are bound, never written into its text. Handed out reset with no values
+// bound; null when it cannot be prepared. Step writes to their end.
+cSQLStatement* Kept(std::u16string_view sql);
+// Drops every kept statement (before the user connection closes).
+void ForgetKeptStatements();
+
 // Runs one statement on the user connection.
 bool Execute(std::u16string_view sql);
 // Runs a prepared change; `applied` tells whether it changed at least one row.

@@ -20,10 +20,24 @@ enum ePossessionForm : std::int32_t { kInInventory = 0, kForMail = 1 };
 bool InsertGeneratedItem(std::uint64_t id, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                          std::uint32_t itemId, std::uint16_t level, std::uint32_t color, std::int32_t form)
 {
-    return Change(u"insert into generated_item (id,item_id,current_lev,dyeing_color,is_the_current_owner,"
-                  u"user_id,pc_server_num,pc_char_slot_num,created_date,last_update_date,possession_form) "
-                  u"values(%I64u, %u, %u, %u, %d, %u, %u, %u, %s, %s, %d);",
-                  id, itemId, level, color, 1, userId, serverNum, slotNum, kNowLocal, kNowLocal, form);
+    cSQLStatement* st =
+        Kept(u"insert into generated_item (id,item_id,current_lev,dyeing_color,is_the_current_owner,user_id,"
+             u"pc_server_num,pc_char_slot_num,created_date,last_update_date,possession_form) values(?1, ?2, ?3, ?4, 1, "
+             u"?5, ?6, ?7, datetime('now', 'localtime'), datetime('now', 'localtime'), ?8);");
+    return st != nullptr && st->Bind(1, id) && st->Bind(2, itemId) && st->Bind(3, level) && st->Bind(4, color) &&
+           st->Bind(5, userId) && st->Bind(6, serverNum) && st->Bind(7, slotNum) && st->Bind(8, form) && st->Run();
+}
+
+bool InsertItemSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
+                    std::uint16_t level, std::uint32_t color, std::uint32_t page, std::uint32_t position,
+                    std::uint64_t generatedId)
+{
+    cSQLStatement* st =
+        Kept(u"insert into item_slot (user_id,pc_server_num,pc_char_slot_num,id,current_lev,count,dyeing_color,"
+             u"slot_idx,inven_idx,generated_item_id) values(?1,?2,?3,?4,?5,1,?6,?7,?8,?9);");
+    return st != nullptr && st->Bind(1, userId) && st->Bind(2, serverNum) && st->Bind(3, slotNum) &&
+           st->Bind(4, itemId) && st->Bind(5, level) && st->Bind(6, color) && st->Bind(7, page) &&
+           st->Bind(8, position) && st->Bind(9, generatedId) && st->Run();
 }
 
 // The item (or a set jewel) no longer belongs to anyone; the row stays.
@@ -156,10 +170,13 @@ bool GetNextGeneratedItemID(std::uint16_t serverNum, std::uint64_t& id)
 bool CreatePCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
                   std::uint16_t level, std::uint32_t color, std::uint32_t count, std::vector<std::uint64_t>& ids)
 {
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint64_t id = 0;
-        if (!GetNextGeneratedItemID(serverNum, id) ||
-            !InsertGeneratedItem(id, userId, serverNum, slotNum, itemId, level, color, kForMail)) {
+    // The ids follow the server's largest one by one: read it once.
+    std::uint64_t id = 0;
+    if (count > 0 && !GetNextGeneratedItemID(serverNum, id)) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < count; ++i, ++id) {
+        if (!InsertGeneratedItem(id, userId, serverNum, slotNum, itemId, level, color, kForMail)) {
             return false;
         }
         ids.push_back(id);
@@ -171,13 +188,13 @@ bool PushPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slo
                 std::uint16_t level, std::uint32_t color, std::uint32_t count, std::uint32_t page,
                 std::uint32_t position)
 {
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint64_t id = 0;
-        if (!GetNextGeneratedItemID(serverNum, id) ||
-            !InsertGeneratedItem(id, userId, serverNum, slotNum, itemId, level, color, kInInventory) ||
-            !Change(u"insert into item_slot (user_id,pc_server_num,pc_char_slot_num,id,current_lev,count,"
-                    u"dyeing_color,slot_idx,inven_idx,generated_item_id) values(%u,%u,%u,%u,%u,%u,%u,%u,%u,%I64u);",
-                    userId, serverNum, slotNum, itemId, level, 1u, color, page, position, id)) {
+    std::uint64_t id = 0;
+    if (count > 0 && !GetNextGeneratedItemID(serverNum, id)) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < count; ++i, ++id) {
+        if (!InsertGeneratedItem(id, userId, serverNum, slotNum, itemId, level, color, kInInventory) ||
+            !InsertItemSlot(userId, serverNum, slotNum, itemId, level, color, page, position, id)) {
             return false;
         }
     }

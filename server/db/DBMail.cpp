@@ -12,6 +12,7 @@
 #include "server/db/DBRows.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace Lumra::DB {
@@ -164,26 +165,34 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
         return true;
     }
 
-    // One statement for every mail's items, prepared once.
+    // Every listed mail's items in one read, each mail's in the order stored.
+    std::u16string ids;
+    for (const MailInfo& mail : out) {
+        std::u16string id;
+        if (!Format(id, ids.empty() ? u"%I64u" : u",%I64u", mail.id)) {
+            return false;
+        }
+        ids += id;
+    }
     cSQLStatement items;
-    if (!Prepare(u"select id, item_id from mailbox_item natural join generated_item where mailbox_id = ?1 and "
-                 u"generated_item_id = generated_item.id;",
-                 items)) {
+    if (!PrepareStatement(items,
+                          u"select mailbox_id, id, item_id from mailbox_item natural join generated_item where "
+                          u"mailbox_id in (%s) and generated_item_id = generated_item.id order by mailbox_item.rowid;",
+                          ids)) {
         return false;
     }
+    std::unordered_map<std::uint64_t, MailInfo*> byId;
     for (MailInfo& mail : out) {
-        if (!items.Reset() || !items.Bind(1, mail.id)) {
-            return false;
-        }
-        cSQLStatement::eStep step;
-        while ((step = items.Step()) == cSQLStatement::kRow) {
-            mail.items.push_back(MailItem{ColU64(items, 0), ColU32(items, 1), 0});
-        }
-        if (step != cSQLStatement::kDone) {
-            return false;
+        byId.emplace(mail.id, &mail);
+    }
+    cSQLStatement::eStep step;
+    while ((step = items.Step()) == cSQLStatement::kRow) {
+        const auto it = byId.find(ColU64(items, 0));
+        if (it != byId.end()) {
+            it->second->items.push_back(MailItem{ColU64(items, 1), ColU32(items, 2), 0});
         }
     }
-    return true;
+    return step == cSQLStatement::kDone;
 }
 
 bool ReceiveItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
