@@ -178,6 +178,9 @@ public:
     // ---- Portraits (row n of the character table; 1 the assistant). Without
     // a host the flags and depths are kept and nothing is drawn.
     static constexpr std::uint32_t kAssistantPortrait = 1;
+    // Our portraits are shorter than the screens were laid out for: every
+    // screen stands them no lower than this line, or only their heads show.
+    static constexpr std::int32_t kPortraitLowestY = 328;
     void SetPortraitHost(cPortraitHost* host) { m_portraits = host; }
     cPortraitHost* PortraitHost() const { return m_portraits; }
     // What the assistant wears, as the character load gives it; dresses her

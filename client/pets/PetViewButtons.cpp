@@ -17,6 +17,7 @@
 #include "gamedata/PetGeneticsRecords.h"
 #include "ui/GageBox.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 
@@ -60,6 +61,8 @@ std::int32_t RightAligned(cPetButton& button, const std::u16string& text, std::i
 {
     return std::int32_t(button.GetWidth()) - button.Label().MeasureText(text) - margin;
 }
+
+constexpr std::int32_t kNameMargin = 4;
 
 } // namespace
 
@@ -533,9 +536,16 @@ bool cPetSelectView::SetDeckMarkLabel(cPetButton& button, std::uint32_t petId, b
 bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text, std::uint32_t colour, bool clear)
 {
     cStaticText& label = button.Label();
+    // A long name steps down until it fits the card, outline included; the
+    // card's other captions keep the size.
+    const std::int32_t saved = label.GetFontSize();
+    FitTextToPlate(label, text, saved, std::int32_t(button.GetWidth()) - kNameMargin * 2,
+                   std::int32_t(button.GetHeight()), kMinLabelFontSize, 1);
     const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(text)) / 2;
     const std::int32_t y = std::int32_t(button.GetHeight()) - label.GetLineHeight() - 6;
-    return button.SetLabelText(x, y, text, colour, clear);
+    const bool ok = button.SetLabelText(x, y, text, colour, clear);
+    label.SetFontSize(saved);
+    return ok;
 }
 
 // ---- upkeep of the list

@@ -47,6 +47,26 @@ std::uint32_t cCharacterPortraits::IdOf(std::uint32_t n) const
 
 cCharacterPortraits::~cCharacterPortraits() = default;
 
+void cCharacterPortraits::DressEveryday(cCharacter& portrait, std::uint32_t charId) const
+{
+    // A figure drawn whole has no hair table; one put together from parts
+    // would otherwise stand bald in its underwear until someone dresses it
+    // (the keeper's own assistant is dressed again by the player model).
+    const char16_t* hair = m_game.GetHairFileName(charId, 0);
+    if (hair == nullptr || *hair == u'\0') {
+        return;
+    }
+    cCharacterBody& body = portrait.Body();
+    body.SetHairStyle(0);
+    for (const std::uint32_t item : kEverydayOutfit) {
+        CostumeItemInfo costume;
+        if (m_game.GetCostumeItemInfo(item, costume)) {
+            body.Equip(costume.costume_attribute, item, kNotInABag, kNotInABag, false);
+        }
+    }
+    body.Redraw();
+}
+
 cCharacter* cCharacterPortraits::Portrait(std::uint32_t n) const
 {
     return n < m_list.size() ? m_list[n].get() : nullptr;
@@ -72,6 +92,7 @@ bool cCharacterPortraits::Show(std::uint32_t n)
         if (!portrait->Init(m_app, m_renderer, path.c_str(), IdOf(n))) {
             return false;
         }
+        DressEveryday(*portrait, IdOf(n));
         // Left quarter of the screen, feet under the menu bar's strip.
         const LogicalSize& screen = LogicalScreenSize();
         const std::int32_t strip = m_topStrip ? m_topStrip() : 0;

@@ -45,6 +45,11 @@ public:
     cCharacter* Portrait(std::uint32_t n) const;
 
 private:
+    // What a figure of parts wears until it is dressed: the starting tunic,
+    // trousers and boots, worn from no bag.
+    static constexpr std::uint32_t kEverydayOutfit[] = {14, 15, 16};
+    static constexpr std::uint32_t kNotInABag = 0xFFFFFFFFu;
+    void DressEveryday(cCharacter& portrait, std::uint32_t charId) const;
     const char16_t* FolderOf(std::uint32_t n) const;
     std::uint32_t IdOf(std::uint32_t n) const;
     cApplication* m_app = nullptr;

@@ -18,11 +18,14 @@
 #include "ui/UIBox.h"
 #include "ui/UIShader.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Lumra {
 
 namespace {
+
+constexpr std::int32_t kAssistantHomeX = 16;
 
 constexpr char16_t kBackground[] = u"ResourceFiles/BG/bg00001.lsf";
 constexpr char16_t kHpBar[] = u"ResourceFiles/Cultivation/hurb_prograssive_hp_bar.lsf";
@@ -114,8 +117,12 @@ bool cAssistantMenu::Init(cApplication* app, cRenderer* renderer)
         player.HideCharacter(assistant);
     }
     player.SetAssistantShown(showAssistant);
-    player.PlaceCharacter(assistant, -100,
-                          std::int32_t(manager->GetQuickBarHeight()) - player.GetCharacterHeight(assistant) + 1204);
+    // Our figure has no margin to hide off the screen's edge, so she stands
+    // wholly on it, left of her panels.
+    player.PlaceCharacter(
+        assistant, kAssistantHomeX,
+        std::min(std::int32_t(manager->GetQuickBarHeight()) - player.GetCharacterHeight(assistant) + 1204,
+                 cPlayer::kPortraitLowestY));
     player.SetCharacterLine(assistant, u"");
 
     for (std::size_t i = 0; i < m_pointers.size(); ++i) {

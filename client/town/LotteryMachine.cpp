@@ -77,7 +77,7 @@ constexpr std::int32_t kButtonGap = 8;
 constexpr std::int32_t kLabelX = 14;
 constexpr std::int32_t kAssistantX = -100;
 constexpr std::int32_t kAssistantBaseY = 1204;
-constexpr std::int32_t kPortraitLowestY = 328;
+constexpr std::int32_t kPortraitLowestY = cPlayer::kPortraitLowestY;
 
 cGameStateManager& Manager()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/GameState.h"
+#include "client/core/Player.h"
 #include "client/town/NpcComment.h"
 #include "ui/Button.h"
 #include "ui/ImageBox.h"
@@ -34,7 +35,7 @@ public:
     // The keeper's feet stand this far below the menu bar's strip.
     static constexpr std::int32_t kKeeperBaseY = 1192;
     // The lowest top edge of a keeper, as for every portrait.
-    static constexpr std::int32_t kKeeperLowestY = 328;
+    static constexpr std::int32_t kKeeperLowestY = cPlayer::kPortraitLowestY;
     static constexpr std::int32_t kMenuMarginX = 16;
     static constexpr std::int32_t kMenuGap = 14;
 

@@ -4,6 +4,7 @@
 #include "client/pets/Pet.h"
 #include "client/pets/tests/PetViewFixture.h"
 #include "gamedata/DragonGenes.h"
+#include "graphics/Freetype2.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/PetGeneticsRecords.h"
 #include "ui/GageBox.h"
@@ -68,6 +69,22 @@ TEST_F(PetSelectViewTest, HabitatListPagesTheFirstHabitatsDragonsAndDrawsOnlyThe
     EXPECT_EQ(first[0]->Thumbnail(), nullptr) << "a hidden page gives its pictures back";
     EXPECT_FALSE(v.AddPetButton(away)) << "the other habitat's dragon";
     EXPECT_EQ(v.petButtons.size(), 19u);
+}
+
+TEST_F(PetSelectViewTest, ALongNameStepsDownToStayOnItsCard)
+{
+    EnterGame(2);
+    std::copy_n(u"WyrmhollowDrakeW", 17, player.GetDragons()[0]->name);
+    std::copy_n(u"竜の谷のシンダーウィスカー", 14, player.GetDragons()[1]->name);
+    cPetSelectView& v = MakeView(kPetViewHabitat);
+    ASSERT_EQ(v.petButtons.size(), 2u);
+    for (const cPetButton* button : v.petButtons) {
+        const cFreetype2& font = *button->Label().GetFont();
+        // The outline adds a pixel each side.
+        EXPECT_GE(font.GetDrawnLeft(), 0);
+        EXPECT_LE(font.GetDrawnRight(), std::int32_t(button->GetWidth()));
+        EXPECT_GT(font.GetDrawnRight() - font.GetDrawnLeft(), 20) << "the name is drawn";
+    }
 }
 
 TEST_F(PetSelectViewTest, AKeeperWithoutHabitatsCannotBrowseAndAnInactiveViewIgnoresClicks)

@@ -34,6 +34,11 @@ TEST_F(EggShopRoadTest, EnteringPutsTheFourButtonsOnTheBarAndDropsStrayReplies)
     cEggShop& shop = *EggShop();
     EXPECT_EQ(shop.GetMode(), 0);
     EXPECT_EQ(shop.GetNpcIndex(), cEggShop::kNpc);
+    // The keeper stands in the shop, his own figure, and greets.
+    cCharacter* keeper = Portrait(cEggShop::kNpc);
+    ASSERT_NE(keeper, nullptr) << "the character table has the egg merchant's row";
+    EXPECT_TRUE(keeper->IsVisible());
+    EXPECT_GT(keeper->GetHeight(), 300);
     cButtonBar& bar = *manager->ButtonBar();
     EXPECT_EQ(bar.GetCurrentGroup(), cEggShop::kMenuGroup);
     EXPECT_TRUE(bar.enabled);
@@ -57,6 +62,7 @@ TEST_F(EggShopRoadTest, EnteringPutsTheFourButtonsOnTheBarAndDropsStrayReplies)
     // Browsing sends nothing.
     Frames(30);
     EXPECT_TRUE(sent.empty());
+    EXPECT_NE(keeper->UpperBubble().GetWrappedText(), u"") << "the keeper's greeting";
     // The first flight's last step, meant for the assistant menu, has not held the shop.
     EXPECT_FALSE(shop.IsInEvent());
     EXPECT_EQ(manager->m_currentId, kStateEggShop);

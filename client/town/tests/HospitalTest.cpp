@@ -32,6 +32,11 @@ TEST_F(HospitalRoadTest, EnteringLeavesOnlyTheHospitalsButtonsOnTheBar)
     ASSERT_FALSE(HasFatalFailure());
     cHospital& hospital = *Hospital();
     EXPECT_EQ(hospital.GetMode(), cHospital::kModeMenu);
+    // Her portrait folder is filled: the keeper stands in her infirmary.
+    const cCharacter* keeper = Portrait(cHospital::kNpc);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_TRUE(keeper->IsVisible());
+    EXPECT_GT(keeper->GetHeight(), 300);
     cButtonBar& bar = *manager->ButtonBar();
     EXPECT_EQ(bar.GetCurrentGroup(), cHospital::kMenuGroup);
     EXPECT_TRUE(bar.enabled);

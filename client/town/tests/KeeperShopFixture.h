@@ -26,23 +26,12 @@ protected:
         AddKeeperShops();
     }
 
-    // The two screens and the dye room behind the dyer's, and a figure for
-    // every keeper up to the dyer's.
+    // The two screens and the dye room behind the dyer's.
     void AddKeeperShops()
     {
         RegisterDyedShop(manager->Factory());
         RegisterLibrary(manager->Factory());
         RegisterDyeRooms(manager->Factory());
-        // The game's own connection is read-only: the rows go in through another.
-        cSQLite db;
-        ASSERT_TRUE(db.Open("DB/brisale.db", cSQL::kReadWrite));
-        for (int i = 0; i <= int(cDyedShop::kNpc); ++i) {
-            ASSERT_TRUE(db.Execute("insert into character_info select max(id) + 1, 14105, 'Nell' from character_info "
-                                   "having count(*) <= " +
-                                   std::to_string(cDyedShop::kNpc)))
-                << db.LastError();
-        }
-        db.Close();
         ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->Init());
     }
 

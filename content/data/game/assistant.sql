@@ -51,8 +51,9 @@ INSERT INTO character_info VALUES
   (5,14105,'Nell');
 
 INSERT INTO character_info VALUES
-  -- the shop keepers' portraits by row: 5 the infirmary's (Nell, still to be placed there: an empty
-  -- folder shows no portrait), 6 the beauty parlor's stylist, 7 the jewelry house's
-  (6,14105,''),
+  -- the shop keepers' portraits by row: 5 the infirmary's (Nell, who cooks its food and medicine),
+  -- 6 the beauty parlor's stylist, 7 the jewelry house's, 8 the egg shop's and the dyed-goods shop's
+  (6,14105,'Nell'),
   (7,15000,'Lumi'),
-  (8,15401,'Opal');
+  (8,15401,'Opal'),
+  (9,2001,'Bram');

@@ -7,6 +7,8 @@
 #include "client/core/ClientEvent.h"
 #include "client/core/QuickDialog.h"
 #include "client/core/tests/PortraitHostStandIn.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
 #include "framework/StringUtil.h"
 #include "gamedata/messages/CultivationMessages.h"
 #include "ui/LoadingBox.h"
@@ -488,6 +490,28 @@ TEST_F(MenuTest, FirstFlightHidesTheBarOnlyUntilItsFadeInStep)
     }
 }
 
+TEST_F(MenuTest, TheShippedAssistantStandsWhollyOnTheScreenAtTheCommonLine)
+{
+    cCharacterPortraits portraits(&app, &renderer, *cSingleTone<cGameManager>::GetInstance(), &player);
+    player.SetPortraitHost(&portraits);
+    struct Detach {
+        cPlayer& player;
+        ~Detach() { player.SetPortraitHost(nullptr); }
+    } detach{player};
+    Enter();
+    ASSERT_NE(Menu(), nullptr);
+    const cCharacter* assistant = portraits.Portrait(cPlayer::kAssistantPortrait);
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_TRUE(assistant->IsVisible());
+    const std::int32_t height = player.GetCharacterHeight(cPlayer::kAssistantPortrait);
+    ASSERT_GT(height, 0);
+    EXPECT_LT(height, 700) << "the shipped figure is shorter than the old stand-in";
+    EXPECT_EQ(assistant->GetY(), cPlayer::kPortraitLowestY);
+    // Her feet stay on a 960-high screen, and her face on an 800-high one's letterbox.
+    EXPECT_LE(assistant->GetY() + height, 960 + height / 3);
+    EXPECT_LT(assistant->GetY() + height / 4, 800);
+}
+
 TEST_F(MenuTest, TheAssistantStandsAtHomeGreetsAndStepsBackForTheScriptedScenes)
 {
     TestKit::RecordingPortraits portraits;
@@ -504,8 +528,9 @@ TEST_F(MenuTest, TheAssistantStandsAtHomeGreetsAndStepsBackForTheScriptedScenes)
     EXPECT_TRUE(player.IsAssistantShown());
     EXPECT_TRUE(portraits.portraits[assistant].visible);
     // Left of the panels, her feet a fixed way below the main menu bar's strip.
-    EXPECT_EQ(portraits.portraits[assistant].x, -100);
-    EXPECT_EQ(portraits.portraits[assistant].y, std::int32_t(manager->GetQuickBarHeight()) - 700 + 1204);
+    EXPECT_EQ(portraits.portraits[assistant].x, 16);
+    EXPECT_EQ(portraits.portraits[assistant].y,
+              std::min(std::int32_t(manager->GetQuickBarHeight()) - 700 + 1204, cPlayer::kPortraitLowestY));
     EXPECT_EQ(portraits.portraits[assistant].line, Text(82));
 
     // A scripted scene: she leaves, and every portrait goes in front once black.

@@ -5,6 +5,8 @@
 #include "client/core/MessagePrompt.h"
 #include "client/core/QuickDialog.h"
 #include "client/core/tests/LobbyFixture.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
 #include "client/social/InventoryView.h"
 #include "client/town/tests/ShootingPresenter.h"
 #include "client/town/AssistantMenu.h"
@@ -66,6 +68,9 @@ protected:
         boxes.font = game->GetFontFile(1, 0);
         boxes.factory = &sounds;
         manager->SetMessagePrompt(&boxes);
+        // The shipped figures, as the game shows them.
+        portraits = std::make_unique<cCharacterPortraits>(&app, gl.get(), *game, &player);
+        player.SetPortraitHost(portraits.get());
         std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
     }
     void TearDown() override
@@ -73,6 +78,9 @@ protected:
         if (gl == nullptr) {
             return;
         }
+        manager.reset();
+        player.SetPortraitHost(nullptr);
+        portraits.reset();
         LobbyRoadTest::TearDown();
         gl.reset();
         LogicalScreenSize() = {};
@@ -115,6 +123,7 @@ protected:
     cNullSoundDevice device;
     cSoundFactory sounds{device};
     cShootingPresenter boxes;
+    std::unique_ptr<cCharacterPortraits> portraits;
 };
 
 // Pixels that differ between two shots inside a rectangle.
@@ -176,6 +185,15 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     const cCultivationDlg& herb = menu->Panel(0);
     EXPECT_TRUE(herb.IsFinishedShown());
     EXPECT_GT(Changed(panels, rewardShot, herb.GetX(), herb.GetY(), 128, 96), 0u);
+    // The assistant stands beside her panels, raised to the portraits' common line.
+    const cCharacter* assistant = portraits->Portrait(cPlayer::kAssistantPortrait);
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_TRUE(assistant->IsVisible());
+    EXPECT_EQ(assistant->GetY(), cPlayer::kPortraitLowestY);
+    // All of her is on the screen, feet above the bar's lower edge.
+    EXPECT_GE(assistant->GetX(), 0);
+    EXPECT_LE(assistant->GetX() + assistant->GetWidth(), std::int32_t(kWidth) / 3);
+    EXPECT_LE(assistant->GetY() + assistant->GetHeight(), std::int32_t(kHeight));
 
     // The upgrade question over the panels.
     std::vector<std::uint32_t> questionShot;

@@ -5,6 +5,9 @@
 #include "client/town/FreeCompany.h"
 #include "client/town/tests/ShopScreenshotFixture.h"
 #include "client/town/tests/WeaponShopFixture.h"
+#include "client/social/CharacterBody.h"
+
+#include <algorithm>
 
 namespace Lumra::WeaponShopTest {
 namespace {
@@ -39,6 +42,10 @@ TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
     cFreeCompany& company = Company();
     AwaitClerk();
     const std::vector<std::uint32_t> main = Shoot("free_company_main");
+    // The clerk's figure of parts wears clothes, not its underwear.
+    std::vector<CostumeSlot> worn;
+    ASSERT_TRUE(Portrait(cFreeCompany::kNpc)->Body().GetEquipment(worn));
+    EXPECT_TRUE(std::any_of(worn.begin(), worn.end(), [](const CostumeSlot& s) { return s.item_id != 0; }));
     cAlarmButton& fresh = *manager->ButtonBar()->GetButton(cFreeCompany::kGroupMain, cFreeCompany::kKeyNew);
     EXPECT_GT(Lit(main, fresh.GetX(), fresh.GetY(), std::int32_t(fresh.GetWidth()), std::int32_t(fresh.GetHeight())),
               std::size_t(fresh.GetWidth() * fresh.GetHeight() / 3));

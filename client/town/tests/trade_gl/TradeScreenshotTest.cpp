@@ -6,6 +6,7 @@
 #include "client/social/ScrollDS.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/tests/trade/TradeShop.h"
+#include "graphics/Freetype2.h"
 #include "graphics/PngFile.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
@@ -182,6 +183,17 @@ TEST_P(TradeScreenshotTest, BrowsingBuyingAndSelling)
     ASSERT_EQ(dialog.GetMode(), cTradeDialog::kModeSellQuantity);
     Frames(20);
     Shoot("trade_sell_quantity");
+
+    // The sale is confirmed by a button that says so, on one line inside its tab.
+    EXPECT_EQ(std::u16string(Text(316)), GetParam() == 3 ? u"売却" : u"Sell");
+    const cAlarmButton& sell = *manager->ButtonBar()->GetButton(cTradeDialog::kGroupSell, cTradeDialog::kKeyConfirm);
+    const cFreetype2& label = *sell.GetFont();
+    const float s = float(sell.GetWidth()) / 96.0f;
+    EXPECT_GT(label.GetDrawnRight() - label.GetDrawnLeft(), 10) << "the label is drawn";
+    EXPECT_GE(label.GetDrawnLeft(), std::int32_t(6 * s));
+    EXPECT_LE(label.GetDrawnRight(), std::int32_t(90 * s));
+    EXPECT_GE(label.GetDrawnTop(), std::int32_t(58 * s));
+    EXPECT_LE(label.GetDrawnBottom(), std::int32_t(92 * s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TradeScreenshotTest, ::testing::Values(2, 3),
