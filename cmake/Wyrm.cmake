@@ -52,6 +52,11 @@ function(wyrm_tests name)
   # Files listed in WYRM_UNITY_SKIP compile alone.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${WYRM_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   if(WYRM_UNITY_TESTS)
+    # In a batch every test file is an included file, and GCC takes a fixture
+    # in an anonymous namespace there for one in a header.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     foreach(file IN LISTS ARG_SOURCES)
       get_filename_component(file ${file} ABSOLUTE)
       file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
@@ -69,6 +74,11 @@ function(wyrm_tests name)
     # every start applying two million relocations (AddressSanitizer's
     # descriptions of the globals); ctest starts one per suite.
     target_link_options(${name} PRIVATE -no-pie)
+  elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
+    # The optimised tree: the libraries under test are built at -O2 as the
+    # game ships them; the tests' own sources at -O1, still optimised, at
+    # three quarters of the compile time.
+    target_compile_options(${name} PRIVATE -O1)
   endif()
   if(ARG_GL)
     target_link_libraries(${name} PRIVATE wyrm_graphics_gl wyrm_gl_testkit wyrm_platform_sdl)
