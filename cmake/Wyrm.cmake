@@ -10,11 +10,45 @@ function(wyrm_library name)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
+  # WYRM_UNITY_LIBRARIES: sources in batches of eight, about half the compile
+  # time (see wyrm_tests); the client screen libraries stay out, their files
+  # share too many file-local names.
+  if(WYRM_UNITY_LIBRARIES AND NOT name IN_LIST WYRM_UNITY_SKIP_LIBRARIES)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    wyrm_unity_skip(${ARG_SOURCES})
+  endif()
 endfunction()
 
-# Test files whose file-local names still clash with another file of their
-# program; they compile alone until renamed.
+# The session's request files also meet a function and a record both named
+# SkillTarget (server/user/BattleCommand.h, gamedata/SharedRecords.h).
+set(WYRM_UNITY_SKIP_LIBRARIES wyrm_session wyrm_client_pets wyrm_client_social wyrm_client_town wyrm_client_adventure)
+
+# wyrm_unity_skip(<sources>...): those listed in WYRM_UNITY_SKIP compile alone.
+function(wyrm_unity_skip)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(file ${file} ABSOLUTE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
+    if(rel IN_LIST WYRM_UNITY_SKIP)
+      set_source_files_properties(${file} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# Sources whose file-local names still clash with another file of their
+# library or test program; they compile alone until renamed.
 set(WYRM_UNITY_SKIP
+    gamedata/PetGenetics.cpp
+    server/db/DBGather.cpp
+    server/db/DBPetBook.cpp
+    ui/ScrollSelector.cpp
+    ui/StaticTextWithProgress.cpp
+    client/core/Lobby.cpp
+    client/core/Login.cpp
+    client/core/LoginModes.cpp
+    client/core/OptionDialog.cpp
+    client/core/PlainAssistantMenu.cpp
+    client/core/QuickDialog.cpp
+    client/core/StartState.cpp
     app/tests/GameWiringTest.cpp
     client/adventure/tests/gl/PlaybackScreenshotTest.cpp
     client/pets/tests/gl/PetDetailScreenshotTest.cpp
@@ -49,16 +83,14 @@ function(wyrm_tests name)
   # the inline code they bring, so a batch costs little more than one file;
   # but the files of a batch share their anonymous namespaces, so file-local
   # names must not clash (name them after the file: kShopStaff, not kStaff).
-  # Files listed in WYRM_UNITY_SKIP compile alone.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${WYRM_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   if(WYRM_UNITY_TESTS)
-    foreach(file IN LISTS ARG_SOURCES)
-      get_filename_component(file ${file} ABSOLUTE)
-      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
-      if(rel IN_LIST WYRM_UNITY_SKIP)
-        set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endforeach()
+    # In a batch every test file is an included file, and GCC takes a fixture
+    # in an anonymous namespace there for one in a header.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+    wyrm_unity_skip(${ARG_SOURCES})
   endif()
   if(WYRM_SANITIZE)
     # The libraries the tests run are optimised (-O1); the test sources are
@@ -69,6 +101,11 @@ function(wyrm_tests name)
     # every start applying two million relocations (AddressSanitizer's
     # descriptions of the globals); ctest starts one per suite.
     target_link_options(${name} PRIVATE -no-pie)
+  elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
+    # The optimised tree: the libraries under test are built at -O2 as the
+    # game ships them; the tests' own sources at -O1, still optimised, at
+    # three quarters of the compile time.
+    target_compile_options(${name} PRIVATE -O1)
   endif()
   if(ARG_GL)
     target_link_libraries(${name} PRIVATE wyrm_graphics_gl wyrm_gl_testkit wyrm_platform_sdl)
