@@ -184,7 +184,6 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     ASSERT_EQ(CountSent(kPacketCreatePetReq), 1u);
     EXPECT_EQ(LastSent<Msg::CreatePetReq>().mating_type, Msg::CreatePetReq::kNormal);
     EXPECT_EQ(player.GetDragonCount(), herd + 1);
-    const std::uint32_t egg = menu->SelectedDragon();
     Press(menu->NewPetDialog().okButton);
     AwaitStepEnd(*menu);
 
