@@ -36,7 +36,7 @@ constexpr std::uint32_t kTextNoEffect = 284;
 constexpr std::uint32_t kTextNoneHeld = 285;
 
 constexpr std::int32_t kItemLabelFontSize = 13;
-constexpr std::int32_t kItemLabelGap = 3;
+constexpr std::int32_t kItemLabelGap = 0;
 constexpr std::uint32_t kItemLabelHeight = 36;
 // A long Japanese effect needs a point below the usual floor to stay within
 // its pitch.
@@ -222,8 +222,9 @@ bool cPetSelectView::UpdateItemButtons()
         }
         // Labels sit one icon pitch apart: a long effect steps down so that
         // neighbours do not run into each other.
-        FitTextToPlate(label, text, kItemLabelFontSize, std::int32_t(label.GetWidth()), std::int32_t(label.GetHeight()),
-                       kItemLabelMinSize, 2);
+        // The shadow takes a pixel or two beyond the measured text.
+        FitTextToPlate(label, text, kItemLabelFontSize, std::int32_t(label.GetWidth()) - 4,
+                       std::int32_t(label.GetHeight()) - 4, kItemLabelMinSize, 2);
         std::int32_t breaks = 0;
         const std::int32_t textWidth = label.MeasureText(text, &breaks);
         label.DrawTextW(std::max(0, (std::int32_t(label.GetWidth()) - textWidth) / 2),
