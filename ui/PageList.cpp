@@ -319,8 +319,12 @@ bool cPageList::Render()
     if (m_decoration != nullptr && !m_decoration->Render()) {
         return false;
     }
-    if (IsEmptyTextShown() && !m_emptyNotice->Render()) {
-        return false;
+    if (IsEmptyTextShown()) {
+        // Over the frame, whatever depth the owner gave it.
+        m_emptyNotice->SetDepth(m_frame.GetDepth() + 1);
+        if (!m_emptyNotice->Render()) {
+            return false;
+        }
     }
     if (!m_pageBox.Render()) {
         return false;
