@@ -1,11 +1,20 @@
 #include "ui/PageList.h"
 
 #include "platform/Window.h"
+#include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
 
 namespace Lumra {
+
+namespace {
+
+constexpr std::int32_t kEmptyNoticeMargin = 16;
+constexpr std::int32_t kEmptyNoticeHeight = 32;
+constexpr std::int32_t kEmptyNoticeFontSize = 18;
+
+} // namespace
 
 cPageList::~cPageList()
 {
@@ -33,6 +42,7 @@ bool cPageList::Create(cAPI* window, cRenderer* renderer, std::int32_t frameWidt
     }
     m_itemFont = itemFont;
     m_itemFontSize = itemFont.empty() ? 0 : itemFontSize;
+    m_pageFont = pageFont;
     return UpdateLayout();
 }
 
@@ -271,6 +281,33 @@ bool cPageList::ProcessInput()
     return true;
 }
 
+bool cPageList::SetEmptyText(std::u16string_view text)
+{
+    m_emptyText = std::u16string(text);
+    if (m_emptyText.empty()) {
+        m_emptyNotice.reset();
+        return true;
+    }
+    const std::string& font = m_itemFont.empty() ? m_pageFont : m_itemFont;
+    const std::int32_t width = std::max(m_frame.GetWidth() - 2 * kEmptyNoticeMargin, 32);
+    auto notice = std::make_unique<cStaticText>();
+    if (!notice->Create(m_renderer, std::uint32_t(width), std::uint32_t(kEmptyNoticeHeight)) ||
+        !notice->LoadFont(font, kEmptyNoticeFontSize)) {
+        return false;
+    }
+    notice->SetTextOnly(true);
+    notice->SetTextStyle(kTextShadow);
+    notice->SetOutlineColor(0xFF000000u);
+    notice->SetWordWrap(false);
+    FitTextToPlate(*notice, m_emptyText, kEmptyNoticeFontSize, width, kEmptyNoticeHeight, kMinLabelFontSize, 1);
+    if (!notice->DrawTextW((width - notice->MeasureText(m_emptyText)) / 2,
+                           (kEmptyNoticeHeight - notice->GetLineHeight()) / 2, m_emptyText, 0xFFF4E9D6u, true, true)) {
+        return false;
+    }
+    m_emptyNotice = std::move(notice);
+    return UpdateLayout();
+}
+
 bool cPageList::Render()
 {
     if (!m_visible) {
@@ -281,6 +318,13 @@ bool cPageList::Render()
     }
     if (m_decoration != nullptr && !m_decoration->Render()) {
         return false;
+    }
+    if (IsEmptyTextShown()) {
+        // Over the frame, whatever depth the owner gave it.
+        m_emptyNotice->SetDepth(m_frame.GetDepth() + 1);
+        if (!m_emptyNotice->Render()) {
+            return false;
+        }
     }
     if (!m_pageBox.Render()) {
         return false;
@@ -299,6 +343,7 @@ bool cPageList::Release()
     m_items.clear();
     m_pageBox.Release();
     m_decoration.reset();
+    m_emptyNotice.reset();
     return true;
 }
 
@@ -353,6 +398,11 @@ bool cPageList::UpdateLayout()
                           fy + frameHeight + pageBoxOffset - std::int32_t(m_pageBox.GetHeight()));
     if (m_decoration != nullptr) {
         m_decoration->SetPosition(fx + decorationOffsetX, fy + decorationOffsetY);
+    }
+    if (m_emptyNotice != nullptr) {
+        // In the middle of the frame's free part, between its title and the page box.
+        m_emptyNotice->SetPosition(fx + kEmptyNoticeMargin,
+                                   fy + (itemOriginY + frameHeight) / 2 - kEmptyNoticeHeight / 2);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "ui/ImageBox.h"
 #include "ui/PageBox.h"
 #include "ui/ResizingBox.h"
+#include "ui/StaticText.h"
 
 #include <array>
 #include <cstdint>
@@ -68,6 +69,12 @@ public:
     bool Contains(const cButton* item) const;
     bool ShowItemPage(const cButton* item);
     bool SetPageTextColor(std::uint32_t argb);
+    // The notice the frame shows while the list holds no item ("No mail yet"
+    // and the like); an empty text shows none.
+    bool SetEmptyText(std::u16string_view text);
+    const std::u16string& EmptyText() const { return m_emptyText; }
+    bool IsEmptyTextShown() const { return m_visible && m_items.empty() && m_emptyNotice != nullptr; }
+    cStaticText* EmptyNotice() { return m_emptyNotice.get(); }
     bool SetVisible(bool show);
     bool SetEnable(bool enable);
     bool SetPosition(std::int32_t x, std::int32_t y);
@@ -114,6 +121,9 @@ private:
     cRenderer* m_renderer = nullptr;
     cResizingBox m_frame;
     std::unique_ptr<cImageBox> m_decoration;
+    std::unique_ptr<cStaticText> m_emptyNotice;
+    std::u16string m_emptyText;
+    std::string m_pageFont;
     std::vector<cButton*> m_items;
     cPageBox m_pageBox;
     std::int32_t m_x = 0, m_y = 0;

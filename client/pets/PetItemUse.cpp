@@ -14,7 +14,9 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/ItemUseMessages.h"
+#include "ui/TextFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Lumra {
@@ -32,6 +34,24 @@ constexpr std::uint32_t kTextMp = 1566;
 constexpr std::uint32_t kTextMating = 1567;
 constexpr std::uint32_t kTextNoEffect = 284;
 constexpr std::uint32_t kTextNoneHeld = 285;
+
+constexpr std::int32_t kItemLabelFontSize = 13;
+constexpr std::int32_t kItemLabelGap = 0;
+constexpr std::uint32_t kItemLabelHeight = 36;
+// A long Japanese effect needs a point below the usual floor to stay within
+// its pitch.
+constexpr std::int32_t kItemLabelMinSize = 8;
+
+// The strip draws each icon at 84% of its picture (the rest is cut off).
+std::int32_t ShownIconSide(std::uint32_t side)
+{
+    return std::int32_t(std::lround(double(side) * 0.84));
+}
+
+std::int32_t ItemPitch(const cButton& icon)
+{
+    return std::int32_t(icon.GetWidth()) + 15;
+}
 
 constexpr char16_t kItemSound[] = u"ResourceFiles/Sounds/select03.wav";
 constexpr char16_t kPotionSound1[] = u"ResourceFiles/Sounds/potion01.wav";
@@ -128,15 +148,17 @@ bool cPetSelectView::BuildItemButtons()
         icon.SizeToImage();
         icon.SetTextStyle(kTextOutline);
         icon.SetOutlineColor(0xFF000000u);
-        icon.SetDrawSize(std::uint32_t(std::lround(double(icon.GetWidth()) * 0.84)),
-                         std::uint32_t(std::lround(double(icon.GetHeight()) * 0.84)));
+        icon.SetDrawSize(std::uint32_t(ShownIconSide(icon.GetWidth())), std::uint32_t(ShownIconSide(icon.GetHeight())));
         ShowBox(icon, false);
         if (soundFactory != nullptr) {
             icon.SetSound(kControlPressed, kItemSound, soundFactory);
         }
         entry.label = std::make_unique<cStaticText>();
         cStaticText& label = *entry.label;
-        if (!label.Create(renderer, 128, 24) || !label.LoadFont(font, 13)) {
+        // One pitch wide: an effect steps down rather than run into its
+        // neighbour's.
+        if (!label.Create(renderer, std::uint32_t(ItemPitch(icon) - kItemLabelGap), kItemLabelHeight) ||
+            !label.LoadFont(font, kItemLabelFontSize)) {
             return false;
         }
         label.SetTextStyle(kTextShadow);
@@ -168,8 +190,11 @@ bool cPetSelectView::UpdateItemButtons()
         }
         cButton& icon = *entry.icon;
         const std::u16string count = u"x" + FormatThousands(static_cast<long long>(total));
-        icon.DrawTextW(std::int32_t(icon.GetWidth()) - icon.MeasureText(count) - 4,
-                       std::int32_t(icon.GetHeight()) - icon.GetLineHeight() - 8, count, 0xFFFFFFFFu, true, true);
+        // The icon shows only its drawn part: keep the count inside it.
+        const std::int32_t shownWidth = ShownIconSide(icon.GetWidth());
+        const std::int32_t shownHeight = ShownIconSide(icon.GetHeight());
+        icon.DrawTextW(std::max(0, shownWidth - icon.MeasureText(count) - 3),
+                       std::max(0, shownHeight - icon.GetLineHeight() - 2), count, 0xFFFFFFFFu, true, true);
 
         const ItemInfo& item = entry.item;
         std::u16string text;
@@ -186,7 +211,7 @@ bool cPetSelectView::UpdateItemButtons()
                 colour = 0xFFDB3535u;
             }
             if (item.mp_up > 0) {
-                text += (text.empty() ? u"" : u" ") + Fill(kTextMp, item.mp_up);
+                text += (text.empty() ? u"" : u"\n") + Fill(kTextMp, item.mp_up);
                 colour = 0xFF4A95C6u;
             }
         }
@@ -195,8 +220,16 @@ bool cPetSelectView::UpdateItemButtons()
             label.EraseText();
             continue;
         }
-        label.DrawTextW(std::int32_t(label.GetWidth()) / 2 - label.MeasureText(text) / 2,
-                        std::int32_t(label.GetHeight()) / 2 - label.GetLineHeight() / 2, text, colour, true, true);
+        // Labels sit one icon pitch apart: a long effect steps down so that
+        // neighbours do not run into each other.
+        // The shadow takes a pixel or two beyond the measured text.
+        FitTextToPlate(label, text, kItemLabelFontSize, std::int32_t(label.GetWidth()) - 4,
+                       std::int32_t(label.GetHeight()) - 4, kItemLabelMinSize, 2);
+        std::int32_t breaks = 0;
+        const std::int32_t textWidth = label.MeasureText(text, &breaks);
+        label.DrawTextW(std::max(0, (std::int32_t(label.GetWidth()) - textWidth) / 2),
+                        std::max(0, (std::int32_t(label.GetHeight()) - (breaks + 1) * label.GetLineHeight()) / 2), text,
+                        colour, true, true);
     }
     return true;
 }
@@ -213,15 +246,15 @@ void cPetSelectView::PlaceItemButtons()
             continue;
         }
         cButton& icon = *entry.icon;
-        const auto width = std::int32_t(icon.GetWidth());
         const auto height = std::int32_t(icon.GetHeight());
         const auto row = std::int32_t(i / 4);
         const std::int32_t column = std::int32_t(i % 4) + (row == 2 ? 1 : 0);
-        const std::int32_t x = left + column * (width + 15);
+        const std::int32_t x = left + column * ItemPitch(icon);
         const std::int32_t y = top + row * (height + 14);
         icon.SetPosition(x, y);
         if (entry.label != nullptr) {
-            entry.label->SetPosition(x + width / 2 - std::int32_t(entry.label->GetWidth()) / 2, y + height - 14);
+            entry.label->SetPosition(x + ShownIconSide(icon.GetWidth()) / 2 - std::int32_t(entry.label->GetWidth()) / 2,
+                                     y + height - 2 - std::int32_t(kItemLabelHeight) / 2);
         }
     }
 }

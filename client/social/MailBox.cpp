@@ -51,6 +51,7 @@ enum : std::uint32_t {
     kTextDaysLeft = 1545,
     kTextToken = 1546,
     kTextCompose = 1592,
+    kTextNoMail = 2050,
 };
 
 constexpr std::uint32_t kLanguageEnglish = 2;
@@ -231,6 +232,9 @@ bool cMailBox::Init(cApplication* app, cRenderer* renderer)
     m_list.SetRowCount(kRowsPerPage);
     m_list.SetColumnCount(1);
     m_list.PageBox().Label().SetVisible(false);
+    if (!m_list.SetEmptyText(TextOf(kTextNoMail))) {
+        return false;
+    }
     m_list.SetPosition(W - kFrameWidth, H / 2 - kFrameHeight / 2);
 
     // The compose button opens the gift dialog.

@@ -27,6 +27,7 @@ constexpr char16_t kExpIcon[] = u"ResourceFiles/ItemIcon/item_icon_xp.lsf";
 constexpr char16_t kCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
 
 constexpr std::uint32_t kTextListTitle = 304;
+constexpr std::uint32_t kTextNoQuests = 2051;
 constexpr std::uint32_t kTextGold = 306;
 constexpr std::uint32_t kTextCash = 307;
 constexpr std::uint32_t kTextExp = 1569;
@@ -133,6 +134,9 @@ bool cQuestDialog::Init(cApplication* app, cRenderer* renderer)
     m_questList.pageBoxOffset = -2;
     m_questList.SetRowCount(5);
     m_questList.SetColumnCount(1);
+    if (!m_questList.SetEmptyText(TextOf(kTextNoQuests))) {
+        return false;
+    }
     m_questList.SetEnable(false);
     m_questList.SetVisible(false);
 

@@ -48,6 +48,7 @@ enum : std::uint32_t {
     kTextRecipesButton = 249,
     kTextProgressButton = 250,
     kTextHowMany = 1656,
+    kTextNoOrders = 2052,
 };
 
 const char16_t* Text(std::uint32_t id)
@@ -267,6 +268,9 @@ bool cMakingDialog::CreateProgressList(const std::string& fontFile)
     m_progress.SetNextButtonSound(kControlPressed, kSelect01, manager->Sounds());
     m_progress.itemOriginX = 0;
     m_progress.itemOriginY = 0;
+    if (!m_progress.SetEmptyText(Text(kTextNoOrders))) {
+        return false;
+    }
     m_progress.SetPosition(std::int32_t(screen.width) - std::int32_t(m_progress.GetWidth()) - 10,
                            std::int32_t(screen.height) - std::int32_t(m_progress.GetHeight()) -
                                std::int32_t(m_back.GetHeight()) - 16);

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -210,6 +214,60 @@ TEST_F(PageListTest, ElevenItemsInFiveRowsMakeThreePagesAndTurnOnlyWithinThem)
     Mouse(list, kMouseLeftReleased, px, py);
     EXPECT_EQ(onPage.GetState(), kControlClicked);
     EXPECT_EQ(list.GetCurrentPage(), 1);
+}
+
+// The lit part of a text box, in screen pixels: left, top, right, bottom
+// (exclusive); all zero when nothing is lit.
+std::array<std::int32_t, 4> LitBounds(cStaticText& box)
+{
+    const std::vector<std::uint32_t> pixels = box.GetPixels();
+    const auto width = std::int32_t(box.GetWidth());
+    std::array<std::int32_t, 4> bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if ((pixels[i] >> 24) == 0) {
+            continue;
+        }
+        const auto x = std::int32_t(i) % width, y = std::int32_t(i) / width;
+        bounds = {std::min(bounds[0], x), std::min(bounds[1], y), std::max(bounds[2], x + 1),
+                  std::max(bounds[3], y + 1)};
+    }
+    if (bounds[2] == INT32_MIN) {
+        return {0, 0, 0, 0};
+    }
+    return {bounds[0] + box.GetX(), bounds[1] + box.GetY(), bounds[2] + box.GetX(), bounds[3] + box.GetY()};
+}
+
+// An empty list says so inside its frame, a long notice steps down to fit,
+// and the notice goes while the list holds an item.
+TEST_F(PageListTest, EmptyListShowsItsNoticeInsideTheFrameUntilAnItemIsAdded)
+{
+    for (const std::u16string& text :
+         {std::u16string(u"No orders yet"), std::u16string(u"Nothing is listed here yet, not a single order at all")}) {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        cPageList list;
+        MakeList(list);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(list.IsEmptyTextShown());
+        ASSERT_TRUE(list.SetEmptyText(text));
+        EXPECT_TRUE(list.IsEmptyTextShown());
+        ASSERT_NE(list.EmptyNotice(), nullptr);
+        const std::array<std::int32_t, 4> lit = LitBounds(*list.EmptyNotice());
+        EXPECT_GT(lit[2], lit[0]);
+        EXPECT_GE(lit[0], 50);
+        EXPECT_GE(lit[1], 40 + list.itemOriginY);
+        EXPECT_LE(lit[2], 350);
+        EXPECT_LE(lit[3], 280);
+        // Centred across the frame, within a few pixels.
+        EXPECT_NEAR((lit[0] + lit[2]) / 2, 200, 4);
+
+        AddItems(list, 1);
+        EXPECT_FALSE(list.IsEmptyTextShown());
+        ASSERT_TRUE(list.RemoveAllItems());
+        EXPECT_TRUE(list.IsEmptyTextShown());
+        ASSERT_TRUE(list.SetEmptyText(u""));
+        EXPECT_FALSE(list.IsEmptyTextShown());
+        items.clear();
+    }
 }
 
 TEST_F(PageListTest, RemovingAndCountChangesKeepThePageInRange)

@@ -14,6 +14,7 @@
 #include "client/pets/GeneMark.h"
 #include "client/pets/PetDirectingDlg.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -193,6 +194,36 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
     Click(v.detailTabs[2]);
     Frame();
     Shoot("pet_item_strip");
+    // Every effect label whole inside its box (nothing lit on the box's edge)
+    // and clear of its neighbour in the row.
+    std::vector<std::array<std::int32_t, 3>> spans; // row, lit left, lit right on screen
+    for (std::size_t i = 0; i < v.itemEntries.size(); ++i) {
+        const cStaticText& label = *v.itemEntries[i].label;
+        const std::vector<std::uint32_t>& pixels = label.GetPixels();
+        const auto w = std::int32_t(label.GetWidth()), h = std::int32_t(label.GetHeight());
+        std::int32_t left = w, right = -1, top = h, bottom = -1;
+        for (std::size_t p = 0; p < pixels.size(); ++p) {
+            if ((pixels[p] >> 24) != 0) {
+                const auto x = std::int32_t(p) % w, y = std::int32_t(p) / w;
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (right < 0) {
+            continue;
+        }
+        EXPECT_GT(left, 0) << i;
+        EXPECT_LT(right, w - 1) << i;
+        EXPECT_GT(top, 0) << i;
+        EXPECT_LT(bottom, h - 1) << i;
+        spans.push_back({std::int32_t(i / 4), label.GetX() + left, label.GetX() + right});
+    }
+    EXPECT_GE(spans.size(), 4u);
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i][0] == spans[i - 1][0]) {
+            EXPECT_LT(spans[i - 1][2], spans[i][1]) << i;
+        }
+    }
     const auto tonic = std::find_if(v.itemEntries.begin(), v.itemEntries.end(),
                                     [](const UsableItemEntry& e) { return e.item.id == 216; });
     ASSERT_NE(tonic, v.itemEntries.end());

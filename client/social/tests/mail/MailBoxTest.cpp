@@ -138,6 +138,8 @@ TEST_F(MailRoadTest, EmptyAndExpiredMailboxes)
     EXPECT_TRUE(empty.Mails().empty());
     EXPECT_TRUE(empty.Rows().empty());
     EXPECT_FALSE(empty.HasNext());
+    EXPECT_TRUE(empty.List().IsEmptyTextShown());
+    EXPECT_EQ(empty.List().EmptyText(), TextOf(2050));
     Bar().CloseAll();
 
     Mail(250);
@@ -146,6 +148,7 @@ TEST_F(MailRoadTest, EmptyAndExpiredMailboxes)
     Mail(120);
     cMailBox& box = OpenMailBox();
     ASSERT_EQ(box.Mails().size(), 2u);
+    EXPECT_FALSE(box.List().IsEmptyTextShown());
     const std::size_t expired = box.Mails()[0].expired != 0 ? 0 : 1;
     const std::size_t fresh = 1 - expired;
     EXPECT_EQ(box.Mails()[expired].daysLeft, -1);

@@ -122,6 +122,51 @@ TEST_P(QuestScreenshotTest, QuestJournal)
     EXPECT_FALSE(shot.empty());
 }
 
+// No quest taken up: the journal's list says so inside its frame.
+TEST_P(QuestScreenshotTest, EmptyQuestJournal)
+{
+    Exec("delete from user_current_event;");
+    EnterGame();
+    std::unique_ptr<cQuickPanel> dialog = cQuestDialog::Open(&app, gl.get());
+    ASSERT_NE(dialog, nullptr);
+    auto& journal = static_cast<cQuestDialog&>(*dialog);
+    cPageList& list = journal.QuestList();
+    ASSERT_TRUE(list.Items().empty());
+    ASSERT_TRUE(list.IsEmptyTextShown());
+    EXPECT_EQ(list.EmptyText(), std::u16string(cSingleTone<cGameManager>::GetInstance()->GetString(2051)));
+    const std::vector<std::uint32_t> shot = Shoot("quest_journal_empty", [&] { journal.Render(); });
+    ASSERT_EQ(shot.size(), std::size_t(kWidth) * kHeight);
+    // The notice's lit pixels on screen, all inside the list's frame.
+    const cStaticText& notice = *list.EmptyNotice();
+    const std::vector<std::uint32_t>& pixels = notice.GetPixels();
+    std::size_t lit = 0;
+    for (std::size_t p = 0; p < pixels.size(); ++p) {
+        if ((pixels[p] >> 24) == 0) {
+            continue;
+        }
+        ++lit;
+        const std::int32_t x = notice.GetX() + std::int32_t(p % notice.GetWidth());
+        const std::int32_t y = notice.GetY() + std::int32_t(p / notice.GetWidth());
+        EXPECT_GE(x, list.Frame().GetX());
+        EXPECT_LT(x, list.Frame().GetX() + list.Frame().GetWidth());
+        EXPECT_GE(y, list.Frame().GetY());
+        EXPECT_LT(y, list.Frame().GetY() + list.Frame().GetHeight());
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_GT(lit, 50u);
+    // And on screen, over the frame: light text on the dark wood.
+    std::size_t light = 0;
+    for (std::int32_t y = notice.GetY(); y < notice.GetY() + std::int32_t(notice.GetHeight()); ++y) {
+        for (std::int32_t x = notice.GetX(); x < notice.GetX() + std::int32_t(notice.GetWidth()); ++x) {
+            const std::uint32_t argb = shot[std::size_t(y) * kWidth + std::size_t(x)];
+            light += ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) > 190 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, 20u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, QuestScreenshotTest, ::testing::Values(2, 3),
                          [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
 

@@ -36,6 +36,10 @@ TEST_P(KeeperShopScreenshotTest, DyedShopMenuAndMaking)
     ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes);
     Frames(30);
     Shoot("dyed_shop_making");
+    // No order placed yet: the order list has its notice ready.
+    cPageList& progress = shop.Making().ProgressList();
+    ASSERT_TRUE(progress.Items().empty());
+    EXPECT_EQ(progress.EmptyText(), std::u16string(cSingleTone<cGameManager>::GetInstance()->GetString(2052)));
 }
 
 TEST_P(KeeperShopScreenshotTest, LibraryMenuBookListAndBook)
