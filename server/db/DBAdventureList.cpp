@@ -159,11 +159,17 @@ bool GetAdventureStageInfo(std::uint32_t userId, std::uint16_t serverNum, std::u
                            std::uint16_t stageId, AdventureStageEntry& entry, std::u16string& scriptName)
 {
     cSQLStatement* st = StageSelect(true, userId, serverNum, slotNum, regionId);
-    if (st == nullptr || !st->Bind(7, stageId) || st->Step() != cSQLStatement::kRow) {
+    if (st == nullptr || !st->Bind(7, stageId)) {
+        return false;
+    }
+    if (st->Step() != cSQLStatement::kRow) {
+        st->Reset();
         return false;
     }
     FillEntry(*st, entry);
     scriptName = ScriptName(*st);
+    // A kept read left on a row would hold its snapshot open.
+    st->Reset();
     return true;
 }
 
