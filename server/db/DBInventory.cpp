@@ -162,9 +162,15 @@ bool GetItem209Count(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
 bool GetNextGeneratedItemID(std::uint16_t serverNum, std::uint64_t& id)
 {
     id = 0;
-    std::u16string scope;
+    cSQLStatement* st = Kept(u"select MAX(id) from generated_item where pc_server_num = ?1;");
     // A MAX that gives no row is a failed read, never a first id.
-    return Format(scope, u"pc_server_num = %u", serverNum) && NextId(u"generated_item", u"id", scope, id);
+    if (st == nullptr || !st->Bind(1, serverNum) || st->Step() != cSQLStatement::kRow) {
+        return false;
+    }
+    if (!st->IsNull(0)) {
+        id = ColU64(*st, 0) + 1;
+    }
+    return st->Step() == cSQLStatement::kDone;
 }
 
 bool CreatePCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
