@@ -117,23 +117,25 @@ bool SetDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
 bool SetAssistantWaitState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                            std::uint8_t assistantId, bool wait)
 {
-    return Change(u"update assistant_info set is_wait_state = %u where is_wait_state = %u and %s and id = %u;",
-                  wait ? 1u : 0u, wait ? 0u : 1u, CharacterScope(userId, serverNum, slotNum), assistantId);
+    cSQLStatement* st = Kept(u"update assistant_info set is_wait_state = ?1 where is_wait_state = ?2 and user_id = ?3 "
+                             u"and pc_server_num = ?4 and pc_char_slot_num = ?5 and id = ?6;");
+    return st != nullptr && st->Bind(1, wait ? 1 : 0) && st->Bind(2, wait ? 0 : 1) && st->Bind(3, userId) &&
+           st->Bind(4, serverNum) && st->Bind(5, slotNum) && st->Bind(6, assistantId) && st->Run();
 }
 
 bool SetDragonWaitState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
                         bool wait)
 {
     // Back from an engagement: the care values count from now.
-    std::u16string clocks = u" ";
-    if (wait && !SafeFormat(clocks,
-                            u", hunger_update_time = %s, stress_update_time = %s, cleanliness_update_time = %s, "
-                            u"loyalty_update_time = %s",
-                            kNowLocal, kNowLocal, kNowLocal, kNowLocal)) {
-        return false;
-    }
-    return Change(u"update dragon_info set is_wait_state = %u %s where is_wait_state = %u and %s and id = %u;",
-                  wait ? 1u : 0u, clocks, wait ? 0u : 1u, CharacterScope(userId, serverNum, slotNum), dragonId);
+    cSQLStatement* st =
+        Kept(wait ? u"update dragon_info set is_wait_state = 1, hunger_update_time = datetime('now', 'localtime'), "
+                    u"stress_update_time = datetime('now', 'localtime'), cleanliness_update_time = datetime('now', "
+                    u"'localtime'), loyalty_update_time = datetime('now', 'localtime') where is_wait_state = 0 and "
+                    u"user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4;"
+                  : u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and user_id = ?1 and "
+                    u"pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4;");
+    return st != nullptr && st->Bind(1, userId) && st->Bind(2, serverNum) && st->Bind(3, slotNum) &&
+           st->Bind(4, dragonId) && st->Run();
 }
 
 namespace {
