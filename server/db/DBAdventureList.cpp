@@ -15,61 +15,52 @@ namespace {
 
 constexpr int kRemainingColumn = 19;
 
-// The stage read of the list and of one entry; `stageCondition` narrows it to
-// one stage, `filters` keep only the stages available now.
-bool BuildStageSelect(std::u16string& sql, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                      std::uint16_t regionId, std::u16string_view stageCondition, bool filters)
+// The stage read of the list and of one entry, kept prepared: ?1..?3 the
+// character, ?4 the region, ?5/?6 now (see BindSqlNow), ?7 the stage of the
+// one-entry read. Columns 19..25 give the seconds left in each window.
+#define WYRM_STAGE_NOW_LOCAL u"datetime(?5,?6,'localtime')"
+#define WYRM_STAGE_NOW_SECONDS u"strftime('%s'," WYRM_STAGE_NOW_LOCAL u")"
+constexpr std::u16string_view kStageSelect =
+    u"select adventure_stage_info_id, enable_stage, clear_count, script_name, step, last_clear_step, "
+    u"join_a_friend, friend_user_id, friend_pc_server_num, friend_pc_char_slot_num, friend_dragon_id, "
+    u"friend_current_hp, friend_max_hp, friend_current_mp, friend_max_mp, friend_striking_power, "
+    u"friend_defensive_power, friend_agility, frined_deck_index, "
+    u"strftime('%s',datetime(fall_back_time)) - " WYRM_STAGE_NOW_SECONDS u", dayofweek, "
+    u"strftime('%s',datetime(date(" WYRM_STAGE_NOW_LOCAL u"), '+86399 Second')) - " WYRM_STAGE_NOW_SECONDS u", "
+    // The month is the UTC date's; its end is taken as a local moment.
+    u"month, strftime('%s',datetime(date(?5,?6,'start of month','+1 month','-1 day'), '+86399 Second')) "
+    u"- " WYRM_STAGE_NOW_SECONDS u", "
+    u"week, "
+    u"strftime('%s',"
+    u"datetime"
+    u"(" WYRM_STAGE_NOW_LOCAL u",'start of day','weekday 6','+1 day','-1 second')) - " WYRM_STAGE_NOW_SECONDS u" "
+    u"from user_adventure_stage_info natural join adventure_stage_info "
+    u"where user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 and region_id = ?4 "
+    u"and adventure_stage_info.id = user_adventure_stage_info.adventure_stage_info_id ";
+// Only the stages available now.
+constexpr std::u16string_view kAvailableNow = u"and ((adventure_stage_info.fall_back_time is null) or "
+                                              u"(adventure_stage_info.fall_back_time >= " WYRM_STAGE_NOW_LOCAL u")) "
+                                              u"and ((adventure_stage_info.dayofweek is null) or "
+                                              u"(adventure_stage_info.dayofweek = (strftime('%w',?5,?6) + 1))) "
+                                              u"and ((adventure_stage_info.month is null) or "
+                                              u"(adventure_stage_info.month = (strftime('%m',?5,?6) + 0))) "
+                                              u"and ((adventure_stage_info.week is null) or "
+                                              u"(adventure_stage_info.week = (strftime('%W',?5,?6) + 1)));";
+constexpr std::u16string_view kOneStage = u"and user_adventure_stage_info.adventure_stage_info_id = ?7;";
+#undef WYRM_STAGE_NOW_SECONDS
+#undef WYRM_STAGE_NOW_LOCAL
+
+cSQLStatement* StageSelect(bool oneStage, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                           std::uint16_t regionId)
 {
-    const std::u16string nowLocal = SqlNowLocal();
-    const std::u16string nowUtc = SqlNowArgs();
-    std::u16string nowSeconds;
-    std::u16string dayEnd;
-    std::u16string monthEnd;
-    std::u16string saturdayEnd;
-    std::u16string fallBackFilter = u" ";
-    std::u16string dayFilter = u" ";
-    std::u16string monthFilter = u" ";
-    std::u16string weekFilter = u" ";
-    if (!SafeFormat(nowSeconds, u"strftime('%%s',%s)", nowLocal) ||
-        !SafeFormat(dayEnd, u"strftime('%%s',datetime(date(%s), '+86399 Second'))", nowLocal) ||
-        // The month is the UTC date's; its end is taken as a local moment.
-        !SafeFormat(monthEnd,
-                    u"strftime('%%s',datetime(date(%s,'start of month','+1 month','-1 day'), '+86399 Second'))",
-                    nowUtc) ||
-        !SafeFormat(saturdayEnd, u"strftime('%%s',datetime(%s,'start of day','weekday 6','+1 day','-1 second'))",
-                    nowLocal)) {
-        return false;
+    static const std::u16string all = std::u16string(kStageSelect) + std::u16string(kAvailableNow);
+    static const std::u16string one = std::u16string(kStageSelect) + std::u16string(kOneStage);
+    cSQLStatement* st = Kept(oneStage ? one : all);
+    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
+        !st->Bind(4, regionId) || !BindSqlNow(*st, 5)) {
+        return nullptr;
     }
-    if (filters && (!SafeFormat(fallBackFilter,
-                                u"and ((adventure_stage_info.fall_back_time is null) or "
-                                u"(adventure_stage_info.fall_back_time >= %s))",
-                                nowLocal) ||
-                    !SafeFormat(dayFilter,
-                                u"and ((adventure_stage_info.dayofweek is null) or "
-                                u"(adventure_stage_info.dayofweek = (strftime('%%w',%s) + 1)))",
-                                nowUtc) ||
-                    !SafeFormat(monthFilter,
-                                u"and ((adventure_stage_info.month is null) or "
-                                u"(adventure_stage_info.month = (strftime('%%m',%s) + 0)))",
-                                nowUtc) ||
-                    !SafeFormat(weekFilter,
-                                u"and ((adventure_stage_info.week is null) or "
-                                u"(adventure_stage_info.week = (strftime('%%W',%s) + 1)))",
-                                nowUtc))) {
-        return false;
-    }
-    return Format(sql,
-                  u"select adventure_stage_info_id, enable_stage, clear_count, script_name, step, last_clear_step, "
-                  u"join_a_friend, friend_user_id, friend_pc_server_num, friend_pc_char_slot_num, friend_dragon_id, "
-                  u"friend_current_hp, friend_max_hp, friend_current_mp, friend_max_mp, friend_striking_power, "
-                  u"friend_defensive_power, friend_agility, frined_deck_index, "
-                  u"strftime('%%s',datetime(fall_back_time)) - %s, dayofweek, %s - %s, month, %s - %s, week, %s - %s "
-                  u"from user_adventure_stage_info natural join adventure_stage_info "
-                  u"where %s and region_id = %u %s "
-                  u"and adventure_stage_info.id = user_adventure_stage_info.adventure_stage_info_id %s %s %s %s;",
-                  nowSeconds, dayEnd, nowSeconds, monthEnd, nowSeconds, saturdayEnd, nowSeconds,
-                  CharacterScope(userId, serverNum, slotNum), regionId, stageCondition, fallBackFilter, dayFilter,
-                  monthFilter, weekFilter);
+    return st;
 }
 
 // Milliseconds of a count of seconds; nothing left for a moment passed, and
@@ -151,16 +142,15 @@ bool GetAdventureStageInfoAll(std::uint32_t userId, std::uint16_t serverNum, std
 {
     entries.clear();
     scriptNames.clear();
-    std::u16string sql;
-    cSQLStatement st;
-    if (!BuildStageSelect(sql, userId, serverNum, slotNum, regionId, u"", true) || !Prepare(sql, st)) {
+    cSQLStatement* st = StageSelect(false, userId, serverNum, slotNum, regionId);
+    if (st == nullptr) {
         return false;
     }
     cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
+    while ((step = st->Step()) == cSQLStatement::kRow) {
         entries.emplace_back();
-        FillEntry(st, entries.back());
-        scriptNames.push_back(ScriptName(st));
+        FillEntry(*st, entries.back());
+        scriptNames.push_back(ScriptName(*st));
     }
     return step == cSQLStatement::kDone;
 }
@@ -168,16 +158,18 @@ bool GetAdventureStageInfoAll(std::uint32_t userId, std::uint16_t serverNum, std
 bool GetAdventureStageInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
                            std::uint16_t stageId, AdventureStageEntry& entry, std::u16string& scriptName)
 {
-    std::u16string condition;
-    std::u16string sql;
-    cSQLStatement st;
-    if (!SafeFormat(condition, u"and user_adventure_stage_info.adventure_stage_info_id = %u", stageId) ||
-        !BuildStageSelect(sql, userId, serverNum, slotNum, regionId, condition, false) || !Prepare(sql, st) ||
-        st.Step() != cSQLStatement::kRow) {
+    cSQLStatement* st = StageSelect(true, userId, serverNum, slotNum, regionId);
+    if (st == nullptr || !st->Bind(7, stageId)) {
         return false;
     }
-    FillEntry(st, entry);
-    scriptName = ScriptName(st);
+    if (st->Step() != cSQLStatement::kRow) {
+        st->Reset();
+        return false;
+    }
+    FillEntry(*st, entry);
+    scriptName = ScriptName(*st);
+    // A kept read left on a row would hold its snapshot open.
+    st->Reset();
     return true;
 }
 

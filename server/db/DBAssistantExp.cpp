@@ -27,21 +27,22 @@ template <typename T> T Gain(T value, std::int32_t gain, std::int64_t floor)
 bool SetAssistantExp(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t assistantId,
                      std::uint32_t exp, AssistantUpdate& out)
 {
-    std::u16string sql;
-    cSQLStatement st;
-    if (!Format(sql,
-                u"select current_hp, max_hp, current_mp, max_mp, level, total_exp, current_exp, striking_power, "
-                u"defensive_power, agility, ability_point, pure_max_hp, pure_max_mp, pure_striking_power, "
-                u"pure_defensive_power, pure_agility, maximum_cost, current_stamina, max_stamina, %s from "
-                u"assistant_info where %s and id = %u;",
-                ElapsedSecondsSince(u"update_stamina_time"), CharacterScope(userId, serverNum, slotNum), assistantId) ||
-        !Prepare(sql, st)) {
+    cSQLStatement* kept =
+        Kept(u"select current_hp, max_hp, current_mp, max_mp, level, total_exp, current_exp, striking_power, "
+             u"defensive_power, agility, ability_point, pure_max_hp, pure_max_mp, pure_striking_power, "
+             u"pure_defensive_power, pure_agility, maximum_cost, current_stamina, max_stamina, "
+             u"strftime('%s',datetime('now','localtime')) - strftime('%s',datetime(update_stamina_time)) from "
+             u"assistant_info where user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4;");
+    if (kept == nullptr || !kept->Bind(1, userId) || !kept->Bind(2, serverNum) || !kept->Bind(3, slotNum) ||
+        !kept->Bind(4, assistantId)) {
         return false;
     }
+    cSQLStatement& st = *kept;
     AssistantUpdate u;
     AssistantStatus& s = u.status;
     cSQLStatement::eStep step = st.Step();
     if (step != cSQLStatement::kRow) {
+        st.Reset();
         return false; // no such assistant: nothing to write
     }
     s.current_hp = ColI32(st, 0);
@@ -66,10 +67,10 @@ bool SetAssistantExp(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
     u.stamina_clock = ClockBefore(st.ColumnInt64(19));
     while ((step = st.Step()) == cSQLStatement::kRow) {
     }
+    st.Reset();
     if (step != cSQLStatement::kDone) {
         return false;
     }
-    st.Finalize();
 
     const cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     const std::uint32_t maxLevel = static_cast<std::uint32_t>(game->AssistantLevels().size());
@@ -109,26 +110,29 @@ bool SetAssistantExp(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
         // at the top level the rest of the gain is dropped
     }
 
-    std::u16string update, piece;
+#define WYRM_ASSISTANT_UPDATE(stamina)                                                                                 \
+    u"update assistant_info set current_hp = ?1, max_hp = ?2, current_mp = ?3, max_mp = ?4, level = ?5, "              \
+    u"total_exp = ?6, current_exp = ?7, striking_power = ?8, defensive_power = ?9, agility = ?10, "                    \
+    u"ability_point = ?11, pure_max_hp = ?12, pure_max_mp = ?13, pure_striking_power = ?14, "                          \
+    u"pure_defensive_power = ?15, pure_agility = ?16, maximum_cost = ?17, current_stamina = ?18, "                     \
+    u"max_stamina = ?19" stamina u" where user_id = ?20 and pc_server_num = ?21 and pc_char_slot_num = ?22 and "       \
+    u"id = ?23;"
+    cSQLStatement* update =
+        Kept(levelUp ? WYRM_ASSISTANT_UPDATE(u", update_stamina_time = datetime('now', 'localtime')")
+                     : WYRM_ASSISTANT_UPDATE(u""));
+#undef WYRM_ASSISTANT_UPDATE
     bool applied = false;
-    if (!Format(update,
-                u"update assistant_info set current_hp = %d, max_hp = %d, current_mp = %d, max_mp = %d, level = %u, "
-                u"total_exp = %u, current_exp = %u, striking_power = %u, defensive_power = %u, agility = %u, "
-                u"ability_point = %d, ",
-                s.current_hp, s.max_hp, s.current_mp, s.max_mp, s.level, s.total_exp, s.current_exp, s.striking_power,
-                s.defensive_power, s.agility, s.ability_point) ||
-        !Format(piece,
-                u"pure_max_hp = %d, pure_max_mp = %d, pure_striking_power = %u, pure_defensive_power = %u, "
-                u"pure_agility = %u, maximum_cost = %d, current_stamina = %d, max_stamina = %d%s where %s and id = %u;",
-                s.pure_max_hp, s.pure_max_mp, s.pure_striking_power, s.pure_defensive_power, s.pure_agility,
-                static_cast<std::int16_t>(u.maximum_cost), static_cast<std::int16_t>(u.current_stamina),
-                static_cast<std::int16_t>(u.max_stamina),
-                levelUp ? u", update_stamina_time = datetime('now', 'localtime')" : u"",
-                CharacterScope(userId, serverNum, slotNum), assistantId)) {
-        return false;
-    }
-    update += piece;
-    if (!Prepare(update, st) || !RunChange(st, applied) || !applied) {
+    if (update == nullptr || !update->Bind(1, s.current_hp) || !update->Bind(2, s.max_hp) ||
+        !update->Bind(3, s.current_mp) || !update->Bind(4, s.max_mp) || !update->Bind(5, s.level) ||
+        !update->Bind(6, s.total_exp) || !update->Bind(7, s.current_exp) || !update->Bind(8, s.striking_power) ||
+        !update->Bind(9, s.defensive_power) || !update->Bind(10, s.agility) || !update->Bind(11, s.ability_point) ||
+        !update->Bind(12, s.pure_max_hp) || !update->Bind(13, s.pure_max_mp) ||
+        !update->Bind(14, s.pure_striking_power) || !update->Bind(15, s.pure_defensive_power) ||
+        !update->Bind(16, s.pure_agility) || !update->Bind(17, static_cast<std::int16_t>(u.maximum_cost)) ||
+        !update->Bind(18, static_cast<std::int16_t>(u.current_stamina)) ||
+        !update->Bind(19, static_cast<std::int16_t>(u.max_stamina)) || !update->Bind(20, userId) ||
+        !update->Bind(21, serverNum) || !update->Bind(22, slotNum) || !update->Bind(23, assistantId) ||
+        !RunChange(*update, applied) || !applied) {
         return false;
     }
     if (levelUp) {

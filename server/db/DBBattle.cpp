@@ -49,16 +49,15 @@ std::u16string EnemyInfoText(const std::vector<BattleMonsterEntry>& enemies,
 
 std::int32_t GetBattleInfoCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
 {
-    std::u16string sql;
-    cSQLStatement st;
-    if (!Format(sql, u"select COUNT(id) from battle_info where %s;", CharacterScope(userId, serverNum, slotNum)) ||
-        !Prepare(sql, st)) {
+    cSQLStatement* st = Kept(u"select COUNT(id) from battle_info where user_id = ?1 and pc_server_num = ?2 and "
+                             u"pc_char_slot_num = ?3;");
+    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum)) {
         return -1;
     }
     std::int32_t count = 0;
     cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        count = ColI32(st, 0);
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        count = ColI32(*st, 0);
     }
     return step == cSQLStatement::kDone ? count : -1;
 }
@@ -72,14 +71,13 @@ bool SetBattleInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     if (id < 0) {
         return false;
     }
+    cSQLStatement* st = Kept(u"insert into battle_info (user_id,pc_server_num,pc_char_slot_num,region_id,id,"
+                             u"battle_time,is_win,battle_type,item_cnt,gold,cash) "
+                             u"values(?1, ?2, ?3, ?4, ?5, datetime('now', 'localtime'), ?6, ?7, ?8, ?9, ?10);");
     bool applied = false;
-    if (!ExecuteChange(applied,
-                       u"insert into battle_info (user_id,pc_server_num,pc_char_slot_num,region_id,id,"
-                       u"battle_time,is_win,battle_type,item_cnt,gold,cash) "
-                       u"values(%u, %u, %u, %u, %u, %s, %d, %d, %d, %d, %d);",
-                       userId, serverNum, slotNum, regionId, static_cast<std::uint32_t>(id), kNowLocal, won ? 1 : 0,
-                       battleType, itemCount, gold, cash) ||
-        !applied) {
+    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
+        !st->Bind(4, regionId) || !st->Bind(5, id) || !st->Bind(6, won ? 1 : 0) || !st->Bind(7, battleType) ||
+        !st->Bind(8, itemCount) || !st->Bind(9, gold) || !st->Bind(10, cash) || !RunChange(*st, applied) || !applied) {
         return false;
     }
     if (battleId != nullptr) {

@@ -12,11 +12,6 @@ using RowHelpers::ChangeRequired;
 
 namespace {
 
-const char16_t* CreatureTable(bool isDragon)
-{
-    return isDragon ? u"dragon_info" : u"assistant_info";
-}
-
 // The first column of every row as a number.
 bool ReadU32List(std::u16string_view sql, std::vector<std::uint32_t>& values)
 {
@@ -95,8 +90,14 @@ bool SetLeaveTheHospital(bool isDragon, std::uint32_t userId, std::uint16_t serv
 bool SetHealth(bool isDragon, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t id,
                std::uint32_t health)
 {
-    return ChangeRequired(u"update %s set health = %u where %s and id = %u", CreatureTable(isDragon), health,
-                          CharacterScope(userId, serverNum, slotNum), id);
+    cSQLStatement* st =
+        Kept(isDragon ? u"update dragon_info set health = ?1 where user_id = ?2 and pc_server_num = ?3 and "
+                        u"pc_char_slot_num = ?4 and id = ?5;"
+                      : u"update assistant_info set health = ?1 where user_id = ?2 and pc_server_num = ?3 and "
+                        u"pc_char_slot_num = ?4 and id = ?5;");
+    bool applied = false;
+    return st != nullptr && st->Bind(1, health) && st->Bind(2, userId) && st->Bind(3, serverNum) &&
+           st->Bind(4, slotNum) && st->Bind(5, id) && RunChange(*st, applied) && applied;
 }
 
 bool SetDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
@@ -116,50 +117,64 @@ bool SetDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
 bool SetAssistantWaitState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                            std::uint8_t assistantId, bool wait)
 {
-    return Change(u"update assistant_info set is_wait_state = %u where is_wait_state = %u and %s and id = %u;",
-                  wait ? 1u : 0u, wait ? 0u : 1u, CharacterScope(userId, serverNum, slotNum), assistantId);
+    cSQLStatement* st = Kept(u"update assistant_info set is_wait_state = ?1 where is_wait_state = ?2 and user_id = ?3 "
+                             u"and pc_server_num = ?4 and pc_char_slot_num = ?5 and id = ?6;");
+    return st != nullptr && st->Bind(1, wait ? 1 : 0) && st->Bind(2, wait ? 0 : 1) && st->Bind(3, userId) &&
+           st->Bind(4, serverNum) && st->Bind(5, slotNum) && st->Bind(6, assistantId) && st->Run();
 }
 
 bool SetDragonWaitState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
                         bool wait)
 {
     // Back from an engagement: the care values count from now.
-    std::u16string clocks = u" ";
-    if (wait && !SafeFormat(clocks,
-                            u", hunger_update_time = %s, stress_update_time = %s, cleanliness_update_time = %s, "
-                            u"loyalty_update_time = %s",
-                            kNowLocal, kNowLocal, kNowLocal, kNowLocal)) {
-        return false;
-    }
-    return Change(u"update dragon_info set is_wait_state = %u %s where is_wait_state = %u and %s and id = %u;",
-                  wait ? 1u : 0u, clocks, wait ? 0u : 1u, CharacterScope(userId, serverNum, slotNum), dragonId);
+    cSQLStatement* st =
+        Kept(wait ? u"update dragon_info set is_wait_state = 1, hunger_update_time = datetime('now', 'localtime'), "
+                    u"stress_update_time = datetime('now', 'localtime'), cleanliness_update_time = datetime('now', "
+                    u"'localtime'), loyalty_update_time = datetime('now', 'localtime') where is_wait_state = 0 and "
+                    u"user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4;"
+                  : u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and user_id = ?1 and "
+                    u"pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4;");
+    return st != nullptr && st->Bind(1, userId) && st->Bind(2, serverNum) && st->Bind(3, slotNum) &&
+           st->Bind(4, dragonId) && st->Run();
 }
 
 namespace {
 
-bool SetStatus(const char16_t* table, std::u16string_view scope, std::uint32_t id, const DragonStatus& s)
+#define WYRM_SET_STATUS(table)                                                                                         \
+    u"update " table u" set current_hp = ?1, max_hp = ?2, current_mp = ?3, max_mp = ?4, level = ?5, "                  \
+    u"total_exp = ?6, current_exp = ?7, striking_power = ?8, defensive_power = ?9, agility = ?10, "                    \
+    u"ability_point = ?11, pure_max_hp = ?12, pure_max_mp = ?13, pure_striking_power = ?14, "                          \
+    u"pure_defensive_power = ?15, pure_agility = ?16 where user_id = ?17 and pc_server_num = ?18 and "                 \
+    u"pc_char_slot_num = ?19 and id = ?20;"
+
+bool SetStatus(bool isDragon, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t id,
+               const DragonStatus& s)
 {
-    return ChangeRequired(u"update %s set current_hp = %d, max_hp = %d, current_mp = %d, max_mp = %d, level = %u, "
-                          u"total_exp = %u, current_exp = %u, striking_power = %u, defensive_power = %u, agility = %u, "
-                          u"ability_point = %d, pure_max_hp = %d, pure_max_mp = %d, pure_striking_power = %u, "
-                          u"pure_defensive_power = %u, pure_agility = %u where %s and id = %u;",
-                          table, s.current_hp, s.max_hp, s.current_mp, s.max_mp, s.level, s.total_exp, s.current_exp,
-                          s.striking_power, s.defensive_power, s.agility, s.ability_point, s.pure_max_hp, s.pure_max_mp,
-                          s.pure_striking_power, s.pure_defensive_power, s.pure_agility, scope, id);
+    cSQLStatement* st = Kept(isDragon ? WYRM_SET_STATUS(u"dragon_info") : WYRM_SET_STATUS(u"assistant_info"));
+    bool applied = false;
+    return st != nullptr && st->Bind(1, s.current_hp) && st->Bind(2, s.max_hp) && st->Bind(3, s.current_mp) &&
+           st->Bind(4, s.max_mp) && st->Bind(5, s.level) && st->Bind(6, s.total_exp) && st->Bind(7, s.current_exp) &&
+           st->Bind(8, s.striking_power) && st->Bind(9, s.defensive_power) && st->Bind(10, s.agility) &&
+           st->Bind(11, s.ability_point) && st->Bind(12, s.pure_max_hp) && st->Bind(13, s.pure_max_mp) &&
+           st->Bind(14, s.pure_striking_power) && st->Bind(15, s.pure_defensive_power) &&
+           st->Bind(16, s.pure_agility) && st->Bind(17, userId) && st->Bind(18, serverNum) && st->Bind(19, slotNum) &&
+           st->Bind(20, id) && RunChange(*st, applied) && applied;
 }
+
+#undef WYRM_SET_STATUS
 
 } // namespace
 
 bool SetAssistantStatus(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
                         const AssistantStatus& status)
 {
-    return SetStatus(u"assistant_info", CharacterScope(userId, serverNum, slotNum), assistantId, status);
+    return SetStatus(false, userId, serverNum, slotNum, assistantId, status);
 }
 
 bool SetDragonStatus(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
                      const DragonStatus& status)
 {
-    return SetStatus(u"dragon_info", CharacterScope(userId, serverNum, slotNum), dragonId, status);
+    return SetStatus(true, userId, serverNum, slotNum, dragonId, status);
 }
 
 bool SetPCItemLevel(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,

@@ -1,5 +1,6 @@
 #include "server/db/DBClock.h"
 
+#include "framework/SQLStatement.h"
 #include "server/db/SafeFormat.h"
 
 namespace Lumra::DB {
@@ -26,6 +27,16 @@ std::u16string SqlNowArgs()
     std::u16string args;
     SafeFormat(args, u"%d, 'unixepoch'", *pinned);
     return args;
+}
+
+bool BindSqlNow(cSQLStatement& statement, int first)
+{
+    const auto& pinned = PinnedNow();
+    if (!pinned) {
+        return statement.Bind(first, std::string_view("now")) &&
+               statement.Bind(first + 1, std::string_view("+0 seconds"));
+    }
+    return statement.Bind(first, *pinned) && statement.Bind(first + 1, std::string_view("unixepoch"));
 }
 
 std::u16string SqlNowLocal()

@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+namespace Lumra {
+class cSQLStatement;
+}
+
 namespace Lumra::DB {
 
 // The moment SQLite's time functions take as "now" in the statements that
@@ -19,6 +23,11 @@ std::u16string SqlNowArgs();
 std::u16string SqlNowLocal();
 // Whole seconds of local now, as the stored local texts count them.
 std::u16string SqlNowLocalSeconds();
+
+// Binds "now" as the time value and first modifier of datetime()/strftime()
+// at `first` and `first + 1`: 'now' with a modifier that changes nothing, or
+// the pinned seconds with 'unixepoch'.
+bool BindSqlNow(cSQLStatement& statement, int first);
 
 // Pins "now" for its lifetime.
 class cScopedSqlNow {

@@ -99,12 +99,18 @@ bool CheckAssistantEquipmentItem(std::uint32_t userId, std::uint16_t serverNum, 
                                  std::uint32_t itemId, std::uint32_t page, std::uint32_t position, bool& worn)
 {
     std::int32_t count = 0;
-    std::u16string sql;
-    if (!Format(sql,
-                u"select COUNT(item_id) from costume_equip_info where user_id = %u and pc_server_num = %u and "
-                u"pc_char_slot_num = %u and item_id = %u and pc_slot_idx = %u and pc_inven_idx = %u and is_equip = 1;",
-                userId, serverNum, slotNum, itemId, page, position) ||
-        !ForEachRow(sql, [&](const cSQLStatement& st) { count = ColI32(st, 0); })) {
+    cSQLStatement* st =
+        Kept(u"select COUNT(item_id) from costume_equip_info where user_id = ?1 and pc_server_num = ?2 and "
+             u"pc_char_slot_num = ?3 and item_id = ?4 and pc_slot_idx = ?5 and pc_inven_idx = ?6 and is_equip = 1;");
+    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
+        !st->Bind(4, itemId) || !st->Bind(5, page) || !st->Bind(6, position)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        count = ColI32(*st, 0);
+    }
+    if (step != cSQLStatement::kDone) {
         return false;
     }
     worn = count > 0;

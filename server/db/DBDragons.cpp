@@ -160,6 +160,21 @@ bool GetReferencePetInfo(std::uint32_t referencePetId, ReferencePetInfo& out)
     return cGameManager::ReadReferencePetInfo(*GetUserDB(), referencePetId, out);
 }
 
+bool GetReferencePetType(std::uint32_t referencePetId, std::uint16_t& type)
+{
+    type = 0;
+    cSQLStatement* st = Kept(u"select type from reference_pet_list where id = ?1;");
+    if (st == nullptr || !st->Bind(1, referencePetId)) {
+        return false;
+    }
+    const bool found = st->Step() == cSQLStatement::kRow;
+    if (found) {
+        type = static_cast<std::uint16_t>(ColU32(*st, 0));
+    }
+    st->Reset();
+    return found;
+}
+
 bool InsertDragonGenome(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
                         const DnaRecord& genome)
 {

@@ -23,6 +23,8 @@ bool CheckDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
 bool GetReferencePetIDList(std::uint16_t petType, std::vector<std::uint16_t>& out);
 // True only when the reference pet exists.
 bool GetReferencePetInfo(std::uint32_t referencePetId, ReferencePetInfo& out);
+// The kind of a reference pet; false when there is none.
+bool GetReferencePetType(std::uint32_t referencePetId, std::uint16_t& type);
 
 // A new dragon from `dragon`'s type, genome, habitat and position: allocates
 // its id, names it after its type, derives its stats from the type and the

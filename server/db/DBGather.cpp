@@ -226,24 +226,38 @@ bool SetGatherItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
 bool GetGatherItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
                     std::uint32_t dragonId, std::uint32_t completeId, std::vector<ItemPair>& items)
 {
-    std::u16string sql;
-    return Format(sql,
-                  u"select item_id, item_cnt from gather_items where %s and assistant_id = %u and dragon_id = %u and "
-                  u"gather_complete_id = %u;",
-                  CharacterScope(userId, serverNum, slotNum), assistantId, dragonId, completeId) &&
-           ReadItemPairs(sql, items);
+    items.clear();
+    cSQLStatement* st = Kept(u"select item_id, item_cnt from gather_items where user_id = ?1 and pc_server_num = ?2 "
+                             u"and pc_char_slot_num = ?3 and assistant_id = ?4 and dragon_id = ?5 and "
+                             u"gather_complete_id = ?6;");
+    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
+        !st->Bind(4, assistantId) || !st->Bind(5, dragonId) || !st->Bind(6, completeId)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        items.push_back({ColU32(*st, 0), ColU32(*st, 1)});
+    }
+    return step == cSQLStatement::kDone;
 }
 
 bool CheckUnpaidItemsInGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                       std::uint8_t assistantId, std::uint32_t dragonId,
                                       std::vector<std::uint32_t>& completeIds, std::uint32_t* count)
 {
-    std::u16string sql;
-    if (!Format(sql,
-                u"select id from gather_complete where %s and assistant_id = %u and dragon_id = %u and "
-                u"receipt_of_item = 0;",
-                CharacterScope(userId, serverNum, slotNum), assistantId, dragonId) ||
-        !ReadU32List(sql, completeIds)) {
+    completeIds.clear();
+    cSQLStatement* st =
+        Kept(u"select id from gather_complete where user_id = ?1 and pc_server_num = ?2 and "
+             u"pc_char_slot_num = ?3 and assistant_id = ?4 and dragon_id = ?5 and receipt_of_item = 0;");
+    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
+        !st->Bind(4, assistantId) || !st->Bind(5, dragonId)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        completeIds.push_back(ColU32(*st, 0));
+    }
+    if (step != cSQLStatement::kDone) {
         return false;
     }
     if (count != nullptr) {
@@ -255,10 +269,13 @@ bool CheckUnpaidItemsInGatherComplete(std::uint32_t userId, std::uint16_t server
 bool SetUnpaidStateToPaidStateInGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                                std::uint8_t assistantId, std::uint32_t completeId)
 {
-    return ChangeRequired(
-        u"update gather_complete set receipt_of_item = 1, receipt_time = %s where %s and assistant_id = "
-        u"%u and id = %u and receipt_of_item = 0",
-        kNowLocal, CharacterScope(userId, serverNum, slotNum), assistantId, completeId);
+    cSQLStatement* st =
+        Kept(u"update gather_complete set receipt_of_item = 1, receipt_time = datetime('now', 'localtime') where "
+             u"user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 and assistant_id = ?4 and id = ?5 and "
+             u"receipt_of_item = 0;");
+    bool applied = false;
+    return st != nullptr && st->Bind(1, userId) && st->Bind(2, serverNum) && st->Bind(3, slotNum) &&
+           st->Bind(4, assistantId) && st->Bind(5, completeId) && RunChange(*st, applied) && applied;
 }
 
 bool GetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

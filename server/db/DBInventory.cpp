@@ -43,9 +43,9 @@ bool InsertItemSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
 // The item (or a set jewel) no longer belongs to anyone; the row stays.
 bool ReleaseOwner(std::uint64_t generatedId, std::uint16_t serverNum)
 {
-    return Change(u"update generated_item set is_the_current_owner = 0, last_update_date = %s where id = %I64u and "
-                  u"pc_server_num = %u;",
-                  kNowLocal, generatedId, serverNum);
+    cSQLStatement* st = Kept(u"update generated_item set is_the_current_owner = 0, last_update_date = datetime('now', "
+                             u"'localtime') where id = ?1 and pc_server_num = ?2;");
+    return st != nullptr && st->Bind(1, generatedId) && st->Bind(2, serverNum) && st->Run();
 }
 
 bool ReleaseJewels(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
@@ -136,14 +136,17 @@ bool GetGeneratedItemIDList(std::uint32_t userId, std::uint16_t serverNum, std::
                             std::uint32_t position, std::vector<std::uint64_t>& out)
 {
     out.clear();
-    std::u16string sql;
-    if (!Format(sql,
-                u"select generated_item_id from item_slot where user_id = %u and pc_server_num = %u and "
-                u"pc_char_slot_num = %u and slot_idx = %u and inven_idx = %u",
-                userId, serverNum, slotNum, page, position)) {
+    cSQLStatement* st = Kept(u"select generated_item_id from item_slot where user_id = ?1 and pc_server_num = ?2 and "
+                             u"pc_char_slot_num = ?3 and slot_idx = ?4 and inven_idx = ?5;");
+    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
+        !st->Bind(4, page) || !st->Bind(5, position)) {
         return false;
     }
-    return ForEachRow(sql, [&](const cSQLStatement& st) { out.push_back(ColU64(st, 0)); });
+    cSQLStatement::eStep step;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        out.push_back(ColU64(*st, 0));
+    }
+    return step == cSQLStatement::kDone;
 }
 
 bool GetItem209Count(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
@@ -162,9 +165,15 @@ bool GetItem209Count(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
 bool GetNextGeneratedItemID(std::uint16_t serverNum, std::uint64_t& id)
 {
     id = 0;
-    std::u16string scope;
+    cSQLStatement* st = Kept(u"select MAX(id) from generated_item where pc_server_num = ?1;");
     // A MAX that gives no row is a failed read, never a first id.
-    return Format(scope, u"pc_server_num = %u", serverNum) && NextId(u"generated_item", u"id", scope, id);
+    if (st == nullptr || !st->Bind(1, serverNum) || st->Step() != cSQLStatement::kRow) {
+        return false;
+    }
+    if (!st->IsNull(0)) {
+        id = ColU64(*st, 0) + 1;
+    }
+    return st->Step() == cSQLStatement::kDone;
 }
 
 bool CreatePCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
@@ -233,11 +242,13 @@ bool PopPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slot
         // A position holding another item than the one named must not lose
         // that item's ownership while its inventory row stays.
         bool removed = false;
-        if (!Change(removed,
-                    u"delete from item_slot where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and "
-                    u"slot_idx = %u and inven_idx = %u and id = %u and generated_item_id = %I64u;",
-                    userId, serverNum, slotNum, page, position, itemId, generatedId) ||
-            !removed || !ReleaseOwner(generatedId, serverNum)) {
+        cSQLStatement* remove =
+            Kept(u"delete from item_slot where user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 and "
+                 u"slot_idx = ?4 and inven_idx = ?5 and id = ?6 and generated_item_id = ?7;");
+        if (remove == nullptr || !remove->Bind(1, userId) || !remove->Bind(2, serverNum) || !remove->Bind(3, slotNum) ||
+            !remove->Bind(4, page) || !remove->Bind(5, position) || !remove->Bind(6, itemId) ||
+            !remove->Bind(7, generatedId) || !RunChange(*remove, removed) || !removed ||
+            !ReleaseOwner(generatedId, serverNum)) {
             return false;
         }
         if (ids != nullptr) {

@@ -10,6 +10,7 @@
 #include "server/db/DBRows.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -126,24 +127,19 @@ bool GetItemExchangeMaxID(std::uint32_t userId, std::uint16_t serverNum, std::ui
                           std::uint64_t& id)
 {
     const std::uint32_t mask = ItemExchangeAttributeMask(mode);
-    cSQLStatement st;
-    const bool prepared =
-        ListsOthers(mode) ? PrepareStatement(st,
-                                             u"select MAX(id) from item_exchange_list where pc_server_num = %u and "
-                                             u"(not (user_id = %u and pc_char_slot_num = %u)) and (item_attr & %u);",
-                                             serverNum, userId, slotNum, mask)
-                          : PrepareStatement(st,
-                                             u"select MAX(id) from item_exchange_list where user_id = %u and "
-                                             u"pc_server_num = %u and pc_char_slot_num = %u and (item_attr & %u);",
-                                             userId, serverNum, slotNum, mask);
-    if (!prepared || st.Step() != cSQLStatement::kRow) {
+    cSQLStatement* st = Kept(ListsOthers(mode) ? u"select MAX(id) from item_exchange_list where pc_server_num = ?2 and "
+                                                 u"(not (user_id = ?1 and pc_char_slot_num = ?3)) and (item_attr & ?4);"
+                                               : u"select MAX(id) from item_exchange_list where user_id = ?1 and "
+                                                 u"pc_server_num = ?2 and pc_char_slot_num = ?3 and (item_attr & ?4);");
+    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
+        !st->Bind(4, mask) || st->Step() != cSQLStatement::kRow) {
         return false;
     }
     id = 0;
-    if (!st.IsNull(0)) {
-        id = ColU64(st, 0);
+    if (!st->IsNull(0)) {
+        id = ColU64(*st, 0);
     }
-    return st.Step() == cSQLStatement::kDone;
+    return st->Step() == cSQLStatement::kDone;
 }
 
 bool ReadItemExchangeList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t mode,
@@ -155,36 +151,34 @@ bool ReadItemExchangeList(std::uint32_t userId, std::uint16_t serverNum, std::ui
     // themselves.
     const std::u16string nameClause = search.empty() ? u" " : u"and " + Widen(kItemNameLikeClause);
 
-    std::u16string paging;
-    bool pagingBuilt = false;
-    if (direction == kItemExchangeNewest) {
-        pagingBuilt = Format(paging, u"and i.id <= %I64u ORDER BY i.id DESC LIMIT %u", boundaryId, limit);
-    } else if (direction == kItemExchangeOlder) {
-        pagingBuilt = Format(paging, u"and i.id < %I64u ORDER BY i.id DESC LIMIT %u", boundaryId, limit);
-    } else {
-        pagingBuilt = Format(paging, u"and i.id > %I64u ORDER BY i.id ASC LIMIT %u", boundaryId, limit);
-    }
-    if (!pagingBuilt) {
-        return false;
-    }
-
+    // Kept per shape (mode, direction, search): the values are bound.
+    const char16_t* paging = direction == kItemExchangeNewest  ? u"and i.id <= ?6 ORDER BY i.id DESC LIMIT ?7"
+                             : direction == kItemExchangeOlder ? u"and i.id < ?6 ORDER BY i.id DESC LIMIT ?7"
+                                                               : u"and i.id > ?6 ORDER BY i.id ASC LIMIT ?7";
     std::u16string sql;
     const bool built =
         ListsOthers(mode)
             ? Format(sql,
                      u"select i.id,i.item_id,i.item_color,i.price,i.item_cnt,i.item_current_lev from "
-                     u"item_exchange_list as i join item where item.id = i.item_id and pc_server_num = %u and (not "
-                     u"(user_id = %u and pc_char_slot_num = %u)) and (i.item_attr & %u) and i.stop_selling = 0 %s %s;",
-                     serverNum, userId, slotNum, mask, nameClause, paging)
+                     u"item_exchange_list as i join item where item.id = i.item_id and pc_server_num = ?2 and (not "
+                     u"(user_id = ?3 and pc_char_slot_num = ?4)) and (i.item_attr & ?5) and i.stop_selling = 0 %s %s;",
+                     nameClause, paging)
             : Format(sql,
                      u"select i.id,i.item_id,i.item_color,i.price,i.item_cnt,i.item_current_lev from "
-                     u"item_exchange_list as i join item where item.id = i.item_id and user_id = %u and pc_server_num "
-                     u"= %u and pc_char_slot_num = %u and (i.item_attr & %u) and i.stop_selling = 0 %s %s;",
-                     userId, serverNum, slotNum, mask, nameClause, paging);
-    cSQLStatement st;
-    if (!built || !Prepare(sql, st)) {
+                     u"item_exchange_list as i join item where item.id = i.item_id and user_id = ?3 and pc_server_num "
+                     u"= ?2 and pc_char_slot_num = ?4 and (i.item_attr & ?5) and i.stop_selling = 0 %s %s;",
+                     nameClause, paging);
+    cSQLStatement* kept = built ? Kept(sql) : nullptr;
+    if (kept == nullptr || !kept->Bind(2, serverNum) || !kept->Bind(3, userId) || !kept->Bind(4, slotNum) ||
+        !kept->Bind(5, mask) || !kept->Bind(7, limit)) {
         return false;
     }
+    // A boundary past the signed range compares as the number it names.
+    constexpr auto kLargestId = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (!(boundaryId > kLargestId ? kept->Bind(6, static_cast<double>(boundaryId)) : kept->Bind(6, boundaryId))) {
+        return false;
+    }
+    cSQLStatement& st = *kept;
     if (!search.empty() && !st.Bind(1, ItemNameContainsPattern(search))) {
         return false;
     }

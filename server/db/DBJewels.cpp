@@ -77,9 +77,15 @@ bool GetJewelsOfEquipItem(std::uint32_t userId, std::uint16_t serverNum, std::ui
 
 bool CheckJewelItem(std::uint32_t itemId, bool& takesJewels)
 {
-    std::u16string sql;
-    return Format(sql, u"select jewel_num > 0 from item where id = %u;", itemId) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) { takesJewels = ColFlag(st, 0); });
+    cSQLStatement* st = Kept(u"select jewel_num > 0 from item where id = ?1;");
+    if (st == nullptr || !st->Bind(1, itemId)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        takesJewels = ColFlag(*st, 0);
+    }
+    return step == cSQLStatement::kDone;
 }
 
 bool CheckItemInInventory(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,

@@ -187,13 +187,13 @@ bool cServerEvent::UpdateBattleInfo(const std::vector<BattleMonsterEntry>& entri
             continue;
         }
         std::uint32_t referencePet = 0;
-        ReferencePetInfo pet;
-        if (!game->GetMonsterReferPetID(entry.id, referencePet) || !DB::GetReferencePetInfo(referencePet, pet)) {
+        std::uint16_t type = 0;
+        if (!game->GetMonsterReferPetID(entry.id, referencePet) || !DB::GetReferencePetType(referencePet, type)) {
             GetLog()->Write(kLogFail, u"cServerEvent::UpdateBattleInfo() - monster lookup failed [monster : %u]",
                             entry.id);
             return false;
         }
-        count += pet.type == wanted ? 1 : 0;
+        count += type == wanted ? 1 : 0;
     }
     return count == 0 || StoreValueParam(count, true);
 }
