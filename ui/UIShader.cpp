@@ -64,8 +64,8 @@ cUIBoxWithShaderManager::~cUIBoxWithShaderManager()
 
 bool cUIBoxWithShaderManager::Load(cRenderer* renderer)
 {
-    m_renderer = renderer;
     Release();
+    m_renderer = renderer;
     if (renderer == nullptr) {
         return false;
     }
@@ -124,6 +124,12 @@ bool cUIBoxWithShaderManager::Release()
     m_current = 0;
     delete m_copyTexture;
     m_copyTexture = nullptr;
+    // The textures and renderer named here belong to whoever set them and may
+    // be gone after a release; a later draw or restore must not reach them.
+    m_screenTexture = nullptr;
+    m_copyMode = false;
+    m_boundTexture = nullptr;
+    m_renderer = nullptr;
     m_loaded = false;
     return true;
 }

@@ -74,7 +74,7 @@ struct KeptStatements {
     std::unordered_map<std::u16string, cSQLStatement> statements;
 };
 
-KeptStatements& Kept()
+KeptStatements& KeptTable()
 {
     static KeptStatements kept;
     return kept;
@@ -84,7 +84,7 @@ KeptStatements& Kept()
 
 cSQLStatement* Kept(std::u16string_view sql)
 {
-    KeptStatements& kept = Kept();
+    KeptStatements& kept = KeptTable();
     cSQLite* user = GetUserDB();
     if (kept.handle != user->Handle()) {
         kept.statements.clear();
@@ -109,8 +109,8 @@ cSQLStatement* Kept(std::u16string_view sql)
 
 void ForgetKeptStatements()
 {
-    Kept().statements.clear();
-    Kept().handle = nullptr;
+    KeptTable().statements.clear();
+    KeptTable().handle = nullptr;
 }
 
 bool EnsureUserIndexes()

@@ -346,6 +346,26 @@ TEST_F(UIBoxTest, ShaderVariantFollowsPresetColourAndTexture)
     manager.SetBoundTexture(nullptr);
 }
 
+// A restore after a release (a thumbnail giving back what it found) must not
+// reach a screen texture freed with the renderer that made it.
+TEST_F(UIBoxTest, ReleasedShaderManagerForgetsTheScreenTextureAndRenderer)
+{
+    cImageBox box;
+    ASSERT_TRUE(box.Create(&renderer, 4, 4));
+    cUIBoxWithShaderManager& manager = *GetUIShaderManager();
+    cTexture* texture = nullptr;
+    ASSERT_TRUE(renderer.CreateTexture(&texture));
+    std::unique_ptr<cTexture> owner(texture);
+    ASSERT_TRUE(texture->Create(8, 8, kTextureRenderTargetArgb));
+    manager.SetScreenTexture(texture, true);
+    manager.SetBoundTexture(texture);
+    ASSERT_EQ(manager.GetScreenTexture(), texture);
+    ASSERT_TRUE(manager.Release());
+    EXPECT_EQ(manager.GetScreenTexture(), nullptr);
+    EXPECT_FALSE(manager.IsCopyMode());
+    EXPECT_EQ(manager.GetBoundTexture(), nullptr);
+}
+
 // A normal box's top-left lands on its pixel; a centre-origin box sits about
 // the viewport centre, half a pixel off on odd viewports.
 TEST_F(UIBoxTest, DrawPlacesTheQuadOnThePixelGrid)
