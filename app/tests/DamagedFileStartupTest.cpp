@@ -9,6 +9,7 @@
 #include "framework/Log.h"
 #include "framework/PcConfig.h"
 #include "framework/Text.h"
+#include "framework/testkit/TempDir.h"
 #include "graphics/NullRenderer.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/RecordingMessageBox.h"
@@ -120,26 +121,6 @@ void Damage(const fs::path& file, eDamage how)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// `to` holds links to every entry of `from`, except along `damaged`: its
-// folders are made and the file itself is a copy (so the built game directory
-// is never touched and nothing else is copied).
-void LinkAllBut(const fs::path& from, const fs::path& to, const fs::path& damaged)
-{
-    fs::create_directories(to);
-    const fs::path first = *damaged.begin();
-    const fs::path rest = damaged.lexically_relative(first);
-    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
-        const fs::path name = entry.path().filename();
-        if (name != first) {
-            fs::create_symlink(entry.path(), to / name);
-        } else if (rest.empty() || rest == ".") {
-            fs::copy_file(entry.path(), to / name);
-        } else {
-            LinkAllBut(entry.path(), to / name, rest);
-        }
-    }
-}
-
 // One start in its own copy of the game directory: the databases copied, the
 // resources linked but for the damaged file.
 class cDamagedGameDir {
@@ -155,8 +136,8 @@ public:
                 fs::create_directory_symlink(fs::path(WYRM_GAME_DIR) / folder, m_dir.Path() / folder);
             }
         }
-        LinkAllBut(fs::path(WYRM_GAME_DIR) / "ResourceFiles", m_dir.Path() / "ResourceFiles",
-                   fs::path(relative).lexically_relative("ResourceFiles"));
+        TestKit::LinkAllBut(fs::path(WYRM_GAME_DIR) / "ResourceFiles", m_dir.Path() / "ResourceFiles",
+                            fs::path(relative).lexically_relative("ResourceFiles"));
         Damage(m_dir.Path() / relative, how);
         m_cwd = std::make_unique<TestKit::cScopedCwd>(m_dir.Path());
     }

@@ -23,6 +23,12 @@ private:
     std::filesystem::path m_path;
 };
 
+// Makes `to` hold links to every entry of `from`, except along the relative
+// path `copied`: its folders are made and the file itself is copied, so a test
+// can damage it without touching the original or copying anything else.
+void LinkAllBut(const std::filesystem::path& from, const std::filesystem::path& to,
+                const std::filesystem::path& copied);
+
 // Changes the working directory while alive (the game runs in its game directory).
 class cScopedCwd {
 public:

@@ -7,6 +7,7 @@
 #include "framework/Log.h"
 #include "framework/SQLite.h"
 #include "framework/Text.h"
+#include "framework/testkit/TempDir.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -24,28 +25,6 @@ struct DamageCase {
     std::int32_t screen; // opened from the assistant menu
 };
 
-// `to` links every entry of `from`, except along `damaged`: its folders are
-// made and the file itself is a copy cut to half its length.
-void LinkAllButHalf(const fs::path& from, const fs::path& to, const fs::path& damaged)
-{
-    fs::create_directories(to);
-    const fs::path first = *damaged.begin();
-    const fs::path rest = damaged.lexically_relative(first);
-    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
-        const fs::path name = entry.path().filename();
-        if (name != first) {
-            fs::create_symlink(entry.path(), to / name);
-        } else if (rest.empty() || rest == ".") {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            bytes.resize(bytes.size() / 2);
-            std::ofstream(to / name, std::ios::binary) << bytes;
-        } else {
-            LinkAllButHalf(entry.path(), to / name, rest);
-        }
-    }
-}
-
 class DamagedScreenFile : public PetScreensTest, public ::testing::WithParamInterface<DamageCase> {
 protected:
     void SetUp() override
@@ -56,8 +35,10 @@ protected:
         }
         // The game directory's pictures, but for one damaged file.
         fs::remove("ResourceFiles");
-        LinkAllButHalf(fs::path(WYRM_GAME_DIR) / "ResourceFiles", "ResourceFiles",
-                       fs::path(GetParam().file).lexically_relative("ResourceFiles"));
+        const fs::path damaged = fs::path(GetParam().file).lexically_relative("ResourceFiles");
+        TestKit::LinkAllBut(fs::path(WYRM_GAME_DIR) / "ResourceFiles", "ResourceFiles", damaged);
+        const fs::path copy = fs::path("ResourceFiles") / damaged;
+        fs::resize_file(copy, fs::file_size(copy) / 2);
         // The model script is read once a process; this one must be read from here.
         PetScriptText().clear();
         GetLog()->SetSink([this](int, const std::u16string& line) { log.push_back(ToUtf8(line)); });
