@@ -24,8 +24,11 @@
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <time.h>
@@ -482,11 +485,41 @@ int cWarmUserDatabase::OnReceive(cStdPacket& packet, void* self)
     return 1;
 }
 
+namespace {
+
+// A statement started or ended: counted, and printed with the time from its
+// start when asked (SQLite's own profile clock counts whole milliseconds). A
+// statement run for the first time was prepared for this request.
+int WarmTraceStatement(unsigned kind, void* context, void* statement, void*)
+{
+    auto* trace = static_cast<cRequestTimer::Trace*>(context);
+    auto* st = static_cast<sqlite3_stmt*>(statement);
+    const auto now = std::chrono::steady_clock::now();
+    if (kind == SQLITE_TRACE_STMT) {
+        trace->started = now;
+        return 0;
+    }
+    const bool fresh = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0) <= 1;
+    ++trace->statements;
+    trace->prepared += fresh ? 1 : 0;
+    if (trace->print) {
+        const std::chrono::duration<double, std::micro> took = now - trace->started;
+        std::fprintf(stderr, "  %8.1f us %s %.300s\n", took.count(), fresh ? "prepared" : "kept    ", sqlite3_sql(st));
+        trace->texts.emplace_back(sqlite3_sql(st));
+    }
+    return 0;
+}
+
+} // namespace
+
 cRequestTimer::~cRequestTimer()
 {
     if (m_failed || m_seconds.empty()) {
         return;
     }
+    const auto count = static_cast<double>(m_seconds.size());
+    m_state.counters["statements"] = static_cast<double>(m_statements) / count;
+    m_state.counters["prepared"] = static_cast<double>(m_prepared) / count;
     auto at = [](std::vector<double>& seconds, double q) {
         std::sort(seconds.begin(), seconds.end());
         const auto i = static_cast<std::size_t>(q * static_cast<double>(seconds.size() - 1) + 0.5);
@@ -505,6 +538,17 @@ bool cRequestTimer::Timed(const cStdPacket& request, cStdPacket* reply)
         return false;
     }
     cStdPacket answer;
+    sqlite3* handle = GetUserDB()->Handle();
+    m_trace = Trace{};
+    // One request late in the run is printed, when its kept statements are warm.
+    m_trace.print = !m_printTrace && m_seconds.size() == 100 && std::getenv("WYRM_BENCH_SQL_TRACE") != nullptr;
+    if (m_trace.print) {
+        m_printTrace = true;
+        std::fprintf(stderr, "request %u:\n", static_cast<unsigned>(request.GetId()));
+    }
+    if (handle != nullptr) {
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, WarmTraceStatement, &m_trace);
+    }
     const double cpuStart = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const bool replied = m_db.Exchange(request, answer);
@@ -512,6 +556,22 @@ bool cRequestTimer::Timed(const cStdPacket& request, cStdPacket* reply)
     m_cpuSeconds.push_back(ThreadCpuSeconds() - cpuStart);
     m_state.SetIterationTime(took.count());
     m_seconds.push_back(took.count());
+    if (handle != nullptr) {
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    }
+    for (const std::string& text : m_trace.texts) {
+        // How SQLite runs each printed statement (its values unbound).
+        sqlite3_stmt* plan = nullptr;
+        if (sqlite3_prepare_v2(handle, ("explain query plan " + text).c_str(), -1, &plan, nullptr) == SQLITE_OK) {
+            std::fprintf(stderr, "plan of %.80s\n", text.c_str());
+            while (sqlite3_step(plan) == SQLITE_ROW) {
+                std::fprintf(stderr, "    %s\n", reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+            }
+        }
+        sqlite3_finalize(plan);
+    }
+    m_statements += m_trace.statements;
+    m_prepared += m_trace.prepared;
     std::uint8_t result = 0xFF;
     answer.ReadU8(result);
     if (!replied || result != kReplySuccess) {

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -106,7 +107,11 @@ private:
 // included), counts. Reports the median and the 99th percentile of the
 // iterations in microseconds as the counters "median_us" and "p99_us", and
 // the 99th percentile of the thread's CPU time per request as "p99_cpu_us"
-// (wall time less the waits for a core on a loaded machine).
+// (wall time less the waits for a core on a loaded machine). Also counts the
+// statements each request runs on the user database ("statements") and how
+// many of them were prepared for it rather than kept ("prepared"); with
+// WYRM_BENCH_SQL_TRACE set, one request's statements are printed with their
+// times.
 class cRequestTimer {
 public:
     // Enough iterations that the 99th percentile is not simply the slowest one.
@@ -129,6 +134,22 @@ private:
     std::vector<double> m_seconds;
     std::vector<double> m_cpuSeconds;
     bool m_failed = false;
+
+public:
+    // What the statement trace gathers while a request runs.
+    struct Trace {
+        std::uint64_t statements = 0;
+        std::uint64_t prepared = 0;
+        bool print = false;
+        std::chrono::steady_clock::time_point started;
+        std::vector<std::string> texts; // the printed statements
+    };
+
+private:
+    Trace m_trace;
+    std::uint64_t m_statements = 0;
+    std::uint64_t m_prepared = 0;
+    bool m_printTrace = false;
 };
 
 } // namespace Lumra::Bench

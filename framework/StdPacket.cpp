@@ -252,6 +252,51 @@ bool cStdPacket::Decompress()
     return true;
 }
 
+namespace {
+
+// One deflate state per thread, reset for each packet: what compress2 would
+// write, without allocating and clearing its quarter megabyte every time.
+class cPacketDeflater {
+public:
+    cPacketDeflater() { m_ready = deflateInit(&m_stream, Z_BEST_SPEED) == Z_OK; }
+    ~cPacketDeflater()
+    {
+        if (m_ready) {
+            deflateEnd(&m_stream);
+        }
+    }
+    cPacketDeflater(const cPacketDeflater&) = delete;
+    cPacketDeflater& operator=(const cPacketDeflater&) = delete;
+
+    bool Deflate(std::uint8_t* out, uLongf& outSize, const std::uint8_t* in, std::size_t inSize)
+    {
+        if (!m_ready || deflateReset(&m_stream) != Z_OK) {
+            return false;
+        }
+        m_stream.next_in = const_cast<Bytef*>(in);
+        m_stream.avail_in = static_cast<uInt>(inSize);
+        m_stream.next_out = out;
+        m_stream.avail_out = static_cast<uInt>(outSize);
+        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END) {
+            return false;
+        }
+        outSize = m_stream.total_out;
+        return true;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
+bool DeflateOnce(std::uint8_t* out, uLongf& outSize, const std::uint8_t* in, std::size_t inSize)
+{
+    thread_local cPacketDeflater deflater;
+    return deflater.Deflate(out, outSize, in, inSize);
+}
+
+} // namespace
+
 bool cStdPacket::Compress()
 {
     if (IsCompressed() || m_overflow) {
@@ -259,8 +304,7 @@ bool cStdPacket::Compress()
     }
     std::uint8_t scratch[10232];
     uLongf deflated = sizeof scratch;
-    if (compress2(scratch, &deflated, m_buffer + kHeaderSize, GetBodySize(), Z_BEST_SPEED) != Z_OK ||
-        deflated >= GetBodySize()) {
+    if (!DeflateOnce(scratch, deflated, m_buffer + kHeaderSize, GetBodySize()) || deflated >= GetBodySize()) {
         return false;
     }
     std::memset(m_buffer + kHeaderSize, 0, kMaxBody);

@@ -164,4 +164,14 @@ CREATE TABLE comp_of_every_day (
   info TEXT                -- kind,value,value,... (kind 1 item id,count; kind 0 money type,amount)
 );
 
+-- Lookup indexes for the server half's reads by key (each one a table scan,
+-- or an index SQLite built again on every run, without them). Rows with equal
+-- keys still come in stored order.
+CREATE INDEX item_by_id ON item (id);
+CREATE INDEX making_item_info_by_item ON making_item_info (item_id);
+CREATE INDEX making_ingredient_items_by_item ON making_ingredient_items (item_id);
+CREATE INDEX order_item_set_by_sheet ON order_item_set (order_sheet_id);
+CREATE INDEX skill_info_of_pet_by_type ON skill_info_of_pet (pet_type);
+CREATE INDEX reference_pet_list_by_id ON reference_pet_list (id);
+
 -- Texts (the first loading pass reads the string table of the language here)

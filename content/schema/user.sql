@@ -158,6 +158,8 @@ CREATE TABLE dragon_info (
   type INTEGER,
   mating_count INTEGER
 );
+-- A new dragon's id is the highest one + 1.
+CREATE INDEX dragon_info_by_id ON dragon_info (pc_server_num, id);
 
 CREATE TABLE dragon_genome (
   user_id INTEGER,

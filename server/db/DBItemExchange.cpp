@@ -149,7 +149,9 @@ bool ReadItemExchangeList(std::uint32_t userId, std::uint16_t serverNum, std::ui
     const std::uint32_t mask = ItemExchangeAttributeMask(mode);
     // The search text is bound, never spliced, and its wildcards match
     // themselves.
-    const std::u16string nameClause = search.empty() ? u" " : u"and " + Widen(kItemNameLikeClause);
+    // The matching item kinds are found once, not per post walked.
+    const std::u16string nameClause =
+        search.empty() ? u" " : u"and i.item_id in (select id from item where " + Widen(kItemNameLikeClause) + u")";
 
     // Kept per shape (mode, direction, search): the values are bound.
     const char16_t* paging = direction == kItemExchangeNewest  ? u"and i.id <= ?6 ORDER BY i.id DESC LIMIT ?7"
