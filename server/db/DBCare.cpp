@@ -2,6 +2,7 @@
 
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBItemMaking.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
@@ -55,21 +56,23 @@ bool ReadOrderSheetRecipes(std::uint32_t orderSheetId, std::vector<std::uint32_t
 {
     recipeItems.clear();
     std::vector<std::uint32_t> sheetItems;
-    std::u16string sql;
-    if (!Format(sql, u"select order_item_id from order_item_set where order_sheet_id = %u", orderSheetId) ||
-        !ReadU32List(sql, sheetItems) || sheetItems.empty()) {
+    if (!GetOrderSheetItems(orderSheetId, sheetItems) || sheetItems.empty()) {
         return false;
     }
-    sql = u"select item_id from making_item_info where item_id in (";
-    for (std::size_t i = 0; i < sheetItems.size(); ++i) {
-        std::u16string piece;
-        if (!SafeFormat(piece, i == 0 ? u"%u" : u", %u", sheetItems[i])) {
+    for (const std::uint32_t item : sheetItems) {
+        cSQLStatement* st = Kept(u"select item_id from making_item_info where item_id = ?1;");
+        if (st == nullptr || !st->Bind(1, item)) {
             return false;
         }
-        sql += piece;
+        cSQLStatement::eStep step;
+        while ((step = st->Step()) == cSQLStatement::kRow) {
+            recipeItems.push_back(ColU32(*st, 0));
+        }
+        if (step != cSQLStatement::kDone) {
+            return false;
+        }
     }
-    sql += u");";
-    return ReadU32List(sql, recipeItems);
+    return true;
 }
 
 } // namespace
@@ -199,16 +202,15 @@ bool CheckPCItemMaking(std::uint32_t userId, std::uint16_t serverNum, std::uint1
                        bool& onList)
 {
     onList = false;
-    std::u16string sql;
-    cSQLStatement st;
-    if (!Format(sql, u"select COUNT(item_id) from pc_making_item_list where %s and item_id = %u;",
-                CharacterScope(userId, serverNum, slotNum), itemId) ||
-        !Prepare(sql, st)) {
+    cSQLStatement* st = Kept(u"select COUNT(item_id) from pc_making_item_list where user_id = ?1 and "
+                             u"pc_server_num = ?2 and pc_char_slot_num = ?3 and item_id = ?4;");
+    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
+        !st->Bind(4, itemId)) {
         return false;
     }
     cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        onList = ColU32(st, 0) >= 1;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        onList = ColU32(*st, 0) >= 1;
     }
     return step == cSQLStatement::kDone;
 }

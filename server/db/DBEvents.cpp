@@ -168,8 +168,15 @@ bool GetTimeEventParamOfUserCurrentEvent(std::uint32_t userId, std::uint16_t ser
 bool SetValueParamOfUsrCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                     std::uint32_t eventId, std::uint32_t value, bool add)
 {
-    return ChangeRunningEvent(u"update user_current_event set value_param %s %u where %s;",
-                              add ? u"= value_param + " : u"=", value, EventScope(userId, serverNum, slotNum, eventId));
+    // Counted on every battle and quest step: kept, its values bound.
+    cSQLStatement* st =
+        Kept(add ? u"update user_current_event set value_param = value_param + ?1 where user_id = ?2 and "
+                   u"pc_server_num = ?3 and pc_char_slot_num = ?4 and event_id = ?5;"
+                 : u"update user_current_event set value_param = ?1 where user_id = ?2 and pc_server_num = ?3 and "
+                   u"pc_char_slot_num = ?4 and event_id = ?5;");
+    bool applied = false;
+    return st != nullptr && st->Bind(1, value) && st->Bind(2, userId) && st->Bind(3, serverNum) &&
+           st->Bind(4, slotNum) && st->Bind(5, eventId) && RunChange(*st, applied) && applied;
 }
 
 std::uint32_t GetUserCompleteEventCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

@@ -34,34 +34,6 @@ std::int32_t ReadCount(std::u16string_view sql)
     return step == cSQLStatement::kDone ? count : -1;
 }
 
-bool ReadU32List(std::u16string_view sql, std::vector<std::uint32_t>& values)
-{
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
-    values.clear();
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        values.push_back(ColU32(st, 0));
-    }
-    return step == cSQLStatement::kDone;
-}
-
-bool ReadItemPairs(std::u16string_view sql, std::vector<ItemPair>& items)
-{
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
-    items.clear();
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        items.push_back({ColU32(st, 0), ColU32(st, 1)});
-    }
-    return step == cSQLStatement::kDone;
-}
-
 // "insert into <table> (<columns>) values(<fixed>, item, count), ..." in
 // statements of at most kItemRowsPerInsert rows; `fixed` is the numbers before
 // the item.
@@ -387,30 +359,48 @@ bool SetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::
 bool GetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                             std::uint32_t dragonId, std::uint32_t completeId, std::vector<ItemPair>& items)
 {
-    std::u16string sql;
-    return Format(sql,
-                  u"select item_id, item_cnt from free_activities_items where %s and dragon_id = %u and "
-                  u"free_activities_complete_id = %u;",
-                  CharacterScope(userId, serverNum, slotNum), dragonId, completeId) &&
-           ReadItemPairs(sql, items);
+    cSQLStatement* st = Kept(u"select item_id, item_cnt from free_activities_items where user_id = ?1 and "
+                             u"pc_server_num = ?2 and pc_char_slot_num = ?3 and dragon_id = ?4 and "
+                             u"free_activities_complete_id = ?5;");
+    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
+        !st->Bind(4, dragonId) || !st->Bind(5, completeId)) {
+        return false;
+    }
+    items.clear();
+    cSQLStatement::eStep step;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        items.push_back({ColU32(*st, 0), ColU32(*st, 1)});
+    }
+    return step == cSQLStatement::kDone;
 }
 
 bool CheckUnpaidItemsInFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                               std::uint32_t dragonId, std::vector<std::uint32_t>& completeIds)
 {
-    std::u16string sql;
-    return Format(sql, u"select id from free_activities_complete where %s and dragon_id = %u and receipt_of_item = 0;",
-                  CharacterScope(userId, serverNum, slotNum), dragonId) &&
-           ReadU32List(sql, completeIds);
+    cSQLStatement* st = Kept(u"select id from free_activities_complete where user_id = ?1 and pc_server_num = ?2 and "
+                             u"pc_char_slot_num = ?3 and dragon_id = ?4 and receipt_of_item = 0;");
+    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
+        !st->Bind(4, dragonId)) {
+        return false;
+    }
+    completeIds.clear();
+    cSQLStatement::eStep step;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        completeIds.push_back(ColU32(*st, 0));
+    }
+    return step == cSQLStatement::kDone;
 }
 
 bool SetUnpaidStateToPaidStateInFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum,
                                                        std::uint16_t slotNum, std::uint32_t dragonId,
                                                        std::uint32_t completeId)
 {
-    return ChangeRequired(u"update free_activities_complete set receipt_of_item = 1, receipt_time = %s where %s and "
-                          u"dragon_id = %u and id = %u and receipt_of_item = 0",
-                          kNowLocal, CharacterScope(userId, serverNum, slotNum), dragonId, completeId);
+    cSQLStatement* st = Kept(u"update free_activities_complete set receipt_of_item = 1, receipt_time = "
+                             u"datetime('now', 'localtime') where user_id = ?1 and pc_server_num = ?2 and "
+                             u"pc_char_slot_num = ?3 and dragon_id = ?4 and id = ?5 and receipt_of_item = 0;");
+    bool applied = false;
+    return st != nullptr && st->Bind(1, userId) && st->Bind(2, serverNum) && st->Bind(3, slotNum) &&
+           st->Bind(4, dragonId) && st->Bind(5, completeId) && RunChange(*st, applied) && applied;
 }
 
 } // namespace Lumra::DB

@@ -72,8 +72,19 @@ bool ReleaseJewels(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
 bool AddPcInfoAmount(std::u16string_view column, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                      std::int32_t change, bool* applied)
 {
+    // Gold moves on most requests: one kept statement per column, the change
+    // bound, refused (no row changed) when it would leave 0 .. kMoneyCap.
+    std::u16string sql;
+    if (!Format(sql,
+                u"update pc_info set %s = %s + ?1 where user_id = ?2 and server_num = ?3 and char_slot_num = ?4 and "
+                u"%s + ?1 >= 0 and (%s + ?1) <= %d",
+                column, column, column, column, kMoneyCap)) {
+        return false;
+    }
+    cSQLStatement* st = Kept(sql);
     bool changed = false;
-    const bool ran = AddMoney(u"pc_info", column, PcInfoScope(userId, serverNum, slotNum), change, changed);
+    const bool ran = st != nullptr && st->Bind(1, change) && st->Bind(2, userId) && st->Bind(3, serverNum) &&
+                     st->Bind(4, slotNum) && RunChange(*st, changed);
     if (applied != nullptr) {
         *applied = changed;
     }

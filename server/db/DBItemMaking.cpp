@@ -75,26 +75,30 @@ bool GetPCMakingItemList(std::uint32_t userId, std::uint16_t serverNum, std::uin
 bool GetMakingIngredients(std::uint32_t itemId, std::vector<MakingIngredient>& out)
 {
     out.clear();
-    std::u16string sql;
-    if (!Format(sql,
-                u"select ingredient_item_id, number_of_required from making_item_info natural join "
-                u"making_ingredient_items where item_id = %u;",
-                itemId)) {
+    cSQLStatement* st = Kept(u"select ingredient_item_id, number_of_required from making_item_info natural join "
+                             u"making_ingredient_items where item_id = ?1;");
+    if (st == nullptr || !st->Bind(1, itemId)) {
         return false;
     }
-    return ForEachRow(sql, [&](const cSQLStatement& st) {
-        out.push_back(MakingIngredient{ColU32(st, 0), ColU32(st, 1)});
-    });
+    cSQLStatement::eStep step;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        out.push_back(MakingIngredient{ColU32(*st, 0), ColU32(*st, 1)});
+    }
+    return step == cSQLStatement::kDone;
 }
 
 bool GetOrderSheetItems(std::uint32_t orderSheetId, std::vector<std::uint32_t>& out)
 {
     out.clear();
-    std::u16string sql;
-    if (!Format(sql, u"select order_item_id from order_item_set where order_sheet_id = %u", orderSheetId)) {
+    cSQLStatement* st = Kept(u"select order_item_id from order_item_set where order_sheet_id = ?1;");
+    if (st == nullptr || !st->Bind(1, orderSheetId)) {
         return false;
     }
-    return ForEachRow(sql, [&](const cSQLStatement& st) { out.push_back(ColU32(st, 0)); });
+    cSQLStatement::eStep step;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        out.push_back(ColU32(*st, 0));
+    }
+    return step == cSQLStatement::kDone;
 }
 
 bool GetMakingOrderItemInfo(std::uint32_t orderSheetId, std::vector<MakingItemInfo>& out)
@@ -112,7 +116,8 @@ bool GetMakingOrderItemInfo(std::uint32_t orderSheetId, std::vector<MakingItemIn
             return false;
         }
         sql += piece;
-        sql += i + 1 < items.size() ? u" or " : u";";
+        // In stored order, as a scan gives them (the index would give them by id).
+        sql += i + 1 < items.size() ? u" or " : u" order by rowid;";
     }
     return ReadRecipesWithIngredients(sql, out);
 }
