@@ -21,6 +21,7 @@ namespace Lumra::DB {
 namespace {
 
 using RowHelpers::ChangeRequired;
+using RowHelpers::ForEachKeptRow;
 using RowHelpers::ForEachRow;
 
 cGameManager& Game()
@@ -236,11 +237,12 @@ bool CreateDragonSkill(std::uint32_t userId, std::uint16_t serverNum, std::uint1
         return false;
     }
     out.clear();
-    std::u16string sql;
-    if (!Format(sql, u"select skill_id, skill_level, gene_info from skill_info_of_pet where pet_type = %u;", petType)) {
+    cSQLStatement* skills =
+        Kept(u"select skill_id, skill_level, gene_info from skill_info_of_pet where pet_type = ?1;");
+    if (skills == nullptr || !skills->Bind(1, petType)) {
         return false;
     }
-    if (!ForEachRow(sql, [&](const cSQLStatement& st) {
+    if (!ForEachKeptRow(skills, [&](const cSQLStatement& st) {
             const char* condition = st.ColumnText(2);
             if (condition != nullptr && !GenomeMeetsCondition(genes, ParseGeneCondition(std::string_view(condition)))) {
                 return;
@@ -284,11 +286,11 @@ bool DeleteDragonSkillAll(std::uint32_t userId, std::uint16_t serverNum, std::ui
 
 bool SubDragonMatingCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId)
 {
+    cSQLStatement* st = Kept(u"update dragon_info set mating_count = mating_count - 1 where user_id = ?1 and "
+                             u"pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4 and mating_count > 0;");
     bool applied = false;
-    return ExecuteChange(applied,
-                         u"update dragon_info set mating_count = mating_count - 1 where user_id = %u and "
-                         u"pc_server_num = %u and pc_char_slot_num = %u and id = %u and mating_count > 0;",
-                         userId, serverNum, slotNum, dragonId);
+    return st != nullptr && st->Bind(1, userId) && st->Bind(2, serverNum) && st->Bind(3, slotNum) &&
+           st->Bind(4, dragonId) && RunChange(*st, applied);
 }
 
 bool UpdateDragonNurturingElements(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -345,13 +347,11 @@ bool CreateDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
                   cRandomSource& rng)
 {
     // Every dragon row of a character travels in the character load's reply.
-    std::u16string sql;
     std::uint32_t dragons = kMaxDragons;
-    if (!Format(sql,
-                u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
-                u"pc_char_slot_num = %u;",
-                userId, serverNum, slotNum) ||
-        !ForEachRow(sql, [&](const cSQLStatement& st) { dragons = ColU32(st, 0); }) || dragons >= kMaxDragons) {
+    cSQLStatement* count = Kept(u"select COUNT(id) from dragon_info where user_id = ?1 and pc_server_num = ?2 and "
+                                u"pc_char_slot_num = ?3;");
+    if (count == nullptr || !count->Bind(1, userId) || !count->Bind(2, serverNum) || !count->Bind(3, slotNum) ||
+        !ForEachKeptRow(count, [&](const cSQLStatement& st) { dragons = ColU32(st, 0); }) || dragons >= kMaxDragons) {
         return false;
     }
     if (!GetNextDragonID(serverNum, dragon.id)) {

@@ -17,6 +17,7 @@ namespace Lumra::DB {
 namespace {
 
 using RowHelpers::ChangeRequired;
+using RowHelpers::ForEachKeptRow;
 using RowHelpers::ForEachRow;
 
 // MAX(id) + 1 of a select that always gives one row, 0 when MAX is NULL.
@@ -139,8 +140,17 @@ bool SetDragonHabitatMatingTime(std::uint32_t userId, std::uint16_t serverNum, s
 bool GetNextDragonID(std::uint16_t serverNum, std::uint32_t& id)
 {
     id = 0;
-    std::u16string sql;
-    return Format(sql, u"select MAX(id) from dragon_info where pc_server_num = %u;", serverNum) && NextIdOf(sql, id);
+    cSQLStatement* st = Kept(u"select MAX(id) from dragon_info where pc_server_num = ?1;");
+    bool gotRow = false;
+    return st != nullptr && st->Bind(1, serverNum) &&
+           ForEachKeptRow(st,
+                          [&](const cSQLStatement& row) {
+                              gotRow = true;
+                              if (!row.IsNull(0)) {
+                                  id = ColU32(row, 0) + 1;
+                              }
+                          }) &&
+           gotRow;
 }
 
 bool GetDragonSize(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)

@@ -5,6 +5,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBClock.h"
 #include "server/db/DBRows.h"
+#include "server/db/DBRowHelpers.h"
 
 namespace Lumra::DB {
 
@@ -34,13 +35,12 @@ bool CheckPetBook(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
                   bool& found)
 {
     found = false;
-    std::u16string sql;
     std::uint32_t count = 0;
-    if (!Format(sql,
-                u"select COUNT(pet_type) from user_pet_book where user_id = %u and pc_server_num = %u and "
-                u"pc_char_slot_num = %u and pet_type = %u;",
-                userId, serverNum, slotNum, petType) ||
-        !ReadCount(sql, count)) {
+    cSQLStatement* st = Kept(u"select COUNT(pet_type) from user_pet_book where user_id = ?1 and pc_server_num = ?2 and "
+                             u"pc_char_slot_num = ?3 and pet_type = ?4;");
+    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
+        !st->Bind(4, petType) ||
+        !RowHelpers::ForEachKeptRow(st, [&](const cSQLStatement& row) { count = ColU32(row, 0); })) {
         return false;
     }
     found = count != 0;

@@ -24,6 +24,20 @@ template <typename OnRow> bool ForEachRow(std::u16string_view sql, OnRow&& onRow
     return step == cSQLStatement::kDone;
 }
 
+// The same for a kept statement with its values bound (null when it could not
+// be prepared).
+template <typename OnRow> bool ForEachKeptRow(cSQLStatement* st, OnRow&& onRow)
+{
+    if (st == nullptr) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        onRow(*st);
+    }
+    return step == cSQLStatement::kDone;
+}
+
 // Formats and prepares one statement.
 template <typename... Args> bool PrepareStatement(cSQLStatement& st, std::u16string_view format, const Args&... args)
 {
