@@ -46,18 +46,19 @@ bool GetNextMailBoxID(std::uint64_t& id)
 
 bool GetMailCount(std::uint16_t serverNum, std::uint32_t userId, std::uint16_t slotNum, std::uint32_t& count, bool all)
 {
-    cSQLStatement st;
-    const bool prepared =
-        all ? PrepareStatement(st,
-                               u"select COUNT(mail_number) from mailbox where to_user_id = %u and pc_server_num = %u "
-                               u"and to_pc_char_slot_num = %u;",
-                               userId, serverNum, slotNum)
-            : PrepareStatement(
-                  st,
-                  u"select COUNT(mail_number) from mailbox where to_user_id = %u and pc_server_num = %u and "
-                  u"to_pc_char_slot_num = %u and receipt = %s and ((datetime(date_of_shipment, '+%d Minute')) >= %s);",
-                  userId, serverNum, slotNum, u"0", Config().minute_to_keep, kNowLocal);
-    if (!prepared || st.Step() != cSQLStatement::kRow) {
+    // Read with every mail page: kept, its values bound.
+    cSQLStatement* kept =
+        all ? Kept(u"select COUNT(mail_number) from mailbox where to_user_id = ?1 and pc_server_num = ?2 and "
+                   u"to_pc_char_slot_num = ?3;")
+            : Kept(u"select COUNT(mail_number) from mailbox where to_user_id = ?1 and pc_server_num = ?2 and "
+                   u"to_pc_char_slot_num = ?3 and receipt = 0 and ((datetime(date_of_shipment, '+' || ?4 || ' "
+                   u"Minute')) >= datetime('now', 'localtime'));");
+    if (kept == nullptr || !kept->Bind(1, userId) || !kept->Bind(2, serverNum) || !kept->Bind(3, slotNum) ||
+        (!all && !kept->Bind(4, Config().minute_to_keep))) {
+        return false;
+    }
+    cSQLStatement& st = *kept;
+    if (st.Step() != cSQLStatement::kRow) {
         return false;
     }
     const std::uint32_t read = static_cast<std::uint32_t>(ColI32(st, 0));
@@ -113,30 +114,26 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
     const MailboxConfig& config = Config();
     // The sender's name comes with its mail (no read per mail); a sender
     // whose character is gone reads as an empty name.
-    std::u16string sql;
-    if (!Format(sql,
-                u"select m.id, m.from_user_id, m.from_pc_char_slot_num, m.gold, m.cash, m.token, m.receipt, "
-                u"m.mail_number, (datetime(m.date_of_shipment, '+%d Minute') >= %s), "
-                u"julianday(m.date_of_shipment,'start of day','+%d Minute') - julianday('now', 'localtime','start of "
-                u"day'), m.date_of_shipment, p.char_name from mailbox m left join pc_info p on p.user_id = "
-                u"m.from_user_id and p.server_num = %u and p.char_slot_num = m.from_pc_char_slot_num where "
-                u"m.to_user_id = %u and m.pc_server_num = %u and m.to_pc_char_slot_num = %u and m.mail_number >= %d "
-                u"and m.mail_number <= %d and (datetime(m.date_of_shipment, '+%d Day') >= %s)",
-                config.minute_to_keep, kNowLocal, config.minute_to_keep, serverNum, userId, serverNum, slotNum,
-                lowestNumber, highestNumber, config.viewing_period, kNowLocal)) {
-        return false;
-    }
-    std::u16string tail = u";";
-    if (mailId && !Format(tail, u" and m.id = %I64u;", *mailId)) {
-        return false;
-    }
-    sql += tail;
+    // Kept in two shapes (a page, or one mail of it); every value is bound.
+    const std::u16string_view page =
+        u"select m.id, m.from_user_id, m.from_pc_char_slot_num, m.gold, m.cash, m.token, m.receipt, m.mail_number, "
+        u"(datetime(m.date_of_shipment, '+' || ?1 || ' Minute') >= datetime('now', 'localtime')), "
+        u"julianday(m.date_of_shipment,'start of day','+' || ?1 || ' Minute') - julianday('now', 'localtime','start "
+        u"of day'), m.date_of_shipment, p.char_name from mailbox m left join pc_info p on p.user_id = m.from_user_id "
+        u"and p.server_num = ?2 and p.char_slot_num = m.from_pc_char_slot_num where m.to_user_id = ?3 and "
+        u"m.pc_server_num = ?2 and m.to_pc_char_slot_num = ?4 and m.mail_number >= ?5 and m.mail_number <= ?6 and "
+        u"(datetime(m.date_of_shipment, '+' || ?7 || ' Day') >= datetime('now', 'localtime'))";
+    const std::u16string sql = std::u16string(page) + (mailId ? u" and m.id = ?8;" : u";");
 
     {
-        cSQLStatement st;
-        if (!Prepare(sql, st)) {
+        cSQLStatement* kept = Kept(sql);
+        if (kept == nullptr || !kept->Bind(1, config.minute_to_keep) || !kept->Bind(2, serverNum) ||
+            !kept->Bind(3, userId) || !kept->Bind(4, slotNum) || !kept->Bind(5, lowestNumber) ||
+            !kept->Bind(6, highestNumber) || !kept->Bind(7, config.viewing_period) ||
+            (mailId && !kept->Bind(8, *mailId))) {
             return false;
         }
+        cSQLStatement& st = *kept;
         out.clear();
         cSQLStatement::eStep step;
         while ((step = st.Step()) == cSQLStatement::kRow) {
