@@ -11,7 +11,9 @@
 
 namespace Lumra::DB {
 
+using RowHelpers::ForEachKeptRow;
 using RowHelpers::ForEachRow;
+using RowHelpers::KeptWith;
 
 namespace {
 
@@ -48,9 +50,11 @@ bool CheckAdventureMode(std::uint32_t userId, std::uint16_t serverNum, std::uint
 {
     exists = false;
     std::uint32_t count = 0;
-    if (!ReadValue([&](const cSQLStatement& st) { count = ColU32(st, 0); },
-                   u"select COUNT(region_id) from user_adventure_stage_info where %s;",
-                   StageScope(userId, serverNum, slotNum, regionId, stageId))) {
+    if (!ForEachKeptRow(
+            KeptWith(u"select COUNT(region_id) from user_adventure_stage_info where user_id = ?1 and pc_server_num = "
+                     u"?2 and pc_char_slot_num = ?3 and region_id = ?4 and adventure_stage_info_id = ?5;",
+                     userId, serverNum, slotNum, regionId, stageId),
+            [&](const cSQLStatement& st) { count = ColU32(st, 0); })) {
         return false;
     }
     exists = count != 0;
@@ -101,9 +105,11 @@ bool GetAdventureStageInProgress(std::uint32_t userId, std::uint16_t serverNum, 
 bool AdventureStageIsInProgress(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                 std::uint16_t regionId, std::uint16_t stageId, bool& inProgress)
 {
-    return ReadValue([&](const cSQLStatement& st) { inProgress = ColFlag(st, 0); },
-                     u"select is_in_progress from user_adventure_stage_info where %s;",
-                     StageScope(userId, serverNum, slotNum, regionId, stageId));
+    return ForEachKeptRow(
+        KeptWith(u"select is_in_progress from user_adventure_stage_info where user_id = ?1 and pc_server_num = ?2 and "
+                 u"pc_char_slot_num = ?3 and region_id = ?4 and adventure_stage_info_id = ?5;",
+                 userId, serverNum, slotNum, regionId, stageId),
+        [&](const cSQLStatement& st) { inProgress = ColFlag(st, 0); });
 }
 
 bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -246,9 +252,10 @@ bool CheckAdventureStageAll(std::uint32_t userId, std::uint16_t serverNum, std::
 bool GetAdventureStageStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
                            std::uint16_t stageId, std::int32_t& step)
 {
-    return ReadValue([&](const cSQLStatement& st) { step = ColI32(st, 0); },
-                     u"select step from user_adventure_stage_info where %s;",
-                     StageScope(userId, serverNum, slotNum, regionId, stageId));
+    return ForEachKeptRow(KeptWith(u"select step from user_adventure_stage_info where user_id = ?1 and pc_server_num = "
+                                   u"?2 and pc_char_slot_num = ?3 and region_id = ?4 and adventure_stage_info_id = ?5;",
+                                   userId, serverNum, slotNum, regionId, stageId),
+                          [&](const cSQLStatement& st) { step = ColI32(st, 0); });
 }
 
 bool SetAdventureStageLastClearStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -305,7 +312,10 @@ bool GetAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t server
     gold = 0;
     cash = 0;
     items.clear();
-    return ReadValue(
+    return ForEachKeptRow(
+        KeptWith(u"select exp, gold, cash, item from user_adventure_stage_acquisition_list where user_id = ?1 and "
+                 u"pc_server_num = ?2 and pc_char_slot_num = ?3;",
+                 userId, serverNum, slotNum),
         [&](const cSQLStatement& st) {
             exp = ColU32(st, 0);
             gold = ColI32(st, 1);
@@ -344,18 +354,16 @@ bool GetAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t server
                     items.push_back(pair);
                 }
             }
-        },
-        u"select exp, gold, cash, item from user_adventure_stage_acquisition_list where %s;",
-        CharacterScope(userId, serverNum, slotNum));
+        });
 }
 
 bool ResetAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
 {
+    cSQLStatement* st = KeptWith(u"update user_adventure_stage_acquisition_list set exp = 0, gold = 0, cash = 0, "
+                                 u"item = '' where user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3;",
+                                 userId, serverNum, slotNum);
     bool applied = false;
-    return ExecuteChange(applied,
-                         u"update user_adventure_stage_acquisition_list set exp = 0, gold = 0, cash = 0, item = '' "
-                         u"where %s;",
-                         CharacterScope(userId, serverNum, slotNum));
+    return st != nullptr && RunChange(*st, applied);
 }
 
 bool AddAdventureStagePickUpItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

@@ -122,15 +122,16 @@ std::u16string ScriptName(const cSQLStatement& st)
     return text != nullptr ? FromUtf8(text) : std::u16string();
 }
 
-// The first column of a one-value select.
-bool ReadCount(const std::u16string& sql, std::uint32_t& count)
+// The first column of a one-value kept select, reset after its row (a kept
+// read left on a row would hold its snapshot open).
+bool ReadKeptCount(cSQLStatement& st, std::uint32_t& count)
 {
     count = 0;
-    cSQLStatement st;
-    if (!Prepare(sql, st) || st.Step() != cSQLStatement::kRow) {
+    if (st.Step() != cSQLStatement::kRow) {
         return false;
     }
     count = ColU32(st, 0);
+    st.Reset();
     return true;
 }
 
@@ -175,22 +176,16 @@ bool GetAdventureStageInfo(std::uint32_t userId, std::uint16_t serverNum, std::u
 
 bool GetAdventrueCnt(std::uint32_t& count)
 {
-    std::u16string sql;
-    count = 0;
-    return Format(sql, u"select COUNT(region_id) from adventure_stage_info where region_id < %u;",
-                  kFirstSpecialRegion) &&
-           ReadCount(sql, count);
+    cSQLStatement* st = Kept(u"select COUNT(region_id) from adventure_stage_info where region_id < ?1;");
+    return st != nullptr && st->Bind(1, kFirstSpecialRegion) && ReadKeptCount(*st, count);
 }
 
 bool GetAdventrueCnt(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
 {
-    std::u16string sql;
-    count = 0;
-    return Format(sql,
-                  u"select COUNT(region_id) from user_adventure_stage_info where %s and region_id < %u and "
-                  u"clear_count > 0;",
-                  CharacterScope(userId, serverNum, slotNum), kFirstSpecialRegion) &&
-           ReadCount(sql, count);
+    cSQLStatement* st = Kept(u"select COUNT(region_id) from user_adventure_stage_info where user_id = ?1 and "
+                             u"pc_server_num = ?2 and pc_char_slot_num = ?3 and region_id < ?4 and clear_count > 0;");
+    return st != nullptr && st->Bind(1, userId) && st->Bind(2, serverNum) && st->Bind(3, slotNum) &&
+           st->Bind(4, kFirstSpecialRegion) && ReadKeptCount(*st, count);
 }
 
 bool GetAdventureStageLimits(std::uint16_t regionId, std::uint16_t stageId, bool& hasFallBackTime, bool& hasDayOfWeek,

@@ -38,6 +38,18 @@ template <typename OnRow> bool ForEachKeptRow(cSQLStatement* st, OnRow&& onRow)
     return step == cSQLStatement::kDone;
 }
 
+// A kept statement with `values` bound to ?1, ?2, ... in order; null when it
+// could not be prepared or a value not bound.
+template <typename... Values> cSQLStatement* KeptWith(std::u16string_view sql, const Values&... values)
+{
+    cSQLStatement* st = Kept(sql);
+    int index = 0;
+    if (st == nullptr || !(st->Bind(++index, values) && ...)) {
+        return nullptr;
+    }
+    return st;
+}
+
 // Formats and prepares one statement.
 template <typename... Args> bool PrepareStatement(cSQLStatement& st, std::u16string_view format, const Args&... args)
 {
