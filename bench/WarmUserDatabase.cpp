@@ -164,7 +164,10 @@ bool cWarmUserDatabase::Build(std::string& error)
         return Fail(error, "mkdtemp failed");
     }
     m_dir = dir;
-    const fs::path source(WYRM_GAME_DIR);
+    // WYRM_BENCH_GAME_DIR measures against another build's content (e.g. an
+    // older build's databases, to compare in one sitting).
+    const char* other = std::getenv("WYRM_BENCH_GAME_DIR");
+    const fs::path source(other != nullptr ? other : WYRM_GAME_DIR);
     const fs::path home(m_dir);
     std::error_code ec;
     fs::create_directories(home / "DB", ec);
@@ -528,6 +531,7 @@ cRequestTimer::~cRequestTimer()
     m_state.counters["median_us"] = at(m_seconds, 0.5);
     m_state.counters["p99_us"] = at(m_seconds, 0.99);
     if (!m_cpuSeconds.empty()) {
+        m_state.counters["median_cpu_us"] = at(m_cpuSeconds, 0.5);
         m_state.counters["p99_cpu_us"] = at(m_cpuSeconds, 0.99);
     }
 }

@@ -106,7 +106,8 @@ private:
 // UseManualTime(): only the request, from sending it to its reply (commit
 // included), counts. Reports the median and the 99th percentile of the
 // iterations in microseconds as the counters "median_us" and "p99_us", and
-// the 99th percentile of the thread's CPU time per request as "p99_cpu_us"
+// the median and 99th percentile of the thread's CPU time per request as
+// "median_cpu_us" and "p99_cpu_us"
 // (wall time less the waits for a core on a loaded machine). Also counts the
 // statements each request runs on the user database ("statements") and how
 // many of them were prepared for it rather than kept ("prepared"); with
