@@ -83,10 +83,12 @@ bool cFreetype2::Load(const std::string& path, int32_t size, int32_t width, int3
         manager->ReleaseFace(m_fallback);
         m_fallback = nullptr;
     }
-    // Without the fallback the box still draws what its own face holds.
+    // The fallback face is loaded when a character first needs it: most
+    // boxes never do, and the Japanese face is a large file to read and open.
+    // Without it the box still draws what its own face holds.
     const std::string& fallback = manager->GetFallbackFont();
-    if (!fallback.empty() && fallback != path && !manager->LoadFace(fallback, size, m_fallback))
-        m_fallback = nullptr;
+    m_fallbackPath = fallback != path ? fallback : std::string();
+    m_fallbackTried = false;
     return ResizeBuffer(width, height);
 }
 
@@ -140,9 +142,17 @@ int32_t cFreetype2::GetLineHeight()
     return h <= 0 ? 0 : ClampToInt32(h);
 }
 
-FT_FaceRec_* cFreetype2::FaceFor(long code, uint32_t& index) const
+FT_FaceRec_* cFreetype2::FaceFor(long code, uint32_t& index)
 {
     index = GlyphIndex(m_face, code);
+    if (index == 0 && code > 0 && m_fallback == nullptr && !m_fallbackTried && !m_fallbackPath.empty()) {
+        m_fallbackTried = true;
+        cFreetype2Manager* manager = cFreetype2Manager::GetInstance();
+        if (manager->LoadFace(m_fallbackPath, m_fontSize, m_fallback))
+            SizeFallback();
+        else
+            m_fallback = nullptr;
+    }
     if (index == 0 && m_fallback != nullptr && code > 0) {
         const FT_UInt other = GlyphIndex(m_fallback, code);
         if (other != 0) {

@@ -63,12 +63,14 @@ private:
     bool DrawLaidOut(int32_t x, int32_t y, std::basic_string_view<CharT> text, bool noLayout, bool countLines);
     // The face that draws the character (the fallback when the box's own face
     // lacks it) and the glyph's index in that face.
-    FT_FaceRec_* FaceFor(long code, uint32_t& index) const;
+    FT_FaceRec_* FaceFor(long code, uint32_t& index);
     void SizeFallback();
     void BlitGlyph(int64_t x, int64_t lineY, int32_t lineHeight, const CachedGlyph& glyph);
 
     FT_FaceRec_* m_face = nullptr;
     FT_FaceRec_* m_fallback = nullptr;
+    std::string m_fallbackPath; // loaded on the first character the box's face lacks
+    bool m_fallbackTried = false;
     int32_t m_fontSize = 0;
     int32_t m_charWidthFactor = 64;
     int32_t m_charHeightFactor = 64;

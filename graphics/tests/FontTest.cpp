@@ -257,10 +257,11 @@ TEST(FontFallback, CharactersTheFaceLacksComeFromTheFallback)
 
     const FallbackFont fallback(kJapanese);
     auto mixed = MakeFont(kLatin, 18, 300, 60);
-    ASSERT_NE(mixed->GetFallbackFace(), nullptr);
+    EXPECT_EQ(mixed->MeasureText(u"Wyrm", nullptr, 0, 0, nullptr), latinWidth); // its own glyphs stay its own
+    EXPECT_EQ(mixed->GetFallbackFace(), nullptr) << "the fallback face is opened when a character needs it";
     EXPECT_EQ(mixed->MeasureText(u"竜の谷", nullptr, 0, 0, nullptr),
               japanese->MeasureText(u"竜の谷", nullptr, 0, 0, nullptr));
-    EXPECT_EQ(mixed->MeasureText(u"Wyrm", nullptr, 0, 0, nullptr), latinWidth); // its own glyphs stay its own
+    ASSERT_NE(mixed->GetFallbackFace(), nullptr);
     mixed->Clear();
     ASSERT_TRUE(mixed->DrawText(4, 4, u"竜の谷", false));
     int32_t mixedWidth = 0;
