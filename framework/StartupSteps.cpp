@@ -41,7 +41,8 @@ Clock::time_point ProcessStart()
             }
         }
     }
-    return Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sinceBoot - started));
+    return Clock::now() -
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sinceBoot - started));
 }
 
 struct Steps {

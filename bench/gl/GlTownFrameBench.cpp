@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Lumra {
@@ -155,24 +156,27 @@ void BM_GlEveryScreenResident(benchmark::State& state)
     RegisterLotteryMachine(factory);
     RegisterWorldMap(factory);
     RegisterBeautyParlor(factory);
+    // The deck menu opens from the pet menu and the pet book waits on its
+    // own reply there, so neither is entered from the town here.
     const std::int32_t screens[] = {kStateAssistantMenu,  kStateWeaponShop,   kStateFreeCompany,    kStateLibrary,
                                     kStateHospital,       kStatePropertyRoom, kStateWorldMap,       kStateDyedShop,
                                     kStateCostumeDyeRoom, kStateHairDyeRoom,  kStateBeautyParlor,   kStateHairstyle,
-                                    kStateJewelryHouse,   kStateEggShop,      kStateLotteryMachine, kStatePetMenu,
-                                    kStateDeckMenu,       kStatePetBook};
+                                    kStateJewelryHouse,   kStateEggShop,      kStateLotteryMachine, kStatePetMenu};
     int visited = 0;
     const auto round = [&] {
         visited = 0;
         for (std::int32_t id : screens) {
             road.Manager().RequestState(id);
-            if (road.RunUntil(id)) {
+            if (road.RunUntil(id, 240)) {
                 ++visited;
                 for (int i = 0; i < 30; ++i) {
                     road.Frame();
                 }
+            } else {
+                std::fprintf(stderr, "screen %d not reached (on %d)\n", int(id), int(road.Manager().m_currentId));
             }
             road.Manager().RequestState(kStateTown);
-            road.RunUntil(kStateTown);
+            road.RunUntil(kStateTown, 240);
         }
         glFinish();
     };

@@ -1,5 +1,6 @@
 #include "client/core/GameStateManager.h"
 
+#include "framework/FreedMemory.h"
 #include "framework/StartupSteps.h"
 
 #include "client/core/ClientEventManager.h"
@@ -343,6 +344,7 @@ bool cGameStateManager::ChangeState(bool fadeIn)
         // The pair named the state just deleted; a late reply must not reach it.
         m_receiver = nullptr;
         m_receiverUser = nullptr;
+        ReturnFreedMemory();
     }
     if (!next->Init(m_app, m_renderer)) {
         // Tried once: the same files would fail again every frame.
