@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "framework/StartupSteps.h"
+
 #include "framework/GameClock.h"
 #include "platform/NullWindow.h"
 #include "platform/RenderHook.h"
@@ -54,6 +56,7 @@ bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t h
         Release();
         return false;
     }
+    MarkStartupStep("window");
     m_sound = m_platform.CreateSoundDevice();
     if (m_sound == nullptr) {
         m_failure = "the sound device cannot be made";
@@ -66,6 +69,7 @@ bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t h
         m_sound = new cNullSoundDevice;
     }
     m_soundFactory = new cSoundFactory(*m_sound);
+    MarkStartupStep("sound device");
     m_renderer = m_platform.CreateRenderer(rendererKind, *m_window);
     if (m_renderer == nullptr || !m_renderer->Initialize(width, height)) {
         m_failure = "the renderer cannot be started";
@@ -77,6 +81,7 @@ bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t h
         return false;
     }
     m_window->SetWindowSize(width, height);
+    MarkStartupStep("renderer");
     if (!Init()) {
         if (m_failure.empty()) {
             m_failure = "the game cannot be set up";

@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "framework/StartupSteps.h"
+
 #include "app/TestApp.h"
 #include "framework/Log.h"
 #include "framework/PcConfig.h"
@@ -75,6 +77,7 @@ int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cG
     if (!EnsureUserDatabase()) {
         return Fail(platform, "DB/user.db is missing and cannot be made from DB/user.init.db");
     }
+    MarkStartupStep("settings and save check");
     if (showConfig) {
         const std::unique_ptr<cConfigDialog> dialog(platform.CreateConfigDialog());
         if (dialog == nullptr || !dialog->Show(PcConfig(), language)) {

@@ -5,6 +5,7 @@
 #include "app/ModalQuestPopup.h"
 #include "client/adventure/WorldMap.h"
 #include "client/core/QuickDialog.h"
+#include "client/pets/PetThumbnail.h"
 #include "client/social/CharacterPortraits.h"
 #include "app/TestApp.h"
 #include "client/core/ClientEventManager.h"
@@ -66,6 +67,8 @@ bool cStateGameClient::Init(cApplication& app)
         return cEmptyGameClient().Init(app);
     }
     m_manager = cSingleTone<cGameStateManager>::GetInstance();
+    // A new page of dragons fills in over a few frames instead of stalling one.
+    PetThumbnailFactory().SetSpreadOverFrames(true);
     RegisterStartAndLogin(m_manager->Factory());
     m_player = std::make_unique<cPlayer>(cSingleTone<cGameManager>::GetInstance());
     cGameStateManager* manager = m_manager;
@@ -206,6 +209,7 @@ bool cStateGameClient::Release()
     bool released = true;
     if (m_manager != nullptr) {
         released = m_manager->Release();
+        PetThumbnailFactory().SetSpreadOverFrames(false);
         m_manager->SetPlayer(nullptr);
         m_manager->SetMessagePrompt(nullptr);
         m_manager->SetQuestPopup(nullptr);

@@ -27,6 +27,7 @@
 #include "sound/SoundFactory.h"
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
+#include "framework/StartupSteps.h"
 #include "ui/UIShader.h"
 
 #include <numbers>
@@ -112,11 +113,13 @@ bool cTestApp::Init()
         m_mouse->Init();
     }
 
+    MarkStartupStep("scene and input");
     if (std::string why; !DB::OpenDatabases(&why)) {
         m_failure = why.empty() ? std::string("the game databases in DB/ do not open") : why;
         return false;
     }
     cSingleTone<cGameManager>::GetInstance();
+    MarkStartupStep("databases");
     if (!CreateScreenBox()) {
         m_failure = "the screen resolutions of the game database cannot be read";
         return false;
@@ -127,6 +130,7 @@ bool cTestApp::Init()
     GetClientSocket()->SetReceiveCallback(&cTestApp::Receive, this);
     m_clientStarted = true;
     ClearLoadFailure();
+    MarkStartupStep("screen box");
     if (!m_client->Init(*this)) {
         m_failure = m_client->StartFailure();
         // The shared boxes of every screen (the main bar) name their file too.
@@ -138,6 +142,7 @@ bool cTestApp::Init()
         }
         return false;
     }
+    MarkStartupStep("game data and screens");
     // The bars around the letterboxed screen stay black (the renderer starts
     // out clearing to blue).
     if (renderer != nullptr) {
@@ -276,6 +281,10 @@ bool cTestApp::Update()
     }
     // States send their requests here ...
     m_client->Update();
+    if (!m_firstUpdateDone) {
+        m_firstUpdateDone = true;
+        MarkStartupStep("first update (the start screen)");
+    }
     // ... and the server handles at most one of them in the same frame.
     m_server->Update();
     GetUserManager()->Update();
@@ -374,6 +383,16 @@ bool cTestApp::Render()
         renderer->TakeFrameFingerprint();
     }
     renderer->Present();
+    if (!m_firstFrameShown) {
+        m_firstFrameShown = true;
+        MarkStartupStep("first frame drawn");
+        std::u16string line =
+            u"cTestApp::Render, first frame after " + ToU16(static_cast<long long>(StartupElapsedMs())) + u" ms:";
+        for (const StartupStep& step : StartupSteps()) {
+            line += u" " + FromUtf8(step.name) + u" " + ToU16(static_cast<long long>(step.ms + 0.5));
+        }
+        GetLog()->Write(kLogProgress, u"%s", line);
+    }
     return drawn && contents;
 }
 

@@ -80,6 +80,8 @@ private:
     cRenderTarget* m_screenTarget = nullptr;
     cStore* m_store = nullptr;
     bool m_clientStarted = false;
+    bool m_firstFrameShown = false;
+    bool m_firstUpdateDone = false;
     UIInputEvent m_mouseEvent;
     int m_mouseEventCount = 0;
     // An idle logical screen is not drawn again (see Render).

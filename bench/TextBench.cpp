@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
+#include <chrono>
 #include <string>
 
 using namespace Lumra;
@@ -54,6 +57,44 @@ void BM_TextParagraphJapanese(benchmark::State& state)
     Paragraph(state, "NotoSansCJKjp-Regular.otf", kJapanese);
 }
 BENCHMARK(BM_TextParagraphJapanese)->Unit(benchmark::kMicrosecond);
+
+// Both paragraphs in one run, each drawn as a text box draws a new text;
+// prints the Japanese paragraph's time as a multiple of the English one's
+// (goal: at most 2). The first draw of each, with no glyph yet cached, is
+// printed too.
+void BM_TextParagraphJapaneseToEnglish(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto draw = [](cFreetype2& font, const std::u16string& text) {
+        const auto start = Clock::now();
+        font.Clear();
+        font.DrawText(0, 0, text, false);
+        benchmark::DoNotOptimize(font.GetBuffer());
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    cFreetype2 english, japanese;
+    if (!english.Load(kFontDir + "DejaVuSans.ttf", 16, 400, 300) ||
+        !japanese.Load(kFontDir + "NotoSansCJKjp-Regular.otf", 16, 400, 300)) {
+        state.SkipWithError("font missing: build the content first");
+        return;
+    }
+    english.SetWordWrap(true);
+    japanese.SetWordWrap(true);
+    const double englishFirst = draw(english, kEnglish);
+    const double japaneseFirst = draw(japanese, kJapanese);
+    double englishUs = 0.0, japaneseUs = 0.0;
+    for (auto _ : state) {
+        englishUs += draw(english, kEnglish);
+        japaneseUs += draw(japanese, kJapanese);
+    }
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["english_us"] = englishUs / n;
+    state.counters["japanese_us"] = japaneseUs / n;
+    state.counters["ja_to_en"] = englishUs > 0.0 ? japaneseUs / englishUs : 0.0;
+    state.counters["english_first_us"] = englishFirst;
+    state.counters["japanese_first_us"] = japaneseFirst;
+}
+BENCHMARK(BM_TextParagraphJapaneseToEnglish)->Unit(benchmark::kMicrosecond);
 
 void BM_TextMeasureEnglish(benchmark::State& state)
 {

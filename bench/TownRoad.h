@@ -349,9 +349,9 @@ private:
     }
 
 public:
-    bool RunUntil(std::int32_t id)
+    bool RunUntil(std::int32_t id, int frames = 2000)
     {
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < frames; ++i) {
             Frame();
             if (m_manager->m_currentId == id && !m_manager->m_fadeRunning && m_manager->m_requestedId == kStateNone) {
                 return true;

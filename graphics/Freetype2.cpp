@@ -83,10 +83,12 @@ bool cFreetype2::Load(const std::string& path, int32_t size, int32_t width, int3
         manager->ReleaseFace(m_fallback);
         m_fallback = nullptr;
     }
-    // Without the fallback the box still draws what its own face holds.
+    // The fallback face is loaded when a character first needs it: most
+    // boxes never do, and the Japanese face is a large file to read and open.
+    // Without it the box still draws what its own face holds.
     const std::string& fallback = manager->GetFallbackFont();
-    if (!fallback.empty() && fallback != path && !manager->LoadFace(fallback, size, m_fallback))
-        m_fallback = nullptr;
+    m_fallbackPath = fallback != path ? fallback : std::string();
+    m_fallbackTried = false;
     return ResizeBuffer(width, height);
 }
 
@@ -140,9 +142,17 @@ int32_t cFreetype2::GetLineHeight()
     return h <= 0 ? 0 : ClampToInt32(h);
 }
 
-FT_FaceRec_* cFreetype2::FaceFor(long code, uint32_t& index) const
+FT_FaceRec_* cFreetype2::FaceFor(long code, uint32_t& index)
 {
     index = GlyphIndex(m_face, code);
+    if (index == 0 && code > 0 && m_fallback == nullptr && !m_fallbackTried && !m_fallbackPath.empty()) {
+        m_fallbackTried = true;
+        cFreetype2Manager* manager = cFreetype2Manager::GetInstance();
+        if (manager->LoadFace(m_fallbackPath, m_fontSize, m_fallback))
+            SizeFallback();
+        else
+            m_fallback = nullptr;
+    }
     if (index == 0 && m_fallback != nullptr && code > 0) {
         const FT_UInt other = GlyphIndex(m_fallback, code);
         if (other != 0) {
@@ -208,6 +218,7 @@ bool cFreetype2::LayoutText(int32_t x, std::basic_string_view<CharT> text, std::
 
     GetLineHeight(); // puts this box's size on the shared face
     SizeFallback();
+    cFreetype2Manager* manager = cFreetype2Manager::GetInstance();
     const int64_t right = int64_t{m_bufferWidth} + m_wrapMarginX;
     int64_t penX = 0;
     int32_t breaks = 0;
@@ -233,11 +244,12 @@ bool cFreetype2::LayoutText(int32_t x, std::basic_string_view<CharT> text, std::
         // change it: no render, no transform.
         uint32_t index = 0;
         FT_Face face = FaceFor(code, index);
-        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
+        const CachedGlyph* glyph = manager->LoadGlyph(face, index, 0, 0, false);
+        if (glyph == nullptr) {
             i += units;
             continue;
         }
-        const int64_t advance = face->glyph->advance.x;
+        const int64_t advance = glyph->advanceX;
         if (m_wordWrap && x + (penX + advance) / 64 > right && x + advance / 64 <= right) {
             if (wordIsAscii) {
                 const std::size_t space = out.find_last_of(CharT(' '), i);
@@ -329,6 +341,7 @@ bool cFreetype2::DrawLaidOut(int32_t x, int32_t y, std::basic_string_view<CharT>
 
     const int32_t lineHeight = GetLineHeight();
     SizeFallback();
+    cFreetype2Manager* manager = cFreetype2Manager::GetInstance();
     const FT_Pos baseline = Baseline(lineHeight);
     int64_t lineY = y;
     int64_t penX = 0;
@@ -353,17 +366,13 @@ bool cFreetype2::DrawLaidOut(int32_t x, int32_t y, std::basic_string_view<CharT>
         }
         uint32_t index = 0;
         FT_Face face = FaceFor(code, index);
-        FT_Vector pen{static_cast<FT_Pos>(penX), baseline};
-        FT_Set_Transform(face, nullptr, &pen);
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0)
+        const CachedGlyph* glyph = manager->LoadGlyph(face, index, penX, baseline, true);
+        if (glyph == nullptr)
             continue;
-        BlitGlyph(x, lineY, lineHeight, face->glyph);
-        penX += face->glyph->advance.x;
+        BlitGlyph(x + (penX >> 6), lineY - (baseline >> 6), lineHeight, *glyph);
+        penX += glyph->advanceX;
         width = std::max(width, PenPixels(penX));
     }
-    FT_Set_Transform(m_face, nullptr, nullptr);
-    if (m_fallback != nullptr)
-        FT_Set_Transform(m_fallback, nullptr, nullptr);
 
     // The bounds hold everything drawn since the last Clear, over several draws.
     m_drawnLeft = std::min(m_drawnLeft, x);
@@ -389,24 +398,23 @@ bool cFreetype2::DrawTextA(int32_t x, int32_t y, std::string_view text, bool noL
     return DrawLaidOut<char>(x, y, text, noLayout, false);
 }
 
-void cFreetype2::BlitGlyph(int64_t x, int64_t lineY, int32_t lineHeight, const FT_GlyphSlotRec_* glyph)
+void cFreetype2::BlitGlyph(int64_t x, int64_t lineY, int32_t lineHeight, const CachedGlyph& glyph)
 {
     if (!m_buffer)
         return;
-    const FT_Bitmap& bitmap = glyph->bitmap;
-    if (bitmap.buffer == nullptr || bitmap.width == 0 || bitmap.rows == 0)
+    if (glyph.bits.empty() || glyph.width == 0 || glyph.rows == 0)
         return;
-    const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-    if (!mono && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+    const bool mono = glyph.pixelMode == FT_PIXEL_MODE_MONO;
+    if (!mono && glyph.pixelMode != FT_PIXEL_MODE_GRAY)
         return;
-    const int64_t left = x + glyph->bitmap_left;
-    const int64_t top = lineY + lineHeight - glyph->bitmap_top;
-    const int64_t pitch = bitmap.pitch < 0 ? -int64_t{bitmap.pitch} : int64_t{bitmap.pitch};
+    const int64_t left = x + glyph.left;
+    const int64_t top = lineY + lineHeight - glyph.top;
+    const int64_t pitch = glyph.pitch < 0 ? -int64_t{glyph.pitch} : int64_t{glyph.pitch};
     // Columns and rows outside the buffer are skipped.
     const int64_t c0 = std::max<int64_t>(0, -left);
-    const int64_t c1 = std::min<int64_t>(bitmap.width, int64_t{m_bufferWidth} - left);
+    const int64_t c1 = std::min<int64_t>(glyph.width, int64_t{m_bufferWidth} - left);
     const int64_t r0 = std::max<int64_t>(0, -top);
-    const int64_t r1 = std::min<int64_t>(bitmap.rows, int64_t{m_bufferHeight} - top);
+    const int64_t r1 = std::min<int64_t>(glyph.rows, int64_t{m_bufferHeight} - top);
     if (c0 >= c1 || r0 >= r1)
         return;
     // Ink may leave the advance box (a negative bearing, a tall accent): the
@@ -416,8 +424,8 @@ void cFreetype2::BlitGlyph(int64_t x, int64_t lineY, int32_t lineHeight, const F
     m_inkTop = std::min(m_inkTop, top + r0);
     m_inkBottom = std::max(m_inkBottom, top + r1);
     for (int64_t r = r0; r < r1; ++r) {
-        const int64_t sourceRow = bitmap.pitch < 0 ? int64_t{bitmap.rows} - 1 - r : r;
-        const uint8_t* source = bitmap.buffer + sourceRow * pitch;
+        const int64_t sourceRow = glyph.pitch < 0 ? int64_t{glyph.rows} - 1 - r : r;
+        const uint8_t* source = glyph.bits.data() + sourceRow * pitch;
         uint8_t* target = m_buffer.get() + (top + r) * m_bufferWidth + (left + c0);
         for (int64_t c = c0; c < c1; ++c, ++target) {
             const uint8_t value = mono ? ((source[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0) : source[c];

@@ -6,12 +6,13 @@
 #include <memory>
 
 struct FT_FaceRec_;
-struct FT_GlyphSlotRec_;
 
 namespace Lumra {
 
+struct CachedGlyph;
+
 // One per text box: lays out and draws with a face shared through
-// cFreetype2Manager. Glyphs are loaded and rendered again at every draw.
+// cFreetype2Manager, whose glyph cache serves the glyphs drawn before.
 class cFreetype2 : public cFont, public cRoot {
 public:
     cFreetype2() = default;
@@ -62,12 +63,14 @@ private:
     bool DrawLaidOut(int32_t x, int32_t y, std::basic_string_view<CharT> text, bool noLayout, bool countLines);
     // The face that draws the character (the fallback when the box's own face
     // lacks it) and the glyph's index in that face.
-    FT_FaceRec_* FaceFor(long code, uint32_t& index) const;
+    FT_FaceRec_* FaceFor(long code, uint32_t& index);
     void SizeFallback();
-    void BlitGlyph(int64_t x, int64_t lineY, int32_t lineHeight, const FT_GlyphSlotRec_* glyph);
+    void BlitGlyph(int64_t x, int64_t lineY, int32_t lineHeight, const CachedGlyph& glyph);
 
     FT_FaceRec_* m_face = nullptr;
     FT_FaceRec_* m_fallback = nullptr;
+    std::string m_fallbackPath; // loaded on the first character the box's face lacks
+    bool m_fallbackTried = false;
     int32_t m_fontSize = 0;
     int32_t m_charWidthFactor = 64;
     int32_t m_charHeightFactor = 64;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <list>
 #include <mutex>
 
@@ -131,6 +132,10 @@ bool cFreetype2Manager::LoadFace(const std::string& path, int32_t size, FT_FaceR
         ReportLoadFailure(u"cFreetype2Manager::LoadFace", path, u"the font has no usable glyphs at that size");
         return false;
     }
+    FaceGlyphs& glyphs = m_glyphs[loaded];
+    glyphs = FaceGlyphs{};
+    glyphs.width = int64_t{size} * m_widthFactor;
+    glyphs.height = int64_t{size} * m_heightFactor;
     entry.face = loaded;
     entry.refCount = 1;
     entry.key = key;
@@ -146,7 +151,102 @@ bool cFreetype2Manager::SetFaceSize(FT_FaceRec_* face, int32_t size)
         std::find_if(m_entries.begin(), m_entries.end(), [face](const FontFaceEntry& e) { return e.face == face; });
     if (face == nullptr || it == m_entries.end())
         return false;
-    return SetCharSize(face, size, m_widthFactor, m_heightFactor);
+    // Boxes set their size before every layout and draw; a face already at
+    // that size keeps it (setting it again costs a CFF face its hinting set-up).
+    FaceGlyphs& cache = m_glyphs[face];
+    const int64_t width = int64_t{size} * m_widthFactor;
+    const int64_t height = int64_t{size} * m_heightFactor;
+    if (cache.width == width && cache.height == height)
+        return true;
+    cache.width = cache.height = -1;
+    if (!SetCharSize(face, size, m_widthFactor, m_heightFactor))
+        return false;
+    cache.width = width;
+    cache.height = height;
+    return true;
+}
+
+std::size_t cFreetype2Manager::GlyphKeyHash::operator()(const GlyphKey& k) const
+{
+    uint64_t h = static_cast<uint64_t>(k.width) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(k.height) + 0x7F4A7C15ull + (h << 6) + (h >> 2);
+    h ^= (uint64_t{k.index} << 17 | uint64_t{k.fracX} << 9 | uint64_t{k.fracY} << 1 | uint64_t{k.render}) +
+         0x9E3779B9ull + (h << 6) + (h >> 2);
+    return static_cast<std::size_t>(h);
+}
+
+namespace {
+
+// A face's glyphs kept at most; a long Japanese session drops them and
+// starts again rather than grow without end.
+constexpr std::size_t kCachedGlyphsPerFace = 3000;
+
+void CopyGlyph(const FT_GlyphSlotRec_* slot, CachedGlyph& out)
+{
+    out.advanceX = slot->advance.x;
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    out.width = bitmap.width;
+    out.rows = bitmap.rows;
+    out.pitch = bitmap.pitch;
+    out.pixelMode = bitmap.pixel_mode;
+    const std::size_t pitch = static_cast<std::size_t>(bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch);
+    if (bitmap.buffer != nullptr && bitmap.rows > 0 && pitch > 0)
+        out.bits.assign(bitmap.buffer, bitmap.buffer + pitch * bitmap.rows);
+    else
+        out.bits.clear();
+}
+
+} // namespace
+
+const CachedGlyph* cFreetype2Manager::LoadGlyph(FT_FaceRec_* face, uint32_t index, int64_t penX, int64_t penY,
+                                                bool render)
+{
+    if (face == nullptr)
+        return nullptr;
+    const FT_Int32 flags = render ? FT_LOAD_RENDER : FT_LOAD_DEFAULT;
+    auto found = m_glyphs.find(face);
+    // Bitmap faces are not moved by the pen's translation as outlines are:
+    // they load as they always did, uncached.
+    if (found == m_glyphs.end() || found->second.width < 0 || !FT_IS_SCALABLE(face)) {
+        FT_Vector pen{static_cast<FT_Pos>(penX), static_cast<FT_Pos>(penY)};
+        FT_Set_Transform(face, nullptr, &pen);
+        const FT_Error error = FT_Load_Glyph(face, index, flags);
+        FT_Set_Transform(face, nullptr, nullptr);
+        if (error != 0)
+            return nullptr;
+        CopyGlyph(face->glyph, m_uncached);
+        // The caller adds the pen's whole pixels, as for a cached glyph.
+        m_uncached.left -= static_cast<int32_t>(penX >> 6);
+        m_uncached.top -= static_cast<int32_t>(penY >> 6);
+        return &m_uncached;
+    }
+    FaceGlyphs& cache = found->second;
+    // Whole pixels of the pen shift the bitmap and nothing else.
+    const int64_t fracX = penX & 63, fracY = penY & 63;
+    const GlyphKey key{cache.width, cache.height, index, static_cast<uint8_t>(fracX), static_cast<uint8_t>(fracY),
+                       render};
+    auto it = cache.glyphs.find(key);
+    if (it == cache.glyphs.end()) {
+        if (cache.glyphs.size() >= kCachedGlyphsPerFace)
+            cache.glyphs.clear();
+        FT_Vector pen{static_cast<FT_Pos>(fracX), static_cast<FT_Pos>(fracY)};
+        FT_Set_Transform(face, nullptr, &pen);
+        const FT_Error error = FT_Load_Glyph(face, index, flags);
+        FT_Set_Transform(face, nullptr, nullptr);
+        if (error != 0)
+            return nullptr; // a glyph that fails is tried again: the failure is rare and not worth a slot
+        it = cache.glyphs.emplace(key, CachedGlyph{}).first;
+        CopyGlyph(face->glyph, it->second);
+    }
+    return &it->second;
+}
+
+std::size_t cFreetype2Manager::GetCachedGlyphCount(const FT_FaceRec_* face) const
+{
+    const auto found = m_glyphs.find(face);
+    return found == m_glyphs.end() ? 0 : found->second.glyphs.size();
 }
 
 bool cFreetype2Manager::ReleaseFace(FT_FaceRec_* face)
@@ -158,6 +258,7 @@ bool cFreetype2Manager::ReleaseFace(FT_FaceRec_* face)
     if (it == m_entries.end())
         return true;
     if (--it->refCount <= 0) {
+        m_glyphs.erase(it->face);
         FT_Done_Face(it->face);
         m_entries.erase(it);
     }
@@ -169,6 +270,7 @@ void cFreetype2Manager::Release()
     for (FontFaceEntry& entry : m_entries)
         FT_Done_Face(entry.face);
     m_entries.clear();
+    m_glyphs.clear();
     if (m_library) {
         FT_Done_FreeType(m_library);
         m_library = nullptr;

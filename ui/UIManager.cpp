@@ -81,6 +81,7 @@ void cUIManager::RemoveWindow(cWindow* window)
 
 bool cUIManager::RenderWindows()
 {
+    ++m_windowPass;
     if (m_windows.empty()) {
         return true;
     }

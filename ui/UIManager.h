@@ -55,6 +55,8 @@ public:
     void AddWindow(cWindow* window);
     void RemoveWindow(cWindow* window);
     bool RenderWindows();
+    // Counts the window passes: one a frame, so a window can tell frames apart.
+    std::uint32_t GetWindowPass() const { return m_windowPass; }
     // Shutdown: forgets the queue and the windows.
     void Release();
     // Moves the queue aside and back: a window composing its own layers
@@ -69,6 +71,7 @@ private:
     int m_rendererKind = 4;
     std::vector<QueueEntry> m_queue;
     std::vector<cWindow*> m_windows;
+    std::uint32_t m_windowPass = 0;
 };
 
 } // namespace Lumra

@@ -3,6 +3,20 @@
 // the null renderer's town benchmark, each frame finished on the GPU.
 
 #include "../TownRoad.h"
+#include "client/adventure/WorldMap.h"
+#include "client/pets/PetScreens.h"
+#include "client/town/BeautyParlor.h"
+#include "client/town/ChangingHairstyle.h"
+#include "client/town/DyedShop.h"
+#include "client/town/DyeingTheRoom.h"
+#include "client/town/EggShop.h"
+#include "client/town/FreeCompany.h"
+#include "client/town/Hospital.h"
+#include "client/town/JewelryHouse.h"
+#include "client/town/Library.h"
+#include "client/town/LotteryMachine.h"
+#include "client/town/PropertyRoom.h"
+#include "client/town/WeaponShop.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
@@ -10,9 +24,11 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Lumra {
@@ -105,6 +121,95 @@ void BM_GlTownResidentAfter1000Frames(benchmark::State& state)
     state.counters["growth_KiB"] = (double(after) - double(before)) / 1024.0;
 }
 BENCHMARK(BM_GlTownResidentAfter1000Frames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Resident memory with every screen the town leads to visited once, after a
+// second round of visits (what the round trips added: goal nothing), and
+// after 1,000 town frames more (goal: at most 150 MB). The heap's free pages
+// given back (malloc_trim) are printed beside each.
+void BM_GlEveryScreenResident(benchmark::State& state)
+{
+    cHiddenGLWindow* surface = Surface(state);
+    if (surface == nullptr) {
+        return;
+    }
+    cGLRenderer renderer(surface, nullptr);
+    if (!renderer.Initialize(kWidth, kHeight)) {
+        state.SkipWithError("the GL renderer did not start");
+        return;
+    }
+    Bench::cTownRoad road(renderer, 0);
+    if (!road.Open()) {
+        state.SkipWithError(road.Error().c_str());
+        return;
+    }
+    cGameStateFactory& factory = road.Manager().Factory();
+    RegisterDyeRooms(factory);
+    RegisterHairstyleRoom(factory);
+    RegisterPropertyRoom(factory);
+    RegisterWeaponShop(factory);
+    RegisterHospital(factory);
+    RegisterEggShop(factory); // the pet screens with it
+    RegisterJewelryHouse(factory);
+    RegisterFreeCompany(factory);
+    RegisterDyedShop(factory);
+    RegisterLibrary(factory);
+    RegisterLotteryMachine(factory);
+    RegisterWorldMap(factory);
+    RegisterBeautyParlor(factory);
+    // The deck menu opens from the pet menu and the pet book waits on its
+    // own reply there, so neither is entered from the town here.
+    const std::int32_t screens[] = {kStateAssistantMenu,  kStateWeaponShop,   kStateFreeCompany,    kStateLibrary,
+                                    kStateHospital,       kStatePropertyRoom, kStateWorldMap,       kStateDyedShop,
+                                    kStateCostumeDyeRoom, kStateHairDyeRoom,  kStateBeautyParlor,   kStateHairstyle,
+                                    kStateJewelryHouse,   kStateEggShop,      kStateLotteryMachine, kStatePetMenu};
+    int visited = 0;
+    const auto round = [&] {
+        visited = 0;
+        for (std::int32_t id : screens) {
+            road.Manager().RequestState(id);
+            if (road.RunUntil(id, 240)) {
+                ++visited;
+                for (int i = 0; i < 30; ++i) {
+                    road.Frame();
+                }
+            } else {
+                std::fprintf(stderr, "screen %d not reached (on %d)\n", int(id), int(road.Manager().m_currentId));
+            }
+            road.Manager().RequestState(kStateTown);
+            road.RunUntil(kStateTown, 240);
+        }
+        glFinish();
+    };
+    const auto trimmed = [] {
+        malloc_trim(0);
+        return double(Bench::ResidentBytes()) / (1024.0 * 1024.0);
+    };
+    double first = 0, firstTrimmed = 0, second = 0, secondTrimmed = 0, town = 0, townTrimmed = 0;
+    for (auto _ : state) {
+        round();
+        first = double(Bench::ResidentBytes()) / (1024.0 * 1024.0);
+        firstTrimmed = trimmed();
+        round();
+        second = double(Bench::ResidentBytes()) / (1024.0 * 1024.0);
+        secondTrimmed = trimmed();
+        for (int i = 0; i < 1000; ++i) {
+            road.Frame();
+        }
+        glFinish();
+        town = double(Bench::ResidentBytes()) / (1024.0 * 1024.0);
+        townTrimmed = trimmed();
+    }
+    state.counters["screens_visited"] = visited;
+    state.counters["screens_listed"] = double(std::size(screens));
+    state.counters["in_town"] = road.InTown() ? 1 : 0;
+    state.counters["rss_visited_MiB"] = first;
+    state.counters["rss_visited_trim_MiB"] = firstTrimmed;
+    state.counters["growth_second_round_MiB"] = secondTrimmed - firstTrimmed;
+    state.counters["rss_second_round_MiB"] = second;
+    state.counters["rss_after_1000_town_MiB"] = town;
+    state.counters["rss_after_1000_town_trim_MiB"] = townTrimmed;
+}
+BENCHMARK(BM_GlEveryScreenResident)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace Lumra

@@ -13,10 +13,15 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
+
+#include <time.h>
 
 namespace Lumra {
 namespace {
@@ -95,6 +100,85 @@ void BM_PetThumbnailPageMisses(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPage);
 }
 BENCHMARK(BM_PetThumbnailPageMisses)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same page of misses as the game makes it: the pictures spread over the
+// frames that follow, a few a window pass. Each frame here is the asking
+// (the page's widgets) or one window pass, finished on the GPU; prints the
+// worst frame (goal: at most 8 ms) and how many frames the page took.
+void BM_PetThumbnailPageMissFrames(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto threadCpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+    };
+    GlPage page;
+    if (!page.Open(state)) {
+        return;
+    }
+    PetThumbnailFactory().SetSpreadOverFrames(true);
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    std::uint8_t round = 0;
+    std::vector<double> wall, cpu;
+    double frames = 0.0;
+    // One frame: the asking, or a window pass, finished on the GPU.
+    const auto timed = [&](auto&& frame) {
+        const auto start = Clock::now();
+        const double cpuStart = threadCpuMs();
+        frame();
+        glFinish();
+        wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        cpu.push_back(threadCpuMs() - cpuStart);
+    };
+    const auto fillPage = [&](bool measured) {
+        std::array<std::unique_ptr<cPetThumbnail>, kPage> thumbnails;
+        const auto ask = [&] {
+            for (int i = 0; i < kPage; ++i) {
+                DnaRecord genome;
+                genome.cms[std::size_t(i % DnaRecord::kAutosomes)] = std::uint32_t(i) * 0x00010001u;
+                auto& thumbnail = thumbnails[std::size_t(i)];
+                thumbnail = std::make_unique<cPetThumbnail>();
+                thumbnail->Create(page.renderer.get(), 140, 124);
+                thumbnail->SetRootScale(0.65f, 0.65f);
+                thumbnail->SetClearColor(round, 1, 0, 0);
+                thumbnail->SetFromDna(0, &genome, kTypes[i % 3], 0);
+            }
+        };
+        measured ? timed(ask) : ask();
+        int passes = 0;
+        while (PetThumbnailFactory().PendingCount() > 0 && passes < 100) {
+            measured ? timed([&] { ui.RenderWindows(); }) : static_cast<void>(ui.RenderWindows());
+            ++passes;
+        }
+        frames = double(passes);
+        ++round;
+        return PetThumbnailFactory().PendingCount() == 0;
+    };
+    // The model script and the part images are read once, as a player's
+    // first page reads them; the pages measured are the ones after.
+    fillPage(false);
+    for (auto _ : state) {
+        if (!fillPage(true)) {
+            state.SkipWithError("the page never finished");
+            break;
+        }
+    }
+    PetThumbnailFactory().SetSpreadOverFrames(false);
+    if (wall.empty()) {
+        return;
+    }
+    const auto percentile = [](std::vector<double> v, double p) {
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+    };
+    state.counters["worst_frame_ms"] = percentile(wall, 1.0);
+    state.counters["p90_frame_ms"] = percentile(wall, 0.9);
+    state.counters["median_frame_ms"] = percentile(wall, 0.5);
+    state.counters["worst_frame_cpu_ms"] = percentile(cpu, 1.0);
+    state.counters["frames_to_fill"] = frames;
+}
+BENCHMARK(BM_PetThumbnailPageMissFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The page shown again while another holder keeps the pictures: all hits.
 void BM_PetThumbnailPageHits(benchmark::State& state)

@@ -1,5 +1,8 @@
 #include "client/core/GameStateManager.h"
 
+#include "framework/FreedMemory.h"
+#include "framework/StartupSteps.h"
+
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameState.h"
 #include "client/core/PacketDispatch.h"
@@ -213,6 +216,7 @@ bool cGameStateManager::Init(cApplication* app, cRenderer* renderer)
     if (!game->Init()) {
         return false;
     }
+    MarkStartupStep("game data");
     // Names typed in Japanese while the game is in English are drawn in the Japanese face.
     std::string fallback;
     if (game->QueryFontFile(3, 0, fallback)) {
@@ -222,7 +226,9 @@ bool cGameStateManager::Init(cApplication* app, cRenderer* renderer)
         m_sounds->SetCategory(float(effect) / 10.0f, effect != 0, kEffectCategory);
         m_sounds->SetCategory(float(music) / 10.0f, music != 0, kMusicCategory);
     }
-    return InitScreens(app, renderer);
+    const bool screens = InitScreens(app, renderer);
+    MarkStartupStep("screens");
+    return screens;
 }
 
 bool cGameStateManager::InitScreens(cApplication* app, cRenderer* renderer)
@@ -338,6 +344,7 @@ bool cGameStateManager::ChangeState(bool fadeIn)
         // The pair named the state just deleted; a late reply must not reach it.
         m_receiver = nullptr;
         m_receiverUser = nullptr;
+        ReturnFreedMemory();
     }
     if (!next->Init(m_app, m_renderer)) {
         // Tried once: the same files would fail again every frame.

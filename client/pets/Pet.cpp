@@ -11,6 +11,7 @@
 #include "graphics/Texture.h"
 #include "ui/AnimationBox.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -21,13 +22,20 @@ namespace {
 
 // Part image sizes from the renderer's textures, remembered per file: a model
 // loads the same few images on every build.
+// Sizes of the dragon's part images. Reading one loads and decodes the whole
+// file, so the sizes are kept for the process: every model and every picture
+// asks for the same few dozen files. Keyed by the directory too, as the game
+// directory is where the paths are read from.
 class cPetImages final : public cImageSource {
 public:
     explicit cPetImages(cRenderer* renderer) : m_renderer(renderer) {}
     bool GetImageSize(const std::u16string& path, int& width, int& height) override
     {
-        auto it = m_sizes.find(path);
-        if (it == m_sizes.end()) {
+        static std::map<std::pair<std::string, std::u16string>, std::pair<int, int>> sizes;
+        std::error_code error;
+        auto key = std::make_pair(std::filesystem::current_path(error).string(), path);
+        auto it = sizes.find(key);
+        if (it == sizes.end()) {
             cTexture* raw = nullptr;
             if (m_renderer == nullptr || !m_renderer->CreateTexture(&raw) || raw == nullptr) {
                 return false;
@@ -37,7 +45,7 @@ public:
             if (!texture->LoadFromFile(path) || !texture->GetSize(&w, &h)) {
                 return false;
             }
-            it = m_sizes.emplace(path, std::make_pair(int(w), int(h))).first;
+            it = sizes.emplace(std::move(key), std::make_pair(int(w), int(h))).first;
         }
         width = it->second.first;
         height = it->second.second;
@@ -46,7 +54,6 @@ public:
 
 private:
     cRenderer* m_renderer;
-    std::map<std::u16string, std::pair<int, int>> m_sizes;
 };
 
 } // namespace

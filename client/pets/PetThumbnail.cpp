@@ -4,6 +4,7 @@
 #include "client/core/Player.h"
 #include "client/pets/Pet.h"
 #include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Renderer.h"
 #include "graphics/SkelAnimBone.h"
@@ -82,11 +83,41 @@ bool cPetThumbnailCore::Create(cRenderer* renderer, std::uint32_t width, std::ui
 
 bool cPetThumbnailCore::Release()
 {
+    m_pending.reset();
     const bool ok = cWindow::Release();
     // A window left listed after a failed picture must not outlive its core.
     cSingleTone<cUIManager>::GetInstance()->RemoveWindow(this);
     m_model.reset();
     return ok;
+}
+
+bool cPetThumbnailCore::RenderContent()
+{
+    if (m_pending != nullptr) {
+        if (PetThumbnailFactory().MayMakeNow()) {
+            MakePending(); // a failed picture stays listed and is drawn as before
+        }
+        return true;
+    }
+    return RenderToTexture();
+}
+
+void cPetThumbnailCore::Defer(bool fromPlayer, std::uint32_t key, const PetThumbnailDesc& desc)
+{
+    m_pending = std::make_unique<Pending>(Pending{fromPlayer, key, desc});
+    cSingleTone<cUIManager>::GetInstance()->AddWindow(this);
+}
+
+bool cPetThumbnailCore::MakePending()
+{
+    if (m_pending == nullptr) {
+        return true;
+    }
+    const std::unique_ptr<Pending> pending = std::move(m_pending);
+    if (pending->fromPlayer) {
+        return RenderUserPet(pending->key, std::int32_t(pending->desc.mode));
+    }
+    return RenderDna(pending->key, &pending->desc.genome, pending->desc.petType, std::int32_t(pending->desc.mode));
 }
 
 bool cPetThumbnailCore::RenderUserPet(std::uint32_t dragonId, std::int32_t mode)
@@ -259,12 +290,54 @@ cPetThumbnailCore* cPetThumbnailFactory::CreateCore(cRenderer* renderer, bool fr
     look.x = desc.x;
     look.y = desc.y;
     core->SetLook(look);
-    if (fromPlayer) {
+    if (m_spread) {
+        // The owners read the attribute at once: it comes from the type, as
+        // the model would give it.
+        std::uint32_t attribute = 0;
+        if (cSingleTone<cGameManager>::GetInstance()->GetPetAttribute(desc.petType, attribute)) {
+            core->SetAttribute(attribute);
+        }
+        core->Defer(fromPlayer, key, desc);
+    } else if (fromPlayer) {
         core->RenderUserPet(key, std::int32_t(desc.mode));
     } else {
         core->RenderDna(key, &desc.genome, desc.petType, std::int32_t(desc.mode));
     }
     return core.release();
+}
+
+bool cPetThumbnailFactory::MayMakeNow()
+{
+    const std::uint32_t pass = cSingleTone<cUIManager>::GetInstance()->GetWindowPass();
+    const auto now = std::chrono::steady_clock::now();
+    if (pass != m_pass || m_madeThisPass == 0) {
+        m_pass = pass;
+        m_madeThisPass = 0;
+        m_passStart = now;
+    }
+    if (m_madeThisPass >= kPicturesPerPass || (m_madeThisPass > 0 && now - m_passStart >= kPassBudget)) {
+        return false;
+    }
+    ++m_madeThisPass;
+    return true;
+}
+
+void cPetThumbnailFactory::MakeAllPending()
+{
+    for (auto& [key, entry] : m_entries) {
+        if (entry.core != nullptr) {
+            entry.core->MakePending();
+        }
+    }
+}
+
+std::size_t cPetThumbnailFactory::PendingCount() const
+{
+    std::size_t count = 0;
+    for (const auto& [key, entry] : m_entries) {
+        count += entry.core != nullptr && entry.core->IsPending() ? 1 : 0;
+    }
+    return count;
 }
 
 bool cPetThumbnailFactory::Release(cPetThumbnailCore* core)
@@ -378,7 +451,8 @@ bool cPetThumbnail::SetFromDna(std::uint32_t petKey, const DnaRecord* record, st
 
 bool cPetThumbnail::Draw()
 {
-    if (!IsVisible() || m_core == nullptr) {
+    // A picture still to be made leaves the place empty until it arrives.
+    if (!IsVisible() || m_core == nullptr || m_core->IsPending()) {
         return true;
     }
     if (m_renderer == nullptr) {

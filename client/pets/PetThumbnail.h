@@ -4,6 +4,7 @@
 #include "ui/ScreenBox.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -50,13 +51,22 @@ public:
 
     bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height) override;
     bool Release() override;
-    // The window pass's content step.
-    bool RenderContent() override { return RenderToTexture(); }
+    // The window pass's content step: a picture set aside is made here when
+    // the factory's budget for the frame allows.
+    bool RenderContent() override;
     bool DrawContent() override;
 
     bool RenderUserPet(std::uint32_t dragonId, std::int32_t mode);
     bool RenderDna(std::uint32_t petKey, const DnaRecord* record, std::uint16_t petType, std::int32_t mode);
     bool RenderToTexture();
+
+    // The picture is made by a later window pass; until then the core is
+    // listed, pending, and widgets draw nothing for it.
+    void Defer(bool fromPlayer, std::uint32_t key, const PetThumbnailDesc& desc);
+    bool IsPending() const { return m_pending != nullptr; }
+    // Makes a pending picture now.
+    bool MakePending();
+    void SetAttribute(std::uint32_t attribute) { m_attribute = attribute; }
 
     void SetLook(const PetThumbnailLook& look) { m_look = look; }
     const PetThumbnailLook& Look() const { return m_look; }
@@ -67,7 +77,14 @@ private:
     bool MakePicture(bool fromPlayer, std::uint32_t key, const DnaRecord* record, std::uint16_t petType,
                      std::int32_t mode);
 
+    struct Pending {
+        bool fromPlayer = false;
+        std::uint32_t key = 0;
+        PetThumbnailDesc desc;
+    };
+
     std::unique_ptr<cPet> m_model;
+    std::unique_ptr<Pending> m_pending;
     std::uint32_t m_attribute = 0;
     PetThumbnailLook m_look;
 };
@@ -91,6 +108,21 @@ public:
     // which delete a core the factory does not know.
     void Clear();
 
+    // A page of new pictures costs a script run and a render each: with this
+    // on, pictures are made by the window passes of the frames that follow,
+    // a few a frame, instead of all in the frame that asked for them.
+    void SetSpreadOverFrames(bool spread) { m_spread = spread; }
+    bool SpreadsOverFrames() const { return m_spread; }
+    // Asked by a pending picture in a window pass: whether it may be made in
+    // this pass (at most kPicturesPerPass, none more once kPassBudget is spent).
+    bool MayMakeNow();
+    // Makes every pending picture now (a screenshot, a page that must be whole).
+    void MakeAllPending();
+    std::size_t PendingCount() const;
+
+    static constexpr int kPicturesPerPass = 2;
+    static constexpr std::chrono::milliseconds kPassBudget{4};
+
     const std::map<std::uint32_t, Entry>& Entries() const { return m_entries; }
 
 private:
@@ -98,6 +130,10 @@ private:
                                   const PetThumbnailDesc& desc);
 
     std::map<std::uint32_t, Entry> m_entries;
+    bool m_spread = false;
+    std::uint32_t m_pass = 0;
+    int m_madeThisPass = 0;
+    std::chrono::steady_clock::time_point m_passStart{};
 };
 
 cPetThumbnailFactory& PetThumbnailFactory();

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -254,10 +257,11 @@ TEST(FontFallback, CharactersTheFaceLacksComeFromTheFallback)
 
     const FallbackFont fallback(kJapanese);
     auto mixed = MakeFont(kLatin, 18, 300, 60);
-    ASSERT_NE(mixed->GetFallbackFace(), nullptr);
+    EXPECT_EQ(mixed->MeasureText(u"Wyrm", nullptr, 0, 0, nullptr), latinWidth); // its own glyphs stay its own
+    EXPECT_EQ(mixed->GetFallbackFace(), nullptr) << "the fallback face is opened when a character needs it";
     EXPECT_EQ(mixed->MeasureText(u"竜の谷", nullptr, 0, 0, nullptr),
               japanese->MeasureText(u"竜の谷", nullptr, 0, 0, nullptr));
-    EXPECT_EQ(mixed->MeasureText(u"Wyrm", nullptr, 0, 0, nullptr), latinWidth); // its own glyphs stay its own
+    ASSERT_NE(mixed->GetFallbackFace(), nullptr);
     mixed->Clear();
     ASSERT_TRUE(mixed->DrawText(4, 4, u"竜の谷", false));
     int32_t mixedWidth = 0;
@@ -327,6 +331,90 @@ TEST(FontDraw, LineSpacingAndBaseline)
             if (buffer[y * 200 + x] != 0)
                 lastRow = y;
     EXPECT_EQ(lastRow, height - static_cast<int32_t>(height * 0.24f) - 1);
+}
+
+// The glyph cache must not change a single coverage byte: the same texts
+// drawn the way FreeType draws them fresh (transform at the whole pen, load,
+// render, OR into the buffer), on a face of its own.
+std::vector<uint8_t> FreshlyRendered(const std::string& path, int32_t size, int32_t widthFactor,
+                                     std::u16string_view text, int32_t width, int32_t height, int32_t lineHeight)
+{
+    std::vector<uint8_t> out(std::size_t(width) * std::size_t(height), 0);
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return {};
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0 ||
+        FT_Set_Char_Size(face, FT_F26Dot6(size) * widthFactor, FT_F26Dot6(size) * 64, 96, 96) != 0) {
+        FT_Done_FreeType(library);
+        return {};
+    }
+    const FT_Pos baseline = FT_Pos(int32_t(float(lineHeight) * 0.24f)) * 64;
+    FT_Pos penX = 0;
+    int32_t lineY = 0;
+    for (char16_t c : text) {
+        if (c == u'\n') {
+            lineY += lineHeight;
+            penX = 0;
+            continue;
+        }
+        FT_Vector pen{penX, baseline};
+        FT_Set_Transform(face, nullptr, &pen);
+        if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_RENDER) != 0)
+            continue;
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        for (uint32_t r = 0; r < bitmap.rows; ++r)
+            for (uint32_t col = 0; col < bitmap.width; ++col) {
+                const int32_t tx = face->glyph->bitmap_left + int32_t(col);
+                const int32_t ty = lineY + lineHeight + int32_t(r) - face->glyph->bitmap_top;
+                if (tx >= 0 && ty >= 0 && tx < width && ty < height)
+                    out[std::size_t(ty) * std::size_t(width) + std::size_t(tx)] |=
+                        bitmap.buffer[r * std::size_t(bitmap.pitch) + col];
+            }
+        penX += face->glyph->advance.x;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return out;
+}
+
+TEST(FontGlyphCache, DrawsTheBytesFreeTypeRendersFresh)
+{
+    struct Case {
+        const std::string* font;
+        int32_t size;
+        int32_t widthFactor;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {&kLatin, 16, 64, u"The dragons of Wyrmhollow\nwake at dawn, fly, eat."},
+        {&kLatin, 13, 70, u"Wider letters: AVAWAy fifl\nat an odd width"},
+        {&kJapanese, 16, 64, u"ワームホロウの竜たちは\n夜明けに目を覚まし、霧の谷"},
+        {&kJapanese, 22, 64, u"鱗をきれいに保てば、\n強く忠実に育つでしょう。"},
+    };
+    constexpr int32_t kWidth = 480, kHeight = 96;
+    for (const Case& c : cases) {
+        auto font = MakeFont(*c.font, c.size, kWidth, kHeight);
+        font->SetCharScale(c.widthFactor, 64);
+        const int32_t lineHeight = font->GetLineHeight();
+        const std::vector<uint8_t> fresh =
+            FreshlyRendered(*c.font, c.size, c.widthFactor, c.text, kWidth, kHeight, lineHeight);
+        ASSERT_FALSE(fresh.empty()) << *c.font;
+        // First from the font file, then from the cache, then after another
+        // size has been on the shared face.
+        for (int pass = 0; pass < 3; ++pass) {
+            if (pass == 2) {
+                auto other = MakeFont(*c.font, c.size + 5, kWidth, kHeight);
+                other->Clear();
+                other->DrawText(0, 0, c.text, true);
+            }
+            font->Clear();
+            ASSERT_TRUE(font->DrawText(0, 0, c.text, true));
+            const std::vector<uint8_t> drawn(font->GetBuffer(), font->GetBuffer() + kWidth * kHeight);
+            EXPECT_EQ(drawn, fresh) << *c.font << " size " << c.size << " pass " << pass;
+        }
+        EXPECT_GT(cFreetype2Manager::GetInstance()->GetCachedGlyphCount(font->GetFace()), 0u);
+    }
 }
 
 TEST(FontFaces, TwoBoxesOfOneFontShareOneFace)

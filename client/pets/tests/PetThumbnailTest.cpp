@@ -88,6 +88,7 @@ protected:
     }
     void TearDown() override
     {
+        PetThumbnailFactory().SetSpreadOverFrames(false);
         ASSERT_TRUE(PetThumbnailFactory().Entries().empty()) << "every test gives its pictures back";
         cSingleTone<cUIManager>::GetInstance()->Release();
         cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
@@ -235,6 +236,70 @@ TEST_F(PetThumbnailTest, AMissingDragonGivesAnEmptyPictureThatTheWindowPassKeeps
     EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->RenderWindows());
     widget.reset();
     EXPECT_TRUE(windows.empty()) << "a released picture leaves the window list";
+}
+
+// Spread over frames, a page of new pictures is made by the window passes
+// that follow, at most two a pass, each arriving whole; until then its place
+// stays empty.
+TEST_F(PetThumbnailTest, PicturesSpreadOverFramesAllArriveAFewAPass)
+{
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    auto reference = Widget();
+    ASSERT_TRUE(reference->SetFromUserPet(71, 2)); // made at once: spreading is off
+    PetThumbnailFactory().SetSpreadOverFrames(true);
+    std::vector<std::unique_ptr<cPetThumbnail>> page;
+    const int framesBefore = renderer.frames;
+    for (std::uint8_t i = 0; i < 5; ++i) {
+        page.push_back(Widget());
+        page.back()->SetClearColor(i, 10, 20, 255);
+        ASSERT_TRUE(page.back()->SetFromUserPet(70 + i % 2, 2));
+        EXPECT_EQ(page.back()->GetAttribute(), reference->GetAttribute()) << "known before the picture";
+    }
+    EXPECT_EQ(renderer.frames, framesBefore) << "nothing is drawn in the frame that asks";
+    EXPECT_EQ(PetThumbnailFactory().PendingCount(), 5u);
+    const std::size_t drawsBefore = renderer.draws.size();
+    EXPECT_TRUE(page[0]->Draw());
+    EXPECT_EQ(renderer.draws.size(), drawsBefore) << "a pending picture leaves its place empty";
+
+    // One given back before it was made is never made and leaves the list.
+    auto dropped = Widget();
+    dropped->SetClearColor(99, 0, 0, 255);
+    ASSERT_TRUE(dropped->SetFromUserPet(70, 2));
+    cPetThumbnailCore* droppedCore = dropped->GetCore();
+    dropped.reset();
+    EXPECT_EQ(std::count(ui.Windows().begin(), ui.Windows().end(), droppedCore), 0);
+
+    int passes = 0;
+    while (PetThumbnailFactory().PendingCount() > 0 && passes < 10) {
+        const std::size_t pending = PetThumbnailFactory().PendingCount();
+        ASSERT_TRUE(ui.RenderWindows());
+        ++passes;
+        const std::size_t made = pending - PetThumbnailFactory().PendingCount();
+        EXPECT_GE(made, 1u) << "every pass makes one at least";
+        EXPECT_LE(made, std::size_t(cPetThumbnailFactory::kPicturesPerPass));
+    }
+    EXPECT_LE(passes, 5);
+    for (const auto& widget : page) {
+        cPetThumbnailCore* core = widget->GetCore();
+        ASSERT_NE(core, nullptr);
+        EXPECT_FALSE(core->IsPending());
+        EXPECT_EQ(core->Model(), nullptr) << "made whole, model dropped";
+        EXPECT_EQ(std::count(ui.Windows().begin(), ui.Windows().end(), core), 0);
+        EXPECT_EQ(core->GetAttribute(), reference->GetAttribute());
+        const std::size_t before = renderer.draws.size();
+        EXPECT_TRUE(widget->Draw());
+        EXPECT_EQ(renderer.draws.size(), before + 1);
+    }
+
+    // A page that must be whole at once.
+    auto late = Widget();
+    late->SetClearColor(1, 2, 3, 255);
+    ASSERT_TRUE(late->SetFromUserPet(70, 2));
+    EXPECT_TRUE(late->GetCore()->IsPending());
+    PetThumbnailFactory().MakeAllPending();
+    EXPECT_FALSE(late->GetCore()->IsPending());
+    EXPECT_EQ(late->GetCore()->Model(), nullptr);
+    PetThumbnailFactory().SetSpreadOverFrames(false);
 }
 
 TEST_F(PetThumbnailTest, UnderTheNullRendererPicturesAndWidgetsAreFlipped)

@@ -3,6 +3,7 @@
 // their own textures, one of them selected with its detail, written to PNG
 // beside the game directory for looking at.
 
+#include "client/pets/PetThumbnail.h"
 #include "client/pets/tests/PetViewFixture.h"
 #include "graphics/PngFile.h"
 #include "graphics/RenderTarget.h"
@@ -108,6 +109,43 @@ TEST_P(PetViewScreenshotTest, HabitatPageWithRealThumbnailsAndTheSelectedDragons
         }
     }
     EXPECT_GT(colours.size(), 8u) << "a dragon stands on the card";
+}
+
+// The page as the game fills it: the pictures spread over the window passes
+// of the frames after the page is made. The first frame shows the cards
+// without dragons; once every picture has arrived the page is the page made
+// at once, pixel for pixel.
+TEST_P(PetViewScreenshotTest, APageFilledOverFramesEndsAsThePageMadeAtOnce)
+{
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    EnterGame(12);
+    const auto& dragons = player.GetDragons();
+    const std::uint16_t types[] = {1, 2, 3};
+    for (std::size_t i = 0; i < dragons.size(); ++i) {
+        dragons[i]->type = types[i % 3];
+        dragons[i]->genome.cms[0] = std::uint32_t(i % 4) * 0x00010001u;
+    }
+    MakeView(kPetViewHabitat);
+    Shoot("pet_page_made_at_once");
+    const ArgbImage atOnce = last;
+    view.reset();
+    ASSERT_TRUE(PetThumbnailFactory().Entries().empty()) << "the pictures went with the page";
+
+    PetThumbnailFactory().SetSpreadOverFrames(true);
+    MakeView(kPetViewHabitat);
+    EXPECT_EQ(PetThumbnailFactory().PendingCount(), 12u);
+    Shoot("pet_page_first_frame"); // its window pass makes the first pictures
+    EXPECT_NE(last.pixels, atOnce.pixels) << "the first frame is not yet the whole page";
+    int frames = 1;
+    while (PetThumbnailFactory().PendingCount() > 0 && frames < 30) {
+        Shoot("pet_page_filling");
+        ++frames;
+    }
+    EXPECT_EQ(PetThumbnailFactory().PendingCount(), 0u);
+    EXPECT_LE(frames, 12) << "one picture a frame at least";
+    Shoot("pet_page_filled");
+    PetThumbnailFactory().SetSpreadOverFrames(false);
+    EXPECT_TRUE(last.pixels == atOnce.pixels) << "the filled page differs from the page made at once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetViewScreenshotTest, ::testing::Values(2, 3),
