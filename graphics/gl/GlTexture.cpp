@@ -117,6 +117,35 @@ bool cGLTextureImage::Unlock()
     return true;
 }
 
+bool cGLTextureImage::CopyFrom(cGLRenderer& renderer, cGLRenderTarget& target, std::uint32_t x, std::uint32_t y,
+                               std::uint32_t width, std::uint32_t height)
+{
+    if (m_name == 0 || m_locked) {
+        return false;
+    }
+    ++g_textureChanges;
+    cKeepTextureBinding keep;
+    if (!target.IsBackBuffer()) {
+        // Texture targets and images both keep row 0 at GL row 0: the copy
+        // stays on the GPU.
+        cKeepFramebuffer keepFramebuffer;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer());
+        glBindTexture(GL_TEXTURE_2D, m_name);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), GLint(x), GLint(y), GLsizei(width), GLsizei(height));
+        return glGetError() == GL_NO_ERROR;
+    }
+    // The window counts its rows from the bottom: read back, turned.
+    std::vector<std::uint32_t> pixels;
+    if (!renderer.ReadTargetPixels(&target, x, y, width, height, pixels)) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), GLsizei(width), GLsizei(height), GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
 cGLTexture::cGLTexture(cGLRenderer* renderer) : cImageTexture(renderer), m_gl(renderer) {}
 
 std::uint32_t cGLTexture::Name() const
@@ -171,32 +200,27 @@ bool cGLTexture::Unbind()
     return true;
 }
 
-bool cGLTexture::CopyFromRenderTarget(int, int, int, int)
+bool cGLTexture::CopyFromRenderTarget(int x, int y, int width, int height)
 {
     cRenderTarget* current = nullptr;
     m_gl->GetCurrentRenderTarget(&current);
     auto* target = dynamic_cast<cGLRenderTarget*>(current);
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    if (target == nullptr || m_image == nullptr || !MakeUnique() || !target->GetSize(&width, &height)) {
+    std::uint32_t targetWidth = 0;
+    std::uint32_t targetHeight = 0;
+    if (target == nullptr || m_image == nullptr || !MakeUnique() || !target->GetSize(&targetWidth, &targetHeight)) {
         return false;
     }
-    width = std::min(width, m_width);
-    height = std::min(height, m_height);
-    std::vector<std::uint32_t> pixels;
-    if (!m_gl->ReadTargetPixels(target, 0, 0, width, height, pixels)) {
-        return false;
+    // Only the rectangle, clipped to both: a box reads what lies under it,
+    // and the rest of the copy keeps what it held.
+    const int right = std::min({x + width, int(targetWidth), int(m_width)});
+    const int bottom = std::min({y + height, int(targetHeight), int(m_height)});
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (width <= 0 || height <= 0 || right <= x || bottom <= y) {
+        return true;
     }
-    std::uint32_t* bits = nullptr;
-    std::uint32_t pitch = 0;
-    if (!m_image->Lock(&bits, &pitch, cTextureImage::kLockReadWrite)) {
-        return false;
-    }
-    for (std::uint32_t row = 0; row < height; ++row) {
-        std::memcpy(reinterpret_cast<std::uint8_t*>(bits) + std::size_t(row) * pitch,
-                    pixels.data() + std::size_t(row) * width, std::size_t(width) * 4);
-    }
-    return m_image->Unlock();
+    return static_cast<cGLTextureImage*>(m_image)->CopyFrom(*m_gl, *target, std::uint32_t(x), std::uint32_t(y),
+                                                            std::uint32_t(right - x), std::uint32_t(bottom - y));
 }
 
 cGLRenderTarget::cGLRenderTarget(cGLRenderer* renderer) : m_renderer(renderer), m_backBuffer(true), m_valid(true) {}
