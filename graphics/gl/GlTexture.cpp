@@ -200,27 +200,21 @@ bool cGLTexture::Unbind()
     return true;
 }
 
-bool cGLTexture::CopyFromRenderTarget(int x, int y, int width, int height)
+bool cGLTexture::CopyFromRenderTarget(int, int, int, int)
 {
     cRenderTarget* current = nullptr;
     m_gl->GetCurrentRenderTarget(&current);
     auto* target = dynamic_cast<cGLRenderTarget*>(current);
-    std::uint32_t targetWidth = 0;
-    std::uint32_t targetHeight = 0;
-    if (target == nullptr || m_image == nullptr || !MakeUnique() || !target->GetSize(&targetWidth, &targetHeight)) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (target == nullptr || m_image == nullptr || !MakeUnique() || !target->GetSize(&width, &height)) {
         return false;
     }
-    // Only the rectangle, clipped to both: a box reads what lies under it,
-    // and the rest of the copy keeps what it held.
-    const int right = std::min({x + width, int(targetWidth), int(m_width)});
-    const int bottom = std::min({y + height, int(targetHeight), int(m_height)});
-    x = std::max(x, 0);
-    y = std::max(y, 0);
-    if (width <= 0 || height <= 0 || right <= x || bottom <= y) {
-        return true;
-    }
-    return static_cast<cGLTextureImage*>(m_image)->CopyFrom(*m_gl, *target, std::uint32_t(x), std::uint32_t(y),
-                                                            std::uint32_t(right - x), std::uint32_t(bottom - y));
+    // The whole target: the rectangle a box gives is its own position, not
+    // where a centred, turned or moved box lands on the target.
+    width = std::min(width, m_width);
+    height = std::min(height, m_height);
+    return static_cast<cGLTextureImage*>(m_image)->CopyFrom(*m_gl, *target, 0, 0, width, height);
 }
 
 cGLRenderTarget::cGLRenderTarget(cGLRenderer* renderer) : m_renderer(renderer), m_backBuffer(true), m_valid(true) {}
