@@ -56,7 +56,10 @@ cHiddenGLWindow* Surface(benchmark::State& state)
     return surface;
 }
 
-void BM_GlTownFrame(benchmark::State& state)
+// Town frames; with `unshaded` every draw is clipped away by a one-pixel
+// scissor, leaving what a frame costs besides filling pixels (the game, the
+// driver's set-up): the floor of a frame that redraws only what changed.
+void RunTownFrames(benchmark::State& state, bool unshaded)
 {
     cHiddenGLWindow* surface = Surface(state);
     if (surface == nullptr) {
@@ -72,6 +75,10 @@ void BM_GlTownFrame(benchmark::State& state)
         state.SkipWithError(road.Error().c_str());
         return;
     }
+    if (unshaded) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
     const double startCpu = ProcessCpuSeconds();
     for (auto _ : state) {
         if (!road.Frame()) {
@@ -81,6 +88,18 @@ void BM_GlTownFrame(benchmark::State& state)
         glFinish(); // the frame is drawn, not only queued
     }
     const double cpuPerFrame = (ProcessCpuSeconds() - startCpu) / double(std::max<std::int64_t>(state.iterations(), 1));
+    // What the rasteriser shades in one frame: the software renderer's time
+    // follows the fragments, not the draws.
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    road.Frame();
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint fragments = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &fragments);
+    glDeleteQueries(1, &query);
+    glDisable(GL_SCISSOR_TEST);
+    state.counters["fragments_per_pixel"] = double(fragments) / double(kWidth * kHeight);
     state.counters["in_town"] = road.InTown() ? 1 : 0;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     // Processor time of every thread (the rasteriser's too) a frame, and what
@@ -88,7 +107,18 @@ void BM_GlTownFrame(benchmark::State& state)
     state.counters["cpu_ms_frame"] = cpuPerFrame * 1000.0;
     state.counters["core_at_60fps"] = cpuPerFrame * 60.0;
 }
+
+void BM_GlTownFrame(benchmark::State& state)
+{
+    RunTownFrames(state, false);
+}
 BENCHMARK(BM_GlTownFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GlTownFrameUnshaded(benchmark::State& state)
+{
+    RunTownFrames(state, true);
+}
+BENCHMARK(BM_GlTownFrameUnshaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Resident memory after 1,000 GL town frames, and what those frames added.
 void BM_GlTownResidentAfter1000Frames(benchmark::State& state)

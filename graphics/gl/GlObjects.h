@@ -10,6 +10,7 @@
 namespace Lumra {
 
 class cGLRenderer;
+class cGLRenderTarget;
 
 // A GL buffer with a copy in memory: locks hand out the copy, Unlock uploads
 // what was locked.
@@ -108,6 +109,10 @@ public:
     std::uint32_t Name() const { return m_name; }
     bool Lock(std::uint32_t** bits, std::uint32_t* pitch, eLock mode) override;
     bool Unlock() override;
+    // The rectangle of the target (row 0 on top) into the same place of the
+    // image; the rest of the image is left as it was.
+    bool CopyFrom(cGLRenderer& renderer, cGLRenderTarget& target, std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                  std::uint32_t height);
     // Counts every texture image made or written in the process: frames
     // between which it stands still sample the same texels.
     static std::uint64_t Changes();

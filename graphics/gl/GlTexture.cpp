@@ -117,6 +117,35 @@ bool cGLTextureImage::Unlock()
     return true;
 }
 
+bool cGLTextureImage::CopyFrom(cGLRenderer& renderer, cGLRenderTarget& target, std::uint32_t x, std::uint32_t y,
+                               std::uint32_t width, std::uint32_t height)
+{
+    if (m_name == 0 || m_locked) {
+        return false;
+    }
+    ++g_textureChanges;
+    cKeepTextureBinding keep;
+    if (!target.IsBackBuffer()) {
+        // Texture targets and images both keep row 0 at GL row 0: the copy
+        // stays on the GPU.
+        cKeepFramebuffer keepFramebuffer;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer());
+        glBindTexture(GL_TEXTURE_2D, m_name);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), GLint(x), GLint(y), GLsizei(width), GLsizei(height));
+        return glGetError() == GL_NO_ERROR;
+    }
+    // The window counts its rows from the bottom: read back, turned.
+    std::vector<std::uint32_t> pixels;
+    if (!renderer.ReadTargetPixels(&target, x, y, width, height, pixels)) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), GLsizei(width), GLsizei(height), GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
 cGLTexture::cGLTexture(cGLRenderer* renderer) : cImageTexture(renderer), m_gl(renderer) {}
 
 std::uint32_t cGLTexture::Name() const
@@ -181,22 +210,11 @@ bool cGLTexture::CopyFromRenderTarget(int, int, int, int)
     if (target == nullptr || m_image == nullptr || !MakeUnique() || !target->GetSize(&width, &height)) {
         return false;
     }
+    // The whole target: the rectangle a box gives is its own position, not
+    // where a centred, turned or moved box lands on the target.
     width = std::min(width, m_width);
     height = std::min(height, m_height);
-    std::vector<std::uint32_t> pixels;
-    if (!m_gl->ReadTargetPixels(target, 0, 0, width, height, pixels)) {
-        return false;
-    }
-    std::uint32_t* bits = nullptr;
-    std::uint32_t pitch = 0;
-    if (!m_image->Lock(&bits, &pitch, cTextureImage::kLockReadWrite)) {
-        return false;
-    }
-    for (std::uint32_t row = 0; row < height; ++row) {
-        std::memcpy(reinterpret_cast<std::uint8_t*>(bits) + std::size_t(row) * pitch,
-                    pixels.data() + std::size_t(row) * width, std::size_t(width) * 4);
-    }
-    return m_image->Unlock();
+    return static_cast<cGLTextureImage*>(m_image)->CopyFrom(*m_gl, *target, 0, 0, width, height);
 }
 
 cGLRenderTarget::cGLRenderTarget(cGLRenderer* renderer) : m_renderer(renderer), m_backBuffer(true), m_valid(true) {}

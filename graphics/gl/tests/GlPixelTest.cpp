@@ -171,6 +171,40 @@ TEST_F(GlPixelTest, RenderTargetTopLeftTexelReadsBackAtRowZero)
     ASSERT_TRUE(backBuffer->Bind());
 }
 
+// A blend-style box's copy of the screen: from a texture target (on the GPU)
+// and from the window alike it holds the whole target, row 0 on top.
+TEST_F(GlPixelTest, CopyFromRenderTargetTakesTheWholeTargetRowZeroOnTop)
+{
+    cTexture* raw = nullptr;
+    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
+    std::unique_ptr<cTexture> texture(raw);
+    ASSERT_TRUE(texture->Create(kSize, kSize, kTextureRenderTargetArgb));
+    cRenderTarget* rawTarget = nullptr;
+    ASSERT_TRUE(texture->CreateRenderTarget(&rawTarget));
+    std::unique_ptr<cRenderTarget> target(rawTarget);
+    cRenderTarget* backBuffer = nullptr;
+    m_renderer->GetCurrentRenderTarget(&backBuffer);
+    m_renderer->SetCullMode(kCullNone);
+    for (cRenderTarget* from : {target.get(), backBuffer}) {
+        SCOPED_TRACE(from == backBuffer ? "window" : "texture target");
+        ASSERT_TRUE(from->Bind());
+        m_renderer->SetClearColor(0, 0xFF, 0, 0xFF);
+        m_renderer->BeginFrame();
+        DrawQuad(Quad(-1.0f, 1.0f, 0.0f, 0.0f, 0xFFFF0000u), kBufferDevice); // red top-left quarter
+        auto copy = SolidTexture(kSize, kSize, 0xFF0000FFu);
+        ASSERT_TRUE(copy->CopyFromRenderTarget(2, 3, 6, 5));
+        const auto texels = ReadTexture(*copy);
+        ASSERT_EQ(texels.size(), std::size_t(kSize) * kSize);
+        for (std::uint32_t y = 0; y < kSize; ++y) {
+            for (std::uint32_t x = 0; x < kSize; ++x) {
+                const std::uint32_t want = x < kSize / 2 && y < kSize / 2 ? 0xFFFF0000u : 0xFF00FF00u;
+                ASSERT_EQ(texels[std::size_t(y) * kSize + x], want) << x << "," << y;
+            }
+        }
+    }
+    ASSERT_TRUE(backBuffer->Bind());
+}
+
 // A frame's fingerprint follows what it would put on its targets: the same
 // draws hash the same, a moved quad, another colour or rewritten texels do not.
 TEST_F(GlPixelTest, FrameFingerprintFollowsWhatTheDrawsWouldShow)
