@@ -4,6 +4,7 @@
 #include "client/social/tests/friends/FriendFixture.h"
 #include "client/pets/Pet.h"
 #include "client/social/CashShopDialog.h"
+#include "client/social/InventoryView.h"
 #include "ui/AlarmButton.h"
 #include "graphics/SkelAnimSkin.h"
 
@@ -13,6 +14,21 @@
 
 namespace Lumra::FriendTest {
 namespace {
+
+// The notice of an empty list: present, its text fitting its box, drawn inside
+// the list's bounds and lit in the picture.
+void ExpectNoticeInside(const std::vector<std::uint32_t>& shot, cStaticText* notice, std::int32_t x, std::int32_t y,
+                        std::int32_t w, std::int32_t h, std::u16string_view text)
+{
+    ASSERT_NE(notice, nullptr);
+    const std::int32_t nw = std::int32_t(notice->GetWidth()), nh = std::int32_t(notice->GetHeight());
+    EXPECT_GE(notice->GetX(), x);
+    EXPECT_GE(notice->GetY(), y);
+    EXPECT_LE(notice->GetX() + nw, x + w);
+    EXPECT_LE(notice->GetY() + nh, y + h);
+    EXPECT_LE(notice->MeasureText(text), nw);
+    EXPECT_GT(TestKit::Lit(shot, notice->GetX(), notice->GetY(), nw, nh), std::size_t(60));
+}
 
 // The message box speaks the test's language, and the window is the picture's size.
 class FriendScreenshotTest : public TestKit::GlScreenshotTest<FriendRoadTest> {
@@ -90,6 +106,43 @@ TEST_P(FriendScreenshotTest, CashShop)
     Frames(2);
     Shoot("cash_shop_gold");
     manager->SetCashShopMaker(nullptr);
+}
+
+TEST_P(FriendScreenshotTest, EmptyFriendListAndBagSaySo)
+{
+    OpenFriends();
+    cFriendDialog& dialog = *Dialog();
+    ASSERT_TRUE(dialog.Rows(0).empty());
+    Frames(2);
+    const std::vector<std::uint32_t> friends = Shoot("friend_list_empty");
+    const cScrollList& list = dialog.List(0);
+    ExpectNoticeInside(friends, dialog.ShownEmptyNotice(0), list.GetX(), list.GetY(), std::int32_t(list.GetWidth()),
+                       std::int32_t(list.GetHeight()), Text(2080));
+    ChooseTab(1);
+    ASSERT_TRUE(dialog.Rows(1).empty());
+    EXPECT_EQ(dialog.ShownEmptyNotice(0), nullptr) << "a hidden tab shows no notice";
+    const std::vector<std::uint32_t> requests = Shoot("friend_requests_empty");
+    ExpectNoticeInside(requests, dialog.ShownEmptyNotice(1), list.GetX(), list.GetY(), std::int32_t(list.GetWidth()),
+                       std::int32_t(list.GetHeight()), Text(2081));
+
+    // A bag with nothing in it.
+    manager->QuickDialog()->CloseAll();
+    PlayerInfo info = manager->Player().GetPlayerInfo();
+    for (InvenSlot& slot : info.inventory) {
+        slot = InvenSlot{};
+    }
+    ASSERT_TRUE(manager->Player().ApplyPlayerInfo(info));
+    manager->SetInventoryMaker(&cInventoryView::Make);
+    ASSERT_TRUE(manager->QuickDialog()->OpenInventory());
+    Frames(3);
+    auto* bag = dynamic_cast<cInventoryView*>(manager->QuickDialog()->QuestDialog());
+    ASSERT_NE(bag, nullptr);
+    const std::vector<std::uint32_t> shot = Shoot("bag_empty");
+    cScrollDS& stand = bag->Stand();
+    ExpectNoticeInside(shot, bag->ShownEmptyNotice(), stand.GetX() + stand.GetListX(), stand.GetY() + stand.GetListY(),
+                       cScrollDS::kListWidth, 361, Text(2083));
+    manager->QuickDialog()->CloseAll();
+    manager->SetInventoryMaker(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FriendScreenshotTest, ::testing::Values(2, 3),
