@@ -9,6 +9,7 @@
 #include "graphics/SkelAnimSkin.h"
 
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "client/core/tests/ReferenceThumbnail.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,13 @@ void ExpectNoticeInside(const std::vector<std::uint32_t>& shot, cStaticText* not
     EXPECT_LE(notice->GetY() + nh, y + h);
     EXPECT_LE(notice->MeasureText(text), nw);
     EXPECT_GT(TestKit::Lit(shot, notice->GetX(), notice->GetY(), nw, nh), std::size_t(60));
+}
+
+// The picture against its committed reference, in the test's language.
+void ExpectLikeReference(const std::vector<std::uint32_t>& shot, const std::string& name, int language)
+{
+    TestKit::ExpectLikeReference(shot, TestKit::kShotWidth, TestKit::kShotHeight,
+                                 "client/social/tests/reference/" + name + (language == 3 ? "_ja" : "_en") + ".txt");
 }
 
 // The message box speaks the test's language, and the window is the picture's size.
@@ -118,6 +126,7 @@ TEST_P(FriendScreenshotTest, EmptyFriendListAndBagSaySo)
     const cScrollList& list = dialog.List(0);
     ExpectNoticeInside(friends, dialog.ShownEmptyNotice(0), list.GetX(), list.GetY(), std::int32_t(list.GetWidth()),
                        std::int32_t(list.GetHeight()), Text(2080));
+    ExpectLikeReference(friends, "friend_list_empty", GetParam());
     ChooseTab(1);
     ASSERT_TRUE(dialog.Rows(1).empty());
     EXPECT_EQ(dialog.ShownEmptyNotice(0), nullptr) << "a hidden tab shows no notice";
@@ -141,6 +150,20 @@ TEST_P(FriendScreenshotTest, EmptyFriendListAndBagSaySo)
     cScrollDS& stand = bag->Stand();
     ExpectNoticeInside(shot, bag->ShownEmptyNotice(), stand.GetX() + stand.GetListX(), stand.GetY() + stand.GetListY(),
                        cScrollDS::kListWidth, 361, Text(2083));
+    ExpectLikeReference(shot, "bag_empty", GetParam());
+    // The check sees a lost label: the same picture without the notice fails it.
+    std::vector<std::uint32_t> unlabelled = shot;
+    const cStaticText& notice = *bag->ShownEmptyNotice();
+    for (std::int32_t y = notice.GetY(); y < notice.GetY() + std::int32_t(notice.GetHeight()); ++y) {
+        for (std::int32_t x = notice.GetX(); x < notice.GetX() + std::int32_t(notice.GetWidth()); ++x) {
+            unlabelled[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)] =
+                shot[std::size_t(notice.GetY() + std::int32_t(notice.GetHeight()) + 40) * TestKit::kShotWidth +
+                     std::size_t(x)];
+        }
+    }
+    EXPECT_GT(TestKit::BlockChannelsOff(TestKit::MakeThumbnail(shot, TestKit::kShotWidth, TestKit::kShotHeight),
+                                        TestKit::MakeThumbnail(unlabelled, TestKit::kShotWidth, TestKit::kShotHeight)),
+              0u);
     manager->QuickDialog()->CloseAll();
     manager->SetInventoryMaker(nullptr);
 }

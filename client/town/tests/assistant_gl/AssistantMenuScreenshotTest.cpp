@@ -6,6 +6,7 @@
 #include "client/core/QuickDialog.h"
 #include "client/core/tests/GlScreenshotFixture.h"
 #include "client/core/tests/LobbyFixture.h"
+#include "client/core/tests/ReferenceThumbnail.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/InventoryView.h"
@@ -240,6 +241,9 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     EXPECT_GT(TestKit::Lit(greeting, bubble.GetX() + bubble.GetWidth() * 3 / 4, bubble.GetY(),
                            bubble.GetWidth() / 4 - 4, bubble.GetHeight()),
               20u);
+    TestKit::ExpectLikeReference(greeting, kWidth, kHeight,
+                                 std::string("client/town/tests/reference/assistant_menu_greeting_") +
+                                     (GetParam() == 3 ? "ja" : "en") + ".txt");
 
     // The upgrade question over the panels.
     std::vector<std::uint32_t> questionShot;

@@ -5,6 +5,7 @@
 
 #include "client/town/tests/KeeperShopFixture.h"
 #include "client/town/tests/ShopScreenshotFixture.h"
+#include "client/core/tests/ReferenceThumbnail.h"
 
 namespace Lumra::WeaponShopTest {
 namespace {
@@ -50,6 +51,9 @@ TEST_P(KeeperShopScreenshotTest, DyedShopMenuAndMaking)
     EXPECT_GT(
         Lit(orders, notice.GetX(), notice.GetY(), std::int32_t(notice.GetWidth()), std::int32_t(notice.GetHeight())),
         std::size_t(60));
+    TestKit::ExpectLikeReference(orders, TestKit::kShotWidth, TestKit::kShotHeight,
+                                 std::string("client/town/tests/reference/dyed_shop_orders_") +
+                                     (GetParam() == 3 ? "ja" : "en") + ".txt");
     Click(shop.Making().BackButton());
     Frames(5);
 
