@@ -108,11 +108,31 @@ TEST_P(FriendScreenshotTest, CashShop)
     Click(*manager->QuickDialog()->GoldButton());
     auto* shop = dynamic_cast<cCashShopDialog*>(manager->QuickDialog()->QuestDialog());
     ASSERT_NE(shop, nullptr);
+    // Both footer lines lie inside the footer's plate (the frame's dark band
+    // under the list, 14..502 x 440..486 of the frame), lit, in both tabs.
+    const auto footerInside = [&](const std::vector<std::uint32_t>& shot, const char* tab) {
+        const cStaticText& frame = shop->Frame();
+        const std::int32_t left = frame.GetX() + 14, right = frame.GetX() + 502;
+        const std::int32_t top = frame.GetY() + 440, bottom = frame.GetY() + 486;
+        for (auto [line, text] :
+             {std::pair{&shop->DescriptionLine(), shop->Description()}, std::pair{&shop->HintLine(), shop->Hint()}}) {
+            std::int32_t breaks = 0;
+            const std::int32_t width = line->MeasureText(text, &breaks);
+            const std::int32_t x = line->GetX() + (std::int32_t(line->GetWidth()) - width) / 2;
+            const std::int32_t y = line->GetY() + (std::int32_t(line->GetHeight()) - line->GetLineHeight()) / 2;
+            EXPECT_EQ(breaks, 0) << tab;
+            EXPECT_GE(x, left) << tab;
+            EXPECT_LE(x + width, right) << tab;
+            EXPECT_GE(y, top) << tab;
+            EXPECT_LE(y + line->GetLineHeight(), bottom) << tab;
+            EXPECT_GT(TestKit::Lit(shot, x, y, width, line->GetLineHeight()), std::size_t(30)) << tab;
+        }
+    };
     Frames(2);
-    Shoot("cash_shop");
+    footerInside(Shoot("cash_shop"), "cash");
     Click(shop->Tab(1));
     Frames(2);
-    Shoot("cash_shop_gold");
+    footerInside(Shoot("cash_shop_gold"), "gold");
     manager->SetCashShopMaker(nullptr);
 }
 
