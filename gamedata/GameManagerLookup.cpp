@@ -289,16 +289,18 @@ bool cGameManager::GetPetStat(std::uint16_t type, PetStatInfo& out) const
 
 bool cGameManager::GetSeekElementalFile(int kind, std::u16string& out) const
 {
+    // The element pictures the game ships (one set, also the adventure's);
+    // a second set in another sprite format was never drawn.
     out.clear();
     switch (kind) {
     case 1:
-        out = u"ResourceFiles/Adventure/seek_elemental1_2.ssf";
+        out = u"ResourceFiles/Adventure/seek_elemental2_2.lsf";
         return true;
     case 2:
-        out = u"ResourceFiles/Adventure/seek_elemental1_3.ssf";
+        out = u"ResourceFiles/Adventure/seek_elemental2_3.lsf";
         return true;
     case 3:
-        out = u"ResourceFiles/Adventure/seek_elemental1_1.ssf";
+        out = u"ResourceFiles/Adventure/seek_elemental2_1.lsf";
         return true;
     default:
         return false;

@@ -1,7 +1,7 @@
 #include "ui/PageList.h"
 
 #include "platform/Window.h"
-#include "ui/TextFit.h"
+#include "ui/EmptyNotice.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -11,8 +11,6 @@ namespace Lumra {
 namespace {
 
 constexpr std::int32_t kEmptyNoticeMargin = 16;
-constexpr std::int32_t kEmptyNoticeHeight = 32;
-constexpr std::int32_t kEmptyNoticeFontSize = 18;
 
 } // namespace
 
@@ -289,19 +287,8 @@ bool cPageList::SetEmptyText(std::u16string_view text)
         return true;
     }
     const std::string& font = m_itemFont.empty() ? m_pageFont : m_itemFont;
-    const std::int32_t width = std::max(m_frame.GetWidth() - 2 * kEmptyNoticeMargin, 32);
-    auto notice = std::make_unique<cStaticText>();
-    if (!notice->Create(m_renderer, std::uint32_t(width), std::uint32_t(kEmptyNoticeHeight)) ||
-        !notice->LoadFont(font, kEmptyNoticeFontSize)) {
-        return false;
-    }
-    notice->SetTextOnly(true);
-    notice->SetTextStyle(kTextShadow);
-    notice->SetOutlineColor(0xFF000000u);
-    notice->SetWordWrap(false);
-    FitTextToPlate(*notice, m_emptyText, kEmptyNoticeFontSize, width, kEmptyNoticeHeight, kMinLabelFontSize, 1);
-    if (!notice->DrawTextW((width - notice->MeasureText(m_emptyText)) / 2,
-                           (kEmptyNoticeHeight - notice->GetLineHeight()) / 2, m_emptyText, 0xFFF4E9D6u, true, true)) {
+    auto notice = MakeEmptyNotice(m_renderer, font, m_frame.GetWidth() - 2 * kEmptyNoticeMargin, m_emptyText);
+    if (notice == nullptr) {
         return false;
     }
     m_emptyNotice = std::move(notice);

@@ -10,6 +10,7 @@
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/MoneyShopMessages.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 
 namespace Lumra {
 
@@ -39,6 +40,15 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::int32_t kListWidth = 488;
 constexpr std::int32_t kListHeight = 296;
+// The footer's dark plate under the list, in the frame's picture: its left
+// edge, its top below the list and its size. The two footer lines share it.
+constexpr std::int32_t kFooterX = 14;
+constexpr std::int32_t kFooterGap = 13;
+constexpr std::int32_t kFooterWidth = 488;
+constexpr std::int32_t kFooterHeight = 46;
+constexpr std::int32_t kFooterMargin = 8;
+constexpr std::int32_t kDescriptionHeight = 25, kDescriptionSize = 17;
+constexpr std::int32_t kHintHeight = kFooterHeight - kDescriptionHeight, kHintSize = 14;
 
 cGameManager& Game()
 {
@@ -109,9 +119,11 @@ bool cCashShopDialog::Init(cApplication* app, cRenderer* renderer)
     const std::u16string title = Text(kTextTitle);
     m_frame.DrawTextW((std::int32_t(m_frame.GetWidth()) - m_frame.MeasureText(title)) / 2,
                       36 - m_frame.GetLineHeight() / 2, title, kTitleColour, true, true);
-    const std::uint32_t width = m_frame.GetWidth();
     for (cStaticText* line : {&m_description, &m_hint}) {
-        if (!line->Create(renderer, width, 26) || !line->LoadFont(font, line == &m_description ? 17 : 14)) {
+        const bool description = line == &m_description;
+        if (!line->Create(renderer, std::uint32_t(kFooterWidth - 2 * kFooterMargin),
+                          std::uint32_t(description ? kDescriptionHeight : kHintHeight)) ||
+            !line->LoadFont(font, description ? kDescriptionSize : kHintSize)) {
             return false;
         }
         line->SetTextOnly(true);
@@ -224,8 +236,9 @@ bool cCashShopDialog::Layout(std::int32_t x, std::int32_t y)
     // Tab 1 comes first, tab 0 to its right.
     m_tabs[1].SetPosition(x + 27, y + 76);
     m_tabs[0].SetPosition(x + 27 + std::int32_t(m_tabs[1].GetWidth()) + 3, y + 76);
-    m_description.SetPosition(x, y + 131 + kListHeight + 14);
-    m_hint.SetPosition(x, y + 131 + kListHeight + 42);
+    const std::int32_t footerY = y + 131 + kListHeight + kFooterGap;
+    m_description.SetPosition(x + kFooterX + kFooterMargin, footerY);
+    m_hint.SetPosition(x + kFooterX + kFooterMargin, footerY + kDescriptionHeight);
     return true;
 }
 
@@ -239,8 +252,13 @@ bool cCashShopDialog::SelectTab(std::size_t tab)
     ShowBox(m_lists[tab], true);
     ShowBox(m_lists[1 - tab], false);
     m_descriptionText = Text(kTextDescriptions + 2 * std::uint32_t(tab));
+    m_hintText = Text(kTextDescriptions + 2 * std::uint32_t(tab) + 1);
+    // Both lines inside the footer's plate, whatever the language.
+    FitTextToPlate(m_description, m_descriptionText, kDescriptionSize, std::int32_t(m_description.GetWidth()),
+                   kDescriptionHeight, kMinLabelFontSize, 1);
+    FitTextToPlate(m_hint, m_hintText, kHintSize, std::int32_t(m_hint.GetWidth()), kHintHeight, kMinLabelFontSize, 1);
     DrawCentred(m_description, m_descriptionText, kDescriptionColour);
-    DrawCentred(m_hint, Text(kTextDescriptions + 2 * std::uint32_t(tab) + 1), kDescriptionColour);
+    DrawCentred(m_hint, m_hintText, kDescriptionColour);
     for (cScrollList& list : m_lists) {
         list.ResetScroll();
     }

@@ -56,6 +56,10 @@ public:
     cRadioBox& Tab(std::size_t tab) { return m_tabs[tab]; }
     cButton& CloseButton() { return m_closeButton; }
     const std::u16string& Description() const { return m_descriptionText; }
+    const std::u16string& Hint() const { return m_hintText; }
+    cStaticText& DescriptionLine() { return m_description; }
+    cStaticText& HintLine() { return m_hint; }
+    cStaticText& Frame() { return m_frame; }
 
     static void OnPacket(cStdPacket& packet, void* dialog);
     // The menu bar's maker: a built, open dialog.
@@ -85,6 +89,7 @@ private:
     bool m_waiting = false;
     bool m_closed = true;
     std::u16string m_descriptionText;
+    std::u16string m_hintText;
 };
 
 } // namespace Lumra

@@ -11,6 +11,7 @@
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/FriendMessages.h"
 #include "platform/Window.h"
+#include "ui/EmptyNotice.h"
 #include "ui/ScreenBox.h"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ constexpr std::uint32_t kTextSelfSearch = 1917;
 constexpr std::uint32_t kTextChanged = 1918;
 constexpr std::uint32_t kTextMyProfile = 1919;
 constexpr std::uint32_t kTextInviteRefused = 1927;
+constexpr std::uint32_t kTextEmptyTabs = 2080; // three in a row
 constexpr std::uint32_t kTextRefused = 7;
 constexpr std::uint32_t kTextFailed = 11;
 
@@ -197,6 +199,8 @@ bool cFriendDialog::Init(cApplication* app, cRenderer* renderer)
         m_lists[i].m_spacing = 4;
         m_lists[i].m_itemOriginX = 6;
         m_lists[i].m_itemOriginY = 6;
+        // A notice is a nicety: the dialog works without one.
+        m_emptyNotices[i] = MakeEmptyNotice(renderer, font, kListWidth - 24, Text(kTextEmptyTabs + std::uint32_t(i)));
     }
     if (!m_searchBack.Create(renderer, 1, 1) || !m_searchBack.AddImageFile(kSearchBackImage) ||
         !m_searchBack.SizeToImage()) {
@@ -248,6 +252,9 @@ void cFriendDialog::SetDepth(std::int32_t depth)
         m_tabs[i].SetDepth(depth + 1);
         m_frames[i].SetDepth(depth + 1);
         m_lists[i].SetDepth(depth + 2);
+        if (m_emptyNotices[i] != nullptr) {
+            m_emptyNotices[i]->SetDepth(depth + 3);
+        }
     }
     m_closeButton.SetDepth(depth + 1);
     m_searchBack.SetDepth(depth + 1);
@@ -271,6 +278,9 @@ bool cFriendDialog::Layout(std::int32_t x, std::int32_t y)
         m_lists[i].SetPosition(x + 19, y + 123);
         m_frames[i].SetPosition(x + 19, y + 123);
         m_lists[i].UpdateLayout();
+        if (m_emptyNotices[i] != nullptr) {
+            m_emptyNotices[i]->SetPosition(x + 19 + 12, y + 123 + std::int32_t(kListHeight) / 3);
+        }
     }
     const std::int32_t backY = y + h - std::int32_t(m_searchBack.GetHeight()) - 19;
     m_searchBack.SetPosition(x + 14, backY);
@@ -848,9 +858,21 @@ bool cFriendDialog::Render()
         if (!m_frames[i].Render() || !m_lists[i].Render()) {
             return false;
         }
+        cStaticText* notice = ShownEmptyNotice(i);
+        if (notice != nullptr && !notice->Render()) {
+            return false;
+        }
     }
     return m_searchBack.Render() && m_searchEdit.Render() && m_searchButton.Render() && m_profileButton.Render() &&
            m_blocker.Render() && m_profile.Render();
+}
+
+cStaticText* cFriendDialog::ShownEmptyNotice(std::size_t tab) const
+{
+    if (tab >= kTabs || m_emptyNotices[tab] == nullptr || !m_lists[tab].IsVisible() || !m_lists[tab].Items().empty()) {
+        return nullptr;
+    }
+    return m_emptyNotices[tab].get();
 }
 
 } // namespace Lumra

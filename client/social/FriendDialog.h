@@ -83,6 +83,8 @@ public:
     cButton& CloseButton() { return m_closeButton; }
     cRadioBox& Tab(std::size_t tab) { return m_tabs[tab]; }
     cScrollList& List(std::size_t tab) { return m_lists[tab]; }
+    // The notice tab `tab` shows now, null while its list has rows or is hidden.
+    cStaticText* ShownEmptyNotice(std::size_t tab) const;
     cEditControl& SearchField() { return m_searchEdit; }
     cButton& SearchButton() { return m_searchButton; }
     cButton& ProfileButton() { return m_profileButton; }
@@ -135,6 +137,8 @@ private:
     std::array<cRadioBox, kTabs> m_tabs;
     std::array<cScrollList, kTabs> m_lists;
     std::array<cResizingBox, kTabs> m_frames;
+    // Each tab's notice while its list is empty; null when it could not be made.
+    std::array<std::unique_ptr<cStaticText>, kTabs> m_emptyNotices;
     cStaticText m_searchBack;
     cEditControl m_searchEdit;
     cButton m_searchButton;

@@ -4,6 +4,7 @@
 #include "client/core/Player.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
+#include "ui/EmptyNotice.h"
 #include "ui/ScreenBox.h"
 
 namespace Lumra {
@@ -12,6 +13,7 @@ namespace {
 
 constexpr char16_t kWindow[] = u"ResourceFiles/Inventory/inventory_wnd.lsf";
 constexpr std::uint32_t kTextBag = 84;
+constexpr std::uint32_t kTextEmptyBag = 2083;
 constexpr std::int32_t kListHeight = 361;
 
 } // namespace
@@ -40,6 +42,10 @@ bool cInventoryView::Init(cApplication* app, cRenderer* renderer)
     m_stand.SetInventoryMode(true);
     const char16_t* title = cSingleTone<cGameManager>::GetInstance()->GetString(kTextBag);
     m_stand.DrawFrameText(10, 4, title != nullptr ? title : u"", 0xFFFFFFFFu, true);
+    // A notice is a nicety: the bag works without one.
+    const char16_t* empty = cSingleTone<cGameManager>::GetInstance()->GetString(kTextEmptyBag);
+    m_emptyNotice = MakeEmptyNotice(renderer, cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0),
+                                    cScrollDS::kListWidth - 24, empty != nullptr ? empty : u"");
     if (!Refill()) {
         return false;
     }
@@ -80,7 +86,26 @@ bool cInventoryView::Update(const UIInputEvent*, int)
 
 bool cInventoryView::Render()
 {
-    return m_stand.Render();
+    if (!m_stand.Render()) {
+        return false;
+    }
+    cStaticText* notice = ShownEmptyNotice();
+    if (notice == nullptr) {
+        return true;
+    }
+    // In the upper third of the list, over the stand.
+    notice->SetPosition(m_stand.GetX() + m_stand.GetListX() + 12,
+                        m_stand.GetY() + m_stand.GetListY() + kListHeight / 3 - kEmptyNoticeHeight / 2);
+    notice->SetDepth(m_stand.Frame().GetDepth() + 8);
+    return notice->Render();
+}
+
+cStaticText* cInventoryView::ShownEmptyNotice() const
+{
+    if (m_emptyNotice == nullptr || !m_stand.IsVisible() || !m_stand.RowControls().empty()) {
+        return nullptr;
+    }
+    return m_emptyNotice.get();
 }
 
 bool cInventoryView::Contains(std::int32_t x, std::int32_t y) const

@@ -27,6 +27,8 @@ public:
     bool IsClosed() const override { return m_stand.IsClosed(); }
 
     cScrollDS& Stand() { return m_stand; }
+    // The notice shown while the bag holds nothing, null while it has rows.
+    cStaticText* ShownEmptyNotice() const;
 
     // The main menu bar makes, fills and places it.
     static std::unique_ptr<cQuickPanel> Make(cApplication* app, cRenderer* renderer);
@@ -34,6 +36,7 @@ public:
 private:
     mutable cScrollDS m_stand;
     std::int32_t m_gold = 0;
+    std::unique_ptr<cStaticText> m_emptyNotice;
 };
 
 } // namespace Lumra

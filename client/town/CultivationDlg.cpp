@@ -15,6 +15,8 @@
 #include "graphics/PuppetDraw.h"
 #include "ui/Button.h"
 #include "ui/LoadingBox.h"
+#include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 #include "ui/UIBox.h"
 
 #include <algorithm>
@@ -29,6 +31,10 @@ constexpr std::uint32_t kHerbWidth = 128, kHerbHeight = 96;
 constexpr std::uint32_t kUpgradeWidth = 128, kUpgradeHeight = 48;
 constexpr std::int32_t kHerbFontSize = 14;
 constexpr std::int32_t kPopFontSize = 21;
+// The floating text's widest key scale and the part its bone adds to the text.
+constexpr float kPopWidestScale = 1.6f;
+constexpr float kPopBoneWidth = 1.1f;
+constexpr std::int32_t kPopMargin = 4;
 constexpr std::int32_t kPopDepth = 1000;
 constexpr std::uint32_t kPopRipeColour = 0xff60ff8bu;
 constexpr std::uint32_t kPopHarvestColour = 0xfffff86fu;
@@ -137,6 +143,7 @@ cCultivationDlg::~cCultivationDlg()
         m_upgrade->Release();
     }
     m_popText.Release();
+    m_popMeasure.Release();
     if (m_popLayer != nullptr) {
         m_popLayer->Release();
     }
@@ -198,6 +205,9 @@ bool cCultivationDlg::Init(cApplication* app, cRenderer* renderer, std::uint32_t
     }
     m_popText.SetAnimation(PopTextKeys(), nullptr, game->GetFontFile(1, 0).c_str(), kPopFontSize, 0, 0xff000000u,
                            false);
+    if (!m_popMeasure.Create(renderer, 1, 1) || !m_popMeasure.LoadFont(game->GetFontFile(1, 0), kPopFontSize)) {
+        return false;
+    }
     m_popLayer = std::make_unique<cPopTextLayer>(renderer);
     if (!m_popLayer->Create(renderer, 1, 1)) {
         return false;
@@ -240,9 +250,9 @@ bool cCultivationDlg::SetPosition(std::int32_t x, std::int32_t y)
     const auto herbW = std::int32_t(m_herb->GetWidth()), herbH = std::int32_t(m_herb->GetHeight());
     m_herb->SetPosition(x, y);
     m_upgrade->SetPosition(x + herbW / 2 - std::int32_t(m_upgrade->GetWidth()) / 2, y + herbH + 4);
-    m_popText.SetPosition(x + herbW / 2, y + herbH / 2);
     m_x = x;
     m_y = y;
+    PlacePopText(m_popShown);
     return true;
 }
 
@@ -326,13 +336,32 @@ void cCultivationDlg::RefreshProgress()
         m_timeLabel = CultivationTimeText(remaining);
     } else {
         m_timeLabel = Text(kTextRipe);
+        PlacePopText(Text(kTextRipePop));
         m_popText.AddAnimation(Text(kTextRipePop), kPopRipeColour, std::uint32_t(GameRand() % 310), kPopDepth, true,
                                nullptr, nullptr);
         m_record.grown = 1;
         m_finishedShown = true;
     }
+    // The label stays within its gauge: a long one ("49m 59s", "収穫可！") steps down.
+    cStaticText& label = m_herb->Bar().Label();
+    FitTextToPlate(label, m_timeLabel, kHerbFontSize, std::int32_t(label.GetWidth()) - 4,
+                   std::max(std::int32_t(label.GetHeight()), 1), kMinLabelFontSize, 1);
     m_herb->Bar().SetText(m_timeLabel, 0xffffffffu);
     m_herb->Bar().SetValue(float(ratio), false);
+}
+
+void cCultivationDlg::PlacePopText(std::u16string_view text)
+{
+    const auto herbW = std::int32_t(m_herb->GetWidth()), herbH = std::int32_t(m_herb->GetHeight());
+    const std::int32_t half =
+        std::int32_t(float(m_popMeasure.MeasureText(text)) * kPopBoneWidth * kPopWidestScale / 2.0f) + kPopMargin;
+    m_popShown = std::u16string(text);
+    const std::int32_t screenWidth = std::int32_t(LogicalScreenSize().width);
+    std::int32_t x = m_x + herbW / 2;
+    if (screenWidth > 0) {
+        x = std::max(std::min(x, screenWidth - half), half);
+    }
+    m_popText.SetPosition(x, m_y + herbH / 2);
 }
 
 bool cCultivationDlg::Update()
@@ -425,6 +454,7 @@ bool cCultivationDlg::HandleReply()
             const char16_t* name = cSingleTone<cGameManager>::GetInstance()->GetItemName(m_row.item_id);
             pop += name != nullptr ? name : u"";
             pop += std::u16string(count.begin(), count.end());
+            PlacePopText(pop);
             m_popText.AddAnimation(pop, kPopHarvestColour, 0, kPopDepth, true, nullptr, nullptr);
             break;
         }

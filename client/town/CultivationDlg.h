@@ -6,6 +6,7 @@
 #include "gamedata/ItemRecords.h"
 #include "gamedata/OnDemandRecords.h"
 #include "ui/AnimatedImageBox.h"
+#include "ui/StaticText.h"
 
 #include <cstdint>
 #include <memory>
@@ -92,6 +93,10 @@ private:
     cApplication* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = kModeIdle;
+    // Anchors the floating text over the herb, moved in so that all of it,
+    // at its widest, stays on the screen.
+    void PlacePopText(std::u16string_view text);
+
     bool m_waiting = false;
     bool m_replied = false;
     std::uint32_t m_errorCode = 0;
@@ -99,6 +104,9 @@ private:
     CultivationState m_record;
     bool m_finishedShown = false;
     cAnimatedImageBox m_popText;
+    // Measures a floating text in its font, to keep it on the screen.
+    cStaticText m_popMeasure;
+    std::u16string m_popShown;
     class cPopTextLayer;
     std::unique_ptr<cPopTextLayer> m_popLayer;
     std::int32_t m_x = 0, m_y = 0;

@@ -17,6 +17,7 @@
 #include "ui/Button.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 
 namespace Lumra {
 namespace {
@@ -76,6 +77,10 @@ constexpr std::int32_t kStartedLabelWidth = 240, kStartedLabelHeight = 84;
 constexpr std::int32_t kStartedIconX = 16, kStartedIconY = 8, kStartedIconWidth = 12;
 constexpr std::int32_t kStartedFaceOffset = 32;
 constexpr std::int32_t kRewardLabelWidth = 300, kRewardLabelHeight = 72;
+constexpr std::int32_t kRewardTextX = 4, kRewardFontSize = 14;
+// The top's dark band that holds the quest's name over its title.
+constexpr std::int32_t kRewardBandTop = 32, kRewardBandHeight = 58, kRewardBandMargin = 10;
+constexpr std::int32_t kRewardNameSize = 16, kRewardTitleSize = 12;
 constexpr std::int32_t kRewardIconX = 20, kRewardIconY = 7, kRewardIconSize = 64;
 // The keeper stands a little left of and higher than the shops' keepers.
 constexpr std::int32_t kKeeperOffsetX = -22;
@@ -488,10 +493,17 @@ bool cFreeCompany::AddRewardEntry(const std::u16string& icon, const std::u16stri
     entry->iconOffsetY = kRewardIconY;
     label.SetTextStyle(kTextOutline);
     label.SetOutlineColor(kRewardLineOutline);
-    label.DrawTextW(4, 4, name, kRewardLineColour, true, true);
+    // Name over amount, each on one line within the row, the pair centred
+    // between the row's rims.
+    const std::int32_t plateWidth = kRewardLabelWidth - 2 * kRewardTextX;
+    const std::int32_t size =
+        FitTextToPlate(label, name, kRewardFontSize, plateWidth, kRewardLabelHeight / 2, kMinLabelFontSize, 1);
+    FitTextToPlate(label, amount, size, plateWidth, kRewardLabelHeight / 2, kMinLabelFontSize, 1);
     const std::int32_t lineHeight = label.GetLineHeight();
+    const std::int32_t top = (kRewardLabelHeight - 2 * lineHeight) / 2;
+    label.DrawTextW(kRewardTextX, top, name, kRewardLineColour, true, true);
     label.SetOutlineColor(kBlack);
-    label.DrawTextW(4, lineHeight + 4, amount, kWhite, false, true);
+    label.DrawTextW(kRewardTextX, top + lineHeight, amount, kWhite, false, true);
     entry->SetEnable(false);
     entry->UpdateLayout();
     if (m_rewardList.AddItem(entry.get()) == 0) {
@@ -517,11 +529,19 @@ bool cFreeCompany::OpenRewardWindow()
     const std::int32_t headingWidth = m_rewardTop.MeasureText(heading);
     m_rewardTop.DrawTextW((std::int32_t(m_rewardTop.GetWidth()) - headingWidth) / 2,
                           16 - m_rewardTop.GetLineHeight() / 2, heading, kWhite, true, true);
-    m_rewardTop.SetFontSize(16);
     m_rewardTop.SetTextStyle(kTextPlain);
-    m_rewardTop.DrawTextW(10, 34, quest.name, kRewardNameColour, false, true);
-    m_rewardTop.SetFontSize(12);
-    m_rewardTop.DrawTextW(8, 70, quest.title, kWhite, false, true);
+    // The name over its title, each on one line, the pair centred in the band.
+    const std::int32_t bandWidth = std::int32_t(m_rewardTop.GetWidth()) - 2 * kRewardBandMargin;
+    FitTextToPlate(m_rewardTop, quest.title, kRewardTitleSize, bandWidth, kRewardBandHeight / 2, kMinLabelFontSize, 1);
+    const std::int32_t titleHeight = m_rewardTop.GetLineHeight();
+    const std::int32_t titleSize = m_rewardTop.GetFontSize();
+    FitTextToPlate(m_rewardTop, quest.name, kRewardNameSize, bandWidth, kRewardBandHeight - titleHeight,
+                   kMinLabelFontSize, 1);
+    const std::int32_t nameHeight = m_rewardTop.GetLineHeight();
+    const std::int32_t nameY = kRewardBandTop + (kRewardBandHeight - nameHeight - titleHeight) / 2;
+    m_rewardTop.DrawTextW(kRewardBandMargin, nameY, quest.name, kRewardNameColour, false, true);
+    m_rewardTop.SetFontSize(titleSize);
+    m_rewardTop.DrawTextW(kRewardBandMargin, nameY + nameHeight, quest.title, kWhite, false, true);
 
     DeleteRewardEntries();
     for (const ItemPair& item : quest.items) {

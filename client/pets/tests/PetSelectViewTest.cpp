@@ -3,12 +3,16 @@
 
 #include "client/pets/Pet.h"
 #include "client/pets/tests/PetViewFixture.h"
+#include "framework/SingleTone.h"
+#include "framework/Text.h"
 #include "gamedata/DragonGenes.h"
 #include "graphics/Freetype2.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/PetGeneticsRecords.h"
 #include "ui/GageBox.h"
 #include "ui/UIManager.h"
+
+#include <filesystem>
 
 namespace Lumra::PetViewTest {
 namespace {
@@ -52,7 +56,13 @@ TEST_F(PetSelectViewTest, HabitatListPagesTheFirstHabitatsDragonsAndDrawsOnlyThe
     // Every shown button carries the type's attribute and its element icon.
     EXPECT_EQ(first[0]->GetAttribute(), first[0]->Thumbnail()->GetAttribute());
     EXPECT_NE(first[0]->GetAttribute(), 0u);
-    EXPECT_NE(first[0]->Icon(), nullptr);
+    ASSERT_NE(first[0]->Icon(), nullptr);
+    EXPECT_GT(first[0]->Icon()->GetImageCount(), 0) << "the element picture is shipped and loads";
+    for (int kind = 1; kind <= 3; ++kind) {
+        std::u16string file;
+        ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetSeekElementalFile(kind, file));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(WYRM_GAME_DIR) / ToUtf8(file))) << kind;
+    }
     // All copies of one dragon share one picture.
     EXPECT_EQ(first[1]->Thumbnail()->GetCore(), first[2]->Thumbnail()->GetCore());
 

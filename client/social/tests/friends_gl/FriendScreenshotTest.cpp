@@ -4,15 +4,39 @@
 #include "client/social/tests/friends/FriendFixture.h"
 #include "client/pets/Pet.h"
 #include "client/social/CashShopDialog.h"
+#include "client/social/InventoryView.h"
 #include "ui/AlarmButton.h"
 #include "graphics/SkelAnimSkin.h"
 
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "client/core/tests/ReferenceThumbnail.h"
 
 #include <gtest/gtest.h>
 
 namespace Lumra::FriendTest {
 namespace {
+
+// The notice of an empty list: present, its text fitting its box, drawn inside
+// the list's bounds and lit in the picture.
+void ExpectNoticeInside(const std::vector<std::uint32_t>& shot, cStaticText* notice, std::int32_t x, std::int32_t y,
+                        std::int32_t w, std::int32_t h, std::u16string_view text)
+{
+    ASSERT_NE(notice, nullptr);
+    const std::int32_t nw = std::int32_t(notice->GetWidth()), nh = std::int32_t(notice->GetHeight());
+    EXPECT_GE(notice->GetX(), x);
+    EXPECT_GE(notice->GetY(), y);
+    EXPECT_LE(notice->GetX() + nw, x + w);
+    EXPECT_LE(notice->GetY() + nh, y + h);
+    EXPECT_LE(notice->MeasureText(text), nw);
+    EXPECT_GT(TestKit::Lit(shot, notice->GetX(), notice->GetY(), nw, nh), std::size_t(60));
+}
+
+// The picture against its committed reference, in the test's language.
+void ExpectLikeReference(const std::vector<std::uint32_t>& shot, const std::string& name, int language)
+{
+    TestKit::ExpectLikeReference(shot, TestKit::kShotWidth, TestKit::kShotHeight,
+                                 "client/social/tests/reference/" + name + (language == 3 ? "_ja" : "_en") + ".txt");
+}
 
 // The message box speaks the test's language, and the window is the picture's size.
 class FriendScreenshotTest : public TestKit::GlScreenshotTest<FriendRoadTest> {
@@ -84,12 +108,84 @@ TEST_P(FriendScreenshotTest, CashShop)
     Click(*manager->QuickDialog()->GoldButton());
     auto* shop = dynamic_cast<cCashShopDialog*>(manager->QuickDialog()->QuestDialog());
     ASSERT_NE(shop, nullptr);
+    // Both footer lines lie inside the footer's plate (the frame's dark band
+    // under the list, 14..502 x 440..486 of the frame), lit, in both tabs.
+    const auto footerInside = [&](const std::vector<std::uint32_t>& shot, const char* tab) {
+        const cStaticText& frame = shop->Frame();
+        const std::int32_t left = frame.GetX() + 14, right = frame.GetX() + 502;
+        const std::int32_t top = frame.GetY() + 440, bottom = frame.GetY() + 486;
+        for (auto [line, text] :
+             {std::pair{&shop->DescriptionLine(), shop->Description()}, std::pair{&shop->HintLine(), shop->Hint()}}) {
+            std::int32_t breaks = 0;
+            const std::int32_t width = line->MeasureText(text, &breaks);
+            const std::int32_t x = line->GetX() + (std::int32_t(line->GetWidth()) - width) / 2;
+            const std::int32_t y = line->GetY() + (std::int32_t(line->GetHeight()) - line->GetLineHeight()) / 2;
+            EXPECT_EQ(breaks, 0) << tab;
+            EXPECT_GE(x, left) << tab;
+            EXPECT_LE(x + width, right) << tab;
+            EXPECT_GE(y, top) << tab;
+            EXPECT_LE(y + line->GetLineHeight(), bottom) << tab;
+            EXPECT_GT(TestKit::Lit(shot, x, y, width, line->GetLineHeight()), std::size_t(30)) << tab;
+        }
+    };
     Frames(2);
-    Shoot("cash_shop");
+    footerInside(Shoot("cash_shop"), "cash");
     Click(shop->Tab(1));
     Frames(2);
-    Shoot("cash_shop_gold");
+    footerInside(Shoot("cash_shop_gold"), "gold");
     manager->SetCashShopMaker(nullptr);
+}
+
+TEST_P(FriendScreenshotTest, EmptyFriendListAndBagSaySo)
+{
+    OpenFriends();
+    cFriendDialog& dialog = *Dialog();
+    ASSERT_TRUE(dialog.Rows(0).empty());
+    Frames(2);
+    const std::vector<std::uint32_t> friends = Shoot("friend_list_empty");
+    const cScrollList& list = dialog.List(0);
+    ExpectNoticeInside(friends, dialog.ShownEmptyNotice(0), list.GetX(), list.GetY(), std::int32_t(list.GetWidth()),
+                       std::int32_t(list.GetHeight()), Text(2080));
+    ExpectLikeReference(friends, "friend_list_empty", GetParam());
+    ChooseTab(1);
+    ASSERT_TRUE(dialog.Rows(1).empty());
+    EXPECT_EQ(dialog.ShownEmptyNotice(0), nullptr) << "a hidden tab shows no notice";
+    const std::vector<std::uint32_t> requests = Shoot("friend_requests_empty");
+    ExpectNoticeInside(requests, dialog.ShownEmptyNotice(1), list.GetX(), list.GetY(), std::int32_t(list.GetWidth()),
+                       std::int32_t(list.GetHeight()), Text(2081));
+
+    // A bag with nothing in it.
+    manager->QuickDialog()->CloseAll();
+    PlayerInfo info = manager->Player().GetPlayerInfo();
+    for (InvenSlot& slot : info.inventory) {
+        slot = InvenSlot{};
+    }
+    ASSERT_TRUE(manager->Player().ApplyPlayerInfo(info));
+    manager->SetInventoryMaker(&cInventoryView::Make);
+    ASSERT_TRUE(manager->QuickDialog()->OpenInventory());
+    Frames(3);
+    auto* bag = dynamic_cast<cInventoryView*>(manager->QuickDialog()->QuestDialog());
+    ASSERT_NE(bag, nullptr);
+    const std::vector<std::uint32_t> shot = Shoot("bag_empty");
+    cScrollDS& stand = bag->Stand();
+    ExpectNoticeInside(shot, bag->ShownEmptyNotice(), stand.GetX() + stand.GetListX(), stand.GetY() + stand.GetListY(),
+                       cScrollDS::kListWidth, 361, Text(2083));
+    ExpectLikeReference(shot, "bag_empty", GetParam());
+    // The check sees a lost label: the same picture without the notice fails it.
+    std::vector<std::uint32_t> unlabelled = shot;
+    const cStaticText& notice = *bag->ShownEmptyNotice();
+    for (std::int32_t y = notice.GetY(); y < notice.GetY() + std::int32_t(notice.GetHeight()); ++y) {
+        for (std::int32_t x = notice.GetX(); x < notice.GetX() + std::int32_t(notice.GetWidth()); ++x) {
+            unlabelled[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)] =
+                shot[std::size_t(notice.GetY() + std::int32_t(notice.GetHeight()) + 40) * TestKit::kShotWidth +
+                     std::size_t(x)];
+        }
+    }
+    EXPECT_GT(TestKit::BlockChannelsOff(TestKit::MakeThumbnail(shot, TestKit::kShotWidth, TestKit::kShotHeight),
+                                        TestKit::MakeThumbnail(unlabelled, TestKit::kShotWidth, TestKit::kShotHeight)),
+              0u);
+    manager->QuickDialog()->CloseAll();
+    manager->SetInventoryMaker(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FriendScreenshotTest, ::testing::Values(2, 3),

@@ -4,7 +4,9 @@
 
 #include "client/core/MessagePrompt.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/tests/GlScreenshotFixture.h"
 #include "client/core/tests/LobbyFixture.h"
+#include "client/core/tests/ReferenceThumbnail.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/InventoryView.h"
@@ -93,6 +95,8 @@ protected:
         clock.now += 20;
         GetClientSocket()->Update();
         manager->Update();
+        // As the application does each frame: the portraits type their lines.
+        player.Update();
         session->Update();
     }
 
@@ -194,6 +198,52 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     EXPECT_GE(assistant->GetX(), 0);
     EXPECT_LE(assistant->GetX() + assistant->GetWidth(), std::int32_t(kWidth) / 3);
     EXPECT_LE(assistant->GetY() + assistant->GetHeight(), std::int32_t(kHeight));
+    // The ripe herb's floating text (light green) is drawn, and none of it
+    // reaches the screen's right edge.
+    const auto popGreen = [](std::uint32_t p) {
+        return ((p >> 8) & 0xFF) > 200 && ((p >> 16) & 0xFF) < 150 && (p & 0xFF) > 90 && (p & 0xFF) < 200;
+    };
+    std::size_t popPixels = 0, atEdge = 0;
+    for (std::int32_t row = herb.GetY() - 60; row < herb.GetY() + 96; ++row) {
+        for (std::int32_t column = int(kWidth) / 2; column < int(kWidth); ++column) {
+            const bool green = popGreen(panels[std::size_t(row) * kWidth + std::size_t(column)]);
+            popPixels += green ? 1 : 0;
+            atEdge += green && column >= int(kWidth) - 3 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(popPixels, 100u);
+    EXPECT_EQ(atEdge, 0u);
+    // Each gauge's label fits inside its gauge.
+    for (std::size_t i = 0; i < menu->GetPanelCount(); ++i) {
+        cCultivationDlg& panel = menu->Panel(i);
+        cStaticText& label = panel.HerbButton().Bar().Label();
+        EXPECT_LE(label.MeasureText(panel.TimeLabel()), std::int32_t(label.GetWidth()) - 4) << i;
+    }
+
+    // Her greeting typed out whole, inside its bubble.
+    cSpeechBubble& bubble = portraits->Portrait(cPlayer::kAssistantPortrait)->UpperBubble();
+    for (int i = 0; i < 200 && !bubble.IsTypingDone(); ++i) {
+        Frame();
+    }
+    ASSERT_TRUE(bubble.IsTypingDone());
+    const std::vector<std::uint32_t> greeting = Shoot("assistant_menu_greeting");
+    std::u16string typed = bubble.GetWrappedText();
+    std::erase(typed, u'\n');
+    EXPECT_EQ(typed, std::u16string(Text(82)));
+    EXPECT_EQ(bubble.GetShownChars(), bubble.GetTotalChars());
+    EXPECT_GE(bubble.GetX(), 0);
+    EXPECT_LE(bubble.GetX() + bubble.GetWidth(), std::int32_t(kWidth));
+    std::int32_t breaks = 0;
+    const std::int32_t textWidth = bubble.Label().MeasureText(bubble.GetWrappedText(), &breaks);
+    EXPECT_LE(textWidth + 2 * bubble.textMarginX, bubble.GetWidth());
+    EXPECT_LE((breaks + 1) * bubble.Label().GetLineHeight(), std::int32_t(bubble.Label().GetHeight()));
+    // The last words are lit inside the bubble's right part.
+    EXPECT_GT(TestKit::Lit(greeting, bubble.GetX() + bubble.GetWidth() * 3 / 4, bubble.GetY(),
+                           bubble.GetWidth() / 4 - 4, bubble.GetHeight()),
+              20u);
+    TestKit::ExpectLikeReference(greeting, kWidth, kHeight,
+                                 std::string("client/town/tests/reference/assistant_menu_greeting_") +
+                                     (GetParam() == 3 ? "ja" : "en") + ".txt");
 
     // The upgrade question over the panels.
     std::vector<std::uint32_t> questionShot;

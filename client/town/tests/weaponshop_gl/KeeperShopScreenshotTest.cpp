@@ -5,6 +5,7 @@
 
 #include "client/town/tests/KeeperShopFixture.h"
 #include "client/town/tests/ShopScreenshotFixture.h"
+#include "client/core/tests/ReferenceThumbnail.h"
 
 namespace Lumra::WeaponShopTest {
 namespace {
@@ -33,13 +34,32 @@ TEST_P(KeeperShopScreenshotTest, DyedShopMenuAndMaking)
 
     Click(shop.MenuButton(cDyedShop::kButtonMaking));
     ASSERT_EQ(shop.GetMode(), cDyedShop::kModeMaking);
-    ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes);
-    Frames(30);
-    Shoot("dyed_shop_making");
-    // No order placed yet: the order list has its notice ready.
+    // No order placed yet: the order list opens and says so, inside its frame.
+    ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyProgress);
+    Frames(10);
     cPageList& progress = shop.Making().ProgressList();
     ASSERT_TRUE(progress.Items().empty());
     EXPECT_EQ(progress.EmptyText(), std::u16string(cSingleTone<cGameManager>::GetInstance()->GetString(2052)));
+    ASSERT_TRUE(progress.IsEmptyTextShown());
+    const std::vector<std::uint32_t> orders = Shoot("dyed_shop_orders");
+    const cStaticText& notice = *progress.EmptyNotice();
+    cResizingBox& frame = progress.Frame();
+    EXPECT_GE(notice.GetX(), frame.GetX());
+    EXPECT_GE(notice.GetY(), frame.GetY());
+    EXPECT_LE(notice.GetX() + std::int32_t(notice.GetWidth()), frame.GetX() + frame.GetWidth());
+    EXPECT_LE(notice.GetY() + std::int32_t(notice.GetHeight()), frame.GetY() + frame.GetHeight());
+    EXPECT_GT(
+        Lit(orders, notice.GetX(), notice.GetY(), std::int32_t(notice.GetWidth()), std::int32_t(notice.GetHeight())),
+        std::size_t(60));
+    TestKit::ExpectLikeReference(orders, TestKit::kShotWidth, TestKit::kShotHeight,
+                                 std::string("client/town/tests/reference/dyed_shop_orders_") +
+                                     (GetParam() == 3 ? "ja" : "en") + ".txt");
+    Click(shop.Making().BackButton());
+    Frames(5);
+
+    ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes);
+    Frames(30);
+    Shoot("dyed_shop_making");
 }
 
 TEST_P(KeeperShopScreenshotTest, LibraryMenuBookListAndBook)

@@ -1,0 +1,33 @@
+#include "ui/EmptyNotice.h"
+
+#include "ui/TextFit.h"
+
+#include <algorithm>
+
+namespace Lumra {
+
+std::unique_ptr<cStaticText> MakeEmptyNotice(cRenderer* renderer, const std::string& font, std::int32_t width,
+                                             std::u16string_view text)
+{
+    if (text.empty()) {
+        return nullptr;
+    }
+    width = std::max(width, 32);
+    auto notice = std::make_unique<cStaticText>();
+    if (!notice->Create(renderer, std::uint32_t(width), std::uint32_t(kEmptyNoticeHeight)) ||
+        !notice->LoadFont(font, kEmptyNoticeFontSize)) {
+        return nullptr;
+    }
+    notice->SetTextOnly(true);
+    notice->SetTextStyle(kTextShadow);
+    notice->SetOutlineColor(0xFF000000u);
+    notice->SetWordWrap(false);
+    FitTextToPlate(*notice, text, kEmptyNoticeFontSize, width, kEmptyNoticeHeight, kMinLabelFontSize, 1);
+    if (!notice->DrawTextW((width - notice->MeasureText(text)) / 2, (kEmptyNoticeHeight - notice->GetLineHeight()) / 2,
+                           text, 0xFFF4E9D6u, true, true)) {
+        return nullptr;
+    }
+    return notice;
+}
+
+} // namespace Lumra
