@@ -283,6 +283,7 @@ public:
     const std::vector<RegionInfo>& Regions() const { return m_regions; }
     const std::vector<SkillInfo>& Skills() const { return m_skills; }
     const std::vector<ItemIconInfo>& ItemIcons() const { return m_itemIcons; }
+    const std::vector<ItemIconFile>& ItemIconFiles() const { return m_itemIconFiles; }
     const std::vector<HabitatInfo>& Habitats() const { return m_habitats; }
     const std::vector<NurturingElements>& Nurturing() const { return m_nurturing; }
     const std::vector<SkillEffectInfo>& SkillEffects() const { return m_skillEffects; }
@@ -330,6 +331,7 @@ private:
     std::vector<RegionInfo> m_regions;
     std::vector<SkillInfo> m_skills;
     std::vector<ItemIconInfo> m_itemIcons;
+    std::vector<ItemIconFile> m_itemIconFiles;
     std::vector<HabitatInfo> m_habitats;
     std::vector<NurturingElements> m_nurturing;
     std::vector<SkillEffectInfo> m_skillEffects;
