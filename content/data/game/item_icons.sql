@@ -1,6 +1,6 @@
 -- Each item's own icon (what the bag, the shops, rewards and recipes show); an item
--- without a row shows the icon of its kind from item_icon_info. A costume names the
--- same picture as its costume_item row.
+-- without a row shows the icon of its kind from item_icon_info. A costume's wardrobe
+-- card (costume_item) is a larger picture of the same piece.
 INSERT INTO item_icon_file VALUES
   -- item_id,filename
   (1,'ResourceFiles/ItemIcon/oak_training_staff.lsf'),
@@ -16,23 +16,23 @@ INSERT INTO item_icon_file VALUES
   (11,'ResourceFiles/ItemIcon/leather_bracer.lsf'),
   (12,'ResourceFiles/ItemIcon/drake_scale_amulet.lsf'),
   (13,'ResourceFiles/Icon/accessory.lsf'),
-  (14,'ResourceFiles/Costume/navy_tunic_icon.lsf'),
-  (15,'ResourceFiles/Costume/travel_trousers_icon.lsf'),
-  (16,'ResourceFiles/Costume/leather_boots_icon.lsf'),
-  (17,'ResourceFiles/Costume/apprentice_cap_icon.lsf'),
-  (18,'ResourceFiles/Costume/linen_blouse_icon.lsf'),
-  (19,'ResourceFiles/Costume/plaid_skirt_icon.lsf'),
-  (20,'ResourceFiles/Costume/woollen_gloves_icon.lsf'),
-  (21,'ResourceFiles/Costume/ranger_cloak_icon.lsf'),
-  (22,'ResourceFiles/Costume/round_spectacles_icon.lsf'),
-  (23,'ResourceFiles/Costume/silver_pendant_icon.lsf'),
-  (24,'ResourceFiles/Costume/festival_dress_icon.lsf'),
-  (25,'ResourceFiles/Costume/keeper_coat_icon.lsf'),
-  (26,'ResourceFiles/Costume/riding_boots_icon.lsf'),
-  (27,'ResourceFiles/Costume/ribbon_headband_icon.lsf'),
-  (28,'ResourceFiles/Costume/stablehand_apron_icon.lsf'),
+  (14,'ResourceFiles/ItemIcon/navy_tunic.lsf'),
+  (15,'ResourceFiles/ItemIcon/travel_trousers.lsf'),
+  (16,'ResourceFiles/ItemIcon/leather_boots.lsf'),
+  (17,'ResourceFiles/ItemIcon/apprentice_cap.lsf'),
+  (18,'ResourceFiles/ItemIcon/linen_blouse.lsf'),
+  (19,'ResourceFiles/ItemIcon/plaid_skirt.lsf'),
+  (20,'ResourceFiles/ItemIcon/woollen_gloves.lsf'),
+  (21,'ResourceFiles/ItemIcon/ranger_cloak.lsf'),
+  (22,'ResourceFiles/ItemIcon/round_spectacles.lsf'),
+  (23,'ResourceFiles/ItemIcon/silver_pendant.lsf'),
+  (24,'ResourceFiles/ItemIcon/festival_dress.lsf'),
+  (25,'ResourceFiles/ItemIcon/keeper_coat.lsf'),
+  (26,'ResourceFiles/ItemIcon/riding_boots.lsf'),
+  (27,'ResourceFiles/ItemIcon/ribbon_headband.lsf'),
+  (28,'ResourceFiles/ItemIcon/stablehand_apron.lsf'),
   (30,'ResourceFiles/ItemIcon/tideglass_sword.lsf'),
-  (31,'ResourceFiles/Costume/embroidered_cape_icon.lsf'),
+  (31,'ResourceFiles/ItemIcon/embroidered_cape.lsf'),
   (32,'ResourceFiles/ItemIcon/smithy_order_sheet.lsf'),
   (33,'ResourceFiles/Icon/order_sheet_tailor.lsf'),
   (34,'ResourceFiles/Icon/order_sheet_kitchen.lsf'),
