@@ -283,7 +283,6 @@ public:
     const std::vector<RegionInfo>& Regions() const { return m_regions; }
     const std::vector<SkillInfo>& Skills() const { return m_skills; }
     const std::vector<ItemIconInfo>& ItemIcons() const { return m_itemIcons; }
-    const std::vector<ItemIconFile>& ItemIconFiles() const { return m_itemIconFiles; }
     const std::vector<HabitatInfo>& Habitats() const { return m_habitats; }
     const std::vector<NurturingElements>& Nurturing() const { return m_nurturing; }
     const std::vector<SkillEffectInfo>& SkillEffects() const { return m_skillEffects; }
