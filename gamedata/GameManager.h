@@ -330,6 +330,7 @@ private:
     std::vector<RegionInfo> m_regions;
     std::vector<SkillInfo> m_skills;
     std::vector<ItemIconInfo> m_itemIcons;
+    std::vector<ItemIconFile> m_itemIconFiles;
     std::vector<HabitatInfo> m_habitats;
     std::vector<NurturingElements> m_nurturing;
     std::vector<SkillEffectInfo> m_skillEffects;

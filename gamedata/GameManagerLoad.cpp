@@ -188,6 +188,15 @@ struct TableLoaders {
                         });
     }
 
+    bool ItemIconFiles()
+    {
+        return LoadRows(db, u"select item_id, filename from item_icon_file;", m.m_itemIconFiles,
+                        [](ItemIconFile& r, Row c) {
+                            r.item_id = ColumnU32(c[0]);
+                            r.filename = ColumnText(c[1], kTextUnits);
+                        });
+    }
+
     bool Habitat()
     {
         const std::u16string_view sql =
@@ -694,6 +703,7 @@ bool cGameManager::LoadPass2(cSQL& db)
                      {"region_info", [&] { return l.Region(); }},
                      {"skill_info_of_skill_db", [&] { return l.Skill(); }},
                      {"item_icon_info", [&] { return l.ItemIcon(); }},
+                     {"item_icon_file", [&] { return l.ItemIconFiles(); }},
                      {"dragon_habitat", [&] { return l.Habitat(); }},
                      {"dragon_nurturing_elements", [&] { return l.Nurturing(); }},
                      {"skill_effect_info", [&] { return l.SkillEffect(); }},

@@ -102,6 +102,11 @@ const char16_t* cGameManager::GetItemIconFile(std::uint32_t itemId) const
     if (item == m_items.end()) {
         return nullptr;
     }
+    // An item drawn on its own shows that picture; the rest share the icon of their kind.
+    auto own = FindRow(m_itemIconFiles, [&](const ItemIconFile& r) { return r.item_id == itemId; });
+    if (own != m_itemIconFiles.end() && !own->filename.empty()) {
+        return own->filename.c_str();
+    }
     for (const ItemIconInfo& icon : m_itemIcons) {
         if (icon.main_attribute != item->attribute) {
             continue;

@@ -52,6 +52,12 @@ struct ItemIconInfo {
     std::u16string filename;
 };
 
+// One item's own icon, chosen before the icon of the item's kind.
+struct ItemIconFile {
+    std::uint32_t item_id = 0;
+    std::u16string filename;
+};
+
 struct FoodObjInfo {
     std::uint32_t item_id = 0;
     std::u16string file_name;

@@ -50,6 +50,13 @@ CREATE TABLE item_icon_info (
   sub_attribute INTEGER
 );
 
+-- An item's own icon; an item without a row shows the icon of its kind
+-- (item_icon_info).
+CREATE TABLE item_icon_file (
+  item_id INTEGER,
+  filename TEXT
+);
+
 CREATE TABLE hair_info (
   char_id INTEGER,
   hair_id INTEGER,

@@ -2,11 +2,15 @@
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
 #include "graphics/Atlas.h"
+#include "graphics/PngFile.h"
 #include "graphics/SpriteFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace Lumra::ContentTest {
 namespace {
@@ -72,6 +76,121 @@ TEST(ArtTest, EveryListedAtlasLoadsAndItsMembersLieInItsSheet)
     }
     cVector2 corners[4];
     EXPECT_TRUE(table.GetAtlasUV(u"ResourceFiles/Common/popup_yes_btn_v2.lsf", corners, nullptr, nullptr));
+}
+
+// Every item shows a 64 x 64 picture of its own that the build made; the pictures of
+// kinds (item_icon_info), costumes and hairstyles exist too.
+TEST(ArtTest, EveryItemHasItsOwnShippedIcon)
+{
+    cDb db(GameFile("DB/brisale.db"));
+    ASSERT_TRUE(db.IsOpen());
+    std::map<std::string, std::string> ownerOfFile;
+    for (const auto& row :
+         db.Query("select i.id, f.filename from item i left join item_icon_file f on f.item_id = i.id "
+                  "order by i.id;")) {
+        ASSERT_TRUE(row[0].has_value());
+        ASSERT_TRUE(row[1].has_value()) << "item " << *row[0] << " has no icon of its own";
+        SpriteImage icon;
+        EXPECT_TRUE(ReadSpriteFile(GameFile(*row[1]), &icon)) << "item " << *row[0] << ": " << *row[1];
+        EXPECT_EQ(icon.width, 64u) << *row[1];
+        EXPECT_EQ(icon.height, 64u) << *row[1];
+        const auto [it, added] = ownerOfFile.emplace(*row[1], *row[0]);
+        EXPECT_TRUE(added) << "items " << it->second << " and " << *row[0] << " share " << *row[1];
+    }
+    EXPECT_FALSE(ownerOfFile.empty());
+    EXPECT_TRUE(db.Query("select item_id from item_icon_file where item_id not in (select id from item);").empty());
+    for (const char* sql : {"select filename from item_icon_info;", "select icon_file_name from costume_item;",
+                            "select icon_name from hair_info;"}) {
+        for (const auto& row : db.Query(sql)) {
+            ASSERT_TRUE(row[0].has_value()) << sql;
+            EXPECT_TRUE(fs::is_regular_file(GameFile(*row[0]))) << *row[0];
+        }
+    }
+}
+
+// Each item picture drawn is named by a table or by the screens that show
+// rewards and empty slots, so none lies about unused.
+TEST(ArtTest, EveryItemPictureIsNamed)
+{
+    cDb db(GameFile("DB/brisale.db"));
+    ASSERT_TRUE(db.IsOpen());
+    std::set<std::string> named = {"ResourceFiles/ItemIcon/empty.lsf", "ResourceFiles/ItemIcon/item_icon_xp.lsf",
+                                   "ResourceFiles/ItemIcon/item_icon_cash.lsf",
+                                   "ResourceFiles/ItemIcon/item_icon_egg.lsf"};
+    for (const auto& row : db.Query("select filename from item_icon_file union select filename from item_icon_info;")) {
+        named.insert(row[0].value_or(""));
+    }
+    for (const char* dir : {"Icon", "ItemIcon"}) {
+        for (const auto& entry : fs::directory_iterator(SourceFile(std::string("art/") + dir))) {
+            if (entry.path().extension() == ".svg") {
+                const std::string file =
+                    "ResourceFiles/" + std::string(dir) + "/" + entry.path().stem().string() + ".lsf";
+                EXPECT_TRUE(named.count(file)) << file << " is drawn but nothing shows it";
+            }
+        }
+    }
+}
+
+// A contact sheet of every item's icon in item order, then the kinds' icons
+// and the hairstyle buttons, at their drawn size, for looking at.
+TEST(ArtTest, ItemIconContactSheet)
+{
+    cDb db(GameFile("DB/brisale.db"));
+    ASSERT_TRUE(db.IsOpen());
+    std::vector<std::string> files;
+    for (const char* sql : {"select f.filename from item i join item_icon_file f on f.item_id = i.id order by i.id;",
+                            "select filename from item_icon_info;", "select icon_name from hair_info;"}) {
+        for (const auto& row : db.Query(sql)) {
+            files.push_back(row[0].value_or(""));
+        }
+    }
+    constexpr std::uint32_t kColumns = 10;
+    constexpr std::uint32_t kCell = 124; // fits the hairstyle buttons (120 x 150) on a row of their own height
+    std::vector<ArgbImage> images;
+    for (const std::string& file : files) {
+        SpriteImage sprite;
+        ASSERT_TRUE(ReadSpriteFile(GameFile(file), &sprite)) << file;
+        images.push_back(sprite.TakeImage());
+    }
+    std::vector<std::uint32_t> rowHeights;
+    for (std::size_t i = 0; i < images.size(); i += kColumns) {
+        std::uint32_t h = 0;
+        for (std::size_t j = i; j < std::min(images.size(), i + kColumns); ++j) {
+            h = std::max(h, images[j].height);
+        }
+        rowHeights.push_back(h + 8);
+    }
+    ArgbImage sheet;
+    sheet.width = kColumns * kCell;
+    for (std::uint32_t h : rowHeights) {
+        sheet.height += h;
+    }
+    sheet.pixels.assign(std::size_t(sheet.width) * sheet.height, 0xFFF7EBD3u); // the palette's paper
+    std::uint32_t top = 0;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const ArgbImage& image = images[i];
+        const std::uint32_t x0 = std::uint32_t(i % kColumns) * kCell + (kCell - std::min(image.width, kCell)) / 2;
+        for (std::uint32_t y = 0; y < image.height; ++y) {
+            for (std::uint32_t x = 0; x < image.width && x0 + x < sheet.width; ++x) {
+                const std::uint32_t src = image.At(x, y);
+                const std::uint32_t a = src >> 24;
+                std::uint32_t& dst = sheet.At(x0 + x, top + 4 + y);
+                std::uint32_t out = 0xFF000000u;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const std::uint32_t s = (src >> shift) & 0xFF;
+                    const std::uint32_t d = (dst >> shift) & 0xFF;
+                    out |= ((s * a + d * (255 - a)) / 255) << shift;
+                }
+                dst = out;
+            }
+        }
+        if (i % kColumns == kColumns - 1 || i + 1 == images.size()) {
+            top += rowHeights[i / kColumns];
+        }
+    }
+    const std::string dir = std::string(WYRM_GAME_DIR) + "/../screens";
+    fs::create_directories(dir);
+    EXPECT_TRUE(WritePngFile(dir + "/item_icons.png", sheet));
 }
 
 } // namespace

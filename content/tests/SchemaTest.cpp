@@ -140,6 +140,7 @@ std::vector<TableSpec> GameTables()
          {"item_id", "costume_attr", "influence_attr", "offset_x", "offset_y", "layer", "dyeing", "img_file_name",
           "icon_file_name", "dye_file_name"}},
         {"item_icon_info", {"filename", "main_attribute", "sub_attribute"}},
+        {"item_icon_file", {"item_id", "filename"}},
         {"hair_info", {"char_id", "hair_id", "file_path", "file_name", "icon_name", "offset_x", "offset_y"}},
         {"food_obj", {"item_id", "file_name"}},
         {"pet_info", Concat({kPetColumns,

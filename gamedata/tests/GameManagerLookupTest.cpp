@@ -88,6 +88,24 @@ TEST_F(LookupTest, ItemIcons)
     EXPECT_EQ(std::u16string(m.GetDefaultItemIconFile()), u"default.png");
 }
 
+// An item's own picture wins over its kind's; an empty name or an unknown
+// item falls back to the kind's rule.
+TEST_F(LookupTest, ItemIconsOfTheirOwn)
+{
+    f.Close();
+    f.Game("insert into item_icon_file values (1, 'tonic.png'), (2, 'stew.png'), (6, ''), (99, 'ghost.png');");
+    ASSERT_TRUE(f.Init());
+    auto icon = [&](std::uint32_t id) {
+        const char16_t* file = m.GetItemIconFile(id);
+        return file ? std::u16string(file) : std::u16string(u"<null>");
+    };
+    EXPECT_EQ(icon(1), u"tonic.png");
+    EXPECT_EQ(icon(2), u"stew.png"); // its own even where its kind has no row
+    EXPECT_EQ(icon(6), u"cure.png");
+    EXPECT_EQ(icon(5), u"food2.png");
+    EXPECT_EQ(icon(99), u"<null>"); // no item row
+}
+
 TEST_F(LookupTest, ItemEffects)
 {
     ItemInfo potion, cure;

@@ -23,8 +23,9 @@ INSERT INTO costume_item VALUES
   (31,32,0,0,0,5,1,'ResourceFiles/Costume/embroidered_cape.xml','ResourceFiles/Costume/embroidered_cape_icon.lsf','ResourceFiles/Costume/embroidered_cape_dye.lsf');
 
 INSERT INTO item_icon_info VALUES
-  -- filename,main_attribute,sub_attribute (the row with main_attribute 0 is the fallback)
-  ('ResourceFiles/Icon/item_unknown.lsf',0,0),
+  -- filename,main_attribute,sub_attribute (the row with main_attribute 0 is the fallback and the
+  -- picture of gold; items drawn on their own are listed in item_icons.sql)
+  ('ResourceFiles/Icon/gold_coins.lsf',0,0),
   ('ResourceFiles/Icon/weapon.lsf',1,0),
   ('ResourceFiles/Icon/costume_top.lsf',2,257),
   ('ResourceFiles/Icon/costume_bottom.lsf',2,2),
