@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/ClientHost.h"
 #include "framework/Root.h"
 #include "platform/PlatformFactory.h"
 
@@ -31,14 +32,14 @@ constexpr int kNoRendererKind = 4;
 
 // The application skeleton: owns the window, renderer and sound device, and
 // runs the single-threaded loop, one Update and one Render per frame.
-class cApplication : public cRoot {
+class cApplication : public cRoot, public cClientHost {
 public:
     explicit cApplication(cPlatformFactory& platform) : m_platform(platform) {}
     ~cApplication() override;
     cApplication(const cApplication&) = delete;
     cApplication& operator=(const cApplication&) = delete;
 
-    virtual bool Close() = 0;
+    bool Close() override = 0;
     // Releases renderer, window and sound device; the window's exit code.
     virtual int Release();
     virtual bool Init() = 0;
@@ -68,14 +69,14 @@ public:
     int FramesPerSecond() const { return m_fps; }
     std::uint32_t Width() const { return m_width; }
     std::uint32_t Height() const { return m_height; }
-    cAPI* Window() const { return m_window; }
+    cAPI* Window() const override { return m_window; }
     cRenderHook* Renderer() const { return m_renderer; }
     // Null until Create has made it.
-    cSoundFactory* SoundFactory() const { return m_soundFactory; }
+    cSoundFactory* SoundFactory() const override { return m_soundFactory; }
     cSoundDevice* SoundDevice() const { return m_sound; }
     // The store achievements; null without them (they may also be null when
     // no store platform runs: the game goes on without unlocking).
-    virtual cAchievementsForSteam* Achievements() const { return nullptr; }
+    cAchievementsForSteam* Achievements() const override { return nullptr; }
     // Why the last Create failed, for the player; empty after a success.
     const std::string& CreateFailure() const { return m_failure; }
 

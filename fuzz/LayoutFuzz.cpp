@@ -10,7 +10,7 @@
 #include "framework/Text.h"
 #include "graphics/Image.h"
 #include "graphics/PngFile.h"
-#include "ui/AnimationBox.h"
+#include "graphics/AnimationBox.h"
 #include "ui/ImageBox.h"
 #include "ui/MultiImageBox.h"
 #include "ui/ResizingBox.h"

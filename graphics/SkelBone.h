@@ -3,7 +3,7 @@
 #include "graphics/BoneText.h"
 #include "graphics/Matrix4.h"
 #include "graphics/PuppetFiles.h"
-#include "ui/AnimationBox.h"
+#include "graphics/AnimationBox.h"
 
 #include <cstdint>
 #include <memory>

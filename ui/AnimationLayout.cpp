@@ -2,7 +2,7 @@
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
-#include "ui/AnimationBox.h"
+#include "graphics/AnimationBox.h"
 #include "ui/ImageBox.h"
 
 #include <pugixml.hpp>

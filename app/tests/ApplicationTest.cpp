@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/ModalMessagePrompt.h"
 
 #include "framework/testkit/FakeClock.h"
 #include "platform/RecordingWindow.h"
@@ -181,6 +182,14 @@ TEST(ApplicationTest, NullPlatformRunsHeadless)
     ASSERT_TRUE(app.Create(0, 1280, 960));
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.events.size(), 11u);
+}
+
+// White, which every screen passes, is the box's own dark text on its light
+// popup; any other colour is kept.
+TEST(ModalMessagePrompt, WhiteBecomesTheBoxTextColour)
+{
+    EXPECT_EQ(cModalMessagePrompt::TextColour(0xffffffffu), 0xff282828u);
+    EXPECT_EQ(cModalMessagePrompt::TextColour(0xff60ff8bu), 0xff60ff8bu);
 }
 
 } // namespace

@@ -58,7 +58,7 @@ cAdventureMode::~cAdventureMode()
     Release();
 }
 
-bool cAdventureMode::Init(cApplication* context, cRenderer* renderer)
+bool cAdventureMode::Init(cClientHost* context, cRenderer* renderer)
 {
     if (context == nullptr || renderer == nullptr) {
         return false;

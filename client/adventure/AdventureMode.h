@@ -17,7 +17,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cBattlePopLayer;
 class cMultiSelectButtonWithPetThumbnail;
 class cPetSelectView;
@@ -103,7 +103,7 @@ public:
     cAdventureMode(const cAdventureMode&) = delete;
     cAdventureMode& operator=(const cAdventureMode&) = delete;
 
-    bool Init(cApplication* context, cRenderer* renderer);
+    bool Init(cClientHost* context, cRenderer* renderer);
     bool Update(bool duringEvent);
     bool Render();
     bool Release();
@@ -243,7 +243,7 @@ private:
     void LoadFriendHead();
     void StoreFriendHead();
 
-    cApplication* m_context = nullptr;
+    cClientHost* m_context = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = kModeStageList;
     std::int32_t m_previousMode = kModeStageList;

@@ -121,7 +121,7 @@ cBattleMode::~cBattleMode()
     Release();
 }
 
-bool cBattleMode::Init(cApplication* context, cRenderer* renderer)
+bool cBattleMode::Init(cClientHost* context, cRenderer* renderer)
 {
     Release();
     if (context == nullptr || renderer == nullptr) {

@@ -19,7 +19,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cBattlePopLayer;
 class cBattleStateBar;
 class cPetSelectView;
@@ -118,7 +118,7 @@ public:
     cBattleMode& operator=(const cBattleMode&) = delete;
 
     // Makes the controls, all hidden but the ones a battle always shows.
-    bool Init(cApplication* context, cRenderer* renderer);
+    bool Init(cClientHost* context, cRenderer* renderer);
     bool Release();
 
     // ---- Playback of a battle the server decided.
@@ -226,7 +226,7 @@ private:
                   bool sideHoldsParty, bool keepEnemies, DragonStatus& status, std::u16string& name,
                   const BattleUnitLook*& look) const;
 
-    cApplication* m_context = nullptr;
+    cClientHost* m_context = nullptr;
     cRenderer* m_renderer = nullptr;
     std::uint16_t m_regionId = 0;
     BattleLayout m_layout;

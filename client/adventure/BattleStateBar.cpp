@@ -88,7 +88,7 @@ const SkillInfo* FindSkill(std::uint32_t index)
     return index < skills.size() ? &skills[index] : nullptr;
 }
 
-cSoundFactory* Sounds(cApplication*)
+cSoundFactory* Sounds(cClientHost*)
 {
     return cGameStateManager::Get()->Sounds();
 }
@@ -211,7 +211,7 @@ bool cBattleStateBar::InitIcon()
     return m_icon.SetImageFile(0, image) && m_icon.SizeToImage();
 }
 
-bool cBattleStateBar::Init(cApplication* context, cRenderer* renderer, std::u16string_view name, const char16_t* hpBar,
+bool cBattleStateBar::Init(cClientHost* context, cRenderer* renderer, std::u16string_view name, const char16_t* hpBar,
                            const char16_t* hpGrowing, const char16_t* hpShrinking, std::int32_t maxHp,
                            std::int32_t maxMp, std::uint32_t entryFlags, std::uint32_t entryId, bool partySide,
                            float backgroundScale, const DnaRecord* genome, std::uint16_t petType)

@@ -13,7 +13,7 @@
 namespace Lumra {
 
 class cAnimationBox;
-class cApplication;
+class cClientHost;
 class cBattlePopLayer;
 class cImageSource;
 class cPet;
@@ -79,7 +79,7 @@ public:
     // Builds the unit: a party-side assistant or dragon of the player from the
     // player's own data; a monster on the other side from its reference
     // dragon; any other unit from `genome` and `petType` (none: false).
-    bool Init(cApplication* context, cRenderer* renderer, std::u16string_view name, const char16_t* hpBar,
+    bool Init(cClientHost* context, cRenderer* renderer, std::u16string_view name, const char16_t* hpBar,
               const char16_t* hpGrowing, const char16_t* hpShrinking, std::int32_t maxHp, std::int32_t maxMp,
               std::uint32_t entryFlags, std::uint32_t entryId, bool partySide, float backgroundScale,
               const DnaRecord* genome, std::uint16_t petType);
@@ -164,7 +164,7 @@ private:
     bool PopSkillName(std::uint32_t skill);
     std::size_t SetCount() const;
 
-    cApplication* m_context = nullptr;
+    cClientHost* m_context = nullptr;
     cRenderer* m_renderer = nullptr;
     cStaticText m_retire;
     std::unique_ptr<cSound> m_fallSound;

@@ -24,7 +24,7 @@ cWorldMap::~cWorldMap()
     Release();
 }
 
-bool cWorldMap::Init(cApplication* app, cRenderer* renderer)
+bool cWorldMap::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -23,7 +23,7 @@ public:
     cWorldMap();
     ~cWorldMap() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;

@@ -1,6 +1,6 @@
 #include "client/core/CreditState.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/AchievementsForSteam.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
@@ -102,7 +102,7 @@ void RegisterCreditState(cGameStateFactory& factory)
     factory.Register(kStateCredit, &cCredit::Make);
 }
 
-bool cCredit::Init(cApplication* app, cRenderer* renderer)
+bool cCredit::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

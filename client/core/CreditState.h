@@ -35,7 +35,7 @@ public:
     cCredit();
     ~cCredit() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;

@@ -7,7 +7,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cRenderer;
 
 // One screen of the client, made by id by the game-state manager. The
@@ -16,7 +16,7 @@ class cGameState : public cRoot {
 public:
     ~cGameState() override = default;
 
-    virtual bool Init(cApplication* app, cRenderer* renderer) = 0;
+    virtual bool Init(cClientHost* app, cRenderer* renderer) = 0;
     virtual bool Update() = 0;
     virtual bool Render() = 0;
     virtual bool Release() = 0;
@@ -41,7 +41,7 @@ public:
     virtual bool UpdateDuringEvent() { return true; }
 
 protected:
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_eventKind = 0;
     bool m_inEvent = false;

@@ -200,7 +200,7 @@ void cGameStateManager::SetPlatform(cAPI* window, cSoundFactory* sounds)
     m_sounds = sounds;
 }
 
-bool cGameStateManager::Init(cApplication* app, cRenderer* renderer)
+bool cGameStateManager::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;
@@ -231,7 +231,7 @@ bool cGameStateManager::Init(cApplication* app, cRenderer* renderer)
     return screens;
 }
 
-bool cGameStateManager::InitScreens(cApplication* app, cRenderer* renderer)
+bool cGameStateManager::InitScreens(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -17,7 +17,7 @@
 namespace Lumra {
 
 class cAPI;
-class cApplication;
+class cClientHost;
 class cButtonBar;
 class cClientEventManager;
 class cGameState;
@@ -62,10 +62,10 @@ public:
     // volumes); either may be null. Before Init.
     void SetPlatform(cAPI* window, cSoundFactory* sounds);
     // Language and settings, the game data, then InitScreens.
-    bool Init(cApplication* app, cRenderer* renderer);
+    bool Init(cClientHost* app, cRenderer* renderer);
     // Everything of Init after the game data: volumes, fade overlay, receiver
     // registration and the first change to the start state.
-    bool InitScreens(cApplication* app, cRenderer* renderer);
+    bool InitScreens(cClientHost* app, cRenderer* renderer);
     bool Update();
     bool Render();
     bool Release();
@@ -110,7 +110,7 @@ public:
     cPlayer& Player();
     void SetClientEvents(cClientEventManager* events) { m_clientEvents = events; }
     cClientEventManager* ClientEvents() const { return m_clientEvents; }
-    cApplication* App() const { return m_app; }
+    cClientHost* App() const { return m_app; }
     cAPI* Window() const { return m_window; }
     cSoundFactory* Sounds() const { return m_sounds; }
     // This frame's mouse events, as the manager read them.
@@ -244,7 +244,7 @@ private:
     void TellFailedScreen();
     void SendStateId(std::int32_t id);
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     cAPI* m_window = nullptr;
     cSoundFactory* m_sounds = nullptr;

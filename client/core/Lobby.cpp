@@ -221,7 +221,7 @@ bool cLobby::BuildControls()
     return true;
 }
 
-bool cLobby::Init(cApplication* app, cRenderer* renderer)
+bool cLobby::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -42,7 +42,7 @@ public:
     cLobby();
     ~cLobby() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;

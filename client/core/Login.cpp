@@ -409,7 +409,7 @@ bool cLogin::LoadSavedLogin()
     return true;
 }
 
-bool cLogin::Init(cApplication* app, cRenderer* renderer)
+bool cLogin::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

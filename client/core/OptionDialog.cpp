@@ -1,6 +1,6 @@
 #include "client/core/OptionDialog.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -143,7 +143,7 @@ bool cOptionDialog::CreateLanguageList(const std::string& font)
     return true;
 }
 
-bool cOptionDialog::Init(cApplication* app, cRenderer* renderer)
+bool cOptionDialog::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

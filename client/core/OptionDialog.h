@@ -12,7 +12,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cRenderer;
 
 // The options window: music and effect volumes (0..10), the game's
@@ -29,7 +29,7 @@ public:
     cOptionDialog(const cOptionDialog&) = delete;
     cOptionDialog& operator=(const cOptionDialog&) = delete;
 
-    bool Init(cApplication* app, cRenderer* renderer);
+    bool Init(cClientHost* app, cRenderer* renderer);
     bool SetPosition(std::int32_t x, std::int32_t y);
     void Show();
     bool Update();
@@ -67,7 +67,7 @@ private:
     bool OnVolumeChanged(bool music, std::int32_t value);
     bool OnLanguageChanged();
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     cStaticText m_window;
     cButton m_licenceButton;

@@ -18,7 +18,7 @@ cPlainAssistantMenu::~cPlainAssistantMenu()
     Release();
 }
 
-bool cPlainAssistantMenu::Init(cApplication* app, cRenderer* renderer)
+bool cPlainAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

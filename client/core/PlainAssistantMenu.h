@@ -16,7 +16,7 @@ public:
     cPlainAssistantMenu();
     ~cPlainAssistantMenu() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override { return true; }
     bool Render() override;
     bool Release() override;

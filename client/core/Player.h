@@ -12,7 +12,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cClientEventSink;
 class cGameManager;
 class PetIdleMotion;
@@ -169,7 +169,7 @@ public:
     // ---- The tutorial window the screens open; Update runs it while a
     // tutorial is open, Render draws it over the screen.
     cTutorialWnd& TutorialWindow() { return *m_tutorial; }
-    bool InitTutorial(cApplication* app, cRenderer* renderer);
+    bool InitTutorial(cClientHost* app, cRenderer* renderer);
     // Opens tutorial `tutorialId` and shows it; false leaves it closed.
     bool StartTutorial(std::int32_t tutorialId);
     bool IsTutorialFinished() const;

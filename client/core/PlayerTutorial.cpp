@@ -3,7 +3,7 @@
 
 namespace Lumra {
 
-bool cPlayer::InitTutorial(cApplication* app, cRenderer* renderer)
+bool cPlayer::InitTutorial(cClientHost* app, cRenderer* renderer)
 {
     if (!m_tutorial->Init(app, renderer, cTutorialWnd::kBarGroup)) {
         return false;

@@ -157,7 +157,7 @@ std::int32_t cQuickDialog::AdventurePercent(float rate)
     return std::int32_t(std::floor(rate * 100.0f + 0.5f));
 }
 
-bool cQuickDialog::Init(cApplication* app, cRenderer* renderer)
+bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

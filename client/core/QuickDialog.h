@@ -13,7 +13,7 @@
 namespace Lumra {
 
 class cAlarmButton;
-class cApplication;
+class cClientHost;
 class cButton;
 class cImageBox;
 class cOptionDialog;
@@ -38,7 +38,7 @@ public:
     cQuickDialog(const cQuickDialog&) = delete;
     cQuickDialog& operator=(const cQuickDialog&) = delete;
 
-    virtual bool Init(cApplication* app, cRenderer* renderer);
+    virtual bool Init(cClientHost* app, cRenderer* renderer);
     // The frame's mouse events; nothing while disabled.
     virtual bool Update(const UIInputEvent* events, int count);
     virtual bool Render();
@@ -119,7 +119,7 @@ private:
     // The quest button's caption, between its icon and its balloon.
     bool LabelQuestButton();
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = 0;
     std::int32_t m_lock = 0;

@@ -7,7 +7,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cRenderer;
 
 // A dialog the main menu bar opens over its dimmed screen (the quest
@@ -24,7 +24,7 @@ public:
 };
 
 // Makes and opens a panel; null when it cannot be built.
-using QuickPanelMaker = std::unique_ptr<cQuickPanel> (*)(cApplication* app, cRenderer* renderer);
+using QuickPanelMaker = std::unique_ptr<cQuickPanel> (*)(cClientHost* app, cRenderer* renderer);
 // Brings the quests' condition-met flags up to date; false when a script is broken.
 using QuestRecount = bool (*)();
 

@@ -59,7 +59,7 @@ void cStartState::SetArgs(const char16_t* startText, const std::vector<std::u16s
     m_patchIndex = 0;
 }
 
-bool cStartState::Init(cApplication* app, cRenderer* renderer)
+bool cStartState::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -26,7 +26,7 @@ public:
 
     void SetArgs(const char16_t* startText, const std::vector<std::u16string>& patches);
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;

@@ -1,6 +1,6 @@
 #include "client/core/TutorialWnd.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -48,7 +48,7 @@ cTutorialWnd::~cTutorialWnd()
     cTutorialWnd::Release();
 }
 
-bool cTutorialWnd::Init(cApplication* app, cRenderer* renderer, std::int32_t barGroup)
+bool cTutorialWnd::Init(cClientHost* app, cRenderer* renderer, std::int32_t barGroup)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

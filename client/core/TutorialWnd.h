@@ -11,7 +11,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cButtonBar;
 class cImageBox;
 class cRenderer;
@@ -31,7 +31,7 @@ public:
     cTutorialWnd(const cTutorialWnd&) = delete;
     cTutorialWnd& operator=(const cTutorialWnd&) = delete;
 
-    virtual bool Init(cApplication* app, cRenderer* renderer, std::int32_t barGroup);
+    virtual bool Init(cClientHost* app, cRenderer* renderer, std::int32_t barGroup);
     virtual bool Update();
     virtual bool Render();
     virtual bool Release();
@@ -62,7 +62,7 @@ private:
     void ApplyEnables(bool immediate);
     bool Close();
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_state = 0;
     std::int32_t m_barGroup = kBarGroup;

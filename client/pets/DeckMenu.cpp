@@ -103,7 +103,7 @@ void cDeckMenu::OnDeckReply(cStdPacket& packet)
     SetWaiting(false);
 }
 
-bool cDeckMenu::Init(cApplication* app, cRenderer* renderer)
+bool cDeckMenu::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

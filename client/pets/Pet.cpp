@@ -9,7 +9,7 @@
 #include "gamedata/GameManager.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
-#include "ui/AnimationBox.h"
+#include "graphics/AnimationBox.h"
 
 #include <filesystem>
 #include <fstream>

@@ -53,7 +53,7 @@ void cPetBook::OnBookInfo(cStdPacket& packet)
     replyResult = 0;
 }
 
-bool cPetBook::Init(cApplication* app, cRenderer* renderer)
+bool cPetBook::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -22,7 +22,7 @@ public:
     cPetBook();
     ~cPetBook() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;

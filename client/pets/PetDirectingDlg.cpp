@@ -1,6 +1,6 @@
 #include "client/pets/PetDirectingDlg.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/AchievementsForSteam.h"
 #include "client/core/GameStateManager.h"
 #include "client/pets/GeneMark.h"
@@ -81,7 +81,7 @@ void ShowBox(cUIBoxWithFP& box, bool show)
     box.SetEnable(show);
 }
 
-cSoundFactory* Sounds(cApplication* app)
+cSoundFactory* Sounds(cClientHost* app)
 {
     if (app != nullptr && app->SoundFactory() != nullptr) {
         return app->SoundFactory();
@@ -160,7 +160,7 @@ cPetDirectingDlg::~cPetDirectingDlg()
     cPetDirectingDlg::Release();
 }
 
-bool cPetDirectingDlg::Init(cApplication* app, cRenderer* target)
+bool cPetDirectingDlg::Init(cClientHost* app, cRenderer* target)
 {
     if (app == nullptr || target == nullptr) {
         return false;
@@ -363,7 +363,7 @@ bool cPetDirectingDlg::BuildPetInfo()
         genesBack.DrawTextW(14, backH - 2 * genesBack.GetLineHeight() - 5, text.str(), 0xFF31F700u, true, true);
     }
 
-    cApplication* app = application;
+    cClientHost* app = application;
     if (app != nullptr && app->Achievements() != nullptr && app->Achievements()->IsStatsReceived() &&
         std::fabs(100.0f - completion.percent) < 0.00001f) {
         if (const char* name = SpeciesAchievement(dragon.type)) {

@@ -15,7 +15,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cPet;
 class cRenderer;
 class cSound;
@@ -44,14 +44,14 @@ public:
     cPetDirectingDlg(const cPetDirectingDlg&) = delete;
     cPetDirectingDlg& operator=(const cPetDirectingDlg&) = delete;
 
-    bool Init(cApplication* app, cRenderer* target);
+    bool Init(cClientHost* app, cRenderer* target);
     bool Show(const std::vector<DragonInfo>& dragons);
     bool Update();
     bool Render();
     bool Release();
     void Reset();
 
-    cApplication* application = nullptr;
+    cClientHost* application = nullptr;
     cRenderer* renderer = nullptr;
     std::vector<std::unique_ptr<cStaticText>> geneMarks;
     std::array<cResizingBox, 3> frames;

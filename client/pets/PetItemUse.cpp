@@ -2,7 +2,7 @@
 // panel's third tab, the two requests (own dragon, a friend's dragon of the
 // running stage), their replies and the floating effect texts.
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/pets/PetButton.h"

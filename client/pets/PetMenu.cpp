@@ -143,7 +143,7 @@ void cPetMenu::OnReply(cStdPacket& packet)
     }
 }
 
-bool cPetMenu::Init(cApplication* app, cRenderer* renderer)
+bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -52,7 +52,7 @@ public:
     cPetMenu();
     ~cPetMenu() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;

@@ -1,6 +1,6 @@
 #include "client/pets/PetSelectView.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
@@ -71,7 +71,7 @@ std::string cPetSelectView::Font(std::int32_t style) const
     return Game().GetFontFile(style, 0);
 }
 
-bool cPetSelectView::Init(cApplication* app, cRenderer* target, std::int32_t viewKind)
+bool cPetSelectView::Init(cClientHost* app, cRenderer* target, std::int32_t viewKind)
 {
     if (app == nullptr || target == nullptr) {
         return false;

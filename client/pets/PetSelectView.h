@@ -22,7 +22,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cPet;
 class cPetButton;
 struct PetInfo;
@@ -71,7 +71,7 @@ public:
     cPetSelectView(const cPetSelectView&) = delete;
     cPetSelectView& operator=(const cPetSelectView&) = delete;
 
-    virtual bool Init(cApplication* app, cRenderer* renderer, std::int32_t kind);
+    virtual bool Init(cClientHost* app, cRenderer* renderer, std::int32_t kind);
     virtual bool Update();
     virtual bool Render();
     virtual bool Release();
@@ -198,7 +198,7 @@ public:
     // The record of a foreign or book dragon; null when none has that id.
     const DragonInfo* FindRecord(std::uint32_t petId) const;
 
-    cApplication* application = nullptr;
+    cClientHost* application = nullptr;
     cRenderer* renderer = nullptr;
     std::vector<cPetButton*> petButtons;
     cPageList pageList;

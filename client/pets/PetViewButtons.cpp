@@ -1,7 +1,7 @@
 // The pet buttons of each kind of the pet select view, their labels, and the
 // upkeep of the list as dragons arrive, leave or come from elsewhere.
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/TextEllipsis.h"

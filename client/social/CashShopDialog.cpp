@@ -1,6 +1,6 @@
 #include "client/social/CashShopDialog.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "framework/SingleTone.h"
@@ -91,7 +91,7 @@ cCashShopDialog::~cCashShopDialog()
     }
 }
 
-std::unique_ptr<cQuickPanel> cCashShopDialog::Make(cApplication* app, cRenderer* renderer)
+std::unique_ptr<cQuickPanel> cCashShopDialog::Make(cClientHost* app, cRenderer* renderer)
 {
     auto dialog = std::make_unique<cCashShopDialog>();
     if (!dialog->Init(app, renderer)) {
@@ -101,7 +101,7 @@ std::unique_ptr<cQuickPanel> cCashShopDialog::Make(cApplication* app, cRenderer*
     return dialog;
 }
 
-bool cCashShopDialog::Init(cApplication* app, cRenderer* renderer)
+bool cCashShopDialog::Init(cClientHost* app, cRenderer* renderer)
 {
     if (renderer == nullptr) {
         return false;

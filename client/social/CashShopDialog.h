@@ -15,7 +15,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cRenderer;
 class cStdPacket;
 
@@ -34,7 +34,7 @@ public:
     cCashShopDialog();
     ~cCashShopDialog() override;
 
-    bool Init(cApplication* app, cRenderer* renderer);
+    bool Init(cClientHost* app, cRenderer* renderer);
     // Takes the manager's packet handler.
     void Open();
     bool Update(const UIInputEvent* events, int count) override;
@@ -63,7 +63,7 @@ public:
 
     static void OnPacket(cStdPacket& packet, void* dialog);
     // The menu bar's maker: a built, open dialog.
-    static std::unique_ptr<cQuickPanel> Make(cApplication* app, cRenderer* renderer);
+    static std::unique_ptr<cQuickPanel> Make(cClientHost* app, cRenderer* renderer);
 
 private:
     bool MakeRow(std::uint32_t id, const std::u16string& text, CashShopRow& row);
@@ -71,7 +71,7 @@ private:
     bool StepBrowsing();
     bool StepResult();
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     cStaticText m_frame;
     cStaticText m_description, m_hint;

@@ -1,6 +1,6 @@
 #include "client/social/Character.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "framework/FileUtil.h"
 #include "framework/GameClock.h"
@@ -8,7 +8,7 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
-#include "ui/AnimationBox.h"
+#include "graphics/AnimationBox.h"
 #include "ui/AnimationFrameText.h"
 #include "ui/ScreenBox.h"
 
@@ -146,7 +146,7 @@ bool cCharacter::BuildTalkBar()
     return true;
 }
 
-bool cCharacter::Init(cApplication* app, cRenderer* renderer, const char16_t* folder, std::uint32_t characterId)
+bool cCharacter::Init(cClientHost* app, cRenderer* renderer, const char16_t* folder, std::uint32_t characterId)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -14,7 +14,7 @@
 namespace Lumra {
 
 class cAnimationBox;
-class cApplication;
+class cClientHost;
 class cRenderer;
 class cUIFrameSource;
 
@@ -50,7 +50,7 @@ public:
     cCharacter(const cCharacter&) = delete;
     cCharacter& operator=(const cCharacter&) = delete;
 
-    virtual bool Init(cApplication* app, cRenderer* renderer, const char16_t* folder, std::uint32_t characterId);
+    virtual bool Init(cClientHost* app, cRenderer* renderer, const char16_t* folder, std::uint32_t characterId);
     // The frame's mouse event from the game-state manager.
     virtual bool Update();
     virtual bool Render();
@@ -98,7 +98,7 @@ private:
     static void ShowStill(cAnimationBox& animation);
     void DrawNextBlink();
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::unique_ptr<cUIFrameSource> m_frames;
     std::vector<EmotionEntry> m_emotions;

@@ -9,7 +9,7 @@
 
 namespace Lumra {
 
-cCharacterPortraits::cCharacterPortraits(cApplication* app, cRenderer* renderer, const cGameManager& game,
+cCharacterPortraits::cCharacterPortraits(cClientHost* app, cRenderer* renderer, const cGameManager& game,
                                          const cCommonUserData* user, std::function<std::int32_t()> topStrip)
     : m_app(app), m_renderer(renderer), m_game(game), m_user(user), m_topStrip(std::move(topStrip))
 {

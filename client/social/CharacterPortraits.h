@@ -9,7 +9,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cCharacter;
 class cGameManager;
 class cRenderer;
@@ -21,7 +21,7 @@ public:
     // `topStrip` gives the menu bar's top strip height (0 without a bar) when
     // a portrait is first placed. The assistant's portrait shows the figure
     // of the keeper's own assistant (`user`'s assistant record) when there is one.
-    cCharacterPortraits(cApplication* app, cRenderer* renderer, const cGameManager& game,
+    cCharacterPortraits(cClientHost* app, cRenderer* renderer, const cGameManager& game,
                         const cCommonUserData* user = nullptr, std::function<std::int32_t()> topStrip = {});
     ~cCharacterPortraits() override;
 
@@ -52,7 +52,7 @@ private:
     void DressEveryday(cCharacter& portrait, std::uint32_t charId) const;
     const char16_t* FolderOf(std::uint32_t n) const;
     std::uint32_t IdOf(std::uint32_t n) const;
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     const cGameManager& m_game;
     const cCommonUserData* m_user = nullptr;

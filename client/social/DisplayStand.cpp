@@ -1,6 +1,6 @@
 #include "client/social/DisplayStand.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "framework/SingleTone.h"
@@ -85,7 +85,7 @@ bool cDisplayStand::LookUpItem(std::uint32_t itemId, ItemInfo& out)
     return cSingleTone<cGameManager>::GetInstance()->GetItemInfo(itemId, out, false);
 }
 
-bool cDisplayStand::Init(cApplication* app, cRenderer* renderer, std::int32_t columns, std::int32_t rows,
+bool cDisplayStand::Init(cClientHost* app, cRenderer* renderer, std::int32_t columns, std::int32_t rows,
                          std::int32_t cellX, std::int32_t cellY, std::int32_t cellPitch, std::int32_t sixth,
                          const char16_t* frameSprite, const char16_t* pageSelected, const char16_t* pageUnselected,
                          const char16_t* equipMark, const char16_t* colorMark, const char16_t* descriptionPanel,

@@ -15,7 +15,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cCharacterBody;
 class cPlayer;
 class cRenderer;
@@ -58,7 +58,7 @@ public:
 
     // Sprites given as null keep their defaults. Every owner passes 4, 4
     // columns and rows and 4, 4, 66, 66 for the cell geometry.
-    virtual bool Init(cApplication* app, cRenderer* renderer, std::int32_t columns, std::int32_t rows,
+    virtual bool Init(cClientHost* app, cRenderer* renderer, std::int32_t columns, std::int32_t rows,
                       std::int32_t cellX, std::int32_t cellY, std::int32_t cellPitch, std::int32_t sixth,
                       const char16_t* frameSprite, const char16_t* pageSelected = nullptr,
                       const char16_t* pageUnselected = nullptr, const char16_t* equipMark = nullptr,
@@ -177,7 +177,7 @@ protected:
     // Whether the player's assistant wears the item of this inventory entry.
     bool IsEquipped(const InvenSlot& slot) const;
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = kModeIdle;
     std::int32_t m_x = 0, m_y = 0;

@@ -1,6 +1,6 @@
 #include "client/social/FriendDialog.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/pets/MultiSelectPetButton.h"
@@ -149,7 +149,7 @@ std::size_t cFriendDialog::TabOf(std::uint8_t state)
     }
 }
 
-std::unique_ptr<cQuickPanel> cFriendDialog::Make(cApplication* app, cRenderer* renderer)
+std::unique_ptr<cQuickPanel> cFriendDialog::Make(cClientHost* app, cRenderer* renderer)
 {
     auto dialog = std::make_unique<cFriendDialog>();
     if (!dialog->Init(app, renderer) || !dialog->Open()) {
@@ -158,7 +158,7 @@ std::unique_ptr<cQuickPanel> cFriendDialog::Make(cApplication* app, cRenderer* r
     return dialog;
 }
 
-bool cFriendDialog::Init(cApplication* app, cRenderer* renderer)
+bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
 {
     if (renderer == nullptr) {
         return false;

@@ -19,7 +19,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cMultiSelectButtonWithPetThumbnail;
 class cRenderer;
 class cStdPacket;
@@ -55,7 +55,7 @@ public:
     cFriendDialog();
     ~cFriendDialog() override;
 
-    bool Init(cApplication* app, cRenderer* renderer);
+    bool Init(cClientHost* app, cRenderer* renderer);
     // Takes the manager's packet handler and asks for the list.
     bool Open();
     bool Update(const UIInputEvent* events, int count) override;
@@ -98,7 +98,7 @@ public:
     static void OnPacket(cStdPacket& packet, void* dialog);
 
     // The menu bar's maker: a built dialog, open and fetching.
-    static std::unique_ptr<cQuickPanel> Make(cApplication* app, cRenderer* renderer);
+    static std::unique_ptr<cQuickPanel> Make(cClientHost* app, cRenderer* renderer);
 
 private:
     template <typename M> bool Send(const M& message);
@@ -115,7 +115,7 @@ private:
     void CopyFriendList();
     bool InputControls(const UIInputEvent* events, int count);
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = 0;
     std::size_t m_tab = 0;

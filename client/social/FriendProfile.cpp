@@ -5,7 +5,7 @@
 #include "client/core/QuickDialog.h"
 #include "client/pets/Pet.h"
 #include "client/social/Character.h"
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
@@ -104,7 +104,7 @@ cPlayer& Player()
 }
 
 bool MakeButton(cButton& button, cRenderer* renderer, const char16_t* image, std::uint32_t textId,
-                std::int32_t fontSize, cApplication* app)
+                std::int32_t fontSize, cClientHost* app)
 {
     if (!button.Create(renderer, 1, 1) || !button.AddImageFile(image) || !button.SizeToImage() ||
         !button.LoadFont(Font(), fontSize)) {
@@ -139,7 +139,7 @@ cFriendProfile::~cFriendProfile()
     m_portrait.reset();
 }
 
-bool cFriendProfile::Init(cApplication* app, cRenderer* renderer)
+bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
 {
     if (renderer == nullptr) {
         return false;

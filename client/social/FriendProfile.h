@@ -15,7 +15,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cCharacter;
 class cPet;
 class cRenderer;
@@ -37,7 +37,7 @@ public:
     cFriendProfile& operator=(const cFriendProfile&) = delete;
 
     // The window, buttons, labels and edit group; once.
-    bool Init(cApplication* app, cRenderer* renderer);
+    bool Init(cClientHost* app, cRenderer* renderer);
     bool Show(const FriendInfo& record);
     void Close();
     bool Update(const UIInputEvent* events, int count);
@@ -87,7 +87,7 @@ private:
     bool DrawLabel(std::size_t index, std::u16string_view text, bool centred);
     void PlacePet();
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     FriendInfo m_record;
     bool m_own = false;

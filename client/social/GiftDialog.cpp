@@ -1,6 +1,6 @@
 #include "client/social/GiftDialog.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/social/CharacterBody.h"
@@ -147,7 +147,7 @@ bool cGiftDialog::CreateEdit(cEditControl& edit, const char16_t* image, std::uin
     return true;
 }
 
-bool cGiftDialog::Init(cApplication* app, cRenderer* renderer)
+bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -21,7 +21,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cCharacterBody;
 class cScrollDS;
 class cStdPacket;
@@ -43,7 +43,7 @@ public:
     cGiftDialog(const cGiftDialog&) = delete;
     cGiftDialog& operator=(const cGiftDialog&) = delete;
 
-    virtual bool Init(cApplication* app, cRenderer* renderer);
+    virtual bool Init(cClientHost* app, cRenderer* renderer);
     virtual bool Update(const UIInputEvent* events, int count);
     virtual bool Render();
     virtual bool Release();
@@ -105,7 +105,7 @@ private:
     bool HandleCount();
     bool HandleResult();
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     cStaticText m_background;
     cIconButton<cStaticText> m_itemDisplay;

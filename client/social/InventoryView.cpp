@@ -25,7 +25,7 @@ cInventoryView::~cInventoryView()
     m_stand.Release();
 }
 
-bool cInventoryView::Init(cApplication* app, cRenderer* renderer)
+bool cInventoryView::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr || !m_stand.Init(app, renderer, 4, 4, 4, 4, 66, 66, kWindow)) {
         return false;
@@ -113,7 +113,7 @@ bool cInventoryView::Contains(std::int32_t x, std::int32_t y) const
     return m_stand.HitTest(x, y);
 }
 
-std::unique_ptr<cQuickPanel> cInventoryView::Make(cApplication* app, cRenderer* renderer)
+std::unique_ptr<cQuickPanel> cInventoryView::Make(cClientHost* app, cRenderer* renderer)
 {
     auto view = std::make_unique<cInventoryView>();
     if (!view->Init(app, renderer)) {

@@ -18,7 +18,7 @@ public:
     cInventoryView(const cInventoryView&) = delete;
     cInventoryView& operator=(const cInventoryView&) = delete;
 
-    bool Init(cApplication* app, cRenderer* renderer);
+    bool Init(cClientHost* app, cRenderer* renderer);
     // The player's inventory and gold as they stand now.
     bool Refill();
     bool Update(const UIInputEvent* events, int count) override;
@@ -31,7 +31,7 @@ public:
     cStaticText* ShownEmptyNotice() const;
 
     // The main menu bar makes, fills and places it.
-    static std::unique_ptr<cQuickPanel> Make(cApplication* app, cRenderer* renderer);
+    static std::unique_ptr<cQuickPanel> Make(cClientHost* app, cRenderer* renderer);
 
 private:
     mutable cScrollDS m_stand;

@@ -1,6 +1,6 @@
 #include "client/social/MailBox.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameState.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -177,7 +177,7 @@ cMailBox::~cMailBox()
     cMailBox::Release();
 }
 
-std::unique_ptr<cQuickPanel> cMailBox::Make(cApplication* app, cRenderer* renderer)
+std::unique_ptr<cQuickPanel> cMailBox::Make(cClientHost* app, cRenderer* renderer)
 {
     auto box = std::make_unique<cMailBox>();
     if (!box->Init(app, renderer)) {
@@ -190,7 +190,7 @@ std::unique_ptr<cQuickPanel> cMailBox::Make(cApplication* app, cRenderer* render
     return box;
 }
 
-bool cMailBox::Init(cApplication* app, cRenderer* renderer)
+bool cMailBox::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

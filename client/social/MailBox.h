@@ -14,7 +14,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cStdPacket;
 
 // One mail of the listed page.
@@ -60,7 +60,7 @@ public:
     cMailBox(const cMailBox&) = delete;
     cMailBox& operator=(const cMailBox&) = delete;
 
-    virtual bool Init(cApplication* app, cRenderer* renderer);
+    virtual bool Init(cClientHost* app, cRenderer* renderer);
     bool Update(const UIInputEvent* events, int count) override;
     bool Render() override;
     virtual bool Release();
@@ -74,7 +74,7 @@ public:
     static void OnPacket(cStdPacket& packet, void* context);
 
     // The main menu bar makes, opens and places it.
-    static std::unique_ptr<cQuickPanel> Make(cApplication* app, cRenderer* renderer);
+    static std::unique_ptr<cQuickPanel> Make(cClientHost* app, cRenderer* renderer);
 
     std::int32_t GetMode() const { return m_mode; }
     std::int32_t GetResult() const { return m_result; }
@@ -113,7 +113,7 @@ private:
     void DeleteRows();
     void SetDepth(std::int32_t depth);
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     cButton m_compose;
     std::vector<std::unique_ptr<cInstallButton>> m_rows;

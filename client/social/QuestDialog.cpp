@@ -72,7 +72,7 @@ cQuestDialog::~cQuestDialog()
     cQuestDialog::Release();
 }
 
-std::unique_ptr<cQuickPanel> cQuestDialog::Open(cApplication* app, cRenderer* renderer)
+std::unique_ptr<cQuickPanel> cQuestDialog::Open(cClientHost* app, cRenderer* renderer)
 {
     auto dialog = std::make_unique<cQuestDialog>();
     if (!dialog->Init(app, renderer)) {
@@ -86,7 +86,7 @@ std::unique_ptr<cQuickPanel> cQuestDialog::Open(cApplication* app, cRenderer* re
     return dialog;
 }
 
-bool cQuestDialog::Init(cApplication* app, cRenderer* renderer)
+bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

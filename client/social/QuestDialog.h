@@ -16,7 +16,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cQuestBoard;
 
 // One quest of the journal's list.
@@ -38,7 +38,7 @@ public:
     cQuestDialog();
     ~cQuestDialog() override;
 
-    virtual bool Init(cApplication* app, cRenderer* renderer);
+    virtual bool Init(cClientHost* app, cRenderer* renderer);
     bool Update(const UIInputEvent* events, int count) override;
     bool Render() override;
     virtual bool Release();
@@ -71,14 +71,14 @@ public:
     bool IsShown() const { return m_shown; }
 
     // Quests can make the journal from the main menu bar.
-    static std::unique_ptr<cQuickPanel> Open(cApplication* app, cRenderer* renderer);
+    static std::unique_ptr<cQuickPanel> Open(cClientHost* app, cRenderer* renderer);
 
 private:
     bool AddReward(const std::u16string& icon, const std::u16string& label);
     void DeleteQuestButtons();
     void DeleteRewardIcons();
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     cResizingBox m_descWindow;
     cStaticText m_titleBox;

@@ -1,6 +1,6 @@
 #include "client/social/ScrollDS.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "framework/SingleTone.h"
@@ -41,11 +41,11 @@ cScrollDS::~cScrollDS()
     m_list.Release();
 }
 
-bool cScrollDS::Init(cApplication* app, cRenderer* renderer, std::int32_t columns, std::int32_t rows,
-                     std::int32_t cellX, std::int32_t cellY, std::int32_t cellPitch, std::int32_t sixth,
-                     const char16_t* frameSprite, const char16_t* pageSelected, const char16_t* pageUnselected,
-                     const char16_t* equipMark, const char16_t* colorMark, const char16_t* descriptionPanel,
-                     const char16_t* goldBar, const char16_t* expandButton)
+bool cScrollDS::Init(cClientHost* app, cRenderer* renderer, std::int32_t columns, std::int32_t rows, std::int32_t cellX,
+                     std::int32_t cellY, std::int32_t cellPitch, std::int32_t sixth, const char16_t* frameSprite,
+                     const char16_t* pageSelected, const char16_t* pageUnselected, const char16_t* equipMark,
+                     const char16_t* colorMark, const char16_t* descriptionPanel, const char16_t* goldBar,
+                     const char16_t* expandButton)
 {
     // The base lays the stand out through the list, so it exists from the start.
     if (renderer == nullptr || (!m_list.IsCreated() && !m_list.Create(renderer, 1, 1))) {

@@ -32,7 +32,7 @@ public:
     cScrollDS();
     ~cScrollDS() override;
 
-    bool Init(cApplication* app, cRenderer* renderer, std::int32_t columns, std::int32_t rows, std::int32_t cellX,
+    bool Init(cClientHost* app, cRenderer* renderer, std::int32_t columns, std::int32_t rows, std::int32_t cellX,
               std::int32_t cellY, std::int32_t cellPitch, std::int32_t sixth, const char16_t* frameSprite,
               const char16_t* pageSelected = nullptr, const char16_t* pageUnselected = nullptr,
               const char16_t* equipMark = nullptr, const char16_t* colorMark = nullptr,

@@ -1,6 +1,6 @@
 #include "client/social/SpeechBubble.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "framework/GameClock.h"
 #include "graphics/Freetype2.h"
 #include "sound/Sound.h"
@@ -104,7 +104,7 @@ bool cSpeechBubble::SetText(std::u16string_view text)
     return true;
 }
 
-bool cSpeechBubble::SetClickSound(cApplication* app)
+bool cSpeechBubble::SetClickSound(cClientHost* app)
 {
     if (app == nullptr) {
         return false;

@@ -9,7 +9,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cSound;
 class cSoundFactory;
 
@@ -36,7 +36,7 @@ public:
     bool SetText(const char16_t* text);
     bool SetText(std::u16string_view text);
     // The button sound of the game, played by a completing or dismissing click.
-    bool SetClickSound(cApplication* app);
+    bool SetClickSound(cClientHost* app);
     bool SetClickSound(cSoundFactory* factory);
 
     std::uint32_t GetTotalChars() const { return m_total; }

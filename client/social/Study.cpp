@@ -103,7 +103,7 @@ std::u16string cStudy::PageText(std::int32_t book, std::int32_t page)
     return TextOf(kTextPages + std::uint32_t(book * kPagesPerBookInTable + page));
 }
 
-bool cStudy::Init(cApplication* app, cRenderer* renderer, std::int32_t listGroup, std::int32_t readingGroup)
+bool cStudy::Init(cClientHost* app, cRenderer* renderer, std::int32_t listGroup, std::int32_t readingGroup)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

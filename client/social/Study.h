@@ -13,7 +13,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cRenderer;
 
 // The library's reading corner: a paged list of books beside the librarian's
@@ -38,7 +38,7 @@ public:
     cStudy(const cStudy&) = delete;
     cStudy& operator=(const cStudy&) = delete;
 
-    virtual bool Init(cApplication* app, cRenderer* renderer, std::int32_t listBarGroup, std::int32_t readingBarGroup);
+    virtual bool Init(cClientHost* app, cRenderer* renderer, std::int32_t listBarGroup, std::int32_t readingBarGroup);
     virtual bool Update();
     virtual bool Render();
     virtual bool Release();
@@ -82,7 +82,7 @@ private:
     void DeleteBooks();
     void SetLibrarianLine(const std::u16string& text);
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = kModeIdle;
     std::vector<std::unique_ptr<cRadioBox>> m_books;

@@ -29,7 +29,7 @@ bool IsTalkShowing()
     return talk != nullptr && talk->IsTalking();
 }
 
-bool cTalkManager::Init(cApplication* app)
+bool cTalkManager::Init(cClientHost* app)
 {
     if (app == nullptr) {
         return false;

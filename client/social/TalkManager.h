@@ -9,7 +9,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cPlayer;
 
 // Plays the talk lines of scripted events on the NPC portraits: each line
@@ -27,7 +27,7 @@ public:
 
     // False for a null application; clears the talk. The manager that was
     // initialised last is the one the screens ask whether a talk shows.
-    bool Init(cApplication* app);
+    bool Init(cClientHost* app);
     // Records the enabled state of every portrait slot, replacing the last record.
     void SaveCharacterStates();
 
@@ -49,7 +49,7 @@ public:
 private:
     cPlayer& m_player;
     cClientEventView& m_boxes;
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     std::vector<std::uint8_t> m_saved;
     bool m_talking = false;
     bool m_lineInBox = false;

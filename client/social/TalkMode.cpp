@@ -40,7 +40,7 @@ cTalkMode::~cTalkMode()
     ClearEventButtons();
 }
 
-bool cTalkMode::Init(cApplication* app, cRenderer* renderer, const std::string& fontFile, std::uint32_t npcId)
+bool cTalkMode::Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile, std::uint32_t npcId)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -13,7 +13,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cRenderer;
 class cStdPacket;
 
@@ -42,7 +42,7 @@ public:
     cTalkMode& operator=(const cTalkMode&) = delete;
 
     // False on a null application or renderer, or a control that cannot be built.
-    bool Init(cApplication* app, cRenderer* renderer, const std::string& fontFile, std::uint32_t npcId);
+    bool Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile, std::uint32_t npcId);
     // Takes over the manager's receiver pair (the old one is not kept) and
     // asks for the NPC's events; mode 1 once the request went out.
     bool Open(std::uint32_t npcId);
@@ -88,7 +88,7 @@ private:
     const char16_t* IconOf(const TalkEventEntry& entry) const;
     std::u16string NameOf(const TalkEventEntry& entry) const;
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::vector<std::unique_ptr<EventButton>> m_buttons;
     std::vector<const char16_t*> m_icons;

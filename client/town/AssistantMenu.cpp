@@ -85,7 +85,7 @@ cAssistantMenu::~cAssistantMenu()
     Release();
 }
 
-bool cAssistantMenu::Init(cApplication* app, cRenderer* renderer)
+bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -59,7 +59,7 @@ cBeautyParlor::~cBeautyParlor()
     Release();
 }
 
-bool cBeautyParlor::Init(cApplication* app, cRenderer* renderer)
+bool cBeautyParlor::Init(cClientHost* app, cRenderer* renderer)
 {
     if (!OpenShop(app, renderer)) {
         return false;

@@ -27,7 +27,7 @@ public:
     cBeautyParlor();
     ~cBeautyParlor() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;

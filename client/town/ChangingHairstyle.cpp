@@ -36,7 +36,7 @@ cChangingHairstyle::~cChangingHairstyle()
     cChangingHairstyle::Release();
 }
 
-bool cChangingHairstyle::Init(cApplication* app, cRenderer* renderer)
+bool cChangingHairstyle::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

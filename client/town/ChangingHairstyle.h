@@ -28,7 +28,7 @@ public:
     cChangingHairstyle();
     ~cChangingHairstyle() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;

@@ -24,7 +24,7 @@ cCompOfEveryDay::~cCompOfEveryDay()
     Close();
 }
 
-void cCompOfEveryDay::Setup(cApplication* app, cRenderer* renderer)
+void cCompOfEveryDay::Setup(cClientHost* app, cRenderer* renderer)
 {
     m_app = app;
     m_renderer = renderer;

@@ -7,7 +7,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cRenderer;
 class cStdPacket;
 
@@ -23,7 +23,7 @@ public:
     cCompOfEveryDay(const cCompOfEveryDay&) = delete;
     cCompOfEveryDay& operator=(const cCompOfEveryDay&) = delete;
 
-    void Setup(cApplication* app, cRenderer* renderer);
+    void Setup(cClientHost* app, cRenderer* renderer);
     // Sends the claim; false when it could not be sent (nothing is held then).
     bool Open();
     // False while the reply is out; in mode 2 the result handling.
@@ -43,7 +43,7 @@ public:
 private:
     void OnReply(cStdPacket& packet);
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = kModeIdle;
     bool m_restored = true;

@@ -40,7 +40,7 @@ cCostumeDyeRoom::~cCostumeDyeRoom()
     cCostumeDyeRoom::Release();
 }
 
-bool cCostumeDyeRoom::Init(cApplication* app, cRenderer* renderer)
+bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
 {
     m_previewApplied = false;
     if (!cDyeingTheRoom::Init(app, renderer)) {

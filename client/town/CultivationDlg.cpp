@@ -149,7 +149,7 @@ cCultivationDlg::~cCultivationDlg()
     }
 }
 
-bool cCultivationDlg::Init(cApplication* app, cRenderer* renderer, std::uint32_t userCultivationId,
+bool cCultivationDlg::Init(cClientHost* app, cRenderer* renderer, std::uint32_t userCultivationId,
                            const std::vector<CultivationResource>& stages, const char16_t*,
                            const std::u16string& barImage, const std::string& fontFile)
 {

@@ -15,7 +15,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cButton;
 class cRenderer;
 class cStdPacket;
@@ -46,7 +46,7 @@ public:
     cCultivationDlg& operator=(const cCultivationDlg&) = delete;
 
     // `unused` is kept for the callers' shape.
-    bool Init(cApplication* app, cRenderer* renderer, std::uint32_t userCultivationId,
+    bool Init(cClientHost* app, cRenderer* renderer, std::uint32_t userCultivationId,
               const std::vector<CultivationResource>& stages, const char16_t* unused, const std::u16string& barImage,
               const std::string& fontFile);
     bool Update();
@@ -90,7 +90,7 @@ private:
     void ShowUpgradeButton();
     std::uint32_t Yield() const;
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = kModeIdle;
     // Anchors the floating text over the herb, moved in so that all of it,

@@ -38,7 +38,7 @@ cDyedShop::~cDyedShop()
     Release();
 }
 
-bool cDyedShop::Init(cApplication* app, cRenderer* renderer)
+bool cDyedShop::Init(cClientHost* app, cRenderer* renderer)
 {
     if (!OpenShop(app, renderer)) {
         return false;

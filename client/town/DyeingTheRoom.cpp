@@ -36,7 +36,7 @@ cDyeingTheRoom::~cDyeingTheRoom()
     ClearColorButtons();
 }
 
-bool cDyeingTheRoom::Init(cApplication* app, cRenderer* renderer)
+bool cDyeingTheRoom::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -42,7 +42,7 @@ public:
     cDyeingTheRoom();
     ~cDyeingTheRoom() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;
@@ -112,7 +112,7 @@ public:
     cCostumeDyeRoom();
     ~cCostumeDyeRoom() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Release() override;
     bool EnterSelectMode() override;
     bool UpdateSelectMode(const UIInputEvent* events, int count) override;
@@ -150,7 +150,7 @@ public:
     cHairDyeRoom();
     ~cHairDyeRoom() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Release() override;
     bool EnterSelectMode() override;
     bool UpdateSelectMode(const UIInputEvent* events, int count) override;

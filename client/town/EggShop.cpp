@@ -50,7 +50,7 @@ cEggShop::~cEggShop()
     Release();
 }
 
-bool cEggShop::Init(cApplication* app, cRenderer* renderer)
+bool cEggShop::Init(cClientHost* app, cRenderer* renderer)
 {
     if (!OpenShop(app, renderer)) {
         return false;

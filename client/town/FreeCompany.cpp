@@ -137,7 +137,7 @@ cFreeCompany::~cFreeCompany()
     Release();
 }
 
-bool cFreeCompany::Init(cApplication* app, cRenderer* renderer)
+bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
 {
     if (!OpenShop(app, renderer)) {
         return false;

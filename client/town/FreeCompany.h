@@ -59,7 +59,7 @@ public:
     cFreeCompany();
     ~cFreeCompany() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;

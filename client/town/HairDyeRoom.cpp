@@ -27,7 +27,7 @@ cHairDyeRoom::~cHairDyeRoom()
     cHairDyeRoom::Release();
 }
 
-bool cHairDyeRoom::Init(cApplication* app, cRenderer* renderer)
+bool cHairDyeRoom::Init(cClientHost* app, cRenderer* renderer)
 {
     // What a failed opening puts back.
     m_currentColor = cGameStateManager::Get()->Player().GetAssistantInfo().hair_color;

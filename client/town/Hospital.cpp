@@ -57,7 +57,7 @@ void cHospital::OnPacket(cStdPacket&, void*)
     // not send; a stray one is dropped here rather than by a closed dialog.
 }
 
-bool cHospital::Init(cApplication* app, cRenderer* renderer)
+bool cHospital::Init(cClientHost* app, cRenderer* renderer)
 {
     if (!OpenShop(app, renderer, &cHospital::OnPacket)) {
         return false;

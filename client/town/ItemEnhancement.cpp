@@ -84,7 +84,7 @@ cItemEnhancement::cItemEnhancement()
 
 cItemEnhancement::~cItemEnhancement() = default;
 
-bool cItemEnhancement::Init(cApplication* app, cRenderer* renderer, const std::string& fontFile)
+bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -13,7 +13,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cCharacterBody;
 class cRenderer;
 class cStdPacket;
@@ -33,7 +33,7 @@ public:
     cItemEnhancement(const cItemEnhancement&) = delete;
     cItemEnhancement& operator=(const cItemEnhancement&) = delete;
 
-    bool Init(cApplication* app, cRenderer* renderer, const std::string& fontFile);
+    bool Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile);
     // Takes the manager's receiver pair, fills the bag and starts choosing.
     bool Open();
     bool Update();
@@ -90,7 +90,7 @@ private:
     void HidePreview();
     bool FillList();
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     cScrollDS m_list;
     std::uint32_t m_startTime = 0;

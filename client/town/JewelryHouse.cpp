@@ -37,7 +37,7 @@ cJewelryHouse::~cJewelryHouse()
     Release();
 }
 
-bool cJewelryHouse::Init(cApplication* app, cRenderer* renderer)
+bool cJewelryHouse::Init(cClientHost* app, cRenderer* renderer)
 {
     if (!OpenShop(app, renderer)) {
         return false;

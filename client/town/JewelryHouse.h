@@ -26,7 +26,7 @@ public:
     cJewelryHouse();
     ~cJewelryHouse() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;

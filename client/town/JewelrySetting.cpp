@@ -114,7 +114,7 @@ std::uint32_t cJewelrySetting::JewelMask(std::uint32_t itemAttribute)
     return 0;
 }
 
-bool cJewelrySetting::Init(cApplication* app, cRenderer* renderer, const std::string& fontFile)
+bool cJewelrySetting::Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

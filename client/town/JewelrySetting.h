@@ -18,7 +18,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cNpcComment;
 class cRenderer;
 class cStdPacket;
@@ -50,7 +50,7 @@ public:
     cJewelrySetting(const cJewelrySetting&) = delete;
     cJewelrySetting& operator=(const cJewelrySetting&) = delete;
 
-    bool Init(cApplication* app, cRenderer* renderer, const std::string& fontFile);
+    bool Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile);
     // The house's opening: both lists filled from the bag, the manager's
     // receiver pair taken, choosing an item; shown and active.
     bool Open();
@@ -108,7 +108,7 @@ private:
     // The keeper drawn over the dimming while a jewel is chosen, and put back.
     void LiftKeeper(bool lift);
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = kModeIdle;
     std::int32_t m_result = 0;

@@ -46,7 +46,7 @@ cLibrary::~cLibrary()
     Release();
 }
 
-bool cLibrary::Init(cApplication* app, cRenderer* renderer)
+bool cLibrary::Init(cClientHost* app, cRenderer* renderer)
 {
     if (!OpenShop(app, renderer)) {
         return false;

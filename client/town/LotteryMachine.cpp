@@ -143,7 +143,7 @@ cLotteryMachine::~cLotteryMachine()
     cLotteryMachine::Release();
 }
 
-bool cLotteryMachine::Init(cApplication* app, cRenderer* renderer)
+bool cLotteryMachine::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -37,7 +37,7 @@ public:
     cLotteryMachine();
     ~cLotteryMachine() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;

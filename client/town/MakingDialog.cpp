@@ -91,7 +91,7 @@ cMakingDialog::~cMakingDialog()
     Release();
 }
 
-bool cMakingDialog::Init(cApplication* app, cRenderer* root, std::uint32_t kind, const std::string& fontFile)
+bool cMakingDialog::Init(cClientHost* app, cRenderer* root, std::uint32_t kind, const std::string& fontFile)
 {
     m_app = app;
     m_root = root;

@@ -17,7 +17,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cGameStateManager;
 class cRenderer;
 class cScrollDS;
@@ -53,7 +53,7 @@ public:
     cMakingDialog(const cMakingDialog&) = delete;
     cMakingDialog& operator=(const cMakingDialog&) = delete;
 
-    bool Init(cApplication* app, cRenderer* root, std::uint32_t kind, const std::string& fontFile);
+    bool Init(cClientHost* app, cRenderer* root, std::uint32_t kind, const std::string& fontFile);
     bool Open(std::uint32_t kind);
     bool Update();
     bool Render();
@@ -130,7 +130,7 @@ private:
     bool GetRecipes(std::vector<MakingItemInfo>& out) const;
     void SayCaption(std::uint32_t itemId);
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_root = nullptr;
     std::unique_ptr<cScrollDS> m_recipes;
     std::unique_ptr<cScrollDS> m_ingredients;

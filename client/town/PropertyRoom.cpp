@@ -83,7 +83,7 @@ cPropertyRoom::~cPropertyRoom()
     cPropertyRoom::Release();
 }
 
-bool cPropertyRoom::Init(cApplication* app, cRenderer* renderer)
+bool cPropertyRoom::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -40,7 +40,7 @@ public:
     cPropertyRoom();
     ~cPropertyRoom() override;
 
-    bool Init(cApplication* app, cRenderer* renderer) override;
+    bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
     bool Render() override;
     bool Release() override;

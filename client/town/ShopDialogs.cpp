@@ -20,7 +20,7 @@ const char16_t* ShopText(int id)
     return text != nullptr ? text : u"";
 }
 
-bool InitInventoryList(cScrollDS& list, cApplication* app, cRenderer* renderer, std::int32_t listHeight)
+bool InitInventoryList(cScrollDS& list, cClientHost* app, cRenderer* renderer, std::int32_t listHeight)
 {
     if (!list.Init(app, renderer, 4, 4, 4, 4, 66, 66, kInventoryWindow) || !list.SetListHeight(listHeight)) {
         return false;

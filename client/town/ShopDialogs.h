@@ -7,7 +7,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cImageBox;
 class cDisplayStand;
 class cRenderer;
@@ -28,7 +28,7 @@ const char16_t* ShopText(int id);
 // The bag as every shop dialog sets it up: rows of 66 x 66 icons in a list
 // `listHeight` tall, sell prices in the descriptions, the expand button and
 // slot count, titled; hidden until the dialog opens.
-bool InitInventoryList(cScrollDS& list, cApplication* app, cRenderer* renderer, std::int32_t listHeight);
+bool InitInventoryList(cScrollDS& list, cClientHost* app, cRenderer* renderer, std::int32_t listHeight);
 
 // The box shows only this picture (none: nothing), sized to it.
 bool ShowPicture(cImageBox& box, const char16_t* file);

@@ -152,7 +152,7 @@ bool cShopState::RenderMenuColumn()
     return true;
 }
 
-bool cShopState::OpenShop(cApplication* app, cRenderer* renderer, void (*handler)(cStdPacket&, void*))
+bool cShopState::OpenShop(cClientHost* app, cRenderer* renderer, void (*handler)(cStdPacket&, void*))
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

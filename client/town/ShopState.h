@@ -57,7 +57,7 @@ protected:
     // renderer; otherwise the screen is kept, not waiting, and `handler`
     // takes the packets (by default it drops late replies meant for the
     // screen before).
-    bool OpenShop(cApplication* app, cRenderer* renderer,
+    bool OpenShop(cClientHost* app, cRenderer* renderer,
                   void (*handler)(cStdPacket&, void*) = &cShopState::IgnorePacket);
     // The background covering the screen, dimmed, at depth 0.
     bool InitBackground();

@@ -124,7 +124,7 @@ std::int32_t cTownState::Scaled(std::int32_t v) const
     return std::int32_t(std::floor(float(v) * m_scale + 0.5f));
 }
 
-bool cTownState::Init(cApplication* app, cRenderer* renderer)
+bool cTownState::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

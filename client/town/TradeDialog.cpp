@@ -1,6 +1,6 @@
 #include "client/town/TradeDialog.h"
 
-#include "app/Application.h"
+#include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/PlayerReplies.h"
@@ -136,7 +136,7 @@ cTradeDialog::cTradeDialog()
 
 cTradeDialog::~cTradeDialog() = default;
 
-bool cTradeDialog::Init(cApplication* app, cRenderer* renderer, const std::string& fontFile)
+bool cTradeDialog::Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

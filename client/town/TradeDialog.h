@@ -10,7 +10,7 @@
 
 namespace Lumra {
 
-class cApplication;
+class cClientHost;
 class cButton;
 class cCharacterBody;
 class cIconTextBox;
@@ -46,7 +46,7 @@ public:
     cTradeDialog& operator=(const cTradeDialog&) = delete;
 
     // The owner then clears `active` and hides the lists.
-    bool Init(cApplication* app, cRenderer* renderer, const std::string& fontFile);
+    bool Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile);
     // Refills the bag from the player model and takes over the receiver pair.
     void Open();
     void Close();
@@ -105,7 +105,7 @@ private:
     bool UpdateSellQuantity();
     bool UpdateSellResult();
 
-    cApplication* m_app = nullptr;
+    cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_groups[3] = {kGroupBrowse, kGroupBuy, kGroupSell};
     std::unique_ptr<cScrollDS> m_shopList;

@@ -39,7 +39,7 @@ cWeaponShop::~cWeaponShop()
     Release();
 }
 
-bool cWeaponShop::Init(cApplication* app, cRenderer* renderer)
+bool cWeaponShop::Init(cClientHost* app, cRenderer* renderer)
 {
     if (app == nullptr || renderer == nullptr) {
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/AnimationBox.h"
+#include "graphics/AnimationBox.h"
 
 #include <map>
 #include <string>

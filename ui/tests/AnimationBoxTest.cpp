@@ -1,4 +1,4 @@
-#include "ui/AnimationBox.h"
+#include "graphics/AnimationBox.h"
 #include "ui/AnimationFrameText.h"
 #include "ui/ImageBox.h"
 #include "ui/UIManager.h"

@@ -16,7 +16,7 @@ namespace {
 class cTitleStub : public cGameState {
 public:
     static inline int made = 0;
-    bool Init(cApplication* app, cRenderer* renderer) override
+    bool Init(cClientHost* app, cRenderer* renderer) override
     {
         m_app = app;
         m_renderer = renderer;

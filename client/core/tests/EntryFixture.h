@@ -2,7 +2,7 @@
 
 // Shared by the entry screens' tests: see cEntryFixture.
 
-#include "app/Application.h"
+#include "client/testkit/TestHost.h"
 #include "client/core/EntryStates.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Login.h"
@@ -93,16 +93,7 @@ public:
     std::deque<std::int32_t> answers;
 };
 
-class cIdleApp : public cApplication {
-public:
-    cIdleApp() : cApplication(m_factory) {}
-    bool Close() override { return true; }
-    bool Init() override { return true; }
-    bool Render() override { return true; }
-
-private:
-    cNullPlatformFactory m_factory;
-};
+class cIdleApp : public TestKit::cTestHost {};
 
 // The game's client over a copy of the built databases: the manager with the
 // start and login screens, the real server half, one frame as the game runs

@@ -6,7 +6,7 @@
 // recording sound device, an injected clock, the recording renderer and the
 // game-state manager with its button bar and scripted message-box answers.
 
-#include "app/Application.h"
+#include "client/testkit/TestHost.h"
 #include "client/core/MessagePrompt.h"
 #include "client/core/GameStateManager.h"
 #include "framework/GameClock.h"
@@ -58,32 +58,9 @@ public:
 };
 
 // An application around the test's window and sound factory; Close counts.
-class cScreenApp : public cApplication {
+class cScreenApp : public TestKit::cTestHost {
 public:
-    cScreenApp(cAPI* window, cSoundFactory* sounds) : cApplication(m_factory)
-    {
-        m_window = window;
-        m_soundFactory = sounds;
-    }
-    ~cScreenApp() override
-    {
-        // Both belong to the test.
-        m_window = nullptr;
-        m_soundFactory = nullptr;
-    }
-    bool Close() override
-    {
-        ++closes;
-        return true;
-    }
-    bool Init() override { return true; }
-    bool Render() override { return true; }
-    cAchievementsForSteam* Achievements() const override { return achievements; }
-    int closes = 0;
-    cAchievementsForSteam* achievements = nullptr;
-
-private:
-    cNullPlatformFactory m_factory;
+    cScreenApp(cAPI* window, cSoundFactory* sounds) : cTestHost(window, sounds) {}
 };
 
 class ScreenFixture : public TestKit::cCharacterDbTest {

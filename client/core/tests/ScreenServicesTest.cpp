@@ -1,4 +1,3 @@
-#include "app/ModalMessagePrompt.h"
 #include "client/core/MessagePrompt.h"
 #include "client/core/TextEllipsis.h"
 #include "client/core/tests/StateFixture.h"
@@ -152,9 +151,6 @@ TEST(GameStateManager, MessageBoxColourReachesThePrompt)
     manager.SetMessagePrompt(&plain);
     EXPECT_EQ(manager.ShowMessageBox(u"OK", 1, 0xff60ff8bu), 11);
     manager.SetMessagePrompt(nullptr);
-
-    EXPECT_EQ(cModalMessagePrompt::TextColour(0xffffffffu), 0xff282828u);
-    EXPECT_EQ(cModalMessagePrompt::TextColour(0xff60ff8bu), 0xff60ff8bu);
 }
 
 TEST(GameStateManager, StartArgsAreHandedOverOnce)

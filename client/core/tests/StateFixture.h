@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Application.h"
+#include "client/testkit/TestHost.h"
 #include "client/core/GameState.h"
 #include "client/core/GameStateManager.h"
 #include "framework/GameClock.h"
@@ -49,7 +49,7 @@ public:
         --alive;
         Note("delete");
     }
-    bool Init(cApplication* app, cRenderer* renderer) override
+    bool Init(cClientHost* app, cRenderer* renderer) override
     {
         m_app = app;
         m_renderer = renderer;
@@ -92,27 +92,7 @@ private:
 };
 
 // An application for the states to be handed; never run. Close counts.
-class cIdleApplication : public cApplication {
-public:
-    cIdleApplication() : cApplication(m_factory) {}
-    ~cIdleApplication() override { m_window = nullptr; }
-    // The test's window, for the controls that read the application's (not owned).
-    void UseWindow(cAPI* window) { m_window = window; }
-    bool Close() override
-    {
-        ++closes;
-        return true;
-    }
-    int closes = 0;
-    // The store achievements a test hands the screens (not owned).
-    cAchievementsForSteam* Achievements() const override { return achievements; }
-    cAchievementsForSteam* achievements = nullptr;
-    bool Init() override { return true; }
-    bool Render() override { return true; }
-
-private:
-    cNullPlatformFactory m_factory;
-};
+class cIdleApplication : public TestKit::cTestHost {};
 
 class StateManagerTest : public ::testing::Test {
 protected:

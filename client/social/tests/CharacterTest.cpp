@@ -1,12 +1,12 @@
 #include "GameDataFixture.h"
 
-#include "app/Application.h"
+#include "client/testkit/TestHost.h"
 #include "client/core/Player.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "framework/GameRandom.h"
 #include "framework/Text.h"
-#include "ui/AnimationBox.h"
+#include "graphics/AnimationBox.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,16 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // An application around the test's sound factory.
-class cPortraitApp : public cApplication {
+class cPortraitApp : public TestKit::cTestHost {
 public:
-    explicit cPortraitApp(cSoundFactory* sounds) : cApplication(m_factory) { m_soundFactory = sounds; }
-    ~cPortraitApp() override { m_soundFactory = nullptr; }
-    bool Close() override { return true; }
-    bool Init() override { return true; }
-    bool Render() override { return true; }
-
-private:
-    cNullPlatformFactory m_factory;
+    explicit cPortraitApp(cSoundFactory* sounds) : cTestHost(nullptr, sounds) {}
 };
 
 // Draws scripted in order, then zeros.

@@ -182,7 +182,7 @@ TEST_F(SpeechBubbleTest, AClickSoundThatDoesNotLoadLeavesTheBubbleSilentButWorki
 {
     cSpeechBubble bubble;
     MakeUpper(bubble);
-    EXPECT_FALSE(bubble.SetClickSound(static_cast<cApplication*>(nullptr)));
+    EXPECT_FALSE(bubble.SetClickSound(static_cast<cClientHost*>(nullptr)));
     EXPECT_FALSE(bubble.SetClickSound(static_cast<cSoundFactory*>(nullptr)));
     EXPECT_FALSE(bubble.HasClickSound());
     ASSERT_TRUE(bubble.SetText(u"Hi"));

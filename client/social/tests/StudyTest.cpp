@@ -22,7 +22,7 @@ constexpr std::uint32_t kLibrarian = 4;
 class cLibraryStandIn : public cGameState {
 public:
     static inline cLibraryStandIn* current = nullptr;
-    bool Init(cApplication* app, cRenderer* renderer) override
+    bool Init(cClientHost* app, cRenderer* renderer) override
     {
         m_app = app;
         m_renderer = renderer;

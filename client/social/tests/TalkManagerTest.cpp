@@ -1,5 +1,5 @@
 #include "GameDataFixture.h"
-#include "app/Application.h"
+#include "client/testkit/TestHost.h"
 #include "client/core/ClientEventView.h"
 #include "client/core/Player.h"
 #include "client/social/Character.h"
@@ -9,16 +9,7 @@
 namespace Lumra::SocialTest {
 namespace {
 
-class cTalkApp : public cApplication {
-public:
-    cTalkApp() : cApplication(m_factory) {}
-    bool Close() override { return true; }
-    bool Init() override { return true; }
-    bool Render() override { return true; }
-
-private:
-    cNullPlatformFactory m_factory;
-};
+class cTalkApp : public TestKit::cTestHost {};
 
 // The message boxes the talk manager hands on: records lines and answers.
 struct RecordingBoxes final : cClientEventView {

@@ -36,7 +36,7 @@ public:
             current = nullptr;
         }
     }
-    bool Init(cApplication* app, cRenderer* renderer) override
+    bool Init(cClientHost* app, cRenderer* renderer) override
     {
         current = this;
         // The shop's own screen shows the main bar, which the dialog fills.

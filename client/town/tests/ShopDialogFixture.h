@@ -35,7 +35,7 @@ class cDialogShop : public cGameState {
 public:
     enum Open { kNone, kEnhancement, kJewels };
 
-    bool Init(cApplication* app, cRenderer* renderer) override
+    bool Init(cClientHost* app, cRenderer* renderer) override
     {
         const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
         if (!enhancement.Init(app, renderer, font) || !jewels.Init(app, renderer, font)) {

@@ -4,7 +4,7 @@
 // "ui_toolkit_message_<language>.png" with the message box open over them.
 
 #include "ui/AlarmButton.h"
-#include "ui/AnimationBox.h"
+#include "graphics/AnimationBox.h"
 #include "ui/AnimationFrameText.h"
 #include "ui/Button.h"
 #include "ui/ButtonBar.h"

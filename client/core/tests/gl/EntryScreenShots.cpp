@@ -2,7 +2,6 @@
 // renderer off-screen, in English and Japanese, saved as PNG beside the game
 // directory for review.
 
-#include "app/Application.h"
 #include "client/core/CreditState.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/OptionDialog.h"

@@ -2,7 +2,7 @@
 // renderer off-screen: each caught halfway through a reaction (a hop, a flap
 // of the wings, a roar) beside one idling, written to PNG for looking at.
 
-#include "app/Application.h"
+#include "client/testkit/TestHost.h"
 #include "client/core/Player.h"
 #include "client/pets/Pet.h"
 #include "client/pets/PetIdleAnimation.h"
@@ -37,16 +37,7 @@ struct ShotClock : cClockSource {
 };
 
 // The game's objects expect an application; this one never runs.
-class cShotApp : public cApplication {
-public:
-    cShotApp() : cApplication(m_factory) {}
-    bool Close() override { return true; }
-    bool Init() override { return true; }
-    bool Render() override { return true; }
-
-private:
-    cNullPlatformFactory m_factory;
-};
+class cShotApp : public TestKit::cTestHost {};
 
 TEST(PetIdleScreenshot, DragonsMidReaction)
 {

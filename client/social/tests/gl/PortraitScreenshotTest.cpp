@@ -3,7 +3,7 @@
 // talk bar, and the townsfolk with their faces. Saved as PNG beside the game
 // directory for review; a few pixels are checked here.
 
-#include "app/Application.h"
+#include "client/testkit/TestHost.h"
 #include "client/social/Character.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
@@ -39,16 +39,9 @@ struct ShotClock : cClockSource {
     std::uint32_t Now() override { return now; }
 };
 
-class cShotApp : public cApplication {
+class cShotApp : public TestKit::cTestHost {
 public:
-    explicit cShotApp(cSoundFactory* sounds) : cApplication(m_factory) { m_soundFactory = sounds; }
-    ~cShotApp() override { m_soundFactory = nullptr; }
-    bool Close() override { return true; }
-    bool Init() override { return true; }
-    bool Render() override { return true; }
-
-private:
-    cNullPlatformFactory m_factory;
+    explicit cShotApp(cSoundFactory* sounds) : cTestHost(nullptr, sounds) {}
 };
 
 class PortraitScreenshots : public TestKit::cCharacterDbTest, public ::testing::WithParamInterface<int> {

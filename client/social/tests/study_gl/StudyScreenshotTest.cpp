@@ -3,7 +3,7 @@
 // book open on its second page. Saved as PNG beside the game directory for
 // review; a few pixels are checked here.
 
-#include "app/Application.h"
+#include "client/testkit/TestHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/social/Character.h"
@@ -45,24 +45,9 @@ struct ShotClock : cClockSource {
     std::uint32_t Now() override { return now; }
 };
 
-class cShotApp : public cApplication {
+class cShotApp : public TestKit::cTestHost {
 public:
-    cShotApp(cAPI* window, cSoundFactory* sounds) : cApplication(m_factory)
-    {
-        m_window = window;
-        m_soundFactory = sounds;
-    }
-    ~cShotApp() override
-    {
-        m_window = nullptr;
-        m_soundFactory = nullptr;
-    }
-    bool Close() override { return true; }
-    bool Init() override { return true; }
-    bool Render() override { return true; }
-
-private:
-    cNullPlatformFactory m_factory;
+    cShotApp(cAPI* window, cSoundFactory* sounds) : cTestHost(window, sounds) {}
 };
 
 class StudyScreenshots : public TestKit::cCharacterDbTest, public ::testing::WithParamInterface<int> {

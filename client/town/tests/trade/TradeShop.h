@@ -17,7 +17,7 @@ namespace Lumra::TradeTest {
 // shop pattern does.
 class cTradeShop : public cGameState {
 public:
-    bool Init(cApplication* app, cRenderer* renderer) override
+    bool Init(cClientHost* app, cRenderer* renderer) override
     {
         m_app = app;
         m_renderer = renderer;

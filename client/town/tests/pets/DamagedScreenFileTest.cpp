@@ -3,7 +3,7 @@
 // stays on the screen they came from with a message naming it, and nothing of
 // the save changes.
 #include "client/pets/Pet.h"
-#include "client/pets/tests/PetScreensFixture.h"
+#include "client/town/tests/pets/PetScreensFixture.h"
 #include "framework/Log.h"
 #include "framework/SQLite.h"
 #include "framework/Text.h"

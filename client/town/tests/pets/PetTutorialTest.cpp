@@ -6,7 +6,7 @@
 #include "client/core/Player.h"
 #include "client/core/TutorialWnd.h"
 #include "client/pets/PetButton.h"
-#include "client/pets/tests/PetScreensFixture.h"
+#include "client/town/tests/pets/PetScreensFixture.h"
 #include "client/town/AssistantMenu.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"

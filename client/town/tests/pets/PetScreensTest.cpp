@@ -2,7 +2,7 @@
 // server half: the ways in, breeding, DNA injection, hatching and decks.
 
 #include "client/pets/PetButton.h"
-#include "client/pets/tests/PetScreensFixture.h"
+#include "client/town/tests/pets/PetScreensFixture.h"
 #include "framework/Text.h"
 #include "gamedata/messages/DeckMessages.h"
 #include "gamedata/messages/HabitatMessages.h"

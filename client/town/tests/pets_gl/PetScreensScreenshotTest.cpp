@@ -7,7 +7,7 @@
 #include "client/pets/GeneMark.h"
 #include "client/pets/PetButton.h"
 #include "client/core/TutorialWnd.h"
-#include "client/pets/tests/PetScreensFixture.h"
+#include "client/town/tests/pets/PetScreensFixture.h"
 #include "gamedata/DragonGenes.h"
 #include "graphics/SkelAnimSkin.h"
 

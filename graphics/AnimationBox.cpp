@@ -1,4 +1,4 @@
-#include "ui/AnimationBox.h"
+#include "graphics/AnimationBox.h"
 
 #include "framework/GameClock.h"
 
