@@ -5,6 +5,7 @@
 #include "client/core/ScreenKit.h"
 #include "client/social/TalkManager.h"
 #include "client/social/TalkMode.h"
+#include "framework/Text.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
@@ -158,6 +159,19 @@ bool cShopState::EnterMenu()
     return true;
 }
 
+bool cShopState::ShowFinishedMaking(std::uint32_t kind, std::int32_t key)
+{
+    cGameStateManager& manager = Manager();
+    std::uint32_t finished = 0;
+    std::int32_t items = 0;
+    if (!manager.Player().GetCompletedMakingCount(kind, finished, items)) {
+        finished = 0;
+    }
+    cButtonBar* bar = manager.ButtonBar();
+    const std::u16string alarm = finished > 0 ? ToU16(finished) : std::u16string();
+    return bar != nullptr && bar->SetButtonAlarmText(m_menuGroup, key, alarm.c_str(), 0xFFFFFFFFu);
+}
+
 bool cShopState::Choose(const ShopAction& action)
 {
     cGameStateManager& manager = Manager();
@@ -173,6 +187,8 @@ bool cShopState::Choose(const ShopAction& action)
         return true;
     case ShopAction::kLeave:
         return manager.PopState(action.target != 0);
+    case ShopAction::kNone:
+        break;
     }
     return true;
 }
@@ -185,8 +201,10 @@ bool cShopState::SetMode(std::int32_t mode)
         }
     } else {
         const ShopActivity* activity = Activity(mode);
+        // A mode without an activity is only stored: it takes no clicks.
         if (activity == nullptr) {
-            return false;
+            m_mode = mode;
+            return true;
         }
         if (activity->line != 0) {
             SayLine(activity->line);
@@ -232,7 +250,9 @@ bool cShopState::Update()
     if (activity->dialog->Closed()) {
         activity->dialog->Close();
         // Late replies meant for the dialog are the shop's again.
-        InstallReceiver(m_receiver);
+        if (!activity->sendsNothing) {
+            InstallReceiver(m_receiver);
+        }
         // A failed menu keeps the mode with the dialog closed: the next frame tries again.
         SetMode(kModeMenu);
     }

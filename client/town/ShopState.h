@@ -19,9 +19,9 @@ class cTalkMode;
 
 // What a choice on a shop's menu does: opens the activity of mode `target`,
 // goes to state `target` (unless it is the one shown), or leaves the shop
-// (popping with `target` as PopState's flag).
+// (popping with `target` as PopState's flag), or nothing on the menu.
 struct ShopAction {
-    enum eKind : std::uint8_t { kEnter, kVisit, kLeave };
+    enum eKind : std::uint8_t { kEnter, kVisit, kLeave, kNone };
     eKind kind;
     std::int32_t target;
 };
@@ -49,13 +49,15 @@ struct ShopBarButton {
 // An embedded dialog the menu leads to, while the shop's mode is `mode`.
 // `line` is the keeper's text on opening (0: none); `mainBar` shows the main
 // bar its pages are driven from; `drawsPortraits` leaves the portraits to
-// the open dialog, which draws them under or over its dimming.
+// the open dialog, which draws them under or over its dimming; a dialog
+// that `sendsNothing` leaves the receiver pair as it was when it closes.
 struct ShopActivity {
     std::int32_t mode;
     cEmbeddedDialog* dialog;
     std::uint32_t line = 0;
     bool mainBar = false;
     bool drawsPortraits = false;
+    bool sendsNothing = false;
 };
 
 // What the shop and service screens with a keeper share: the dimmed town
@@ -73,6 +75,9 @@ public:
     static constexpr std::int32_t kKeeperLowestY = cPlayer::kPortraitLowestY;
     static constexpr std::int32_t kMenuMarginX = 16;
     static constexpr std::int32_t kMenuGap = 14;
+    // The bar buttons' sounds: choosing, and going back.
+    static constexpr char16_t kSelectSound[] = u"ResourceFiles/Sounds/select03.wav";
+    static constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
 
     static constexpr std::int32_t kModeMenu = 0;
 
@@ -83,7 +88,8 @@ public:
     bool Update() override;
     bool Render() override;
     bool Release() override;
-    // Runs the mode's entry; a failed one keeps the mode as it was.
+    // Runs the mode's entry; a failed one keeps the mode as it was. A mode
+    // without an activity is only stored.
     bool SetMode(std::int32_t mode);
 
     // A packet handler that ignores every packet.
@@ -122,6 +128,10 @@ protected:
     // The menu's entry: the keeper's menu line (`m_menuLine`) and the column.
     // Bar shops also bring their menu group back.
     virtual bool EnterMenu();
+    // The count of finished orders of making kind `kind` on the menu group's
+    // bar button `key` (none while nothing is finished or the count cannot
+    // be read); false without the bar.
+    bool ShowFinishedMaking(std::uint32_t kind, std::int32_t key);
     // What a clicked choice does; false is the frame's failure.
     virtual bool Choose(const ShopAction& action);
     void ShowMenuColumn(bool show);
