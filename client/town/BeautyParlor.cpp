@@ -45,7 +45,7 @@ const std::vector<ShopBarButton>& BarButtons()
 
 } // namespace
 
-cBeautyParlor::cBeautyParlor() : cShopState(kNpc) {}
+cBeautyParlor::cBeautyParlor() : cShopState(kNpc, kTutorial) {}
 
 cBeautyParlor::~cBeautyParlor()
 {
@@ -58,8 +58,6 @@ bool cBeautyParlor::Init(cApplication* app, cRenderer* renderer)
     if (!OpenShop(app, renderer)) {
         return false;
     }
-    InitBackground();
-    PlaceKeeper();
     m_menuGroup = kMenuGroup;
     if (!CreateBarButtons(BarButtons())) {
         return false;
@@ -76,16 +74,6 @@ bool cBeautyParlor::EnterMenu()
 {
     SayLine(kTextMenu);
     return ShowFinishedMaking(kMakingKind, kKeyMaking) && cShopState::EnterMenu();
-}
-
-bool cBeautyParlor::StartEvent(std::int32_t kind)
-{
-    return StartTutorialEvent(kind, kTutorial);
-}
-
-bool cBeautyParlor::HandleEventInput(const UIInputEvent* events, int count)
-{
-    return HandleTutorialEventInput(events, count);
 }
 
 void RegisterBeautyParlor(cGameStateFactory& factory)

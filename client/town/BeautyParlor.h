@@ -29,8 +29,6 @@ public:
     ~cBeautyParlor() override;
 
     bool Init(cApplication* app, cRenderer* renderer) override;
-    bool StartEvent(std::int32_t kind) override;
-    bool HandleEventInput(const UIInputEvent* events, int count) override;
 
     cMakingDialog& Making() { return m_making; }
 

@@ -40,7 +40,7 @@ const std::vector<ShopBarButton>& BarButtons()
 
 } // namespace
 
-cEggShop::cEggShop() : cShopState(kNpc) {}
+cEggShop::cEggShop() : cShopState(kNpc, kTutorial, 0, kKeeperBaseY) {}
 
 cEggShop::~cEggShop()
 {
@@ -53,8 +53,6 @@ bool cEggShop::Init(cApplication* app, cRenderer* renderer)
     if (!OpenShop(app, renderer)) {
         return false;
     }
-    InitBackground();
-    PlaceKeeper(0, kKeeperBaseY);
     m_menuGroup = kMenuGroup;
     if (!CreateBarButtons(BarButtons())) {
         return false;
@@ -72,16 +70,6 @@ bool cEggShop::Choose(const ShopAction& action)
         return true;
     }
     return cShopState::Choose(action);
-}
-
-bool cEggShop::StartEvent(std::int32_t kind)
-{
-    return StartTutorialEvent(kind, kTutorial);
-}
-
-bool cEggShop::HandleEventInput(const UIInputEvent* events, int count)
-{
-    return HandleTutorialEventInput(events, count);
 }
 
 void RegisterEggShop(cGameStateFactory& factory)

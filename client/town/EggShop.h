@@ -26,8 +26,6 @@ public:
     ~cEggShop() override;
 
     bool Init(cApplication* app, cRenderer* renderer) override;
-    bool StartEvent(std::int32_t kind) override;
-    bool HandleEventInput(const UIInputEvent* events, int count) override;
 
 private:
     bool Choose(const ShopAction& action) override;

@@ -124,7 +124,7 @@ bool IsFreeCompanyQuest(const cClientEvent& event)
     return event.GetEventKind() == cEvent::kEventQuest;
 }
 
-cFreeCompany::cFreeCompany() : cShopState(kNpc) {}
+cFreeCompany::cFreeCompany() : cShopState(kNpc, kTutorial, kKeeperOffsetX, kKeeperBaseY) {}
 
 cFreeCompany::~cFreeCompany()
 {
@@ -138,8 +138,6 @@ bool cFreeCompany::Init(cApplication* app, cRenderer* renderer)
         return false;
     }
     cGameStateManager& manager = Manager();
-    InitBackground();
-    PlaceKeeper(kKeeperOffsetX, kKeeperBaseY);
 
     m_font = Game().GetFontFile(1, 0);
     const LogicalSize& screen = LogicalScreenSize();
@@ -757,16 +755,6 @@ bool cFreeCompany::Release()
     Manager().Player().DeleteCharacter(m_npcIndex);
     return m_newList.Release() && m_startedList.Release() && m_rewardList.Release() && m_rewardTop.Release() &&
            m_rewardBottom.Release();
-}
-
-bool cFreeCompany::StartEvent(std::int32_t kind)
-{
-    return StartTutorialEvent(kind, kTutorial);
-}
-
-bool cFreeCompany::HandleEventInput(const UIInputEvent* events, int count)
-{
-    return HandleTutorialEventInput(events, count);
 }
 
 void RegisterFreeCompany(cGameStateFactory& factory)

@@ -31,7 +31,7 @@ const std::vector<ShopBarButton>& BarButtons()
 
 } // namespace
 
-cHospital::cHospital() : cShopState(kNpc) {}
+cHospital::cHospital() : cShopState(kNpc, kTutorial) {}
 
 cHospital::~cHospital()
 {
@@ -50,8 +50,6 @@ bool cHospital::Init(cApplication* app, cRenderer* renderer)
     if (!OpenShop(app, renderer, &cHospital::OnPacket)) {
         return false;
     }
-    InitBackground();
-    PlaceKeeper();
     m_menuGroup = kMenuGroup;
     if (!CreateBarButtons(BarButtons())) {
         return false;
@@ -70,16 +68,6 @@ bool cHospital::EnterMenu()
 {
     SayLine(kTextMenu);
     return ShowFinishedMaking(kMakingKind, kKeyMaking) && cShopState::EnterMenu();
-}
-
-bool cHospital::StartEvent(std::int32_t kind)
-{
-    return StartTutorialEvent(kind, kTutorial);
-}
-
-bool cHospital::HandleEventInput(const UIInputEvent* events, int count)
-{
-    return HandleTutorialEventInput(events, count);
 }
 
 void RegisterHospital(cGameStateFactory& factory)

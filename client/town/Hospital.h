@@ -32,8 +32,6 @@ public:
     ~cHospital() override;
 
     bool Init(cApplication* app, cRenderer* renderer) override;
-    bool StartEvent(std::int32_t kind) override;
-    bool HandleEventInput(const UIInputEvent* events, int count) override;
 
     // Replies of the patient requests; nothing of the hospital sends them yet.
     static void OnPacket(cStdPacket& packet, void* hospital);

@@ -41,8 +41,6 @@ bool cJewelryHouse::Init(cApplication* app, cRenderer* renderer)
     }
 
     // Single loads that fail leave that piece out; the house still opens.
-    InitBackground();
-    PlaceKeeper();
     CreateMenuColumn(MenuButtons());
 
     const std::string font = UiFontFile();

@@ -51,8 +51,6 @@ bool cLibrary::Init(cApplication* app, cRenderer* renderer)
     if (!OpenShop(app, renderer)) {
         return false;
     }
-    InitBackground();
-    PlaceKeeper();
     m_menuGroup = kMenuGroup;
     if (!CreateBarButtons(BarButtons())) {
         return false;

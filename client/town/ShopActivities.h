@@ -1,6 +1,12 @@
 #pragma once
 
 #include "client/core/EmbeddedDialog.h"
+#include "client/social/Study.h"
+#include "client/social/TalkMode.h"
+#include "client/town/ItemEnhancement.h"
+#include "client/town/JewelrySetting.h"
+#include "client/town/MakingDialog.h"
+#include "client/town/TradeDialog.h"
 
 #include <cstdint>
 #include <string>
@@ -8,113 +14,86 @@
 namespace Lumra {
 
 class cApplication;
-class cItemEnhancement;
-class cJewelrySetting;
-class cMakingDialog;
 class cNpcComment;
 class cRenderer;
-class cStudy;
-class cTalkMode;
-class cTradeDialog;
 
 // The dialogs the shops' menus lead to, as a shop opens, runs and closes
 // them. Each Init builds its dialog closed, speaking for keeper `npc`.
 
-class cShopTalk final : public cEmbeddedDialog {
+// What every one passes straight on to its dialog.
+template <typename Dialog> class cShopDialog : public cEmbeddedDialog {
 public:
-    cShopTalk(cTalkMode& talk, std::uint32_t npc) : m_talk(talk), m_npc(npc) {}
+    explicit cShopDialog(Dialog& dialog) : m_dialog(dialog) {}
+    bool Update() override { return m_dialog.Update(); }
+    bool Closed() const override { return m_dialog.closed != 0; }
+    bool Render() override { return m_dialog.Render(); }
+    bool Release() override { return m_dialog.Release(); }
+
+protected:
+    Dialog& m_dialog;
+};
+
+class cShopTalk final : public cShopDialog<cTalkMode> {
+public:
+    cShopTalk(cTalkMode& talk, std::uint32_t npc) : cShopDialog(talk), m_npc(npc) {}
     bool Init(cApplication* app, cRenderer* renderer, const std::string& font);
     bool Open() override;
-    bool Update() override;
-    bool Closed() const override;
     void Close() override;
-    bool Render() override;
-    bool Release() override;
 
 private:
-    cTalkMode& m_talk;
     std::uint32_t m_npc;
 };
 
 // Ordering goods of recipe kind `kind` made.
-class cShopMaking final : public cEmbeddedDialog {
+class cShopMaking final : public cShopDialog<cMakingDialog> {
 public:
-    cShopMaking(cMakingDialog& making, std::uint32_t kind) : m_making(making), m_kind(kind) {}
+    cShopMaking(cMakingDialog& making, std::uint32_t kind) : cShopDialog(making), m_kind(kind) {}
     bool Init(cApplication* app, cRenderer* renderer, const std::string& font, std::uint32_t npc);
     bool Open() override;
-    bool Update() override;
-    bool Closed() const override;
     void Close() override;
-    bool Render() override;
-    bool Release() override;
 
 private:
-    cMakingDialog& m_making;
     std::uint32_t m_kind;
 };
 
 // Buying and selling at the stand of shop list `shopList`.
-class cShopTrade final : public cEmbeddedDialog {
+class cShopTrade final : public cShopDialog<cTradeDialog> {
 public:
-    explicit cShopTrade(cTradeDialog& trade) : m_trade(trade) {}
+    explicit cShopTrade(cTradeDialog& trade) : cShopDialog(trade) {}
     bool Init(cApplication* app, cRenderer* renderer, const std::string& font, std::uint32_t npc,
               std::uint32_t shopList);
     bool Open() override;
-    bool Update() override;
-    bool Closed() const override;
     void Close() override;
-    bool Render() override;
-    bool Release() override;
-
-private:
-    cTradeDialog& m_trade;
 };
 
-class cShopEnhancement final : public cEmbeddedDialog {
+class cShopEnhancement final : public cShopDialog<cItemEnhancement> {
 public:
-    explicit cShopEnhancement(cItemEnhancement& enhancement) : m_enhancement(enhancement) {}
+    explicit cShopEnhancement(cItemEnhancement& enhancement) : cShopDialog(enhancement) {}
     bool Init(cApplication* app, cRenderer* renderer, const std::string& font, std::uint32_t npc, cNpcComment* comment);
     bool Open() override;
-    bool Update() override;
-    bool Closed() const override;
     void Close() override;
-    bool Render() override;
-    bool Release() override;
-
-private:
-    cItemEnhancement& m_enhancement;
 };
 
 // Opening takes the receiver pair; one that cannot open is closed again.
-class cShopJewelSetting final : public cEmbeddedDialog {
+class cShopJewelSetting final : public cShopDialog<cJewelrySetting> {
 public:
-    cShopJewelSetting(cJewelrySetting& jewels, std::uint32_t npc) : m_jewels(jewels), m_npc(npc) {}
+    cShopJewelSetting(cJewelrySetting& jewels, std::uint32_t npc) : cShopDialog(jewels), m_npc(npc) {}
     bool Init(cApplication* app, cRenderer* renderer, const std::string& font, cNpcComment* comment);
     bool Open() override;
-    bool Update() override;
-    bool Closed() const override;
     void Close() override;
-    bool Render() override;
-    bool Release() override;
 
 private:
-    cJewelrySetting& m_jewels;
     std::uint32_t m_npc;
 };
 
-class cShopStudy final : public cEmbeddedDialog {
+class cShopStudy final : public cShopDialog<cStudy> {
 public:
-    cShopStudy(cStudy& study, std::uint32_t npc) : m_study(study), m_npc(npc) {}
+    cShopStudy(cStudy& study, std::uint32_t npc) : cShopDialog(study), m_npc(npc) {}
     bool Init(cApplication* app, cRenderer* renderer, std::int32_t listBarGroup, std::int32_t readingBarGroup);
     bool Open() override;
-    bool Update() override;
-    bool Closed() const override;
     void Close() override;
-    bool Render() override;
-    bool Release() override;
 
 private:
-    cStudy& m_study;
     std::uint32_t m_npc;
 };
 

@@ -359,7 +359,22 @@ bool cShopState::OpenShop(cApplication* app, cRenderer* renderer, void (*handler
     m_waiting = false;
     m_receiver = handler;
     InstallReceiver(handler);
+    InitBackground();
+    PlaceKeeper(m_keeperOffsetX, m_keeperBaseY);
     return true;
+}
+
+bool cShopState::StartEvent(std::int32_t kind)
+{
+    if (m_tutorial == 0) {
+        return cGameState::StartEvent(kind);
+    }
+    return StartTutorialEvent(kind, std::uint32_t(m_tutorial));
+}
+
+bool cShopState::HandleEventInput(const UIInputEvent* events, int count)
+{
+    return HandleTutorialEventInput(events, count);
 }
 
 bool cShopState::StartTutorialEvent(std::int32_t kind, std::uint32_t tutorial)

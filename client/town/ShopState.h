@@ -88,6 +88,9 @@ public:
     bool Update() override;
     bool Render() override;
     bool Release() override;
+    // Scripted events: a shop with a tutorial plays it (see StartTutorialEvent).
+    bool StartEvent(std::int32_t kind) override;
+    bool HandleEventInput(const UIInputEvent* events, int count) override;
     // Runs the mode's entry; a failed one keeps the mode as it was. A mode
     // without an activity is only stored.
     bool SetMode(std::int32_t mode);
@@ -102,12 +105,20 @@ public:
     cButton& MenuButton(std::size_t i) { return *m_menu[i]; }
 
 protected:
-    explicit cShopState(std::uint32_t npcIndex) : m_npcIndex(npcIndex) {}
+    // The keeper `npcIndex` stands where PlaceKeeper puts her with
+    // `keeperOffsetX` and `keeperBaseY`; `tutorial` (0: none) is the one a
+    // scripted event plays.
+    explicit cShopState(std::uint32_t npcIndex, std::int32_t tutorial = 0, std::int32_t keeperOffsetX = 0,
+                        std::int32_t keeperBaseY = kKeeperBaseY)
+        : m_npcIndex(npcIndex), m_tutorial(tutorial), m_keeperOffsetX(keeperOffsetX), m_keeperBaseY(keeperBaseY)
+    {
+    }
 
     // The start of every shop's Init: false without an application or a
     // renderer; otherwise the screen is kept, not waiting, and `handler`
     // takes the packets (by default it drops late replies meant for the
-    // screen before).
+    // screen before). The background and the keeper are put up; single
+    // loads that fail leave that piece out, and the shop still opens.
     bool OpenShop(cApplication* app, cRenderer* renderer,
                   void (*handler)(cStdPacket&, void*) = &cShopState::IgnorePacket);
     // The background covering the screen, dimmed, at depth 0.
@@ -163,6 +174,10 @@ protected:
     void (*m_receiver)(cStdPacket&, void*) = &cShopState::IgnorePacket;
 
 private:
+    const std::int32_t m_tutorial;
+    const std::int32_t m_keeperOffsetX;
+    const std::int32_t m_keeperBaseY;
+
     struct Choice {
         std::int32_t group;
         std::int32_t key;

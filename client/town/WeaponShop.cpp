@@ -46,8 +46,6 @@ bool cWeaponShop::Init(cApplication* app, cRenderer* renderer)
     }
 
     // Single loads that fail leave that piece out; the shop still opens.
-    InitBackground();
-    PlaceKeeper();
     CreateMenuColumn(MenuButtons());
 
     const std::string font = UiFontFile();
