@@ -1,5 +1,7 @@
 #include "client/town/ChangingHairstyle.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
@@ -21,11 +23,6 @@ constexpr int kTextConfirm = 92;
 constexpr int kTextSameStyle = 25;
 constexpr int kTextChanged = 19;
 constexpr int kTextTooLow = 12;
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
 
 } // namespace
 
@@ -185,7 +182,7 @@ bool cChangingHairstyle::UpdateChoose()
             manager->ShowText(Looks::kTextNoGold);
         } else if (entry.hair_id == m_currentHair && !random) {
             manager->ShowText(kTextSameStyle);
-        } else if (manager->ShowMessageBox(Looks::Text(kTextConfirm), 1) == 0) {
+        } else if (manager->ShowMessageBox(TextOf(kTextConfirm), 1) == 0) {
             m_selectedEntry = std::int32_t(i);
             return SetMode(kModeResult);
         }

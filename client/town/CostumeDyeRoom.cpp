@@ -1,4 +1,5 @@
 #include "client/core/GameStateManager.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
 #include "client/social/Character.h"
 #include "client/social/ScrollDS.h"
@@ -25,11 +26,6 @@ constexpr std::int32_t kListHeight = 430;
 constexpr int kTextItemList = 93;
 constexpr int kTextDyed = 20;
 constexpr int kTextTooLow = 13;
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
 
 } // namespace
 
@@ -73,7 +69,7 @@ bool cCostumeDyeRoom::Init(cApplication* app, cRenderer* renderer)
     if (!FillItemList()) {
         return false;
     }
-    list.DrawFrameText(10, 4, Looks::Text(kTextItemList), 0xFFFFFFFFu, true);
+    list.DrawFrameText(10, 4, TextOf(kTextItemList), 0xFFFFFFFFu, true);
     list.SetVisible(true);
     m_entries.clear();
     manager->SetButtonBarInput(false);

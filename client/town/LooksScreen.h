@@ -56,11 +56,8 @@ enum : int {
     kTextBack = 91,
 };
 
-// The text of the text table, or the empty text.
-std::u16string Text(int id);
 // Text `id` with its %-field replaced by the price, thousands-separated.
 std::u16string PriceText(int id, std::int32_t price);
-std::string UiFont();
 
 // Sets a pressed sound; a missing sound factory (no audio) is not a failure.
 bool SetPressSound(cButton& button, const char16_t* path, cSoundFactory* sounds);
