@@ -215,18 +215,12 @@ bool cChangingHairstyle::OnStyleReply(cStdPacket& packet)
     if (packet.GetId() != kPacketChangingHairstyleAns) {
         return true;
     }
-    Msg::ChangingHairstyleAns answer;
-    m_resultCode = Looks::ReadPaidReply(packet, [&answer](cStdPacket& body) { return answer.Read(body); });
-    if (m_resultCode != 0) {
-        SetWaiting(false);
-        return true;
-    }
     cPlayer& player = cGameStateManager::Get()->Player();
-    Looks::ApplyBagAndGold(player, std::move(answer.inventory), answer.gold);
-    player.SetHairStyle(answer.hair_id);
-    m_currentHair = answer.hair_id;
-    m_resultCode = 0;
-    SetWaiting(false);
+    Looks::TakePaidReply<Msg::ChangingHairstyleAns>(*this, packet, m_resultCode, player,
+                                                    [&](Msg::ChangingHairstyleAns& answer) {
+                                                        player.SetHairStyle(answer.hair_id);
+                                                        m_currentHair = answer.hair_id;
+                                                    });
     return true;
 }
 

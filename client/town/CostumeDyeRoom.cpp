@@ -203,24 +203,17 @@ bool cCostumeDyeRoom::OnDyeReply(cStdPacket& packet)
     if (packet.GetId() != kPacketDyeCostumeAns) {
         return true;
     }
-    Msg::DyeCostumeAns answer;
-    m_resultCode = Looks::ReadPaidReply(packet, [&answer](cStdPacket& body) { return answer.Read(body); });
-    if (m_resultCode != 0) {
-        SetWaiting(false);
-        return true;
-    }
     cPlayer& player = cGameStateManager::Get()->Player();
-    Looks::ApplyBagAndGold(player, std::move(answer.inventory), answer.gold);
-    FillItemList();
-    // The player model keeps what she wears and dresses her portrait.
-    if (answer.equipment.size() == Msg::kCostumePositions) {
-        player.SetAssistantCostumes(answer.equipment);
-    }
-    m_currentColor = answer.color;
-    m_target.dyeing_color = answer.color;
-    m_previewApplied = false;
-    m_resultCode = 0;
-    SetWaiting(false);
+    Looks::TakePaidReply<Msg::DyeCostumeAns>(*this, packet, m_resultCode, player, [&](Msg::DyeCostumeAns& answer) {
+        FillItemList();
+        // The player model keeps what she wears and dresses her portrait.
+        if (answer.equipment.size() == Msg::kCostumePositions) {
+            player.SetAssistantCostumes(answer.equipment);
+        }
+        m_currentColor = answer.color;
+        m_target.dyeing_color = answer.color;
+        m_previewApplied = false;
+    });
     return true;
 }
 

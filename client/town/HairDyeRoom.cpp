@@ -92,18 +92,11 @@ bool cHairDyeRoom::OnDyeReply(cStdPacket& packet)
     if (packet.GetId() != kPacketDyeHairAns) {
         return true;
     }
-    Msg::DyeHairAns answer;
-    m_resultCode = Looks::ReadPaidReply(packet, [&answer](cStdPacket& body) { return answer.Read(body); });
-    if (m_resultCode != 0) {
-        SetWaiting(false);
-        return true;
-    }
     cPlayer& player = cGameStateManager::Get()->Player();
-    Looks::ApplyBagAndGold(player, std::move(answer.inventory), answer.gold);
-    player.SetHairDye(answer.color);
-    m_currentColor = answer.color;
-    m_resultCode = 0;
-    SetWaiting(false);
+    Looks::TakePaidReply<Msg::DyeHairAns>(*this, packet, m_resultCode, player, [&](Msg::DyeHairAns& answer) {
+        player.SetHairDye(answer.color);
+        m_currentColor = answer.color;
+    });
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/GameState.h"
 #include "platform/InputEvents.h"
 
 #include <cstdint>
@@ -116,6 +117,20 @@ bool IsOver(const cImageBox& box, std::int32_t x, std::int32_t y);
 std::int32_t ReadPaidReply(cStdPacket& packet, const std::function<bool(cStdPacket&)>& readBody);
 // The reply's bag and gold into the player model.
 void ApplyBagAndGold(cPlayer& player, std::vector<InvenSlot>&& inventory, std::int32_t gold);
+// A paid reply read as an `Answer`: `code` is what it carries (0: paid);
+// when paid, the bag and gold it lists become the player's before
+// `apply(answer)` runs. The screen stops waiting either way.
+template <typename Answer, typename Apply>
+void TakePaidReply(cGameState& screen, cStdPacket& packet, std::int32_t& code, cPlayer& player, Apply apply)
+{
+    Answer answer;
+    code = ReadPaidReply(packet, [&answer](cStdPacket& body) { return answer.Read(body); });
+    if (code == 0) {
+        ApplyBagAndGold(player, std::move(answer.inventory), answer.gold);
+        apply(answer);
+    }
+    screen.SetWaiting(false);
+}
 // Tells the player a paid change's result; true when it was made.
 bool ShowResult(std::int32_t code, int doneText, int tooLowText);
 
