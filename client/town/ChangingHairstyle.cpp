@@ -35,18 +35,14 @@ cChangingHairstyle::~cChangingHairstyle()
 
 bool cChangingHairstyle::Init(cApplication* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_built = true;
     cGameStateManager* manager = cGameStateManager::Get();
     cPlayer& player = manager->Player();
     m_currentHair = player.GetAssistantInfo().hair_id;
-    manager->m_receiver = &cChangingHairstyle::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     player.ShowAssistant(true);
     player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
 
@@ -270,10 +266,7 @@ bool cChangingHairstyle::Release()
     }
     player.ShowAssistant(false);
     m_carouselMap.clear();
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     return ok;
 }
 

@@ -32,15 +32,12 @@ void cCompOfEveryDay::Setup(cApplication* app, cRenderer* renderer)
 
 bool cCompOfEveryDay::Open()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
     cStdPacket request(kPacketGetCompOfEveryDayReq);
     if (!GetClientSocket()->Send(request)) {
         return false;
     }
     m_restored = false;
-    m_saved = manager->GetReceiver();
-    manager->m_receiver = &cCompOfEveryDay::Receive;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     m_waiting = true;
     m_mode = kModeClaim;
     return true;
@@ -51,12 +48,8 @@ void cCompOfEveryDay::Close()
     if (m_restored) {
         return;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
     // Only our own pair is handed back: a dialog may have replaced it since.
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = m_saved.callback;
-        manager->m_receiverUser = m_saved.user;
-    }
+    m_replies.Restore();
     m_restored = true;
 }
 

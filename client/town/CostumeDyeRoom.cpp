@@ -43,8 +43,7 @@ bool cCostumeDyeRoom::Init(cApplication* app, cRenderer* renderer)
         return false;
     }
     cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cDyeingTheRoom::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
 
     m_items = std::make_unique<cScrollDS>();
     cScrollDS& list = *m_items;

@@ -310,10 +310,7 @@ bool cDyeingTheRoom::Release()
     cGameStateManager* manager = cGameStateManager::Get();
     manager->Player().SetAssistantShown(false);
     manager->Player().HideCharacter(cPlayer::kAssistantPortrait);
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     return ok;
 }
 

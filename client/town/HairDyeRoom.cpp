@@ -35,8 +35,7 @@ bool cHairDyeRoom::Init(cApplication* app, cRenderer* renderer)
         return false;
     }
     cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cDyeingTheRoom::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     const AssistantInfo& assistant = manager->Player().GetAssistantInfo();
     std::vector<DyeOption> options;
     if (!cSingleTone<cGameManager>::GetInstance()->GetHairDyeingSet(assistant.char_id, assistant.status.level,

@@ -193,9 +193,7 @@ bool cItemEnhancement::FillList()
 bool cItemEnhancement::Open()
 {
     closed = false;
-    cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cItemEnhancement::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     if (!FillList()) {
         return false;
     }

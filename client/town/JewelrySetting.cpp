@@ -223,9 +223,7 @@ bool cJewelrySetting::FillLists()
 bool cJewelrySetting::Open()
 {
     closed = false;
-    cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cJewelrySetting::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     if (!FillLists()) {
         return false;
     }

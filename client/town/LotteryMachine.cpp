@@ -131,16 +131,12 @@ cLotteryMachine::~cLotteryMachine()
 
 bool cLotteryMachine::Init(cApplication* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_built = true;
     cGameStateManager& manager = Manager();
-    manager.m_receiver = &cLotteryMachine::OnPacket;
-    manager.m_receiverUser = this;
+    m_replies.Take();
 
     if (m_background.Create(renderer, 1, 1)) {
         // A picture that does not load leaves the screen dark; the machine still works.
@@ -551,10 +547,7 @@ bool cLotteryMachine::Release()
     cGameStateManager& manager = Manager();
     manager.Player().SetAssistantShown(false);
     manager.Player().HideCharacter(m_npcIndex);
-    if (manager.m_receiverUser == this) {
-        manager.m_receiver = nullptr;
-        manager.m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     return ok;
 }
 

@@ -76,17 +76,13 @@ cPropertyRoom::~cPropertyRoom()
 
 bool cPropertyRoom::Init(cApplication* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_built = true;
     m_filter = kAllParts;
     cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cPropertyRoom::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     cPlayer& player = manager->Player();
     player.ShowAssistant(true);
     player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
@@ -609,10 +605,7 @@ bool cPropertyRoom::Release()
     }
     manager->Player().SetAssistantShown(false);
     manager->Player().HideCharacter(cPlayer::kAssistantPortrait);
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     return ok;
 }
 

@@ -351,12 +351,9 @@ bool cShopState::RenderMenuColumn()
 
 bool cShopState::OpenShop(cApplication* app, cRenderer* renderer, void (*handler)(cStdPacket&, void*))
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_receiver = handler;
     InstallReceiver(handler);
     InitBackground();

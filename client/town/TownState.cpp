@@ -117,12 +117,9 @@ std::int32_t cTownState::Scaled(std::int32_t v) const
 
 bool cTownState::Init(cApplication* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     cGameStateManager* manager = cGameStateManager::Get();
     manager->SetButtonBarInput(false);
     manager->SetButtonBarVisible(false);

@@ -305,9 +305,7 @@ void cTradeDialog::Open()
 {
     closed = 0;
     RefillInventory();
-    cGameStateManager& manager = Manager();
-    manager.m_receiver = &cTradeDialog::OnPacket;
-    manager.m_receiverUser = this;
+    m_replies.Take();
     SetMode(kModeBrowse);
 }
 
