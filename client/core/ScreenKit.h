@@ -21,6 +21,11 @@ inline cGameStateManager& Manager()
     return *cGameStateManager::Get();
 }
 
+// What every screen says when the server refused a request (a value it may
+// not carry) and when a request failed.
+inline constexpr int kTextRefused = 7;
+inline constexpr int kTextFailed = 11;
+
 // Text `id` of the table, empty where the table has none.
 inline const char16_t* TextOf(std::uint32_t id)
 {

@@ -1,5 +1,7 @@
 #include "client/town/CompOfEveryDay.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -14,8 +16,6 @@ namespace {
 
 constexpr int kTextClaimed = 229;
 constexpr int kTextNotYet = 230;
-constexpr int kTextRefused = 7;
-constexpr int kTextFailed = 11;
 
 } // namespace
 

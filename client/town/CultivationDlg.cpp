@@ -40,8 +40,6 @@ constexpr char16_t kUpgradeImage[] = u"ResourceFiles/Cultivation/hurb_upgrade_bu
 enum : int {
     kTextNoGold = 3,
     kTextNoRoom = 4,
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextRipe = 231,
     kTextRipePop = 232,
     kTextRipenedMeanwhile = 233,

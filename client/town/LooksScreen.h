@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/GameState.h"
 #include "platform/InputEvents.h"
 
@@ -49,8 +51,6 @@ inline constexpr float kZoomMax = 3.0f;
 
 enum : int {
     kTextNoGold = 3,
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextRandomMark = 322,
     kTextRandomPrice = 1526,
     kTextPrice = 1527,

@@ -29,8 +29,6 @@ namespace {
 enum eText : std::uint32_t {
     kTextNoGold = 3,
     kTextBagFull = 4,
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextTown = 86,
     kTextBack = 134,
     kTextCannotPay = 135,

@@ -47,9 +47,7 @@ constexpr std::uint32_t kIconSize = 64;
 
 enum : int {
     kTextWrongState = 5,
-    kTextRefused = 7,
     kTextNotReady = 10,
-    kTextFailed = 11,
     kTextBagFull = 31,
     kTextReceived = 39,
     kTextOrdered = 41,

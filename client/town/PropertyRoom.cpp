@@ -527,9 +527,9 @@ bool cPropertyRoom::ShowCostumeResult()
         return EnterMain();
     }
     if (m_resultCode == eBRPE_INVALID_VALUE) {
-        manager->ShowText(Looks::kTextRefused);
+        manager->ShowText(kTextRefused);
     } else if (m_resultCode == eBRPE_PROCESS_ERROR) {
-        manager->ShowText(Looks::kTextFailed);
+        manager->ShowText(kTextFailed);
     }
     // Any other refusal also returns to browsing.
     return SetMode(kModeMain);

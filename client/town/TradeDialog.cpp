@@ -1,5 +1,7 @@
 #include "client/town/TradeDialog.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "app/Application.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -58,7 +60,6 @@ constexpr std::int32_t kIconSize = 64;
 enum : int {
     kTextNoGold = 3,
     kTextNoRoom = 4,
-    kTextFailed = 11,
     kTextWornRefused = 17,
     kTextBag = 84,
     kTextBack = 91,
@@ -72,31 +73,15 @@ enum : int {
     kTextSell = 316,
 };
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
 std::u16string_view Text(int id)
 {
     const char16_t* text = Game().GetString(std::uint32_t(id));
     return text != nullptr ? std::u16string_view(text) : std::u16string_view();
 }
 
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
 void ShowText(int id)
 {
     Manager().ShowText(id);
-}
-
-template <typename Box> void Show(Box& box, bool on)
-{
-    box.SetEnable(on);
-    box.SetVisible(on);
 }
 
 bool IsClicked(const cButton* control)
