@@ -109,6 +109,26 @@ constexpr BarButton kBarButtons[] = {
     {cTradeDialog::kGroupSell, cTradeDialog::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kBackSound},
 };
 
+// A trade reply: true with `answer` read when the trade went through;
+// otherwise `result` is the refusal's code, or a failure for a body that
+// does not read.
+template <typename Answer> bool ReadTradeReply(cStdPacket& packet, Answer& answer, std::int32_t& result)
+{
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    if (ok != kReplySuccess) {
+        std::uint32_t code = 0;
+        packet.ReadU32(code);
+        result = std::int32_t(code);
+        return false;
+    }
+    if (!answer.Read(packet)) {
+        result = eBRPE_PROCESS_ERROR;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 cTradeDialog::cTradeDialog()
@@ -463,16 +483,8 @@ void cTradeDialog::OnPacket(cStdPacket& packet, void* dialog)
 
 void cTradeDialog::OnBuyReply(cStdPacket& packet)
 {
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
     Msg::BuyItemAcceptAns answer;
-    if (ok != kReplySuccess) {
-        std::uint32_t code = 0;
-        packet.ReadU32(code);
-        m_result = std::int32_t(code);
-    } else if (!answer.Read(packet)) {
-        m_result = eBRPE_PROCESS_ERROR;
-    } else {
+    if (ReadTradeReply(packet, answer, m_result)) {
         cPlayer& player = Manager().Player();
         ApplyPurchase(player, answer);
         RefillInventory();
@@ -483,16 +495,8 @@ void cTradeDialog::OnBuyReply(cStdPacket& packet)
 
 void cTradeDialog::OnSellReply(cStdPacket& packet)
 {
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
     Msg::SellItemAcceptAns answer;
-    if (ok != kReplySuccess) {
-        std::uint32_t code = 0;
-        packet.ReadU32(code);
-        m_result = std::int32_t(code);
-    } else if (!answer.Read(packet)) {
-        m_result = eBRPE_PROCESS_ERROR;
-    } else {
+    if (ReadTradeReply(packet, answer, m_result)) {
         cPlayer& player = Manager().Player();
         // The reply holds the whole bag: an empty list means the bag is empty now.
         PlayerInfo info = player.GetPlayerInfo();
