@@ -53,6 +53,41 @@
 
 namespace Lumra {
 
+namespace {
+
+using ScreenRegistration = void (*)(cGameStateFactory&);
+
+// Every screen of the game, by group in the order they are made known. A
+// group is left out when its first id is registered already (a test made
+// its own).
+struct ScreenGroup {
+    std::int32_t probe;
+    ScreenRegistration registrations[3];
+};
+
+const ScreenGroup kScreenGroups[] = {
+    {kStateLobby, {&RegisterLobbyScreens, &RegisterAssistantMenu, &RegisterTownState}},
+    // The assistant's looks: the dye rooms, the hairstyle room and her wardrobe.
+    {kStatePropertyRoom, {&RegisterDyeRooms, &RegisterHairstyleRoom, &RegisterPropertyRoom}},
+    {kStateCredit, {&RegisterCreditState}},
+    // The shops with a keeper, the egg shop (the town's first building), the
+    // jewelry house, the free company, the dyer's and the library.
+    {kStateWeaponShop, {&RegisterWeaponShop}},
+    {kStateHospital, {&RegisterHospital}},
+    {kStateEggShop, {&RegisterEggShop}},
+    {kStateJewelryHouse, {&RegisterJewelryHouse}},
+    {kStateFreeCompany, {&RegisterFreeCompany}},
+    {kStateDyedShop, {&RegisterDyedShop}},
+    {kStateLibrary, {&RegisterLibrary}},
+    {kStateLotteryMachine, {&RegisterLotteryMachine}},
+    // The world map beyond the town.
+    {kStateWorldMap, {&RegisterWorldMap}},
+    // The beauty parlor: the way to the assistant's looks rooms.
+    {kStateBeautyParlor, {&RegisterBeautyParlor}},
+};
+
+} // namespace
+
 cStateGameClient::cStateGameClient() = default;
 
 cStateGameClient::~cStateGameClient()
@@ -113,57 +148,14 @@ bool cStateGameClient::Init(cApplication& app)
     if (auto* game = dynamic_cast<cTestApp*>(&app)) {
         m_manager->SetKeyboard(game->Keyboard());
     }
-    if (!m_manager->Factory().IsRegistered(kStateLobby)) {
-        RegisterLobbyScreens(m_manager->Factory());
-        RegisterAssistantMenu(m_manager->Factory());
-        RegisterTownState(m_manager->Factory());
-    }
-    // The assistant's looks: the dye rooms, the hairstyle room and her wardrobe.
-    if (!m_manager->Factory().IsRegistered(kStatePropertyRoom)) {
-        RegisterDyeRooms(m_manager->Factory());
-        RegisterHairstyleRoom(m_manager->Factory());
-        RegisterPropertyRoom(m_manager->Factory());
-    }
-    if (!m_manager->Factory().IsRegistered(kStateCredit)) {
-        RegisterCreditState(m_manager->Factory());
-    }
-    // The shops with a keeper.
-    if (!m_manager->Factory().IsRegistered(kStateWeaponShop)) {
-        RegisterWeaponShop(m_manager->Factory());
-    }
-    if (!m_manager->Factory().IsRegistered(kStateHospital)) {
-        RegisterHospital(m_manager->Factory());
-    }
-    // The egg shop, the town's first building.
-    if (!m_manager->Factory().IsRegistered(kStateEggShop)) {
-        RegisterEggShop(m_manager->Factory());
-    }
-    // The jewelry house, made only when its id is asked for.
-    if (!m_manager->Factory().IsRegistered(kStateJewelryHouse)) {
-        RegisterJewelryHouse(m_manager->Factory());
-    }
-    // The free company, where quests are taken up.
-    if (!m_manager->Factory().IsRegistered(kStateFreeCompany)) {
-        RegisterFreeCompany(m_manager->Factory());
-    }
-    // The dyer's and the library.
-    if (!m_manager->Factory().IsRegistered(kStateDyedShop)) {
-        RegisterDyedShop(m_manager->Factory());
-    }
-    if (!m_manager->Factory().IsRegistered(kStateLibrary)) {
-        RegisterLibrary(m_manager->Factory());
-    }
-    // The lottery machine: made only when its id reaches the factory.
-    if (!m_manager->Factory().IsRegistered(kStateLotteryMachine)) {
-        RegisterLotteryMachine(m_manager->Factory());
-    }
-    // The world map beyond the town.
-    if (!m_manager->Factory().IsRegistered(kStateWorldMap)) {
-        RegisterWorldMap(m_manager->Factory());
-    }
-    // The beauty parlor: the way to the assistant's looks rooms.
-    if (!m_manager->Factory().IsRegistered(kStateBeautyParlor)) {
-        RegisterBeautyParlor(m_manager->Factory());
+    for (const ScreenGroup& group : kScreenGroups) {
+        if (!m_manager->Factory().IsRegistered(group.probe)) {
+            for (ScreenRegistration registration : group.registrations) {
+                if (registration != nullptr) {
+                    registration(m_manager->Factory());
+                }
+            }
+        }
     }
     // The application's one sound factory: every sound of the game shares its cache.
     m_manager->SetPlatform(app.Window(), app.SoundFactory());

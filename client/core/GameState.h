@@ -41,6 +41,19 @@ public:
     virtual bool UpdateDuringEvent() { return true; }
 
 protected:
+    // The start of an Init: false without an application or a renderer;
+    // otherwise both are kept and the screen is not waiting.
+    bool Attach(cClientHost* app, cRenderer* renderer)
+    {
+        if (app == nullptr || renderer == nullptr) {
+            return false;
+        }
+        m_app = app;
+        m_renderer = renderer;
+        m_waiting = false;
+        return true;
+    }
+
     cClientHost* m_app = nullptr;
     cRenderer* m_renderer = nullptr;
     std::int32_t m_eventKind = 0;

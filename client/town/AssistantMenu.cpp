@@ -87,12 +87,9 @@ cAssistantMenu::~cAssistantMenu()
 
 bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     cGameStateManager* manager = cGameStateManager::Get();
     manager->m_receiver = &cAssistantMenu::IgnorePacket;
     manager->m_receiverUser = this;

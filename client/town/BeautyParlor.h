@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/town/MakingDialog.h"
+#include "client/town/ShopActivities.h"
 #include "client/town/ShopState.h"
 
 #include <cstdint>
@@ -28,28 +29,16 @@ public:
     ~cBeautyParlor() override;
 
     bool Init(cClientHost* app, cRenderer* renderer) override;
-    bool Update() override;
-    bool Render() override;
-    bool Release() override;
-    bool StartEvent(std::int32_t kind) override;
-    bool HandleEventInput(const UIInputEvent* events, int count) override;
-
-    // Mode 0 enters the menu, 2 opens the making dialog; any other value is
-    // only stored. False, with the mode kept, when the entry fails.
-    bool SetMode(std::int32_t mode);
 
     cMakingDialog& Making() { return m_making; }
 
 private:
-    bool InitBar();
     // The stylist's menu line and the count of finished orders on the making
     // button, then the menu group.
-    bool EnterMenu();
-    bool UpdateMenu();
-    bool OpenMaking();
-    bool UpdateMaking();
+    bool EnterMenu() override;
 
     cMakingDialog m_making;
+    cShopMaking m_makingActivity{m_making, kMakingKind};
 };
 
 void RegisterBeautyParlor(cGameStateFactory& factory);

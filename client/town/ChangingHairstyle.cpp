@@ -1,5 +1,7 @@
 #include "client/town/ChangingHairstyle.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
@@ -22,11 +24,6 @@ constexpr int kTextSameStyle = 25;
 constexpr int kTextChanged = 19;
 constexpr int kTextTooLow = 12;
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
 } // namespace
 
 cChangingHairstyle::cChangingHairstyle() = default;
@@ -38,18 +35,14 @@ cChangingHairstyle::~cChangingHairstyle()
 
 bool cChangingHairstyle::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_built = true;
     cGameStateManager* manager = cGameStateManager::Get();
     cPlayer& player = manager->Player();
     m_currentHair = player.GetAssistantInfo().hair_id;
-    manager->m_receiver = &cChangingHairstyle::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     player.ShowAssistant(true);
     player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
 
@@ -185,7 +178,7 @@ bool cChangingHairstyle::UpdateChoose()
             manager->ShowText(Looks::kTextNoGold);
         } else if (entry.hair_id == m_currentHair && !random) {
             manager->ShowText(kTextSameStyle);
-        } else if (manager->ShowMessageBox(Looks::Text(kTextConfirm), 1) == 0) {
+        } else if (manager->ShowMessageBox(TextOf(kTextConfirm), 1) == 0) {
             m_selectedEntry = std::int32_t(i);
             return SetMode(kModeResult);
         }
@@ -218,18 +211,12 @@ bool cChangingHairstyle::OnStyleReply(cStdPacket& packet)
     if (packet.GetId() != kPacketChangingHairstyleAns) {
         return true;
     }
-    Msg::ChangingHairstyleAns answer;
-    m_resultCode = Looks::ReadPaidReply(packet, [&answer](cStdPacket& body) { return answer.Read(body); });
-    if (m_resultCode != 0) {
-        SetWaiting(false);
-        return true;
-    }
     cPlayer& player = cGameStateManager::Get()->Player();
-    Looks::ApplyBagAndGold(player, std::move(answer.inventory), answer.gold);
-    player.SetHairStyle(answer.hair_id);
-    m_currentHair = answer.hair_id;
-    m_resultCode = 0;
-    SetWaiting(false);
+    Looks::TakePaidReply<Msg::ChangingHairstyleAns>(*this, packet, m_resultCode, player,
+                                                    [&](Msg::ChangingHairstyleAns& answer) {
+                                                        player.SetHairStyle(answer.hair_id);
+                                                        m_currentHair = answer.hair_id;
+                                                    });
     return true;
 }
 
@@ -279,10 +266,7 @@ bool cChangingHairstyle::Release()
     }
     player.ShowAssistant(false);
     m_carouselMap.clear();
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     return ok;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/ReceiverScope.h"
+
 #include "client/core/GameState.h"
 #include "client/town/LooksScreen.h"
 #include "gamedata/ItemRecords.h"
@@ -67,6 +69,7 @@ private:
     std::vector<std::unique_ptr<cButton>> m_styleButtons;
     Looks::cAssistantStage m_stage;
     bool m_built = false;
+    cReceiverScope m_replies{&cChangingHairstyle::OnPacket, this};
 };
 
 // Makes state 18 this room.

@@ -1,5 +1,7 @@
 #include "client/town/CompOfEveryDay.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -14,8 +16,6 @@ namespace {
 
 constexpr int kTextClaimed = 229;
 constexpr int kTextNotYet = 230;
-constexpr int kTextRefused = 7;
-constexpr int kTextFailed = 11;
 
 } // namespace
 
@@ -32,15 +32,12 @@ void cCompOfEveryDay::Setup(cClientHost* app, cRenderer* renderer)
 
 bool cCompOfEveryDay::Open()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
     cStdPacket request(kPacketGetCompOfEveryDayReq);
     if (!GetClientSocket()->Send(request)) {
         return false;
     }
     m_restored = false;
-    m_saved = manager->GetReceiver();
-    manager->m_receiver = &cCompOfEveryDay::Receive;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     m_waiting = true;
     m_mode = kModeClaim;
     return true;
@@ -51,12 +48,8 @@ void cCompOfEveryDay::Close()
     if (m_restored) {
         return;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
     // Only our own pair is handed back: a dialog may have replaced it since.
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = m_saved.callback;
-        manager->m_receiverUser = m_saved.user;
-    }
+    m_replies.Restore();
     m_restored = true;
 }
 

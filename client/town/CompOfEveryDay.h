@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/ReceiverScope.h"
+
 #include "client/core/PacketReceiver.h"
 #include "framework/Root.h"
 
@@ -49,7 +51,7 @@ private:
     bool m_restored = true;
     bool m_waiting = false;
     std::uint32_t m_errorCode = 0;
-    ReceiverPair m_saved;
+    cReceiverScope m_replies{&cCompOfEveryDay::Receive, this};
 };
 
 } // namespace Lumra

@@ -1,4 +1,5 @@
 #include "client/core/GameStateManager.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
 #include "client/social/Character.h"
 #include "client/social/ScrollDS.h"
@@ -26,11 +27,6 @@ constexpr int kTextItemList = 93;
 constexpr int kTextDyed = 20;
 constexpr int kTextTooLow = 13;
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
 } // namespace
 
 cCostumeDyeRoom::cCostumeDyeRoom() = default;
@@ -47,8 +43,7 @@ bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cDyeingTheRoom::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
 
     m_items = std::make_unique<cScrollDS>();
     cScrollDS& list = *m_items;
@@ -73,7 +68,7 @@ bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
     if (!FillItemList()) {
         return false;
     }
-    list.DrawFrameText(10, 4, Looks::Text(kTextItemList), 0xFFFFFFFFu, true);
+    list.DrawFrameText(10, 4, TextOf(kTextItemList), 0xFFFFFFFFu, true);
     list.SetVisible(true);
     m_entries.clear();
     manager->SetButtonBarInput(false);
@@ -207,24 +202,17 @@ bool cCostumeDyeRoom::OnDyeReply(cStdPacket& packet)
     if (packet.GetId() != kPacketDyeCostumeAns) {
         return true;
     }
-    Msg::DyeCostumeAns answer;
-    m_resultCode = Looks::ReadPaidReply(packet, [&answer](cStdPacket& body) { return answer.Read(body); });
-    if (m_resultCode != 0) {
-        SetWaiting(false);
-        return true;
-    }
     cPlayer& player = cGameStateManager::Get()->Player();
-    Looks::ApplyBagAndGold(player, std::move(answer.inventory), answer.gold);
-    FillItemList();
-    // The player model keeps what she wears and dresses her portrait.
-    if (answer.equipment.size() == Msg::kCostumePositions) {
-        player.SetAssistantCostumes(answer.equipment);
-    }
-    m_currentColor = answer.color;
-    m_target.dyeing_color = answer.color;
-    m_previewApplied = false;
-    m_resultCode = 0;
-    SetWaiting(false);
+    Looks::TakePaidReply<Msg::DyeCostumeAns>(*this, packet, m_resultCode, player, [&](Msg::DyeCostumeAns& answer) {
+        FillItemList();
+        // The player model keeps what she wears and dresses her portrait.
+        if (answer.equipment.size() == Msg::kCostumePositions) {
+            player.SetAssistantCostumes(answer.equipment);
+        }
+        m_currentColor = answer.color;
+        m_target.dyeing_color = answer.color;
+        m_previewApplied = false;
+    });
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "client/town/CultivationDlg.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/PlayerReplies.h"
@@ -44,8 +46,6 @@ constexpr char16_t kUpgradeImage[] = u"ResourceFiles/Cultivation/hurb_upgrade_bu
 enum : int {
     kTextNoGold = 3,
     kTextNoRoom = 4,
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextRipe = 231,
     kTextRipePop = 232,
     kTextRipenedMeanwhile = 233,
@@ -56,16 +56,10 @@ enum : int {
     kTextUpgradeQuestion = 1539,
 };
 
-const char16_t* Text(int id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(std::uint32_t(id));
-    return text != nullptr ? text : u"";
-}
-
 // The text with its one placeholder replaced by the price.
 std::u16string PriceQuestion(int textId, std::int32_t price)
 {
-    std::u16string text = Text(textId);
+    std::u16string text = TextOf(textId);
     const std::size_t at = text.find(u'%');
     if (at != std::u16string::npos && at + 1 < text.size()) {
         text.replace(at, 2, FormatThousands(price));
@@ -335,9 +329,9 @@ void cCultivationDlg::RefreshProgress()
     if (remaining > 0) {
         m_timeLabel = CultivationTimeText(remaining);
     } else {
-        m_timeLabel = Text(kTextRipe);
-        PlacePopText(Text(kTextRipePop));
-        m_popText.AddAnimation(Text(kTextRipePop), kPopRipeColour, std::uint32_t(GameRand() % 310), kPopDepth, true,
+        m_timeLabel = TextOf(kTextRipe);
+        PlacePopText(TextOf(kTextRipePop));
+        m_popText.AddAnimation(TextOf(kTextRipePop), kPopRipeColour, std::uint32_t(GameRand() % 310), kPopDepth, true,
                                nullptr, nullptr);
         m_record.grown = 1;
         m_finishedShown = true;

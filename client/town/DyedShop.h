@@ -2,6 +2,7 @@
 
 #include "client/social/TalkMode.h"
 #include "client/town/MakingDialog.h"
+#include "client/town/ShopActivities.h"
 #include "client/town/ShopState.h"
 
 #include <cstdint>
@@ -29,25 +30,15 @@ public:
     ~cDyedShop() override;
 
     bool Init(cClientHost* app, cRenderer* renderer) override;
-    bool Update() override;
-    bool Render() override;
-    bool Release() override;
-    // Runs the mode's entry action; a failed one keeps the mode as it was.
-    bool SetMode(std::int32_t mode);
 
     cMakingDialog& Making() { return m_making; }
     cTalkMode& Talk() { return m_talk; }
 
 private:
-    bool EnterMenu();
-    bool OpenTalk();
-    bool OpenMaking();
-    bool UpdateMenu();
-    bool UpdateTalk();
-    bool UpdateMaking();
-
     cTalkMode m_talk;
     cMakingDialog m_making;
+    cShopTalk m_talkActivity{m_talk, kNpc};
+    cShopMaking m_makingActivity{m_making, kMakingKind};
 };
 
 void RegisterDyedShop(cGameStateFactory& factory);

@@ -1,5 +1,7 @@
 #include "client/town/DyeingTheRoom.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
@@ -20,12 +22,6 @@ constexpr int kTextSameColor = 26;
 
 constexpr const char16_t* kButtonImages[4] = {Looks::kBackButton, Looks::kZoomIn, Looks::kZoomOut, Looks::kNormalSize};
 constexpr const char16_t* kButtonSounds[4] = {Looks::kBackSound, Looks::kSelect04, Looks::kSelect03, Looks::kSelect06};
-
-void Show(cUIBoxWithFP& box, bool on)
-{
-    box.SetEnable(on);
-    box.SetVisible(on);
-}
 
 } // namespace
 
@@ -55,7 +51,7 @@ bool cDyeingTheRoom::Init(cClientHost* app, cRenderer* renderer)
         !Looks::MakeBackground(m_background, renderer)) {
         return false;
     }
-    const std::string font = Looks::UiFont();
+    const std::string font = UiFontFile();
     // The back button is labelled under its picture, in the corner.
     if (!Looks::MakeBackButton(m_buttons[kBack], renderer, manager->Sounds())) {
         return false;
@@ -171,7 +167,7 @@ bool cDyeingTheRoom::UpdateSelectMode(const UIInputEvent* events, int count)
         if (gold < entry.price) {
             manager->ShowText(Looks::kTextNoGold);
         } else if (entry.color != m_currentColor || random) {
-            if (manager->ShowMessageBox(Looks::Text(kTextConfirm), 1) == 0) {
+            if (manager->ShowMessageBox(TextOf(kTextConfirm), 1) == 0) {
                 m_selectedEntry = std::int32_t(i);
                 return SetMode(kModeDye, true);
             }
@@ -314,10 +310,7 @@ bool cDyeingTheRoom::Release()
     cGameStateManager* manager = cGameStateManager::Get();
     manager->Player().SetAssistantShown(false);
     manager->Player().HideCharacter(cPlayer::kAssistantPortrait);
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     return ok;
 }
 

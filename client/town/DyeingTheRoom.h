@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/ReceiverScope.h"
+
 #include "client/core/GameState.h"
 #include "client/town/LooksScreen.h"
 #include "gamedata/CharacterRecords.h"
@@ -98,6 +100,7 @@ protected:
     std::int32_t m_selectedEntry = 0;
     std::uint32_t m_currentColor = 0;
     std::int32_t m_resultCode = 0;
+    cReceiverScope m_replies{&cDyeingTheRoom::OnPacket, this};
     cScrollSelector m_carousel;
     std::vector<std::int32_t> m_carouselMap;
     std::array<cButton, 4> m_buttons;

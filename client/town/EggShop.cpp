@@ -1,48 +1,46 @@
 #include "client/town/EggShop.h"
 
 #include "client/core/GameStateFactory.h"
-#include "client/core/GameStateManager.h"
-#include "client/core/Player.h"
+#include "client/core/ScreenKit.h"
 #include "client/pets/PetScreens.h"
-#include "framework/SingleTone.h"
-#include "gamedata/GameManager.h"
-#include "ui/ButtonBar.h"
-
-#include <string>
 
 namespace Lumra {
 namespace {
 
-struct BarButton {
-    std::int32_t key;
-    const char16_t* image;
-    std::uint32_t label;
-    const char16_t* sound;
-    // The screen the button leads to; the back button goes through the history.
-    std::int32_t opens;
-};
-
-constexpr char16_t kSelect[] = u"ResourceFiles/Sounds/select03.wav";
-constexpr char16_t kPrev[] = u"ResourceFiles/Sounds/prev01.wav";
-constexpr std::int32_t kBack = -1;
 constexpr int kTextNotOpen = 1690;
 
-const BarButton kBarButtons[] = {
-    {cEggShop::kKeyPetMenu, u"ResourceFiles/Buttons/8_1.lsf", 113, kSelect, kStatePetMenu},
-    {cEggShop::kKeyDeckMenu, u"ResourceFiles/Buttons/9_4.lsf", 114, kSelect, kStateDeckMenu},
-    // The main menu's "Dragon Book" would wrap under a bar badge.
-    {cEggShop::kKeyPetBook, u"ResourceFiles/Buttons/6_1.lsf", 15102, kSelect, kStatePetBook},
-    {cEggShop::kKeyExit, u"ResourceFiles/Buttons/0_2.lsf", 86, kPrev, kBack},
-};
-
-cGameStateManager& Manager()
+// The back button goes through the history.
+const std::vector<ShopBarButton>& BarButtons()
 {
-    return *cGameStateManager::Get();
+    using E = cEggShop;
+    static const std::vector<ShopBarButton> buttons = {
+        {E::kMenuGroup,
+         E::kKeyPetMenu,
+         u"ResourceFiles/Buttons/8_1.lsf",
+         113,
+         E::kSelectSound,
+         {ShopAction::kVisit, kStatePetMenu}},
+        {E::kMenuGroup,
+         E::kKeyDeckMenu,
+         u"ResourceFiles/Buttons/9_4.lsf",
+         114,
+         E::kSelectSound,
+         {ShopAction::kVisit, kStateDeckMenu}},
+        // The main menu's "Dragon Book" would wrap under a bar badge.
+        {E::kMenuGroup,
+         E::kKeyPetBook,
+         u"ResourceFiles/Buttons/6_1.lsf",
+         15102,
+         E::kSelectSound,
+         {ShopAction::kVisit, kStatePetBook}},
+        {E::kMenuGroup, E::kKeyExit, u"ResourceFiles/Buttons/0_2.lsf", 86, E::kBackSound, {ShopAction::kLeave, 0}},
+    };
+    return buttons;
 }
 
 } // namespace
 
-cEggShop::cEggShop() : cShopState(kNpc) {}
+cEggShop::cEggShop() : cShopState(kNpc, kTutorial, 0, kKeeperBaseY) {}
 
 cEggShop::~cEggShop()
 {
@@ -55,95 +53,23 @@ bool cEggShop::Init(cClientHost* app, cRenderer* renderer)
     if (!OpenShop(app, renderer)) {
         return false;
     }
-    InitBackground();
-    PlaceKeeper(0, kKeeperBaseY);
-    if (!InitBar()) {
+    m_menuGroup = kMenuGroup;
+    if (!CreateBarButtons(BarButtons())) {
         return false;
     }
-    SayLine(kTextGreeting);
-    Manager().SwitchBarGroup(kMenuGroup);
-    m_mode = 0;
+    m_menuLine = kTextGreeting;
+    SetMode(kModeMenu);
     return true;
 }
 
-bool cEggShop::InitBar()
+bool cEggShop::Choose(const ShopAction& action)
 {
-    cGameStateManager& manager = Manager();
-    cButtonBar* bar = manager.ButtonBar();
-    if (bar == nullptr) {
-        return false;
+    // A dragon screen this build does not have yet: say so and stay.
+    if (action.kind == ShopAction::kVisit && !Manager().Factory().IsRegistered(action.target)) {
+        Manager().ShowText(kTextNotOpen);
+        return true;
     }
-    bar->RemoveAllButtons();
-    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
-    const std::string font = game.GetFontFile(1, 0);
-    const auto size = std::int32_t(manager.GetUiFontSize());
-    for (const BarButton& spec : kBarButtons) {
-        if (!bar->AddButton(kMenuGroup, spec.key, spec.image, font, size, 64, 64) ||
-            !bar->SetButtonTextShadow(kMenuGroup, spec.key, 0xFF000000u)) {
-            return false;
-        }
-        const char16_t* label = game.GetString(spec.label);
-        if (!bar->SetButtonText(kMenuGroup, spec.key, label != nullptr ? label : u"", 0.5f, 0.794f, 0xFFFFFFFFu)) {
-            return false;
-        }
-        // A sound that does not load leaves the button silent.
-        bar->SetButtonSound(kMenuGroup, spec.key, spec.sound, manager.Sounds());
-    }
-    ShowMainBar(true);
-    return true;
-}
-
-bool cEggShop::Update()
-{
-    if (IsWaiting()) {
-        return false;
-    }
-    if (!FeedMenuInput()) {
-        return false;
-    }
-    if (m_mode == 0) {
-        HandleBar();
-    }
-    return true;
-}
-
-void cEggShop::HandleBar()
-{
-    cGameStateManager& manager = Manager();
-    for (const BarButton& spec : kBarButtons) {
-        if (!manager.IsBarButtonClicked(kMenuGroup, spec.key)) {
-            continue;
-        }
-        if (spec.opens == kBack) {
-            manager.PopState(false);
-        } else if (!manager.Factory().IsRegistered(spec.opens)) {
-            // A dragon screen this build does not have yet: say so and stay.
-            manager.ShowText(kTextNotOpen);
-        } else {
-            manager.RequestState(spec.opens);
-        }
-        return;
-    }
-}
-
-bool cEggShop::Render()
-{
-    return m_background.Render() && Manager().Player().Render();
-}
-
-bool cEggShop::Release()
-{
-    return ReleaseShop();
-}
-
-bool cEggShop::StartEvent(std::int32_t kind)
-{
-    return StartTutorialEvent(kind, kTutorial);
-}
-
-bool cEggShop::HandleEventInput(const UIInputEvent* events, int count)
-{
-    return HandleTutorialEventInput(events, count);
+    return cShopState::Choose(action);
 }
 
 void RegisterEggShop(cGameStateFactory& factory)

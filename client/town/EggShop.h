@@ -26,16 +26,9 @@ public:
     ~cEggShop() override;
 
     bool Init(cClientHost* app, cRenderer* renderer) override;
-    bool Update() override;
-    bool Render() override;
-    bool Release() override;
-    bool StartEvent(std::int32_t kind) override;
-    bool HandleEventInput(const UIInputEvent* events, int count) override;
 
 private:
-    bool InitBar();
-    // The first bar button clicked this frame, in the order of the menu.
-    void HandleBar();
+    bool Choose(const ShopAction& action) override;
 };
 
 void RegisterEggShop(cGameStateFactory& factory);

@@ -1,5 +1,7 @@
 #include "client/town/FreeCompany.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
@@ -90,26 +92,10 @@ constexpr std::int32_t kRewardTopY = 256;
 constexpr std::uint32_t kTextGold = 306, kTextCash = 307;
 constexpr std::uint32_t kTextGoldAmount = 1527, kTextItemCount = 1528, kTextCashAmount = 1529;
 
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-std::u16string Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 // The text's first "%s" replaced by the value.
 std::u16string WithValue(std::uint32_t textId, const std::u16string& value)
 {
-    std::u16string text = Text(textId);
+    std::u16string text = TextOf(textId);
     const std::size_t at = text.find(u"%s");
     if (at == std::u16string::npos) {
         return text + value;
@@ -129,7 +115,7 @@ bool IsFreeCompanyQuest(const cClientEvent& event)
     return event.GetEventKind() == cEvent::kEventQuest;
 }
 
-cFreeCompany::cFreeCompany() : cShopState(kNpc) {}
+cFreeCompany::cFreeCompany() : cShopState(kNpc, kTutorial, kKeeperOffsetX, kKeeperBaseY) {}
 
 cFreeCompany::~cFreeCompany()
 {
@@ -143,8 +129,6 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     cGameStateManager& manager = Manager();
-    InitBackground();
-    PlaceKeeper(kKeeperOffsetX, kKeeperBaseY);
 
     m_font = Game().GetFontFile(1, 0);
     const LogicalSize& screen = LogicalScreenSize();
@@ -240,7 +224,7 @@ bool cFreeCompany::InitBar()
     for (const BarButton& spec : kBarButtons) {
         if (!bar->AddButton(spec.group, spec.key, spec.image, m_font, size, 64, 64) ||
             !bar->SetButtonTextShadow(spec.group, spec.key, kBlack) ||
-            !bar->SetButtonText(spec.group, spec.key, Text(spec.label), 0.5f, 0.794f, kWhite)) {
+            !bar->SetButtonText(spec.group, spec.key, TextOf(spec.label), 0.5f, 0.794f, kWhite)) {
             return false;
         }
         // A sound that does not load leaves the button silent.
@@ -432,7 +416,7 @@ bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entr
     const cClientEventManager* events = Manager().ClientEvents();
     const bool met = events != nullptr && events->IsConditionMet(quest.eventId);
 
-    const std::u16string state = Text(met ? kTextTakeFurther : kTextUnderWay);
+    const std::u16string state = TextOf(met ? kTextTakeFurther : kTextUnderWay);
     const std::int32_t stateWidth = entry.MeasureText(state);
     entry.DrawTextW(std::int32_t(entry.GetFaceWidth()) / 2 - stateWidth / 2,
                     std::int32_t(entry.GetFaceHeight()) / 2 - entry.GetLineHeight() / 2, state, kWhite, true, true);
@@ -522,7 +506,7 @@ bool cFreeCompany::OpenRewardWindow()
     const QuestInfo& quest = m_quests[m_selected];
     ShowRewardWindow(true);
 
-    const std::u16string heading = Text(kTextRewardHeading);
+    const std::u16string heading = TextOf(kTextRewardHeading);
     m_rewardTop.SetFontSize(18);
     m_rewardTop.SetTextStyle(kTextShadow);
     m_rewardTop.SetOutlineColor(kBlack);
@@ -553,10 +537,10 @@ bool cFreeCompany::OpenRewardWindow()
     const char16_t* coin = Game().GetDefaultItemIconFile();
     const std::u16string coinIcon = coin != nullptr ? coin : u"";
     if (quest.gold > 0) {
-        AddRewardEntry(coinIcon, Text(kTextGold), WithValue(kTextGoldAmount, FormatThousands(quest.gold)));
+        AddRewardEntry(coinIcon, TextOf(kTextGold), WithValue(kTextGoldAmount, FormatThousands(quest.gold)));
     }
     if (quest.cash > 0) {
-        AddRewardEntry(coinIcon, Text(kTextCash), WithValue(kTextCashAmount, ToU16(quest.cash)));
+        AddRewardEntry(coinIcon, TextOf(kTextCash), WithValue(kTextCashAmount, ToU16(quest.cash)));
     }
     m_rewardList.PageBox().currentPage = 0;
     m_rewardList.ArrangeItems();
@@ -777,16 +761,6 @@ bool cFreeCompany::Release()
     Manager().Player().DeleteCharacter(m_npcIndex);
     return m_newList.Release() && m_startedList.Release() && m_rewardList.Release() && m_rewardTop.Release() &&
            m_rewardBottom.Release();
-}
-
-bool cFreeCompany::StartEvent(std::int32_t kind)
-{
-    return StartTutorialEvent(kind, kTutorial);
-}
-
-bool cFreeCompany::HandleEventInput(const UIInputEvent* events, int count)
-{
-    return HandleTutorialEventInput(events, count);
 }
 
 void RegisterFreeCompany(cGameStateFactory& factory)

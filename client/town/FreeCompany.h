@@ -63,8 +63,6 @@ public:
     bool Update() override;
     bool Render() override;
     bool Release() override;
-    bool StartEvent(std::int32_t kind) override;
-    bool HandleEventInput(const UIInputEvent* events, int count) override;
     // The one-frame request modes finish while the quest's scene holds the screen.
     bool UpdateDuringEvent() override;
 

@@ -35,8 +35,7 @@ bool cHairDyeRoom::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cDyeingTheRoom::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     const AssistantInfo& assistant = manager->Player().GetAssistantInfo();
     std::vector<DyeOption> options;
     if (!cSingleTone<cGameManager>::GetInstance()->GetHairDyeingSet(assistant.char_id, assistant.status.level,
@@ -92,18 +91,11 @@ bool cHairDyeRoom::OnDyeReply(cStdPacket& packet)
     if (packet.GetId() != kPacketDyeHairAns) {
         return true;
     }
-    Msg::DyeHairAns answer;
-    m_resultCode = Looks::ReadPaidReply(packet, [&answer](cStdPacket& body) { return answer.Read(body); });
-    if (m_resultCode != 0) {
-        SetWaiting(false);
-        return true;
-    }
     cPlayer& player = cGameStateManager::Get()->Player();
-    Looks::ApplyBagAndGold(player, std::move(answer.inventory), answer.gold);
-    player.SetHairDye(answer.color);
-    m_currentColor = answer.color;
-    m_resultCode = 0;
-    SetWaiting(false);
+    Looks::TakePaidReply<Msg::DyeHairAns>(*this, packet, m_resultCode, player, [&](Msg::DyeHairAns& answer) {
+        player.SetHairDye(answer.color);
+        m_currentColor = answer.color;
+    });
     return true;
 }
 

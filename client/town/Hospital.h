@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/town/MakingDialog.h"
+#include "client/town/ShopActivities.h"
 #include "client/town/ShopState.h"
 #include "client/town/TradeDialog.h"
 
@@ -31,11 +32,6 @@ public:
     ~cHospital() override;
 
     bool Init(cClientHost* app, cRenderer* renderer) override;
-    bool Update() override;
-    bool Render() override;
-    bool Release() override;
-    bool StartEvent(std::int32_t kind) override;
-    bool HandleEventInput(const UIInputEvent* events, int count) override;
 
     // Replies of the patient requests; nothing of the hospital sends them yet.
     static void OnPacket(cStdPacket& packet, void* hospital);
@@ -44,16 +40,14 @@ public:
     cMakingDialog& Making() { return m_making; }
 
 private:
-    bool InitBar();
     // The keeper's menu line and the count of finished remedies on the
     // making button, then the menu group; false leaves the mode as it is.
-    bool ShowMenu();
-    bool OpenTrade();
-    bool OpenMaking();
-    bool UpdateMode();
+    bool EnterMenu() override;
 
     cTradeDialog m_trade;
     cMakingDialog m_making;
+    cShopTrade m_tradeActivity{m_trade};
+    cShopMaking m_makingActivity{m_making, kMakingKind};
 };
 
 void RegisterHospital(cGameStateFactory& factory);

@@ -1,5 +1,7 @@
 #include "client/town/ItemEnhancement.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/social/CharacterBody.h"
@@ -49,8 +51,6 @@ constexpr std::int32_t kLabelOffsetX = 55, kLabelOffsetY = 53;
 constexpr double kFull = 0.00001;
 
 enum : int {
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextItemLost = 32,
     kTextStepFailed = 33,
     kTextEnhanced = 34,
@@ -193,9 +193,7 @@ bool cItemEnhancement::FillList()
 bool cItemEnhancement::Open()
 {
     closed = false;
-    cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cItemEnhancement::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     if (!FillList()) {
         return false;
     }

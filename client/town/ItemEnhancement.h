@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/ReceiverScope.h"
+
 #include "client/social/ScrollDS.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
@@ -91,6 +93,7 @@ private:
     bool FillList();
 
     cClientHost* m_app = nullptr;
+    cReceiverScope m_replies{&cItemEnhancement::OnPacket, this};
     cRenderer* m_renderer = nullptr;
     cScrollDS m_list;
     std::uint32_t m_startTime = 0;

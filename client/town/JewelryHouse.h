@@ -2,6 +2,7 @@
 
 #include "client/social/TalkMode.h"
 #include "client/town/JewelrySetting.h"
+#include "client/town/ShopActivities.h"
 #include "client/town/ShopState.h"
 
 #include <cstdint>
@@ -27,26 +28,16 @@ public:
     ~cJewelryHouse() override;
 
     bool Init(cClientHost* app, cRenderer* renderer) override;
-    bool Update() override;
-    bool Render() override;
-    bool Release() override;
-    // Runs the mode's entry and stores the mode when the entry succeeds.
-    bool SetMode(std::int32_t mode);
 
     cJewelrySetting& JewelSetting() { return m_jewels; }
     cTalkMode& Talk() { return m_talk; }
 
 private:
-    bool ShowMenu();
-    bool OpenTalk();
-    bool OpenJewelSetting();
-    bool UpdateMenu();
-    bool UpdateJewelSetting();
-    bool UpdateTalk();
-
     cJewelrySetting m_jewels;
     cTalkMode m_talk;
     cKeeperComment m_comment{kNpc};
+    cShopJewelSetting m_jewelsActivity{m_jewels, kNpc};
+    cShopTalk m_talkActivity{m_talk, kNpc};
 };
 
 void RegisterJewelryHouse(cGameStateFactory& factory);

@@ -1,5 +1,7 @@
 #include "client/town/JewelrySetting.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/town/NpcComment.h"
@@ -48,8 +50,6 @@ enum : int {
     kTextNoGold = 36,
     kTextSetQuestion = 37,
     kTextSet = 38,
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextAdd = 1781,
     kTextRemove = 1782,
     kTextRemoveQuestion = 1783,
@@ -223,9 +223,7 @@ bool cJewelrySetting::FillLists()
 bool cJewelrySetting::Open()
 {
     closed = false;
-    cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cJewelrySetting::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     if (!FillLists()) {
         return false;
     }

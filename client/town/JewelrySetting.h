@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/ReceiverScope.h"
+
 #include "client/social/ScrollDS.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
@@ -109,6 +111,7 @@ private:
     void LiftKeeper(bool lift);
 
     cClientHost* m_app = nullptr;
+    cReceiverScope m_replies{&cJewelrySetting::OnPacket, this};
     cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = kModeIdle;
     std::int32_t m_result = 0;

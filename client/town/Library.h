@@ -2,6 +2,7 @@
 
 #include "client/social/Study.h"
 #include "client/social/TalkMode.h"
+#include "client/town/ShopActivities.h"
 #include "client/town/ShopState.h"
 
 #include <cstdint>
@@ -27,23 +28,15 @@ public:
     ~cLibrary() override;
 
     bool Init(cClientHost* app, cRenderer* renderer) override;
-    bool Update() override;
-    bool Render() override;
-    bool Release() override;
-    // Runs the mode's entry action; a failed return to the menu keeps the mode.
-    bool SetMode(std::int32_t mode);
 
     cStudy& Study() { return m_study; }
     cTalkMode& Talk() { return m_talk; }
 
 private:
-    bool InitBar();
-    bool EnterMenu();
-    bool OpenStudy();
-    bool UpdateMode();
-
     cStudy m_study;
     cTalkMode m_talk;
+    cShopTalk m_talkActivity{m_talk, kNpc};
+    cShopStudy m_studyActivity{m_study, kNpc};
 };
 
 void RegisterLibrary(cGameStateFactory& factory);

@@ -1,5 +1,7 @@
 #include "client/town/LooksScreen.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/social/Character.h"
@@ -31,30 +33,14 @@ constexpr std::uint32_t kMarkColour = 0xFFE2BC87u;
 constexpr std::uint32_t kBackShadow = 0xFF283A5Cu;
 constexpr std::int32_t kFeetBehindBand = 24;
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
 } // namespace
-
-std::u16string Text(int id)
-{
-    const char16_t* text = Game().GetString(std::uint32_t(id));
-    return text != nullptr ? text : u"";
-}
 
 std::u16string PriceText(int id, std::int32_t price)
 {
-    const std::u16string format = Text(id);
+    const std::u16string format = TextOf(id);
     cTextStream stream;
     FormatText(stream, format.c_str(), FormatThousands(price));
     return stream.str();
-}
-
-std::string UiFont()
-{
-    return Game().GetFontFile(1, 0);
 }
 
 bool SetPressSound(cButton& button, const char16_t* path, cSoundFactory* sounds)
@@ -85,12 +71,12 @@ bool MakeListStrip(cImageBox& strip, cRenderer* renderer, const char16_t* image)
 
 bool MakeListTab(cStaticText& tab, cRenderer* renderer, std::int32_t stripY, int titleText)
 {
-    if (!tab.Create(renderer, 1, 1) || !tab.AddImageFile(kListTab) || !tab.LoadFont(UiFont(), kTabFontSize)) {
+    if (!tab.Create(renderer, 1, 1) || !tab.AddImageFile(kListTab) || !tab.LoadFont(UiFontFile(), kTabFontSize)) {
         return false;
     }
     tab.SetTextStyle(kTextShadow);
     tab.SetOutlineColor(0xFF000000u);
-    const std::u16string title = Text(titleText);
+    const std::u16string title = TextOf(titleText);
     const std::int32_t width = tab.MeasureText(title);
     const std::int32_t x = (std::int32_t(tab.GetWidth()) - width) / 2 - 1;
     const std::int32_t y = (std::int32_t(tab.GetHeight()) - tab.GetLineHeight()) / 2;
@@ -104,12 +90,12 @@ bool MakeListTab(cStaticText& tab, cRenderer* renderer, std::int32_t stripY, int
 bool MakeBackButton(cButton& button, cRenderer* renderer, cSoundFactory* sounds)
 {
     if (!button.Create(renderer, 1, 1) || !button.AddImageFile(kBackButton) ||
-        !button.LoadFont(UiFont(), kBackFontSize) || !SetPressSound(button, kBackSound, sounds)) {
+        !button.LoadFont(UiFontFile(), kBackFontSize) || !SetPressSound(button, kBackSound, sounds)) {
         return false;
     }
     button.SetTextStyle(kTextShadow);
     button.SetOutlineColor(kBackShadow);
-    const std::u16string label = Text(kTextBack);
+    const std::u16string label = TextOf(kTextBack);
     const std::int32_t x = (std::int32_t(button.GetWidth()) - button.MeasureText(label)) / 2;
     if (!button.DrawTextW(x, 75, label, 0xFFFFFFFFu, true, true)) {
         return false;
@@ -138,7 +124,7 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
                                          std::uint32_t tint, cSoundFactory* sounds)
 {
     auto button = std::make_unique<cButton>();
-    if (!button->Create(renderer, 1, 1) || !button->LoadFont(UiFont(), kPriceFontSize) ||
+    if (!button->Create(renderer, 1, 1) || !button->LoadFont(UiFontFile(), kPriceFontSize) ||
         !SetPressSound(*button, kSelect03, sounds)) {
         return nullptr;
     }
@@ -154,7 +140,7 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
         button->SetFontSize(kMarkFontSize);
         button->SetTextStyle(kTextShadow);
         button->SetOutlineColor(0xFFFFFFFFu);
-        const std::u16string mark = Text(kTextRandomMark);
+        const std::u16string mark = TextOf(kTextRandomMark);
         const std::int32_t line = button->GetLineHeight();
         if (!button->DrawTextW((width - button->MeasureText(mark)) / 2, (height - line) / 2, mark, kMarkColour, true,
                                true)) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "client/core/ScreenKit.h"
+
+#include "client/core/GameState.h"
 #include "platform/InputEvents.h"
 
 #include <cstdint>
@@ -48,19 +51,14 @@ inline constexpr float kZoomMax = 3.0f;
 
 enum : int {
     kTextNoGold = 3,
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextRandomMark = 322,
     kTextRandomPrice = 1526,
     kTextPrice = 1527,
     kTextBack = 91,
 };
 
-// The text of the text table, or the empty text.
-std::u16string Text(int id);
 // Text `id` with its %-field replaced by the price, thousands-separated.
 std::u16string PriceText(int id, std::int32_t price);
-std::string UiFont();
 
 // Sets a pressed sound; a missing sound factory (no audio) is not a failure.
 bool SetPressSound(cButton& button, const char16_t* path, cSoundFactory* sounds);
@@ -119,6 +117,20 @@ bool IsOver(const cImageBox& box, std::int32_t x, std::int32_t y);
 std::int32_t ReadPaidReply(cStdPacket& packet, const std::function<bool(cStdPacket&)>& readBody);
 // The reply's bag and gold into the player model.
 void ApplyBagAndGold(cPlayer& player, std::vector<InvenSlot>&& inventory, std::int32_t gold);
+// A paid reply read as an `Answer`: `code` is what it carries (0: paid);
+// when paid, the bag and gold it lists become the player's before
+// `apply(answer)` runs. The screen stops waiting either way.
+template <typename Answer, typename Apply>
+void TakePaidReply(cGameState& screen, cStdPacket& packet, std::int32_t& code, cPlayer& player, Apply apply)
+{
+    Answer answer;
+    code = ReadPaidReply(packet, [&answer](cStdPacket& body) { return answer.Read(body); });
+    if (code == 0) {
+        ApplyBagAndGold(player, std::move(answer.inventory), answer.gold);
+        apply(answer);
+    }
+    screen.SetWaiting(false);
+}
 // Tells the player a paid change's result; true when it was made.
 bool ShowResult(std::int32_t code, int doneText, int tooLowText);
 

@@ -1,5 +1,7 @@
 #include "client/town/LotteryMachine.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -27,8 +29,6 @@ namespace {
 enum eText : std::uint32_t {
     kTextNoGold = 3,
     kTextBagFull = 4,
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextTown = 86,
     kTextBack = 134,
     kTextCannotPay = 135,
@@ -79,22 +79,6 @@ constexpr std::int32_t kAssistantX = -100;
 constexpr std::int32_t kAssistantBaseY = 1204;
 constexpr std::int32_t kPortraitLowestY = cPlayer::kPortraitLowestY;
 
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-std::u16string Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? std::u16string(text) : std::u16string();
-}
-
 bool IsTab(std::int32_t mode)
 {
     return mode >= cLotteryMachine::kModeHair && mode <= cLotteryMachine::kModeEgg;
@@ -112,22 +96,22 @@ std::u16string LotteryPriceLabel(std::u16string_view firstLine, const LotteryMac
 {
     std::u16string label(firstLine);
     label += u'\n';
-    label += Text(kTextPriceOpen);
+    label += TextOf(kTextPriceOpen);
     const std::pair<std::int32_t, std::uint32_t> prices[] = {
         {row.cash, kTextCash}, {row.gold, kTextGold}, {row.token, kTextToken}};
     for (const auto& [price, currency] : prices) {
         if (price > 0) {
-            label += ToU16(price) + Text(currency);
+            label += ToU16(price) + TextOf(currency);
         }
     }
-    label += Text(kTextPriceClose);
+    label += TextOf(kTextPriceClose);
     return label;
 }
 
 std::u16string LotteryCostumeText(std::u16string_view itemName, const LotteryCostumePrize& prize)
 {
     const std::uint32_t c = prize.dyeing_color;
-    std::u16string text = Text(kTextCostumePrize);
+    std::u16string text = TextOf(kTextCostumePrize);
     text += itemName;
     text += u" Lev." + ToU16(std::uint32_t(prize.current_lev)) + u"\n RGB(" + ToU16((c >> 16) & 0xFFu) + u"," +
             ToU16((c >> 8) & 0xFFu) + u"," + ToU16(c & 0xFFu) + u"," + ToU16(c >> 24) + u")]" + u" x" +
@@ -145,16 +129,12 @@ cLotteryMachine::~cLotteryMachine()
 
 bool cLotteryMachine::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_built = true;
     cGameStateManager& manager = Manager();
-    manager.m_receiver = &cLotteryMachine::OnPacket;
-    manager.m_receiverUser = this;
+    m_replies.Take();
 
     if (m_background.Create(renderer, 1, 1)) {
         // A picture that does not load leaves the screen dark; the machine still works.
@@ -227,7 +207,7 @@ bool cLotteryMachine::InitBar()
     for (const BarButton& spec : kBarButtons) {
         if (!bar->AddButton(spec.group, spec.key, spec.image, font, size, 64, 64) ||
             !bar->SetButtonTextShadow(spec.group, spec.key, 0xFF000000u) ||
-            !bar->SetButtonText(spec.group, spec.key, Text(spec.label).c_str(), 0.5f, 0.794f, 0xFFFFFFFFu)) {
+            !bar->SetButtonText(spec.group, spec.key, TextOf(spec.label), 0.5f, 0.794f, 0xFFFFFFFFu)) {
             return false;
         }
         // A sound that does not load leaves the button silent.
@@ -263,7 +243,7 @@ bool cLotteryMachine::EnterMenu()
 {
     cPlayer& player = Manager().Player();
     // The portraits keep the bubble empty while her talk bar speaks.
-    player.SetAssistantLine(player.IsCharacterTalkShown(m_npcIndex) ? u"" : Text(kTextMenuLine));
+    player.SetAssistantLine(player.IsCharacterTalkShown(m_npcIndex) ? u"" : TextOf(kTextMenuLine));
     ShowDrawButtons(false);
     Manager().SwitchBarGroup(kMenuGroup);
     return true;
@@ -277,13 +257,13 @@ bool cLotteryMachine::EnterTab(std::int32_t tab)
         LotteryMachineInfo row;
         Game().GetLotteryMachineInfo(first + i, row);
         cButton& button = *buttons[i];
-        const std::u16string label = LotteryPriceLabel(Text(kTextFirstLines + first + i), row);
+        const std::u16string label = LotteryPriceLabel(TextOf(kTextFirstLines + first + i), row);
         button.DrawTextW(kLabelX, std::int32_t(button.GetHeight()) / 2 - button.GetLineHeight(), label, 0xFFFFFFFFu,
                          true, true);
     }
     cPlayer& player = Manager().Player();
     player.SetAssistantLine(
-        player.IsCharacterTalkShown(m_npcIndex) ? u"" : Text(kTextTabLines + std::uint32_t(tab - kModeHair)));
+        player.IsCharacterTalkShown(m_npcIndex) ? u"" : TextOf(kTextTabLines + std::uint32_t(tab - kModeHair)));
     ShowDrawButtons(true);
     Manager().SwitchBarGroup(kTabGroup);
     return true;
@@ -528,7 +508,7 @@ void cLotteryMachine::OnReply(cStdPacket& packet)
         player.AddDragonInfo(answer.dragon);
         std::u16string species;
         Game().GetPetName(answer.dragon.type, species);
-        m_prizeText = Text(kTextEggPrize) + species;
+        m_prizeText = TextOf(kTextEggPrize) + species;
         break;
     }
     case Msg::LotteryPrize::kNone:
@@ -565,10 +545,7 @@ bool cLotteryMachine::Release()
     cGameStateManager& manager = Manager();
     manager.Player().SetAssistantShown(false);
     manager.Player().HideCharacter(m_npcIndex);
-    if (manager.m_receiverUser == this) {
-        manager.m_receiver = nullptr;
-        manager.m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     return ok;
 }
 

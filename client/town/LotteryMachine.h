@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/ReceiverScope.h"
+
 #include "client/core/GameState.h"
 #include "ui/Button.h"
 #include "ui/ImageBox.h"
@@ -87,6 +89,7 @@ private:
     std::uint32_t m_drawStart = 0;
     bool m_drawing = false;
     bool m_built = false;
+    cReceiverScope m_replies{&cLotteryMachine::OnPacket, this};
 };
 
 // The draw button's label: its first line, then the price of one draw in

@@ -2,6 +2,8 @@
 // them. The pages and the replies live in MakingPages.cpp.
 #include "client/town/MakingDialog.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/GameStateManager.h"
 #include "client/social/ScrollDS.h"
 #include "client/town/MakingModel.h"
@@ -50,12 +52,6 @@ enum : std::uint32_t {
     kTextHowMany = 1656,
     kTextNoOrders = 2052,
 };
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
 
 // The text centred across the box at height y, replacing what it showed.
 bool DrawCentred(cStaticText& box, std::int32_t y, std::u16string_view text, std::uint32_t colour)
@@ -128,7 +124,7 @@ bool cMakingDialog::CreateButtons(const std::string& fontFile)
     // as on the other shop dialogs' back button.
     m_back.SetTextStyle(kTextOutline);
     m_back.SetOutlineColor(kBackOutline);
-    const std::u16string_view back = Text(kTextBack);
+    const std::u16string_view back = TextOf(kTextBack);
     m_back.DrawTextW(std::int32_t(m_back.GetWidth()) - 12 - m_back.MeasureText(back), 40, back, kWhite, true, true);
     return true;
 }
@@ -155,7 +151,7 @@ bool cMakingDialog::CreateLists()
         list.SetIconWidth(83);
         list.SetGoldBarOffset(119, -32);
         list.SetPageButtonOffset(0, 12);
-        list.DrawFrameText(10, 4, Text(spec.title), kWhite, true);
+        list.DrawFrameText(10, 4, TextOf(spec.title), kWhite, true);
         list.SetVisible(false);
         list.SetActive(false);
     }
@@ -179,7 +175,7 @@ bool cMakingDialog::CreateLists()
     m_ingredients->SetPosition(std::int32_t(screen.width) - gap - ingredientWidth, y);
 
     m_make.SetFontSize(24);
-    m_make.DrawTextW(134, 11, Text(kTextMake), kWhite, true, true);
+    m_make.DrawTextW(134, 11, TextOf(kTextMake), kWhite, true, true);
     m_make.SetPosition(m_ingredients->GetX(), m_ingredients->GetY() + m_ingredients->GetHeight());
     return true;
 }
@@ -200,7 +196,7 @@ bool cMakingDialog::CreateBarButtons()
             return false;
         }
         bar->SetButtonTextShadow(spec.group, spec.key, kBlack);
-        bar->SetButtonText(spec.group, spec.key, Text(spec.text), 0.5f, 0.794f, kWhite);
+        bar->SetButtonText(spec.group, spec.key, TextOf(spec.text), 0.5f, 0.794f, kWhite);
         bar->SetButtonSound(spec.group, spec.key, spec.sound, manager->Sounds());
     }
     return true;
@@ -223,7 +219,7 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
     }
     m_confirm.SetTextStyle(kTextOutline);
     m_confirm.SetOutlineColor(kConfirmOutline);
-    DrawCentred(m_confirm, -2, Text(kTextHowMany), kWhite);
+    DrawCentred(m_confirm, -2, TextOf(kTextHowMany), kWhite);
     m_confirm.SetPosition((std::int32_t(screen.width) - std::int32_t(m_confirm.GetWidth())) / 2,
                           (std::int32_t(screen.height) - std::int32_t(m_confirm.GetHeight())) / 2);
     m_confirm.SetEnable(false);
@@ -268,7 +264,7 @@ bool cMakingDialog::CreateProgressList(const std::string& fontFile)
     m_progress.SetNextButtonSound(kControlPressed, kSelect01, manager->Sounds());
     m_progress.itemOriginX = 0;
     m_progress.itemOriginY = 0;
-    if (!m_progress.SetEmptyText(Text(kTextNoOrders))) {
+    if (!m_progress.SetEmptyText(TextOf(kTextNoOrders))) {
         return false;
     }
     m_progress.SetPosition(std::int32_t(screen.width) - std::int32_t(m_progress.GetWidth()) - 10,

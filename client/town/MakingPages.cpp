@@ -1,5 +1,6 @@
 // The making dialog's pages, its two requests and their replies.
 #include "client/core/GameStateManager.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
 #include "client/core/TextEllipsis.h"
 #include "client/social/ScrollDS.h"
@@ -46,9 +47,7 @@ constexpr std::uint32_t kIconSize = 64;
 
 enum : int {
     kTextWrongState = 5,
-    kTextRefused = 7,
     kTextNotReady = 10,
-    kTextFailed = 11,
     kTextBagFull = 31,
     kTextReceived = 39,
     kTextOrdered = 41,
@@ -57,17 +56,6 @@ enum : int {
     kTextCountMaking = 1547,
     kTextCountDone = 1548,
 };
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
 
 cPlayer& Player()
 {
@@ -591,7 +579,7 @@ void cMakingDialog::RefreshProgressEntry(std::size_t i, bool force)
     }
     EntryTexts& texts = m_entryTexts[i];
 
-    texts.state = Text(done ? kTextCollect : kTextMaking);
+    texts.state = TextOf(done ? kTextCollect : kTextMaking);
     const std::int32_t stateWidth = entry.MeasureText(texts.state);
     entry.DrawTextW(std::int32_t(entry.GetFaceWidth()) / 2 - stateWidth / 2,
                     std::int32_t(entry.GetFaceHeight()) / 2 - entry.GetLineHeight() / 2, texts.state, kWhite, true,
@@ -613,7 +601,7 @@ void cMakingDialog::RefreshProgressEntry(std::size_t i, bool force)
     label.SetOutlineColor(kNameOutline);
     label.DrawTextW(5, 4, texts.name, kNameColour, true, true);
 
-    texts.count = FormatCountText(Text(done ? kTextCountDone : kTextCountMaking), order.item_cnt);
+    texts.count = FormatCountText(TextOf(done ? kTextCountDone : kTextCountMaking), order.item_cnt);
     const std::int32_t lineHeight = label.GetLineHeight();
     label.SetFontSize(12);
     label.SetOutlineColor(kBlack);

@@ -1,5 +1,7 @@
 #include "client/town/PropertyRoom.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
@@ -45,17 +47,6 @@ constexpr std::uint32_t kBackColour = 0xB3FFFFFFu;
 constexpr std::uint32_t kStatusLabelColour = 0xFFB2FF83u;
 constexpr std::uint32_t kNameColour = 0xFFFFC80Fu;
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-void Show(cUIBoxWithFP& box, bool on)
-{
-    box.SetEnable(on);
-    box.SetVisible(on);
-}
-
 // Frames 0-2 unselected, 3-5 selected, 6 disabled.
 bool LoadRadioFaces(cRadioBox& box, const char16_t* unselected, const char16_t* selected)
 {
@@ -85,17 +76,13 @@ cPropertyRoom::~cPropertyRoom()
 
 bool cPropertyRoom::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_built = true;
     m_filter = kAllParts;
     cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cPropertyRoom::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     cPlayer& player = manager->Player();
     player.ShowAssistant(true);
     player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
@@ -106,7 +93,7 @@ bool cPropertyRoom::Init(cClientHost* app, cRenderer* renderer)
     }
     // The assistant's figures: built and kept current, but not shown here.
     if (!m_status.Create(renderer, 1, 1) || !m_status.AddImageFile(kStatusWindow) ||
-        !m_status.LoadFont(Looks::UiFont(), 11)) {
+        !m_status.LoadFont(UiFontFile(), 11)) {
         return false;
     }
     m_status.SetPosition(std::int32_t(screen.width) - std::int32_t(m_status.GetWidth()) - 8, 8);
@@ -152,7 +139,7 @@ bool cPropertyRoom::MakeFilters(cRenderer* renderer)
 {
     const std::uint32_t language = Game().m_languageId;
     const std::int32_t fontSize = language == 2 ? 14 : language == 3 ? 13 : 15;
-    const std::string font = Looks::UiFont();
+    const std::string font = UiFontFile();
     cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
     std::int32_t x = 0;
     for (std::size_t i = 0; i < kFilters; ++i) {
@@ -165,7 +152,7 @@ bool cPropertyRoom::MakeFilters(cRenderer* renderer)
         }
         filter.SetTextStyle(kTextShadow);
         filter.SetOutlineColor(0xFF000000u);
-        const std::u16string label = Looks::Text(kFilterTexts[i]);
+        const std::u16string label = TextOf(kFilterTexts[i]);
         const std::int32_t tx = (std::int32_t(filter.GetWidth()) - filter.MeasureText(label)) / 2;
         const std::int32_t ty = (std::int32_t(filter.GetHeight()) - filter.GetLineHeight()) / 2;
         if (!filter.DrawTextW(tx, ty, label, 0xFFFFFFFFu, true, true)) {
@@ -183,7 +170,7 @@ bool cPropertyRoom::MakeFilters(cRenderer* renderer)
 bool cPropertyRoom::MakeButtons(cRenderer* renderer)
 {
     const LogicalSize screen = LogicalScreenSize();
-    const std::string font = Looks::UiFont();
+    const std::string font = UiFontFile();
     cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
     for (std::size_t k = 0; k < m_buttons.size(); ++k) {
         cButton& button = m_buttons[k];
@@ -198,7 +185,7 @@ bool cPropertyRoom::MakeButtons(cRenderer* renderer)
     }
     back.SetTextStyle(kTextShadow);
     back.SetOutlineColor(kBackShadow);
-    const std::u16string label = Looks::Text(kTextBack);
+    const std::u16string label = TextOf(kTextBack);
     if (!back.DrawTextW((std::int32_t(back.GetWidth()) - back.MeasureText(label)) / 2 - 2, 66, label, 0xFFFFFFFFu, true,
                         true)) {
         return false;
@@ -319,7 +306,7 @@ bool cPropertyRoom::RefreshStatus()
     m_status.SetFontSize(11);
     std::u16string labels = u"\n\n";
     for (int id : kStatusTexts) {
-        labels += Looks::Text(id) + u"\n";
+        labels += std::u16string(TextOf(id)) + u"\n";
     }
     if (!m_status.DrawTextW(8, 2, labels, kStatusLabelColour, true, false)) {
         return false;
@@ -540,9 +527,9 @@ bool cPropertyRoom::ShowCostumeResult()
         return EnterMain();
     }
     if (m_resultCode == eBRPE_INVALID_VALUE) {
-        manager->ShowText(Looks::kTextRefused);
+        manager->ShowText(kTextRefused);
     } else if (m_resultCode == eBRPE_PROCESS_ERROR) {
-        manager->ShowText(Looks::kTextFailed);
+        manager->ShowText(kTextFailed);
     }
     // Any other refusal also returns to browsing.
     return SetMode(kModeMain);
@@ -618,10 +605,7 @@ bool cPropertyRoom::Release()
     }
     manager->Player().SetAssistantShown(false);
     manager->Player().HideCharacter(cPlayer::kAssistantPortrait);
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     return ok;
 }
 

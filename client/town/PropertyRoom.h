@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/ReceiverScope.h"
+
 #include "client/core/GameState.h"
 #include "client/town/LooksScreen.h"
 #include "gamedata/CharacterRecords.h"
@@ -98,6 +100,7 @@ private:
     std::vector<std::size_t> m_carouselMap;
     Looks::cAssistantStage m_stage;
     bool m_built = false;
+    cReceiverScope m_replies{&cPropertyRoom::OnPacket, this};
 };
 
 // Makes state 11 this room.

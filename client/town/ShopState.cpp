@@ -2,9 +2,10 @@
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/ScreenKit.h"
+#include "client/social/TalkManager.h"
 #include "client/social/TalkMode.h"
-#include "framework/SingleTone.h"
-#include "gamedata/GameManager.h"
+#include "framework/Text.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
@@ -19,11 +20,8 @@ constexpr std::int32_t kCaptionFontSize = 18;
 constexpr std::int32_t kCaptionLeft = 64;
 constexpr std::uint32_t kCaptionColour = 0xFFFFFFFFu;
 constexpr std::uint32_t kCaptionShadow = 0xFF3B2519u;
-
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
+constexpr std::uint32_t kJapanese = 3;
+constexpr std::int32_t kBarScale = 64, kNarrowBarScale = 54;
 
 } // namespace
 
@@ -63,17 +61,17 @@ bool cShopState::PlaceKeeper(std::int32_t offsetX, std::int32_t baseY)
 
 void cShopState::SayLine(std::uint32_t textId)
 {
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(textId);
     // The portraits keep the bubble empty while the talk bar speaks.
-    Manager().Player().SetCharacterLine(m_npcIndex, text != nullptr ? text : u"");
+    Manager().Player().SetCharacterLine(m_npcIndex, TextOf(textId));
 }
 
 bool cShopState::CreateMenuColumn(const std::vector<ShopMenuButton>& buttons)
 {
     const LogicalSize& screen = LogicalScreenSize();
-    const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
+    const std::string font = UiFontFile();
     const auto count = std::int32_t(buttons.size());
     m_menu.clear();
+    m_choices.clear();
     for (std::int32_t i = 0; i < count; ++i) {
         auto button = std::make_unique<cButton>();
         if (!button->Create(m_renderer, 1, 1)) {
@@ -85,7 +83,7 @@ bool cShopState::CreateMenuColumn(const std::vector<ShopMenuButton>& buttons)
         button->SetPosition(std::int32_t(screen.width) - width - kMenuMarginX,
                             std::int32_t(screen.height) - (height + kMenuGap) * (count - i));
         // Pictures hold no words: the caption is written by the game.
-        const char16_t* caption = cSingleTone<cGameManager>::GetInstance()->GetString(buttons[std::size_t(i)].caption);
+        const char16_t* caption = Game().GetString(buttons[std::size_t(i)].caption);
         if (caption != nullptr && button->LoadFont(font, kCaptionFontSize)) {
             button->SetTextStyle(kTextShadow);
             button->SetOutlineColor(kCaptionShadow);
@@ -94,8 +92,207 @@ bool cShopState::CreateMenuColumn(const std::vector<ShopMenuButton>& buttons)
             button->DrawTextW(x, (height - button->GetLineHeight()) / 2, caption, kCaptionColour, true, true);
         }
         m_menu.push_back(std::move(button));
+        m_choices.push_back({-1, i, buttons[std::size_t(i)].action});
     }
     return true;
+}
+
+bool cShopState::CreateBarButtons(const std::vector<ShopBarButton>& buttons)
+{
+    cGameStateManager& manager = Manager();
+    cButtonBar* bar = manager.ButtonBar();
+    if (bar == nullptr) {
+        return false;
+    }
+    bar->RemoveAllButtons();
+    m_choices.clear();
+    const std::string font = UiFontFile();
+    const auto size = std::int32_t(manager.GetUiFontSize());
+    for (const ShopBarButton& spec : buttons) {
+        const std::int32_t scaleX =
+            spec.narrowInJapanese && Game().m_languageId == kJapanese ? kNarrowBarScale : kBarScale;
+        if (!bar->AddButton(spec.group, spec.key, spec.image, font, size, scaleX, kBarScale) ||
+            !bar->SetButtonTextShadow(spec.group, spec.key, 0xFF000000u) ||
+            !bar->SetButtonText(spec.group, spec.key, TextOf(spec.label), 0.5f, 0.794f, 0xFFFFFFFFu)) {
+            return false;
+        }
+        // A sound that does not load leaves the button silent.
+        bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
+        m_choices.push_back({spec.group, spec.key, spec.action});
+    }
+    ShowMainBar(true);
+    return true;
+}
+
+const cShopState::Choice* cShopState::ClickedChoice() const
+{
+    for (const Choice& choice : m_choices) {
+        const bool clicked = choice.group < 0 ? m_menu[std::size_t(choice.key)]->GetState() == kControlClicked
+                                              : Manager().IsBarButtonClicked(choice.group, choice.key);
+        if (clicked) {
+            return &choice;
+        }
+    }
+    return nullptr;
+}
+
+const ShopActivity* cShopState::Activity(std::int32_t mode) const
+{
+    for (const ShopActivity& activity : m_activities) {
+        if (activity.mode == mode) {
+            return &activity;
+        }
+    }
+    return nullptr;
+}
+
+bool cShopState::EnterMenu()
+{
+    // The greeting is also the line on every return.
+    if (m_menuLine != 0) {
+        SayLine(m_menuLine);
+    }
+    ShowMenuColumn(true);
+    if (m_menuGroup >= 0) {
+        Manager().SwitchBarGroup(m_menuGroup);
+    }
+    return true;
+}
+
+bool cShopState::ShowFinishedMaking(std::uint32_t kind, std::int32_t key)
+{
+    cGameStateManager& manager = Manager();
+    std::uint32_t finished = 0;
+    std::int32_t items = 0;
+    if (!manager.Player().GetCompletedMakingCount(kind, finished, items)) {
+        finished = 0;
+    }
+    cButtonBar* bar = manager.ButtonBar();
+    const std::u16string alarm = finished > 0 ? ToU16(finished) : std::u16string();
+    return bar != nullptr && bar->SetButtonAlarmText(m_menuGroup, key, alarm.c_str(), 0xFFFFFFFFu);
+}
+
+bool cShopState::Choose(const ShopAction& action)
+{
+    cGameStateManager& manager = Manager();
+    switch (action.kind) {
+    case ShopAction::kEnter:
+        // A dialog that cannot open leaves the menu up.
+        SetMode(action.target);
+        return true;
+    case ShopAction::kVisit:
+        if (manager.m_currentId != action.target) {
+            manager.RequestState(action.target);
+        }
+        return true;
+    case ShopAction::kLeave:
+        return manager.PopState(action.target != 0);
+    case ShopAction::kNone:
+        break;
+    }
+    return true;
+}
+
+bool cShopState::SetMode(std::int32_t mode)
+{
+    if (mode == kModeMenu) {
+        if (!EnterMenu()) {
+            return false;
+        }
+    } else {
+        const ShopActivity* activity = Activity(mode);
+        // A mode without an activity is only stored: it takes no clicks.
+        if (activity == nullptr) {
+            m_mode = mode;
+            return true;
+        }
+        if (activity->line != 0) {
+            SayLine(activity->line);
+        }
+        ShowMenuColumn(false);
+        if (activity->mainBar) {
+            ShowMainBar(true);
+        }
+        if (!activity->dialog->Open()) {
+            InstallReceiver(m_receiver);
+            ShowMenuColumn(true);
+            return false;
+        }
+    }
+    m_mode = mode;
+    return true;
+}
+
+bool cShopState::Update()
+{
+    if (IsWaiting()) {
+        return false;
+    }
+    // While a talk line shows, nothing but the portraits is on screen: the
+    // click that moves the talk on must not reach the hidden controls.
+    if (IsTalkShowing()) {
+        return true;
+    }
+    if (!FeedMenuInput()) {
+        return false;
+    }
+    if (m_mode == kModeMenu) {
+        const Choice* choice = ClickedChoice();
+        return choice == nullptr || Choose(choice->action);
+    }
+    const ShopActivity* activity = Activity(m_mode);
+    if (activity == nullptr) {
+        return true;
+    }
+    if (!activity->dialog->Update()) {
+        return false;
+    }
+    if (activity->dialog->Closed()) {
+        activity->dialog->Close();
+        // Late replies meant for the dialog are the shop's again.
+        if (!activity->sendsNothing) {
+            InstallReceiver(m_receiver);
+        }
+        // A failed menu keeps the mode with the dialog closed: the next frame tries again.
+        SetMode(kModeMenu);
+    }
+    return true;
+}
+
+bool cShopState::Render()
+{
+    if (!m_background.Render()) {
+        return false;
+    }
+    const ShopActivity* open = Activity(m_mode);
+    if ((open == nullptr || !open->drawsPortraits) && !Manager().Player().Render()) {
+        return false;
+    }
+    if (IsTalkShowing()) {
+        return true;
+    }
+    if (!RenderMenuColumn()) {
+        return false;
+    }
+    // Each dialog draws only while it is open.
+    for (const ShopActivity& activity : m_activities) {
+        if (!activity.dialog->Render()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cShopState::Release()
+{
+    bool ok = ReleaseShop();
+    for (auto& button : m_menu) {
+        ok = button->Release() && ok;
+    }
+    for (const ShopActivity& activity : m_activities) {
+        ok = activity.dialog->Release() && ok;
+    }
+    return ok;
 }
 
 void cShopState::ShowMenuColumn(bool show)
@@ -154,14 +351,27 @@ bool cShopState::RenderMenuColumn()
 
 bool cShopState::OpenShop(cClientHost* app, cRenderer* renderer, void (*handler)(cStdPacket&, void*))
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
+    m_receiver = handler;
     InstallReceiver(handler);
+    InitBackground();
+    PlaceKeeper(m_keeperOffsetX, m_keeperBaseY);
     return true;
+}
+
+bool cShopState::StartEvent(std::int32_t kind)
+{
+    if (m_tutorial == 0) {
+        return cGameState::StartEvent(kind);
+    }
+    return StartTutorialEvent(kind, std::uint32_t(m_tutorial));
+}
+
+bool cShopState::HandleEventInput(const UIInputEvent* events, int count)
+{
+    return HandleTutorialEventInput(events, count);
 }
 
 bool cShopState::StartTutorialEvent(std::int32_t kind, std::uint32_t tutorial)

@@ -1,5 +1,7 @@
 #include "client/town/TownState.h"
 
+#include "client/core/ScreenKit.h"
+
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
@@ -51,20 +53,9 @@ constexpr std::uint32_t kParlorOrders = 2;
 // The client events whose script's first row holds this kind are the free company's.
 constexpr std::int32_t kFreeCompanyEvent = 2;
 
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 std::uint32_t Language()
 {
     return cSingleTone<cGameManager>::GetInstance()->m_languageId;
-}
-
-std::string UiFont()
-{
-    return cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
 }
 
 // Coming back from these screens the bar slides to the town's group.
@@ -126,12 +117,9 @@ std::int32_t cTownState::Scaled(std::int32_t v) const
 
 bool cTownState::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     cGameStateManager* manager = cGameStateManager::Get();
     manager->SetButtonBarInput(false);
     manager->SetButtonBarVisible(false);
@@ -186,10 +174,10 @@ bool cTownState::MakeBarButton()
     }
     bar->RemoveAllButtons();
     const std::int32_t charWidth = Language() == kLanguageJapanese ? 49 : 64;
-    if (!bar->AddButton(kBarGroup, kBarKey, kBarButtonImage, UiFont(), std::int32_t(manager->GetUiFontSize()),
+    if (!bar->AddButton(kBarGroup, kBarKey, kBarButtonImage, UiFontFile(), std::int32_t(manager->GetUiFontSize()),
                         charWidth, 64) ||
         !bar->SetButtonTextShadow(kBarGroup, kBarKey, kBlack) ||
-        !bar->SetButtonText(kBarGroup, kBarKey, Text(kBarText), 0.5f, 0.794f, kWhite)) {
+        !bar->SetButtonText(kBarGroup, kBarKey, TextOf(kBarText), 0.5f, 0.794f, kWhite)) {
         return false;
     }
     // Silence is no reason to leave the town without its bar.
@@ -211,14 +199,14 @@ bool cTownState::MakeBuilding(int index)
     }
     const std::uint32_t width = std::uint32_t(std::max(1, Scaled(std::int32_t(button->GetWidth()))));
     const std::uint32_t height = std::uint32_t(std::max(1, Scaled(std::int32_t(button->GetHeight()))));
-    const std::string font = UiFont();
+    const std::string font = UiFontFile();
     const std::int32_t labelSize = std::max(1, Scaled(row.labelSize));
     if (!button->SetSize(width, height) || !button->LoadFont(font, labelSize)) {
         return false;
     }
     button->SetTextStyle(kTextShadow);
     button->SetOutlineColor(row.shadowColour);
-    const std::u16string_view label = Text(row.textId);
+    const std::u16string_view label = TextOf(row.textId);
     // The label keeps to its signboard, clear of the rounded ends and of the
     // balloon on the board's left (two digits wide), centred in the room left.
     const std::int32_t roomLeft =
@@ -345,7 +333,7 @@ bool cTownState::HandleButtons()
             continue;
         }
         if (i == kCredits) {
-            const int answer = manager->ShowMessageBox(Text(kCreditsQuestion), 1, kWhite);
+            const int answer = manager->ShowMessageBox(TextOf(kCreditsQuestion), 1, kWhite);
             if (answer == 0 && Player().IsEndingAvailable(manager->ClientEvents())) {
                 manager->RequestState(kStateCredit);
             }

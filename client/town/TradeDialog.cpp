@@ -1,6 +1,7 @@
 #include "client/town/TradeDialog.h"
 
 #include "client/core/ClientHost.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/PlayerReplies.h"
@@ -58,7 +59,6 @@ constexpr std::int32_t kIconSize = 64;
 enum : int {
     kTextNoGold = 3,
     kTextNoRoom = 4,
-    kTextFailed = 11,
     kTextWornRefused = 17,
     kTextBag = 84,
     kTextBack = 91,
@@ -72,31 +72,15 @@ enum : int {
     kTextSell = 316,
 };
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
 std::u16string_view Text(int id)
 {
     const char16_t* text = Game().GetString(std::uint32_t(id));
     return text != nullptr ? std::u16string_view(text) : std::u16string_view();
 }
 
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
 void ShowText(int id)
 {
     Manager().ShowText(id);
-}
-
-template <typename Box> void Show(Box& box, bool on)
-{
-    box.SetEnable(on);
-    box.SetVisible(on);
 }
 
 bool IsClicked(const cButton* control)
@@ -123,6 +107,26 @@ constexpr BarButton kBarButtons[] = {
     {cTradeDialog::kGroupSell, cTradeDialog::kKeyConfirm, u"ResourceFiles/Buttons/7_2.lsf", kTextSell, kConfirmSound},
     {cTradeDialog::kGroupSell, cTradeDialog::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kBackSound},
 };
+
+// A trade reply: true with `answer` read when the trade went through;
+// otherwise `result` is the refusal's code, or a failure for a body that
+// does not read.
+template <typename Answer> bool ReadTradeReply(cStdPacket& packet, Answer& answer, std::int32_t& result)
+{
+    std::uint8_t ok = 0;
+    packet.ReadU8(ok);
+    if (ok != kReplySuccess) {
+        std::uint32_t code = 0;
+        packet.ReadU32(code);
+        result = std::int32_t(code);
+        return false;
+    }
+    if (!answer.Read(packet)) {
+        result = eBRPE_PROCESS_ERROR;
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -305,9 +309,7 @@ void cTradeDialog::Open()
 {
     closed = 0;
     RefillInventory();
-    cGameStateManager& manager = Manager();
-    manager.m_receiver = &cTradeDialog::OnPacket;
-    manager.m_receiverUser = this;
+    m_replies.Take();
     SetMode(kModeBrowse);
 }
 
@@ -480,16 +482,8 @@ void cTradeDialog::OnPacket(cStdPacket& packet, void* dialog)
 
 void cTradeDialog::OnBuyReply(cStdPacket& packet)
 {
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
     Msg::BuyItemAcceptAns answer;
-    if (ok != kReplySuccess) {
-        std::uint32_t code = 0;
-        packet.ReadU32(code);
-        m_result = std::int32_t(code);
-    } else if (!answer.Read(packet)) {
-        m_result = eBRPE_PROCESS_ERROR;
-    } else {
+    if (ReadTradeReply(packet, answer, m_result)) {
         cPlayer& player = Manager().Player();
         ApplyPurchase(player, answer);
         RefillInventory();
@@ -500,16 +494,8 @@ void cTradeDialog::OnBuyReply(cStdPacket& packet)
 
 void cTradeDialog::OnSellReply(cStdPacket& packet)
 {
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
     Msg::SellItemAcceptAns answer;
-    if (ok != kReplySuccess) {
-        std::uint32_t code = 0;
-        packet.ReadU32(code);
-        m_result = std::int32_t(code);
-    } else if (!answer.Read(packet)) {
-        m_result = eBRPE_PROCESS_ERROR;
-    } else {
+    if (ReadTradeReply(packet, answer, m_result)) {
         cPlayer& player = Manager().Player();
         // The reply holds the whole bag: an empty list means the bag is empty now.
         PlayerInfo info = player.GetPlayerInfo();

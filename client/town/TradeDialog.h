@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/ReceiverScope.h"
+
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 
@@ -106,6 +108,7 @@ private:
     bool UpdateSellResult();
 
     cClientHost* m_app = nullptr;
+    cReceiverScope m_replies{&cTradeDialog::OnPacket, this};
     cRenderer* m_renderer = nullptr;
     std::int32_t m_groups[3] = {kGroupBrowse, kGroupBuy, kGroupSell};
     std::unique_ptr<cScrollDS> m_shopList;

@@ -3,6 +3,7 @@
 #include "client/social/TalkMode.h"
 #include "client/town/ItemEnhancement.h"
 #include "client/town/MakingDialog.h"
+#include "client/town/ShopActivities.h"
 #include "client/town/ShopState.h"
 #include "client/town/TradeDialog.h"
 
@@ -38,11 +39,6 @@ public:
     ~cWeaponShop() override;
 
     bool Init(cClientHost* app, cRenderer* renderer) override;
-    bool Update() override;
-    bool Render() override;
-    bool Release() override;
-    // Runs the mode's entry action and stores it; always true.
-    bool SetMode(std::int32_t mode);
 
     cTradeDialog& Trade() { return m_trade; }
     cMakingDialog& Making() { return m_making; }
@@ -50,18 +46,15 @@ public:
     cTalkMode& Talk() { return m_talk; }
 
 private:
-    void OpenTalk();
-    bool UpdateMenu();
-    bool UpdateTalk();
-    bool UpdateTrade();
-    bool UpdateMaking();
-    bool UpdateEnhancement();
-
     cTradeDialog m_trade;
     cMakingDialog m_making;
     cItemEnhancement m_enhancement;
     cTalkMode m_talk;
     cKeeperComment m_comment{kNpc};
+    cShopTrade m_tradeActivity{m_trade};
+    cShopMaking m_makingActivity{m_making, kMakingKind};
+    cShopEnhancement m_enhancementActivity{m_enhancement};
+    cShopTalk m_talkActivity{m_talk, kNpc};
 };
 
 void RegisterWeaponShop(cGameStateFactory& factory);

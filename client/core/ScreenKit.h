@@ -1,0 +1,49 @@
+#pragma once
+
+#include "client/core/GameStateManager.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Lumra {
+
+// What every screen reaches for: the game data, the state manager, the text
+// table and the interface font.
+inline cGameManager& Game()
+{
+    return *cSingleTone<cGameManager>::GetInstance();
+}
+
+inline cGameStateManager& Manager()
+{
+    return *cGameStateManager::Get();
+}
+
+// What every screen says when the server refused a request (a value it may
+// not carry) and when a request failed.
+inline constexpr int kTextRefused = 7;
+inline constexpr int kTextFailed = 11;
+
+// Text `id` of the table, empty where the table has none.
+inline const char16_t* TextOf(std::uint32_t id)
+{
+    const char16_t* text = Game().GetString(id);
+    return text != nullptr ? text : u"";
+}
+
+// The face the interface writes in.
+inline std::string UiFontFile()
+{
+    return Game().GetFontFile(1, 0);
+}
+
+// A control that is shown takes input; a hidden one takes none.
+template <typename Control> void Show(Control& control, bool show)
+{
+    control.SetVisible(show);
+    control.SetEnable(show);
+}
+
+} // namespace Lumra
