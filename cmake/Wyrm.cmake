@@ -21,7 +21,7 @@ endfunction()
 
 # The session's request files also meet a function and a record both named
 # SkillTarget (server/user/BattleCommand.h, gamedata/SharedRecords.h).
-set(WYRM_UNITY_SKIP_LIBRARIES wyrm_session wyrm_client_pets wyrm_client_social wyrm_client_town wyrm_client_adventure)
+set(WYRM_UNITY_SKIP_LIBRARIES wyrm_client_pets wyrm_client_social wyrm_client_town wyrm_client_adventure)
 
 # wyrm_unity_skip(<sources>...): those listed in WYRM_UNITY_SKIP compile alone.
 function(wyrm_unity_skip)

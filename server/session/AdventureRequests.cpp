@@ -27,7 +27,7 @@ namespace {
 constexpr std::int32_t kStrangerToken = 5;
 constexpr std::int32_t kFriendToken = 10;
 
-cGameManager& Game()
+cGameManager& AdventureGame()
 {
     return *cSingleTone<cGameManager>::GetInstance();
 }
@@ -36,14 +36,14 @@ cGameManager& Game()
 // scripts are read on the first adventure request.
 std::uint32_t CheckAdventureRegion(std::uint32_t regionId)
 {
-    if (!Game().LoadAdventureStages()) {
+    if (!AdventureGame().LoadAdventureStages()) {
         return eBRPE_PROCESS_ERROR;
     }
-    if (regionId > 0xFFFF || !Game().CheckRegionID(static_cast<std::uint16_t>(regionId))) {
+    if (regionId > 0xFFFF || !AdventureGame().CheckRegionID(static_cast<std::uint16_t>(regionId))) {
         return eBRPE_INVALID_VALUE;
     }
     RegionInfo region;
-    if (!Game().GetRegionInfo(static_cast<std::uint16_t>(regionId), region)) {
+    if (!AdventureGame().GetRegionInfo(static_cast<std::uint16_t>(regionId), region)) {
         return eBRPE_PROCESS_ERROR;
     }
     return region.enable_exploration_mode ? 0u : static_cast<std::uint32_t>(eBRPE_INVALID_VALUE);
@@ -97,7 +97,7 @@ bool cBrisaleSession::ReadAdventureStageListReq(cStdPacket& request)
                                       scripts)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cGameManager& game = Game();
+    cGameManager& game = AdventureGame();
     Msg::ReadAdventureStageListAns answer;
     for (const AdventureStageEntry& row : rows) {
         Msg::AdventureStageListEntry e;
@@ -143,7 +143,7 @@ bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request)
     if (const std::uint32_t code = CheckAdventureRegion(body.region_id); code != 0) {
         return Fail(request, code);
     }
-    cGameManager& game = Game();
+    cGameManager& game = AdventureGame();
     cBrisaleUser& user = *m_user;
     const auto region = static_cast<std::uint16_t>(body.region_id);
     const std::uint16_t stageId = body.stage_id;

@@ -37,7 +37,7 @@ constexpr std::uint32_t kReviveBit = 0x10;
 constexpr std::int32_t kFirstClearGold = 3000;
 constexpr std::int32_t kLastStepKind = kStepExp;
 
-cGameManager& Game()
+cGameManager& AdventureStepGame()
 {
     return *cSingleTone<cGameManager>::GetInstance();
 }
@@ -145,7 +145,7 @@ bool ApplyHealing(cBrisaleUser& user, const StageKey& k, const AdventureStageEnt
     std::int32_t hp = 0;
     std::int32_t mp = 0;
     std::uint32_t mask = 0;
-    if (!Game().GetAdventureHealingInfo(k.region, k.stage, step, hp, mp, mask)) {
+    if (!AdventureStepGame().GetAdventureHealingInfo(k.region, k.stage, step, hp, mp, mask)) {
         return false;
     }
     hp = WithBonus(hp);
@@ -215,7 +215,7 @@ bool ApplyHealing(cBrisaleUser& user, const StageKey& k, const AdventureStageEnt
 bool ApplyStep(cBrisaleUser& user, const StageKey& k, const AdventureStageEntry& stage, std::uint32_t step,
                std::int32_t kind, Msg::StartAdventureStageStepAns& out)
 {
-    cGameManager& game = Game();
+    cGameManager& game = AdventureStepGame();
     switch (kind) {
     case kStepItemBox: {
         std::uint32_t clears = 0;
@@ -255,7 +255,7 @@ std::uint32_t PayStageClear(cBrisaleSession& session, cBrisaleUser& user, const 
                             const AdventureStageEntry& stage, const std::vector<std::int32_t>& steps,
                             Msg::StageClearResult& out)
 {
-    cGameManager& game = Game();
+    cGameManager& game = AdventureStepGame();
     std::uint32_t exp = 0;
     std::int32_t gold = 0;
     std::int32_t cash = 0;
@@ -375,7 +375,7 @@ bool cBrisaleSession::StartAdventureStageStepReq(cStdPacket& request)
     if (!ReadRequest(request, body)) {
         return false;
     }
-    cGameManager& game = Game();
+    cGameManager& game = AdventureStepGame();
     cBrisaleUser& user = *m_user;
     if (!game.LoadAdventureStages()) {
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -454,7 +454,7 @@ bool cBrisaleSession::OpenAdventureStageItemBoxReq(cStdPacket& request)
     if (!ReadRequest(request, body)) {
         return false;
     }
-    cGameManager& game = Game();
+    cGameManager& game = AdventureStepGame();
     cBrisaleUser& user = *m_user;
     if (!game.LoadAdventureStages()) {
         return Fail(request, eBRPE_PROCESS_ERROR);

@@ -34,7 +34,7 @@ namespace {
 constexpr std::uint32_t kDownHealth = 0x10;
 constexpr std::uint32_t kFriendDragon = 0x80 | kBattleOtherDragon;
 
-cGameManager& Game()
+cGameManager& BattleGame()
 {
     return *cSingleTone<cGameManager>::GetInstance();
 }
@@ -526,7 +526,7 @@ bool cBrisaleSession::CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId,
         reply.WriteU8(kReplyFailure).WriteU32(code);
         return false;
     };
-    cGameManager& game = Game();
+    cGameManager& game = BattleGame();
     if (m_user == nullptr || regionId > 0xFFFF || !game.CheckRegionID(static_cast<std::uint16_t>(regionId))) {
         return fail(eBRPE_INVALID_VALUE);
     }

@@ -22,7 +22,7 @@ namespace Lumra {
 
 namespace {
 
-cGameManager& Game()
+cGameManager& LooksGame()
 {
     return *cSingleTone<cGameManager>::GetInstance();
 }
@@ -81,7 +81,7 @@ bool cBrisaleSession::SetAssistantCostumeReq(cStdPacket& request)
     }
     if (body.take_off == 0) {
         CostumeItemInfo costume;
-        if (!Game().GetCostumeItemInfo(body.item_id, costume) || costume.costume_attribute != body.attribute) {
+        if (!LooksGame().GetCostumeItemInfo(body.item_id, costume) || costume.costume_attribute != body.attribute) {
             return Fail(request, eBRPE_INVALID_VALUE);
         }
     }
@@ -122,7 +122,7 @@ bool cBrisaleSession::DyeCostumeReq(cStdPacket& request)
     if (!m_user->GetInventoryItemID(asked.slot_idx, asked.inven_idx, held)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    if (held == 0 || held != asked.item_id || !Game().IsCostumeItem(held)) {
+    if (held == 0 || held != asked.item_id || !LooksGame().IsCostumeItem(held)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     // The stored stack decides, not the count the request claims: dyeing
@@ -132,14 +132,14 @@ bool cBrisaleSession::DyeCostumeReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     std::vector<DyeOption> list;
-    if (!Game().GetCostumeDyeingSet(m_user->GetAssistantStatus().level, held, list)) {
+    if (!LooksGame().GetCostumeDyeingSet(m_user->GetAssistantStatus().level, held, list)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const std::uint32_t current = item.dyeing_color;
     LookChoice choice;
     const std::uint32_t refused = ChooseLook<DyeOption>(
         list, body.list_index, m_user->GetPlayerInfo().gold, [&](const DyeOption& o) { return o.color != current; },
-        [&](std::size_t& index) { return Game().GetRandomDyeingIdx(list, current, index); }, choice);
+        [&](std::size_t& index) { return LooksGame().GetRandomDyeingIdx(list, current, index); }, choice);
     if (refused != 0) {
         return Fail(request, refused);
     }
@@ -180,14 +180,14 @@ bool cBrisaleSession::DyeHairReq(cStdPacket& request)
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     std::vector<DyeOption> list;
-    if (!Game().GetHairDyeingSet(assistant.char_id, assistant.status.level, assistant.hair_id, list)) {
+    if (!LooksGame().GetHairDyeingSet(assistant.char_id, assistant.status.level, assistant.hair_id, list)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const std::uint32_t current = assistant.hair_color;
     LookChoice choice;
     const std::uint32_t refused = ChooseLook<DyeOption>(
         list, body.list_index, m_user->GetPlayerInfo().gold, [&](const DyeOption& o) { return o.color != current; },
-        [&](std::size_t& index) { return Game().GetRandomDyeingIdx(list, current, index); }, choice);
+        [&](std::size_t& index) { return LooksGame().GetRandomDyeingIdx(list, current, index); }, choice);
     if (refused != 0) {
         return Fail(request, refused);
     }
@@ -226,7 +226,7 @@ bool cBrisaleSession::ChangingHairstyleReq(cStdPacket& request)
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     std::vector<HairStyleInfo> list;
-    if (!Game().GetHairStyleSet(assistant.char_id, assistant.status.level, list)) {
+    if (!LooksGame().GetHairStyleSet(assistant.char_id, assistant.status.level, list)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const std::uint16_t current = assistant.hair_id;
@@ -234,7 +234,7 @@ bool cBrisaleSession::ChangingHairstyleReq(cStdPacket& request)
     const std::uint32_t refused = ChooseLook<HairStyleInfo>(
         list, body.list_index, m_user->GetPlayerInfo().gold,
         [&](const HairStyleInfo& h) { return h.hair_id != current; },
-        [&](std::size_t& index) { return Game().GetRandomHairStyleIdx(list, current, index); }, choice);
+        [&](std::size_t& index) { return LooksGame().GetRandomHairStyleIdx(list, current, index); }, choice);
     if (refused != 0) {
         return Fail(request, refused);
     }

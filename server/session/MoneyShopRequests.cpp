@@ -22,7 +22,7 @@ namespace Lumra {
 
 namespace {
 
-cGameManager& Game()
+cGameManager& MoneyShopGame()
 {
     return *cSingleTone<cGameManager>::GetInstance();
 }
@@ -70,7 +70,7 @@ bool cBrisaleSession::AdoptionEggReq(cStdPacket& request)
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     EggSellInfo price;
-    if (Game().FindPetInfo(body.pet_type) == nullptr || !m_user->GetEggSellInfo(body.pet_type, price)) {
+    if (MoneyShopGame().FindPetInfo(body.pet_type) == nullptr || !m_user->GetEggSellInfo(body.pet_type, price)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     if (price.gold > 0 && price.gold > m_user->GetPlayerInfo().gold) {
@@ -130,7 +130,7 @@ bool cBrisaleSession::BuyHabitatReq(cStdPacket& request)
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     HabitatInfo kind;
-    if (!Game().GetDragonHabitat(body.habitat_kind, kind)) {
+    if (!MoneyShopGame().GetDragonHabitat(body.habitat_kind, kind)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     if (kind.gold > 0 && kind.gold > m_user->GetPlayerInfo().gold) {
@@ -181,7 +181,7 @@ bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request)
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     HabitatInfo kind;
-    if (!Game().GetDragonHabitat(habitat.habitat_id, kind)) {
+    if (!MoneyShopGame().GetDragonHabitat(habitat.habitat_id, kind)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     // Wide sum: a unit near the top of the range must not wrap past the cap.
@@ -226,7 +226,7 @@ bool cBrisaleSession::CashPurchaseReq(cStdPacket& request)
         return false;
     }
     CashShopInfo row;
-    if (m_user == nullptr || !Game().GetCashShopItem(body.shop_id, row)) {
+    if (m_user == nullptr || !MoneyShopGame().GetCashShopItem(body.shop_id, row)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     // Cash is bought outside the game: the shop only reports the balance.
@@ -242,7 +242,7 @@ bool cBrisaleSession::CashExchangeReq(cStdPacket& request)
         return false;
     }
     GoldShopInfo row;
-    if (m_user == nullptr || !Game().GetGoldShopItem(body.shop_id, row)) {
+    if (m_user == nullptr || !MoneyShopGame().GetGoldShopItem(body.shop_id, row)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     // Gold is paid for in cash: the row's price label counts in hundredths of

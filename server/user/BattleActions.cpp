@@ -166,7 +166,7 @@ void cBattleCmd::ExpireEffects(bool side, BattleTeam& team, std::vector<BattleCo
         if (it == unit.skills.end()) {
             return;
         }
-        commands.push_back({kCmdSelfEffect, Actor(side, team.current), SkillTarget(it->skill_id, 0), 0, 0});
+        commands.push_back({kCmdSelfEffect, Actor(side, team.current), SkillTargetOf(it->skill_id, 0), 0, 0});
         unit.skills.erase(it);
     }
 }
@@ -470,7 +470,7 @@ BattleCommand cBattleCmd::AttackOne(SkillUse& use)
     }
     const std::int32_t damage = Amount(CalcSkillValue(Skills(), use.skill, use.t, use.x, Rng()), mult);
     use.t.status.current_hp = Lower(use.t.status.current_hp, damage);
-    return {kCmdSkillAttack, 0, SkillTarget(use.skill, use.opponents.current), static_cast<std::uint32_t>(damage), 0};
+    return {kCmdSkillAttack, 0, SkillTargetOf(use.skill, use.opponents.current), static_cast<std::uint32_t>(damage), 0};
 }
 
 BattleCommand cBattleCmd::AttackAll(SkillUse& use)
@@ -494,7 +494,7 @@ BattleCommand cBattleCmd::AttackAll(SkillUse& use)
         d[i] = static_cast<std::uint32_t>(Amount(CalcSkillValue(Skills(), use.skill, u, use.x, Rng()), mult)) & 0xFFFF;
         u.status.current_hp = Lower(u.status.current_hp, d[i]);
     }
-    return {kCmdSkillAttack, 0, SkillTarget(use.skill, 0xFFFF), PackPair(d[0], d[1]), PackPair(d[2], d[3])};
+    return {kCmdSkillAttack, 0, SkillTargetOf(use.skill, 0xFFFF), PackPair(d[0], d[1]), PackPair(d[2], d[3])};
 }
 
 BattleCommand cBattleCmd::Drain(SkillUse& use)
@@ -507,14 +507,14 @@ BattleCommand cBattleCmd::Drain(SkillUse& use)
     v = std::max(std::min(v, theirs), 0);
     theirs = Lower(theirs, v);
     mine = Raise(mine, v, myMax);
-    return {kCmdDrain, 0, SkillTarget(use.skill, use.opponents.current), static_cast<std::uint32_t>(v), 0};
+    return {kCmdDrain, 0, SkillTargetOf(use.skill, use.opponents.current), static_cast<std::uint32_t>(v), 0};
 }
 
 BattleCommand cBattleCmd::AilTarget(SkillUse& use)
 {
     const std::uint32_t d = use.info->cool_time;
     AddEffect(use.t, use.opponents.turn + d, use.skill);
-    return {kCmdTargetEffect, 0, SkillTarget(use.skill, use.opponents.current), d, 0};
+    return {kCmdTargetEffect, 0, SkillTargetOf(use.skill, use.opponents.current), d, 0};
 }
 
 BattleCommand cBattleCmd::ReviveOne(SkillUse& use)
@@ -529,7 +529,7 @@ BattleCommand cBattleCmd::ReviveOne(SkillUse& use)
     BattleUnit& u = use.team.units[idx];
     const std::int32_t v = Amount(CalcSkillValue(Skills(), use.skill, u, use.x, Rng()), use.multiplier);
     u.status.current_hp = Raise(u.status.current_hp, v, u.status.max_hp);
-    return {kCmdRevive, 0, SkillTarget(use.skill, idx), static_cast<std::uint32_t>(v), 0};
+    return {kCmdRevive, 0, SkillTargetOf(use.skill, idx), static_cast<std::uint32_t>(v), 0};
 }
 
 BattleCommand cBattleCmd::ReviveAll(SkillUse& use)
@@ -540,14 +540,14 @@ BattleCommand cBattleCmd::ReviveAll(SkillUse& use)
             u.status.current_hp = Raise(u.status.current_hp, v, u.status.max_hp);
         }
     }
-    return {kCmdRevive, 0, SkillTarget(use.skill, 0xFFFF), static_cast<std::uint32_t>(v), 0};
+    return {kCmdRevive, 0, SkillTargetOf(use.skill, 0xFFFF), static_cast<std::uint32_t>(v), 0};
 }
 
 BattleCommand cBattleCmd::BoostSelf(SkillUse& use)
 {
     const std::uint32_t d = Game().GetSkillCoolTime(use.skill);
     AddEffect(use.x, use.team.turn + d, use.skill);
-    return {kCmdSelfEffect, 0, SkillTarget(use.skill, 1), d, 0};
+    return {kCmdSelfEffect, 0, SkillTargetOf(use.skill, 1), d, 0};
 }
 
 BattleCommand cBattleCmd::HealOne(SkillUse& use)
@@ -568,7 +568,7 @@ BattleCommand cBattleCmd::HealOne(SkillUse& use)
     BattleUnit& u = use.team.units[idx];
     const std::int32_t v = Amount(CalcSkillValue(Skills(), use.skill, u, use.x, Rng()), use.multiplier);
     u.status.current_hp = Raise(u.status.current_hp, v, u.status.max_hp);
-    return {kCmdHeal, 0, SkillTarget(use.skill, idx), static_cast<std::uint32_t>(v), 0};
+    return {kCmdHeal, 0, SkillTargetOf(use.skill, idx), static_cast<std::uint32_t>(v), 0};
 }
 
 BattleCommand cBattleCmd::HealAll(SkillUse& use)
@@ -586,7 +586,7 @@ BattleCommand cBattleCmd::HealAll(SkillUse& use)
             u.status.current_hp = Raise(u.status.current_hp, h[i], u.status.max_hp);
         }
     }
-    return {kCmdHeal, 0, SkillTarget(use.skill, 0xFFFF), PackPair(h[0], h[1]), PackPair(h[2], h[3])};
+    return {kCmdHeal, 0, SkillTargetOf(use.skill, 0xFFFF), PackPair(h[0], h[1]), PackPair(h[2], h[3])};
 }
 
 BattleCommand cBattleCmd::CureOneAilment(SkillUse& use)
@@ -604,7 +604,7 @@ BattleCommand cBattleCmd::CureOneAilment(SkillUse& use)
             code = AilmentCode(cured);
         }
     }
-    return {kCmdCure, 0, SkillTarget(use.skill, idx), code, 0};
+    return {kCmdCure, 0, SkillTargetOf(use.skill, idx), code, 0};
 }
 
 BattleCommand cBattleCmd::CureAllAilments(SkillUse& use)
@@ -621,7 +621,7 @@ BattleCommand cBattleCmd::CureAllAilments(SkillUse& use)
             std::erase_if(effects, [&](const DragonSkill& e) { return (KindOf(e.skill_id) & kAilments) != 0; });
         }
     }
-    return {kCmdCure, 0, SkillTarget(use.skill, idx), code, 0};
+    return {kCmdCure, 0, SkillTargetOf(use.skill, idx), code, 0};
 }
 
 BattleCommand cBattleCmd::InstantKill(SkillUse& use)
@@ -635,7 +635,7 @@ BattleCommand cBattleCmd::InstantKill(SkillUse& use)
         use.flags |= kActorEvaded;
     }
     use.t.status.current_hp = Lower(use.t.status.current_hp, v);
-    return {kCmdSkillAttack, 0, SkillTarget(use.skill, use.opponents.current), static_cast<std::uint32_t>(v),
+    return {kCmdSkillAttack, 0, SkillTargetOf(use.skill, use.opponents.current), static_cast<std::uint32_t>(v),
             static_cast<std::uint32_t>(before)};
 }
 

@@ -59,7 +59,7 @@ void WriteBattleCommand(const BattleCommand& cmd, std::uint8_t* out);
 BattleCommand ReadBattleCommand(const std::uint8_t* in);
 
 // A skill index in the upper 16 bits and a unit index (0xFFFF: all) in the lower.
-constexpr std::uint32_t SkillTarget(std::uint32_t skill, std::uint32_t unit)
+constexpr std::uint32_t SkillTargetOf(std::uint32_t skill, std::uint32_t unit)
 {
     return (skill << 16) | (unit & 0xFFFF);
 }

@@ -126,7 +126,7 @@ TEST_F(cBattleTest, SleepSkipsTheTurnAndAHitWakesTheSleeper)
     a.turn = 1;
     cmds.clear();
     m_battle.ExpireEffects(true, a, cmds);
-    EXPECT_EQ(cmds, (std::vector<BattleCommand>{{3, 0x80000000, SkillTarget(kFury, 0), 0, 0}}));
+    EXPECT_EQ(cmds, (std::vector<BattleCommand>{{3, 0x80000000, SkillTargetOf(kFury, 0), 0, 0}}));
     EXPECT_TRUE(a.units[0].skills.empty());
 }
 
@@ -156,7 +156,7 @@ TEST_F(cBattleTest, SkillChoiceRespectsSilenceAndMagicPoints)
     EXPECT_EQ(m_battle.UseSkill(true, a, b, cmds), 1);
     ASSERT_EQ(cmds.size(), 1u);
     // Not critical, but the bonus (0.6) counts for a skill: 62 x 1.6 = 99.2.
-    EXPECT_EQ(cmds[0], (BattleCommand{2, 0x80000000, SkillTarget(kStrike, 0), 99, 0}));
+    EXPECT_EQ(cmds[0], (BattleCommand{2, 0x80000000, SkillTargetOf(kStrike, 0), 99, 0}));
     EXPECT_EQ(a.units[0].status.current_mp, 0);
 }
 
@@ -174,7 +174,7 @@ TEST_F(cBattleTest, SweepBonusesAddUpOverTheTargets)
     ASSERT_EQ(cmds.size(), 1u);
     // 62 x 1.6 = 99; evaded 0; 62 x 2.2 = 136.
     EXPECT_EQ(cmds[0], (BattleCommand{2, 0x80000000 | (kActorEvaded >> 1) | (kActorCritical >> 2),
-                                      SkillTarget(kSweep, 0xFFFF), PackPair(99, 0), PackPair(136, 0)}));
+                                      SkillTargetOf(kSweep, 0xFFFF), PackPair(99, 0), PackPair(136, 0)}));
     EXPECT_EQ(b.units[0].status.current_hp, 401);
     EXPECT_EQ(b.units[1].status.current_hp, 500);
     EXPECT_EQ(b.units[2].status.current_hp, 364);
@@ -192,7 +192,7 @@ TEST_F(cBattleTest, ReflectedInstantKillTurnsOnTheCaster)
     ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
     EXPECT_TRUE(rng.Exhausted());
     ASSERT_EQ(cmds.size(), 1u);
-    EXPECT_EQ(cmds[0], (BattleCommand{16, 0x80000000 | kActorCritical, SkillTarget(kDoom, 0), 70, 2}));
+    EXPECT_EQ(cmds[0], (BattleCommand{16, 0x80000000 | kActorCritical, SkillTargetOf(kDoom, 0), 70, 2}));
     EXPECT_EQ(b.units[0].status.current_hp, 40);
     EXPECT_EQ(a.units[0].status.current_hp, 0);
 }
@@ -207,7 +207,7 @@ TEST_F(cBattleTest, DrainNeverTakesMoreThanTheTargetHas)
     cScriptedRandom rng({0, 0, 0});
     m_battle.SetRandom(&rng);
     ASSERT_EQ(m_battle.UseSkill(true, a, b, cmds), 1);
-    EXPECT_EQ(cmds[0], (BattleCommand{11, 0x80000000, SkillTarget(kLeech, 0), 7, 0}));
+    EXPECT_EQ(cmds[0], (BattleCommand{11, 0x80000000, SkillTargetOf(kLeech, 0), 7, 0}));
     EXPECT_EQ(b.units[0].status.current_hp, 0);
     EXPECT_EQ(a.units[0].status.current_hp, 37);
 
