@@ -103,7 +103,7 @@ private:
 // The title screen's place: the road starts at the lobby.
 class cBlankState final : public cGameState {
 public:
-    bool Init(cApplication* app, cRenderer* renderer) override
+    bool Init(cClientHost* app, cRenderer* renderer) override
     {
         m_app = app;
         m_renderer = renderer;
