@@ -17,6 +17,7 @@ namespace {
 
 constexpr char16_t kRowImage[] = u"ResourceFiles/Inventory/inventory_item_btn_v2.lsf";
 constexpr char16_t kEggIcon[] = u"ResourceFiles/ItemIcon/item_icon_egg.lsf";
+constexpr char16_t kHabitatIcon[] = u"ResourceFiles/ItemIcon/item_icon_habitat.lsf";
 constexpr char16_t kCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
 constexpr std::uint32_t kTextGold = 306;
 constexpr std::uint32_t kTextCash = 307;
@@ -411,8 +412,6 @@ bool cScrollDS::AddEggRow(const EggSellInfo& egg, std::uint32_t page, std::uint3
 
 bool cScrollDS::AddHabitatRow(const HabitatInfo& habitat, std::uint32_t page, std::uint32_t position)
 {
-    const std::vector<ItemIconInfo>& icons = cSingleTone<cGameManager>::GetInstance()->ItemIcons();
-    const char16_t* icon = icons.empty() ? nullptr : icons.back().filename.c_str();
     std::u16string text = habitat.habitat_name + u"\n";
     if (habitat.gold > 0) {
         text += Text(kTextGold) + u" : " + FormatThousands(habitat.gold) + u"\n";
@@ -421,7 +420,8 @@ bool cScrollDS::AddHabitatRow(const HabitatInfo& habitat, std::uint32_t page, st
         text += Text(kTextCash) + u" : " + FormatThousands(habitat.cash) + u"\n";
     }
     std::int32_t index = -1;
-    return AddRow(InvenSlot{habitat.id, 0, 0, 0xFFFFFFFFu, page, position}, icon, text, true, true, false, index);
+    return AddRow(InvenSlot{habitat.id, 0, 0, 0xFFFFFFFFu, page, position}, kHabitatIcon, text, true, true, false,
+                  index);
 }
 
 bool cScrollDS::AddCashShopRow(const CashShopInfo& row, std::uint32_t page, std::uint32_t position)

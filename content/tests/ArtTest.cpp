@@ -108,19 +108,37 @@ TEST(ArtTest, EveryItemHasItsOwnShippedIcon)
     }
 }
 
-// Each item picture drawn is named by a table or by the screens that show
-// rewards and empty slots, so none lies about unused.
+// Every skill shows a 64 x 64 picture the build made, not the missing-icon box.
+TEST(ArtTest, EverySkillHasItsShippedIcon)
+{
+    cDb db(GameFile("DB/brisale.db"));
+    ASSERT_TRUE(db.IsOpen());
+    const auto rows = db.Query("select id, icon_path from skill_info_of_skill_db order by id;");
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows) {
+        ASSERT_TRUE(row[1].has_value()) << "skill " << row[0].value_or("?");
+        SpriteImage icon;
+        EXPECT_TRUE(ReadSpriteFile(GameFile(*row[1]), &icon)) << "skill " << row[0].value_or("?") << ": " << *row[1];
+        EXPECT_EQ(icon.width, 64u) << *row[1];
+        EXPECT_EQ(icon.height, 64u) << *row[1];
+    }
+}
+
+// Each item and skill picture drawn is named by a table or by the screens that
+// show rewards, offers and empty slots, so none lies about unused.
 TEST(ArtTest, EveryItemPictureIsNamed)
 {
     cDb db(GameFile("DB/brisale.db"));
     ASSERT_TRUE(db.IsOpen());
     std::set<std::string> named = {"ResourceFiles/ItemIcon/empty.lsf", "ResourceFiles/ItemIcon/item_icon_xp.lsf",
                                    "ResourceFiles/ItemIcon/item_icon_cash.lsf",
-                                   "ResourceFiles/ItemIcon/item_icon_egg.lsf"};
-    for (const auto& row : db.Query("select filename from item_icon_file union select filename from item_icon_info;")) {
+                                   "ResourceFiles/ItemIcon/item_icon_egg.lsf",
+                                   "ResourceFiles/ItemIcon/item_icon_habitat.lsf"};
+    for (const auto& row : db.Query("select filename from item_icon_file union select filename from item_icon_info "
+                                    "union select icon_path from skill_info_of_skill_db;")) {
         named.insert(row[0].value_or(""));
     }
-    for (const char* dir : {"Icon", "ItemIcon"}) {
+    for (const char* dir : {"Icon", "Icon/Skill", "ItemIcon"}) {
         for (const auto& entry : fs::directory_iterator(SourceFile(std::string("art/") + dir))) {
             if (entry.path().extension() == ".svg") {
                 const std::string file =
@@ -131,19 +149,10 @@ TEST(ArtTest, EveryItemPictureIsNamed)
     }
 }
 
-// A contact sheet of every item's icon in item order, then the kinds' icons
-// and the hairstyle buttons, at their drawn size, for looking at.
-TEST(ArtTest, ItemIconContactSheet)
+// Lays the pictures out ten to a row at their drawn size on paper and writes
+// the sheet to the screens folder, for looking at.
+void WriteArtContactSheet(const std::vector<std::string>& files, const std::string& name)
 {
-    cDb db(GameFile("DB/brisale.db"));
-    ASSERT_TRUE(db.IsOpen());
-    std::vector<std::string> files;
-    for (const char* sql : {"select f.filename from item i join item_icon_file f on f.item_id = i.id order by i.id;",
-                            "select filename from item_icon_info;", "select icon_name from hair_info;"}) {
-        for (const auto& row : db.Query(sql)) {
-            files.push_back(row[0].value_or(""));
-        }
-    }
     constexpr std::uint32_t kColumns = 10;
     constexpr std::uint32_t kCell = 124; // fits the hairstyle buttons (120 x 150) on a row of their own height
     std::vector<ArgbImage> images;
@@ -190,7 +199,36 @@ TEST(ArtTest, ItemIconContactSheet)
     }
     const std::string dir = std::string(WYRM_GAME_DIR) + "/../screens";
     fs::create_directories(dir);
-    EXPECT_TRUE(WritePngFile(dir + "/item_icons.png", sheet));
+    EXPECT_TRUE(WritePngFile(dir + "/" + name, sheet));
+}
+
+// A contact sheet of every item's icon in item order, then the kinds' icons
+// and the hairstyle buttons, at their drawn size, for looking at.
+TEST(ArtTest, ItemIconContactSheet)
+{
+    cDb db(GameFile("DB/brisale.db"));
+    ASSERT_TRUE(db.IsOpen());
+    std::vector<std::string> files;
+    for (const char* sql : {"select f.filename from item i join item_icon_file f on f.item_id = i.id order by i.id;",
+                            "select filename from item_icon_info;", "select icon_name from hair_info;"}) {
+        for (const auto& row : db.Query(sql)) {
+            files.push_back(row[0].value_or(""));
+        }
+    }
+    WriteArtContactSheet(files, "item_icons.png");
+}
+
+// A contact sheet of the skills' icons in skill order, for looking at.
+TEST(ArtTest, SkillIconContactSheet)
+{
+    cDb db(GameFile("DB/brisale.db"));
+    ASSERT_TRUE(db.IsOpen());
+    std::vector<std::string> files;
+    for (const auto& row : db.Query("select icon_path from skill_info_of_skill_db order by id;")) {
+        files.push_back(row[0].value_or(""));
+    }
+    ASSERT_FALSE(files.empty());
+    WriteArtContactSheet(files, "skill_icons.png");
 }
 
 } // namespace
