@@ -129,6 +129,8 @@ TEST_P(StandScreenshotTest, ScrollingShopOffers)
         ++position;
     }
     ASSERT_TRUE(stand->SetPosition(166, 280));
+    Frame();
+    Shoot("stand_offers");
     // Drag the list up by two rows.
     const std::int32_t x = stand->List().GetX() + 150, y = stand->List().GetY() + 300;
     Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
