@@ -352,14 +352,22 @@ bool cTestApp::Render()
     // a row drew the same, the next ones only hash their draws while the
     // screen keeps its picture; a frame that differs is drawn from the next
     // frame on, and input is drawn at once.
+    // Where the renderer can, the draws are held back and drawn again only
+    // where they differ from the frame before (the dragons' idle motion, a
+    // blinking cursor); input draws the whole screen.
     const bool input = InputArrived();
-    const bool counting = boxed && m_screenSteady && !m_redrawScreen && !input && renderer->SetCountDrawsOnly(true);
+    const bool partial = boxed && renderer->BeginPartialFrame(input);
+    const bool counting =
+        boxed && !partial && m_screenSteady && !m_redrawScreen && !input && renderer->SetCountDrawsOnly(true);
     bool drawn = false;
     if (renderer->BeginFrame()) {
         drawn = m_client->Render();
         // The boxes the screens queued, the fade overlay last.
         drawn = ui.Render() && drawn;
         renderer->EndFrame();
+    }
+    if (partial) {
+        renderer->EndPartialFrame();
     }
     if (boxed) {
         renderer->SetCountDrawsOnly(false);

@@ -196,6 +196,16 @@ public:
     }
     // A hash of every draw, clear and texture change since the last call.
     virtual std::uint64_t TakeFrameFingerprint() { return 0; }
+    // Draws into the target current at the call are held back until
+    // EndPartialFrame, which draws again only where they differ from the
+    // frame before, onto what the target kept; full draws them all. False
+    // where the renderer cannot, and then draws go through as usual.
+    virtual bool BeginPartialFrame(bool full)
+    {
+        (void)full;
+        return false;
+    }
+    virtual bool EndPartialFrame() { return false; }
 
 protected:
     int m_blendPreset = 0;
