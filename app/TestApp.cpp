@@ -384,7 +384,14 @@ bool cTestApp::Render()
         window->Bind();
         renderer->SetClearEnabled(true);
         if (renderer->BeginFrame()) {
-            m_screenBox->Render();
+            // At the logical size the screen is copied, not drawn filtered.
+            const bool oneToOne = m_fit.drawWidth == LogicalScreenSize().width &&
+                                  m_fit.drawHeight == LogicalScreenSize().height &&
+                                  renderer->CopyTargetTo(m_screenTarget, std::uint32_t(std::max(0, m_fit.x)),
+                                                         std::uint32_t(std::max(0, m_fit.y)));
+            if (!oneToOne) {
+                m_screenBox->Render();
+            }
             renderer->EndFrame();
         }
         // The window's own pass is not part of the logical screen.

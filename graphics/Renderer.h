@@ -206,6 +206,16 @@ public:
         return false;
     }
     virtual bool EndPartialFrame() { return false; }
+    // The whole picture of the source target, pixel for pixel, into the
+    // current target with its top-left corner at x, y; false where the
+    // renderer cannot copy (draw it instead).
+    virtual bool CopyTargetTo(cRenderTarget* source, std::uint32_t x, std::uint32_t y)
+    {
+        (void)source;
+        (void)x;
+        (void)y;
+        return false;
+    }
 
 protected:
     int m_blendPreset = 0;

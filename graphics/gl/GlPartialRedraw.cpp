@@ -548,4 +548,41 @@ bool cGLRenderer::EndPartialFrame()
     return true;
 }
 
+bool cGLRenderer::CopyTargetTo(cRenderTarget* source, std::uint32_t x, std::uint32_t y)
+{
+    auto* from = dynamic_cast<cGLRenderTarget*>(source);
+    auto* to = dynamic_cast<cGLRenderTarget*>(m_current);
+    std::uint32_t width = 0, height = 0, toWidth = 0, toHeight = 0;
+    if (!m_ready || from == nullptr || to == nullptr || from == to || !from->GetSize(&width, &height) ||
+        !to->GetSize(&toWidth, &toHeight)) {
+        return false;
+    }
+    FlushRecordedDraws();
+    // Texture targets keep their top row at GL row 0, the window at its top.
+    const auto rows = [](cGLRenderTarget* target, std::uint32_t total, std::uint32_t top, std::uint32_t count,
+                         GLint* y0, GLint* y1) {
+        if (target->IsBackBuffer()) {
+            *y0 = GLint(total) - GLint(top);
+            *y1 = GLint(total) - GLint(top + count);
+        } else {
+            *y0 = GLint(top);
+            *y1 = GLint(top + count);
+        }
+    };
+    GLint srcY0 = 0, srcY1 = 0, dstY0 = 0, dstY1 = 0;
+    rows(from, height, 0, height, &srcY0, &srcY1);
+    rows(to, toHeight, y, height, &dstY0, &dstY1);
+    GLint read = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from->Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->Framebuffer());
+    glBlitFramebuffer(0, srcY0, GLint(width), srcY1, GLint(x), dstY0, GLint(x + width), dstY1, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    if (!to->IsBackBuffer()) {
+        cGLTextureImage::NoteDrawnInto(to->TextureName());
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
 } // namespace Lumra

@@ -98,6 +98,7 @@ public:
     std::uint64_t TakeFrameFingerprint() override;
     bool BeginPartialFrame(bool full) override;
     bool EndPartialFrame() override;
+    bool CopyTargetTo(cRenderTarget* source, std::uint32_t x, std::uint32_t y) override;
 
     // What the last partial frame drew: all of it, or the draws touching a
     // few rectangles of the target.
