@@ -383,6 +383,8 @@ bool cTestApp::Render()
         renderer->SetSeparateAlphaBlend(separate, src, dst, srcAlpha, dstAlpha);
         window->Bind();
         renderer->SetClearEnabled(true);
+        // Where the window keeps its picture, only what changed is passed on.
+        const bool scissored = partial && renderer->ScissorWindowPass(m_fit.scale, m_fit.x, m_fit.y);
         if (renderer->BeginFrame()) {
             // At the logical size the screen is copied, not drawn filtered.
             const bool oneToOne = m_fit.drawWidth == LogicalScreenSize().width &&
@@ -393,6 +395,9 @@ bool cTestApp::Render()
                 m_screenBox->Render();
             }
             renderer->EndFrame();
+        }
+        if (scissored) {
+            renderer->EndWindowPass();
         }
         // The window's own pass is not part of the logical screen.
         renderer->TakeFrameFingerprint();

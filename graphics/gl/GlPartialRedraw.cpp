@@ -519,7 +519,8 @@ bool cGLRenderer::EndPartialFrame()
     m_partialReport.draws = m_partial.frame.size();
     bool drew = m_partial.full;
     if (m_partial.deferring) {
-        const std::vector<ScreenRect> rects = ChangedArea();
+        m_partialRects = ChangedArea();
+        const std::vector<ScreenRect>& rects = m_partialRects;
         m_partialReport.rectangles = rects.size();
         for (const ScreenRect& rect : rects) {
             m_partialReport.area += PartialArea(rect);
@@ -534,6 +535,15 @@ bool cGLRenderer::EndPartialFrame()
         m_partialReport.area = PartialArea(whole);
     }
     m_partialReport.full = m_partial.full;
+    m_partialChanged = ScreenRect{};
+    if (m_partial.full || !m_partial.deferring) {
+        m_partialChanged = TargetRect(target);
+    } else {
+        for (const ScreenRect& rect : m_partialRects) {
+            m_partialChanged = PartialEmpty(m_partialChanged) ? rect : PartialUnion(m_partialChanged, rect);
+        }
+    }
+    m_partialEnded = true;
     m_partial.deferring = false;
     m_partial.pendingCount = 0;
     g_partialRenderer = nullptr;
@@ -583,6 +593,93 @@ bool cGLRenderer::CopyTargetTo(cRenderTarget* source, std::uint32_t x, std::uint
         cGLTextureImage::NoteDrawnInto(to->TextureName());
     }
     return glGetError() == GL_NO_ERROR;
+}
+
+namespace {
+
+constexpr std::uint32_t kProbeColours[2] = {0xFF13579Bu, 0xFF2468ACu};
+
+std::uint32_t ReadCornerPixel()
+{
+    std::uint32_t pixel = 0;
+    GLint read = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    return pixel;
+}
+
+} // namespace
+
+void cGLRenderer::MarkWindowCorner()
+{
+    // The corner pixel of the window in a colour only the next frame's check
+    // knows; every window pass until the check is whole, so it is drawn over.
+    if (!m_windowPassUsed || (m_keptProbe != 0 && m_keptProbe != 2)) {
+        return;
+    }
+    const std::uint32_t colour = kProbeColours[m_keptProbe / 2];
+    GLint draw = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+                 float(colour & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+    ++m_keptProbe;
+}
+
+bool cGLRenderer::ScissorWindowPass(float scale, std::int32_t x, std::int32_t y)
+{
+    auto* window = dynamic_cast<cGLRenderTarget*>(m_current);
+    const bool ended = m_partialEnded;
+    m_partialEnded = false;
+    m_windowPassUsed = true;
+    if (!m_ready || window == nullptr || !window->IsBackBuffer()) {
+        return false;
+    }
+    if (m_keptProbe == 1 || m_keptProbe == 3) {
+        const std::uint32_t expected = kProbeColours[m_keptProbe / 2] & 0x00FFFFFFu;
+        m_keptProbe = (ReadCornerPixel() & 0x00FFFFFFu) == expected ? m_keptProbe + 1 : -1;
+        return false;
+    }
+    // The last pass must have drawn the same fit.
+    const bool sameFit = scale == m_windowPassScale && x == m_windowPassX && y == m_windowPassY;
+    m_windowPassScale = scale;
+    m_windowPassX = x;
+    m_windowPassY = y;
+    if (m_keptProbe != 4 || !ended || !sameFit || scale <= 0.0f) {
+        return false;
+    }
+    const ScreenRect& changed = m_partialChanged;
+    // Filtering reads a texel or so around each one.
+    const int margin = int(std::ceil(scale)) + 2;
+    ScreenRect area{};
+    if (!PartialEmpty(changed)) {
+        area = ScreenRect{int(std::floor(float(changed.x0) * scale)) + x - margin,
+                          int(std::floor(float(changed.y0) * scale)) + y - margin,
+                          int(std::ceil(float(changed.x1) * scale)) + x + margin,
+                          int(std::ceil(float(changed.y1) * scale)) + y + margin};
+        area = ScreenRect{std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, int(m_width)),
+                          std::min(area.y1, int(m_height))};
+    }
+    glEnable(GL_SCISSOR_TEST);
+    if (PartialEmpty(area)) {
+        glScissor(0, 0, 0, 0);
+    } else {
+        glScissor(area.x0, int(m_height) - area.y1, area.x1 - area.x0, area.y1 - area.y0);
+    }
+    return true;
+}
+
+void cGLRenderer::EndWindowPass()
+{
+    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace Lumra

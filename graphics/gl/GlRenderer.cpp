@@ -370,6 +370,7 @@ bool cGLRenderer::Present()
     if (!m_ready) {
         return false;
     }
+    MarkWindowCorner();
     // A GL context is not lost the way a Direct3D 9 device is; the swap
     // shows the back buffer.
     m_surface->SwapBuffers();
@@ -404,6 +405,8 @@ bool cGLRenderer::Resize(std::uint32_t width, std::uint32_t height)
     int drawableWidth = 0;
     int drawableHeight = 0;
     m_surface->GetDrawableSize(drawableWidth, drawableHeight);
+    // A new back buffer: whether it keeps its pixels is found out again.
+    m_keptProbe = 0;
     if (drawableWidth > 0 && drawableHeight > 0) {
         m_width = std::uint32_t(drawableWidth);
         m_height = std::uint32_t(drawableHeight);

@@ -99,6 +99,8 @@ public:
     bool BeginPartialFrame(bool full) override;
     bool EndPartialFrame() override;
     bool CopyTargetTo(cRenderTarget* source, std::uint32_t x, std::uint32_t y) override;
+    bool ScissorWindowPass(float scale, std::int32_t x, std::int32_t y) override;
+    void EndWindowPass() override;
 
     // What the last partial frame drew: all of it, or the draws touching a
     // few rectangles of the target.
@@ -188,6 +190,8 @@ private:
     // without), each rectangle under scissor, then puts the state back.
     void ReplayPending(const std::vector<ScreenRect>* rects);
     std::vector<ScreenRect> ChangedArea() const;
+    void MarkWindowCorner();
+    std::vector<ScreenRect> m_partialRects;
     void SetFixedUniforms(std::uint32_t format);
     cGLSurface* m_surface;
     cSystemMessageBox* m_messages;
@@ -270,6 +274,16 @@ private:
         std::uint64_t screenStamp = 0;
     } m_partial;
     PartialFrameReport m_partialReport;
+    // Where the last partial frame drew (its rectangles' union) and whether
+    // it drew everything; consumed by the window pass after it.
+    ScreenRect m_partialChanged;
+    bool m_partialEnded = false;
+    // Whether the window keeps its back buffer after a swap, found by marking
+    // a corner pixel in two frames: 0..3 the steps, 4 kept, -1 not kept.
+    int m_keptProbe = 0;
+    bool m_windowPassUsed = false;
+    float m_windowPassScale = 0.0f;
+    std::int32_t m_windowPassX = 0, m_windowPassY = 0;
 
     cGLFingerprint m_fingerprint;
     std::uint64_t m_textureChanges = 0;

@@ -23,13 +23,13 @@ protected:
         std::unique_ptr<cTexture> texture;
         std::unique_ptr<cRenderTarget> target;
     };
-    Screen MakeScreen()
+    Screen MakeScreen(std::uint32_t width = kWidth, std::uint32_t height = kHeight)
     {
         Screen screen;
         cTexture* raw = nullptr;
         EXPECT_TRUE(m_renderer->CreateTexture(&raw));
         screen.texture.reset(raw);
-        EXPECT_TRUE(screen.texture->Create(kWidth, kHeight, kTextureRenderTargetArgb));
+        EXPECT_TRUE(screen.texture->Create(width, height, kTextureRenderTargetArgb));
         cRenderTarget* target = nullptr;
         EXPECT_TRUE(screen.texture->CreateRenderTarget(&target));
         screen.target.reset(target);
@@ -215,6 +215,49 @@ TEST_F(GlPartialRedrawTest, TextureChangesAndForcedFramesRedrawWhatTheyMust)
     Frame(screen, true, scene);
     EXPECT_FALSE(m_renderer->LastPartialFrame().full);
     EXPECT_EQ(m_renderer->LastPartialFrame().replayed, 0u);
+}
+
+// The window pass: the logical screen copied pixel for pixel, top row on top;
+// once the window is found to keep its pixels (an off-screen surface does),
+// only the changed part is passed on, and the window still shows the whole
+// screen with no trail of a moved sprite.
+TEST_F(GlPartialRedrawTest, WindowPassCopiesTheScreenAndOnlyItsChangedPartOnceTheWindowKeepsIt)
+{
+    // A screen of the window's size, in the top-left of the wider one's coordinates.
+    Screen screen = MakeScreen(kSize, kSize);
+    cRenderTarget* window = nullptr;
+    m_renderer->GetCurrentRenderTarget(&window);
+    m_renderer->SetCullMode(kCullNone);
+    float x = 4.0f;
+    const auto scene = [&] {
+        DrawQuad(Quad(-1.0f, 1.0f, 1.0f, 0.0f, 0xFF203040u), kBufferSystem);  // top half
+        DrawQuad(Quad(-1.0f, 0.0f, 1.0f, -1.0f, 0xFF405060u), kBufferSystem); // bottom half
+        const float left = x / float(kSize) * 2.0f - 1.0f;
+        DrawQuad(Quad(left, 0.5f, left + 0.25f, 0.25f, 0xFFFFFFFFu), kBufferSystem);
+    };
+    int scissored = 0;
+    for (int frame = 0; frame < 8; ++frame, x += 5.0f) {
+        Frame(screen, true, scene);
+        ASSERT_TRUE(window->Bind());
+        const bool part = m_renderer->ScissorWindowPass(1.0f, 0, 0);
+        scissored += part ? 1 : 0;
+        m_renderer->SetClearColor(0, 0, 0, 255);
+        ASSERT_TRUE(m_renderer->BeginFrame());
+        ASSERT_TRUE(m_renderer->CopyTargetTo(screen.target.get(), 0, 0));
+        if (part) {
+            m_renderer->EndWindowPass();
+        }
+        std::vector<std::uint32_t> kept;
+        ASSERT_TRUE(m_renderer->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(screen.target.get()), 0, 0, kSize,
+                                                 kSize, kept));
+        const auto shown = ReadBackBuffer();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            ASSERT_EQ(shown[i] | 0xFF000000u, kept[i] | 0xFF000000u) << "pixel " << i << " frame " << frame;
+        }
+        EXPECT_EQ(shown[1] | 0xFF000000u, 0xFF203040u) << "top row on top";
+        ASSERT_TRUE(m_renderer->Present());
+    }
+    EXPECT_GE(scissored, 3) << "the off-screen window keeps its pixels";
 }
 
 } // namespace
