@@ -63,7 +63,8 @@ cHiddenGLWindow* Surface(benchmark::State& state)
 
 enum class eTownFrame {
     // As the game draws: into the logical screen, again only where the
-    // draws changed, then copied to the window.
+    // draws changed, then copied to the window (only around the change once
+    // the window is known to keep its pixels).
     Game,
     // Every draw of every frame straight into the window.
     Whole,
@@ -165,7 +166,11 @@ void RunTownFrames(benchmark::State& state, eTownFrame kind)
             area += double(renderer.LastPartialFrame().area);
             window->Bind();
             renderer.SetClearEnabled(true);
+            const bool scissored = renderer.ScissorWindowPass(1.0f, 0, 0);
             renderer.CopyTargetTo(screenTarget.get(), 0, 0);
+            if (scissored) {
+                renderer.EndWindowPass();
+            }
         };
     }
     const double startCpu = ProcessCpuSeconds();
