@@ -438,6 +438,18 @@ void cGLRenderer::FlushRecordedDraws()
     m_partial.pendingCount = 0;
 }
 
+void cGLRenderer::ForgetPartialFrames()
+{
+    // Texture changes must not reach a renderer that is gone.
+    if (g_partialRenderer == this) {
+        g_partialRenderer = nullptr;
+    }
+    m_partial = PartialRecord{};
+    m_partialRects.clear();
+    m_partialEnded = false;
+    m_keptProbe = 0;
+}
+
 bool cGLRenderer::BeginPartialFrame(bool full)
 {
     auto* target = dynamic_cast<cGLRenderTarget*>(m_current);

@@ -319,7 +319,7 @@ bool cGLRenderer::Release()
         --g_liveRenderers;
     }
     m_framesInFlight.clear();
-    m_partial = PartialRecord{};
+    ForgetPartialFrames();
     m_ready = false;
     delete m_backBuffer;
     m_backBuffer = nullptr;

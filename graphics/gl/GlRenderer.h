@@ -191,6 +191,7 @@ private:
     void ReplayPending(const std::vector<ScreenRect>* rects);
     std::vector<ScreenRect> ChangedArea() const;
     void MarkWindowCorner();
+    void ForgetPartialFrames();
     std::vector<ScreenRect> m_partialRects;
     void SetFixedUniforms(std::uint32_t format);
     cGLSurface* m_surface;
