@@ -348,13 +348,13 @@ bool cTestApp::Render()
     renderer->SetClearColor(0, 0, 0, 255);
     renderer->SetClearEnabled(!boxed);
     // A software rasteriser spends most of a frame filling the logical
-    // screen, which in most frames shows what it showed. Once two frames in
-    // a row drew the same, the next ones only hash their draws while the
+    // screen, which in most frames shows mostly what it showed. Where the
+    // renderer can, the draws are held back and drawn again only where they
+    // differ from the frame before (the dragons' idle motion, a blinking
+    // cursor); input draws the whole screen. Elsewhere, once two frames in a
+    // row drew the same, the next ones only hash their draws while the
     // screen keeps its picture; a frame that differs is drawn from the next
     // frame on, and input is drawn at once.
-    // Where the renderer can, the draws are held back and drawn again only
-    // where they differ from the frame before (the dragons' idle motion, a
-    // blinking cursor); input draws the whole screen.
     const bool input = InputArrived();
     const bool partial = boxed && renderer->BeginPartialFrame(input);
     const bool counting =
