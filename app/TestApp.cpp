@@ -348,18 +348,26 @@ bool cTestApp::Render()
     renderer->SetClearColor(0, 0, 0, 255);
     renderer->SetClearEnabled(!boxed);
     // A software rasteriser spends most of a frame filling the logical
-    // screen, which in most frames shows what it showed. Once two frames in
-    // a row drew the same, the next ones only hash their draws while the
+    // screen, which in most frames shows mostly what it showed. Where the
+    // renderer can, the draws are held back and drawn again only where they
+    // differ from the frame before (the dragons' idle motion, a blinking
+    // cursor); input draws the whole screen. Elsewhere, once two frames in a
+    // row drew the same, the next ones only hash their draws while the
     // screen keeps its picture; a frame that differs is drawn from the next
     // frame on, and input is drawn at once.
     const bool input = InputArrived();
-    const bool counting = boxed && m_screenSteady && !m_redrawScreen && !input && renderer->SetCountDrawsOnly(true);
+    const bool partial = boxed && renderer->BeginPartialFrame(input);
+    const bool counting =
+        boxed && !partial && m_screenSteady && !m_redrawScreen && !input && renderer->SetCountDrawsOnly(true);
     bool drawn = false;
     if (renderer->BeginFrame()) {
         drawn = m_client->Render();
         // The boxes the screens queued, the fade overlay last.
         drawn = ui.Render() && drawn;
         renderer->EndFrame();
+    }
+    if (partial) {
+        renderer->EndPartialFrame();
     }
     if (boxed) {
         renderer->SetCountDrawsOnly(false);
@@ -375,9 +383,21 @@ bool cTestApp::Render()
         renderer->SetSeparateAlphaBlend(separate, src, dst, srcAlpha, dstAlpha);
         window->Bind();
         renderer->SetClearEnabled(true);
+        // Where the window keeps its picture, only what changed is passed on.
+        const bool scissored = partial && renderer->ScissorWindowPass(m_fit.scale, m_fit.x, m_fit.y);
         if (renderer->BeginFrame()) {
-            m_screenBox->Render();
+            // At the logical size the screen is copied, not drawn filtered.
+            const bool oneToOne = m_fit.drawWidth == LogicalScreenSize().width &&
+                                  m_fit.drawHeight == LogicalScreenSize().height &&
+                                  renderer->CopyTargetTo(m_screenTarget, std::uint32_t(std::max(0, m_fit.x)),
+                                                         std::uint32_t(std::max(0, m_fit.y)));
+            if (!oneToOne) {
+                m_screenBox->Render();
+            }
             renderer->EndFrame();
+        }
+        if (scissored) {
+            renderer->EndWindowPass();
         }
         // The window's own pass is not part of the logical screen.
         renderer->TakeFrameFingerprint();

@@ -43,6 +43,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIShader.h"
 
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -281,6 +282,9 @@ public:
             m_events->Update();
         }
         bool drawn = false;
+        if (beforeDraw) {
+            beforeDraw();
+        }
         if (m_renderer.BeginFrame()) {
             cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
             const bool contents = ui.RenderWindows();
@@ -288,11 +292,19 @@ public:
             drawn = ui.Render() && drawn;
             m_renderer.EndFrame();
         }
+        if (afterDraw) {
+            afterDraw();
+        }
         m_renderer.Present();
         m_session->Update();
         GetUserManager()->Update();
         return updated && drawn;
     }
+
+    // Around the screen's draws: a bench may draw into the logical screen
+    // and pass it to the window as the game does.
+    std::function<void()> beforeDraw;
+    std::function<void()> afterDraw;
 
     bool InTown() const { return m_manager != nullptr && m_manager->m_currentId == kStateTown; }
     cGameStateManager& Manager() { return *m_manager; }

@@ -196,6 +196,38 @@ public:
     }
     // A hash of every draw, clear and texture change since the last call.
     virtual std::uint64_t TakeFrameFingerprint() { return 0; }
+    // Draws into the target current at the call are held back until
+    // EndPartialFrame, which draws again only where they differ from the
+    // frame before, onto what the target kept; full draws them all. False
+    // where the renderer cannot, and then draws go through as usual.
+    virtual bool BeginPartialFrame(bool full)
+    {
+        (void)full;
+        return false;
+    }
+    virtual bool EndPartialFrame() { return false; }
+    // The whole picture of the source target, pixel for pixel, into the
+    // current target with its top-left corner at x, y; false where the
+    // renderer cannot copy (draw it instead).
+    // Before the window pass of a frame drawn with a partial frame: when the
+    // window is known to keep its pixels between frames, a scissor around
+    // where the logical screen changed, drawn at that scale and offset, and
+    // true (EndWindowPass ends it); false: draw the whole window.
+    virtual bool ScissorWindowPass(float scale, std::int32_t x, std::int32_t y)
+    {
+        (void)scale;
+        (void)x;
+        (void)y;
+        return false;
+    }
+    virtual void EndWindowPass() {}
+    virtual bool CopyTargetTo(cRenderTarget* source, std::uint32_t x, std::uint32_t y)
+    {
+        (void)source;
+        (void)x;
+        (void)y;
+        return false;
+    }
 
 protected:
     int m_blendPreset = 0;

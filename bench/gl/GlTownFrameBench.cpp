@@ -17,6 +17,10 @@
 #include "client/town/LotteryMachine.h"
 #include "client/town/PropertyRoom.h"
 #include "client/town/WeaponShop.h"
+#include "graphics/PngFile.h"
+#include "graphics/RenderTarget.h"
+#include "graphics/Texture.h"
+#include "graphics/gl/GlObjects.h"
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
@@ -30,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace Lumra {
 namespace {
@@ -56,11 +61,65 @@ cHiddenGLWindow* Surface(benchmark::State& state)
     return surface;
 }
 
-// Town frames; with `unshaded` every draw is clipped away by a one-pixel
-// scissor, leaving what a frame costs besides filling pixels (the game, the
-// driver's set-up): the floor of a frame that redraws only what changed.
-void RunTownFrames(benchmark::State& state, bool unshaded)
+enum class eTownFrame {
+    // As the game draws: into the logical screen, again only where the
+    // draws changed, then copied to the window (only around the change once
+    // the window is known to keep its pixels).
+    Game,
+    // Every draw of every frame straight into the window.
+    Whole,
+    // Every draw clipped away by a one-pixel scissor, leaving what a frame
+    // costs besides filling pixels (the game, the driver's set-up).
+    Unshaded,
+};
+
+// The logical screen as partial frames left it against the same frame drawn
+// whole into a fresh target: the pixels that differ (none, when right). With
+// WYRM_BENCH_SHOTS set both are written there as PNGs.
+std::size_t UnlikeWhole(cGLRenderer& renderer, Bench::cTownRoad& road, cRenderTarget& screen)
 {
+    std::vector<std::uint32_t> kept;
+    std::vector<std::uint32_t> whole;
+    cTexture* texture = nullptr;
+    cRenderTarget* target = nullptr;
+    if (!renderer.ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(&screen), 0, 0, kWidth, kHeight, kept) ||
+        !renderer.CreateTexture(&texture) || !texture->Create(kWidth, kHeight, kTextureRenderTargetArgb)) {
+        delete texture;
+        return kWidth * kHeight;
+    }
+    std::unique_ptr<cTexture> owner(texture);
+    if (!texture->CreateRenderTarget(&target)) {
+        return kWidth * kHeight;
+    }
+    std::unique_ptr<cRenderTarget> targetOwner(target);
+    cRenderTarget* window = nullptr;
+    renderer.GetCurrentRenderTarget(&window);
+    target->Bind();
+    renderer.SetClearEnabled(false);
+    if (renderer.BeginFrame()) {
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        ui.RenderWindows();
+        road.Manager().Render();
+        ui.Render();
+        renderer.EndFrame();
+    }
+    renderer.SetClearEnabled(true);
+    renderer.ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(target), 0, 0, kWidth, kHeight, whole);
+    window->Bind();
+    std::size_t unlike = 0;
+    for (std::size_t i = 0; i < kept.size() && i < whole.size(); ++i) {
+        unlike += kept[i] != whole[i] ? 1 : 0;
+    }
+    if (const char* dir = std::getenv("WYRM_BENCH_SHOTS")) {
+        WritePngFile(std::string(dir) + "/town_partial.png", ArgbImage{kWidth, kHeight, kept});
+        WritePngFile(std::string(dir) + "/town_whole.png", ArgbImage{kWidth, kHeight, whole});
+    }
+    return unlike;
+}
+
+void RunTownFrames(benchmark::State& state, eTownFrame kind)
+{
+    const bool unshaded = kind == eTownFrame::Unshaded;
     cHiddenGLWindow* surface = Surface(state);
     if (surface == nullptr) {
         return;
@@ -78,6 +137,41 @@ void RunTownFrames(benchmark::State& state, bool unshaded)
     if (unshaded) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 1, 1);
+    }
+    std::unique_ptr<cTexture> screen;
+    std::unique_ptr<cRenderTarget> screenTarget;
+    cRenderTarget* window = nullptr;
+    renderer.GetCurrentRenderTarget(&window);
+    double area = 0.0;
+    if (kind == eTownFrame::Game) {
+        cTexture* texture = nullptr;
+        cRenderTarget* target = nullptr;
+        if (!renderer.CreateTexture(&texture) || !texture->Create(kWidth, kHeight, kTextureRenderTargetArgb)) {
+            state.SkipWithError("no logical screen");
+            return;
+        }
+        screen.reset(texture);
+        if (!screen->CreateRenderTarget(&target)) {
+            state.SkipWithError("no logical screen target");
+            return;
+        }
+        screenTarget.reset(target);
+        road.beforeDraw = [&] {
+            screenTarget->Bind();
+            renderer.SetClearEnabled(false);
+            renderer.BeginPartialFrame(false);
+        };
+        road.afterDraw = [&] {
+            renderer.EndPartialFrame();
+            area += double(renderer.LastPartialFrame().area);
+            window->Bind();
+            renderer.SetClearEnabled(true);
+            const bool scissored = renderer.ScissorWindowPass(1.0f, 0, 0);
+            renderer.CopyTargetTo(screenTarget.get(), 0, 0);
+            if (scissored) {
+                renderer.EndWindowPass();
+            }
+        };
     }
     const double startCpu = ProcessCpuSeconds();
     for (auto _ : state) {
@@ -105,18 +199,34 @@ void RunTownFrames(benchmark::State& state, bool unshaded)
     // Processor time of every thread (the rasteriser's too) a frame, and what
     // 60 such frames a second would take of one core.
     state.counters["cpu_ms_frame"] = cpuPerFrame * 1000.0;
+    if (kind == eTownFrame::Game) {
+        // The share of the logical screen drawn again, a frame.
+        state.counters["redrawn_share"] =
+            area / double(std::max<std::int64_t>(state.iterations(), 1) + 1) / double(kWidth * kHeight);
+    }
+    road.beforeDraw = nullptr;
+    road.afterDraw = nullptr;
+    if (kind == eTownFrame::Game) {
+        state.counters["pixels_unlike_whole"] = double(UnlikeWhole(renderer, road, *screenTarget));
+    }
     state.counters["core_at_60fps"] = cpuPerFrame * 60.0;
 }
 
 void BM_GlTownFrame(benchmark::State& state)
 {
-    RunTownFrames(state, false);
+    RunTownFrames(state, eTownFrame::Game);
 }
 BENCHMARK(BM_GlTownFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_GlTownFrameWhole(benchmark::State& state)
+{
+    RunTownFrames(state, eTownFrame::Whole);
+}
+BENCHMARK(BM_GlTownFrameWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_GlTownFrameUnshaded(benchmark::State& state)
 {
-    RunTownFrames(state, true);
+    RunTownFrames(state, eTownFrame::Unshaded);
 }
 BENCHMARK(BM_GlTownFrameUnshaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -116,6 +116,13 @@ public:
     // Counts every texture image made or written in the process: frames
     // between which it stands still sample the same texels.
     static std::uint64_t Changes();
+    // The count at the last change of the texture of that name (0: none seen).
+    static std::uint64_t Stamp(std::uint32_t name);
+    // Contents of the named texture changed (written, copied into, drawn
+    // into as a target, made or freed).
+    static void NoteChanged(std::uint32_t name);
+    // Drawn into as a target: a new stamp, not counted in Changes().
+    static void NoteDrawnInto(std::uint32_t name);
 
 private:
     std::uint32_t m_name = 0;
@@ -157,6 +164,8 @@ public:
     bool IsBackBuffer() const { return m_backBuffer; }
     std::uint32_t Framebuffer() const { return m_framebuffer; }
     bool HasDepth() const { return m_backBuffer || m_depth != 0; }
+    // The texture drawn into; 0 for the window.
+    std::uint32_t TextureName() const { return m_texture; }
 
     bool Bind() override;
     bool Release() override;
@@ -167,6 +176,7 @@ private:
     cGLRenderer* m_renderer;
     bool m_backBuffer;
     bool m_valid = false;
+    std::uint32_t m_texture = 0;
     std::uint32_t m_framebuffer = 0;
     std::uint32_t m_depth = 0;
     std::uint32_t m_width = 0;

@@ -319,6 +319,7 @@ bool cGLRenderer::Release()
         --g_liveRenderers;
     }
     m_framesInFlight.clear();
+    ForgetPartialFrames();
     m_ready = false;
     delete m_backBuffer;
     m_backBuffer = nullptr;
@@ -335,6 +336,14 @@ bool cGLRenderer::BeginFrame()
     }
     if (m_clearEnabled) {
         auto* target = dynamic_cast<cGLRenderTarget*>(m_current);
+        if (m_partial.target != nullptr && target == m_partial.target) {
+            // A clear covers everything: the frame is drawn in full.
+            FlushRecordedDraws();
+            m_partial.full = true;
+            m_partial.frame.push_back({m_clearColor, TargetRect(target)});
+        } else if (target != nullptr) {
+            cGLTextureImage::NoteDrawnInto(target->TextureName());
+        }
         const bool depth = m_depthBuffer && (target == nullptr || target->HasDepth());
         glClearColor(float((m_clearColor >> 16) & 0xFF) / 255.0f, float((m_clearColor >> 8) & 0xFF) / 255.0f,
                      float(m_clearColor & 0xFF) / 255.0f, float(m_clearColor >> 24) / 255.0f);
@@ -361,6 +370,7 @@ bool cGLRenderer::Present()
     if (!m_ready) {
         return false;
     }
+    MarkWindowCorner();
     // A GL context is not lost the way a Direct3D 9 device is; the swap
     // shows the back buffer.
     m_surface->SwapBuffers();
@@ -395,6 +405,8 @@ bool cGLRenderer::Resize(std::uint32_t width, std::uint32_t height)
     int drawableWidth = 0;
     int drawableHeight = 0;
     m_surface->GetDrawableSize(drawableWidth, drawableHeight);
+    // A new back buffer: whether it keeps its pixels is found out again.
+    m_keptProbe = 0;
     if (drawableWidth > 0 && drawableHeight > 0) {
         m_width = std::uint32_t(drawableWidth);
         m_height = std::uint32_t(drawableHeight);
@@ -642,9 +654,8 @@ void cGLRenderer::SetUpVertexInput(std::uint32_t stride, std::uint32_t format, s
     }
 }
 
-void cGLRenderer::SetFixedUniforms()
+void cGLRenderer::SetFixedUniforms(std::uint32_t format)
 {
-    const std::uint32_t format = m_vertices->GetFormat();
     glUseProgram(m_fixed.program);
     glUniformMatrix4fv(m_fixed.world, 1, GL_TRUE, m_world.Data());
     glUniformMatrix4fv(m_fixed.view, 1, GL_TRUE, m_view.Data());
@@ -695,8 +706,10 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
         return; // past the end of the index buffer
     }
 
-    // Counted draws read their arrays for the hash only.
-    const bool counted = m_countOnly != nullptr && m_current == m_countOnly;
+    // Counted draws read their arrays for the hash only; held-back ones are
+    // copied and drawn at the frame's end.
+    const bool recording = m_partial.target != nullptr && m_current == m_partial.target;
+    const bool counted = (m_countOnly != nullptr && m_current == m_countOnly) || (recording && m_partial.deferring);
     GLint baseVertex = 0;
     GLuint vertexName = 0;
     if (m_vertices->IsSystemMemory() && counted) {
@@ -733,13 +746,29 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
     if (m_activeShader != nullptr) {
         m_activeShader->PrepareDraw();
     } else {
-        SetFixedUniforms();
+        SetFixedUniforms(format);
     }
     // A box drawn texel for pixel looks the same point sampled; a software
     // rasteriser fills it several times faster.
     const bool linear = FilterMode(m_filters[0][0]) == GL_LINEAR || FilterMode(m_filters[0][1]) == GL_LINEAR;
     SetStage0Point(linear && SamplesTexelCentres(count, indexSize));
-    MixDraw(kind, count, indexSize);
+    const std::uint64_t hash = MixDraw(kind, count, indexSize);
+    if (recording) {
+        const ScreenRect bounds = DrawBounds(count, indexSize);
+        m_partial.frame.push_back({hash, bounds});
+        if (m_partial.deferring) {
+            if (m_partial.pendingCount == m_partial.pending.size()) {
+                m_partial.pending.emplace_back();
+            }
+            RecordedDraw& held = m_partial.pending[m_partial.pendingCount++];
+            held.hash = hash;
+            held.bounds = bounds;
+            Capture(mode, count, indexSize, held);
+        }
+    } else if (auto* target = dynamic_cast<cGLRenderTarget*>(m_current); target != nullptr && !counted) {
+        // What samples this target's texture shows something new.
+        cGLTextureImage::NoteDrawnInto(target->TextureName());
+    }
     if (counted) {
         return;
     }
@@ -747,9 +776,9 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
                              reinterpret_cast<const void*>(indexBase), baseVertex);
 }
 
-void cGLRenderer::MixDraw(int kind, std::uint32_t count, std::uint32_t indexSize)
+std::uint64_t cGLRenderer::MixDraw(int kind, std::uint32_t count, std::uint32_t indexSize)
 {
-    cGLFingerprint& print = m_fingerprint;
+    cGLFingerprint print;
     print.Mix(reinterpret_cast<std::uintptr_t>(m_current));
     print.Mix(std::uint64_t(kind) << 32 | count);
     print.Mix(std::uint64_t(indexSize) << 32 | m_vertices->GetFormat());
@@ -796,7 +825,12 @@ void cGLRenderer::MixDraw(int kind, std::uint32_t count, std::uint32_t indexSize
     for (int stage = 0; stage < kStages; ++stage) {
         print.Mix(std::uint64_t(m_boundTextures[stage]) << 32 | std::uint32_t(m_filters[stage][0]) << 16 |
                   std::uint32_t(m_filters[stage][1]));
+        if (m_boundTextures[stage] != 0) {
+            print.Mix(cGLTextureImage::Stamp(m_boundTextures[stage]));
+        }
     }
+    m_fingerprint.Mix(print.Value());
+    return print.Value();
 }
 
 bool cGLRenderer::SetCountDrawsOnly(bool on)
@@ -1055,10 +1089,19 @@ void cGLRenderer::ApplyBlend()
         }
         glBlendFuncSeparate(src, dst, srcAlpha, dstAlpha);
         glBlendEquationSeparate(BlendEquation(m_op), GL_FUNC_ADD);
+        m_glBlend[2] = srcAlpha;
+        m_glBlend[3] = dstAlpha;
+        m_glEquation[1] = GL_FUNC_ADD;
     } else {
         glBlendFunc(src, dst);
         glBlendEquation(BlendEquation(m_op));
+        m_glBlend[2] = src;
+        m_glBlend[3] = dst;
+        m_glEquation[1] = BlendEquation(m_op);
     }
+    m_glBlend[0] = src;
+    m_glBlend[1] = dst;
+    m_glEquation[0] = BlendEquation(m_op);
 }
 
 bool cGLRenderer::SetSeparateAlphaBlend(bool on, int src, int dst, int srcAlpha, int dstAlpha)
@@ -1197,6 +1240,9 @@ bool cGLRenderer::SetCurrentRenderTarget(cRenderTarget* target)
     if (target == nullptr) {
         return false;
     }
+    if (target != m_partial.target) {
+        FlushRecordedDraws();
+    }
     m_current = target;
     if (auto* gl = dynamic_cast<cGLRenderTarget*>(target)) {
         glBindFramebuffer(GL_FRAMEBUFFER, gl->Framebuffer());
@@ -1278,6 +1324,7 @@ bool cGLRenderer::ReadTargetPixels(cGLRenderTarget* target, std::uint32_t x, std
         y + height > targetHeight) {
         return false;
     }
+    FlushRecordedDraws();
     out.assign(std::size_t(width) * height, 0);
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);

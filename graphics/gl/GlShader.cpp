@@ -220,6 +220,10 @@ bool cGLShader::Create(const ShaderDesc& desc)
 
 bool cGLShader::Release()
 {
+    // Draws held back may still use the program.
+    if (m_program != 0 && cGLRenderer::ContextAlive()) {
+        m_renderer->FlushRecordedDraws();
+    }
     if (m_begun) {
         End();
     }
@@ -405,9 +409,43 @@ void cGLShader::Upload(const Param& param)
         BindTextureUnit(param);
         return;
     }
-    if (param.location < 0 || param.value.empty()) {
+    UploadUniform(param.location, param.type, param.size, param.value);
+}
+
+void cGLShader::CaptureUniforms(std::vector<UniformValue>& out) const
+{
+    out.clear();
+    for (const Param& param : m_params) {
+        if (param.unit < 0 && param.location >= 0 && !param.value.empty()) {
+            out.push_back({param.location, param.type, param.size, param.value});
+        }
+    }
+}
+
+void cGLShader::ReloadUniforms()
+{
+    if (m_program == 0) {
         return;
     }
+    glUseProgram(m_program);
+    for (const Param& param : m_params) {
+        if (param.unit < 0) {
+            Upload(param);
+        }
+    }
+}
+
+void cGLShader::UploadUniform(int location, std::uint32_t type, int size, const std::vector<std::uint8_t>& value)
+{
+    if (location < 0 || value.empty()) {
+        return;
+    }
+    struct {
+        int location;
+        std::uint32_t type;
+        int size;
+        const std::vector<std::uint8_t>& value;
+    } param{location, type, size, value};
     const std::size_t base = BaseCount(param.type);
     const GLsizei count = GLsizei(std::min<std::size_t>(param.value.size() / (4 * base), std::size_t(param.size)));
     if (count == 0) {

@@ -106,6 +106,19 @@ public:
     // The world-view-projection matrix the UI effect takes, when it has one.
     bool WorldViewProjection(cMatrix4* out) const;
     std::uint32_t Program() const { return m_program; }
+    int FlipLocation() const { return m_flipLocation; }
+
+    // A uniform's value as a draw read it, to draw it again later.
+    struct UniformValue {
+        int location;
+        std::uint32_t type;
+        int size;
+        std::vector<std::uint8_t> value;
+    };
+    void CaptureUniforms(std::vector<UniformValue>& out) const;
+    static void UploadUniform(int location, std::uint32_t type, int size, const std::vector<std::uint8_t>& value);
+    // Uploads every value again (after draws of other values were replayed).
+    void ReloadUniforms();
 
 private:
     struct Param {

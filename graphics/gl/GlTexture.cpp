@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace Lumra {
 
@@ -44,6 +45,13 @@ private:
 };
 
 std::uint64_t g_textureChanges = 0;
+// The change count each texture name last took; names are reused once freed,
+// and a new image counts as a change, so a stamp never comes back.
+std::unordered_map<std::uint32_t, std::uint64_t>& Stamps()
+{
+    static auto* stamps = new std::unordered_map<std::uint32_t, std::uint64_t>;
+    return *stamps;
+}
 
 } // namespace
 
@@ -52,13 +60,34 @@ std::uint64_t cGLTextureImage::Changes()
     return g_textureChanges;
 }
 
+std::uint64_t cGLTextureImage::Stamp(std::uint32_t name)
+{
+    const auto it = Stamps().find(name);
+    return it != Stamps().end() ? it->second : 0;
+}
+
+void cGLTextureImage::NoteChanged(std::uint32_t name)
+{
+    ++g_textureChanges;
+    NoteDrawnInto(name);
+}
+
+void cGLTextureImage::NoteDrawnInto(std::uint32_t name)
+{
+    static std::uint64_t clock = 0;
+    if (name != 0) {
+        Stamps()[name] = ++clock;
+        cGLRenderer::TextureWritten(name);
+    }
+}
+
 cGLTextureImage::cGLTextureImage(std::uint32_t width, std::uint32_t height) : cTextureImage(width, height)
 {
-    ++g_textureChanges; // a new image may take a freed one's name
     while (glGetError() != GL_NO_ERROR) {
     }
     cKeepTextureBinding keep;
     glGenTextures(1, &m_name);
+    NoteChanged(m_name); // a new image may take a freed one's name
     glBindTexture(GL_TEXTURE_2D, m_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -73,6 +102,7 @@ cGLTextureImage::cGLTextureImage(std::uint32_t width, std::uint32_t height) : cT
 cGLTextureImage::~cGLTextureImage()
 {
     if (m_name != 0 && cGLRenderer::ContextAlive()) {
+        NoteChanged(m_name);
         glDeleteTextures(1, &m_name);
     }
 }
@@ -105,7 +135,7 @@ bool cGLTextureImage::Unlock()
     }
     m_locked = false;
     if (m_mode != kLockRead) {
-        ++g_textureChanges;
+        NoteChanged(m_name);
         cKeepTextureBinding keep;
         glBindTexture(GL_TEXTURE_2D, m_name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -123,7 +153,9 @@ bool cGLTextureImage::CopyFrom(cGLRenderer& renderer, cGLRenderTarget& target, s
     if (m_name == 0 || m_locked) {
         return false;
     }
-    ++g_textureChanges;
+    // Draws still held back must be on the target before it is read.
+    renderer.FlushRecordedDraws();
+    NoteChanged(m_name);
     cKeepTextureBinding keep;
     if (!target.IsBackBuffer()) {
         // Texture targets and images both keep row 0 at GL row 0: the copy
@@ -221,7 +253,7 @@ cGLRenderTarget::cGLRenderTarget(cGLRenderer* renderer) : m_renderer(renderer), 
 
 cGLRenderTarget::cGLRenderTarget(cGLRenderer* renderer, std::uint32_t texture, std::uint32_t width,
                                  std::uint32_t height)
-    : m_renderer(renderer), m_backBuffer(false), m_width(width), m_height(height)
+    : m_renderer(renderer), m_backBuffer(false), m_texture(texture), m_width(width), m_height(height)
 {
     cKeepFramebuffer keep;
     glGenFramebuffers(1, &m_framebuffer);
