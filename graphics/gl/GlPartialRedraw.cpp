@@ -120,6 +120,28 @@ cGLRenderer::ScreenRect cGLRenderer::TargetRect(cRenderTarget* target) const
     return ScreenRect{0, 0, int(width), int(height)};
 }
 
+cGLRenderer::BoundBytes cGLRenderer::BoundBufferBytes() const
+{
+    BoundBytes out;
+    if (m_vertices->IsSystemMemory()) {
+        auto* memory = static_cast<cMemoryVertexBuffer*>(m_vertices);
+        out.vertices = memory->Data();
+        out.vertexBytes = memory->Size();
+    } else if (const auto* bytes = static_cast<cGLVertexBuffer*>(m_vertices)->Bytes()) {
+        out.vertices = bytes->data();
+        out.vertexBytes = bytes->size();
+    }
+    if (m_indices->IsSystemMemory()) {
+        auto* memory = static_cast<cMemoryIndexBuffer*>(m_indices);
+        out.indices = memory->Data();
+        out.indexBytes = memory->Size();
+    } else if (const auto* bytes = static_cast<cGLIndexBuffer*>(m_indices)->Bytes()) {
+        out.indices = bytes->data();
+        out.indexBytes = bytes->size();
+    }
+    return out;
+}
+
 cGLRenderer::ScreenRect cGLRenderer::DrawBounds(std::uint32_t count, std::uint32_t indexSize) const
 {
     const ScreenRect target = TargetRect(m_current);
@@ -133,26 +155,11 @@ cGLRenderer::ScreenRect cGLRenderer::DrawBounds(std::uint32_t count, std::uint32
     if (position == 0) {
         return whole;
     }
-    const std::uint8_t* vertices = nullptr;
-    std::size_t vertexBytes = 0;
-    if (m_vertices->IsSystemMemory()) {
-        auto* memory = static_cast<cMemoryVertexBuffer*>(m_vertices);
-        vertices = memory->Data();
-        vertexBytes = memory->Size();
-    } else if (const auto* bytes = static_cast<cGLVertexBuffer*>(m_vertices)->Bytes()) {
-        vertices = bytes->data();
-        vertexBytes = bytes->size();
-    }
-    const std::uint8_t* indices = nullptr;
-    std::size_t indexBytes = 0;
-    if (m_indices->IsSystemMemory()) {
-        auto* memory = static_cast<cMemoryIndexBuffer*>(m_indices);
-        indices = memory->Data();
-        indexBytes = memory->Size();
-    } else if (const auto* bytes = static_cast<cGLIndexBuffer*>(m_indices)->Bytes()) {
-        indices = bytes->data();
-        indexBytes = bytes->size();
-    }
+    const BoundBytes bound = BoundBufferBytes();
+    const std::uint8_t* vertices = bound.vertices;
+    const std::size_t vertexBytes = bound.vertexBytes;
+    const std::uint8_t* indices = bound.indices;
+    const std::size_t indexBytes = bound.indexBytes;
     if (vertices == nullptr || indices == nullptr || indexBytes < std::size_t(count) * indexSize) {
         return whole;
     }
@@ -222,26 +229,11 @@ void cGLRenderer::Capture(std::uint32_t mode, std::uint32_t count, std::uint32_t
     out.indexSize = indexSize;
     out.stride = m_vertices->GetStride();
     out.format = m_vertices->GetFormat();
-    const std::uint8_t* vertices = nullptr;
-    std::size_t vertexBytes = 0;
-    if (m_vertices->IsSystemMemory()) {
-        auto* memory = static_cast<cMemoryVertexBuffer*>(m_vertices);
-        vertices = memory->Data();
-        vertexBytes = memory->Size();
-    } else if (const auto* bytes = static_cast<cGLVertexBuffer*>(m_vertices)->Bytes()) {
-        vertices = bytes->data();
-        vertexBytes = bytes->size();
-    }
-    const std::uint8_t* indices = nullptr;
-    std::size_t indexBytes = 0;
-    if (m_indices->IsSystemMemory()) {
-        auto* memory = static_cast<cMemoryIndexBuffer*>(m_indices);
-        indices = memory->Data();
-        indexBytes = memory->Size();
-    } else if (const auto* bytes = static_cast<cGLIndexBuffer*>(m_indices)->Bytes()) {
-        indices = bytes->data();
-        indexBytes = bytes->size();
-    }
+    const BoundBytes bound = BoundBufferBytes();
+    const std::uint8_t* vertices = bound.vertices;
+    const std::size_t vertexBytes = bound.vertexBytes;
+    const std::uint8_t* indices = bound.indices;
+    const std::size_t indexBytes = bound.indexBytes;
     // Device buffers keep a copy of what they hold: the copies are drawn, so
     // writing or freeing a buffer later in the frame changes nothing here.
     out.vertices.assign(vertices, vertices + (vertices != nullptr ? vertexBytes : 0));

@@ -470,26 +470,11 @@ bool cGLRenderer::SamplesTexelCentres(std::uint32_t indexCount, std::uint32_t in
         width == 0 || height == 0 || m_boundTextures[0] == 0) {
         return false;
     }
-    const std::uint8_t* vertices = nullptr;
-    std::size_t vertexBytes = 0;
-    if (m_vertices->IsSystemMemory()) {
-        auto* memory = static_cast<cMemoryVertexBuffer*>(m_vertices);
-        vertices = memory->Data();
-        vertexBytes = memory->Size();
-    } else if (const auto* bytes = static_cast<cGLVertexBuffer*>(m_vertices)->Bytes()) {
-        vertices = bytes->data();
-        vertexBytes = bytes->size();
-    }
-    const std::uint8_t* indices = nullptr;
-    std::size_t indexBytes = 0;
-    if (m_indices->IsSystemMemory()) {
-        auto* memory = static_cast<cMemoryIndexBuffer*>(m_indices);
-        indices = memory->Data();
-        indexBytes = memory->Size();
-    } else if (const auto* bytes = static_cast<cGLIndexBuffer*>(m_indices)->Bytes()) {
-        indices = bytes->data();
-        indexBytes = bytes->size();
-    }
+    const BoundBytes bound = BoundBufferBytes();
+    const std::uint8_t* vertices = bound.vertices;
+    const std::size_t vertexBytes = bound.vertexBytes;
+    const std::uint8_t* indices = bound.indices;
+    const std::size_t indexBytes = bound.indexBytes;
     if (vertices == nullptr || indices == nullptr || indexBytes < std::size_t(indexCount) * indexSize) {
         return false;
     }

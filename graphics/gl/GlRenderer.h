@@ -182,6 +182,15 @@ private:
         std::uint64_t hash;
         ScreenRect bounds;
     };
+    // The bytes the bound vertex and index buffers hold (device buffers keep
+    // a copy); null where a buffer keeps none.
+    struct BoundBytes {
+        const std::uint8_t* vertices = nullptr;
+        std::size_t vertexBytes = 0;
+        const std::uint8_t* indices = nullptr;
+        std::size_t indexBytes = 0;
+    };
+    BoundBytes BoundBufferBytes() const;
     ScreenRect DrawBounds(std::uint32_t count, std::uint32_t indexSize) const;
     ScreenRect TargetRect(cRenderTarget* target) const;
     void Capture(std::uint32_t mode, std::uint32_t count, std::uint32_t indexSize, RecordedDraw& out) const;
