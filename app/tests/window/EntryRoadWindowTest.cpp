@@ -36,7 +36,9 @@ namespace fs = std::filesystem;
 const fs::path g_pictures = fs::current_path();
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr int kFrameLimit = 2000;
+// A time limit, not a frame count: the screen's fades run on the clock, and a
+// screen that redraws only what changed runs frames far faster than it shows.
+constexpr std::uint64_t kRoadLimitMs = 60000;
 
 using ReadBufferFn = void (*)(unsigned int);
 using ReadPixelsFn = void (*)(int, int, int, int, unsigned int, unsigned int, void*);
@@ -65,7 +67,11 @@ public:
         if (!running) {
             return false;
         }
-        if (++frames >= kFrameLimit) {
+        if (m_start == 0) {
+            m_start = SDL_GetTicks64();
+        }
+        ++frames;
+        if (SDL_GetTicks64() - m_start >= kRoadLimitMs) {
             failure = "stopped at step " + std::to_string(step) + " after " + std::to_string(frames) + " frames";
             Close();
             return true;
@@ -83,6 +89,7 @@ public:
 private:
     static cGameStateManager& Manager() { return *cSingleTone<cGameStateManager>::GetInstance(); }
     static cModalMessagePrompt* Prompt() { return dynamic_cast<cModalMessagePrompt*>(Manager().MessagePrompt()); }
+    std::uint64_t m_start = 0;
     cLogin* Login() const { return dynamic_cast<cLogin*>(Manager().CurrentState()); }
     bool Settled() const { return !Manager().m_fadeRunning && Manager().m_requestedId == kStateNone; }
 
