@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -65,7 +66,7 @@ protected:
         // As the application draws a frame: the windows' own contents
         // (the scroll lists) first, then the screen and the UI queue.
         cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
-        gl->SetClearColor(0, 0, 0, 0xff);
+        gl->SetClearColor(background[0], background[1], background[2], 0xff);
         EXPECT_TRUE(gl->BeginFrame());
         EXPECT_TRUE(ui.RenderWindows());
         EXPECT_TRUE(this->manager->Render());
@@ -82,6 +83,8 @@ protected:
 
     cRecordingMessageBox messages;
     std::unique_ptr<cGLRenderer> gl;
+    // What the shot shows where nothing is drawn.
+    std::array<std::uint8_t, 3> background{0, 0, 0};
 };
 
 // How many pixels inside a rectangle are not nearly black.

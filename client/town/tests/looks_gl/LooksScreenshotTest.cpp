@@ -4,6 +4,7 @@
 
 #include "client/core/MessagePrompt.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/tests/GlScreenshotFixture.h"
 #include "client/core/tests/LobbyFixture.h"
 #include "client/town/tests/ShootingPresenter.h"
 #include "client/social/CharacterPortraits.h"
@@ -40,29 +41,20 @@ constexpr std::uint32_t kHeight = 960;
 
 using TestKit::cShootingPresenter;
 
-class LooksScreenshotTest : public LobbyTest::LobbyRoadTest, public ::testing::WithParamInterface<int> {
+class LooksScreenshotTest : public TestKit::GlScreenshotTest<LobbyTest::LobbyRoadTest> {
 protected:
-    cRenderer& Renderer() override { return *gl; }
-    int RendererKind() const override { return 0; }
-
     void SetUp() override
     {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
         LogicalScreenSize() = {kWidth, kHeight};
-        LobbyRoadTest::SetUp();
+        GlScreenshotTest::SetUp();
+        if (gl == nullptr || HasFatalFailure()) {
+            return;
+        }
         std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
         cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
         window.Create(kWidth, kHeight);
         manager->SetPlatform(&window, nullptr);
+        frameWindow = &window;
         RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
         RegisterDyeRooms(manager->Factory());
@@ -74,7 +66,6 @@ protected:
         boxes.font = game->GetFontFile(1, 0);
         boxes.factory = &sounds;
         manager->SetMessagePrompt(&boxes);
-        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
     }
     void TearDown() override
     {
@@ -84,19 +75,8 @@ protected:
         manager.reset();
         player.SetPortraitHost(nullptr);
         portraits.reset();
-        LobbyRoadTest::TearDown();
-        gl.reset();
+        GlScreenshotTest::TearDown();
         LogicalScreenSize() = {};
-    }
-
-    void Frame(std::vector<WindowEvent> events = {})
-    {
-        window.QueueFrame(std::move(events));
-        window.Pump();
-        clock.now += 20;
-        GetClientSocket()->Update();
-        manager->Update();
-        session->Update();
     }
 
     std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
@@ -120,8 +100,6 @@ protected:
         return shot.pixels;
     }
 
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> gl;
     cHeadlessAPI window;
     cNullSoundDevice device;
     cSoundFactory sounds{device};
