@@ -11,6 +11,7 @@
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
+#include "ui/ScreenBox.h"
 #include "platform/RecordingMessageBox.h"
 #include "ui/UIManager.h"
 
@@ -54,11 +55,22 @@ protected:
     }
     void TearDown() override
     {
-        if (gl == nullptr) {
-            return;
+        if (gl != nullptr) {
+            Road::TearDown();
+            gl.reset();
         }
-        Road::TearDown();
-        gl.reset();
+        if (m_shotScreen) {
+            LogicalScreenSize() = {};
+        }
+    }
+    // The road set up on the shot's own logical screen; false when the test
+    // cannot go on (no GL, a failed step).
+    bool SetUpShotScreen()
+    {
+        LogicalScreenSize() = {kShotWidth, kShotHeight};
+        m_shotScreen = true;
+        GlScreenshotTest::SetUp();
+        return gl != nullptr && !this->HasFatalFailure();
     }
 
     std::vector<std::uint32_t> Shoot(const std::string& name)
@@ -85,6 +97,9 @@ protected:
     std::unique_ptr<cGLRenderer> gl;
     // What the shot shows where nothing is drawn.
     std::array<std::uint8_t, 3> background{0, 0, 0};
+
+private:
+    bool m_shotScreen = false;
 };
 
 // How many pixels inside a rectangle are not nearly black.

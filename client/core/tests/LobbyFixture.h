@@ -12,6 +12,8 @@
 #include "client/core/tests/StateFixture.h"
 #include "client/testkit/LobbyRoad.h"
 #include "graphics/TextureManager.h"
+#include "platform/HeadlessWindow.h"
+#include "ui/ScreenBox.h"
 #include "gamedata/messages/DragonListMessages.h"
 #include "server/testkit/LoadedCharacterFixture.h"
 
@@ -61,6 +63,35 @@ protected:
         CloseRoad();
         SetClockSource(nullptr);
         cCharacterDbTest::TearDown();
+        if (m_onScreen) {
+            LogicalScreenSize() = {};
+        }
+    }
+
+    // The road on a logical screen of this size with the headless window
+    // open at it; false when a step of the road failed.
+    bool SetUpOnScreen(std::uint32_t width, std::uint32_t height)
+    {
+        LogicalScreenSize() = {width, height};
+        m_onScreen = true;
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return false;
+        }
+        OpenWindow(width, height);
+        return true;
+    }
+    // The puppets' skeletons load their bone images beside ResourceFiles.
+    void LinkBoneImages()
+    {
+        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
+    }
+    // The screens' window, its input fed to the frames.
+    void OpenWindow(std::uint32_t width, std::uint32_t height)
+    {
+        window.Create(width, height);
+        manager->SetPlatform(&window, nullptr);
+        frameWindow = &window;
     }
 
     // A character in slot 0, made before the lobby runs. Its last daily claim
@@ -163,6 +194,10 @@ protected:
     virtual int RendererKind() const { return 4; }
 
     cIdleApplication app;
+    cHeadlessAPI window;
+
+private:
+    bool m_onScreen = false;
 };
 
 } // namespace Lumra::LobbyTest

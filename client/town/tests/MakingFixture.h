@@ -80,14 +80,9 @@ protected:
 
     void SetUp() override
     {
-        LogicalScreenSize() = {1280, 960};
-        LobbyRoadTest::SetUp();
-        if (HasFatalFailure()) {
+        if (!SetUpOnScreen(1280, 960)) {
             return;
         }
-        window.Create(1280, 960);
-        manager->SetPlatform(&window, nullptr);
-        frameWindow = &window;
         // The portraits and the server's timers run each frame, as in the application.
         steps.player = true;
         steps.userManager = true;
@@ -95,11 +90,6 @@ protected:
         manager->Factory().Register(kStateWeaponShop, &cWorkshopState::Make);
         cWorkshopState::kind = 1;
         MakeCharacter(u"Ember");
-    }
-    void TearDown() override
-    {
-        LobbyRoadTest::TearDown();
-        LogicalScreenSize() = {};
     }
 
     // Lobby, then the workshop of the given kind.
@@ -174,7 +164,6 @@ protected:
         return 0;
     }
 
-    cHeadlessAPI window;
     TRenderer renderer{1280, 960};
 };
 

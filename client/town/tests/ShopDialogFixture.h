@@ -118,14 +118,9 @@ protected:
 
     void SetUp() override
     {
-        LogicalScreenSize() = {1280, 960};
-        LobbyRoadTest::SetUp();
-        if (HasFatalFailure()) {
+        if (!SetUpOnScreen(1280, 960)) {
             return;
         }
-        window.Create(1280, 960);
-        manager->SetPlatform(&window, nullptr);
-        frameWindow = &window;
         manager->Factory().Register(kStateAssistantMenu, &cDialogShop::Make);
         MakeCharacter(u"Ember");
         EnterLobby();
@@ -134,11 +129,6 @@ protected:
         EmptyBag();
         sent.clear();
         presenter.shown.clear();
-    }
-    void TearDown() override
-    {
-        LobbyRoadTest::TearDown();
-        LogicalScreenSize() = {};
     }
 
     cDialogShop* Shop() const { return dynamic_cast<cDialogShop*>(manager->CurrentState()); }
@@ -224,7 +214,6 @@ protected:
     std::string Stored(const std::string& query) { return Scalar(query); }
 
     cRecordingRenderer renderer{1280, 960};
-    cHeadlessAPI window;
 };
 
 } // namespace Lumra::ShopDialogTest

@@ -31,7 +31,7 @@ protected:
             return;
         }
         // The bone images the puppets' skeletons load lie beside ResourceFiles.
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
+        LinkBoneImages();
         manager->SetPlatform(&window, nullptr);
         frameWindow = &window;
         steps.wholeQueue = true;
@@ -111,7 +111,6 @@ protected:
 
     LogicalSize logical{1280, 960};
     cRecordingRenderer renderer{1280, 960};
-    cHeadlessAPI window;
 };
 
 } // namespace Lumra::TownTest

@@ -43,15 +43,10 @@ protected:
 
     void SetUp() override
     {
-        LogicalScreenSize() = {1280, 960};
-        LobbyRoadTest::SetUp();
-        if (HasFatalFailure()) {
+        if (!SetUpOnScreen(1280, 960)) {
             return;
         }
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
-        window.Create(1280, 960);
-        manager->SetPlatform(&window, nullptr);
-        frameWindow = &window;
+        LinkBoneImages();
         // The portraits, the client events and the server's timers run each frame.
         steps = {true, true, true, true};
         RegisterAssistantMenu(manager->Factory());
@@ -88,7 +83,6 @@ protected:
         talk.reset();
         view.reset();
         portraits.reset();
-        LogicalScreenSize() = {};
     }
 
     // The keeper's talk event: its script and its place among the character's events.
@@ -157,7 +151,6 @@ protected:
         ASSERT_EQ(Shop()->Talk().GetMode(), cTalkMode::kModeList);
     }
 
-    cHeadlessAPI window;
     cRecordingRenderer renderer{1280, 960};
     std::unique_ptr<cCharacterPortraits> portraits;
     std::unique_ptr<cManagerEventView> view;

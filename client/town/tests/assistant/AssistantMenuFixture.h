@@ -23,10 +23,8 @@ protected:
     {
         LobbyRoadTest::SetUp();
         // The floating texts' skeletons take their bone images from the game directory.
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
-        window.Create(640, 960);
-        manager->SetPlatform(&window, nullptr);
-        frameWindow = &window;
+        LinkBoneImages();
+        OpenWindow(640, 960);
         RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
         MakeCharacter(u"Ember");
@@ -64,7 +62,6 @@ protected:
         return std::int32_t(count);
     }
 
-    cHeadlessAPI window;
     TRenderer renderer{1280, 960};
     // Polled each frame when a test gives one (Escape).
     cKeyboard* keyboard = nullptr;

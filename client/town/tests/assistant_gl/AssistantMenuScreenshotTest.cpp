@@ -45,15 +45,12 @@ class AssistantMenuScreenshotTest : public TestKit::GlScreenshotTest<LobbyTest::
 protected:
     void SetUp() override
     {
-        LogicalScreenSize() = {kWidth, kHeight};
-        GlScreenshotTest::SetUp();
-        if (gl == nullptr || HasFatalFailure()) {
+        if (!SetUpShotScreen()) {
             return;
         }
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
+        LinkBoneImages();
         cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        window.Create(kWidth, kHeight);
-        manager->SetPlatform(&window, nullptr);
+        OpenWindow(kWidth, kHeight);
         RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
         boxes.renderer = gl.get();
@@ -66,14 +63,10 @@ protected:
     }
     void TearDown() override
     {
-        if (gl == nullptr) {
-            return;
-        }
         manager.reset();
         player.SetPortraitHost(nullptr);
         portraits.reset();
         GlScreenshotTest::TearDown();
-        LogicalScreenSize() = {};
     }
 
     void Frame(std::vector<WindowEvent> events = {})
@@ -109,7 +102,6 @@ protected:
         return shot.pixels;
     }
 
-    cHeadlessAPI window;
     cNullSoundDevice device;
     cSoundFactory sounds{device};
     cShootingPresenter boxes;

@@ -45,16 +45,12 @@ class LooksScreenshotTest : public TestKit::GlScreenshotTest<LobbyTest::LobbyRoa
 protected:
     void SetUp() override
     {
-        LogicalScreenSize() = {kWidth, kHeight};
-        GlScreenshotTest::SetUp();
-        if (gl == nullptr || HasFatalFailure()) {
+        if (!SetUpShotScreen()) {
             return;
         }
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
+        LinkBoneImages();
         cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        window.Create(kWidth, kHeight);
-        manager->SetPlatform(&window, nullptr);
-        frameWindow = &window;
+        OpenWindow(kWidth, kHeight);
         RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
         RegisterDyeRooms(manager->Factory());
@@ -69,14 +65,10 @@ protected:
     }
     void TearDown() override
     {
-        if (gl == nullptr) {
-            return;
-        }
         manager.reset();
         player.SetPortraitHost(nullptr);
         portraits.reset();
         GlScreenshotTest::TearDown();
-        LogicalScreenSize() = {};
     }
 
     std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
@@ -100,7 +92,6 @@ protected:
         return shot.pixels;
     }
 
-    cHeadlessAPI window;
     cNullSoundDevice device;
     cSoundFactory sounds{device};
     cShootingPresenter boxes;

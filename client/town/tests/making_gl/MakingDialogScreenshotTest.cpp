@@ -22,14 +22,10 @@ class MakingDialogScreenshotTest : public TestKit::GlScreenshotTest<LobbyTest::L
 protected:
     void SetUp() override
     {
-        LogicalScreenSize() = {kWidth, kHeight};
-        GlScreenshotTest::SetUp();
-        if (gl == nullptr || HasFatalFailure()) {
+        if (!SetUpShotScreen()) {
             return;
         }
-        window.Create(kWidth, kHeight);
-        manager->SetPlatform(&window, nullptr);
-        frameWindow = &window;
+        OpenWindow(kWidth, kHeight);
         // The portraits and the server's timers run each frame, as in the application.
         steps.player = true;
         steps.userManager = true;
@@ -38,11 +34,6 @@ protected:
         manager->Factory().Register(kStateWeaponShop, &cWorkshopState::Make);
         cWorkshopState::kind = 1;
         MakeCharacter(u"Ember");
-    }
-    void TearDown() override
-    {
-        GlScreenshotTest::TearDown();
-        LogicalScreenSize() = {};
     }
 
     void ClickBar(std::int32_t group, std::int32_t key)
@@ -54,8 +45,6 @@ protected:
         ASSERT_TRUE(LobbyRoadTest::ClickBar(group, key, 0));
     }
     cMakingDialog& Dialog() { return cWorkshopState::current->dialog; }
-
-    cHeadlessAPI window;
 };
 
 // Pixels inside a rectangle that differ from the clear colour.

@@ -22,14 +22,10 @@ class ShopDialogScreenshotTest : public TestKit::GlScreenshotTest<LobbyTest::Lob
 protected:
     void SetUp() override
     {
-        LogicalScreenSize() = {kWidth, kHeight};
-        GlScreenshotTest::SetUp();
-        if (gl == nullptr || HasFatalFailure()) {
+        if (!SetUpShotScreen()) {
             return;
         }
-        window.Create(kWidth, kHeight);
-        manager->SetPlatform(&window, nullptr);
-        frameWindow = &window;
+        OpenWindow(kWidth, kHeight);
         // The shop's grass shows behind the dialogs.
         background = {0x6a, 0x9a, 0x4c};
         manager->Factory().Register(kStateAssistantMenu, &cDialogShop::Make);
@@ -38,14 +34,6 @@ protected:
         RunUntil(kStateAssistantMenu);
         ASSERT_NE(Shop(), nullptr);
         EmptyBag();
-    }
-    void TearDown() override
-    {
-        if (gl == nullptr) {
-            return;
-        }
-        GlScreenshotTest::TearDown();
-        LogicalScreenSize() = {};
     }
 
     cDialogShop* Shop() const { return dynamic_cast<cDialogShop*>(manager->CurrentState()); }
@@ -79,8 +67,6 @@ protected:
             }
         }
     }
-
-    cHeadlessAPI window;
 };
 
 TEST_P(ShopDialogScreenshotTest, EnhancementPreviewAndBar)

@@ -24,23 +24,13 @@ protected:
 
     void SetUp() override
     {
-        LogicalScreenSize() = {1280, 960};
-        LobbyRoadTest::SetUp();
-        if (HasFatalFailure()) {
+        if (!SetUpOnScreen(1280, 960)) {
             return;
         }
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
-        window.Create(1280, 960);
-        manager->SetPlatform(&window, nullptr);
-        frameWindow = &window;
+        LinkBoneImages();
         RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateWeaponShop, []() -> cGameState* { return new cTradeShop; });
         MakeCharacter(u"Ember");
-    }
-    void TearDown() override
-    {
-        LobbyRoadTest::TearDown();
-        LogicalScreenSize() = {};
     }
 
     // The lobby, the assistant menu, then the shop with its dialog open.
@@ -121,7 +111,6 @@ protected:
     }
     long long DbGold() { return std::stoll("0" + Scalar("select gold from pc_info" + Key())); }
 
-    cHeadlessAPI window;
     TRenderer renderer{1280, 960};
 };
 

@@ -31,25 +31,13 @@ class TradeScreenshotTest : public TestKit::GlScreenshotTest<LobbyTest::LobbyRoa
 protected:
     void SetUp() override
     {
-        LogicalScreenSize() = {kWidth, kHeight};
-        GlScreenshotTest::SetUp();
-        if (gl == nullptr || HasFatalFailure()) {
+        if (!SetUpShotScreen()) {
             return;
         }
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
-        window.Create(kWidth, kHeight);
-        manager->SetPlatform(&window, nullptr);
-        frameWindow = &window;
+        LinkBoneImages();
+        OpenWindow(kWidth, kHeight);
         RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateWeaponShop, []() -> cGameState* { return new cTradeShop; });
-    }
-    void TearDown() override
-    {
-        if (gl == nullptr) {
-            return;
-        }
-        GlScreenshotTest::TearDown();
-        LogicalScreenSize() = {};
     }
 
     void ClickRow(cScrollDS& list, std::uint32_t itemId)
@@ -62,8 +50,6 @@ protected:
         }
         FAIL() << "no row holds item " << itemId;
     }
-
-    cHeadlessAPI window;
 };
 
 using TestKit::Lit;
