@@ -8,13 +8,13 @@
 // caller opens the databases and checks the results.
 
 #include "client/core/ClientEventManager.h"
-#include "client/core/ClientEventView.h"
 #include "client/core/GameState.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/LobbyScreens.h"
 #include "client/core/MessagePrompt.h"
 #include "client/core/Player.h"
 #include "client/testkit/FrameDriver.h"
+#include "client/testkit/QuietEventView.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
@@ -37,24 +37,6 @@
 #include <vector>
 
 namespace Lumra::TestKit {
-
-// The client events' outside world, silent: no talk holds the screens.
-struct cQuietEventView final : cClientEventView, cClientEventHost {
-    void Talk(const std::u16string&, std::uint32_t, std::uint32_t) override {}
-    void EndTalk() override {}
-    bool IsTalkClickedThrough(std::uint32_t) override { return false; }
-    int ShowMessageBox(const std::u16string&, int) override { return 0; }
-    void ShowQuestComplete(const std::u16string&, const std::u16string&, const std::vector<QuestPopupReward>&,
-                           std::uint32_t) override
-    {
-    }
-    void StartEvent(std::int32_t) override {}
-    bool IsInEvent() const override { return false; }
-    void RefreshAlarms() override {}
-    void ApplyReward(const std::vector<InvenSlot>&, std::int32_t) override {}
-    void SetAssistantInfo(const AssistantUpdate&) override {}
-    void ApplyMoney(std::int32_t, std::int32_t) override {}
-};
 
 // The manager's message box: records each text and answers with the script.
 struct ScriptedPresenter final : cMessagePrompt {

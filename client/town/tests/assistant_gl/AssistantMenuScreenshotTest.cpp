@@ -41,32 +41,14 @@ constexpr std::uint32_t kHeight = 960;
 
 using TestKit::cShootingPresenter;
 
-class AssistantMenuScreenshotTest : public TestKit::GlScreenshotTest<LobbyTest::LobbyRoadTest> {
+class AssistantMenuScreenshotTest : public TestKit::cMenuBarShotTest {
 protected:
     void SetUp() override
     {
-        if (!SetUpShotScreen()) {
+        if (!SetUpFiguresAndBoxes()) {
             return;
         }
-        LinkBoneImages();
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        OpenWindow(kWidth, kHeight);
-        RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
-        boxes.renderer = gl.get();
-        boxes.font = game->GetFontFile(1, 0);
-        boxes.factory = &sounds;
-        manager->SetMessagePrompt(&boxes);
-        // The shipped figures, as the game shows them.
-        portraits = std::make_unique<cCharacterPortraits>(&app, gl.get(), *game, &player);
-        player.SetPortraitHost(portraits.get());
-    }
-    void TearDown() override
-    {
-        manager.reset();
-        player.SetPortraitHost(nullptr);
-        portraits.reset();
-        GlScreenshotTest::TearDown();
     }
 
     void Frame(std::vector<WindowEvent> events = {})
@@ -101,11 +83,6 @@ protected:
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
         return shot.pixels;
     }
-
-    cNullSoundDevice device;
-    cSoundFactory sounds{device};
-    cShootingPresenter boxes;
-    std::unique_ptr<cCharacterPortraits> portraits;
 };
 
 // Pixels that differ between two shots inside a rectangle.

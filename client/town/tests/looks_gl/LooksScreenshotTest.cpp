@@ -41,34 +41,17 @@ constexpr std::uint32_t kHeight = 960;
 
 using TestKit::cShootingPresenter;
 
-class LooksScreenshotTest : public TestKit::GlScreenshotTest<LobbyTest::LobbyRoadTest> {
+class LooksScreenshotTest : public TestKit::cMenuBarShotTest {
 protected:
     void SetUp() override
     {
-        if (!SetUpShotScreen()) {
+        if (!SetUpFiguresAndBoxes()) {
             return;
         }
-        LinkBoneImages();
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        OpenWindow(kWidth, kHeight);
-        RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
         RegisterDyeRooms(manager->Factory());
         RegisterHairstyleRoom(manager->Factory());
         RegisterPropertyRoom(manager->Factory());
-        portraits = std::make_unique<cCharacterPortraits>(&app, gl.get(), *game, &player);
-        player.SetPortraitHost(portraits.get());
-        boxes.renderer = gl.get();
-        boxes.font = game->GetFontFile(1, 0);
-        boxes.factory = &sounds;
-        manager->SetMessagePrompt(&boxes);
-    }
-    void TearDown() override
-    {
-        manager.reset();
-        player.SetPortraitHost(nullptr);
-        portraits.reset();
-        GlScreenshotTest::TearDown();
     }
 
     std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
@@ -91,11 +74,6 @@ protected:
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
         return shot.pixels;
     }
-
-    cNullSoundDevice device;
-    cSoundFactory sounds{device};
-    cShootingPresenter boxes;
-    std::unique_ptr<cCharacterPortraits> portraits;
 
     template <typename Room> Room* Enter(std::int32_t id)
     {
