@@ -10,10 +10,10 @@
 #include "FuzzCheck.h"
 #include "FuzzTarget.h"
 #include "client/core/ClientEventManager.h"
-#include "client/core/ClientEventView.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
 #include "client/core/PlayerReplies.h"
+#include "client/testkit/QuietEventView.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
@@ -74,23 +74,6 @@ struct QuietHost final : cPacketReceiverHost {
     ReceiverPair receiver;
 };
 
-struct QuietEventView final : cClientEventView, cClientEventHost {
-    void Talk(const std::u16string&, std::uint32_t, std::uint32_t) override {}
-    void EndTalk() override {}
-    bool IsTalkClickedThrough(std::uint32_t) override { return false; }
-    int ShowMessageBox(const std::u16string&, int) override { return 0; }
-    void ShowQuestComplete(const std::u16string&, const std::u16string&, const std::vector<QuestPopupReward>&,
-                           std::uint32_t) override
-    {
-    }
-    void StartEvent(std::int32_t) override {}
-    bool IsInEvent() const override { return false; }
-    void RefreshAlarms() override {}
-    void ApplyReward(const std::vector<InvenSlot>&, std::int32_t) override {}
-    void SetAssistantInfo(const AssistantUpdate&) override {}
-    void ApplyMoney(std::int32_t, std::int32_t) override {}
-};
-
 // A reply as the screen that asked for it reads it: the result byte, then
 // the message, applied to the player model when both read.
 template <typename M, typename Apply> void ApplyReply(cStdPacket& packet, Apply apply)
@@ -147,7 +130,7 @@ WYRM_FUZZ_TARGET(FuzzClientDispatch)
 {
     cPlayer player;
     QuietHost host;
-    QuietEventView view;
+    TestKit::cQuietEventView view;
     cClientEventManager events(view, view, *GetClientSocket(), *cSingleTone<cGameManager>::GetInstance());
     cPacketDispatch dispatch(player, host, &events);
     host.receiver = {&OnReply, &player};

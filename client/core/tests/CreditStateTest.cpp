@@ -2,6 +2,7 @@
 #include "client/core/AchievementsForSteam.h"
 #include "platform/RecordingStore.h"
 #include "client/core/tests/ScreenFixture.h"
+#include "client/testkit/QuietEventView.h"
 
 #include "client/core/ClientEventManager.h"
 #include "client/core/ClientEventView.h"
@@ -173,23 +174,7 @@ TEST_F(CreditStateTest, AfterTheLastRowTheEventEndsAndTheClientRestarts)
 }
 
 // Shows nothing and answers nothing: the events only hold the screen here.
-class cSilentEventView : public cClientEventView, public cClientEventHost {
-public:
-    void Talk(const std::u16string&, std::uint32_t, std::uint32_t) override {}
-    void EndTalk() override {}
-    bool IsTalkClickedThrough(std::uint32_t) override { return false; }
-    int ShowMessageBox(const std::u16string&, int) override { return 0; }
-    void ShowQuestComplete(const std::u16string&, const std::u16string&, const std::vector<QuestPopupReward>&,
-                           std::uint32_t) override
-    {
-    }
-    void StartEvent(std::int32_t) override {}
-    bool IsInEvent() const override { return false; }
-    void RefreshAlarms() override {}
-    void ApplyReward(const std::vector<InvenSlot>&, std::int32_t) override {}
-    void SetAssistantInfo(const AssistantUpdate&) override {}
-    void ApplyMoney(std::int32_t, std::int32_t) override {}
-};
+using cSilentEventView = TestKit::cQuietEventView;
 
 TEST_F(CreditStateTest, TheRestartWaitsWhileAnEventHoldsTheScreen)
 {

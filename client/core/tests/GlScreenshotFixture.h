@@ -11,12 +11,14 @@
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
+#include "ui/ScreenBox.h"
 #include "platform/RecordingMessageBox.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -53,11 +55,22 @@ protected:
     }
     void TearDown() override
     {
-        if (gl == nullptr) {
-            return;
+        if (gl != nullptr) {
+            Road::TearDown();
+            gl.reset();
         }
-        Road::TearDown();
-        gl.reset();
+        if (m_shotScreen) {
+            LogicalScreenSize() = {};
+        }
+    }
+    // The road set up on the shot's own logical screen; false when the test
+    // cannot go on (no GL, a failed step).
+    bool SetUpShotScreen()
+    {
+        LogicalScreenSize() = {kShotWidth, kShotHeight};
+        m_shotScreen = true;
+        GlScreenshotTest::SetUp();
+        return gl != nullptr && !this->HasFatalFailure();
     }
 
     std::vector<std::uint32_t> Shoot(const std::string& name)
@@ -65,7 +78,7 @@ protected:
         // As the application draws a frame: the windows' own contents
         // (the scroll lists) first, then the screen and the UI queue.
         cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
-        gl->SetClearColor(0, 0, 0, 0xff);
+        gl->SetClearColor(background[0], background[1], background[2], 0xff);
         EXPECT_TRUE(gl->BeginFrame());
         EXPECT_TRUE(ui.RenderWindows());
         EXPECT_TRUE(this->manager->Render());
@@ -82,6 +95,11 @@ protected:
 
     cRecordingMessageBox messages;
     std::unique_ptr<cGLRenderer> gl;
+    // What the shot shows where nothing is drawn.
+    std::array<std::uint8_t, 3> background{0, 0, 0};
+
+private:
+    bool m_shotScreen = false;
 };
 
 // How many pixels inside a rectangle are not nearly black.

@@ -1,8 +1,7 @@
 #pragma once
 
-// The road through the lobby with the real server half in the same process:
-// an account made with the server's own requests, the game-state manager with
-// the lobby screens, and frames run as the application runs them.
+// The lobby road (the test kit's) on copies of the built databases, checked
+// step by step.
 
 #include "client/core/ClientEventManager.h"
 #include "client/core/ClientEventView.h"
@@ -11,7 +10,10 @@
 #include "client/core/MessagePrompt.h"
 #include "client/core/Player.h"
 #include "client/core/tests/StateFixture.h"
+#include "client/testkit/LobbyRoad.h"
 #include "graphics/TextureManager.h"
+#include "platform/HeadlessWindow.h"
+#include "ui/ScreenBox.h"
 #include "gamedata/messages/DragonListMessages.h"
 #include "server/testkit/LoadedCharacterFixture.h"
 
@@ -24,52 +26,15 @@ using StateTest::cJournalState;
 using StateTest::FakeClock;
 using TestKit::MessagePacket;
 
-// The manager's message box: records each text and answers with the script.
-struct ScriptedPresenter final : cMessagePrompt {
-    std::int32_t Ask(std::u16string_view text, std::int32_t kind) override
-    {
-        shown.emplace_back(text);
-        kinds.push_back(kind);
-        return answer;
-    }
-    std::vector<std::u16string> shown;
-    std::vector<int> kinds;
-    int answer = 0;
-};
-
-// The client events' outside world, silent.
-struct QuietEventView final : cClientEventView, cClientEventHost {
-    void Talk(const std::u16string&, std::uint32_t, std::uint32_t) override {}
-    void EndTalk() override {}
-    bool IsTalkClickedThrough(std::uint32_t) override { return false; }
-    int ShowMessageBox(const std::u16string&, int) override { return 0; }
-    void ShowQuestComplete(const std::u16string&, const std::u16string&, const std::vector<QuestPopupReward>&,
-                           std::uint32_t) override
-    {
-    }
-    void StartEvent(std::int32_t) override {}
-    bool IsInEvent() const override { return false; }
-    void RefreshAlarms() override {}
-    void ApplyReward(const std::vector<InvenSlot>&, std::int32_t) override {}
-    void SetAssistantInfo(const AssistantUpdate&) override {}
-    void ApplyMoney(std::int32_t, std::int32_t) override {}
-};
-
-// The sprite atlases go to the texture manager, as the start screen loads them.
-struct AtlasLoader final : cAtlasSink {
-    bool HasAtlases() const override { return false; }
-    bool LoadAtlases(const std::vector<std::u16string>& files) override
-    {
-        return cSingleTone<cTextureManager>::GetInstance()->LoadAtlases(files);
-    }
-};
+using TestKit::cQuietEventView;
+using TestKit::ScriptedPresenter;
 
 inline const char16_t* Text(std::uint32_t id)
 {
     return cSingleTone<cGameManager>::GetInstance()->GetString(id);
 }
 
-class LobbyRoadTest : public TestKit::cCharacterDbTest {
+class LobbyRoadTest : public TestKit::cCharacterDbTest, public TestKit::cLobbyRoad {
     // The renderer the screens draw on; the derived test sets it before SetUp.
     virtual cRenderer& Renderer() = 0;
 
@@ -81,77 +46,52 @@ protected:
         // The screens draw from the built pictures and fonts.
         std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "ResourceFiles",
                                                   "ResourceFiles");
-        AtlasLoader atlases;
+        TestKit::cTextureAtlasLoader atlases;
         ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->LoadTextureAtlases(atlases));
         SetClockSource(&clock);
         cSingleTone<cUIManager>::GetInstance()->SetRenderer(&Renderer(), RendererKind());
-        GetVirtualNetwork()->Clear();
-        session = std::make_unique<cBrisaleSession>();
-        ASSERT_TRUE(session->OnConnect());
-        GetClientSocket()->SetReceiveCallback(&LobbyRoadTest::Collect, this);
-        GetClientSocket()->Update();
+        ASSERT_TRUE(Connect());
 
         // The account, made as the login makes it.
-        Msg::UserJoinReq join;
-        join.name = u"wren";
-        join.password = u"hunter22";
-        ASSERT_EQ(Exchange(MessagePacket(join)), kReplySuccess);
-        Msg::CheckUserInfoReq login;
-        login.name = join.name;
-        login.password = join.password;
-        ASSERT_EQ(Exchange(MessagePacket(login)), kReplySuccess);
-        account = session->GetAccountId();
-        UserInfo info;
-        info.id = account;
-        std::copy(join.name.begin(), join.name.end(), info.login_name);
-        player.SetUserInfo(info);
-
-        events = std::make_unique<cClientEventManager>(eventView, eventView, *GetClientSocket(),
-                                                       *cSingleTone<cGameManager>::GetInstance());
-        manager = std::make_unique<cGameStateManager>();
-        manager->SetPlayer(&player);
-        manager->SetClientEvents(events.get());
-        manager->SetMessagePrompt(&presenter);
+        ASSERT_TRUE(MakeAccount(u"wren", u"hunter22"));
+        OpenClient();
         manager->Factory().Register(kStateStart, &cJournalState<0>::Make);
-        RegisterLobbyScreens(manager->Factory());
     }
 
     void TearDown() override
     {
-        manager.reset();
-        events.reset();
-        player.Release();
-        session.reset();
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
-        GetVirtualNetwork()->Clear();
+        CloseRoad();
         SetClockSource(nullptr);
         cCharacterDbTest::TearDown();
+        if (m_onScreen) {
+            LogicalScreenSize() = {};
+        }
     }
 
-    static int Collect(cStdPacket& packet, void* self)
+    // The road on a logical screen of this size with the headless window
+    // open at it; false when a step of the road failed.
+    bool SetUpOnScreen(std::uint32_t width, std::uint32_t height)
     {
-        static_cast<LobbyRoadTest*>(self)->received.push_back(packet);
-        return 1;
+        LogicalScreenSize() = {width, height};
+        m_onScreen = true;
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return false;
+        }
+        OpenWindow(width, height);
+        return true;
     }
-
-    // One request straight to the server; the reply's first byte.
-    std::uint8_t Exchange(const cStdPacket& request)
+    // The puppets' skeletons load their bone images beside ResourceFiles.
+    void LinkBoneImages()
     {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetClientSocket()->Update();
-        }
-        std::uint8_t result = 0xff;
-        if (!received.empty()) {
-            cStdPacket reply = received.front();
-            reply.ReadU8(result);
-        }
-        return result;
+        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
+    }
+    // The screens' window, its input fed to the frames.
+    void OpenWindow(std::uint32_t width, std::uint32_t height)
+    {
+        window.Create(width, height);
+        manager->SetPlatform(&window, nullptr);
+        frameWindow = &window;
     }
 
     // A character in slot 0, made before the lobby runs. Its last daily claim
@@ -197,17 +137,8 @@ protected:
     // Stops once `id` is current and no fade runs.
     void RunUntil(std::int32_t id, int maxFrames = 400)
     {
-        for (int i = 0; i < maxFrames; ++i) {
-            clock.now += 20;
-            GetClientSocket()->Update();
-            manager->Update();
-            for (cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {
-                sent.push_back(packet);
-            }
-            session->Update();
-            if (manager->m_currentId == id && !manager->m_fadeRunning && manager->m_requestedId == kStateNone) {
-                return;
-            }
+        if (Reach(id, maxFrames)) {
+            return;
         }
         cLobby* lobby = dynamic_cast<cLobby*>(manager->CurrentState());
         FAIL() << "state " << id << " not reached; current " << manager->m_currentId << ", lobby mode "
@@ -217,23 +148,6 @@ protected:
                << manager->m_fadeDirection << "/" << manager->m_fadeAlpha;
     }
 
-    std::vector<std::uint16_t> SentIds() const
-    {
-        std::vector<std::uint16_t> ids;
-        for (const cStdPacket& packet : sent) {
-            ids.push_back(packet.GetId());
-        }
-        return ids;
-    }
-
-    std::size_t CountSent(std::uint16_t id) const
-    {
-        std::size_t count = 0;
-        for (const cStdPacket& packet : sent) {
-            count += packet.GetId() == id ? 1 : 0;
-        }
-        return count;
-    }
     // The last request of this kind the client sent, read back.
     template <typename M> M LastSent() const
     {
@@ -279,17 +193,11 @@ protected:
 
     virtual int RendererKind() const { return 4; }
 
-    FakeClock clock;
     cIdleApplication app;
-    std::unique_ptr<cBrisaleSession> session;
-    std::vector<cStdPacket> received;
-    std::vector<cStdPacket> sent;
-    std::uint32_t account = 0;
-    cPlayer player{cSingleTone<cGameManager>::GetInstance()};
-    QuietEventView eventView;
-    std::unique_ptr<cClientEventManager> events;
-    ScriptedPresenter presenter;
-    std::unique_ptr<cGameStateManager> manager;
+    cHeadlessAPI window;
+
+private:
+    bool m_onScreen = false;
 };
 
 } // namespace Lumra::LobbyTest

@@ -47,22 +47,14 @@ inline InvenSlot GiveItem(cBrisaleSession& session, cPlayer& player, std::uint32
     return found;
 }
 
-// Where a list's row lies on the screen: rows are placed in the list's own window.
-struct RowSpot {
-    std::int32_t x = 0, y = 0;
-    std::uint32_t width = 0, height = 0;
-    std::int32_t GetX() const { return x; }
-    std::int32_t GetY() const { return y; }
-    std::uint32_t GetWidth() const { return width; }
-    std::uint32_t GetHeight() const { return height; }
-};
+using TestKit::RowSpot;
 
+// Where a list's row lies on the screen: rows are placed in the list's own window.
 inline RowSpot SpotOf(cScrollDS& list, std::uint32_t itemId)
 {
     for (const StandCell& cell : list.Cells()) {
         if (cell.slot.item_id == itemId && cell.control != nullptr) {
-            const cButton& row = *cell.control;
-            return {list.List().GetX() + row.GetX(), list.List().GetY() + row.GetY(), row.GetWidth(), row.GetHeight()};
+            return TestKit::Spot(list.List(), *cell.control);
         }
     }
     ADD_FAILURE() << "no row for item " << itemId;

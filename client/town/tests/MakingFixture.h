@@ -80,22 +80,16 @@ protected:
 
     void SetUp() override
     {
-        LogicalScreenSize() = {1280, 960};
-        LobbyRoadTest::SetUp();
-        if (HasFatalFailure()) {
+        if (!SetUpOnScreen(1280, 960)) {
             return;
         }
-        window.Create(1280, 960);
-        manager->SetPlatform(&window, nullptr);
+        // The portraits and the server's timers run each frame, as in the application.
+        steps.player = true;
+        steps.userManager = true;
         manager->Factory().Register(kStateAssistantMenu, &StateTest::cJournalState<4>::Make);
         manager->Factory().Register(kStateWeaponShop, &cWorkshopState::Make);
         cWorkshopState::kind = 1;
         MakeCharacter(u"Ember");
-    }
-    void TearDown() override
-    {
-        LobbyRoadTest::TearDown();
-        LogicalScreenSize() = {};
     }
 
     // Lobby, then the workshop of the given kind.
@@ -111,30 +105,6 @@ protected:
     }
     cMakingDialog& Dialog() { return cWorkshopState::current->dialog; }
 
-    // One frame as the application runs it, with the given window events.
-    void Frame(std::vector<WindowEvent> events = {})
-    {
-        window.QueueFrame(std::move(events));
-        window.Pump();
-        clock.now += 20;
-        GetClientSocket()->Update();
-        auto& queue = GetVirtualNetwork()->ClientToServer();
-        const std::size_t before = queue.size();
-        player.Update();
-        manager->Update();
-        for (std::size_t i = before; i < queue.size(); ++i) {
-            sent.push_back(queue[i]);
-        }
-        session->Update();
-        // The server's timers, as the application runs them after its session.
-        GetUserManager()->Update();
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            Frame();
-        }
-    }
     // Until the main bar's slide has ended and its buttons take clicks.
     void SettleBar()
     {
@@ -143,22 +113,10 @@ protected:
         }
         Frame();
     }
-    void ClickAt(std::int32_t x, std::int32_t y)
-    {
-        Frame({WindowEvent::Move(x, y)});
-        Frame({WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
-    }
-    template <typename Box> void Click(const Box& box)
-    {
-        ClickAt(box.GetX() + std::int32_t(box.GetWidth()) / 2, box.GetY() + std::int32_t(box.GetHeight()) / 2);
-    }
     void ClickBar(std::int32_t group, std::int32_t key)
     {
         SettleBar();
-        cAlarmButton* button = manager->ButtonBar()->GetButton(group, key);
-        ASSERT_NE(button, nullptr);
-        Click(*button);
+        ASSERT_TRUE(LobbyRoadTest::ClickBar(group, key, 0));
     }
     // A row of a scrolling stand, clicked where the list window shows it.
     void ClickRow(cScrollDS& stand, std::size_t index)
@@ -166,17 +124,10 @@ protected:
         ASSERT_LT(index, stand.Cells().size());
         cButton* row = stand.Cells()[index].control;
         ASSERT_NE(row, nullptr);
-        cScrollList& list = stand.List();
-        ClickAt(list.GetX() + row->GetX() + std::int32_t(row->GetWidth()) / 2,
-                list.GetY() + row->GetY() + std::int32_t(row->GetHeight()) / 2);
+        Click(TestKit::Spot(stand.List(), *row));
     }
     // The progress entry's collect button.
-    void ClickEntry(std::size_t index)
-    {
-        cInstallButton& entry = Dialog().ProgressEntry(index);
-        ClickAt(entry.GetFaceX() + std::int32_t(entry.GetFaceWidth()) / 2,
-                entry.GetFaceY() + std::int32_t(entry.GetFaceHeight()) / 2);
-    }
+    void ClickEntry(std::size_t index) { ClickFace(Dialog().ProgressEntry(index)); }
 
     // Items given by the server (stored), then the client's copy of the inventory.
     void Give(std::uint32_t itemId, std::uint16_t count)
@@ -213,7 +164,6 @@ protected:
         return 0;
     }
 
-    cHeadlessAPI window;
     TRenderer renderer{1280, 960};
 };
 

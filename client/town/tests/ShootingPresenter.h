@@ -4,12 +4,17 @@
 // bar.
 
 #include "client/core/MessagePrompt.h"
+#include "client/core/tests/GlScreenshotFixture.h"
 #include "client/core/tests/LobbyFixture.h"
+#include "client/social/CharacterPortraits.h"
+#include "client/town/AssistantMenu.h"
+#include "sound/NullSoundDevice.h"
 #include "graphics/Renderer.h"
 #include "sound/SoundFactory.h"
 #include "ui/MessageBox.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +66,43 @@ public:
 
 private:
     cMessageBox* m_box = nullptr;
+};
+
+// A screenshot test of the screens under the main menu bar from the
+// assistant menu on: the shipped figures as the game shows them, and the
+// manager's message boxes drawn for real.
+class cMenuBarShotTest : public GlScreenshotTest<LobbyTest::LobbyRoadTest> {
+protected:
+    // False when the test cannot go on.
+    bool SetUpFiguresAndBoxes()
+    {
+        if (!SetUpShotScreen()) {
+            return false;
+        }
+        LinkBoneImages();
+        OpenWindow(kShotWidth, kShotHeight);
+        RegisterAssistantMenu(manager->Factory());
+        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+        boxes.renderer = gl.get();
+        boxes.font = game->GetFontFile(1, 0);
+        boxes.factory = &sounds;
+        manager->SetMessagePrompt(&boxes);
+        portraits = std::make_unique<cCharacterPortraits>(&app, gl.get(), *game, &player);
+        player.SetPortraitHost(portraits.get());
+        return true;
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        player.SetPortraitHost(nullptr);
+        portraits.reset();
+        GlScreenshotTest::TearDown();
+    }
+
+    cNullSoundDevice device;
+    cSoundFactory sounds{device};
+    cShootingPresenter boxes;
+    std::unique_ptr<cCharacterPortraits> portraits;
 };
 
 } // namespace Lumra::TestKit

@@ -110,19 +110,17 @@ public:
     Open open = kNone;
 };
 
+using TestKit::RowSpot;
+
 class ShopDialogRoadTest : public LobbyTest::LobbyRoadTest {
 protected:
     cRenderer& Renderer() override { return renderer; }
 
     void SetUp() override
     {
-        LogicalScreenSize() = {1280, 960};
-        LobbyRoadTest::SetUp();
-        if (HasFatalFailure()) {
+        if (!SetUpOnScreen(1280, 960)) {
             return;
         }
-        window.Create(1280, 960);
-        manager->SetPlatform(&window, nullptr);
         manager->Factory().Register(kStateAssistantMenu, &cDialogShop::Make);
         MakeCharacter(u"Ember");
         EnterLobby();
@@ -131,11 +129,6 @@ protected:
         EmptyBag();
         sent.clear();
         presenter.shown.clear();
-    }
-    void TearDown() override
-    {
-        LobbyRoadTest::TearDown();
-        LogicalScreenSize() = {};
     }
 
     cDialogShop* Shop() const { return dynamic_cast<cDialogShop*>(manager->CurrentState()); }
@@ -187,54 +180,9 @@ protected:
         Exec("update pc_info set gold = " + std::to_string(gold) + " where user_id = " + std::to_string(account));
     }
 
-    // One frame as the application runs it, with the given window events;
-    // `ms` is how far the clock moves first.
-    void Frame(std::vector<WindowEvent> events = {}, std::uint32_t ms = 20)
-    {
-        window.QueueFrame(std::move(events));
-        window.Pump();
-        clock.now += ms;
-        GetClientSocket()->Update();
-        auto& queue = GetVirtualNetwork()->ClientToServer();
-        const std::size_t before = queue.size();
-        manager->Update();
-        for (std::size_t i = before; i < queue.size(); ++i) {
-            sent.push_back(queue[i]);
-        }
-        if (serverHeld) {
-            queue.clear();
-        } else {
-            session->Update();
-        }
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            Frame();
-        }
-    }
-    // Over a box's middle, pressed and released, over three frames.
-    template <typename Box> void Click(const Box& box)
-    {
-        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
-        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
-        Frame({WindowEvent::Move(x, y)});
-        Frame({WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
-    }
-    // Where a list's row lies on the screen: rows are placed in the list's own window.
-    struct RowSpot {
-        std::int32_t x = 0, y = 0;
-        std::uint32_t width = 0, height = 0;
-        std::int32_t GetX() const { return x; }
-        std::int32_t GetY() const { return y; }
-        std::uint32_t GetWidth() const { return width; }
-        std::uint32_t GetHeight() const { return height; }
-    };
     static RowSpot Spot(cScrollDS& list, std::uint32_t itemId)
     {
-        const cButton& row = RowOf(list, itemId);
-        return {list.List().GetX() + row.GetX(), list.List().GetY() + row.GetY(), row.GetWidth(), row.GetHeight()};
+        return TestKit::Spot(list.List(), RowOf(list, itemId));
     }
     // The list's row that holds the item (its first stack).
     static cButton& RowOf(cDisplayStand& list, std::uint32_t itemId)
@@ -247,15 +195,6 @@ protected:
         ADD_FAILURE() << "no row for item " << itemId;
         static cButton none;
         return none;
-    }
-    // An install button's clickable face, not the whole row.
-    void ClickFace(const cInstallButton& button)
-    {
-        const std::int32_t x = button.GetFaceX() + std::int32_t(button.GetFaceWidth()) / 2;
-        const std::int32_t y = button.GetFaceY() + std::int32_t(button.GetFaceHeight()) / 2;
-        Frame({WindowEvent::Move(x, y)});
-        Frame({WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
     }
     // A reply handed to the receiver pair as the dispatch would.
     void Deliver(cStdPacket packet) { manager->OnPacket(packet); }
@@ -275,9 +214,6 @@ protected:
     std::string Stored(const std::string& query) { return Scalar(query); }
 
     cRecordingRenderer renderer{1280, 960};
-    cHeadlessAPI window;
-    // The server half sees no request: the test answers them itself.
-    bool serverHeld = false;
 };
 
 } // namespace Lumra::ShopDialogTest

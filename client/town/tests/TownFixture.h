@@ -31,8 +31,10 @@ protected:
             return;
         }
         // The bone images the puppets' skeletons load lie beside ResourceFiles.
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
+        LinkBoneImages();
         manager->SetPlatform(&window, nullptr);
+        frameWindow = &window;
+        steps.wholeQueue = true;
         RegisterTownState(manager->Factory());
         manager->Factory().Register(kStateEggShop, &cJournalState<20>::Make);
         manager->Factory().Register(kStateFreeCompany, &cJournalState<8>::Make);
@@ -66,19 +68,6 @@ protected:
     }
     cTownState* Town() const { return dynamic_cast<cTownState*>(manager->CurrentState()); }
 
-    // One frame with these window events, the server half after it.
-    void Frame(std::vector<WindowEvent> events = {})
-    {
-        window.QueueFrame(std::move(events));
-        window.Pump();
-        clock.now += 20;
-        GetClientSocket()->Update();
-        manager->Update();
-        for (cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {
-            sent.push_back(packet);
-        }
-        session->Update();
-    }
     // Press and release over two frames at the middle of a box.
     template <typename Box> void Click(const Box& box)
     {
@@ -122,7 +111,6 @@ protected:
 
     LogicalSize logical{1280, 960};
     cRecordingRenderer renderer{1280, 960};
-    cHeadlessAPI window;
 };
 
 } // namespace Lumra::TownTest

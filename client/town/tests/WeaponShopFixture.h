@@ -43,14 +43,12 @@ protected:
 
     void SetUp() override
     {
-        LogicalScreenSize() = {1280, 960};
-        LobbyRoadTest::SetUp();
-        if (HasFatalFailure()) {
+        if (!SetUpOnScreen(1280, 960)) {
             return;
         }
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
-        window.Create(1280, 960);
-        manager->SetPlatform(&window, nullptr);
+        LinkBoneImages();
+        // The portraits, the client events and the server's timers run each frame.
+        steps = {true, true, true, true};
         RegisterAssistantMenu(manager->Factory());
         RegisterWeaponShop(manager->Factory());
         RegisterHospital(manager->Factory());
@@ -85,7 +83,6 @@ protected:
         talk.reset();
         view.reset();
         portraits.reset();
-        LogicalScreenSize() = {};
     }
 
     // The keeper's talk event: its script and its place among the character's events.
@@ -136,57 +133,14 @@ protected:
         return keeper != nullptr ? const_cast<cCharacter*>(keeper)->UpperBubble().GetWrappedText() : u"?";
     }
 
-    // One frame as the application runs it: the player model (portraits),
-    // the manager, the client events, then the server half.
-    void Frame(std::vector<WindowEvent> windowEvents = {})
-    {
-        window.QueueFrame(std::move(windowEvents));
-        window.Pump();
-        clock.now += 20;
-        GetClientSocket()->Update();
-        player.Update();
-        manager->Update();
-        if (manager->CurrentState() != nullptr && !manager->CurrentState()->IsWaiting()) {
-            events->Update();
-        }
-        for (cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {
-            sent.push_back(packet);
-        }
-        session->Update();
-        GetUserManager()->Update();
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            Frame();
-        }
-    }
-    void ClickAt(std::int32_t x, std::int32_t y)
-    {
-        Frame({WindowEvent::Move(x, y)});
-        Frame({WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
-    }
-    template <typename Box> void Click(const Box& box)
-    {
-        ClickAt(box.GetX() + std::int32_t(box.GetWidth()) / 2, box.GetY() + std::int32_t(box.GetHeight()) / 2);
-    }
     // The bar's groups slide for 300 ms; its buttons answer once it stands.
-    void ClickBar(std::int32_t group, std::int32_t key)
-    {
-        Frames(20);
-        cAlarmButton* button = manager->ButtonBar()->GetButton(group, key);
-        ASSERT_NE(button, nullptr);
-        Click(*button);
-    }
+    void ClickBar(std::int32_t group, std::int32_t key) { ASSERT_TRUE(LobbyRoadTest::ClickBar(group, key, 20)); }
     // An event button lies inside the list's window: its place is the list's own.
     void ClickEvent(std::size_t i)
     {
         cTalkMode& mode = Shop()->Talk();
         ASSERT_LT(i, mode.GetButtonCount());
-        const cButton& button = mode.Button(i);
-        ClickAt(mode.ListBox().GetX() + button.GetX() + std::int32_t(button.GetWidth()) / 2,
-                mode.ListBox().GetY() + button.GetY() + std::int32_t(button.GetHeight()) / 2);
+        Click(TestKit::Spot(mode.ListBox(), mode.Button(i)));
     }
     // Frames until the talk panel lists the events.
     void AwaitList()
@@ -197,7 +151,6 @@ protected:
         ASSERT_EQ(Shop()->Talk().GetMode(), cTalkMode::kModeList);
     }
 
-    cHeadlessAPI window;
     cRecordingRenderer renderer{1280, 960};
     std::unique_ptr<cCharacterPortraits> portraits;
     std::unique_ptr<cManagerEventView> view;

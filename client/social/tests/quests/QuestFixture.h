@@ -134,6 +134,10 @@ protected:
             return;
         }
         manager->SetPlatform(&window, nullptr);
+        frameWindow = &window;
+        // The client events and the server's timers run each frame, every
+        // request still queued recorded.
+        steps = {false, true, true, true};
         // The client events as the game shows them, fed by the dispatch.
         view = std::make_unique<cManagerEventView>(*manager);
         events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
@@ -171,30 +175,6 @@ protected:
         presenter.shown.clear();
     }
 
-    // One frame as the game runs it, with these window events.
-    void Frame(std::vector<WindowEvent> windowEvents = {})
-    {
-        window.QueueFrame(std::move(windowEvents));
-        window.Pump();
-        clock.now += 20;
-        GetClientSocket()->Update();
-        manager->Update();
-        if (manager->CurrentState() != nullptr && !manager->CurrentState()->IsWaiting()) {
-            events->Update();
-        }
-        for (cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {
-            sent.push_back(packet);
-        }
-        // The server half's frame, as the application runs it.
-        session->Update();
-        GetUserManager()->Update();
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            Frame();
-        }
-    }
     template <typename Box> void Click(const Box& box)
     {
         const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
@@ -221,7 +201,6 @@ protected:
     }
 
     cRecordingRenderer renderer{1280, 960};
-    cHeadlessAPI window;
     std::unique_ptr<cManagerEventView> view;
     std::unique_ptr<cPacketDispatch> dispatch;
     cScriptedQuestPopup popup;

@@ -23,9 +23,8 @@ protected:
     {
         LobbyRoadTest::SetUp();
         // The floating texts' skeletons take their bone images from the game directory.
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
-        window.Create(640, 960);
-        manager->SetPlatform(&window, nullptr);
+        LinkBoneImages();
+        OpenWindow(640, 960);
         RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
         MakeCharacter(u"Ember");
@@ -37,47 +36,14 @@ protected:
         RunUntil(kStateAssistantMenu);
     }
 
-    // One frame as the application runs it, with the given window events.
-    void Frame(std::vector<WindowEvent> events = {})
+    // The keyboard's keys come in with the window's events.
+    void BeforeFrame() override
     {
-        window.QueueFrame(std::move(events));
-        window.Pump();
         if (keyboard != nullptr) {
             keyboard->Poll();
         }
-        clock.now += 20;
-        GetClientSocket()->Update();
-        // The server may leave requests queued for its next frame: only
-        // what this frame sent is recorded.
-        auto& queue = GetVirtualNetwork()->ClientToServer();
-        const std::size_t waiting = queue.size();
-        manager->Update();
-        for (std::size_t i = waiting; i < queue.size(); ++i) {
-            sent.push_back(queue[i]);
-        }
-        session->Update();
     }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            Frame();
-        }
-    }
-    // A press and a release at the middle of a box, over two frames.
-    template <typename Box> void Click(const Box& box)
-    {
-        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
-        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
-        Frame({WindowEvent::Move(x, y)});
-        Frame({WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
-    }
-    void ClickBar(std::int32_t key)
-    {
-        cAlarmButton* button = manager->ButtonBar()->GetButton(cAssistantMenu::kBarGroup, key);
-        ASSERT_NE(button, nullptr);
-        Click(*button);
-    }
+    void ClickBar(std::int32_t key) { ASSERT_TRUE(LobbyRoadTest::ClickBar(cAssistantMenu::kBarGroup, key, 0)); }
 
     cAssistantMenu* Menu() const { return dynamic_cast<cAssistantMenu*>(manager->CurrentState()); }
 
@@ -96,7 +62,6 @@ protected:
         return std::int32_t(count);
     }
 
-    cHeadlessAPI window;
     TRenderer renderer{1280, 960};
     // Polled each frame when a test gives one (Escape).
     cKeyboard* keyboard = nullptr;

@@ -41,51 +41,14 @@ constexpr std::uint32_t kHeight = 960;
 
 using TestKit::cShootingPresenter;
 
-class AssistantMenuScreenshotTest : public LobbyTest::LobbyRoadTest, public ::testing::WithParamInterface<int> {
+class AssistantMenuScreenshotTest : public TestKit::cMenuBarShotTest {
 protected:
-    cRenderer& Renderer() override { return *gl; }
-    int RendererKind() const override { return 0; }
-
     void SetUp() override
     {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
-        LogicalScreenSize() = {kWidth, kHeight};
-        LobbyRoadTest::SetUp();
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
-        window.Create(kWidth, kHeight);
-        manager->SetPlatform(&window, nullptr);
-        RegisterAssistantMenu(manager->Factory());
-        manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
-        boxes.renderer = gl.get();
-        boxes.font = game->GetFontFile(1, 0);
-        boxes.factory = &sounds;
-        manager->SetMessagePrompt(&boxes);
-        // The shipped figures, as the game shows them.
-        portraits = std::make_unique<cCharacterPortraits>(&app, gl.get(), *game, &player);
-        player.SetPortraitHost(portraits.get());
-        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
-    }
-    void TearDown() override
-    {
-        if (gl == nullptr) {
+        if (!SetUpFiguresAndBoxes()) {
             return;
         }
-        manager.reset();
-        player.SetPortraitHost(nullptr);
-        portraits.reset();
-        LobbyRoadTest::TearDown();
-        gl.reset();
-        LogicalScreenSize() = {};
+        manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
     }
 
     void Frame(std::vector<WindowEvent> events = {})
@@ -120,14 +83,6 @@ protected:
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
         return shot.pixels;
     }
-
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> gl;
-    cHeadlessAPI window;
-    cNullSoundDevice device;
-    cSoundFactory sounds{device};
-    cShootingPresenter boxes;
-    std::unique_ptr<cCharacterPortraits> portraits;
 };
 
 // Pixels that differ between two shots inside a rectangle.

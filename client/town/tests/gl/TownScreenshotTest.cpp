@@ -3,6 +3,7 @@
 // beside the game directory for looking at.
 
 #include "client/pets/Pet.h"
+#include "client/core/tests/GlScreenshotFixture.h"
 #include "client/town/tests/TownFixture.h"
 #include "graphics/Freetype2.h"
 #include "graphics/PngFile.h"
@@ -25,36 +26,8 @@ namespace {
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
-class TownScreenshotTest : public TownRoadTest, public ::testing::WithParamInterface<int> {
+class TownScreenshotTest : public TestKit::GlScreenshotTest<TownRoadTest> {
 protected:
-    cRenderer& Renderer() override { return *gl; }
-    int RendererKind() const override { return 0; }
-
-    void SetUp() override
-    {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
-        logical = {kWidth, kHeight};
-        TownRoadTest::SetUp();
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
-    }
-    void TearDown() override
-    {
-        if (gl == nullptr) {
-            return;
-        }
-        TownRoadTest::TearDown();
-        gl.reset();
-    }
-
     void Shoot(const std::string& name)
     {
         gl->SetClearColor(0, 0, 0, 0xff);
@@ -73,8 +46,6 @@ protected:
         last = std::move(shot);
     }
 
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> gl;
     ArgbImage last;
 };
 

@@ -4,6 +4,7 @@
 
 #include "client/core/MessagePrompt.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/tests/GlScreenshotFixture.h"
 #include "client/core/tests/LobbyFixture.h"
 #include "client/town/tests/ShootingPresenter.h"
 #include "client/social/CharacterPortraits.h"
@@ -40,63 +41,17 @@ constexpr std::uint32_t kHeight = 960;
 
 using TestKit::cShootingPresenter;
 
-class LooksScreenshotTest : public LobbyTest::LobbyRoadTest, public ::testing::WithParamInterface<int> {
+class LooksScreenshotTest : public TestKit::cMenuBarShotTest {
 protected:
-    cRenderer& Renderer() override { return *gl; }
-    int RendererKind() const override { return 0; }
-
     void SetUp() override
     {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        if (!SetUpFiguresAndBoxes()) {
+            return;
         }
-        gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
-        LogicalScreenSize() = {kWidth, kHeight};
-        LobbyRoadTest::SetUp();
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
-        window.Create(kWidth, kHeight);
-        manager->SetPlatform(&window, nullptr);
-        RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
         RegisterDyeRooms(manager->Factory());
         RegisterHairstyleRoom(manager->Factory());
         RegisterPropertyRoom(manager->Factory());
-        portraits = std::make_unique<cCharacterPortraits>(&app, gl.get(), *game, &player);
-        player.SetPortraitHost(portraits.get());
-        boxes.renderer = gl.get();
-        boxes.font = game->GetFontFile(1, 0);
-        boxes.factory = &sounds;
-        manager->SetMessagePrompt(&boxes);
-        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
-    }
-    void TearDown() override
-    {
-        if (gl == nullptr) {
-            return;
-        }
-        manager.reset();
-        player.SetPortraitHost(nullptr);
-        portraits.reset();
-        LobbyRoadTest::TearDown();
-        gl.reset();
-        LogicalScreenSize() = {};
-    }
-
-    void Frame(std::vector<WindowEvent> events = {})
-    {
-        window.QueueFrame(std::move(events));
-        window.Pump();
-        clock.now += 20;
-        GetClientSocket()->Update();
-        manager->Update();
-        session->Update();
     }
 
     std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
@@ -119,14 +74,6 @@ protected:
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
         return shot.pixels;
     }
-
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> gl;
-    cHeadlessAPI window;
-    cNullSoundDevice device;
-    cSoundFactory sounds{device};
-    cShootingPresenter boxes;
-    std::unique_ptr<cCharacterPortraits> portraits;
 
     template <typename Room> Room* Enter(std::int32_t id)
     {

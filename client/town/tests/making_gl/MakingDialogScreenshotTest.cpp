@@ -2,6 +2,7 @@
 // Japanese: the recipe page with a recipe chosen, the quantity window, and
 // the running orders; written to PNG beside the game directory for looking at.
 
+#include "client/core/tests/GlScreenshotFixture.h"
 #include "client/town/tests/MakingFixture.h"
 #include "graphics/PngFile.h"
 #include "graphics/RenderTarget.h"
@@ -18,122 +19,33 @@ namespace {
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
-// The GL renderer on the shared hidden surface, made before the fixture
-// hands it to the UI manager.
-class cSharedGl {
-public:
-    cSharedGl()
-    {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface != nullptr) {
-            gl = std::make_unique<cGLRenderer>(surface, &messages);
-            if (!gl->Initialize(kWidth, kHeight)) {
-                gl.reset();
-            }
-        }
-    }
-    cGLRenderer* Get() const { return gl.get(); }
-
-private:
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> gl;
-};
-
-class MakingDialogScreenshotTest : public LobbyTest::LobbyRoadTest, public ::testing::WithParamInterface<int> {
+class MakingDialogScreenshotTest : public TestKit::GlScreenshotTest<LobbyTest::LobbyRoadTest> {
 protected:
-    cRenderer& Renderer() override { return *gl.Get(); }
-    int RendererKind() const override { return 0; }
-
     void SetUp() override
     {
-        if (gl.Get() == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver";
-        }
-        LogicalScreenSize() = {kWidth, kHeight};
-        LobbyRoadTest::SetUp();
-        if (HasFatalFailure()) {
+        if (!SetUpShotScreen()) {
             return;
         }
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
-        window.Create(kWidth, kHeight);
-        manager->SetPlatform(&window, nullptr);
+        OpenWindow(kWidth, kHeight);
+        // The portraits and the server's timers run each frame, as in the application.
+        steps.player = true;
+        steps.userManager = true;
+        background = {0x40, 0x50, 0x60};
         manager->Factory().Register(kStateAssistantMenu, &StateTest::cJournalState<4>::Make);
         manager->Factory().Register(kStateWeaponShop, &cWorkshopState::Make);
         cWorkshopState::kind = 1;
-        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
         MakeCharacter(u"Ember");
     }
-    void TearDown() override
-    {
-        if (gl.Get() == nullptr) {
-            return;
-        }
-        LobbyRoadTest::TearDown();
-        LogicalScreenSize() = {};
-    }
 
-    void Frame(std::vector<WindowEvent> events = {})
-    {
-        window.QueueFrame(std::move(events));
-        window.Pump();
-        clock.now += 20;
-        GetClientSocket()->Update();
-        player.Update();
-        manager->Update();
-        session->Update();
-        GetUserManager()->Update();
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            Frame();
-        }
-    }
-    void ClickAt(std::int32_t x, std::int32_t y)
-    {
-        Frame({WindowEvent::Move(x, y)});
-        Frame({WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
-    }
-    template <typename Box> void Click(const Box& box)
-    {
-        ClickAt(box.GetX() + std::int32_t(box.GetWidth()) / 2, box.GetY() + std::int32_t(box.GetHeight()) / 2);
-    }
     void ClickBar(std::int32_t group, std::int32_t key)
     {
         for (int i = 0; i < 40 && manager->ButtonBar()->IsSliding(); ++i) {
             Frame();
         }
         Frame();
-        Click(*manager->ButtonBar()->GetButton(group, key));
+        ASSERT_TRUE(LobbyRoadTest::ClickBar(group, key, 0));
     }
     cMakingDialog& Dialog() { return cWorkshopState::current->dialog; }
-
-    std::vector<std::uint32_t> Shoot(const std::string& name)
-    {
-        cGLRenderer& renderer = *gl.Get();
-        renderer.SetClearColor(0x40, 0x50, 0x60, 0xff);
-        EXPECT_TRUE(renderer.BeginFrame());
-        // The scroll lists draw their rows into their own windows first.
-        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->RenderWindows());
-        EXPECT_TRUE(manager->Render());
-        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(renderer, kWidth, kHeight, shot.pixels));
-        renderer.EndFrame();
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-        return shot.pixels;
-    }
-
-    cSharedGl gl;
-    cHeadlessAPI window;
 };
 
 // Pixels inside a rectangle that differ from the clear colour.

@@ -24,22 +24,13 @@ protected:
 
     void SetUp() override
     {
-        LogicalScreenSize() = {1280, 960};
-        LobbyRoadTest::SetUp();
-        if (HasFatalFailure()) {
+        if (!SetUpOnScreen(1280, 960)) {
             return;
         }
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
-        window.Create(1280, 960);
-        manager->SetPlatform(&window, nullptr);
+        LinkBoneImages();
         RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateWeaponShop, []() -> cGameState* { return new cTradeShop; });
         MakeCharacter(u"Ember");
-    }
-    void TearDown() override
-    {
-        LobbyRoadTest::TearDown();
-        LogicalScreenSize() = {};
     }
 
     // The lobby, the assistant menu, then the shop with its dialog open.
@@ -56,44 +47,8 @@ protected:
     cTradeShop* Shop() const { return dynamic_cast<cTradeShop*>(manager->CurrentState()); }
     cTradeDialog& Dialog() const { return Shop()->dialog; }
 
-    // One frame as the application runs it, with the given window events.
-    void Frame(std::vector<WindowEvent> events = {})
-    {
-        window.QueueFrame(std::move(events));
-        window.Pump();
-        clock.now += 20;
-        GetClientSocket()->Update();
-        auto& queue = GetVirtualNetwork()->ClientToServer();
-        const std::size_t before = queue.size();
-        manager->Update();
-        for (std::size_t i = before; i < queue.size(); ++i) {
-            sent.push_back(queue[i]);
-        }
-        session->Update();
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            Frame();
-        }
-    }
-    // A press and a release at the middle of a box, over three frames.
-    template <typename Box> void Click(const Box& box)
-    {
-        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
-        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
-        Frame({WindowEvent::Move(x, y)});
-        Frame({WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
-    }
     // The bar's groups slide for 300 ms; its buttons answer once it stands.
-    void ClickBar(std::int32_t group, std::int32_t key)
-    {
-        Frames(20);
-        cAlarmButton* button = manager->ButtonBar()->GetButton(group, key);
-        ASSERT_NE(button, nullptr);
-        Click(*button);
-    }
+    void ClickBar(std::int32_t group, std::int32_t key) { ASSERT_TRUE(LobbyRoadTest::ClickBar(group, key, 20)); }
     // The first row of a list holding the item.
     std::int32_t RowOf(cScrollDS& list, std::uint32_t itemId) const
     {
@@ -110,12 +65,7 @@ protected:
         const std::int32_t row = RowOf(list, itemId);
         ASSERT_GE(row, 0) << "no row holds item " << itemId;
         // A row lies inside the list's window: its position is the list's own.
-        const cButton& control = *list.Cells()[std::size_t(row)].control;
-        const std::int32_t x = list.List().GetX() + control.GetX() + std::int32_t(control.GetWidth()) / 2;
-        const std::int32_t y = list.List().GetY() + control.GetY() + std::int32_t(control.GetHeight()) / 2;
-        Frame({WindowEvent::Move(x, y)});
-        Frame({WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
+        Click(TestKit::Spot(list.List(), *list.Cells()[std::size_t(row)].control));
     }
     // Raises the spinner `steps` times.
     void SpinUp(int steps)
@@ -161,7 +111,6 @@ protected:
     }
     long long DbGold() { return std::stoll("0" + Scalar("select gold from pc_info" + Key())); }
 
-    cHeadlessAPI window;
     TRenderer renderer{1280, 960};
 };
 

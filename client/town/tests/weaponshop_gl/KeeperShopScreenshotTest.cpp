@@ -17,20 +17,7 @@ TEST_P(KeeperShopScreenshotTest, DyedShopMenuAndMaking)
     EnterShop(kStateDyedShop);
     ASSERT_FALSE(HasFatalFailure());
     cDyedShop& shop = *Current<cDyedShop>();
-    for (int i = 0; i < 200 && !Portrait(cDyedShop::kNpc)->UpperBubble().IsTypingDone(); ++i) {
-        Frame();
-    }
-    Frames(20);
-    const std::vector<std::uint32_t> menu = Shoot("dyed_shop_menu");
-    for (std::size_t i = 0; i < shop.GetMenuButtonCount(); ++i) {
-        const cButton& button = shop.MenuButton(i);
-        EXPECT_GT(
-            Lit(menu, button.GetX(), button.GetY(), std::int32_t(button.GetWidth()), std::int32_t(button.GetHeight())),
-            std::size_t(button.GetWidth() * button.GetHeight() / 2))
-            << i;
-    }
-    const cCharacter& keeper = *Portrait(cDyedShop::kNpc);
-    EXPECT_GT(Lit(menu, keeper.GetX(), keeper.GetY() + 200, keeper.GetWidth(), 200), std::size_t(2000));
+    const std::vector<std::uint32_t> menu = ShootMenuColumn(shop, cDyedShop::kNpc, "dyed_shop_menu");
 
     Click(shop.MenuButton(cDyedShop::kButtonMaking));
     ASSERT_EQ(shop.GetMode(), cDyedShop::kModeMaking);
@@ -72,13 +59,7 @@ TEST_P(KeeperShopScreenshotTest, LibraryMenuBookListAndBook)
     }
     Frames(40);
     const std::vector<std::uint32_t> menu = Shoot("library_menu");
-    for (std::int32_t key : {cLibrary::kKeyTalk, cLibrary::kKeyStudy, cLibrary::kKeyExit}) {
-        const cAlarmButton& button = *manager->ButtonBar()->GetButton(cLibrary::kMenuGroup, key);
-        EXPECT_GT(
-            Lit(menu, button.GetX(), button.GetY(), std::int32_t(button.GetWidth()), std::int32_t(button.GetHeight())),
-            std::size_t(button.GetWidth() * button.GetHeight() / 3))
-            << key;
-    }
+    ExpectBarLit(menu, cLibrary::kMenuGroup, {cLibrary::kKeyTalk, cLibrary::kKeyStudy, cLibrary::kKeyExit});
 
     ClickBar(cLibrary::kMenuGroup, cLibrary::kKeyStudy);
     ASSERT_EQ(library.GetMode(), cLibrary::kModeStudy);

@@ -24,20 +24,7 @@ TEST_P(WeaponShopScreenshotTest, MenuTalkPanelAndTalkLine)
     ASSERT_FALSE(HasFatalFailure());
     cWeaponShop& shop = *Shop();
     // Until the greeting has typed out.
-    for (int i = 0; i < 200 && !Portrait(cWeaponShop::kNpc)->UpperBubble().IsTypingDone(); ++i) {
-        Frame();
-    }
-    Frames(20);
-    const std::vector<std::uint32_t> menu = Shoot("weapon_shop_menu");
-    for (std::size_t i = 0; i < shop.GetMenuButtonCount(); ++i) {
-        const cButton& button = shop.MenuButton(i);
-        EXPECT_GT(
-            Lit(menu, button.GetX(), button.GetY(), std::int32_t(button.GetWidth()), std::int32_t(button.GetHeight())),
-            std::size_t(button.GetWidth() * button.GetHeight() / 2))
-            << i;
-    }
-    const cCharacter& keeper = *Portrait(cWeaponShop::kNpc);
-    EXPECT_GT(Lit(menu, keeper.GetX(), keeper.GetY() + 200, keeper.GetWidth(), 200), std::size_t(2000));
+    const std::vector<std::uint32_t> menu = ShootMenuColumn(shop, cWeaponShop::kNpc, "weapon_shop_menu");
 
     Click(shop.MenuButton(cWeaponShop::kButtonTalk));
     AwaitList();
@@ -64,9 +51,7 @@ TEST_P(WeaponShopScreenshotTest, HospitalMenuAndTrade)
     auto& hospital = *dynamic_cast<cHospital*>(manager->CurrentState());
     Frames(40);
     const std::vector<std::uint32_t> menu = Shoot("hospital_menu");
-    cAlarmButton& trade = *manager->ButtonBar()->GetButton(cHospital::kMenuGroup, cHospital::kKeyTrade);
-    EXPECT_GT(Lit(menu, trade.GetX(), trade.GetY(), std::int32_t(trade.GetWidth()), std::int32_t(trade.GetHeight())),
-              std::size_t(trade.GetWidth() * trade.GetHeight() / 3));
+    ExpectBarLit(menu, cHospital::kMenuGroup, {cHospital::kKeyTrade});
     ClickBar(cHospital::kMenuGroup, cHospital::kKeyTrade);
     ASSERT_EQ(hospital.GetMode(), cHospital::kModeTrade);
     Frames(20);
@@ -81,14 +66,8 @@ TEST_P(WeaponShopScreenshotTest, EggShopMenuAndTutorial)
     auto& shop = *dynamic_cast<cEggShop*>(manager->CurrentState());
     Frames(40);
     const std::vector<std::uint32_t> menu = Shoot("egg_shop_menu");
-    for (std::int32_t key :
-         {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu, cEggShop::kKeyPetBook, cEggShop::kKeyExit}) {
-        cAlarmButton& button = *manager->ButtonBar()->GetButton(cEggShop::kMenuGroup, key);
-        EXPECT_GT(
-            Lit(menu, button.GetX(), button.GetY(), std::int32_t(button.GetWidth()), std::int32_t(button.GetHeight())),
-            std::size_t(button.GetWidth() * button.GetHeight() / 3))
-            << key;
-    }
+    ExpectBarLit(menu, cEggShop::kMenuGroup,
+                 {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu, cEggShop::kKeyPetBook, cEggShop::kKeyExit});
     ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
     ASSERT_TRUE(shop.StartEvent(1));
     Frames(40);
@@ -107,20 +86,7 @@ TEST_P(WeaponShopScreenshotTest, JewelryHouseMenuSlotsAndJewels)
     ASSERT_FALSE(HasFatalFailure());
     auto& house = *dynamic_cast<cJewelryHouse*>(manager->CurrentState());
     ASSERT_NE(Portrait(cJewelryHouse::kNpc), nullptr);
-    for (int i = 0; i < 200 && !Portrait(cJewelryHouse::kNpc)->UpperBubble().IsTypingDone(); ++i) {
-        Frame();
-    }
-    Frames(20);
-    const std::vector<std::uint32_t> menu = Shoot("jewelry_house_menu");
-    for (std::size_t i = 0; i < house.GetMenuButtonCount(); ++i) {
-        const cButton& button = house.MenuButton(i);
-        EXPECT_GT(
-            Lit(menu, button.GetX(), button.GetY(), std::int32_t(button.GetWidth()), std::int32_t(button.GetHeight())),
-            std::size_t(button.GetWidth() * button.GetHeight() / 2))
-            << i;
-    }
-    const cCharacter& keeper = *Portrait(cJewelryHouse::kNpc);
-    EXPECT_GT(Lit(menu, keeper.GetX(), keeper.GetY() + 200, keeper.GetWidth(), 200), std::size_t(2000));
+    const std::vector<std::uint32_t> menu = ShootMenuColumn(house, cJewelryHouse::kNpc, "jewelry_house_menu");
 
     Click(house.MenuButton(cJewelryHouse::kButtonSetting));
     cJewelrySetting& dialog = house.JewelSetting();
