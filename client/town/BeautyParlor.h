@@ -1,8 +1,6 @@
 #pragma once
 
-#include "client/town/MakingDialog.h"
-#include "client/town/ShopActivities.h"
-#include "client/town/ShopState.h"
+#include "client/town/KeeperShop.h"
 
 #include <cstdint>
 
@@ -12,9 +10,10 @@ class cGameStateFactory;
 
 // The beauty parlor (state 17): the stylist beside the dimmed town, her menu
 // on the main button bar leading to the assistant's looks (hairstyle, hair
-// dye, costume dye) and to her own making of dyes and costumes. It sends no
-// request of its own and plays the first tutorial when an event asks for it.
-class cBeautyParlor final : public cShopState {
+// dye, costume dye) and to her own making of dyes and costumes, with the
+// count of finished orders on the making button. It sends no request of its
+// own and plays the first tutorial when an event asks for it.
+class cBeautyParlor final : public cKeeperShop {
 public:
     enum eMode : std::int32_t { kModeMenu = 0, kModeMaking = 2 };
     static constexpr std::uint32_t kNpc = 6;
@@ -26,19 +25,6 @@ public:
     static constexpr std::uint32_t kTextMenu = 76, kTextMaking = 78;
 
     cBeautyParlor();
-    ~cBeautyParlor() override;
-
-    bool Init(cClientHost* app, cRenderer* renderer) override;
-
-    cMakingDialog& Making() { return m_making; }
-
-private:
-    // The stylist's menu line and the count of finished orders on the making
-    // button, then the menu group.
-    bool EnterMenu() override;
-
-    cMakingDialog m_making;
-    cShopMaking m_makingActivity{m_making, kMakingKind};
 };
 
 void RegisterBeautyParlor(cGameStateFactory& factory);

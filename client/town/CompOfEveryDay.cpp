@@ -6,6 +6,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/ReplyTexts.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/ReplyCodes.h"
@@ -16,6 +17,9 @@ namespace {
 
 constexpr int kTextClaimed = 229;
 constexpr int kTextNotYet = 230;
+// What the component says when the server refuses a claim.
+constexpr ReplyText kRefusals[] = {
+    {eBRPE_INVALID_VALUE, kTextRefused}, {eBRPE_PROCESS_ERROR, kTextFailed}, {eBRPE_WRONG_STATE, kTextNotYet}};
 
 } // namespace
 
@@ -100,26 +104,17 @@ bool cCompOfEveryDay::Update()
     }
     cGameStateManager* manager = cGameStateManager::Get();
     int text = 0;
-    switch (m_errorCode) {
-    case 0: {
+    if (m_errorCode == 0) {
         cClientEventManager* events = manager->ClientEvents();
         if (events == nullptr || !events->IsHolding()) {
             text = kTextClaimed;
         }
-        break;
-    }
-    case eBRPE_INVALID_VALUE:
-        text = kTextRefused;
-        break;
-    case eBRPE_PROCESS_ERROR:
-        text = kTextFailed;
-        break;
-    case eBRPE_WRONG_STATE:
-        text = kTextNotYet;
-        break;
-    default:
+    } else {
+        text = TextOfReply(kRefusals, m_errorCode);
         // A code this component does not know keeps the claim pending.
-        return true;
+        if (text == 0) {
+            return true;
+        }
     }
     if (text != 0) {
         manager->ShowText(text);

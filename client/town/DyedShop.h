@@ -1,9 +1,6 @@
 #pragma once
 
-#include "client/social/TalkMode.h"
-#include "client/town/MakingDialog.h"
-#include "client/town/ShopActivities.h"
-#include "client/town/ShopState.h"
+#include "client/town/KeeperShop.h"
 
 #include <cstdint>
 
@@ -15,7 +12,7 @@ class cGameStateFactory;
 // talk with the keeper, ordering dyed goods made, the costume dye room and
 // out. The shop sends nothing itself; while no dialog runs, packets are
 // dropped by its own receiver.
-class cDyedShop final : public cShopState {
+class cDyedShop final : public cKeeperShop {
 public:
     enum eMode : std::int32_t { kModeMenu = 0, kModeTalk = 1, kModeMaking = 2 };
     enum eButton : std::size_t { kButtonTalk, kButtonMaking, kButtonDyeing, kButtonExit, kButtonCount };
@@ -27,18 +24,6 @@ public:
     static constexpr std::uint32_t kTextMenu = 79, kTextMaking = 78;
 
     cDyedShop();
-    ~cDyedShop() override;
-
-    bool Init(cClientHost* app, cRenderer* renderer) override;
-
-    cMakingDialog& Making() { return m_making; }
-    cTalkMode& Talk() { return m_talk; }
-
-private:
-    cTalkMode m_talk;
-    cMakingDialog m_making;
-    cShopTalk m_talkActivity{m_talk, kNpc};
-    cShopMaking m_makingActivity{m_making, kMakingKind};
 };
 
 void RegisterDyedShop(cGameStateFactory& factory);

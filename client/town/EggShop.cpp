@@ -9,58 +9,24 @@ namespace {
 
 constexpr int kTextNotOpen = 1690;
 
-// The back button goes through the history.
-const std::vector<ShopBarButton>& BarButtons()
-{
-    using E = cEggShop;
-    static const std::vector<ShopBarButton> buttons = {
-        {E::kMenuGroup,
-         E::kKeyPetMenu,
-         u"ResourceFiles/Buttons/8_1.lsf",
-         113,
-         E::kSelectSound,
-         {ShopAction::kVisit, kStatePetMenu}},
-        {E::kMenuGroup,
-         E::kKeyDeckMenu,
-         u"ResourceFiles/Buttons/9_4.lsf",
-         114,
-         E::kSelectSound,
-         {ShopAction::kVisit, kStateDeckMenu}},
-        // The main menu's "Dragon Book" would wrap under a bar badge.
-        {E::kMenuGroup,
-         E::kKeyPetBook,
-         u"ResourceFiles/Buttons/6_1.lsf",
-         15102,
-         E::kSelectSound,
-         {ShopAction::kVisit, kStatePetBook}},
-        {E::kMenuGroup, E::kKeyExit, u"ResourceFiles/Buttons/0_2.lsf", 86, E::kBackSound, {ShopAction::kLeave, 0}},
-    };
-    return buttons;
-}
+// The back button goes through the history. The main menu's "Dragon Book"
+// would wrap under a bar badge: the book's button has a caption of its own.
+using E = cEggShop;
+const KeeperShopPlan kPlan{
+    .npc = E::kNpc,
+    .tutorial = E::kTutorial,
+    .keeperBaseY = E::kKeeperBaseY,
+    .menuGroup = E::kMenuGroup,
+    .bar = {{E::kKeyPetMenu, u"ResourceFiles/Buttons/8_1.lsf", 113, {ShopAction::kVisit, kStatePetMenu}},
+            {E::kKeyDeckMenu, u"ResourceFiles/Buttons/9_4.lsf", 114, {ShopAction::kVisit, kStateDeckMenu}},
+            {E::kKeyPetBook, u"ResourceFiles/Buttons/6_1.lsf", 15102, {ShopAction::kVisit, kStatePetBook}},
+            {E::kKeyExit, u"ResourceFiles/Buttons/0_2.lsf", 86, {ShopAction::kLeave, 0}}},
+    .menuLine = E::kTextGreeting,
+};
 
 } // namespace
 
-cEggShop::cEggShop() : cShopState(kNpc, kTutorial, 0, kKeeperBaseY) {}
-
-cEggShop::~cEggShop()
-{
-    // The manager deletes a screen it leaves without releasing it first.
-    Release();
-}
-
-bool cEggShop::Init(cClientHost* app, cRenderer* renderer)
-{
-    if (!OpenShop(app, renderer)) {
-        return false;
-    }
-    m_menuGroup = kMenuGroup;
-    if (!CreateBarButtons(BarButtons())) {
-        return false;
-    }
-    m_menuLine = kTextGreeting;
-    SetMode(kModeMenu);
-    return true;
-}
+cEggShop::cEggShop() : cKeeperShop(kPlan) {}
 
 bool cEggShop::Choose(const ShopAction& action)
 {

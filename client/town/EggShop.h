@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/town/ShopState.h"
+#include "client/town/KeeperShop.h"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@ class cGameStateFactory;
 // bar leads on to the dragon screens (pet menu, deck menu, pet book) or back.
 // It has no dialog of its own and sends no request; it plays the seventh
 // tutorial when a scripted event asks for it.
-class cEggShop final : public cShopState {
+class cEggShop final : public cKeeperShop {
 public:
     static constexpr std::uint32_t kNpc = 8;
     // The keeper's feet stand lower than in the other shops: she leans over her counter.
@@ -23,9 +23,6 @@ public:
     static constexpr std::int32_t kTutorial = 7;
 
     cEggShop();
-    ~cEggShop() override;
-
-    bool Init(cClientHost* app, cRenderer* renderer) override;
 
 private:
     bool Choose(const ShopAction& action) override;

@@ -24,27 +24,21 @@
 namespace Lumra {
 namespace {
 
-struct BarButton {
-    std::int32_t group;
-    std::int32_t key;
-    const char16_t* image;
-    std::uint32_t label;
-    const char16_t* sound;
-};
-
 constexpr char16_t kSelect01[] = u"ResourceFiles/Sounds/select01.wav";
 constexpr char16_t kSelect03[] = u"ResourceFiles/Sounds/select03.wav";
 constexpr char16_t kSelect04[] = u"ResourceFiles/Sounds/select04.wav";
-constexpr char16_t kPrev[] = u"ResourceFiles/Sounds/prev01.wav";
 
-const BarButton kBarButtons[] = {
-    {cFreeCompany::kGroupMain, cFreeCompany::kKeyStarted, u"ResourceFiles/Buttons/3_1.lsf", 116, kSelect03},
-    {cFreeCompany::kGroupMain, cFreeCompany::kKeyNew, u"ResourceFiles/Buttons/3_2.lsf", 117, kSelect03},
-    {cFreeCompany::kGroupMain, cFreeCompany::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", 86, kPrev},
-    {cFreeCompany::kGroupNew, cFreeCompany::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", 91, kPrev},
-    {cFreeCompany::kGroupReward, cFreeCompany::kKeyAccept, u"ResourceFiles/Buttons/0_5.lsf", 119, kSelect03},
-    {cFreeCompany::kGroupReward, cFreeCompany::kKeyBack, u"ResourceFiles/Buttons/0_6.lsf", 120, kPrev},
-    {cFreeCompany::kGroupStarted, cFreeCompany::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", 91, kPrev},
+// The screen reads the clicks itself: the buttons do nothing of their own.
+using F = cFreeCompany;
+constexpr ShopAction kOwnClick{ShopAction::kNone, 0};
+const std::vector<ShopBarButton> kBarButtons = {
+    {F::kGroupMain, F::kKeyStarted, u"ResourceFiles/Buttons/3_1.lsf", 116, F::kSelectSound, kOwnClick},
+    {F::kGroupMain, F::kKeyNew, u"ResourceFiles/Buttons/3_2.lsf", 117, F::kSelectSound, kOwnClick},
+    {F::kGroupMain, F::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", 86, F::kBackSound, kOwnClick},
+    {F::kGroupNew, F::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", 91, F::kBackSound, kOwnClick},
+    {F::kGroupReward, F::kKeyAccept, u"ResourceFiles/Buttons/0_5.lsf", 119, F::kSelectSound, kOwnClick},
+    {F::kGroupReward, F::kKeyBack, u"ResourceFiles/Buttons/0_6.lsf", 120, F::kBackSound, kOwnClick},
+    {F::kGroupStarted, F::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", 91, F::kBackSound, kOwnClick},
 };
 
 constexpr char16_t kPrevImage[] = u"ResourceFiles/Common/prev_btn01.lsf";
@@ -145,15 +139,14 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
     player.SetAssistantShown(false);
     player.HideCharacter(cPlayer::kAssistantPortrait);
 
-    if (!InitBar()) {
+    if (!ShowBarButtons(kBarButtons)) {
         return false;
     }
     const std::int32_t barHeight = manager.ButtonBar() != nullptr ? std::int32_t(manager.ButtonBar()->GetHeight()) : 0;
     for (cPageList* list : {&m_newList, &m_startedList}) {
         list->SetPosition(std::int32_t(screen.width) - std::int32_t(list->GetWidth()) - 16,
                           std::int32_t(screen.height) - std::int32_t(list->GetHeight()) - barHeight - 24);
-        list->SetEnable(false);
-        list->SetVisible(false);
+        Show(*list, false);
     }
 
     if (m_rewardTop.Create(renderer, 1, 1)) {
@@ -207,30 +200,7 @@ bool cFreeCompany::CreateList(cPageList& list, std::int32_t fontSize, std::int32
     }
     list.itemOriginX = 0;
     list.itemOriginY = 0;
-    list.SetEnable(false);
-    list.SetVisible(false);
-    return true;
-}
-
-bool cFreeCompany::InitBar()
-{
-    cGameStateManager& manager = Manager();
-    cButtonBar* bar = manager.ButtonBar();
-    if (bar == nullptr) {
-        return false;
-    }
-    bar->RemoveAllButtons();
-    const auto size = std::int32_t(manager.GetUiFontSize());
-    for (const BarButton& spec : kBarButtons) {
-        if (!bar->AddButton(spec.group, spec.key, spec.image, m_font, size, 64, 64) ||
-            !bar->SetButtonTextShadow(spec.group, spec.key, kBlack) ||
-            !bar->SetButtonText(spec.group, spec.key, TextOf(spec.label), 0.5f, 0.794f, kWhite)) {
-            return false;
-        }
-        // A sound that does not load leaves the button silent.
-        bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
-    }
-    ShowMainBar(true);
+    Show(list, false);
     return true;
 }
 
@@ -405,8 +375,7 @@ bool cFreeCompany::BuildStartedList()
     }
     m_startedList.PageBox().currentPage = 0;
     m_startedList.ArrangeItems();
-    m_startedList.SetEnable(true);
-    m_startedList.SetVisible(true);
+    Show(m_startedList, true);
     m_startedCount = std::int32_t(m_startedEntries.size());
     return true;
 }
@@ -424,8 +393,7 @@ bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entr
     cProgressBox& gauge = entry.ProgressBar();
     gauge.SetValue(0.0f, true);
     gauge.SetVisible(false);
-    entry.Icon().SetEnable(false);
-    entry.Icon().SetVisible(false);
+    Show(entry.Icon(), false);
     entry.SetEnable(met);
 
     cStaticText& label = entry.Label();
@@ -447,12 +415,9 @@ bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entr
 
 void cFreeCompany::ShowRewardWindow(bool show)
 {
-    m_rewardTop.SetEnable(show);
-    m_rewardTop.SetVisible(show);
-    m_rewardBottom.SetEnable(show);
-    m_rewardBottom.SetVisible(show);
-    m_rewardList.SetEnable(show);
-    m_rewardList.SetVisible(show);
+    Show(m_rewardTop, show);
+    Show(m_rewardBottom, show);
+    Show(m_rewardList, show);
 }
 
 bool cFreeCompany::AddRewardEntry(const std::u16string& icon, const std::u16string& name, const std::u16string& amount)
@@ -462,8 +427,7 @@ bool cFreeCompany::AddRewardEntry(const std::u16string& icon, const std::u16stri
         return false;
     }
     entry->Frame().AddImageFile(kRewardButton);
-    entry->Frame().SetEnable(true);
-    entry->Frame().SetVisible(true);
+    Show(entry->Frame(), true);
     entry->drawFace = false;
     cStaticText& label = entry->Label();
     label.LoadFont(m_font, 14);
@@ -564,6 +528,16 @@ bool cFreeCompany::RequestEventStart()
     return true;
 }
 
+bool cFreeCompany::EnterQuestList(bool started)
+{
+    CollectQuests(started);
+    if (!(started ? BuildStartedList() : BuildNewList())) {
+        return false;
+    }
+    SayLine(started ? kTextStarted : kTextNew);
+    return Manager().SwitchBarGroup(started ? kGroupStarted : kGroupNew);
+}
+
 bool cFreeCompany::SetMode(std::int32_t mode)
 {
     cGameStateManager& manager = Manager();
@@ -583,12 +557,7 @@ bool cFreeCompany::SetMode(std::int32_t mode)
         if (const cClientEventManager* events = manager.ClientEvents(); events != nullptr) {
             m_eventCountSeen = events->GetEventCount();
         }
-        CollectQuests(true);
-        if (!BuildStartedList()) {
-            return false;
-        }
-        SayLine(kTextStarted);
-        if (!manager.SwitchBarGroup(kGroupStarted)) {
+        if (!EnterQuestList(true)) {
             return false;
         }
         break;
@@ -599,12 +568,7 @@ bool cFreeCompany::SetMode(std::int32_t mode)
         }
         break;
     case kModeNew:
-        CollectQuests(false);
-        if (!BuildNewList()) {
-            return false;
-        }
-        SayLine(kTextNew);
-        if (!manager.SwitchBarGroup(kGroupNew)) {
+        if (!EnterQuestList(false)) {
             return false;
         }
         break;
@@ -681,8 +645,7 @@ bool cFreeCompany::UpdateMode()
             }
         }
         if (manager.IsBarButtonClicked(kGroupStarted, kKeyBack)) {
-            m_startedList.SetEnable(false);
-            m_startedList.SetVisible(false);
+            Show(m_startedList, false);
             return SetMode(kModeMain);
         }
         return true;
@@ -694,15 +657,13 @@ bool cFreeCompany::UpdateMode()
             if (state == kControlSelected && i < m_quests.size()) {
                 SayText(m_quests[i].title);
             } else if (state == kControlClicked) {
-                m_newList.SetVisible(false);
-                m_newList.SetEnable(false);
+                Show(m_newList, false);
                 m_selected = i;
                 return SetMode(kModeReward);
             }
         }
         if (manager.IsBarButtonClicked(kGroupNew, kKeyBack)) {
-            m_newList.SetEnable(false);
-            m_newList.SetVisible(false);
+            Show(m_newList, false);
             return SetMode(kModeMain);
         }
         return true;

@@ -89,7 +89,6 @@ public:
     const std::vector<std::u16string>& RewardLines() const { return m_rewardLines; }
 
 private:
-    bool InitBar();
     // A text of its own in the clerk's upper bubble.
     void SayText(const std::u16string& text);
     bool CreateList(cPageList& list, std::int32_t fontSize, std::int32_t pageFontSize, const char16_t* frame,
@@ -99,6 +98,9 @@ private:
     void CollectQuests(bool started);
     bool BuildNewList();
     bool BuildStartedList();
+    // The quests under way (`started`) or not yet taken up, listed, with the
+    // clerk's line and the list's bar group.
+    bool EnterQuestList(bool started);
     bool FillStartedEntry(const QuestInfo& quest, cInstallButton& entry);
     bool OpenRewardWindow();
     bool AddRewardEntry(const std::u16string& icon, const std::u16string& name, const std::u16string& amount);

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "client/social/TalkMode.h"
-#include "client/town/JewelrySetting.h"
-#include "client/town/ShopActivities.h"
-#include "client/town/ShopState.h"
+#include "client/town/KeeperShop.h"
 
 #include <cstdint>
 
@@ -16,7 +13,7 @@ class cGameStateFactory;
 // out again, and out. Whenever neither the dialog nor the talk runs the
 // house keeps a receiver of its own that drops every packet, so that a late
 // reply never reaches a closed dialog.
-class cJewelryHouse final : public cShopState {
+class cJewelryHouse final : public cKeeperShop {
 public:
     enum eMode : std::int32_t { kModeMenu = 0, kModeJewelSetting = 1, kModeTalk = 2 };
     enum eButton : std::size_t { kButtonTalk, kButtonSetting, kButtonExit, kButtonCount };
@@ -25,19 +22,6 @@ public:
     static constexpr std::uint32_t kTextMenu = 77;
 
     cJewelryHouse();
-    ~cJewelryHouse() override;
-
-    bool Init(cClientHost* app, cRenderer* renderer) override;
-
-    cJewelrySetting& JewelSetting() { return m_jewels; }
-    cTalkMode& Talk() { return m_talk; }
-
-private:
-    cJewelrySetting m_jewels;
-    cTalkMode m_talk;
-    cKeeperComment m_comment{kNpc};
-    cShopJewelSetting m_jewelsActivity{m_jewels, kNpc};
-    cShopTalk m_talkActivity{m_talk, kNpc};
 };
 
 void RegisterJewelryHouse(cGameStateFactory& factory);

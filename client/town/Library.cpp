@@ -1,7 +1,6 @@
 #include "client/town/Library.h"
 
 #include "client/core/GameStateFactory.h"
-#include "client/core/ScreenKit.h"
 
 namespace Lumra {
 namespace {
@@ -10,59 +9,23 @@ namespace {
 // Japanese faces have no Hangul to draw fixed Korean captions with.
 constexpr std::uint32_t kLabelTalk = 1940, kLabelStudy = 15501, kLabelBack = 91;
 
-const std::vector<ShopBarButton>& BarButtons()
-{
-    using L = cLibrary;
-    static const std::vector<ShopBarButton> buttons = {
-        {L::kMenuGroup,
-         L::kKeyTalk,
-         u"ResourceFiles/Buttons/0_1.lsf",
-         kLabelTalk,
-         L::kSelectSound,
-         {ShopAction::kEnter, L::kModeTalk}},
-        {L::kMenuGroup,
-         L::kKeyStudy,
-         u"ResourceFiles/Buttons/6_1.lsf",
-         kLabelStudy,
-         L::kSelectSound,
-         {ShopAction::kEnter, L::kModeStudy}},
-        {L::kMenuGroup,
-         L::kKeyExit,
-         u"ResourceFiles/Buttons/0_3.lsf",
-         kLabelBack,
-         L::kBackSound,
-         {ShopAction::kLeave, 1}},
-    };
-    return buttons;
-}
+// The study sends nothing: the library's receiver stays as it was.
+using L = cLibrary;
+const KeeperShopPlan kPlan{
+    .npc = L::kNpc,
+    .menuGroup = L::kMenuGroup,
+    .bar = {{L::kKeyTalk, u"ResourceFiles/Buttons/0_1.lsf", kLabelTalk, {ShopAction::kEnter, L::kModeTalk}},
+            {L::kKeyStudy, u"ResourceFiles/Buttons/6_1.lsf", kLabelStudy, {ShopAction::kEnter, L::kModeStudy}},
+            {L::kKeyExit, u"ResourceFiles/Buttons/0_3.lsf", kLabelBack, {ShopAction::kLeave, 1}}},
+    .menuLine = L::kTextMenu,
+    .studyListGroup = L::kStudyListGroup,
+    .studyReadingGroup = L::kStudyReadingGroup,
+    .dialogs = {{eShopDialog::kTalk, L::kModeTalk}, {eShopDialog::kStudy, L::kModeStudy, 0, false, false, true}},
+};
 
 } // namespace
 
-cLibrary::cLibrary() : cShopState(kNpc) {}
-
-cLibrary::~cLibrary()
-{
-    // The manager deletes a screen it leaves without releasing it first.
-    Release();
-}
-
-bool cLibrary::Init(cClientHost* app, cRenderer* renderer)
-{
-    if (!OpenShop(app, renderer)) {
-        return false;
-    }
-    m_menuGroup = kMenuGroup;
-    if (!CreateBarButtons(BarButtons())) {
-        return false;
-    }
-    m_talkActivity.Init(app, renderer, UiFontFile());
-    m_studyActivity.Init(app, renderer, kStudyListGroup, kStudyReadingGroup);
-    // The study sends nothing: the library's receiver stays as it was.
-    SetActivities({{kModeTalk, &m_talkActivity}, {kModeStudy, &m_studyActivity, 0, false, false, true}});
-    m_menuLine = kTextMenu;
-    SetMode(kModeMenu);
-    return true;
-}
+cLibrary::cLibrary() : cKeeperShop(kPlan) {}
 
 void RegisterLibrary(cGameStateFactory& factory)
 {

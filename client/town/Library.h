@@ -1,9 +1,6 @@
 #pragma once
 
-#include "client/social/Study.h"
-#include "client/social/TalkMode.h"
-#include "client/town/ShopActivities.h"
-#include "client/town/ShopState.h"
+#include "client/town/KeeperShop.h"
 
 #include <cstdint>
 
@@ -14,7 +11,7 @@ class cGameStateFactory;
 // The library (state 9): the librarian, a talk with her and the reading
 // corner, with its menu on the main button bar. It sends nothing itself;
 // while no talk runs, packets are dropped by its own receiver.
-class cLibrary final : public cShopState {
+class cLibrary final : public cKeeperShop {
 public:
     enum eMode : std::int32_t { kModeMenu = 0, kModeStudy = 1, kModeTalk = 2 };
     static constexpr std::uint32_t kNpc = 4;
@@ -25,18 +22,6 @@ public:
     static constexpr std::uint32_t kTextMenu = 70;
 
     cLibrary();
-    ~cLibrary() override;
-
-    bool Init(cClientHost* app, cRenderer* renderer) override;
-
-    cStudy& Study() { return m_study; }
-    cTalkMode& Talk() { return m_talk; }
-
-private:
-    cStudy m_study;
-    cTalkMode m_talk;
-    cShopTalk m_talkActivity{m_talk, kNpc};
-    cShopStudy m_studyActivity{m_study, kNpc};
 };
 
 void RegisterLibrary(cGameStateFactory& factory);

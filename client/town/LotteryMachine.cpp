@@ -1,6 +1,8 @@
 #include "client/town/LotteryMachine.h"
 
+#include "client/core/ReplyTexts.h"
 #include "client/core/ScreenKit.h"
+#include "client/town/ShopState.h"
 
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
@@ -52,23 +54,23 @@ enum eText : std::uint32_t {
     kTextEggPrize = 15322,
 };
 
-struct BarButton {
-    std::int32_t group;
-    std::int32_t key;
-    const char16_t* image;
-    std::uint32_t label;
-    const char16_t* sound;
+// The machine reads the clicks itself: the buttons do nothing of their own.
+using L = cLotteryMachine;
+constexpr ShopAction kOwnClick{ShopAction::kNone, 0};
+const std::vector<ShopBarButton> kBarButtons = {
+    {L::kMenuGroup, L::kKeyHair, u"ResourceFiles/Buttons/2_2.lsf", kTextHairTab, cShopState::kSelectSound, kOwnClick},
+    {L::kMenuGroup, L::kKeyCostume, u"ResourceFiles/Buttons/2_3.lsf", kTextCostumeTab, cShopState::kSelectSound,
+     kOwnClick},
+    {L::kMenuGroup, L::kKeyEgg, u"ResourceFiles/Buttons/8_1.lsf", kTextEggTab, cShopState::kSelectSound, kOwnClick},
+    {L::kMenuGroup, L::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextTown, cShopState::kBackSound, kOwnClick},
+    {L::kTabGroup, L::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", kTextBack, cShopState::kBackSound, kOwnClick},
 };
 
-constexpr char16_t kSelect[] = u"ResourceFiles/Sounds/select03.wav";
-constexpr char16_t kPrev[] = u"ResourceFiles/Sounds/prev01.wav";
-const BarButton kBarButtons[] = {
-    {cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyHair, u"ResourceFiles/Buttons/2_2.lsf", kTextHairTab, kSelect},
-    {cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyCostume, u"ResourceFiles/Buttons/2_3.lsf", kTextCostumeTab,
-     kSelect},
-    {cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyEgg, u"ResourceFiles/Buttons/8_1.lsf", kTextEggTab, kSelect},
-    {cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextTown, kPrev},
-    {cLotteryMachine::kTabGroup, cLotteryMachine::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", kTextBack, kPrev},
+// What the machine says when the server refuses a draw.
+constexpr ReplyText kRefusals[] = {
+    {eBRPE_NOT_ENOUGH_GOLD, kTextNoGold}, {eBRPE_NOT_ENOUGH_CASH, kTextNoCash}, {eBRPE_NOT_ENOUGH_TOKEN, kTextNoToken},
+    {eBRPE_INVENTORY_FULL, kTextBagFull}, {eBRPE_HABITAT_FULL, kTextNoHabitat}, {eBRPE_INVALID_VALUE, kTextRefused},
+    {eBRPE_PROCESS_ERROR, kTextFailed},
 };
 
 constexpr std::int32_t kLabelFontSize = 13;
@@ -159,9 +161,10 @@ bool cLotteryMachine::Init(cClientHost* app, cRenderer* renderer)
         std::min(std::int32_t(manager.GetQuickBarHeight()) - player.GetCharacterHeight(m_npcIndex) + kAssistantBaseY,
                  kPortraitLowestY));
 
-    if (!InitBar()) {
+    if (!ShowBarButtons(kBarButtons)) {
         return false;
     }
+    manager.SwitchBarGroup(kMenuGroup);
 
     const LogicalSize& screen = LogicalScreenSize();
     const std::string font = Game().GetFontFile(1, 0);
@@ -192,31 +195,6 @@ bool cLotteryMachine::Init(cClientHost* app, cRenderer* renderer)
     m_prizeText.clear();
     m_resultCode = 0;
     return SetMode(kModeMenu);
-}
-
-bool cLotteryMachine::InitBar()
-{
-    cGameStateManager& manager = Manager();
-    cButtonBar* bar = manager.ButtonBar();
-    if (bar == nullptr) {
-        return false;
-    }
-    bar->RemoveAllButtons();
-    const std::string font = Game().GetFontFile(1, 0);
-    const auto size = std::int32_t(manager.GetUiFontSize());
-    for (const BarButton& spec : kBarButtons) {
-        if (!bar->AddButton(spec.group, spec.key, spec.image, font, size, 64, 64) ||
-            !bar->SetButtonTextShadow(spec.group, spec.key, 0xFF000000u) ||
-            !bar->SetButtonText(spec.group, spec.key, TextOf(spec.label), 0.5f, 0.794f, 0xFFFFFFFFu)) {
-            return false;
-        }
-        // A sound that does not load leaves the button silent.
-        bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
-    }
-    manager.SetButtonBarInput(true);
-    manager.SetButtonBarVisible(true);
-    manager.SwitchBarGroup(kMenuGroup);
-    return true;
 }
 
 bool cLotteryMachine::SetMode(std::int32_t mode, bool enter)
@@ -410,8 +388,7 @@ bool cLotteryMachine::UpdateResult()
         m_capsule.SetVisible(false);
     }
     cGameStateManager& manager = Manager();
-    switch (m_resultCode) {
-    case 0:
+    if (m_resultCode == 0) {
         if (!m_prizeText.empty()) {
             manager.ShowMessageBox(m_prizeText, 0);
             m_prizeText.clear();
@@ -419,30 +396,12 @@ bool cLotteryMachine::UpdateResult()
         // The labels are drawn again for the money now left.
         SetMode(m_previousMode);
         return true;
-    case eBRPE_NOT_ENOUGH_GOLD:
-        manager.ShowText(kTextNoGold);
-        break;
-    case eBRPE_NOT_ENOUGH_CASH:
-        manager.ShowText(kTextNoCash);
-        break;
-    case eBRPE_NOT_ENOUGH_TOKEN:
-        manager.ShowText(kTextNoToken);
-        break;
-    case eBRPE_INVENTORY_FULL:
-        manager.ShowText(kTextBagFull);
-        break;
-    case eBRPE_HABITAT_FULL:
-        manager.ShowText(kTextNoHabitat);
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager.ShowText(kTextRefused);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager.ShowText(kTextFailed);
-        break;
-    default:
+    }
+    const int refusal = TextOfReply(kRefusals, m_resultCode);
+    if (refusal == 0) {
         return true;
     }
+    manager.ShowText(refusal);
     // Back to the tab as it was: its labels still hold.
     std::swap(m_mode, m_previousMode);
     return true;

@@ -61,7 +61,6 @@ public:
     cImageBox& Capsule() { return m_capsule; }
 
 private:
-    bool InitBar();
     bool EnterMenu();
     bool EnterTab(std::int32_t tab);
     bool SendDraw();

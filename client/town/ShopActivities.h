@@ -20,22 +20,22 @@ class cRenderer;
 // The dialogs the shops' menus lead to, as a shop opens, runs and closes
 // them. Each Init builds its dialog closed, speaking for keeper `npc`.
 
-// What every one passes straight on to its dialog.
-template <typename Dialog> class cShopDialog : public cEmbeddedDialog {
+// Each holds its dialog and passes these straight on to it.
+template <typename T> class cShopDialog : public cEmbeddedDialog {
 public:
-    explicit cShopDialog(Dialog& dialog) : m_dialog(dialog) {}
+    T& Dialog() { return m_dialog; }
     bool Update() override { return m_dialog.Update(); }
     bool Closed() const override { return m_dialog.closed != 0; }
     bool Render() override { return m_dialog.Render(); }
     bool Release() override { return m_dialog.Release(); }
 
 protected:
-    Dialog& m_dialog;
+    T m_dialog;
 };
 
 class cShopTalk final : public cShopDialog<cTalkMode> {
 public:
-    cShopTalk(cTalkMode& talk, std::uint32_t npc) : cShopDialog(talk), m_npc(npc) {}
+    explicit cShopTalk(std::uint32_t npc) : m_npc(npc) {}
     bool Init(cClientHost* app, cRenderer* renderer, const std::string& font);
     bool Open() override;
     void Close() override;
@@ -47,7 +47,7 @@ private:
 // Ordering goods of recipe kind `kind` made.
 class cShopMaking final : public cShopDialog<cMakingDialog> {
 public:
-    cShopMaking(cMakingDialog& making, std::uint32_t kind) : cShopDialog(making), m_kind(kind) {}
+    explicit cShopMaking(std::uint32_t kind) : m_kind(kind) {}
     bool Init(cClientHost* app, cRenderer* renderer, const std::string& font, std::uint32_t npc);
     bool Open() override;
     void Close() override;
@@ -59,7 +59,6 @@ private:
 // Buying and selling at the stand of shop list `shopList`.
 class cShopTrade final : public cShopDialog<cTradeDialog> {
 public:
-    explicit cShopTrade(cTradeDialog& trade) : cShopDialog(trade) {}
     bool Init(cClientHost* app, cRenderer* renderer, const std::string& font, std::uint32_t npc,
               std::uint32_t shopList);
     bool Open() override;
@@ -68,7 +67,6 @@ public:
 
 class cShopEnhancement final : public cShopDialog<cItemEnhancement> {
 public:
-    explicit cShopEnhancement(cItemEnhancement& enhancement) : cShopDialog(enhancement) {}
     bool Init(cClientHost* app, cRenderer* renderer, const std::string& font, std::uint32_t npc, cNpcComment* comment);
     bool Open() override;
     void Close() override;
@@ -77,7 +75,7 @@ public:
 // Opening takes the receiver pair; one that cannot open is closed again.
 class cShopJewelSetting final : public cShopDialog<cJewelrySetting> {
 public:
-    cShopJewelSetting(cJewelrySetting& jewels, std::uint32_t npc) : cShopDialog(jewels), m_npc(npc) {}
+    explicit cShopJewelSetting(std::uint32_t npc) : m_npc(npc) {}
     bool Init(cClientHost* app, cRenderer* renderer, const std::string& font, cNpcComment* comment);
     bool Open() override;
     void Close() override;
@@ -88,7 +86,7 @@ private:
 
 class cShopStudy final : public cShopDialog<cStudy> {
 public:
-    cShopStudy(cStudy& study, std::uint32_t npc) : cShopDialog(study), m_npc(npc) {}
+    explicit cShopStudy(std::uint32_t npc) : m_npc(npc) {}
     bool Init(cClientHost* app, cRenderer* renderer, std::int32_t listBarGroup, std::int32_t readingBarGroup);
     bool Open() override;
     void Close() override;

@@ -207,4 +207,8 @@ private:
     std::uint32_t m_npcIndex;
 };
 
+// The main bar holds only these buttons (their actions are not read here)
+// and is shown; false without the bar or when a button does not go on.
+bool ShowBarButtons(const std::vector<ShopBarButton>& buttons);
+
 } // namespace Lumra

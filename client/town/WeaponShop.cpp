@@ -1,69 +1,39 @@
 #include "client/town/WeaponShop.h"
 
 #include "client/core/GameStateFactory.h"
-#include "client/core/ScreenKit.h"
 
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kCaptionTalk = 1940, kCaptionTrade = 1941, kCaptionMaking = 1942, kCaptionEnhance = 1943,
-                        kCaptionLeave = 1944;
+constexpr std::uint32_t kCaptionTrade = 1941, kCaptionMaking = 1942, kCaptionEnhance = 1943;
 
-const std::vector<ShopMenuButton>& MenuButtons()
-{
-    static const std::vector<ShopMenuButton> buttons = {
-        {u"ResourceFiles/Shop/Common/Buttons/common_talk_btn.lsf",
-         kCaptionTalk,
-         {ShopAction::kEnter, cWeaponShop::kModeTalk}},
-        {u"ResourceFiles/Shop/Common/Buttons/common_buy_btn.lsf",
-         kCaptionTrade,
-         {ShopAction::kEnter, cWeaponShop::kModeTrade}},
-        {u"ResourceFiles/Shop/WeaponShop/Buttons/weapon_making_btn.lsf",
-         kCaptionMaking,
-         {ShopAction::kEnter, cWeaponShop::kModeMaking}},
-        {u"ResourceFiles/Shop/WeaponShop/Buttons/weapon_enhancement_btn.lsf",
-         kCaptionEnhance,
-         {ShopAction::kEnter, cWeaponShop::kModeEnhancement}},
-        {u"ResourceFiles/Shop/Common/Buttons/common_exit_btn.lsf", kCaptionLeave, {ShopAction::kLeave, 1}},
-    };
-    return buttons;
-}
+// The greeting on entering; every later return to the menu says text 62.
+// The making pages are driven from the main bar.
+using W = cWeaponShop;
+const KeeperShopPlan kPlan{
+    .npc = W::kNpc,
+    .column = {{u"ResourceFiles/Shop/Common/Buttons/common_buy_btn.lsf",
+                kCaptionTrade,
+                {ShopAction::kEnter, W::kModeTrade}},
+               {u"ResourceFiles/Shop/WeaponShop/Buttons/weapon_making_btn.lsf",
+                kCaptionMaking,
+                {ShopAction::kEnter, W::kModeMaking}},
+               {u"ResourceFiles/Shop/WeaponShop/Buttons/weapon_enhancement_btn.lsf",
+                kCaptionEnhance,
+                {ShopAction::kEnter, W::kModeEnhancement}}},
+    .menuLine = W::kTextMenu,
+    .greeting = W::kTextGreeting,
+    .makingKind = W::kMakingKind,
+    .shopList = W::kShopList,
+    .dialogs = {{eShopDialog::kTrade, W::kModeTrade, W::kTextTrade},
+                {eShopDialog::kTalk, W::kModeTalk},
+                {eShopDialog::kEnhancement, W::kModeEnhancement, W::kTextEnhancement},
+                {eShopDialog::kMaking, W::kModeMaking, W::kTextMaking, true}},
+};
 
 } // namespace
 
-cWeaponShop::cWeaponShop() : cShopState(kNpc) {}
-
-cWeaponShop::~cWeaponShop()
-{
-    // The manager deletes a screen it leaves without releasing it first.
-    Release();
-}
-
-bool cWeaponShop::Init(cClientHost* app, cRenderer* renderer)
-{
-    if (!OpenShop(app, renderer)) {
-        return false;
-    }
-
-    // Single loads that fail leave that piece out; the shop still opens.
-    CreateMenuColumn(MenuButtons());
-
-    const std::string font = UiFontFile();
-    m_tradeActivity.Init(app, renderer, font, kNpc, kShopList);
-    m_talkActivity.Init(app, renderer, font);
-    m_enhancementActivity.Init(app, renderer, font, kNpc, &m_comment);
-    m_makingActivity.Init(app, renderer, font, kNpc);
-    // The making pages are driven from the main bar.
-    SetActivities({{kModeTrade, &m_tradeActivity, kTextTrade},
-                   {kModeEnhancement, &m_enhancementActivity, kTextEnhancement},
-                   {kModeMaking, &m_makingActivity, kTextMaking, true},
-                   {kModeTalk, &m_talkActivity}});
-    m_menuLine = kTextMenu;
-    SetMode(kModeMenu);
-    // The greeting on entering; every later return to the menu says text 62.
-    SayLine(kTextGreeting);
-    return true;
-}
+cWeaponShop::cWeaponShop() : cKeeperShop(kPlan) {}
 
 void RegisterWeaponShop(cGameStateFactory& factory)
 {

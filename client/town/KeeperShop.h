@@ -1,0 +1,96 @@
+#pragma once
+
+#include "client/town/ShopActivities.h"
+#include "client/town/ShopState.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Lumra {
+
+// The dialogs a keeper's menu can lead to.
+enum class eShopDialog : std::uint8_t { kTalk, kTrade, kMaking, kEnhancement, kJewelSetting, kStudy };
+
+// One activity of a keeper shop: its dialog, the mode it runs in and how the
+// shop shows it (as ShopActivity has it).
+struct ShopDialogPlan {
+    eShopDialog dialog;
+    std::int32_t mode;
+    std::uint32_t line = 0;
+    bool mainBar = false;
+    bool drawsPortraits = false;
+    bool sendsNothing = false;
+};
+
+// A button of the shop's menu group on the main bar (another group where
+// `group` names one). Choosing and visiting sound as a choice; leaving and
+// buttons that do nothing sound as going back.
+struct KeeperBarButton {
+    std::int32_t key;
+    const char16_t* image;
+    std::uint32_t label;
+    ShopAction action;
+    bool narrowInJapanese = false;
+    std::int32_t group = -1;
+};
+
+// How a keeper shop is built: the menu on the main bar (`menuGroup` and
+// `bar`) or as a column at the right edge (`column`, between the talk with
+// the keeper and the way out, which every column shop has), the keeper's
+// lines, and its dialogs in the order they are built.
+struct KeeperShopPlan {
+    std::uint32_t npc;
+    std::int32_t tutorial = 0;
+    std::int32_t keeperBaseY = cShopState::kKeeperBaseY;
+    std::int32_t menuGroup = -1;
+    std::vector<KeeperBarButton> bar{};
+    std::vector<ShopMenuButton> column{};
+    // Said on the menu; `greeting` (0: none) once on entering instead.
+    std::uint32_t menuLine = 0;
+    std::uint32_t greeting = 0;
+    // The menu bar button that shows the count of finished orders (-1: none).
+    std::int32_t finishedKey = -1;
+    std::uint32_t makingKind = 0;
+    std::uint32_t shopList = 0;
+    std::int32_t studyListGroup = 0;
+    std::int32_t studyReadingGroup = 0;
+    void (*receiver)(cStdPacket&, void*) = &cShopState::IgnorePacket;
+    std::vector<ShopDialogPlan> dialogs{};
+};
+
+// A shop built from its plan, which must outlive it: Init, the menu and the
+// dialogs are the plan's. Each dialog accessor is for a shop whose plan names
+// that dialog, once Init has built it.
+class cKeeperShop : public cShopState {
+public:
+    ~cKeeperShop() override;
+
+    bool Init(cClientHost* app, cRenderer* renderer) override;
+
+    cTalkMode& Talk() { return m_talk->Dialog(); }
+    cTradeDialog& Trade() { return m_trade->Dialog(); }
+    cMakingDialog& Making() { return m_making->Dialog(); }
+    cItemEnhancement& Enhancement() { return m_enhancement->Dialog(); }
+    cJewelrySetting& JewelSetting() { return m_jewels->Dialog(); }
+    cStudy& Study() { return m_study->Dialog(); }
+
+protected:
+    explicit cKeeperShop(const KeeperShopPlan& plan);
+
+    bool EnterMenu() override;
+
+private:
+    cEmbeddedDialog* InitDialog(eShopDialog dialog, cClientHost* app, cRenderer* renderer);
+
+    const KeeperShopPlan& m_plan;
+    cKeeperComment m_comment;
+    std::unique_ptr<cShopTalk> m_talk;
+    std::unique_ptr<cShopTrade> m_trade;
+    std::unique_ptr<cShopMaking> m_making;
+    std::unique_ptr<cShopEnhancement> m_enhancement;
+    std::unique_ptr<cShopJewelSetting> m_jewels;
+    std::unique_ptr<cShopStudy> m_study;
+};
+
+} // namespace Lumra
