@@ -538,6 +538,15 @@ bool cFreeCompany::EnterQuestList(bool started)
     return Manager().SwitchBarGroup(started ? kGroupStarted : kGroupNew);
 }
 
+bool cFreeCompany::LeaveListOnBack(cPageList& list, std::int32_t group)
+{
+    if (!Manager().IsBarButtonClicked(group, kKeyBack)) {
+        return true;
+    }
+    Show(list, false);
+    return SetMode(kModeMain);
+}
+
 bool cFreeCompany::SetMode(std::int32_t mode)
 {
     cGameStateManager& manager = Manager();
@@ -644,11 +653,7 @@ bool cFreeCompany::UpdateMode()
                 return SetMode(kModeAdvance);
             }
         }
-        if (manager.IsBarButtonClicked(kGroupStarted, kKeyBack)) {
-            Show(m_startedList, false);
-            return SetMode(kModeMain);
-        }
-        return true;
+        return LeaveListOnBack(m_startedList, kGroupStarted);
     case kModeAdvance:
         return SetMode(kModeStarted);
     case kModeNew:
@@ -662,11 +667,7 @@ bool cFreeCompany::UpdateMode()
                 return SetMode(kModeReward);
             }
         }
-        if (manager.IsBarButtonClicked(kGroupNew, kKeyBack)) {
-            Show(m_newList, false);
-            return SetMode(kModeMain);
-        }
-        return true;
+        return LeaveListOnBack(m_newList, kGroupNew);
     case kModeReward:
         if (manager.IsBarButtonClicked(kGroupReward, kKeyAccept)) {
             return SetMode(kModeAccept);

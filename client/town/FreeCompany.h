@@ -101,6 +101,9 @@ private:
     // The quests under way (`started`) or not yet taken up, listed, with the
     // clerk's line and the list's bar group.
     bool EnterQuestList(bool started);
+    // The list's back button on bar group `group`, when clicked, hides the
+    // list and brings the main menu back.
+    bool LeaveListOnBack(cPageList& list, std::int32_t group);
     bool FillStartedEntry(const QuestInfo& quest, cInstallButton& entry);
     bool OpenRewardWindow();
     bool AddRewardEntry(const std::u16string& icon, const std::u16string& name, const std::u16string& amount);

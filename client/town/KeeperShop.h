@@ -51,6 +51,8 @@ struct KeeperShopPlan {
     std::uint32_t greeting = 0;
     // The menu bar button that shows the count of finished orders (-1: none).
     std::int32_t finishedKey = -1;
+    // What the dialogs are built with: the recipe kind ordered made, the
+    // stand's shop list, the study's book list and reading bar groups.
     std::uint32_t makingKind = 0;
     std::uint32_t shopList = 0;
     std::int32_t studyListGroup = 0;
