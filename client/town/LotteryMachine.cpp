@@ -398,6 +398,7 @@ bool cLotteryMachine::UpdateResult()
         return true;
     }
     const int refusal = TextOfReply(kRefusals, m_resultCode);
+    // A code the machine does not know leaves the result up as it is.
     if (refusal == 0) {
         return true;
     }
