@@ -1,5 +1,6 @@
 #include "client/town/AssistantMenu.h"
 
+#include "client/core/ScreenInput.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
@@ -162,8 +163,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
             bar->SetButtonText(kBarGroup, spec.key, label != nullptr ? label : u"", 0.5f, 0.794f, 0xffffffffu);
             bar->SetButtonSound(kBarGroup, spec.key, spec.sound, manager->Sounds());
         }
-        manager->SetButtonBarInput(!m_tutorialRunning);
-        manager->SetButtonBarVisible(!m_tutorialRunning);
+        ShowButtonBar(!m_tutorialRunning);
     }
 
     const std::vector<CultivationState>& plots = manager->Player().GetCultivationList();
@@ -413,8 +413,7 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
         m_dim->SetVisible(true);
         break;
     case 8:
-        manager->SetButtonBarInput(false);
-        manager->SetButtonBarVisible(false);
+        ShowButtonBar(false);
         manager->BeginFadeOut(kFadeBlack);
         manager->Player().ShowAssistant(false);
         break;
@@ -498,8 +497,7 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
         if (manager->m_fadeRunning && manager->m_fadeAlpha > 0 && manager->m_fadeDirection == kFadeIn) {
             break;
         }
-        manager->SetButtonBarInput(true);
-        manager->SetButtonBarVisible(true);
+        ShowButtonBar(true);
         m_inEvent = false;
         break;
     default:

@@ -1,5 +1,8 @@
 #include "client/town/ChangingHairstyle.h"
 
+#include "client/core/SendRequest.h"
+#include "client/core/ScreenInput.h"
+#include "client/core/ReplyNotices.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/ClientEventManager.h"
@@ -40,11 +43,8 @@ bool cChangingHairstyle::Init(cClientHost* app, cRenderer* renderer)
     }
     m_built = true;
     cGameStateManager* manager = cGameStateManager::Get();
-    cPlayer& player = manager->Player();
-    m_currentHair = player.GetAssistantInfo().hair_id;
     m_replies.Take();
-    player.ShowAssistant(true);
-    player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
+    m_currentHair = Looks::ShowAssistantQuiet().GetAssistantInfo().hair_id;
 
     if (!Looks::MakeListStrip(m_listStrip, renderer, Looks::kListStrip) ||
         !Looks::MakeListTab(m_listTab, renderer, m_listStrip.GetY(), kTextTitle)) {
@@ -56,8 +56,7 @@ bool cChangingHairstyle::Init(cClientHost* app, cRenderer* renderer)
         !Looks::MakeCarousel(m_carousel, manager->Sounds())) {
         return false;
     }
-    manager->SetButtonBarInput(false);
-    manager->SetButtonBarVisible(false);
+    ShowButtonBar(false);
     if (!BuildStyleList()) {
         return false;
     }
@@ -134,12 +133,7 @@ bool cChangingHairstyle::Update()
     if (m_waiting) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_background.ProcessInput(events, count) || !m_listStrip.ProcessInput(events, count) ||
-        !m_listTab.ProcessInput(events, count) || !m_carousel.ProcessInput(events, count) ||
-        !m_back.ProcessInput(events, count)) {
+    if (!FeedInput(ThisFrameInput(), m_background, m_listStrip, m_listTab, m_carousel, m_back)) {
         return false;
     }
     return m_mode == kModeChoose ? UpdateChoose() : ShowStyleResult();
@@ -175,7 +169,7 @@ bool cChangingHairstyle::UpdateChoose()
         const HairStyleInfo& entry = m_entries[i];
         const bool random = i + 1 == m_entries.size();
         if (gold < entry.price) {
-            manager->ShowText(Looks::kTextNoGold);
+            manager->ShowText(kTextNeedMoreGold);
         } else if (entry.hair_id == m_currentHair && !random) {
             manager->ShowText(kTextSameStyle);
         } else if (manager->ShowMessageBox(TextOf(kTextConfirm), 1) == 0) {
@@ -191,8 +185,7 @@ bool cChangingHairstyle::SendStyleRequest()
 {
     const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
     const Msg::ChangingHairstyleReq request{assistant.char_id, std::uint32_t(m_selectedEntry)};
-    cStdPacket packet(Msg::ChangingHairstyleReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(request)) {
         return false;
     }
     SetWaiting(true);

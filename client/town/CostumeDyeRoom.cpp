@@ -1,3 +1,5 @@
+#include "client/core/SendRequest.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
@@ -42,7 +44,6 @@ bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
     if (!cDyeingTheRoom::Init(app, renderer)) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
     m_replies.Take();
 
     m_items = std::make_unique<cScrollDS>();
@@ -71,8 +72,7 @@ bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
     list.DrawFrameText(10, 4, TextOf(kTextItemList), 0xFFFFFFFFu, true);
     list.SetVisible(true);
     m_entries.clear();
-    manager->SetButtonBarInput(false);
-    manager->SetButtonBarVisible(false);
+    ShowButtonBar(false);
     return true;
 }
 
@@ -189,8 +189,7 @@ bool cCostumeDyeRoom::EnterDyeMode()
     // The item as the server stores it: its own colour, never the preview.
     request.item = m_target;
     request.item.dyeing_color = m_currentColor;
-    cStdPacket packet(Msg::DyeCostumeReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(request)) {
         return false;
     }
     SetWaiting(true);

@@ -1,5 +1,8 @@
 #include "client/town/CultivationDlg.h"
 
+#include "client/core/SendRequest.h"
+#include "client/core/ReplyNotices.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameStateManager.h"
@@ -44,8 +47,6 @@ constexpr char16_t kBarBackground[] = u"ResourceFiles/Cultivation/hurb_prograssi
 constexpr char16_t kUpgradeImage[] = u"ResourceFiles/Cultivation/hurb_upgrade_button.lsf";
 
 enum : int {
-    kTextNoGold = 3,
-    kTextNoRoom = 4,
     kTextRipe = 231,
     kTextRipePop = 232,
     kTextRipenedMeanwhile = 233,
@@ -65,12 +66,6 @@ std::u16string PriceQuestion(int textId, std::int32_t price)
         text.replace(at, 2, FormatThousands(price));
     }
     return text;
-}
-
-template <typename M> bool Send(const M& message)
-{
-    cStdPacket packet(M::kId);
-    return message.Write(packet) && GetClientSocket()->Send(packet);
 }
 
 AnimatedTextKey Key(std::int32_t frame, std::uint8_t mask, float x, float y, float sx, float sy, std::uint32_t colour)
@@ -265,8 +260,8 @@ bool cCultivationDlg::SetMode(std::int32_t mode)
     if (mode == kModeUpgrade || mode == kModeHarvest) {
         const bool sent =
             mode == kModeUpgrade
-                ? Send(Msg::UpgradeCultivationSystemReq{m_userCultivationId})
-                : Send(Msg::GetCultivationReq{m_userCultivationId, std::uint8_t(m_finishedShown ? 1 : 0)});
+                ? SendRequest(Msg::UpgradeCultivationSystemReq{m_userCultivationId})
+                : SendRequest(Msg::GetCultivationReq{m_userCultivationId, std::uint8_t(m_finishedShown ? 1 : 0)});
         if (!sent) {
             return false;
         }
@@ -369,10 +364,7 @@ bool cCultivationDlg::Update()
     cGameStateManager* manager = cGameStateManager::Get();
     const bool menuOpen = manager->IsQuickMenuShown();
     if (!menuOpen) {
-        const UIInputEvent* events = manager->FrameEvents();
-        const int count = manager->FrameEventCount();
-        if (!m_herb->ProcessInput(events, count) || !m_upgrade->ProcessInput(events, count) ||
-            !m_popText.ProcessInput(events, count)) {
+        if (!FeedInput(ThisFrameInput(), *m_herb, *m_upgrade, m_popText)) {
             return false;
         }
     } else if (!m_popText.ProcessInput(nullptr, 0)) {
@@ -391,7 +383,7 @@ void cCultivationDlg::Harvest()
     if (player.CheckInventorySpace(m_row.item_id, std::uint16_t(std::min<std::uint32_t>(Yield(), 0xFFFF)))) {
         SetMode(kModeHarvest);
     } else {
-        cGameStateManager::Get()->ShowText(kTextNoRoom);
+        cGameStateManager::Get()->ShowText(kTextBagIsFull);
     }
 }
 
@@ -411,7 +403,7 @@ bool cCultivationDlg::HandleIdle()
             manager->ShowText(kTextRipenedMeanwhile);
             Harvest();
         } else if (manager->Player().GetPlayerInfo().gold < m_row.complete_gold) {
-            manager->ShowText(kTextNoGold);
+            manager->ShowText(kTextNeedMoreGold);
         } else {
             Harvest();
         }
@@ -422,7 +414,7 @@ bool cCultivationDlg::HandleIdle()
             return true;
         }
         if (manager->Player().GetPlayerInfo().gold < m_row.upgrade_gold) {
-            manager->ShowText(kTextNoGold);
+            manager->ShowText(kTextNeedMoreGold);
         } else if (m_record.level >= m_row.info.size()) {
             manager->ShowText(kTextTopLevel);
         } else {
@@ -452,44 +444,27 @@ bool cCultivationDlg::HandleReply()
             m_popText.AddAnimation(pop, kPopHarvestColour, 0, kPopDepth, true, nullptr, nullptr);
             break;
         }
-        case eBRPE_NOT_ENOUGH_GOLD:
-            text = kTextNoGold;
-            break;
-        case eBRPE_INVENTORY_FULL:
-            text = kTextNoRoom;
-            break;
-        case eBRPE_INVALID_VALUE:
-            text = kTextRefused;
-            break;
-        case eBRPE_OUT_OF_STEP:
-            text = kTextNotRipe;
-            break;
-        case eBRPE_PROCESS_ERROR:
-            text = kTextFailed;
-            break;
         default:
-            return true;
+            text = NoticeText(m_errorCode, {kNoticeNeedMoreGold,
+                                            kNoticeBagIsFull,
+                                            kNoticeRefused,
+                                            {eBRPE_OUT_OF_STEP, kTextNotRipe},
+                                            kNoticeFailed});
+            if (text == 0) {
+                return true;
+            }
         }
     } else {
-        switch (m_errorCode) {
-        case 0:
-            ShowUpgradeButton();
-            text = kTextUpgraded;
-            break;
-        case eBRPE_NOT_ENOUGH_GOLD:
-            text = kTextNoGold;
-            break;
-        case eBRPE_INVALID_VALUE:
-            text = kTextRefused;
-            break;
-        case eBRPE_PROCESS_ERROR:
-            text = kTextFailed;
-            break;
-        case eBRPE_NOTHING_TO_DO:
-            text = kTextTopLevel;
-            break;
-        default:
+        text = NoticeText(m_errorCode, {{0, kTextUpgraded},
+                                        kNoticeNeedMoreGold,
+                                        kNoticeRefused,
+                                        kNoticeFailed,
+                                        {eBRPE_NOTHING_TO_DO, kTextTopLevel}});
+        if (text == 0) {
             return true;
+        }
+        if (m_errorCode == 0) {
+            ShowUpgradeButton();
         }
     }
     m_mode = kModeIdle;

@@ -1,5 +1,7 @@
 #include "client/town/DyeingTheRoom.h"
 
+#include "client/core/ScreenInput.h"
+#include "client/core/ReplyNotices.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/ClientEventManager.h"
@@ -34,17 +36,12 @@ cDyeingTheRoom::~cDyeingTheRoom()
 
 bool cDyeingTheRoom::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_built = true;
     cGameStateManager* manager = cGameStateManager::Get();
-    cPlayer& player = manager->Player();
-    player.ShowAssistant(true);
-    player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
+    Looks::ShowAssistantQuiet();
 
     if (!Looks::MakeListStrip(m_listStrip, renderer, Looks::kListStrip) ||
         !Looks::MakeListTab(m_listTab, renderer, m_listStrip.GetY(), 111) ||
@@ -103,22 +100,12 @@ bool cDyeingTheRoom::Update()
     if (m_waiting) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_background.ProcessInput(events, count) || !m_listStrip.ProcessInput(events, count) ||
-        !m_carousel.ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!FeedInput(input, m_background, m_listStrip, m_carousel) || !FeedEach(input, m_buttons) ||
+        !FeedInput(input, m_listTab) || !UpdateMode(input.events, input.count)) {
         return false;
     }
-    for (cButton& button : m_buttons) {
-        if (!button.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    if (!m_listTab.ProcessInput(events, count) || !UpdateMode(events, count)) {
-        return false;
-    }
-    return UpdateExtra(events, count);
+    return UpdateExtra(input.events, input.count);
 }
 
 std::int32_t cDyeingTheRoom::NewlyCentred() const
@@ -165,7 +152,7 @@ bool cDyeingTheRoom::UpdateSelectMode(const UIInputEvent* events, int count)
         const DyeColorEntry& entry = m_entries[i];
         const bool random = i + 1 == m_entries.size();
         if (gold < entry.price) {
-            manager->ShowText(Looks::kTextNoGold);
+            manager->ShowText(kTextNeedMoreGold);
         } else if (entry.color != m_currentColor || random) {
             if (manager->ShowMessageBox(TextOf(kTextConfirm), 1) == 0) {
                 m_selectedEntry = std::int32_t(i);

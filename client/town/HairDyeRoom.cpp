@@ -1,3 +1,5 @@
+#include "client/core/SendRequest.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/social/Character.h"
@@ -48,8 +50,7 @@ bool cHairDyeRoom::Init(cClientHost* app, cRenderer* renderer)
     }
     m_currentColor = assistant.hair_color;
     SelectCurrentColor();
-    manager->SetButtonBarInput(false);
-    manager->SetButtonBarVisible(false);
+    ShowButtonBar(false);
     return true;
 }
 
@@ -78,8 +79,7 @@ bool cHairDyeRoom::EnterDyeMode()
 {
     const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
     const Msg::DyeHairReq request{assistant.char_id, assistant.hair_id, std::uint32_t(m_selectedEntry)};
-    cStdPacket packet(Msg::DyeHairReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(request)) {
         return false;
     }
     SetWaiting(true);

@@ -1,5 +1,8 @@
 #include "client/town/ItemEnhancement.h"
 
+#include "client/core/SendRequest.h"
+#include "client/core/ReplyNotices.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameStateManager.h"
@@ -244,28 +247,9 @@ bool cItemEnhancement::Update()
     if (!active) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_window.ProcessInput(events, count) || !m_list.Update()) {
-        return false;
-    }
-    for (cButton& button : m_buttons) {
-        if (!button.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    for (cStaticText& box : m_icons) {
-        if (!box.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    for (cStaticText& box : m_labels) {
-        if (!box.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    if (!m_overlay.ProcessInput(events, count) || !m_progress.ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!FeedInput(input, m_window) || !m_list.Update() || !FeedEach(input, m_buttons, m_icons, m_labels) ||
+        !FeedInput(input, m_overlay, m_progress)) {
         return false;
     }
     switch (m_mode) {
@@ -422,8 +406,7 @@ bool cItemEnhancement::SendEnhance()
     StepMaterial(level, m_materialId, m_materialCount);
     Msg::EnhanceItemReq request{m_selection.item_id, m_selection.slot_idx, m_selection.inven_idx, m_materialId,
                                 m_materialCount};
-    cStdPacket packet(Msg::EnhanceItemReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(request)) {
         return false;
     }
     m_resultText = 0;
@@ -465,20 +448,7 @@ void cItemEnhancement::OnEnhanceReply(cStdPacket& packet)
     if (packet.IsUnderflowed() || ok == 0) {
         std::uint32_t code = 0;
         packet.ReadU32(code);
-        switch (code) {
-        case eBRPE_INVALID_VALUE:
-            m_resultText = kTextRefused;
-            break;
-        case eBRPE_PROCESS_ERROR:
-            m_resultText = kTextFailed;
-            break;
-        case eBRPE_ITEM_EQUIPPED:
-            m_resultText = kTextWorn;
-            break;
-        default:
-            m_resultText = 0;
-            break;
-        }
+        m_resultText = NoticeText(code, {kNoticeRefused, kNoticeFailed, {eBRPE_ITEM_EQUIPPED, kTextWorn}});
         return;
     }
     std::uint8_t enhanced = 0;

@@ -1,9 +1,12 @@
 #include "client/town/JewelrySetting.h"
 
+#include "client/core/SendRequest.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/ReplyNotices.h"
 #include "client/town/NpcComment.h"
 #include "client/town/ShopDialogs.h"
 #include "framework/SingleTone.h"
@@ -372,15 +375,12 @@ bool cJewelrySetting::Update()
     if (!m_itemList.Update() || !m_jewelList.Update()) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_overlay.ProcessInput(events, count) || !m_back.ProcessInput(events, count) ||
-        !m_itemWindow->ProcessInput(events, count) || !m_itemIcon->ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!FeedInput(input, m_overlay, m_back, *m_itemWindow, *m_itemIcon)) {
         return false;
     }
     for (JewelSlotRow& row : m_rows) {
-        if (!row.box->ProcessInput(events, count) || !row.button->ProcessInput(events, count)) {
+        if (!FeedInput(input, *row.box, *row.button)) {
             return false;
         }
     }
@@ -504,8 +504,7 @@ bool cJewelrySetting::SendEquip()
     request.item = m_itemSelection;
     request.jewel = m_jewelSelection;
     request.jewel_slot = m_slot;
-    cStdPacket packet(Msg::EquipJewelReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(request)) {
         return false;
     }
     m_replied = false;
@@ -519,8 +518,7 @@ bool cJewelrySetting::SendClear()
     request.item = m_itemSelection;
     request.jewel_item_id = std::size_t(m_slot) < m_jewelIds.size() ? m_jewelIds[std::size_t(m_slot)] : 0;
     request.jewel_slot = m_slot;
-    cStdPacket packet(Msg::ClearJewelReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(request)) {
         return false;
     }
     m_replied = false;
@@ -576,22 +574,12 @@ void cJewelrySetting::OnJewelReply(cStdPacket& packet)
 
 bool cJewelrySetting::UpdateEquipResult()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (m_result) {
-    case 0:
-        manager->ShowText(kTextSet);
+    ShowNotice(m_result, {{0, kTextSet}, kNoticeRefused, kNoticeFailed});
+    if (m_result == 0) {
         LeaveJewelList();
         EnterChooseItem();
         m_mode = kModeChooseItem;
         return true;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowText(kTextRefused);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowText(kTextFailed);
-        break;
-    default:
-        break;
     }
     m_mode = kModeChooseJewel;
     return true;
@@ -599,28 +587,13 @@ bool cJewelrySetting::UpdateEquipResult()
 
 bool cJewelrySetting::UpdateClearResult()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (m_result) {
-    case 0:
-        manager->ShowText(kTextRemoved);
-        if (!EnterChooseItem()) {
-            return true;
-        }
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowText(kTextRefused);
-        break;
-    case eBRPE_INVENTORY_FULL:
-        manager->ShowText(kTextNoRoom);
-        break;
-    case eBRPE_NOT_ENOUGH_GOLD:
-        manager->ShowText(kTextNoGold);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowText(kTextFailed);
-        break;
-    default:
-        break;
+    ShowNotice(m_result, {{0, kTextRemoved},
+                          kNoticeRefused,
+                          {eBRPE_INVENTORY_FULL, kTextNoRoom},
+                          {eBRPE_NOT_ENOUGH_GOLD, kTextNoGold},
+                          kNoticeFailed});
+    if (m_result == 0 && !EnterChooseItem()) {
+        return true;
     }
     m_mode = kModeChooseItem;
     return true;

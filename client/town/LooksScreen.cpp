@@ -4,6 +4,7 @@
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/ReplyNotices.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/DisplayStand.h"
@@ -308,6 +309,14 @@ std::int32_t ReadPaidReply(cStdPacket& packet, const std::function<bool(cStdPack
     return std::int32_t(code);
 }
 
+cPlayer& ShowAssistantQuiet()
+{
+    cPlayer& player = Manager().Player();
+    player.ShowAssistant(true);
+    player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
+    return player;
+}
+
 void ApplyBagAndGold(cPlayer& player, std::vector<InvenSlot>&& inventory, std::int32_t gold)
 {
     PlayerInfo info = player.GetPlayerInfo();
@@ -318,27 +327,9 @@ void ApplyBagAndGold(cPlayer& player, std::vector<InvenSlot>&& inventory, std::i
 
 bool ShowResult(std::int32_t code, int doneText, int tooLowText)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (code) {
-    case 0:
-        manager->ShowText(doneText);
-        return true;
-    case eBRPE_NOT_ENOUGH_GOLD:
-        manager->ShowText(kTextNoGold);
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowText(kTextRefused);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowText(kTextFailed);
-        break;
-    case eBRPE_NOTHING_TO_DO:
-        manager->ShowText(tooLowText);
-        break;
-    default:
-        break;
-    }
-    return false;
+    ShowNotice(code,
+               {{0, doneText}, kNoticeNeedMoreGold, kNoticeRefused, kNoticeFailed, {eBRPE_NOTHING_TO_DO, tooLowText}});
+    return code == 0;
 }
 
 } // namespace Lumra::Looks

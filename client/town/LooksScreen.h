@@ -50,7 +50,6 @@ inline constexpr float kZoomMin = 0.2f;
 inline constexpr float kZoomMax = 3.0f;
 
 enum : int {
-    kTextNoGold = 3,
     kTextRandomMark = 322,
     kTextRandomPrice = 1526,
     kTextPrice = 1527,
@@ -59,6 +58,9 @@ enum : int {
 
 // Text `id` with its %-field replaced by the price, thousands-separated.
 std::u16string PriceText(int id, std::int32_t price);
+
+// The assistant shown, with nothing to say: the rooms dress her. Her player model.
+cPlayer& ShowAssistantQuiet();
 
 // Sets a pressed sound; a missing sound factory (no audio) is not a failure.
 bool SetPressSound(cButton& button, const char16_t* path, cSoundFactory* sounds);

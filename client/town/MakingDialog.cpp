@@ -2,6 +2,7 @@
 // them. The pages and the replies live in MakingPages.cpp.
 #include "client/town/MakingDialog.h"
 
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameStateManager.h"
@@ -285,12 +286,10 @@ bool cMakingDialog::Update()
     if (!active) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_recipes->Update() || !m_ingredients->Update() || !m_dim.ProcessInput(events, count) ||
-        !m_quantity.ProcessInput() || !m_itemLabel.ProcessInput() || !m_confirm.ProcessInput(events, count) ||
-        !m_progress.ProcessInput() || !m_make.ProcessInput(events, count) || !m_back.ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!m_recipes->Update() || !m_ingredients->Update() || !FeedInput(input, m_dim) || !m_quantity.ProcessInput() ||
+        !m_itemLabel.ProcessInput() || !FeedInput(input, m_confirm) || !m_progress.ProcessInput() ||
+        !FeedInput(input, m_make, m_back)) {
         return false;
     }
     return StepPage();

@@ -1,7 +1,10 @@
 // The making dialog's pages, its two requests and their replies.
+#include "client/core/SendRequest.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
+#include "client/core/ReplyNotices.h"
 #include "client/core/TextEllipsis.h"
 #include "client/social/ScrollDS.h"
 #include "client/town/MakingDialog.h"
@@ -62,12 +65,6 @@ cPlayer& Player()
     return cGameStateManager::Get()->Player();
 }
 
-template <typename M> bool Send(const M& message)
-{
-    cStdPacket packet(M::kId);
-    return message.Write(packet) && GetClientSocket()->Send(packet);
-}
-
 // A copy of the player's record with the reply's inventory (kept when the
 // reply lists none) and gold.
 void ApplyInventoryAndGold(const std::vector<InvenSlot>& inventory, std::int32_t gold)
@@ -97,9 +94,7 @@ void cMakingDialog::ShowButtons(bool make, bool makeEnabled, bool back)
 
 void cMakingDialog::SetBarShown(bool on)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    manager->SetButtonBarInput(on);
-    manager->SetButtonBarVisible(on);
+    ShowButtonBar(on);
 }
 
 void cMakingDialog::SetListsInput(bool on)
@@ -406,7 +401,7 @@ void cMakingDialog::RequestMaking()
     }
     m_ordered = recipes[std::size_t(m_selectedRecipe)];
     m_orderedCount = m_quantity.GetValue();
-    if (!Send(Msg::RequestItemMakingReq{m_kind, m_selectedRecipe, m_ordered.item_id, m_orderedCount})) {
+    if (!SendRequest(Msg::RequestItemMakingReq{m_kind, m_selectedRecipe, m_ordered.item_id, m_orderedCount})) {
         // Never sent: shown as the server's failure, and nothing waits.
         m_result = eBRPE_PROCESS_ERROR;
         return;
@@ -447,23 +442,7 @@ void cMakingDialog::OnMakingReply(cStdPacket& packet)
 
 void cMakingDialog::ShowMakingResult()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (m_result) {
-    case 0:
-        manager->ShowText(kTextOrdered);
-        break;
-    case eBRPE_WRONG_STATE:
-        manager->ShowText(kTextWrongState);
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowText(kTextRefused);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowText(kTextFailed);
-        break;
-    default:
-        break;
-    }
+    ShowNotice(m_result, {{0, kTextOrdered}, {eBRPE_WRONG_STATE, kTextWrongState}, kNoticeRefused, kNoticeFailed});
     EnterRecipePage();
     m_page = kPageRecipes;
 }
@@ -643,7 +622,7 @@ void cMakingDialog::RequestReceive()
         return;
     }
     m_receivingId = orders[index].making_id;
-    if (!Send(Msg::RequestItemReceiveReq{m_kind, m_receivingId})) {
+    if (!SendRequest(Msg::RequestItemReceiveReq{m_kind, m_receivingId})) {
         m_result = eBRPE_PROCESS_ERROR;
         return;
     }
@@ -687,27 +666,14 @@ void cMakingDialog::OnReceiveReply(cStdPacket& packet)
 
 void cMakingDialog::ShowReceiveResult()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (m_result) {
-    case 0:
-        manager->ShowText(kTextReceived);
+    // A code the server never sends for this request shows nothing: back to the list.
+    ShowNotice(m_result, {{0, kTextReceived},
+                          kNoticeRefused,
+                          {eBRPE_OUT_OF_STEP, kTextNotReady},
+                          {eBRPE_INVENTORY_FULL, kTextBagFull},
+                          kNoticeFailed});
+    if (m_result == 0) {
         BuildProgressPage();
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowText(kTextRefused);
-        break;
-    case eBRPE_OUT_OF_STEP:
-        manager->ShowText(kTextNotReady);
-        break;
-    case eBRPE_INVENTORY_FULL:
-        manager->ShowText(kTextBagFull);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowText(kTextFailed);
-        break;
-    default:
-        // A code the server never sends for this request: back to the list.
-        break;
     }
     m_page = kPageProgress;
 }

@@ -1,5 +1,7 @@
 #include "client/town/PropertyRoom.h"
 
+#include "client/core/SendRequest.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/ClientEventManager.h"
@@ -83,9 +85,7 @@ bool cPropertyRoom::Init(cClientHost* app, cRenderer* renderer)
     m_filter = kAllParts;
     cGameStateManager* manager = cGameStateManager::Get();
     m_replies.Take();
-    cPlayer& player = manager->Player();
-    player.ShowAssistant(true);
-    player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
+    Looks::ShowAssistantQuiet();
 
     const LogicalSize screen = LogicalScreenSize();
     if (!Looks::MakeBackground(m_background, renderer)) {
@@ -128,8 +128,7 @@ bool cPropertyRoom::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     RefreshWornMarks();
-    manager->SetButtonBarInput(false);
-    manager->SetButtonBarVisible(false);
+    ShowButtonBar(false);
     m_stage = {};
     m_stage.SetFloor(m_filters[0].GetY());
     return m_stage.SetZoom(1.0f, true) && SetMode(kModeMain);
@@ -352,36 +351,21 @@ bool cPropertyRoom::Update()
     if (m_waiting) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_background.ProcessInput(events, count) || !m_filterBand.ProcessInput(events, count) ||
-        !m_listStrip.ProcessInput(events, count) || !m_status.ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!FeedInput(input, m_background, m_filterBand, m_listStrip, m_status)) {
         return false;
     }
     const std::int32_t before = m_carousel.selected;
-    if (!m_carousel.ProcessInput(events, count)) {
+    if (!FeedInput(input, m_carousel)) {
         return false;
     }
     if (m_carousel.selected != before) {
         RefreshWornMarks();
     }
-    for (cButton& button : m_buttons) {
-        if (!button.ProcessInput(events, count)) {
-            return false;
-        }
+    if (!FeedEach(input, m_buttons, m_tabs, m_filters)) {
+        return false;
     }
-    for (cRadioBox& tab : m_tabs) {
-        if (!tab.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    for (cRadioBox& filter : m_filters) {
-        if (!filter.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    return m_mode == kModeMain ? UpdateMain(events, count) : ShowCostumeResult();
+    return m_mode == kModeMain ? UpdateMain(input.events, input.count) : ShowCostumeResult();
 }
 
 bool cPropertyRoom::UpdateMain(const UIInputEvent* events, int count)
@@ -451,8 +435,7 @@ bool cPropertyRoom::SendCostumeRequest()
     const Msg::SetAssistantCostumeReq request{assistant.id,       std::uint8_t(m_centredWorn ? 1 : 0),
                                               centred->item_id,   centred->slot_idx,
                                               centred->inven_idx, PartFlags(centred->item_id)};
-    cStdPacket packet(Msg::SetAssistantCostumeReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(request)) {
         return false;
     }
     SetWaiting(true);

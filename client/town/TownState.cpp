@@ -1,5 +1,6 @@
 #include "client/town/TownState.h"
 
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/ClientEvent.h"
@@ -121,8 +122,7 @@ bool cTownState::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     cGameStateManager* manager = cGameStateManager::Get();
-    manager->SetButtonBarInput(false);
-    manager->SetButtonBarVisible(false);
+    ShowButtonBar(false);
 
     auto background = std::make_unique<cImageBox>();
     if (!background->Create(renderer, 1, 1) || !background->AddImageFile(kBackground) || !background->SizeToImage()) {
@@ -182,8 +182,7 @@ bool cTownState::MakeBarButton()
     }
     // Silence is no reason to leave the town without its bar.
     bar->SetButtonSound(kBarGroup, kBarKey, kBarButtonSound, manager->Sounds());
-    manager->SetButtonBarInput(true);
-    manager->SetButtonBarVisible(true);
+    ShowButtonBar(true);
     if (BarSlidesBackFrom(manager->m_previousId)) {
         manager->SwitchBarGroup(kBarGroup);
     }
@@ -372,15 +371,11 @@ bool cTownState::Update()
     if (m_waiting) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    m_background->ProcessInput(events, count);
+    const FrameInput input = ThisFrameInput();
+    FeedInput(input, *m_background);
     MovePets();
-    for (const auto& button : m_buttons) {
-        if (!button->ProcessInput(events, count)) {
-            return false;
-        }
+    if (!FeedEach(input, m_buttons)) {
+        return false;
     }
     if (m_mode == 0 && HandleButtons()) {
         return true; // nothing of the town may be touched any more

@@ -1,10 +1,12 @@
 #include "client/town/TradeDialog.h"
 
 #include "client/core/ClientHost.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/PlayerReplies.h"
+#include "client/core/ReplyNotices.h"
 #include "client/social/CharacterBody.h"
 #include "client/social/ScrollDS.h"
 #include "client/town/StandFill.h"
@@ -57,8 +59,6 @@ constexpr std::int32_t kMaxSpin = 99;
 constexpr std::int32_t kIconSize = 64;
 
 enum : int {
-    kTextNoGold = 3,
-    kTextNoRoom = 4,
     kTextWornRefused = 17,
     kTextBag = 84,
     kTextBack = 91,
@@ -354,8 +354,7 @@ bool cTradeDialog::SetMode(std::int32_t mode)
         ShowQuantityStep(false);
         Show(*m_close, true);
         manager.SwitchBarGroup(m_groups[0]);
-        manager.SetButtonBarInput(false);
-        manager.SetButtonBarVisible(false);
+        ShowButtonBar(false);
         break;
     case kModeBuyQuantity: {
         ShowQuantityStep(true);
@@ -448,8 +447,7 @@ bool cTradeDialog::IsWornByAssistant(const InvenSlot& slot) const
 void cTradeDialog::LeaveBrowsing()
 {
     Show(*m_close, false);
-    Manager().SetButtonBarInput(true);
-    Manager().SetButtonBarVisible(true);
+    ShowButtonBar(true);
 }
 
 void cTradeDialog::Send(std::uint16_t id)
@@ -516,12 +514,9 @@ bool cTradeDialog::Update()
     if (active == 0) {
         return true;
     }
-    cGameStateManager& manager = Manager();
-    const UIInputEvent* events = manager.FrameEvents();
-    const int count = manager.FrameEventCount();
-    if (!m_quantity->ProcessInput() || !m_priceBar->ProcessInput(events, count) ||
-        !m_window->ProcessInput(events, count) || !m_itemLabel->ProcessInput() ||
-        !m_overlay->ProcessInput(events, count) || !m_close->ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!m_quantity->ProcessInput() || !FeedInput(input, *m_priceBar, *m_window) || !m_itemLabel->ProcessInput() ||
+        !FeedInput(input, *m_overlay, *m_close)) {
         return false;
     }
     switch (m_mode) {
@@ -567,7 +562,7 @@ bool cTradeDialog::UpdateBrowse()
             continue;
         }
         if (info.gold < item.gold) {
-            ShowText(kTextNoGold);
+            ShowText(kTextNeedMoreGold);
         } else if (cash < item.cash) {
             ShowText(kTextNoCash);
         } else {
@@ -608,7 +603,7 @@ bool cTradeDialog::UpdateBuyQuantity()
         const std::int32_t quantity = m_quantity->GetValue();
         switch (CheckPurchase(item, quantity, player.GetPlayerInfo().gold, player.GetUserInfo().cash)) {
         case eTradeCheck::kNotEnoughGold:
-            ShowText(kTextNoGold);
+            ShowText(kTextNeedMoreGold);
             break;
         case eTradeCheck::kNotEnoughCash:
             ShowText(kTextNoCash);
@@ -616,7 +611,7 @@ bool cTradeDialog::UpdateBuyQuantity()
         case eTradeCheck::kOk:
             if (!player.CheckInventorySpace(m_selection.item_id,
                                             std::uint16_t(std::clamp(quantity, 0, kMaxTradeCount)))) {
-                ShowText(kTextNoRoom);
+                ShowText(kTextBagIsFull);
                 SetMode(kModeBrowse);
             } else {
                 SetMode(kModeBuySent);
@@ -631,30 +626,13 @@ bool cTradeDialog::UpdateBuyQuantity()
 
 bool cTradeDialog::UpdateBuyResult()
 {
-    switch (m_result) {
-    case 0:
-        SetMode(kModeBrowse);
-        break;
-    case eBRPE_NOT_ENOUGH_GOLD:
-        ShowText(kTextNoGold);
+    ShowNotice(m_result, {kNoticeNeedMoreGold, {eBRPE_NOT_ENOUGH_CASH, kTextNoCash}, kNoticeBagIsFull, kNoticeFailed});
+    // Short of money or a failed step: the quantity stays to try again. Any
+    // other answer goes back to the list, never stuck waiting.
+    if (m_result == eBRPE_NOT_ENOUGH_GOLD || m_result == eBRPE_NOT_ENOUGH_CASH || m_result == eBRPE_PROCESS_ERROR) {
         m_mode = kModeBuyQuantity;
-        break;
-    case eBRPE_NOT_ENOUGH_CASH:
-        ShowText(kTextNoCash);
-        m_mode = kModeBuyQuantity;
-        break;
-    case eBRPE_INVENTORY_FULL:
-        ShowText(kTextNoRoom);
+    } else {
         SetMode(kModeBrowse);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        ShowText(kTextFailed);
-        m_mode = kModeBuyQuantity;
-        break;
-    default:
-        // Any other refusal: nothing to say, but never stuck waiting.
-        SetMode(kModeBrowse);
-        break;
     }
     return true;
 }
@@ -675,21 +653,11 @@ bool cTradeDialog::UpdateSellQuantity()
 
 bool cTradeDialog::UpdateSellResult()
 {
-    switch (m_result) {
-    case 0:
-        SetMode(kModeBrowse);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        ShowText(kTextFailed);
+    ShowNotice(m_result, {kNoticeFailed, {eBRPE_ITEM_EQUIPPED, kTextWornRefused}});
+    if (m_result == eBRPE_PROCESS_ERROR) {
         m_mode = kModeSellQuantity;
-        break;
-    case eBRPE_ITEM_EQUIPPED:
-        ShowText(kTextWornRefused);
+    } else {
         SetMode(kModeBrowse);
-        break;
-    default:
-        SetMode(kModeBrowse);
-        break;
     }
     return true;
 }
