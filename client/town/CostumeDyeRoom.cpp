@@ -1,3 +1,4 @@
+#include "client/core/UiLook.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/GameStateManager.h"
@@ -23,7 +24,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kItemWindow[] = u"ResourceFiles/Inventory/inventory_wnd_v2.lsf";
 constexpr std::int32_t kListHeight = 430;
 constexpr int kTextItemList = 93;
 constexpr int kTextDyed = 20;
@@ -48,7 +48,7 @@ bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
 
     m_items = std::make_unique<cScrollDS>();
     cScrollDS& list = *m_items;
-    if (!list.Init(app, renderer, 4, 4, 4, 4, 66, 66, kItemWindow) || !list.SetListHeight(kListHeight)) {
+    if (!list.Init(app, renderer, 4, 4, 4, 4, 66, 66, UiLook::kWideBagWindow) || !list.SetListHeight(kListHeight)) {
         return false;
     }
     list.SetSlotSelectSound();

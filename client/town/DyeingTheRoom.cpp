@@ -1,5 +1,6 @@
 #include "client/town/DyeingTheRoom.h"
 
+#include "client/core/UiLook.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/ReplyNotices.h"
 #include "client/core/ScreenKit.h"
@@ -23,7 +24,8 @@ constexpr int kTextConfirm = 112;
 constexpr int kTextSameColor = 26;
 
 constexpr const char16_t* kButtonImages[4] = {Looks::kBackButton, Looks::kZoomIn, Looks::kZoomOut, Looks::kNormalSize};
-constexpr const char16_t* kButtonSounds[4] = {Looks::kBackSound, Looks::kSelect04, Looks::kSelect03, Looks::kSelect06};
+constexpr const char16_t* kButtonSounds[4] = {UiLook::kBackSound, UiLook::kSelect04, UiLook::kSelect03,
+                                              UiLook::kSelect06};
 
 } // namespace
 

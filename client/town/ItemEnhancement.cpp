@@ -1,5 +1,6 @@
 #include "client/town/ItemEnhancement.h"
 
+#include "client/core/UiLook.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ReplyNotices.h"
 #include "client/core/ScreenInput.h"
@@ -41,8 +42,6 @@ constexpr const char16_t* kBarFill[3] = {u"ResourceFiles/ItemEnhancement/ie_prog
                                          u"ResourceFiles/ItemEnhancement/ie_progress_bar_m.lsf",
                                          u"ResourceFiles/ItemEnhancement/ie_progress_bar_r.lsf"};
 constexpr std::uint32_t kBarMiddleWidth = 257;
-constexpr std::uint32_t kOverlayColour = 0xC8000000u;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::int32_t kButtonFontSize = 18;
 constexpr std::int32_t kIconFontSize = 14;
 constexpr std::int32_t kListHeight = 361;
@@ -68,7 +67,7 @@ void DrawCentred(cStaticText& box, std::u16string_view text, std::int32_t dy)
     const std::int32_t width = box.MeasureText(text);
     const std::int32_t x = (std::int32_t(box.GetWidth()) - width) / 2;
     const std::int32_t y = (std::int32_t(box.GetHeight()) - box.GetLineHeight()) / 2 + dy;
-    box.DrawTextW(x, y, text, kWhite, true, true);
+    box.DrawTextW(x, y, text, UiLook::kWhite, true, true);
 }
 
 std::u16string Number(const char* format, std::uint32_t value)
@@ -115,7 +114,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
     if (!m_overlay.Create(renderer, std::uint32_t(W), std::uint32_t(H))) {
         return false;
     }
-    m_overlay.SetColor(kOverlayColour);
+    m_overlay.SetColor(UiLook::kDim);
     m_overlay.SetEnable(false);
     m_overlay.SetVisible(false);
 
@@ -169,7 +168,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         return false;
     }
     m_progress.MainLeft().SetDrawLayers(true);
-    m_progress.SetColor(kWhite);
+    m_progress.SetColor(UiLook::kWhite);
     m_progress.SetValue(0.0f, true);
     const std::int32_t bw = std::int32_t(m_progress.GetWidth());
     const std::int32_t bh = std::int32_t(m_progress.GetHeight());
@@ -356,7 +355,7 @@ bool cItemEnhancement::ShowPreview()
         const std::u16string pieces = Number("x%u", m_materialCount);
         const std::int32_t x = std::int32_t(material.GetWidth()) - 6 - material.MeasureText(pieces);
         const std::int32_t y = std::int32_t(material.GetHeight()) - 6 - material.GetLineHeight();
-        material.DrawTextW(x, y, pieces, kWhite, true, true);
+        material.DrawTextW(x, y, pieces, UiLook::kWhite, true, true);
         std::uint32_t held = 0;
         enough = player.GetItemTotalCnt(m_materialId, held) && m_materialCount <= held;
         material.SetEnable(enough);

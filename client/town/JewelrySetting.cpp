@@ -1,5 +1,6 @@
 #include "client/town/JewelrySetting.h"
 
+#include "client/core/UiLook.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
@@ -34,8 +35,6 @@ constexpr char16_t kWindowImage[] = u"ResourceFiles/Shop/JewelryShop/JewelryDlg.
 constexpr char16_t kRowImage[] = u"ResourceFiles/Shop/JewelryShop/jewelry_wnd.lsf";
 constexpr char16_t kRowButtonImage[] = u"ResourceFiles/Shop/JewelryShop/jewelry_btn.lsf";
 constexpr char16_t kEmptySlotIcon[] = u"ResourceFiles/ItemIcon/empty.lsf";
-constexpr std::uint32_t kOverlayColour = 0xC8000000u;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kJewelNameColour = 0xFF000000u;
 constexpr std::uint32_t kItemNameColour = 0xFFFFE083u;
 constexpr std::int32_t kFontSize = 16;
@@ -153,7 +152,7 @@ bool cJewelrySetting::Init(cClientHost* app, cRenderer* renderer, const std::str
     if (!m_overlay.Create(renderer, std::uint32_t(W), std::uint32_t(H))) {
         return false;
     }
-    m_overlay.SetColor(kOverlayColour);
+    m_overlay.SetColor(UiLook::kDim);
     HideBox(m_overlay);
     m_jewelIds.clear();
 
@@ -314,7 +313,7 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
     ShowBox(*m_itemIcon);
     ShowPicture(*m_itemIcon, game->GetItemIconFile(item.item_id));
     // An entry without a colour of its own shows the icon as drawn.
-    m_itemIcon->SetColor((item.dyeing_color >> 24) != 0 ? item.dyeing_color : kWhite);
+    m_itemIcon->SetColor((item.dyeing_color >> 24) != 0 ? item.dyeing_color : UiLook::kWhite);
     for (JewelSlotRow& row : m_rows) {
         HideBox(*row.box);
         HideBox(*row.button);
@@ -349,8 +348,8 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
             button.UpdateLayout();
             const std::int32_t width = button.MeasureText(caption);
             button.DrawTextW((std::int32_t(button.GetFaceWidth()) - width) / 2,
-                             (std::int32_t(button.GetFaceHeight()) - button.GetLineHeight()) / 2, caption, kWhite, true,
-                             true);
+                             (std::int32_t(button.GetFaceHeight()) - button.GetLineHeight()) / 2, caption,
+                             UiLook::kWhite, true, true);
         }
         // A long name steps down in size until it fits its plate.
         const std::int32_t room = std::int32_t(m_itemWindow->GetWidth()) - kItemNameX - kItemNameMargin;

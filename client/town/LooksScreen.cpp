@@ -1,5 +1,6 @@
 #include "client/town/LooksScreen.h"
 
+#include "client/core/UiLook.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameStateManager.h"
@@ -91,7 +92,7 @@ bool MakeListTab(cStaticText& tab, cRenderer* renderer, std::int32_t stripY, int
 bool MakeBackButton(cButton& button, cRenderer* renderer, cSoundFactory* sounds)
 {
     if (!button.Create(renderer, 1, 1) || !button.AddImageFile(kBackButton) ||
-        !button.LoadFont(UiFontFile(), kBackFontSize) || !SetPressSound(button, kBackSound, sounds)) {
+        !button.LoadFont(UiFontFile(), kBackFontSize) || !SetPressSound(button, UiLook::kBackSound, sounds)) {
         return false;
     }
     button.SetTextStyle(kTextShadow);
@@ -126,7 +127,7 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
 {
     auto button = std::make_unique<cButton>();
     if (!button->Create(renderer, 1, 1) || !button->LoadFont(UiFontFile(), kPriceFontSize) ||
-        !SetPressSound(*button, kSelect03, sounds)) {
+        !SetPressSound(*button, UiLook::kSelect03, sounds)) {
         return nullptr;
     }
     // A dye file or icon the data names but the game lacks gets the plain button.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/UiLook.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameState.h"
@@ -38,10 +39,6 @@ inline constexpr char16_t kZoomIn[] = u"ResourceFiles/Shop/PropertyRoom/zoom_in.
 inline constexpr char16_t kZoomOut[] = u"ResourceFiles/Shop/PropertyRoom/zoom_out.lsf";
 inline constexpr char16_t kNormalSize[] = u"ResourceFiles/Shop/PropertyRoom/normal.lsf";
 inline constexpr char16_t kColorButton[] = u"ResourceFiles/Shop/HairDyeRoom/color_list_btn.lsf";
-inline constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
-inline constexpr char16_t kSelect03[] = u"ResourceFiles/Sounds/select03.wav";
-inline constexpr char16_t kSelect04[] = u"ResourceFiles/Sounds/select04.wav";
-inline constexpr char16_t kSelect06[] = u"ResourceFiles/Sounds/select06.wav";
 inline constexpr char16_t kMoveSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
 
 inline constexpr std::uint32_t kRandomColor = 0xFFFFFFFFu;

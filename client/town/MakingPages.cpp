@@ -1,4 +1,5 @@
 // The making dialog's pages, its two requests and their replies.
+#include "client/core/UiLook.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/GameStateManager.h"
@@ -27,7 +28,6 @@ namespace Lumra {
 namespace {
 
 constexpr char16_t kEntryBackground[] = u"ResourceFiles/Shop/MakingDlg/making_btn_bg.lsf";
-constexpr char16_t kEntrySound[] = u"ResourceFiles/Sounds/select04.wav";
 constexpr char16_t kGaugeBgMiddle[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_m.lsf";
 constexpr char16_t kGaugeMainMiddle[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_m.lsf";
 constexpr char16_t kGaugeBgLeft[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_l.lsf";
@@ -35,8 +35,6 @@ constexpr char16_t kGaugeBgRight[] = u"ResourceFiles/Shop/MakingDlg/making_progr
 constexpr char16_t kGaugeMainLeft[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_l.lsf";
 constexpr char16_t kGaugeMainRight[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_r.lsf";
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kEntryOutline = 0xFF334C0Bu;
 constexpr std::uint32_t kNameColour = 0xFFFDD65Au;
 constexpr std::uint32_t kNameOutline = 0xFF6A4420u;
@@ -154,7 +152,7 @@ bool cMakingDialog::RefreshMainPage()
     Player().GetCompletedMakingCount(m_kind, finished, items);
     const std::string digits = finished > 0 ? std::to_string(finished) : std::string();
     m_alarm.assign(digits.begin(), digits.end());
-    if (bar == nullptr || !bar->SetButtonAlarmText(kGroupMain, kKeyProgress, m_alarm.c_str(), kWhite)) {
+    if (bar == nullptr || !bar->SetButtonAlarmText(kGroupMain, kKeyProgress, m_alarm.c_str(), UiLook::kWhite)) {
         return false;
     }
     manager->SwitchBarGroup(kGroupMain);
@@ -341,14 +339,14 @@ bool cMakingDialog::OpenConfirm()
     if (icon == nullptr || name == nullptr) {
         return false;
     }
-    const bool iconShown = m_itemLabel.SetIconAndText(icon, name, kWhite);
+    const bool iconShown = m_itemLabel.SetIconAndText(icon, name, UiLook::kWhite);
     m_itemLabel.Icon().SetVisible(iconShown);
     if (!iconShown) {
         // An icon that does not load still leaves the name to read.
         cStaticText& label = m_itemLabel.Label();
         label.SetSize(label.GetWidth(), std::uint32_t(label.GetLineHeight() + 8));
         m_itemLabel.UpdateLayout();
-        label.DrawTextW(8, 4, name, kWhite, true, false);
+        label.DrawTextW(8, 4, name, UiLook::kWhite, true, false);
     }
     m_itemLabel.SetPosition(m_confirm.GetX() + 32, m_confirm.GetY() + 75);
 
@@ -489,7 +487,7 @@ bool cMakingDialog::AddProgressEntry(const ItemMakingState& order)
     entry->iconOffsetX = kIconX;
     entry->iconOffsetY = kIconY;
     entry->faceOffsetX = kFaceOffset;
-    entry->SetSound(kControlPressed, kEntrySound, sounds);
+    entry->SetSound(kControlPressed, UiLook::kSelect04, sounds);
 
     cProgressBox& gauge = entry->ProgressBar();
     gauge.SetBgMiddleImage(kGaugeBgMiddle, kGaugeMiddleWidth);
@@ -500,12 +498,12 @@ bool cMakingDialog::AddProgressEntry(const ItemMakingState& order)
     gauge.MainLeft().SetVisible(true);
     gauge.SetMainRightImage(kGaugeMainRight);
     for (cImageBox* piece : {&gauge.BgLeft(), &gauge.BgMiddle(), &gauge.BgRight()}) {
-        piece->SetColor(kWhite);
+        piece->SetColor(UiLook::kWhite);
     }
     cStaticText& gaugeText = gauge.Label();
     gaugeText.LoadFont(m_fontFile, 12);
     gaugeText.SetTextStyle(kTextOutline);
-    gaugeText.SetOutlineColor(kBlack);
+    gaugeText.SetOutlineColor(UiLook::kBlack);
     gaugeText.SetEnable(true);
     gaugeText.SetVisible(true);
     gauge.UpdateLayout();
@@ -561,11 +559,11 @@ void cMakingDialog::RefreshProgressEntry(std::size_t i, bool force)
     texts.state = TextOf(done ? kTextCollect : kTextMaking);
     const std::int32_t stateWidth = entry.MeasureText(texts.state);
     entry.DrawTextW(std::int32_t(entry.GetFaceWidth()) / 2 - stateWidth / 2,
-                    std::int32_t(entry.GetFaceHeight()) / 2 - entry.GetLineHeight() / 2, texts.state, kWhite, true,
-                    true);
+                    std::int32_t(entry.GetFaceHeight()) / 2 - entry.GetLineHeight() / 2, texts.state, UiLook::kWhite,
+                    true, true);
 
     texts.gauge = FormatCountText(u"%t%%", ProgressPercent(order.progress));
-    gauge.SetText(texts.gauge, kWhite);
+    gauge.SetText(texts.gauge, UiLook::kWhite);
     gauge.SetValue(order.progress, false);
     entry.SetEnable(done);
 
@@ -583,8 +581,8 @@ void cMakingDialog::RefreshProgressEntry(std::size_t i, bool force)
     texts.count = FormatCountText(TextOf(done ? kTextCountDone : kTextCountMaking), order.item_cnt);
     const std::int32_t lineHeight = label.GetLineHeight();
     label.SetFontSize(12);
-    label.SetOutlineColor(kBlack);
-    label.DrawTextW(5, lineHeight + 2, texts.count, kWhite, false, true);
+    label.SetOutlineColor(UiLook::kBlack);
+    label.DrawTextW(5, lineHeight + 2, texts.count, UiLook::kWhite, false, true);
 }
 
 void cMakingDialog::UpdateProgressPage()

@@ -1,5 +1,6 @@
 #include "client/town/PropertyRoom.h"
 
+#include "client/core/UiLook.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
@@ -39,7 +40,8 @@ constexpr char16_t kAllOn[] = u"ResourceFiles/Shop/PropertyRoom/Btns/all_on.lsf"
 constexpr const char16_t* kTabImages[2] = {u"ResourceFiles/Shop/PropertyRoom/wear_list.lsf",
                                            u"ResourceFiles/Shop/PropertyRoom/total_list.lsf"};
 constexpr const char16_t* kButtonImages[4] = {kBackImage, Looks::kZoomIn, Looks::kZoomOut, Looks::kNormalSize};
-constexpr const char16_t* kButtonSounds[4] = {Looks::kBackSound, Looks::kSelect04, Looks::kSelect03, Looks::kSelect06};
+constexpr const char16_t* kButtonSounds[4] = {UiLook::kBackSound, UiLook::kSelect04, UiLook::kSelect03,
+                                              UiLook::kSelect06};
 constexpr int kFilterTexts[cPropertyRoom::kFilters] = {165, 166, 168, 169, 171, 172, 173, 174};
 constexpr int kTextBack = 175;
 constexpr int kStatusTexts[5] = {324, 325, 326, 327, 328};
@@ -208,7 +210,7 @@ bool cPropertyRoom::MakeCostumeButtons(cRenderer* renderer)
         CostumeButton pair;
         pair.button = std::make_unique<cButton>();
         cButton& button = *pair.button;
-        if (!button.Create(renderer, 1, 1) || !Looks::SetPressSound(button, Looks::kSelect03, sounds)) {
+        if (!button.Create(renderer, 1, 1) || !Looks::SetPressSound(button, UiLook::kSelect03, sounds)) {
             return false;
         }
         // A costume without its own picture shows its item icon.
