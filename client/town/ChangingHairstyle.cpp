@@ -1,6 +1,5 @@
 #include "client/town/ChangingHairstyle.h"
 
-#include "client/core/SendRequest.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/ReplyNotices.h"
 #include "client/core/ScreenKit.h"
@@ -68,13 +67,7 @@ bool cChangingHairstyle::Init(cClientHost* app, cRenderer* renderer)
 
 bool cChangingHairstyle::ClearStyleButtons()
 {
-    m_carousel.Clear();
-    for (auto& button : m_styleButtons) {
-        if (button != nullptr) {
-            button->Release();
-        }
-    }
-    m_styleButtons.clear();
+    Looks::ClearCarousel(m_carousel, m_styleButtons);
     return true;
 }
 
@@ -185,11 +178,7 @@ bool cChangingHairstyle::SendStyleRequest()
 {
     const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
     const Msg::ChangingHairstyleReq request{assistant.char_id, std::uint32_t(m_selectedEntry)};
-    if (!SendRequest(request)) {
-        return false;
-    }
-    SetWaiting(true);
-    return true;
+    return Looks::SendPaidRequest(*this, request);
 }
 
 void cChangingHairstyle::OnPacket(cStdPacket& packet, void* room)
@@ -225,16 +214,9 @@ bool cChangingHairstyle::ShowStyleResult()
 
 bool cChangingHairstyle::Render()
 {
-    if (!m_built) {
-        return true;
-    }
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (!m_background.Render() || !manager->Player().Render()) {
-        return false;
-    }
-    const cClientEventManager* events = manager->ClientEvents();
-    if (events != nullptr && events->IsHolding()) {
-        return true;
+    bool ok = true;
+    if (!m_built || !Looks::RenderBackdrop(m_background, ok)) {
+        return ok;
     }
     return m_listStrip.Render() && m_listTab.Render() && m_carousel.Render() && m_back.Render();
 }

@@ -1,5 +1,4 @@
 #include "client/core/UiLook.h"
-#include "client/core/SendRequest.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/ScreenKit.h"
@@ -48,13 +47,10 @@ bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
 
     m_items = std::make_unique<cScrollDS>();
     cScrollDS& list = *m_items;
-    if (!list.Init(app, renderer, 4, 4, 4, 4, 66, 66, UiLook::kWideBagWindow) || !list.SetListHeight(kListHeight)) {
+    if (!ShopDialog::InitIconList(list, app, renderer, UiLook::kWideBagWindow, kListHeight)) {
         return false;
     }
     list.SetSlotSelectSound();
-    list.SetIconArea(2, 1, 83, 77);
-    list.SetGoldBarOffset(119, -32);
-    list.SetPageButtonOffset(0, 12);
     const LogicalSize screen = LogicalScreenSize();
     // At the right, clear of the zoom column so every button stays in reach.
     list.SetPosition(std::min(std::int32_t(screen.width), m_buttons[kZoomIn].GetX() - 12) -
@@ -189,11 +185,7 @@ bool cCostumeDyeRoom::EnterDyeMode()
     // The item as the server stores it: its own colour, never the preview.
     request.item = m_target;
     request.item.dyeing_color = m_currentColor;
-    if (!SendRequest(request)) {
-        return false;
-    }
-    SetWaiting(true);
-    return true;
+    return Looks::SendPaidRequest(*this, request);
 }
 
 bool cCostumeDyeRoom::OnDyeReply(cStdPacket& packet)

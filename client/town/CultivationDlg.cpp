@@ -1,5 +1,6 @@
 #include "client/town/CultivationDlg.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ReplyNotices.h"
 #include "client/core/ScreenInput.h"
@@ -492,57 +493,41 @@ void cCultivationDlg::OnHarvestReply(cStdPacket& packet)
 {
     cGameStateManager* manager = cGameStateManager::Get();
     cPlayer& player = manager->Player();
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
-        m_errorCode = eBRPE_PROCESS_ERROR;
-    } else if (head.IsSuccess()) {
-        Msg::GetCultivationAns answer;
-        if (answer.Read(packet)) {
-            ApplyEventReward(player, answer.inventory, answer.gold);
-            m_finishedShown = false;
-            m_record.growth_clock = timeGetTime();
-            m_record.grown = 0;
-            m_shownStage = -1;
-            player.SetCultivationInfo(m_userCultivationId, m_record);
-            m_errorCode = 0;
-        } else {
-            m_errorCode = eBRPE_PROCESS_ERROR;
-        }
+    Msg::GetCultivationAns answer;
+    m_errorCode = ReadReply(packet, answer);
+    if (m_errorCode == 0) {
+        ApplyEventReward(player, answer.inventory, answer.gold);
+        RestartGrowth(timeGetTime());
     } else {
-        m_errorCode = head.code;
         Msg::GetCultivationNotReady ratio;
-        if (head.code == eBRPE_OUT_OF_STEP && ratio.Read(packet)) {
+        if (m_errorCode == eBRPE_OUT_OF_STEP && ratio.Read(packet)) {
             // Follow the server's clock of this cultivation.
             const float share = std::clamp(ratio.grown_share, 0.0f, 1.0f);
-            m_finishedShown = false;
-            m_record.grown = 0;
-            m_record.growth_clock = timeGetTime() - std::uint32_t(std::floor(double(m_row.delay) * share + 0.5));
-            m_shownStage = -1;
-            player.SetCultivationInfo(m_userCultivationId, m_record);
+            RestartGrowth(timeGetTime() - std::uint32_t(std::floor(double(m_row.delay) * share + 0.5)));
         }
     }
     m_waiting = false;
     m_replied = true;
 }
 
+void cCultivationDlg::RestartGrowth(std::uint32_t clock)
+{
+    m_finishedShown = false;
+    m_record.growth_clock = clock;
+    m_record.grown = 0;
+    m_shownStage = -1;
+    Manager().Player().SetCultivationInfo(m_userCultivationId, m_record);
+}
+
 void cCultivationDlg::OnUpgradeReply(cStdPacket& packet)
 {
     cPlayer& player = cGameStateManager::Get()->Player();
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
-        m_errorCode = eBRPE_PROCESS_ERROR;
-    } else if (head.IsSuccess()) {
-        Msg::UpgradeCultivationSystemAns answer;
-        if (answer.Read(packet)) {
-            ApplyEventReward(player, {}, answer.gold);
-            ++m_record.level;
-            player.SetCultivationInfo(m_userCultivationId, m_record);
-            m_errorCode = 0;
-        } else {
-            m_errorCode = eBRPE_PROCESS_ERROR;
-        }
-    } else {
-        m_errorCode = head.code;
+    Msg::UpgradeCultivationSystemAns answer;
+    m_errorCode = ReadReply(packet, answer);
+    if (m_errorCode == 0) {
+        ApplyEventReward(player, {}, answer.gold);
+        ++m_record.level;
+        player.SetCultivationInfo(m_userCultivationId, m_record);
     }
     m_waiting = false;
     m_replied = true;

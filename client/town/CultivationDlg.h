@@ -85,6 +85,8 @@ private:
     bool HandleReply();
     void Harvest();
     void OnHarvestReply(cStdPacket& packet);
+    // The herb grows again from `clock`, shown afresh.
+    void RestartGrowth(std::uint32_t clock);
     void OnUpgradeReply(cStdPacket& packet);
     void RestoreReceiver();
     void ShowUpgradeButton();

@@ -1,5 +1,6 @@
 #include "client/town/DyeingTheRoom.h"
 
+#include "client/core/ControlGroups.h"
 #include "client/core/UiLook.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/ReplyNotices.h"
@@ -200,13 +201,7 @@ void cDyeingTheRoom::SetEntries(const std::vector<DyeOption>& options)
 
 bool cDyeingTheRoom::ClearColorButtons()
 {
-    m_carousel.Clear();
-    for (auto& button : m_colorButtons) {
-        if (button != nullptr) {
-            button->Release();
-        }
-    }
-    m_colorButtons.clear();
+    Looks::ClearCarousel(m_carousel, m_colorButtons);
     return true;
 }
 
@@ -260,25 +255,11 @@ void cDyeingTheRoom::OnPacket(cStdPacket& packet, void* room)
 
 bool cDyeingTheRoom::Render()
 {
-    if (!m_built) {
-        return true;
+    bool ok = true;
+    if (!m_built || !Looks::RenderBackdrop(m_background, ok)) {
+        return ok;
     }
-    if (!m_background.Render() || !cGameStateManager::Get()->Player().Render()) {
-        return false;
-    }
-    const cClientEventManager* events = cGameStateManager::Get()->ClientEvents();
-    if (events != nullptr && events->IsHolding()) {
-        return true;
-    }
-    if (!m_listStrip.Render() || !m_listTab.Render() || !m_carousel.Render()) {
-        return false;
-    }
-    for (cButton& button : m_buttons) {
-        if (!button.Render()) {
-            return false;
-        }
-    }
-    return RenderExtra();
+    return m_listStrip.Render() && m_listTab.Render() && m_carousel.Render() && RenderEach(m_buttons) && RenderExtra();
 }
 
 bool cDyeingTheRoom::Release()
@@ -288,17 +269,13 @@ bool cDyeingTheRoom::Release()
     }
     m_built = false;
     bool ok = m_background.Release();
-    for (cButton& button : m_buttons) {
-        ok = button.Release() && ok;
-    }
+    ok = ReleaseEach(m_buttons) && ok;
     ok = m_listStrip.Release() && ok;
     ok = m_listTab.Release() && ok;
     ClearColorButtons();
     ok = m_carousel.Release() && ok;
     m_carouselMap.clear();
-    cGameStateManager* manager = cGameStateManager::Get();
-    manager->Player().SetAssistantShown(false);
-    manager->Player().HideCharacter(cPlayer::kAssistantPortrait);
+    Looks::HideAssistant();
     m_replies.Drop();
     return ok;
 }

@@ -1,4 +1,3 @@
-#include "client/core/SendRequest.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -54,11 +53,6 @@ bool cHairDyeRoom::Init(cClientHost* app, cRenderer* renderer)
     return true;
 }
 
-bool cHairDyeRoom::EnterSelectMode()
-{
-    return cDyeingTheRoom::EnterSelectMode();
-}
-
 bool cHairDyeRoom::UpdateSelectMode(const UIInputEvent* events, int count)
 {
     if (BackClicked()) {
@@ -79,11 +73,7 @@ bool cHairDyeRoom::EnterDyeMode()
 {
     const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
     const Msg::DyeHairReq request{assistant.char_id, assistant.hair_id, std::uint32_t(m_selectedEntry)};
-    if (!SendRequest(request)) {
-        return false;
-    }
-    SetWaiting(true);
-    return true;
+    return Looks::SendPaidRequest(*this, request);
 }
 
 bool cHairDyeRoom::OnDyeReply(cStdPacket& packet)

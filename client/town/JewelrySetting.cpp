@@ -230,12 +230,7 @@ bool cJewelrySetting::Open()
         return false;
     }
     ShowBox(m_back);
-    HideBox(*m_itemWindow);
-    HideBox(*m_itemIcon);
-    for (JewelSlotRow& row : m_rows) {
-        HideBox(*row.box);
-        HideBox(*row.button);
-    }
+    HideItemPanel();
     m_itemList.SetVisible(true);
     SetSelectable(m_itemList, true);
     m_jewelList.SetVisible(false);
@@ -305,6 +300,21 @@ bool cJewelrySetting::EnterChooseJewel()
     return true;
 }
 
+void cJewelrySetting::HideItemPanel()
+{
+    HideBox(*m_itemWindow);
+    HideBox(*m_itemIcon);
+    HideJewelRows();
+}
+
+void cJewelrySetting::HideJewelRows()
+{
+    for (JewelSlotRow& row : m_rows) {
+        HideBox(*row.box);
+        HideBox(*row.button);
+    }
+}
+
 bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
 {
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
@@ -314,10 +324,7 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
     ShowPicture(*m_itemIcon, game->GetItemIconFile(item.item_id));
     // An entry without a colour of its own shows the icon as drawn.
     m_itemIcon->SetColor((item.dyeing_color >> 24) != 0 ? item.dyeing_color : UiLook::kWhite);
-    for (JewelSlotRow& row : m_rows) {
-        HideBox(*row.box);
-        HideBox(*row.button);
-    }
+    HideJewelRows();
 
     ItemInfo info;
     m_jewelIds.clear();
@@ -503,7 +510,12 @@ bool cJewelrySetting::SendEquip()
     request.item = m_itemSelection;
     request.jewel = m_jewelSelection;
     request.jewel_slot = m_slot;
-    if (!SendRequest(request)) {
+    return AwaitReply(SendRequest(request));
+}
+
+bool cJewelrySetting::AwaitReply(bool sent)
+{
+    if (!sent) {
         return false;
     }
     m_replied = false;
@@ -517,12 +529,7 @@ bool cJewelrySetting::SendClear()
     request.item = m_itemSelection;
     request.jewel_item_id = std::size_t(m_slot) < m_jewelIds.size() ? m_jewelIds[std::size_t(m_slot)] : 0;
     request.jewel_slot = m_slot;
-    if (!SendRequest(request)) {
-        return false;
-    }
-    m_replied = false;
-    waiting = true;
-    return true;
+    return AwaitReply(SendRequest(request));
 }
 
 void cJewelrySetting::OnPacket(cStdPacket& packet, void* dialog)
@@ -609,12 +616,7 @@ void cJewelrySetting::Close()
     SetSelectable(m_itemList, false);
     SetSelectable(m_jewelList, false);
     HideBox(m_back);
-    HideBox(*m_itemWindow);
-    HideBox(*m_itemIcon);
-    for (JewelSlotRow& row : m_rows) {
-        HideBox(*row.box);
-        HideBox(*row.button);
-    }
+    HideItemPanel();
 }
 
 bool cJewelrySetting::Render()

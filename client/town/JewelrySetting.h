@@ -96,6 +96,11 @@ private:
     bool EnterChooseJewel();
     bool SendEquip();
     bool SendClear();
+    // The picked item's window, its icon and its jewel rows, hidden.
+    void HideItemPanel();
+    void HideJewelRows();
+    // A request that went out: its reply is awaited.
+    bool AwaitReply(bool sent);
     bool ShowItemJewels(const InvenSlot& item);
     bool UpdateMode();
     bool UpdateChooseItem();

@@ -1,5 +1,6 @@
 #include "client/town/LooksScreen.h"
 
+#include "client/core/ClientEventManager.h"
 #include "client/core/UiLook.h"
 #include "client/core/ScreenKit.h"
 
@@ -308,6 +309,30 @@ std::int32_t ReadPaidReply(cStdPacket& packet, const std::function<bool(cStdPack
         packet.ReadU32(code);
     }
     return std::int32_t(code);
+}
+
+void ClearCarousel(cScrollSelector& carousel, std::vector<std::unique_ptr<cButton>>& buttons)
+{
+    carousel.Clear();
+    for (auto& button : buttons) {
+        if (button != nullptr) {
+            button->Release();
+        }
+    }
+    buttons.clear();
+}
+
+bool RenderBackdrop(cImageBox& background, bool& ok)
+{
+    ok = background.Render() && Manager().Player().Render();
+    const cClientEventManager* events = Manager().ClientEvents();
+    return ok && !(events != nullptr && events->IsHolding());
+}
+
+void HideAssistant()
+{
+    Manager().Player().SetAssistantShown(false);
+    Manager().Player().HideCharacter(cPlayer::kAssistantPortrait);
 }
 
 cPlayer& ShowAssistantQuiet()

@@ -4,6 +4,7 @@
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameState.h"
+#include "client/core/SendRequest.h"
 #include "platform/InputEvents.h"
 
 #include <cstdint>
@@ -130,6 +131,22 @@ void TakePaidReply(cGameState& screen, cStdPacket& packet, std::int32_t& code, c
     }
     screen.SetWaiting(false);
 }
+// Sends a paid change's request; once it is out the room waits for the reply.
+template <typename Request> bool SendPaidRequest(cGameState& room, const Request& request)
+{
+    if (!SendRequest(request)) {
+        return false;
+    }
+    room.SetWaiting(true);
+    return true;
+}
+// The backdrop and the assistant over it. False when the rest of the room
+// is not drawn: a part failed (`ok` false) or a client event holds the screen.
+bool RenderBackdrop(cImageBox& background, bool& ok);
+// She leaves the screen with the room.
+void HideAssistant();
+// Empties the carousel and releases the buttons it showed.
+void ClearCarousel(cScrollSelector& carousel, std::vector<std::unique_ptr<cButton>>& buttons);
 // Tells the player a paid change's result; true when it was made.
 bool ShowResult(std::int32_t code, int doneText, int tooLowText);
 

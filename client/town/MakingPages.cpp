@@ -1,4 +1,5 @@
 // The making dialog's pages, its two requests and their replies.
+#include "client/core/ReadReply.h"
 #include "client/core/UiLook.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ScreenInput.h"
@@ -409,31 +410,22 @@ void cMakingDialog::RequestMaking()
 
 void cMakingDialog::OnMakingReply(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
-        m_result = eBRPE_PROCESS_ERROR;
-    } else if (head.IsSuccess()) {
-        Msg::RequestItemMakingAns answer;
-        if (answer.Read(packet)) {
-            ApplyInventoryAndGold(answer.inventory, answer.gold);
-            cPlayer& player = Player();
-            std::vector<ItemMakingState> orders = player.GetItemMakingList();
-            ItemMakingState order;
-            order.local_id = m_kind;
-            order.item_id = m_ordered.item_id;
-            order.start_clock = timeGetTime();
-            order.item_cnt = m_orderedCount;
-            order.progress = 0.0f;
-            order.making_id = answer.making_id;
-            order.is_complete = 0;
-            orders.push_back(order);
-            player.SetItemMakingList(orders);
-            m_result = 0;
-        } else {
-            m_result = eBRPE_PROCESS_ERROR;
-        }
-    } else {
-        m_result = head.code;
+    Msg::RequestItemMakingAns answer;
+    m_result = ReadReply(packet, answer);
+    if (m_result == 0) {
+        ApplyInventoryAndGold(answer.inventory, answer.gold);
+        cPlayer& player = Player();
+        std::vector<ItemMakingState> orders = player.GetItemMakingList();
+        ItemMakingState order;
+        order.local_id = m_kind;
+        order.item_id = m_ordered.item_id;
+        order.start_clock = timeGetTime();
+        order.item_cnt = m_orderedCount;
+        order.progress = 0.0f;
+        order.making_id = answer.making_id;
+        order.is_complete = 0;
+        orders.push_back(order);
+        player.SetItemMakingList(orders);
     }
     waiting = false;
 }
@@ -631,32 +623,22 @@ void cMakingDialog::OnReceiveReply(cStdPacket& packet)
 {
     cPlayer& player = Player();
     const int index = FindMakingOrder(player, m_kind, m_receivingId);
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
-        m_result = eBRPE_PROCESS_ERROR;
-    } else if (head.IsSuccess()) {
-        Msg::RequestItemReceiveAns answer;
-        if (answer.Read(packet)) {
-            ApplyInventoryAndGold(answer.inventory, answer.gold);
-            if (index >= 0) {
-                player.DeleteItemMakingProgress(index);
-            }
-            m_result = 0;
-        } else {
-            m_result = eBRPE_PROCESS_ERROR;
+    Msg::RequestItemReceiveAns answer;
+    m_result = ReadReply(packet, answer);
+    if (m_result == 0) {
+        ApplyInventoryAndGold(answer.inventory, answer.gold);
+        if (index >= 0) {
+            player.DeleteItemMakingProgress(index);
         }
-    } else {
-        m_result = head.code;
-        if (head.code == eBRPE_OUT_OF_STEP) {
-            // The server's clock rules: the gauge moves to its ratio.
-            Msg::RequestItemReceiveNotReady ratio;
-            const float share = ratio.Read(packet) ? std::clamp(ratio.progress, 0.0f, 1.0f) : 0.0f;
-            if (index >= 0) {
-                player.SetItemMakingProgress(index, share);
-            }
-            if (m_selectedOrder >= 0) {
-                RefreshProgressEntry(std::size_t(m_selectedOrder), true);
-            }
+    } else if (m_result == eBRPE_OUT_OF_STEP) {
+        // The server's clock rules: the gauge moves to its ratio.
+        Msg::RequestItemReceiveNotReady ratio;
+        const float share = ratio.Read(packet) ? std::clamp(ratio.progress, 0.0f, 1.0f) : 0.0f;
+        if (index >= 0) {
+            player.SetItemMakingProgress(index, share);
+        }
+        if (m_selectedOrder >= 0) {
+            RefreshProgressEntry(std::size_t(m_selectedOrder), true);
         }
     }
     waiting = false;

@@ -1,7 +1,8 @@
 #include "client/town/PropertyRoom.h"
 
+#include "client/core/ControlGroups.h"
+#include "client/core/ReadReply.h"
 #include "client/core/UiLook.h"
-#include "client/core/SendRequest.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
@@ -437,11 +438,7 @@ bool cPropertyRoom::SendCostumeRequest()
     const Msg::SetAssistantCostumeReq request{assistant.id,       std::uint8_t(m_centredWorn ? 1 : 0),
                                               centred->item_id,   centred->slot_idx,
                                               centred->inven_idx, PartFlags(centred->item_id)};
-    if (!SendRequest(request)) {
-        return false;
-    }
-    SetWaiting(true);
-    return true;
+    return Looks::SendPaidRequest(*this, request);
 }
 
 void cPropertyRoom::OnPacket(cStdPacket& packet, void* room)
@@ -454,18 +451,10 @@ void cPropertyRoom::OnPacket(cStdPacket& packet, void* room)
 
 bool cPropertyRoom::OnCostumeReply(cStdPacket& packet)
 {
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
     Msg::SetAssistantCostumeAns answer;
-    if (packet.IsUnderflowed() || ok == 0 || !answer.Read(packet)) {
-        std::uint32_t code = eBRPE_PROCESS_ERROR;
-        if (ok == 0) {
-            packet.ReadU32(code);
-        }
-        m_resultCode = std::int32_t(code);
-    } else {
+    m_resultCode = std::int32_t(ReadReply(packet, answer));
+    if (m_resultCode == 0) {
         cGameStateManager::Get()->Player().SetAssistantStatus(answer.status);
-        m_resultCode = 0;
     }
     SetWaiting(false);
     return true;
@@ -522,39 +511,12 @@ bool cPropertyRoom::ShowCostumeResult()
 
 bool cPropertyRoom::Render()
 {
-    if (!m_built) {
-        return true;
+    bool ok = true;
+    if (!m_built || !Looks::RenderBackdrop(m_background, ok)) {
+        return ok;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (!m_background.Render() || !manager->Player().Render()) {
-        return false;
-    }
-    const cClientEventManager* events = manager->ClientEvents();
-    if (events != nullptr && events->IsHolding()) {
-        return true;
-    }
-    if (!m_listStrip.Render() || !m_status.Render()) {
-        return false;
-    }
-    for (cButton& button : m_buttons) {
-        if (!button.Render()) {
-            return false;
-        }
-    }
-    for (cRadioBox& tab : m_tabs) {
-        if (!tab.Render()) {
-            return false;
-        }
-    }
-    if (!m_filterBand.Render()) {
-        return false;
-    }
-    for (cRadioBox& filter : m_filters) {
-        if (!filter.Render()) {
-            return false;
-        }
-    }
-    return m_carousel.Render();
+    return m_listStrip.Render() && m_status.Render() && RenderEach(m_buttons, m_tabs) && m_filterBand.Render() &&
+           RenderEach(m_filters) && m_carousel.Render();
 }
 
 bool cPropertyRoom::Release()
@@ -567,15 +529,7 @@ bool cPropertyRoom::Release()
     ok = m_status.Release() && ok;
     ok = m_listStrip.Release() && ok;
     ok = m_filterBand.Release() && ok;
-    for (cButton& button : m_buttons) {
-        ok = button.Release() && ok;
-    }
-    for (cRadioBox& tab : m_tabs) {
-        ok = tab.Release() && ok;
-    }
-    for (cRadioBox& filter : m_filters) {
-        ok = filter.Release() && ok;
-    }
+    ok = ReleaseEach(m_buttons, m_tabs, m_filters) && ok;
     m_carousel.Clear();
     for (CostumeButton& pair : m_costumes) {
         pair.button->Release();
@@ -584,12 +538,10 @@ bool cPropertyRoom::Release()
     ok = m_carousel.Release() && ok;
     m_owned.clear();
     m_carouselMap.clear();
-    cGameStateManager* manager = cGameStateManager::Get();
     if (m_stage.Portrait() != nullptr && GetUIShaderManager()->IsLoaded()) {
         m_stage.SetZoom(1.0f, true);
     }
-    manager->Player().SetAssistantShown(false);
-    manager->Player().HideCharacter(cPlayer::kAssistantPortrait);
+    Looks::HideAssistant();
     m_replies.Drop();
     return ok;
 }

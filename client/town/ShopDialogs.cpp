@@ -1,5 +1,6 @@
 #include "client/town/ShopDialogs.h"
 
+#include "client/core/UiLook.h"
 #include "client/social/ScrollDS.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -9,7 +10,6 @@ namespace Lumra::ShopDialog {
 
 namespace {
 
-constexpr char16_t kInventoryWindow[] = u"ResourceFiles/Inventory/inventory_wnd.lsf";
 constexpr int kTextBag = 84;
 
 } // namespace
@@ -20,18 +20,27 @@ const char16_t* ShopText(int id)
     return text != nullptr ? text : u"";
 }
 
-bool InitInventoryList(cScrollDS& list, cClientHost* app, cRenderer* renderer, std::int32_t listHeight)
+bool InitIconList(cScrollDS& list, cClientHost* app, cRenderer* renderer, const char16_t* window,
+                  std::int32_t listHeight)
 {
-    if (!list.Init(app, renderer, 4, 4, 4, 4, 66, 66, kInventoryWindow) || !list.SetListHeight(listHeight)) {
+    if (!list.Init(app, renderer, 4, 4, 4, 4, 66, 66, window) || !list.SetListHeight(listHeight)) {
         return false;
     }
     list.SetIconArea(2, 1, 83, 77);
     list.SetGoldBarOffset(119, -32);
     list.SetPageButtonOffset(0, 12);
+    return true;
+}
+
+bool InitInventoryList(cScrollDS& list, cClientHost* app, cRenderer* renderer, std::int32_t listHeight)
+{
+    if (!InitIconList(list, app, renderer, UiLook::kBagWindow, listHeight)) {
+        return false;
+    }
     // The bag's descriptions tell what an item would sell for.
     list.SetCountView(true);
     list.SetInventoryMode(true);
-    list.DrawFrameText(10, 4, ShopText(kTextBag), 0xFFFFFFFFu, true);
+    list.DrawFrameText(10, 4, ShopText(kTextBag), UiLook::kWhite, true);
     list.SelectPage(0);
     list.DescriptionPanel().SetEnable(false);
     list.SetVisible(false);

@@ -25,6 +25,11 @@ constexpr InvenSlot EmptySlot()
 // The text of the text table, or the empty text.
 const char16_t* ShopText(int id);
 
+// A list of 66 x 66 icons in the bag's `window` picture, `listHeight` tall,
+// with the icon area, gold bar and page buttons placed for those windows.
+bool InitIconList(cScrollDS& list, cClientHost* app, cRenderer* renderer, const char16_t* window,
+                  std::int32_t listHeight);
+
 // The bag as every shop dialog sets it up: rows of 66 x 66 icons in a list
 // `listHeight` tall, sell prices in the descriptions, the expand button and
 // slot count, titled; hidden until the dialog opens.

@@ -10,6 +10,7 @@
 #include "client/core/ReplyNotices.h"
 #include "client/social/CharacterBody.h"
 #include "client/social/ScrollDS.h"
+#include "client/town/ShopDialogs.h"
 #include "client/town/StandFill.h"
 #include "client/town/TradeRules.h"
 #include "framework/SingleTone.h"
@@ -175,14 +176,10 @@ bool cTradeDialog::Init(cClientHost* app, cRenderer* renderer, const std::string
 bool cTradeDialog::InitShopList()
 {
     cScrollDS& list = *m_shopList;
-    if (!list.Init(m_app, m_renderer, 4, 4, 4, 4, 66, 66, UiLook::kWideBagWindow)) {
+    if (!ShopDialog::InitIconList(list, m_app, m_renderer, UiLook::kWideBagWindow, kShopListHeight)) {
         return false;
     }
     list.SetSlotSelectSound();
-    list.SetListHeight(kShopListHeight);
-    list.SetIconArea(2, 1, 83, 77);
-    list.SetGoldBarOffset(119, -32);
-    list.SetPageButtonOffset(0, 12);
     // A picked ware's price goes to the gold bar, which stays hidden here.
     list.SetGoldOnSelect(true);
     Show(list.GoldBar(), false);
@@ -197,16 +194,12 @@ bool cTradeDialog::InitShopList()
 bool cTradeDialog::InitInventoryList()
 {
     cScrollDS& list = *m_inventoryList;
-    if (!list.Init(m_app, m_renderer, 4, 4, 4, 4, 66, 66, UiLook::kBagWindow)) {
+    if (!ShopDialog::InitIconList(list, m_app, m_renderer, UiLook::kBagWindow, kBagListHeight)) {
         return false;
     }
     list.SetTabSound();
     list.SetSlotSelectSound();
     list.ExpandButton().SetSound(kControlPressed, UiLook::kSelect07, m_app->SoundFactory());
-    list.SetListHeight(kBagListHeight);
-    list.SetIconArea(2, 1, 83, 77);
-    list.SetGoldBarOffset(119, -32);
-    list.SetPageButtonOffset(0, 12);
     list.SetCountView(true);
     list.DescriptionPanel().SetEnable(false);
     list.SetInventoryMode(true);
