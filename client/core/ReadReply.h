@@ -23,4 +23,21 @@ template <typename Answer> std::uint32_t ReadReply(cStdPacket& packet, Answer& a
     return answer.Read(packet) ? 0u : std::uint32_t(eBRPE_PROCESS_ERROR);
 }
 
+// Hands a reply to the owner's handler for its id, given as pairs of a
+// packet id and a member handler; nothing for another id or no owner.
+template <typename Owner> void RouteReply(cStdPacket&, Owner*) {}
+
+template <typename Owner, typename Handler, typename... Routes>
+void RouteReply(cStdPacket& packet, Owner* owner, std::uint16_t id, Handler handler, Routes... routes)
+{
+    if (owner == nullptr) {
+        return;
+    }
+    if (packet.GetId() == id) {
+        (owner->*handler)(packet);
+        return;
+    }
+    RouteReply(packet, owner, routes...);
+}
+
 } // namespace Lumra

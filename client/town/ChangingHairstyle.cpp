@@ -153,25 +153,17 @@ bool cChangingHairstyle::UpdateChoose()
             player.SetHairStyle(m_currentHair);
         }
     }
-    const std::int32_t gold = player.GetPlayerInfo().gold;
-    for (std::size_t i = 0; i < m_styleButtons.size() && i < m_entries.size(); ++i) {
-        const cButton* button = m_styleButtons[i].get();
-        if (button == nullptr || button->GetState() != kControlClicked) {
-            continue;
-        }
-        const HairStyleInfo& entry = m_entries[i];
-        const bool random = i + 1 == m_entries.size();
-        if (gold < entry.price) {
-            manager->ShowText(kTextNeedMoreGold);
-        } else if (entry.hair_id == m_currentHair && !random) {
-            manager->ShowText(kTextSameStyle);
-        } else if (manager->ShowMessageBox(TextOf(kTextConfirm), 1) == 0) {
-            m_selectedEntry = std::int32_t(i);
-            return SetMode(kModeResult);
-        }
-        break;
+    const Looks::PricedClick click = Looks::ClickedEntry(m_styleButtons, m_entries.size());
+    if (click.index < 0) {
+        return true;
     }
-    return true;
+    const HairStyleInfo& entry = m_entries[std::size_t(click.index)];
+    if (!Looks::ConfirmPurchase(entry.price, entry.hair_id == m_currentHair && !click.random, kTextSameStyle,
+                                kTextConfirm)) {
+        return true;
+    }
+    m_selectedEntry = click.index;
+    return SetMode(kModeResult);
 }
 
 bool cChangingHairstyle::SendStyleRequest()

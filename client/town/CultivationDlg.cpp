@@ -478,15 +478,8 @@ bool cCultivationDlg::HandleReply()
 
 void cCultivationDlg::Receive(cStdPacket& packet, void* user)
 {
-    auto* self = static_cast<cCultivationDlg*>(user);
-    if (self == nullptr) {
-        return;
-    }
-    if (packet.GetId() == kPacketGetCultivationAns) {
-        self->OnHarvestReply(packet);
-    } else if (packet.GetId() == kPacketUpgradeCultivationSystemAns) {
-        self->OnUpgradeReply(packet);
-    }
+    RouteReply(packet, static_cast<cCultivationDlg*>(user), kPacketGetCultivationAns, &cCultivationDlg::OnHarvestReply,
+               kPacketUpgradeCultivationSystemAns, &cCultivationDlg::OnUpgradeReply);
 }
 
 void cCultivationDlg::OnHarvestReply(cStdPacket& packet)

@@ -142,27 +142,12 @@ bool cDyeingTheRoom::BackClicked()
 
 bool cDyeingTheRoom::UpdateSelectMode(const UIInputEvent* events, int count)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    const std::int32_t gold = manager->Player().GetPlayerInfo().gold;
-    // Only buttons still listed: a rebuilt list never leaves a button past
-    // the entries.
-    const std::size_t buttons = std::min(m_colorButtons.size(), m_entries.size());
-    for (std::size_t i = 0; i < buttons; ++i) {
-        const cButton* button = m_colorButtons[i].get();
-        if (button == nullptr || button->GetState() != kControlClicked) {
-            continue;
-        }
-        const DyeColorEntry& entry = m_entries[i];
-        const bool random = i + 1 == m_entries.size();
-        if (gold < entry.price) {
-            manager->ShowText(kTextNeedMoreGold);
-        } else if (entry.color != m_currentColor || random) {
-            if (manager->ShowMessageBox(TextOf(kTextConfirm), 1) == 0) {
-                m_selectedEntry = std::int32_t(i);
-                return SetMode(kModeDye, true);
-            }
-        } else {
-            manager->ShowText(kTextSameColor);
+    if (const Looks::PricedClick click = Looks::ClickedEntry(m_colorButtons, m_entries.size()); click.index >= 0) {
+        const DyeColorEntry& entry = m_entries[std::size_t(click.index)];
+        if (Looks::ConfirmPurchase(entry.price, entry.color == m_currentColor && !click.random, kTextSameColor,
+                                   kTextConfirm)) {
+            m_selectedEntry = click.index;
+            return SetMode(kModeDye, true);
         }
         return true;
     }

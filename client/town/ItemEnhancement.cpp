@@ -1,5 +1,6 @@
 #include "client/town/ItemEnhancement.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/UiLook.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ReplyNotices.h"
@@ -433,10 +434,8 @@ bool cItemEnhancement::UpdateResult()
 
 void cItemEnhancement::OnPacket(cStdPacket& packet, void* dialog)
 {
-    auto* self = static_cast<cItemEnhancement*>(dialog);
-    if (self != nullptr && packet.GetId() == kPacketEnhanceItemAns) {
-        self->OnEnhanceReply(packet);
-    }
+    RouteReply(packet, static_cast<cItemEnhancement*>(dialog), kPacketEnhanceItemAns,
+               &cItemEnhancement::OnEnhanceReply);
 }
 
 void cItemEnhancement::OnEnhanceReply(cStdPacket& packet)

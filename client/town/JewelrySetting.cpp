@@ -1,5 +1,6 @@
 #include "client/town/JewelrySetting.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/UiLook.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ScreenInput.h"
@@ -534,10 +535,8 @@ bool cJewelrySetting::SendClear()
 
 void cJewelrySetting::OnPacket(cStdPacket& packet, void* dialog)
 {
-    auto* self = static_cast<cJewelrySetting*>(dialog);
-    if (self != nullptr && (packet.GetId() == kPacketEquipJewelAns || packet.GetId() == kPacketClearJewelAns)) {
-        self->OnJewelReply(packet);
-    }
+    RouteReply(packet, static_cast<cJewelrySetting*>(dialog), kPacketEquipJewelAns, &cJewelrySetting::OnJewelReply,
+               kPacketClearJewelAns, &cJewelrySetting::OnJewelReply);
 }
 
 void cJewelrySetting::OnJewelReply(cStdPacket& packet)

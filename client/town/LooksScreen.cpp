@@ -311,6 +311,32 @@ std::int32_t ReadPaidReply(cStdPacket& packet, const std::function<bool(cStdPack
     return std::int32_t(code);
 }
 
+PricedClick ClickedEntry(const std::vector<std::unique_ptr<cButton>>& buttons, std::size_t entries)
+{
+    // Only buttons still listed: a rebuilt list never leaves a button past the entries.
+    const std::size_t listed = std::min(buttons.size(), entries);
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (buttons[i] != nullptr && buttons[i]->GetState() == kControlClicked) {
+            return {std::int32_t(i), i + 1 == entries};
+        }
+    }
+    return {};
+}
+
+bool ConfirmPurchase(std::int32_t price, bool same, int sameText, int confirmText)
+{
+    cGameStateManager& manager = Manager();
+    if (manager.Player().GetPlayerInfo().gold < price) {
+        manager.ShowText(kTextNeedMoreGold);
+        return false;
+    }
+    if (same) {
+        manager.ShowText(sameText);
+        return false;
+    }
+    return manager.ShowMessageBox(TextOf(confirmText), 1) == 0;
+}
+
 void ClearCarousel(cScrollSelector& carousel, std::vector<std::unique_ptr<cButton>>& buttons)
 {
     carousel.Clear();

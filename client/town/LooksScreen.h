@@ -145,6 +145,16 @@ template <typename Request> bool SendPaidRequest(cGameState& room, const Request
 bool RenderBackdrop(cImageBox& background, bool& ok);
 // She leaves the screen with the room.
 void HideAssistant();
+// The carousel entry whose price button was clicked this frame (-1: none),
+// and whether it is the closing random entry.
+struct PricedClick {
+    std::int32_t index = -1;
+    bool random = false;
+};
+PricedClick ClickedEntry(const std::vector<std::unique_ptr<cButton>>& buttons, std::size_t entries);
+// True once the player confirmed paying `price`; short of gold, or asking
+// for what she has already (`same`), she is told so instead.
+bool ConfirmPurchase(std::int32_t price, bool same, int sameText, int confirmText);
 // Empties the carousel and releases the buttons it showed.
 void ClearCarousel(cScrollSelector& carousel, std::vector<std::unique_ptr<cButton>>& buttons);
 // Tells the player a paid change's result; true when it was made.

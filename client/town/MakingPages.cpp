@@ -11,6 +11,7 @@
 #include "client/social/ScrollDS.h"
 #include "client/town/MakingDialog.h"
 #include "client/town/MakingModel.h"
+#include "client/town/ShopDialogs.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
@@ -29,12 +30,6 @@ namespace Lumra {
 namespace {
 
 constexpr char16_t kEntryBackground[] = u"ResourceFiles/Shop/MakingDlg/making_btn_bg.lsf";
-constexpr char16_t kGaugeBgMiddle[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_m.lsf";
-constexpr char16_t kGaugeMainMiddle[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_m.lsf";
-constexpr char16_t kGaugeBgLeft[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_l.lsf";
-constexpr char16_t kGaugeBgRight[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_r.lsf";
-constexpr char16_t kGaugeMainLeft[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_l.lsf";
-constexpr char16_t kGaugeMainRight[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_r.lsf";
 
 constexpr std::uint32_t kEntryOutline = 0xFF334C0Bu;
 constexpr std::uint32_t kNameColour = 0xFFFDD65Au;
@@ -482,13 +477,8 @@ bool cMakingDialog::AddProgressEntry(const ItemMakingState& order)
     entry->SetSound(kControlPressed, UiLook::kSelect04, sounds);
 
     cProgressBox& gauge = entry->ProgressBar();
-    gauge.SetBgMiddleImage(kGaugeBgMiddle, kGaugeMiddleWidth);
-    gauge.SetMainMiddleImage(kGaugeMainMiddle, kGaugeMiddleWidth);
-    gauge.SetBgLeftImage(kGaugeBgLeft);
-    gauge.SetBgRightImage(kGaugeBgRight);
-    gauge.MainLeft().AddImageFile(kGaugeMainLeft);
+    ShopDialog::DressMakingGauge(gauge, kGaugeMiddleWidth);
     gauge.MainLeft().SetVisible(true);
-    gauge.SetMainRightImage(kGaugeMainRight);
     for (cImageBox* piece : {&gauge.BgLeft(), &gauge.BgMiddle(), &gauge.BgRight()}) {
         piece->SetColor(UiLook::kWhite);
     }
@@ -660,15 +650,8 @@ void cMakingDialog::ShowReceiveResult()
 
 void cMakingDialog::OnPacket(cStdPacket& packet, void* user)
 {
-    auto* self = static_cast<cMakingDialog*>(user);
-    if (self == nullptr) {
-        return;
-    }
-    if (packet.GetId() == kPacketRequestItemMakingAns) {
-        self->OnMakingReply(packet);
-    } else if (packet.GetId() == kPacketRequestItemReceiveAns) {
-        self->OnReceiveReply(packet);
-    }
+    RouteReply(packet, static_cast<cMakingDialog*>(user), kPacketRequestItemMakingAns, &cMakingDialog::OnMakingReply,
+               kPacketRequestItemReceiveAns, &cMakingDialog::OnReceiveReply);
 }
 
 } // namespace Lumra

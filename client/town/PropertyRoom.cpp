@@ -443,10 +443,8 @@ bool cPropertyRoom::SendCostumeRequest()
 
 void cPropertyRoom::OnPacket(cStdPacket& packet, void* room)
 {
-    auto* self = static_cast<cPropertyRoom*>(room);
-    if (self != nullptr && packet.GetId() == kPacketSetAssistantCostumeAns) {
-        self->OnCostumeReply(packet);
-    }
+    RouteReply(packet, static_cast<cPropertyRoom*>(room), kPacketSetAssistantCostumeAns,
+               &cPropertyRoom::OnCostumeReply);
 }
 
 bool cPropertyRoom::OnCostumeReply(cStdPacket& packet)

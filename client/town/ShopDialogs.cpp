@@ -5,6 +5,7 @@
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "ui/ImageBox.h"
+#include "ui/ProgressBox.h"
 
 namespace Lumra::ShopDialog {
 
@@ -45,6 +46,16 @@ bool InitInventoryList(cScrollDS& list, cClientHost* app, cRenderer* renderer, s
     list.DescriptionPanel().SetEnable(false);
     list.SetVisible(false);
     return true;
+}
+
+void DressMakingGauge(cProgressBox& gauge, std::uint32_t middleWidth)
+{
+    gauge.SetBgMiddleImage(u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_m.lsf", middleWidth);
+    gauge.SetMainMiddleImage(u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_m.lsf", middleWidth);
+    gauge.SetBgLeftImage(u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_l.lsf");
+    gauge.SetBgRightImage(u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_r.lsf");
+    gauge.MainLeft().AddImageFile(u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_l.lsf");
+    gauge.SetMainRightImage(u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_r.lsf");
 }
 
 bool ShowPicture(cImageBox& box, const char16_t* file)

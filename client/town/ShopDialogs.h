@@ -9,12 +9,22 @@ namespace Lumra {
 
 class cClientHost;
 class cImageBox;
+class cProgressBox;
 class cDisplayStand;
 class cRenderer;
 class cScrollDS;
 
 // What the shop dialogs that show the player's bag on a stand share.
 namespace ShopDialog {
+
+// What the shop that owns a dialog reads and writes directly: the dialog
+// shows, takes input, was left by the player, has a request out.
+struct DialogFlags {
+    bool shown = false;
+    bool active = false;
+    bool closed = true;
+    bool waiting = false;
+};
 
 // The empty selection: no item, undyed.
 constexpr InvenSlot EmptySlot()
@@ -34,6 +44,10 @@ bool InitIconList(cScrollDS& list, cClientHost* app, cRenderer* renderer, const 
 // `listHeight` tall, sell prices in the descriptions, the expand button and
 // slot count, titled; hidden until the dialog opens.
 bool InitInventoryList(cScrollDS& list, cClientHost* app, cRenderer* renderer, std::int32_t listHeight);
+
+// The workshop's progress bar pictures on `gauge`, its middle pieces
+// `middleWidth` wide.
+void DressMakingGauge(cProgressBox& gauge, std::uint32_t middleWidth);
 
 // The box shows only this picture (none: nothing), sized to it.
 bool ShowPicture(cImageBox& box, const char16_t* file);

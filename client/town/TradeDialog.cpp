@@ -1,5 +1,6 @@
 #include "client/town/TradeDialog.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/UiLook.h"
 #include "client/core/ClientHost.h"
 #include "client/core/ScreenInput.h"
@@ -450,15 +451,8 @@ void cTradeDialog::Send(std::uint16_t id)
 
 void cTradeDialog::OnPacket(cStdPacket& packet, void* dialog)
 {
-    auto* self = static_cast<cTradeDialog*>(dialog);
-    if (self == nullptr) {
-        return;
-    }
-    if (packet.GetId() == Msg::BuyItemAcceptAns::kId) {
-        self->OnBuyReply(packet);
-    } else if (packet.GetId() == Msg::SellItemAcceptAns::kId) {
-        self->OnSellReply(packet);
-    }
+    RouteReply(packet, static_cast<cTradeDialog*>(dialog), Msg::BuyItemAcceptAns::kId, &cTradeDialog::OnBuyReply,
+               Msg::SellItemAcceptAns::kId, &cTradeDialog::OnSellReply);
 }
 
 void cTradeDialog::OnBuyReply(cStdPacket& packet)
