@@ -59,8 +59,7 @@ bool cChangingHairstyle::Init(cClientHost* app, cRenderer* renderer)
     if (!BuildStyleList()) {
         return false;
     }
-    m_back.SetEnable(true);
-    m_back.SetVisible(true);
+    Show(m_back, true);
     m_mode = kModeChoose;
     return true;
 }
@@ -112,8 +111,7 @@ bool cChangingHairstyle::BuildStyleList()
 bool cChangingHairstyle::SetMode(std::int32_t mode)
 {
     if (mode == kModeChoose) {
-        m_back.SetEnable(true);
-        m_back.SetVisible(true);
+        Show(m_back, true);
     } else if (mode == kModeResult && !SendStyleRequest()) {
         return false;
     }
@@ -197,8 +195,7 @@ bool cChangingHairstyle::OnStyleReply(cStdPacket& packet)
 bool cChangingHairstyle::ShowStyleResult()
 {
     if (Looks::ShowResult(m_resultCode, kTextChanged, kTextTooLow)) {
-        m_back.SetEnable(true);
-        m_back.SetVisible(true);
+        Show(m_back, true);
     }
     m_mode = kModeChoose;
     return true;

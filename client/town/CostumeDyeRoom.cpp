@@ -58,8 +58,7 @@ bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
                      m_listStrip.GetY() - 24 - std::int32_t(list.GetHeight()));
     list.SetCountView(true);
     list.DescriptionPanel().SetEnable(false);
-    list.ExpandButton().SetEnable(false);
-    list.ExpandButton().SetVisible(false);
+    Show(list.ExpandButton(), false);
     list.SetTabsEnabled(false);
     list.SetTabsVisible(false);
     if (!FillItemList()) {

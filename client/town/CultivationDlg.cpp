@@ -223,8 +223,7 @@ void cCultivationDlg::SetSounds(const char16_t* herbSound, const char16_t* upgra
 void cCultivationDlg::ShowUpgradeButton()
 {
     const bool below = m_record.level < m_row.info.size();
-    m_upgrade->SetEnable(below);
-    m_upgrade->SetVisible(below);
+    Show(*m_upgrade, below);
 }
 
 std::uint32_t cCultivationDlg::Yield() const

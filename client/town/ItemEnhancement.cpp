@@ -109,15 +109,13 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
     const std::int32_t wx = 10;
     const std::int32_t wy = H - std::int32_t(m_window.GetHeight()) - kBottomMargin;
     m_window.SetPosition(wx, wy);
-    m_window.SetEnable(false);
-    m_window.SetVisible(false);
+    Show(m_window, false);
 
     if (!m_overlay.Create(renderer, std::uint32_t(W), std::uint32_t(H))) {
         return false;
     }
     m_overlay.SetColor(UiLook::kDim);
-    m_overlay.SetEnable(false);
-    m_overlay.SetVisible(false);
+    Show(m_overlay, false);
 
     const char16_t* images[2] = {kEnhanceImage, kCancelImage};
     const char16_t* captions[2] = {ShopText(kTextEnhance), ShopText(kTextCancel)};
@@ -132,8 +130,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         button.SetPosition(wx + 11 + (bw + 11) * i, wy + std::int32_t(m_window.GetHeight()) - bh - 6);
         button.SetTextStyle(kTextShadow);
         DrawCentred(button, captions[i], 0);
-        button.SetEnable(false);
-        button.SetVisible(false);
+        Show(button, false);
     }
 
     const std::string iconFont = cSingleTone<cGameManager>::GetInstance()->GetFontFile(2, 1); // style 2: the bold face
@@ -143,8 +140,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         }
         m_icons[i].SetTextStyle(kTextOutline);
         m_icons[i].SetPosition(wx + kIconOffsets[i][0], wy + kIconOffsets[i][1]);
-        m_icons[i].SetEnable(false);
-        m_icons[i].SetVisible(false);
+        Show(m_icons[i], false);
     }
     for (int i = 0; i < 2; ++i) {
         const int icon = i == 0 ? 0 : 2;
@@ -154,8 +150,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         }
         m_labels[i].SetTextStyle(kTextOutline);
         m_labels[i].SetPosition(wx + kIconOffsets[icon][0] + kLabelOffsetX, wy + kIconOffsets[icon][1] + kLabelOffsetY);
-        m_labels[i].SetEnable(false);
-        m_labels[i].SetVisible(false);
+        Show(m_labels[i], false);
     }
 
     if (!m_progress.Create(renderer, 1, 1, nullptr, 0)) {
@@ -176,8 +171,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
     m_progressX = wx + (std::int32_t(m_window.GetWidth()) - bw) / 2;
     m_progressY = wy + std::int32_t(m_window.GetHeight()) - 22 - bh;
     m_progress.SetPosition(m_progressX, m_progressY);
-    m_progress.SetEnable(false);
-    m_progress.SetVisible(false);
+    Show(m_progress, false);
 
     closed = true;
     return true;
@@ -213,11 +207,9 @@ bool cItemEnhancement::Prepare()
 {
     m_list.ResetCellStates();
     m_list.SetVisible(true);
-    m_window.SetEnable(true);
-    m_window.SetVisible(true);
+    Show(m_window, true);
     for (cButton& button : m_buttons) {
-        button.SetEnable(true);
-        button.SetVisible(true);
+        Show(button, true);
     }
     EnhanceButton().SetEnable(false);
     HidePreview();
@@ -230,12 +222,10 @@ bool cItemEnhancement::Prepare()
 void cItemEnhancement::HidePreview()
 {
     for (cStaticText& box : m_icons) {
-        box.SetEnable(false);
-        box.SetVisible(false);
+        Show(box, false);
     }
     for (cStaticText& box : m_labels) {
-        box.SetEnable(false);
-        box.SetVisible(false);
+        Show(box, false);
     }
 }
 
@@ -339,15 +329,12 @@ bool cItemEnhancement::ShowPreview()
         const char16_t* file = show ? game->GetItemIconFile(ids[i]) : nullptr;
         icon.EraseText();
         ShowPicture(icon, file);
-        icon.SetEnable(show);
-        icon.SetVisible(show);
+        Show(icon, show);
     }
     DrawCentred(m_labels[0], Number("%u", level), 1);
-    m_labels[0].SetEnable(true);
-    m_labels[0].SetVisible(true);
+    Show(m_labels[0], true);
     m_labels[1].EraseText();
-    m_labels[1].SetEnable(canStep);
-    m_labels[1].SetVisible(canStep);
+    Show(m_labels[1], canStep);
 
     bool enough = false;
     if (canStep) {
@@ -373,14 +360,11 @@ bool cItemEnhancement::ShowPreview()
 
 bool cItemEnhancement::StartProgress()
 {
-    m_overlay.SetEnable(true);
-    m_overlay.SetVisible(true);
-    m_progress.SetEnable(true);
-    m_progress.SetVisible(true);
+    Show(m_overlay, true);
+    Show(m_progress, true);
     m_progress.SetValue(0.0f, true);
     for (cButton& button : m_buttons) {
-        button.SetEnable(false);
-        button.SetVisible(false);
+        Show(button, false);
     }
     m_startTime = timeGetTime();
     return true;
@@ -416,10 +400,8 @@ bool cItemEnhancement::SendEnhance()
 
 bool cItemEnhancement::UpdateResult()
 {
-    m_overlay.SetEnable(false);
-    m_overlay.SetVisible(false);
-    m_progress.SetEnable(false);
-    m_progress.SetVisible(false);
+    Show(m_overlay, false);
+    Show(m_progress, false);
     const int text = m_resultText;
     m_resultText = 0;
     if (!Prepare()) {

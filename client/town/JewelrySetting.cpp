@@ -76,18 +76,6 @@ std::u16string Fill(int textId, std::u16string_view value)
     return text;
 }
 
-void HideBox(cUIBoxWithFP& box)
-{
-    box.SetEnable(false);
-    box.SetVisible(false);
-}
-
-void ShowBox(cUIBoxWithFP& box)
-{
-    box.SetEnable(true);
-    box.SetVisible(true);
-}
-
 } // namespace
 
 cJewelrySetting::cJewelrySetting()
@@ -132,7 +120,7 @@ bool cJewelrySetting::Init(cClientHost* app, cRenderer* renderer, const std::str
         return false;
     }
     m_back.SetPosition(W - std::int32_t(m_back.GetWidth()) - 16, H - std::int32_t(m_back.GetHeight()) - 14);
-    HideBox(m_back);
+    Show(m_back, false);
 
     if (!InitInventoryList(m_itemList, app, renderer, kListHeight)) {
         return false;
@@ -154,7 +142,7 @@ bool cJewelrySetting::Init(cClientHost* app, cRenderer* renderer, const std::str
         return false;
     }
     m_overlay.SetColor(UiLook::kDim);
-    HideBox(m_overlay);
+    Show(m_overlay, false);
     m_jewelIds.clear();
 
     m_itemWindow = std::make_unique<cStaticText>();
@@ -164,14 +152,14 @@ bool cJewelrySetting::Init(cClientHost* app, cRenderer* renderer, const std::str
     }
     m_itemWindow->SetTextStyle(kTextShadow);
     m_itemWindow->SetPosition(m_itemList.GetX() - std::int32_t(m_itemWindow->GetWidth()) - 32, m_itemList.GetY());
-    HideBox(*m_itemWindow);
+    Show(*m_itemWindow, false);
 
     m_itemIcon = std::make_unique<cImageBox>();
     if (!m_itemIcon->Create(renderer, 1, 1)) {
         return false;
     }
     m_itemIcon->SetPosition(m_itemWindow->GetX() + 19, m_itemWindow->GetY() + 49);
-    HideBox(*m_itemIcon);
+    Show(*m_itemIcon, false);
 
     m_rows.clear();
     m_rows.resize(kRows);
@@ -192,7 +180,7 @@ bool cJewelrySetting::MakeRow(JewelSlotRow& row, int index)
     }
     box.SetPosition(m_itemWindow->GetX(), m_itemWindow->GetY() + std::int32_t(m_itemWindow->GetHeight()) +
                                               (std::int32_t(box.GetHeight()) - 1) * index);
-    HideBox(box);
+    Show(box, false);
 
     row.button = std::make_unique<cInstallButton>();
     cInstallButton& button = *row.button;
@@ -203,9 +191,8 @@ bool cJewelrySetting::MakeRow(JewelSlotRow& row, int index)
     }
     button.SetTextStyle(kTextShadow);
     button.SetPosition(box.GetX() + 2, box.GetY() + 1);
-    HideBox(button);
-    button.ProgressBar().SetEnable(false);
-    button.ProgressBar().SetVisible(false);
+    Show(button, false);
+    Show(button.ProgressBar(), false);
     row.filled = false;
     return true;
 }
@@ -230,7 +217,7 @@ bool cJewelrySetting::Open()
     if (!FillLists()) {
         return false;
     }
-    ShowBox(m_back);
+    Show(m_back, true);
     HideItemPanel();
     m_itemList.SetVisible(true);
     SetSelectable(m_itemList, true);
@@ -272,7 +259,7 @@ bool cJewelrySetting::SetMode(std::int32_t mode)
 
 bool cJewelrySetting::EnterChooseItem()
 {
-    ShowBox(m_back);
+    Show(m_back, true);
     m_itemList.SetVisible(true);
     SetSelectable(m_itemList, true);
     m_jewelList.SetVisible(false);
@@ -286,10 +273,10 @@ bool cJewelrySetting::EnterChooseJewel()
     for (JewelSlotRow& row : m_rows) {
         row.button->SetEnable(false);
     }
-    ShowBox(m_back);
+    Show(m_back, true);
     SetSelectable(m_jewelList, true);
     m_jewelList.SetVisible(true);
-    ShowBox(m_overlay);
+    Show(m_overlay, true);
     LiftKeeper(true);
     ItemInfo item;
     if (cSingleTone<cGameManager>::GetInstance()->GetItemInfo(m_itemSelection.item_id, item, false)) {
@@ -303,16 +290,16 @@ bool cJewelrySetting::EnterChooseJewel()
 
 void cJewelrySetting::HideItemPanel()
 {
-    HideBox(*m_itemWindow);
-    HideBox(*m_itemIcon);
+    Show(*m_itemWindow, false);
+    Show(*m_itemIcon, false);
     HideJewelRows();
 }
 
 void cJewelrySetting::HideJewelRows()
 {
     for (JewelSlotRow& row : m_rows) {
-        HideBox(*row.box);
-        HideBox(*row.button);
+        Show(*row.box, false);
+        Show(*row.button, false);
     }
 }
 
@@ -320,8 +307,8 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
 {
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     cPlayer& player = cGameStateManager::Get()->Player();
-    ShowBox(*m_itemWindow);
-    ShowBox(*m_itemIcon);
+    Show(*m_itemWindow, true);
+    Show(*m_itemIcon, true);
     ShowPicture(*m_itemIcon, game->GetItemIconFile(item.item_id));
     // An entry without a colour of its own shows the icon as drawn.
     m_itemIcon->SetColor((item.dyeing_color >> 24) != 0 ? item.dyeing_color : UiLook::kWhite);
@@ -335,8 +322,8 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
         for (std::int32_t i = 0; i < slots && std::size_t(i) < m_jewelIds.size(); ++i) {
             JewelSlotRow& row = m_rows[std::size_t(i)];
             cInstallButton& button = *row.button;
-            ShowBox(*row.box);
-            ShowBox(button);
+            Show(*row.box, true);
+            Show(button, true);
             const std::uint32_t jewel = m_jewelIds[std::size_t(i)];
             std::u16string_view caption;
             if (jewel == 0) {
@@ -487,7 +474,7 @@ void cJewelrySetting::LeaveJewelList()
     }
     SetSelectable(m_jewelList, false);
     m_jewelList.SetVisible(false);
-    HideBox(m_overlay);
+    Show(m_overlay, false);
     LiftKeeper(false);
 }
 
@@ -614,7 +601,7 @@ void cJewelrySetting::Close()
     m_jewelList.SetVisible(false);
     SetSelectable(m_itemList, false);
     SetSelectable(m_jewelList, false);
-    HideBox(m_back);
+    Show(m_back, false);
     HideItemPanel();
 }
 

@@ -104,8 +104,7 @@ bool cMakingDialog::CreateButtons(const std::string& fontFile)
         }
         button.SetPosition(std::int32_t(screen.width) - std::int32_t(button.GetWidth()) - 16,
                            std::int32_t(screen.height) - std::int32_t(button.GetHeight()) * (2 - i) - 8);
-        button.SetEnable(false);
-        button.SetVisible(false);
+        Show(button, false);
         // A sound that does not load leaves the button silent.
         button.SetSound(kControlPressed, soundFiles[i], sounds);
     }
@@ -200,8 +199,7 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
         return false;
     }
     m_dim.SetColor(UiLook::kDim);
-    m_dim.SetEnable(false);
-    m_dim.SetVisible(false);
+    Show(m_dim, false);
 
     if (!m_confirm.Create(m_root, 1, 1) || !m_confirm.AddImageFile(kConfirmImage) ||
         !m_confirm.LoadFont(fontFile, 19)) {
@@ -212,8 +210,7 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
     DrawCentred(m_confirm, -2, TextOf(kTextHowMany), UiLook::kWhite);
     m_confirm.SetPosition((std::int32_t(screen.width) - std::int32_t(m_confirm.GetWidth())) / 2,
                           (std::int32_t(screen.height) - std::int32_t(m_confirm.GetHeight())) / 2);
-    m_confirm.SetEnable(false);
-    m_confirm.SetVisible(false);
+    Show(m_confirm, false);
 
     cAPI* window = manager->Window();
     if (!m_quantity.Create(window, m_root, 10, 10, fontFile, 18, 8, 0, UiLook::kBlack) ||
@@ -229,14 +226,12 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
     m_quantity.IncreaseButton().SetSound(kControlPressed, UiLook::kSelect04, manager->Sounds());
     m_quantity.DecreaseButton().SetSound(kControlPressed, UiLook::kSelect03, manager->Sounds());
     m_quantity.Layout();
-    m_quantity.SetEnable(false);
-    m_quantity.SetVisible(false);
+    Show(m_quantity, false);
 
     if (!m_itemLabel.Create(window, m_root, 320, fontFile, 18)) {
         return false;
     }
-    m_itemLabel.SetVisible(false);
-    m_itemLabel.SetEnable(false);
+    Show(m_itemLabel, false);
     return true;
 }
 
@@ -263,8 +258,7 @@ bool cMakingDialog::CreateProgressList(const std::string& fontFile)
                                std::int32_t(m_back.GetHeight()) - 16);
     m_progress.SetRowCount(5);
     m_progress.PageBox().currentPage = 0;
-    m_progress.SetEnable(false);
-    m_progress.SetVisible(false);
+    Show(m_progress, false);
     return true;
 }
 

@@ -82,8 +82,7 @@ void cMakingDialog::ShowButtons(bool make, bool makeEnabled, bool back)
 {
     m_make.SetVisible(make);
     m_make.SetEnable(make && makeEnabled);
-    m_back.SetVisible(back);
-    m_back.SetEnable(back);
+    Show(m_back, back);
 }
 
 void cMakingDialog::SetBarShown(bool on)
@@ -176,8 +175,7 @@ void cMakingDialog::UpdateMainPage()
 
 void cMakingDialog::EnterRecipePage()
 {
-    m_dim.SetEnable(false);
-    m_dim.SetVisible(false);
+    Show(m_dim, false);
     m_ingredients->SetActive(true);
     m_ingredients->SetVisible(true);
     m_ingredients->ResetCellStates();
@@ -233,8 +231,7 @@ void cMakingDialog::UpdateRecipePage()
             } else {
                 // Nothing to confirm: the recipe page stays as it was.
                 CloseConfirm();
-                m_dim.SetEnable(false);
-                m_dim.SetVisible(false);
+                Show(m_dim, false);
                 ShowButtons(true, true, true);
                 SetBarShown(false);
             }
@@ -315,15 +312,11 @@ void cMakingDialog::SayCaption(std::uint32_t itemId)
 
 bool cMakingDialog::OpenConfirm()
 {
-    m_dim.SetVisible(true);
-    m_dim.SetEnable(true);
+    Show(m_dim, true);
     SetListsInput(false);
-    m_confirm.SetEnable(true);
-    m_confirm.SetVisible(true);
-    m_quantity.SetEnable(true);
-    m_quantity.SetVisible(true);
-    m_itemLabel.SetEnable(true);
-    m_itemLabel.SetVisible(true);
+    Show(m_confirm, true);
+    Show(m_quantity, true);
+    Show(m_itemLabel, true);
 
     std::vector<MakingItemInfo> recipes;
     if (!GetRecipes(recipes) || m_selectedRecipe < 0 || std::size_t(m_selectedRecipe) >= recipes.size()) {
@@ -366,8 +359,7 @@ void cMakingDialog::UpdateConfirm()
         m_page = kPageMakingResult;
     } else if (manager->IsBarButtonClicked(kGroupConfirm, kKeyCancel)) {
         CloseConfirm();
-        m_dim.SetEnable(false);
-        m_dim.SetVisible(false);
+        Show(m_dim, false);
         ShowButtons(true, true, true);
         m_page = kPageRecipes;
         manager->SwitchBarGroup(kGroupRecipes);
@@ -378,12 +370,9 @@ void cMakingDialog::UpdateConfirm()
 void cMakingDialog::CloseConfirm()
 {
     SetListsInput(true);
-    m_confirm.SetEnable(false);
-    m_confirm.SetVisible(false);
-    m_quantity.SetEnable(false);
-    m_quantity.SetVisible(false);
-    m_itemLabel.SetEnable(false);
-    m_itemLabel.SetVisible(false);
+    Show(m_confirm, false);
+    Show(m_quantity, false);
+    Show(m_itemLabel, false);
 }
 
 void cMakingDialog::RequestMaking()
@@ -464,8 +453,7 @@ bool cMakingDialog::AddProgressEntry(const ItemMakingState& order)
         return false;
     }
     // The row's plate is a picture, not a control: drawn at full colour.
-    entry->Frame().SetEnable(true);
-    entry->Frame().SetVisible(true);
+    Show(entry->Frame(), true);
     const char16_t* icon = Game().GetItemIconFile(order.item_id);
     const bool iconShown = icon != nullptr && entry->Icon().AddImageFile(icon);
     // The label keeps its place beside the icon's well whether or not the icon loads.
@@ -486,8 +474,7 @@ bool cMakingDialog::AddProgressEntry(const ItemMakingState& order)
     gaugeText.LoadFont(m_fontFile, 12);
     gaugeText.SetTextStyle(kTextOutline);
     gaugeText.SetOutlineColor(UiLook::kBlack);
-    gaugeText.SetEnable(true);
-    gaugeText.SetVisible(true);
+    Show(gaugeText, true);
     gauge.UpdateLayout();
     entry->UpdateLayout();
     if (m_progress.AddItem(entry.get()) == 0) {
@@ -570,8 +557,7 @@ void cMakingDialog::RefreshProgressEntry(std::size_t i, bool force)
 void cMakingDialog::UpdateProgressPage()
 {
     if (m_back.GetState() == kControlClicked) {
-        m_progress.SetEnable(false);
-        m_progress.SetVisible(false);
+        Show(m_progress, false);
         ShowButtons(false, false, false);
         SetBarShown(true);
         if (RefreshMainPage()) {
