@@ -92,8 +92,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cAssistantMenu::IgnorePacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     m_reward.Setup(app, renderer);
 
     // The first flight's tutorial hides the bar until its own step shows it;
@@ -389,10 +388,7 @@ bool cAssistantMenu::Release()
     for (auto& pointer : m_pointers) {
         pointer.reset();
     }
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     return true;
 }
 

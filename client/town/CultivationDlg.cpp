@@ -265,11 +265,8 @@ bool cCultivationDlg::SetMode(std::int32_t mode)
         if (!sent) {
             return false;
         }
-        cGameStateManager* manager = cGameStateManager::Get();
-        m_saved = manager->GetReceiver();
+        m_replies.Take();
         m_holdsReceiver = true;
-        manager->m_receiver = &cCultivationDlg::Receive;
-        manager->m_receiverUser = this;
         m_waiting = true;
         m_replied = false;
     }
@@ -282,11 +279,7 @@ void cCultivationDlg::RestoreReceiver()
     if (!m_holdsReceiver) {
         return;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = m_saved.callback;
-        manager->m_receiverUser = m_saved.user;
-    }
+    m_replies.Restore();
     m_holdsReceiver = false;
 }
 
