@@ -1,5 +1,6 @@
 #include "client/town/AssistantMenu.h"
 
+#include "client/core/ScreenInput.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateFactory.h"
@@ -91,8 +92,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cAssistantMenu::IgnorePacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     m_reward.Setup(app, renderer);
 
     // The first flight's tutorial hides the bar until its own step shows it;
@@ -162,8 +162,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
             bar->SetButtonText(kBarGroup, spec.key, label != nullptr ? label : u"", 0.5f, 0.794f, 0xffffffffu);
             bar->SetButtonSound(kBarGroup, spec.key, spec.sound, manager->Sounds());
         }
-        manager->SetButtonBarInput(!m_tutorialRunning);
-        manager->SetButtonBarVisible(!m_tutorialRunning);
+        ShowButtonBar(!m_tutorialRunning);
     }
 
     const std::vector<CultivationState>& plots = manager->Player().GetCultivationList();
@@ -389,10 +388,7 @@ bool cAssistantMenu::Release()
     for (auto& pointer : m_pointers) {
         pointer.reset();
     }
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     return true;
 }
 
@@ -413,8 +409,7 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
         m_dim->SetVisible(true);
         break;
     case 8:
-        manager->SetButtonBarInput(false);
-        manager->SetButtonBarVisible(false);
+        ShowButtonBar(false);
         manager->BeginFadeOut(kFadeBlack);
         manager->Player().ShowAssistant(false);
         break;
@@ -498,8 +493,7 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
         if (manager->m_fadeRunning && manager->m_fadeAlpha > 0 && manager->m_fadeDirection == kFadeIn) {
             break;
         }
-        manager->SetButtonBarInput(true);
-        manager->SetButtonBarVisible(true);
+        ShowButtonBar(true);
         m_inEvent = false;
         break;
     default:

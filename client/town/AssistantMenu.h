@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/GameState.h"
+#include "client/core/ReceiverScope.h"
 #include "client/town/CompOfEveryDay.h"
 
 #include <array>
@@ -69,6 +70,7 @@ private:
     std::uint32_t m_heldDayStart = 0;
     std::u16string m_mailBalloon;
     std::vector<std::int32_t> m_savedDepths;
+    cReceiverScope m_replies{&cAssistantMenu::IgnorePacket, this};
 };
 
 // Makes state 4 this menu (replacing any earlier maker).

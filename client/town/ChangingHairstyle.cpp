@@ -1,5 +1,7 @@
 #include "client/town/ChangingHairstyle.h"
 
+#include "client/core/ScreenInput.h"
+#include "client/core/ReplyNotices.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/ClientEventManager.h"
@@ -40,11 +42,8 @@ bool cChangingHairstyle::Init(cClientHost* app, cRenderer* renderer)
     }
     m_built = true;
     cGameStateManager* manager = cGameStateManager::Get();
-    cPlayer& player = manager->Player();
-    m_currentHair = player.GetAssistantInfo().hair_id;
     m_replies.Take();
-    player.ShowAssistant(true);
-    player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
+    m_currentHair = Looks::ShowAssistantQuiet().GetAssistantInfo().hair_id;
 
     if (!Looks::MakeListStrip(m_listStrip, renderer, Looks::kListStrip) ||
         !Looks::MakeListTab(m_listTab, renderer, m_listStrip.GetY(), kTextTitle)) {
@@ -56,26 +55,18 @@ bool cChangingHairstyle::Init(cClientHost* app, cRenderer* renderer)
         !Looks::MakeCarousel(m_carousel, manager->Sounds())) {
         return false;
     }
-    manager->SetButtonBarInput(false);
-    manager->SetButtonBarVisible(false);
+    ShowButtonBar(false);
     if (!BuildStyleList()) {
         return false;
     }
-    m_back.SetEnable(true);
-    m_back.SetVisible(true);
+    Show(m_back, true);
     m_mode = kModeChoose;
     return true;
 }
 
 bool cChangingHairstyle::ClearStyleButtons()
 {
-    m_carousel.Clear();
-    for (auto& button : m_styleButtons) {
-        if (button != nullptr) {
-            button->Release();
-        }
-    }
-    m_styleButtons.clear();
+    Looks::ClearCarousel(m_carousel, m_styleButtons);
     return true;
 }
 
@@ -120,8 +111,7 @@ bool cChangingHairstyle::BuildStyleList()
 bool cChangingHairstyle::SetMode(std::int32_t mode)
 {
     if (mode == kModeChoose) {
-        m_back.SetEnable(true);
-        m_back.SetVisible(true);
+        Show(m_back, true);
     } else if (mode == kModeResult && !SendStyleRequest()) {
         return false;
     }
@@ -134,12 +124,7 @@ bool cChangingHairstyle::Update()
     if (m_waiting) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_background.ProcessInput(events, count) || !m_listStrip.ProcessInput(events, count) ||
-        !m_listTab.ProcessInput(events, count) || !m_carousel.ProcessInput(events, count) ||
-        !m_back.ProcessInput(events, count)) {
+    if (!FeedInput(ThisFrameInput(), m_background, m_listStrip, m_listTab, m_carousel, m_back)) {
         return false;
     }
     return m_mode == kModeChoose ? UpdateChoose() : ShowStyleResult();
@@ -166,37 +151,24 @@ bool cChangingHairstyle::UpdateChoose()
             player.SetHairStyle(m_currentHair);
         }
     }
-    const std::int32_t gold = player.GetPlayerInfo().gold;
-    for (std::size_t i = 0; i < m_styleButtons.size() && i < m_entries.size(); ++i) {
-        const cButton* button = m_styleButtons[i].get();
-        if (button == nullptr || button->GetState() != kControlClicked) {
-            continue;
-        }
-        const HairStyleInfo& entry = m_entries[i];
-        const bool random = i + 1 == m_entries.size();
-        if (gold < entry.price) {
-            manager->ShowText(Looks::kTextNoGold);
-        } else if (entry.hair_id == m_currentHair && !random) {
-            manager->ShowText(kTextSameStyle);
-        } else if (manager->ShowMessageBox(TextOf(kTextConfirm), 1) == 0) {
-            m_selectedEntry = std::int32_t(i);
-            return SetMode(kModeResult);
-        }
-        break;
+    const Looks::PricedClick click = Looks::ClickedEntry(m_styleButtons, m_entries.size());
+    if (click.index < 0) {
+        return true;
     }
-    return true;
+    const HairStyleInfo& entry = m_entries[std::size_t(click.index)];
+    if (!Looks::ConfirmPurchase(entry.price, entry.hair_id == m_currentHair && !click.random, kTextSameStyle,
+                                kTextConfirm)) {
+        return true;
+    }
+    m_selectedEntry = click.index;
+    return SetMode(kModeResult);
 }
 
 bool cChangingHairstyle::SendStyleRequest()
 {
     const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
     const Msg::ChangingHairstyleReq request{assistant.char_id, std::uint32_t(m_selectedEntry)};
-    cStdPacket packet(Msg::ChangingHairstyleReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
-        return false;
-    }
-    SetWaiting(true);
-    return true;
+    return Looks::SendPaidRequest(*this, request);
 }
 
 void cChangingHairstyle::OnPacket(cStdPacket& packet, void* room)
@@ -223,8 +195,7 @@ bool cChangingHairstyle::OnStyleReply(cStdPacket& packet)
 bool cChangingHairstyle::ShowStyleResult()
 {
     if (Looks::ShowResult(m_resultCode, kTextChanged, kTextTooLow)) {
-        m_back.SetEnable(true);
-        m_back.SetVisible(true);
+        Show(m_back, true);
     }
     m_mode = kModeChoose;
     return true;
@@ -232,16 +203,9 @@ bool cChangingHairstyle::ShowStyleResult()
 
 bool cChangingHairstyle::Render()
 {
-    if (!m_built) {
-        return true;
-    }
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (!m_background.Render() || !manager->Player().Render()) {
-        return false;
-    }
-    const cClientEventManager* events = manager->ClientEvents();
-    if (events != nullptr && events->IsHolding()) {
-        return true;
+    bool ok = true;
+    if (!m_built || !Looks::RenderBackdrop(m_background, ok)) {
+        return ok;
     }
     return m_listStrip.Render() && m_listTab.Render() && m_carousel.Render() && m_back.Render();
 }

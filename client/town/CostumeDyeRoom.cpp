@@ -1,3 +1,5 @@
+#include "client/core/UiLook.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
@@ -21,7 +23,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kItemWindow[] = u"ResourceFiles/Inventory/inventory_wnd_v2.lsf";
 constexpr std::int32_t kListHeight = 430;
 constexpr int kTextItemList = 93;
 constexpr int kTextDyed = 20;
@@ -42,18 +43,14 @@ bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
     if (!cDyeingTheRoom::Init(app, renderer)) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
     m_replies.Take();
 
     m_items = std::make_unique<cScrollDS>();
     cScrollDS& list = *m_items;
-    if (!list.Init(app, renderer, 4, 4, 4, 4, 66, 66, kItemWindow) || !list.SetListHeight(kListHeight)) {
+    if (!ShopDialog::InitIconList(list, app, renderer, UiLook::kWideBagWindow, kListHeight)) {
         return false;
     }
     list.SetSlotSelectSound();
-    list.SetIconArea(2, 1, 83, 77);
-    list.SetGoldBarOffset(119, -32);
-    list.SetPageButtonOffset(0, 12);
     const LogicalSize screen = LogicalScreenSize();
     // At the right, clear of the zoom column so every button stays in reach.
     list.SetPosition(std::min(std::int32_t(screen.width), m_buttons[kZoomIn].GetX() - 12) -
@@ -61,8 +58,7 @@ bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
                      m_listStrip.GetY() - 24 - std::int32_t(list.GetHeight()));
     list.SetCountView(true);
     list.DescriptionPanel().SetEnable(false);
-    list.ExpandButton().SetEnable(false);
-    list.ExpandButton().SetVisible(false);
+    Show(list.ExpandButton(), false);
     list.SetTabsEnabled(false);
     list.SetTabsVisible(false);
     if (!FillItemList()) {
@@ -71,8 +67,7 @@ bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
     list.DrawFrameText(10, 4, TextOf(kTextItemList), 0xFFFFFFFFu, true);
     list.SetVisible(true);
     m_entries.clear();
-    manager->SetButtonBarInput(false);
-    manager->SetButtonBarVisible(false);
+    ShowButtonBar(false);
     return true;
 }
 
@@ -189,12 +184,7 @@ bool cCostumeDyeRoom::EnterDyeMode()
     // The item as the server stores it: its own colour, never the preview.
     request.item = m_target;
     request.item.dyeing_color = m_currentColor;
-    cStdPacket packet(Msg::DyeCostumeReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
-        return false;
-    }
-    SetWaiting(true);
-    return true;
+    return Looks::SendPaidRequest(*this, request);
 }
 
 bool cCostumeDyeRoom::OnDyeReply(cStdPacket& packet)

@@ -1,5 +1,9 @@
 #include "client/town/CultivationDlg.h"
 
+#include "client/core/ReadReply.h"
+#include "client/core/SendRequest.h"
+#include "client/core/ReplyNotices.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameStateManager.h"
@@ -44,8 +48,6 @@ constexpr char16_t kBarBackground[] = u"ResourceFiles/Cultivation/hurb_prograssi
 constexpr char16_t kUpgradeImage[] = u"ResourceFiles/Cultivation/hurb_upgrade_button.lsf";
 
 enum : int {
-    kTextNoGold = 3,
-    kTextNoRoom = 4,
     kTextRipe = 231,
     kTextRipePop = 232,
     kTextRipenedMeanwhile = 233,
@@ -65,12 +67,6 @@ std::u16string PriceQuestion(int textId, std::int32_t price)
         text.replace(at, 2, FormatThousands(price));
     }
     return text;
-}
-
-template <typename M> bool Send(const M& message)
-{
-    cStdPacket packet(M::kId);
-    return message.Write(packet) && GetClientSocket()->Send(packet);
 }
 
 AnimatedTextKey Key(std::int32_t frame, std::uint8_t mask, float x, float y, float sx, float sy, std::uint32_t colour)
@@ -227,8 +223,7 @@ void cCultivationDlg::SetSounds(const char16_t* herbSound, const char16_t* upgra
 void cCultivationDlg::ShowUpgradeButton()
 {
     const bool below = m_record.level < m_row.info.size();
-    m_upgrade->SetEnable(below);
-    m_upgrade->SetVisible(below);
+    Show(*m_upgrade, below);
 }
 
 std::uint32_t cCultivationDlg::Yield() const
@@ -265,16 +260,13 @@ bool cCultivationDlg::SetMode(std::int32_t mode)
     if (mode == kModeUpgrade || mode == kModeHarvest) {
         const bool sent =
             mode == kModeUpgrade
-                ? Send(Msg::UpgradeCultivationSystemReq{m_userCultivationId})
-                : Send(Msg::GetCultivationReq{m_userCultivationId, std::uint8_t(m_finishedShown ? 1 : 0)});
+                ? SendRequest(Msg::UpgradeCultivationSystemReq{m_userCultivationId})
+                : SendRequest(Msg::GetCultivationReq{m_userCultivationId, std::uint8_t(m_finishedShown ? 1 : 0)});
         if (!sent) {
             return false;
         }
-        cGameStateManager* manager = cGameStateManager::Get();
-        m_saved = manager->GetReceiver();
+        m_replies.Take();
         m_holdsReceiver = true;
-        manager->m_receiver = &cCultivationDlg::Receive;
-        manager->m_receiverUser = this;
         m_waiting = true;
         m_replied = false;
     }
@@ -287,11 +279,7 @@ void cCultivationDlg::RestoreReceiver()
     if (!m_holdsReceiver) {
         return;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = m_saved.callback;
-        manager->m_receiverUser = m_saved.user;
-    }
+    m_replies.Restore();
     m_holdsReceiver = false;
 }
 
@@ -369,10 +357,7 @@ bool cCultivationDlg::Update()
     cGameStateManager* manager = cGameStateManager::Get();
     const bool menuOpen = manager->IsQuickMenuShown();
     if (!menuOpen) {
-        const UIInputEvent* events = manager->FrameEvents();
-        const int count = manager->FrameEventCount();
-        if (!m_herb->ProcessInput(events, count) || !m_upgrade->ProcessInput(events, count) ||
-            !m_popText.ProcessInput(events, count)) {
+        if (!FeedInput(ThisFrameInput(), *m_herb, *m_upgrade, m_popText)) {
             return false;
         }
     } else if (!m_popText.ProcessInput(nullptr, 0)) {
@@ -391,7 +376,7 @@ void cCultivationDlg::Harvest()
     if (player.CheckInventorySpace(m_row.item_id, std::uint16_t(std::min<std::uint32_t>(Yield(), 0xFFFF)))) {
         SetMode(kModeHarvest);
     } else {
-        cGameStateManager::Get()->ShowText(kTextNoRoom);
+        cGameStateManager::Get()->ShowText(kTextBagIsFull);
     }
 }
 
@@ -411,7 +396,7 @@ bool cCultivationDlg::HandleIdle()
             manager->ShowText(kTextRipenedMeanwhile);
             Harvest();
         } else if (manager->Player().GetPlayerInfo().gold < m_row.complete_gold) {
-            manager->ShowText(kTextNoGold);
+            manager->ShowText(kTextNeedMoreGold);
         } else {
             Harvest();
         }
@@ -422,7 +407,7 @@ bool cCultivationDlg::HandleIdle()
             return true;
         }
         if (manager->Player().GetPlayerInfo().gold < m_row.upgrade_gold) {
-            manager->ShowText(kTextNoGold);
+            manager->ShowText(kTextNeedMoreGold);
         } else if (m_record.level >= m_row.info.size()) {
             manager->ShowText(kTextTopLevel);
         } else {
@@ -452,44 +437,27 @@ bool cCultivationDlg::HandleReply()
             m_popText.AddAnimation(pop, kPopHarvestColour, 0, kPopDepth, true, nullptr, nullptr);
             break;
         }
-        case eBRPE_NOT_ENOUGH_GOLD:
-            text = kTextNoGold;
-            break;
-        case eBRPE_INVENTORY_FULL:
-            text = kTextNoRoom;
-            break;
-        case eBRPE_INVALID_VALUE:
-            text = kTextRefused;
-            break;
-        case eBRPE_OUT_OF_STEP:
-            text = kTextNotRipe;
-            break;
-        case eBRPE_PROCESS_ERROR:
-            text = kTextFailed;
-            break;
         default:
-            return true;
+            text = NoticeText(m_errorCode, {kNoticeNeedMoreGold,
+                                            kNoticeBagIsFull,
+                                            kNoticeRefused,
+                                            {eBRPE_OUT_OF_STEP, kTextNotRipe},
+                                            kNoticeFailed});
+            if (text == 0) {
+                return true;
+            }
         }
     } else {
-        switch (m_errorCode) {
-        case 0:
-            ShowUpgradeButton();
-            text = kTextUpgraded;
-            break;
-        case eBRPE_NOT_ENOUGH_GOLD:
-            text = kTextNoGold;
-            break;
-        case eBRPE_INVALID_VALUE:
-            text = kTextRefused;
-            break;
-        case eBRPE_PROCESS_ERROR:
-            text = kTextFailed;
-            break;
-        case eBRPE_NOTHING_TO_DO:
-            text = kTextTopLevel;
-            break;
-        default:
+        text = NoticeText(m_errorCode, {{0, kTextUpgraded},
+                                        kNoticeNeedMoreGold,
+                                        kNoticeRefused,
+                                        kNoticeFailed,
+                                        {eBRPE_NOTHING_TO_DO, kTextTopLevel}});
+        if (text == 0) {
             return true;
+        }
+        if (m_errorCode == 0) {
+            ShowUpgradeButton();
         }
     }
     m_mode = kModeIdle;
@@ -502,72 +470,49 @@ bool cCultivationDlg::HandleReply()
 
 void cCultivationDlg::Receive(cStdPacket& packet, void* user)
 {
-    auto* self = static_cast<cCultivationDlg*>(user);
-    if (self == nullptr) {
-        return;
-    }
-    if (packet.GetId() == kPacketGetCultivationAns) {
-        self->OnHarvestReply(packet);
-    } else if (packet.GetId() == kPacketUpgradeCultivationSystemAns) {
-        self->OnUpgradeReply(packet);
-    }
+    RouteReply(packet, static_cast<cCultivationDlg*>(user), kPacketGetCultivationAns, &cCultivationDlg::OnHarvestReply,
+               kPacketUpgradeCultivationSystemAns, &cCultivationDlg::OnUpgradeReply);
 }
 
 void cCultivationDlg::OnHarvestReply(cStdPacket& packet)
 {
     cGameStateManager* manager = cGameStateManager::Get();
     cPlayer& player = manager->Player();
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
-        m_errorCode = eBRPE_PROCESS_ERROR;
-    } else if (head.IsSuccess()) {
-        Msg::GetCultivationAns answer;
-        if (answer.Read(packet)) {
-            ApplyEventReward(player, answer.inventory, answer.gold);
-            m_finishedShown = false;
-            m_record.growth_clock = timeGetTime();
-            m_record.grown = 0;
-            m_shownStage = -1;
-            player.SetCultivationInfo(m_userCultivationId, m_record);
-            m_errorCode = 0;
-        } else {
-            m_errorCode = eBRPE_PROCESS_ERROR;
-        }
+    Msg::GetCultivationAns answer;
+    m_errorCode = ReadReply(packet, answer);
+    if (m_errorCode == 0) {
+        ApplyEventReward(player, answer.inventory, answer.gold);
+        RestartGrowth(timeGetTime());
     } else {
-        m_errorCode = head.code;
         Msg::GetCultivationNotReady ratio;
-        if (head.code == eBRPE_OUT_OF_STEP && ratio.Read(packet)) {
+        if (m_errorCode == eBRPE_OUT_OF_STEP && ratio.Read(packet)) {
             // Follow the server's clock of this cultivation.
             const float share = std::clamp(ratio.grown_share, 0.0f, 1.0f);
-            m_finishedShown = false;
-            m_record.grown = 0;
-            m_record.growth_clock = timeGetTime() - std::uint32_t(std::floor(double(m_row.delay) * share + 0.5));
-            m_shownStage = -1;
-            player.SetCultivationInfo(m_userCultivationId, m_record);
+            RestartGrowth(timeGetTime() - std::uint32_t(std::floor(double(m_row.delay) * share + 0.5)));
         }
     }
     m_waiting = false;
     m_replied = true;
 }
 
+void cCultivationDlg::RestartGrowth(std::uint32_t clock)
+{
+    m_finishedShown = false;
+    m_record.growth_clock = clock;
+    m_record.grown = 0;
+    m_shownStage = -1;
+    Manager().Player().SetCultivationInfo(m_userCultivationId, m_record);
+}
+
 void cCultivationDlg::OnUpgradeReply(cStdPacket& packet)
 {
     cPlayer& player = cGameStateManager::Get()->Player();
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
-        m_errorCode = eBRPE_PROCESS_ERROR;
-    } else if (head.IsSuccess()) {
-        Msg::UpgradeCultivationSystemAns answer;
-        if (answer.Read(packet)) {
-            ApplyEventReward(player, {}, answer.gold);
-            ++m_record.level;
-            player.SetCultivationInfo(m_userCultivationId, m_record);
-            m_errorCode = 0;
-        } else {
-            m_errorCode = eBRPE_PROCESS_ERROR;
-        }
-    } else {
-        m_errorCode = head.code;
+    Msg::UpgradeCultivationSystemAns answer;
+    m_errorCode = ReadReply(packet, answer);
+    if (m_errorCode == 0) {
+        ApplyEventReward(player, {}, answer.gold);
+        ++m_record.level;
+        player.SetCultivationInfo(m_userCultivationId, m_record);
     }
     m_waiting = false;
     m_replied = true;

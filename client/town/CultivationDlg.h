@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/PacketReceiver.h"
+#include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "gamedata/CultivationRecords.h"
 #include "gamedata/ItemRecords.h"
@@ -85,6 +86,8 @@ private:
     bool HandleReply();
     void Harvest();
     void OnHarvestReply(cStdPacket& packet);
+    // The herb grows again from `clock`, shown afresh.
+    void RestartGrowth(std::uint32_t clock);
     void OnUpgradeReply(cStdPacket& packet);
     void RestoreReceiver();
     void ShowUpgradeButton();
@@ -117,7 +120,7 @@ private:
     std::int32_t m_shownStage = -1;
     std::uint32_t m_userCultivationId = 0;
     std::u16string m_timeLabel;
-    ReceiverPair m_saved;
+    cReceiverScope m_replies{&cCultivationDlg::Receive, this};
     bool m_holdsReceiver = false;
 };
 

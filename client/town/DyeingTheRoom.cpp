@@ -1,5 +1,9 @@
 #include "client/town/DyeingTheRoom.h"
 
+#include "client/core/ControlGroups.h"
+#include "client/core/UiLook.h"
+#include "client/core/ScreenInput.h"
+#include "client/core/ReplyNotices.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/ClientEventManager.h"
@@ -21,7 +25,8 @@ constexpr int kTextConfirm = 112;
 constexpr int kTextSameColor = 26;
 
 constexpr const char16_t* kButtonImages[4] = {Looks::kBackButton, Looks::kZoomIn, Looks::kZoomOut, Looks::kNormalSize};
-constexpr const char16_t* kButtonSounds[4] = {Looks::kBackSound, Looks::kSelect04, Looks::kSelect03, Looks::kSelect06};
+constexpr const char16_t* kButtonSounds[4] = {UiLook::kBackSound, UiLook::kSelect04, UiLook::kSelect03,
+                                              UiLook::kSelect06};
 
 } // namespace
 
@@ -34,17 +39,12 @@ cDyeingTheRoom::~cDyeingTheRoom()
 
 bool cDyeingTheRoom::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_built = true;
     cGameStateManager* manager = cGameStateManager::Get();
-    cPlayer& player = manager->Player();
-    player.ShowAssistant(true);
-    player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
+    Looks::ShowAssistantQuiet();
 
     if (!Looks::MakeListStrip(m_listStrip, renderer, Looks::kListStrip) ||
         !Looks::MakeListTab(m_listTab, renderer, m_listStrip.GetY(), 111) ||
@@ -103,22 +103,12 @@ bool cDyeingTheRoom::Update()
     if (m_waiting) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_background.ProcessInput(events, count) || !m_listStrip.ProcessInput(events, count) ||
-        !m_carousel.ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!FeedInput(input, m_background, m_listStrip, m_carousel) || !FeedEach(input, m_buttons) ||
+        !FeedInput(input, m_listTab) || !UpdateMode(input.events, input.count)) {
         return false;
     }
-    for (cButton& button : m_buttons) {
-        if (!button.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    if (!m_listTab.ProcessInput(events, count) || !UpdateMode(events, count)) {
-        return false;
-    }
-    return UpdateExtra(events, count);
+    return UpdateExtra(input.events, input.count);
 }
 
 std::int32_t cDyeingTheRoom::NewlyCentred() const
@@ -152,27 +142,12 @@ bool cDyeingTheRoom::BackClicked()
 
 bool cDyeingTheRoom::UpdateSelectMode(const UIInputEvent* events, int count)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    const std::int32_t gold = manager->Player().GetPlayerInfo().gold;
-    // Only buttons still listed: a rebuilt list never leaves a button past
-    // the entries.
-    const std::size_t buttons = std::min(m_colorButtons.size(), m_entries.size());
-    for (std::size_t i = 0; i < buttons; ++i) {
-        const cButton* button = m_colorButtons[i].get();
-        if (button == nullptr || button->GetState() != kControlClicked) {
-            continue;
-        }
-        const DyeColorEntry& entry = m_entries[i];
-        const bool random = i + 1 == m_entries.size();
-        if (gold < entry.price) {
-            manager->ShowText(Looks::kTextNoGold);
-        } else if (entry.color != m_currentColor || random) {
-            if (manager->ShowMessageBox(TextOf(kTextConfirm), 1) == 0) {
-                m_selectedEntry = std::int32_t(i);
-                return SetMode(kModeDye, true);
-            }
-        } else {
-            manager->ShowText(kTextSameColor);
+    if (const Looks::PricedClick click = Looks::ClickedEntry(m_colorButtons, m_entries.size()); click.index >= 0) {
+        const DyeColorEntry& entry = m_entries[std::size_t(click.index)];
+        if (Looks::ConfirmPurchase(entry.price, entry.color == m_currentColor && !click.random, kTextSameColor,
+                                   kTextConfirm)) {
+            m_selectedEntry = click.index;
+            return SetMode(kModeDye, true);
         }
         return true;
     }
@@ -211,13 +186,7 @@ void cDyeingTheRoom::SetEntries(const std::vector<DyeOption>& options)
 
 bool cDyeingTheRoom::ClearColorButtons()
 {
-    m_carousel.Clear();
-    for (auto& button : m_colorButtons) {
-        if (button != nullptr) {
-            button->Release();
-        }
-    }
-    m_colorButtons.clear();
+    Looks::ClearCarousel(m_carousel, m_colorButtons);
     return true;
 }
 
@@ -271,25 +240,11 @@ void cDyeingTheRoom::OnPacket(cStdPacket& packet, void* room)
 
 bool cDyeingTheRoom::Render()
 {
-    if (!m_built) {
-        return true;
+    bool ok = true;
+    if (!m_built || !Looks::RenderBackdrop(m_background, ok)) {
+        return ok;
     }
-    if (!m_background.Render() || !cGameStateManager::Get()->Player().Render()) {
-        return false;
-    }
-    const cClientEventManager* events = cGameStateManager::Get()->ClientEvents();
-    if (events != nullptr && events->IsHolding()) {
-        return true;
-    }
-    if (!m_listStrip.Render() || !m_listTab.Render() || !m_carousel.Render()) {
-        return false;
-    }
-    for (cButton& button : m_buttons) {
-        if (!button.Render()) {
-            return false;
-        }
-    }
-    return RenderExtra();
+    return m_listStrip.Render() && m_listTab.Render() && m_carousel.Render() && RenderEach(m_buttons) && RenderExtra();
 }
 
 bool cDyeingTheRoom::Release()
@@ -299,17 +254,13 @@ bool cDyeingTheRoom::Release()
     }
     m_built = false;
     bool ok = m_background.Release();
-    for (cButton& button : m_buttons) {
-        ok = button.Release() && ok;
-    }
+    ok = ReleaseEach(m_buttons) && ok;
     ok = m_listStrip.Release() && ok;
     ok = m_listTab.Release() && ok;
     ClearColorButtons();
     ok = m_carousel.Release() && ok;
     m_carouselMap.clear();
-    cGameStateManager* manager = cGameStateManager::Get();
-    manager->Player().SetAssistantShown(false);
-    manager->Player().HideCharacter(cPlayer::kAssistantPortrait);
+    Looks::HideAssistant();
     m_replies.Drop();
     return ok;
 }

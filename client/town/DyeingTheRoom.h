@@ -155,7 +155,6 @@ public:
 
     bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Release() override;
-    bool EnterSelectMode() override;
     bool UpdateSelectMode(const UIInputEvent* events, int count) override;
     bool EnterDyeMode() override;
     bool UpdateDyeMode() override;

@@ -1,3 +1,4 @@
+#include "client/core/ScreenInput.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/social/Character.h"
@@ -48,14 +49,8 @@ bool cHairDyeRoom::Init(cClientHost* app, cRenderer* renderer)
     }
     m_currentColor = assistant.hair_color;
     SelectCurrentColor();
-    manager->SetButtonBarInput(false);
-    manager->SetButtonBarVisible(false);
+    ShowButtonBar(false);
     return true;
-}
-
-bool cHairDyeRoom::EnterSelectMode()
-{
-    return cDyeingTheRoom::EnterSelectMode();
 }
 
 bool cHairDyeRoom::UpdateSelectMode(const UIInputEvent* events, int count)
@@ -78,12 +73,7 @@ bool cHairDyeRoom::EnterDyeMode()
 {
     const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
     const Msg::DyeHairReq request{assistant.char_id, assistant.hair_id, std::uint32_t(m_selectedEntry)};
-    cStdPacket packet(Msg::DyeHairReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
-        return false;
-    }
-    SetWaiting(true);
-    return true;
+    return Looks::SendPaidRequest(*this, request);
 }
 
 bool cHairDyeRoom::OnDyeReply(cStdPacket& packet)

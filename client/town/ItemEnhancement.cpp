@@ -1,5 +1,10 @@
 #include "client/town/ItemEnhancement.h"
 
+#include "client/core/ReadReply.h"
+#include "client/core/UiLook.h"
+#include "client/core/SendRequest.h"
+#include "client/core/ReplyNotices.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameStateManager.h"
@@ -38,8 +43,6 @@ constexpr const char16_t* kBarFill[3] = {u"ResourceFiles/ItemEnhancement/ie_prog
                                          u"ResourceFiles/ItemEnhancement/ie_progress_bar_m.lsf",
                                          u"ResourceFiles/ItemEnhancement/ie_progress_bar_r.lsf"};
 constexpr std::uint32_t kBarMiddleWidth = 257;
-constexpr std::uint32_t kOverlayColour = 0xC8000000u;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::int32_t kButtonFontSize = 18;
 constexpr std::int32_t kIconFontSize = 14;
 constexpr std::int32_t kListHeight = 361;
@@ -65,7 +68,7 @@ void DrawCentred(cStaticText& box, std::u16string_view text, std::int32_t dy)
     const std::int32_t width = box.MeasureText(text);
     const std::int32_t x = (std::int32_t(box.GetWidth()) - width) / 2;
     const std::int32_t y = (std::int32_t(box.GetHeight()) - box.GetLineHeight()) / 2 + dy;
-    box.DrawTextW(x, y, text, kWhite, true, true);
+    box.DrawTextW(x, y, text, UiLook::kWhite, true, true);
 }
 
 std::u16string Number(const char* format, std::uint32_t value)
@@ -106,15 +109,13 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
     const std::int32_t wx = 10;
     const std::int32_t wy = H - std::int32_t(m_window.GetHeight()) - kBottomMargin;
     m_window.SetPosition(wx, wy);
-    m_window.SetEnable(false);
-    m_window.SetVisible(false);
+    Show(m_window, false);
 
     if (!m_overlay.Create(renderer, std::uint32_t(W), std::uint32_t(H))) {
         return false;
     }
-    m_overlay.SetColor(kOverlayColour);
-    m_overlay.SetEnable(false);
-    m_overlay.SetVisible(false);
+    m_overlay.SetColor(UiLook::kDim);
+    Show(m_overlay, false);
 
     const char16_t* images[2] = {kEnhanceImage, kCancelImage};
     const char16_t* captions[2] = {ShopText(kTextEnhance), ShopText(kTextCancel)};
@@ -129,8 +130,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         button.SetPosition(wx + 11 + (bw + 11) * i, wy + std::int32_t(m_window.GetHeight()) - bh - 6);
         button.SetTextStyle(kTextShadow);
         DrawCentred(button, captions[i], 0);
-        button.SetEnable(false);
-        button.SetVisible(false);
+        Show(button, false);
     }
 
     const std::string iconFont = cSingleTone<cGameManager>::GetInstance()->GetFontFile(2, 1); // style 2: the bold face
@@ -140,8 +140,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         }
         m_icons[i].SetTextStyle(kTextOutline);
         m_icons[i].SetPosition(wx + kIconOffsets[i][0], wy + kIconOffsets[i][1]);
-        m_icons[i].SetEnable(false);
-        m_icons[i].SetVisible(false);
+        Show(m_icons[i], false);
     }
     for (int i = 0; i < 2; ++i) {
         const int icon = i == 0 ? 0 : 2;
@@ -151,8 +150,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         }
         m_labels[i].SetTextStyle(kTextOutline);
         m_labels[i].SetPosition(wx + kIconOffsets[icon][0] + kLabelOffsetX, wy + kIconOffsets[icon][1] + kLabelOffsetY);
-        m_labels[i].SetEnable(false);
-        m_labels[i].SetVisible(false);
+        Show(m_labels[i], false);
     }
 
     if (!m_progress.Create(renderer, 1, 1, nullptr, 0)) {
@@ -166,15 +164,14 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         return false;
     }
     m_progress.MainLeft().SetDrawLayers(true);
-    m_progress.SetColor(kWhite);
+    m_progress.SetColor(UiLook::kWhite);
     m_progress.SetValue(0.0f, true);
     const std::int32_t bw = std::int32_t(m_progress.GetWidth());
     const std::int32_t bh = std::int32_t(m_progress.GetHeight());
     m_progressX = wx + (std::int32_t(m_window.GetWidth()) - bw) / 2;
     m_progressY = wy + std::int32_t(m_window.GetHeight()) - 22 - bh;
     m_progress.SetPosition(m_progressX, m_progressY);
-    m_progress.SetEnable(false);
-    m_progress.SetVisible(false);
+    Show(m_progress, false);
 
     closed = true;
     return true;
@@ -210,11 +207,9 @@ bool cItemEnhancement::Prepare()
 {
     m_list.ResetCellStates();
     m_list.SetVisible(true);
-    m_window.SetEnable(true);
-    m_window.SetVisible(true);
+    Show(m_window, true);
     for (cButton& button : m_buttons) {
-        button.SetEnable(true);
-        button.SetVisible(true);
+        Show(button, true);
     }
     EnhanceButton().SetEnable(false);
     HidePreview();
@@ -227,12 +222,10 @@ bool cItemEnhancement::Prepare()
 void cItemEnhancement::HidePreview()
 {
     for (cStaticText& box : m_icons) {
-        box.SetEnable(false);
-        box.SetVisible(false);
+        Show(box, false);
     }
     for (cStaticText& box : m_labels) {
-        box.SetEnable(false);
-        box.SetVisible(false);
+        Show(box, false);
     }
 }
 
@@ -244,28 +237,9 @@ bool cItemEnhancement::Update()
     if (!active) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_window.ProcessInput(events, count) || !m_list.Update()) {
-        return false;
-    }
-    for (cButton& button : m_buttons) {
-        if (!button.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    for (cStaticText& box : m_icons) {
-        if (!box.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    for (cStaticText& box : m_labels) {
-        if (!box.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    if (!m_overlay.ProcessInput(events, count) || !m_progress.ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!FeedInput(input, m_window) || !m_list.Update() || !FeedEach(input, m_buttons, m_icons, m_labels) ||
+        !FeedInput(input, m_overlay, m_progress)) {
         return false;
     }
     switch (m_mode) {
@@ -355,15 +329,12 @@ bool cItemEnhancement::ShowPreview()
         const char16_t* file = show ? game->GetItemIconFile(ids[i]) : nullptr;
         icon.EraseText();
         ShowPicture(icon, file);
-        icon.SetEnable(show);
-        icon.SetVisible(show);
+        Show(icon, show);
     }
     DrawCentred(m_labels[0], Number("%u", level), 1);
-    m_labels[0].SetEnable(true);
-    m_labels[0].SetVisible(true);
+    Show(m_labels[0], true);
     m_labels[1].EraseText();
-    m_labels[1].SetEnable(canStep);
-    m_labels[1].SetVisible(canStep);
+    Show(m_labels[1], canStep);
 
     bool enough = false;
     if (canStep) {
@@ -372,7 +343,7 @@ bool cItemEnhancement::ShowPreview()
         const std::u16string pieces = Number("x%u", m_materialCount);
         const std::int32_t x = std::int32_t(material.GetWidth()) - 6 - material.MeasureText(pieces);
         const std::int32_t y = std::int32_t(material.GetHeight()) - 6 - material.GetLineHeight();
-        material.DrawTextW(x, y, pieces, kWhite, true, true);
+        material.DrawTextW(x, y, pieces, UiLook::kWhite, true, true);
         std::uint32_t held = 0;
         enough = player.GetItemTotalCnt(m_materialId, held) && m_materialCount <= held;
         material.SetEnable(enough);
@@ -389,14 +360,11 @@ bool cItemEnhancement::ShowPreview()
 
 bool cItemEnhancement::StartProgress()
 {
-    m_overlay.SetEnable(true);
-    m_overlay.SetVisible(true);
-    m_progress.SetEnable(true);
-    m_progress.SetVisible(true);
+    Show(m_overlay, true);
+    Show(m_progress, true);
     m_progress.SetValue(0.0f, true);
     for (cButton& button : m_buttons) {
-        button.SetEnable(false);
-        button.SetVisible(false);
+        Show(button, false);
     }
     m_startTime = timeGetTime();
     return true;
@@ -422,8 +390,7 @@ bool cItemEnhancement::SendEnhance()
     StepMaterial(level, m_materialId, m_materialCount);
     Msg::EnhanceItemReq request{m_selection.item_id, m_selection.slot_idx, m_selection.inven_idx, m_materialId,
                                 m_materialCount};
-    cStdPacket packet(Msg::EnhanceItemReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(request)) {
         return false;
     }
     m_resultText = 0;
@@ -433,10 +400,8 @@ bool cItemEnhancement::SendEnhance()
 
 bool cItemEnhancement::UpdateResult()
 {
-    m_overlay.SetEnable(false);
-    m_overlay.SetVisible(false);
-    m_progress.SetEnable(false);
-    m_progress.SetVisible(false);
+    Show(m_overlay, false);
+    Show(m_progress, false);
     const int text = m_resultText;
     m_resultText = 0;
     if (!Prepare()) {
@@ -451,10 +416,8 @@ bool cItemEnhancement::UpdateResult()
 
 void cItemEnhancement::OnPacket(cStdPacket& packet, void* dialog)
 {
-    auto* self = static_cast<cItemEnhancement*>(dialog);
-    if (self != nullptr && packet.GetId() == kPacketEnhanceItemAns) {
-        self->OnEnhanceReply(packet);
-    }
+    RouteReply(packet, static_cast<cItemEnhancement*>(dialog), kPacketEnhanceItemAns,
+               &cItemEnhancement::OnEnhanceReply);
 }
 
 void cItemEnhancement::OnEnhanceReply(cStdPacket& packet)
@@ -465,20 +428,7 @@ void cItemEnhancement::OnEnhanceReply(cStdPacket& packet)
     if (packet.IsUnderflowed() || ok == 0) {
         std::uint32_t code = 0;
         packet.ReadU32(code);
-        switch (code) {
-        case eBRPE_INVALID_VALUE:
-            m_resultText = kTextRefused;
-            break;
-        case eBRPE_PROCESS_ERROR:
-            m_resultText = kTextFailed;
-            break;
-        case eBRPE_ITEM_EQUIPPED:
-            m_resultText = kTextWorn;
-            break;
-        default:
-            m_resultText = 0;
-            break;
-        }
+        m_resultText = NoticeText(code, {kNoticeRefused, kNoticeFailed, {eBRPE_ITEM_EQUIPPED, kTextWorn}});
         return;
     }
     std::uint8_t enhanced = 0;

@@ -3,6 +3,7 @@
 #include "client/core/ReceiverScope.h"
 
 #include "client/social/ScrollDS.h"
+#include "client/town/ShopDialogs.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 #include "ui/Button.h"
@@ -25,7 +26,7 @@ class cNpcComment;
 // bag, sees it at its level, the material one step takes and the item one
 // level up; the enhance button runs a three-second bar and then asks the
 // server (request 22), which alone decides whether the step succeeds.
-class cItemEnhancement : public cRoot {
+class cItemEnhancement : public cRoot, public ShopDialog::DialogFlags {
 public:
     enum : std::int32_t { kModeSelect = 0, kModeProgress = 1, kModeSent = 2 };
     static constexpr std::uint32_t kProgressMs = 3000;
@@ -71,10 +72,6 @@ public:
 
     // The shop writes these directly.
     std::uint32_t npcIndex = 0;
-    bool shown = false;
-    bool active = false;
-    bool closed = true;
-    bool waiting = false;
     bool npcComments = false;
 
 private:

@@ -1,9 +1,14 @@
 #include "client/town/JewelrySetting.h"
 
+#include "client/core/ReadReply.h"
+#include "client/core/UiLook.h"
+#include "client/core/SendRequest.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/ReplyNotices.h"
 #include "client/town/NpcComment.h"
 #include "client/town/ShopDialogs.h"
 #include "framework/SingleTone.h"
@@ -31,8 +36,6 @@ constexpr char16_t kWindowImage[] = u"ResourceFiles/Shop/JewelryShop/JewelryDlg.
 constexpr char16_t kRowImage[] = u"ResourceFiles/Shop/JewelryShop/jewelry_wnd.lsf";
 constexpr char16_t kRowButtonImage[] = u"ResourceFiles/Shop/JewelryShop/jewelry_btn.lsf";
 constexpr char16_t kEmptySlotIcon[] = u"ResourceFiles/ItemIcon/empty.lsf";
-constexpr std::uint32_t kOverlayColour = 0xC8000000u;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kJewelNameColour = 0xFF000000u;
 constexpr std::uint32_t kItemNameColour = 0xFFFFE083u;
 constexpr std::int32_t kFontSize = 16;
@@ -71,18 +74,6 @@ std::u16string Fill(int textId, std::u16string_view value)
         text.replace(at, 2, value);
     }
     return text;
-}
-
-void HideBox(cUIBoxWithFP& box)
-{
-    box.SetEnable(false);
-    box.SetVisible(false);
-}
-
-void ShowBox(cUIBoxWithFP& box)
-{
-    box.SetEnable(true);
-    box.SetVisible(true);
 }
 
 } // namespace
@@ -129,7 +120,7 @@ bool cJewelrySetting::Init(cClientHost* app, cRenderer* renderer, const std::str
         return false;
     }
     m_back.SetPosition(W - std::int32_t(m_back.GetWidth()) - 16, H - std::int32_t(m_back.GetHeight()) - 14);
-    HideBox(m_back);
+    Show(m_back, false);
 
     if (!InitInventoryList(m_itemList, app, renderer, kListHeight)) {
         return false;
@@ -150,8 +141,8 @@ bool cJewelrySetting::Init(cClientHost* app, cRenderer* renderer, const std::str
     if (!m_overlay.Create(renderer, std::uint32_t(W), std::uint32_t(H))) {
         return false;
     }
-    m_overlay.SetColor(kOverlayColour);
-    HideBox(m_overlay);
+    m_overlay.SetColor(UiLook::kDim);
+    Show(m_overlay, false);
     m_jewelIds.clear();
 
     m_itemWindow = std::make_unique<cStaticText>();
@@ -161,14 +152,14 @@ bool cJewelrySetting::Init(cClientHost* app, cRenderer* renderer, const std::str
     }
     m_itemWindow->SetTextStyle(kTextShadow);
     m_itemWindow->SetPosition(m_itemList.GetX() - std::int32_t(m_itemWindow->GetWidth()) - 32, m_itemList.GetY());
-    HideBox(*m_itemWindow);
+    Show(*m_itemWindow, false);
 
     m_itemIcon = std::make_unique<cImageBox>();
     if (!m_itemIcon->Create(renderer, 1, 1)) {
         return false;
     }
     m_itemIcon->SetPosition(m_itemWindow->GetX() + 19, m_itemWindow->GetY() + 49);
-    HideBox(*m_itemIcon);
+    Show(*m_itemIcon, false);
 
     m_rows.clear();
     m_rows.resize(kRows);
@@ -189,7 +180,7 @@ bool cJewelrySetting::MakeRow(JewelSlotRow& row, int index)
     }
     box.SetPosition(m_itemWindow->GetX(), m_itemWindow->GetY() + std::int32_t(m_itemWindow->GetHeight()) +
                                               (std::int32_t(box.GetHeight()) - 1) * index);
-    HideBox(box);
+    Show(box, false);
 
     row.button = std::make_unique<cInstallButton>();
     cInstallButton& button = *row.button;
@@ -200,9 +191,8 @@ bool cJewelrySetting::MakeRow(JewelSlotRow& row, int index)
     }
     button.SetTextStyle(kTextShadow);
     button.SetPosition(box.GetX() + 2, box.GetY() + 1);
-    HideBox(button);
-    button.ProgressBar().SetEnable(false);
-    button.ProgressBar().SetVisible(false);
+    Show(button, false);
+    Show(button.ProgressBar(), false);
     row.filled = false;
     return true;
 }
@@ -227,13 +217,8 @@ bool cJewelrySetting::Open()
     if (!FillLists()) {
         return false;
     }
-    ShowBox(m_back);
-    HideBox(*m_itemWindow);
-    HideBox(*m_itemIcon);
-    for (JewelSlotRow& row : m_rows) {
-        HideBox(*row.box);
-        HideBox(*row.button);
-    }
+    Show(m_back, true);
+    HideItemPanel();
     m_itemList.SetVisible(true);
     SetSelectable(m_itemList, true);
     m_jewelList.SetVisible(false);
@@ -274,7 +259,7 @@ bool cJewelrySetting::SetMode(std::int32_t mode)
 
 bool cJewelrySetting::EnterChooseItem()
 {
-    ShowBox(m_back);
+    Show(m_back, true);
     m_itemList.SetVisible(true);
     SetSelectable(m_itemList, true);
     m_jewelList.SetVisible(false);
@@ -288,10 +273,10 @@ bool cJewelrySetting::EnterChooseJewel()
     for (JewelSlotRow& row : m_rows) {
         row.button->SetEnable(false);
     }
-    ShowBox(m_back);
+    Show(m_back, true);
     SetSelectable(m_jewelList, true);
     m_jewelList.SetVisible(true);
-    ShowBox(m_overlay);
+    Show(m_overlay, true);
     LiftKeeper(true);
     ItemInfo item;
     if (cSingleTone<cGameManager>::GetInstance()->GetItemInfo(m_itemSelection.item_id, item, false)) {
@@ -303,19 +288,31 @@ bool cJewelrySetting::EnterChooseJewel()
     return true;
 }
 
+void cJewelrySetting::HideItemPanel()
+{
+    Show(*m_itemWindow, false);
+    Show(*m_itemIcon, false);
+    HideJewelRows();
+}
+
+void cJewelrySetting::HideJewelRows()
+{
+    for (JewelSlotRow& row : m_rows) {
+        Show(*row.box, false);
+        Show(*row.button, false);
+    }
+}
+
 bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
 {
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     cPlayer& player = cGameStateManager::Get()->Player();
-    ShowBox(*m_itemWindow);
-    ShowBox(*m_itemIcon);
+    Show(*m_itemWindow, true);
+    Show(*m_itemIcon, true);
     ShowPicture(*m_itemIcon, game->GetItemIconFile(item.item_id));
     // An entry without a colour of its own shows the icon as drawn.
-    m_itemIcon->SetColor((item.dyeing_color >> 24) != 0 ? item.dyeing_color : kWhite);
-    for (JewelSlotRow& row : m_rows) {
-        HideBox(*row.box);
-        HideBox(*row.button);
-    }
+    m_itemIcon->SetColor((item.dyeing_color >> 24) != 0 ? item.dyeing_color : UiLook::kWhite);
+    HideJewelRows();
 
     ItemInfo info;
     m_jewelIds.clear();
@@ -325,8 +322,8 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
         for (std::int32_t i = 0; i < slots && std::size_t(i) < m_jewelIds.size(); ++i) {
             JewelSlotRow& row = m_rows[std::size_t(i)];
             cInstallButton& button = *row.button;
-            ShowBox(*row.box);
-            ShowBox(button);
+            Show(*row.box, true);
+            Show(button, true);
             const std::uint32_t jewel = m_jewelIds[std::size_t(i)];
             std::u16string_view caption;
             if (jewel == 0) {
@@ -346,8 +343,8 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
             button.UpdateLayout();
             const std::int32_t width = button.MeasureText(caption);
             button.DrawTextW((std::int32_t(button.GetFaceWidth()) - width) / 2,
-                             (std::int32_t(button.GetFaceHeight()) - button.GetLineHeight()) / 2, caption, kWhite, true,
-                             true);
+                             (std::int32_t(button.GetFaceHeight()) - button.GetLineHeight()) / 2, caption,
+                             UiLook::kWhite, true, true);
         }
         // A long name steps down in size until it fits its plate.
         const std::int32_t room = std::int32_t(m_itemWindow->GetWidth()) - kItemNameX - kItemNameMargin;
@@ -372,15 +369,12 @@ bool cJewelrySetting::Update()
     if (!m_itemList.Update() || !m_jewelList.Update()) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_overlay.ProcessInput(events, count) || !m_back.ProcessInput(events, count) ||
-        !m_itemWindow->ProcessInput(events, count) || !m_itemIcon->ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!FeedInput(input, m_overlay, m_back, *m_itemWindow, *m_itemIcon)) {
         return false;
     }
     for (JewelSlotRow& row : m_rows) {
-        if (!row.box->ProcessInput(events, count) || !row.button->ProcessInput(events, count)) {
+        if (!FeedInput(input, *row.box, *row.button)) {
             return false;
         }
     }
@@ -480,7 +474,7 @@ void cJewelrySetting::LeaveJewelList()
     }
     SetSelectable(m_jewelList, false);
     m_jewelList.SetVisible(false);
-    HideBox(m_overlay);
+    Show(m_overlay, false);
     LiftKeeper(false);
 }
 
@@ -504,8 +498,12 @@ bool cJewelrySetting::SendEquip()
     request.item = m_itemSelection;
     request.jewel = m_jewelSelection;
     request.jewel_slot = m_slot;
-    cStdPacket packet(Msg::EquipJewelReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    return AwaitReply(SendRequest(request));
+}
+
+bool cJewelrySetting::AwaitReply(bool sent)
+{
+    if (!sent) {
         return false;
     }
     m_replied = false;
@@ -519,21 +517,13 @@ bool cJewelrySetting::SendClear()
     request.item = m_itemSelection;
     request.jewel_item_id = std::size_t(m_slot) < m_jewelIds.size() ? m_jewelIds[std::size_t(m_slot)] : 0;
     request.jewel_slot = m_slot;
-    cStdPacket packet(Msg::ClearJewelReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
-        return false;
-    }
-    m_replied = false;
-    waiting = true;
-    return true;
+    return AwaitReply(SendRequest(request));
 }
 
 void cJewelrySetting::OnPacket(cStdPacket& packet, void* dialog)
 {
-    auto* self = static_cast<cJewelrySetting*>(dialog);
-    if (self != nullptr && (packet.GetId() == kPacketEquipJewelAns || packet.GetId() == kPacketClearJewelAns)) {
-        self->OnJewelReply(packet);
-    }
+    RouteReply(packet, static_cast<cJewelrySetting*>(dialog), kPacketEquipJewelAns, &cJewelrySetting::OnJewelReply,
+               kPacketClearJewelAns, &cJewelrySetting::OnJewelReply);
 }
 
 void cJewelrySetting::OnJewelReply(cStdPacket& packet)
@@ -576,22 +566,12 @@ void cJewelrySetting::OnJewelReply(cStdPacket& packet)
 
 bool cJewelrySetting::UpdateEquipResult()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (m_result) {
-    case 0:
-        manager->ShowText(kTextSet);
+    ShowNotice(m_result, {{0, kTextSet}, kNoticeRefused, kNoticeFailed});
+    if (m_result == 0) {
         LeaveJewelList();
         EnterChooseItem();
         m_mode = kModeChooseItem;
         return true;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowText(kTextRefused);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowText(kTextFailed);
-        break;
-    default:
-        break;
     }
     m_mode = kModeChooseJewel;
     return true;
@@ -599,28 +579,13 @@ bool cJewelrySetting::UpdateEquipResult()
 
 bool cJewelrySetting::UpdateClearResult()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (m_result) {
-    case 0:
-        manager->ShowText(kTextRemoved);
-        if (!EnterChooseItem()) {
-            return true;
-        }
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowText(kTextRefused);
-        break;
-    case eBRPE_INVENTORY_FULL:
-        manager->ShowText(kTextNoRoom);
-        break;
-    case eBRPE_NOT_ENOUGH_GOLD:
-        manager->ShowText(kTextNoGold);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowText(kTextFailed);
-        break;
-    default:
-        break;
+    ShowNotice(m_result, {{0, kTextRemoved},
+                          kNoticeRefused,
+                          {eBRPE_INVENTORY_FULL, kTextNoRoom},
+                          {eBRPE_NOT_ENOUGH_GOLD, kTextNoGold},
+                          kNoticeFailed});
+    if (m_result == 0 && !EnterChooseItem()) {
+        return true;
     }
     m_mode = kModeChooseItem;
     return true;
@@ -636,13 +601,8 @@ void cJewelrySetting::Close()
     m_jewelList.SetVisible(false);
     SetSelectable(m_itemList, false);
     SetSelectable(m_jewelList, false);
-    HideBox(m_back);
-    HideBox(*m_itemWindow);
-    HideBox(*m_itemIcon);
-    for (JewelSlotRow& row : m_rows) {
-        HideBox(*row.box);
-        HideBox(*row.button);
-    }
+    Show(m_back, false);
+    HideItemPanel();
 }
 
 bool cJewelrySetting::Render()

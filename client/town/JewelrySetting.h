@@ -3,6 +3,7 @@
 #include "client/core/ReceiverScope.h"
 
 #include "client/social/ScrollDS.h"
+#include "client/town/ShopDialogs.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/ItemInfo.h"
@@ -36,7 +37,7 @@ struct JewelSlotRow {
 // The jewelry house's dialog: the player picks an item of the bag, sees its
 // jewel slots, sets a jewel from the bag into an empty slot for free
 // (request 99) or takes a set one out for gold (request 101).
-class cJewelrySetting : public cRoot {
+class cJewelrySetting : public cRoot, public ShopDialog::DialogFlags {
 public:
     enum : std::int32_t {
         kModeIdle = 0,
@@ -86,16 +87,17 @@ public:
     static std::uint32_t JewelMask(std::uint32_t itemAttribute);
 
     std::uint32_t npcIndex = 0;
-    bool shown = false;
-    bool active = false;
-    bool closed = true;
-    bool waiting = false;
 
 private:
     bool EnterChooseItem();
     bool EnterChooseJewel();
     bool SendEquip();
     bool SendClear();
+    // The picked item's window, its icon and its jewel rows, hidden.
+    void HideItemPanel();
+    void HideJewelRows();
+    // A request that went out: its reply is awaited.
+    bool AwaitReply(bool sent);
     bool ShowItemJewels(const InvenSlot& item);
     bool UpdateMode();
     bool UpdateChooseItem();

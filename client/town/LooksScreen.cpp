@@ -1,9 +1,12 @@
 #include "client/town/LooksScreen.h"
 
+#include "client/core/ClientEventManager.h"
+#include "client/core/UiLook.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/ReplyNotices.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/DisplayStand.h"
@@ -90,7 +93,7 @@ bool MakeListTab(cStaticText& tab, cRenderer* renderer, std::int32_t stripY, int
 bool MakeBackButton(cButton& button, cRenderer* renderer, cSoundFactory* sounds)
 {
     if (!button.Create(renderer, 1, 1) || !button.AddImageFile(kBackButton) ||
-        !button.LoadFont(UiFontFile(), kBackFontSize) || !SetPressSound(button, kBackSound, sounds)) {
+        !button.LoadFont(UiFontFile(), kBackFontSize) || !SetPressSound(button, UiLook::kBackSound, sounds)) {
         return false;
     }
     button.SetTextStyle(kTextShadow);
@@ -125,7 +128,7 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
 {
     auto button = std::make_unique<cButton>();
     if (!button->Create(renderer, 1, 1) || !button->LoadFont(UiFontFile(), kPriceFontSize) ||
-        !SetPressSound(*button, kSelect03, sounds)) {
+        !SetPressSound(*button, UiLook::kSelect03, sounds)) {
         return nullptr;
     }
     // A dye file or icon the data names but the game lacks gets the plain button.
@@ -308,6 +311,64 @@ std::int32_t ReadPaidReply(cStdPacket& packet, const std::function<bool(cStdPack
     return std::int32_t(code);
 }
 
+PricedClick ClickedEntry(const std::vector<std::unique_ptr<cButton>>& buttons, std::size_t entries)
+{
+    // Only buttons still listed: a rebuilt list never leaves a button past the entries.
+    const std::size_t listed = std::min(buttons.size(), entries);
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (buttons[i] != nullptr && buttons[i]->GetState() == kControlClicked) {
+            return {std::int32_t(i), i + 1 == entries};
+        }
+    }
+    return {};
+}
+
+bool ConfirmPurchase(std::int32_t price, bool same, int sameText, int confirmText)
+{
+    cGameStateManager& manager = Manager();
+    if (manager.Player().GetPlayerInfo().gold < price) {
+        manager.ShowText(kTextNeedMoreGold);
+        return false;
+    }
+    if (same) {
+        manager.ShowText(sameText);
+        return false;
+    }
+    return manager.ShowMessageBox(TextOf(confirmText), 1) == 0;
+}
+
+void ClearCarousel(cScrollSelector& carousel, std::vector<std::unique_ptr<cButton>>& buttons)
+{
+    carousel.Clear();
+    for (auto& button : buttons) {
+        if (button != nullptr) {
+            button->Release();
+        }
+    }
+    buttons.clear();
+}
+
+bool RenderBackdrop(cImageBox& background, bool& ok)
+{
+    ok = background.Render() && Manager().Player().Render();
+    const cClientEventManager* events = Manager().ClientEvents();
+    return ok && !(events != nullptr && events->IsHolding());
+}
+
+void HideAssistant()
+{
+    Manager().Player().SetAssistantShown(false);
+    Manager().Player().HideCharacter(cPlayer::kAssistantPortrait);
+}
+
+cPlayer& ShowAssistantQuiet()
+{
+    cPlayer& player = Manager().Player();
+    player.ShowAssistant(true);
+    player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
+    return player;
+}
+
 void ApplyBagAndGold(cPlayer& player, std::vector<InvenSlot>&& inventory, std::int32_t gold)
 {
     PlayerInfo info = player.GetPlayerInfo();
@@ -318,27 +379,9 @@ void ApplyBagAndGold(cPlayer& player, std::vector<InvenSlot>&& inventory, std::i
 
 bool ShowResult(std::int32_t code, int doneText, int tooLowText)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (code) {
-    case 0:
-        manager->ShowText(doneText);
-        return true;
-    case eBRPE_NOT_ENOUGH_GOLD:
-        manager->ShowText(kTextNoGold);
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowText(kTextRefused);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowText(kTextFailed);
-        break;
-    case eBRPE_NOTHING_TO_DO:
-        manager->ShowText(tooLowText);
-        break;
-    default:
-        break;
-    }
-    return false;
+    ShowNotice(code,
+               {{0, doneText}, kNoticeNeedMoreGold, kNoticeRefused, kNoticeFailed, {eBRPE_NOTHING_TO_DO, tooLowText}});
+    return code == 0;
 }
 
 } // namespace Lumra::Looks

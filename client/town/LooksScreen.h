@@ -1,8 +1,10 @@
 #pragma once
 
+#include "client/core/UiLook.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameState.h"
+#include "client/core/SendRequest.h"
 #include "platform/InputEvents.h"
 
 #include <cstdint>
@@ -38,10 +40,6 @@ inline constexpr char16_t kZoomIn[] = u"ResourceFiles/Shop/PropertyRoom/zoom_in.
 inline constexpr char16_t kZoomOut[] = u"ResourceFiles/Shop/PropertyRoom/zoom_out.lsf";
 inline constexpr char16_t kNormalSize[] = u"ResourceFiles/Shop/PropertyRoom/normal.lsf";
 inline constexpr char16_t kColorButton[] = u"ResourceFiles/Shop/HairDyeRoom/color_list_btn.lsf";
-inline constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
-inline constexpr char16_t kSelect03[] = u"ResourceFiles/Sounds/select03.wav";
-inline constexpr char16_t kSelect04[] = u"ResourceFiles/Sounds/select04.wav";
-inline constexpr char16_t kSelect06[] = u"ResourceFiles/Sounds/select06.wav";
 inline constexpr char16_t kMoveSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
 
 inline constexpr std::uint32_t kRandomColor = 0xFFFFFFFFu;
@@ -50,7 +48,6 @@ inline constexpr float kZoomMin = 0.2f;
 inline constexpr float kZoomMax = 3.0f;
 
 enum : int {
-    kTextNoGold = 3,
     kTextRandomMark = 322,
     kTextRandomPrice = 1526,
     kTextPrice = 1527,
@@ -59,6 +56,9 @@ enum : int {
 
 // Text `id` with its %-field replaced by the price, thousands-separated.
 std::u16string PriceText(int id, std::int32_t price);
+
+// The assistant shown, with nothing to say: the rooms dress her. Her player model.
+cPlayer& ShowAssistantQuiet();
 
 // Sets a pressed sound; a missing sound factory (no audio) is not a failure.
 bool SetPressSound(cButton& button, const char16_t* path, cSoundFactory* sounds);
@@ -131,6 +131,32 @@ void TakePaidReply(cGameState& screen, cStdPacket& packet, std::int32_t& code, c
     }
     screen.SetWaiting(false);
 }
+// Sends a paid change's request; once it is out the room waits for the reply.
+template <typename Request> bool SendPaidRequest(cGameState& room, const Request& request)
+{
+    if (!SendRequest(request)) {
+        return false;
+    }
+    room.SetWaiting(true);
+    return true;
+}
+// The backdrop and the assistant over it. False when the rest of the room
+// is not drawn: a part failed (`ok` false) or a client event holds the screen.
+bool RenderBackdrop(cImageBox& background, bool& ok);
+// She leaves the screen with the room.
+void HideAssistant();
+// The carousel entry whose price button was clicked this frame (-1: none),
+// and whether it is the closing random entry.
+struct PricedClick {
+    std::int32_t index = -1;
+    bool random = false;
+};
+PricedClick ClickedEntry(const std::vector<std::unique_ptr<cButton>>& buttons, std::size_t entries);
+// True once the player confirmed paying `price`; short of gold, or asking
+// for what she has already (`same`), she is told so instead.
+bool ConfirmPurchase(std::int32_t price, bool same, int sameText, int confirmText);
+// Empties the carousel and releases the buttons it showed.
+void ClearCarousel(cScrollSelector& carousel, std::vector<std::unique_ptr<cButton>>& buttons);
 // Tells the player a paid change's result; true when it was made.
 bool ShowResult(std::int32_t code, int doneText, int tooLowText);
 

@@ -2,6 +2,8 @@
 // them. The pages and the replies live in MakingPages.cpp.
 #include "client/town/MakingDialog.h"
 
+#include "client/core/UiLook.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/GameStateManager.h"
@@ -18,27 +20,12 @@ namespace Lumra {
 namespace {
 
 constexpr char16_t kMakeImage[] = u"ResourceFiles/Inventory/inventory_back_bot_button5.lsf";
-constexpr char16_t kBackImage[] = u"ResourceFiles/Inventory/inventory_button_back.lsf";
-constexpr char16_t kRecipeFrame[] = u"ResourceFiles/Inventory/inventory_wnd_v2.lsf";
-constexpr char16_t kIngredientFrame[] = u"ResourceFiles/Inventory/inventory_wnd.lsf";
 constexpr char16_t kConfirmImage[] = u"ResourceFiles/Shop/MakingDlg/trade_wnd.lsf";
-constexpr char16_t kSpinDown[] = u"ResourceFiles/Common/spin_down.lsf";
-constexpr char16_t kSpinUp[] = u"ResourceFiles/Common/spin_up.lsf";
-constexpr char16_t kSpinField[] = u"ResourceFiles/Common/edit_control_v1.lsf";
-constexpr char16_t kPrevImage[] = u"ResourceFiles/Common/prev_btn01.lsf";
-constexpr char16_t kNextImage[] = u"ResourceFiles/Common/next_btn01.lsf";
 constexpr char16_t kProgressFrame[] = u"ResourceFiles/Shop/MakingDlg/making_dlg.lsf";
 constexpr char16_t kProgressItem[] = u"ResourceFiles/Shop/MakingDlg/making_btn.lsf";
-constexpr char16_t kSelect01[] = u"ResourceFiles/Sounds/select01.wav";
-constexpr char16_t kSelect03[] = u"ResourceFiles/Sounds/select03.wav";
-constexpr char16_t kSelect04[] = u"ResourceFiles/Sounds/select04.wav";
-constexpr char16_t kPrev01[] = u"ResourceFiles/Sounds/prev01.wav";
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kBackOutline = 0xFF46385Au;
 constexpr std::uint32_t kConfirmOutline = 0xFF461C0Fu;
-constexpr std::uint32_t kDimColour = 0xC8000000u;
 
 enum : std::uint32_t {
     kTextBack = 91,
@@ -69,13 +56,15 @@ struct BarButton {
 
 constexpr BarButton kBarButtons[] = {
     {cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes, kTextRecipesButton, u"ResourceFiles/Buttons/5_2.lsf",
-     kSelect03},
+     UiLook::kSelect03},
     {cMakingDialog::kGroupMain, cMakingDialog::kKeyProgress, kTextProgressButton, u"ResourceFiles/Buttons/5_3.lsf",
-     kSelect03},
-    {cMakingDialog::kGroupMain, cMakingDialog::kKeyClose, kTextBack, u"ResourceFiles/Buttons/0_3.lsf", kPrev01},
+     UiLook::kSelect03},
+    {cMakingDialog::kGroupMain, cMakingDialog::kKeyClose, kTextBack, u"ResourceFiles/Buttons/0_3.lsf",
+     UiLook::kBackSound},
     {cMakingDialog::kGroupConfirm, cMakingDialog::kKeyConfirm, kTextConfirm, u"ResourceFiles/Buttons/0_5.lsf",
-     kSelect03},
-    {cMakingDialog::kGroupConfirm, cMakingDialog::kKeyCancel, kTextCancel, u"ResourceFiles/Buttons/0_6.lsf", kPrev01},
+     UiLook::kSelect03},
+    {cMakingDialog::kGroupConfirm, cMakingDialog::kKeyCancel, kTextCancel, u"ResourceFiles/Buttons/0_6.lsf",
+     UiLook::kBackSound},
 };
 
 } // namespace
@@ -106,8 +95,8 @@ bool cMakingDialog::CreateButtons(const std::string& fontFile)
     const LogicalSize screen = LogicalScreenSize();
     cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
     cButton* buttons[2] = {&m_make, &m_back};
-    const char16_t* images[2] = {kMakeImage, kBackImage};
-    const char16_t* soundFiles[2] = {kSelect03, kPrev01};
+    const char16_t* images[2] = {kMakeImage, UiLook::kBagBackButton};
+    const char16_t* soundFiles[2] = {UiLook::kSelect03, UiLook::kBackSound};
     for (int i = 0; i < 2; ++i) {
         cButton& button = *buttons[i];
         if (!button.Create(m_root, 1, 1) || !button.LoadFont(fontFile, 18) || !button.AddImageFile(images[i])) {
@@ -115,8 +104,7 @@ bool cMakingDialog::CreateButtons(const std::string& fontFile)
         }
         button.SetPosition(std::int32_t(screen.width) - std::int32_t(button.GetWidth()) - 16,
                            std::int32_t(screen.height) - std::int32_t(button.GetHeight()) * (2 - i) - 8);
-        button.SetEnable(false);
-        button.SetVisible(false);
+        Show(button, false);
         // A sound that does not load leaves the button silent.
         button.SetSound(kControlPressed, soundFiles[i], sounds);
     }
@@ -125,7 +113,8 @@ bool cMakingDialog::CreateButtons(const std::string& fontFile)
     m_back.SetTextStyle(kTextOutline);
     m_back.SetOutlineColor(kBackOutline);
     const std::u16string_view back = TextOf(kTextBack);
-    m_back.DrawTextW(std::int32_t(m_back.GetWidth()) - 12 - m_back.MeasureText(back), 40, back, kWhite, true, true);
+    m_back.DrawTextW(std::int32_t(m_back.GetWidth()) - 12 - m_back.MeasureText(back), 40, back, UiLook::kWhite, true,
+                     true);
     return true;
 }
 
@@ -139,8 +128,8 @@ bool cMakingDialog::CreateLists()
         std::int32_t height;
         std::uint32_t title;
     };
-    const ListSpec specs[2] = {{m_recipes.get(), kRecipeFrame, 430, kTextRecipeTitle},
-                               {m_ingredients.get(), kIngredientFrame, 361, kTextIngredientTitle}};
+    const ListSpec specs[2] = {{m_recipes.get(), UiLook::kWideBagWindow, 430, kTextRecipeTitle},
+                               {m_ingredients.get(), UiLook::kBagWindow, 361, kTextIngredientTitle}};
     for (const ListSpec& spec : specs) {
         cScrollDS& list = *spec.list;
         if (!list.Init(m_app, m_root, 4, 4, 4, 4, 66, 66, spec.frame)) {
@@ -151,7 +140,7 @@ bool cMakingDialog::CreateLists()
         list.SetIconWidth(83);
         list.SetGoldBarOffset(119, -32);
         list.SetPageButtonOffset(0, 12);
-        list.DrawFrameText(10, 4, TextOf(spec.title), kWhite, true);
+        list.DrawFrameText(10, 4, TextOf(spec.title), UiLook::kWhite, true);
         list.SetVisible(false);
         list.SetActive(false);
     }
@@ -175,7 +164,7 @@ bool cMakingDialog::CreateLists()
     m_ingredients->SetPosition(std::int32_t(screen.width) - gap - ingredientWidth, y);
 
     m_make.SetFontSize(24);
-    m_make.DrawTextW(134, 11, TextOf(kTextMake), kWhite, true, true);
+    m_make.DrawTextW(134, 11, TextOf(kTextMake), UiLook::kWhite, true, true);
     m_make.SetPosition(m_ingredients->GetX(), m_ingredients->GetY() + m_ingredients->GetHeight());
     return true;
 }
@@ -195,8 +184,8 @@ bool cMakingDialog::CreateBarButtons()
         if (!bar->AddButton(spec.group, spec.key, spec.image, font, fontSize, 64, 64)) {
             return false;
         }
-        bar->SetButtonTextShadow(spec.group, spec.key, kBlack);
-        bar->SetButtonText(spec.group, spec.key, TextOf(spec.text), 0.5f, 0.794f, kWhite);
+        bar->SetButtonTextShadow(spec.group, spec.key, UiLook::kBlack);
+        bar->SetButtonText(spec.group, spec.key, TextOf(spec.text), 0.5f, 0.794f, UiLook::kWhite);
         bar->SetButtonSound(spec.group, spec.key, spec.sound, manager->Sounds());
     }
     return true;
@@ -209,9 +198,8 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
     if (!m_dim.Create(m_root, screen.width, screen.height)) {
         return false;
     }
-    m_dim.SetColor(kDimColour);
-    m_dim.SetEnable(false);
-    m_dim.SetVisible(false);
+    m_dim.SetColor(UiLook::kDim);
+    Show(m_dim, false);
 
     if (!m_confirm.Create(m_root, 1, 1) || !m_confirm.AddImageFile(kConfirmImage) ||
         !m_confirm.LoadFont(fontFile, 19)) {
@@ -219,33 +207,31 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
     }
     m_confirm.SetTextStyle(kTextOutline);
     m_confirm.SetOutlineColor(kConfirmOutline);
-    DrawCentred(m_confirm, -2, TextOf(kTextHowMany), kWhite);
+    DrawCentred(m_confirm, -2, TextOf(kTextHowMany), UiLook::kWhite);
     m_confirm.SetPosition((std::int32_t(screen.width) - std::int32_t(m_confirm.GetWidth())) / 2,
                           (std::int32_t(screen.height) - std::int32_t(m_confirm.GetHeight())) / 2);
-    m_confirm.SetEnable(false);
-    m_confirm.SetVisible(false);
+    Show(m_confirm, false);
 
     cAPI* window = manager->Window();
-    if (!m_quantity.Create(window, m_root, 10, 10, fontFile, 18, 8, 0, kBlack) ||
-        !m_quantity.DecreaseButton().AddImageFile(kSpinDown) || !m_quantity.IncreaseButton().AddImageFile(kSpinUp) ||
-        !m_quantity.NumberText().AddImageFile(kSpinField)) {
+    if (!m_quantity.Create(window, m_root, 10, 10, fontFile, 18, 8, 0, UiLook::kBlack) ||
+        !m_quantity.DecreaseButton().AddImageFile(UiLook::kSpinDown) ||
+        !m_quantity.IncreaseButton().AddImageFile(UiLook::kSpinUp) ||
+        !m_quantity.NumberText().AddImageFile(UiLook::kSpinField)) {
         return false;
     }
     m_quantity.m_vertical = 0;
     m_quantity.m_gap = 12;
     m_quantity.SetPosition(std::int32_t(screen.width) / 2, m_confirm.GetY() + 270);
     m_quantity.SetRange(1, 99);
-    m_quantity.IncreaseButton().SetSound(kControlPressed, kSelect04, manager->Sounds());
-    m_quantity.DecreaseButton().SetSound(kControlPressed, kSelect03, manager->Sounds());
+    m_quantity.IncreaseButton().SetSound(kControlPressed, UiLook::kSelect04, manager->Sounds());
+    m_quantity.DecreaseButton().SetSound(kControlPressed, UiLook::kSelect03, manager->Sounds());
     m_quantity.Layout();
-    m_quantity.SetEnable(false);
-    m_quantity.SetVisible(false);
+    Show(m_quantity, false);
 
     if (!m_itemLabel.Create(window, m_root, 320, fontFile, 18)) {
         return false;
     }
-    m_itemLabel.SetVisible(false);
-    m_itemLabel.SetEnable(false);
+    Show(m_itemLabel, false);
     return true;
 }
 
@@ -256,12 +242,12 @@ bool cMakingDialog::CreateProgressList(const std::string& fontFile)
     const auto width = std::int32_t(float(screen.width) * 0.8f + 0.5f);
     const auto height = std::int32_t(float(screen.height) * 0.8f);
     if (!m_progress.Create(manager->Window(), m_root, width, height, fontFile, 12, fontFile, 14) ||
-        !m_progress.SetPrevButtonImage(kPrevImage) || !m_progress.SetNextButtonImage(kNextImage) ||
+        !m_progress.SetPrevButtonImage(UiLook::kPagePrev) || !m_progress.SetNextButtonImage(UiLook::kPageNext) ||
         !m_progress.SetFrameImage(kProgressFrame) || !m_progress.SetItemImage(kProgressItem)) {
         return false;
     }
-    m_progress.SetPrevButtonSound(kControlPressed, kSelect01, manager->Sounds());
-    m_progress.SetNextButtonSound(kControlPressed, kSelect01, manager->Sounds());
+    m_progress.SetPrevButtonSound(kControlPressed, UiLook::kSelect01, manager->Sounds());
+    m_progress.SetNextButtonSound(kControlPressed, UiLook::kSelect01, manager->Sounds());
     m_progress.itemOriginX = 0;
     m_progress.itemOriginY = 0;
     if (!m_progress.SetEmptyText(TextOf(kTextNoOrders))) {
@@ -272,8 +258,7 @@ bool cMakingDialog::CreateProgressList(const std::string& fontFile)
                                std::int32_t(m_back.GetHeight()) - 16);
     m_progress.SetRowCount(5);
     m_progress.PageBox().currentPage = 0;
-    m_progress.SetEnable(false);
-    m_progress.SetVisible(false);
+    Show(m_progress, false);
     return true;
 }
 
@@ -285,12 +270,10 @@ bool cMakingDialog::Update()
     if (!active) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_recipes->Update() || !m_ingredients->Update() || !m_dim.ProcessInput(events, count) ||
-        !m_quantity.ProcessInput() || !m_itemLabel.ProcessInput() || !m_confirm.ProcessInput(events, count) ||
-        !m_progress.ProcessInput() || !m_make.ProcessInput(events, count) || !m_back.ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!m_recipes->Update() || !m_ingredients->Update() || !FeedInput(input, m_dim) || !m_quantity.ProcessInput() ||
+        !m_itemLabel.ProcessInput() || !FeedInput(input, m_confirm) || !m_progress.ProcessInput() ||
+        !FeedInput(input, m_make, m_back)) {
         return false;
     }
     return StepPage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/town/ShopDialogs.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 #include "ui/Button.h"
@@ -28,7 +29,7 @@ class cStdPacket;
 // with their progress, and the finished items handed over. The shop that
 // owns it opens it, runs Update and Render while it is shown, and returns
 // to its menu once closed is set.
-class cMakingDialog : public cRoot {
+class cMakingDialog : public cRoot, public ShopDialog::DialogFlags {
 public:
     enum ePage : std::int32_t {
         kPageMain = 0,
@@ -60,11 +61,6 @@ public:
     bool Release();
     static void OnPacket(cStdPacket& packet, void* user);
 
-    // Flags the owner reads and writes.
-    bool shown = false;
-    bool active = false;
-    bool closed = true;
-    bool waiting = false;
     // When set, choosing a recipe has the shop keeper say a line about it.
     bool caption = false;
     std::int32_t npcIndex = 0;

@@ -1,11 +1,17 @@
 // The making dialog's pages, its two requests and their replies.
+#include "client/core/ReadReply.h"
+#include "client/core/UiLook.h"
+#include "client/core/SendRequest.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
+#include "client/core/ReplyNotices.h"
 #include "client/core/TextEllipsis.h"
 #include "client/social/ScrollDS.h"
 #include "client/town/MakingDialog.h"
 #include "client/town/MakingModel.h"
+#include "client/town/ShopDialogs.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
@@ -24,16 +30,7 @@ namespace Lumra {
 namespace {
 
 constexpr char16_t kEntryBackground[] = u"ResourceFiles/Shop/MakingDlg/making_btn_bg.lsf";
-constexpr char16_t kEntrySound[] = u"ResourceFiles/Sounds/select04.wav";
-constexpr char16_t kGaugeBgMiddle[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_m.lsf";
-constexpr char16_t kGaugeMainMiddle[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_m.lsf";
-constexpr char16_t kGaugeBgLeft[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_l.lsf";
-constexpr char16_t kGaugeBgRight[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_r.lsf";
-constexpr char16_t kGaugeMainLeft[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_l.lsf";
-constexpr char16_t kGaugeMainRight[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_r.lsf";
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kEntryOutline = 0xFF334C0Bu;
 constexpr std::uint32_t kNameColour = 0xFFFDD65Au;
 constexpr std::uint32_t kNameOutline = 0xFF6A4420u;
@@ -62,12 +59,6 @@ cPlayer& Player()
     return cGameStateManager::Get()->Player();
 }
 
-template <typename M> bool Send(const M& message)
-{
-    cStdPacket packet(M::kId);
-    return message.Write(packet) && GetClientSocket()->Send(packet);
-}
-
 // A copy of the player's record with the reply's inventory (kept when the
 // reply lists none) and gold.
 void ApplyInventoryAndGold(const std::vector<InvenSlot>& inventory, std::int32_t gold)
@@ -91,15 +82,12 @@ void cMakingDialog::ShowButtons(bool make, bool makeEnabled, bool back)
 {
     m_make.SetVisible(make);
     m_make.SetEnable(make && makeEnabled);
-    m_back.SetVisible(back);
-    m_back.SetEnable(back);
+    Show(m_back, back);
 }
 
 void cMakingDialog::SetBarShown(bool on)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    manager->SetButtonBarInput(on);
-    manager->SetButtonBarVisible(on);
+    ShowButtonBar(on);
 }
 
 void cMakingDialog::SetListsInput(bool on)
@@ -159,7 +147,7 @@ bool cMakingDialog::RefreshMainPage()
     Player().GetCompletedMakingCount(m_kind, finished, items);
     const std::string digits = finished > 0 ? std::to_string(finished) : std::string();
     m_alarm.assign(digits.begin(), digits.end());
-    if (bar == nullptr || !bar->SetButtonAlarmText(kGroupMain, kKeyProgress, m_alarm.c_str(), kWhite)) {
+    if (bar == nullptr || !bar->SetButtonAlarmText(kGroupMain, kKeyProgress, m_alarm.c_str(), UiLook::kWhite)) {
         return false;
     }
     manager->SwitchBarGroup(kGroupMain);
@@ -187,8 +175,7 @@ void cMakingDialog::UpdateMainPage()
 
 void cMakingDialog::EnterRecipePage()
 {
-    m_dim.SetEnable(false);
-    m_dim.SetVisible(false);
+    Show(m_dim, false);
     m_ingredients->SetActive(true);
     m_ingredients->SetVisible(true);
     m_ingredients->ResetCellStates();
@@ -244,8 +231,7 @@ void cMakingDialog::UpdateRecipePage()
             } else {
                 // Nothing to confirm: the recipe page stays as it was.
                 CloseConfirm();
-                m_dim.SetEnable(false);
-                m_dim.SetVisible(false);
+                Show(m_dim, false);
                 ShowButtons(true, true, true);
                 SetBarShown(false);
             }
@@ -326,15 +312,11 @@ void cMakingDialog::SayCaption(std::uint32_t itemId)
 
 bool cMakingDialog::OpenConfirm()
 {
-    m_dim.SetVisible(true);
-    m_dim.SetEnable(true);
+    Show(m_dim, true);
     SetListsInput(false);
-    m_confirm.SetEnable(true);
-    m_confirm.SetVisible(true);
-    m_quantity.SetEnable(true);
-    m_quantity.SetVisible(true);
-    m_itemLabel.SetEnable(true);
-    m_itemLabel.SetVisible(true);
+    Show(m_confirm, true);
+    Show(m_quantity, true);
+    Show(m_itemLabel, true);
 
     std::vector<MakingItemInfo> recipes;
     if (!GetRecipes(recipes) || m_selectedRecipe < 0 || std::size_t(m_selectedRecipe) >= recipes.size()) {
@@ -346,14 +328,14 @@ bool cMakingDialog::OpenConfirm()
     if (icon == nullptr || name == nullptr) {
         return false;
     }
-    const bool iconShown = m_itemLabel.SetIconAndText(icon, name, kWhite);
+    const bool iconShown = m_itemLabel.SetIconAndText(icon, name, UiLook::kWhite);
     m_itemLabel.Icon().SetVisible(iconShown);
     if (!iconShown) {
         // An icon that does not load still leaves the name to read.
         cStaticText& label = m_itemLabel.Label();
         label.SetSize(label.GetWidth(), std::uint32_t(label.GetLineHeight() + 8));
         m_itemLabel.UpdateLayout();
-        label.DrawTextW(8, 4, name, kWhite, true, false);
+        label.DrawTextW(8, 4, name, UiLook::kWhite, true, false);
     }
     m_itemLabel.SetPosition(m_confirm.GetX() + 32, m_confirm.GetY() + 75);
 
@@ -377,8 +359,7 @@ void cMakingDialog::UpdateConfirm()
         m_page = kPageMakingResult;
     } else if (manager->IsBarButtonClicked(kGroupConfirm, kKeyCancel)) {
         CloseConfirm();
-        m_dim.SetEnable(false);
-        m_dim.SetVisible(false);
+        Show(m_dim, false);
         ShowButtons(true, true, true);
         m_page = kPageRecipes;
         manager->SwitchBarGroup(kGroupRecipes);
@@ -389,12 +370,9 @@ void cMakingDialog::UpdateConfirm()
 void cMakingDialog::CloseConfirm()
 {
     SetListsInput(true);
-    m_confirm.SetEnable(false);
-    m_confirm.SetVisible(false);
-    m_quantity.SetEnable(false);
-    m_quantity.SetVisible(false);
-    m_itemLabel.SetEnable(false);
-    m_itemLabel.SetVisible(false);
+    Show(m_confirm, false);
+    Show(m_quantity, false);
+    Show(m_itemLabel, false);
 }
 
 void cMakingDialog::RequestMaking()
@@ -406,7 +384,7 @@ void cMakingDialog::RequestMaking()
     }
     m_ordered = recipes[std::size_t(m_selectedRecipe)];
     m_orderedCount = m_quantity.GetValue();
-    if (!Send(Msg::RequestItemMakingReq{m_kind, m_selectedRecipe, m_ordered.item_id, m_orderedCount})) {
+    if (!SendRequest(Msg::RequestItemMakingReq{m_kind, m_selectedRecipe, m_ordered.item_id, m_orderedCount})) {
         // Never sent: shown as the server's failure, and nothing waits.
         m_result = eBRPE_PROCESS_ERROR;
         return;
@@ -416,54 +394,29 @@ void cMakingDialog::RequestMaking()
 
 void cMakingDialog::OnMakingReply(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
-        m_result = eBRPE_PROCESS_ERROR;
-    } else if (head.IsSuccess()) {
-        Msg::RequestItemMakingAns answer;
-        if (answer.Read(packet)) {
-            ApplyInventoryAndGold(answer.inventory, answer.gold);
-            cPlayer& player = Player();
-            std::vector<ItemMakingState> orders = player.GetItemMakingList();
-            ItemMakingState order;
-            order.local_id = m_kind;
-            order.item_id = m_ordered.item_id;
-            order.start_clock = timeGetTime();
-            order.item_cnt = m_orderedCount;
-            order.progress = 0.0f;
-            order.making_id = answer.making_id;
-            order.is_complete = 0;
-            orders.push_back(order);
-            player.SetItemMakingList(orders);
-            m_result = 0;
-        } else {
-            m_result = eBRPE_PROCESS_ERROR;
-        }
-    } else {
-        m_result = head.code;
+    Msg::RequestItemMakingAns answer;
+    m_result = ReadReply(packet, answer);
+    if (m_result == 0) {
+        ApplyInventoryAndGold(answer.inventory, answer.gold);
+        cPlayer& player = Player();
+        std::vector<ItemMakingState> orders = player.GetItemMakingList();
+        ItemMakingState order;
+        order.local_id = m_kind;
+        order.item_id = m_ordered.item_id;
+        order.start_clock = timeGetTime();
+        order.item_cnt = m_orderedCount;
+        order.progress = 0.0f;
+        order.making_id = answer.making_id;
+        order.is_complete = 0;
+        orders.push_back(order);
+        player.SetItemMakingList(orders);
     }
     waiting = false;
 }
 
 void cMakingDialog::ShowMakingResult()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (m_result) {
-    case 0:
-        manager->ShowText(kTextOrdered);
-        break;
-    case eBRPE_WRONG_STATE:
-        manager->ShowText(kTextWrongState);
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowText(kTextRefused);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowText(kTextFailed);
-        break;
-    default:
-        break;
-    }
+    ShowNotice(m_result, {{0, kTextOrdered}, {eBRPE_WRONG_STATE, kTextWrongState}, kNoticeRefused, kNoticeFailed});
     EnterRecipePage();
     m_page = kPageRecipes;
 }
@@ -500,8 +453,7 @@ bool cMakingDialog::AddProgressEntry(const ItemMakingState& order)
         return false;
     }
     // The row's plate is a picture, not a control: drawn at full colour.
-    entry->Frame().SetEnable(true);
-    entry->Frame().SetVisible(true);
+    Show(entry->Frame(), true);
     const char16_t* icon = Game().GetItemIconFile(order.item_id);
     const bool iconShown = icon != nullptr && entry->Icon().AddImageFile(icon);
     // The label keeps its place beside the icon's well whether or not the icon loads.
@@ -510,25 +462,19 @@ bool cMakingDialog::AddProgressEntry(const ItemMakingState& order)
     entry->iconOffsetX = kIconX;
     entry->iconOffsetY = kIconY;
     entry->faceOffsetX = kFaceOffset;
-    entry->SetSound(kControlPressed, kEntrySound, sounds);
+    entry->SetSound(kControlPressed, UiLook::kSelect04, sounds);
 
     cProgressBox& gauge = entry->ProgressBar();
-    gauge.SetBgMiddleImage(kGaugeBgMiddle, kGaugeMiddleWidth);
-    gauge.SetMainMiddleImage(kGaugeMainMiddle, kGaugeMiddleWidth);
-    gauge.SetBgLeftImage(kGaugeBgLeft);
-    gauge.SetBgRightImage(kGaugeBgRight);
-    gauge.MainLeft().AddImageFile(kGaugeMainLeft);
+    ShopDialog::DressMakingGauge(gauge, kGaugeMiddleWidth);
     gauge.MainLeft().SetVisible(true);
-    gauge.SetMainRightImage(kGaugeMainRight);
     for (cImageBox* piece : {&gauge.BgLeft(), &gauge.BgMiddle(), &gauge.BgRight()}) {
-        piece->SetColor(kWhite);
+        piece->SetColor(UiLook::kWhite);
     }
     cStaticText& gaugeText = gauge.Label();
     gaugeText.LoadFont(m_fontFile, 12);
     gaugeText.SetTextStyle(kTextOutline);
-    gaugeText.SetOutlineColor(kBlack);
-    gaugeText.SetEnable(true);
-    gaugeText.SetVisible(true);
+    gaugeText.SetOutlineColor(UiLook::kBlack);
+    Show(gaugeText, true);
     gauge.UpdateLayout();
     entry->UpdateLayout();
     if (m_progress.AddItem(entry.get()) == 0) {
@@ -582,11 +528,11 @@ void cMakingDialog::RefreshProgressEntry(std::size_t i, bool force)
     texts.state = TextOf(done ? kTextCollect : kTextMaking);
     const std::int32_t stateWidth = entry.MeasureText(texts.state);
     entry.DrawTextW(std::int32_t(entry.GetFaceWidth()) / 2 - stateWidth / 2,
-                    std::int32_t(entry.GetFaceHeight()) / 2 - entry.GetLineHeight() / 2, texts.state, kWhite, true,
-                    true);
+                    std::int32_t(entry.GetFaceHeight()) / 2 - entry.GetLineHeight() / 2, texts.state, UiLook::kWhite,
+                    true, true);
 
     texts.gauge = FormatCountText(u"%t%%", ProgressPercent(order.progress));
-    gauge.SetText(texts.gauge, kWhite);
+    gauge.SetText(texts.gauge, UiLook::kWhite);
     gauge.SetValue(order.progress, false);
     entry.SetEnable(done);
 
@@ -604,15 +550,14 @@ void cMakingDialog::RefreshProgressEntry(std::size_t i, bool force)
     texts.count = FormatCountText(TextOf(done ? kTextCountDone : kTextCountMaking), order.item_cnt);
     const std::int32_t lineHeight = label.GetLineHeight();
     label.SetFontSize(12);
-    label.SetOutlineColor(kBlack);
-    label.DrawTextW(5, lineHeight + 2, texts.count, kWhite, false, true);
+    label.SetOutlineColor(UiLook::kBlack);
+    label.DrawTextW(5, lineHeight + 2, texts.count, UiLook::kWhite, false, true);
 }
 
 void cMakingDialog::UpdateProgressPage()
 {
     if (m_back.GetState() == kControlClicked) {
-        m_progress.SetEnable(false);
-        m_progress.SetVisible(false);
+        Show(m_progress, false);
         ShowButtons(false, false, false);
         SetBarShown(true);
         if (RefreshMainPage()) {
@@ -643,7 +588,7 @@ void cMakingDialog::RequestReceive()
         return;
     }
     m_receivingId = orders[index].making_id;
-    if (!Send(Msg::RequestItemReceiveReq{m_kind, m_receivingId})) {
+    if (!SendRequest(Msg::RequestItemReceiveReq{m_kind, m_receivingId})) {
         m_result = eBRPE_PROCESS_ERROR;
         return;
     }
@@ -654,32 +599,22 @@ void cMakingDialog::OnReceiveReply(cStdPacket& packet)
 {
     cPlayer& player = Player();
     const int index = FindMakingOrder(player, m_kind, m_receivingId);
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
-        m_result = eBRPE_PROCESS_ERROR;
-    } else if (head.IsSuccess()) {
-        Msg::RequestItemReceiveAns answer;
-        if (answer.Read(packet)) {
-            ApplyInventoryAndGold(answer.inventory, answer.gold);
-            if (index >= 0) {
-                player.DeleteItemMakingProgress(index);
-            }
-            m_result = 0;
-        } else {
-            m_result = eBRPE_PROCESS_ERROR;
+    Msg::RequestItemReceiveAns answer;
+    m_result = ReadReply(packet, answer);
+    if (m_result == 0) {
+        ApplyInventoryAndGold(answer.inventory, answer.gold);
+        if (index >= 0) {
+            player.DeleteItemMakingProgress(index);
         }
-    } else {
-        m_result = head.code;
-        if (head.code == eBRPE_OUT_OF_STEP) {
-            // The server's clock rules: the gauge moves to its ratio.
-            Msg::RequestItemReceiveNotReady ratio;
-            const float share = ratio.Read(packet) ? std::clamp(ratio.progress, 0.0f, 1.0f) : 0.0f;
-            if (index >= 0) {
-                player.SetItemMakingProgress(index, share);
-            }
-            if (m_selectedOrder >= 0) {
-                RefreshProgressEntry(std::size_t(m_selectedOrder), true);
-            }
+    } else if (m_result == eBRPE_OUT_OF_STEP) {
+        // The server's clock rules: the gauge moves to its ratio.
+        Msg::RequestItemReceiveNotReady ratio;
+        const float share = ratio.Read(packet) ? std::clamp(ratio.progress, 0.0f, 1.0f) : 0.0f;
+        if (index >= 0) {
+            player.SetItemMakingProgress(index, share);
+        }
+        if (m_selectedOrder >= 0) {
+            RefreshProgressEntry(std::size_t(m_selectedOrder), true);
         }
     }
     waiting = false;
@@ -687,42 +622,22 @@ void cMakingDialog::OnReceiveReply(cStdPacket& packet)
 
 void cMakingDialog::ShowReceiveResult()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (m_result) {
-    case 0:
-        manager->ShowText(kTextReceived);
+    // A code the server never sends for this request shows nothing: back to the list.
+    ShowNotice(m_result, {{0, kTextReceived},
+                          kNoticeRefused,
+                          {eBRPE_OUT_OF_STEP, kTextNotReady},
+                          {eBRPE_INVENTORY_FULL, kTextBagFull},
+                          kNoticeFailed});
+    if (m_result == 0) {
         BuildProgressPage();
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowText(kTextRefused);
-        break;
-    case eBRPE_OUT_OF_STEP:
-        manager->ShowText(kTextNotReady);
-        break;
-    case eBRPE_INVENTORY_FULL:
-        manager->ShowText(kTextBagFull);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowText(kTextFailed);
-        break;
-    default:
-        // A code the server never sends for this request: back to the list.
-        break;
     }
     m_page = kPageProgress;
 }
 
 void cMakingDialog::OnPacket(cStdPacket& packet, void* user)
 {
-    auto* self = static_cast<cMakingDialog*>(user);
-    if (self == nullptr) {
-        return;
-    }
-    if (packet.GetId() == kPacketRequestItemMakingAns) {
-        self->OnMakingReply(packet);
-    } else if (packet.GetId() == kPacketRequestItemReceiveAns) {
-        self->OnReceiveReply(packet);
-    }
+    RouteReply(packet, static_cast<cMakingDialog*>(user), kPacketRequestItemMakingAns, &cMakingDialog::OnMakingReply,
+               kPacketRequestItemReceiveAns, &cMakingDialog::OnReceiveReply);
 }
 
 } // namespace Lumra

@@ -1,5 +1,9 @@
 #include "client/town/PropertyRoom.h"
 
+#include "client/core/ControlGroups.h"
+#include "client/core/ReadReply.h"
+#include "client/core/UiLook.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/ClientEventManager.h"
@@ -37,7 +41,8 @@ constexpr char16_t kAllOn[] = u"ResourceFiles/Shop/PropertyRoom/Btns/all_on.lsf"
 constexpr const char16_t* kTabImages[2] = {u"ResourceFiles/Shop/PropertyRoom/wear_list.lsf",
                                            u"ResourceFiles/Shop/PropertyRoom/total_list.lsf"};
 constexpr const char16_t* kButtonImages[4] = {kBackImage, Looks::kZoomIn, Looks::kZoomOut, Looks::kNormalSize};
-constexpr const char16_t* kButtonSounds[4] = {Looks::kBackSound, Looks::kSelect04, Looks::kSelect03, Looks::kSelect06};
+constexpr const char16_t* kButtonSounds[4] = {UiLook::kBackSound, UiLook::kSelect04, UiLook::kSelect03,
+                                              UiLook::kSelect06};
 constexpr int kFilterTexts[cPropertyRoom::kFilters] = {165, 166, 168, 169, 171, 172, 173, 174};
 constexpr int kTextBack = 175;
 constexpr int kStatusTexts[5] = {324, 325, 326, 327, 328};
@@ -83,9 +88,7 @@ bool cPropertyRoom::Init(cClientHost* app, cRenderer* renderer)
     m_filter = kAllParts;
     cGameStateManager* manager = cGameStateManager::Get();
     m_replies.Take();
-    cPlayer& player = manager->Player();
-    player.ShowAssistant(true);
-    player.SetCharacterLine(cPlayer::kAssistantPortrait, u"");
+    Looks::ShowAssistantQuiet();
 
     const LogicalSize screen = LogicalScreenSize();
     if (!Looks::MakeBackground(m_background, renderer)) {
@@ -128,8 +131,7 @@ bool cPropertyRoom::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     RefreshWornMarks();
-    manager->SetButtonBarInput(false);
-    manager->SetButtonBarVisible(false);
+    ShowButtonBar(false);
     m_stage = {};
     m_stage.SetFloor(m_filters[0].GetY());
     return m_stage.SetZoom(1.0f, true) && SetMode(kModeMain);
@@ -209,7 +211,7 @@ bool cPropertyRoom::MakeCostumeButtons(cRenderer* renderer)
         CostumeButton pair;
         pair.button = std::make_unique<cButton>();
         cButton& button = *pair.button;
-        if (!button.Create(renderer, 1, 1) || !Looks::SetPressSound(button, Looks::kSelect03, sounds)) {
+        if (!button.Create(renderer, 1, 1) || !Looks::SetPressSound(button, UiLook::kSelect03, sounds)) {
             return false;
         }
         // A costume without its own picture shows its item icon.
@@ -352,36 +354,21 @@ bool cPropertyRoom::Update()
     if (m_waiting) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_background.ProcessInput(events, count) || !m_filterBand.ProcessInput(events, count) ||
-        !m_listStrip.ProcessInput(events, count) || !m_status.ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!FeedInput(input, m_background, m_filterBand, m_listStrip, m_status)) {
         return false;
     }
     const std::int32_t before = m_carousel.selected;
-    if (!m_carousel.ProcessInput(events, count)) {
+    if (!FeedInput(input, m_carousel)) {
         return false;
     }
     if (m_carousel.selected != before) {
         RefreshWornMarks();
     }
-    for (cButton& button : m_buttons) {
-        if (!button.ProcessInput(events, count)) {
-            return false;
-        }
+    if (!FeedEach(input, m_buttons, m_tabs, m_filters)) {
+        return false;
     }
-    for (cRadioBox& tab : m_tabs) {
-        if (!tab.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    for (cRadioBox& filter : m_filters) {
-        if (!filter.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    return m_mode == kModeMain ? UpdateMain(events, count) : ShowCostumeResult();
+    return m_mode == kModeMain ? UpdateMain(input.events, input.count) : ShowCostumeResult();
 }
 
 bool cPropertyRoom::UpdateMain(const UIInputEvent* events, int count)
@@ -451,36 +438,21 @@ bool cPropertyRoom::SendCostumeRequest()
     const Msg::SetAssistantCostumeReq request{assistant.id,       std::uint8_t(m_centredWorn ? 1 : 0),
                                               centred->item_id,   centred->slot_idx,
                                               centred->inven_idx, PartFlags(centred->item_id)};
-    cStdPacket packet(Msg::SetAssistantCostumeReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
-        return false;
-    }
-    SetWaiting(true);
-    return true;
+    return Looks::SendPaidRequest(*this, request);
 }
 
 void cPropertyRoom::OnPacket(cStdPacket& packet, void* room)
 {
-    auto* self = static_cast<cPropertyRoom*>(room);
-    if (self != nullptr && packet.GetId() == kPacketSetAssistantCostumeAns) {
-        self->OnCostumeReply(packet);
-    }
+    RouteReply(packet, static_cast<cPropertyRoom*>(room), kPacketSetAssistantCostumeAns,
+               &cPropertyRoom::OnCostumeReply);
 }
 
 bool cPropertyRoom::OnCostumeReply(cStdPacket& packet)
 {
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
     Msg::SetAssistantCostumeAns answer;
-    if (packet.IsUnderflowed() || ok == 0 || !answer.Read(packet)) {
-        std::uint32_t code = eBRPE_PROCESS_ERROR;
-        if (ok == 0) {
-            packet.ReadU32(code);
-        }
-        m_resultCode = std::int32_t(code);
-    } else {
+    m_resultCode = std::int32_t(ReadReply(packet, answer));
+    if (m_resultCode == 0) {
         cGameStateManager::Get()->Player().SetAssistantStatus(answer.status);
-        m_resultCode = 0;
     }
     SetWaiting(false);
     return true;
@@ -537,39 +509,12 @@ bool cPropertyRoom::ShowCostumeResult()
 
 bool cPropertyRoom::Render()
 {
-    if (!m_built) {
-        return true;
+    bool ok = true;
+    if (!m_built || !Looks::RenderBackdrop(m_background, ok)) {
+        return ok;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (!m_background.Render() || !manager->Player().Render()) {
-        return false;
-    }
-    const cClientEventManager* events = manager->ClientEvents();
-    if (events != nullptr && events->IsHolding()) {
-        return true;
-    }
-    if (!m_listStrip.Render() || !m_status.Render()) {
-        return false;
-    }
-    for (cButton& button : m_buttons) {
-        if (!button.Render()) {
-            return false;
-        }
-    }
-    for (cRadioBox& tab : m_tabs) {
-        if (!tab.Render()) {
-            return false;
-        }
-    }
-    if (!m_filterBand.Render()) {
-        return false;
-    }
-    for (cRadioBox& filter : m_filters) {
-        if (!filter.Render()) {
-            return false;
-        }
-    }
-    return m_carousel.Render();
+    return m_listStrip.Render() && m_status.Render() && RenderEach(m_buttons, m_tabs) && m_filterBand.Render() &&
+           RenderEach(m_filters) && m_carousel.Render();
 }
 
 bool cPropertyRoom::Release()
@@ -582,15 +527,7 @@ bool cPropertyRoom::Release()
     ok = m_status.Release() && ok;
     ok = m_listStrip.Release() && ok;
     ok = m_filterBand.Release() && ok;
-    for (cButton& button : m_buttons) {
-        ok = button.Release() && ok;
-    }
-    for (cRadioBox& tab : m_tabs) {
-        ok = tab.Release() && ok;
-    }
-    for (cRadioBox& filter : m_filters) {
-        ok = filter.Release() && ok;
-    }
+    ok = ReleaseEach(m_buttons, m_tabs, m_filters) && ok;
     m_carousel.Clear();
     for (CostumeButton& pair : m_costumes) {
         pair.button->Release();
@@ -599,12 +536,10 @@ bool cPropertyRoom::Release()
     ok = m_carousel.Release() && ok;
     m_owned.clear();
     m_carouselMap.clear();
-    cGameStateManager* manager = cGameStateManager::Get();
     if (m_stage.Portrait() != nullptr && GetUIShaderManager()->IsLoaded()) {
         m_stage.SetZoom(1.0f, true);
     }
-    manager->Player().SetAssistantShown(false);
-    manager->Player().HideCharacter(cPlayer::kAssistantPortrait);
+    Looks::HideAssistant();
     m_replies.Drop();
     return ok;
 }

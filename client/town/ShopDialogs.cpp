@@ -1,15 +1,16 @@
 #include "client/town/ShopDialogs.h"
 
+#include "client/core/UiLook.h"
 #include "client/social/ScrollDS.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "ui/ImageBox.h"
+#include "ui/ProgressBox.h"
 
 namespace Lumra::ShopDialog {
 
 namespace {
 
-constexpr char16_t kInventoryWindow[] = u"ResourceFiles/Inventory/inventory_wnd.lsf";
 constexpr int kTextBag = 84;
 
 } // namespace
@@ -20,22 +21,41 @@ const char16_t* ShopText(int id)
     return text != nullptr ? text : u"";
 }
 
-bool InitInventoryList(cScrollDS& list, cClientHost* app, cRenderer* renderer, std::int32_t listHeight)
+bool InitIconList(cScrollDS& list, cClientHost* app, cRenderer* renderer, const char16_t* window,
+                  std::int32_t listHeight)
 {
-    if (!list.Init(app, renderer, 4, 4, 4, 4, 66, 66, kInventoryWindow) || !list.SetListHeight(listHeight)) {
+    if (!list.Init(app, renderer, 4, 4, 4, 4, 66, 66, window) || !list.SetListHeight(listHeight)) {
         return false;
     }
     list.SetIconArea(2, 1, 83, 77);
     list.SetGoldBarOffset(119, -32);
     list.SetPageButtonOffset(0, 12);
+    return true;
+}
+
+bool InitInventoryList(cScrollDS& list, cClientHost* app, cRenderer* renderer, std::int32_t listHeight)
+{
+    if (!InitIconList(list, app, renderer, UiLook::kBagWindow, listHeight)) {
+        return false;
+    }
     // The bag's descriptions tell what an item would sell for.
     list.SetCountView(true);
     list.SetInventoryMode(true);
-    list.DrawFrameText(10, 4, ShopText(kTextBag), 0xFFFFFFFFu, true);
+    list.DrawFrameText(10, 4, ShopText(kTextBag), UiLook::kWhite, true);
     list.SelectPage(0);
     list.DescriptionPanel().SetEnable(false);
     list.SetVisible(false);
     return true;
+}
+
+void DressMakingGauge(cProgressBox& gauge, std::uint32_t middleWidth)
+{
+    gauge.SetBgMiddleImage(u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_m.lsf", middleWidth);
+    gauge.SetMainMiddleImage(u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_m.lsf", middleWidth);
+    gauge.SetBgLeftImage(u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_l.lsf");
+    gauge.SetBgRightImage(u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_r.lsf");
+    gauge.MainLeft().AddImageFile(u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_l.lsf");
+    gauge.SetMainRightImage(u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_r.lsf");
 }
 
 bool ShowPicture(cImageBox& box, const char16_t* file)

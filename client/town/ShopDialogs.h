@@ -9,12 +9,22 @@ namespace Lumra {
 
 class cClientHost;
 class cImageBox;
+class cProgressBox;
 class cDisplayStand;
 class cRenderer;
 class cScrollDS;
 
 // What the shop dialogs that show the player's bag on a stand share.
 namespace ShopDialog {
+
+// What the shop that owns a dialog reads and writes directly: the dialog
+// shows, takes input, was left by the player, has a request out.
+struct DialogFlags {
+    bool shown = false;
+    bool active = false;
+    bool closed = true;
+    bool waiting = false;
+};
 
 // The empty selection: no item, undyed.
 constexpr InvenSlot EmptySlot()
@@ -25,10 +35,19 @@ constexpr InvenSlot EmptySlot()
 // The text of the text table, or the empty text.
 const char16_t* ShopText(int id);
 
+// A list of 66 x 66 icons in the bag's `window` picture, `listHeight` tall,
+// with the icon area, gold bar and page buttons placed for those windows.
+bool InitIconList(cScrollDS& list, cClientHost* app, cRenderer* renderer, const char16_t* window,
+                  std::int32_t listHeight);
+
 // The bag as every shop dialog sets it up: rows of 66 x 66 icons in a list
 // `listHeight` tall, sell prices in the descriptions, the expand button and
 // slot count, titled; hidden until the dialog opens.
 bool InitInventoryList(cScrollDS& list, cClientHost* app, cRenderer* renderer, std::int32_t listHeight);
+
+// The workshop's progress bar pictures on `gauge`, its middle pieces
+// `middleWidth` wide.
+void DressMakingGauge(cProgressBox& gauge, std::uint32_t middleWidth);
 
 // The box shows only this picture (none: nothing), sized to it.
 bool ShowPicture(cImageBox& box, const char16_t* file);

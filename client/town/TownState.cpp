@@ -1,5 +1,7 @@
 #include "client/town/TownState.h"
 
+#include "client/core/UiLook.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/ClientEvent.h"
@@ -31,12 +33,8 @@ namespace {
 
 constexpr char16_t kBackground[] = u"ResourceFiles/BG/bg00001.lsf";
 constexpr char16_t kBarButtonImage[] = u"ResourceFiles/Buttons/10_1.lsf";
-constexpr char16_t kBarButtonSound[] = u"ResourceFiles/Sounds/select03.wav";
-constexpr char16_t kBuildingSound[] = u"ResourceFiles/Sounds/select06.wav";
 constexpr char16_t kBalloonLayout[] = u"ResourceFiles/Common/alarm_bar.xml";
 constexpr char16_t kKoreanOffice[] = u"ResourceFiles/Town/office_btn_k.lsf";
-constexpr std::uint32_t kWhite = 0xffffffffu;
-constexpr std::uint32_t kBlack = 0xff000000u;
 constexpr std::uint32_t kDimmed = 0xff505050u;
 constexpr std::uint32_t kCreditsQuestion = 186;
 constexpr int kTextNotOpen = 1690;
@@ -121,8 +119,7 @@ bool cTownState::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     cGameStateManager* manager = cGameStateManager::Get();
-    manager->SetButtonBarInput(false);
-    manager->SetButtonBarVisible(false);
+    ShowButtonBar(false);
 
     auto background = std::make_unique<cImageBox>();
     if (!background->Create(renderer, 1, 1) || !background->AddImageFile(kBackground) || !background->SizeToImage()) {
@@ -176,14 +173,13 @@ bool cTownState::MakeBarButton()
     const std::int32_t charWidth = Language() == kLanguageJapanese ? 49 : 64;
     if (!bar->AddButton(kBarGroup, kBarKey, kBarButtonImage, UiFontFile(), std::int32_t(manager->GetUiFontSize()),
                         charWidth, 64) ||
-        !bar->SetButtonTextShadow(kBarGroup, kBarKey, kBlack) ||
-        !bar->SetButtonText(kBarGroup, kBarKey, TextOf(kBarText), 0.5f, 0.794f, kWhite)) {
+        !bar->SetButtonTextShadow(kBarGroup, kBarKey, UiLook::kBlack) ||
+        !bar->SetButtonText(kBarGroup, kBarKey, TextOf(kBarText), 0.5f, 0.794f, UiLook::kWhite)) {
         return false;
     }
     // Silence is no reason to leave the town without its bar.
-    bar->SetButtonSound(kBarGroup, kBarKey, kBarButtonSound, manager->Sounds());
-    manager->SetButtonBarInput(true);
-    manager->SetButtonBarVisible(true);
+    bar->SetButtonSound(kBarGroup, kBarKey, UiLook::kSelect03, manager->Sounds());
+    ShowButtonBar(true);
     if (BarSlidesBackFrom(manager->m_previousId)) {
         manager->SwitchBarGroup(kBarGroup);
     }
@@ -215,11 +211,11 @@ bool cTownState::MakeBuilding(int index)
     FitTextToPlate(*button, label, labelSize, Scaled(roomRight - roomLeft), Scaled(row.plateHeight));
     const std::int32_t x = Scaled((roomLeft + roomRight) / 2) - button->MeasureText(label) / 2;
     const std::int32_t y = Scaled(row.labelY) - button->GetLineHeight() / 2;
-    if (!button->DrawTextW(x, y, label, kWhite, true, false) ||
+    if (!button->DrawTextW(x, y, label, UiLook::kWhite, true, false) ||
         !button->SetPosition(Scaled(row.x) + m_offsetX, Scaled(row.y) + m_offsetY)) {
         return false;
     }
-    button->SetSound(kControlPressed, kBuildingSound, cGameStateManager::Get()->Sounds());
+    button->SetSound(kControlPressed, UiLook::kSelect06, cGameStateManager::Get()->Sounds());
     if (!button->CreateAlarm(kBalloonLayout, kBalloonWidth, 26, font, 16)) {
         return false;
     }
@@ -227,7 +223,7 @@ bool cTownState::MakeBuilding(int index)
     if (!button->SetPosition(Scaled(row.x) + m_offsetX, Scaled(row.y) + m_offsetY)) {
         return false;
     }
-    button->SetAlarmTextStyle(kTextShadow, kBlack);
+    button->SetAlarmTextStyle(kTextShadow, UiLook::kBlack);
     m_buttons[std::size_t(index)] = std::move(button);
     return true;
 }
@@ -299,7 +295,7 @@ bool cTownState::CountBalloons()
     bool ok = true;
     for (int i = 0; i < 4; ++i) {
         if (cAlarmButton* button = m_buttons[std::size_t(i + 1)].get()) {
-            ok = button->SetAlarmText(CountText(counts[i]).c_str(), kWhite) && ok;
+            ok = button->SetAlarmText(CountText(counts[i]).c_str(), UiLook::kWhite) && ok;
         }
     }
     return ok;
@@ -333,7 +329,7 @@ bool cTownState::HandleButtons()
             continue;
         }
         if (i == kCredits) {
-            const int answer = manager->ShowMessageBox(TextOf(kCreditsQuestion), 1, kWhite);
+            const int answer = manager->ShowMessageBox(TextOf(kCreditsQuestion), 1, UiLook::kWhite);
             if (answer == 0 && Player().IsEndingAvailable(manager->ClientEvents())) {
                 manager->RequestState(kStateCredit);
             }
@@ -372,15 +368,11 @@ bool cTownState::Update()
     if (m_waiting) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    m_background->ProcessInput(events, count);
+    const FrameInput input = ThisFrameInput();
+    FeedInput(input, *m_background);
     MovePets();
-    for (const auto& button : m_buttons) {
-        if (!button->ProcessInput(events, count)) {
-            return false;
-        }
+    if (!FeedEach(input, m_buttons)) {
+        return false;
     }
     if (m_mode == 0 && HandleButtons()) {
         return true; // nothing of the town may be touched any more

@@ -1,12 +1,17 @@
 #include "client/town/TradeDialog.h"
 
+#include "client/core/ReadReply.h"
+#include "client/core/UiLook.h"
 #include "client/core/ClientHost.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/PlayerReplies.h"
+#include "client/core/ReplyNotices.h"
 #include "client/social/CharacterBody.h"
 #include "client/social/ScrollDS.h"
+#include "client/town/ShopDialogs.h"
 #include "client/town/StandFill.h"
 #include "client/town/TradeRules.h"
 #include "framework/SingleTone.h"
@@ -30,23 +35,9 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kCloseImage[] = u"ResourceFiles/Inventory/inventory_button_back.lsf";
-constexpr char16_t kShopWindow[] = u"ResourceFiles/Inventory/inventory_wnd_v2.lsf";
-constexpr char16_t kBagWindow[] = u"ResourceFiles/Inventory/inventory_wnd.lsf";
 constexpr char16_t kTradeWindow[] = u"ResourceFiles/Shop/MakingDlg/trade_wnd.lsf";
-constexpr char16_t kSpinDown[] = u"ResourceFiles/Common/spin_down.lsf";
-constexpr char16_t kSpinUp[] = u"ResourceFiles/Common/spin_up.lsf";
-constexpr char16_t kSpinField[] = u"ResourceFiles/Common/edit_control_v1.lsf";
 constexpr char16_t kPriceBarImage[] = u"ResourceFiles/Common/gold_bar.lsf";
-constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
-constexpr char16_t kConfirmSound[] = u"ResourceFiles/Sounds/select03.wav";
-constexpr char16_t kSpinUpSound[] = u"ResourceFiles/Sounds/select04.wav";
-constexpr char16_t kSpinDownSound[] = u"ResourceFiles/Sounds/select03.wav";
-constexpr char16_t kExpandSound[] = u"ResourceFiles/Sounds/select07.wav";
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr std::uint32_t kDimColour = 0xC8000000u;
 constexpr std::uint32_t kCloseOutline = 0xFF46385Au;
 constexpr std::uint32_t kWindowOutline = 0xFF461C0Fu;
 constexpr std::uint32_t kCurrencyColour = 0xFFFEB926u;
@@ -57,8 +48,6 @@ constexpr std::int32_t kMaxSpin = 99;
 constexpr std::int32_t kIconSize = 64;
 
 enum : int {
-    kTextNoGold = 3,
-    kTextNoRoom = 4,
     kTextWornRefused = 17,
     kTextBag = 84,
     kTextBack = 91,
@@ -102,10 +91,13 @@ struct BarButton {
 };
 
 constexpr BarButton kBarButtons[] = {
-    {cTradeDialog::kGroupBuy, cTradeDialog::kKeyConfirm, u"ResourceFiles/Buttons/7_1.lsf", kTextBuy, kConfirmSound},
-    {cTradeDialog::kGroupBuy, cTradeDialog::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kBackSound},
-    {cTradeDialog::kGroupSell, cTradeDialog::kKeyConfirm, u"ResourceFiles/Buttons/7_2.lsf", kTextSell, kConfirmSound},
-    {cTradeDialog::kGroupSell, cTradeDialog::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kBackSound},
+    {cTradeDialog::kGroupBuy, cTradeDialog::kKeyConfirm, u"ResourceFiles/Buttons/7_1.lsf", kTextBuy, UiLook::kSelect03},
+    {cTradeDialog::kGroupBuy, cTradeDialog::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel,
+     UiLook::kBackSound},
+    {cTradeDialog::kGroupSell, cTradeDialog::kKeyConfirm, u"ResourceFiles/Buttons/7_2.lsf", kTextSell,
+     UiLook::kSelect03},
+    {cTradeDialog::kGroupSell, cTradeDialog::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel,
+     UiLook::kBackSound},
 };
 
 // A trade reply: true with `answer` read when the trade went through;
@@ -152,18 +144,18 @@ bool cTradeDialog::Init(cClientHost* app, cRenderer* renderer, const std::string
     const auto W = std::int32_t(screen.width);
     const auto H = std::int32_t(screen.height);
 
-    if (!m_close->Create(renderer, 1, 1) || !m_close->AddImageFile(kCloseImage)) {
+    if (!m_close->Create(renderer, 1, 1) || !m_close->AddImageFile(UiLook::kBagBackButton)) {
         return false;
     }
     m_close->LoadFont(fontFile, 18);
     m_close->SetPosition(W - std::int32_t(m_close->GetWidth()) - 16, H - std::int32_t(m_close->GetHeight()) - 8);
     Show(*m_close, false);
-    m_close->SetSound(kControlPressed, kBackSound, app->SoundFactory());
+    m_close->SetSound(kControlPressed, UiLook::kBackSound, app->SoundFactory());
     m_close->SetTextStyle(kTextOutline);
     m_close->SetOutlineColor(kCloseOutline);
     const std::u16string_view back = Text(kTextBack);
-    m_close->DrawTextW(std::int32_t(m_close->GetWidth()) - 12 - m_close->MeasureText(back), 40, back, kWhite, true,
-                       true);
+    m_close->DrawTextW(std::int32_t(m_close->GetWidth()) - 12 - m_close->MeasureText(back), 40, back, UiLook::kWhite,
+                       true, true);
 
     if (!InitShopList() || !InitInventoryList()) {
         return false;
@@ -185,20 +177,16 @@ bool cTradeDialog::Init(cClientHost* app, cRenderer* renderer, const std::string
 bool cTradeDialog::InitShopList()
 {
     cScrollDS& list = *m_shopList;
-    if (!list.Init(m_app, m_renderer, 4, 4, 4, 4, 66, 66, kShopWindow)) {
+    if (!ShopDialog::InitIconList(list, m_app, m_renderer, UiLook::kWideBagWindow, kShopListHeight)) {
         return false;
     }
     list.SetSlotSelectSound();
-    list.SetListHeight(kShopListHeight);
-    list.SetIconArea(2, 1, 83, 77);
-    list.SetGoldBarOffset(119, -32);
-    list.SetPageButtonOffset(0, 12);
     // A picked ware's price goes to the gold bar, which stays hidden here.
     list.SetGoldOnSelect(true);
     Show(list.GoldBar(), false);
     list.SetCountView(false);
     list.DescriptionPanel().SetEnable(false);
-    list.DrawFrameText(10, 4, Text(kTextWares), kWhite, true);
+    list.DrawFrameText(10, 4, Text(kTextWares), UiLook::kWhite, true);
     list.SetTabsEnabled(false);
     list.SetTabsVisible(false);
     return true;
@@ -207,20 +195,16 @@ bool cTradeDialog::InitShopList()
 bool cTradeDialog::InitInventoryList()
 {
     cScrollDS& list = *m_inventoryList;
-    if (!list.Init(m_app, m_renderer, 4, 4, 4, 4, 66, 66, kBagWindow)) {
+    if (!ShopDialog::InitIconList(list, m_app, m_renderer, UiLook::kBagWindow, kBagListHeight)) {
         return false;
     }
     list.SetTabSound();
     list.SetSlotSelectSound();
-    list.ExpandButton().SetSound(kControlPressed, kExpandSound, m_app->SoundFactory());
-    list.SetListHeight(kBagListHeight);
-    list.SetIconArea(2, 1, 83, 77);
-    list.SetGoldBarOffset(119, -32);
-    list.SetPageButtonOffset(0, 12);
+    list.ExpandButton().SetSound(kControlPressed, UiLook::kSelect07, m_app->SoundFactory());
     list.SetCountView(true);
     list.DescriptionPanel().SetEnable(false);
     list.SetInventoryMode(true);
-    list.DrawFrameText(10, 4, Text(kTextBag), kWhite, true);
+    list.DrawFrameText(10, 4, Text(kTextBag), UiLook::kWhite, true);
     return true;
 }
 
@@ -238,28 +222,28 @@ bool cTradeDialog::InitControls()
     m_window->SetTextStyle(kTextOutline);
     m_window->SetOutlineColor(kWindowOutline);
     const std::u16string_view title = Text(kTextQuantity);
-    m_window->DrawTextW((std::int32_t(m_window->GetWidth()) - m_window->MeasureText(title)) / 2, -2, title, kWhite,
-                        true, true);
+    m_window->DrawTextW((std::int32_t(m_window->GetWidth()) - m_window->MeasureText(title)) / 2, -2, title,
+                        UiLook::kWhite, true, true);
     m_window->SetPosition((W - std::int32_t(m_window->GetWidth())) / 2, (H - std::int32_t(m_window->GetHeight())) / 2);
     Show(*m_window, false);
 
     cAPI* window = m_app->Window() != nullptr ? m_app->Window() : Manager().Window();
-    if (!m_quantity->Create(window, m_renderer, 10, 10, m_font, 18, 8, 0, kBlack)) {
+    if (!m_quantity->Create(window, m_renderer, 10, 10, m_font, 18, 8, 0, UiLook::kBlack)) {
         return false;
     }
-    m_quantity->DecreaseButton().AddImageFile(kSpinDown);
+    m_quantity->DecreaseButton().AddImageFile(UiLook::kSpinDown);
     m_quantity->Layout();
-    m_quantity->IncreaseButton().AddImageFile(kSpinUp);
+    m_quantity->IncreaseButton().AddImageFile(UiLook::kSpinUp);
     m_quantity->Layout();
-    m_quantity->NumberText().AddImageFile(kSpinField);
+    m_quantity->NumberText().AddImageFile(UiLook::kSpinField);
     m_quantity->Layout();
     m_quantity->SetPosition(W / 2, m_window->GetY() + 218);
     m_quantity->SetRange(1, kMaxSpin);
     m_quantity->m_vertical = 0;
     m_quantity->m_gap = 12;
     m_quantity->Layout();
-    m_quantity->IncreaseButton().SetSound(kControlPressed, kSpinUpSound, m_app->SoundFactory());
-    m_quantity->DecreaseButton().SetSound(kControlPressed, kSpinDownSound, m_app->SoundFactory());
+    m_quantity->IncreaseButton().SetSound(kControlPressed, UiLook::kSelect04, m_app->SoundFactory());
+    m_quantity->DecreaseButton().SetSound(kControlPressed, UiLook::kSelect03, m_app->SoundFactory());
     Show(*m_quantity, false);
 
     if (!m_priceBar->Create(m_renderer, 1, 1)) {
@@ -278,7 +262,7 @@ bool cTradeDialog::InitControls()
     if (!m_overlay->Create(m_renderer, std::uint32_t(W), std::uint32_t(H))) {
         return false;
     }
-    m_overlay->SetColor(kDimColour);
+    m_overlay->SetColor(UiLook::kDim);
     Show(*m_overlay, false);
     return true;
 }
@@ -298,8 +282,8 @@ bool cTradeDialog::InitBarButtons()
         if (!bar->AddButton(spec.group, spec.key, spec.image, uiFont, fontSize, scaleX, 64)) {
             return false;
         }
-        bar->SetButtonTextShadow(spec.group, spec.key, kBlack);
-        bar->SetButtonText(spec.group, spec.key, Text(spec.label), 0.5f, 0.794f, kWhite);
+        bar->SetButtonTextShadow(spec.group, spec.key, UiLook::kBlack);
+        bar->SetButtonText(spec.group, spec.key, Text(spec.label), 0.5f, 0.794f, UiLook::kWhite);
         bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
     }
     return true;
@@ -354,8 +338,7 @@ bool cTradeDialog::SetMode(std::int32_t mode)
         ShowQuantityStep(false);
         Show(*m_close, true);
         manager.SwitchBarGroup(m_groups[0]);
-        manager.SetButtonBarInput(false);
-        manager.SetButtonBarVisible(false);
+        ShowButtonBar(false);
         break;
     case kModeBuyQuantity: {
         ShowQuantityStep(true);
@@ -403,12 +386,12 @@ void cTradeDialog::ShowItemLabel(bool sell)
     }
     const char16_t* icon = Game().GetItemIconFile(m_selection.item_id);
     m_itemText = item.name;
-    if (icon == nullptr || !m_itemLabel->SetIconAndText(icon, m_itemText, kWhite)) {
+    if (icon == nullptr || !m_itemLabel->SetIconAndText(icon, m_itemText, UiLook::kWhite)) {
         // Without its picture the name still shows, on a line an icon high.
         cStaticText& label = m_itemLabel->Label();
         m_itemLabel->Icon().SetVisible(false);
         label.SetSize(label.GetWidth(), kIconSize);
-        label.DrawTextW(16, (kIconSize - label.GetLineHeight()) / 2, m_itemText, kWhite, true, true);
+        label.DrawTextW(16, (kIconSize - label.GetLineHeight()) / 2, m_itemText, UiLook::kWhite, true, true);
     }
     m_itemLabel->SetPosition(m_window->GetX() + 32, m_window->GetY() + 75);
 }
@@ -423,7 +406,7 @@ void cTradeDialog::ShowPrice(bool sell)
     m_priceText = FormatThousands(TradeTotal(item.gold, m_quantity->GetValue()));
     const std::int32_t line = m_priceBar->GetLineHeight();
     const std::int32_t y = (std::int32_t(m_priceBar->GetHeight()) - line) / 2;
-    m_priceBar->DrawTextW(10, y, m_priceText, kWhite, true, true);
+    m_priceBar->DrawTextW(10, y, m_priceText, UiLook::kWhite, true, true);
     const std::u16string_view currency = Text(kTextGold);
     m_priceBar->DrawTextW(std::int32_t(m_priceBar->GetWidth()) - 9 - m_priceBar->MeasureText(currency), y, currency,
                           kCurrencyColour, false, true);
@@ -448,8 +431,7 @@ bool cTradeDialog::IsWornByAssistant(const InvenSlot& slot) const
 void cTradeDialog::LeaveBrowsing()
 {
     Show(*m_close, false);
-    Manager().SetButtonBarInput(true);
-    Manager().SetButtonBarVisible(true);
+    ShowButtonBar(true);
 }
 
 void cTradeDialog::Send(std::uint16_t id)
@@ -469,15 +451,8 @@ void cTradeDialog::Send(std::uint16_t id)
 
 void cTradeDialog::OnPacket(cStdPacket& packet, void* dialog)
 {
-    auto* self = static_cast<cTradeDialog*>(dialog);
-    if (self == nullptr) {
-        return;
-    }
-    if (packet.GetId() == Msg::BuyItemAcceptAns::kId) {
-        self->OnBuyReply(packet);
-    } else if (packet.GetId() == Msg::SellItemAcceptAns::kId) {
-        self->OnSellReply(packet);
-    }
+    RouteReply(packet, static_cast<cTradeDialog*>(dialog), Msg::BuyItemAcceptAns::kId, &cTradeDialog::OnBuyReply,
+               Msg::SellItemAcceptAns::kId, &cTradeDialog::OnSellReply);
 }
 
 void cTradeDialog::OnBuyReply(cStdPacket& packet)
@@ -516,12 +491,9 @@ bool cTradeDialog::Update()
     if (active == 0) {
         return true;
     }
-    cGameStateManager& manager = Manager();
-    const UIInputEvent* events = manager.FrameEvents();
-    const int count = manager.FrameEventCount();
-    if (!m_quantity->ProcessInput() || !m_priceBar->ProcessInput(events, count) ||
-        !m_window->ProcessInput(events, count) || !m_itemLabel->ProcessInput() ||
-        !m_overlay->ProcessInput(events, count) || !m_close->ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!m_quantity->ProcessInput() || !FeedInput(input, *m_priceBar, *m_window) || !m_itemLabel->ProcessInput() ||
+        !FeedInput(input, *m_overlay, *m_close)) {
         return false;
     }
     switch (m_mode) {
@@ -567,7 +539,7 @@ bool cTradeDialog::UpdateBrowse()
             continue;
         }
         if (info.gold < item.gold) {
-            ShowText(kTextNoGold);
+            ShowText(kTextNeedMoreGold);
         } else if (cash < item.cash) {
             ShowText(kTextNoCash);
         } else {
@@ -608,7 +580,7 @@ bool cTradeDialog::UpdateBuyQuantity()
         const std::int32_t quantity = m_quantity->GetValue();
         switch (CheckPurchase(item, quantity, player.GetPlayerInfo().gold, player.GetUserInfo().cash)) {
         case eTradeCheck::kNotEnoughGold:
-            ShowText(kTextNoGold);
+            ShowText(kTextNeedMoreGold);
             break;
         case eTradeCheck::kNotEnoughCash:
             ShowText(kTextNoCash);
@@ -616,7 +588,7 @@ bool cTradeDialog::UpdateBuyQuantity()
         case eTradeCheck::kOk:
             if (!player.CheckInventorySpace(m_selection.item_id,
                                             std::uint16_t(std::clamp(quantity, 0, kMaxTradeCount)))) {
-                ShowText(kTextNoRoom);
+                ShowText(kTextBagIsFull);
                 SetMode(kModeBrowse);
             } else {
                 SetMode(kModeBuySent);
@@ -631,30 +603,13 @@ bool cTradeDialog::UpdateBuyQuantity()
 
 bool cTradeDialog::UpdateBuyResult()
 {
-    switch (m_result) {
-    case 0:
-        SetMode(kModeBrowse);
-        break;
-    case eBRPE_NOT_ENOUGH_GOLD:
-        ShowText(kTextNoGold);
+    ShowNotice(m_result, {kNoticeNeedMoreGold, {eBRPE_NOT_ENOUGH_CASH, kTextNoCash}, kNoticeBagIsFull, kNoticeFailed});
+    // Short of money or a failed step: the quantity stays to try again. Any
+    // other answer goes back to the list, never stuck waiting.
+    if (m_result == eBRPE_NOT_ENOUGH_GOLD || m_result == eBRPE_NOT_ENOUGH_CASH || m_result == eBRPE_PROCESS_ERROR) {
         m_mode = kModeBuyQuantity;
-        break;
-    case eBRPE_NOT_ENOUGH_CASH:
-        ShowText(kTextNoCash);
-        m_mode = kModeBuyQuantity;
-        break;
-    case eBRPE_INVENTORY_FULL:
-        ShowText(kTextNoRoom);
+    } else {
         SetMode(kModeBrowse);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        ShowText(kTextFailed);
-        m_mode = kModeBuyQuantity;
-        break;
-    default:
-        // Any other refusal: nothing to say, but never stuck waiting.
-        SetMode(kModeBrowse);
-        break;
     }
     return true;
 }
@@ -675,21 +630,11 @@ bool cTradeDialog::UpdateSellQuantity()
 
 bool cTradeDialog::UpdateSellResult()
 {
-    switch (m_result) {
-    case 0:
-        SetMode(kModeBrowse);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        ShowText(kTextFailed);
+    ShowNotice(m_result, {kNoticeFailed, {eBRPE_ITEM_EQUIPPED, kTextWornRefused}});
+    if (m_result == eBRPE_PROCESS_ERROR) {
         m_mode = kModeSellQuantity;
-        break;
-    case eBRPE_ITEM_EQUIPPED:
-        ShowText(kTextWornRefused);
+    } else {
         SetMode(kModeBrowse);
-        break;
-    default:
-        SetMode(kModeBrowse);
-        break;
     }
     return true;
 }
