@@ -5,6 +5,7 @@
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/RefusalTexts.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/SingleTone.h"
@@ -34,6 +35,7 @@ constexpr std::uint32_t kTextMp = 1566;
 constexpr std::uint32_t kTextMating = 1567;
 constexpr std::uint32_t kTextNoEffect = 284;
 constexpr std::uint32_t kTextNoneHeld = 285;
+constexpr RefusalText kUseItemRefusals[] = {{eBRPE_NOTHING_TO_DO, 16}};
 
 constexpr std::int32_t kItemLabelFontSize = 13;
 constexpr std::int32_t kItemLabelGap = 0;
@@ -393,25 +395,14 @@ bool cPetSelectView::FinishUseItem()
         return true;
     }
     RestoreHandler();
-    switch (replyError) {
-    case 0:
+    if (replyError == 0) {
         UpdateItemButtons();
         if (petModel != nullptr) {
             ShowPetDetail(detailTab);
         }
         UpdateHpMpBars();
-        break;
-    case eBRPE_INVALID_VALUE:
-        ShowMessageBox(Text(7), 0, 0xFFFFFFFFu);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        ShowMessageBox(Text(11), 0, 0xFFFFFFFFu);
-        break;
-    case eBRPE_NOTHING_TO_DO:
-        ShowMessageBox(Text(16), 0, 0xFFFFFFFFu);
-        break;
-    default:
-        break;
+    } else if (const std::uint32_t text = RefusalTextOf(replyError, kUseItemRefusals); text != 0) {
+        ShowMessageBox(Text(text), 0, 0xFFFFFFFFu);
     }
     return SetMode(kPetViewModeBrowse, false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/ItemInfo.h"
@@ -285,8 +286,7 @@ public:
     // Installs the view's handler, sends, and waits for the reply.
     bool SendRequest(cStdPacket& packet);
     void RestoreHandler();
-    void (*savedHandler)(cStdPacket&, void*) = nullptr;
-    void* savedHandlerUser = nullptr;
+    cReceiverScope replies{&cPetSelectView::OnPacket, this};
     std::uint8_t holdsHandler = 0;
 
 private:
