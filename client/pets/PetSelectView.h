@@ -1,6 +1,10 @@
 #pragma once
 
 #include "client/core/ReceiverScope.h"
+#include "client/pets/PetDetailPanel.h"
+#include "client/pets/PetGenePopup.h"
+#include "client/pets/PetNameEntry.h"
+#include "client/pets/PetSortSelector.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/ItemInfo.h"
@@ -62,9 +66,10 @@ struct UsableItemEntry {
 void ReadUseItemReply(cStdPacket& packet, std::int32_t& errorCode);
 
 // The paged grid of pet buttons every pet screen shows dragons through, with
-// the detail panel of the selected dragon, the sort selector and the deck
-// slots. Its owner calls Init with a kind, enters the browse mode, feeds it
-// frames and reads its fields.
+// the detail panel of the selected dragon, the sort selector, the name entry,
+// the gene popup, the item strip and the deck slots. Its owner calls Init
+// with a kind, enters the browse mode, feeds it frames and reads its fields.
+// The panels own their controls; the view names them as its owners know them.
 class cPetSelectView : public cRoot {
 public:
     cPetSelectView();
@@ -199,6 +204,12 @@ public:
     // The record of a foreign or book dragon; null when none has that id.
     const DragonInfo* FindRecord(std::uint32_t petId) const;
 
+    // The panels; their controls are named below as the view's own.
+    cPetDetailPanel detail;
+    cPetSortSelector sorting;
+    cPetNameEntry nameEntry;
+    cPetGenePopup geneInfo;
+
     cClientHost* application = nullptr;
     cRenderer* renderer = nullptr;
     std::vector<cPetButton*> petButtons;
@@ -208,21 +219,21 @@ public:
     cStaticText titleText;
     cImageBox attributeIcon;
     cResizingBox deckInfoBox;
-    cComboBox sortCombo;
+    cComboBox& sortCombo = sorting.combo;
     std::int32_t lockStep = 0;
     std::int32_t thumbInsetX = 64, thumbInsetY = 64;
     std::int32_t selectedIndex = 0;
     std::int32_t detailTab = 0;
-    cStaticText nameText;
-    cImageBox elementMark;
-    cResizingBox topBack;
-    cImageBox topDialog;
-    cImageBox windowBack;
-    cButton nameButton;
-    cProgressBox hpGauge;
-    cProgressBox mpGauge;
-    cStaticText statusText;
-    std::array<cRadioBox, 3> detailTabs;
+    cStaticText& nameText = detail.nameText;
+    cImageBox& elementMark = detail.elementMark;
+    cResizingBox& topBack = detail.topBack;
+    cImageBox& topDialog = detail.topDialog;
+    cImageBox& windowBack = detail.windowBack;
+    cButton& nameButton = detail.nameButton;
+    cProgressBox& hpGauge = detail.hpGauge;
+    cProgressBox& mpGauge = detail.mpGauge;
+    cStaticText& statusText = detail.statusText;
+    std::array<cRadioBox, 3>& detailTabs = detail.tabs;
     std::unique_ptr<cPet> petModel;
     cAnimatedImageBox modelAnimation;
     std::uint32_t selectedPetId = 0;
@@ -239,14 +250,14 @@ public:
     std::uint16_t stageId = 0;
     std::vector<std::uint16_t> bookTypes;
     cUIBoxWithShader dimBox;
-    cStaticText findWindow;
-    cEditControl nameEdit;
-    cButton yesButton;
-    cButton noButton;
-    std::vector<std::unique_ptr<cStaticText>> geneMarks;
-    std::vector<std::unique_ptr<cStaticText>> geneInfoMarks;
-    cButton geneInfoButton;
-    cResizingBox genePopup;
+    cStaticText& findWindow = nameEntry.window;
+    cEditControl& nameEdit = nameEntry.edit;
+    cButton& yesButton = nameEntry.yes;
+    cButton& noButton = nameEntry.no;
+    std::vector<std::unique_ptr<cStaticText>>& geneMarks = detail.geneMarks;
+    std::vector<std::unique_ptr<cStaticText>>& geneInfoMarks = geneInfo.marks;
+    cButton& geneInfoButton = geneInfo.button;
+    cResizingBox& genePopup = geneInfo.frame;
     std::vector<std::unique_ptr<cSound>> sounds;
     cUIBoxWithShader menuDimBox;
     std::int32_t mode = kPetViewModeNone;
@@ -292,7 +303,7 @@ public:
 private:
     bool BuildControls();
     bool BuildDetailControls(const std::string& font, cSoundFactory* soundFactory);
-    bool BuildNameWindow(const std::string& font, cSoundFactory* soundFactory);
+    bool BuildDimBoxesAndSounds(cSoundFactory* soundFactory);
     bool BuildPageList();
     cPetButton* NewListButton(std::int32_t labelSize);
     bool FinishLayout(bool habitatLike);
@@ -302,7 +313,6 @@ private:
     std::string Font(std::int32_t style) const;
     bool ShowDetailControls(bool show);
     bool FeedControls(const UIInputEvent* events, int count);
-    std::int32_t m_lastSort = 0;
     std::int32_t kind = kPetViewHabitat;
 };
 
