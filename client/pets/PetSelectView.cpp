@@ -40,11 +40,6 @@ const char16_t* Text(std::uint32_t id)
     return text != nullptr ? text : u"";
 }
 
-bool MakeImage(cImageBox& box, cRenderer* renderer, const char16_t* file)
-{
-    return box.Create(renderer, 1, 1) && box.SetImageFile(0, file);
-}
-
 // Without a sound device the game runs silent: no factory, no sounds to load.
 bool SetPressSound(cButton& button, const char16_t* file, cSoundFactory* factory)
 {
@@ -115,26 +110,9 @@ bool cPetSelectView::BuildControls()
     if (!modelAnimation.Create(renderer)) {
         return false;
     }
-    if (!costText.Create(renderer, 100, 64) || !costText.SetImageFile(0, kCostImage) || !costText.LoadFont(font, 16)) {
+    if (!deckPanel.Build(renderer, font)) {
         return false;
     }
-    costText.SizeToImage();
-    costText.SetVisible(false);
-    if (!MakeImage(attributeIcon, renderer, kAttributeIconImage)) {
-        return false;
-    }
-    attributeIcon.SizeToImage();
-    attributeIcon.SetVisible(false);
-    if (!deckInfoBox.LoadXML(renderer, kDeckInfoLayout, 12, 17) || !deckInfoBox.LoadFont(font, 10)) {
-        return false;
-    }
-    {
-        const std::u16string label = Text(262);
-        const std::int32_t w = deckInfoBox.MeasureText(label);
-        deckInfoBox.Resize(w + 16, deckInfoBox.GetHeight());
-        deckInfoBox.DrawTextW(8, 2, label, 0xFFFFFFFFu, true, true);
-    }
-    deckInfoBox.SetVisible(false);
     if (!titleText.Create(renderer, 100, 64) || !titleText.LoadFont(font, 20)) {
         return false;
     }
@@ -260,10 +238,8 @@ bool cPetSelectView::SetPosition(std::int32_t x, std::int32_t y)
     titleText.SetPosition(x, y + H - barHeight);
     spaceButton.SetPosition(x + W - std::int32_t(spaceButton.GetWidth()) - 16,
                             listTop - std::int32_t(spaceButton.GetHeight()));
-    costText.SetPosition(x + W - std::int32_t(costText.GetWidth()) - 16, listTop - std::int32_t(costText.GetHeight()));
     sortCombo.SetPosition(x + 16, listTop - std::int32_t(sortCombo.GetHeight()) - 4);
-    attributeIcon.SetPosition(x + 16, listTop + 8);
-    deckInfoBox.SetPosition(x + 16 + std::int32_t(attributeIcon.GetWidth()) + 8, listTop + 12);
+    deckPanel.Place(x, listTop, W);
 
     PlaceDetailPanel(x, y);
     return true;
@@ -388,10 +364,8 @@ bool cPetSelectView::Release()
     ClearPetButtons();
     pageList.Release();
     spaceButton.Release();
-    costText.Release();
     titleText.Release();
-    attributeIcon.Release();
-    deckInfoBox.Release();
+    deckPanel.Release();
     sorting.Release();
     detail.Release();
     petModel.reset();
@@ -623,14 +597,7 @@ bool cPetSelectView::HideDetail()
 {
     ShowDetailControls(false);
     ShowBox(nameButton, false);
-    for (const UsableItemEntry& entry : itemEntries) {
-        if (entry.icon != nullptr) {
-            ShowBox(*entry.icon, false);
-        }
-        if (entry.label != nullptr) {
-            ShowBox(*entry.label, false);
-        }
-    }
+    itemStrip.Hide();
     petModel.reset();
     if (modalDetail != 0) {
         if (cQuickDialog* menu = cGameStateManager::Get()->QuickDialog()) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "client/core/ReceiverScope.h"
+#include "client/pets/PetDeckPanel.h"
 #include "client/pets/PetDetailPanel.h"
 #include "client/pets/PetGenePopup.h"
+#include "client/pets/PetItemStrip.h"
 #include "client/pets/PetNameEntry.h"
 #include "client/pets/PetSortSelector.h"
 #include "framework/Root.h"
@@ -52,13 +54,6 @@ enum ePetViewMode : std::int32_t {
     kPetViewModeExpandOut = 5,
     kPetViewModeFriendItemOut = 6,
     kPetViewModeGeneInfo = 7,
-};
-
-// One entry of the item strip that uses items on the selected dragon.
-struct UsableItemEntry {
-    ItemInfo item;
-    std::unique_ptr<cButton> icon;
-    std::unique_ptr<cStaticText> label;
 };
 
 // Reads the reply to an item use into the player model; errorCode gets 0 or
@@ -209,16 +204,18 @@ public:
     cPetSortSelector sorting;
     cPetNameEntry nameEntry;
     cPetGenePopup geneInfo;
+    cPetItemStrip itemStrip;
+    cPetDeckPanel deckPanel;
 
     cClientHost* application = nullptr;
     cRenderer* renderer = nullptr;
     std::vector<cPetButton*> petButtons;
     cPageList pageList;
     cButton spaceButton;
-    cStaticText costText;
+    cStaticText& costText = deckPanel.costText;
     cStaticText titleText;
-    cImageBox attributeIcon;
-    cResizingBox deckInfoBox;
+    cImageBox& attributeIcon = deckPanel.attributeIcon;
+    cResizingBox& deckInfoBox = deckPanel.deckInfoBox;
     cComboBox& sortCombo = sorting.combo;
     std::int32_t lockStep = 0;
     std::int32_t thumbInsetX = 64, thumbInsetY = 64;
@@ -244,7 +241,7 @@ public:
     std::uint8_t readOnlyDeck = 0;
     std::uint8_t statusBars = 1;
     std::uint32_t itemId = 0, itemSlot = 0, itemSlotIndex = 0;
-    std::vector<UsableItemEntry> itemEntries;
+    std::vector<UsableItemEntry>& itemEntries = itemStrip.entries;
     std::vector<DragonInfo> petRecords;
     std::uint32_t regionId = 0;
     std::uint16_t stageId = 0;
