@@ -266,8 +266,7 @@ void cAdventureMode::Send(cStdPacket& packet)
 
 void cAdventureMode::InstallReceiver()
 {
-    Manager().m_receiver = &cAdventureMode::OnPacket;
-    Manager().m_receiverUser = this;
+    m_replies.Take();
 }
 
 void cAdventureMode::IgnorePacket(cStdPacket&, void*) {}

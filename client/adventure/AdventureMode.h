@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/adventure/BattleMode.h"
+#include "client/core/ReceiverScope.h"
 #include "client/pets/PetDirectingDlg.h"
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/OnDemandRecords.h"
@@ -336,6 +337,7 @@ private:
     bool m_sliding = false;
     std::vector<std::unique_ptr<cButton>>* m_slideList = nullptr;
     bool m_widgetsBuilt = false;
+    cReceiverScope m_replies{&cAdventureMode::OnPacket, this};
 };
 
 } // namespace Lumra

@@ -152,8 +152,7 @@ bool cBattleMode::Start(std::uint16_t regionId, const BattleData& data, const Ba
     ClearUnits();
     ClearRewards();
     // Replies that come while the battle plays are not this screen's.
-    manager->m_receiver = &DropReply;
-    manager->m_receiverUser = nullptr;
+    cReceiverScope(&DropReply, nullptr).Take();
     if (!LayoutBackground(regionId)) {
         return false;
     }

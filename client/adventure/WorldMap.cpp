@@ -34,8 +34,7 @@ bool cWorldMap::Init(cClientHost* app, cRenderer* renderer)
     m_waiting = false;
     m_released = false;
     cGameStateManager& manager = Manager();
-    manager.m_receiver = &cAdventureMode::IgnorePacket;
-    manager.m_receiverUser = this;
+    m_replies.Take();
     if (!m_background.Create(renderer, 1, 1) || !m_background.AddImageFile(kBackgroundImage)) {
         return false;
     }
@@ -98,8 +97,7 @@ bool cWorldMap::StepMode()
             m_adventure.SetActive(false);
             m_adventure.SetShown(false);
             manager.Player().SetAssistantLine(u"");
-            manager.m_receiver = &cAdventureMode::IgnorePacket;
-            manager.m_receiverUser = this;
+            m_replies.Take();
             m_mode = kModeStopped;
         }
         return result;

@@ -2,6 +2,7 @@
 
 #include "client/adventure/AdventureMode.h"
 #include "client/core/GameState.h"
+#include "client/core/ReceiverScope.h"
 #include "ui/ImageBox.h"
 
 #include <cstdint>
@@ -46,6 +47,8 @@ private:
     std::int32_t m_mode = kModeRunning;
     cAdventureMode m_adventure;
     bool m_released = true;
+    // The map itself answers no reply; the adventure screen takes its own.
+    cReceiverScope m_replies{&cAdventureMode::IgnorePacket, this};
 };
 
 void RegisterWorldMap(cGameStateFactory& factory);

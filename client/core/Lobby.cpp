@@ -235,9 +235,7 @@ bool cLobby::Init(cClientHost* app, cRenderer* renderer)
     m_dragonIds.clear();
     m_dragonsSent = 0;
     m_error = 0;
-    cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cLobby::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     Player().SetCharacterKey(kGameServer, Player().GetSlotNum());
     SetMode(kSlotList);
     return true;
@@ -479,11 +477,7 @@ bool cLobby::Render()
 
 bool cLobby::Release()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     for (Slot& slot : m_slots) {
         slot.button.reset();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/GameState.h"
+#include "client/core/ReceiverScope.h"
 
 #include <array>
 #include <cstdint>
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<cStaticText> m_nameWindow;
     std::unique_ptr<cEditControl> m_nameField;
     std::unique_ptr<cButton> m_yes, m_no;
+    cReceiverScope m_replies{&cLobby::OnPacket, this};
 };
 
 } // namespace Lumra

@@ -418,6 +418,7 @@ bool cLogin::Init(cClientHost* app, cRenderer* renderer)
     m_renderer = renderer;
     m_waiting = false;
     m_manager = cSingleTone<cGameStateManager>::GetInstance();
+    m_replies.SetManager(m_manager);
     m_accountPassword = LocalAccountPassword();
     // The player model's tutorial window draws on this renderer from now on.
     if (!m_manager->Player().InitTutorial(app, renderer)) {
@@ -429,8 +430,7 @@ bool cLogin::Init(cClientHost* app, cRenderer* renderer)
     if (!BuildBackground() || !BuildLoginWindow() || !BuildJoinWindow() || !BuildButtons()) {
         return false;
     }
-    m_manager->m_receiver = &cLogin::OnPacket;
-    m_manager->m_receiverUser = this;
+    m_replies.Take();
     LoadSavedLogin();
     if (!BuildAccountList() || !BuildNameWindow()) {
         return false;
@@ -530,9 +530,8 @@ bool cLogin::Release()
         }
     }
     released = m_options.Release() && released;
-    if (m_manager != nullptr && m_manager->m_receiverUser == this) {
-        m_manager->m_receiver = nullptr;
-        m_manager->m_receiverUser = nullptr;
+    if (m_manager != nullptr) {
+        m_replies.Drop();
     }
     return released;
 }

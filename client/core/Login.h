@@ -2,6 +2,7 @@
 
 #include "client/core/GameState.h"
 #include "client/core/OptionDialog.h"
+#include "client/core/ReceiverScope.h"
 #include "ui/Button.h"
 #include "ui/EditControl.h"
 #include "ui/ImageBox.h"
@@ -182,6 +183,7 @@ private:
     bool m_optionsFrameHidden = false;
     // The enables of new, log in, delete and the list while the options show.
     std::array<bool, 4> m_savedEnables{};
+    cReceiverScope m_replies{&cLogin::OnPacket, this};
 };
 
 } // namespace Lumra

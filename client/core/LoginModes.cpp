@@ -6,6 +6,7 @@
 #include "client/core/Login.h"
 #include "client/core/LoginPackets.h"
 #include "client/core/Player.h"
+#include "client/core/RefusalTexts.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/Text.h"
@@ -37,6 +38,14 @@ constexpr std::uint32_t kTextEmptyList = 1671;
 constexpr std::uint32_t kTextNotOpen = 1690;
 
 constexpr std::int32_t kCodeNotSent = 1;
+// Every code the screen does not know gets the generic error, the value the
+// request may not carry too.
+constexpr RefusalText kLoginRefusals[] = {
+    {kCodeNotSent, kTextNotSent},
+    {eBRPE_NOT_FOUND, kTextNoAccount},
+    {3, kTextWrongPassword},
+    {eBRPE_INVALID_VALUE, kTextServerFailure},
+};
 constexpr std::int32_t kNameMin = 3, kNameMax = 7;
 constexpr std::int32_t kJoinNameMin = 3, kJoinNameMax = 16;
 constexpr std::int32_t kJoinPasswordMin = 8, kJoinPasswordMax = 32;
@@ -341,26 +350,11 @@ void cLogin::HandleLoginWindow()
 
 void cLogin::HandleLoginReply()
 {
-    std::uint32_t text = 0;
-    switch (m_errorCode) {
-    case 0:
+    if (m_errorCode == 0) {
         SetMode(kModeEnter);
         return;
-    case kCodeNotSent:
-        text = kTextNotSent;
-        break;
-    case eBRPE_NOT_FOUND:
-        text = kTextNoAccount;
-        break;
-    case 3:
-        text = kTextWrongPassword;
-        break;
-    default:
-        // 13 and every code the screen does not know: the generic error.
-        text = kTextServerFailure;
-        break;
     }
-    NotifyText(text);
+    NotifyText(RefusalTextOf(m_errorCode, kLoginRefusals, kTextServerFailure));
     m_passwordField.ClearText();
     m_passwordField.Select(true);
     SetMode(kModeAccountList);

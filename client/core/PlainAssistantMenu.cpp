@@ -33,8 +33,7 @@ bool cPlainAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     background->SetDepth(0);
     manager->FitBackground(background.get());
     m_background = std::move(background);
-    manager->m_receiver = &cPlainAssistantMenu::IgnorePacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     return true;
 }
 
@@ -45,11 +44,7 @@ bool cPlainAssistantMenu::Render()
 
 bool cPlainAssistantMenu::Release()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     m_background.reset();
     return true;
 }

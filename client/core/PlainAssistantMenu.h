@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/GameState.h"
+#include "client/core/ReceiverScope.h"
 
 #include <memory>
 
@@ -25,6 +26,7 @@ public:
 
 private:
     std::unique_ptr<cImageBox> m_background;
+    cReceiverScope m_replies{&cPlainAssistantMenu::IgnorePacket, this};
 };
 
 } // namespace Lumra

@@ -4,10 +4,22 @@
 
 namespace Lumra {
 
+cGameStateManager& cReceiverScope::Manager() const
+{
+    return m_manager != nullptr ? *m_manager : *cGameStateManager::Get();
+}
+
 void cReceiverScope::Take()
 {
-    cGameStateManager& manager = *cGameStateManager::Get();
+    cGameStateManager& manager = Manager();
     m_saved = manager.GetReceiver();
+    manager.m_receiver = m_callback;
+    manager.m_receiverUser = m_owner;
+}
+
+void cReceiverScope::Retake()
+{
+    cGameStateManager& manager = Manager();
     manager.m_receiver = m_callback;
     manager.m_receiverUser = m_owner;
 }
@@ -15,7 +27,7 @@ void cReceiverScope::Take()
 void cReceiverScope::Drop()
 {
     if (IsHeld()) {
-        cGameStateManager& manager = *cGameStateManager::Get();
+        cGameStateManager& manager = Manager();
         manager.m_receiver = nullptr;
         manager.m_receiverUser = nullptr;
     }
@@ -24,15 +36,22 @@ void cReceiverScope::Drop()
 void cReceiverScope::Restore()
 {
     if (IsHeld()) {
-        cGameStateManager& manager = *cGameStateManager::Get();
+        cGameStateManager& manager = Manager();
         manager.m_receiver = m_saved.callback;
         manager.m_receiverUser = m_saved.user;
     }
 }
 
+void cReceiverScope::RestoreAlways()
+{
+    cGameStateManager& manager = Manager();
+    manager.m_receiver = m_saved.callback;
+    manager.m_receiverUser = m_saved.user;
+}
+
 bool cReceiverScope::IsHeld() const
 {
-    return cGameStateManager::Get()->m_receiverUser == m_owner;
+    return Manager().m_receiverUser == m_owner;
 }
 
 } // namespace Lumra

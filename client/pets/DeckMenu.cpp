@@ -113,8 +113,7 @@ bool cDeckMenu::Init(cClientHost* app, cRenderer* renderer)
     m_waiting = false;
     m_released = false;
     cGameStateManager& manager = Manager();
-    manager.m_receiver = &cDeckMenu::OnPacket;
-    manager.m_receiverUser = this;
+    m_replies.Take();
     if (!tutorialPointer.Create(renderer, 1, 1) || !tutorialPointer.AddImageFile(kTutorialPointer)) {
         return false;
     }
@@ -149,10 +148,7 @@ bool cDeckMenu::Release()
         return true;
     }
     m_released = true;
-    if (cGameStateManager* manager = cGameStateManager::Get(); manager != nullptr && manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     ClientPlayer().SetCharacterDepth(cPlayer::kAssistantPortrait, savedPortraitDepth);
     background.Release();
     deckView.Release();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/GameState.h"
+#include "client/core/ReceiverScope.h"
 #include "client/pets/PetSelectView.h"
 #include "gamedata/CharacterRecords.h"
 #include "ui/ImageBox.h"
@@ -76,6 +77,7 @@ private:
     std::vector<DeckSlot> requestEntries;
     std::int32_t replyError = 0;
     bool m_released = true;
+    cReceiverScope m_replies{&cDeckMenu::OnPacket, this};
 };
 
 } // namespace Lumra

@@ -65,8 +65,7 @@ bool cPetBook::Init(cClientHost* app, cRenderer* renderer)
     cGameStateManager& manager = Manager();
     // The screen fades in once the book has arrived.
     manager.m_fadeHeld = true;
-    manager.m_receiver = &cPetBook::OnPacket;
-    manager.m_receiverUser = this;
+    m_replies.Take();
     bookTypes.clear();
     if (!MakePetScreenBackground(background, renderer) || !SetPetScreenBar(kBar, std::size(kBar))) {
         return false;
@@ -101,11 +100,8 @@ bool cPetBook::Release()
         return true;
     }
     m_released = true;
+    m_replies.Drop();
     cGameStateManager* manager = cGameStateManager::Get();
-    if (manager != nullptr && manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
     // A book that never came must not hold the next screen's fade.
     if (manager != nullptr && mode == kModeWaitBook) {
         manager->m_fadeHeld = false;

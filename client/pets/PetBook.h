@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/GameState.h"
+#include "client/core/ReceiverScope.h"
 #include "client/pets/PetSelectView.h"
 #include "ui/ImageBox.h"
 
@@ -45,6 +46,7 @@ private:
     std::vector<std::uint16_t> bookTypes;
     std::int32_t replyResult = 0;
     bool m_released = true;
+    cReceiverScope m_replies{&cPetBook::OnPacket, this};
 };
 
 } // namespace Lumra

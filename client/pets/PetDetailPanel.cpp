@@ -5,7 +5,10 @@
 #include "client/core/Player.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/Pet.h"
+#include "client/pets/PetDetailPanel.h"
+#include "client/pets/PetPanelKit.h"
 #include "client/pets/PetSelectView.h"
+#include "client/pets/PetViewArt.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/DragonGenes.h"
@@ -80,6 +83,151 @@ void SetGauge(cProgressBox& gauge, std::int32_t current, std::int32_t maximum)
 }
 
 } // namespace
+
+bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSoundFactory* sounds)
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    if (!statusText.Create(renderer, 192, 32) || !statusText.LoadFont(font, 15)) {
+        return false;
+    }
+    statusText.SetTextStyle(kTextShadow);
+    statusText.SetOutlineColor(0xFF000000u);
+    statusText.SetTextOnly(true);
+    ShowBox(statusText, false);
+    if (!topBack.LoadXML(renderer, kTopBackLayout, 14, 267) || !topBack.Resize(420, topBack.GetHeight())) {
+        return false;
+    }
+    topBack.SetVisible(false);
+    topBack.SetEnable(false);
+    geneMarks.clear();
+    for (int i = 0; i < 6; ++i) {
+        auto mark = std::make_unique<cStaticText>();
+        if (!mark->Create(renderer, 1, 1) || !mark->LoadFont(font, 14)) {
+            return false;
+        }
+        for (int j = 0; j < 4; ++j) {
+            if (!mark->SetImageFile(j, kGeneMarkImages[std::size_t(j)])) {
+                return false;
+            }
+        }
+        mark->SizeToImage();
+        ShowBox(*mark, false);
+        geneMarks.push_back(std::move(mark));
+    }
+    elementMark.Create(renderer, 1, 1);
+    for (int i = 0; i < 3; ++i) {
+        if (!elementMark.SetImageFile(i, kElementImages[std::size_t(i)])) {
+            return false;
+        }
+    }
+    elementMark.SizeToImage();
+    ShowBox(elementMark, false);
+    if (!topDialog.Create(renderer, 1, 1) || !topDialog.SetImageFile(0, kTopDialogImage)) {
+        return false;
+    }
+    topDialog.SizeToImage();
+    topDialog.SetSize(screen.width, topDialog.GetHeight());
+    // The board and the stage lie under the model and the panel's controls.
+    topDialog.SetDepth(998);
+    ShowBox(topDialog, false);
+    if (!windowBack.Create(renderer, screen.width, screen.height)) {
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!windowBack.SetImageFile(i, kWindowBackImages[std::size_t(i)])) {
+            return false;
+        }
+    }
+    windowBack.SizeToImage();
+    windowBack.SetDepth(999);
+    ShowBox(windowBack, false);
+    if (!nameButton.Create(renderer, screen.width, screen.height) || !nameButton.SetImageFile(0, kNameButtonImage) ||
+        !SetPanelPressSound(nameButton, kButtonSound, sounds)) {
+        return false;
+    }
+    nameButton.SizeToImage();
+    ShowBox(nameButton, false);
+    // The information card is drawn over the whole tab window.
+    if (!nameText.Create(renderer, windowBack.GetWidth(), windowBack.GetHeight()) || !nameText.LoadFont(font, 12)) {
+        return false;
+    }
+    nameText.SetTextOnly(true);
+    nameText.SetDepth(1001);
+    ShowBox(nameText, false);
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        cRadioBox& tab = tabs[i];
+        if (!tab.Create(renderer, 1, 1) || !tab.SetImageFile(0, kTabImages[i][0]) ||
+            !tab.SetImageFile(3, kTabImages[i][1]) || !tab.SetImageFile(4, kTabImages[i][1]) ||
+            !tab.LoadFont(font, 13) || !SetPanelPressSound(tab, kButtonSound, sounds)) {
+            return false;
+        }
+        tab.SizeToImage();
+        tab.SetGroupStart(i == 0);
+        const std::uint32_t language = Game().m_languageId;
+        if ((language == 3 && i == 0) || (language == 2 && i == 2)) {
+            tab.SetCharScale(language == 3 ? 42 : 54, 64);
+        }
+        const std::u16string label = Text(279 + std::uint32_t(i));
+        const std::int32_t w = tab.MeasureText(label);
+        tab.DrawTextW((std::int32_t(tab.GetWidth()) - w) / 2, (std::int32_t(tab.GetHeight()) - tab.GetLineHeight()) / 2,
+                      label, 0xFF4D515Au, true, true);
+        ShowBox(tab, false);
+    }
+    const struct {
+        cProgressBox* gauge;
+        const char16_t* fill;
+    } gauges[] = {{&hpGauge, kHpFillImage}, {&mpGauge, kMpFillImage}};
+    for (const auto& g : gauges) {
+        if (!g.gauge->Create(renderer, 200, 16, font.c_str(), 11) || !g.gauge->SetMainMiddleImage(g.fill, 0) ||
+            !g.gauge->SetBgMiddleImage(kGaugeBackImage, 0)) {
+            return false;
+        }
+        g.gauge->backgroundFirst = true;
+        g.gauge->Label().SetTextStyle(kTextOutline);
+        g.gauge->Label().SetOutlineColor(0xFF000000u);
+        g.gauge->SetVisible(false);
+        g.gauge->SetEnable(false);
+    }
+    return true;
+}
+
+void cPetDetailPanel::Show(bool show)
+{
+    ShowBox(elementMark, show);
+    ShowBox(nameText, show);
+    ShowBox(topDialog, show);
+    topBack.SetVisible(show);
+    topBack.SetEnable(show);
+    ShowBox(windowBack, show);
+    for (const auto& mark : geneMarks) {
+        ShowBox(*mark, show);
+    }
+    for (cProgressBox* gauge : {&hpGauge, &mpGauge}) {
+        gauge->SetVisible(show);
+        gauge->SetEnable(show);
+    }
+    ShowBox(statusText, show);
+    for (cRadioBox& tab : tabs) {
+        ShowBox(tab, show);
+    }
+}
+
+void cPetDetailPanel::Release()
+{
+    geneMarks.clear();
+    nameText.Release();
+    elementMark.Release();
+    topBack.Release();
+    topDialog.Release();
+    windowBack.Release();
+    nameButton.Release();
+    hpGauge.Release();
+    mpGauge.Release();
+    statusText.Release();
+    for (cRadioBox& tab : tabs) {
+        tab.Release();
+    }
+}
 
 bool cPetSelectView::GetSelectedPetInfo(DragonInfo& out, std::uint8_t& hatched) const
 {

@@ -1,10 +1,11 @@
-// Using items on the selected dragon: the strip of usable items on the detail
-// panel's third tab, the two requests (own dragon, a friend's dragon of the
+// Using items on the selected dragon: the item strip of the detail panel's
+// third tab, the two requests (own dragon, a friend's dragon of the
 // running stage), their replies and the floating effect texts.
 
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/RefusalTexts.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/SingleTone.h"
@@ -14,7 +15,6 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/ItemUseMessages.h"
-#include "ui/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,37 +23,16 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kItemAttributeForPets = 0x80;
 constexpr std::uint32_t kKnockedOut = 16;
-constexpr std::uint32_t kLanguageEnglish = 2;
 
-constexpr std::uint32_t kTextCure = 1293;
 constexpr std::uint32_t kTextCured = 1535;
 constexpr std::uint32_t kTextHp = 1565;
 constexpr std::uint32_t kTextMp = 1566;
 constexpr std::uint32_t kTextMating = 1567;
 constexpr std::uint32_t kTextNoEffect = 284;
 constexpr std::uint32_t kTextNoneHeld = 285;
+constexpr RefusalText kUseItemRefusals[] = {{eBRPE_NOTHING_TO_DO, 16}};
 
-constexpr std::int32_t kItemLabelFontSize = 13;
-constexpr std::int32_t kItemLabelGap = 0;
-constexpr std::uint32_t kItemLabelHeight = 36;
-// A long Japanese effect needs a point below the usual floor to stay within
-// its pitch.
-constexpr std::int32_t kItemLabelMinSize = 8;
-
-// The strip draws each icon at 84% of its picture (the rest is cut off).
-std::int32_t ShownIconSide(std::uint32_t side)
-{
-    return std::int32_t(std::lround(double(side) * 0.84));
-}
-
-std::int32_t ItemPitch(const cButton& icon)
-{
-    return std::int32_t(icon.GetWidth()) + 15;
-}
-
-constexpr char16_t kItemSound[] = u"ResourceFiles/Sounds/select03.wav";
 constexpr char16_t kPotionSound1[] = u"ResourceFiles/Sounds/potion01.wav";
 constexpr char16_t kPotionSound2[] = u"ResourceFiles/Sounds/potion02.wav";
 
@@ -80,12 +59,6 @@ template <typename... Values> std::u16string Fill(std::uint32_t id, const Values
     return stream.str();
 }
 
-void ShowBox(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
-}
-
 // Inventory and gold of an item-use reply into the player model.
 void ApplyInventory(const std::vector<InvenSlot>& inventory, std::int32_t gold)
 {
@@ -107,71 +80,15 @@ void ReadUseItemReply(cStdPacket& packet, std::int32_t& errorCode)
 
 bool cPetSelectView::ClearItemButtons()
 {
-    for (UsableItemEntry& entry : itemEntries) {
-        if (entry.icon != nullptr) {
-            entry.icon->Release();
-        }
-        if (entry.label != nullptr) {
-            entry.label->Release();
-        }
-    }
-    itemEntries.clear();
+    itemStrip.Clear();
     return true;
 }
 
 bool cPetSelectView::BuildItemButtons()
 {
-    if (!ClearItemButtons()) {
-        return false;
-    }
-    std::vector<ItemInfo> items;
-    if (!Game().GetItemsWithAttribute80(items)) {
-        return false;
-    }
-    const std::string font = Font(1);
     cSoundFactory* soundFactory =
         application->SoundFactory() != nullptr ? application->SoundFactory() : cGameStateManager::Get()->Sounds();
-    const bool english = Game().m_languageId == kLanguageEnglish;
-    for (const ItemInfo& item : items) {
-        if ((item.attribute & kItemAttributeForPets) == 0) {
-            continue;
-        }
-        UsableItemEntry entry;
-        entry.item = item;
-        entry.icon = std::make_unique<cButton>();
-        cButton& icon = *entry.icon;
-        const char16_t* iconFile = Game().GetItemIconFile(item.id);
-        if (!icon.Create(renderer, 1, 1) || iconFile == nullptr || !icon.SetImageFile(0, iconFile) ||
-            !icon.LoadFont(font, 11)) {
-            return false;
-        }
-        icon.SizeToImage();
-        icon.SetTextStyle(kTextOutline);
-        icon.SetOutlineColor(0xFF000000u);
-        icon.SetDrawSize(std::uint32_t(ShownIconSide(icon.GetWidth())), std::uint32_t(ShownIconSide(icon.GetHeight())));
-        ShowBox(icon, false);
-        if (soundFactory != nullptr) {
-            icon.SetSound(kControlPressed, kItemSound, soundFactory);
-        }
-        entry.label = std::make_unique<cStaticText>();
-        cStaticText& label = *entry.label;
-        // One pitch wide: an effect steps down rather than run into its
-        // neighbour's.
-        if (!label.Create(renderer, std::uint32_t(ItemPitch(icon) - kItemLabelGap), kItemLabelHeight) ||
-            !label.LoadFont(font, kItemLabelFontSize)) {
-            return false;
-        }
-        label.SetTextStyle(kTextShadow);
-        label.SetOutlineColor(0xFF000000u);
-        label.SetTextOnly(true);
-        label.SetWordWrap(false);
-        if (english && (item.health != 0 || item.mating_count_up > 0)) {
-            label.SetCharScale(52, 64);
-        }
-        ShowBox(label, false);
-        itemEntries.push_back(std::move(entry));
-    }
-    if (!UpdateItemButtons()) {
+    if (!itemStrip.Build(renderer, Font(1), soundFactory) || !UpdateItemButtons()) {
         return false;
     }
     return SetPosition(position[0], position[1]);
@@ -179,84 +96,13 @@ bool cPetSelectView::BuildItemButtons()
 
 bool cPetSelectView::UpdateItemButtons()
 {
-    cPlayer& player = ClientPlayer();
-    for (UsableItemEntry& entry : itemEntries) {
-        if (entry.icon == nullptr) {
-            continue;
-        }
-        std::uint32_t total = 0;
-        if (!player.GetItemTotalCnt(entry.item.id, total)) {
-            return false;
-        }
-        cButton& icon = *entry.icon;
-        const std::u16string count = u"x" + FormatThousands(static_cast<long long>(total));
-        // The icon shows only its drawn part: keep the count inside it.
-        const std::int32_t shownWidth = ShownIconSide(icon.GetWidth());
-        const std::int32_t shownHeight = ShownIconSide(icon.GetHeight());
-        icon.DrawTextW(std::max(0, shownWidth - icon.MeasureText(count) - 3),
-                       std::max(0, shownHeight - icon.GetLineHeight() - 2), count, 0xFFFFFFFFu, true, true);
-
-        const ItemInfo& item = entry.item;
-        std::u16string text;
-        std::uint32_t colour = 0xFF000000u;
-        if (item.mating_count_up > 0) {
-            text = Fill(kTextMating, std::int32_t(item.mating_count_up));
-            colour = 0xFF9DB74Fu;
-        } else if (item.health != 0 || item.mating_count_up < 0) {
-            text = Text(kTextCure);
-            colour = 0xFFC486ACu;
-        } else {
-            if (item.hp_up > 0) {
-                text = Fill(kTextHp, item.hp_up);
-                colour = 0xFFDB3535u;
-            }
-            if (item.mp_up > 0) {
-                text += (text.empty() ? u"" : u"\n") + Fill(kTextMp, item.mp_up);
-                colour = 0xFF4A95C6u;
-            }
-        }
-        cStaticText& label = *entry.label;
-        if (text.empty()) {
-            label.EraseText();
-            continue;
-        }
-        // Labels sit one icon pitch apart: a long effect steps down so that
-        // neighbours do not run into each other.
-        // The shadow takes a pixel or two beyond the measured text.
-        FitTextToPlate(label, text, kItemLabelFontSize, std::int32_t(label.GetWidth()) - 4,
-                       std::int32_t(label.GetHeight()) - 4, kItemLabelMinSize, 2);
-        std::int32_t breaks = 0;
-        const std::int32_t textWidth = label.MeasureText(text, &breaks);
-        label.DrawTextW(std::max(0, (std::int32_t(label.GetWidth()) - textWidth) / 2),
-                        std::max(0, (std::int32_t(label.GetHeight()) - (breaks + 1) * label.GetLineHeight()) / 2), text,
-                        colour, true, true);
-    }
-    return true;
+    return itemStrip.Refresh(ClientPlayer());
 }
 
 void cPetSelectView::PlaceItemButtons()
 {
-    // Four icons a row over the tab window's text area; the third row starts
-    // one pitch further right.
-    const std::int32_t left = windowBack.GetX() + 14;
-    const std::int32_t top = windowBack.GetY();
-    for (std::size_t i = 0; i < itemEntries.size(); ++i) {
-        UsableItemEntry& entry = itemEntries[i];
-        if (entry.icon == nullptr) {
-            continue;
-        }
-        cButton& icon = *entry.icon;
-        const auto height = std::int32_t(icon.GetHeight());
-        const auto row = std::int32_t(i / 4);
-        const std::int32_t column = std::int32_t(i % 4) + (row == 2 ? 1 : 0);
-        const std::int32_t x = left + column * ItemPitch(icon);
-        const std::int32_t y = top + row * (height + 14);
-        icon.SetPosition(x, y);
-        if (entry.label != nullptr) {
-            entry.label->SetPosition(x + ShownIconSide(icon.GetWidth()) / 2 - std::int32_t(entry.label->GetWidth()) / 2,
-                                     y + height - 2 - std::int32_t(kItemLabelHeight) / 2);
-        }
-    }
+    // Over the tab window's text area.
+    itemStrip.Place(windowBack.GetX() + 14, windowBack.GetY());
 }
 
 bool cPetSelectView::PickItem(const UsableItemEntry& entry)
@@ -393,25 +239,14 @@ bool cPetSelectView::FinishUseItem()
         return true;
     }
     RestoreHandler();
-    switch (replyError) {
-    case 0:
+    if (replyError == 0) {
         UpdateItemButtons();
         if (petModel != nullptr) {
             ShowPetDetail(detailTab);
         }
         UpdateHpMpBars();
-        break;
-    case eBRPE_INVALID_VALUE:
-        ShowMessageBox(Text(7), 0, 0xFFFFFFFFu);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        ShowMessageBox(Text(11), 0, 0xFFFFFFFFu);
-        break;
-    case eBRPE_NOTHING_TO_DO:
-        ShowMessageBox(Text(16), 0, 0xFFFFFFFFu);
-        break;
-    default:
-        break;
+    } else if (const std::uint32_t text = RefusalTextOf(replyError, kUseItemRefusals); text != 0) {
+        ShowMessageBox(Text(text), 0, 0xFFFFFFFFu);
     }
     return SetMode(kPetViewModeBrowse, false);
 }

@@ -152,9 +152,7 @@ bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
     m_renderer = renderer;
     m_waiting = false;
     m_released = false;
-    cGameStateManager& manager = Manager();
-    manager.m_receiver = &cPetMenu::OnPacket;
-    manager.m_receiverUser = this;
+    m_replies.Take();
     if (!MakePetScreenBackground(background, renderer)) {
         return false;
     }
@@ -475,10 +473,7 @@ bool cPetMenu::Release()
         return true;
     }
     m_released = true;
-    if (cGameStateManager* manager = cGameStateManager::Get(); manager != nullptr && manager->m_receiverUser == this) {
-        manager->m_receiver = nullptr;
-        manager->m_receiverUser = nullptr;
-    }
+    m_replies.Drop();
     StopIdleMotion();
     ClientPlayer().SetCharacterDepth(cPlayer::kAssistantPortrait, savedAssistantDepth);
     petList.petRecords.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/GameState.h"
+#include "client/core/ReceiverScope.h"
 #include "client/pets/PetDirectingDlg.h"
 #include "client/pets/PetSelectView.h"
 #include "gamedata/CharacterRecords.h"
@@ -201,6 +202,7 @@ private:
     const cPet* idleModel = nullptr;
     std::uint32_t idleKey = 0;
     bool m_released = true;
+    cReceiverScope m_replies{&cPetMenu::OnPacket, this};
 };
 
 } // namespace Lumra

@@ -4,6 +4,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/RefusalTexts.h"
 #include "client/core/TextEllipsis.h"
 #include "client/pets/Pet.h"
 #include "client/pets/PetButton.h"
@@ -34,8 +35,6 @@ constexpr std::size_t kNameMax = 16;
 enum : std::uint32_t {
     kTextNotEnoughGold = 3,
     kTextBagFull = 4,
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextNotEnoughCash = 152,
     kTextEmptyName = 286,
     kTextDuplicateName = 287,
@@ -47,6 +46,14 @@ enum : std::uint32_t {
     kTextExpansionQuestion = 1562,
     kTextGoldPrice = 1563,
     kTextCashPrice = 1564,
+};
+
+constexpr RefusalText kRenameRefusals[] = {{eBRPE_NOT_FOUND, kTextNameRefused}};
+constexpr RefusalText kExpansionRefusals[] = {
+    {eBRPE_NOT_ENOUGH_GOLD, kTextNotEnoughGold},
+    {eBRPE_NOT_ENOUGH_CASH, kTextNotEnoughCash},
+    {eBRPE_INVENTORY_FULL, kTextBagFull},
+    {eBRPE_HABITAT_FULL, kTextHabitatAtLargest},
 };
 
 cGameManager& Game()
@@ -94,15 +101,13 @@ std::u16string PriceLine(std::uint32_t textId, std::int32_t price)
 
 bool cPetSelectView::SendRequest(cStdPacket& packet)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    // A request while one is held keeps the pair saved by the first.
     if (holdsHandler == 0) {
-        const ReceiverPair saved = manager->GetReceiver();
-        savedHandler = saved.callback;
-        savedHandlerUser = saved.user;
+        replies.Take();
         holdsHandler = 1;
+    } else {
+        replies.Retake();
     }
-    manager->m_receiver = &cPetSelectView::OnPacket;
-    manager->m_receiverUser = this;
     if (!GetClientSocket()->Send(packet)) {
         RestoreHandler();
         return false;
@@ -116,12 +121,8 @@ void cPetSelectView::RestoreHandler()
     if (holdsHandler == 0) {
         return;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
     // Someone who installed a handler since then keeps it.
-    if (manager->m_receiverUser == this) {
-        manager->m_receiver = savedHandler;
-        manager->m_receiverUser = savedHandlerUser;
-    }
+    replies.Restore();
     holdsHandler = 0;
 }
 
@@ -316,18 +317,8 @@ bool cPetSelectView::FinishRename()
     }
     RestoreHandler();
     LockForPopup(false);
-    switch (replyError) {
-    case eBRPE_NOT_FOUND:
-        ShowText(kTextNameRefused);
-        break;
-    case eBRPE_INVALID_VALUE:
-        ShowText(kTextRefused);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        ShowText(kTextFailed);
-        break;
-    default:
-        break;
+    if (const std::uint32_t text = RefusalTextOf(replyError, kRenameRefusals); text != 0) {
+        ShowText(text);
     }
     return SetMode(kPetViewModeBrowse, false);
 }
@@ -413,31 +404,11 @@ bool cPetSelectView::FinishHabitatExpansion()
         return true;
     }
     RestoreHandler();
-    switch (replyError) {
-    case 0:
+    if (replyError == 0) {
         ShowText(kTextHabitatGrown);
         UpdateHabitatSpaceText();
-        break;
-    case eBRPE_NOT_ENOUGH_GOLD:
-        ShowText(kTextNotEnoughGold);
-        break;
-    case eBRPE_NOT_ENOUGH_CASH:
-        ShowText(kTextNotEnoughCash);
-        break;
-    case eBRPE_INVENTORY_FULL:
-        ShowText(kTextBagFull);
-        break;
-    case eBRPE_HABITAT_FULL:
-        ShowText(kTextHabitatAtLargest);
-        break;
-    case eBRPE_INVALID_VALUE:
-        ShowText(kTextRefused);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        ShowText(kTextFailed);
-        break;
-    default:
-        break;
+    } else if (const std::uint32_t text = RefusalTextOf(replyError, kExpansionRefusals); text != 0) {
+        ShowText(text);
     }
     return SetMode(kPetViewModeBrowse, false);
 }

@@ -40,11 +40,6 @@ const char16_t* Text(std::uint32_t id)
     return text != nullptr ? text : u"";
 }
 
-bool MakeImage(cImageBox& box, cRenderer* renderer, const char16_t* file)
-{
-    return box.Create(renderer, 1, 1) && box.SetImageFile(0, file);
-}
-
 // Without a sound device the game runs silent: no factory, no sounds to load.
 bool SetPressSound(cButton& button, const char16_t* file, cSoundFactory* factory)
 {
@@ -108,90 +103,16 @@ bool cPetSelectView::BuildControls()
         return false;
     }
     spaceButton.SizeToImage();
-    if (!statusText.Create(renderer, 192, 32) || !statusText.LoadFont(font, 15)) {
+    if (!detail.Build(renderer, font, soundFactory) || !geneInfo.Build(renderer, font, soundFactory) ||
+        !geneInfo.BuildMarks(renderer, font)) {
         return false;
-    }
-    statusText.SetTextStyle(kTextShadow);
-    statusText.SetOutlineColor(0xFF000000u);
-    statusText.SetTextOnly(true);
-    ShowBox(statusText, false);
-    if (!geneInfoButton.Create(renderer, 1, 1) || !geneInfoButton.SetImageFile(0, kGeneInfoButtonImage) ||
-        !geneInfoButton.LoadFont(font, 15) || !SetPressSound(geneInfoButton, kButtonSound, soundFactory)) {
-        return false;
-    }
-    geneInfoButton.SizeToImage();
-    geneInfoButton.SetTextStyle(kTextShadow);
-    {
-        const std::u16string label = Text(261);
-        const std::int32_t w = geneInfoButton.MeasureText(label);
-        geneInfoButton.DrawTextW((std::int32_t(geneInfoButton.GetWidth()) - w) / 2,
-                                 (std::int32_t(geneInfoButton.GetHeight()) - geneInfoButton.GetLineHeight()) / 2, label,
-                                 0xFFFFFFFFu, true, true);
-    }
-    ShowBox(geneInfoButton, false);
-    if (!genePopup.LoadXML(renderer, kGenePopupLayout, 16, 16) || !genePopup.LoadFont(font, 15)) {
-        return false;
-    }
-    genePopup.SetVisible(false);
-    if (!topBack.LoadXML(renderer, kTopBackLayout, 14, 267) || !topBack.Resize(420, topBack.GetHeight())) {
-        return false;
-    }
-    topBack.SetVisible(false);
-    topBack.SetEnable(false);
-    ClearGeneMarks();
-    for (int i = 0; i < 6; ++i) {
-        auto mark = std::make_unique<cStaticText>();
-        if (!mark->Create(renderer, 1, 1) || !mark->LoadFont(font, 14)) {
-            return false;
-        }
-        for (int j = 0; j < 4; ++j) {
-            if (!mark->SetImageFile(j, kGeneMarkImages[std::size_t(j)])) {
-                return false;
-            }
-        }
-        mark->SizeToImage();
-        ShowBox(*mark, false);
-        geneMarks.push_back(std::move(mark));
-    }
-    ClearGeneInfoMarks();
-    for (int i = 0; i < 30; ++i) {
-        auto mark = std::make_unique<cStaticText>();
-        if (!mark->Create(renderer, 1, 1) || !mark->LoadFont(font, 14)) {
-            return false;
-        }
-        for (int j = 0; j < 10; ++j) {
-            const char16_t* file = j < 4 ? kGeneMarkImages[std::size_t(j)] : kGeneInfoMarkImages[std::size_t(j - 4)];
-            if (!mark->SetImageFile(j, file)) {
-                return false;
-            }
-        }
-        mark->SizeToImage();
-        ShowBox(*mark, false);
-        geneInfoMarks.push_back(std::move(mark));
     }
     if (!modelAnimation.Create(renderer)) {
         return false;
     }
-    if (!costText.Create(renderer, 100, 64) || !costText.SetImageFile(0, kCostImage) || !costText.LoadFont(font, 16)) {
+    if (!deckPanel.Build(renderer, font)) {
         return false;
     }
-    costText.SizeToImage();
-    costText.SetVisible(false);
-    if (!MakeImage(attributeIcon, renderer, kAttributeIconImage)) {
-        return false;
-    }
-    attributeIcon.SizeToImage();
-    attributeIcon.SetVisible(false);
-    if (!deckInfoBox.LoadXML(renderer, kDeckInfoLayout, 12, 17) || !deckInfoBox.LoadFont(font, 10)) {
-        return false;
-    }
-    {
-        const std::u16string label = Text(262);
-        const std::int32_t w = deckInfoBox.MeasureText(label);
-        deckInfoBox.Resize(w + 16, deckInfoBox.GetHeight());
-        deckInfoBox.DrawTextW(8, 2, label, 0xFFFFFFFFu, true, true);
-    }
-    deckInfoBox.SetVisible(false);
     if (!titleText.Create(renderer, 100, 64) || !titleText.LoadFont(font, 20)) {
         return false;
     }
@@ -268,154 +189,14 @@ bool cPetSelectView::BuildPageList()
 
 bool cPetSelectView::BuildDetailControls(const std::string& font, cSoundFactory* soundFactory)
 {
-    const LogicalSize& screen = LogicalScreenSize();
-    elementMark.Create(renderer, 1, 1);
-    for (int i = 0; i < 3; ++i) {
-        if (!elementMark.SetImageFile(i, kElementImages[std::size_t(i)])) {
-            return false;
-        }
-    }
-    elementMark.SizeToImage();
-    ShowBox(elementMark, false);
-    if (!MakeImage(topDialog, renderer, kTopDialogImage)) {
-        return false;
-    }
-    topDialog.SizeToImage();
-    topDialog.SetSize(screen.width, topDialog.GetHeight());
-    // The board and the stage lie under the model and the panel's controls.
-    topDialog.SetDepth(998);
-    ShowBox(topDialog, false);
-    if (!sortCombo.Create(renderer, 200, 320)) {
-        return false;
-    }
-    if (kind == kPetViewHabitat || kind == kPetViewBook) {
-        std::vector<std::u16string> entries;
-        for (int k = 0; k < 16; ++k) {
-            entries.emplace_back(Text(SortLabelText(k, kind == kPetViewBook)));
-        }
-        if (!sortCombo.SetItems(kSortButtonImage, font, 16, 0xFF000000u, kTextPlain, 0xFF000000u, entries, 320,
-                                kSortItemImage, font.c_str(), 0xFF000000u, 0x80FFFFFFu) ||
-            !sortCombo.SetSelection(0)) {
-            return false;
-        }
-        if (soundFactory != nullptr) {
-            sortCombo.SetItemSound(kControlPressed, kButtonSound, soundFactory);
-        }
-        m_lastSort = 0;
-    } else {
-        sortCombo.SetVisible(false);
-        sortCombo.SetEnable(false);
-    }
-    if (!windowBack.Create(renderer, screen.width, screen.height)) {
-        return false;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (!windowBack.SetImageFile(i, kWindowBackImages[std::size_t(i)])) {
-            return false;
-        }
-    }
-    windowBack.SizeToImage();
-    windowBack.SetDepth(999);
-    ShowBox(windowBack, false);
-    if (!nameButton.Create(renderer, screen.width, screen.height) || !nameButton.SetImageFile(0, kNameButtonImage) ||
-        !SetPressSound(nameButton, kButtonSound, soundFactory)) {
-        return false;
-    }
-    nameButton.SizeToImage();
-    ShowBox(nameButton, false);
-    // The information card is drawn over the whole tab window.
-    if (!nameText.Create(renderer, windowBack.GetWidth(), windowBack.GetHeight()) || !nameText.LoadFont(font, 12)) {
-        return false;
-    }
-    nameText.SetTextOnly(true);
-    nameText.SetDepth(1001);
-    ShowBox(nameText, false);
-    for (std::size_t i = 0; i < detailTabs.size(); ++i) {
-        cRadioBox& tab = detailTabs[i];
-        if (!tab.Create(renderer, 1, 1) || !tab.SetImageFile(0, kTabImages[i][0]) ||
-            !tab.SetImageFile(3, kTabImages[i][1]) || !tab.SetImageFile(4, kTabImages[i][1]) ||
-            !tab.LoadFont(font, 13) || !SetPressSound(tab, kButtonSound, soundFactory)) {
-            return false;
-        }
-        tab.SizeToImage();
-        tab.SetGroupStart(i == 0);
-        const std::uint32_t language = Game().m_languageId;
-        if ((language == 3 && i == 0) || (language == 2 && i == 2)) {
-            tab.SetCharScale(language == 3 ? 42 : 54, 64);
-        }
-        const std::u16string label = Text(279 + std::uint32_t(i));
-        const std::int32_t w = tab.MeasureText(label);
-        tab.DrawTextW((std::int32_t(tab.GetWidth()) - w) / 2, (std::int32_t(tab.GetHeight()) - tab.GetLineHeight()) / 2,
-                      label, 0xFF4D515Au, true, true);
-        ShowBox(tab, false);
-    }
-    const struct {
-        cProgressBox* gauge;
-        const char16_t* fill;
-    } gauges[] = {{&hpGauge, kHpFillImage}, {&mpGauge, kMpFillImage}};
-    for (const auto& g : gauges) {
-        if (!g.gauge->Create(renderer, 200, 16, font.c_str(), 11) || !g.gauge->SetMainMiddleImage(g.fill, 0) ||
-            !g.gauge->SetBgMiddleImage(kGaugeBackImage, 0)) {
-            return false;
-        }
-        g.gauge->backgroundFirst = true;
-        g.gauge->Label().SetTextStyle(kTextOutline);
-        g.gauge->Label().SetOutlineColor(0xFF000000u);
-        g.gauge->SetVisible(false);
-        g.gauge->SetEnable(false);
-    }
-    return BuildNameWindow(font, soundFactory);
+    const bool sorted = kind == kPetViewHabitat || kind == kPetViewBook;
+    return sorting.Build(renderer, font, soundFactory, sorted, kind == kPetViewBook) &&
+           nameEntry.Build(renderer, font, soundFactory) && BuildDimBoxesAndSounds(soundFactory);
 }
 
-bool cPetSelectView::BuildNameWindow(const std::string& font, cSoundFactory* soundFactory)
+bool cPetSelectView::BuildDimBoxesAndSounds(cSoundFactory* soundFactory)
 {
     const LogicalSize& screen = LogicalScreenSize();
-    if (!findWindow.Create(renderer, 1, 1) || !findWindow.SetImageFile(0, kFindWindowImage) ||
-        !findWindow.LoadFont(font, 16)) {
-        return false;
-    }
-    findWindow.SizeToImage();
-    findWindow.SetPosition(std::int32_t(screen.width - findWindow.GetWidth()) / 2,
-                           std::int32_t(screen.height - findWindow.GetHeight()) / 2);
-    {
-        std::u16string title;
-        FormatText(title, Text(1553), 16, 0, 0);
-        const std::int32_t w = findWindow.MeasureText(title);
-        findWindow.DrawTextW((std::int32_t(findWindow.GetWidth()) - w) / 2, 16, title, 0xFFFFFFFFu, true, true);
-    }
-    ShowBox(findWindow, false);
-    if (!nameEdit.Create(renderer, 1, 1) || !nameEdit.AddImageFile(kFindEditImage) || !nameEdit.LoadFont(font, 17)) {
-        return false;
-    }
-    nameEdit.SetLabels(Text(190), Text(1674));
-    nameEdit.m_textColor = 0xFF000000u;
-    nameEdit.m_textOffsetX = 6;
-    nameEdit.m_textOffsetY = 1;
-    nameEdit.SetPosition(findWindow.GetX() + std::int32_t(findWindow.GetWidth() - nameEdit.GetWidth()) / 2,
-                         findWindow.GetY() + std::int32_t(findWindow.GetHeight() - nameEdit.GetHeight()) / 2 + 1);
-    ShowBox(nameEdit, false);
-    const struct {
-        cButton* button;
-        const char16_t* image;
-        std::uint32_t text;
-        std::int32_t dx;
-        const char16_t* sound;
-    } answers[] = {{&yesButton, kYesButtonImage, 282, 85, kYesSound}, {&noButton, kNoButtonImage, 98, 249, kNoSound}};
-    for (const auto& a : answers) {
-        // The faces are members of the UI atlas: adding one sizes the button to it.
-        if (!a.button->Create(renderer, 1, 1) || !a.button->AddImageFile(a.image) || !a.button->LoadFont(font, 16) ||
-            !SetPressSound(*a.button, a.sound, soundFactory)) {
-            return false;
-        }
-        a.button->SetTextStyle(kTextShadow);
-        const std::u16string label = Text(a.text);
-        const std::int32_t w = a.button->MeasureText(label);
-        a.button->DrawTextW((std::int32_t(a.button->GetWidth()) - w) / 2,
-                            (std::int32_t(a.button->GetHeight()) - a.button->GetLineHeight()) / 2, label, 0xFFFFFFFFu,
-                            true, true);
-        a.button->SetPosition(findWindow.GetX() + a.dx, nameEdit.GetY() + std::int32_t(nameEdit.GetHeight()) + 9);
-        ShowBox(*a.button, false);
-    }
     if (!dimBox.Create(renderer, screen.width, screen.height) ||
         !menuDimBox.Create(renderer, screen.width, screen.height)) {
         return false;
@@ -457,10 +238,8 @@ bool cPetSelectView::SetPosition(std::int32_t x, std::int32_t y)
     titleText.SetPosition(x, y + H - barHeight);
     spaceButton.SetPosition(x + W - std::int32_t(spaceButton.GetWidth()) - 16,
                             listTop - std::int32_t(spaceButton.GetHeight()));
-    costText.SetPosition(x + W - std::int32_t(costText.GetWidth()) - 16, listTop - std::int32_t(costText.GetHeight()));
     sortCombo.SetPosition(x + 16, listTop - std::int32_t(sortCombo.GetHeight()) - 4);
-    attributeIcon.SetPosition(x + 16, listTop + 8);
-    deckInfoBox.SetPosition(x + 16 + std::int32_t(attributeIcon.GetWidth()) + 8, listTop + 12);
+    deckPanel.Place(x, listTop, W);
 
     PlaceDetailPanel(x, y);
     return true;
@@ -529,9 +308,7 @@ bool cPetSelectView::Update()
     if (pageList.GetCurrentPage() != page) {
         ShowCurrentPage();
     }
-    const std::int32_t chosen = sortCombo.GetSelection();
-    if (sortCombo.IsVisible() && chosen != m_lastSort) {
-        m_lastSort = chosen;
+    if (sorting.TakeNewChoice()) {
         SortPets();
     }
     if (modalDetail != 0 && petModel != nullptr && count > 0 && events[0].code == kMouseLeftReleased &&
@@ -585,35 +362,16 @@ bool cPetSelectView::Release()
     waitingReply = 0;
     sounds.clear();
     ClearPetButtons();
-    ClearGeneMarks();
-    ClearGeneInfoMarks();
     pageList.Release();
     spaceButton.Release();
-    costText.Release();
     titleText.Release();
-    attributeIcon.Release();
-    deckInfoBox.Release();
-    sortCombo.Release();
-    nameText.Release();
-    elementMark.Release();
-    topBack.Release();
-    topDialog.Release();
-    windowBack.Release();
-    nameButton.Release();
-    hpGauge.Release();
-    mpGauge.Release();
-    statusText.Release();
-    for (cRadioBox& tab : detailTabs) {
-        tab.Release();
-    }
+    deckPanel.Release();
+    sorting.Release();
+    detail.Release();
     petModel.reset();
     modelAnimation.Release();
-    findWindow.Release();
-    nameEdit.Release();
-    yesButton.Release();
-    noButton.Release();
-    geneInfoButton.Release();
-    genePopup.Release();
+    nameEntry.Release();
+    geneInfo.Release();
     dimBox.Release();
     menuDimBox.Release();
     ClearItemButtons();
@@ -773,24 +531,8 @@ const DragonInfo* cPetSelectView::FindRecord(std::uint32_t petId) const
 
 bool cPetSelectView::ShowDetailControls(bool show)
 {
-    ShowBox(elementMark, show);
-    ShowBox(nameText, show);
-    ShowBox(topDialog, show);
-    topBack.SetVisible(show);
-    topBack.SetEnable(show);
-    ShowBox(windowBack, show);
-    for (const auto& mark : geneMarks) {
-        ShowBox(*mark, show);
-    }
+    detail.Show(show);
     ShowBox(geneInfoButton, show);
-    for (cProgressBox* gauge : {&hpGauge, &mpGauge}) {
-        gauge->SetVisible(show);
-        gauge->SetEnable(show);
-    }
-    ShowBox(statusText, show);
-    for (cRadioBox& tab : detailTabs) {
-        ShowBox(tab, show);
-    }
     return true;
 }
 
@@ -855,14 +597,7 @@ bool cPetSelectView::HideDetail()
 {
     ShowDetailControls(false);
     ShowBox(nameButton, false);
-    for (const UsableItemEntry& entry : itemEntries) {
-        if (entry.icon != nullptr) {
-            ShowBox(*entry.icon, false);
-        }
-        if (entry.label != nullptr) {
-            ShowBox(*entry.label, false);
-        }
-    }
+    itemStrip.Hide();
     petModel.reset();
     if (modalDetail != 0) {
         if (cQuickDialog* menu = cGameStateManager::Get()->QuickDialog()) {

@@ -1,5 +1,12 @@
 #pragma once
 
+#include "client/core/ReceiverScope.h"
+#include "client/pets/PetDeckPanel.h"
+#include "client/pets/PetDetailPanel.h"
+#include "client/pets/PetGenePopup.h"
+#include "client/pets/PetItemStrip.h"
+#include "client/pets/PetNameEntry.h"
+#include "client/pets/PetSortSelector.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/ItemInfo.h"
@@ -49,21 +56,15 @@ enum ePetViewMode : std::int32_t {
     kPetViewModeGeneInfo = 7,
 };
 
-// One entry of the item strip that uses items on the selected dragon.
-struct UsableItemEntry {
-    ItemInfo item;
-    std::unique_ptr<cButton> icon;
-    std::unique_ptr<cStaticText> label;
-};
-
 // Reads the reply to an item use into the player model; errorCode gets 0 or
 // the refusal's code.
 void ReadUseItemReply(cStdPacket& packet, std::int32_t& errorCode);
 
 // The paged grid of pet buttons every pet screen shows dragons through, with
-// the detail panel of the selected dragon, the sort selector and the deck
-// slots. Its owner calls Init with a kind, enters the browse mode, feeds it
-// frames and reads its fields.
+// the detail panel of the selected dragon, the sort selector, the name entry,
+// the gene popup, the item strip and the deck slots. Its owner calls Init
+// with a kind, enters the browse mode, feeds it frames and reads its fields.
+// The panels own their controls; the view names them as its owners know them.
 class cPetSelectView : public cRoot {
 public:
     cPetSelectView();
@@ -198,30 +199,38 @@ public:
     // The record of a foreign or book dragon; null when none has that id.
     const DragonInfo* FindRecord(std::uint32_t petId) const;
 
+    // The panels; their controls are named below as the view's own.
+    cPetDetailPanel detail;
+    cPetSortSelector sorting;
+    cPetNameEntry nameEntry;
+    cPetGenePopup geneInfo;
+    cPetItemStrip itemStrip;
+    cPetDeckPanel deckPanel;
+
     cClientHost* application = nullptr;
     cRenderer* renderer = nullptr;
     std::vector<cPetButton*> petButtons;
     cPageList pageList;
     cButton spaceButton;
-    cStaticText costText;
+    cStaticText& costText = deckPanel.costText;
     cStaticText titleText;
-    cImageBox attributeIcon;
-    cResizingBox deckInfoBox;
-    cComboBox sortCombo;
+    cImageBox& attributeIcon = deckPanel.attributeIcon;
+    cResizingBox& deckInfoBox = deckPanel.deckInfoBox;
+    cComboBox& sortCombo = sorting.combo;
     std::int32_t lockStep = 0;
     std::int32_t thumbInsetX = 64, thumbInsetY = 64;
     std::int32_t selectedIndex = 0;
     std::int32_t detailTab = 0;
-    cStaticText nameText;
-    cImageBox elementMark;
-    cResizingBox topBack;
-    cImageBox topDialog;
-    cImageBox windowBack;
-    cButton nameButton;
-    cProgressBox hpGauge;
-    cProgressBox mpGauge;
-    cStaticText statusText;
-    std::array<cRadioBox, 3> detailTabs;
+    cStaticText& nameText = detail.nameText;
+    cImageBox& elementMark = detail.elementMark;
+    cResizingBox& topBack = detail.topBack;
+    cImageBox& topDialog = detail.topDialog;
+    cImageBox& windowBack = detail.windowBack;
+    cButton& nameButton = detail.nameButton;
+    cProgressBox& hpGauge = detail.hpGauge;
+    cProgressBox& mpGauge = detail.mpGauge;
+    cStaticText& statusText = detail.statusText;
+    std::array<cRadioBox, 3>& detailTabs = detail.tabs;
     std::unique_ptr<cPet> petModel;
     cAnimatedImageBox modelAnimation;
     std::uint32_t selectedPetId = 0;
@@ -232,20 +241,20 @@ public:
     std::uint8_t readOnlyDeck = 0;
     std::uint8_t statusBars = 1;
     std::uint32_t itemId = 0, itemSlot = 0, itemSlotIndex = 0;
-    std::vector<UsableItemEntry> itemEntries;
+    std::vector<UsableItemEntry>& itemEntries = itemStrip.entries;
     std::vector<DragonInfo> petRecords;
     std::uint32_t regionId = 0;
     std::uint16_t stageId = 0;
     std::vector<std::uint16_t> bookTypes;
     cUIBoxWithShader dimBox;
-    cStaticText findWindow;
-    cEditControl nameEdit;
-    cButton yesButton;
-    cButton noButton;
-    std::vector<std::unique_ptr<cStaticText>> geneMarks;
-    std::vector<std::unique_ptr<cStaticText>> geneInfoMarks;
-    cButton geneInfoButton;
-    cResizingBox genePopup;
+    cStaticText& findWindow = nameEntry.window;
+    cEditControl& nameEdit = nameEntry.edit;
+    cButton& yesButton = nameEntry.yes;
+    cButton& noButton = nameEntry.no;
+    std::vector<std::unique_ptr<cStaticText>>& geneMarks = detail.geneMarks;
+    std::vector<std::unique_ptr<cStaticText>>& geneInfoMarks = geneInfo.marks;
+    cButton& geneInfoButton = geneInfo.button;
+    cResizingBox& genePopup = geneInfo.frame;
     std::vector<std::unique_ptr<cSound>> sounds;
     cUIBoxWithShader menuDimBox;
     std::int32_t mode = kPetViewModeNone;
@@ -285,14 +294,13 @@ public:
     // Installs the view's handler, sends, and waits for the reply.
     bool SendRequest(cStdPacket& packet);
     void RestoreHandler();
-    void (*savedHandler)(cStdPacket&, void*) = nullptr;
-    void* savedHandlerUser = nullptr;
+    cReceiverScope replies{&cPetSelectView::OnPacket, this};
     std::uint8_t holdsHandler = 0;
 
 private:
     bool BuildControls();
     bool BuildDetailControls(const std::string& font, cSoundFactory* soundFactory);
-    bool BuildNameWindow(const std::string& font, cSoundFactory* soundFactory);
+    bool BuildDimBoxesAndSounds(cSoundFactory* soundFactory);
     bool BuildPageList();
     cPetButton* NewListButton(std::int32_t labelSize);
     bool FinishLayout(bool habitatLike);
@@ -302,7 +310,6 @@ private:
     std::string Font(std::int32_t style) const;
     bool ShowDetailControls(bool show);
     bool FeedControls(const UIInputEvent* events, int count);
-    std::int32_t m_lastSort = 0;
     std::int32_t kind = kPetViewHabitat;
 };
 

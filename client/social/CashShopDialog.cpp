@@ -1,3 +1,4 @@
+#include "client/core/RefusalTexts.h"
 #include "client/social/CashShopDialog.h"
 
 #include "client/core/ClientHost.h"
@@ -30,7 +31,7 @@ constexpr std::uint32_t kTextPurchased = 227;
 constexpr std::uint32_t kTextExchanged = 228;
 constexpr std::uint32_t kTextNoCash = 152;
 constexpr std::uint32_t kTextRefused = 7;
-constexpr std::uint32_t kTextFailed = 11;
+constexpr RefusalText kCashShopRefusals[] = {{eBRPE_NOT_ENOUGH_CASH, kTextNoCash}};
 constexpr std::uint32_t kTextTabs = 1930; // cash, gold
 constexpr std::uint32_t kTextTitle = 1932;
 
@@ -201,10 +202,7 @@ bool cCashShopDialog::MakeRow(std::uint32_t id, const std::u16string& text, Cash
 
 void cCashShopDialog::Open()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    m_savedHandler = manager->GetReceiver();
-    manager->m_receiver = &cCashShopDialog::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     m_closed = false;
     m_visible = true;
     m_active = true;
@@ -216,11 +214,7 @@ void cCashShopDialog::Close()
     if (m_closed) {
         return;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (manager != nullptr && manager->m_receiverUser == this) {
-        manager->m_receiver = m_savedHandler.callback;
-        manager->m_receiverUser = m_savedHandler.user;
-    }
+    m_replies.Restore();
     m_closed = true;
 }
 
@@ -343,21 +337,9 @@ bool cCashShopDialog::StepResult()
     }
     const std::int32_t result = m_result;
     m_result = -1;
-    std::uint32_t text = kTextRefused;
-    switch (result) {
-    case 0:
-        text = m_mode == kBuying ? kTextPurchased : kTextExchanged;
-        break;
-    case eBRPE_NOT_ENOUGH_CASH:
-        text = kTextNoCash;
-        break;
-    case eBRPE_PROCESS_ERROR:
-        text = kTextFailed;
-        break;
-    default:
-        // Any other refusal is shown too, and the shop stays usable.
-        break;
-    }
+    // Any other refusal is shown too, and the shop stays usable.
+    const std::uint32_t text = result == 0 ? (m_mode == kBuying ? kTextPurchased : kTextExchanged)
+                                           : RefusalTextOf(result, kCashShopRefusals, kTextRefused);
     cGameStateManager::Get()->ShowMessageBox(Text(text), 0);
     return SetMode(kBrowsing);
 }

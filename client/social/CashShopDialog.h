@@ -2,6 +2,7 @@
 
 #include "client/core/PacketReceiver.h"
 #include "client/core/QuickPanel.h"
+#include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "ui/Button.h"
 #include "ui/ScrollList.h"
@@ -82,7 +83,7 @@ private:
     std::int32_t m_mode = kBrowsing;
     std::size_t m_tab = 0;
     std::uint32_t m_chosenId = 0;
-    ReceiverPair m_savedHandler;
+    cReceiverScope m_replies{&cCashShopDialog::OnPacket, this};
     std::int32_t m_result = -1;
     bool m_visible = false;
     bool m_active = false;

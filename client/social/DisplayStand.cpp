@@ -61,11 +61,7 @@ cDisplayStand::~cDisplayStand()
 {
     // The derived stand has released its own rows by now.
     if (m_holdsHandler) {
-        cGameStateManager* manager = cGameStateManager::Get();
-        if (manager->m_receiverUser == this) {
-            manager->m_receiver = m_savedHandler.callback;
-            manager->m_receiverUser = m_savedHandler.user;
-        }
+        m_replies.Restore();
     }
     DeletePageButtons();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/PacketReceiver.h"
+#include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 #include "platform/InputEvents.h"
@@ -219,7 +220,7 @@ protected:
     std::vector<StandSound> m_cellSounds;
     std::int32_t m_expansionResult = 0;
     bool m_waiting = false;
-    ReceiverPair m_savedHandler;
+    cReceiverScope m_replies{&cDisplayStand::OnPacket, this};
     bool m_holdsHandler = false;
     std::u16string m_goldText;
     std::u16string m_slotCountText;

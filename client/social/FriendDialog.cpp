@@ -3,6 +3,7 @@
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/RefusalTexts.h"
 #include "client/pets/MultiSelectPetButton.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
@@ -56,7 +57,6 @@ constexpr std::uint32_t kTextMyProfile = 1919;
 constexpr std::uint32_t kTextInviteRefused = 1927;
 constexpr std::uint32_t kTextEmptyTabs = 2080; // three in a row
 constexpr std::uint32_t kTextRefused = 7;
-constexpr std::uint32_t kTextFailed = 11;
 
 constexpr std::uint32_t kTitleColour = 0xFF8BC9DEu;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
@@ -299,10 +299,7 @@ bool cFriendDialog::Layout(std::int32_t x, std::int32_t y)
 
 bool cFriendDialog::Open()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    m_savedHandler = manager->GetReceiver();
-    manager->m_receiver = &cFriendDialog::OnPacket;
-    manager->m_receiverUser = this;
+    m_replies.Take();
     m_closing = false;
     m_updateEnabled = true;
     m_renderEnabled = true;
@@ -318,11 +315,7 @@ void cFriendDialog::Close()
         return;
     }
     m_profile.Close();
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (manager != nullptr && manager->m_receiverUser == this) {
-        manager->m_receiver = m_savedHandler.callback;
-        manager->m_receiverUser = m_savedHandler.user;
-    }
+    m_replies.Restore();
     m_closing = true;
 }
 
@@ -635,11 +628,8 @@ bool cFriendDialog::StepMode()
         }
         break;
     case eBRPE_INVALID_VALUE:
-        ShowMessage(kTextRefused);
-        Close();
-        return true;
     case eBRPE_PROCESS_ERROR:
-        ShowMessage(kTextFailed);
+        ShowMessage(RefusalTextOf(result));
         Close();
         return true;
     case eBRPE_NOT_FOUND:

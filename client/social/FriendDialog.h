@@ -2,6 +2,7 @@
 
 #include "client/core/PacketReceiver.h"
 #include "client/core/QuickPanel.h"
+#include "client/core/ReceiverScope.h"
 #include "client/social/FriendProfile.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
@@ -124,7 +125,7 @@ private:
     bool m_closing = true;
     bool m_updateEnabled = false;
     bool m_renderEnabled = false;
-    ReceiverPair m_savedHandler;
+    cReceiverScope m_replies{&cFriendDialog::OnPacket, this};
     FriendInfo m_selected;
     std::vector<FriendInfo> m_friendCopy;
     std::vector<FriendInfo> m_candidates;

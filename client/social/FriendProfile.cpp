@@ -294,13 +294,13 @@ FriendInfo cFriendProfile::OwnRecord()
 
 bool cFriendProfile::Show(const FriendInfo& record)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    // Shown again while open: the pair saved on opening stays the one to come back.
     if (m_closed) {
-        m_savedHandler = manager->GetReceiver();
+        m_replies.Take();
+    } else {
+        m_replies.Retake();
     }
     m_closed = false;
-    manager->m_receiver = &cFriendProfile::OnPacket;
-    manager->m_receiverUser = this;
     ShowEditGroup(false);
     m_record = record;
     cPlayer& player = Player();
@@ -319,11 +319,7 @@ void cFriendProfile::Close()
     if (m_closed) {
         return;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (manager != nullptr && manager->m_receiverUser == this) {
-        manager->m_receiver = m_savedHandler.callback;
-        manager->m_receiverUser = m_savedHandler.user;
-    }
+    m_replies.Restore();
     m_closed = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/PacketReceiver.h"
+#include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 #include "ui/Button.h"
@@ -97,7 +98,7 @@ private:
     bool m_waiting = false;
     std::int32_t m_result = 0;
     bool m_closed = true;
-    ReceiverPair m_savedHandler;
+    cReceiverScope m_replies{&cFriendProfile::OnPacket, this};
 
     std::unique_ptr<cCharacter> m_portrait;
     std::unique_ptr<cPet> m_pet;

@@ -1,3 +1,4 @@
+#include "client/core/RefusalTexts.h"
 #include "client/social/GiftDialog.h"
 
 #include "client/core/ClientHost.h"
@@ -46,7 +47,6 @@ constexpr ButtonSpec kButtonSpecs[5] = {
 
 enum : std::uint32_t {
     kTextNoRecipient = 1,
-    kTextRefused = 7,
     kTextFailed = 11,
     kTextWorn = 47,
     kTextSent = 48,
@@ -75,6 +75,11 @@ constexpr std::uint32_t kDimColour = 0xC8000000u;
 constexpr std::uint32_t kLabelColour = 0xFFFFF1C8u;
 // A reply that ends before its error code.
 constexpr std::int32_t kNoCode = -1;
+constexpr RefusalText kGiftRefusals[] = {
+    {eBRPE_NOT_FOUND, kTextNoRecipient},
+    {eBRPE_ITEM_EQUIPPED, kTextWorn},
+    {kNoCode, kTextFailed},
+};
 
 cGameManager& Game()
 {
@@ -361,11 +366,7 @@ bool cGiftDialog::Contains(std::int32_t x, std::int32_t y) const
 
 void cGiftDialog::Open()
 {
-    cGameStateManager& manager = Manager();
-    m_savedReceiver = manager.m_receiver;
-    m_savedUser = manager.m_receiverUser;
-    manager.m_receiver = &cGiftDialog::OnPacket;
-    manager.m_receiverUser = this;
+    m_replies.Take();
     m_recipient.ClearText();
     m_gold.ClearText();
     m_chosen.clear();
@@ -386,11 +387,7 @@ void cGiftDialog::Close()
     if (closed != 0) {
         return;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (manager != nullptr) {
-        manager->m_receiver = m_savedReceiver;
-        manager->m_receiverUser = m_savedUser;
-    }
+    m_replies.RestoreAlways();
     closed = 1;
 }
 
@@ -736,31 +733,13 @@ bool cGiftDialog::HandleCount()
 bool cGiftDialog::HandleResult()
 {
     cGameStateManager& manager = Manager();
-    switch (m_result) {
-    case 0:
+    if (m_result == 0) {
         manager.ShowText(kTextSent);
         Close();
         Open();
-        break;
-    case eBRPE_NOT_FOUND:
-        manager.ShowText(kTextNoRecipient);
+    } else if (const std::uint32_t text = RefusalTextOf(m_result, kGiftRefusals); text != 0) {
+        manager.ShowText(int(text));
         m_mode = kModeCompose;
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager.ShowText(kTextRefused);
-        m_mode = kModeCompose;
-        break;
-    case eBRPE_PROCESS_ERROR:
-    case kNoCode:
-        manager.ShowText(kTextFailed);
-        m_mode = kModeCompose;
-        break;
-    case eBRPE_ITEM_EQUIPPED:
-        manager.ShowText(kTextWorn);
-        m_mode = kModeCompose;
-        break;
-    default:
-        break;
     }
     return true;
 }

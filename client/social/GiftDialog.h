@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/PacketReceiver.h"
+#include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 #include "platform/InputEvents.h"
@@ -119,8 +120,7 @@ private:
     cUIBoxWithShader m_dim;
     InvenSlot m_picked{};
     std::vector<InvenSlot> m_chosen;
-    ReceiverCallback m_savedReceiver = nullptr;
-    void* m_savedUser = nullptr;
+    cReceiverScope m_replies{&cGiftDialog::OnPacket, this};
     std::int32_t m_mode = kModeIdle;
     std::int32_t m_result = 0;
     std::int32_t m_x = 0, m_y = 0;

@@ -3,6 +3,7 @@
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/RefusalTexts.h"
 #include "client/social/DisplayStand.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
@@ -18,13 +19,13 @@ namespace Lumra {
 namespace {
 
 enum : std::uint32_t {
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextInventoryAtLargest = 239,
     kTextExpansionNoGold = 240,
     kTextExpansionServerNoGold = 242,
     kTextExpansionQuestion = 1539,
 };
+
+constexpr RefusalText kExpansionRefusals[] = {{eBRPE_NOT_ENOUGH_GOLD, kTextExpansionServerNoGold}};
 
 const char16_t* Text(std::uint32_t id)
 {
@@ -93,28 +94,15 @@ bool cDisplayStand::UpdateMode(const UIInputEvent* events, int count)
         return true;
     }
     if (m_holdsHandler) {
-        cGameStateManager* manager = cGameStateManager::Get();
-        if (manager->m_receiverUser == this) {
-            manager->m_receiver = m_savedHandler.callback;
-            manager->m_receiverUser = m_savedHandler.user;
-        }
+        m_replies.Restore();
         m_holdsHandler = false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    switch (m_expansionResult) {
-    case 0:
-        break;
-    case eBRPE_NOT_ENOUGH_GOLD:
-        manager->ShowMessageBox(Text(kTextExpansionServerNoGold), 0);
-        break;
-    case eBRPE_INVALID_VALUE:
-        manager->ShowMessageBox(Text(kTextRefused), 0);
-        break;
-    case eBRPE_PROCESS_ERROR:
-        manager->ShowMessageBox(Text(kTextFailed), 0);
-        break;
-    default:
-        return true;
+    if (m_expansionResult != 0) {
+        const std::uint32_t text = RefusalTextOf(m_expansionResult, kExpansionRefusals);
+        if (text == 0) {
+            return true;
+        }
+        cGameStateManager::Get()->ShowMessageBox(Text(text), 0);
     }
     return SetMode(kModeIdle, true);
 }
@@ -147,13 +135,13 @@ bool cDisplayStand::RequestExpansion()
     if (!Msg::InventoryExpansionReq{}.Write(packet) || !GetClientSocket()->Send(packet)) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    // A second request keeps the pair saved by the first.
     if (!m_holdsHandler) {
-        m_savedHandler = manager->GetReceiver();
+        m_replies.Take();
         m_holdsHandler = true;
+    } else {
+        m_replies.Retake();
     }
-    manager->m_receiver = &cDisplayStand::OnPacket;
-    manager->m_receiverUser = this;
     m_waiting = true;
     return true;
 }

@@ -312,11 +312,7 @@ bool cMailBox::Contains(std::int32_t x, std::int32_t y) const
 
 void cMailBox::Open()
 {
-    cGameStateManager& manager = Manager();
-    m_savedReceiver = manager.m_receiver;
-    m_savedUser = manager.m_receiverUser;
-    manager.m_receiver = &cMailBox::OnPacket;
-    manager.m_receiverUser = this;
+    m_replies.Take();
     SetPosition(m_x, m_y);
     closed = 0;
     m_direction = kFirstPage;
@@ -337,11 +333,7 @@ void cMailBox::Close()
         return;
     }
     m_gift.Close();
-    cGameStateManager* manager = cGameStateManager::Get();
-    if (manager != nullptr) {
-        manager->m_receiver = m_savedReceiver;
-        manager->m_receiverUser = m_savedUser;
-    }
+    m_replies.RestoreAlways();
     closed = 1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/QuickPanel.h"
+#include "client/core/ReceiverScope.h"
 #include "client/social/GiftDialog.h"
 #include "framework/Root.h"
 #include "ui/Button.h"
@@ -124,8 +125,7 @@ private:
     std::uint8_t m_hasPrevious = 0, m_hasNext = 0;
     std::int32_t m_lowest = kNoLowest, m_highest = kNoHighest;
     cGiftDialog m_gift;
-    ReceiverCallback m_savedReceiver = nullptr;
-    void* m_savedUser = nullptr;
+    cReceiverScope m_replies{&cMailBox::OnPacket, this};
     std::int32_t m_mode = kModeRows;
     std::int32_t m_result = 0;
     std::vector<MailRecord> m_mails;

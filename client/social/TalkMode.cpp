@@ -96,10 +96,7 @@ bool cTalkMode::Open(std::uint32_t npcId)
 {
     m_npcId = npcId;
     closed = 0;
-    if (cGameStateManager* manager = cGameStateManager::Get()) {
-        manager->m_receiver = &cTalkMode::OnPacket;
-        manager->m_receiverUser = this;
-    }
+    m_replies.Take();
     return SetMode(kModeWaitList);
 }
 

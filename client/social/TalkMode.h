@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "gamedata/EventRecords.h"
 #include "ui/IconButton.h"
@@ -102,6 +103,7 @@ private:
     std::int32_t m_barGroup = kBarGroup;
     cScrollList m_list;
     cImageBox m_background;
+    cReceiverScope m_replies{&cTalkMode::OnPacket, this};
 };
 
 } // namespace Lumra

@@ -3,6 +3,8 @@
 #include "client/core/ClientEventManager.h"
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
+#include "client/core/ReceiverScope.h"
+#include "client/core/RefusalTexts.h"
 #include "gamedata/GameManager.h"
 #include "client/core/Player.h"
 #include "client/core/MessagePrompt.h"
@@ -457,6 +459,60 @@ TEST_F(ManagerFlowTest, ReceiverPairGetsEveryReplyTheManagerDoesNotKeep)
     EXPECT_EQ(manager->m_receiver, nullptr);
     manager->OnPacket(reply);
     EXPECT_EQ(dialog.ids.size(), 1u);
+}
+
+// A scope gives back only its own pair; a second request keeps the pair the
+// first one replaced; a dialog closing over what it opened on gives it back
+// whoever holds the pair.
+TEST_F(ManagerFlowTest, ReceiverScopeGivesBackThePairItReplaced)
+{
+    Start();
+    Inbox screen, dialog, other;
+    manager->m_receiver = &Inbox::Receive;
+    manager->m_receiverUser = &screen;
+    cReceiverScope scope(&Inbox::Receive, &dialog);
+    cStdPacket reply(19);
+
+    scope.Take();
+    scope.Retake();
+    manager->OnPacket(reply);
+    EXPECT_EQ(dialog.ids.size(), 1u);
+    scope.Restore();
+    EXPECT_EQ(manager->m_receiverUser, &screen) << "the pair before the first take";
+
+    scope.Take();
+    manager->m_receiverUser = &other;
+    scope.Restore();
+    scope.Drop();
+    EXPECT_EQ(manager->m_receiverUser, &other) << "a pair taken since stays";
+    scope.RestoreAlways();
+    EXPECT_EQ(manager->m_receiverUser, &screen);
+
+    scope.Take();
+    scope.Drop();
+    EXPECT_EQ(manager->m_receiver, nullptr);
+
+    // A scope bound to another manager leaves the running one alone.
+    cGameStateManager elsewhere;
+    manager->m_receiver = &Inbox::Receive;
+    manager->m_receiverUser = &screen;
+    cReceiverScope bound(&Inbox::Receive, &other);
+    bound.SetManager(&elsewhere);
+    bound.Take();
+    EXPECT_EQ(elsewhere.m_receiverUser, &other);
+    EXPECT_EQ(manager->m_receiverUser, &screen);
+}
+
+TEST(RefusalTexts, OwnRowsFirstThenTheCommonOnesThenTheFallback)
+{
+    constexpr RefusalText own[] = {{eBRPE_NOT_FOUND, 288}, {eBRPE_INVALID_VALUE, 11}};
+    EXPECT_EQ(RefusalTextOf(eBRPE_NOT_FOUND, own), 288u);
+    EXPECT_EQ(RefusalTextOf(eBRPE_INVALID_VALUE, own), 11u) << "a screen may word a common code its own way";
+    EXPECT_EQ(RefusalTextOf(eBRPE_INVALID_VALUE), 7u);
+    EXPECT_EQ(RefusalTextOf(eBRPE_PROCESS_ERROR, own), 11u);
+    EXPECT_EQ(RefusalTextOf(eBRPE_ITEM_EQUIPPED, own), 0u);
+    EXPECT_EQ(RefusalTextOf(eBRPE_ITEM_EQUIPPED, own, 7), 7u);
+    EXPECT_EQ(RefusalTextOf(0, own, 7), 7u);
 }
 
 // A state that counts its notices.

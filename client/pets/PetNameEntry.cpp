@@ -1,0 +1,65 @@
+#include "client/pets/PetNameEntry.h"
+
+#include "client/core/ScreenKit.h"
+#include "client/pets/PetPanelKit.h"
+#include "client/pets/PetViewArt.h"
+#include "ui/ScreenBox.h"
+
+namespace Lumra {
+
+bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFactory* sounds)
+{
+    const LogicalSize& screen = LogicalScreenSize();
+    if (!window.Create(renderer, 1, 1) || !window.SetImageFile(0, kFindWindowImage) || !window.LoadFont(font, 16)) {
+        return false;
+    }
+    window.SizeToImage();
+    window.SetPosition(std::int32_t(screen.width - window.GetWidth()) / 2,
+                       std::int32_t(screen.height - window.GetHeight()) / 2);
+    {
+        std::u16string title;
+        FormatText(title, TextOf(1553), 16, 0, 0);
+        const std::int32_t w = window.MeasureText(title);
+        window.DrawTextW((std::int32_t(window.GetWidth()) - w) / 2, 16, title, 0xFFFFFFFFu, true, true);
+    }
+    ShowPanelBox(window, false);
+    if (!edit.Create(renderer, 1, 1) || !edit.AddImageFile(kFindEditImage) || !edit.LoadFont(font, 17)) {
+        return false;
+    }
+    edit.SetLabels(TextOf(190), TextOf(1674));
+    edit.m_textColor = 0xFF000000u;
+    edit.m_textOffsetX = 6;
+    edit.m_textOffsetY = 1;
+    edit.SetPosition(window.GetX() + std::int32_t(window.GetWidth() - edit.GetWidth()) / 2,
+                     window.GetY() + std::int32_t(window.GetHeight() - edit.GetHeight()) / 2 + 1);
+    ShowPanelBox(edit, false);
+    const struct {
+        cButton* button;
+        const char16_t* image;
+        std::uint32_t text;
+        std::int32_t dx;
+        const char16_t* sound;
+    } answers[] = {{&yes, kYesButtonImage, 282, 85, kYesSound}, {&no, kNoButtonImage, 98, 249, kNoSound}};
+    for (const auto& a : answers) {
+        // The faces are members of the UI atlas: adding one sizes the button to it.
+        if (!a.button->Create(renderer, 1, 1) || !a.button->AddImageFile(a.image) || !a.button->LoadFont(font, 16) ||
+            !SetPanelPressSound(*a.button, a.sound, sounds)) {
+            return false;
+        }
+        a.button->SetTextStyle(kTextShadow);
+        DrawCentredLabel(*a.button, TextOf(a.text));
+        a.button->SetPosition(window.GetX() + a.dx, edit.GetY() + std::int32_t(edit.GetHeight()) + 9);
+        ShowPanelBox(*a.button, false);
+    }
+    return true;
+}
+
+void cPetNameEntry::Release()
+{
+    window.Release();
+    edit.Release();
+    yes.Release();
+    no.Release();
+}
+
+} // namespace Lumra
