@@ -480,6 +480,33 @@ TEST_F(SQLiteTest, WriteAheadLogIsPersistentAndSynchronousNormal)
     EXPECT_STREQ(st.ColumnText(0), "wal");
 }
 
+// The log is copied into the file at a quiet moment, not by the commit that
+// grows it past the threshold, and not inside a transaction; a log past the
+// bound is copied by its commit all the same.
+TEST_F(SQLiteTest, DeferredCheckpointsWaitForAQuietMomentUpToTheirBound)
+{
+    ASSERT_TRUE(db.UseWriteAheadLog()) << db.LastError();
+    db.DeferCheckpoints(4, 64);
+    const auto fileSize = [&] { return std::filesystem::file_size(dir.File("t.db")); };
+    EXPECT_TRUE(db.CheckpointIfDue()); // nothing due
+    const auto before = fileSize();
+    // About ten pages into the log.
+    ASSERT_TRUE(db.Execute("create table big(v blob); insert into big values(zeroblob(40000));")) << db.LastError();
+    EXPECT_EQ(fileSize(), before) << "the commit copied the log";
+    ASSERT_TRUE(db.Begin());
+    EXPECT_TRUE(db.CheckpointIfDue());
+    ASSERT_TRUE(db.Commit());
+    EXPECT_EQ(fileSize(), before) << "copied inside a transaction";
+    ASSERT_TRUE(db.CheckpointIfDue()) << db.LastError();
+    const auto copied = fileSize();
+    EXPECT_GT(copied, before);
+    EXPECT_EQ(One("select length(v) from big"), "40000");
+
+    // A hundred pages at once: past the bound, copied by the commit.
+    ASSERT_TRUE(db.Execute("insert into big values(zeroblob(400000));")) << db.LastError();
+    EXPECT_GT(fileSize(), copied + 300000);
+}
+
 TEST_F(SQLiteTest, AttachIsReadOnlyAndNeedsTheFile)
 {
     // A file name with URI-special characters still attaches.
