@@ -87,7 +87,6 @@ bool cSQLite::Open(const std::string& path, eOpenMode mode)
     FinalizeKept();
     m_columnCount = 0;
     m_savepoints = 0;
-    m_checkpointDue = false;
     m_row.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -491,41 +490,6 @@ bool cSQLite::UseWriteAheadLog()
     }
     mode.Finalize();
     return Execute("PRAGMA synchronous=NORMAL");
-}
-
-void cSQLite::DeferCheckpoints(int pages, int hardPages)
-{
-    m_checkpointPages = pages;
-    m_checkpointHardPages = hardPages;
-    m_checkpointDue = false;
-    if (m_db != nullptr) {
-        // Replaces SQLite's own checkpoint after commits.
-        sqlite3_wal_hook(m_db, &cSQLite::OnWalCommit, this);
-    }
-}
-
-int cSQLite::OnWalCommit(void* self, sqlite3* db, const char* schema, int pages)
-{
-    auto* connection = static_cast<cSQLite*>(self);
-    if (pages >= connection->m_checkpointHardPages) {
-        // Never quiet long enough: the log is copied now rather than grow on.
-        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        connection->m_checkpointDue = false;
-    } else if (pages >= connection->m_checkpointPages) {
-        connection->m_checkpointDue = true;
-    }
-    return SQLITE_OK;
-}
-
-bool cSQLite::CheckpointIfDue()
-{
-    if (!m_checkpointDue || m_db == nullptr || sqlite3_get_autocommit(m_db) == 0) {
-        return true;
-    }
-    m_checkpointDue = false;
-    const int rc = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    // Busy: another connection holds the log; the next commit asks again.
-    return rc == SQLITE_OK || rc == SQLITE_BUSY || Fail("checkpoint");
 }
 
 bool cSQLite::AttachReadOnly(const std::string& path, std::string_view schema)

@@ -109,15 +109,6 @@ public:
 
     // journal_mode=WAL with synchronous=NORMAL.
     bool UseWriteAheadLog();
-    // The write-ahead log is no longer copied into the database by the commit
-    // that grows it past `pages` (SQLite's own checkpoint): CheckpointIfDue
-    // does that at a quiet moment. A log that reaches `hardPages` all the
-    // same is copied by the commit, as SQLite would, so it stays bounded.
-    void DeferCheckpoints(int pages, int hardPages);
-    // Copies the log into the database when it has passed the deferred
-    // size. True when nothing was due, a transaction is open (it stays due)
-    // or the copy ran.
-    bool CheckpointIfDue();
     // Attaches a database file read-only under a schema name (letters, digits
     // and '_'). A missing file is an error.
     bool AttachReadOnly(const std::string& path, std::string_view schema);
@@ -143,7 +134,6 @@ private:
     // request begins and commits one).
     bool RunKept(cSQLStatement& kept, const char* statement);
     void FinalizeKept();
-    static int OnWalCommit(void* self, sqlite3* db, const char* schema, int pages);
     // Prepares the next statement of `text` from `offset`; a null result with
     // true means only white space or comments were left.
     bool PrepareNext(std::string_view text, std::size_t& offset, cSQLStatement& out);
@@ -151,9 +141,6 @@ private:
     std::vector<const char*> m_row;
     int m_columnCount = 0;
     int m_savepoints = 0; // open nested transactions
-    int m_checkpointPages = 0;
-    int m_checkpointHardPages = 0;
-    bool m_checkpointDue = false;
     sqlite3* m_db = nullptr;
     cSQLStatement m_current;
     cSQLStatement m_begin;

@@ -4,6 +4,7 @@
 #include "framework/Log.h"
 #include "framework/StorageFault.h"
 #include "framework/Text.h"
+#include "framework/WalCheckpoints.h"
 #include "framework/testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -486,18 +487,18 @@ TEST_F(SQLiteTest, WriteAheadLogIsPersistentAndSynchronousNormal)
 TEST_F(SQLiteTest, DeferredCheckpointsWaitForAQuietMomentUpToTheirBound)
 {
     ASSERT_TRUE(db.UseWriteAheadLog()) << db.LastError();
-    db.DeferCheckpoints(4, 64);
+    DeferCheckpoints(db, 4, 64);
     const auto fileSize = [&] { return std::filesystem::file_size(dir.File("t.db")); };
-    EXPECT_TRUE(db.CheckpointIfDue()); // nothing due
+    EXPECT_TRUE(CheckpointIfDue(db)); // nothing due
     const auto before = fileSize();
     // About ten pages into the log.
     ASSERT_TRUE(db.Execute("create table big(v blob); insert into big values(zeroblob(40000));")) << db.LastError();
     EXPECT_EQ(fileSize(), before) << "the commit copied the log";
     ASSERT_TRUE(db.Begin());
-    EXPECT_TRUE(db.CheckpointIfDue());
+    EXPECT_TRUE(CheckpointIfDue(db));
     ASSERT_TRUE(db.Commit());
     EXPECT_EQ(fileSize(), before) << "copied inside a transaction";
-    ASSERT_TRUE(db.CheckpointIfDue()) << db.LastError();
+    ASSERT_TRUE(CheckpointIfDue(db)) << db.LastError();
     const auto copied = fileSize();
     EXPECT_GT(copied, before);
     EXPECT_EQ(One("select length(v) from big"), "40000");

@@ -3,6 +3,7 @@
 #include "server/db/DBRows.h"
 
 #include "framework/UserDatabaseFile.h"
+#include "framework/WalCheckpoints.h"
 
 #include <cerrno>
 #include <cstring>
@@ -182,7 +183,7 @@ bool OpenDatabases(std::string* why)
     // reply of that request waited for it. The copy waits for a frame without
     // a request instead; commits keep what they promised (WAL, synchronous
     // NORMAL: never a damaged save, the last moments lost on a power cut).
-    user->DeferCheckpoints(kCheckpointPages, 4 * kCheckpointPages);
+    DeferCheckpoints(*user, kCheckpointPages, 4 * kCheckpointPages);
     if (!AttachServerDB()) {
         return fail(std::string(kServerDBPath) + " does not open: " + user->LastError());
     }
@@ -200,7 +201,7 @@ void CloseDatabases()
 
 bool CheckpointUserDBIfDue()
 {
-    return GetUserDB()->CheckpointIfDue();
+    return CheckpointIfDue(*GetUserDB());
 }
 
 bool AttachServerDB()
