@@ -174,10 +174,6 @@ bool OpenDatabases(std::string* why)
     if (!user->Open(kUserDBPath, cSQL::kReadWrite) || !user->UseWriteAheadLog()) {
         return fail(std::string("the save ") + kUserDBPath + " does not open: " + user->LastError());
     }
-    // The save is read through SQLite's page cache; the default 2 MB is
-    // smaller than a grown save, so a character's load pushed out the pages
-    // the next request needs. Only pages read take memory.
-    user->Execute("PRAGMA cache_size = -8192");
     // SQLite copies the log into the save inside the commit that grows it
     // past 1,000 pages (two syncs and every changed page, milliseconds): the
     // reply of that request waited for it. The copy waits for a frame without
