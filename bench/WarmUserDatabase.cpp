@@ -461,6 +461,12 @@ bool cWarmUserDatabase::Exchange(const cStdPacket& request, cStdPacket& reply)
     return true;
 }
 
+void cWarmUserDatabase::IdleFrame()
+{
+    m_session->Update();
+    GetClientSocket()->Update();
+}
+
 bool cWarmUserDatabase::Succeeds(const cStdPacket& request, cStdPacket& reply, std::string* why)
 {
     if (!Exchange(request, reply)) {
@@ -541,6 +547,8 @@ bool cRequestTimer::Timed(const cStdPacket& request, cStdPacket* reply)
     if (m_failed) {
         return false;
     }
+    // Untimed, as the frames a player spends between two requests are.
+    m_db.IdleFrame();
     cStdPacket answer;
     sqlite3* handle = GetUserDB()->Handle();
     m_trace = Trace{};

@@ -72,6 +72,9 @@ public:
     // Sends the request through the in-process network and runs the session
     // until the reply has arrived. False when no single reply came.
     bool Exchange(const cStdPacket& request, cStdPacket& reply);
+    // One frame of the game without a request (the session's quiet-frame
+    // housekeeping runs): between two requests the game draws at least one.
+    void IdleFrame();
     // The same, true only for a success reply; `reply` is then positioned
     // after the success byte, otherwise `why` tells the refusal.
     bool Succeeds(const cStdPacket& request, cStdPacket& reply, std::string* why = nullptr);

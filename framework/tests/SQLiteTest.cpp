@@ -4,6 +4,7 @@
 #include "framework/Log.h"
 #include "framework/StorageFault.h"
 #include "framework/Text.h"
+#include "framework/WalCheckpoints.h"
 #include "framework/testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -478,6 +479,33 @@ TEST_F(SQLiteTest, WriteAheadLogIsPersistentAndSynchronousNormal)
     ASSERT_TRUE(second.Prepare("pragma journal_mode", st));
     ASSERT_EQ(st.Step(), cSQLStatement::kRow);
     EXPECT_STREQ(st.ColumnText(0), "wal");
+}
+
+// The log is copied into the file at a quiet moment, not by the commit that
+// grows it past the threshold, and not inside a transaction; a log past the
+// bound is copied by its commit all the same.
+TEST_F(SQLiteTest, DeferredCheckpointsWaitForAQuietMomentUpToTheirBound)
+{
+    ASSERT_TRUE(db.UseWriteAheadLog()) << db.LastError();
+    DeferCheckpoints(db, 4, 64);
+    const auto fileSize = [&] { return std::filesystem::file_size(dir.File("t.db")); };
+    EXPECT_TRUE(CheckpointIfDue(db)); // nothing due
+    const auto before = fileSize();
+    // About ten pages into the log.
+    ASSERT_TRUE(db.Execute("create table big(v blob); insert into big values(zeroblob(40000));")) << db.LastError();
+    EXPECT_EQ(fileSize(), before) << "the commit copied the log";
+    ASSERT_TRUE(db.Begin());
+    EXPECT_TRUE(CheckpointIfDue(db));
+    ASSERT_TRUE(db.Commit());
+    EXPECT_EQ(fileSize(), before) << "copied inside a transaction";
+    ASSERT_TRUE(CheckpointIfDue(db)) << db.LastError();
+    const auto copied = fileSize();
+    EXPECT_GT(copied, before);
+    EXPECT_EQ(One("select length(v) from big"), "40000");
+
+    // A hundred pages at once: past the bound, copied by the commit.
+    ASSERT_TRUE(db.Execute("insert into big values(zeroblob(400000));")) << db.LastError();
+    EXPECT_GT(fileSize(), copied + 300000);
 }
 
 TEST_F(SQLiteTest, AttachIsReadOnlyAndNeedsTheFile)

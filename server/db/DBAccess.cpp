@@ -3,6 +3,7 @@
 #include "server/db/DBRows.h"
 
 #include "framework/UserDatabaseFile.h"
+#include "framework/WalCheckpoints.h"
 
 #include <cerrno>
 #include <cstring>
@@ -57,15 +58,28 @@ constexpr const char* kUserIndexes[] = {
     "gather_state_by_key ON gather_state (user_id, pc_server_num, pc_char_slot_num)",
     "gather_complete_by_key ON gather_complete (user_id, pc_server_num, pc_char_slot_num)",
     "gather_items_by_key ON gather_items (user_id, pc_server_num, pc_char_slot_num)",
+    // Received outings stay as history: the ones still waiting, and one
+    // outing's items, are found without walking it.
+    "gather_complete_unreceived ON gather_complete (user_id, pc_server_num, pc_char_slot_num, assistant_id, "
+    "dragon_id) WHERE receipt_of_item = 0",
+    "gather_items_by_outing ON gather_items (user_id, pc_server_num, pc_char_slot_num, assistant_id, "
+    "gather_complete_id)",
     "free_activities_state_by_key ON free_activities_state (user_id, pc_server_num, pc_char_slot_num)",
     "free_activities_complete_by_key ON free_activities_complete (user_id, pc_server_num, pc_char_slot_num)",
     "free_activities_items_by_key ON free_activities_items (user_id, pc_server_num, pc_char_slot_num)",
+    "free_activities_complete_unreceived ON free_activities_complete (user_id, pc_server_num, pc_char_slot_num, "
+    "dragon_id) WHERE receipt_of_item = 0",
+    "free_activities_items_by_outing ON free_activities_items (user_id, pc_server_num, pc_char_slot_num, "
+    "dragon_id, free_activities_complete_id)",
     "user_current_event_by_key ON user_current_event (user_id, pc_server_num, pc_char_slot_num)",
     "user_complete_event_by_key ON user_complete_event (user_id, pc_server_num, pc_char_slot_num)",
     "mailbox_by_receiver ON mailbox (to_user_id, pc_server_num, to_pc_char_slot_num)",
     "friend_list_by_key ON friend_list (user_id, pc_server_num, pc_char_slot_num)",
     "user_cultivation_list_by_key ON user_cultivation_list (user_id, pc_server_num, pc_char_slot_num)",
 };
+
+// SQLite's own threshold for copying the log into the save.
+constexpr int kCheckpointPages = 1000;
 
 struct KeptStatements {
     // The connection they were prepared on: while a statement of it is
@@ -160,6 +174,12 @@ bool OpenDatabases(std::string* why)
     if (!user->Open(kUserDBPath, cSQL::kReadWrite) || !user->UseWriteAheadLog()) {
         return fail(std::string("the save ") + kUserDBPath + " does not open: " + user->LastError());
     }
+    // SQLite copies the log into the save inside the commit that grows it
+    // past 1,000 pages (two syncs and every changed page, milliseconds): the
+    // reply of that request waited for it. The copy waits for a frame without
+    // a request instead; commits keep what they promised (WAL, synchronous
+    // NORMAL: never a damaged save, the last moments lost on a power cut).
+    DeferCheckpoints(*user, kCheckpointPages, 4 * kCheckpointPages);
     if (!AttachServerDB()) {
         return fail(std::string(kServerDBPath) + " does not open: " + user->LastError());
     }
@@ -173,6 +193,11 @@ void CloseDatabases()
     ForgetKeptStatements();
     GetUserDB()->Close();
     GetGameDB()->Close();
+}
+
+bool CheckpointUserDBIfDue()
+{
+    return CheckpointIfDue(*GetUserDB());
 }
 
 bool AttachServerDB()

@@ -27,6 +27,9 @@ inline constexpr char kServerSchema[] = "servrd";
 // names the file that failed and the reason.
 bool OpenDatabases(std::string* why = nullptr);
 void CloseDatabases();
+// Copies the save's write-ahead log into it when enough has gathered: run
+// when no request is waiting, so no reply waits for the copy.
+bool CheckpointUserDBIfDue();
 
 // The user database's lookup indexes, made where missing (one transaction);
 // false when they could not be made.

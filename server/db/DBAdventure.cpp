@@ -149,12 +149,13 @@ bool SetStartAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::
 bool SetNextAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint16_t regionId,
                            std::uint16_t stageId)
 {
+    // Every step of a run moves on: kept, its values bound.
+    cSQLStatement* st = KeptWith(u"update user_adventure_stage_info set last_clear_step = step, step = step + 1, "
+                                 u"last_updated = datetime(?6, ?7, 'localtime') where user_id = ?1 and pc_server_num "
+                                 u"= ?2 and pc_char_slot_num = ?3 and region_id = ?4 and adventure_stage_info_id = ?5;",
+                                 userId, serverNum, slotNum, regionId, stageId);
     bool applied = false;
-    return ExecuteChange(applied,
-                         u"update user_adventure_stage_info set last_clear_step = step, step = step + 1, "
-                         u"last_updated = %s where %s;",
-                         SqlNowLocal(), StageScope(userId, serverNum, slotNum, regionId, stageId)) &&
-           applied;
+    return st != nullptr && BindSqlNow(*st, 6) && RunChange(*st, applied) && applied;
 }
 
 bool SetAdventureFriendStatus(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -261,26 +262,31 @@ bool GetAdventureStageStep(std::uint32_t userId, std::uint16_t serverNum, std::u
 bool SetAdventureStageLastClearStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                     std::uint16_t regionId, std::uint16_t stageId)
 {
-    bool applied = false;
-    return ExecuteChange(applied, u"update user_adventure_stage_info set last_clear_step = step where %s;",
-                         StageScope(userId, serverNum, slotNum, regionId, stageId));
+    return RowHelpers::KeptChange(u"update user_adventure_stage_info set last_clear_step = step where user_id = ?1 and "
+                                  u"pc_server_num = ?2 and pc_char_slot_num = ?3 and region_id = ?4 and "
+                                  u"adventure_stage_info_id = ?5;",
+                                  userId, serverNum, slotNum, regionId, stageId);
 }
 
 bool GetAdventureStageLastClearStep(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                     std::uint16_t regionId, std::uint16_t stageId, std::int32_t& lastClearStep)
 {
     lastClearStep = -1;
-    return ReadValue([&](const cSQLStatement& st) { lastClearStep = ColI32(st, 0); },
-                     u"select last_clear_step from user_adventure_stage_info where %s;",
-                     StageScope(userId, serverNum, slotNum, regionId, stageId));
+    return ForEachKeptRow(KeptWith(u"select last_clear_step from user_adventure_stage_info where user_id = ?1 and "
+                                   u"pc_server_num = ?2 and pc_char_slot_num = ?3 and region_id = ?4 and "
+                                   u"adventure_stage_info_id = ?5;",
+                                   userId, serverNum, slotNum, regionId, stageId),
+                          [&](const cSQLStatement& st) { lastClearStep = ColI32(st, 0); });
 }
 
 bool GetAdventureStageClearCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                  std::uint16_t regionId, std::uint16_t stageId, std::uint32_t& clearCount)
 {
-    return ReadValue([&](const cSQLStatement& st) { clearCount = ColU32(st, 0); },
-                     u"select clear_count from user_adventure_stage_info where %s;",
-                     StageScope(userId, serverNum, slotNum, regionId, stageId));
+    return ForEachKeptRow(KeptWith(u"select clear_count from user_adventure_stage_info where user_id = ?1 and "
+                                   u"pc_server_num = ?2 and pc_char_slot_num = ?3 and region_id = ?4 and "
+                                   u"adventure_stage_info_id = ?5;",
+                                   userId, serverNum, slotNum, regionId, stageId),
+                          [&](const cSQLStatement& st) { clearCount = ColU32(st, 0); });
 }
 
 bool AddAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -294,14 +300,10 @@ bool AddAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t server
         SafeFormat(piece, u",%u,%u", pair.item_id, pair.count);
         itemText += piece;
     }
-    std::u16string sql;
-    cSQLStatement st;
-    bool applied = false;
-    return Format(sql,
-                  u"update user_adventure_stage_acquisition_list set exp = exp + %u, gold = gold + %d, "
-                  u"cash = cash + %d, item = item||?1 where %s;",
-                  exp, gold, cash, CharacterScope(userId, serverNum, slotNum)) &&
-           Prepare(sql, st) && st.Bind(1, itemText) && RunChange(st, applied) && applied;
+    return RowHelpers::KeptChangeRequired(u"update user_adventure_stage_acquisition_list set exp = exp + ?2, gold = "
+                                          u"gold + ?3, cash = cash + ?4, item = item||?1 where user_id = ?5 and "
+                                          u"pc_server_num = ?6 and pc_char_slot_num = ?7;",
+                                          itemText, exp, gold, cash, userId, serverNum, slotNum);
 }
 
 bool GetAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

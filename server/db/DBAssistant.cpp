@@ -6,6 +6,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBCharacterRows.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 namespace Lumra::DB {
@@ -143,16 +144,15 @@ bool GetAssistantSkillList(std::uint32_t userId, std::uint16_t serverNum, std::u
 bool GetAssistantEquipInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                            std::uint8_t assistantId, std::vector<CostumeSlot>& out)
 {
-    std::u16string sql;
-    cSQLStatement st;
-    if (!Format(sql,
-                u"select costume_equip_info.costume_attribute, item_id, pc_slot_idx, pc_inven_idx, offset_x, "
-                u"offset_y, layer, is_equip from costume_info natural join costume_equip_info where %s and "
-                u"assistant_id = %u;",
-                CharacterScope(userId, serverNum, slotNum), assistantId) ||
-        !Prepare(sql, st)) {
+    cSQLStatement* kept = RowHelpers::KeptWith(
+        u"select costume_equip_info.costume_attribute, item_id, pc_slot_idx, pc_inven_idx, offset_x, offset_y, "
+        u"layer, is_equip from costume_info natural join costume_equip_info where user_id = ?1 and pc_server_num = "
+        u"?2 and pc_char_slot_num = ?3 and assistant_id = ?4;",
+        userId, serverNum, slotNum, assistantId);
+    if (kept == nullptr) {
         return false;
     }
+    cSQLStatement& st = *kept;
     out.assign(9, CostumeSlot{});
     cSQLStatement::eStep step;
     while ((step = st.Step()) == cSQLStatement::kRow) {

@@ -81,12 +81,12 @@ bool SetLeaveTheHospital(bool isDragon, std::uint32_t userId, std::uint16_t serv
                          std::uint32_t id)
 {
     // Only a finished entry leaves; the caller has checked that there is one.
-    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    const bool removed =
-        isDragon
-            ? Change(u"delete from dragon_cure_state where %s and dragon_id = %u and is_full_recovery = 1;", scope, id)
-            : Change(u"delete from assistant_cure_state where %s and assistant_id = %u and is_full_recovery = 1;",
-                     scope, id);
+    const bool removed = RowHelpers::KeptChange(
+        isDragon ? u"delete from dragon_cure_state where user_id = ?1 and pc_server_num = ?2 and "
+                   u"pc_char_slot_num = ?3 and dragon_id = ?4 and is_full_recovery = 1;"
+                 : u"delete from assistant_cure_state where user_id = ?1 and pc_server_num = ?2 "
+                   u"and pc_char_slot_num = ?3 and assistant_id = ?4 and is_full_recovery = 1;",
+        userId, serverNum, slotNum, id);
     return removed && SetHealth(isDragon, userId, serverNum, slotNum, id, 0);
 }
 

@@ -9,11 +9,13 @@
 namespace Lumra::DB {
 
 using RowHelpers::Change;
-using RowHelpers::ForEachRow;
+using RowHelpers::ForEachKeptRow;
+using RowHelpers::KeptChange;
+using RowHelpers::KeptWith;
 
 namespace {
 
-constexpr int kCostumeAttributes = 9; // bits 1 .. 256
+constexpr std::uint32_t kCostumeAttributes = 0x1FF; // bits 1 .. 256
 
 } // namespace
 
@@ -21,13 +23,11 @@ bool GetCostumeInfluenceAttribute(std::uint32_t itemId, std::uint32_t& mask)
 {
     mask = 0;
     bool found = false;
-    std::u16string sql;
-    return Format(sql, u"select influence_attribute from costume_info where item_id = %u;", itemId) &&
-           ForEachRow(sql,
-                      [&](const cSQLStatement& st) {
-                          mask = ColU32(st, 0);
-                          found = true;
-                      }) &&
+    return ForEachKeptRow(KeptWith(u"select influence_attribute from costume_info where item_id = ?1;", itemId),
+                          [&](const cSQLStatement& st) {
+                              mask = ColU32(st, 0);
+                              found = true;
+                          }) &&
            found;
 }
 
@@ -35,12 +35,12 @@ bool CheckCostumeAttribute(std::uint32_t userId, std::uint16_t serverNum, std::u
                            std::uint8_t assistantId, std::uint32_t attribute)
 {
     std::uint32_t count = 0;
-    std::u16string sql;
-    return Format(sql,
-                  u"select COUNT(is_equip) from costume_equip_info where user_id = %u and pc_server_num = %u and "
-                  u"pc_char_slot_num = %u and assistant_id = %u and costume_attribute = %u;",
-                  userId, serverNum, slotNum, assistantId, attribute) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); }) && count > 0;
+    return ForEachKeptRow(KeptWith(u"select COUNT(is_equip) from costume_equip_info where user_id = ?1 and "
+                                   u"pc_server_num = ?2 and pc_char_slot_num = ?3 and assistant_id = ?4 and "
+                                   u"costume_attribute = ?5;",
+                                   userId, serverNum, slotNum, assistantId, attribute),
+                          [&](const cSQLStatement& st) { count = ColU32(st, 0); }) &&
+           count > 0;
 }
 
 bool SetAssistantCostumeReq(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -53,46 +53,28 @@ bool SetAssistantCostumeReq(std::uint32_t userId, std::uint16_t serverNum, std::
         return false;
     }
     const bool written =
-        exists
-            ? Change(u"update costume_equip_info set item_id = %u, pc_slot_idx = %u, pc_inven_idx = %u, is_equip "
-                     u"= 1 where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and assistant_id = "
-                     u"%u and costume_attribute = %u;",
-                     itemId, page, position, userId, serverNum, slotNum, assistantId, attribute)
-            : Change(
-                  u"insert into costume_equip_info (user_id,pc_server_num,pc_char_slot_num,assistant_id,"
-                  u"item_id,pc_slot_idx,pc_inven_idx,costume_attribute,is_equip) values(%u,%u,%u,%u,%u,%u,%u,%u,%u);",
-                  userId, serverNum, slotNum, assistantId, itemId, page, position, attribute, 1u);
+        exists ? KeptChange(u"update costume_equip_info set item_id = ?1, pc_slot_idx = ?2, pc_inven_idx = ?3, "
+                            u"is_equip = 1 where user_id = ?4 and pc_server_num = ?5 and pc_char_slot_num = ?6 and "
+                            u"assistant_id = ?7 and costume_attribute = ?8;",
+                            itemId, page, position, userId, serverNum, slotNum, assistantId, attribute)
+               : KeptChange(u"insert into costume_equip_info (user_id,pc_server_num,pc_char_slot_num,assistant_id,"
+                            u"item_id,pc_slot_idx,pc_inven_idx,costume_attribute,is_equip) values(?1,?2,?3,?4,?5,?6,?7,"
+                            u"?8,1);",
+                            userId, serverNum, slotNum, assistantId, itemId, page, position, attribute);
     if (!written) {
         return false;
     }
     // The covered attributes never include the one just worn: clearing it
     // would take the new costume straight off again.
-    mask &= ~attribute;
-    std::u16string sql;
-    if (!Format(sql,
-                u"delete from costume_equip_info where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u "
-                u"and assistant_id = %u and (",
-                userId, serverNum, slotNum, assistantId)) {
-        return false;
-    }
-    bool any = false;
-    for (int bit = 0; bit < kCostumeAttributes; ++bit) {
-        const std::uint32_t value = 1u << bit;
-        if ((mask & value) == 0) {
-            continue;
-        }
-        std::u16string piece;
-        if (!Format(piece, any ? u" or costume_attribute = %u" : u"costume_attribute = %u", value)) {
-            return false;
-        }
-        sql += piece;
-        any = true;
-    }
-    if (!any) {
+    mask &= ~attribute & kCostumeAttributes;
+    if (mask == 0) {
         return true;
     }
-    sql += u");";
-    return Execute(sql);
+    // Worn costumes whose attribute is one of the covered bits.
+    return KeptChange(u"delete from costume_equip_info where user_id = ?1 and pc_server_num = ?2 and "
+                      u"pc_char_slot_num = ?3 and assistant_id = ?4 and costume_attribute in "
+                      u"(1,2,4,8,16,32,64,128,256) and (costume_attribute & ?5) = costume_attribute;",
+                      userId, serverNum, slotNum, assistantId, mask);
 }
 
 bool CheckAssistantEquipmentItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -141,22 +123,22 @@ bool DyeCostume(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slo
         return false;
     }
     for (std::uint64_t id : ids) {
-        if (!Change(u"update generated_item set dyeing_color = %u where id = %I64u and pc_server_num = %u;", color, id,
-                    serverNum)) {
+        if (!KeptChange(u"update generated_item set dyeing_color = ?1 where id = ?2 and pc_server_num = ?3;", color, id,
+                        serverNum)) {
             return false;
         }
     }
-    return Change(u"update item_slot set dyeing_color = %u where user_id = %u and pc_server_num = %u and "
-                  u"pc_char_slot_num = %u and slot_idx = %u and inven_idx = %u;",
-                  color, userId, serverNum, slotNum, page, position);
+    return KeptChange(u"update item_slot set dyeing_color = ?1 where user_id = ?2 and pc_server_num = ?3 and "
+                      u"pc_char_slot_num = ?4 and slot_idx = ?5 and inven_idx = ?6;",
+                      color, userId, serverNum, slotNum, page, position);
 }
 
 bool DyeHair(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
              std::uint32_t charId, std::uint16_t hairId, std::uint32_t color)
 {
-    return Change(u"update assistant_info set hair_color = %u where user_id = %u and pc_server_num = %u and "
-                  u"pc_char_slot_num = %u and id = %u and char_id = %u and hair_id = %u;",
-                  color, userId, serverNum, slotNum, assistantId, charId, hairId);
+    return KeptChange(u"update assistant_info set hair_color = ?1 where user_id = ?2 and pc_server_num = ?3 and "
+                      u"pc_char_slot_num = ?4 and id = ?5 and char_id = ?6 and hair_id = ?7;",
+                      color, userId, serverNum, slotNum, assistantId, charId, hairId);
 }
 
 } // namespace Lumra::DB

@@ -297,14 +297,14 @@ bool UpdateDragonNurturingElements(std::uint32_t userId, std::uint16_t serverNum
                                    std::uint32_t dragonId, const NurturingElements& care, std::int32_t currentHp,
                                    std::int32_t currentMp)
 {
-    return ChangeRequired(
-        u"update dragon_info set current_hp = %d, current_mp = %d "
-        u", hunger = %d, hunger_update_time = datetime(datetime('now', 'localtime'), '-%u Second'), hunger_score = %d "
-        u", stress = %d, stress_update_time = datetime(datetime('now', 'localtime'), '-%u Second') "
-        u", cleanliness = %d, cleanliness_update_time = datetime(datetime('now', 'localtime'), '-%u Second'), "
-        u"cleanliness_score = %d "
-        u", loyalty = %d, loyalty_update_time = datetime(datetime('now', 'localtime'), '-%u Second') "
-        u"where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and id = %u;",
+    return RowHelpers::KeptChangeRequired(
+        u"update dragon_info set current_hp = ?1, current_mp = ?2, hunger = ?3, hunger_update_time = "
+        u"datetime(datetime('now', 'localtime'), '-' || ?4 || ' Second'), hunger_score = ?5, stress = ?6, "
+        u"stress_update_time = datetime(datetime('now', 'localtime'), '-' || ?7 || ' Second'), cleanliness = ?8, "
+        u"cleanliness_update_time = datetime(datetime('now', 'localtime'), '-' || ?9 || ' Second'), "
+        u"cleanliness_score = ?10, loyalty = ?11, loyalty_update_time = datetime(datetime('now', 'localtime'), "
+        u"'-' || ?12 || ' Second') where user_id = ?13 and pc_server_num = ?14 and pc_char_slot_num = ?15 and "
+        u"id = ?16;",
         currentHp, currentMp, care.hunger, care.hunger_elapsed, care.hunger_score, care.stress, care.stress_elapsed,
         care.cleanliness, care.cleanliness_elapsed, care.cleanliness_score, care.loyalty, care.loyalty_elapsed, userId,
         serverNum, slotNum, dragonId);

@@ -13,6 +13,8 @@ namespace Lumra::DB {
 
 using RowHelpers::Change;
 using RowHelpers::ChangeRequired;
+using RowHelpers::KeptChange;
+using RowHelpers::KeptChangeRequired;
 
 namespace {
 
@@ -72,6 +74,15 @@ std::u16string Numbers(std::u16string_view format, std::uint32_t a, std::uint32_
     return text;
 }
 
+// The dragon leaves home for an outing (it may be away already: the caller
+// has checked who is free).
+bool SetAwayFromHome(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId)
+{
+    return KeptChange(u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and user_id = ?1 and "
+                      u"pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4;",
+                      userId, serverNum, slotNum, dragonId);
+}
+
 // Progress of a running task started at `startClock`, 0.0 .. 1.0.
 float TaskProgress(std::uint32_t startClock, std::uint16_t periodMinutes)
 {
@@ -91,16 +102,16 @@ bool SetGather(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slot
     if (!transaction.IsActive()) {
         return false;
     }
-    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
     // The wait-state updates may match nothing: the caller has checked who is free.
-    return ChangeRequired(u"insert into gather_state (user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,"
-                          u"region_id,start_time,task_period) values(%u,%u,%u,%u,%u,%u,%s,%u);",
-                          userId, serverNum, slotNum, assistantId, dragonId, regionId, kNowLocal, taskPeriodMinutes) &&
-           Change(u"update assistant_info set is_wait_state = 0 where is_wait_state = 1 and %s and id = %u;", scope,
-                  assistantId) &&
-           Change(u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and %s and id = %u;", scope,
-                  dragonId) &&
-           transaction.Commit();
+    return KeptChangeRequired(
+               u"insert into gather_state (user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,"
+               u"region_id,start_time,task_period) values(?1,?2,?3,?4,?5,?6,datetime('now', "
+               u"'localtime'),?7);",
+               userId, serverNum, slotNum, assistantId, dragonId, regionId, taskPeriodMinutes) &&
+           KeptChange(u"update assistant_info set is_wait_state = 0 where is_wait_state = 1 and user_id = ?1 and "
+                      u"pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4;",
+                      userId, serverNum, slotNum, assistantId) &&
+           SetAwayFromHome(userId, serverNum, slotNum, dragonId) && transaction.Commit();
 }
 
 bool GetGather(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::vector<GatherState>& states)
@@ -306,12 +317,11 @@ bool SetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     if (!transaction.IsActive()) {
         return false;
     }
-    return ChangeRequired(u"insert into free_activities_state (user_id,pc_server_num,pc_char_slot_num,dragon_id,"
-                          u"region_id,start_time,task_period) values(%u,%u,%u,%u,%u,%s,%u);",
-                          userId, serverNum, slotNum, dragonId, regionId, kNowLocal, taskPeriodMinutes) &&
-           Change(u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and %s and id = %u;",
-                  CharacterScope(userId, serverNum, slotNum), dragonId) &&
-           transaction.Commit();
+    return KeptChangeRequired(u"insert into free_activities_state (user_id,pc_server_num,pc_char_slot_num,dragon_id,"
+                              u"region_id,start_time,task_period) values(?1,?2,?3,?4,?5,datetime('now', "
+                              u"'localtime'),?6);",
+                              userId, serverNum, slotNum, dragonId, regionId, taskPeriodMinutes) &&
+           SetAwayFromHome(userId, serverNum, slotNum, dragonId) && transaction.Commit();
 }
 
 std::int32_t GetFreeActivitiesCompleteCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

@@ -20,45 +20,34 @@ using RowHelpers::ChangeRequired;
 using RowHelpers::ForEachKeptRow;
 using RowHelpers::ForEachRow;
 
-// MAX(id) + 1 of a select that always gives one row, 0 when MAX is NULL.
-bool NextIdOf(std::u16string_view sql, std::uint32_t& id)
-{
-    id = 0;
-    bool gotRow = false;
-    return ForEachRow(sql,
-                      [&](const cSQLStatement& st) {
-                          gotRow = true;
-                          if (!st.IsNull(0)) {
-                              id = ColU32(st, 0) + 1;
-                          }
-                      }) &&
-           gotRow;
-}
-
 } // namespace
 
 bool GetNextUserDragonHabitatID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& id)
 {
     id = 0;
-    std::u16string sql;
-    return Format(sql,
-                  u"select MAX(id) from user_dragon_habitat where user_id = %u and pc_server_num = %u and "
-                  u"pc_char_slot_num = %u;",
-                  userId, serverNum, slotNum) &&
-           NextIdOf(sql, id);
+    bool gotRow = false;
+    return ForEachKeptRow(RowHelpers::KeptWith(u"select MAX(id) from user_dragon_habitat where user_id = ?1 and "
+                                               u"pc_server_num = ?2 and pc_char_slot_num = ?3;",
+                                               userId, serverNum, slotNum),
+                          [&](const cSQLStatement& st) {
+                              gotRow = true;
+                              if (!st.IsNull(0)) {
+                                  id = ColU32(st, 0) + 1;
+                              }
+                          }) &&
+           gotRow;
 }
 
 bool AddUserDragonHabitat(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                           std::uint32_t habitatKind)
 {
     // A character's habitats all travel in the character load's reply.
-    std::u16string sql;
     std::uint32_t habitats = kMaxHabitats;
-    if (!Format(sql,
-                u"select COUNT(id) from user_dragon_habitat where user_id = %u and pc_server_num = %u and "
-                u"pc_char_slot_num = %u;",
-                userId, serverNum, slotNum) ||
-        !ForEachRow(sql, [&](const cSQLStatement& st) { habitats = ColU32(st, 0); }) || habitats >= kMaxHabitats) {
+    if (!ForEachKeptRow(RowHelpers::KeptWith(u"select COUNT(id) from user_dragon_habitat where user_id = ?1 and "
+                                             u"pc_server_num = ?2 and pc_char_slot_num = ?3;",
+                                             userId, serverNum, slotNum),
+                        [&](const cSQLStatement& st) { habitats = ColU32(st, 0); }) ||
+        habitats >= kMaxHabitats) {
         return false;
     }
     std::uint32_t id = 0;
@@ -69,38 +58,37 @@ bool AddUserDragonHabitat(std::uint32_t userId, std::uint16_t serverNum, std::ui
     if (!cSingleTone<cGameManager>::GetInstance()->GetDragonHabitat(habitatKind, kind)) {
         return false;
     }
-    return ChangeRequired(u"insert into user_dragon_habitat (user_id,pc_server_num,pc_char_slot_num,habitat_id,id,"
-                          u"slot_size,mating_time) values(%u,%u,%u,%u,%u,%u,%s);",
-                          userId, serverNum, slotNum, habitatKind, id, kind.slot_size * 2, kNowLocal);
+    return RowHelpers::KeptChangeRequired(
+        u"insert into user_dragon_habitat (user_id,pc_server_num,pc_char_slot_num,habitat_id,id,slot_size,"
+        u"mating_time) values(?1,?2,?3,?4,?5,?6,datetime('now', 'localtime'));",
+        userId, serverNum, slotNum, habitatKind, id, kind.slot_size * 2);
 }
 
 bool GetUserDragonHabitatList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                               std::vector<DragonHabitat>& out)
 {
     out.clear();
-    std::u16string sql;
-    if (!Format(sql,
-                u"select habitat_id, id, slot_size, %s from user_dragon_habitat where user_id = %u and "
-                u"pc_server_num = %u and pc_char_slot_num = %u;",
-                ElapsedSecondsSince(u"mating_time"), userId, serverNum, slotNum)) {
-        return false;
-    }
-    return ForEachRow(sql, [&](const cSQLStatement& st) {
-        DragonHabitat habitat;
-        habitat.habitat_id = ColU32(st, 0);
-        habitat.id = ColU32(st, 1);
-        habitat.slot_size = ColU32(st, 2);
-        habitat.mating_elapsed = ColU32(st, 3);
-        out.push_back(habitat);
-    });
+    return ForEachKeptRow(
+        RowHelpers::KeptWith(u"select habitat_id, id, slot_size, strftime('%s',datetime('now','localtime')) - "
+                             u"strftime('%s',datetime(mating_time)) from user_dragon_habitat where user_id = ?1 and "
+                             u"pc_server_num = ?2 and pc_char_slot_num = ?3;",
+                             userId, serverNum, slotNum),
+        [&](const cSQLStatement& st) {
+            DragonHabitat habitat;
+            habitat.habitat_id = ColU32(st, 0);
+            habitat.id = ColU32(st, 1);
+            habitat.slot_size = ColU32(st, 2);
+            habitat.mating_elapsed = ColU32(st, 3);
+            out.push_back(habitat);
+        });
 }
 
 bool AddUserDragonHabitatSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                               std::uint32_t habitatId, std::uint32_t addedSlots)
 {
-    return ChangeRequired(u"update user_dragon_habitat set slot_size = slot_size + %u where user_id = %u and "
-                          u"pc_server_num = %u and pc_char_slot_num = %u and id = %u;",
-                          addedSlots, userId, serverNum, slotNum, habitatId);
+    return RowHelpers::KeptChangeRequired(u"update user_dragon_habitat set slot_size = slot_size + ?1 where user_id = "
+                                          u"?2 and pc_server_num = ?3 and pc_char_slot_num = ?4 and id = ?5;",
+                                          addedSlots, userId, serverNum, slotNum, habitatId);
 }
 
 bool SetDragonHabitatToMove(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

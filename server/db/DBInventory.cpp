@@ -283,9 +283,15 @@ bool SetAddToken(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
 
 bool SetAddCash(std::uint32_t userId, std::int32_t change, bool* applied)
 {
-    std::u16string scope;
+    // Kept like gold: refused (no row changed) when it would leave 0 .. kMoneyCap.
+    std::u16string sql;
+    if (!Format(sql, u"update user_info set cash = cash + ?1 where id = ?2 and cash + ?1 >= 0 and (cash + ?1) <= %d",
+                kMoneyCap)) {
+        return false;
+    }
+    cSQLStatement* st = Kept(sql);
     bool changed = false;
-    const bool ran = Format(scope, u"id = %u", userId) && AddMoney(u"user_info", u"cash", scope, change, changed);
+    const bool ran = st != nullptr && st->Bind(1, change) && st->Bind(2, userId) && RunChange(*st, changed);
     if (applied != nullptr) {
         *applied = changed;
     }

@@ -50,6 +50,29 @@ template <typename... Values> cSQLStatement* KeptWith(std::u16string_view sql, c
     return st;
 }
 
+// One kept change with `values` bound to ?1, ?2, ...; `applied` tells
+// whether it touched a row.
+template <typename... Values> bool KeptChange(bool& applied, std::u16string_view sql, const Values&... values)
+{
+    applied = false;
+    cSQLStatement* st = KeptWith(sql, values...);
+    return st != nullptr && RunChange(*st, applied);
+}
+
+// One kept change that may match no row.
+template <typename... Values> bool KeptChange(std::u16string_view sql, const Values&... values)
+{
+    bool applied = false;
+    return KeptChange(applied, sql, values...);
+}
+
+// One kept change that must touch at least one row.
+template <typename... Values> bool KeptChangeRequired(std::u16string_view sql, const Values&... values)
+{
+    bool applied = false;
+    return KeptChange(applied, sql, values...) && applied;
+}
+
 // Formats and prepares one statement.
 template <typename... Args> bool PrepareStatement(cSQLStatement& st, std::u16string_view format, const Args&... args)
 {

@@ -4,10 +4,12 @@
 #include "framework/Log.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
 #include "gamedata/PacketIds.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/StorageNotice.h"
 #include "gamedata/messages/PushMessages.h"
+#include "server/db/DBAccess.h"
 #include "server/db/DBCharacterKey.h"
 #include "server/session/RequestTable.h"
 #include "server/user/BrisaleUser.h"
@@ -99,6 +101,16 @@ cServerEventManager* cBrisaleSession::GetEventManager() const
 DB::CharacterKey cBrisaleSession::UserKey() const
 {
     return {m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum()};
+}
+
+bool cBrisaleSession::Update()
+{
+    if (GetVirtualNetwork()->ClientToServer().empty()) {
+        // A checkpoint that fails leaves the log to the next quiet frame.
+        DB::CheckpointUserDBIfDue();
+        return true;
+    }
+    return cVirtualSession::Update();
 }
 
 bool cBrisaleSession::OnPacket(cStdPacket& packet)

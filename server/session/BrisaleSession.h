@@ -35,6 +35,9 @@ public:
     bool Release() override;
     // Dispatches the request by its id; ids without a handler are dropped.
     bool OnPacket(cStdPacket& packet) override;
+    // Handles the waiting request; a frame without one does the save's
+    // deferred housekeeping (its log copied in).
+    bool Update() override;
 
     bool IsConnected() const { return m_connected; }
     std::uint32_t GetAccountId() const { return m_accountId; }

@@ -5,6 +5,7 @@
 #include "framework/GameDatabases.h"
 #include "gamedata/GameManager.h"
 #include "server/db/DBAccess.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBAssistant.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBItemMaking.h"
@@ -124,11 +125,10 @@ bool cBrisaleUser::DeleteItemMakingProgress(int index)
         return UserFail(u"DeleteItemMakingProgress", u"index");
     }
     const ItemMakingState& entry = m_making[static_cast<std::size_t>(index)];
-    bool applied = false;
-    if (!DB::ExecuteChange(applied,
-                           u"delete from making_item_state where user_id = %u and pc_server_num = %u and "
-                           u"pc_char_slot_num = %u and making_id = %u and item_id = %u and local_id = %u;",
-                           m_userInfo.id, m_serverNum, m_slotNum, entry.making_id, entry.item_id, entry.local_id)) {
+    if (!DB::RowHelpers::KeptChange(u"delete from making_item_state where user_id = ?1 and pc_server_num = ?2 and "
+                                    u"pc_char_slot_num = ?3 and making_id = ?4 and item_id = ?5 and local_id = ?6;",
+                                    m_userInfo.id, m_serverNum, m_slotNum, entry.making_id, entry.item_id,
+                                    entry.local_id)) {
         return UserFail(u"DeleteItemMakingProgress", u"write");
     }
     m_making.erase(m_making.begin() + index);

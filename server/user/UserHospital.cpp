@@ -7,6 +7,7 @@
 #include "server/db/DBCare.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBDragons.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/user/UserFail.h"
 
 #include <algorithm>
@@ -22,12 +23,9 @@ constexpr std::uint32_t kSickHungerBit = 8;
 bool SetAssistantWaitFlag(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                           std::uint8_t assistantId, std::uint32_t to, std::uint32_t from)
 {
-    bool applied = false;
-    return DB::ExecuteChange(applied,
-                             u"update assistant_info set is_wait_state = %u where is_wait_state = %u and user_id = %u "
-                             u"and pc_server_num = %u and pc_char_slot_num = %u and id = %u;",
-                             to, from, userId, static_cast<std::uint32_t>(serverNum),
-                             static_cast<std::uint32_t>(slotNum), static_cast<std::uint32_t>(assistantId));
+    return DB::RowHelpers::KeptChange(u"update assistant_info set is_wait_state = ?1 where is_wait_state = ?2 and "
+                                      u"user_id = ?3 and pc_server_num = ?4 and pc_char_slot_num = ?5 and id = ?6;",
+                                      to, from, userId, serverNum, slotNum, assistantId);
 }
 
 } // namespace
@@ -40,13 +38,10 @@ bool cBrisaleUser::SetAssistantHospitalization()
     if (!m_assistantCures.empty()) {
         return UserFail(u"SetAssistantHospitalization", u"already in hospital");
     }
-    bool applied = false;
-    if (!DB::ExecuteChange(applied,
-                           u"insert into assistant_cure_state (user_id,pc_server_num,pc_char_slot_num,"
-                           u"assistant_id,start_time,is_full_recovery) values(%u,%u,%u,%u,%s,0);",
-                           m_userInfo.id, static_cast<std::uint32_t>(m_serverNum),
-                           static_cast<std::uint32_t>(m_slotNum), static_cast<std::uint32_t>(m_assistant.id),
-                           DB::kNowLocal)) {
+    if (!DB::RowHelpers::KeptChange(u"insert into assistant_cure_state (user_id,pc_server_num,pc_char_slot_num,"
+                                    u"assistant_id,start_time,is_full_recovery) values(?1,?2,?3,?4,datetime('now', "
+                                    u"'localtime'),0);",
+                                    m_userInfo.id, m_serverNum, m_slotNum, m_assistant.id)) {
         return UserFail(u"SetAssistantHospitalization", u"admit");
     }
     if (!SetAssistantWaitFlag(m_userInfo.id, m_serverNum, m_slotNum, m_assistant.id, 0, 1)) {
@@ -74,12 +69,10 @@ bool cBrisaleUser::SetDragonHospitalization(std::uint32_t dragonId)
     if (GetDragonCureState(dragonId, stay)) {
         return UserFail(u"SetDragonHospitalization", u"already in hospital");
     }
-    bool applied = false;
-    if (!DB::ExecuteChange(applied,
-                           u"insert into dragon_cure_state (user_id,pc_server_num,pc_char_slot_num,dragon_id,"
-                           u"start_time,is_full_recovery) values(%u,%u,%u,%u,%s,0);",
-                           m_userInfo.id, static_cast<std::uint32_t>(m_serverNum),
-                           static_cast<std::uint32_t>(m_slotNum), dragonId, DB::kNowLocal)) {
+    if (!DB::RowHelpers::KeptChange(u"insert into dragon_cure_state (user_id,pc_server_num,pc_char_slot_num,"
+                                    u"dragon_id,start_time,is_full_recovery) values(?1,?2,?3,?4,datetime('now', "
+                                    u"'localtime'),0);",
+                                    m_userInfo.id, m_serverNum, m_slotNum, dragonId)) {
         return UserFail(u"SetDragonHospitalization", u"admit");
     }
     if (!DB::SetDragonWaitState(m_userInfo.id, m_serverNum, m_slotNum, dragonId, false)) {

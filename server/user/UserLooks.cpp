@@ -3,6 +3,7 @@
 
 #include "server/db/DBAccess.h"
 #include "server/db/DBCostumes.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/user/UserFail.h"
 
 namespace Lumra {
@@ -37,13 +38,10 @@ bool cBrisaleUser::ChangingHairstyle(std::uint32_t charId, std::uint16_t hairId)
     if (charId != m_assistant.char_id) {
         return UserFail(u"ChangingHairstyle", u"not the assistant");
     }
-    bool applied = false;
-    if (!DB::ExecuteChange(applied,
-                           u"update assistant_info set hair_id = %u where user_id = %u and pc_server_num = %u and "
-                           u"pc_char_slot_num = %u and id = %u and char_id = %u;",
-                           static_cast<std::uint32_t>(hairId), m_userInfo.id, m_serverNum, m_slotNum,
-                           static_cast<std::uint32_t>(m_assistant.id), charId) ||
-        !applied) {
+    if (!DB::RowHelpers::KeptChangeRequired(
+            u"update assistant_info set hair_id = ?1 where user_id = ?2 and "
+            u"pc_server_num = ?3 and pc_char_slot_num = ?4 and id = ?5 and char_id = ?6;",
+            hairId, m_userInfo.id, m_serverNum, m_slotNum, m_assistant.id, charId)) {
         return UserFail(u"ChangingHairstyle", u"write");
     }
     m_assistant.hair_id = hairId;

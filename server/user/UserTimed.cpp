@@ -5,6 +5,7 @@
 #include "gamedata/CharacterLimits.h"
 #include "gamedata/GameManager.h"
 #include "server/db/DBAccess.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBCare.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBGather.h"
@@ -75,12 +76,9 @@ bool cBrisaleUser::AddItemMakingList(std::uint32_t shopKind, std::uint32_t order
         if (known) {
             continue;
         }
-        bool applied = false;
-        if (!DB::ExecuteChange(applied,
-                               u"insert into pc_making_item_list (user_id,pc_server_num,pc_char_slot_num,item_id) "
-                               u"values(%u,%u,%u,%u);",
-                               m_userInfo.id, static_cast<std::uint32_t>(m_serverNum),
-                               static_cast<std::uint32_t>(m_slotNum), recipe.item_id)) {
+        if (!DB::RowHelpers::KeptChange(u"insert into pc_making_item_list (user_id,pc_server_num,pc_char_slot_num,"
+                                        u"item_id) values(?1,?2,?3,?4);",
+                                        m_userInfo.id, m_serverNum, m_slotNum, recipe.item_id)) {
             return UserFail(u"AddItemMakingList", u"write");
         }
         if (kind >= 0) {
@@ -134,13 +132,10 @@ bool cBrisaleUser::SetRequestItem(std::uint32_t localId, const MakingItemInfo& r
             return fail(u"ingredients");
         }
     }
-    bool applied = false;
-    if (!DB::ExecuteChange(applied,
-                           u"insert into making_item_state (user_id,pc_server_num,pc_char_slot_num,item_id,"
-                           u"local_id,start_time,item_cnt,making_id,is_complete) values(%u,%u,%u,%u,%u,%s,%d,%u,0);",
-                           m_userInfo.id, static_cast<std::uint32_t>(m_serverNum),
-                           static_cast<std::uint32_t>(m_slotNum), recipe.item_id, localId, DB::kNowLocal, count,
-                           nextId)) {
+    if (!DB::RowHelpers::KeptChange(u"insert into making_item_state (user_id,pc_server_num,pc_char_slot_num,item_id,"
+                                    u"local_id,start_time,item_cnt,making_id,is_complete) values(?1,?2,?3,?4,?5,"
+                                    u"datetime('now', 'localtime'),?6,?7,0);",
+                                    m_userInfo.id, m_serverNum, m_slotNum, recipe.item_id, localId, count, nextId)) {
         return fail(u"write");
     }
     if (!transaction.Commit()) {

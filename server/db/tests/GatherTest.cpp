@@ -4,6 +4,8 @@
 #include "server/db/DBConventions.h"
 #include "server/db/DBGather.h"
 
+#include <sqlite3.h>
+
 namespace Lumra {
 namespace {
 
@@ -168,6 +170,84 @@ TEST_F(GatherTest, ReceiptHappensOnce)
     EXPECT_EQ(Count("gather_complete where id = 0 and receipt_of_item = 1 and receipt_time is not null"), 1);
     ASSERT_TRUE(DB::CheckUnpaidItemsInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, 7, ids, &count));
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{1}));
+}
+
+// Steps SQLite's engine takes for the statements `run` makes: a lookup that
+// walks a character's received outings takes more the longer it has played.
+template <typename Run> std::uint64_t GatherTestEngineSteps(Run&& run)
+{
+    std::uint64_t steps = 0;
+    auto onStatement = [](unsigned kind, void* context, void* statement, void*) {
+        auto* st = static_cast<sqlite3_stmt*>(statement);
+        const bool started = kind == SQLITE_TRACE_STMT;
+        const int taken = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+        if (!started) {
+            *static_cast<std::uint64_t*>(context) += static_cast<std::uint64_t>(taken);
+        }
+        return 0;
+    };
+    sqlite3_trace_v2(GetUserDB()->Handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, onStatement, &steps);
+    run();
+    sqlite3_trace_v2(GetUserDB()->Handle(), 0, nullptr, nullptr);
+    return steps;
+}
+
+TEST_F(GatherTest, WaitingOutingsAreFoundWithoutWalkingTheReceivedOnes)
+{
+    std::vector<std::uint32_t> ids;
+    std::vector<ItemPair> items;
+    std::uint32_t next = 0;
+    const auto completeOnce = [&](bool receive) {
+        ASSERT_TRUE(DB::SetGather(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 60, 12));
+        ASSERT_TRUE(DB::SetFreeActivities(kGatherUser, kGatherServer, kGatherSlot, 8, 60, 12));
+        ASSERT_TRUE(DB::SetGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, &next));
+        std::uint32_t roamed = 0;
+        ASSERT_TRUE(DB::SetFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 8, &roamed));
+        std::vector<ItemPair> found;
+        for (std::uint32_t i = 0; i < 12; ++i) {
+            found.push_back({101 + i, 1});
+        }
+        ASSERT_TRUE(DB::SetGatherItems(kGatherUser, kGatherServer, kGatherSlot, 0, 7, next, found));
+        ASSERT_TRUE(DB::SetFreeActivitiesItems(kGatherUser, kGatherServer, kGatherSlot, 8, roamed, found));
+        if (receive) {
+            ASSERT_TRUE(
+                DB::SetUnpaidStateToPaidStateInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, next));
+            ASSERT_TRUE(DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot,
+                                                                              8, roamed));
+        }
+        Exec("update assistant_info set is_wait_state = 1; update dragon_info set is_wait_state = 1;");
+    };
+    // What receiving one outing reads and changes, as the request does it.
+    const auto receive = [&] {
+        return GatherTestEngineSteps([&] {
+            ASSERT_TRUE(DB::CheckUnpaidItemsInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, 7, ids));
+            ASSERT_EQ(ids.size(), 1u);
+            ASSERT_TRUE(DB::GetGatherItems(kGatherUser, kGatherServer, kGatherSlot, 0, 7, ids[0], items));
+            EXPECT_EQ(items.size(), 12u);
+            std::vector<std::uint32_t> roamed;
+            ASSERT_TRUE(
+                DB::CheckUnpaidItemsInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 8, roamed));
+            ASSERT_EQ(roamed.size(), 1u);
+            ASSERT_TRUE(DB::GetFreeActivitiesItems(kGatherUser, kGatherServer, kGatherSlot, 8, roamed[0], items));
+            EXPECT_EQ(items.size(), 12u);
+            DB::cTransaction undone;
+            ASSERT_TRUE(undone.IsActive());
+            EXPECT_TRUE(
+                DB::SetUnpaidStateToPaidStateInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, ids[0]));
+            EXPECT_TRUE(DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot,
+                                                                              8, roamed[0]));
+        });
+    };
+    completeOnce(false);
+    const std::uint64_t fresh = receive();
+    Exec("update gather_complete set receipt_of_item = 1; update free_activities_complete set receipt_of_item = 1;");
+    for (int played = 0; played < 150; ++played) {
+        completeOnce(true);
+    }
+    completeOnce(false);
+    const std::uint64_t seasoned = receive();
+    EXPECT_GT(fresh, 0u);
+    EXPECT_LE(seasoned, fresh + 40) << "150 received outings were walked";
 }
 
 TEST_F(GatherTest, FreeActivitiesFollowTheSameLife)

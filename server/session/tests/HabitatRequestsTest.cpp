@@ -1,7 +1,14 @@
+#include "framework/GameDatabases.h"
+#include "framework/VirtualNetwork.h"
+#include "framework/WalCheckpoints.h"
 #include "gamedata/messages/HabitatMessages.h"
+#include "gamedata/messages/MoneyShopMessages.h"
+#include "server/db/DBAccess.h"
 #include "server/db/DBHabitats.h"
 #include "server/session/tests/RequestTestKit.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -174,6 +181,28 @@ TEST_F(HabitatRequests, RefusedHatchingStoresNothing)
     ChangeEgg("is_wait_state = 1, type = 5");
     ASSERT_LT(user->GetAssistantStatus().level, 8u);
     ExpectRefused(Request(Msg::DragonHatchingReq{1, u"Pip"}), eBRPE_WRONG_STATE);
+}
+
+// The save's log is copied into it at a frame without a request, never by
+// the frame that handles one (its reply would wait for the copy).
+TEST_F(HabitatRequests, TheSavesLogIsCopiedInAtAFrameWithoutARequest)
+{
+    DeferCheckpoints(*GetUserDB(), 1, 1 << 20);
+    const auto saved = [] {
+        std::ifstream in(DB::kUserDBPath, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    const std::string before = saved();
+    ASSERT_FALSE(before.empty());
+    Exec("update user_dragon_habitat set slot_size = slot_size + 1 where user_id = " + std::to_string(account) + ";");
+    EXPECT_EQ(saved(), before) << "the commit copied the log";
+
+    ASSERT_TRUE(GetClientSocket()->Send(Request(Msg::DragonHabitatAdditionReq{0})));
+    session->Update();
+    EXPECT_EQ(saved(), before) << "copied while a request was handled";
+    session->Update();
+    EXPECT_NE(saved(), before) << "a quiet frame left the log";
+    GetClientSocket()->Update();
 }
 
 } // namespace
