@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/RefusalTexts.h"
 #include "client/core/ScreenKit.h"
 #include "gamedata/ReplyCodes.h"
 
@@ -8,35 +9,24 @@
 
 namespace Lumra {
 
-// A reply code and the text a screen tells the player for it.
-struct ReplyNotice {
-    std::int64_t code;
-    int text;
-};
-
 // The refusals nearly every request can meet.
-inline constexpr ReplyNotice kNoticeRefused{eBRPE_INVALID_VALUE, kTextRefused};
-inline constexpr ReplyNotice kNoticeFailed{eBRPE_PROCESS_ERROR, kTextFailed};
+inline constexpr RefusalText kNoticeRefused = kCommonRefusals[0];
+inline constexpr RefusalText kNoticeFailed = kCommonRefusals[1];
 
 // What most screens say when the gold runs short or the bag has no room.
 inline constexpr int kTextNeedMoreGold = 3;
 inline constexpr int kTextBagIsFull = 4;
-inline constexpr ReplyNotice kNoticeNeedMoreGold{eBRPE_NOT_ENOUGH_GOLD, kTextNeedMoreGold};
-inline constexpr ReplyNotice kNoticeBagIsFull{eBRPE_INVENTORY_FULL, kTextBagIsFull};
+inline constexpr RefusalText kNoticeNeedMoreGold{eBRPE_NOT_ENOUGH_GOLD, kTextNeedMoreGold};
+inline constexpr RefusalText kNoticeBagIsFull{eBRPE_INVENTORY_FULL, kTextBagIsFull};
 
 // The text `notices` gives `code`; 0 where it gives none.
-inline int NoticeText(std::int64_t code, std::initializer_list<ReplyNotice> notices)
+inline int NoticeText(std::int64_t code, std::initializer_list<RefusalText> notices)
 {
-    for (const ReplyNotice& notice : notices) {
-        if (notice.code == code) {
-            return notice.text;
-        }
-    }
-    return 0;
+    return static_cast<int>(TextOfCode(code, {notices.begin(), notices.size()}));
 }
 
 // Shows the text `notices` gives `code`, if any; true when it gives one.
-inline bool ShowNotice(std::int64_t code, std::initializer_list<ReplyNotice> notices)
+inline bool ShowNotice(std::int64_t code, std::initializer_list<RefusalText> notices)
 {
     const int text = NoticeText(code, notices);
     if (text != 0) {

@@ -6,7 +6,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
-#include "client/core/ReplyTexts.h"
+#include "client/core/RefusalTexts.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/ReplyCodes.h"
@@ -18,8 +18,7 @@ namespace {
 constexpr int kTextClaimed = 229;
 constexpr int kTextNotYet = 230;
 // What the component says when the server refuses a claim.
-constexpr ReplyText kRefusals[] = {
-    {eBRPE_INVALID_VALUE, kTextRefused}, {eBRPE_PROCESS_ERROR, kTextFailed}, {eBRPE_WRONG_STATE, kTextNotYet}};
+constexpr RefusalText kRefusals[] = {{eBRPE_WRONG_STATE, kTextNotYet}};
 
 } // namespace
 
@@ -110,7 +109,7 @@ bool cCompOfEveryDay::Update()
             text = kTextClaimed;
         }
     } else {
-        text = TextOfReply(kRefusals, m_errorCode);
+        text = RefusalTextOf(m_errorCode, kRefusals);
         // A code this component does not know keeps the claim pending.
         if (text == 0) {
             return true;

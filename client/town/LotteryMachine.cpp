@@ -1,6 +1,6 @@
 #include "client/town/LotteryMachine.h"
 
-#include "client/core/ReplyTexts.h"
+#include "client/core/RefusalTexts.h"
 #include "client/core/ScreenKit.h"
 #include "client/town/ShopState.h"
 
@@ -67,10 +67,9 @@ const std::vector<ShopBarButton> kBarButtons = {
 };
 
 // What the machine says when the server refuses a draw.
-constexpr ReplyText kRefusals[] = {
+constexpr RefusalText kRefusals[] = {
     {eBRPE_NOT_ENOUGH_GOLD, kTextNoGold}, {eBRPE_NOT_ENOUGH_CASH, kTextNoCash}, {eBRPE_NOT_ENOUGH_TOKEN, kTextNoToken},
-    {eBRPE_INVENTORY_FULL, kTextBagFull}, {eBRPE_HABITAT_FULL, kTextNoHabitat}, {eBRPE_INVALID_VALUE, kTextRefused},
-    {eBRPE_PROCESS_ERROR, kTextFailed},
+    {eBRPE_INVENTORY_FULL, kTextBagFull}, {eBRPE_HABITAT_FULL, kTextNoHabitat},
 };
 
 constexpr std::int32_t kLabelFontSize = 13;
@@ -397,7 +396,7 @@ bool cLotteryMachine::UpdateResult()
         SetMode(m_previousMode);
         return true;
     }
-    const int refusal = TextOfReply(kRefusals, m_resultCode);
+    const int refusal = RefusalTextOf(m_resultCode, kRefusals);
     // A code the machine does not know leaves the result up as it is.
     if (refusal == 0) {
         return true;
