@@ -13,6 +13,7 @@
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "ui/ScreenBox.h"
 #include "platform/RecordingMessageBox.h"
+#include "ui/MessageBox.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,8 @@ protected:
         return gl != nullptr && !this->HasFatalFailure();
     }
 
-    std::vector<std::uint32_t> Shoot(const std::string& name)
+    // `box`: a message box the test holds open, drawn over the screen.
+    std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
     {
         // As the application draws a frame: the windows' own contents
         // (the scroll lists) first, then the screen and the UI queue.
@@ -82,6 +84,9 @@ protected:
         EXPECT_TRUE(gl->BeginFrame());
         EXPECT_TRUE(ui.RenderWindows());
         EXPECT_TRUE(this->manager->Render());
+        if (box != nullptr) {
+            EXPECT_TRUE(box->Render());
+        }
         EXPECT_TRUE(ui.Render());
         ArgbImage shot;
         shot.width = kShotWidth;

@@ -31,24 +31,6 @@ protected:
             EXPECT_EQ(Dyer().MenuButton(i).IsEnable(), shown) << i;
         }
     }
-    void Give(std::uint32_t itemId, std::uint16_t count)
-    {
-        ASSERT_TRUE(session->GetUser()->PushItem({itemId, 0, count, kUndyedColor, 0, 0}));
-        PlayerInfo info = player.GetPlayerInfo();
-        info.inventory = session->GetUser()->GetPlayerInfo().inventory;
-        player.ApplyPlayerInfo(info);
-    }
-    std::uint32_t Held(std::uint32_t itemId)
-    {
-        std::uint32_t count = 0;
-        player.GetItemTotalCnt(itemId, count);
-        return count;
-    }
-    long long StoredHeld(std::uint32_t itemId)
-    {
-        return std::stoll("0" + Scalar("select coalesce(sum(count), 0) from item_slot" + Key() +
-                                       " and id = " + std::to_string(itemId)));
-    }
     int RecipeIndex(std::uint32_t itemId)
     {
         std::vector<MakingItemInfo> list;
@@ -163,16 +145,7 @@ TEST_F(DyedShopTest, TalkListsTheKeepersEventsAndClosesBackToTheMenu)
     Click(shop.MenuButton(cDyedShop::kButtonTalk));
     ASSERT_EQ(shop.GetMode(), cDyedShop::kModeTalk);
     ExpectMenu(false);
-    EXPECT_EQ(mode.shown, 1);
-    EXPECT_EQ(mode.active, 1);
-    EXPECT_EQ(manager->m_receiverUser, &mode);
-    ASSERT_EQ(CountSent(kPacketGetEventListReq), 1u);
-    EXPECT_EQ(LastSent<Msg::GetEventListReq>().town_character_id, cDyedShop::kNpc);
-    for (int i = 0; i < 20 && mode.GetMode() != cTalkMode::kModeList; ++i) {
-        Frame();
-    }
-    ASSERT_EQ(mode.GetMode(), cTalkMode::kModeList);
-    EXPECT_TRUE(mode.Window().IsVisible());
+    ASSERT_NO_FATAL_FAILURE(ExpectTalkListing(mode, cDyedShop::kNpc));
 
     ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
     Frames(2);
@@ -208,10 +181,7 @@ TEST_F(DyedShopTest, LeavingGoesBackThroughTheHistoryAndDropsTheKeeper)
 {
     EnterDyer();
     Click(Dyer().MenuButton(cDyedShop::kButtonExit));
-    EXPECT_TRUE(manager->m_fadeRunning);
-    RunUntil(kStateAssistantMenu);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_EQ(Portrait(cDyedShop::kNpc), nullptr);
+    ExpectLeftFor(cDyedShop::kNpc);
 }
 
 } // namespace

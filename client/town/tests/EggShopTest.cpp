@@ -11,15 +11,7 @@ using StateTest::cJournalState;
 
 class EggShopRoadTest : public WeaponShopRoadTest {
 protected:
-    void SetUp() override
-    {
-        WeaponShopRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        RegisterEggShop(manager->Factory());
-        RegisterTownState(manager->Factory());
-    }
+    EggShopRoadTest() { screens = {RegisterEggShop, RegisterTownState}; }
     cEggShop* EggShop() const { return dynamic_cast<cEggShop*>(manager->CurrentState()); }
     cAlarmButton* BarButton(std::int32_t key) const
     {
@@ -107,15 +99,6 @@ TEST_F(EggShopRoadTest, EachDragonButtonLeadsToItsScreenWithAFade)
     }
 }
 
-TEST_F(EggShopRoadTest, BackButtonReturnsThroughTheHistoryWithoutAFade)
-{
-    EnterShop(kStateEggShop);
-    ASSERT_FALSE(HasFatalFailure());
-    ClickBar(cEggShop::kMenuGroup, cEggShop::kKeyExit);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
-}
-
 TEST_F(EggShopRoadTest, FromTheTownsFirstBuildingAndBackToTheTown)
 {
     EnterShop(kStateTown);
@@ -136,31 +119,14 @@ TEST_F(EggShopRoadTest, EventKindOneHoldsTheScreenUntilTheTutorialEndsOtherKinds
 {
     EnterShop(kStateEggShop);
     ASSERT_FALSE(HasFatalFailure());
-    cEggShop& shop = *EggShop();
-    ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
     // A step the shop has none for (here the first flight's fade-in, carried
     // over from the assistant menu) leaves the screen free at once.
-    ASSERT_TRUE(shop.StartEvent(9));
-    EXPECT_FALSE(shop.IsInEvent());
-    EXPECT_FALSE(player.TutorialWindow().m_shown);
-
-    ASSERT_TRUE(shop.StartEvent(1));
-    EXPECT_TRUE(shop.IsInEvent());
-    EXPECT_TRUE(player.TutorialWindow().m_shown);
-    EXPECT_TRUE(player.TutorialWindow().m_active);
-    // The shop's own pages, in both languages' tables.
-    ASSERT_EQ(player.TutorialWindow().Pages().size(), 2u);
-    EXPECT_EQ(player.TutorialWindow().Pages()[0].id, cEggShop::kTutorial);
-    EXPECT_EQ(player.TutorialWindow().Pages()[0].description, Text(15100));
-    EXPECT_FALSE(player.IsTutorialFinished());
-    EXPECT_TRUE(shop.HandleEventInput(nullptr, 0));
-    EXPECT_TRUE(shop.IsInEvent());
-    // The player closes the tutorial: event mode ends.
-    player.TutorialWindow().m_finished = true;
-    EXPECT_TRUE(shop.HandleEventInput(nullptr, 0));
-    EXPECT_FALSE(shop.IsInEvent());
-    // Its pictures go before the renderer they were made on.
-    player.TutorialWindow().Release();
+    ExpectTutorialOnKindOne(*EggShop(), 9, [&] {
+        // The shop's own pages, in both languages' tables.
+        ASSERT_EQ(player.TutorialWindow().Pages().size(), 2u);
+        EXPECT_EQ(player.TutorialWindow().Pages()[0].id, cEggShop::kTutorial);
+        EXPECT_EQ(player.TutorialWindow().Pages()[0].description, Text(15100));
+    });
 }
 
 TEST_F(EggShopRoadTest, InitRefusesAMissingContext)

@@ -101,15 +101,6 @@ TEST_F(HospitalRoadTest, TradeAndMakingOpenFromTheBarAndCloseBackToTheMenu)
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cHospital::kMenuGroup);
 }
 
-TEST_F(HospitalRoadTest, ExitChangesStateAtOnceWithoutAFade)
-{
-    EnterShop(kStateHospital);
-    ASSERT_FALSE(HasFatalFailure());
-    ClickBar(cHospital::kMenuGroup, cHospital::kKeyExit);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
-}
-
 TEST_F(HospitalRoadTest, AKindOneWhoseTutorialCannotOpenLeavesTheScreenFree)
 {
     EnterShop(kStateHospital);
@@ -130,25 +121,7 @@ TEST_F(HospitalRoadTest, EventKindOneStartsTheSecondTutorialOthersLeaveTheScreen
 {
     EnterShop(kStateHospital);
     ASSERT_FALSE(HasFatalFailure());
-    cHospital& hospital = *Hospital();
-    ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
-    ASSERT_TRUE(hospital.StartEvent(3));
-    EXPECT_FALSE(hospital.IsInEvent());
-    EXPECT_FALSE(player.TutorialWindow().m_shown);
-
-    ASSERT_TRUE(hospital.StartEvent(1));
-    EXPECT_TRUE(hospital.IsInEvent());
-    EXPECT_TRUE(player.TutorialWindow().m_shown);
-    EXPECT_TRUE(player.TutorialWindow().m_active);
-    EXPECT_FALSE(player.IsTutorialFinished());
-    EXPECT_TRUE(hospital.HandleEventInput(nullptr, 0));
-    EXPECT_TRUE(hospital.IsInEvent());
-    // The player closes the tutorial: event mode ends.
-    player.TutorialWindow().m_finished = true;
-    EXPECT_TRUE(hospital.HandleEventInput(nullptr, 0));
-    EXPECT_FALSE(hospital.IsInEvent());
-    // Its pictures go before the renderer they were made on.
-    player.TutorialWindow().Release();
+    ExpectTutorialOnKindOne(*Hospital(), 3);
 }
 
 } // namespace

@@ -18,23 +18,13 @@ namespace {
 
 constexpr std::uint32_t kJewellerEvent = 78;
 
-std::u16string T(std::uint32_t id)
-{
-    const char16_t* text = Text(id);
-    return text != nullptr ? text : u"";
-}
-
 class JewelryHouseRoadTest : public WeaponShopRoadTest {
 protected:
-    void SetUp() override
+    JewelryHouseRoadTest() { screens = {RegisterJewelryHouse}; }
+    void PrepareCharacter() override
     {
-        WeaponShopRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        RegisterJewelryHouse(manager->Factory());
         WriteJewellerEvent();
-        EmptyBag(*session, player);
+        EmptyBag();
     }
     void Enter()
     {
@@ -70,15 +60,7 @@ protected:
         const std::u16string script = ToU16(kJewellerEvent) + u"\t10\t" + ToU16(kEventName) + u"\t1\t" +
                                       ToU16(cJewelryHouse::kNpc) + u"\t30001\t30003\n\t0\t" + ToU16(kSpeakerA) +
                                       u"\t1\t" + ToU16(kLineTexts[0]) + u"\t\t\n\t5\t\t\t\t\t\n";
-        std::string bytes = "\xFF\xFE";
-        for (char16_t c : script) {
-            bytes.push_back(static_cast<char>(c & 0xFF));
-            bytes.push_back(static_cast<char>(c >> 8));
-        }
-        std::ofstream("Events/event_" + std::to_string(kJewellerEvent) + ".pest", std::ios::binary) << bytes;
-        Exec("insert into user_current_event select user_id, pc_server_num, pc_char_slot_num, " +
-             std::to_string(kJewellerEvent) +
-             ", 1, datetime('now','localtime'), 1, 1, null, 0 from user_current_event" + Key() + " limit 1");
+        WriteEventScript(kJewellerEvent, script);
     }
     // How often one frame of the house draws the jeweller's figure.
     int KeeperDraws()
@@ -103,12 +85,6 @@ protected:
         return Scalar("select group_concat(jewel_item_id || ':' || equip_item_id || ':' || jewel_slot_idx) from "
                       "using_list_of_jewels" +
                       Key());
-    }
-    std::uint32_t Held(std::uint32_t itemId)
-    {
-        std::uint32_t total = 0;
-        player.GetItemTotalCnt(itemId, total);
-        return total;
     }
     void ClickFace(const cInstallButton& button)
     {
@@ -145,7 +121,7 @@ TEST_F(JewelryHouseRoadTest, EnteringSaysTheMenuLineAndStandsTheJewellerAndThree
 
 TEST_F(JewelryHouseRoadTest, JewelSettingOpensFromTheMenuAndClosesBackToIt)
 {
-    GiveItem(*session, player, kStaff);
+    Give(kStaff);
     Enter();
     cJewelryHouse& house = *House();
     const int drawnOnMenu = KeeperDraws();
@@ -202,8 +178,8 @@ TEST_F(JewelryHouseRoadTest, JewelSettingOpensFromTheMenuAndClosesBackToIt)
 
 TEST_F(JewelryHouseRoadTest, JewelSetAndTakenOutReachTheModelAndTheDatabase)
 {
-    const InvenSlot staff = GiveItem(*session, player, kStaff);
-    const InvenSlot garnet = GiveItem(*session, player, kGarnet);
+    const InvenSlot staff = Give(kStaff);
+    const InvenSlot garnet = Give(kGarnet);
     SetBothGold(5000);
     Enter();
     cJewelryHouse& house = *House();
@@ -302,11 +278,7 @@ TEST_F(JewelryHouseRoadTest, LeavingGoesBackThroughTheHistoryAndDropsTheJeweller
 {
     Enter();
     Click(House()->MenuButton(cJewelryHouse::kButtonExit));
-    // With a fade: the house is still current for a moment.
-    EXPECT_TRUE(manager->m_fadeRunning);
-    RunUntil(kStateAssistantMenu);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_EQ(Portrait(cJewelryHouse::kNpc), nullptr);
+    ExpectLeftFor(cJewelryHouse::kNpc);
 }
 
 } // namespace

@@ -121,16 +121,7 @@ TEST_F(LibraryTest, TalkListsTheLibrariansEventsAndClosesBackToTheMenu)
     cTalkMode& mode = library.Talk();
     ClickBar(cLibrary::kMenuGroup, cLibrary::kKeyTalk);
     ASSERT_EQ(library.GetMode(), cLibrary::kModeTalk);
-    EXPECT_EQ(mode.shown, 1);
-    EXPECT_EQ(mode.active, 1);
-    EXPECT_EQ(manager->m_receiverUser, &mode);
-    ASSERT_EQ(CountSent(kPacketGetEventListReq), 1u);
-    EXPECT_EQ(LastSent<Msg::GetEventListReq>().town_character_id, cLibrary::kNpc);
-    for (int i = 0; i < 20 && mode.GetMode() != cTalkMode::kModeList; ++i) {
-        Frame();
-    }
-    ASSERT_EQ(mode.GetMode(), cTalkMode::kModeList);
-    EXPECT_TRUE(mode.Window().IsVisible());
+    ASSERT_NO_FATAL_FAILURE(ExpectTalkListing(mode, cLibrary::kNpc));
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cTalkMode::kBarGroup);
 
     ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
@@ -146,10 +137,7 @@ TEST_F(LibraryTest, BackLeavesThroughTheHistoryWithAFade)
 {
     EnterLibrary();
     ClickBar(cLibrary::kMenuGroup, cLibrary::kKeyExit);
-    EXPECT_TRUE(manager->m_fadeRunning);
-    RunUntil(kStateAssistantMenu);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_EQ(Portrait(cLibrary::kNpc), nullptr);
+    ExpectLeftFor(cLibrary::kNpc);
 }
 
 } // namespace

@@ -14,14 +14,7 @@ namespace {
 
 class LotteryMachineTest : public WeaponShopRoadTest {
 protected:
-    void SetUp() override
-    {
-        WeaponShopRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        RegisterLotteryMachine(manager->Factory());
-    }
+    LotteryMachineTest() { screens = {RegisterLotteryMachine}; }
 
     cLotteryMachine* Machine() const { return dynamic_cast<cLotteryMachine*>(manager->CurrentState()); }
     void Enter()

@@ -12,12 +12,6 @@
 namespace Lumra::WeaponShopTest {
 namespace {
 
-std::u16string T(std::uint32_t id)
-{
-    const char16_t* text = Text(id);
-    return text != nullptr ? text : u"";
-}
-
 // Every menu button visible and enabled (or none, when hidden).
 void ExpectMenu(cWeaponShop& shop, bool shown)
 {
@@ -316,11 +310,7 @@ TEST_F(WeaponShopRoadTest, LeavingGoesBackThroughTheHistoryAndDropsTheKeeper)
     EnterShop();
     ASSERT_FALSE(HasFatalFailure());
     Click(Shop()->MenuButton(cWeaponShop::kButtonExit));
-    // With a fade: the shop is still current for a moment.
-    EXPECT_TRUE(manager->m_fadeRunning);
-    RunUntil(kStateAssistantMenu);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_EQ(Portrait(cWeaponShop::kNpc), nullptr);
+    ExpectLeftFor(cWeaponShop::kNpc);
 }
 
 } // namespace
