@@ -17,12 +17,7 @@ constexpr std::uint32_t kLeather = 106;
 class DyedShopTest : public KeeperShopRoadTest {
 protected:
     cDyedShop& Dyer() { return *Current<cDyedShop>(); }
-    void EnterDyer()
-    {
-        EnterShop(kStateDyedShop);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_NE(Current<cDyedShop>(), nullptr);
-    }
+    void EnterDyer() { EnterAs<cDyedShop>(kStateDyedShop); }
     void ExpectMenu(bool shown)
     {
         ASSERT_EQ(Dyer().GetMenuButtonCount(), std::size_t(cDyedShop::kButtonCount));
@@ -52,16 +47,7 @@ TEST_F(DyedShopTest, EnteringGreetsAndStandsTheKeeperAndTheMenuColumn)
     EXPECT_EQ(shop.GetMode(), cDyedShop::kModeMenu);
     EXPECT_EQ(LineOf(cDyedShop::kNpc), T(cDyedShop::kTextMenu));
     ExpectMenu(true);
-    cCharacter* keeper = Portrait(cDyedShop::kNpc);
-    ASSERT_NE(keeper, nullptr);
-    EXPECT_TRUE(keeper->IsVisible());
-    EXPECT_EQ(keeper->GetX(), 1280 / 4 - keeper->GetWidth() / 2);
-    for (std::size_t i = 0; i < shop.GetMenuButtonCount(); ++i) {
-        const cButton& button = shop.MenuButton(i);
-        EXPECT_EQ(button.GetX(), 1280 - std::int32_t(button.GetWidth()) - 16) << i;
-        EXPECT_EQ(button.GetY(), 960 - (std::int32_t(button.GetHeight()) + 14) * (4 - std::int32_t(i))) << i;
-        EXPECT_GT(button.GetWidth(), 1u) << "picture missing: " << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectKeeperAndMenuColumn(shop, cDyedShop::kNpc));
     // The shop drops every packet itself and asks nothing.
     EXPECT_TRUE(IgnoringFor(&shop));
     Frames(5);
@@ -147,12 +133,8 @@ TEST_F(DyedShopTest, TalkListsTheKeepersEventsAndClosesBackToTheMenu)
     ExpectMenu(false);
     ASSERT_NO_FATAL_FAILURE(ExpectTalkListing(mode, cDyedShop::kNpc));
 
-    ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
-    Frames(2);
+    CloseTalk(mode);
     EXPECT_EQ(shop.GetMode(), cDyedShop::kModeMenu);
-    EXPECT_EQ(mode.shown, 0);
-    EXPECT_EQ(mode.active, 0);
-    EXPECT_FALSE(mode.Window().IsVisible());
     EXPECT_EQ(LineOf(cDyedShop::kNpc), T(cDyedShop::kTextMenu));
     ExpectMenu(true);
     EXPECT_TRUE(IgnoringFor(&shop));

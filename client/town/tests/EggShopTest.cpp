@@ -31,22 +31,12 @@ TEST_F(EggShopRoadTest, EnteringPutsTheFourButtonsOnTheBarAndDropsStrayReplies)
     ASSERT_NE(keeper, nullptr) << "the character table has the egg merchant's row";
     EXPECT_TRUE(keeper->IsVisible());
     EXPECT_GT(keeper->GetHeight(), 300);
-    cButtonBar& bar = *manager->ButtonBar();
-    EXPECT_EQ(bar.GetCurrentGroup(), cEggShop::kMenuGroup);
-    EXPECT_TRUE(bar.enabled);
-    EXPECT_TRUE(bar.visible);
     // The assistant menu's buttons are gone: group 1 holds the shop's four.
-    EXPECT_EQ(bar.GetButtonCount(cEggShop::kMenuGroup), 4);
-    EXPECT_EQ(bar.GetButtonCount(0), 0);
-    const std::pair<std::int32_t, std::uint32_t> labels[] = {{cEggShop::kKeyPetMenu, 113},
-                                                             {cEggShop::kKeyDeckMenu, 114},
-                                                             {cEggShop::kKeyPetBook, 15102},
-                                                             {cEggShop::kKeyExit, 86}};
-    for (const auto& [key, text] : labels) {
-        cAlarmButton* button = BarButton(key);
-        ASSERT_NE(button, nullptr) << key;
-        EXPECT_GT(button->GetWidth(), 1u) << key;
-        EXPECT_NE(std::u16string(Text(text)), u"") << key;
+    ASSERT_NO_FATAL_FAILURE(ExpectShopBar(cEggShop::kMenuGroup, {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu,
+                                                                 cEggShop::kKeyPetBook, cEggShop::kKeyExit}));
+    // Their labels, in both languages' tables.
+    for (std::uint32_t text : {113u, 114u, 15102u, 86u}) {
+        EXPECT_NE(std::u16string(Text(text)), u"") << text;
     }
     // The receiver drops what it is handed, with the shop as its user.
     EXPECT_EQ(manager->m_receiver, &cShopState::IgnorePacket);

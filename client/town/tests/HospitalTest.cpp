@@ -37,16 +37,9 @@ TEST_F(HospitalRoadTest, EnteringLeavesOnlyTheHospitalsButtonsOnTheBar)
     ASSERT_NE(keeper, nullptr);
     EXPECT_TRUE(keeper->IsVisible());
     EXPECT_GT(keeper->GetHeight(), 300);
-    cButtonBar& bar = *manager->ButtonBar();
-    EXPECT_EQ(bar.GetCurrentGroup(), cHospital::kMenuGroup);
-    EXPECT_TRUE(bar.enabled);
-    EXPECT_TRUE(bar.visible);
     // The earlier screens' buttons are gone: group 1 holds trade, making and exit.
-    EXPECT_EQ(bar.GetButtonCount(cHospital::kMenuGroup), 3);
-    EXPECT_EQ(bar.GetButtonCount(0), 0);
-    for (std::int32_t key : {cHospital::kKeyTrade, cHospital::kKeyMaking, cHospital::kKeyExit}) {
-        EXPECT_NE(BarButton(cHospital::kMenuGroup, key), nullptr) << key;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectShopBar(cHospital::kMenuGroup, {cHospital::kKeyTrade, cHospital::kKeyMaking, cHospital::kKeyExit}));
     // Two finished remedies: the making button's balloon.
     cAlarmButton& making = *BarButton(cHospital::kMenuGroup, cHospital::kKeyMaking);
     ASSERT_NE(making.GetAlarm(), nullptr);

@@ -102,16 +102,7 @@ TEST_F(JewelryHouseRoadTest, EnteringSaysTheMenuLineAndStandsTheJewellerAndThree
     EXPECT_EQ(house.GetNpcIndex(), 7u);
     EXPECT_EQ(JewellerLine(), T(cJewelryHouse::kTextMenu));
     ExpectMenu(true);
-    cCharacter* keeper = Portrait(cJewelryHouse::kNpc);
-    ASSERT_NE(keeper, nullptr);
-    EXPECT_TRUE(keeper->IsVisible());
-    EXPECT_EQ(keeper->GetX(), 1280 / 4 - keeper->GetWidth() / 2);
-    // The column at the right edge, the exit at the bottom.
-    for (std::size_t i = 0; i < house.GetMenuButtonCount(); ++i) {
-        const cButton& button = house.MenuButton(i);
-        EXPECT_EQ(button.GetX(), 1280 - std::int32_t(button.GetWidth()) - 16) << i;
-        EXPECT_EQ(button.GetY(), 960 - (std::int32_t(button.GetHeight()) + 14) * (3 - std::int32_t(i))) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectKeeperAndMenuColumn(house, cJewelryHouse::kNpc));
     ExpectHouseReceiver();
     EXPECT_FALSE(Jewels().shown);
     EXPECT_FALSE(house.Talk().shown);
@@ -257,12 +248,8 @@ TEST_F(JewelryHouseRoadTest, TalkListsTheJewellersEventAndClosesBackToTheMenu)
     EXPECT_EQ(talk.Events()[0].event_id, kJewellerEvent);
     EXPECT_TRUE(talk.Window().IsVisible());
 
-    ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
-    Frames(2);
+    CloseTalk(talk);
     EXPECT_EQ(house.GetMode(), cJewelryHouse::kModeMenu);
-    EXPECT_EQ(talk.shown, 0);
-    EXPECT_EQ(talk.active, 0);
-    EXPECT_FALSE(talk.Window().IsVisible());
     ExpectMenu(true);
     EXPECT_EQ(JewellerLine(), T(cJewelryHouse::kTextMenu));
     ExpectHouseReceiver();

@@ -22,6 +22,13 @@ protected:
     void PrepareCharacter() override { ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->Init()); }
 
     template <typename T> T* Current() const { return dynamic_cast<T*>(manager->CurrentState()); }
+    // The shop of `id` entered, its screen a `Shop`.
+    template <typename Shop> void EnterAs(std::int32_t id)
+    {
+        EnterShop(id);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(Current<Shop>(), nullptr);
+    }
     std::u16string LineOf(std::uint32_t npc) const
     {
         cCharacter* keeper = Portrait(npc);

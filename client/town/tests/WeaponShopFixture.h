@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 
 namespace Lumra::WeaponShopTest {
 
@@ -202,6 +203,47 @@ protected:
         }
         ASSERT_EQ(mode.GetMode(), cTalkMode::kModeList);
         EXPECT_TRUE(mode.Window().IsVisible());
+    }
+    // Back on the talk panel's bar: the panel is hidden and gives the frames up.
+    void CloseTalk(cTalkMode& mode)
+    {
+        ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
+        Frames(2);
+        EXPECT_EQ(mode.shown, 0);
+        EXPECT_EQ(mode.active, 0);
+        EXPECT_FALSE(mode.Window().IsVisible());
+    }
+    // The main bar holds the shop's group only, enabled: the earlier
+    // screens' buttons are gone and each of its keys has its picture.
+    void ExpectShopBar(std::int32_t group, std::initializer_list<std::int32_t> keys)
+    {
+        cButtonBar& bar = *manager->ButtonBar();
+        EXPECT_EQ(bar.GetCurrentGroup(), group);
+        EXPECT_TRUE(bar.enabled);
+        EXPECT_TRUE(bar.visible);
+        EXPECT_EQ(bar.GetButtonCount(group), std::int32_t(keys.size()));
+        EXPECT_EQ(bar.GetButtonCount(0), 0);
+        for (std::int32_t key : keys) {
+            const cAlarmButton* button = bar.GetButton(group, key);
+            ASSERT_NE(button, nullptr) << key;
+            EXPECT_GT(button->GetWidth(), 1u) << "picture missing: " << key;
+        }
+    }
+    // The keeper stands in the left quarter; the shop's menu column at the
+    // right edge, the exit at the bottom, each button with its picture.
+    void ExpectKeeperAndMenuColumn(cShopState& shop, std::uint32_t npc)
+    {
+        cCharacter* keeper = Portrait(npc);
+        ASSERT_NE(keeper, nullptr);
+        EXPECT_TRUE(keeper->IsVisible());
+        EXPECT_EQ(keeper->GetX(), 1280 / 4 - keeper->GetWidth() / 2);
+        const std::int32_t rows = std::int32_t(shop.GetMenuButtonCount());
+        for (std::size_t i = 0; i < shop.GetMenuButtonCount(); ++i) {
+            const cButton& button = shop.MenuButton(i);
+            EXPECT_EQ(button.GetX(), 1280 - std::int32_t(button.GetWidth()) - 16) << i;
+            EXPECT_EQ(button.GetY(), 960 - (std::int32_t(button.GetHeight()) + 14) * (rows - std::int32_t(i))) << i;
+            EXPECT_GT(button.GetWidth(), 1u) << "picture missing: " << i;
+        }
     }
     // After the exit was clicked: a fade, back through the history to the
     // assistant menu, and the keeper's figure dropped.

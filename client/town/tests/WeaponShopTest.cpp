@@ -241,12 +241,8 @@ TEST_F(WeaponShopRoadTest, TalkListsTheKeepersEventsAndPlaysTheChosenOne)
     AwaitList();
 
     // Back on the main bar closes the panel and returns to the menu.
-    ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
-    Frames(2);
+    CloseTalk(mode);
     EXPECT_EQ(mode.closed, 1);
-    EXPECT_EQ(mode.shown, 0);
-    EXPECT_EQ(mode.active, 0);
-    EXPECT_FALSE(mode.Window().IsVisible());
     EXPECT_EQ(shop.GetMode(), cWeaponShop::kModeMenu);
     EXPECT_EQ(KeeperLine(), T(cWeaponShop::kTextMenu));
     ExpectMenu(shop, true);

@@ -36,9 +36,6 @@ namespace {
 
 using LobbyTest::Text;
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
-
 class LooksScreenshotTest : public TestKit::cMenuBarShotTest {
 protected:
     LooksScreenshotTest() { screens = {RegisterDyeRooms, RegisterHairstyleRoom, RegisterPropertyRoom}; }
