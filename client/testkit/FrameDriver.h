@@ -50,6 +50,17 @@ public:
     {
         ClickAt(box.GetX() + std::int32_t(box.GetWidth()) / 2, box.GetY() + std::int32_t(box.GetHeight()) / 2);
     }
+    // A press and release over two frames, the pointer arriving with the
+    // press, as the roads of the screens that take it so were written.
+    void PressAt(std::int32_t x, std::int32_t y)
+    {
+        Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)}, 20);
+        Frame({WindowEvent::Up(0, x, y)}, 20);
+    }
+    template <typename Box> void Press(const Box& box)
+    {
+        PressAt(box.GetX() + std::int32_t(box.GetWidth()) / 2, box.GetY() + std::int32_t(box.GetHeight()) / 2);
+    }
     // An install button's clickable face, not the whole row.
     void ClickFace(const cInstallButton& button)
     {

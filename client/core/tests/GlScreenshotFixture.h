@@ -13,6 +13,7 @@
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "ui/ScreenBox.h"
 #include "platform/RecordingMessageBox.h"
+#include "ui/MessageBox.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,8 @@ protected:
         return gl != nullptr && !this->HasFatalFailure();
     }
 
-    std::vector<std::uint32_t> Shoot(const std::string& name)
+    // `box`: a message box the test holds open, drawn over the screen.
+    std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
     {
         // As the application draws a frame: the windows' own contents
         // (the scroll lists) first, then the screen and the UI queue.
@@ -81,7 +83,10 @@ protected:
         gl->SetClearColor(background[0], background[1], background[2], 0xff);
         EXPECT_TRUE(gl->BeginFrame());
         EXPECT_TRUE(ui.RenderWindows());
-        EXPECT_TRUE(this->manager->Render());
+        EXPECT_TRUE(DrawScreen());
+        if (box != nullptr) {
+            EXPECT_TRUE(box->Render());
+        }
         EXPECT_TRUE(ui.Render());
         ArgbImage shot;
         shot.width = kShotWidth;
@@ -90,13 +95,19 @@ protected:
         gl->EndFrame();
         const std::string language = GetParam() == 3 ? "ja" : "en";
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        lastShot = shot.pixels;
         return shot.pixels;
     }
+    // What the shot draws between the windows' contents and the UI queue:
+    // the manager's screen, unless the test draws a view of its own.
+    virtual bool DrawScreen() { return this->manager->Render(); }
 
     cRecordingMessageBox messages;
     std::unique_ptr<cGLRenderer> gl;
     // What the shot shows where nothing is drawn.
     std::array<std::uint8_t, 3> background{0, 0, 0};
+    // The pixels of the last shot.
+    std::vector<std::uint32_t> lastShot;
 
 private:
     bool m_shotScreen = false;

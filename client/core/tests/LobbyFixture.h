@@ -16,6 +16,8 @@
 #include "ui/ScreenBox.h"
 #include "gamedata/messages/DragonListMessages.h"
 #include "server/testkit/LoadedCharacterFixture.h"
+#include "gamedata/CharacterRecords.h"
+#include "server/user/BrisaleUser.h"
 
 #include <filesystem>
 
@@ -56,6 +58,9 @@ protected:
         ASSERT_TRUE(MakeAccount(u"wren", u"hunter22"));
         OpenClient();
         manager->Factory().Register(kStateStart, &cJournalState<0>::Make);
+        for (const auto registerScreens : screens) {
+            registerScreens(manager->Factory());
+        }
     }
 
     void TearDown() override
@@ -176,6 +181,69 @@ protected:
         Exec("update pc_info set gold = " + std::to_string(server) + Key());
     }
 
+    // The account's cash, the same way.
+    void SetCash(std::int32_t client, std::int32_t server)
+    {
+        UserInfo info = player.GetUserInfo();
+        info.cash = client;
+        player.SetUserInfo(info);
+        UserInfo theirs = session->GetUser()->GetUserInfo();
+        theirs.cash = server;
+        session->GetUser()->SetUserInfo(theirs);
+        Exec("update user_info set cash = " + std::to_string(server) + " where id = " + std::to_string(account));
+    }
+
+    // Items put into the character's bag on the server (memory and
+    // database); the client takes the server's bag over, as a reload would.
+    // The item's last stack, as the server holds it.
+    InvenSlot Give(std::uint32_t itemId, std::uint16_t count = 1, std::uint16_t level = 0)
+    {
+        cBrisaleUser* user = session->GetUser();
+        EXPECT_TRUE(user->PushItem(InvenSlot{itemId, level, count, kUndyedColor, 0, 0}));
+        SyncBag();
+        InvenSlot found{};
+        for (const InvenSlot& slot : user->GetPlayerInfo().inventory) {
+            if (slot.item_id == itemId) {
+                found = slot;
+            }
+        }
+        return found;
+    }
+    // The new keeper's starting bag emptied on the server, so that the
+    // test's items are the lists' first rows; `sync`: on the client too.
+    void EmptyBag(bool sync = true)
+    {
+        cBrisaleUser* user = session->GetUser();
+        const std::vector<InvenSlot> bag = user->GetPlayerInfo().inventory;
+        for (const InvenSlot& slot : bag) {
+            if (slot.item_id != 0) {
+                ASSERT_TRUE(user->PopItem(slot.item_id, slot.count, slot.slot_idx, slot.inven_idx));
+            }
+        }
+        if (sync) {
+            SyncBag();
+        }
+    }
+    // The client's bag made the server's.
+    void SyncBag()
+    {
+        PlayerInfo info = player.GetPlayerInfo();
+        info.inventory = session->GetUser()->GetPlayerInfo().inventory;
+        player.ApplyPlayerInfo(info);
+    }
+    // How many of the item the client's bag and the database hold.
+    std::uint32_t Held(std::uint32_t itemId)
+    {
+        std::uint32_t count = 0;
+        player.GetItemTotalCnt(itemId, count);
+        return count;
+    }
+    long long StoredHeld(std::uint32_t itemId)
+    {
+        return std::stoll("0" + Scalar("select coalesce(sum(count), 0) from item_slot" + Key() +
+                                       " and id = " + std::to_string(itemId)));
+    }
+
     std::vector<Msg::GetPlayerPetListReq> DragonBatches() const
     {
         std::vector<Msg::GetPlayerPetListReq> batches;
@@ -195,6 +263,8 @@ protected:
 
     cIdleApplication app;
     cHeadlessAPI window;
+    // The screens the test registers (set before SetUp, which registers them).
+    std::vector<void (*)(cGameStateFactory&)> screens;
 
 private:
     bool m_onScreen = false;

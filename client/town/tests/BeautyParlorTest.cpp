@@ -14,24 +14,9 @@
 namespace Lumra::WeaponShopTest {
 namespace {
 
-std::u16string T(std::uint32_t id)
-{
-    const char16_t* text = Text(id);
-    return text != nullptr ? text : u"";
-}
-
 class BeautyParlorTest : public WeaponShopRoadTest {
 protected:
-    void SetUp() override
-    {
-        WeaponShopRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        RegisterBeautyParlor(manager->Factory());
-        RegisterDyeRooms(manager->Factory());
-        RegisterHairstyleRoom(manager->Factory());
-    }
+    BeautyParlorTest() { screens = {RegisterBeautyParlor, RegisterDyeRooms, RegisterHairstyleRoom}; }
     cBeautyParlor* Parlor() const { return dynamic_cast<cBeautyParlor*>(manager->CurrentState()); }
     std::u16string StylistLine() const
     {
@@ -202,44 +187,21 @@ INSTANTIATE_TEST_SUITE_P(Rooms, BeautyParlorRoomTest,
                                            RoomCase{cBeautyParlor::kKeyCostumeDye, kStateCostumeDyeRoom}),
                          [](const auto& info) { return "State" + std::to_string(info.param.state); });
 
-TEST_F(BeautyParlorTest, ExitGoesBackAtOnceWithoutAFade)
-{
-    EnterShop(kStateBeautyParlor);
-    ASSERT_FALSE(HasFatalFailure());
-    ClickBar(cBeautyParlor::kMenuGroup, cBeautyParlor::kKeyExit);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
-}
-
 TEST_F(BeautyParlorTest, EventKindOneStartsTheFirstTutorialOthersLeaveTheScreenFree)
 {
     EnterShop(kStateBeautyParlor);
     ASSERT_FALSE(HasFatalFailure());
     cBeautyParlor& parlor = *Parlor();
-    ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
     // A kind the parlor has no step for would otherwise lock it for good.
-    ASSERT_TRUE(parlor.StartEvent(3));
-    EXPECT_FALSE(parlor.IsInEvent());
-    EXPECT_FALSE(player.TutorialWindow().m_shown);
-
-    ASSERT_TRUE(parlor.StartEvent(1));
-    EXPECT_TRUE(parlor.IsInEvent());
-    EXPECT_TRUE(player.TutorialWindow().m_shown);
-    EXPECT_TRUE(player.TutorialWindow().m_active);
-    EXPECT_FALSE(player.IsTutorialFinished());
-    ASSERT_FALSE(player.TutorialWindow().Pages().empty());
-    EXPECT_EQ(player.TutorialWindow().Pages().front().id, cBeautyParlor::kTutorial);
-    // While the tutorial runs the manager hands the frames to the event:
-    // the parlor's own menu does not act.
-    Frames(5);
-    EXPECT_TRUE(parlor.IsInEvent());
-    EXPECT_EQ(parlor.GetMode(), cBeautyParlor::kModeMenu);
-    // The player closes the tutorial: event mode ends.
-    player.TutorialWindow().m_finished = true;
-    EXPECT_TRUE(parlor.HandleEventInput(nullptr, 0));
-    EXPECT_FALSE(parlor.IsInEvent());
-    // Its pictures go before the renderer they were made on.
-    player.TutorialWindow().Release();
+    ExpectTutorialOnKindOne(parlor, 3, [&] {
+        ASSERT_FALSE(player.TutorialWindow().Pages().empty());
+        EXPECT_EQ(player.TutorialWindow().Pages().front().id, cBeautyParlor::kTutorial);
+        // While the tutorial runs the manager hands the frames to the event:
+        // the parlor's own menu does not act.
+        Frames(5);
+        EXPECT_TRUE(parlor.IsInEvent());
+        EXPECT_EQ(parlor.GetMode(), cBeautyParlor::kModeMenu);
+    });
 }
 
 TEST_F(BeautyParlorTest, TheTownsBuildingLeadsToTheParlor)

@@ -17,12 +17,7 @@ constexpr std::uint32_t kLeather = 106;
 class DyedShopTest : public KeeperShopRoadTest {
 protected:
     cDyedShop& Dyer() { return *Current<cDyedShop>(); }
-    void EnterDyer()
-    {
-        EnterShop(kStateDyedShop);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_NE(Current<cDyedShop>(), nullptr);
-    }
+    void EnterDyer() { EnterAs<cDyedShop>(kStateDyedShop); }
     void ExpectMenu(bool shown)
     {
         ASSERT_EQ(Dyer().GetMenuButtonCount(), std::size_t(cDyedShop::kButtonCount));
@@ -30,24 +25,6 @@ protected:
             EXPECT_EQ(Dyer().MenuButton(i).IsVisible(), shown) << i;
             EXPECT_EQ(Dyer().MenuButton(i).IsEnable(), shown) << i;
         }
-    }
-    void Give(std::uint32_t itemId, std::uint16_t count)
-    {
-        ASSERT_TRUE(session->GetUser()->PushItem({itemId, 0, count, kUndyedColor, 0, 0}));
-        PlayerInfo info = player.GetPlayerInfo();
-        info.inventory = session->GetUser()->GetPlayerInfo().inventory;
-        player.ApplyPlayerInfo(info);
-    }
-    std::uint32_t Held(std::uint32_t itemId)
-    {
-        std::uint32_t count = 0;
-        player.GetItemTotalCnt(itemId, count);
-        return count;
-    }
-    long long StoredHeld(std::uint32_t itemId)
-    {
-        return std::stoll("0" + Scalar("select coalesce(sum(count), 0) from item_slot" + Key() +
-                                       " and id = " + std::to_string(itemId)));
     }
     int RecipeIndex(std::uint32_t itemId)
     {
@@ -70,16 +47,7 @@ TEST_F(DyedShopTest, EnteringGreetsAndStandsTheKeeperAndTheMenuColumn)
     EXPECT_EQ(shop.GetMode(), cDyedShop::kModeMenu);
     EXPECT_EQ(LineOf(cDyedShop::kNpc), T(cDyedShop::kTextMenu));
     ExpectMenu(true);
-    cCharacter* keeper = Portrait(cDyedShop::kNpc);
-    ASSERT_NE(keeper, nullptr);
-    EXPECT_TRUE(keeper->IsVisible());
-    EXPECT_EQ(keeper->GetX(), 1280 / 4 - keeper->GetWidth() / 2);
-    for (std::size_t i = 0; i < shop.GetMenuButtonCount(); ++i) {
-        const cButton& button = shop.MenuButton(i);
-        EXPECT_EQ(button.GetX(), 1280 - std::int32_t(button.GetWidth()) - 16) << i;
-        EXPECT_EQ(button.GetY(), 960 - (std::int32_t(button.GetHeight()) + 14) * (4 - std::int32_t(i))) << i;
-        EXPECT_GT(button.GetWidth(), 1u) << "picture missing: " << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectKeeperAndMenuColumn(shop, cDyedShop::kNpc));
     // The shop drops every packet itself and asks nothing.
     EXPECT_TRUE(IgnoringFor(&shop));
     Frames(5);
@@ -163,23 +131,10 @@ TEST_F(DyedShopTest, TalkListsTheKeepersEventsAndClosesBackToTheMenu)
     Click(shop.MenuButton(cDyedShop::kButtonTalk));
     ASSERT_EQ(shop.GetMode(), cDyedShop::kModeTalk);
     ExpectMenu(false);
-    EXPECT_EQ(mode.shown, 1);
-    EXPECT_EQ(mode.active, 1);
-    EXPECT_EQ(manager->m_receiverUser, &mode);
-    ASSERT_EQ(CountSent(kPacketGetEventListReq), 1u);
-    EXPECT_EQ(LastSent<Msg::GetEventListReq>().town_character_id, cDyedShop::kNpc);
-    for (int i = 0; i < 20 && mode.GetMode() != cTalkMode::kModeList; ++i) {
-        Frame();
-    }
-    ASSERT_EQ(mode.GetMode(), cTalkMode::kModeList);
-    EXPECT_TRUE(mode.Window().IsVisible());
+    ASSERT_NO_FATAL_FAILURE(ExpectTalkListing(mode, cDyedShop::kNpc));
 
-    ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
-    Frames(2);
+    CloseTalk(mode);
     EXPECT_EQ(shop.GetMode(), cDyedShop::kModeMenu);
-    EXPECT_EQ(mode.shown, 0);
-    EXPECT_EQ(mode.active, 0);
-    EXPECT_FALSE(mode.Window().IsVisible());
     EXPECT_EQ(LineOf(cDyedShop::kNpc), T(cDyedShop::kTextMenu));
     ExpectMenu(true);
     EXPECT_TRUE(IgnoringFor(&shop));
@@ -208,10 +163,7 @@ TEST_F(DyedShopTest, LeavingGoesBackThroughTheHistoryAndDropsTheKeeper)
 {
     EnterDyer();
     Click(Dyer().MenuButton(cDyedShop::kButtonExit));
-    EXPECT_TRUE(manager->m_fadeRunning);
-    RunUntil(kStateAssistantMenu);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_EQ(Portrait(cDyedShop::kNpc), nullptr);
+    ExpectLeftFor(cDyedShop::kNpc);
 }
 
 } // namespace

@@ -11,15 +11,7 @@ using StateTest::cJournalState;
 
 class EggShopRoadTest : public WeaponShopRoadTest {
 protected:
-    void SetUp() override
-    {
-        WeaponShopRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        RegisterEggShop(manager->Factory());
-        RegisterTownState(manager->Factory());
-    }
+    EggShopRoadTest() { screens = {RegisterEggShop, RegisterTownState}; }
     cEggShop* EggShop() const { return dynamic_cast<cEggShop*>(manager->CurrentState()); }
     cAlarmButton* BarButton(std::int32_t key) const
     {
@@ -39,22 +31,12 @@ TEST_F(EggShopRoadTest, EnteringPutsTheFourButtonsOnTheBarAndDropsStrayReplies)
     ASSERT_NE(keeper, nullptr) << "the character table has the egg merchant's row";
     EXPECT_TRUE(keeper->IsVisible());
     EXPECT_GT(keeper->GetHeight(), 300);
-    cButtonBar& bar = *manager->ButtonBar();
-    EXPECT_EQ(bar.GetCurrentGroup(), cEggShop::kMenuGroup);
-    EXPECT_TRUE(bar.enabled);
-    EXPECT_TRUE(bar.visible);
     // The assistant menu's buttons are gone: group 1 holds the shop's four.
-    EXPECT_EQ(bar.GetButtonCount(cEggShop::kMenuGroup), 4);
-    EXPECT_EQ(bar.GetButtonCount(0), 0);
-    const std::pair<std::int32_t, std::uint32_t> labels[] = {{cEggShop::kKeyPetMenu, 113},
-                                                             {cEggShop::kKeyDeckMenu, 114},
-                                                             {cEggShop::kKeyPetBook, 15102},
-                                                             {cEggShop::kKeyExit, 86}};
-    for (const auto& [key, text] : labels) {
-        cAlarmButton* button = BarButton(key);
-        ASSERT_NE(button, nullptr) << key;
-        EXPECT_GT(button->GetWidth(), 1u) << key;
-        EXPECT_NE(std::u16string(Text(text)), u"") << key;
+    ASSERT_NO_FATAL_FAILURE(ExpectShopBar(cEggShop::kMenuGroup, {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu,
+                                                                 cEggShop::kKeyPetBook, cEggShop::kKeyExit}));
+    // Their labels, in both languages' tables.
+    for (std::uint32_t text : {113u, 114u, 15102u, 86u}) {
+        EXPECT_NE(std::u16string(Text(text)), u"") << text;
     }
     // The receiver drops what it is handed, with the shop as its user.
     EXPECT_EQ(manager->m_receiver, &cShopState::IgnorePacket);
@@ -107,15 +89,6 @@ TEST_F(EggShopRoadTest, EachDragonButtonLeadsToItsScreenWithAFade)
     }
 }
 
-TEST_F(EggShopRoadTest, BackButtonReturnsThroughTheHistoryWithoutAFade)
-{
-    EnterShop(kStateEggShop);
-    ASSERT_FALSE(HasFatalFailure());
-    ClickBar(cEggShop::kMenuGroup, cEggShop::kKeyExit);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
-}
-
 TEST_F(EggShopRoadTest, FromTheTownsFirstBuildingAndBackToTheTown)
 {
     EnterShop(kStateTown);
@@ -136,31 +109,14 @@ TEST_F(EggShopRoadTest, EventKindOneHoldsTheScreenUntilTheTutorialEndsOtherKinds
 {
     EnterShop(kStateEggShop);
     ASSERT_FALSE(HasFatalFailure());
-    cEggShop& shop = *EggShop();
-    ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
     // A step the shop has none for (here the first flight's fade-in, carried
     // over from the assistant menu) leaves the screen free at once.
-    ASSERT_TRUE(shop.StartEvent(9));
-    EXPECT_FALSE(shop.IsInEvent());
-    EXPECT_FALSE(player.TutorialWindow().m_shown);
-
-    ASSERT_TRUE(shop.StartEvent(1));
-    EXPECT_TRUE(shop.IsInEvent());
-    EXPECT_TRUE(player.TutorialWindow().m_shown);
-    EXPECT_TRUE(player.TutorialWindow().m_active);
-    // The shop's own pages, in both languages' tables.
-    ASSERT_EQ(player.TutorialWindow().Pages().size(), 2u);
-    EXPECT_EQ(player.TutorialWindow().Pages()[0].id, cEggShop::kTutorial);
-    EXPECT_EQ(player.TutorialWindow().Pages()[0].description, Text(15100));
-    EXPECT_FALSE(player.IsTutorialFinished());
-    EXPECT_TRUE(shop.HandleEventInput(nullptr, 0));
-    EXPECT_TRUE(shop.IsInEvent());
-    // The player closes the tutorial: event mode ends.
-    player.TutorialWindow().m_finished = true;
-    EXPECT_TRUE(shop.HandleEventInput(nullptr, 0));
-    EXPECT_FALSE(shop.IsInEvent());
-    // Its pictures go before the renderer they were made on.
-    player.TutorialWindow().Release();
+    ExpectTutorialOnKindOne(*EggShop(), 9, [&] {
+        // The shop's own pages, in both languages' tables.
+        ASSERT_EQ(player.TutorialWindow().Pages().size(), 2u);
+        EXPECT_EQ(player.TutorialWindow().Pages()[0].id, cEggShop::kTutorial);
+        EXPECT_EQ(player.TutorialWindow().Pages()[0].description, Text(15100));
+    });
 }
 
 TEST_F(EggShopRoadTest, InitRefusesAMissingContext)

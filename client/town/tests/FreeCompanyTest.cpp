@@ -25,21 +25,11 @@ constexpr std::uint32_t kWoodsItem = 223;
 constexpr std::uint32_t kWoodsItemCount = 2;
 constexpr std::int32_t kWoodsGold = 800;
 
-std::u16string T(std::uint32_t id)
-{
-    const char16_t* text = Text(id);
-    return text != nullptr ? text : u"";
-}
-
 class FreeCompanyRoadTest : public WeaponShopRoadTest {
 protected:
-    void SetUp() override
+    FreeCompanyRoadTest() { screens = {RegisterFreeCompany}; }
+    void PrepareCharacter() override
     {
-        WeaponShopRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        RegisterFreeCompany(manager->Factory());
         // A new character's quests are under way from the start: here they
         // wait at the free company, not yet taken up.
         Exec("update user_current_event set event_pc = 1, condition_pc = 1, value_param = 0" + Key() +
@@ -349,22 +339,7 @@ TEST_F(FreeCompanyRoadTest, EventKindOneStartsTheFourthTutorial)
 {
     Enter();
     ASSERT_FALSE(HasFatalFailure());
-    cFreeCompany& company = *Company();
-    ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
-    ASSERT_TRUE(company.StartEvent(2));
-    EXPECT_FALSE(company.IsInEvent());
-    EXPECT_FALSE(player.TutorialWindow().m_shown);
-
-    ASSERT_TRUE(company.StartEvent(1));
-    EXPECT_TRUE(company.IsInEvent());
-    EXPECT_TRUE(player.TutorialWindow().m_shown);
-    EXPECT_TRUE(player.TutorialWindow().m_active);
-    EXPECT_TRUE(company.HandleEventInput(nullptr, 0));
-    EXPECT_TRUE(company.IsInEvent());
-    player.TutorialWindow().m_finished = true;
-    EXPECT_TRUE(company.HandleEventInput(nullptr, 0));
-    EXPECT_FALSE(company.IsInEvent());
-    player.TutorialWindow().Release();
+    ExpectTutorialOnKindOne(*Company(), 2);
 }
 
 TEST_F(FreeCompanyRoadTest, ALongQuestNameIsCutInTheStartedList)
@@ -374,15 +349,7 @@ TEST_F(FreeCompanyRoadTest, ALongQuestNameIsCutInTheStartedList)
     constexpr std::uint32_t kLongName = 30206;
     std::u16string script = ToU16(kLongQuest) + u"\t10\t" + ToU16(kLongName) + u"\t2\t30301\t30302\t30303\t1\n";
     script += u"\t6\t4\t1\t0\t\t\t\n\t3\t5\t4\t\t\t\t\n\t9\t3\t\t\t\t\t\n\t4\t223\t2\t\t\t\t\n\t5\t\t\t\t\t\t\n";
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : script) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    std::ofstream("Events/event_" + std::to_string(kLongQuest) + ".pest", std::ios::binary) << bytes;
-    Exec("insert into user_current_event select user_id, pc_server_num, pc_char_slot_num, " +
-         std::to_string(kLongQuest) + ", 1, datetime('now','localtime'), 1, 1, null, 0 from user_current_event" +
-         Key() + " limit 1");
+    WriteEventScript(kLongQuest, script);
     Enter();
     ASSERT_FALSE(HasFatalFailure());
     cFreeCompany& company = *Company();

@@ -37,16 +37,9 @@ TEST_F(HospitalRoadTest, EnteringLeavesOnlyTheHospitalsButtonsOnTheBar)
     ASSERT_NE(keeper, nullptr);
     EXPECT_TRUE(keeper->IsVisible());
     EXPECT_GT(keeper->GetHeight(), 300);
-    cButtonBar& bar = *manager->ButtonBar();
-    EXPECT_EQ(bar.GetCurrentGroup(), cHospital::kMenuGroup);
-    EXPECT_TRUE(bar.enabled);
-    EXPECT_TRUE(bar.visible);
     // The earlier screens' buttons are gone: group 1 holds trade, making and exit.
-    EXPECT_EQ(bar.GetButtonCount(cHospital::kMenuGroup), 3);
-    EXPECT_EQ(bar.GetButtonCount(0), 0);
-    for (std::int32_t key : {cHospital::kKeyTrade, cHospital::kKeyMaking, cHospital::kKeyExit}) {
-        EXPECT_NE(BarButton(cHospital::kMenuGroup, key), nullptr) << key;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectShopBar(cHospital::kMenuGroup, {cHospital::kKeyTrade, cHospital::kKeyMaking, cHospital::kKeyExit}));
     // Two finished remedies: the making button's balloon.
     cAlarmButton& making = *BarButton(cHospital::kMenuGroup, cHospital::kKeyMaking);
     ASSERT_NE(making.GetAlarm(), nullptr);
@@ -101,15 +94,6 @@ TEST_F(HospitalRoadTest, TradeAndMakingOpenFromTheBarAndCloseBackToTheMenu)
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cHospital::kMenuGroup);
 }
 
-TEST_F(HospitalRoadTest, ExitChangesStateAtOnceWithoutAFade)
-{
-    EnterShop(kStateHospital);
-    ASSERT_FALSE(HasFatalFailure());
-    ClickBar(cHospital::kMenuGroup, cHospital::kKeyExit);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
-}
-
 TEST_F(HospitalRoadTest, AKindOneWhoseTutorialCannotOpenLeavesTheScreenFree)
 {
     EnterShop(kStateHospital);
@@ -130,25 +114,7 @@ TEST_F(HospitalRoadTest, EventKindOneStartsTheSecondTutorialOthersLeaveTheScreen
 {
     EnterShop(kStateHospital);
     ASSERT_FALSE(HasFatalFailure());
-    cHospital& hospital = *Hospital();
-    ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
-    ASSERT_TRUE(hospital.StartEvent(3));
-    EXPECT_FALSE(hospital.IsInEvent());
-    EXPECT_FALSE(player.TutorialWindow().m_shown);
-
-    ASSERT_TRUE(hospital.StartEvent(1));
-    EXPECT_TRUE(hospital.IsInEvent());
-    EXPECT_TRUE(player.TutorialWindow().m_shown);
-    EXPECT_TRUE(player.TutorialWindow().m_active);
-    EXPECT_FALSE(player.IsTutorialFinished());
-    EXPECT_TRUE(hospital.HandleEventInput(nullptr, 0));
-    EXPECT_TRUE(hospital.IsInEvent());
-    // The player closes the tutorial: event mode ends.
-    player.TutorialWindow().m_finished = true;
-    EXPECT_TRUE(hospital.HandleEventInput(nullptr, 0));
-    EXPECT_FALSE(hospital.IsInEvent());
-    // Its pictures go before the renderer they were made on.
-    player.TutorialWindow().Release();
+    ExpectTutorialOnKindOne(*Hospital(), 3);
 }
 
 } // namespace

@@ -18,23 +18,13 @@ namespace {
 
 constexpr std::uint32_t kJewellerEvent = 78;
 
-std::u16string T(std::uint32_t id)
-{
-    const char16_t* text = Text(id);
-    return text != nullptr ? text : u"";
-}
-
 class JewelryHouseRoadTest : public WeaponShopRoadTest {
 protected:
-    void SetUp() override
+    JewelryHouseRoadTest() { screens = {RegisterJewelryHouse}; }
+    void PrepareCharacter() override
     {
-        WeaponShopRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        RegisterJewelryHouse(manager->Factory());
         WriteJewellerEvent();
-        EmptyBag(*session, player);
+        EmptyBag();
     }
     void Enter()
     {
@@ -70,15 +60,7 @@ protected:
         const std::u16string script = ToU16(kJewellerEvent) + u"\t10\t" + ToU16(kEventName) + u"\t1\t" +
                                       ToU16(cJewelryHouse::kNpc) + u"\t30001\t30003\n\t0\t" + ToU16(kSpeakerA) +
                                       u"\t1\t" + ToU16(kLineTexts[0]) + u"\t\t\n\t5\t\t\t\t\t\n";
-        std::string bytes = "\xFF\xFE";
-        for (char16_t c : script) {
-            bytes.push_back(static_cast<char>(c & 0xFF));
-            bytes.push_back(static_cast<char>(c >> 8));
-        }
-        std::ofstream("Events/event_" + std::to_string(kJewellerEvent) + ".pest", std::ios::binary) << bytes;
-        Exec("insert into user_current_event select user_id, pc_server_num, pc_char_slot_num, " +
-             std::to_string(kJewellerEvent) +
-             ", 1, datetime('now','localtime'), 1, 1, null, 0 from user_current_event" + Key() + " limit 1");
+        WriteEventScript(kJewellerEvent, script);
     }
     // How often one frame of the house draws the jeweller's figure.
     int KeeperDraws()
@@ -104,12 +86,6 @@ protected:
                       "using_list_of_jewels" +
                       Key());
     }
-    std::uint32_t Held(std::uint32_t itemId)
-    {
-        std::uint32_t total = 0;
-        player.GetItemTotalCnt(itemId, total);
-        return total;
-    }
     void ClickFace(const cInstallButton& button)
     {
         ClickAt(button.GetFaceX() + std::int32_t(button.GetFaceWidth()) / 2,
@@ -126,16 +102,7 @@ TEST_F(JewelryHouseRoadTest, EnteringSaysTheMenuLineAndStandsTheJewellerAndThree
     EXPECT_EQ(house.GetNpcIndex(), 7u);
     EXPECT_EQ(JewellerLine(), T(cJewelryHouse::kTextMenu));
     ExpectMenu(true);
-    cCharacter* keeper = Portrait(cJewelryHouse::kNpc);
-    ASSERT_NE(keeper, nullptr);
-    EXPECT_TRUE(keeper->IsVisible());
-    EXPECT_EQ(keeper->GetX(), 1280 / 4 - keeper->GetWidth() / 2);
-    // The column at the right edge, the exit at the bottom.
-    for (std::size_t i = 0; i < house.GetMenuButtonCount(); ++i) {
-        const cButton& button = house.MenuButton(i);
-        EXPECT_EQ(button.GetX(), 1280 - std::int32_t(button.GetWidth()) - 16) << i;
-        EXPECT_EQ(button.GetY(), 960 - (std::int32_t(button.GetHeight()) + 14) * (3 - std::int32_t(i))) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectKeeperAndMenuColumn(house, cJewelryHouse::kNpc));
     ExpectHouseReceiver();
     EXPECT_FALSE(Jewels().shown);
     EXPECT_FALSE(house.Talk().shown);
@@ -145,7 +112,7 @@ TEST_F(JewelryHouseRoadTest, EnteringSaysTheMenuLineAndStandsTheJewellerAndThree
 
 TEST_F(JewelryHouseRoadTest, JewelSettingOpensFromTheMenuAndClosesBackToIt)
 {
-    GiveItem(*session, player, kStaff);
+    Give(kStaff);
     Enter();
     cJewelryHouse& house = *House();
     const int drawnOnMenu = KeeperDraws();
@@ -202,8 +169,8 @@ TEST_F(JewelryHouseRoadTest, JewelSettingOpensFromTheMenuAndClosesBackToIt)
 
 TEST_F(JewelryHouseRoadTest, JewelSetAndTakenOutReachTheModelAndTheDatabase)
 {
-    const InvenSlot staff = GiveItem(*session, player, kStaff);
-    const InvenSlot garnet = GiveItem(*session, player, kGarnet);
+    const InvenSlot staff = Give(kStaff);
+    const InvenSlot garnet = Give(kGarnet);
     SetBothGold(5000);
     Enter();
     cJewelryHouse& house = *House();
@@ -281,12 +248,8 @@ TEST_F(JewelryHouseRoadTest, TalkListsTheJewellersEventAndClosesBackToTheMenu)
     EXPECT_EQ(talk.Events()[0].event_id, kJewellerEvent);
     EXPECT_TRUE(talk.Window().IsVisible());
 
-    ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
-    Frames(2);
+    CloseTalk(talk);
     EXPECT_EQ(house.GetMode(), cJewelryHouse::kModeMenu);
-    EXPECT_EQ(talk.shown, 0);
-    EXPECT_EQ(talk.active, 0);
-    EXPECT_FALSE(talk.Window().IsVisible());
     ExpectMenu(true);
     EXPECT_EQ(JewellerLine(), T(cJewelryHouse::kTextMenu));
     ExpectHouseReceiver();
@@ -302,11 +265,7 @@ TEST_F(JewelryHouseRoadTest, LeavingGoesBackThroughTheHistoryAndDropsTheJeweller
 {
     Enter();
     Click(House()->MenuButton(cJewelryHouse::kButtonExit));
-    // With a fade: the house is still current for a moment.
-    EXPECT_TRUE(manager->m_fadeRunning);
-    RunUntil(kStateAssistantMenu);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_EQ(Portrait(cJewelryHouse::kNpc), nullptr);
+    ExpectLeftFor(cJewelryHouse::kNpc);
 }
 
 } // namespace

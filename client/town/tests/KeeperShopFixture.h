@@ -17,25 +17,18 @@ namespace Lumra::WeaponShopTest {
 
 class KeeperShopRoadTest : public WeaponShopRoadTest {
 protected:
-    void SetUp() override
-    {
-        WeaponShopRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        AddKeeperShops();
-    }
-
     // The two screens and the dye room behind the dyer's.
-    void AddKeeperShops()
-    {
-        RegisterDyedShop(manager->Factory());
-        RegisterLibrary(manager->Factory());
-        RegisterDyeRooms(manager->Factory());
-        ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->Init());
-    }
+    KeeperShopRoadTest() { screens = {RegisterDyedShop, RegisterLibrary, RegisterDyeRooms}; }
+    void PrepareCharacter() override { ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->Init()); }
 
     template <typename T> T* Current() const { return dynamic_cast<T*>(manager->CurrentState()); }
+    // The shop of `id` entered, its screen a `Shop`.
+    template <typename Shop> void EnterAs(std::int32_t id)
+    {
+        EnterShop(id);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(Current<Shop>(), nullptr);
+    }
     std::u16string LineOf(std::uint32_t npc) const
     {
         cCharacter* keeper = Portrait(npc);
@@ -45,11 +38,6 @@ protected:
         std::u16string line = keeper->UpperBubble().GetWrappedText();
         std::erase(line, u'\n');
         return line;
-    }
-    static std::u16string T(std::uint32_t id)
-    {
-        const char16_t* text = Text(id);
-        return text != nullptr ? text : u"";
     }
     // The receiver pair while no dialog runs: the shop's own, dropping everything.
     bool IgnoringFor(const void* shop) const

@@ -12,12 +12,7 @@ namespace {
 class LibraryTest : public KeeperShopRoadTest {
 protected:
     cLibrary& Library() { return *Current<cLibrary>(); }
-    void EnterLibrary()
-    {
-        EnterShop(kStateLibrary);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_NE(Current<cLibrary>(), nullptr);
-    }
+    void EnterLibrary() { EnterAs<cLibrary>(kStateLibrary); }
     cAlarmButton* BarButton(std::int32_t group, std::int32_t key) const
     {
         return manager->ButtonBar()->GetButton(group, key);
@@ -35,16 +30,9 @@ TEST_F(LibraryTest, EnteringGreetsAndPutsTheMenuOnTheMainBar)
     EnterLibrary();
     cLibrary& library = Library();
     ExpectMenu();
-    cButtonBar& bar = *manager->ButtonBar();
-    EXPECT_TRUE(bar.enabled);
-    EXPECT_TRUE(bar.visible);
     // The earlier screens' buttons are gone: group 1 holds talk, reading and back.
-    EXPECT_EQ(bar.GetButtonCount(cLibrary::kMenuGroup), 3);
-    EXPECT_EQ(bar.GetButtonCount(0), 0);
-    for (std::int32_t key : {cLibrary::kKeyTalk, cLibrary::kKeyStudy, cLibrary::kKeyExit}) {
-        ASSERT_NE(BarButton(cLibrary::kMenuGroup, key), nullptr) << key;
-        EXPECT_GT(BarButton(cLibrary::kMenuGroup, key)->GetWidth(), 1u) << "picture missing: " << key;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectShopBar(cLibrary::kMenuGroup, {cLibrary::kKeyTalk, cLibrary::kKeyStudy, cLibrary::kKeyExit}));
     cCharacter* keeper = Portrait(cLibrary::kNpc);
     ASSERT_NE(keeper, nullptr);
     EXPECT_TRUE(keeper->IsVisible());
@@ -121,23 +109,10 @@ TEST_F(LibraryTest, TalkListsTheLibrariansEventsAndClosesBackToTheMenu)
     cTalkMode& mode = library.Talk();
     ClickBar(cLibrary::kMenuGroup, cLibrary::kKeyTalk);
     ASSERT_EQ(library.GetMode(), cLibrary::kModeTalk);
-    EXPECT_EQ(mode.shown, 1);
-    EXPECT_EQ(mode.active, 1);
-    EXPECT_EQ(manager->m_receiverUser, &mode);
-    ASSERT_EQ(CountSent(kPacketGetEventListReq), 1u);
-    EXPECT_EQ(LastSent<Msg::GetEventListReq>().town_character_id, cLibrary::kNpc);
-    for (int i = 0; i < 20 && mode.GetMode() != cTalkMode::kModeList; ++i) {
-        Frame();
-    }
-    ASSERT_EQ(mode.GetMode(), cTalkMode::kModeList);
-    EXPECT_TRUE(mode.Window().IsVisible());
+    ASSERT_NO_FATAL_FAILURE(ExpectTalkListing(mode, cLibrary::kNpc));
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cTalkMode::kBarGroup);
 
-    ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
-    Frames(2);
-    EXPECT_EQ(mode.shown, 0);
-    EXPECT_EQ(mode.active, 0);
-    EXPECT_FALSE(mode.Window().IsVisible());
+    CloseTalk(mode);
     ExpectMenu();
     EXPECT_TRUE(IgnoringFor(&library));
 }
@@ -146,10 +121,7 @@ TEST_F(LibraryTest, BackLeavesThroughTheHistoryWithAFade)
 {
     EnterLibrary();
     ClickBar(cLibrary::kMenuGroup, cLibrary::kKeyExit);
-    EXPECT_TRUE(manager->m_fadeRunning);
-    RunUntil(kStateAssistantMenu);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_EQ(Portrait(cLibrary::kNpc), nullptr);
+    ExpectLeftFor(cLibrary::kNpc);
 }
 
 } // namespace

@@ -27,16 +27,16 @@ constexpr std::uint32_t kRed = 0xFFCB2F3Cu;
 
 class LooksRoomsTest : public TownRoadTest {
 protected:
+    LooksRoomsTest()
+    {
+        screens = {RegisterDyeRooms, RegisterHairstyleRoom, RegisterPropertyRoom, RegisterAssistantMenu};
+    }
     void SetUp() override
     {
         TownRoadTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        RegisterDyeRooms(manager->Factory());
-        RegisterHairstyleRoom(manager->Factory());
-        RegisterPropertyRoom(manager->Factory());
-        RegisterAssistantMenu(manager->Factory());
         portraits =
             std::make_unique<cCharacterPortraits>(&app, &renderer, *cSingleTone<cGameManager>::GetInstance(), &player);
         player.SetPortraitHost(portraits.get());
@@ -101,14 +101,7 @@ protected:
     }
     // Hover, press and release, a frame each: a button takes a press only
     // where the pointer already is.
-    template <typename Box> void Click(const Box& box)
-    {
-        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
-        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
-        Frame({WindowEvent::Move(x, y)});
-        Frame({WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
-    }
+    using TestKit::cFrameDriver::Click;
     // A row of a scrolling list: its position is inside the list's window.
     void ClickRow(cScrollDS& list, std::uint32_t itemId)
     {

@@ -14,14 +14,7 @@ namespace {
 
 class LotteryMachineTest : public WeaponShopRoadTest {
 protected:
-    void SetUp() override
-    {
-        WeaponShopRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        RegisterLotteryMachine(manager->Factory());
-    }
+    LotteryMachineTest() { screens = {RegisterLotteryMachine}; }
 
     cLotteryMachine* Machine() const { return dynamic_cast<cLotteryMachine*>(manager->CurrentState()); }
     void Enter()
@@ -35,25 +28,15 @@ protected:
     void Fund(std::int32_t gold, std::int32_t cash, std::int32_t token, std::int32_t serverGold,
               std::int32_t serverCash, std::int32_t serverToken)
     {
+        SetGold(gold, serverGold);
+        SetCash(cash, serverCash);
         PlayerInfo mine = player.GetPlayerInfo();
-        mine.gold = gold;
         mine.token = token;
         player.ApplyPlayerInfo(mine);
-        UserInfo mineAccount = player.GetUserInfo();
-        mineAccount.cash = cash;
-        player.SetUserInfo(mineAccount);
-
-        cBrisaleUser& user = *session->GetUser();
-        PlayerInfo theirs = user.GetPlayerInfo();
-        theirs.gold = serverGold;
+        PlayerInfo theirs = session->GetUser()->GetPlayerInfo();
         theirs.token = serverToken;
-        user.SetPlayerInfo(theirs);
-        UserInfo theirAccount = user.GetUserInfo();
-        theirAccount.cash = serverCash;
-        user.SetUserInfo(theirAccount);
-        Exec("update pc_info set gold = " + std::to_string(serverGold) + ", token = " + std::to_string(serverToken) +
-             Key());
-        Exec("update user_info set cash = " + std::to_string(serverCash) + " where id = " + std::to_string(account));
+        session->GetUser()->SetPlayerInfo(theirs);
+        Exec("update pc_info set token = " + std::to_string(serverToken) + Key());
     }
     long long Db(const std::string& sql) { return std::stoll("0" + Scalar(sql)); }
     // The assistant's upper bubble, its wrapping undone.

@@ -129,25 +129,6 @@ protected:
     // The progress entry's collect button.
     void ClickEntry(std::size_t index) { ClickFace(Dialog().ProgressEntry(index)); }
 
-    // Items given by the server (stored), then the client's copy of the inventory.
-    void Give(std::uint32_t itemId, std::uint16_t count)
-    {
-        ASSERT_TRUE(session->GetUser()->PushItem({itemId, 0, count, kUndyedColor, 0, 0}));
-        PlayerInfo info = player.GetPlayerInfo();
-        info.inventory = session->GetUser()->GetPlayerInfo().inventory;
-        player.ApplyPlayerInfo(info);
-    }
-    std::uint32_t Held(std::uint32_t itemId)
-    {
-        std::uint32_t count = 0;
-        player.GetItemTotalCnt(itemId, count);
-        return count;
-    }
-    long long StoredHeld(std::uint32_t itemId)
-    {
-        return std::stoll("0" + Scalar("select coalesce(sum(count), 0) from item_slot" + Key() +
-                                       " and id = " + std::to_string(itemId)));
-    }
     long long StoredGold() { return std::stoll("0" + Scalar("select gold from pc_info" + Key())); }
     long long StoredOrders() { return Count("making_item_state" + Key()); }
     // The recipe's index in the list the dialog shows.

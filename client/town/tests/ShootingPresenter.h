@@ -70,9 +70,10 @@ private:
 
 // A screenshot test of the screens under the main menu bar from the
 // assistant menu on: the shipped figures as the game shows them, and the
-// manager's message boxes drawn for real.
+// manager's message boxes drawn for real; the town is a stand-in.
 class cMenuBarShotTest : public GlScreenshotTest<LobbyTest::LobbyRoadTest> {
 protected:
+    void SetUp() override { SetUpFiguresAndBoxes(); }
     // False when the test cannot go on.
     bool SetUpFiguresAndBoxes()
     {
@@ -82,6 +83,7 @@ protected:
         LinkBoneImages();
         OpenWindow(kShotWidth, kShotHeight);
         RegisterAssistantMenu(manager->Factory());
+        manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
         cGameManager* game = cSingleTone<cGameManager>::GetInstance();
         boxes.renderer = gl.get();
         boxes.font = game->GetFontFile(1, 0);

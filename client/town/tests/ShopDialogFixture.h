@@ -135,50 +135,8 @@ protected:
     cItemEnhancement& Enhancement() const { return Shop()->enhancement; }
     cJewelrySetting& Jewels() const { return Shop()->jewels; }
 
-    // Items put into the character's bag on the server (memory and
-    // database); the client takes the server's bag over, as a reload would.
-    InvenSlot Give(std::uint32_t itemId, std::uint16_t count = 1, std::uint16_t level = 0)
-    {
-        cBrisaleUser* user = session->GetUser();
-        EXPECT_TRUE(user->PushItem(InvenSlot{itemId, level, count, 0xFFFFFFFFu, 0, 0}));
-        SyncBag();
-        InvenSlot found;
-        for (const InvenSlot& slot : user->GetPlayerInfo().inventory) {
-            if (slot.item_id == itemId) {
-                found = slot;
-            }
-        }
-        return found;
-    }
-    // The new keeper's starting bag emptied, so that the test's items are the list's first rows.
-    void EmptyBag()
-    {
-        cBrisaleUser* user = session->GetUser();
-        const std::vector<InvenSlot> bag = user->GetPlayerInfo().inventory;
-        for (const InvenSlot& slot : bag) {
-            if (slot.item_id != 0) {
-                ASSERT_TRUE(user->PopItem(slot.item_id, slot.count, slot.slot_idx, slot.inven_idx));
-            }
-        }
-        SyncBag();
-    }
-    void SyncBag()
-    {
-        PlayerInfo info = player.GetPlayerInfo();
-        info.inventory = session->GetUser()->GetPlayerInfo().inventory;
-        player.ApplyPlayerInfo(info);
-    }
-    // The character's gold on the client, in the server's memory and in the database.
-    void SetGold(std::int32_t gold)
-    {
-        PlayerInfo info = player.GetPlayerInfo();
-        info.gold = gold;
-        player.ApplyPlayerInfo(info);
-        PlayerInfo theirs = session->GetUser()->GetPlayerInfo();
-        theirs.gold = gold;
-        session->GetUser()->SetPlayerInfo(theirs);
-        Exec("update pc_info set gold = " + std::to_string(gold) + " where user_id = " + std::to_string(account));
-    }
+    // The same gold on the client, in the server's memory and in the database.
+    void SetGold(std::int32_t gold) { LobbyRoadTest::SetGold(gold, gold); }
 
     static RowSpot Spot(cScrollDS& list, std::uint32_t itemId)
     {
@@ -199,12 +157,6 @@ protected:
     // A reply handed to the receiver pair as the dispatch would.
     void Deliver(cStdPacket packet) { manager->OnPacket(packet); }
 
-    std::uint32_t Held(std::uint32_t itemId)
-    {
-        std::uint32_t total = 0;
-        player.GetItemTotalCnt(itemId, total);
-        return total;
-    }
     std::uint32_t HeldOnServer(std::uint32_t itemId)
     {
         std::uint32_t total = 0;

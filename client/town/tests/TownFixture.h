@@ -69,13 +69,7 @@ protected:
     cTownState* Town() const { return dynamic_cast<cTownState*>(manager->CurrentState()); }
 
     // Press and release over two frames at the middle of a box.
-    template <typename Box> void Click(const Box& box)
-    {
-        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
-        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
-        Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
-    }
+    template <typename Box> void Click(const Box& box) { Press(box); }
     // The ids of every request 206 sent so far.
     std::vector<std::int32_t> StateReports() const
     {

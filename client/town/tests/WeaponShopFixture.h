@@ -9,6 +9,7 @@
 #include "client/core/ClientEvent.h"
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
+#include "client/core/TutorialWnd.h"
 #include "client/core/tests/LobbyFixture.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
@@ -20,16 +21,26 @@
 #include "platform/HeadlessWindow.h"
 #include "server/user/BrisaleUserManager.h"
 #include "framework/Text.h"
+#include "gamedata/messages/EventMessages.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 
 namespace Lumra::WeaponShopTest {
 
 using LobbyTest::Text;
+
+// A text of the table, empty when it has none.
+inline std::u16string T(std::uint32_t id)
+{
+    const char16_t* text = Text(id);
+    return text != nullptr ? text : u"";
+}
 
 // A talk event of the smithy's keeper: three lines by two speakers, then done.
 constexpr std::uint32_t kTalkEvent = 77;
@@ -70,7 +81,10 @@ protected:
         // screen it plays on until its lines are clicked through.
         Exec("delete from user_current_event" + Key() + " and event_id = 9");
         WriteTalkEvent();
+        PrepareCharacter();
     }
+    // What the test's character needs besides the fixture's, before the lobby.
+    virtual void PrepareCharacter() {}
     void TearDown() override
     {
         if (manager != nullptr) {
@@ -95,15 +109,20 @@ protected:
             script += u"\t0\t" + ToU16(speakers[i]) + u"\t" + ToU16(i + 1) + u"\t" + ToU16(kLineTexts[i]) + u"\t\t\n";
         }
         script += u"\t5\t\t\t\t\t\n";
+        WriteEventScript(kTalkEvent, script);
+    }
+    // An event's script (UTF-16 with its byte order mark) where the server
+    // reads it, and the event listed among the character's.
+    void WriteEventScript(std::uint32_t id, const std::u16string& script)
+    {
         std::string bytes = "\xFF\xFE";
         for (char16_t c : script) {
             bytes.push_back(static_cast<char>(c & 0xFF));
             bytes.push_back(static_cast<char>(c >> 8));
         }
-        std::ofstream("Events/event_" + std::to_string(kTalkEvent) + ".pest", std::ios::binary) << bytes;
-        Exec("insert into user_current_event select user_id, pc_server_num, pc_char_slot_num, " +
-             std::to_string(kTalkEvent) + ", 1, datetime('now','localtime'), 1, 1, null, 0 from user_current_event" +
-             Key() + " limit 1");
+        std::ofstream("Events/event_" + std::to_string(id) + ".pest", std::ios::binary) << bytes;
+        Exec("insert into user_current_event select user_id, pc_server_num, pc_char_slot_num, " + std::to_string(id) +
+             ", 1, datetime('now','localtime'), 1, 1, null, 0 from user_current_event" + Key() + " limit 1");
     }
 
     // Lobby, assistant menu (its first scripted scenes answered through the
@@ -142,6 +161,100 @@ protected:
         ASSERT_LT(i, mode.GetButtonCount());
         Click(TestKit::Spot(mode.ListBox(), mode.Button(i)));
     }
+    // A shop's event hook: a kind it has no step for (`otherKind`) leaves the
+    // screen free; kind one opens the tutorial and holds the screen, frames
+    // and input going to the event, until the player closes the tutorial.
+    // `whileOpen` checks the shop's own pages and mode.
+    void ExpectTutorialOnKindOne(cGameState& shop, std::int32_t otherKind, const std::function<void()>& whileOpen = {})
+    {
+        ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
+        ASSERT_TRUE(shop.StartEvent(otherKind));
+        EXPECT_FALSE(shop.IsInEvent());
+        EXPECT_FALSE(player.TutorialWindow().m_shown);
+
+        ASSERT_TRUE(shop.StartEvent(1));
+        EXPECT_TRUE(shop.IsInEvent());
+        EXPECT_TRUE(player.TutorialWindow().m_shown);
+        EXPECT_TRUE(player.TutorialWindow().m_active);
+        EXPECT_FALSE(player.IsTutorialFinished());
+        if (whileOpen) {
+            whileOpen();
+        }
+        EXPECT_TRUE(shop.HandleEventInput(nullptr, 0));
+        EXPECT_TRUE(shop.IsInEvent());
+        // The player closes the tutorial: event mode ends.
+        player.TutorialWindow().m_finished = true;
+        EXPECT_TRUE(shop.HandleEventInput(nullptr, 0));
+        EXPECT_FALSE(shop.IsInEvent());
+        // Its pictures go before the renderer they were made on.
+        player.TutorialWindow().Release();
+    }
+    // The talk panel just opened: its reply pair, the keeper's events asked
+    // for once, then listed in its window.
+    void ExpectTalkListing(cTalkMode& mode, std::uint32_t npc)
+    {
+        EXPECT_EQ(mode.shown, 1);
+        EXPECT_EQ(mode.active, 1);
+        EXPECT_EQ(manager->m_receiverUser, &mode);
+        ASSERT_EQ(CountSent(kPacketGetEventListReq), 1u);
+        EXPECT_EQ(LastSent<Msg::GetEventListReq>().town_character_id, npc);
+        for (int i = 0; i < 20 && mode.GetMode() != cTalkMode::kModeList; ++i) {
+            Frame();
+        }
+        ASSERT_EQ(mode.GetMode(), cTalkMode::kModeList);
+        EXPECT_TRUE(mode.Window().IsVisible());
+    }
+    // Back on the talk panel's bar: the panel is hidden and gives the frames up.
+    void CloseTalk(cTalkMode& mode)
+    {
+        ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
+        Frames(2);
+        EXPECT_EQ(mode.shown, 0);
+        EXPECT_EQ(mode.active, 0);
+        EXPECT_FALSE(mode.Window().IsVisible());
+    }
+    // The main bar holds the shop's group only, enabled: the earlier
+    // screens' buttons are gone and each of its keys has its picture.
+    void ExpectShopBar(std::int32_t group, std::initializer_list<std::int32_t> keys)
+    {
+        cButtonBar& bar = *manager->ButtonBar();
+        EXPECT_EQ(bar.GetCurrentGroup(), group);
+        EXPECT_TRUE(bar.enabled);
+        EXPECT_TRUE(bar.visible);
+        EXPECT_EQ(bar.GetButtonCount(group), std::int32_t(keys.size()));
+        EXPECT_EQ(bar.GetButtonCount(0), 0);
+        for (std::int32_t key : keys) {
+            const cAlarmButton* button = bar.GetButton(group, key);
+            ASSERT_NE(button, nullptr) << key;
+            EXPECT_GT(button->GetWidth(), 1u) << "picture missing: " << key;
+        }
+    }
+    // The keeper stands in the left quarter; the shop's menu column at the
+    // right edge, the exit at the bottom, each button with its picture.
+    void ExpectKeeperAndMenuColumn(cShopState& shop, std::uint32_t npc)
+    {
+        cCharacter* keeper = Portrait(npc);
+        ASSERT_NE(keeper, nullptr);
+        EXPECT_TRUE(keeper->IsVisible());
+        EXPECT_EQ(keeper->GetX(), 1280 / 4 - keeper->GetWidth() / 2);
+        const std::int32_t rows = std::int32_t(shop.GetMenuButtonCount());
+        for (std::size_t i = 0; i < shop.GetMenuButtonCount(); ++i) {
+            const cButton& button = shop.MenuButton(i);
+            EXPECT_EQ(button.GetX(), 1280 - std::int32_t(button.GetWidth()) - 16) << i;
+            EXPECT_EQ(button.GetY(), 960 - (std::int32_t(button.GetHeight()) + 14) * (rows - std::int32_t(i))) << i;
+            EXPECT_GT(button.GetWidth(), 1u) << "picture missing: " << i;
+        }
+    }
+    // After the exit was clicked: a fade, back through the history to the
+    // assistant menu, and the keeper's figure dropped.
+    void ExpectLeftFor(std::uint32_t npc)
+    {
+        EXPECT_TRUE(manager->m_fadeRunning);
+        RunUntil(kStateAssistantMenu);
+        EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
+        EXPECT_EQ(Portrait(npc), nullptr);
+    }
+
     // Frames until the talk panel lists the events.
     void AwaitList()
     {

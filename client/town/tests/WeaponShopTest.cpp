@@ -12,12 +12,6 @@
 namespace Lumra::WeaponShopTest {
 namespace {
 
-std::u16string T(std::uint32_t id)
-{
-    const char16_t* text = Text(id);
-    return text != nullptr ? text : u"";
-}
-
 // Every menu button visible and enabled (or none, when hidden).
 void ExpectMenu(cWeaponShop& shop, bool shown)
 {
@@ -247,12 +241,8 @@ TEST_F(WeaponShopRoadTest, TalkListsTheKeepersEventsAndPlaysTheChosenOne)
     AwaitList();
 
     // Back on the main bar closes the panel and returns to the menu.
-    ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
-    Frames(2);
+    CloseTalk(mode);
     EXPECT_EQ(mode.closed, 1);
-    EXPECT_EQ(mode.shown, 0);
-    EXPECT_EQ(mode.active, 0);
-    EXPECT_FALSE(mode.Window().IsVisible());
     EXPECT_EQ(shop.GetMode(), cWeaponShop::kModeMenu);
     EXPECT_EQ(KeeperLine(), T(cWeaponShop::kTextMenu));
     ExpectMenu(shop, true);
@@ -316,11 +306,7 @@ TEST_F(WeaponShopRoadTest, LeavingGoesBackThroughTheHistoryAndDropsTheKeeper)
     EnterShop();
     ASSERT_FALSE(HasFatalFailure());
     Click(Shop()->MenuButton(cWeaponShop::kButtonExit));
-    // With a fade: the shop is still current for a moment.
-    EXPECT_TRUE(manager->m_fadeRunning);
-    RunUntil(kStateAssistantMenu);
-    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
-    EXPECT_EQ(Portrait(cWeaponShop::kNpc), nullptr);
+    ExpectLeftFor(cWeaponShop::kNpc);
 }
 
 } // namespace

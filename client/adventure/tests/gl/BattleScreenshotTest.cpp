@@ -4,14 +4,7 @@
 // beside the game directory for looking at.
 
 #include "client/adventure/tests/BattleFixture.h"
-
-#include "graphics/PngFile.h"
-#include "graphics/RenderTarget.h"
-#include "graphics/gl/GlObjects.h"
-#include "graphics/gl/GlRenderer.h"
-#include "graphics/gl/HiddenGlWindow.h"
-#include "graphics/gltestkit/HiddenGlSurface.h"
-#include "platform/RecordingMessageBox.h"
+#include "client/core/tests/GlScreenshotFixture.h"
 
 namespace Lumra::BattleTest {
 namespace {
@@ -19,38 +12,24 @@ namespace {
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
-class BattleScreenshotTest : public BattleFixture, public ::testing::WithParamInterface<int> {
+class BattleScreenshotTest : public TestKit::GlScreenshotTest<BattleFixture> {
 protected:
-    cRenderer& Renderer() override { return *gl; }
-    int RendererKind() const override { return 0; }
-
     void SetUp() override
     {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
-        BattleFixture::SetUp();
-        if (HasFatalFailure()) {
+        GlScreenshotTest::SetUp();
+        if (gl == nullptr || HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
         ASSERT_TRUE(mode.Init(app.get(), gl.get()));
     }
     void TearDown() override
     {
-        if (gl == nullptr) {
-            return;
+        if (gl != nullptr) {
+            mode.Release();
         }
-        mode.Release();
-        BattleFixture::TearDown();
-        gl.reset();
+        GlScreenshotTest::TearDown();
     }
+    bool DrawScreen() override { return mode.RenderField(); }
 
     void Frame(std::uint32_t ms = 20)
     {
@@ -58,32 +37,12 @@ protected:
         ASSERT_TRUE(mode.UpdateField(nullptr, 0));
     }
 
-    void Shoot(const std::string& name)
-    {
-        gl->SetClearColor(0, 0, 0, 0xff);
-        ASSERT_TRUE(gl->BeginFrame());
-        ASSERT_TRUE(mode.RenderField());
-        ASSERT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        cRenderTarget* current = nullptr;
-        gl->GetCurrentRenderTarget(&current);
-        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
-        gl->EndFrame();
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-        last = std::move(shot);
-    }
     std::uint32_t Pixel(std::int32_t x, std::int32_t y) const
     {
-        return last.pixels[std::size_t(y) * kWidth + std::size_t(x)];
+        return lastShot[std::size_t(y) * kWidth + std::size_t(x)];
     }
 
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> gl;
     cBattleMode mode;
-    ArgbImage last;
 };
 
 TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)

@@ -3,14 +3,8 @@
 // beside the game directory for looking at.
 
 #include "client/core/QuickDialog.h"
+#include "client/core/tests/GlScreenshotFixture.h"
 #include "client/core/tests/LobbyFixture.h"
-#include "graphics/PngFile.h"
-#include "graphics/RenderTarget.h"
-#include "graphics/gl/GlObjects.h"
-#include "graphics/gl/GlRenderer.h"
-#include "graphics/gl/HiddenGlWindow.h"
-#include "graphics/gltestkit/HiddenGlSurface.h"
-#include "platform/RecordingMessageBox.h"
 #include "ui/AlarmButton.h"
 #include "ui/Button.h"
 #include "ui/EditControl.h"
@@ -21,57 +15,9 @@
 namespace Lumra::LobbyTest {
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
-
-class LobbyScreenshotTest : public LobbyRoadTest, public ::testing::WithParamInterface<int> {
+class LobbyScreenshotTest : public TestKit::GlScreenshotTest<LobbyRoadTest> {
 protected:
-    cRenderer& Renderer() override { return *gl; }
-    int RendererKind() const override { return 0; }
-
-    void SetUp() override
-    {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
-        LogicalScreenSize() = {kWidth, kHeight};
-        LobbyRoadTest::SetUp();
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
-    }
-    void TearDown() override
-    {
-        if (gl == nullptr) {
-            return;
-        }
-        LobbyRoadTest::TearDown();
-        gl.reset();
-        LogicalScreenSize() = {};
-    }
-
-    void Shoot(const std::string& name)
-    {
-        gl->SetClearColor(0, 0, 0, 0xff);
-        ASSERT_TRUE(gl->BeginFrame());
-        ASSERT_TRUE(manager->Render());
-        ASSERT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        ASSERT_TRUE(TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, shot.pixels));
-        gl->EndFrame();
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-    }
-
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> gl;
+    void SetUp() override { SetUpShotScreen(); }
 };
 
 TEST_P(LobbyScreenshotTest, LobbyNameWindowAndAssistantMenuWithTheMenuBar)

@@ -2,14 +2,8 @@
 // renderer off-screen in English and Japanese, written to PNG beside the game
 // directory for looking at.
 
+#include "client/core/tests/GlScreenshotFixture.h"
 #include "client/pets/tests/PetViewFixture.h"
-#include "graphics/PngFile.h"
-#include "graphics/RenderTarget.h"
-#include "graphics/gltestkit/HiddenGlSurface.h"
-#include "graphics/gl/GlObjects.h"
-#include "graphics/gl/GlRenderer.h"
-#include "graphics/gl/HiddenGlWindow.h"
-#include "platform/RecordingMessageBox.h"
 
 #include <set>
 
@@ -19,55 +13,10 @@ namespace {
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
-class PetDeckScreenshotTest : public PetViewRoadTest, public ::testing::WithParamInterface<int> {
+class PetDeckScreenshotTest : public TestKit::GlScreenshotTest<PetViewRoadTest> {
 protected:
-    cRenderer& Renderer() override { return *gl; }
-    int RendererKind() const override { return 0; }
-
-    void SetUp() override
-    {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
-        PetViewRoadTest::SetUp();
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
-        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
-    }
-    void TearDown() override
-    {
-        if (gl == nullptr) {
-            return;
-        }
-        PetViewRoadTest::TearDown();
-        gl.reset();
-    }
-
-    void Shoot(const std::string& name)
-    {
-        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
-        ASSERT_TRUE(ui.RenderWindows());
-        gl->SetClearColor(40, 40, 48, 0xff);
-        ASSERT_TRUE(gl->BeginFrame());
-        ASSERT_TRUE(view->Render());
-        ASSERT_TRUE(ui.Render());
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        cRenderTarget* current = nullptr;
-        gl->GetCurrentRenderTarget(&current);
-        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
-        gl->EndFrame();
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-        last = std::move(shot);
-    }
+    PetDeckScreenshotTest() { background = {40, 40, 48}; }
+    bool DrawScreen() override { return view->Render(); }
 
     // The number of colours in a box of the last shot, sampled every 3 pixels.
     std::size_t Colours(std::int32_t x0, std::int32_t y0, std::int32_t w, std::int32_t h) const
@@ -75,7 +24,7 @@ protected:
         std::set<std::uint32_t> colours;
         for (std::int32_t y = std::max(y0, 0); y < std::min(y0 + h, std::int32_t(kHeight)); y += 3) {
             for (std::int32_t x = std::max(x0, 0); x < std::min(x0 + w, std::int32_t(kWidth)); x += 3) {
-                colours.insert(last.pixels[std::size_t(y) * kWidth + std::size_t(x)]);
+                colours.insert(lastShot[std::size_t(y) * kWidth + std::size_t(x)]);
             }
         }
         return colours.size();
@@ -119,10 +68,6 @@ protected:
         assistant.maximum_cost = 5;
         player.SetAssistantInfo(assistant);
     }
-
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> gl;
-    ArgbImage last;
 };
 
 TEST_P(PetDeckScreenshotTest, DeckPageWithItsLeaderCostTitleAndTheSelectedDragonsDetail)
@@ -164,7 +109,7 @@ TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)
               4u)
         << "the current name stands in the field";
     // The screen behind is dimmed: a pixel outside the window is darker than before.
-    const std::uint32_t outside = last.pixels[std::size_t(20) * kWidth + 20];
+    const std::uint32_t outside = lastShot[std::size_t(20) * kWidth + 20];
     EXPECT_LT((outside >> 16) & 0xFF, 0x80u);
 }
 

@@ -2,14 +2,8 @@
 // off-screen in English and Japanese: each tab, the gene popup and the
 // breeding and injection previews, written to PNG for looking at.
 
+#include "client/core/tests/GlScreenshotFixture.h"
 #include "client/pets/tests/PetViewFixture.h"
-#include "graphics/PngFile.h"
-#include "graphics/RenderTarget.h"
-#include "graphics/gltestkit/HiddenGlSurface.h"
-#include "graphics/gl/GlObjects.h"
-#include "graphics/gl/GlRenderer.h"
-#include "graphics/gl/HiddenGlWindow.h"
-#include "platform/RecordingMessageBox.h"
 #include "gamedata/DragonGenes.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/PetDirectingDlg.h"
@@ -25,65 +19,21 @@ namespace {
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
-class PetDetailScreenshotTest : public PetViewRoadTest, public ::testing::WithParamInterface<int> {
+class PetDetailScreenshotTest : public TestKit::GlScreenshotTest<PetViewRoadTest> {
 protected:
-    cRenderer& Renderer() override { return *gl; }
-    int RendererKind() const override { return 0; }
-
-    void SetUp() override
-    {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
-        PetViewRoadTest::SetUp();
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
-    }
+    PetDetailScreenshotTest() { background = {40, 40, 48}; }
     void TearDown() override
     {
-        if (gl == nullptr) {
-            return;
-        }
         dialog.reset();
-        PetViewRoadTest::TearDown();
-        gl.reset();
+        GlScreenshotTest::TearDown();
     }
-
-    void Shoot(const std::string& name)
+    // The view, the directing dialog over it, or both.
+    bool DrawScreen() override
     {
-        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
-        ASSERT_TRUE(ui.RenderWindows());
-        gl->SetClearColor(40, 40, 48, 0xff);
-        ASSERT_TRUE(gl->BeginFrame());
-        if (view != nullptr) {
-            ASSERT_TRUE(view->Render());
-        }
-        if (dialog != nullptr) {
-            ASSERT_TRUE(dialog->Render());
-        }
-        ASSERT_TRUE(ui.Render());
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        cRenderTarget* current = nullptr;
-        gl->GetCurrentRenderTarget(&current);
-        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
-        gl->EndFrame();
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-        last = std::move(shot);
+        return (view == nullptr || view->Render()) && (dialog == nullptr || dialog->Render());
     }
 
-    cRecordingMessageBox messages;
     std::unique_ptr<cPetDirectingDlg> dialog;
-    std::unique_ptr<cGLRenderer> gl;
-    ArgbImage last;
 };
 
 DnaRecord WithAlleles(DnaRecord genome, std::initializer_list<std::array<int, 4>> alleles)

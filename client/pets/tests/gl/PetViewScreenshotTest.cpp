@@ -4,14 +4,8 @@
 // beside the game directory for looking at.
 
 #include "client/pets/PetThumbnail.h"
+#include "client/core/tests/GlScreenshotFixture.h"
 #include "client/pets/tests/PetViewFixture.h"
-#include "graphics/PngFile.h"
-#include "graphics/RenderTarget.h"
-#include "graphics/gltestkit/HiddenGlSurface.h"
-#include "graphics/gl/GlObjects.h"
-#include "graphics/gl/GlRenderer.h"
-#include "graphics/gl/HiddenGlWindow.h"
-#include "platform/RecordingMessageBox.h"
 
 #include <cstdlib>
 #include <set>
@@ -22,58 +16,10 @@ namespace {
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
-class PetViewScreenshotTest : public PetViewRoadTest, public ::testing::WithParamInterface<int> {
+class PetViewScreenshotTest : public TestKit::GlScreenshotTest<PetViewRoadTest> {
 protected:
-    cRenderer& Renderer() override { return *gl; }
-    int RendererKind() const override { return 0; }
-
-    void SetUp() override
-    {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
-        PetViewRoadTest::SetUp();
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
-    }
-    void TearDown() override
-    {
-        if (gl == nullptr) {
-            return;
-        }
-        PetViewRoadTest::TearDown();
-        gl.reset();
-    }
-
-    void Shoot(const std::string& name)
-    {
-        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
-        ASSERT_TRUE(ui.RenderWindows());
-        gl->SetClearColor(40, 40, 48, 0xff);
-        ASSERT_TRUE(gl->BeginFrame());
-        ASSERT_TRUE(view->Render());
-        ASSERT_TRUE(ui.Render());
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        cRenderTarget* current = nullptr;
-        gl->GetCurrentRenderTarget(&current);
-        ASSERT_TRUE(gl->ReadTargetPixels(dynamic_cast<cGLRenderTarget*>(current), 0, 0, kWidth, kHeight, shot.pixels));
-        gl->EndFrame();
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-        last = std::move(shot);
-    }
-
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> gl;
-    ArgbImage last;
+    PetViewScreenshotTest() { background = {40, 40, 48}; }
+    bool DrawScreen() override { return view->Render(); }
 };
 
 TEST_P(PetViewScreenshotTest, HabitatPageWithRealThumbnailsAndTheSelectedDragonsDetail)
@@ -105,7 +51,7 @@ TEST_P(PetViewScreenshotTest, HabitatPageWithRealThumbnailsAndTheSelectedDragons
     std::set<std::uint32_t> colours;
     for (std::int32_t y = first.GetY() + 20; y < first.GetY() + std::int32_t(first.GetHeight()) - 30; y += 4) {
         for (std::int32_t x = first.GetX() + 20; x < first.GetX() + std::int32_t(first.GetWidth()) - 20; x += 4) {
-            colours.insert(last.pixels[std::size_t(y) * kWidth + std::size_t(x)]);
+            colours.insert(lastShot[std::size_t(y) * kWidth + std::size_t(x)]);
         }
     }
     EXPECT_GT(colours.size(), 8u) << "a dragon stands on the card";
@@ -127,7 +73,7 @@ TEST_P(PetViewScreenshotTest, APageFilledOverFramesEndsAsThePageMadeAtOnce)
     }
     MakeView(kPetViewHabitat);
     Shoot("pet_page_made_at_once");
-    const ArgbImage atOnce = last;
+    const std::vector<std::uint32_t> atOnce = lastShot;
     view.reset();
     ASSERT_TRUE(PetThumbnailFactory().Entries().empty()) << "the pictures went with the page";
 
@@ -135,7 +81,7 @@ TEST_P(PetViewScreenshotTest, APageFilledOverFramesEndsAsThePageMadeAtOnce)
     MakeView(kPetViewHabitat);
     EXPECT_EQ(PetThumbnailFactory().PendingCount(), 12u);
     Shoot("pet_page_first_frame"); // its window pass makes the first pictures
-    EXPECT_NE(last.pixels, atOnce.pixels) << "the first frame is not yet the whole page";
+    EXPECT_NE(lastShot, atOnce) << "the first frame is not yet the whole page";
     int frames = 1;
     while (PetThumbnailFactory().PendingCount() > 0 && frames < 30) {
         Shoot("pet_page_filling");
@@ -145,7 +91,7 @@ TEST_P(PetViewScreenshotTest, APageFilledOverFramesEndsAsThePageMadeAtOnce)
     EXPECT_LE(frames, 12) << "one picture a frame at least";
     Shoot("pet_page_filled");
     PetThumbnailFactory().SetSpreadOverFrames(false);
-    EXPECT_TRUE(last.pixels == atOnce.pixels) << "the filled page differs from the page made at once";
+    EXPECT_TRUE(lastShot == atOnce) << "the filled page differs from the page made at once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetViewScreenshotTest, ::testing::Values(2, 3),

@@ -116,13 +116,7 @@ protected:
         }
     }
     // A click on a box inside one of the dialog's scrolling lists.
-    void ClickInList(cScrollList& list, const cUIBoxWithFP& box)
-    {
-        const std::int32_t x = list.GetX() + box.GetX() + std::int32_t(box.GetWidth()) / 2;
-        const std::int32_t y = list.GetY() + box.GetY() + std::int32_t(box.GetHeight()) / 2;
-        Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
-    }
+    void ClickInList(cScrollList& list, const cUIBoxWithFP& box) { Press(TestKit::Spot(list, box)); }
     void ClickSub(std::size_t tab, const FriendRow& row, std::int32_t index)
     {
         cButton* sub = row.button->GetSubButton(index);

@@ -70,16 +70,9 @@ protected:
         return *box;
     }
 
-    void ClickAt(std::int32_t x, std::int32_t y)
-    {
-        Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
-    }
-    void ClickButton(const cButton& button)
-    {
-        ClickAt(button.GetX() + std::int32_t(button.GetWidth()) / 2,
-                button.GetY() + std::int32_t(button.GetHeight()) / 2);
-    }
+    // Press and release over two frames.
+    void ClickAt(std::int32_t x, std::int32_t y) { PressAt(x, y); }
+    void ClickButton(const cButton& button) { Press(button); }
     // The status face of a mail's row.
     void ClickRow(const cInstallButton& row)
     {

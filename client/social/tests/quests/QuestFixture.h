@@ -175,13 +175,8 @@ protected:
         presenter.shown.clear();
     }
 
-    template <typename Box> void Click(const Box& box)
-    {
-        const std::int32_t x = box.GetX() + std::int32_t(box.GetWidth()) / 2;
-        const std::int32_t y = box.GetY() + std::int32_t(box.GetHeight()) / 2;
-        Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
-        Frame({WindowEvent::Up(0, x, y)});
-    }
+    // Press and release over two frames.
+    template <typename Box> void Click(const Box& box) { Press(box); }
 
     // The herbs quest, its herbs in the bag, waiting to be taken up.
     void GiveHerbQuest()

@@ -11,7 +11,7 @@
 namespace Lumra::QuestTest {
 namespace {
 
-std::uint32_t Held(const cPlayer& player, std::uint32_t item)
+std::uint32_t CountInBag(const cPlayer& player, std::uint32_t item)
 {
     std::uint32_t count = 0;
     for (const InvenSlot& slot : player.GetPlayerInfo().inventory) {
@@ -32,7 +32,7 @@ TEST_F(QuestRoadTest, FinishedQuestShowsItsRewardSlotsUntilOkIsPressed)
     EnterGame();
     ASSERT_NE(events->FindEvent(10001), nullptr);
     const std::int32_t goldBefore = player.GetPlayerInfo().gold;
-    const std::uint32_t dumplingsBefore = Held(player, 211);
+    const std::uint32_t dumplingsBefore = CountInBag(player, 211);
 
     TakeUp(10001);
 
@@ -80,7 +80,7 @@ TEST_F(QuestRoadTest, FinishedQuestShowsItsRewardSlotsUntilOkIsPressed)
     EXPECT_FALSE(manager->m_frozen);
     // The rewards reached the player model.
     EXPECT_EQ(player.GetPlayerInfo().gold, goldBefore + 500);
-    EXPECT_EQ(Held(player, 211), dumplingsBefore + 2);
+    EXPECT_EQ(CountInBag(player, 211), dumplingsBefore + 2);
     EXPECT_EQ(events->FindEvent(10001), nullptr);
 }
 

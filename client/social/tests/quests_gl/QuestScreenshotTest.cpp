@@ -4,14 +4,8 @@
 
 #include "client/social/QuestBoard.h"
 #include "client/social/QuestDialog.h"
+#include "client/core/tests/GlScreenshotFixture.h"
 #include "client/social/tests/quests/QuestFixture.h"
-#include "graphics/PngFile.h"
-#include "graphics/RenderTarget.h"
-#include "graphics/gl/GlObjects.h"
-#include "graphics/gl/GlRenderer.h"
-#include "graphics/gl/HiddenGlWindow.h"
-#include "graphics/gltestkit/HiddenGlSurface.h"
-#include "platform/RecordingMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -23,65 +17,36 @@ namespace {
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
-class QuestScreenshotTest : public QuestRoadTest, public ::testing::WithParamInterface<int> {
+class QuestScreenshotTest : public TestKit::GlScreenshotTest<QuestRoadTest> {
 protected:
-    cRenderer& Renderer() override { return *gl; }
-    int RendererKind() const override { return 0; }
-
     void SetUp() override
     {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
-        QuestRoadTest::SetUp();
-        if (HasFatalFailure()) {
+        GlScreenshotTest::SetUp();
+        if (gl == nullptr || HasFatalFailure()) {
             return;
         }
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
         manager->ApplyMessageBoxLanguage();
         window.Create(kWidth, kHeight);
-        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
-    }
-    void TearDown() override
-    {
-        if (gl == nullptr) {
-            return;
-        }
-        QuestRoadTest::TearDown();
-        gl.reset();
     }
 
     // The screen as the game draws it, with `extra` drawn over it.
     std::vector<std::uint32_t> Shoot(const std::string& name, const std::function<void()>& extra = nullptr)
     {
-        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
-        EXPECT_TRUE(ui.RenderWindows());
-        gl->SetClearColor(0, 0, 0, 0xff);
-        EXPECT_TRUE(gl->BeginFrame());
-        EXPECT_TRUE(manager->Render());
-        if (extra) {
-            extra();
+        overlay = extra;
+        std::vector<std::uint32_t> shot = GlScreenshotTest::Shoot(name);
+        overlay = nullptr;
+        return shot;
+    }
+    bool DrawScreen() override
+    {
+        const bool drawn = manager->Render();
+        if (overlay) {
+            overlay();
         }
-        EXPECT_TRUE(ui.Render());
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, shot.pixels));
-        gl->EndFrame();
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-        return shot.pixels;
+        return drawn;
     }
 
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> gl;
+    std::function<void()> overlay;
 };
 
 TEST_P(QuestScreenshotTest, FinishedQuestsPopup)

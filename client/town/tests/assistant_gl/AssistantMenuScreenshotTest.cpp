@@ -39,18 +39,8 @@ using LobbyTest::Text;
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
-using TestKit::cShootingPresenter;
-
 class AssistantMenuScreenshotTest : public TestKit::cMenuBarShotTest {
 protected:
-    void SetUp() override
-    {
-        if (!SetUpFiguresAndBoxes()) {
-            return;
-        }
-        manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
-    }
-
     void Frame(std::vector<WindowEvent> events = {})
     {
         window.QueueFrame(std::move(events));
@@ -61,27 +51,6 @@ protected:
         // As the application does each frame: the portraits type their lines.
         player.Update();
         session->Update();
-    }
-
-    std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
-    {
-        gl->SetClearColor(0, 0, 0, 0xff);
-        EXPECT_TRUE(gl->BeginFrame());
-        // Windows (the bag's list) draw their contents first, as the game does.
-        cSingleTone<cUIManager>::GetInstance()->RenderWindows();
-        EXPECT_TRUE(manager->Render());
-        if (box != nullptr) {
-            EXPECT_TRUE(box->Render());
-        }
-        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, shot.pixels));
-        gl->EndFrame();
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-        return shot.pixels;
     }
 };
 

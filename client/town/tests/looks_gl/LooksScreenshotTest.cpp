@@ -36,44 +36,9 @@ namespace {
 
 using LobbyTest::Text;
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
-
-using TestKit::cShootingPresenter;
-
 class LooksScreenshotTest : public TestKit::cMenuBarShotTest {
 protected:
-    void SetUp() override
-    {
-        if (!SetUpFiguresAndBoxes()) {
-            return;
-        }
-        manager->Factory().Register(kStateTown, &StateTest::cJournalState<5>::Make);
-        RegisterDyeRooms(manager->Factory());
-        RegisterHairstyleRoom(manager->Factory());
-        RegisterPropertyRoom(manager->Factory());
-    }
-
-    std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
-    {
-        // Scroll lists draw their rows into their own targets first.
-        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->RenderWindows());
-        gl->SetClearColor(0, 0, 0, 0xff);
-        EXPECT_TRUE(gl->BeginFrame());
-        EXPECT_TRUE(manager->Render());
-        if (box != nullptr) {
-            EXPECT_TRUE(box->Render());
-        }
-        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, shot.pixels));
-        gl->EndFrame();
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-        return shot.pixels;
-    }
+    LooksScreenshotTest() { screens = {RegisterDyeRooms, RegisterHairstyleRoom, RegisterPropertyRoom}; }
 
     template <typename Room> Room* Enter(std::int32_t id)
     {

@@ -17,17 +17,13 @@
 
 namespace Lumra::PetViewTest {
 
+// The herd's copies of the first dragon (see Enter).
+constexpr std::uint32_t kDragonB = 5001;
+constexpr std::uint32_t kDragonC = 5002;
+
 class PetScreensTest : public PetViewRoadTest {
 protected:
-    void SetUp() override
-    {
-        PetViewRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        RegisterEggShop(manager->Factory());
-        RegisterTownState(manager->Factory());
-    }
+    PetScreensTest() { screens = {RegisterEggShop, RegisterTownState}; }
 
     // Into the game with `herd` dragons and plenty of gold, then to `id`;
     // `sql` runs on the user database before the character loads. The copies

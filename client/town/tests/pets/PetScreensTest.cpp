@@ -15,9 +15,6 @@
 namespace Lumra::PetViewTest {
 namespace {
 
-constexpr std::uint32_t kDragonB = 5001;
-constexpr std::uint32_t kDragonC = 5002;
-
 TEST_F(PetScreensTest, EggShopButtonsAndMenuIconsOpenTheDragonScreens)
 {
     Enter(kStateEggShop);

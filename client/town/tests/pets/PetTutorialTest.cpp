@@ -16,7 +16,6 @@
 namespace Lumra::PetViewTest {
 namespace {
 
-constexpr std::uint32_t kDragonB = 5001;
 constexpr std::uint32_t kHouseEvent = 34;
 constexpr std::uint32_t kPetMenuEvent = 35;
 constexpr std::uint32_t kDeckEvent = 36;

@@ -34,18 +34,12 @@ protected:
         EnterLobby();
         RunUntil(kStateAssistantMenu);
         ASSERT_NE(Shop(), nullptr);
-        EmptyBag();
+        // The new keeper's starting bag emptied: the shown items are the test's.
+        EmptyBag(false);
     }
 
     cDialogShop* Shop() const { return dynamic_cast<cDialogShop*>(manager->CurrentState()); }
 
-    void Give(std::uint32_t itemId, std::uint16_t count = 1, std::uint16_t level = 0)
-    {
-        ASSERT_TRUE(session->GetUser()->PushItem(InvenSlot{itemId, level, count, 0xFFFFFFFFu, 0, 0}));
-        PlayerInfo info = player.GetPlayerInfo();
-        info.inventory = session->GetUser()->GetPlayerInfo().inventory;
-        player.ApplyPlayerInfo(info);
-    }
     // A list row's place on the screen: rows lie in the list's own window.
     static TestKit::RowSpot Spot(cScrollDS& list, std::uint32_t itemId)
     {
@@ -56,17 +50,6 @@ protected:
         }
         ADD_FAILURE() << "no row for item " << itemId;
         return {};
-    }
-    // The new keeper's starting bag emptied: the shown items are the test's.
-    void EmptyBag()
-    {
-        cBrisaleUser* user = session->GetUser();
-        const std::vector<InvenSlot> bag = user->GetPlayerInfo().inventory;
-        for (const InvenSlot& slot : bag) {
-            if (slot.item_id != 0) {
-                ASSERT_TRUE(user->PopItem(slot.item_id, slot.count, slot.slot_idx, slot.inven_idx));
-            }
-        }
     }
 };
 

@@ -87,28 +87,8 @@ protected:
         FAIL() << "the dialog is still waiting in mode " << Dialog().GetMode();
     }
 
-    // The account's cash, the same way.
-    void SetCash(std::int32_t client, std::int32_t server)
-    {
-        UserInfo info = player.GetUserInfo();
-        info.cash = client;
-        player.SetUserInfo(info);
-        UserInfo theirs = session->GetUser()->GetUserInfo();
-        theirs.cash = server;
-        session->GetUser()->SetUserInfo(theirs);
-        Exec("update user_info set cash = " + std::to_string(server) + " where id = " + std::to_string(account));
-    }
-    std::int32_t ItemCount(std::uint32_t itemId)
-    {
-        std::uint32_t count = 0;
-        player.GetItemTotalCnt(itemId, count);
-        return std::int32_t(count);
-    }
-    long long DbItemCount(std::uint32_t itemId)
-    {
-        return std::stoll("0" + Scalar("select coalesce(sum(count), 0) from item_slot" + Key() +
-                                       " and id = " + std::to_string(itemId)));
-    }
+    std::int32_t ItemCount(std::uint32_t itemId) { return std::int32_t(Held(itemId)); }
+    long long DbItemCount(std::uint32_t itemId) { return StoredHeld(itemId); }
     long long DbGold() { return std::stoll("0" + Scalar("select gold from pc_info" + Key())); }
 
     TRenderer renderer{1280, 960};

@@ -79,9 +79,9 @@ TEST_P(WeaponShopScreenshotTest, EggShopMenuAndTutorial)
 TEST_P(WeaponShopScreenshotTest, JewelryHouseMenuSlotsAndJewels)
 {
     RegisterJewelryHouse(manager->Factory());
-    EmptyBag(*session, player);
-    GiveItem(*session, player, kStaff);
-    GiveItem(*session, player, kGarnet);
+    EmptyBag();
+    Give(kStaff);
+    Give(kGarnet);
     EnterShop(kStateJewelryHouse);
     ASSERT_FALSE(HasFatalFailure());
     auto& house = *dynamic_cast<cJewelryHouse*>(manager->CurrentState());
