@@ -36,7 +36,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <vector>
 
 namespace Lumra {
 namespace {
@@ -313,7 +312,6 @@ void BM_GlEveryScreenResident(benchmark::State& state)
                                     kStateHospital,       kStatePropertyRoom, kStateWorldMap,       kStateDyedShop,
                                     kStateCostumeDyeRoom, kStateHairDyeRoom,  kStateBeautyParlor,   kStateHairstyle,
                                     kStateJewelryHouse,   kStateEggShop,      kStateLotteryMachine, kStatePetMenu};
-    const std::size_t listed = std::size(screens);
     int visited = 0;
     const auto round = [&] {
         visited = 0;
@@ -362,7 +360,7 @@ void BM_GlEveryScreenResident(benchmark::State& state)
     }
     const Bench::ResidentSplit split = Bench::ResidentByBacking();
     state.counters["screens_visited"] = visited;
-    state.counters["screens_listed"] = double(listed);
+    state.counters["screens_listed"] = double(std::size(screens));
     state.counters["in_town"] = road.InTown() ? 1 : 0;
     state.counters["rss_visited_MiB"] = first;
     state.counters["rss_visited_trim_MiB"] = firstTrimmed;
