@@ -21,12 +21,4 @@ public:
     virtual void* GetProcAddress(const char* name) = 0;
 };
 
-// Mesa's software rasteriser passes each frame to threads of its own; the
-// frames queued for them keep their state, some 30 MB more once every screen
-// has been seen, and on a loaded or two-core machine the hand-over costs more
-// than the threads win (the game redraws only what changed). Asks for the
-// rasterising to be done on the drawing thread; call before the first GL
-// window. A value already set (by the player) stays; other drivers ignore it.
-void KeepSoftwareGlOnTheDrawingThread();
-
 } // namespace Lumra

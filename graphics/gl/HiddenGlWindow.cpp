@@ -45,7 +45,6 @@ void cHiddenGLWindow::Destroy()
 bool cHiddenGLWindow::CreateHidden(std::uint32_t width, std::uint32_t height)
 {
     Destroy();
-    KeepSoftwareGlOnTheDrawingThread();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         m_error = SDL_GetError();
         return false;

@@ -64,9 +64,6 @@ cSdlAPI::~cSdlAPI()
 bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
 {
     Release();
-    if (m_options.gl) {
-        KeepSoftwareGlOnTheDrawingThread();
-    }
     m_video = std::make_unique<cSdlVideo>();
     if (!m_video->Ok()) {
         GetLog()->Write(kLogFail, u"cSdlAPI::Create, no display: %s", m_video->Error());
