@@ -42,6 +42,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIShader.h"
 
+#include <cstdio>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,30 @@ inline std::size_t ResidentBytes()
     std::size_t pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
+// The resident set split by what backs it: anonymous pages (the heap, the
+// driver's texture and buffer storage, stacks) and file-backed pages (mapped
+// libraries and data files).
+struct ResidentSplit {
+    std::size_t anonymous = 0;
+    std::size_t file = 0;
+};
+
+inline ResidentSplit ResidentByBacking()
+{
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string line;
+    std::size_t rss = 0, anonymous = 0;
+    while (std::getline(rollup, line)) {
+        std::size_t kib = 0;
+        if (std::sscanf(line.c_str(), "Rss: %zu kB", &kib) == 1) {
+            rss = kib * 1024;
+        } else if (std::sscanf(line.c_str(), "Anonymous: %zu kB", &kib) == 1) {
+            anonymous = kib * 1024;
+        }
+    }
+    return {anonymous, rss > anonymous ? rss - anonymous : 0};
 }
 
 // The lobby road (the client test kit's) on the game directory's databases,

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 namespace Lumra {
@@ -259,13 +260,21 @@ void BM_GlTownResidentAfter1000Frames(benchmark::State& state)
     state.counters["in_town"] = road.InTown() ? 1 : 0;
     state.counters["rss_MiB"] = double(after) / (1024.0 * 1024.0);
     state.counters["growth_KiB"] = (double(after) - double(before)) / 1024.0;
+    const Bench::ResidentSplit split = Bench::ResidentByBacking();
+    state.counters["anon_MiB"] = double(split.anonymous) / (1024.0 * 1024.0);
+    state.counters["file_MiB"] = double(split.file) / (1024.0 * 1024.0);
+    state.counters["textures"] = double(cGLTextureImage::LiveCount());
+    state.counters["texture_MiB"] = double(cGLTextureImage::LiveBytes()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_GlTownResidentAfter1000Frames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Resident memory with every screen the town leads to visited once, after a
 // second round of visits (what the round trips added: goal nothing), and
 // after 1,000 town frames more (goal: at most 150 MB). The heap's free pages
-// given back (malloc_trim) are printed beside each.
+// given back (malloc_trim) are printed beside each, and the last figure split
+// into anonymous pages (ours and the driver's storage) and file-backed pages
+// (mostly the software renderer's libraries), with the texture images alive.
+// With WYRM_BENCH_SMAPS set, /proc/self/smaps is copied there at each point.
 void BM_GlEveryScreenResident(benchmark::State& state)
 {
     cHiddenGLWindow* surface = Surface(state);
@@ -296,8 +305,9 @@ void BM_GlEveryScreenResident(benchmark::State& state)
     RegisterLotteryMachine(factory);
     RegisterWorldMap(factory);
     RegisterBeautyParlor(factory);
-    // The deck menu opens from the pet menu and the pet book waits on its
-    // own reply there, so neither is entered from the town here.
+    // The deck menu and the pet book open from the egg shop's bar; entered by
+    // a request from here the book waits on its reply for good, so neither
+    // is listed.
     const std::int32_t screens[] = {kStateAssistantMenu,  kStateWeaponShop,   kStateFreeCompany,    kStateLibrary,
                                     kStateHospital,       kStatePropertyRoom, kStateWorldMap,       kStateDyedShop,
                                     kStateCostumeDyeRoom, kStateHairDyeRoom,  kStateBeautyParlor,   kStateHairstyle,
@@ -320,25 +330,35 @@ void BM_GlEveryScreenResident(benchmark::State& state)
         }
         glFinish();
     };
-    const auto trimmed = [] {
+    const char* smaps = std::getenv("WYRM_BENCH_SMAPS");
+    const auto mebibytes = [](double bytes) { return bytes / (1024.0 * 1024.0); };
+    const auto trimmed = [&](const char* point) {
         malloc_trim(0);
-        return double(Bench::ResidentBytes()) / (1024.0 * 1024.0);
+        if (smaps != nullptr) {
+            std::ifstream in("/proc/self/smaps");
+            std::ofstream(std::string(smaps) + "/smaps_" + point + ".txt") << in.rdbuf();
+        }
+        return mebibytes(double(Bench::ResidentBytes()));
     };
     double first = 0, firstTrimmed = 0, second = 0, secondTrimmed = 0, town = 0, townTrimmed = 0;
+    std::size_t texturesFirst = 0, texturesSecond = 0;
     for (auto _ : state) {
         round();
-        first = double(Bench::ResidentBytes()) / (1024.0 * 1024.0);
-        firstTrimmed = trimmed();
+        first = mebibytes(double(Bench::ResidentBytes()));
+        firstTrimmed = trimmed("first");
+        texturesFirst = cGLTextureImage::LiveCount();
         round();
-        second = double(Bench::ResidentBytes()) / (1024.0 * 1024.0);
-        secondTrimmed = trimmed();
+        second = mebibytes(double(Bench::ResidentBytes()));
+        secondTrimmed = trimmed("second");
+        texturesSecond = cGLTextureImage::LiveCount();
         for (int i = 0; i < 1000; ++i) {
             road.Frame();
         }
         glFinish();
-        town = double(Bench::ResidentBytes()) / (1024.0 * 1024.0);
-        townTrimmed = trimmed();
+        town = mebibytes(double(Bench::ResidentBytes()));
+        townTrimmed = trimmed("town");
     }
+    const Bench::ResidentSplit split = Bench::ResidentByBacking();
     state.counters["screens_visited"] = visited;
     state.counters["screens_listed"] = double(std::size(screens));
     state.counters["in_town"] = road.InTown() ? 1 : 0;
@@ -348,6 +368,11 @@ void BM_GlEveryScreenResident(benchmark::State& state)
     state.counters["rss_second_round_MiB"] = second;
     state.counters["rss_after_1000_town_MiB"] = town;
     state.counters["rss_after_1000_town_trim_MiB"] = townTrimmed;
+    state.counters["town_anon_MiB"] = mebibytes(double(split.anonymous));
+    state.counters["town_file_MiB"] = mebibytes(double(split.file));
+    state.counters["town_textures"] = double(cGLTextureImage::LiveCount());
+    state.counters["town_texture_MiB"] = mebibytes(double(cGLTextureImage::LiveBytes()));
+    state.counters["textures_growth_second_round"] = double(texturesSecond) - double(texturesFirst);
 }
 BENCHMARK(BM_GlEveryScreenResident)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -123,6 +123,9 @@ public:
     static void NoteChanged(std::uint32_t name);
     // Drawn into as a target: a new stamp, not counted in Changes().
     static void NoteDrawnInto(std::uint32_t name);
+    // Texture images alive now and the bytes of their texels.
+    static std::size_t LiveCount();
+    static std::uint64_t LiveBytes();
 
 private:
     std::uint32_t m_name = 0;

@@ -24,7 +24,11 @@ namespace Lumra {
 namespace {
 
 constexpr char16_t kSetupCaption[] = u"Direct3D Device Setup";
-constexpr std::size_t kStreamCapacity = std::size_t(4) << 20;
+// Only draws from memory stream (boxes keep their own buffers): a town frame
+// streams a few kilobytes, 96 bytes at most a draw. The software renderer
+// holds each store in full, twice while a frame still reads one given up, so
+// a quarter megabyte wraps now and then instead of holding 8 MB or more.
+constexpr std::size_t kStreamCapacity = std::size_t(256) << 10;
 // Frames the driver may still be drawing when the next one starts, and the
 // longest wait for the oldest of them (a stuck driver must not hang the game).
 constexpr std::size_t kFramesInFlight = 2;

@@ -45,6 +45,8 @@ private:
 };
 
 std::uint64_t g_textureChanges = 0;
+std::size_t g_liveImages = 0;
+std::uint64_t g_liveBytes = 0;
 // The change count each texture name last took; names are reused once freed,
 // and a new image counts as a change, so a stamp never comes back.
 std::unordered_map<std::uint32_t, std::uint64_t>& Stamps()
@@ -58,6 +60,16 @@ std::unordered_map<std::uint32_t, std::uint64_t>& Stamps()
 std::uint64_t cGLTextureImage::Changes()
 {
     return g_textureChanges;
+}
+
+std::size_t cGLTextureImage::LiveCount()
+{
+    return g_liveImages;
+}
+
+std::uint64_t cGLTextureImage::LiveBytes()
+{
+    return g_liveBytes;
 }
 
 std::uint64_t cGLTextureImage::Stamp(std::uint32_t name)
@@ -96,11 +108,18 @@ cGLTextureImage::cGLTextureImage(std::uint32_t width, std::uint32_t height) : cT
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &m_name);
         m_name = 0;
+        return;
     }
+    ++g_liveImages;
+    g_liveBytes += std::uint64_t(width) * height * 4;
 }
 
 cGLTextureImage::~cGLTextureImage()
 {
+    if (m_name != 0) {
+        --g_liveImages;
+        g_liveBytes -= std::uint64_t(m_width) * m_height * 4;
+    }
     if (m_name != 0 && cGLRenderer::ContextAlive()) {
         NoteChanged(m_name);
         glDeleteTextures(1, &m_name);

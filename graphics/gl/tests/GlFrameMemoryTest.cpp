@@ -72,5 +72,40 @@ TEST_F(GlFrameMemoryTest, PresentedFramesDoNotPileUpInTheDriver)
     EXPECT_LT(spreadKiB, 4096.0) << "the heap moved over " << spreadKiB << " KiB in 400 frames";
 }
 
+// Draws from memory go through a small shared store given up for a fresh one
+// when full: a frame drawing far more than one store holds keeps every draw,
+// those before a wrap and those after it. One quad a pixel, each its own
+// colour, 384 KiB of vertices in all.
+TEST_F(GlFrameMemoryTest, DrawsFromMemoryPastAWholeStoreAllLand)
+{
+    auto white = SolidTexture(1, 1, 0xFFFFFFFFu);
+    ASSERT_NE(white, nullptr);
+    const auto colour = [](std::uint32_t x, std::uint32_t y) { return 0xFF000000u | (x << 18) | (y << 10) | 0x5Au; };
+    const float step = 2.0f / float(kSize);
+    m_renderer->SetClearColor(0, 0, 0, 255);
+    ASSERT_TRUE(m_renderer->BeginFrame());
+    ASSERT_TRUE(white->Bind());
+    for (std::uint32_t y = 0; y < kSize; ++y) {
+        for (std::uint32_t x = 0; x < kSize; ++x) {
+            const float left = -1.0f + step * float(x);
+            const float top = 1.0f - step * float(y);
+            DrawQuad(Quad(left, top, left + step, top - step, colour(x, y)), kBufferSystem);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+    white->Unbind();
+    ASSERT_TRUE(m_renderer->EndFrame());
+    const auto pixels = ReadBackBuffer();
+    ASSERT_EQ(pixels.size(), std::size_t(kSize * kSize));
+    std::size_t wrong = 0;
+    for (std::uint32_t y = 0; y < kSize; ++y) {
+        for (std::uint32_t x = 0; x < kSize; ++x) {
+            wrong += pixels[y * kSize + x] != colour(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0u) << "first pixel " << std::hex << pixels[0] << ", last " << pixels.back();
+    EXPECT_TRUE(m_renderer->Present());
+}
+
 } // namespace
 } // namespace Lumra::GlTest

@@ -7,6 +7,8 @@
 #include "client/town/tests/TownFixture.h"
 #include "graphics/Freetype2.h"
 #include "graphics/PngFile.h"
+#include "graphics/TextureManager.h"
+#include "framework/SingleTone.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
 #include "ui/ResizingBox.h"
@@ -120,6 +122,30 @@ TEST_P(TownScreenshotTest, TownWithFourDragonsBalloonsAndThePortal)
         EXPECT_LE(balloonLeft + std::int32_t(quests.GetAlarm()->GetWidth()), std::int32_t(quests.GetWidth()));
     }
     EXPECT_GT(quests.GetFont()->GetDrawnRight(), quests.GetFont()->GetDrawnLeft()) << "the caption is drawn";
+}
+
+// Out to the assistant menu and back, drawn each frame on the GL renderer:
+// once the first trip has loaded what the town and the menu share, further
+// trips leave as many texture images and cached image files as they found.
+TEST_P(TownScreenshotTest, RoundTripsLeaveTheTexturesAsTheyWere)
+{
+    if (GetParam() == 3) {
+        GTEST_SKIP() << "the screens load the same images in either language";
+    }
+    EnterTown();
+    ASSERT_FALSE(HasFatalFailure());
+    ReturnToTown();
+    ASSERT_NE(Town(), nullptr);
+    cTextureManager& cache = *cSingleTone<cTextureManager>::GetInstance();
+    const std::size_t images = cGLTextureImage::LiveCount();
+    const std::uint64_t bytes = cGLTextureImage::LiveBytes();
+    const std::size_t cached = cache.CachedCount();
+    ReturnToTown();
+    ASSERT_NE(Town(), nullptr);
+    EXPECT_EQ(cGLTextureImage::LiveCount(), images);
+    EXPECT_EQ(cGLTextureImage::LiveBytes(), bytes);
+    EXPECT_EQ(cache.CachedCount(), cached);
+    EXPECT_GT(images, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownScreenshotTest, ::testing::Values(2, 3),
