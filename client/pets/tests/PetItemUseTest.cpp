@@ -37,23 +37,6 @@ protected:
         mine.mating_count = matings;
         maxHp = d.status.max_hp;
     }
-    void Give(std::uint32_t itemId, std::uint16_t count)
-    {
-        ASSERT_TRUE(session->GetUser()->PushItem(InvenSlot{itemId, 0, count, 0xFFFFFFFFu, 0, 0}));
-        SyncBag();
-    }
-    void SyncBag()
-    {
-        PlayerInfo info = player.GetPlayerInfo();
-        info.inventory = session->GetUser()->GetPlayerInfo().inventory;
-        player.ApplyPlayerInfo(info);
-    }
-    std::uint32_t Held(std::uint32_t itemId)
-    {
-        std::uint32_t total = 0;
-        player.GetItemTotalCnt(itemId, total);
-        return total;
-    }
     std::string Stored(const std::string& column)
     {
         return Scalar("select " + column + " from dragon_info" + Key() + " and id = " + std::to_string(dragonId));
