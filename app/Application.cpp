@@ -48,22 +48,35 @@ bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t h
     m_height = height;
 
     m_failure.clear();
+    // Beside the window: the sound device opens and Prepare runs. Each is
+    // joined before its result is used, and before anything is released.
+    m_prepared = false;
+    m_prepareThread = std::thread([this] { m_prepared = Prepare(); });
+    m_sound = m_platform.CreateSoundDevice();
+    m_soundOpened = false;
+    if (m_sound != nullptr) {
+        m_soundThread = std::thread([this] { m_soundOpened = m_sound->Open(); });
+    }
+    const auto fail = [this](const char* why) {
+        WaitSoundOpened();
+        WaitPrepared();
+        if (m_failure.empty()) {
+            m_failure = why;
+        }
+        Release();
+        return false;
+    };
     m_window = m_platform.CreateWindow(rendererKind);
     if (m_window == nullptr || !m_window->Create(width, height)) {
-        m_failure = "the game window cannot be opened";
         delete m_window;
         m_window = nullptr;
-        Release();
-        return false;
+        return fail("the game window cannot be opened");
     }
     MarkStartupStep("window");
-    m_sound = m_platform.CreateSoundDevice();
     if (m_sound == nullptr) {
-        m_failure = "the sound device cannot be made";
-        Release();
-        return false;
+        return fail("the sound device cannot be made");
     }
-    if (!m_sound->Open()) {
+    if (!WaitSoundOpened()) {
         // No audio device: the game goes on silent.
         delete m_sound;
         m_sound = new cNullSoundDevice;
@@ -72,27 +85,39 @@ bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t h
     MarkStartupStep("sound device");
     m_renderer = m_platform.CreateRenderer(rendererKind, *m_window);
     if (m_renderer == nullptr || !m_renderer->Initialize(width, height)) {
-        m_failure = "the renderer cannot be started";
         delete m_window;
         m_window = nullptr;
         delete m_renderer;
         m_renderer = nullptr;
-        Release();
-        return false;
+        return fail("the renderer cannot be started");
     }
     m_window->SetWindowSize(width, height);
     MarkStartupStep("renderer");
     if (!Init()) {
-        if (m_failure.empty()) {
-            m_failure = "the game cannot be set up";
-        }
-        Release();
-        return false;
+        return fail("the game cannot be set up");
     }
+    // Init need not have waited (a client with nothing to prepare).
+    WaitPrepared();
     m_frameCount = 1;
     m_fps = 0;
     m_fpsDeadline = timeGetTime() + 1000;
     return true;
+}
+
+bool cApplication::WaitPrepared()
+{
+    if (m_prepareThread.joinable()) {
+        m_prepareThread.join();
+    }
+    return m_prepared;
+}
+
+bool cApplication::WaitSoundOpened()
+{
+    if (m_soundThread.joinable()) {
+        m_soundThread.join();
+    }
+    return m_soundOpened;
 }
 
 int cApplication::Run()
@@ -135,6 +160,8 @@ bool cApplication::Update()
 
 int cApplication::Release()
 {
+    WaitSoundOpened();
+    WaitPrepared();
     if (m_renderer != nullptr) {
         m_renderer->Release();
         delete m_renderer;

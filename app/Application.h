@@ -5,6 +5,7 @@
 #include "platform/PlatformFactory.h"
 
 #include <string>
+#include <thread>
 
 #include <cstdint>
 
@@ -61,7 +62,9 @@ public:
     }
 
     // Window, sound device, renderer, then Init; any failure releases
-    // everything made so far.
+    // everything made so far. Prepare and the sound device's opening run on
+    // worker threads while the window is made (a software GL driver takes
+    // long to start); the failures are reported in the same order as ever.
     bool Create(int rendererKind, std::uint32_t width, std::uint32_t height);
     // Frames until the window closes; then the result of Release.
     int Run();
@@ -82,6 +85,14 @@ public:
 
 protected:
     void CountFrame();
+    // Start-up work that needs neither the window nor the renderer (opening
+    // the databases, decoding the first screen's pictures). Create runs it on
+    // a worker thread; Init waits for it with WaitPrepared before it uses any
+    // of it. It must not touch what the main thread sets up meanwhile, and
+    // keeps its failure for Init to report.
+    virtual bool Prepare() { return true; }
+    // Joins the worker; what Prepare returned (true when none runs).
+    bool WaitPrepared();
 
     cAPI* m_window = nullptr;
     cRenderHook* m_renderer = nullptr;
@@ -94,6 +105,13 @@ protected:
     std::string m_failure;
 
 private:
+    // Joins the sound device's opening; whether it opened.
+    bool WaitSoundOpened();
+
+    std::thread m_prepareThread;
+    bool m_prepared = true;
+    std::thread m_soundThread;
+    bool m_soundOpened = false;
     std::uint32_t m_fpsDeadline = 0;
     int m_frameCount = 0;
     int m_fps = 0;

@@ -14,6 +14,10 @@ class cStdPacket;
 // replies reach it through OnPacket, at most one a frame.
 class cGameClient : public cRoot {
 public:
+    // Work for the first screen that needs neither the window nor the game
+    // data (decoding its pictures): run on a worker thread while the window
+    // is made, before Init. Failures are left for Init to meet and report.
+    virtual void Prepare() {}
     // After the databases and the screen box exist; false stops the start.
     virtual bool Init(cApplication& app) = 0;
     virtual void Update() = 0;

@@ -5,8 +5,10 @@
 #include "app/ModalQuestPopup.h"
 #include "client/adventure/WorldMap.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/StartState.h"
 #include "client/pets/PetThumbnail.h"
 #include "client/social/CharacterPortraits.h"
+#include "graphics/ImageFiles.h"
 #include "app/TestApp.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/CreditState.h"
@@ -93,6 +95,12 @@ cStateGameClient::cStateGameClient() = default;
 cStateGameClient::~cStateGameClient()
 {
     cStateGameClient::Release();
+}
+
+void cStateGameClient::Prepare()
+{
+    // The start screen's title picture is most of its set-up.
+    PreloadImageFile(cStartState::kLogoFile);
 }
 
 bool cStateGameClient::Init(cApplication& app)

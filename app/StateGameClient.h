@@ -28,6 +28,7 @@ public:
     cStateGameClient();
     ~cStateGameClient() override;
 
+    void Prepare() override;
     bool Init(cApplication& app) override;
     void Update() override;
     bool Render() override;

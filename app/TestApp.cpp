@@ -13,6 +13,7 @@
 #include "framework/Text.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
+#include "graphics/ImageFiles.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Renderer.h"
 #include "graphics/SceneNode.h"
@@ -114,8 +115,10 @@ bool cTestApp::Init()
     }
 
     MarkStartupStep("scene and input");
-    if (std::string why; !DB::OpenDatabases(&why)) {
-        m_failure = why.empty() ? std::string("the game databases in DB/ do not open") : why;
+    // Opened beside the window: the failure is told here, in its old place.
+    if (!WaitPrepared()) {
+        m_failure =
+            m_databaseFailure.empty() ? std::string("the game databases in DB/ do not open") : m_databaseFailure;
         return false;
     }
     cSingleTone<cGameManager>::GetInstance();
@@ -148,6 +151,16 @@ bool cTestApp::Init()
     if (renderer != nullptr) {
         renderer->SetClearColor(0, 0, 0, 255);
     }
+    return true;
+}
+
+bool cTestApp::Prepare()
+{
+    m_databaseFailure.clear();
+    if (!DB::OpenDatabases(&m_databaseFailure)) {
+        return false;
+    }
+    m_client->Prepare();
     return true;
 }
 
@@ -406,8 +419,10 @@ bool cTestApp::Render()
     if (!m_firstFrameShown) {
         m_firstFrameShown = true;
         MarkStartupStep("first frame drawn");
-        std::u16string line =
-            u"cTestApp::Render, first frame after " + ToU16(static_cast<long long>(StartupElapsedMs())) + u" ms:";
+        std::u16string line = u"cTestApp::Render, first frame after " +
+                              ToU16(static_cast<long long>(StartupElapsedMs())) + u" ms (" +
+                              ToU16(static_cast<long long>(StartupCpuMs())) + u" ms CPU, " +
+                              ToU16(StartupPageFaults()) + u" page faults):";
         for (const StartupStep& step : StartupSteps()) {
             line += u" " + FromUtf8(step.name) + u" " + ToU16(static_cast<long long>(step.ms + 0.5));
         }
@@ -440,6 +455,9 @@ bool cTestApp::OnDisconnect()
 
 int cTestApp::Release()
 {
+    // Nothing goes while the start-up's worker may still use it.
+    WaitPrepared();
+    DropPreloadedImages();
     DeleteAndClear(m_keyboard);
     DeleteAndClear(m_mouse);
     // The target refers to the box's texture: it goes first.

@@ -57,6 +57,10 @@ public:
     // up (the client names the file); empty after a normal close.
     const std::string& StartFailure() const { return m_startFailure; }
 
+protected:
+    // The databases open and the client prepares its first screen.
+    bool Prepare() override;
+
 private:
     static int Receive(cStdPacket& packet, void* self);
     // The scene's root and the camera looking at it, with its projection.
@@ -95,6 +99,8 @@ private:
     std::uint32_t m_fittedWidth = 0;
     std::uint32_t m_fittedHeight = 0;
     std::string m_startFailure;
+    // Why Prepare's databases did not open; read after it is joined.
+    std::string m_databaseFailure;
 };
 
 } // namespace Lumra

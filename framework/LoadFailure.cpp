@@ -18,10 +18,15 @@ LoadFailure& Record()
     return cSingleTone<cLoadFailureRecord>::GetInstance()->last;
 }
 
+thread_local bool t_quiet = false;
+
 } // namespace
 
 void ReportLoadFailure(std::u16string_view who, std::u16string_view path, std::u16string_view reason)
 {
+    if (t_quiet) {
+        return;
+    }
     Record() = {std::u16string(path), std::u16string(reason)};
     GetLog()->Write(kLogFail, u"%s, %s does not load: %s", who, path, reason);
 }
@@ -39,6 +44,16 @@ const LoadFailure& LastLoadFailure()
 void ClearLoadFailure()
 {
     Record() = {};
+}
+
+cQuietLoadFailures::cQuietLoadFailures() : m_wasQuiet(t_quiet)
+{
+    t_quiet = true;
+}
+
+cQuietLoadFailures::~cQuietLoadFailures()
+{
+    t_quiet = m_wasQuiet;
 }
 
 } // namespace Lumra

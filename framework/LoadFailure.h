@@ -22,4 +22,18 @@ void ReportLoadFailure(std::u16string_view who, std::string_view path, std::u16s
 const LoadFailure& LastLoadFailure();
 void ClearLoadFailure();
 
+// While one lives, loads on its thread report nothing: work done ahead on a
+// worker thread, whose failures are met and reported again where the file is
+// used.
+class cQuietLoadFailures {
+public:
+    cQuietLoadFailures();
+    ~cQuietLoadFailures();
+    cQuietLoadFailures(const cQuietLoadFailures&) = delete;
+    cQuietLoadFailures& operator=(const cQuietLoadFailures&) = delete;
+
+private:
+    bool m_wasQuiet;
+};
+
 } // namespace Lumra

@@ -1,5 +1,7 @@
 #include "framework/Log.h"
 
+#include <mutex>
+
 namespace Lumra {
 
 namespace LogDetail {
@@ -40,6 +42,15 @@ std::u16string Fill(std::u16string_view format, const std::u16string* values, st
 }
 
 } // namespace LogDetail
+
+void cLog::Emit(int level, const std::u16string& line)
+{
+    static std::mutex lines;
+    const std::lock_guard<std::mutex> hold(lines);
+    if (m_sink) {
+        m_sink(level, line);
+    }
+}
 
 bool cLog::SetLevel(int level)
 {

@@ -65,12 +65,16 @@ public:
     {
         if (m_sink) {
             const std::u16string values[sizeof...(Args) + 1] = {LogDetail::Arg(args)..., u""};
-            m_sink(level, LogDetail::Fill(format, values, sizeof...(Args)));
+            Emit(level, LogDetail::Fill(format, values, sizeof...(Args)));
         }
         return true;
     }
 
 protected:
+    // One line at a time into the sink: the start-up writes from a worker
+    // thread too.
+    void Emit(int level, const std::u16string& line);
+
     int m_level = -1;
     std::string m_dir;
     std::u16string m_wdir;

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace Lumra {
@@ -45,9 +46,24 @@ Clock::time_point ProcessStart()
            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sinceBoot - started));
 }
 
+struct Usage {
+    double cpuMs = 0.0;
+    long pageFaults = 0;
+};
+
+Usage ProcessUsage()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_minflt};
+}
+
 struct Steps {
     Clock::time_point last = ProcessStart();
     Clock::time_point origin = last;
+    Usage lastUsage{};
+    Usage originUsage{};
     std::vector<StartupStep> steps;
 };
 
@@ -63,8 +79,11 @@ void MarkStartupStep(const char* name)
 {
     Steps& state = State();
     const Clock::time_point now = Clock::now();
-    state.steps.push_back({name, std::chrono::duration<double, std::milli>(now - state.last).count()});
+    const Usage usage = ProcessUsage();
+    state.steps.push_back({name, std::chrono::duration<double, std::milli>(now - state.last).count(),
+                           usage.cpuMs - state.lastUsage.cpuMs, usage.pageFaults - state.lastUsage.pageFaults});
     state.last = now;
+    state.lastUsage = usage;
 }
 
 const std::vector<StartupStep>& StartupSteps()
@@ -77,11 +96,22 @@ void RestartStartupSteps()
     Steps& state = State();
     state.steps.clear();
     state.last = state.origin = Clock::now();
+    state.lastUsage = state.originUsage = ProcessUsage();
 }
 
 double StartupElapsedMs()
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - State().origin).count();
+}
+
+double StartupCpuMs()
+{
+    return ProcessUsage().cpuMs - State().originUsage.cpuMs;
+}
+
+long StartupPageFaults()
+{
+    return ProcessUsage().pageFaults - State().originUsage.pageFaults;
 }
 
 } // namespace Lumra

@@ -12,6 +12,10 @@ namespace Lumra {
 struct StartupStep {
     std::string name;
     double ms = 0.0;
+    // The process's CPU time (every thread) and the pages it touched for the
+    // first time: on a loaded machine these say more than the wall time.
+    double cpuMs = 0.0;
+    long pageFaults = 0;
 };
 
 // Ends the step in progress under this name.
@@ -21,5 +25,8 @@ const std::vector<StartupStep>& StartupSteps();
 void RestartStartupSteps();
 // Milliseconds from the process's start (or the last restart) to now.
 double StartupElapsedMs();
+// The process's CPU milliseconds and minor page faults since the last restart.
+double StartupCpuMs();
+long StartupPageFaults();
 
 } // namespace Lumra

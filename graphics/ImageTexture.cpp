@@ -8,6 +8,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -19,6 +20,20 @@ cTextureManager& Cache()
     return *cSingleTone<cTextureManager>::GetInstance();
 }
 } // namespace
+
+bool cTextureImage::Write(const std::uint32_t* pixels)
+{
+    std::uint32_t* bits = nullptr;
+    std::uint32_t pitch = 0;
+    if (pixels == nullptr || !Lock(&bits, &pitch, kLockWrite)) {
+        return false;
+    }
+    for (std::uint32_t row = 0; row < m_height; ++row) {
+        std::memcpy(reinterpret_cast<std::uint8_t*>(bits) + std::size_t(row) * pitch,
+                    pixels + std::size_t(row) * m_width, std::size_t(m_width) * 4);
+    }
+    return Unlock();
+}
 
 cImageTexture::~cImageTexture()
 {
@@ -117,6 +132,9 @@ bool cImageTexture::Fill(const void* data, std::uint32_t size, std::uint32_t cou
     if (bytes > capacity) {
         return false;
     }
+    if (bytes == capacity && reinterpret_cast<std::uintptr_t>(data) % alignof(std::uint32_t) == 0) {
+        return m_image->Write(static_cast<const std::uint32_t*>(data));
+    }
     std::uint32_t* bits = nullptr;
     const auto mode = bytes == capacity ? cTextureImage::kLockWrite : cTextureImage::kLockReadWrite;
     if (!m_image->Lock(&bits, nullptr, mode)) {
@@ -159,17 +177,7 @@ bool cImageTexture::CreateFrom(const std::uint32_t* pixels, std::uint32_t width,
     if (!Create(width, height, kTextureManaged)) {
         return false;
     }
-    std::uint32_t* bits = nullptr;
-    std::uint32_t pitch = 0;
-    if (!m_image->Lock(&bits, &pitch, cTextureImage::kLockWrite)) {
-        Release();
-        return false;
-    }
-    for (std::uint32_t row = 0; row < height; ++row) {
-        std::memcpy(reinterpret_cast<std::uint8_t*>(bits) + std::size_t(row) * pitch, pixels + std::size_t(row) * width,
-                    std::size_t(width) * 4);
-    }
-    if (!m_image->Unlock()) {
+    if (!m_image->Write(pixels)) {
         Release();
         return false;
     }
@@ -194,7 +202,8 @@ bool cImageTexture::LoadFromFile(std::u16string_view path)
     }
     // For a packed sprite the file is now the atlas image.
     ArgbImage image;
-    if (!ReadImageFile(file, image) || !CreateFrom(image.pixels.data(), image.width, image.height)) {
+    if ((!TakePreloadedImage(file, image) && !ReadImageFile(file, image)) ||
+        !CreateFrom(image.pixels.data(), image.width, image.height)) {
         // Nothing half-made stays behind.
         Release();
         return false;

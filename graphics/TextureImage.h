@@ -20,6 +20,9 @@ public:
     // Rows of width values, row 0 on top; pitch in bytes.
     virtual bool Lock(std::uint32_t** bits, std::uint32_t* pitch, eLock mode) = 0;
     virtual bool Unlock() = 0;
+    // Every pixel at once from rows of width values, row 0 on top. Images
+    // that keep their pixels elsewhere (GL) take them without a staging copy.
+    virtual bool Write(const std::uint32_t* pixels);
 
 protected:
     std::uint32_t m_width;

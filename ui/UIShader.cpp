@@ -149,13 +149,26 @@ void cUIBoxWithShaderManager::SetScreenTexture(cTexture* texture, bool copy)
     if (m_copyTexture != nullptr) {
         m_copyTexture->GetSize(&copyWidth, &copyHeight);
     }
-    if (m_copyTexture == nullptr || copyWidth != width || copyHeight != height) {
+    if (copyWidth != width || copyHeight != height) {
+        // Made when a box first reads the screen: a screen-sized texture is
+        // dear to make, and many screens never blend with what lies under.
         delete m_copyTexture;
         m_copyTexture = nullptr;
-        if (m_renderer != nullptr && m_renderer->CreateTexture(&m_copyTexture) && m_copyTexture != nullptr) {
-            m_copyTexture->Create(width, height, kTextureManaged);
-        }
     }
+}
+
+bool cUIBoxWithShaderManager::MakeCopyTexture()
+{
+    if (m_copyTexture != nullptr) {
+        return true;
+    }
+    std::uint32_t width = 0, height = 0;
+    if (m_renderer == nullptr || m_screenTexture == nullptr || !m_screenTexture->GetSize(&width, &height) ||
+        !m_renderer->CreateTexture(&m_copyTexture) || m_copyTexture == nullptr) {
+        return false;
+    }
+    m_copyTexture->Create(width, height, kTextureManaged);
+    return true;
 }
 
 bool cUIBoxWithShaderManager::SelectVariant(int preset, std::uint32_t drawColor)
@@ -210,7 +223,7 @@ bool cUIBoxWithShaderManager::BindScreenTextures(std::int32_t x, std::int32_t y,
     }
     cShader& shader = *variant->shader;
     if (UsesScreen(variant->type)) {
-        if (m_copyMode && m_screenTexture != nullptr && m_copyTexture != nullptr) {
+        if (m_copyMode && m_screenTexture != nullptr && MakeCopyTexture()) {
             m_copyTexture->CopyFromRenderTarget(x - 1, y - 1, int(width) + 1, int(height) + 1);
         }
         cTexture* screen = ScreenSource();

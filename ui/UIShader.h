@@ -59,6 +59,8 @@ public:
 
 private:
     bool CreateVariant(std::uint32_t type);
+    // The copy of the screen blend styles read, at the screen's size.
+    bool MakeCopyTexture();
     cTexture* ScreenSource() const { return m_copyMode && m_copyTexture != nullptr ? m_copyTexture : m_screenTexture; }
 
     cRenderer* m_renderer = nullptr;

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Lumra {
@@ -147,6 +150,77 @@ TEST(ApplicationTest, NoAudioDeviceMeansSilenceNotFailure)
     EXPECT_EQ(&app.SoundFactory()->Device(), app.Sound());
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.SoundFactory(), nullptr);
+}
+
+// Prepares on a worker thread, slowly, and tells Init what it found.
+class cPreparingApp : public cTestLoopApp {
+public:
+    using cTestLoopApp::cTestLoopApp;
+    bool Prepare() override
+    {
+        prepareThread = std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        finished = true;
+        return prepareResult;
+    }
+    bool Init() override
+    {
+        preparedAtInit = WaitPrepared();
+        finishedAtInit = finished.load();
+        return cTestLoopApp::Init() && preparedAtInit;
+    }
+
+    std::thread::id prepareThread;
+    std::atomic<bool> finished{false};
+    bool prepareResult = true;
+    bool preparedAtInit = false;
+    bool finishedAtInit = false;
+};
+
+TEST(ApplicationTest, PrepareRunsBesideTheWindowAndEveryFailureWaitsForIt)
+{
+    struct Case {
+        const char* name;
+        bool windowCreates, rendererInitializes, prepares;
+        bool created;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"all well", true, true, true, true, {"Init"}},
+        {"no window", false, true, true, false, {}},
+        {"no renderer", true, false, true, false, {}},
+        {"the preparation fails", true, true, false, false, {"Init"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cRecordingPlatform platform;
+        platform.windowCreates = c.windowCreates;
+        platform.rendererInitializes = c.rendererInitializes;
+        cPreparingApp app(platform);
+        app.prepareResult = c.prepares;
+        EXPECT_EQ(app.Create(0, 800, 600), c.created);
+        // Joined before Create returns, whichever step failed: nothing is
+        // released under the worker.
+        EXPECT_TRUE(app.finished);
+        EXPECT_NE(app.prepareThread, std::thread::id());
+        EXPECT_NE(app.prepareThread, std::this_thread::get_id());
+        EXPECT_EQ(app.events, c.events);
+        if (!c.events.empty()) {
+            EXPECT_TRUE(app.finishedAtInit);
+            EXPECT_EQ(app.preparedAtInit, c.prepares);
+        }
+        // The step that failed is the one named, as before the worker.
+        if (!c.windowCreates) {
+            EXPECT_EQ(app.CreateFailure(), "the game window cannot be opened");
+        } else if (!c.rendererInitializes) {
+            EXPECT_EQ(app.CreateFailure(), "the renderer cannot be started");
+        } else if (!c.prepares) {
+            EXPECT_EQ(app.CreateFailure(), "the game cannot be set up");
+        }
+        ASSERT_NE(platform.sound, nullptr);
+        EXPECT_EQ(app.Sound() != nullptr, c.created);
+        app.Release();
+    }
 }
 
 TEST(ApplicationTest, FramesPerSecondCountsTheLastFullSecond)

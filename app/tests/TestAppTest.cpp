@@ -1,5 +1,6 @@
 #include "app/GameClient.h"
 #include "app/TestApp.h"
+#include "framework/GameDatabases.h"
 #include "framework/StdPacket.h"
 #include "framework/UserDatabaseFile.h"
 #include "framework/VirtualNetwork.h"
@@ -463,10 +464,13 @@ TEST_F(TestAppTest, FailuresReleaseEverythingAndSayWhy)
         bool windowCreates, clientInits, databases;
         const char* failure;
     };
+    // The databases open on a worker while the window is made; a failure of
+    // both names the window, the earlier step, as it always did.
     const Case cases[] = {
         {false, true, true, "the game window cannot be opened"},
         {true, false, true, "the game data does not load"},
         {true, true, false, "DB/brisale.db cannot be read (No such file or directory)"},
+        {false, true, false, "the game window cannot be opened"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure);
@@ -485,6 +489,9 @@ TEST_F(TestAppTest, FailuresReleaseEverythingAndSayWhy)
         EXPECT_EQ(app.Window(), nullptr);
         EXPECT_EQ(app.Keyboard(), nullptr);
         EXPECT_FALSE(app.Step());
+        // What the worker opened is closed again.
+        EXPECT_FALSE(GetUserDB()->IsOpen());
+        EXPECT_FALSE(GetGameDB()->IsOpen());
     }
 }
 

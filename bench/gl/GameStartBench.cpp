@@ -1,7 +1,9 @@
 // The game's start to its first frame, as the game runs it: the settings and
 // save check, the SDL window with its GL context (the offscreen driver), the
 // sound device, the renderer, the databases, the game data and the start
-// screen, then one frame. Each step's wall time is printed (ms); run it in a
+// screen, then one frame. Each step's wall time is printed (ms), with the
+// process's CPU time (`_cpu`, ms, every thread) and minor page faults
+// (`_faults`: first touches of memory, dear on this kind of machine); run it in a
 // fresh process (--benchmark_filter=GameStart), as the other benchmarks here
 // start SDL and GL before it otherwise.
 
@@ -51,6 +53,8 @@ void BM_GameStartToFirstFrame(benchmark::State& state)
     const fs::path previous = fs::current_path();
     fs::current_path(work);
     double total = 0.0;
+    double totalCpu = 0.0;
+    long totalFaults = 0;
     std::vector<StartupStep> steps;
     for (auto _ : state) {
         RestartStartupSteps();
@@ -71,18 +75,24 @@ void BM_GameStartToFirstFrame(benchmark::State& state)
         app.Update();
         app.Render();
         total = StartupElapsedMs();
+        totalCpu = StartupCpuMs();
+        totalFaults = StartupPageFaults();
         steps = StartupSteps();
         app.Release();
     }
     fs::current_path(previous);
     fs::remove_all(work);
     state.counters["to_first_frame_ms"] = total;
+    state.counters["to_first_frame_cpu_ms"] = totalCpu;
+    state.counters["to_first_frame_faults"] = double(totalFaults);
     for (const StartupStep& step : steps) {
         std::string name = step.name;
         for (char& c : name) {
             c = c == ' ' ? '_' : c;
         }
         state.counters[name] = step.ms;
+        state.counters[name + "_cpu"] = step.cpuMs;
+        state.counters[name + "_faults"] = double(step.pageFaults);
     }
 }
 BENCHMARK(BM_GameStartToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -72,7 +72,7 @@ bool cStartState::Init(cClientHost* app, cRenderer* renderer)
 
     const std::int32_t screenW = std::int32_t(LogicalScreenSize().width);
     const std::int32_t screenH = std::int32_t(LogicalScreenSize().height);
-    if (!m_logo.Create(renderer, 10, 10) || !m_logo.AddImageFile(u"ResourceFiles/BG/orvenna_logo.lsf")) {
+    if (!m_logo.Create(renderer, 10, 10) || !m_logo.AddImageFile(kLogoFile)) {
         return false;
     }
     manager.FitBackground(&m_logo);

@@ -20,6 +20,8 @@ class cStartState : public cGameState {
 public:
     static constexpr std::uint32_t kLoginDelayMs = 1500;
     static constexpr std::uint32_t kRetryDelayMs = 2500;
+    // The title picture: the first the game shows.
+    static constexpr const char16_t* kLogoFile = u"ResourceFiles/BG/orvenna_logo.lsf";
 
     cStartState();
     ~cStartState() override;

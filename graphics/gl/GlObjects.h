@@ -109,6 +109,8 @@ public:
     std::uint32_t Name() const { return m_name; }
     bool Lock(std::uint32_t** bits, std::uint32_t* pitch, eLock mode) override;
     bool Unlock() override;
+    // Straight into the texture: a big picture costs no second copy.
+    bool Write(const std::uint32_t* pixels) override;
     // The rectangle of the target (row 0 on top) into the same place of the
     // image; the rest of the image is left as it was.
     bool CopyFrom(cGLRenderer& renderer, cGLRenderTarget& target, std::uint32_t x, std::uint32_t y, std::uint32_t width,

@@ -166,6 +166,22 @@ bool cGLTextureImage::Unlock()
     return true;
 }
 
+bool cGLTextureImage::Write(const std::uint32_t* pixels)
+{
+    if (m_name == 0 || m_locked || pixels == nullptr) {
+        return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    NoteChanged(m_name);
+    cKeepTextureBinding keep;
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_width), GLsizei(m_height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    pixels);
+    return glGetError() == GL_NO_ERROR;
+}
+
 bool cGLTextureImage::CopyFrom(cGLRenderer& renderer, cGLRenderTarget& target, std::uint32_t x, std::uint32_t y,
                                std::uint32_t width, std::uint32_t height)
 {

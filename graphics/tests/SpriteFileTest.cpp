@@ -1,5 +1,9 @@
 #include "graphics/SpriteFile.h"
 
+#include "framework/FileUtil.h"
+#include "framework/LoadFailure.h"
+#include "graphics/ImageFiles.h"
+
 #include "LogCapture.h"
 #include "framework/testkit/TempDir.h"
 
@@ -7,7 +11,9 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 namespace Lumra {
 namespace {
@@ -213,6 +219,56 @@ TEST(SpriteFileTest, FilesWriteAndReadByPath)
     EXPECT_FALSE(ReadSpriteFile(dir.File("a.lsf"), nullptr));
     EXPECT_FALSE(ReleaseSpriteImage(nullptr));
     EXPECT_FALSE(WriteSpriteFile(dir.File("empty.lsf"), ArgbImage(), SpriteDepth::Argb32, false));
+}
+
+// The start decodes the title picture on a worker thread while the window
+// is made; the texture load takes it once, and a file that does not decode is
+// left, unreported, for that load to read and report.
+TEST(SpriteFileTest, APreloadedPictureIsTakenOnceAndAFailedOneIsLeftToItsLoad)
+{
+    TestKit::cTempDir dir;
+    const ArgbImage image = Sample(40, 24);
+    ASSERT_TRUE(WriteSpriteFile(dir.File("title.lsf"), image, SpriteDepth::Argb32, true));
+    const std::vector<std::uint8_t> broken = {'n', 'o', 't', ' ', 'a', ' ', 's', 'p', 'r', 'i', 't', 'e'};
+    ASSERT_TRUE(WriteFileAtomically(dir.File("broken.lsf"), broken.data(), broken.size()));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("title.png"), broken.data(), broken.size()));
+    const std::u16string title = FromUtf8(dir.File("title.lsf"));
+    const std::u16string damaged = FromUtf8(dir.File("broken.lsf"));
+    const std::u16string png = FromUtf8(dir.File("title.png"));
+
+    ClearLoadFailure();
+    cLogCapture log;
+    std::thread worker([&] {
+        PreloadImageFile(title);
+        PreloadImageFile(damaged);
+        PreloadImageFile(png);
+        PreloadImageFile(FromUtf8(dir.File("missing.lsf")));
+    });
+    worker.join();
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(LastLoadFailure().path.empty());
+
+    // What was decoded ahead is what the file held, even once the file is gone.
+    std::filesystem::remove(dir.File("title.lsf"));
+    ArgbImage taken;
+    ASSERT_TRUE(TakePreloadedImage(title, taken));
+    EXPECT_EQ(taken.width, image.width);
+    EXPECT_EQ(taken.pixels, image.pixels);
+    EXPECT_FALSE(TakePreloadedImage(title, taken));
+    EXPECT_FALSE(TakePreloadedImage(damaged, taken));
+    EXPECT_FALSE(TakePreloadedImage(png, taken));
+
+    // The real load of the damaged file still says why, as it always did.
+    EXPECT_FALSE(ReadImageFile(damaged, taken));
+    EXPECT_EQ(LastLoadFailure().path, damaged);
+    EXPECT_TRUE(log.Contains("broken.lsf"));
+
+    PreloadImageFile(FromUtf8(dir.File("missing.lsf")));
+    ASSERT_TRUE(WriteSpriteFile(dir.File("late.lsf"), image, SpriteDepth::Argb32, false));
+    PreloadImageFile(FromUtf8(dir.File("late.lsf")));
+    DropPreloadedImages();
+    EXPECT_FALSE(TakePreloadedImage(FromUtf8(dir.File("late.lsf")), taken));
+    ClearLoadFailure();
 }
 
 TEST(SpriteFileTest, OnlyLowerCaseLsfIsASpriteFile)
