@@ -142,6 +142,15 @@ cGLRenderer::BoundBytes cGLRenderer::BoundBufferBytes() const
     return out;
 }
 
+bool cGLRenderer::DrawTransform(cMatrix4& out) const
+{
+    if (m_activeShader != nullptr) {
+        return m_activeShader->WorldViewProjection(&out);
+    }
+    out = m_world * m_view * m_projection;
+    return true;
+}
+
 cGLRenderer::ScreenRect cGLRenderer::DrawBounds(std::uint32_t count, std::uint32_t indexSize) const
 {
     const ScreenRect target = TargetRect(m_current);
@@ -159,17 +168,12 @@ cGLRenderer::ScreenRect cGLRenderer::DrawBounds(std::uint32_t count, std::uint32
     const std::uint8_t* vertices = bound.vertices;
     const std::size_t vertexBytes = bound.vertexBytes;
     const std::uint8_t* indices = bound.indices;
-    const std::size_t indexBytes = bound.indexBytes;
-    if (vertices == nullptr || indices == nullptr || indexBytes < std::size_t(count) * indexSize) {
+    if (!bound.Holds(count, indexSize)) {
         return whole;
     }
     cMatrix4 transform;
-    if (m_activeShader != nullptr) {
-        if (!m_activeShader->WorldViewProjection(&transform)) {
-            return whole;
-        }
-    } else {
-        transform = m_world * m_view * m_projection;
+    if (!DrawTransform(transform)) {
+        return whole;
     }
     const std::uint32_t stride = m_vertices->GetStride();
     const float* m = transform.Data();
@@ -233,11 +237,10 @@ void cGLRenderer::Capture(std::uint32_t mode, std::uint32_t count, std::uint32_t
     const std::uint8_t* vertices = bound.vertices;
     const std::size_t vertexBytes = bound.vertexBytes;
     const std::uint8_t* indices = bound.indices;
-    const std::size_t indexBytes = bound.indexBytes;
     // Device buffers keep a copy of what they hold: the copies are drawn, so
     // writing or freeing a buffer later in the frame changes nothing here.
     out.vertices.assign(vertices, vertices + (vertices != nullptr ? vertexBytes : 0));
-    const std::size_t used = std::min(indexBytes, std::size_t(count) * indexSize);
+    const std::size_t used = std::min(bound.indexBytes, std::size_t(count) * indexSize);
     out.indices.assign(indices, indices + (indices != nullptr ? used : 0));
     out.shader = m_activeShader;
     out.program = m_activeShader != nullptr ? m_activeShader->Program() : 0;

@@ -478,17 +478,12 @@ bool cGLRenderer::SamplesTexelCentres(std::uint32_t indexCount, std::uint32_t in
     const std::uint8_t* vertices = bound.vertices;
     const std::size_t vertexBytes = bound.vertexBytes;
     const std::uint8_t* indices = bound.indices;
-    const std::size_t indexBytes = bound.indexBytes;
-    if (vertices == nullptr || indices == nullptr || indexBytes < std::size_t(indexCount) * indexSize) {
+    if (!bound.Holds(indexCount, indexSize)) {
         return false;
     }
     cMatrix4 transform;
-    if (m_activeShader != nullptr) {
-        if (!m_activeShader->WorldViewProjection(&transform)) {
-            return false;
-        }
-    } else {
-        transform = m_world * m_view * m_projection;
+    if (!DrawTransform(transform)) {
+        return false;
     }
     const std::uint32_t stride = m_vertices->GetStride();
     std::uint32_t texOffset = 12;

@@ -189,8 +189,16 @@ private:
         std::size_t vertexBytes = 0;
         const std::uint8_t* indices = nullptr;
         std::size_t indexBytes = 0;
+        // Both buffers keep bytes and the indices cover `count` of them.
+        bool Holds(std::uint32_t count, std::uint32_t indexSize) const
+        {
+            return vertices != nullptr && indices != nullptr && indexBytes >= std::size_t(count) * indexSize;
+        }
     };
     BoundBytes BoundBufferBytes() const;
+    // The matrix that takes the bound vertices to the screen: the active
+    // effect's, or the fixed pipeline's; false where the effect has none.
+    bool DrawTransform(cMatrix4& out) const;
     ScreenRect DrawBounds(std::uint32_t count, std::uint32_t indexSize) const;
     ScreenRect TargetRect(cRenderTarget* target) const;
     void Capture(std::uint32_t mode, std::uint32_t count, std::uint32_t indexSize, RecordedDraw& out) const;
