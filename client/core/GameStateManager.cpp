@@ -194,6 +194,16 @@ bool cGameStateManager::IsInEvent()
     return m_state == nullptr || m_pendingEvent >= 0 || m_state->IsInEvent();
 }
 
+bool UseJapaneseFallbackFace()
+{
+    std::string fallback;
+    if (!cSingleTone<cGameManager>::GetInstance()->QueryFontFile(3, 0, fallback) || fallback.empty()) {
+        return false;
+    }
+    cFreetype2Manager::GetInstance()->SetFallbackFont(std::move(fallback));
+    return true;
+}
+
 void cGameStateManager::SetPlatform(cAPI* window, cSoundFactory* sounds)
 {
     m_window = window;
@@ -217,11 +227,7 @@ bool cGameStateManager::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     MarkStartupStep("game data");
-    // Names typed in Japanese while the game is in English are drawn in the Japanese face.
-    std::string fallback;
-    if (game->QueryFontFile(3, 0, fallback)) {
-        cFreetype2Manager::GetInstance()->SetFallbackFont(fallback);
-    }
+    UseJapaneseFallbackFace();
     if (m_sounds != nullptr) {
         m_sounds->SetCategory(float(effect) / 10.0f, effect != 0, kEffectCategory);
         m_sounds->SetCategory(float(music) / 10.0f, music != 0, kMusicCategory);

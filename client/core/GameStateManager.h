@@ -36,6 +36,10 @@ class cStdPacket;
 class cUIBoxWithFP;
 class cUIBoxWithShader;
 
+// Names typed in Japanese while the game is in English are drawn in the
+// Japanese face: every text box loaded after this picks it up.
+bool UseJapaneseFallbackFace();
+
 // Fade directions.
 enum : std::int32_t { kFadeOut = 0, kFadeIn = 1, kFadeIdle = 2 };
 constexpr std::uint32_t kFadeDuration = 250;

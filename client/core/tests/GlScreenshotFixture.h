@@ -4,6 +4,7 @@
 // of the test's parameter (2 English, 3 Japanese), written to PNG beside the
 // game directory. `Road` is the headless fixture that reaches the screen.
 
+#include "client/core/GameStateManager.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "graphics/PngFile.h"
@@ -44,6 +45,10 @@ protected:
         }
         gl = std::make_unique<cGLRenderer>(surface, &messages);
         ASSERT_TRUE(gl->Initialize(kShotWidth, kShotHeight));
+        // The road's account and its dragons are made in the test's language,
+        // as the server names them for a player of that language; the
+        // language left by the test before would name them otherwise.
+        cSingleTone<cGameManager>::GetInstance()->SetLanguage(GetParam());
         Road::SetUp();
         if (this->HasFatalFailure()) {
             return;
@@ -52,6 +57,8 @@ protected:
         ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
         ASSERT_TRUE(game->Init());
         ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
+        // As the game starts: names in the other language have a face too.
+        ASSERT_TRUE(UseJapaneseFallbackFace());
         std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
     }
     void TearDown() override

@@ -6,6 +6,7 @@
 #include "client/pets/PetThumbnail.h"
 #include "client/core/tests/GlScreenshotFixture.h"
 #include "client/pets/tests/PetViewFixture.h"
+#include "graphics/Freetype2.h"
 
 #include <cstdlib>
 #include <set>
@@ -92,6 +93,35 @@ TEST_P(PetViewScreenshotTest, APageFilledOverFramesEndsAsThePageMadeAtOnce)
     Shoot("pet_page_filled");
     PetThumbnailFactory().SetSpreadOverFrames(false);
     EXPECT_TRUE(lastShot == atOnce) << "the filled page differs from the page made at once";
+}
+
+// A card's name in the language of the game the dragon was named in: the
+// starter carries the species name of the player's language, and a name in
+// the other language (named before the player changed the language) is
+// drawn from the Japanese face rather than as a row of empty boxes.
+TEST_P(PetViewScreenshotTest, ANameInEitherLanguageDrawsOnItsCard)
+{
+    EnterGame(2);
+    const auto& dragons = player.GetDragons();
+    ASSERT_EQ(dragons.size(), 2u);
+    std::u16string species;
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetPetName(dragons[0]->type, species));
+    EXPECT_EQ(std::u16string(dragons[0]->name), species) << "named by the server in the game's language";
+    const std::u16string japanese = u"ハースリング";
+    std::fill(std::begin(dragons[1]->name), std::end(dragons[1]->name), u'\0');
+    japanese.copy(dragons[1]->name, japanese.size());
+    cPetSelectView& v = MakeView(kPetViewHabitat);
+    ASSERT_EQ(v.petButtons.size(), 2u);
+    for (cPetButton* button : v.petButtons) {
+        const cFreetype2* font = button->Label().GetFont();
+        ASSERT_NE(font, nullptr);
+        if (button->GetPetId() == dragons[1]->id && GetParam() == 2) {
+            EXPECT_NE(font->GetFallbackFace(), nullptr) << "the Japanese name is drawn from the Japanese face";
+        } else {
+            EXPECT_EQ(font->GetFallbackFace(), nullptr) << "the card's own face holds every character";
+        }
+    }
+    Shoot("pet_page_names");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetViewScreenshotTest, ::testing::Values(2, 3),
