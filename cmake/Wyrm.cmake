@@ -1,5 +1,15 @@
 include(${CMAKE_CURRENT_LIST_DIR}/WyrmLinkCheck.cmake)
 
+# LeakSanitizer settings for tests that load Mesa or the X11 client libraries.
+# GCC 12's sanitizer runtime takes a malloc'd dynamic TLS block at a certain page
+# offset for an old glibc header and reads garbage as its bounds; Mesa's loaded
+# driver has such blocks, and now and then the leak check's tracer crashed at
+# exit. Not intercepting __tls_get_addr stops that; the suppressions name the
+# driver libraries only.
+set(WYRM_LSAN_GL "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan_mesa.supp:intercept_tls_get_addr=0")
+set(WYRM_LSAN_WINDOW
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/platform/sdl/tests/lsan.supp:intercept_tls_get_addr=0")
+
 # wyrm_library(<name> SOURCES ... [DEPS ...])
 # One static library per subsystem folder; headers are included as "folder/File.h"
 # from the repository root.
@@ -111,7 +121,7 @@ function(wyrm_tests name)
     target_link_libraries(${name} PRIVATE wyrm_graphics_gl wyrm_gl_testkit wyrm_platform_sdl)
     wyrm_allow_platform_link(${name})
     add_dependencies(${name} wyrm_shaders)
-    list(APPEND ARG_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan_mesa.supp")
+    list(APPEND ARG_ENV "${WYRM_LSAN_GL}")
   endif()
   if(ARG_CONTENT)
     add_dependencies(${name} wyrm_content)

@@ -28,7 +28,8 @@ cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_BENCHMARKS=ON
 cmake --build build/tests -j "$jobs"
 cmake --build build/opt -j "$jobs"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+# intercept_tls_get_addr=0: see WYRM_LSAN_GL in cmake/Wyrm.cmake.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # OpenAL's null back end: sound runs without a sound card and stays quiet.
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
