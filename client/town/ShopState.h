@@ -136,6 +136,7 @@ protected:
     bool CreateBarButtons(const std::vector<ShopBarButton>& buttons);
     // The activities the menu leads to, in drawing order.
     void SetActivities(std::vector<ShopActivity> activities) { m_activities = std::move(activities); }
+    void AddActivity(const ShopActivity& activity) { m_activities.push_back(activity); }
     // The menu's entry: the keeper's menu line (`m_menuLine`) and the column.
     // Bar shops also bring their menu group back.
     virtual bool EnterMenu();

@@ -37,9 +37,9 @@ TEST_F(HospitalRoadTest, EnteringLeavesOnlyTheHospitalsButtonsOnTheBar)
     ASSERT_NE(keeper, nullptr);
     EXPECT_TRUE(keeper->IsVisible());
     EXPECT_GT(keeper->GetHeight(), 300);
-    // The earlier screens' buttons are gone: group 1 holds trade, making and exit.
-    ASSERT_NO_FATAL_FAILURE(
-        ExpectShopBar(cHospital::kMenuGroup, {cHospital::kKeyTrade, cHospital::kKeyMaking, cHospital::kKeyExit}));
+    // The earlier screens' buttons are gone: group 1 holds trade, making, the ward and exit.
+    ASSERT_NO_FATAL_FAILURE(ExpectShopBar(cHospital::kMenuGroup, {cHospital::kKeyTrade, cHospital::kKeyMaking,
+                                                                  cHospital::kKeyPatients, cHospital::kKeyExit}));
     // Two finished remedies: the making button's balloon.
     cAlarmButton& making = *BarButton(cHospital::kMenuGroup, cHospital::kKeyMaking);
     ASSERT_NE(making.GetAlarm(), nullptr);
@@ -55,6 +55,132 @@ TEST_F(HospitalRoadTest, NoFinishedRemedyNoBalloon)
     EnterShop(kStateHospital);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(BarButton(cHospital::kMenuGroup, cHospital::kKeyMaking)->GetAlarm()->IsVisible());
+}
+
+// The ward as a player meets it: an exhausted dragon after a lost battle.
+class HospitalWardTest : public HospitalRoadTest {
+protected:
+    static constexpr std::uint32_t kExhausted = 16;
+    static constexpr std::uint32_t kExhaustedCureMs = 1200000;
+
+    void PrepareCharacter() override
+    {
+        Exec("update dragon_info set health = " + std::to_string(kExhausted) + Key() +
+             " and id = (select min(id) from dragon_info" + Key() + ")");
+    }
+    cPatientList& OpenWard()
+    {
+        EnterShop(kStateHospital);
+        ClickBar(cHospital::kMenuGroup, cHospital::kKeyPatients);
+        return Hospital()->Patients();
+    }
+    std::u16string KeeperLineOf(std::uint32_t npc) const
+    {
+        cCharacter* keeper = Portrait(npc);
+        return keeper != nullptr ? keeper->UpperBubble().GetWrappedText() : u"?";
+    }
+    std::vector<std::uint16_t> SentIds() const
+    {
+        std::vector<std::uint16_t> ids;
+        for (const cStdPacket& packet : sent) {
+            ids.push_back(packet.GetId());
+        }
+        return ids;
+    }
+    void ExpectRow(const cPatientList::Patient& patient, cPatientList::eStage stage, std::uint32_t caption)
+    {
+        EXPECT_EQ(patient.stage, stage);
+        EXPECT_EQ(patient.caption, T(caption));
+        EXPECT_EQ(patient.row->IsEnable(), stage != cPatientList::kStaying);
+    }
+};
+
+TEST_F(HospitalWardTest, TheWardButtonAdmitsAnUnwellDragonAndTakesItHomeOnceCured)
+{
+    cPatientList& ward = OpenWard();
+    ASSERT_FALSE(HasFatalFailure());
+    cHospital& hospital = *Hospital();
+    ASSERT_EQ(hospital.GetMode(), cHospital::kModePatients);
+    EXPECT_TRUE(ward.List().IsVisible());
+    EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cPatientList::kBarGroup);
+    // Only the unwell one: the healthy assistant and dragons stay out.
+    ASSERT_EQ(ward.Patients().size(), 1u);
+    const cPatientList::Patient& patient = ward.Patients()[0];
+    const std::uint32_t id = patient.id;
+    EXPECT_EQ(patient.kind, cPatientList::kDragon);
+    EXPECT_EQ(patient.conditions, T(14005));
+    ExpectRow(patient, cPatientList::kUnwell, cPatientList::kTextAdmit);
+
+    sent.clear();
+    ClickFace(*patient.row);
+    Frames(3);
+    EXPECT_EQ(SentIds(), std::vector<std::uint16_t>{kPacketSetHospitalizationReq});
+    EXPECT_FALSE(ward.IsWaiting());
+    EXPECT_EQ(ward.GetResult(), 0);
+    EXPECT_TRUE(player.IsDragonInHospital(id));
+    ASSERT_EQ(ward.Patients().size(), 1u);
+    ExpectRow(ward.Patients()[0], cPatientList::kStaying, cPatientList::kTextTreating);
+
+    // The stay runs on the game clock, on both halves.
+    clock.now += kExhaustedCureMs / 2;
+    Frames(2);
+    EXPECT_NEAR(ward.Patients()[0].row->ProgressBar().GetValue(), 0.5f, 0.02f);
+    ExpectRow(ward.Patients()[0], cPatientList::kStaying, cPatientList::kTextTreating);
+    clock.now += kExhaustedCureMs / 2 + 1000;
+    Frames(3);
+    ExpectRow(ward.Patients()[0], cPatientList::kCured, cPatientList::kTextDischarge);
+
+    sent.clear();
+    ClickFace(*ward.Patients()[0].row);
+    Frames(3);
+    EXPECT_EQ(SentIds(), std::vector<std::uint16_t>{kPacketLeaveHospitalReq});
+    EXPECT_EQ(ward.GetResult(), 0);
+    EXPECT_FALSE(player.IsDragonInHospital(id));
+    std::uint32_t health = kExhausted;
+    ASSERT_TRUE(player.GetDragonHealth(id, health));
+    EXPECT_EQ(health, 0u) << "home and well";
+    EXPECT_TRUE(ward.Patients().empty());
+    EXPECT_TRUE(ward.List().IsEmptyTextShown());
+    EXPECT_EQ(KeeperLineOf(cHospital::kNpc), T(cPatientList::kTextDischarged));
+    EXPECT_TRUE(presenter.shown.empty());
+
+    // Back to the infirmary's menu.
+    ClickBar(cPatientList::kBarGroup, cPatientList::kBackKey);
+    Frames(2);
+    EXPECT_EQ(hospital.GetMode(), cHospital::kModeMenu);
+    EXPECT_FALSE(ward.List().IsVisible());
+    EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cHospital::kMenuGroup);
+    EXPECT_EQ(manager->m_receiverUser, &hospital);
+}
+
+// A take-home asked before the server counts the cure done: the refusal is
+// said and the row follows the server's count again.
+TEST_F(HospitalWardTest, ATakeHomeBeforeTheServerCountsTheCureDoneIsRefusedAndTheRowCatchesUp)
+{
+    cPatientList& ward = OpenWard();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(ward.Patients().size(), 1u);
+    const std::uint32_t id = ward.Patients()[0].id;
+    ClickFace(*ward.Patients()[0].row);
+    Frames(3);
+    ASSERT_TRUE(player.IsDragonInHospital(id));
+    // The client's copy runs ahead of the server's.
+    CureState stay;
+    ASSERT_TRUE(player.GetDragonCureState(id, stay));
+    stay.progress = 1.0f;
+    stay.is_full_recovery = 1;
+    ASSERT_TRUE(player.UpdateDragonCureState(id, stay));
+    Frames(2);
+    ExpectRow(ward.Patients()[0], cPatientList::kCured, cPatientList::kTextDischarge);
+
+    presenter.shown.clear();
+    ClickFace(*ward.Patients()[0].row);
+    Frames(3);
+    EXPECT_EQ(ward.GetResult(), eBRPE_OUT_OF_STEP);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], T(8));
+    EXPECT_TRUE(player.IsDragonInHospital(id));
+    ExpectRow(ward.Patients()[0], cPatientList::kStaying, cPatientList::kTextTreating);
 }
 
 TEST_F(HospitalRoadTest, TradeAndMakingOpenFromTheBarAndCloseBackToTheMenu)

@@ -1,7 +1,7 @@
 // The smithy drawn by the GL renderer off-screen in English and Japanese:
 // the keeper's greeting with the menu column, the talk panel listing the
 // keeper's event, and a talk line of that event; the hospital's menu and
-// wares; the egg shop's bar and tutorial; and the jewelry house's menu, an
+// wares and its ward; the egg shop's bar and tutorial; and the jewelry house's menu, an
 // item's jewel slots and the jewel list; the lottery machine; the beauty
 // parlor's menu and its making dialog; written to PNG beside the game directory.
 
@@ -58,6 +58,33 @@ TEST_P(WeaponShopScreenshotTest, HospitalMenuAndTrade)
     Shoot("hospital_trade");
 }
 
+// The ward with the assistant down with a cold, half way through her stay,
+// and every dragon exhausted.
+TEST_P(WeaponShopScreenshotTest, HospitalWard)
+{
+    Exec("update dragon_info set health = 16" + Key());
+    Exec("update assistant_info set health = 1" + Key());
+    EnterShop(kStateHospital);
+    ASSERT_FALSE(HasFatalFailure());
+    auto& hospital = *dynamic_cast<cHospital*>(manager->CurrentState());
+    Frames(40);
+    ExpectBarLit(Shoot("hospital_menu_ward"), cHospital::kMenuGroup,
+                 {cHospital::kKeyTrade, cHospital::kKeyMaking, cHospital::kKeyPatients, cHospital::kKeyExit});
+    ClickBar(cHospital::kMenuGroup, cHospital::kKeyPatients);
+    ASSERT_EQ(hospital.GetMode(), cHospital::kModePatients);
+    cPatientList& ward = hospital.Patients();
+    ASSERT_GE(ward.Patients().size(), 2u);
+    ClickFace(*ward.Patients()[0].row);
+    Frames(3);
+    ASSERT_EQ(ward.Patients()[0].stage, cPatientList::kStaying);
+    clock.now += 300000;
+    Frames(20);
+    const std::vector<std::uint32_t> shot = Shoot("hospital_ward");
+    cPageList& list = ward.List();
+    EXPECT_GT(Lit(shot, list.GetX(), list.GetY(), std::int32_t(list.GetWidth()), std::int32_t(list.GetHeight())),
+              std::size_t(list.GetWidth() * list.GetHeight() / 2));
+}
+
 TEST_P(WeaponShopScreenshotTest, EggShopMenuAndTutorial)
 {
     RegisterEggShop(manager->Factory());
@@ -67,7 +94,8 @@ TEST_P(WeaponShopScreenshotTest, EggShopMenuAndTutorial)
     Frames(40);
     const std::vector<std::uint32_t> menu = Shoot("egg_shop_menu");
     ExpectBarLit(menu, cEggShop::kMenuGroup,
-                 {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu, cEggShop::kKeyPetBook, cEggShop::kKeyExit});
+                 {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu, cEggShop::kKeyPetBook, cEggShop::kKeyLottery,
+                  cEggShop::kKeyExit});
     ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
     ASSERT_TRUE(shop.StartEvent(1));
     Frames(40);
