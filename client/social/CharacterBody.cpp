@@ -246,7 +246,8 @@ bool cCharacterBody::Equip(std::uint32_t flag, std::uint32_t itemId, std::uint32
     slot.is_equip = 1;
     if (info.enable_dyeing) {
         InvenSlot held;
-        const bool found = User().GetItemInfo(itemId, slotIdx, invenIdx, held);
+        // Another character's bag places are not ours: an item of ours there is not theirs.
+        const bool found = !m_foreign && User().GetItemInfo(itemId, slotIdx, invenIdx, held);
         image.SetColorVariant(found ? held.dyeing_color : cMultiImageBox::kNoColorVariant);
     }
     // The item's own flag is not skipped: content never lists it.

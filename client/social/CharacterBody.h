@@ -44,6 +44,10 @@ public:
     // The game data and the inventory that dyed items are looked up in;
     // null: the process's game data and player model.
     void SetDataSources(const cGameManager* game, const cCommonUserData* user);
+    // Another character's wardrobe: its dyes are in that character's bag,
+    // not in the one looked up, so dyed items show their own colours.
+    void SetForeignWardrobe(bool foreign) { m_foreign = foreign; }
+    bool IsForeignWardrobe() const { return m_foreign; }
 
     bool LoadBody(cRenderer* renderer, const char16_t* path, std::uint32_t characterId);
     bool SetUnderwear(std::uint32_t flags, const char16_t* path);
@@ -89,6 +93,7 @@ private:
     std::uint16_t m_hairStyle = 0;
     const cGameManager* m_game = nullptr;
     const cCommonUserData* m_user = nullptr;
+    bool m_foreign = false;
 };
 
 } // namespace Lumra

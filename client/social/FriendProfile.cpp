@@ -400,6 +400,8 @@ bool cFriendProfile::BuildPortrait()
         return false;
     }
     cCharacterBody& body = portrait->Body();
+    // Only our own dyes are known: the record carries none of another keeper's.
+    body.SetForeignWardrobe(!m_own);
     // A costume that no longer loads leaves its layer bare; the rest still shows.
     body.SetEquipment(std::vector<CostumeSlot>(m_record.costumes.begin(), m_record.costumes.end()));
     body.SetHairStyle(m_record.assistant_hair_id);

@@ -157,6 +157,20 @@ TEST_F(CharacterBodyTest, DyedItemsTakeTheirInventoryColour)
     EXPECT_EQ(body.LayerImage(0).Layers().front().box->GetColor(), kNavy);
 }
 
+// Another keeper's costume at a bag place where we hold a dyed one of the
+// same kind is not ours: it shows its own colour, not our dye.
+TEST_F(CharacterBodyTest, AForeignWardrobeTakesNoDyeFromOurBag)
+{
+    Dress();
+    body.SetForeignWardrobe(true);
+    ASSERT_TRUE(body.Equip(1, kTunic, 0, 3, true));
+    EXPECT_EQ(body.LayerImage(0).GetColorVariant(), cMultiImageBox::kNoColorVariant);
+    EXPECT_EQ(body.LayerImage(0).Layers().front().box->GetColor(), kNavy);
+    body.SetForeignWardrobe(false);
+    ASSERT_TRUE(body.Equip(1, kTunic, 0, 3, true));
+    EXPECT_EQ(body.LayerImage(0).GetColorVariant(), 0xFF4B9EC2u);
+}
+
 TEST_F(CharacterBodyTest, EquipIsExactAboutPlaceAndUnequipBringsTheUnderwearBack)
 {
     Dress();

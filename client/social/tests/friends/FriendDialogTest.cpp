@@ -251,6 +251,7 @@ TEST_F(FriendRoadTest, AnotherKeepersProfileShowsNoEditButtonAndClosesOnAClickOu
     EXPECT_EQ(profile.LabelTexts()[3],
               u"Dragons: " + std::u16string(1, u'0' + char16_t(profile.Record().dragon_count)));
     ASSERT_NE(profile.Portrait(), nullptr);
+    EXPECT_TRUE(profile.Portrait()->Body().IsForeignWardrobe()) << "our dyes are not theirs";
     EXPECT_TRUE(dialog.Blocker().IsVisible());
     // A click inside the profile keeps it; one beside it closes it.
     Click(profile.Window());
@@ -299,6 +300,7 @@ TEST_F(OwnProfileTest, IsTitledAsTheOwnAndSavesTheIntroductionCutTo30)
     EXPECT_EQ(profile.LabelTexts()[2], u"Friends: 0/11");
     EXPECT_NE(profile.LabelTexts()[1].find(u"Ember"), std::u16string::npos);
     ASSERT_NE(profile.Portrait(), nullptr);
+    EXPECT_FALSE(profile.Portrait()->Body().IsForeignWardrobe()) << "our own dyes show";
 
     const std::u16string longText = u"Dragons are my life; ask me anything!!"; // 38
     Save(profile, longText);
