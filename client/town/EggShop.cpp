@@ -20,8 +20,6 @@ const KeeperShopPlan kPlan{
     .bar = {{E::kKeyPetMenu, u"ResourceFiles/Buttons/8_1.lsf", 113, {ShopAction::kVisit, kStatePetMenu}},
             {E::kKeyDeckMenu, u"ResourceFiles/Buttons/9_4.lsf", 114, {ShopAction::kVisit, kStateDeckMenu}},
             {E::kKeyPetBook, u"ResourceFiles/Buttons/6_1.lsf", 15102, {ShopAction::kVisit, kStatePetBook}},
-            // Eggs for gold, cash or tokens: the lottery machine stands in the egg shop.
-            {E::kKeyLottery, u"ResourceFiles/Buttons/11_2.lsf", 2294, {ShopAction::kVisit, kStateLotteryMachine}},
             {E::kKeyExit, u"ResourceFiles/Buttons/0_2.lsf", 86, {ShopAction::kLeave, 0}}},
     .menuLine = E::kTextGreeting,
 };
@@ -32,7 +30,7 @@ cEggShop::cEggShop() : cKeeperShop(kPlan) {}
 
 bool cEggShop::Choose(const ShopAction& action)
 {
-    // A screen this build does not have yet: say so and stay.
+    // A dragon screen this build does not have yet: say so and stay.
     if (action.kind == ShopAction::kVisit && !Manager().Factory().IsRegistered(action.target)) {
         Manager().ShowText(kTextNotOpen);
         return true;

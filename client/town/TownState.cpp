@@ -82,13 +82,6 @@ const std::array<TownBuilding, cTownState::kButtons> cTownState::kBuildings{{
     {u"ResourceFiles/Town/portal.lsf", 185, 18, 0xff462000u, 96, 50, 148, 32, 62, 14, 400, 180, kStateCredit},
 }};
 
-const std::array<TownStreetShop, 4> cTownState::kStreetShops{{
-    {0, u"ResourceFiles/Buttons/5_2.lsf", 2290, kStateWeaponShop},
-    {1, u"ResourceFiles/Buttons/11_1.lsf", 2291, kStateJewelryHouse},
-    {2, u"ResourceFiles/Buttons/2_4.lsf", 2292, kStateDyedShop},
-    {3, u"ResourceFiles/Buttons/6_1.lsf", 2293, kStateLibrary},
-}};
-
 TownBuilding cTownState::BuildingFor(int index, std::uint32_t languageId)
 {
     TownBuilding row = kBuildings[std::size_t(index)];
@@ -178,25 +171,14 @@ bool cTownState::MakeBarButton()
     }
     bar->RemoveAllButtons();
     const std::int32_t charWidth = Language() == kLanguageJapanese ? 49 : 64;
-    const auto add = [&](std::int32_t key, const char16_t* image, std::uint32_t text) {
-        if (!bar->AddButton(kBarGroup, key, image, UiFontFile(), std::int32_t(manager->GetUiFontSize()), charWidth,
-                            64) ||
-            !bar->SetButtonTextShadow(kBarGroup, key, UiLook::kBlack) ||
-            !bar->SetButtonText(kBarGroup, key, TextOf(text), 0.5f, 0.794f, UiLook::kWhite)) {
-            return false;
-        }
-        // Silence is no reason to leave the town without its bar.
-        bar->SetButtonSound(kBarGroup, key, UiLook::kSelect03, manager->Sounds());
-        return true;
-    };
-    for (const TownStreetShop& shop : kStreetShops) {
-        if (!add(shop.key, shop.image, shop.textId)) {
-            return false;
-        }
-    }
-    if (!add(kBarKey, kBarButtonImage, kBarText)) {
+    if (!bar->AddButton(kBarGroup, kBarKey, kBarButtonImage, UiFontFile(), std::int32_t(manager->GetUiFontSize()),
+                        charWidth, 64) ||
+        !bar->SetButtonTextShadow(kBarGroup, kBarKey, UiLook::kBlack) ||
+        !bar->SetButtonText(kBarGroup, kBarKey, TextOf(kBarText), 0.5f, 0.794f, UiLook::kWhite)) {
         return false;
     }
+    // Silence is no reason to leave the town without its bar.
+    bar->SetButtonSound(kBarGroup, kBarKey, UiLook::kSelect03, manager->Sounds());
     ShowButtonBar(true);
     if (BarSlidesBackFrom(manager->m_previousId)) {
         manager->SwitchBarGroup(kBarGroup);
@@ -371,18 +353,9 @@ bool cTownState::HandleButtons()
         }
         return false;
     }
-    std::int32_t street = kStateNone;
     if (manager->IsBarButtonClicked(kBarGroup, kBarKey)) {
-        street = kStateWorldMap;
-    }
-    for (const TownStreetShop& shop : kStreetShops) {
-        if (manager->IsBarButtonClicked(kBarGroup, shop.key)) {
-            street = shop.opens;
-        }
-    }
-    if (street != kStateNone) {
-        if (manager->Factory().IsRegistered(street)) {
-            manager->RequestState(street);
+        if (manager->Factory().IsRegistered(kStateWorldMap)) {
+            manager->RequestState(kStateWorldMap);
         } else {
             manager->ShowText(kTextNotOpen);
         }

@@ -29,14 +29,6 @@ struct TownBuilding {
     std::int32_t opens;
 };
 
-// A shop of the town's side streets, on the main bar beside the world map.
-struct TownStreetShop {
-    std::int32_t key;
-    const char16_t* image;
-    std::uint32_t textId;
-    std::int32_t opens;
-};
-
 // State 5: the town of Wyrmhollow. Six buildings lead to their screens, the
 // selected deck's dragons stand on the square, and four buildings carry a
 // balloon counting what waits there. Sends nothing; it reads the player model.
@@ -49,9 +41,6 @@ public:
     static constexpr std::uint32_t kMirrorPeriod = 12200;
     static constexpr float kPetScale = 0.7f;
     static const std::array<TownBuilding, kButtons> kBuildings;
-    // The smithy, the jeweller, the dyer and the library have no building on
-    // the square; the bar's first four places lead to them.
-    static const std::array<TownStreetShop, 4> kStreetShops;
     // Root-bone places of the deck's dragons, in background pixels, by slot index.
     static constexpr std::array<std::array<std::int32_t, 2>, 4> kPetPlaces{
         {{437, 480}, {696, 516}, {561, 594}, {473, 692}}};

@@ -2,7 +2,6 @@
 
 #include "client/core/TutorialWnd.h"
 #include "client/town/EggShop.h"
-#include "client/town/LotteryMachine.h"
 #include "client/town/TownState.h"
 
 namespace Lumra::WeaponShopTest {
@@ -20,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(EggShopRoadTest, EnteringPutsTheFiveButtonsOnTheBarAndDropsStrayReplies)
+TEST_F(EggShopRoadTest, EnteringPutsTheFourButtonsOnTheBarAndDropsStrayReplies)
 {
     EnterShop(kStateEggShop);
     ASSERT_FALSE(HasFatalFailure());
@@ -32,12 +31,11 @@ TEST_F(EggShopRoadTest, EnteringPutsTheFiveButtonsOnTheBarAndDropsStrayReplies)
     ASSERT_NE(keeper, nullptr) << "the character table has the egg merchant's row";
     EXPECT_TRUE(keeper->IsVisible());
     EXPECT_GT(keeper->GetHeight(), 300);
-    // The assistant menu's buttons are gone: group 1 holds the shop's five.
-    ASSERT_NO_FATAL_FAILURE(
-        ExpectShopBar(cEggShop::kMenuGroup, {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu, cEggShop::kKeyPetBook,
-                                             cEggShop::kKeyLottery, cEggShop::kKeyExit}));
+    // The assistant menu's buttons are gone: group 1 holds the shop's four.
+    ASSERT_NO_FATAL_FAILURE(ExpectShopBar(cEggShop::kMenuGroup, {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu,
+                                                                 cEggShop::kKeyPetBook, cEggShop::kKeyExit}));
     // Their labels, in both languages' tables.
-    for (std::uint32_t text : {113u, 114u, 15102u, 2294u, 86u}) {
+    for (std::uint32_t text : {113u, 114u, 15102u, 86u}) {
         EXPECT_NE(std::u16string(Text(text)), u"") << text;
     }
     // The receiver drops what it is handed, with the shop as its user.
@@ -105,34 +103,6 @@ TEST_F(EggShopRoadTest, FromTheTownsFirstBuildingAndBackToTheTown)
     ClickBar(cEggShop::kMenuGroup, cEggShop::kKeyExit);
     EXPECT_EQ(manager->m_currentId, kStateTown);
     EXPECT_FALSE(manager->m_fadeRunning && manager->m_fadeDirection == kFadeOut);
-}
-
-// The lottery machine, which draws eggs among its prizes, is reached from
-// the egg shop's bar, and its back button returns there.
-TEST_F(EggShopRoadTest, TheLotteryButtonLeadsToTheMachineAndItsBackButtonReturns)
-{
-    RegisterLotteryMachine(manager->Factory());
-    EnterShop(kStateTown);
-    ASSERT_FALSE(HasFatalFailure());
-    auto* town = dynamic_cast<cTownState*>(manager->CurrentState());
-    ASSERT_NE(town, nullptr);
-    Frames(20);
-    Click(*town->Button(0));
-    Frames(20);
-    ASSERT_EQ(manager->m_currentId, kStateEggShop);
-    ClickBar(cEggShop::kMenuGroup, cEggShop::kKeyLottery);
-    for (int i = 0; i < 100 && !(manager->m_currentId == kStateLotteryMachine && !manager->m_fadeRunning); ++i) {
-        Frame();
-    }
-    ASSERT_EQ(manager->m_currentId, kStateLotteryMachine);
-    ASSERT_NE(dynamic_cast<cLotteryMachine*>(manager->CurrentState()), nullptr);
-    EXPECT_EQ(manager->m_history.back(), kStateEggShop);
-    Frames(30);
-    ClickBar(cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyBack);
-    for (int i = 0; i < 100 && !(manager->m_currentId == kStateEggShop && !manager->m_fadeRunning); ++i) {
-        Frame();
-    }
-    EXPECT_EQ(manager->m_currentId, kStateEggShop);
 }
 
 TEST_F(EggShopRoadTest, EventKindOneHoldsTheScreenUntilTheTutorialEndsOtherKindsNot)

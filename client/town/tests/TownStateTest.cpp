@@ -69,13 +69,8 @@ TEST_P(TownLayoutTest, BuildingsStandAtTheirScaledPlacesWithTheirBalloonsAndTheB
 
     cButtonBar* bar = manager->ButtonBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->GetButtonCount(0), 5) << "the four side-street shops and the world map";
+    EXPECT_EQ(bar->GetButtonCount(0), 1) << "only the world-map button";
     EXPECT_NE(bar->GetButton(cTownState::kBarGroup, cTownState::kBarKey), nullptr);
-    for (const TownStreetShop& shop : cTownState::kStreetShops) {
-        const cAlarmButton* button = bar->GetButton(cTownState::kBarGroup, shop.key);
-        ASSERT_NE(button, nullptr) << shop.key;
-        EXPECT_GT(button->GetWidth(), 1u) << "picture missing: " << shop.key;
-    }
     EXPECT_TRUE(bar->visible);
     EXPECT_TRUE(bar->enabled);
 }
