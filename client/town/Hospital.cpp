@@ -15,7 +15,7 @@ const KeeperShopPlan kPlan{
     .bar =
         {{H::kKeyTrade, u"ResourceFiles/Buttons/4_1.lsf", 124, {ShopAction::kEnter, H::kModeTrade}},
          {H::kKeyMaking, u"ResourceFiles/Buttons/4_2.lsf", 125, {ShopAction::kEnter, H::kModeMaking}},
-         {H::kKeyPatients, u"ResourceFiles/Buttons/11_3.lsf", H::kTextPatients, {ShopAction::kEnter, H::kModePatients}},
+         {H::kKeyPatients, u"ResourceFiles/Buttons/11_1.lsf", H::kTextPatients, {ShopAction::kEnter, H::kModePatients}},
          {H::kKeyExit, u"ResourceFiles/Buttons/0_2.lsf", 86, {ShopAction::kLeave, 0}},
          {4, u"ResourceFiles/Buttons/0_3.lsf", 91, {ShopAction::kNone, 0}, false, 2}},
     .menuLine = H::kTextMenu,
