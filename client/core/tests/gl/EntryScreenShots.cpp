@@ -9,8 +9,6 @@
 #include "ui/AlarmButton.h"
 #include "ui/ImageBox.h"
 
-#include <filesystem>
-
 namespace Lumra {
 namespace {
 
@@ -22,8 +20,6 @@ protected:
         if (gl == nullptr || HasFatalFailure()) {
             return;
         }
-        namespace fs = std::filesystem;
-        fs::copy_file(fs::path(WYRM_GAME_DIR) / "DB" / "license.txt", m_dir.Path() / "DB" / "license.txt");
         ASSERT_TRUE(backdrop.Create(gl.get(), 10, 10));
         ASSERT_TRUE(backdrop.AddImageFile(u"ResourceFiles/BG/bg00001.lsf"));
         ASSERT_TRUE(manager->FitBackground(&backdrop));
