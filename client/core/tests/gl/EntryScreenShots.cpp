@@ -26,7 +26,9 @@ protected:
     }
     void TearDown() override
     {
-        backdrop.Release();
+        if (gl != nullptr) {
+            backdrop.Release();
+        }
         ShotStageTest::TearDown();
     }
 

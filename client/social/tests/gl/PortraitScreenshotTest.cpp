@@ -31,7 +31,9 @@ protected:
     }
     void TearDown() override
     {
-        backdrop.Release();
+        if (gl != nullptr) {
+            backdrop.Release();
+        }
         ShotStageTest::TearDown();
     }
     bool Japanese() const { return GetParam() == 3; }
