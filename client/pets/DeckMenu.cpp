@@ -1,5 +1,6 @@
 #include "client/pets/DeckMenu.h"
 
+#include "client/core/BarButtons.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
@@ -43,15 +44,15 @@ enum : std::uint32_t {
     kTextTooCostly = 110,
 };
 
-const PetBarButton kBar[] = {
-    {cDeckMenu::kGroupDeck, cDeckMenu::kKeyEmpty, kTextEmpty, u"ResourceFiles/Buttons/9_1.lsf", kPetScreenSelectSound},
-    {cDeckMenu::kGroupDeck, cDeckMenu::kKeyLeader, kTextLeader, u"ResourceFiles/Buttons/9_2.lsf",
+const BarButton kBar[] = {
+    {cDeckMenu::kGroupDeck, cDeckMenu::kKeyEmpty, u"ResourceFiles/Buttons/9_1.lsf", kTextEmpty, kPetScreenSelectSound},
+    {cDeckMenu::kGroupDeck, cDeckMenu::kKeyLeader, u"ResourceFiles/Buttons/9_2.lsf", kTextLeader,
      kPetScreenSelectSound},
-    {cDeckMenu::kGroupDeck, cDeckMenu::kKeySelect, kTextTakeAlong, u"ResourceFiles/Buttons/9_3.lsf",
+    {cDeckMenu::kGroupDeck, cDeckMenu::kKeySelect, u"ResourceFiles/Buttons/9_3.lsf", kTextTakeAlong,
      kPetScreenSelectSound},
-    {cDeckMenu::kGroupDeck, cDeckMenu::kKeySave, kTextSave, u"ResourceFiles/Buttons/9_4.lsf", kPetScreenSelectSound},
-    {cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack, kTextBack, u"ResourceFiles/Buttons/0_2.lsf", kPetScreenPrevSound},
-    {cDeckMenu::kGroupChoose, cDeckMenu::kKeyBack, kTextCancel, u"ResourceFiles/Buttons/0_6.lsf", kPetScreenPrevSound},
+    {cDeckMenu::kGroupDeck, cDeckMenu::kKeySave, u"ResourceFiles/Buttons/9_4.lsf", kTextSave, kPetScreenSelectSound},
+    {cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextBack, kPetScreenPrevSound},
+    {cDeckMenu::kGroupChoose, cDeckMenu::kKeyBack, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kPetScreenPrevSound},
 };
 
 cGameStateManager& Manager()
@@ -119,7 +120,7 @@ bool cDeckMenu::Init(cClientHost* app, cRenderer* renderer)
     }
     tutorialPointer.SetEnable(false);
     tutorialPointer.SetVisible(false);
-    if (!MakePetScreenBackground(background, renderer) || !SetPetScreenBar(kBar, std::size(kBar))) {
+    if (!MakePetScreenBackground(background, renderer) || !ShowBarButtons(kBar)) {
         return false;
     }
     manager.SwitchBarGroup(kGroupDeck);

@@ -1,5 +1,6 @@
 #include "client/pets/PetBook.h"
 
+#include "client/core/BarButtons.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/pets/PetScreens.h"
@@ -13,8 +14,8 @@ namespace {
 
 enum : std::uint32_t { kTextRefused = 7, kTextFailed = 11, kTextBack = 86 };
 
-const PetBarButton kBar[] = {
-    {cPetBook::kGroup, cPetBook::kKeyBack, kTextBack, u"ResourceFiles/Buttons/0_2.lsf", kPetScreenPrevSound},
+const BarButton kBar[] = {
+    {cPetBook::kGroup, cPetBook::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextBack, kPetScreenPrevSound},
 };
 
 cGameStateManager& Manager()
@@ -67,7 +68,7 @@ bool cPetBook::Init(cClientHost* app, cRenderer* renderer)
     manager.m_fadeHeld = true;
     m_replies.Take();
     bookTypes.clear();
-    if (!MakePetScreenBackground(background, renderer) || !SetPetScreenBar(kBar, std::size(kBar))) {
+    if (!MakePetScreenBackground(background, renderer) || !ShowBarButtons(kBar)) {
         return false;
     }
     manager.SwitchBarGroup(kGroup);

@@ -2,6 +2,7 @@
 
 #include "client/pets/PetMenu.h"
 
+#include "client/core/BarButtons.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
@@ -53,22 +54,22 @@ enum : std::uint32_t {
 // The pet menu's bar: the main group, the name entry and the two choices.
 // Injection and hatching have buttons of their own in the main group: the
 // browse mode offers no other way into them.
-const PetBarButton kBar[] = {
-    {cPetMenu::kGroupMain, cPetMenu::kKeyFarewell, kTextFarewell, u"ResourceFiles/Buttons/8_1.lsf",
+const BarButton kBar[] = {
+    {cPetMenu::kGroupMain, cPetMenu::kKeyFarewell, u"ResourceFiles/Buttons/8_1.lsf", kTextFarewell,
      kPetScreenSelectSound},
-    {cPetMenu::kGroupMain, cPetMenu::kKeyBreed, kTextBreeding, u"ResourceFiles/Buttons/8_3.lsf", kPetScreenSelectSound},
-    {cPetMenu::kGroupMain, cPetMenu::kKeyInject, kTextInject, u"ResourceFiles/Buttons/8_2.lsf", kPetScreenSelectSound},
-    {cPetMenu::kGroupMain, cPetMenu::kKeyHatch, kTextHatch, u"ResourceFiles/Buttons/8_4.lsf", kPetScreenSelectSound},
-    {cPetMenu::kGroupMain, cPetMenu::kKeyBack, kTextBack, u"ResourceFiles/Buttons/0_2.lsf", kPetScreenPrevSound},
-    {cPetMenu::kGroupName, cPetMenu::kKeyConfirm, kTextConfirm, u"ResourceFiles/Buttons/0_5.lsf",
+    {cPetMenu::kGroupMain, cPetMenu::kKeyBreed, u"ResourceFiles/Buttons/8_3.lsf", kTextBreeding, kPetScreenSelectSound},
+    {cPetMenu::kGroupMain, cPetMenu::kKeyInject, u"ResourceFiles/Buttons/8_2.lsf", kTextInject, kPetScreenSelectSound},
+    {cPetMenu::kGroupMain, cPetMenu::kKeyHatch, u"ResourceFiles/Buttons/8_4.lsf", kTextHatch, kPetScreenSelectSound},
+    {cPetMenu::kGroupMain, cPetMenu::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextBack, kPetScreenPrevSound},
+    {cPetMenu::kGroupName, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", kTextConfirm,
      kPetScreenSelectSound},
-    {cPetMenu::kGroupName, cPetMenu::kKeyCancel, kTextCancel, u"ResourceFiles/Buttons/0_6.lsf", kPetScreenPrevSound},
-    {cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm, kTextChoose, u"ResourceFiles/Buttons/0_5.lsf",
+    {cPetMenu::kGroupName, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kPetScreenPrevSound},
+    {cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", kTextChoose,
      kPetScreenSelectSound},
-    {cPetMenu::kGroupPartner, cPetMenu::kKeyCancel, kTextCancel, u"ResourceFiles/Buttons/0_6.lsf", kPetScreenPrevSound},
-    {cPetMenu::kGroupDonor, cPetMenu::kKeyConfirm, kTextChoose, u"ResourceFiles/Buttons/0_5.lsf",
+    {cPetMenu::kGroupPartner, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kPetScreenPrevSound},
+    {cPetMenu::kGroupDonor, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", kTextChoose,
      kPetScreenSelectSound},
-    {cPetMenu::kGroupDonor, cPetMenu::kKeyCancel, kTextCancel, u"ResourceFiles/Buttons/0_6.lsf", kPetScreenPrevSound},
+    {cPetMenu::kGroupDonor, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kPetScreenPrevSound},
 };
 
 cGameStateManager& Manager()
@@ -195,7 +196,7 @@ bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
 
 bool cPetMenu::InitBar()
 {
-    if (!SetPetScreenBar(kBar, std::size(kBar))) {
+    if (!ShowBarButtons(kBar)) {
         return false;
     }
     Manager().SwitchBarGroup(kGroupMain);

@@ -19,31 +19,6 @@ const char16_t* PetScreenText(std::uint32_t id)
     return text != nullptr ? text : u"";
 }
 
-bool SetPetScreenBar(const PetBarButton* buttons, std::size_t count)
-{
-    cGameStateManager& manager = *cGameStateManager::Get();
-    cButtonBar* bar = manager.ButtonBar();
-    if (bar == nullptr) {
-        return false;
-    }
-    bar->RemoveAllButtons();
-    const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
-    const auto size = std::int32_t(manager.GetUiFontSize());
-    for (std::size_t i = 0; i < count; ++i) {
-        const PetBarButton& spec = buttons[i];
-        if (!bar->AddButton(spec.group, spec.key, spec.image, font, size, 64, 64) ||
-            !bar->SetButtonTextShadow(spec.group, spec.key, 0xFF000000u) ||
-            !bar->SetButtonText(spec.group, spec.key, PetScreenText(spec.text), 0.5f, 0.794f, 0xFFFFFFFFu)) {
-            return false;
-        }
-        // A sound that does not load leaves the button silent.
-        bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
-    }
-    manager.SetButtonBarInput(true);
-    manager.SetButtonBarVisible(true);
-    return true;
-}
-
 void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable)
 {
     if (cButtonBar* bar = cGameStateManager::Get()->ButtonBar()) {

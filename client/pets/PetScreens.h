@@ -1,9 +1,9 @@
 #pragma once
 
-// What the pet menu, the deck menu and the pet book share: their buttons on
-// the main button bar, the background they stand on, and their registration.
+// What the pet menu, the deck menu and the pet book share: their buttons'
+// sounds and states on the main button bar, the background they stand on,
+// and their registration.
 
-#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -16,23 +16,9 @@ class cPetSelectView;
 class cRenderer;
 class cSoundFactory;
 
-// One button of a pet screen's main button bar.
-struct PetBarButton {
-    std::int32_t group;
-    std::int32_t key;
-    std::uint32_t text;
-    const char16_t* image;
-    const char16_t* sound;
-};
-
 constexpr char16_t kPetScreenSelectSound[] = u"ResourceFiles/Sounds/select03.wav";
 constexpr char16_t kPetScreenPrevSound[] = u"ResourceFiles/Sounds/prev01.wav";
 constexpr char16_t kPetScreenBackground[] = u"ResourceFiles/BG/bg00002.lsf";
-
-// Replaces every button of the manager's bar by these (64 x 64, the UI font at
-// the language's size, black shadow, caption at (0.5, 0.794)); the bar takes
-// input and is drawn. False without a bar or when a button cannot be made.
-bool SetPetScreenBar(const PetBarButton* buttons, std::size_t count);
 
 // A bar button's enable state now and as its default: the bar applies the
 // defaults when a group has slid in.

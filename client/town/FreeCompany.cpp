@@ -1,5 +1,6 @@
 #include "client/town/FreeCompany.h"
 
+#include "client/core/BarButtons.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/ClientEvent.h"
@@ -30,15 +31,14 @@ constexpr char16_t kSelect04[] = u"ResourceFiles/Sounds/select04.wav";
 
 // The screen reads the clicks itself: the buttons do nothing of their own.
 using F = cFreeCompany;
-constexpr ShopAction kOwnClick{ShopAction::kNone, 0};
-const std::vector<ShopBarButton> kBarButtons = {
-    {F::kGroupMain, F::kKeyStarted, u"ResourceFiles/Buttons/3_1.lsf", 116, F::kSelectSound, kOwnClick},
-    {F::kGroupMain, F::kKeyNew, u"ResourceFiles/Buttons/3_2.lsf", 117, F::kSelectSound, kOwnClick},
-    {F::kGroupMain, F::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", 86, F::kBackSound, kOwnClick},
-    {F::kGroupNew, F::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", 91, F::kBackSound, kOwnClick},
-    {F::kGroupReward, F::kKeyAccept, u"ResourceFiles/Buttons/0_5.lsf", 119, F::kSelectSound, kOwnClick},
-    {F::kGroupReward, F::kKeyBack, u"ResourceFiles/Buttons/0_6.lsf", 120, F::kBackSound, kOwnClick},
-    {F::kGroupStarted, F::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", 91, F::kBackSound, kOwnClick},
+const BarButton kBarButtons[] = {
+    {F::kGroupMain, F::kKeyStarted, u"ResourceFiles/Buttons/3_1.lsf", 116, F::kSelectSound},
+    {F::kGroupMain, F::kKeyNew, u"ResourceFiles/Buttons/3_2.lsf", 117, F::kSelectSound},
+    {F::kGroupMain, F::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", 86, F::kBackSound},
+    {F::kGroupNew, F::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", 91, F::kBackSound},
+    {F::kGroupReward, F::kKeyAccept, u"ResourceFiles/Buttons/0_5.lsf", 119, F::kSelectSound},
+    {F::kGroupReward, F::kKeyBack, u"ResourceFiles/Buttons/0_6.lsf", 120, F::kBackSound},
+    {F::kGroupStarted, F::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", 91, F::kBackSound},
 };
 
 constexpr char16_t kPrevImage[] = u"ResourceFiles/Common/prev_btn01.lsf";

@@ -14,9 +14,9 @@ std::vector<ShopBarButton> BarButtonsOf(const KeeperShopPlan& plan)
     std::vector<ShopBarButton> buttons;
     for (const KeeperBarButton& button : plan.bar) {
         const bool choice = button.action.kind == ShopAction::kEnter || button.action.kind == ShopAction::kVisit;
-        buttons.push_back({button.group < 0 ? plan.menuGroup : button.group, button.key, button.image, button.label,
-                           choice ? cShopState::kSelectSound : cShopState::kBackSound, button.action,
-                           button.narrowInJapanese});
+        buttons.push_back({{button.group < 0 ? plan.menuGroup : button.group, button.key, button.image, button.label,
+                            choice ? cShopState::kSelectSound : cShopState::kBackSound, button.narrowInJapanese},
+                           button.action});
     }
     return buttons;
 }

@@ -1,5 +1,6 @@
 #include "client/town/LotteryMachine.h"
 
+#include "client/core/BarButtons.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/ScreenKit.h"
 #include "client/town/ShopState.h"
@@ -56,14 +57,12 @@ enum eText : std::uint32_t {
 
 // The machine reads the clicks itself: the buttons do nothing of their own.
 using L = cLotteryMachine;
-constexpr ShopAction kOwnClick{ShopAction::kNone, 0};
-const std::vector<ShopBarButton> kBarButtons = {
-    {L::kMenuGroup, L::kKeyHair, u"ResourceFiles/Buttons/2_2.lsf", kTextHairTab, cShopState::kSelectSound, kOwnClick},
-    {L::kMenuGroup, L::kKeyCostume, u"ResourceFiles/Buttons/2_3.lsf", kTextCostumeTab, cShopState::kSelectSound,
-     kOwnClick},
-    {L::kMenuGroup, L::kKeyEgg, u"ResourceFiles/Buttons/8_1.lsf", kTextEggTab, cShopState::kSelectSound, kOwnClick},
-    {L::kMenuGroup, L::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextTown, cShopState::kBackSound, kOwnClick},
-    {L::kTabGroup, L::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", kTextBack, cShopState::kBackSound, kOwnClick},
+const BarButton kBarButtons[] = {
+    {L::kMenuGroup, L::kKeyHair, u"ResourceFiles/Buttons/2_2.lsf", kTextHairTab, cShopState::kSelectSound},
+    {L::kMenuGroup, L::kKeyCostume, u"ResourceFiles/Buttons/2_3.lsf", kTextCostumeTab, cShopState::kSelectSound},
+    {L::kMenuGroup, L::kKeyEgg, u"ResourceFiles/Buttons/8_1.lsf", kTextEggTab, cShopState::kSelectSound},
+    {L::kMenuGroup, L::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextTown, cShopState::kBackSound},
+    {L::kTabGroup, L::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", kTextBack, cShopState::kBackSound},
 };
 
 // What the machine says when the server refuses a draw.

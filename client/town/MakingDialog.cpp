@@ -291,11 +291,10 @@ bool cMakingDialog::Render()
 bool cMakingDialog::Release()
 {
     // A reply must never reach a dialog that is gone.
-    if (m_receiverHost != nullptr && m_receiverHost->m_receiverUser == this) {
-        m_receiverHost->m_receiver = nullptr;
-        m_receiverHost->m_receiverUser = nullptr;
+    if (m_repliesTaken) {
+        m_replies.Drop();
     }
-    m_receiverHost = nullptr;
+    m_repliesTaken = false;
     if (m_recipes != nullptr) {
         m_recipes->Release();
     }

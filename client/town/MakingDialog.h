@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/ReceiverScope.h"
 #include "client/town/ShopDialogs.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
@@ -19,7 +20,6 @@
 namespace Lumra {
 
 class cClientHost;
-class cGameStateManager;
 class cRenderer;
 class cScrollDS;
 class cStdPacket;
@@ -152,8 +152,10 @@ private:
     MakingItemInfo m_ordered;
     std::int32_t m_orderedCount = 0;
     std::uint32_t m_receivingId = 0;
-    // The manager whose receiver pair Open took.
-    cGameStateManager* m_receiverHost = nullptr;
+    // The replies go to the dialog from Open on, on the manager Open found
+    // running; `m_repliesTaken` until Release gives them up.
+    cReceiverScope m_replies{&cMakingDialog::OnPacket, this};
+    bool m_repliesTaken = false;
 };
 
 } // namespace Lumra

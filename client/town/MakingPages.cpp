@@ -100,10 +100,9 @@ bool cMakingDialog::Open(std::uint32_t kind)
 {
     m_kind = kind;
     closed = false;
-    cGameStateManager* manager = cGameStateManager::Get();
-    manager->m_receiver = &cMakingDialog::OnPacket;
-    manager->m_receiverUser = this;
-    m_receiverHost = manager;
+    m_replies.SetManager(cGameStateManager::Get());
+    m_replies.Take();
+    m_repliesTaken = true;
     if (!RefreshMainPage()) {
         return false;
     }

@@ -20,8 +20,6 @@ constexpr std::int32_t kCaptionFontSize = 18;
 constexpr std::int32_t kCaptionLeft = 64;
 constexpr std::uint32_t kCaptionColour = 0xFFFFFFFFu;
 constexpr std::uint32_t kCaptionShadow = 0xFF3B2519u;
-constexpr std::uint32_t kJapanese = 3;
-constexpr std::int32_t kBarScale = 64, kNarrowBarScale = 54;
 
 } // namespace
 
@@ -100,11 +98,15 @@ bool cShopState::CreateMenuColumn(const std::vector<ShopMenuButton>& buttons)
 bool cShopState::CreateBarButtons(const std::vector<ShopBarButton>& buttons)
 {
     m_choices.clear();
-    if (!ShowBarButtons(buttons)) {
+    std::vector<BarButton> bar;
+    for (const ShopBarButton& spec : buttons) {
+        bar.push_back(spec.button);
+    }
+    if (!ShowBarButtons(bar)) {
         return false;
     }
     for (const ShopBarButton& spec : buttons) {
-        m_choices.push_back({spec.group, spec.key, spec.action});
+        m_choices.push_back({spec.button.group, spec.button.key, spec.action});
     }
     return true;
 }
@@ -424,32 +426,6 @@ void cKeeperComment::Say(std::u16string_view text)
 bool cKeeperComment::IsTalkBarShown() const
 {
     return Manager().Player().IsCharacterTalkShown(m_npcIndex);
-}
-
-bool ShowBarButtons(const std::vector<ShopBarButton>& buttons)
-{
-    cGameStateManager& manager = Manager();
-    cButtonBar* bar = manager.ButtonBar();
-    if (bar == nullptr) {
-        return false;
-    }
-    bar->RemoveAllButtons();
-    const std::string font = UiFontFile();
-    const auto size = std::int32_t(manager.GetUiFontSize());
-    for (const ShopBarButton& spec : buttons) {
-        const std::int32_t scaleX =
-            spec.narrowInJapanese && Game().m_languageId == kJapanese ? kNarrowBarScale : kBarScale;
-        if (!bar->AddButton(spec.group, spec.key, spec.image, font, size, scaleX, kBarScale) ||
-            !bar->SetButtonTextShadow(spec.group, spec.key, 0xFF000000u) ||
-            !bar->SetButtonText(spec.group, spec.key, TextOf(spec.label), 0.5f, 0.794f, 0xFFFFFFFFu)) {
-            return false;
-        }
-        // A sound that does not load leaves the button silent.
-        bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
-    }
-    manager.SetButtonBarInput(true);
-    manager.SetButtonBarVisible(true);
-    return true;
 }
 
 } // namespace Lumra

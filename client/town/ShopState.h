@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/BarButtons.h"
 #include "client/core/EmbeddedDialog.h"
 #include "client/core/GameState.h"
 #include "client/core/Player.h"
@@ -34,16 +35,10 @@ struct ShopMenuButton {
     ShopAction action;
 };
 
-// One button a shop puts on the main button bar.
+// One button a shop puts on the main button bar, and what choosing it does.
 struct ShopBarButton {
-    std::int32_t group;
-    std::int32_t key;
-    const char16_t* image;
-    std::uint32_t label;
-    const char16_t* sound;
+    BarButton button;
     ShopAction action;
-    // Long captions: Japanese letters are drawn narrower there.
-    bool narrowInJapanese = false;
 };
 
 // An embedded dialog the menu leads to, while the shop's mode is `mode`.
@@ -207,9 +202,5 @@ public:
 private:
     std::uint32_t m_npcIndex;
 };
-
-// The main bar holds only these buttons (their actions are not read here)
-// and is shown; false without the bar or when a button does not go on.
-bool ShowBarButtons(const std::vector<ShopBarButton>& buttons);
 
 } // namespace Lumra

@@ -31,7 +31,10 @@ namespace Lumra::TestKit {
 constexpr std::uint32_t kShotWidth = 1280;
 constexpr std::uint32_t kShotHeight = 960;
 
-template <typename Road> class GlScreenshotTest : public Road, public ::testing::WithParamInterface<int> {
+// `Width` x `Height` is the shot's size (and its logical screen's, for
+// SetUpShotScreen); a screen laid out for a narrow window is shot narrow.
+template <typename Road, std::uint32_t Width = kShotWidth, std::uint32_t Height = kShotHeight>
+class GlScreenshotTest : public Road, public ::testing::WithParamInterface<int> {
 protected:
     cRenderer& Renderer() override { return *gl; }
     int RendererKind() const override { return 0; }
@@ -39,12 +42,12 @@ protected:
     void SetUp() override
     {
         std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kShotWidth, kShotHeight, &error);
+        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(Width, Height, &error);
         if (surface == nullptr) {
             GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
         }
         gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kShotWidth, kShotHeight));
+        ASSERT_TRUE(gl->Initialize(Width, Height));
         // The road's account and its dragons are made in the test's language,
         // as the server names them for a player of that language; the
         // language left by the test before would name them otherwise.
@@ -75,7 +78,7 @@ protected:
     // cannot go on (no GL, a failed step).
     bool SetUpShotScreen()
     {
-        LogicalScreenSize() = {kShotWidth, kShotHeight};
+        LogicalScreenSize() = {Width, Height};
         m_shotScreen = true;
         GlScreenshotTest::SetUp();
         return gl != nullptr && !this->HasFatalFailure();
@@ -96,9 +99,9 @@ protected:
         }
         EXPECT_TRUE(ui.Render());
         ArgbImage shot;
-        shot.width = kShotWidth;
-        shot.height = kShotHeight;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, kShotWidth, kShotHeight, shot.pixels));
+        shot.width = Width;
+        shot.height = Height;
+        EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, Width, Height, shot.pixels));
         gl->EndFrame();
         const std::string language = GetParam() == 3 ? "ja" : "en";
         EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));

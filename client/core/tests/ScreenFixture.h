@@ -65,6 +65,13 @@ public:
 
 class ScreenFixture : public TestKit::cCharacterDbTest {
 protected:
+    // The renderer the screens draw with and the logical screen they lay out
+    // on (the window's size too); a GL test chooses its own.
+    virtual cRenderer& Renderer() { return renderer; }
+    virtual int RendererKind() const { return 4; }
+    virtual std::uint32_t Width() const { return 1280; }
+    virtual std::uint32_t Height() const { return 960; }
+
     void SetUp() override
     {
         TestKit::cCharacterDbTest::SetUp();
@@ -74,16 +81,16 @@ protected:
         fs::copy_file(built / "DB" / "license.txt", m_dir.Path() / "DB" / "license.txt");
         game = cSingleTone<cGameManager>::GetInstance();
         SetClockSource(&clock);
-        LogicalScreenSize() = {1280, 960};
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 4);
+        LogicalScreenSize() = {Width(), Height()};
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(&Renderer(), RendererKind());
         GetVirtualNetwork()->Clear();
-        ASSERT_TRUE(window.Create(1280, 960));
+        ASSERT_TRUE(window.Create(Width(), Height()));
         ASSERT_TRUE(device.Open());
         sounds = std::make_unique<cSoundFactory>(device);
         app = std::make_unique<cScreenApp>(&window, sounds.get());
         manager = std::make_unique<cGameStateManager>();
         manager->SetPlatform(&window, sounds.get());
-        ASSERT_TRUE(manager->InitScreens(app.get(), &renderer));
+        ASSERT_TRUE(manager->InitScreens(app.get(), &Renderer()));
         manager->SetMessagePrompt(&answers);
         ASSERT_NE(manager->ButtonBar(), nullptr);
         // Screens that use the bar switch it on.

@@ -398,5 +398,17 @@ TEST_F(MakingDialogTest, AReplyNeverReachesAReleasedDialog)
     EXPECT_EQ(manager->m_receiver, nullptr);
 }
 
+TEST_F(MakingDialogTest, ReleaseLeavesThePairToWhoeverTookItSince)
+{
+    EnterWorkshop();
+    int shop = 0;
+    const ReceiverCallback shopReceiver = [](cStdPacket&, void*) {};
+    manager->m_receiver = shopReceiver;
+    manager->m_receiverUser = &shop;
+    Dialog().Release();
+    EXPECT_EQ(manager->m_receiverUser, &shop);
+    EXPECT_EQ(manager->m_receiver, shopReceiver);
+}
+
 } // namespace
 } // namespace Lumra::MakingTest

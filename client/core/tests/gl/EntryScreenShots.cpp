@@ -3,155 +3,54 @@
 // directory for review.
 
 #include "client/core/CreditState.h"
-#include "client/core/GameStateManager.h"
 #include "client/core/OptionDialog.h"
 #include "client/core/TutorialWnd.h"
-#include "client/core/tests/ScreenFixture.h"
-#include "framework/GameClock.h"
-#include "framework/SingleTone.h"
-#include "framework/VirtualNetwork.h"
-#include "gamedata/GameManager.h"
-#include "graphics/PngFile.h"
-#include "graphics/RenderTarget.h"
-#include "graphics/gl/GlObjects.h"
-#include "graphics/gl/GlRenderer.h"
-#include "graphics/gl/HiddenGlWindow.h"
-#include "graphics/gltestkit/HiddenGlSurface.h"
-#include "platform/HeadlessWindow.h"
-#include "platform/RecordingMessageBox.h"
-#include "server/testkit/CharacterDbFixture.h"
-#include "sound/NullSoundDevice.h"
-#include "sound/SoundFactory.h"
+#include "client/core/tests/ShotStage.h"
 #include "ui/AlarmButton.h"
-#include "ui/ButtonBar.h"
 #include "ui/ImageBox.h"
-#include "ui/ScreenBox.h"
-#include "ui/UIManager.h"
-#include "ui/UIShader.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
 
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
-
-struct ShotClock : cClockSource {
-    std::uint32_t now = 100000;
-    std::uint32_t Now() override { return now; }
-};
-
-class EntryScreenShots : public TestKit::cCharacterDbTest, public ::testing::WithParamInterface<int> {
+class EntryScreenShots : public TestKit::ShotStageTest<> {
 protected:
     void SetUp() override
     {
-        std::string error;
-        surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        ShotStageTest::SetUp();
+        if (gl == nullptr || HasFatalFailure()) {
+            return;
         }
-        TestKit::cCharacterDbTest::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path built(WYRM_GAME_DIR);
-        fs::create_directory_symlink(built / "ResourceFiles", m_dir.Path() / "ResourceFiles");
-        fs::copy_file(built / "DB" / "license.txt", m_dir.Path() / "DB" / "license.txt");
-        game = cSingleTone<cGameManager>::GetInstance();
-        if (GetParam() != 2) {
-            ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-            ASSERT_TRUE(game->Init());
-        }
-        SetClockSource(&clock);
-        LogicalScreenSize() = {kWidth, kHeight};
-        renderer = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(renderer->Initialize(kWidth, kHeight));
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(renderer.get(), 0);
-        ASSERT_TRUE(window.Create(kWidth, kHeight));
-        sounds = std::make_unique<cSoundFactory>(device);
-        app = std::make_unique<ScreenTest::cScreenApp>(&window, sounds.get());
-        manager = std::make_unique<cGameStateManager>();
-        manager->SetPlatform(&window, sounds.get());
-        ASSERT_TRUE(manager->InitScreens(app.get(), renderer.get()));
-        ASSERT_NE(manager->ButtonBar(), nullptr);
-        manager->ButtonBar()->enabled = true;
-        manager->ButtonBar()->visible = true;
-        ASSERT_TRUE(background.Create(renderer.get(), 10, 10));
-        ASSERT_TRUE(background.AddImageFile(u"ResourceFiles/BG/bg00001.lsf"));
-        ASSERT_TRUE(manager->FitBackground(&background));
+        ASSERT_TRUE(backdrop.Create(gl.get(), 10, 10));
+        ASSERT_TRUE(backdrop.AddImageFile(u"ResourceFiles/BG/bg00001.lsf"));
+        ASSERT_TRUE(manager->FitBackground(&backdrop));
     }
     void TearDown() override
     {
-        if (surface == nullptr) {
-            return;
+        if (gl != nullptr) {
+            backdrop.Release();
         }
-        background.Release();
-        manager.reset();
-        app.reset();
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-        renderer.reset();
-        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
-        GetVirtualNetwork()->Clear();
-        SetClockSource(nullptr);
-        LogicalScreenSize() = {};
-        sounds.reset();
-        game->SetLanguage(2);
-        TestKit::cCharacterDbTest::TearDown();
-    }
-    // Draws what `queue` queues and saves it as <name>_<en|ja>.png.
-    void Shot(const char* name, const std::function<void()>& queue)
-    {
-        renderer->SetClearColor(0, 0, 0, 0xFF);
-        ASSERT_TRUE(renderer->BeginFrame());
-        queue();
-        ASSERT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
-        std::vector<std::uint32_t> pixels;
-        ASSERT_TRUE(TestKit::ReadCurrentTarget(*renderer, kWidth, kHeight, pixels));
-        renderer->EndFrame();
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        shot.pixels = pixels;
-        const std::string file = std::string(WYRM_GAME_DIR "/../") + name + (GetParam() == 3 ? "_ja.png" : "_en.png");
-        EXPECT_TRUE(WritePngFile(file, shot));
+        ShotStageTest::TearDown();
     }
 
-    cHiddenGLWindow* surface = nullptr;
-    ShotClock clock;
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> renderer;
-    cHeadlessAPI window;
-    cNullSoundDevice device;
-    std::unique_ptr<cSoundFactory> sounds;
-    std::unique_ptr<ScreenTest::cScreenApp> app;
-    std::unique_ptr<cGameStateManager> manager;
-    cImageBox background;
-    cGameManager* game = nullptr;
+    cImageBox backdrop;
 };
 
 TEST_P(EntryScreenShots, OptionsWindow)
 {
     cOptionDialog dialog;
     ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 6, 8));
-    ASSERT_TRUE(dialog.Init(app.get(), renderer.get()));
+    ASSERT_TRUE(dialog.Init(app.get(), gl.get()));
     ASSERT_TRUE(dialog.SetPosition(390, 260));
     dialog.m_draw = dialog.m_input = true;
     dialog.Show();
     Shot("options_window", [&] {
-        background.Render();
+        backdrop.Render();
         manager->ButtonBar()->Render();
         dialog.Render();
     });
     ASSERT_TRUE(dialog.ShowLicence());
     Shot("options_licences", [&] {
-        background.Render();
+        backdrop.Render();
         manager->ButtonBar()->Render();
         dialog.Render();
     });
@@ -161,7 +60,7 @@ TEST_P(EntryScreenShots, OptionsWindow)
 TEST_P(EntryScreenShots, TutorialPage)
 {
     cTutorialWnd tutorial;
-    ASSERT_TRUE(tutorial.Init(app.get(), renderer.get(), cTutorialWnd::kBarGroup));
+    ASSERT_TRUE(tutorial.Init(app.get(), gl.get(), cTutorialWnd::kBarGroup));
     ASSERT_TRUE(tutorial.Start(1));
     tutorial.m_shown = tutorial.m_active = true;
     clock.now += 400;
@@ -184,7 +83,7 @@ TEST_P(EntryScreenShots, TutorialPage)
     manager->ButtonBar()->ProcessInput(&none, 1);
     ASSERT_EQ(tutorial.PageIndex(), 1);
     Shot("tutorial_page", [&] {
-        background.Render();
+        backdrop.Render();
         tutorial.Render();
         manager->ButtonBar()->Render();
     });

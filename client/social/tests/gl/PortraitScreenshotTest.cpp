@@ -3,112 +3,47 @@
 // talk bar, and the townsfolk with their faces. Saved as PNG beside the game
 // directory for review; a few pixels are checked here.
 
-#include "client/testkit/TestHost.h"
+#include "client/core/tests/ShotStage.h"
 #include "client/social/Character.h"
-#include "framework/GameClock.h"
-#include "framework/SingleTone.h"
-#include "gamedata/GameManager.h"
-#include "graphics/PngFile.h"
-#include "graphics/gl/GlRenderer.h"
-#include "graphics/gl/HiddenGlWindow.h"
-#include "graphics/gltestkit/HiddenGlSurface.h"
-#include "platform/RecordingMessageBox.h"
-#include "server/testkit/CharacterDbFixture.h"
-#include "sound/NullSoundDevice.h"
-#include "sound/SoundFactory.h"
 #include "ui/ImageBox.h"
-#include "ui/ScreenBox.h"
-#include "ui/UIManager.h"
-#include "ui/UIShader.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <functional>
-#include <memory>
-#include <string>
 
 namespace Lumra {
 namespace {
 
+// The width the stand's pictures share the one hidden surface with.
 constexpr std::uint32_t kWidth = 640;
 constexpr std::uint32_t kHeight = 960;
 
-struct ShotClock : cClockSource {
-    std::uint32_t now = 100000;
-    std::uint32_t Now() override { return now; }
-};
-
-class cShotApp : public TestKit::cTestHost {
-public:
-    explicit cShotApp(cSoundFactory* sounds) : cTestHost(nullptr, sounds) {}
-};
-
-class PortraitScreenshots : public TestKit::cCharacterDbTest, public ::testing::WithParamInterface<int> {
+class PortraitScreenshots : public TestKit::ShotStageTest<kWidth, kHeight> {
 protected:
     void SetUp() override
     {
-        std::string error;
-        surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        ShotStageTest::SetUp();
+        if (gl == nullptr || HasFatalFailure()) {
+            return;
         }
-        TestKit::cCharacterDbTest::SetUp();
-        namespace fs = std::filesystem;
-        fs::create_directory_symlink(fs::path(WYRM_GAME_DIR) / "ResourceFiles", m_dir.Path() / "ResourceFiles");
-        game = cSingleTone<cGameManager>::GetInstance();
-        if (GetParam() != 2) {
-            ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-            ASSERT_TRUE(game->Init());
-        }
-        SetClockSource(&clock);
-        LogicalScreenSize() = {kWidth, kHeight};
-        renderer = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(renderer->Initialize(kWidth, kHeight));
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(renderer.get(), 0);
-        sounds = std::make_unique<cSoundFactory>(device);
-        app = std::make_unique<cShotApp>(sounds.get());
-        ASSERT_TRUE(background.Create(renderer.get(), 1, 1));
-        ASSERT_TRUE(background.AddImageFile(u"ResourceFiles/BG/bg00002.lsf"));
-        ASSERT_TRUE(background.SetSize(kWidth, kHeight));
-        background.SetDepth(-100);
+        ASSERT_TRUE(backdrop.Create(gl.get(), 1, 1));
+        ASSERT_TRUE(backdrop.AddImageFile(u"ResourceFiles/BG/bg00002.lsf"));
+        ASSERT_TRUE(backdrop.SetSize(kWidth, kHeight));
+        backdrop.SetDepth(-100);
     }
     void TearDown() override
     {
-        if (surface == nullptr) {
-            return;
+        if (gl != nullptr) {
+            backdrop.Release();
         }
-        background.Release();
-        app.reset();
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-        renderer.reset();
-        SetClockSource(nullptr);
-        LogicalScreenSize() = {};
-        sounds.reset();
-        game->SetLanguage(2);
-        TestKit::cCharacterDbTest::TearDown();
+        ShotStageTest::TearDown();
     }
     bool Japanese() const { return GetParam() == 3; }
     // Draws what `queue` queues, saves it as <name>_<en|ja>.png and returns the pixels.
     std::vector<std::uint32_t> Shot(const char* name, const std::function<void()>& queue)
     {
-        std::vector<std::uint32_t> pixels;
-        renderer->SetClearColor(0, 0, 0, 0xFF);
-        EXPECT_TRUE(renderer->BeginFrame());
-        background.Render();
-        queue();
-        EXPECT_TRUE(cSingleTone<cUIManager>::GetInstance()->Render());
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*renderer, kWidth, kHeight, pixels));
-        renderer->EndFrame();
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        shot.pixels = pixels;
-        const std::string file = std::string(WYRM_GAME_DIR "/../") + name + (Japanese() ? "_ja.png" : "_en.png");
-        EXPECT_TRUE(WritePngFile(file, shot));
-        return pixels;
+        return ShotStageTest::Shot(name, [&] {
+            backdrop.Render();
+            queue();
+        });
     }
     // The bubble's whole line on screen at once.
     void TypeOut(cCharacter& portrait)
@@ -120,21 +55,13 @@ protected:
         }
     }
 
-    cHiddenGLWindow* surface = nullptr;
-    ShotClock clock;
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> renderer;
-    cNullSoundDevice device;
-    std::unique_ptr<cSoundFactory> sounds;
-    std::unique_ptr<cShotApp> app;
-    cImageBox background;
-    cGameManager* game = nullptr;
+    cImageBox backdrop;
 };
 
 TEST_P(PortraitScreenshots, AssistantDressedWithBubbleAndTalkBar)
 {
     cCharacter lina;
-    ASSERT_TRUE(lina.Init(app.get(), renderer.get(), u"ResourceFiles/Character/Lina", 1));
+    ASSERT_TRUE(lina.Init(app.get(), gl.get(), u"ResourceFiles/Character/Lina", 1));
     cCharacterBody& body = lina.Body();
     ASSERT_TRUE(body.Equip(1, 14, 0, 0, false));
     ASSERT_TRUE(body.Equip(2, 19, 0, 1, false));
@@ -182,7 +109,7 @@ TEST_P(PortraitScreenshots, TownsfolkWithTheirFaces)
     std::vector<std::unique_ptr<cCharacter>> portraits;
     for (const auto& f : folks) {
         auto portrait = std::make_unique<cCharacter>();
-        ASSERT_TRUE(portrait->Init(app.get(), renderer.get(), f.folder, f.id));
+        ASSERT_TRUE(portrait->Init(app.get(), gl.get(), f.folder, f.id));
         ASSERT_TRUE(portrait->SetScale(0.85f, 0.85f));
         ASSERT_TRUE(portrait->SetEmotion(f.emotion));
         ASSERT_TRUE(portrait->SetPosition(f.x + 10, 360));

@@ -4,15 +4,9 @@
 // written to PNG beside the game directory for looking at.
 
 #include "client/social/tests/StandFixture.h"
+#include "client/core/tests/GlScreenshotFixture.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemRecords.h"
-#include "graphics/PngFile.h"
-#include "graphics/gl/GlRenderer.h"
-#include "graphics/gl/HiddenGlWindow.h"
-#include "graphics/gltestkit/HiddenGlSurface.h"
-#include "platform/RecordingMessageBox.h"
-
-#include <filesystem>
 
 namespace Lumra::StandTest {
 namespace {
@@ -21,64 +15,25 @@ namespace {
 constexpr std::uint32_t kWidth = 640;
 constexpr std::uint32_t kHeight = 960;
 
-class StandScreenshotTest : public StandRoadTest, public ::testing::WithParamInterface<int> {
+class StandScreenshotTest : public TestKit::GlScreenshotTest<StandRoadTest, kWidth, kHeight> {
 protected:
-    cRenderer& Renderer() override { return *gl; }
-    int RendererKind() const override { return 0; }
-
     void SetUp() override
     {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        gl = std::make_unique<cGLRenderer>(surface, &messages);
-        ASSERT_TRUE(gl->Initialize(kWidth, kHeight));
         logical = {kWidth, kHeight};
-        StandRoadTest::SetUp();
-        cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-        ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 10, 10));
-        ASSERT_TRUE(game->Init());
-        ASSERT_EQ(game->m_languageId, std::uint32_t(GetParam()));
-        std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
-        EnterGame();
-    }
-    void TearDown() override
-    {
-        if (gl == nullptr) {
+        background = {0x5b, 0x7f, 0xb8};
+        GlScreenshotTest::SetUp();
+        if (gl == nullptr || HasFatalFailure()) {
             return;
         }
-        StandRoadTest::TearDown();
-        gl.reset();
+        EnterGame();
     }
+    // The stand is drawn over the screen, as its owners draw it.
+    bool DrawScreen() override { return manager->Render() && stand->Render(); }
 
-    void Shoot(const std::string& name)
-    {
-        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
-        gl->SetClearColor(0x5b, 0x7f, 0xb8, 0xff);
-        ASSERT_TRUE(gl->BeginFrame());
-        ASSERT_TRUE(ui.RenderWindows());
-        ASSERT_TRUE(manager->Render());
-        ASSERT_TRUE(stand->Render());
-        ASSERT_TRUE(ui.Render());
-        ASSERT_TRUE(TestKit::ReadCurrentTarget(*gl, kWidth, kHeight, last));
-        gl->EndFrame();
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        shot.pixels = last;
-        const std::string language = GetParam() == 3 ? "ja" : "en";
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
-    }
     std::uint32_t PixelAt(std::int32_t x, std::int32_t y) const
     {
-        return last[std::size_t(y) * kWidth + std::size_t(x)];
+        return lastShot[std::size_t(y) * kWidth + std::size_t(x)];
     }
-
-    cRecordingMessageBox messages;
-    std::unique_ptr<cGLRenderer> gl;
-    std::vector<std::uint32_t> last;
 };
 
 TEST_P(StandScreenshotTest, PlayersFullInventory)
@@ -104,7 +59,7 @@ TEST_P(StandScreenshotTest, PlayersFullInventory)
         Frame();
     }
     Shoot("stand_inventory");
-    ASSERT_EQ(last.size(), std::size_t(kWidth) * kHeight);
+    ASSERT_EQ(lastShot.size(), std::size_t(kWidth) * kHeight);
     // The frame is drawn where the stand stands, not the clear colour.
     const cStaticText& frame = stand->Frame();
     const std::uint32_t inside = PixelAt(frame.GetX() + 20, frame.GetY() + 20);

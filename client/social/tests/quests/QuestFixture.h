@@ -169,7 +169,7 @@ protected:
         EnterLobby();
         RunUntil(kStateAssistantMenu);
         // A new keeper's first scripted talks play out.
-        for (int i = 0; i < 300 && (events->IsHolding() || !presenter.shown.empty() && i < 100); ++i) {
+        for (int i = 0; i < 300 && (events->IsHolding() || (!presenter.shown.empty() && i < 100)); ++i) {
             Frame();
         }
         presenter.shown.clear();
