@@ -6,7 +6,7 @@
 #include "server/db/DBJewels.h"
 #include "server/db/DBRows.h"
 
-#include <string>
+#include <algorithm>
 
 namespace Lumra::DB {
 
@@ -28,6 +28,18 @@ bool InsertGeneratedItem(std::uint64_t id, std::uint32_t userId, std::uint16_t s
              u"?5, ?6, ?7, datetime('now', 'localtime'), datetime('now', 'localtime'), ?8);");
     return st != nullptr && st->Bind(1, id) && st->Bind(2, itemId) && st->Bind(3, level) && st->Bind(4, color) &&
            st->Bind(5, userId) && st->Bind(6, serverNum) && st->Bind(7, slotNum) && st->Bind(8, form) && st->Run();
+}
+
+bool InsertItemSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
+                    std::uint16_t level, std::uint32_t color, std::uint32_t page, std::uint32_t position,
+                    std::uint64_t generatedId)
+{
+    cSQLStatement* st =
+        Kept(u"insert into item_slot (user_id,pc_server_num,pc_char_slot_num,id,current_lev,count,dyeing_color,"
+             u"slot_idx,inven_idx,generated_item_id) values(?1,?2,?3,?4,?5,1,?6,?7,?8,?9);");
+    return st != nullptr && st->Bind(1, userId) && st->Bind(2, serverNum) && st->Bind(3, slotNum) &&
+           st->Bind(4, itemId) && st->Bind(5, level) && st->Bind(6, color) && st->Bind(7, page) &&
+           st->Bind(8, position) && st->Bind(9, generatedId) && st->Run();
 }
 
 // The item (or a set jewel) no longer belongs to anyone; the row stays.
@@ -197,44 +209,25 @@ bool CreatePCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
 bool PushPCItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                  const std::vector<PushedUnits>& pushes)
 {
-    // One element per unit, [item, level, colour, page, position]: the two
-    // kept inserts take any number of units as one bound text.
-    std::string units = "[";
-    std::size_t count = 0;
+    // The ids follow the server's largest one by one: read it once. Each
+    // unit is two rows of kept statements; most of their cost is the tables'
+    // and indexes' own work, which one statement for many rows would not save.
+    const bool any = std::any_of(pushes.begin(), pushes.end(), [](const PushedUnits& p) { return p.count > 0; });
+    std::uint64_t id = 0;
+    if (any && !GetNextGeneratedItemID(serverNum, id)) {
+        return false;
+    }
     for (const PushedUnits& push : pushes) {
-        const std::string unit = "[" + std::to_string(push.itemId) + "," + std::to_string(push.level) + "," +
-                                 std::to_string(push.color) + "," + std::to_string(push.page) + "," +
-                                 std::to_string(push.position) + "]";
-        for (std::uint32_t i = 0; i < push.count; ++i, ++count) {
-            units += (count == 0 ? "" : ",") + unit;
+        for (std::uint32_t i = 0; i < push.count; ++i, ++id) {
+            if (!InsertGeneratedItem(id, userId, serverNum, slotNum, push.itemId, push.level, push.color,
+                                     kInInventory) ||
+                !InsertItemSlot(userId, serverNum, slotNum, push.itemId, push.level, push.color, push.page,
+                                push.position, id)) {
+                return false;
+            }
         }
     }
-    units += "]";
-    if (count == 0) {
-        return true;
-    }
-    std::uint64_t first = 0;
-    if (!GetNextGeneratedItemID(serverNum, first)) {
-        return false;
-    }
-    // json_each gives the units in their order: rows and ids follow it.
-    cSQLStatement* items =
-        Kept(u"insert into generated_item (id,item_id,current_lev,dyeing_color,is_the_current_owner,user_id,"
-             u"pc_server_num,pc_char_slot_num,created_date,last_update_date,possession_form) select ?1 + key, "
-             u"value ->> 0, value ->> 1, value ->> 2, 1, ?2, ?3, ?4, datetime('now', 'localtime'), "
-             u"datetime('now', 'localtime'), ?5 from json_each(?6);");
-    if (items == nullptr || !items->Bind(1, first) || !items->Bind(2, userId) || !items->Bind(3, serverNum) ||
-        !items->Bind(4, slotNum) || !items->Bind(5, static_cast<std::int32_t>(kInInventory)) ||
-        !items->Bind(6, units) || !items->Run() || static_cast<std::size_t>(items->Changes()) != count) {
-        return false;
-    }
-    cSQLStatement* slots =
-        Kept(u"insert into item_slot (user_id,pc_server_num,pc_char_slot_num,id,current_lev,count,dyeing_color,"
-             u"slot_idx,inven_idx,generated_item_id) select ?1, ?2, ?3, value ->> 0, value ->> 1, 1, value ->> 2, "
-             u"value ->> 3, value ->> 4, ?4 + key from json_each(?5);");
-    return slots != nullptr && slots->Bind(1, userId) && slots->Bind(2, serverNum) && slots->Bind(3, slotNum) &&
-           slots->Bind(4, first) && slots->Bind(5, units) && slots->Run() &&
-           static_cast<std::size_t>(slots->Changes()) == count;
+    return true;
 }
 
 bool PushPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,

@@ -39,7 +39,7 @@ struct PushedUnits {
     std::uint32_t position = 0;
 };
 // Every unit of `pushes`, in order, each into its position; the ids follow
-// the server's largest one by one. Two statements however many units.
+// the server's largest one by one, read once.
 bool PushPCItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                  const std::vector<PushedUnits>& pushes);
 // One position's units alone.
