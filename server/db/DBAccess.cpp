@@ -76,6 +76,13 @@ constexpr const char* kUserIndexes[] = {
     "mailbox_by_receiver ON mailbox (to_user_id, pc_server_num, to_pc_char_slot_num)",
     "friend_list_by_key ON friend_list (user_id, pc_server_num, pc_char_slot_num)",
     "user_cultivation_list_by_key ON user_cultivation_list (user_id, pc_server_num, pc_char_slot_num)",
+    // A page of the exchange walks posts newest first until it has enough
+    // that match (a name search can pass hundreds): each post is read from
+    // these alone, never from the table. The board's, and a seller's own.
+    "item_exchange_list_board ON item_exchange_list (pc_server_num, id, stop_selling, item_id, item_attr, user_id, "
+    "pc_char_slot_num, item_color, price, item_cnt, item_current_lev)",
+    "item_exchange_list_by_seller ON item_exchange_list (user_id, pc_server_num, pc_char_slot_num, id, "
+    "stop_selling, item_id, item_attr, item_color, price, item_cnt, item_current_lev)",
 };
 
 // SQLite's own threshold for copying the log into the save.

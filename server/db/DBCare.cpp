@@ -129,14 +129,16 @@ bool SetAssistantWaitState(std::uint32_t userId, std::uint16_t serverNum, std::u
 bool SetDragonWaitState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
                         bool wait)
 {
-    // Back from an engagement: the care values count from now.
+    // Back from an engagement: the care values count from now. The dragon is
+    // found by its id ('+' keeps SQLite from walking every dragon of the
+    // character through the key index instead).
     cSQLStatement* st =
         Kept(wait ? u"update dragon_info set is_wait_state = 1, hunger_update_time = datetime('now', 'localtime'), "
                     u"stress_update_time = datetime('now', 'localtime'), cleanliness_update_time = datetime('now', "
                     u"'localtime'), loyalty_update_time = datetime('now', 'localtime') where is_wait_state = 0 and "
-                    u"user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4;"
-                  : u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and user_id = ?1 and "
-                    u"pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4;");
+                    u"+user_id = ?1 and pc_server_num = ?2 and +pc_char_slot_num = ?3 and id = ?4;"
+                  : u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and +user_id = ?1 and "
+                    u"pc_server_num = ?2 and +pc_char_slot_num = ?3 and id = ?4;");
     return st != nullptr && st->Bind(1, userId) && st->Bind(2, serverNum) && st->Bind(3, slotNum) &&
            st->Bind(4, dragonId) && st->Run();
 }

@@ -13,13 +13,37 @@ namespace Lumra::DB {
 
 using RowHelpers::Change;
 using RowHelpers::ChangeRequired;
+using RowHelpers::ForEachKeptRow;
 using RowHelpers::KeptChange;
 using RowHelpers::KeptChangeRequired;
+using RowHelpers::KeptWith;
 
 namespace {
 
 // Item rows per insert statement: long lists go in several statements.
 constexpr std::size_t kItemRowsPerInsert = 200;
+
+// Marks the outing rows `find` selects (by rowid) received; true when at
+// least one was. An update that finds its rows through the index of outings
+// not yet received also changes that index, so SQLite would gather the rows
+// in a temporary table first (its set-up and release cost more than the
+// rest of the request): the rows are found first and changed by rowid.
+bool MarkReceived(cSQLStatement* find, std::u16string_view markByRowid)
+{
+    std::vector<std::int64_t> rows;
+    if (!ForEachKeptRow(find, [&](const cSQLStatement& st) { rows.push_back(st.ColumnInt64(0)); })) {
+        return false;
+    }
+    bool any = false;
+    for (const std::int64_t row : rows) {
+        bool applied = false;
+        if (!KeptChange(applied, markByRowid, row)) {
+            return false;
+        }
+        any = any || applied;
+    }
+    return any;
+}
 
 // A count as the first column of one row; -1 when the read failed.
 std::int32_t ReadCount(std::u16string_view sql)
@@ -252,13 +276,11 @@ bool CheckUnpaidItemsInGatherComplete(std::uint32_t userId, std::uint16_t server
 bool SetUnpaidStateToPaidStateInGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                                std::uint8_t assistantId, std::uint32_t completeId)
 {
-    cSQLStatement* st =
-        Kept(u"update gather_complete set receipt_of_item = 1, receipt_time = datetime('now', 'localtime') where "
-             u"user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 and assistant_id = ?4 and id = ?5 and "
-             u"receipt_of_item = 0;");
-    bool applied = false;
-    return st != nullptr && st->Bind(1, userId) && st->Bind(2, serverNum) && st->Bind(3, slotNum) &&
-           st->Bind(4, assistantId) && st->Bind(5, completeId) && RunChange(*st, applied) && applied;
+    return MarkReceived(KeptWith(u"select rowid from gather_complete where user_id = ?1 and pc_server_num = ?2 and "
+                                 u"pc_char_slot_num = ?3 and assistant_id = ?4 and id = ?5 and receipt_of_item = 0;",
+                                 userId, serverNum, slotNum, assistantId, completeId),
+                        u"update gather_complete set receipt_of_item = 1, receipt_time = datetime('now', 'localtime') "
+                        u"where rowid = ?1 and receipt_of_item = 0;");
 }
 
 bool GetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -405,12 +427,12 @@ bool SetUnpaidStateToPaidStateInFreeActivitiesComplete(std::uint32_t userId, std
                                                        std::uint16_t slotNum, std::uint32_t dragonId,
                                                        std::uint32_t completeId)
 {
-    cSQLStatement* st = Kept(u"update free_activities_complete set receipt_of_item = 1, receipt_time = "
-                             u"datetime('now', 'localtime') where user_id = ?1 and pc_server_num = ?2 and "
-                             u"pc_char_slot_num = ?3 and dragon_id = ?4 and id = ?5 and receipt_of_item = 0;");
-    bool applied = false;
-    return st != nullptr && st->Bind(1, userId) && st->Bind(2, serverNum) && st->Bind(3, slotNum) &&
-           st->Bind(4, dragonId) && st->Bind(5, completeId) && RunChange(*st, applied) && applied;
+    return MarkReceived(
+        KeptWith(u"select rowid from free_activities_complete where user_id = ?1 and pc_server_num = ?2 and "
+                 u"pc_char_slot_num = ?3 and dragon_id = ?4 and id = ?5 and receipt_of_item = 0;",
+                 userId, serverNum, slotNum, dragonId, completeId),
+        u"update free_activities_complete set receipt_of_item = 1, receipt_time = datetime('now', 'localtime') "
+        u"where rowid = ?1 and receipt_of_item = 0;");
 }
 
 } // namespace Lumra::DB

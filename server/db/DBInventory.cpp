@@ -6,6 +6,8 @@
 #include "server/db/DBJewels.h"
 #include "server/db/DBRows.h"
 
+#include <algorithm>
+
 namespace Lumra::DB {
 
 using RowHelpers::Change;
@@ -204,21 +206,35 @@ bool CreatePCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
     return true;
 }
 
+bool PushPCItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                 const std::vector<PushedUnits>& pushes)
+{
+    // The ids follow the server's largest one by one: read it once. Each
+    // unit is two rows of kept statements; most of their cost is the tables'
+    // and indexes' own work, which one statement for many rows would not save.
+    const bool any = std::any_of(pushes.begin(), pushes.end(), [](const PushedUnits& p) { return p.count > 0; });
+    std::uint64_t id = 0;
+    if (any && !GetNextGeneratedItemID(serverNum, id)) {
+        return false;
+    }
+    for (const PushedUnits& push : pushes) {
+        for (std::uint32_t i = 0; i < push.count; ++i, ++id) {
+            if (!InsertGeneratedItem(id, userId, serverNum, slotNum, push.itemId, push.level, push.color,
+                                     kInInventory) ||
+                !InsertItemSlot(userId, serverNum, slotNum, push.itemId, push.level, push.color, push.page,
+                                push.position, id)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool PushPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
                 std::uint16_t level, std::uint32_t color, std::uint32_t count, std::uint32_t page,
                 std::uint32_t position)
 {
-    std::uint64_t id = 0;
-    if (count > 0 && !GetNextGeneratedItemID(serverNum, id)) {
-        return false;
-    }
-    for (std::uint32_t i = 0; i < count; ++i, ++id) {
-        if (!InsertGeneratedItem(id, userId, serverNum, slotNum, itemId, level, color, kInInventory) ||
-            !InsertItemSlot(userId, serverNum, slotNum, itemId, level, color, page, position, id)) {
-            return false;
-        }
-    }
-    return true;
+    return PushPCItems(userId, serverNum, slotNum, {{itemId, level, color, count, page, position}});
 }
 
 bool PopPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,

@@ -30,6 +30,19 @@ bool CreatePCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
                   std::uint16_t level, std::uint32_t color, std::uint32_t count, std::vector<std::uint64_t>& ids);
 // `count` new items into one inventory position; the caller has made sure
 // the position can take them.
+struct PushedUnits {
+    std::uint32_t itemId = 0;
+    std::uint16_t level = 0;
+    std::uint32_t color = 0;
+    std::uint32_t count = 0;
+    std::uint32_t page = 0;
+    std::uint32_t position = 0;
+};
+// Every unit of `pushes`, in order, each into its position; the ids follow
+// the server's largest one by one, read once.
+bool PushPCItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                 const std::vector<PushedUnits>& pushes);
+// One position's units alone.
 bool PushPCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
                 std::uint16_t level, std::uint32_t color, std::uint32_t count, std::uint32_t page,
                 std::uint32_t position);

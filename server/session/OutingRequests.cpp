@@ -88,9 +88,10 @@ bool SumFound(const std::vector<ItemPair>& found, std::vector<ItemCount>& out)
     return true;
 }
 
-// Every found row into the inventory, new and undyed.
+// Every found row into the inventory, new and undyed, written at once.
 bool PushFound(cBrisaleUser& user, const std::vector<ItemPair>& found)
 {
+    std::vector<InvenSlot> items;
     for (const ItemPair& pair : found) {
         if (pair.count == 0) {
             continue;
@@ -99,11 +100,9 @@ bool PushFound(cBrisaleUser& user, const std::vector<ItemPair>& found)
         item.item_id = pair.item_id;
         item.count = static_cast<std::uint16_t>(pair.count);
         item.dyeing_color = kUndyed;
-        if (!user.PushItem(item)) {
-            return false;
-        }
+        items.push_back(item);
     }
-    return true;
+    return user.PushItems(items);
 }
 
 } // namespace

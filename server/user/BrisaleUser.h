@@ -6,10 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Lumra {
 
+namespace DB {
+struct PushedUnits;
+}
 class cBattleCmd;
 struct BattleCmdRecord;
 struct BattleMonsterEntry;
@@ -76,6 +80,8 @@ public:
     bool GetInventoryItemID(std::uint32_t page, std::uint32_t position, std::uint32_t& itemId) const;
     // Item id, level, count and colour of `item` are used; stacks fill first.
     bool PushItem(const InvenSlot& item);
+    // Each item as PushItem places it, in order; the units written together.
+    bool PushItems(const std::vector<InvenSlot>& items);
     bool PopItem(std::uint32_t itemId, std::uint32_t count, std::uint32_t page, std::uint32_t position,
                  std::vector<std::uint64_t>* removedIds = nullptr);
     bool PopItem(std::uint32_t itemId, std::uint32_t count);
@@ -155,6 +161,10 @@ private:
     InvenSlot* FindSlot(std::uint32_t page, std::uint32_t position);
     bool ValidPage(std::uint32_t page) const { return page < m_playerInfo.inven_slot_cnt; }
     bool AddMoney(int currency, std::int32_t change);
+    // Places `item` in memory as PushItem does; the units to write go to
+    // `writes` and each changed entry's former value to `undo`.
+    bool PlaceItem(const InvenSlot& item, std::vector<DB::PushedUnits>& writes,
+                   std::vector<std::pair<std::size_t, InvenSlot>>& undo);
 
     cSession* m_session = nullptr;
     std::unique_ptr<cUserEvents> m_events;

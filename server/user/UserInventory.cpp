@@ -54,7 +54,8 @@ bool cBrisaleUser::GetInventoryItemID(std::uint32_t page, std::uint32_t position
     return false;
 }
 
-bool cBrisaleUser::PushItem(const InvenSlot& item)
+bool cBrisaleUser::PlaceItem(const InvenSlot& item, std::vector<DB::PushedUnits>& writes,
+                             std::vector<std::pair<std::size_t, InvenSlot>>& undo)
 {
     if (item.item_id == 0) {
         return UserFail(u"PushItem", u"no item");
@@ -76,10 +77,8 @@ bool cBrisaleUser::PushItem(const InvenSlot& item)
                 continue;
             }
             const std::uint32_t add = std::min(remaining, limit - slot.count);
-            if (!DB::PushPCItem(m_userInfo.id, m_serverNum, m_slotNum, item.item_id, item.current_lev,
-                                item.dyeing_color, add, slot.slot_idx, slot.inven_idx)) {
-                return UserFail(u"PushItem", u"write");
-            }
+            writes.push_back({item.item_id, item.current_lev, item.dyeing_color, add, slot.slot_idx, slot.inven_idx});
+            undo.emplace_back(i, slot);
             slot.item_id = item.item_id;
             slot.current_lev = item.current_lev;
             slot.dyeing_color = item.dyeing_color;
@@ -94,6 +93,35 @@ bool cBrisaleUser::PushItem(const InvenSlot& item)
         }
     }
     return UserFail(u"PushItem", u"left over");
+}
+
+bool cBrisaleUser::PushItem(const InvenSlot& item)
+{
+    return PushItems({item});
+}
+
+bool cBrisaleUser::PushItems(const std::vector<InvenSlot>& items)
+{
+    // Each item is placed in memory after the ones before it, and the units
+    // written at once; memory takes none of them unless the write succeeded.
+    std::vector<DB::PushedUnits> writes;
+    std::vector<std::pair<std::size_t, InvenSlot>> undo;
+    const auto undone = [&] {
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+            m_playerInfo.inventory[it->first] = it->second;
+        }
+        return false;
+    };
+    for (const InvenSlot& item : items) {
+        if (!PlaceItem(item, writes, undo)) {
+            return undone();
+        }
+    }
+    if (!writes.empty() && !DB::PushPCItems(m_userInfo.id, m_serverNum, m_slotNum, writes)) {
+        undone();
+        return UserFail(u"PushItem", u"write");
+    }
+    return true;
 }
 
 bool cBrisaleUser::PopItem(std::uint32_t itemId, std::uint32_t count, std::uint32_t page, std::uint32_t position,

@@ -2,6 +2,8 @@
 
 #include "server/db/DBCare.h"
 
+#include <sqlite3.h>
+
 namespace Lumra {
 namespace {
 
@@ -123,6 +125,34 @@ TEST_F(CareTest, WaitStateChangesOnlyFromTheOppositeStateAndRestartsCareClocks)
     ASSERT_TRUE(DB::SetAssistantWaitState(kCareUser, kCareServer, kCareSlot, kAssistant, true));
     EXPECT_EQ(Assistant("is_wait_state"), "1");
     EXPECT_EQ(Assistant("is_wait_state", 4), "1");
+}
+
+// A character keeps many dragons: changing one must not walk the others.
+TEST_F(CareTest, WaitStateFindsTheDragonByItsIdAmongManyOfTheCharacter)
+{
+    const auto steps = [] {
+        std::uint64_t taken = 0;
+        const auto onStatement = [](unsigned kind, void* context, void* statement, void*) {
+            if (kind == SQLITE_TRACE_PROFILE) {
+                *static_cast<std::uint64_t*>(context) += static_cast<std::uint64_t>(
+                    sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_VM_STEP, 1));
+            }
+            return 0;
+        };
+        sqlite3_trace_v2(GetUserDB()->Handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, onStatement, &taken);
+        const bool changed = DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, false) &&
+                             DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, true);
+        sqlite3_trace_v2(GetUserDB()->Handle(), 0, nullptr, nullptr);
+        EXPECT_TRUE(changed);
+        return taken;
+    };
+    const std::uint64_t alone = steps();
+    Exec("with recursive n(k) as (select 100 union all select k + 1 from n where k < 400) insert into "
+         "dragon_info(user_id,pc_server_num,pc_char_slot_num,id,is_wait_state) select 3, 1, 0, k, 1 from n;");
+    const std::uint64_t among = steps();
+    EXPECT_GT(alone, 0u);
+    EXPECT_LE(among, alone + 20) << "the character's 300 other dragons were walked";
+    EXPECT_EQ(Scalar("select count(*) from dragon_info where is_wait_state = 1"), "303");
 }
 
 TEST_F(CareTest, StatusIsWrittenFieldByFieldWithSigns)

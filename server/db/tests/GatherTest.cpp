@@ -250,6 +250,43 @@ TEST_F(GatherTest, WaitingOutingsAreFoundWithoutWalkingTheReceivedOnes)
     EXPECT_LE(seasoned, fresh + 40) << "150 received outings were walked";
 }
 
+// Marking an outing received changes the index it is found by; SQLite would
+// then gather the rows in a temporary table first, which cost more than the
+// rest of the request.
+TEST_F(GatherTest, ReceivingMarksTheOutingWithoutATemporaryTable)
+{
+    std::uint32_t gathered = 0;
+    std::uint32_t roamed = 0;
+    for (int played = 0; played < 3; ++played) {
+        ASSERT_TRUE(DB::SetGather(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 60, 12));
+        ASSERT_TRUE(DB::SetGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, &gathered));
+        ASSERT_TRUE(DB::SetFreeActivities(kGatherUser, kGatherServer, kGatherSlot, 8, 60, 12));
+        ASSERT_TRUE(DB::SetFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 8, &roamed));
+        Exec("update assistant_info set is_wait_state = 1; update dragon_info set is_wait_state = 1;");
+    }
+    std::vector<std::string> run;
+    const auto onStatement = [](unsigned, void* context, void* statement, void*) {
+        static_cast<std::vector<std::string>*>(context)->push_back(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        return 0;
+    };
+    sqlite3_trace_v2(GetUserDB()->Handle(), SQLITE_TRACE_STMT, onStatement, &run);
+    const bool marked =
+        DB::SetUnpaidStateToPaidStateInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, 1) &&
+        DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 8, 1);
+    sqlite3_trace_v2(GetUserDB()->Handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(Scalar("select group_concat(id) from gather_complete where receipt_of_item = 1"), "1");
+    EXPECT_EQ(Scalar("select group_concat(id) from free_activities_complete where receipt_of_item = 1"), "1");
+    ASSERT_FALSE(run.empty());
+    for (const std::string& sql : run) {
+        cSQLStatement program;
+        ASSERT_TRUE(GetUserDB()->Prepare("explain " + sql, program));
+        while (program.Step() == cSQLStatement::kRow) {
+            EXPECT_STRNE(program.ColumnText(1), "OpenEphemeral") << sql;
+        }
+    }
+}
+
 TEST_F(GatherTest, FreeActivitiesFollowTheSameLife)
 {
     std::vector<std::uint32_t> ids{5};

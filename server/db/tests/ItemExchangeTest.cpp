@@ -4,6 +4,8 @@
 #include "gamedata/GameManager.h"
 #include "server/db/DBItemExchange.h"
 
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
@@ -138,6 +140,86 @@ TEST_F(ItemExchangeTest, NameSearchMatchesTheTextLiterally)
     for (const Case& c : std::vector<Case>{
              {u"staff", {0}}, {u"%", {1}}, {u"_", {2}}, {u"nothing", {}}, {u"' or 1=1 --", {}}, {u"", {2, 1, 0}}}) {
         EXPECT_EQ(Page(kOthers | 1, DB::kItemExchangeNewest, 100, 10, c.search), c.listed);
+    }
+}
+
+// A busy board where a search matches one post in seventeen, among posts
+// withdrawn, on another server, the reader's own and of other categories:
+// every page holds exactly the matching posts in order, whichever way it is
+// turned, and each post is read from an index alone, never walked in the table.
+TEST_F(ItemExchangeTest, SearchPagesOverAManyPostBoardHoldOnlyTheMatches)
+{
+    Exec("create table item (id integer, name text);"
+         "insert into item values (1, 'Oak Staff'), (11, 'Tonic'), (14, 'Ring'), (173, 'Big Hat');");
+    constexpr std::uint64_t kPosts = 600;
+    // The same rule in SQL and below: item, attribute, server, seller, withdrawn.
+    Exec("with recursive n(k) as (select 0 union all select k + 1 from n where k + 1 < " + std::to_string(kPosts) +
+         ") insert into item_exchange_list select k, case when k % 13 = 4 then 9 else 7 end, "
+         "case when k % 11 = 5 then 2 else 1 end, case when k % 13 = 4 then 2 else 0 end, "
+         "case when k % 17 = 0 then 173 when k % 3 = 0 then 1 when k % 3 = 1 then 11 else 14 end, "
+         "case when k % 19 = 7 then 1 else 8 end, 0, 10, 1, 0, k % 7 = 3 from n;");
+    const auto listed = [](std::uint64_t k, bool own) {
+        const bool ownPost = k % 13 == 4;
+        return k % 17 == 0 && k % 11 != 5 && k % 7 != 3 && k % 19 != 7 && ownPost == own;
+    };
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own posts" : "others' posts");
+        const std::uint32_t mode = (own ? 0u : kOthers) | 8u;
+        Ids expected;
+        for (std::uint64_t k = kPosts; k-- > 0;) {
+            if (listed(k, own)) {
+                expected.push_back(k);
+            }
+        }
+        ASSERT_FALSE(expected.empty());
+        // Newest first, then older pages from each page's last post.
+        Ids walked = Page(mode, DB::kItemExchangeNewest, kPosts, 4, u"hat");
+        for (Ids page = walked; !page.empty();) {
+            page = Page(mode, DB::kItemExchangeOlder, page.back(), 4, u"hat");
+            walked.insert(walked.end(), page.begin(), page.end());
+        }
+        EXPECT_EQ(walked, expected);
+        // Back up from the oldest: newer pages come newest first.
+        Ids back;
+        for (Ids page{expected.back()}; !page.empty();) {
+            back.insert(back.begin(), page.begin(), page.end());
+            page = Page(mode, DB::kItemExchangeNewer, page.front(), 3, u"hat");
+        }
+        EXPECT_EQ(back, expected);
+        // The newest listed id counts every post of the category, withdrawn ones too.
+        std::uint64_t newest = 0;
+        ASSERT_TRUE(DB::GetItemExchangeMaxID(9, 1, 2, mode, newest));
+        std::uint64_t counted = 0;
+        for (std::uint64_t k = 0; k < kPosts; ++k) {
+            if (k % 11 != 5 && k % 19 != 7 && (k % 13 == 4) == own) {
+                counted = k;
+            }
+        }
+        EXPECT_EQ(newest, counted);
+    }
+    // How SQLite reads the board for a page: from an index holding every
+    // column the page uses.
+    std::vector<std::string> pages;
+    const auto onStatement = [](unsigned, void* context, void* statement, void*) {
+        const std::string sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql.find("from item_exchange_list as i") != std::string::npos) {
+            static_cast<std::vector<std::string>*>(context)->push_back(sql);
+        }
+        return 0;
+    };
+    sqlite3_trace_v2(GetUserDB()->Handle(), SQLITE_TRACE_STMT, onStatement, &pages);
+    Page(kOthers | 8, DB::kItemExchangeNewest, kPosts, 4, u"hat");
+    Page(8, DB::kItemExchangeOlder, kPosts, 4, u"hat");
+    sqlite3_trace_v2(GetUserDB()->Handle(), 0, nullptr, nullptr);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const std::string& sql : pages) {
+        cSQLStatement plan;
+        ASSERT_TRUE(GetUserDB()->Prepare("explain query plan " + sql, plan));
+        std::string steps;
+        while (plan.Step() == cSQLStatement::kRow) {
+            steps += std::string(plan.ColumnText(3)) + "\n";
+        }
+        EXPECT_NE(steps.find("SEARCH i USING COVERING INDEX"), std::string::npos) << steps;
     }
 }
 

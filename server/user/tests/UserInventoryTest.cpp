@@ -1,5 +1,9 @@
 #include "server/testkit/LoggedInUserFixture.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace Lumra {
 namespace {
 
@@ -44,6 +48,51 @@ TEST_F(InventoryTest, PushOfSinglesTakesOnePositionEach)
     }
     EXPECT_FALSE(user->PushItem(Slot(0, 1, 0, 0)));
     EXPECT_FALSE(user->PushItem(Slot(kSingle, 30, 0, 0))); // 29 positions left
+}
+
+// Several items are placed one after another and written together: each
+// unit is one item row and one inventory row, ids one by one in placing
+// order; when one item does not fit, memory and the save keep none of them.
+TEST_F(InventoryTest, PushOfSeveralItemsPlacesEachAfterTheOnesBefore)
+{
+    SetInventory({Slot(kStackable, 97, 0, 0)});
+    const auto rows = [this] {
+        return Scalar("select group_concat(s.id || ':' || s.slot_idx || '/' || s.inven_idx || ':' || g.id || ':' || "
+                      "g.dyeing_color || ':' || g.current_lev, ' ') from (select * from item_slot where user_id = 7 "
+                      "order by rowid) as s join generated_item as g on g.id = s.generated_item_id and g.user_id = 7 "
+                      "and g.pc_char_slot_num = 2 and g.possession_form = 0 and g.is_the_current_owner = 1 and "
+                      "g.item_id = s.id and g.created_date is not null;");
+    };
+    const long long first = Number("select ifnull(max(id), -1) + 1 from generated_item where pc_server_num = 1;");
+    InvenSlot dyed = Slot(kSingle, 2, 0, 0);
+    dyed.dyeing_color = 5;
+    dyed.current_lev = 3;
+    ASSERT_TRUE(user->PushItems({Slot(kStackable, 3, 0, 0), dyed, Slot(kStackable, 1, 0, 0)}));
+    std::uint32_t id = 0;
+    EXPECT_EQ(CountAt(*user, 0, 0, id), 99u);
+    EXPECT_EQ(CountAt(*user, 0, 1, id), 2u) << "the stack's third unit, then the last item";
+    EXPECT_EQ(id, kStackable);
+    EXPECT_EQ(CountAt(*user, 0, 2, id), 1u);
+    EXPECT_EQ(id, kSingle);
+    EXPECT_EQ(CountAt(*user, 0, 3, id), 1u);
+    std::string expected;
+    std::int64_t next = first;
+    for (const auto& [item, position, colour, level] :
+         std::vector<std::array<std::uint32_t, 4>>{{kStackable, 0, 0, 0},
+                                                   {kStackable, 0, 0, 0},
+                                                   {kStackable, 1, 0, 0},
+                                                   {kSingle, 2, 5, 3},
+                                                   {kSingle, 3, 5, 3},
+                                                   {kStackable, 1, 0, 0}}) {
+        expected += (expected.empty() ? "" : " ") + std::to_string(item) + ":0/" + std::to_string(position) + ":" +
+                    std::to_string(next++) + ":" + std::to_string(colour) + ":" + std::to_string(level);
+    }
+    EXPECT_EQ(rows(), expected);
+
+    const std::vector<InvenSlot> inventory = user->GetPlayerInfo().inventory;
+    EXPECT_FALSE(user->PushItems({Slot(kStackable, 1, 0, 0), Slot(kSingle, 40, 0, 0)}));
+    EXPECT_EQ(user->GetPlayerInfo().inventory, inventory);
+    EXPECT_EQ(rows(), expected);
 }
 
 TEST_F(InventoryTest, PopByItemTakesFromStacksInOrder)
