@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -88,12 +90,18 @@ constexpr const char* kUserIndexes[] = {
 // SQLite's own threshold for copying the log into the save.
 constexpr int kCheckpointPages = 1000;
 
+// Looked up by the caller's text without copying it into a key first.
+struct SqlTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>{}(text); }
+};
+
 struct KeptStatements {
     // The connection they were prepared on: while a statement of it is
     // alive, a closed connection is never freed, so its address cannot come
     // back as a new connection's.
     const sqlite3* handle = nullptr;
-    std::unordered_map<std::u16string, cSQLStatement> statements;
+    std::unordered_map<std::u16string, cSQLStatement, SqlTextHash, std::equal_to<>> statements;
 };
 
 KeptStatements& KeptTable()
@@ -115,7 +123,7 @@ cSQLStatement* Kept(std::u16string_view sql)
     if (kept.handle == nullptr) {
         return nullptr;
     }
-    auto it = kept.statements.find(std::u16string(sql));
+    auto it = kept.statements.find(sql);
     if (it == kept.statements.end()) {
         cSQLStatement st;
         if (!Prepare(sql, st)) {
