@@ -35,15 +35,6 @@ Msg::LoadSaleBoardListReq OwnBoard()
     return BoardPage(0, 0);
 }
 
-std::vector<std::uint64_t> BoardIds(const Msg::LoadSaleBoardListAns& page)
-{
-    std::vector<std::uint64_t> ids;
-    for (const Msg::SaleBoardEntry& p : page.posts) {
-        ids.push_back(p.id);
-    }
-    return ids;
-}
-
 // "Ember" of account "ada" posts her dragons; "B'e"a\" of account "bea" reads.
 class SaleBoardRequests : public TestKit::cTwoAccountTest {
 protected:
