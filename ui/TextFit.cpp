@@ -6,10 +6,8 @@
 
 namespace Lumra {
 
-namespace {
-
-bool Fits(cStaticText& box, std::u16string_view text, std::int32_t plateWidth, std::int32_t plateHeight,
-          std::int32_t maxLines)
+bool TextFitsPlate(cStaticText& box, std::u16string_view text, std::int32_t plateWidth, std::int32_t plateHeight,
+                   std::int32_t maxLines)
 {
     std::int32_t breaks = 0;
     std::u16string laidOut;
@@ -20,14 +18,12 @@ bool Fits(cStaticText& box, std::u16string_view text, std::int32_t plateWidth, s
            (maxLines == 0 || breaks < maxLines);
 }
 
-} // namespace
-
 std::int32_t FitTextToPlate(cStaticText& box, std::u16string_view text, std::int32_t fromSize, std::int32_t plateWidth,
                             std::int32_t plateHeight, std::int32_t minSize, std::int32_t maxLines)
 {
     std::int32_t size = fromSize;
     box.SetFontSize(size);
-    while (size > minSize && !Fits(box, text, plateWidth, plateHeight, maxLines)) {
+    while (size > minSize && !TextFitsPlate(box, text, plateWidth, plateHeight, maxLines)) {
         box.SetFontSize(--size);
     }
     return size;

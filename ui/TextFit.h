@@ -19,4 +19,9 @@ std::int32_t FitTextToPlate(cStaticText& box, std::u16string_view text, std::int
                             std::int32_t plateHeight, std::int32_t minSize = kMinLabelFontSize,
                             std::int32_t maxLines = 0);
 
+// Whether the text fits such a plate at the box's present size, by the same
+// test FitTextToPlate steps down by.
+bool TextFitsPlate(cStaticText& box, std::u16string_view text, std::int32_t plateWidth, std::int32_t plateHeight,
+                   std::int32_t maxLines = 0);
+
 } // namespace Lumra

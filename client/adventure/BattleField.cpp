@@ -609,9 +609,14 @@ bool cBattleMode::ScreenEffect(std::int32_t mode, std::uint32_t skill, bool evad
     if (skill >= skills.size() || skills[skill].type == kNoDescription || mode == 1) {
         return true;
     }
+    // The description stands 32 pixels above the field's bottom edge: the
+    // back picture's, or the skip bar's top where the bar covers it (the
+    // picture runs on under the bar, and past the screen's edge under the
+    // menu bar).
     const std::int32_t backBottom = m_back != nullptr ? m_back->GetY() + std::int32_t(m_back->GetHeight()) : 0;
+    const std::int32_t fieldBottom = std::min(backBottom, m_skip.GetY());
     m_effectText.SetAnimation(m_effectText.Keys(), nullptr, BattleFontFile().c_str(), 18, 0, 0xFF000000u, false);
-    m_effectText.SetPosition(m_effectText.GetX(), backBottom - 32);
+    m_effectText.SetPosition(m_effectText.GetX(), fieldBottom - 32);
     return m_effectText.AddAnimation(skills[skill].skill_desc, 0xFFFFFFFFu, 0, kEffectDepth, false, nullptr, nullptr);
 }
 

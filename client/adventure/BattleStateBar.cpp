@@ -33,6 +33,7 @@ constexpr char16_t kMpShrinking[] = u"ResourceFiles/Battle/battle_mp_bar_n.lsf";
 constexpr char16_t kBurstImage[] = u"ResourceFiles/Battle/battle_critical1.lsf";
 constexpr std::uint32_t kRetireWidth = 256;
 constexpr std::uint32_t kRetireHeight = 175;
+constexpr float kRetireScale = 2.0f;
 constexpr std::int32_t kTextPopSize = 34;
 constexpr std::int32_t kSpeechSize = 20;
 constexpr std::int32_t kLineSize = 16;
@@ -225,7 +226,10 @@ bool cBattleStateBar::Init(cClientHost* context, cRenderer* renderer, std::u16st
     if (!InitPops()) {
         return false;
     }
-    if (!m_retire.Create(renderer, kRetireWidth, kRetireHeight) || !m_retire.SetImageFile(0, kRetireImage)) {
+    // The box is made at 256 x 175 and scaled twice over: the unit's size
+    // is 512 x 350, and its dragon stands at the centre of that.
+    if (!m_retire.Create(renderer, kRetireWidth, kRetireHeight) || !m_retire.SetImageFile(0, kRetireImage) ||
+        !m_retire.SetScale(kRetireScale, kRetireScale)) {
         return false;
     }
     m_retire.SetVisible(false);

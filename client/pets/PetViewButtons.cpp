@@ -63,6 +63,12 @@ std::int32_t RightAligned(cPetButton& button, const std::u16string& text, std::i
 }
 
 constexpr std::int32_t kNameMargin = 4;
+// A name steps down no further than this, nor more than two sizes below a
+// smaller start: past that a name that still does not fit is cut, as the
+// name limit cuts a long one, rather than shrunk out of reading (a Japanese
+// species name is narrow in letters, wide in pixels).
+constexpr std::int32_t kSmallestNameSize = 12;
+constexpr std::int32_t kNameStepsDown = 2;
 
 } // namespace
 
@@ -536,14 +542,20 @@ bool cPetSelectView::SetDeckMarkLabel(cPetButton& button, std::uint32_t petId, b
 bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text, std::uint32_t colour, bool clear)
 {
     cStaticText& label = button.Label();
-    // A long name steps down until it fits the card, outline included; the
+    // A long name steps down until it fits the card, outline included, and
+    // is cut with "..." where even the smallest name size does not; the
     // card's other captions keep the size.
     const std::int32_t saved = label.GetFontSize();
-    FitTextToPlate(label, text, saved, std::int32_t(button.GetWidth()) - kNameMargin * 2,
-                   std::int32_t(button.GetHeight()), kMinLabelFontSize, 1);
-    const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(text)) / 2;
+    const std::int32_t plateWidth = std::int32_t(button.GetWidth()) - kNameMargin * 2;
+    const std::int32_t plateHeight = std::int32_t(button.GetHeight());
+    std::u16string shown = text;
+    const std::int32_t smallest =
+        std::max(std::min(kSmallestNameSize, saved - kNameStepsDown), std::min(saved, kMinLabelFontSize));
+    FitTextToPlate(label, shown, saved, plateWidth, plateHeight, smallest, 1);
+    EllipsizeTextToPlate(label, shown, plateWidth, plateHeight);
+    const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(shown)) / 2;
     const std::int32_t y = std::int32_t(button.GetHeight()) - label.GetLineHeight() - 6;
-    const bool ok = button.SetLabelText(x, y, text, colour, clear);
+    const bool ok = button.SetLabelText(x, y, shown, colour, clear);
     label.SetFontSize(saved);
     return ok;
 }

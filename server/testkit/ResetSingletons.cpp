@@ -30,6 +30,9 @@ void ResetSingletons()
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     game->SetDatabases(nullptr, nullptr);
     game->SetConfigPath(kConfigFilePath);
+    // English, as a fresh process starts: the next test's settings file is
+    // written in the language this one leaves.
+    game->SetLanguage(2);
     DB::SetPasswordHashCost(DB::DefaultPasswordHashCost());
     DB::SetSqlNow(std::nullopt);
     SetClockSource(nullptr);

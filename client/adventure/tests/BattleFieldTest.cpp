@@ -145,7 +145,7 @@ TEST_F(BattleFieldTest, OneToFourUnitsASideStandOnTheirSlots)
     mode.ClearUnits();
     ASSERT_TRUE(mode.CreateUnits(kBattleSideB, {Entry(kBattleMonster, 1, 4)}, {}, false));
     EXPECT_EQ(mode.SideUnits(kBattleSideB)[0]->GetY(), backY + mode.Layout().baseRow);
-    EXPECT_EQ(mode.SideUnits(kBattleSideB)[0]->GetX(), 640 - 128 + mode.Layout().sideOffset);
+    EXPECT_EQ(mode.SideUnits(kBattleSideB)[0]->GetX(), 640 - 256 + mode.Layout().sideOffset);
 }
 
 TEST_F(BattleFieldTest, UnitsTakeTheirStatusAndNamesByKind)
@@ -275,6 +275,10 @@ TEST_F(BattleFieldTest, EvadedBlowsOnlySoundAndSkillBannersShowNoDescription)
     EXPECT_FALSE(mode.Banner().IsVisible());
     EXPECT_FALSE(mode.IsShakeActive());
     EXPECT_EQ(mode.EffectText().Entries().size(), 1u) << "Flame Breath's description still pops";
+    // The back picture runs on under the skip bar: the description keeps
+    // 32 pixels above the bar, where the field is seen.
+    ASSERT_GT(mode.BackBackground()->GetY() + std::int32_t(mode.BackBackground()->GetHeight()), mode.SkipBar().GetY());
+    EXPECT_EQ(mode.EffectText().GetY(), mode.SkipBar().GetY() - 32);
 
     ASSERT_TRUE(mode.ScreenEffect(1, 1, false));
     EXPECT_TRUE(mode.Banner().IsVisible());

@@ -30,8 +30,9 @@ TEST_F(BattleUnitTest, AMonsterStandsAsItsReferenceDragonFacingTheParty)
     cPet& model = *unit->Model();
     EXPECT_TRUE(model.IsBuilt());
     EXPECT_EQ(model.GetPetType(), 4) << "monster 1 is the Sprig Wyrmling of reference dragon 10";
-    EXPECT_EQ(unit->GetWidth(), 256u);
-    EXPECT_EQ(unit->GetHeight(), 175u);
+    // The box made at 256 x 175, scaled twice over.
+    EXPECT_EQ(unit->GetWidth(), 512u);
+    EXPECT_EQ(unit->GetHeight(), 350u);
     EXPECT_FALSE(unit->RetireMark().IsVisible());
     EXPECT_TRUE(unit->HpBar().IsVisible());
     EXPECT_FALSE(unit->IsPartySide());
@@ -84,8 +85,8 @@ TEST_F(BattleUnitTest, TheDragonStandsAtTheBoxCentreWithItsBarsOverItsHead)
     float rx = 0, ry = 0;
     ASSERT_TRUE(unit->GetRootPosition(rx, ry));
     // The world has its origin at the screen centre and y upward.
-    EXPECT_NEAR(rx, 700 + 128 - 640, 0.5f);
-    EXPECT_NEAR(ry, -(300 + 87 - 480), 0.5f);
+    EXPECT_NEAR(rx, 700 + 256 - 640, 0.5f);
+    EXPECT_NEAR(ry, -(300 + 175 - 480), 0.5f);
     const std::int32_t sx = 640 + std::int32_t(std::floor(rx));
     const std::int32_t sy = 480 - std::int32_t(std::floor(ry));
     const std::int32_t hw = std::int32_t(unit->HpBar().GetWidth());
@@ -96,9 +97,9 @@ TEST_F(BattleUnitTest, TheDragonStandsAtTheBoxCentreWithItsBarsOverItsHead)
     EXPECT_EQ(unit->MpBar().GetY(), unit->HpBar().GetY() + std::int32_t(unit->HpBar().GetHeight()));
     EXPECT_EQ(unit->Icon().GetX(), sx - (hw + iw - 3) / 2);
     // Floating texts start over the upper half of the box.
-    EXPECT_EQ(unit->TextPop().GetX(), 700 + 128);
-    EXPECT_EQ(unit->TextPop().GetY(), 300 + 175 / 4);
-    EXPECT_EQ(unit->Speech().GetY(), 300 + 175 / 2);
+    EXPECT_EQ(unit->TextPop().GetX(), 700 + 256);
+    EXPECT_EQ(unit->TextPop().GetY(), 300 + 350 / 4);
+    EXPECT_EQ(unit->Speech().GetY(), 300 + 350 / 2);
 
     // A fallen unit's box moves, its dragon stays where it fell.
     unit->SetHP(0);

@@ -1,6 +1,7 @@
 // The pet select view with a keeper's real dragons: its kinds, pages,
 // selection and detail, sorting, foreign records and the pet buttons.
 
+#include "client/core/TextEllipsis.h"
 #include "client/pets/Pet.h"
 #include "client/pets/tests/PetViewFixture.h"
 #include "framework/SingleTone.h"
@@ -95,6 +96,46 @@ TEST_F(PetSelectViewTest, ALongNameStepsDownToStayOnItsCard)
         EXPECT_LE(font.GetDrawnRight(), std::int32_t(button->GetWidth()));
         EXPECT_GT(font.GetDrawnRight() - font.GetDrawnLeft(), 20) << "the name is drawn";
     }
+}
+
+TEST_F(PetSelectViewTest, ANameTooWideForItsCardIsCutAtAReadableSizeInJapanese)
+{
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    ASSERT_TRUE(game.SaveConfig(3, 10, 10));
+    ASSERT_TRUE(game.Init());
+    EnterGame(2);
+    // Eleven letters, under the name limit, yet wider than the card.
+    const std::u16string species = u"ハースリング・ドレイク";
+    std::copy_n(species.c_str(), species.size() + 1, player.GetDragons()[0]->name);
+    std::copy_n(u"ハースリング", 7, player.GetDragons()[1]->name);
+    cPetSelectView& v = MakeView(kPetViewHabitat);
+    ASSERT_EQ(v.petButtons.size(), 2u);
+    const cFreetype2& cut = *v.petButtons[0]->Label().GetFont();
+    const cFreetype2& whole = *v.petButtons[1]->Label().GetFont();
+    EXPECT_GE(cut.GetDrawnLeft(), 0);
+    EXPECT_LE(cut.GetDrawnRight(), std::int32_t(v.petButtons[0]->GetWidth()));
+    // Both names begin with the same letters: the cut one is drawn nearly as
+    // tall as the one that fits, not shrunk to a third less.
+    const std::int32_t cutHeight = cut.GetDrawnBottom() - cut.GetDrawnTop();
+    const std::int32_t wholeHeight = whole.GetDrawnBottom() - whole.GetDrawnTop();
+    EXPECT_GE(cutHeight * 5, wholeHeight * 4) << cutHeight << " against " << wholeHeight;
+
+    // The cut: the longest start that fits, then "..."; a name that fits stays.
+    cStaticText& label = v.petButtons[0]->Label();
+    const std::int32_t plateWidth = std::int32_t(v.petButtons[0]->GetWidth()) - 8;
+    const std::int32_t plateHeight = std::int32_t(v.petButtons[0]->GetHeight());
+    label.SetFontSize(12);
+    std::u16string name = species;
+    EllipsizeTextToPlate(label, name, plateWidth, plateHeight);
+    EXPECT_EQ(name, u"ハースリング...") << "no name dot before the dots";
+    EXPECT_LE(label.MeasureText(name), plateWidth);
+    EXPECT_GT(label.MeasureText(u"ハースリング・ド..."), plateWidth) << "one letter more does not fit";
+    std::u16string again = name;
+    EllipsizeTextToPlate(label, again, plateWidth, plateHeight);
+    EXPECT_EQ(again, name);
+    std::u16string narrow = u"ハース";
+    EllipsizeTextToPlate(label, narrow, plateWidth, plateHeight);
+    EXPECT_EQ(narrow, u"ハース");
 }
 
 TEST_F(PetSelectViewTest, AKeeperWithoutHabitatsCannotBrowseAndAnInactiveViewIgnoresClicks)

@@ -5,6 +5,8 @@
 
 #include "client/adventure/tests/BattleFixture.h"
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "client/core/tests/ReferenceThumbnail.h"
+#include "framework/Text.h"
 
 namespace Lumra::BattleTest {
 namespace {
@@ -82,6 +84,23 @@ TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)
     Shoot("battle_start");
     // The field is drawn: its middle is not the clear colour.
     EXPECT_NE(Pixel(640, 480) & 0x00ffffffu, 0u);
+    // Every dragon on the seen field: its bars (over its head) below the
+    // menu bar, its feet above the skip bar.
+    const std::int32_t top = std::int32_t(cGameStateManager::Get()->GetQuickBarHeight());
+    for (const auto& unit : mode.Units()) {
+        float x = 0, y = 0;
+        ASSERT_TRUE(unit->GetRootPosition(x, y));
+        EXPECT_GE(unit->HpBar().GetY(), top) << ToUtf8(unit->GetName());
+        EXPECT_GE(unit->Icon().GetY(), top) << ToUtf8(unit->GetName());
+        EXPECT_LT(std::int32_t(kHeight) / 2 - std::int32_t(y), mode.SkipBar().GetY()) << ToUtf8(unit->GetName());
+    }
+
+    // The playback's first blow lands two steps of 470 ms after the 400 ms
+    // entrance at the earliest: the start text has played out by then.
+    for (int i = 0; i < 42; ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(mode.EffectText().Entries().empty());
 
     // Ember strikes the Sprig critically; the Drakelet falls; Moss is healed.
     cBattleStateBar& ember = *mode.SideUnits(kBattleSideA)[0];
@@ -102,6 +121,9 @@ TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)
         Frame();
     }
     Shoot("battle_blow");
+    TestKit::ExpectLikeReference(lastShot, kWidth, kHeight,
+                                 std::string("client/adventure/tests/reference/battle_blow_") +
+                                     (GetParam() == 3 ? "ja" : "en") + ".txt");
 
     // Later, the Drakelet lies fallen under its mark.
     // The fall is the slump played at half speed.

@@ -33,6 +33,17 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     FramesUntil([&] { return Adventure().Battle().GetState() == kBattlePlayback; }, 400);
     FramesUntil([] { return false; }, 20);
     Shoot("worldmap_battle");
+    // The dragons on the field as the game lays it out, under its menu bar:
+    // their bars below the bar, their feet above the skip bar.
+    cBattleMode& battle = Adventure().Battle();
+    const std::int32_t top = std::int32_t(manager->GetQuickBarHeight());
+    EXPECT_GT(top, 0);
+    for (const auto& unit : battle.Units()) {
+        float x = 0, y = 0;
+        ASSERT_TRUE(unit->GetRootPosition(x, y));
+        EXPECT_GE(unit->HpBar().GetY(), top);
+        EXPECT_LT(std::int32_t(TestKit::kShotHeight) / 2 - std::int32_t(y), battle.SkipBar().GetY());
+    }
     ASSERT_TRUE(PlayBattle());
     // Back on the strip: the steps ahead bob their signs.
     FramesUntil([] { return false; }, 20);

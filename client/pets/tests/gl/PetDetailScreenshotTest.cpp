@@ -3,6 +3,7 @@
 // breeding and injection previews, written to PNG for looking at.
 
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "client/core/tests/ReferenceThumbnail.h"
 #include "client/pets/tests/PetViewFixture.h"
 #include "gamedata/DragonGenes.h"
 #include "client/pets/GeneMark.h"
@@ -32,9 +33,26 @@ protected:
     {
         return (view == nullptr || view->Render()) && (dialog == nullptr || dialog->Render());
     }
+    // Twelve of each item a dragon can take, in the bag on both halves.
+    void FillBagWithDragonItems()
+    {
+        for (const std::uint32_t item : {216u, 217u, 223u, 224u, 225u, 226u}) {
+            ASSERT_TRUE(session->GetUser()->PushItem(InvenSlot{item, 0, 12, 0xFFFFFFFFu, 0, 0}));
+        }
+        PlayerInfo bag = player.GetPlayerInfo();
+        bag.inventory = session->GetUser()->GetPlayerInfo().inventory;
+        player.ApplyPlayerInfo(bag);
+    }
 
     std::unique_ptr<cPetDirectingDlg> dialog;
 };
+
+// The picture against its committed reference, in the test's language.
+void ExpectDetailLikeReference(const std::vector<std::uint32_t>& shot, const std::string& name, int language)
+{
+    TestKit::ExpectLikeReference(shot, TestKit::kShotWidth, TestKit::kShotHeight,
+                                 "client/pets/tests/reference/" + name + (language == 3 ? "_ja" : "_en") + ".txt");
+}
 
 DnaRecord WithAlleles(DnaRecord genome, std::initializer_list<std::array<int, 4>> alleles)
 {
@@ -73,7 +91,12 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
         skill.skill_id = id;
         shown.skills.push_back(skill);
     }
-    cPetSelectView& v = MakeView(kPetViewHabitat);
+    FillBagWithDragonItems();
+    ASSERT_FALSE(HasFatalFailure());
+    // As the pet menu sets its list up: the item strip first.
+    cPetSelectView& v = MakeView(kPetViewHabitat, false);
+    ASSERT_TRUE(v.BuildItemButtons());
+    ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
     const auto it = std::find_if(v.petButtons.begin(), v.petButtons.end(),
                                  [&](const cPetButton* b) { return b->GetPetId() == shown.id; });
     ASSERT_NE(it, v.petButtons.end());
@@ -98,6 +121,19 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     ASSERT_EQ(v.detailTab, 2);
     Frame();
     Shoot("pet_detail_items");
+    // Every item a dragon can take shows on the tab, its count drawn; here,
+    // in the pet list, only the one that adds a mating can be used.
+    ASSERT_EQ(v.itemEntries.size(), 6u);
+    for (const UsableItemEntry& entry : v.itemEntries) {
+        const cButton& icon = *entry.icon;
+        EXPECT_TRUE(icon.IsVisible()) << entry.item.id;
+        EXPECT_EQ(icon.IsEnable(), entry.item.mating_count_up > 0) << entry.item.id;
+        EXPECT_GT(TestKit::Lit(lastShot, icon.GetX(), icon.GetY(), std::int32_t(icon.GetWidth()),
+                               std::int32_t(icon.GetHeight())),
+                  std::size_t(icon.GetWidth() * icon.GetHeight() / 4))
+            << entry.item.id;
+    }
+    ExpectDetailLikeReference(lastShot, "pet_detail_items", GetParam());
 
     DragonInfo partner = *dragons[1];
     partner.genome =
@@ -127,12 +163,8 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
     ASSERT_TRUE(session->GetUser()->SetDragonInfo(shown.id, theirs));
     shown.status = theirs.status;
     shown.mating_count = 2;
-    for (const std::uint32_t item : {216u, 217u, 223u, 224u, 225u, 226u}) {
-        ASSERT_TRUE(session->GetUser()->PushItem(InvenSlot{item, 0, 12, 0xFFFFFFFFu, 0, 0}));
-    }
-    PlayerInfo bag = player.GetPlayerInfo();
-    bag.inventory = session->GetUser()->GetPlayerInfo().inventory;
-    player.ApplyPlayerInfo(bag);
+    FillBagWithDragonItems();
+    ASSERT_FALSE(HasFatalFailure());
 
     cPetSelectView& v = MakeView(kPetViewParty);
     ASSERT_TRUE(v.BuildItemButtons());

@@ -5,6 +5,7 @@
 
 #include "client/pets/PetThumbnail.h"
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "client/core/tests/ReferenceThumbnail.h"
 #include "client/pets/tests/PetViewFixture.h"
 #include "graphics/Freetype2.h"
 
@@ -122,6 +123,22 @@ TEST_P(PetViewScreenshotTest, ANameInEitherLanguageDrawsOnItsCard)
         }
     }
     Shoot("pet_page_names");
+    // Each name whole on its card, the species name (cut where it is too
+    // wide) drawn nearly as tall as the short name beside it.
+    std::int32_t heights[2] = {0, 0};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const cPetButton& button = *v.petButtons[i];
+        const cFreetype2& font = *button.Label().GetFont();
+        EXPECT_GE(font.GetDrawnLeft(), 0) << i;
+        EXPECT_LE(font.GetDrawnRight(), std::int32_t(button.GetWidth())) << i;
+        EXPECT_GE(font.GetDrawnTop(), 0) << i;
+        EXPECT_LE(font.GetDrawnBottom(), std::int32_t(button.GetHeight())) << i;
+        heights[i] = font.GetDrawnBottom() - font.GetDrawnTop();
+    }
+    EXPECT_GE(heights[0] * 5, heights[1] * 4) << heights[0] << " against " << heights[1];
+    TestKit::ExpectLikeReference(lastShot, TestKit::kShotWidth, TestKit::kShotHeight,
+                                 std::string("client/pets/tests/reference/pet_page_names_") +
+                                     (GetParam() == 3 ? "ja" : "en") + ".txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetViewScreenshotTest, ::testing::Values(2, 3),
