@@ -94,8 +94,7 @@ TEST_P(WeaponShopScreenshotTest, EggShopMenuAndTutorial)
     Frames(40);
     const std::vector<std::uint32_t> menu = Shoot("egg_shop_menu");
     ExpectBarLit(menu, cEggShop::kMenuGroup,
-                 {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu, cEggShop::kKeyPetBook, cEggShop::kKeyLottery,
-                  cEggShop::kKeyExit});
+                 {cEggShop::kKeyPetMenu, cEggShop::kKeyDeckMenu, cEggShop::kKeyPetBook, cEggShop::kKeyExit});
     ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
     ASSERT_TRUE(shop.StartEvent(1));
     Frames(40);
