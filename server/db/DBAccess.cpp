@@ -202,7 +202,26 @@ bool CheckpointUserDBIfDue()
 
 bool AttachServerDB()
 {
-    return GetUserDB()->AttachReadOnly(kServerDBPath, kServerSchema);
+    // Nothing writes the static tables while the game runs. Left to itself
+    // SQLite takes the file's lock again and re-reads its header for every
+    // statement that reads them outside a transaction (a dozen system calls
+    // each); kept, the lock is taken once and the pages stay cached. Readers
+    // are not shut out, only a writer; whoever changes the file detaches
+    // it first.
+    cSQLite* user = GetUserDB();
+    if (!user->AttachReadOnly(kServerDBPath, kServerSchema)) {
+        return false;
+    }
+    if (!user->Execute(std::string("PRAGMA ") + kServerSchema + ".locking_mode = EXCLUSIVE;")) {
+        DetachServerDB();
+        return false;
+    }
+    return true;
+}
+
+bool DetachServerDB()
+{
+    return GetUserDB()->Execute(std::string("DETACH DATABASE ") + kServerSchema + ";");
 }
 
 bool GetUserDBVersion(std::int32_t& version)

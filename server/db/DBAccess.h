@@ -36,8 +36,13 @@ bool CheckpointUserDBIfDue();
 bool EnsureUserIndexes();
 
 // Attaches "DB/server.db" read-only to the user connection as "servrd"; its
-// tables are then found without a schema prefix.
+// tables are then found without a schema prefix. The connection keeps its
+// read lock on the file from the first read on: another connection can read
+// it, but changes it only while it is detached.
 bool AttachServerDB();
+// Detaches it (no statement may be part-way through reading it); its lock is
+// given back.
+bool DetachServerDB();
 
 // version.info of the user database; 0 when the table has no row.
 bool GetUserDBVersion(std::int32_t& version);

@@ -17,4 +17,73 @@ TEST_F(UserDbFixture, TemplateOpensWithServerTablesAttached)
     EXPECT_EQ(Count("version"), 2);
 }
 
+namespace {
+
+// The gold of item 103 through a kept statement, as the requests read it.
+std::string UserDbFixtureTestKeptGold()
+{
+    cSQLStatement* st = DB::Kept(u"select gold from item where id = ?1;");
+    if (st == nullptr || !st->Bind(1, 103) || st->Step() != cSQLStatement::kRow) {
+        return "none";
+    }
+    const std::string gold = st->ColumnText(0);
+    st->Reset();
+    return gold;
+}
+
+bool UserDbFixtureTestWrite(const std::string& sql)
+{
+    cSQLite other;
+    return other.Open(DB::kServerDBPath, cSQL::kReadWrite) && other.Execute(sql);
+}
+
+} // namespace
+
+TEST_F(UserDbFixture, TheServerCopyIsChangedOnlyDetachedAndTheChangeIsReadOnceAttachedAgain)
+{
+    const std::string gold = UserDbFixtureTestKeptGold();
+    ASSERT_NE(gold, "none");
+    // Another reader still reads it while the game holds it.
+    cSQLite reader;
+    ASSERT_TRUE(reader.Open(DB::kServerDBPath, cSQL::kReadOnly));
+    cSQLStatement st;
+    ASSERT_TRUE(reader.Prepare("select gold from item where id = 103", st));
+    ASSERT_EQ(st.Step(), cSQLStatement::kRow);
+    EXPECT_EQ(std::string(st.ColumnText(0)), gold);
+    st.Finalize();
+    ASSERT_TRUE(reader.Close());
+    // A writer waits for the game to let go, rather than change pages it has cached.
+    EXPECT_FALSE(UserDbFixtureTestWrite("update item set gold = gold + 1 where id = 103;"));
+    EXPECT_EQ(UserDbFixtureTestKeptGold(), gold);
+
+    ASSERT_TRUE(DB::DetachServerDB()) << GetUserDB()->LastError();
+    ASSERT_TRUE(UserDbFixtureTestWrite("update item set gold = gold + 1 where id = 103;"));
+    ASSERT_TRUE(DB::AttachServerDB()) << GetUserDB()->LastError();
+    EXPECT_EQ(UserDbFixtureTestKeptGold(), std::to_string(std::stoll(gold) + 1)) << "kept statements read the change";
+    EXPECT_EQ(Scalar("select gold from item where id = 103"), std::to_string(std::stoll(gold) + 1));
+}
+
+TEST_F(UserDbFixture, ASecondStartOnTheSameFilesReadsTheServerCopyBesideTheFirst)
+{
+    ASSERT_GT(Count("item"), 0);
+    // Another game on the same files (as a second process opens them).
+    cSQLite second;
+    ASSERT_TRUE(second.Open(DB::kUserDBPath, cSQL::kReadWrite));
+    ASSERT_TRUE(second.UseWriteAheadLog());
+    ASSERT_TRUE(second.AttachReadOnly(DB::kServerDBPath, DB::kServerSchema)) << second.LastError();
+    ASSERT_TRUE(second.Execute("PRAGMA servrd.locking_mode = EXCLUSIVE;"));
+    cSQLStatement st;
+    ASSERT_TRUE(second.Prepare("select count(*) from item", st));
+    ASSERT_EQ(st.Step(), cSQLStatement::kRow);
+    EXPECT_EQ(std::string(st.ColumnText(0)), Scalar("select count(*) from item"));
+    st.Finalize();
+    ASSERT_TRUE(second.Close());
+
+    // The same process closing and opening its databases again.
+    DB::CloseDatabases();
+    ASSERT_TRUE(DB::OpenDatabases());
+    EXPECT_GT(Count("item"), 0);
+    EXPECT_NE(UserDbFixtureTestKeptGold(), "none");
+}
+
 } // namespace Lumra

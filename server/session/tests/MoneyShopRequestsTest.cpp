@@ -3,6 +3,7 @@
 #include "framework/testkit/ScriptedRandom.h"
 #include "gamedata/CharacterLimits.h"
 #include "gamedata/messages/MoneyShopMessages.h"
+#include "server/db/DBAccess.h"
 #include "server/db/DBDragons.h"
 #include "server/db/DBHabitats.h"
 #include "server/session/tests/LooksRequestsFixture.h"
@@ -53,8 +54,10 @@ protected:
     }
 
     // The copies of the static databases gain rows; the tables are read again.
+    // The game keeps its lock on the server copy: it is detached meanwhile.
     void AddStaticRows(const char* sql)
     {
+        ASSERT_TRUE(DB::DetachServerDB()) << GetUserDB()->LastError();
         for (const char* name : {"brisale.db", "server.db"}) {
             sqlite3* db = nullptr;
             const std::string path = (m_dir.Path() / "DB" / name).string();
@@ -69,6 +72,7 @@ protected:
                 FAIL() << message;
             }
         }
+        ASSERT_TRUE(DB::AttachServerDB()) << GetUserDB()->LastError();
         ASSERT_TRUE(Game().Init());
     }
 };

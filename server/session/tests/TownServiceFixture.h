@@ -6,6 +6,7 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/MessageFields.h"
+#include "server/db/DBAccess.h"
 #include "server/db/DBInventory.h"
 #include "server/session/tests/LoadedCharacterFixture.h"
 
@@ -122,14 +123,17 @@ protected:
     }
 
     // Changes the copies of the static databases and reloads the game data.
+    // The game keeps its lock on the server copy: it is detached meanwhile.
     void PatchGameData(const std::string& sql)
     {
+        ASSERT_TRUE(DB::DetachServerDB()) << GetUserDB()->LastError();
         for (const char* name : {"DB/brisale.db", "DB/server.db"}) {
             cSQLite db;
             ASSERT_TRUE(db.Open(name, cSQL::kReadWrite)) << name;
             ASSERT_TRUE(db.Execute(sql)) << name << ": " << db.LastError();
             db.Close();
         }
+        ASSERT_TRUE(DB::AttachServerDB()) << GetUserDB()->LastError();
         ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->Init());
     }
 };
