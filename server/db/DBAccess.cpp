@@ -74,6 +74,10 @@ constexpr const char* kUserIndexes[] = {
     "user_current_event_by_key ON user_current_event (user_id, pc_server_num, pc_char_slot_num)",
     "user_complete_event_by_key ON user_complete_event (user_id, pc_server_num, pc_char_slot_num)",
     "mailbox_by_receiver ON mailbox (to_user_id, pc_server_num, to_pc_char_slot_num)",
+    // Every mail page counts the mailbox and its unread mail: from the index
+    // alone, without a read of each mail.
+    "mailbox_counted ON mailbox (to_user_id, pc_server_num, to_pc_char_slot_num, receipt, date_of_shipment, "
+    "mail_number)",
     "friend_list_by_key ON friend_list (user_id, pc_server_num, pc_char_slot_num)",
     "user_cultivation_list_by_key ON user_cultivation_list (user_id, pc_server_num, pc_char_slot_num)",
 };

@@ -122,7 +122,9 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
         u"and p.server_num = ?2 and p.char_slot_num = m.from_pc_char_slot_num where m.to_user_id = ?3 and "
         u"m.pc_server_num = ?2 and m.to_pc_char_slot_num = ?4 and m.mail_number >= ?5 and m.mail_number <= ?6 and "
         u"(datetime(m.date_of_shipment, '+' || ?7 || ' Day') >= datetime('now', 'localtime'))";
-    const std::u16string sql = std::u16string(page) + (mailId ? u" and m.id = ?8;" : u";");
+    // In stored order, whichever index finds them.
+    const std::u16string sql =
+        std::u16string(page) + (mailId ? u" and m.id = ?8 order by m.rowid;" : u" order by m.rowid;");
 
     {
         cSQLStatement* kept = Kept(sql);
