@@ -171,7 +171,12 @@ bool OpenDatabases(std::string* why)
     if (::access(kUserDBPath, W_OK) != 0 || ::access(DirectoryOf(kUserDBPath).c_str(), W_OK) != 0) {
         return fail(std::string("the save ") + kUserDBPath + " cannot be written (" + std::strerror(errno) + ")");
     }
-    if (!GetGameDB()->Open(kGameDBPath, cSQL::kReadOnly)) {
+    // Nothing writes the static databases while the game runs. Left to
+    // itself SQLite takes a file's lock again and re-reads its header for
+    // every statement outside a transaction (a dozen system calls each);
+    // kept, the lock is taken at the first read and the pages stay cached.
+    // Readers are not shut out, only a writer (see LetGoOfStaticDatabases).
+    if (!GetGameDB()->Open(kGameDBPath, cSQL::kReadOnly) || !GetGameDB()->Execute("PRAGMA locking_mode = EXCLUSIVE;")) {
         return fail(std::string(kGameDBPath) + " does not open: " + GetGameDB()->LastError());
     }
     cSQLite* user = GetUserDB();
@@ -206,12 +211,6 @@ bool CheckpointUserDBIfDue()
 
 bool AttachServerDB()
 {
-    // Nothing writes the static tables while the game runs. Left to itself
-    // SQLite takes the file's lock again and re-reads its header for every
-    // statement that reads them outside a transaction (a dozen system calls
-    // each); kept, the lock is taken once and the pages stay cached. Readers
-    // are not shut out, only a writer; whoever changes the file detaches
-    // it first.
     cSQLite* user = GetUserDB();
     if (!user->AttachReadOnly(kServerDBPath, kServerSchema)) {
         return false;
@@ -226,6 +225,18 @@ bool AttachServerDB()
 bool DetachServerDB()
 {
     return GetUserDB()->Execute(std::string("DETACH DATABASE ") + kServerSchema + ";");
+}
+
+bool LetGoOfStaticDatabases()
+{
+    // Back to normal locking for one read, which gives the lock back at its
+    // end; the next read takes it again and, seeing the file changed, drops
+    // the pages it had cached.
+    const std::string server = kServerSchema;
+    return GetGameDB()->Execute("PRAGMA locking_mode = NORMAL; select count(*) from sqlite_schema; "
+                                "PRAGMA locking_mode = EXCLUSIVE;") &&
+           GetUserDB()->Execute("PRAGMA " + server + ".locking_mode = NORMAL; select count(*) from " + server +
+                                ".sqlite_schema; PRAGMA " + server + ".locking_mode = EXCLUSIVE;");
 }
 
 bool GetUserDBVersion(std::int32_t& version)

@@ -31,36 +31,62 @@ std::string UserDbFixtureTestKeptGold()
     return gold;
 }
 
-bool UserDbFixtureTestWrite(const std::string& sql)
+bool UserDbFixtureTestWrite(const char* path, const std::string& sql)
 {
     cSQLite other;
-    return other.Open(DB::kServerDBPath, cSQL::kReadWrite) && other.Execute(sql);
+    return other.Open(path, cSQL::kReadWrite) && other.Execute(sql);
+}
+
+// The first column of the first row of a read on the game database.
+std::string UserDbFixtureTestGameScalar(const std::string& sql)
+{
+    cSQLStatement st;
+    if (!GetGameDB()->Prepare(sql, st) || st.Step() != cSQLStatement::kRow) {
+        return "none";
+    }
+    return st.ColumnText(0);
 }
 
 } // namespace
 
-TEST_F(UserDbFixture, TheServerCopyIsChangedOnlyDetachedAndTheChangeIsReadOnceAttachedAgain)
+TEST_F(UserDbFixture, TheStaticDatabasesAreChangedOnlyOnceLetGoAndTheChangeIsRead)
 {
     const std::string gold = UserDbFixtureTestKeptGold();
     ASSERT_NE(gold, "none");
-    // Another reader still reads it while the game holds it.
-    cSQLite reader;
-    ASSERT_TRUE(reader.Open(DB::kServerDBPath, cSQL::kReadOnly));
-    cSQLStatement st;
-    ASSERT_TRUE(reader.Prepare("select gold from item where id = 103", st));
-    ASSERT_EQ(st.Step(), cSQLStatement::kRow);
-    EXPECT_EQ(std::string(st.ColumnText(0)), gold);
-    st.Finalize();
-    ASSERT_TRUE(reader.Close());
+    const std::string gameGold = UserDbFixtureTestGameScalar("select gold from item where id = 103");
+    ASSERT_NE(gameGold, "none");
+    // Another reader still reads them while the game holds them.
+    for (const char* path : {DB::kServerDBPath, DB::kGameDBPath}) {
+        cSQLite reader;
+        ASSERT_TRUE(reader.Open(path, cSQL::kReadOnly)) << path;
+        cSQLStatement st;
+        ASSERT_TRUE(reader.Prepare("select gold from item where id = 103", st)) << path;
+        ASSERT_EQ(st.Step(), cSQLStatement::kRow) << path;
+    }
     // A writer waits for the game to let go, rather than change pages it has cached.
-    EXPECT_FALSE(UserDbFixtureTestWrite("update item set gold = gold + 1 where id = 103;"));
+    const std::string raise = "update item set gold = gold + 1 where id = 103;";
+    EXPECT_FALSE(UserDbFixtureTestWrite(DB::kServerDBPath, raise));
+    EXPECT_FALSE(UserDbFixtureTestWrite(DB::kGameDBPath, raise));
     EXPECT_EQ(UserDbFixtureTestKeptGold(), gold);
 
+    ASSERT_TRUE(DB::LetGoOfStaticDatabases()) << GetUserDB()->LastError();
+    ASSERT_TRUE(UserDbFixtureTestWrite(DB::kServerDBPath, raise));
+    ASSERT_TRUE(UserDbFixtureTestWrite(DB::kGameDBPath, raise));
+    const std::string raised = std::to_string(std::stoll(gold) + 1);
+    EXPECT_EQ(UserDbFixtureTestKeptGold(), raised) << "kept statements read the change";
+    EXPECT_EQ(Scalar("select gold from item where id = 103"), raised);
+    EXPECT_EQ(UserDbFixtureTestGameScalar("select gold from item where id = 103"),
+              std::to_string(std::stoll(gameGold) + 1));
+    // Held again from that read on.
+    EXPECT_FALSE(UserDbFixtureTestWrite(DB::kServerDBPath, raise));
+    EXPECT_FALSE(UserDbFixtureTestWrite(DB::kGameDBPath, raise));
+
+    // Detached and attached again, the server copy is held the same way.
     ASSERT_TRUE(DB::DetachServerDB()) << GetUserDB()->LastError();
-    ASSERT_TRUE(UserDbFixtureTestWrite("update item set gold = gold + 1 where id = 103;"));
+    ASSERT_TRUE(UserDbFixtureTestWrite(DB::kServerDBPath, raise));
     ASSERT_TRUE(DB::AttachServerDB()) << GetUserDB()->LastError();
-    EXPECT_EQ(UserDbFixtureTestKeptGold(), std::to_string(std::stoll(gold) + 1)) << "kept statements read the change";
-    EXPECT_EQ(Scalar("select gold from item where id = 103"), std::to_string(std::stoll(gold) + 1));
+    EXPECT_EQ(UserDbFixtureTestKeptGold(), std::to_string(std::stoll(gold) + 2));
+    EXPECT_FALSE(UserDbFixtureTestWrite(DB::kServerDBPath, raise));
 }
 
 TEST_F(UserDbFixture, ASecondStartOnTheSameFilesReadsTheServerCopyBesideTheFirst)
@@ -78,6 +104,12 @@ TEST_F(UserDbFixture, ASecondStartOnTheSameFilesReadsTheServerCopyBesideTheFirst
     EXPECT_EQ(std::string(st.ColumnText(0)), Scalar("select count(*) from item"));
     st.Finalize();
     ASSERT_TRUE(second.Close());
+    cSQLite secondGame;
+    ASSERT_TRUE(secondGame.Open(DB::kGameDBPath, cSQL::kReadOnly));
+    ASSERT_TRUE(secondGame.Execute("PRAGMA locking_mode = EXCLUSIVE; select count(*) from item;"))
+        << secondGame.LastError();
+    EXPECT_NE(UserDbFixtureTestGameScalar("select count(*) from item"), "none");
+    ASSERT_TRUE(secondGame.Close());
 
     // The same process closing and opening its databases again.
     DB::CloseDatabases();

@@ -54,10 +54,10 @@ protected:
     }
 
     // The copies of the static databases gain rows; the tables are read again.
-    // The game keeps its lock on the server copy: it is detached meanwhile.
+    // The game keeps its locks on them: it lets go first.
     void AddStaticRows(const char* sql)
     {
-        ASSERT_TRUE(DB::DetachServerDB()) << GetUserDB()->LastError();
+        ASSERT_TRUE(DB::LetGoOfStaticDatabases()) << GetUserDB()->LastError();
         for (const char* name : {"brisale.db", "server.db"}) {
             sqlite3* db = nullptr;
             const std::string path = (m_dir.Path() / "DB" / name).string();
@@ -72,7 +72,6 @@ protected:
                 FAIL() << message;
             }
         }
-        ASSERT_TRUE(DB::AttachServerDB()) << GetUserDB()->LastError();
         ASSERT_TRUE(Game().Init());
     }
 };

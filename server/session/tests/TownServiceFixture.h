@@ -123,17 +123,16 @@ protected:
     }
 
     // Changes the copies of the static databases and reloads the game data.
-    // The game keeps its lock on the server copy: it is detached meanwhile.
+    // The game keeps its locks on them: it lets go first.
     void PatchGameData(const std::string& sql)
     {
-        ASSERT_TRUE(DB::DetachServerDB()) << GetUserDB()->LastError();
+        ASSERT_TRUE(DB::LetGoOfStaticDatabases()) << GetUserDB()->LastError();
         for (const char* name : {"DB/brisale.db", "DB/server.db"}) {
             cSQLite db;
             ASSERT_TRUE(db.Open(name, cSQL::kReadWrite)) << name;
             ASSERT_TRUE(db.Execute(sql)) << name << ": " << db.LastError();
             db.Close();
         }
-        ASSERT_TRUE(DB::AttachServerDB()) << GetUserDB()->LastError();
         ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->Init());
     }
 };
