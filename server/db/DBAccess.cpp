@@ -76,6 +76,10 @@ constexpr const char* kUserIndexes[] = {
     "user_current_event_by_key ON user_current_event (user_id, pc_server_num, pc_char_slot_num)",
     "user_complete_event_by_key ON user_complete_event (user_id, pc_server_num, pc_char_slot_num)",
     "mailbox_by_receiver ON mailbox (to_user_id, pc_server_num, to_pc_char_slot_num)",
+    // Every mail page counts the mailbox and its unread mail: from the index
+    // alone, without a read of each mail.
+    "mailbox_counted ON mailbox (to_user_id, pc_server_num, to_pc_char_slot_num, receipt, date_of_shipment, "
+    "mail_number)",
     "friend_list_by_key ON friend_list (user_id, pc_server_num, pc_char_slot_num)",
     "user_cultivation_list_by_key ON user_cultivation_list (user_id, pc_server_num, pc_char_slot_num)",
     // A page of the exchange walks posts newest first until it has enough
@@ -182,7 +186,12 @@ bool OpenDatabases(std::string* why)
     if (::access(kUserDBPath, W_OK) != 0 || ::access(DirectoryOf(kUserDBPath).c_str(), W_OK) != 0) {
         return fail(std::string("the save ") + kUserDBPath + " cannot be written (" + std::strerror(errno) + ")");
     }
-    if (!GetGameDB()->Open(kGameDBPath, cSQL::kReadOnly)) {
+    // Nothing writes the static databases while the game runs. Left to
+    // itself SQLite takes a file's lock again and re-reads its header for
+    // every statement outside a transaction (a dozen system calls each);
+    // kept, the lock is taken at the first read and the pages stay cached.
+    // Readers are not shut out, only a writer (see LetGoOfStaticDatabases).
+    if (!GetGameDB()->Open(kGameDBPath, cSQL::kReadOnly) || !GetGameDB()->Execute("PRAGMA locking_mode = EXCLUSIVE;")) {
         return fail(std::string(kGameDBPath) + " does not open: " + GetGameDB()->LastError());
     }
     cSQLite* user = GetUserDB();
@@ -217,7 +226,32 @@ bool CheckpointUserDBIfDue()
 
 bool AttachServerDB()
 {
-    return GetUserDB()->AttachReadOnly(kServerDBPath, kServerSchema);
+    cSQLite* user = GetUserDB();
+    if (!user->AttachReadOnly(kServerDBPath, kServerSchema)) {
+        return false;
+    }
+    if (!user->Execute(std::string("PRAGMA ") + kServerSchema + ".locking_mode = EXCLUSIVE;")) {
+        DetachServerDB();
+        return false;
+    }
+    return true;
+}
+
+bool DetachServerDB()
+{
+    return GetUserDB()->Execute(std::string("DETACH DATABASE ") + kServerSchema + ";");
+}
+
+bool LetGoOfStaticDatabases()
+{
+    // Back to normal locking for one read, which gives the lock back at its
+    // end; the next read takes it again and, seeing the file changed, drops
+    // the pages it had cached.
+    const std::string server = kServerSchema;
+    return GetGameDB()->Execute("PRAGMA locking_mode = NORMAL; select count(*) from sqlite_schema; "
+                                "PRAGMA locking_mode = EXCLUSIVE;") &&
+           GetUserDB()->Execute("PRAGMA " + server + ".locking_mode = NORMAL; select count(*) from " + server +
+                                ".sqlite_schema; PRAGMA " + server + ".locking_mode = EXCLUSIVE;");
 }
 
 bool GetUserDBVersion(std::int32_t& version)

@@ -36,8 +36,16 @@ bool CheckpointUserDBIfDue();
 bool EnsureUserIndexes();
 
 // Attaches "DB/server.db" read-only to the user connection as "servrd"; its
-// tables are then found without a schema prefix.
+// tables are then found without a schema prefix. Like the game database, it
+// is read in exclusive locking mode: the connection keeps its read lock from
+// the first read on, so another connection can read the file but not change it.
 bool AttachServerDB();
+// Detaches it (no statement may be part-way through reading it).
+bool DetachServerDB();
+// Gives back the static databases' locks (no statement may be part-way
+// through reading them) so that another connection can change the files; the
+// next read takes them again and reads the change.
+bool LetGoOfStaticDatabases();
 
 // version.info of the user database; 0 when the table has no row.
 bool GetUserDBVersion(std::int32_t& version);

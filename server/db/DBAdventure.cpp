@@ -174,14 +174,23 @@ bool SetAdventureFriendStatus(std::uint32_t userId, std::uint16_t serverNum, std
 bool SetClearAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                             std::uint16_t regionId, std::uint16_t stageId, bool countClear)
 {
-    const std::u16string now = SqlNowLocal();
+    // Kept in two shapes (the clear counted or not): ?1-?5 the stage, ?6/?7 now.
+    const auto text = [](bool counted) {
+        std::u16string sql;
+        SafeFormat(sql,
+                   u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, %s "
+                   u"last_updated = datetime(?6, ?7, 'localtime'), last_clear_time = datetime(?6, ?7, 'localtime'), "
+                   u"%s, state = %d where user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 and "
+                   u"region_id = ?4 and adventure_stage_info_id = ?5;",
+                   counted ? u"clear_count = clear_count + 1," : u"", kFriendCleared, kStateIdle);
+        return sql;
+    };
+    static const std::u16string counted = text(true);
+    static const std::u16string uncounted = text(false);
+    cSQLStatement* st = KeptWith(countClear ? counted : uncounted, userId, serverNum, slotNum, regionId, stageId);
     bool applied = false;
-    return ExecuteChange(applied,
-                         u"update user_adventure_stage_info set is_in_progress = 0, step = -1, last_clear_step = -1, "
-                         u"%s last_updated = %s, last_clear_time = %s, %s, state = %d where %s;",
-                         countClear ? u"clear_count = clear_count + 1," : u" ", now, now, kFriendCleared, kStateIdle,
-                         StageScope(userId, serverNum, slotNum, regionId, stageId)) &&
-           applied && ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
+    return st != nullptr && BindSqlNow(*st, 6) && RunChange(*st, applied) && applied &&
+           ResetAdventureStageAcquisitionList(userId, serverNum, slotNum);
 }
 
 bool SetFailedAdventureStage(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

@@ -102,28 +102,6 @@ void ReadGenome(const cSQLStatement& st, int first, DnaRecord& out)
     }
 }
 
-// Appends "value," for each number.
-class cValueList {
-public:
-    template <typename T> cValueList& Num(T value)
-    {
-        m_text += ToU16(value);
-        m_text += u',';
-        return *this;
-    }
-    cValueList& Raw(std::u16string_view text)
-    {
-        m_text += text;
-        m_text += u',';
-        return *this;
-    }
-    // The list without its last comma.
-    std::u16string Text() const { return m_text.empty() ? m_text : m_text.substr(0, m_text.size() - 1); }
-
-private:
-    std::u16string m_text;
-};
-
 } // namespace
 
 bool CheckDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::u16string_view name,
@@ -179,16 +157,34 @@ bool GetReferencePetType(std::uint32_t referencePetId, std::uint16_t& type)
 bool InsertDragonGenome(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
                         const DnaRecord& genome)
 {
-    cValueList values;
-    values.Num(userId).Num(serverNum).Num(slotNum).Num(dragonId);
-    for (const std::u16string& value : GenomeValues(genome)) {
-        values.Raw(value);
+    // Kept, its values bound; the ratios as the same texts a written-out row
+    // held (the column makes them numbers as it made the literals).
+    static const std::u16string sql =
+        u"insert into dragon_genome (user_id,pc_server_num,pc_char_slot_num,dragon_id,cms1,cms2,cms3,cms4,cms5,"
+        u"cms6,cms7,cms8,cms9,cms10,cms11,cms12,cms13,cms14,cms15,cms16,cms17,cms18,cms19,cms20,cms21,cms22,sex_cms,"
+        u"types_of_sex_cms,x_inactivation_info,xir1,xir2,xir3,xir4,xir5,xir6,xir7,xir8,xir9,xir10,xir11,xir12,"
+        u"xir13,xir14,xir15,xir16) values(" +
+        RowHelpers::NumberedParameters(1, 4 + kGenomeColumns) + u");";
+    cSQLStatement* st = RowHelpers::KeptWith(sql, userId, serverNum, slotNum, dragonId);
+    if (st == nullptr) {
+        return false;
     }
-    return Execute(u"insert into dragon_genome (user_id,pc_server_num,pc_char_slot_num,dragon_id,cms1,cms2,"
-                   u"cms3,cms4,cms5,cms6,cms7,cms8,cms9,cms10,cms11,cms12,cms13,cms14,cms15,cms16,cms17,cms18,"
-                   u"cms19,cms20,cms21,cms22,sex_cms,types_of_sex_cms,x_inactivation_info,xir1,xir2,xir3,xir4,"
-                   u"xir5,xir6,xir7,xir8,xir9,xir10,xir11,xir12,xir13,xir14,xir15,xir16) values(" +
-                   values.Text() + u");");
+    int index = 4;
+    for (std::uint32_t word : genome.cms) {
+        if (!st->Bind(++index, word)) {
+            return false;
+        }
+    }
+    if (!st->Bind(++index, genome.sex_cms) || !st->Bind(++index, genome.types_of_sex_cms) ||
+        !st->Bind(++index, genome.x_inactivation_info)) {
+        return false;
+    }
+    for (float ratio : genome.xir) {
+        if (!st->Bind(++index, RatioText(ratio))) {
+            return false;
+        }
+    }
+    return st->Run();
 }
 
 bool UpdateDragonGenome(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
@@ -258,21 +254,31 @@ bool CreateDragonSkill(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     if (out.empty()) {
         return true; // a genome granting no skill still makes a dragon
     }
+    // One insert for every skill (one start time), kept for each count of
+    // skills: ?1-?4 the dragon, then id and level of each skill.
     std::u16string insert = u"insert into dragon_skill (user_id,pc_server_num,pc_char_slot_num,dragon_id,id,"
                             u"start_time,is_learn,is_training,end_training,current_level) values";
     for (std::size_t i = 0; i < out.size(); ++i) {
         std::u16string tuple;
-        if (!Format(tuple, u"(%u,%u,%u,%u,%u,%s,%d,%d,0,%u)", userId, serverNum, slotNum, dragonId, out[i].skill_id,
-                    kNowLocal, 1, 0, out[i].current_level)) {
+        const std::uint32_t first = 5 + 2 * static_cast<std::uint32_t>(i);
+        if (!Format(tuple, u"%s(?1,?2,?3,?4,?%u,%s,%d,%d,0,?%u)", i == 0 ? u"" : u",", first, kNowLocal, 1, 0,
+                    first + 1)) {
             return false;
-        }
-        if (i > 0) {
-            insert += u",";
         }
         insert += tuple;
     }
     insert += u";";
-    return Execute(insert);
+    cSQLStatement* st = RowHelpers::KeptWith(insert, userId, serverNum, slotNum, dragonId);
+    if (st == nullptr) {
+        return false;
+    }
+    int index = 4;
+    for (const DragonSkill& skill : out) {
+        if (!st->Bind(++index, skill.skill_id) || !st->Bind(++index, skill.current_level)) {
+            return false;
+        }
+    }
+    return st->Run();
 }
 
 bool DeleteDragonSkillAll(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId)
@@ -396,33 +402,28 @@ bool CreateDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
     }
     dragon.mating_count = static_cast<std::int16_t>(pet.mating_count);
 
-    cValueList v;
-    v.Num(userId).Num(serverNum).Num(slotNum).Num(dragon.id).Raw(u"?1");
-    v.Num(s.ability_point).Num(dragon.health).Num(dragon.is_wait_state);
-    v.Num(s.current_hp).Num(s.max_hp).Num(s.current_mp).Num(s.max_mp);
-    v.Num(s.level).Num(s.total_exp).Num(s.current_exp).Num(s.striking_power).Num(s.defensive_power).Num(s.agility);
-    v.Raw(kNowLocal); // date_of_birth
-    v.Num(care.hunger).Num(care.stress).Num(care.cleanliness).Num(care.loyalty);
-    v.Num(s.pure_max_hp).Num(s.pure_max_mp).Num(s.pure_striking_power).Num(s.pure_defensive_power).Num(s.pure_agility);
-    v.Num(dragon.user_habitat_id).Num(dragon.habitat_idx).Num(dragon.is_hatching).Num(dragon.arena_point);
-    v.Raw(kNowLocal).Raw(kNowLocal).Raw(kNowLocal).Raw(kNowLocal); // the four care clocks
-    v.Num(care.hunger_score).Num(care.cleanliness_score);
-    v.Raw(kNowLocal); // exp_time
-    v.Num(dragon.situation);
-    v.Raw(kNowLocal); // situation_update_time
-    v.Num(dragon.type).Num(dragon.mating_count);
-
-    const std::u16string insert =
-        u"insert into dragon_info (user_id,pc_server_num,pc_char_slot_num,id,name,ability_point,health,is_wait_state,"
-        u"current_hp,max_hp,current_mp,max_mp,level,total_exp,current_exp,striking_power,defensive_power,agility,"
-        u"date_of_birth,hunger,stress,cleanliness,loyalty,pure_max_hp,pure_max_mp,pure_striking_power,"
-        u"pure_defensive_power,pure_agility,user_habitat_id,habitat_idx,is_hatching,arena_point,hunger_update_time,"
-        u"stress_update_time,cleanliness_update_time,loyalty_update_time,hunger_score,cleanliness_score,exp_time,"
-        u"situation,situation_update_time,type,mating_count) values(" +
-        v.Text() + u");";
-    cSQLStatement st;
+    // Kept, its values bound; the clocks start now.
+    static const std::u16string insert = [] {
+        std::u16string now = u",";
+        now += kNowLocal;
+        return u"insert into dragon_info (user_id,pc_server_num,pc_char_slot_num,id,name,ability_point,health,"
+               u"is_wait_state,current_hp,max_hp,current_mp,max_mp,level,total_exp,current_exp,striking_power,"
+               u"defensive_power,agility,date_of_birth,hunger,stress,cleanliness,loyalty,pure_max_hp,pure_max_mp,"
+               u"pure_striking_power,pure_defensive_power,pure_agility,user_habitat_id,habitat_idx,is_hatching,"
+               u"arena_point,hunger_update_time,stress_update_time,cleanliness_update_time,loyalty_update_time,"
+               u"hunger_score,cleanliness_score,exp_time,situation,situation_update_time,type,mating_count) values(" +
+               RowHelpers::NumberedParameters(1, 18) + now + u"," + RowHelpers::NumberedParameters(19, 13) + now + now +
+               now + now + u"," + RowHelpers::NumberedParameters(32, 2) + now + u",?34" + now + u",?35,?36);";
+    }();
+    cSQLStatement* st = RowHelpers::KeptWith(
+        insert, userId, serverNum, slotNum, dragon.id, std::u16string_view(dragon.name), s.ability_point, dragon.health,
+        dragon.is_wait_state, s.current_hp, s.max_hp, s.current_mp, s.max_mp, s.level, s.total_exp, s.current_exp,
+        s.striking_power, s.defensive_power, s.agility, care.hunger, care.stress, care.cleanliness, care.loyalty,
+        s.pure_max_hp, s.pure_max_mp, s.pure_striking_power, s.pure_defensive_power, s.pure_agility,
+        dragon.user_habitat_id, dragon.habitat_idx, dragon.is_hatching, dragon.arena_point, care.hunger_score,
+        care.cleanliness_score, dragon.situation, dragon.type, dragon.mating_count);
     bool applied = false;
-    if (!Prepare(insert, st) || !st.Bind(1, std::u16string_view(dragon.name)) || !RunChange(st, applied) || !applied) {
+    if (st == nullptr || !RunChange(*st, applied) || !applied) {
         return false;
     }
     return InsertDragonGenome(userId, serverNum, slotNum, dragon.id, dragon.genome) &&

@@ -144,12 +144,12 @@ bool GetNextDragonID(std::uint16_t serverNum, std::uint32_t& id)
 bool GetDragonSize(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
 {
     count = 0;
-    std::u16string sql;
-    return Format(sql,
-                  u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
-                  u"pc_char_slot_num = %u and situation = %u;",
-                  userId, serverNum, slotNum, 0u) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+    // Read before every dragon a request gives: kept, its values bound.
+    return RowHelpers::ForEachKeptRow(
+        RowHelpers::KeptWith(u"select COUNT(id) from dragon_info where user_id = ?1 and pc_server_num = ?2 and "
+                             u"pc_char_slot_num = ?3 and situation = 0;",
+                             userId, serverNum, slotNum),
+        [&](const cSQLStatement& st) { count = ColU32(st, 0); });
 }
 
 bool GetDragonIDList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

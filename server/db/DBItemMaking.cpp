@@ -108,18 +108,26 @@ bool GetMakingOrderItemInfo(std::uint32_t orderSheetId, std::vector<MakingItemIn
     if (!GetOrderSheetItems(orderSheetId, items) || items.empty()) {
         return false;
     }
-    std::u16string sql = u"select making_item_info.item_id, making_item_info.price, making_item_info.making_time, "
-                         u"making_item_info.level_min from making_item_info where ";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        std::u16string piece;
-        if (!Format(piece, u"item_id = %u", items[i])) {
+    // In stored order, as a scan gives them (the index would give them by id).
+    cSQLStatement* st = Kept(u"select making_item_info.item_id, making_item_info.price, making_item_info.making_time, "
+                             u"making_item_info.level_min from making_item_info where item_id in (select "
+                             u"order_item_id from order_item_set where order_sheet_id = ?1) order by rowid;");
+    if (st == nullptr || !st->Bind(1, orderSheetId)) {
+        return false;
+    }
+    cSQLStatement::eStep step;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        ReadRecipe(*st, out);
+    }
+    if (step != cSQLStatement::kDone) {
+        return false;
+    }
+    for (MakingItemInfo& recipe : out) {
+        if (!GetMakingIngredients(recipe.item_id, recipe.ingredients)) {
             return false;
         }
-        sql += piece;
-        // In stored order, as a scan gives them (the index would give them by id).
-        sql += i + 1 < items.size() ? u" or " : u" order by rowid;";
     }
-    return ReadRecipesWithIngredients(sql, out);
+    return true;
 }
 
 bool GetMakingItemState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

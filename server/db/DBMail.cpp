@@ -18,7 +18,6 @@
 namespace Lumra::DB {
 
 using RowHelpers::ChangeRequired;
-using RowHelpers::PrepareStatement;
 
 namespace {
 
@@ -123,7 +122,9 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
         u"and p.server_num = ?2 and p.char_slot_num = m.from_pc_char_slot_num where m.to_user_id = ?3 and "
         u"m.pc_server_num = ?2 and m.to_pc_char_slot_num = ?4 and m.mail_number >= ?5 and m.mail_number <= ?6 and "
         u"(datetime(m.date_of_shipment, '+' || ?7 || ' Day') >= datetime('now', 'localtime'))";
-    const std::u16string sql = std::u16string(page) + (mailId ? u" and m.id = ?8;" : u";");
+    // In stored order, whichever index finds them.
+    const std::u16string sql =
+        std::u16string(page) + (mailId ? u" and m.id = ?8 order by m.rowid;" : u" order by m.rowid;");
 
     {
         cSQLStatement* kept = Kept(sql);
@@ -162,31 +163,29 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
         return true;
     }
 
-    // Every listed mail's items in one read, each mail's in the order stored.
-    std::u16string ids;
-    for (const MailInfo& mail : out) {
-        std::u16string id;
-        if (!Format(id, ids.empty() ? u"%I64u" : u",%I64u", mail.id)) {
+    // Every listed mail's items in one read, each mail's in the order stored;
+    // kept for each length of a page.
+    cSQLStatement* items =
+        Kept(u"select mailbox_id, id, item_id from mailbox_item natural join generated_item where mailbox_id in (" +
+             RowHelpers::NumberedParameters(1, static_cast<int>(out.size())) +
+             u") and generated_item_id = generated_item.id order by mailbox_item.rowid;");
+    if (items == nullptr) {
+        return false;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!items->Bind(static_cast<int>(i) + 1, out[i].id)) {
             return false;
         }
-        ids += id;
-    }
-    cSQLStatement items;
-    if (!PrepareStatement(items,
-                          u"select mailbox_id, id, item_id from mailbox_item natural join generated_item where "
-                          u"mailbox_id in (%s) and generated_item_id = generated_item.id order by mailbox_item.rowid;",
-                          ids)) {
-        return false;
     }
     std::unordered_map<std::uint64_t, MailInfo*> byId;
     for (MailInfo& mail : out) {
         byId.emplace(mail.id, &mail);
     }
     cSQLStatement::eStep step;
-    while ((step = items.Step()) == cSQLStatement::kRow) {
-        const auto it = byId.find(ColU64(items, 0));
+    while ((step = items->Step()) == cSQLStatement::kRow) {
+        const auto it = byId.find(ColU64(*items, 0));
         if (it != byId.end()) {
-            it->second->items.push_back(MailItem{ColU64(items, 1), ColU32(items, 2), 0});
+            it->second->items.push_back(MailItem{ColU64(*items, 1), ColU32(*items, 2), 0});
         }
     }
     return step == cSQLStatement::kDone;

@@ -73,6 +73,23 @@ template <typename... Values> bool KeptChangeRequired(std::u16string_view sql, c
     return KeptChange(applied, sql, values...) && applied;
 }
 
+// "?first,?first+1,..." for `count` values: a statement over a list of
+// values is kept once for each length of the list, its values bound.
+inline std::u16string NumberedParameters(int first, int count)
+{
+    std::u16string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            text += u',';
+        }
+        text += u'?';
+        for (char c : std::to_string(first + i)) {
+            text += static_cast<char16_t>(c);
+        }
+    }
+    return text;
+}
+
 // Formats and prepares one statement.
 template <typename... Args> bool PrepareStatement(cSQLStatement& st, std::u16string_view format, const Args&... args)
 {

@@ -8,6 +8,7 @@
 #include "server/db/DBCare.h"
 #include "server/db/DBDragons.h"
 #include "server/db/DBHabitats.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/user/UserFail.h"
 
 #include <algorithm>
@@ -330,11 +331,9 @@ bool cBrisaleUser::SetCureForDeckPets()
             return UserFail(u"SetCureForDeckPets", u"status");
         }
         d->status = s;
-        bool applied = false;
-        if (!DB::ExecuteChange(applied,
-                               u"update dragon_info set health = %u where user_id = %u and pc_server_num = %u and "
-                               u"pc_char_slot_num = %u and id = %u",
-                               0u, m_userInfo.id, m_serverNum, m_slotNum, slot.pet_id)) {
+        if (!DB::RowHelpers::KeptChange(u"update dragon_info set health = ?1 where user_id = ?2 and pc_server_num = ?3 "
+                                        u"and pc_char_slot_num = ?4 and id = ?5;",
+                                        0u, m_userInfo.id, m_serverNum, m_slotNum, slot.pet_id)) {
             return UserFail(u"SetCureForDeckPets", u"health");
         }
         d->health = 0;

@@ -9,6 +9,7 @@
 #include "gamedata/StageRules.h"
 #include "gamedata/messages/AdventureMessages.h"
 #include "gamedata/messages/BattleMessages.h"
+#include "server/db/DBAccess.h"
 #include "server/db/DBAdventure.h"
 #include "server/db/DBAssistant.h"
 #include "server/db/DBHabitats.h"
@@ -66,11 +67,14 @@ protected:
             out.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
         }
         out.close();
+        // The game keeps its lock on the server copy: it lets go first.
+        ASSERT_TRUE(DB::LetGoOfStaticDatabases()) << GetUserDB()->LastError();
         cSQLite server;
         ASSERT_TRUE(server.Open((m_dir.Path() / "DB" / "server.db").string(), cSQL::kReadWrite));
         ASSERT_TRUE(server.Execute("insert into adventure_stage_info (region_id, id, script_name) values (0, " +
                                    std::to_string(stage) + ", '" + name + "')"))
             << server.LastError();
+        ASSERT_TRUE(server.Close());
         // The process reads the stage scripts once: read them again with this one.
         cSingleTone<cGameManager>::GetInstance()->m_adventureStages.clear();
         Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "

@@ -5,6 +5,7 @@
 #include "gamedata/DragonGenes.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/InjectionMessages.h"
+#include "server/db/DBAccess.h"
 #include "server/db/DBCare.h"
 #include "server/db/DBDragons.h"
 #include "server/session/tests/EmberFixture.h"
@@ -99,6 +100,8 @@ protected:
     // Rewrites the receiver kind's rules in the copies of the static databases.
     void SetRules(const std::string& rules)
     {
+        // The game keeps its lock on the game database: it lets go first.
+        ASSERT_TRUE(DB::LetGoOfStaticDatabases()) << GetGameDB()->LastError();
         for (const char* path : {"DB/brisale.db"}) {
             cSQLite db;
             ASSERT_TRUE(db.Open(path, cSQL::kReadWrite)) << path;

@@ -3,6 +3,7 @@
 #include "framework/testkit/ScriptedRandom.h"
 #include "gamedata/CharacterLimits.h"
 #include "gamedata/messages/MoneyShopMessages.h"
+#include "server/db/DBAccess.h"
 #include "server/db/DBDragons.h"
 #include "server/db/DBHabitats.h"
 #include "server/session/tests/LooksRequestsFixture.h"
@@ -53,8 +54,10 @@ protected:
     }
 
     // The copies of the static databases gain rows; the tables are read again.
+    // The game keeps its locks on them: it lets go first.
     void AddStaticRows(const char* sql)
     {
+        ASSERT_TRUE(DB::LetGoOfStaticDatabases()) << GetUserDB()->LastError();
         for (const char* name : {"brisale.db", "server.db"}) {
             sqlite3* db = nullptr;
             const std::string path = (m_dir.Path() / "DB" / name).string();

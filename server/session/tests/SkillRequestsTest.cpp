@@ -1,4 +1,6 @@
+#include "framework/GameDatabases.h"
 #include "gamedata/messages/ItemUseMessages.h"
+#include "server/db/DBAccess.h"
 #include "server/session/tests/RequestTestKit.h"
 
 #include <sqlite3.h>
@@ -26,6 +28,8 @@ protected:
     void SetUp() override
     {
         cRequestTest::SetUp();
+        // The game keeps its lock on the game database: it lets go first.
+        ASSERT_TRUE(DB::LetGoOfStaticDatabases()) << GetGameDB()->LastError();
         sqlite3* db = nullptr;
         const std::string path = (m_dir.Path() / "DB" / "brisale.db").string();
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);

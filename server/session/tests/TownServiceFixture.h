@@ -6,6 +6,7 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/MessageFields.h"
+#include "server/db/DBAccess.h"
 #include "server/db/DBInventory.h"
 #include "server/session/tests/LoadedCharacterFixture.h"
 
@@ -122,8 +123,10 @@ protected:
     }
 
     // Changes the copies of the static databases and reloads the game data.
+    // The game keeps its locks on them: it lets go first.
     void PatchGameData(const std::string& sql)
     {
+        ASSERT_TRUE(DB::LetGoOfStaticDatabases()) << GetUserDB()->LastError();
         for (const char* name : {"DB/brisale.db", "DB/server.db"}) {
             cSQLite db;
             ASSERT_TRUE(db.Open(name, cSQL::kReadWrite)) << name;
