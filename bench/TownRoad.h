@@ -194,17 +194,26 @@ public:
         if (!RunUntil(kStateTown)) {
             return Fail(10);
         }
-        // Four dragons on the square: the keeper's dragon in every deck slot.
+        // Four dragons on the square: the keeper's dragon in every slot of
+        // the chosen deck. The other decks stay as the server sent them (the
+        // deck menu shows every deck).
         cTownState* town = dynamic_cast<cTownState*>(manager->CurrentState());
         if (town == nullptr || player.GetDragons().empty()) {
             return Fail(11);
         }
+        const auto chosen = std::int16_t(player.GetPlayerInfo().sel_deck_id);
         std::vector<DeckSlot> slots;
+        for (const DeckSlot& slot : player.GetUserDeckList()) {
+            if (slot.deck_id != chosen) {
+                slots.push_back(slot);
+            }
+        }
         for (std::uint8_t i = 0; i < 4; ++i) {
             DeckSlot slot;
-            slot.deck_id = std::int16_t(player.GetPlayerInfo().sel_deck_id);
+            slot.deck_id = chosen;
             slot.deck_index = i;
             slot.pet_id = player.GetDragons()[0]->id;
+            slot.leader = i == 0 ? 1 : 0;
             slots.push_back(slot);
         }
         if (!player.SetUserDeckList(slots) || !town->PlacePets() || town->Pets().size() != 4) {

@@ -305,13 +305,13 @@ void BM_GlEveryScreenResident(benchmark::State& state)
     RegisterLotteryMachine(factory);
     RegisterWorldMap(factory);
     RegisterBeautyParlor(factory);
-    // The deck menu and the pet book open from the egg shop's bar; entered by
-    // a request from here the book waits on its reply for good, so neither
-    // is listed.
+    // The pet book is not listed: entered by a request from here it keeps
+    // the screen's fade held and is never reached.
     const std::int32_t screens[] = {kStateAssistantMenu,  kStateWeaponShop,   kStateFreeCompany,    kStateLibrary,
                                     kStateHospital,       kStatePropertyRoom, kStateWorldMap,       kStateDyedShop,
                                     kStateCostumeDyeRoom, kStateHairDyeRoom,  kStateBeautyParlor,   kStateHairstyle,
-                                    kStateJewelryHouse,   kStateEggShop,      kStateLotteryMachine, kStatePetMenu};
+                                    kStateJewelryHouse,   kStateEggShop,      kStateLotteryMachine, kStatePetMenu,
+                                    kStateDeckMenu};
     int visited = 0;
     const auto round = [&] {
         visited = 0;
@@ -369,6 +369,9 @@ void BM_GlEveryScreenResident(benchmark::State& state)
     state.counters["rss_after_1000_town_MiB"] = town;
     state.counters["rss_after_1000_town_trim_MiB"] = townTrimmed;
     state.counters["town_anon_MiB"] = mebibytes(double(split.anonymous));
+    // What the heap holds in use (ours and the driver's); the rest of the
+    // anonymous pages are the heap's free pages, stacks and mapped buffers.
+    state.counters["town_heap_in_use_MiB"] = mebibytes(double(mallinfo2().uordblks));
     state.counters["town_file_MiB"] = mebibytes(double(split.file));
     state.counters["town_textures"] = double(cGLTextureImage::LiveCount());
     state.counters["town_texture_MiB"] = mebibytes(double(cGLTextureImage::LiveBytes()));

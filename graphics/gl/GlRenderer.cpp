@@ -31,7 +31,14 @@ constexpr char16_t kSetupCaption[] = u"Direct3D Device Setup";
 constexpr std::size_t kStreamCapacity = std::size_t(256) << 10;
 // Frames the driver may still be drawing when the next one starts, and the
 // longest wait for the oldest of them (a stuck driver must not hang the game).
-constexpr std::size_t kFramesInFlight = 2;
+// None: the software renderer gives each frame's batch (and every batch a
+// change of target starts) a scene of its own, and a scene drawn keeps its
+// commands and every texture it read, even ones the game has deleted, until
+// it is taken again. The first free scene is always taken first, so a scene
+// made while frames queued up held a left screen's pictures for good (18 MB
+// after the costume dye room). Waiting costs what the game's own part of the
+// frame takes, well under the driver's.
+constexpr std::size_t kFramesInFlight = 0;
 constexpr GLuint64 kFrameWaitNs = 1000000000u;
 int g_liveRenderers = 0;
 

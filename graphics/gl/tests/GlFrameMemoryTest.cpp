@@ -2,6 +2,7 @@
 
 #include "graphics/Texture.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +71,32 @@ TEST_F(GlFrameMemoryTest, PresentedFramesDoNotPileUpInTheDriver)
     }
     const double spreadKiB = double(highest - lowest) / 1024.0;
     EXPECT_LT(spreadKiB, 4096.0) << "the heap moved over " << spreadKiB << " KiB in 400 frames";
+}
+
+// A shown frame is drawn in full before the game goes on: the driver keeps
+// no frame queued (each queued one took a scene of its own, and a scene
+// keeps every picture it read until it is taken again).
+TEST_F(GlFrameMemoryTest, APresentedFrameIsDrawnBeforeTheNextBegins)
+{
+    auto texture = SolidTexture(256, 256, 0xFFC06030u);
+    ASSERT_NE(texture, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(m_renderer->BeginFrame());
+        ASSERT_TRUE(texture->Bind());
+        for (int i = 0; i < 200; ++i) {
+            DrawQuad(Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0xFFFFFFFFu), 0);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        texture->Unbind();
+        ASSERT_TRUE(m_renderer->EndFrame());
+        ASSERT_TRUE(m_renderer->Present());
+        // Asked without waiting: every command before it is done already.
+        GLsync after = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        ASSERT_NE(after, nullptr);
+        const GLenum state = glClientWaitSync(after, 0, 0);
+        glDeleteSync(after);
+        EXPECT_TRUE(state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED) << std::hex << state;
+    }
 }
 
 // Draws from memory go through a small shared store given up for a fresh one
