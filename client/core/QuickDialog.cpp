@@ -522,7 +522,18 @@ bool cQuickDialog::AskStaminaRecovery()
 void cQuickDialog::OnStaminaReply(cStdPacket& packet, void* user)
 {
     auto* bar = static_cast<cQuickDialog*>(user);
-    if (bar == nullptr || packet.GetId() != kPacketStaminaRecoveryAns || !bar->m_staminaWaiting) {
+    if (bar == nullptr || !bar->m_staminaWaiting) {
+        return;
+    }
+    if (packet.GetId() != kPacketStaminaRecoveryAns) {
+        // The screen's own replies still reach the screen meanwhile.
+        bar->m_staminaReplies.Restore();
+        const ReceiverPair screen = cGameStateManager::Get()->GetReceiver();
+        if (screen.callback != nullptr) {
+            screen.callback(packet, screen.user);
+        }
+        // Whatever the screen installed meanwhile comes back after the refill.
+        bar->m_staminaReplies.Take();
         return;
     }
     Msg::StaminaRecoveryAns answer;

@@ -14,6 +14,8 @@
 #include "framework/VirtualNetwork.h"
 #include "gamedata/messages/MessageFields.h"
 
+#include <algorithm>
+
 namespace Lumra::LobbyTest {
 namespace {
 
@@ -452,6 +454,33 @@ TEST_F(MenuBarTest, StaminaRefillAsksSendsAndAppliesTheAnswerOrShowsItsRefusal)
     EXPECT_FALSE(bolt.IsEnable());
     Bar().SetEnable(true);
     EXPECT_TRUE(bolt.IsEnable());
+}
+
+TEST_F(MenuBarTest, WhileTheRefillIsAwaitedTheScreensRepliesStillReachIt)
+{
+    struct Seen {
+        std::vector<std::uint16_t> ids;
+    } seen;
+    const ReceiverPair before = manager->GetReceiver();
+    manager->m_receiver = [](cStdPacket& packet, void* user) {
+        static_cast<Seen*>(user)->ids.push_back(packet.GetId());
+    };
+    manager->m_receiverUser = &seen;
+    presenter.answer = 0;
+    Click(*Bar().StaminaButton());
+    ASSERT_TRUE(Bar().IsWaitingForStamina());
+    // A reply to the screen's own request lands before the refill's answer.
+    GetVirtualNetwork()->ServerToClient().push_front(cStdPacket(kPacketRenameOfPetAns));
+    for (int i = 0; i < 10 && Bar().IsWaitingForStamina(); ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(Bar().IsWaitingForStamina());
+    ASSERT_FALSE(seen.ids.empty());
+    EXPECT_EQ(seen.ids.front(), kPacketRenameOfPetAns);
+    EXPECT_EQ(std::count(seen.ids.begin(), seen.ids.end(), kPacketStaminaRecoveryAns), 0);
+    EXPECT_EQ(manager->GetReceiver().user, &seen) << "the screen's receiver is back";
+    manager->m_receiver = before.callback;
+    manager->m_receiverUser = before.user;
 }
 } // namespace
 } // namespace Lumra::LobbyTest
