@@ -5,12 +5,17 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/LevelUpText.h"
 #include "client/core/OptionDialog.h"
+#include "client/core/PlayerReplies.h"
 #include "client/core/QuestPopupInfo.h"
+#include "client/core/ReadReply.h"
+#include "client/core/RefusalTexts.h"
+#include "client/core/SendRequest.h"
 #include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
 #include "framework/Text.h"
 #include "gamedata/Event.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/messages/ServiceMessages.h"
 #include "ui/AlarmButton.h"
 #include "ui/Button.h"
 #include "ui/ImageBox.h"
@@ -74,6 +79,16 @@ constexpr std::uint32_t kTextLogOut = 259;
 constexpr std::uint32_t kTextLevel = 1570;
 constexpr std::uint32_t kTextAdventure = 1571;
 constexpr std::uint32_t kTextTopLevel = 1654;
+constexpr std::uint32_t kTextStaminaQuestion = 2330;
+constexpr std::uint32_t kTextStaminaFull = 2331;
+constexpr std::uint32_t kTextStaminaDone = 2332;
+constexpr std::uint32_t kTextStaminaNeedsGold = 3;
+
+constexpr char16_t kStaminaButton[] = u"ResourceFiles/QuickDialog/main_bar1_stamina.lsf";
+constexpr RefusalText kStaminaRefusals[] = {
+    {eBRPE_NOTHING_TO_DO, kTextStaminaFull},
+    {eBRPE_NOT_ENOUGH_GOLD, kTextStaminaNeedsGold},
+};
 // The level-up popup's heading colour.
 constexpr std::uint32_t kLevelUpColour = 0xFFEDFFADu;
 
@@ -253,6 +268,16 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     }
     LabelQuestButton();
 
+    m_staminaButton = std::make_unique<cButton>();
+    if (!m_staminaButton->Create(renderer, 16, 16) || !m_staminaButton->SetImageFile(0, kStaminaButton)) {
+        return false;
+    }
+    m_staminaButton->SizeToImage();
+    m_staminaButton->SetSound(kControlPressed, kClickSound, sounds);
+    m_staminaButton->SetPosition(right - std::int32_t(m_staminaButton->GetWidth()),
+                                 (stripHeight - std::int32_t(m_staminaButton->GetHeight())) / 2);
+    m_staminaButton->SetDepth(kBarDepth);
+
     m_charBar = std::make_unique<cResizingBox>();
     m_statusBar = std::make_unique<cResizingBox>();
     if (!m_charBar->LoadXML(renderer, kCharBarLayout, 180, 50) || !m_charBar->LoadFont(font, 12) ||
@@ -347,7 +372,10 @@ bool cQuickDialog::IsPanelShown() const
 
 bool cQuickDialog::Update(const UIInputEvent* events, int count)
 {
-    if (!m_enabled || m_panel == nullptr) {
+    if (m_staminaAnswered) {
+        FinishStaminaRecovery();
+    }
+    if (!m_enabled || m_panel == nullptr || m_staminaWaiting) {
         return true;
     }
     return m_mode == 0 ? BarInput(events, count) : PanelInput(events, count);
@@ -357,9 +385,9 @@ bool cQuickDialog::BarInput(const UIInputEvent* events, int count)
 {
     if (!m_topStrip->ProcessInput(events, count) || !m_corner->ProcessInput(events, count) ||
         !m_goldButton->ProcessInput(events, count) || !m_questButton->ProcessInput(events, count) ||
-        !m_menuButton->ProcessInput(events, count) || !m_charBar->ProcessInput(events, count) ||
-        !m_statusBar->ProcessInput(events, count) || !m_adventureGauge->ProcessInput(events, count) ||
-        !m_expGauge->ProcessInput(events, count)) {
+        !m_menuButton->ProcessInput(events, count) || !m_staminaButton->ProcessInput(events, count) ||
+        !m_charBar->ProcessInput(events, count) || !m_statusBar->ProcessInput(events, count) ||
+        !m_adventureGauge->ProcessInput(events, count) || !m_expGauge->ProcessInput(events, count)) {
         return false;
     }
     for (auto& icon : m_icons) {
@@ -390,6 +418,9 @@ bool cQuickDialog::BarInput(const UIInputEvent* events, int count)
     }
     if (!consumed && !m_panelShown && m_goldButton->GetState() == kControlClicked) {
         consumed = OpenCashShop();
+    }
+    if (!consumed && !m_panelShown && m_lock < 2 && m_staminaButton->GetState() == kControlClicked) {
+        consumed = AskStaminaRecovery();
     }
     if (m_menuButton->GetState() == kControlClicked) {
         ShowMenuPanel(true);
@@ -468,6 +499,62 @@ bool cQuickDialog::OpenOptions()
     HideForDialog();
     m_mode = 1;
     return true;
+}
+
+bool cQuickDialog::AskStaminaRecovery()
+{
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (manager->ShowMessageBox(Text(kTextStaminaQuestion), 1) != 0) {
+        return true;
+    }
+    // The bar holds the replies until the refill's answer is in.
+    m_staminaReplies.Take();
+    if (!SendRequest(Msg::StaminaRecoveryReq{})) {
+        m_staminaReplies.Restore();
+        manager->ShowText(int(RefusalTextOf(eBRPE_PROCESS_ERROR)));
+        return true;
+    }
+    m_staminaWaiting = true;
+    m_staminaButton->SetEnable(false);
+    return true;
+}
+
+void cQuickDialog::OnStaminaReply(cStdPacket& packet, void* user)
+{
+    auto* bar = static_cast<cQuickDialog*>(user);
+    if (bar == nullptr || !bar->m_staminaWaiting) {
+        return;
+    }
+    if (packet.GetId() != kPacketStaminaRecoveryAns) {
+        // The screen's own replies still reach the screen meanwhile.
+        bar->m_staminaReplies.Restore();
+        const ReceiverPair screen = cGameStateManager::Get()->GetReceiver();
+        if (screen.callback != nullptr) {
+            screen.callback(packet, screen.user);
+        }
+        // Whatever the screen installed meanwhile comes back after the refill.
+        bar->m_staminaReplies.Take();
+        return;
+    }
+    Msg::StaminaRecoveryAns answer;
+    bar->m_staminaCode = ReadReply(packet, answer);
+    bar->m_staminaGold = answer.gold;
+    bar->m_staminaAnswered = true;
+    bar->m_staminaWaiting = false;
+    bar->m_staminaReplies.Restore();
+}
+
+void cQuickDialog::FinishStaminaRecovery()
+{
+    m_staminaAnswered = false;
+    m_staminaButton->SetEnable(m_enabled && !m_panelShown && m_lock < 2);
+    cGameStateManager* manager = cGameStateManager::Get();
+    if (m_staminaCode == 0) {
+        ApplyStaminaRecovery(manager->Player(), m_staminaGold);
+        manager->ShowText(int(kTextStaminaDone));
+        return;
+    }
+    manager->ShowText(int(RefusalTextOf(m_staminaCode, kStaminaRefusals, kCommonRefusals[1].textId)));
 }
 
 bool cQuickDialog::OpenFriendDialog()
@@ -594,6 +681,7 @@ void cQuickDialog::HideForDialog()
     m_goldButton->SetEnable(false);
     m_questButton->SetEnable(false);
     m_menuButton->SetEnable(false);
+    m_staminaButton->SetEnable(false);
     m_charBar->SetEnable(false);
     m_statusBar->SetEnable(false);
     m_adventureGauge->SetEnable(false);
@@ -627,6 +715,7 @@ bool cQuickDialog::ShowMenuPanel(bool show)
     const bool guided = m_lock >= 2;
     m_goldButton->SetEnable(!show && !guided);
     m_questButton->SetEnable(!show && !guided);
+    m_staminaButton->SetEnable(!show && !guided && !m_staminaWaiting);
     m_menuButton->SetEnable(!show);
     m_charBar->SetEnable(!show);
     m_statusBar->SetEnable(!show);
@@ -651,6 +740,7 @@ bool cQuickDialog::SetMode(std::int32_t lock)
     const bool barFree = !m_panelShown;
     m_goldButton->SetEnable(barFree && !guided);
     m_questButton->SetEnable(barFree && !guided);
+    m_staminaButton->SetEnable(barFree && !guided && !m_staminaWaiting);
     m_menuButton->SetDepth(guided ? kGuidedDepth : kPanelDepth);
     ApplyLock(m_panelShown);
     if (guided) {
@@ -669,6 +759,7 @@ bool cQuickDialog::SetEnable(bool enable)
     m_goldButton->SetEnable(enable);
     m_questButton->SetEnable(enable);
     m_menuButton->SetEnable(enable);
+    m_staminaButton->SetEnable(enable && m_lock < 2 && !m_staminaWaiting);
     m_charBar->SetEnable(enable);
     m_statusBar->SetEnable(enable);
     m_adventureGauge->SetEnable(enable);
@@ -811,8 +902,8 @@ bool cQuickDialog::Render()
         return true;
     }
     if (!m_topStrip->Render() || !m_corner->Render() || !m_goldButton->Render() || !m_questButton->Render() ||
-        !m_menuButton->Render() || !m_charBar->Render() || !m_statusBar->Render() || !m_adventureGauge->Render() ||
-        !m_expGauge->Render() || !m_backdrop->Render() || !m_panel->Render()) {
+        !m_menuButton->Render() || !m_staminaButton->Render() || !m_charBar->Render() || !m_statusBar->Render() ||
+        !m_adventureGauge->Render() || !m_expGauge->Render() || !m_backdrop->Render() || !m_panel->Render()) {
         return false;
     }
     for (auto& icon : m_icons) {
@@ -825,6 +916,11 @@ bool cQuickDialog::Render()
 
 bool cQuickDialog::Release()
 {
+    if (m_staminaWaiting) {
+        m_staminaReplies.Restore();
+        m_staminaWaiting = false;
+    }
+    m_staminaAnswered = false;
     m_questDialog.reset();
     m_options.reset();
     for (auto& icon : m_icons) {
@@ -838,6 +934,7 @@ bool cQuickDialog::Release()
     m_goldButton.reset();
     m_questButton.reset();
     m_menuButton.reset();
+    m_staminaButton.reset();
     m_charBar.reset();
     m_statusBar.reset();
     m_adventureGauge.reset();

@@ -2,6 +2,7 @@
 
 #include "client/core/Player.h"
 #include "client/core/QuickPanel.h"
+#include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "platform/InputEvents.h"
 
@@ -86,6 +87,10 @@ public:
     cAlarmButton* GoldButton() const { return m_goldButton.get(); }
     cAlarmButton* QuestButton() const { return m_questButton.get(); }
     cAlarmButton* MenuButton() const { return m_menuButton.get(); }
+    // The bolt beside the gold: a full stamina refill for gold, after a question.
+    cButton* StaminaButton() const { return m_staminaButton.get(); }
+    // The refill is asked of the server and its answer not yet in.
+    bool IsWaitingForStamina() const { return m_staminaWaiting; }
     cButton* Backdrop() const { return m_backdrop.get(); }
     cResizingBox* MenuPanel() const { return m_panel.get(); }
     cResizingBox* CharBar() const { return m_charBar.get(); }
@@ -113,6 +118,11 @@ private:
     // to the bar, not to the icons.
     bool OpenFromBar(int index);
     bool OpenOptions();
+    // Asks whether to refill the stamina and sends the request on a yes.
+    bool AskStaminaRecovery();
+    static void OnStaminaReply(cStdPacket& packet, void* user);
+    // Applies or explains the server's answer, outside the packet handler.
+    void FinishStaminaRecovery();
     void HideForDialog();
     void ApplyLock(bool iconsShown);
     bool SetBalloon(cAlarmButton& button, const std::u16string& text);
@@ -131,6 +141,12 @@ private:
     std::unique_ptr<cStaticText> m_corner;
     std::unique_ptr<cProgressBox> m_expGauge;
     std::unique_ptr<cAlarmButton> m_goldButton, m_questButton, m_menuButton;
+    std::unique_ptr<cButton> m_staminaButton;
+    cReceiverScope m_staminaReplies{&cQuickDialog::OnStaminaReply, this};
+    bool m_staminaWaiting = false;
+    bool m_staminaAnswered = false;
+    std::uint32_t m_staminaCode = 0;
+    std::int32_t m_staminaGold = 0;
     std::unique_ptr<cResizingBox> m_charBar, m_statusBar;
     std::unique_ptr<cProgressBox> m_adventureGauge;
     std::unique_ptr<cQuickPanel> m_questDialog;

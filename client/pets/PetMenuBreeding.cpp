@@ -52,6 +52,7 @@ enum : std::uint32_t {
     kTextNothingChanges = 158,
     kTextHabitatFull = 159,
     kTextCannotMate = 160,
+    kTextSpecialMate = 2333,
 };
 
 cGameStateManager& Manager()
@@ -149,7 +150,10 @@ bool cPetMenu::InitPopups()
         second.SetPosition(popup.GetX() + x + w1 + 48, bottom - std::int32_t(second.GetHeight()));
     };
     place(breedPopup, breedButtons[kNormalMating], breedButtons[kBreedCancel]);
-    breedButtons[kSpecialMating].SetPosition(breedButtons[kNormalMating].GetX(), breedButtons[kNormalMating].GetY());
+    // The special mating stands left of the normal one, the same gap apart.
+    cButton& special = breedButtons[kSpecialMating];
+    special.SetPosition(breedButtons[kNormalMating].GetX() - 48 - std::int32_t(special.GetWidth()),
+                        breedButtons[kNormalMating].GetY());
     place(injectPopup, injectButtons[kInjectButton], injectButtons[kInjectCancel]);
     for (auto* arrows : {&breedArrows, &injectArrows}) {
         for (std::size_t i = 0; i < arrows->size(); ++i) {
@@ -298,7 +302,15 @@ bool cPetMenu::OpenBreedPopup()
     cancel.SetFontSize(14);
     CentreText(cancel, PetScreenText(kTextCancel), -1);
 
-    ShowBox(breedButtons[kSpecialMating], false);
+    // The special mating is paid in cash (and gold); its button shows the cash.
+    cButton& special = breedButtons[kSpecialMating];
+    special.EraseText();
+    special.SetFontSize(14);
+    CentreText(special, PetScreenText(kTextSpecialMate), 5);
+    special.SetFontSize(16);
+    special.DrawTextW(64, 32, FromUtf8(std::to_string(info.special_mating_cash)), kBlack, false, true);
+
+    special.SetEnable(partnerChosen != 0 && player.GetUserInfo().cash >= info.special_mating_cash);
     mate.SetEnable(partnerChosen != 0 && player.GetPlayerInfo().gold >= info.normal_mating_gold);
     Manager().SwitchBarGroup(kGroupBreedPopup);
     return true;
@@ -318,7 +330,8 @@ void cPetMenu::CloseBreedPopup()
 bool cPetMenu::UpdateBreedPopup()
 {
     cPlayer& player = ClientPlayer();
-    if (breedButtons[kNormalMating].GetState() == kControlClicked) {
+    const bool specialMating = breedButtons[kSpecialMating].GetState() == kControlClicked;
+    if (specialMating || breedButtons[kNormalMating].GetState() == kControlClicked) {
         std::int16_t countA = 0;
         std::int16_t countB = 0;
         if (!player.GetDragonMatingCount(dragonA, countA) ||
@@ -346,9 +359,10 @@ bool cPetMenu::UpdateBreedPopup()
         } else if (!player.IsDragonHatching(dragonA, hatchedA) || !player.IsDragonHatching(dragonB, hatchedB) ||
                    hatchedA == 0 || hatchedB == 0) {
             ShowText(kTextStillEgg);
-        } else if (!Game().GetPetInfo(typeA, info) || player.GetPlayerInfo().gold < info.normal_mating_gold) {
+        } else if (!Game().GetPetInfo(typeA, info) ||
+                   player.GetPlayerInfo().gold < (specialMating ? info.special_mating_gold : info.normal_mating_gold)) {
             ShowText(kTextNotEnoughGold);
-        } else if (player.GetUserInfo().cash < info.normal_mating_cash) {
+        } else if (player.GetUserInfo().cash < (specialMating ? info.special_mating_cash : info.normal_mating_cash)) {
             ShowText(kTextNotEnoughCash);
         } else {
             std::uint32_t habitat = 0;
@@ -359,7 +373,7 @@ bool cPetMenu::UpdateBreedPopup()
             if (free.empty()) {
                 ShowText(kTextNoRoom);
             } else {
-                matingType = Msg::CreatePetReq::kNormal;
+                matingType = specialMating ? Msg::CreatePetReq::kSpecial : Msg::CreatePetReq::kNormal;
                 if (RequestCreatePet()) {
                     mode = kModeBreedReply;
                 }

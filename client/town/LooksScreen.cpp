@@ -377,7 +377,7 @@ void ApplyBagAndGold(cPlayer& player, std::vector<InvenSlot>&& inventory, std::i
     player.ApplyPlayerInfo(info);
 }
 
-bool ShowResult(std::int32_t code, int doneText, int tooLowText)
+bool ShowResult(std::int32_t code, std::uint32_t doneText, std::uint32_t tooLowText)
 {
     ShowNotice(code,
                {{0, doneText}, kNoticeNeedMoreGold, kNoticeRefused, kNoticeFailed, {eBRPE_NOTHING_TO_DO, tooLowText}});

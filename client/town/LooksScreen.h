@@ -158,7 +158,7 @@ bool ConfirmPurchase(std::int32_t price, bool same, int sameText, int confirmTex
 // Empties the carousel and releases the buttons it showed.
 void ClearCarousel(cScrollSelector& carousel, std::vector<std::unique_ptr<cButton>>& buttons);
 // Tells the player a paid change's result; true when it was made.
-bool ShowResult(std::int32_t code, int doneText, int tooLowText);
+bool ShowResult(std::int32_t code, std::uint32_t doneText, std::uint32_t tooLowText);
 
 } // namespace Looks
 } // namespace Lumra

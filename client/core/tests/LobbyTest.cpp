@@ -11,6 +11,10 @@
 #include "framework/Text.h"
 #include "gamedata/Event.h"
 #include "client/core/ClientEvent.h"
+#include "framework/VirtualNetwork.h"
+#include "gamedata/messages/MessageFields.h"
+
+#include <algorithm>
 
 namespace Lumra::LobbyTest {
 namespace {
@@ -362,6 +366,121 @@ TEST_F(MenuBarTest, LogOutAfterConfirmationReturnsToTheStartScreenAndDropsTheBar
     RunUntil(kStateStart);
     EXPECT_EQ(manager->QuickDialog(), nullptr);
     EXPECT_EQ(manager->GetQuickBarHeight(), 0u);
+}
+
+// The bolt beside the gold: a question, request 184, and the answer applied
+// through the player model or its refusal shown. A refusal the server only
+// gives when its save fails is fed in as its reply.
+TEST_F(MenuBarTest, StaminaRefillAsksSendsAndAppliesTheAnswerOrShowsItsRefusal)
+{
+    cButton& bolt = *Bar().StaminaButton();
+    ASSERT_TRUE(bolt.IsVisible());
+    ASSERT_TRUE(bolt.IsEnable());
+    EXPECT_LT(bolt.GetX() + std::int32_t(bolt.GetWidth()), Bar().GoldButton()->GetX()) << "left of the gold";
+    const std::uint16_t max = session->GetUser()->GetMaxStamina();
+    ASSERT_GT(max, 1);
+    const auto setStamina = [&](std::uint16_t value) {
+        Exec("update assistant_info set current_stamina = " + std::to_string(value) +
+             ", update_stamina_time = datetime('now', 'localtime')" + Key());
+        AssistantInfo theirs = session->GetUser()->GetAssistantInfo();
+        theirs.current_stamina = value;
+        session->GetUser()->SetAssistantRecord(theirs);
+        AssistantInfo ours = player.GetAssistantInfo();
+        ours.current_stamina = value;
+        ours.stamina_clock = clock.now;
+        player.SetAssistantRecord(ours);
+    };
+    struct {
+        const char* name;
+        std::uint16_t stamina;
+        std::int32_t gold;
+        int answer;               // the question's button
+        std::uint32_t forgedCode; // a refusal fed in instead of the server's
+        std::uint32_t text;       // what the player reads after, 0 for nothing
+        std::int32_t goldAfter;
+        bool full;
+    } const rows[] = {
+        {"declined", std::uint16_t(max - 1), 20000, 1, 0, 0, 20000, false},
+        {"already full (14)", max, 20000, 0, 0, 2331, 20000, true},
+        {"short of gold (4)", std::uint16_t(max - 1), 9999, 0, 0, 3, 9999, false},
+        {"refused (11)", std::uint16_t(max - 1), 20000, 0, eBRPE_INVALID_VALUE, 7, 20000, false},
+        {"refilled", std::uint16_t(max - 1), 10000, 0, 0, 2332, 0, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        setStamina(row.stamina);
+        SetGold(row.gold, row.gold);
+        presenter.shown.clear();
+        presenter.answer = row.answer;
+        sent.clear();
+        Click(bolt);
+        ASSERT_FALSE(presenter.shown.empty());
+        EXPECT_EQ(presenter.shown.front(), Text(2330));
+        if (row.answer != 0) {
+            EXPECT_FALSE(Bar().IsWaitingForStamina());
+            EXPECT_EQ(presenter.shown.size(), 1u);
+            continue;
+        }
+        ASSERT_TRUE(Bar().IsWaitingForStamina());
+        EXPECT_FALSE(bolt.IsEnable()) << "one refill at a time";
+        if (row.forgedCode != 0) {
+            GetVirtualNetwork()->ClientToServer().clear();
+            cStdPacket reply(kPacketStaminaRecoveryAns);
+            ASSERT_TRUE((Msg::ReplyHead{0, row.forgedCode}.Write(reply)));
+            GetVirtualNetwork()->ServerToClient().push_back(reply);
+        }
+        for (int i = 0; i < 10 && (Bar().IsWaitingForStamina() || presenter.shown.size() < 2); ++i) {
+            Frame();
+        }
+        EXPECT_FALSE(Bar().IsWaitingForStamina());
+        EXPECT_TRUE(bolt.IsEnable());
+        ASSERT_EQ(presenter.shown.size(), 2u);
+        EXPECT_EQ(presenter.shown.back(), Text(row.text));
+        EXPECT_EQ(player.GetPlayerInfo().gold, row.goldAfter);
+        EXPECT_EQ(Bar().GoldText(), FormatThousands(row.goldAfter));
+        EXPECT_EQ(Scalar("select gold from pc_info" + Key()), std::to_string(row.goldAfter));
+        EXPECT_EQ(player.GetStamina(0) == max, row.full);
+    }
+
+    // A screen's guided scene and a shown panel leave the bolt alone.
+    ASSERT_TRUE(Bar().SetMode(2));
+    EXPECT_FALSE(bolt.IsEnable());
+    ASSERT_TRUE(Bar().SetMode(0));
+    EXPECT_TRUE(bolt.IsEnable());
+    Click(*Bar().MenuButton());
+    EXPECT_FALSE(bolt.IsEnable());
+    Bar().ShowMenuPanel(false);
+    Bar().SetEnable(false);
+    EXPECT_FALSE(bolt.IsEnable());
+    Bar().SetEnable(true);
+    EXPECT_TRUE(bolt.IsEnable());
+}
+
+TEST_F(MenuBarTest, WhileTheRefillIsAwaitedTheScreensRepliesStillReachIt)
+{
+    struct Seen {
+        std::vector<std::uint16_t> ids;
+    } seen;
+    const ReceiverPair before = manager->GetReceiver();
+    manager->m_receiver = [](cStdPacket& packet, void* user) {
+        static_cast<Seen*>(user)->ids.push_back(packet.GetId());
+    };
+    manager->m_receiverUser = &seen;
+    presenter.answer = 0;
+    Click(*Bar().StaminaButton());
+    ASSERT_TRUE(Bar().IsWaitingForStamina());
+    // A reply to the screen's own request lands before the refill's answer.
+    GetVirtualNetwork()->ServerToClient().push_front(cStdPacket(kPacketRenameOfPetAns));
+    for (int i = 0; i < 10 && Bar().IsWaitingForStamina(); ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(Bar().IsWaitingForStamina());
+    ASSERT_FALSE(seen.ids.empty());
+    EXPECT_EQ(seen.ids.front(), kPacketRenameOfPetAns);
+    EXPECT_EQ(std::count(seen.ids.begin(), seen.ids.end(), kPacketStaminaRecoveryAns), 0);
+    EXPECT_EQ(manager->GetReceiver().user, &seen) << "the screen's receiver is back";
+    manager->m_receiver = before.callback;
+    manager->m_receiverUser = before.user;
 }
 } // namespace
 } // namespace Lumra::LobbyTest

@@ -197,6 +197,30 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     Shoot("assistant_menu_bag");
     ASSERT_TRUE(bar.OpenInventory()) << "asked again, it closes";
     manager->SetInventoryMaker(nullptr);
+
+    // The bolt beside the gold: the refill's question, then the answer.
+    std::vector<std::string> staminaShots;
+    boxes.shoot = [&](cMessageBox& box) {
+        const bool question = !boxes.shown.empty() && boxes.shown.back() == Text(2330);
+        if (staminaShots.empty() != question) {
+            return; // a notice the upgrade left
+        }
+        const std::string name = question ? "menu_bar_stamina_question" : "menu_bar_stamina_answer";
+        if (staminaShots.size() < 2 && !Shoot(name, &box).empty()) {
+            staminaShots.push_back(name);
+        }
+    };
+    const cButton& bolt = *bar.StaminaButton();
+    const std::int32_t bx = bolt.GetX() + std::int32_t(bolt.GetWidth()) / 2;
+    const std::int32_t by = bolt.GetY() + std::int32_t(bolt.GetHeight()) / 2;
+    Frame({WindowEvent::Move(bx, by)});
+    Frame({WindowEvent::Down(0, bx, by)});
+    Frame({WindowEvent::Up(0, bx, by)});
+    for (int i = 0; i < 10 && staminaShots.size() < 2; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(staminaShots.size(), 2u);
+    boxes.shoot = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AssistantMenuScreenshotTest, ::testing::Values(2, 3),

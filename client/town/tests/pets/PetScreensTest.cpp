@@ -3,7 +3,9 @@
 
 #include "client/pets/PetButton.h"
 #include "client/town/tests/pets/PetScreensFixture.h"
+#include "framework/SingleTone.h"
 #include "framework/Text.h"
+#include "gamedata/GameManager.h"
 #include "gamedata/messages/DeckMessages.h"
 #include "gamedata/messages/HabitatMessages.h"
 #include "gamedata/messages/InjectionMessages.h"
@@ -122,6 +124,72 @@ TEST_F(PetScreensTest, BreedingSendsTheRequestAndTheNewDragonReachesThePlayerAnd
     EXPECT_EQ(menu.GetMode(), cPetMenu::kModeBrowse);
     EXPECT_EQ(dialog.shown, 0);
     EXPECT_NE(ListButton(list, child), nullptr) << "the egg joins the list";
+}
+
+TEST_F(PetScreensTest, SpecialMatingNeedsAPartnerAndItsCashAndPaysBothItsPrices)
+{
+    clock.now = 0x80000000u;
+    Enter(kStatePetMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    cPetMenu& menu = *PetMenu();
+    cPetSelectView& list = menu.PetList();
+    const std::uint32_t first = FirstDragon();
+    std::uint16_t type = 0;
+    ASSERT_TRUE(player.GetDragonType(first, type));
+    PetInfo info;
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetPetInfo(type, info));
+    ASSERT_GT(info.special_mating_cash, 0);
+    ASSERT_GT(info.special_mating_gold, 0);
+    SetCash(info.special_mating_cash - 1, info.special_mating_cash - 1);
+
+    PressDragon(list, first);
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBreed);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
+    cButton& special = menu.BreedButton(cPetMenu::kSpecialMating);
+    EXPECT_TRUE(special.IsVisible());
+    EXPECT_FALSE(special.IsEnable()) << "no partner yet";
+    const auto choosePartner = [&] {
+        Press(*menu.BreedPetButton(cPetMenu::kSlotPartner));
+        ASSERT_EQ(menu.GetMode(), cPetMenu::kModePartnerChoice);
+        PressDragon(list, kDragonB);
+        PressBar(cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm);
+        ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
+    };
+    choosePartner();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(menu.BreedButton(cPetMenu::kNormalMating).IsEnable());
+    EXPECT_FALSE(special.IsEnable()) << "one short of the cash";
+
+    SetCash(info.special_mating_cash, info.special_mating_cash);
+    choosePartner();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(special.IsEnable());
+    EXPECT_GT(special.GetX() + std::int32_t(special.GetWidth()), 0);
+    EXPECT_LT(special.GetX() + std::int32_t(special.GetWidth()), menu.BreedButton(cPetMenu::kNormalMating).GetX())
+        << "beside the normal one, not over it";
+
+    // Short of its gold the client says so and sends nothing.
+    SetGold(info.special_mating_gold - 1, info.special_mating_gold - 1);
+    presenter.answer = 0;
+    presenter.shown.clear();
+    Press(special);
+    EXPECT_EQ(CountSent(kPacketCreatePetReq), 0u);
+    ASSERT_FALSE(presenter.shown.empty());
+    EXPECT_EQ(presenter.shown.back(), Text(3));
+
+    const std::int32_t gold = 50000;
+    SetGold(gold, gold);
+    Press(special);
+    ASSERT_EQ(CountSent(kPacketCreatePetReq), 1u);
+    EXPECT_EQ(LastSent<Msg::CreatePetReq>().mating_type, Msg::CreatePetReq::kSpecial);
+    for (int i = 0; i < 1500 && menu.GetMode() != cPetMenu::kModeNewPet; ++i) {
+        GameFrame();
+    }
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeNewPet) << menu.ReplyResult();
+    EXPECT_EQ(player.GetPlayerInfo().gold, gold - info.special_mating_gold);
+    EXPECT_EQ(player.GetUserInfo().cash, 0);
+    EXPECT_EQ(Scalar("select gold from pc_info" + Key()), std::to_string(gold - info.special_mating_gold));
+    EXPECT_EQ(Scalar("select cash from user_info where id = " + std::to_string(account)), "0");
 }
 
 TEST_F(PetScreensTest, InjectionChargesOnlyWhenTheServerAcceptsIt)

@@ -158,8 +158,9 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     ASSERT_EQ(AwaitStep<cPetMenu>(5), menu);
     ASSERT_EQ(menu->GetMode(), cPetMenu::kModeBreedPopup);
     EXPECT_FALSE(menu->BreedButton(cPetMenu::kBreedCancel).IsEnable());
-    // Special mating is built but never offered, whatever the cash.
-    EXPECT_FALSE(menu->BreedButton(cPetMenu::kSpecialMating).IsVisible());
+    // The lesson leads to the normal mating: the special one stands beside it
+    // but cannot be pressed, whatever the cash.
+    EXPECT_TRUE(menu->BreedButton(cPetMenu::kSpecialMating).IsVisible());
     EXPECT_FALSE(menu->BreedButton(cPetMenu::kSpecialMating).IsEnable());
     Press(*menu->BreedPetButton(cPetMenu::kSlotPartner));
     AwaitStepEnd(*menu);
@@ -172,7 +173,6 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     ASSERT_EQ(AwaitStep<cPetMenu>(7), menu);
     EXPECT_FALSE(menu->BreedButton(cPetMenu::kBreedCancel).IsEnable());
     ASSERT_TRUE(menu->BreedButton(cPetMenu::kNormalMating).IsEnable());
-    EXPECT_FALSE(menu->BreedButton(cPetMenu::kSpecialMating).IsVisible());
     EXPECT_FALSE(menu->BreedButton(cPetMenu::kSpecialMating).IsEnable());
     const std::size_t herd = player.GetDragonCount();
     Press(menu->BreedButton(cPetMenu::kNormalMating));

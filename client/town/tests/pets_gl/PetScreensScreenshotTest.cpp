@@ -34,6 +34,8 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     const std::vector<std::uint32_t> browse = Shoot("pet_menu");
     EXPECT_GT(Lit(browse, 0, 0, 1280, 300), 50000u) << "the detail panel shows the dragon";
 
+    // Cash for the special mating, so that both matings are offered.
+    SetCash(100, 100);
     PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBreed);
     Press(*menu.BreedPetButton(cPetMenu::kSlotPartner));
     PressDragon(list, 5001);
