@@ -24,18 +24,11 @@ using RowHelpers::ForEachRow;
 
 bool GetNextUserDragonHabitatID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& id)
 {
-    id = 0;
-    bool gotRow = false;
-    return ForEachKeptRow(RowHelpers::KeptWith(u"select MAX(id) from user_dragon_habitat where user_id = ?1 and "
-                                               u"pc_server_num = ?2 and pc_char_slot_num = ?3;",
-                                               userId, serverNum, slotNum),
-                          [&](const cSQLStatement& st) {
-                              gotRow = true;
-                              if (!st.IsNull(0)) {
-                                  id = ColU32(st, 0) + 1;
-                              }
-                          }) &&
-           gotRow;
+    return RowHelpers::NextIdAfterMax(
+        RowHelpers::KeptWith(u"select MAX(id) from user_dragon_habitat where user_id = ?1 "
+                             u"and pc_server_num = ?2 and pc_char_slot_num = ?3;",
+                             userId, serverNum, slotNum),
+        id);
 }
 
 bool AddUserDragonHabitat(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -127,18 +120,8 @@ bool SetDragonHabitatMatingTime(std::uint32_t userId, std::uint16_t serverNum, s
 
 bool GetNextDragonID(std::uint16_t serverNum, std::uint32_t& id)
 {
-    id = 0;
-    cSQLStatement* st = Kept(u"select MAX(id) from dragon_info where pc_server_num = ?1;");
-    bool gotRow = false;
-    return st != nullptr && st->Bind(1, serverNum) &&
-           ForEachKeptRow(st,
-                          [&](const cSQLStatement& row) {
-                              gotRow = true;
-                              if (!row.IsNull(0)) {
-                                  id = ColU32(row, 0) + 1;
-                              }
-                          }) &&
-           gotRow;
+    return RowHelpers::NextIdAfterMax(
+        RowHelpers::KeptWith(u"select MAX(id) from dragon_info where pc_server_num = ?1;", serverNum), id);
 }
 
 bool GetDragonSize(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)

@@ -177,16 +177,8 @@ bool GetItem209Count(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
 
 bool GetNextGeneratedItemID(std::uint16_t serverNum, std::uint64_t& id)
 {
-    id = 0;
-    cSQLStatement* st = Kept(u"select MAX(id) from generated_item where pc_server_num = ?1;");
-    // A MAX that gives no row is a failed read, never a first id.
-    if (st == nullptr || !st->Bind(1, serverNum) || st->Step() != cSQLStatement::kRow) {
-        return false;
-    }
-    if (!st->IsNull(0)) {
-        id = ColU64(*st, 0) + 1;
-    }
-    return st->Step() == cSQLStatement::kDone;
+    return RowHelpers::NextIdAfterMax(
+        RowHelpers::KeptWith(u"select MAX(id) from generated_item where pc_server_num = ?1;", serverNum), id);
 }
 
 bool CreatePCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,

@@ -2,6 +2,7 @@
 
 #include "framework/SQLStatement.h"
 #include "server/db/DBAccess.h"
+#include "server/db/DBRows.h"
 
 #include <string>
 #include <string_view>
@@ -48,6 +49,24 @@ template <typename... Values> cSQLStatement* KeptWith(std::u16string_view sql, c
         return nullptr;
     }
     return st;
+}
+
+// The id after the largest a bound "select MAX(id) ..." finds, 0 on an empty
+// table. A MAX that gives no row is a failed read, never a first id.
+template <typename Id> bool NextIdAfterMax(cSQLStatement* st, Id& id)
+{
+    id = 0;
+    if (st == nullptr || st->Step() != cSQLStatement::kRow) {
+        return false;
+    }
+    if (!st->IsNull(0)) {
+        if constexpr (sizeof(Id) > sizeof(std::uint32_t)) {
+            id = Id(ColU64(*st, 0) + 1);
+        } else {
+            id = Id(ColU32(*st, 0) + 1);
+        }
+    }
+    return st->Step() == cSQLStatement::kDone;
 }
 
 // One kept change with `values` bound to ?1, ?2, ...; `applied` tells
