@@ -1,5 +1,6 @@
 #include "client/core/BarButtons.h"
 
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 #include "ui/ButtonBar.h"
 
@@ -34,8 +35,7 @@ bool ShowBarButtons(std::span<const BarButton> buttons)
         // A sound that does not load leaves the button silent.
         bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
     }
-    manager.SetButtonBarInput(true);
-    manager.SetButtonBarVisible(true);
+    ShowButtonBar(true);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/PlayerReplies.h"
+#include "client/core/RefusalTexts.h"
+#include "client/core/SendRequest.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
@@ -45,8 +47,6 @@ constexpr std::uint32_t kTextCaption = 323;
 constexpr std::uint32_t kTextNamePrompt = 127;
 constexpr std::uint32_t kTextNameOk = 128;
 constexpr std::uint32_t kTextNameCancel = 98;
-constexpr int kTextRefused = 7;
-constexpr int kTextFailed = 11;
 constexpr int kTextNameEmpty = 129;
 constexpr int kTextNameTaken = 130;
 constexpr std::uint32_t kTextSlotEmpty = 131;
@@ -72,12 +72,6 @@ const char16_t* Text(std::uint32_t id)
 std::string Font(int style)
 {
     return cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, style == 2 ? 1 : 0);
-}
-
-template <typename M> bool Send(const M& message)
-{
-    cStdPacket packet(M::kId);
-    return message.Write(packet) && GetClientSocket()->Send(packet);
 }
 
 // Each line centred in the box; the block centred vertically when `top` is negative.
@@ -259,10 +253,10 @@ bool cLobby::SetMode(std::int32_t mode)
     bool sent = true;
     switch (mode) {
     case kSlotList:
-        sent = Send(Msg::GetUserPCSlotInfoReq{account.id, std::uint16_t(kGameServer)});
+        sent = SendRequest(Msg::GetUserPCSlotInfoReq{account.id, std::uint16_t(kGameServer)});
         break;
     case kPlayerState:
-        sent = Send(Msg::GetPlayerInfoReq{account.id, std::uint16_t(kGameServer), Player().GetSlotNum()});
+        sent = SendRequest(Msg::GetPlayerInfoReq{account.id, std::uint16_t(kGameServer), Player().GetSlotNum()});
         break;
     case kNameWindow:
         ShowNameWindow(true);
@@ -273,11 +267,11 @@ bool cLobby::SetMode(std::int32_t mode)
         }
         break;
     case kCreate:
-        sent =
-            Send(Msg::CreatePCSlotReq{account.id, std::uint16_t(kGameServer), m_selectedSlot, m_nameField->GetText()});
+        sent = SendRequest(
+            Msg::CreatePCSlotReq{account.id, std::uint16_t(kGameServer), m_selectedSlot, m_nameField->GetText()});
         break;
     case kCheckState:
-        sent = Send(Msg::Empty<kPacketCheckPlayerStateReq>{});
+        sent = SendRequest(Msg::Empty<kPacketCheckPlayerStateReq>{});
         break;
     case kDragons:
         sent = SendDragonBatch();
@@ -303,7 +297,7 @@ bool cLobby::SendDragonBatch()
     Msg::GetPlayerPetListReq request;
     request.dragon_ids.assign(m_dragonIds.begin() + m_dragonsSent, m_dragonIds.begin() + m_dragonsSent + count);
     request.last_batch = m_dragonsSent + count >= total ? 1 : 0;
-    if (!Send(request)) {
+    if (!SendRequest(request)) {
         return false;
     }
     m_dragonsSent += count;

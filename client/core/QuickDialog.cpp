@@ -9,6 +9,7 @@
 #include "client/core/QuestPopupInfo.h"
 #include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
+#include "client/core/ReplyNotices.h"
 #include "client/core/SendRequest.h"
 #include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
@@ -82,12 +83,11 @@ constexpr std::uint32_t kTextTopLevel = 1654;
 constexpr std::uint32_t kTextStaminaQuestion = 2330;
 constexpr std::uint32_t kTextStaminaFull = 2331;
 constexpr std::uint32_t kTextStaminaDone = 2332;
-constexpr std::uint32_t kTextStaminaNeedsGold = 3;
 
 constexpr char16_t kStaminaButton[] = u"ResourceFiles/QuickDialog/main_bar1_stamina.lsf";
 constexpr RefusalText kStaminaRefusals[] = {
     {eBRPE_NOTHING_TO_DO, kTextStaminaFull},
-    {eBRPE_NOT_ENOUGH_GOLD, kTextStaminaNeedsGold},
+    kNoticeNeedMoreGold,
 };
 // The level-up popup's heading colour.
 constexpr std::uint32_t kLevelUpColour = 0xFFEDFFADu;
@@ -511,7 +511,7 @@ bool cQuickDialog::AskStaminaRecovery()
     m_staminaReplies.Take();
     if (!SendRequest(Msg::StaminaRecoveryReq{})) {
         m_staminaReplies.Restore();
-        manager->ShowText(int(RefusalTextOf(eBRPE_PROCESS_ERROR)));
+        manager->ShowText(kTextFailed);
         return true;
     }
     m_staminaWaiting = true;
@@ -554,7 +554,7 @@ void cQuickDialog::FinishStaminaRecovery()
         manager->ShowText(int(kTextStaminaDone));
         return;
     }
-    manager->ShowText(int(RefusalTextOf(m_staminaCode, kStaminaRefusals, kCommonRefusals[1].textId)));
+    manager->ShowText(int(RefusalTextOf(m_staminaCode, kStaminaRefusals, kTextFailed)));
 }
 
 bool cQuickDialog::OpenFriendDialog()

@@ -13,11 +13,14 @@ struct RefusalText {
     std::uint32_t textId;
 };
 
-// The refusals every screen words alike: a value the request may not carry,
-// and a request that failed (the screen kit's shared texts 7 and 11).
+// What every screen says when the server refused a request (a value it may
+// not carry) and when a request failed.
+inline constexpr int kTextRefused = 7;
+inline constexpr int kTextFailed = 11;
+
 inline constexpr RefusalText kCommonRefusals[] = {
-    {eBRPE_INVALID_VALUE, 7},
-    {eBRPE_PROCESS_ERROR, 11},
+    {eBRPE_INVALID_VALUE, kTextRefused},
+    {eBRPE_PROCESS_ERROR, kTextFailed},
 };
 
 // The text `rows` give `code`; `otherwise` where none names it.

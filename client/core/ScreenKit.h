@@ -1,7 +1,9 @@
 #pragma once
 
 #include "client/core/GameStateManager.h"
+#include "client/core/RefusalTexts.h"
 #include "framework/SingleTone.h"
+#include "gamedata/FormatText.h"
 #include "gamedata/GameManager.h"
 
 #include <cstdint>
@@ -21,16 +23,19 @@ inline cGameStateManager& Manager()
     return *cGameStateManager::Get();
 }
 
-// What every screen says when the server refused a request (a value it may
-// not carry) and when a request failed.
-inline constexpr int kTextRefused = 7;
-inline constexpr int kTextFailed = 11;
-
 // Text `id` of the table, empty where the table has none.
 inline const char16_t* TextOf(std::uint32_t id)
 {
     const char16_t* text = Game().GetString(id);
     return text != nullptr ? text : u"";
+}
+
+// Text `id` of the table with its %d/%s marks filled by `values`.
+template <typename... Values> std::u16string FilledText(std::uint32_t id, const Values&... values)
+{
+    cTextStream stream;
+    FormatText(stream, TextOf(id), values...);
+    return stream.str();
 }
 
 // The face the interface writes in.

@@ -1,5 +1,6 @@
 #include "client/pets/DeckMenu.h"
 
+#include "client/core/RefusalTexts.h"
 #include "client/core/BarButtons.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -21,8 +22,6 @@ constexpr std::int32_t kPortraitDepth = 1005;
 constexpr char16_t kTutorialPointer[] = u"ResourceFiles/Tutorial/tutorial_push.lsf";
 
 enum : std::uint32_t {
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextSaved = 81,
     kTextBack = 86,
     kTextEmpty = 94,

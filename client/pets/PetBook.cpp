@@ -1,5 +1,6 @@
 #include "client/pets/PetBook.h"
 
+#include "client/core/RefusalTexts.h"
 #include "client/core/BarButtons.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -12,7 +13,7 @@
 namespace Lumra {
 namespace {
 
-enum : std::uint32_t { kTextRefused = 7, kTextFailed = 11, kTextBack = 86 };
+enum : std::uint32_t { kTextBack = 86 };
 
 const BarButton kBar[] = {
     {cPetBook::kGroup, cPetBook::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextBack, kPetScreenPrevSound},

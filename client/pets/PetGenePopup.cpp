@@ -15,7 +15,7 @@ bool cPetGenePopup::Build(cRenderer* renderer, const std::string& font, cSoundFa
     button.SizeToImage();
     button.SetTextStyle(kTextShadow);
     DrawCentredLabel(button, TextOf(261));
-    ShowPanelBox(button, false);
+    Show(button, false);
     if (!frame.LoadXML(renderer, kGenePopupLayout, 16, 16) || !frame.LoadFont(font, 15)) {
         return false;
     }
@@ -38,7 +38,7 @@ bool cPetGenePopup::BuildMarks(cRenderer* renderer, const std::string& font)
             }
         }
         mark->SizeToImage();
-        ShowPanelBox(*mark, false);
+        Show(*mark, false);
         marks.push_back(std::move(mark));
     }
     return true;

@@ -18,9 +18,6 @@ constexpr std::uint32_t kItemAttributeForPets = 0x80;
 constexpr std::uint32_t kLanguageEnglish = 2;
 
 constexpr std::uint32_t kTextCure = 1293;
-constexpr std::uint32_t kTextHp = 1565;
-constexpr std::uint32_t kTextMp = 1566;
-constexpr std::uint32_t kTextMating = 1567;
 
 constexpr std::int32_t kItemLabelFontSize = 13;
 constexpr std::int32_t kItemLabelGap = 0;
@@ -41,12 +38,6 @@ std::int32_t ItemPitch(const cButton& icon)
 }
 
 constexpr char16_t kItemSound[] = u"ResourceFiles/Sounds/select03.wav";
-template <typename... Values> std::u16string Fill(std::uint32_t id, const Values&... values)
-{
-    cTextStream stream;
-    FormatText(stream, TextOf(id), values...);
-    return stream.str();
-}
 
 } // namespace
 
@@ -88,7 +79,7 @@ bool cPetItemStrip::Build(cRenderer* renderer, const std::string& font, cSoundFa
         icon.SetTextStyle(kTextOutline);
         icon.SetOutlineColor(0xFF000000u);
         icon.SetDrawSize(std::uint32_t(ShownIconSide(icon.GetWidth())), std::uint32_t(ShownIconSide(icon.GetHeight())));
-        ShowPanelBox(icon, false);
+        Show(icon, false);
         if (soundFactory != nullptr) {
             icon.SetSound(kControlPressed, kItemSound, soundFactory);
         }
@@ -107,7 +98,7 @@ bool cPetItemStrip::Build(cRenderer* renderer, const std::string& font, cSoundFa
         if (english && (item.health != 0 || item.mating_count_up > 0)) {
             label.SetCharScale(52, 64);
         }
-        ShowPanelBox(label, false);
+        Show(label, false);
         entries.push_back(std::move(entry));
     }
     return true;
@@ -135,18 +126,18 @@ bool cPetItemStrip::Refresh(cPlayer& player)
         std::u16string text;
         std::uint32_t colour = 0xFF000000u;
         if (item.mating_count_up > 0) {
-            text = Fill(kTextMating, std::int32_t(item.mating_count_up));
+            text = FilledText(kTextItemMating, std::int32_t(item.mating_count_up));
             colour = 0xFF9DB74Fu;
         } else if (item.health != 0 || item.mating_count_up < 0) {
             text = TextOf(kTextCure);
             colour = 0xFFC486ACu;
         } else {
             if (item.hp_up > 0) {
-                text = Fill(kTextHp, item.hp_up);
+                text = FilledText(kTextItemHp, item.hp_up);
                 colour = 0xFFDB3535u;
             }
             if (item.mp_up > 0) {
-                text += (text.empty() ? u"" : u"\n") + Fill(kTextMp, item.mp_up);
+                text += (text.empty() ? u"" : u"\n") + FilledText(kTextItemMp, item.mp_up);
                 colour = 0xFF4A95C6u;
             }
         }
@@ -194,10 +185,10 @@ void cPetItemStrip::Hide()
 {
     for (const UsableItemEntry& entry : entries) {
         if (entry.icon != nullptr) {
-            ShowPanelBox(*entry.icon, false);
+            Show(*entry.icon, false);
         }
         if (entry.label != nullptr) {
-            ShowPanelBox(*entry.label, false);
+            Show(*entry.label, false);
         }
     }
 }

@@ -6,7 +6,9 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/RefusalTexts.h"
+#include "client/core/ScreenKit.h"
 #include "client/pets/PetButton.h"
+#include "client/pets/PetPanelKit.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
@@ -26,9 +28,6 @@ namespace {
 constexpr std::uint32_t kKnockedOut = 16;
 
 constexpr std::uint32_t kTextCured = 1535;
-constexpr std::uint32_t kTextHp = 1565;
-constexpr std::uint32_t kTextMp = 1566;
-constexpr std::uint32_t kTextMating = 1567;
 constexpr std::uint32_t kTextNoEffect = 284;
 constexpr std::uint32_t kTextNoneHeld = 285;
 constexpr RefusalText kUseItemRefusals[] = {{eBRPE_NOTHING_TO_DO, 16}};
@@ -36,27 +35,9 @@ constexpr RefusalText kUseItemRefusals[] = {{eBRPE_NOTHING_TO_DO, 16}};
 constexpr char16_t kPotionSound1[] = u"ResourceFiles/Sounds/potion01.wav";
 constexpr char16_t kPotionSound2[] = u"ResourceFiles/Sounds/potion02.wav";
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
 cPlayer& ClientPlayer()
 {
     return cGameStateManager::Get()->Player();
-}
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
-template <typename... Values> std::u16string Fill(std::uint32_t id, const Values&... values)
-{
-    cTextStream stream;
-    FormatText(stream, Text(id), values...);
-    return stream.str();
 }
 
 // Inventory and gold of an item-use reply into the player model.
@@ -129,12 +110,12 @@ bool cPetSelectView::PickItem(const UsableItemEntry& entry)
     ItemInfo item;
     if (!Game().GetPetInfo(target.type, pet) || !Game().GetItemInfo(entry.item.id, item, false) ||
         !item.IsEffective(target.status, target.mating_count, std::int16_t(pet.mating_count), health)) {
-        ShowMessageBox(Text(kTextNoEffect), 0, 0xFFFFFFFFu);
+        ShowMessageBox(TextOf(kTextNoEffect), 0, 0xFFFFFFFFu);
         return true;
     }
     itemId = item.id;
     if (!player.FindItemPosition(itemId, itemSlot, itemSlotIndex)) {
-        ShowMessageBox(Text(kTextNoneHeld), 0, 0xFFFFFFFFu);
+        ShowMessageBox(TextOf(kTextNoneHeld), 0, 0xFFFFFFFFu);
         return true;
     }
     SetMode(ownSelected != 0 ? kPetViewModeUseItemOut : kPetViewModeFriendItemOut, true);
@@ -220,16 +201,16 @@ void cPetSelectView::OnUseItem()
     if (item.health != 0) {
         std::u16string names;
         Game().GetHealthNames(item.health, names);
-        add(Fill(kTextCured, names), 0xFF60FF8Bu, kPotionSound1);
+        add(FilledText(kTextCured, names), 0xFF60FF8Bu, kPotionSound1);
     }
     if (item.hp_up > 0) {
-        add(Fill(kTextHp, item.hp_up), 0xFFFF6464u, kPotionSound1);
+        add(FilledText(kTextItemHp, item.hp_up), 0xFFFF6464u, kPotionSound1);
     }
     if (item.mp_up > 0) {
-        add(Fill(kTextMp, item.mp_up), 0xFF2897FFu, kPotionSound1);
+        add(FilledText(kTextItemMp, item.mp_up), 0xFF2897FFu, kPotionSound1);
     }
     if (item.mating_count_up > 0) {
-        add(Fill(kTextMating, std::int32_t(item.mating_count_up)), 0xFF60FF8Bu, kPotionSound2);
+        add(FilledText(kTextItemMating, std::int32_t(item.mating_count_up)), 0xFF60FF8Bu, kPotionSound2);
     }
 }
 
@@ -246,7 +227,7 @@ bool cPetSelectView::FinishUseItem()
         }
         UpdateHpMpBars();
     } else if (const std::uint32_t text = RefusalTextOf(replyError, kUseItemRefusals); text != 0) {
-        ShowMessageBox(Text(text), 0, 0xFFFFFFFFu);
+        ShowMessageBox(TextOf(text), 0, 0xFFFFFFFFu);
     }
     return SetMode(kPetViewModeBrowse, false);
 }

@@ -2,6 +2,7 @@
 
 #include "client/pets/PetMenu.h"
 
+#include "client/core/RefusalTexts.h"
 #include "client/core/BarButtons.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -33,8 +34,6 @@ constexpr std::uint32_t kDim = 0xB4000000u;
 constexpr std::int32_t kAssistantDepth = 1005;
 
 enum : std::uint32_t {
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextEggKeeper = 55,
     kTextBack = 86,
     kTextCancel = 98,

@@ -1,6 +1,7 @@
 // The pet menu's popups (their slots, buttons and arrows) and breeding: the
 // partner choice, the request, the reply and the presentation of the egg.
 
+#include "client/core/RefusalTexts.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/TextEllipsis.h"
@@ -34,8 +35,6 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 
 enum : std::uint32_t {
     kTextNotEnoughGold = 3,
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextCancel = 98,
     kTextBreeding = 139,
     kTextInjectTitle = 143,

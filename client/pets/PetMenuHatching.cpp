@@ -1,5 +1,6 @@
 // The pet menu's hatching: the name entry window, the request and its reply.
 
+#include "client/core/RefusalTexts.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr std::size_t kNameMax = 16;
 
 enum : std::uint32_t {
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextNameTaken = 53,
     kTextEmptyName = 54,
     kTextAssistantTooYoung = 162,

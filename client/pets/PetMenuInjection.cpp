@@ -1,6 +1,7 @@
 // The pet menu's DNA injection: the popup with its preview, the donor choice,
 // the request and its reply.
 
+#include "client/core/RefusalTexts.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/pets/PetButton.h"
@@ -24,8 +25,6 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 
 enum : std::uint32_t {
     kTextNotEnoughGold = 3,
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextCancel = 98,
     kTextNoDonor = 148,
     kTextBadPair = 149,

@@ -22,7 +22,7 @@ bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFa
         const std::int32_t w = window.MeasureText(title);
         window.DrawTextW((std::int32_t(window.GetWidth()) - w) / 2, 16, title, 0xFFFFFFFFu, true, true);
     }
-    ShowPanelBox(window, false);
+    Show(window, false);
     if (!edit.Create(renderer, 1, 1) || !edit.AddImageFile(kFindEditImage) || !edit.LoadFont(font, 17)) {
         return false;
     }
@@ -32,7 +32,7 @@ bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFa
     edit.m_textOffsetY = 1;
     edit.SetPosition(window.GetX() + std::int32_t(window.GetWidth() - edit.GetWidth()) / 2,
                      window.GetY() + std::int32_t(window.GetHeight() - edit.GetHeight()) / 2 + 1);
-    ShowPanelBox(edit, false);
+    Show(edit, false);
     const struct {
         cButton* button;
         const char16_t* image;
@@ -49,7 +49,7 @@ bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFa
         a.button->SetTextStyle(kTextShadow);
         DrawCentredLabel(*a.button, TextOf(a.text));
         a.button->SetPosition(window.GetX() + a.dx, edit.GetY() + std::int32_t(edit.GetHeight()) + 9);
-        ShowPanelBox(*a.button, false);
+        Show(*a.button, false);
     }
     return true;
 }

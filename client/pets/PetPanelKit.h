@@ -2,23 +2,23 @@
 
 #include "ui/Button.h"
 
+#include <cstdint>
+
 namespace Lumra {
 
 class cSoundFactory;
 
 // What the pet view's panels share when they build their controls.
 
+// What a dragon item does, as the item strip and the item use word it.
+inline constexpr std::uint32_t kTextItemHp = 1565;
+inline constexpr std::uint32_t kTextItemMp = 1566;
+inline constexpr std::uint32_t kTextItemMating = 1567;
+
 // Without a sound device the game runs silent: no factory, no sounds to load.
 inline bool SetPanelPressSound(cButton& button, const char16_t* file, cSoundFactory* factory)
 {
     return factory == nullptr || button.SetSound(kControlPressed, file, factory);
-}
-
-// A hidden control takes no input.
-inline void ShowPanelBox(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
 }
 
 // `label` centred on the control in white with a black shadow.

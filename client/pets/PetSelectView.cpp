@@ -8,6 +8,7 @@
 #include "gamedata/InjectionEntry.h"
 #include "client/pets/Pet.h"
 #include "client/pets/PetButton.h"
+#include "client/pets/PetPanelKit.h"
 #include "client/pets/PetViewArt.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -38,12 +39,6 @@ const char16_t* Text(std::uint32_t id)
 {
     const char16_t* text = Game().GetString(id);
     return text != nullptr ? text : u"";
-}
-
-// Without a sound device the game runs silent: no factory, no sounds to load.
-bool SetPressSound(cButton& button, const char16_t* file, cSoundFactory* factory)
-{
-    return factory == nullptr || button.SetSound(kControlPressed, file, factory);
 }
 
 void ShowBox(cUIBoxWithFP& box, bool show)
@@ -99,7 +94,7 @@ bool cPetSelectView::BuildControls()
         application->SoundFactory() != nullptr ? application->SoundFactory() : cGameStateManager::Get()->Sounds();
 
     if (!spaceButton.Create(renderer, 100, 64) || !spaceButton.SetImageFile(0, kSpaceButtonImage) ||
-        !spaceButton.LoadFont(font, 14) || !SetPressSound(spaceButton, kSpaceSound, soundFactory)) {
+        !spaceButton.LoadFont(font, 14) || !SetPanelPressSound(spaceButton, kSpaceSound, soundFactory)) {
         return false;
     }
     spaceButton.SizeToImage();

@@ -30,7 +30,6 @@ constexpr std::uint32_t kTextDescriptions = 223; // description and hint, two pe
 constexpr std::uint32_t kTextPurchased = 227;
 constexpr std::uint32_t kTextExchanged = 228;
 constexpr std::uint32_t kTextNoCash = 152;
-constexpr std::uint32_t kTextRefused = 7;
 constexpr RefusalText kCashShopRefusals[] = {{eBRPE_NOT_ENOUGH_CASH, kTextNoCash}};
 constexpr std::uint32_t kTextTabs = 1930; // cash, gold
 constexpr std::uint32_t kTextTitle = 1932;

@@ -56,7 +56,6 @@ constexpr std::uint32_t kTextChanged = 1918;
 constexpr std::uint32_t kTextMyProfile = 1919;
 constexpr std::uint32_t kTextInviteRefused = 1927;
 constexpr std::uint32_t kTextEmptyTabs = 2080; // three in a row
-constexpr std::uint32_t kTextRefused = 7;
 
 constexpr std::uint32_t kTitleColour = 0xFF8BC9DEu;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;

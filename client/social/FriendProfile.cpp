@@ -3,6 +3,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/RefusalTexts.h"
 #include "client/pets/Pet.h"
 #include "client/social/Character.h"
 #include "client/core/ClientHost.h"
@@ -41,8 +42,6 @@ constexpr std::uint32_t kTextEdit = 1923;
 constexpr std::uint32_t kTextOk = 1924;
 constexpr std::uint32_t kTextCancel = 1925;
 constexpr std::uint32_t kTextLimitHint = 1926;
-constexpr std::uint32_t kTextRefused = 7;
-constexpr std::uint32_t kTextFailed = 11;
 
 constexpr std::uint32_t kTitleColour = 0xFF8BC9DEu;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;

@@ -47,7 +47,6 @@ constexpr ButtonSpec kButtonSpecs[5] = {
 
 enum : std::uint32_t {
     kTextNoRecipient = 1,
-    kTextFailed = 11,
     kTextWorn = 47,
     kTextSent = 48,
     kTextNoName = 49,

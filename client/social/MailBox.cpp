@@ -1,5 +1,6 @@
 #include "client/social/MailBox.h"
 
+#include "client/core/RefusalTexts.h"
 #include "client/core/ClientHost.h"
 #include "client/core/GameState.h"
 #include "client/core/GameStateManager.h"
@@ -36,8 +37,6 @@ constexpr char16_t kRowSound[] = u"ResourceFiles/Sounds/select04.wav";
 constexpr char16_t kComposeSound[] = u"ResourceFiles/Sounds/select03.wav";
 
 enum : std::uint32_t {
-    kTextRefused = 7,
-    kTextFailed = 11,
     kTextBagFull = 31,
     kTextTitle = 85,
     kTextReceived = 243,

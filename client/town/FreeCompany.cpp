@@ -1,5 +1,6 @@
 #include "client/town/FreeCompany.h"
 
+#include "client/core/UiLook.h"
 #include "client/core/BarButtons.h"
 #include "client/core/ScreenKit.h"
 
@@ -24,10 +25,6 @@
 
 namespace Lumra {
 namespace {
-
-constexpr char16_t kSelect01[] = u"ResourceFiles/Sounds/select01.wav";
-constexpr char16_t kSelect03[] = u"ResourceFiles/Sounds/select03.wav";
-constexpr char16_t kSelect04[] = u"ResourceFiles/Sounds/select04.wav";
 
 // The screen reads the clicks itself: the buttons do nothing of their own.
 using F = cFreeCompany;
@@ -192,8 +189,8 @@ bool cFreeCompany::CreateList(cPageList& list, std::int32_t fontSize, std::int32
     // Single pictures that do not load leave that piece out.
     list.SetPrevButtonImage(kPrevImage);
     list.SetNextButtonImage(kNextImage);
-    list.SetPrevButtonSound(kControlPressed, kSelect01, manager.Sounds());
-    list.SetNextButtonSound(kControlPressed, kSelect01, manager.Sounds());
+    list.SetPrevButtonSound(kControlPressed, UiLook::kSelect01, manager.Sounds());
+    list.SetNextButtonSound(kControlPressed, UiLook::kSelect01, manager.Sounds());
     list.SetFrameImage(frame);
     if (item != nullptr) {
         list.SetItemImage(item);
@@ -295,7 +292,7 @@ bool cFreeCompany::BuildNewList()
         if (!m_newList.SetupItem(entry.get())) {
             return false;
         }
-        entry->SetSound(kControlPressed, kSelect03, sounds);
+        entry->SetSound(kControlPressed, UiLook::kSelect03, sounds);
         entry->SetGroupStart(i == 0);
         entry->SetTextStyle(kTextShadow);
         entry->SetOutlineColor(kBlack);
@@ -352,7 +349,7 @@ bool cFreeCompany::BuildStartedList()
         }
         // The row's plate is a picture, not a control: drawn at full colour.
         entry->Frame().SetEnable(true);
-        entry->SetSound(kControlPressed, kSelect04, sounds);
+        entry->SetSound(kControlPressed, UiLook::kSelect04, sounds);
         label.SetSize(kStartedLabelWidth, kStartedLabelHeight);
         // The hidden icon keeps the label on the sheet of the row's plate.
         entry->Icon().SetSize(kStartedIconWidth, kStartedIconWidth);

@@ -1,5 +1,6 @@
 #include "client/town/LotteryMachine.h"
 
+#include "client/core/SendRequest.h"
 #include "client/core/BarButtons.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/ScreenKit.h"
@@ -247,9 +248,7 @@ bool cLotteryMachine::EnterTab(std::int32_t tab)
 
 bool cLotteryMachine::SendDraw()
 {
-    const Msg::DrawALotteryReq request{m_selectedRow};
-    cStdPacket packet(Msg::DrawALotteryReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(Msg::DrawALotteryReq{m_selectedRow})) {
         return false;
     }
     SetWaiting(true);

@@ -2,6 +2,7 @@
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 #include "client/social/TalkManager.h"
 #include "client/social/TalkMode.h"
@@ -297,8 +298,7 @@ void cShopState::ShowMenuColumn(bool show)
 
 void cShopState::ShowMainBar(bool show)
 {
-    Manager().SetButtonBarInput(show);
-    Manager().SetButtonBarVisible(show);
+    ShowButtonBar(show);
 }
 
 bool cShopState::FeedMenuInput()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/UiLook.h"
 #include "client/core/BarButtons.h"
 #include "client/core/EmbeddedDialog.h"
 #include "client/core/GameState.h"
@@ -71,8 +72,8 @@ public:
     static constexpr std::int32_t kMenuMarginX = 16;
     static constexpr std::int32_t kMenuGap = 14;
     // The bar buttons' sounds: choosing, and going back.
-    static constexpr char16_t kSelectSound[] = u"ResourceFiles/Sounds/select03.wav";
-    static constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
+    static constexpr const auto& kSelectSound = UiLook::kSelect03;
+    static constexpr const auto& kBackSound = UiLook::kBackSound;
 
     static constexpr std::int32_t kModeMenu = 0;
 

@@ -1,5 +1,6 @@
 #include "client/town/TradeDialog.h"
 
+#include "client/core/SendRequest.h"
 #include "client/core/ReadReply.h"
 #include "client/core/UiLook.h"
 #include "client/core/ClientHost.h"
@@ -437,12 +438,11 @@ void cTradeDialog::LeaveBrowsing()
 void cTradeDialog::Send(std::uint16_t id)
 {
     m_selection.count = std::uint16_t(std::clamp(m_quantity->GetValue(), 0, kMaxTradeCount));
-    cStdPacket packet(id);
-    const bool written = id == Msg::BuyItemAcceptReq::kId ? Msg::BuyItemAcceptReq{m_selection}.Write(packet)
-                                                          : Msg::SellItemAcceptReq{m_selection}.Write(packet);
+    const bool sent = id == Msg::BuyItemAcceptReq::kId ? SendRequest(Msg::BuyItemAcceptReq{m_selection})
+                                                       : SendRequest(Msg::SellItemAcceptReq{m_selection});
     // A request that never went out gets no reply: fail it here, or the
     // dialog would wait for ever.
-    if (!written || !GetClientSocket()->Send(packet)) {
+    if (!sent) {
         m_result = 1;
         return;
     }

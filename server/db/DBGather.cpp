@@ -3,6 +3,7 @@
 #include "framework/GameClock.h"
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
+#include "server/db/DBCare.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
@@ -98,15 +99,6 @@ std::u16string Numbers(std::u16string_view format, std::uint32_t a, std::uint32_
     return text;
 }
 
-// The dragon leaves home for an outing (it may be away already: the caller
-// has checked who is free).
-bool SetAwayFromHome(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId)
-{
-    return KeptChange(u"update dragon_info set is_wait_state = 0 where is_wait_state = 1 and user_id = ?1 and "
-                      u"pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4;",
-                      userId, serverNum, slotNum, dragonId);
-}
-
 // Progress of a running task started at `startClock`, 0.0 .. 1.0.
 float TaskProgress(std::uint32_t startClock, std::uint16_t periodMinutes)
 {
@@ -132,10 +124,8 @@ bool SetGather(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slot
                u"region_id,start_time,task_period) values(?1,?2,?3,?4,?5,?6,datetime('now', "
                u"'localtime'),?7);",
                userId, serverNum, slotNum, assistantId, dragonId, regionId, taskPeriodMinutes) &&
-           KeptChange(u"update assistant_info set is_wait_state = 0 where is_wait_state = 1 and user_id = ?1 and "
-                      u"pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4;",
-                      userId, serverNum, slotNum, assistantId) &&
-           SetAwayFromHome(userId, serverNum, slotNum, dragonId) && transaction.Commit();
+           SetAssistantWaitState(userId, serverNum, slotNum, assistantId, false) &&
+           SetDragonWaitState(userId, serverNum, slotNum, dragonId, false) && transaction.Commit();
 }
 
 bool GetGather(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::vector<GatherState>& states)
@@ -343,7 +333,7 @@ bool SetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint1
                               u"region_id,start_time,task_period) values(?1,?2,?3,?4,?5,datetime('now', "
                               u"'localtime'),?6);",
                               userId, serverNum, slotNum, dragonId, regionId, taskPeriodMinutes) &&
-           SetAwayFromHome(userId, serverNum, slotNum, dragonId) && transaction.Commit();
+           SetDragonWaitState(userId, serverNum, slotNum, dragonId, false) && transaction.Commit();
 }
 
 std::int32_t GetFreeActivitiesCompleteCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

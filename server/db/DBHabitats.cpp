@@ -61,19 +61,17 @@ bool GetUserDragonHabitatList(std::uint32_t userId, std::uint16_t serverNum, std
                               std::vector<DragonHabitat>& out)
 {
     out.clear();
-    return ForEachKeptRow(
-        RowHelpers::KeptWith(u"select habitat_id, id, slot_size, strftime('%s',datetime('now','localtime')) - "
-                             u"strftime('%s',datetime(mating_time)) from user_dragon_habitat where user_id = ?1 and "
-                             u"pc_server_num = ?2 and pc_char_slot_num = ?3;",
-                             userId, serverNum, slotNum),
-        [&](const cSQLStatement& st) {
-            DragonHabitat habitat;
-            habitat.habitat_id = ColU32(st, 0);
-            habitat.id = ColU32(st, 1);
-            habitat.slot_size = ColU32(st, 2);
-            habitat.mating_elapsed = ColU32(st, 3);
-            out.push_back(habitat);
-        });
+    static const std::u16string sql = u"select habitat_id, id, slot_size, " + ElapsedSecondsSince(u"mating_time") +
+                                      u" from user_dragon_habitat where user_id = ?1 and pc_server_num = ?2 and "
+                                      u"pc_char_slot_num = ?3;";
+    return ForEachKeptRow(RowHelpers::KeptWith(sql, userId, serverNum, slotNum), [&](const cSQLStatement& st) {
+        DragonHabitat habitat;
+        habitat.habitat_id = ColU32(st, 0);
+        habitat.id = ColU32(st, 1);
+        habitat.slot_size = ColU32(st, 2);
+        habitat.mating_elapsed = ColU32(st, 3);
+        out.push_back(habitat);
+    });
 }
 
 bool AddUserDragonHabitatSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

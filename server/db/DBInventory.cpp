@@ -1,5 +1,6 @@
 #include "server/db/DBInventory.h"
 
+#include "framework/Text.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBCostumes.h"
 #include "server/db/DBRowHelpers.h"
@@ -292,11 +293,9 @@ bool SetAddToken(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
 bool SetAddCash(std::uint32_t userId, std::int32_t change, bool* applied)
 {
     // Kept like gold: refused (no row changed) when it would leave 0 .. kMoneyCap.
-    std::u16string sql;
-    if (!Format(sql, u"update user_info set cash = cash + ?1 where id = ?2 and cash + ?1 >= 0 and (cash + ?1) <= %d",
-                kMoneyCap)) {
-        return false;
-    }
+    static const std::u16string sql = u"update user_info set cash = cash + ?1 where id = ?2 and cash + ?1 >= 0 and "
+                                      u"(cash + ?1) <= " +
+                                      ToU16(kMoneyCap);
     cSQLStatement* st = Kept(sql);
     bool changed = false;
     const bool ran = st != nullptr && st->Bind(1, change) && st->Bind(2, userId) && RunChange(*st, changed);

@@ -11,6 +11,7 @@
 
 namespace Lumra::DB {
 
+using RowHelpers::ForEachKeptRow;
 using RowHelpers::ForEachRow;
 
 namespace {
@@ -40,18 +41,20 @@ void ReadRecipe(const cSQLStatement& st, std::vector<MakingItemInfo>& out)
 }
 
 // Recipes are read whole first: the ingredient reads need the connection.
-bool ReadRecipesWithIngredients(const std::u16string& sql, std::vector<MakingItemInfo>& out)
+bool AddIngredients(std::vector<MakingItemInfo>& recipes)
 {
-    out.clear();
-    if (!ForEachRow(sql, [&](const cSQLStatement& st) { ReadRecipe(st, out); })) {
-        return false;
-    }
-    for (MakingItemInfo& recipe : out) {
+    for (MakingItemInfo& recipe : recipes) {
         if (!GetMakingIngredients(recipe.item_id, recipe.ingredients)) {
             return false;
         }
     }
     return true;
+}
+
+bool ReadRecipesWithIngredients(const std::u16string& sql, std::vector<MakingItemInfo>& out)
+{
+    out.clear();
+    return ForEachRow(sql, [&](const cSQLStatement& st) { ReadRecipe(st, out); }) && AddIngredients(out);
 }
 
 } // namespace
@@ -109,25 +112,13 @@ bool GetMakingOrderItemInfo(std::uint32_t orderSheetId, std::vector<MakingItemIn
         return false;
     }
     // In stored order, as a scan gives them (the index would give them by id).
-    cSQLStatement* st = Kept(u"select making_item_info.item_id, making_item_info.price, making_item_info.making_time, "
-                             u"making_item_info.level_min from making_item_info where item_id in (select "
-                             u"order_item_id from order_item_set where order_sheet_id = ?1) order by rowid;");
-    if (st == nullptr || !st->Bind(1, orderSheetId)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st->Step()) == cSQLStatement::kRow) {
-        ReadRecipe(*st, out);
-    }
-    if (step != cSQLStatement::kDone) {
-        return false;
-    }
-    for (MakingItemInfo& recipe : out) {
-        if (!GetMakingIngredients(recipe.item_id, recipe.ingredients)) {
-            return false;
-        }
-    }
-    return true;
+    return ForEachKeptRow(RowHelpers::KeptWith(u"select making_item_info.item_id, making_item_info.price, "
+                                               u"making_item_info.making_time, making_item_info.level_min from "
+                                               u"making_item_info where item_id in (select order_item_id from "
+                                               u"order_item_set where order_sheet_id = ?1) order by rowid;",
+                                               orderSheetId),
+                          [&](const cSQLStatement& st) { ReadRecipe(st, out); }) &&
+           AddIngredients(out);
 }
 
 bool GetMakingItemState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/SQLStatement.h"
+#include "framework/Text.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBRows.h"
 
@@ -102,9 +103,7 @@ inline std::u16string NumberedParameters(int first, int count)
             text += u',';
         }
         text += u'?';
-        for (char c : std::to_string(first + i)) {
-            text += static_cast<char16_t>(c);
-        }
+        text += ToU16(first + i);
     }
     return text;
 }

@@ -20,14 +20,6 @@ namespace {
 constexpr std::uint32_t kSickLoyaltyBit = 4;
 constexpr std::uint32_t kSickHungerBit = 8;
 
-bool SetAssistantWaitFlag(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                          std::uint8_t assistantId, std::uint32_t to, std::uint32_t from)
-{
-    return DB::RowHelpers::KeptChange(u"update assistant_info set is_wait_state = ?1 where is_wait_state = ?2 and "
-                                      u"user_id = ?3 and pc_server_num = ?4 and pc_char_slot_num = ?5 and id = ?6;",
-                                      to, from, userId, serverNum, slotNum, assistantId);
-}
-
 } // namespace
 
 bool cBrisaleUser::SetAssistantHospitalization()
@@ -44,7 +36,7 @@ bool cBrisaleUser::SetAssistantHospitalization()
                                     m_userInfo.id, m_serverNum, m_slotNum, m_assistant.id)) {
         return UserFail(u"SetAssistantHospitalization", u"admit");
     }
-    if (!SetAssistantWaitFlag(m_userInfo.id, m_serverNum, m_slotNum, m_assistant.id, 0, 1)) {
+    if (!DB::SetAssistantWaitState(m_userInfo.id, m_serverNum, m_slotNum, m_assistant.id, false)) {
         return UserFail(u"SetAssistantHospitalization", u"wait state");
     }
     m_assistant.is_wait_state = 0;
@@ -98,7 +90,7 @@ bool cBrisaleUser::SetAssistantLeaveTheHospital()
     if (!DB::SetLeaveTheHospital(false, m_userInfo.id, m_serverNum, m_slotNum, m_assistant.id)) {
         return UserFail(u"SetAssistantLeaveTheHospital", u"leave");
     }
-    if (!SetAssistantWaitFlag(m_userInfo.id, m_serverNum, m_slotNum, m_assistant.id, 1, 0)) {
+    if (!DB::SetAssistantWaitState(m_userInfo.id, m_serverNum, m_slotNum, m_assistant.id, true)) {
         return UserFail(u"SetAssistantLeaveTheHospital", u"wait state");
     }
     AssistantStatus status = m_assistant.status;
