@@ -97,6 +97,14 @@ bool cModalMessagePrompt::Step()
     return m_app.Step();
 }
 
+bool cModalMessagePrompt::IsKeyDown(int key) const
+{
+    // The window's own keys: the game's keyboard is not polled while the box waits.
+    const cAPI* window = m_app.Window();
+    const cWindowState* state = window != nullptr ? window->InputState() : nullptr;
+    return state != nullptr && state->KeyDown(key);
+}
+
 cSoundFactory* cModalMessagePrompt::SoundFactory()
 {
     return m_app.SoundFactory();
