@@ -100,9 +100,7 @@ bool cModalMessagePrompt::Step()
 bool cModalMessagePrompt::IsKeyDown(int key) const
 {
     // The window's own keys: the game's keyboard is not polled while the box waits.
-    const cAPI* window = m_app.Window();
-    const cWindowState* state = window != nullptr ? window->InputState() : nullptr;
-    return state != nullptr && state->KeyDown(key);
+    return m_app.Window() != nullptr && m_app.Window()->IsKeyDown(key);
 }
 
 cSoundFactory* cModalMessagePrompt::SoundFactory()

@@ -207,8 +207,7 @@ std::int32_t cMessageBox::Show(std::u16string_view text, std::int32_t kind, std:
         m_popupSound->Stop();
         m_popupSound->Play();
     }
-    m_enterKey = {};
-    m_escapeKey = {};
+    WatchKeys();
 
     // Only messages and rendering run while the box waits: no game update.
     bool ok = Update();

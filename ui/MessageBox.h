@@ -91,6 +91,12 @@ protected:
         bool pressed = false;
         bool Released(bool down);
     };
+    // From the next Update on, only presses made while the box is open count.
+    void WatchKeys()
+    {
+        m_enterKey = {};
+        m_escapeKey = {};
+    }
     void AnswerFromKeys();
     void Answer(std::int32_t result);
 
