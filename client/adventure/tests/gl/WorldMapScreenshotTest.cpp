@@ -5,6 +5,7 @@
 
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "client/pets/PetButton.h"
 
 namespace Lumra::TownTest {
 namespace {
@@ -63,6 +64,18 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     FramesUntil([&] { return !Adventure().IsWaiting() && !Adventure().IsScrolling(); });
     FramesUntil([] { return false; }, 30);
     const std::vector<std::uint32_t> step = Shoot("worldmap_step");
+    // The party's dragon stands whole in its frame: nothing of it reaches the
+    // frame's top, just inside its border.
+    ASSERT_FALSE(Adventure().PartyView()->petButtons.empty());
+    const cPetButton& member = *Adventure().PartyView()->petButtons.front();
+    const std::int32_t rowY = member.GetY() + 12;
+    std::size_t dragonPixels = 0;
+    for (std::int32_t x = member.GetX() + 12; x < member.GetX() + std::int32_t(member.GetWidth()) - 12; ++x) {
+        const std::uint32_t p = step[std::size_t(rowY) * TestKit::kShotWidth + std::size_t(x)];
+        const std::uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
+        dragonPixels += r > 150 && r > g + 40 && r > b + 80 ? 1 : 0;
+    }
+    EXPECT_EQ(dragonPixels, 0u) << "at y " << rowY;
     // The party's one page turns nothing: no blank boxes stand beside its number.
     ASSERT_NE(Adventure().PartyView(), nullptr);
     for (const cButton* turn : {&Adventure().PartyView()->pageList.PageBox().PrevButton(),
