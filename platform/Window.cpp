@@ -7,21 +7,78 @@ namespace {
 constexpr std::int32_t kPressedCodes[3] = {kMouseLeftPressed, kMouseRightPressed, kMouseMiddlePressed};
 constexpr std::int32_t kReleasedCodes[3] = {kMouseLeftReleased, kMouseRightReleased, kMouseMiddleReleased};
 constexpr std::size_t kMaxTypedPerFrame = 1024;
+// Input faster than a click a frame for seconds (a stuck auto-clicker) is
+// taken at once, last message winning, rather than queued without end.
+constexpr std::size_t kMaxWaiting = 256;
 
 } // namespace
 
+void cWindowState::Advance()
+{
+    m_code = AdvanceMouseState(m_code);
+    m_typed.clear();
+    m_keysPressedNow.fill(false);
+    m_buttonsPressedNow.fill(false);
+    m_buttonCodeNow = false;
+    std::deque<WindowEvent> waiting;
+    waiting.swap(m_waiting);
+    for (const WindowEvent& event : waiting) {
+        Apply(event);
+    }
+}
+
+bool cWindowState::MustWait(const WindowEvent& event) const
+{
+    switch (event.kind) {
+    case WindowEvent::kButtonDown:
+    case WindowEvent::kButtonUp:
+        if (event.kind == WindowEvent::kButtonUp && event.button >= 0 && event.button < 4 &&
+            m_buttonsPressedNow[static_cast<std::size_t>(event.button)]) {
+            return true;
+        }
+        return m_buttonCodeNow && event.button >= 0 && event.button < 3;
+    case WindowEvent::kWheel:
+        return m_buttonCodeNow;
+    case WindowEvent::kKeyUp:
+        return event.key > 0 && event.key < 256 && m_keysPressedNow[static_cast<std::size_t>(event.key)];
+    default:
+        return false;
+    }
+}
+
 void cWindowState::Apply(const WindowEvent& event)
+{
+    if (m_waiting.size() >= kMaxWaiting) {
+        std::deque<WindowEvent> waiting;
+        waiting.swap(m_waiting);
+        for (const WindowEvent& held : waiting) {
+            ApplyNow(held);
+        }
+    }
+    if (!m_waiting.empty() || MustWait(event)) {
+        m_waiting.push_back(event);
+        return;
+    }
+    ApplyNow(event);
+}
+
+void cWindowState::ApplyNow(const WindowEvent& event)
 {
     switch (event.kind) {
     case WindowEvent::kButtonDown:
     case WindowEvent::kButtonUp: {
         const bool down = event.kind == WindowEvent::kButtonDown;
         if (event.button >= 0 && event.button < 4) {
-            m_buttons[static_cast<std::size_t>(event.button)] = down;
+            const auto index = static_cast<std::size_t>(event.button);
+            if (down && !m_buttons[index]) {
+                m_buttonsPressedNow[index] = true;
+            }
+            m_buttons[index] = down;
         }
         // The fourth button has no UI code; it only moves the cursor.
         if (event.button >= 0 && event.button < 3) {
             m_code = (down ? kPressedCodes : kReleasedCodes)[event.button];
+            m_buttonCodeNow = true;
         }
         SetCursor(event.x, event.y);
         break;
@@ -37,7 +94,13 @@ void cWindowState::Apply(const WindowEvent& event)
     case WindowEvent::kKeyDown:
     case WindowEvent::kKeyUp:
         if (event.key > 0 && event.key < 256) {
-            m_keys[static_cast<std::size_t>(event.key)] = event.kind == WindowEvent::kKeyDown;
+            const auto index = static_cast<std::size_t>(event.key);
+            const bool down = event.kind == WindowEvent::kKeyDown;
+            // A repeat of a held key is no new press.
+            if (down && !m_keys[index]) {
+                m_keysPressedNow[index] = true;
+            }
+            m_keys[index] = down;
         }
         break;
     case WindowEvent::kResize:

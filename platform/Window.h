@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -56,21 +57,23 @@ public:
 // read what is down from here at their Poll.
 class cWindowState {
 public:
-    // Start of a frame's pump.
-    void Advance()
-    {
-        m_code = AdvanceMouseState(m_code);
-        m_typed.clear();
-    }
+    // Start of a frame's pump: events held back by the last pump come first.
+    void Advance();
     void SetCode(std::int32_t code) { m_code = code; }
     void SetCursor(std::int32_t x, std::int32_t y)
     {
         m_cursorX = x;
         m_cursorY = y;
     }
-    // Takes one event into the state: a button message sets the state code
-    // (the last one wins), keys and buttons go down and up, the wheel adds up.
+    // Takes one event into the state: a button message sets the state code,
+    // keys and buttons go down and up, the wheel adds up. One button code a
+    // frame, but none is lost: a button or wheel message that would replace
+    // a button code of this pump, or the release of a key or button that
+    // went down in this pump, waits for the next pump with every event after
+    // it.
     void Apply(const WindowEvent& event);
+    // Events held back for the next pump.
+    std::size_t Waiting() const { return m_waiting.size(); }
     bool GetMouseState(UIInputEvent* event, int* count) const;
 
     bool KeyDown(int key) const { return key > 0 && key < 256 && m_keys[static_cast<std::size_t>(key)]; }
@@ -98,6 +101,9 @@ public:
     bool quit = false;
 
 private:
+    bool MustWait(const WindowEvent& event) const;
+    void ApplyNow(const WindowEvent& event);
+
     std::int32_t m_code = kMouseNoMessage;
     std::int32_t m_cursorX = 0;
     std::int32_t m_cursorY = 0;
@@ -107,6 +113,12 @@ private:
     std::array<bool, 256> m_keys{};
     std::array<bool, 4> m_buttons{};
     std::u16string m_typed;
+    // What went down, and whether a button message set the code, in this
+    // pump.
+    std::array<bool, 256> m_keysPressedNow{};
+    std::array<bool, 4> m_buttonsPressedNow{};
+    bool m_buttonCodeNow = false;
+    std::deque<WindowEvent> m_waiting;
 };
 
 inline bool cAPI::IsKeyDown(int key) const

@@ -42,7 +42,20 @@ TEST(WindowEventsTest, ButtonEventsBecomeTheUIMouseCodes)
     };
     const Case cases[] = {
         {"nothing yet", {{}, {WindowEvent::Move(5, 5)}}, {kMouseNoMessage, kMouseNoMessage}},
-        {"press and release in one frame", {{down(0), up(0)}, {}, {}}, {kMouseLeftReleased, kMouseNone, kMouseNone}},
+        // A quick click is not lost: its release waits a frame.
+        {"press and release in one frame",
+         {{down(0), up(0)}, {}, {}},
+         {kMouseLeftPressed, kMouseLeftReleased, kMouseNone}},
+        {"two quick clicks in one frame",
+         {{down(0), up(0), down(0), up(0)}, {}, {}, {}, {}},
+         {kMouseLeftPressed, kMouseLeftReleased, kMouseLeftPressed, kMouseLeftReleased, kMouseNone}},
+        {"a second press waits for the first to be seen",
+         {{down(0), down(1)}, {}, {up(0), up(1)}, {}},
+         {kMouseLeftPressed, kMouseRightPressed, kMouseLeftReleased, kMouseRightReleased}},
+        {"a release then a press in one frame",
+         {{down(0)}, {up(0), down(1)}, {}},
+         {kMouseLeftPressed, kMouseLeftReleased, kMouseRightPressed}},
+        {"wheel behind a press", {{down(0), WindowEvent::Wheel(1, 0, 0)}, {}}, {kMouseLeftPressed, kMouseWheel}},
         {"held over three frames", {{down(0)}, {}, {}}, {kMouseLeftPressed, kMouseLeftHeld, kMouseLeftHeld}},
         {"right during left",
          {{down(0)}, {down(1)}, {up(0)}, {}, {up(1)}},
@@ -89,7 +102,7 @@ TEST(WindowEventsTest, KeysHaveEdgeStatesAtEachPoll)
     cWindowKeyboard keyboard(window.InputState());
     ASSERT_TRUE(keyboard.Init());
     // A held for three polls then released; B pressed and released between
-    // two polls; Escape down and up over two frames.
+    // two polls, seen down for one poll; Escape down and up over two frames.
     const Frames frames = {
         {WindowEvent::KeyDown(kKeyA)},
         {WindowEvent::KeyDown(kKeyB), WindowEvent::KeyUp(kKeyB)},
@@ -99,6 +112,7 @@ TEST(WindowEventsTest, KeysHaveEdgeStatesAtEachPoll)
     };
     const int expectedA[] = {kEdgePressed, kEdgeHeld, kEdgeHeld, kEdgeReleased, kEdgeUp};
     const int expectedEscape[] = {kEdgeUp, kEdgeUp, kEdgePressed, kEdgeReleased, kEdgeUp};
+    const int expectedB[] = {kEdgeUp, kEdgePressed, kEdgeReleased, kEdgeUp, kEdgeUp};
     for (const auto& frame : frames) {
         window.QueueFrame(frame);
     }
@@ -108,7 +122,7 @@ TEST(WindowEventsTest, KeysHaveEdgeStatesAtEachPoll)
         ASSERT_TRUE(keyboard.Poll());
         EXPECT_TRUE(keyboard.IsKeyState(kKeyA, expectedA[n]));
         EXPECT_TRUE(keyboard.IsKeyState(kKeyEscape, expectedEscape[n]));
-        EXPECT_TRUE(keyboard.IsKeyState(kKeyB, kEdgeUp)); // never seen
+        EXPECT_TRUE(keyboard.IsKeyState(kKeyB, expectedB[n]));
     }
     EXPECT_TRUE(keyboard.HasNoBufferedInput());
     // Out-of-range codes are up, and code 0 is no key.

@@ -158,6 +158,54 @@ TEST_F(SdlWindowTest, EventsBecomeMouseCodesKeysAndSizes)
     EXPECT_EQ(window.GetGLSurface(), nullptr);
 }
 
+// What xdotool click and a touchpad tap send: press and release between two
+// pumps. Each is seen down for one frame, then released.
+TEST_F(SdlWindowTest, AClickOrKeyTapWithinOneFrameIsSeenDownThenUp)
+{
+    cSdlAPI window({false, false, false});
+    ASSERT_TRUE(window.Create(800, 600));
+    const std::uint32_t id = window.WindowId();
+    cWindowKeyboard keyboard(window.InputState());
+    cWindowMouse mouse(window.InputState());
+    ASSERT_TRUE(window.Pump());
+
+    Push(Button(id, true, SDL_BUTTON_LEFT, 40, 30));
+    Push(Key(true, SDL_SCANCODE_RETURN));
+    Push(Button(id, false, SDL_BUTTON_LEFT, 40, 30));
+    Push(Key(false, SDL_SCANCODE_RETURN));
+    Push(Typed(id, "a"));
+    ASSERT_TRUE(window.Pump());
+    ASSERT_TRUE(keyboard.Poll());
+    ASSERT_TRUE(mouse.Poll());
+    EXPECT_EQ(Code(window), kMouseLeftPressed);
+    EXPECT_TRUE(mouse.IsButtonState(0, 0, kEdgePressed));
+    EXPECT_TRUE(keyboard.IsKeyState(kKeyReturn, kEdgePressed));
+    // Typing after the held-back release keeps its order behind it.
+    EXPECT_TRUE(window.InputState()->TypedText().empty());
+
+    ASSERT_TRUE(window.Pump());
+    ASSERT_TRUE(keyboard.Poll());
+    ASSERT_TRUE(mouse.Poll());
+    EXPECT_EQ(Code(window), kMouseLeftReleased);
+    EXPECT_TRUE(mouse.IsButtonState(0, 0, kEdgeReleased));
+    EXPECT_TRUE(keyboard.IsKeyState(kKeyReturn, kEdgeReleased));
+    EXPECT_EQ(window.InputState()->TypedText(), u"a");
+    EXPECT_EQ(window.InputState()->Waiting(), 0u);
+
+    // A held key's repeats are no new presses: its release is not held back.
+    Push(Key(true, SDL_SCANCODE_A));
+    ASSERT_TRUE(window.Pump());
+    Push(Key(true, SDL_SCANCODE_A));
+    Push(Key(false, SDL_SCANCODE_A));
+    ASSERT_TRUE(window.Pump());
+    ASSERT_TRUE(keyboard.Poll());
+    EXPECT_FALSE(window.IsKeyDown(kKeyA));
+    EXPECT_EQ(window.InputState()->Waiting(), 0u);
+
+    ASSERT_TRUE(window.Pump());
+    EXPECT_EQ(Code(window), kMouseNone);
+}
+
 TEST_F(SdlWindowTest, QuitEventClosesAndCloseEndsThePump)
 {
     cSdlAPI window({false, false, false});
