@@ -2,6 +2,7 @@
 // the replies. Every mode leaves on every reply code: one it does not list
 // returns to the account list with the generic error text.
 
+#include "client/core/FieldKeys.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Login.h"
 #include "client/core/LoginPackets.h"
@@ -337,8 +338,10 @@ void cLogin::HandleLoginWindow()
     if (m_autoLogin) {
         m_autoLogin = false;
         TryLogin();
-    } else if (Clicked(*m_buttons[kButtonLogin])) {
+    } else if (Clicked(*m_buttons[kButtonLogin]) || EnterIn(m_passwordField)) {
         TryLogin();
+    } else if (TabBetween({&m_accountField, &m_passwordField})) {
+        return;
     } else if (Clicked(*m_buttons[kButtonJoin])) {
         ShowLoginWindow(false);
         SetMode(kModeTerms);
@@ -396,7 +399,10 @@ void cLogin::HandleTerms()
 
 void cLogin::HandleJoinForm()
 {
-    if (Clicked(*m_buttons[kButtonApply])) {
+    if (TabBetween({&m_joinFields[0], &m_joinFields[1], &m_joinFields[2], &m_joinFields[3]})) {
+        return;
+    }
+    if (Clicked(*m_buttons[kButtonApply]) || EnterIn(m_joinFields[0])) {
         const cEditControl* f = m_joinFields.data();
         const auto bad = [](const cEditControl& field, std::int32_t low, std::int32_t high) {
             return Length(field) < low || Length(field) > high;

@@ -1,6 +1,7 @@
 #include "client/social/FriendDialog.h"
 
 #include "client/core/ClientHost.h"
+#include "client/core/FieldKeys.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/RefusalTexts.h"
@@ -719,7 +720,7 @@ bool cFriendDialog::StepIdle()
                 return act(row, kTextAskInvite, kInviting);
             }
         }
-        if (Clicked(m_searchButton)) {
+        if (Clicked(m_searchButton) || (m_searchButton.IsEnable() && EnterIn(m_searchEdit))) {
             if (m_searchEdit.GetLength() > 0) {
                 SetMode(kSearching);
             } else {

@@ -1,5 +1,6 @@
 #include "client/social/FriendProfile.h"
 
+#include "client/core/FieldKeys.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
@@ -536,7 +537,8 @@ bool cFriendProfile::StepMode()
         }
         break;
     case kEditing:
-        if (m_okButton.GetState() == kControlClicked) {
+        // The introduction is one line: Enter saves it as OK does.
+        if (m_okButton.GetState() == kControlClicked || EnterIn(m_edit)) {
             ShowEditGroup(false);
             if (SendIntroduction()) {
                 m_mode = kSaving;

@@ -2,6 +2,7 @@
 #include "client/social/GiftDialog.h"
 
 #include "client/core/ClientHost.h"
+#include "client/core/FieldKeys.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/social/CharacterBody.h"
@@ -656,7 +657,10 @@ bool cGiftDialog::HandleCompose()
         m_mode = kModePick;
         return true;
     }
-    if (Clicked(*m_buttons[kSendButton])) {
+    if (TabBetween({&m_recipient, &m_gold})) {
+        return true;
+    }
+    if (Clicked(*m_buttons[kSendButton]) || (m_buttons[kSendButton]->IsEnable() && EnterIn(m_recipient))) {
         const std::u16string recipient = m_recipient.GetText();
         const PlayerInfo& info = manager.Player().GetPlayerInfo();
         const std::int32_t gold = GoldValue();

@@ -203,6 +203,90 @@ TEST_F(EntryStatesTest, EnterInTheNameWindowConfirmsAndEscapeCancels)
     EXPECT_EQ(Count("user_info where user_id = 'Wren'"), 1);
 }
 
+TEST_F(EntryStatesTest, TabMovesBetweenTheLoginAndJoinFieldsAndEnterSubmitsAsTheirButtonDoes)
+{
+    cWindowKeyboard keys(window.InputState());
+    keyboard = &keys;
+    Manager().SetKeyboard(&keys);
+    struct Unset {
+        ~Unset() { cSingleTone<cGameStateManager>::GetInstance()->SetKeyboard(nullptr); }
+    } unset;
+    ReachAccountList();
+    cLogin& login = *Login();
+    ASSERT_TRUE(login.SetMode(cLogin::kModeLoginWindow));
+    // Down and up within one frame, as a quick tap arrives.
+    const auto tap = [this](int key) {
+        window.frames.push_back({WindowEvent::KeyDown(key), WindowEvent::KeyUp(key)});
+        Frame();
+        Frame();
+    };
+    const auto shiftTab = [&] {
+        window.frames.push_back({WindowEvent::KeyDown(kKeyLShift)});
+        Frame();
+        tap(kKeyTab);
+        window.frames.push_back({WindowEvent::KeyUp(kKeyLShift)});
+        Frame();
+    };
+    const auto focused = [](std::initializer_list<const cEditControl*> fields) {
+        std::vector<bool> selected;
+        for (const cEditControl* field : fields) {
+            selected.push_back(field->IsSelected());
+        }
+        return selected;
+    };
+    // Enter on an empty form asks for the account, as the login button does.
+    tap(kKeyReturn);
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(28)});
+    EXPECT_EQ(login.Mode(), cLogin::kModeLoginWindow);
+    prompt.shown.clear();
+
+    Click(login.AccountField());
+    Type(u"nobody");
+    tap(kKeyTab);
+    EXPECT_EQ(focused({&login.AccountField(), &login.PasswordField()}), (std::vector<bool>{false, true}));
+    Type(u"secret");
+    EXPECT_EQ(std::u16string(login.AccountField().GetText()), u"nobody");
+    EXPECT_EQ(std::u16string(login.PasswordField().GetText()), u"secret");
+    tap(kKeyTab); // round the end
+    EXPECT_EQ(focused({&login.AccountField(), &login.PasswordField()}), (std::vector<bool>{true, false}));
+    shiftTab();
+    EXPECT_EQ(focused({&login.AccountField(), &login.PasswordField()}), (std::vector<bool>{false, true}));
+
+    // The join form: Tab walks its four fields in order, Shift+Tab back,
+    // Enter applies.
+    Click(login.GetButton(cLogin::kButtonJoin));
+    Click(login.AgreementBox());
+    Click(login.GetButton(cLogin::kButtonAgree));
+    ASSERT_EQ(login.Mode(), cLogin::kModeJoinForm);
+    const auto joinFocus = [&] {
+        return focused({&login.JoinField(0), &login.JoinField(1), &login.JoinField(2), &login.JoinField(3)});
+    };
+    Click(login.JoinField(0));
+    for (int i = 1; i <= 4; ++i) {
+        tap(kKeyTab);
+        std::vector<bool> expected(4, false);
+        expected[std::size_t(i % 4)] = true;
+        EXPECT_EQ(joinFocus(), expected) << i;
+    }
+    shiftTab();
+    EXPECT_EQ(joinFocus(), (std::vector<bool>{false, false, false, true}));
+    prompt.shown.clear();
+    tap(kKeyNumpadEnter);
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{u"ID를 입력해 주세요."});
+    EXPECT_EQ(login.Mode(), cLogin::kModeJoinForm);
+
+    // Back at the login window, Enter logs in with what the fields hold: the
+    // server knows no such account.
+    Click(login.GetButton(cLogin::kButtonCancelJoin));
+    ASSERT_EQ(login.Mode(), cLogin::kModeLoginWindow);
+    prompt.shown.clear();
+    requests.clear();
+    tap(kKeyReturn);
+    ASSERT_TRUE(FramesUntil([&] { return !prompt.shown.empty(); }));
+    EXPECT_EQ(requests, std::vector<std::uint16_t>{6});
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(1)});
+}
+
 TEST_F(EntryStatesTest, TenAccountsShowTheFullListText)
 {
     AddAccounts(10);

@@ -3,6 +3,8 @@
 // reaching the player model and the database; searches; the own profile's
 // introduction saved, cut and refused.
 #include "client/social/tests/friends/FriendFixture.h"
+#include "platform/KeyCodes.h"
+#include "platform/WindowInput.h"
 
 #include "client/social/Character.h"
 #include "framework/Text.h"
@@ -346,6 +348,63 @@ TEST_F(OwnProfileTest, ARefusedSaveShowsTheMessageClosesAndKeepsTheOldText)
     EXPECT_EQ(Intro(profile.Record().self_introduction), u"Hello there");
     EXPECT_EQ(DbIntroduction(), u"Hello there");
     Exec("drop trigger refuse_intro");
+}
+
+// One-line fields of the friend screens: Enter does what their button does.
+class FriendKeysTest : public OwnProfileTest {
+protected:
+    void SetUp() override
+    {
+        OwnProfileTest::SetUp();
+        manager->SetKeyboard(&keys);
+    }
+    void TearDown() override
+    {
+        manager->SetKeyboard(nullptr);
+        OwnProfileTest::TearDown();
+    }
+    void BeforeFrame() override { keys.Poll(); }
+    // Down and up within one frame, as a quick tap arrives.
+    void Tap(int key)
+    {
+        Frame({WindowEvent::KeyDown(key), WindowEvent::KeyUp(key)});
+        Frame();
+    }
+
+    cWindowKeyboard keys{window.InputState()};
+};
+
+TEST_F(FriendKeysTest, EnterSearchesInTheSearchFieldAndSavesTheIntroduction)
+{
+    OpenFriends();
+    ChooseTab(2);
+    cFriendDialog& dialog = *Dialog();
+    Tap(kKeyReturn);
+    Settle();
+    EXPECT_EQ(CountSent(kPacketFindFriendReq), 0u);
+    EXPECT_EQ(presenter.shown, std::vector<std::u16string>{Text(1915)});
+    Click(dialog.SearchField());
+    Frame({WindowEvent::Text(u"Bea")});
+    Tap(kKeyReturn);
+    Settle();
+    ASSERT_EQ(CountSent(kPacketFindFriendReq), 1u);
+    EXPECT_EQ(LastSent<Msg::FindFriendReq>().name, u"Bea");
+    ASSERT_EQ(dialog.Candidates().size(), 1u);
+    EXPECT_EQ(Name(dialog.Candidates()[0]), u"Bea");
+
+    // The introduction takes no line breaks: Enter saves it as OK does.
+    Click(dialog.ProfileButton());
+    Settle();
+    cFriendProfile& profile = dialog.Profile();
+    Click(profile.EditButton());
+    ASSERT_EQ(profile.GetMode(), cFriendProfile::kEditing);
+    profile.EditField().ClearText();
+    profile.EditField().InsertText(u"Hello all");
+    Tap(kKeyReturn);
+    Settle();
+    EXPECT_EQ(profile.GetMode(), cFriendProfile::kViewing);
+    EXPECT_EQ(LastSent<Msg::WriteSelfIntroductionReq>().text, u"Hello all");
+    EXPECT_EQ(DbIntroduction(), u"Hello all");
 }
 
 TEST(FriendProfileRules, IntroductionsAreCutTo30WithoutSplittingAPair)

@@ -1,4 +1,6 @@
 #include "client/social/tests/mail/MailFixture.h"
+#include "platform/KeyCodes.h"
+#include "platform/WindowInput.h"
 
 #include "framework/Text.h"
 #include "gamedata/messages/MailMessages.h"
@@ -93,6 +95,65 @@ protected:
     cGiftDialog* gift = nullptr;
     bool keepCostumes = false;
 };
+
+// The gift dialog with the game's keyboard: Tab between its two fields,
+// Enter sends.
+class GiftKeysTest : public GiftRoadTest {
+protected:
+    void SetUp() override
+    {
+        GiftRoadTest::SetUp();
+        manager->SetKeyboard(&keys);
+    }
+    void TearDown() override
+    {
+        manager->SetKeyboard(nullptr);
+        GiftRoadTest::TearDown();
+    }
+    void BeforeFrame() override { keys.Poll(); }
+    // Down and up within one frame, as a quick tap arrives.
+    void Tap(int key)
+    {
+        Frame({WindowEvent::KeyDown(key), WindowEvent::KeyUp(key)});
+        Frame();
+    }
+
+    cWindowKeyboard keys{window.InputState()};
+};
+
+TEST_F(GiftKeysTest, TabMovesBetweenTheFieldsShiftTabBackAndEnterSendsAsSendDoes)
+{
+    Type(gift->RecipientEdit(), u"Moss");
+    ASSERT_TRUE(gift->RecipientEdit().IsSelected());
+    Tap(kKeyTab);
+    EXPECT_TRUE(gift->GoldEdit().IsSelected());
+    EXPECT_FALSE(gift->RecipientEdit().IsSelected());
+    Frame({WindowEvent::Text(u"250")});
+    EXPECT_EQ(std::u16string(gift->GoldEdit().GetText()), u"250");
+    EXPECT_EQ(std::u16string(gift->RecipientEdit().GetText()), u"Moss");
+    // Round the end, and back with Shift.
+    Tap(kKeyTab);
+    EXPECT_TRUE(gift->RecipientEdit().IsSelected());
+    Frame({WindowEvent::KeyDown(kKeyLShift)});
+    Tap(kKeyTab);
+    Frame({WindowEvent::KeyUp(kKeyLShift)});
+    EXPECT_TRUE(gift->GoldEdit().IsSelected());
+    EXPECT_FALSE(gift->RecipientEdit().IsSelected());
+    EXPECT_EQ(CountSent(kPacketSendMailReq), 0u);
+
+    Tap(kKeyReturn);
+    Settle();
+    ASSERT_EQ(CountSent(kPacketSendMailReq), 1u);
+    EXPECT_EQ(LastSent<Msg::SendMailReq>().receiver, u"Moss");
+    EXPECT_EQ(LastSent<Msg::SendMailReq>().gold, 250);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], TextOf(48));
+    // An empty compose: Enter refuses as Send does, nothing sent.
+    presenter.shown.clear();
+    Tap(kKeyNumpadEnter);
+    EXPECT_EQ(presenter.shown, std::vector<std::u16string>{TextOf(49)});
+    EXPECT_EQ(CountSent(kPacketSendMailReq), 1u);
+}
 
 class WornGiftTest : public GiftRoadTest {
 protected:
