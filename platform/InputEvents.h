@@ -11,7 +11,8 @@ struct UIInputEvent {
     std::int32_t y = 0;
 };
 
-// Mouse button state codes; one code at a time, the last button message wins.
+// Mouse button state codes; one code a frame (a second button message waits
+// for the next frame, so no press or release is lost).
 enum eMouseState : std::int32_t {
     kMouseNoMessage = 0, // no button message yet
     kMouseLeftPressed = 1,

@@ -74,6 +74,26 @@ TEST(WindowEventsTest, ButtonEventsBecomeTheUIMouseCodes)
     }
 }
 
+TEST(WindowEventsTest, AFloodOfClicksIsHeldBackOnlySoFar)
+{
+    cHeadlessAPI window;
+    ASSERT_TRUE(window.Create(640, 480));
+    std::vector<WindowEvent> flood;
+    for (int i = 0; i < 1000; ++i) {
+        flood.push_back(WindowEvent::Down(0, 1, 1));
+        flood.push_back(WindowEvent::Up(0, 1, 1));
+    }
+    window.QueueFrame(flood);
+    ASSERT_TRUE(window.Pump());
+    EXPECT_LE(window.InputState()->Waiting(), 256u);
+    EXPECT_GT(window.InputState()->Waiting(), 0u);
+    for (int i = 0; i < 300 && window.InputState()->Waiting() > 0; ++i) {
+        ASSERT_TRUE(window.Pump());
+    }
+    EXPECT_EQ(window.InputState()->Waiting(), 0u);
+    EXPECT_FALSE(window.InputState()->ButtonDown(0));
+}
+
 TEST(WindowEventsTest, CursorMapsToLogicalPositions)
 {
     cHeadlessAPI window;
