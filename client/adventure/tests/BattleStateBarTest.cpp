@@ -358,7 +358,7 @@ TEST_F(BattleUnitTest, AMissingSkillEffectIsDroppedAndEffectsCanBeSwitchedOff)
 }
 
 // Each skill's effect plays once over the unit, five times its picture's
-// size, mirrored on the monsters' side, in front of the dragon or behind it
+// size (an effect behind the dragon wider), mirrored on the monsters' side, in front of the dragon or behind it
 // as its row says, with its sound; a second use replays the same effect.
 TEST_F(BattleUnitTest, ASkillEffectPlaysOnceOverTheUnitAndHides)
 {
@@ -382,8 +382,8 @@ TEST_F(BattleUnitTest, ASkillEffectPlaysOnceOverTheUnitAndHides)
         EXPECT_FALSE(box.IsLoop());
         ASSERT_GE(box.GetFrameCount(), 2u);
         for (std::size_t i = 0; i < box.GetFrameCount(); ++i) {
-            EXPECT_EQ(box.GetFrame(i)->width, 240);
-            EXPECT_EQ(box.GetFrame(i)->height, 240);
+            EXPECT_EQ(box.GetFrame(i)->width, c.behind ? 400 : 240) << "wide enough to show around the dragon";
+            EXPECT_EQ(box.GetFrame(i)->height, 400);
             EXPECT_EQ(box.GetFrame(i)->flipped, c.monster);
         }
         EXPECT_EQ(box.GetX() + box.GetWidth() / 2, 300 + std::int32_t(unit->GetWidth()) / 2) << "centred on the unit";
