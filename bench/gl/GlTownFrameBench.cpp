@@ -371,7 +371,9 @@ void BM_GlEveryScreenResident(benchmark::State& state)
     state.counters["town_anon_MiB"] = mebibytes(double(split.anonymous));
     // What the heap holds in use (ours and the driver's); the rest of the
     // anonymous pages are the heap's free pages, stacks and mapped buffers.
-    state.counters["town_heap_in_use_MiB"] = mebibytes(double(mallinfo2().uordblks));
+    // Large blocks malloc maps on their own are in use too, but counted apart.
+    const struct mallinfo2 heap = mallinfo2();
+    state.counters["town_heap_in_use_MiB"] = mebibytes(double(heap.uordblks + heap.hblkhd));
     state.counters["town_file_MiB"] = mebibytes(double(split.file));
     state.counters["town_textures"] = double(cGLTextureImage::LiveCount());
     state.counters["town_texture_MiB"] = mebibytes(double(cGLTextureImage::LiveBytes()));
