@@ -95,6 +95,25 @@ double ThreadCpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Bytes this thread has written through write calls so far (the log's frames
+// during a request: each is a 24-byte header and one page).
+std::uint64_t ThreadBytesWritten()
+{
+    std::FILE* io = std::fopen("/proc/thread-self/io", "r");
+    if (io == nullptr) {
+        return 0;
+    }
+    unsigned long long bytes = 0;
+    char line[128];
+    while (std::fgets(line, sizeof line, io) != nullptr) {
+        if (std::sscanf(line, "wchar: %llu", &bytes) == 1) {
+            break;
+        }
+    }
+    std::fclose(io);
+    return bytes;
+}
+
 } // namespace
 
 cBrisaleUser& cWarmUserDatabase::User()
@@ -528,6 +547,7 @@ cRequestTimer::~cRequestTimer()
     }
     const auto count = static_cast<double>(m_seconds.size());
     m_state.counters["statements"] = static_cast<double>(m_statements) / count;
+    m_state.counters["log_pages"] = static_cast<double>(m_bytesWritten) / count / (4096.0 + 24.0);
     m_state.counters["prepared"] = static_cast<double>(m_prepared) / count;
     auto at = [](std::vector<double>& seconds, double q) {
         std::sort(seconds.begin(), seconds.end());
@@ -561,6 +581,7 @@ bool cRequestTimer::Timed(const cStdPacket& request, cStdPacket* reply)
     if (handle != nullptr) {
         sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, WarmTraceStatement, &m_trace);
     }
+    const std::uint64_t writtenBefore = ThreadBytesWritten();
     const double cpuStart = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const bool replied = m_db.Exchange(request, answer);
@@ -568,6 +589,13 @@ bool cRequestTimer::Timed(const cStdPacket& request, cStdPacket* reply)
     m_cpuSeconds.push_back(ThreadCpuSeconds() - cpuStart);
     m_state.SetIterationTime(took.count());
     m_seconds.push_back(took.count());
+    const std::uint64_t written = ThreadBytesWritten() - writtenBefore;
+    m_bytesWritten += written;
+    if (std::getenv("WYRM_BENCH_SAMPLES") != nullptr) {
+        // Each request's own figures, to see which ones make the tail.
+        std::fprintf(stderr, "sample %zu: %.1f us, cpu %.1f us, %llu bytes written\n", m_seconds.size(),
+                     took.count() * 1e6, m_cpuSeconds.back() * 1e6, static_cast<unsigned long long>(written));
+    }
     if (handle != nullptr) {
         sqlite3_trace_v2(handle, 0, nullptr, nullptr);
     }
