@@ -100,12 +100,22 @@ struct SqlTextHash {
     std::size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>{}(text); }
 };
 
+// Statement texts run to hundreds of characters and share long openings:
+// compared as bytes, not one character at a time.
+struct SqlTextEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept
+    {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    }
+};
+
 struct KeptStatements {
     // The connection they were prepared on: while a statement of it is
     // alive, a closed connection is never freed, so its address cannot come
     // back as a new connection's.
     const sqlite3* handle = nullptr;
-    std::unordered_map<std::u16string, cSQLStatement, SqlTextHash, std::equal_to<>> statements;
+    std::unordered_map<std::u16string, cSQLStatement, SqlTextHash, SqlTextEqual> statements;
 };
 
 KeptStatements& KeptTable()
