@@ -42,7 +42,6 @@ constexpr const char* kUserIndexes[] = {
     "dragon_cure_state_by_key ON dragon_cure_state (user_id, pc_server_num, pc_char_slot_num)",
     "user_dragon_habitat_by_key ON user_dragon_habitat (user_id, pc_server_num, pc_char_slot_num)",
     "user_pet_book_by_key ON user_pet_book (user_id, pc_server_num, pc_char_slot_num)",
-    "generated_item_by_owner ON generated_item (user_id, pc_server_num, pc_char_slot_num)",
     "item_slot_by_key ON item_slot (user_id, pc_server_num, pc_char_slot_num, slot_idx, inven_idx)",
     "using_list_of_jewels_by_key ON using_list_of_jewels (user_id, pc_server_num, pc_char_slot_num)",
     "making_item_state_by_key ON making_item_state (user_id, pc_server_num, pc_char_slot_num)",
@@ -89,6 +88,13 @@ constexpr const char* kUserIndexes[] = {
     "pc_char_slot_num, item_color, price, item_cnt, item_current_lev)",
     "item_exchange_list_by_seller ON item_exchange_list (user_id, pc_server_num, pc_char_slot_num, id, "
     "stop_selling, item_id, item_attr, item_color, price, item_cnt, item_current_lev)",
+};
+
+// Indexes older saves were given that no read uses any more: each only cost
+// every insert into its table. A character's items were found by owner only
+// when the character is deleted, which now walks the server's items once.
+constexpr const char* kRetiredUserIndexes[] = {
+    "generated_item_by_owner",
 };
 
 // SQLite's own threshold for copying the log into the save.
@@ -160,6 +166,11 @@ void ForgetKeptStatements()
 bool EnsureUserIndexes()
 {
     std::string script = "begin;";
+    for (const char* index : kRetiredUserIndexes) {
+        script += "drop index if exists ";
+        script += index;
+        script += ';';
+    }
     for (const char* index : kUserIndexes) {
         script += "create index if not exists ";
         script += index;
