@@ -79,6 +79,8 @@ constexpr const char* kUserIndexes[] = {
     // alone, without a read of each mail.
     "mailbox_counted ON mailbox (to_user_id, pc_server_num, to_pc_char_slot_num, receipt, date_of_shipment, "
     "mail_number)",
+    // A page of mail is a range of mail numbers: read alone, not the mailbox.
+    "mailbox_by_number ON mailbox (to_user_id, pc_server_num, to_pc_char_slot_num, mail_number)",
     "friend_list_by_key ON friend_list (user_id, pc_server_num, pc_char_slot_num)",
     "user_cultivation_list_by_key ON user_cultivation_list (user_id, pc_server_num, pc_char_slot_num)",
     // A page of the exchange walks posts newest first until it has enough

@@ -174,7 +174,10 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
         StillKept(u"m.date_of_shipment", 8, false) +
         u", julianday(m.date_of_shipment,'start of day','+' || ?1 || ' Minute') - julianday('now', 'localtime','start "
         u"of day'), m.date_of_shipment, p.char_name from mailbox m left join pc_info p on p.user_id = m.from_user_id "
-        u"and p.server_num = ?2 and p.char_slot_num = m.from_pc_char_slot_num where m.to_user_id = ?3 and "
+        u"and p.server_num = ?2 and p.char_slot_num = m.from_pc_char_slot_num where m.rowid in (select rowid from "
+        u"mailbox "
+        u"where to_user_id = ?3 and pc_server_num = ?2 and to_pc_char_slot_num = ?4 and mail_number >= ?5 and "
+        u"mail_number <= ?6) and m.to_user_id = ?3 and "
         u"m.pc_server_num = ?2 and m.to_pc_char_slot_num = ?4 and m.mail_number >= ?5 and m.mail_number <= ?6 and " +
         StillKept(u"m.date_of_shipment", 13, true);
     // In stored order, whichever index finds them.

@@ -5,7 +5,10 @@
 #include "gamedata/GameManager.h"
 #include "server/db/DBMail.h"
 
+#include <sqlite3.h>
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Lumra {
@@ -144,6 +147,58 @@ TEST_F(MailTest, NewMailsSkipReceivedAndExpiredOnes)
     EXPECT_EQ(count, 4u);
     ASSERT_TRUE(DB::GetMailCount(2, 9, 2, count, true));
     EXPECT_EQ(count, 0u);
+}
+
+// Engine steps of the mail page's statement while `read` runs.
+template <typename Read> long long MailTestPageSteps(Read read)
+{
+    struct Seen {
+        long long steps = 0;
+    } seen;
+    sqlite3* handle = GetUserDB()->Handle();
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_PROFILE,
+        [](unsigned, void* context, void* statement, void*) {
+            auto* st = static_cast<sqlite3_stmt*>(statement);
+            const int steps = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+            if (std::string_view(sqlite3_sql(st)).find("m.mail_number") != std::string_view::npos) {
+                static_cast<Seen*>(context)->steps += steps;
+            }
+            return 0;
+        },
+        &seen);
+    read();
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    return seen.steps;
+}
+
+// A page is a range of mail numbers: reading it takes as long in a full
+// mailbox as in one holding little more than the page.
+TEST_F(MailTest, APageReadsItsOwnMailsNotTheWholeMailbox)
+{
+    const auto addMails = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(DB::AddMailBox(1, 7, 0, 9, 2, 0, 0, 0, {}));
+        }
+    };
+    const auto newestPage = [&] {
+        std::uint32_t total = 0;
+        std::vector<MailInfo> mails;
+        EXPECT_TRUE(DB::GetMailCount(1, 9, 2, total, true));
+        EXPECT_TRUE(DB::ReadMailBox(9, 1, 2, mails, static_cast<std::int32_t>(total) - 10,
+                                    static_cast<std::int32_t>(total) - 1));
+        EXPECT_EQ(mails.size(), 10u);
+        if (!mails.empty()) {
+            EXPECT_EQ(mails.back().mail_number, static_cast<std::int32_t>(total) - 1);
+        }
+    };
+    addMails(12);
+    MailTestPageSteps(newestPage); // prepares the statements
+    const long long few = MailTestPageSteps(newestPage);
+    addMails(300);
+    const long long many = MailTestPageSteps(newestPage);
+    ASSERT_GT(few, 0);
+    EXPECT_LT(many, few * 2) << few << " steps with 12 mails, " << many << " with 312";
 }
 
 TEST_F(MailTest, ReadingListsMailsWithinTheViewingPeriod)
