@@ -4,6 +4,7 @@
 #include "server/db/DBInventory.h"
 
 #include <string>
+#include <vector>
 
 namespace Lumra {
 namespace {
@@ -78,6 +79,19 @@ TEST_F(InventoryTest, AnOlderSaveLosesTheOwnerIndexAndItemReadsStillUseAnIndex)
     Exec("insert into generated_item values(11,5,0,0,1,7,1,3,'2020-01-01 00:00:00','2020-01-01 00:00:00',0);");
     Exec("delete from generated_item where user_id = 7 and pc_server_num = 1 and pc_char_slot_num = 2;");
     EXPECT_EQ(Scalar("select group_concat(id) from generated_item"), "11");
+}
+
+TEST_F(InventoryTest, PushedUnitsAreStampedWithTheLocalMomentOfThePush)
+{
+    const std::string before = Scalar("select datetime('now', 'localtime')");
+    ASSERT_TRUE(DB::PushPCItem(7, 1, 2, 101, 0, 0, 3, 0, 4));
+    std::vector<std::uint64_t> ids;
+    ASSERT_TRUE(DB::CreatePCItem(7, 1, 2, 102, 0, 0, 2, ids));
+    const std::string after = Scalar("select datetime('now', 'localtime')");
+    EXPECT_EQ(Count("generated_item where item_id in (101, 102) and created_date = last_update_date and "
+                    "created_date between '" +
+                    before + "' and '" + after + "' and plain_moment(created_date)"),
+              5);
 }
 
 TEST_F(InventoryTest, StackedRowsReadAsOnePosition)
