@@ -11,7 +11,7 @@ struct sqlite3;
 
 namespace Lumra {
 
-// One SQLite connection.
+// One SQLite connection, used by one thread at a time.
 //
 //   cSQLite db;
 //   db.Open("DB/user.db", cSQL::kReadWrite);   // kReadOnly for static data
@@ -66,6 +66,12 @@ public:
     virtual int UnescapeW(std::u16string& out, std::u16string_view text) = 0;
     virtual int Unescape(std::string& out, std::string_view text) = 0;
 };
+
+// A moment text as SQLite's datetime() writes it, "YYYY-MM-DD HH:MM:SS", of
+// a real date and time: it orders as text in time order, and date arithmetic
+// on it gives what arithmetic on its time gives. Every connection has it as
+// the SQL function plain_moment(x) (1 or 0; 0 for anything but a text).
+bool IsPlainMoment(std::string_view text);
 
 class cSQLite : public cSQL {
 public:
