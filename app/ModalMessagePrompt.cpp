@@ -97,6 +97,12 @@ bool cModalMessagePrompt::Step()
     return m_app.Step();
 }
 
+bool cModalMessagePrompt::IsKeyDown(int key) const
+{
+    // The window's own keys: the game's keyboard is not polled while the box waits.
+    return m_app.Window() != nullptr && m_app.Window()->IsKeyDown(key);
+}
+
 cSoundFactory* cModalMessagePrompt::SoundFactory()
 {
     return m_app.SoundFactory();

@@ -23,6 +23,7 @@ public:
     bool GetMouseEvent(UIInputEvent* event, int* count) override;
     bool Step() override;
     cSoundFactory* SoundFactory() override;
+    bool IsKeyDown(int key) const override;
 
     // The box while it is open (null before the first Ask).
     cMessageBox* Box() const { return m_box.get(); }

@@ -87,6 +87,11 @@ bool cModalQuestPopup::Step()
     return m_app.Step();
 }
 
+bool cModalQuestPopup::IsKeyDown(int key) const
+{
+    return m_app.Window() != nullptr && m_app.Window()->IsKeyDown(key);
+}
+
 cSoundFactory* cModalQuestPopup::SoundFactory()
 {
     return m_app.SoundFactory();

@@ -25,6 +25,7 @@ public:
     bool GetMouseEvent(UIInputEvent* event, int* count) override;
     bool Step() override;
     cSoundFactory* SoundFactory() override;
+    bool IsKeyDown(int key) const override;
 
     // Null before the first popup.
     cQuestPopup* Popup() const { return m_popup.get(); }

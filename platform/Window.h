@@ -44,6 +44,8 @@ public:
     // Keys and buttons as the last Pump left them; null for a window that
     // takes no input.
     virtual const cWindowState* InputState() const { return nullptr; }
+    // Whether a key is down as the last Pump left it (false without input).
+    bool IsKeyDown(int key) const;
     // The GL drawing surface of a window made for the GL renderer; null
     // otherwise.
     virtual cGLSurface* GetGLSurface() { return nullptr; }
@@ -106,5 +108,11 @@ private:
     std::array<bool, 4> m_buttons{};
     std::u16string m_typed;
 };
+
+inline bool cAPI::IsKeyDown(int key) const
+{
+    const cWindowState* state = InputState();
+    return state != nullptr && state->KeyDown(key);
+}
 
 } // namespace Lumra

@@ -1,6 +1,7 @@
 #include "ui/MessageBox.h"
 
 #include "ui/ScreenBox.h"
+#include "platform/KeyCodes.h"
 #include "sound/Sound.h"
 #include "sound/SoundCore.h"
 
@@ -206,6 +207,7 @@ std::int32_t cMessageBox::Show(std::u16string_view text, std::int32_t kind, std:
         m_popupSound->Stop();
         m_popupSound->Play();
     }
+    WatchKeys();
 
     // Only messages and rendering run while the box waits: no game update.
     bool ok = Update();
@@ -242,8 +244,43 @@ bool cMessageBox::Update()
     if (!m_dimming.ProcessInput(&event, count)) {
         return false;
     }
-    GetResult();
+    if (GetResult() == -1) {
+        AnswerFromKeys();
+    }
     return true;
+}
+
+bool cMessageBox::KeyWatch::Released(bool down)
+{
+    if (down) {
+        pressed = pressed || seenUp;
+        return false;
+    }
+    seenUp = true;
+    const bool released = pressed;
+    pressed = false;
+    return released;
+}
+
+void cMessageBox::AnswerFromKeys()
+{
+    if (m_host == nullptr || m_buttons.empty()) {
+        return;
+    }
+    const bool enter = m_enterKey.Released(m_host->IsKeyDown(kKeyReturn) || m_host->IsKeyDown(kKeyNumpadEnter));
+    const bool escape = m_escapeKey.Released(m_host->IsKeyDown(kKeyEscape));
+    if (enter) {
+        Answer(0);
+    } else if (escape) {
+        Answer(std::int32_t(m_buttons.size()) - 1);
+    }
+}
+
+void cMessageBox::Answer(std::int32_t result)
+{
+    SetEnable(false);
+    SetVisible(false);
+    m_result = result;
 }
 
 std::int32_t cMessageBox::GetResult()
@@ -259,9 +296,7 @@ std::int32_t cMessageBox::GetResult()
         }
     }
     if (result != -1) {
-        SetEnable(false);
-        SetVisible(false);
-        m_result = result;
+        Answer(result);
     }
     return result;
 }

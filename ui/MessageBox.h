@@ -27,6 +27,12 @@ public:
     // False when the application stops (its window closed).
     virtual bool Step() = 0;
     virtual cSoundFactory* SoundFactory() = 0;
+    // Whether a key (scan code) is down now; a host without a keyboard has none.
+    virtual bool IsKeyDown(int key) const
+    {
+        (void)key;
+        return false;
+    }
 };
 
 // The modal popup: a frame centred over a dimmed screen, a title and a
@@ -76,6 +82,23 @@ public:
 
 protected:
     bool DrawCaption(cButton& button, const std::u16string& caption);
+    // Enter answers with the first button, Escape with the last, each on its
+    // release after a press seen while the box was open: a key already down
+    // when the box opened does not answer it, and the screen below never
+    // sees the key that did.
+    struct KeyWatch {
+        bool seenUp = false;
+        bool pressed = false;
+        bool Released(bool down);
+    };
+    // From the next Update on, only presses made while the box is open count.
+    void WatchKeys()
+    {
+        m_enterKey = {};
+        m_escapeKey = {};
+    }
+    void AnswerFromKeys();
+    void Answer(std::int32_t result);
 
     cMessageBoxHost* m_host = nullptr;
     cRenderer* m_renderer = nullptr;
@@ -94,6 +117,7 @@ protected:
     std::uint32_t m_outlineColor = 0xFF000000u;
     std::string m_fontName;
     std::int32_t m_fontSize = 0;
+    KeyWatch m_enterKey, m_escapeKey;
 };
 
 } // namespace Lumra

@@ -353,8 +353,9 @@ bool cAdventureMode::BuildDeckView()
     const LogicalSize& screen = LogicalScreenSize();
     cButtonBar* bar = Manager().ButtonBar();
     const std::int32_t barTop = std::int32_t(screen.height) - (bar != nullptr ? std::int32_t(bar->GetHeight()) : 0);
-    const std::int32_t span = m_deckView->GetButtonsSpan();
-    m_deckView->SetPosition((std::int32_t(screen.width) - span) / 2, barTop - 11 - 200);
+    // The view spans the screen (its deck centred on it) and stands on its
+    // own bottom edge: centred, its bottom 11 pixels above the bar.
+    m_deckView->SetPosition(0, barTop - 11 - std::int32_t(screen.height));
     m_deckView->UpdateDeckCostText();
     if (bar != nullptr) {
         bar->SetButtonEnable(kGroupDeck, kKeyStart, !m_deckView->IsDeckEmpty(m_deckView->pageList.GetCurrentPage()));

@@ -95,6 +95,12 @@ bool cGameStateManager::IsEscapePressed() const
     return m_keyboard != nullptr && m_keyboard->IsKeyState(kKeyEscape, kEdgePressed);
 }
 
+bool cGameStateManager::IsEnterPressed() const
+{
+    return m_keyboard != nullptr &&
+           (m_keyboard->IsKeyState(kKeyReturn, kEdgePressed) || m_keyboard->IsKeyState(kKeyNumpadEnter, kEdgePressed));
+}
+
 bool cGameStateManager::IsBarButtonClicked(std::int32_t group, std::int32_t key) const
 {
     return m_buttonBar != nullptr && m_buttonBar->GetButtonState(group, key) == kControlClicked;

@@ -174,6 +174,8 @@ public:
     QuestRecount QuestRecounter() const { return m_questRecount; }
     // Escape went down this frame (false without a keyboard).
     bool IsEscapePressed() const;
+    // Either Enter key went down this frame.
+    bool IsEnterPressed() const;
     bool UpdateQuickDialog();
     bool IsQuickMenuShown() const;
     std::uint32_t GetQuickBarHeight() const;

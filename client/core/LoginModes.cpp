@@ -584,7 +584,8 @@ void cLogin::CloseOptions()
 
 void cLogin::HandleNameWindow()
 {
-    if (Clicked(m_nameButtons[0])) {
+    // Enter confirms as the first button does.
+    if (Clicked(m_nameButtons[0]) || m_manager->IsEnterPressed()) {
         const std::int32_t length = Length(m_nameField);
         if (length == 0) {
             NotifyText(kTextEnterName);

@@ -219,7 +219,8 @@ bool cPetSelectView::EnterRename()
 
 bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
 {
-    if (yesButton.GetState() == kControlClicked) {
+    // Enter answers yes, as in every name field.
+    if (yesButton.GetState() == kControlClicked || cGameStateManager::Get()->IsEnterPressed()) {
         const std::u16string name = nameEdit.GetText();
         if (name.empty()) {
             ShowText(kTextEmptyName);

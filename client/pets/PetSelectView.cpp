@@ -150,6 +150,9 @@ bool cPetSelectView::BuildPageList()
         }
     } else {
         pageList.Frame().SetVisible(false);
+        // The party has no pictures for turning pages (its one page needs
+        // none): without them the buttons would draw as blank boxes.
+        pageList.PageBox().buttonsShown = false;
     }
     switch (kind) {
     case kPetViewDeck: {

@@ -20,6 +20,7 @@
 #include "ui/TextFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Lumra {
 
@@ -391,8 +392,13 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
         }
         std::pair<std::int32_t, std::int32_t> offset{0, 0};
         Game().GetThumbnailInfo(type, offset);
-        button.SetThumbnailOffset(offset.first, offset.second - 48);
-        button.SetThumbnailScale(0.8f, 0.8f);
+        // Our dragons are drawn large: at the designed 0.8, lifted 48 more,
+        // only their feet showed in the party's small frame. Half size, the
+        // species' lift scaled with it, as the other small frames place it.
+        constexpr float kPartyScale = 0.5f;
+        button.SetThumbnailOffset(std::int32_t(std::lround(float(offset.first) * kPartyScale)),
+                                  std::int32_t(std::lround(float(offset.second) * kPartyScale)) - 10);
+        button.SetThumbnailScale(kPartyScale, kPartyScale);
         button.SetThumbnailUnder(true);
         button.ShowRetireMark();
         button.SetThumbnailClearColor(80, 80, 80, 255);

@@ -239,6 +239,7 @@ int cQuestPopup::ShowRewards(const std::u16string& title, const QuestPopupInfo& 
         m_popupSound->Stop();
         m_popupSound->Play();
     }
+    WatchKeys();
 
     bool ok = Update();
     while (ok && m_frame.IsEnable() && m_host != nullptr && m_host->Step()) {

@@ -1,4 +1,5 @@
 #include "ui/MessageBox.h"
+#include "platform/KeyCodes.h"
 #include "ui/ResizingBox.h"
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
@@ -14,6 +15,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace Lumra {
 namespace {
@@ -42,11 +44,17 @@ public:
             return false;
         }
         script.pop_front();
+        if (!keys.empty()) {
+            keys.pop_front();
+        }
         return !script.empty();
     }
     cSoundFactory* SoundFactory() override { return m_factory; }
+    bool IsKeyDown(int key) const override { return !keys.empty() && keys.front() == key; }
 
     std::deque<UIInputEvent> script;
+    // The key down in each frame (0: none), beside the mouse script.
+    std::deque<int> keys;
     int steps = 0;
 
 private:
@@ -141,6 +149,35 @@ TEST_F(MessageBoxTest, AnswersFromScriptedClicks)
         EXPECT_EQ(box.IsOpen(), c.answer == -1) << c.what;
         EXPECT_EQ(box.IsShown(), c.answer == -1) << c.what;
         host.script.clear();
+    }
+}
+
+TEST_F(MessageBoxTest, EnterAnswersTheFirstButtonAndEscapeTheLastOnTheirRelease)
+{
+    struct Case {
+        const char* what;
+        std::int32_t kind;
+        std::vector<int> keys; // one a frame
+        std::int32_t answer;
+    };
+    const Case cases[] = {
+        {"Enter on yes or no", 1, {0, kKeyReturn, kKeyReturn, 0, 0}, 0},
+        {"keypad Enter", 1, {0, kKeyNumpadEnter, 0, 0}, 0},
+        {"Escape on yes or no", 1, {0, kKeyEscape, 0, 0}, 1},
+        {"Escape on OK", 0, {0, kKeyEscape, 0, 0}, 0},
+        {"Enter still held from before the box opened", 1, {kKeyReturn, kKeyReturn, 0, 0, 0}, -1},
+        {"a press not yet let go", 1, {0, 0, kKeyReturn, kKeyReturn, kKeyReturn}, -1},
+    };
+    Make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box.SetEnable(false);
+        host.script.assign(c.keys.size(), UIInputEvent{kMouseNone, 0, 0});
+        host.keys.assign(c.keys.begin(), c.keys.end());
+        EXPECT_EQ(box.Show(u"Leave the stage?", c.kind, 0xFFFFFFFFu), c.answer);
+        EXPECT_EQ(box.IsOpen(), c.answer == -1);
+        host.script.clear();
+        host.keys.clear();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/pets/MultiSelectPetButton.h"
+#include "client/pets/PetButton.h"
 
 namespace Lumra::TownTest {
 namespace {
@@ -61,6 +62,44 @@ TEST_F(WorldMapRoadTest, ANewKeepersLobbyLeadsToTheFirstStageUnderWay)
     if (Adventure().GetMode() == cAdventureMode::kModeBattle) {
         EXPECT_EQ(CountSent(kPacketGetBattleCmdReq), 1u);
     }
+}
+
+TEST_F(WorldMapRoadTest, TheDeckChoiceShowsTheDeckOnScreenAboveTheBar)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    FramesUntil([&] { return false; }, 20);
+    ASSERT_FALSE(Adventure().StageButtons().empty());
+    Click(*Adventure().StageButtons()[0]);
+    ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice) << Said();
+    FramesUntil([&] { return false; }, 5);
+    const cPetSelectView* view = Adventure().DeckView();
+    ASSERT_NE(view, nullptr);
+    const cButtonBar* bar = manager->ButtonBar();
+    ASSERT_NE(bar, nullptr);
+    const std::int32_t barTop = 960 - std::int32_t(bar->GetHeight());
+    std::size_t dragons = 0;
+    for (const auto& button : view->petButtons) {
+        if (!button->IsVisible()) {
+            continue;
+        }
+        dragons += button->empty == 0 ? 1 : 0;
+        EXPECT_GE(button->GetX(), 0);
+        EXPECT_LE(button->GetX() + std::int32_t(button->GetWidth()), 1280);
+        EXPECT_GE(button->GetY(), std::int32_t(manager->GetQuickBarHeight()));
+        EXPECT_LE(button->GetY() + std::int32_t(button->GetHeight()), barTop);
+    }
+    EXPECT_GE(dragons, 1u) << "the new keeper's dragon stands in her deck";
+    // The deck is centred on the screen.
+    std::int32_t left = 1280, right = 0;
+    for (const auto& button : view->petButtons) {
+        if (!button->IsVisible()) {
+            continue;
+        }
+        left = std::min(left, button->GetX());
+        right = std::max(right, button->GetX() + std::int32_t(button->GetWidth()));
+    }
+    EXPECT_NEAR((left + right) / 2, 640, 40);
 }
 
 TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)

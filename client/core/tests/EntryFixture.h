@@ -15,6 +15,7 @@
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
 #include "platform/Window.h"
+#include "platform/WindowInput.h"
 #include "server/db/DBAccounts.h"
 #include "server/session/BrisaleSession.h"
 #include "server/testkit/UserDbFixture.h"
@@ -159,6 +160,9 @@ protected:
     void Frame()
     {
         window.Pump();
+        if (keyboard != nullptr) {
+            keyboard->Poll();
+        }
         GetClientSocket()->Update();
         Manager().Update();
         for (const cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {
@@ -243,6 +247,8 @@ protected:
     std::unique_ptr<cSoundFactory> sounds;
     std::unique_ptr<cPlayer> player;
     cScriptedWindow window;
+    // Set by a test that presses keys: polled each frame as the game does.
+    cKeyboard* keyboard = nullptr;
     cScriptedPrompt prompt;
     cIdleApp app;
     std::vector<std::uint16_t> requests;

@@ -3,6 +3,7 @@
 // handled), a scripted window and scripted message-box answers.
 
 #include "client/core/tests/EntryFixture.h"
+#include "platform/KeyCodes.h"
 
 namespace Lumra::EntryTest {
 namespace {
@@ -161,6 +162,45 @@ TEST_F(EntryStatesTest, NameLengthOutsideThreeToSevenShowsTheFilledText)
     Click(Login()->NameButton(0));
     EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(132)});
     EXPECT_EQ(Count("user_info"), 0);
+}
+
+TEST_F(EntryStatesTest, EnterInTheNameWindowConfirmsAndEscapeCancels)
+{
+    cWindowKeyboard keys(window.InputState());
+    keyboard = &keys;
+    Manager().SetKeyboard(&keys);
+    struct Unset {
+        ~Unset() { cSingleTone<cGameStateManager>::GetInstance()->SetKeyboard(nullptr); }
+    } unset;
+    ReachAccountList();
+    requests.clear();
+    Click(Login()->GetButton(cLogin::kButtonNewAccount));
+    ASSERT_EQ(Login()->Mode(), cLogin::kModeNameWindow);
+    const auto press = [this](int key) {
+        window.frames.push_back({WindowEvent::KeyDown(key)});
+        window.frames.push_back({WindowEvent::KeyUp(key)});
+        Frame();
+        Frame();
+    };
+    Click(Login()->NameField());
+    Type(u"Wren");
+    // Escape: back to the list with nothing sent.
+    press(kKeyEscape);
+    EXPECT_EQ(Login()->Mode(), cLogin::kModeAccountList);
+    EXPECT_FALSE(Login()->NameWindow().IsVisible());
+    EXPECT_TRUE(requests.empty());
+    Click(Login()->GetButton(cLogin::kButtonNewAccount));
+    ASSERT_EQ(Login()->Mode(), cLogin::kModeNameWindow);
+    // Enter on an empty name asks for one, as the button does; then the name is sent.
+    press(kKeyReturn);
+    EXPECT_EQ(prompt.shown, std::vector<std::u16string>{Text(132)});
+    EXPECT_EQ(Login()->Mode(), cLogin::kModeNameWindow);
+    Click(Login()->NameField());
+    Type(u"Wren");
+    press(kKeyReturn);
+    ASSERT_TRUE(FramesUntil([&] { return Manager().m_requestedId == kStateLobby || Manager().m_currentId == 12; }));
+    EXPECT_EQ(requests, (std::vector<std::uint16_t>{2, 6}));
+    EXPECT_EQ(Count("user_info where user_id = 'Wren'"), 1);
 }
 
 TEST_F(EntryStatesTest, TenAccountsShowTheFullListText)

@@ -3,6 +3,7 @@
 // what the player sees, what reaches the player model and the user database.
 
 #include "client/pets/tests/PetViewFixture.h"
+#include "platform/KeyCodes.h"
 #include "framework/Text.h"
 #include "graphics/ImageTexture.h"
 #include "framework/StdPacket.h"
@@ -370,6 +371,29 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     EXPECT_EQ(v.waitingReply, 0);
     EXPECT_EQ(manager->GetReceiver().user, installed.user) << "the saved handler is back";
     EXPECT_EQ(manager->GetReceiver().callback, installed.callback);
+}
+
+TEST_F(PetRenameTest, EnterInTheNameWindowRenamesAsYesDoes)
+{
+    cWindowKeyboard keys(window.InputState());
+    keyboard = &keys;
+    manager->SetKeyboard(&keys);
+    struct Unset {
+        cGameStateManager* manager;
+        ~Unset() { manager->SetKeyboard(nullptr); }
+    } unset{manager.get()};
+    cPetSelectView& v = SelectSecond();
+    const std::uint32_t id = v.selectedPetId;
+    Click(v.nameButton);
+    ASSERT_EQ(v.GetMode(), kPetViewModeRename);
+    Type(v, u"Cinder");
+    Frame({WindowEvent::KeyDown(kKeyReturn)});
+    Frame({WindowEvent::KeyUp(kKeyReturn)});
+    EXPECT_FALSE(v.findWindow.IsVisible());
+    Answer(v);
+    ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
+    EXPECT_EQ(ClientName(id), u"Cinder");
+    EXPECT_EQ(StoredName(id), "Cinder");
 }
 
 TEST_F(PetRenameTest, APartyButtonKeepsItsSmallLabelAndADeckSlotTakesTheNewName)

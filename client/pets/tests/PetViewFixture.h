@@ -9,6 +9,7 @@
 #include "client/pets/PetSelectView.h"
 #include "client/pets/PetThumbnail.h"
 #include "platform/HeadlessWindow.h"
+#include "platform/WindowInput.h"
 #include "ui/ScreenBox.h"
 
 #include <filesystem>
@@ -67,6 +68,9 @@ protected:
     {
         window.QueueFrame(std::move(events));
         window.Pump();
+        if (keyboard != nullptr) {
+            keyboard->Poll();
+        }
         clock.now += 20;
         GetClientSocket()->Update();
         manager->Update();
@@ -95,6 +99,8 @@ protected:
     LogicalSize logical{1280, 960};
     cRecordingRenderer renderer{1280, 960};
     cHeadlessAPI window;
+    // Set by a test that presses keys: polled each frame as the game does.
+    cKeyboard* keyboard = nullptr;
     std::unique_ptr<cPetSelectView> view;
 };
 

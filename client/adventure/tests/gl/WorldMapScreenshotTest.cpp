@@ -1,10 +1,11 @@
 // The world map on its road from the town, drawn by the GL renderer
 // off-screen in English and Japanese: the region list, a stage's list, the
-// strip of a stage under way, a battle and the stage's clear, written to PNG
+// deck chosen before setting out, the strip of a stage under way, a battle and the stage's clear, written to PNG
 // beside the game directory for looking at.
 
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "client/pets/PetButton.h"
 
 namespace Lumra::TownTest {
 namespace {
@@ -27,6 +28,14 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     ChooseRegion(0);
     FramesUntil([] { return false; }, 30);
     Shoot("worldmap_stages");
+
+    // The deck chosen before setting out; then back to the list.
+    Click(*Adventure().StageButtons()[0]);
+    ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice);
+    FramesUntil([] { return false; }, 30);
+    Shoot("worldmap_deck_choice");
+    ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyLeave);
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
 
     StartStage(0);
     // Mid-battle: the first step of the outskirts is a battle.
@@ -54,7 +63,30 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     Click(Adventure().NextButton());
     FramesUntil([&] { return !Adventure().IsWaiting() && !Adventure().IsScrolling(); });
     FramesUntil([] { return false; }, 30);
-    Shoot("worldmap_step");
+    const std::vector<std::uint32_t> step = Shoot("worldmap_step");
+    // The party's dragon stands whole in its frame: nothing of it reaches the
+    // frame's top, just inside its border.
+    ASSERT_FALSE(Adventure().PartyView()->petButtons.empty());
+    const cPetButton& member = *Adventure().PartyView()->petButtons.front();
+    const std::int32_t rowY = member.GetY() + 12;
+    std::size_t dragonPixels = 0;
+    for (std::int32_t x = member.GetX() + 12; x < member.GetX() + std::int32_t(member.GetWidth()) - 12; ++x) {
+        const std::uint32_t p = step[std::size_t(rowY) * TestKit::kShotWidth + std::size_t(x)];
+        const std::uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
+        dragonPixels += r > 150 && r > g + 40 && r > b + 80 ? 1 : 0;
+    }
+    EXPECT_EQ(dragonPixels, 0u) << "at y " << rowY;
+    // The party's one page turns nothing: no blank boxes stand beside its number.
+    ASSERT_NE(Adventure().PartyView(), nullptr);
+    for (const cButton* turn : {&Adventure().PartyView()->pageList.PageBox().PrevButton(),
+                                &Adventure().PartyView()->pageList.PageBox().NextButton()}) {
+        const std::int32_t x = turn->GetX() + std::int32_t(turn->GetWidth()) / 2;
+        const std::int32_t y = turn->GetY() + std::int32_t(turn->GetHeight()) / 2;
+        if (x >= 0 && y >= 0 && x < std::int32_t(TestKit::kShotWidth) && y < std::int32_t(TestKit::kShotHeight)) {
+            EXPECT_NE(step[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)] & 0xFFFFFFu, 0xFFFFFFu)
+                << x << "," << y;
+        }
+    }
     ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
 
     NextStep();

@@ -87,6 +87,8 @@ public:
         return steps < 40;
     }
     cSoundFactory* SoundFactory() override { return nullptr; }
+    // `keyDown` is down from step `keyFrom` to before step `keyTo`.
+    bool IsKeyDown(int key) const override { return key == keyDown && steps >= keyFrom && steps < keyTo; }
 
     // The slots as they stand now.
     void Look()
@@ -119,6 +121,7 @@ public:
     bool openSeen = false;
     int steps = 0;
     int pressAfter = 2;
+    int keyDown = 0, keyFrom = 0, keyTo = 0;
     std::uint32_t nameLength = 7;
 };
 

@@ -1,4 +1,5 @@
 #include "client/social/tests/quests/QuestFixture.h"
+#include "platform/KeyCodes.h"
 
 #include "client/social/QuestPopup.h"
 #include "framework/Text.h"
@@ -155,6 +156,23 @@ TEST_F(QuestPopupTest, NoRewardsShowsTheTitleAndTheButtonOnly)
     EXPECT_EQ(ok.GetY(), popup.popup->Frame().GetY() + 586);
     EXPECT_EQ(ok.GetX(), 640 - std::int32_t(ok.GetWidth() / 2));
     EXPECT_EQ(popup.popup->Frame().GetY(), 480 - 192 - 429);
+}
+
+TEST_F(QuestPopupTest, EnterOrEscapeLetGoClosesIt)
+{
+    popup.pressAfter = 1000; // no click
+    for (const int key : {kKeyReturn, kKeyEscape}) {
+        popup.keyDown = key;
+        popup.keyFrom = 3;
+        popup.keyTo = 5;
+        EXPECT_EQ(Show(u"Level up! 1 to 2", {}), 0) << key;
+        EXPECT_EQ(popup.steps, 5) << key;
+        EXPECT_FALSE(popup.popup->IsOpen());
+    }
+    // Still down when it opened: its release alone answers nothing.
+    popup.keyFrom = 0;
+    popup.keyTo = 3;
+    EXPECT_EQ(Show(u"Level up! 2 to 3", {}), -1);
 }
 
 TEST_F(QuestPopupTest, LongRewardNamesAreCutAtTheLanguagesLength)
