@@ -36,6 +36,9 @@ constexpr const char* kUserIndexes[] = {
     "costume_equip_info_by_key ON costume_equip_info (user_id, pc_server_num, pc_char_slot_num)",
     "user_assistant_title_by_key ON user_assistant_title (user_id, pc_server_num, pc_char_slot_num)",
     "dragon_info_by_key ON dragon_info (user_id, pc_server_num, pc_char_slot_num)",
+    // A dragon is found by its id: a statement that names the character too
+    // writes "+user_id" and "+pc_char_slot_num", or SQLite, preferring the
+    // longer key, walks every dragon of the character instead.
     "dragon_info_by_id ON dragon_info (pc_server_num, id)",
     "dragon_genome_by_key ON dragon_genome (user_id, pc_server_num, pc_char_slot_num)",
     "dragon_skill_by_key ON dragon_skill (user_id, pc_server_num, pc_char_slot_num)",
@@ -100,12 +103,22 @@ struct SqlTextHash {
     std::size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>{}(text); }
 };
 
+// Compared as bytes: the texts are long, and char16_t's own compare goes
+// unit by unit.
+struct SqlTextEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept
+    {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    }
+};
+
 struct KeptStatements {
     // The connection they were prepared on: while a statement of it is
     // alive, a closed connection is never freed, so its address cannot come
     // back as a new connection's.
     const sqlite3* handle = nullptr;
-    std::unordered_map<std::u16string, cSQLStatement, SqlTextHash, std::equal_to<>> statements;
+    std::unordered_map<std::u16string, cSQLStatement, SqlTextHash, SqlTextEqual> statements;
 };
 
 KeptStatements& KeptTable()
