@@ -13,8 +13,10 @@ namespace Lumra {
 // quiet moment. A log that reaches `hardPages` all the same is copied by its
 // commit, as SQLite would, so it stays bounded. Set again after every Open.
 void DeferCheckpoints(cSQLite& db, int pages, int hardPages);
-// Copies the log into the database when it is due. True when nothing was
-// due, a transaction is open (it stays due) or the copy ran.
+// Copies the log into the database when it is due, and when it took the
+// whole log starts the log over too (one page written), so the next request's
+// commit does not sync a new log header. True when nothing was due, a
+// transaction is open (it stays due) or the copy ran.
 bool CheckpointIfDue(cSQLite& db);
 
 } // namespace Lumra

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -528,6 +529,31 @@ TEST_F(SQLiteTest, DeferredCheckpointsWaitForAQuietMomentUpToTheirBound)
     // A hundred pages at once: past the bound, copied by the commit.
     ASSERT_TRUE(db.Execute("insert into big values(zeroblob(400000));")) << db.LastError();
     EXPECT_GT(fileSize(), copied + 300000);
+}
+
+// A copy of the whole log starts the log over at the same quiet moment (its
+// header's checkpoint number moves on then), not in the next commit, which
+// would otherwise sync the new header while a request waits.
+TEST_F(SQLiteTest, ACheckpointOfTheWholeLogStartsTheLogOverAtOnce)
+{
+    ASSERT_TRUE(db.UseWriteAheadLog()) << db.LastError();
+    DeferCheckpoints(db, 4, 64);
+    const auto logNumber = [&] {
+        std::ifstream log(dir.File("t.db-wal"), std::ios::binary);
+        unsigned char header[16] = {};
+        log.read(reinterpret_cast<char*>(header), sizeof header);
+        return (std::uint32_t{header[12]} << 24) | (std::uint32_t{header[13]} << 16) |
+               (std::uint32_t{header[14]} << 8) | header[15];
+    };
+    ASSERT_TRUE(db.Execute("create table big(v blob); insert into big values(zeroblob(40000));")) << db.LastError();
+    const std::uint32_t before = logNumber();
+    ASSERT_TRUE(CheckpointIfDue(db)) << db.LastError();
+    const std::uint32_t after = logNumber();
+    EXPECT_EQ(after, before + 1) << "the log was not started over by the checkpoint";
+    ASSERT_TRUE(db.Execute("insert into big values(zeroblob(100));")) << db.LastError();
+    EXPECT_EQ(logNumber(), after) << "the next commit started the log over";
+    EXPECT_EQ(One("select count(*) from big"), "2");
+    EXPECT_EQ(One("pragma user_version"), "0");
 }
 
 TEST_F(SQLiteTest, AttachIsReadOnlyAndNeedsTheFile)
