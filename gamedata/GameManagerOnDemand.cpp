@@ -195,15 +195,18 @@ bool cGameManager::GetMonsterStats(std::uint32_t monsterId, DragonStatus& out)
 
 bool cGameManager::GetMonsterReferPetID(std::uint32_t monsterId, std::uint32_t& out)
 {
-    const std::u16string sql = u"select refer_pet_id from monster_info where id = " + ToU16(monsterId) + u";";
+    // Kept on the connection, the id bound: every battle's reward reads it.
+    cSQLStatement* st = GameDB().Kept("select refer_pet_id from monster_info where id = ?1;");
+    if (st == nullptr || !st->Bind(1, monsterId)) {
+        return false;
+    }
     std::uint32_t id = 0;
-    bool first = true;
-    if (!ForEachRow(GameDB(), sql, [&](Row c) {
-            if (first) {
-                id = ColumnU32(c[0]);
-                first = false;
-            }
-        })) {
+    const cSQLStatement::eStep step = st->Step();
+    if (step == cSQLStatement::kRow) {
+        id = ColumnU32(st->ColumnText(0));
+    }
+    st->Reset();
+    if (step == cSQLStatement::kError) {
         return false;
     }
     out = id;
