@@ -373,6 +373,22 @@ bool cSQLite::FreeResult()
     return FinalizeCurrent();
 }
 
+cSQLStatement* cSQLite::Kept(std::string_view statement)
+{
+    auto it = m_kept.find(statement);
+    if (it == m_kept.end()) {
+        cSQLStatement st;
+        if (!Prepare(statement, st)) {
+            return nullptr;
+        }
+        it = m_kept.emplace(std::string(statement), std::move(st)).first;
+    }
+    cSQLStatement& st = it->second;
+    st.Reset(); // reports the last run's failure again, which was seen then
+    st.ClearBindings();
+    return &st;
+}
+
 bool cSQLite::SyncDepth()
 {
     // SQLite ends a transaction by itself on some errors; savepoints die with it.
@@ -413,6 +429,7 @@ bool cSQLite::RunKept(cSQLStatement& kept, const char* statement)
 
 void cSQLite::FinalizeKept()
 {
+    m_kept.clear();
     m_begin.Finalize();
     m_commit.Finalize();
     m_rollback.Finalize();

@@ -405,6 +405,28 @@ TEST_F(SQLiteTest, CloseRefusesWhileAStatementIsAlive)
     EXPECT_TRUE(db.Close());
 }
 
+// A kept statement is prepared once, handed out fresh (reset, nothing bound)
+// each time, and freed with the connection, so closing is not refused.
+TEST_F(SQLiteTest, KeptStatementsArePreparedOnceAndGoWithTheConnection)
+{
+    const char* sql = "select v from a where id = ?1;";
+    cSQLStatement* first = db.Kept(sql);
+    ASSERT_NE(first, nullptr) << db.LastError();
+    ASSERT_TRUE(first->Bind(1, 1));
+    ASSERT_EQ(first->Step(), cSQLStatement::kRow);
+    EXPECT_STREQ(first->ColumnText(0), "x");
+
+    cSQLStatement* again = db.Kept(std::string(sql)); // another copy of the text
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->Step(), cSQLStatement::kDone) << "nothing bound: id = null matches no row";
+
+    EXPECT_EQ(db.Kept("select nothing from nowhere;"), nullptr);
+    EXPECT_FALSE(db.LastError().empty());
+
+    EXPECT_TRUE(db.Close());
+    EXPECT_EQ(db.Kept(sql), nullptr);
+}
+
 TEST_F(SQLiteTest, OpenReplacesThePreviousConnection)
 {
     cSQLite other;

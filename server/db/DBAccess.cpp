@@ -36,6 +36,9 @@ constexpr const char* kUserIndexes[] = {
     "costume_equip_info_by_key ON costume_equip_info (user_id, pc_server_num, pc_char_slot_num)",
     "user_assistant_title_by_key ON user_assistant_title (user_id, pc_server_num, pc_char_slot_num)",
     "dragon_info_by_key ON dragon_info (user_id, pc_server_num, pc_char_slot_num)",
+    // A dragon is found by its id: a statement that names the character too
+    // writes "+user_id" and "+pc_char_slot_num", or SQLite, preferring the
+    // longer key, walks every dragon of the character instead.
     "dragon_info_by_id ON dragon_info (pc_server_num, id)",
     "dragon_genome_by_key ON dragon_genome (user_id, pc_server_num, pc_char_slot_num)",
     "dragon_skill_by_key ON dragon_skill (user_id, pc_server_num, pc_char_slot_num)",
