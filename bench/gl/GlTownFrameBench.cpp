@@ -305,13 +305,14 @@ void BM_GlEveryScreenResident(benchmark::State& state)
     RegisterLotteryMachine(factory);
     RegisterWorldMap(factory);
     RegisterBeautyParlor(factory);
-    // The pet book is not listed: entered by a request from here it keeps
-    // the screen's fade held and is never reached.
+    // The road's new keeper has an event holding the screen from the start
+    // (never played here), so the screens' own updates do not run: the pet
+    // book shows itself through its event hook.
     const std::int32_t screens[] = {kStateAssistantMenu,  kStateWeaponShop,   kStateFreeCompany,    kStateLibrary,
                                     kStateHospital,       kStatePropertyRoom, kStateWorldMap,       kStateDyedShop,
                                     kStateCostumeDyeRoom, kStateHairDyeRoom,  kStateBeautyParlor,   kStateHairstyle,
                                     kStateJewelryHouse,   kStateEggShop,      kStateLotteryMachine, kStatePetMenu,
-                                    kStateDeckMenu};
+                                    kStateDeckMenu,       kStatePetBook};
     int visited = 0;
     const auto round = [&] {
         visited = 0;

@@ -763,6 +763,9 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
     if (counted) {
         return;
     }
+    if (m_depthTest) {
+        GiveTargetDepth();
+    }
     glDrawElementsBaseVertex(mode, GLsizei(count), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(indexBase), baseVertex);
 }
@@ -1217,6 +1220,13 @@ bool cGLRenderer::SetDepthTest(bool on)
         glDisable(GL_DEPTH_TEST);
     }
     return true;
+}
+
+void cGLRenderer::GiveTargetDepth()
+{
+    if (auto* target = dynamic_cast<cGLRenderTarget*>(m_current); target != nullptr && !target->IsBackBuffer()) {
+        target->GiveDepth();
+    }
 }
 
 bool cGLRenderer::SetDepthWrite(bool on)
