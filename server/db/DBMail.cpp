@@ -12,6 +12,7 @@
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -225,29 +226,35 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
         return true;
     }
 
-    // Every listed mail's items in one read, each mail's in the order stored;
-    // kept for each length of a page.
-    cSQLStatement* items =
-        Kept(u"select mailbox_id, id, item_id from mailbox_item natural join generated_item where mailbox_id in (" +
-             RowHelpers::NumberedParameters(1, static_cast<int>(out.size())) +
-             u") and generated_item_id = generated_item.id order by mailbox_item.rowid;");
-    if (items == nullptr) {
-        return false;
-    }
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!items->Bind(static_cast<int>(i) + 1, out[i].id)) {
-            return false;
-        }
-    }
+    // The listed mails' items, a fixed number of mails per read so one kept
+    // statement serves every page length (a short last read repeats its last
+    // id); each mail's items in the order stored.
+    constexpr int kMailsPerItemRead = 20;
+    static const std::u16string itemsSql =
+        u"select mailbox_id, id, item_id from mailbox_item natural join generated_item where mailbox_id in (" +
+        RowHelpers::NumberedParameters(1, kMailsPerItemRead) +
+        u") and generated_item_id = generated_item.id order by mailbox_item.rowid;";
     std::unordered_map<std::uint64_t, MailInfo*> byId;
     for (MailInfo& mail : out) {
         byId.emplace(mail.id, &mail);
     }
-    cSQLStatement::eStep step;
-    while ((step = items->Step()) == cSQLStatement::kRow) {
-        const auto it = byId.find(ColU64(*items, 0));
-        if (it != byId.end()) {
-            it->second->items.push_back(MailItem{ColU64(*items, 1), ColU32(*items, 2), 0});
+    cSQLStatement::eStep step = cSQLStatement::kDone;
+    for (std::size_t first = 0; first < out.size() && step == cSQLStatement::kDone; first += kMailsPerItemRead) {
+        cSQLStatement* items = Kept(itemsSql);
+        if (items == nullptr) {
+            return false;
+        }
+        for (int i = 0; i < kMailsPerItemRead; ++i) {
+            const std::size_t at = std::min(first + static_cast<std::size_t>(i), out.size() - 1);
+            if (!items->Bind(i + 1, out[at].id)) {
+                return false;
+            }
+        }
+        while ((step = items->Step()) == cSQLStatement::kRow) {
+            const auto it = byId.find(ColU64(*items, 0));
+            if (it != byId.end()) {
+                it->second->items.push_back(MailItem{ColU64(*items, 1), ColU32(*items, 2), 0});
+            }
         }
     }
     return step == cSQLStatement::kDone;

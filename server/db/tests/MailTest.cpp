@@ -201,6 +201,50 @@ TEST_F(MailTest, APageReadsItsOwnMailsNotTheWholeMailbox)
     EXPECT_LT(many, few * 2) << few << " steps with 12 mails, " << many << " with 312";
 }
 
+// Pages of any length read their items through the same kept statements:
+// a peer asking for ever-new page lengths adds none, and a page longer than
+// one read still gives each mail its own items in the order stored.
+TEST_F(MailTest, PagesOfAnyLengthGiveEveryMailItsItemsWithoutNewStatements)
+{
+    constexpr int kMails = 45;
+    for (int i = 0; i < kMails; ++i) {
+        const auto first = static_cast<std::uint64_t>(2 * i);
+        Generated(first, 1 + i % 5);
+        Generated(first + 1, 11);
+        std::vector<std::uint64_t> items{first};
+        if (i % 3 == 0) {
+            items.push_back(first + 1);
+        }
+        ASSERT_TRUE(DB::AddMailBox(1, 7, 0, 9, 2, 0, 0, 0, items));
+    }
+    const auto statements = [] {
+        int count = 0;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(GetUserDB()->Handle(), nullptr); st != nullptr;
+             st = sqlite3_next_stmt(GetUserDB()->Handle(), st)) {
+            ++count;
+        }
+        return count;
+    };
+    std::vector<MailInfo> mails;
+    ASSERT_TRUE(DB::ReadMailBox(9, 1, 2, mails, 0, 0));
+    const int kept = statements();
+    for (int last = 1; last < kMails; ++last) {
+        ASSERT_TRUE(DB::ReadMailBox(9, 1, 2, mails, 0, last));
+        ASSERT_EQ(mails.size(), static_cast<std::size_t>(last) + 1);
+    }
+    EXPECT_EQ(statements(), kept);
+    for (const MailInfo& mail : mails) {
+        const int i = mail.mail_number;
+        const auto first = static_cast<std::uint64_t>(2 * i);
+        ASSERT_EQ(mail.items.size(), i % 3 == 0 ? 2u : 1u) << "mail " << i;
+        EXPECT_EQ(mail.items[0].generated_item_id, first);
+        EXPECT_EQ(mail.items[0].item_id, static_cast<std::uint32_t>(1 + i % 5));
+        if (i % 3 == 0) {
+            EXPECT_EQ(mail.items[1].generated_item_id, first + 1);
+        }
+    }
+}
+
 TEST_F(MailTest, ReadingListsMailsWithinTheViewingPeriod)
 {
     Generated(0, 1);
