@@ -388,7 +388,7 @@ bool cGLRenderer::Present()
     // The swap of an off-screen surface does nothing, not even flush or wait,
     // so nothing kept the game from queueing frame after frame in the driver
     // with every command and buffer they read: the heap grew by hundreds of
-    // kilobytes a frame. At most two frames stay queued.
+    // kilobytes a frame. No more than kFramesInFlight frames stay queued.
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     if (fence != nullptr) {
