@@ -95,6 +95,34 @@ double ThreadCpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// This thread's write and read figures so far: bytes written through write
+// calls (the log's frames during a request: each is a 24-byte header and one
+// page) and read calls made (pages SQLite had to read again).
+struct ThreadIo {
+    std::uint64_t written = 0;
+    std::uint64_t reads = 0;
+};
+
+ThreadIo ThreadIoSoFar()
+{
+    ThreadIo io;
+    std::FILE* file = std::fopen("/proc/thread-self/io", "r");
+    if (file == nullptr) {
+        return io;
+    }
+    unsigned long long value = 0;
+    char line[128];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        if (std::sscanf(line, "wchar: %llu", &value) == 1) {
+            io.written = value;
+        } else if (std::sscanf(line, "syscr: %llu", &value) == 1) {
+            io.reads = value;
+        }
+    }
+    std::fclose(file);
+    return io;
+}
+
 } // namespace
 
 cBrisaleUser& cWarmUserDatabase::User()
@@ -528,6 +556,8 @@ cRequestTimer::~cRequestTimer()
     }
     const auto count = static_cast<double>(m_seconds.size());
     m_state.counters["statements"] = static_cast<double>(m_statements) / count;
+    m_state.counters["log_pages"] = static_cast<double>(m_bytesWritten) / count / (4096.0 + 24.0);
+    m_state.counters["reads"] = static_cast<double>(m_reads) / count;
     m_state.counters["prepared"] = static_cast<double>(m_prepared) / count;
     auto at = [](std::vector<double>& seconds, double q) {
         std::sort(seconds.begin(), seconds.end());
@@ -561,6 +591,7 @@ bool cRequestTimer::Timed(const cStdPacket& request, cStdPacket* reply)
     if (handle != nullptr) {
         sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, WarmTraceStatement, &m_trace);
     }
+    const ThreadIo ioBefore = ThreadIoSoFar();
     const double cpuStart = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const bool replied = m_db.Exchange(request, answer);
@@ -568,6 +599,20 @@ bool cRequestTimer::Timed(const cStdPacket& request, cStdPacket* reply)
     m_cpuSeconds.push_back(ThreadCpuSeconds() - cpuStart);
     m_state.SetIterationTime(took.count());
     m_seconds.push_back(took.count());
+    const ThreadIo ioAfter = ThreadIoSoFar();
+    const std::uint64_t written = ioAfter.written - ioBefore.written;
+    // Less the reads of the figures themselves (the first one's end, the
+    // second one's start).
+    const std::uint64_t reads =
+        ioAfter.reads - ioBefore.reads - std::min<std::uint64_t>(ioAfter.reads - ioBefore.reads, 2);
+    m_bytesWritten += written;
+    m_reads += reads;
+    if (std::getenv("WYRM_BENCH_SAMPLES") != nullptr) {
+        // Each request's own figures, to see which ones make the tail.
+        std::fprintf(stderr, "sample %zu: %.1f us, cpu %.1f us, %llu bytes written, %llu reads\n", m_seconds.size(),
+                     took.count() * 1e6, m_cpuSeconds.back() * 1e6, static_cast<unsigned long long>(written),
+                     static_cast<unsigned long long>(reads));
+    }
     if (handle != nullptr) {
         sqlite3_trace_v2(handle, 0, nullptr, nullptr);
     }

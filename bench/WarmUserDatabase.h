@@ -112,7 +112,9 @@ private:
 // the median and 99th percentile of the thread's CPU time per request as
 // "median_cpu_us" and "p99_cpu_us"
 // (wall time less the waits for a core on a loaded machine). Also counts the
-// statements each request runs on the user database ("statements") and how
+// statements each request runs on the user database ("statements"), the
+// log pages its commit writes ("log_pages", from the bytes written), the read
+// calls it makes ("reads": pages not in SQLite's cache) and how
 // many of them were prepared for it rather than kept ("prepared"); with
 // WYRM_BENCH_SQL_TRACE set, one request's statements are printed with their
 // times.
@@ -153,6 +155,8 @@ private:
     Trace m_trace;
     std::uint64_t m_statements = 0;
     std::uint64_t m_prepared = 0;
+    std::uint64_t m_bytesWritten = 0;
+    std::uint64_t m_reads = 0;
     bool m_printTrace = false;
 };
 

@@ -170,6 +170,15 @@ std::int64_t cSQLStatement::ColumnInt64(int column) const
     return ColumnInRange(column) ? sqlite3_column_int64(m_stmt, column) : 0;
 }
 
+bool cSQLStatement::ColumnInteger(int column, std::int64_t& value) const
+{
+    if (!ColumnInRange(column) || sqlite3_column_type(m_stmt, column) != SQLITE_INTEGER) {
+        return false;
+    }
+    value = sqlite3_column_int64(m_stmt, column);
+    return true;
+}
+
 double cSQLStatement::ColumnDouble(int column) const
 {
     return ColumnInRange(column) ? sqlite3_column_double(m_stmt, column) : 0.0;

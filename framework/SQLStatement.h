@@ -69,6 +69,8 @@ public:
     bool IsNull(int column) const;
     int ColumnInt(int column) const;
     std::int64_t ColumnInt64(int column) const;
+    // True, with the value, when the column holds an integer (no text made).
+    bool ColumnInteger(int column, std::int64_t& value) const;
     double ColumnDouble(int column) const;
 
     // Rows changed by the last finished change of this statement's connection.

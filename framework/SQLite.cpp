@@ -80,6 +80,49 @@ bool cSQLite::StepFailed()
     return false;
 }
 
+bool IsPlainMoment(std::string_view text)
+{
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':') {
+        return false;
+    }
+    int field[6] = {};
+    constexpr int kStart[6] = {0, 5, 8, 11, 14, 17};
+    constexpr int kWidth[6] = {4, 2, 2, 2, 2, 2};
+    for (int f = 0; f < 6; ++f) {
+        for (int i = kStart[f]; i < kStart[f] + kWidth[f]; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return false;
+            }
+            field[f] = field[f] * 10 + (text[i] - '0');
+        }
+    }
+    const int year = field[0];
+    const int month = field[1];
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) {
+        return false;
+    }
+    const int days = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    return field[2] >= 1 && field[2] <= days && field[3] <= 23 && field[4] <= 59 && field[5] <= 59;
+}
+
+namespace {
+
+void PlainMomentFunction(sqlite3_context* context, int, sqlite3_value** values)
+{
+    bool plain = false;
+    if (sqlite3_value_type(values[0]) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+        plain = text != nullptr &&
+                IsPlainMoment(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(values[0]))));
+    }
+    sqlite3_result_int(context, plain ? 1 : 0);
+}
+
+} // namespace
+
 bool cSQLite::Open(const std::string& path, eOpenMode mode)
 {
     m_error.clear();
@@ -91,7 +134,10 @@ bool cSQLite::Open(const std::string& path, eOpenMode mode)
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 
-    int flags = SQLITE_OPEN_URI;
+    // A connection is used by one thread at a time (the start opens the
+    // databases on a worker it joins before anything reads them): no lock
+    // around every step, bind and column read.
+    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case kReadOnly:
         flags |= SQLITE_OPEN_READONLY;
@@ -112,6 +158,8 @@ bool cSQLite::Open(const std::string& path, eOpenMode mode)
         return false;
     }
     m_db = db;
+    sqlite3_create_function_v2(m_db, "plain_moment", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               &PlainMomentFunction, nullptr, nullptr, nullptr);
     // SQLite reads the file lazily; read its header now so that a file that
     // is no database fails here rather than at the first statement.
     cSQLStatement probe;
@@ -325,6 +373,22 @@ bool cSQLite::FreeResult()
     return FinalizeCurrent();
 }
 
+cSQLStatement* cSQLite::Kept(std::string_view statement)
+{
+    auto it = m_kept.find(statement);
+    if (it == m_kept.end()) {
+        cSQLStatement st;
+        if (!Prepare(statement, st)) {
+            return nullptr;
+        }
+        it = m_kept.emplace(std::string(statement), std::move(st)).first;
+    }
+    cSQLStatement& st = it->second;
+    st.Reset(); // reports the last run's failure again, which was seen then
+    st.ClearBindings();
+    return &st;
+}
+
 bool cSQLite::SyncDepth()
 {
     // SQLite ends a transaction by itself on some errors; savepoints die with it.
@@ -365,6 +429,7 @@ bool cSQLite::RunKept(cSQLStatement& kept, const char* statement)
 
 void cSQLite::FinalizeKept()
 {
+    m_kept.clear();
     m_begin.Finalize();
     m_commit.Finalize();
     m_rollback.Finalize();

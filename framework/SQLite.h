@@ -3,15 +3,17 @@
 #include "framework/Root.h"
 #include "framework/SQLStatement.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
 
 namespace Lumra {
 
-// One SQLite connection.
+// One SQLite connection, used by one thread at a time.
 //
 //   cSQLite db;
 //   db.Open("DB/user.db", cSQL::kReadWrite);   // kReadOnly for static data
@@ -53,6 +55,11 @@ public:
     virtual bool StoreResult() = 0;
     virtual Row FetchRow() = 0;
     virtual bool FreeResult() = 0;
+    // A statement prepared on its first use and kept by the connection until
+    // it closes, for a text run again and again with bound values: handed
+    // out reset with its bindings cleared; null when it does not prepare.
+    // The caller resets it once read, so it holds no read lock.
+    virtual cSQLStatement* Kept(std::string_view statement) = 0;
     virtual bool Begin() = 0;
     virtual bool Rollback() = 0;
     virtual bool Commit() = 0;
@@ -66,6 +73,12 @@ public:
     virtual int UnescapeW(std::u16string& out, std::u16string_view text) = 0;
     virtual int Unescape(std::string& out, std::string_view text) = 0;
 };
+
+// A moment text as SQLite's datetime() writes it, "YYYY-MM-DD HH:MM:SS", of
+// a real date and time: it orders as text in time order, and date arithmetic
+// on it gives what arithmetic on its time gives. Every connection has it as
+// the SQL function plain_moment(x) (1 or 0; 0 for anything but a text).
+bool IsPlainMoment(std::string_view text);
 
 class cSQLite : public cSQL {
 public:
@@ -87,6 +100,7 @@ public:
     bool StoreResult() override;
     Row FetchRow() override;
     bool FreeResult() override;
+    cSQLStatement* Kept(std::string_view statement) override;
 
     bool Begin() override;
     // Always runs: a pending current statement is dropped whatever its state.
@@ -146,6 +160,12 @@ private:
     cSQLStatement m_begin;
     cSQLStatement m_commit;
     cSQLStatement m_rollback;
+    // Looked up by the caller's text without copying it into a key.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, cSQLStatement, TextHash, std::equal_to<>> m_kept;
     std::string m_error;
 };
 

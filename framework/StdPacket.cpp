@@ -15,6 +15,25 @@ cStdPacket::cStdPacket(std::uint16_t id)
     SetId(id);
 }
 
+cStdPacket::cStdPacket(const cStdPacket& other)
+    : cRoot(other), m_read(other.m_read), m_write(other.m_write), m_overflow(other.m_overflow),
+      m_underflow(other.m_underflow)
+{
+    std::memcpy(m_buffer, other.m_buffer, sizeof m_buffer);
+}
+
+cStdPacket& cStdPacket::operator=(const cStdPacket& other)
+{
+    if (this != &other) {
+        std::memcpy(m_buffer, other.m_buffer, sizeof m_buffer);
+        m_read = other.m_read;
+        m_write = other.m_write;
+        m_overflow = other.m_overflow;
+        m_underflow = other.m_underflow;
+    }
+    return *this;
+}
+
 void cStdPacket::Reset()
 {
     std::memset(m_buffer, 0, sizeof m_buffer);

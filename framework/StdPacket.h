@@ -24,6 +24,10 @@ public:
     static constexpr std::size_t kMaxBody = kBufferSize - kHeaderSize;
 
     explicit cStdPacket(std::uint16_t id = 0);
+    // Copied with one memcpy: the member-wise copy moved the 8 KB buffer a
+    // byte at a time, and every request and reply is copied several times.
+    cStdPacket(const cStdPacket& other);
+    cStdPacket& operator=(const cStdPacket& other);
 
     void Reset();
 

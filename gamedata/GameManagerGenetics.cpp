@@ -1,6 +1,7 @@
 // Readers of a species' genetics columns (pet_info, skill_info_of_pet), parsed
 // per call; the manager keeps none of these lists. Statements are built from
-// the pet type number and fixed fragments only.
+// the pet type number and fixed fragments only; the single-column reads are
+// kept on the connection with the type bound (a new dragon reads two).
 
 #include "gamedata/GameManager.h"
 
@@ -18,11 +19,6 @@ namespace Lumra {
 namespace {
 using Row = cSQL::Row;
 
-std::u16string PetColumnSql(const char16_t* column, std::uint16_t type)
-{
-    return u"select " + std::u16string(column) + u" from pet_info where type = " + ToU16(type) + u";";
-}
-
 std::u16string SkillsSql(std::uint16_t type, bool conditionalOnly)
 {
     return u"select skill_id, skill_level, gene_info from skill_info_of_pet where pet_type = " + ToU16(type) +
@@ -38,18 +34,22 @@ DragonSkill LearnedSkill(Row c)
     return s;
 }
 
-// The first row's column text (UTF-8, empty for NULL); nullopt when the
-// statement failed. A type without a row reads as an empty text.
-std::optional<std::string> FirstRowText(cSQL& db, const std::u16string& sql)
+// The column text of the type's first pet_info row (UTF-8, empty for NULL);
+// nullopt when the statement failed. A type without a row reads as an empty
+// text. `sql` selects the one column by "type = ?1".
+std::optional<std::string> FirstRowText(cSQL& db, std::string_view sql, std::uint16_t type)
 {
+    cSQLStatement* st = db.Kept(sql);
+    if (st == nullptr || !st->Bind(1, type)) {
+        return std::nullopt;
+    }
     std::string text;
-    bool first = true;
-    if (!ForEachRow(db, sql, [&](Row c) {
-            if (first && c[0] != nullptr) {
-                text = c[0];
-            }
-            first = false;
-        })) {
+    const cSQLStatement::eStep step = st->Step();
+    if (step == cSQLStatement::kRow && st->ColumnText(0) != nullptr) {
+        text = st->ColumnText(0);
+    }
+    st->Reset();
+    if (step == cSQLStatement::kError) {
         return std::nullopt;
     }
     return text;
@@ -57,10 +57,9 @@ std::optional<std::string> FirstRowText(cSQL& db, const std::u16string& sql)
 
 // A UTF-8 list column of the first row through its parser.
 template <typename Out>
-bool ReadListColumn(cSQL& db, const char16_t* column, std::uint16_t type, Out& out,
-                    bool (*parse)(std::string_view, Out&))
+bool ReadListColumn(cSQL& db, std::string_view sql, std::uint16_t type, Out& out, bool (*parse)(std::string_view, Out&))
 {
-    const std::optional<std::string> text = FirstRowText(db, PetColumnSql(column, type));
+    const std::optional<std::string> text = FirstRowText(db, sql, type);
     if (!text) {
         return false;
     }
@@ -85,7 +84,8 @@ bool cGameManager::GetPetSpeech(std::uint16_t type, std::int32_t situation, std:
 
 bool cGameManager::GetGeneHelp(std::uint16_t type, std::vector<GeneHelpEntry>& out)
 {
-    const std::optional<std::string> id = FirstRowText(GameDB(), PetColumnSql(u"gene_help", type));
+    const std::optional<std::string> id =
+        FirstRowText(GameDB(), "select gene_help from pet_info where type = ?1;", type);
     if (!id) {
         return false;
     }
@@ -99,27 +99,32 @@ bool cGameManager::GetGeneHelp(std::uint16_t type, std::vector<GeneHelpEntry>& o
 
 bool cGameManager::GetMutationInfo(std::uint16_t type, std::vector<MutationEntry>& out)
 {
-    return ReadListColumn(GameDB(), u"mutation_info", type, out, &ParseMutationInfo);
+    return ReadListColumn(GameDB(), "select mutation_info from pet_info where type = ?1;", type, out,
+                          &ParseMutationInfo);
 }
 
 bool cGameManager::GetInjectionInfo(std::uint16_t type, std::vector<InjectionEntry>& out)
 {
-    return ReadListColumn(GameDB(), u"injection_info", type, out, &ParseInjectionInfo);
+    return ReadListColumn(GameDB(), "select injection_info from pet_info where type = ?1;", type, out,
+                          &ParseInjectionInfo);
 }
 
 bool cGameManager::GetNormalFactorInfo(std::uint16_t type, std::vector<GeneFactorEntry>& out)
 {
-    return ReadListColumn(GameDB(), u"normal_factor_info", type, out, &ParseNormalFactorInfo);
+    return ReadListColumn(GameDB(), "select normal_factor_info from pet_info where type = ?1;", type, out,
+                          &ParseNormalFactorInfo);
 }
 
 bool cGameManager::GetInjectionFactorInfo(std::uint16_t type, std::vector<InjectionFactorEntry>& out)
 {
-    return ReadListColumn(GameDB(), u"injection_factor_info", type, out, &ParseInjectionFactorInfo);
+    return ReadListColumn(GameDB(), "select injection_factor_info from pet_info where type = ?1;", type, out,
+                          &ParseInjectionFactorInfo);
 }
 
 bool cGameManager::GetThumbnailInfo(std::uint16_t type, std::pair<std::int32_t, std::int32_t>& out)
 {
-    return ReadListColumn(GameDB(), u"thumbnail_info", type, out, &ParseThumbnailInfo);
+    return ReadListColumn(GameDB(), "select thumbnail_info from pet_info where type = ?1;", type, out,
+                          &ParseThumbnailInfo);
 }
 
 bool cGameManager::GetSkillsOfPet(std::uint16_t type, std::int32_t chromosome, std::uint32_t locus, std::uint8_t a,

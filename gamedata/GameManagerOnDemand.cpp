@@ -195,15 +195,18 @@ bool cGameManager::GetMonsterStats(std::uint32_t monsterId, DragonStatus& out)
 
 bool cGameManager::GetMonsterReferPetID(std::uint32_t monsterId, std::uint32_t& out)
 {
-    const std::u16string sql = u"select refer_pet_id from monster_info where id = " + ToU16(monsterId) + u";";
+    // Kept on the connection, the id bound: every battle's reward reads it.
+    cSQLStatement* st = GameDB().Kept("select refer_pet_id from monster_info where id = ?1;");
+    if (st == nullptr || !st->Bind(1, monsterId)) {
+        return false;
+    }
     std::uint32_t id = 0;
-    bool first = true;
-    if (!ForEachRow(GameDB(), sql, [&](Row c) {
-            if (first) {
-                id = ColumnU32(c[0]);
-                first = false;
-            }
-        })) {
+    const cSQLStatement::eStep step = st->Step();
+    if (step == cSQLStatement::kRow) {
+        id = ColumnU32(st->ColumnText(0));
+    }
+    st->Reset();
+    if (step == cSQLStatement::kError) {
         return false;
     }
     out = id;
@@ -217,15 +220,24 @@ bool cGameManager::GetReferencePet(std::uint32_t referencePetId, ReferencePetInf
 
 bool cGameManager::ReadReferencePetInfo(cSQL& db, std::uint32_t referencePetId, ReferencePetInfo& out)
 {
-    const std::u16string sql =
-        u"select id, type, cms1, cms2, cms3, cms4, cms5, cms6, cms7, cms8, cms9, cms10, cms11, cms12, cms13, cms14, "
-        u"cms15, cms16, cms17, cms18, cms19, cms20, cms21, cms22, sex_cms, types_of_sex_cms, x_inactivation_info, "
-        u"xir1, xir2, xir3, xir4, xir5, xir6, xir7, xir8, xir9, xir10, xir11, xir12, xir13, xir14, xir15, xir16, "
-        u"attribute from reference_pet_list where id = " +
-        ToU16(referencePetId) + u";";
+    // Kept on the connection, the id bound: a stage's found dragon reads it.
+    constexpr std::size_t kColumns = 44;
+    cSQLStatement* st = db.Kept(
+        "select id, type, cms1, cms2, cms3, cms4, cms5, cms6, cms7, cms8, cms9, cms10, cms11, cms12, cms13, cms14, "
+        "cms15, cms16, cms17, cms18, cms19, cms20, cms21, cms22, sex_cms, types_of_sex_cms, x_inactivation_info, "
+        "xir1, xir2, xir3, xir4, xir5, xir6, xir7, xir8, xir9, xir10, xir11, xir12, xir13, xir14, xir15, xir16, "
+        "attribute from reference_pet_list where id = ?1;");
     out = ReferencePetInfo{};
+    if (st == nullptr || !st->Bind(1, referencePetId)) {
+        return false;
+    }
     bool found = false;
-    const bool ok = ForEachRow(db, sql, [&](Row c) {
+    const char* c[kColumns];
+    cSQLStatement::eStep step;
+    while ((step = st->Step()) == cSQLStatement::kRow) {
+        for (std::size_t i = 0; i < kColumns; ++i) {
+            c[i] = st->ColumnText(static_cast<int>(i));
+        }
         found = true;
         out.id = ColumnU32(c[0]);
         out.type = static_cast<std::uint16_t>(ColumnU32(c[1]));
@@ -239,8 +251,9 @@ bool cGameManager::ReadReferencePetInfo(cSQL& db, std::uint32_t referencePetId, 
             out.genome.xir[i] = ColumnF32(c[27 + i]);
         }
         out.attribute = static_cast<std::uint8_t>(ColumnU32(c[43]));
-    });
-    return ok && found;
+    }
+    st->Reset();
+    return step == cSQLStatement::kDone && found;
 }
 
 bool cGameManager::GetReferencePetType(std::uint32_t referencePetId, std::uint16_t& out)

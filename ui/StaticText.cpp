@@ -2,6 +2,7 @@
 
 #include "framework/SingleTone.h"
 #include "graphics/Freetype2.h"
+#include "graphics/ImageTexture.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
@@ -70,6 +71,7 @@ bool cStaticText::Release()
     m_pixels.shrink_to_fit();
     delete m_textTexture;
     m_textTexture = nullptr;
+    m_uploaded = false;
     m_textWidth = m_textHeight = 0;
     m_empty = true;
     return true;
@@ -106,7 +108,7 @@ bool cStaticText::MakeTextTexture(std::uint32_t width, std::uint32_t height)
 {
     delete m_textTexture;
     m_textTexture = nullptr;
-    m_pixels.clear();
+    std::vector<std::uint32_t>().swap(m_pixels);
     m_textWidth = m_textHeight = 0;
     m_empty = true;
     if (m_renderer == nullptr || width == 0 || height == 0) {
@@ -121,9 +123,9 @@ bool cStaticText::MakeTextTexture(std::uint32_t width, std::uint32_t height)
         return false;
     }
     m_textTexture = texture;
-    m_pixels.assign(std::size_t(width) * height, 0u);
     m_textWidth = width;
     m_textHeight = height;
+    m_uploaded = false;
     return true;
 }
 
@@ -132,7 +134,55 @@ bool cStaticText::Upload()
     if (m_textTexture == nullptr || m_pixels.empty()) {
         return false;
     }
-    return m_textTexture->Fill(m_pixels.data(), 4, std::uint32_t(m_pixels.size()));
+    if (!m_textTexture->Fill(m_pixels.data(), 4, std::uint32_t(m_pixels.size()))) {
+        return false;
+    }
+    // The texture holds the text now; a later pass over it reads it back.
+    m_uploaded = true;
+    std::vector<std::uint32_t>().swap(m_pixels);
+    return true;
+}
+
+std::vector<std::uint32_t> cStaticText::ReadPixels() const
+{
+    std::vector<std::uint32_t> pixels;
+    if (m_textTexture == nullptr) {
+        return pixels;
+    }
+    if (!m_pixels.empty()) {
+        return m_pixels;
+    }
+    pixels.assign(std::size_t(m_textWidth) * m_textHeight, 0u);
+    auto* texture = dynamic_cast<cImageTexture*>(m_textTexture);
+    cTextureImage* image = texture != nullptr ? texture->GetImage() : nullptr;
+    std::uint32_t* bits = nullptr;
+    std::uint32_t pitch = 0;
+    if (!m_uploaded || image == nullptr || image->Width() != m_textWidth || image->Height() != m_textHeight ||
+        !image->Lock(&bits, &pitch, cTextureImage::kLockRead)) {
+        return pixels;
+    }
+    for (std::uint32_t row = 0; row < m_textHeight; ++row) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(bits) +
+                                                                  std::size_t(row) * pitch);
+        std::copy(from, from + m_textWidth, pixels.begin() + std::ptrdiff_t(std::size_t(row) * m_textWidth));
+    }
+    image->Unlock();
+    return pixels;
+}
+
+bool cStaticText::TakePixels(bool keepContent)
+{
+    if (m_textTexture == nullptr) {
+        return false;
+    }
+    if (m_pixels.empty()) {
+        if (keepContent) {
+            m_pixels = ReadPixels();
+        } else {
+            m_pixels.assign(std::size_t(m_textWidth) * m_textHeight, 0u);
+        }
+    }
+    return !m_pixels.empty();
 }
 
 std::uint32_t cStaticText::GetTextColor() const
@@ -186,14 +236,18 @@ bool cStaticText::RasterTextA(std::int32_t x, std::int32_t y, std::string_view t
 
 bool cStaticText::ComposeText(std::uint32_t argb, bool replace)
 {
-    if (m_font == nullptr || m_font->GetBuffer() == nullptr || m_pixels.empty()) {
+    if (m_font == nullptr || m_font->GetBuffer() == nullptr) {
         return false;
     }
     // The coverage buffer follows the box's size like the pixels do; should
     // they ever differ, only the rows and columns both hold are composed.
     const std::uint32_t fontWidth = std::uint32_t(std::max(m_font->GetBufferWidth(), 0));
     const std::uint32_t fontHeight = std::uint32_t(std::max(m_font->GetBufferHeight(), 0));
-    if (fontWidth == m_textWidth && fontHeight == m_textHeight) {
+    const bool whole = fontWidth == m_textWidth && fontHeight == m_textHeight;
+    if (!TakePixels(!(replace && whole))) {
+        return false;
+    }
+    if (whole) {
         ComposeCoverage(m_font->GetBuffer(), m_pixels.data(), m_pixels.size(), argb, replace);
         return true;
     }
@@ -266,8 +320,8 @@ bool cStaticText::EraseText()
     if (m_font != nullptr) {
         m_font->Clear();
     }
-    if (m_textTexture != nullptr && !m_pixels.empty()) {
-        std::fill(m_pixels.begin(), m_pixels.end(), 0u);
+    if (m_textTexture != nullptr) {
+        m_pixels.assign(std::size_t(m_textWidth) * m_textHeight, 0u);
         Upload();
     }
     m_empty = true;

@@ -82,14 +82,20 @@ public:
     cFreetype2* GetFont() const { return m_font.get(); }
     cTexture* GetTextTexture() const { return m_textTexture; }
     // The composed text, width x height ARGB pixels, row 0 on top; empty
-    // before the first drawing.
-    const std::vector<std::uint32_t>& GetPixels() const { return m_pixels; }
+    // before the first drawing. Read back from the texture: the box keeps no
+    // copy once the text is uploaded.
+    std::vector<std::uint32_t> GetPixels() const { return ReadPixels(); }
     std::uint32_t GetTextWidth() const { return m_textWidth; }
     std::uint32_t GetTextHeight() const { return m_textHeight; }
 
 protected:
     bool MakeTextTexture(std::uint32_t width, std::uint32_t height);
+    // Uploads the composed pixels and lets them go.
     bool Upload();
+    std::vector<std::uint32_t> ReadPixels() const;
+    // The pixels to compose into: the texture's (read back) or, when the
+    // pass covers everything anyway, cleared ones.
+    bool TakePixels(bool keepContent);
     template <typename CharT>
     bool DrawStyled(std::int32_t x, std::int32_t y, std::basic_string_view<CharT> text, std::uint32_t argb,
                     bool replace, bool raw);
@@ -98,7 +104,9 @@ protected:
                 bool raw);
 
     cTexture* m_textTexture = nullptr;
+    // Only while a text is composed.
     std::vector<std::uint32_t> m_pixels;
+    bool m_uploaded = false;
     std::uint32_t m_textWidth = 0, m_textHeight = 0;
     std::unique_ptr<cFreetype2> m_font;
     std::uint32_t m_outlineColor = 0xFF000000u;

@@ -69,10 +69,15 @@ bool cUIBoxWithShaderManager::Load(cRenderer* renderer)
     if (renderer == nullptr) {
         return false;
     }
+    m_variants.resize(kUIShaderTypeCount);
     for (std::uint32_t type = 0; type < kUIShaderTypeCount; ++type) {
-        if (!CreateVariant(type)) {
-            return false;
-        }
+        m_variants[type].type = type;
+    }
+    // The plain variant at once, so that missing effect files fail the first
+    // box; the blend styles when first drawn (most screens use none, and each
+    // compiled program keeps the driver's copies, about 1 MB).
+    if (!CreateVariant(kUIShaderNormal)) {
+        return false;
     }
     m_loaded = true;
     return true;
@@ -80,7 +85,10 @@ bool cUIBoxWithShaderManager::Load(cRenderer* renderer)
 
 bool cUIBoxWithShaderManager::CreateVariant(std::uint32_t type)
 {
-    m_variants.emplace_back();
+    if (type >= m_variants.size() || m_variants[type].tried) {
+        return true;
+    }
+    m_variants[type].tried = true;
     const int kinds[3] = {1, 1, 1};
     cShader* shader = nullptr;
     if (!m_renderer->CreateShader(kinds, &shader) || shader == nullptr) {
@@ -101,7 +109,7 @@ bool cUIBoxWithShaderManager::CreateVariant(std::uint32_t type)
         delete shader;
         return false;
     }
-    Variant& variant = m_variants.back();
+    Variant& variant = m_variants[type];
     variant.shader = shader;
     variant.technique = shader->GetTechniqueByName("UberShader");
     variant.wvp = shader->GetParameterByName("mWVP");
@@ -196,13 +204,12 @@ bool cUIBoxWithShaderManager::SelectVariant(int preset, std::uint32_t drawColor)
     default:
         break;
     }
-    for (std::size_t i = 0; i < m_variants.size(); ++i) {
-        if (m_variants[i].type == type) {
-            m_current = i;
-            return true;
-        }
+    if (type >= m_variants.size()) {
+        return false;
     }
-    return false;
+    CreateVariant(type);
+    m_current = type;
+    return true;
 }
 
 bool cUIBoxWithShaderManager::SetWorldParam(const cMatrix4& world)

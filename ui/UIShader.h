@@ -34,6 +34,8 @@ public:
         int technique = 0;
         int wvp = 0, world = 0, decal = 0, screen = 0, screenSize = 0;
         std::uint32_t type = 0;
+        // Compiled, or failed to, on its first use.
+        bool tried = false;
     };
 
     ~cUIBoxWithShaderManager() override;

@@ -305,13 +305,14 @@ void BM_GlEveryScreenResident(benchmark::State& state)
     RegisterLotteryMachine(factory);
     RegisterWorldMap(factory);
     RegisterBeautyParlor(factory);
-    // The pet book is not listed: entered by a request from here it keeps
-    // the screen's fade held and is never reached.
+    // The road's new keeper has an event holding the screen from the start
+    // (never played here), so the screens' own updates do not run: the pet
+    // book shows itself through its event hook.
     const std::int32_t screens[] = {kStateAssistantMenu,  kStateWeaponShop,   kStateFreeCompany,    kStateLibrary,
                                     kStateHospital,       kStatePropertyRoom, kStateWorldMap,       kStateDyedShop,
                                     kStateCostumeDyeRoom, kStateHairDyeRoom,  kStateBeautyParlor,   kStateHairstyle,
                                     kStateJewelryHouse,   kStateEggShop,      kStateLotteryMachine, kStatePetMenu,
-                                    kStateDeckMenu};
+                                    kStateDeckMenu,       kStatePetBook};
     int visited = 0;
     const auto round = [&] {
         visited = 0;
@@ -371,7 +372,9 @@ void BM_GlEveryScreenResident(benchmark::State& state)
     state.counters["town_anon_MiB"] = mebibytes(double(split.anonymous));
     // What the heap holds in use (ours and the driver's); the rest of the
     // anonymous pages are the heap's free pages, stacks and mapped buffers.
-    state.counters["town_heap_in_use_MiB"] = mebibytes(double(mallinfo2().uordblks));
+    // Large blocks malloc maps on their own are in use too, but counted apart.
+    const struct mallinfo2 heap = mallinfo2();
+    state.counters["town_heap_in_use_MiB"] = mebibytes(double(heap.uordblks + heap.hblkhd));
     state.counters["town_file_MiB"] = mebibytes(double(split.file));
     state.counters["town_textures"] = double(cGLTextureImage::LiveCount());
     state.counters["town_texture_MiB"] = mebibytes(double(cGLTextureImage::LiveBytes()));

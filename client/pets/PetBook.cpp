@@ -128,6 +128,11 @@ bool cPetBook::Update()
     return mode == kModeWaitBook ? FinishBookInfo() : UpdateBrowse();
 }
 
+bool cPetBook::UpdateDuringEvent()
+{
+    return IsWaiting() || mode != kModeWaitBook || FinishBookInfo();
+}
+
 bool cPetBook::UpdateBrowse()
 {
     if (Manager().IsBarButtonClicked(kGroup, kKeyBack)) {

@@ -25,6 +25,10 @@ public:
 
     bool Init(cClientHost* app, cRenderer* renderer) override;
     bool Update() override;
+    // A server event holding the screen stops Update: the book still shows
+    // itself when it arrives, or the held fade would keep the event from
+    // ever playing.
+    bool UpdateDuringEvent() override;
     bool Render() override;
     bool Release() override;
 

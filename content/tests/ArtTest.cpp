@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -146,6 +148,43 @@ TEST(ArtTest, EveryItemPictureIsNamed)
                 EXPECT_TRUE(named.count(file)) << file << " is drawn but nothing shows it";
             }
         }
+    }
+}
+
+// Every skill effect the battle shows is shipped: its frame animation plays
+// once and hides, each of its frames is a sprite the build made, its sound
+// exists; and every effect picture drawn is a frame of one of them.
+TEST(ArtTest, EverySkillEffectIsShippedWithItsFramesAndSound)
+{
+    cDb db(GameFile("DB/brisale.db"));
+    ASSERT_TRUE(db.IsOpen());
+    const auto rows = db.Query("select id, file_name, sound_name from skill_effect_info order by id;");
+    ASSERT_FALSE(rows.empty());
+    std::set<std::string> frames;
+    for (const auto& row : rows) {
+        SCOPED_TRACE("effect " + row[0].value_or("?"));
+        ASSERT_TRUE(row[1].has_value() && row[2].has_value());
+        EXPECT_TRUE(fs::is_regular_file(GameFile(*row[2]))) << *row[2];
+        std::ifstream in(GameFile(*row[1]));
+        ASSERT_TRUE(in) << *row[1] << " is not shipped";
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("<Loop>false</Loop>"), std::string::npos) << *row[1];
+        EXPECT_NE(text.find("<TemporarilyAnim>true</TemporarilyAnim>"), std::string::npos) << *row[1];
+        std::size_t count = 0;
+        for (std::size_t at = text.find("filename=\""); at != std::string::npos;
+             at = text.find("filename=\"", at + 1)) {
+            const std::size_t start = at + 10;
+            const std::string frame = text.substr(start, text.find('"', start) - start);
+            SpriteImage image;
+            EXPECT_TRUE(ReadSpriteFile(GameFile(frame), &image)) << frame;
+            frames.insert(frame);
+            ++count;
+        }
+        EXPECT_GE(count, 2u) << *row[1];
+    }
+    for (const auto& entry : fs::directory_iterator(SourceFile("art/Effect"))) {
+        const std::string file = "ResourceFiles/Effect/" + entry.path().stem().string() + ".lsf";
+        EXPECT_TRUE(frames.count(file)) << file << " is drawn but no effect shows it";
     }
 }
 

@@ -157,6 +157,34 @@ TEST(Packet, CopyKeepsCursors)
     EXPECT_EQ(v, 2);
 }
 
+// A copy, made or assigned, is the whole packet: every buffer byte, both
+// cursors and both marks.
+TEST(Packet, CopyAndAssignmentCarryEveryByteCursorAndMark)
+{
+    cStdPacket p(9);
+    for (std::uint32_t i = 0; i < cStdPacket::kMaxBody / 4; ++i) {
+        p.WriteU32(i * 2654435761u);
+    }
+    p.WriteU32(1); // past the end: the overflow mark
+    std::uint16_t first = 0;
+    p.ReadU16(first);
+    cStdPacket made = p;
+    cStdPacket assigned(77);
+    assigned.WriteU8(5);
+    assigned = p;
+    for (const cStdPacket* copy : {&made, &assigned}) {
+        EXPECT_EQ(std::memcmp(copy->GetBuffer(), p.GetBuffer(), cStdPacket::kBufferSize), 0);
+        EXPECT_EQ(copy->GetReadPos(), p.GetReadPos());
+        EXPECT_EQ(copy->GetWritePos(), p.GetWritePos());
+        EXPECT_TRUE(copy->IsOverflowed());
+        EXPECT_EQ(copy->IsUnderflowed(), p.IsUnderflowed());
+    }
+    const cStdPacket& same = assigned;
+    assigned = same;
+    EXPECT_EQ(assigned.GetId(), 9);
+    EXPECT_EQ(assigned.GetReadPos(), cStdPacket::kHeaderSize + 2);
+}
+
 TEST(Packet, CompressedBodyInflates)
 {
     cStdPacket p(40);

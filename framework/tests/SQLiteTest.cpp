@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -404,6 +405,28 @@ TEST_F(SQLiteTest, CloseRefusesWhileAStatementIsAlive)
     EXPECT_TRUE(db.Close());
 }
 
+// A kept statement is prepared once, handed out fresh (reset, nothing bound)
+// each time, and freed with the connection, so closing is not refused.
+TEST_F(SQLiteTest, KeptStatementsArePreparedOnceAndGoWithTheConnection)
+{
+    const char* sql = "select v from a where id = ?1;";
+    cSQLStatement* first = db.Kept(sql);
+    ASSERT_NE(first, nullptr) << db.LastError();
+    ASSERT_TRUE(first->Bind(1, 1));
+    ASSERT_EQ(first->Step(), cSQLStatement::kRow);
+    EXPECT_STREQ(first->ColumnText(0), "x");
+
+    cSQLStatement* again = db.Kept(std::string(sql)); // another copy of the text
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->Step(), cSQLStatement::kDone) << "nothing bound: id = null matches no row";
+
+    EXPECT_EQ(db.Kept("select nothing from nowhere;"), nullptr);
+    EXPECT_FALSE(db.LastError().empty());
+
+    EXPECT_TRUE(db.Close());
+    EXPECT_EQ(db.Kept(sql), nullptr);
+}
+
 TEST_F(SQLiteTest, OpenReplacesThePreviousConnection)
 {
     cSQLite other;
@@ -506,6 +529,30 @@ TEST_F(SQLiteTest, DeferredCheckpointsWaitForAQuietMomentUpToTheirBound)
     // A hundred pages at once: past the bound, copied by the commit.
     ASSERT_TRUE(db.Execute("insert into big values(zeroblob(400000));")) << db.LastError();
     EXPECT_GT(fileSize(), copied + 300000);
+}
+
+TEST_F(SQLiteTest, AQuietCheckpointStartsTheLogOverSoTheNextCommitOnlyAppends)
+{
+    ASSERT_TRUE(db.UseWriteAheadLog()) << db.LastError();
+    DeferCheckpoints(db, 4, 64);
+    ASSERT_TRUE(
+        db.Execute("PRAGMA user_version = 7; create table big(v blob); insert into big values(zeroblob(40000));"))
+        << db.LastError();
+    ASSERT_TRUE(CheckpointIfDue(db)) << db.LastError();
+    // The log's header (its salts and checkpoint sequence) is written when
+    // the log starts over, with a sync: already done, not by the next commit.
+    const auto header = [&] {
+        std::ifstream wal(dir.File("t.db") + "-wal", std::ios::binary);
+        std::string bytes(32, '\0');
+        wal.read(bytes.data(), 32);
+        return wal ? bytes : std::string();
+    };
+    const std::string restarted = header();
+    ASSERT_FALSE(restarted.empty());
+    ASSERT_TRUE(db.Execute("insert into big values(x'01');")) << db.LastError();
+    EXPECT_EQ(header(), restarted);
+    EXPECT_EQ(One("PRAGMA user_version"), "7");
+    EXPECT_EQ(One("select count(*) || ',' || sum(length(v)) from big"), "2,40001");
 }
 
 TEST_F(SQLiteTest, AttachIsReadOnlyAndNeedsTheFile)

@@ -153,8 +153,9 @@ private:
     cGLRenderer* m_gl;
 };
 
-// A framebuffer: the window's (name 0) or one drawing into a texture with its
-// own 16-bit depth buffer.
+// A framebuffer: the window's (name 0) or one drawing into a texture, which
+// gets its own 16-bit depth buffer only once a depth-tested draw lands on it
+// (the 2D game draws none).
 class cGLRenderTarget : public cRenderTarget {
 public:
     // The back buffer of the renderer's surface.
@@ -169,6 +170,9 @@ public:
     bool IsBackBuffer() const { return m_backBuffer; }
     std::uint32_t Framebuffer() const { return m_framebuffer; }
     bool HasDepth() const { return m_backBuffer || m_depth != 0; }
+    // Attaches the depth buffer to a texture's framebuffer, cleared; false
+    // for the window and where none could be made.
+    bool GiveDepth();
     // The texture drawn into; 0 for the window.
     std::uint32_t TextureName() const { return m_texture; }
 

@@ -317,6 +317,7 @@ void cGLRenderer::Replay(const RecordedDraw& draw)
     m_cullMode = draw.cullMode;
     ApplyCull();
     if (draw.depthTest) {
+        GiveTargetDepth();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     } else {

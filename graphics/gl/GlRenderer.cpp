@@ -388,7 +388,7 @@ bool cGLRenderer::Present()
     // The swap of an off-screen surface does nothing, not even flush or wait,
     // so nothing kept the game from queueing frame after frame in the driver
     // with every command and buffer they read: the heap grew by hundreds of
-    // kilobytes a frame. At most two frames stay queued.
+    // kilobytes a frame. No more than kFramesInFlight frames stay queued.
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     if (fence != nullptr) {
@@ -762,6 +762,9 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
     }
     if (counted) {
         return;
+    }
+    if (m_depthTest) {
+        GiveTargetDepth();
     }
     glDrawElementsBaseVertex(mode, GLsizei(count), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(indexBase), baseVertex);
@@ -1217,6 +1220,13 @@ bool cGLRenderer::SetDepthTest(bool on)
         glDisable(GL_DEPTH_TEST);
     }
     return true;
+}
+
+void cGLRenderer::GiveTargetDepth()
+{
+    if (auto* target = dynamic_cast<cGLRenderTarget*>(m_current); target != nullptr && !target->IsBackBuffer()) {
+        target->GiveDepth();
+    }
 }
 
 bool cGLRenderer::SetDepthWrite(bool on)

@@ -151,6 +151,8 @@ private:
                           std::size_t size);
     bool SamplesTexelCentres(std::uint32_t indexCount, std::uint32_t indexSize) const;
     void SetStage0Point(bool on);
+    // A texture target drawn into with depth testing gets its depth buffer.
+    void GiveTargetDepth();
     std::uint64_t MixDraw(int kind, std::uint32_t count, std::uint32_t indexSize);
 
     struct ScreenRect {

@@ -80,8 +80,10 @@ bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        // No depth or stencil: nothing the game draws tests them, and at
+        // 1280 x 960 they are another 4.7 MB the driver keeps and clears.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     }
     const int w = width > 0 && width <= 16384 ? static_cast<int>(width) : 1280;
     const int h = height > 0 && height <= 16384 ? static_cast<int>(height) : 960;

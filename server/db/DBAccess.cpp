@@ -36,13 +36,15 @@ constexpr const char* kUserIndexes[] = {
     "costume_equip_info_by_key ON costume_equip_info (user_id, pc_server_num, pc_char_slot_num)",
     "user_assistant_title_by_key ON user_assistant_title (user_id, pc_server_num, pc_char_slot_num)",
     "dragon_info_by_key ON dragon_info (user_id, pc_server_num, pc_char_slot_num)",
+    // A dragon is found by its id: a statement that names the character too
+    // writes "+user_id" and "+pc_char_slot_num", or SQLite, preferring the
+    // longer key, walks every dragon of the character instead.
     "dragon_info_by_id ON dragon_info (pc_server_num, id)",
     "dragon_genome_by_key ON dragon_genome (user_id, pc_server_num, pc_char_slot_num)",
     "dragon_skill_by_key ON dragon_skill (user_id, pc_server_num, pc_char_slot_num)",
     "dragon_cure_state_by_key ON dragon_cure_state (user_id, pc_server_num, pc_char_slot_num)",
     "user_dragon_habitat_by_key ON user_dragon_habitat (user_id, pc_server_num, pc_char_slot_num)",
     "user_pet_book_by_key ON user_pet_book (user_id, pc_server_num, pc_char_slot_num)",
-    "generated_item_by_owner ON generated_item (user_id, pc_server_num, pc_char_slot_num)",
     "item_slot_by_key ON item_slot (user_id, pc_server_num, pc_char_slot_num, slot_idx, inven_idx)",
     "using_list_of_jewels_by_key ON using_list_of_jewels (user_id, pc_server_num, pc_char_slot_num)",
     "making_item_state_by_key ON making_item_state (user_id, pc_server_num, pc_char_slot_num)",
@@ -80,6 +82,8 @@ constexpr const char* kUserIndexes[] = {
     // alone, without a read of each mail.
     "mailbox_counted ON mailbox (to_user_id, pc_server_num, to_pc_char_slot_num, receipt, date_of_shipment, "
     "mail_number)",
+    // A page of mail is a range of mail numbers: read alone, not the mailbox.
+    "mailbox_by_number ON mailbox (to_user_id, pc_server_num, to_pc_char_slot_num, mail_number)",
     "friend_list_by_key ON friend_list (user_id, pc_server_num, pc_char_slot_num)",
     "user_cultivation_list_by_key ON user_cultivation_list (user_id, pc_server_num, pc_char_slot_num)",
     // A page of the exchange walks posts newest first until it has enough
@@ -91,6 +95,13 @@ constexpr const char* kUserIndexes[] = {
     "stop_selling, item_id, item_attr, item_color, price, item_cnt, item_current_lev)",
 };
 
+// Indexes older saves were given that no read uses any more: each only cost
+// every insert into its table. A character's items were found by owner only
+// when the character is deleted, which now walks the server's items once.
+constexpr const char* kRetiredUserIndexes[] = {
+    "generated_item_by_owner",
+};
+
 // SQLite's own threshold for copying the log into the save.
 constexpr int kCheckpointPages = 1000;
 
@@ -100,12 +111,22 @@ struct SqlTextHash {
     std::size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>{}(text); }
 };
 
+// Statement texts run to hundreds of characters and share long openings:
+// compared as bytes, not one character at a time.
+struct SqlTextEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept
+    {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    }
+};
+
 struct KeptStatements {
     // The connection they were prepared on: while a statement of it is
     // alive, a closed connection is never freed, so its address cannot come
     // back as a new connection's.
     const sqlite3* handle = nullptr;
-    std::unordered_map<std::u16string, cSQLStatement, SqlTextHash, std::equal_to<>> statements;
+    std::unordered_map<std::u16string, cSQLStatement, SqlTextHash, SqlTextEqual> statements;
 };
 
 KeptStatements& KeptTable()
@@ -150,6 +171,11 @@ void ForgetKeptStatements()
 bool EnsureUserIndexes()
 {
     std::string script = "begin;";
+    for (const char* index : kRetiredUserIndexes) {
+        script += "drop index if exists ";
+        script += index;
+        script += ';';
+    }
     for (const char* index : kUserIndexes) {
         script += "create index if not exists ";
         script += index;

@@ -71,18 +71,18 @@ bool AddAdventureMode(std::uint32_t userId, std::uint16_t serverNum, std::uint16
     if (exists) {
         return true;
     }
+    // Kept, its values bound: a clear that opens the next stage adds it.
+    cSQLStatement* st = RowHelpers::KeptWith(
+        u"insert into user_adventure_stage_info (user_id,pc_server_num,pc_char_slot_num,region_id,"
+        u"adventure_stage_info_id,enable_stage,clear_count,is_in_progress,step,last_updated,last_clear_time,"
+        u"join_a_friend,friend_user_id,friend_pc_server_num,friend_pc_char_slot_num,friend_dragon_id,"
+        u"friend_current_hp,friend_max_hp,friend_current_mp,friend_max_mp,friend_striking_power,"
+        u"friend_defensive_power,friend_agility,frined_deck_index,state,last_clear_step) "
+        u"values(?1,?2,?3,?4,?5,1,0,0,-1,datetime(?6, ?7, 'localtime'),null,0,null,null,null,null,null,null,null,"
+        u"null,null,null,null,null,?8,-1);",
+        userId, serverNum, slotNum, regionId, stageId);
     bool applied = false;
-    return ExecuteChange(applied,
-                         u"insert into user_adventure_stage_info (user_id,pc_server_num,pc_char_slot_num,region_id,"
-                         u"adventure_stage_info_id,enable_stage,clear_count,is_in_progress,step,last_updated,"
-                         u"last_clear_time,join_a_friend,friend_user_id,friend_pc_server_num,"
-                         u"friend_pc_char_slot_num,friend_dragon_id,friend_current_hp,friend_max_hp,"
-                         u"friend_current_mp,friend_max_mp,friend_striking_power,friend_defensive_power,"
-                         u"friend_agility,frined_deck_index,state,last_clear_step) "
-                         u"values(%u,%u,%u,%u,%u,%d,%u,%d,%d,%s,null,0,null,null,"
-                         u"null,null,null,null,null,null,null,null,null,null,%d,%d);",
-                         userId, serverNum, slotNum, regionId, stageId, 1, 0u, 0, -1, SqlNowLocal(), kStateIdle, -1) &&
-           applied;
+    return st != nullptr && BindSqlNow(*st, 6) && st->Bind(8, kStateIdle) && RunChange(*st, applied) && applied;
 }
 
 bool GetAdventureStageInProgress(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, bool& found,

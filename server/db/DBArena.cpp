@@ -83,9 +83,10 @@ bool CheckEntityID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     std::u16string sql;
     cSQLStatement st;
     if (!Format(sql,
-                u"select COUNT(id) from %s where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and "
-                u"id = %u;",
-                isAssistant ? u"assistant_info" : u"dragon_info", userId, serverNum, slotNum, id) ||
+                u"select COUNT(id) from %s where %suser_id = %u and pc_server_num = %u and %spc_char_slot_num = %u "
+                u"and id = %u;",
+                isAssistant ? u"assistant_info" : u"dragon_info", isAssistant ? u"" : u"+", userId, serverNum,
+                isAssistant ? u"" : u"+", slotNum, id) ||
         !Prepare(sql, st)) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <string>
@@ -49,7 +50,9 @@ std::u16string EnemyInfoText(const std::vector<BattleMonsterEntry>& enemies,
 
 std::int32_t GetBattleInfoCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)
 {
-    cSQLStatement* st = Kept(u"select COUNT(id) from battle_info where user_id = ?1 and pc_server_num = ?2 and "
+    // Counted from the key index alone (every battle row has its id), not
+    // by reading each row of a history that grows with every battle.
+    cSQLStatement* st = Kept(u"select COUNT(*) from battle_info where user_id = ?1 and pc_server_num = ?2 and "
                              u"pc_char_slot_num = ?3;");
     if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum)) {
         return -1;
@@ -92,20 +95,28 @@ bool SetBattleItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
     if (items.empty()) {
         return true;
     }
+    // Kept for each count of items, its values bound: ?1-?5 the battle,
+    // then item and count of each.
     std::u16string sql = u"insert into battle_items (user_id,pc_server_num,pc_char_slot_num,region_id,battle_id,"
                          u"item_id,item_cnt) values";
-    std::u16string row;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!SafeFormat(row, u"%s(%u, %u, %u, %u, %u, %u, %u)", i == 0 ? u"" : u", ", userId, serverNum, slotNum,
-                        regionId, battleId, items[i].item_id, items[i].count)) {
-            return false;
-        }
-        sql += row;
+        sql += i == 0 ? u"(?1, ?2, ?3, ?4, ?5, " : u", (?1, ?2, ?3, ?4, ?5, ";
+        sql += RowHelpers::NumberedParameters(6 + 2 * static_cast<int>(i), 2);
+        sql += u")";
     }
     sql += u";";
-    cSQLStatement st;
+    cSQLStatement* st = RowHelpers::KeptWith(sql, userId, serverNum, slotNum, regionId, battleId);
+    if (st == nullptr) {
+        return false;
+    }
+    int index = 5;
+    for (const ItemPair& item : items) {
+        if (!st->Bind(++index, item.item_id) || !st->Bind(++index, item.count)) {
+            return false;
+        }
+    }
     bool applied = false;
-    return Prepare(sql, st) && RunChange(st, applied) && applied;
+    return RunChange(*st, applied) && applied;
 }
 
 bool CheckBattleState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum)

@@ -94,8 +94,8 @@ bool SetHealth(bool isDragon, std::uint32_t userId, std::uint16_t serverNum, std
                std::uint32_t health)
 {
     cSQLStatement* st =
-        Kept(isDragon ? u"update dragon_info set health = ?1 where user_id = ?2 and pc_server_num = ?3 and "
-                        u"pc_char_slot_num = ?4 and id = ?5;"
+        Kept(isDragon ? u"update dragon_info set health = ?1 where +user_id = ?2 and pc_server_num = ?3 and "
+                        u"+pc_char_slot_num = ?4 and id = ?5;"
                       : u"update assistant_info set health = ?1 where user_id = ?2 and pc_server_num = ?3 and "
                         u"pc_char_slot_num = ?4 and id = ?5;");
     bool applied = false;
@@ -112,8 +112,10 @@ bool SetDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     std::u16string sql;
     cSQLStatement st;
     bool applied = false;
-    return Format(sql, u"update dragon_info set name = ?1 where %s and id = %u",
-                  CharacterScope(userId, serverNum, slotNum), dragonId) &&
+    return Format(sql,
+                  u"update dragon_info set name = ?1 where +user_id = %u and pc_server_num = %u and "
+                  u"+pc_char_slot_num = %u and id = %u",
+                  userId, serverNum, slotNum, dragonId) &&
            Prepare(sql, st) && st.Bind(1, name) && RunChange(st, applied) && applied;
 }
 
@@ -145,17 +147,20 @@ bool SetDragonWaitState(std::uint32_t userId, std::uint16_t serverNum, std::uint
 
 namespace {
 
-#define WYRM_SET_STATUS(table)                                                                                         \
+// A dragon is found by its id ('+' keeps SQLite from walking every dragon of
+// the character); a character has one assistant, found by its key.
+#define WYRM_SET_STATUS(table, user, slot)                                                                             \
     u"update " table u" set current_hp = ?1, max_hp = ?2, current_mp = ?3, max_mp = ?4, level = ?5, "                  \
     u"total_exp = ?6, current_exp = ?7, striking_power = ?8, defensive_power = ?9, agility = ?10, "                    \
     u"ability_point = ?11, pure_max_hp = ?12, pure_max_mp = ?13, pure_striking_power = ?14, "                          \
-    u"pure_defensive_power = ?15, pure_agility = ?16 where user_id = ?17 and pc_server_num = ?18 and "                 \
-    u"pc_char_slot_num = ?19 and id = ?20;"
+    u"pure_defensive_power = ?15, pure_agility = ?16 "                                                                 \
+    u"where " user u" = ?17 and pc_server_num = ?18 and " slot u" = ?19 and id = ?20;"
 
 bool SetStatus(bool isDragon, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t id,
                const DragonStatus& s)
 {
-    cSQLStatement* st = Kept(isDragon ? WYRM_SET_STATUS(u"dragon_info") : WYRM_SET_STATUS(u"assistant_info"));
+    cSQLStatement* st = Kept(isDragon ? WYRM_SET_STATUS(u"dragon_info", u"+user_id", u"+pc_char_slot_num")
+                                      : WYRM_SET_STATUS(u"assistant_info", u"user_id", u"pc_char_slot_num"));
     bool applied = false;
     return st != nullptr && st->Bind(1, s.current_hp) && st->Bind(2, s.max_hp) && st->Bind(3, s.current_mp) &&
            st->Bind(4, s.max_mp) && st->Bind(5, s.level) && st->Bind(6, s.total_exp) && st->Bind(7, s.current_exp) &&

@@ -254,8 +254,8 @@ bool ResetUserDragonsForTutorial(std::uint32_t userId, std::uint16_t serverNum, 
     }
     for (std::size_t i = 1; i < dragonIds.size(); ++i) {
         if (!ExecuteChange(applied,
-                           u"update dragon_info set situation = %u, situation_update_time = %s where user_id = %u and "
-                           u"pc_server_num = %u and pc_char_slot_num = %u and situation = %u and id = %u;",
+                           u"update dragon_info set situation = %u, situation_update_time = %s where +user_id = %u and "
+                           u"pc_server_num = %u and +pc_char_slot_num = %u and situation = %u and id = %u;",
                            1, kNowLocal, userId, serverNum, slotNum, 0, dragonIds[i])) {
             return false;
         }

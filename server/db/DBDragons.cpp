@@ -13,8 +13,8 @@
 #include "server/db/DBPetBook.h"
 #include "server/db/DBRows.h"
 
-#include <locale>
-#include <sstream>
+#include <charconv>
+#include <string_view>
 
 namespace Lumra::DB {
 
@@ -61,13 +61,13 @@ std::u16string GenomeColumnList()
 }
 
 // Ratios are stored as the decimal text of six significant digits, so 0.7
-// stays "0.7" in the file.
+// stays "0.7" in the file ("%g" of the value, whatever the locale).
 std::u16string RatioText(float ratio)
 {
-    std::ostringstream os;
-    os.imbue(std::locale::classic());
-    os << ratio;
-    return Widen(os.str());
+    char text[32];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, static_cast<double>(ratio), std::chars_format::general, 6);
+    return Widen(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
 }
 
 // The values of a genome row in column order.
@@ -292,8 +292,9 @@ bool DeleteDragonSkillAll(std::uint32_t userId, std::uint16_t serverNum, std::ui
 
 bool SubDragonMatingCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId)
 {
-    cSQLStatement* st = Kept(u"update dragon_info set mating_count = mating_count - 1 where user_id = ?1 and "
-                             u"pc_server_num = ?2 and pc_char_slot_num = ?3 and id = ?4 and mating_count > 0;");
+    // Found by its id ('+': not by walking every dragon of the character).
+    cSQLStatement* st = Kept(u"update dragon_info set mating_count = mating_count - 1 where +user_id = ?1 and "
+                             u"pc_server_num = ?2 and +pc_char_slot_num = ?3 and id = ?4 and mating_count > 0;");
     bool applied = false;
     return st != nullptr && st->Bind(1, userId) && st->Bind(2, serverNum) && st->Bind(3, slotNum) &&
            st->Bind(4, dragonId) && RunChange(*st, applied);
@@ -309,7 +310,7 @@ bool UpdateDragonNurturingElements(std::uint32_t userId, std::uint16_t serverNum
         u"stress_update_time = datetime(datetime('now', 'localtime'), '-' || ?7 || ' Second'), cleanliness = ?8, "
         u"cleanliness_update_time = datetime(datetime('now', 'localtime'), '-' || ?9 || ' Second'), "
         u"cleanliness_score = ?10, loyalty = ?11, loyalty_update_time = datetime(datetime('now', 'localtime'), "
-        u"'-' || ?12 || ' Second') where user_id = ?13 and pc_server_num = ?14 and pc_char_slot_num = ?15 and "
+        u"'-' || ?12 || ' Second') where +user_id = ?13 and pc_server_num = ?14 and +pc_char_slot_num = ?15 and "
         u"id = ?16;",
         currentHp, currentMp, care.hunger, care.hunger_elapsed, care.hunger_score, care.stress, care.stress_elapsed,
         care.cleanliness, care.cleanliness_elapsed, care.cleanliness_score, care.loyalty, care.loyalty_elapsed, userId,
@@ -353,8 +354,9 @@ bool CreateDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
                   cRandomSource& rng)
 {
     // Every dragon row of a character travels in the character load's reply.
+    // Counted from the key index alone (a dragon row always has its id).
     std::uint32_t dragons = kMaxDragons;
-    cSQLStatement* count = Kept(u"select COUNT(id) from dragon_info where user_id = ?1 and pc_server_num = ?2 and "
+    cSQLStatement* count = Kept(u"select COUNT(*) from dragon_info where user_id = ?1 and pc_server_num = ?2 and "
                                 u"pc_char_slot_num = ?3;");
     if (count == nullptr || !count->Bind(1, userId) || !count->Bind(2, serverNum) || !count->Bind(3, slotNum) ||
         !ForEachKeptRow(count, [&](const cSQLStatement& st) { dragons = ColU32(st, 0); }) || dragons >= kMaxDragons) {

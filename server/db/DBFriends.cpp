@@ -184,8 +184,8 @@ bool ReadLeaderDragon(const CharacterKey& key, std::uint32_t dragonId, FriendInf
     bool found = false;
     std::u16string sql;
     if (!Format(sql,
-                u"select type, %s from dragon_info where user_id = %u and pc_server_num = %u and "
-                u"pc_char_slot_num = %u and id = %u and situation = %u;",
+                u"select type, %s from dragon_info where +user_id = %u and pc_server_num = %u and "
+                u"+pc_char_slot_num = %u and id = %u and situation = %u;",
                 kStatusColumns, key.user_id, key.server_num, key.char_slot_num, dragonId, 0) ||
         !ForEachRow(sql,
                     [&](const cSQLStatement& st) {

@@ -85,8 +85,8 @@ bool AddUserDragonHabitatSlot(std::uint32_t userId, std::uint16_t serverNum, std
 bool SetDragonHabitatToMove(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                             std::uint32_t dragonId, std::uint32_t habitatId, std::int16_t position)
 {
-    return ChangeRequired(u"update dragon_info set user_habitat_id = %u, habitat_idx = %d where user_id = %u and "
-                          u"pc_server_num = %u and pc_char_slot_num = %u and id = %u;",
+    return ChangeRequired(u"update dragon_info set user_habitat_id = %u, habitat_idx = %d where +user_id = %u and "
+                          u"pc_server_num = %u and +pc_char_slot_num = %u and id = %u;",
                           habitatId, position, userId, serverNum, slotNum, dragonId);
 }
 
@@ -97,7 +97,7 @@ bool SetDragonHatching(std::uint32_t userId, std::uint16_t serverNum, std::uint1
     if (!Format(sql,
                 u"update dragon_info set is_hatching = 1, hunger_update_time = %s, stress_update_time = %s, "
                 u"cleanliness_update_time = %s, loyalty_update_time = %s, date_of_birth = %s, exp_time = %s, "
-                u"is_wait_state = 1, name = ?1 where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u "
+                u"is_wait_state = 1, name = ?1 where +user_id = %u and pc_server_num = %u and +pc_char_slot_num = %u "
                 u"and id = %u;",
                 kNowLocal, kNowLocal, kNowLocal, kNowLocal, kNowLocal, kNowLocal, userId, serverNum, slotNum,
                 dragonId)) {
@@ -169,7 +169,7 @@ bool GetDragonInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
                      u"situation = %u;",
                      userId, serverNum, slotNum, 0u)
             : Format(tail,
-                     u"from dragon_info where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and "
+                     u"from dragon_info where +user_id = %u and pc_server_num = %u and +pc_char_slot_num = %u and "
                      u"id = %u and situation = %u;",
                      userId, serverNum, slotNum, dragonId, 0u);
     if (!built) {
@@ -241,8 +241,8 @@ bool CheckDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
     owned = false;
     std::u16string sql;
     return Format(sql,
-                  u"select COUNT(id) from dragon_info where user_id = %u and pc_server_num = %u and "
-                  u"pc_char_slot_num = %u and id = %u;",
+                  u"select COUNT(id) from dragon_info where +user_id = %u and pc_server_num = %u and "
+                  u"+pc_char_slot_num = %u and id = %u;",
                   userId, serverNum, slotNum, dragonId) &&
            ForEachRow(sql, [&](const cSQLStatement& st) { owned = ColI32(st, 0) > 0; });
 }

@@ -8,6 +8,7 @@
 #include "server/db/DBRows.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Lumra::DB {
 
@@ -20,15 +21,30 @@ constexpr std::uint32_t kTutorialFoodItem = 209;
 
 enum ePossessionForm : std::int32_t { kInInventory = 0, kForMail = 1 };
 
+// Local now as stored moments are written: read once for all the units a
+// call makes (two moments per unit otherwise).
+bool NowLocal(std::string& now)
+{
+    cSQLStatement* st = Kept(u"select datetime('now', 'localtime');");
+    if (st == nullptr || st->Step() != cSQLStatement::kRow || st->ColumnText(0) == nullptr) {
+        return false;
+    }
+    now = st->ColumnText(0);
+    st->Reset();
+    return true;
+}
+
 bool InsertGeneratedItem(std::uint64_t id, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                         std::uint32_t itemId, std::uint16_t level, std::uint32_t color, std::int32_t form)
+                         std::uint32_t itemId, std::uint16_t level, std::uint32_t color, std::int32_t form,
+                         const std::string& now)
 {
     cSQLStatement* st =
         Kept(u"insert into generated_item (id,item_id,current_lev,dyeing_color,is_the_current_owner,user_id,"
              u"pc_server_num,pc_char_slot_num,created_date,last_update_date,possession_form) values(?1, ?2, ?3, ?4, 1, "
-             u"?5, ?6, ?7, datetime('now', 'localtime'), datetime('now', 'localtime'), ?8);");
+             u"?5, ?6, ?7, ?9, ?9, ?8);");
     return st != nullptr && st->Bind(1, id) && st->Bind(2, itemId) && st->Bind(3, level) && st->Bind(4, color) &&
-           st->Bind(5, userId) && st->Bind(6, serverNum) && st->Bind(7, slotNum) && st->Bind(8, form) && st->Run();
+           st->Bind(5, userId) && st->Bind(6, serverNum) && st->Bind(7, slotNum) && st->Bind(8, form) &&
+           st->Bind(9, now) && st->Run();
 }
 
 bool InsertItemSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t itemId,
@@ -187,11 +203,12 @@ bool CreatePCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
 {
     // The ids follow the server's largest one by one: read it once.
     std::uint64_t id = 0;
-    if (count > 0 && !GetNextGeneratedItemID(serverNum, id)) {
+    std::string now;
+    if (count > 0 && (!GetNextGeneratedItemID(serverNum, id) || !NowLocal(now))) {
         return false;
     }
     for (std::uint32_t i = 0; i < count; ++i, ++id) {
-        if (!InsertGeneratedItem(id, userId, serverNum, slotNum, itemId, level, color, kForMail)) {
+        if (!InsertGeneratedItem(id, userId, serverNum, slotNum, itemId, level, color, kForMail, now)) {
             return false;
         }
         ids.push_back(id);
@@ -207,13 +224,14 @@ bool PushPCItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
     // and indexes' own work, which one statement for many rows would not save.
     const bool any = std::any_of(pushes.begin(), pushes.end(), [](const PushedUnits& p) { return p.count > 0; });
     std::uint64_t id = 0;
-    if (any && !GetNextGeneratedItemID(serverNum, id)) {
+    std::string now;
+    if (any && (!GetNextGeneratedItemID(serverNum, id) || !NowLocal(now))) {
         return false;
     }
     for (const PushedUnits& push : pushes) {
         for (std::uint32_t i = 0; i < push.count; ++i, ++id) {
-            if (!InsertGeneratedItem(id, userId, serverNum, slotNum, push.itemId, push.level, push.color,
-                                     kInInventory) ||
+            if (!InsertGeneratedItem(id, userId, serverNum, slotNum, push.itemId, push.level, push.color, kInInventory,
+                                     now) ||
                 !InsertItemSlot(userId, serverNum, slotNum, push.itemId, push.level, push.color, push.page,
                                 push.position, id)) {
                 return false;

@@ -1,6 +1,7 @@
 #include "server/db/DBMail.h"
 
 #include "framework/SingleTone.h"
+#include "framework/Text.h"
 #include "gamedata/ColumnParse.h"
 #include "gamedata/GameManager.h"
 #include "server/db/DBAccess.h"
@@ -11,6 +12,7 @@
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -28,7 +30,58 @@ const MailboxConfig& Config()
     return cSingleTone<cGameManager>::GetInstance()->Mailbox();
 }
 
+// Local now as stored moments are written, once for all of a request's
+// conditions.
+bool NowLocal(std::string& now)
+{
+    cSQLStatement* st = Kept(u"select datetime('now', 'localtime');");
+    if (st == nullptr || st->Step() != cSQLStatement::kRow || st->ColumnText(0) == nullptr) {
+        return false;
+    }
+    now = st->ColumnText(0);
+    st->Reset();
+    return true;
+}
+
 } // namespace
+
+std::u16string StillKept(std::u16string_view column, int first, bool days)
+{
+    const auto p = [&](int offset) { return u"?" + ToU16(first + offset); };
+    return u"(case when " + p(1) + u" and plain_moment(" + std::u16string(column) + u") then " +
+           std::u16string(column) + u" between " + p(2) + u" and " + p(3) + u" else datetime(" +
+           std::u16string(column) + u", '+' || " + p(0) + (days ? u" || ' Day')" : u" || ' Minute')") + u" >= " + p(4) +
+           u" end)";
+}
+
+bool BindStillKept(cSQLStatement& st, int first, std::int32_t period, bool days, const std::string& now)
+{
+    std::string from;
+    std::string to;
+    bool use = false;
+    // A negative period is no modifier to datetime(): the arithmetic says so.
+    if (period >= 0) {
+        cSQLStatement* bounds =
+            days ? Kept(u"select datetime(?2, '-' || ?1 || ' Day'), datetime('9999-12-31 23:59:59', '-' || ?1 || ' "
+                        u"Day');")
+                 : Kept(u"select datetime(?2, '-' || ?1 || ' Minute'), datetime('9999-12-31 23:59:59', '-' || ?1 || "
+                        u"' Minute');");
+        if (bounds == nullptr || !bounds->Bind(1, period) || !bounds->Bind(2, now) ||
+            bounds->Step() != cSQLStatement::kRow) {
+            return false;
+        }
+        const char* low = bounds->ColumnText(0);
+        const char* high = bounds->ColumnText(1);
+        use = IsPlainMoment(now) && low != nullptr && high != nullptr && IsPlainMoment(low) && IsPlainMoment(high);
+        if (use) {
+            from = low;
+            to = high;
+        }
+        bounds->Reset();
+    }
+    return st.Bind(first, period) && st.Bind(first + 1, use ? 1 : 0) && st.Bind(first + 2, from) &&
+           st.Bind(first + 3, to) && st.Bind(first + 4, now);
+}
 
 bool GetNextMailBoxID(std::uint64_t& id)
 {
@@ -46,14 +99,17 @@ bool GetNextMailBoxID(std::uint64_t& id)
 bool GetMailCount(std::uint16_t serverNum, std::uint32_t userId, std::uint16_t slotNum, std::uint32_t& count, bool all)
 {
     // Read with every mail page: kept, its values bound.
-    cSQLStatement* kept =
-        all ? Kept(u"select COUNT(mail_number) from mailbox where to_user_id = ?1 and pc_server_num = ?2 and "
-                   u"to_pc_char_slot_num = ?3;")
-            : Kept(u"select COUNT(mail_number) from mailbox where to_user_id = ?1 and pc_server_num = ?2 and "
-                   u"to_pc_char_slot_num = ?3 and receipt = 0 and ((datetime(date_of_shipment, '+' || ?4 || ' "
-                   u"Minute')) >= datetime('now', 'localtime'));");
-    if (kept == nullptr || !kept->Bind(1, userId) || !kept->Bind(2, serverNum) || !kept->Bind(3, slotNum) ||
-        (!all && !kept->Bind(4, Config().minute_to_keep))) {
+    static const std::u16string unread = u"select COUNT(mail_number) from mailbox where to_user_id = ?1 and "
+                                         u"pc_server_num = ?2 and to_pc_char_slot_num = ?3 and receipt = 0 and " +
+                                         StillKept(u"date_of_shipment", 4, false) + u";";
+    cSQLStatement* kept = all ? Kept(u"select COUNT(mail_number) from mailbox where to_user_id = ?1 and "
+                                     u"pc_server_num = ?2 and to_pc_char_slot_num = ?3;")
+                              : Kept(unread);
+    if (kept == nullptr || !kept->Bind(1, userId) || !kept->Bind(2, serverNum) || !kept->Bind(3, slotNum)) {
+        return false;
+    }
+    std::string now;
+    if (!all && (!NowLocal(now) || !BindStillKept(*kept, 4, Config().minute_to_keep, false, now))) {
         return false;
     }
     cSQLStatement& st = *kept;
@@ -114,24 +170,31 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
     // The sender's name comes with its mail (no read per mail); a sender
     // whose character is gone reads as an empty name.
     // Kept in two shapes (a page, or one mail of it); every value is bound.
-    const std::u16string_view page =
-        u"select m.id, m.from_user_id, m.from_pc_char_slot_num, m.gold, m.cash, m.token, m.receipt, m.mail_number, "
-        u"(datetime(m.date_of_shipment, '+' || ?1 || ' Minute') >= datetime('now', 'localtime')), "
-        u"julianday(m.date_of_shipment,'start of day','+' || ?1 || ' Minute') - julianday('now', 'localtime','start "
+    static const std::u16string page =
+        u"select m.id, m.from_user_id, m.from_pc_char_slot_num, m.gold, m.cash, m.token, m.receipt, m.mail_number, " +
+        StillKept(u"m.date_of_shipment", 8, false) +
+        u", julianday(m.date_of_shipment,'start of day','+' || ?1 || ' Minute') - julianday('now', 'localtime','start "
         u"of day'), m.date_of_shipment, p.char_name from mailbox m left join pc_info p on p.user_id = m.from_user_id "
-        u"and p.server_num = ?2 and p.char_slot_num = m.from_pc_char_slot_num where m.to_user_id = ?3 and "
-        u"m.pc_server_num = ?2 and m.to_pc_char_slot_num = ?4 and m.mail_number >= ?5 and m.mail_number <= ?6 and "
-        u"(datetime(m.date_of_shipment, '+' || ?7 || ' Day') >= datetime('now', 'localtime'))";
+        u"and p.server_num = ?2 and p.char_slot_num = m.from_pc_char_slot_num where m.rowid in (select rowid from "
+        u"mailbox "
+        u"where to_user_id = ?3 and pc_server_num = ?2 and to_pc_char_slot_num = ?4 and mail_number >= ?5 and "
+        u"mail_number <= ?6) and m.to_user_id = ?3 and "
+        u"m.pc_server_num = ?2 and m.to_pc_char_slot_num = ?4 and m.mail_number >= ?5 and m.mail_number <= ?6 and " +
+        StillKept(u"m.date_of_shipment", 13, true);
     // In stored order, whichever index finds them.
-    const std::u16string sql =
-        std::u16string(page) + (mailId ? u" and m.id = ?8 order by m.rowid;" : u" order by m.rowid;");
+    const std::u16string sql = page + (mailId ? u" and m.id = ?7 order by m.rowid;" : u" order by m.rowid;");
+    std::string now;
+    if (!NowLocal(now)) {
+        return false;
+    }
 
     {
         cSQLStatement* kept = Kept(sql);
         if (kept == nullptr || !kept->Bind(1, config.minute_to_keep) || !kept->Bind(2, serverNum) ||
             !kept->Bind(3, userId) || !kept->Bind(4, slotNum) || !kept->Bind(5, lowestNumber) ||
-            !kept->Bind(6, highestNumber) || !kept->Bind(7, config.viewing_period) ||
-            (mailId && !kept->Bind(8, *mailId))) {
+            !kept->Bind(6, highestNumber) || (mailId && !kept->Bind(7, *mailId)) ||
+            !BindStillKept(*kept, 8, config.minute_to_keep, false, now) ||
+            !BindStillKept(*kept, 13, config.viewing_period, true, now)) {
             return false;
         }
         cSQLStatement& st = *kept;
@@ -163,29 +226,35 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
         return true;
     }
 
-    // Every listed mail's items in one read, each mail's in the order stored;
-    // kept for each length of a page.
-    cSQLStatement* items =
-        Kept(u"select mailbox_id, id, item_id from mailbox_item natural join generated_item where mailbox_id in (" +
-             RowHelpers::NumberedParameters(1, static_cast<int>(out.size())) +
-             u") and generated_item_id = generated_item.id order by mailbox_item.rowid;");
-    if (items == nullptr) {
-        return false;
-    }
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!items->Bind(static_cast<int>(i) + 1, out[i].id)) {
-            return false;
-        }
-    }
+    // The listed mails' items, a fixed number of mails per read so one kept
+    // statement serves every page length (a short last read repeats its last
+    // id); each mail's items in the order stored.
+    constexpr int kMailsPerItemRead = 20;
+    static const std::u16string itemsSql =
+        u"select mailbox_id, id, item_id from mailbox_item natural join generated_item where mailbox_id in (" +
+        RowHelpers::NumberedParameters(1, kMailsPerItemRead) +
+        u") and generated_item_id = generated_item.id order by mailbox_item.rowid;";
     std::unordered_map<std::uint64_t, MailInfo*> byId;
     for (MailInfo& mail : out) {
         byId.emplace(mail.id, &mail);
     }
-    cSQLStatement::eStep step;
-    while ((step = items->Step()) == cSQLStatement::kRow) {
-        const auto it = byId.find(ColU64(*items, 0));
-        if (it != byId.end()) {
-            it->second->items.push_back(MailItem{ColU64(*items, 1), ColU32(*items, 2), 0});
+    cSQLStatement::eStep step = cSQLStatement::kDone;
+    for (std::size_t first = 0; first < out.size() && step == cSQLStatement::kDone; first += kMailsPerItemRead) {
+        cSQLStatement* items = Kept(itemsSql);
+        if (items == nullptr) {
+            return false;
+        }
+        for (int i = 0; i < kMailsPerItemRead; ++i) {
+            const std::size_t at = std::min(first + static_cast<std::size_t>(i), out.size() - 1);
+            if (!items->Bind(i + 1, out[at].id)) {
+                return false;
+            }
+        }
+        while ((step = items->Step()) == cSQLStatement::kRow) {
+            const auto it = byId.find(ColU64(*items, 0));
+            if (it != byId.end()) {
+                it->second->items.push_back(MailItem{ColU64(*items, 1), ColU32(*items, 2), 0});
+            }
         }
     }
     return step == cSQLStatement::kDone;

@@ -16,6 +16,18 @@ namespace Lumra::DB {
 // The highest mail id + 1, or 0 when no mail was ever stored.
 bool GetNextMailBoxID(std::uint64_t& id);
 
+// A mail stays (its contents receivable, or listed) while its shipment moment
+// plus a period of minutes or days has not passed: datetime(moment, '+N
+// Minute') >= now. Exactly that, without date arithmetic on each mail: a plain
+// moment (IsPlainMoment) is kept when it lies between now less the period and
+// the last moment the period can still be added to (past the year 9999 the sum
+// is NULL); other texts, and periods whose bounds are no plain moments, take
+// the arithmetic. StillKept is the condition on `column` with parameters
+// ?first (the period), ?first+1 .. ?first+3 (the bounds), ?first+4 (now);
+// BindStillKept binds them for `now`, a datetime() text.
+std::u16string StillKept(std::u16string_view column, int first, bool days);
+bool BindStillKept(cSQLStatement& st, int first, std::int32_t period, bool days, const std::string& now);
+
 // all: every mail of the character; otherwise the unread mails whose contents
 // can still be received. `count` is left as it was when the read fails.
 bool GetMailCount(std::uint16_t serverNum, std::uint32_t userId, std::uint16_t slotNum, std::uint32_t& count, bool all);

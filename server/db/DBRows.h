@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 
 namespace Lumra::DB {
 
@@ -44,21 +45,38 @@ template <std::size_t N> void ToText(char16_t (&field)[N], const char* text)
     ToText(field, N, text);
 }
 
-// The same on a column of a prepared statement's current row.
+// The same on a column of a prepared statement's current row. An integer
+// column is read as the integer, with the result its decimal text would give.
 inline std::uint32_t ColU32(const cSQLStatement& st, int column)
 {
+    std::int64_t v = 0;
+    if (st.ColumnInteger(column, v)) {
+        return v < 0 ? static_cast<std::uint32_t>(v) : v > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v);
+    }
     return ToU32(st.ColumnText(column));
 }
 inline std::int32_t ColI32(const cSQLStatement& st, int column)
 {
+    std::int64_t v = 0;
+    if (st.ColumnInteger(column, v)) {
+        return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(v);
+    }
     return ToI32(st.ColumnText(column));
 }
 inline bool ColFlag(const cSQLStatement& st, int column)
 {
+    std::int64_t v = 0;
+    if (st.ColumnInteger(column, v)) {
+        return v != 0;
+    }
     return ToFlag(st.ColumnText(column));
 }
 inline std::uint64_t ColU64(const cSQLStatement& st, int column)
 {
+    std::int64_t v = 0;
+    if (st.ColumnInteger(column, v)) {
+        return static_cast<std::uint64_t>(v);
+    }
     return ToU64(st.ColumnText(column));
 }
 inline float ColFloat(const cSQLStatement& st, int column)

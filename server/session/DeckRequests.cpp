@@ -8,6 +8,7 @@
 #include "gamedata/messages/DeckMessages.h"
 #include "server/user/BrisaleUser.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -56,6 +57,26 @@ bool NoDeckRepeats(const std::vector<DeckSlot>& slots)
         }
     }
     return true;
+}
+
+// The decks the request names, as they would stand with the positions it
+// leaves out: a request naming only some positions must not leave a deck
+// with a dragon twice or two leaders.
+std::vector<DeckSlot> DecksAfter(const std::vector<DeckSlot>& stored, const std::vector<DeckSlot>& request)
+{
+    std::vector<DeckSlot> after;
+    for (const DeckSlot& own : stored) {
+        const bool named =
+            std::any_of(request.begin(), request.end(), [&](const DeckSlot& s) { return s.deck_id == own.deck_id; });
+        if (!named) {
+            continue;
+        }
+        const auto given = std::find_if(request.begin(), request.end(), [&](const DeckSlot& s) {
+            return s.deck_id == own.deck_id && s.deck_index == own.deck_index;
+        });
+        after.push_back(given != request.end() ? *given : own);
+    }
+    return after;
 }
 
 } // namespace
@@ -115,7 +136,11 @@ bool cBrisaleSession::SetDeckReq(cStdPacket& request)
             return Fail(request, eBRPE_INVALID_VALUE);
         }
     }
-    if (!NoDeckRepeats(slots) || !m_user->UpdateUserDeckInfo(slots)) {
+    if (!NoDeckRepeats(slots)) {
+        return Fail(request, eBRPE_INVALID_VALUE);
+    }
+    const std::vector<DeckSlot> after = DecksAfter(m_user->GetUserDeckList(), slots);
+    if (!DecksKeepTheirShape(decks, after) || !NoDeckRepeats(after) || !m_user->UpdateUserDeckInfo(slots)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     cStdPacket reply = BeginReply(request);

@@ -34,11 +34,13 @@ bool cBrisaleSession::EnhanceItemReq(cStdPacket& request)
     if (worn) {
         return Fail(request, eBRPE_ITEM_EQUIPPED);
     }
-    // A try always costs at least one piece of real enhancement material.
+    // An id the item table does not know is a failed step; a try that would
+    // cost nothing, or non-enhancement material, is an invalid request.
     ItemInfo material;
-    if (body.material_count == 0 ||
-        !cSingleTone<cGameManager>::GetInstance()->GetItemInfo(body.material_id, material, false) ||
-        !material.is_enhancement_item) {
+    if (!cSingleTone<cGameManager>::GetInstance()->GetItemInfo(body.material_id, material, false)) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    if (body.material_count == 0 || !material.is_enhancement_item) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
 

@@ -242,8 +242,8 @@ bool cBrisaleUser::SetDragonMatingCount(std::uint32_t dragonId, std::int16_t cou
     }
     bool applied = false;
     if (!DB::ExecuteChange(applied,
-                           u"update dragon_info set mating_count = %d where user_id = %u and pc_server_num = %u and "
-                           u"pc_char_slot_num = %u and id = %u;",
+                           u"update dragon_info set mating_count = %d where +user_id = %u and pc_server_num = %u and "
+                           u"+pc_char_slot_num = %u and id = %u;",
                            static_cast<std::int32_t>(count), m_userInfo.id, m_serverNum, m_slotNum, dragonId) ||
         !applied) {
         return UserFail(u"SetDragonMatingCount", u"write");
@@ -331,9 +331,10 @@ bool cBrisaleUser::SetCureForDeckPets()
             return UserFail(u"SetCureForDeckPets", u"status");
         }
         d->status = s;
-        if (!DB::RowHelpers::KeptChange(u"update dragon_info set health = ?1 where user_id = ?2 and pc_server_num = ?3 "
-                                        u"and pc_char_slot_num = ?4 and id = ?5;",
-                                        0u, m_userInfo.id, m_serverNum, m_slotNum, slot.pet_id)) {
+        if (!DB::RowHelpers::KeptChange(
+                u"update dragon_info set health = ?1 where +user_id = ?2 and pc_server_num = ?3 "
+                u"and +pc_char_slot_num = ?4 and id = ?5;",
+                0u, m_userInfo.id, m_serverNum, m_slotNum, slot.pet_id)) {
             return UserFail(u"SetCureForDeckPets", u"health");
         }
         d->health = 0;

@@ -230,9 +230,10 @@ TEST_F(MessageBoxTest, ThreeLinesSitOneAndAHalfLinesAbove43Percent)
     const std::int32_t top = int(0.43 * 229) - lineHeight * 3 / 2;
     // Nothing drawn above the block, something in its first line.
     std::uint32_t firstRow = label.GetTextHeight();
+    const std::vector<std::uint32_t> pixels = label.GetPixels();
     for (std::uint32_t y = 0; y < label.GetTextHeight() && firstRow == label.GetTextHeight(); ++y) {
         for (std::uint32_t x = 0; x < label.GetTextWidth(); ++x) {
-            if (label.GetPixels()[std::size_t(y) * label.GetTextWidth() + x] >> 24 != 0) {
+            if (pixels[std::size_t(y) * label.GetTextWidth() + x] >> 24 != 0) {
                 firstRow = y;
                 break;
             }

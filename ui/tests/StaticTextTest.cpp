@@ -127,9 +127,12 @@ TEST_F(StaticTextTest, HalfAlphaColourHalvesEveryGlyphPixel)
     Make(half);
     ASSERT_TRUE(solid.DrawTextW(0, 0, u"Ab", 0xFFFFFFFFu, true, true));
     ASSERT_TRUE(half.DrawTextW(0, 0, u"Ab", 0x80FFFFFFu, true, true));
-    for (std::size_t i = 0; i < solid.GetPixels().size(); ++i) {
-        const std::uint32_t c = solid.GetPixels()[i] >> 24;
-        EXPECT_EQ(half.GetPixels()[i] >> 24, std::uint32_t(double(c) * (128.0 / 255.0) + 0.5)) << i;
+    const std::vector<std::uint32_t> solidPixels = solid.GetPixels();
+    const std::vector<std::uint32_t> halfPixels = half.GetPixels();
+    ASSERT_EQ(solidPixels.size(), halfPixels.size());
+    for (std::size_t i = 0; i < solidPixels.size(); ++i) {
+        const std::uint32_t c = solidPixels[i] >> 24;
+        EXPECT_EQ(halfPixels[i] >> 24, std::uint32_t(double(c) * (128.0 / 255.0) + 0.5)) << i;
     }
 }
 

@@ -102,9 +102,10 @@ TEST_F(StaticTextWithProgressTest, ProgressTextIsCentredOnTheFill)
     EXPECT_EQ(label.GetTextStyle(), kTextOutline);
     ASSERT_FALSE(label.IsEmpty());
     std::uint32_t left = label.GetTextWidth(), right = 0;
+    const std::vector<std::uint32_t> pixels = label.GetPixels();
     for (std::uint32_t y = 0; y < label.GetTextHeight(); ++y) {
         for (std::uint32_t x = 0; x < label.GetTextWidth(); ++x) {
-            if (label.GetPixels()[std::size_t(y) * label.GetTextWidth() + x] >> 24 != 0) {
+            if (pixels[std::size_t(y) * label.GetTextWidth() + x] >> 24 != 0) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }

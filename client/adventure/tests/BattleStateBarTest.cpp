@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace Lumra::BattleTest {
 namespace {
@@ -337,6 +338,16 @@ TEST_F(BattleUnitTest, SettleEndsEveryActionAtOnce)
 
 TEST_F(BattleUnitTest, AMissingSkillEffectIsDroppedAndEffectsCanBeSwitchedOff)
 {
+    // The game directory without its effects: every other picture still loads.
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(WYRM_GAME_DIR) / "ResourceFiles";
+    fs::remove("ResourceFiles");
+    fs::create_directory("ResourceFiles");
+    for (const auto& entry : fs::directory_iterator(built)) {
+        if (entry.path().filename() != "Effect") {
+            fs::create_symlink(entry.path(), fs::path("ResourceFiles") / entry.path().filename());
+        }
+    }
     auto unit = Monster(1);
     EXPECT_FALSE(unit->PlaySkillEffect(0)) << "no effect file for Strike";
     EXPECT_TRUE(unit->SkillEffects().empty());
@@ -344,6 +355,51 @@ TEST_F(BattleUnitTest, AMissingSkillEffectIsDroppedAndEffectsCanBeSwitchedOff)
     unit->SetEffectsEnabled(false);
     EXPECT_TRUE(unit->PlaySkillEffect(0));
     EXPECT_TRUE(unit->SkillEffects().empty());
+}
+
+// Each skill's effect plays once over the unit, five times its picture's
+// size (an effect behind the dragon wider), mirrored on the monsters' side, in front of the dragon or behind it
+// as its row says, with its sound; a second use replays the same effect.
+TEST_F(BattleUnitTest, ASkillEffectPlaysOnceOverTheUnitAndHides)
+{
+    struct Case {
+        std::uint32_t skill;
+        bool monster;
+        bool behind;
+    };
+    // Flame Breath lands on a target; Soothing Hum glows behind the healed dragon.
+    for (const Case c : {Case{1, true, false}, Case{7, false, true}, Case{0, false, false}}) {
+        SCOPED_TRACE(c.skill);
+        auto unit = c.monster ? Monster(1) : Friend(0);
+        ASSERT_TRUE(unit->SetPosition(300, 200));
+        ASSERT_TRUE(unit->PlaySkillEffect(c.skill));
+        ASSERT_EQ(unit->SkillEffects().size(), 1u);
+        const cBattleStateBar::SkillEffect& effect = unit->SkillEffects().front();
+        EXPECT_EQ(effect.behind, c.behind);
+        EXPECT_NE(effect.sound, nullptr);
+        cAnimationBox& box = *effect.box;
+        EXPECT_TRUE(box.IsVisible());
+        EXPECT_FALSE(box.IsLoop());
+        ASSERT_GE(box.GetFrameCount(), 2u);
+        for (std::size_t i = 0; i < box.GetFrameCount(); ++i) {
+            EXPECT_EQ(box.GetFrame(i)->width, c.behind ? 400 : 240) << "wide enough to show around the dragon";
+            EXPECT_EQ(box.GetFrame(i)->height, 400);
+            EXPECT_EQ(box.GetFrame(i)->flipped, c.monster);
+        }
+        EXPECT_EQ(box.GetX() + box.GetWidth() / 2, 300 + std::int32_t(unit->GetWidth()) / 2) << "centred on the unit";
+        int ms = 0;
+        while (box.IsVisible() && ms < 2000) {
+            Step(*unit, 20);
+            ms += 20;
+        }
+        EXPECT_FALSE(box.IsVisible());
+        EXPECT_GT(ms, 200);
+        EXPECT_LT(ms, 1000) << "a short effect";
+        ASSERT_TRUE(unit->PlaySkillEffect(c.skill));
+        EXPECT_EQ(unit->SkillEffects().size(), 1u);
+        EXPECT_TRUE(box.IsVisible());
+        EXPECT_EQ(box.GetCurrentFrameIndex(), 0u);
+    }
 }
 
 } // namespace

@@ -92,13 +92,13 @@ INSERT INTO skill_info_of_skill_db VALUES
 
 INSERT INTO skill_effect_info VALUES
   -- id (skills name an effect by its position),file_name,sound_name,type
-  (0,'ResourceFiles/Effect/bite.lskl','ResourceFiles/Sounds/Effect/bite.wav',0),
-  (1,'ResourceFiles/Effect/flame_breath.lskl','ResourceFiles/Sounds/Effect/fire.wav',0),
-  (2,'ResourceFiles/Effect/tidal_spray.lskl','ResourceFiles/Sounds/Effect/water.wav',0),
-  (3,'ResourceFiles/Effect/vine_lash.lskl','ResourceFiles/Sounds/Effect/vine.wav',0),
-  (4,'ResourceFiles/Effect/wyrm_roar.lskl','ResourceFiles/Sounds/Effect/roar.wav',1),
-  (5,'ResourceFiles/Effect/soothing_hum.lskl','ResourceFiles/Sounds/Effect/heal.wav',1),
-  (6,'ResourceFiles/Effect/numbing_sting.lskl','ResourceFiles/Sounds/Effect/sting.wav',0);
+  (0,'ResourceFiles/Effect/bite.xml','ResourceFiles/Sounds/Effect/bite.wav',0),
+  (1,'ResourceFiles/Effect/flame_breath.xml','ResourceFiles/Sounds/Effect/fire.wav',0),
+  (2,'ResourceFiles/Effect/tidal_spray.xml','ResourceFiles/Sounds/Effect/water.wav',0),
+  (3,'ResourceFiles/Effect/vine_lash.xml','ResourceFiles/Sounds/Effect/vine.wav',0),
+  (4,'ResourceFiles/Effect/wyrm_roar.xml','ResourceFiles/Sounds/Effect/roar.wav',1),
+  (5,'ResourceFiles/Effect/soothing_hum.xml','ResourceFiles/Sounds/Effect/heal.wav',1),
+  (6,'ResourceFiles/Effect/numbing_sting.xml','ResourceFiles/Sounds/Effect/sting.wav',0);
 
 INSERT INTO monster_info VALUES
   -- id,refer_pet_id,max_hp,max_mp,exp,striking_power,defensive_power,agility,min_level,max_level,

@@ -7,6 +7,7 @@
 #include "graphics/RenderTarget.h"
 #include "graphics/Texture.h"
 #include "graphics/VertexBuffer.h"
+#include "graphics/gl/GlObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -325,12 +326,27 @@ TEST_F(GlPixelTest, TextureSavedToPngDecodesEqual)
     EXPECT_EQ(decoded.pixels, pixels);
 }
 
-TEST_F(GlPixelTest, DepthTestKeepsTheNearerQuad)
+// The window has no depth buffer; a texture target gets one with its first
+// depth-tested draw, cleared, and keeps it for the frames after.
+TEST_F(GlPixelTest, DepthTestKeepsTheNearerQuadOnATextureTarget)
 {
-    m_renderer->SetDepthTest(true);
-    m_renderer->SetDepthWrite(true);
+    cTexture* raw = nullptr;
+    ASSERT_TRUE(m_renderer->CreateTexture(&raw));
+    std::unique_ptr<cTexture> texture(raw);
+    ASSERT_TRUE(texture->Create(16, 16, kTextureRenderTargetArgb));
+    cRenderTarget* rawTarget = nullptr;
+    ASSERT_TRUE(texture->CreateRenderTarget(&rawTarget));
+    std::unique_ptr<cRenderTarget> target(rawTarget);
+    auto* glTarget = dynamic_cast<cGLRenderTarget*>(target.get());
+    ASSERT_NE(glTarget, nullptr);
+    cRenderTarget* backBuffer = nullptr;
+    m_renderer->GetCurrentRenderTarget(&backBuffer);
+    ASSERT_TRUE(target->Bind());
     m_renderer->SetClearColor(0, 0, 0, 0xFF);
     m_renderer->BeginFrame();
+    DrawQuad(Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0xFF00FF00u), kBufferDevice);
+    EXPECT_FALSE(glTarget->HasDepth()) << "drawn without depth testing";
+
     auto nearQuad = Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0xFF0000FFu);
     auto farQuad = Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0xFFFF0000u);
     for (auto& v : nearQuad) {
@@ -339,9 +355,17 @@ TEST_F(GlPixelTest, DepthTestKeepsTheNearerQuad)
     for (auto& v : farQuad) {
         v.z = 0.8f;
     }
-    DrawQuad(nearQuad, kBufferDevice);
-    DrawQuad(farQuad, kBufferDevice);
-    EXPECT_EQ(ReadBackBuffer()[100], 0xFF0000FFu);
+    m_renderer->SetDepthTest(true);
+    m_renderer->SetDepthWrite(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        m_renderer->BeginFrame();
+        DrawQuad(nearQuad, kBufferDevice);
+        DrawQuad(farQuad, kBufferDevice);
+        EXPECT_TRUE(glTarget->HasDepth());
+        EXPECT_EQ(ReadTexture(*texture)[100], 0xFF0000FFu) << "frame " << frame;
+    }
+    m_renderer->SetDepthTest(false);
+    ASSERT_TRUE(backBuffer->Bind());
 }
 
 } // namespace

@@ -1,8 +1,16 @@
 #include "server/testkit/UserDbFixture.h"
 
+#include "server/db/DBArena.h"
+#include "server/db/DBBattle.h"
 #include "server/db/DBCare.h"
+#include "server/db/DBDragons.h"
+#include "server/db/DBHabitats.h"
 
 #include <sqlite3.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace Lumra {
 namespace {
@@ -41,6 +49,57 @@ protected:
     std::string Assistant(const std::string& column, int user = 3)
     {
         return Scalar("select " + column + " from assistant_info where user_id = " + std::to_string(user));
+    }
+
+    // SQLite's engine steps over every statement `run` starts.
+    static std::uint64_t VmSteps(const std::function<bool()>& run)
+    {
+        std::uint64_t taken = 0;
+        const auto onStatement = [](unsigned kind, void* context, void* statement, void*) {
+            if (kind == SQLITE_TRACE_PROFILE) {
+                *static_cast<std::uint64_t*>(context) += static_cast<std::uint64_t>(
+                    sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_VM_STEP, 1));
+            }
+            return 0;
+        };
+        sqlite3_trace_v2(GetUserDB()->Handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, onStatement, &taken);
+        const bool ran = run();
+        sqlite3_trace_v2(GetUserDB()->Handle(), 0, nullptr, nullptr);
+        EXPECT_TRUE(ran);
+        return taken;
+    }
+
+    // How SQLite runs every statement `run` starts, one plan line each.
+    static std::vector<std::string> PlansOf(const std::function<bool()>& run)
+    {
+        std::vector<std::string> texts;
+        const auto onStatement = [](unsigned kind, void* context, void* statement, void*) {
+            if (kind == SQLITE_TRACE_STMT) {
+                static_cast<std::vector<std::string>*>(context)->emplace_back(
+                    sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            }
+            return 0;
+        };
+        sqlite3_trace_v2(GetUserDB()->Handle(), SQLITE_TRACE_STMT, onStatement, &texts);
+        const bool ran = run();
+        sqlite3_trace_v2(GetUserDB()->Handle(), 0, nullptr, nullptr);
+        EXPECT_TRUE(ran);
+        std::vector<std::string> plans;
+        for (const std::string& text : texts) {
+            cSQLStatement plan;
+            EXPECT_TRUE(GetUserDB()->Prepare("explain query plan " + text, plan)) << text;
+            while (plan.Step() == cSQLStatement::kRow) {
+                plans.emplace_back(plan.ColumnText(3));
+            }
+        }
+        return plans;
+    }
+
+    void AddManyDragonsOfTheCharacter()
+    {
+        Exec("with recursive n(k) as (select 100 union all select k + 1 from n where k < 400) insert into "
+             "dragon_info(user_id,pc_server_num,pc_char_slot_num,id,is_wait_state,situation,mating_count) "
+             "select 3, 1, 0, k, 1, 0, 5 from n;");
     }
 };
 
@@ -153,6 +212,78 @@ TEST_F(CareTest, WaitStateFindsTheDragonByItsIdAmongManyOfTheCharacter)
     EXPECT_GT(alone, 0u);
     EXPECT_LE(among, alone + 20) << "the character's 300 other dragons were walked";
     EXPECT_EQ(Scalar("select count(*) from dragon_info where is_wait_state = 1"), "303");
+}
+
+// Every read or change of one dragon of the character finds it by its id.
+TEST_F(CareTest, OneDragonIsFoundByItsIdAmongManyOfTheCharacter)
+{
+    Exec("update dragon_info set situation = 0, mating_count = 5;");
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const DragonStatus status{40, 50, 6, 7, 2, 10, 10, 5, 5, 5, 0, 50, 7, 5, 5, 5};
+    const std::vector<Case> cases = {
+        {"mating count", [] { return DB::SubDragonMatingCount(kCareUser, kCareServer, kCareSlot, kDragon); }},
+        {"status", [&] { return DB::SetDragonStatus(kCareUser, kCareServer, kCareSlot, kDragon, status); }},
+        {"health", [] { return DB::SetHealth(true, kCareUser, kCareServer, kCareSlot, kDragon, 16); }},
+        {"name", [] { return DB::SetDragonName(kCareUser, kCareServer, kCareSlot, kDragon, u"Cinder"); }},
+        {"care",
+         [] {
+             return DB::UpdateDragonNurturingElements(kCareUser, kCareServer, kCareSlot, kDragon, NurturingElements{},
+                                                      40, 6);
+         }},
+        {"habitat", [] { return DB::SetDragonHabitatToMove(kCareUser, kCareServer, kCareSlot, kDragon, 1, 2); }},
+        {"hatching", [] { return DB::SetDragonHatching(kCareUser, kCareServer, kCareSlot, kDragon, u"Cinder"); }},
+        {"owned",
+         [] {
+             bool owned = false;
+             return DB::CheckDragon(kCareUser, kCareServer, kCareSlot, kDragon, owned) && owned;
+         }},
+        {"entity", [] { return DB::CheckEntityID(kCareUser, kCareServer, kCareSlot, false, kDragon); }},
+        {"one dragon's row",
+         [] {
+             std::vector<DragonInfo> one;
+             return DB::GetDragonInfo(kCareUser, kCareServer, kCareSlot, one, false, kDragon) && one.size() == 1;
+         }},
+    };
+    std::vector<std::uint64_t> alone;
+    for (const Case& c : cases) {
+        alone.push_back(VmSteps(c.run));
+    }
+    AddManyDragonsOfTheCharacter();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::uint64_t among = VmSteps(cases[i].run);
+        EXPECT_GT(alone[i], 0u) << cases[i].what;
+        EXPECT_LE(among, alone[i] + 20) << cases[i].what << ": the character's 301 other dragons were walked";
+    }
+    EXPECT_EQ(Dragon("name"), "Cinder");
+    EXPECT_EQ(Dragon("mating_count"), "3");
+    EXPECT_EQ(Dragon("mating_count", 4), "5");
+    EXPECT_EQ(Count("dragon_info where mating_count = 5"), 302);
+}
+
+// A character's dragons and battles are counted from the key index alone,
+// never by reading each row.
+TEST_F(CareTest, DragonsAndBattlesAreCountedFromTheKeyIndexAlone)
+{
+    AddManyDragonsOfTheCharacter();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(DB::SetBattleInfo(kCareUser, kCareServer, kCareSlot, 1, true, 0, 0, 0, 0));
+    }
+    EXPECT_EQ(DB::GetBattleInfoCount(kCareUser, kCareServer, kCareSlot), 3);
+    for (const std::string& plan :
+         PlansOf([] { return DB::GetBattleInfoCount(kCareUser, kCareServer, kCareSlot) == 3; })) {
+        EXPECT_NE(plan.find("COVERING INDEX battle_info_by_key"), std::string::npos) << plan;
+    }
+    // A new dragon's bound check counts the character's 302 dragons.
+    DragonInfo child;
+    child.type = 1;
+    const std::vector<std::string> plans =
+        PlansOf([&] { return !DB::CreateDragon(kCareUser, kCareServer, kCareSlot, child); });
+    ASSERT_FALSE(plans.empty());
+    EXPECT_NE(plans.front().find("COVERING INDEX dragon_info_by_key"), std::string::npos) << plans.front();
+    EXPECT_EQ(Count("dragon_info where user_id = 3"), 302) << "the bound refuses a dragon past it";
 }
 
 TEST_F(CareTest, StatusIsWrittenFieldByFieldWithSigns)

@@ -225,5 +225,28 @@ TEST(DBRowsTest, ColumnTextsBecomeValues)
     EXPECT_EQ(std::u16string(name), u"");
 }
 
+TEST(DBRowsTest, IntegerColumnsReadAsTheirDecimalTextWould)
+{
+    cSQLite db;
+    ASSERT_TRUE(db.Open(":memory:", cSQL::kReadWriteCreate));
+    cSQLStatement st;
+    ASSERT_TRUE(db.Prepare("select column1, cast(column1 as text) from (values (0), (1), (42), (4294967295), "
+                           "(4294967296), (2147483647), (2147483648), (-1), (-5), (-2147483648), (-2147483649), "
+                           "(9223372036854775807), (-9223372036854775808), (null), (1.5), (-2.5), ('12abc'), "
+                           "(' 7'), ('x'), (x'3132'))",
+                           st));
+    int rows = 0;
+    while (st.Step() == cSQLStatement::kRow) {
+        ++rows;
+        const char* text = st.ColumnText(1);
+        SCOPED_TRACE(text != nullptr ? text : "null");
+        EXPECT_EQ(DB::ColU32(st, 0), DB::ToU32(text));
+        EXPECT_EQ(DB::ColI32(st, 0), DB::ToI32(text));
+        EXPECT_EQ(DB::ColFlag(st, 0), DB::ToFlag(text));
+        EXPECT_EQ(DB::ColU64(st, 0), DB::ToU64(text));
+    }
+    EXPECT_EQ(rows, 20);
+}
+
 } // namespace
 } // namespace Lumra

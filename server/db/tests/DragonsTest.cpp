@@ -5,6 +5,9 @@
 #include "server/db/DBDragons.h"
 #include "server/db/DBHabitats.h"
 
+#include <cstdio>
+#include <string>
+
 namespace Lumra {
 
 namespace {
@@ -64,6 +67,22 @@ TEST_F(DragonsDb, GenomeIsStoredOneColumnPerFieldAndReadsBackUnchanged)
     EXPECT_FALSE(DB::UpdateDragonGenome(1, 2, 4, 9, genome));
     ASSERT_TRUE(DB::GetDragonGenome(1, 2, 4, 9, read));
     EXPECT_EQ(read, DnaRecord{});
+}
+
+// A ratio goes into the file as its six-digit decimal text ("%g"), whatever
+// its size or sign, so the stored number is the one that text names.
+TEST_F(DragonsDb, GenomeRatiosAreStoredAsTheirSixDigitText)
+{
+    const float ratios[] = {0.7f, 1.0f / 3.0f, -0.5f, 1.0f, 123456789.0f, 1e-7f, 0.000123456f, 65536.5f};
+    for (const float ratio : ratios) {
+        DnaRecord genome;
+        genome.xir[0] = ratio;
+        Exec("delete from dragon_genome;");
+        ASSERT_TRUE(DB::InsertDragonGenome(1, 2, 3, 9, genome));
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(ratio));
+        EXPECT_EQ(Scalar(std::string("select xir1 = ") + text + " from dragon_genome"), "1") << text;
+    }
 }
 
 TEST_F(DragonsDb, SkillsAreGrantedByTheGenomeAtTheirLocus)

@@ -1,8 +1,10 @@
 #include "server/testkit/UserDbFixture.h"
 
+#include "server/db/DBAccess.h"
 #include "server/db/DBInventory.h"
 
 #include <string>
+#include <vector>
 
 namespace Lumra {
 namespace {
@@ -30,6 +32,67 @@ protected:
                       std::to_string(id));
     }
 };
+
+// A save made when items were also indexed by owner loses that index when
+// opened (every item insert paid for it); every read of items still finds
+// them by index, and deleting a character still takes its items.
+TEST_F(InventoryTest, AnOlderSaveLosesTheOwnerIndexAndItemReadsStillUseAnIndex)
+{
+    Exec("create index generated_item_by_owner on generated_item (user_id, pc_server_num, pc_char_slot_num);");
+    ASSERT_TRUE(DB::EnsureUserIndexes());
+    EXPECT_EQ(Count("sqlite_schema where type = 'index' and tbl_name = 'generated_item'"), 1);
+    const auto plan = [&](const std::string& sql) {
+        std::string all;
+        cSQLStatement st;
+        EXPECT_TRUE(GetUserDB()->Prepare("explain query plan " + sql, st)) << sql;
+        while (st.Step() == cSQLStatement::kRow) {
+            all += st.ColumnText(3) ? st.ColumnText(3) : "";
+            all += "; ";
+        }
+        return all;
+    };
+    struct Read {
+        const char* sql;
+        const char* index;
+    };
+    const Read reads[] = {
+        {"select MAX(id) from generated_item where pc_server_num = ?1", "COVERING INDEX generated_item_by_id"},
+        {"select item_id, current_lev, dyeing_color from generated_item where pc_server_num = 1 and id = 5",
+         "INDEX generated_item_by_id"},
+        {"update generated_item set is_the_current_owner = 0 where id = ?1 and pc_server_num = ?2",
+         "INDEX generated_item_by_id"},
+        {"update generated_item set possession_form = 0 where pc_server_num = 1 and id = 5",
+         "INDEX generated_item_by_id"},
+        {"select generated_item_id from item_slot where user_id = ?1 and pc_server_num = ?2 and pc_char_slot_num = ?3 "
+         "and slot_idx = ?4 and inven_idx = ?5",
+         "INDEX item_slot_by_key"},
+        {"select mailbox_id, id, item_id from mailbox_item natural join generated_item where mailbox_id in (?1, ?2) "
+         "and generated_item_id = generated_item.id order by mailbox_item.rowid",
+         "INDEX generated_item_by_id"},
+    };
+    for (const Read& read : reads) {
+        const std::string how = plan(read.sql);
+        EXPECT_NE(how.find(read.index), std::string::npos) << read.sql << "\n" << how;
+        EXPECT_EQ(how.find("SCAN generated_item"), std::string::npos) << read.sql << "\n" << how;
+    }
+    Hold(10, 5, 0, 2);
+    Exec("insert into generated_item values(11,5,0,0,1,7,1,3,'2020-01-01 00:00:00','2020-01-01 00:00:00',0);");
+    Exec("delete from generated_item where user_id = 7 and pc_server_num = 1 and pc_char_slot_num = 2;");
+    EXPECT_EQ(Scalar("select group_concat(id) from generated_item"), "11");
+}
+
+TEST_F(InventoryTest, PushedUnitsAreStampedWithTheLocalMomentOfThePush)
+{
+    const std::string before = Scalar("select datetime('now', 'localtime')");
+    ASSERT_TRUE(DB::PushPCItem(7, 1, 2, 101, 0, 0, 3, 0, 4));
+    std::vector<std::uint64_t> ids;
+    ASSERT_TRUE(DB::CreatePCItem(7, 1, 2, 102, 0, 0, 2, ids));
+    const std::string after = Scalar("select datetime('now', 'localtime')");
+    EXPECT_EQ(Count("generated_item where item_id in (101, 102) and created_date = last_update_date and "
+                    "created_date between '" +
+                    before + "' and '" + after + "' and plain_moment(created_date)"),
+              5);
+}
 
 TEST_F(InventoryTest, StackedRowsReadAsOnePosition)
 {

@@ -194,6 +194,37 @@ TEST_F(DeckCultivationRequests, DragonZeroLeadsThroughSettingSelectingAndReloadi
     EXPECT_EQ(user->GetPlayerInfo().sel_deck_id, static_cast<std::uint16_t>(second));
 }
 
+// A request may name only some positions; the deck is judged as it would
+// stand with the positions it leaves out.
+TEST_F(DeckCultivationRequests, APartialDeckSetupIsJudgedWithThePositionsItLeavesOut)
+{
+    const std::vector<DeckInfo>& decks = cSingleTone<cGameManager>::GetInstance()->Decks();
+    ASSERT_GE(decks[0].size, 2u);
+    const auto first = static_cast<std::int16_t>(decks[0].id);
+    const std::vector<DeckSlot> before = user->GetUserDeckList();
+    const std::string rows = Scalar("select group_concat(deck_id || ':' || deck_index || '=' || ifnull(pet_id, '-') || "
+                                    "'/' || ifnull(leader, '-'), ' ') from user_deck_info");
+    ASSERT_EQ(Scalar("select pet_id || '/' || leader from user_deck_info where deck_id = " + std::to_string(first) +
+                     " and deck_index = 0"),
+              "0/1");
+    // The leading dragon named again one position along, as a second leader.
+    const std::vector<std::uint8_t> refusal{0, 11, 0, 0, 0};
+    std::uint8_t result = 0;
+    cStdPacket reply = Exchange(SetDeck({{0, first, 1, 0, 1}}), result);
+    EXPECT_EQ(reply.GetId(), 163);
+    EXPECT_EQ(std::vector<std::uint8_t>(reply.GetBody(), reply.GetBody() + reply.GetBodySize()), refusal);
+    EXPECT_EQ(user->GetUserDeckList(), before);
+    EXPECT_EQ(Scalar("select group_concat(deck_id || ':' || deck_index || '=' || ifnull(pet_id, '-') || '/' || "
+                     "ifnull(leader, '-'), ' ') from user_deck_info"),
+              rows);
+
+    // Emptying the other position alone keeps the deck as it is: accepted.
+    reply = Exchange(SetDeck({{0, first, 1, 1, 0}}), result);
+    EXPECT_EQ(std::vector<std::uint8_t>(reply.GetBody(), reply.GetBody() + reply.GetBodySize()),
+              std::vector<std::uint8_t>{1});
+    EXPECT_EQ(user->GetUserDeckList(), before);
+}
+
 TEST_F(DeckCultivationRequests, HarvestAtOnceForGoldThenWaitForTheTimer)
 {
     CultivationInfo kind;

@@ -131,7 +131,7 @@ TEST_F(EnhanceLooksRequests, EnhancementRefusalsChangeNothing)
         {"worn as a costume", Enhance(tunic, kWhetstone, 1), eBRPE_ITEM_EQUIPPED},
         {"no material", Enhance(staff, kWhetstone, 0), eBRPE_INVALID_VALUE},
         {"material is no enhancement item", Enhance(staff, kEnhanceHerb, 1), eBRPE_INVALID_VALUE},
-        {"material unknown", Enhance(staff, 99999, 1), eBRPE_INVALID_VALUE},
+        {"material without an item row", Enhance(staff, 99999, 1), eBRPE_PROCESS_ERROR},
         {"more material than held", Enhance(staff, kWhetstone, 3), eBRPE_PROCESS_ERROR},
     };
     for (const Case& c : cases) {

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -130,6 +131,46 @@ TEST_F(ControlPixelTest, TextBoxesDrawGlyphsInsideTheirBounds)
         }
         EXPECT_GE(brightest, 0x70u) << c.what;
     }
+}
+
+// The box keeps no copy of its pixels once uploaded: a second pass that does
+// not replace them is composed over the texture's, read back.
+TEST_F(ControlPixelTest, ATextDrawnOverAnUploadedOneKeepsBoth)
+{
+    const auto make = [&](cStaticText& box) {
+        ASSERT_TRUE(box.Create(m_renderer.get(), 120, 30));
+        box.SetTextOnly(true);
+        ASSERT_TRUE(box.LoadFont(kControlPixelLatin, 20));
+    };
+    cStaticText both, left, right;
+    make(both);
+    make(left);
+    make(right);
+    ASSERT_TRUE(both.DrawTextW(2, 2, u"Ab", 0xFFFFE080u, true, true));
+    ASSERT_TRUE(both.DrawTextW(70, 2, u"Cd", 0xFF80C0FFu, false, true));
+    ASSERT_TRUE(left.DrawTextW(2, 2, u"Ab", 0xFFFFE080u, true, true));
+    ASSERT_TRUE(right.DrawTextW(70, 2, u"Cd", 0xFF80C0FFu, true, true));
+    const std::vector<std::uint32_t> a = left.GetPixels(), b = right.GetPixels(), ab = both.GetPixels();
+    ASSERT_EQ(ab.size(), 120u * 30u);
+    ASSERT_EQ(a.size(), ab.size());
+    ASSERT_EQ(b.size(), ab.size());
+    std::size_t fromA = 0, fromB = 0;
+    for (std::size_t i = 0; i < ab.size(); ++i) {
+        ASSERT_FALSE(a[i] >> 24 != 0 && b[i] >> 24 != 0) << "the two texts overlap at " << i;
+        if (b[i] >> 24 == 0) {
+            EXPECT_EQ(ab[i], a[i]) << i;
+        } else {
+            EXPECT_EQ(ab[i] >> 24, b[i] >> 24) << i;
+        }
+        fromA += a[i] >> 24 != 0 ? 1 : 0;
+        fromB += b[i] >> 24 != 0 ? 1 : 0;
+    }
+    EXPECT_GT(fromA, 50u);
+    EXPECT_GT(fromB, 50u);
+    // Erasing clears what the texture holds too.
+    ASSERT_TRUE(both.EraseText());
+    const std::vector<std::uint32_t> erased = both.GetPixels();
+    EXPECT_EQ(std::count(erased.begin(), erased.end(), 0u), std::ptrdiff_t(erased.size()));
 }
 
 // A check box or radio face: 24 x 24, paper with an ink rim; frames 3 to 5

@@ -8,6 +8,8 @@
 #include "client/core/tests/ReferenceThumbnail.h"
 #include "framework/Text.h"
 
+#include <algorithm>
+
 namespace Lumra::BattleTest {
 namespace {
 
@@ -39,6 +41,48 @@ protected:
         ASSERT_TRUE(mode.UpdateField(nullptr, 0));
     }
 
+    // Ember, Ripple and Moss face the Sprig, the Drakelet and the Salamander.
+    void MeetOnTheOutskirts()
+    {
+        ASSERT_TRUE(mode.LayoutBackground(0));
+        std::vector<BattleMonsterEntry> a, b;
+        std::vector<BattleUnitLook> looks;
+        const std::uint32_t refers[] = {0, 3, 5};
+        const char16_t* names[] = {u"Ember", u"Ripple", u"Moss"};
+        for (std::uint8_t i = 0; i < 3; ++i) {
+            a.push_back(Entry(0x80 | kBattleOtherDragon, 900 + i, i));
+            ReferencePetInfo refer;
+            ASSERT_TRUE(game->GetReferencePet(refers[i], refer));
+            BattleUnitLook look;
+            look.genome = refer.genome;
+            look.type = refer.type;
+            look.name = names[i];
+            look.status.max_hp = 60;
+            look.status.current_hp = 60 - 15 * i;
+            look.status.max_mp = look.status.current_mp = 30;
+            looks.push_back(look);
+        }
+        for (std::uint8_t i = 0; i < 3; ++i) {
+            b.push_back(Entry(kBattleMonster, std::uint32_t(1 + i), i));
+        }
+        ASSERT_TRUE(mode.CreateUnits(kBattleSideA, a, looks, false));
+        ASSERT_TRUE(mode.CreateUnits(kBattleSideB, b, {}, false));
+    }
+
+    // Pixels of the last shot inside a box that pass a test of their colour.
+    template <class Test> int CountIn(const cAnimationBox& box, Test test) const
+    {
+        int count = 0;
+        for (std::int32_t y = std::max(0, box.GetY());
+             y < std::min<std::int32_t>(kHeight, box.GetY() + box.GetHeight()); ++y) {
+            for (std::int32_t x = std::max(0, box.GetX());
+                 x < std::min<std::int32_t>(kWidth, box.GetX() + box.GetWidth()); ++x) {
+                count += test(Pixel(x, y)) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
     std::uint32_t Pixel(std::int32_t x, std::int32_t y) const
     {
         return lastShot[std::size_t(y) * kWidth + std::size_t(x)];
@@ -50,29 +94,10 @@ protected:
 TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)
 {
     std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
-    ASSERT_TRUE(mode.LayoutBackground(0));
-    std::vector<BattleMonsterEntry> a, b;
-    std::vector<BattleUnitLook> looks;
-    const std::uint32_t refers[] = {0, 3, 5};
-    const char16_t* names[] = {u"Ember", u"Ripple", u"Moss"};
-    for (std::uint8_t i = 0; i < 3; ++i) {
-        a.push_back(Entry(0x80 | kBattleOtherDragon, 900 + i, i));
-        ReferencePetInfo refer;
-        ASSERT_TRUE(game->GetReferencePet(refers[i], refer));
-        BattleUnitLook look;
-        look.genome = refer.genome;
-        look.type = refer.type;
-        look.name = names[i];
-        look.status.max_hp = 60;
-        look.status.current_hp = 60 - 15 * i;
-        look.status.max_mp = look.status.current_mp = 30;
-        looks.push_back(look);
+    MeetOnTheOutskirts();
+    if (HasFatalFailure()) {
+        return;
     }
-    for (std::uint8_t i = 0; i < 3; ++i) {
-        b.push_back(Entry(kBattleMonster, std::uint32_t(1 + i), i));
-    }
-    ASSERT_TRUE(mode.CreateUnits(kBattleSideA, a, looks, false));
-    ASSERT_TRUE(mode.CreateUnits(kBattleSideB, b, {}, false));
     ASSERT_TRUE(mode.FillPartyPanels(0));
     mode.SkipBar().SetVisible(true);
     mode.BeginSlideIn(0);
@@ -132,6 +157,63 @@ TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)
     }
     EXPECT_TRUE(pebble.RetireMark().IsVisible());
     Shoot("battle_fallen");
+}
+
+// Mid-effect: Flame Breath burns over the Sprig it hits (an effect on its
+// target, mirrored on the monsters' side) while Soothing Hum glows behind
+// Moss (an effect drawn behind its dragon).
+TEST_P(BattleScreenshotTest, ASkillEffectOverItsTargetAndOneBehindItsDragon)
+{
+    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    MeetOnTheOutskirts();
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+    }
+    cBattleStateBar& sprig = *mode.SideUnits(kBattleSideB)[0];
+    cBattleStateBar& moss = *mode.SideUnits(kBattleSideA)[2];
+    ASSERT_TRUE(sprig.PlaySkillEffect(1));
+    ASSERT_TRUE(moss.PlaySkillEffect(7));
+    cAnimationBox& flame = *sprig.SkillEffects().front().box;
+    cAnimationBox& glow = *moss.SkillEffects().front().box;
+    const auto fiery = [](std::uint32_t c) {
+        const std::uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return r > 200 && g > 80 && g < 210 && b < 90;
+    };
+    const auto brightness = [](std::uint32_t c) {
+        return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF);
+    };
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(flame.GetCurrentFrameIndex(), 2u) << "the full cone";
+    // The same frame without them, to compare.
+    flame.SetVisible(false);
+    glow.SetVisible(false);
+    Shoot("battle_effect_before");
+    const int fieryBefore = CountIn(flame, fiery);
+    const std::vector<std::uint32_t> before = lastShot;
+    flame.SetVisible(true);
+    glow.SetVisible(true);
+    Shoot("battle_effects");
+    EXPECT_GT(CountIn(flame, fiery), fieryBefore + 8000) << "the flame is drawn over the Sprig";
+    int brighter = 0;
+    for (std::int32_t y = std::max(0, glow.GetY()); y < std::min<std::int32_t>(kHeight, glow.GetY() + glow.GetHeight());
+         ++y) {
+        for (std::int32_t x = std::max(0, glow.GetX());
+             x < std::min<std::int32_t>(kWidth, glow.GetX() + glow.GetWidth()); ++x) {
+            const std::size_t at = std::size_t(y) * kWidth + std::size_t(x);
+            brighter += brightness(lastShot[at]) > brightness(before[at]) + 30 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(brighter, 2000) << "the glow and its sparkles around Moss";
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(flame.IsVisible());
+    EXPECT_FALSE(glow.IsVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BattleScreenshotTest, ::testing::Values(2, 3),

@@ -4,6 +4,8 @@
 
 #include "client/adventure/tests/PlaybackFixture.h"
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "framework/Log.h"
+#include "framework/Text.h"
 
 namespace Lumra::BattleTest {
 namespace {
@@ -56,6 +58,17 @@ protected:
 TEST_P(PlaybackScreenshotTest, AHuntMidBattleItsResultAndItsRewards)
 {
     std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
+    // Whatever the battle loads (units, skill effects and their sounds) is
+    // shipped: the log gets no failure line.
+    std::vector<std::string> failures;
+    GetLog()->SetSink([&](int level, const std::u16string& line) {
+        if (level == kLogFail) {
+            failures.push_back(ToUtf8(line));
+        }
+    });
+    struct SinkReset {
+        ~SinkReset() { GetLog()->SetSink(nullptr); }
+    } sinkReset;
     cStdPacket reply = Hunt(1);
     BattleData data;
     std::vector<DragonStatus> before;
@@ -90,6 +103,9 @@ TEST_P(PlaybackScreenshotTest, AHuntMidBattleItsResultAndItsRewards)
             ASSERT_TRUE(Frame());
         }
         Shoot("battle_playback_rewards");
+    }
+    for (const std::string& line : failures) {
+        ADD_FAILURE() << line;
     }
 }
 

@@ -57,6 +57,26 @@ TEST_F(PetScreensTest, EggShopButtonsAndMenuIconsOpenTheDragonScreens)
     EXPECT_EQ(CountSent(kPacketGetBookInfoReq), 2u);
 }
 
+// An event that holds the screen before the book's reply is read stops the
+// book's update; the book must still end its fade, or the event (played only
+// once the screen has faded in) and the book would wait on each other.
+TEST_F(PetScreensTest, TheBookFadesInWhenAnEventHoldsTheScreenBeforeItsReply)
+{
+    Enter(kStateEggShop);
+    manager->RequestState(kStatePetBook);
+    for (int i = 0; i < 200 && PetBook() == nullptr; ++i) {
+        GameFrame();
+    }
+    ASSERT_NE(PetBook(), nullptr);
+    ASSERT_EQ(PetBook()->GetMode(), cPetBook::kModeWaitBook);
+    events->SetHolding(true);
+    RunTo(kStatePetBook);
+    EXPECT_EQ(PetBook()->GetMode(), cPetBook::kModeBrowse);
+    EXPECT_EQ(PetBook()->PetList().bookTypes, PetBook()->BookTypes());
+    EXPECT_EQ(PetBook()->PetList().visible, 1);
+    events->SetHolding(false);
+}
+
 TEST_F(PetScreensTest, BreedingSendsTheRequestAndTheNewDragonReachesThePlayerAndTheDatabase)
 {
     // As in the game, whose clock counts from 2^31: the reveal must still run.
