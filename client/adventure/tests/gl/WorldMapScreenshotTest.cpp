@@ -23,7 +23,23 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
 {
     OpenWorldMap();
     FramesUntil([] { return false; }, 30);
-    EXPECT_GT(Lit(Shoot("worldmap_regions")), std::size_t(TestKit::kShotWidth * TestKit::kShotHeight / 2));
+    const std::vector<std::uint32_t> regions = Shoot("worldmap_regions");
+    EXPECT_GT(Lit(regions), std::size_t(TestKit::kShotWidth * TestKit::kShotHeight / 2));
+    // Each region's black name keeps off its button's border on both sides.
+    ASSERT_FALSE(Adventure().RegionButtons().empty());
+    for (const auto& region : Adventure().RegionButtons()) {
+        const std::int32_t x0 = region->GetX(), w = std::int32_t(region->GetWidth());
+        std::size_t atEdge = 0;
+        for (std::int32_t y = region->GetY() + 4; y < region->GetY() + std::int32_t(region->GetHeight()) - 4; ++y) {
+            for (std::int32_t dx = 3; dx < 16; ++dx) {
+                for (std::int32_t x : {x0 + dx, x0 + w - 1 - dx}) {
+                    const std::uint32_t p = regions[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+                    atEdge += ((p >> 16) & 0xFFu) < 30u && ((p >> 8) & 0xFFu) < 30u && (p & 0xFFu) < 30u ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(atEdge, 0u) << "region button at " << region->GetY();
+    }
 
     ChooseRegion(0);
     FramesUntil([] { return false; }, 30);
