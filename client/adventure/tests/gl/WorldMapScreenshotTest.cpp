@@ -5,7 +5,12 @@
 
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "client/core/ManagerEventView.h"
 #include "client/pets/PetButton.h"
+#include "client/social/CharacterPortraits.h"
+#include "client/social/TalkManager.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 
 namespace Lumra::TownTest {
 namespace {
@@ -104,6 +109,34 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
         }
     }
     ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
+
+    // A talk line on the strip: the speaker's talk bar is not covered by the
+    // party's thumbnail, which stays undrawn while the talk shows.
+    {
+        cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+        cCharacterPortraits portraits(&app, &Renderer(), game, &player,
+                                      [this] { return std::int32_t(manager->GetQuickBarHeight()); });
+        cManagerEventView view(*manager);
+        cTalkManager talk(player, view);
+        ASSERT_TRUE(talk.Init(&app));
+        player.SetPortraitHost(&portraits);
+        talk.Talk(u"Our first flight! Stay close to the party.", cPlayer::kAssistantPortrait, 0);
+        // The line types out as the game updates the portraits each frame.
+        FramesUntil(
+            [&] {
+                portraits.Update();
+                return false;
+            },
+            150);
+        const std::vector<std::uint32_t> spoken = Shoot("worldmap_talk");
+        EXPECT_FALSE(talk.IsLineInBox());
+        const std::int32_t cx = member.GetX() + std::int32_t(member.GetWidth()) / 2;
+        const std::int32_t cy = member.GetY() + std::int32_t(member.GetHeight()) / 2;
+        const std::size_t at = std::size_t(cy) * TestKit::kShotWidth + std::size_t(cx);
+        EXPECT_NE(spoken[at], step[at]) << "the party's thumbnail is drawn over the talk";
+        talk.EndTalk();
+        player.SetPortraitHost(nullptr);
+    }
 
     NextStep();
     ASSERT_TRUE(PlayBattle());
