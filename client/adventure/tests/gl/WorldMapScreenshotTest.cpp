@@ -7,6 +7,7 @@
 #include "client/core/tests/GlScreenshotFixture.h"
 #include "client/core/ManagerEventView.h"
 #include "client/pets/PetButton.h"
+#include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/TalkManager.h"
 #include "framework/SingleTone.h"
@@ -74,7 +75,48 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
         EXPECT_GE(unit->HpBar().GetY(), top);
         EXPECT_LT(std::int32_t(TestKit::kShotHeight) / 2 - std::int32_t(y), battle.SkipBar().GetY());
     }
-    ASSERT_TRUE(PlayBattle());
+    {
+        // The rewards with the waiting assistant's line: her bubble clear of
+        // the reward list.
+        cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+        cCharacterPortraits portraits(&app, &Renderer(), game, &player,
+                                      [this] { return std::int32_t(manager->GetQuickBarHeight()); });
+        player.SetPortraitHost(&portraits);
+        AssistantInfo assistant = player.GetAssistantInfo();
+        assistant.is_wait_state = 1;
+        player.SetAssistantRecord(assistant);
+        const bool rewards = FramesUntil(
+            [&] {
+                portraits.Update();
+                return battle.OkButton().IsVisible() && battle.OkButton().IsEnable();
+            },
+            3000);
+        if (rewards) {
+            FramesUntil(
+                [&] {
+                    portraits.Update();
+                    return false;
+                },
+                150);
+            Shoot("worldmap_battle_rewards");
+            cCharacter* speaker = portraits.Portrait(cPlayer::kAssistantPortrait);
+            EXPECT_NE(speaker, nullptr);
+            if (speaker != nullptr) {
+                const cSpeechBubble& bubble = speaker->UpperBubble();
+                const cResizingBox& list = battle.RewardList().Frame();
+                const bool apart = bubble.GetX() + std::int32_t(bubble.GetWidth()) <= list.GetX() ||
+                                   list.GetX() + std::int32_t(list.GetWidth()) <= bubble.GetX() ||
+                                   bubble.GetY() + std::int32_t(bubble.GetHeight()) <= list.GetY() ||
+                                   list.GetY() + std::int32_t(list.GetHeight()) <= bubble.GetY();
+                EXPECT_TRUE(apart) << "bubble " << bubble.GetX() << "," << bubble.GetY() << " " << bubble.GetWidth()
+                                   << "x" << bubble.GetHeight() << " list " << list.GetX() << "," << list.GetY();
+            }
+        }
+        const bool played = PlayBattle();
+        player.SetPortraitHost(nullptr);
+        ASSERT_TRUE(rewards);
+        ASSERT_TRUE(played);
+    }
     // Back on the strip: the steps ahead bob their signs.
     FramesUntil([] { return false; }, 20);
     Shoot("worldmap_waiting");
