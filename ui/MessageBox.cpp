@@ -14,6 +14,10 @@ constexpr char16_t kFirstButtonSound[] = u"ResourceFiles/Sounds/select06.wav";
 constexpr char16_t kSecondButtonSound[] = u"ResourceFiles/Sounds/prev01.wav";
 constexpr char16_t kPopupSound[] = u"ResourceFiles/Sounds/jingle_positive.wav";
 constexpr std::int32_t kButtonGap = 16;
+// The frame's border is about 10 px: lines keep clear of it on each side, and
+// the title's line starts below it.
+constexpr std::int32_t kTextMargin = 24;
+constexpr std::int32_t kTitleTop = 16;
 
 } // namespace
 
@@ -42,6 +46,9 @@ bool cMessageBox::Create(cMessageBoxHost* host, cRenderer* renderer, const char1
     }
     // Long messages wrap inside the frame rather than leave it.
     m_frame.Label().SetWordWrap(true);
+    if (cFreetype2* font = m_frame.Label().GetFont(); font != nullptr) {
+        font->SetWrapMargin(-2 * kTextMargin, 0);
+    }
     m_frame.Label().SetTextStyle(textStyle);
     m_frame.Label().SetOutlineColor(outlineColor);
     m_textStyle = textStyle;
@@ -195,9 +202,9 @@ std::int32_t cMessageBox::Show(std::u16string_view text, std::int32_t kind, std:
         m_frame.SetFontSize(m_fontSize + 2);
         const std::int32_t titleWidth = m_frame.MeasureText(m_title);
         const std::int32_t titleHeight = m_frame.GetLineHeight();
-        const bool drawn = m_frame.DrawTextW(frameWidth / 2 - titleWidth / 2,
-                                             std::int32_t(0.084 * double(frameHeight)) - titleHeight / 2, m_title,
-                                             m_titleColor, false, false);
+        const std::int32_t titleY = std::max(kTitleTop, std::int32_t(0.084 * double(frameHeight)) - titleHeight / 2);
+        const bool drawn =
+            m_frame.DrawTextW(frameWidth / 2 - titleWidth / 2, titleY, m_title, m_titleColor, false, false);
         m_frame.SetFontSize(m_fontSize);
         if (!drawn) {
             return -1;

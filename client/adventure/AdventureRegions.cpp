@@ -15,6 +15,7 @@
 #include "sound/Sound.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
 #include <pugixml.hpp>
@@ -33,6 +34,7 @@ namespace {
 constexpr std::uint32_t kRegionTimeColour = 0xFFFECA2Eu;
 constexpr std::int32_t kListGap = 6;
 constexpr std::uint32_t kSlideMs = 300;
+constexpr std::int32_t kRegionNameMargin = 20;
 
 } // namespace
 
@@ -107,6 +109,9 @@ bool cAdventureMode::BuildRegionList()
         if (button->LoadFont(font, fontSize)) {
             button->SetTextStyle(kTextShadow);
             button->SetOutlineColor(0x80FFFFFFu);
+            // A long name steps down to keep clear of the button's border.
+            FitTextToPlate(*button, name, fontSize, std::int32_t(button->GetWidth()) - 2 * kRegionNameMargin,
+                           std::int32_t(button->GetHeight()), kMinLabelFontSize, 1);
             const std::int32_t width = button->MeasureText(name);
             button->DrawTextW((std::int32_t(button->GetWidth()) - width) / 2,
                               (std::int32_t(button->GetHeight()) - button->GetLineHeight()) / 2, name, 0xFF000000u,

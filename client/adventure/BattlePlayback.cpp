@@ -48,6 +48,7 @@ constexpr char16_t kCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
 constexpr char16_t kRewardImage[] = u"ResourceFiles/Battle/battle_item_btn.lsf";
 constexpr std::uint32_t kRewardColour = 0xFFF2E89Au;
 constexpr std::int32_t kAssistantDepth = 1005;
+constexpr std::int32_t kRewardBarGap = 16;
 
 const char16_t* Text(std::uint32_t id)
 {
@@ -705,7 +706,16 @@ bool cBattleMode::ShowRewards()
     }
     const std::int32_t listHeight = m_rewardList.Frame().GetHeight();
     const std::int32_t group = listHeight + 32 + std::int32_t(m_ok.GetHeight());
-    const std::int32_t top = (std::int32_t(screen.height) - group) / 2;
+    std::int32_t top = (std::int32_t(screen.height) - group) / 2;
+    cPlayer& player = cGameStateManager::Get()->Player();
+    const bool assistantSpeaks = !m_rewards.empty() && player.GetAssistantInfo().is_wait_state != 0;
+    if (assistantSpeaks) {
+        // The assistant's bubble stands above her head, across the middle of
+        // the screen: the group goes below it, above the skip bar.
+        const std::int32_t head = std::int32_t(screen.height) - player.GetCharacterHeight(cPlayer::kAssistantPortrait);
+        const std::int32_t lowest = m_skip.GetY() - kRewardBarGap - group;
+        top = std::max(top, std::min(head + kRewardBarGap, lowest));
+    }
     m_rewardList.SetPosition((std::int32_t(screen.width) - m_rewardList.Frame().GetWidth()) / 2, top);
     m_ok.SetPosition((std::int32_t(screen.width) - std::int32_t(m_ok.GetWidth())) / 2, top + listHeight + 32);
     m_rewardList.ArrangeItems();
@@ -714,8 +724,7 @@ bool cBattleMode::ShowRewards()
     m_dim.SetVisible(any);
     m_ok.SetVisible(any);
     m_rewardList.SetVisible(any);
-    cPlayer& player = cGameStateManager::Get()->Player();
-    if (any && player.GetAssistantInfo().is_wait_state != 0) {
+    if (assistantSpeaks) {
         player.SetCharacterDepth(cPlayer::kAssistantPortrait, kAssistantDepth);
         player.ShowCharacter(cPlayer::kAssistantPortrait);
         const std::int32_t height = player.GetCharacterHeight(cPlayer::kAssistantPortrait);

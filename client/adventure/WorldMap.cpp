@@ -3,6 +3,7 @@
 #include "client/adventure/AdventureShared.h"
 #include "client/core/GameStateFactory.h"
 #include "client/core/QuickDialog.h"
+#include "client/social/TalkManager.h"
 #include "ui/ButtonBar.h"
 
 namespace Lumra {
@@ -123,6 +124,11 @@ bool cWorldMap::Render()
     }
     if (!m_background.Render() || !Manager().Player().Render()) {
         return false;
+    }
+    // While a talk line shows, the map and the speaker only: the party's
+    // thumbnails stand above the talk bar.
+    if (IsTalkShowing()) {
+        return true;
     }
     return m_adventure.Render();
 }

@@ -44,6 +44,8 @@ constexpr char16_t kIconBalloon[] = u"ResourceFiles/Common/alarm_bar.xml";
 constexpr std::int32_t kTopButtonFontSize = 12;
 // The quest button's scroll icon ends here; its caption takes the rest.
 constexpr std::int32_t kQuestIconRight = 34;
+// A menu tile's caption keeps clear of the tile's rounded border.
+constexpr std::int32_t kIconCaptionMargin = 8;
 constexpr char16_t kBarBalloon[] = u"ResourceFiles/Common/alarm_bar_v2.xml";
 constexpr char16_t kClickSound[] = u"ResourceFiles/Sounds/select03.wav";
 constexpr const char16_t* kTopButtons[3] = {u"ResourceFiles/QuickDialog/main_bar1_gold.lsf",
@@ -198,8 +200,11 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
         icon->SetSound(kControlPressed, kClickSound, sounds);
         icon->SetTextStyle(2);
         icon->SetOutlineColor(kWhite);
-        CentreText(*icon, Text(spec.label), kBlack, std::int32_t(icon->GetWidth()) / 2,
-                   std::int32_t(float(icon->GetHeight()) * 0.72f));
+        // A long caption ("Dragon Book") steps down to stay inside its tile.
+        const std::int32_t tileWidth = std::int32_t(icon->GetWidth());
+        FitTextToPlate(*icon, Text(spec.label), icon->GetFontSize(), tileWidth - 2 * kIconCaptionMargin,
+                       std::int32_t(icon->GetHeight()), kMinLabelFontSize, 1);
+        CentreText(*icon, Text(spec.label), kBlack, tileWidth / 2, std::int32_t(float(icon->GetHeight()) * 0.72f));
         icon->SetAlarmTextStyle(2, kBlack);
         icon->SetAlarmOffset(std::int32_t(icon->GetWidth()) / 2, 6);
         icon->SetEnable(false);

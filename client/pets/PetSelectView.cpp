@@ -25,6 +25,8 @@ namespace Lumra {
 
 namespace {
 
+constexpr std::uint32_t kPetSelectPageInk = 0xFF3B2519u;
+
 cGameManager& Game()
 {
     return *cSingleTone<cGameManager>::GetInstance();
@@ -80,7 +82,8 @@ bool cPetSelectView::Init(cClientHost* app, cRenderer* target, std::int32_t view
     if (!BuildControls() || !BuildPageList()) {
         return false;
     }
-    pageList.SetPageTextColor(0xFFFFFFFFu);
+    // Dark ink: the page number sits on the list's cream frame.
+    pageList.SetPageTextColor(kPetSelectPageInk);
     pageList.pageBoxOffset = -5;
     SetPosition(position[0], position[1]);
     return SetMode(kPetViewModeNone, true);

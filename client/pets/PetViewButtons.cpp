@@ -64,6 +64,8 @@ std::int32_t RightAligned(cPetButton& button, const std::u16string& text, std::i
 }
 
 constexpr std::int32_t kNameMargin = 4;
+// The gene lines end inside the card's border (about 6 px), outline and all.
+constexpr std::int32_t kGeneLineMargin = 10;
 // A name steps down no further than this, nor more than two sizes below a
 // smaller start: past that a name that still does not fit is cut, as the
 // name limit cuts a long one, rather than shrunk out of reading (a Japanese
@@ -522,7 +524,7 @@ bool cPetSelectView::SetGeneLines(cPetButton& button, std::uint16_t petType, con
     std::int32_t y = 24;
     bool ok = true;
     for (const std::u16string& line : lines) {
-        ok = DrawLabel(button, RightAligned(button, line, 5), y, line, kWhite, kBlack, false) && ok;
+        ok = DrawLabel(button, RightAligned(button, line, kGeneLineMargin), y, line, kWhite, kBlack, false) && ok;
         y += button.Label().GetLineHeight();
     }
     button.Label().SetFontSize(saved);

@@ -24,6 +24,7 @@ constexpr std::uint32_t kCashName = 307;
 constexpr std::int32_t kIconSize = 60;
 constexpr std::int32_t kSlotFontSize = 8;
 constexpr std::int32_t kIconFontSize = 9;
+constexpr std::int32_t kAmountInset = 7;
 constexpr std::uint32_t kNameColour = 0xFFC0D0EEu;
 constexpr std::uint32_t kAmountShadow = 0xDC000000u;
 constexpr std::uint32_t kAmountColour = 0xFFE6E6E6u;
@@ -163,8 +164,11 @@ bool cQuestPopup::BuildSlot(QuestPopupSlot& entry)
     }
     const std::int32_t amountWidth = icon.MeasureText(amount);
     const std::int32_t iconLine = icon.GetLineHeight();
-    if (!icon.DrawTextW(kIconSize - amountWidth - 3, kIconSize - iconLine - 2, amount, kAmountShadow, true, true) ||
-        !icon.DrawTextW(kIconSize - amountWidth - 4, kIconSize - iconLine - 3, amount, kAmountColour, false, true)) {
+    // Inside the icon's own border, shadow and all.
+    const std::int32_t right = kIconSize - amountWidth - kAmountInset;
+    const std::int32_t top = kIconSize - iconLine - kAmountInset;
+    if (!icon.DrawTextW(right + 1, top + 1, amount, kAmountShadow, true, true) ||
+        !icon.DrawTextW(right, top, amount, kAmountColour, false, true)) {
         return false;
     }
     const std::int32_t slotWidth = std::int32_t(slot.GetWidth());

@@ -340,7 +340,6 @@ bool cFreeCompany::BuildStartedList()
         if (english) {
             label.SetCharScale(49, 64);
         }
-        label.SetLineSpacing(-7);
         entry->SetFontSize(14);
         entry->SetTextStyle(kTextOutline);
         entry->SetOutlineColor(kEntryOutline);
@@ -405,7 +404,8 @@ bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entr
     label.DrawTextW((std::int32_t(label.GetWidth()) - firstWidth) / 2, 4, first, kNameColour, true, true);
     const std::int32_t lineHeight = label.GetLineHeight();
     label.SetOutlineColor(kBlack);
-    label.DrawTextW(3, lineHeight + 1, quest.title, kWhite, false, true);
+    // The goal line starts inside the row's grey panel, below the name's band.
+    label.DrawTextW(3, lineHeight + 6, quest.title, kWhite, false, true);
     m_startedLines.push_back(first + u"\n" + quest.title + u"\n" + state);
     return true;
 }

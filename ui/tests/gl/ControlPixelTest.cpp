@@ -229,7 +229,7 @@ struct Scene {
 struct ControlPixelTexts {
     const char* file;
     std::string font;
-    std::u16string title, start, check, slow, fast, message, yes, no, quest, count;
+    std::u16string title, start, check, slow, fast, message, yes, no, quest, count, notice;
 };
 
 // Renders the frame and saves it when the box first steps; the host then
@@ -261,10 +261,11 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
     }
     const ControlPixelTexts languages[] = {
         {"ui_controls_en.png", kControlPixelLatin, u"Dragon care", u"Start", u"Music on", u"Slow", u"Fast",
-         u"Hatch the egg now?\nThis cannot be undone.", u"Yes", u"No", u"Gather moonherbs", u"3 / 5"},
+         u"Give up this stage? What you found on it so far is lost.", u"Yes", u"No", u"Gather moonherbs", u"3 / 5",
+         u"Notice"},
         {"ui_controls_ja.png", kControlPixelJapanese, u"ドラゴンのお世話", u"開始", u"音楽をかける", u"ゆっくり",
-         u"はやく", u"卵をいまかえしますか？\nやり直しはできません。", u"はい", u"いいえ", u"月光草をあつめる",
-         u"3 / 5"},
+         u"はやく", u"このステージをあきらめますか？ここまでに見つけたものは失われます。", u"はい", u"いいえ",
+         u"月光草をあつめる", u"3 / 5", u"お知らせ"},
     };
     for (const ControlPixelTexts& t : languages) {
         Scene s;
@@ -345,7 +346,8 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
         std::vector<std::uint32_t> shot;
         cMessageBox box;
         ASSERT_TRUE(box.Create(&host, m_renderer.get(), u"ResourceFiles/Common/PopupWnd.xml", 446, 229, t.font, 1,
-                               0xFF282828u, nullptr, 0xFFFFDD75u, t.yes.c_str(), t.no.c_str(), u"OK", 1, 0xFF3B2519u));
+                               0xFF282828u, t.notice.c_str(), 0xFFFFDD75u, t.yes.c_str(), t.no.c_str(), u"OK", 1,
+                               0xFF3B2519u));
         ASSERT_TRUE(box.SetButtonImage(u"ResourceFiles/Common/PopupYesBtn.lsf"));
         box.SetButtonSounds();
         host.shoot = [&] {
@@ -367,6 +369,32 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
             }
         }
         EXPECT_GT(ink, 100u) << t.file;
+        // The lines keep a margin inside the frame's border, and the title's
+        // yellow stands on the paper below the top border.
+        const cResizingBox& frame = box.Frame();
+        const std::int32_t fx = frame.GetX(), fy = frame.GetY(), fw = std::int32_t(frame.GetWidth());
+        const auto at = [&](std::int32_t x, std::int32_t y) {
+            return shot[std::size_t(y) * kControlPixelWidth + std::size_t(x)];
+        };
+        std::size_t edgeInk = 0;
+        for (std::int32_t y = fy + 30; y < fy + 150; ++y) {
+            for (std::int32_t x = 14; x < 22; ++x) {
+                edgeInk += (at(fx + x, y) & 0xFFu) < 0x80u ? 1 : 0;
+                edgeInk += (at(fx + fw - 1 - x, y) & 0xFFu) < 0x80u ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(edgeInk, 0u) << t.file;
+        std::int32_t titleTop = -1;
+        for (std::int32_t y = fy; y < fy + 60 && titleTop < 0; ++y) {
+            for (std::int32_t x = fx + fw / 2 - 40; x < fx + fw / 2 + 40; ++x) {
+                const std::uint32_t p = at(x, y);
+                if (((p >> 16) & 0xFFu) > 0xE0u && ((p >> 8) & 0xFFu) > 0xB0u && (p & 0xFFu) < 0x90u) {
+                    titleTop = y - fy;
+                    break;
+                }
+            }
+        }
+        EXPECT_GE(titleTop, 14) << t.file << ": the title's first yellow row";
         Save(shot, t.file);
         box.Release();
     }

@@ -5,7 +5,13 @@
 
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "client/core/ManagerEventView.h"
 #include "client/pets/PetButton.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
+#include "client/social/TalkManager.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 
 namespace Lumra::TownTest {
 namespace {
@@ -23,7 +29,23 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
 {
     OpenWorldMap();
     FramesUntil([] { return false; }, 30);
-    EXPECT_GT(Lit(Shoot("worldmap_regions")), std::size_t(TestKit::kShotWidth * TestKit::kShotHeight / 2));
+    const std::vector<std::uint32_t> regions = Shoot("worldmap_regions");
+    EXPECT_GT(Lit(regions), std::size_t(TestKit::kShotWidth * TestKit::kShotHeight / 2));
+    // Each region's black name keeps off its button's border on both sides.
+    ASSERT_FALSE(Adventure().RegionButtons().empty());
+    for (const auto& region : Adventure().RegionButtons()) {
+        const std::int32_t x0 = region->GetX(), w = std::int32_t(region->GetWidth());
+        std::size_t atEdge = 0;
+        for (std::int32_t y = region->GetY() + 4; y < region->GetY() + std::int32_t(region->GetHeight()) - 4; ++y) {
+            for (std::int32_t dx = 3; dx < 16; ++dx) {
+                for (std::int32_t x : {x0 + dx, x0 + w - 1 - dx}) {
+                    const std::uint32_t p = regions[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+                    atEdge += ((p >> 16) & 0xFFu) < 30u && ((p >> 8) & 0xFFu) < 30u && (p & 0xFFu) < 30u ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(atEdge, 0u) << "region button at " << region->GetY();
+    }
 
     ChooseRegion(0);
     FramesUntil([] { return false; }, 30);
@@ -53,7 +75,48 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
         EXPECT_GE(unit->HpBar().GetY(), top);
         EXPECT_LT(std::int32_t(TestKit::kShotHeight) / 2 - std::int32_t(y), battle.SkipBar().GetY());
     }
-    ASSERT_TRUE(PlayBattle());
+    {
+        // The rewards with the waiting assistant's line: her bubble clear of
+        // the reward list.
+        cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+        cCharacterPortraits portraits(&app, &Renderer(), game, &player,
+                                      [this] { return std::int32_t(manager->GetQuickBarHeight()); });
+        player.SetPortraitHost(&portraits);
+        AssistantInfo assistant = player.GetAssistantInfo();
+        assistant.is_wait_state = 1;
+        player.SetAssistantRecord(assistant);
+        const bool rewards = FramesUntil(
+            [&] {
+                portraits.Update();
+                return battle.OkButton().IsVisible() && battle.OkButton().IsEnable();
+            },
+            3000);
+        if (rewards) {
+            FramesUntil(
+                [&] {
+                    portraits.Update();
+                    return false;
+                },
+                150);
+            Shoot("worldmap_battle_rewards");
+            cCharacter* speaker = portraits.Portrait(cPlayer::kAssistantPortrait);
+            EXPECT_NE(speaker, nullptr);
+            if (speaker != nullptr) {
+                const cSpeechBubble& bubble = speaker->UpperBubble();
+                const cResizingBox& list = battle.RewardList().Frame();
+                const bool apart = bubble.GetX() + std::int32_t(bubble.GetWidth()) <= list.GetX() ||
+                                   list.GetX() + std::int32_t(list.GetWidth()) <= bubble.GetX() ||
+                                   bubble.GetY() + std::int32_t(bubble.GetHeight()) <= list.GetY() ||
+                                   list.GetY() + std::int32_t(list.GetHeight()) <= bubble.GetY();
+                EXPECT_TRUE(apart) << "bubble " << bubble.GetX() << "," << bubble.GetY() << " " << bubble.GetWidth()
+                                   << "x" << bubble.GetHeight() << " list " << list.GetX() << "," << list.GetY();
+            }
+        }
+        const bool played = PlayBattle();
+        player.SetPortraitHost(nullptr);
+        ASSERT_TRUE(rewards);
+        ASSERT_TRUE(played);
+    }
     // Back on the strip: the steps ahead bob their signs.
     FramesUntil([] { return false; }, 20);
     Shoot("worldmap_waiting");
@@ -88,6 +151,34 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
         }
     }
     ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
+
+    // A talk line on the strip: the speaker's talk bar is not covered by the
+    // party's thumbnail, which stays undrawn while the talk shows.
+    {
+        cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+        cCharacterPortraits portraits(&app, &Renderer(), game, &player,
+                                      [this] { return std::int32_t(manager->GetQuickBarHeight()); });
+        cManagerEventView view(*manager);
+        cTalkManager talk(player, view);
+        ASSERT_TRUE(talk.Init(&app));
+        player.SetPortraitHost(&portraits);
+        talk.Talk(u"Our first flight! Stay close to the party.", cPlayer::kAssistantPortrait, 0);
+        // The line types out as the game updates the portraits each frame.
+        FramesUntil(
+            [&] {
+                portraits.Update();
+                return false;
+            },
+            150);
+        const std::vector<std::uint32_t> spoken = Shoot("worldmap_talk");
+        EXPECT_FALSE(talk.IsLineInBox());
+        const std::int32_t cx = member.GetX() + std::int32_t(member.GetWidth()) / 2;
+        const std::int32_t cy = member.GetY() + std::int32_t(member.GetHeight()) / 2;
+        const std::size_t at = std::size_t(cy) * TestKit::kShotWidth + std::size_t(cx);
+        EXPECT_NE(spoken[at], step[at]) << "the party's thumbnail is drawn over the talk";
+        talk.EndTalk();
+        player.SetPortraitHost(nullptr);
+    }
 
     NextStep();
     ASSERT_TRUE(PlayBattle());

@@ -47,7 +47,24 @@ TEST_P(LobbyScreenshotTest, LobbyNameWindowAndAssistantMenuWithTheMenuBar)
         manager->QuickDialog()->Update(&event, 1);
     }
     ASSERT_TRUE(manager->IsQuickMenuShown());
-    Shoot("assistant_menu_panel");
+    const std::vector<std::uint32_t> panel = Shoot("assistant_menu_panel");
+    // Each tile's black caption keeps off the tile's border on both sides.
+    for (int i = 0; i < cQuickDialog::kIcons; ++i) {
+        const cAlarmButton* tile = manager->QuickDialog()->Icon(i);
+        ASSERT_NE(tile, nullptr);
+        const std::int32_t x0 = tile->GetX(), w = std::int32_t(tile->GetWidth());
+        const std::int32_t mid = tile->GetY() + std::int32_t(float(tile->GetHeight()) * 0.72f);
+        std::size_t atEdge = 0;
+        for (std::int32_t y = mid - 8; y < mid + 8; ++y) {
+            for (std::int32_t dx = 2; dx < 7; ++dx) {
+                for (std::int32_t x : {x0 + dx, x0 + w - 1 - dx}) {
+                    const std::uint32_t p = panel[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+                    atEdge += ((p >> 16) & 0xFFu) < 25u && ((p >> 8) & 0xFFu) < 25u && (p & 0xFFu) < 25u ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(atEdge, 0u) << "caption of tile " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LobbyScreenshotTest, ::testing::Values(2, 3),

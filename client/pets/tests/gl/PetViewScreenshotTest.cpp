@@ -57,6 +57,19 @@ TEST_P(PetViewScreenshotTest, HabitatPageWithRealThumbnailsAndTheSelectedDragons
         }
     }
     EXPECT_GT(colours.size(), 8u) << "a dragon stands on the card";
+
+    // The page number between the page buttons reads dark on the cream frame.
+    cPageBox& pages = v.pageList.PageBox();
+    const cButton& prev = pages.PrevButton();
+    const cButton& next = pages.NextButton();
+    std::size_t dark = 0;
+    for (std::int32_t y = prev.GetY(); y < prev.GetY() + std::int32_t(prev.GetHeight()); ++y) {
+        for (std::int32_t x = prev.GetX() + std::int32_t(prev.GetWidth()); x < next.GetX(); ++x) {
+            const std::uint32_t p = lastShot[std::size_t(y) * kWidth + std::size_t(x)];
+            dark += ((p >> 16) & 0xFFu) + ((p >> 8) & 0xFFu) + (p & 0xFFu) < 3u * 110u ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 20u) << "the page number";
 }
 
 // The page as the game fills it: the pictures spread over the window passes

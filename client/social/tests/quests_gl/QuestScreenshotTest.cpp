@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace Lumra::QuestTest {
@@ -66,6 +67,45 @@ TEST_P(QuestScreenshotTest, FinishedQuestsPopup)
     ASSERT_EQ(shots.size(), 2u);
     ASSERT_EQ(popup.looks.size(), 2u);
     EXPECT_EQ(popup.looks[1].size(), 4u);
+}
+
+// A cleared stage's rewards: a four-digit amount stays inside its icon.
+TEST_P(QuestScreenshotTest, StageClearRewardsKeepTheirAmountsInTheirSlots)
+{
+    EnterGame();
+    QuestPopupInfo info;
+    info.text = u"The Edge of Mossglen";
+    info.textFontSize = 32;
+    info.rewards = {
+        {120, 0, QuestPopupReward::kExp}, {3036, 0, QuestPopupReward::kGold}, {12, 101, QuestPopupReward::kItem}};
+    std::vector<std::uint32_t> shot;
+    popup.onStep = [&](cQuestPopup& open) {
+        if (shot.empty()) {
+            shot = Shoot("stage_clear_popup", [&] { open.Render(); });
+        }
+    };
+    ASSERT_EQ(popup.ShowRewards(u"Stage Clear!", info, 0xFFFFFF80u), 0);
+    ASSERT_FALSE(shot.empty());
+    ASSERT_EQ(popup.popup->Slots().size(), 3u);
+    for (const QuestPopupSlot& slot : popup.popup->Slots()) {
+        const cStaticText& icon = *slot.icon;
+        const std::vector<std::uint32_t>& pixels = icon.GetPixels();
+        const std::int32_t w = std::int32_t(icon.GetWidth());
+        ASSERT_EQ(pixels.size(), std::size_t(w) * icon.GetHeight());
+        std::int32_t left = w, right = -1, bottom = -1;
+        for (std::size_t p = 0; p < pixels.size(); ++p) {
+            if ((pixels[p] >> 24) != 0) {
+                left = std::min(left, std::int32_t(p % std::size_t(w)));
+                right = std::max(right, std::int32_t(p % std::size_t(w)));
+                bottom = std::max(bottom, std::int32_t(p / std::size_t(w)));
+            }
+        }
+        ASSERT_GE(right, 0) << ToUtf8(slot.amount);
+        // The amount's ink, shadow included, lies inside the icon's border.
+        EXPECT_GE(left, 5) << ToUtf8(slot.amount);
+        EXPECT_LE(right, w - 6) << ToUtf8(slot.amount);
+        EXPECT_LE(bottom, std::int32_t(icon.GetHeight()) - 5) << ToUtf8(slot.amount);
+    }
 }
 
 TEST_P(QuestScreenshotTest, QuestJournal)

@@ -107,6 +107,25 @@ TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
     const std::vector<std::uint32_t> started = Shoot("free_company_started");
     const cInstallButton& entry = *company.StartedEntries()[0];
     EXPECT_GT(Lit(started, entry.GetX(), entry.GetY(), 400, 80), std::size_t(400 * 80 / 2));
+    // The quest's yellow name stands whole above its white goal line.
+    const cStaticText& label = company.StartedEntries()[0]->Label();
+    std::int32_t nameTop = -1, nameBottom = -1, goalTop = -1;
+    for (std::int32_t y = label.GetY() - 8; y < label.GetY() + std::int32_t(label.GetHeight()); ++y) {
+        for (std::int32_t x = label.GetX(); x < label.GetX() + std::int32_t(label.GetWidth()); ++x) {
+            const std::uint32_t p = started[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+            if (r > 220 && g > 180 && b < 130) {
+                nameTop = nameTop < 0 ? y : nameTop;
+                nameBottom = y;
+            } else if (r > 235 && g > 235 && b > 235 && goalTop < 0) {
+                goalTop = y;
+            }
+        }
+    }
+    ASSERT_GE(nameTop, 0);
+    ASSERT_GE(goalTop, 0);
+    EXPECT_GE(nameTop, label.GetY() + 2) << "the name is not cut at the top";
+    EXPECT_GT(goalTop, nameBottom) << "the goal line sits below the name";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FreeCompanyScreenshotTest, ::testing::Values(2, 3),

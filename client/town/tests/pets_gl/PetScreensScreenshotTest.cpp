@@ -43,6 +43,27 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
     GameFrames(5);
     Shoot("pet_menu_breeding");
+    // The cards' gene lines end inside the card's right border.
+    std::size_t withLines = 0;
+    for (const cPetButton* card : list.petButtons) {
+        const cStaticText& label = card->Label();
+        const std::vector<std::uint32_t>& pixels = label.GetPixels();
+        const std::int32_t w = std::int32_t(label.GetWidth());
+        if (!card->IsVisible() || pixels.size() != std::size_t(w) * label.GetHeight()) {
+            continue;
+        }
+        std::size_t inBorder = 0, lines = 0;
+        for (std::int32_t y = 24; y < 70; ++y) {
+            for (std::int32_t x = w / 2; x < w; ++x) {
+                const bool ink = (pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24) != 0;
+                lines += ink ? 1 : 0;
+                inBorder += ink && x >= w - 7 ? 1 : 0;
+            }
+        }
+        withLines += lines > 0 ? 1 : 0;
+        EXPECT_EQ(inBorder, 0u) << "gene lines on card " << card->GetX();
+    }
+    EXPECT_GT(withLines, 0u);
 
     presenter.answer = 0;
     Press(menu.BreedButton(cPetMenu::kNormalMating));
