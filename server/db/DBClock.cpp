@@ -1,6 +1,7 @@
 #include "server/db/DBClock.h"
 
 #include "framework/SQLStatement.h"
+#include "server/db/DBAccess.h"
 #include "server/db/SafeFormat.h"
 
 namespace Lumra::DB {
@@ -47,6 +48,17 @@ std::u16string SqlNowLocal()
 std::u16string SqlNowLocalSeconds()
 {
     return u"strftime('%s'," + SqlNowLocal() + u")";
+}
+
+bool ReadNowLocal(std::string& now)
+{
+    cSQLStatement* st = Kept(u"select datetime('now', 'localtime');");
+    if (st == nullptr || st->Step() != cSQLStatement::kRow || st->ColumnText(0) == nullptr) {
+        return false;
+    }
+    now = st->ColumnText(0);
+    st->Reset();
+    return true;
 }
 
 } // namespace Lumra::DB

@@ -24,6 +24,10 @@ std::u16string SqlNowLocal();
 // Whole seconds of local now, as the stored local texts count them.
 std::u16string SqlNowLocalSeconds();
 
+// Local now as `kNowLocal` stores it (the database's own clock, never
+// pinned): read once for everything one call writes or compares.
+bool ReadNowLocal(std::string& now);
+
 // Binds "now" as the time value and first modifier of datetime()/strftime()
 // at `first` and `first + 1`: 'now' with a modifier that changes nothing, or
 // the pinned seconds with 'unixepoch'.

@@ -1,6 +1,7 @@
 #include "server/db/DBInventory.h"
 
 #include "framework/Text.h"
+#include "server/db/DBClock.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBCostumes.h"
 #include "server/db/DBRowHelpers.h"
@@ -20,19 +21,6 @@ namespace {
 constexpr std::uint32_t kTutorialFoodItem = 209;
 
 enum ePossessionForm : std::int32_t { kInInventory = 0, kForMail = 1 };
-
-// Local now as stored moments are written: read once for all the units a
-// call makes (two moments per unit otherwise).
-bool NowLocal(std::string& now)
-{
-    cSQLStatement* st = Kept(u"select datetime('now', 'localtime');");
-    if (st == nullptr || st->Step() != cSQLStatement::kRow || st->ColumnText(0) == nullptr) {
-        return false;
-    }
-    now = st->ColumnText(0);
-    st->Reset();
-    return true;
-}
 
 bool InsertGeneratedItem(std::uint64_t id, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                          std::uint32_t itemId, std::uint16_t level, std::uint32_t color, std::int32_t form,
@@ -204,7 +192,7 @@ bool CreatePCItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
     // The ids follow the server's largest one by one: read it once.
     std::uint64_t id = 0;
     std::string now;
-    if (count > 0 && (!GetNextGeneratedItemID(serverNum, id) || !NowLocal(now))) {
+    if (count > 0 && (!GetNextGeneratedItemID(serverNum, id) || !ReadNowLocal(now))) {
         return false;
     }
     for (std::uint32_t i = 0; i < count; ++i, ++id) {
@@ -225,7 +213,7 @@ bool PushPCItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
     const bool any = std::any_of(pushes.begin(), pushes.end(), [](const PushedUnits& p) { return p.count > 0; });
     std::uint64_t id = 0;
     std::string now;
-    if (any && (!GetNextGeneratedItemID(serverNum, id) || !NowLocal(now))) {
+    if (any && (!GetNextGeneratedItemID(serverNum, id) || !ReadNowLocal(now))) {
         return false;
     }
     for (const PushedUnits& push : pushes) {

@@ -5,6 +5,7 @@
 #include "gamedata/ColumnParse.h"
 #include "gamedata/GameManager.h"
 #include "server/db/DBAccess.h"
+#include "server/db/DBClock.h"
 #include "server/db/DBAccounts.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBInventory.h"
@@ -28,19 +29,6 @@ constexpr std::size_t kShipmentTimeUnits = 63;
 const MailboxConfig& Config()
 {
     return cSingleTone<cGameManager>::GetInstance()->Mailbox();
-}
-
-// Local now as stored moments are written, once for all of a request's
-// conditions.
-bool NowLocal(std::string& now)
-{
-    cSQLStatement* st = Kept(u"select datetime('now', 'localtime');");
-    if (st == nullptr || st->Step() != cSQLStatement::kRow || st->ColumnText(0) == nullptr) {
-        return false;
-    }
-    now = st->ColumnText(0);
-    st->Reset();
-    return true;
 }
 
 } // namespace
@@ -109,7 +97,7 @@ bool GetMailCount(std::uint16_t serverNum, std::uint32_t userId, std::uint16_t s
         return false;
     }
     std::string now;
-    if (!all && (!NowLocal(now) || !BindStillKept(*kept, 4, Config().minute_to_keep, false, now))) {
+    if (!all && (!ReadNowLocal(now) || !BindStillKept(*kept, 4, Config().minute_to_keep, false, now))) {
         return false;
     }
     cSQLStatement& st = *kept;
@@ -184,7 +172,7 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
     // In stored order, whichever index finds them.
     const std::u16string sql = page + (mailId ? u" and m.id = ?7 order by m.rowid;" : u" order by m.rowid;");
     std::string now;
-    if (!NowLocal(now)) {
+    if (!ReadNowLocal(now)) {
         return false;
     }
 

@@ -32,6 +32,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,7 @@ protected:
     void TearDown() override
     {
         cGameStateManager& m = Manager();
+        m.SetKeyboard(nullptr);
         m.Release();
         m.SetMessagePrompt(nullptr);
         m.SetServerSession(nullptr);
@@ -247,8 +249,18 @@ protected:
     std::unique_ptr<cSoundFactory> sounds;
     std::unique_ptr<cPlayer> player;
     cScriptedWindow window;
+    // The window's keys for a test that presses them: polled each frame and
+    // read by the screens as in the game, until the test ends.
+    void UseKeyboard()
+    {
+        windowKeys = std::make_unique<cWindowKeyboard>(window.InputState());
+        keyboard = windowKeys.get();
+        Manager().SetKeyboard(windowKeys.get());
+    }
+
     // Set by a test that presses keys: polled each frame as the game does.
     cKeyboard* keyboard = nullptr;
+    std::unique_ptr<cWindowKeyboard> windowKeys;
     cScriptedPrompt prompt;
     cIdleApp app;
     std::vector<std::uint16_t> requests;

@@ -166,12 +166,7 @@ TEST_F(EntryStatesTest, NameLengthOutsideThreeToSevenShowsTheFilledText)
 
 TEST_F(EntryStatesTest, EnterInTheNameWindowConfirmsAndEscapeCancels)
 {
-    cWindowKeyboard keys(window.InputState());
-    keyboard = &keys;
-    Manager().SetKeyboard(&keys);
-    struct Unset {
-        ~Unset() { cSingleTone<cGameStateManager>::GetInstance()->SetKeyboard(nullptr); }
-    } unset;
+    UseKeyboard();
     ReachAccountList();
     requests.clear();
     Click(Login()->GetButton(cLogin::kButtonNewAccount));
@@ -205,12 +200,7 @@ TEST_F(EntryStatesTest, EnterInTheNameWindowConfirmsAndEscapeCancels)
 
 TEST_F(EntryStatesTest, TabMovesBetweenTheLoginAndJoinFieldsAndEnterSubmitsAsTheirButtonDoes)
 {
-    cWindowKeyboard keys(window.InputState());
-    keyboard = &keys;
-    Manager().SetKeyboard(&keys);
-    struct Unset {
-        ~Unset() { cSingleTone<cGameStateManager>::GetInstance()->SetKeyboard(nullptr); }
-    } unset;
+    UseKeyboard();
     ReachAccountList();
     cLogin& login = *Login();
     ASSERT_TRUE(login.SetMode(cLogin::kModeLoginWindow));

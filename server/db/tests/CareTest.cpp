@@ -190,20 +190,10 @@ TEST_F(CareTest, WaitStateChangesOnlyFromTheOppositeStateAndRestartsCareClocks)
 TEST_F(CareTest, WaitStateFindsTheDragonByItsIdAmongManyOfTheCharacter)
 {
     const auto steps = [] {
-        std::uint64_t taken = 0;
-        const auto onStatement = [](unsigned kind, void* context, void* statement, void*) {
-            if (kind == SQLITE_TRACE_PROFILE) {
-                *static_cast<std::uint64_t*>(context) += static_cast<std::uint64_t>(
-                    sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_VM_STEP, 1));
-            }
-            return 0;
-        };
-        sqlite3_trace_v2(GetUserDB()->Handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, onStatement, &taken);
-        const bool changed = DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, false) &&
-                             DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, true);
-        sqlite3_trace_v2(GetUserDB()->Handle(), 0, nullptr, nullptr);
-        EXPECT_TRUE(changed);
-        return taken;
+        return VmSteps([] {
+            return DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, false) &&
+                   DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, true);
+        });
     };
     const std::uint64_t alone = steps();
     Exec("with recursive n(k) as (select 100 union all select k + 1 from n where k < 400) insert into "
