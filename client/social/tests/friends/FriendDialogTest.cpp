@@ -351,28 +351,7 @@ TEST_F(OwnProfileTest, ARefusedSaveShowsTheMessageClosesAndKeepsTheOldText)
 }
 
 // One-line fields of the friend screens: Enter does what their button does.
-class FriendKeysTest : public OwnProfileTest {
-protected:
-    void SetUp() override
-    {
-        OwnProfileTest::SetUp();
-        manager->SetKeyboard(&keys);
-    }
-    void TearDown() override
-    {
-        manager->SetKeyboard(nullptr);
-        OwnProfileTest::TearDown();
-    }
-    void BeforeFrame() override { keys.Poll(); }
-    // Down and up within one frame, as a quick tap arrives.
-    void Tap(int key)
-    {
-        Frame({WindowEvent::KeyDown(key), WindowEvent::KeyUp(key)});
-        Frame();
-    }
-
-    cWindowKeyboard keys{window.InputState()};
-};
+class FriendKeysTest : public QuestTest::KeyedRoad<OwnProfileTest> {};
 
 TEST_F(FriendKeysTest, EnterSearchesInTheSearchFieldAndSavesTheIntroduction)
 {

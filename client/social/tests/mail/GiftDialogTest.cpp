@@ -98,28 +98,7 @@ protected:
 
 // The gift dialog with the game's keyboard: Tab between its two fields,
 // Enter sends.
-class GiftKeysTest : public GiftRoadTest {
-protected:
-    void SetUp() override
-    {
-        GiftRoadTest::SetUp();
-        manager->SetKeyboard(&keys);
-    }
-    void TearDown() override
-    {
-        manager->SetKeyboard(nullptr);
-        GiftRoadTest::TearDown();
-    }
-    void BeforeFrame() override { keys.Poll(); }
-    // Down and up within one frame, as a quick tap arrives.
-    void Tap(int key)
-    {
-        Frame({WindowEvent::KeyDown(key), WindowEvent::KeyUp(key)});
-        Frame();
-    }
-
-    cWindowKeyboard keys{window.InputState()};
-};
+class GiftKeysTest : public QuestTest::KeyedRoad<GiftRoadTest> {};
 
 TEST_F(GiftKeysTest, TabMovesBetweenTheFieldsShiftTabBackAndEnterSendsAsSendDoes)
 {

@@ -12,6 +12,7 @@
 #include "client/social/QuestPopup.h"
 #include "gamedata/messages/EventMessages.h"
 #include "platform/HeadlessWindow.h"
+#include "platform/WindowInput.h"
 #include "server/db/DBEvents.h"
 #include "server/user/BrisaleUserManager.h"
 #include "server/db/DBInventory.h"
@@ -202,6 +203,31 @@ protected:
     std::unique_ptr<cManagerEventView> view;
     std::unique_ptr<cPacketDispatch> dispatch;
     cScriptedQuestPopup popup;
+};
+
+// A road whose screens read the game's keyboard, polled each frame as the
+// game polls it.
+template <typename Road> class KeyedRoad : public Road {
+protected:
+    void SetUp() override
+    {
+        Road::SetUp();
+        this->manager->SetKeyboard(&keys);
+    }
+    void TearDown() override
+    {
+        this->manager->SetKeyboard(nullptr);
+        Road::TearDown();
+    }
+    void BeforeFrame() override { keys.Poll(); }
+    // Down and up within one frame, as a quick tap arrives.
+    void Tap(int key)
+    {
+        this->Frame({WindowEvent::KeyDown(key), WindowEvent::KeyUp(key)});
+        this->Frame();
+    }
+
+    cWindowKeyboard keys{this->window.InputState()};
 };
 
 } // namespace Lumra::QuestTest
