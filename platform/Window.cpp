@@ -20,6 +20,9 @@ void cWindowState::Advance()
     m_keysPressedNow.fill(false);
     m_buttonsPressedNow.fill(false);
     m_buttonCodeNow = false;
+    if (m_waiting.empty()) {
+        return; // most frames: no queue made and freed
+    }
     std::deque<WindowEvent> waiting;
     waiting.swap(m_waiting);
     for (const WindowEvent& event : waiting) {
