@@ -3,6 +3,7 @@
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattleFonts.h"
 #include "client/adventure/BattlePopLayer.h"
+#include "client/core/ReadReply.h"
 #include "client/core/QuickDialog.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/GameClock.h"
@@ -448,13 +449,10 @@ bool cAdventureMode::ReplySucceeded(cStdPacket& packet)
 {
     // Every reply opens with its success byte; a failure carries its code,
     // which the mode waiting for the reply shows on its next frame.
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success == 1) {
+    const std::uint32_t code = ReadReplyCode(packet);
+    if (code == 0) {
         return true;
     }
-    std::uint32_t code = 13;
-    packet.ReadU32(code);
     m_error = std::int32_t(code);
     m_waiting = false;
     return false;

@@ -1,6 +1,7 @@
 #include "client/core/Lobby.h"
 
 #include "client/core/ClientEvent.h"
+#include "client/core/ReadReply.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -504,18 +505,14 @@ void cLobby::HandlePacket(cStdPacket& packet)
         id != kPacketCheckPlayerStateAns && id != kPacketGetPlayerPetListAns) {
         return;
     }
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
-        Fail(kErrFailed);
-        return;
-    }
+    const std::uint32_t code = ReadReplyCode(packet);
     if (id == kPacketCheckPlayerStateAns) {
         // A refused check would leave the lobby waiting for ever.
-        Fail(head.IsSuccess() ? 0 : kErrFailed);
+        Fail(code == 0 ? 0 : kErrFailed);
         return;
     }
-    if (!head.IsSuccess()) {
-        Fail(std::int32_t(head.code));
+    if (code != 0) {
+        Fail(std::int32_t(code));
         return;
     }
     switch (id) {

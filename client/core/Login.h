@@ -142,7 +142,6 @@ private:
     std::int32_t Notify(std::u16string_view text, std::int32_t kind = 0);
     std::int32_t NotifyText(std::uint32_t id, std::int32_t kind = 0);
     static void SetField(cEditControl& field, std::u16string_view text);
-    void ReplyCode(cStdPacket& packet);
 
     cGameStateManager* m_manager = nullptr;
     std::u16string m_storedAccount;

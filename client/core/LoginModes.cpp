@@ -2,6 +2,7 @@
 // the replies. Every mode leaves on every reply code: one it does not list
 // returns to the account list with the generic error text.
 
+#include "client/core/ReadReply.h"
 #include "client/core/FieldKeys.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Login.h"
@@ -201,10 +202,8 @@ void cLogin::OnPacket(cStdPacket& packet, void* self)
         id != LoginWire::kBattleListAns) {
         return;
     }
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success == kReplyFailure) {
-        login->ReplyCode(packet);
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
+        login->m_errorCode = std::int32_t(code);
         if (id == LoginWire::kListAns || id == LoginWire::kBattleListAns) {
             login->m_listReceived = true;
             login->ClearAccounts();
@@ -226,14 +225,6 @@ void cLogin::OnPacket(cStdPacket& packet, void* self)
         login->ReadAccountList(packet, id == LoginWire::kBattleListAns);
     }
     login->SetWaiting(false);
-}
-
-void cLogin::ReplyCode(cStdPacket& packet)
-{
-    std::uint32_t code = eBRPE_PROCESS_ERROR;
-    packet.ReadU32(code);
-    // A reply cut short still fails: it never reads as success.
-    m_errorCode = packet.IsUnderflowed() || code == 0 ? std::int32_t(eBRPE_PROCESS_ERROR) : std::int32_t(code);
 }
 
 void cLogin::ClearAccounts()

@@ -1,6 +1,7 @@
 #include "client/core/Player.h"
 
 #include "client/core/PacketReceiver.h"
+#include "client/core/ReadReply.h"
 #include "client/core/PetIdleMotion.h"
 #include "client/core/TutorialWnd.h"
 #include "framework/GameClock.h"
@@ -468,11 +469,7 @@ bool cPlayer::ResetDragonList(std::uint32_t count)
 
 void cPlayer::ApplyItemUseResult(cStdPacket& reply, std::uint32_t& errorCode)
 {
-    std::uint8_t success = 0;
-    reply.ReadU8(success);
-    if (success == 0) {
-        std::uint32_t code = errorCode;
-        reply.ReadU32(code);
+    if (const std::uint32_t code = ReadReplyCode(reply); code != 0) {
         errorCode = code;
         return;
     }

@@ -1,5 +1,6 @@
 #include "client/pets/DeckMenu.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/BarButtons.h"
 #include "client/core/GameStateManager.h"
@@ -98,8 +99,7 @@ void cDeckMenu::OnPacket(cStdPacket& packet, void* user)
 
 void cDeckMenu::OnDeckReply(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    replyError = head.Read(packet) ? (head.IsSuccess() ? 0 : std::int32_t(head.code)) : 13;
+    replyError = std::int32_t(ReadReplyCode(packet));
     SetWaiting(false);
 }
 
@@ -445,10 +445,12 @@ bool cDeckMenu::UpdateChoosePet()
             ShowText(kTextTooCostly);
             return true;
         }
-        DragonInfo info;
-        ClientPlayer().GetDragonInfo(dragon, info);
+        // The player's own dragon: its record stays the player's, with its
+        // name and items, and nothing is copied in beside it.
+        std::uint16_t type = 0;
+        ClientPlayer().GetDragonType(dragon, type);
         deckView.SetButtonPetId(index, dragon);
-        deckView.SetPetOnButton(index, dragon, &info.genome, info.type, 0, info.name, &info.status, &info.skills);
+        deckView.SetPetOnButton(index, dragon, nullptr, type, 0, nullptr, nullptr, nullptr);
         std::int32_t deck = 0;
         deckView.GetDeckOfButton(index, deck);
         deckView.SelectPetInDeck(deck, dragon);

@@ -1,5 +1,6 @@
 #include "client/pets/PetBook.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/BarButtons.h"
 #include "client/core/GameStateManager.h"
@@ -42,11 +43,10 @@ void cPetBook::OnPacket(cStdPacket& packet, void* user)
 
 void cPetBook::OnBookInfo(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
     Msg::GetBookInfoAns answer;
     SetWaiting(false);
-    if (!head.Read(packet) || !head.IsSuccess()) {
-        replyResult = head.IsSuccess() ? 13 : std::int32_t(head.code);
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
+        replyResult = std::int32_t(code);
         return;
     }
     answer.Read(packet);

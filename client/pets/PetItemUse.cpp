@@ -2,6 +2,7 @@
 // third tab, the two requests (own dragon, a friend's dragon of the
 // running stage), their replies and the floating effect texts.
 
+#include "client/core/ReadReply.h"
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -151,11 +152,7 @@ bool cPetSelectView::RequestUseItemForFriend()
 
 void cPetSelectView::OnUseItemForFriend(cStdPacket& packet)
 {
-    std::uint8_t success = 0;
-    packet.ReadU8(success);
-    if (success == 0) {
-        std::uint32_t code = eBRPE_PROCESS_ERROR;
-        packet.ReadU32(code);
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
         replyError = std::int32_t(code);
         waitingReply = 0;
         return;

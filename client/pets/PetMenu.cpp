@@ -2,6 +2,7 @@
 
 #include "client/pets/PetMenu.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/BarButtons.h"
 #include "client/core/GameStateManager.h"
@@ -597,11 +598,10 @@ void cPetMenu::OnFarewell(cStdPacket& packet)
 {
     // The dragon that leaves may be the one moving in the detail panel.
     StopIdleMotion();
-    Msg::ReplyHead head;
     Msg::DragonFarewellAns answer;
     SetWaiting(false);
-    if (!head.Read(packet) || !head.IsSuccess()) {
-        replyResult = head.IsSuccess() ? std::int32_t(kTextFailed) : std::int32_t(head.code);
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
+        replyResult = std::int32_t(code);
         return;
     }
     cPlayer& player = ClientPlayer();

@@ -1,6 +1,7 @@
 // The pet menu's popups (their slots, buttons and arrows) and breeding: the
 // partner choice, the request, the reply and the presentation of the egg.
 
+#include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -472,11 +473,10 @@ bool cPetMenu::RequestCreatePet()
 
 void cPetMenu::OnCreatePet(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
     Msg::CreatePetAns answer;
     SetWaiting(false);
-    if (!head.Read(packet) || !head.IsSuccess()) {
-        replyResult = head.IsSuccess() ? 13 : std::int32_t(head.code);
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
+        replyResult = std::int32_t(code);
         return;
     }
     if (!answer.Read(packet)) {

@@ -1,5 +1,6 @@
 // The pet menu's hatching: the name entry window, the request and its reply.
 
+#include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -103,11 +104,10 @@ bool cPetMenu::RequestHatching()
 
 void cPetMenu::OnHatching(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
     Msg::DragonHatchingAns answer;
     SetWaiting(false);
-    if (!head.Read(packet) || !head.IsSuccess()) {
-        replyResult = head.IsSuccess() ? 13 : std::int32_t(head.code);
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
+        replyResult = std::int32_t(code);
         return;
     }
     const std::u16string name = nameEdit.GetText();
@@ -123,10 +123,11 @@ bool cPetMenu::FinishHatching()
         if (!UpdateBarForSelection(true)) {
             return false;
         }
-        DragonInfo dragon;
-        if (!Manager().Player().GetDragonInfo(dragonA, dragon) ||
-            !petList.SetPetOnButtonById(dragonA, &dragon.genome, dragon.type, 0, false, dragon.name, &dragon.status,
-                                        &dragon.skills)) {
+        // The button is drawn again from the player's own dragon: given a
+        // genome it would hold a stranger, with no name, detail or farewell.
+        std::uint16_t type = 0;
+        if (!Manager().Player().GetDragonType(dragonA, type) ||
+            !petList.SetPetOnButtonById(dragonA, nullptr, type, 0, false, nullptr, nullptr, nullptr)) {
             return false;
         }
         // The detail panel shows the dragon now, not its egg.

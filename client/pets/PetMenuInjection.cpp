@@ -1,6 +1,7 @@
 // The pet menu's DNA injection: the popup with its preview, the donor choice,
 // the request and its reply.
 
+#include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -248,11 +249,10 @@ bool cPetMenu::RequestDnaInjection()
 void cPetMenu::OnDnaInjection(cStdPacket& packet)
 {
     StopIdleMotion();
-    Msg::ReplyHead head;
     Msg::DNAInjectionAns answer;
     SetWaiting(false);
-    if (!head.Read(packet) || !head.IsSuccess()) {
-        replyResult = head.IsSuccess() ? 13 : std::int32_t(head.code);
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
+        replyResult = std::int32_t(code);
         return;
     }
     if (!answer.Read(packet)) {
@@ -285,10 +285,9 @@ void cPetMenu::OnDnaInjection(cStdPacket& packet)
     }
     player.DeleteDragon(dragonB);
     petList.RemovePetButton(dragonB);
-    DragonInfo target;
-    if (player.GetDragonInfo(dragonA, target)) {
-        petList.SetPetOnButtonById(dragonA, &target.genome, target.type, 0, false, target.name, &target.status,
-                                   &target.skills);
+    // The target's button shows its new genes from the player's own record.
+    if (std::uint16_t type = 0; player.GetDragonType(dragonA, type)) {
+        petList.SetPetOnButtonById(dragonA, nullptr, type, 0, false, nullptr, nullptr, nullptr);
     }
     ShowText(answer.success != 0 ? kTextTook : kTextDidNotTake);
     replyResult = 0;

@@ -1,6 +1,7 @@
 // Renaming the player's dragons and enlarging the first habitat, through the
 // server, and the request frame every request of the pet select view uses.
 
+#include "client/core/ReadReply.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
@@ -272,9 +273,8 @@ bool cPetSelectView::RequestRename()
 
 void cPetSelectView::OnRename(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    if (!head.Read(packet) || !head.IsSuccess()) {
-        replyError = head.IsSuccess() ? std::int32_t(eBRPE_PROCESS_ERROR) : std::int32_t(head.code);
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
+        replyError = std::int32_t(code);
         waitingReply = 0;
         return;
     }
@@ -380,10 +380,9 @@ bool cPetSelectView::RequestHabitatExpansion()
 
 void cPetSelectView::OnHabitatExpansion(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
     Msg::DragonHabitatAdditionAns answer;
-    if (!head.Read(packet) || !head.IsSuccess() || !answer.Read(packet)) {
-        replyError = head.IsSuccess() ? std::int32_t(eBRPE_PROCESS_ERROR) : std::int32_t(head.code);
+    if (const std::uint32_t code = ReadReply(packet, answer); code != 0) {
+        replyError = std::int32_t(code);
         waitingReply = 0;
         return;
     }

@@ -205,18 +205,7 @@ bool cPetSelectView::BuildHabitatButtons()
         }
         button->SetThumbnailOffset(0, -8);
         button->SetThumbnailScale(0.65f, 0.65f);
-        if (showDeckMarks != 0) {
-            SetDeckMarkLabel(*button, dragon->id, true);
-            SetGeneLines(*button, dragon->type, dragon->genome);
-        } else {
-            PetInfo info;
-            SetCostLabel(*button, Game().GetPetInfo(dragon->type, info) ? std::int32_t(info.cost) : 0, true);
-        }
-        std::u16string name(dragon->name);
-        EllipsizeText(name, std::size_t(nameLimit));
-        button->Label().SetFontSize(14);
-        SetNameLabel(*button, name, kWhite, false);
-        button->Label().SetFontSize(16);
+        SetHabitatLabels(*button, *dragon);
         button->SetPetId(dragon->id);
         std::uint32_t attribute = 0;
         Game().GetPetAttribute(dragon->type, attribute);
@@ -421,6 +410,12 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
     if (!SetButtonImages(button)) {
         return false;
     }
+    if (DragonInfo dragon; kind == kPetViewHabitat && genome == nullptr && player.GetDragonInfo(petId, dragon)) {
+        // The player's own dragon drawn again (hatched, injected) keeps the
+        // captions its card was built with.
+        SetHabitatLabels(button, dragon);
+        return true;
+    }
     if (kind != kPetViewDeck) {
         std::u16string shown = Text(334);
         if (genome != nullptr) {
@@ -497,6 +492,22 @@ bool cPetSelectView::SetPetOnButtonById(std::uint32_t petId, const DnaRecord* ge
         }
     }
     return false;
+}
+
+void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& dragon)
+{
+    if (showDeckMarks != 0) {
+        SetDeckMarkLabel(button, dragon.id, true);
+        SetGeneLines(button, dragon.type, dragon.genome);
+    } else {
+        PetInfo info;
+        SetCostLabel(button, Game().GetPetInfo(dragon.type, info) ? std::int32_t(info.cost) : 0, true);
+    }
+    std::u16string name(dragon.name);
+    EllipsizeText(name, std::size_t(nameLimit));
+    button.Label().SetFontSize(14);
+    SetNameLabel(button, name, kWhite, false);
+    button.Label().SetFontSize(16);
 }
 
 bool cPetSelectView::SetCostLabel(cPetButton& button, std::int32_t cost, bool clear)
@@ -611,18 +622,7 @@ bool cPetSelectView::AddPetButton(std::uint32_t dragonId)
     button->SetThumbnailOffset(0, -8);
     DragonInfo dragon;
     player.GetDragonInfo(dragonId, dragon);
-    if (showDeckMarks != 0) {
-        SetDeckMarkLabel(*button, dragonId, true);
-        SetGeneLines(*button, dragon.type, dragon.genome);
-    } else {
-        PetInfo info;
-        SetCostLabel(*button, Game().GetPetInfo(dragon.type, info) ? std::int32_t(info.cost) : 0, true);
-    }
-    std::u16string name(dragon.name);
-    EllipsizeText(name, std::size_t(nameLimit));
-    button->Label().SetFontSize(14);
-    SetNameLabel(*button, name, kWhite, false);
-    button->Label().SetFontSize(16);
+    SetHabitatLabels(*button, dragon);
     button->SetPetId(dragonId);
     button->SetThumbnailScale(0.65f, 0.65f);
     std::uint32_t attribute = 0;

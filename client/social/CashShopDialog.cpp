@@ -2,6 +2,7 @@
 #include "client/social/CashShopDialog.h"
 
 #include "client/core/ClientHost.h"
+#include "client/core/ReadReply.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "framework/SingleTone.h"
@@ -356,10 +357,8 @@ void cCashShopDialog::OnReply(cStdPacket& packet)
     if (id != Msg::CashPurchaseAns::kId && id != Msg::CashExchangeAns::kId) {
         return;
     }
-    Msg::ReplyHead head;
-    head.code = eBRPE_PROCESS_ERROR;
-    if (!head.Read(packet) || !head.IsSuccess()) {
-        m_result = head.IsSuccess() ? std::int32_t(eBRPE_PROCESS_ERROR) : std::int32_t(head.code);
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
+        m_result = std::int32_t(code);
         m_waiting = false;
         return;
     }

@@ -1,5 +1,6 @@
 #include "client/social/FriendDialog.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/ClientHost.h"
 #include "client/core/FieldKeys.h"
 #include "client/core/GameStateManager.h"
@@ -756,12 +757,7 @@ void cFriendDialog::OnReply(cStdPacket& packet)
     if (id < Msg::GetFriendListAns::kId || id > Msg::FindFriendAns::kId || (id & 1u) == 0) {
         return;
     }
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
-        m_result = eBRPE_PROCESS_ERROR;
-        m_waiting = false;
-        return;
-    }
+    const std::uint32_t code = ReadReplyCode(packet);
     cPlayer& player = Player();
     auto toInfos = [](const Msg::FriendList& list) {
         std::vector<FriendInfo> infos;
@@ -772,8 +768,8 @@ void cFriendDialog::OnReply(cStdPacket& packet)
         return infos;
     };
     std::int32_t result = 0;
-    if (!head.IsSuccess()) {
-        result = std::int32_t(head.code);
+    if (code != 0) {
+        result = std::int32_t(code);
         // The other side changed the relation first: the list as it stands now.
         Msg::FriendListAns<0> now;
         if (result == eBRPE_OUT_OF_STEP && now.Read(packet)) {

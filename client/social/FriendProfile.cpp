@@ -1,5 +1,6 @@
 #include "client/social/FriendProfile.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/FieldKeys.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -595,19 +596,15 @@ void cFriendProfile::OnReply(cStdPacket& packet)
     if (packet.GetId() != Msg::WriteSelfIntroductionAns::kId) {
         return;
     }
-    Msg::ReplyHead head;
-    head.code = std::uint32_t(m_result);
-    const bool read = head.Read(packet);
-    if (read && head.IsSuccess()) {
+    const std::uint32_t code = ReadReplyCode(packet);
+    if (code == 0) {
         const std::u16string text = CutIntroduction(m_edit.GetText());
         std::fill(std::begin(m_record.self_introduction), std::end(m_record.self_introduction), u'\0');
         std::copy(text.begin(), text.end(), m_record.self_introduction);
         Player().SetSelfIntroduction(m_record.self_introduction);
         m_result = 0;
-    } else if (!head.IsSuccess()) {
-        m_result = std::int32_t(head.code);
     } else {
-        m_result = eBRPE_PROCESS_ERROR;
+        m_result = std::int32_t(code);
     }
     m_waiting = false;
 }

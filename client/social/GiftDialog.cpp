@@ -1,3 +1,4 @@
+#include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/social/GiftDialog.h"
 
@@ -73,12 +74,10 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kDimColour = 0xC8000000u;
 constexpr std::uint32_t kLabelColour = 0xFFFFF1C8u;
-// A reply that ends before its error code.
-constexpr std::int32_t kNoCode = -1;
 constexpr RefusalText kGiftRefusals[] = {
     {eBRPE_NOT_FOUND, kTextNoRecipient},
     {eBRPE_ITEM_EQUIPPED, kTextWorn},
-    {kNoCode, kTextFailed},
+    {eBRPE_PROCESS_ERROR, kTextFailed},
 };
 
 cGameManager& Game()
@@ -583,16 +582,9 @@ void cGiftDialog::OnPacket(cStdPacket& packet, void* context)
 
 void cGiftDialog::OnSendMail(cStdPacket& packet)
 {
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
     Msg::SendMailAns answer;
-    if (ok != kReplySuccess) {
-        std::uint32_t code = 0;
-        const bool coded = packet.Remaining() >= sizeof(code);
-        packet.ReadU32(code);
-        m_result = coded ? std::int32_t(code) : kNoCode;
-    } else if (!answer.Read(packet)) {
-        m_result = eBRPE_PROCESS_ERROR;
+    if (const std::uint32_t code = ReadReply(packet, answer); code != 0) {
+        m_result = std::int32_t(code);
     } else {
         cPlayer& player = Manager().Player();
         PlayerInfo info = player.GetPlayerInfo();

@@ -1,6 +1,7 @@
 // The expand button of a stand that shows the player's own inventory: one
 // more inventory page (16 cells) for 3000 gold through request 188.
 
+#include "client/core/ReadReply.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/RefusalTexts.h"
@@ -158,24 +159,15 @@ void cDisplayStand::OnExpansion(cStdPacket& reply)
     if (reply.GetId() != Msg::InventoryExpansionAns::kId) {
         return;
     }
-    Msg::ReplyHead head;
-    if (!head.Read(reply)) {
-        m_expansionResult = eBRPE_PROCESS_ERROR;
-    } else if (head.IsSuccess()) {
-        Msg::InventoryExpansionAns answer;
-        if (answer.Read(reply)) {
-            cPlayer& player = Player();
-            PlayerInfo info = player.GetPlayerInfo();
-            info.gold = answer.gold;
-            player.ApplyPlayerInfo(info);
-            player.InventoryExpansion();
-            UpdateSlotCountText();
-            m_expansionResult = 0;
-        } else {
-            m_expansionResult = eBRPE_PROCESS_ERROR;
-        }
-    } else {
-        m_expansionResult = std::int32_t(head.code);
+    Msg::InventoryExpansionAns answer;
+    m_expansionResult = std::int32_t(ReadReply(reply, answer));
+    if (m_expansionResult == 0) {
+        cPlayer& player = Player();
+        PlayerInfo info = player.GetPlayerInfo();
+        info.gold = answer.gold;
+        player.ApplyPlayerInfo(info);
+        player.InventoryExpansion();
+        UpdateSlotCountText();
     }
     m_waiting = false;
 }

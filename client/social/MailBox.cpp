@@ -1,5 +1,6 @@
 #include "client/social/MailBox.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/ClientHost.h"
 #include "client/core/GameState.h"
@@ -419,15 +420,9 @@ void cMailBox::StoreUnread(std::uint32_t unread)
 
 void cMailBox::OnMailList(cStdPacket& packet)
 {
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
     Msg::ReadMailBoxAns answer;
-    if (ok != kReplySuccess) {
-        std::uint32_t code = eBRPE_PROCESS_ERROR;
-        packet.ReadU32(code);
+    if (const std::uint32_t code = ReadReply(packet, answer); code != 0) {
         m_result = std::int32_t(code);
-    } else if (!answer.Read(packet)) {
-        m_result = eBRPE_PROCESS_ERROR;
     } else {
         if (!answer.mails.empty()) {
             m_mails.clear();
@@ -461,15 +456,9 @@ void cMailBox::OnMailList(cStdPacket& packet)
 
 void cMailBox::OnReceiveMail(cStdPacket& packet)
 {
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
     Msg::ReceiveMailAns answer;
-    if (ok != kReplySuccess) {
-        std::uint32_t code = eBRPE_PROCESS_ERROR;
-        packet.ReadU32(code);
+    if (const std::uint32_t code = ReadReply(packet, answer); code != 0) {
         m_result = std::int32_t(code);
-    } else if (!answer.Read(packet)) {
-        m_result = eBRPE_PROCESS_ERROR;
     } else {
         cPlayer& player = Manager().Player();
         PlayerInfo info = player.GetPlayerInfo();

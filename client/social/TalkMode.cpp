@@ -1,5 +1,6 @@
 #include "client/social/TalkMode.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
@@ -142,15 +143,9 @@ void cTalkMode::OnPacket(cStdPacket& packet, void* dialog)
 
 void cTalkMode::OnEventList(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
-        // Nothing readable: the request still failed, and the dialog must not wait forever.
-        m_errorCode = kErrorServerFailure;
-        waiting = 0;
-        return;
-    }
-    if (!head.IsSuccess()) {
-        m_errorCode = head.code;
+    // A reply that does not say success still ends the wait: the dialog must not wait forever.
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
+        m_errorCode = code;
         waiting = 0;
         return;
     }

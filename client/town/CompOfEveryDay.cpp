@@ -1,5 +1,6 @@
 #include "client/town/CompOfEveryDay.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/ScreenKit.h"
 
 #include "client/core/ClientEventManager.h"
@@ -66,13 +67,9 @@ void cCompOfEveryDay::Receive(cStdPacket& packet, void* user)
 void cCompOfEveryDay::OnReply(cStdPacket& packet)
 {
     cGameStateManager* manager = cGameStateManager::Get();
-    // A field cut off reads as 0; a reply without its result byte claimed
-    // nothing and is a failure.
-    std::uint8_t result = 0;
-    packet.ReadU8(result);
-    if (packet.IsUnderflowed()) {
-        m_errorCode = eBRPE_PROCESS_ERROR;
-    } else if (result != kReplyFailure) {
+    // A field cut off after the result byte reads as 0.
+    m_errorCode = ReadReplyCode(packet);
+    if (m_errorCode == 0) {
         std::uint32_t sinceFour = 0;
         std::uint32_t mails = 0;
         packet.ReadU32(sinceFour);
@@ -84,11 +81,6 @@ void cCompOfEveryDay::OnReply(cStdPacket& packet)
         if (bar == nullptr || bar->RefreshAlarms(true)) {
             manager->NotifyState(kNoticeRefresh);
         }
-        m_errorCode = 0;
-    } else {
-        std::uint32_t code = eBRPE_PROCESS_ERROR;
-        packet.ReadU32(code);
-        m_errorCode = packet.IsUnderflowed() ? std::uint32_t(eBRPE_PROCESS_ERROR) : code;
     }
     m_waiting = false;
 }

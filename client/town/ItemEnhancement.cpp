@@ -423,11 +423,7 @@ void cItemEnhancement::OnPacket(cStdPacket& packet, void* dialog)
 void cItemEnhancement::OnEnhanceReply(cStdPacket& packet)
 {
     waiting = false;
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
-    if (packet.IsUnderflowed() || ok == 0) {
-        std::uint32_t code = 0;
-        packet.ReadU32(code);
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
         m_resultText = NoticeText(code, {kNoticeRefused, kNoticeFailed, {eBRPE_ITEM_EQUIPPED, kTextWorn}});
         return;
     }

@@ -530,11 +530,7 @@ void cJewelrySetting::OnJewelReply(cStdPacket& packet)
 {
     waiting = false;
     m_replied = true;
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
-    if (packet.IsUnderflowed() || ok == 0) {
-        std::uint32_t code = 0;
-        packet.ReadU32(code);
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
         m_result = std::int32_t(code);
         return;
     }

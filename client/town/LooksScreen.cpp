@@ -1,5 +1,6 @@
 #include "client/town/LooksScreen.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/UiLook.h"
 #include "client/core/ScreenKit.h"
@@ -299,16 +300,10 @@ bool IsOver(const cImageBox& box, std::int32_t x, std::int32_t y)
 
 std::int32_t ReadPaidReply(cStdPacket& packet, const std::function<bool(cStdPacket&)>& readBody)
 {
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
-    if (!packet.IsUnderflowed() && ok != 0 && readBody(packet)) {
-        return 0;
+    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
+        return std::int32_t(code);
     }
-    std::uint32_t code = eBRPE_PROCESS_ERROR;
-    if (ok == 0) {
-        packet.ReadU32(code);
-    }
-    return std::int32_t(code);
+    return readBody(packet) ? 0 : std::int32_t(eBRPE_PROCESS_ERROR);
 }
 
 PricedClick ClickedEntry(const std::vector<std::unique_ptr<cButton>>& buttons, std::size_t entries)

@@ -1,5 +1,6 @@
 #include "client/town/LotteryMachine.h"
 
+#include "client/core/ReadReply.h"
 #include "client/core/SendRequest.h"
 #include "client/core/BarButtons.h"
 #include "client/core/RefusalTexts.h"
@@ -417,15 +418,7 @@ void cLotteryMachine::OnReply(cStdPacket& packet)
 {
     Msg::DrawALotteryAns answer;
     answer.mode = m_selectedRow;
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
-    if (packet.IsUnderflowed() || ok == 0 || !answer.Read(packet)) {
-        std::uint32_t code = eBRPE_PROCESS_ERROR;
-        if (ok == 0) {
-            packet.ReadU32(code);
-            // A code that reads as success would show a prize never won.
-            code = packet.IsUnderflowed() || code == 0 ? std::uint32_t(eBRPE_PROCESS_ERROR) : code;
-        }
+    if (const std::uint32_t code = ReadReply(packet, answer); code != 0) {
         m_resultCode = code;
         SetWaiting(false);
         return;

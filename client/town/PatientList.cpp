@@ -357,13 +357,10 @@ void cPatientList::OnReply(cStdPacket& packet)
             }
         }
     } else if (packet.GetId() == Msg::LeaveHospitalDragonAns::kId && !m_admitting) {
-        Msg::ReplyHead head;
-        if (!head.Read(packet)) {
-            m_result = eBRPE_PROCESS_ERROR;
-        } else if (!head.IsSuccess()) {
-            m_result = std::int32_t(head.code);
+        if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
+            m_result = std::int32_t(code);
             Msg::LeaveHospitalNotCured late;
-            if (head.code == eBRPE_OUT_OF_STEP && late.Read(packet)) {
+            if (code == eBRPE_OUT_OF_STEP && late.Read(packet)) {
                 // The server's clock rules: the row follows its count of the cure.
                 late.cure.start_clock =
                     timeGetTime() - std::uint32_t(std::lround(late.cure.duration * late.cure.progress));

@@ -106,19 +106,8 @@ constexpr BarButton kBarButtons[] = {
 // does not read.
 template <typename Answer> bool ReadTradeReply(cStdPacket& packet, Answer& answer, std::int32_t& result)
 {
-    std::uint8_t ok = 0;
-    packet.ReadU8(ok);
-    if (ok != kReplySuccess) {
-        std::uint32_t code = 0;
-        packet.ReadU32(code);
-        result = std::int32_t(code);
-        return false;
-    }
-    if (!answer.Read(packet)) {
-        result = eBRPE_PROCESS_ERROR;
-        return false;
-    }
-    return true;
+    result = std::int32_t(ReadReply(packet, answer));
+    return result == 0;
 }
 
 } // namespace

@@ -85,7 +85,13 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     menu.NameEdit().InsertText(u"Pip");
     GameFrames(3);
     Shoot("pet_menu_hatching");
-    PressBar(cPetMenu::kGroupName, cPetMenu::kKeyCancel);
+    PressBar(cPetMenu::kGroupName, cPetMenu::kKeyConfirm);
+    GameFrames(3);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBrowse);
+    GameFrames(20);
+    // The hatched dragon's card and detail, drawn from the keeper's own record.
+    const std::vector<std::uint32_t> hatched = Shoot("pet_menu_hatched");
+    EXPECT_GT(Lit(hatched, 0, 0, 1280, 300), 50000u) << "the detail panel shows the hatched dragon";
 
     // The injection popup with its donor and the preview.
     PressDragon(list, first);
