@@ -4,6 +4,7 @@
 
 #include "client/pets/PetButton.h"
 #include "client/town/tests/pets/PetScreensFixture.h"
+#include "gamedata/messages/ServiceMessages.h"
 
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ protected:
         ASSERT_NE(button, nullptr) << dragon;
         EXPECT_EQ(button->Label().GetPixels(), FreshCard(list, dragon)) << "the card's name and captions, " << dragon;
         EXPECT_EQ(list.selectedPetId, dragon);
-        EXPECT_EQ(list.detailShown, 1) << dragon;
+        EXPECT_NE(list.GetPetModel(), nullptr) << "the detail shows the dragon, " << dragon;
         EXPECT_EQ(list.ownSelected, 1) << dragon;
         EXPECT_TRUE(list.nameButton.IsVisible()) << "an own dragon can be renamed, " << dragon;
     }
@@ -132,7 +133,7 @@ TEST_F(PetOwnDragonTest, APlacedDragonStaysTheKeepersOwnInTheDeck)
         EXPECT_EQ(empty->own, 1) << dragon;
         EXPECT_EQ(decks.petRecords.size(), records) << "a placement copies no record, " << dragon;
         EXPECT_EQ(decks.selectedPetId, dragon);
-        EXPECT_EQ(decks.detailShown, 1) << dragon;
+        EXPECT_NE(decks.GetPetModel(), nullptr) << "the detail shows the dragon, " << dragon;
         EXPECT_EQ(decks.ownSelected, 1) << dragon;
         EXPECT_TRUE(decks.nameButton.IsVisible()) << "an own dragon can be renamed, " << dragon;
     }
