@@ -107,7 +107,9 @@ bool cDeckMenu::StartTutorialStep(std::int32_t kind)
     }
     switch (kind) {
     case 11: {
-        cPetButton* target = menuMode == kModeDeckView ? FirstEmptyPosition() : nullptr;
+        // With no dragon that could join, the picker would open empty with
+        // its way back locked.
+        cPetButton* target = menuMode == kModeDeckView && DeckCanGrow() ? FirstEmptyPosition() : nullptr;
         if (target == nullptr) {
             return false;
         }
@@ -124,7 +126,7 @@ bool cDeckMenu::StartTutorialStep(std::int32_t kind)
         return true;
     }
     case 12:
-        if (menuMode != kModeChoosePet) {
+        if (menuMode != kModeChoosePet || petListView.pageList.PageItems().empty()) {
             return false;
         }
         SetKeys(kGroupChoose, {kKeyBack}, false);

@@ -66,6 +66,10 @@ public:
     // A stage was cleared / a battle ended: progress of kind 4 and 1 conditions.
     bool UpdateAdventureInfo(std::uint16_t regionId, std::uint16_t stageId);
     bool UpdateBattleInfo(const std::vector<BattleMonsterEntry>& entries);
+    // A server-started event stopped at the check of its condition goes on
+    // by itself, on the next frame, once play has met that condition: no
+    // client request would ever run the check again before the next log-in.
+    void WakeIfConditionMet();
 
     std::uint32_t GetValueParam() const { return m_valueParam; }
     void SetValueParam(std::uint32_t value) { m_valueParam = value; }

@@ -198,4 +198,14 @@ bool cServerEvent::UpdateBattleInfo(const std::vector<BattleMonsterEntry>& entri
     return count == 0 || StoreValueParam(count, true);
 }
 
+void cServerEvent::WakeIfConditionMet()
+{
+    if (m_finished || m_running || GetEventKind() != kEventCompulsory ||
+        !IsRowOfType(m_eventPC, kActionCheckCondition) || EvaluateCondition() != eCondition::kMet) {
+        return;
+    }
+    m_running = true;
+    m_autoUpdate = true;
+}
+
 } // namespace Lumra

@@ -188,6 +188,7 @@ bool cServerEventManager::UpdateAdventureInfo(std::uint16_t regionId, std::uint1
         if (!m_events[i]->UpdateAdventureInfo(regionId, stageId)) {
             return false;
         }
+        m_events[i]->WakeIfConditionMet();
     }
     return true;
 }
@@ -198,6 +199,7 @@ bool cServerEventManager::UpdateBattleInfo(const std::vector<BattleMonsterEntry>
         if (!m_events[i]->UpdateBattleInfo(entries)) {
             return false;
         }
+        m_events[i]->WakeIfConditionMet();
     }
     return true;
 }
@@ -320,6 +322,7 @@ bool cServerEventManager::CompleatReq(cStdPacket& packet)
         if (changed) {
             notice.changes.push_back({e->GetEventID(), e->GetValueParam()});
         }
+        e->WakeIfConditionMet();
     }
     if (!notice.changes.empty()) {
         cStdPacket push(Msg::EventValueParams::kId);

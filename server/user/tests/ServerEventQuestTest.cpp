@@ -186,4 +186,56 @@ TEST_F(ServerEventQuest, StageConditionFollowsClearedStages)
     EXPECT_EQ(Stored("value_param", 50000), "1");
 }
 
+// The first flight waits at its check for the first stage. Clearing it in
+// play moves the flight on by itself; a quest met the same way waits for
+// the keeper to hand it in.
+TEST_F(ServerEventQuest, ClearingTheWaitedStageMovesTheFirstFlightOnWithoutALogIn)
+{
+    constexpr std::uint32_t kFlight = 9;
+    constexpr std::uint32_t kWoodsQuest = 50000;
+    // Stopped at the check (row 7) of the stage condition (row 6), as stored.
+    Exec("update user_current_event set event_pc = 8, condition_pc = 7 where event_id = 9");
+    Exec("update user_adventure_stage_info set clear_count = 0, enable_stage = 1 where region_id = 0 and "
+         "adventure_stage_info_id = 0");
+    LoadEvent(kFlight);
+    LoadEvent(kWoodsQuest);
+    ASSERT_TRUE(manager.CheckPlayerStateReq());
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_TRUE(manager.AutoUpdate());
+    }
+    cServerEvent* flight = manager.FindEvent(kFlight);
+    cServerEvent* quest = manager.FindEvent(kWoodsQuest);
+    ASSERT_NE(flight, nullptr);
+    ASSERT_NE(quest, nullptr);
+    ASSERT_FALSE(flight->IsRunning());
+    ASSERT_EQ(flight->GetEventPC(), 7u);
+    ASSERT_FALSE(quest->IsRunning());
+    session.sent.clear();
+
+    // Another stage cleared: nothing moves.
+    ASSERT_TRUE(manager.UpdateAdventureInfo(0, 1));
+    ASSERT_TRUE(manager.AutoUpdate());
+    EXPECT_FALSE(flight->IsRunning());
+    EXPECT_TRUE(session.sent.empty());
+
+    // The first stage cleared: the check passes on the next frame and the
+    // talk that follows it is sent on the one after.
+    Exec("update user_adventure_stage_info set clear_count = 1 where region_id = 0 and adventure_stage_info_id = 0");
+    Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
+         "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, last_clear_step, state) "
+         "values (3, 1, 2, 1, 0, 1, 1, 0, -1, -1, 0)");
+    ASSERT_TRUE(manager.UpdateAdventureInfo(0, 0));
+    ASSERT_TRUE(manager.UpdateAdventureInfo(1, 0));
+    EXPECT_EQ(flight->GetValueParam(), 1u);
+    ASSERT_TRUE(manager.AutoUpdate());
+    EXPECT_EQ(flight->GetEventPC(), 9u);
+    ASSERT_TRUE(manager.AutoUpdate());
+    cStdPacket talk = Next();
+    ASSERT_EQ(talk.GetId(), kPacketEventTalk);
+    EXPECT_EQ(U32s(talk, 3), (std::vector<std::uint32_t>{kFlight, 9, 9}));
+    EXPECT_TRUE(session.sent.empty()) << "the quest is not handed in by itself";
+    EXPECT_FALSE(quest->IsRunning());
+    EXPECT_EQ(quest->GetValueParam(), 1u);
+}
+
 } // namespace Lumra

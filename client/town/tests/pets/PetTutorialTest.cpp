@@ -313,5 +313,47 @@ TEST_F(PetTutorialTest, BreedingStepsPassWithoutAPairAndTheEggIsHatched)
     EXPECT_FALSE(menu->IsInEvent());
 }
 
+// A keeper whose one dragon already stands in her deck has none to add: the
+// deck steps pass, nothing is locked, and an empty picker holds no step.
+TEST_F(PetTutorialTest, DeckStepsPassForAKeeperWithHerOnlyDragonInTheDeck)
+{
+    Enter(kStateDeckMenu, 1, OpenEvent(kDeckEvent));
+    ASSERT_FALSE(HasFatalFailure());
+    cDeckMenu* deck = DeckMenu();
+    ASSERT_NE(deck, nullptr);
+    cPetSelectView& decks = deck->DeckView();
+    std::int32_t held = 0;
+    decks.CountPetsInDeck(deck->CurrentDeck(), held);
+    ASSERT_EQ(held, 1);
+    for (int i = 0; i < 400 && !Completed(kDeckEvent); ++i) {
+        GameFrame();
+    }
+    EXPECT_TRUE(Completed(kDeckEvent)) << "step " << deck->EventKind() << " held the screen";
+    EXPECT_FALSE(deck->IsInEvent());
+    EXPECT_FALSE(deck->TutorialPointer().IsVisible());
+    GameFrames(20);
+    cButtonBar& bar = *manager->ButtonBar();
+    EXPECT_TRUE(bar.GetButton(cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack)->IsEnable()) << "the screen is hers";
+    EXPECT_EQ(decks.lockStep, 0);
+    EXPECT_EQ(CountSent(kPacketSetDeckReq), 0u);
+
+    // Her empty position opens an empty picker; a step asked there passes.
+    cPetButton* empty = nullptr;
+    for (cPetButton* button : decks.petButtons) {
+        empty = empty == nullptr && button->empty != 0 && button->IsVisible() ? button : empty;
+    }
+    ASSERT_NE(empty, nullptr);
+    Press(*empty);
+    ASSERT_EQ(deck->GetMode(), cDeckMenu::kModeChoosePet);
+    ASSERT_TRUE(deck->PetListView().pageList.PageItems().empty());
+    ASSERT_TRUE(deck->StartEvent(12));
+    EXPECT_FALSE(deck->IsInEvent());
+    GameFrames(30);
+    EXPECT_TRUE(bar.GetButton(cDeckMenu::kGroupChoose, cDeckMenu::kKeyBack)->IsEnable());
+    PressBar(cDeckMenu::kGroupChoose, cDeckMenu::kKeyBack);
+    GameFrames(2);
+    EXPECT_EQ(deck->GetMode(), cDeckMenu::kModeDeckView) << "Cancel leads back";
+}
+
 } // namespace
 } // namespace Lumra::PetViewTest

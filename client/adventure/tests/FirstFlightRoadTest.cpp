@@ -1,0 +1,207 @@
+// A new keeper's first flight played on the real server half with its events:
+// the opening, "First Steps" cleared, more stages until a dragon joins, then
+// the game started again on the same save. The dragon is still hers and the
+// first flight does not start over.
+
+#include "client/adventure/tests/WorldMapFixture.h"
+#include "client/core/ClientEvent.h"
+#include "client/core/ManagerEventView.h"
+#include "client/core/PacketDispatch.h"
+#include "framework/GameRandom.h"
+#include "gamedata/messages/LoginMessages.h"
+#include "server/user/BrisaleUserManager.h"
+#include "server/user/ServerEvent.h"
+#include "server/user/ServerEventManager.h"
+
+namespace Lumra::TownTest {
+namespace {
+
+constexpr std::uint32_t kFirstFlight = 9;
+constexpr std::uint32_t kWoods = 1;
+constexpr std::uint32_t kWoodsLevel = 3;
+
+class FirstFlightRoadTest : public WorldMapRoadTest {
+protected:
+    void SetUp() override
+    {
+        // The same draws every run: battles and the clear's dragon lottery.
+        SetGameRandomSource(&random);
+        WorldMapRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        OpenEvents();
+        // Every frame as the game runs it: the player, the client events and
+        // the server's timers, which run the events' own steps.
+        steps.player = true;
+        steps.events = true;
+        steps.userManager = true;
+    }
+    void TearDown() override
+    {
+        CloseEvents();
+        WorldMapRoadTest::TearDown();
+        SetGameRandomSource(nullptr);
+    }
+
+    // The client events as the game runs them: talks and boxes through the
+    // manager (the presenter clicks them through), fed by the dispatch.
+    void OpenEvents()
+    {
+        RegisterWorldMap(manager->Factory());
+        view = std::make_unique<cManagerEventView>(*manager);
+        events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
+                                                       *cSingleTone<cGameManager>::GetInstance());
+        manager->SetClientEvents(events.get());
+        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
+        manager->SetDispatch(dispatch.get());
+    }
+    void CloseEvents()
+    {
+        if (manager != nullptr) {
+            manager->SetDispatch(nullptr);
+            manager->SetClientEvents(nullptr);
+        }
+        dispatch.reset();
+        view.reset();
+    }
+
+    // The game closed and started again: a new client and a new session
+    // log the same account in and load the same save.
+    void StartAgain()
+    {
+        CloseEvents();
+        manager.reset();
+        events.reset();
+        player.Release();
+        session.reset();
+        cSingleTone<cUIManager>::GetInstance()->Release();
+        sent.clear();
+        ASSERT_TRUE(Connect());
+        Msg::CheckUserInfoReq login;
+        login.name = u"wren";
+        login.password = u"hunter22";
+        ASSERT_EQ(Exchange(TestKit::RoadPacket(login)), kReplySuccess);
+        ASSERT_EQ(session->GetAccountId(), account);
+        UserInfo info;
+        info.id = account;
+        player.SetUserInfo(info);
+        OpenClient();
+        manager->Factory().Register(kStateStart, &cJournalState<0>::Make);
+        RegisterTownState(manager->Factory());
+        manager->SetPlatform(&window, nullptr);
+        OpenEvents();
+        EnterLobby();
+    }
+
+    // The first flight's stored rows (event pc / condition pc / value).
+    std::string FlightRow()
+    {
+        return Scalar("select event_pc || '/' || condition_pc || '/' || value_param from user_current_event" + Key() +
+                      " and event_id = " + std::to_string(kFirstFlight));
+    }
+    // Where the first flight stands on both halves, for a failure.
+    std::string Flight()
+    {
+        const cServerEvent* server = session->GetEventManager()->FindEvent(kFirstFlight);
+        const cClientEvent* client = events->FindEvent(kFirstFlight);
+        std::string out = "stored " + FlightRow() + ", server ";
+        out += server != nullptr
+                   ? std::to_string(server->GetEventPC()) + (server->IsRunning() ? " running" : " stopped")
+                   : "none";
+        out += ", client ";
+        out += client != nullptr
+                   ? std::to_string(client->GetEventPC()) + " talking " + std::to_string(int(client->IsTalking()))
+                   : "none";
+        out += ", holding " + std::to_string(int(events->IsHolding())) + ", screen " +
+               std::to_string(manager->m_currentId) + ", said: " + Said();
+        return out;
+    }
+
+    std::size_t Dragons() const { return player.GetDragons().size(); }
+    bool IsCurrentEvent(std::uint32_t id)
+    {
+        return DbValue("select count(*) from user_current_event" + Key() + " and event_id = " + std::to_string(id)) !=
+               0;
+    }
+
+    // A stage of the region walked to its clear from the region list.
+    void ClearStage(std::uint32_t region)
+    {
+        ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList)) << Adventure().GetMode();
+        std::size_t index = Adventure().RegionTimes().size();
+        for (std::size_t i = 0; i < Adventure().RegionTimes().size(); ++i) {
+            index = Adventure().RegionTimes()[i].region_id == region ? i : index;
+        }
+        ASSERT_LT(index, Adventure().RegionTimes().size()) << "region " << region << " is open";
+        ASSERT_NO_FATAL_FAILURE(ChooseRegion(index));
+        ASSERT_NO_FATAL_FAILURE(StartStage(0));
+        ASSERT_NO_FATAL_FAILURE(PlayToClear());
+        ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
+    }
+
+    cGameRandom random{1};
+    std::unique_ptr<cManagerEventView> view;
+    std::unique_ptr<cPacketDispatch> dispatch;
+};
+
+TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
+{
+    // The opening leads the new keeper into her first flight, under way.
+    EnterLobby();
+    RunUntil(kStateWorldMap);
+    ASSERT_NE(Map(), nullptr);
+    ASSERT_TRUE(FramesUntil([&] {
+        const std::int32_t mode = Adventure().GetMode();
+        return !Adventure().IsWaiting() &&
+               (mode == cAdventureMode::kModeDeckChoice || mode == cAdventureMode::kModeBattle);
+    })) << "mode "
+        << Adventure().GetMode();
+    // The opening's talks are clicked through; the flight then waits at its check.
+    ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 1500)) << Flight();
+    if (Adventure().GetMode() == cAdventureMode::kModeDeckChoice) {
+        ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart);
+    }
+    ASSERT_NO_FATAL_FAILURE(PlayToClear());
+    EXPECT_EQ(DbValue("select clear_count from user_adventure_stage_info" + Key() +
+                      " and region_id = 0 and adventure_stage_info_id = 0"),
+              1);
+
+    // Cleared, the first flight goes on and ends in play: no log-out needed.
+    ASSERT_TRUE(FramesUntil([&] { return !IsCurrentEvent(kFirstFlight) && !events->IsHolding(); }, 1500))
+        << "the first flight still waits: " << Flight();
+    ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
+
+    // "First Steps" until the woods open, then "Mossglen Trail", until a
+    // dragon joins.
+    const std::size_t herd = Dragons();
+    for (int run = 0; run < 30 && Dragons() == herd; ++run) {
+        const bool woods = player.GetAssistantInfo().status.level >= kWoodsLevel;
+        ASSERT_NO_FATAL_FAILURE(ClearStage(woods ? kWoods : 0)) << "run " << run;
+    }
+    ASSERT_GT(Dragons(), herd) << "no dragon joined";
+    const std::uint32_t joined = player.GetDragons().back()->id;
+    const std::string dragon = "select situation from dragon_info" + Key() + " and id = " + std::to_string(joined);
+    ASSERT_EQ(DbValue(dragon), 0);
+
+    // The game started again on the same save.
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    RunUntil(kStateAssistantMenu);
+    EXPECT_EQ(DbValue(dragon), 0) << "the dragon is still hers";
+    bool listed = false;
+    for (const auto& info : player.GetDragons()) {
+        listed = listed || info->id == joined;
+    }
+    EXPECT_TRUE(listed) << "her dragon list shows it";
+    EXPECT_EQ(Dragons(), herd + 1);
+    EXPECT_FALSE(IsCurrentEvent(kFirstFlight));
+    EXPECT_EQ(DbValue("select is_in_progress from user_adventure_stage_info" + Key() +
+                      " and region_id = 0 and adventure_stage_info_id = 0"),
+              0)
+        << "the first flight does not start over";
+    Frames(60);
+    EXPECT_EQ(manager->m_currentId, kStateAssistantMenu) << "the lobby does not lead back to the first flight";
+}
+
+} // namespace
+} // namespace Lumra::TownTest
