@@ -66,6 +66,8 @@ cClientEventManager::~cClientEventManager()
 void cClientEventManager::Clear()
 {
     m_events.clear();
+    m_talkQueue.clear();
+    m_popups.clear();
     m_hold = false;
     m_requestHold = false;
     m_running = false;
@@ -111,10 +113,55 @@ bool cClientEventManager::Update()
     if (!m_running) {
         return true;
     }
+    if (!ShowQueuedPopups()) {
+        return false;
+    }
     // An event may be removed by what another shows; walk by index.
     for (std::size_t i = 0; i < m_events.size(); ++i) {
         if (!m_events[i]->Update()) {
             return false;
+        }
+    }
+    return StartQueuedTalk();
+}
+
+bool cClientEventManager::IsAnyEventTalking() const
+{
+    for (const auto& event : m_events) {
+        if (event->IsTalking()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void cClientEventManager::ReleaseHold()
+{
+    m_hold = IsAnyEventTalking() || !m_talkQueue.empty();
+}
+
+bool cClientEventManager::StartTalk(cClientEvent& event, std::uint32_t firstRow, std::uint32_t lastRow)
+{
+    const std::uint32_t previous = event.GetEventPC();
+    event.SetCurrentRow(firstRow);
+    event.SetEndRow(lastRow);
+    if (!event.TalkRow()) {
+        event.SetCurrentRow(previous);
+        return false;
+    }
+    event.SetTalking(true);
+    return true;
+}
+
+bool cClientEventManager::StartQueuedTalk()
+{
+    while (!m_talkQueue.empty() && !IsAnyEventTalking()) {
+        const QueuedTalk next = m_talkQueue.front();
+        m_talkQueue.erase(m_talkQueue.begin());
+        cClientEvent* event = FindEvent(next.event_id);
+        if (event != nullptr) {
+            m_hold = true;
+            StartTalk(*event, next.first_row, next.last_row);
         }
     }
     return true;
@@ -347,14 +394,13 @@ bool cClientEventManager::OnTalk(cStdPacket& packet)
         return true;
     }
     m_hold = true;
-    const std::uint32_t previous = event->GetEventPC();
-    event->SetCurrentRow(push.first_row);
-    event->SetEndRow(push.last_row);
-    if (!event->TalkRow()) {
-        event->SetCurrentRow(previous);
+    // Another event's lines are on the talk bar: these follow once they end,
+    // or both would wait on the one bar and neither be clicked through.
+    if (!m_talkQueue.empty() || (IsAnyEventTalking() && !event->IsTalking())) {
+        m_talkQueue.push_back({push.event_id, push.first_row, push.last_row});
         return true;
     }
-    event->SetTalking(true);
+    StartTalk(*event, push.first_row, push.last_row);
     return true;
 }
 
@@ -370,7 +416,7 @@ bool cClientEventManager::OnBreak(cStdPacket& packet, bool jump)
     cClientEvent* event = FindEvent(push.event_id);
     if (event != nullptr) {
         event->SetAction(jump ? cEvent::kActionJumpAndBreak : cEvent::kActionBreak);
-        m_hold = false;
+        ReleaseHold();
     }
     const std::uint8_t listed = event != nullptr ? 1 : 0;
     if (jump) {
@@ -423,7 +469,7 @@ bool cClientEventManager::OnCompleat(cStdPacket& packet)
     m_view.ShowQuestComplete(heading ? heading : u"", name, rewards, kQuestPopupColour);
     RefreshAlarms();
     const bool sent = SendMessage(Msg::EventCompleatReq{1, push.event_id});
-    m_hold = false;
+    ReleaseHold();
     return sent;
 }
 
@@ -470,8 +516,8 @@ bool cClientEventManager::OnTextPopup(cStdPacket& packet)
         return false;
     }
     m_hold = true;
-    m_view.ShowMessageBox(PopupText(push.text), 1);
-    return SendMessage(Msg::EventTextPopupReq{1, push.event_id});
+    m_popups.push_back({push.event_id, PopupText(push.text), 1});
+    return true;
 }
 
 bool cClientEventManager::OnYesNoPopup(cStdPacket& packet)
@@ -481,14 +527,29 @@ bool cClientEventManager::OnYesNoPopup(cStdPacket& packet)
         return false;
     }
     m_hold = true;
-    const int answer = m_view.ShowMessageBox(PopupText(push.text), 2);
-    if (answer < 0) {
-        // No box, no answer: the server keeps the question open.
-        cStdPacket reply(Msg::EventPopupYesNoReq::kId);
-        reply.WriteU8(0).WriteU32(push.event_id);
-        return Send(reply);
+    m_popups.push_back({push.event_id, PopupText(push.text), 2});
+    return true;
+}
+
+bool cClientEventManager::ShowQueuedPopups()
+{
+    bool sent = true;
+    while (!m_popups.empty()) {
+        const QueuedPopup popup = std::move(m_popups.front());
+        m_popups.erase(m_popups.begin());
+        const int answer = m_view.ShowMessageBox(popup.text, popup.buttons);
+        if (popup.buttons < 2) {
+            sent = SendMessage(Msg::EventTextPopupReq{1, popup.event_id}) && sent;
+        } else if (answer < 0) {
+            // No box, no answer: the server keeps the question open.
+            cStdPacket reply(Msg::EventPopupYesNoReq::kId);
+            reply.WriteU8(0).WriteU32(popup.event_id);
+            sent = Send(reply) && sent;
+        } else {
+            sent = SendMessage(Msg::EventPopupYesNoReq{1, popup.event_id, answer}) && sent;
+        }
     }
-    return SendMessage(Msg::EventPopupYesNoReq{1, push.event_id, answer});
+    return sent;
 }
 
 bool cClientEventManager::OnAdventureModeOpen(cStdPacket& packet)

@@ -120,6 +120,15 @@ private:
     bool OnCheckAction(cStdPacket& packet);
     bool OnCondition(cStdPacket& packet);
     bool OnValueParams(cStdPacket& packet);
+    // Shows the talk block on the event; false when its row is no talk row.
+    bool StartTalk(cClientEvent& event, std::uint32_t firstRow, std::uint32_t lastRow);
+    // The first waiting talk whose event is still listed, once no event talks.
+    bool StartQueuedTalk();
+    bool IsAnyEventTalking() const;
+    // A push that lets the screen go: it stays held while a talk shows or waits.
+    void ReleaseHold();
+    // The popups that came, shown in order and answered.
+    bool ShowQueuedPopups();
     // Stores a failed push's code and shows what the player must know.
     void OnFailure(std::uint16_t id, std::uint32_t code);
     // A short body is refused (false); a failure the push reports is told (true).
@@ -138,6 +147,23 @@ private:
     cClientSocket& m_socket;
     cGameManager& m_game;
     std::vector<std::unique_ptr<cClientEvent>> m_events;
+    // Talk blocks that came while another event was talking: one talk bar
+    // shows one event's lines, so the others wait their turn in order.
+    struct QueuedTalk {
+        std::uint32_t event_id = 0;
+        std::uint32_t first_row = 0;
+        std::uint32_t last_row = 0;
+    };
+    std::vector<QueuedTalk> m_talkQueue;
+    // A popup is modal and its loop runs no fade: one opened as it arrives
+    // (while the screen still fades in) would sit under the black overlay.
+    // The events' frame, which runs once the screen is up, opens it.
+    struct QueuedPopup {
+        std::uint32_t event_id = 0;
+        std::u16string text;
+        int buttons = 1;
+    };
+    std::vector<QueuedPopup> m_popups;
     bool m_hold = false;
     // The hold is the screen's own, and no event packet has answered it yet.
     bool m_requestHold = false;

@@ -112,6 +112,9 @@ void cCharacterPortraits::Hide(std::uint32_t n)
         portrait->SetVisible(false);
         portrait->SetEnable(false);
         portrait->UpperBubble().SetText(u"");
+        // A hidden portrait cannot be clicked: a line left in its talk bar
+        // would count as shown for good and hold its event.
+        portrait->SetTalkBarText(u"");
     }
 }
 

@@ -80,7 +80,7 @@ template <typename M> cStdPacket RoadPacket(const M& message)
 // needs it.
 struct FrameSteps {
     bool player = false;      // the player model (its portraits) before the manager
-    bool events = false;      // the client events, unless the screen waits
+    bool events = false;      // the client events, unless the screen waits or fades
     bool userManager = false; // the server's timers after its session
     bool wholeQueue = false;  // record every request still queued, not this frame's only
 };
@@ -192,7 +192,9 @@ public:
             player.Update();
         }
         manager->Update();
-        if (steps.events && manager->CurrentState() != nullptr && !manager->CurrentState()->IsWaiting()) {
+        // As the application runs them: not while the screen waits or fades.
+        if (steps.events && manager->CurrentState() != nullptr && !manager->CurrentState()->IsWaiting() &&
+            manager->m_requestedId == kStateNone && !manager->m_fadeRunning) {
             events->Update();
         }
         for (std::size_t i = before; i < queue.size(); ++i) {

@@ -728,10 +728,13 @@ TEST_F(ClientEvents, PopupsShowTheTextANumberNames)
         cStdPacket popup(Msg::EventTextPopup::kId);
         Msg::EventTextPopup{10000, c.cell}.Write(popup);
         ASSERT_TRUE(events->HandlePacket(popup));
+        // The box opens in the events' frame, once the screen is up.
+        ASSERT_TRUE(events->Update());
         EXPECT_EQ(view.shown.back(), "box1 " + c.shown);
         cStdPacket question(Msg::EventYesNoPopup::kId);
         Msg::EventYesNoPopup{10000, c.cell}.Write(question);
         ASSERT_TRUE(events->HandlePacket(question));
+        ASSERT_TRUE(events->Update());
         EXPECT_EQ(view.shown.back(), "box2 " + c.shown);
     }
 }

@@ -154,6 +154,23 @@ TEST_F(TalkManagerTest, EndWithoutTalkAndInitWithoutApplicationChangeNothing)
     EXPECT_EQ(talk->SavedStates()[kTobin], 0);
 }
 
+// A portrait hidden while it speaks (by a screen, or another talk) can no
+// longer be clicked: its line ends with it instead of holding the talk.
+TEST_F(TalkManagerTest, HidingTheSpeakerEndsItsLine)
+{
+    talk->Talk(u"Over here!", kMaren, 0);
+    ASSERT_TRUE(player->IsCharacterTalkShown(kMaren));
+    EXPECT_FALSE(talk->IsTalkClickedThrough(kMaren));
+    ASSERT_TRUE(player->HideCharacter(kMaren));
+    EXPECT_FALSE(player->IsCharacterTalkShown(kMaren));
+    EXPECT_FALSE(Portrait(kMaren).NamePlate().IsVisible());
+    EXPECT_TRUE(talk->IsTalkClickedThrough(kMaren));
+    // Shown again, it has nothing left to say.
+    ASSERT_TRUE(player->ShowCharacter(kMaren));
+    EXPECT_FALSE(player->IsCharacterTalkShown(kMaren));
+    talk->EndTalk();
+}
+
 TEST_F(TalkManagerTest, ASpeakerWithoutPortraitSpeaksThroughTheMessageBox)
 {
     ASSERT_TRUE(player->ShowCharacter(kMaren));

@@ -2,7 +2,9 @@
 // message, drawn by the GL renderer off-screen in English and Japanese and
 // written to PNG beside the game directory for looking at.
 
+#include "client/core/ManagerEventView.h"
 #include "client/core/MessagePrompt.h"
+#include "client/core/PacketDispatch.h"
 #include "client/core/QuickDialog.h"
 #include "client/core/tests/GlScreenshotFixture.h"
 #include "client/core/tests/LobbyFixture.h"
@@ -20,6 +22,7 @@
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/HeadlessWindow.h"
+#include "server/user/BrisaleUserManager.h"
 #include "platform/RecordingMessageBox.h"
 #include "sound/NullSoundDevice.h"
 #include "sound/SoundFactory.h"
@@ -221,6 +224,58 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     }
     EXPECT_EQ(staminaShots.size(), 2u);
     boxes.shoot = nullptr;
+}
+
+// A start into a keeper whose menu event waits at its popup: the popup comes
+// as the menu is entered and is drawn once the menu has faded in.
+TEST_P(AssistantMenuScreenshotTest, TheMenuEventsPopupAtAStartShowsOverTheMenu)
+{
+    MakeCharacter(u"Ember");
+    Exec("delete from user_current_event" + Key());
+    Exec("insert into user_current_event values(" + std::to_string(account) +
+         ", 0, 0, 34, 1, datetime('now','localtime'), 2, 1, null, 0)");
+    // The client events as the game runs them.
+    cManagerEventView view(*manager);
+    events = std::make_unique<cClientEventManager>(view, view, *GetClientSocket(),
+                                                   *cSingleTone<cGameManager>::GetInstance());
+    manager->SetClientEvents(events.get());
+    cPacketDispatch dispatch(player, *manager, events.get());
+    manager->SetDispatch(&dispatch);
+    std::vector<std::uint32_t> popupShot;
+    bool fadingAtShot = true;
+    int overlayAtShot = -1;
+    boxes.shoot = [&](cMessageBox& box) {
+        fadingAtShot = manager->m_fadeRunning;
+        overlayAtShot = manager->m_fadeAlpha;
+        popupShot = Shoot("assistant_menu_event_popup", &box);
+    };
+    EnterLobby();
+    for (int i = 0; i < 400 && boxes.shown.empty(); ++i) {
+        window.QueueFrame({});
+        window.Pump();
+        clock.now += 20;
+        GetClientSocket()->Update();
+        player.Update();
+        manager->Update();
+        if (manager->CurrentState() != nullptr && !manager->CurrentState()->IsWaiting() &&
+            manager->m_requestedId == kStateNone && !manager->m_fadeRunning) {
+            events->Update();
+        }
+        session->Update();
+        GetUserManager()->Update();
+    }
+    boxes.shoot = nullptr;
+    manager->SetDispatch(nullptr);
+    manager->SetClientEvents(nullptr);
+    events.reset();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], Text(30653));
+    ASSERT_FALSE(popupShot.empty());
+    // The popup's middle is drawn, over the menu faded in: no fade's black
+    // over it.
+    EXPECT_GT(TestKit::Lit(popupShot, int(kWidth) / 2 - 150, int(kHeight) / 2 - 60, 300, 120), 20000u);
+    EXPECT_FALSE(fadingAtShot);
+    EXPECT_EQ(overlayAtShot, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AssistantMenuScreenshotTest, ::testing::Values(2, 3),
