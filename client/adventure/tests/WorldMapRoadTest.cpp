@@ -27,7 +27,7 @@ bool CutWorldMapReply(std::uint16_t id, std::size_t drop)
     return false;
 }
 
-bool SaidWorldMap(const ScriptedPresenter& presenter, std::u16string_view part)
+bool SaidWorldMap(const TestKit::ScriptedPresenter& presenter, std::u16string_view part)
 {
     for (const std::u16string& text : presenter.shown) {
         if (text.find(part) != std::u16string::npos) {
