@@ -80,6 +80,7 @@ public:
     const std::vector<AnimatedTextKey>& Keys() const { return m_keys; }
     std::int32_t GetLastFrame() const { return m_lastFrame; }
     std::int32_t GetTextEffectStyle() const { return m_effectStyle; }
+    std::int32_t GetFontSize() const { return m_fontSize; }
 
 private:
     bool BuildEntry(Entry& entry, std::u16string_view text, std::uint32_t textColour, std::int32_t depth,

@@ -5,7 +5,9 @@
 
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattleBlockReader.h"
+#include "client/core/ScreenFailure.h"
 #include "client/pets/PetSelectView.h"
+#include "framework/LoadFailure.h"
 #include "framework/StdPacket.h"
 #include "framework/StringUtil.h"
 #include "framework/Text.h"
@@ -72,11 +74,12 @@ void cAdventureMode::ReadBattle(cStdPacket& packet)
         return;
     }
     LoadFriendHead();
-    // A block that does not read whole leaves the lists empty: the battle
-    // screen then has nothing to play and the battle counts as over.
-    ReadBattleBlock(packet, m_battleData, m_statusBefore, m_looks, m_friendJoin ? m_statusHead : nullptr);
+    // A block that does not read whole is a reply the server could not
+    // give: said as such, never the last battle played again.
+    const bool whole =
+        ReadBattleBlock(packet, m_battleData, m_statusBefore, m_looks, m_friendJoin ? m_statusHead : nullptr);
     StoreFriendHead();
-    m_error = 0;
+    m_error = whole ? 0 : 13;
     m_waiting = false;
 }
 
@@ -99,13 +102,28 @@ bool cAdventureMode::StartBattle()
     return true;
 }
 
+bool cAdventureMode::BattleCannotStart()
+{
+    // The region's battle field cannot be set up: the player goes back to
+    // the town, told which file stopped it, never left before a screen that
+    // waits for good.
+    InstallReceiver();
+    m_battle.SetVisible(false);
+    m_battle.SetActive(false);
+    TellScreenFailure(Manager(), LastLoadFailure().path);
+    m_leaveToTown = true;
+    LeaveExploration(true);
+    m_mode = kModeHalted;
+    return true;
+}
+
 bool cAdventureMode::UpdateBattleRequest()
 {
     if (ReplyFailed(kModeHalted)) {
         return true;
     }
     if (!StartBattle()) {
-        return false;
+        return BattleCannotStart();
     }
     m_previousMode = m_mode;
     m_mode = kModeBattle;
@@ -183,7 +201,12 @@ void cAdventureMode::ReadRestart(cStdPacket& packet)
         return;
     }
     Msg::RestartAdventureStageHead head;
-    head.Read(packet);
+    if (!head.Read(packet)) {
+        m_error = 13;
+        m_waiting = false;
+        return;
+    }
+    bool whole = true;
     cPlayer& player = ClientPlayer();
     player.SetCureForDeckPets();
     if (head.restart != 0) {
@@ -201,14 +224,18 @@ void cAdventureMode::ReadRestart(cStdPacket& packet)
             }
             m_partyView->SetPetRecords(m_friendParty, m_region, m_stages[std::size_t(m_selected)].stage_id);
         }
+        // A paid restart fights again: without its battle block the lost
+        // battle would be the one played.
         std::uint8_t battle = 0;
         packet.ReadU8(battle);
+        whole = battle == 1;
         if (battle == 1) {
             for (std::int32_t& v : m_statusHead) {
                 v = 0;
             }
             LoadFriendHead();
-            ReadBattleBlock(packet, m_battleData, m_statusBefore, m_looks, m_friendJoin ? m_statusHead : nullptr);
+            whole =
+                ReadBattleBlock(packet, m_battleData, m_statusBefore, m_looks, m_friendJoin ? m_statusHead : nullptr);
             StoreFriendHead();
             if (m_battleData.restart == 1) {
                 m_otherLooks.assign(m_battleData.saved.size(), {});
@@ -224,7 +251,7 @@ void cAdventureMode::ReadRestart(cStdPacket& packet)
     }
     const bool ours = m_selected >= 0 && m_selected < std::int32_t(m_stages.size()) && head.region_id == m_region &&
                       head.stage_id == m_stages[std::size_t(m_selected)].stage_id;
-    m_error = ours ? 0 : 13;
+    m_error = ours && whole ? 0 : 13;
     m_waiting = false;
 }
 
@@ -247,7 +274,7 @@ bool cAdventureMode::UpdateRestart()
             m_partyView->UpdateHpMpBars();
         }
         if (!StartBattle()) {
-            return false;
+            return BattleCannotStart();
         }
         m_mode = kModeBattle;
         return true;

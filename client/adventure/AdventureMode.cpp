@@ -326,9 +326,9 @@ void cAdventureMode::Enter()
     // A stage left in progress: back onto its strip at once.
     const AdventureState& state = player.GetAdventureState();
     m_region = state.region_id;
-    std::vector<AdventureStageEntry> stages;
+    std::vector<StageListEntry> stages;
     for (const AdventureStageState& s : state.stages) {
-        AdventureStageEntry e;
+        StageListEntry e;
         e.name = s.name;
         e.level = s.required_level;
         e.clear_count = s.clear_count;

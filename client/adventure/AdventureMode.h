@@ -27,7 +27,7 @@ class cSound;
 class cStdPacket;
 
 // One stage of the stage list.
-struct AdventureStageEntry {
+struct StageListEntry {
     std::u16string name;
     std::uint32_t level = 0;
     std::uint32_t clear_count = 0;
@@ -137,7 +137,7 @@ public:
     const std::vector<AdventureTypeInfo>& Types() const { return m_types; }
     const std::vector<RegionTimeEntry>& RegionTimes() const { return m_regionTimes; }
     const std::vector<RegionTileImages>& Tiles() const { return m_tileImages; }
-    const std::vector<AdventureStageEntry>& Stages() const { return m_stages; }
+    const std::vector<StageListEntry>& Stages() const { return m_stages; }
     std::int32_t GetSelectedStage() const { return m_selected; }
     const std::vector<std::int32_t>& StepKinds() const { return m_steps; }
     std::int32_t GetCurrentStep() const { return m_step; }
@@ -235,6 +235,7 @@ private:
     // ---- Battles (42, 43, 95, 96).
     void RequestBattle();
     bool StartBattle();
+    bool BattleCannotStart();
     bool UpdateBattleRequest();
     bool UpdateBattle();
     bool AskRestart();
@@ -265,7 +266,7 @@ private:
     std::uint32_t m_regionClock = 0;
     std::vector<std::size_t> m_regionRecords; // record of each region button
     std::vector<RegionTileImages> m_tileImages;
-    std::vector<AdventureStageEntry> m_stages;
+    std::vector<StageListEntry> m_stages;
     std::vector<std::vector<std::uint32_t>> m_bosses;
     std::int32_t m_selected = 0;
 

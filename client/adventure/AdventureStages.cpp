@@ -72,7 +72,7 @@ void cAdventureMode::ReadStages(cStdPacket& packet)
         m_stages.clear();
         m_bosses.clear();
         for (const Msg::AdventureStageListEntry& s : answer.stages) {
-            AdventureStageEntry e;
+            StageListEntry e;
             e.name = TextOfId(s.name);
             e.level = s.required_level;
             e.clear_count = s.clear_count;
@@ -113,7 +113,7 @@ bool cAdventureMode::BuildStageList()
     const std::string font = FontFile();
     std::int32_t y = kStageListY;
     for (std::size_t i = 0; i < m_stages.size(); ++i) {
-        const AdventureStageEntry& stage = m_stages[i];
+        const StageListEntry& stage = m_stages[i];
         auto button = std::make_unique<cMultiSelectButtonWithPetThumbnail>();
         if (!button->Create(m_renderer, 1, 1)) {
             return false;
@@ -314,7 +314,7 @@ bool cAdventureMode::StartStage(std::int32_t index)
         m_partyView.reset();
     }
     cPlayer& player = ClientPlayer();
-    const AdventureStageEntry& stage = m_stages[std::size_t(index)];
+    const StageListEntry& stage = m_stages[std::size_t(index)];
     if (stage.step < 0) {
         std::vector<DeckSlot> deck;
         player.CheckBattlePetsInDeck(std::int16_t(player.GetPlayerInfo().sel_deck_id), deck);
@@ -404,7 +404,7 @@ void cAdventureMode::SendStageStart()
     if (m_selected < 0 || m_selected >= std::int32_t(m_stages.size())) {
         return;
     }
-    const AdventureStageEntry& stage = m_stages[std::size_t(m_selected)];
+    const StageListEntry& stage = m_stages[std::size_t(m_selected)];
     Msg::SelectAdventureStageReq request;
     request.region_id = m_region;
     request.stage_id = stage.stage_id;

@@ -88,6 +88,11 @@ void ApplySide(cPlayer& player, const std::vector<Msg::BattleUnitRecord>& units,
 bool ReadBattleBlock(cStdPacket& reply, BattleData& data, std::vector<DragonStatus>& statusBefore, BattleLooks& looks,
                      std::int32_t* statusHead)
 {
+    // The previous battle's lists go first, whatever this reply holds: a
+    // refused block must not be played as the last battle again.
+    data = {};
+    statusBefore.clear();
+    looks = {};
     Msg::BattleBlock block;
     // Read whole before anything is applied: a cut or garbled reply would
     // leave the player model half the server's and half its own.
@@ -99,10 +104,7 @@ bool ReadBattleBlock(cStdPacket& reply, BattleData& data, std::vector<DragonStat
     if (cQuickDialog* bar = manager->QuickDialog()) {
         bar->SetStatusEnabled(false);
     }
-    data = {};
     data.assistant = player.GetAssistantInfo().status;
-    statusBefore.clear();
-    looks = {};
 
     data.sideA = block.team_a;
     ApplySide(player, block.units_a, statusBefore, looks.sideA, statusHead);

@@ -16,7 +16,8 @@ class cStdPacket;
 // keeps its old values until the playback finishes. `statusBefore` gets one
 // status per unit that carries one, in reading order. With `statusHead`, the
 // first four values of every other player's dragon are exchanged with it.
-// A block that does not read whole is refused: nothing is applied, false.
+// A block that does not read whole is refused: the three lists are left
+// empty, nothing is applied to the player, false.
 bool ReadBattleBlock(cStdPacket& reply, BattleData& data, std::vector<DragonStatus>& statusBefore, BattleLooks& looks,
                      std::int32_t* statusHead = nullptr);
 

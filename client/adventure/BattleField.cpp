@@ -7,6 +7,7 @@
 #include "client/pets/Pet.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/GameClock.h"
+#include "framework/LoadFailure.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "sound/Sound.h"
@@ -56,6 +57,9 @@ constexpr std::uint32_t kStartText = 211;
 constexpr std::uint32_t kSkipText = 329;
 constexpr std::uint32_t kNamelessText = 332;
 constexpr std::uint32_t kStartColour = 0xFFFFB840u;
+// The start text's size; a skill's description pops smaller.
+constexpr std::int32_t kStartTextSize = 46;
+constexpr std::int32_t kDescriptionSize = 18;
 constexpr std::uint32_t kSkipColour = 0x60D2D2D2u;
 constexpr std::uint32_t kDimColour = 0x8C000000u;
 constexpr std::int32_t kEffectDepth = 1000;
@@ -336,10 +340,12 @@ bool cBattleMode::LayoutBackground(std::uint16_t regionId)
     }
     std::string xml;
     if (!ReadWhole(region.battle_info_filename, xml)) {
+        ReportLoadFailure(u"cBattleMode::LayoutBackground", region.battle_info_filename, u"cannot be read");
         return false;
     }
     pugi::xml_document document;
     if (!document.load_buffer(xml.data(), xml.size())) {
+        ReportLoadFailure(u"cBattleMode::LayoutBackground", region.battle_info_filename, u"is not XML");
         return false;
     }
     const pugi::xml_node node = document.child("Region");
@@ -357,6 +363,9 @@ bool cBattleMode::LayoutBackground(std::uint16_t regionId)
     m_banner.SetSize(m_back->GetWidth(), m_back->GetHeight());
     FollowBackground();
     m_banner.SetPosition(m_back->GetX(), m_back->GetY());
+    // The last battle's descriptions left the text at their size.
+    m_effectText.SetAnimation(m_effectText.Keys(), nullptr, BattleFontFile().c_str(), kStartTextSize, 0, 0xFF000000u,
+                              false);
     m_effectText.SetPosition(std::int32_t(screen.width) / 2, backY + std::int32_t(m_back->GetHeight()) / 2);
     m_skip.SetPosition(-1, std::int32_t(screen.height) - std::int32_t(m_skip.GetHeight()));
     m_shakeBase = {m_back->GetX(), m_back->GetY()};
@@ -615,7 +624,8 @@ bool cBattleMode::ScreenEffect(std::int32_t mode, std::uint32_t skill, bool evad
     // menu bar).
     const std::int32_t backBottom = m_back != nullptr ? m_back->GetY() + std::int32_t(m_back->GetHeight()) : 0;
     const std::int32_t fieldBottom = std::min(backBottom, m_skip.GetY());
-    m_effectText.SetAnimation(m_effectText.Keys(), nullptr, BattleFontFile().c_str(), 18, 0, 0xFF000000u, false);
+    m_effectText.SetAnimation(m_effectText.Keys(), nullptr, BattleFontFile().c_str(), kDescriptionSize, 0, 0xFF000000u,
+                              false);
     m_effectText.SetPosition(m_effectText.GetX(), fieldBottom - 32);
     return m_effectText.AddAnimation(skills[skill].skill_desc, 0xFFFFFFFFu, 0, kEffectDepth, false, nullptr, nullptr);
 }

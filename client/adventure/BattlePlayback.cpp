@@ -8,6 +8,7 @@
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
 #include "client/pets/PetSelectView.h"
+#include "framework/LoadFailure.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
@@ -148,25 +149,31 @@ bool cBattleMode::Start(std::uint16_t regionId, const BattleData& data, const Ba
     cGameStateManager* manager = cGameStateManager::Get();
     cPlayer& player = manager->Player();
     m_savedDepth = player.GetCharacterDepth(cPlayer::kAssistantPortrait);
-    m_finished = false;
     m_won = false;
     ClearUnits();
     ClearRewards();
-    // Replies that come while the battle plays are not this screen's.
-    cReceiverScope(&DropReply, nullptr).Take();
+    // A field that cannot be set up plays nothing and leaves its owner
+    // nothing to wait for.
+    m_finished = true;
+    ClearLoadFailure();
     if (!LayoutBackground(regionId)) {
         return false;
     }
     m_data = data;
     if (!CreateUnits(kBattleSideA, m_data.sideA, looks.sideA, keepEnemies) ||
         !CreateUnits(kBattleSideB, m_data.sideB, looks.sideB, keepEnemies) || !FillPartyPanels(regionId)) {
+        ClearUnits();
         return false;
     }
     m_keepEnemies = keepEnemies;
     BeginSlideIn(keepEnemies ? 1 : 0);
     if (!ShowStartText()) {
+        ClearUnits();
         return false;
     }
+    m_finished = false;
+    // Replies that come while the battle plays are not this screen's.
+    cReceiverScope(&DropReply, nullptr).Take();
     m_result.SetVisible(false);
     m_dim.SetVisible(false);
     m_ok.SetVisible(false);

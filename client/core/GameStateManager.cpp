@@ -8,6 +8,7 @@
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/ScreenFailure.h"
 #include "framework/LoadFailure.h"
 #include "framework/Log.h"
 #include "framework/GameClock.h"
@@ -41,7 +42,6 @@ const char16_t* const kMusicFiles[2] = {u"ResourceFiles/Sounds/bgm_main.ogg", u"
 constexpr int kMusicCategory = 1;
 constexpr int kEffectCategory = 0;
 // "This place cannot be opened: one of its files is damaged."
-constexpr std::uint32_t kTextScreenFailed = 1705;
 // The overlay covers every other box of the frame.
 constexpr std::int32_t kOverlayDepth = std::numeric_limits<std::int32_t>::max();
 
@@ -425,14 +425,9 @@ bool cGameStateManager::ReturnFromFailedState(std::int32_t id, bool fadeIn)
 
 void cGameStateManager::TellFailedScreen()
 {
-    std::u16string text;
-    const char16_t* line = cSingleTone<cGameManager>::GetInstance()->GetString(kTextScreenFailed);
-    text = line != nullptr ? line : u"";
-    if (m_failedScreenFile != u"-") {
-        text += u"\n" + m_failedScreenFile;
-    }
+    const std::u16string file = m_failedScreenFile != u"-" ? m_failedScreenFile : u"";
     m_failedScreenFile.clear();
-    ShowMessageBox(text, 0);
+    TellScreenFailure(*this, file);
 }
 
 bool cGameStateManager::PopState(bool fade)

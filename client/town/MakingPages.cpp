@@ -286,6 +286,13 @@ void cMakingDialog::SelectRecipe()
         }
         canMake = canMake && enough;
     }
+    // An order sheet whose every item the workshops already list would
+    // teach nothing: it is not made.
+    std::vector<OrderItemSet> sheet;
+    if (canMake && Game().GetOrderItemSet(recipe.item_id, sheet) && !sheet.empty()) {
+        bool teaches = false;
+        canMake = player.CanOrderItemSet(recipe.item_id, teaches) && teaches;
+    }
     if (m_page == kPageRecipes) {
         m_make.SetEnable(canMake);
     }

@@ -11,7 +11,8 @@ class cGameStateFactory;
 // The smithy (state 6): the keeper and a column of five buttons leading to
 // a talk with the keeper, buying and selling, ordering items made and
 // enhancing an item. The shop itself sends nothing; each dialog takes the
-// receiver pair when it opens and keeps it after it closes.
+// receiver pair when it opens, and when it closes the shop takes the pair
+// back, so a late reply meant for the dialog is ignored.
 class cWeaponShop final : public cKeeperShop {
 public:
     enum eMode : std::int32_t { kModeMenu = 0, kModeTalk = 1, kModeTrade = 2, kModeMaking = 3, kModeEnhancement = 4 };

@@ -299,6 +299,17 @@ TEST_F(BattleFieldTest, EvadedBlowsOnlySoundAndSkillBannersShowNoDescription)
     EXPECT_EQ(mode.GetShakeStep(), 0) << "skipping: no effect at all";
 }
 
+// A skill's description pops small; the next battle's start text is big again.
+TEST_F(BattleFieldTest, TheNextBattlesStartTextIsBigAgainAfterADescription)
+{
+    ASSERT_TRUE(mode.LayoutBackground(0));
+    EXPECT_EQ(mode.EffectText().GetFontSize(), 46);
+    ASSERT_TRUE(mode.ScreenEffect(-1, 1, true));
+    ASSERT_EQ(mode.EffectText().GetFontSize(), 18) << "Flame Breath's description";
+    ASSERT_TRUE(mode.LayoutBackground(0));
+    EXPECT_EQ(mode.EffectText().GetFontSize(), 46);
+}
+
 TEST_F(BattleFieldTest, TheStartTextPopsAndTheFieldDrawsInOrder)
 {
     ASSERT_TRUE(mode.LayoutBackground(2));

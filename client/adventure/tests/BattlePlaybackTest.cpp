@@ -318,10 +318,17 @@ TEST_F(BattlePlaybackTest, CutOrGarbledRepliesAreRefusedAndLeaveThePlayerAlone)
         packet.WriteBytes(bytes.data(), bytes.size());
         std::uint8_t result = 0;
         packet.ReadU8(result);
+        // The lists hold the last battle: a refused block must not leave it to be played again.
         BattleData data;
-        std::vector<DragonStatus> before;
+        data.commands.resize(3);
+        data.sideA.resize(1);
+        std::vector<DragonStatus> before(2);
         BattleLooks looks;
+        looks.sideA.resize(1);
         EXPECT_FALSE(ReadBattleBlock(packet, data, before, looks));
+        EXPECT_TRUE(data.commands.empty() && data.sideA.empty() && data.sideB.empty());
+        EXPECT_TRUE(before.empty());
+        EXPECT_TRUE(looks.sideA.empty() && looks.sideB.empty());
         EXPECT_EQ(player.GetPlayerInfo(), info);
         for (const DragonInfo& d : dragonsBefore) {
             EXPECT_EQ(*player.FindDragon(d.id), d);

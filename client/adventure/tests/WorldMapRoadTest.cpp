@@ -10,6 +10,33 @@
 namespace Lumra::TownTest {
 namespace {
 
+// The reply `id` waiting for the client loses its last `drop` bytes; false
+// while none waits.
+bool CutWorldMapReply(std::uint16_t id, std::size_t drop)
+{
+    for (cStdPacket& packet : GetVirtualNetwork()->ServerToClient()) {
+        if (packet.GetId() != id) {
+            continue;
+        }
+        const std::size_t size = packet.GetBodySize();
+        cStdPacket cut(id);
+        cut.WriteBytes(packet.GetBody(), size > drop ? size - drop : 0);
+        packet = cut;
+        return true;
+    }
+    return false;
+}
+
+bool SaidWorldMap(const TestKit::ScriptedPresenter& presenter, std::u16string_view part)
+{
+    for (const std::u16string& text : presenter.shown) {
+        if (text.find(part) != std::u16string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(WorldMapRoadTest, TheMapOpensFromTheTownBarAndItsExitLeadsBack)
 {
     ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
@@ -203,6 +230,62 @@ TEST_F(WorldMapRoadTest, TheSecondQuestIsMetByClearingTheFirstStageOfTheWoods)
     EXPECT_EQ(DbValue(quest), 1) << "the quest's goal is reached";
 }
 
+// The second battle's reply arrives cut short: the player is told the
+// request failed, and the first battle is not played again.
+TEST_F(WorldMapRoadTest, ABattleReplyCutShortIsSaidAndTheLastBattleIsNotReplayed)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
+    ASSERT_TRUE(PlayBattle());
+    ASSERT_FALSE(Adventure().IsDefeat());
+    NextStep();
+    ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeItemBox);
+    const PlayerInfo before = player.GetPlayerInfo();
+
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
+    presenter.shown.clear();
+    Click(Adventure().NextButton());
+    ASSERT_TRUE(FramesUntil([&] { return CutWorldMapReply(Msg::GetBattleCmdAns::kId, 40); }, 200));
+    ASSERT_TRUE(FramesUntil([&] { return !Adventure().IsWaiting(); }));
+    Frames(60);
+    EXPECT_NE(Adventure().GetMode(), cAdventureMode::kModeBattle) << "the first battle played again";
+    EXPECT_TRUE(Adventure().Battle().IsFinished());
+    EXPECT_FALSE(Adventure().Battle().IsVisible());
+    EXPECT_TRUE(SaidWorldMap(presenter, Text(11))) << Said();
+    EXPECT_EQ(player.GetPlayerInfo().gold, before.gold) << "nothing of the cut block was applied";
+}
+
+// A region whose battle file is missing: the battle cannot be set up, and
+// the player is taken back to the town, told which file stopped it.
+TEST_F(WorldMapRoadTest, ARegionWithoutItsBattleFileReturnsThePlayerToTownNamingTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    // The resource folder again, file by file, without the outskirts' battle.
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(WYRM_GAME_DIR) / "ResourceFiles";
+    ASSERT_TRUE(fs::is_symlink("ResourceFiles"));
+    fs::remove("ResourceFiles");
+    fs::create_directories("ResourceFiles/Battle");
+    for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+        if (entry.path().filename() != "Battle") {
+            fs::create_directory_symlink(entry.path(), fs::path("ResourceFiles") / entry.path().filename());
+        }
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(built / "Battle")) {
+        if (entry.path().filename() != "region_0.xml") {
+            fs::create_symlink(entry.path(), fs::path("ResourceFiles/Battle") / entry.path().filename());
+        }
+    }
+
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    presenter.shown.clear();
+    ASSERT_NO_FATAL_FAILURE(StartStage(0));
+    ASSERT_TRUE(FramesUntil([&] { return Reached(kStateTown); }, 300))
+        << "mode " << Adventure().GetMode() << ", " << Said();
+    EXPECT_TRUE(SaidWorldMap(presenter, u"ResourceFiles/Battle/region_0.xml")) << Said();
+}
+
 TEST_F(WorldMapRoadTest, GivingUpAStageEndsTheRun)
 {
     ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
@@ -259,6 +342,18 @@ TEST_F(LostBattleTest, PayingFightsTheBattleAgain)
     EXPECT_EQ(player.GetPlayerInfo().gold, 5000);
     EXPECT_EQ(session->GetUser()->GetPlayerInfo().gold, 5000);
     EXPECT_FALSE(Adventure().Battle().IsFinished()) << "the battle plays again";
+}
+
+TEST_F(LostBattleTest, APaidRestartWhoseBattleIsCutShortIsSaidAndPlaysNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(LoseFirstBattle(0));
+    presenter.shown.clear();
+    ASSERT_TRUE(FramesUntil([&] { return CutWorldMapReply(Msg::RestartAdventureStageHead::kId, 30); }, 200));
+    ASSERT_TRUE(FramesUntil([&] { return Adventure().GetMode() != cAdventureMode::kModeRestart; }, 200));
+    Frames(30);
+    EXPECT_NE(Adventure().GetMode(), cAdventureMode::kModeBattle) << "the lost battle played again";
+    EXPECT_TRUE(Adventure().Battle().IsFinished());
+    EXPECT_TRUE(SaidWorldMap(presenter, Text(11))) << Said();
 }
 
 TEST_F(LostBattleTest, DecliningEndsTheRunAndReturnsToTheRegions)

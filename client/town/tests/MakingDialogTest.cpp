@@ -153,6 +153,38 @@ TEST_F(MakingDialogTest, WhatIsMissingKeepsTheMakeButtonDisabled)
     EXPECT_FALSE(Dialog().MakeButton().IsEnable());
 }
 
+// The smithy's order sheet (item 32) teaches the Tideglass Sword (item 30):
+// once the sword is on a workshop's list the sheet is not made.
+TEST_F(MakingDialogTest, AnOrderSheetWhoseItemsAreAllListedCannotBeMade)
+{
+    constexpr std::uint32_t kMakingSheet = 32, kMakingSheetSword = 30;
+    SetGold(1000, 1000);
+    EnterWorkshop();
+    std::vector<MakingItemInfo> smithy;
+    ASSERT_TRUE(player.GetShopMakingList(1, smithy));
+    MakingItemInfo sheet;
+    sheet.item_id = kMakingSheet;
+    sheet.level_min = 1;
+    smithy.push_back(sheet);
+    ASSERT_TRUE(player.SetShopMakingList(1, smithy));
+    ChooseRecipe(kMakingSheet);
+    EXPECT_GE(Dialog().GetSelectedRecipe(), 0) << "the sword is on no list yet";
+    EXPECT_TRUE(Dialog().MakeButton().IsEnable());
+
+    MakingItemInfo sword;
+    sword.item_id = kMakingSheetSword;
+    sword.level_min = 1;
+    smithy.push_back(sword);
+    ASSERT_TRUE(player.SetShopMakingList(1, smithy));
+    ClickRow(Dialog().RecipeList(), std::size_t(RecipeIndex(1, kSword)));
+    ChooseRecipe(kMakingSheet);
+    EXPECT_EQ(Dialog().GetSelectedRecipe(), -1);
+    EXPECT_FALSE(Dialog().MakeButton().IsEnable());
+    ClickRow(Dialog().RecipeList(), std::size_t(RecipeIndex(1, kMakingSheet)));
+    EXPECT_EQ(Dialog().GetPage(), cMakingDialog::kPageRecipes);
+    EXPECT_EQ(CountSent(kPacketRequestItemMakingReq), 0u);
+}
+
 TEST_F(MakingDialogTest, TheServersRefusalShowsItsTextAndChangesNothing)
 {
     // The client believes it can pay; the server knows better.

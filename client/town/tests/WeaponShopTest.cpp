@@ -149,8 +149,10 @@ TEST_P(WeaponShopActivityTest, OpensFromTheMenuAndClosesBackToIt)
     EXPECT_FALSE(shop.Enhancement().shown);
     EXPECT_FALSE(shop.Trade().ShopList().IsVisible());
     EXPECT_FALSE(shop.Enhancement().InventoryList().IsVisible());
-    // The dialog's receiver stays installed: the smithy installs none of its own.
-    EXPECT_NE(manager->m_receiver, nullptr);
+    // The smithy takes the receiver pair back from the closed dialog: a late
+    // reply meant for the dialog is ignored.
+    EXPECT_EQ(manager->m_receiverUser, static_cast<void*>(static_cast<cShopState*>(&shop)));
+    EXPECT_EQ(manager->m_receiver, &cShopState::IgnorePacket);
 }
 
 INSTANTIATE_TEST_SUITE_P(
