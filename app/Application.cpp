@@ -57,7 +57,7 @@ bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t h
     if (m_sound != nullptr) {
         m_soundThread = std::thread([this] { m_soundOpened = m_sound->Open(); });
     }
-    const auto fail = [this](const char* why) {
+    const auto fail = [this](const std::string& why) {
         WaitSoundOpened();
         WaitPrepared();
         if (m_failure.empty()) {
@@ -68,9 +68,11 @@ bool cApplication::Create(int rendererKind, std::uint32_t width, std::uint32_t h
     };
     m_window = m_platform.CreateWindow(rendererKind);
     if (m_window == nullptr || !m_window->Create(width, height)) {
+        // The window names its display and why, where it knows.
+        const std::string why = m_window != nullptr ? m_window->CreateFailure() : std::string();
         delete m_window;
         m_window = nullptr;
-        return fail("the game window cannot be opened");
+        return fail(why.empty() ? "the game window cannot be opened" : why);
     }
     MarkStartupStep("window");
     if (m_sound == nullptr) {

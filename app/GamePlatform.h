@@ -38,6 +38,10 @@ public:
     bool DesktopSize(std::uint32_t& width, std::uint32_t& height) override;
 
 private:
+    // One connection to the display for the whole run, shared by the display
+    // queries, the window and the message boxes: each new connection is one
+    // more a busy display can refuse.
+    const cSdlVideo m_video;
     // The renderer's own error boxes.
     std::unique_ptr<cSystemMessageBox> m_rendererMessages;
 };

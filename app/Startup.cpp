@@ -3,13 +3,18 @@
 #include "framework/StartupSteps.h"
 
 #include "app/TestApp.h"
+#include "framework/FileUtil.h"
 #include "framework/Log.h"
+#include "framework/LogFile.h"
 #include "framework/PcConfig.h"
+#include "framework/SaveLock.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/UserDatabaseFile.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/ConfigFile.h"
 #include "platform/ConfigDialogModel.h"
+#include "platform/LocalStore.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformFactory.h"
 
@@ -62,6 +67,12 @@ bool ShowConfigRequested(const std::vector<std::string>& args)
 int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cGameClient* client)
 {
     const bool showConfig = ShowConfigRequested(args);
+    // Writes killed midway left their temporaries; nothing else writes here now.
+    for (const char* written : {kConfigFilePath, kPcConfigPath, kLocalStoreFile, kUserDBFile}) {
+        if (const std::size_t removed = RemoveStaleTemporaries(written); removed > 0) {
+            GetLog()->Write(kLogProgress, u"main, %u unfinished copies of %s removed", unsigned(removed), written);
+        }
+    }
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     std::uint8_t language = 0, music = 0, effects = 0;
     if (!game->LoadConfig(language, music, effects)) {
@@ -114,6 +125,32 @@ int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cG
         return Fail(platform, app.StartFailure());
     }
     return code;
+}
+
+int RunGameInDirectory(const std::vector<std::string>& args, cPlatformFactory& platform, const std::string& logPath)
+{
+    // Before the log is opened: a second copy must not start the first one's
+    // log afresh.
+    cSaveLock lock;
+    std::string lockProblem;
+    const eSaveLock locked = lock.Take(kSaveLockFile, lockProblem);
+    if (locked == eSaveLock::InUse) {
+        return Fail(platform, std::string("the save ") + kUserDBFile +
+                                  " is in use by another copy of the game; close that one first (" + lockProblem + ")");
+    }
+    // Every log line goes to the log file in the game directory; failures and
+    // warnings to standard error as well.
+    cLogFile logFile;
+    const bool logOpen = logFile.Open(logPath);
+    const cLogSinkScope logScope(logFile.Sink());
+    if (!logOpen) {
+        GetLog()->Write(kLogWarn, u"main, the log file %s cannot be written", logPath);
+    }
+    if (locked == eSaveLock::Unavailable) {
+        // A read-only game directory is said as such where the save is written.
+        GetLog()->Write(kLogWarn, u"main, the save is not locked against a second copy: %s", lockProblem);
+    }
+    return RunGame(args, platform);
 }
 
 } // namespace Lumra

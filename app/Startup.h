@@ -19,6 +19,11 @@ bool ShowConfigRequested(const std::vector<std::string>& args);
 // why on standard error, in the log and in a message box.
 int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cGameClient* client = nullptr);
 
+// The game in its game directory: the save's lock first (a second copy of
+// the game on the same save stops there, saying the save is in use, before it
+// touches the first one's log), then the log file, then RunGame.
+int RunGameInDirectory(const std::vector<std::string>& args, cPlatformFactory& platform, const std::string& logPath);
+
 inline constexpr int kExitStartFailed = 1;
 
 } // namespace Lumra

@@ -2,11 +2,14 @@
 
 #include "framework/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +62,19 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
 
 namespace {
 
+constexpr char kTemporaryMark[] = ".tmp.";
+
+// "<pid>.<counter>", both decimal.
+bool IsTemporarySuffix(std::string_view suffix)
+{
+    const std::size_t dot = suffix.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.size() <= 20 &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dot != std::string_view::npos && digits(suffix.substr(0, dot)) && digits(suffix.substr(dot + 1));
+}
+
 // A new temporary beside `path`: created exclusively (an entry of that name,
 // a link included, is never opened), so nothing placed there beforehand is
 // written through. Empty name and null file when none can be made.
@@ -66,7 +82,7 @@ std::FILE* CreateTemporary(const std::string& path, unsigned mode, std::string& 
 {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        name = path + kTemporaryMark + std::to_string(::getpid()) + "." + std::to_string(counter++);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
         if (fd >= 0) {
             std::FILE* file = ::fdopen(fd, "wb");
@@ -115,6 +131,33 @@ bool WriteFileThroughTemporary(const std::string& path, const std::function<bool
     }
     std::remove(temp.c_str());
     return ok;
+}
+
+std::size_t RemoveStaleTemporaries(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = file.filename().string() + kTemporaryMark;
+    std::size_t removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            !IsTemporarySuffix(std::string_view(name).substr(prefix.size()))) {
+            continue;
+        }
+        // Never through a link, never a folder: only what the writer made.
+        std::error_code statusError;
+        if (!it->is_regular_file(statusError) || it->is_symlink(statusError)) {
+            continue;
+        }
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 } // namespace Lumra

@@ -38,4 +38,10 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
 bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write, bool replace,
                                unsigned mode = kSettingsFileMode);
 
+// Removes what a write killed midway left beside `path`: its temporaries
+// (regular files named as WriteFileThroughTemporary names them). Only for a
+// process that alone writes there (one holding the save's lock). Returns how
+// many were removed.
+std::size_t RemoveStaleTemporaries(const std::string& path);
+
 } // namespace Lumra

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -25,7 +26,49 @@ bool CopyFileContents(std::FILE* from, std::FILE* to)
     }
 }
 
+std::uint32_t BigEndian(const unsigned char* bytes, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        value = value << 8 | bytes[i];
+    }
+    return value;
+}
+
 } // namespace
+
+bool CheckDatabaseLength(const std::string& path, std::string& why)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        why = path + " cannot be read (" + std::strerror(errno) + ")";
+        return false;
+    }
+    unsigned char head[100] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    const bool sized = got == sizeof head && std::fseek(file, 0, SEEK_END) == 0;
+    const long length = sized ? std::ftell(file) : -1;
+    std::fclose(file);
+    if (!sized || length < 0 || std::memcmp(head, "SQLite format 3", 16) != 0) {
+        return true; // CheckDatabaseFile's to judge
+    }
+    // The header's page size (1 means 65536) and page count, the count only
+    // where the header says it is current (its change counter matches).
+    std::uint32_t pageSize = BigEndian(head + 16, 2);
+    pageSize = pageSize == 1 ? 65536 : pageSize;
+    const std::uint32_t pages = BigEndian(head + 28, 4);
+    const bool countCurrent = BigEndian(head + 24, 4) == BigEndian(head + 92, 4);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || !countCurrent || pages == 0) {
+        return true;
+    }
+    const std::uint64_t expected = std::uint64_t{pageSize} * pages;
+    if (static_cast<std::uint64_t>(length) < expected) {
+        why = path + " is cut short (damaged: " + std::to_string(length) + " of its " + std::to_string(expected) +
+              " bytes); it is left as it is";
+        return false;
+    }
+    return true;
+}
 
 bool EnsureUserDatabase(const std::string& userPath, const std::string& templatePath)
 {
@@ -37,6 +80,10 @@ bool EnsureUserDatabase(const std::string& userPath, const std::string& template
     // permission): it is the player's, so it is not replaced by a fresh copy.
     struct stat entry {};
     if (errno != ENOENT || ::lstat(userPath.c_str(), &entry) == 0) {
+        return false;
+    }
+    // A template cut short would become a save that never opens.
+    if (std::string why; !CheckDatabaseLength(templatePath, why)) {
         return false;
     }
     std::FILE* from = std::fopen(templatePath.c_str(), "rb");
@@ -82,9 +129,13 @@ bool CheckDatabaseFile(const std::string& path, std::string& why)
 
 bool CheckUserDatabaseFiles(const std::string& userPath, const std::string& templatePath, std::string& why)
 {
-    const std::string& path = PathEntryExists(userPath) ? userPath : templatePath;
-    // Nothing there at all is EnsureUserDatabase's to report.
-    return !PathEntryExists(path) || CheckDatabaseFile(path, why);
+    const bool fromTemplate = !PathEntryExists(userPath);
+    const std::string& path = fromTemplate ? templatePath : userPath;
+    // Nothing there at all is EnsureUserDatabase's to report. The save itself
+    // is not measured: with its write-ahead log beside it, its header may
+    // count pages the log still holds.
+    return !PathEntryExists(path) ||
+           (CheckDatabaseFile(path, why) && (!fromTemplate || CheckDatabaseLength(path, why)));
 }
 
 bool CheckUserDatabaseFiles(std::string& why)

@@ -8,7 +8,7 @@ inline constexpr char kUserDBFile[] = "DB/user.db";
 inline constexpr char kUserDBTemplateFile[] = "DB/user.init.db";
 
 // Makes sure the user database exists: an existing file (even an empty one)
-// is kept; otherwise the template is copied to a temporary file, every read,
+// is kept; otherwise the template, unless cut short, is copied to a temporary file, every read,
 // write and close checked, and renamed into place. A failed copy leaves no
 // user database and no temporary file behind.
 bool EnsureUserDatabase(const std::string& userPath, const std::string& templatePath);
@@ -20,8 +20,13 @@ bool EnsureUserDatabase();
 // is empty"); SQLite would take an empty file for a new, empty database and
 // write into it.
 bool CheckDatabaseFile(const std::string& path, std::string& why);
+// Whether a database file holds every page its header counts; false with a
+// reason naming the file for one cut short. Files that are no database pass
+// (CheckDatabaseFile judges those).
+bool CheckDatabaseLength(const std::string& path, std::string& why);
 // The save before it is opened: "DB/user.db" when it is there, else the
-// template it would be made from. False, with the reason, for a damaged one.
+// template it would be made from (which is also measured: a template cut
+// short is never copied). False, with the reason, for a damaged one.
 bool CheckUserDatabaseFiles(const std::string& userPath, const std::string& templatePath, std::string& why);
 bool CheckUserDatabaseFiles(std::string& why);
 

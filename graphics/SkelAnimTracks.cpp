@@ -3,6 +3,7 @@
 #include "graphics/SkelAnimBone.h"
 
 #include "framework/GameClock.h"
+#include "framework/Saturate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,12 @@ std::uint32_t BlendColour(std::uint32_t from, std::uint32_t to, float t)
     return out;
 }
 
+// The frame before the last; a file may end its range on the lowest frame.
+std::int32_t FrameBefore(std::int32_t frame)
+{
+    return SaturateToInt32(std::int64_t{frame} - 1);
+}
+
 } // namespace
 
 bool cSkelAnimBone::UpdateAnimation(bool force)
@@ -153,7 +160,7 @@ bool cSkelAnimBone::UpdateAnimation(bool force)
             }
         } else {
             playing = false;
-            c.currentFrame = std::max(c.firstFrame, c.lastFrame - 1);
+            c.currentFrame = std::max(c.firstFrame, FrameBefore(c.lastFrame));
             c.nextFrame = c.lastFrame;
             c.framePosition = static_cast<float>(c.currentFrame);
             fraction = 1;
@@ -188,7 +195,7 @@ bool cSkelAnimBone::StartAnimation()
     c.framePosition = static_cast<float>(c.currentFrame);
     c.evaluatedNextFrame = c.nextFrame;
     if (c.currentFrame == c.lastFrame && !c.loop) {
-        c.currentFrame = std::max(c.firstFrame, c.lastFrame - 1);
+        c.currentFrame = std::max(c.firstFrame, FrameBefore(c.lastFrame));
         c.evaluatedNextFrame = c.lastFrame;
         c.blendWeight = 1;
     }

@@ -3,6 +3,7 @@
 #include "platform/Window.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace Lumra {
@@ -40,8 +41,12 @@ public:
     void CloseAfterPumps(int pumps) { m_closeAfter = pumps; }
     int Pumps() const { return m_pumps; }
 
+    std::string CreateFailure() const override { return createResult ? std::string() : createFailure; }
+
     int language = 0;
     bool createResult = true;
+    // The reason a failed Create gives.
+    std::string createFailure;
 
 private:
     cWindowState m_state;

@@ -34,6 +34,8 @@ public:
     virtual int GetLanguage() = 0;
     // Asks the window to close; the next Pump answers false.
     virtual bool Close() = 0;
+    // Why the last Create failed, naming the display; empty when unknown.
+    virtual std::string CreateFailure() const { return {}; }
 
     // The drawable area in pixels; false for a window that has none.
     virtual bool GetClientSize(std::uint32_t& width, std::uint32_t& height) const

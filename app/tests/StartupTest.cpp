@@ -2,6 +2,8 @@
 #include "app/Startup.h"
 #include "framework/FileUtil.h"
 #include "framework/PcConfig.h"
+#include "framework/SaveLock.h"
+#include "framework/Text.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "platform/HeadlessWindow.h"
@@ -13,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace Lumra {
 namespace {
@@ -68,6 +73,7 @@ public:
     {
         auto* w = new cHeadlessAPI;
         w->createResult = windowCreates;
+        w->createFailure = windowFailure;
         w->CloseAfterPumps(2);
         return w;
     }
@@ -110,6 +116,7 @@ public:
     cRecordingMessageBox boxes;
     cScriptedDialog dialog;
     bool windowCreates = true;
+    std::string windowFailure;
     int rendererKind = -1;
 };
 
@@ -207,6 +214,107 @@ TEST_F(StartupTest, CreationFailuresEndWithAMessageAndNonZero)
         EXPECT_NE(err.find("DB/user.db is missing"), std::string::npos) << err;
         EXPECT_EQ(platform.boxes.ShownBoxes().size(), 1u);
     }
+}
+
+// A window that knows why it did not open (no display answered) says so,
+// display included, where the player and the log see it.
+TEST_F(StartupTest, AWindowThatDoesNotOpenNamesItsDisplay)
+{
+    cStartupPlatform platform;
+    platform.windowCreates = false;
+    platform.windowFailure = "no window can be opened: the display \":9999\" cannot be reached";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Wyrmhollow could not start: " + platform.windowFailure + "."), std::string::npos) << err;
+    ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+    EXPECT_EQ(ToUtf8(platform.boxes.ShownBoxes()[0].text),
+              "Wyrmhollow could not start: " + platform.windowFailure + ".");
+}
+
+// A template cut short is named and never becomes the save.
+TEST_F(StartupTest, ATemplateCutShortIsNamedAndNotCopied)
+{
+    const std::string whole = FileBytes("DB/user.init.db");
+    ASSERT_GT(whole.size(), 8192u);
+    std::filesystem::remove("DB/user.init.db");
+    std::ofstream("DB/user.init.db", std::ios::binary) << whole.substr(0, whole.size() / 2);
+    cStartupPlatform platform;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("DB/user.init.db is cut short"), std::string::npos) << err;
+    EXPECT_EQ(err.find("DB/user.db"), std::string::npos) << err;
+    ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+    EXPECT_NE(ToUtf8(platform.boxes.ShownBoxes()[0].text).find("DB/user.init.db is cut short"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("DB/user.db"));
+
+    // Once the template is whole again the save is made from it.
+    std::filesystem::remove("DB/user.init.db");
+    std::ofstream("DB/user.init.db", std::ios::binary) << whole;
+    cStartupPlatform again;
+    EXPECT_EQ(RunGame({"wyrmhollow"}, again), 0);
+    EXPECT_TRUE(std::filesystem::exists("DB/user.db"));
+}
+
+// Settings and achievements whose writes were killed midway left their
+// temporaries: the start removes them.
+TEST_F(StartupTest, UnfinishedWritesOfEarlierRunsAreRemoved)
+{
+    const char* leftovers[] = {"DB/config.eca.tmp.4021.0", "DB/achievements.txt.tmp.77.12", "DB/pcconfig.ecb.tmp.9.1"};
+    for (const char* name : leftovers) {
+        std::ofstream(name, std::ios::binary) << "half";
+    }
+    cStartupPlatform platform;
+    EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
+    for (const char* name : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    }
+}
+
+// A second copy of the game on the same save says the save is in use and
+// stops before it opens the log or anything of the save.
+TEST_F(StartupTest, ASecondCopyOnTheSameSaveStopsAndLeavesTheFirstOnesLog)
+{
+    cSaveLock first;
+    std::string why;
+    ASSERT_EQ(first.Take(kSaveLockFile, why), eSaveLock::Taken) << why;
+    std::ofstream("wyrmhollow.log") << "the first copy's log\n";
+    cStartupPlatform platform;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), kExitStartFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("the save DB/user.db is in use by another copy of the game"), std::string::npos) << err;
+    ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+    EXPECT_NE(ToUtf8(platform.boxes.ShownBoxes()[0].text).find("is in use by another copy of the game"),
+              std::string::npos);
+    EXPECT_EQ(FileBytes("wyrmhollow.log"), "the first copy's log\n");
+    EXPECT_FALSE(std::filesystem::exists("DB/user.db"));
+    EXPECT_FALSE(std::filesystem::exists("DB/config.eca"));
+}
+
+// The one copy on a save holds it while it runs, and lets go at the end.
+TEST_F(StartupTest, TheOneCopyOnASaveHoldsItWhileItRuns)
+{
+    class cLockProbe : public cStartupPlatform {
+    public:
+        cAPI* CreateWindow(int kind) override
+        {
+            cSaveLock other;
+            std::string why;
+            heldWhileRunning = other.Take(kSaveLockFile, why) == eSaveLock::InUse;
+            return cStartupPlatform::CreateWindow(kind);
+        }
+        bool heldWhileRunning = false;
+    };
+    cLockProbe platform;
+    EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), 0);
+    EXPECT_TRUE(platform.heldWhileRunning);
+    EXPECT_TRUE(std::filesystem::exists("DB/user.db"));
+    EXPECT_TRUE(std::filesystem::exists("wyrmhollow.log"));
+    cSaveLock next;
+    std::string why;
+    EXPECT_EQ(next.Take(kSaveLockFile, why), eSaveLock::Taken) << why;
 }
 
 TEST_F(StartupTest, ANonsenseWindowSizeIsRefused)

@@ -8,6 +8,7 @@
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/RefusalTexts.h"
 #include "client/core/ScreenFailure.h"
 #include "framework/LoadFailure.h"
 #include "framework/Log.h"
@@ -81,6 +82,12 @@ cPlayer& cGameStateManager::Player()
 
 int cGameStateManager::ShowText(int textId)
 {
+    if (textId == kTextFailed && m_dispatch != nullptr && m_dispatch->TakeExplainedFailure()) {
+        // The storage notice has just said why (a full disk, a save that
+        // cannot be written); "failed" would say less, and after it.
+        GetLog()->Write(kLogWarn, u"cGameStateManager::ShowText, the failure was told by the storage notice");
+        return 0;
+    }
     const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(std::uint32_t(textId));
     return ShowMessageBox(text != nullptr ? text : u"", 0);
 }
@@ -541,6 +548,9 @@ bool cGameStateManager::StartChange()
 
 bool cGameStateManager::Update()
 {
+    if (m_dispatch != nullptr) {
+        m_dispatch->NextFrame();
+    }
     for (const std::unique_ptr<cSound>& track : m_music) {
         // A track whose file did not load has no sound to advance.
         if (track != nullptr && track->Get() != nullptr && !track->Update()) {

@@ -47,9 +47,31 @@ bool PushSucceeded(cStdPacket& packet)
 
 } // namespace
 
+bool cPacketDispatch::TakeExplainedFailure()
+{
+    const bool explained = m_explainedFrames > 0;
+    m_explainedFrames = 0;
+    m_explainedPending = false;
+    return explained;
+}
+
+void cPacketDispatch::NextFrame()
+{
+    if (m_explainedFrames > 0) {
+        --m_explainedFrames;
+    }
+}
+
 void cPacketDispatch::OnPacket(cStdPacket& packet)
 {
-    switch (ClassifyPacket(packet.GetId())) {
+    const ePacketClass kind = ClassifyPacket(packet.GetId());
+    if (m_explainedPending && kind != ePacketClass::StorageNotice) {
+        // The failed request's reply: the frame it arrives in and the next
+        // (counted down as each frame starts, this one's included).
+        m_explainedPending = false;
+        m_explainedFrames = 3;
+    }
+    switch (kind) {
     case ePacketClass::Connected:
         m_host.SetConnected();
         return;
@@ -81,9 +103,11 @@ void cPacketDispatch::OnPacket(cStdPacket& packet)
         switch (ReadStorageNotice(packet)) {
         case eStorageFault::DiskFull:
             m_host.ShowErrorText(kDiskFullText);
+            m_explainedPending = true;
             break;
         case eStorageFault::NotWritable:
             m_host.ShowErrorText(kSaveNotWritableText);
+            m_explainedPending = true;
             break;
         case eStorageFault::None:
             break;

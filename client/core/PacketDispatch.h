@@ -43,6 +43,13 @@ public:
     void SetEventSink(cClientEventSink* events) { m_events = events; }
     void OnPacket(cStdPacket& packet);
 
+    // The storage notice comes ahead of the failed request's reply and has
+    // told the player why: the screen's "failed" for that reply is not said
+    // again. True once, for the reply's frame and the next.
+    bool TakeExplainedFailure();
+    // Once a frame, before the screens update.
+    void NextFrame();
+
 private:
     void OnDragonRemoved(cStdPacket& packet);
     void OnDragonsUpdated(cStdPacket& packet);
@@ -52,6 +59,10 @@ private:
     cPlayer& m_player;
     cPacketReceiverHost& m_host;
     cClientEventSink* m_events;
+    // The notice was shown and its reply has not come yet.
+    bool m_explainedPending = false;
+    // Frames the reply that follows the notice may still be reported in.
+    int m_explainedFrames = 0;
 };
 
 } // namespace Lumra

@@ -1,4 +1,6 @@
+#include "framework/FileUtil.h"
 #include "framework/PcConfig.h"
+#include "framework/SaveLock.h"
 #include "framework/UserDatabaseFile.h"
 #include "framework/testkit/TempDir.h"
 
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace Lumra {
@@ -186,6 +189,13 @@ TEST_F(EnsureUserDatabaseTest, FailedCopyLeavesNothingBehind)
 TEST_F(EnsureUserDatabaseTest, DamagedSaveOrTemplateIsNamedAndLeftAlone)
 {
     const std::string database = std::string("SQLite format 3") + '\0' + std::string(84, 'x');
+    // Four pages of 512 bytes, the count current (change counter = valid-for).
+    std::string whole = std::string("SQLite format 3") + '\0' + std::string(2048 - 16, '\0');
+    whole[16] = 2; // page size 512
+    whole[31] = 4; // pages
+    whole[27] = 7; // change counter
+    whole[95] = 7; // valid for
+
     struct Case {
         const char* user;  // null: no user.db
         const char* templ; // null: no template
@@ -197,6 +207,10 @@ TEST_F(EnsureUserDatabaseTest, DamagedSaveOrTemplateIsNamedAndLeftAlone)
         {"junk", "db", false, "DB/user.db is not a database"},
         {nullptr, "", false, "DB/user.init.db is empty"},
         {nullptr, "SQLite", false, "DB/user.init.db is not a database"},
+        // A template whose header counts more pages than it holds is never copied.
+        {nullptr, "half", false, "DB/user.init.db is cut short (damaged: 1024 of its 2048 bytes)"},
+        {nullptr, "whole", true, nullptr},
+        {"half", "whole", true, nullptr}, // the save is not measured
         {"db", "", true, nullptr},
         {nullptr, "db", true, nullptr},
         {nullptr, nullptr, true, nullptr},
@@ -205,7 +219,10 @@ TEST_F(EnsureUserDatabaseTest, DamagedSaveOrTemplateIsNamedAndLeftAlone)
         SCOPED_TRACE(std::string(c.user ? c.user : "-") + " / " + (c.templ ? c.templ : "-"));
         std::filesystem::remove_all(dir.Path() / "DB");
         std::filesystem::create_directories(dir.Path() / "DB");
-        const auto content = [&](const char* text) { return std::string(text) == "db" ? database : text; };
+        const auto content = [&](const char* text) {
+            const std::string kind(text);
+            return kind == "db" ? database : kind == "whole" ? whole : kind == "half" ? whole.substr(0, 1024) : kind;
+        };
         if (c.user != nullptr) {
             dir.Write("DB/user.db", content(c.user));
         }
@@ -222,6 +239,61 @@ TEST_F(EnsureUserDatabaseTest, DamagedSaveOrTemplateIsNamedAndLeftAlone)
             EXPECT_EQ(ReadWholeFile(user), content(c.user)) << "never touched";
         }
     }
+}
+
+// Writes killed midway leave their temporaries; the next start removes them,
+// and nothing else beside them.
+TEST(StaleTemporaries, OnlyTheWritersLeftoversGo)
+{
+    TestKit::cTempDir dir;
+    const std::string config = dir.File("DB/config.eca");
+    dir.Write("DB/config.eca", "settings");
+    for (const char* name : {"DB/config.eca.tmp.4242.0", "DB/config.eca.tmp.17.3"}) {
+        dir.Write(name, "half");
+    }
+    const char* kept[] = {"DB/config.eca.tmp", "DB/config.eca.tmp.x.1",       "DB/config.eca.tmp.12",
+                          "DB/other.tmp.1.2",  "DB/achievements.txt.tmp.5.5", "DB/config.eca.bak"};
+    for (const char* name : kept) {
+        dir.Write(name, "keep");
+    }
+    std::filesystem::create_directories(dir.Path() / "DB/config.eca.tmp.8.8");
+    std::filesystem::create_symlink(dir.File("DB/config.eca"), dir.File("DB/config.eca.tmp.9.9"));
+
+    EXPECT_EQ(RemoveStaleTemporaries(config), 2u);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("DB/config.eca.tmp.4242.0")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("DB/config.eca.tmp.17.3")));
+    for (const char* name : kept) {
+        EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("DB/config.eca.tmp.8.8")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("DB/config.eca.tmp.9.9")));
+    EXPECT_EQ(ReadWholeFile(config), "settings");
+    // A folder that is not there removes nothing.
+    EXPECT_EQ(RemoveStaleTemporaries(dir.File("missing/config.eca")), 0u);
+}
+
+// One copy of the game holds the save; a second is told it is in use, and
+// gets it once the first lets go.
+TEST(SaveLock, ASecondHolderIsToldTheSaveIsInUse)
+{
+    TestKit::cTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "DB");
+    const std::string lockFile = dir.File("DB/user.db.lock");
+    std::string why;
+    auto first = std::make_unique<cSaveLock>();
+    ASSERT_EQ(first->Take(lockFile, why), eSaveLock::Taken) << why;
+    EXPECT_TRUE(first->Held());
+    cSaveLock second;
+    EXPECT_EQ(second.Take(lockFile, why), eSaveLock::InUse);
+    EXPECT_NE(why.find("DB/user.db.lock is held by another process"), std::string::npos) << why;
+    EXPECT_FALSE(second.Held());
+    first.reset();
+    EXPECT_EQ(second.Take(lockFile, why), eSaveLock::Taken) << why;
+
+    // No folder to make the lock file in: nothing held, and said why.
+    cSaveLock nowhere;
+    EXPECT_EQ(nowhere.Take(dir.File("missing/user.db.lock"), why), eSaveLock::Unavailable);
+    EXPECT_NE(why.find("missing/user.db.lock cannot be opened"), std::string::npos) << why;
 }
 
 } // namespace

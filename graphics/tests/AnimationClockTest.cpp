@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace Lumra {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
 
 float Degrees(float d)
 {
@@ -46,6 +48,10 @@ TEST(AnimationClock, AdvancesAndWrapsThePlayRange)
         {"inside the range", 0, 32, true, 12.75f, 0, 12, 13, 12.75f, 0.75f, true},
         {"non-loop ends on its last frame", 0, 10, false, 0, 1000, 9, 10, 9, 1, false},
         {"non-loop one-frame range", 4, 4, false, 6.5f, 0, 4, 4, 4, 1, false},
+        // A file can end its range on the lowest frame there is.
+        {"non-loop range ending at the lowest frame", 0, kLowest, false, 0, 1000, 0, kLowest, 0, 1, false},
+        {"non-loop one frame at the lowest", kLowest, kLowest, false, 0, 1000, kLowest, kLowest, -2147483648.0f, 1,
+         false},
     };
     for (const ClockCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,13 +2,72 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
 namespace Lumra {
+
+namespace {
+
+bool ShowsNothing(std::string_view driver)
+{
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Left to itself SDL falls back to a driver that draws into memory when no
+// display answers, and the game would run with no window at all. Unless a
+// test or tool names a driver, only those that show a window are asked for.
+// Returns the drivers asked for; empty when a setting chose.
+std::string AskForWindowDrivers()
+{
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (chosen != nullptr && *chosen != '\0') {
+        return std::string(chosen);
+    }
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name != nullptr && !ShowsNothing(name)) {
+            drivers += drivers.empty() ? "" : ",";
+            drivers += name;
+        }
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return drivers;
+}
+
+} // namespace
+
+std::string DisplayName()
+{
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return {};
+}
 
 cSdlVideo::cSdlVideo()
 {
-    m_ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const std::string drivers = AskForWindowDrivers();
+    // A busy X server can refuse one connection and take the next.
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts && !m_ok; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        m_ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
     if (!m_ok) {
-        m_error = SDL_GetError();
+        // SDL's own error names none of the drivers it tried, nor why.
+        const std::string display = DisplayName();
+        m_error = display.empty() ? "no display is set (DISPLAY is empty)"
+                                  : "the display \"" + display + "\" cannot be reached";
+        m_error += " (video drivers tried: " + drivers + ")";
     }
 }
 

@@ -8,14 +8,17 @@
 
 namespace Lumra {
 
-// Holds SDL's video subsystem while alive (SDL counts the holders).
+// Holds SDL's video subsystem while alive (SDL counts the holders). Only a
+// driver that shows a window is taken, unless SDL_VIDEODRIVER names one (the
+// off-screen tests do).
 class cSdlVideo {
 public:
     cSdlVideo();
     ~cSdlVideo();
     cSdlVideo(const cSdlVideo&) = delete;
     cSdlVideo& operator=(const cSdlVideo&) = delete;
-    // False when there is no display (SDL's reason in Error).
+    // False when no display can be reached; Error names the display and the
+    // drivers tried.
     bool Ok() const { return m_ok; }
     const std::string& Error() const { return m_error; }
 
@@ -23,6 +26,10 @@ private:
     bool m_ok = false;
     std::string m_error;
 };
+
+// The display the window would open on: DISPLAY, else WAYLAND_DISPLAY; empty
+// when neither is set.
+std::string DisplayName();
 
 // Lets go of whatever SDL still holds: the process's last platform call.
 void SdlShutdown();

@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 namespace Lumra {
 
 class cSdlGLSurface : public cGLSurface {
@@ -47,9 +49,14 @@ int ButtonIndex(std::uint8_t sdlButton)
     }
 }
 
-void LogSdlFailure(const char16_t* what)
+// "the display ":0"", or the driver a setting chose where it shows nothing.
+std::string DisplayDescription()
 {
-    GetLog()->Write(kLogFail, u"cSdlAPI::Create, %s: %s", what, SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::string_view(driver) != "x11" && std::string_view(driver) != "wayland") {
+        return std::string("the \"") + driver + "\" video driver";
+    }
+    return "the display \"" + DisplayName() + "\"";
 }
 
 } // namespace
@@ -64,9 +71,11 @@ cSdlAPI::~cSdlAPI()
 bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
 {
     Release();
+    m_failure.clear();
     m_video = std::make_unique<cSdlVideo>();
     if (!m_video->Ok()) {
-        GetLog()->Write(kLogFail, u"cSdlAPI::Create, no display: %s", m_video->Error());
+        m_failure = "no window can be opened: " + m_video->Error();
+        GetLog()->Write(kLogFail, u"cSdlAPI::Create, %s", m_failure);
         m_video.reset();
         return false;
     }
@@ -89,15 +98,13 @@ bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
     const int h = height > 0 && height <= 16384 ? static_cast<int>(height) : 960;
     m_window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (m_window == nullptr) {
-        LogSdlFailure(u"the window cannot be created");
-        Release();
+        Fail("the game window cannot be opened on " + DisplayDescription());
         return false;
     }
     if (m_options.gl) {
         SDL_GLContext context = SDL_GL_CreateContext(m_window);
         if (context == nullptr) {
-            LogSdlFailure(u"no OpenGL 3.3 core context");
-            Release();
+            Fail("the game window on " + DisplayDescription() + " has no OpenGL 3.3 core context");
             return false;
         }
         m_gl = std::make_unique<cSdlGLSurface>(m_window, context);
@@ -114,6 +121,13 @@ bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
         m_pacer = std::make_unique<cFramePacer>(RefreshRate());
     }
     return true;
+}
+
+void cSdlAPI::Fail(const std::string& what)
+{
+    m_failure = what + " (" + SDL_GetError() + ")";
+    GetLog()->Write(kLogFail, u"cSdlAPI::Create, %s", m_failure);
+    Release();
 }
 
 void cSdlAPI::SetIcon()

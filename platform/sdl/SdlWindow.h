@@ -55,6 +55,7 @@ public:
     bool GetClientSize(std::uint32_t& width, std::uint32_t& height) const override;
     const cWindowState* InputState() const override { return &m_state; }
     cGLSurface* GetGLSurface() override;
+    std::string CreateFailure() const override { return m_failure; }
 
     // The SDL window id (tests push events to it); 0 before Create.
     std::uint32_t WindowId() const;
@@ -69,6 +70,8 @@ public:
 private:
     void PaintBlank();
     void SetIcon();
+    // Keeps the reason with SDL's error, logs it and lets go of what was made.
+    void Fail(const std::string& what);
 
     Options m_options;
     std::unique_ptr<cSdlVideo> m_video;
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<cSdlGLSurface> m_gl;
     cWindowState m_state;
     std::unique_ptr<cFramePacer> m_pacer;
+    std::string m_failure;
 };
 
 } // namespace Lumra

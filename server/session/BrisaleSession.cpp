@@ -16,6 +16,9 @@
 #include "server/user/BrisaleUserManager.h"
 #include "server/user/ServerEventManager.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -132,12 +135,16 @@ bool cBrisaleSession::OnPacket(cStdPacket& packet)
         return Fail(packet, eBRPE_PROCESS_ERROR);
     }
     TakeStorageFault();
+    std::deque<cStdPacket>& toClient = GetVirtualNetwork()->ServerToClient();
+    const std::size_t queuedBefore = toClient.size();
     const bool handled = (this->*route->handler)(packet);
     if (const eStorageFault fault = TakeStorageFault(); fault != eStorageFault::None) {
         GetLog()->Write(kLogFail, u"cBrisaleSession::OnPacket, %s (%u) could not be saved: %s", route->name, route->id,
                         fault == eStorageFault::DiskFull ? u"the disk is full" : u"the save cannot be written");
-        cStdPacket notice = MakeStorageNotice(fault);
-        SendReply(notice);
+        // Ahead of the request's own reply: the client has said why before
+        // the screen would say only that the request failed.
+        toClient.insert(toClient.begin() + std::ptrdiff_t(std::min(queuedBefore, toClient.size())),
+                        MakeStorageNotice(fault));
     }
     return handled;
 }

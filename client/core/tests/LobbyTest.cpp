@@ -1,7 +1,9 @@
 // The lobby against the real server half in the same process: the requests
 // it sends, the player model it fills and the screen it ends on.
 
+#include "client/core/PacketDispatch.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/RefusalTexts.h"
 #include "client/core/tests/LobbyFixture.h"
 #include "ui/AlarmButton.h"
 #include "ui/Button.h"
@@ -124,6 +126,27 @@ TEST_F(LobbyFlowTest, AnAdventureInProgressLeadsToTheWorldMap)
     EXPECT_FALSE(player.GetAdventureState().stages.empty());
     EXPECT_NE(manager->QuickDialog(), nullptr) << "the bar comes with the world map too";
     EXPECT_EQ(SentIds().back(), kSetStateId);
+}
+
+// A character the save cannot take (a full disk says the same, with its own
+// text): the player reads why nothing was saved, not that something went
+// wrong, and nothing is half made.
+TEST_F(LobbyFlowTest, ASaveThatCannotBeWrittenIsSaidAsSuchWhenTheCharacterIsMade)
+{
+    cPacketDispatch dispatch(player, *manager, events.get());
+    manager->SetDispatch(&dispatch);
+    Exec("pragma query_only = 1");
+    EnterLobby();
+    for (int i = 0; i < 300 && presenter.shown.size() < 2; ++i) {
+        RoadFrame();
+    }
+    manager->SetDispatch(nullptr);
+    Exec("pragma query_only = 0");
+    ASSERT_GE(presenter.shown.size(), 2u) << "the lobby tries again after the first";
+    for (const std::u16string& text : presenter.shown) {
+        EXPECT_EQ(text, Text(kSaveNotWritableText));
+    }
+    EXPECT_EQ(Scalar("select count(*) from pc_info"), "0");
 }
 
 TEST_F(LobbyFlowTest, ARefusedNameOpensTheNameWindowWhichChecksLengthsBeforeCreating)

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace Lumra {
 namespace {
@@ -229,6 +230,50 @@ TEST_F(SdlWindowTest, NoDisplayMeansCreateFails)
     EXPECT_FALSE(window.Create(640, 480));
     EXPECT_FALSE(window.Pump());
     EXPECT_EQ(window.Release(), 0);
+}
+
+// Puts an environment variable back as it was.
+class cSdlWindowTestVariable {
+public:
+    explicit cSdlWindowTestVariable(const char* name) : m_name(name)
+    {
+        const char* value = std::getenv(name);
+        m_had = value != nullptr;
+        m_value = m_had ? value : "";
+    }
+    ~cSdlWindowTestVariable()
+    {
+        if (m_had) {
+            setenv(m_name, m_value.c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+    cSdlWindowTestVariable(const cSdlWindowTestVariable&) = delete;
+    cSdlWindowTestVariable& operator=(const cSdlWindowTestVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_value;
+};
+
+// With no driver named, a display that does not answer opens no window (SDL
+// would draw into memory instead), and the reason names the display.
+TEST_F(SdlWindowTest, AnUnreachableDisplayOpensNoWindowAndIsNamed)
+{
+    const cSdlWindowTestVariable display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":9999", 1);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    cSdlAPI window({false, false, false});
+    EXPECT_FALSE(window.Create(640, 480)) << SDL_GetCurrentVideoDriver();
+    EXPECT_NE(window.CreateFailure().find("the display \":9999\" cannot be reached"), std::string::npos)
+        << window.CreateFailure();
+    EXPECT_EQ(window.CreateFailure().find("offscreen"), std::string::npos) << window.CreateFailure();
+    EXPECT_EQ(window.Release(), 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 } // namespace

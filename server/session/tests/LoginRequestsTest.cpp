@@ -149,7 +149,8 @@ protected:
 };
 
 // A request whose change the save refuses (here a read-only save) is still
-// refused with 13, rolled back, and followed by the storage notice saying why.
+// refused with 13 and rolled back; the storage notice saying why comes ahead
+// of the refusal, so the client has told the player before the screen hears.
 TEST_F(LoginRequests, AChangeTheSaveRefusesIsFollowedByAStorageNotice)
 {
     Exec("pragma query_only = 1;");
@@ -161,15 +162,15 @@ TEST_F(LoginRequests, AChangeTheSaveRefusesIsFollowedByAStorageNotice)
     }
     Exec("pragma query_only = 0;");
     ASSERT_EQ(received.size(), 2u);
-    cStdPacket reply = received[0];
+    EXPECT_EQ(received[0].GetId(), kPacketStorageNotice);
+    EXPECT_EQ(ReadStorageNotice(received[0]), eStorageFault::NotWritable);
+    cStdPacket reply = received[1];
     EXPECT_EQ(reply.GetId(), Msg::UserJoinAns::kId);
     std::uint8_t result = 0xFF;
     std::uint32_t code = 0;
     reply.ReadU8(result).ReadU32(code);
     EXPECT_EQ(result, kReplyFailure);
     EXPECT_EQ(code, std::uint32_t(eBRPE_PROCESS_ERROR));
-    EXPECT_EQ(received[1].GetId(), kPacketStorageNotice);
-    EXPECT_EQ(ReadStorageNotice(received[1]), eStorageFault::NotWritable);
 
     // The next change that goes through sends no notice.
     CreateAccount(u"wren", u"hunter22");
