@@ -280,7 +280,8 @@ bool cAdventureMode::CheckStageEntry(std::int32_t index, bool ask)
     }
     if (const auto needed = m_stages[std::size_t(index)].level; player.GetAssistantInfo().status.level < needed) {
         cTextStream text;
-        FormatText(text, Text(kTextLevel), needed);
+        const std::u16string format = Text(kTextLevel);
+        FormatText(text, format.c_str(), needed);
         manager.ShowMessageBox(text.str(), 0);
         return false;
     }

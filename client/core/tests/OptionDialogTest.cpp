@@ -211,14 +211,17 @@ TEST_F(OptionDialogTest, TheWheelScrollsTheLicences)
     ASSERT_EQ(dialog.Mode(), cOptionDialog::kModeLicence);
     cScrollText& view = dialog.LicenceView();
     const auto [x, y] = Centre(view);
-    EXPECT_EQ(view.GetScrollBar().GetOffsetY(), 0);
+    cScrollBar& bar = view.GetScrollBar();
+    const std::int32_t range = bar.m_contentHeight - std::int32_t(bar.GetHeight());
+    ASSERT_GT(range, 0) << "the texts are longer than the view";
+    EXPECT_EQ(bar.GetOffsetY(), 0);
     ASSERT_TRUE(Step({WindowEvent::Wheel(-3, x, y)}));
-    EXPECT_EQ(view.GetScrollBar().GetOffsetY(), -144) << "three notches down the texts";
+    EXPECT_EQ(bar.GetOffsetY(), -std::min(144, range)) << "three notches down the texts";
     ASSERT_TRUE(Step({}));
     ASSERT_TRUE(Step({WindowEvent::Wheel(1, x, y)}));
-    EXPECT_EQ(view.GetScrollBar().GetOffsetY(), -96);
+    EXPECT_EQ(bar.GetOffsetY(), std::min(-std::min(144, range) + 48, 0));
     ASSERT_TRUE(Step({WindowEvent::Wheel(5, x, y)}));
-    EXPECT_EQ(view.GetScrollBar().GetOffsetY(), 0) << "never above the first line";
+    EXPECT_EQ(bar.GetOffsetY(), 0) << "never above the first line";
     EXPECT_EQ(dialog.Mode(), cOptionDialog::kModeLicence) << "the wheel is no click outside";
 }
 
