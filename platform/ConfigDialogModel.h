@@ -21,8 +21,13 @@ class cConfigDialogModel {
 public:
     // `reported`: the display's modes in the system's order, with repeats
     // for other refresh rates and depths. `language` is the settings' byte.
-    cConfigDialogModel(const std::vector<DisplayMode>& reported, const PcConfigData& config, std::uint8_t language);
+    // `workArea`: the room a window has on the desktop, its frame taken off
+    // (0 x 0: not known); windowed, only sizes inside it are offered.
+    cConfigDialogModel(const std::vector<DisplayMode>& reported, const PcConfigData& config, std::uint8_t language,
+                       DisplayMode workArea = {});
 
+    // The sizes offered: the display's modes full screen; windowed, those
+    // that fit the work area and the largest 4:3 size that does.
     const std::vector<DisplayMode>& Modes() const { return m_modes; }
     // "1280 x 960" for each mode.
     std::vector<std::u16string> ModeTexts() const;
@@ -36,7 +41,9 @@ public:
     void SelectLanguage(int index);
 
     bool Windowed() const { return m_windowed; }
-    void SetWindowed(bool on) { m_windowed = on; }
+    // Offers the sizes of the new choice, keeping the chosen size where it
+    // is still offered, else the largest.
+    void SetWindowed(bool on);
     bool VerticalSync() const { return m_verticalSync; }
     void SetVerticalSync(bool on) { m_verticalSync = on; }
 
@@ -46,6 +53,10 @@ public:
     // Exit changes and writes nothing.
 
 private:
+    void OfferModes(DisplayMode keep);
+
+    std::vector<DisplayMode> m_displayModes;
+    DisplayMode m_workArea;
     std::vector<DisplayMode> m_modes;
     int m_mode = -1;
     int m_language = 0;

@@ -9,6 +9,8 @@ struct UIInputEvent {
     std::int32_t code = 0;
     std::int32_t x = 0;
     std::int32_t y = 0;
+    // Wheel notches turned in this frame, positive away from the user.
+    std::int32_t wheel = 0;
 };
 
 // Mouse button state codes; one code a frame (a second button message waits

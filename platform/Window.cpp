@@ -20,6 +20,7 @@ void cWindowState::Advance()
     m_keysPressedNow.fill(false);
     m_buttonsPressedNow.fill(false);
     m_buttonCodeNow = false;
+    m_wheelAtFrameStart = m_wheel;
     if (m_waiting.empty()) {
         return; // most frames: no queue made and freed
     }
@@ -137,6 +138,7 @@ bool cWindowState::GetMouseState(UIInputEvent* event, int* count) const
     event->x = ToLogical(m_cursorX, offsetX, scale);
     event->y = ToLogical(m_cursorY, offsetY, scale);
     event->code = m_code;
+    event->wheel = (m_wheel - m_wheelAtFrameStart) / kWheelNotch;
     *count = 1;
     return true;
 }

@@ -110,6 +110,7 @@ private:
     std::int32_t m_cursorX = 0;
     std::int32_t m_cursorY = 0;
     std::int32_t m_wheel = 0;
+    std::int32_t m_wheelAtFrameStart = 0;
     std::uint32_t m_clientWidth = 0;
     std::uint32_t m_clientHeight = 0;
     std::array<bool, 256> m_keys{};

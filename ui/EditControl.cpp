@@ -151,6 +151,9 @@ bool cEditControl::HandleKeys()
 
 bool cEditControl::RoomToType()
 {
+    if (m_maxLength > 0) {
+        return m_length < m_maxLength;
+    }
     const std::int32_t d = std::int32_t(float(m_caretBox.GetX() - GetX()) * 1.05f);
     return std::int32_t(GetWidth()) >= d;
 }
@@ -314,9 +317,33 @@ void cEditControl::UpdateCaret()
     const std::u16string upTo = Shown(std::u16string_view(m_text).substr(std::size_t(start), std::size_t(m_column)));
     const std::int32_t w = upTo.empty() ? 0 : MeasureText(upTo);
     const std::int32_t lineHeight = GetFont() != nullptr ? GetLineHeight() : 0;
-    m_caretBox.SetPosition(GetX() + m_textOffsetX + w, GetY() + m_textOffsetY + lineHeight * (m_line - 1));
+    ScrollToCaret(w);
+    m_caretBox.SetPosition(GetX() + m_textOffsetX + m_scrollOffsetX + w,
+                           GetY() + m_textOffsetY + lineHeight * (m_line - 1));
     if (IsSelected()) {
         ShowCaret(true);
+    }
+}
+
+void cEditControl::ScrollToCaret(std::int32_t caretX)
+{
+    if (m_maxLength <= 0 || GetFont() == nullptr) {
+        return;
+    }
+    const std::int32_t room = std::int32_t(GetWidth()) - 2 * m_textOffsetX;
+    const std::u16string shown = Shown(m_text);
+    const std::int32_t whole = shown.empty() ? 0 : MeasureText(shown);
+    std::int32_t scroll = m_scrollOffsetX;
+    if (caretX + scroll > room) {
+        scroll = room - caretX;
+    } else if (caretX + scroll < 0) {
+        scroll = -caretX;
+    }
+    // No gap after the text's end while some of it is out of view on the left.
+    scroll = std::min(std::max(scroll, std::min(room - whole, 0)), 0);
+    if (scroll != m_scrollOffsetX) {
+        m_scrollOffsetX = scroll;
+        Redraw();
     }
 }
 

@@ -62,6 +62,9 @@ public:
     std::uint32_t m_textColor = 0xFF000000u;
     bool m_digitsOnly = false;
     bool m_changed = false;
+    // A length in UTF-16 units the field holds, its text sliding sideways to
+    // keep the caret in view; 0: as much as its width shows.
+    std::int32_t m_maxLength = 0;
 
 private:
     bool HandleKeys();
@@ -73,6 +76,8 @@ private:
     void ShowCaret(bool show);
     std::u16string Shown(std::u16string_view text) const;
     bool RoomToType();
+    // Slides a field with a length limit so the caret stays inside it.
+    void ScrollToCaret(std::int32_t caretX);
     std::int32_t LineStart(std::int32_t index) const;
     std::int32_t LineEnd(std::int32_t index) const;
 

@@ -57,6 +57,19 @@ bool cPageBox::ProcessInput(const UIInputEvent* events, int count)
     return UpdateLabel();
 }
 
+bool cPageBox::TurnByWheel(std::int32_t notches)
+{
+    const std::int32_t step = notches > 0 ? -1 : 1;
+    const std::int32_t next = std::clamp(currentPage + step, 0, std::max(pageCount, 1) - 1);
+    if (!enabled || !buttonsShown || notches == 0 || next == currentPage) {
+        return false;
+    }
+    (step < 0 ? m_prev : m_next).SetState(kControlClicked);
+    previousPage = currentPage;
+    currentPage = next;
+    return UpdateLabel();
+}
+
 bool cPageBox::Render()
 {
     if (!visible) {

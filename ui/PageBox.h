@@ -22,6 +22,10 @@ public:
     bool Create(cRenderer* renderer, std::uint32_t width, const std::string& fontName, std::int32_t fontSize);
     // A click on either button turns the page, never past the first or last.
     bool ProcessInput(const UIInputEvent* events, int count);
+    // A wheel turn over the owner's list: one page back (notches away from
+    // the user) or on, reported through the button's clicked state as a
+    // click is. False when the page is already the first or last.
+    bool TurnByWheel(std::int32_t notches);
     bool Render();
     bool Release();
     bool UpdateLabel();

@@ -267,6 +267,11 @@ bool cPageList::ProcessInput()
     if (m_decoration != nullptr && !m_decoration->ProcessInput(&event, count)) {
         return false;
     }
+    const bool clicked =
+        m_pageBox.PrevButton().GetState() == kControlClicked || m_pageBox.NextButton().GetState() == kControlClicked;
+    if (!clicked && event.wheel != 0 && m_visible && m_frame.HitTest(event.x, event.y)) {
+        m_pageBox.TurnByWheel(event.wheel);
+    }
     if (m_pageBox.PrevButton().GetState() == kControlClicked || m_pageBox.NextButton().GetState() == kControlClicked) {
         ArrangeItems();
         NotifyItems();

@@ -19,6 +19,7 @@ constexpr std::uint32_t kGlideTime = 1500;
 constexpr std::uint32_t kBounceTime = 150;
 constexpr std::uint32_t kFlickTime = 300;
 constexpr float kMaxGlideVelocity = 8.0f;
+constexpr std::int32_t kWheelStep = 48;
 
 std::uint32_t Elapsed(std::uint32_t since)
 {
@@ -189,6 +190,9 @@ bool cScrollBar::ProcessInput(const UIInputEvent* events, int count)
         return true;
     }
     const InputEvent& event = events[0];
+    if (event.wheel != 0 && !m_pressed && HitTest(event.x, event.y)) {
+        ScrollByWheel(event.wheel);
+    }
     if (event.code == kMouseLeftPressed && HitTest(event.x, event.y)) {
         m_pressed = true;
         m_scrollDragging = m_bouncing = m_gliding = false;
@@ -249,6 +253,29 @@ bool cScrollBar::ProcessInput(const UIInputEvent* events, int count)
     m_lastEvent = event;
     FadeThumbs();
     return true;
+}
+
+void cScrollBar::ScrollByWheel(std::int32_t notches)
+{
+    // Lists that scroll only sideways take the wheel sideways.
+    const bool vertical = m_verticalEnabled && (RangeY() > 0 || !m_horizontalEnabled);
+    if (!vertical && !m_horizontalEnabled) {
+        return;
+    }
+    std::int32_t& offset = vertical ? m_offsetY : m_offsetX;
+    const std::int32_t range = vertical ? RangeY() : RangeX();
+    const std::int64_t moved = std::int64_t(offset) + std::int64_t(notches) * kWheelStep;
+    const std::int32_t next = std::int32_t(std::clamp<std::int64_t>(moved, -std::int64_t(range), 0));
+    // A wheel turn ends a glide or spring-back where the contents stand.
+    m_gliding = m_bouncing = false;
+    if (next == offset) {
+        return;
+    }
+    offset = next;
+    m_horizontalThumb.SetVisible(RangeX() > 0);
+    m_verticalThumb.SetVisible(RangeY() > 0);
+    m_thumbAlpha = 255;
+    UpdateThumb();
 }
 
 void cScrollBar::Animate()

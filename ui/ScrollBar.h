@@ -26,6 +26,9 @@ public:
 
     virtual void ResetScroll();
     virtual void UpdateThumb();
+    // Wheel notches away from the user bring the start of the contents
+    // nearer; the offset stays inside the contents.
+    void ScrollByWheel(std::int32_t notches);
 
     std::int32_t GetOffsetX() const { return m_offsetX; }
     std::int32_t GetOffsetY() const { return m_offsetY; }

@@ -62,6 +62,7 @@ bool cScrollText::ProcessInput(const UIInputEvent* events, int count)
     if (m_movable && !OnDrag(events, count)) {
         return false;
     }
+    const std::int32_t oldX = m_scrollBar.GetOffsetX(), oldY = m_scrollBar.GetOffsetY();
     if (!m_scrollBar.ProcessInput(events, count)) {
         return false;
     }
@@ -69,7 +70,9 @@ bool cScrollText::ProcessInput(const UIInputEvent* events, int count)
         return true;
     }
     const std::int32_t code = events[0].code;
-    if ((code == kMouseLeftHeld && m_scrollBar.HasMoved()) || (code == kMouseNone && m_scrollBar.IsBouncing())) {
+    const bool shifted = m_scrollBar.GetOffsetX() != oldX || m_scrollBar.GetOffsetY() != oldY;
+    if (shifted || (code == kMouseLeftHeld && m_scrollBar.HasMoved()) ||
+        (code == kMouseNone && m_scrollBar.IsBouncing())) {
         return Redraw();
     }
     return true;

@@ -51,7 +51,11 @@ bool cSpinControl::ProcessInput()
         return false;
     }
     m_changed = false;
-    if (m_repeating && m_increase.GetState() == kControlNormal && m_decrease.GetState() == kControlNormal) {
+    // Only a button still down repeats. The frame that sees the release (its
+    // click state) must not step: on a slow frame it can come 200 ms after
+    // the press, and a single click would count twice.
+    const std::int32_t held = (m_repeatIncrease ? m_increase : m_decrease).GetState();
+    if (m_repeating && held != kControlPressed && held != kControlHeld) {
         m_repeating = false;
     }
     const bool up = m_increase.GetState() == kControlPressed;

@@ -12,8 +12,9 @@ class cAPI;
 class cRenderer;
 
 // Two buttons that raise and lower a whole number, once at the press and
-// then repeatedly while held (faster after eight steps). It reads the
-// frame's mouse event from the window itself.
+// then repeatedly while held down (faster after eight steps); a click is one
+// step however long its frames take. It reads the frame's mouse event from
+// the window itself.
 class cSpinControl : public cRoot {
 public:
     ~cSpinControl() override;

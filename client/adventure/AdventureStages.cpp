@@ -9,6 +9,7 @@
 #include "client/pets/PetSelectView.h"
 #include "framework/GameClock.h"
 #include "framework/StdPacket.h"
+#include "gamedata/FormatText.h"
 #include "gamedata/PacketIds.h"
 #include "gamedata/messages/AdventureMessages.h"
 #include "ui/ButtonBar.h"
@@ -277,8 +278,11 @@ bool cAdventureMode::CheckStageEntry(std::int32_t index, bool ask)
     if (index < 0 || index >= std::int32_t(m_stages.size())) {
         return false;
     }
-    if (player.GetAssistantInfo().status.level < m_stages[std::size_t(index)].level) {
-        manager.ShowText(std::int32_t(kTextLevel));
+    if (const auto needed = m_stages[std::size_t(index)].level; player.GetAssistantInfo().status.level < needed) {
+        cTextStream text;
+        const std::u16string format = Text(kTextLevel);
+        FormatText(text, format.c_str(), needed);
+        manager.ShowMessageBox(text.str(), 0);
         return false;
     }
     if (ask) {

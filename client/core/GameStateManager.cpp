@@ -460,6 +460,24 @@ bool cGameStateManager::PopState(bool fade)
     return true;
 }
 
+bool cGameStateManager::ReturnToTown(bool fade)
+{
+    const auto town = std::find(m_history.rbegin(), m_history.rend(), std::int32_t(kStateTown));
+    if (town != m_history.rend()) {
+        // The screens passed on the way are dropped with the step back.
+        m_history.erase(town.base(), m_history.end());
+        return PopState(fade);
+    }
+    if (m_currentId == kStateTown) {
+        return true;
+    }
+    if (fade) {
+        RequestState(kStateTown);
+        return true;
+    }
+    return RequestStateNow(kStateTown);
+}
+
 void cGameStateManager::SendStateId(std::int32_t id)
 {
     cStdPacket packet(kPacketSetStateIdReq);

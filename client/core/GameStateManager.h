@@ -81,6 +81,9 @@ public:
     bool RequestStateNow(std::int32_t id);
     bool ChangeState(bool fadeIn);
     bool PopState(bool fade);
+    // The bar's "Town": straight to the town however deep the player went,
+    // back through the history when the town is in it (no entry added).
+    bool ReturnToTown(bool fade);
     bool BeginFadeOut(std::uint32_t colour);
     bool BeginFadeIn(std::uint32_t colour);
     void UpdateFade();

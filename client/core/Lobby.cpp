@@ -189,7 +189,8 @@ bool cLobby::BuildControls()
     m_nameField->m_textOffsetX = 10;
     m_nameField->m_textOffsetY = (std::int32_t(m_nameField->GetHeight()) - m_nameField->GetLineHeight()) / 2;
     if (cAPI* window = manager->Window()) {
-        m_nameField->SetInput(nullptr, window->InputState());
+        // The keyboard for the editing keys: a typo is taken back with Backspace.
+        m_nameField->SetInput(manager->Keyboard(), window->InputState());
     }
     m_nameField->SetPosition(windowX + (windowW - std::int32_t(m_nameField->GetWidth())) / 2,
                              windowY + (windowH - std::int32_t(m_nameField->GetHeight())) / 2 - 6);
@@ -261,8 +262,9 @@ bool cLobby::SetMode(std::int32_t mode)
         break;
     case kNameWindow:
         ShowNameWindow(true);
-        m_nameField->Select(false);
+        // The player types at once, without clicking into the field first.
         m_nameField->ClearText();
+        m_nameField->Select(true);
         for (Slot& slot : m_slots) {
             slot.button->SetEnable(false);
         }

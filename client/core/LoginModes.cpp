@@ -180,8 +180,9 @@ bool cLogin::SetMode(std::int32_t mode)
     }
     case kModeNameWindow:
         ShowNameWindow(true);
-        m_nameField.Select(false);
+        // The player types at once, without clicking into the field first.
         m_nameField.ClearText();
+        m_nameField.Select(true);
         ShowAccountList(false);
         for (int i = kButtonNewAccount; i <= kButtonOptions; ++i) {
             Show(*m_buttons[std::size_t(i)], false);

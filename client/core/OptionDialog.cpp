@@ -164,7 +164,8 @@ bool cOptionDialog::Init(cClientHost* app, cRenderer* renderer)
     }
     m_licence.SetColor(0xFF202020u);
     m_licence.GetScrollBar().SetVisible(false);
-    m_licence.GetScrollBar().SetEnable(false);
+    // The texts are far longer than the view: they scroll by drag and wheel.
+    m_licence.GetScrollBar().SetEnable(true);
 
     m_window.SetVisible(false);
     m_licence.SetVisible(false);

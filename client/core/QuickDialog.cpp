@@ -509,7 +509,17 @@ bool cQuickDialog::OpenOptions()
 bool cQuickDialog::AskStaminaRecovery()
 {
     cGameStateManager* manager = cGameStateManager::Get();
-    if (manager->ShowMessageBox(Text(kTextStaminaQuestion), 1) != 0) {
+    // The bar shows no stamina: the question says it, and a full one is told
+    // rather than offered for gold.
+    cPlayer& player = manager->Player();
+    const std::uint16_t stamina = player.GetStamina(0), maximum = player.GetMaxStamina();
+    if (stamina >= maximum) {
+        manager->ShowText(int(kTextStaminaFull));
+        return true;
+    }
+    cTextStream question;
+    FormatText(question, Text(kTextStaminaQuestion), stamina, maximum);
+    if (manager->ShowMessageBox(question.str(), 1) != 0) {
         return true;
     }
     // The bar holds the replies until the refill's answer is in.

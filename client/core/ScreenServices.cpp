@@ -178,6 +178,12 @@ bool cGameStateManager::ReloadLanguage()
     }
     ApplyMessageBoxLanguage();
     ApplyBarLanguageOffset();
+    // Buttons are drawn with their caption once: none made in the old
+    // language may outlive it on a later screen that never replaces it.
+    // Every screen puts its own buttons back when it is entered again.
+    if (m_buttonBar != nullptr) {
+        m_buttonBar->RemoveAllButtons();
+    }
     return true;
 }
 

@@ -313,7 +313,7 @@ bool cDeckMenu::UpdateDeckView()
         bool changed = false;
         IsDeckChanged(changed);
         if (!changed || Ask(kTextLeaveQuestion)) {
-            manager.PopState(true);
+            manager.ReturnToTown(true);
         }
     } else if (deckView.pageList.PageBox().PrevButton().GetState() == kControlClicked ||
                deckView.pageList.PageBox().NextButton().GetState() == kControlClicked) {

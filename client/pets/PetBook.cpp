@@ -136,7 +136,7 @@ bool cPetBook::UpdateDuringEvent()
 bool cPetBook::UpdateBrowse()
 {
     if (Manager().IsBarButtonClicked(kGroup, kKeyBack)) {
-        Manager().PopState(true);
+        Manager().ReturnToTown(true);
     }
     return true;
 }

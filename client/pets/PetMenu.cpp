@@ -517,7 +517,7 @@ bool cPetMenu::UpdateBrowse()
 {
     cGameStateManager& manager = Manager();
     if (manager.IsBarButtonClicked(kGroupMain, kKeyBack)) {
-        manager.PopState(true);
+        manager.ReturnToTown(true);
         return true;
     }
     if (petList.detailShown != 0) {

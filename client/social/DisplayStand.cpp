@@ -207,10 +207,20 @@ bool cDisplayStand::Update()
             return false;
         }
     }
+    bool turned = false;
     for (std::size_t i = 0; i < m_pageButtons.size(); ++i) {
         if (m_pageButtons[i]->GetState() == kControlSelected) {
             ShowPage(std::int32_t(i));
+            turned = true;
             break;
+        }
+    }
+    // The wheel over the stand turns its pages, one a frame.
+    if (!turned && count > 0 && events[0].wheel != 0 && m_frame.HitTest(events[0].x, events[0].y)) {
+        const std::int32_t page =
+            std::clamp(m_currentPage + (events[0].wheel > 0 ? -1 : 1), 0, std::max(GetPageCount() - 1, 0));
+        if (page != m_currentPage) {
+            ShowPage(page);
         }
     }
     return UpdateTabs(events, count) && UpdateMode(events, count);

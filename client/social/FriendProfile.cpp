@@ -184,6 +184,8 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     m_edit.m_textColor = kBlack;
+    // The whole introduction the hint promises, not what the field's width shows.
+    m_edit.m_maxLength = std::int32_t(kIntroductionLimit);
     m_edit.m_textOffsetX = 10;
     m_edit.m_textOffsetY = (std::int32_t(m_edit.GetHeight()) - m_edit.GetLineHeight()) / 2;
     cGameStateManager* manager = cGameStateManager::Get();
@@ -204,10 +206,11 @@ void cFriendProfile::SetDepth(std::int32_t depth)
     for (cStaticText& label : m_labels) {
         label.SetDepth(depth + 1);
     }
+    // The buttons stand over the dragon, whose tail and wings reach the Edit
+    // button; the edit board lies over both.
     for (cButton* button : {&m_closeButton, &m_hiddenButton, &m_editButton}) {
-        button->SetDepth(depth + 1);
+        button->SetDepth(depth + 59);
     }
-    // The edit board lies over the dragon's parts too.
     m_editBack.SetDepth(depth + 60);
     m_editFrame.SetDepth(depth + 61);
     m_edit.SetDepth(depth + 61);

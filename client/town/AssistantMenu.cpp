@@ -315,13 +315,7 @@ bool cAssistantMenu::HandleButtons()
         return true;
     }
     if (manager->IsBarButtonClicked(kBarGroup, kKeyTown)) {
-        if (!manager->m_history.empty() && manager->m_history.back() == kStateTown) {
-            manager->PopState(false);
-        } else if (manager->m_currentId != kStateTown) {
-            manager->m_noHistory = false;
-            manager->m_requestedId = kStateTown;
-            manager->ChangeState(false);
-        }
+        manager->ReturnToTown(false);
         return true;
     }
     if (manager->Player().GetAttendanceFlag() != 0 && !IsInEvent() && !manager->m_fadeRunning &&

@@ -40,14 +40,15 @@ bool cSdlConfigDialog::Show(PcConfigData& config, std::uint8_t& language)
         GetLog()->Write(kLogWarn, u"cSdlConfigDialog::Show, %s does not open; the dialog has no text",
                         cDialogFont::DefaultPath());
     }
-    cConfigDialogModel model(SdlDisplayModes(), config, language);
-    cConfigDialogView view(model);
     SDL_Window* window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           cConfigDialogView::kWidth, cConfigDialogView::kHeight, 0);
     if (window == nullptr) {
         GetLog()->Write(kLogFail, u"cSdlConfigDialog::Show, the dialog window cannot be created: %s", SDL_GetError());
         return false;
     }
+    // The dialog's own frame tells what the game window's frame will take.
+    cConfigDialogModel model(SdlDisplayModes(), config, language, SdlWorkArea(window));
+    cConfigDialogView view(model);
     const std::uint32_t id = SDL_GetWindowID(window);
     cCanvas canvas(cConfigDialogView::kWidth, cConfigDialogView::kHeight);
     cConfigDialogView::Action action = cConfigDialogView::kNone;

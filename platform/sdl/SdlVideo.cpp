@@ -112,4 +112,24 @@ bool SdlDesktopSize(std::uint32_t& width, std::uint32_t& height)
     return true;
 }
 
+DisplayMode SdlWorkArea(SDL_Window* framed)
+{
+    // What a window manager's title bar commonly takes.
+    constexpr int kAssumedTitleBar = 32;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return {};
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (framed == nullptr || SDL_GetWindowBordersSize(framed, &top, &left, &bottom, &right) != 0 || top <= 0) {
+        top = kAssumedTitleBar;
+        left = bottom = right = 0;
+    }
+    const int width = usable.w - left - right, height = usable.h - top - bottom;
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    return {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+}
+
 } // namespace Lumra

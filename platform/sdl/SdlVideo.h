@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Window;
+
 namespace Lumra {
 
 // Holds SDL's video subsystem while alive (SDL counts the holders). Only a
@@ -39,5 +41,10 @@ void SdlShutdown();
 std::vector<DisplayMode> SdlDisplayModes();
 // The desktop's size; false without a display.
 bool SdlDesktopSize(std::uint32_t& width, std::uint32_t& height);
+// The room a window's drawable area has on the primary display: its usable
+// bounds (no task bar or panel) less the frame the window manager puts
+// round `framed` (a title bar's height when it cannot say). 0 x 0 without a
+// display.
+DisplayMode SdlWorkArea(SDL_Window* framed);
 
 } // namespace Lumra

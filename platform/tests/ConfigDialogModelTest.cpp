@@ -54,6 +54,40 @@ TEST(ConfigDialogModelTest, StartsFromTheSettings)
     }
 }
 
+// A 1280 x 800 desktop whose panel and window frame leave a window 1280 x 748:
+// windowed, no size reaches past the work area.
+TEST(ConfigDialogModelTest, WindowedSizesFitTheWorkArea)
+{
+    const std::vector<DisplayMode> reported = {{1280, 800}, {1024, 768}, {800, 600}, {640, 480}};
+    const DisplayMode workArea{1280, 748};
+    PcConfigData config;
+    config.width = 1280;
+    config.height = 800;
+    config.windowed = 1;
+    cConfigDialogModel model(reported, config, 2, workArea);
+    const std::vector<DisplayMode> windowed = {{640, 480}, {800, 600}, {997, 748}};
+    EXPECT_EQ(model.Modes(), windowed);
+    for (const DisplayMode& mode : model.Modes()) {
+        EXPECT_LE(mode.width, workArea.width);
+        EXPECT_LE(mode.height, workArea.height);
+    }
+    EXPECT_EQ(model.SelectedMode(), 0) << "the saved size no longer offered";
+
+    // Full screen offers the display's own modes; the chosen size stays chosen.
+    model.SelectMode(1);
+    model.SetWindowed(false);
+    EXPECT_EQ(model.Modes(), (std::vector<DisplayMode>{{640, 480}, {800, 600}, {1024, 768}, {1280, 800}}));
+    EXPECT_EQ(model.Modes()[std::size_t(model.SelectedMode())], (DisplayMode{800, 600}));
+    model.SelectMode(3);
+    model.SetWindowed(true);
+    EXPECT_EQ(model.Modes(), windowed);
+    EXPECT_EQ(model.Modes()[std::size_t(model.SelectedMode())], (DisplayMode{997, 748})) << "the largest that fits";
+
+    // Without a known work area, every mode as before.
+    const cConfigDialogModel unknown(reported, config, 2);
+    EXPECT_EQ(unknown.Modes().size(), 4u);
+}
+
 std::string FileBytes(const std::string& path)
 {
     std::unique_ptr<char[]> data;

@@ -74,6 +74,29 @@ TEST(WindowEventsTest, ButtonEventsBecomeTheUIMouseCodes)
     }
 }
 
+// Each frame's mouse event carries the wheel notches of that frame alone, a
+// turn held back behind a button message arriving with the next frame.
+TEST(WindowEventsTest, TheMouseEventCarriesTheFramesWheelNotches)
+{
+    const auto down = WindowEvent::Down(0, 10, 10);
+    const Frames frames = {{WindowEvent::Wheel(1, 10, 10), WindowEvent::Wheel(2, 10, 10)},
+                           {},
+                           {WindowEvent::Wheel(-1, 10, 10)},
+                           {down, WindowEvent::Wheel(-2, 10, 10)},
+                           {}};
+    const std::vector<std::int32_t> expected = {3, 0, -1, 0, -2};
+    cHeadlessAPI window;
+    ASSERT_TRUE(window.Create(640, 480));
+    for (std::size_t n = 0; n < frames.size(); ++n) {
+        window.QueueFrame(frames[n]);
+        ASSERT_TRUE(window.Pump());
+        UIInputEvent event;
+        int count = 0;
+        ASSERT_TRUE(window.GetMouseState(&event, &count));
+        EXPECT_EQ(event.wheel, expected[n]) << "frame " << n;
+    }
+}
+
 TEST(WindowEventsTest, AFloodOfClicksIsHeldBackOnlySoFar)
 {
     cHeadlessAPI window;

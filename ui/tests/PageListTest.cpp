@@ -11,6 +11,7 @@
 #include "graphics/Freetype2.h"
 #include "graphics/PngFile.h"
 #include "graphics/SpriteFile.h"
+#include "platform/HeadlessWindow.h"
 #include "platform/RecordingWindow.h"
 #include "sound/NullSoundDevice.h"
 #include "sound/Sound.h"
@@ -75,9 +76,10 @@ protected:
 
     // A list of 300 x 240 at (50, 40): 40 x 32 page buttons, 200 x 30 items
     // from (10, 12), five rows of one column.
-    void MakeList(cPageList& list)
+    void MakeList(cPageList& list, cAPI* input = nullptr)
     {
-        ASSERT_TRUE(list.Create(&window, &renderer, 300, 240, kPageListLatin, 12, kPageListLatin, 14));
+        ASSERT_TRUE(list.Create(input != nullptr ? input : &window, &renderer, 300, 240, kPageListLatin, 12,
+                                kPageListLatin, 14));
         ASSERT_TRUE(list.SetFrameImage(File("frame.png").c_str()));
         ASSERT_TRUE(list.SetPrevButtonImage(File("prev.png")));
         ASSERT_TRUE(list.SetNextButtonImage(File("next.png")));
@@ -239,6 +241,52 @@ std::array<std::int32_t, 4> LitBounds(cStaticText& box)
 
 // An empty list says so inside its frame, a long notice steps down to fit,
 // and the notice goes while the list holds an item.
+// The wheel over the list turns its pages as the buttons do (owners see the
+// button's click); over anything else it turns nothing.
+TEST_F(PageListTest, TheWheelOverTheListTurnsItsPages)
+{
+    cHeadlessAPI mouse;
+    ASSERT_TRUE(mouse.Create(640, 480));
+    cPageList list;
+    MakeList(list, &mouse);
+    AddItems(list, 11);
+    const auto wheel = [&](int notches, std::int32_t x, std::int32_t y) {
+        mouse.QueueFrame({WindowEvent::Wheel(notches, x, y)});
+        ASSERT_TRUE(mouse.Pump());
+        ASSERT_TRUE(list.ProcessInput());
+    };
+    const auto still = [&] {
+        mouse.QueueFrame({});
+        ASSERT_TRUE(mouse.Pump());
+        ASSERT_TRUE(list.ProcessInput());
+    };
+    struct Turn {
+        const char* what;
+        int notches;
+        std::int32_t x, y;
+        std::int32_t page;
+        bool nextClicked, prevClicked;
+    };
+    const Turn turns[] = {
+        {"towards the user: the next page", -1, 150, 100, 1, true, false},
+        {"outside the list: nothing", -1, 600, 400, 1, false, false},
+        {"two notches turn one page a frame", -2, 150, 100, 2, true, false},
+        {"past the last: nothing", -1, 150, 100, 2, false, false},
+        {"away from the user: back", 1, 150, 100, 1, false, true},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.what);
+        wheel(turn.notches, turn.x, turn.y);
+        EXPECT_EQ(list.GetCurrentPage(), turn.page);
+        EXPECT_EQ(list.PageBox().NextButton().GetState() == kControlClicked, turn.nextClicked);
+        EXPECT_EQ(list.PageBox().PrevButton().GetState() == kControlClicked, turn.prevClicked);
+        EXPECT_EQ(list.PageItems().size(), turn.page == 2 ? 1u : 5u);
+        still();
+        EXPECT_EQ(list.GetCurrentPage(), turn.page) << "a frame without a turn stays";
+        EXPECT_EQ(list.PageBox().NextButton().GetState(), kControlNormal);
+    }
+}
+
 TEST_F(PageListTest, EmptyListShowsItsNoticeInsideTheFrameUntilAnItemIsAdded)
 {
     for (const std::u16string& text :

@@ -5,6 +5,7 @@
 
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
+#include "platform/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +323,48 @@ TEST_F(ScrollTest, ResizeResetsTheScroll)
     EXPECT_EQ(Offset(), 0);
     EXPECT_EQ(items[0]->GetY(), 0);
     EXPECT_EQ(list.GetScrollBar().GetHeight(), 300u);
+}
+
+// The wheel, as the window reports it, scrolls the list under the cursor by
+// 48 pixels a notch, within its contents, and shows the thumb.
+TEST_F(ScrollTest, TheWheelScrollsTheListUnderTheCursor)
+{
+    MakeList(10); // 500 high in a 200 high view
+    cHeadlessAPI mouse;
+    ASSERT_TRUE(mouse.Create(640, 480));
+    const auto frame = [&](std::vector<WindowEvent> input) {
+        clock.now += 16;
+        mouse.QueueFrame(std::move(input));
+        ASSERT_TRUE(mouse.Pump());
+        UIInputEvent event;
+        int count = 0;
+        ASSERT_TRUE(mouse.GetMouseState(&event, &count));
+        ASSERT_TRUE(list.ProcessInput(&event, count));
+    };
+    struct Turn {
+        const char* what;
+        int notches;
+        std::int32_t x;
+        std::int32_t offset;
+    };
+    const Turn turns[] = {
+        {"towards the user: on down the list", -2, 50, -96},
+        {"beside the list: nothing", -1, 300, -96},
+        {"held at the end", -9, 50, -300},
+        {"away from the user: back up", 1, 50, -252},
+        {"held at the start", 20, 50, 0},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.what);
+        frame({WindowEvent::Wheel(turn.notches, turn.x, 100)});
+        EXPECT_EQ(list.GetScrollBar().GetOffsetY(), turn.offset);
+        EXPECT_EQ(items[0]->GetY(), turn.offset) << "the items follow";
+        frame({});
+        EXPECT_EQ(list.GetScrollBar().GetOffsetY(), turn.offset) << "the next frames keep it";
+    }
+    frame({WindowEvent::Wheel(-1, 50, 100)});
+    EXPECT_TRUE(list.GetScrollBar().VerticalThumb().IsVisible());
+    EXPECT_GT(list.GetScrollBar().GetThumbAlpha(), 0);
 }
 
 TEST_F(ScrollTest, BarQueuesOnlyItsThumbs)

@@ -99,6 +99,42 @@ TEST_F(SpinControlTest, HeldButtonRepeatsAndSpeedsUp)
     EXPECT_EQ(spin.GetValue(), released - 5);
 }
 
+// A click of 30 to 150 ms is one step, whatever the frame rate: the frame
+// that sees the release never repeats, even 200 ms after the press.
+TEST_F(SpinControlTest, AClickIsOneStepAtAnyFrameRate)
+{
+    struct Click {
+        const char* what;
+        std::uint32_t frameMs;
+        int heldFrames;
+    };
+    const Click clicks[] = {
+        {"60 frames a second, 30 ms", 16, 1},
+        {"60 frames a second, 150 ms", 16, 9},
+        {"8 frames a second, 150 ms", 120, 1},
+        {"4 frames a second, 30 ms", 250, 0},
+    };
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.what);
+        cSpinControl spin;
+        Make(spin);
+        for (std::int32_t y : {105, 125}) {
+            const std::int32_t before = spin.GetValue();
+            Frame(spin, {WindowEvent::Move(105, y), WindowEvent::Down(0, 105, y)}, click.frameMs);
+            for (int i = 0; i < click.heldFrames; ++i) {
+                Frame(spin, {}, click.frameMs);
+            }
+            Frame(spin, {WindowEvent::Up(0, 105, y)}, click.frameMs);
+            for (int i = 0; i < 3; ++i) {
+                Frame(spin, {}, click.frameMs);
+            }
+            EXPECT_EQ(spin.GetValue(), before + (y == 105 ? 1 : -1)) << (y == 105 ? "up" : "down");
+            EXPECT_FALSE(spin.IsRepeating());
+        }
+        spin.Release();
+    }
+}
+
 TEST_F(SpinControlTest, Limits)
 {
     struct Case {

@@ -129,6 +129,27 @@ TEST_F(WorldMapRoadTest, TheDeckChoiceShowsTheDeckOnScreenAboveTheBar)
     EXPECT_NEAR((left + right) / 2, 640, 40);
 }
 
+TEST_F(WorldMapRoadTest, AStageAboveTheKeepersLevelSaysWhichLevelItNeeds)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+    ASSERT_NO_FATAL_FAILURE(ChooseRegion(0));
+    FramesUntil([&] { return false; }, 20);
+    ASSERT_FALSE(Adventure().StageButtons().empty());
+    const std::uint32_t needed = Adventure().Stages()[0].level;
+    ASSERT_GE(needed, 1u);
+    // The keeper one level below the stage's.
+    AssistantInfo assistant = player.GetAssistantInfo();
+    assistant.status.level = decltype(assistant.status.level)(needed - 1);
+    player.SetAssistantRecord(assistant);
+    presenter.shown.clear();
+    Click(*Adventure().StageButtons()[0]);
+    EXPECT_NE(Adventure().GetMode(), cAdventureMode::kModeDeckChoice);
+    ASSERT_EQ(presenter.shown.size(), 1u) << Said();
+    const std::u16string said = presenter.shown[0];
+    EXPECT_NE(said.find(u"level " + ToU16(needed)), std::u16string::npos) << Said();
+    EXPECT_EQ(said.find(u"%"), std::u16string::npos) << Said();
+}
+
 TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
 {
     ASSERT_NO_FATAL_FAILURE(OpenWorldMap());

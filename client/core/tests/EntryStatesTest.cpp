@@ -164,6 +164,16 @@ TEST_F(EntryStatesTest, NameLengthOutsideThreeToSevenShowsTheFilledText)
     EXPECT_EQ(Count("user_info"), 0);
 }
 
+TEST_F(EntryStatesTest, TheNewAccountNameFieldHasTheFocusWhenItsWindowOpens)
+{
+    ReachAccountList();
+    Click(Login()->GetButton(cLogin::kButtonNewAccount));
+    ASSERT_EQ(Login()->Mode(), cLogin::kModeNameWindow);
+    EXPECT_TRUE(Login()->NameField().IsSelected());
+    Type(u"Wren");
+    EXPECT_EQ(std::u16string(Login()->NameField().GetText()), u"Wren") << "typed without a click into the field";
+}
+
 TEST_F(EntryStatesTest, EnterInTheNameWindowConfirmsAndEscapeCancels)
 {
     UseKeyboard();

@@ -9,6 +9,8 @@
 #include "ui/Button.h"
 #include "ui/EditControl.h"
 #include "ui/ResizingBox.h"
+#include "platform/KeyCodes.h"
+#include "platform/WindowInput.h"
 #include "framework/StringUtil.h"
 #include "framework/Text.h"
 #include "gamedata/Event.h"
@@ -149,32 +151,45 @@ TEST_F(LobbyFlowTest, ASaveThatCannotBeWrittenIsSaidAsSuchWhenTheCharacterIsMade
     EXPECT_EQ(Scalar("select count(*) from pc_info"), "0");
 }
 
-TEST_F(LobbyFlowTest, ARefusedNameOpensTheNameWindowWhichChecksLengthsBeforeCreating)
-{
-    // Another account already holds the name "wren" for its character.
-    Msg::UserJoinReq other;
-    other.name = u"quill";
-    other.password = u"hunter22";
-    ASSERT_EQ(Exchange(MessagePacket(other)), kReplySuccess);
-    Msg::CheckUserInfoReq login;
-    login.name = other.name;
-    login.password = other.password;
-    ASSERT_EQ(Exchange(MessagePacket(login)), kReplySuccess);
-    const std::uint32_t otherAccount = session->GetAccountId();
-    ASSERT_EQ(Exchange(MessagePacket(Msg::CreatePCSlotReq{otherAccount, 0, 0, u"wren"})), kReplySuccess);
-    Msg::CheckUserInfoReq back;
-    back.name = u"wren";
-    back.password = u"hunter22";
-    ASSERT_EQ(Exchange(MessagePacket(back)), kReplySuccess);
+// The lobby of an account whose character's name ("wren") another account
+// already holds: the lobby opens its name window.
+class NameWindowTest : public LobbyFlowTest {
+protected:
+    void OpenNameWindow()
+    {
+        // Another account already holds the name "wren" for its character.
+        Msg::UserJoinReq other;
+        other.name = u"quill";
+        other.password = u"hunter22";
+        ASSERT_EQ(Exchange(MessagePacket(other)), kReplySuccess);
+        Msg::CheckUserInfoReq login;
+        login.name = other.name;
+        login.password = other.password;
+        ASSERT_EQ(Exchange(MessagePacket(login)), kReplySuccess);
+        const std::uint32_t otherAccount = session->GetAccountId();
+        ASSERT_EQ(Exchange(MessagePacket(Msg::CreatePCSlotReq{otherAccount, 0, 0, u"wren"})), kReplySuccess);
+        Msg::CheckUserInfoReq back;
+        back.name = u"wren";
+        back.password = u"hunter22";
+        ASSERT_EQ(Exchange(MessagePacket(back)), kReplySuccess);
 
-    EnterLobby();
-    for (int i = 0; i < 100 && (Lobby() == nullptr || Lobby()->GetMode() != cLobby::kNameWindow); ++i) {
-        RunUntil(kStateLobby);
-        clock.now += 20;
-        GetClientSocket()->Update();
-        manager->Update();
-        session->Update();
+        EnterLobby();
+        for (int i = 0; i < 100 && (Lobby() == nullptr || Lobby()->GetMode() != cLobby::kNameWindow); ++i) {
+            RunUntil(kStateLobby);
+            clock.now += 20;
+            GetClientSocket()->Update();
+            manager->Update();
+            session->Update();
+        }
+        ASSERT_NE(Lobby(), nullptr);
+        ASSERT_EQ(Lobby()->GetMode(), cLobby::kNameWindow);
     }
+};
+
+TEST_F(NameWindowTest, ARefusedNameOpensTheNameWindowWhichChecksLengthsBeforeCreating)
+{
+    OpenNameWindow();
+    ASSERT_FALSE(HasFatalFailure());
     cLobby* lobby = Lobby();
     ASSERT_NE(lobby, nullptr);
     ASSERT_EQ(lobby->GetMode(), cLobby::kNameWindow);
@@ -223,6 +238,42 @@ TEST_F(LobbyFlowTest, ARefusedNameOpensTheNameWindowWhichChecksLengthsBeforeCrea
     EXPECT_EQ(create.name, u"Alma");
     RunUntil(kStateAssistantMenu);
     EXPECT_EQ(player.GetPlayerInfo().char_name, std::u16string(u"Alma"));
+}
+
+// The name window in a real window with the game's keyboard: the field takes
+// what is typed from the moment the window opens, and the keys edit it.
+class TypedNameWindowTest : public NameWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SetUpOnScreen(1280, 960));
+        manager->SetKeyboard(&keys);
+    }
+    void TearDown() override
+    {
+        manager->SetKeyboard(nullptr);
+        NameWindowTest::TearDown();
+    }
+    void BeforeFrame() override { keys.Poll(); }
+
+    cWindowKeyboard keys{window.InputState()};
+};
+
+TEST_F(TypedNameWindowTest, TheNameFieldHasTheFocusWhenTheWindowOpens)
+{
+    OpenNameWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    cLobby* lobby = Lobby();
+    EXPECT_TRUE(lobby->NameField()->IsSelected());
+    Frame({WindowEvent::Text(u"Almaz")});
+    Frame({WindowEvent::KeyDown(kKeyBack), WindowEvent::KeyUp(kKeyBack)});
+    Frame();
+    EXPECT_EQ(std::u16string(lobby->NameField()->GetText()), u"Alma") << "typed without a click, then corrected";
+    sent.clear();
+    Click(*lobby->NameYes());
+    EXPECT_EQ(lobby->GetMode(), cLobby::kCreate);
+    ASSERT_EQ(CountSent(kPacketCreatePCSlotReq), 1u);
+    EXPECT_EQ(LastSent<Msg::CreatePCSlotReq>().name, u"Alma");
 }
 
 TEST(QuickDialogFigures, ExperienceNeededAndAdventurePercent)
@@ -424,7 +475,9 @@ TEST_F(MenuBarTest, StaminaRefillAsksSendsAndAppliesTheAnswerOrShowsItsRefusal)
         bool full;
     } const rows[] = {
         {"declined", std::uint16_t(max - 1), 20000, 1, 0, 0, 20000, false},
-        {"already full (14)", max, 20000, 0, 0, 2331, 20000, true},
+        {"full: told, not asked", max, 20000, 0, 0, 2331, 20000, true},
+        {"already full by the server's count (14)", std::uint16_t(max - 1), 20000, 0, eBRPE_NOTHING_TO_DO, 2331, 20000,
+         false},
         {"short of gold (4)", std::uint16_t(max - 1), 9999, 0, 0, 3, 9999, false},
         {"refused (11)", std::uint16_t(max - 1), 20000, 0, eBRPE_INVALID_VALUE, 7, 20000, false},
         {"refilled", std::uint16_t(max - 1), 10000, 0, 0, 2332, 0, true},
@@ -438,7 +491,18 @@ TEST_F(MenuBarTest, StaminaRefillAsksSendsAndAppliesTheAnswerOrShowsItsRefusal)
         sent.clear();
         Click(bolt);
         ASSERT_FALSE(presenter.shown.empty());
-        EXPECT_EQ(presenter.shown.front(), Text(2330));
+        if (row.stamina == max) {
+            EXPECT_EQ(presenter.shown, std::vector<std::u16string>{Text(row.text)});
+            EXPECT_TRUE(sent.empty()) << "nothing to pay for";
+            EXPECT_FALSE(Bar().IsWaitingForStamina());
+            EXPECT_EQ(player.GetPlayerInfo().gold, row.goldAfter);
+            continue;
+        }
+        // The question says the stamina the bar does not show.
+        cTextStream question;
+        FormatText(question, Text(2330), row.stamina, max);
+        EXPECT_EQ(presenter.shown.front(), question.str());
+        EXPECT_NE(question.str().find(std::u16string(ToU16(row.stamina)) + u" / " + ToU16(max)), std::u16string::npos);
         if (row.answer != 0) {
             EXPECT_FALSE(Bar().IsWaitingForStamina());
             EXPECT_EQ(presenter.shown.size(), 1u);

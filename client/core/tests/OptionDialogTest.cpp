@@ -133,6 +133,23 @@ TEST_F(OptionDialogTest, ConfirmedLanguageIsSavedAndRestartsInIt)
     EXPECT_EQ(std::u16string(game->GetString(310)), u"オプション") << "the texts were reloaded";
 }
 
+// A bar button is drawn with its caption once; none drawn in English may stay
+// on a bar after the game turned Japanese (a trade's "Sell" group among them).
+TEST_F(OptionDialogTest, ConfirmedLanguageLeavesNoCaptionOfTheOldOneOnTheBar)
+{
+    constexpr std::int32_t kSellGroup = 10;
+    const std::u16string sell = game->GetString(316);
+    ASSERT_EQ(sell, u"Sell");
+    ASSERT_TRUE(Bar().AddButton(kSellGroup, 0, u"ResourceFiles/Buttons/7_2.lsf", game->GetFontFile(1, 0), 16, 64, 64));
+    ASSERT_TRUE(Bar().SetButtonText(kSellGroup, 0, sell, 0.5f, 0.794f, 0xFFFFFFFFu));
+    answers.answers = {0};
+    ASSERT_TRUE(Click(dialog.LanguageList()));
+    ASSERT_TRUE(ClickLanguage(1));
+    ASSERT_EQ(game->m_languageId, 3u);
+    EXPECT_EQ(Bar().GetButton(kSellGroup, 0), nullptr);
+    EXPECT_TRUE(Bar().Entries().empty()) << "every screen puts its buttons back in the new language";
+}
+
 TEST_F(OptionDialogTest, CancelledLanguageLeavesTheFileAndTheList)
 {
     answers.answers = {1};
@@ -186,6 +203,26 @@ TEST_F(OptionDialogTest, LicencesShowUntilAReleaseOutsideThem)
     EXPECT_EQ(dialog.Mode(), cOptionDialog::kModeSettings);
     EXPECT_FALSE(dialog.LicenceView().IsVisible());
     EXPECT_TRUE(dialog.ExitButton().IsEnable());
+}
+
+TEST_F(OptionDialogTest, TheWheelScrollsTheLicences)
+{
+    ASSERT_TRUE(Click(dialog.LicenceButton()));
+    ASSERT_EQ(dialog.Mode(), cOptionDialog::kModeLicence);
+    cScrollText& view = dialog.LicenceView();
+    const auto [x, y] = Centre(view);
+    cScrollBar& bar = view.GetScrollBar();
+    const std::int32_t range = bar.m_contentHeight - std::int32_t(bar.GetHeight());
+    ASSERT_GT(range, 0) << "the texts are longer than the view";
+    EXPECT_EQ(bar.GetOffsetY(), 0);
+    ASSERT_TRUE(Step({WindowEvent::Wheel(-3, x, y)}));
+    EXPECT_EQ(bar.GetOffsetY(), -std::min(144, range)) << "three notches down the texts";
+    ASSERT_TRUE(Step({}));
+    ASSERT_TRUE(Step({WindowEvent::Wheel(1, x, y)}));
+    EXPECT_EQ(bar.GetOffsetY(), std::min(-std::min(144, range) + 48, 0));
+    ASSERT_TRUE(Step({WindowEvent::Wheel(5, x, y)}));
+    EXPECT_EQ(bar.GetOffsetY(), 0) << "never above the first line";
+    EXPECT_EQ(dialog.Mode(), cOptionDialog::kModeLicence) << "the wheel is no click outside";
 }
 
 TEST(LicenceText, StopsAtTheFirstZeroAndKeepsUtf8)

@@ -141,6 +141,32 @@ TEST_F(DisplayStandTest, PagesTabsAndGoldBar)
     EXPECT_FALSE(stand->GoldBar().IsEmpty());
 }
 
+TEST_F(DisplayStandTest, TheWheelOverTheStandTurnsItsPages)
+{
+    MakeStand(false);
+    ASSERT_EQ(stand->GetPageCount(), 3);
+    const cStaticText& frame = stand->Frame();
+    const std::int32_t x = frame.GetX() + std::int32_t(frame.GetWidth()) / 2;
+    const std::int32_t y = frame.GetY() + std::int32_t(frame.GetHeight()) / 2;
+    const struct {
+        const char* what;
+        int notches;
+        std::int32_t x, page;
+    } turns[] = {{"towards the user: on", -1, x, 1},
+                 {"beside the stand: nothing", -1, 1279, 1},
+                 {"on to the last", -3, x, 2},
+                 {"past the last: nothing", -1, x, 2},
+                 {"away from the user: back", 1, x, 1}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.what);
+        ASSERT_TRUE(Frame({WindowEvent::Wheel(turn.notches, turn.x, y)}));
+        EXPECT_EQ(stand->GetCurrentPage(), turn.page);
+        EXPECT_TRUE(stand->PageButtons()[std::size_t(turn.page)]->IsSelected());
+        ASSERT_TRUE(Frame());
+        EXPECT_EQ(stand->GetCurrentPage(), turn.page);
+    }
+}
+
 TEST_F(DisplayStandTest, TabsFilterTheRows)
 {
     MakeStand(true);

@@ -386,6 +386,35 @@ TEST_F(FriendKeysTest, EnterSearchesInTheSearchFieldAndSavesTheIntroduction)
     EXPECT_EQ(DbIntroduction(), u"Hello all");
 }
 
+// The field under "Up to 30 characters" takes thirty typed characters, wide
+// ones too, sliding its text to keep the caret in view, and no more.
+TEST_F(FriendKeysTest, TheIntroductionFieldTakesThirtyTypedCharacters)
+{
+    OpenFriends();
+    Click(Dialog()->ProfileButton());
+    Settle();
+    cFriendProfile& profile = Dialog()->Profile();
+    Click(profile.EditButton());
+    ASSERT_EQ(profile.GetMode(), cFriendProfile::kEditing);
+    cEditControl& field = profile.EditField();
+    for (const std::u16string& letter : {std::u16string(u"W"), std::u16string(u"\u3042")}) {
+        SCOPED_TRACE(ToUtf8(letter));
+        field.ClearText();
+        std::u16string typed;
+        for (int i = 0; i < 33; ++i) {
+            typed += letter;
+        }
+        Frame({WindowEvent::Text(typed)});
+        EXPECT_EQ(std::u16string(field.GetText()), typed.substr(0, 30));
+        // The caret stays inside the field.
+        EXPECT_LE(field.Caret().GetX(), field.GetX() + std::int32_t(field.GetWidth()));
+        EXPECT_GE(field.Caret().GetX(), field.GetX());
+    }
+    Tap(kKeyReturn);
+    Settle();
+    EXPECT_EQ(DbIntroduction(), std::u16string(30, u'\u3042'));
+}
+
 TEST(FriendProfileRules, IntroductionsAreCutTo30WithoutSplittingAPair)
 {
     EXPECT_EQ(cFriendProfile::CutIntroduction(std::u16string(31, u'a')), std::u16string(30, u'a'));

@@ -201,10 +201,18 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     ASSERT_TRUE(bar.OpenInventory()) << "asked again, it closes";
     manager->SetInventoryMaker(nullptr);
 
-    // The bolt beside the gold: the refill's question, then the answer.
+    // The bolt beside the gold: the refill's question, saying the stamina
+    // the bar does not show, then the answer.
+    AssistantInfo tired = player.GetAssistantInfo();
+    tired.current_stamina = std::uint16_t(player.GetMaxStamina() / 3);
+    tired.stamina_clock = clock.now;
+    player.SetAssistantRecord(tired);
+    cTextStream asked;
+    const std::u16string refill = Text(2330);
+    FormatText(asked, refill.c_str(), player.GetStamina(0), player.GetMaxStamina());
     std::vector<std::string> staminaShots;
     boxes.shoot = [&](cMessageBox& box) {
-        const bool question = !boxes.shown.empty() && boxes.shown.back() == Text(2330);
+        const bool question = !boxes.shown.empty() && boxes.shown.back() == asked.str();
         if (staminaShots.empty() != question) {
             return; // a notice the upgrade left
         }

@@ -57,6 +57,43 @@ TEST_F(PetScreensTest, EggShopButtonsAndMenuIconsOpenTheDragonScreens)
     EXPECT_EQ(CountSent(kPacketGetBookInfoReq), 2u);
 }
 
+// "Town" on each dragon screen's bar leads to the town however deep the
+// player went, whether the town is in the way back or was never passed.
+TEST_F(PetScreensTest, TheTownButtonOfEachDragonScreenLeadsToTheTown)
+{
+    Enter(kStateTown);
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        std::int32_t state, group, key;
+    } screens[] = {{kStatePetMenu, cPetMenu::kGroupMain, cPetMenu::kKeyBack},
+                   {kStateDeckMenu, cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack},
+                   {kStatePetBook, cPetBook::kGroup, cPetBook::kKeyBack}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.state);
+        // Town, cottage, then two dragon screens before this one.
+        for (std::int32_t step : {kStateAssistantMenu, kStatePetMenu, kStateDeckMenu, kStatePetBook}) {
+            if (step != screen.state) {
+                GoTo(step);
+            }
+        }
+        GoTo(screen.state);
+        ASSERT_FALSE(HasFatalFailure());
+        PressBar(screen.group, screen.key);
+        RunTo(kStateTown);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(std::find(manager->m_history.begin(), manager->m_history.end(), kStateTown) ==
+                    manager->m_history.end())
+            << "back on the town, no way back to it is left behind";
+    }
+    // Straight from the cottage, the town never passed: forward to it.
+    GoTo(kStateAssistantMenu);
+    manager->m_history.clear();
+    GoTo(kStatePetMenu);
+    ASSERT_FALSE(HasFatalFailure());
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBack);
+    RunTo(kStateTown);
+}
+
 // An event that holds the screen before the book's reply is read stops the
 // book's update; the book must still end its fade, or the event (played only
 // once the screen has faded in) and the book would wait on each other.
