@@ -5,6 +5,8 @@
 #                                       in <dir> as the game looks it up
 # Every SVG is rendered with the one palette stylesheet; the PNGs stay in the
 # build folder (gen/art) for looking at. ART_OUTPUTS lists the files made.
+# The folders are made here, once, not by a command per picture: each start of
+# cmake costs as much CPU as rendering the picture.
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(ART_SRC ${CMAKE_CURRENT_SOURCE_DIR}/art)
@@ -21,9 +23,9 @@ foreach(svg IN LISTS ART_SVGS)
   string(REGEX REPLACE "[.]svg$" "" stem ${rel})
   set(png ${ART_PNG}/${stem}.png)
   get_filename_component(png_dir ${png} DIRECTORY)
+  file(MAKE_DIRECTORY ${png_dir})
   add_custom_command(
     OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
     COMMAND ${RSVG_CONVERT} --stylesheet ${ART_PALETTE} --format png --output ${png} ${svg}
     DEPENDS ${svg} ${ART_PALETTE}
     COMMENT "Rendering art/${rel}"
@@ -36,9 +38,9 @@ foreach(svg IN LISTS ART_SVGS)
   else()
     set(lsf ${ART_GAME}/${stem}.lsf)
     get_filename_component(lsf_dir ${lsf} DIRECTORY)
+    file(MAKE_DIRECTORY ${lsf_dir})
     add_custom_command(
       OUTPUT ${lsf}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${lsf_dir}
       COMMAND wyrm_sprite pack ${png} ${lsf}
       DEPENDS wyrm_sprite ${png}
       VERBATIM)
@@ -52,9 +54,9 @@ foreach(atlas IN LISTS ART_ATLASES)
   set(xml ${ART_GAME}/${atlas}.xml)
   set(sheet ${ART_GAME}/${atlas}.lsf)
   get_filename_component(xml_dir ${xml} DIRECTORY)
+  file(MAKE_DIRECTORY ${xml_dir})
   add_custom_command(
     OUTPUT ${xml} ${sheet}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${xml_dir}
     COMMAND wyrm_atlas --png ${ART_PNG}/${atlas}.sheet.png ${xml} ${atlas_name}.lsf ${ART_MEMBERS_${atlas}}
     DEPENDS wyrm_atlas ${ART_PNGS_${atlas}}
     COMMENT "Atlas ResourceFiles/${atlas}.xml"
