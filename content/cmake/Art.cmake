@@ -18,6 +18,7 @@ file(GLOB_RECURSE ART_SVGS CONFIGURE_DEPENDS ${ART_SRC}/*.svg)
 list(SORT ART_SVGS)
 set(ART_OUTPUTS)
 set(ART_ATLASES)
+set(ART_SPRITE_DIRS)
 foreach(svg IN LISTS ART_SVGS)
   file(RELATIVE_PATH rel ${ART_SRC} ${svg})
   string(REGEX REPLACE "[.]svg$" "" stem ${rel})
@@ -39,13 +40,24 @@ foreach(svg IN LISTS ART_SVGS)
     set(lsf ${ART_GAME}/${stem}.lsf)
     get_filename_component(lsf_dir ${lsf} DIRECTORY)
     file(MAKE_DIRECTORY ${lsf_dir})
-    add_custom_command(
-      OUTPUT ${lsf}
-      COMMAND wyrm_sprite pack ${png} ${lsf}
-      DEPENDS wyrm_sprite ${png}
-      VERBATIM)
+    string(MAKE_C_IDENTIFIER "${lsf_dir}" key)
+    list(APPEND ART_SPRITE_DIRS ${key})
+    list(APPEND ART_SPRITE_PAIRS_${key} ${png} ${lsf})
+    list(APPEND ART_SPRITE_PNGS_${key} ${png})
+    list(APPEND ART_SPRITE_LSFS_${key} ${lsf})
     list(APPEND ART_OUTPUTS ${lsf})
   endif()
+endforeach()
+
+# A folder's pictures are packed by one run of the packer: in the sanitizer
+# build each start of it costs more than packing a picture.
+list(REMOVE_DUPLICATES ART_SPRITE_DIRS)
+foreach(key IN LISTS ART_SPRITE_DIRS)
+  add_custom_command(
+    OUTPUT ${ART_SPRITE_LSFS_${key}}
+    COMMAND wyrm_sprite pack ${ART_SPRITE_PAIRS_${key}}
+    DEPENDS wyrm_sprite ${ART_SPRITE_PNGS_${key}}
+    VERBATIM)
 endforeach()
 
 list(REMOVE_DUPLICATES ART_ATLASES)
