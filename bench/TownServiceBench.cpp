@@ -51,6 +51,8 @@ constexpr std::uint32_t kMinute = 60000;
 // (untimed), the request (timed, it must succeed), `after` (untimed).
 // `setUp` runs once on the fresh database.
 struct Context {
+    explicit Context(W& warm) : db(warm) {}
+
     W& db;
     std::optional<TestKit::cFakeClock> clock;
     std::uint32_t a = 0; // ids the set-up chose
@@ -389,7 +391,7 @@ void RunCase(benchmark::State& state, const Case& tested)
         state.SkipWithError(error.c_str());
         return;
     }
-    Context c{*db, std::nullopt};
+    Context c(*db);
     c.clock.emplace(timeGetTime());
     SeedGameRandom(7);
     cRequestTimer timer(state, *db);

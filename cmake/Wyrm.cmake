@@ -106,16 +106,20 @@ function(wyrm_tests name)
     # The libraries the tests run are optimised (-O1); the test sources are
     # not: their assertion macros make -O1 cost twice the compile time, for
     # little run time. Line tables are enough for the sanitizers' reports.
-    target_compile_options(${name} PRIVATE -O0 -g1)
+    # The null and alignment checks on every reference the assertion macros
+    # bind cost a fifth of the compile time; in test code a null pointer
+    # still stops the test (AddressSanitizer's SEGV report), and the game's
+    # own sources keep every check.
+    target_compile_options(${name} PRIVATE -O0 -g1 -fno-sanitize=alignment,null)
     # A sanitised position-independent program spends a second of CPU at
     # every start applying two million relocations (AddressSanitizer's
     # descriptions of the globals); ctest starts one per suite.
     target_link_options(${name} PRIVATE -no-pie)
   elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
     # The optimised tree: the libraries under test are built at -O2 as the
-    # game ships them; the tests' own sources at -O1, still optimised, at
-    # three quarters of the compile time.
-    target_compile_options(${name} PRIVATE -O1)
+    # game ships them; the tests' own sources, which only call them, at -O0:
+    # two thirds of the compile time of -O1.
+    target_compile_options(${name} PRIVATE -O0)
   endif()
   if(ARG_GL)
     target_link_libraries(${name} PRIVATE wyrm_graphics_gl wyrm_gl_testkit wyrm_platform_sdl)

@@ -1,15 +1,16 @@
-# Every include points down the layers: a source may include its own layer
-# and those below it, never one above. Tests (files under a tests/ folder) may
-# also include any test kit and the platform back ends they draw through.
+# Every include points down the layers of cmake/Layers.txt: a source may
+# include its own layer and those below it, never one above. Tests (files
+# under a tests/ folder) may also include any test kit and the platform back
+# ends they draw through.
 #   cmake -D SOURCE_DIR=... -P WyrmLayerCheck.cmake
-# The client's screen libraries stand in the order their libraries link
-# (pets, social, town, adventure). The back ends (SDL2, OpenAL, GL) sit just
-# below the application, the only one that links them.
-set(layers
-    framework gamedata server/db server/user server/session server/testkit
-    platform sound graphics ui client/core client/testkit
-    client/pets client/social client/town client/adventure
-    "platform/sdl sound/openal graphics/gl graphics/gltestkit" app)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/Layers.txt lines)
+set(layers)
+foreach(line IN LISTS lines)
+  string(STRIP "${line}" line)
+  if(line AND NOT line MATCHES "^#")
+    list(APPEND layers "${line}")
+  endif()
+endforeach()
 
 set(rank 0)
 set(prefixes)

@@ -23,8 +23,11 @@ echo "== configure with tests off"
 cmake -S . -B build/configure-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_TESTS=OFF >/dev/null
 
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYRM_SANITIZE=ON >/dev/null
-# The optimised tree builds the benchmarks too, so they keep compiling.
-cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_BENCHMARKS=ON -DWYRM_TESTS=ON >/dev/null
+# The optimised tree builds the benchmarks too, so they keep compiling. The
+# road into the game in the real window and the checks of the build's rules
+# (the same in every tree) run in the sanitizer tree only.
+cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_BENCHMARKS=ON -DWYRM_TESTS=ON \
+    -DWYRM_WINDOW_ROAD=OFF -DWYRM_RULE_CHECKS=OFF >/dev/null
 cmake --build build/tests -j "$jobs"
 cmake --build build/opt -j "$jobs"
 

@@ -5,6 +5,8 @@
 #                                       in <dir> as the game looks it up
 # Every SVG is rendered with the one palette stylesheet; the PNGs stay in the
 # build folder (gen/art) for looking at. ART_OUTPUTS lists the files made.
+# The folders are made here, once, not by a command per picture: each start of
+# cmake costs as much CPU as rendering the picture.
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(ART_SRC ${CMAKE_CURRENT_SOURCE_DIR}/art)
@@ -16,14 +18,15 @@ file(GLOB_RECURSE ART_SVGS CONFIGURE_DEPENDS ${ART_SRC}/*.svg)
 list(SORT ART_SVGS)
 set(ART_OUTPUTS)
 set(ART_ATLASES)
+set(ART_SPRITE_DIRS)
 foreach(svg IN LISTS ART_SVGS)
   file(RELATIVE_PATH rel ${ART_SRC} ${svg})
   string(REGEX REPLACE "[.]svg$" "" stem ${rel})
   set(png ${ART_PNG}/${stem}.png)
   get_filename_component(png_dir ${png} DIRECTORY)
+  file(MAKE_DIRECTORY ${png_dir})
   add_custom_command(
     OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
     COMMAND ${RSVG_CONVERT} --stylesheet ${ART_PALETTE} --format png --output ${png} ${svg}
     DEPENDS ${svg} ${ART_PALETTE}
     COMMENT "Rendering art/${rel}"
@@ -36,14 +39,25 @@ foreach(svg IN LISTS ART_SVGS)
   else()
     set(lsf ${ART_GAME}/${stem}.lsf)
     get_filename_component(lsf_dir ${lsf} DIRECTORY)
-    add_custom_command(
-      OUTPUT ${lsf}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${lsf_dir}
-      COMMAND wyrm_sprite pack ${png} ${lsf}
-      DEPENDS wyrm_sprite ${png}
-      VERBATIM)
+    file(MAKE_DIRECTORY ${lsf_dir})
+    string(MAKE_C_IDENTIFIER "${lsf_dir}" key)
+    list(APPEND ART_SPRITE_DIRS ${key})
+    list(APPEND ART_SPRITE_PAIRS_${key} ${png} ${lsf})
+    list(APPEND ART_SPRITE_PNGS_${key} ${png})
+    list(APPEND ART_SPRITE_LSFS_${key} ${lsf})
     list(APPEND ART_OUTPUTS ${lsf})
   endif()
+endforeach()
+
+# A folder's pictures are packed by one run of the packer: in the sanitizer
+# build each start of it costs more than packing a picture.
+list(REMOVE_DUPLICATES ART_SPRITE_DIRS)
+foreach(key IN LISTS ART_SPRITE_DIRS)
+  add_custom_command(
+    OUTPUT ${ART_SPRITE_LSFS_${key}}
+    COMMAND wyrm_sprite pack ${ART_SPRITE_PAIRS_${key}}
+    DEPENDS wyrm_sprite ${ART_SPRITE_PNGS_${key}}
+    VERBATIM)
 endforeach()
 
 list(REMOVE_DUPLICATES ART_ATLASES)
@@ -52,9 +66,9 @@ foreach(atlas IN LISTS ART_ATLASES)
   set(xml ${ART_GAME}/${atlas}.xml)
   set(sheet ${ART_GAME}/${atlas}.lsf)
   get_filename_component(xml_dir ${xml} DIRECTORY)
+  file(MAKE_DIRECTORY ${xml_dir})
   add_custom_command(
     OUTPUT ${xml} ${sheet}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${xml_dir}
     COMMAND wyrm_atlas --png ${ART_PNG}/${atlas}.sheet.png ${xml} ${atlas_name}.lsf ${ART_MEMBERS_${atlas}}
     DEPENDS wyrm_atlas ${ART_PNGS_${atlas}}
     COMMENT "Atlas ResourceFiles/${atlas}.xml"

@@ -40,7 +40,7 @@ int Usage(std::ostream& err, const char* usage)
 }
 
 constexpr const char* kSpriteUsage =
-    "wyrm_sprite pack [--16] [--raw] <in.png> <out.lsf> | unpack <in.lsf> <out.png> | check <file.lsf>...";
+    "wyrm_sprite pack [--16] [--raw] <in.png> <out.lsf>... | unpack <in.lsf> <out.png> | check <file.lsf>...";
 constexpr const char* kAtlasUsage = "wyrm_atlas [--16] [--raw] [--padding N] [--max-side N] [--png <sheet.png>] "
                                     "<description.xml> <sheet name> <member.png>=<member name>...";
 
@@ -87,16 +87,19 @@ int RunSpriteTool(const std::vector<std::string>& args, std::ostream& out, std::
                 files.push_back(args[i]);
             }
         }
-        if (files.size() != 2) {
+        if (files.empty() || files.size() % 2 != 0) {
             return Usage(err, kSpriteUsage);
         }
-        ArgbImage image;
-        if (!ReadPngFile(files[0], image)) {
-            return 1;
-        }
-        if (!WriteSpriteFile(files[1], image, depth, compress)) {
-            err << files[1] << ": cannot be written\n";
-            return 1;
+        // Pairs of files: the build packs a folder's pictures in one run.
+        for (std::size_t i = 0; i < files.size(); i += 2) {
+            ArgbImage image;
+            if (!ReadPngFile(files[i], image)) {
+                return 1;
+            }
+            if (!WriteSpriteFile(files[i + 1], image, depth, compress)) {
+                err << files[i + 1] << ": cannot be written\n";
+                return 1;
+            }
         }
         return 0;
     }

@@ -110,6 +110,30 @@ TEST(SpriteToolTest, CheckNamesTheFaultOfADamagedFileAndUsageErrorsSayHow)
     EXPECT_FALSE(notPng.err.empty());
 }
 
+TEST(SpriteToolTest, PacksEveryPairOfOneRunAndStopsAtTheFirstPictureItCannotRead)
+{
+    TestKit::cTempDir dir;
+    const ArgbImage first = Picture(5, 3, 5);
+    const ArgbImage second = Picture(2, 7, 6);
+    ASSERT_TRUE(WritePngFile(dir.File("first.png"), first));
+    ASSERT_TRUE(WritePngFile(dir.File("second.png"), second));
+    const ToolRun both =
+        Sprite({"pack", dir.File("first.png"), dir.File("first.lsf"), dir.File("second.png"), dir.File("second.lsf")});
+    ASSERT_EQ(both.code, 0) << both.err;
+    for (const auto& [name, image] : {std::pair{"first", &first}, std::pair{"second", &second}}) {
+        SpriteImage sprite;
+        ASSERT_TRUE(ReadSpriteFile(dir.File(std::string(name) + ".lsf"), &sprite)) << name;
+        EXPECT_EQ(sprite.TakeImage().pixels, image->pixels) << name;
+    }
+
+    EXPECT_EQ(Sprite({"pack", dir.File("first.png"), dir.File("a.lsf"), dir.File("second.png")}).code, 2);
+    const ToolRun missing =
+        Sprite({"pack", dir.File("missing.png"), dir.File("b.lsf"), dir.File("first.png"), dir.File("c.lsf")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_FALSE(missing.err.empty());
+    EXPECT_FALSE(PathEntryExists(dir.File("c.lsf")));
+}
+
 TEST(SpriteToolTest, AtlasToolWritesASheetTheGameResolvesMembersIn)
 {
     TestKit::cTempDir dir;
