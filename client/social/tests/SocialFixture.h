@@ -1,7 +1,7 @@
 #pragma once
 
-// What the portrait, body and bubble tests share: the built game directory as
-// working directory, a recording renderer as the UI root, a logical screen,
+// What the portrait, body and bubble tests share: a scratch folder holding
+// the built ResourceFiles as working directory, a recording renderer as the UI root, a logical screen,
 // a fake clock and a sound factory over a recording device.
 
 #include "framework/GameClock.h"
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,12 @@ class SocialFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
+        // The test's own folder, with the built pictures and fonts beside it:
+        // whatever the game writes (the settings file) stays in it.
+        namespace fs = std::filesystem;
+        fs::create_directory(dir.Path() / "DB");
+        fs::create_directory_symlink(fs::path(WYRM_GAME_DIR) / "ResourceFiles", dir.Path() / "ResourceFiles");
+        m_cwd = std::make_unique<TestKit::cScopedCwd>(dir.Path());
         Manager().SetRenderer(&renderer, 0);
         LogicalScreenSize() = {640, 960};
         SetClockSource(&clock);

@@ -2,6 +2,7 @@
 
 #include "client/social/SpeechBubble.h"
 
+#include <filesystem>
 #include <string>
 
 namespace Lumra::SocialTest {
@@ -120,6 +121,9 @@ TEST_F(SpeechBubbleTest, ClickCompletesThenDismissesWithTheClickSound)
     ASSERT_TRUE(Feed(bubble, kMouseLeftReleased));
     EXPECT_EQ(PlayCount(), 2);
     EXPECT_TRUE(bubble.IsDismissed());
+    // The click's volume came from the settings file, made in the test's own
+    // folder and never in the built game's.
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "DB" / "config.eca"));
 }
 
 TEST_F(SpeechBubbleTest, EmptyTextHidesAtOnceAndNullIsRefused)
