@@ -553,6 +553,11 @@ TEST_F(MenuBarTest, WhileTheRefillIsAwaitedTheScreensRepliesStillReachIt)
         static_cast<Seen*>(user)->ids.push_back(packet.GetId());
     };
     manager->m_receiverUser = &seen;
+    // Short of full: the refill is asked for, not refused at the bolt.
+    AssistantInfo tired = player.GetAssistantInfo();
+    tired.current_stamina = std::uint16_t(player.GetMaxStamina() - 1);
+    tired.stamina_clock = clock.now;
+    player.SetAssistantRecord(tired);
     presenter.answer = 0;
     Click(*Bar().StaminaButton());
     ASSERT_TRUE(Bar().IsWaitingForStamina());
