@@ -4,6 +4,11 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <utility>
+
 namespace Lumra {
 
 namespace {
@@ -11,7 +16,16 @@ namespace {
 class cLoadFailureRecord : public cRoot {
 public:
     LoadFailure last;
+    // Keyed by the game directory and the path; the value is the reason.
+    std::map<std::pair<std::string, std::u16string>, std::u16string> remembered;
+    std::mutex rememberedLock;
 };
+
+std::string GameDirectory()
+{
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
 
 LoadFailure& Record()
 {
@@ -44,6 +58,50 @@ const LoadFailure& LastLoadFailure()
 void ClearLoadFailure()
 {
     Record() = {};
+}
+
+bool IsDamagedFile(const LoadFailure& failure)
+{
+    std::error_code error;
+    return !failure.path.empty() && std::filesystem::exists(std::filesystem::path(ToUtf8(failure.path)), error);
+}
+
+void RememberLoadFailure(const LoadFailure& failure)
+{
+    if (failure.path.empty()) {
+        return;
+    }
+    cLoadFailureRecord& record = *cSingleTone<cLoadFailureRecord>::GetInstance();
+    const std::lock_guard<std::mutex> lock(record.rememberedLock);
+    record.remembered[{GameDirectory(), failure.path}] = failure.reason;
+}
+
+bool RecallLoadFailure(std::u16string_view path)
+{
+    cLoadFailureRecord& record = *cSingleTone<cLoadFailureRecord>::GetInstance();
+    std::u16string reason;
+    {
+        const std::lock_guard<std::mutex> lock(record.rememberedLock);
+        if (record.remembered.empty()) {
+            return false;
+        }
+        const auto it = record.remembered.find({GameDirectory(), std::u16string(path)});
+        if (it == record.remembered.end()) {
+            return false;
+        }
+        reason = it->second;
+    }
+    if (!t_quiet) {
+        record.last = {std::u16string(path), std::move(reason)};
+    }
+    return true;
+}
+
+void ForgetLoadFailures()
+{
+    cLoadFailureRecord& record = *cSingleTone<cLoadFailureRecord>::GetInstance();
+    const std::lock_guard<std::mutex> lock(record.rememberedLock);
+    record.remembered.clear();
 }
 
 cQuietLoadFailures::cQuietLoadFailures() : m_wasQuiet(t_quiet)

@@ -22,6 +22,19 @@ void ReportLoadFailure(std::u16string_view who, std::string_view path, std::u16s
 const LoadFailure& LastLoadFailure();
 void ClearLoadFailure();
 
+// The failure names a file that is there: damaged rather than missing.
+bool IsDamagedFile(const LoadFailure& failure);
+
+// A file that failed, remembered (with the game directory it was read in)
+// until the player enters another screen: a caller that would meet it again
+// every frame reads and logs it once per screen.
+void RememberLoadFailure(const LoadFailure& failure);
+// True when `path` failed since the last screen entry; it is then the last
+// failure again, with no new log line.
+bool RecallLoadFailure(std::u16string_view path);
+// A screen is entered: every file may be tried again.
+void ForgetLoadFailures();
+
 // While one lives, loads on its thread report nothing: work done ahead on a
 // worker thread, whose failures are met and reported again where the file is
 // used.

@@ -1,6 +1,8 @@
 #include "gamedata/Event.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/Log.h"
+#include "framework/Text.h"
 #include "gamedata/GameManager.h"
 
 #include <limits>
@@ -77,31 +79,34 @@ bool cEvent::Reset()
 
 bool cEvent::Load(std::uint32_t eventId)
 {
-    auto refuse = [&] {
+    const std::u16string path = cGameManager::GetEventFilePath(eventId);
+    // Named with its reason, for the log and for whoever tells the player.
+    auto refuse = [&](std::u16string_view reason) {
+        ReportLoadFailure(u"cEvent::Load", path, reason);
         // Nothing of a refused script may run.
         m_table.SetText(u"");
         m_table.Parse();
         return false;
     };
-    if (!m_table.Load(cGameManager::GetEventFilePath(eventId))) {
+    if (!m_table.Load(path)) {
         GetLog()->Write(kLogFail, u"cEvent::Load() - csv file load error [id : %u]", eventId);
         m_table.Print();
         return false;
     }
     if (!m_table.Parse()) {
         GetLog()->Write(kLogFail, u"cEvent::Load() - csv parsing error");
-        return refuse();
+        return refuse(u"damaged: not an event script");
     }
     if (m_table.GetRowCount() == 0 || m_table.GetNumberU(0, 0) != eventId) {
         GetLog()->Write(kLogFail, u"cEvent::Load() - event number do not matched. [id : %u]", eventId);
-        return refuse();
+        return refuse(m_table.GetRowCount() == 0 ? u"empty" : u"damaged: its first row is not event " + ToU16(eventId));
     }
     for (std::uint32_t row = 0; row < m_table.GetRowCount(); ++row) {
         std::int32_t type = 0;
         if (!ReadActionType(m_table.GetString(row, 1), type)) {
             GetLog()->Write(kLogFail, u"cEvent::Load() - unknown action type [id : %u, row : %u, type : %s]", eventId,
                             row, m_table.GetString(row, 1));
-            return refuse();
+            return refuse(u"damaged: row " + ToU16(row + 1) + u" has no known action");
         }
     }
     m_eventID = eventId;

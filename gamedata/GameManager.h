@@ -238,7 +238,8 @@ public:
     // Every stage is found by region and stage id; an unknown stage, a script
     // without a name or a step of another kind answers false.
     // Reads the stage table and every stage's script once; false (and an empty
-    // table, so a later call tries again) when a script cannot be read.
+    // table, so a later call tries again) when a script cannot be read or is
+    // damaged (reported as a load failure naming the file).
     bool LoadAdventureStages();
     // Forgets the scripts read, as a game started anew has none: the next
     // adventure request reads them again.

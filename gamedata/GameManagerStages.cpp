@@ -3,6 +3,7 @@
 
 #include "gamedata/GameManager.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
 #include "gamedata/CSVLoader.h"
@@ -67,6 +68,28 @@ std::optional<std::uint32_t> ClearColumn(const cCSVLoader& s)
     return std::nullopt;
 }
 
+// Why a read script cannot be a stage's (empty when it can): row 1 names the
+// stage and lists its step kinds as numbers. A lost or changed line break
+// runs two rows together, which shows there first.
+std::u16string Damage(const cCSVLoader& s)
+{
+    if (s.GetRowCount() == 0) {
+        return u"empty";
+    }
+    if (!IsNamed(s)) {
+        return u"damaged: row 1 has no stage name";
+    }
+    for (std::uint32_t column = 1; column < s.GetColumnCount(); ++column) {
+        const char16_t* kind = Text(s, 0, column);
+        for (const char16_t* c = kind; c != nullptr && *c != u'\0'; ++c) {
+            if (*c < u'0' || *c > u'9') {
+                return u"damaged: row 1, column " + ToU16(column + 1) + u" is not a step kind";
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 const cCSVLoader* cGameManager::StageScript(std::uint16_t regionId, std::uint16_t stageId) const
@@ -89,9 +112,18 @@ bool cGameManager::LoadAdventureStages()
     }
     for (AdventureStage& stage : m_adventureStages) {
         cCSVLoader& script = *stage.script;
-        const bool read = IsStageScriptPath(stage.script_name) && script.Load(stage.script_name) && script.Parse() &&
-                          script.GetRowCount() > 0;
-        if (!read) {
+        const bool path = IsStageScriptPath(stage.script_name);
+        const bool read = path && script.Load(stage.script_name) && script.Parse();
+        std::u16string damage;
+        if (!path) {
+            damage = u"not a file under Stages/";
+        } else if (read) {
+            damage = Damage(script);
+        }
+        if (!damage.empty()) {
+            ReportLoadFailure(u"cGameManager::LoadAdventureStages", stage.script_name, damage);
+        }
+        if (!read || !damage.empty()) {
             GetLog()->Write(kLogFail, u"cGameManager::LoadAdventureStages, stage %u-%u cannot be read (%s)",
                             stage.region_id, stage.stage_id, stage.script_name);
             // Nothing half-loaded stays behind: a later call tries again.

@@ -345,6 +345,8 @@ bool cGameStateManager::ChangeState(bool fadeIn)
         return false;
     }
     ClearLoadFailure();
+    // A damaged file met every frame on the last screen is tried again here.
+    ForgetLoadFailures();
     // Without the bar the game cannot be entered: tried once, like a screen.
     if (leavesLobby && !OpenQuickDialog()) {
         delete next;

@@ -10,9 +10,10 @@
 #include <lua5.2/lua.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 
 namespace Lumra {
@@ -24,13 +25,28 @@ cPet* g_current = nullptr;
 // file is the script's to test for; a damaged one spoils the model.
 bool g_damagedFile = false;
 
-bool Loaded(bool loaded, const std::u16string& path)
+bool Damaged(const std::u16string& path)
 {
-    std::error_code error;
-    if (!loaded && std::filesystem::exists(std::filesystem::path(ToUtf8(path)), error)) {
-        g_damagedFile = true;
+    return IsDamagedFile({path, {}});
+}
+
+// A damaged puppet file is read and named once per screen; later builds on
+// the same screen meet the remembered failure instead.
+template <typename Load> bool LoadPuppetFile(const std::u16string& path, Load load)
+{
+    if (RecallLoadFailure(path)) {
+        g_damagedFile = g_damagedFile || Damaged(path);
+        return false;
     }
-    return loaded;
+    if (load()) {
+        return true;
+    }
+    if (Damaged(path)) {
+        g_damagedFile = true;
+        const LoadFailure& failure = LastLoadFailure();
+        RememberLoadFailure(failure.path == path ? failure : LoadFailure{path, u"damaged"});
+    }
+    return false;
 }
 
 // Paths and names: the text of a string or number; anything else is empty.
@@ -81,7 +97,7 @@ int LoadSkin(lua_State* L)
 {
     cSkelAnimSkin* skin = Skin();
     const std::u16string path = Name(L, 1, 511);
-    lua_pushboolean(L, skin != nullptr && Loaded(skin->Load(path), path));
+    lua_pushboolean(L, skin != nullptr && LoadPuppetFile(path, [&] { return skin->Load(path); }));
     return 1;
 }
 
@@ -89,7 +105,7 @@ int LoadSkinAnim(lua_State* L)
 {
     cSkelAnimSkin* skin = Skin();
     const std::u16string path = Name(L, 1, 511);
-    lua_pushboolean(L, skin != nullptr && Loaded(skin->LoadAnimation(path), path));
+    lua_pushboolean(L, skin != nullptr && LoadPuppetFile(path, [&] { return skin->LoadAnimation(path); }));
     return 1;
 }
 
@@ -97,7 +113,7 @@ int LoadBone(lua_State* L)
 {
     cSkelAnimSkin* skin = Skin();
     const std::u16string path = Name(L, 1, 511);
-    lua_pushboolean(L, skin != nullptr && Loaded(skin->LoadSkeleton(path), path));
+    lua_pushboolean(L, skin != nullptr && LoadPuppetFile(path, [&] { return skin->LoadSkeleton(path); }));
     return 1;
 }
 
@@ -209,7 +225,10 @@ constexpr luaL_Reg kFunctions[] = {
     {"SetStartFrame", &SetStartFrame},
 };
 
-// Only what a model script needs: no files, no processes, no bytecode.
+// Only what a model script needs: no files, no processes, no bytecode, no
+// finalizers (they run with the hooks off), and of the string library only
+// the calls whose time follows the length of their texts: a pattern or a
+// repeat can run for minutes inside one call, past every instruction count.
 void OpenLibraries(lua_State* L)
 {
     luaL_requiref(L, "_G", luaopen_base, 1);
@@ -217,13 +236,15 @@ void OpenLibraries(lua_State* L)
     luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
     luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
     lua_pop(L, 4);
-    for (const char* name : {"dofile", "loadfile", "load", "require", "collectgarbage"}) {
+    for (const char* name : {"dofile", "loadfile", "load", "require", "collectgarbage", "setmetatable"}) {
         lua_pushnil(L);
         lua_setglobal(L, name);
     }
     lua_getglobal(L, LUA_STRLIBNAME);
-    lua_pushnil(L);
-    lua_setfield(L, -2, "dump");
+    for (const char* name : {"dump", "find", "match", "gmatch", "gsub", "rep"}) {
+        lua_pushnil(L);
+        lua_setfield(L, -2, name);
+    }
     lua_pop(L, 1);
 }
 
@@ -237,21 +258,79 @@ std::int64_t GlobalInteger(lua_State* L, const char* name)
 
 // A script that never returns stops with an error instead of freezing the
 // game: the count hook runs every kHookInstructions instructions and spends
-// one unit of the budget kept in the registry.
-constexpr int kHookInstructions = 10000;
-constexpr lua_Integer kInstructionBudget = 5000; // 50 million instructions
+// one unit of the budget kept in the registry. Time is watched there and at
+// every call, so a loop of slow library calls stops too; one call's own time
+// is bounded by the memory limit.
+constexpr int kHookInstructions = 1000;
+constexpr lua_Integer kInstructionBudget = 50000; // 50 million instructions
 constexpr char kBudgetKey[] = "wyrm.instructionBudget";
+constexpr std::chrono::seconds kTimeLimit{2};
+// The shipped script needs well under a megabyte.
+constexpr std::size_t kMemoryLimit = std::size_t(16) << 20;
 
-void SpendInstructions(lua_State* L, lua_Debug*)
+std::chrono::steady_clock::time_point g_deadline;
+
+void WatchScript(lua_State* L, lua_Debug* event)
 {
     lua_getfield(L, LUA_REGISTRYINDEX, kBudgetKey);
-    const lua_Integer left = lua_tointeger(L, -1) - 1;
+    lua_Integer left = lua_tointeger(L, -1);
     lua_pop(L, 1);
-    lua_pushinteger(L, left);
-    lua_setfield(L, LUA_REGISTRYINDEX, kBudgetKey);
+    if (event->event == LUA_HOOKCOUNT) {
+        --left;
+        lua_pushinteger(L, left);
+        lua_setfield(L, LUA_REGISTRYINDEX, kBudgetKey);
+    }
     if (left <= 0) {
         luaL_error(L, "ran past its limit of %d instructions", int(kInstructionBudget * kHookInstructions));
     }
+    if (std::chrono::steady_clock::now() > g_deadline) {
+        luaL_error(L, "ran past its limit of %d seconds", int(kTimeLimit.count()));
+    }
+}
+
+// The state's memory, counted by its allocator, which refuses to grow past
+// the limit: the script then fails with a memory error.
+struct ScriptMemory {
+    std::size_t used = 0;
+};
+
+void* AllocateScriptMemory(void* memory, void* block, std::size_t oldSize, std::size_t newSize)
+{
+    ScriptMemory& counted = *static_cast<ScriptMemory*>(memory);
+    // Without a block the old size names the kind of object, not a size.
+    const std::size_t old = block != nullptr ? oldSize : 0;
+    if (newSize == 0) {
+        std::free(block);
+        counted.used -= old;
+        return nullptr;
+    }
+    if (newSize > old && newSize - old > kMemoryLimit - counted.used) {
+        return nullptr;
+    }
+    void* grown = std::realloc(block, newSize);
+    if (grown == nullptr) {
+        return nullptr;
+    }
+    counted.used = counted.used - old + newSize;
+    return grown;
+}
+
+// Runs protected: a state that cannot set itself up fails the build, not the game.
+int PrepareState(lua_State* L)
+{
+    const bool hatching = lua_toboolean(L, 1) != 0;
+    const lua_Integer type = lua_tointeger(L, 2);
+    OpenLibraries(L);
+    for (const luaL_Reg& function : kFunctions) {
+        lua_register(L, function.name, function.func);
+    }
+    lua_pushboolean(L, hatching);
+    lua_setglobal(L, "isHatching");
+    lua_pushinteger(L, type);
+    lua_setglobal(L, "type");
+    lua_pushinteger(L, kInstructionBudget);
+    lua_setfield(L, LUA_REGISTRYINDEX, kBudgetKey);
+    return 0;
 }
 
 } // namespace
@@ -264,35 +343,51 @@ cPet* cPet::Current()
 bool cPet::Build(std::int32_t mode)
 {
     g_current = this;
-    lua_State* L = luaL_newstate();
+    const std::u16string scriptPath = FromUtf8(kPetScriptFile);
+    // A script that failed is not read or run again until the next screen.
+    if (RecallLoadFailure(scriptPath)) {
+        return false;
+    }
+    std::string& script = PetScriptText();
+    if (script.empty() && !LoadPetScript()) {
+        RememberLoadFailure(LastLoadFailure());
+        return false;
+    }
+    ScriptMemory memory;
+    lua_State* L = lua_newstate(&AllocateScriptMemory, &memory);
     if (L == nullptr) {
         return false;
     }
-    OpenLibraries(L);
-    for (const luaL_Reg& function : kFunctions) {
-        lua_register(L, function.name, function.func);
-    }
-    const bool hatching = mode == 1 ? false : mode == 2 ? true : GetHatchFlag();
-    lua_pushboolean(L, hatching);
-    lua_setglobal(L, "isHatching");
-    lua_pushinteger(L, m_petType);
-    lua_setglobal(L, "type");
-
-    std::string& script = PetScriptText();
-    if (script.empty() && !LoadPetScript()) {
-        lua_close(L);
-        return false;
-    }
-    lua_pushinteger(L, kInstructionBudget);
-    lua_setfield(L, LUA_REGISTRYINDEX, kBudgetKey);
-    lua_sethook(L, &SpendInstructions, LUA_MASKCOUNT, kHookInstructions);
-    g_damagedFile = false;
-    if (luaL_loadbufferx(L, script.data(), script.size(), "=pet", "t") != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
+    const auto fail = [&](int status) {
         const char* error = lua_tostring(L, -1);
-        ReportLoadFailure(u"cPet::Build", std::string_view(kPetScriptFile),
-                          FromUtf8(error != nullptr ? error : "the script failed"));
+        const std::u16string reason =
+            status == LUA_ERRMEM
+                ? u"ran past its limit of " + FromUtf8(std::to_string(kMemoryLimit >> 20)) + u" MiB of memory"
+            : error != nullptr ? FromUtf8(error)
+                               : std::u16string(u"the script failed");
+        ReportLoadFailure(u"cPet::Build", scriptPath, reason);
+        RememberLoadFailure({scriptPath, reason});
+        // Read from the file again once the failure is forgotten.
+        script.clear();
         lua_close(L);
         return false;
+    };
+    const bool hatching = mode == 1 ? false : mode == 2 ? true : GetHatchFlag();
+    lua_pushcfunction(L, &PrepareState);
+    lua_pushboolean(L, hatching);
+    lua_pushinteger(L, m_petType);
+    if (const int status = lua_pcall(L, 2, 0, 0); status != LUA_OK) {
+        return fail(status);
+    }
+    g_deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    lua_sethook(L, &WatchScript, LUA_MASKCOUNT | LUA_MASKCALL, kHookInstructions);
+    g_damagedFile = false;
+    int status = luaL_loadbufferx(L, script.data(), script.size(), "=pet", "t");
+    if (status == LUA_OK) {
+        status = lua_pcall(L, 0, 0, 0);
+    }
+    if (status != LUA_OK) {
+        return fail(status);
     }
     if (g_damagedFile) {
         // Its loader named the file.

@@ -3,6 +3,7 @@
 
 #include "gamedata/testkit/StaticDbFixture.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/Log.h"
 #include "framework/SQLite.h"
 #include "framework/Text.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -413,6 +416,41 @@ TEST(AdventureStages, ScriptOutsideTheStageFolderIsNeverRead)
         std::filesystem::create_directories(f.Dir().Path() / "Stages");
         EXPECT_FALSE(f.Manager().LoadAdventureStages()) << row;
         EXPECT_TRUE(f.Manager().m_adventureStages.empty()) << row;
+    }
+}
+
+// A damaged shipped script (one changed line break runs its first two rows
+// together) is refused at load and named with its reason, so the start can
+// say so instead of failing later at a black screen.
+TEST(AdventureStages, ADamagedScriptIsRefusedAndNamed)
+{
+    std::ifstream in(std::string(WYRM_GAME_DIR) + "/Stages/stage_0_0.pest", std::ios::binary);
+    const std::string shipped{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(shipped.size(), 29u);
+    ASSERT_EQ(shipped[28], '\n') << "the first line feed";
+    const struct {
+        const char* damage;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"line feed changed", shipped.substr(0, 28) + 'x' + shipped.substr(29), "column 5 is not a step kind"},
+        {"line feed a tab", shipped.substr(0, 28) + '\t' + shipped.substr(29), "column 8 is not a step kind"},
+        {"emptied", "", "empty"},
+        {"name cut", Utf16File(u"\t1\t4\n1\t1\n"), "no stage name"},
+    };
+    for (const auto& c : cases) {
+        cStaticDbFixture f;
+        f.Server(
+            "insert into adventure_stage_info (region_id, id, script_name) values (0, 0, 'Stages/stage_0_0.pest');");
+        f.Open();
+        TestKit::cScopedCwd cwd(f.Dir().Path());
+        f.Dir().Write("Stages/stage_0_0.pest", c.bytes);
+        ClearLoadFailure();
+        EXPECT_FALSE(f.Manager().LoadAdventureStages()) << c.damage;
+        EXPECT_EQ(LastLoadFailure().path, u"Stages/stage_0_0.pest") << c.damage;
+        EXPECT_NE(ToUtf8(LastLoadFailure().reason).find(c.reason), std::string::npos)
+            << c.damage << ": " << ToUtf8(LastLoadFailure().reason);
+        EXPECT_TRUE(IsDamagedFile(LastLoadFailure())) << c.damage;
     }
 }
 

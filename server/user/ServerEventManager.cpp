@@ -115,7 +115,10 @@ bool cServerEventManager::AddEvents(const std::vector<CurrentEventState>& rows)
 {
     for (const CurrentEventState& row : rows) {
         if (!AddEvent(row.event_id)) {
-            return false;
+            // A damaged script (named by its loader) costs its own event,
+            // not the character: its stored progress waits for a repair.
+            GetLog()->Write(kLogFail, u"cServerEventManager::AddEvents, event %u is skipped", row.event_id);
+            continue;
         }
         cServerEvent* event = FindEvent(row.event_id);
         if (!event) {

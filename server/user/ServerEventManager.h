@@ -44,7 +44,8 @@ public:
 
     // Loads the event's script as a new event (replacing one with the same id).
     bool AddEvent(std::uint32_t eventId);
-    // Re-creates the character's events with their stored progress.
+    // Re-creates the character's events with their stored progress; an event
+    // whose script does not load is left out (its loader names the file).
     bool AddEvents(const std::vector<CurrentEventState>& rows);
     // Deletes the event; false when it is not in the list.
     bool RemoveEvent(std::uint32_t eventId);

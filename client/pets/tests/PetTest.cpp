@@ -3,6 +3,7 @@
 
 #include "client/core/Player.h"
 #include "client/pets/Pet.h"
+#include "framework/LoadFailure.h"
 #include "framework/Log.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -27,10 +28,22 @@ protected:
     void SetUp() override { PetScriptText().clear(); }
     void TearDown() override { PetScriptText().clear(); }
 
+    // As on a screen just entered: nothing failed before.
     bool BuildWith(const std::string& script, std::int32_t mode = 0)
     {
+        ForgetLoadFailures();
         PetScriptText() = script;
         return pet.CreateModel(mode);
+    }
+    // The log lines of `build` that name `file`.
+    template <typename Build> int LinesNaming(const std::string& file, Build build)
+    {
+        int count = 0;
+        GetLog()->SetSink(
+            [&](int, const std::u16string& line) { count += ToUtf8(line).find(file) != std::string::npos ? 1 : 0; });
+        build();
+        GetLog()->SetSink(nullptr);
+        return count;
     }
     void SetUpGenome()
     {
@@ -170,6 +183,86 @@ TEST_F(PetScriptTest, AScriptThatNeverReturnsStopsAtItsLimitAndIsNamed)
     EXPECT_TRUE(BuildWith("body = 3")) << "the next build has its whole budget";
 }
 
+// The instruction count does not see inside a library call: patterns and
+// repeats are gone, memory is bounded by the state's allocator and time by a
+// clock read at every call. Each stops at once, naming the script.
+TEST_F(PetScriptTest, RunawayLibraryCallsAndMemoryStopAndAreNamed)
+{
+    SetUpGenome();
+    struct Case {
+        const char* script;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"body = string.find('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa', '.-.-.-.-.-.-.-.-.-.-.-.-b')", "find"},
+        {"local s = 'x' .. ('a'):rep(1)", "rep"},
+        {"local s = string.rep('x', 2^30)", "rep"},
+        {"local s = 'x'\nwhile true do\n  s = s .. s\nend", "MiB of memory"},
+        {"local t = {}\nfor i = 1, math.huge do t[i] = i end", "MiB of memory"},
+        {"local s = 'x'\nfor i = 1, 22 do s = s .. s end\nwhile true do local t = s:upper() end", "seconds"},
+        {"setmetatable({}, {__gc = function() while true do end end})", "setmetatable"},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        GetLog()->SetSink([&reason](int, const std::u16string& line) {
+            const std::string text = ToUtf8(line);
+            if (text.find("ResourceFiles/Pet/pet.lub does not load") != std::string::npos) {
+                reason = text;
+            }
+        });
+        EXPECT_FALSE(BuildWith(c.script)) << c.script;
+        GetLog()->SetSink(nullptr);
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.script << ": " << reason;
+        EXPECT_EQ(LastLoadFailure().path, u"ResourceFiles/Pet/pet.lub") << c.script;
+    }
+    EXPECT_TRUE(BuildWith("body = #string.lower('ABC') + #string.format('%d', 12)"));
+    EXPECT_EQ(pet.GetBody(), 5) << "the calls a model script needs are there";
+}
+
+// A damaged script or puppet file met by every build of a screen (a page of
+// pictures, a frame's retry) is read and logged once, and read again once the
+// player enters a screen again.
+TEST_F(PetScriptTest, AFileThatFailedIsReadOncePerScreenEntry)
+{
+    SetUpGenome();
+    const auto store = [this](const std::string& text) {
+        const std::vector<std::uint8_t> file = ScramblePetScript(text);
+        dir.Write("ResourceFiles/Pet/pet.lub", std::string(file.begin(), file.end()));
+    };
+    const auto buildThrice = [this] {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(pet.CreateModel(0));
+            EXPECT_EQ(LastLoadFailure().path, u"ResourceFiles/Pet/pet.lub") << "still named to the player";
+        }
+    };
+    ForgetLoadFailures();
+    dir.Write("ResourceFiles/Pet/pet.lub", std::string("\x09\0\0\0", 4));
+    EXPECT_EQ(LinesNaming("pet.lub", buildThrice), 1) << "cut short";
+
+    ForgetLoadFailures();
+    store("body = = 1");
+    EXPECT_EQ(LinesNaming("pet.lub", buildThrice), 1) << "does not compile";
+
+    store("body = 4");
+    EXPECT_EQ(LinesNaming("pet.lub", buildThrice), 0) << "not read again on the same screen";
+    ForgetLoadFailures();
+    ASSERT_TRUE(pet.CreateModel(0)) << "read again on the next screen";
+    EXPECT_EQ(pet.GetBody(), 4);
+
+    dir.Write("ResourceFiles/Puppet/x.lskn", "not a skin");
+    PetScriptText() = "body = 1\nif not LoadSkin('ResourceFiles/Puppet/x.lskn') then body = 2 end";
+    ForgetLoadFailures();
+    const int lines = LinesNaming("x.lskn", [this] {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(pet.CreateModel(0)) << "a damaged puppet file spoils the model";
+            EXPECT_EQ(LastLoadFailure().path, u"ResourceFiles/Puppet/x.lskn");
+        }
+    });
+    EXPECT_EQ(lines, 1);
+    ForgetLoadFailures();
+    EXPECT_EQ(LinesNaming("x.lskn", [this] { EXPECT_FALSE(pet.CreateModel(0)); }), 1) << "tried on the next screen";
+}
+
 TEST_F(PetScriptTest, MissingOrBadBonesAndAModelWithoutSkeletonAreQuiet)
 {
     SetUpGenome();
@@ -184,9 +277,11 @@ TEST_F(PetScriptTest, MissingOrBadBonesAndAModelWithoutSkeletonAreQuiet)
 TEST_F(PetScriptTest, TheScriptFileIsReadOnceAndAgainAfterAFailure)
 {
     SetUpGenome();
+    ForgetLoadFailures();
     EXPECT_FALSE(pet.CreateModel(0)) << "no script file";
     const std::vector<std::uint8_t> file = ScramblePetScript("body = 9\n");
     dir.Write("ResourceFiles/Pet/pet.lub", std::string(file.begin(), file.end()));
+    ForgetLoadFailures(); // the player enters a screen again
     ASSERT_TRUE(pet.CreateModel(0)) << "the next build reads the file";
     EXPECT_EQ(pet.GetBody(), 9);
     EXPECT_EQ(PetScriptText(), "body = 9\n");

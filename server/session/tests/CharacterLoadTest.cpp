@@ -1,4 +1,7 @@
+#include "framework/LoadFailure.h"
+#include "framework/Log.h"
 #include "framework/SingleTone.h"
+#include "framework/Text.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "framework/testkit/FakeClock.h"
@@ -8,10 +11,13 @@
 #include "server/testkit/LoadedCharacterFixture.h"
 #include "server/user/BrisaleUser.h"
 #include "server/user/BrisaleUserManager.h"
+#include "server/user/ServerEventManager.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +91,48 @@ TEST_F(CharacterLoad, FailedTutorialResetLeavesTheStageRowAsItWas)
     EXPECT_EQ(Scalar("select is_in_progress || ',' || step from user_adventure_stage_info where " + Scope() +
                      " and region_id = 0 and adventure_stage_info_id = 0"),
               "1,0");
+}
+
+// Every character holds the two first quests' events: a damaged script of
+// one costs that quest, not the save. The load answers with the stored
+// progress (kept for a repaired file), the other events run, and the log
+// names each file and why, on every load.
+TEST_F(CharacterLoad, ADamagedEventScriptLeavesOutItsQuestNotTheCharacter)
+{
+    ASSERT_EQ(Count("user_current_event where " + Scope() + " and event_id in (9, 10000, 50000)"), 3);
+    std::filesystem::resize_file("Events/event_10000.pest", 0);
+    {
+        // Its first digit, after the byte order mark.
+        std::fstream file("Events/event_50000.pest", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(2);
+        file.put('6');
+    }
+    std::vector<std::string> named;
+    GetLog()->SetSink([&named](int, const std::u16string& line) {
+        const std::string text = ToUtf8(line);
+        if (text.find("Events/event_") != std::string::npos && text.find("does not load") != std::string::npos) {
+            named.push_back(text);
+        }
+    });
+    for (int login = 0; login < 2; ++login) {
+        std::uint8_t result = 0;
+        cStdPacket reply = Load(result);
+        ASSERT_EQ(result, kReplySuccess) << "login " << login;
+        Msg::GetPlayerInfoAns answer;
+        ASSERT_TRUE(answer.Read(reply));
+        EXPECT_EQ(answer.events.size(), 3u);
+        cServerEventManager* events = session->GetEventManager();
+        ASSERT_NE(events, nullptr);
+        EXPECT_NE(events->FindEvent(9), nullptr);
+        EXPECT_EQ(events->FindEvent(10000), nullptr);
+        EXPECT_EQ(events->FindEvent(50000), nullptr);
+    }
+    GetLog()->SetSink(nullptr);
+    ASSERT_EQ(named.size(), 4u) << ::testing::PrintToString(named);
+    EXPECT_NE(named[0].find("Events/event_10000.pest does not load: empty"), std::string::npos) << named[0];
+    EXPECT_NE(named[1].find("Events/event_50000.pest does not load: damaged: its first row is not event 50000"),
+              std::string::npos)
+        << named[1];
 }
 
 TEST_F(CharacterLoad, TripsStartedBeforeARestartStillComplete)
