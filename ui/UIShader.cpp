@@ -1,6 +1,7 @@
 #include "ui/UIShader.h"
 
 #include "framework/FileUtil.h"
+#include "framework/LoadFailure.h"
 #include "framework/SingleTone.h"
 #include "graphics/Matrix4.h"
 #include "graphics/Renderer.h"
@@ -95,8 +96,9 @@ bool cUIBoxWithShaderManager::CreateVariant(std::uint32_t type)
         return true;
     }
     const std::string define = kDefineLines[type];
+    const std::string effect = ReadWhole(kEffectPath);
     ShaderDesc desc;
-    desc.stages[0].effect = define + ReadWhole(kEffectPath);
+    desc.stages[0].effect = define + effect;
     desc.stages[0].kind = kShaderStageEffect;
     const std::string vertex = define + ReadWhole(kVertexPath);
     const std::string fragment = define + ReadWhole(kFragmentPath);
@@ -106,6 +108,10 @@ bool cUIBoxWithShaderManager::CreateVariant(std::uint32_t type)
         desc.stages[stage].kind = kShaderStageEffect;
     }
     if (!shader->Create(desc)) {
+        // The compiler's own text is the renderer's to show; the player learns the file.
+        ReportLoadFailure(u"cUIBoxWithShaderManager", std::string_view(kEffectPath),
+                          effect.empty() ? u"the file is missing, empty or cannot be read"
+                                         : u"damaged: the UI effect does not compile");
         delete shader;
         return false;
     }

@@ -202,20 +202,21 @@ bool cClientEventManager::AddEvent(std::uint32_t eventId, std::uint32_t eventRow
 
 bool cClientEventManager::AddEvents(const std::vector<EventEntry>& entries)
 {
+    bool all = true;
     for (const EventEntry& entry : entries) {
-        if (!AddEvent(entry.event_id, entry.event_row, entry.condition_row)) {
-            return false;
-        }
-        cClientEvent* event = FindEvent(entry.event_id);
+        // One damaged script leaves out its own event, not the character's others.
+        cClientEvent* event =
+            AddEvent(entry.event_id, entry.event_row, entry.condition_row) ? FindEvent(entry.event_id) : nullptr;
         if (event == nullptr) {
-            return false;
+            all = false;
+            continue;
         }
         event->SetConditionCount(entry.condition_count);
         RefreshAlarms();
         event->SetConditionStart(entry.condition_start);
         RefreshAlarms();
     }
-    return true;
+    return all;
 }
 
 void cClientEventManager::UpdateAdventureInfo(std::uint16_t idA, std::uint16_t idB)

@@ -53,6 +53,8 @@ public:
     void Clear();
 
     bool AddEvent(std::uint32_t eventId, std::uint32_t eventRow, std::uint32_t conditionRow);
+    // False when an event was left out: its script does not load (its
+    // loader named the file); the others are added all the same.
     bool AddEvents(const std::vector<EventEntry>& entries);
     void UpdateAdventureInfo(std::uint16_t idA, std::uint16_t idB);
     bool UpdateBattleInfo(const std::vector<BattleMonsterEntry>& entries);

@@ -9,6 +9,7 @@
 #include "client/core/RefusalTexts.h"
 #include "client/core/SendRequest.h"
 #include "framework/GameClock.h"
+#include "framework/LoadFailure.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
@@ -52,6 +53,7 @@ constexpr int kTextNameEmpty = 129;
 constexpr int kTextNameTaken = 130;
 constexpr std::uint32_t kTextSlotEmpty = 131;
 constexpr std::uint32_t kTextNameLength = 1530;
+constexpr std::uint32_t kTextQuestSkipped = 1720;
 
 constexpr std::uint32_t kBlack = 0xff000000u;
 constexpr std::uint32_t kWhite = 0xffffffffu;
@@ -598,7 +600,13 @@ void cLobby::ReadPlayerState(cStdPacket& packet)
         for (const auto& event : answer.events) {
             entries.push_back({event.event_id, event.event_pc, event.condition_pc, std::int32_t(event.value), 0});
         }
-        events->AddEvents(entries);
+        ClearLoadFailure();
+        if (!events->AddEvents(entries) && !LastLoadFailure().path.empty()) {
+            // The character plays on without the quest; the player learns which file to repair.
+            const LoadFailure failure = LastLoadFailure();
+            manager->ShowMessageBox(
+                std::u16string(Text(kTextQuestSkipped)) + u"\n" + failure.path + u" (" + failure.reason + u")", 0);
+        }
         for (const auto& wire : answer.events) {
             cClientEvent* event = events->FindEvent(wire.event_id);
             if (event == nullptr) {

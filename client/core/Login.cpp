@@ -6,6 +6,7 @@
 #include "client/core/AccountPassword.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "framework/LoadFailure.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
@@ -424,7 +425,12 @@ bool cLogin::Init(cClientHost* app, cRenderer* renderer)
     if (!m_manager->Player().InitTutorial(app, renderer)) {
         return false;
     }
-    Game().LoadAdventureStages();
+    // A damaged stage script stops the start, named, rather than leaving the
+    // player at a black screen when its stage is reached.
+    ClearLoadFailure();
+    if (!Game().LoadAdventureStages() && IsDamagedFile(LastLoadFailure())) {
+        return false;
+    }
     cTextureAtlasSink atlases;
     Game().LoadTextureAtlases(atlases);
     if (!BuildBackground() || !BuildLoginWindow() || !BuildJoinWindow() || !BuildButtons()) {

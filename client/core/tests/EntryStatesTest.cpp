@@ -5,6 +5,9 @@
 #include "client/core/tests/EntryFixture.h"
 #include "platform/KeyCodes.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace Lumra::EntryTest {
 namespace {
 
@@ -46,6 +49,30 @@ TEST_F(EntryStatesTest, StartShowsItsProgressConnectsAndGoesOnToTheLogin)
     EXPECT_EQ(Manager().m_currentId, kStateStart);
     ASSERT_TRUE(FramesUntil([&] { return Manager().m_currentId == kStateLogin; }, 100));
     EXPECT_TRUE(prompt.shown.empty());
+}
+
+// A damaged stage script stops the start at the login, naming the file and
+// why, instead of leaving the player at a black screen once the stage is
+// reached.
+TEST_F(EntryStatesTest, ADamagedStageScriptStopsTheStartNamingIt)
+{
+    fs::copy(fs::path(WYRM_GAME_DIR) / "Stages", "Stages");
+    std::string bytes;
+    {
+        std::ifstream in("Stages/stage_0_0.pest", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 28u);
+    bytes[28] = 'x'; // its first line feed
+    std::ofstream("Stages/stage_0_0.pest", std::ios::binary | std::ios::trunc) << bytes;
+    cSingleTone<cGameManager>::GetInstance()->UnloadAdventureStages();
+
+    FramesUntil([&] { return !Manager().StartFailure().empty(); }, 200);
+    EXPECT_NE(Manager().StartFailure().find(
+                  u"Stages/stage_0_0.pest does not load (damaged: row 1, column 5 is not a step kind)"),
+              std::u16string::npos)
+        << ToUtf8(Manager().StartFailure());
+    EXPECT_EQ(Manager().CurrentState(), nullptr) << "stopped, not left on a screen";
 }
 
 TEST_F(EntryStatesTest, AClickDuringThePauseGoesOnAtOnce)

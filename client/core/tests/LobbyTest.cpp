@@ -19,6 +19,7 @@
 #include "gamedata/messages/MessageFields.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Lumra::LobbyTest {
 namespace {
@@ -76,6 +77,23 @@ TEST_F(LobbyFlowTest, FreshAccountMakesItsCharacterLoadsItAndEndsOnTheAssistantM
     EXPECT_FALSE(manager->IsQuickMenuShown());
     EXPECT_EQ(manager->QuickDialog()->NameText(), u"wren");
     EXPECT_TRUE(manager->m_history.empty() || manager->m_history == std::vector<std::int32_t>{kStateLobby});
+}
+
+// A damaged script of one of the character's quests does not lock the save:
+// the character loads and plays on without that quest, and the player is
+// told which file and why.
+TEST_F(LobbyFlowTest, ADamagedQuestScriptIsNamedAndTheCharacterStillLoads)
+{
+    std::filesystem::resize_file("Events/event_10000.pest", 0);
+    EnterLobby();
+    RunUntil(kStateAssistantMenu);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    const std::u16string& message = presenter.shown[0];
+    EXPECT_EQ(message.rfind(Text(1720), 0), 0u) << ToUtf8(message);
+    EXPECT_NE(message.find(u"\nEvents/event_10000.pest (empty)"), std::u16string::npos) << ToUtf8(message);
+    EXPECT_EQ(events->FindEvent(10000), nullptr);
+    EXPECT_NE(events->FindEvent(50000), nullptr) << "the other quests run";
+    EXPECT_EQ(player.GetSlotNum(), 0);
 }
 
 TEST_F(LobbyFlowTest, FiftyDragonsComeInBatchesOfTwentyTwoWithTheLastFlagOnTheThird)

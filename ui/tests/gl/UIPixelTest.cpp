@@ -2,6 +2,7 @@
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
 
+#include "framework/LoadFailure.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
@@ -17,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace Lumra {
@@ -110,6 +114,47 @@ TEST_F(UIPixelTest, MissingEffectFilesFailTheFirstBox)
     cImageBox box;
     ASSERT_TRUE(box.Create(m_renderer.get(), 8, 8));
     EXPECT_TRUE(GetUIShaderManager()->IsLoaded());
+}
+
+// A damaged effect file fails the first box and is named with its reason,
+// for the start's message; the compiler's own text is the renderer's box.
+TEST_F(UIPixelTest, ADamagedEffectFileIsNamed)
+{
+    std::string effect;
+    {
+        std::ifstream in("ResourceFiles/Common/system.sd", std::ios::binary);
+        effect.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(effect.size(), 100u);
+    const struct {
+        const char* damage;
+        const char* file;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut in half", "system.sd", effect.substr(0, effect.size() / 2), "does not compile"},
+        {"emptied", "system.sd", "", "missing, empty"},
+    };
+    for (const auto& c : cases) {
+        GetUIShaderManager()->Release();
+        TestKit::cTempDir scratch;
+        std::filesystem::create_directories(scratch.Path() / "ResourceFiles/Common");
+        for (const char* name : {"system.sd", "LU_UIBoxShader.vert", "LU_UIBoxShader.frag"}) {
+            std::filesystem::copy_file(std::string("ResourceFiles/Common/") + name,
+                                       scratch.Path() / "ResourceFiles/Common" / name);
+        }
+        const std::string path = std::string("ResourceFiles/Common/") + c.file;
+        std::filesystem::remove(scratch.Path() / path);
+        scratch.Write(path, c.bytes);
+        TestKit::cScopedCwd cwd(scratch.Path());
+        ClearLoadFailure();
+        cImageBox box;
+        EXPECT_FALSE(box.Create(m_renderer.get(), 8, 8)) << c.damage;
+        EXPECT_EQ(ToUtf8(LastLoadFailure().path), path) << c.damage;
+        EXPECT_NE(ToUtf8(LastLoadFailure().reason).find(c.reason), std::string::npos)
+            << c.damage << ": " << ToUtf8(LastLoadFailure().reason);
+    }
+    GetUIShaderManager()->Release();
 }
 
 // A window holding an image box: its contents render into its own texture
