@@ -74,6 +74,8 @@ public:
 
     // 1 while a server event holds the current screen in event mode.
     bool IsHolding() const { return m_hold; }
+    // An event's lines are on the talk bar (the screen stays held for them).
+    bool IsAnyEventTalking() const;
     // A screen that starts an event holds itself until the event's packets
     // release it.
     void SetHolding(bool hold)
@@ -126,7 +128,6 @@ private:
     bool StartTalk(cClientEvent& event, std::uint32_t firstRow, std::uint32_t lastRow);
     // The first waiting talk whose event is still listed, once no event talks.
     bool StartQueuedTalk();
-    bool IsAnyEventTalking() const;
     // A push that lets the screen go: it stays held while a talk shows or waits.
     void ReleaseHold();
     // The popups that came, shown in order and answered.

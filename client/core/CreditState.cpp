@@ -60,11 +60,13 @@ bool HideManagerBars(cGameStateManager& manager)
     return true;
 }
 
-// An event of the server still holds the screen.
+// An event of the server still holds the screen. A quest's talk that came
+// during the roll does not: the roll covers the talk bar, so nobody could
+// click it through, and the start over loads the event again.
 bool IsScreenHeld()
 {
     const cClientEventManager* events = cGameStateManager::Get()->ClientEvents();
-    return events != nullptr && events->IsHolding();
+    return events != nullptr && events->IsHolding() && !events->IsAnyEventTalking();
 }
 
 } // namespace
@@ -209,6 +211,16 @@ bool cCredit::HandleEventInput(const UIInputEvent* events, int count)
         if (m_done) {
             m_inEvent = false;
         }
+    }
+    return true;
+}
+
+bool cCredit::UpdateDuringEvent()
+{
+    // Only the start over after the last row moves here: the roll itself
+    // runs as the ending event's scene.
+    if (m_done && m_mode == kModeFadeOut) {
+        return UpdateRoll(nullptr, 0);
     }
     return true;
 }

@@ -41,6 +41,8 @@ public:
     bool Release() override;
     bool StartEvent(std::int32_t kind) override;
     bool HandleEventInput(const UIInputEvent* events, int count) override;
+    // A quest's talk may still hold the screen once the roll has ended.
+    bool UpdateDuringEvent() override;
 
     bool SetMode(std::int32_t mode);
     bool UpdateRoll(const UIInputEvent* events, int count);
