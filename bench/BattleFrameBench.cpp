@@ -9,6 +9,7 @@
 #include "framework/SQLite.h"
 #include "framework/SingleTone.h"
 #include "framework/testkit/TempDir.h"
+#include "gamedata/ConfigFile.h"
 #include "gamedata/GameManager.h"
 #include "graphics/NullRenderer.h"
 #include "graphics/TextureManager.h"
@@ -31,6 +32,24 @@ struct cBenchAtlases final : cAtlasSink {
     {
         return cSingleTone<cTextureManager>::GetInstance()->LoadAtlases(files);
     }
+};
+
+// Leaves the game data as a fresh process has it: the benchmark's databases
+// and its settings file's directory are gone once it returns, and the
+// benchmarks after it share the game data.
+class cBattleFrameGameData {
+public:
+    explicit cBattleFrameGameData(cGameManager& game) : m_game(game) {}
+    ~cBattleFrameGameData()
+    {
+        m_game.SetDatabases(nullptr, nullptr);
+        m_game.SetConfigPath(kConfigFilePath);
+    }
+    cBattleFrameGameData(const cBattleFrameGameData&) = delete;
+    cBattleFrameGameData& operator=(const cBattleFrameGameData&) = delete;
+
+private:
+    cGameManager& m_game;
 };
 
 class cBenchApp final : public cApplication {
@@ -62,6 +81,7 @@ static void BM_BattleFrame(benchmark::State& state)
         return;
     }
     cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    const cBattleFrameGameData restored(game);
     game.SetDatabases(&gameDb, &userDb);
     game.SetConfigPath((work / "config.eca").string());
     cBenchAtlases atlases;

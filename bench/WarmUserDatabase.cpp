@@ -401,7 +401,13 @@ bool cWarmUserDatabase::Connect(std::string& error)
 
 bool cWarmUserDatabase::Open(std::string& error)
 {
+    // Other benchmarks run in between and may have moved the working
+    // directory or pointed the game data's settings file elsewhere.
     std::error_code ec;
+    fs::current_path(m_dir, ec);
+    if (ec) {
+        return Fail(error, "cannot enter the warm game directory: " + ec.message());
+    }
     fs::remove("DB/user.db-wal", ec);
     fs::remove("DB/user.db-shm", ec);
     fs::copy_file("DB/user.warm.db", "DB/user.db", fs::copy_options::overwrite_existing, ec);
@@ -413,8 +419,15 @@ bool cWarmUserDatabase::Open(std::string& error)
     }
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     game->SetDatabases(GetGameDB(), GetUserDB());
-    if (!game->Init() || !Connect(error) || !SwitchTo(0)) {
-        return Fail(error, error.empty() ? "the measured character did not load" : error);
+    game->SetConfigPath("DB/config.eca");
+    if (!game->Init()) {
+        return Fail(error, "the game data did not load");
+    }
+    if (!Connect(error)) {
+        return false;
+    }
+    if (!SwitchTo(0)) {
+        return Fail(error, "the measured character did not load");
     }
     // Every page of every table read once.
     cSQLStatement tables;
