@@ -16,6 +16,7 @@
 #include "app/Startup.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
+#include "client/core/TutorialWnd.h"
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Login.h"
@@ -655,8 +656,8 @@ protected:
         return std::make_pair(float(box->GetX()) + float(box->GetWidth()) / 2.0f,
                               float(box->GetY()) + float(box->GetHeight()) / 2.0f);
     }
-    // What a player clicks next on the way through the first stage.
-    static std::optional<std::pair<float, float>> FlightClick()
+    // A box, a talk line or a quest's rewards: what a scene asks a click of.
+    static std::optional<std::pair<float, float>> SceneClick()
     {
         if (auto answer = Answer()) {
             return answer;
@@ -665,6 +666,14 @@ protected:
         if (rewards != nullptr && rewards->Popup() != nullptr && rewards->Popup()->IsOpen() &&
             !rewards->Popup()->Buttons().empty()) {
             return Middle(rewards->Popup()->Buttons()[0].get());
+        }
+        return std::nullopt;
+    }
+    // What a player clicks next on the way through the first stage.
+    static std::optional<std::pair<float, float>> FlightClick()
+    {
+        if (auto answer = SceneClick()) {
+            return answer;
         }
         cWorldMap* map = Settled(kStateWorldMap) ? Map() : nullptr;
         if (map == nullptr || map->IsInEvent() || map->Adventure().IsWaiting()) {
@@ -682,6 +691,22 @@ protected:
         default:
             return adventure.IsScrolling() ? std::nullopt : Middle(&adventure.NextButton());
         }
+    }
+    // The egg shop's first visit opens its tutorial: paged through, then closed.
+    static bool EggShopFree()
+    {
+        cGameState* state = Settled(kStateEggShop) ? Manager().CurrentState() : nullptr;
+        return state != nullptr && !state->IsInEvent() && Manager().Player().IsTutorialFinished();
+    }
+    static std::optional<std::pair<float, float>> EggShopTutorialClick()
+    {
+        if (auto answer = SceneClick()) {
+            return answer;
+        }
+        if (auto next = Middle(BarButton(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyNext))) {
+            return next;
+        }
+        return Middle(BarButton(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyClose));
     }
     static bool FirstStageCleared()
     {
@@ -704,6 +729,18 @@ protected:
         road.Add("first stage", only(road.ShotIf("world_map", [] { return Settled(kStateWorldMap); })));
         road.Add("stage cleared", only(road.AnswerBoxesUntil(FirstStageCleared, FlightClick, 400)));
         road.Add("stage cleared", only(road.Shot("stage_cleared")));
+        // The first flight goes on once its stage is cleared: its talk and
+        // rewards are seen through before the stage list is left.
+        road.Add("first flight's end", only(road.AnswerBoxesUntil(
+                                           [] {
+                                               cWorldMap* map = Settled(kStateWorldMap) ? Map() : nullptr;
+                                               const cClientEventManager* events = Manager().ClientEvents();
+                                               return map != nullptr && !map->IsInEvent() && !SceneClick() &&
+                                                      (events == nullptr || !events->IsHolding()) &&
+                                                      BarButton(cAdventureMode::kGroupStages,
+                                                                cAdventureMode::kKeyLeave) != nullptr;
+                                           },
+                                           SceneClick, 800)));
         road.Add("regions",
                  only(road.Click([] { return BarButton(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave); })));
         road.Add("regions", only(road.Until([] {
@@ -787,6 +824,7 @@ protected:
         }));
         road.Add("egg shop", road.AnswerBoxesUntil([] { return Settled(kStateEggShop); }, [] { return Answer(); }));
         road.Add("egg shop", road.Until([] { return Settled(kStateEggShop); }, 800));
+        road.Add("egg shop tutorial", road.AnswerBoxesUntil(EggShopFree, EggShopTutorialClick, 400));
         road.Add("egg shop", road.Shot("egg_shop_1600x700"));
     }
 
@@ -815,6 +853,7 @@ protected:
             }));
             road.Add("egg shop", road.AnswerBoxesUntil([] { return Settled(kStateEggShop); }, [] { return Answer(); }));
             road.Add("egg shop", road.Until([] { return Settled(kStateEggShop); }, 600));
+            road.Add("egg shop tutorial", road.AnswerBoxesUntil(EggShopFree, EggShopTutorialClick, 400));
             road.Add("egg shop", road.Shot("egg_shop"));
         }
         road.Add("a second dragon", [] { return GiveSecondDragon(); });
@@ -854,11 +893,23 @@ protected:
             return menu != nullptr && menu->GetMode() == cPetMenu::kModeNewPet ? &menu->NewPetDialog().okButton
                                                                                : nullptr;
         }));
-        road.Add("back to the shop", road.Click([] { return BarButton(kStatePetMenu, 1, 4); }));
+        // Town on a dragon screen leads to the town; the stall leads back.
+        auto throughTheTown = [&road](const std::string& step, std::int32_t from) {
+            road.Add(step, road.Click([from] { return BarButton(from, 1, 4); }));
+            road.Add(step, road.AnswerBoxesUntil([] { return Settled(kStateTown); }, [] { return Answer(); }));
+            road.Add(step, road.Click([]() -> const cUIBoxWithFP* {
+                auto* town = Settled(kStateTown) ? dynamic_cast<cTownState*>(Manager().CurrentState()) : nullptr;
+                return town != nullptr && !town->IsInEvent() && !Manager().IsQuickMenuShown() ? town->Button(0)
+                                                                                              : nullptr;
+            }));
+            road.Add(step, road.AnswerBoxesUntil([] { return Settled(kStateEggShop); }, [] { return Answer(); }));
+            road.Add(step, road.Until([] { return Settled(kStateEggShop); }, 600));
+        };
+        throughTheTown("town, then the shop", kStatePetMenu);
         road.Add("deck menu button", road.Click([] { return BarButton(kStateEggShop, 1, 1); }));
         road.Add("deck menu", road.Until([] { return Settled(kStateDeckMenu); }, 600));
         road.Add("deck menu", road.Shot("deck_menu"));
-        road.Add("back to the shop", road.Click([] { return BarButton(kStateDeckMenu, 1, 4); }));
+        throughTheTown("town again, then the shop", kStateDeckMenu);
         road.Add("pet book button", road.Click([] { return BarButton(kStateEggShop, 1, 2); }));
         road.Add("pet book", road.Until([] { return Settled(kStatePetBook); }, 600));
         road.Add("pet book", road.Shot("pet_book"));
