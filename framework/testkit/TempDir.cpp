@@ -30,6 +30,16 @@ std::string cTempDir::Write(std::string_view name, std::string_view bytes) const
     return p.string();
 }
 
+std::string cTempDir::WriteUtf16(std::string_view name, std::u16string_view text) const
+{
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return Write(name, bytes);
+}
+
 cScopedCwd::cScopedCwd(const std::filesystem::path& dir) : m_old(std::filesystem::current_path())
 {
     std::filesystem::current_path(dir);

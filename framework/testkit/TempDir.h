@@ -18,6 +18,9 @@ public:
     std::string File(std::string_view name) const { return (m_path / name).string(); }
     // Writes bytes to a file under the directory (parents made as needed).
     std::string Write(std::string_view name, std::string_view bytes) const;
+    // Writes text as UTF-16LE with a byte-order mark, as the content build
+    // stores event and stage scripts.
+    std::string WriteUtf16(std::string_view name, std::u16string_view text) const;
 
 private:
     std::filesystem::path m_path;

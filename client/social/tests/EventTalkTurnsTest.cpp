@@ -101,12 +101,7 @@ protected:
 
     void AddScript(std::uint32_t id, const std::u16string& text)
     {
-        std::string bytes = "\xFF\xFE";
-        for (char16_t c : text) {
-            bytes.push_back(static_cast<char>(c & 0xFF));
-            bytes.push_back(static_cast<char>(c >> 8));
-        }
-        m_dir.Write("Events/event_" + std::to_string(id) + ".pest", bytes);
+        m_dir.WriteUtf16("Events/event_" + std::to_string(id) + ".pest", text);
     }
 
     // The character loaded again with its events, and the server's events let run.

@@ -27,12 +27,7 @@ protected:
     // An inline script stored as the build stores them (UTF-16LE with a BOM).
     void AddScript(std::uint32_t id, const std::u16string& text)
     {
-        std::string bytes = "\xFF\xFE";
-        for (char16_t c : text) {
-            bytes.push_back(static_cast<char>(c & 0xFF));
-            bytes.push_back(static_cast<char>(c >> 8));
-        }
-        m_dir.Write("Events/event_" + std::to_string(id) + ".pest", bytes);
+        m_dir.WriteUtf16("Events/event_" + std::to_string(id) + ".pest", text);
     }
 
     // Runs frames of the session, the users and the client.
