@@ -2,6 +2,7 @@
 // unit has a basic attack, so a fight always ends with a winner.
 
 #include "framework/GameRandom.h"
+#include "framework/testkit/ScriptedRandom.h"
 #include "framework/SQLite.h"
 #include "framework/testkit/TempDir.h"
 #include "gamedata/BattleValues.h"
@@ -219,6 +220,220 @@ TEST_F(ShippedContentBattle, ADragonOfEveryReferenceFightsToTheEnd)
         ++fought;
     }
     EXPECT_GT(fought, 0u);
+}
+
+// ---- One action with the shipped skills: the command each kind writes and
+// what it leaves on the units.
+
+// The first shipped skill of `kind`; the battle knows each kind by its bit.
+std::uint32_t ShippedSkillOfKind(const SkillTable& skills, std::uint32_t kind)
+{
+    for (std::uint32_t id = 0; id < skills.size(); ++id) {
+        if (skills[id].type == kind) {
+            return id;
+        }
+    }
+    ADD_FAILURE() << "no shipped skill of kind " << std::hex << kind;
+    return 0;
+}
+
+// A unit of element 1 with striking power 8 (the random spread is then 2),
+// no defence or agility, its basic attack and `skill`.
+BattleUnit ShippedUnit(std::int32_t hp, std::int32_t maxHp, std::vector<SkillLevel> skills, std::int32_t mp = 30)
+{
+    BattleUnit u;
+    u.status.current_hp = hp;
+    u.status.max_hp = maxHp;
+    u.status.current_mp = u.status.max_mp = mp;
+    u.status.striking_power = 8;
+    u.attribute = 1;
+    u.skill_levels = std::move(skills);
+    return u;
+}
+
+DragonSkill ShippedEffect(std::uint32_t skill, std::uint32_t expiry)
+{
+    DragonSkill e;
+    e.skill_id = skill;
+    e.start_clock = expiry;
+    return e;
+}
+
+TEST_F(ShippedContentBattle, HealingOneMendsTheStandingUnitWithTheLowestShare)
+{
+    const std::uint32_t basic = ShippedSkillOfKind(Skills(), kSkillType2000);
+    const std::uint32_t heal = ShippedSkillOfKind(Skills(), 0x800);
+    ASSERT_FALSE(HasFailure());
+    BattleTeam a;
+    a.units = {ShippedUnit(100, 100, {{basic, 1}, {heal, 1}}), ShippedUnit(50, 100, {{basic, 1}}), // half
+               ShippedUnit(30, 200, {{basic, 1}}),                                                 // 0.15: the lowest
+               ShippedUnit(0, 100, {{basic, 1}}),                                                  // down: never healed
+               ShippedUnit(6, 40, {{basic, 1}})}; // 0.15 as well, but later
+    BattleTeam b;
+    b.units = {ShippedUnit(100, 100, {{basic, 1}})};
+    const std::int32_t mp = a.units[0].status.current_mp;
+    // Use a skill, pick the only one, the spread.
+    TestKit::cScriptedRandom rng({0, 0, 0});
+    m_battle.SetRandom(&rng);
+    std::vector<BattleCommand> cmds;
+    ASSERT_EQ(m_battle.UseSkill(true, a, b, cmds), 1);
+    EXPECT_TRUE(rng.Exhausted());
+    // power = floor(damage % x 8 + 0.5); (8 + power) x 5 + 2.
+    const std::int32_t power = static_cast<std::int32_t>(Skills()[heal].damage * 8 / 100.0f + 0.5f);
+    const std::uint32_t amount = static_cast<std::uint32_t>((8 + power) * 5 + 2);
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0], (BattleCommand{kCmdHeal, kActorTeamA, SkillTargetOf(heal, 2), amount, 0}));
+    EXPECT_EQ(a.units[2].status.current_hp, 30 + std::int32_t(amount));
+    EXPECT_EQ(a.units[4].status.current_hp, 6);
+    EXPECT_EQ(a.units[3].status.current_hp, 0);
+    EXPECT_EQ(a.units[0].status.current_mp, mp - Skills()[heal].usage);
+}
+
+TEST_F(ShippedContentBattle, AnEffectPutOnTheTargetRunsForItsTurnsOnTheTargetsSide)
+{
+    const std::uint32_t basic = ShippedSkillOfKind(Skills(), kSkillType2000);
+    for (const std::uint32_t kind : {0x20u, 0x40u, 0x200000u}) {
+        SCOPED_TRACE(kind);
+        const std::uint32_t skill = ShippedSkillOfKind(Skills(), kind);
+        ASSERT_FALSE(HasFailure());
+        const std::uint32_t turns = Skills()[skill].cool_time;
+        BattleTeam a;
+        a.units = {ShippedUnit(100, 100, {{basic, 1}, {skill, 1}})};
+        a.turn = 9; // the caster's side counts apart
+        BattleTeam b;
+        b.units = {ShippedUnit(100, 100, {{basic, 1}}), ShippedUnit(100, 100, {{basic, 1}})};
+        b.current = 1;
+        b.turn = 4;
+        TestKit::cScriptedRandom rng({0, 0});
+        m_battle.SetRandom(&rng);
+        std::vector<BattleCommand> cmds;
+        ASSERT_EQ(m_battle.UseSkill(true, a, b, cmds), 1);
+        EXPECT_TRUE(rng.Exhausted());
+        ASSERT_EQ(cmds.size(), 1u);
+        EXPECT_EQ(cmds[0], (BattleCommand{kCmdTargetEffect, kActorTeamA, SkillTargetOf(skill, 1), turns, 0}));
+        ASSERT_EQ(b.units[1].skills.size(), 1u);
+        EXPECT_EQ(b.units[1].skills[0].skill_id, skill);
+        EXPECT_EQ(b.units[1].skills[0].start_clock, 4 + turns) << "expires by the target side's turns";
+        EXPECT_TRUE(a.units[0].skills.empty());
+
+        // Before its turn has come the effect binds: asleep or paralysed the
+        // target skips its action, silenced it attacks without a skill.
+        if (turns > 0) {
+            b.turn = 4 + turns - 1;
+            cmds.clear();
+            TestKit::cScriptedRandom held({0}, 0);
+            m_battle.SetRandom(&held);
+            ASSERT_TRUE(m_battle.TakeTurn(false, a, b, cmds, false));
+            ASSERT_FALSE(cmds.empty());
+            if (kind == 0x200000) {
+                EXPECT_EQ(cmds[0].kind, kCmdBasicAttack);
+            } else {
+                EXPECT_EQ(cmds[0], (BattleCommand{kCmdSkip, 1, 0, 0, 0}));
+            }
+            EXPECT_EQ(b.units[1].skills.size(), 1u);
+            b.current = 1;
+        }
+        // Once it comes, the effect ends at the start of the holder's action.
+        b.turn = 4 + turns;
+        cmds.clear();
+        m_battle.ExpireEffects(false, b, cmds);
+        EXPECT_EQ(cmds, (std::vector<BattleCommand>{{kCmdSelfEffect, 1, SkillTargetOf(skill, 0), 0, 0}}));
+        EXPECT_TRUE(b.units[1].skills.empty());
+    }
+}
+
+TEST_F(ShippedContentBattle, AnEffectOnOneselfStartsWithItsDuration)
+{
+    const std::uint32_t basic = ShippedSkillOfKind(Skills(), kSkillType2000);
+    for (const std::uint32_t kind : {0x400u, 0x80000u, 0x100000u}) {
+        SCOPED_TRACE(kind);
+        const std::uint32_t skill = ShippedSkillOfKind(Skills(), kind);
+        ASSERT_FALSE(HasFailure());
+        const std::uint32_t turns = Skills()[skill].cool_time;
+        BattleTeam a;
+        a.units = {ShippedUnit(100, 100, {{basic, 1}}), ShippedUnit(100, 100, {{basic, 1}, {skill, 1}})};
+        a.current = 1;
+        a.turn = 3;
+        BattleTeam b;
+        b.units = {ShippedUnit(100, 100, {{basic, 1}})};
+        b.turn = 8;
+        TestKit::cScriptedRandom rng({0, 0});
+        m_battle.SetRandom(&rng);
+        std::vector<BattleCommand> cmds;
+        ASSERT_EQ(m_battle.UseSkill(false, a, b, cmds), 1);
+        EXPECT_TRUE(rng.Exhausted());
+        ASSERT_EQ(cmds.size(), 1u);
+        EXPECT_EQ(cmds[0], (BattleCommand{kCmdSelfEffect, 1, SkillTargetOf(skill, 1), turns, 0}))
+            << "team B's unit 1: no team bit";
+        ASSERT_EQ(a.units[1].skills.size(), 1u);
+        EXPECT_EQ(a.units[1].skills[0].skill_id, skill);
+        EXPECT_EQ(a.units[1].skills[0].start_clock, 3 + turns) << "expires by its own side's turns";
+        EXPECT_TRUE(b.units[0].skills.empty());
+    }
+}
+
+// The target holds reflection at level 18, so it always turns a skill back.
+TEST_F(ShippedContentBattle, ReflectionTurnsAnAttackADrainAndAnEffectBackOnTheCaster)
+{
+    const std::uint32_t basic = ShippedSkillOfKind(Skills(), kSkillType2000);
+    const std::uint32_t mirror = ShippedSkillOfKind(Skills(), 0x100000);
+    const std::uint32_t attack = ShippedSkillOfKind(Skills(), 0x2);
+    const std::uint32_t drain = ShippedSkillOfKind(Skills(), 0x8);
+    const std::uint32_t sting = ShippedSkillOfKind(Skills(), 0x40);
+    ASSERT_FALSE(HasFailure());
+    // The shipped value of a skill between two units of striking power 8 and no defence.
+    auto value = [&](std::uint32_t skill) {
+        const std::int32_t power = static_cast<std::int32_t>(Skills()[skill].damage * 8 / 100.0f + 0.5f);
+        return static_cast<std::int32_t>(((8 + power) * 2.5f) * 2.0f + 2.0f);
+    };
+    struct Case {
+        const char* what;
+        std::uint32_t skill;
+        std::int32_t casterHp;  // drains are used only at 60 % or less
+        std::vector<int> draws; // after the target, the use and the pick
+        std::uint32_t formerKind;
+        std::uint32_t value;        // of the reflected command
+        std::int32_t casterHpAfter; // the target ends where it began
+    };
+    const std::int32_t hit = value(attack);
+    const std::int32_t drained = value(drain);
+    const Case cases[] = {
+        // not evaded, not critical, bonus 0.6, spread; reflection; the spread turned back
+        {"an attack", attack, 300, {32767, 99, 0, 0, 0, 0}, kCmdSkillAttack, std::uint32_t(hit), 300 - hit},
+        // spread; reflection; the spread turned back: the target gets back what it lost and takes as much again
+        {"a drain", drain, 100, {0, 0, 0}, kCmdDrain, std::uint32_t(drained), 100},
+        // reflection: the paralysis moves to the caster, with its expiry
+        {"an effect", sting, 300, {0}, kCmdTargetEffect, Skills()[sting].cool_time, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BattleTeam a;
+        a.units = {ShippedUnit(c.casterHp, 300, {{basic, 1}, {c.skill, 1}})};
+        a.turn = 2;
+        BattleTeam b;
+        b.units = {ShippedUnit(500, 500, {{basic, 1}, {mirror, 18}})};
+        b.units[0].skills = {ShippedEffect(mirror, 50)};
+        b.turn = 5;
+        std::vector<int> draws = {0, 0, 0}; // the target, use a skill, pick the only one
+        draws.insert(draws.end(), c.draws.begin(), c.draws.end());
+        TestKit::cScriptedRandom rng(draws);
+        m_battle.SetRandom(&rng);
+        std::vector<BattleCommand> cmds;
+        ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
+        EXPECT_TRUE(rng.Exhausted()) << rng.Count() << " draws";
+        ASSERT_EQ(cmds.size(), 1u);
+        EXPECT_EQ(cmds[0],
+                  (BattleCommand{kCmdReflected, kActorTeamA, SkillTargetOf(c.skill, 0), c.value, c.formerKind}));
+        EXPECT_EQ(b.units[0].status.current_hp, 500);
+        EXPECT_EQ(a.units[0].status.current_hp, c.casterHpAfter);
+        if (c.formerKind == kCmdTargetEffect) {
+            ASSERT_EQ(a.units[0].skills.size(), 1u);
+            EXPECT_EQ(a.units[0].skills[0].skill_id, c.skill);
+            EXPECT_EQ(a.units[0].skills[0].start_clock, 5 + Skills()[sting].cool_time) << "the expiry it had";
+            ASSERT_EQ(b.units[0].skills.size(), 1u) << "only the reflection is left on the target";
+            EXPECT_EQ(b.units[0].skills[0].skill_id, mirror);
+        }
+    }
 }
 
 } // namespace
