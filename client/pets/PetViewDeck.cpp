@@ -180,19 +180,21 @@ bool cPetSelectView::SetLeader(std::int32_t deck, std::int32_t slot)
     if (deck < 0 || slot < 0 || slot >= slots) {
         return false;
     }
+    // A refused position leaves the deck's leader as it was.
+    const std::size_t i = std::size_t(deck * slots + slot);
+    const bool listed = !pageList.Items().empty();
+    if (listed && (i >= petButtons.size() || petButtons[i]->empty != 0)) {
+        return false;
+    }
     for (std::int32_t p = 0; p < slots; ++p) {
-        const std::size_t i = std::size_t(deck * slots + p);
-        if (i < petButtons.size() && petButtons[i]->leader != 0) {
-            petButtons[i]->leader = 0;
-            SetButtonImages(*petButtons[i]);
+        const std::size_t other = std::size_t(deck * slots + p);
+        if (other < petButtons.size() && petButtons[other]->leader != 0) {
+            petButtons[other]->leader = 0;
+            SetButtonImages(*petButtons[other]);
         }
     }
-    if (pageList.Items().empty()) {
+    if (!listed) {
         return true;
-    }
-    const std::size_t i = std::size_t(deck * slots + slot);
-    if (i >= petButtons.size() || petButtons[i]->empty != 0) {
-        return false;
     }
     petButtons[i]->leader = 1;
     return SetButtonImages(*petButtons[i]);

@@ -3,6 +3,7 @@
 // so only a layout kept apart from it catches a field out of place.
 
 #include "gamedata/messages/CareMessages.h"
+#include "gamedata/messages/ExchangeMessages.h"
 #include "gamedata/messages/HospitalMessages.h"
 #include "gamedata/messages/ItemMakingMessages.h"
 #include "gamedata/messages/ItemUseMessages.h"
@@ -406,6 +407,37 @@ TEST(ReplyLayout, SaleBoard)
     EXPECT_TRUE(ReplyIs(Msg::WriteSaleBoardAns{7}, ReplyBytes{1, 7, 0, 0, 0}));
     EXPECT_TRUE(ReplyIs(Msg::CancleSaleBoardAns{0x01000002}, ReplyBytes{1, 2, 0, 0, 1}));
     EXPECT_TRUE(ReplyIs(Msg::ModificationSaleBoardAns{}, ReplyBytes{1}));
+}
+
+TEST(ReplyLayout, ItemExchangeBoard)
+{
+    // 128: the seller's inventory after posting.
+    EXPECT_TRUE(ReplyIs(Msg::WriteItemExchangeAns{{kReplySlot}},
+                        ReplyLayout{}.Add({1, 1, 0, 0, 0}).Add(kReplySlotBytes).bytes)); // success, one position
+    // 130: the posts, each with its units left before its level, then the page flags.
+    ItemExchangeListEntry post;
+    post.id = 0x0102030405060708;
+    post.item_id = 40;
+    post.item_color = 0xA0B0C0;
+    post.price = 25;
+    post.item_current_lev = 3;
+    post.item_cnt = 9;
+    EXPECT_TRUE(ReplyIs(Msg::LoadItemExchangeListAns{{post}, 0, 1}, ReplyBytes{
+                                                                        1,                   // success
+                                                                        1,    0,    0,    0, // one post
+                                                                        8,    7,    6,    5, // post id, 64-bit
+                                                                        4,    3,    2,    1, //
+                                                                        40,   0,    0,    0, // item id
+                                                                        0xC0, 0xB0, 0xA0, 0, // colour
+                                                                        25,   0,    0,    0, // price a unit
+                                                                        9,                   // units left
+                                                                        3,    0,             // level
+                                                                        0,                   // no newer posts
+                                                                        1,                   // older ones
+                                                                    }));
+    // 132: the success byte; 134: the buyer's gold.
+    EXPECT_TRUE(ReplyIs(Msg::CancelItemExchangeAns{}, ReplyBytes{1}));
+    EXPECT_TRUE(ReplyIs(Msg::BuyingItemExchangeAns{-3}, ReplyBytes{1, 0xFD, 0xFF, 0xFF, 0xFF}));
 }
 
 } // namespace

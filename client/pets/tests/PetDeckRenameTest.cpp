@@ -248,10 +248,12 @@ TEST_F(PetDeckTest, EmptyingTheLeaderHandsTheLeadOnAndEnsureLeadersPromotesTheFi
     EXPECT_EQ(b[0]->leader + b[1]->leader + b[2]->leader + b[3]->leader, 0) << "no dragon to promote";
     EXPECT_EQ(b[10]->leader, 1) << "other decks keep theirs";
 
-    // An empty position cannot lead; the old leader's mark is gone already.
+    // An empty position cannot lead, and the refusal leaves the deck its leader.
     EXPECT_FALSE(v.SetLeader(2, 0));
-    EXPECT_EQ(b[10]->leader, 0);
+    EXPECT_EQ(b[10]->leader, 1);
     EXPECT_EQ(b[8]->leader, 0);
+    // A deck that lost its leader gets its first dragon as leader.
+    b[10]->leader = 0;
     ASSERT_TRUE(v.EnsureLeaders());
     EXPECT_EQ(b[10]->leader, 1) << "the deck's first dragon leads again";
     EXPECT_FALSE(v.EmptySlot(12));

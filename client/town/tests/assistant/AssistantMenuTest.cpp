@@ -9,7 +9,9 @@
 #include "client/core/tests/PortraitHostStandIn.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
+#include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
+#include "gamedata/GameManager.h"
 #include "gamedata/messages/CultivationMessages.h"
 #include "ui/LoadingBox.h"
 #include "ui/ResizingBox.h"
@@ -457,6 +459,34 @@ TEST_F(MenuTest, ScriptedFadeOutAndInHideTheBarUntilTheFadeInEnds)
     EXPECT_EQ(Menu()->IsInEvent(), !player.IsTutorialFinished());
     player.TutorialWindow().m_finished = true;
     Frame();
+    EXPECT_FALSE(Menu()->IsInEvent());
+}
+
+// Event kind 2 opens tutorial 3 and leaves the bar to its window: the screen
+// is held while the window has pages to show, and no longer.
+TEST_F(MenuTest, TheCottagesTutorialStepHoldsTheScreenOnlyWhileItsWindowIsOpen)
+{
+    Enter();
+    Frames(3);
+    cButtonBar& bar = *manager->ButtonBar();
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    std::vector<TutorialPage> pages;
+    game.GetTutorialPages(std::int32_t(game.m_languageId), 3, pages);
+    ASSERT_TRUE(manager->StartEvent(2));
+    EXPECT_TRUE(Menu()->IsInEvent());
+    cTutorialWnd& tutorial = player.TutorialWindow();
+    EXPECT_EQ(tutorial.Pages().size(), pages.size()) << "the window holds tutorial 3";
+    EXPECT_EQ(tutorial.m_finished, pages.empty());
+    Frame();
+    EXPECT_TRUE(bar.enabled) << "the bar's input stays on: the window pages through it";
+    EXPECT_EQ(Menu()->IsInEvent(), !pages.empty()) << "a tutorial without pages does not hold the screen";
+    if (!pages.empty()) {
+        EXPECT_TRUE(tutorial.m_shown);
+        Frames(5);
+        EXPECT_TRUE(Menu()->IsInEvent()) << "held until the window is finished";
+        tutorial.m_finished = true;
+        Frame();
+    }
     EXPECT_FALSE(Menu()->IsInEvent());
 }
 

@@ -78,6 +78,10 @@ protected:
         for (cStdPacket& packet : GetVirtualNetwork()->ClientToServer()) {
             sent.push_back(packet);
         }
+        if (serverHeld) {
+            // The requests are kept unanswered; a test answers them itself.
+            GetVirtualNetwork()->ClientToServer().clear();
+        }
         session->Update();
         GetUserManager()->Update();
     }
@@ -123,6 +127,7 @@ protected:
     }
 
     bool playEvents = false;
+    bool serverHeld = false;
 
     cPetMenu* PetMenu() const { return dynamic_cast<cPetMenu*>(manager->CurrentState()); }
     cDeckMenu* DeckMenu() const { return dynamic_cast<cDeckMenu*>(manager->CurrentState()); }
