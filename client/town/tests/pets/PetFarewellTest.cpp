@@ -51,7 +51,7 @@ TEST_F(PetScreensTest, FarewellAsksThenTheDragonLeavesTheListAndTheGoldArrives)
     PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyFarewell);
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], FarewellQuestion(ToU16(thanks)));
-    EXPECT_EQ(presenter.kinds[0], 1) << "a yes/no box";
+    EXPECT_EQ(presenter.kinds.back(), 1) << "a yes/no box";
     EXPECT_EQ(CountSent(kPacketDragonFarewellReq), 0u);
     EXPECT_EQ(menu.GetMode(), cPetMenu::kModeBrowse);
 
