@@ -133,6 +133,15 @@ TEST_F(RulesContent, EveryRuleFindsAUsableRow)
     }
 }
 
+TEST_F(RulesContent, EveryStageTheProgressCountsIsOpenOnAnyDay)
+{
+    // The adventure reaches 100 %, and the credits, only once every stage
+    // below region 20000 is cleared: none of them may wait for a day.
+    EXPECT_EQ(Count(server, "select count(*) from adventure_stage_info where region_id < 20000 and "
+                            "(dayofweek is not null or month is not null or week is not null);"),
+              0u);
+}
+
 TEST_F(RulesContent, EveryUnitHasABasicAttack)
 {
     // A unit's basic attack is its first skill of the basic attack kind; a

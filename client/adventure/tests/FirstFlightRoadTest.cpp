@@ -1,5 +1,5 @@
 // A new keeper's first flight played on the real server half with its events:
-// the opening, "First Steps" cleared, more stages until a dragon joins, then
+// the opening, "First Steps" cleared and the dragon its clear gives, then
 // the game started again on the same save. The dragon is still hers and the
 // first flight does not start over.
 
@@ -172,9 +172,9 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
         << "the first flight still waits: " << Flight();
     ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
 
-    // "First Steps" until the woods open, then "Mossglen Trail", until a
-    // dragon joins.
-    const std::size_t herd = Dragons();
+    // The first flight's clear gives her a second dragon; were it lost, "First
+    // Steps" until the woods open, then "Mossglen Trail", until one joins.
+    const std::size_t herd = 1;
     for (int run = 0; run < 30 && Dragons() == herd; ++run) {
         const bool woods = player.GetAssistantInfo().status.level >= kWoodsLevel;
         ASSERT_NO_FATAL_FAILURE(ClearStage(woods ? kWoods : 0)) << "run " << run;

@@ -195,10 +195,17 @@ TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
     ASSERT_TRUE(PlayBattle());
     ASSERT_FALSE(Adventure().IsDefeat());
 
-    // The clear: its rewards are shown, then the stage list comes back.
+    // The clear: its rewards are shown, and the dragon it gives, then the
+    // stage list comes back.
     presenter.shown.clear();
     NextStep();
-    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList)) << Adventure().GetMode();
+    ASSERT_TRUE(FramesUntil([&] {
+        cButton& ok = Adventure().NewPetPopup().okButton;
+        if (Adventure().GetMode() == cAdventureMode::kModeNewDragons && ok.IsVisible() && ok.IsEnable()) {
+            Click(ok);
+        }
+        return Adventure().GetMode() == cAdventureMode::kModeStageList && !Adventure().IsWaiting();
+    })) << Adventure().GetMode();
     ASSERT_FALSE(presenter.shown.empty()) << "the rewards were shown";
     EXPECT_GT(player.GetPlayerInfo().gold, goldBefore);
     EXPECT_EQ(player.GetPlayerInfo().gold, session->GetUser()->GetPlayerInfo().gold);

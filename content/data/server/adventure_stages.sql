@@ -7,7 +7,7 @@ INSERT INTO adventure_stage_info VALUES
   (1,0,'Stages/stage_1_0.pest',NULL,NULL,NULL,NULL),
   (1,1,'Stages/stage_1_1.pest',NULL,NULL,NULL,NULL),
   (1,2,'Stages/stage_1_2.pest',NULL,NULL,NULL,NULL),
-  (1,3,'Stages/stage_1_3.pest',NULL,7,NULL,NULL),  -- open on Saturdays only
+  (1,3,'Stages/stage_1_3.pest',NULL,NULL,NULL,NULL),
   (2,0,'Stages/stage_2_0.pest',NULL,NULL,NULL,NULL),
   (2,1,'Stages/stage_2_1.pest',NULL,NULL,NULL,NULL),
   (3,0,'Stages/stage_3_0.pest',NULL,NULL,NULL,NULL);

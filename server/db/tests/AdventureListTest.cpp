@@ -192,7 +192,8 @@ TEST_F(AdventureStageList, ProgressCountsLeaveOutSpecialRegions)
 
 TEST_F(AdventureStageList, ContentStagesReadThroughTheServerTables)
 {
-    // Stage 1-3 is open on Saturdays only; 2024-06-15 is one.
+    // Every shipped stage counts towards the adventure's progress, so none
+    // may wait for a day of the week: the woods list all four on any day.
     DB::SetSqlNow(kSaturdayNoonUtc);
     for (std::uint16_t stage = 0; stage < 4; ++stage) {
         ASSERT_TRUE(DB::AddAdventureMode(1, 0, 0, 1, stage));
@@ -202,10 +203,10 @@ TEST_F(AdventureStageList, ContentStagesReadThroughTheServerTables)
     EXPECT_EQ(all, 9u);
     EXPECT_EQ(Listed(1).size(), 4u);
     DB::SetSqlNow(kSundayEveningUtc);
-    EXPECT_EQ(Listed(1).size(), 3u);
-    bool ready = true;
+    EXPECT_EQ(Listed(1).size(), 4u);
+    bool ready = false;
     ASSERT_TRUE(DB::IsReadyToAdventureStage(1, 3, ready));
-    EXPECT_FALSE(ready);
+    EXPECT_TRUE(ready);
 }
 
 } // namespace Lumra

@@ -1,0 +1,461 @@
+// A new keeper's whole journey on the real server half with the shipped
+// content and a fast clock: the first flight played on screen with its
+// events, then every play as the world map and the pet screens send them
+// (stamina waited for, the party set from the herd, the first pair of one
+// species bred), until every stage is cleared; then the game started again,
+// the town's portal and the credits. The number of stage plays it took and
+// the keeper's time are printed.
+
+#include "client/adventure/tests/WorldMapFixture.h"
+#include "client/core/CreditState.h"
+#include "client/core/ManagerEventView.h"
+#include "client/core/PacketDispatch.h"
+#include "framework/GameRandom.h"
+#include "gamedata/messages/BattleMessages.h"
+#include "gamedata/messages/CharacterLoadMessages.h"
+#include "gamedata/messages/DeckMessages.h"
+#include "gamedata/messages/LoginMessages.h"
+#include "gamedata/messages/MatingMessages.h"
+#include "server/user/BrisaleUserManager.h"
+#include "server/user/ServerEventManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Lumra::TownTest {
+namespace {
+
+constexpr std::uint32_t kJourneyFirstFlight = 9;
+constexpr std::uint32_t kJourneyEnding = 4;
+// What one play of a stage takes the keeper, steps and battles watched.
+constexpr std::uint32_t kJourneyPlaySeconds = 4 * 60;
+constexpr std::uint32_t kJourneyStaminaSeconds = 180;
+constexpr int kJourneyMaxPlays = 200;
+
+std::uint32_t JourneySeed()
+{
+    const char* seed = std::getenv("WYRM_JOURNEY_SEED");
+    return seed != nullptr ? std::uint32_t(std::strtoul(seed, nullptr, 10)) : 46u;
+}
+
+struct JourneyStage {
+    std::uint16_t region = 0;
+    std::uint16_t stage = 0;
+    std::uint32_t level = 0;
+    std::uint16_t stamina = 0;
+    std::int64_t clears = 0;
+};
+
+class JourneyRoadTest : public WorldMapRoadTest {
+protected:
+    void SetUp() override
+    {
+        SetGameRandomSource(&random);
+        WorldMapRoadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        OpenEvents();
+        steps.player = true;
+        steps.events = true;
+        steps.userManager = true;
+    }
+    void TearDown() override
+    {
+        CloseEvents();
+        WorldMapRoadTest::TearDown();
+        SetGameRandomSource(nullptr);
+    }
+
+    void OpenEvents()
+    {
+        RegisterWorldMap(manager->Factory());
+        RegisterCreditState(manager->Factory());
+        view = std::make_unique<cManagerEventView>(*manager);
+        events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
+                                                       *cSingleTone<cGameManager>::GetInstance());
+        manager->SetClientEvents(events.get());
+        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
+        manager->SetDispatch(dispatch.get());
+    }
+    void CloseEvents()
+    {
+        if (manager != nullptr) {
+            manager->SetDispatch(nullptr);
+            manager->SetClientEvents(nullptr);
+        }
+        dispatch.reset();
+        view.reset();
+    }
+
+    // The game closed: both halves gone, a new session logged in on the same save.
+    void CloseGame()
+    {
+        CloseEvents();
+        manager.reset();
+        events.reset();
+        player.Release();
+        session.reset();
+        cSingleTone<cUIManager>::GetInstance()->Release();
+        sent.clear();
+        ASSERT_TRUE(Connect());
+        Msg::CheckUserInfoReq login;
+        login.name = u"wren";
+        login.password = u"hunter22";
+        ASSERT_EQ(Exchange(TestKit::RoadPacket(login)), kReplySuccess);
+        ASSERT_EQ(session->GetAccountId(), account);
+    }
+    // The client started again on that session, into the lobby.
+    void OpenGame()
+    {
+        UserInfo info;
+        info.id = account;
+        player.SetUserInfo(info);
+        OpenClient();
+        manager->Factory().Register(kStateStart, &cJournalState<0>::Make);
+        RegisterTownState(manager->Factory());
+        manager->SetPlatform(&window, nullptr);
+        OpenEvents();
+        EnterLobby();
+    }
+
+    // One request as the screens send it, the server's frames after it; the
+    // reply of id `answer` (an empty packet when none came).
+    cStdPacket Serve(const cStdPacket& request, std::uint16_t answer)
+    {
+        received.clear();
+        EXPECT_TRUE(GetClientSocket()->Send(request));
+        for (int i = 0; i < 4; ++i) {
+            session->Update();
+            GetUserManager()->Update();
+            GetClientSocket()->Update();
+        }
+        for (const cStdPacket& packet : received) {
+            if (packet.GetId() == answer) {
+                return packet;
+            }
+        }
+        return cStdPacket(0);
+    }
+    template <typename M> std::uint8_t Send(const M& message, std::uint16_t answer)
+    {
+        cStdPacket reply = Serve(TestKit::RoadPacket(message), answer);
+        std::uint8_t ok = 0xff;
+        reply.ReadU8(ok);
+        return ok;
+    }
+
+    // Time passes for the keeper: the stamina clock runs on, the game clock too.
+    void Pass(std::uint32_t seconds)
+    {
+        keeperSeconds += seconds;
+        clock.now += seconds * 1000;
+        Exec("update assistant_info set update_stamina_time = datetime(update_stamina_time, '-" +
+             std::to_string(seconds) + " seconds')" + Key() + " and current_stamina < max_stamina");
+    }
+    std::uint32_t Minutes() const { return keeperSeconds / 60; }
+
+    cBrisaleUser& User() { return *session->GetUser(); }
+
+    // The stages open to her, as the world map lists them.
+    std::vector<JourneyStage> OpenStages()
+    {
+        std::vector<JourneyStage> out;
+        const std::string rows = Scalar("select group_concat(region_id || ':' || adventure_stage_info_id || ':' || "
+                                        "clear_count, ' ') from user_adventure_stage_info" +
+                                        Key() + " and enable_stage = 1 and region_id < 20000");
+        std::size_t at = 0;
+        while (at < rows.size()) {
+            std::size_t end = rows.find(' ', at);
+            end = end == std::string::npos ? rows.size() : end;
+            const std::string row = rows.substr(at, end - at);
+            at = end + 1;
+            JourneyStage s;
+            unsigned region = 0, stage = 0;
+            long long clears = 0;
+            if (std::sscanf(row.c_str(), "%u:%u:%lld", &region, &stage, &clears) != 3) {
+                continue;
+            }
+            s.region = std::uint16_t(region);
+            s.stage = std::uint16_t(stage);
+            s.clears = clears;
+            const cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+            EXPECT_TRUE(game.GetAdventureStageLevel(s.region, s.stage, s.level));
+            EXPECT_TRUE(game.GetAdventureStamina(s.region, s.stage, s.stamina));
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    // What a keeper picks: a stage not cleared yet that her level allows,
+    // the easiest first; else the hardest she may enter, for experience.
+    bool PickStage(JourneyStage& out)
+    {
+        const std::uint32_t level = User().GetAssistantStatus().level;
+        bool found = false;
+        for (const JourneyStage& s : OpenStages()) {
+            if (s.level > level) {
+                continue;
+            }
+            const bool fresh = s.clears == 0;
+            const bool better = !found || (fresh && out.clears != 0) ||
+                                (fresh == (out.clears == 0) && (fresh ? s.level < out.level : s.level > out.level));
+            if (better) {
+                out = s;
+                found = true;
+            }
+        }
+        return found;
+    }
+
+    // The party: her strongest dragons the assistant can lead, the first one
+    // leading, as the deck menu stores them.
+    void SetParty()
+    {
+        std::vector<const DragonInfo*> herd;
+        for (std::size_t i = 0; i < User().GetDragonCount(); ++i) {
+            std::uint32_t id = 0;
+            ASSERT_TRUE(User().GetDragonID(int(i), id));
+            const DragonInfo* dragon = User().FindDragonInfo(id);
+            if (dragon != nullptr && dragon->is_hatching != 0 && dragon->situation == 0) {
+                herd.push_back(dragon);
+            }
+        }
+        const auto power = [](const DragonInfo* d) {
+            return d->status.max_hp + 4 * (d->status.striking_power + d->status.defensive_power);
+        };
+        std::stable_sort(herd.begin(), herd.end(),
+                         [&](const DragonInfo* a, const DragonInfo* b) { return power(a) > power(b); });
+        const cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+        std::uint32_t cost = 0;
+        Msg::SetDeckReq deck;
+        for (const DragonInfo* dragon : herd) {
+            PetInfo info;
+            ASSERT_TRUE(game.GetPetInfo(dragon->type, info));
+            if (deck.slots.size() == 4 || cost + info.cost > User().GetAssistantInfo().maximum_cost) {
+                continue;
+            }
+            cost += info.cost;
+            DeckSlot slot;
+            slot.pet_id = dragon->id;
+            slot.deck_index = std::uint8_t(deck.slots.size());
+            slot.leader = deck.slots.empty() ? 1 : 0;
+            deck.slots.push_back(slot);
+        }
+        while (deck.slots.size() < 4) {
+            DeckSlot empty;
+            empty.deck_index = std::uint8_t(deck.slots.size());
+            empty.is_empty = 1;
+            deck.slots.push_back(empty);
+        }
+        ASSERT_EQ(Send(deck, Msg::SetDeckAns::kId), kReplySuccess);
+        party = 0;
+        for (const DeckSlot& slot : deck.slots) {
+            party += slot.is_empty == 0 ? 1 : 0;
+        }
+    }
+
+    // The pet menu's breeding: two hatched dragons of one species, the
+    // first one's habitat with room for the child.
+    bool BreedAPair()
+    {
+        std::vector<const DragonInfo*> herd;
+        for (std::size_t i = 0; i < User().GetDragonCount(); ++i) {
+            std::uint32_t id = 0;
+            User().GetDragonID(int(i), id);
+            const DragonInfo* dragon = User().FindDragonInfo(id);
+            if (dragon != nullptr && dragon->is_hatching != 0 && dragon->mating_count > 0) {
+                herd.push_back(dragon);
+            }
+        }
+        for (const DragonInfo* a : herd) {
+            std::vector<std::uint16_t> room;
+            if (!User().GetDragonHabitatEmptyList(a->user_habitat_id, room) || room.empty()) {
+                continue;
+            }
+            for (const DragonInfo* b : herd) {
+                if (a != b && a->type == b->type) {
+                    Msg::CreatePetReq request;
+                    request.mating_type = Msg::CreatePetReq::kNormal;
+                    request.female_id = a->id;
+                    request.male_id = b->id;
+                    pairType = a->type;
+                    return Send(request, Msg::CreatePetAns::kId) == kReplySuccess;
+                }
+            }
+        }
+        return false;
+    }
+
+    // A battle step fought; a lost battle is given up, as the keeper who
+    // does not pay for a second try does. True when it was won.
+    bool FightBattle(const JourneyStage& s)
+    {
+        Msg::GetBattleCmdReq battle;
+        battle.region_id = s.region;
+        battle.kind = 2;
+        battle.stage_id = s.stage;
+        Serve(TestKit::RoadPacket(battle), kPacketGetBattleCmdAns);
+        ++battles;
+        if (DbValue("select is_win from battle_info" + Key() + " order by rowid desc limit 1") != 0) {
+            return true;
+        }
+        Msg::RestartAdventureStageReq giveUp;
+        giveUp.region_id = s.region;
+        giveUp.stage_id = s.stage;
+        EXPECT_EQ(Send(giveUp, Msg::RestartAdventureStageHead::kId), kReplySuccess);
+        ++losses;
+        lost += std::to_string(s.region) + "/" + std::to_string(s.stage) + "@" +
+                std::to_string(User().GetAssistantStatus().level) + "x" + std::to_string(party) + " ";
+        return false;
+    }
+
+    // One play of a stage as the world map sends it: entered with the
+    // selected deck, stepped through, boxes opened, battles fought; a lost
+    // battle is given up. True when it was cleared.
+    bool Play(const JourneyStage& s)
+    {
+        User().UpdateStamina();
+        const std::uint16_t stamina = User().GetAssistantInfo().current_stamina;
+        if (stamina < s.stamina) {
+            Pass((s.stamina - stamina) * kJourneyStaminaSeconds);
+        }
+        Msg::SelectAdventureStageReq select;
+        select.region_id = s.region;
+        select.stage_id = s.stage;
+        select.has_deck = true;
+        select.deck_id = std::uint16_t(User().GetPlayerInfo().sel_deck_id);
+        cStdPacket entered = Serve(TestKit::RoadPacket(select), Msg::SelectAdventureStageAns::kId);
+        Msg::ReplyHead head;
+        Msg::SelectAdventureStageAns stage;
+        EXPECT_TRUE(head.Read(entered) && head.result == kReplySuccess && stage.Read(entered))
+            << "stage " << s.region << "/" << s.stage << " refused: " << head.code;
+        ++plays;
+        Pass(kJourneyPlaySeconds);
+        // The step the stage stands on is played first, then the next ones.
+        std::int32_t step = stage.current_step;
+        for (std::size_t guard = 0; guard <= stage.steps.size() + 1; ++guard) {
+            const std::int32_t kind =
+                step >= 0 && std::size_t(step) < stage.steps.size() ? stage.steps[std::size_t(step)] : -1;
+            if (kind == 2) {
+                Msg::OpenAdventureStageItemBoxReq box;
+                box.region_id = s.region;
+                box.stage_id = s.stage;
+                Serve(TestKit::RoadPacket(box), Msg::OpenAdventureStageItemBoxAns::kId);
+            } else if (kind == 1 && !FightBattle(s)) {
+                return false;
+            }
+            Msg::StartAdventureStageStepReq next;
+            next.region_id = s.region;
+            next.stage_id = s.stage;
+            cStdPacket reply = Serve(TestKit::RoadPacket(next), Msg::StartAdventureStageStepAns::kId);
+            std::uint8_t ok = 0, result = 0;
+            reply.ReadU8(ok).ReadU8(result).ReadU32(step);
+            if (ok != kReplySuccess) {
+                ADD_FAILURE() << "step refused in " << s.region << "/" << s.stage;
+                return false;
+            }
+            if (result == Msg::StartAdventureStageStepAns::kCleared) {
+                return true;
+            }
+        }
+        ADD_FAILURE() << "stage " << s.region << "/" << s.stage << " never ended";
+        return false;
+    }
+
+    cCredit* Credit() const { return dynamic_cast<cCredit*>(manager->CurrentState()); }
+    std::string FlightRow()
+    {
+        return Scalar("select event_pc || '/' || condition_pc || '/' || value_param from user_current_event" + Key() +
+                      " and event_id = " + std::to_string(kJourneyFirstFlight));
+    }
+    bool IsCurrentEvent(std::uint32_t id)
+    {
+        return DbValue("select count(*) from user_current_event" + Key() + " and event_id = " + std::to_string(id)) !=
+               0;
+    }
+
+    cGameRandom random{JourneySeed()};
+    std::unique_ptr<cManagerEventView> view;
+    std::unique_ptr<cPacketDispatch> dispatch;
+    std::uint32_t keeperSeconds = 0;
+    int plays = 0;
+    int battles = 0;
+    int losses = 0;
+    std::string lost;
+    std::size_t party = 0;
+    std::uint16_t pairType = 0;
+};
+
+TEST_F(JourneyRoadTest, ANewKeeperBreedsAPairWithinAnHourAndReachesTheCreditsInAFewHours)
+{
+    // The first flight, on screen: the opening talks, "First Steps" cleared,
+    // the flight's end with its rewards and the ending event listed.
+    EnterLobby();
+    RunUntil(kStateWorldMap);
+    ASSERT_NE(Map(), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 1500)) << FlightRow() << " " << Said();
+    if (Adventure().GetMode() == cAdventureMode::kModeDeckChoice) {
+        ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart);
+    }
+    ASSERT_NO_FATAL_FAILURE(PlayToClear());
+    ++plays;
+    Pass(kJourneyPlaySeconds);
+    ASSERT_TRUE(FramesUntil([&] { return !IsCurrentEvent(kJourneyFirstFlight) && !events->IsHolding(); }, 1500))
+        << FlightRow() << " " << Said();
+    ASSERT_TRUE(IsCurrentEvent(kJourneyEnding));
+
+    // Every later play as the screens send it, on the same save.
+    ASSERT_NO_FATAL_FAILURE(CloseGame());
+    Msg::GetPlayerInfoReq load{account, 0, 0};
+    ASSERT_EQ(Send(load, kPacketGetPlayerInfoAns), kReplySuccess);
+    int bredAt = -1;
+    std::size_t herdAtBreeding = 0;
+    while (User().GetAdventureProgressRate() < 1.0f && plays < kJourneyMaxPlays && !HasFailure()) {
+        ASSERT_NO_FATAL_FAILURE(SetParty());
+        if (bredAt < 0 && BreedAPair()) {
+            bredAt = int(Minutes());
+            herdAtBreeding = User().GetDragonCount();
+        }
+        JourneyStage stage;
+        if (!PickStage(stage)) {
+            // Nothing she may enter yet: nothing a keeper can do but wait.
+            ADD_FAILURE() << "no stage open at level " << User().GetAssistantStatus().level;
+            break;
+        }
+        Play(stage);
+    }
+    std::printf("[ journey  ] %d stage plays (%d battles, %d lost), %u minutes of play, pair bred at minute %d, "
+                "assistant level %u, %zu dragons, party of %zu\n",
+                plays, battles, losses, Minutes(), bredAt, User().GetAssistantStatus().level, User().GetDragonCount(),
+                party);
+    std::printf("[ journey  ] battles lost (stage@level x party): %s\n", lost.c_str());
+    EXPECT_FLOAT_EQ(User().GetAdventureProgressRate(), 1.0f) << "every stage cleared";
+    EXPECT_GE(bredAt, 0) << "a pair of one species was bred";
+    EXPECT_LE(bredAt, 60) << "within the first hour";
+    EXPECT_GT(herdAtBreeding, 2u);
+    EXPECT_NE(pairType, 0);
+    EXPECT_LE(Minutes(), 4u * 60u) << "the credits within a few hours";
+
+    // The game started again: the town's portal leads to the credits.
+    ASSERT_NO_FATAL_FAILURE(OpenGame());
+    RunUntil(kStateAssistantMenu);
+    EXPECT_FLOAT_EQ(player.GetAdventureProgressRate(), 1.0f);
+    ASSERT_TRUE(player.IsEndingAvailable(events.get()));
+    manager->RequestState(kStateTown);
+    RunUntil(kStateTown);
+    // Whatever the town's events say first is heard out.
+    ASSERT_TRUE(FramesUntil([&] { return Town() != nullptr && !Town()->IsInEvent() && !events->IsHolding(); }, 1500))
+        << Said();
+    Frames(300); // the quests met on the way say so first
+    cAlarmButton* portal = Town()->Button(cTownState::kCredits);
+    ASSERT_TRUE(portal->IsVisible());
+    presenter.answer = 0;
+    Click(*portal);
+    RunUntil(kStateCredit);
+    ASSERT_TRUE(FramesUntil([&] { return Credit() != nullptr && Credit()->IsInEvent(); }, 300));
+}
+
+} // namespace
+} // namespace Lumra::TownTest
