@@ -453,6 +453,17 @@ TEST_F(ContentRows, EveryQuestIsOpenedByAnotherEventAndAsksAndPaysRealThings)
                 pays = pays || std::stoi(row[2]) > 0;
             }
         }
+        // Jumps name rows counted from 1; a check never lands on itself.
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            const std::string type = rows[r].size() > 1 ? rows[r][1] : "";
+            const std::size_t last = type == "3" || type == "1" ? 3 : type == "8" || type == "9" ? 2 : 0;
+            for (std::size_t c = 2; c <= last; ++c) {
+                const int target = std::stoi(rows[r][c]);
+                EXPECT_GE(target, 1) << id << " row " << r;
+                EXPECT_LE(target, int(rows.size())) << id << " row " << r;
+                EXPECT_TRUE(type != "3" || target != int(r) + 1) << id << " row " << r << " checks itself forever";
+            }
+        }
         EXPECT_TRUE(condition) << "quest " << id << " has a goal";
         EXPECT_TRUE(pays) << "quest " << id << " has a reward";
         EXPECT_EQ(rows.back()[1], "5") << "quest " << id << " ends complete";

@@ -13,7 +13,7 @@
 #include "server/user/BrisaleUserManager.h"
 #include "server/user/ServerEvent.h"
 #include "server/user/ServerEventManager.h"
-#include "ui/RadioBox.h"
+#include "ui/Button.h"
 
 namespace Lumra::TownTest {
 namespace {
@@ -35,7 +35,8 @@ class QuestChainRoadTest : public WorldMapRoadTest {
 protected:
     void SetUp() override
     {
-        // The same draws every run: battles and their drops.
+        // The same draws every run: battles and their drops (these draws win
+        // every battle of the outskirts at level 1).
         SetGameRandomSource(&random);
         WorldMapRoadTest::SetUp();
         if (HasFatalFailure()) {
@@ -43,7 +44,6 @@ protected:
         }
         // A keeper past the first flight's opening.
         Exec("delete from user_current_event" + Key() + " and event_id = 9");
-        RegisterWorldMap(manager->Factory());
         RegisterFreeCompany(manager->Factory());
         // The client events as the game runs them: talks and boxes through
         // the manager (the presenter answers them), fed by the dispatch.
@@ -144,7 +144,7 @@ protected:
         ASSERT_EQ(company.GetMode(), cFreeCompany::kModeMain);
     }
 
-    cGameRandom random{1};
+    cGameRandom random{4};
     std::unique_ptr<cManagerEventView> view;
     std::unique_ptr<cPacketDispatch> dispatch;
 };
@@ -191,8 +191,8 @@ TEST_F(QuestChainRoadTest, PestControlReportedOpensMarensErrandWhichIsTakenUpMet
     EXPECT_TRUE(company->RewardTop().IsVisible());
     cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
     EXPECT_EQ(company->RewardLines(),
-              (std::vector<std::u16string>{game.GetItemName(kQuestChainDumpling) + u"\nx 2",
-                                           game.GetItemName(kQuestChainChow) + u"\nx 1",
+              (std::vector<std::u16string>{std::u16string(game.GetItemName(kQuestChainDumpling)) + u"\nx 2",
+                                           std::u16string(game.GetItemName(kQuestChainChow)) + u"\nx 1",
                                            QuestChainText(306) + u"\n500 gold"}));
 
     // Taken up: Maren asks for the herbs and the errand is under way.

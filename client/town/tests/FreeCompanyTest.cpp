@@ -100,8 +100,8 @@ protected:
     void ClearStage(std::uint16_t region, std::uint16_t stageId)
     {
         const std::string slot = Key() + " and pc_char_slot_num = 0";
-        const std::string stage = " and region_id = " + std::to_string(region) +
-                                  " and adventure_stage_info_id = " + std::to_string(stageId);
+        const std::string stage =
+            " and region_id = " + std::to_string(region) + " and adventure_stage_info_id = " + std::to_string(stageId);
         Exec("delete from user_adventure_stage_info" + slot + stage);
         Exec("create temp table cleared as select * from user_adventure_stage_info" + slot + " limit 1");
         Exec("update cleared set region_id = " + std::to_string(region) + ", adventure_stage_info_id = " +
@@ -296,9 +296,9 @@ TEST_F(FreeCompanyRoadTest, AQuestTakenUpAndTakenFurtherPaysItsReward)
     Click(*company.NewEntries()[1]);
     ASSERT_EQ(company.GetMode(), cFreeCompany::kModeReward);
     EXPECT_EQ(company.RewardLines(),
-              (std::vector<std::u16string>{cSingleTone<cGameManager>::GetInstance()->GetItemName(kGlowcapsItem) +
-                                               u"\nx 1",
-                                           T(306) + u"\n600 gold"}));
+              (std::vector<std::u16string>{
+                  std::u16string(cSingleTone<cGameManager>::GetInstance()->GetItemName(kGlowcapsItem)) + u"\nx 1",
+                  T(306) + u"\n600 gold"}));
     ClickBar(cFreeCompany::kGroupReward, cFreeCompany::kKeyAccept);
     PlayEvent();
     ASSERT_FALSE(HasFatalFailure());
