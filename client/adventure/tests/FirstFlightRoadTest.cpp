@@ -39,31 +39,8 @@ protected:
     }
     void TearDown() override
     {
-        CloseEvents();
         WorldMapRoadTest::TearDown();
         SetGameRandomSource(nullptr);
-    }
-
-    // The client events as the game runs them: talks and boxes through the
-    // manager (the presenter clicks them through), fed by the dispatch.
-    void OpenEvents()
-    {
-        RegisterWorldMap(manager->Factory());
-        view = std::make_unique<cManagerEventView>(*manager);
-        events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
-                                                       *cSingleTone<cGameManager>::GetInstance());
-        manager->SetClientEvents(events.get());
-        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
-        manager->SetDispatch(dispatch.get());
-    }
-    void CloseEvents()
-    {
-        if (manager != nullptr) {
-            manager->SetDispatch(nullptr);
-            manager->SetClientEvents(nullptr);
-        }
-        dispatch.reset();
-        view.reset();
     }
 
     // The game closed and started again: a new client and a new session
@@ -141,12 +118,12 @@ protected:
     }
 
     cGameRandom random{1};
-    std::unique_ptr<cManagerEventView> view;
-    std::unique_ptr<cPacketDispatch> dispatch;
 };
 
 TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
 {
+    // The map's own tutorial has its road; here the keeper has seen it.
+    Exec("delete from user_current_event" + Key() + " and event_id = 13");
     // The opening leads the new keeper into her first flight, under way.
     EnterLobby();
     RunUntil(kStateWorldMap);
@@ -157,8 +134,8 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
                (mode == cAdventureMode::kModeDeckChoice || mode == cAdventureMode::kModeBattle);
     })) << "mode "
         << Adventure().GetMode();
-    // The opening's talks are clicked through; the flight then waits at its check.
-    ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 1500)) << Flight();
+    // The flight waits at its check for the stage's clear.
+    ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "3/2/0"; }, 1500)) << Flight();
     if (Adventure().GetMode() == cAdventureMode::kModeDeckChoice) {
         ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart);
     }

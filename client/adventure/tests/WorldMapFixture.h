@@ -4,6 +4,10 @@
 // real server half, then the adventure screen driven by clicks frame by frame.
 
 #include "client/adventure/WorldMap.h"
+#include "client/core/ClientEventManager.h"
+#include "client/core/ManagerEventView.h"
+#include "client/core/PacketDispatch.h"
+#include "client/core/TutorialWnd.h"
 #include "client/pets/PetSelectView.h"
 #include "client/town/tests/TownFixture.h"
 #include "gamedata/messages/AdventureMessages.h"
@@ -26,6 +30,48 @@ protected:
         }
         // The server half reads the stage scripts from the game directory.
         std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "Stages", "Stages");
+    }
+    void TearDown() override
+    {
+        CloseEvents();
+        if (tutorialWindow) {
+            // Its pictures go before the renderer they were made on.
+            player.TutorialWindow().Release();
+        }
+        TownRoadTest::TearDown();
+    }
+
+    // The client events as the game runs them: talks and boxes through the
+    // manager (the presenter clicks them through), fed by the dispatch.
+    void OpenEvents()
+    {
+        RegisterWorldMap(manager->Factory());
+        view = std::make_unique<cManagerEventView>(*manager);
+        events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
+                                                       *cSingleTone<cGameManager>::GetInstance());
+        manager->SetClientEvents(events.get());
+        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
+        manager->SetDispatch(dispatch.get());
+    }
+    void CloseEvents()
+    {
+        if (manager != nullptr) {
+            manager->SetDispatch(nullptr);
+            manager->SetClientEvents(nullptr);
+        }
+        dispatch.reset();
+        view.reset();
+    }
+    // Every frame as the game runs it, the tutorial window included: the
+    // player, the client events and the server's timers.
+    void PlayAsTheGame()
+    {
+        OpenEvents();
+        ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
+        tutorialWindow = true;
+        steps.player = true;
+        steps.events = true;
+        steps.userManager = true;
     }
 
     cWorldMap* Map() const { return dynamic_cast<cWorldMap*>(manager->CurrentState()); }
@@ -175,6 +221,10 @@ protected:
     }
 
     std::int64_t DbValue(const std::string& sql) { return std::stoll("0" + Scalar(sql)); }
+
+    std::unique_ptr<cManagerEventView> view;
+    std::unique_ptr<cPacketDispatch> dispatch;
+    bool tutorialWindow = false;
 };
 
 } // namespace Lumra::TownTest
