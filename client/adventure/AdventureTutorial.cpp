@@ -30,6 +30,7 @@ constexpr float kPointX = 0.0f;
 constexpr float kPointY = -150.0f;
 // The hints stand over everything of the screen, below its message boxes.
 constexpr std::int32_t kHintDepth = 1004;
+constexpr std::int32_t kHintOverlap = 8;
 
 // Part sizes from the renderer's textures.
 class cAdventurePointImages final : public cImageSource {
@@ -106,10 +107,10 @@ bool cAdventureMode::LoadHints()
 void cAdventureMode::PlaceHints()
 {
     if (m_hintNext != nullptr) {
-        // Its point rests on the middle of the next sign.
+        // Its point rests on the next sign's top edge, clear of its caption.
         const std::int32_t w = std::int32_t(m_hintNext->GetWidth()), h = std::int32_t(m_hintNext->GetHeight());
         m_hintNext->SetPosition(m_next.GetX() + std::int32_t(m_next.GetWidth()) / 2 - w / 2,
-                                m_next.GetY() + std::int32_t(m_next.GetHeight()) / 2 - h);
+                                m_next.GetY() + kHintOverlap - h);
     }
     if (m_hintPush == nullptr || m_partyView == nullptr) {
         return;

@@ -122,7 +122,15 @@ bool cWorldMap::Render()
     if (m_released) {
         return true;
     }
-    if (!m_background.Render() || !Manager().Player().Render()) {
+    cPlayer& player = Manager().Player();
+    if (!m_background.Render()) {
+        return false;
+    }
+    // The map's tutorial pages lie over a stage under way, its battle included.
+    if (!player.IsTutorialFinished()) {
+        return m_adventure.Render() && player.Render();
+    }
+    if (!player.Render()) {
         return false;
     }
     // While a talk line shows, the map and the speaker only: the party's

@@ -410,8 +410,6 @@ bool CreatePCSlotInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16
     }
     // The first events open as they can; the tutorial copes with one missing.
     pc.OpenEvent(9, 0, 0, 0);
-    // The world map's own tutorial waits for the map's first opening.
-    pc.OpenEvent(13, 0, 0, 0);
     pc.OpenEvent(10000, 3, 2, 1);
     pc.OpenEvent(50000, 3, 2, 4);
     if (!pc.Change(u"insert into user_cultivation_list (user_id,pc_server_num,pc_char_slot_num,id,cultivation_list_id,"

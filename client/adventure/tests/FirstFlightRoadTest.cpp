@@ -122,8 +122,6 @@ protected:
 
 TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
 {
-    // The map's own tutorial has its road; here the keeper has seen it.
-    Exec("delete from user_current_event" + Key() + " and event_id = 13");
     // The opening leads the new keeper into her first flight, under way.
     EnterLobby();
     RunUntil(kStateWorldMap);

@@ -75,6 +75,12 @@ protected:
     }
 
     cWorldMap* Map() const { return dynamic_cast<cWorldMap*>(manager->CurrentState()); }
+    // The map's event step under way, -1 when none.
+    std::int32_t MapEventKind() const
+    {
+        cWorldMap* map = Map();
+        return map != nullptr && map->IsInEvent() ? map->EventKind() : -1;
+    }
     cAdventureMode& Adventure() const { return Map()->Adventure(); }
 
     // Frames until `done` holds; false when it never did.

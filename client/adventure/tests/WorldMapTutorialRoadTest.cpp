@@ -1,5 +1,6 @@
 // A new keeper's first opening of the world map on the real server half with
-// its events: the elder's welcome, the map's tutorial pages, then the steps
+// its events: the elder's welcome, then the map's tutorial, which the first
+// flight opens: its pages, then the steps
 // that walk her through the first stage (the hint on the next sign, a battle,
 // the party's detail opened and closed, the stage played to its clear) and
 // on to the cottage.
@@ -33,12 +34,7 @@ protected:
         SetGameRandomSource(nullptr);
     }
 
-    // The map's event step under way, -1 when none.
-    std::int32_t Kind() const
-    {
-        cWorldMap* map = Map();
-        return map != nullptr && map->IsInEvent() ? map->EventKind() : -1;
-    }
+    std::int32_t Kind() const { return MapEventKind(); }
     bool KindBecomes(std::int32_t kind, int frames = 1500)
     {
         return FramesUntil([&] { return Kind() == kind; }, frames);
@@ -68,9 +64,9 @@ TEST_F(WorldMapTutorialRoadTest, TheFirstOpeningOfTheMapLeadsANewKeeperThroughIt
     EnterLobby();
     RunUntil(kStateWorldMap);
     ASSERT_NE(Map(), nullptr);
-    EXPECT_EQ(DbValue("select count(*) from user_current_event" + Key() + " and event_id = 13"), 1);
 
-    // Kind 1: the elder's welcome is clicked through, then the map's pages.
+    // Kind 1: the elder's welcome is clicked through; the first flight then
+    // opens the map's tutorial, which shows its pages.
     ASSERT_TRUE(FramesUntil([&] { return Kind() == 1 && !player.IsTutorialFinished(); })) << Where();
     const cTutorialWnd& window = player.TutorialWindow();
     ASSERT_EQ(window.Pages().size(), 3u);
@@ -170,9 +166,15 @@ TEST_F(WorldMapTutorialRoadTest, TheFirstOpeningOfTheMapLeadsANewKeeperThroughIt
     // Kind 7: home to the cottage, the tutorial done for good.
     ASSERT_TRUE(FramesUntil([&] { return Reached(kStateAssistantMenu); }, 1500)) << Where();
     ASSERT_TRUE(FramesUntil(
-        [&] { return DbValue("select count(*) from user_complete_event" + Key() + " and event_id = 13") == 1; }, 600))
+        [&] {
+            return DbValue("select count(*) from user_complete_event" + Key() +
+                           " and event_id = " + std::to_string(kMapTutorialEvent)) == 1;
+        },
+        600))
         << Where();
-    EXPECT_EQ(DbValue("select count(*) from user_current_event" + Key() + " and event_id = 13"), 0);
+    EXPECT_EQ(DbValue("select count(*) from user_current_event" + Key() +
+                      " and event_id = " + std::to_string(kMapTutorialEvent)),
+              0);
 }
 
 } // namespace

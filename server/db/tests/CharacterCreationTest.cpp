@@ -59,9 +59,7 @@ TEST_F(CharacterCreationDb, NewCharacterHasEverythingItStartsWith)
     EXPECT_EQ(worn[3].item_id, 17u);
 
     EXPECT_EQ(Count("user_dragon_habitat" + pc + " and habitat_id = 1 and id = 0"), 1);
-    EXPECT_EQ(Count("user_current_event" + pc), 4);
-    // The world map's tutorial waits, unstarted, for the map's first opening.
-    EXPECT_EQ(Count("user_current_event" + pc + " and event_id = 13 and event_pc = 0"), 1);
+    EXPECT_EQ(Count("user_current_event" + pc), 3);
     EXPECT_EQ(Count("user_current_event" + pc +
                     " and event_id = 50000 and event_pc = 3 and condition_pc = 2 and "
                     "time_param is not null"),
