@@ -30,12 +30,9 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        OpenEvents();
         // Every frame as the game runs it: the player, the client events and
         // the server's timers, which run the events' own steps.
-        steps.player = true;
-        steps.events = true;
-        steps.userManager = true;
+        PlayAsTheGame();
     }
     void TearDown() override
     {
@@ -132,12 +129,10 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
                (mode == cAdventureMode::kModeDeckChoice || mode == cAdventureMode::kModeBattle);
     })) << "mode "
         << Adventure().GetMode();
-    // The flight waits at its check for the stage's clear.
-    ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "3/2/0"; }, 1500)) << Flight();
-    if (Adventure().GetMode() == cAdventureMode::kModeDeckChoice) {
-        ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart);
-    }
-    ASSERT_NO_FATAL_FAILURE(PlayToClear());
+    // The opening's talks are clicked through; the flight then waits at its
+    // check, and the map's tutorial walks the stage to its clear and home.
+    ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 1500)) << Flight();
+    ASSERT_NO_FATAL_FAILURE(PlayMapTutorial());
     EXPECT_EQ(DbValue("select clear_count from user_adventure_stage_info" + Key() +
                       " and region_id = 0 and adventure_stage_info_id = 0"),
               1);
@@ -145,7 +140,8 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
     // Cleared, the first flight goes on and ends in play: no log-out needed.
     ASSERT_TRUE(FramesUntil([&] { return !IsCurrentEvent(kFirstFlight) && !events->IsHolding(); }, 1500))
         << "the first flight still waits: " << Flight();
-    ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
+    manager->RequestState(kStateWorldMap);
+    RunUntil(kStateWorldMap);
 
     // "First Steps" until the woods open, then "Mossglen Trail", until a
     // dragon joins.

@@ -226,6 +226,42 @@ protected:
         FAIL() << "the stage did not end: mode " << Adventure().GetMode();
     }
 
+    // The map's tutorial played as a keeper plays it, from wherever it
+    // stands to the cottage its last step leads to: its pages paged through,
+    // a dragon's detail opened and closed, the stage under way walked on.
+    void PlayMapTutorial()
+    {
+        for (int i = 0; i < 6000 && !Reached(kStateAssistantMenu); ++i) {
+            cWorldMap* map = Map();
+            const std::int32_t kind = MapEventKind();
+            const bool walking = kind == 3 || kind == 4 || kind == 6;
+            if (map != nullptr && kind == 1 && !player.IsTutorialFinished()) {
+                cButtonBar* bar = manager->ButtonBar();
+                cAlarmButton* next = bar->GetButton(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyNext);
+                cAlarmButton* close = bar->GetButton(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyClose);
+                Frames(20);
+                Click(next != nullptr && next->IsEnable() ? *next : *close);
+            } else if (map != nullptr && kind == 5 && Adventure().PartyView() != nullptr &&
+                       !Adventure().PartyView()->petButtons.empty()) {
+                Click(*Adventure().PartyView()->petButtons.front());
+            } else if (map != nullptr && walking && Adventure().GetMode() == cAdventureMode::kModeBattle) {
+                ASSERT_TRUE(PlayBattle());
+            } else if (map != nullptr && walking && Adventure().GetMode() == cAdventureMode::kModeNewDragons) {
+                cButton& ok = Adventure().NewPetPopup().okButton;
+                if (ok.IsVisible() && ok.IsEnable()) {
+                    Click(ok);
+                }
+                Frame();
+            } else if (map != nullptr && walking && Adventure().NextButton().IsVisible() &&
+                       Adventure().NextButton().IsEnable() && !Adventure().IsScrolling() && !Adventure().IsWaiting()) {
+                Click(Adventure().NextButton());
+            } else {
+                Frame();
+            }
+        }
+        ASSERT_TRUE(Reached(kStateAssistantMenu)) << "the tutorial did not end at home: kind " << MapEventKind();
+    }
+
     std::int64_t DbValue(const std::string& sql) { return std::stoll("0" + Scalar(sql)); }
 
     std::unique_ptr<cManagerEventView> view;
