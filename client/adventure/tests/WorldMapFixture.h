@@ -9,6 +9,7 @@
 #include "client/core/PacketDispatch.h"
 #include "client/core/TutorialWnd.h"
 #include "client/pets/PetSelectView.h"
+#include "framework/GameRandom.h"
 #include "client/town/tests/TownFixture.h"
 #include "gamedata/messages/AdventureMessages.h"
 #include "server/user/BrisaleUser.h"
@@ -22,6 +23,9 @@ namespace Lumra::TownTest {
 
 class WorldMapRoadTest : public TownRoadTest {
 protected:
+    // The same draws every run, whatever ran before: battles and the clear's
+    // dragon lottery. A road that wants draws of its own sets them in its SetUp.
+    WorldMapRoadTest() { SetGameRandomSource(&worldMapRandom); }
     void SetUp() override
     {
         TownRoadTest::SetUp();
@@ -39,6 +43,7 @@ protected:
             player.TutorialWindow().Release();
         }
         TownRoadTest::TearDown();
+        SetGameRandomSource(nullptr);
     }
 
     // The client events as the game runs them: talks and boxes through the
@@ -267,6 +272,7 @@ protected:
     std::unique_ptr<cManagerEventView> view;
     std::unique_ptr<cPacketDispatch> dispatch;
     bool tutorialWindow = false;
+    cGameRandom worldMapRandom{1};
 };
 
 } // namespace Lumra::TownTest
