@@ -6,7 +6,6 @@
 
 #include "TownRoad.h"
 #include "client/adventure/WorldMap.h"
-#include "server/user/ServerEventManager.h"
 #include "graphics/NullRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -45,11 +44,6 @@ static void BM_StageStepRoundTrip(benchmark::State& state)
         return;
     }
     // The new keeper's first flight is under way: the map resumes its stage.
-    // Its own tutorial, which would hold the map at its first opening, is not
-    // what is timed here.
-    if (cServerEventManager* events = road.Session().GetEventManager()) {
-        events->RemoveEvent(13);
-    }
     RegisterWorldMap(road.Manager().Factory());
     road.Manager().RequestState(kStateWorldMap);
     cWorldMap* map = nullptr;
