@@ -5,10 +5,12 @@
 #include "client/adventure/BattlePopLayer.h"
 #include "client/core/ReadReply.h"
 #include "client/core/QuickDialog.h"
+#include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/GameClock.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
+#include "graphics/SkelAnimSkin.h"
 #include "gamedata/PacketIds.h"
 #include "sound/Sound.h"
 #include "sound/SoundCore.h"
@@ -197,6 +199,9 @@ bool cAdventureMode::BuildWidgets()
     }
     m_textLayer->SetDepth(kStepTextDepth);
 
+    if (!BuildPointAnimation()) {
+        return false;
+    }
     m_slideSound = std::make_unique<cSound>();
     m_slideSound->Load(Manager().Sounds(), kSoundSlide, kSoundEffect);
     m_widgetsBuilt = true;
@@ -251,6 +256,10 @@ bool cAdventureMode::Release()
     m_battle.Release();
     m_newPets.Release();
     m_slideSound.reset();
+    m_hintNext.reset();
+    m_hintPush.reset();
+    m_point.reset();
+    m_pointImages.reset();
     m_stages.clear();
     m_bosses.clear();
     m_regionTimes.clear();
@@ -311,6 +320,7 @@ void cAdventureMode::Enter()
     if (cQuickDialog* quick = Manager().QuickDialog()) {
         m_savedQuickMode = quick->GetLock();
     }
+    m_stageList.first = 0;
     ClearStepResult();
     m_defeat = m_leaveToTown = m_left = false;
     m_step = 0;
@@ -366,6 +376,7 @@ void cAdventureMode::LeaveExploration(bool musicFade)
     for (auto& button : m_stageButtons) {
         button->SetVisible(false);
     }
+    ShowPointAnimation(false);
     m_titleBar.SetVisible(false);
     m_progress.SetVisible(false);
     m_compass.SetVisible(false);
@@ -472,6 +483,9 @@ bool cAdventureMode::Update(bool duringEvent)
     const int count = manager.FrameEventCount();
     AdvanceStripScroll();
     const bool battleOn = !m_battle.IsFinished();
+    if (m_point != nullptr && m_shown && !battleOn && !m_point->ProcessInput(0)) {
+        return false;
+    }
     if (m_slideSound != nullptr) {
         m_slideSound->Update();
     }
@@ -491,6 +505,17 @@ bool cAdventureMode::Update(bool duringEvent)
     }
     if (!duringEvent && m_partyView != nullptr && !battleOn) {
         m_partyView->Update();
+        // A second click on the dragon whose detail shows closes it: the
+        // party has nowhere else to click it away.
+        if (m_partyView->GetPetModel() != nullptr) {
+            for (cPetButton* button : m_partyView->petButtons) {
+                if (button->GetState() == kControlClicked) {
+                    m_partyView->HideDetail();
+                    m_partyView->ResetButtons();
+                    break;
+                }
+            }
+        }
         if (m_partyView->detailShown != 0) {
             return true;
         }
@@ -526,6 +551,11 @@ bool cAdventureMode::Update(bool duringEvent)
     }
     for (auto& button : m_regionButtons) {
         if (!button->ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    for (cImageBox* hint : {m_hintNext.get(), m_hintPush.get()}) {
+        if (hint != nullptr && !hint->ProcessInput(events, count)) {
             return false;
         }
     }
@@ -637,6 +667,9 @@ bool cAdventureMode::Render()
         return false;
     }
     m_textLayer->quads.clear();
+    if (m_point != nullptr && !m_point->Render(m_textLayer->quads)) {
+        return false;
+    }
     for (auto& motion : m_motions) {
         if (!motion->Render(m_textLayer->quads)) {
             return false;
@@ -651,59 +684,15 @@ bool cAdventureMode::Render()
     if (m_partyView != nullptr && m_partyView->visible != 0 && !m_partyView->Render()) {
         return false;
     }
-    return m_newPets.shown == 0 || m_newPets.Render();
-}
-
-bool cAdventureMode::SetTutorialStep(std::int32_t step)
-{
-    switch (step) {
-    case 3:
-        m_next.SetEnable(true);
-        break;
-    case 4:
-        m_shown = true;
-        break;
-    case 5:
-        m_next.SetEnable(false);
-        break;
-    case 6:
-        m_next.SetEnable(true);
-        break;
-    default:
-        break;
+    if (m_newPets.shown != 0 && !m_newPets.Render()) {
+        return false;
+    }
+    for (cImageBox* hint : {m_hintNext.get(), m_hintPush.get()}) {
+        if (hint != nullptr && !hint->Render()) {
+            return false;
+        }
     }
     return true;
-}
-
-bool cAdventureMode::UpdateTutorialStep(const UIInputEvent*, int, std::int32_t step)
-{
-    if (m_giveUp.IsEnable()) {
-        m_giveUp.SetEnable(false);
-    }
-    switch (step) {
-    case 2:
-        Update(true);
-        m_giveUp.SetEnable(false);
-        m_next.SetEnable(false);
-        return true;
-    case 3:
-        Update(true);
-        return m_scrollFinished;
-    case 4:
-        Update(true);
-        return m_mode == kModeAfterBattle && m_battle.IsFinished();
-    case 5:
-        Update(true);
-        return true;
-    case 6:
-        Update(true);
-        if (m_mode == kModeStageList) {
-            return true;
-        }
-        return false;
-    default:
-        return true;
-    }
 }
 
 } // namespace Lumra

@@ -22,7 +22,9 @@ class cClientHost;
 class cBattlePopLayer;
 class cMultiSelectButtonWithPetThumbnail;
 class cPetSelectView;
+class cImageSource;
 class cRenderer;
+class cSkelAnimSkin;
 class cSound;
 class cStdPacket;
 
@@ -147,6 +149,14 @@ public:
     std::uint32_t ResultGold() const { return m_gold; }
     std::uint32_t ResultExp() const { return m_exp; }
     bool IsScrolling() const { return m_scrolling; }
+    bool IsSliding() const { return m_sliding; }
+    // The first button of the region and stage lists shown at the top; the
+    // ones above it and below the list's foot are hidden.
+    std::size_t GetRegionListTop() const { return m_regionList.first; }
+    std::size_t GetStageListTop() const { return m_stageList.first; }
+    // The lists' upper and lower bounds on the screen.
+    std::int32_t GetListTop(bool stages) const { return stages ? m_stageList.top : m_regionList.top; }
+    std::int32_t GetListBottom(bool stages) const { return stages ? m_stageList.bottom : m_regionList.bottom; }
 
     std::vector<std::unique_ptr<cButton>>& RegionButtons() { return m_regionButtons; }
     std::vector<std::unique_ptr<cButton>>& StageButtons() { return m_stageButtons; }
@@ -163,6 +173,10 @@ public:
     cPetSelectView* DeckView() const { return m_deckView.get(); }
     cPetDirectingDlg& NewPetPopup() { return m_newPets; }
     cAnimatedImageBox& StepText() { return m_stepText; }
+    cImageBox* NextHint() const { return m_hintNext.get(); }
+    cImageBox* PushHint() const { return m_hintPush.get(); }
+    // The arrow over the party's step, placed from the screen's centre.
+    cSkelAnimSkin* PointAnimation() const { return m_point.get(); }
 
 private:
     // ---- Plumbing.
@@ -178,6 +192,27 @@ private:
     bool AddBarButtons();
     bool MakeStepButton(cButton& button, const char16_t* image, std::uint32_t text, std::int32_t fontSize,
                         std::uint32_t colour, const char16_t* sound);
+
+    // ---- The region and stage lists: a slide in from the right, then
+    // scrolling a whole button at a time when they hold more than fit.
+    struct ListView {
+        std::int32_t top = 0;
+        std::int32_t bottom = 0;
+        std::int32_t width = 0;
+        std::size_t first = 0;
+    };
+    void LayoutList(std::vector<std::unique_ptr<cButton>>& buttons, ListView& view, std::int32_t offset);
+    bool ScrollListByWheel(std::vector<std::unique_ptr<cButton>>& buttons, ListView& view);
+    void PrepareSlide(std::vector<std::unique_ptr<cButton>>* list);
+    void AdvanceSlide();
+
+    // ---- The tutorial's hints and the step marker.
+    bool LoadHints();
+    void PlaceHints();
+    void BlinkHint(cImageBox* hint);
+    void HideHints();
+    bool BuildPointAnimation();
+    void ShowPointAnimation(bool show);
 
     // ---- Regions (192, 193).
     void RequestRegions();
@@ -337,6 +372,14 @@ private:
     std::uint32_t m_slideStart = 0;
     bool m_sliding = false;
     std::vector<std::unique_ptr<cButton>>* m_slideList = nullptr;
+    ListView m_regionList;
+    ListView m_stageList;
+    std::unique_ptr<cImageBox> m_hintNext;
+    std::unique_ptr<cImageBox> m_hintPush;
+    // Step 5 ends once the party's detail panel has been opened and closed.
+    bool m_detailSeen = false;
+    std::unique_ptr<cImageSource> m_pointImages;
+    std::unique_ptr<cSkelAnimSkin> m_point;
     bool m_widgetsBuilt = false;
     cReceiverScope m_replies{&cAdventureMode::OnPacket, this};
 };

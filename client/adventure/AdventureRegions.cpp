@@ -32,8 +32,6 @@ using namespace Adventure;
 namespace {
 
 constexpr std::uint32_t kRegionTimeColour = 0xFFFECA2Eu;
-constexpr std::int32_t kListGap = 6;
-constexpr std::uint32_t kSlideMs = 300;
 constexpr std::int32_t kRegionNameMargin = 20;
 
 } // namespace
@@ -90,8 +88,8 @@ bool cAdventureMode::BuildRegionList()
         return false;
     }
     const AdventureTypeInfo& type = m_types[std::size_t(m_typeIndex)];
-    const auto W = std::int32_t(LogicalScreenSize().width);
-    std::int32_t y = m_regionTitle.GetY() + std::int32_t(m_regionTitle.GetHeight()) + 18;
+    m_regionList.top = m_regionTitle.GetY() + std::int32_t(m_regionTitle.GetHeight()) + 18;
+    m_regionList.first = 0;
     for (std::size_t i = 0; i < m_regionTimes.size(); ++i) {
         const std::uint16_t id = m_regionTimes[i].region_id;
         if (id < type.lower_boundary || id > type.upper_boundary) {
@@ -131,8 +129,6 @@ bool cAdventureMode::BuildRegionList()
             button->SetFontSize(10);
             button->DrawTextW(24, 77, line, kRegionTimeColour, false, true);
         }
-        button->SetPosition(W - std::int32_t(button->GetWidth()), y);
-        y += std::int32_t(button->GetHeight()) + kListGap;
         m_regionRecords.push_back(i);
         m_regionButtons.push_back(std::move(button));
     }
@@ -142,9 +138,7 @@ bool cAdventureMode::BuildRegionList()
     }
     SetAdventureType(m_typeIndex, kGroupRegions);
     Manager().SwitchBarGroup(kGroupRegions);
-    m_slideList = &m_regionButtons;
-    m_sliding = true;
-    m_slideStart = 0;
+    PrepareSlide(&m_regionButtons);
     return true;
 }
 
@@ -231,26 +225,8 @@ bool cAdventureMode::CheckTypeButtons()
 bool cAdventureMode::UpdateRegionList()
 {
     cGameStateManager& manager = Manager();
-    // The list slides in from the right over 300 ms from its first frame.
-    if (m_sliding && m_slideList != nullptr) {
-        const std::uint32_t now = timeGetTime();
-        if (m_slideStart == 0) {
-            m_slideStart = now;
-        }
-        const float t = std::min(1.0f, float(now - m_slideStart) / float(kSlideMs));
-        const auto W = std::int32_t(LogicalScreenSize().width);
-        for (auto& button : *m_slideList) {
-            const auto width = float(button->GetWidth());
-            const auto offset = std::int32_t(std::floor(1.5f * width - 1.5f * width * t + 0.5f));
-            button->SetPosition(W - std::int32_t(button->GetWidth()) + offset, button->GetY());
-        }
-        if (1.0f - t < 0.00001f) {
-            m_sliding = false;
-            if (m_slideSound != nullptr) {
-                m_slideSound->Play();
-            }
-        }
-    }
+    AdvanceSlide();
+    ScrollListByWheel(m_regionButtons, m_regionList);
     if (manager.IsBarButtonClicked(kGroupRegions, kKeyLeave)) {
         if (!manager.m_history.empty() && manager.m_history.back() != kStateNone &&
             manager.m_history.back() != kStateLobby) {
@@ -273,6 +249,7 @@ bool cAdventureMode::UpdateRegionList()
 
 bool cAdventureMode::SelectRegion(std::uint32_t regionId, bool keep)
 {
+    m_stageList.first = 0;
     ClearStepResult();
     m_defeat = m_leaveToTown = m_left = false;
     m_step = 0;

@@ -30,7 +30,6 @@ constexpr char16_t kStageButton[] = u"ResourceFiles/Adventure/seek_list2.lsf";
 constexpr char16_t kStageNew[] = u"ResourceFiles/Adventure/seek_list2_2.lsf";
 constexpr char16_t kStageCleared[] = u"ResourceFiles/Adventure/seek_list2_3.lsf";
 constexpr std::int32_t kStageListY = 197;
-constexpr std::int32_t kListGap = 6;
 constexpr std::int32_t kTileGap = 4;
 constexpr std::uint32_t kDimTile = 0xFF8C8C8Cu;
 // The name sits on the label at the board's top; the bosses' framed
@@ -110,9 +109,9 @@ bool cAdventureMode::BuildStageList()
     if (!m_stages.empty() && !Game().GetRegionAdvName(std::uint16_t(m_region), regionName)) {
         return false;
     }
-    const auto W = std::int32_t(LogicalScreenSize().width);
     const std::string font = FontFile();
-    std::int32_t y = kStageListY;
+    m_stageList.top = kStageListY;
+    m_stageList.first = 0;
     for (std::size_t i = 0; i < m_stages.size(); ++i) {
         const StageListEntry& stage = m_stages[i];
         auto button = std::make_unique<cMultiSelectButtonWithPetThumbnail>();
@@ -143,14 +142,10 @@ bool cAdventureMode::BuildStageList()
                               true, true);
         }
         button->SetEnable(stage.enabled != 0);
-        button->SetPosition(W - std::int32_t(button->GetWidth()), y);
-        y += std::int32_t(button->GetHeight()) + kListGap;
         m_stageButtons.push_back(std::move(button));
     }
     ShowStageList();
-    m_slideList = &m_stageButtons;
-    m_sliding = true;
-    m_slideStart = 0;
+    PrepareSlide(&m_stageButtons);
     return true;
 }
 
@@ -202,6 +197,7 @@ void cAdventureMode::ShowStageList()
     }
     SetAdventureType(m_typeIndex, kGroupStages);
     Manager().SwitchBarGroup(kGroupStages);
+    LayoutList(m_stageButtons, m_stageList, 0);
 }
 
 bool cAdventureMode::UpdateStageList()
@@ -209,26 +205,8 @@ bool cAdventureMode::UpdateStageList()
     if (HandleError(kModeHalted)) {
         return true;
     }
-    // The slide is the region list's, run over whichever list is shown.
-    if (m_sliding) {
-        const bool wasRegions = m_slideList == &m_regionButtons;
-        if (!wasRegions) {
-            const std::uint32_t now = timeGetTime();
-            if (m_slideStart == 0) {
-                m_slideStart = now;
-            }
-            const float t = std::min(1.0f, float(now - m_slideStart) / 300.0f);
-            const auto W = std::int32_t(LogicalScreenSize().width);
-            for (auto& button : m_stageButtons) {
-                const auto width = float(button->GetWidth());
-                const auto offset = std::int32_t(1.5f * width - 1.5f * width * t + 0.5f);
-                button->SetPosition(W - std::int32_t(button->GetWidth()) + offset, button->GetY());
-            }
-            if (1.0f - t < 0.00001f) {
-                m_sliding = false;
-            }
-        }
-    }
+    AdvanceSlide();
+    ScrollListByWheel(m_stageButtons, m_stageList);
     cGameStateManager& manager = Manager();
     for (std::size_t i = 0; i < m_stageButtons.size(); ++i) {
         if (m_stageButtons[i]->GetState() != kControlClicked) {
@@ -241,8 +219,7 @@ bool cAdventureMode::UpdateStageList()
                 return false;
             }
             if (m_mode == kModeStageList) {
-                m_sliding = true;
-                m_slideStart = 0;
+                PrepareSlide(&m_stageButtons);
             }
         } else {
             manager.ShowText(std::int32_t(kTextStamina));
@@ -461,6 +438,7 @@ void cAdventureMode::ReadStageStart(cStdPacket& packet)
 
 void cAdventureMode::ShowExploration()
 {
+    ShowPointAnimation(true);
     m_mapLines[0].SetVisible(true);
     m_mapLines[1].SetVisible(true);
     if (m_selected >= 0 && m_selected < std::int32_t(m_stages.size())) {

@@ -122,7 +122,15 @@ bool cWorldMap::Render()
     if (m_released) {
         return true;
     }
-    if (!m_background.Render() || !Manager().Player().Render()) {
+    cPlayer& player = Manager().Player();
+    if (!m_background.Render()) {
+        return false;
+    }
+    // The map's tutorial pages lie over a stage under way, its battle included.
+    if (!player.IsTutorialFinished()) {
+        return m_adventure.Render() && player.Render();
+    }
+    if (!player.Render()) {
         return false;
     }
     // While a talk line shows, the map and the speaker only: the party's
@@ -162,7 +170,15 @@ bool cWorldMap::StartEvent(std::int32_t kind)
     m_eventKind = kind;
     cPlayer& player = Manager().Player();
     if (kind == 1) {
-        player.StartTutorial(kMapTutorial);
+        // The stage under way has switched the main bar off; the tutorial's
+        // buttons stand on it, so it is on while the pages show.
+        cButtonBar* bar = Manager().ButtonBar();
+        m_barInput = bar == nullptr || bar->enabled;
+        m_barShown = bar == nullptr || bar->visible;
+        if (player.StartTutorial(kMapTutorial)) {
+            Manager().SetButtonBarInput(true);
+            Manager().SetButtonBarVisible(true);
+        }
     } else if (kind == 7) {
         // The event sends the player on; see HandleEventInput.
     } else if (kind == 2) {
@@ -189,6 +205,8 @@ bool cWorldMap::HandleEventInput(const UIInputEvent* events, int count)
             return false;
         }
         if (player.IsTutorialFinished()) {
+            manager.SetButtonBarInput(m_barInput);
+            manager.SetButtonBarVisible(m_barShown);
             m_inEvent = false;
         }
         return true;

@@ -33,6 +33,8 @@ public:
     bool UpdateDuringEvent() override;
 
     std::int32_t GetMode() const { return m_mode; }
+    // The kind of the scripted-event step under way.
+    std::int32_t EventKind() const { return m_eventKind; }
     cAdventureMode& Adventure() { return m_adventure; }
     cImageBox& Background() { return m_background; }
 
@@ -47,6 +49,9 @@ private:
     std::int32_t m_mode = kModeRunning;
     cAdventureMode m_adventure;
     bool m_released = true;
+    // The main bar as the tutorial's pages found it.
+    bool m_barInput = true;
+    bool m_barShown = true;
     // The map itself answers no reply; the adventure screen takes its own.
     cReceiverScope m_replies{&cAdventureMode::IgnorePacket, this};
 };

@@ -165,8 +165,7 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
     ShowRewardWindow(false);
 
     m_startedCount = m_newCount = 0;
-    cClientEventManager* events = manager.ClientEvents();
-    m_eventCountSeen = events != nullptr ? events->GetEventCount() : 0;
+    m_eventsSeen = ListedEvents();
     CountQuests();
     if (SetMode(kModeMain)) {
         return true;
@@ -552,17 +551,14 @@ bool cFreeCompany::SetMode(std::int32_t mode)
         SayLine(kTextMain);
         CountQuests();
         RefreshBarAlarms();
-        cClientEventManager* events = manager.ClientEvents();
-        m_eventCountSeen = events != nullptr ? events->GetEventCount() : 0;
+        m_eventsSeen = ListedEvents();
         if (!manager.SwitchBarGroup(kGroupMain)) {
             return false;
         }
         break;
     }
     case kModeStarted:
-        if (const cClientEventManager* events = manager.ClientEvents(); events != nullptr) {
-            m_eventCountSeen = events->GetEventCount();
-        }
+        m_eventsSeen = ListedEvents();
         if (!EnterQuestList(true)) {
             return false;
         }
@@ -617,6 +613,17 @@ bool cFreeCompany::Update()
     return true;
 }
 
+std::vector<std::uint32_t> cFreeCompany::ListedEvents() const
+{
+    std::vector<std::uint32_t> ids;
+    if (const cClientEventManager* events = Manager().ClientEvents()) {
+        for (std::size_t i = 0; i < events->GetEventCount(); ++i) {
+            ids.push_back(events->EventAt(i)->GetEventID());
+        }
+    }
+    return ids;
+}
+
 bool cFreeCompany::UpdateMode()
 {
     cGameStateManager& manager = Manager();
@@ -631,17 +638,17 @@ bool cFreeCompany::UpdateMode()
         if (manager.IsBarButtonClicked(kGroupMain, kKeyBack)) {
             return manager.PopState(false);
         }
-        if (const cClientEventManager* events = manager.ClientEvents();
-            events != nullptr && events->GetEventCount() != m_eventCountSeen) {
+        if (ListedEvents() != m_eventsSeen) {
             CountQuests();
             RefreshBarAlarms();
-            m_eventCountSeen = events->GetEventCount();
+            m_eventsSeen = ListedEvents();
         }
         return true;
     case kModeStarted:
-        // A quest finished or opened meanwhile: the list shows the events as they are.
-        if (const cClientEventManager* events = manager.ClientEvents();
-            events != nullptr && events->GetEventCount() != m_eventCountSeen) {
+        // A quest finished or opened meanwhile: the list shows the events as
+        // they are. A report that opens the next quest keeps the count, so
+        // the events are compared, not their number.
+        if (ListedEvents() != m_eventsSeen) {
             return SetMode(kModeStarted);
         }
         for (std::size_t i = 0; i < m_startedEntries.size(); ++i) {

@@ -97,6 +97,7 @@ private:
     bool RefreshBarAlarms();
     void CollectQuests(bool started);
     bool BuildNewList();
+    std::vector<std::uint32_t> ListedEvents() const;
     bool BuildStartedList();
     // The quests under way (`started`) or not yet taken up, listed, with the
     // clerk's line and the list's bar group.
@@ -122,7 +123,8 @@ private:
     std::vector<std::unique_ptr<cRadioBox>> m_newEntries;
     std::int32_t m_startedCount = 0;
     std::int32_t m_newCount = 0;
-    std::size_t m_eventCountSeen = 0;
+    // The client's events when the page was last counted, by id.
+    std::vector<std::uint32_t> m_eventsSeen;
     std::size_t m_selected = 0;
     std::vector<std::unique_ptr<cInstallButton>> m_rewardEntries;
     std::vector<std::unique_ptr<cInstallButton>> m_startedEntries;

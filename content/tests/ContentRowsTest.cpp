@@ -401,6 +401,76 @@ TEST_F(ContentRows, CharacterCreationFindsEverythingItStartsWith)
     EXPECT_EQ(server.Column("select count(*) from mailbox_info;"), std::vector<std::string>{"1"});
 }
 
+// A quest reaches a keeper only when something opens it: a new character
+// starts with 10000 and 50000 taken up; every other quest is opened by an
+// event's open row. Each one asks for something real and pays for it.
+TEST_F(ContentRows, EveryQuestIsOpenedByAnotherEventAndAsksAndPaysRealThings)
+{
+    const std::set<std::string> items = Set(server.Column("select id from item;"));
+    const std::set<std::string> stages = Set(server.Column("select region_id || ',' || id from adventure_stage_info;"));
+    std::map<std::string, Table> scripts;
+    for (const auto& entry : std::filesystem::directory_iterator(ContentTest::SourceFile("events"))) {
+        const Table rows = ReadTsv(entry.path().string());
+        ASSERT_FALSE(rows.empty()) << entry.path();
+        scripts[rows[0][0]] = rows;
+    }
+    std::set<std::string> opened = {"10000", "50000"};
+    for (const auto& [id, rows] : scripts) {
+        for (const auto& row : rows) {
+            for (std::size_t c = 2; row.size() > 1 && row[1] == "11" && c < row.size() && !row[c].empty(); ++c) {
+                EXPECT_TRUE(scripts.count(row[c])) << id << " opens " << row[c] << ", which has no script";
+                EXPECT_NE(row[c], id) << "an event does not open itself";
+                opened.insert(row[c]);
+            }
+        }
+    }
+    int quests = 0;
+    for (const auto& [id, rows] : scripts) {
+        if (rows[0].size() < 4 || rows[0][3] != "2") {
+            continue;
+        }
+        ++quests;
+        EXPECT_TRUE(opened.count(id)) << "quest " << id << " is never opened";
+        bool condition = false, pays = false;
+        for (const auto& row : rows) {
+            const std::string type = row.size() > 1 ? row[1] : "";
+            if (type == "6") {
+                condition = true;
+                const std::string kind = row[2];
+                for (std::size_t c = 3; c + 1 < row.size() && !row[c].empty(); c += 2) {
+                    if (kind == "0") {
+                        EXPECT_TRUE(items.count(row[c])) << id << ": item " << row[c];
+                    } else if (kind == "4") {
+                        EXPECT_TRUE(stages.count(row[c] + "," + row[c + 1])) << id << ": stage " << row[c];
+                    }
+                }
+            } else if (type == "4") {
+                for (std::size_t c = 2; c < row.size() && !row[c].empty(); c += 2) {
+                    EXPECT_TRUE(items.count(row[c])) << id << ": reward " << row[c];
+                    pays = true;
+                }
+            } else if (type == "15") {
+                pays = pays || std::stoi(row[2]) > 0;
+            }
+        }
+        // Jumps name rows counted from 1; a check never lands on itself.
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            const std::string type = rows[r].size() > 1 ? rows[r][1] : "";
+            const std::size_t last = type == "3" || type == "1" ? 3 : type == "8" || type == "9" ? 2 : 0;
+            for (std::size_t c = 2; c <= last; ++c) {
+                const int target = std::stoi(rows[r][c]);
+                EXPECT_GE(target, 1) << id << " row " << r;
+                EXPECT_LE(target, int(rows.size())) << id << " row " << r;
+                EXPECT_TRUE(type != "3" || target != int(r) + 1) << id << " row " << r << " checks itself forever";
+            }
+        }
+        EXPECT_TRUE(condition) << "quest " << id << " has a goal";
+        EXPECT_TRUE(pays) << "quest " << id << " has a reward";
+        EXPECT_EQ(rows.back()[1], "5") << "quest " << id << " ends complete";
+    }
+    EXPECT_GE(quests, 4);
+}
+
 TEST_F(ContentRows, StageScriptsNameRealMonstersStagesItemsAndRewards)
 {
     const std::set<std::string> monsters = Set(server.Column("select id from monster_info;"));

@@ -24,6 +24,7 @@
 #include "client/core/QuickDialog.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetMenu.h"
+#include "client/pets/PetSelectView.h"
 #include "client/town/TownState.h"
 #include "framework/GameDatabases.h"
 #include "framework/SQLite.h"
@@ -676,10 +677,30 @@ protected:
             return answer;
         }
         cWorldMap* map = Settled(kStateWorldMap) ? Map() : nullptr;
-        if (map == nullptr || map->IsInEvent() || map->Adventure().IsWaiting()) {
+        if (map == nullptr || map->Adventure().IsWaiting()) {
             return std::nullopt;
         }
         cAdventureMode& adventure = map->Adventure();
+        if (map->IsInEvent()) {
+            // The map's own tutorial on its first opening: its pages, then
+            // the party's detail opened and closed; its other steps are
+            // played as the flight is.
+            switch (map->EventKind()) {
+            case 1:
+                return EggShopTutorialClick();
+            case 5:
+                if (cPetSelectView* party = adventure.PartyView(); party != nullptr && !party->petButtons.empty()) {
+                    return Middle(party->petButtons.front());
+                }
+                return std::nullopt;
+            case 3:
+            case 4:
+            case 6:
+                break;
+            default:
+                return std::nullopt;
+            }
+        }
         switch (adventure.GetMode()) {
         case cAdventureMode::kModeDeckChoice:
             return Middle(BarButton(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart));
@@ -727,30 +748,22 @@ protected:
         road.Add("first stage",
                  only(road.AnswerBoxesUntil([] { return Settled(kStateWorldMap); }, [] { return Answer(); })));
         road.Add("first stage", only(road.ShotIf("world_map", [] { return Settled(kStateWorldMap); })));
-        road.Add("stage cleared", only(road.AnswerBoxesUntil(FirstStageCleared, FlightClick, 400)));
-        road.Add("stage cleared", only(road.Shot("stage_cleared")));
+        // The map's tutorial takes the keeper home soon after the clear.
+        road.Add("stage cleared",
+                 only(road.AnswerBoxesUntil(
+                     [] { return FirstStageCleared() || Manager().m_currentId != kStateWorldMap; }, FlightClick, 400)));
+        road.Add("stage cleared", only(road.ShotIf("stage_cleared", FirstStageCleared)));
         // The first flight goes on once its stage is cleared: its talk and
-        // rewards are seen through before the stage list is left.
+        // rewards are seen through, and the map's tutorial ends at home.
         road.Add("first flight's end", only(road.AnswerBoxesUntil(
                                            [] {
-                                               cWorldMap* map = Settled(kStateWorldMap) ? Map() : nullptr;
                                                const cClientEventManager* events = Manager().ClientEvents();
-                                               return map != nullptr && !map->IsInEvent() && !SceneClick() &&
-                                                      (events == nullptr || !events->IsHolding()) &&
-                                                      BarButton(cAdventureMode::kGroupStages,
-                                                                cAdventureMode::kKeyLeave) != nullptr;
+                                               return Settled(kStateAssistantMenu) && !SceneClick() &&
+                                                      (events == nullptr || !events->IsHolding());
                                            },
                                            SceneClick, 800)));
-        road.Add("regions",
-                 only(road.Click([] { return BarButton(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave); })));
-        road.Add("regions", only(road.Until([] {
-                     cWorldMap* map = Map();
-                     return map != nullptr && map->Adventure().GetMode() == cAdventureMode::kModeRegionList &&
-                            !map->Adventure().IsWaiting();
-                 })));
-        road.Add("regions", only(road.Shot("world_map_regions")));
-        road.Add("back to town",
-                 only(road.Click([] { return BarButton(cAdventureMode::kGroupRegions, cAdventureMode::kKeyLeave); })));
+        road.Add("back to town", only(road.Until([] { return TownButton() != nullptr; }, 400)));
+        road.Add("back to town", only(road.Click([]() -> const cUIBoxWithFP* { return TownButton(); })));
         road.Add("back to town",
                  only(road.AnswerBoxesUntil([] { return Settled(kStateTown); }, [] { return Answer(); })));
         road.Add("back to town", only(road.Until([] { return Settled(kStateTown); }, 400)));
@@ -768,6 +781,7 @@ protected:
                                       },
                                       [] { return Answer(); })));
         road.Add("map from town", only(road.Shot("world_map_from_town")));
+        road.Add("map from town", only(road.Shot("world_map_regions")));
         road.Add("town again",
                  only(road.Click([] { return BarButton(cAdventureMode::kGroupRegions, cAdventureMode::kKeyLeave); })));
         road.Add("town again",

@@ -30,40 +30,14 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        OpenEvents();
         // Every frame as the game runs it: the player, the client events and
         // the server's timers, which run the events' own steps.
-        steps.player = true;
-        steps.events = true;
-        steps.userManager = true;
+        PlayAsTheGame();
     }
     void TearDown() override
     {
-        CloseEvents();
         WorldMapRoadTest::TearDown();
         SetGameRandomSource(nullptr);
-    }
-
-    // The client events as the game runs them: talks and boxes through the
-    // manager (the presenter clicks them through), fed by the dispatch.
-    void OpenEvents()
-    {
-        RegisterWorldMap(manager->Factory());
-        view = std::make_unique<cManagerEventView>(*manager);
-        events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
-                                                       *cSingleTone<cGameManager>::GetInstance());
-        manager->SetClientEvents(events.get());
-        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
-        manager->SetDispatch(dispatch.get());
-    }
-    void CloseEvents()
-    {
-        if (manager != nullptr) {
-            manager->SetDispatch(nullptr);
-            manager->SetClientEvents(nullptr);
-        }
-        dispatch.reset();
-        view.reset();
     }
 
     // The game closed and started again: a new client and a new session
@@ -141,8 +115,6 @@ protected:
     }
 
     cGameRandom random{1};
-    std::unique_ptr<cManagerEventView> view;
-    std::unique_ptr<cPacketDispatch> dispatch;
 };
 
 TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
@@ -157,12 +129,10 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
                (mode == cAdventureMode::kModeDeckChoice || mode == cAdventureMode::kModeBattle);
     })) << "mode "
         << Adventure().GetMode();
-    // The opening's talks are clicked through; the flight then waits at its check.
+    // The opening's talks are clicked through; the flight then waits at its
+    // check, and the map's tutorial walks the stage to its clear and home.
     ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 1500)) << Flight();
-    if (Adventure().GetMode() == cAdventureMode::kModeDeckChoice) {
-        ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart);
-    }
-    ASSERT_NO_FATAL_FAILURE(PlayToClear());
+    ASSERT_NO_FATAL_FAILURE(PlayMapTutorial());
     EXPECT_EQ(DbValue("select clear_count from user_adventure_stage_info" + Key() +
                       " and region_id = 0 and adventure_stage_info_id = 0"),
               1);
@@ -170,7 +140,8 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
     // Cleared, the first flight goes on and ends in play: no log-out needed.
     ASSERT_TRUE(FramesUntil([&] { return !IsCurrentEvent(kFirstFlight) && !events->IsHolding(); }, 1500))
         << "the first flight still waits: " << Flight();
-    ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
+    manager->RequestState(kStateWorldMap);
+    RunUntil(kStateWorldMap);
 
     // The first flight's clear gives her a second dragon; were it lost, "First
     // Steps" until the woods open, then "Mossglen Trail", until one joins.

@@ -4,7 +4,12 @@
 // real server half, then the adventure screen driven by clicks frame by frame.
 
 #include "client/adventure/WorldMap.h"
+#include "client/core/ClientEventManager.h"
+#include "client/core/ManagerEventView.h"
+#include "client/core/PacketDispatch.h"
+#include "client/core/TutorialWnd.h"
 #include "client/pets/PetSelectView.h"
+#include "framework/GameRandom.h"
 #include "client/town/tests/TownFixture.h"
 #include "gamedata/messages/AdventureMessages.h"
 #include "server/user/BrisaleUser.h"
@@ -18,6 +23,9 @@ namespace Lumra::TownTest {
 
 class WorldMapRoadTest : public TownRoadTest {
 protected:
+    // The same draws every run, whatever ran before: battles and the clear's
+    // dragon lottery. A road that wants draws of its own sets them in its SetUp.
+    WorldMapRoadTest() { SetGameRandomSource(&worldMapRandom); }
     void SetUp() override
     {
         TownRoadTest::SetUp();
@@ -27,8 +35,57 @@ protected:
         // The server half reads the stage scripts from the game directory.
         std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "Stages", "Stages");
     }
+    void TearDown() override
+    {
+        CloseEvents();
+        if (tutorialWindow) {
+            // Its pictures go before the renderer they were made on.
+            player.TutorialWindow().Release();
+        }
+        TownRoadTest::TearDown();
+        SetGameRandomSource(nullptr);
+    }
+
+    // The client events as the game runs them: talks and boxes through the
+    // manager (the presenter clicks them through), fed by the dispatch.
+    void OpenEvents()
+    {
+        RegisterWorldMap(manager->Factory());
+        view = std::make_unique<cManagerEventView>(*manager);
+        events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
+                                                       *cSingleTone<cGameManager>::GetInstance());
+        manager->SetClientEvents(events.get());
+        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
+        manager->SetDispatch(dispatch.get());
+    }
+    void CloseEvents()
+    {
+        if (manager != nullptr) {
+            manager->SetDispatch(nullptr);
+            manager->SetClientEvents(nullptr);
+        }
+        dispatch.reset();
+        view.reset();
+    }
+    // Every frame as the game runs it, the tutorial window included: the
+    // player, the client events and the server's timers.
+    void PlayAsTheGame()
+    {
+        OpenEvents();
+        ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
+        tutorialWindow = true;
+        steps.player = true;
+        steps.events = true;
+        steps.userManager = true;
+    }
 
     cWorldMap* Map() const { return dynamic_cast<cWorldMap*>(manager->CurrentState()); }
+    // The map's event step under way, -1 when none.
+    std::int32_t MapEventKind() const
+    {
+        cWorldMap* map = Map();
+        return map != nullptr && map->IsInEvent() ? map->EventKind() : -1;
+    }
     cAdventureMode& Adventure() const { return Map()->Adventure(); }
 
     // Frames until `done` holds; false when it never did.
@@ -174,7 +231,48 @@ protected:
         FAIL() << "the stage did not end: mode " << Adventure().GetMode();
     }
 
+    // The map's tutorial played as a keeper plays it, from wherever it
+    // stands to the cottage its last step leads to: its pages paged through,
+    // a dragon's detail opened and closed, the stage under way walked on.
+    void PlayMapTutorial()
+    {
+        for (int i = 0; i < 6000 && !Reached(kStateAssistantMenu); ++i) {
+            cWorldMap* map = Map();
+            const std::int32_t kind = MapEventKind();
+            const bool walking = kind == 3 || kind == 4 || kind == 6;
+            if (map != nullptr && kind == 1 && !player.IsTutorialFinished()) {
+                cButtonBar* bar = manager->ButtonBar();
+                cAlarmButton* next = bar->GetButton(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyNext);
+                cAlarmButton* close = bar->GetButton(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyClose);
+                Frames(20);
+                Click(next != nullptr && next->IsEnable() ? *next : *close);
+            } else if (map != nullptr && kind == 5 && Adventure().PartyView() != nullptr &&
+                       !Adventure().PartyView()->petButtons.empty()) {
+                Click(*Adventure().PartyView()->petButtons.front());
+            } else if (map != nullptr && walking && Adventure().GetMode() == cAdventureMode::kModeBattle) {
+                ASSERT_TRUE(PlayBattle());
+            } else if (map != nullptr && walking && Adventure().GetMode() == cAdventureMode::kModeNewDragons) {
+                cButton& ok = Adventure().NewPetPopup().okButton;
+                if (ok.IsVisible() && ok.IsEnable()) {
+                    Click(ok);
+                }
+                Frame();
+            } else if (map != nullptr && walking && Adventure().NextButton().IsVisible() &&
+                       Adventure().NextButton().IsEnable() && !Adventure().IsScrolling() && !Adventure().IsWaiting()) {
+                Click(Adventure().NextButton());
+            } else {
+                Frame();
+            }
+        }
+        ASSERT_TRUE(Reached(kStateAssistantMenu)) << "the tutorial did not end at home: kind " << MapEventKind();
+    }
+
     std::int64_t DbValue(const std::string& sql) { return std::stoll("0" + Scalar(sql)); }
+
+    std::unique_ptr<cManagerEventView> view;
+    std::unique_ptr<cPacketDispatch> dispatch;
+    bool tutorialWindow = false;
+    cGameRandom worldMapRandom{1};
 };
 
 } // namespace Lumra::TownTest

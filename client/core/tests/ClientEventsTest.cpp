@@ -330,25 +330,23 @@ TEST_F(ClientEvents, OpeningEventTalksThenBreaksUntilItsStageIsCleared)
     EXPECT_EQ(Outgoing(), (std::vector<std::uint16_t>{kPacketEventTalkReq}));
     ASSERT_TRUE(events->Update());
     EXPECT_EQ(view.shown.size(), shownBefore + 1) << "the talk ends once";
-    EXPECT_TRUE(events->FindEvent(9)->HasCheckActionAhead(9));
     EXPECT_FALSE(events->FindEvent(9)->HasCheckActionAhead(8));
 
-    // The talk over, the screen plays the opening's fade-in (its event mode
-    // 9, which shows the assistant menu's bar); the server waits for it.
+    // The talk over, the opening opens the world map's tutorial, which starts
+    // at once with its first step (the map's pages, event mode 1): it waits
+    // for the screen. The opening itself sets the stage condition, finds the
+    // stage not cleared and stops on the check.
     sent.clear();
     ids = Settle();
-    EXPECT_EQ(ids, (std::vector<std::uint16_t>{kPacketEventCheckAction}));
-    EXPECT_EQ(view.eventMode, 9);
-    EXPECT_TRUE(events->IsHolding());
-    // The screen leaves event mode: the server sets the stage condition,
-    // finds the stage not cleared and stops on the check; the client lets
-    // the screen go and confirms.
-    view.eventMode = -1;
-    ids = Settle();
-    EXPECT_EQ(ids, (std::vector<std::uint16_t>{kPacketEventCondition, kPacketEventJumpAndBreak}));
-    EXPECT_EQ(sent, (std::vector<std::uint16_t>{kPacketEventTalkReq, kPacketEventCheckActionReq,
-                                                kPacketEventJumpAndBreakReq}));
-    EXPECT_FALSE(events->IsHolding());
+    for (std::uint16_t id : {kPacketEventOpen, kPacketEventSetEvent, kPacketEventCheckAction, kPacketEventCondition,
+                             kPacketEventJumpAndBreak}) {
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    }
+    ASSERT_NE(events->FindEvent(13), nullptr);
+    EXPECT_EQ(view.eventMode, 1);
+    EXPECT_TRUE(std::find(sent.begin(), sent.end(), kPacketEventJumpAndBreakReq) != sent.end());
+    EXPECT_TRUE(std::find(sent.begin(), sent.end(), kPacketEventCheckActionReq) == sent.end())
+        << "the map's step waits for the screen";
     cClientEvent* opening = events->FindEvent(9);
     ASSERT_NE(opening, nullptr);
     EXPECT_FALSE(opening->IsTalking());
@@ -357,7 +355,6 @@ TEST_F(ClientEvents, OpeningEventTalksThenBreaksUntilItsStageIsCleared)
     EXPECT_EQ(kind, cEvent::kConditionStages);
     EXPECT_EQ(opening->GetConditionPC(), 6u);
     EXPECT_EQ(opening->GetEventPC(), 7u);
-    EXPECT_FALSE(opening->HasCheckActionAhead(9)) << "its screen step is behind it";
     EXPECT_FALSE(opening->IsRunning());
     EXPECT_GT(view.alarmRefreshes, 0);
     // The server agrees on where the event stopped, and stored it.

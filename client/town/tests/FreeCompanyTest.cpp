@@ -24,6 +24,11 @@ constexpr std::uint16_t kWoodsRegion = 1, kWoodsStage = 0;
 constexpr std::uint32_t kWoodsItem = 223;
 constexpr std::uint32_t kWoodsItemCount = 2;
 constexpr std::int32_t kWoodsGold = 800;
+// Reporting Into the Woods opens Nell's errand: Glowcap Hollow, the woods' second stage.
+constexpr std::uint32_t kGlowcaps = 50001;
+constexpr std::uint16_t kGlowcapsStage = 1;
+constexpr std::uint32_t kGlowcapsItem = 216;
+constexpr std::int32_t kGlowcapsGold = 600;
 
 class FreeCompanyRoadTest : public WeaponShopRoadTest {
 protected:
@@ -91,20 +96,21 @@ protected:
     }
     // The stage of Into the Woods cleared, in the database and as the
     // adventure screens report it to both halves.
-    void ClearWoodsStage()
+    void ClearWoodsStage() { ClearStage(kWoodsRegion, kWoodsStage); }
+    void ClearStage(std::uint16_t region, std::uint16_t stageId)
     {
         const std::string slot = Key() + " and pc_char_slot_num = 0";
-        const std::string stage = " and region_id = " + std::to_string(kWoodsRegion) +
-                                  " and adventure_stage_info_id = " + std::to_string(kWoodsStage);
+        const std::string stage =
+            " and region_id = " + std::to_string(region) + " and adventure_stage_info_id = " + std::to_string(stageId);
         Exec("delete from user_adventure_stage_info" + slot + stage);
         Exec("create temp table cleared as select * from user_adventure_stage_info" + slot + " limit 1");
-        Exec("update cleared set region_id = " + std::to_string(kWoodsRegion) + ", adventure_stage_info_id = " +
-             std::to_string(kWoodsStage) + ", enable_stage = 1, clear_count = 1, is_in_progress = 0");
+        Exec("update cleared set region_id = " + std::to_string(region) + ", adventure_stage_info_id = " +
+             std::to_string(stageId) + ", enable_stage = 1, clear_count = 1, is_in_progress = 0");
         Exec("insert into user_adventure_stage_info select * from cleared");
         Exec("drop table cleared");
         ASSERT_EQ(Scalar("select clear_count from user_adventure_stage_info" + slot + stage), "1");
-        ASSERT_TRUE(session->GetEventManager()->UpdateAdventureInfo(kWoodsRegion, kWoodsStage));
-        events->UpdateAdventureInfo(kWoodsRegion, kWoodsStage);
+        ASSERT_TRUE(session->GetEventManager()->UpdateAdventureInfo(region, stageId));
+        events->UpdateAdventureInfo(region, stageId);
     }
     std::uint32_t ItemsHeld(std::uint32_t itemId) const
     {
@@ -272,12 +278,50 @@ TEST_F(FreeCompanyRoadTest, AQuestTakenUpAndTakenFurtherPaysItsReward)
                      " and pc_char_slot_num = 0 and id = " + std::to_string(kWoodsItem)),
               std::to_string(itemsBefore + kWoodsItemCount));
     // The finished quest leaves the started list at once; the main page
-    // counts one new quest.
+    // counts Pest Control and Nell's errand, which the report opened.
     EXPECT_EQ(company.StartedEntries().size(), 0u);
     ClickBar(cFreeCompany::kGroupStarted, cFreeCompany::kKeyBack);
     EXPECT_EQ(company.GetStartedCount(), 0);
-    EXPECT_EQ(company.GetNewCount(), 1);
+    EXPECT_EQ(company.GetNewCount(), 2);
     EXPECT_EQ(Alarm(cFreeCompany::kGroupMain, cFreeCompany::kKeyStarted), u"");
+    EXPECT_EQ(Alarm(cFreeCompany::kGroupMain, cFreeCompany::kKeyNew), u"2");
+    EXPECT_EQ(EventRow(kGlowcaps, "event_pc"), "1") << "opened untaken";
+
+    // The errand's rewards, then taken up: Nell asks for the hollow.
+    ClickBar(cFreeCompany::kGroupMain, cFreeCompany::kKeyNew);
+    ASSERT_EQ(company.Quests().size(), 2u);
+    EXPECT_EQ(company.Quests()[1].eventId, kGlowcaps);
+    EXPECT_EQ(company.Quests()[1].name, T(30700));
+    Click(*company.NewEntries()[1]);
+    Click(*company.NewEntries()[1]);
+    ASSERT_EQ(company.GetMode(), cFreeCompany::kModeReward);
+    EXPECT_EQ(company.RewardLines(),
+              (std::vector<std::u16string>{
+                  std::u16string(cSingleTone<cGameManager>::GetInstance()->GetItemName(kGlowcapsItem)) + u"\nx 1",
+                  T(306) + u"\n600 gold"}));
+    ClickBar(cFreeCompany::kGroupReward, cFreeCompany::kKeyAccept);
+    PlayEvent();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(EventRow(kGlowcaps, "event_pc"), "5") << "waits at its check";
+    ClickBar(cFreeCompany::kGroupNew, cFreeCompany::kKeyBack);
+
+    // Glowcap Hollow cleared: reported, it pays.
+    const std::int32_t goldBeforeGlowcaps = player.GetPlayerInfo().gold;
+    const std::uint32_t tonicsBefore = ItemsHeld(kGlowcapsItem);
+    ClearStage(kWoodsRegion, kGlowcapsStage);
+    ASSERT_FALSE(HasFatalFailure());
+    ClickBar(cFreeCompany::kGroupMain, cFreeCompany::kKeyStarted);
+    ASSERT_EQ(company.StartedEntries().size(), 1u);
+    cInstallButton& glowcaps = *company.StartedEntries()[0];
+    ASSERT_TRUE(glowcaps.IsEnable());
+    ClickAt(glowcaps.GetFaceX() + std::int32_t(glowcaps.GetFaceWidth()) / 2,
+            glowcaps.GetFaceY() + std::int32_t(glowcaps.GetFaceHeight()) / 2);
+    EXPECT_EQ(LastSent<Msg::EventStartReq>().event_id, kGlowcaps);
+    PlayEvent();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(EventRow(kGlowcaps, "count(*)"), "0");
+    EXPECT_EQ(player.GetPlayerInfo().gold, goldBeforeGlowcaps + kGlowcapsGold);
+    EXPECT_EQ(ItemsHeld(kGlowcapsItem), tonicsBefore + 1);
 }
 
 TEST_F(FreeCompanyRoadTest, AStartThatTheServerRefusesLeavesTheQuestsAsTheyWere)

@@ -6,6 +6,7 @@
 #include "client/town/tests/ShopScreenshotFixture.h"
 #include "client/town/tests/WeaponShopFixture.h"
 #include "client/social/CharacterBody.h"
+#include "ui/Button.h"
 
 #include <algorithm>
 
@@ -126,6 +127,72 @@ TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
     ASSERT_GE(goalTop, 0);
     EXPECT_GE(nameTop, label.GetY() + 2) << "the name is not cut at the top";
     EXPECT_GT(goalTop, nameBottom) << "the goal line sits below the name";
+}
+
+// "Pest Control", its wyrmlings already beaten, taken up here is reported at
+// once and opens Maren's errand: it waits in the new list, its rewards one
+// click further.
+TEST_P(FreeCompanyScreenshotTest, AReportedQuestOpensTheNextUntakenWithItsRewards)
+{
+    constexpr std::uint32_t kErrand = 10001;
+    Exec("update user_current_event set value_param = 3" + Key() + " and event_id = 10000");
+    EnterShop(kStateFreeCompany);
+    ASSERT_FALSE(HasFatalFailure());
+    cFreeCompany& company = Company();
+    ClickBar(cFreeCompany::kGroupMain, cFreeCompany::kKeyNew);
+    ASSERT_EQ(company.GetMode(), cFreeCompany::kModeNew);
+    ASSERT_EQ(company.Quests().size(), 2u);
+    ASSERT_EQ(company.Quests()[0].eventId, 10000u);
+    Click(*company.NewEntries()[0]);
+    Click(*company.NewEntries()[0]);
+    ASSERT_EQ(company.GetMode(), cFreeCompany::kModeReward);
+    ClickBar(cFreeCompany::kGroupReward, cFreeCompany::kKeyAccept);
+    // Its lines clicked through until the event lets the screen go.
+    for (int i = 0; i < 200 && (IsTalkShowing() || events->IsHolding()); ++i) {
+        if (IsTalkShowing()) {
+            ClickAt(640, 200);
+        } else {
+            Frame();
+        }
+    }
+    ASSERT_FALSE(events->IsHolding());
+    Frames(5);
+    ClickBar(cFreeCompany::kGroupNew, cFreeCompany::kKeyBack);
+    ASSERT_EQ(company.GetMode(), cFreeCompany::kModeMain);
+    EXPECT_EQ(company.GetNewCount(), 2) << "Into the Woods and the errand";
+
+    ClickBar(cFreeCompany::kGroupMain, cFreeCompany::kKeyNew);
+    ASSERT_EQ(company.GetMode(), cFreeCompany::kModeNew);
+    ASSERT_EQ(company.NewEntries().size(), 2u);
+    ASSERT_EQ(company.Quests()[1].eventId, kErrand);
+    Click(*company.NewEntries()[1]);
+    AwaitClerk();
+    const std::vector<std::uint32_t> list = Shoot("free_company_new_errand");
+    // The row's name is drawn in white on it.
+    const cRadioBox& row = *company.NewEntries()[1];
+    std::size_t ink = 0;
+    for (std::int32_t y = row.GetY(); y < row.GetY() + std::int32_t(row.GetHeight()); ++y) {
+        for (std::int32_t x = row.GetX(); x < row.GetX() + std::int32_t(row.GetWidth()); ++x) {
+            const std::uint32_t p = list[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            ink += ((p >> 16) & 0xFF) > 235 && ((p >> 8) & 0xFF) > 235 && (p & 0xFF) > 235 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 30u) << "the quest's name on its row";
+
+    Click(*company.NewEntries()[1]);
+    ASSERT_EQ(company.GetMode(), cFreeCompany::kModeReward);
+    Frames(20);
+    const std::vector<std::uint32_t> reward = Shoot("free_company_reward_errand");
+    ASSERT_EQ(company.RewardEntries().size(), 3u) << "dumplings, chow and gold";
+    // The window pages two rewards at a time.
+    for (const auto& entry : company.RewardEntries()) {
+        if (!entry->IsVisible()) {
+            continue;
+        }
+        EXPECT_GT(Lit(reward, entry->Frame().GetX(), entry->Frame().GetY(), std::int32_t(entry->Frame().GetWidth()),
+                      std::int32_t(entry->Frame().GetHeight())),
+                  std::size_t(entry->Frame().GetWidth() * entry->Frame().GetHeight() / 2));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FreeCompanyScreenshotTest, ::testing::Values(2, 3),
