@@ -21,17 +21,15 @@ function(wyrm_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
   # WYRM_UNITY_LIBRARIES: sources in batches of eight, about half the compile
-  # time (see wyrm_tests); the client screen libraries stay out, their files
-  # share too many file-local names.
+  # time (see wyrm_tests).
   if(WYRM_UNITY_LIBRARIES AND NOT name IN_LIST WYRM_UNITY_SKIP_LIBRARIES)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     wyrm_unity_skip(${ARG_SOURCES})
   endif()
 endfunction()
 
-# The session's request files also meet a function and a record both named
-# SkillTarget (server/user/BattleCommand.h, gamedata/SharedRecords.h).
-set(WYRM_UNITY_SKIP_LIBRARIES wyrm_client_pets wyrm_client_social wyrm_client_town wyrm_client_adventure)
+# Libraries compiled file by file even with WYRM_UNITY_LIBRARIES on.
+set(WYRM_UNITY_SKIP_LIBRARIES)
 
 # wyrm_unity_skip(<sources>...): those listed in WYRM_UNITY_SKIP compile alone.
 function(wyrm_unity_skip)
@@ -47,18 +45,52 @@ endfunction()
 # Sources whose file-local names still clash with another file of their
 # library or test program; they compile alone until renamed.
 set(WYRM_UNITY_SKIP
+    client/core/Lobby.cpp
+    client/core/Login.cpp
+    client/core/OptionDialog.cpp
+    client/core/PlayerReplies.cpp
+    client/core/QuickDialog.cpp
+    client/town/AssistantMenu.cpp
+    client/town/ChangingHairstyle.cpp
+    client/town/CostumeDyeRoom.cpp
+    client/town/DyedShop.cpp
+    client/town/EggShop.cpp
+    client/town/FreeCompany.cpp
+    client/town/Hospital.cpp
+    client/town/ItemEnhancement.cpp
+    client/town/JewelryHouse.cpp
+    client/town/Library.cpp
+    client/town/LotteryMachine.cpp
+    client/town/MakingDialog.cpp
+    client/town/PropertyRoom.cpp
+    client/town/TradeDialog.cpp
+    client/town/WeaponShop.cpp
+    client/pets/DeckMenu.cpp
+    client/pets/PetDirectingDlg.cpp
+    client/pets/PetMenu.cpp
+    client/pets/PetMenuInjection.cpp
+    client/pets/PetMenuTutorial.cpp
+    client/pets/PetRename.cpp
+    client/pets/PetViewButtons.cpp
+    client/pets/PetViewDeck.cpp
+    client/social/CashShopDialog.cpp
+    client/social/DisplayStand.cpp
+    client/social/FriendDialog.cpp
+    client/social/FriendProfile.cpp
+    client/social/GiftDialog.cpp
+    client/social/MailBox.cpp
+    client/social/QuestDialog.cpp
+    client/social/ScrollDS.cpp
+    client/social/StandSelection.cpp
+    client/social/Study.cpp
+    client/adventure/AdventureStages.cpp
+    client/adventure/AdventureSteps.cpp
+    client/adventure/BattleStateBar.cpp
     gamedata/PetGenetics.cpp
     server/db/DBGather.cpp
     server/db/DBPetBook.cpp
     ui/ScrollSelector.cpp
     ui/StaticTextWithProgress.cpp
-    client/core/Lobby.cpp
-    client/core/Login.cpp
-    client/core/LoginModes.cpp
-    client/core/OptionDialog.cpp
-    client/core/PlainAssistantMenu.cpp
-    client/core/QuickDialog.cpp
-    client/core/StartState.cpp
     app/tests/GameWiringTest.cpp
     client/adventure/tests/gl/PlaybackScreenshotTest.cpp
     client/pets/tests/gl/PetDetailScreenshotTest.cpp

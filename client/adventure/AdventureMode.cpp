@@ -448,7 +448,7 @@ bool cAdventureMode::HandleError(std::int32_t mode)
 {
     // The texts of the failures every request mode shares; true when one was shown.
     if (m_error == 11 || m_error == 13) {
-        Manager().ShowText(std::int32_t(m_error == 11 ? kTextCannot : kTextFailed));
+        Manager().ShowText(std::int32_t(m_error == 11 ? std::int32_t(kTextCannot) : kTextFailed));
         m_error = 0;
         m_mode = mode;
         return true;

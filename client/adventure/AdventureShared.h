@@ -3,31 +3,14 @@
 // What the adventure screen's files share: the manager, the game data, texts
 // and the fixed names of the screen's pictures and sounds.
 
-#include "client/core/GameStateManager.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
-#include "framework/SingleTone.h"
-#include "gamedata/GameManager.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace Lumra::Adventure {
-
-inline cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
-inline cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-inline cPlayer& ClientPlayer()
-{
-    return Manager().Player();
-}
 
 // The step markers' motions and the step texts: one layer over the strip's
 // tiles, which stand at the boxes' usual depth.
@@ -91,7 +74,6 @@ inline constexpr char16_t kSoundAppear[] = u"ResourceFiles/Sounds/pet_appears.wa
 enum : std::uint32_t {
     kTextNoGold = 3,
     kTextCannot = 7,
-    kTextFailed = 11,
     kTextAskGiveUp = 22,
     kTextGaveUp = 23,
     kTextRunEnded = 24,

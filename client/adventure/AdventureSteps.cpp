@@ -542,7 +542,9 @@ bool cAdventureMode::UpdateStepRequest()
 {
     cGameStateManager& manager = Manager();
     if (m_error == 10 || m_error == 11 || m_error == 13) {
-        manager.ShowText(std::int32_t(m_error == 10 ? kTextStamina : m_error == 11 ? kTextCannot : kTextFailed));
+        manager.ShowText(std::int32_t(m_error == 10   ? std::int32_t(kTextStamina)
+                                      : m_error == 11 ? std::int32_t(kTextCannot)
+                                                      : kTextFailed));
         m_error = 0;
         std::swap(m_mode, m_previousMode);
         return true;

@@ -1,4 +1,6 @@
 #include "client/adventure/BattleFonts.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/adventure/BattleMode.h"
 #include "client/adventure/BattlePopLayer.h"
 #include "client/adventure/BattleStateBar.h"
@@ -86,12 +88,6 @@ const std::vector<AnimatedTextKey>& EffectTextKeys()
     return keys;
 }
 
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 std::u16string FixedName(const char16_t* name, std::size_t size)
 {
     return std::u16string(name, std::find(name, name + size, u'\0'));
@@ -174,7 +170,7 @@ bool cBattleMode::MakeControls()
     m_ok.SetTextStyle(kTextShadow);
     m_ok.SetOutlineColor(0xFF000000u);
     {
-        const std::u16string_view label = Text(kOkText);
+        const std::u16string_view label = TextOf(kOkText);
         const std::int32_t x = std::int32_t(m_ok.GetWidth()) / 2 - m_ok.MeasureText(label) / 2;
         const std::int32_t y = std::int32_t(m_ok.GetHeight()) / 2 - m_ok.GetLineHeight() / 2;
         m_ok.DrawTextW(x, y, label, 0xFF000000u, true, true);
@@ -214,7 +210,7 @@ bool cBattleMode::MakeControls()
     m_skip.SetTextStyle(kTextOutline);
     m_skip.SetOutlineColor(0xFF000000u);
     {
-        const std::u16string_view label = Text(kSkipText);
+        const std::u16string_view label = TextOf(kSkipText);
         const std::int32_t w = std::int32_t(m_skip.GetWidth());
         const std::int32_t x = (w - 4) / 4 + (w - 4) / 2 - m_skip.MeasureText(label) / 2 + 4;
         const std::int32_t y = std::int32_t(m_skip.GetHeight()) / 2 - m_skip.GetLineHeight() / 2;
@@ -423,7 +419,7 @@ bool cBattleMode::StatusOf(const BattleMonsterEntry& entry, std::size_t index, c
             status.current_mp = status.max_mp = stats.max_mp;
         }
         if (!game.GetMonsterName(entry.id, name)) {
-            name = Text(kNamelessText);
+            name = TextOf(kNamelessText);
         }
         return true;
     }
@@ -449,7 +445,7 @@ bool cBattleMode::CreateUnits(std::int32_t side, const std::vector<BattleMonster
             return false;
         }
         if (name.empty()) {
-            name = Text(kNamelessText);
+            name = TextOf(kNamelessText);
         }
         auto unit = std::make_unique<cBattleStateBar>();
         const bool other = (entry.flags & (kBattleOtherAssistant | kBattleOtherDragon)) != 0;
@@ -581,7 +577,7 @@ void cBattleMode::AdvanceSlideIn()
 
 bool cBattleMode::ShowStartText()
 {
-    return m_effectText.AddAnimation(Text(kStartText), kStartColour, 0, kEffectDepth, false, kStartSound,
+    return m_effectText.AddAnimation(TextOf(kStartText), kStartColour, 0, kEffectDepth, false, kStartSound,
                                      cGameStateManager::Get()->Sounds());
 }
 

@@ -2,6 +2,8 @@
 // played command by command on the field, then its result and rewards.
 
 #include "client/adventure/BattleFonts.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/adventure/BattleMode.h"
 #include "client/adventure/BattleStateBar.h"
 #include "client/core/GameStateManager.h"
@@ -51,16 +53,10 @@ constexpr std::uint32_t kRewardColour = 0xFFF2E89Au;
 constexpr std::int32_t kAssistantDepth = 1005;
 constexpr std::int32_t kRewardBarGap = 16;
 
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 // Text `id` with its "%s" replaced by the amount, grouped in thousands.
 std::u16string AmountText(std::uint32_t id, std::uint32_t amount)
 {
-    std::u16string text = Text(id);
+    std::u16string text = TextOf(id);
     const std::u16string number = FormatThousands(static_cast<long long>(amount));
     const std::size_t at = text.find(u"%s");
     if (at == std::u16string::npos) {
@@ -613,8 +609,8 @@ void cBattleMode::SyncPanels()
 
 bool cBattleMode::MakeResultWindow()
 {
-    const std::u16string line = Text(m_won ? kWonLine : kLostLine);
-    const std::u16string title = Text(m_won ? kWonTitle : kLostTitle);
+    const std::u16string line = TextOf(m_won ? kWonLine : kLostLine);
+    const std::u16string title = TextOf(m_won ? kWonTitle : kLostTitle);
     const std::int32_t width = std::int32_t(m_result.GetWidth());
     m_result.SetTextStyle(0);
     if (!m_result.SetFontSize(20)) {
@@ -736,7 +732,7 @@ bool cBattleMode::ShowRewards()
         player.ShowCharacter(cPlayer::kAssistantPortrait);
         const std::int32_t height = player.GetCharacterHeight(cPlayer::kAssistantPortrait);
         player.PlaceCharacter(cPlayer::kAssistantPortrait, -100, std::int32_t(screen.height) - height);
-        player.SetCharacterLine(cPlayer::kAssistantPortrait, Text(kAssistantLine));
+        player.SetCharacterLine(cPlayer::kAssistantPortrait, TextOf(kAssistantLine));
     } else {
         player.HideCharacter(cPlayer::kAssistantPortrait);
     }

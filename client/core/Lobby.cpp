@@ -1,5 +1,6 @@
 #include "client/core/Lobby.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ReadReply.h"
 #include "client/core/ClientEventManager.h"
@@ -65,12 +66,6 @@ constexpr std::int32_t kErrNameTaken = std::int32_t(eBRPE_NOT_FOUND);
 constexpr std::int32_t kErrRefused = std::int32_t(eBRPE_INVALID_VALUE);
 constexpr std::int32_t kErrFailed = std::int32_t(eBRPE_PROCESS_ERROR);
 
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 // Style 1 is the regular face of the language, style 2 the bold one.
 std::string Font(int style)
 {
@@ -126,7 +121,7 @@ bool cLobby::MakeBand(cStaticText& band, std::int32_t fontSize, std::uint32_t te
     }
     band.SetTextStyle(2);
     band.SetOutlineColor(kBlack);
-    return DrawCentred(band, Text(textId), colour, -1);
+    return DrawCentred(band, TextOf(textId), colour, -1);
 }
 
 bool cLobby::BuildControls()
@@ -172,7 +167,7 @@ bool cLobby::BuildControls()
     m_nameWindow = std::make_unique<cStaticText>();
     if (!m_nameWindow->Create(m_renderer, 400, 200) || !m_nameWindow->AddImageFile(kNameWindowImage) ||
         !m_nameWindow->SizeToImage() || !m_nameWindow->LoadFont(Font(1), japanese ? 16 : 20) ||
-        !DrawCentred(*m_nameWindow, Text(kTextNamePrompt), kWhite, 16)) {
+        !DrawCentred(*m_nameWindow, TextOf(kTextNamePrompt), kWhite, 16)) {
         return false;
     }
     const std::int32_t windowW = std::int32_t(m_nameWindow->GetWidth());
@@ -208,7 +203,7 @@ bool cLobby::BuildControls()
         }
         button->SetTextStyle(2);
         button->SetOutlineColor(kBlack);
-        if (!DrawCentred(*button, Text(label), kWhite, -1)) {
+        if (!DrawCentred(*button, TextOf(label), kWhite, -1)) {
             return false;
         }
         const std::int32_t w = std::int32_t(button->GetWidth());
@@ -435,7 +430,7 @@ void cLobby::HandleNameWindow()
             manager->ShowText(kTextNameEmpty);
         } else if (name.size() < kMinName || name.size() > kMaxName) {
             std::u16string text;
-            FormatText(text, Text(kTextNameLength), std::int32_t(kMinName), std::int32_t(kMaxName), 0);
+            FormatText(text, TextOf(kTextNameLength), std::int32_t(kMinName), std::int32_t(kMaxName), 0);
             manager->ShowMessageBox(text, 0);
         } else {
             ShowNameWindow(false);
@@ -556,7 +551,7 @@ void cLobby::ReadSlotList(cStdPacket& packet)
     }
     for (Slot& slot : m_slots) {
         if (slot.empty) {
-            DrawCentred(*slot.button, Text(kTextSlotEmpty), kWhite, -1);
+            DrawCentred(*slot.button, TextOf(kTextSlotEmpty), kWhite, -1);
         }
     }
     Fail(0);
@@ -605,7 +600,7 @@ void cLobby::ReadPlayerState(cStdPacket& packet)
             // The character plays on without the quest; the player learns which file to repair.
             const LoadFailure failure = LastLoadFailure();
             manager->ShowMessageBox(
-                std::u16string(Text(kTextQuestSkipped)) + u"\n" + failure.path + u" (" + failure.reason + u")", 0);
+                std::u16string(TextOf(kTextQuestSkipped)) + u"\n" + failure.path + u" (" + failure.reason + u")", 0);
         }
         for (const auto& wire : answer.events) {
             cClientEvent* event = events->FindEvent(wire.event_id);
@@ -647,7 +642,7 @@ void cLobby::ReadPlayerState(cStdPacket& packet)
                 }
                 textId = textId * 10 + std::uint32_t(c - u'0');
             }
-            state.name = stage.name.empty() ? std::u16string() : std::u16string(Text(textId));
+            state.name = stage.name.empty() ? std::u16string() : std::u16string(TextOf(textId));
             state.clock = stage.remaining_ms == 0 ? 0 : now + stage.remaining_ms;
             adventure.stages.push_back(std::move(state));
         }

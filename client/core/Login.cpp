@@ -3,6 +3,7 @@
 
 #include "client/core/Login.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/AccountPassword.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -50,11 +51,6 @@ constexpr const char16_t* kJoinCaptions[4] = {u"아이디 (3~16자)", u"아이�
                                               u"패스워드 재입력"};
 constexpr char16_t kTerms[] = u"개인정보 취급방침\n1.테스트\n2.테스트\n3.테스트\n4.테스트\n5.테스트";
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
 std::string FontOfStyle(int style)
 {
     return Game().GetFontFile(style, style == 2 ? 1 : 0);
@@ -68,12 +64,6 @@ std::string KoreanFontOfStyle(int style)
         return FontOfStyle(style);
     }
     return file;
-}
-
-std::u16string TextOf(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
 }
 
 std::int32_t ScreenW()
@@ -94,12 +84,6 @@ void DrawCentred(cStaticText& box, std::u16string_view text, std::uint32_t argb,
         y = std::int32_t(box.GetHeight()) / 2 - box.GetLineHeight() / 2;
     }
     box.DrawTextW(x, y, text, argb, true, false);
-}
-
-void Show(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
 }
 
 bool MakeField(cEditControl& field, cRenderer* renderer, const char16_t* image, int fontSize,
@@ -179,7 +163,7 @@ bool cLogin::BuildBackground()
     m_version.SetTextStyle(kTextShadow);
     std::int32_t version = 0;
     Game().GetGameDBVersion(version);
-    const std::u16string label = TextOf(1673) + u" " + ToU16(static_cast<long long>(version));
+    const std::u16string label = std::u16string(TextOf(1673)) + u" " + ToU16(static_cast<long long>(version));
     m_version.DrawTextW(100 - m_version.MeasureText(label) - 8, 4, label, 0xffffffffu, true, true);
     m_version.SetPosition(ScreenW() - 100, 0);
     return true;

@@ -3,6 +3,8 @@
 // returns to the account list with the generic error text.
 
 #include "client/core/ReadReply.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/core/FieldKeys.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Login.h"
@@ -52,17 +54,6 @@ constexpr std::int32_t kNameMin = 3, kNameMax = 7;
 constexpr std::int32_t kJoinNameMin = 3, kJoinNameMax = 16;
 constexpr std::int32_t kJoinPasswordMin = 8, kJoinPasswordMax = 32;
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-std::u16string TextOf(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 bool Clicked(const cButton& button)
 {
     return button.GetState() == kControlClicked;
@@ -82,12 +73,6 @@ std::u16string LengthRule(const char16_t* head, std::int32_t low, std::int32_t h
 {
     return std::u16string(head) + ToU16(static_cast<long long>(low)) + u"~" + ToU16(static_cast<long long>(high)) +
            u"자여야 합니다.";
-}
-
-void Show(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
 }
 
 } // namespace
@@ -589,7 +574,7 @@ void cLogin::HandleNameWindow()
             NotifyText(kTextEnterName);
         } else if (length < kNameMin || length > kNameMax) {
             std::u16string text;
-            FormatText(text, TextOf(kTextNameLength).c_str(), kNameMin, kNameMax, 0);
+            FormatText(text, TextOf(kTextNameLength), kNameMin, kNameMax, 0);
             Notify(text);
         } else {
             ShowNameWindow(false);

@@ -1,5 +1,6 @@
 #include "client/core/OptionDialog.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "framework/SingleTone.h"
@@ -46,12 +47,6 @@ constexpr std::int32_t kLanguageListHeight = 120;
 constexpr std::int32_t kFirstLanguage = 2;
 constexpr std::int32_t kJapanese = 3;
 
-std::u16string Text(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 // Draws a text into a box centred on (cx, cy).
 void DrawCentred(cStaticText& box, std::int32_t cx, std::int32_t cy, std::u16string_view text, bool replace)
 {
@@ -84,11 +79,11 @@ bool cOptionDialog::CreateWindowText(const std::string& font)
     m_window.SetOutlineColor(kBlack);
     const std::int32_t width = std::int32_t(m_window.GetWidth());
     m_window.SetFontSize(kTitleFontSize);
-    DrawCentred(m_window, width / 2, 34, Text(310), true);
+    DrawCentred(m_window, width / 2, 34, TextOf(310), true);
     m_window.SetFontSize(kLabelFontSize);
-    DrawCentred(m_window, 87, 111, Text(257), false);
-    DrawCentred(m_window, 87, 194, Text(258), false);
-    DrawCentred(m_window, 87, 277, Text(321), false);
+    DrawCentred(m_window, 87, 111, TextOf(257), false);
+    DrawCentred(m_window, 87, 194, TextOf(258), false);
+    DrawCentred(m_window, 87, 277, TextOf(321), false);
     m_window.SetFontSize(kWindowFontSize);
     return true;
 }
@@ -103,7 +98,8 @@ bool cOptionDialog::CreateButton(cButton& button, const char16_t* image, std::ui
     button.SetOutlineColor(kBlack);
     // A sound that does not load leaves the button silent.
     button.SetSound(kControlPressed, sound, m_app->SoundFactory());
-    DrawCentred(button, std::int32_t(button.GetWidth()) / 2, std::int32_t(button.GetHeight()) / 2, Text(textId), true);
+    DrawCentred(button, std::int32_t(button.GetWidth()) / 2, std::int32_t(button.GetHeight()) / 2, TextOf(textId),
+                true);
     return true;
 }
 
@@ -280,7 +276,7 @@ bool cOptionDialog::OnVolumeChanged(bool music, std::int32_t value)
 
 bool cOptionDialog::OnLanguageChanged()
 {
-    if (ShowMessageBox(Text(1655), 1, kWhite) != 0) {
+    if (ShowMessageBox(TextOf(1655), 1, kWhite) != 0) {
         // Cancelled: the list shows the saved language again.
         return LoadSettings();
     }
@@ -328,7 +324,7 @@ bool cOptionDialog::Update()
             }
             m_mode = kModeLicence;
         } else if (m_exitButton.GetState() == kControlClicked) {
-            if (ShowMessageBox(Text(1672), 1, kWhite) == 0) {
+            if (ShowMessageBox(TextOf(1672), 1, kWhite) == 0) {
                 return m_app->Close();
             }
         } else if (m_music.m_changed) {

@@ -1,5 +1,6 @@
 #include "client/core/QuickDialog.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
@@ -108,17 +109,6 @@ constexpr std::int32_t kGuidedDepth = 1002;
 constexpr std::uint32_t kBlack = 0xff000000u;
 constexpr std::uint32_t kWhite = 0xffffffffu;
 
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
-
-std::string Font()
-{
-    return cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
-}
-
 bool CentreText(cStaticText& box, std::u16string_view text, std::uint32_t colour, std::int32_t centreX,
                 std::int32_t centreY)
 {
@@ -184,7 +174,7 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     m_renderer = renderer;
     cGameStateManager* manager = cGameStateManager::Get();
     cSoundFactory* sounds = manager->Sounds();
-    const std::string font = Font();
+    const std::string font = UiFontFile();
     const LogicalSize screen = LogicalScreenSize();
     const std::int32_t width = std::int32_t(screen.width);
     const bool english = cSingleTone<cGameManager>::GetInstance()->m_languageId == 2;
@@ -202,9 +192,9 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
         icon->SetOutlineColor(kWhite);
         // A long caption ("Dragon Book") steps down to stay inside its tile.
         const std::int32_t tileWidth = std::int32_t(icon->GetWidth());
-        FitTextToPlate(*icon, Text(spec.label), icon->GetFontSize(), tileWidth - 2 * kIconCaptionMargin,
+        FitTextToPlate(*icon, TextOf(spec.label), icon->GetFontSize(), tileWidth - 2 * kIconCaptionMargin,
                        std::int32_t(icon->GetHeight()), kMinLabelFontSize, 1);
-        CentreText(*icon, Text(spec.label), kBlack, tileWidth / 2, std::int32_t(float(icon->GetHeight()) * 0.72f));
+        CentreText(*icon, TextOf(spec.label), kBlack, tileWidth / 2, std::int32_t(float(icon->GetHeight()) * 0.72f));
         icon->SetAlarmTextStyle(2, kBlack);
         icon->SetAlarmOffset(std::int32_t(icon->GetWidth()) / 2, 6);
         icon->SetEnable(false);
@@ -224,7 +214,7 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     if (!m_panel->LoadXML(renderer, kPanelLayout, kPanelWidth, kPanelHeight) || !m_panel->LoadFont(font, 19)) {
         return false;
     }
-    const std::u16string title = Text(kTextPanelTitle);
+    const std::u16string title = TextOf(kTextPanelTitle);
     m_panel->DrawTextW((kPanelWidth - m_panel->MeasureText(title)) / 2, 16, title, 0xff5c5c5cu, true, true);
     m_panel->SetDepth(kPanelDepth);
 
@@ -244,7 +234,7 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     m_corner->SetTextOnly(true);
     m_corner->SetTextStyle(2);
     m_corner->SetOutlineColor(kBlack);
-    CentreText(*m_corner, Text(kTextCorner), 0xfffea585u, 16, 16);
+    CentreText(*m_corner, TextOf(kTextCorner), 0xfffea585u, 16, 16);
     m_corner->SetPosition(3, 3);
     m_corner->SetDepth(kBarDepth);
 
@@ -450,7 +440,7 @@ bool cQuickDialog::ClickIcon(int index)
         return true;
     }
     if (index == kIconLogOut) {
-        if (manager->ShowMessageBox(Text(kTextLogOut), 1) == 0) {
+        if (manager->ShowMessageBox(TextOf(kTextLogOut), 1) == 0) {
             manager->RequestRestart();
             cSingleTone<cGameManager>::GetInstance()->ClearSavedLogin();
         }
@@ -518,7 +508,7 @@ bool cQuickDialog::AskStaminaRecovery()
         return true;
     }
     cTextStream question;
-    FormatText(question, Text(kTextStaminaQuestion), stamina, maximum);
+    FormatText(question, TextOf(kTextStaminaQuestion), stamina, maximum);
     if (manager->ShowMessageBox(question.str(), 1) != 0) {
         return true;
     }
@@ -796,7 +786,7 @@ bool cQuickDialog::RefreshStatusParts(unsigned parts)
     const std::int32_t level = std::int32_t(status.level);
 
     if ((parts & kPartLevelName) != 0) {
-        FormatText(m_levelText, Text(kTextLevel), std::uint32_t(level), 0);
+        FormatText(m_levelText, TextOf(kTextLevel), std::uint32_t(level), 0);
         const PlayerInfo& info = player.GetPlayerInfo();
         m_nameText.assign(info.char_name, std::find(std::begin(info.char_name), std::end(info.char_name), u'\0'));
         const std::int32_t middle = m_charBar->GetHeight() / 2;
@@ -817,7 +807,7 @@ bool cQuickDialog::RefreshStatusParts(unsigned parts)
         if (level < levels) {
             m_expText = ToU16(status.current_exp) + u"/" + ToU16(need);
         } else {
-            m_expText = Text(kTextTopLevel);
+            m_expText = TextOf(kTextTopLevel);
         }
         // At the top level the gauge stays full.
         m_expValue = need > 0 ? float(status.current_exp) / float(need) : 1.0f;
@@ -828,11 +818,11 @@ bool cQuickDialog::RefreshStatusParts(unsigned parts)
         m_menuButton->SetFontSize(12);
         m_menuButton->SetTextStyle(2);
         m_menuButton->SetOutlineColor(0xff152f48u);
-        CentreText(*m_menuButton, Text(kTextMenu), 0xffd5e7fbu, 68, std::int32_t(m_menuButton->GetHeight()) / 2);
+        CentreText(*m_menuButton, TextOf(kTextMenu), 0xffd5e7fbu, 68, std::int32_t(m_menuButton->GetHeight()) / 2);
     }
     if ((parts & kPartAdventure) != 0) {
         const float rate = player.GetAdventureProgressRate();
-        FormatText(m_adventureText, Text(kTextAdventure), AdventurePercent(rate), 0, 0);
+        FormatText(m_adventureText, TextOf(kTextAdventure), AdventurePercent(rate), 0, 0);
         m_adventureGauge->SetValue(std::clamp(rate, 0.0f, 1.0f), true);
         m_adventureGauge->SetText(m_adventureText, kWhite);
     }
@@ -872,7 +862,7 @@ bool cQuickDialog::LabelQuestButton()
     if (balloon != nullptr && balloon->IsVisible()) {
         right = button.GetAlarmOffsetX() - std::int32_t(balloon->GetWidth()) / 2 - 3; // a gap and the shadow
     }
-    const std::u16string_view label = Text(kTextQuest);
+    const std::u16string_view label = TextOf(kTextQuest);
     FitTextToPlate(button, label, kTopButtonFontSize, right - kQuestIconRight, height);
     return CentreText(button, label, kWhite, (kQuestIconRight + right) / 2, height / 2);
 }

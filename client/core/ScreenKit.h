@@ -23,6 +23,12 @@ inline cGameStateManager& Manager()
     return *cGameStateManager::Get();
 }
 
+// The keeper as the client knows them.
+inline cPlayer& ClientPlayer()
+{
+    return Manager().Player();
+}
+
 // Text `id` of the table, empty where the table has none.
 inline const char16_t* TextOf(std::uint32_t id)
 {

@@ -1,5 +1,6 @@
 #include "client/core/StartState.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -23,17 +24,6 @@ constexpr std::uint32_t kProgressText = 1533;
 constexpr std::uint32_t kBandColour = 0xa0646464u;
 constexpr std::int32_t kBandHeight = 128;
 constexpr std::int32_t kBarHeight = 32;
-
-cGameStateManager& Manager()
-{
-    return *cSingleTone<cGameStateManager>::GetInstance();
-}
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
 
 // Regular face for style 0 and 1, the bold one for style 2.
 std::string FontOfStyle(int style)
@@ -87,7 +77,7 @@ bool cStartState::Init(cClientHost* app, cRenderer* renderer)
     if (m_notice.LoadFont(FontOfStyle(2), 16)) {
         m_notice.SetTextStyle(kTextShadow);
         m_notice.SetOutlineColor(0xff000000u);
-        const std::u16string_view notice = Text(kNoticeText);
+        const std::u16string_view notice = TextOf(kNoticeText);
         const std::int32_t x = std::int32_t(m_notice.GetWidth()) / 2 - m_notice.MeasureText(notice) / 2;
         m_notice.DrawTextW(x, 16, notice, 0xffffffffu, true, false);
     }
@@ -159,7 +149,7 @@ bool cStartState::StepPatch()
     const float ratio = float(m_patchIndex) / float(m_patchFiles.size());
     m_progress.SetValue(ratio, false);
     const std::int32_t percent = std::int32_t(std::floor(ratio * 100.0f + 0.5f));
-    FormatText(m_progressLabel, Text(kProgressText), percent, 0, 0);
+    FormatText(m_progressLabel, TextOf(kProgressText), percent, 0, 0);
     m_progress.SetText(m_progressLabel, 0xff000000u);
     return true;
 }
@@ -218,7 +208,7 @@ bool cStartState::Update()
         }
         // Differences in unsigned arithmetic: the clock may wrap.
         if (std::int32_t(now - m_retryTime) > 0) {
-            manager.ShowMessageBox(Text(kConnectFailedText), 0);
+            manager.ShowMessageBox(TextOf(kConnectFailedText), 0);
             m_connectStarted = false;
         }
         return true;

@@ -1,5 +1,6 @@
 #include "client/pets/DeckMenu.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/BarButtons.h"
@@ -54,16 +55,6 @@ const BarButton kBar[] = {
     {cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextBack, kPetScreenPrevSound},
     {cDeckMenu::kGroupChoose, cDeckMenu::kKeyBack, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kPetScreenPrevSound},
 };
-
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
-cPlayer& ClientPlayer()
-{
-    return Manager().Player();
-}
 
 void ShowText(std::uint32_t id)
 {

@@ -2,6 +2,8 @@
 // at, a dragon put in it, the deck filled, saved, and the screen given back.
 
 #include "client/core/GameStateManager.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
 #include "client/pets/DeckMenu.h"
 #include "client/pets/PetButton.h"
@@ -18,11 +20,6 @@ constexpr std::int32_t kDeckFilled = 3;
 constexpr std::uint32_t kNpcOne = 1;
 constexpr std::int32_t kLockOccupied = 5;
 constexpr std::int32_t kLockDeck = 4;
-
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
 
 void SetKeys(std::int32_t group, std::initializer_list<std::int32_t> keys, bool enable)
 {

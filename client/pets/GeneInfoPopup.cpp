@@ -3,6 +3,8 @@
 // comes to its species' best genome.
 
 #include "client/core/GameStateManager.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/Pet.h"
 #include "client/pets/PetSelectView.h"
@@ -20,17 +22,6 @@
 namespace Lumra {
 
 namespace {
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
 
 // Rows of three marks the popup has room for.
 constexpr std::size_t kGeneInfoRows = 10;
@@ -89,7 +80,7 @@ bool cPetSelectView::OpenGeneInfo()
     const auto markWidth = std::int32_t(geneInfoMarks[0]->GetWidth());
     const auto markHeight = std::int32_t(geneInfoMarks[0]->GetHeight());
     cTextStream title;
-    FormatText(title, Text(1556), std::u16string_view(dragon.name));
+    FormatText(title, TextOf(1556), std::u16string_view(dragon.name));
     const std::int32_t width = FitTextWidth(genePopup.Label(), 3 * markWidth + 12 + 26, {{title.str(), 15}});
     const std::int32_t height = (markHeight + 6) * std::int32_t(rows) + 78;
     cGameStateManager* manager = cGameStateManager::Get();
@@ -161,7 +152,7 @@ bool cPetSelectView::OpenGeneInfo()
 
     const float percent = bestSum <= 0.00001f ? 100.0f : std::floor(ownSum / bestSum * 100.0f + 0.5f);
     cTextStream summary;
-    FormatText(summary, Text(1552), ownSum * 100.0f, percent);
+    FormatText(summary, TextOf(1552), ownSum * 100.0f, percent);
     genePopup.SetFontSize(13);
     genePopup.Label().SetOutlineColor(0xFF146400u);
     genePopup.DrawTextW((width - genePopup.MeasureText(summary.str())) / 2, height - 28 - genePopup.GetLineHeight(),

@@ -1,5 +1,6 @@
 #include "client/pets/GeneMark.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/TextEllipsis.h"
 #include "framework/GameRandom.h"
 #include "framework/SingleTone.h"
@@ -13,17 +14,6 @@
 namespace Lumra {
 
 namespace {
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kGrey = 0xFFDCDCDCu;
@@ -104,7 +94,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         mark.SetFontSize(26);
         Line(mark, 26, kTextOutline, 0xFF000000u, h / 2 - 8 - mark.GetLineHeight() / 2, u"-", kGrey, false);
         mark.SetFontSize(12);
-        Line(mark, 12, kTextShadow, 0xFF000000u, h - mark.GetLineHeight() - 18, Text(302), kGrey, false);
+        Line(mark, 12, kTextShadow, 0xFF000000u, h - mark.GetLineHeight() - 18, TextOf(302), kGrey, false);
         mark.SetImageFrame(kGeneMarkHidden, true);
         return true;
     }
@@ -129,7 +119,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         mark.SetFontSize(20);
         Line(mark, 20, kTextOutline, 0xFF000000u, h / 2 - 8 - mark.GetLineHeight() / 2, genotype, kWhite, false);
         cTextStream line;
-        FormatText(line, Text(1561), chance);
+        FormatText(line, TextOf(1561), chance);
         const bool english = Game().m_languageId == 2;
         std::int32_t sw = 64, sh = 64;
         mark.GetCharScale(sw, sh);

@@ -3,6 +3,8 @@
 // and the reveal of the new dragon's genes after a breeding.
 
 #include "client/core/GameStateManager.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/GameClock.h"
@@ -20,17 +22,6 @@
 namespace Lumra {
 
 namespace {
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
 
 struct GeneTables {
     std::vector<GeneHelpEntry> help;
@@ -96,9 +87,9 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
     const auto h = std::int32_t(geneInfoMarks[0]->GetHeight());
     cStaticText& label = genePopup.Label();
     cTextStream title;
-    FormatText(title, Text(1559), std::u16string_view(target->name));
+    FormatText(title, TextOf(1559), std::u16string_view(target->name));
     // Wide enough for its title and footer in either language.
-    const std::int32_t width = FitTextWidth(label, 2 * w + 72, {{title.str(), 15}, {Text(300), 13}});
+    const std::int32_t width = FitTextWidth(label, 2 * w + 72, {{title.str(), 15}, {TextOf(300), 13}});
     const std::int32_t height = (h + 6) * std::int32_t(rows) + 78;
     PlaceGenePopup(width, height, bottomHeight);
     label.SetFontSize(15);
@@ -140,7 +131,7 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
                     work.GetDragonGenome(genome);
                 }
                 label.SetFontSize(15);
-                const std::u16string_view arrow = Text(335);
+                const std::u16string_view arrow = TextOf(335);
                 label.DrawTextW(first + w + 23 - label.MeasureText(arrow) / 2, rowY + h / 2 - label.GetLineHeight() / 2,
                                 arrow, 0xFFFFFFFFu, false, true);
             }
@@ -155,7 +146,7 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
     label.SetFontSize(13);
     label.SetTextStyle(kTextOutline);
     label.SetOutlineColor(0xFF146400u);
-    const std::u16string_view footer = Text(300);
+    const std::u16string_view footer = TextOf(300);
     label.DrawTextW((width - label.MeasureText(footer)) / 2, height - label.GetLineHeight() - 28, footer, 0xFF31F700u,
                     false, true);
     return true;
@@ -182,8 +173,8 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
     const auto h = std::int32_t(geneInfoMarks[0]->GetHeight());
     cStaticText& label = genePopup.Label();
     cTextStream title;
-    FormatText(title, Text(1560), std::u16string_view(parentA->name), std::u16string_view(parentB->name));
-    const std::int32_t width = FitTextWidth(label, 5 * w + 90, {{title.str(), 15}, {Text(301), 13}});
+    FormatText(title, TextOf(1560), std::u16string_view(parentA->name), std::u16string_view(parentB->name));
+    const std::int32_t width = FitTextWidth(label, 5 * w + 90, {{title.str(), 15}, {TextOf(301), 13}});
     const std::int32_t height = (h + 6) * std::int32_t(rows) + 78;
     PlaceGenePopup(width, height, bottomHeight);
     label.SetFontSize(15);
@@ -252,7 +243,7 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
     label.SetFontSize(13);
     label.SetTextStyle(kTextOutline);
     label.SetOutlineColor(0xFF146400u);
-    const std::u16string_view footer = Text(301);
+    const std::u16string_view footer = TextOf(301);
     label.DrawTextW((width - label.MeasureText(footer)) / 2, height - label.GetLineHeight() - 28, footer, 0xFF31F700u,
                     false, true);
     return true;

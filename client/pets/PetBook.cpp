@@ -1,5 +1,6 @@
 #include "client/pets/PetBook.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/BarButtons.h"
@@ -19,11 +20,6 @@ enum : std::uint32_t { kTextBack = 86 };
 const BarButton kBar[] = {
     {cPetBook::kGroup, cPetBook::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextBack, kPetScreenPrevSound},
 };
-
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
 
 } // namespace
 

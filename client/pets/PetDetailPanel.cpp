@@ -2,6 +2,8 @@
 // with the information card, the gene marks or the item strip.
 
 #include "client/core/GameStateManager.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/Pet.h"
@@ -21,23 +23,6 @@
 namespace Lumra {
 
 namespace {
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
-void ShowBox(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
-}
 
 std::u16string Number(long long value)
 {
@@ -93,7 +78,7 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
     statusText.SetTextStyle(kTextShadow);
     statusText.SetOutlineColor(0xFF000000u);
     statusText.SetTextOnly(true);
-    ShowBox(statusText, false);
+    Lumra::Show(statusText, false);
     if (!topBack.LoadXML(renderer, kTopBackLayout, 14, 267) || !topBack.Resize(420, topBack.GetHeight())) {
         return false;
     }
@@ -111,7 +96,7 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
             }
         }
         mark->SizeToImage();
-        ShowBox(*mark, false);
+        Lumra::Show(*mark, false);
         geneMarks.push_back(std::move(mark));
     }
     elementMark.Create(renderer, 1, 1);
@@ -121,7 +106,7 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
         }
     }
     elementMark.SizeToImage();
-    ShowBox(elementMark, false);
+    Lumra::Show(elementMark, false);
     if (!topDialog.Create(renderer, 1, 1) || !topDialog.SetImageFile(0, kTopDialogImage)) {
         return false;
     }
@@ -129,7 +114,7 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
     topDialog.SetSize(screen.width, topDialog.GetHeight());
     // The board and the stage lie under the model and the panel's controls.
     topDialog.SetDepth(998);
-    ShowBox(topDialog, false);
+    Lumra::Show(topDialog, false);
     if (!windowBack.Create(renderer, screen.width, screen.height)) {
         return false;
     }
@@ -140,20 +125,20 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
     }
     windowBack.SizeToImage();
     windowBack.SetDepth(999);
-    ShowBox(windowBack, false);
+    Lumra::Show(windowBack, false);
     if (!nameButton.Create(renderer, screen.width, screen.height) || !nameButton.SetImageFile(0, kNameButtonImage) ||
         !SetPanelPressSound(nameButton, kButtonSound, sounds)) {
         return false;
     }
     nameButton.SizeToImage();
-    ShowBox(nameButton, false);
+    Lumra::Show(nameButton, false);
     // The information card is drawn over the whole tab window.
     if (!nameText.Create(renderer, windowBack.GetWidth(), windowBack.GetHeight()) || !nameText.LoadFont(font, 12)) {
         return false;
     }
     nameText.SetTextOnly(true);
     nameText.SetDepth(1001);
-    ShowBox(nameText, false);
+    Lumra::Show(nameText, false);
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         cRadioBox& tab = tabs[i];
         if (!tab.Create(renderer, 1, 1) || !tab.SetImageFile(0, kTabImages[i][0]) ||
@@ -167,11 +152,11 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
         if ((language == 3 && i == 0) || (language == 2 && i == 2)) {
             tab.SetCharScale(language == 3 ? 42 : 54, 64);
         }
-        const std::u16string label = Text(279 + std::uint32_t(i));
+        const std::u16string label = TextOf(279 + std::uint32_t(i));
         const std::int32_t w = tab.MeasureText(label);
         tab.DrawTextW((std::int32_t(tab.GetWidth()) - w) / 2, (std::int32_t(tab.GetHeight()) - tab.GetLineHeight()) / 2,
                       label, 0xFF4D515Au, true, true);
-        ShowBox(tab, false);
+        Lumra::Show(tab, false);
     }
     const struct {
         cProgressBox* gauge;
@@ -193,22 +178,22 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
 
 void cPetDetailPanel::Show(bool show)
 {
-    ShowBox(elementMark, show);
-    ShowBox(nameText, show);
-    ShowBox(topDialog, show);
+    Lumra::Show(elementMark, show);
+    Lumra::Show(nameText, show);
+    Lumra::Show(topDialog, show);
     topBack.SetVisible(show);
     topBack.SetEnable(show);
-    ShowBox(windowBack, show);
+    Lumra::Show(windowBack, show);
     for (const auto& mark : geneMarks) {
-        ShowBox(*mark, show);
+        Lumra::Show(*mark, show);
     }
     for (cProgressBox* gauge : {&hpGauge, &mpGauge}) {
         gauge->SetVisible(show);
         gauge->SetEnable(show);
     }
-    ShowBox(statusText, show);
+    Lumra::Show(statusText, show);
     for (cRadioBox& tab : tabs) {
-        ShowBox(tab, show);
+        Lumra::Show(tab, show);
     }
 }
 
@@ -251,23 +236,23 @@ bool cPetSelectView::GetSelectedPetInfo(DragonInfo& out, std::uint8_t& hatched) 
 bool cPetSelectView::DrawPetInfoCard(const DragonInfo& dragon, cStaticText& box, const PetInfo& info, bool own)
 {
     box.SetWordWrap(false);
-    CardText(box, 12, Text(291), kLabelColour, 24, 27, false, true);
+    CardText(box, 12, TextOf(291), kLabelColour, 24, 27, false, true);
     CardText(box, 16, dragon.name, kValueColour, 206 - (own ? 32 : 12), 27, true);
-    CardText(box, 11, Text(292), kLabelColour, 80, 61, true);
+    CardText(box, 11, TextOf(292), kLabelColour, 80, 61, true);
     NarrowCardText(box, 11, info.name, kValueColour, 80, 81, 2 * (80 - 14));
-    CardText(box, 11, Text(293), kLabelColour, 213, 61, true);
+    CardText(box, 11, TextOf(293), kLabelColour, 213, 61, true);
     CardText(box, 11, Number(dragon.mating_count) + u"/" + Number(info.mating_count),
              dragon.mating_count <= 1 ? kWarningColour : kValueColour, 213, 81, true);
-    CardText(box, 11, Text(294), kLabelColour, 304, 61, true);
+    CardText(box, 11, TextOf(294), kLabelColour, 304, 61, true);
     CardText(box, 11, Number(info.cost), kValueColour, 304, 81, true);
-    CardText(box, 11, Text(295), kLabelColour, 62, 109, true);
+    CardText(box, 11, TextOf(295), kLabelColour, 62, 109, true);
     CardText(box, 11, Number(dragon.status.striking_power), kValueColour, 62, 129, true);
-    CardText(box, 11, Text(296), kLabelColour, 171, 109, true);
+    CardText(box, 11, TextOf(296), kLabelColour, 171, 109, true);
     CardText(box, 11, Number(dragon.status.defensive_power), kValueColour, 171, 129, true);
-    CardText(box, 11, Text(297), kLabelColour, 280, 109, true);
+    CardText(box, 11, TextOf(297), kLabelColour, 280, 109, true);
     CardText(box, 11, Number(dragon.status.agility), kValueColour, 280, 129, true);
-    CardText(box, 12, Text(298), kLabelColour, 24, 167, false);
-    CardText(box, 12, Text(299), kLabelColour, 24, 214, false);
+    CardText(box, 12, TextOf(298), kLabelColour, 24, 167, false);
+    CardText(box, 12, TextOf(299), kLabelColour, 24, 214, false);
     // Skills by row; a row with several skills lists their names on one line
     // instead of drawing them over one another.
     const std::vector<SkillInfo>& table = Game().Skills();
@@ -320,27 +305,27 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
     SetGauge(mpGauge, s.current_mp, s.max_mp);
     windowBack.SetImageFrame(tab, true);
     for (const auto& mark : geneMarks) {
-        ShowBox(*mark, false);
+        Lumra::Show(*mark, false);
     }
     // The buttons keep a press that is under way when they stay shown: the
     // panel is drawn again while the player clicks.
     const bool nameShown = tab == 0 && ownSelected != 0;
     const bool geneInfoShown = tab == 1;
     if (!geneInfoShown) {
-        ShowBox(geneInfoButton, false);
+        Lumra::Show(geneInfoButton, false);
     }
     if (!nameShown) {
-        ShowBox(nameButton, false);
+        Lumra::Show(nameButton, false);
     }
     PetInfo info;
     if (!Game().GetPetInfo(dragon.type, info)) {
-        ShowBox(geneInfoButton, false);
-        ShowBox(nameButton, false);
+        Lumra::Show(geneInfoButton, false);
+        Lumra::Show(nameButton, false);
         return false;
     }
     std::u16string stars;
     for (std::uint32_t i = 0; i < info.level; ++i) {
-        stars += Text(1647);
+        stars += TextOf(1647);
     }
     statusText.SetWordWrap(false);
     statusText.DrawTextW(std::int32_t(statusText.GetWidth()) - 1 - statusText.MeasureText(stars), 1, stars, 0xFFFFD400u,
@@ -350,19 +335,19 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
     nameText.SetFontSize(11);
     switch (tab) {
     case 0:
-        ShowBox(nameButton, nameShown);
+        Lumra::Show(nameButton, nameShown);
         DrawPetInfoCard(dragon, nameText, info, ownSelected != 0);
         break;
     case 1: {
         nameText.EraseText();
-        ShowBox(geneInfoButton, true);
+        Lumra::Show(geneInfoButton, true);
         std::vector<GeneHelpEntry> help;
         std::vector<InjectionEntry> injections;
         std::vector<MutationEntry> mutations;
         DnaRecord genome;
         if (!Game().GetGeneHelp(dragon.type, help) || !Game().GetInjectionInfo(dragon.type, injections) ||
             !Game().GetMutationInfo(dragon.type, mutations) || !petModel->Genes().GetDragonGenome(genome)) {
-            ShowBox(geneInfoButton, false);
+            Lumra::Show(geneInfoButton, false);
             return false;
         }
         // Two rows of three: further traits are told by the gene popup.
@@ -370,7 +355,7 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
         for (std::size_t i = 0; i < shown; ++i) {
             cStaticText& mark = *geneMarks[i];
             FillGeneMark(genome, dragon.type, help[i], injections, mutations, mark, false, 0);
-            ShowBox(mark, true);
+            Lumra::Show(mark, true);
         }
         break;
     }

@@ -1,5 +1,6 @@
 #include "client/pets/PetDirectingDlg.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ClientHost.h"
 #include "client/core/AchievementsForSteam.h"
 #include "client/core/GameStateManager.h"
@@ -50,17 +51,6 @@ constexpr const char* kAchievements[25] = {
     "ACHIEVEMENT_1_24_SNAIL_MAIDEN",
 };
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 std::string Font(std::int32_t style)
 {
     return Game().GetFontFile(style, 0);
@@ -73,12 +63,6 @@ std::u16string Number(long long value)
         out.push_back(char16_t(c));
     }
     return out;
-}
-
-void ShowBox(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
 }
 
 cSoundFactory* Sounds(cClientHost* app)
@@ -220,7 +204,7 @@ bool cPetDirectingDlg::Init(cClientHost* app, cRenderer* target)
         }
     }
     attributeIcon.SizeToImage();
-    ShowBox(attributeIcon, false);
+    Lumra::Show(attributeIcon, false);
 
     // Centred between the top panel of the menu bar and the button bar.
     cGameStateManager* manager = cGameStateManager::Get();
@@ -258,7 +242,7 @@ bool cPetDirectingDlg::Init(cClientHost* app, cRenderer* target)
     okButton.SetTextStyle(kTextShadow);
     okButton.SetOutlineColor(0xFF000000u);
     {
-        const std::u16string label = Text(kTextOk);
+        const std::u16string label = TextOf(kTextOk);
         okButton.DrawTextW((std::int32_t(okButton.GetWidth()) - okButton.MeasureText(label)) / 2,
                            std::int32_t(okButton.GetHeight()) - okButton.GetLineHeight() - 12, label, 0xFFFFFFFFu, true,
                            true);
@@ -314,7 +298,7 @@ bool cPetDirectingDlg::BuildPetInfo()
             }
         }
         mark->SizeToImage();
-        ShowBox(*mark, false);
+        Lumra::Show(*mark, false);
         geneMarks.push_back(std::move(mark));
     }
     std::vector<GeneHelpEntry> help;
@@ -327,7 +311,7 @@ bool cPetDirectingDlg::BuildPetInfo()
 
     {
         cTextStream title;
-        FormatText(title, Text(kTextTitle), std::u16string_view(dragon.name));
+        FormatText(title, TextOf(kTextTitle), std::u16string_view(dragon.name));
         frames[0].SetFontSize(18);
         frames[0].Label().SetTextStyle(kTextOutline);
         frames[0].Label().SetOutlineColor(0xFF000000u);
@@ -349,7 +333,7 @@ bool cPetDirectingDlg::BuildPetInfo()
         mark.SetPosition(
             genesBack.GetX() + column * std::int32_t(i % 3) + column / 2 - std::int32_t(mark.GetWidth()) / 2 + 8,
             genesBack.GetY() + row * std::int32_t(i / 3) + row / 2 - std::int32_t(mark.GetHeight()) / 2 + 8);
-        ShowBox(mark, true);
+        Lumra::Show(mark, true);
     }
 
     if (!ComputeGeneCompletion(dragon.genome, dragon.type, completion)) {
@@ -357,7 +341,7 @@ bool cPetDirectingDlg::BuildPetInfo()
     }
     {
         cTextStream text;
-        FormatText(text, Text(kTextCompletion), completion.matched * 100.0f, completion.percent);
+        FormatText(text, TextOf(kTextCompletion), completion.matched * 100.0f, completion.percent);
         genesBack.SetTextStyle(kTextOutline);
         genesBack.SetOutlineColor(0xFF146400u);
         genesBack.DrawTextW(14, backH - 2 * genesBack.GetLineHeight() - 5, text.str(), 0xFF31F700u, true, true);
@@ -393,16 +377,16 @@ bool cPetDirectingDlg::BuildPetInfo()
     cPetSelectView::DrawPetInfoCard(dragon, windowBacks[0], info, false);
     std::u16string stars;
     for (std::uint32_t i = 0; i < info.level; ++i) {
-        stars += Text(kTextStar);
+        stars += TextOf(kTextStar);
     }
     gradeText.DrawTextW(std::int32_t(gradeText.GetWidth()) - 1 - gradeText.MeasureText(stars), 0, stars, 0xFFFFD400u,
                         true, true);
     std::uint32_t attribute = 0;
     if (Game().GetPetAttribute(dragon.type, attribute) && attribute >= 1 && attribute <= 3) {
         attributeIcon.SetImageFrame(std::int32_t(attribute) - 1, true);
-        ShowBox(attributeIcon, true);
+        Lumra::Show(attributeIcon, true);
     } else {
-        ShowBox(attributeIcon, false);
+        Lumra::Show(attributeIcon, false);
     }
     const DragonStatus& s = dragon.status;
     const struct {

@@ -36,11 +36,6 @@ constexpr RefusalText kUseItemRefusals[] = {{eBRPE_NOTHING_TO_DO, 16}};
 constexpr char16_t kPotionSound1[] = u"ResourceFiles/Sounds/potion01.wav";
 constexpr char16_t kPotionSound2[] = u"ResourceFiles/Sounds/potion02.wav";
 
-cPlayer& ClientPlayer()
-{
-    return cGameStateManager::Get()->Player();
-}
-
 // Inventory and gold of an item-use reply into the player model.
 void ApplyInventory(const std::vector<InvenSlot>& inventory, std::int32_t gold)
 {

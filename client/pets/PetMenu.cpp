@@ -2,6 +2,7 @@
 
 #include "client/pets/PetMenu.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/BarButtons.h"
@@ -72,25 +73,9 @@ const BarButton kBar[] = {
     {cPetMenu::kGroupDonor, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kPetScreenPrevSound},
 };
 
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
-cPlayer& ClientPlayer()
-{
-    return Manager().Player();
-}
-
 cButtonBar* Bar()
 {
     return Manager().ButtonBar();
-}
-
-void ShowBox(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
 }
 
 } // namespace
@@ -165,7 +150,7 @@ bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     dimBox.SetColor(kDim);
-    ShowBox(dimBox, false);
+    Show(dimBox, false);
     if (!newPetDialog.Init(app, renderer)) {
         return false;
     }
@@ -182,7 +167,7 @@ bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
     if (!InitNameWindow() || !InitPopups()) {
         return false;
     }
-    ShowBox(dimBox, false);
+    Show(dimBox, false);
     petList.HideDetail();
     cPlayer& player = ClientPlayer();
     savedAssistantDepth = player.GetCharacterDepth(cPlayer::kAssistantPortrait);
@@ -226,8 +211,8 @@ bool cPetMenu::InitNameWindow()
     nameEdit.m_textOffsetY = 1;
     nameEdit.SetPosition(nameWindow.GetX() + std::int32_t(nameWindow.GetWidth() - nameEdit.GetWidth()) / 2,
                          nameWindow.GetY() + std::int32_t(nameWindow.GetHeight() - nameEdit.GetHeight()) / 2 + 1);
-    ShowBox(nameWindow, false);
-    ShowBox(nameEdit, false);
+    Show(nameWindow, false);
+    Show(nameEdit, false);
     return true;
 }
 
@@ -621,7 +606,7 @@ bool cPetMenu::FinishFarewell()
 {
     switch (replyResult) {
     case 0:
-        ShowBox(dimBox, false);
+        Show(dimBox, false);
         petList.HideDetail();
         petList.SetDeckPage(savedPage);
         ShowMainBarGroup();

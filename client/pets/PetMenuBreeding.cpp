@@ -2,6 +2,8 @@
 // partner choice, the request, the reply and the presentation of the egg.
 
 #include "client/core/ReadReply.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -55,27 +57,6 @@ enum : std::uint32_t {
     kTextSpecialMate = 2333,
 };
 
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
-cPlayer& ClientPlayer()
-{
-    return Manager().Player();
-}
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-void ShowBox(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
-}
-
 bool SetBarDrawn(bool drawn)
 {
     return Manager().SetButtonBarVisible(drawn);
@@ -106,7 +87,7 @@ bool cPetMenu::InitPopup(cStaticText& popup, std::int32_t fontSize)
     popup.SetPosition(0, std::int32_t(screen.height) - std::int32_t(height));
     popup.SetTextStyle(kTextShadow);
     popup.SetOutlineColor(kBlack);
-    ShowBox(popup, false);
+    Show(popup, false);
     return true;
 }
 
@@ -122,7 +103,7 @@ bool cPetMenu::InitPopupButton(cButton& button, const char16_t* image, std::int3
     if (cSoundFactory* sounds = Manager().Sounds()) {
         button.SetSound(kControlPressed, sound, sounds);
     }
-    ShowBox(button, false);
+    Show(button, false);
     return true;
 }
 
@@ -165,7 +146,7 @@ bool cPetMenu::InitPopups()
             if (i == 0) {
                 arrow.FlipHorizontal();
             }
-            ShowBox(arrow, false);
+            Show(arrow, false);
         }
     }
     return true;
@@ -174,12 +155,12 @@ bool cPetMenu::InitPopups()
 void cPetMenu::ShowPopup(cStaticText& popup, std::array<cImageBox, 2>& arrows, cButton* buttons, std::size_t count,
                          bool show)
 {
-    ShowBox(popup, show);
+    Show(popup, show);
     for (cImageBox& arrow : arrows) {
-        ShowBox(arrow, show);
+        Show(arrow, show);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        ShowBox(buttons[i], show);
+        Show(buttons[i], show);
     }
 }
 
@@ -284,7 +265,7 @@ bool cPetMenu::OpenBreedPopup()
     const std::u16string title = PetScreenText(kTextBreeding);
     // At the left like the injection popup's title: centred, the outcome slot would cover it.
     breedPopup.DrawTextW(12, 12, title, 0xFFFFFFFFu, true, true);
-    ShowBox(dimBox, partnerChosen == 0);
+    Show(dimBox, partnerChosen == 0);
 
     cPlayer& player = ClientPlayer();
     PetInfo info;
@@ -321,7 +302,7 @@ void cPetMenu::CloseBreedPopup()
     for (auto& slot : breedPetButtons) {
         slot.reset();
     }
-    ShowBox(dimBox, false);
+    Show(dimBox, false);
     petList.active = 1;
     ShowPopup(breedPopup, breedArrows, breedButtons.data(), breedButtons.size(), false);
     petList.ShowBreedingPreview(false, std::int32_t(breedPopup.GetHeight()), nullptr, nullptr);
@@ -395,7 +376,7 @@ bool cPetMenu::UpdateBreedPopup()
         }
         std::uint16_t type = 0;
         ClientPlayer().GetDragonType(dragonA, type);
-        ShowBox(dimBox, false);
+        Show(dimBox, false);
         petList.active = 1;
         ShowPopup(breedPopup, breedArrows, breedButtons.data(), breedButtons.size(), false);
         for (auto& slot : breedPetButtons) {
@@ -451,7 +432,7 @@ bool cPetMenu::UpdatePartnerChoice()
     if (partnerChosen != 0) {
         petList.ShowBreedingPreview(true, std::int32_t(breedPopup.GetHeight()), &parentInfoA, &parentInfoB);
     }
-    ShowBox(dimBox, false);
+    Show(dimBox, false);
     if (OpenBreedPopup()) {
         mode = kModeBreedPopup;
     }

@@ -1,6 +1,8 @@
 // The pet menu's hatching: the name entry window, the request and its reply.
 
 #include "client/core/ReadReply.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -23,17 +25,6 @@ enum : std::uint32_t {
     kTextNameTooLong = 1531,
 };
 
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
-void ShowBox(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
-}
-
 } // namespace
 
 bool cPetMenu::OpenNameWindow()
@@ -42,9 +33,9 @@ bool cPetMenu::OpenNameWindow()
     if (!Manager().Player().IsDragonHatching(dragonA, hatched) || hatched != 0) {
         return false;
     }
-    ShowBox(dimBox, true);
-    ShowBox(nameWindow, true);
-    ShowBox(nameEdit, true);
+    Show(dimBox, true);
+    Show(nameWindow, true);
+    Show(nameEdit, true);
     cGameStateManager& manager = Manager();
     const cAPI* window = manager.Window();
     nameEdit.SetInput(manager.Keyboard(), window != nullptr ? window->InputState() : nullptr);
@@ -60,9 +51,9 @@ bool cPetMenu::OpenNameWindow()
 
 void cPetMenu::CloseNameWindow()
 {
-    ShowBox(dimBox, false);
-    ShowBox(nameWindow, false);
-    ShowBox(nameEdit, false);
+    Show(dimBox, false);
+    Show(nameWindow, false);
+    Show(nameEdit, false);
     petList.active = 1;
     if (cQuickDialog* menu = Manager().QuickDialog()) {
         menu->SetEnable(true);

@@ -2,6 +2,8 @@
 // the request and its reply.
 
 #include "client/core/ReadReply.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -40,22 +42,6 @@ enum : std::uint32_t {
     kTextTook = 163,
     kTextDidNotTake = 164,
 };
-
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
-cPlayer& ClientPlayer()
-{
-    return Manager().Player();
-}
-
-void ShowBox(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
-}
 
 } // namespace
 
@@ -101,7 +87,7 @@ bool cPetMenu::OpenInjectPopup()
     } else {
         donor.SetImageFile(0, kEmptySlotImage);
     }
-    ShowBox(dimBox, partnerChosen == 0);
+    Show(dimBox, partnerChosen == 0);
     cButton& inject = injectButtons[kInjectButton];
     inject.EraseText();
     inject.SetFontSize(14);
@@ -146,7 +132,7 @@ void cPetMenu::CloseInjectPopup()
     for (auto& slot : injectPetButtons) {
         slot.reset();
     }
-    ShowBox(dimBox, false);
+    Show(dimBox, false);
     petList.active = 1;
     ShowPopup(injectPopup, injectArrows, injectButtons.data(), injectButtons.size(), false);
     petList.ShowInjectionPreview(false, std::int32_t(injectPopup.GetHeight()), nullptr, nullptr);
@@ -205,7 +191,7 @@ bool cPetMenu::UpdateInjectPopup()
         }
         std::uint16_t type = 0;
         player.GetDragonType(dragonA, type);
-        ShowBox(dimBox, false);
+        Show(dimBox, false);
         petList.active = 1;
         ShowPopup(injectPopup, injectArrows, injectButtons.data(), injectButtons.size(), false);
         for (auto& slot : injectPetButtons) {
@@ -230,7 +216,7 @@ bool cPetMenu::UpdateDonorChoice()
     if (partnerChosen != 0) {
         petList.ShowInjectionPreview(true, std::int32_t(injectPopup.GetHeight()), &parentInfoA, &parentInfoB);
     }
-    ShowBox(dimBox, false);
+    Show(dimBox, false);
     if (OpenInjectPopup()) {
         mode = kModeInjectPopup;
     }

@@ -3,6 +3,8 @@
 // player did what it points at.
 
 #include "client/core/GameStateManager.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
 #include "client/pets/PetButton.h"
@@ -32,17 +34,6 @@ constexpr std::int32_t kLockControls = 6;
 constexpr int kDeckIcon = 1;
 constexpr std::int32_t kQuickLockDeck = 3;
 
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
-void ShowBox(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
-}
-
 bool Blinking()
 {
     return timeGetTime() % 1000 < 500;
@@ -62,7 +53,7 @@ bool cPetMenu::InitTutorialMarks()
         if (!mark.Create(m_renderer, 1, 1) || !mark.AddImageFile(kMarkFiles[i])) {
             return false;
         }
-        ShowBox(mark, false);
+        Show(mark, false);
     }
     return true;
 }
@@ -77,7 +68,7 @@ void cPetMenu::PlaceMarkAbove(std::size_t n, std::int32_t x, std::int32_t y, std
     cImageBox& mark = tutorialMarks[n];
     mark.SetPosition(x + (width - std::int32_t(mark.GetWidth())) / 2, y - std::int32_t(mark.GetHeight()) - 2);
     mark.SetDepth(depth);
-    ShowBox(mark, true);
+    Show(mark, true);
 }
 
 void cPetMenu::BlinkMark(std::size_t n)
@@ -87,7 +78,7 @@ void cPetMenu::BlinkMark(std::size_t n)
 
 void cPetMenu::HideMark(std::size_t n)
 {
-    ShowBox(tutorialMarks[n], false);
+    Show(tutorialMarks[n], false);
 }
 
 void cPetMenu::LockListControls()
@@ -173,9 +164,9 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         mark.SetPosition(tab.GetX() + (std::int32_t(tab.GetWidth()) - std::int32_t(mark.GetWidth())) / 2 + 3,
                          tab.GetY() + (std::int32_t(tab.GetHeight()) - std::int32_t(mark.GetHeight())) / 2);
         mark.SetDepth(kMarkDepth);
-        ShowBox(mark, true);
+        Show(mark, true);
         dimBox.SetDepth(kDimDepth);
-        ShowBox(dimBox, true);
+        Show(dimBox, true);
         petList.SetEventStep(3);
         // The tab to press stands out of the dim with its pointer.
         tutorialTabDepth = tab.GetDepth();
@@ -257,9 +248,9 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         mark.SetPosition(button.GetX() + (std::int32_t(button.GetWidth()) - std::int32_t(mark.GetWidth())) / 2,
                          button.GetY() + (std::int32_t(button.GetHeight()) - std::int32_t(mark.GetHeight())) / 2);
         mark.SetDepth(kMarkDepth);
-        ShowBox(mark, true);
+        Show(mark, true);
         dimBox.SetDepth(kDimDepth);
-        ShowBox(dimBox, true);
+        Show(dimBox, true);
         LockListControls();
         // Only the deck icon answers while the menu is open.
         quick->SetMode(kQuickLockDeck);
@@ -301,7 +292,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
         ok = petList.Update();
         if (petList.detailTab == 1) {
             petList.detailTabs[1].SetDepth(tutorialTabDepth);
-            ShowBox(dimBox, false);
+            Show(dimBox, false);
             dimBox.SetDepth(kPlainDepth);
             HideMark(kMarkInfoTab);
             m_inEvent = false;
@@ -394,9 +385,9 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
                 mark.SetPosition(icon->GetX() + (std::int32_t(icon->GetWidth()) - std::int32_t(mark.GetWidth())) / 2,
                                  icon->GetY() + (std::int32_t(icon->GetHeight()) - std::int32_t(mark.GetHeight())) / 2);
                 mark.SetDepth(kMarkDepth);
-                ShowBox(mark, true);
+                Show(mark, true);
             }
-            ShowBox(dimBox, false);
+            Show(dimBox, false);
             dimBox.SetDepth(kPlainDepth);
         }
         if (cAlarmButton* icon = quick->Icon(kDeckIcon); icon != nullptr && icon->GetState() == kControlClicked) {

@@ -2,6 +2,8 @@
 // server, and the request frame every request of the pet select view uses.
 
 #include "client/core/ReadReply.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
@@ -57,38 +59,16 @@ constexpr RefusalText kExpansionRefusals[] = {
     {eBRPE_HABITAT_FULL, kTextHabitatAtLargest},
 };
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-cPlayer& ClientPlayer()
-{
-    return cGameStateManager::Get()->Player();
-}
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 void ShowText(std::uint32_t id)
 {
-    ShowMessageBox(Text(id), 0, kWhite);
-}
-
-void ShowBox(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
+    ShowMessageBox(TextOf(id), 0, kWhite);
 }
 
 // A price line: the text's first placeholder replaced by the price with
 // thousands separators.
 std::u16string PriceLine(std::uint32_t textId, std::int32_t price)
 {
-    std::u16string line = Text(textId);
+    std::u16string line = TextOf(textId);
     const std::size_t at = line.find(u'%');
     if (at != std::u16string::npos && at + 1 < line.size()) {
         line.replace(at, 2, FormatThousands(price));
@@ -164,7 +144,7 @@ void cPetSelectView::HideFindWindow()
 {
     for (cUIBoxWithFP* box :
          std::initializer_list<cUIBoxWithFP*>{&findWindow, &nameEdit, &dimBox, &yesButton, &noButton}) {
-        ShowBox(*box, false);
+        Show(*box, false);
     }
 }
 
@@ -199,8 +179,8 @@ bool cPetSelectView::EnterRename()
     if (petModel == nullptr) {
         return false;
     }
-    ShowBox(findWindow, true);
-    ShowBox(nameEdit, true);
+    Show(findWindow, true);
+    Show(nameEdit, true);
     cGameStateManager* manager = cGameStateManager::Get();
     const cAPI* window = manager->Window();
     nameEdit.SetInput(manager->Keyboard(), window != nullptr ? window->InputState() : nullptr);
@@ -212,7 +192,7 @@ bool cPetSelectView::EnterRename()
     }
     nameEdit.Select(true);
     for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&dimBox, &yesButton, &noButton}) {
-        ShowBox(*box, true);
+        Show(*box, true);
     }
     LockForPopup(true);
     return true;
@@ -229,12 +209,12 @@ bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
         }
         if (name.size() > kNameMax) {
             std::u16string message;
-            FormatText(message, Text(kTextNameTooLong), std::int32_t(kNameMax), 0, 0);
+            FormatText(message, TextOf(kTextNameTooLong), std::int32_t(kNameMax), 0, 0);
             ShowMessageBox(message, 0, kWhite);
             return true;
         }
         // The dragon's own current name counts too; only yes goes on.
-        if (ClientPlayer().HasDragonName(name.c_str()) && ShowMessageBox(Text(kTextDuplicateName), 1, kWhite) != 0) {
+        if (ClientPlayer().HasDragonName(name.c_str()) && ShowMessageBox(TextOf(kTextDuplicateName), 1, kWhite) != 0) {
             return true;
         }
         HideFindWindow();
@@ -343,7 +323,7 @@ bool cPetSelectView::ConfirmHabitatExpansion()
         return true;
     }
     std::u16string question;
-    FormatText(question, Text(kTextExpansionQuestion), info.addition_space_unit, 0);
+    FormatText(question, TextOf(kTextExpansionQuestion), info.addition_space_unit, 0);
     if (info.addition_gold > 0) {
         question += u'\n';
         question += PriceLine(kTextGoldPrice, info.addition_gold);

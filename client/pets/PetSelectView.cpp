@@ -1,5 +1,6 @@
 #include "client/pets/PetSelectView.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -26,28 +27,6 @@ namespace Lumra {
 namespace {
 
 constexpr std::uint32_t kPetSelectPageInk = 0xFF3B2519u;
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-cPlayer& ClientPlayer()
-{
-    return cGameStateManager::Get()->Player();
-}
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
-void ShowBox(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
-}
 
 } // namespace
 
@@ -204,8 +183,8 @@ bool cPetSelectView::BuildDimBoxesAndSounds(cSoundFactory* soundFactory)
     }
     dimBox.SetColor(0xB4000000u);
     menuDimBox.SetColor(0x96000000u);
-    ShowBox(dimBox, false);
-    ShowBox(menuDimBox, false);
+    Show(dimBox, false);
+    Show(menuDimBox, false);
     sounds.clear();
     if (soundFactory == nullptr) {
         return true;
@@ -477,7 +456,7 @@ bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
         if (ownSelected != 0) {
             std::uint8_t hatched = 0;
             if (ClientPlayer().IsDragonHatching(selectedPetId, hatched) && hatched == 0) {
-                ShowMessageBox(Text(283), 0, 0xFFFFFFFFu);
+                ShowMessageBox(TextOf(283), 0, 0xFFFFFFFFu);
             } else {
                 SetMode(kPetViewModeRename, true);
             }
@@ -533,7 +512,7 @@ const DragonInfo* cPetSelectView::FindRecord(std::uint32_t petId) const
 bool cPetSelectView::ShowDetailControls(bool show)
 {
     detail.Show(show);
-    ShowBox(geneInfoButton, show);
+    Show(geneInfoButton, show);
     return true;
 }
 
@@ -559,7 +538,7 @@ bool cPetSelectView::ShowSelectedDetail()
         }
         hatched = record->is_hatching != 0;
     }
-    ShowBox(nameButton, hatched);
+    Show(nameButton, hatched);
     if (!petModel->CreateModel(hatched ? 2 : 1)) {
         petModel.reset();
         return false;
@@ -589,7 +568,7 @@ bool cPetSelectView::ShowSelectedDetail()
         if (cQuickDialog* menu = cGameStateManager::Get()->QuickDialog()) {
             menu->SetEnable(false);
         }
-        ShowBox(menuDimBox, true);
+        Show(menuDimBox, true);
     }
     return true;
 }
@@ -597,14 +576,14 @@ bool cPetSelectView::ShowSelectedDetail()
 bool cPetSelectView::HideDetail()
 {
     ShowDetailControls(false);
-    ShowBox(nameButton, false);
+    Show(nameButton, false);
     itemStrip.Hide();
     petModel.reset();
     if (modalDetail != 0) {
         if (cQuickDialog* menu = cGameStateManager::Get()->QuickDialog()) {
             menu->SetEnable(true);
         }
-        ShowBox(menuDimBox, false);
+        Show(menuDimBox, false);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "client/pets/PetThumbnail.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/pets/Pet.h"
@@ -27,11 +28,6 @@ template <typename T> void Put(std::uint8_t* out, std::size_t offset, T value)
     for (std::size_t i = 0; i < sizeof(T); ++i) {
         out[offset + i] = std::uint8_t(bits >> (8 * i));
     }
-}
-
-cPlayer& ClientPlayer()
-{
-    return cGameStateManager::Get()->Player();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // upkeep of the list as dragons arrive, leave or come from elsewhere.
 
 #include "client/core/ClientHost.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/TextEllipsis.h"
@@ -28,22 +30,6 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlack = 0xFF000000u;
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-cPlayer& ClientPlayer()
-{
-    return cGameStateManager::Get()->Player();
-}
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
 
 // Draws a text with the label's outline style at (x, y), right-aligned when
 // `right` is set (x is then the margin from the right edge).
@@ -316,7 +302,7 @@ bool cPetSelectView::BuildBookButtons()
             button->SetPetId(info->type);
             SetBookNumberLabel(*button, number);
             button->Label().SetFontSize(80);
-            const std::u16string mark = Text(322);
+            const std::u16string mark = TextOf(322);
             SetNameLabel(*button, mark, 0xFFD2D2D2u, false);
             button->Label().SetFontSize(16);
             // No dragon: the slot stays empty of a picture.
@@ -417,7 +403,7 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
         return true;
     }
     if (kind != kPetViewDeck) {
-        std::u16string shown = Text(334);
+        std::u16string shown = TextOf(334);
         if (genome != nullptr) {
             if (const DragonInfo* record = FindRecord(petId)) {
                 shown = record->name;
@@ -513,14 +499,14 @@ void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& drag
 bool cPetSelectView::SetCostLabel(cPetButton& button, std::int32_t cost, bool clear)
 {
     std::u16string text;
-    FormatText(text, Text(1554), std::int32_t(std::int16_t(cost)), 0, 0);
+    FormatText(text, TextOf(1554), std::int32_t(std::int16_t(cost)), 0, 0);
     return DrawLabel(button, RightAligned(button, text, 6), 6, text, kWhite, kBlack, clear);
 }
 
 bool cPetSelectView::SetBookNumberLabel(cPetButton& button, std::uint32_t number)
 {
     std::u16string text;
-    FormatText(text, Text(1555), number, 0);
+    FormatText(text, TextOf(1555), number, 0);
     return DrawLabel(button, RightAligned(button, text, 6), 6, text, kWhite, kBlack, true);
 }
 
@@ -550,7 +536,7 @@ bool cPetSelectView::SetDeckMarkLabel(cPetButton& button, std::uint32_t petId, b
     if (!ClientPlayer().IsPetInDeck(petId)) {
         return true;
     }
-    const std::u16string text = Text(1666);
+    const std::u16string text = TextOf(1666);
     const std::int32_t saved = button.Label().GetFontSize();
     button.Label().SetFontSize(10);
     const bool ok = DrawLabel(button, RightAligned(button, text, 7), 7, text, 0xFF31F700u, 0xFF146400u, false);

@@ -3,6 +3,8 @@
 // against the assistant's maximum and a title naming the deck.
 
 #include "client/core/GameStateManager.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
 #include "client/core/TextEllipsis.h"
 #include "client/pets/PetButton.h"
@@ -23,22 +25,6 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kCostColour = 0xFFCCD7F5u;
 constexpr std::uint32_t kTextDeckTitle = 1557;
 constexpr std::uint32_t kTextSelectedDeck = 1558;
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-cPlayer& ClientPlayer()
-{
-    return cGameStateManager::Get()->Player();
-}
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
 
 void DrawCentred(cStaticText& box, const std::u16string& text, std::uint32_t colour)
 {
@@ -325,10 +311,10 @@ bool cPetSelectView::UpdateDeckPageTitle()
     }
     const std::int32_t page = pageList.GetCurrentPage();
     std::u16string title;
-    FormatText(title, Text(kTextDeckTitle), page + 1, pageList.GetPageCount(), 0);
+    FormatText(title, TextOf(kTextDeckTitle), page + 1, pageList.GetPageCount(), 0);
     if (page == std::int32_t(ClientPlayer().GetPlayerInfo().sel_deck_id)) {
         title += u' ';
-        title += Text(kTextSelectedDeck);
+        title += TextOf(kTextSelectedDeck);
     }
     DrawCentred(titleText, title, kWhite);
     return UpdateDeckCostText();

@@ -1,4 +1,6 @@
 #include "client/core/RefusalTexts.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/social/CashShopDialog.h"
 
 #include "client/core/ClientHost.h"
@@ -51,28 +53,6 @@ constexpr std::int32_t kFooterMargin = 8;
 constexpr std::int32_t kDescriptionHeight = 25, kDescriptionSize = 17;
 constexpr std::int32_t kHintHeight = kFooterHeight - kDescriptionHeight, kHintSize = 14;
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-std::u16string Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
-std::string Font()
-{
-    return Game().GetFontFile(1, 0);
-}
-
-template <typename Box> void ShowBox(Box& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
-}
-
 // A text centred on a box as wide as the frame.
 void DrawCentred(cStaticText& box, const std::u16string& text, std::uint32_t colour)
 {
@@ -110,14 +90,14 @@ bool cCashShopDialog::Init(cClientHost* app, cRenderer* renderer)
     m_app = app;
     m_renderer = renderer;
     cSoundFactory* sounds = app != nullptr ? app->SoundFactory() : nullptr;
-    const std::string font = Font();
+    const std::string font = UiFontFile();
     if (!m_frame.Create(renderer, 1, 1) || !m_frame.AddImageFile(kFrameImage) || !m_frame.SizeToImage() ||
         !m_frame.LoadFont(font, 24)) {
         return false;
     }
     m_frame.SetTextStyle(kTextShadow);
     m_frame.SetOutlineColor(kBlack);
-    const std::u16string title = Text(kTextTitle);
+    const std::u16string title = TextOf(kTextTitle);
     m_frame.DrawTextW((std::int32_t(m_frame.GetWidth()) - m_frame.MeasureText(title)) / 2,
                       36 - m_frame.GetLineHeight() / 2, title, kTitleColour, true, true);
     for (cStaticText* line : {&m_description, &m_hint}) {
@@ -146,7 +126,7 @@ bool cCashShopDialog::Init(cClientHost* app, cRenderer* renderer)
         tab.SetGroupStart(i == 0);
         tab.SetTextStyle(kTextShadow);
         tab.SetOutlineColor(kBlack);
-        DrawCentred(tab, Text(kTextTabs + std::uint32_t(i)), kWhite);
+        DrawCentred(tab, TextOf(kTextTabs + std::uint32_t(i)), kWhite);
         tab.SetSound(kControlPressed, kButtonSound, sounds);
         if (!m_lists[i].Create(renderer, kListWidth, kListHeight)) {
             return false;
@@ -188,7 +168,7 @@ bool cCashShopDialog::MakeRow(std::uint32_t id, const std::u16string& text, Cash
 {
     auto button = std::make_unique<cButton>();
     if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(kRowImage) || !button->SizeToImage() ||
-        !button->LoadFont(Font(), 20)) {
+        !button->LoadFont(UiFontFile(), 20)) {
         return false;
     }
     button->SetTextStyle(kTextShadow);
@@ -243,10 +223,10 @@ bool cCashShopDialog::SelectTab(std::size_t tab)
     }
     m_tab = tab;
     m_tabs[tab].Select(true);
-    ShowBox(m_lists[tab], true);
-    ShowBox(m_lists[1 - tab], false);
-    m_descriptionText = Text(kTextDescriptions + 2 * std::uint32_t(tab));
-    m_hintText = Text(kTextDescriptions + 2 * std::uint32_t(tab) + 1);
+    Show(m_lists[tab], true);
+    Show(m_lists[1 - tab], false);
+    m_descriptionText = TextOf(kTextDescriptions + 2 * std::uint32_t(tab));
+    m_hintText = TextOf(kTextDescriptions + 2 * std::uint32_t(tab) + 1);
     // Both lines inside the footer's plate, whatever the language.
     FitTextToPlate(m_description, m_descriptionText, kDescriptionSize, std::int32_t(m_description.GetWidth()),
                    kDescriptionHeight, kMinLabelFontSize, 1);
@@ -262,7 +242,7 @@ bool cCashShopDialog::SelectTab(std::size_t tab)
 bool cCashShopDialog::SetMode(std::int32_t mode)
 {
     if (mode == kBrowsing) {
-        ShowBox(m_closeButton, true);
+        Show(m_closeButton, true);
     } else if (mode == kBuying || mode == kExchanging) {
         cStdPacket packet(mode == kBuying ? Msg::CashPurchaseReq::kId : Msg::CashExchangeReq::kId);
         const bool written = mode == kBuying ? Msg::CashPurchaseReq{m_chosenId}.Write(packet)
@@ -310,7 +290,7 @@ bool cCashShopDialog::StepBrowsing()
         CashShopInfo info;
         if (m_tab == 0 && row.button->GetState() == kControlClicked) {
             // A row the tables no longer hold does nothing.
-            if (Game().GetCashShopItem(row.id, info) && manager->ShowMessageBox(Text(kTextAskPurchase), 1) == 0) {
+            if (Game().GetCashShopItem(row.id, info) && manager->ShowMessageBox(TextOf(kTextAskPurchase), 1) == 0) {
                 m_chosenId = row.id;
                 SetMode(kBuying);
             }
@@ -320,7 +300,7 @@ bool cCashShopDialog::StepBrowsing()
     for (const CashShopRow& row : m_goldRows) {
         GoldShopInfo info;
         if (m_tab == 1 && row.button->GetState() == kControlClicked) {
-            if (Game().GetGoldShopItem(row.id, info) && manager->ShowMessageBox(Text(kTextAskExchange), 1) == 0) {
+            if (Game().GetGoldShopItem(row.id, info) && manager->ShowMessageBox(TextOf(kTextAskExchange), 1) == 0) {
                 m_chosenId = row.id;
                 SetMode(kExchanging);
             }
@@ -340,7 +320,7 @@ bool cCashShopDialog::StepResult()
     // Any other refusal is shown too, and the shop stays usable.
     const std::uint32_t text = result == 0 ? (m_mode == kBuying ? kTextPurchased : kTextExchanged)
                                            : RefusalTextOf(result, kCashShopRefusals, kTextRefused);
-    cGameStateManager::Get()->ShowMessageBox(Text(text), 0);
+    cGameStateManager::Get()->ShowMessageBox(TextOf(text), 0);
     return SetMode(kBrowsing);
 }
 

@@ -1,5 +1,6 @@
 #include "client/social/Character.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "framework/FileUtil.h"
@@ -68,11 +69,6 @@ void ParseOffset(std::string_view text, std::int32_t& x, std::int32_t& y)
     if (!(in >> y)) {
         y = 0;
     }
-}
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
 }
 
 } // namespace

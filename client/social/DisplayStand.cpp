@@ -1,5 +1,6 @@
 #include "client/social/DisplayStand.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -27,12 +28,6 @@ constexpr const char16_t* kTabSprites[cDisplayStand::kTabCount] = {
     u"ResourceFiles/Inventory/inventory_back_bot_button4.lsf",
 };
 constexpr std::uint32_t kTabTexts[cDisplayStand::kTabCount] = {174, 237, 238, 173};
-
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
 
 // A picture at the box's own size.
 bool LoadFace(cImageBox& box, std::u16string_view path)
@@ -144,7 +139,7 @@ bool cDisplayStand::Init(cClientHost* app, cRenderer* renderer, std::int32_t col
         }
         tab.SetTextStyle(kTextShadow);
         tab.SetOutlineColor(kShadow);
-        const std::u16string_view label = Text(kTabTexts[i]);
+        const std::u16string_view label = TextOf(kTabTexts[i]);
         const std::int32_t x = std::int32_t(tab.GetWidth()) / 2 - tab.MeasureText(label) / 2;
         const std::int32_t y = kTabLabelMiddle - tab.GetLineHeight() / 2;
         if (!tab.DrawTextW(x, y, label, kWhite, true, true)) {

@@ -1,5 +1,6 @@
 #include "client/social/FriendDialog.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ReadReply.h"
 #include "client/core/ClientHost.h"
 #include "client/core/FieldKeys.h"
@@ -86,17 +87,6 @@ const std::vector<SubButtonSpec> kSubButtons[5] = {
 constexpr std::size_t kCandidateKind = 3;
 constexpr std::size_t kNoActions = 4;
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-std::u16string Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 std::string Font()
 {
     std::string file;
@@ -104,17 +94,6 @@ std::string Font()
         file = Game().GetFontFile(1, 0);
     }
     return file;
-}
-
-cPlayer& Player()
-{
-    return cGameStateManager::Get()->Player();
-}
-
-template <typename Box> void ShowBox(Box& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
 }
 
 std::u16string Field(const char16_t* field, std::size_t size)
@@ -189,7 +168,7 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
         tab.SetGroupStart(i == 0);
         tab.SetTextStyle(kTextShadow);
         tab.SetOutlineColor(kBlack);
-        const std::u16string label = Text(kTextTabs + std::uint32_t(i));
+        const std::u16string label = TextOf(kTextTabs + std::uint32_t(i));
         tab.DrawTextW((std::int32_t(tab.GetWidth()) - tab.MeasureText(label)) / 2,
                       (std::int32_t(tab.GetHeight()) - tab.GetLineHeight()) / 2, label, kWhite, true, true);
         tab.SetSound(kControlPressed, kTabSound, sounds);
@@ -201,7 +180,7 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
         m_lists[i].m_itemOriginX = 6;
         m_lists[i].m_itemOriginY = 6;
         // A notice is a nicety: the dialog works without one.
-        m_emptyNotices[i] = MakeEmptyNotice(renderer, font, kListWidth - 24, Text(kTextEmptyTabs + std::uint32_t(i)));
+        m_emptyNotices[i] = MakeEmptyNotice(renderer, font, kListWidth - 24, TextOf(kTextEmptyTabs + std::uint32_t(i)));
     }
     if (!m_searchBack.Create(renderer, 1, 1) || !m_searchBack.AddImageFile(kSearchBackImage) ||
         !m_searchBack.SizeToImage()) {
@@ -225,7 +204,7 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
         }
         button->SetTextStyle(kTextShadow);
         button->SetOutlineColor(kBlack);
-        const std::u16string label = Text(textId);
+        const std::u16string label = TextOf(textId);
         button->DrawTextW((std::int32_t(button->GetWidth()) - button->MeasureText(label)) / 2,
                           (std::int32_t(button->GetHeight()) - button->GetLineHeight()) / 2, label, kWhite, true, true);
         button->SetSound(kControlPressed, kButtonSound, sounds);
@@ -237,7 +216,7 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     m_blocker.SetColor(0x80000000u);
-    ShowBox(m_blocker, false);
+    Show(m_blocker, false);
     if (!m_profile.Init(app, renderer)) {
         return false;
     }
@@ -381,21 +360,21 @@ bool cFriendDialog::SelectTab(std::size_t tab)
     m_tab = tab;
     m_tabs[tab].Select(true);
     for (std::size_t i = 0; i < kTabs; ++i) {
-        ShowBox(m_lists[i], i == tab);
-        ShowBox(m_frames[i], i == tab);
+        Show(m_lists[i], i == tab);
+        Show(m_frames[i], i == tab);
     }
     const bool search = tab == 2;
-    ShowBox(m_searchBack, search);
-    ShowBox(m_searchEdit, search);
-    ShowBox(m_searchButton, search);
+    Show(m_searchBack, search);
+    Show(m_searchEdit, search);
+    Show(m_searchButton, search);
     if (search) {
         m_searchEdit.ClearText();
     }
     const std::size_t friends = m_rows[0].size();
     if (friends == 0) {
-        m_titleText = Text(kTextTitle);
+        m_titleText = TextOf(kTextTitle);
     } else {
-        m_titleText = Text(kTextTitleCount);
+        m_titleText = TextOf(kTextTitleCount);
         const std::size_t at = m_titleText.find(u"%d");
         const std::string digits = std::to_string(friends);
         if (at != std::u16string::npos) {
@@ -410,7 +389,7 @@ bool cFriendDialog::SelectTab(std::size_t tab)
 
 void cFriendDialog::CopyFriendList()
 {
-    m_friendCopy = Player().GetFriendList();
+    m_friendCopy = ClientPlayer().GetFriendList();
 }
 
 void cFriendDialog::ClearRows()
@@ -454,7 +433,7 @@ bool cFriendDialog::MakeRow(const FriendInfo& info, std::size_t kind, FriendRow&
             return false;
         }
         cButton* sub = button->GetSubButton(index);
-        const std::u16string label = Text(spec.label);
+        const std::u16string label = TextOf(spec.label);
         // The label shrinks until it fits its button.
         std::int32_t size = 20;
         sub->SetFontSize(size);
@@ -561,7 +540,7 @@ bool cFriendDialog::Update(const UIInputEvent* events, int count)
 
 bool cFriendDialog::OpenProfile()
 {
-    ShowBox(m_blocker, true);
+    Show(m_blocker, true);
     m_profile.SetVisible(true);
     m_profile.SetOpen(true);
     m_profile.Close();
@@ -573,7 +552,7 @@ bool cFriendDialog::OpenProfile()
 bool cFriendDialog::StepProfile()
 {
     if (m_blocker.GetState() == kControlClicked || m_profile.IsClosed()) {
-        ShowBox(m_blocker, false);
+        Show(m_blocker, false);
         m_profile.SetVisible(false);
         m_profile.SetOpen(false);
         m_profile.Close();
@@ -586,12 +565,12 @@ bool cFriendDialog::StepProfile()
 
 void cFriendDialog::ShowMessage(std::uint32_t textId)
 {
-    cGameStateManager::Get()->ShowMessageBox(Text(textId), 0);
+    cGameStateManager::Get()->ShowMessageBox(TextOf(textId), 0);
 }
 
 bool cFriendDialog::Confirm(std::uint32_t textId)
 {
-    return cGameStateManager::Get()->ShowMessageBox(Text(textId), 1) == 0;
+    return cGameStateManager::Get()->ShowMessageBox(TextOf(textId), 1) == 0;
 }
 
 void cFriendDialog::AfterAnswer(std::size_t tab, bool copy)
@@ -667,7 +646,7 @@ bool cFriendDialog::StepIdle()
         if (state != kControlSelected && state != kControlClicked) {
             continue;
         }
-        if (Player().GetFriendList().size() != m_friendCopy.size()) {
+        if (ClientPlayer().GetFriendList().size() != m_friendCopy.size()) {
             CopyFriendList();
             RebuildRows();
         }
@@ -758,7 +737,7 @@ void cFriendDialog::OnReply(cStdPacket& packet)
         return;
     }
     const std::uint32_t code = ReadReplyCode(packet);
-    cPlayer& player = Player();
+    cPlayer& player = ClientPlayer();
     auto toInfos = [](const Msg::FriendList& list) {
         std::vector<FriendInfo> infos;
         infos.reserve(list.size());

@@ -1,5 +1,6 @@
 #include "client/social/FriendProfile.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ReadReply.h"
 #include "client/core/FieldKeys.h"
 #include "client/core/GameStateManager.h"
@@ -57,17 +58,6 @@ constexpr std::int32_t kBackdropY = 70;
 constexpr std::int32_t kBackdropWidth = 270;
 constexpr float kPortraitScale = 0.8f;
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-std::u16string Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 // "%d" and "%s" in a table text, in order.
 std::u16string Fill(std::u16string text, std::initializer_list<std::u16string> values)
 {
@@ -94,39 +84,23 @@ std::u16string Field(const char16_t* field, std::size_t size)
     return std::u16string(field, std::find(field, field + size, u'\0'));
 }
 
-std::string Font()
-{
-    return Game().GetFontFile(1, 0);
-}
-
-cPlayer& Player()
-{
-    return cGameStateManager::Get()->Player();
-}
-
 bool MakeButton(cButton& button, cRenderer* renderer, const char16_t* image, std::uint32_t textId,
                 std::int32_t fontSize, cClientHost* app)
 {
     if (!button.Create(renderer, 1, 1) || !button.AddImageFile(image) || !button.SizeToImage() ||
-        !button.LoadFont(Font(), fontSize)) {
+        !button.LoadFont(UiFontFile(), fontSize)) {
         return false;
     }
     button.SetTextStyle(kTextShadow);
     button.SetOutlineColor(kBlack);
     if (textId != 0) {
-        const std::u16string label = Text(textId);
+        const std::u16string label = TextOf(textId);
         button.DrawTextW((std::int32_t(button.GetWidth()) - button.MeasureText(label)) / 2,
                          (std::int32_t(button.GetHeight()) - button.GetLineHeight()) / 2, label, kWhite, true, true);
     }
     // Without a sound device the button stays silent.
     button.SetSound(kControlPressed, kButtonSound, app != nullptr ? app->SoundFactory() : nullptr);
     return true;
-}
-
-void ShowBox(cUIBoxWithFP& box, bool show)
-{
-    box.SetVisible(show);
-    box.SetEnable(show);
 }
 
 } // namespace
@@ -148,7 +122,7 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
     m_app = app;
     m_renderer = renderer;
     if (!m_window.Create(renderer, 1, 1) || !m_window.AddImageFile(kWindowImage) || !m_window.SizeToImage() ||
-        !m_window.LoadFont(Font(), 24)) {
+        !m_window.LoadFont(UiFontFile(), 24)) {
         return false;
     }
     m_window.SetTextStyle(kTextShadow);
@@ -163,7 +137,7 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
     for (std::size_t i = 0; i < kLabels; ++i) {
         const std::int32_t width = i == 4 ? kIntroWidth : i == 0 ? 260 : kLabelWidth;
         if (!m_labels[i].Create(renderer, std::uint32_t(width), std::uint32_t(kLabelHeights[i])) ||
-            !m_labels[i].LoadFont(Font(), 16)) {
+            !m_labels[i].LoadFont(UiFontFile(), 16)) {
             return false;
         }
         m_labels[i].SetTextOnly(true);
@@ -171,16 +145,16 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
         m_labels[i].SetOutlineColor(kBlack);
     }
     if (!m_editBack.Create(renderer, 1, 1) || !m_editBack.AddImageFile(kEditBackImage) || !m_editBack.SizeToImage() ||
-        !m_editFrame.Create(renderer, 320, 24) || !m_editFrame.LoadFont(Font(), 14)) {
+        !m_editFrame.Create(renderer, 320, 24) || !m_editFrame.LoadFont(UiFontFile(), 14)) {
         return false;
     }
     m_editFrame.SetTextOnly(true);
     m_editFrame.SetTextStyle(kTextShadow);
     m_editFrame.SetOutlineColor(kBlack);
-    const std::u16string hint = Text(kTextLimitHint);
+    const std::u16string hint = TextOf(kTextLimitHint);
     m_editFrame.DrawTextW(0, 0, hint, kWhite, true, true);
     if (!m_edit.Create(renderer, 1, 1) || !m_edit.AddImageFile(kEditFieldImage) || !m_edit.SizeToImage() ||
-        !m_edit.LoadFont(Font(), 17)) {
+        !m_edit.LoadFont(UiFontFile(), 17)) {
         return false;
     }
     m_edit.m_textColor = kBlack;
@@ -192,7 +166,7 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
     const cAPI* window = manager != nullptr ? manager->Window() : nullptr;
     m_edit.SetInput(manager != nullptr ? manager->Keyboard() : nullptr,
                     window != nullptr ? window->InputState() : nullptr);
-    ShowBox(m_hiddenButton, false);
+    Lumra::Show(m_hiddenButton, false);
     ShowEditGroup(false);
     SetDepth(1002);
     const LogicalSize screen = LogicalScreenSize();
@@ -225,7 +199,7 @@ void cFriendProfile::ShowEditGroup(bool show)
 {
     for (cUIBoxWithFP* box :
          std::initializer_list<cUIBoxWithFP*>{&m_editBack, &m_editFrame, &m_edit, &m_okButton, &m_cancelButton}) {
-        ShowBox(*box, show);
+        Lumra::Show(*box, show);
     }
 }
 
@@ -242,7 +216,7 @@ std::u16string cFriendProfile::CutIntroduction(std::u16string_view text)
 
 FriendInfo cFriendProfile::OwnRecord()
 {
-    cPlayer& player = Player();
+    cPlayer& player = ClientPlayer();
     FriendInfo record;
     record.user_id = player.GetUserInfo().id;
     record.pc_server_num = player.GetServerNum();
@@ -307,7 +281,7 @@ bool cFriendProfile::Show(const FriendInfo& record)
     m_closed = false;
     ShowEditGroup(false);
     m_record = record;
-    cPlayer& player = Player();
+    cPlayer& player = ClientPlayer();
     m_own = record.friend_user_id == player.GetUserInfo().id && record.friend_pc_server_num == player.GetServerNum() &&
             record.friend_pc_char_slot_num == player.GetSlotNum();
     m_waiting = false;
@@ -341,7 +315,7 @@ bool cFriendProfile::BuildContent()
 {
     m_portrait.reset();
     // Title.
-    m_titleText = Text(m_own ? kTextOwnTitle : kTextOtherTitle);
+    m_titleText = TextOf(m_own ? kTextOwnTitle : kTextOtherTitle);
     m_window.EraseText();
     m_window.SetFontSize(24);
     m_window.DrawTextW((std::int32_t(m_window.GetWidth()) - m_window.MeasureText(m_titleText)) / 2,
@@ -366,20 +340,20 @@ bool cFriendProfile::BuildContent()
     // Friends (only known for the own character) and dragons.
     if (m_own) {
         std::size_t friends = 0;
-        for (const FriendInfo& f : Player().GetFriendList()) {
+        for (const FriendInfo& f : ClientPlayer().GetFriendList()) {
             friends += f.state == 1 ? 1 : 0;
         }
-        DrawLabel(2, Fill(Text(kTextFriendCount), {Number(friends), Number(kMaxFriends)}), false);
+        DrawLabel(2, Fill(TextOf(kTextFriendCount), {Number(friends), Number(kMaxFriends)}), false);
     } else {
         m_labels[2].EraseText();
         m_labelTexts[2].clear();
     }
     m_labels[2].SetVisible(m_own);
-    DrawLabel(3, Fill(Text(kTextDragonCount), {Number(m_record.dragon_count)}), false);
+    DrawLabel(3, Fill(TextOf(kTextDragonCount), {Number(m_record.dragon_count)}), false);
     DrawLabel(4, Field(m_record.self_introduction, FriendInfo::kIntroductionSize), true);
 
-    ShowBox(m_hiddenButton, false);
-    ShowBox(m_editButton, m_own);
+    Lumra::Show(m_hiddenButton, false);
+    Lumra::Show(m_editButton, m_own);
 
     const bool portrait = BuildPortrait();
     const bool pet = BuildPet();
@@ -604,7 +578,7 @@ void cFriendProfile::OnReply(cStdPacket& packet)
         const std::u16string text = CutIntroduction(m_edit.GetText());
         std::fill(std::begin(m_record.self_introduction), std::end(m_record.self_introduction), u'\0');
         std::copy(text.begin(), text.end(), m_record.self_introduction);
-        Player().SetSelfIntroduction(m_record.self_introduction);
+        ClientPlayer().SetSelfIntroduction(m_record.self_introduction);
         m_result = 0;
     } else {
         m_result = std::int32_t(code);

@@ -1,4 +1,6 @@
 #include "client/core/ReadReply.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/core/RefusalTexts.h"
 #include "client/social/GiftDialog.h"
 
@@ -79,28 +81,6 @@ constexpr RefusalText kGiftRefusals[] = {
     {eBRPE_ITEM_EQUIPPED, kTextWorn},
     {eBRPE_PROCESS_ERROR, kTextFailed},
 };
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
-std::u16string TextOf(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
-template <typename Box> void Show(Box& box, bool on)
-{
-    box.SetEnable(on);
-    box.SetVisible(on);
-}
 
 bool Clicked(const cButton& button)
 {
@@ -660,7 +640,7 @@ bool cGiftDialog::HandleCompose()
             manager.ShowText(kTextNoName);
         } else if (recipient.size() > kMaxRecipient) {
             cTextStream stream;
-            FormatText(stream, TextOf(kTextNameTooLong).c_str(), std::int32_t(kMaxRecipient));
+            FormatText(stream, TextOf(kTextNameTooLong), std::int32_t(kMaxRecipient));
             manager.ShowMessageBox(stream.str(), 0);
         } else if (gold == 0 && m_chosen.empty()) {
             manager.ShowText(kTextNothing);

@@ -2,6 +2,8 @@
 // more inventory page (16 cells) for 3000 gold through request 188.
 
 #include "client/core/ReadReply.h"
+
+#include "client/core/ScreenKit.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/RefusalTexts.h"
@@ -28,16 +30,10 @@ enum : std::uint32_t {
 
 constexpr RefusalText kExpansionRefusals[] = {{eBRPE_NOT_ENOUGH_GOLD, kTextExpansionServerNoGold}};
 
-const char16_t* Text(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 // The question with its one placeholder replaced by the price.
 std::u16string PriceQuestion(std::int32_t price)
 {
-    std::u16string text = Text(kTextExpansionQuestion);
+    std::u16string text = TextOf(kTextExpansionQuestion);
     const std::size_t at = text.find(u'%');
     if (at != std::u16string::npos && at + 1 < text.size()) {
         text.replace(at, 2, FormatThousands(price));
@@ -103,7 +99,7 @@ bool cDisplayStand::UpdateMode(const UIInputEvent* events, int count)
         if (text == 0) {
             return true;
         }
-        cGameStateManager::Get()->ShowMessageBox(Text(text), 0);
+        cGameStateManager::Get()->ShowMessageBox(TextOf(text), 0);
     }
     return SetMode(kModeIdle, true);
 }
@@ -116,7 +112,7 @@ bool cDisplayStand::UpdateIdleMode(const UIInputEvent*, int)
     cGameStateManager* manager = cGameStateManager::Get();
     const PlayerInfo& info = Player().GetPlayerInfo();
     if (info.inven_space_cnt >= kMaxInventorySpace) {
-        manager->ShowMessageBox(Text(kTextInventoryAtLargest), 0);
+        manager->ShowMessageBox(TextOf(kTextInventoryAtLargest), 0);
         return true;
     }
     // Only a yes buys: no answer at all (no message box) must not spend gold.
@@ -126,7 +122,7 @@ bool cDisplayStand::UpdateIdleMode(const UIInputEvent*, int)
     if (Player().GetPlayerInfo().gold >= kExpansionGold) {
         return SetMode(kModeExpansion, true);
     }
-    manager->ShowMessageBox(Text(kTextExpansionNoGold), 0);
+    manager->ShowMessageBox(TextOf(kTextExpansionNoGold), 0);
     return true;
 }
 

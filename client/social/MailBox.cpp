@@ -1,5 +1,6 @@
 #include "client/social/MailBox.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/ClientHost.h"
@@ -71,28 +72,6 @@ constexpr std::uint32_t kSenderColour = 0xFF3B2519u;
 constexpr std::int32_t kFaceExpired = 4;
 constexpr std::int32_t kFaceReceived = 5;
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-cGameStateManager& Manager()
-{
-    return *cGameStateManager::Get();
-}
-
-std::u16string TextOf(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
-template <typename Box> void Show(Box& box, bool on)
-{
-    box.SetEnable(on);
-    box.SetVisible(on);
-}
-
 struct ItemTally {
     std::uint32_t itemId = 0;
     std::uint32_t count = 0;
@@ -133,15 +112,15 @@ std::u16string MailSenderLine(const MailRecord& mail, const std::u16string& ownN
     if (mail.senderName == ownName) {
         sender.Put(TextOf(kTextFromServer));
     } else {
-        FormatText(sender, TextOf(kTextFrom).c_str(), mail.senderName);
+        FormatText(sender, TextOf(kTextFrom), mail.senderName);
     }
     std::u16string line = sender.str() + u" " + mail.shipmentDate;
     if (mail.expired == 0) {
         cTextStream left;
-        FormatText(left, TextOf(kTextDaysLeft).c_str(), mail.daysLeft);
+        FormatText(left, TextOf(kTextDaysLeft), mail.daysLeft);
         line += u" " + left.str();
     } else if (mail.received == 0) {
-        line += u" " + TextOf(kTextExpiredNote);
+        line += u" " + std::u16string(TextOf(kTextExpiredNote));
     }
     return line;
 }

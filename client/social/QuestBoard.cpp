@@ -1,5 +1,6 @@
 #include "client/social/QuestBoard.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
@@ -32,11 +33,6 @@ constexpr std::uint32_t kCellListed = 7;
 // Columns of a SetCondition row.
 constexpr std::uint32_t kColumnAction = 1;
 constexpr std::uint32_t kColumnKind = 2;
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
 
 std::u16string Decimal(std::uint32_t value)
 {

@@ -1,5 +1,6 @@
 #include "client/social/QuestDialog.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
@@ -42,22 +43,6 @@ constexpr std::uint32_t kRewardColour = 0xFFF2E89Au;
 // Header cell of an event script: 1 when the quest board lists it.
 constexpr std::uint32_t kCellListed = 7;
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-std::u16string TextOf(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
-std::string FontFile()
-{
-    return Game().GetFontFile(1, 0);
-}
-
 cClientEventManager* Events()
 {
     return cGameStateManager::Get()->ClientEvents();
@@ -92,7 +77,7 @@ bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     m_renderer = renderer;
-    const std::string font = FontFile();
+    const std::string font = UiFontFile();
     cGameStateManager* manager = cGameStateManager::Get();
 
     if (!m_descWindow.LoadXML(renderer, kDescLayout, kDescWidth, kDescHeight)) {
@@ -308,7 +293,7 @@ bool cQuestDialog::AddReward(const std::u16string& icon, const std::u16string& l
 {
     auto button = std::make_unique<cIconButton<cButton>>();
     if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(kRewardButton) ||
-        !button->LoadFont(FontFile(), 12)) {
+        !button->LoadFont(UiFontFile(), 12)) {
         return false;
     }
     if (!button->Icon().AddImageFile(icon) || !button->Icon().SetSize(40, 40) || !button->SetIconOffset(11, 11)) {

@@ -1,5 +1,6 @@
 #include "client/social/QuestPopup.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/TextEllipsis.h"
 #include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
@@ -34,22 +35,6 @@ constexpr std::int32_t kButtonRow = 586;
 constexpr std::int32_t kSlotRow = 474;
 constexpr std::int32_t kButtonGap = 16;
 
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-std::u16string TextOf(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
-std::string FontFile()
-{
-    return Game().GetFontFile(1, 0);
-}
-
 } // namespace
 
 cQuestPopup::cQuestPopup() = default;
@@ -63,8 +48,8 @@ cQuestPopup::~cQuestPopup()
 
 bool cQuestPopup::Create(cMessageBoxHost* host, cRenderer* renderer, const char16_t* okLabel)
 {
-    if (!cMessageBox::Create(host, renderer, kLayout, kWidth, kHeight, FontFile(), 1, 0, nullptr, 0xFFFFFFFFu, okLabel,
-                             okLabel, okLabel, kTextShadow, 0xFF000000u)) {
+    if (!cMessageBox::Create(host, renderer, kLayout, kWidth, kHeight, UiFontFile(), 1, 0, nullptr, 0xFFFFFFFFu,
+                             okLabel, okLabel, okLabel, kTextShadow, 0xFF000000u)) {
         return false;
     }
     SetButtonImage(kOkButton);
@@ -131,7 +116,7 @@ bool cQuestPopup::ClearRewards()
 
 bool cQuestPopup::BuildSlot(QuestPopupSlot& entry)
 {
-    const std::string font = FontFile();
+    const std::string font = UiFontFile();
     entry.slot = std::make_unique<cStaticText>();
     cStaticText& slot = *entry.slot;
     if (!slot.Create(m_renderer, 1, 1) || !slot.AddImageFile(kSlotImage) || !slot.LoadFont(font, kSlotFontSize)) {

@@ -1,5 +1,6 @@
 #include "client/social/ScrollDS.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -25,12 +26,6 @@ constexpr std::int32_t kRowFontSize = 15;
 constexpr std::int32_t kCountColumn = 57;
 // An item id of 0 counts as this attribute when the list filters rows.
 constexpr std::uint32_t kEmptyRowAttribute = 2048;
-
-std::u16string Text(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
 
 } // namespace
 
@@ -401,10 +396,10 @@ bool cScrollDS::AddEggRow(const EggSellInfo& egg, std::uint32_t page, std::uint3
     cSingleTone<cGameManager>::GetInstance()->GetPetName(egg.type, name);
     std::u16string text = name + u"\n";
     if (egg.gold > 0) {
-        text += Text(kTextGold) + u" : " + ToU16(egg.gold) + u"\n";
+        text += std::u16string(TextOf(kTextGold)) + u" : " + ToU16(egg.gold) + u"\n";
     }
     if (egg.cash > 0) {
-        text += Text(kTextCash) + u" : " + ToU16(egg.cash) + u"\n";
+        text += std::u16string(TextOf(kTextCash)) + u" : " + ToU16(egg.cash) + u"\n";
     }
     std::int32_t index = -1;
     return AddRow(InvenSlot{egg.type, 0, 0, 0xFFFFFFFFu, page, position}, kEggIcon, text, true, true, false, index);
@@ -414,10 +409,10 @@ bool cScrollDS::AddHabitatRow(const HabitatInfo& habitat, std::uint32_t page, st
 {
     std::u16string text = habitat.habitat_name + u"\n";
     if (habitat.gold > 0) {
-        text += Text(kTextGold) + u" : " + FormatThousands(habitat.gold) + u"\n";
+        text += std::u16string(TextOf(kTextGold)) + u" : " + FormatThousands(habitat.gold) + u"\n";
     }
     if (habitat.cash > 0) {
-        text += Text(kTextCash) + u" : " + FormatThousands(habitat.cash) + u"\n";
+        text += std::u16string(TextOf(kTextCash)) + u" : " + FormatThousands(habitat.cash) + u"\n";
     }
     std::int32_t index = -1;
     return AddRow(InvenSlot{habitat.id, 0, 0, 0xFFFFFFFFu, page, position}, kHabitatIcon, text, true, true, false,
@@ -426,14 +421,14 @@ bool cScrollDS::AddHabitatRow(const HabitatInfo& habitat, std::uint32_t page, st
 
 bool cScrollDS::AddCashShopRow(const CashShopInfo& row, std::uint32_t page, std::uint32_t position)
 {
-    const std::u16string text = FormatThousands(row.cash) + u" " + Text(kTextCash) + u"\n";
+    const std::u16string text = FormatThousands(row.cash) + u" " + TextOf(kTextCash) + u"\n";
     std::int32_t index = -1;
     return AddRow(InvenSlot{row.id, 0, 0, 0xFFFFFFFFu, page, position}, kCashIcon, text, true, true, false, index);
 }
 
 bool cScrollDS::AddGoldShopRow(const GoldShopInfo& row, std::uint32_t page, std::uint32_t position)
 {
-    const std::u16string text = FormatThousands(row.gold) + u" " + Text(kTextGold) + u"\n";
+    const std::u16string text = FormatThousands(row.gold) + u" " + TextOf(kTextGold) + u"\n";
     std::int32_t index = -1;
     return AddRow(InvenSlot{row.id, 0, 0, 0xFFFFFFFFu, page, position},
                   cSingleTone<cGameManager>::GetInstance()->GetDefaultItemIconFile(), text, true, true, false, index);

@@ -1,5 +1,6 @@
 #include "client/social/Study.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "framework/SingleTone.h"
@@ -41,22 +42,6 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kBookTextColour = 0xFF202020u;
 constexpr std::int32_t kTurnLabelWidth = 256;
 constexpr std::int32_t kTurnLabelHeight = 32;
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
-
-std::u16string TextOf(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? text : u"";
-}
-
-std::string FontFile()
-{
-    return Game().GetFontFile(1, 0);
-}
 
 bool BarClicked(std::int32_t group, std::int32_t key)
 {
@@ -117,7 +102,7 @@ bool cStudy::Init(cClientHost* app, cRenderer* renderer, std::int32_t listGroup,
     }
     const LogicalSize screen = LogicalScreenSize();
     const auto W = std::int32_t(screen.width), H = std::int32_t(screen.height);
-    const std::string font = FontFile();
+    const std::string font = UiFontFile();
     cGameStateManager* manager = cGameStateManager::Get();
 
     m_readingPanel.Release();
@@ -192,7 +177,7 @@ bool cStudy::AddBarButtons()
     if (bar == nullptr) {
         return false;
     }
-    const std::string font = FontFile();
+    const std::string font = UiFontFile();
     const auto fontSize = std::int32_t(manager->GetUiFontSize());
     const struct {
         std::int32_t group;

@@ -1,5 +1,6 @@
 #include "client/social/TalkMode.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/ReadReply.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
@@ -26,11 +27,6 @@ constexpr std::int32_t kNameX = 90;
 constexpr std::int32_t kListInset = 8;
 constexpr char16_t kBackImage[] = u"ResourceFiles/Buttons/0_3.lsf";
 constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
-
-cGameManager& Game()
-{
-    return *cSingleTone<cGameManager>::GetInstance();
-}
 
 } // namespace
 

@@ -54,28 +54,23 @@ enum : int {
     kTextCountDone = 1548,
 };
 
-cPlayer& Player()
-{
-    return cGameStateManager::Get()->Player();
-}
-
 // A copy of the player's record with the reply's inventory (kept when the
 // reply lists none) and gold.
 void ApplyInventoryAndGold(const std::vector<InvenSlot>& inventory, std::int32_t gold)
 {
-    PlayerInfo info = Player().GetPlayerInfo();
+    PlayerInfo info = ClientPlayer().GetPlayerInfo();
     if (!inventory.empty()) {
         info.inventory = inventory;
     }
     info.gold = gold;
-    Player().ApplyPlayerInfo(info);
+    ClientPlayer().ApplyPlayerInfo(info);
 }
 
 } // namespace
 
 bool cMakingDialog::GetRecipes(std::vector<MakingItemInfo>& out) const
 {
-    return Player().GetShopMakingList(m_kind, out);
+    return ClientPlayer().GetShopMakingList(m_kind, out);
 }
 
 void cMakingDialog::ShowButtons(bool make, bool makeEnabled, bool back)
@@ -143,7 +138,7 @@ bool cMakingDialog::RefreshMainPage()
     cButtonBar* bar = manager->ButtonBar();
     std::uint32_t finished = 0;
     std::int32_t items = 0;
-    Player().GetCompletedMakingCount(m_kind, finished, items);
+    ClientPlayer().GetCompletedMakingCount(m_kind, finished, items);
     const std::string digits = finished > 0 ? std::to_string(finished) : std::string();
     m_alarm.assign(digits.begin(), digits.end());
     if (bar == nullptr || !bar->SetButtonAlarmText(kGroupMain, kKeyProgress, m_alarm.c_str(), UiLook::kWhite)) {
@@ -255,7 +250,7 @@ void cMakingDialog::SelectRecipe()
         return;
     }
     const MakingItemInfo& recipe = recipes[chosen];
-    cPlayer& player = Player();
+    cPlayer& player = ClientPlayer();
 
     m_ingredients->ClearCells();
     const std::uint32_t perPage = std::uint32_t(m_ingredients->GetColumns() * m_ingredients->GetRows());
@@ -345,7 +340,7 @@ bool cMakingDialog::OpenConfirm()
     }
     m_itemLabel.SetPosition(m_confirm.GetX() + 32, m_confirm.GetY() + 75);
 
-    const std::int32_t largest = LargestMakingCount(recipe, Player());
+    const std::int32_t largest = LargestMakingCount(recipe, ClientPlayer());
     if (largest < 1) {
         m_quantity.SetRange(largest, largest);
     } else {
@@ -404,7 +399,7 @@ void cMakingDialog::OnMakingReply(cStdPacket& packet)
     m_result = ReadReply(packet, answer);
     if (m_result == 0) {
         ApplyInventoryAndGold(answer.inventory, answer.gold);
-        cPlayer& player = Player();
+        cPlayer& player = ClientPlayer();
         std::vector<ItemMakingState> orders = player.GetItemMakingList();
         ItemMakingState order;
         order.local_id = m_kind;
@@ -497,7 +492,7 @@ void cMakingDialog::BuildProgressPage()
     m_progress.SetRowCount(5);
     m_progress.SetVisible(true);
     ClearProgressEntries();
-    const std::vector<ItemMakingState> orders = Player().GetItemMakingList();
+    const std::vector<ItemMakingState> orders = ClientPlayer().GetItemMakingList();
     for (std::size_t i = 0; i < orders.size(); ++i) {
         if ((orders[i].local_id & m_kind) == 0) {
             continue;
@@ -518,7 +513,7 @@ void cMakingDialog::BuildProgressPage()
 
 void cMakingDialog::RefreshProgressEntry(std::size_t i, bool force)
 {
-    const std::vector<ItemMakingState>& orders = Player().GetItemMakingList();
+    const std::vector<ItemMakingState>& orders = ClientPlayer().GetItemMakingList();
     if (i >= m_entries.size() || m_entryIndices[i] >= orders.size()) {
         return;
     }
@@ -587,7 +582,7 @@ void cMakingDialog::UpdateProgressPage()
 
 void cMakingDialog::RequestReceive()
 {
-    const std::vector<ItemMakingState>& orders = Player().GetItemMakingList();
+    const std::vector<ItemMakingState>& orders = ClientPlayer().GetItemMakingList();
     const std::uint32_t index = m_entryIndices[std::size_t(m_selectedOrder)];
     if (index >= orders.size()) {
         m_result = eBRPE_INVALID_VALUE;
@@ -603,7 +598,7 @@ void cMakingDialog::RequestReceive()
 
 void cMakingDialog::OnReceiveReply(cStdPacket& packet)
 {
-    cPlayer& player = Player();
+    cPlayer& player = ClientPlayer();
     const int index = FindMakingOrder(player, m_kind, m_receivingId);
     Msg::RequestItemReceiveAns answer;
     m_result = ReadReply(packet, answer);
