@@ -659,17 +659,19 @@ protected:
                               float(box->GetY()) + float(box->GetHeight()) / 2.0f);
     }
     // A box, a talk line or a quest's rewards: what a scene asks a click of.
+    // A modal box first, then a quest's rewards, which hold the screen over
+    // a talk that began under them.
     static std::optional<std::pair<float, float>> SceneClick()
     {
-        if (auto answer = Answer()) {
-            return answer;
+        if (OpenMessageBox() != nullptr) {
+            return Answer();
         }
         auto* rewards = dynamic_cast<cModalQuestPopup*>(Manager().QuestPopup());
         if (rewards != nullptr && rewards->Popup() != nullptr && rewards->Popup()->IsOpen() &&
             !rewards->Popup()->Buttons().empty()) {
             return Middle(rewards->Popup()->Buttons()[0].get());
         }
-        return std::nullopt;
+        return Answer();
     }
     // What a player clicks next on the way through the first stage.
     static std::optional<std::pair<float, float>> FlightClick()
