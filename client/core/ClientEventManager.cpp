@@ -68,6 +68,7 @@ void cClientEventManager::Clear()
     m_events.clear();
     m_talkQueue.clear();
     m_popups.clear();
+    m_stepQueue.clear();
     m_hold = false;
     m_requestHold = false;
     m_running = false;
@@ -116,6 +117,7 @@ bool cClientEventManager::Update()
     if (!ShowQueuedPopups()) {
         return false;
     }
+    StartQueuedStep();
     // An event may be removed by what another shows; walk by index.
     for (std::size_t i = 0; i < m_events.size(); ++i) {
         if (!m_events[i]->Update()) {
@@ -603,11 +605,42 @@ bool cClientEventManager::OnCheckAction(cStdPacket& packet)
     if (event == nullptr) {
         return true;
     }
-    event->SetWaitingForScreen(true);
-    event->SetRunning(true);
-    event->SetAction(cEvent::kActionCheckAction);
-    m_host.StartEvent(static_cast<std::int32_t>(push.action_id));
+    const auto kind = static_cast<std::int32_t>(push.action_id);
+    if (!m_stepQueue.empty() || IsScreenStepRunning()) {
+        m_stepQueue.push_back({push.event_id, kind});
+        return true;
+    }
+    StartScreenStep(*event, kind);
     return true;
+}
+
+void cClientEventManager::StartScreenStep(cClientEvent& event, std::int32_t kind)
+{
+    event.SetWaitingForScreen(true);
+    event.SetRunning(true);
+    event.SetAction(cEvent::kActionCheckAction);
+    m_host.StartEvent(kind);
+}
+
+bool cClientEventManager::IsScreenStepRunning() const
+{
+    for (const auto& event : m_events) {
+        if (event->IsWaitingForScreen()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void cClientEventManager::StartQueuedStep()
+{
+    while (!m_stepQueue.empty() && !IsScreenStepRunning() && !m_host.IsInEvent()) {
+        const QueuedStep next = m_stepQueue.front();
+        m_stepQueue.erase(m_stepQueue.begin());
+        if (cClientEvent* event = FindEvent(next.event_id)) {
+            StartScreenStep(*event, next.kind);
+        }
+    }
 }
 
 bool cClientEventManager::OnCondition(cStdPacket& packet)

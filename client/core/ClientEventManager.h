@@ -132,6 +132,12 @@ private:
     void ReleaseHold();
     // The popups that came, shown in order and answered.
     bool ShowQueuedPopups();
+    // Hands the screen the step it is asked for and marks the event waiting on it.
+    void StartScreenStep(cClientEvent& event, std::int32_t kind);
+    // Another event's step still has the screen.
+    bool IsScreenStepRunning() const;
+    // The first waiting step whose event is still listed, once the screen is free.
+    void StartQueuedStep();
     // Stores a failed push's code and shows what the player must know.
     void OnFailure(std::uint16_t id, std::uint32_t code);
     // A short body is refused (false); a failure the push reports is told (true).
@@ -167,6 +173,14 @@ private:
         int buttons = 1;
     };
     std::vector<QueuedPopup> m_popups;
+    // Screen steps asked for while another event's step had the screen (two
+    // events of one screen started by the same visit): a second step would
+    // replace the first, whose event then waits on a step that never ends.
+    struct QueuedStep {
+        std::uint32_t event_id = 0;
+        std::int32_t kind = 0;
+    };
+    std::vector<QueuedStep> m_stepQueue;
     bool m_hold = false;
     // The hold is the screen's own, and no event packet has answered it yet.
     bool m_requestHold = false;

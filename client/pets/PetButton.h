@@ -69,6 +69,8 @@ public:
     std::uint32_t GetAttribute() const { return m_attribute; }
     void SetAttribute(std::uint32_t attribute) { m_attribute = attribute; }
     cPetThumbnail* Thumbnail() const { return m_thumbnail.get(); }
+    // The genome a genome-made picture shows; null for a keeper's own dragon.
+    const DnaRecord* ShownGenome() const { return m_fromDna ? &m_dna : nullptr; }
     cImageBox* Icon() const { return m_icon.get(); }
     cImageBox* RetireMark() const { return m_retireMark.get(); }
     cStaticText& Label() { return m_label; }

@@ -115,7 +115,14 @@ bool cPetMenu::OpenInjectPopup()
             ClientPlayer().GetDragonType(dragonA, type);
             if (ClientPlayer().GetInjectionGenome(dragonA, dragonB, entries, preview)) {
                 // The genes the listed loci would give, drawn as a grown dragon.
-                injectPetButtons[kSlotResult]->SetFromDna(0, &preview, type, 2);
+                // Like the breeding popup's egg, the slot takes the target's id
+                // first: a slot without one stays empty.
+                cPetButton& result = *injectPetButtons[kSlotResult];
+                result.SetPetId(dragonA);
+                if (!result.SetFromDna(0, &preview, type, 2)) {
+                    ok = false;
+                }
+                result.Label().EraseText();
             } else {
                 ok = false;
             }

@@ -47,6 +47,8 @@ public:
     cCompOfEveryDay& DailyReward() { return m_reward; }
     cUIBoxWithShader* DimOverlay() const { return m_dim.get(); }
     bool IsTutorialRunning() const { return m_tutorialRunning; }
+    // The scripted step the cottage plays while in event mode.
+    std::int32_t EventKind() const { return m_eventKind; }
     const std::u16string& MailBalloon() const { return m_mailBalloon; }
 
 private:

@@ -622,6 +622,8 @@ protected:
         road.Add("assistant menu",
                  road.AnswerBoxesUntil([] { return Settled(kStateAssistantMenu); }, [] { return Answer(); }));
         road.Add("assistant menu", road.Until([] { return Settled(kStateAssistantMenu); }, 400));
+        // The first visit home opens the cottage's tutorial.
+        road.Add("cottage tutorial", road.AnswerBoxesUntil(CottageFree, TutorialClick, 400));
         // The main menu bar's menu opened with a click.
         road.Add("menu button", road.Click([]() -> const cUIBoxWithFP* {
             cQuickDialog* bar = Settled(kStateAssistantMenu) ? Manager().QuickDialog() : nullptr;
@@ -658,17 +660,19 @@ protected:
                               float(box->GetY()) + float(box->GetHeight()) / 2.0f);
     }
     // A box, a talk line or a quest's rewards: what a scene asks a click of.
+    // A modal box first, then a quest's rewards, which hold the screen over
+    // a talk that began under them.
     static std::optional<std::pair<float, float>> SceneClick()
     {
-        if (auto answer = Answer()) {
-            return answer;
+        if (OpenMessageBox() != nullptr) {
+            return Answer();
         }
         auto* rewards = dynamic_cast<cModalQuestPopup*>(Manager().QuestPopup());
         if (rewards != nullptr && rewards->Popup() != nullptr && rewards->Popup()->IsOpen() &&
             !rewards->Popup()->Buttons().empty()) {
             return Middle(rewards->Popup()->Buttons()[0].get());
         }
-        return std::nullopt;
+        return Answer();
     }
     // What a player clicks next on the way through the first stage.
     static std::optional<std::pair<float, float>> FlightClick()
@@ -714,12 +718,16 @@ protected:
         }
     }
     // The egg shop's first visit opens its tutorial: paged through, then closed.
-    static bool EggShopFree()
+    // The screen settled with no tutorial or scripted step holding it.
+    static bool ScreenFree(std::int32_t id)
     {
-        cGameState* state = Settled(kStateEggShop) ? Manager().CurrentState() : nullptr;
+        cGameState* state = Settled(id) ? Manager().CurrentState() : nullptr;
         return state != nullptr && !state->IsInEvent() && Manager().Player().IsTutorialFinished();
     }
-    static std::optional<std::pair<float, float>> EggShopTutorialClick()
+    static bool EggShopFree() { return ScreenFree(kStateEggShop); }
+    static bool CottageFree() { return ScreenFree(kStateAssistantMenu); }
+    // A tutorial's pages turned to the last, then closed.
+    static std::optional<std::pair<float, float>> TutorialClick()
     {
         if (auto answer = SceneClick()) {
             return answer;
@@ -838,7 +846,7 @@ protected:
         }));
         road.Add("egg shop", road.AnswerBoxesUntil([] { return Settled(kStateEggShop); }, [] { return Answer(); }));
         road.Add("egg shop", road.Until([] { return Settled(kStateEggShop); }, 800));
-        road.Add("egg shop tutorial", road.AnswerBoxesUntil(EggShopFree, EggShopTutorialClick, 400));
+        road.Add("egg shop tutorial", road.AnswerBoxesUntil(EggShopFree, TutorialClick, 400));
         road.Add("egg shop", road.Shot("egg_shop_1600x700"));
     }
 
@@ -867,7 +875,7 @@ protected:
             }));
             road.Add("egg shop", road.AnswerBoxesUntil([] { return Settled(kStateEggShop); }, [] { return Answer(); }));
             road.Add("egg shop", road.Until([] { return Settled(kStateEggShop); }, 600));
-            road.Add("egg shop tutorial", road.AnswerBoxesUntil(EggShopFree, EggShopTutorialClick, 400));
+            road.Add("egg shop tutorial", road.AnswerBoxesUntil(EggShopFree, TutorialClick, 400));
             road.Add("egg shop", road.Shot("egg_shop"));
         }
         road.Add("a second dragon", [] { return GiveSecondDragon(); });

@@ -140,6 +140,10 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
     // Cleared, the first flight goes on and ends in play: no log-out needed.
     ASSERT_TRUE(FramesUntil([&] { return !IsCurrentEvent(kFirstFlight) && !events->IsHolding(); }, 1500))
         << "the first flight still waits: " << Flight();
+    // The town's tutorials now wait for the first visit to their screens.
+    for (std::uint32_t id : {41u, 42u, 43u, 44u}) {
+        EXPECT_TRUE(IsCurrentEvent(id)) << id;
+    }
     manager->RequestState(kStateWorldMap);
     RunUntil(kStateWorldMap);
 

@@ -17,12 +17,12 @@ INSERT INTO font VALUES
 
 INSERT INTO tutorial VALUES
   -- lang_type,id,page,filename,layer,desc_x,desc_y,description
-  (2,1,1,'ResourceFiles/Tutorial/intro_1.lsf',NULL,40,344,14500),
-  (3,1,1,'ResourceFiles/Tutorial/intro_1.lsf',NULL,40,344,14500),
-  (2,1,2,'ResourceFiles/Tutorial/intro_2.lsf','ResourceFiles/Tutorial/intro_2_layer.lsf',40,344,14501),
-  (3,1,2,'ResourceFiles/Tutorial/intro_2.lsf','ResourceFiles/Tutorial/intro_2_layer.lsf',40,344,14501),
-  (2,1,3,'ResourceFiles/Tutorial/intro_3.lsf',NULL,40,344,14502),
-  (3,1,3,'ResourceFiles/Tutorial/intro_3.lsf',NULL,40,344,14502);
+  (2,1,1,'ResourceFiles/Tutorial/parlor_1.lsf',NULL,40,344,31103),
+  (3,1,1,'ResourceFiles/Tutorial/parlor_1.lsf',NULL,40,344,31103),
+  (2,1,2,'ResourceFiles/Tutorial/parlor_2.lsf','ResourceFiles/Tutorial/parlor_2_layer.lsf',40,344,31104),
+  (3,1,2,'ResourceFiles/Tutorial/parlor_2.lsf','ResourceFiles/Tutorial/parlor_2_layer.lsf',40,344,31104),
+  (2,1,3,'ResourceFiles/Tutorial/parlor_3.lsf',NULL,40,344,31105),
+  (3,1,3,'ResourceFiles/Tutorial/parlor_3.lsf',NULL,40,344,31105);
 
 INSERT INTO credit VALUES
   -- id,title,text

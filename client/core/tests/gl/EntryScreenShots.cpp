@@ -90,6 +90,30 @@ TEST_P(EntryScreenShots, TutorialPage)
     tutorial.Release();
 }
 
+// The first page of each tutorial the town's screens open: its picture,
+// framed, and its caption in the language's own face.
+TEST_P(EntryScreenShots, TownTutorialFirstPages)
+{
+    cTutorialWnd tutorial;
+    ASSERT_TRUE(tutorial.Init(app.get(), gl.get(), cTutorialWnd::kBarGroup));
+    for (const std::int32_t id : {1, 2, 3, 4, 8}) {
+        ASSERT_TRUE(tutorial.Start(std::uint32_t(id)));
+        tutorial.m_shown = tutorial.m_active = true;
+        clock.now += 400;
+        manager->ButtonBar()->ProcessInput(nullptr, 0);
+        ASSERT_FALSE(tutorial.Pages().empty()) << id;
+        EXPECT_NE(tutorial.Pages()[0].description, u"") << id;
+        const std::vector<std::uint32_t> pixels = Shot("tutorial_" + std::to_string(id) + "_first_page", [&] {
+            backdrop.Render();
+            tutorial.Render();
+            manager->ButtonBar()->Render();
+        });
+        // The page's picture fills the middle of the screen.
+        EXPECT_GT(TestKit::Lit(pixels, 400, 300, 480, 240), 50000u) << id;
+    }
+    tutorial.Release();
+}
+
 TEST_P(EntryScreenShots, Credits)
 {
     RegisterCreditState(manager->Factory());

@@ -13,6 +13,7 @@
 #include "client/pets/Pet.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Lumra::PetViewTest {
 namespace {
@@ -266,6 +267,35 @@ TEST_F(PetScreensTest, InjectionChargesOnlyWhenTheServerAcceptsIt)
     PressBar(cPetMenu::kGroupDonor, cPetMenu::kKeyConfirm);
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
     ASSERT_TRUE(menu.InjectButton(cPetMenu::kInjectButton).IsEnable());
+
+    // The middle slot shows the dragon the injection would give, as the
+    // breeding popup shows its egg: a picture, made from the genes the
+    // target's list would move, without a name.
+    const cPetButton& preview = *menu.InjectPetButton(cPetMenu::kSlotResult);
+    EXPECT_EQ(preview.empty, 0);
+    EXPECT_EQ(preview.GetPetId(), target);
+    ASSERT_NE(preview.Thumbnail(), nullptr);
+    EXPECT_NE(preview.Thumbnail()->GetCore(), nullptr);
+    auto ink = [](const cPetButton& slot) {
+        const std::vector<std::uint32_t> pixels = slot.Label().GetPixels();
+        return std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
+    };
+    EXPECT_EQ(ink(preview), 0);
+    EXPECT_GT(ink(*menu.InjectPetButton(cPetMenu::kSlotFirst)), 0) << "the target's slot names it";
+    std::uint16_t targetType = 0, donorType = 0;
+    ASSERT_TRUE(player.GetDragonType(target, targetType));
+    ASSERT_TRUE(player.GetDragonType(kDragonC, donorType));
+    std::vector<InjectionEntry> listed, entries;
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetInjectionInfo(targetType, listed));
+    std::copy_if(listed.begin(), listed.end(), std::back_inserter(entries),
+                 [&](const InjectionEntry& entry) { return entry.injection_id == donorType; });
+    ASSERT_FALSE(entries.empty());
+    DnaRecord expected, own;
+    ASSERT_TRUE(player.GetInjectionGenome(target, kDragonC, entries, expected));
+    ASSERT_TRUE(player.GetDragonGenome(target, own));
+    ASSERT_NE(preview.ShownGenome(), nullptr);
+    EXPECT_EQ(*preview.ShownGenome(), expected);
+    EXPECT_NE(*preview.ShownGenome(), own) << "the donor's gene shows in the preview";
 
     // The server's gold is short: refused, and nothing is paid or lost.
     SetGold(50000, 100);

@@ -259,6 +259,8 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     EXPECT_TRUE(Completed(kHouseEvent));
     EXPECT_TRUE(Completed(kPetMenuEvent));
     EXPECT_TRUE(Completed(kDeckEvent));
+    EXPECT_EQ(Count("user_current_event" + Key() + " and event_id = 48"), 1)
+        << "the cottage's care tutorial waits for the next visit home";
     EXPECT_FALSE(deck->IsInEvent());
     GameFrames(20);
     EXPECT_TRUE(bar.GetButton(cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack)->IsEnable()) << "the screen is hers again";
