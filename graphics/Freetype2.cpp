@@ -44,6 +44,17 @@ FT_UInt GlyphIndex(FT_Face face, long code)
     return code < 0 ? 0 : FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
 }
 
+// The replacement character: a question mark in a diamond.
+constexpr long kMissingMark = 0xFFFD;
+
+// Characters that only join or vary their neighbours (zero-width joiners,
+// variation selectors, tags): an emoji sequence leaves them between its parts.
+bool IsInvisibleFormat(long code)
+{
+    return (code >= 0x200B && code <= 0x200F) || (code >= 0x2060 && code <= 0x2064) ||
+           (code >= 0xFE00 && code <= 0xFE0F) || code == 0xFEFF || (code >= 0xE0000 && code <= 0xE0FFF);
+}
+
 // Whole pixels of a 26.6 pen position, rounded as the widths are everywhere.
 int32_t PenPixels(int64_t penX)
 {
@@ -160,7 +171,23 @@ FT_FaceRec_* cFreetype2::FaceFor(long code, uint32_t& index)
             return m_fallback;
         }
     }
-    return m_face;
+    if (index != 0 || code < 0x20 || code == '?') {
+        return m_face;
+    }
+    // No shipped face has it (an emoji typed into a name): a joiner or a
+    // variation selector draws nothing, anything else the mark a player
+    // reads as "a character that cannot be shown" (a question mark where the
+    // faces have no such mark), never the face's box.
+    if (IsInvisibleFormat(code)) {
+        return nullptr;
+    }
+    if (code != kMissingMark) {
+        FT_Face face = FaceFor(kMissingMark, index);
+        if (index != 0) {
+            return face;
+        }
+    }
+    return FaceFor('?', index);
 }
 
 void cFreetype2::SizeFallback()
@@ -244,7 +271,7 @@ bool cFreetype2::LayoutText(int32_t x, std::basic_string_view<CharT> text, std::
         // change it: no render, no transform.
         uint32_t index = 0;
         FT_Face face = FaceFor(code, index);
-        const CachedGlyph* glyph = manager->LoadGlyph(face, index, 0, 0, false);
+        const CachedGlyph* glyph = face != nullptr ? manager->LoadGlyph(face, index, 0, 0, false) : nullptr;
         if (glyph == nullptr) {
             i += units;
             continue;
@@ -366,7 +393,7 @@ bool cFreetype2::DrawLaidOut(int32_t x, int32_t y, std::basic_string_view<CharT>
         }
         uint32_t index = 0;
         FT_Face face = FaceFor(code, index);
-        const CachedGlyph* glyph = manager->LoadGlyph(face, index, penX, baseline, true);
+        const CachedGlyph* glyph = face != nullptr ? manager->LoadGlyph(face, index, penX, baseline, true) : nullptr;
         if (glyph == nullptr)
             continue;
         BlitGlyph(x + (penX >> 6), lineY - (baseline >> 6), lineHeight, *glyph);

@@ -62,7 +62,9 @@ private:
     template <typename CharT>
     bool DrawLaidOut(int32_t x, int32_t y, std::basic_string_view<CharT> text, bool noLayout, bool countLines);
     // The face that draws the character (the fallback when the box's own face
-    // lacks it) and the glyph's index in that face.
+    // lacks it) and the glyph's index in that face; a character no face has
+    // is drawn as the replacement mark, or not at all (null) when it only
+    // joins its neighbours.
     FT_FaceRec_* FaceFor(long code, uint32_t& index);
     void SizeFallback();
     void BlitGlyph(int64_t x, int64_t lineY, int32_t lineHeight, const CachedGlyph& glyph);

@@ -24,4 +24,12 @@ std::int32_t FitTextToPlate(cStaticText& box, std::u16string_view text, std::int
 bool TextFitsPlate(cStaticText& box, std::u16string_view text, std::int32_t plateWidth, std::int32_t plateHeight,
                    std::int32_t maxLines = 0);
 
+// The width a button's caption may take: the button less its rounded ends
+// (a tenth of its width at each side, 6 pixels at least).
+template <typename Box> std::int32_t CaptionRoom(const Box& button)
+{
+    const std::int32_t width = std::int32_t(button.GetWidth());
+    return width - 2 * (width / 10 > 6 ? width / 10 : 6);
+}
+
 } // namespace Lumra

@@ -51,6 +51,8 @@ constexpr char16_t kStepPanel[] = u"ResourceFiles/Adventure/seek_progress_button
 constexpr char16_t kGiveUpImage[] = u"ResourceFiles/Adventure/seek_progress_button1_3.lsf";
 constexpr char16_t kNextImage[] = u"ResourceFiles/Adventure/seek_progress_button1_1.lsf";
 constexpr char16_t kNextPressed[] = u"ResourceFiles/Adventure/seek_progress_button1_1_1.lsf";
+constexpr std::uint32_t kNextCaption = 0xFFFFF8E6u;
+constexpr std::uint32_t kCaptionEdge = 0xFF2B1A0Eu;
 
 } // namespace
 
@@ -100,6 +102,11 @@ bool cAdventureMode::MakeStepButton(cButton& button, const char16_t* image, std:
     button.SetSound(kControlClicked, sound, Manager().Sounds());
     const std::u16string caption = Text(text);
     if (button.LoadFont(FontFile(), fontSize)) {
+        // A light caption needs a dark edge to read on the arrow's green.
+        if ((colour & 0x00FFFFFFu) != 0) {
+            button.SetTextStyle(kTextShadow);
+            button.SetOutlineColor(kCaptionEdge);
+        }
         const std::int32_t width = button.MeasureText(caption);
         button.DrawTextW((std::int32_t(button.GetWidth()) - width) / 2,
                          (std::int32_t(button.GetHeight()) - button.GetLineHeight()) / 2, caption, colour, true, true);
@@ -180,7 +187,7 @@ bool cAdventureMode::BuildWidgets()
 
     const std::int32_t nextSize = Game().m_languageId == 2 ? 32 : 40;
     if (!MakeStepButton(m_giveUp, kGiveUpImage, kTextGiveUp, 16, 0xFF000000u, kSoundPrev) ||
-        !MakeStepButton(m_next, kNextImage, kTextNext, nextSize, 0x64FFFFFFu, kSoundNext)) {
+        !MakeStepButton(m_next, kNextImage, kTextNext, nextSize, kNextCaption, kSoundNext)) {
         return false;
     }
     std::int32_t pressed = -1;

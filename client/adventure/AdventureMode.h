@@ -160,6 +160,10 @@ public:
 
     std::vector<std::unique_ptr<cButton>>& RegionButtons() { return m_regionButtons; }
     std::vector<std::unique_ptr<cButton>>& StageButtons() { return m_stageButtons; }
+    // A stage button's caption starts right of its status badge (drawn at
+    // (4, 4), 40 wide) and ends before the plate's right edge.
+    static constexpr std::int32_t kCaptionLeft = 48;
+    static constexpr std::int32_t StageCaptionRoom(std::int32_t buttonWidth) { return buttonWidth - kCaptionLeft - 12; }
     std::vector<std::unique_ptr<cImageBox>>& StepTiles() { return m_tiles; }
     std::vector<std::unique_ptr<cImageBox>>& StepMarkers() { return m_markers; }
     std::vector<std::unique_ptr<cAnimatedImageBox>>& MarkerMotions() { return m_motions; }

@@ -15,6 +15,7 @@
 #include "ui/ButtonBar.h"
 #include "ui/PageList.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ constexpr std::uint32_t kDimTile = 0xFF8C8C8Cu;
 // pictures stand in a row below it.
 constexpr std::int32_t kCaptionTop = 9;
 constexpr std::int32_t kCaptionHeight = 32;
+constexpr std::int32_t kCaptionSize = 16;
 constexpr char16_t kBossFrame[] = u"ResourceFiles/Adventure/seek_list3_2.lsf";
 constexpr std::int32_t kBossFirstX = 11;
 constexpr std::int32_t kBossStep = 61;
@@ -133,11 +135,15 @@ bool cAdventureMode::BuildStageList()
         if (i < m_bosses.size() && !AddBossPictures(*button, m_bosses[i])) {
             return false;
         }
-        if (button->LoadFont(font, 16)) {
+        if (button->LoadFont(font, kCaptionSize)) {
             button->SetTextStyle(kTextShadow);
             button->SetOutlineColor(0x80FFFFFFu);
+            // The caption stands right of the status badge, in the plate's
+            // room, stepped down until it fits.
+            const std::int32_t room = StageCaptionRoom(std::int32_t(button->GetWidth()));
+            FitTextToPlate(*button, stage.name, kCaptionSize, room, kCaptionHeight, kMinLabelFontSize, 1);
             const std::int32_t width = button->MeasureText(stage.name);
-            button->DrawTextW((std::int32_t(button->GetWidth()) - width) / 2,
+            button->DrawTextW(kCaptionLeft + std::max(0, (room - width) / 2),
                               kCaptionTop + (kCaptionHeight - button->GetLineHeight()) / 2, stage.name, 0xFF000000u,
                               true, true);
         }

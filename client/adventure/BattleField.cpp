@@ -62,7 +62,8 @@ constexpr std::uint32_t kStartColour = 0xFFFFB840u;
 // The start text's size; a skill's description pops smaller.
 constexpr std::int32_t kStartTextSize = 46;
 constexpr std::int32_t kDescriptionSize = 18;
-constexpr std::uint32_t kSkipColour = 0x60D2D2D2u;
+// Light on the dark bar, edged in black: the bar is read while the field moves.
+constexpr std::uint32_t kSkipColour = 0xFFF5EBD2u;
 constexpr std::uint32_t kDimColour = 0x8C000000u;
 constexpr std::int32_t kEffectDepth = 1000;
 constexpr std::uint32_t kNoDescription = 0x2000;

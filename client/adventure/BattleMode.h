@@ -141,9 +141,9 @@ public:
     const std::vector<std::unique_ptr<cIconButton<cButton>>>& RewardItems() const { return m_rewards; }
     const std::vector<std::u16string>& RewardLabels() const { return m_rewardLabels; }
     const BattleData& Data() const { return m_data; }
-    // A reward label: an item name cut for the language (1: 8, 3: 7, else
-    // 10 characters, "..." where cut), " x" and the count.
-    static std::u16string RewardItemLabel(std::u16string_view name, std::uint32_t language, std::uint32_t count);
+    // A reward label: the item's name, " x" and the count; the row fits it
+    // to its room when it is drawn.
+    static std::u16string RewardItemLabel(std::u16string_view name, std::uint32_t count);
 
     // Reads the region's battle file and places the background, the field
     // lines, the banner, the effect text and the skip bar.

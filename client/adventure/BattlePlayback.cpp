@@ -9,6 +9,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/TextEllipsis.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/LoadFailure.h"
 #include "framework/GameClock.h"
@@ -22,6 +23,7 @@
 #include "sound/Sound.h"
 #include "ui/UIManager.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 
@@ -44,12 +46,20 @@ constexpr std::uint32_t kWonLine = 212;
 constexpr std::uint32_t kLostLine = 213;
 constexpr std::uint32_t kWonTitle = 214;
 constexpr std::uint32_t kLostTitle = 215;
+constexpr std::uint32_t kWonTitleColour = 0xFFA8461Au;
+constexpr std::uint32_t kWonTitleShade = 0xFFE8B85Au;
+constexpr std::uint32_t kLostTitleColour = 0xFF3F4A5Cu;
+constexpr std::uint32_t kLostTitleShade = 0xFFB9C0CCu;
 constexpr std::uint32_t kAssistantLine = 216;
 constexpr std::uint32_t kCashText = 1529;
 constexpr std::uint32_t kGoldText = 1537;
 constexpr char16_t kCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
 constexpr char16_t kRewardImage[] = u"ResourceFiles/Battle/battle_item_btn.lsf";
-constexpr std::uint32_t kRewardColour = 0xFFF2E89Au;
+// Dark ink on the row's cream.
+constexpr std::uint32_t kRewardColour = 0xFF3A2412u;
+constexpr std::int32_t kRewardLabelSize = 16;
+constexpr std::int32_t kRewardTextLeft = 64;
+constexpr std::int32_t kRewardTextRight = 10;
 constexpr std::int32_t kAssistantDepth = 1005;
 constexpr std::int32_t kRewardBarGap = 16;
 
@@ -127,14 +137,9 @@ void DropReply(cStdPacket&, void*) {}
 
 } // namespace
 
-std::u16string cBattleMode::RewardItemLabel(std::u16string_view name, std::uint32_t language, std::uint32_t count)
+std::u16string cBattleMode::RewardItemLabel(std::u16string_view name, std::uint32_t count)
 {
-    const std::size_t limit = language == 1 ? 8 : language == 3 ? 7 : 10;
-    std::u16string label(name.substr(0, std::min(name.size(), limit)));
-    if (name.size() > limit) {
-        label += u"...";
-    }
-    return label + u" x" + ToU16(count);
+    return std::u16string(name) + u" x" + ToU16(count);
 }
 
 bool cBattleMode::Start(std::uint16_t regionId, const BattleData& data, const BattleLooks& looks, bool keepEnemies)
@@ -620,13 +625,15 @@ bool cBattleMode::MakeResultWindow()
                             m_won ? 0xFFECFEACu : 0xFFCECECEu, true, true)) {
         return false;
     }
+    // The title sits on the window's cream: dark ember for a win, slate for
+    // a defeat, each with a soft shade of its own below right.
     m_result.SetTextStyle(kTextShadow);
-    m_result.SetOutlineColor(m_won ? 0xFFC77BF3u : 0xFFFFE3DFu);
+    m_result.SetOutlineColor(m_won ? kWonTitleShade : kLostTitleShade);
     if (!m_result.SetFontSize(46)) {
         return false;
     }
     return m_result.DrawTextW(width / 2 - m_result.MeasureText(title) / 2, 85 - m_result.GetLineHeight() / 2, title,
-                              m_won ? 0xFFFFFFFFu : 0xFFFFE4D4u, false, true);
+                              m_won ? kWonTitleColour : kLostTitleColour, false, true);
 }
 
 bool cBattleMode::ShowResult()
@@ -658,20 +665,29 @@ bool cBattleMode::AddReward(const std::u16string& icon, const std::u16string& la
         return false;
     }
     // The icon sits in the picture's square; the label is centred in the
-    // room beside it, near the bottom.
+    // room beside it, stepped down to fit that room and, at the smallest
+    // size, shortened before its count, so it never runs over the icon.
     const std::int32_t width = std::int32_t(button->GetWidth());
     const std::int32_t height = std::int32_t(button->GetHeight());
     button->SetIconOffset(11, 11);
-    button->SetTextStyle(kTextOutline);
-    button->SetOutlineColor(0xFF000000u);
-    const std::int32_t room = width - 60;
-    if (!button->DrawTextW(60 + room / 2 - button->MeasureText(label) / 2, height - button->GetLineHeight() - 6, label,
-                           kRewardColour, true, true)) {
+    button->SetTextStyle(0);
+    const std::int32_t room = width - kRewardTextLeft - kRewardTextRight;
+    std::u16string shown = label;
+    FitTextToPlate(*button, shown, kRewardLabelSize, room, height, kMinLabelFontSize, 1);
+    if (!TextFitsPlate(*button, shown, room, height, 1)) {
+        const std::size_t countAt = shown.rfind(u" x");
+        const std::u16string count = countAt != std::u16string::npos ? shown.substr(countAt) : std::u16string();
+        std::u16string name = shown.substr(0, shown.size() - count.size());
+        EllipsizeTextToPlate(*button, name, room - button->MeasureText(count), height);
+        shown = name + count;
+    }
+    const std::int32_t x = kRewardTextLeft + std::max(0, (room - button->MeasureText(shown)) / 2);
+    if (!button->DrawTextW(x, (height - button->GetLineHeight()) / 2, shown, kRewardColour, true, true)) {
         return false;
     }
     button->SetDepth(kAssistantDepth - 1);
     m_rewards.push_back(std::move(button));
-    m_rewardLabels.push_back(label);
+    m_rewardLabels.push_back(shown);
     return true;
 }
 
@@ -692,8 +708,7 @@ bool cBattleMode::ShowRewards()
                 name.assign(item.name, std::find(std::begin(item.name), std::end(item.name), u'\0'));
             }
             const char16_t* icon = game.GetItemIconFile(c.actor);
-            ok = AddReward(icon != nullptr ? icon : game.GetDefaultItemIconFile(),
-                           RewardItemLabel(name, game.m_languageId, c.target));
+            ok = AddReward(icon != nullptr ? icon : game.GetDefaultItemIconFile(), RewardItemLabel(name, c.target));
         }
         if (!ok) {
             return false;

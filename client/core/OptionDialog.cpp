@@ -43,6 +43,8 @@ constexpr std::int32_t kTitleFontSize = 22;
 constexpr std::int32_t kLabelFontSize = 18;
 constexpr std::int32_t kSpinFontSize = 18;
 constexpr std::int32_t kButtonGap = 9;
+// Read at the smallest window the game offers, not only at full size.
+constexpr std::int32_t kLicenceFontSize = 12;
 constexpr std::int32_t kLanguageListHeight = 120;
 constexpr std::int32_t kFirstLanguage = 2;
 constexpr std::int32_t kJapanese = 3;
@@ -155,7 +157,8 @@ bool cOptionDialog::Init(cClientHost* app, cRenderer* renderer)
         !CreateSpinner(m_music, font) || !CreateSpinner(m_effect, font) || !CreateLanguageList(font)) {
         return false;
     }
-    if (!m_licence.Create(renderer, kLicenceSize, kLicenceSize) || !m_licence.LoadFont(game->GetFontFile(0, 0), 9)) {
+    if (!m_licence.Create(renderer, kLicenceSize, kLicenceSize) ||
+        !m_licence.LoadFont(game->GetFontFile(0, 0), kLicenceFontSize)) {
         return false;
     }
     m_licence.SetColor(0xFF202020u);

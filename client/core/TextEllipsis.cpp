@@ -1,6 +1,9 @@
 #include "client/core/TextEllipsis.h"
 
+#include "ui/StaticText.h"
 #include "ui/TextFit.h"
+
+#include <algorithm>
 
 namespace Lumra {
 
@@ -9,6 +12,11 @@ namespace {
 bool IsNameSeparator(char16_t c)
 {
     return c == u' ' || c == u'\u3000' || c == u'\u30FB' || c == u'\u00B7' || c == u'\uFF65';
+}
+
+std::size_t Distance(std::size_t a, std::size_t b)
+{
+    return a > b ? a - b : b - a;
 }
 
 } // namespace
@@ -52,6 +60,35 @@ void EllipsizeTextToPlate(cStaticText& box, std::u16string& text, std::int32_t p
         }
     }
     text = kDots;
+}
+
+void FitLabelToPlate(cStaticText& box, std::u16string& text, std::int32_t fromSize, std::int32_t plateWidth,
+                     std::int32_t plateHeight)
+{
+    const std::int32_t oneLineFloor = std::max(kMinLabelFontSize, fromSize * 3 / 4);
+    FitTextToPlate(box, text, fromSize, plateWidth, plateHeight, oneLineFloor, 1);
+    if (TextFitsPlate(box, text, plateWidth, plateHeight, 1)) {
+        return;
+    }
+    // The space nearest the middle splits the label in two lines.
+    std::size_t best = std::u16string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsNameSeparator(text[i]) && text[i] != u'\u30FB' &&
+            (best == std::u16string::npos || Distance(i, text.size() / 2) < Distance(best, text.size() / 2))) {
+            best = i;
+        }
+    }
+    if (best != std::u16string::npos) {
+        std::u16string twoLines = text;
+        twoLines[best] = u'\n';
+        FitTextToPlate(box, twoLines, fromSize, plateWidth, plateHeight, kMinLabelFontSize, 2);
+        if (TextFitsPlate(box, twoLines, plateWidth, plateHeight, 2)) {
+            text = std::move(twoLines);
+            return;
+        }
+    }
+    FitTextToPlate(box, text, fromSize, plateWidth, plateHeight, kMinLabelFontSize, 1);
+    EllipsizeTextToPlate(box, text, plateWidth, plateHeight);
 }
 
 } // namespace Lumra

@@ -19,4 +19,14 @@ void EllipsizeText(std::u16string& text, std::size_t length);
 // it is; when not even "..." fits, "..." is left.
 void EllipsizeTextToPlate(cStaticText& box, std::u16string& text, std::int32_t plateWidth, std::int32_t plateHeight);
 
+// Fits a label to its plate (plateWidth x plateHeight) and leaves it whole
+// where it can: on one line at the largest size from fromSize down to
+// fromSize * 3 / 4; else, when it has a space and the plate room for two
+// lines, broken at the space nearest its middle and stepped down from
+// fromSize again; else on one line at the smallest size, shortened with
+// "..." as EllipsizeTextToPlate does. The size is left on the box; the text
+// is changed into what to draw.
+void FitLabelToPlate(cStaticText& box, std::u16string& text, std::int32_t fromSize, std::int32_t plateWidth,
+                     std::int32_t plateHeight);
+
 } // namespace Lumra

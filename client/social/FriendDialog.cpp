@@ -17,6 +17,7 @@
 #include "platform/Window.h"
 #include "ui/EmptyNotice.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 
@@ -205,6 +206,8 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
         button->SetTextStyle(kTextShadow);
         button->SetOutlineColor(kBlack);
         const std::u16string label = TextOf(textId);
+        // Clear of the button's rounded ends.
+        FitTextToPlate(*button, label, 20, CaptionRoom(*button), std::int32_t(button->GetHeight()));
         button->DrawTextW((std::int32_t(button->GetWidth()) - button->MeasureText(label)) / 2,
                           (std::int32_t(button->GetHeight()) - button->GetLineHeight()) / 2, label, kWhite, true, true);
         button->SetSound(kControlPressed, kButtonSound, sounds);

@@ -22,6 +22,7 @@
 #include "gamedata/messages/MailMessages.h"
 #include "platform/Window.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 
@@ -103,11 +104,9 @@ bool cGiftDialog::CreateButton(int index, const char16_t* image, std::uint32_t l
         return false;
     }
     const std::u16string text = TextOf(label);
-    // A caption wider than its button is set smaller until it fits.
-    for (std::int32_t size = 17; size > 11 && button->MeasureText(text) > std::int32_t(button->GetWidth()) - 8;
-         --size) {
-        button->SetFontSize(size - 1);
-    }
+    // A caption wider than its button's flat middle is set smaller until it
+    // fits: the rounded ends are no room for letters.
+    FitTextToPlate(*button, text, 17, CaptionRoom(*button), std::int32_t(button->GetHeight()));
     button->SetTextStyle(kTextShadow);
     button->SetOutlineColor(kBlack);
     button->DrawTextW(std::int32_t(button->GetWidth()) / 2 - button->MeasureText(text) / 2,

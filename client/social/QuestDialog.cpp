@@ -10,7 +10,10 @@
 #include "framework/StringUtil.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
+#include "ui/EmptyNotice.h"
 #include "ui/ScreenBox.h"
+
+#include <algorithm>
 
 namespace Lumra {
 
@@ -29,6 +32,11 @@ constexpr char16_t kCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
 
 constexpr std::uint32_t kTextListTitle = 304;
 constexpr std::uint32_t kTextNoQuests = 2051;
+constexpr std::uint32_t kTextNoQuestPage = 2053;
+constexpr std::int32_t kPageNoticeMargin = 16;
+constexpr std::int32_t kQuestNameLeft = 40;
+constexpr std::int32_t kQuestNameRight = 8;
+constexpr std::int32_t kQuestNameSize = 15;
 constexpr std::uint32_t kTextGold = 306;
 constexpr std::uint32_t kTextCash = 307;
 constexpr std::uint32_t kTextExp = 1569;
@@ -124,6 +132,8 @@ bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)
     }
     m_questList.SetEnable(false);
     m_questList.SetVisible(false);
+    // With no quest the description page says where quests come from.
+    m_pageNotice = MakeEmptyNotice(renderer, font, kDescWidth - 2 * kPageNoticeMargin, TextOf(kTextNoQuestPage));
 
     if (!m_rewardList.Create(renderer, kBoardWidth, kRewardHeight)) {
         return false;
@@ -151,6 +161,7 @@ bool cQuestDialog::Release()
     m_descWindow.Release();
     m_titleBox.Release();
     m_listTitle.Release();
+    m_pageNotice.reset();
     DeleteQuestButtons();
     m_questList.Release();
     m_rewardList.Release();
@@ -190,6 +201,9 @@ void cQuestDialog::SetDepth(std::int32_t depth)
     m_descWindow.SetDepth(depth);
     m_titleBox.SetDepth(depth + 1);
     m_listTitle.SetDepth(depth + 1);
+    if (m_pageNotice != nullptr) {
+        m_pageNotice->SetDepth(depth + 1);
+    }
     m_questList.Frame().SetDepth(depth);
     m_questList.PageBox().PrevButton().SetDepth(depth + 1);
     m_questList.PageBox().NextButton().SetDepth(depth + 1);
@@ -210,6 +224,9 @@ void cQuestDialog::SetPosition(std::int32_t x, std::int32_t y)
     m_descWindow.SetPosition(c, y);
     m_questList.SetPosition(c + kDescWidth, y);
     m_listTitle.SetPosition(c + kDescWidth + kListWidth / 2 - 74, y - 2);
+    if (m_pageNotice != nullptr) {
+        m_pageNotice->SetPosition(c + kPageNoticeMargin, y + kDescHeight / 2 - kEmptyNoticeHeight / 2);
+    }
     m_titleBox.SetPosition(x, y);
     if (m_board != nullptr) {
         m_board->SetPosition(x + 8, y + kTitleHeight);
@@ -233,7 +250,6 @@ bool cQuestDialog::AddQuestButton(std::uint32_t eventId, const std::u16string& n
         return false;
     }
     std::u16string shown = name;
-    EllipsizeText(shown, std::size_t(m_nameLength));
     const cClientEventManager* events = Events();
     const std::u16string mark = events != nullptr && events->IsConditionMet(eventId) ? u"!" : u"?";
     const std::int32_t width = std::int32_t(button.GetWidth());
@@ -243,10 +259,14 @@ bool cQuestDialog::AddQuestButton(std::uint32_t eventId, const std::u16string& n
                           true)) {
         return false;
     }
-    button.SetFontSize(15);
-    const std::int32_t nameWidth = button.MeasureText(shown);
-    if (!button.DrawTextW((width - nameWidth) / 2 + 7, std::int32_t(std::uint32_t(height - button.GetLineHeight()) / 2),
-                          shown, kWhite, false, true)) {
+    // The name stands whole right of its mark: on one line, or two.
+    const std::int32_t room = width - kQuestNameLeft - kQuestNameRight;
+    FitLabelToPlate(button, shown, kQuestNameSize, room, height - 6);
+    std::int32_t breaks = 0;
+    const std::int32_t nameWidth = button.MeasureText(shown, &breaks);
+    const std::int32_t nameHeight = button.GetLineHeight() * (breaks + 1);
+    if (!button.DrawTextW(kQuestNameLeft + std::max(0, (room - nameWidth) / 2), (height - nameHeight) / 2, shown,
+                          kWhite, false, true)) {
         return false;
     }
     button.SetSound(kControlPressed, kButtonSound, cGameStateManager::Get()->Sounds());
@@ -397,8 +417,14 @@ bool cQuestDialog::Render()
     if (!m_shown) {
         return true;
     }
+    cStaticText* notice = ShownPageNotice();
     return m_descWindow.Render() && m_questList.Render() && m_listTitle.Render() && m_rewardList.Render() &&
-           (m_board == nullptr || m_board->Render()) && m_titleBox.Render();
+           (m_board == nullptr || m_board->Render()) && m_titleBox.Render() && (notice == nullptr || notice->Render());
+}
+
+cStaticText* cQuestDialog::ShownPageNotice() const
+{
+    return m_shown && m_questButtons.empty() ? m_pageNotice.get() : nullptr;
 }
 
 } // namespace Lumra

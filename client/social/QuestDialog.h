@@ -68,6 +68,9 @@ public:
     cScrollList& RewardList() { return m_rewardList; }
     cResizingBox& DescWindow() { return m_descWindow; }
     cStaticText& TitleBox() { return m_titleBox; }
+    // The description page's notice while there is no quest to describe;
+    // null while there is one.
+    cStaticText* ShownPageNotice() const;
     bool IsShown() const { return m_shown; }
 
     // Quests can make the journal from the main menu bar.
@@ -83,6 +86,7 @@ private:
     cResizingBox m_descWindow;
     cStaticText m_titleBox;
     cStaticText m_listTitle;
+    std::unique_ptr<cStaticText> m_pageNotice;
     std::vector<std::unique_ptr<cIconButton<cButton>>> m_rewardIcons;
     std::vector<std::u16string> m_rewardLabels;
     std::unique_ptr<cQuestBoard> m_board;

@@ -33,6 +33,9 @@ constexpr std::uint32_t kTextColour = 0xFFFFFFFFu;
 // Rows of the frame, from its top edge.
 constexpr std::int32_t kButtonRow = 586;
 constexpr std::int32_t kSlotRow = 474;
+constexpr std::uint32_t kTextNoRewards = 2054;
+constexpr std::int32_t kNoRewardsSize = 16;
+constexpr std::int32_t kNoRewardsDrop = 41;
 constexpr std::int32_t kButtonGap = 16;
 
 } // namespace
@@ -211,6 +214,22 @@ int cQuestPopup::ShowRewards(const std::u16string& title, const QuestPopupInfo& 
         }
     }
 
+    if (info.rewards.empty()) {
+        // The row where rewards stand says there are none, rather than
+        // leaving a gap the player reads as missing.
+        const char16_t* none = Game().GetString(kTextNoRewards);
+        const std::u16string line = none != nullptr ? none : u"";
+        m_frame.SetFontSize(kNoRewardsSize);
+        const std::int32_t lineWidth = m_frame.MeasureText(line);
+        const bool drawn =
+            m_frame.DrawTextW(std::int32_t(frameWidth / 2) - lineWidth / 2,
+                              kSlotRow + kNoRewardsDrop - m_frame.GetLineHeight() / 2, line, kNameColour, false, true);
+        m_frame.SetFontSize(m_fontSize);
+        if (!drawn) {
+            Abandon();
+            return -1;
+        }
+    }
     m_slots.reserve(info.rewards.size());
     for (const QuestPopupReward& reward : info.rewards) {
         QuestPopupSlot& slot = m_slots.emplace_back();

@@ -13,7 +13,7 @@ const KeeperShopPlan kPlan{
     .tutorial = P::kTutorial,
     .menuGroup = P::kMenuGroup,
     .bar = {{P::kKeyHairstyle, u"ResourceFiles/Buttons/2_1.lsf", 87, {A::kVisit, kStateHairstyle}},
-            {P::kKeyHairDye, u"ResourceFiles/Buttons/2_2.lsf", 88, {A::kVisit, kStateHairDyeRoom}, true},
+            {P::kKeyHairDye, u"ResourceFiles/Buttons/2_5.lsf", 88, {A::kVisit, kStateHairDyeRoom}, true},
             {P::kKeyMaking, u"ResourceFiles/Buttons/2_4.lsf", 89, {A::kEnter, P::kModeMaking}},
             {P::kKeyCostumeDye, u"ResourceFiles/Buttons/2_3.lsf", 90, {A::kVisit, kStateCostumeDyeRoom}, true},
             {P::kKeyExit, u"ResourceFiles/Buttons/0_2.lsf", 86, {A::kLeave, 0}}},

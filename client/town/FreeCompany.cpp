@@ -81,6 +81,7 @@ constexpr std::int32_t kKeeperBaseY = 1170;
 constexpr std::int32_t kRewardTopY = 256;
 // The reward lines: item name and count, gold, cash.
 constexpr std::uint32_t kTextGold = 306, kTextCash = 307;
+constexpr std::uint32_t kTextNoNewQuests = 2055;
 constexpr std::uint32_t kTextGoldAmount = 1527, kTextItemCount = 1528, kTextCashAmount = 1529;
 
 // The text's first "%s" replaced by the value.
@@ -128,6 +129,8 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
     m_newList.itemOriginY = 8;
     m_newList.rowGap = 3;
     m_newList.SetRowCount(6);
+    // With every request taken up the list says so, not a blank frame.
+    m_newList.SetEmptyText(TextOf(kTextNoNewQuests));
     CreateList(m_startedList, 12, 12, kStartedFrame, kStartedItem);
     m_startedList.SetRowCount(5);
 

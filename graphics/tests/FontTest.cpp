@@ -277,6 +277,35 @@ TEST(FontFallback, CharactersTheFaceLacksComeFromTheFallback)
     EXPECT_EQ(cFreetype2Manager::GetInstance()->GetRefCount(face), refs - 1);
 }
 
+TEST(FontFallback, ACharacterNoFaceHasIsDrawnAsTheReplacementMark)
+{
+    // A name typed with emoji: each picture character reads as the mark, the
+    // joiners and variation selectors of a sequence draw nothing, in both faces.
+    const FallbackFont fallback(kJapanese);
+    for (const std::string* path : {&kLatin, &kJapanese}) {
+        auto marks = MakeFont(*path, 18, 300, 60);
+        marks->Clear();
+        ASSERT_TRUE(marks->DrawText(4, 4, u"Nell \uFFFD\uFFFD", false));
+        int32_t marksWidth = 0;
+        const std::vector<uint8_t> expected = Ink(*marks, 300, 60, marksWidth);
+
+        auto emoji = MakeFont(*path, 18, 300, 60);
+        const std::u16string name = u"Nell \U0001F409\U0001F469\u200D\U0001F692\uFE0F";
+        emoji->Clear();
+        ASSERT_TRUE(emoji->DrawText(4, 4, u"Nell \U0001F409\U0001F469\U0001F692", false));
+        int32_t emojiWidth = 0;
+        const std::vector<uint8_t> drawn = Ink(*emoji, 300, 60, emojiWidth);
+        EXPECT_NE(drawn, expected) << "three marks, not two";
+        emoji->Clear();
+        ASSERT_TRUE(emoji->DrawText(4, 4, u"Nell \U0001F409\U0001F692\uFE0F\u200D", false));
+        EXPECT_EQ(Ink(*emoji, 300, 60, emojiWidth), expected) << *path;
+        EXPECT_EQ(emoji->MeasureText(u"\U0001F409\u200D\U0001F692\uFE0F", nullptr, 0, 0, nullptr),
+                  marks->MeasureText(u"\uFFFD\uFFFD", nullptr, 0, 0, nullptr));
+        EXPECT_GT(emoji->MeasureText(name, nullptr, 0, 0, nullptr),
+                  marks->MeasureText(u"Nell ", nullptr, 0, 0, nullptr));
+    }
+}
+
 TEST(FontDraw, BoundsGrowOverSeveralDrawsAndClearEmptiesThem)
 {
     auto font = MakeFont(kLatin, 16, 400, 100);

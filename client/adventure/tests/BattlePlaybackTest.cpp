@@ -366,21 +366,20 @@ TEST_F(BattlePlaybackTest, CutOrGarbledRepliesAreRefusedAndLeaveThePlayerAlone)
     EXPECT_EQ(mode.GetState(), kBattleIdleState);
 }
 
-TEST(BattleRewardLabel, NamesAreCutForTheLanguage)
+TEST(BattleRewardLabel, NamesKeepEveryLetterBeforeTheirCount)
 {
     struct Row {
         std::u16string name;
-        std::uint32_t language;
         std::uint32_t count;
         std::u16string label;
     };
     const Row rows[] = {
-        {u"Dragonfruit", 2, 3, u"Dragonfrui... x3"}, {u"Dragonfrui", 2, 1, u"Dragonfrui x1"},
-        {u"Dragonfruit", 1, 2, u"Dragonfr... x2"},   {u"竜の果実の種です", 3, 12, u"竜の果実の種で... x12"},
-        {u"竜の果実", 3, 1, u"竜の果実 x1"},         {u"", 2, 5, u" x5"},
+        {u"Meadow Herb", 3, u"Meadow Herb x3"},
+        {u"竜の果実の種です", 12, u"竜の果実の種です x12"},
+        {u"", 5, u" x5"},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(cBattleMode::RewardItemLabel(row.name, row.language, row.count), row.label);
+        EXPECT_EQ(cBattleMode::RewardItemLabel(row.name, row.count), row.label);
     }
 }
 

@@ -11,7 +11,9 @@
 #include "client/social/CharacterPortraits.h"
 #include "client/social/TalkManager.h"
 #include "framework/SingleTone.h"
+#include "framework/Text.h"
 #include "gamedata/GameManager.h"
+#include "ui/TextFit.h"
 
 namespace Lumra::TownTest {
 namespace {
@@ -50,6 +52,19 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     ChooseRegion(0);
     FramesUntil([] { return false; }, 30);
     Shoot("worldmap_stages");
+    // Every stage's name fits its caption's room right of the status badge,
+    // in both languages, at a readable size.
+    ASSERT_FALSE(Adventure().StageButtons().empty());
+    cButton& plate = *Adventure().StageButtons()[0];
+    const std::int32_t room = cAdventureMode::StageCaptionRoom(std::int32_t(plate.GetWidth()));
+    EXPECT_GE(plate.GetFontSize(), kMinLabelFontSize);
+    for (std::uint32_t id = 14520; id <= 14528; ++id) {
+        const char16_t* name = cSingleTone<cGameManager>::GetInstance()->GetString(id);
+        ASSERT_NE(name, nullptr) << id;
+        FitTextToPlate(plate, name, 16, room, 32, kMinLabelFontSize, 1);
+        EXPECT_TRUE(TextFitsPlate(plate, name, room, 32, 1)) << ToUtf8(name);
+        EXPECT_GE(plate.GetFontSize(), 12) << ToUtf8(name);
+    }
 
     // The deck chosen before setting out; then back to the list.
     Click(*Adventure().StageButtons()[0]);
@@ -127,6 +142,21 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     FramesUntil([&] { return !Adventure().IsWaiting() && !Adventure().IsScrolling(); });
     FramesUntil([] { return false; }, 30);
     const std::vector<std::uint32_t> step = Shoot("worldmap_step");
+    // The Next arrow's caption, once it can be pressed, is light on its
+    // green: many near-white pixels.
+    {
+        ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
+        const std::vector<std::uint32_t> ready = Shoot("worldmap_next");
+        const cButton& next = Adventure().NextButton();
+        std::size_t light = 0;
+        for (std::int32_t y = next.GetY(); y < next.GetY() + std::int32_t(next.GetHeight()); ++y) {
+            for (std::int32_t x = next.GetX(); x < next.GetX() + std::int32_t(next.GetWidth()); ++x) {
+                const std::uint32_t p = ready[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+                light += ((p >> 16) & 0xFFu) > 220u && ((p >> 8) & 0xFFu) > 220u && (p & 0xFFu) > 200u ? 1 : 0;
+            }
+        }
+        EXPECT_GT(light, std::size_t(150)) << "Next reads on its arrow";
+    }
     // The party's dragon stands whole in its frame: nothing of it reaches the
     // frame's top, just inside its border.
     ASSERT_FALSE(Adventure().PartyView()->petButtons.empty());

@@ -34,6 +34,18 @@ TEST_P(LobbyScreenshotTest, LobbyNameWindowAndAssistantMenuWithTheMenuBar)
     ASSERT_TRUE(lobby->SetMode(cLobby::kNameWindow));
     lobby->NameField()->InsertText(GetParam() == 3 ? u"ルミナ" : u"Lumina");
     Shoot("lobby_name_window");
+    // A name typed with emoji: each picture no shipped face has shows as the
+    // replacement mark, its joiner and variation selector as nothing, and the
+    // field draws the name as wide as the same name written with the marks.
+    cEditControl& field = *lobby->NameField();
+    const std::u16string withMarks = GetParam() == 3 ? u"ルミナ\uFFFD\uFFFD" : u"Lumina\uFFFD\uFFFD";
+    const std::int32_t markWidth = field.MeasureText(withMarks);
+    field.ClearText();
+    field.InsertText(GetParam() == 3 ? u"ルミナ\U0001F409\u200D\U0001F525\uFE0F"
+                                     : u"Lumina\U0001F409\u200D\U0001F525\uFE0F");
+    Shoot("lobby_name_emoji");
+    EXPECT_EQ(field.MeasureText(field.GetText()), markWidth);
+    EXPECT_GT(markWidth, field.MeasureText(GetParam() == 3 ? u"ルミナ" : u"Lumina"));
     lobby->SetMode(cLobby::kChooseSlot);
 
     RunUntil(kStateAssistantMenu);

@@ -10,6 +10,9 @@
 
 #include "client/core/tests/GlScreenshotFixture.h"
 #include "client/core/tests/ReferenceThumbnail.h"
+#include "ui/TextFit.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,9 @@ TEST_P(FriendScreenshotTest, FriendListAndProfiles)
     ASSERT_EQ(dialog.Rows(0).size(), 1u);
     Frames(2);
     Shoot("friend_list");
+    // "My Profile" stands clear of its button's rounded ends.
+    cButton& profile = dialog.ProfileButton();
+    EXPECT_LE(profile.MeasureText(cSingleTone<cGameManager>::GetInstance()->GetString(1919)), CaptionRoom(profile));
     ChooseTab(1);
     Shoot("friend_requests");
     ChooseTab(2);

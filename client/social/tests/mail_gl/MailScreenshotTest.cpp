@@ -5,6 +5,9 @@
 #include "client/social/tests/mail/MailFixture.h"
 
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "ui/TextFit.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,9 @@ TEST_P(MailScreenshotTest, MailBoxAndGiftDialog)
     ClickButton(gift.Button(cGiftDialog::kCountOk));
     ASSERT_EQ(gift.GetMode(), cGiftDialog::kModeCompose);
     Shoot("gift_dialog");
+    // "Attach" stands clear of its button's rounded ends.
+    cButton& attach = gift.Button(cGiftDialog::kItemButton);
+    EXPECT_LE(attach.MeasureText(cSingleTone<cGameManager>::GetInstance()->GetString(1590)), CaptionRoom(attach));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MailScreenshotTest, ::testing::Values(2, 3),

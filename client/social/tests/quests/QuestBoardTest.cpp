@@ -10,6 +10,8 @@
 
 #include <fstream>
 
+#include <algorithm>
+
 namespace Lumra::QuestTest {
 namespace {
 
@@ -288,8 +290,11 @@ TEST_F(QuestDialogTest, SelectedQuestShowsItsTitleGoalAndRewards)
     auto dialog = OpenDialog();
     ASSERT_EQ(dialog->QuestButtons().size(), 2u);
     EXPECT_TRUE(herbs->IsConditionMet());
-    // Names cut to five letters; "!" for the met quest, "?" for the other.
-    EXPECT_EQ(dialog->ButtonNames()[0], std::u16string(Text(30400)).substr(0, 5) + u"...");
+    // Names whole (on one line or broken at a space); "!" for the met quest,
+    // "?" for the other.
+    std::u16string shown = dialog->ButtonNames()[0];
+    std::replace(shown.begin(), shown.end(), u'\n', u' ');
+    EXPECT_EQ(shown, Text(30400));
     EXPECT_EQ(dialog->ButtonMarks(), (std::vector<std::u16string>{u"!", u"?"}));
 
     // The first is shown: its name, experience, gold, then each item.

@@ -69,6 +69,34 @@ TEST_P(QuestScreenshotTest, FinishedQuestsPopup)
     EXPECT_EQ(popup.looks[1].size(), 4u);
 }
 
+// A quest that gives nothing says so where its rewards would stand.
+TEST_P(QuestScreenshotTest, AQuestWithoutRewardsSaysSo)
+{
+    EnterGame();
+    QuestPopupInfo info;
+    info.text = u"Pest Control";
+    info.textFontSize = 32;
+    std::vector<std::uint32_t> shot;
+    popup.onStep = [&](cQuestPopup& open) {
+        if (shot.empty()) {
+            shot = Shoot("quest_complete_no_rewards", [&] { open.Render(); });
+        }
+    };
+    ASSERT_EQ(popup.ShowRewards(u"Quest Complete!", info, 0xFFFFFF80u), 0);
+    ASSERT_FALSE(shot.empty());
+    EXPECT_TRUE(popup.popup->Slots().empty());
+    // Light letters in the row's band, inside the frame.
+    const cResizingBox& frame = popup.popup->Frame();
+    std::size_t light = 0;
+    for (std::int32_t y = frame.GetY() + 474; y < frame.GetY() + 474 + 82; ++y) {
+        for (std::int32_t x = frame.GetX() + 100; x < frame.GetX() + std::int32_t(frame.GetWidth()) - 100; ++x) {
+            const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            light += ((p >> 16) & 0xFFu) > 150u && (p & 0xFFu) > 180u ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, std::size_t(100));
+}
+
 // A cleared stage's rewards: a four-digit amount stays inside its icon.
 TEST_P(QuestScreenshotTest, StageClearRewardsKeepTheirAmountsInTheirSlots)
 {
@@ -125,6 +153,19 @@ TEST_P(QuestScreenshotTest, QuestJournal)
     }
     const std::vector<std::uint32_t> shot = Shoot("quest_journal", [&] { journal.Render(); });
     EXPECT_FALSE(shot.empty());
+    // Every quest's name is whole, on one line or two, and fits the room
+    // right of its mark.
+    ASSERT_EQ(journal.ButtonNames().size(), journal.QuestButtons().size());
+    ASSERT_FALSE(journal.QuestButtons().empty());
+    for (std::size_t i = 0; i < journal.QuestButtons().size(); ++i) {
+        cButton& button = *journal.QuestButtons()[i].button;
+        const std::u16string& name = journal.ButtonNames()[i];
+        EXPECT_EQ(name.find(u"..."), std::u16string::npos) << ToUtf8(name);
+        std::int32_t breaks = 0;
+        EXPECT_LE(button.MeasureText(name, &breaks), std::int32_t(button.GetWidth()) - 40 - 8) << ToUtf8(name);
+        EXPECT_LE((breaks + 1) * button.GetLineHeight(), std::int32_t(button.GetHeight()) - 6) << ToUtf8(name);
+        EXPECT_GE(button.GetFontSize(), 11) << ToUtf8(name);
+    }
 }
 
 // No quest taken up: the journal's list says so inside its frame.
@@ -141,6 +182,18 @@ TEST_P(QuestScreenshotTest, EmptyQuestJournal)
     EXPECT_EQ(list.EmptyText(), std::u16string(cSingleTone<cGameManager>::GetInstance()->GetString(2051)));
     const std::vector<std::uint32_t> shot = Shoot("quest_journal_empty", [&] { journal.Render(); });
     ASSERT_EQ(shot.size(), std::size_t(kWidth) * kHeight);
+    // The description page says where quests come from, its text fitting
+    // its notice, the notice inside the page and lit.
+    const cStaticText* page = journal.ShownPageNotice();
+    ASSERT_NE(page, nullptr);
+    const cResizingBox& desc = journal.DescWindow();
+    EXPECT_GE(page->GetX(), desc.GetX());
+    EXPECT_LE(page->GetX() + std::int32_t(page->GetWidth()), desc.GetX() + std::int32_t(desc.GetWidth()));
+    EXPECT_LE(const_cast<cStaticText*>(page)->MeasureText(cSingleTone<cGameManager>::GetInstance()->GetString(2053)),
+              std::int32_t(page->GetWidth()));
+    EXPECT_GT(
+        TestKit::Lit(shot, page->GetX(), page->GetY(), std::int32_t(page->GetWidth()), std::int32_t(page->GetHeight())),
+        std::size_t(60));
     // The notice's lit pixels on screen, all inside the list's frame.
     const cStaticText& notice = *list.EmptyNotice();
     const std::vector<std::uint32_t>& pixels = notice.GetPixels();

@@ -197,6 +197,21 @@ TEST_P(WeaponShopScreenshotTest, BeautyParlorMenuAndMaking)
         EXPECT_EQ(w, narrow ? 54 : 64) << key;
         EXPECT_EQ(h, 64) << key;
     }
+    // Hair Dye shows its own picture, the violet badge of the dye bottle,
+    // not the storeroom's chest.
+    {
+        const cAlarmButton& dye =
+            *manager->ButtonBar()->GetButton(cBeautyParlor::kMenuGroup, cBeautyParlor::kKeyHairDye);
+        std::size_t violet = 0;
+        for (std::int32_t y = dye.GetY(); y < dye.GetY() + std::int32_t(dye.GetHeight()); ++y) {
+            for (std::int32_t x = dye.GetX(); x < dye.GetX() + std::int32_t(dye.GetWidth()); ++x) {
+                const std::uint32_t p = menu[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+                const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+                violet += b > 180 && b > r + 50 && b > g + 40 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(violet, std::size_t(300));
+    }
     ClickBar(cBeautyParlor::kMenuGroup, cBeautyParlor::kKeyMaking);
     ASSERT_EQ(parlor.GetMode(), cBeautyParlor::kModeMaking);
     Frames(20);
