@@ -7,6 +7,7 @@
 #include "client/core/QuickDialog.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/GameClock.h"
+#include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/PacketIds.h"
@@ -645,10 +646,17 @@ bool cAdventureMode::Render()
     if (!m_stepText.Render(m_textLayer->quads) || (!m_textLayer->quads.empty() && !m_textLayer->Render())) {
         return false;
     }
-    if (m_deckView != nullptr && m_deckView->visible != 0 && !m_deckView->Render()) {
+    // A dragon view opened over the stage hides its step cards, whatever
+    // their depth.
+    const bool deckShown = m_deckView != nullptr && m_deckView->visible != 0;
+    const bool partyShown = m_partyView != nullptr && m_partyView->visible != 0;
+    if (deckShown || partyShown) {
+        cSingleTone<cUIManager>::GetInstance()->BeginLayer();
+    }
+    if (deckShown && !m_deckView->Render()) {
         return false;
     }
-    if (m_partyView != nullptr && m_partyView->visible != 0 && !m_partyView->Render()) {
+    if (partyShown && !m_partyView->Render()) {
         return false;
     }
     return m_newPets.shown == 0 || m_newPets.Render();
