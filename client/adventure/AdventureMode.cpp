@@ -647,10 +647,10 @@ bool cAdventureMode::Render()
         return false;
     }
     // A dragon view opened over the stage hides its step cards, whatever
-    // their depth.
+    // their depth; a battle's result, still shown, stays over both.
     const bool deckShown = m_deckView != nullptr && m_deckView->visible != 0;
     const bool partyShown = m_partyView != nullptr && m_partyView->visible != 0;
-    if (deckShown || partyShown) {
+    if ((deckShown || partyShown) && !m_battle.IsVisible()) {
         cSingleTone<cUIManager>::GetInstance()->BeginLayer();
     }
     if (deckShown && !m_deckView->Render()) {
