@@ -87,6 +87,10 @@ public:
     virtual void SetDepth(std::int32_t depth) { m_depth = depth; }
     virtual std::int32_t GetDepth() const { return m_depth; }
     virtual bool SetPivot(std::int32_t px, std::int32_t py);
+    // A covering box (a dialog's window, a dim layer) is drawn over whatever
+    // was queued before it in the frame, and so is all queued after it.
+    void SetCovering(bool on) { m_covering = on; }
+    bool IsCovering() const { return m_covering; }
     // Replaces the list with the quad as six vertices in index order.
     virtual bool AppendTriangles(std::vector<UIVertex>& list) const;
     virtual bool IsOffScreen() const;
@@ -133,6 +137,7 @@ protected:
     bool m_movable = false;
     bool m_alphaBlend = true;
     bool m_centerOrigin = false;
+    bool m_covering = false;
     bool m_visible = true;
     bool m_enabled = true;
 };

@@ -16,6 +16,11 @@ void cUIManager::AddToQueue(cUIBoxWithFP* box)
     }
     QueueEntry entry;
     entry.box = box;
+    if (box->IsCovering() || m_layerPending) {
+        ++m_layer;
+        m_layerPending = false;
+    }
+    entry.layer = m_underCovers ? 0 : m_layer;
     entry.x = box->GetX();
     entry.y = box->GetY();
     cRenderer* renderer = m_renderer != nullptr ? m_renderer : box->GetRenderer();
@@ -27,8 +32,9 @@ void cUIManager::AddToQueue(cUIBoxWithFP* box)
 
 bool cUIManager::Render()
 {
-    std::stable_sort(m_queue.begin(), m_queue.end(),
-                     [](const QueueEntry& a, const QueueEntry& b) { return a.box->GetDepth() < b.box->GetDepth(); });
+    std::stable_sort(m_queue.begin(), m_queue.end(), [](const QueueEntry& a, const QueueEntry& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.box->GetDepth() < b.box->GetDepth();
+    });
     cRenderer* renderer = m_renderer;
     if (renderer == nullptr && !m_queue.empty()) {
         renderer = m_queue.front().box->GetRenderer();
@@ -61,7 +67,19 @@ bool cUIManager::Render()
     }
     // The capacity stays for the next frame.
     m_queue.clear();
+    m_layer = 0;
+    m_layerPending = false;
     return ok;
+}
+
+void cUIManager::SwapQueue(std::vector<QueueEntry>& other)
+{
+    m_queue.swap(other);
+    m_layer = 0;
+    for (const QueueEntry& entry : m_queue) {
+        m_layer = std::max(m_layer, entry.layer);
+    }
+    m_layerPending = false;
 }
 
 void cUIManager::AddWindow(cWindow* window)
@@ -113,6 +131,9 @@ bool cUIManager::RenderWindows()
 void cUIManager::Release()
 {
     m_queue.clear();
+    m_layer = 0;
+    m_layerPending = false;
+    m_underCovers = false;
     m_windows.clear();
 }
 

@@ -27,14 +27,24 @@ enum eControlState : std::int32_t {
     kControlReserved = 5,
 };
 
-// Collects the boxes to draw this frame, sorted by depth, and the windows
-// whose contents are rendered into their own targets before the frame.
+// Collects the boxes to draw this frame, and the windows whose contents are
+// rendered into their own targets before the frame.
+//
+// The frame is drawn in layers: a box that covers what lies under it (a
+// dialog's window, a dim layer; see SetCovering) or a view laid over the
+// screen (BeginLayer) opens a new layer, and everything queued from then on
+// is drawn over everything queued before, whatever their depths. Depth orders
+// the boxes within one layer only. So a screen's labels, notices and text,
+// however high their depth, stay beneath a window or dim layer queued after
+// them.
 class cUIManager : public cRoot {
 public:
     struct QueueEntry {
         cUIBoxWithFP* box = nullptr;
         std::int32_t x = 0;
         std::int32_t y = 0;
+        // Covering boxes queued before this one, itself included.
+        std::int32_t layer = 0;
         cMatrix4 world;
     };
 
@@ -50,7 +60,14 @@ public:
 
     // A box whose colour has alpha 0 is never queued.
     void AddToQueue(cUIBoxWithFP* box);
-    // Draws the queue by depth (equal depths in queue order) and empties it.
+    // The next box queued opens a layer over everything queued so far.
+    void BeginLayer() { m_layerPending = true; }
+    // While on, boxes are queued into the frame's first layer, beneath every
+    // window and dim layer: the menu bar, drawn after the screen yet dimmed by
+    // its dialogs.
+    void SetQueueUnderCovers(bool on) { m_underCovers = on; }
+    // Draws the queue layer by layer, by depth within a layer (equal depths
+    // in queue order), and empties it.
     bool Render();
     void AddWindow(cWindow* window);
     void RemoveWindow(cWindow* window);
@@ -61,7 +78,7 @@ public:
     void Release();
     // Moves the queue aside and back: a window composing its own layers
     // draws them through a queue of its own.
-    void SwapQueue(std::vector<QueueEntry>& other) { m_queue.swap(other); }
+    void SwapQueue(std::vector<QueueEntry>& other);
 
     const std::vector<QueueEntry>& Queue() const { return m_queue; }
     const std::vector<cWindow*>& Windows() const { return m_windows; }
@@ -71,6 +88,9 @@ private:
     int m_rendererKind = 4;
     std::vector<QueueEntry> m_queue;
     std::vector<cWindow*> m_windows;
+    std::int32_t m_layer = 0;
+    bool m_layerPending = false;
+    bool m_underCovers = false;
     std::uint32_t m_windowPass = 0;
 };
 

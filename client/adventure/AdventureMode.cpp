@@ -8,6 +8,7 @@
 #include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/GameClock.h"
+#include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "graphics/SkelAnimSkin.h"
@@ -685,10 +686,17 @@ bool cAdventureMode::Render()
     if (!m_stepText.Render(m_textLayer->quads) || (!m_textLayer->quads.empty() && !m_textLayer->Render())) {
         return false;
     }
-    if (m_deckView != nullptr && m_deckView->visible != 0 && !m_deckView->Render()) {
+    // A dragon view opened over the stage hides its step cards, whatever
+    // their depth; a battle's result, still shown, stays over both.
+    const bool deckShown = m_deckView != nullptr && m_deckView->visible != 0;
+    const bool partyShown = m_partyView != nullptr && m_partyView->visible != 0;
+    if ((deckShown || partyShown) && !m_battle.IsVisible()) {
+        cSingleTone<cUIManager>::GetInstance()->BeginLayer();
+    }
+    if (deckShown && !m_deckView->Render()) {
         return false;
     }
-    if (m_partyView != nullptr && m_partyView->visible != 0 && !m_partyView->Render()) {
+    if (partyShown && !m_partyView->Render()) {
         return false;
     }
     if (m_newPets.shown != 0 && !m_newPets.Render()) {

@@ -134,6 +134,8 @@ bool cAdventureMode::BuildRegionList()
     }
     cPlayer& player = ClientPlayer();
     if (player.ShowAssistant(true)) {
+        // A portrait first made here has no place yet.
+        player.PlaceAssistantAtHome(std::int32_t(Manager().GetQuickBarHeight()));
         player.SetAssistantLine(Text(kTextRegionLine));
     }
     SetAdventureType(m_typeIndex, kGroupRegions);

@@ -195,6 +195,7 @@ void cAdventureMode::ShowStageList()
 {
     cPlayer& player = ClientPlayer();
     if (player.ShowAssistant(true)) {
+        player.PlaceAssistantAtHome(std::int32_t(Manager().GetQuickBarHeight()));
         player.SetAssistantLine(Text(kTextStageLine));
     }
     for (auto& button : m_stageButtons) {

@@ -725,12 +725,14 @@ bool cBattleMode::ShowRewards()
     const std::int32_t listHeight = m_rewardList.Frame().GetHeight();
     const std::int32_t group = listHeight + 32 + std::int32_t(m_ok.GetHeight());
     std::int32_t top = (std::int32_t(screen.height) - group) / 2;
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cGameStateManager* manager = cGameStateManager::Get();
+    cPlayer& player = manager->Player();
+    const auto quickBar = std::int32_t(manager->GetQuickBarHeight());
     const bool assistantSpeaks = !m_rewards.empty() && player.GetAssistantInfo().is_wait_state != 0;
     if (assistantSpeaks) {
-        // The assistant's bubble stands above her head, across the middle of
-        // the screen: the group goes below it, above the skip bar.
-        const std::int32_t head = std::int32_t(screen.height) - player.GetCharacterHeight(cPlayer::kAssistantPortrait);
+        // The assistant's bubble stands above her head: the group goes below
+        // it, above the skip bar.
+        const std::int32_t head = player.AssistantHomeY(quickBar);
         const std::int32_t lowest = m_skip.GetY() - kRewardBarGap - group;
         top = std::max(top, std::min(head + kRewardBarGap, lowest));
     }
@@ -745,8 +747,7 @@ bool cBattleMode::ShowRewards()
     if (assistantSpeaks) {
         player.SetCharacterDepth(cPlayer::kAssistantPortrait, kAssistantDepth);
         player.ShowCharacter(cPlayer::kAssistantPortrait);
-        const std::int32_t height = player.GetCharacterHeight(cPlayer::kAssistantPortrait);
-        player.PlaceCharacter(cPlayer::kAssistantPortrait, -100, std::int32_t(screen.height) - height);
+        player.PlaceAssistantAtHome(quickBar);
         player.SetCharacterLine(cPlayer::kAssistantPortrait, TextOf(kAssistantLine));
     } else {
         player.HideCharacter(cPlayer::kAssistantPortrait);

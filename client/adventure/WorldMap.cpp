@@ -47,8 +47,7 @@ bool cWorldMap::Init(cClientHost* app, cRenderer* renderer)
     player.SetAssistantShown(false);
     player.HideCharacter(cPlayer::kAssistantPortrait);
     const auto quickBar = std::int32_t(manager.GetQuickBarHeight());
-    player.PlaceCharacter(cPlayer::kAssistantPortrait, -100,
-                          1204 + quickBar - player.GetCharacterHeight(cPlayer::kAssistantPortrait));
+    player.PlaceAssistantAtHome(quickBar);
     m_savedDepths.clear();
     const std::vector<std::int32_t>& depths = player.GetCharacterDepths();
     for (std::size_t i = 0; i < player.GetPortraitCount(); ++i) {

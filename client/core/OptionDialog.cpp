@@ -77,6 +77,8 @@ bool cOptionDialog::CreateWindowText(const std::string& font)
         !m_window.LoadFont(font, kWindowFontSize)) {
         return false;
     }
+    // Whatever the screen shows under the window stays under it.
+    m_window.SetCovering(true);
     m_window.SetTextStyle(kTextShadow);
     m_window.SetOutlineColor(kBlack);
     const std::int32_t width = std::int32_t(m_window.GetWidth());

@@ -181,6 +181,13 @@ public:
     // Our portraits are shorter than the screens were laid out for: every
     // screen stands them no lower than this line, or only their heads show.
     static constexpr std::int32_t kPortraitLowestY = 328;
+    // Where the assistant stands wherever she is shown beside a screen, as
+    // at home: wholly on the screen, left, her feet no lower than the line.
+    static constexpr std::int32_t kAssistantHomeX = 16;
+    // Places the assistant's portrait there under a menu bar this high.
+    bool PlaceAssistantAtHome(std::int32_t quickBarHeight);
+    // The top of her portrait so placed.
+    std::int32_t AssistantHomeY(std::int32_t quickBarHeight) const;
     void SetPortraitHost(cPortraitHost* host) { m_portraits = host; }
     cPortraitHost* PortraitHost() const { return m_portraits; }
     // What the assistant wears, as the character load gives it; dresses her
@@ -201,6 +208,9 @@ public:
     // Portrait n speaks a talk line in its talk bar; false for a row past the
     // table or a portrait not made.
     bool SetCharacterTalk(std::uint32_t n, const std::u16string& text);
+    // The portrait a talk naming row n speaks through: the keeper's own
+    // assistant speaks through hers, in the looks the keeper gave her.
+    std::uint32_t SpeakerPortrait(std::uint32_t n) const;
     bool SetCharacterEmotion(std::uint32_t n, std::uint32_t emotion);
     bool IsCharacterTalkShown(std::uint32_t n) const;
     bool CharacterExists(std::uint32_t n) const;

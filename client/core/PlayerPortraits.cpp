@@ -2,6 +2,8 @@
 
 #include "gamedata/GameManager.h"
 
+#include <algorithm>
+
 namespace Lumra {
 
 std::size_t cPlayer::GetPortraitCount() const
@@ -110,6 +112,26 @@ std::int32_t cPlayer::GetCharacterDepth(std::uint32_t n) const
 bool cPlayer::PlaceCharacter(std::uint32_t n, std::int32_t x, std::int32_t y)
 {
     return m_portraits != nullptr && m_portraits->Exists(n) && m_portraits->SetPosition(n, x, y);
+}
+
+std::uint32_t cPlayer::SpeakerPortrait(std::uint32_t n) const
+{
+    if (!m_assistantPresent || m_game == nullptr || n >= m_game->Characters().size()) {
+        return n;
+    }
+    const std::uint32_t own = GetAssistantInfo().char_id;
+    return own != 0 && m_game->Characters()[n].id == own ? kAssistantPortrait : n;
+}
+
+std::int32_t cPlayer::AssistantHomeY(std::int32_t quickBarHeight) const
+{
+    // The screens were laid out for a taller figure standing 1204 below the bar.
+    return std::min(quickBarHeight - GetCharacterHeight(kAssistantPortrait) + 1204, kPortraitLowestY);
+}
+
+bool cPlayer::PlaceAssistantAtHome(std::int32_t quickBarHeight)
+{
+    return PlaceCharacter(kAssistantPortrait, kAssistantHomeX, AssistantHomeY(quickBarHeight));
 }
 
 std::int32_t cPlayer::GetCharacterHeight(std::uint32_t n) const

@@ -208,6 +208,7 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     m_backdrop->SetColor(0xbe000000u);
+    m_backdrop->SetCovering(true);
     m_backdrop->SetDepth(kBackdropDepth);
 
     m_panel = std::make_unique<cResizingBox>();
@@ -906,9 +907,16 @@ bool cQuickDialog::Render()
     if (!m_visible || m_panel == nullptr) {
         return true;
     }
-    if (!m_topStrip->Render() || !m_corner->Render() || !m_goldButton->Render() || !m_questButton->Render() ||
-        !m_menuButton->Render() || !m_staminaButton->Render() || !m_charBar->Render() || !m_statusBar->Render() ||
-        !m_adventureGauge->Render() || !m_expGauge->Render() || !m_backdrop->Render() || !m_panel->Render()) {
+    // The bar is drawn after the screen, yet a dialog of the screen dims it
+    // as it dims the screen. (The button bar below stays bright: a screen's
+    // dialog puts its answers there.)
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    ui.SetQueueUnderCovers(true);
+    const bool bar = m_topStrip->Render() && m_corner->Render() && m_goldButton->Render() && m_questButton->Render() &&
+                     m_menuButton->Render() && m_staminaButton->Render() && m_charBar->Render() &&
+                     m_statusBar->Render() && m_adventureGauge->Render() && m_expGauge->Render();
+    ui.SetQueueUnderCovers(false);
+    if (!bar || !m_backdrop->Render() || !m_panel->Render()) {
         return false;
     }
     for (auto& icon : m_icons) {

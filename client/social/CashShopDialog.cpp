@@ -95,6 +95,7 @@ bool cCashShopDialog::Init(cClientHost* app, cRenderer* renderer)
         !m_frame.LoadFont(font, 24)) {
         return false;
     }
+    m_frame.SetCovering(true);
     m_frame.SetTextStyle(kTextShadow);
     m_frame.SetOutlineColor(kBlack);
     const std::u16string title = TextOf(kTextTitle);

@@ -356,6 +356,16 @@ bool cCharacter::Update(const UIInputEvent* events, int count)
 
 bool cCharacter::Render()
 {
+    return RenderFigure() && RenderTalk();
+}
+
+bool cCharacter::RenderTalk()
+{
+    return !m_visible || (m_talkBar.Render() && m_namePlate.Render());
+}
+
+bool cCharacter::RenderFigure()
+{
     if (!m_visible) {
         return true;
     }
@@ -371,7 +381,7 @@ bool cCharacter::Render()
             return false;
         }
     }
-    return m_talkBar.Render() && m_namePlate.Render();
+    return true;
 }
 
 bool cCharacter::Release()

@@ -54,6 +54,11 @@ public:
     // The frame's mouse event from the game-state manager.
     virtual bool Update();
     virtual bool Render();
+    // Render in two passes: the figure with its bubble, then the event talk
+    // (talk bar and name plate), which the portraits draw over every figure.
+    bool RenderFigure();
+    bool RenderTalk();
+    bool IsTalkBarShown() const { return m_visible && (m_talkBar.IsVisible() || m_namePlate.IsVisible()); }
     virtual bool Release();
     virtual void ClearEmotions();
     virtual bool LoadInfo(const char16_t* folder);

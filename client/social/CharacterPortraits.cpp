@@ -1,8 +1,10 @@
 #include "client/social/CharacterPortraits.h"
 
 #include "client/social/Character.h"
+#include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "ui/ScreenBox.h"
+#include "ui/UIManager.h"
 
 #include <algorithm>
 #include <string>
@@ -177,8 +179,20 @@ bool cCharacterPortraits::Update()
 
 bool cCharacterPortraits::Render()
 {
+    bool talk = false;
     for (auto& portrait : m_list) {
-        if (portrait != nullptr && !portrait->Render()) {
+        if (portrait != nullptr && !portrait->RenderFigure()) {
+            return false;
+        }
+        talk = talk || (portrait != nullptr && portrait->IsTalkBarShown());
+    }
+    // A talk line and its speaker's name lie over every figure, whatever
+    // the figures' depths.
+    if (talk) {
+        cSingleTone<cUIManager>::GetInstance()->BeginLayer();
+    }
+    for (auto& portrait : m_list) {
+        if (portrait != nullptr && !portrait->RenderTalk()) {
             return false;
         }
     }

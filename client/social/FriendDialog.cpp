@@ -152,6 +152,7 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
         !m_window.LoadFont(font, 24)) {
         return false;
     }
+    m_window.SetCovering(true);
     m_window.SetTextStyle(kTextShadow);
     m_window.SetOutlineColor(kBlack);
     if (!m_closeButton.Create(renderer, 1, 1) || !m_closeButton.AddImageFile(kCloseImage) ||
@@ -219,6 +220,7 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     m_blocker.SetColor(0x80000000u);
+    m_blocker.SetCovering(true);
     Show(m_blocker, false);
     if (!m_profile.Init(app, renderer)) {
         return false;

@@ -181,6 +181,7 @@ bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     m_dim.SetColor(kDimColour);
+    m_dim.SetCovering(true);
     m_dim.SetPosition(0, 0);
     m_gold.ClearText();
     ClampGold();

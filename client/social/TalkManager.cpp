@@ -51,8 +51,9 @@ void cTalkManager::SaveCharacterStates()
     }
 }
 
-void cTalkManager::Talk(const std::u16string& text, std::uint32_t portrait, std::uint32_t emotion)
+void cTalkManager::Talk(const std::u16string& text, std::uint32_t speaker, std::uint32_t emotion)
 {
+    const std::uint32_t portrait = m_player.SpeakerPortrait(speaker);
     if (!m_talking) {
         SaveCharacterStates();
         m_player.HideAllCharacters();
@@ -70,21 +71,21 @@ void cTalkManager::Talk(const std::u16string& text, std::uint32_t portrait, std:
         // No portrait to speak through (a row past the table, or no portraits
         // at all): the line goes to the message box instead of holding the
         // event forever.
-        m_boxes.Talk(text, portrait, emotion);
+        m_boxes.Talk(text, speaker, emotion);
         m_lineInBox = true;
     }
     m_talking = true;
 }
 
-bool cTalkManager::IsTalkClickedThrough(std::uint32_t portrait)
+bool cTalkManager::IsTalkClickedThrough(std::uint32_t speaker)
 {
     if (!m_talking) {
         return false;
     }
     if (m_lineInBox) {
-        return m_boxes.IsTalkClickedThrough(portrait);
+        return m_boxes.IsTalkClickedThrough(speaker);
     }
-    return !m_player.IsCharacterTalkShown(portrait);
+    return !m_player.IsCharacterTalkShown(m_player.SpeakerPortrait(speaker));
 }
 
 void cTalkManager::EndTalk()

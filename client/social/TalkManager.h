@@ -31,7 +31,7 @@ public:
     // Records the enabled state of every portrait slot, replacing the last record.
     void SaveCharacterStates();
 
-    void Talk(const std::u16string& text, std::uint32_t portrait, std::uint32_t emotion) override;
+    void Talk(const std::u16string& text, std::uint32_t speaker, std::uint32_t emotion) override;
     void EndTalk() override;
     bool IsTalkClickedThrough(std::uint32_t portrait) override;
     int ShowMessageBox(const std::u16string& text, int buttons) override;

@@ -26,8 +26,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::int32_t kAssistantHomeX = 16;
-
 constexpr char16_t kBackground[] = u"ResourceFiles/BG/bg00001.lsf";
 constexpr char16_t kHpBar[] = u"ResourceFiles/Cultivation/hurb_prograssive_hp_bar.lsf";
 constexpr char16_t kMpBar[] = u"ResourceFiles/Cultivation/hurb_prograssive_mp_bar.lsf";
@@ -116,10 +114,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     player.SetAssistantShown(showAssistant);
     // Our figure has no margin to hide off the screen's edge, so she stands
     // wholly on it, left of her panels.
-    player.PlaceCharacter(
-        assistant, kAssistantHomeX,
-        std::min(std::int32_t(manager->GetQuickBarHeight()) - player.GetCharacterHeight(assistant) + 1204,
-                 cPlayer::kPortraitLowestY));
+    player.PlaceAssistantAtHome(std::int32_t(manager->GetQuickBarHeight()));
     player.SetCharacterLine(assistant, u"");
 
     for (std::size_t i = 0; i < m_pointers.size(); ++i) {

@@ -115,6 +115,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         return false;
     }
     m_overlay.SetColor(UiLook::kDim);
+    m_overlay.SetCovering(true);
     Show(m_overlay, false);
 
     const char16_t* images[2] = {kEnhanceImage, kCancelImage};

@@ -142,6 +142,7 @@ bool cJewelrySetting::Init(cClientHost* app, cRenderer* renderer, const std::str
         return false;
     }
     m_overlay.SetColor(UiLook::kDim);
+    m_overlay.SetCovering(true);
     Show(m_overlay, false);
     m_jewelIds.clear();
 

@@ -199,6 +199,7 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
         return false;
     }
     m_dim.SetColor(UiLook::kDim);
+    m_dim.SetCovering(true);
     Show(m_dim, false);
 
     if (!m_confirm.Create(m_root, 1, 1) || !m_confirm.AddImageFile(kConfirmImage) ||

@@ -253,6 +253,7 @@ bool cTradeDialog::InitControls()
         return false;
     }
     m_overlay->SetColor(UiLook::kDim);
+    m_overlay->SetCovering(true);
     Show(*m_overlay, false);
     return true;
 }

@@ -84,6 +84,74 @@ TEST_F(UIManagerTest, RenderOrderByDepthThenQueueOrder)
     }
 }
 
+// A window or dim layer (a covering box), or a view laid over the screen,
+// covers whatever was queued before it, however high its depth; the bars,
+// queued under covers, lie beneath every one of them.
+TEST_F(UIManagerTest, CoveringBoxesAndLayersDrawOverWhatWasQueuedBefore)
+{
+    struct Step {
+        std::string box;
+        int depth;
+        char how; // ' ' plain, 'c' covering, 'l' after BeginLayer, 'u' under covers
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> queued;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {"a label above a later window stays under it",
+         {{"A", 1001, ' '}, {"B", 1000, 'c'}, {"C", 1000, ' '}},
+         {"A@0", "B@0", "C@0"}},
+        {"depth orders the boxes within a layer",
+         {{"A", 5, ' '}, {"B", 3, ' '}, {"C", 1000, 'c'}},
+         {"B@0", "A@0", "C@0"}},
+        {"the boxes of a dialog's layer keep their depth order",
+         {{"C", 10, 'c'}, {"A", 12, ' '}, {"B", 2, ' '}},
+         {"B@0", "C@0", "A@0"}},
+        {"a view laid over the screen", {{"A", 999, ' '}, {"B", 1, 'l'}, {"C", 0, ' '}}, {"A@0", "C@0", "B@0"}},
+        {"a bar queued after a screen's dim layer lies beneath it",
+         {{"A", 1000, ' '}, {"C", 1000, 'c'}, {"B", 1000, 'u'}},
+         {"A@0", "B@0", "C@0"}},
+        {"within the first layer a bar keeps its depth order", {{"A", 1001, ' '}, {"B", 1000, 'u'}}, {"B@0", "A@0"}},
+    };
+    cImageBox a, b, c;
+    for (cImageBox* box : {&a, &b, &c}) {
+        ASSERT_TRUE(box->Create(&renderer, 10, 10));
+    }
+    std::map<std::string, cImageBox*> boxes{{"A", &a}, {"B", &b}, {"C", &c}};
+    for (auto& [name, box] : boxes) {
+        Own(name, *box);
+    }
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (const Step& step : test.queued) {
+            cImageBox& box = *boxes[step.box];
+            box.SetDepth(step.depth);
+            box.SetCovering(step.how == 'c');
+            if (step.how == 'l') {
+                Manager().BeginLayer();
+            }
+            Manager().SetQueueUnderCovers(step.how == 'u');
+            ASSERT_TRUE(box.Render());
+            Manager().SetQueueUnderCovers(false);
+        }
+        renderer.draws.clear();
+        ASSERT_TRUE(Manager().Render());
+        EXPECT_EQ(DrawOrder(boxes), test.drawn);
+    }
+    // Each frame starts in the first layer again.
+    a.SetCovering(false);
+    b.SetCovering(false);
+    a.SetDepth(2);
+    b.SetDepth(1);
+    a.Render();
+    b.Render();
+    renderer.draws.clear();
+    ASSERT_TRUE(Manager().Render());
+    EXPECT_EQ(DrawOrder(boxes), (std::vector<std::string>{"B@0", "A@0"}));
+}
+
 TEST_F(UIManagerTest, QueuedTwiceAtTwoPlacesDrawsTwiceAndMovesBack)
 {
     cImageBox a;

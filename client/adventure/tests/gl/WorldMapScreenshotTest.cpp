@@ -15,6 +15,8 @@
 #include "gamedata/GameManager.h"
 #include "ui/TextFit.h"
 
+#include <algorithm>
+
 namespace Lumra::TownTest {
 namespace {
 
@@ -117,6 +119,9 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
             cCharacter* speaker = portraits.Portrait(cPlayer::kAssistantPortrait);
             EXPECT_NE(speaker, nullptr);
             if (speaker != nullptr) {
+                // She stands whole where she stands at home, not half off the edge.
+                EXPECT_EQ(speaker->GetX(), cPlayer::kAssistantHomeX);
+                EXPECT_EQ(speaker->GetY(), player.AssistantHomeY(top));
                 const cSpeechBubble& bubble = speaker->UpperBubble();
                 const cResizingBox& list = battle.RewardList().Frame();
                 const bool apart = bubble.GetX() + std::int32_t(bubble.GetWidth()) <= list.GetX() ||
@@ -206,6 +211,29 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
         const std::int32_t cy = member.GetY() + std::int32_t(member.GetHeight()) / 2;
         const std::size_t at = std::size_t(cy) * TestKit::kShotWidth + std::size_t(cx);
         EXPECT_NE(spoken[at], step[at]) << "the party's thumbnail is drawn over the talk";
+        talk.EndTalk();
+
+        // A talk naming the keeper's own assistant by her character's row
+        // speaks through her portrait, in her looks, not through the row's
+        // townsfolk figure.
+        const std::uint32_t own = player.GetAssistantInfo().char_id;
+        const auto& rows = game.Characters();
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const CharacterInfo& c) { return c.id == own; });
+        ASSERT_NE(row, rows.end());
+        const auto speakerRow = std::uint32_t(row - rows.begin());
+        ASSERT_NE(speakerRow, cPlayer::kAssistantPortrait) << "the content names her on another row";
+        talk.Talk(u"Over here!", speakerRow, 0);
+        FramesUntil(
+            [&] {
+                portraits.Update();
+                return false;
+            },
+            150);
+        Shoot("worldmap_talk_own_assistant");
+        EXPECT_TRUE(player.IsCharacterShown(cPlayer::kAssistantPortrait));
+        EXPECT_FALSE(player.IsCharacterShown(speakerRow));
+        EXPECT_TRUE(player.IsCharacterTalkShown(cPlayer::kAssistantPortrait));
+        EXPECT_FALSE(talk.IsTalkClickedThrough(speakerRow));
         talk.EndTalk();
         player.SetPortraitHost(nullptr);
     }

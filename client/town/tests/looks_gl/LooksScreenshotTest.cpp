@@ -7,6 +7,7 @@
 #include "client/core/tests/GlScreenshotFixture.h"
 #include "client/core/tests/LobbyFixture.h"
 #include "client/town/tests/ShootingPresenter.h"
+#include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/ChangingHairstyle.h"
@@ -28,6 +29,7 @@
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -65,6 +67,32 @@ protected:
     }
 };
 
+// Pixels of the room's props (the wood of a shelf, jars of ember and leaf) in the
+// upper half of the assistant's figure: the wall behind her is bare, so
+// nothing of the room seems to sit on her head or behind her face.
+std::size_t LooksPropsBehindHer(const std::vector<std::uint32_t>& shot, const cPlayer& player)
+{
+    const auto* host = dynamic_cast<const cCharacterPortraits*>(player.PortraitHost());
+    const cCharacter* her = host != nullptr ? host->Portrait(cPlayer::kAssistantPortrait) : nullptr;
+    EXPECT_NE(her, nullptr);
+    if (her == nullptr) {
+        return 0;
+    }
+    constexpr std::uint32_t kProps[] = {0x6e4027u, 0xe2643bu, 0x74a94fu};
+    std::size_t count = 0;
+    const std::int32_t w = her->GetWidth();
+    const std::int32_t h = her->GetHeight();
+    for (std::int32_t y = std::max(her->GetY(), 0);
+         y < std::min(her->GetY() + h / 2, std::int32_t(TestKit::kShotHeight)); ++y) {
+        for (std::int32_t x = std::max(her->GetX(), 0);
+             x < std::min(her->GetX() + w, std::int32_t(TestKit::kShotWidth)); ++x) {
+            const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)] & 0xFFFFFFu;
+            count += std::count(std::begin(kProps), std::end(kProps), p) != 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 TEST_P(LooksScreenshotTest, CostumeDyeRoomWithAColourOnTheTunic)
 {
     auto* room = Enter<cCostumeDyeRoom>(kStateCostumeDyeRoom);
@@ -78,7 +106,7 @@ TEST_P(LooksScreenshotTest, CostumeDyeRoomWithAColourOnTheTunic)
     ASSERT_TRUE(room->ChooseItem(tunic));
     Settle(room->Carousel(), 2);
     EXPECT_TRUE(room->IsPreviewApplied());
-    Shoot("looks_costume_dye_room");
+    EXPECT_EQ(LooksPropsBehindHer(Shoot("looks_costume_dye_room"), player), 0u);
 }
 
 TEST_P(LooksScreenshotTest, HairDyeRoomZoomedIn)
@@ -87,7 +115,7 @@ TEST_P(LooksScreenshotTest, HairDyeRoomZoomedIn)
     ASSERT_NE(room, nullptr);
     Settle(room->Carousel(), 1);
     ASSERT_TRUE(room->SetZoom(1.3f, false));
-    Shoot("looks_hair_dye_room");
+    EXPECT_EQ(LooksPropsBehindHer(Shoot("looks_hair_dye_room"), player), 0u);
 }
 
 TEST_P(LooksScreenshotTest, HairstyleRoomPreviewingAStyle)
@@ -95,7 +123,7 @@ TEST_P(LooksScreenshotTest, HairstyleRoomPreviewingAStyle)
     auto* room = Enter<cChangingHairstyle>(kStateHairstyle);
     ASSERT_NE(room, nullptr);
     Settle(room->Carousel(), 2);
-    Shoot("looks_hairstyle_room");
+    EXPECT_EQ(LooksPropsBehindHer(Shoot("looks_hairstyle_room"), player), 0u);
 }
 
 TEST_P(LooksScreenshotTest, PropertyRoomWithHerWardrobe)

@@ -11,6 +11,7 @@
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
+#include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
 
 namespace Lumra::MakingTest {
@@ -102,6 +103,24 @@ TEST_P(MakingDialogScreenshotTest, RecipesQuantityAndOrders)
     const auto confirmShot = Shoot("making_quantity");
     cStaticText& window = Dialog().ConfirmWindow();
     EXPECT_GT(Drawn(confirmShot, window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()), 1000u);
+    // The menu bar lies under the dialog's dim layer with the rest of the
+    // screen; the button bar below carries the dialog's answers and stays bright.
+    const auto light = [](const std::vector<std::uint32_t>& shot, std::int32_t top, std::int32_t bottom) {
+        std::uint64_t sum = 0;
+        for (std::int32_t y = std::max(top, 0); y < std::min(bottom, std::int32_t(TestKit::kShotHeight)); ++y) {
+            for (std::int32_t x = 0; x < std::int32_t(TestKit::kShotWidth); ++x) {
+                const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+                sum += ((p >> 16) & 0xFFu) + ((p >> 8) & 0xFFu) + (p & 0xFFu);
+            }
+        }
+        return sum;
+    };
+    const auto barHeight = std::int32_t(manager->GetQuickBarHeight());
+    ASSERT_GT(barHeight, 0);
+    EXPECT_LT(light(confirmShot, 0, barHeight), light(recipesShot, 0, barHeight) / 2);
+    const cButtonBar& bar = *manager->ButtonBar();
+    EXPECT_GT(light(confirmShot, bar.GetY(), bar.GetY() + std::int32_t(bar.GetHeight())),
+              light(recipesShot, bar.GetY(), bar.GetY() + std::int32_t(bar.GetHeight())) / 2);
 
     // Two swords ordered; spears ordered long ago finished beside them.
     ClickBar(cMakingDialog::kGroupConfirm, cMakingDialog::kKeyConfirm);

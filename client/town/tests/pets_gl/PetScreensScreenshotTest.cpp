@@ -6,10 +6,12 @@
 #include "client/pets/Pet.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/PetButton.h"
+#include "client/core/OptionDialog.h"
 #include "client/core/TutorialWnd.h"
 #include "client/town/tests/pets/PetScreensFixture.h"
 #include "gamedata/DragonGenes.h"
 #include "graphics/SkelAnimSkin.h"
+#include "ui/ResizingBox.h"
 
 namespace Lumra::PetViewTest {
 namespace {
@@ -241,6 +243,85 @@ TEST_P(PetScreensShot, TutorialPointers)
     GameFrames(5);
     shoot("tutorial_deck_menu_empty_position");
     player.TutorialWindow().Release();
+}
+
+// Pixels inside a rectangle (inset by `margin`) that differ between two shots.
+std::size_t PetScreensChanged(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, std::int32_t x,
+                              std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t margin)
+{
+    std::size_t count = 0;
+    for (std::int32_t row = std::max(y + margin, 0); row < std::min(y + h - margin, std::int32_t(kShotHeight)); ++row) {
+        for (std::int32_t column = std::max(x + margin, 0); column < std::min(x + w - margin, std::int32_t(kShotWidth));
+             ++column) {
+            const std::size_t i = std::size_t(row) * kShotWidth + std::size_t(column);
+            count += a[i] != b[i] ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The menu panel and the options window opened over the dragon's detail
+// panel: none of the panel's labels shows through them, and the screen's
+// bar lies dimmed under the menu's dim layer with the rest of the screen.
+TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
+{
+    Enter(kStatePetMenu, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    cPetSelectView& list = PetMenu()->PetList();
+    PressDragon(list, FirstDragon());
+    GameFrames(20);
+    ASSERT_TRUE(list.nameText.IsVisible());
+    const std::vector<std::uint32_t> open = Shoot("layers_pet_detail");
+    cButtonBar& bar = *manager->ButtonBar();
+    const std::size_t barLit =
+        Lit(open, bar.GetX(), bar.GetY(), std::int32_t(bar.GetWidth()), std::int32_t(bar.GetHeight()));
+    ASSERT_GT(barLit, 1000u);
+
+    // The panel's text, hidden and shown again around a second shot.
+    const auto withoutLabels = [&](const std::string& name) {
+        std::vector<cUIBoxWithFP*> labels{&list.nameText, &list.statusText};
+        for (cRadioBox& tab : list.detailTabs) {
+            labels.push_back(&tab);
+        }
+        for (cUIBoxWithFP* label : labels) {
+            label->SetVisible(false);
+        }
+        const std::vector<std::uint32_t> shot = Shoot(name);
+        for (cUIBoxWithFP* label : labels) {
+            label->SetVisible(true);
+        }
+        return shot;
+    };
+
+    cQuickDialog& quick = *manager->QuickDialog();
+    Press(*quick.MenuButton());
+    GameFrames(3);
+    ASSERT_TRUE(quick.IsPanelShown());
+    const std::vector<std::uint32_t> menu = Shoot("layers_menu_over_pet_detail");
+    const std::vector<std::uint32_t> menuBare = withoutLabels("layers_menu_over_pet_detail_unlabelled");
+    const cResizingBox& panel = *quick.MenuPanel();
+    EXPECT_EQ(PetScreensChanged(menu, menuBare, panel.GetX(), panel.GetY(), std::int32_t(panel.GetWidth()),
+                                std::int32_t(panel.GetHeight()), 12),
+              0u)
+        << "the detail panel's labels show through the menu";
+    EXPECT_LT(Lit(menu, bar.GetX(), bar.GetY(), std::int32_t(bar.GetWidth()), std::int32_t(bar.GetHeight())),
+              barLit / 4)
+        << "the bar is dimmed with the screen";
+
+    cAlarmButton* options = quick.Icon(8);
+    ASSERT_NE(options, nullptr);
+    Press(*options);
+    GameFrames(3);
+    ASSERT_NE(quick.Options(), nullptr);
+    const std::vector<std::uint32_t> shot = Shoot("layers_options_over_pet_detail");
+    const std::vector<std::uint32_t> bare = withoutLabels("layers_options_over_pet_detail_unlabelled");
+    const cStaticText& window = quick.Options()->Window();
+    EXPECT_EQ(PetScreensChanged(shot, bare, window.GetX(), window.GetY(), std::int32_t(window.GetWidth()),
+                                std::int32_t(window.GetHeight()), 12),
+              0u)
+        << "the detail panel's labels show through the options window";
+    // The labels are there to be covered: outside the windows they show.
+    EXPECT_GT(PetScreensChanged(shot, bare, 0, 0, std::int32_t(kShotWidth), std::int32_t(kShotHeight), 0), 100u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetScreensShot, ::testing::Values(2, 3),

@@ -10,7 +10,11 @@
 #include "client/town/tests/WeaponShopFixture.h"
 #include "client/town/tests/ShopScreenshotFixture.h"
 #include "client/town/tests/JewelryHouseFixture.h"
+#include "client/core/OptionDialog.h"
+#include "client/core/QuickDialog.h"
 #include "client/core/TutorialWnd.h"
+#include "ui/PageList.h"
+#include "ui/ResizingBox.h"
 #include "client/town/EggShop.h"
 
 namespace Lumra::WeaponShopTest {
@@ -83,6 +87,55 @@ TEST_P(WeaponShopScreenshotTest, HospitalWard)
     cPageList& list = ward.List();
     EXPECT_GT(Lit(shot, list.GetX(), list.GetY(), std::int32_t(list.GetWidth()), std::int32_t(list.GetHeight())),
               std::size_t(list.GetWidth() * list.GetHeight() / 2));
+}
+
+// The empty ward's notice lies under the menu's dim layer and the options
+// window like the rest of the screen: none of its bright letters shows
+// outside the window, where the screen is dimmed.
+TEST_P(WeaponShopScreenshotTest, EmptyWardNoticeUnderTheMenuAndOptions)
+{
+    EnterShop(kStateHospital);
+    ASSERT_FALSE(HasFatalFailure());
+    auto& hospital = *dynamic_cast<cHospital*>(manager->CurrentState());
+    Frames(40);
+    ClickBar(cHospital::kMenuGroup, cHospital::kKeyPatients);
+    ASSERT_EQ(hospital.GetMode(), cHospital::kModePatients);
+    Frames(5);
+    cPageList& list = hospital.Patients().List();
+    ASSERT_TRUE(list.IsEmptyTextShown());
+    const cStaticText& notice = *list.EmptyNotice();
+    // Bright pixels of the notice's strip outside the window at (wx, wy), ww x wh.
+    const auto bright = [&](const std::vector<std::uint32_t>& shot, std::int32_t wx, std::int32_t wy, std::int32_t ww,
+                            std::int32_t wh) {
+        std::size_t count = 0;
+        for (std::int32_t y = notice.GetY(); y < notice.GetY() + std::int32_t(notice.GetHeight()); ++y) {
+            for (std::int32_t x = notice.GetX(); x < notice.GetX() + std::int32_t(notice.GetWidth()); ++x) {
+                if (x < 0 || y < 0 || x >= std::int32_t(kWidth) || y >= std::int32_t(kHeight) ||
+                    (x >= wx && x < wx + ww && y >= wy && y < wy + wh)) {
+                    continue;
+                }
+                const std::uint32_t p = shot[std::size_t(y) * kWidth + std::size_t(x)];
+                count += std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 200u ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(bright(Shoot("layers_hospital_ward_empty"), 0, 0, 0, 0), 40u);
+    cQuickDialog& quick = *manager->QuickDialog();
+    Click(*quick.MenuButton());
+    Frames(3);
+    ASSERT_TRUE(quick.IsPanelShown());
+    const cResizingBox& panel = *quick.MenuPanel();
+    EXPECT_EQ(bright(Shoot("layers_menu_over_hospital_ward"), panel.GetX(), panel.GetY(),
+                     std::int32_t(panel.GetWidth()), std::int32_t(panel.GetHeight())),
+              0u);
+    Click(*quick.Icon(8));
+    Frames(3);
+    ASSERT_NE(quick.Options(), nullptr);
+    const cStaticText& window = quick.Options()->Window();
+    EXPECT_EQ(bright(Shoot("layers_options_over_hospital_ward"), window.GetX(), window.GetY(),
+                     std::int32_t(window.GetWidth()), std::int32_t(window.GetHeight())),
+              0u);
 }
 
 TEST_P(WeaponShopScreenshotTest, EggShopMenuAndTutorial)
