@@ -691,7 +691,7 @@ protected:
             // played as the flight is.
             switch (map->EventKind()) {
             case 1:
-                return EggShopTutorialClick();
+                return TutorialClick();
             case 5:
                 if (cPetSelectView* party = adventure.PartyView(); party != nullptr && !party->petButtons.empty()) {
                     return Middle(party->petButtons.front());

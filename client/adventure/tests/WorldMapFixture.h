@@ -8,6 +8,7 @@
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/TutorialWnd.h"
+#include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/GameRandom.h"
 #include "client/town/tests/TownFixture.h"
