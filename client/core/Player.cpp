@@ -360,8 +360,7 @@ bool cPlayer::SetItemMakingProgress(int index, float ratio)
     }
     ItemMakingState& entry = m_making[static_cast<std::size_t>(index)];
     entry.progress = ratio;
-    const auto back = static_cast<std::int64_t>(static_cast<double>(MakingTime(entry.item_id)) * ratio);
-    entry.start_clock = static_cast<std::uint32_t>(static_cast<std::int64_t>(timeGetTime()) - back);
+    entry.start_clock = StartFromRatio(timeGetTime(), static_cast<double>(MakingTime(entry.item_id)), ratio);
     entry.is_complete = IsDone(ratio) ? 1 : 0;
     return true;
 }
