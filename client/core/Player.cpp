@@ -22,12 +22,16 @@ bool IsDone(float progress)
 }
 
 // Start time that puts `ratio` of `durationMs` behind now; a start before the
-// clock's origin pins to 0.
+// clock's origin pins to 0. A ratio no reply means (not a number, beyond
+// [0, 1]) counts as its nearest end.
 std::uint32_t StartFromRatio(std::uint32_t now, double durationMs, float ratio)
 {
-    const auto back = static_cast<std::int64_t>(durationMs * static_cast<double>(ratio) + 0.5);
-    const std::int64_t start = static_cast<std::int64_t>(now) - back;
-    return start < 0 ? 0u : static_cast<std::uint32_t>(start);
+    const double share = std::isnan(ratio) ? 0.0 : std::clamp(static_cast<double>(ratio), 0.0, 1.0);
+    const double back = std::max(0.0, durationMs * share) + 0.5;
+    if (!(back < static_cast<double>(now))) {
+        return 0u;
+    }
+    return now - static_cast<std::uint32_t>(back);
 }
 
 // Elapsed over duration, clamped to [0, 1]; a zero duration is complete.
@@ -356,8 +360,7 @@ bool cPlayer::SetItemMakingProgress(int index, float ratio)
     }
     ItemMakingState& entry = m_making[static_cast<std::size_t>(index)];
     entry.progress = ratio;
-    const auto back = static_cast<std::int64_t>(static_cast<double>(MakingTime(entry.item_id)) * ratio);
-    entry.start_clock = static_cast<std::uint32_t>(static_cast<std::int64_t>(timeGetTime()) - back);
+    entry.start_clock = StartFromRatio(timeGetTime(), static_cast<double>(MakingTime(entry.item_id)), ratio);
     entry.is_complete = IsDone(ratio) ? 1 : 0;
     return true;
 }

@@ -6,7 +6,7 @@
 #include "server/db/DBAccounts.h"
 #include "server/db/DBAdventure.h"
 #include "server/db/DBHabitats.h"
-#include "server/session/tests/EmberFixture.h"
+#include "server/testkit/EmberFixture.h"
 #include "server/user/BattleCommand.h"
 
 #include <gtest/gtest.h>
@@ -54,13 +54,6 @@ protected:
              "last_clear_step) values (" +
              std::to_string(account) + ", 0, 0, " + std::to_string(region) + ", " + std::to_string(stage) + ", " +
              std::to_string(enabled) + ", 0, 0, -1, 0, 0, -1)");
-    }
-
-    template <typename M> static cStdPacket Request(const M& message)
-    {
-        cStdPacket p(M::kId);
-        message.Write(p);
-        return p;
     }
 
     static cStdPacket Enter(std::uint32_t region, std::uint16_t stage, std::uint16_t deck = 0)

@@ -15,7 +15,7 @@
 #include "server/db/DBHabitats.h"
 #include "server/db/DBInventory.h"
 #include "server/db/DBMail.h"
-#include "server/session/tests/EmberFixture.h"
+#include "server/testkit/EmberFixture.h"
 #include "server/user/BattleCommand.h"
 
 #include <gtest/gtest.h>
@@ -81,13 +81,6 @@ protected:
              "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, join_a_friend, state, "
              "last_clear_step) values (" +
              std::to_string(account) + ", 0, 0, 0, " + std::to_string(stage) + ", 1, 0, 0, -1, 0, 0, -1)");
-    }
-
-    template <typename M> static cStdPacket Request(const M& message)
-    {
-        cStdPacket p(M::kId);
-        message.Write(p);
-        return p;
     }
 
     static cStdPacket StepRequest(std::uint32_t region = kStepRegion, std::uint16_t stage = kStepStage)

@@ -6,7 +6,7 @@
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/ArenaMessages.h"
 #include "server/db/DBArena.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/testkit/RequestTestKit.h"
 #include "server/user/BattleCommand.h"
 #include "server/user/BrisaleUser.h"
 
@@ -23,13 +23,13 @@ namespace {
 
 // Two accounts: "ada" made Ember first, whose starting dragon is id 0; then
 // "bob" makes Rival (dragon 1) and plays. Ember is Rival's opponent.
-class ArenaRequests : public TestKit::cLoadedCharacterTest {
+class ArenaRequests : public TestKit::cRequestTest {
 protected:
-    ArenaRequests() : cLoadedCharacterTest(u"Ember", 0) {}
+    ArenaRequests() : cRequestTest(u"Ember", 0) {}
 
     void SetUp() override
     {
-        cLoadedCharacterTest::SetUp();
+        cRequestTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
@@ -58,35 +58,6 @@ protected:
         ASSERT_NE(user, nullptr);
         ASSERT_FALSE(user->CheckDragonID(0));
         ASSERT_FALSE(user->IsEventBattle());
-    }
-
-    template <typename M> static cStdPacket Request(const M& message)
-    {
-        cStdPacket p(M::kId);
-        message.Write(p);
-        return p;
-    }
-
-    void ExpectFailure(const cStdPacket& request, std::uint32_t code)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplyFailure) << "request " << request.GetId();
-        std::uint32_t got = 0;
-        reply.ReadU32(got);
-        EXPECT_EQ(got, code) << "request " << request.GetId();
-        EXPECT_EQ(reply.Remaining(), 0u);
-    }
-
-    template <typename M> M ExpectSuccess(const cStdPacket& request)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplySuccess) << "request " << request.GetId();
-        M answer{};
-        EXPECT_TRUE(answer.Read(reply));
-        EXPECT_EQ(reply.Remaining(), 0u);
-        return answer;
     }
 
     static std::string Key(std::uint32_t id)

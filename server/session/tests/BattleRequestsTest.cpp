@@ -6,7 +6,7 @@
 #include "gamedata/messages/DeckMessages.h"
 #include "server/db/DBAccounts.h"
 #include "server/db/DBHabitats.h"
-#include "server/session/tests/EmberFixture.h"
+#include "server/testkit/EmberFixture.h"
 #include "server/user/BattleCommand.h"
 
 #include <gtest/gtest.h>

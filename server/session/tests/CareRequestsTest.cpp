@@ -1,5 +1,5 @@
 #include "gamedata/messages/CareMessages.h"
-#include "server/session/tests/RequestTestKit.h"
+#include "server/testkit/RequestTestKit.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "gamedata/messages/CultivationMessages.h"
 #include "gamedata/messages/DeckMessages.h"
 #include "server/db/DBCultivation.h"
-#include "server/testkit/LoadedCharacterFixture.h"
+#include "server/testkit/RequestTestKit.h"
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"
@@ -32,28 +32,9 @@ struct Slot12 {
 
 // A loaded character on copies of the built databases, driven from the
 // client end of the in-process network.
-class DeckCultivationRequests : public TestKit::cLoadedCharacterTest {
+class DeckCultivationRequests : public TestKit::cRequestTest {
 protected:
-    DeckCultivationRequests() : cLoadedCharacterTest(u"Ember", 0) {}
-
-    std::uint32_t ExpectFailure(const cStdPacket& request, std::uint32_t code)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(reply.GetId(), request.GetId() + 1);
-        EXPECT_EQ(result, kReplyFailure) << "request " << request.GetId();
-        std::uint32_t got = 0;
-        reply.ReadU32(got);
-        EXPECT_EQ(got, code) << "request " << request.GetId();
-        return static_cast<std::uint32_t>(reply.Remaining());
-    }
-
-    template <typename M> static cStdPacket Request(const M& message)
-    {
-        cStdPacket p(M::kId);
-        message.Write(p);
-        return p;
-    }
+    DeckCultivationRequests() : cRequestTest(u"Ember", 0) {}
 
     static cStdPacket SetDeck(const std::vector<Slot12>& slots)
     {
@@ -91,7 +72,7 @@ TEST_F(DeckCultivationRequests, SelectedDeckIsStoredOnlyForKnownDecks)
     EXPECT_EQ(reply.Remaining(), 0u);
     EXPECT_EQ(user->GetPlayerInfo().sel_deck_id, decks[1].id);
 
-    EXPECT_EQ(ExpectFailure(Request(Msg::SelDeckIDReq{0x7FFF}), eBRPE_INVALID_VALUE), 0u);
+    ExpectFailure(Request(Msg::SelDeckIDReq{0x7FFF}), eBRPE_INVALID_VALUE);
     cStdPacket shortRequest(16);
     shortRequest.WriteU8(1);
     ExpectFailure(shortRequest, eBRPE_INVALID_VALUE);
@@ -248,12 +229,10 @@ TEST_F(DeckCultivationRequests, HarvestAtOnceForGoldThenWaitForTheTimer)
     EXPECT_TRUE(user->FindItemPosition(kind.item_id, page, position));
 
     // The timer restarted: waiting now is too early.
-    const std::uint32_t extra = ExpectFailure(Harvest(0, 1), eBRPE_OUT_OF_STEP);
-    EXPECT_EQ(extra, 4u);
-    cStdPacket tooEarly = received.front();
-    std::uint8_t flag = 0;
-    std::uint32_t code = 0, bits = 0;
-    tooEarly.ReadU8(flag).ReadU32(code).ReadU32(bits);
+    cStdPacket tooEarly = ExpectRefusal(Harvest(0, 1), eBRPE_OUT_OF_STEP);
+    EXPECT_EQ(tooEarly.Remaining(), 4u);
+    std::uint32_t bits = 0;
+    tooEarly.ReadU32(bits);
     const float share = std::bit_cast<float>(bits);
     EXPECT_GE(share, 0.0f);
     EXPECT_LT(share, 1.0f);

@@ -8,7 +8,7 @@
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "server/db/DBAccess.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/testkit/LoadedCharacterFixture.h"
 
 #include <gtest/gtest.h>
 

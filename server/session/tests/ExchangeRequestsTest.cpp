@@ -4,7 +4,7 @@
 #include "gamedata/messages/MailMessages.h"
 #include "server/db/DBCharacterDeletion.h"
 #include "server/db/DBCostumes.h"
-#include "server/session/tests/TwoAccountFixture.h"
+#include "server/testkit/TwoAccountFixture.h"
 
 #include <algorithm>
 #include <string>

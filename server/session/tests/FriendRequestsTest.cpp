@@ -6,7 +6,7 @@
 #include "gamedata/CharacterLimits.h"
 #include "gamedata/messages/FriendMessages.h"
 #include "server/db/DBFriends.h"
-#include "server/session/tests/TwoAccountFixture.h"
+#include "server/testkit/TwoAccountFixture.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "gamedata/messages/MoneyShopMessages.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBHabitats.h"
-#include "server/session/tests/RequestTestKit.h"
+#include "server/testkit/RequestTestKit.h"
 
 #include <fstream>
 #include <iterator>

@@ -59,7 +59,7 @@ protected:
     }
     CureState ExpectNotCured(const cStdPacket& request)
     {
-        cStdPacket reply = ExpectFailure(request, eBRPE_OUT_OF_STEP);
+        cStdPacket reply = ExpectRefusal(request, eBRPE_OUT_OF_STEP);
         Msg::LeaveHospitalNotCured entry;
         EXPECT_TRUE(entry.Read(reply));
         EXPECT_EQ(reply.Remaining(), 0u);
@@ -98,7 +98,7 @@ TEST_F(HospitalRequests, HealthyOrUnknownPatientsAreTurnedAway)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectBareFailure(c.request, c.code);
+        ExpectFailure(c.request, c.code);
     }
     EXPECT_EQ(Stays("dragon_cure_state"), 0);
     EXPECT_EQ(Stays("assistant_cure_state"), 0);
@@ -137,7 +137,7 @@ TEST_F(HospitalRequests, ADragonStaysUntilCuredAndLeavesHealed)
     EXPECT_EQ(StoredDragon("is_wait_state"), "1");
     EXPECT_EQ(StoredDragon("current_hp"), std::to_string(healed.status.current_hp));
     EXPECT_EQ(Stays("dragon_cure_state"), 0);
-    ExpectBareFailure(Discharge(1, kHospitalDragon), eBRPE_WRONG_STATE);
+    ExpectFailure(Discharge(1, kHospitalDragon), eBRPE_WRONG_STATE);
 }
 
 TEST_F(HospitalRequests, TheAssistantIsAdmittedWhateverDragonIdTheBodyCarries)
@@ -169,7 +169,7 @@ TEST_F(HospitalRequests, APatientInHospitalIsNotAdmittedAgain)
     Advance(kFeverCure / 2);
     for (const std::uint8_t target : {1, 0}) {
         SCOPED_TRACE(target == 0 ? "assistant" : "dragon");
-        ExpectBareFailure(Admit(target, kHospitalDragon), eBRPE_WRONG_STATE);
+        ExpectFailure(Admit(target, kHospitalDragon), eBRPE_WRONG_STATE);
     }
     // One cure each, in the database and in memory, still running from the first admission.
     EXPECT_EQ(Stays("dragon_cure_state"), 1);
@@ -194,7 +194,7 @@ TEST_F(HospitalRequests, AFailedStepUndoesTheWholeAdmissionOrDischarge)
     Exec("create trigger refuse_waiting before update of is_wait_state on dragon_info begin "
          "select raise(abort, 'refused'); end;");
     const DragonInfo before = *user->FindDragonInfo(kHospitalDragon);
-    ExpectBareFailure(Admit(1, kHospitalDragon), eBRPE_PROCESS_ERROR);
+    ExpectFailure(Admit(1, kHospitalDragon), eBRPE_PROCESS_ERROR);
     EXPECT_EQ(Stays("dragon_cure_state"), 0);
     EXPECT_EQ(*user->FindDragonInfo(kHospitalDragon), before);
     std::vector<CureState> cures;
@@ -207,7 +207,7 @@ TEST_F(HospitalRequests, AFailedStepUndoesTheWholeAdmissionOrDischarge)
     Exec("create trigger refuse_care before update of hunger on dragon_info begin "
          "select raise(abort, 'refused'); end;");
     const DragonInfo admitted = *user->FindDragonInfo(kHospitalDragon);
-    ExpectBareFailure(Discharge(1, kHospitalDragon), eBRPE_PROCESS_ERROR);
+    ExpectFailure(Discharge(1, kHospitalDragon), eBRPE_PROCESS_ERROR);
     EXPECT_EQ(Stays("dragon_cure_state"), 1);
     EXPECT_EQ(StoredDragon("is_wait_state"), "0");
     EXPECT_EQ(StoredDragon("health"), std::to_string(kFever));

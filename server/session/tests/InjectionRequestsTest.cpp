@@ -8,7 +8,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBCare.h"
 #include "server/db/DBDragons.h"
-#include "server/session/tests/EmberFixture.h"
+#include "server/testkit/EmberFixture.h"
 #include "server/user/BrisaleUser.h"
 
 #include <gtest/gtest.h>

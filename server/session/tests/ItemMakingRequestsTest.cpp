@@ -73,7 +73,7 @@ TEST_F(ItemMakingRequests, AnOrderIsPaidMadeInTimeAndReceivedOnce)
     Give(kMakingOre, 8);
     const long long orders = StoredOrders();
     // Three swords need 9 ore across the whole inventory: 8 is short.
-    ExpectBareFailure(Make(1, sword, 3), eBRPE_WRONG_STATE);
+    ExpectFailure(Make(1, sword, 3), eBRPE_WRONG_STATE);
     EXPECT_EQ(HeldCount(kMakingOre), 8u);
     EXPECT_EQ(StoredOrders(), orders);
     Give(kMakingOre, 1);
@@ -87,7 +87,7 @@ TEST_F(ItemMakingRequests, AnOrderIsPaidMadeInTimeAndReceivedOnce)
 
     // Halfway: out of step with the progress, and the order stays.
     Advance(kMinute / 2);
-    cStdPacket early = ExpectFailure(Receive(1, ordered.making_id), eBRPE_OUT_OF_STEP);
+    cStdPacket early = ExpectRefusal(Receive(1, ordered.making_id), eBRPE_OUT_OF_STEP);
     Msg::RequestItemReceiveNotReady progress;
     ASSERT_TRUE(progress.Read(early));
     EXPECT_EQ(early.Remaining(), 0u);
@@ -108,7 +108,7 @@ TEST_F(ItemMakingRequests, AnOrderIsPaidMadeInTimeAndReceivedOnce)
     }
     EXPECT_EQ(StoredOrders(), orders);
     ExpectMemoryMatchesDatabase();
-    ExpectBareFailure(Receive(1, ordered.making_id), eBRPE_INVALID_VALUE);
+    ExpectFailure(Receive(1, ordered.making_id), eBRPE_INVALID_VALUE);
 }
 
 TEST_F(ItemMakingRequests, MakingRefusalsChangeNothing)
@@ -142,7 +142,7 @@ TEST_F(ItemMakingRequests, MakingRefusalsChangeNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectBareFailure(c.request, c.code);
+        ExpectFailure(c.request, c.code);
         EXPECT_EQ(user->GetPlayerInfo(), before);
         EXPECT_EQ(StoredOrders(), orders);
     }
@@ -175,7 +175,7 @@ TEST_F(ItemMakingRequests, AMadeDyeableCostumeComesDyedOrNotAtAll)
     PatchGameData("delete from costume_dyeing_info where item_id = 20;");
     const long long orders = StoredOrders();
     const std::size_t held = user->GetItemMakingList().size();
-    ExpectBareFailure(Receive(2, second.making_id), eBRPE_PROCESS_ERROR);
+    ExpectFailure(Receive(2, second.making_id), eBRPE_PROCESS_ERROR);
     EXPECT_EQ(StoredOrders(), orders);
     EXPECT_EQ(user->GetItemMakingList().size(), held);
     EXPECT_EQ(HeldCount(kGloves), 1u);
@@ -193,7 +193,7 @@ TEST_F(ItemMakingRequests, ReceiptWithoutRoomKeepsTheOrder)
     Give(1, freePositions);
     const PlayerInfo before = user->GetPlayerInfo();
     const long long orders = StoredOrders();
-    ExpectBareFailure(Receive(1, order.making_id), eBRPE_INVENTORY_FULL);
+    ExpectFailure(Receive(1, order.making_id), eBRPE_INVENTORY_FULL);
     EXPECT_EQ(user->GetPlayerInfo(), before);
     EXPECT_EQ(StoredOrders(), orders);
 }
@@ -209,7 +209,7 @@ TEST_F(ItemMakingRequests, AFailedDeliveryKeepsTheOrder)
     const PlayerInfo before = user->GetPlayerInfo();
     const std::vector<ItemMakingState> making = user->GetItemMakingList();
     const long long orders = StoredOrders();
-    ExpectBareFailure(Receive(1, order.making_id), eBRPE_PROCESS_ERROR);
+    ExpectFailure(Receive(1, order.making_id), eBRPE_PROCESS_ERROR);
     EXPECT_EQ(user->GetPlayerInfo(), before);
     EXPECT_EQ(user->GetItemMakingList(), making);
     EXPECT_EQ(StoredOrders(), orders);
@@ -276,7 +276,7 @@ TEST_F(OrderSheets, ASheetTeachesItsRecipesOnce)
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
-        ExpectBareFailure(c.request, c.code);
+        ExpectFailure(c.request, c.code);
         EXPECT_EQ(user->GetPlayerInfo(), before);
     }
     EXPECT_EQ(Known(30), 0);
@@ -293,7 +293,7 @@ TEST_F(OrderSheets, ASheetTeachesItsRecipesOnce)
     ExpectMemoryMatchesDatabase();
 
     // Another sheet with nothing new is kept.
-    ExpectBareFailure(Order(1, 901), eBRPE_NOTHING_TO_DO);
+    ExpectFailure(Order(1, 901), eBRPE_NOTHING_TO_DO);
     EXPECT_EQ(HeldCount(901), 1u);
     EXPECT_EQ(Known(30), 1);
 }
@@ -303,7 +303,7 @@ TEST_F(OrderSheets, ASheetNotWhereTheRequestSaysIsKept)
     InvenSlot at = Sheet(900);
     at.inven_idx += 1;
     const PlayerInfo before = user->GetPlayerInfo();
-    ExpectBareFailure(Request(Msg::RequestItemOrderReq{1, 900, at.slot_idx, at.inven_idx}), eBRPE_PROCESS_ERROR);
+    ExpectFailure(Request(Msg::RequestItemOrderReq{1, 900, at.slot_idx, at.inven_idx}), eBRPE_PROCESS_ERROR);
     EXPECT_EQ(user->GetPlayerInfo(), before);
     EXPECT_EQ(Known(30), 0);
     std::vector<MakingItemInfo> smithy;

@@ -5,7 +5,7 @@
 #include "server/db/DBFriends.h"
 #include "server/db/DBHabitats.h"
 #include "server/db/DBInventory.h"
-#include "server/session/tests/RequestTestKit.h"
+#include "server/testkit/RequestTestKit.h"
 
 #include <filesystem>
 #include <string>

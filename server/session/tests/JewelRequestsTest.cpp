@@ -1,6 +1,6 @@
 #include "gamedata/messages/JewelMessages.h"
 #include "server/db/DBJewels.h"
-#include "server/session/tests/RequestTestKit.h"
+#include "server/testkit/RequestTestKit.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "gamedata/messages/MessageFields.h"
 #include "server/db/DBAssistant.h"
 #include "server/db/DBInventory.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/testkit/RequestTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -19,47 +19,9 @@ namespace Lumra::TestKit {
 
 // A loaded character with helpers to give it items and money and to compare
 // what the user object holds with the user database.
-class cShopRequestsTest : public cLoadedCharacterTest {
+class cShopRequestsTest : public cRequestTest {
 protected:
-    cShopRequestsTest() : cLoadedCharacterTest(u"Ember", 0) {}
-
-    template <typename M> static cStdPacket Request(const M& message)
-    {
-        cStdPacket p(M::kId);
-        message.Write(p);
-        return p;
-    }
-
-    // Sends the request and decodes the success reply, which must hold
-    // exactly the message.
-    template <typename Ans> Ans ExpectSuccess(const cStdPacket& request)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        Ans ans{};
-        EXPECT_EQ(result, kReplySuccess) << "request " << request.GetId();
-        if (result != kReplySuccess) {
-            std::uint32_t code = 0;
-            reply.ReadU32(code);
-            ADD_FAILURE() << "refused with " << code;
-            return ans;
-        }
-        EXPECT_TRUE(ans.Read(reply));
-        EXPECT_EQ(reply.Remaining(), 0u);
-        return ans;
-    }
-
-    // The refusal carries the code and nothing after it.
-    void ExpectFailure(const cStdPacket& request, std::uint32_t code)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplyFailure) << "request " << request.GetId();
-        std::uint32_t got = 0;
-        reply.ReadU32(got);
-        EXPECT_EQ(got, code) << "request " << request.GetId();
-        EXPECT_EQ(reply.Remaining(), 0u);
-    }
+    cShopRequestsTest() : cRequestTest(u"Ember", 0) {}
 
     // Puts items into the inventory and answers where the last of them went.
     InvenSlot Give(std::uint32_t itemId, std::uint16_t count = 1, std::uint16_t level = 0)

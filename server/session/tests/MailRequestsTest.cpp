@@ -1,7 +1,7 @@
 #include "gamedata/messages/MailMessages.h"
 #include "server/db/DBCostumes.h"
 #include "server/db/DBMail.h"
-#include "server/session/tests/TwoAccountFixture.h"
+#include "server/testkit/TwoAccountFixture.h"
 
 #include <algorithm>
 #include <string>

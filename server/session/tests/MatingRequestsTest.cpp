@@ -182,14 +182,14 @@ TEST_F(MatingRequests, RefusalsChangeNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectBareFailure(c.request, c.code);
+        ExpectFailure(c.request, c.code);
         EXPECT_EQ(user->GetPlayerInfo(), player);
         EXPECT_EQ(user->GetUserInfo(), account);
         EXPECT_EQ(user->GetDragonCount(), held);
         EXPECT_EQ(StoredDragons(), stored);
     }
     ASSERT_TRUE(SetGold(m_pet.special_mating_gold));
-    ExpectBareFailure(Mate(kSpecial, elsewhere, father), eBRPE_NOT_ENOUGH_CASH);
+    ExpectFailure(Mate(kSpecial, elsewhere, father), eBRPE_NOT_ENOUGH_CASH);
     EXPECT_EQ(StoredDragons(), stored);
 
     // Swapped, the parent with room takes the child.
@@ -210,7 +210,7 @@ TEST_F(MatingRequests, AParentsLastMatingSendsItAway)
     EXPECT_FALSE(user->CheckDragonID(mother));
     EXPECT_EQ(StoredDragon(mother, "id"), "");
     EXPECT_EQ(user->FindDragonInfo(father)->mating_count, m_pet.mating_count - 1);
-    ExpectBareFailure(Mate(kNormal, mother, father), eBRPE_INVALID_VALUE);
+    ExpectFailure(Mate(kNormal, mother, father), eBRPE_INVALID_VALUE);
     EXPECT_EQ(user->GetPlayerInfo().gold, m_pet.normal_mating_gold);
 }
 
@@ -229,7 +229,7 @@ TEST_F(MatingRequests, FailedStoreRestoresTheMoney)
     ASSERT_TRUE(SetCash(m_pet.special_mating_cash));
     Exec("create trigger refuse_dragons before insert on dragon_info begin select raise(abort, 'refused'); end;");
     const std::size_t held = user->GetDragonCount();
-    ExpectBareFailure(Mate(kSpecial, mother, father), eBRPE_PROCESS_ERROR);
+    ExpectFailure(Mate(kSpecial, mother, father), eBRPE_PROCESS_ERROR);
     EXPECT_EQ(user->GetPlayerInfo().gold, m_pet.special_mating_gold);
     EXPECT_EQ(user->GetUserInfo().cash, m_pet.special_mating_cash);
     EXPECT_EQ(user->GetDragonCount(), held);

@@ -90,10 +90,10 @@ TEST_F(OutingRequests, AGatheringRunsItsTimeAndHandsOverItsFinds)
     ExpectSuccess<Msg::SetGatherAns>(Gather());
     EXPECT_EQ(HeldWaiting(), "0/0");
     EXPECT_EQ(Waiting(), "0/0");
-    ExpectBareFailure(Gather(), eBRPE_INVALID_VALUE); // already away
+    ExpectFailure(Gather(), eBRPE_INVALID_VALUE); // already away
 
     Advance(kHalfHour / 2);
-    cStdPacket early = ExpectFailure(Collect(), eBRPE_OUT_OF_STEP);
+    cStdPacket early = ExpectRefusal(Collect(), eBRPE_OUT_OF_STEP);
     Msg::GatheringNotDone running;
     ASSERT_TRUE(running.Read(early));
     EXPECT_EQ(early.Remaining(), 0u);
@@ -118,7 +118,7 @@ TEST_F(OutingRequests, AGatheringRunsItsTimeAndHandsOverItsFinds)
     EXPECT_EQ(Waiting(), "1/1");
     EXPECT_EQ(Count("gather_complete where receipt_of_item = 0 and user_id = " + Key()), 0);
     ExpectMemoryMatchesDatabase();
-    ExpectBareFailure(Collect(), eBRPE_INVALID_VALUE); // home again
+    ExpectFailure(Collect(), eBRPE_INVALID_VALUE); // home again
 }
 
 TEST_F(OutingRequests, FindsThatDoNotFitWaitUnpaid)
@@ -131,7 +131,7 @@ TEST_F(OutingRequests, FindsThatDoNotFitWaitUnpaid)
         static_cast<std::uint16_t>(user->GetPlayerInfo().inven_space_cnt - user->CheckInventorySpaceCount());
     ASSERT_TRUE(user->PushItem({1, 0, static_cast<std::uint16_t>(freePositions - 1), 0xFFFFFFFF, 0, 0}));
     const PlayerInfo before = user->GetPlayerInfo();
-    ExpectBareFailure(Collect(), eBRPE_INVENTORY_FULL);
+    ExpectFailure(Collect(), eBRPE_INVENTORY_FULL);
     EXPECT_EQ(user->GetPlayerInfo(), before);
     EXPECT_EQ(HeldWaiting(), "0/0");
     EXPECT_EQ(Waiting(), "0/0");
@@ -164,7 +164,7 @@ TEST_F(OutingRequests, DeparturesTheRegionOrTheDragonDoNotAllow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectBareFailure(c.request, eBRPE_INVALID_VALUE);
+        ExpectFailure(c.request, eBRPE_INVALID_VALUE);
         EXPECT_EQ(HeldWaiting(), "1/1");
         EXPECT_EQ(Waiting(), "1/1");
         EXPECT_TRUE(user->GetGatherList().empty());
@@ -178,8 +178,8 @@ TEST_F(OutingRequests, DeparturesTheRegionOrTheDragonDoNotAllow)
 TEST_F(OutingRequests, AnEggStaysHome)
 {
     user->FindDragonInfo(kOutingDragon)->is_hatching = 0;
-    ExpectBareFailure(Gather(), eBRPE_INVALID_VALUE);
-    ExpectBareFailure(Roam(), eBRPE_INVALID_VALUE);
+    ExpectFailure(Gather(), eBRPE_INVALID_VALUE);
+    ExpectFailure(Roam(), eBRPE_INVALID_VALUE);
     EXPECT_EQ(Waiting(), "1/1");
 }
 
@@ -188,11 +188,11 @@ TEST_F(OutingRequests, AFreeActivityReturnsTheDragonWithItsFinds)
     ExpectSuccess<Msg::SetFreeActivitiesAns>(Roam());
     EXPECT_EQ(user->FindDragonInfo(kOutingDragon)->is_wait_state, 0);
     EXPECT_EQ(Waiting(), "1/0");
-    ExpectBareFailure(Roam(), eBRPE_INVALID_VALUE);
-    ExpectBareFailure(Gather(), eBRPE_INVALID_VALUE); // the dragon is away
+    ExpectFailure(Roam(), eBRPE_INVALID_VALUE);
+    ExpectFailure(Gather(), eBRPE_INVALID_VALUE); // the dragon is away
 
     Advance(kHalfHour / 2);
-    cStdPacket early = ExpectFailure(Return(), eBRPE_OUT_OF_STEP);
+    cStdPacket early = ExpectRefusal(Return(), eBRPE_OUT_OF_STEP);
     Msg::FreeActivitiesNotDone running;
     ASSERT_TRUE(running.Read(early));
     EXPECT_EQ(early.Remaining(), 0u);
@@ -214,7 +214,7 @@ TEST_F(OutingRequests, AFreeActivityReturnsTheDragonWithItsFinds)
     EXPECT_EQ(user->FindDragonInfo(kOutingDragon)->is_wait_state, 1);
     EXPECT_EQ(Count("free_activities_complete where receipt_of_item = 0 and user_id = " + Key()), 0);
     ExpectMemoryMatchesDatabase();
-    ExpectBareFailure(Return(), eBRPE_INVALID_VALUE);
+    ExpectFailure(Return(), eBRPE_INVALID_VALUE);
 }
 
 // The hand-over writes items, flags and the receipt: all or nothing.
@@ -226,7 +226,7 @@ TEST_F(OutingRequests, AFailedHandOverKeepsTheOutingUnpaid)
     Exec("create trigger refuse_receipt before update of receipt_of_item on free_activities_complete begin "
          "select raise(abort, 'refused'); end;");
     const PlayerInfo before = user->GetPlayerInfo();
-    ExpectBareFailure(Return(), eBRPE_PROCESS_ERROR);
+    ExpectFailure(Return(), eBRPE_PROCESS_ERROR);
     EXPECT_EQ(user->GetPlayerInfo(), before);
     EXPECT_EQ(Waiting(), "1/0");
     EXPECT_EQ(user->GetFreeActivitiesList().size(), 1u);

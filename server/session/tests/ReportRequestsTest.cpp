@@ -2,7 +2,7 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/messages/AdventureMessages.h"
 #include "gamedata/messages/OutingMessages.h"
-#include "server/session/tests/RequestTestKit.h"
+#include "server/testkit/RequestTestKit.h"
 
 #include <gtest/gtest.h>
 

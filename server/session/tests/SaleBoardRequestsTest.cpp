@@ -1,7 +1,7 @@
 // The dragon sale board end to end: one character posts its dragon, another
 // reads the board; texts come back exactly as written.
 #include "gamedata/messages/SaleBoardMessages.h"
-#include "server/session/tests/TwoAccountFixture.h"
+#include "server/testkit/TwoAccountFixture.h"
 
 #include <string>
 #include <vector>

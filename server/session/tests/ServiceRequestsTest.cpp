@@ -7,7 +7,7 @@
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/ServiceMessages.h"
 #include "server/db/DBDragons.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/testkit/RequestTestKit.h"
 #include "server/user/BrisaleUser.h"
 
 #include <gtest/gtest.h>
@@ -18,40 +18,9 @@
 namespace Lumra {
 namespace {
 
-class ServiceRequests : public TestKit::cLoadedCharacterTest {
+class ServiceRequests : public TestKit::cRequestTest {
 protected:
-    ServiceRequests() : cLoadedCharacterTest(u"Ember", 0) {}
-
-    template <typename M> static cStdPacket Request(const M& message)
-    {
-        cStdPacket p(M::kId);
-        message.Write(p);
-        return p;
-    }
-
-    // A refusal: the code and nothing after it.
-    void ExpectFailure(const cStdPacket& request, std::uint32_t code)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplyFailure) << "request " << request.GetId();
-        std::uint32_t got = 0;
-        reply.ReadU32(got);
-        EXPECT_EQ(got, code) << "request " << request.GetId();
-        EXPECT_EQ(reply.Remaining(), 0u);
-    }
-
-    // A successful reply decoded whole.
-    template <typename M> M ExpectSuccess(const cStdPacket& request)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplySuccess) << "request " << request.GetId();
-        M answer{};
-        EXPECT_TRUE(answer.Read(reply));
-        EXPECT_EQ(reply.Remaining(), 0u);
-        return answer;
-    }
+    ServiceRequests() : cRequestTest(u"Ember", 0) {}
 
     std::string Key() const
     {

@@ -121,18 +121,18 @@ TEST_F(ShopRequests, PurchasesThatCannotBePaidOrHeldChangeNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectBareFailure(c.request, c.code);
+        ExpectFailure(c.request, c.code);
         ExpectUnchanged(before);
     }
     // With money enough, the space check decides.
     ASSERT_TRUE(user->SaveGold(1000000));
     const Snapshot rich = Take();
-    ExpectBareFailure(Buy(kShopStaff, static_cast<std::uint16_t>(freePositions + 1)), eBRPE_INVENTORY_FULL);
+    ExpectFailure(Buy(kShopStaff, static_cast<std::uint16_t>(freePositions + 1)), eBRPE_INVENTORY_FULL);
     ExpectUnchanged(rich);
     // A body shorter than one slot record.
     cStdPacket shortBody(Msg::BuyItemAcceptReq::kId);
     shortBody.WriteU32(kShopStaff).WriteU16(0).WriteU16(1);
-    ExpectBareFailure(shortBody, eBRPE_INVALID_VALUE);
+    ExpectFailure(shortBody, eBRPE_INVALID_VALUE);
     ExpectUnchanged(rich);
 }
 
@@ -191,7 +191,7 @@ TEST_F(ShopRequests, SalesOfWornMissingOrTooFewItemsChangeNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectBareFailure(c.request, c.code);
+        ExpectFailure(c.request, c.code);
         ExpectUnchanged(before);
     }
 }

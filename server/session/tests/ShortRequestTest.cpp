@@ -32,7 +32,7 @@
 #include "gamedata/messages/ShopMessages.h"
 #include "gamedata/messages/WorldMessages.h"
 #include "server/session/RequestTable.h"
-#include "server/session/tests/RequestTestKit.h"
+#include "server/testkit/RequestTestKit.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #include "framework/GameDatabases.h"
 #include "gamedata/messages/ItemUseMessages.h"
 #include "server/db/DBAccess.h"
-#include "server/session/tests/RequestTestKit.h"
+#include "server/testkit/RequestTestKit.h"
 
 #include <sqlite3.h>
 

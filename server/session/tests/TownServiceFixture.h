@@ -8,7 +8,7 @@
 #include "gamedata/messages/MessageFields.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBInventory.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "server/testkit/RequestTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -21,58 +21,9 @@ namespace Lumra::TestKit {
 
 // A loaded character for the town service requests, with helpers to send
 // messages, decode replies and compare memory with the user database.
-class cTownServiceTest : public cLoadedCharacterTest {
+class cTownServiceTest : public cRequestTest {
 protected:
-    cTownServiceTest() : cLoadedCharacterTest(u"Ember", 0) {}
-
-    template <typename M> static cStdPacket Request(const M& message)
-    {
-        cStdPacket p(M::kId);
-        message.Write(p);
-        return p;
-    }
-
-    // Sends the request and decodes a success reply as `M`, checking that the
-    // whole body was read.
-    template <typename M> M ExpectSuccess(const cStdPacket& request)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplySuccess) << "request " << request.GetId() << " failed with " << FailureCode(reply);
-        M answer{};
-        if (result == kReplySuccess) {
-            EXPECT_TRUE(answer.Read(reply));
-            EXPECT_EQ(reply.Remaining(), 0u);
-        }
-        return answer;
-    }
-
-    // Sends the request and checks the failure code; answers the packet
-    // positioned after the code, for replies that carry more.
-    cStdPacket ExpectFailure(const cStdPacket& request, std::uint32_t code)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplyFailure) << "request " << request.GetId();
-        std::uint32_t got = 0;
-        reply.ReadU32(got);
-        EXPECT_EQ(got, code) << "request " << request.GetId();
-        return reply;
-    }
-
-    // A failure that carries nothing but its code.
-    void ExpectBareFailure(const cStdPacket& request, std::uint32_t code)
-    {
-        cStdPacket reply = ExpectFailure(request, code);
-        EXPECT_EQ(reply.Remaining(), 0u) << "request " << request.GetId();
-    }
-
-    static std::uint32_t FailureCode(cStdPacket reply)
-    {
-        std::uint32_t code = 0;
-        reply.ReadU32(code);
-        return code;
-    }
+    cTownServiceTest() : cRequestTest(u"Ember", 0) {}
 
     // The positions that hold something, ordered by page and position.
     static std::vector<InvenSlot> Occupied(std::vector<InvenSlot> list)

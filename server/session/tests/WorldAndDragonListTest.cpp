@@ -2,7 +2,7 @@
 #include "framework/VirtualNetwork.h"
 #include "gamedata/messages/DragonListMessages.h"
 #include "gamedata/messages/WorldMessages.h"
-#include "server/testkit/LoadedCharacterFixture.h"
+#include "server/testkit/RequestTestKit.h"
 #include "server/session/BrisaleSession.h"
 #include "gamedata/ReplyCodes.h"
 #include "server/user/BrisaleUser.h"
@@ -21,9 +21,9 @@ namespace {
 
 // A session with a logged-in account whose character is loaded, driven from
 // the client end of the in-process network.
-class WorldAndDragonList : public TestKit::cLoadedCharacterTest {
+class WorldAndDragonList : public TestKit::cRequestTest {
 protected:
-    WorldAndDragonList() : cLoadedCharacterTest(u"Cinder", 1) {}
+    WorldAndDragonList() : cRequestTest(u"Cinder", 1) {}
 
     cStdPacket Success(const cStdPacket& request)
     {
@@ -35,17 +35,6 @@ protected:
             ADD_FAILURE() << "request " << request.GetId() << " refused with " << code;
         }
         return reply;
-    }
-
-    void ExpectFailure(const cStdPacket& request, std::uint32_t code)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplyFailure) << "request " << request.GetId();
-        std::uint32_t got = 0;
-        reply.ReadU32(got);
-        EXPECT_EQ(got, code) << "request " << request.GetId();
-        EXPECT_EQ(reply.Remaining(), 0u);
     }
 
     void SetRewardDays(const std::string& values)

@@ -23,6 +23,8 @@
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
 
+#include "UiGlFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -64,20 +66,14 @@ ArgbImage Icon(std::uint32_t size, std::uint32_t base, std::uint32_t shade)
     return image;
 }
 
-class BarControlPixelTest : public ::testing::Test {
+class BarControlPixelTest : public TestKit::cUiGlTest<kWidth, kHeight> {
 protected:
     void SetUp() override
     {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kWidth, kHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        cUiGlTest::SetUp();
+        if (!Ready()) {
+            return;
         }
-        m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
-        m_renderer = std::make_unique<cGLRenderer>(surface, &m_messages);
-        ASSERT_TRUE(m_renderer->Initialize(kWidth, kHeight));
-        Manager().SetRenderer(m_renderer.get(), 0);
-        LogicalScreenSize() = {kWidth, kHeight};
         SetClockSource(&m_clock);
         const struct {
             const char* name;
@@ -94,45 +90,12 @@ protected:
     void TearDown() override
     {
         SetClockSource(nullptr);
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-        m_renderer.reset();
-        m_cwd.reset();
-        LogicalScreenSize() = {};
+        cUiGlTest::TearDown();
     }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     std::u16string File(const char* name) const { return FromUtf8(m_dir.File(name)); }
-    std::vector<std::uint32_t> Frame(const std::function<void()>& queue)
-    {
-        EXPECT_TRUE(Manager().RenderWindows());
-        m_renderer->SetClearColor(0x20, 0x40, 0x60, 0xFF);
-        EXPECT_TRUE(m_renderer->BeginFrame());
-        queue();
-        EXPECT_TRUE(Manager().Render());
-        std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kWidth, kHeight, pixels));
-        m_renderer->EndFrame();
-        return pixels;
-    }
-    static void Save(const std::vector<std::uint32_t>& pixels, const std::string& name)
-    {
-        ArgbImage shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
-        shot.pixels = pixels;
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../") + name, shot));
-    }
-    static std::uint32_t At(const std::vector<std::uint32_t>& pixels, std::int32_t x, std::int32_t y)
-    {
-        return pixels[std::size_t(y) * kWidth + std::size_t(x)];
-    }
 
     cBarControlClock m_clock;
     TestKit::cTempDir m_dir;
-    cRecordingMessageBox m_messages;
-    std::unique_ptr<TestKit::cScopedCwd> m_cwd;
-    std::unique_ptr<cGLRenderer> m_renderer;
 };
 
 struct Language {

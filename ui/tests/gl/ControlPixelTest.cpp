@@ -22,6 +22,8 @@
 #include "sound/NullSoundDevice.h"
 #include "sound/SoundFactory.h"
 
+#include "UiGlFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,61 +41,7 @@ constexpr std::uint32_t kControlPixelClear = 0xFF204060u;
 const std::string kControlPixelLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
 const std::string kControlPixelJapanese = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 
-class ControlPixelTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kControlPixelWidth, kControlPixelHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
-        m_renderer = std::make_unique<cGLRenderer>(surface, &m_messages);
-        ASSERT_TRUE(m_renderer->Initialize(kControlPixelWidth, kControlPixelHeight));
-        Manager().SetRenderer(m_renderer.get(), 0);
-        LogicalScreenSize() = {kControlPixelWidth, kControlPixelHeight};
-    }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-        m_renderer.reset();
-        m_cwd.reset();
-        LogicalScreenSize() = {};
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
-    std::vector<std::uint32_t> ReadBack()
-    {
-        std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kControlPixelWidth, kControlPixelHeight, pixels));
-        return pixels;
-    }
-    // Draws what `queue` queues over the clear colour and reads it back.
-    std::vector<std::uint32_t> Frame(const std::function<void()>& queue)
-    {
-        m_renderer->SetClearColor(0x20, 0x40, 0x60, 0xFF);
-        EXPECT_TRUE(m_renderer->BeginFrame());
-        queue();
-        EXPECT_TRUE(Manager().Render());
-        auto pixels = ReadBack();
-        m_renderer->EndFrame();
-        return pixels;
-    }
-    static void Save(const std::vector<std::uint32_t>& pixels, const char* name)
-    {
-        ArgbImage shot;
-        shot.width = kControlPixelWidth;
-        shot.height = kControlPixelHeight;
-        shot.pixels = pixels;
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../") + name, shot));
-    }
-
-    cRecordingMessageBox m_messages;
-    std::unique_ptr<TestKit::cScopedCwd> m_cwd;
-    std::unique_ptr<cGLRenderer> m_renderer;
-};
+using ControlPixelTest = TestKit::cUiGlTest<kControlPixelWidth, kControlPixelHeight>;
 
 TEST_F(ControlPixelTest, TextBoxesDrawGlyphsInsideTheirBounds)
 {

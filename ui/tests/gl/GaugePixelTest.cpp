@@ -18,6 +18,8 @@
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
 
+#include "UiGlFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,54 +42,8 @@ constexpr char16_t kMainLeft[] = u"ResourceFiles/Quest/quest_progress_bar_main_l
 constexpr char16_t kMainMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf";
 constexpr char16_t kMainRight[] = u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf";
 
-class GaugePixelTest : public ::testing::Test {
+class GaugePixelTest : public TestKit::cUiGlTest<kGaugePixelWidth, kGaugePixelHeight> {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kGaugePixelWidth, kGaugePixelHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
-        }
-        m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
-        m_renderer = std::make_unique<cGLRenderer>(surface, &m_messages);
-        ASSERT_TRUE(m_renderer->Initialize(kGaugePixelWidth, kGaugePixelHeight));
-        Manager().SetRenderer(m_renderer.get(), 0);
-        LogicalScreenSize() = {kGaugePixelWidth, kGaugePixelHeight};
-    }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-        m_renderer.reset();
-        m_cwd.reset();
-        LogicalScreenSize() = {};
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
-    std::vector<std::uint32_t> Frame(const std::function<void()>& queue)
-    {
-        m_renderer->SetClearColor(0x20, 0x40, 0x60, 0xFF);
-        EXPECT_TRUE(m_renderer->BeginFrame());
-        queue();
-        EXPECT_TRUE(Manager().Render());
-        std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kGaugePixelWidth, kGaugePixelHeight, pixels));
-        m_renderer->EndFrame();
-        return pixels;
-    }
-    static void Save(const std::vector<std::uint32_t>& pixels, const char* name)
-    {
-        ArgbImage shot;
-        shot.width = kGaugePixelWidth;
-        shot.height = kGaugePixelHeight;
-        shot.pixels = pixels;
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../") + name, shot));
-    }
-    static std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y)
-    {
-        return pixels[std::size_t(y) * kGaugePixelWidth + std::size_t(x)];
-    }
     void Dress(cProgressBox& bar, std::uint32_t width, std::int32_t x, std::int32_t y)
     {
         ASSERT_TRUE(bar.BgLeft().SetImageFile(0, kBgLeft));
@@ -104,9 +60,6 @@ protected:
     }
 
     TestKit::cFakeClock m_clock;
-    cRecordingMessageBox m_messages;
-    std::unique_ptr<TestKit::cScopedCwd> m_cwd;
-    std::unique_ptr<cGLRenderer> m_renderer;
 };
 
 // Bars at three values, a gauge mid-drop, a frame with a label, an

@@ -45,6 +45,8 @@
 #include "sound/NullSoundDevice.h"
 #include "sound/SoundFactory.h"
 
+#include "UiGlFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -120,61 +122,15 @@ struct ToolkitScreenshotTexts {
     std::u16string message, yes, no;
 };
 
-class ToolkitScreenshotTest : public ::testing::Test {
+class ToolkitScreenshotTest : public TestKit::cUiGlTest<kToolkitScreenshotWidth, kToolkitScreenshotHeight> {
 protected:
     void SetUp() override
     {
-        std::string error;
-        cHiddenGLWindow* surface =
-            TestKit::SharedHiddenGlSurface(kToolkitScreenshotWidth, kToolkitScreenshotHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        cUiGlTest::SetUp();
+        if (!Ready()) {
+            return;
         }
-        m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
-        m_renderer = std::make_unique<cGLRenderer>(surface, &m_messages);
-        ASSERT_TRUE(m_renderer->Initialize(kToolkitScreenshotWidth, kToolkitScreenshotHeight));
-        Manager().SetRenderer(m_renderer.get(), 0);
-        LogicalScreenSize() = {kToolkitScreenshotWidth, kToolkitScreenshotHeight};
         ASSERT_TRUE(m_window.Create(kToolkitScreenshotWidth, kToolkitScreenshotHeight));
-    }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-        m_renderer.reset();
-        m_cwd.reset();
-        LogicalScreenSize() = {};
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
-    std::vector<std::uint32_t> ReadBack()
-    {
-        std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kToolkitScreenshotWidth, kToolkitScreenshotHeight, pixels));
-        return pixels;
-    }
-    std::vector<std::uint32_t> Frame(const std::function<void()>& queue)
-    {
-        EXPECT_TRUE(Manager().RenderWindows());
-        m_renderer->SetClearColor(0x20, 0x40, 0x60, 0xFF);
-        EXPECT_TRUE(m_renderer->BeginFrame());
-        queue();
-        EXPECT_TRUE(Manager().Render());
-        auto pixels = ReadBack();
-        m_renderer->EndFrame();
-        return pixels;
-    }
-    static void Save(const std::vector<std::uint32_t>& pixels, const std::string& name)
-    {
-        ArgbImage shot;
-        shot.width = kToolkitScreenshotWidth;
-        shot.height = kToolkitScreenshotHeight;
-        shot.pixels = pixels;
-        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../") + name, shot));
-    }
-    static std::uint32_t At(const std::vector<std::uint32_t>& pixels, std::int32_t x, std::int32_t y)
-    {
-        return pixels[std::size_t(y) * kToolkitScreenshotWidth + std::size_t(x)];
     }
     // Pixels in the rectangle that differ from the backdrop shot.
     static std::size_t Changed(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, std::int32_t x,
@@ -189,10 +145,7 @@ protected:
         return n;
     }
 
-    cRecordingMessageBox m_messages;
     cRecordingAPI m_window;
-    std::unique_ptr<TestKit::cScopedCwd> m_cwd;
-    std::unique_ptr<cGLRenderer> m_renderer;
 };
 
 // The whole toolkit, built over the backdrop; every control at its own

@@ -15,6 +15,8 @@
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
 
+#include "UiGlFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,47 +31,17 @@ namespace {
 constexpr std::uint32_t kUIPixelWidth = 160;
 constexpr std::uint32_t kUIPixelHeight = 120;
 
-class UIPixelTest : public ::testing::Test {
+class UIPixelTest : public TestKit::cUiGlTest<kUIPixelWidth, kUIPixelHeight> {
 protected:
     void SetUp() override
     {
-        std::string error;
-        cHiddenGLWindow* surface = TestKit::SharedHiddenGlSurface(kUIPixelWidth, kUIPixelHeight, &error);
-        if (surface == nullptr) {
-            GTEST_SKIP() << "no GL 3.3 core context from SDL's offscreen driver: " << error;
+        cUiGlTest::SetUp();
+        if (!Ready()) {
+            return;
         }
-        // The UI effect's files are read from the game directory.
-        m_cwd = std::make_unique<TestKit::cScopedCwd>(WYRM_GAME_DIR);
-        m_renderer = std::make_unique<cGLRenderer>(surface, &m_messages);
-        ASSERT_TRUE(m_renderer->Initialize(kUIPixelWidth, kUIPixelHeight));
         m_renderer->SetSamplerFilter(0, true, kFilterPoint);
         m_renderer->SetSamplerFilter(0, false, kFilterPoint);
-        Manager().SetRenderer(m_renderer.get(), 0);
-        LogicalScreenSize() = {kUIPixelWidth, kUIPixelHeight};
     }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-        m_renderer.reset();
-        m_cwd.reset();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
-    std::vector<std::uint32_t> ReadBack()
-    {
-        std::vector<std::uint32_t> pixels;
-        EXPECT_TRUE(TestKit::ReadCurrentTarget(*m_renderer, kUIPixelWidth, kUIPixelHeight, pixels));
-        return pixels;
-    }
-    static std::uint32_t At(const std::vector<std::uint32_t>& pixels, std::uint32_t x, std::uint32_t y)
-    {
-        return pixels.at(std::size_t(y) * kUIPixelWidth + x);
-    }
-
-    cRecordingMessageBox m_messages;
-    std::unique_ptr<TestKit::cScopedCwd> m_cwd;
-    std::unique_ptr<cGLRenderer> m_renderer;
 };
 
 TEST_F(UIPixelTest, UntexturedBoxShowsItsColourInsideAndTheClearColourOutside)

@@ -107,6 +107,9 @@ TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)
     }
     ASSERT_FALSE(mode.IsSlideInActive());
     Shoot("battle_start");
+    TestKit::ExpectLikeReference(lastShot, kWidth, kHeight,
+                                 std::string("client/adventure/tests/reference/battle_start_") +
+                                     (GetParam() == 3 ? "ja" : "en") + ".txt");
     // The field is drawn: its middle is not the clear colour.
     EXPECT_NE(Pixel(640, 480) & 0x00ffffffu, 0u);
     // Every dragon on the seen field: its bars (over its head) below the

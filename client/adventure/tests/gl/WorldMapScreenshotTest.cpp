@@ -5,6 +5,7 @@
 
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "client/core/tests/ReferenceThumbnail.h"
 #include "client/core/ManagerEventView.h"
 #include "client/pets/PetButton.h"
 #include "client/social/Character.h"
@@ -34,6 +35,9 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     OpenWorldMap();
     FramesUntil([] { return false; }, 30);
     const std::vector<std::uint32_t> regions = Shoot("worldmap_regions");
+    TestKit::ExpectLikeReference(regions, TestKit::kShotWidth, TestKit::kShotHeight,
+                                 std::string("client/adventure/tests/reference/worldmap_regions_") +
+                                     (GetParam() == 3 ? "ja" : "en") + ".txt");
     EXPECT_GT(Lit(regions), std::size_t(TestKit::kShotWidth * TestKit::kShotHeight / 2));
     // Each region's black name keeps off its button's border on both sides.
     ASSERT_FALSE(Adventure().RegionButtons().empty());

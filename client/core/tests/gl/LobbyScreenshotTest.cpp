@@ -5,6 +5,7 @@
 #include "client/core/QuickDialog.h"
 #include "client/core/tests/GlScreenshotFixture.h"
 #include "client/core/tests/LobbyFixture.h"
+#include "client/core/tests/ReferenceThumbnail.h"
 #include "ui/AlarmButton.h"
 #include "ui/Button.h"
 #include "ui/EditControl.h"
@@ -26,7 +27,9 @@ TEST_P(LobbyScreenshotTest, LobbyNameWindowAndAssistantMenuWithTheMenuBar)
     MakeCharacter(u"Ember");
     EnterLobby();
     RunUntil(kStateLobby);
-    Shoot("lobby");
+    TestKit::ExpectLikeReference(Shoot("lobby"), TestKit::kShotWidth, TestKit::kShotHeight,
+                                 std::string("client/core/tests/reference/lobby_") + (GetParam() == 3 ? "ja" : "en") +
+                                     ".txt");
 
     // The name window, as a refused name opens it.
     cLobby* lobby = Lobby();

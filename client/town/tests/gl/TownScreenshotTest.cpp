@@ -4,6 +4,7 @@
 
 #include "client/pets/Pet.h"
 #include "client/core/tests/GlScreenshotFixture.h"
+#include "client/core/tests/ReferenceThumbnail.h"
 #include "client/town/tests/TownFixture.h"
 #include "graphics/Freetype2.h"
 #include "graphics/PngFile.h"
@@ -83,6 +84,9 @@ TEST_P(TownScreenshotTest, TownWithFourDragonsBalloonsAndThePortal)
         Frame();
     }
     Shoot("town");
+    TestKit::ExpectLikeReference(last.pixels, kWidth, kHeight,
+                                 std::string("client/town/tests/reference/town_") + (GetParam() == 3 ? "ja" : "en") +
+                                     ".txt");
 
     // The square is drawn over the background: the middle of the plaza is lit.
     ASSERT_EQ(last.pixels.size(), std::size_t(kWidth) * kHeight);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "server/db/DBConventions.h"
-#include "server/session/tests/LoadedCharacterFixture.h"
+#include "gamedata/ReplyCodes.h"
+#include "server/testkit/LoadedCharacterFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,9 @@
 
 namespace Lumra::TestKit {
 
-// The loaded character of cLoadedCharacterTest with helpers for the request
-// families: typed requests, refusals, a second account and fixture items.
+// The loaded character of cLoadedCharacterTest with what the request tests
+// share: typed requests, their answers and refusals, a second account and
+// fixture items.
 class cRequestTest : public cLoadedCharacterTest {
 protected:
     using cLoadedCharacterTest::cLoadedCharacterTest;
@@ -40,6 +42,43 @@ protected:
         EXPECT_TRUE(read);
         EXPECT_EQ(reply.Remaining(), 0u) << "request " << request.GetId();
         return read && reply.Remaining() == 0;
+    }
+
+    // Sends the request and decodes the success reply as `M`, which must hold
+    // exactly the message.
+    template <typename M> M ExpectSuccess(const cStdPacket& request)
+    {
+        M answer{};
+        Answer(request, answer);
+        return answer;
+    }
+
+    // Sends the request and checks that it is refused with `code`; answers the
+    // reply positioned after the code, for refusals that carry more.
+    cStdPacket ExpectRefusal(const cStdPacket& request, std::uint32_t code)
+    {
+        std::uint8_t result = 0xFF;
+        cStdPacket reply = Exchange(request, result);
+        EXPECT_EQ(result, kReplyFailure) << "request " << request.GetId();
+        std::uint32_t got = 0;
+        reply.ReadU32(got);
+        EXPECT_EQ(got, code) << "request " << request.GetId();
+        return reply;
+    }
+
+    // A refusal with `code` and nothing after it.
+    void ExpectFailure(const cStdPacket& request, std::uint32_t code)
+    {
+        const cStdPacket reply = ExpectRefusal(request, code);
+        EXPECT_EQ(reply.Remaining(), 0u) << "request " << request.GetId();
+    }
+
+    // The code a refusal opens with.
+    static std::uint32_t FailureCode(cStdPacket reply)
+    {
+        std::uint32_t code = 0;
+        reply.ReadU32(code);
+        return code;
     }
 
     // The refusal code of the reply, checking that nothing follows it.

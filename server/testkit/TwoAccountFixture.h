@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/session/tests/RequestTestKit.h"
+#include "server/testkit/RequestTestKit.h"
 
 #include <cstdint>
 
