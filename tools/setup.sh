@@ -19,8 +19,9 @@ PACKAGES=(
   libpng-dev librsvg2-bin libpugixml-dev
   # sound: OGG and MP3 decoding; sox synthesises the game's sounds (and MP3 test files)
   libvorbis-dev libmpg123-dev sox libsox-fmt-mp3
-  # game window: configuration dialog text (FreeType, DejaVu Sans) and the window test under Xvfb
-  libfreetype-dev fonts-dejavu-core xvfb xauth
+  # game window: configuration dialog text (FreeType, DejaVu Sans) and the window test under Xvfb;
+  # the X server's own fonts, without which a failed start's message box cannot open under Xvfb
+  libfreetype-dev fonts-dejavu-core xvfb xauth xfonts-base
   # text rasteriser: the Japanese face the content build takes out of the CJK collection
   fonts-noto-cjk
   # the dragon model script (Lua 5.2)
