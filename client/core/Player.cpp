@@ -359,9 +359,13 @@ bool cPlayer::SetItemMakingProgress(int index, float ratio)
         return false;
     }
     ItemMakingState& entry = m_making[static_cast<std::size_t>(index)];
-    entry.progress = ratio;
-    entry.start_clock = StartFromRatio(timeGetTime(), static_cast<double>(MakingTime(entry.item_id)), ratio);
-    entry.is_complete = IsDone(ratio) ? 1 : 0;
+    // Not a number or beyond [0, 1] counts as its nearest end. The making
+    // clock wraps with timeGetTime, so the start may lie before its origin.
+    const double share = std::isnan(ratio) ? 0.0 : std::clamp(static_cast<double>(ratio), 0.0, 1.0);
+    const double back = std::min(static_cast<double>(MakingTime(entry.item_id)) * share, 4294967295.0);
+    entry.progress = static_cast<float>(share);
+    entry.start_clock = timeGetTime() - static_cast<std::uint32_t>(back);
+    entry.is_complete = IsDone(entry.progress) ? 1 : 0;
     return true;
 }
 
