@@ -19,6 +19,7 @@ namespace {
 constexpr std::uint32_t kFirstFlight = 9;
 constexpr std::uint32_t kWoods = 1;
 constexpr std::uint32_t kWoodsLevel = 3;
+constexpr std::uint32_t kCottageTutorial = 43;
 
 class FirstFlightRoadTest : public WorldMapRoadTest {
 protected:
@@ -99,6 +100,30 @@ protected:
                0;
     }
 
+    bool IsCompletedEvent(std::uint32_t id)
+    {
+        return DbValue("select count(*) from user_complete_event" + Key() + " and event_id = " + std::to_string(id)) !=
+               0;
+    }
+    // Every tutorial that opens on the screen in the next frames read
+    // through to its close, as a player pages it.
+    void ReadOpenTutorials()
+    {
+        cButtonBar* bar = manager->ButtonBar();
+        for (int i = 0; i < 300; ++i) {
+            if (player.IsTutorialFinished()) {
+                Frame();
+                continue;
+            }
+            cAlarmButton* next = bar->GetButton(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyNext);
+            cAlarmButton* close = bar->GetButton(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyClose);
+            ASSERT_TRUE(next != nullptr && close != nullptr);
+            Frames(20);
+            Click(next->IsEnable() ? *next : *close);
+        }
+        EXPECT_TRUE(player.IsTutorialFinished());
+    }
+
     // A stage of the region walked to its clear from the region list.
     void ClearStage(std::uint32_t region)
     {
@@ -140,8 +165,14 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
     // Cleared, the first flight goes on and ends in play: no log-out needed.
     ASSERT_TRUE(FramesUntil([&] { return !IsCurrentEvent(kFirstFlight) && !events->IsHolding(); }, 1500))
         << "the first flight still waits: " << Flight();
-    // The town's tutorials now wait for the first visit to their screens.
-    for (std::uint32_t id : {41u, 42u, 43u, 44u}) {
+    // The map's tutorial took her home, where the cottage's tutorial opens:
+    // she reads it through. The town's other tutorials wait for the first
+    // visit to their screens.
+    ASSERT_EQ(manager->m_currentId, kStateAssistantMenu);
+    ASSERT_NO_FATAL_FAILURE(ReadOpenTutorials());
+    ASSERT_TRUE(FramesUntil([&] { return IsCompletedEvent(kCottageTutorial); }, 300)) << Flight();
+    EXPECT_FALSE(IsCurrentEvent(kCottageTutorial));
+    for (std::uint32_t id : {41u, 42u, 44u}) {
         EXPECT_TRUE(IsCurrentEvent(id)) << id;
     }
     manager->RequestState(kStateWorldMap);

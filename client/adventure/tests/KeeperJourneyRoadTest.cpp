@@ -57,6 +57,10 @@ protected:
             return;
         }
         OpenEvents();
+        // The tutorial window as the game opens it: the map's tutorial
+        // shows its pages on the first opening.
+        ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
+        tutorialWindow = true;
         steps.player = true;
         steps.events = true;
         steps.userManager = true;
@@ -390,16 +394,14 @@ protected:
 
 TEST_F(JourneyRoadTest, ANewKeeperBreedsAPairWithinAnHourAndReachesTheCreditsInAFewHours)
 {
-    // The first flight, on screen: the opening talks, "First Steps" cleared,
-    // the flight's end with its rewards and the ending event listed.
+    // The first flight, on screen: the opening talks, the map's tutorial
+    // walking "First Steps" to its clear and home, the flight's end with its
+    // rewards and the ending event listed.
     EnterLobby();
     RunUntil(kStateWorldMap);
     ASSERT_NE(Map(), nullptr);
     ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 1500)) << FlightRow() << " " << Said();
-    if (Adventure().GetMode() == cAdventureMode::kModeDeckChoice) {
-        ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart);
-    }
-    ASSERT_NO_FATAL_FAILURE(PlayToClear());
+    ASSERT_NO_FATAL_FAILURE(PlayMapTutorial());
     ++plays;
     Pass(kJourneyPlaySeconds);
     ASSERT_TRUE(FramesUntil([&] { return !IsCurrentEvent(kJourneyFirstFlight) && !events->IsHolding(); }, 1500))

@@ -144,7 +144,7 @@ protected:
         ASSERT_EQ(company.GetMode(), cFreeCompany::kModeMain);
     }
 
-    cGameRandom random{4};
+    cGameRandom random{1};
     std::unique_ptr<cManagerEventView> view;
     std::unique_ptr<cPacketDispatch> dispatch;
 };

@@ -244,7 +244,8 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
 
     NextStep();
     ASSERT_TRUE(PlayBattle());
-    NextStep();
+    // On to the clear, the dragon it may give seen and closed.
+    ASSERT_NO_FATAL_FAILURE(PlayToClear());
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
     FramesUntil([] { return false; }, 30);
     Shoot("worldmap_cleared");
