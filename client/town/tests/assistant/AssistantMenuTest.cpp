@@ -466,6 +466,12 @@ TEST_F(MenuTest, ScriptedFadeOutAndInHideTheBarUntilTheFadeInEnds)
 // is held while the window has pages to show, and no longer.
 TEST_F(MenuTest, TheCottagesTutorialStepHoldsTheScreenOnlyWhileItsWindowIsOpen)
 {
+    // The login prepares the window in the game; this road starts at the lobby.
+    ASSERT_TRUE(player.InitTutorial(&app, &renderer));
+    struct ReleaseWindow {
+        cPlayer& player;
+        ~ReleaseWindow() { player.TutorialWindow().Release(); }
+    } release{player};
     Enter();
     Frames(3);
     cButtonBar& bar = *manager->ButtonBar();
@@ -490,33 +496,33 @@ TEST_F(MenuTest, TheCottagesTutorialStepHoldsTheScreenOnlyWhileItsWindowIsOpen)
     EXPECT_FALSE(Menu()->IsInEvent());
 }
 
-// The first flight's scene hides the bar only while the step that shows it
-// again is still to come: past it, a later visit keeps the bar.
-TEST_F(MenuTest, FirstFlightHidesTheBarOnlyUntilItsFadeInStep)
+// The first flight plays on the world map and hands over to the map's own
+// tutorial: none of its steps is the menu's fade-in, the one step that would
+// show the bar again, so a keeper reaching the menu at any of its rows finds
+// the bar to leave by and the assistant at home.
+TEST_F(MenuTest, FirstFlightWithoutTheMenusFadeInStepLeavesTheBarShown)
 {
     Enter();
     if (events->FindEvent(9) == nullptr) {
         ASSERT_TRUE(events->AddEvent(9, 1, 1));
     }
     cClientEvent& flight = *events->FindEvent(9);
+    flight.SetCurrentRow(1);
+    ASSERT_FALSE(flight.HasCheckActionAhead(9)) << "the script has the menu's fade-in step again";
     const cButtonBar& bar = *manager->ButtonBar();
-    struct {
-        std::uint32_t row;
-        bool hidden;
-    } const cases[] = {
-        {0, false}, // not started
-        {4, true},  // its talk: the fade-in step follows
-        {5, true},  // on the fade-in step itself
-        {7, false}, // waiting for the first flight, the step behind it
-    };
-    for (const auto& c : cases) {
-        flight.SetCurrentRow(c.row);
+    for (const std::uint32_t row : {
+             0u, // not started
+             4u, // the elder's last talk
+             5u, // opening the map's tutorial
+             7u, // waiting for the first stage's clear
+         }) {
+        flight.SetCurrentRow(row);
         ASSERT_TRUE(manager->RequestStateNow(kStateTown));
         ASSERT_TRUE(manager->RequestStateNow(kStateAssistantMenu));
         ASSERT_NE(Menu(), nullptr);
-        EXPECT_EQ(Menu()->IsTutorialRunning(), c.hidden) << c.row;
-        EXPECT_EQ(bar.enabled && bar.visible, !c.hidden) << c.row;
-        EXPECT_EQ(player.IsAssistantShown(), !c.hidden) << c.row;
+        EXPECT_FALSE(Menu()->IsTutorialRunning()) << row;
+        EXPECT_TRUE(bar.enabled && bar.visible) << row;
+        EXPECT_TRUE(player.IsAssistantShown()) << row;
     }
 }
 
