@@ -176,10 +176,11 @@ bool cPetMenu::FillSlot(cPetButton& slot, std::uint32_t dragonId, std::int32_t b
     }
     DragonInfo dragon;
     if (ClientPlayer().GetDragonInfo(dragonId, dragon)) {
-        // The slot is narrower than a list button: names are cut shorter.
+        // The slot is narrower than a list button: a name is cut to what its
+        // face draws inside the slot, whatever the language.
         std::u16string name = dragon.name;
-        EllipsizeText(name, 9);
         cStaticText& label = slot.Label();
+        EllipsizeTextToPlate(label, name, std::int32_t(slot.GetWidth()) - 8, std::int32_t(slot.GetHeight()));
         const std::int32_t x = (std::int32_t(slot.GetWidth()) - label.MeasureText(name)) / 2;
         const std::int32_t y = std::int32_t(slot.GetHeight()) - label.GetLineHeight() - 6;
         slot.SetLabelText(x, y, name, 0xFFFFFFFFu, true);
