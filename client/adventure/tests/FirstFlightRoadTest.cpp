@@ -41,34 +41,6 @@ protected:
         SetGameRandomSource(nullptr);
     }
 
-    // The game closed and started again: a new client and a new session
-    // log the same account in and load the same save.
-    void StartAgain()
-    {
-        CloseEvents();
-        manager.reset();
-        events.reset();
-        player.Release();
-        session.reset();
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        sent.clear();
-        ASSERT_TRUE(Connect());
-        Msg::CheckUserInfoReq login;
-        login.name = u"wren";
-        login.password = u"hunter22";
-        ASSERT_EQ(Exchange(TestKit::RoadPacket(login)), kReplySuccess);
-        ASSERT_EQ(session->GetAccountId(), account);
-        UserInfo info;
-        info.id = account;
-        player.SetUserInfo(info);
-        OpenClient();
-        manager->Factory().Register(kStateStart, &cJournalState<0>::Make);
-        RegisterTownState(manager->Factory());
-        manager->SetPlatform(&window, nullptr);
-        OpenEvents();
-        EnterLobby();
-    }
-
     // The first flight's stored rows (event pc / condition pc / value).
     std::string FlightRow()
     {

@@ -67,61 +67,8 @@ protected:
     }
     void TearDown() override
     {
-        CloseEvents();
         WorldMapRoadTest::TearDown();
         SetGameRandomSource(nullptr);
-    }
-
-    void OpenEvents()
-    {
-        RegisterWorldMap(manager->Factory());
-        RegisterCreditState(manager->Factory());
-        view = std::make_unique<cManagerEventView>(*manager);
-        events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
-                                                       *cSingleTone<cGameManager>::GetInstance());
-        manager->SetClientEvents(events.get());
-        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
-        manager->SetDispatch(dispatch.get());
-    }
-    void CloseEvents()
-    {
-        if (manager != nullptr) {
-            manager->SetDispatch(nullptr);
-            manager->SetClientEvents(nullptr);
-        }
-        dispatch.reset();
-        view.reset();
-    }
-
-    // The game closed: both halves gone, a new session logged in on the same save.
-    void CloseGame()
-    {
-        CloseEvents();
-        manager.reset();
-        events.reset();
-        player.Release();
-        session.reset();
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        sent.clear();
-        ASSERT_TRUE(Connect());
-        Msg::CheckUserInfoReq login;
-        login.name = u"wren";
-        login.password = u"hunter22";
-        ASSERT_EQ(Exchange(TestKit::RoadPacket(login)), kReplySuccess);
-        ASSERT_EQ(session->GetAccountId(), account);
-    }
-    // The client started again on that session, into the lobby.
-    void OpenGame()
-    {
-        UserInfo info;
-        info.id = account;
-        player.SetUserInfo(info);
-        OpenClient();
-        manager->Factory().Register(kStateStart, &cJournalState<0>::Make);
-        RegisterTownState(manager->Factory());
-        manager->SetPlatform(&window, nullptr);
-        OpenEvents();
-        EnterLobby();
     }
 
     // One request as the screens send it, the server's frames after it; the
@@ -381,8 +328,6 @@ protected:
     }
 
     cGameRandom random{JourneySeed()};
-    std::unique_ptr<cManagerEventView> view;
-    std::unique_ptr<cPacketDispatch> dispatch;
     std::uint32_t keeperSeconds = 0;
     int plays = 0;
     int battles = 0;

@@ -5,6 +5,7 @@
 
 #include "client/adventure/WorldMap.h"
 #include "client/core/ClientEventManager.h"
+#include "client/core/CreditState.h"
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/TutorialWnd.h"
@@ -13,6 +14,7 @@
 #include "framework/GameRandom.h"
 #include "client/town/tests/TownFixture.h"
 #include "gamedata/messages/AdventureMessages.h"
+#include "gamedata/messages/LoginMessages.h"
 #include "server/user/BrisaleUser.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
@@ -52,6 +54,7 @@ protected:
     void OpenEvents()
     {
         RegisterWorldMap(manager->Factory());
+        RegisterCreditState(manager->Factory());
         view = std::make_unique<cManagerEventView>(*manager);
         events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
                                                        *cSingleTone<cGameManager>::GetInstance());
@@ -67,6 +70,43 @@ protected:
         }
         dispatch.reset();
         view.reset();
+    }
+
+    // The game closed: both halves gone, a new session logged in on the same save.
+    void CloseGame()
+    {
+        CloseEvents();
+        manager.reset();
+        events.reset();
+        player.Release();
+        session.reset();
+        cSingleTone<cUIManager>::GetInstance()->Release();
+        sent.clear();
+        ASSERT_TRUE(Connect());
+        Msg::CheckUserInfoReq login;
+        login.name = u"wren";
+        login.password = u"hunter22";
+        ASSERT_EQ(Exchange(TestKit::RoadPacket(login)), kReplySuccess);
+        ASSERT_EQ(session->GetAccountId(), account);
+    }
+    // The client started again on that session, into the lobby.
+    void OpenGame()
+    {
+        UserInfo info;
+        info.id = account;
+        player.SetUserInfo(info);
+        OpenClient();
+        manager->Factory().Register(kStateStart, &cJournalState<0>::Make);
+        RegisterTownState(manager->Factory());
+        manager->SetPlatform(&window, nullptr);
+        OpenEvents();
+        EnterLobby();
+    }
+    // The game closed and started again on the same save.
+    void StartAgain()
+    {
+        ASSERT_NO_FATAL_FAILURE(CloseGame());
+        OpenGame();
     }
     // Every frame as the game runs it, the tutorial window included: the
     // player, the client events and the server's timers.
