@@ -22,10 +22,9 @@ template <typename T> T Gain(T value, std::int32_t gain, std::int64_t floor)
     return static_cast<T>(std::max<std::int64_t>(static_cast<std::int64_t>(value) + gain, floor));
 }
 
-} // namespace
-
-bool SetAssistantExp(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t assistantId,
-                     std::uint32_t exp, AssistantUpdate& out)
+// The assistant's values the experience changes.
+bool ReadAssistantForExp(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                         std::uint32_t assistantId, AssistantUpdate& u)
 {
     cSQLStatement* kept =
         Kept(u"select current_hp, max_hp, current_mp, max_mp, level, total_exp, current_exp, striking_power, "
@@ -38,7 +37,6 @@ bool SetAssistantExp(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
         return false;
     }
     cSQLStatement& st = *kept;
-    AssistantUpdate u;
     AssistantStatus& s = u.status;
     cSQLStatement::eStep step = st.Step();
     if (step != cSQLStatement::kRow) {
@@ -68,15 +66,18 @@ bool SetAssistantExp(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
     while ((step = st.Step()) == cSQLStatement::kRow) {
     }
     st.Reset();
-    if (step != cSQLStatement::kDone) {
-        return false;
-    }
+    return step == cSQLStatement::kDone;
+}
 
+// The experience added, level by level; at the top level the rest is dropped.
+bool RaiseAssistantLevels(std::uint32_t exp, AssistantUpdate& u, bool& levelUp)
+{
+    AssistantStatus& s = u.status;
     const cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     const std::uint32_t maxLevel = static_cast<std::uint32_t>(game->AssistantLevels().size());
     s.total_exp += exp;
     std::uint32_t added = exp;
-    bool levelUp = false;
+    levelUp = false;
     while (s.level < maxLevel) {
         const std::uint32_t need = game->GetRequiredExp(1, s.level + 1);
         if (s.current_exp + added < need) {
@@ -109,7 +110,15 @@ bool SetAssistantExp(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
         levelUp = true;
         // at the top level the rest of the gain is dropped
     }
+    return true;
+}
 
+// The changed values back to the assistant's row; a level gained fills the
+// stamina from now.
+bool WriteAssistantUpdate(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                          std::uint32_t assistantId, const AssistantUpdate& u, bool levelUp)
+{
+    const AssistantStatus& s = u.status;
 #define WYRM_ASSISTANT_UPDATE(stamina)                                                                                 \
     u"update assistant_info set current_hp = ?1, max_hp = ?2, current_mp = ?3, max_mp = ?4, level = ?5, "              \
     u"total_exp = ?6, current_exp = ?7, striking_power = ?8, defensive_power = ?9, agility = ?10, "                    \
@@ -132,7 +141,21 @@ bool SetAssistantExp(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
         !update->Bind(18, static_cast<std::int16_t>(u.current_stamina)) ||
         !update->Bind(19, static_cast<std::int16_t>(u.max_stamina)) || !update->Bind(20, userId) ||
         !update->Bind(21, serverNum) || !update->Bind(22, slotNum) || !update->Bind(23, assistantId) ||
-        !RunChange(*update, applied) || !applied) {
+        !RunChange(*update, applied)) {
+        return false;
+    }
+    return applied;
+}
+
+} // namespace
+
+bool SetAssistantExp(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t assistantId,
+                     std::uint32_t exp, AssistantUpdate& out)
+{
+    AssistantUpdate u;
+    bool levelUp = false;
+    if (!ReadAssistantForExp(userId, serverNum, slotNum, assistantId, u) || !RaiseAssistantLevels(exp, u, levelUp) ||
+        !WriteAssistantUpdate(userId, serverNum, slotNum, assistantId, u, levelUp)) {
         return false;
     }
     if (levelUp) {

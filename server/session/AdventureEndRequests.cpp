@@ -24,6 +24,11 @@ constexpr std::int32_t kRestartGold = 5000;
 
 } // namespace
 
+StageKey KeyOf(const cBrisaleUser& user, std::uint16_t region, std::uint16_t stage)
+{
+    return {user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), region, stage};
+}
+
 std::uint32_t CheckStageUnderWay(const cBrisaleUser& user, std::uint32_t regionId, std::uint16_t stageId,
                                  AdventureStageEntry* stageOut)
 {

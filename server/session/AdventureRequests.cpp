@@ -14,6 +14,7 @@
 #include "server/db/DBConventions.h"
 #include "server/db/DBHabitats.h"
 #include "server/db/DBMail.h"
+#include "server/session/AdventureStage.h"
 #include "server/user/BrisaleUser.h"
 
 #include <algorithm>
@@ -77,6 +78,280 @@ bool BorrowedRecord(const AdventureStageEntry& stage, DragonInfo& out, std::uint
     out.status.defensive_power = stage.friend_defensive_power;
     out.status.agility = stage.friend_agility;
     return true;
+}
+
+// Level, row and steps of the chosen stage: 0, else the refusal code.
+std::uint32_t ReadChosenStage(const cBrisaleUser& user, const StageKey& key, AdventureStageEntry& stage,
+                              std::u16string& script, bool& inProgress, std::vector<std::int32_t>& steps)
+{
+    cGameManager& game = AdventureGame();
+    std::uint32_t level = 0;
+    if (!game.GetAdventureStageLevel(key.region, key.stage, level)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (static_cast<std::int64_t>(user.GetAssistantStatus().level) < static_cast<std::int64_t>(level)) {
+        return eBRPE_WRONG_STATE;
+    }
+    if (!DB::GetAdventureStageInfo(key.user_id, key.server_num, key.slot_num, key.region, key.stage, stage, script)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (!stage.enabled) {
+        return eBRPE_INVALID_VALUE;
+    }
+    if (!DB::AdventureStageIsInProgress(key.user_id, key.server_num, key.slot_num, key.region, key.stage, inProgress)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    return game.GetAdventureStageStep(key.region, key.stage, steps) ? 0u
+                                                                    : static_cast<std::uint32_t>(eBRPE_PROCESS_ERROR);
+}
+
+// A stage under way goes on from its stored step; one stopped before its
+// first step starts there.
+std::uint32_t ResumeStage(cBrisaleUser& user, const StageKey& key, const AdventureStageEntry& stage,
+                          Msg::SelectAdventureStageAns& answer)
+{
+    answer.resumed = 1;
+    if (stage.friend_joined) {
+        std::uint32_t code = 0;
+        if (!BorrowedRecord(stage, answer.borrowed, code)) {
+            return code;
+        }
+        answer.join = 1;
+        answer.position = stage.friend_deck_index;
+    }
+    std::int32_t step = -1;
+    if (!DB::GetAdventureStageStep(key.user_id, key.server_num, key.slot_num, key.region, key.stage, step)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (step < 0) {
+        DB::cTransaction transaction;
+        if (!transaction.IsActive() ||
+            !DB::SetNextAdventureStage(key.user_id, key.server_num, key.slot_num, key.region, key.stage) ||
+            !transaction.Commit()) {
+            return eBRPE_PROCESS_ERROR;
+        }
+        step = 0;
+    }
+    answer.current_step = step;
+    std::vector<DeckSlot> deck;
+    if (!user.CheckBattlePetsInDeck(static_cast<std::int16_t>(user.GetPlayerInfo().sel_deck_id), deck)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (deck.empty() && !(stage.friend_joined && stage.friend_current_hp > 0)) {
+        return eBRPE_WRONG_STATE;
+    }
+    answer.deck_id = user.GetPlayerInfo().sel_deck_id;
+    answer.token = user.GetPlayerInfo().token;
+    return 0;
+}
+
+// What a fresh start of the stage spends and takes along.
+struct StageStart {
+    bool join = false;
+    bool isFriend = false;
+    bool changed = false; // passive skills changed the party's status
+    std::uint16_t cost = 0;
+    std::vector<DeckSlot> slots;
+    std::vector<DragonInfo> party;
+    std::size_t leader = 0;
+    DragonInfo borrowed;
+};
+
+// Stage open to a start, deck chosen and stamina enough: 0, else the refusal code.
+std::uint32_t CheckStageStart(cBrisaleUser& user, const StageKey& key, const Msg::SelectAdventureStageReq& body,
+                              StageStart& start)
+{
+    cGameManager& game = AdventureGame();
+    bool ready = false;
+    if (!DB::IsReadyToAdventureStage(key.region, key.stage, ready)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (!ready) {
+        return eBRPE_OUT_OF_STEP;
+    }
+    if (!body.has_deck || !game.CheckDeckID(body.deck_id) || !user.SetSelDeckID(body.deck_id)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    if (!game.GetAdventureStamina(key.region, key.stage, start.cost)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (user.GetStamina(1) < start.cost) {
+        return eBRPE_NOT_ENOUGH_STAMINA;
+    }
+    return user.GetUserDeckInfo(static_cast<std::int16_t>(body.deck_id), start.slots)
+               ? 0u
+               : static_cast<std::uint32_t>(eBRPE_PROCESS_ERROR);
+}
+
+// The dragon asked along: 0, else the refusal code.
+std::uint32_t CheckBorrowedDragon(cBrisaleUser& user, const StageKey& key, const Msg::SelectAdventureStageReq& body,
+                                  StageStart& start)
+{
+    // The owner is whoever the stored rows say holds that dragon: the
+    // request only names it, and tokens and mail go to that character.
+    start.isFriend = user.IsFriend(body.friend_user_id, body.friend_server_num, body.friend_slot_num);
+    const bool freePosition = std::any_of(start.slots.begin(), start.slots.end(), [&](const DeckSlot& s) {
+        return s.is_empty != 0 && s.deck_index == body.position;
+    });
+    if (!freePosition) {
+        return eBRPE_INVALID_VALUE;
+    }
+    if (body.friend_user_id == key.user_id && body.friend_server_num == key.server_num &&
+        body.friend_slot_num == key.slot_num) {
+        return eBRPE_INVALID_VALUE;
+    }
+    bool owned = false;
+    if (!DB::CheckDragon(body.friend_user_id, body.friend_server_num, body.friend_slot_num, body.friend_dragon_id,
+                         owned)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    std::vector<DragonInfo> found;
+    std::u16string ownerName;
+    if (!owned ||
+        !DB::GetDragonInfo(body.friend_user_id, body.friend_server_num, body.friend_slot_num, found, false,
+                           body.friend_dragon_id) ||
+        found.size() != 1 ||
+        !DB::GetPCIDName(body.friend_user_id, body.friend_server_num, body.friend_slot_num, ownerName)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    if (start.isFriend && !user.IsFriendRejoinable(body.friend_user_id, body.friend_server_num, body.friend_slot_num)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    // The mail to the owner travels on this server only.
+    if (body.friend_server_num != key.server_num) {
+        return eBRPE_INVALID_VALUE;
+    }
+    start.borrowed = found.front();
+    return 0;
+}
+
+// The deck's dragons with their passive skills applied, the borrowed one
+// among the second party: 0, else the refusal code.
+std::uint32_t GatherParty(cBrisaleUser& user, StageStart& start)
+{
+    for (const DeckSlot& slot : start.slots) {
+        if (slot.is_empty != 0) {
+            continue;
+        }
+        DragonInfo d;
+        if (!user.GetDragonInfo(slot.pet_id, d)) {
+            return eBRPE_INVALID_VALUE;
+        }
+        if (slot.leader != 0) {
+            start.leader = start.party.size();
+        }
+        start.party.push_back(d);
+    }
+    if (start.party.empty() && !(start.join && start.borrowed.status.max_hp > 0)) {
+        return eBRPE_WRONG_STATE;
+    }
+    std::vector<DragonInfo> second;
+    if (start.join) {
+        second.push_back(start.borrowed);
+    }
+    if (!start.party.empty() &&
+        !AdventureGame().ApplyPassiveSkills(start.party, start.leader, start.join ? &second : nullptr, start.changed)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    if (start.join) {
+        start.borrowed = second.front();
+    }
+    return 0;
+}
+
+// Everything a fresh start checks before it writes: 0, else the refusal code.
+std::uint32_t PlanStageStart(cBrisaleUser& user, const StageKey& key, const Msg::SelectAdventureStageReq& body,
+                             StageStart& start)
+{
+    if (const std::uint32_t code = CheckStageStart(user, key, body, start); code != 0) {
+        return code;
+    }
+    if (start.join) {
+        if (const std::uint32_t code = CheckBorrowedDragon(user, key, body, start); code != 0) {
+            return code;
+        }
+    }
+    return GatherParty(user, start);
+}
+
+// The player's state a failed start puts back.
+class UserSnapshot {
+public:
+    explicit UserSnapshot(cBrisaleUser& user) : m_player(user.GetPlayerInfo()), m_assistant(user.GetAssistantInfo())
+    {
+        user.GetDragonInfo(m_dragons);
+    }
+
+    void Restore(cBrisaleUser& user) const
+    {
+        user.SetPlayerInfo(m_player);
+        user.SetAssistantRecord(m_assistant);
+        for (const DragonInfo& d : m_dragons) {
+            if (DragonInfo* now = user.FindDragonInfo(d.id); now != nullptr) {
+                now->status = d.status;
+            }
+        }
+    }
+
+private:
+    PlayerInfo m_player;
+    AssistantInfo m_assistant;
+    std::vector<DragonInfo> m_dragons;
+};
+
+// Stamina paid, party status kept, the stage started and the borrowed
+// dragon's owner paid and told, in the open transaction: 0, else the
+// refusal code (the caller rolls back).
+std::uint32_t WriteStageStart(DB::cTransaction& transaction, cBrisaleUser& user, const StageKey& key,
+                              const Msg::SelectAdventureStageReq& body, const StageStart& start,
+                              AdventureStageEntry& stage, std::u16string& script, Msg::SelectAdventureStageAns& answer)
+{
+    if (!transaction.IsActive() || !user.UseStamina(static_cast<std::int16_t>(start.cost))) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (start.changed) {
+        for (const DragonInfo& d : start.party) {
+            if (!DB::SetDragonStatus(key.user_id, key.server_num, key.slot_num, d.id, d.status) ||
+                !user.SetDragonStatus(d.id, d.status)) {
+                return eBRPE_PROCESS_ERROR;
+            }
+            answer.party.push_back({d.id, d.status});
+        }
+        answer.passive = 1;
+    }
+    // Any other stage under way ends only with this start.
+    if (!DB::SetResetAdventureStageAll(key.user_id, key.server_num, key.slot_num)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    if (!DB::SetStartAdventureStage(key.user_id, key.server_num, key.slot_num, key.region, key.stage, start.join,
+                                    body.friend_user_id, body.friend_server_num, body.friend_slot_num,
+                                    body.friend_dragon_id, body.position, start.join ? &start.borrowed : nullptr)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    if (start.join) {
+        const std::int32_t token = start.isFriend ? kFriendToken : kStrangerToken;
+        if (!user.SaveToken(token)) {
+            return eBRPE_INVALID_VALUE;
+        }
+        if (!DB::AddMailBox(key.server_num, key.user_id, key.slot_num, body.friend_user_id, body.friend_slot_num, 0, 0,
+                            token, {})) {
+            return eBRPE_PROCESS_ERROR;
+        }
+        if (start.isFriend &&
+            !user.UpdateFriendTime(body.friend_user_id, body.friend_server_num, body.friend_slot_num)) {
+            return eBRPE_PROCESS_ERROR;
+        }
+    }
+    if (!DB::SetNextAdventureStage(key.user_id, key.server_num, key.slot_num, key.region, key.stage)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    std::uint32_t code = 0;
+    if (start.join &&
+        (!DB::GetAdventureStageInfo(key.user_id, key.server_num, key.slot_num, key.region, key.stage, stage, script) ||
+         !BorrowedRecord(stage, answer.borrowed, code))) {
+        return eBRPE_INVALID_VALUE;
+    }
+    return transaction.Commit() ? 0u : static_cast<std::uint32_t>(eBRPE_PROCESS_ERROR);
 }
 
 } // namespace
@@ -143,248 +418,46 @@ bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request)
     if (const std::uint32_t code = CheckAdventureRegion(body.region_id); code != 0) {
         return Fail(request, code);
     }
-    cGameManager& game = AdventureGame();
     cBrisaleUser& user = *m_user;
-    const auto region = static_cast<std::uint16_t>(body.region_id);
-    const std::uint16_t stageId = body.stage_id;
-    const std::uint32_t userId = user.GetUserId();
-    const std::uint16_t serverNum = user.GetServerNum();
-    const std::uint16_t slotNum = user.GetSlotNum();
-
-    std::uint32_t level = 0;
-    if (!game.GetAdventureStageLevel(region, stageId, level)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (static_cast<std::int64_t>(user.GetAssistantStatus().level) < static_cast<std::int64_t>(level)) {
-        return Fail(request, eBRPE_WRONG_STATE);
-    }
+    const StageKey key = KeyOf(user, static_cast<std::uint16_t>(body.region_id), body.stage_id);
     AdventureStageEntry stage;
     std::u16string script;
-    if (!DB::GetAdventureStageInfo(userId, serverNum, slotNum, region, stageId, stage, script)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (!stage.enabled) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
     bool inProgress = false;
-    if (!DB::AdventureStageIsInProgress(userId, serverNum, slotNum, region, stageId, inProgress)) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    std::vector<std::int32_t> steps;
-    if (!game.GetAdventureStageStep(region, stageId, steps)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-
     Msg::SelectAdventureStageAns answer;
-    answer.steps = steps;
+    if (const std::uint32_t code = ReadChosenStage(user, key, stage, script, inProgress, answer.steps); code != 0) {
+        return Fail(request, code);
+    }
     if (inProgress) {
-        answer.resumed = 1;
-        if (stage.friend_joined) {
-            std::uint32_t code = 0;
-            if (!BorrowedRecord(stage, answer.borrowed, code)) {
-                return Fail(request, code);
-            }
-            answer.join = 1;
-            answer.position = stage.friend_deck_index;
+        if (const std::uint32_t code = ResumeStage(user, key, stage, answer); code != 0) {
+            return Fail(request, code);
         }
-        std::int32_t step = -1;
-        if (!DB::GetAdventureStageStep(userId, serverNum, slotNum, region, stageId, step)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        if (step < 0) {
-            DB::cTransaction transaction;
-            if (!transaction.IsActive() || !DB::SetNextAdventureStage(userId, serverNum, slotNum, region, stageId) ||
-                !transaction.Commit()) {
-                return Fail(request, eBRPE_PROCESS_ERROR);
-            }
-            step = 0;
-        }
-        answer.current_step = step;
-        std::vector<DeckSlot> deck;
-        if (!user.CheckBattlePetsInDeck(static_cast<std::int16_t>(user.GetPlayerInfo().sel_deck_id), deck)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        if (deck.empty() && !(stage.friend_joined && stage.friend_current_hp > 0)) {
-            return Fail(request, eBRPE_WRONG_STATE);
-        }
-        answer.deck_id = user.GetPlayerInfo().sel_deck_id;
-        answer.token = user.GetPlayerInfo().token;
         cStdPacket reply = BeginReply(request);
         answer.Write(reply);
         return SendReply(reply);
     }
 
-    bool ready = false;
-    if (!DB::IsReadyToAdventureStage(region, stageId, ready)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
+    StageStart start;
+    start.join = body.join != 0;
+    if (const std::uint32_t code = PlanStageStart(user, key, body, start); code != 0) {
+        return Fail(request, code);
     }
-    if (!ready) {
-        return Fail(request, eBRPE_OUT_OF_STEP);
-    }
-    if (!body.has_deck || !game.CheckDeckID(body.deck_id) || !user.SetSelDeckID(body.deck_id)) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    std::uint16_t cost = 0;
-    if (!game.GetAdventureStamina(region, stageId, cost)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (user.GetStamina(1) < cost) {
-        return Fail(request, eBRPE_NOT_ENOUGH_STAMINA);
-    }
-
-    const auto deckId = static_cast<std::int16_t>(body.deck_id);
-    std::vector<DeckSlot> slots;
-    if (!user.GetUserDeckInfo(deckId, slots)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    const bool join = body.join != 0;
-    bool isFriend = false;
-    DragonInfo borrowed;
-    std::u16string ownerName;
-    if (join) {
-        // The owner is whoever the stored rows say holds that dragon: the
-        // request only names it, and tokens and mail go to that character.
-        isFriend = user.IsFriend(body.friend_user_id, body.friend_server_num, body.friend_slot_num);
-        const bool freePosition = std::any_of(slots.begin(), slots.end(), [&](const DeckSlot& s) {
-            return s.is_empty != 0 && s.deck_index == body.position;
-        });
-        if (!freePosition) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        if (body.friend_user_id == userId && body.friend_server_num == serverNum && body.friend_slot_num == slotNum) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        bool owned = false;
-        if (!DB::CheckDragon(body.friend_user_id, body.friend_server_num, body.friend_slot_num, body.friend_dragon_id,
-                             owned)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        std::vector<DragonInfo> found;
-        if (!owned ||
-            !DB::GetDragonInfo(body.friend_user_id, body.friend_server_num, body.friend_slot_num, found, false,
-                               body.friend_dragon_id) ||
-            found.size() != 1 ||
-            !DB::GetPCIDName(body.friend_user_id, body.friend_server_num, body.friend_slot_num, ownerName)) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        if (isFriend && !user.IsFriendRejoinable(body.friend_user_id, body.friend_server_num, body.friend_slot_num)) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        // The mail to the owner travels on this server only.
-        if (body.friend_server_num != serverNum) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        borrowed = found.front();
-    }
-    std::vector<DragonInfo> party;
-    std::size_t leader = 0;
-    for (const DeckSlot& slot : slots) {
-        if (slot.is_empty != 0) {
-            continue;
-        }
-        DragonInfo d;
-        if (!user.GetDragonInfo(slot.pet_id, d)) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        if (slot.leader != 0) {
-            leader = party.size();
-        }
-        party.push_back(d);
-    }
-    if (party.empty() && !(join && borrowed.status.max_hp > 0)) {
-        return Fail(request, eBRPE_WRONG_STATE);
-    }
-    bool changed = false;
-    std::vector<DragonInfo> second;
-    if (join) {
-        second.push_back(borrowed);
-    }
-    if (!party.empty() && !game.ApplyPassiveSkills(party, leader, join ? &second : nullptr, changed)) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    if (join) {
-        borrowed = second.front();
-    }
-
     // Memory follows the database when the transaction is rolled back.
-    const PlayerInfo playerBefore = user.GetPlayerInfo();
-    const AssistantInfo assistantBefore = user.GetAssistantInfo();
-    std::vector<DragonInfo> dragonsBefore;
-    user.GetDragonInfo(dragonsBefore);
-    auto restore = [&] {
-        user.SetPlayerInfo(playerBefore);
-        user.SetAssistantRecord(assistantBefore);
-        for (const DragonInfo& d : dragonsBefore) {
-            if (DragonInfo* now = user.FindDragonInfo(d.id); now != nullptr) {
-                now->status = d.status;
-            }
-        }
-    };
-    std::uint32_t code = 0;
+    const UserSnapshot before(user);
     {
         DB::cTransaction transaction;
-        auto failed = [&](std::uint32_t c) {
-            code = c;
-            return false;
-        };
-        const std::int32_t token = isFriend ? kFriendToken : kStrangerToken;
-        const bool ok = [&] {
-            if (!transaction.IsActive() || !user.UseStamina(static_cast<std::int16_t>(cost))) {
-                return failed(eBRPE_PROCESS_ERROR);
-            }
-            if (changed) {
-                for (const DragonInfo& d : party) {
-                    if (!DB::SetDragonStatus(userId, serverNum, slotNum, d.id, d.status) ||
-                        !user.SetDragonStatus(d.id, d.status)) {
-                        return failed(eBRPE_PROCESS_ERROR);
-                    }
-                    answer.party.push_back({d.id, d.status});
-                }
-                answer.passive = 1;
-            }
-            // Any other stage under way ends only with this start.
-            if (!DB::SetResetAdventureStageAll(userId, serverNum, slotNum)) {
-                return failed(eBRPE_INVALID_VALUE);
-            }
-            if (!DB::SetStartAdventureStage(userId, serverNum, slotNum, region, stageId, join, body.friend_user_id,
-                                            body.friend_server_num, body.friend_slot_num, body.friend_dragon_id,
-                                            body.position, join ? &borrowed : nullptr)) {
-                return failed(eBRPE_INVALID_VALUE);
-            }
-            if (join) {
-                if (!user.SaveToken(token)) {
-                    return failed(eBRPE_INVALID_VALUE);
-                }
-                if (!DB::AddMailBox(serverNum, userId, slotNum, body.friend_user_id, body.friend_slot_num, 0, 0, token,
-                                    {})) {
-                    return failed(eBRPE_PROCESS_ERROR);
-                }
-                if (isFriend &&
-                    !user.UpdateFriendTime(body.friend_user_id, body.friend_server_num, body.friend_slot_num)) {
-                    return failed(eBRPE_PROCESS_ERROR);
-                }
-            }
-            if (!DB::SetNextAdventureStage(userId, serverNum, slotNum, region, stageId)) {
-                return failed(eBRPE_PROCESS_ERROR);
-            }
-            if (join && (!DB::GetAdventureStageInfo(userId, serverNum, slotNum, region, stageId, stage, script) ||
-                         !BorrowedRecord(stage, answer.borrowed, code))) {
-                return failed(eBRPE_INVALID_VALUE);
-            }
-            return transaction.Commit() || failed(eBRPE_PROCESS_ERROR);
-        }();
-        if (!ok) {
+        if (const std::uint32_t code = WriteStageStart(transaction, user, key, body, start, stage, script, answer);
+            code != 0) {
             transaction.Rollback();
-            restore();
+            before.Restore(user);
             return Fail(request, code);
         }
     }
     answer.current_step = 0;
     answer.token = user.GetPlayerInfo().token;
     answer.deck_id = body.deck_id;
-    answer.join = join ? 1 : 0;
+    answer.join = start.join ? 1 : 0;
     answer.position = body.position;
-    answer.stamina_paid = cost;
+    answer.stamina_paid = start.cost;
     cStdPacket reply = BeginReply(request);
     answer.Write(reply);
     return SendReply(reply);

@@ -116,19 +116,6 @@ std::vector<ItemCount> ToItemCounts(const std::vector<ItemPair>& pairs)
     return out;
 }
 
-struct StageKey {
-    std::uint32_t user_id;
-    std::uint16_t server_num;
-    std::uint16_t slot_num;
-    std::uint16_t region;
-    std::uint16_t stage;
-};
-
-StageKey KeyOf(const cBrisaleUser& user, std::uint16_t region, std::uint16_t stage)
-{
-    return {user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), region, stage};
-}
-
 bool AddAcquisitions(const StageKey& k, std::uint32_t exp, std::int32_t gold, const std::vector<ItemPair>& items)
 {
     return DB::AddAdventureStageAcquisitionList(k.user_id, k.server_num, k.slot_num, exp, gold, 0, items);
@@ -249,6 +236,66 @@ bool ApplyStep(cBrisaleUser& user, const StageKey& k, const AdventureStageEntry&
     }
 }
 
+// The items gathered to the inventory, or, when they do not all fit, as
+// one mail from the character to itself.
+bool GiveGatheredItems(cBrisaleUser& user, const StageKey& k, Msg::StageClearResult& out)
+{
+    if (user.CheckInventorySpace(out.items)) {
+        for (const ItemCount& item : out.items) {
+            if (!user.PushItem(InvenSlot{item.item_id, 0, item.count, kUndyedColor, 0, 0})) {
+                return false;
+            }
+        }
+    } else {
+        // What does not fit arrives as one mail from the character to itself.
+        std::vector<std::uint64_t> ids;
+        for (const ItemCount& item : out.items) {
+            if (!DB::CreatePCItem(k.user_id, k.server_num, k.slot_num, item.item_id, 0, kUndyedColor, item.count,
+                                  ids)) {
+                return false;
+            }
+        }
+        std::uint32_t unread = 0;
+        if (!DB::AddMailBox(k.server_num, k.user_id, k.slot_num, k.user_id, k.slot_num, 0, 0, 0, ids) ||
+            !DB::GetMailCount(k.server_num, k.user_id, k.slot_num, unread, false)) {
+            return false;
+        }
+        user.SetMailCount(unread);
+        out.items_fit = 0;
+        out.mail_count = unread;
+    }
+    return true;
+}
+
+// A dragon drawn from the stage's rewards, when there is room for it: 0, or
+// the refusal code.
+std::uint32_t GiveClearDragon(cBrisaleUser& user, const StageKey& k, bool hasClearStep, Msg::StageClearResult& out)
+{
+    cGameManager& game = AdventureStepGame();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> weights;
+    std::vector<ReferencePetInfo> pets;
+    if ((hasClearStep && !game.GetAdventureClearRewards(k.region, k.stage, weights)) ||
+        !game.PickAdventureClearRewards(weights, pets)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (!pets.empty()) {
+        HabitatSlot place;
+        const std::uint32_t room = FindNewDragonPlace(user, place);
+        if (room == eBRPE_PROCESS_ERROR) {
+            return eBRPE_PROCESS_ERROR;
+        }
+        // With no room the drawn dragon is not given.
+        if (room == 0) {
+            DragonInfo dragon;
+            if (!CreateReferenceDragon(user, pets.front(), place, dragon) || !user.AddDragonInfo(dragon)) {
+                return eBRPE_PROCESS_ERROR;
+            }
+            out.dragons.push_back(dragon);
+        }
+    }
+    return 0;
+}
+
 // Pays out the run and ends the stage, inside the caller's transaction; the
 // result is filled for the reply. 0, or the refusal code.
 std::uint32_t PayStageClear(cBrisaleSession& session, cBrisaleUser& user, const StageKey& k,
@@ -294,29 +341,8 @@ std::uint32_t PayStageClear(cBrisaleSession& session, cBrisaleUser& user, const 
     }
 
     out.items = ToItemCounts(gathered);
-    if (user.CheckInventorySpace(out.items)) {
-        for (const ItemCount& item : out.items) {
-            if (!user.PushItem(InvenSlot{item.item_id, 0, item.count, kUndyedColor, 0, 0})) {
-                return eBRPE_PROCESS_ERROR;
-            }
-        }
-    } else {
-        // What does not fit arrives as one mail from the character to itself.
-        std::vector<std::uint64_t> ids;
-        for (const ItemCount& item : out.items) {
-            if (!DB::CreatePCItem(k.user_id, k.server_num, k.slot_num, item.item_id, 0, kUndyedColor, item.count,
-                                  ids)) {
-                return eBRPE_PROCESS_ERROR;
-            }
-        }
-        std::uint32_t unread = 0;
-        if (!DB::AddMailBox(k.server_num, k.user_id, k.slot_num, k.user_id, k.slot_num, 0, 0, 0, ids) ||
-            !DB::GetMailCount(k.server_num, k.user_id, k.slot_num, unread, false)) {
-            return eBRPE_PROCESS_ERROR;
-        }
-        user.SetMailCount(unread);
-        out.items_fit = 0;
-        out.mail_count = unread;
+    if (!GiveGatheredItems(user, k, out)) {
+        return eBRPE_PROCESS_ERROR;
     }
 
     AssistantUpdate growth;
@@ -325,26 +351,8 @@ std::uint32_t PayStageClear(cBrisaleSession& session, cBrisaleUser& user, const 
     }
     user.SetAssistantInfo(growth);
 
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> weights;
-    std::vector<ReferencePetInfo> pets;
-    if ((hasClearStep && !game.GetAdventureClearRewards(k.region, k.stage, weights)) ||
-        !game.PickAdventureClearRewards(weights, pets)) {
-        return eBRPE_PROCESS_ERROR;
-    }
-    if (!pets.empty()) {
-        HabitatSlot place;
-        const std::uint32_t room = FindNewDragonPlace(user, place);
-        if (room == eBRPE_PROCESS_ERROR) {
-            return eBRPE_PROCESS_ERROR;
-        }
-        // With no room the drawn dragon is not given.
-        if (room == 0) {
-            DragonInfo dragon;
-            if (!CreateReferenceDragon(user, pets.front(), place, dragon) || !user.AddDragonInfo(dragon)) {
-                return eBRPE_PROCESS_ERROR;
-            }
-            out.dragons.push_back(dragon);
-        }
+    if (const std::uint32_t code = GiveClearDragon(user, k, hasClearStep, out); code != 0) {
+        return code;
     }
     // Last of the writes: the events keep their progress in memory too, which
     // a rollback after this point would not take back.

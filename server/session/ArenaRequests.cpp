@@ -64,6 +64,112 @@ template <typename Answer> void FillList(const std::vector<MatchCharacterInfo>& 
     }
 }
 
+// A deck's dragons as battle entries of their owner.
+std::vector<BattleMonsterEntry> SparringEntries(const std::vector<DeckSlot>& deck, std::uint32_t userId,
+                                                std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t flags)
+{
+    std::vector<BattleMonsterEntry> team;
+    for (const DeckSlot& s : deck) {
+        BattleMonsterEntry e;
+        e.user_id = userId;
+        e.server_num = serverNum;
+        e.slot_num = slotNum;
+        e.flags = flags;
+        e.id = s.pet_id;
+        e.position = s.deck_index;
+        e.leader = s.leader;
+        team.push_back(e);
+    }
+    return team;
+}
+
+// The player's chosen deck, every dragon hatched and at home: 0, else the
+// refusal code.
+std::uint32_t OwnSparringTeam(cBrisaleUser& user, std::vector<BattleMonsterEntry>& team)
+{
+    std::vector<DeckSlot> own;
+    if (!user.CheckBattlePetsInDeck(static_cast<std::int16_t>(user.GetPlayerInfo().sel_deck_id), own)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (own.empty()) {
+        return eBRPE_INVALID_VALUE;
+    }
+    team = SparringEntries(own, user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), kBattleOwnDragon);
+    // A dragon that is down or away cannot spar.
+    for (const BattleMonsterEntry& e : team) {
+        std::uint8_t hatched = 0;
+        std::uint8_t wait = 0;
+        int index = 0;
+        if (!user.CheckDragonID(e.id)) {
+            return eBRPE_INVALID_VALUE;
+        }
+        if (!user.IsDragonHatching(e.id, hatched) || !user.IsDragonWaitState(e.id, wait) ||
+            !user.GetDragonIdx(e.id, index)) {
+            return eBRPE_PROCESS_ERROR;
+        }
+        if (hatched == 0 || wait == 0) {
+            return eBRPE_INVALID_VALUE;
+        }
+    }
+    return 0;
+}
+
+// The rival's chosen deck as stored: 0, else the refusal code.
+std::uint32_t RivalSparringTeam(const Msg::RequestMatchReq& body, std::vector<BattleMonsterEntry>& team)
+{
+    std::vector<DeckSlot> theirs;
+    std::uint16_t theirDeck = 0;
+    if (!DB::GetUserDeckInfo(body.user_id, body.server_num, body.slot_num, theirs) ||
+        !DB::GetSelDeckID(body.user_id, body.server_num, body.slot_num, theirDeck)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    cSingleTone<cGameManager>::GetInstance()->FilterDeckEntries(theirDeck, theirs);
+    if (theirs.empty()) {
+        return eBRPE_WRONG_STATE;
+    }
+    for (const DeckSlot& s : theirs) {
+        if (!DB::CheckEntityID(body.user_id, body.server_num, body.slot_num, false, s.pet_id)) {
+            return eBRPE_INVALID_VALUE;
+        }
+    }
+    team = SparringEntries(theirs, body.user_id, body.server_num, body.slot_num, kBattleOtherDragon);
+    return 0;
+}
+
+// The two teams as the arena history keeps them.
+void ArenaTeamTexts(const BattleCmdRecord& record, std::u16string& playerText, std::u16string& rivalText)
+{
+    std::vector<DB::ArenaFighter> playerTeam;
+    for (const BattleMonsterEntry& e : record.teamA) {
+        playerTeam.push_back({(e.flags & kBattleOwnAssistant) != 0 ? 1u : 0u, e.id});
+    }
+    std::vector<DB::ArenaFighter> rivalTeam;
+    for (const BattleMonsterEntry& e : record.teamB) {
+        if ((e.flags & (kBattleOtherAssistant | kBattleOtherDragon)) != 0) {
+            rivalTeam.push_back({(e.flags & kBattleOtherAssistant) != 0 ? 1u : 0u, e.id});
+        }
+    }
+    playerText = DB::MakeArenaTeamText(playerTeam);
+    rivalText = DB::MakeArenaTeamText(rivalTeam);
+}
+
+// The match as the client replays it.
+void FillMatchAnswer(const BattleCmdRecord& record, const std::vector<DragonStatus>& results,
+                     const std::vector<BattleUnitView>& views, Msg::RequestMatchAns& answer)
+{
+    answer.team_a = record.teamA;
+    answer.team_b = record.teamB;
+    for (const BattleCommand& c : record.commands) {
+        answer.commands.push_back({c.kind, c.actor, c.target, c.value, c.extra});
+    }
+    answer.results = results;
+    for (const BattleUnitView& v : views) {
+        const std::u16string_view name(v.name,
+                                       std::find(std::begin(v.name), std::end(v.name), u'\0') - std::begin(v.name));
+        answer.views.push_back({std::u16string(name), static_cast<std::uint16_t>(v.pet_type), v.genome, v.status});
+    }
+}
+
 } // namespace
 
 bool cBrisaleSession::GetMatchCharReq(cStdPacket& request)
@@ -144,67 +250,13 @@ bool cBrisaleSession::RequestMatchReq(cStdPacket& request)
     if (body.user_id == userId && body.server_num == serverNum) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-
-    std::vector<DeckSlot> own;
-    if (!m_user->CheckBattlePetsInDeck(static_cast<std::int16_t>(m_user->GetPlayerInfo().sel_deck_id), own)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (own.empty()) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
     std::vector<BattleMonsterEntry> teamA;
-    for (const DeckSlot& s : own) {
-        BattleMonsterEntry e;
-        e.user_id = userId;
-        e.server_num = serverNum;
-        e.slot_num = slotNum;
-        e.flags = kBattleOwnDragon;
-        e.id = s.pet_id;
-        e.position = s.deck_index;
-        e.leader = s.leader;
-        teamA.push_back(e);
-    }
-    // A dragon that is down or away cannot spar.
-    for (const BattleMonsterEntry& e : teamA) {
-        std::uint8_t hatched = 0;
-        std::uint8_t wait = 0;
-        int index = 0;
-        if (!m_user->CheckDragonID(e.id)) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        if (!m_user->IsDragonHatching(e.id, hatched) || !m_user->IsDragonWaitState(e.id, wait) ||
-            !m_user->GetDragonIdx(e.id, index)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        if (hatched == 0 || wait == 0) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-    }
-
-    std::vector<DeckSlot> theirs;
-    std::uint16_t theirDeck = 0;
-    if (!DB::GetUserDeckInfo(body.user_id, body.server_num, body.slot_num, theirs) ||
-        !DB::GetSelDeckID(body.user_id, body.server_num, body.slot_num, theirDeck)) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    cSingleTone<cGameManager>::GetInstance()->FilterDeckEntries(theirDeck, theirs);
-    if (theirs.empty()) {
-        return Fail(request, eBRPE_WRONG_STATE);
+    if (const std::uint32_t code = OwnSparringTeam(*m_user, teamA); code != 0) {
+        return Fail(request, code);
     }
     std::vector<BattleMonsterEntry> teamB;
-    for (const DeckSlot& s : theirs) {
-        if (!DB::CheckEntityID(body.user_id, body.server_num, body.slot_num, false, s.pet_id)) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        BattleMonsterEntry e;
-        e.user_id = body.user_id;
-        e.server_num = body.server_num;
-        e.slot_num = body.slot_num;
-        e.flags = kBattleOtherDragon;
-        e.id = s.pet_id;
-        e.position = s.deck_index;
-        e.leader = s.leader;
-        teamB.push_back(e);
+    if (const std::uint32_t code = RivalSparringTeam(body, teamB); code != 0) {
+        return Fail(request, code);
     }
 
     BattleCmdRecord record;
@@ -219,34 +271,14 @@ bool cBrisaleSession::RequestMatchReq(cStdPacket& request)
     const bool won = end != record.commands.end() && (end->actor & kActorTeamA) != 0;
     const std::int32_t points = won ? kWinPoints : 0;
     const std::int32_t tokens = won ? kWinTokens : kLossTokens;
-
-    std::vector<DB::ArenaFighter> playerTeam;
-    for (const BattleMonsterEntry& e : record.teamA) {
-        playerTeam.push_back({(e.flags & kBattleOwnAssistant) != 0 ? 1u : 0u, e.id});
-    }
-    std::vector<DB::ArenaFighter> rivalTeam;
-    for (const BattleMonsterEntry& e : record.teamB) {
-        if ((e.flags & (kBattleOtherAssistant | kBattleOtherDragon)) != 0) {
-            rivalTeam.push_back({(e.flags & kBattleOtherAssistant) != 0 ? 1u : 0u, e.id});
-        }
-    }
-    const std::u16string playerText = DB::MakeArenaTeamText(playerTeam);
-    const std::u16string rivalText = DB::MakeArenaTeamText(rivalTeam);
+    std::u16string playerText;
+    std::u16string rivalText;
+    ArenaTeamTexts(record, playerText, rivalText);
 
     const PlayerInfo player = m_user->GetPlayerInfo();
     const AssistantInfo assistant = m_user->GetAssistantInfo();
     Msg::RequestMatchAns answer;
-    answer.team_a = record.teamA;
-    answer.team_b = record.teamB;
-    for (const BattleCommand& c : record.commands) {
-        answer.commands.push_back({c.kind, c.actor, c.target, c.value, c.extra});
-    }
-    answer.results = results;
-    for (const BattleUnitView& v : views) {
-        const std::u16string_view name(v.name,
-                                       std::find(std::begin(v.name), std::end(v.name), u'\0') - std::begin(v.name));
-        answer.views.push_back({std::u16string(name), static_cast<std::uint16_t>(v.pet_type), v.genome, v.status});
-    }
+    FillMatchAnswer(record, results, views, answer);
     answer.points = static_cast<std::uint32_t>(points);
     cStdPacket reply = BeginReply(request);
     bool ok = false;

@@ -47,6 +47,124 @@ void Apply(const ItemInfo& item, Working& w)
     }
 }
 
+// The item in the inventory slot named, one that may be used: 0, else the
+// refusal code.
+std::uint32_t UsableItem(const cBrisaleUser& user, std::uint32_t slotIdx, std::uint32_t invenIdx, std::uint32_t& itemId)
+{
+    if (!user.GetInventoryItemID(slotIdx, invenIdx, itemId)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (itemId == 0 || cSingleTone<cGameManager>::GetInstance()->IsAvailableItem(itemId) == 0) {
+        return eBRPE_INVALID_VALUE;
+    }
+    return 0;
+}
+
+// The assistant's or the dragon's values as the item sees them: 0, else the
+// refusal code. `dragon` keeps the dragon as it was.
+std::uint32_t ReadItemTarget(cBrisaleUser& user, const Msg::UsingItemReq& body, Working& w, DragonInfo& dragon)
+{
+    if (body.target_kind != 0) {
+        const AssistantInfo& assistant = user.GetAssistantInfo();
+        if (body.target_id != assistant.id) {
+            return eBRPE_INVALID_VALUE;
+        }
+        w.status = assistant.status;
+        w.health = assistant.health;
+        w.wait = assistant.is_wait_state;
+        return 0;
+    }
+    PetInfo pet;
+    if (!user.CheckDragonID(body.target_id) || !user.GetDragonInfo(body.target_id, dragon) ||
+        !cSingleTone<cGameManager>::GetInstance()->GetPetInfo(dragon.type, pet)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    w.status = dragon.status;
+    w.health = dragon.health;
+    w.wait = dragon.is_wait_state;
+    w.mating = dragon.mating_count;
+    w.matingLimit = static_cast<std::int16_t>(pet.mating_count);
+    return 0;
+}
+
+// The values the item changed, to the database and memory.
+bool WriteItemTarget(cBrisaleUser& user, const Msg::UsingItemReq& body, const ItemInfo& item, const Working& w)
+{
+    const bool status = item.hp_up != 0 || item.mp_up != 0;
+    const bool mating = item.mating_count_up != 0;
+    const bool health = item.health != 0;
+    const bool wait = (item.health & kKnockedOut) != 0;
+    const std::uint32_t userId = user.GetUserId();
+    const std::uint16_t server = user.GetServerNum();
+    const std::uint16_t slot = user.GetSlotNum();
+    if (body.target_kind != 0) {
+        AssistantInfo after = user.GetAssistantInfo();
+        after.status = w.status;
+        after.health = w.health;
+        after.is_wait_state = w.wait;
+        if ((status && !DB::SetAssistantStatus(userId, server, slot, after.id, w.status)) ||
+            (health && !DB::SetHealth(false, userId, server, slot, after.id, w.health)) ||
+            (wait && !DB::SetAssistantWaitState(userId, server, slot, after.id, true))) {
+            return false;
+        }
+        user.SetAssistantRecord(after);
+        return true;
+    }
+    const std::uint32_t id = body.target_id;
+    return (!status ||
+            (DB::SetDragonStatus(userId, server, slot, id, w.status) && user.SetDragonStatus(id, w.status))) &&
+           (!mating || user.SetDragonMatingCount(id, w.mating)) &&
+           (!health ||
+            (DB::SetHealth(true, userId, server, slot, id, w.health) && user.SetDragonHealth(id, w.health))) &&
+           (!wait || (DB::SetDragonWaitState(userId, server, slot, id, true) && user.SetDragonWaitState(id, 1)));
+}
+
+// The friend's dragon of a stage under way, with a step still ahead: 0,
+// else the refusal code.
+std::uint32_t ReadFriendStage(const cBrisaleUser& user, const Msg::UsingItemForFriendReq& body,
+                              AdventureStageEntry& stage)
+{
+    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    if (body.region_id > 0xFFFF || !game->CheckRegionID(static_cast<std::uint16_t>(body.region_id))) {
+        return eBRPE_INVALID_VALUE;
+    }
+    const auto region = static_cast<std::uint16_t>(body.region_id);
+    RegionInfo regionInfo;
+    if (!game->GetRegionInfo(region, regionInfo)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (!regionInfo.enable_exploration_mode) {
+        return eBRPE_INVALID_VALUE;
+    }
+    // The stage row is the session character's own: the friend's dragon is
+    // the one that joined this character's run.
+    const std::uint32_t userId = user.GetUserId();
+    const std::uint16_t server = user.GetServerNum();
+    const std::uint16_t slot = user.GetSlotNum();
+    std::u16string script;
+    if (!DB::GetAdventureStageInfo(userId, server, slot, region, body.stage_id, stage, script) ||
+        !stage.friend_joined || stage.friend_dragon_id != body.friend_dragon_id) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    if (!stage.enabled) {
+        return eBRPE_INVALID_VALUE;
+    }
+    bool running = false;
+    if (!DB::AdventureStageIsInProgress(userId, server, slot, region, body.stage_id, running) || !running) {
+        return eBRPE_INVALID_VALUE;
+    }
+    // The stage scripts are read on the first adventure request, which this
+    // may be (a game started again in the middle of a stage).
+    std::vector<std::int32_t> steps;
+    std::int32_t step = 0;
+    if (!game->LoadAdventureStages() || !game->GetAdventureStageStep(region, body.stage_id, steps) ||
+        !DB::GetAdventureStageStep(userId, server, slot, region, body.stage_id, step) ||
+        step >= static_cast<std::int64_t>(steps.size())) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool cBrisaleSession::UsingItemReq(cStdPacket& request)
@@ -56,35 +174,15 @@ bool cBrisaleSession::UsingItemReq(cStdPacket& request)
         return false;
     }
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-    const bool assistant = body.target_kind != 0;
     const AssistantInfo assistantBefore = m_user->GetAssistantInfo();
     Working w;
     DragonInfo dragon;
-    if (assistant) {
-        if (body.target_id != assistantBefore.id) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        w.status = assistantBefore.status;
-        w.health = assistantBefore.health;
-        w.wait = assistantBefore.is_wait_state;
-    } else {
-        PetInfo pet;
-        if (!m_user->CheckDragonID(body.target_id) || !m_user->GetDragonInfo(body.target_id, dragon) ||
-            !game->GetPetInfo(dragon.type, pet)) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        w.status = dragon.status;
-        w.health = dragon.health;
-        w.wait = dragon.is_wait_state;
-        w.mating = dragon.mating_count;
-        w.matingLimit = static_cast<std::int16_t>(pet.mating_count);
+    if (const std::uint32_t code = ReadItemTarget(*m_user, body, w, dragon); code != 0) {
+        return Fail(request, code);
     }
     std::uint32_t itemId = 0;
-    if (!m_user->GetInventoryItemID(body.slot_idx, body.inven_idx, itemId)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (itemId == 0 || game->IsAvailableItem(itemId) == 0) {
-        return Fail(request, eBRPE_INVALID_VALUE);
+    if (const std::uint32_t code = UsableItem(*m_user, body.slot_idx, body.inven_idx, itemId); code != 0) {
+        return Fail(request, code);
     }
     Msg::UsingItemAns answer;
     answer.target_kind = body.target_kind;
@@ -110,39 +208,13 @@ bool cBrisaleSession::UsingItemReq(cStdPacket& request)
     }
     Apply(item, w);
     const bool status = item.hp_up != 0 || item.mp_up != 0;
-    const bool mating = item.mating_count_up != 0;
-    const bool health = item.health != 0;
-    const bool wait = (item.health & kKnockedOut) != 0;
 
-    const auto [userId, server, slot] = UserKey();
     const PlayerInfo playerBefore = m_user->GetPlayerInfo();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
     bool ok = false;
     {
         DB::cTransaction transaction;
-        ok = transaction.IsActive();
-        if (assistant) {
-            AssistantInfo after = assistantBefore;
-            after.status = w.status;
-            after.health = w.health;
-            after.is_wait_state = w.wait;
-            ok = ok && (!status || DB::SetAssistantStatus(userId, server, slot, after.id, w.status)) &&
-                 (!health || DB::SetHealth(false, userId, server, slot, after.id, w.health)) &&
-                 (!wait || DB::SetAssistantWaitState(userId, server, slot, after.id, true));
-            if (ok) {
-                m_user->SetAssistantRecord(after);
-            }
-        } else {
-            const std::uint32_t id = body.target_id;
-            ok = ok &&
-                 (!status ||
-                  (DB::SetDragonStatus(userId, server, slot, id, w.status) && m_user->SetDragonStatus(id, w.status))) &&
-                 (!mating || m_user->SetDragonMatingCount(id, w.mating)) &&
-                 (!health ||
-                  (DB::SetHealth(true, userId, server, slot, id, w.health) && m_user->SetDragonHealth(id, w.health))) &&
-                 (!wait ||
-                  (DB::SetDragonWaitState(userId, server, slot, id, true) && m_user->SetDragonWaitState(id, 1)));
-        }
+        ok = transaction.IsActive() && WriteItemTarget(*m_user, body, item, w);
         if (ok && !m_user->PopItem(itemId, 1, body.slot_idx, body.inven_idx)) {
             ok = false;
             code = eBRPE_INVALID_VALUE;
@@ -152,7 +224,7 @@ bool cBrisaleSession::UsingItemReq(cStdPacket& request)
     if (!ok) {
         m_user->SetPlayerInfo(playerBefore);
         m_user->SetAssistantRecord(assistantBefore);
-        if (!assistant) {
+        if (body.target_kind == 0) {
             m_user->SetDragonInfo(body.target_id, dragon);
         }
         return Fail(request, code);
@@ -176,48 +248,13 @@ bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request)
         return false;
     }
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-    if (body.region_id > 0xFFFF || !game->CheckRegionID(static_cast<std::uint16_t>(body.region_id))) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    const auto region = static_cast<std::uint16_t>(body.region_id);
-    RegionInfo regionInfo;
-    if (!game->GetRegionInfo(region, regionInfo)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (!regionInfo.enable_exploration_mode) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    // The stage row is the session character's own: the friend's dragon is
-    // the one that joined this character's run.
-    const auto [userId, server, slot] = UserKey();
     AdventureStageEntry stage;
-    std::u16string script;
-    if (!DB::GetAdventureStageInfo(userId, server, slot, region, body.stage_id, stage, script) ||
-        !stage.friend_joined || stage.friend_dragon_id != body.friend_dragon_id) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (!stage.enabled) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    bool running = false;
-    if (!DB::AdventureStageIsInProgress(userId, server, slot, region, body.stage_id, running) || !running) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    // The stage scripts are read on the first adventure request, which this
-    // may be (a game started again in the middle of a stage).
-    std::vector<std::int32_t> steps;
-    std::int32_t step = 0;
-    if (!game->LoadAdventureStages() || !game->GetAdventureStageStep(region, body.stage_id, steps) ||
-        !DB::GetAdventureStageStep(userId, server, slot, region, body.stage_id, step) ||
-        step >= static_cast<std::int64_t>(steps.size())) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
+    if (const std::uint32_t code = ReadFriendStage(*m_user, body, stage); code != 0) {
+        return Fail(request, code);
     }
     std::uint32_t itemId = 0;
-    if (!m_user->GetInventoryItemID(body.slot_idx, body.inven_idx, itemId)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (itemId == 0 || game->IsAvailableItem(itemId) == 0) {
-        return Fail(request, eBRPE_INVALID_VALUE);
+    if (const std::uint32_t code = UsableItem(*m_user, body.slot_idx, body.inven_idx, itemId); code != 0) {
+        return Fail(request, code);
     }
     Msg::UsingItemForFriendAns answer;
     if (!game->HasItemAttribute80()) {
@@ -250,6 +287,8 @@ bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request)
     Apply(restore, w);
     const bool status = item.hp_up != 0 || item.mp_up != 0;
 
+    const auto [userId, server, slot] = UserKey();
+    const auto region = static_cast<std::uint16_t>(body.region_id);
     const PlayerInfo playerBefore = m_user->GetPlayerInfo();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
     bool ok = false;

@@ -16,6 +16,81 @@
 
 namespace Lumra {
 
+namespace {
+
+// Where an egg prize hatches and what it hatches into.
+struct LotteryEgg {
+    HabitatSlot place;
+    ReferencePetInfo reference;
+};
+
+// The prize drawn into the answer, and room for it checked: 0, else the
+// refusal code.
+std::uint32_t DrawLotteryPrize(cBrisaleUser& user, std::uint32_t mode, Msg::LotteryPrize kind,
+                               Msg::DrawALotteryAns& ans, LotteryEgg& egg)
+{
+    const cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    const AssistantInfo& assistant = user.GetAssistantInfo();
+    const std::uint32_t level = assistant.status.level;
+    switch (kind) {
+    case Msg::LotteryPrize::kHair:
+        if (!game.GetLotteryHairStyleIdx(assistant.char_id, assistant.hair_id, level, mode, ans.hair_id)) {
+            return eBRPE_PROCESS_ERROR;
+        }
+        break;
+    case Msg::LotteryPrize::kCostume: {
+        if (static_cast<std::int64_t>(user.GetPlayerInfo().inven_space_cnt) - user.CheckInventorySpaceCount() <= 0) {
+            return eBRPE_INVENTORY_FULL;
+        }
+        if (!game.GetLotteryCostume(level, mode, ans.costume)) {
+            return eBRPE_PROCESS_ERROR;
+        }
+        // A prize of several pieces may need more than the one free position.
+        if (!user.CheckInventorySpace(ans.costume.item_id, ans.costume.count)) {
+            return eBRPE_INVENTORY_FULL;
+        }
+        break;
+    }
+    case Msg::LotteryPrize::kEgg: {
+        std::uint32_t refPetId = 0;
+        if (!game.GetLotteryEggStyle(level, mode, refPetId)) {
+            return eBRPE_PROCESS_ERROR;
+        }
+        if (const std::uint32_t refused = FindNewDragonPlace(user, egg.place); refused != 0) {
+            return refused;
+        }
+        if (!DB::GetReferencePetInfo(refPetId, egg.reference)) {
+            return eBRPE_PROCESS_ERROR;
+        }
+        break;
+    }
+    case Msg::LotteryPrize::kNone:
+        break;
+    }
+    return 0;
+}
+
+// The prize drawn, to the character. `added` says a new dragon is in memory.
+bool GiveLotteryPrize(cBrisaleUser& user, Msg::LotteryPrize kind, const LotteryEgg& egg, Msg::DrawALotteryAns& ans,
+                      bool& added)
+{
+    switch (kind) {
+    case Msg::LotteryPrize::kHair:
+        return user.ChangingHairstyle(user.GetAssistantInfo().char_id, ans.hair_id);
+    case Msg::LotteryPrize::kCostume:
+        return user.PushItem(
+            InvenSlot{ans.costume.item_id, ans.costume.current_lev, ans.costume.count, ans.costume.dyeing_color, 0, 0});
+    case Msg::LotteryPrize::kEgg:
+        added = CreateReferenceDragon(user, egg.reference, egg.place, ans.dragon) && user.AddDragonInfo(ans.dragon);
+        return added;
+    case Msg::LotteryPrize::kNone:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
 bool cBrisaleSession::DrawALotteryReq(cStdPacket& request)
 {
     Msg::DrawALotteryReq body;
@@ -43,51 +118,16 @@ bool cBrisaleSession::DrawALotteryReq(cStdPacket& request)
         return Fail(request, eBRPE_NOT_ENOUGH_TOKEN);
     }
 
-    const AssistantInfo& assistant = m_user->GetAssistantInfo();
-    const std::uint32_t level = assistant.status.level;
     Msg::DrawALotteryAns ans;
     ans.mode = body.mode;
-    HabitatSlot place;
-    ReferencePetInfo reference;
-    switch (kind) {
-    case Msg::LotteryPrize::kHair:
-        if (!game.GetLotteryHairStyleIdx(assistant.char_id, assistant.hair_id, level, body.mode, ans.hair_id)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        break;
-    case Msg::LotteryPrize::kCostume: {
-        if (static_cast<std::int64_t>(player.inven_space_cnt) - m_user->CheckInventorySpaceCount() <= 0) {
-            return Fail(request, eBRPE_INVENTORY_FULL);
-        }
-        if (!game.GetLotteryCostume(level, body.mode, ans.costume)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        // A prize of several pieces may need more than the one free position.
-        if (!m_user->CheckInventorySpace(ans.costume.item_id, ans.costume.count)) {
-            return Fail(request, eBRPE_INVENTORY_FULL);
-        }
-        break;
-    }
-    case Msg::LotteryPrize::kEgg: {
-        std::uint32_t refPetId = 0;
-        if (!game.GetLotteryEggStyle(level, body.mode, refPetId)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        if (const std::uint32_t refused = FindNewDragonPlace(*m_user, place); refused != 0) {
-            return Fail(request, refused);
-        }
-        if (!DB::GetReferencePetInfo(refPetId, reference)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        break;
-    }
-    case Msg::LotteryPrize::kNone:
-        break;
+    LotteryEgg egg;
+    if (const std::uint32_t code = DrawLotteryPrize(*m_user, body.mode, kind, ans, egg); code != 0) {
+        return Fail(request, code);
     }
 
     const PlayerInfo before = player;
     const UserInfo userBefore = m_user->GetUserInfo();
-    const AssistantInfo assistantBefore = assistant;
+    const AssistantInfo assistantBefore = m_user->GetAssistantInfo();
     bool added = false;
     bool ok = false;
     {
@@ -95,23 +135,7 @@ bool cBrisaleSession::DrawALotteryReq(cStdPacket& request)
         ok = transaction.IsActive() && (machine.gold <= 0 || m_user->SpentGold(machine.gold)) &&
              (machine.cash <= 0 || m_user->SpentCash(machine.cash)) &&
              (machine.token <= 0 || m_user->SpentToken(machine.token));
-        switch (kind) {
-        case Msg::LotteryPrize::kHair:
-            ok = ok && m_user->ChangingHairstyle(assistantBefore.char_id, ans.hair_id);
-            break;
-        case Msg::LotteryPrize::kCostume:
-            ok = ok && m_user->PushItem(InvenSlot{ans.costume.item_id, ans.costume.current_lev, ans.costume.count,
-                                                  ans.costume.dyeing_color, 0, 0});
-            break;
-        case Msg::LotteryPrize::kEgg:
-            ok =
-                ok && CreateReferenceDragon(*m_user, reference, place, ans.dragon) && m_user->AddDragonInfo(ans.dragon);
-            added = ok;
-            break;
-        case Msg::LotteryPrize::kNone:
-            ok = false;
-            break;
-        }
+        ok = ok && GiveLotteryPrize(*m_user, kind, egg, ans, added);
         ok = ok && transaction.Commit();
     }
     if (!ok) {

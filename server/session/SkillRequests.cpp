@@ -36,6 +36,193 @@ void Restore(SkillTarget& t, std::int32_t amount)
     t.changed = 1;
 }
 
+// The caster may cast the skill on the target named: 0, else the refusal code.
+std::uint32_t CheckSkillCaster(cBrisaleUser& user, const Msg::UsingSkillReq& body, const SkillInfo& row)
+{
+    const AssistantInfo& assistant = user.GetAssistantInfo();
+    const bool casterIsAssistant = body.caster_kind != 0;
+    const std::uint32_t caster = body.caster_id;
+    if (casterIsAssistant ? caster != assistant.id : !user.CheckDragonID(caster)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    const bool targetIsAssistant = body.target_kind != 0;
+    if (row.single && (targetIsAssistant ? body.target_id != assistant.id : !user.CheckDragonID(body.target_id))) {
+        return eBRPE_INVALID_VALUE;
+    }
+    if (casterIsAssistant) {
+        DragonSkill skill;
+        if (assistant.is_wait_state == 0 || !user.GetAssistantSkill(body.skill_id, skill) || skill.is_learn == 0) {
+            return eBRPE_INVALID_VALUE;
+        }
+    } else {
+        std::uint8_t waiting = 0;
+        std::uint8_t found = 0;
+        std::uint8_t learned = 0;
+        if (!user.IsDragonWaitState(caster, waiting)) {
+            return eBRPE_PROCESS_ERROR;
+        }
+        if (waiting == 0 || !user.CheckDragonSkill(caster, body.skill_id, found) || found == 0) {
+            return eBRPE_INVALID_VALUE;
+        }
+        if (!user.IsDragonSkillLearn(caster, body.skill_id, learned)) {
+            return eBRPE_PROCESS_ERROR;
+        }
+        if (learned == 0) {
+            return eBRPE_INVALID_VALUE;
+        }
+    }
+    if (!row.available) {
+        return eBRPE_INVALID_VALUE;
+    }
+    DragonStatus casterStatus = assistant.status;
+    if (!casterIsAssistant && !user.GetDragonStatus(caster, casterStatus)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    return casterStatus.current_mp < row.usage ? static_cast<std::uint32_t>(eBRPE_INVALID_VALUE) : 0u;
+}
+
+// The participants with their current values: caster and target, or the
+// assistant and every dragon.
+bool GatherSkillTargets(cBrisaleUser& user, const Msg::UsingSkillReq& body, const SkillInfo& row,
+                        std::vector<SkillTarget>& list)
+{
+    const AssistantInfo& assistant = user.GetAssistantInfo();
+    const auto add = [&](std::uint8_t kind, std::uint32_t id) {
+        SkillTarget t;
+        t.kind = kind;
+        t.target_id = id;
+        if (kind != 0) {
+            t.status = assistant.status;
+            t.health = assistant.health;
+        } else if (!user.GetDragonHealth(id, t.health) || !user.GetDragonStatus(id, t.status)) {
+            return false;
+        }
+        AddSkillTarget(list, t);
+        return true;
+    };
+    const std::uint32_t caster = body.caster_id;
+    if (row.single) {
+        return add(body.caster_kind, caster) && ((body.target_kind == body.caster_kind && body.target_id == caster) ||
+                                                 add(body.target_kind, body.target_id));
+    }
+    bool read = add(1, assistant.id);
+    std::vector<DragonInfo> dragons;
+    read = read && user.GetDragonInfo(dragons);
+    for (int i = 0; read && i < static_cast<int>(dragons.size()); ++i) {
+        std::uint32_t id = 0;
+        read = user.GetDragonID(i, id) && add(0, id);
+    }
+    return read;
+}
+
+// Whether the participant stands ready: the assistant's byte or the dragon's.
+bool SkillTargetWaiting(cBrisaleUser& user, const SkillTarget& t, bool& ready)
+{
+    if (t.kind != 0) {
+        ready = user.GetAssistantInfo().is_wait_state != 0;
+        return true;
+    }
+    std::uint8_t w = 0;
+    const bool ok = user.IsDragonWaitState(t.target_id, w);
+    ready = w != 0;
+    return ok;
+}
+
+// The caster pays and the skill heals or revives in the list: 0, else the
+// refusal code.
+std::uint32_t CastSkill(cBrisaleUser& user, const Msg::UsingSkillReq& body, const SkillInfo& row,
+                        std::vector<SkillTarget>& list)
+{
+    const bool casterIsAssistant = body.caster_kind != 0;
+    SkillTarget& payer =
+        list[FindSkillTarget(list, body.caster_id, casterIsAssistant ? (row.single ? body.caster_kind : 1) : 0)];
+    payer.status.current_mp = std::max(payer.status.current_mp - row.usage, 0);
+    payer.changed = 1;
+    if (row.single) {
+        SkillTarget& t = list[FindSkillTarget(list, body.target_id, body.target_kind)];
+        if (row.type == kHealOne) {
+            bool ready = false;
+            if (!SkillTargetWaiting(user, t, ready) || !ready || t.status.current_hp < 1 ||
+                (t.health & kKnockedOut) != 0) {
+                return eBRPE_INVALID_VALUE;
+            }
+            if (t.status.current_hp >= t.status.max_hp) {
+                return eBRPE_NOTHING_TO_DO;
+            }
+            Restore(t, row.damage);
+        } else {
+            if ((t.health & kKnockedOut) == 0) {
+                return eBRPE_NOTHING_TO_DO;
+            }
+            t.health &= ~kKnockedOut;
+            Restore(t, row.damage);
+        }
+        return 0;
+    }
+    bool any = false;
+    for (SkillTarget& t : list) {
+        if (row.type == kHealAll) {
+            bool ready = false;
+            if (!SkillTargetWaiting(user, t, ready)) {
+                return eBRPE_INVALID_VALUE;
+            }
+            if (ready && t.status.current_hp >= 1 && (t.health & kKnockedOut) == 0 &&
+                t.status.current_hp < t.status.max_hp) {
+                Restore(t, row.damage);
+                any = true;
+            }
+        } else if ((t.health & kKnockedOut) != 0) {
+            t.health &= ~kKnockedOut;
+            Restore(t, row.damage);
+            any = true;
+        }
+    }
+    return any ? 0u : static_cast<std::uint32_t>(eBRPE_NOTHING_TO_DO);
+}
+
+// The changed participants to the database and memory in one transaction;
+// memory is put back when it fails.
+bool WriteSkillTargets(cBrisaleUser& user, const std::vector<SkillTarget>& list)
+{
+    const std::uint32_t userId = user.GetUserId();
+    const std::uint16_t server = user.GetServerNum();
+    const std::uint16_t slot = user.GetSlotNum();
+    const AssistantInfo assistantBefore = user.GetAssistantInfo();
+    std::vector<DragonInfo> dragonsBefore;
+    bool ok = user.GetDragonInfo(dragonsBefore);
+    {
+        DB::cTransaction transaction;
+        ok = ok && transaction.IsActive();
+        for (const SkillTarget& t : list) {
+            if (!ok || t.changed == 0) {
+                continue;
+            }
+            const bool dragon = t.kind == 0;
+            ok = DB::SetHealth(dragon, userId, server, slot, t.target_id, t.health);
+            if (ok && dragon) {
+                ok = DB::SetDragonStatus(userId, server, slot, t.target_id, t.status) &&
+                     user.SetDragonStatus(t.target_id, t.status) && user.SetDragonHealth(t.target_id, t.health);
+            } else if (ok) {
+                ok = DB::SetAssistantStatus(userId, server, slot, assistantBefore.id, t.status);
+                if (ok) {
+                    AssistantInfo after = user.GetAssistantInfo();
+                    after.status = t.status;
+                    after.health = t.health;
+                    user.SetAssistantRecord(after);
+                }
+            }
+        }
+        ok = ok && transaction.Commit();
+    }
+    if (!ok) {
+        user.SetAssistantRecord(assistantBefore);
+        for (const DragonInfo& d : dragonsBefore) {
+            user.SetDragonInfo(d.id, d);
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 bool cBrisaleSession::UsingSkillReq(cStdPacket& request)
@@ -61,176 +248,21 @@ bool cBrisaleSession::UsingSkillReq(cStdPacket& request)
     if (row.single && body.caster_kind != 0 && body.target_kind != 0 && body.target_id == body.caster_id) {
         body.target_kind = body.caster_kind;
     }
-    const AssistantInfo& assistant = m_user->GetAssistantInfo();
-    const bool casterIsAssistant = body.caster_kind != 0;
-    const std::uint32_t caster = body.caster_id;
-    if (casterIsAssistant ? caster != assistant.id : !m_user->CheckDragonID(caster)) {
-        return Fail(request, eBRPE_INVALID_VALUE);
+    if (const std::uint32_t code = CheckSkillCaster(*m_user, body, row); code != 0) {
+        return Fail(request, code);
     }
-    const bool targetIsAssistant = body.target_kind != 0;
-    if (row.single && (targetIsAssistant ? body.target_id != assistant.id : !m_user->CheckDragonID(body.target_id))) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    if (casterIsAssistant) {
-        DragonSkill skill;
-        if (assistant.is_wait_state == 0 || !m_user->GetAssistantSkill(body.skill_id, skill) || skill.is_learn == 0) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-    } else {
-        std::uint8_t waiting = 0;
-        std::uint8_t found = 0;
-        std::uint8_t learned = 0;
-        if (!m_user->IsDragonWaitState(caster, waiting)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        if (waiting == 0 || !m_user->CheckDragonSkill(caster, body.skill_id, found) || found == 0) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-        if (!m_user->IsDragonSkillLearn(caster, body.skill_id, learned)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        if (learned == 0) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
-    }
-    if (!row.available) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    DragonStatus casterStatus = assistant.status;
-    if (!casterIsAssistant && !m_user->GetDragonStatus(caster, casterStatus)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (casterStatus.current_mp < row.usage) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-
-    // The participants with their current values.
     std::vector<SkillTarget> list;
-    const auto add = [&](std::uint8_t kind, std::uint32_t id) {
-        SkillTarget t;
-        t.kind = kind;
-        t.target_id = id;
-        if (kind != 0) {
-            t.status = assistant.status;
-            t.health = assistant.health;
-        } else if (!m_user->GetDragonHealth(id, t.health) || !m_user->GetDragonStatus(id, t.status)) {
-            return false;
-        }
-        AddSkillTarget(list, t);
-        return true;
-    };
-    if (row.single) {
-        if (!add(body.caster_kind, caster) || ((body.target_kind != body.caster_kind || body.target_id != caster) &&
-                                               !add(body.target_kind, body.target_id))) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-    } else {
-        bool read = add(1, assistant.id);
-        std::vector<DragonInfo> dragons;
-        read = read && m_user->GetDragonInfo(dragons);
-        for (int i = 0; read && i < static_cast<int>(dragons.size()); ++i) {
-            std::uint32_t id = 0;
-            read = m_user->GetDragonID(i, id) && add(0, id);
-        }
-        if (!read) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
+    if (!GatherSkillTargets(*m_user, body, row, list)) {
+        return Fail(request, eBRPE_PROCESS_ERROR);
     }
     if (row.single ? (row.type != kHealOne && row.type != kReviveOne)
                    : (row.type != kHealAll && row.type != kReviveAll)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    // Whether the participant stands ready: the assistant's byte or the dragon's.
-    const auto waiting = [&](const SkillTarget& t, bool& ready) {
-        if (t.kind != 0) {
-            ready = assistant.is_wait_state != 0;
-            return true;
-        }
-        std::uint8_t w = 0;
-        const bool ok = m_user->IsDragonWaitState(t.target_id, w);
-        ready = w != 0;
-        return ok;
-    };
-
-    SkillTarget& payer =
-        list[FindSkillTarget(list, caster, casterIsAssistant ? (row.single ? body.caster_kind : 1) : 0)];
-    payer.status.current_mp = std::max(payer.status.current_mp - row.usage, 0);
-    payer.changed = 1;
-    if (row.single) {
-        SkillTarget& t = list[FindSkillTarget(list, body.target_id, body.target_kind)];
-        if (row.type == kHealOne) {
-            bool ready = false;
-            if (!waiting(t, ready) || !ready || t.status.current_hp < 1 || (t.health & kKnockedOut) != 0) {
-                return Fail(request, eBRPE_INVALID_VALUE);
-            }
-            if (t.status.current_hp >= t.status.max_hp) {
-                return Fail(request, eBRPE_NOTHING_TO_DO);
-            }
-            Restore(t, row.damage);
-        } else {
-            if ((t.health & kKnockedOut) == 0) {
-                return Fail(request, eBRPE_NOTHING_TO_DO);
-            }
-            t.health &= ~kKnockedOut;
-            Restore(t, row.damage);
-        }
-    } else {
-        bool any = false;
-        for (SkillTarget& t : list) {
-            if (row.type == kHealAll) {
-                bool ready = false;
-                if (!waiting(t, ready)) {
-                    return Fail(request, eBRPE_INVALID_VALUE);
-                }
-                if (ready && t.status.current_hp >= 1 && (t.health & kKnockedOut) == 0 &&
-                    t.status.current_hp < t.status.max_hp) {
-                    Restore(t, row.damage);
-                    any = true;
-                }
-            } else if ((t.health & kKnockedOut) != 0) {
-                t.health &= ~kKnockedOut;
-                Restore(t, row.damage);
-                any = true;
-            }
-        }
-        if (!any) {
-            return Fail(request, eBRPE_NOTHING_TO_DO);
-        }
+    if (const std::uint32_t code = CastSkill(*m_user, body, row, list); code != 0) {
+        return Fail(request, code);
     }
-
-    const auto [userId, server, slot] = UserKey();
-    const AssistantInfo assistantBefore = assistant;
-    std::vector<DragonInfo> dragonsBefore;
-    bool ok = m_user->GetDragonInfo(dragonsBefore);
-    {
-        DB::cTransaction transaction;
-        ok = ok && transaction.IsActive();
-        for (const SkillTarget& t : list) {
-            if (!ok || t.changed == 0) {
-                continue;
-            }
-            const bool dragon = t.kind == 0;
-            ok = DB::SetHealth(dragon, userId, server, slot, t.target_id, t.health);
-            if (ok && dragon) {
-                ok = DB::SetDragonStatus(userId, server, slot, t.target_id, t.status) &&
-                     m_user->SetDragonStatus(t.target_id, t.status) && m_user->SetDragonHealth(t.target_id, t.health);
-            } else if (ok) {
-                ok = DB::SetAssistantStatus(userId, server, slot, assistantBefore.id, t.status);
-                if (ok) {
-                    AssistantInfo after = m_user->GetAssistantInfo();
-                    after.status = t.status;
-                    after.health = t.health;
-                    m_user->SetAssistantRecord(after);
-                }
-            }
-        }
-        ok = ok && transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetAssistantRecord(assistantBefore);
-        for (const DragonInfo& d : dragonsBefore) {
-            m_user->SetDragonInfo(d.id, d);
-        }
+    if (!WriteSkillTargets(*m_user, list)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     Msg::UsingSkillAns answer;
