@@ -14,6 +14,7 @@ namespace Lumra::DB {
 using RowHelpers::ForEachKeptRow;
 using RowHelpers::ForEachRow;
 using RowHelpers::KeptWith;
+using RowHelpers::Select;
 
 namespace {
 
@@ -39,8 +40,7 @@ std::u16string StageScope(std::uint32_t userId, std::uint16_t serverNum, std::ui
 // Formats and runs a select of one value per row.
 template <typename F, typename... Args> bool ReadValue(F&& onRow, std::u16string_view format, const Args&... args)
 {
-    std::u16string sql;
-    return Format(sql, format, args...) && ForEachRow(sql, onRow);
+    return Select(format, args...).Each(onRow);
 }
 
 } // namespace

@@ -156,22 +156,7 @@ bool GetAssistantEquipInfo(std::uint32_t userId, std::uint16_t serverNum, std::u
     out.assign(9, CostumeSlot{});
     cSQLStatement::eStep step;
     while ((step = st.Step()) == cSQLStatement::kRow) {
-        const std::uint32_t attribute = ColU32(st, 0);
-        std::size_t layer = 0;
-        for (std::size_t bit = 0; bit < 9; ++bit) {
-            if (attribute & (1u << bit)) {
-                layer = bit;
-                break;
-            }
-        }
-        CostumeSlot& slot = out[layer];
-        slot.item_id = ColU32(st, 1);
-        slot.pc_slot_idx = ColU32(st, 2);
-        slot.pc_inven_idx = ColU32(st, 3);
-        slot.offset_x = ColI32(st, 4);
-        slot.offset_y = ColI32(st, 5);
-        slot.layer = static_cast<std::uint16_t>(ColU32(st, 6));
-        slot.is_equip = ColFlag(st, 7) ? 1 : 0;
+        CharacterRows::ReadCostumeEquipRow(st, out);
     }
     return step == cSQLStatement::kDone;
 }

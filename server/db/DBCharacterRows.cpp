@@ -24,4 +24,24 @@ std::uint32_t ClockBefore(std::int64_t elapsedSeconds)
     return elapsedSeconds <= 0 ? timeGetTime() : TickCountBefore(static_cast<std::uint64_t>(elapsedSeconds), true);
 }
 
+void ReadCostumeEquipRow(const cSQLStatement& st, std::span<CostumeSlot> slots)
+{
+    const std::uint32_t attribute = ColU32(st, 0);
+    std::size_t entry = 0;
+    for (std::size_t bit = 0; bit < slots.size(); ++bit) {
+        if (attribute & (1u << bit)) {
+            entry = bit;
+            break;
+        }
+    }
+    CostumeSlot& slot = slots[entry];
+    slot.item_id = ColU32(st, 1);
+    slot.pc_slot_idx = ColU32(st, 2);
+    slot.pc_inven_idx = ColU32(st, 3);
+    slot.offset_x = ColI32(st, 4);
+    slot.offset_y = ColI32(st, 5);
+    slot.layer = static_cast<std::uint16_t>(ColU32(st, 6));
+    slot.is_equip = ColFlag(st, 7) ? 1 : 0;
+}
+
 } // namespace Lumra::DB::CharacterRows

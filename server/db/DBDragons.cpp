@@ -23,6 +23,7 @@ namespace {
 using RowHelpers::ChangeRequired;
 using RowHelpers::ForEachKeptRow;
 using RowHelpers::ForEachRow;
+using RowHelpers::Select;
 
 cGameManager& Game()
 {
@@ -129,9 +130,8 @@ bool CheckDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
 bool GetReferencePetIDList(std::uint16_t petType, std::vector<std::uint16_t>& out)
 {
     out.clear();
-    std::u16string sql;
-    return Format(sql, u"select id from reference_pet_list where type = %u and (attribute & %u);", petType, 1u) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) { out.push_back(static_cast<std::uint16_t>(ColU32(st, 0))); });
+    return Select(u"select id from reference_pet_list where type = %u and (attribute & %u);", petType, 1u)
+        .Each([&](const cSQLStatement& st) { out.push_back(static_cast<std::uint16_t>(ColU32(st, 0))); });
 }
 
 bool GetReferencePetInfo(std::uint32_t referencePetId, ReferencePetInfo& out)

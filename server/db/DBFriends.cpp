@@ -3,6 +3,7 @@
 #include "framework/Text.h"
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
+#include "server/db/DBCharacterRows.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBHabitats.h"
 #include "server/db/DBRowHelpers.h"
@@ -15,6 +16,7 @@
 namespace Lumra::DB {
 
 using RowHelpers::ForEachRow;
+using RowHelpers::Select;
 
 namespace {
 
@@ -50,14 +52,13 @@ void ReadRelation(const cSQLStatement& st, FriendInfo& info)
 bool ReadPcText(const CharacterKey& key, std::u16string_view column, std::u16string& text)
 {
     text.clear();
-    std::u16string sql;
-    return Format(sql, u"select %s from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;", column,
-                  key.user_id, key.server_num, key.char_slot_num) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) {
-               if (text.empty()) {
-                   text = st.ColumnTextW(0);
-               }
-           });
+    return Select(u"select %s from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;", column,
+                  key.user_id, key.server_num, key.char_slot_num)
+        .Each([&](const cSQLStatement& st) {
+            if (text.empty()) {
+                text = st.ColumnTextW(0);
+            }
+        });
 }
 
 bool CopyLimitedText(const std::u16string& text, char16_t* field, std::size_t maxLength)
@@ -125,30 +126,11 @@ bool ReadCostumes(const CharacterKey& key, std::uint32_t assistantId,
                   std::array<CostumeSlot, FriendInfo::kCostumes>& out)
 {
     out = {};
-    std::u16string sql;
-    return Format(sql,
-                  u"select costume_equip_info.costume_attribute, item_id, pc_slot_idx, pc_inven_idx, offset_x, "
+    return Select(u"select costume_equip_info.costume_attribute, item_id, pc_slot_idx, pc_inven_idx, offset_x, "
                   u"offset_y, layer, is_equip from costume_info natural join costume_equip_info where user_id = %u "
                   u"and pc_server_num = %u and pc_char_slot_num = %u and assistant_id = %u;",
-                  key.user_id, key.server_num, key.char_slot_num, assistantId) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) {
-               const std::uint32_t attribute = ColU32(st, 0);
-               std::size_t entry = 0;
-               for (std::size_t bit = 0; bit < FriendInfo::kCostumes; ++bit) {
-                   if (attribute & (1u << bit)) {
-                       entry = bit;
-                       break;
-                   }
-               }
-               CostumeSlot& slot = out[entry];
-               slot.item_id = ColU32(st, 1);
-               slot.pc_slot_idx = ColU32(st, 2);
-               slot.pc_inven_idx = ColU32(st, 3);
-               slot.offset_x = ColI32(st, 4);
-               slot.offset_y = ColI32(st, 5);
-               slot.layer = static_cast<std::uint16_t>(ColU32(st, 6));
-               slot.is_equip = ColFlag(st, 7) ? 1 : 0;
-           });
+                  key.user_id, key.server_num, key.char_slot_num, assistantId)
+        .Each([&](const cSQLStatement& st) { CharacterRows::ReadCostumeEquipRow(st, out); });
 }
 
 // The dragon at the first filled position of the selected deck. Dragon ids
@@ -415,12 +397,10 @@ bool CheckFriendList(const FriendInfo& relation, std::uint8_t state, bool& exist
 bool CountFriendList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
 {
     count = 0;
-    std::u16string sql;
-    return Format(sql,
-                  u"select COUNT(state) from friend_list where user_id = %u and pc_server_num = %u and "
+    return Select(u"select COUNT(state) from friend_list where user_id = %u and pc_server_num = %u and "
                   u"pc_char_slot_num = %u;",
-                  userId, serverNum, slotNum) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+                  userId, serverNum, slotNum)
+        .Each([&](const cSQLStatement& st) { count = ColU32(st, 0); });
 }
 
 bool DeleteFriendList(const FriendInfo& relation, std::uint8_t ownerState, std::uint8_t friendState)

@@ -18,6 +18,7 @@ using RowHelpers::ForEachKeptRow;
 using RowHelpers::KeptChange;
 using RowHelpers::KeptChangeRequired;
 using RowHelpers::KeptWith;
+using RowHelpers::Select;
 
 namespace {
 
@@ -109,6 +110,46 @@ float TaskProgress(std::uint32_t startClock, std::uint16_t periodMinutes)
     return static_cast<float>(std::clamp(done, 0.0, 1.0));
 }
 
+// The outings of a kind (gathering or free activities) under way, then those
+// completed and not yet received, from its `<kind>_state` and
+// `<kind>_complete` tables. `who` names the columns before the region, which
+// `readWho` reads into the state, answering how many it read.
+template <typename State, typename ReadWho>
+bool ReadOutings(std::u16string_view kind, std::u16string_view who, const std::u16string& scope, ReadWho readWho,
+                 std::vector<State>& states)
+{
+    states.clear();
+    const bool underWay = Select(u"select %s, region_id, %s, task_period from %s_state where %s;", who,
+                                 ElapsedSecondsSince(u"start_time"), kind, scope)
+                              .Each([&](const cSQLStatement& st) {
+                                  State state;
+                                  const int next = readWho(st, state);
+                                  state.region_id = static_cast<std::uint16_t>(ColU32(st, next));
+                                  state.start_clock = TickCountBefore(ColU32(st, next + 1), true);
+                                  state.task_period = static_cast<std::uint16_t>(ColU32(st, next + 2));
+                                  state.progress = TaskProgress(state.start_clock, state.task_period);
+                                  state.is_done = 0;
+                                  states.push_back(state);
+                              });
+    if (!underWay) {
+        return false;
+    }
+    // Completed and not yet received: the last column is the task's length in seconds.
+    const std::u16string ended = u"strftime('%s',datetime(end_time)) - strftime('%s',datetime(start_time))";
+    return Select(u"select %s, region_id, %s, %s from %s_complete where %s and receipt_of_item = 0;", who,
+                  ElapsedSecondsSince(u"start_time"), ended, kind, scope)
+        .Each([&](const cSQLStatement& st) {
+            State state;
+            const int next = readWho(st, state);
+            state.region_id = static_cast<std::uint16_t>(ColU32(st, next));
+            state.start_clock = TickCountBefore(ColU32(st, next + 1), true);
+            state.task_period = static_cast<std::uint16_t>(ColU32(st, next + 2) / 60);
+            state.progress = 1.0f;
+            state.is_done = 1;
+            states.push_back(state);
+        });
+}
+
 } // namespace
 
 bool SetGather(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
@@ -130,52 +171,14 @@ bool SetGather(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slot
 
 bool GetGather(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::vector<GatherState>& states)
 {
-    states.clear();
-    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    std::u16string sql;
-    cSQLStatement st;
-    if (!Format(sql, u"select assistant_id, dragon_id, region_id, %s, task_period from gather_state where %s;",
-                ElapsedSecondsSince(u"start_time"), scope) ||
-        !Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        GatherState state;
-        state.assistant_id = static_cast<std::uint8_t>(ColU32(st, 0));
-        state.dragon_id = ColU32(st, 1);
-        state.region_id = static_cast<std::uint16_t>(ColU32(st, 2));
-        state.start_clock = TickCountBefore(ColU32(st, 3), true);
-        state.task_period = static_cast<std::uint16_t>(ColU32(st, 4));
-        state.progress = TaskProgress(state.start_clock, state.task_period);
-        state.is_done = 0;
-        states.push_back(state);
-    }
-    if (step != cSQLStatement::kDone) {
-        return false;
-    }
-
-    // Completed and not yet received: column 4 is the task's length in seconds.
-    std::u16string ended = u"strftime('%s',datetime(end_time)) - strftime('%s',datetime(start_time))";
-    if (!Format(sql,
-                u"select assistant_id, dragon_id, region_id, %s, %s from gather_complete where %s and "
-                u"receipt_of_item = 0;",
-                ElapsedSecondsSince(u"start_time"), ended, scope) ||
-        !Prepare(sql, st)) {
-        return false;
-    }
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        GatherState state;
-        state.assistant_id = static_cast<std::uint8_t>(ColU32(st, 0));
-        state.dragon_id = ColU32(st, 1);
-        state.region_id = static_cast<std::uint16_t>(ColU32(st, 2));
-        state.start_clock = TickCountBefore(ColU32(st, 3), true);
-        state.task_period = static_cast<std::uint16_t>(ColU32(st, 4) / 60);
-        state.progress = 1.0f;
-        state.is_done = 1;
-        states.push_back(state);
-    }
-    return step == cSQLStatement::kDone;
+    return ReadOutings(
+        u"gather", u"assistant_id, dragon_id", CharacterScope(userId, serverNum, slotNum),
+        [](const cSQLStatement& st, GatherState& state) {
+            state.assistant_id = static_cast<std::uint8_t>(ColU32(st, 0));
+            state.dragon_id = ColU32(st, 1);
+            return 2;
+        },
+        states);
 }
 
 std::int32_t GetGatherCompleteCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -276,50 +279,13 @@ bool SetUnpaidStateToPaidStateInGatherComplete(std::uint32_t userId, std::uint16
 bool GetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                        std::vector<FreeActivitiesState>& states)
 {
-    states.clear();
-    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    std::u16string sql;
-    cSQLStatement st;
-    if (!Format(sql, u"select dragon_id, region_id, %s, task_period from free_activities_state where %s;",
-                ElapsedSecondsSince(u"start_time"), scope) ||
-        !Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        FreeActivitiesState state;
-        state.dragon_id = ColU32(st, 0);
-        state.region_id = static_cast<std::uint16_t>(ColU32(st, 1));
-        state.start_clock = TickCountBefore(ColU32(st, 2), true);
-        state.task_period = static_cast<std::uint16_t>(ColU32(st, 3));
-        state.progress = TaskProgress(state.start_clock, state.task_period);
-        state.is_done = 0;
-        states.push_back(state);
-    }
-    if (step != cSQLStatement::kDone) {
-        return false;
-    }
-
-    // Completed and not yet received: column 3 is the task's length in seconds.
-    const std::u16string ended = u"strftime('%s',datetime(end_time)) - strftime('%s',datetime(start_time))";
-    if (!Format(sql,
-                u"select dragon_id, region_id, %s, %s from free_activities_complete where %s and "
-                u"receipt_of_item = 0;",
-                ElapsedSecondsSince(u"start_time"), ended, scope) ||
-        !Prepare(sql, st)) {
-        return false;
-    }
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        FreeActivitiesState state;
-        state.dragon_id = ColU32(st, 0);
-        state.region_id = static_cast<std::uint16_t>(ColU32(st, 1));
-        state.start_clock = TickCountBefore(ColU32(st, 2), true);
-        state.task_period = static_cast<std::uint16_t>(ColU32(st, 3) / 60);
-        state.progress = 1.0f;
-        state.is_done = 1;
-        states.push_back(state);
-    }
-    return step == cSQLStatement::kDone;
+    return ReadOutings(
+        u"free_activities", u"dragon_id", CharacterScope(userId, serverNum, slotNum),
+        [](const cSQLStatement& st, FreeActivitiesState& state) {
+            state.dragon_id = ColU32(st, 0);
+            return 1;
+        },
+        states);
 }
 
 bool SetFreeActivities(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,

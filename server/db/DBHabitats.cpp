@@ -19,6 +19,7 @@ namespace {
 using RowHelpers::ChangeRequired;
 using RowHelpers::ForEachKeptRow;
 using RowHelpers::ForEachRow;
+using RowHelpers::Select;
 
 } // namespace
 
@@ -239,35 +240,29 @@ bool CheckDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
                  bool& owned)
 {
     owned = false;
-    std::u16string sql;
-    return Format(sql,
-                  u"select COUNT(id) from dragon_info where +user_id = %u and pc_server_num = %u and "
+    return Select(u"select COUNT(id) from dragon_info where +user_id = %u and pc_server_num = %u and "
                   u"+pc_char_slot_num = %u and id = %u;",
-                  userId, serverNum, slotNum, dragonId) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) { owned = ColI32(st, 0) > 0; });
+                  userId, serverNum, slotNum, dragonId)
+        .Each([&](const cSQLStatement& st) { owned = ColI32(st, 0) > 0; });
 }
 
 bool GetDragonSkillList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
                         std::vector<DragonSkill>& out)
 {
     out.clear();
-    std::u16string sql;
-    if (!Format(sql,
-                u"select id, %s, is_learn, is_training, end_training, current_level from dragon_skill where "
-                u"user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and dragon_id = %u;",
-                ElapsedSecondsSince(u"start_time"), userId, serverNum, slotNum, dragonId)) {
-        return false;
-    }
-    return ForEachRow(sql, [&](const cSQLStatement& st) {
-        DragonSkill skill;
-        skill.skill_id = ColU32(st, 0);
-        skill.start_clock = TickCountBefore(ColU32(st, 1), true);
-        skill.is_learn = ColFlag(st, 2) ? 1 : 0;
-        skill.is_training = ColFlag(st, 3) ? 1 : 0;
-        skill.end_training = ColFlag(st, 4) ? 1 : 0;
-        skill.current_level = static_cast<std::uint8_t>(ColI32(st, 5));
-        out.push_back(skill);
-    });
+    return Select(u"select id, %s, is_learn, is_training, end_training, current_level from dragon_skill where "
+                  u"user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and dragon_id = %u;",
+                  ElapsedSecondsSince(u"start_time"), userId, serverNum, slotNum, dragonId)
+        .Each([&](const cSQLStatement& st) {
+            DragonSkill skill;
+            skill.skill_id = ColU32(st, 0);
+            skill.start_clock = TickCountBefore(ColU32(st, 1), true);
+            skill.is_learn = ColFlag(st, 2) ? 1 : 0;
+            skill.is_training = ColFlag(st, 3) ? 1 : 0;
+            skill.end_training = ColFlag(st, 4) ? 1 : 0;
+            skill.current_level = static_cast<std::uint8_t>(ColI32(st, 5));
+            out.push_back(skill);
+        });
 }
 
 bool UpdateDragonState(DragonInfo& dragon)

@@ -15,6 +15,7 @@ namespace Lumra::DB {
 
 using RowHelpers::Change;
 using RowHelpers::ForEachRow;
+using RowHelpers::Select;
 
 namespace {
 
@@ -104,50 +105,42 @@ bool GetPCItemSlotList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
                        std::vector<InvenSlot>& out)
 {
     out.clear();
-    std::u16string sql;
-    if (!Format(sql,
-                u"select id, current_lev, count, dyeing_color, slot_idx, inven_idx from item_slot where user_id = %u "
-                u"and pc_server_num = %u and pc_char_slot_num = %u order by rowid;",
-                userId, serverNum, slotNum)) {
-        return false;
-    }
-    return ForEachRow(sql, [&](const cSQLStatement& st) {
-        InvenSlot row;
-        row.item_id = ColU32(st, 0);
-        row.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
-        row.count = static_cast<std::uint16_t>(ColU32(st, 2));
-        row.dyeing_color = ColU32(st, 3);
-        row.slot_idx = ColU32(st, 4);
-        row.inven_idx = ColU32(st, 5);
-        for (InvenSlot& entry : out) {
-            if (entry.slot_idx == row.slot_idx && entry.inven_idx == row.inven_idx) {
-                entry.count = static_cast<std::uint16_t>(entry.count + row.count);
-                return;
+    return Select(u"select id, current_lev, count, dyeing_color, slot_idx, inven_idx from item_slot where user_id = %u "
+                  u"and pc_server_num = %u and pc_char_slot_num = %u order by rowid;",
+                  userId, serverNum, slotNum)
+        .Each([&](const cSQLStatement& st) {
+            InvenSlot row;
+            row.item_id = ColU32(st, 0);
+            row.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
+            row.count = static_cast<std::uint16_t>(ColU32(st, 2));
+            row.dyeing_color = ColU32(st, 3);
+            row.slot_idx = ColU32(st, 4);
+            row.inven_idx = ColU32(st, 5);
+            for (InvenSlot& entry : out) {
+                if (entry.slot_idx == row.slot_idx && entry.inven_idx == row.inven_idx) {
+                    entry.count = static_cast<std::uint16_t>(entry.count + row.count);
+                    return;
+                }
             }
-        }
-        out.push_back(row);
-    });
+            out.push_back(row);
+        });
 }
 
 bool GetPCItemSlot(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t page,
                    std::uint32_t position, InvenSlot& out)
 {
     out = InvenSlot{};
-    std::u16string sql;
-    if (!Format(sql,
-                u"select id, current_lev, count, dyeing_color from item_slot where user_id = %u and pc_server_num = "
-                u"%u and pc_char_slot_num = %u and slot_idx = %u and inven_idx = %u;",
-                userId, serverNum, slotNum, page, position)) {
-        return false;
-    }
-    return ForEachRow(sql, [&](const cSQLStatement& st) {
-        out.item_id = ColU32(st, 0);
-        out.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
-        out.count = static_cast<std::uint16_t>(out.count + ColU32(st, 2));
-        out.dyeing_color = ColU32(st, 3);
-        out.slot_idx = page;
-        out.inven_idx = position;
-    });
+    return Select(u"select id, current_lev, count, dyeing_color from item_slot where user_id = %u and pc_server_num = "
+                  u"%u and pc_char_slot_num = %u and slot_idx = %u and inven_idx = %u;",
+                  userId, serverNum, slotNum, page, position)
+        .Each([&](const cSQLStatement& st) {
+            out.item_id = ColU32(st, 0);
+            out.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
+            out.count = static_cast<std::uint16_t>(out.count + ColU32(st, 2));
+            out.dyeing_color = ColU32(st, 3);
+            out.slot_idx = page;
+            out.inven_idx = position;
+        });
 }
 
 bool GetGeneratedItemIDList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t page,
@@ -170,14 +163,10 @@ bool GetGeneratedItemIDList(std::uint32_t userId, std::uint16_t serverNum, std::
 bool GetItem209Count(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t& count)
 {
     count = 0;
-    std::u16string sql;
-    if (!Format(sql,
-                u"select COUNT(id) from item_slot where user_id = %u and pc_server_num = %u and pc_char_slot_num = "
-                u"%u and id = %u",
-                userId, serverNum, slotNum, kTutorialFoodItem)) {
-        return false;
-    }
-    return ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+    return Select(u"select COUNT(id) from item_slot where user_id = %u and pc_server_num = %u and pc_char_slot_num = "
+                  u"%u and id = %u",
+                  userId, serverNum, slotNum, kTutorialFoodItem)
+        .Each([&](const cSQLStatement& st) { count = ColU32(st, 0); });
 }
 
 bool GetNextGeneratedItemID(std::uint16_t serverNum, std::uint64_t& id)

@@ -8,6 +8,7 @@ namespace Lumra::DB {
 
 using RowHelpers::Change;
 using RowHelpers::ForEachRow;
+using RowHelpers::Select;
 
 namespace {
 
@@ -20,8 +21,7 @@ std::int8_t ColJewelSlot(const cSQLStatement& st, int column)
 template <typename... Args> bool CountRows(std::uint32_t& count, std::u16string_view format, const Args&... args)
 {
     count = 0;
-    std::u16string sql;
-    return Format(sql, format, args...) && ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
+    return Select(format, args...).Each([&](const cSQLStatement& st) { count = ColU32(st, 0); });
 }
 
 } // namespace
@@ -30,22 +30,18 @@ bool GetUsingListOfJewels(std::uint32_t userId, std::uint16_t serverNum, std::ui
                           std::vector<JewelPlacement>& out)
 {
     out.clear();
-    std::u16string sql;
-    if (!Format(sql,
-                u"select jewel_item_id, equip_item_id, jewel_slot_idx, pc_equip_slot_idx, pc_equip_inven_idx from "
-                u"using_list_of_jewels where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u",
-                userId, serverNum, slotNum)) {
-        return false;
-    }
-    return ForEachRow(sql, [&](const cSQLStatement& st) {
-        JewelPlacement row;
-        row.jewel_item_id = ColU32(st, 0);
-        row.equip_item_id = ColU32(st, 1);
-        row.jewel_slot_idx = ColJewelSlot(st, 2);
-        row.pc_equip_slot_idx = ColU32(st, 3);
-        row.pc_equip_inven_idx = ColU32(st, 4);
-        out.push_back(row);
-    });
+    return Select(u"select jewel_item_id, equip_item_id, jewel_slot_idx, pc_equip_slot_idx, pc_equip_inven_idx from "
+                  u"using_list_of_jewels where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u",
+                  userId, serverNum, slotNum)
+        .Each([&](const cSQLStatement& st) {
+            JewelPlacement row;
+            row.jewel_item_id = ColU32(st, 0);
+            row.equip_item_id = ColU32(st, 1);
+            row.jewel_slot_idx = ColJewelSlot(st, 2);
+            row.pc_equip_slot_idx = ColU32(st, 3);
+            row.pc_equip_inven_idx = ColU32(st, 4);
+            out.push_back(row);
+        });
 }
 
 bool GetJewelsOfEquipItem(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -53,26 +49,22 @@ bool GetJewelsOfEquipItem(std::uint32_t userId, std::uint16_t serverNum, std::ui
                           std::vector<JewelPlacementDetail>& out)
 {
     out.clear();
-    std::u16string sql;
-    if (!Format(sql,
-                u"select generated_jewel_item_id, jewel_item_id, generated_equip_item_id, equip_item_id, "
-                u"jewel_slot_idx, pc_equip_slot_idx, pc_equip_inven_idx from using_list_of_jewels where user_id = %u "
-                u"and pc_server_num = %u and pc_char_slot_num = %u and equip_item_id = %u and pc_equip_slot_idx = %u "
-                u"and pc_equip_inven_idx = %u",
-                userId, serverNum, slotNum, equipItemId, page, position)) {
-        return false;
-    }
-    return ForEachRow(sql, [&](const cSQLStatement& st) {
-        JewelPlacementDetail row;
-        row.generated_jewel_item_id = ColU64(st, 0);
-        row.jewel_item_id = ColU32(st, 1);
-        row.generated_equip_item_id = ColU64(st, 2);
-        row.equip_item_id = ColU32(st, 3);
-        row.jewel_slot_idx = ColJewelSlot(st, 4);
-        row.pc_equip_slot_idx = ColU32(st, 5);
-        row.pc_equip_inven_idx = ColU32(st, 6);
-        out.push_back(row);
-    });
+    return Select(u"select generated_jewel_item_id, jewel_item_id, generated_equip_item_id, equip_item_id, "
+                  u"jewel_slot_idx, pc_equip_slot_idx, pc_equip_inven_idx from using_list_of_jewels where user_id = %u "
+                  u"and pc_server_num = %u and pc_char_slot_num = %u and equip_item_id = %u and pc_equip_slot_idx = %u "
+                  u"and pc_equip_inven_idx = %u",
+                  userId, serverNum, slotNum, equipItemId, page, position)
+        .Each([&](const cSQLStatement& st) {
+            JewelPlacementDetail row;
+            row.generated_jewel_item_id = ColU64(st, 0);
+            row.jewel_item_id = ColU32(st, 1);
+            row.generated_equip_item_id = ColU64(st, 2);
+            row.equip_item_id = ColU32(st, 3);
+            row.jewel_slot_idx = ColJewelSlot(st, 4);
+            row.pc_equip_slot_idx = ColU32(st, 5);
+            row.pc_equip_inven_idx = ColU32(st, 6);
+            out.push_back(row);
+        });
 }
 
 bool CheckJewelItem(std::uint32_t itemId, bool& takesJewels)

@@ -26,6 +26,24 @@ template <typename OnRow> bool ForEachRow(std::u16string_view sql, OnRow&& onRow
     return step == cSQLStatement::kDone;
 }
 
+// A select built from `format` and `args`, its rows read with Each:
+//   return Select(u"select id from t where %s;", scope).Each([&](const cSQLStatement& st) { ... });
+class Select {
+public:
+    template <typename... Args>
+    explicit Select(std::u16string_view format, const Args&... args) : m_formatted(Format(m_sql, format, args...))
+    {
+    }
+
+    // Hands each row to `onRow`; true when the select was built and ran to
+    // its end.
+    template <typename OnRow> bool Each(OnRow&& onRow) const { return m_formatted && ForEachRow(m_sql, onRow); }
+
+private:
+    std::u16string m_sql;
+    bool m_formatted = false;
+};
+
 // The same for a kept statement with its values bound (null when it could not
 // be prepared).
 template <typename OnRow> bool ForEachKeptRow(cSQLStatement* st, OnRow&& onRow)
