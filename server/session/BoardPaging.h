@@ -1,9 +1,11 @@
 #pragma once
 
+#include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/ExchangeMessages.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // Paging rules the item exchange and the sale board share.
@@ -32,6 +34,26 @@ inline bool Anchor(const Msg::BoardPage& page, std::uint64_t newestId, std::uint
     default:
         return false;
     }
+}
+
+// The page's search allowed, the board's newest id read by `readNewest` and
+// the page's anchor: 0, else the refusal code.
+template <typename ReadNewest>
+std::uint32_t Open(const Msg::BoardPage& page, ReadNewest&& readNewest, std::uint64_t& newestId, std::uint64_t& anchor)
+{
+    if (!SearchAllowed(page)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    if (!readNewest(newestId)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    return Anchor(page, newestId, anchor) ? 0u : static_cast<std::uint32_t>(eBRPE_INVALID_VALUE);
+}
+
+// The text searched for; empty when the page does not search.
+inline std::u16string_view Search(const Msg::BoardPage& page)
+{
+    return page.no_search != 0 ? std::u16string_view{} : std::u16string_view{page.search};
 }
 
 inline std::uint32_t PageSize(const Msg::BoardPage& page)

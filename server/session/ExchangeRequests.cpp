@@ -83,22 +83,18 @@ bool cBrisaleSession::LoadItemExchangeListReq(cStdPacket& request)
     if (!ReadRequest(request, body)) {
         return false;
     }
-    if (!BoardPaging::SearchAllowed(body)) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
     const auto [userId, server, slot] = UserKey();
     std::uint64_t newest = 0;
-    if (!DB::GetItemExchangeMaxID(userId, server, slot, body.list, newest)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
     std::uint64_t anchor = 0;
-    if (!BoardPaging::Anchor(body, newest, anchor)) {
-        return Fail(request, eBRPE_INVALID_VALUE);
+    if (const std::uint32_t code = BoardPaging::Open(
+            body, [&](std::uint64_t& id) { return DB::GetItemExchangeMaxID(userId, server, slot, body.list, id); },
+            newest, anchor);
+        code != 0) {
+        return Fail(request, code);
     }
     Msg::LoadItemExchangeListAns answer;
     if (!DB::ReadItemExchangeList(userId, server, slot, body.list, body.mode, anchor, BoardPaging::PageSize(body),
-                                  body.no_search != 0 ? std::u16string_view{} : std::u16string_view{body.search},
-                                  answer.posts)) {
+                                  BoardPaging::Search(body), answer.posts)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     BoardPaging::Flags(body, answer.posts, newest, answer.newer, answer.older);

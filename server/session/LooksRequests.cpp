@@ -60,6 +60,15 @@ std::uint32_t ChooseLook(const std::vector<Entry>& list, std::uint32_t listIndex
     return 0;
 }
 
+// A colour other than the one worn, named or drawn: 0, else the refusal code.
+std::uint32_t ChooseDye(const std::vector<DyeOption>& list, std::uint32_t listIndex, std::int32_t gold,
+                        std::uint32_t current, LookChoice& out)
+{
+    return ChooseLook<DyeOption>(
+        list, listIndex, gold, [&](const DyeOption& o) { return o.color != current; },
+        [&](std::size_t& index) { return LooksGame().GetRandomDyeingIdx(list, current, index); }, out);
+}
+
 } // namespace
 
 bool cBrisaleSession::SetAssistantCostumeReq(cStdPacket& request)
@@ -137,10 +146,8 @@ bool cBrisaleSession::DyeCostumeReq(cStdPacket& request)
     }
     const std::uint32_t current = item.dyeing_color;
     LookChoice choice;
-    const std::uint32_t refused = ChooseLook<DyeOption>(
-        list, body.list_index, m_user->GetPlayerInfo().gold, [&](const DyeOption& o) { return o.color != current; },
-        [&](std::size_t& index) { return LooksGame().GetRandomDyeingIdx(list, current, index); }, choice);
-    if (refused != 0) {
+    if (const std::uint32_t refused = ChooseDye(list, body.list_index, m_user->GetPlayerInfo().gold, current, choice);
+        refused != 0) {
         return Fail(request, refused);
     }
     const std::uint32_t color = list[choice.index].color;
@@ -185,10 +192,8 @@ bool cBrisaleSession::DyeHairReq(cStdPacket& request)
     }
     const std::uint32_t current = assistant.hair_color;
     LookChoice choice;
-    const std::uint32_t refused = ChooseLook<DyeOption>(
-        list, body.list_index, m_user->GetPlayerInfo().gold, [&](const DyeOption& o) { return o.color != current; },
-        [&](std::size_t& index) { return LooksGame().GetRandomDyeingIdx(list, current, index); }, choice);
-    if (refused != 0) {
+    if (const std::uint32_t refused = ChooseDye(list, body.list_index, m_user->GetPlayerInfo().gold, current, choice);
+        refused != 0) {
         return Fail(request, refused);
     }
     const std::uint32_t color = list[choice.index].color;
