@@ -26,23 +26,79 @@ template <typename M> cStdPacket MessagePacket(const M& message)
     return packet;
 }
 
+// A session on copies of the built databases, driven from the client end of
+// the in-process network the way the game's client drives it; nobody is
+// logged in yet.
+class cSessionTest : public cCharacterDbTest {
+protected:
+    void SetUp() override
+    {
+        cCharacterDbTest::SetUp();
+        // A new character starts in the tutorial: loading it reads its event scripts.
+        CopyEvents();
+        GetClientSocket()->SetReceiveCallback(&cSessionTest::OnReceive, this);
+        Connect();
+    }
+
+    void TearDown() override
+    {
+        session.reset();
+        cCharacterDbTest::TearDown();
+    }
+
+    // A new session on a cleared network, connected.
+    void Connect()
+    {
+        GetVirtualNetwork()->Clear();
+        session = std::make_unique<cBrisaleSession>();
+        ASSERT_TRUE(session->OnConnect());
+        GetClientSocket()->Update();
+        received.clear();
+    }
+
+    // Sends one request and runs frames until its single reply has arrived;
+    // `result` is the reply's first byte (0xFF when none came).
+    cStdPacket Exchange(const cStdPacket& request, std::uint8_t& result)
+    {
+        received.clear();
+        EXPECT_TRUE(GetClientSocket()->Send(request));
+        for (int i = 0; i < 4; ++i) {
+            session->Update();
+            GetClientSocket()->Update();
+        }
+        EXPECT_EQ(received.size(), 1u) << "request " << request.GetId();
+        result = 0xFF;
+        if (received.empty()) {
+            return cStdPacket();
+        }
+        cStdPacket reply = received.front();
+        reply.ReadU8(result);
+        return reply;
+    }
+
+    std::unique_ptr<cBrisaleSession> session;
+    std::vector<cStdPacket> received;
+
+private:
+    static int OnReceive(cStdPacket& packet, void* self)
+    {
+        static_cast<cSessionTest*>(self)->received.push_back(packet);
+        return 1;
+    }
+};
+
 // A session with a logged-in account whose character is created and loaded
-// through the requests themselves, on copies of the built databases, driven
-// from the client end of the in-process network.
-class cLoadedCharacterTest : public cCharacterDbTest {
+// through the requests themselves.
+class cLoadedCharacterTest : public cSessionTest {
 protected:
     cLoadedCharacterTest(std::u16string name, std::uint16_t slot) : m_name(std::move(name)), m_slot(slot) {}
 
     void SetUp() override
     {
-        cCharacterDbTest::SetUp();
-        CopyEvents();
-        GetVirtualNetwork()->Clear();
-        GetClientSocket()->SetReceiveCallback(&cLoadedCharacterTest::OnReceive, this);
-        session = std::make_unique<cBrisaleSession>();
-        ASSERT_TRUE(session->OnConnect());
-        GetClientSocket()->Update();
-
+        cSessionTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         std::uint8_t result = 0;
         Msg::UserJoinReq join;
         join.name = u"ada";
@@ -62,45 +118,20 @@ protected:
         ASSERT_NE(user, nullptr);
     }
 
-    void TearDown() override
-    {
-        session.reset();
-        cCharacterDbTest::TearDown();
-    }
-
-    // Sends one request and runs frames until its single reply has arrived;
-    // `result` is the reply's first byte (0xFF when none came).
+    // The one reply of the request, which must be the request's own answer.
     cStdPacket Exchange(const cStdPacket& request, std::uint8_t& result)
     {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetClientSocket()->Update();
+        cStdPacket reply = cSessionTest::Exchange(request, result);
+        if (!received.empty()) {
+            EXPECT_EQ(reply.GetId(), request.GetId() + 1);
         }
-        EXPECT_EQ(received.size(), 1u) << "request " << request.GetId();
-        result = 0xFF;
-        if (received.empty()) {
-            return cStdPacket();
-        }
-        cStdPacket reply = received.front();
-        EXPECT_EQ(reply.GetId(), request.GetId() + 1);
-        reply.ReadU8(result);
         return reply;
     }
 
-    std::unique_ptr<cBrisaleSession> session;
     cBrisaleUser* user = nullptr;
     std::uint32_t account = 0;
-    std::vector<cStdPacket> received;
 
 private:
-    static int OnReceive(cStdPacket& packet, void* self)
-    {
-        static_cast<cLoadedCharacterTest*>(self)->received.push_back(packet);
-        return 1;
-    }
-
     std::u16string m_name;
     std::uint16_t m_slot;
 };

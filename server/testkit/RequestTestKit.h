@@ -8,8 +8,27 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Lumra::TestKit {
+
+// A page of a board (the item exchange or the sale board) as its request
+// asks for it; a search text given searches.
+template <typename PageRequest>
+PageRequest BoardPageRequest(std::uint32_t mode, std::uint32_t list, std::uint64_t lowest, std::uint64_t highest,
+                             std::uint32_t size, std::u16string search)
+{
+    PageRequest r;
+    r.mode = mode;
+    r.list = list;
+    r.lowest_id = lowest;
+    r.highest_id = highest;
+    r.page_size = size;
+    r.no_search = search.empty() ? 1 : 0;
+    r.search = std::move(search);
+    return r;
+}
 
 // The loaded character of cLoadedCharacterTest with what the request tests
 // share: typed requests, their answers and refusals, a second account and
@@ -170,15 +189,14 @@ protected:
     long long Number(const std::string& sql) { return std::stoll(Scalar(sql).empty() ? "0" : Scalar(sql)); }
 
     // The rows of the tables, as text, for comparing before and after.
-    std::string Dump(std::initializer_list<const char*> tables)
+    std::string Dump(const std::vector<std::string>& tables)
     {
         std::string all;
-        for (const char* table : tables) {
+        for (const std::string& table : tables) {
             cSQLStatement st;
-            const std::string sql = std::string("select * from ") + table + " order by rowid;";
+            const std::string sql = "select * from \"" + table + "\" order by rowid;";
             EXPECT_TRUE(GetUserDB()->Prepare(sql, st)) << sql;
-            all += table;
-            all += ":\n";
+            all += table + ":\n";
             while (st.Step() == cSQLStatement::kRow) {
                 for (int c = 0; c < st.ColumnCount(); ++c) {
                     const char* text = st.ColumnText(c);
@@ -189,6 +207,10 @@ protected:
             }
         }
         return all;
+    }
+    std::string Dump(std::initializer_list<const char*> tables)
+    {
+        return Dump(std::vector<std::string>(tables.begin(), tables.end()));
     }
 };
 

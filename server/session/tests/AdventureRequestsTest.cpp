@@ -66,22 +66,6 @@ protected:
         return Request(r);
     }
 
-    template <typename M> M Answer(const cStdPacket& request)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplySuccess);
-        if (result != kReplySuccess) {
-            std::uint32_t code = 0;
-            reply.ReadU32(code);
-            ADD_FAILURE() << "code " << code;
-        }
-        M m;
-        EXPECT_TRUE(m.Read(reply));
-        EXPECT_EQ(reply.Remaining(), 0u);
-        return m;
-    }
-
     std::string Key(std::uint16_t slot = 0) const
     {
         return " where user_id = " + std::to_string(account) +
@@ -123,7 +107,7 @@ protected:
 
 TEST_F(AdventureRequests, ListShowsTheOpenStagesWithTheirScripts)
 {
-    const auto list = Answer<Msg::ReadAdventureStageListAns>(Request(Msg::ReadAdventureStageListReq{kRegion}));
+    const auto list = ExpectSuccess<Msg::ReadAdventureStageListAns>(Request(Msg::ReadAdventureStageListReq{kRegion}));
     ASSERT_EQ(list.stages.size(),
               static_cast<std::size_t>(Count("user_adventure_stage_info" + Key() + " and region_id = 0")));
     ASSERT_FALSE(list.stages.empty());
@@ -150,7 +134,7 @@ TEST_F(AdventureRequests, ListShowsTheOpenStagesWithTheirScripts)
 TEST_F(AdventureRequests, EnteringPaysStaminaOnceAndResumesForFree)
 {
     const std::string stamina = Stamina();
-    const auto entered = Answer<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
+    const auto entered = ExpectSuccess<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
     EXPECT_EQ(entered.steps, (std::vector<std::int32_t>{1, 2, 1, 4}));
     EXPECT_EQ(entered.current_step, 0);
     EXPECT_EQ(entered.resumed, 0);
@@ -168,7 +152,7 @@ TEST_F(AdventureRequests, EnteringPaysStaminaOnceAndResumesForFree)
     Msg::SelectAdventureStageReq resume;
     resume.region_id = kRegion;
     resume.stage_id = kStage;
-    const auto again = Answer<Msg::SelectAdventureStageAns>(Request(resume));
+    const auto again = ExpectSuccess<Msg::SelectAdventureStageAns>(Request(resume));
     EXPECT_EQ(again.resumed, 1);
     EXPECT_EQ(again.stamina_paid, 0);
     EXPECT_EQ(again.current_step, 0);
@@ -177,7 +161,7 @@ TEST_F(AdventureRequests, EnteringPaysStaminaOnceAndResumesForFree)
 
 TEST_F(AdventureRequests, RefusedEntryLeavesTheStageUnderWayAlone)
 {
-    Answer<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
+    ExpectSuccess<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
     SetLevel(10);
     OpenStage(3, 0, 1); // needs level 15
     OpenStage(0, 1, 0);
@@ -228,7 +212,7 @@ TEST_F(AdventureRequests, BorrowedStrangerDragonPaysTokensToBothAndJoinsTheBattl
     r.friend_slot_num = 1;
     r.friend_dragon_id = lent;
     r.position = 1;
-    const auto entered = Answer<Msg::SelectAdventureStageAns>(Request(r));
+    const auto entered = ExpectSuccess<Msg::SelectAdventureStageAns>(Request(r));
     EXPECT_EQ(entered.resumed, 0);
     ASSERT_EQ(entered.join, 1);
     EXPECT_EQ(entered.position, 1);
@@ -296,7 +280,7 @@ protected:
 
 TEST_F(AdventureEndRequests, GivingUpLosesTheGatheredRewardsAndEndsTheRun)
 {
-    Answer<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
+    ExpectSuccess<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
     Exec("update user_adventure_stage_acquisition_list set gold = 70" + Key());
     std::uint8_t result = 0;
     cStdPacket reply = Exchange(Request(Msg::GiveUpAdventureStageReq{kRegion, kStage}), result);
@@ -316,7 +300,7 @@ TEST_F(AdventureEndRequests, GivingUpLosesTheGatheredRewardsAndEndsTheRun)
 
 TEST_F(AdventureEndRequests, LostBattleIsKeptAndAPaidRestartFightsItAgain)
 {
-    Answer<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
+    ExpectSuccess<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
     // A deck of one hit point and no strength loses.
     std::vector<DeckSlot> deck;
     ASSERT_TRUE(user->CheckBattlePetsInDeck(static_cast<std::int16_t>(user->GetPlayerInfo().sel_deck_id), deck));
@@ -375,7 +359,7 @@ TEST_F(AdventureEndRequests, LostBattleIsKeptAndAPaidRestartFightsItAgain)
 
 TEST_F(AdventureEndRequests, RestartWhoseBattleCannotBeBuiltKeepsTheGold)
 {
-    Answer<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
+    ExpectSuccess<Msg::SelectAdventureStageAns>(Enter(kRegion, kStage));
     // Step 0 is a battle step; marking it applied leaves no battle to fight.
     Exec("update user_adventure_stage_info set last_clear_step = 0" + Key() +
          " and region_id = 0 and "

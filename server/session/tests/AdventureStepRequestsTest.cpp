@@ -134,13 +134,7 @@ protected:
 
     Msg::OpenAdventureStageItemBoxAns OpenBox(std::uint16_t stage = kStepStage)
     {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(BoxRequest(kStepRegion, stage), result);
-        EXPECT_EQ(result, kReplySuccess);
-        Msg::OpenAdventureStageItemBoxAns ans;
-        EXPECT_TRUE(ans.Read(reply));
-        EXPECT_EQ(reply.Remaining(), 0u);
-        return ans;
+        return ExpectSuccess<Msg::OpenAdventureStageItemBoxAns>(BoxRequest(kStepRegion, stage));
     }
 
     std::string Key() const
@@ -198,13 +192,8 @@ protected:
     Msg::BattleBlock Fight(std::uint32_t seed)
     {
         SeedGameRandom(seed);
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(Request(Msg::GetBattleCmdReq{kStepRegion, Msg::kBattleStage, kStepStage}), result);
-        Msg::BattleBlock block;
-        EXPECT_EQ(result, kReplySuccess);
-        EXPECT_TRUE(block.Read(reply));
-        EXPECT_EQ(reply.Remaining(), 0u);
-        return block;
+        return ExpectSuccess<Msg::BattleBlock>(
+            Request(Msg::GetBattleCmdReq{kStepRegion, Msg::kBattleStage, kStepStage}));
     }
 };
 

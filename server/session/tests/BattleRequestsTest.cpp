@@ -28,22 +28,11 @@ protected:
 
     static cStdPacket Hunt(std::uint32_t region, std::uint32_t kind = Msg::kBattleHunt)
     {
-        cStdPacket p(Msg::GetBattleCmdReq::kId);
-        Msg::GetBattleCmdReq{region, kind, 0}.Write(p);
-        return p;
+        return Request(Msg::GetBattleCmdReq{region, kind, 0});
     }
 
     // The whole reply decoded, nothing left over.
-    Msg::BattleBlock Battle(const cStdPacket& request)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplySuccess);
-        Msg::BattleBlock block;
-        EXPECT_TRUE(block.Read(reply));
-        EXPECT_EQ(reply.Remaining(), 0u);
-        return block;
-    }
+    Msg::BattleBlock Battle(const cStdPacket& request) { return ExpectSuccess<Msg::BattleBlock>(request); }
 
     std::string Key() const
     {

@@ -45,10 +45,7 @@ protected:
     {
         session.reset();
         GetUserManager()->Release();
-        GetVirtualNetwork()->Clear();
-        session = std::make_unique<cBrisaleSession>();
-        ASSERT_TRUE(session->OnConnect());
-        GetClientSocket()->Update();
+        Connect();
         std::uint8_t result = 0;
         Msg::CheckUserInfoReq login;
         login.name = u"ada";

@@ -23,15 +23,8 @@ using TestKit::kBea;
 Msg::LoadItemExchangeListReq Page(std::uint32_t mode, std::uint32_t list, std::uint64_t lowest = 0,
                                   std::uint64_t highest = 0, std::uint32_t size = 20, std::u16string search = {})
 {
-    Msg::LoadItemExchangeListReq r;
-    r.mode = mode;
-    r.list = list;
-    r.lowest_id = lowest;
-    r.highest_id = highest;
-    r.page_size = size;
-    r.no_search = search.empty() ? 1 : 0;
-    r.search = std::move(search);
-    return r;
+    return TestKit::BoardPageRequest<Msg::LoadItemExchangeListReq>(mode, list, lowest, highest, size,
+                                                                   std::move(search));
 }
 Msg::LoadItemExchangeListReq Market(std::u16string search = {})
 {

@@ -94,12 +94,7 @@ protected:
     // Code 12 followed by the list, nothing after it.
     Msg::FriendList OutOfStep(const cStdPacket& request)
     {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplyFailure);
-        std::uint32_t code = 0;
-        reply.ReadU32(code);
-        EXPECT_EQ(code, eBRPE_OUT_OF_STEP);
+        cStdPacket reply = ExpectRefusal(request, eBRPE_OUT_OF_STEP);
         Msg::FriendList list;
         EXPECT_TRUE(Msg::ReadFriendList(reply, list));
         EXPECT_EQ(reply.Remaining(), 0u);

@@ -48,20 +48,7 @@ protected:
 
     static cStdPacket Inject(std::uint32_t receiver, std::uint32_t donor)
     {
-        cStdPacket p(Msg::DNAInjectionReq::kId);
-        Msg::DNAInjectionReq{receiver, donor}.Write(p);
-        return p;
-    }
-
-    Msg::DNAInjectionAns ExpectSuccess(const cStdPacket& request)
-    {
-        std::uint8_t result = 0xFF;
-        cStdPacket reply = Exchange(request, result);
-        EXPECT_EQ(result, kReplySuccess);
-        Msg::DNAInjectionAns answer;
-        EXPECT_TRUE(answer.Read(reply));
-        EXPECT_EQ(reply.Remaining(), 0u);
-        return answer;
+        return Request(Msg::DNAInjectionReq{receiver, donor});
     }
 
     std::string Key() const
@@ -121,7 +108,7 @@ TEST_F(InjectionRequests, SuccessfulRuleRewritesGenomeStatsAndSkillsAndConsumesT
 
     TestKit::cScriptedRandom draws({}, 0); // every draw 0: the 60 % rule takes
     TestKit::cScopedGameRandom scoped(draws);
-    const Msg::DNAInjectionAns answer = ExpectSuccess(Inject(0, donor));
+    const Msg::DNAInjectionAns answer = ExpectSuccess<Msg::DNAInjectionAns>(Inject(0, donor));
 
     EXPECT_EQ(answer.gold, 7);
     EXPECT_EQ(StoredGold(), 7);
@@ -186,7 +173,7 @@ TEST_F(InjectionRequests, FailedDrawsStillCostThePriceAndTheDonor)
 
     TestKit::cScriptedRandom draws({}, 99); // 99 % 100 is never below 60
     TestKit::cScopedGameRandom scoped(draws);
-    const Msg::DNAInjectionAns answer = ExpectSuccess(Inject(0, donor));
+    const Msg::DNAInjectionAns answer = ExpectSuccess<Msg::DNAInjectionAns>(Inject(0, donor));
     EXPECT_EQ(answer.success, 0);
     EXPECT_EQ(answer.gold, gold - kRulePrice);
     EXPECT_EQ(StoredGold(), gold - kRulePrice);
@@ -260,7 +247,7 @@ TEST_F(InjectionRequests, RuleOutsideTheGenomeFailsBeforeAnyGoldIsTaken)
     ASSERT_TRUE(DB::UpdateDragonGenome(account, 0, 0, 0, receiver));
     ASSERT_TRUE(user->SetDragonGenome(0, receiver));
     SetRules("2,4,3,4,3,4,9,100,3000,2,4,5,4,5,4,6,0,500");
-    const Msg::DNAInjectionAns answer = ExpectSuccess(Inject(0, donor));
+    const Msg::DNAInjectionAns answer = ExpectSuccess<Msg::DNAInjectionAns>(Inject(0, donor));
     EXPECT_EQ(answer.gold, gold - 3500);
     EXPECT_EQ(StoredGold(), gold - 3500);
     ASSERT_EQ(answer.success, 1);

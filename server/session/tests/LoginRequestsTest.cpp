@@ -20,54 +20,8 @@
 namespace Lumra {
 namespace {
 
-// A session on copies of the built databases, driven from the client end of
-// the in-process network the way the game's client drives it.
-class LoginRequests : public TestKit::cCharacterDbTest {
+class LoginRequests : public TestKit::cSessionTest {
 protected:
-    void SetUp() override
-    {
-        cCharacterDbTest::SetUp();
-        // A new character starts in the tutorial: loading it reads its event scripts.
-        CopyEvents();
-        GetVirtualNetwork()->Clear();
-        GetClientSocket()->SetReceiveCallback(&LoginRequests::OnReceive, this);
-        session = std::make_unique<cBrisaleSession>();
-        ASSERT_TRUE(session->OnConnect());
-        GetClientSocket()->Update();
-        received.clear();
-    }
-
-    void TearDown() override
-    {
-        session.reset();
-        cCharacterDbTest::TearDown();
-    }
-
-    static int OnReceive(cStdPacket& packet, void* self)
-    {
-        static_cast<LoginRequests*>(self)->received.push_back(packet);
-        return 1;
-    }
-
-    // Sends the request and returns the one reply, read past its result byte.
-    cStdPacket Exchange(const cStdPacket& request, std::uint8_t& result)
-    {
-        received.clear();
-        EXPECT_TRUE(GetClientSocket()->Send(request));
-        for (int i = 0; i < 4; ++i) {
-            session->Update();
-            GetClientSocket()->Update();
-        }
-        EXPECT_EQ(received.size(), 1u) << "request " << request.GetId();
-        if (received.empty()) {
-            result = 0xFF;
-            return cStdPacket();
-        }
-        cStdPacket reply = received.front();
-        reply.ReadU8(result);
-        return reply;
-    }
-
     // Expects a failure with `code`; the reply carries nothing after it.
     void ExpectFailure(const cStdPacket& request, std::uint16_t replyId, std::uint32_t code)
     {
@@ -143,9 +97,6 @@ protected:
         EXPECT_EQ(reply.Remaining(), 0u);
         return answer.names;
     }
-
-    std::unique_ptr<cBrisaleSession> session;
-    std::vector<cStdPacket> received;
 };
 
 // A request whose change the save refuses (here a read-only save) is still

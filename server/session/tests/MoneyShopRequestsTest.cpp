@@ -254,13 +254,9 @@ TEST_F(MoneyShopRequests, HairLottery)
     SetMoney(machine.gold + 5, 0, 0);
     cScriptedRandom rng{0, 0}; // the first candidate, accepted
     cScopedGameRandom scoped(rng);
-    std::uint8_t result = 0xFF;
-    cStdPacket reply = Exchange(Request(Msg::DrawALotteryReq{1}), result);
-    ASSERT_EQ(result, kReplySuccess);
     Msg::DrawALotteryAns ans;
-    ans.mode = 1;
-    ASSERT_TRUE(ans.Read(reply));
-    EXPECT_EQ(reply.Remaining(), 0u);
+    ans.mode = 1; // the answer's layout follows the machine
+    ASSERT_TRUE(Answer(Request(Msg::DrawALotteryReq{1}), ans));
     EXPECT_EQ(ans.hair_id, offered.front());
     EXPECT_EQ(ans.gold, 5);
     EXPECT_EQ(ans.cash, 0);
@@ -313,13 +309,9 @@ TEST_F(MoneyShopRequests, CostumeLotteryAndItsRefusals)
     SetMoney(10, cashDraw.cash + 3, 4);
     cScriptedRandom rng{0, 0};
     cScopedGameRandom scoped(rng);
-    std::uint8_t result = 0xFF;
-    cStdPacket reply = Exchange(Request(Msg::DrawALotteryReq{2}), result);
-    ASSERT_EQ(result, kReplySuccess);
     Msg::DrawALotteryAns ans;
-    ans.mode = 2;
-    ASSERT_TRUE(ans.Read(reply));
-    EXPECT_EQ(reply.Remaining(), 0u);
+    ans.mode = 2; // the answer's layout follows the machine
+    ASSERT_TRUE(Answer(Request(Msg::DrawALotteryReq{2}), ans));
     EXPECT_EQ(ans.costume,
               (LotteryCostumePrize{first->item_id, first->current_lev, first->count, first->dyeing_color}));
     EXPECT_EQ(ans.gold, 10);
@@ -382,13 +374,9 @@ TEST_F(MoneyShopRequests, EggLotteryHatchesTheReferenceGenome)
     SetMoney(150, 0, 0);
     cScriptedRandom rng{0, 0};
     cScopedGameRandom scoped(rng);
-    std::uint8_t result = 0xFF;
-    cStdPacket reply = Exchange(Request(Msg::DrawALotteryReq{4}), result);
-    ASSERT_EQ(result, kReplySuccess);
     Msg::DrawALotteryAns ans;
-    ans.mode = 4;
-    ASSERT_TRUE(ans.Read(reply));
-    EXPECT_EQ(reply.Remaining(), 0u);
+    ans.mode = 4; // the answer's layout follows the machine
+    ASSERT_TRUE(Answer(Request(Msg::DrawALotteryReq{4}), ans));
     EXPECT_EQ(ans.gold, 50);
     EXPECT_EQ(ans.dragon.type, reference.type);
     EXPECT_EQ(ans.dragon.genome, reference.genome);

@@ -107,21 +107,7 @@ protected:
         while (st.Step() == cSQLStatement::kRow) {
             tables.emplace_back(st.ColumnText(0));
         }
-        std::string all;
-        for (const std::string& table : tables) {
-            cSQLStatement rows;
-            EXPECT_TRUE(GetUserDB()->Prepare("select * from \"" + table + "\" order by rowid;", rows)) << table;
-            all += table + ":\n";
-            while (rows.Step() == cSQLStatement::kRow) {
-                for (int c = 0; c < rows.ColumnCount(); ++c) {
-                    const char* text = rows.ColumnText(c);
-                    all += text != nullptr ? text : "NULL";
-                    all += '|';
-                }
-                all += '\n';
-            }
-        }
-        return all;
+        return Dump(tables);
     }
 
     std::vector<cStdPacket> Send(const cStdPacket& request)
