@@ -70,13 +70,7 @@ bool BorrowedRecord(const AdventureStageEntry& stage, DragonInfo& out, std::uint
     }
     out = found.front();
     CopyName(owner, out.name);
-    out.status.current_hp = stage.friend_current_hp;
-    out.status.max_hp = stage.friend_max_hp;
-    out.status.current_mp = stage.friend_current_mp;
-    out.status.max_mp = stage.friend_max_mp;
-    out.status.striking_power = stage.friend_striking_power;
-    out.status.defensive_power = stage.friend_defensive_power;
-    out.status.agility = stage.friend_agility;
+    ApplyFriendStatus(stage, out.status);
     return true;
 }
 

@@ -177,13 +177,10 @@ bool ApplyHealing(cBrisaleUser& user, const StageKey& k, const AdventureStageEnt
     }
     if (stage.friend_joined) {
         DragonStatus f;
-        f.current_hp = revives ? std::max(stage.friend_current_hp, 1) : stage.friend_current_hp;
-        f.max_hp = stage.friend_max_hp;
-        f.current_mp = stage.friend_current_mp;
-        f.max_mp = stage.friend_max_mp;
-        f.striking_power = stage.friend_striking_power;
-        f.defensive_power = stage.friend_defensive_power;
-        f.agility = stage.friend_agility;
+        ApplyFriendStatus(stage, f);
+        if (revives) {
+            f.current_hp = std::max(f.current_hp, 1);
+        }
         if (f.current_hp > 0) {
             f.current_hp = Capped(std::min<std::int64_t>(std::int64_t{f.current_hp} + hp, f.max_hp));
             f.current_mp = Capped(std::min<std::int64_t>(std::int64_t{f.current_mp} + mp, f.max_mp));

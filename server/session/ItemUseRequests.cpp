@@ -13,6 +13,7 @@
 #include "server/db/DBCare.h"
 #include "server/db/DBCharacterKey.h"
 #include "server/db/DBConventions.h"
+#include "server/session/AdventureStage.h"
 #include "server/user/BrisaleUser.h"
 
 #include <algorithm>
@@ -265,13 +266,7 @@ bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request)
         return SendLargeReply(reply);
     }
     Working w;
-    w.status.current_hp = stage.friend_current_hp;
-    w.status.max_hp = stage.friend_max_hp;
-    w.status.current_mp = stage.friend_current_mp;
-    w.status.max_mp = stage.friend_max_mp;
-    w.status.striking_power = stage.friend_striking_power;
-    w.status.defensive_power = stage.friend_defensive_power;
-    w.status.agility = stage.friend_agility;
+    ApplyFriendStatus(stage, w.status);
     w.health = stage.friend_current_hp <= 0 ? kKnockedOut : 0;
     ItemInfo item;
     if (!game->GetItemInfo(itemId, item, false)) {

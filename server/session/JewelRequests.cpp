@@ -33,6 +33,62 @@ std::uint32_t JewelKindFor(std::uint32_t itemAttribute)
     }
 }
 
+// The item held where the request says: 0, else the refusal code.
+std::uint32_t CheckHeld(const cBrisaleUser& user, const InvenSlot& record)
+{
+    bool present = false;
+    if (!DB::CheckItemInInventory(user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), record.item_id,
+                                  record.slot_idx, record.inven_idx, present)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    return present ? 0u : static_cast<std::uint32_t>(eBRPE_INVALID_VALUE);
+}
+
+// An item that takes jewels, held where the request says: 0, else the
+// refusal code.
+std::uint32_t CheckJewelledItem(const cBrisaleUser& user, const InvenSlot& item)
+{
+    bool takesJewels = false;
+    if (!DB::CheckJewelItem(item.item_id, takesJewels)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    return takesJewels ? CheckHeld(user, item) : static_cast<std::uint32_t>(eBRPE_INVALID_VALUE);
+}
+
+// The item's jewel slot is empty (or holds a jewel, `wantEmpty` false): 0,
+// else the refusal code.
+std::uint32_t CheckJewelSlot(const cBrisaleUser& user, const InvenSlot& item, std::int8_t jewelSlot, bool wantEmpty)
+{
+    bool empty = false;
+    if (!DB::IsJewelEmptySlot(user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), item.item_id, item.slot_idx,
+                              item.inven_idx, jewelSlot, empty)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    return empty == wantEmpty ? 0u : static_cast<std::uint32_t>(eBRPE_INVALID_VALUE);
+}
+
+// `change` and the jewel placements it leaves, in one transaction; memory is
+// put back when it fails.
+template <typename Change> bool ChangeJewels(cBrisaleUser& user, Change&& change, std::vector<JewelPlacement>& jewels)
+{
+    const PlayerInfo before = user.GetPlayerInfo();
+    const std::vector<JewelPlacement> jewelsBefore = user.GetJewelList();
+    bool ok = false;
+    {
+        DB::cTransaction transaction;
+        ok = transaction.IsActive() && change() &&
+             DB::GetUsingListOfJewels(user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), jewels) &&
+             transaction.Commit();
+    }
+    if (!ok) {
+        user.SetPlayerInfo(before);
+        user.SetJewelList(jewelsBefore);
+        return false;
+    }
+    user.SetJewelList(jewels);
+    return true;
+}
+
 } // namespace
 
 bool cBrisaleSession::EquipJewelReq(cStdPacket& request)
@@ -41,25 +97,13 @@ bool cBrisaleSession::EquipJewelReq(cStdPacket& request)
     if (!ReadRequest(request, body)) {
         return false;
     }
-    const auto [userId, server, slot] = UserKey();
     const InvenSlot& item = body.item;
     const InvenSlot& jewel = body.jewel;
-    bool takesJewels = false;
-    if (!DB::CheckJewelItem(item.item_id, takesJewels)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
+    if (const std::uint32_t code = CheckJewelledItem(*m_user, item); code != 0) {
+        return Fail(request, code);
     }
-    if (!takesJewels) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    for (const InvenSlot* record : {&item, &jewel}) {
-        bool present = false;
-        if (!DB::CheckItemInInventory(userId, server, slot, record->item_id, record->slot_idx, record->inven_idx,
-                                      present)) {
-            return Fail(request, eBRPE_PROCESS_ERROR);
-        }
-        if (!present) {
-            return Fail(request, eBRPE_INVALID_VALUE);
-        }
+    if (const std::uint32_t code = CheckHeld(*m_user, jewel); code != 0) {
+        return Fail(request, code);
     }
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     ItemInfo itemRow;
@@ -72,30 +116,15 @@ bool cBrisaleSession::EquipJewelReq(cStdPacket& request)
     if (kind == 0 || jewelRow.attribute != kind || body.jewel_slot < 0 || body.jewel_slot >= itemRow.jewel_num) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    bool empty = false;
-    if (!DB::IsJewelEmptySlot(userId, server, slot, item.item_id, item.slot_idx, item.inven_idx, body.jewel_slot,
-                              empty)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (!empty) {
-        return Fail(request, eBRPE_INVALID_VALUE);
+    if (const std::uint32_t code = CheckJewelSlot(*m_user, item, body.jewel_slot, true); code != 0) {
+        return Fail(request, code);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
-    const std::vector<JewelPlacement> jewelsBefore = m_user->GetJewelList();
     std::vector<JewelPlacement> jewels;
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && m_user->EquipJewel(item, jewel, body.jewel_slot) &&
-             DB::GetUsingListOfJewels(userId, server, slot, jewels) && transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
-        m_user->SetJewelList(jewelsBefore);
+    if (!ChangeJewels(
+            *m_user, [&] { return m_user->EquipJewel(item, jewel, body.jewel_slot); }, jewels)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    m_user->SetJewelList(jewels);
     const PlayerInfo& player = m_user->GetPlayerInfo();
     cStdPacket reply = BeginReply(request);
     Msg::EquipJewelAns{player.inventory, player.gold, jewels}.Write(reply);
@@ -110,19 +139,8 @@ bool cBrisaleSession::ClearJewelReq(cStdPacket& request)
     }
     const auto [userId, server, slot] = UserKey();
     const InvenSlot& item = body.item;
-    bool takesJewels = false;
-    if (!DB::CheckJewelItem(item.item_id, takesJewels)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (!takesJewels) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
-    bool present = false;
-    if (!DB::CheckItemInInventory(userId, server, slot, item.item_id, item.slot_idx, item.inven_idx, present)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (!present) {
-        return Fail(request, eBRPE_INVALID_VALUE);
+    if (const std::uint32_t code = CheckJewelledItem(*m_user, item); code != 0) {
+        return Fail(request, code);
     }
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     ItemInfo itemRow;
@@ -132,13 +150,8 @@ bool cBrisaleSession::ClearJewelReq(cStdPacket& request)
     if (body.jewel_slot < 0 || body.jewel_slot >= itemRow.jewel_num) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    bool empty = false;
-    if (!DB::IsJewelEmptySlot(userId, server, slot, item.item_id, item.slot_idx, item.inven_idx, body.jewel_slot,
-                              empty)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (empty) {
-        return Fail(request, eBRPE_INVALID_VALUE);
+    if (const std::uint32_t code = CheckJewelSlot(*m_user, item, body.jewel_slot, false); code != 0) {
+        return Fail(request, code);
     }
     std::uint32_t setJewel = 0;
     if (!DB::GetJewelSlotItemID(userId, server, slot, item.item_id, item.slot_idx, item.inven_idx, body.jewel_slot,
@@ -159,21 +172,13 @@ bool cBrisaleSession::ClearJewelReq(cStdPacket& request)
         return Fail(request, eBRPE_INVENTORY_FULL);
     }
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
-    const std::vector<JewelPlacement> jewelsBefore = m_user->GetJewelList();
     std::vector<JewelPlacement> jewels;
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && m_user->ClearJewel(item, body.jewel_item_id, body.jewel_slot) &&
-             m_user->SpentGold(fee) && DB::GetUsingListOfJewels(userId, server, slot, jewels) && transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
-        m_user->SetJewelList(jewelsBefore);
+    if (!ChangeJewels(
+            *m_user,
+            [&] { return m_user->ClearJewel(item, body.jewel_item_id, body.jewel_slot) && m_user->SpentGold(fee); },
+            jewels)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    m_user->SetJewelList(jewels);
     const PlayerInfo& player = m_user->GetPlayerInfo();
     cStdPacket reply = BeginReply(request);
     Msg::ClearJewelAns{player.inventory, player.gold, jewels}.Write(reply);
