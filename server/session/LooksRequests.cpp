@@ -69,6 +69,24 @@ std::uint32_t ChooseDye(const std::vector<DyeOption>& list, std::uint32_t listIn
         [&](std::size_t& index) { return LooksGame().GetRandomDyeingIdx(list, current, index); }, out);
 }
 
+// The price paid and `change` made in one transaction; the player's and
+// the assistant's records are put back when it fails.
+template <typename Change> bool PayForLook(cBrisaleUser& user, std::int32_t price, Change&& change)
+{
+    const PlayerInfo before = user.GetPlayerInfo();
+    const AssistantInfo assistantBefore = user.GetAssistantInfo();
+    bool ok = false;
+    {
+        DB::cTransaction transaction;
+        ok = transaction.IsActive() && (price == 0 || user.SpentGold(price)) && change() && transaction.Commit();
+    }
+    if (!ok) {
+        user.SetPlayerInfo(before);
+        user.SetAssistantRecord(assistantBefore);
+    }
+    return ok;
+}
+
 } // namespace
 
 bool cBrisaleSession::SetAssistantCostumeReq(cStdPacket& request)
@@ -152,19 +170,12 @@ bool cBrisaleSession::DyeCostumeReq(cStdPacket& request)
     }
     const std::uint32_t color = list[choice.index].color;
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
     std::vector<CostumeSlot> equipment;
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && (choice.price == 0 || m_user->SpentGold(choice.price)) &&
-             m_user->DyeCostume(asked.slot_idx, asked.inven_idx, color) &&
-             DB::GetAssistantEquipInfo(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
-                                       m_user->GetAssistantInfo().id, equipment) &&
-             transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
+    if (!PayForLook(*m_user, choice.price, [&] {
+            return m_user->DyeCostume(asked.slot_idx, asked.inven_idx, color) &&
+                   DB::GetAssistantEquipInfo(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
+                                             m_user->GetAssistantInfo().id, equipment);
+        })) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
@@ -198,17 +209,7 @@ bool cBrisaleSession::DyeHairReq(cStdPacket& request)
     }
     const std::uint32_t color = list[choice.index].color;
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
-    const AssistantInfo assistantBefore = assistant;
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && (choice.price == 0 || m_user->SpentGold(choice.price)) &&
-             m_user->DyeHair(body.char_id, body.hair_id, color) && transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
-        m_user->SetAssistantRecord(assistantBefore);
+    if (!PayForLook(*m_user, choice.price, [&] { return m_user->DyeHair(body.char_id, body.hair_id, color); })) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
@@ -245,17 +246,7 @@ bool cBrisaleSession::ChangingHairstyleReq(cStdPacket& request)
     }
     const std::uint16_t hairId = list[choice.index].hair_id;
 
-    const PlayerInfo before = m_user->GetPlayerInfo();
-    const AssistantInfo assistantBefore = assistant;
-    bool ok = false;
-    {
-        DB::cTransaction transaction;
-        ok = transaction.IsActive() && (choice.price == 0 || m_user->SpentGold(choice.price)) &&
-             m_user->ChangingHairstyle(body.char_id, hairId) && transaction.Commit();
-    }
-    if (!ok) {
-        m_user->SetPlayerInfo(before);
-        m_user->SetAssistantRecord(assistantBefore);
+    if (!PayForLook(*m_user, choice.price, [&] { return m_user->ChangingHairstyle(body.char_id, hairId); })) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
