@@ -372,6 +372,18 @@ std::uint32_t PayStageClear(cBrisaleSession& session, cBrisaleUser& user, const 
     return 0;
 }
 
+// The stage scripts read (this may be the first adventure request of a
+// game started again mid-stage) and the stage named under way: 0, else the
+// refusal code.
+std::uint32_t CheckStepStage(const cBrisaleUser& user, std::uint32_t regionId, std::uint16_t stageId,
+                             AdventureStageEntry* stage = nullptr)
+{
+    if (!AdventureStepGame().LoadAdventureStages()) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    return CheckStageUnderWay(user, regionId, stageId, stage);
+}
+
 } // namespace
 
 bool cBrisaleSession::StartAdventureStageStepReq(cStdPacket& request)
@@ -382,11 +394,8 @@ bool cBrisaleSession::StartAdventureStageStepReq(cStdPacket& request)
     }
     cGameManager& game = AdventureStepGame();
     cBrisaleUser& user = *m_user;
-    if (!game.LoadAdventureStages()) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
     AdventureStageEntry stage;
-    if (const std::uint32_t code = CheckStageUnderWay(user, body.region_id, body.stage_id, &stage); code != 0) {
+    if (const std::uint32_t code = CheckStepStage(user, body.region_id, body.stage_id, &stage); code != 0) {
         return Fail(request, code);
     }
     const StageKey key = KeyOf(user, static_cast<std::uint16_t>(body.region_id), body.stage_id);
@@ -461,10 +470,7 @@ bool cBrisaleSession::OpenAdventureStageItemBoxReq(cStdPacket& request)
     }
     cGameManager& game = AdventureStepGame();
     cBrisaleUser& user = *m_user;
-    if (!game.LoadAdventureStages()) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
-    }
-    if (const std::uint32_t code = CheckStageUnderWay(user, body.region_id, body.stage_id); code != 0) {
+    if (const std::uint32_t code = CheckStepStage(user, body.region_id, body.stage_id); code != 0) {
         return Fail(request, code);
     }
     const StageKey key = KeyOf(user, static_cast<std::uint16_t>(body.region_id), body.stage_id);
