@@ -1,6 +1,7 @@
 #include "ui/ImageBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 
@@ -12,16 +13,9 @@
 namespace Lumra {
 namespace {
 
-class UIManagerTest : public ::testing::Test {
+class UIManagerTest : public TestKit::UiRootFixture {
 protected:
-    void SetUp() override { Manager().SetRenderer(&renderer, 4); }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
+    UIManagerTest() : UiRootFixture(4) {}
 
     // Which box drew each quad (by its vertex buffer), with the left edge.
     std::vector<std::string> DrawOrder(const std::map<std::string, cImageBox*>& boxes) const
@@ -45,7 +39,6 @@ protected:
         renderer.draws.clear();
     }
 
-    cRecordingRenderer renderer{640, 480};
     std::map<const cVertexBuffer*, std::string> owners;
 };
 
