@@ -67,38 +67,24 @@ bool cProgressBox::ProcessInput(const UIInputEvent* events, int count)
     return true;
 }
 
+std::array<cUIBoxWithFP*, 7> cProgressBox::DrawOrder()
+{
+    if (backgroundFirst) {
+        return {&m_bgLeft, &m_bgMiddle, &m_bgRight, &m_mainLeft, &m_mainRight, &m_mainMiddle, &m_label};
+    }
+    return {&m_mainLeft, &m_mainRight, &m_mainMiddle, &m_bgLeft, &m_bgMiddle, &m_bgRight, &m_label};
+}
+
 bool cProgressBox::Render()
 {
-    if (!m_visible) {
-        return true;
-    }
-    const std::initializer_list<cUIBoxWithFP*> fillFirst{&m_mainLeft, &m_mainRight, &m_mainMiddle, &m_bgLeft,
-                                                         &m_bgMiddle, &m_bgRight,   &m_label};
-    const std::initializer_list<cUIBoxWithFP*> backFirst{&m_bgLeft,    &m_bgMiddle,   &m_bgRight, &m_mainLeft,
-                                                         &m_mainRight, &m_mainMiddle, &m_label};
-    for (cUIBoxWithFP* piece : backgroundFirst ? backFirst : fillFirst) {
-        if (!piece->Render()) {
-            return false;
-        }
-    }
-    return true;
+    const auto pieces = DrawOrder();
+    return !m_visible || std::all_of(pieces.begin(), pieces.end(), [](cUIBoxWithFP* piece) { return piece->Render(); });
 }
 
 bool cProgressBox::Draw()
 {
-    if (!m_visible) {
-        return true;
-    }
-    const std::initializer_list<cUIBoxWithFP*> fillFirst{&m_mainLeft, &m_mainRight, &m_mainMiddle, &m_bgLeft,
-                                                         &m_bgMiddle, &m_bgRight,   &m_label};
-    const std::initializer_list<cUIBoxWithFP*> backFirst{&m_bgLeft,    &m_bgMiddle,   &m_bgRight, &m_mainLeft,
-                                                         &m_mainRight, &m_mainMiddle, &m_label};
-    for (cUIBoxWithFP* piece : backgroundFirst ? backFirst : fillFirst) {
-        if (!piece->Draw()) {
-            return false;
-        }
-    }
-    return true;
+    const auto pieces = DrawOrder();
+    return !m_visible || std::all_of(pieces.begin(), pieces.end(), [](cUIBoxWithFP* piece) { return piece->Draw(); });
 }
 
 bool cProgressBox::Release()

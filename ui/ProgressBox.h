@@ -4,6 +4,7 @@
 #include "ui/ImageBox.h"
 #include "ui/StaticText.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ public:
     bool backgroundFirst = false;
 
 protected:
+    // The pieces in the order they are queued.
+    std::array<cUIBoxWithFP*, 7> DrawOrder();
     static std::uint32_t Nearest(std::uint32_t width, float value);
 
     cImageBox m_mainLeft, m_mainMiddle, m_mainRight;

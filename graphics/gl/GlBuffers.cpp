@@ -61,6 +61,16 @@ bool cGLBufferStore::Lock(std::uint32_t offset, std::uint32_t size, void** out)
     return true;
 }
 
+bool cGLBufferStore::Fill(const void* data, std::size_t bytes)
+{
+    void* bits = nullptr;
+    if (data == nullptr || bytes > m_bytes.size() || !Lock(0, std::uint32_t(bytes), &bits)) {
+        return false;
+    }
+    std::memcpy(bits, data, bytes);
+    return Unlock();
+}
+
 bool cGLBufferStore::Unlock()
 {
     if (!m_locked) {
@@ -98,14 +108,7 @@ bool cGLVertexBuffer::Bind()
 
 bool cGLVertexBuffer::Fill(const void* data, std::uint32_t size, std::uint32_t count)
 {
-    void* bits = nullptr;
-    const std::size_t bytes = std::size_t(size) * count;
-    if (data == nullptr || m_store == nullptr || bytes > m_store->Bytes().size() ||
-        !m_store->Lock(0, std::uint32_t(bytes), &bits)) {
-        return false;
-    }
-    std::memcpy(bits, data, bytes);
-    return m_store->Unlock();
+    return m_store != nullptr && m_store->Fill(data, std::size_t(size) * count);
 }
 
 bool cGLVertexBuffer::Release()
@@ -164,14 +167,7 @@ bool cGLIndexBuffer::Bind()
 
 bool cGLIndexBuffer::Fill(const void* data, std::uint32_t size, std::uint32_t count)
 {
-    void* bits = nullptr;
-    const std::size_t bytes = std::size_t(size) * count;
-    if (data == nullptr || m_store == nullptr || bytes > m_store->Bytes().size() ||
-        !m_store->Lock(0, std::uint32_t(bytes), &bits)) {
-        return false;
-    }
-    std::memcpy(bits, data, bytes);
-    return m_store->Unlock();
+    return m_store != nullptr && m_store->Fill(data, std::size_t(size) * count);
 }
 
 bool cGLIndexBuffer::Release()

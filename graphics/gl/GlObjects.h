@@ -28,6 +28,8 @@ public:
     std::uint64_t ContentHash() const { return m_contentHash; }
     bool Lock(std::uint32_t offset, std::uint32_t size, void** out);
     bool Unlock();
+    // The first `bytes` of the buffer from `data`, uploaded.
+    bool Fill(const void* data, std::size_t bytes);
     // Uploads the first bytes of the copy.
     bool Upload(std::size_t bytes);
     // New storage of the given contents.

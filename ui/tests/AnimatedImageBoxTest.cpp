@@ -2,6 +2,7 @@
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 #include "framework/testkit/FakeClock.h"
@@ -36,11 +37,11 @@ std::vector<AnimatedTextKey> Rise()
     return keys;
 }
 
-class AnimatedImageBoxTest : public ::testing::Test {
+class AnimatedImageBoxTest : public TestKit::UiRootFixture {
 protected:
     void SetUp() override
     {
-        Manager().SetRenderer(&renderer, 0);
+        UiRootFixture::SetUp();
         LogicalScreenSize() = {640, 480};
         ASSERT_TRUE(box.Create(&renderer));
         ASSERT_TRUE(box.SetAnimation(Rise(), nullptr, kFont, 20, 0, 0xFF000000u, false));
@@ -48,12 +49,9 @@ protected:
     void TearDown() override
     {
         box.Release();
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
+        UiRootFixture::TearDown();
         LogicalScreenSize() = {};
     }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     std::size_t Plays() const
     {
         return std::size_t(std::count_if(device.Calls().begin(), device.Calls().end(),
@@ -68,7 +66,6 @@ protected:
 
     TestKit::cScopedCwd cwd{WYRM_GAME_DIR};
     TestKit::cFakeClock clock;
-    cRecordingRenderer renderer{640, 480};
     cRecordingSoundDevice device;
     cSoundFactory factory{device};
     cAnimatedImageBox box;

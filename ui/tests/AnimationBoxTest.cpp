@@ -3,6 +3,7 @@
 #include "ui/ImageBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -91,16 +92,8 @@ TEST(AnimationLayoutTest, OnlyAnExactXmlEndingIsALayout)
     }
 }
 
-class AnimationBoxTest : public ::testing::Test {
+class AnimationBoxTest : public TestKit::UiRootFixture {
 protected:
-    void SetUp() override { Manager().SetRenderer(&renderer, 0); }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     // Three frames shown for 100, 200 and 300 ms.
     void MakeThree(cAnimationBox& box)
     {
@@ -118,7 +111,6 @@ protected:
 
     TestKit::cScopedCwd cwd{WYRM_GAME_DIR};
     TestKit::cFakeClock clock;
-    cRecordingRenderer renderer{640, 480};
     cUIFrameSource source{&renderer};
 };
 

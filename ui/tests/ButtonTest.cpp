@@ -1,6 +1,7 @@
 #include "ui/Button.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -27,11 +28,11 @@ constexpr UIInputEvent Ev(std::int32_t code, std::int32_t x, std::int32_t y)
 constexpr std::int32_t kPress = kMouseLeftPressed, kHeld = kMouseLeftHeld, kRelease = kMouseLeftReleased,
                        kNone = kMouseNone;
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public TestKit::UiRootFixture {
 protected:
     void SetUp() override
     {
-        Manager().SetRenderer(&renderer, 0);
+        UiRootFixture::SetUp();
         for (int i = 0; i < 7; ++i) {
             ArgbImage image;
             image.width = 40;
@@ -40,13 +41,6 @@ protected:
             ASSERT_TRUE(WritePngFile(dir.File("frame" + std::to_string(i) + ".png"), image));
         }
     }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     // A box at (10, 10) of 40 x 20 with `frames` images.
     void Make(cButton& button, int frames)
     {
@@ -66,7 +60,6 @@ protected:
     }
 
     TestKit::cTempDir dir;
-    cRecordingRenderer renderer{640, 480};
 };
 
 struct Step {

@@ -1,13 +1,14 @@
 #pragma once
 
-// What the tests of composite controls share: a recording renderer as the
-// UI root, the game directory as working directory (fonts, layouts and
-// sounds come from it), a logical screen, a fake clock and solid PNG images
-// of any size written to a temporary folder.
+// What the tests of composite controls share: the root fixture's recording
+// renderer and hand-turned clock, the game directory as working directory
+// (fonts, layouts and sounds come from it), a logical screen and solid PNG
+// images of any size written to a temporary folder.
 
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
@@ -24,36 +25,26 @@ namespace Lumra::TestKit {
 
 inline const std::string kLatinFont = "ResourceFiles/Fonts/DejaVuSans.ttf";
 
-class cControlClock : public cClockSource {
-public:
-    std::uint32_t Now() override { return now; }
-    std::uint32_t now = kGameClockStart;
-};
-
 constexpr UIInputEvent Ev(std::int32_t code, std::int32_t x, std::int32_t y)
 {
     return UIInputEvent{code, x, y};
 }
 
-class ControlFixture : public ::testing::Test {
+class ControlFixture : public UiClockFixture {
 protected:
+    ControlFixture() : UiClockFixture(0, 1024, 768) {}
     void SetUp() override
     {
         m_cwd = std::make_unique<cScopedCwd>(WYRM_GAME_DIR);
-        Manager().SetRenderer(&renderer, 0);
+        UiClockFixture::SetUp();
         LogicalScreenSize() = {1024, 768};
-        SetClockSource(&clock);
     }
     void TearDown() override
     {
-        SetClockSource(nullptr);
         LogicalScreenSize() = {};
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
+        UiClockFixture::TearDown();
         m_cwd.reset();
     }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     // A solid image of the size, written once; its absolute path.
     std::u16string Image(std::uint32_t width, std::uint32_t height, std::uint32_t argb = 0xFF8040C0u)
     {
@@ -80,8 +71,6 @@ protected:
     }
 
     cTempDir dir;
-    cControlClock clock;
-    cRecordingRenderer renderer{1024, 768};
 
 private:
     std::unique_ptr<cScopedCwd> m_cwd;

@@ -2,6 +2,7 @@
 #include "ui/LoadingBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -20,21 +21,14 @@ namespace {
 constexpr std::int32_t kTemplatePress = kMouseLeftPressed, kTemplateHeld = kMouseLeftHeld,
                        kTemplateRelease = kMouseLeftReleased;
 
-class ControlTemplateTest : public ::testing::Test {
+class ControlTemplateTest : public TestKit::UiRootFixture {
 protected:
     void SetUp() override
     {
-        Manager().SetRenderer(&renderer, 0);
+        UiRootFixture::SetUp();
         WriteImage("face.png", 128, 44, 0xFF74A94Fu);
         WriteImage("icon.png", 40, 40, 0xFFF2C14Eu);
     }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     void WriteImage(const std::string& name, std::uint32_t w, std::uint32_t h, std::uint32_t argb)
     {
         ArgbImage image;
@@ -63,7 +57,6 @@ protected:
     }
 
     TestKit::cTempDir dir;
-    cRecordingRenderer renderer{640, 480};
 };
 
 // Every instance keeps its icon at the offset from the control's corner,

@@ -1,6 +1,7 @@
 #include "ui/EditControl.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
@@ -19,28 +20,14 @@ namespace {
 const std::string kLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 const std::string kJapanese = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 
-class cEditControlClock : public cClockSource {
-public:
-    std::uint32_t Now() override { return now; }
-    std::uint32_t now = kGameClockStart;
-};
-
-class EditControlTest : public ::testing::Test {
+class EditControlTest : public TestKit::UiClockFixture {
 protected:
+    EditControlTest() : UiClockFixture(4) {}
     void SetUp() override
     {
-        Manager().SetRenderer(&renderer, 4);
-        SetClockSource(&clock);
+        UiClockFixture::SetUp();
         ASSERT_TRUE(window.Create(640, 480));
     }
-    void TearDown() override
-    {
-        SetClockSource(nullptr);
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
 
     // A 200 x 24 field at (50, 50) reading the headless window.
     void Make(cEditControl& field, const std::string& font = kLatin, std::uint32_t width = 200)
@@ -76,8 +63,6 @@ protected:
     }
     void Type(cEditControl& field, std::u16string text) { Frame({WindowEvent::Text(std::move(text))}, {&field}); }
 
-    cRecordingRenderer renderer{640, 480};
-    cEditControlClock clock;
     cHeadlessAPI window;
     cWindowKeyboard keyboard{nullptr};
 };

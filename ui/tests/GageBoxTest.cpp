@@ -2,6 +2,7 @@
 #include "ui/ProgressBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 #include "framework/testkit/FakeClock.h"
@@ -21,17 +22,8 @@ constexpr char16_t kMainLeft[] = u"ResourceFiles/Quest/quest_progress_bar_main_l
 constexpr char16_t kMainMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf";
 constexpr char16_t kMainRight[] = u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf";
 
-class GageBoxTest : public ::testing::Test {
+class GageBoxTest : public TestKit::UiRootFixture {
 protected:
-    void SetUp() override { Manager().SetRenderer(&renderer, 0); }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
-
     // A 200-wide bar with every piece dressed.
     void Dress(cProgressBox& bar)
     {
@@ -58,7 +50,6 @@ protected:
 
     TestKit::cScopedCwd cwd{WYRM_GAME_DIR};
     TestKit::cFakeClock clock;
-    cRecordingRenderer renderer{640, 480};
 };
 
 TEST_F(GageBoxTest, FreshBarIsFullWithItsCapsHiddenUntilTheyHaveImages)

@@ -1,6 +1,7 @@
 #include "ui/ImageBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/Log.h"
 #include "framework/Saturate.h"
@@ -18,11 +19,11 @@
 namespace Lumra {
 namespace {
 
-class ImageBoxTest : public ::testing::Test {
+class ImageBoxTest : public TestKit::UiRootFixture {
 protected:
     void SetUp() override
     {
-        Manager().SetRenderer(&renderer, 0);
+        UiRootFixture::SetUp();
         GetLog()->SetSink([this](int, const std::u16string& line) { logLines.push_back(ToUtf8(line)); });
         WriteImage("bg.png", 32, 32, 0xFF336699u);
         WriteImage("glow.png", 64, 64, 0x80FFFFFFu);
@@ -31,11 +32,8 @@ protected:
     void TearDown() override
     {
         GetLog()->SetSink(nullptr);
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
+        UiRootFixture::TearDown();
     }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     void WriteImage(const std::string& name, std::uint32_t w, std::uint32_t h, std::uint32_t argb)
     {
         ArgbImage image;
@@ -54,7 +52,6 @@ protected:
     }
 
     TestKit::cTempDir dir;
-    cRecordingRenderer renderer{640, 480};
     std::vector<std::string> logLines;
 };
 

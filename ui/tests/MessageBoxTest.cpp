@@ -4,6 +4,7 @@
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -61,22 +62,19 @@ private:
     cSoundFactory* m_factory;
 };
 
-class MessageBoxTest : public ::testing::Test {
+class MessageBoxTest : public TestKit::UiRootFixture {
 protected:
     void SetUp() override
     {
-        Manager().SetRenderer(&renderer, 0);
+        UiRootFixture::SetUp();
         LogicalScreenSize() = {640, 480};
     }
     void TearDown() override
     {
         box.Release();
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
+        UiRootFixture::TearDown();
         LogicalScreenSize() = {};
     }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     void Make()
     {
         ASSERT_TRUE(box.Create(&host, &renderer, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, kMessageBoxLatin, 1,
@@ -99,7 +97,6 @@ protected:
     }
 
     TestKit::cScopedCwd cwd{WYRM_GAME_DIR};
-    cRecordingRenderer renderer{640, 480};
     cRecordingSoundDevice device;
     cSoundFactory factory{device};
     cScriptedHost host{&factory};

@@ -1,6 +1,7 @@
 #include "ui/MultiImageBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/Saturate.h"
 #include "framework/SingleTone.h"
@@ -13,15 +14,9 @@
 namespace Lumra {
 namespace {
 
-class MultiImageBoxDyeTest : public ::testing::Test {
+class MultiImageBoxDyeTest : public TestKit::UiRootFixture {
 protected:
-    void SetUp() override { cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 0); }
-    void TearDown() override
-    {
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
+    MultiImageBoxDyeTest() : UiRootFixture(0, 64, 64) {}
     std::u16string Prefix() const { return FromUtf8(dir.Path().string() + "/"); }
     void Image(const char* name)
     {
@@ -32,7 +27,6 @@ protected:
     }
 
     TestKit::cTempDir dir;
-    cRecordingRenderer renderer{64, 64};
 };
 
 // Dyeable layers (param 1) take the dye colour and give it back for "none";

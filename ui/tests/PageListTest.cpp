@@ -4,6 +4,7 @@
 #include "ui/PageList.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
@@ -44,11 +45,11 @@ public:
     std::vector<std::uint32_t> notes;
 };
 
-class PageListTest : public ::testing::Test {
+class PageListTest : public TestKit::UiRootFixture {
 protected:
     void SetUp() override
     {
-        Manager().SetRenderer(&renderer, 0);
+        UiRootFixture::SetUp();
         WriteImage("frame.png", 300, 240, 0xFFF7EBD3u);
         WriteImage("prev.png", 40, 32, 0xFF74A94Fu);
         WriteImage("next.png", 40, 32, 0xFF548338u);
@@ -57,13 +58,6 @@ protected:
         WriteImage("icon.png", 48, 40, 0xFFF2C14Eu);
         ASSERT_TRUE(window.Create(640, 480));
     }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     void WriteImage(const std::string& name, std::uint32_t w, std::uint32_t h, std::uint32_t argb)
     {
         ArgbImage image;
@@ -141,7 +135,6 @@ protected:
     }
 
     TestKit::cTempDir dir;
-    cRecordingRenderer renderer{640, 480};
     cRecordingAPI window;
     std::vector<std::unique_ptr<cNotedButton>> items;
 };

@@ -2,6 +2,7 @@
 #include "ui/ResizingBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/Saturate.h"
 #include "framework/SingleTone.h"
@@ -44,16 +45,8 @@ const std::vector<Rect> kBar = {{0, 0, 10, 16}, {10, 0, 52, 16}, {52, 0, 64, 16}
 // A column with caps 7 and 9 high.
 const std::vector<Rect> kColumn = {{0, 0, 20, 7}, {0, 7, 20, 55}, {0, 55, 20, 64}};
 
-class ResizingBoxLayoutTest : public ::testing::Test {
+class ResizingBoxLayoutTest : public TestKit::UiRootFixture {
 protected:
-    void SetUp() override { Manager().SetRenderer(&renderer, 0); }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     bool Load(cResizingBox& box, const char* type, const std::vector<Rect>& pieces, int width, int height)
     {
         const std::u16string file = FromUtf8(dir.Write("frame.xml", Layout(type, pieces)));
@@ -63,7 +56,6 @@ protected:
 
     TestKit::cScopedCwd cwd{WYRM_GAME_DIR};
     TestKit::cTempDir dir;
-    cRecordingRenderer renderer{640, 480};
 };
 
 TEST_F(ResizingBoxLayoutTest, NinePiecesTileTheFrameRowByRow)

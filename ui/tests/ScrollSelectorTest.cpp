@@ -2,6 +2,7 @@
 #include "ui/ScrollSelector.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 #include "framework/testkit/FakeClock.h"
@@ -31,18 +32,15 @@ struct FakeApp {
     cSoundFactory* factory = nullptr;
 };
 
-class ScrollSelectorTest : public ::testing::Test {
+class ScrollSelectorTest : public TestKit::UiRootFixture {
 protected:
-    void SetUp() override { Manager().SetRenderer(&renderer, 0); }
+    ScrollSelectorTest() : UiRootFixture(0, kScreenW, kScreenH) {}
     void TearDown() override
     {
         selector.Release();
         items.clear();
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
+        UiRootFixture::TearDown();
     }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
 
     void Make(int count, float minScale = 0.9f)
     {
@@ -96,7 +94,6 @@ protected:
 
     TestKit::cScopedCwd cwd{WYRM_GAME_DIR};
     TestKit::cFakeClock clock;
-    cRecordingRenderer renderer{kScreenW, kScreenH};
     cRecordingSoundDevice device;
     cSoundFactory factory{device};
     FakeApp app{&factory};

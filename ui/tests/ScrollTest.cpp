@@ -2,6 +2,7 @@
 #include "ui/ScrollList.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
@@ -14,12 +15,6 @@
 
 namespace Lumra {
 namespace {
-
-class cScrollClock : public cClockSource {
-public:
-    std::uint32_t Now() override { return now; }
-    std::uint32_t now = kGameClockStart;
-};
 
 // A box that remembers the codes it was given.
 class cListedBox : public cUIBoxWithFP {
@@ -34,21 +29,9 @@ public:
     std::vector<std::int32_t> codes;
 };
 
-class ScrollTest : public ::testing::Test {
+class ScrollTest : public TestKit::UiClockFixture {
 protected:
-    void SetUp() override
-    {
-        Manager().SetRenderer(&renderer, 4);
-        SetClockSource(&clock);
-    }
-    void TearDown() override
-    {
-        SetClockSource(nullptr);
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
+    ScrollTest() : UiClockFixture(4) {}
 
     // A 100 x 200 list at (0, 0) with `count` items of 100 x 50.
     void MakeList(int count)
@@ -87,8 +70,6 @@ protected:
     }
     std::int32_t Offset() { return list.GetScrollBar().GetOffsetY(); }
 
-    cRecordingRenderer renderer{640, 480};
-    cScrollClock clock;
     cScrollList list;
     std::vector<std::unique_ptr<cListedBox>> items;
 };

@@ -1,6 +1,7 @@
 #include "ui/ScrollText.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
@@ -17,12 +18,6 @@ namespace {
 
 const std::string kScrollTextLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 const std::string kScrollTextJapanese = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
-
-class cScrollTextClock : public cClockSource {
-public:
-    std::uint32_t Now() override { return now; }
-    std::uint32_t now = kGameClockStart;
-};
 
 // A scroll text that remembers every text it drew.
 class cSpyText : public cScrollText {
@@ -59,22 +54,14 @@ std::string Lines(int first, int last)
     return s;
 }
 
-class ScrollTextTest : public ::testing::Test {
+class ScrollTextTest : public TestKit::UiClockFixture {
 protected:
-    void SetUp() override
-    {
-        Manager().SetRenderer(&renderer, 4);
-        SetClockSource(&clock);
-    }
+    ScrollTextTest() : UiClockFixture(4) {}
     void TearDown() override
     {
         text.Release();
-        SetClockSource(nullptr);
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
+        UiClockFixture::TearDown();
     }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
 
     void Make(const std::string& font = kScrollTextLatin)
     {
@@ -97,8 +84,6 @@ protected:
     }
     std::int32_t Offset() { return text.GetScrollBar().GetOffsetY(); }
 
-    cRecordingRenderer renderer{640, 480};
-    cScrollTextClock clock;
     cSpyText text;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/SpinControl.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
@@ -16,28 +17,14 @@ namespace {
 
 const std::string kSpinControlLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 
-class cSpinControlClock : public cClockSource {
-public:
-    std::uint32_t Now() override { return now; }
-    std::uint32_t now = kGameClockStart;
-};
-
-class SpinControlTest : public ::testing::Test {
+class SpinControlTest : public TestKit::UiClockFixture {
 protected:
+    SpinControlTest() : UiClockFixture(4) {}
     void SetUp() override
     {
-        Manager().SetRenderer(&renderer, 4);
-        SetClockSource(&clock);
+        UiClockFixture::SetUp();
         ASSERT_TRUE(window.Create(640, 480));
     }
-    void TearDown() override
-    {
-        SetClockSource(nullptr);
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
 
     // One frame of `ms` with the given window events.
     void Frame(cSpinControl& spin, std::vector<WindowEvent> events, std::uint32_t ms = 10)
@@ -54,8 +41,6 @@ protected:
         spin.SetPosition(100, 100);
     }
 
-    cRecordingRenderer renderer{640, 480};
-    cSpinControlClock clock;
     cHeadlessAPI window;
 };
 

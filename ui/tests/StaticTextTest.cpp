@@ -1,6 +1,7 @@
 #include "ui/StaticText.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 #include "graphics/Freetype2.h"
@@ -43,16 +44,8 @@ TEST(ComposeCoverageTest, ReplaceOverAndAlpha)
     }
 }
 
-class StaticTextTest : public ::testing::Test {
+class StaticTextTest : public TestKit::UiRootFixture {
 protected:
-    void SetUp() override { Manager().SetRenderer(&renderer, 0); }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     void Make(cStaticText& box, std::uint32_t w = 80, std::uint32_t h = 24)
     {
         ASSERT_TRUE(box.Create(&renderer, w, h));
@@ -67,8 +60,6 @@ protected:
     {
         return box.GetPixels().at(std::size_t(y) * box.GetTextWidth() + x);
     }
-
-    cRecordingRenderer renderer{640, 480};
 };
 
 TEST_F(StaticTextTest, DrawingBeforeAFontIsLoadedFails)

@@ -2,6 +2,7 @@
 #include "ui/StaticTextWithProgress.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 #include "framework/testkit/TempDir.h"
@@ -15,16 +16,8 @@ namespace {
 
 const std::string kStaticTextWithProgressLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
 
-class StaticTextWithProgressTest : public ::testing::Test {
+class StaticTextWithProgressTest : public TestKit::UiRootFixture {
 protected:
-    void SetUp() override { Manager().SetRenderer(&renderer, 0); }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
     void Make(cStaticTextWithProgress& line, std::uint32_t barWidth, int bars)
     {
         ASSERT_TRUE(line.Create(&renderer, 200, 20));
@@ -37,7 +30,6 @@ protected:
     }
 
     TestKit::cScopedCwd cwd{WYRM_GAME_DIR};
-    cRecordingRenderer renderer{640, 480};
 };
 
 TEST_F(StaticTextWithProgressTest, BarsStackUnderTheTextCentred)

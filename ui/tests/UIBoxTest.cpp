@@ -1,6 +1,7 @@
 #include "ui/ImageBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 #include "graphics/Texture.h"
@@ -12,16 +13,9 @@
 namespace Lumra {
 namespace {
 
-class UIBoxTest : public ::testing::Test {
+class UIBoxTest : public TestKit::UiRootFixture {
 protected:
-    void SetUp() override { cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 4); }
-    void TearDown() override
-    {
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    cRecordingRenderer renderer{640, 480};
+    UIBoxTest() : UiRootFixture(4) {}
 };
 
 struct Corner {

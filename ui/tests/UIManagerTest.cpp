@@ -1,6 +1,7 @@
 #include "ui/ImageBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 
@@ -12,16 +13,9 @@
 namespace Lumra {
 namespace {
 
-class UIManagerTest : public ::testing::Test {
+class UIManagerTest : public TestKit::UiRootFixture {
 protected:
-    void SetUp() override { Manager().SetRenderer(&renderer, 4); }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
+    UIManagerTest() : UiRootFixture(4) {}
 
     // Which box drew each quad (by its vertex buffer), with the left edge.
     std::vector<std::string> DrawOrder(const std::map<std::string, cImageBox*>& boxes) const
@@ -35,6 +29,18 @@ protected:
         }
         return order;
     }
+    // Boxes A, B and C, 10 x 10, each known by its buffer.
+    struct ThreeBoxes {
+        cImageBox a, b, c;
+        std::map<std::string, cImageBox*> byName{{"A", &a}, {"B", &b}, {"C", &c}};
+    };
+    void Make(ThreeBoxes& three)
+    {
+        for (auto& [name, box] : three.byName) {
+            ASSERT_TRUE(box->Create(&renderer, 10, 10));
+            Own(name, *box);
+        }
+    }
     void Own(const std::string& name, cImageBox& box)
     {
         // The box's buffer is the one bound at its first draw.
@@ -45,7 +51,6 @@ protected:
         renderer.draws.clear();
     }
 
-    cRecordingRenderer renderer{640, 480};
     std::map<const cVertexBuffer*, std::string> owners;
 };
 
@@ -62,14 +67,9 @@ TEST_F(UIManagerTest, RenderOrderByDepthThenQueueOrder)
         {"higher depth last", {{"C", 5}, {"A", 7}, {"B", 6}}, {"C@0", "B@0", "A@0"}},
         {"negative depths", {{"A", 0}, {"B", -1}, {"C", 0}}, {"B@0", "A@0", "C@0"}},
     };
-    cImageBox a, b, c;
-    for (cImageBox* box : {&a, &b, &c}) {
-        ASSERT_TRUE(box->Create(&renderer, 10, 10));
-    }
-    std::map<std::string, cImageBox*> boxes{{"A", &a}, {"B", &b}, {"C", &c}};
-    for (auto& [name, box] : boxes) {
-        Own(name, *box);
-    }
+    ThreeBoxes three;
+    ASSERT_NO_FATAL_FAILURE(Make(three));
+    std::map<std::string, cImageBox*>& boxes = three.byName;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         for (const auto& [name, depth] : test.queued) {
@@ -115,14 +115,9 @@ TEST_F(UIManagerTest, CoveringBoxesAndLayersDrawOverWhatWasQueuedBefore)
          {"A@0", "B@0", "C@0"}},
         {"within the first layer a bar keeps its depth order", {{"A", 1001, ' '}, {"B", 1000, 'u'}}, {"B@0", "A@0"}},
     };
-    cImageBox a, b, c;
-    for (cImageBox* box : {&a, &b, &c}) {
-        ASSERT_TRUE(box->Create(&renderer, 10, 10));
-    }
-    std::map<std::string, cImageBox*> boxes{{"A", &a}, {"B", &b}, {"C", &c}};
-    for (auto& [name, box] : boxes) {
-        Own(name, *box);
-    }
+    ThreeBoxes three;
+    ASSERT_NO_FATAL_FAILURE(Make(three));
+    std::map<std::string, cImageBox*>& boxes = three.byName;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         for (const Step& step : test.queued) {
@@ -141,12 +136,12 @@ TEST_F(UIManagerTest, CoveringBoxesAndLayersDrawOverWhatWasQueuedBefore)
         EXPECT_EQ(DrawOrder(boxes), test.drawn);
     }
     // Each frame starts in the first layer again.
-    a.SetCovering(false);
-    b.SetCovering(false);
-    a.SetDepth(2);
-    b.SetDepth(1);
-    a.Render();
-    b.Render();
+    three.a.SetCovering(false);
+    three.b.SetCovering(false);
+    three.a.SetDepth(2);
+    three.b.SetDepth(1);
+    three.a.Render();
+    three.b.Render();
     renderer.draws.clear();
     ASSERT_TRUE(Manager().Render());
     EXPECT_EQ(DrawOrder(boxes), (std::vector<std::string>{"B@0", "A@0"}));

@@ -1,6 +1,7 @@
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "UiRootFixture.h"
 
 #include "framework/SingleTone.h"
 #include "graphics/Texture.h"
@@ -10,17 +11,9 @@
 namespace Lumra {
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public TestKit::UiRootFixture {
 protected:
-    void SetUp() override { Manager().SetRenderer(&renderer, 4); }
-    void TearDown() override
-    {
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-    }
-    static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
-    cRecordingRenderer renderer{640, 480};
+    WindowTest() : UiRootFixture(4) {}
 };
 
 // A window that counts its content draws.

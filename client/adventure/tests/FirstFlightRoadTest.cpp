@@ -7,7 +7,6 @@
 #include "client/core/ClientEvent.h"
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
-#include "framework/GameRandom.h"
 #include "gamedata/messages/LoginMessages.h"
 #include "server/user/BrisaleUserManager.h"
 #include "server/user/ServerEvent.h"
@@ -25,8 +24,6 @@ class FirstFlightRoadTest : public WorldMapRoadTest {
 protected:
     void SetUp() override
     {
-        // The same draws every run: battles and the clear's dragon lottery.
-        SetGameRandomSource(&random);
         WorldMapRoadTest::SetUp();
         if (HasFatalFailure()) {
             return;
@@ -34,11 +31,6 @@ protected:
         // Every frame as the game runs it: the player, the client events and
         // the server's timers, which run the events' own steps.
         PlayAsTheGame();
-    }
-    void TearDown() override
-    {
-        WorldMapRoadTest::TearDown();
-        SetGameRandomSource(nullptr);
     }
 
     // The first flight's stored rows (event pc / condition pc / value).
@@ -110,8 +102,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PlayToClear());
         ClickBar(cAdventureMode::kGroupStages, cAdventureMode::kKeyLeave);
     }
-
-    cGameRandom random{1};
 };
 
 TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)

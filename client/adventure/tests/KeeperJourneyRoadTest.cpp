@@ -10,7 +10,6 @@
 #include "client/core/CreditState.h"
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
-#include "framework/GameRandom.h"
 #include "gamedata/messages/BattleMessages.h"
 #include "gamedata/messages/CharacterLoadMessages.h"
 #include "gamedata/messages/DeckMessages.h"
@@ -49,9 +48,9 @@ struct JourneyStage {
 
 class JourneyRoadTest : public WorldMapRoadTest {
 protected:
+    JourneyRoadTest() : WorldMapRoadTest(JourneySeed()) {}
     void SetUp() override
     {
-        SetGameRandomSource(&random);
         WorldMapRoadTest::SetUp();
         if (HasFatalFailure()) {
             return;
@@ -64,11 +63,6 @@ protected:
         steps.player = true;
         steps.events = true;
         steps.userManager = true;
-    }
-    void TearDown() override
-    {
-        WorldMapRoadTest::TearDown();
-        SetGameRandomSource(nullptr);
     }
 
     // One request as the screens send it, the server's frames after it; the
@@ -327,7 +321,6 @@ protected:
                0;
     }
 
-    cGameRandom random{JourneySeed()};
     std::uint32_t keeperSeconds = 0;
     int plays = 0;
     int battles = 0;

@@ -8,7 +8,6 @@
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
 #include "client/town/FreeCompany.h"
-#include "framework/GameRandom.h"
 #include "gamedata/messages/EventMessages.h"
 #include "server/user/BrisaleUserManager.h"
 #include "server/user/ServerEvent.h"
@@ -35,9 +34,7 @@ class QuestChainRoadTest : public WorldMapRoadTest {
 protected:
     void SetUp() override
     {
-        // The same draws every run: battles and their drops (these draws win
-        // every battle of the outskirts at level 1).
-        SetGameRandomSource(&random);
+        // The fixture's draws win every battle of the outskirts at level 1.
         WorldMapRoadTest::SetUp();
         if (HasFatalFailure()) {
             return;
@@ -66,7 +63,6 @@ protected:
         WorldMapRoadTest::TearDown();
         dispatch.reset();
         view.reset();
-        SetGameRandomSource(nullptr);
     }
 
     cFreeCompany* Company() const { return dynamic_cast<cFreeCompany*>(manager->CurrentState()); }
@@ -144,7 +140,6 @@ protected:
         ASSERT_EQ(company.GetMode(), cFreeCompany::kModeMain);
     }
 
-    cGameRandom random{1};
     std::unique_ptr<cManagerEventView> view;
     std::unique_ptr<cPacketDispatch> dispatch;
 };

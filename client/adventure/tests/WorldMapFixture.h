@@ -27,8 +27,10 @@ namespace Lumra::TownTest {
 class WorldMapRoadTest : public TownRoadTest {
 protected:
     // The same draws every run, whatever ran before: battles and the clear's
-    // dragon lottery. A road that wants draws of its own sets them in its SetUp.
-    WorldMapRoadTest() { SetGameRandomSource(&worldMapRandom); }
+    // dragon lottery. A road that wants draws of its own names its seed.
+    explicit WorldMapRoadTest(std::uint32_t seed = 1) : worldMapRandom{seed} { SetGameRandomSource(&worldMapRandom); }
+    // Also where a skipped set-up never tears the road down.
+    ~WorldMapRoadTest() override { SetGameRandomSource(nullptr); }
     void SetUp() override
     {
         TownRoadTest::SetUp();
@@ -313,7 +315,7 @@ protected:
     std::unique_ptr<cManagerEventView> view;
     std::unique_ptr<cPacketDispatch> dispatch;
     bool tutorialWindow = false;
-    cGameRandom worldMapRandom{1};
+    cGameRandom worldMapRandom;
 };
 
 } // namespace Lumra::TownTest

@@ -3,7 +3,6 @@
 // sounds at its end, and the arrow over the party's step.
 
 #include "client/adventure/tests/WorldMapFixture.h"
-#include "framework/GameRandom.h"
 #include "gamedata/messages/MessageFields.h"
 #include "gamedata/messages/WorldMessages.h"
 #include "graphics/SkelAnimSkin.h"
@@ -29,18 +28,8 @@ bool SwapListReply(std::uint16_t id, const cStdPacket& with)
 
 class WorldMapListsRoadTest : public WorldMapRoadTest {
 protected:
-    // Draws of their own: the game's generator is left as the roads after
-    // these find it.
-    void SetUp() override
-    {
-        SetGameRandomSource(&random);
-        WorldMapRoadTest::SetUp();
-    }
-    void TearDown() override
-    {
-        WorldMapRoadTest::TearDown();
-        SetGameRandomSource(nullptr);
-    }
+    // Draws of their own.
+    WorldMapListsRoadTest() : WorldMapRoadTest(5) {}
 
     // The buttons of a list standing on the screen, in order.
     static std::vector<cButton*> OnScreen(std::vector<std::unique_ptr<cButton>>& buttons)
@@ -100,7 +89,6 @@ protected:
         FramesUntil([&] { return !Adventure().IsSliding(); }, 60);
     }
 
-    cGameRandom random{5};
     // Outlives the manager, whose screens hold its sounds.
     cRecordingSoundDevice listDevice;
     cSoundFactory listSounds{listDevice};

@@ -7,7 +7,6 @@
 
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/pets/PetButton.h"
-#include "framework/GameRandom.h"
 #include "graphics/SkelAnimSkin.h"
 
 namespace Lumra::TownTest {
@@ -18,20 +17,14 @@ constexpr std::int32_t kMapTutorial = 5;
 
 class WorldMapTutorialRoadTest : public WorldMapRoadTest {
 protected:
+    WorldMapTutorialRoadTest() : WorldMapRoadTest(3) {}
     void SetUp() override
     {
-        // The same draws every run: the battles the steps wait for.
-        SetGameRandomSource(&random);
         WorldMapRoadTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
         PlayAsTheGame();
-    }
-    void TearDown() override
-    {
-        WorldMapRoadTest::TearDown();
-        SetGameRandomSource(nullptr);
     }
 
     std::int32_t Kind() const { return MapEventKind(); }
@@ -55,8 +48,6 @@ protected:
         }
         return lit && dark;
     }
-
-    cGameRandom random{3};
 };
 
 TEST_F(WorldMapTutorialRoadTest, TheFirstOpeningOfTheMapLeadsANewKeeperThroughItsTutorial)

@@ -19,9 +19,8 @@
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
-#include "sound/NullSoundDevice.h"
-#include "sound/SoundFactory.h"
 
+#include "ShootingBoxHost.h"
 #include "UiGlFixture.h"
 
 #include <gtest/gtest.h>
@@ -180,26 +179,6 @@ struct ControlPixelTexts {
     std::u16string title, start, check, slow, fast, message, yes, no, quest, count, notice;
 };
 
-// Renders the frame and saves it when the box first steps; the host then
-// stops the application, so Show returns unanswered.
-class cControlPixelHost : public cMessageBoxHost {
-public:
-    std::function<void()> shoot;
-    cSoundFactory* factory = nullptr;
-    bool GetMouseEvent(UIInputEvent* event, int* count) override
-    {
-        *event = {};
-        *count = 0;
-        return true;
-    }
-    bool Step() override
-    {
-        shoot();
-        return false;
-    }
-    cSoundFactory* SoundFactory() override { return factory; }
-};
-
 TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
 {
     TestKit::cTempDir dir;
@@ -287,10 +266,7 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
         Save(plain, (name.substr(0, name.size() - 4) + "_window.png").c_str());
 
         // Then the message box over it, shot from inside its modal loop.
-        cNullSoundDevice device;
-        cSoundFactory factory(device);
-        cControlPixelHost host;
-        host.factory = &factory;
+        TestKit::cShootingBoxHost host;
         std::vector<std::uint32_t> shot;
         cMessageBox box;
         ASSERT_TRUE(box.Create(&host, m_renderer.get(), u"ResourceFiles/Common/PopupWnd.xml", 446, 229, t.font, 1,

@@ -42,9 +42,8 @@
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
 #include "platform/RecordingWindow.h"
-#include "sound/NullSoundDevice.h"
-#include "sound/SoundFactory.h"
 
+#include "ShootingBoxHost.h"
 #include "UiGlFixture.h"
 
 #include <gtest/gtest.h>
@@ -89,26 +88,6 @@ ArgbImage ToolkitScreenshotFace(bool round, int frame)
     }
     return image;
 }
-
-// Renders the frame and saves it when the box first steps; the host then
-// stops the application, so Show returns unanswered.
-class cToolkitScreenshotHost : public cMessageBoxHost {
-public:
-    std::function<void()> shoot;
-    cSoundFactory* factory = nullptr;
-    bool GetMouseEvent(UIInputEvent* event, int* count) override
-    {
-        *event = {};
-        *count = 0;
-        return true;
-    }
-    bool Step() override
-    {
-        shoot();
-        return false;
-    }
-    cSoundFactory* SoundFactory() override { return factory; }
-};
 
 struct ToolkitScreenshotTexts {
     const char* language;
@@ -643,10 +622,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         Save(plain, std::string("ui_toolkit_") + t.language + ".png");
 
         // Then the message box over it, shot from inside its modal loop.
-        cNullSoundDevice device;
-        cSoundFactory factory(device);
-        cToolkitScreenshotHost host;
-        host.factory = &factory;
+        TestKit::cShootingBoxHost host;
         std::vector<std::uint32_t> shot;
         cMessageBox box;
         ASSERT_TRUE(box.Create(&host, r, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, t.font, 1, 0xFF282828u,

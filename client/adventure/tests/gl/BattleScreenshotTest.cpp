@@ -4,7 +4,7 @@
 // beside the game directory for looking at.
 
 #include "client/adventure/tests/BattleFixture.h"
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/adventure/tests/gl/BattleShotFixture.h"
 #include "client/core/tests/ReferenceThumbnail.h"
 #include "framework/Text.h"
 
@@ -16,23 +16,8 @@ namespace {
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
-class BattleScreenshotTest : public TestKit::GlScreenshotTest<BattleFixture> {
+class BattleScreenshotTest : public BattleShotTest<BattleFixture> {
 protected:
-    void SetUp() override
-    {
-        GlScreenshotTest::SetUp();
-        if (gl == nullptr || HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(mode.Init(app.get(), gl.get()));
-    }
-    void TearDown() override
-    {
-        if (gl != nullptr) {
-            mode.Release();
-        }
-        GlScreenshotTest::TearDown();
-    }
     bool DrawScreen() override { return mode.RenderField(); }
 
     void Frame(std::uint32_t ms = 20)
@@ -82,13 +67,6 @@ protected:
         }
         return count;
     }
-
-    std::uint32_t Pixel(std::int32_t x, std::int32_t y) const
-    {
-        return lastShot[std::size_t(y) * kWidth + std::size_t(x)];
-    }
-
-    cBattleMode mode;
 };
 
 TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)

@@ -3,33 +3,15 @@
 // rewards, written to PNG beside the game directory for looking at.
 
 #include "client/adventure/tests/PlaybackFixture.h"
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/adventure/tests/gl/BattleShotFixture.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
 
 namespace Lumra::BattleTest {
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
-
-class PlaybackScreenshotTest : public TestKit::GlScreenshotTest<PlaybackFixture> {
+class PlaybackScreenshotTest : public BattleShotTest<PlaybackFixture> {
 protected:
-    void SetUp() override
-    {
-        GlScreenshotTest::SetUp();
-        if (gl == nullptr || HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(mode.Init(app.get(), gl.get()));
-    }
-    void TearDown() override
-    {
-        if (gl != nullptr) {
-            mode.Release();
-        }
-        GlScreenshotTest::TearDown();
-    }
     bool DrawScreen() override { return mode.Render(); }
 
     bool Frame()
@@ -46,13 +28,6 @@ protected:
         }
         return mode.GetState() == state;
     }
-
-    std::uint32_t Pixel(std::int32_t x, std::int32_t y) const
-    {
-        return lastShot[std::size_t(y) * kWidth + std::size_t(x)];
-    }
-
-    cBattleMode mode;
 };
 
 TEST_P(PlaybackScreenshotTest, AHuntMidBattleItsResultAndItsRewards)

@@ -14,21 +14,14 @@ class WorldMapTutorialShots : public TestKit::GlScreenshotTest<WorldMapRoadTest>
 protected:
     void SetUp() override
     {
-        SetGameRandomSource(&random);
+        worldMapRandom.Seed(3);
         TestKit::GlScreenshotTest<WorldMapRoadTest>::SetUp();
-    }
-    void TearDown() override
-    {
-        TestKit::GlScreenshotTest<WorldMapRoadTest>::TearDown();
-        SetGameRandomSource(nullptr);
     }
     // Frames until the blinking hint is lit.
     bool Lit(const cImageBox* hint)
     {
         return FramesUntil([&] { return hint != nullptr && hint->IsVisible(); }, 80);
     }
-
-    cGameRandom random{3};
 };
 
 TEST_P(WorldMapTutorialShots, TheFirstOpeningsPagesHintsAndStepMarker)

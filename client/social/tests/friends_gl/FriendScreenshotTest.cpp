@@ -8,7 +8,7 @@
 #include "ui/AlarmButton.h"
 #include "graphics/SkelAnimSkin.h"
 
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/social/tests/SocialShotFixture.h"
 #include "client/core/tests/ReferenceThumbnail.h"
 #include "ui/TextFit.h"
 #include "framework/SingleTone.h"
@@ -41,19 +41,7 @@ void ExpectLikeReference(const std::vector<std::uint32_t>& shot, const std::stri
                                  "client/social/tests/reference/" + name + (language == 3 ? "_ja" : "_en") + ".txt");
 }
 
-// The message box speaks the test's language, and the window is the picture's size.
-class FriendScreenshotTest : public TestKit::GlScreenshotTest<FriendRoadTest> {
-protected:
-    void SetUp() override
-    {
-        GlScreenshotTest::SetUp();
-        if (gl == nullptr || HasFatalFailure()) {
-            return;
-        }
-        manager->ApplyMessageBoxLanguage();
-        window.Create(TestKit::kShotWidth, TestKit::kShotHeight);
-    }
-};
+using FriendScreenshotTest = TestKit::SocialShotTest<FriendRoadTest>;
 
 TEST_P(FriendScreenshotTest, FriendListAndProfiles)
 {

@@ -4,7 +4,7 @@
 
 #include "client/social/tests/mail/MailFixture.h"
 
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/social/tests/SocialShotFixture.h"
 #include "ui/TextFit.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -14,19 +14,7 @@
 namespace Lumra::MailTest {
 namespace {
 
-// The message box speaks the test's language, and the window is the picture's size.
-class MailScreenshotTest : public TestKit::GlScreenshotTest<MailRoadTest> {
-protected:
-    void SetUp() override
-    {
-        GlScreenshotTest::SetUp();
-        if (gl == nullptr || HasFatalFailure()) {
-            return;
-        }
-        manager->ApplyMessageBoxLanguage();
-        window.Create(TestKit::kShotWidth, TestKit::kShotHeight);
-    }
-};
+using MailScreenshotTest = TestKit::SocialShotTest<MailRoadTest>;
 
 TEST_P(MailScreenshotTest, MailBoxAndGiftDialog)
 {

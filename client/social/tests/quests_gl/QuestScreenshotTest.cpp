@@ -4,7 +4,7 @@
 
 #include "client/social/QuestBoard.h"
 #include "client/social/QuestDialog.h"
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/social/tests/SocialShotFixture.h"
 #include "client/social/tests/quests/QuestFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +18,8 @@ namespace {
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 960;
 
-class QuestScreenshotTest : public TestKit::GlScreenshotTest<QuestRoadTest> {
+class QuestScreenshotTest : public TestKit::SocialShotTest<QuestRoadTest> {
 protected:
-    void SetUp() override
-    {
-        GlScreenshotTest::SetUp();
-        if (gl == nullptr || HasFatalFailure()) {
-            return;
-        }
-        manager->ApplyMessageBoxLanguage();
-        window.Create(kWidth, kHeight);
-    }
-
     // The screen as the game draws it, with `extra` drawn over it.
     std::vector<std::uint32_t> Shoot(const std::string& name, const std::function<void()>& extra = nullptr)
     {
