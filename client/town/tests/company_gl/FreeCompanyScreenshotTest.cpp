@@ -193,6 +193,17 @@ TEST_P(FreeCompanyScreenshotTest, AReportedQuestOpensTheNextUntakenWithItsReward
                       std::int32_t(entry->Frame().GetHeight())),
                   std::size_t(entry->Frame().GetWidth() * entry->Frame().GetHeight() / 2));
     }
+    // Its page number ("1/2") reads dark on the sheet's cream.
+    cStaticText& page = company.RewardList().PageBox().Label();
+    ASSERT_TRUE(page.IsVisible());
+    std::size_t dark = 0;
+    for (std::int32_t y = page.GetY(); y < page.GetY() + std::int32_t(page.GetHeight()); ++y) {
+        for (std::int32_t x = page.GetX(); x < page.GetX() + std::int32_t(page.GetWidth()); ++x) {
+            const std::uint32_t p = reward[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            dark += ((p >> 16) & 0xFF) < 110 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 40u) << "the page number on the reward sheet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FreeCompanyScreenshotTest, ::testing::Values(2, 3),
