@@ -127,6 +127,10 @@ TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
     ASSERT_GE(goalTop, 0);
     EXPECT_GE(nameTop, label.GetY() + 2) << "the name is not cut at the top";
     EXPECT_GT(goalTop, nameBottom) << "the goal line sits below the name";
+    // The goal line, "(Adventure)" and all, fits inside the row's panel.
+    auto& goal = const_cast<cStaticText&>(label);
+    ASSERT_FALSE(company.Quests().empty());
+    EXPECT_LE(goal.MeasureText(company.Quests()[0].title), std::int32_t(goal.GetWidth()) - 6);
 }
 
 // "Pest Control", its wyrmlings already beaten, taken up here is reported at
