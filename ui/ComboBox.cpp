@@ -45,6 +45,8 @@ bool cComboBox::Create(cRenderer* renderer, std::uint32_t listWidth, std::uint32
         return false;
     }
     m_dimming.SetColor(kDimmingColor);
+    // Labels and notices beneath, whatever their depth, stay under the dim.
+    m_dimming.SetCovering(true);
     m_dimming.SetEnable(false);
     m_dimming.SetVisible(false);
     PlaceList();

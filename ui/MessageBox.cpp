@@ -60,6 +60,8 @@ bool cMessageBox::Create(cMessageBoxHost* host, cRenderer* renderer, const char1
     m_dimming.SetEnable(false);
     m_dimming.SetVisible(false);
     m_dimming.SetColor(0xC8000000u);
+    // Labels and notices beneath, whatever their depth, stay under the dim.
+    m_dimming.SetCovering(true);
     m_fontName = fontName;
     m_fontSize = 16;
     if (!CreateButtons(0) || !Layout()) {

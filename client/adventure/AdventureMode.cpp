@@ -240,6 +240,7 @@ bool cAdventureMode::AddBarButtons()
 bool cAdventureMode::Release()
 {
     m_regionButtons.clear();
+    m_regionEmpty.reset();
     m_stageButtons.clear();
     m_stageBadges.clear();
     m_tiles.clear();
@@ -635,6 +636,10 @@ bool cAdventureMode::Render()
             if (!button->Render()) {
                 return false;
             }
+        }
+        if (m_regionEmpty != nullptr && m_mode == kModeRegionList && m_regionTitle.IsVisible() &&
+            !m_regionEmpty->Render()) {
+            return false;
         }
     }
     if (m_battle.IsVisible() && !m_battle.Render()) {

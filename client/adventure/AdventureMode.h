@@ -170,6 +170,8 @@ public:
     cButton& GiveUpButton() { return m_giveUp; }
     cButton& NextButton() { return m_next; }
     cStaticText& RegionTitle() { return m_regionTitle; }
+    // What stands under the title while the adventure type has no region open.
+    cStaticText* RegionEmptyNotice() const { return m_regionEmpty.get(); }
     cStaticText& TitleBar() { return m_titleBar; }
     cProgressBox& Progress() { return m_progress; }
     cBattleMode& Battle() { return m_battle; }
@@ -350,6 +352,7 @@ private:
     // Widgets.
     cStaticText m_regionTitle;
     std::vector<std::unique_ptr<cButton>> m_regionButtons;
+    std::unique_ptr<cStaticText> m_regionEmpty;
     std::vector<std::unique_ptr<cButton>> m_stageButtons;
     // The cleared or new picture over the corner of each stage button; none
     // for a stage under way.

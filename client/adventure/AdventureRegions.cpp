@@ -14,6 +14,7 @@
 #include "gamedata/messages/WorldMessages.h"
 #include "sound/Sound.h"
 #include "ui/ButtonBar.h"
+#include "ui/EmptyNotice.h"
 #include "ui/ScreenBox.h"
 #include "ui/TextFit.h"
 #include "ui/UIManager.h"
@@ -131,6 +132,14 @@ bool cAdventureMode::BuildRegionList()
         }
         m_regionRecords.push_back(i);
         m_regionButtons.push_back(std::move(button));
+    }
+    // A type with no region open (a festival out of season) says so.
+    m_regionEmpty.reset();
+    if (m_regionButtons.empty()) {
+        m_regionEmpty = MakeEmptyNotice(m_renderer, font, std::int32_t(m_regionTitle.GetWidth()), Text(kTextNoRegions));
+        if (m_regionEmpty != nullptr) {
+            m_regionEmpty->SetPosition(m_regionTitle.GetX(), m_regionList.top);
+        }
     }
     cPlayer& player = ClientPlayer();
     if (player.ShowAssistant(true)) {

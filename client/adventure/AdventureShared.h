@@ -17,6 +17,22 @@ namespace Lumra::Adventure {
 inline constexpr std::int32_t kStepTextDepth = 1001;
 
 // The small element picture of a dragon's attribute; none for the others.
+// A fallen dragon of the element, greyed and lying down, drawn from the parts
+// of the puppet its element's dragons wear (pets/pet.lua); null for none.
+inline const char16_t* FallenImage(std::uint32_t attribute)
+{
+    switch (attribute) {
+    case 1:
+        return u"ResourceFiles/Pet/battle_retire_hearthling.lsf";
+    case 2:
+        return u"ResourceFiles/Pet/battle_retire_brookfin.lsf";
+    case 3:
+        return u"ResourceFiles/Pet/battle_retire_mossback.lsf";
+    default:
+        return nullptr;
+    }
+}
+
 inline const char16_t* ElementIcon(std::uint32_t attribute)
 {
     switch (attribute) {
@@ -97,6 +113,7 @@ enum : std::uint32_t {
     kTextEmptyBox = 207,
     kTextTimeOver = 208,
     kTextRegionLine = 209,
+    kTextNoRegions = 2056,
     kTextRestartAsk = 1534,
     kTextCured = 1535,
     kTextTimeLeft = 1536,

@@ -233,6 +233,7 @@ bool cBattleStateBar::Init(cClientHost* context, cRenderer* renderer, std::u16st
         return false;
     }
     m_retire.SetVisible(false);
+    m_fallenImage = kRetireImage;
     // Without sound (no device, no factory) the unit falls silently.
     m_fallSound = std::make_unique<cSound>();
     m_fallSound->Load(Sounds(context), kFallSound, kSoundEffect);
@@ -250,6 +251,16 @@ bool cBattleStateBar::Init(cClientHost* context, cRenderer* renderer, std::u16st
     m_action = kBattleIdle;
     if (!BuildModel(entryFlags, entryId, genome, petType)) {
         return false;
+    }
+    // A fallen dragon lies as its own kind; the shared picture is for a kind without one.
+    std::uint32_t attribute = 0;
+    if (cSingleTone<cGameManager>::GetInstance()->GetPetAttribute(m_model->GetPetType(), attribute)) {
+        const char16_t* fallen = Adventure::FallenImage(attribute);
+        // The picture replaced, the box keeps its size and its scale.
+        if (fallen != nullptr && m_retire.SetImageFile(0, fallen) && m_retire.SetSize(kRetireWidth, kRetireHeight) &&
+            m_retire.SetScale(kRetireScale, kRetireScale)) {
+            m_fallenImage = fallen;
+        }
     }
     cSkelAnimSkin& skin = m_model->Skin();
     skin.SetRootScale(backgroundScale * 0.76f, backgroundScale * 0.76f);

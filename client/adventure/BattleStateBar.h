@@ -134,6 +134,8 @@ public:
     cGageBox& MpBar() { return m_mpBar; }
     cImageBox& Icon() { return m_icon; }
     cStaticText& RetireMark() { return m_retire; }
+    // The picture the unit lies as once fallen: its own kind's.
+    const char16_t* FallenPicture() const { return m_fallenImage; }
     cAnimatedImageBox& TextPop() { return m_textPop; }
     cAnimatedImageBox& Speech() { return m_speech; }
     const std::vector<SkillEffect>& SkillEffects() const { return m_effects; }
@@ -167,6 +169,7 @@ private:
     cClientHost* m_context = nullptr;
     cRenderer* m_renderer = nullptr;
     cStaticText m_retire;
+    const char16_t* m_fallenImage = nullptr;
     std::unique_ptr<cSound> m_fallSound;
     cGageBox m_hpBar;
     cGageBox m_mpBar;

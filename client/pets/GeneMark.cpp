@@ -8,6 +8,7 @@
 #include "gamedata/FormatText.h"
 #include "gamedata/GameManager.h"
 #include "ui/StaticText.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 
@@ -156,13 +157,23 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         }
         std::int32_t sw = 64, sh = 64;
         mark.GetCharScale(sw, sh);
-        if (mark.MeasureText(name) > std::int32_t(mark.GetWidth())) {
-            EllipsizeText(name, 11);
+        // A long name narrows, then steps down, and is cut only when even the
+        // smallest size cannot hold it.
+        const auto width = std::int32_t(mark.GetWidth());
+        std::int32_t size = 12;
+        mark.SetFontSize(size);
+        if (mark.MeasureText(name) > width) {
             mark.SetCharScale(57, 64);
+            while (size > kMinLabelFontSize && mark.MeasureText(name) > width) {
+                mark.SetFontSize(--size);
+            }
+            if (mark.MeasureText(name) > width) {
+                EllipsizeTextToPlate(mark, name, width, lineHeight);
+            }
         }
         // Lines stack up from the bottom edge so that every granted skill stays on the tile.
         const std::int32_t top = h - lineHeight - 1 - (count - 1 - k) * lineHeight;
-        Line(mark, 12, kTextOutline, 0xFF5D5C3Eu, top, name, kEffectYellow, false);
+        Line(mark, size, kTextOutline, 0xFF5D5C3Eu, top, name, kEffectYellow, false);
         mark.SetCharScale(sw, sh);
     }
     return true;

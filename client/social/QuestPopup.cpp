@@ -7,6 +7,10 @@
 #include "gamedata/GameManager.h"
 #include "sound/Sound.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
+
+#include <string>
+#include <vector>
 
 namespace Lumra {
 
@@ -23,9 +27,12 @@ constexpr std::uint32_t kGoldName = 306;
 constexpr std::uint32_t kCashName = 307;
 
 constexpr std::int32_t kIconSize = 60;
-constexpr std::int32_t kSlotFontSize = 8;
+constexpr std::int32_t kIconTop = 1;
 constexpr std::int32_t kIconFontSize = 9;
-constexpr std::int32_t kAmountInset = 7;
+// Below the icon: the amount on its dark strip, then the name along the
+// slot's foot, each stepped down until it fits the slot's width.
+constexpr std::int32_t kAmountTop = 62, kAmountHeight = 15, kAmountFontSize = 12;
+constexpr std::int32_t kNameFontSize = 11, kNameBottomMargin = 2, kSlotTextMargin = 5;
 constexpr std::uint32_t kNameColour = 0xFFC0D0EEu;
 constexpr std::uint32_t kAmountShadow = 0xDC000000u;
 constexpr std::uint32_t kAmountColour = 0xFFE6E6E6u;
@@ -122,7 +129,7 @@ bool cQuestPopup::BuildSlot(QuestPopupSlot& entry)
     const std::string font = UiFontFile();
     entry.slot = std::make_unique<cStaticText>();
     cStaticText& slot = *entry.slot;
-    if (!slot.Create(m_renderer, 1, 1) || !slot.AddImageFile(kSlotImage) || !slot.LoadFont(font, kSlotFontSize)) {
+    if (!slot.Create(m_renderer, 1, 1) || !slot.AddImageFile(kSlotImage) || !slot.LoadFont(font, kNameFontSize)) {
         return false;
     }
     entry.icon = std::make_unique<cStaticText>();
@@ -138,31 +145,73 @@ bool cQuestPopup::BuildSlot(QuestPopupSlot& entry)
         return false;
     }
 
-    std::int32_t nameWidth = slot.MeasureText(name);
-    if (nameWidth > std::int32_t(slot.GetWidth())) {
-        EllipsizeText(name, m_nameLength);
-        nameWidth = slot.MeasureText(name);
-    }
-
-    const std::u16string amount = AmountLabel(entry.reward.amount);
-    entry.name = name;
-    entry.amount = amount;
     if (!icon.SetSize(kIconSize, kIconSize)) {
-        return false;
-    }
-    const std::int32_t amountWidth = icon.MeasureText(amount);
-    const std::int32_t iconLine = icon.GetLineHeight();
-    // Inside the icon's own border, shadow and all.
-    const std::int32_t right = kIconSize - amountWidth - kAmountInset;
-    const std::int32_t top = kIconSize - iconLine - kAmountInset;
-    if (!icon.DrawTextW(right + 1, top + 1, amount, kAmountShadow, true, true) ||
-        !icon.DrawTextW(right, top, amount, kAmountColour, false, true)) {
         return false;
     }
     const std::int32_t slotWidth = std::int32_t(slot.GetWidth());
     const std::int32_t slotHeight = std::int32_t(slot.GetHeight());
-    return slot.DrawTextW(slotWidth / 2 - nameWidth / 2, slotHeight - slot.GetLineHeight() - 2, name, kNameColour, true,
-                          true);
+    const std::int32_t room = slotWidth - 2 * kSlotTextMargin;
+
+    // The amount stands below the icon, never over its picture.
+    const std::u16string amount = AmountLabel(entry.reward.amount);
+    FitTextToPlate(slot, amount, kAmountFontSize, room, kAmountHeight, kMinLabelFontSize, 1);
+    const std::int32_t amountWidth = slot.MeasureText(amount);
+    const std::int32_t amountY = kAmountTop + (kAmountHeight - slot.GetLineHeight()) / 2;
+    if (!slot.DrawTextW(slotWidth / 2 - amountWidth / 2 + 1, amountY + 1, amount, kAmountShadow, true, true) ||
+        !slot.DrawTextW(slotWidth / 2 - amountWidth / 2, amountY, amount, kAmountColour, false, true)) {
+        return false;
+    }
+
+    // The name steps down to fit, in one line or two (broken at a space, or
+    // anywhere in a name without one); one still too long at the smallest
+    // size is cut to what the slot holds.
+    const std::int32_t nameHeight = slotHeight - kAmountTop - kAmountHeight - kNameBottomMargin;
+    slot.SetWordWrap(false);
+    const bool spaced = name.find(u' ') != std::u16string::npos;
+    std::vector<std::u16string> lines;
+    for (std::int32_t size = kNameFontSize; size >= kMinLabelFontSize && lines.empty(); --size) {
+        slot.SetFontSize(size);
+        if (slot.MeasureText(name) <= room && slot.GetLineHeight() <= nameHeight) {
+            lines = {name};
+            break;
+        }
+        if (2 * slot.GetLineHeight() > nameHeight) {
+            continue;
+        }
+        // The break nearest the middle whose two halves both fit.
+        std::size_t best = 0, bestOff = std::u16string::npos;
+        for (std::size_t at = 1; at < name.size(); ++at) {
+            if (spaced ? name[at] != u' ' : (name[at] & 0xFC00u) == 0xDC00u) {
+                continue; // a break at a space, never inside a surrogate pair
+            }
+            const std::u16string first = name.substr(0, at);
+            const std::u16string second = name.substr(spaced ? at + 1 : at);
+            const std::size_t off = at > name.size() / 2 ? at - name.size() / 2 : name.size() / 2 - at;
+            if (slot.MeasureText(first) <= room && slot.MeasureText(second) <= room && off < bestOff) {
+                best = at;
+                bestOff = off;
+            }
+        }
+        if (bestOff != std::u16string::npos) {
+            lines = {name.substr(0, best), name.substr(spaced ? best + 1 : best)};
+        }
+    }
+    if (lines.empty()) {
+        EllipsizeTextToPlate(slot, name, room, nameHeight);
+        lines = {name};
+    }
+    entry.name = name;
+    entry.amount = amount;
+    // Each line centred, the last one on the slot's foot.
+    const std::int32_t line = slot.GetLineHeight();
+    std::int32_t y = slotHeight - kNameBottomMargin - line * std::int32_t(lines.size());
+    for (const std::u16string& text : lines) {
+        if (!slot.DrawTextW(slotWidth / 2 - slot.MeasureText(text) / 2, y, text, kNameColour, false, true)) {
+            return false;
+        }
+        y += line;
+    }
+    return true;
 }
 
 void cQuestPopup::Abandon()
@@ -336,7 +385,7 @@ bool cQuestPopup::Layout()
     const std::int32_t y = frameY + kSlotRow;
     for (QuestPopupSlot& slot : m_slots) {
         slot.slot->SetPosition(x, y);
-        slot.icon->SetPosition(x + 8, y + 1);
+        slot.icon->SetPosition(x + (std::int32_t(slot.slot->GetWidth()) - kIconSize) / 2, y + kIconTop);
         x += std::int32_t(slot.slot->GetWidth());
     }
     return true;

@@ -69,8 +69,11 @@ constexpr std::uint32_t kLanguageEnglish = 2;
 constexpr std::int32_t kStartedLabelWidth = 240, kStartedLabelHeight = 84;
 constexpr std::int32_t kStartedIconX = 16, kStartedIconY = 8, kStartedIconWidth = 12;
 constexpr std::int32_t kStartedFaceOffset = 32;
+constexpr std::int32_t kStartedGoalMargin = 6;
 constexpr std::int32_t kRewardLabelWidth = 300, kRewardLabelHeight = 72;
 constexpr std::int32_t kRewardTextX = 4, kRewardFontSize = 14;
+constexpr std::int32_t kRewardPageFontSize = 16;
+constexpr std::uint32_t kRewardPageColour = 0xFF3B2414u;
 // The top's dark band that holds the quest's name over its title.
 constexpr std::int32_t kRewardBandTop = 32, kRewardBandHeight = 58, kRewardBandMargin = 10;
 constexpr std::int32_t kRewardNameSize = 16, kRewardTitleSize = 12;
@@ -156,7 +159,9 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
         m_rewardTop.SetOutlineColor(kBlack);
         m_rewardTop.SetPosition(std::int32_t(screen.width) / 2 - std::int32_t(m_rewardTop.GetWidth()) / 2, kRewardTopY);
     }
-    CreateList(m_rewardList, 12, 12, kRewardMiddleImage, nullptr);
+    CreateList(m_rewardList, 12, kRewardPageFontSize, kRewardMiddleImage, nullptr);
+    // The page number stands on the sheet's cream: dark, as the battle's is.
+    m_rewardList.SetPageTextColor(kRewardPageColour);
     m_rewardList.itemOriginX = 0;
     m_rewardList.itemOriginY = 4;
     m_rewardList.SetRowCount(2);
@@ -406,7 +411,10 @@ bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entr
     label.DrawTextW((std::int32_t(label.GetWidth()) - firstWidth) / 2, 4, first, kNameColour, true, true);
     const std::int32_t lineHeight = label.GetLineHeight();
     label.SetOutlineColor(kBlack);
-    // The goal line starts inside the row's grey panel, below the name's band.
+    // The goal line starts inside the row's grey panel, below the name's band;
+    // a long one steps down rather than losing its "(Adventure)".
+    FitTextToPlate(label, quest.title, label.GetFontSize(), std::int32_t(label.GetWidth()) - kStartedGoalMargin,
+                   std::int32_t(label.GetHeight()) - lineHeight - 6, kMinLabelFontSize, 1);
     label.DrawTextW(3, lineHeight + 6, quest.title, kWhite, false, true);
     m_startedLines.push_back(first + u"\n" + quest.title + u"\n" + state);
     return true;
@@ -533,7 +541,12 @@ bool cFreeCompany::EnterQuestList(bool started)
     if (!(started ? BuildStartedList() : BuildNewList())) {
         return false;
     }
-    SayLine(started ? kTextStarted : kTextNew);
+    if (started) {
+        SayLine(kTextStarted);
+    } else {
+        // Nothing to pick: the clerk says why instead of asking for a pick.
+        SayLine(m_newEntries.empty() ? kTextNoNewQuests : kTextNew);
+    }
     return Manager().SwitchBarGroup(started ? kGroupStarted : kGroupNew);
 }
 

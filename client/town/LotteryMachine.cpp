@@ -60,7 +60,7 @@ enum eText : std::uint32_t {
 // The machine reads the clicks itself: the buttons do nothing of their own.
 using L = cLotteryMachine;
 const BarButton kBarButtons[] = {
-    {L::kMenuGroup, L::kKeyHair, u"ResourceFiles/Buttons/2_2.lsf", kTextHairTab, cShopState::kSelectSound},
+    {L::kMenuGroup, L::kKeyHair, u"ResourceFiles/Buttons/2_6.lsf", kTextHairTab, cShopState::kSelectSound},
     {L::kMenuGroup, L::kKeyCostume, u"ResourceFiles/Buttons/2_3.lsf", kTextCostumeTab, cShopState::kSelectSound},
     {L::kMenuGroup, L::kKeyEgg, u"ResourceFiles/Buttons/8_1.lsf", kTextEggTab, cShopState::kSelectSound},
     {L::kMenuGroup, L::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextTown, cShopState::kBackSound},

@@ -3,12 +3,17 @@
 // critical blow with its banner, numbers and a fallen monster, written to PNG
 // beside the game directory for looking at.
 
+#include "client/adventure/AdventureShared.h"
 #include "client/adventure/tests/BattleFixture.h"
 #include "client/adventure/tests/gl/BattleShotFixture.h"
 #include "client/core/tests/ReferenceThumbnail.h"
+#include "client/pets/Pet.h"
+#include "framework/SingleTone.h"
 #include "framework/Text.h"
+#include "gamedata/GameManager.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Lumra::BattleTest {
 namespace {
@@ -138,6 +143,33 @@ TEST_P(BattleScreenshotTest, BothPartiesOnTheOutskirtsThenACriticalBlow)
     }
     EXPECT_TRUE(pebble.RetireMark().IsVisible());
     Shoot("battle_fallen");
+
+    // Every dragon falls as its own kind: greyed and lying down in the
+    // picture drawn from its element's puppet, not one shared picture.
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    std::set<std::u16string> kinds;
+    for (std::int32_t side : {kBattleSideA, kBattleSideB}) {
+        for (const auto& unit : mode.SideUnits(side)) {
+            unit->SetHP(0);
+            ASSERT_TRUE(unit->PlayAction(kBattleFall, nullptr, 0, false));
+        }
+    }
+    for (int i = 0; i < 600; ++i) {
+        Frame();
+    }
+    Shoot("battle_all_fallen");
+    for (std::int32_t side : {kBattleSideA, kBattleSideB}) {
+        for (const auto& unit : mode.SideUnits(side)) {
+            EXPECT_TRUE(unit->RetireMark().IsVisible()) << ToUtf8(unit->GetName());
+            std::uint32_t attribute = 0;
+            ASSERT_TRUE(game.GetPetAttribute(unit->Model()->GetPetType(), attribute));
+            ASSERT_NE(Adventure::FallenImage(attribute), nullptr) << ToUtf8(unit->GetName());
+            EXPECT_EQ(std::u16string(unit->FallenPicture()), std::u16string(Adventure::FallenImage(attribute)))
+                << ToUtf8(unit->GetName());
+            kinds.insert(unit->FallenPicture());
+        }
+    }
+    EXPECT_GE(kinds.size(), 2u) << "a fire dragon and a wood one lie as different kinds";
 }
 
 // Mid-effect: Flame Breath burns over the Sprig it hits (an effect on its

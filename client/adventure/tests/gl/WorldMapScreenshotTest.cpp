@@ -8,12 +8,14 @@
 #include "client/core/tests/ReferenceThumbnail.h"
 #include "client/core/ManagerEventView.h"
 #include "client/pets/PetButton.h"
+#include "client/pets/PetSelectView.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/TalkManager.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
+#include "ui/ButtonBar.h"
 #include "ui/TextFit.h"
 
 #include <algorithm>
@@ -191,6 +193,57 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     }
     ASSERT_TRUE(FramesUntil([&] { return Adventure().NextButton().IsEnable(); }));
 
+    // The party dragon's detail opened over the strip: the step cards are
+    // drawn beneath it, so inside the panel the picture is the same with the
+    // cards hidden.
+    {
+        cPetSelectView& party = *Adventure().PartyView();
+        // Opened as a selection of the party's first dragon opens it.
+        party.selectedIndex = 0;
+        party.selectedPetId = member.GetPetId();
+        party.ownSelected = member.own;
+        party.detailShown = 1;
+        ASSERT_TRUE(party.ShowSelectedDetail());
+        ASSERT_TRUE(party.windowBack.IsVisible());
+        const std::vector<std::uint32_t> detail = Shoot("worldmap_step_detail");
+        std::vector<cUIBoxWithFP*> cards;
+        for (auto& tile : Adventure().StepTiles()) {
+            cards.push_back(tile.get());
+        }
+        for (auto& marker : Adventure().StepMarkers()) {
+            cards.push_back(marker.get());
+        }
+        std::vector<bool> shown;
+        for (cUIBoxWithFP* card : cards) {
+            shown.push_back(card->IsVisible());
+            card->SetVisible(false);
+        }
+        const std::vector<std::uint32_t> bare = Shoot("worldmap_step_detail_bare");
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            cards[i]->SetVisible(shown[i]);
+        }
+        std::size_t through = 0;
+        const auto count = [&](std::int32_t bx, std::int32_t by, std::int32_t bw, std::int32_t bh) {
+            for (std::int32_t y = std::max(0, by); y < std::min<std::int32_t>(TestKit::kShotHeight, by + bh); ++y) {
+                for (std::int32_t x = std::max(0, bx); x < std::min<std::int32_t>(TestKit::kShotWidth, bx + bw); ++x) {
+                    const std::size_t at = std::size_t(y) * TestKit::kShotWidth + std::size_t(x);
+                    through += detail[at] != bare[at] ? 1 : 0;
+                }
+            }
+        };
+        count(party.windowBack.GetX(), party.windowBack.GetY(), std::int32_t(party.windowBack.GetWidth()),
+              std::int32_t(party.windowBack.GetHeight()));
+        if (party.topBack.IsVisible()) {
+            count(party.topBack.GetX(), party.topBack.GetY(), std::int32_t(party.topBack.GetWidth()),
+                  std::int32_t(party.topBack.GetHeight()));
+        }
+        EXPECT_EQ(through, 0u) << "the step cards show through the dragon's detail";
+        party.HideDetail();
+        party.ResetButtons();
+        FramesUntil([] { return false; }, 5);
+        ASSERT_EQ(party.detailShown, 0);
+    }
+
     // A talk line on the strip: the speaker's talk bar is not covered by the
     // party's thumbnail, which stays undrawn while the talk shows.
     {
@@ -249,6 +302,90 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
     ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeStageList));
     FramesUntil([] { return false; }, 30);
     Shoot("worldmap_cleared");
+}
+
+// The region list's assistant stands whole at the home the cottage gives
+// her, clear of the screen's edges and the bar.
+TEST_P(WorldMapScreenshotTest, TheRegionListsAssistantStandsWholeAtHome)
+{
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    cCharacterPortraits portraits(&app, &Renderer(), game, &player,
+                                  [this] { return std::int32_t(manager->GetQuickBarHeight()); });
+    player.SetPortraitHost(&portraits);
+    OpenWorldMap();
+    FramesUntil(
+        [&] {
+            portraits.Update();
+            return false;
+        },
+        150);
+    const std::vector<std::uint32_t> shot = Shoot("worldmap_regions_assistant");
+    cCharacter* assistant = portraits.Portrait(cPlayer::kAssistantPortrait);
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_TRUE(player.IsCharacterShown(cPlayer::kAssistantPortrait));
+    const std::int32_t top = std::int32_t(manager->GetQuickBarHeight());
+    EXPECT_EQ(assistant->GetX(), cPlayer::kAssistantHomeX);
+    EXPECT_EQ(assistant->GetY(), player.AssistantHomeY(top));
+    EXPECT_GE(assistant->GetX(), 0);
+    EXPECT_LE(assistant->GetX() + std::int32_t(assistant->GetWidth()), std::int32_t(TestKit::kShotWidth));
+    EXPECT_GE(assistant->GetY(), top);
+    const cButtonBar* bar = manager->ButtonBar();
+    const std::int32_t floor = bar != nullptr ? bar->GetY() : std::int32_t(TestKit::kShotHeight);
+    EXPECT_LE(assistant->GetY() + std::int32_t(assistant->GetHeight()), floor);
+    // Her figure is drawn there, head to feet: each quarter of her box
+    // differs from the same screen without her.
+    const std::int32_t x = assistant->GetX(), w = std::int32_t(assistant->GetWidth()),
+                       h = std::int32_t(assistant->GetHeight());
+    player.HideCharacter(cPlayer::kAssistantPortrait);
+    FramesUntil(
+        [&] {
+            portraits.Update();
+            return false;
+        },
+        30);
+    const std::vector<std::uint32_t> without = Shoot("worldmap_regions_without_assistant");
+    for (std::int32_t band = 0; band < 4; ++band) {
+        const std::int32_t y = assistant->GetY() + band * h / 4;
+        std::size_t drawn = 0;
+        for (std::int32_t row = y; row < y + h / 4; ++row) {
+            for (std::int32_t col = x; col < x + w; ++col) {
+                const std::uint32_t p = shot[std::size_t(row) * TestKit::kShotWidth + std::size_t(col)];
+                drawn += p != without[std::size_t(row) * TestKit::kShotWidth + std::size_t(col)] ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawn, std::size_t(w * h / 40)) << "band " << band;
+    }
+    player.SetPortraitHost(nullptr);
+}
+
+// The festival's type holds no region open: its panel says so under its
+// title, inside the title's width, lit.
+TEST_P(WorldMapScreenshotTest, AFestivalWithNoRegionOpenSaysSo)
+{
+    OpenWorldMap();
+    ClickBar(cAdventureMode::kGroupRegions, 0);
+    FramesUntil([] { return false; }, 10);
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
+    FramesUntil([] { return false; }, 30);
+    const std::vector<std::uint32_t> shot = Shoot("worldmap_festival_empty");
+    ASSERT_TRUE(Adventure().RegionButtons().empty());
+    cStaticText* notice = Adventure().RegionEmptyNotice();
+    ASSERT_NE(notice, nullptr);
+    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(2056);
+    ASSERT_NE(text, nullptr);
+    const cStaticText& title = Adventure().RegionTitle();
+    EXPECT_GE(notice->GetY(), title.GetY() + std::int32_t(title.GetHeight()));
+    EXPECT_GE(notice->GetX(), title.GetX());
+    EXPECT_LE(notice->GetX() + std::int32_t(notice->GetWidth()), std::int32_t(TestKit::kShotWidth));
+    EXPECT_LE(notice->MeasureText(text), std::int32_t(notice->GetWidth()));
+    std::size_t light = 0;
+    for (std::int32_t y = notice->GetY(); y < notice->GetY() + std::int32_t(notice->GetHeight()); ++y) {
+        for (std::int32_t x = notice->GetX(); x < notice->GetX() + std::int32_t(notice->GetWidth()); ++x) {
+            const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            light += ((p >> 16) & 0xFFu) > 220u && ((p >> 8) & 0xFFu) > 210u ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, std::size_t(60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WorldMapScreenshotTest, ::testing::Values(2, 3));

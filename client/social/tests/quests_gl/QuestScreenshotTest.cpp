@@ -6,6 +6,8 @@
 #include "client/social/QuestDialog.h"
 #include "client/social/tests/SocialShotFixture.h"
 #include "client/social/tests/quests/QuestFixture.h"
+#include "framework/SingleTone.h"
+#include "gamedata/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -87,15 +89,18 @@ TEST_P(QuestScreenshotTest, AQuestWithoutRewardsSaysSo)
     EXPECT_GT(light, std::size_t(100));
 }
 
-// A cleared stage's rewards: a four-digit amount stays inside its icon.
-TEST_P(QuestScreenshotTest, StageClearRewardsKeepTheirAmountsInTheirSlots)
+// A cleared stage's rewards: each amount, four digits too, stands below its
+// icon, never over the picture, and each name is whole inside its slot.
+TEST_P(QuestScreenshotTest, StageClearRewardsLayTheirAmountsBelowTheirIcons)
 {
     EnterGame();
     QuestPopupInfo info;
     info.text = u"The Edge of Mossglen";
     info.textFontSize = 32;
-    info.rewards = {
-        {120, 0, QuestPopupReward::kExp}, {3036, 0, QuestPopupReward::kGold}, {12, 101, QuestPopupReward::kItem}};
+    info.rewards = {{120, 0, QuestPopupReward::kExp},
+                    {3036, 0, QuestPopupReward::kGold},
+                    {12, 101, QuestPopupReward::kItem},
+                    {2, 211, QuestPopupReward::kItem}};
     std::vector<std::uint32_t> shot;
     popup.onStep = [&](cQuestPopup& open) {
         if (shot.empty()) {
@@ -104,25 +109,35 @@ TEST_P(QuestScreenshotTest, StageClearRewardsKeepTheirAmountsInTheirSlots)
     };
     ASSERT_EQ(popup.ShowRewards(u"Stage Clear!", info, 0xFFFFFF80u), 0);
     ASSERT_FALSE(shot.empty());
-    ASSERT_EQ(popup.popup->Slots().size(), 3u);
+    ASSERT_EQ(popup.popup->Slots().size(), 4u);
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    const std::u16string dumpling = game.GetString(10211);
+    EXPECT_EQ(popup.popup->Slots()[3].name, dumpling) << "the name is whole, not cut";
     for (const QuestPopupSlot& slot : popup.popup->Slots()) {
+        // Nothing is written over the icon's picture.
         const cStaticText& icon = *slot.icon;
-        const std::vector<std::uint32_t>& pixels = icon.GetPixels();
-        const std::int32_t w = std::int32_t(icon.GetWidth());
-        ASSERT_EQ(pixels.size(), std::size_t(w) * icon.GetHeight());
-        std::int32_t left = w, right = -1, bottom = -1;
+        const std::vector<std::uint32_t>& iconInk = icon.GetPixels();
+        EXPECT_TRUE(std::none_of(iconInk.begin(), iconInk.end(), [](std::uint32_t p) { return (p >> 24) != 0; }))
+            << ToUtf8(slot.amount);
+        // The slot's writing (amount and name) lies below the icon, inside the slot.
+        const cStaticText& box = *slot.slot;
+        const std::vector<std::uint32_t>& pixels = box.GetPixels();
+        const std::int32_t w = std::int32_t(box.GetWidth());
+        ASSERT_EQ(pixels.size(), std::size_t(w) * box.GetHeight());
+        std::int32_t left = w, right = -1, top = std::int32_t(box.GetHeight());
         for (std::size_t p = 0; p < pixels.size(); ++p) {
             if ((pixels[p] >> 24) != 0) {
                 left = std::min(left, std::int32_t(p % std::size_t(w)));
                 right = std::max(right, std::int32_t(p % std::size_t(w)));
-                bottom = std::max(bottom, std::int32_t(p / std::size_t(w)));
+                top = std::min(top, std::int32_t(p / std::size_t(w)));
             }
         }
         ASSERT_GE(right, 0) << ToUtf8(slot.amount);
-        // The amount's ink, shadow included, lies inside the icon's border.
-        EXPECT_GE(left, 5) << ToUtf8(slot.amount);
-        EXPECT_LE(right, w - 6) << ToUtf8(slot.amount);
-        EXPECT_LE(bottom, std::int32_t(icon.GetHeight()) - 5) << ToUtf8(slot.amount);
+        EXPECT_GE(top, icon.GetY() - box.GetY() + std::int32_t(icon.GetHeight())) << ToUtf8(slot.amount);
+        EXPECT_GE(left, 3) << ToUtf8(slot.name);
+        EXPECT_LE(right, w - 4) << ToUtf8(slot.name);
+        EXPECT_EQ(slot.name.find(u'\u2026'), std::u16string::npos) << ToUtf8(slot.name);
+        EXPECT_EQ(slot.name.find(u"..."), std::u16string::npos) << ToUtf8(slot.name);
     }
 }
 

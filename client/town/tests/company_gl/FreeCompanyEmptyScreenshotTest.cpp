@@ -21,8 +21,15 @@ TEST_P(FreeCompanyEmptyScreenshotTest, NoNewRequestsSaysSo)
     auto& company = *dynamic_cast<cFreeCompany*>(manager->CurrentState());
     ClickBar(cFreeCompany::kGroupMain, cFreeCompany::kKeyNew);
     ASSERT_EQ(company.GetMode(), cFreeCompany::kModeNew);
+    for (int i = 0; i < 200 && !Portrait(cFreeCompany::kNpc)->UpperBubble().IsTypingDone(); ++i) {
+        Frame();
+    }
     Frames(20);
     const std::vector<std::uint32_t> shot = Shoot("free_company_new_empty");
+    // The clerk says the list is empty rather than asking for a pick.
+    std::u16string line = Portrait(cFreeCompany::kNpc)->UpperBubble().GetWrappedText();
+    std::erase(line, u'\n');
+    EXPECT_EQ(line, std::u16string(cSingleTone<cGameManager>::GetInstance()->GetString(2055)));
     cPageList& list = company.NewList();
     ASSERT_TRUE(list.Items().empty());
     ASSERT_TRUE(list.IsEmptyTextShown());

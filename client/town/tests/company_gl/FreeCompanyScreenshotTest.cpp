@@ -127,6 +127,10 @@ TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
     ASSERT_GE(goalTop, 0);
     EXPECT_GE(nameTop, label.GetY() + 2) << "the name is not cut at the top";
     EXPECT_GT(goalTop, nameBottom) << "the goal line sits below the name";
+    // The goal line, "(Adventure)" and all, fits inside the row's panel.
+    auto& goal = const_cast<cStaticText&>(label);
+    ASSERT_FALSE(company.Quests().empty());
+    EXPECT_LE(goal.MeasureText(company.Quests()[0].title), std::int32_t(goal.GetWidth()) - 6);
 }
 
 // "Pest Control", its wyrmlings already beaten, taken up here is reported at
@@ -193,6 +197,17 @@ TEST_P(FreeCompanyScreenshotTest, AReportedQuestOpensTheNextUntakenWithItsReward
                       std::int32_t(entry->Frame().GetHeight())),
                   std::size_t(entry->Frame().GetWidth() * entry->Frame().GetHeight() / 2));
     }
+    // Its page number ("1/2") reads dark on the sheet's cream.
+    cStaticText& page = company.RewardList().PageBox().Label();
+    ASSERT_TRUE(page.IsVisible());
+    std::size_t dark = 0;
+    for (std::int32_t y = page.GetY(); y < page.GetY() + std::int32_t(page.GetHeight()); ++y) {
+        for (std::int32_t x = page.GetX(); x < page.GetX() + std::int32_t(page.GetWidth()); ++x) {
+            const std::uint32_t p = reward[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            dark += ((p >> 16) & 0xFF) < 110 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 40u) << "the page number on the reward sheet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FreeCompanyScreenshotTest, ::testing::Values(2, 3),

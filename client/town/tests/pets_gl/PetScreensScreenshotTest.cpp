@@ -13,6 +13,8 @@
 #include "graphics/SkelAnimSkin.h"
 #include "ui/ResizingBox.h"
 
+#include <cstdlib>
+
 namespace Lumra::PetViewTest {
 namespace {
 
@@ -322,6 +324,25 @@ TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
         << "the detail panel's labels show through the options window";
     // The labels are there to be covered: outside the windows they show.
     EXPECT_GT(PetScreensChanged(shot, bare, 0, 0, std::int32_t(kShotWidth), std::int32_t(kShotHeight), 0), 100u);
+
+    // The language list dropped down over the options window: its dim layer
+    // covers the detail panel's labels as it covers the rest beneath it, so
+    // they differ from the bare screen by no more than the dim lets through.
+    cComboBox& language = quick.Options()->LanguageList();
+    Press(language);
+    GameFrames(3);
+    ASSERT_TRUE(language.IsOpen());
+    const std::vector<std::uint32_t> dropped = Shoot("layers_dropdown_over_options");
+    const std::vector<std::uint32_t> droppedBare = withoutLabels("layers_dropdown_over_options_unlabelled");
+    ASSERT_EQ(dropped.size(), droppedBare.size());
+    std::size_t through = 0;
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        for (int shift : {16, 8, 0}) {
+            const int a = int((dropped[i] >> shift) & 0xFFu), b = int((droppedBare[i] >> shift) & 0xFFu);
+            through += std::abs(a - b) > 70 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(through, 0u) << "the detail panel's labels show through the drop-down's dim layer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetScreensShot, ::testing::Values(2, 3),

@@ -201,7 +201,22 @@ TEST_P(WeaponShopScreenshotTest, LotteryMachineTabDrawAndPrize)
         Frame();
     }
     Frames(20);
-    Shoot("lottery_menu");
+    const std::vector<std::uint32_t> menu = Shoot("lottery_menu");
+    // The Hair tab shows its own picture, the blue badge of the prize
+    // capsule, not the storeroom's chest.
+    {
+        const cAlarmButton& hair =
+            *manager->ButtonBar()->GetButton(cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyHair);
+        std::size_t blue = 0;
+        for (std::int32_t y = hair.GetY(); y < hair.GetY() + std::int32_t(hair.GetHeight()); ++y) {
+            for (std::int32_t x = hair.GetX(); x < hair.GetX() + std::int32_t(hair.GetWidth()); ++x) {
+                const std::uint32_t p = menu[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+                const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+                blue += b > 150 && b > r + 80 && g > 110 && b > g + 15 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(blue, std::size_t(300));
+    }
     ClickBar(cLotteryMachine::kMenuGroup, cLotteryMachine::kKeyHair);
     ASSERT_EQ(machine.GetMode(), cLotteryMachine::kModeHair);
     Frames(60);
