@@ -150,8 +150,8 @@ bool cDeckMenu::Release()
 
 void cDeckMenu::SyncMenuLock()
 {
-    const std::int32_t a = deckView.sortCombo.GetResult();
-    const std::int32_t b = petListView.sortCombo.GetResult();
+    const std::int32_t a = deckView.sorting.combo.GetResult();
+    const std::int32_t b = petListView.sorting.combo.GetResult();
     const bool opened = a == 1 || b == 1;
     const bool closed = a == 2 || a == 3 || b == 2 || b == 3;
     cButtonBar* bar = Manager().ButtonBar();

@@ -75,17 +75,17 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
         return HideGenePopup();
     }
     GeneTables tables;
-    if (target == nullptr || donor == nullptr || geneInfoMarks.size() < 2 || !tables.Read(target->type)) {
+    if (target == nullptr || donor == nullptr || geneInfo.marks.size() < 2 || !tables.Read(target->type)) {
         return false;
     }
     dimBox.SetVisible(true);
     dimBox.SetEnable(true);
-    genePopup.SetVisible(true);
-    genePopup.SetEnable(true);
-    const std::size_t rows = std::min(tables.injections.size(), geneInfoMarks.size() / 2);
-    const auto w = std::int32_t(geneInfoMarks[0]->GetWidth());
-    const auto h = std::int32_t(geneInfoMarks[0]->GetHeight());
-    cStaticText& label = genePopup.Label();
+    geneInfo.frame.SetVisible(true);
+    geneInfo.frame.SetEnable(true);
+    const std::size_t rows = std::min(tables.injections.size(), geneInfo.marks.size() / 2);
+    const auto w = std::int32_t(geneInfo.marks[0]->GetWidth());
+    const auto h = std::int32_t(geneInfo.marks[0]->GetHeight());
+    cStaticText& label = geneInfo.frame.Label();
     cTextStream title;
     FormatText(title, TextOf(1559), std::u16string_view(target->name));
     // Wide enough for its title and footer in either language.
@@ -114,7 +114,7 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
             gene = tables.help.front();
         }
         for (std::int32_t side = 0; side < 2; ++side) {
-            cStaticText& mark = *geneInfoMarks[2 * r + std::size_t(side)];
+            cStaticText& mark = *geneInfo.marks[2 * r + std::size_t(side)];
             DnaRecord genome = target->genome;
             if (side == 1) {
                 if (entry.injection_id != donor->type) {
@@ -136,12 +136,12 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
                                 arrow, 0xFFFFFFFFu, false, true);
             }
             FillGeneMark(genome, target->type, gene, tables.injections, tables.mutations, mark, false, 0);
-            mark.SetPosition(genePopup.GetX() + first + side * (w + 46), genePopup.GetY() + rowY);
+            mark.SetPosition(geneInfo.frame.GetX() + first + side * (w + 46), geneInfo.frame.GetY() + rowY);
             ShowMark(mark, true, true);
         }
     }
-    for (std::size_t v = rows * 2; v < geneInfoMarks.size(); ++v) {
-        ShowMark(*geneInfoMarks[v], false, false);
+    for (std::size_t v = rows * 2; v < geneInfo.marks.size(); ++v) {
+        ShowMark(*geneInfo.marks[v], false, false);
     }
     label.SetFontSize(13);
     label.SetTextStyle(kTextOutline);
@@ -159,19 +159,19 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
         return HideGenePopup();
     }
     GeneTables tables;
-    if (parentA == nullptr || parentB == nullptr || geneInfoMarks.size() < kBreedingColumns ||
+    if (parentA == nullptr || parentB == nullptr || geneInfo.marks.size() < kBreedingColumns ||
         !tables.Read(parentA->type)) {
         return false;
     }
     breedingParents = {*parentA, *parentB};
     dimBox.SetVisible(true);
     dimBox.SetEnable(true);
-    genePopup.SetVisible(true);
-    genePopup.SetEnable(true);
-    const std::size_t rows = std::min(tables.help.size(), geneInfoMarks.size() / kBreedingColumns);
-    const auto w = std::int32_t(geneInfoMarks[0]->GetWidth());
-    const auto h = std::int32_t(geneInfoMarks[0]->GetHeight());
-    cStaticText& label = genePopup.Label();
+    geneInfo.frame.SetVisible(true);
+    geneInfo.frame.SetEnable(true);
+    const std::size_t rows = std::min(tables.help.size(), geneInfo.marks.size() / kBreedingColumns);
+    const auto w = std::int32_t(geneInfo.marks[0]->GetWidth());
+    const auto h = std::int32_t(geneInfo.marks[0]->GetHeight());
+    cStaticText& label = geneInfo.frame.Label();
     cTextStream title;
     FormatText(title, TextOf(1560), std::u16string_view(parentA->name), std::u16string_view(parentB->name));
     const std::int32_t width = FitTextWidth(label, 5 * w + 90, {{title.str(), 15}, {TextOf(301), 13}});
@@ -198,7 +198,7 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
         const std::int32_t rowY = 31 + std::int32_t(r) * (h + 6);
         std::int32_t x = first;
         for (std::size_t c = 0; c < kBreedingColumns; ++c) {
-            cStaticText& mark = *geneInfoMarks[r * kBreedingColumns + c];
+            cStaticText& mark = *geneInfo.marks[r * kBreedingColumns + c];
             bool enable = true;
             bool shown = true;
             std::int32_t chance = 0;
@@ -224,7 +224,7 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
             }
             if (shown) {
                 FillGeneMark(genome, parentA->type, gene, tables.injections, tables.mutations, mark, c >= 2, chance);
-                mark.SetPosition(genePopup.GetX() + x, genePopup.GetY() + rowY);
+                mark.SetPosition(geneInfo.frame.GetX() + x, geneInfo.frame.GetY() + rowY);
             }
             ShowMark(mark, shown, shown && enable);
             x += w + 6;
@@ -237,8 +237,8 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
             }
         }
     }
-    for (std::size_t v = rows * kBreedingColumns; v < geneInfoMarks.size(); ++v) {
-        ShowMark(*geneInfoMarks[v], false, false);
+    for (std::size_t v = rows * kBreedingColumns; v < geneInfo.marks.size(); ++v) {
+        ShowMark(*geneInfo.marks[v], false, false);
     }
     label.SetFontSize(13);
     label.SetTextStyle(kTextOutline);
@@ -260,12 +260,12 @@ bool cPetSelectView::StartBreedingReveal(const DragonInfo& child)
     if (!tables.Read(child.type)) {
         return false;
     }
-    const std::size_t rows = std::min(tables.help.size(), geneInfoMarks.size() / kBreedingColumns);
+    const std::size_t rows = std::min(tables.help.size(), geneInfo.marks.size() / kBreedingColumns);
     revealMarks.clear();
     revealSteps.clear();
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 2; c < kBreedingColumns; ++c) {
-            revealMarks.push_back(geneInfoMarks[r * kBreedingColumns + c].get());
+            revealMarks.push_back(geneInfo.marks[r * kBreedingColumns + c].get());
         }
     }
     cDragonGenes childGenes;
@@ -279,8 +279,8 @@ bool cPetSelectView::StartBreedingReveal(const DragonInfo& child)
         const std::size_t column =
             IsTraitHidden(childGenes, gene, tables.injections) ? 0 : std::size_t(2 - (step.child[0] + step.child[1]));
         step.childMark = revealMarks[r * 3 + std::min<std::size_t>(column, 2)];
-        step.markA = geneInfoMarks[r * kBreedingColumns].get();
-        step.markB = geneInfoMarks[r * kBreedingColumns + 1].get();
+        step.markA = geneInfo.marks[r * kBreedingColumns].get();
+        step.markB = geneInfo.marks[r * kBreedingColumns + 1].get();
         revealSteps.push_back(step);
     }
     revealIndex = 0;

@@ -104,9 +104,9 @@ bool cPetSelectView::BuildDeckButtons()
     }
     spaceButton.SetVisible(false);
     spaceButton.SetEnable(false);
-    costText.SetVisible(true);
-    attributeIcon.SetVisible(true);
-    deckInfoBox.SetVisible(true);
+    deckPanel.costText.SetVisible(true);
+    deckPanel.attributeIcon.SetVisible(true);
+    deckPanel.deckInfoBox.SetVisible(true);
     titleText.SetVisible(true);
     UpdateHabitatSpaceText();
     UpdateHpMpBars();
@@ -342,7 +342,7 @@ bool cPetSelectView::UpdateDeckCostText()
     out.imbue(std::locale::classic());
     out << std::int16_t(sum) << '/' << std::int16_t(player.GetAssistantInfo().maximum_cost);
     const std::string text = out.str();
-    DrawCentred(costText, std::u16string(text.begin(), text.end()), kCostColour);
+    DrawCentred(deckPanel.costText, std::u16string(text.begin(), text.end()), kCostColour);
     return true;
 }
 

@@ -229,7 +229,7 @@ TEST_P(PetScreensShot, TutorialPointers)
     ASSERT_TRUE(menu.StartEvent(3));
     GameFrames(5);
     shoot("tutorial_pet_menu_info_tab");
-    Press(menu.PetList().detailTabs[1]);
+    Press(menu.PetList().detail.tabs[1]);
     ASSERT_FALSE(menu.IsInEvent());
     ASSERT_TRUE(menu.StartEvent(10));
     GameFrames(5);
@@ -270,7 +270,7 @@ TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
     cPetSelectView& list = PetMenu()->PetList();
     PressDragon(list, FirstDragon());
     GameFrames(20);
-    ASSERT_TRUE(list.nameText.IsVisible());
+    ASSERT_TRUE(list.detail.nameText.IsVisible());
     const std::vector<std::uint32_t> open = Shoot("layers_pet_detail");
     cButtonBar& bar = *manager->ButtonBar();
     const std::size_t barLit =
@@ -279,8 +279,8 @@ TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
 
     // The panel's text, hidden and shown again around a second shot.
     const auto withoutLabels = [&](const std::string& name) {
-        std::vector<cUIBoxWithFP*> labels{&list.nameText, &list.statusText};
-        for (cRadioBox& tab : list.detailTabs) {
+        std::vector<cUIBoxWithFP*> labels{&list.detail.nameText, &list.detail.statusText};
+        for (cRadioBox& tab : list.detail.tabs) {
             labels.push_back(&tab);
         }
         for (cUIBoxWithFP* label : labels) {
