@@ -99,10 +99,12 @@ bool cPetMenu::OpenInjectPopup()
     if (!ShowPairPopup(injection)) {
         return false;
     }
+    // Laid out as the mating button: the caption centred on top, the price beside the coin.
     cButton& inject = injection.Button(kInjectButton);
     inject.EraseText();
     inject.SetFontSize(14);
-    inject.DrawTextW(11, 10, PetScreenText(kTextInject), kInjectionBlack, true, true);
+    injection.CentreCaption(kInjectButton, PetScreenText(kTextInject), 5);
+    inject.SetFontSize(16);
     injection.Button(kInjectCancel).EraseText();
     injection.CentreCaption(kInjectCancel, PetScreenText(kTextCancel), -1);
     inject.SetEnable(partnerChosen != 0);
@@ -114,7 +116,7 @@ bool cPetMenu::OpenInjectPopup()
         if (!InjectionPrice(dragonA, dragonB, price, matched, &entries)) {
             ok = false;
         } else {
-            inject.DrawTextW(64, 42, FromUtf8(std::to_string(price)), kInjectionBlack, false, true);
+            inject.DrawTextW(64, 32, FromUtf8(std::to_string(price)), kInjectionBlack, false, true);
             if (ClientPlayer().GetPlayerInfo().gold < price) {
                 inject.SetEnable(false);
             }
@@ -136,7 +138,7 @@ bool cPetMenu::OpenInjectPopup()
             }
         }
     } else {
-        inject.DrawTextW(64, 42, u"-", kInjectionBlack, false, true);
+        inject.DrawTextW(64, 32, u"-", kInjectionBlack, false, true);
     }
     Manager().SwitchBarGroup(kGroupInjectPopup);
     return ok;
