@@ -512,21 +512,25 @@ void cPetMenu::OnFarewell(cStdPacket& packet)
     StopIdleMotion();
     Msg::DragonFarewellAns answer;
     SetWaiting(false);
-    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
-        replyResult = std::int32_t(code);
+    replyResult = std::int32_t(ReadReply(packet, answer));
+    if (replyResult != 0) {
         return;
     }
-    cPlayer& player = ClientPlayer();
     // A reply that cannot be applied still ends the wait, as a failure.
-    if (!answer.Read(packet) || !player.DeleteDragon(answer.dragon_id)) {
+    if (!ClientPlayer().DeleteDragon(answer.dragon_id)) {
         replyResult = 13;
         return;
     }
     petList.RemovePetButton(answer.dragon_id);
+    KeepGold(answer.gold);
+}
+
+void cPetMenu::KeepGold(std::int32_t gold)
+{
+    cPlayer& player = ClientPlayer();
     PlayerInfo info = player.GetPlayerInfo();
-    info.gold = answer.gold;
+    info.gold = gold;
     player.ApplyPlayerInfo(info);
-    replyResult = 0;
 }
 
 bool cPetMenu::FinishFarewell()

@@ -172,6 +172,8 @@ private:
     void StopIdleMotion();
 
     bool Send(cStdPacket& packet);
+    // The gold a reply says the keeper holds now.
+    void KeepGold(std::int32_t gold);
     void ShowText(std::uint32_t id);
 
     cImageBox background;

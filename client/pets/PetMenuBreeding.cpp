@@ -314,19 +314,13 @@ void cPetMenu::OnCreatePet(cStdPacket& packet)
 {
     Msg::CreatePetAns answer;
     SetWaiting(false);
-    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
-        replyResult = std::int32_t(code);
-        return;
-    }
-    if (!answer.Read(packet)) {
-        replyResult = 13;
+    replyResult = std::int32_t(ReadReply(packet, answer));
+    if (replyResult != 0) {
         return;
     }
     cPlayer& player = ClientPlayer();
     firstParentId = dragonA;
-    PlayerInfo info = player.GetPlayerInfo();
-    info.gold = answer.gold;
-    player.ApplyPlayerInfo(info);
+    KeepGold(answer.gold);
     UserInfo user = player.GetUserInfo();
     user.cash = answer.cash;
     player.SetUserInfo(user);

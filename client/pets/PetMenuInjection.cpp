@@ -200,18 +200,12 @@ void cPetMenu::OnDnaInjection(cStdPacket& packet)
     StopIdleMotion();
     Msg::DNAInjectionAns answer;
     SetWaiting(false);
-    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
-        replyResult = std::int32_t(code);
-        return;
-    }
-    if (!answer.Read(packet)) {
-        replyResult = 13;
+    replyResult = std::int32_t(ReadReply(packet, answer));
+    if (replyResult != 0) {
         return;
     }
     cPlayer& player = ClientPlayer();
-    PlayerInfo info = player.GetPlayerInfo();
-    info.gold = answer.gold;
-    player.ApplyPlayerInfo(info);
+    KeepGold(answer.gold);
     // Whatever the player model lacks, the screen goes on: the gold is paid
     // and the donor is gone on the server.
     if (answer.success != 0) {

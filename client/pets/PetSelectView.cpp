@@ -608,16 +608,23 @@ bool cPetSelectView::SelectPet(std::uint32_t petId)
         if (button.GetPetId() != petId || !pageList.Contains(&button)) {
             continue;
         }
-        button.Select(true);
-        selectedPetId = petId;
-        ownSelected = button.own;
-        selectedIndex = std::int32_t(i);
-        pageList.ShowItemPage(&button);
-        ShowCurrentPage();
-        UpdateDeckPageTitle();
+        SelectButton(i);
         break;
     }
     return true;
+}
+
+// The button's dragon becomes the selection, on its page.
+void cPetSelectView::SelectButton(std::size_t index)
+{
+    cPetButton& button = *petButtons[index];
+    button.Select(true);
+    selectedPetId = button.GetPetId();
+    ownSelected = button.own;
+    selectedIndex = std::int32_t(index);
+    pageList.ShowItemPage(&button);
+    ShowCurrentPage();
+    UpdateDeckPageTitle();
 }
 
 bool cPetSelectView::RemovePetFromList(std::uint32_t petId)

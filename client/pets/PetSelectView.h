@@ -286,6 +286,7 @@ private:
     bool FinishLayout(bool habitatLike);
     void LayoutPageGrid();
     bool Relist(const std::vector<cPetButton*>& buttons);
+    void SelectButton(std::size_t index);
     bool IsHatchedButton(const cPetButton& button, std::uint16_t* type) const;
     std::string Font(std::int32_t style) const;
     bool ShowDetailControls(bool show);

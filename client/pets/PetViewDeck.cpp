@@ -283,13 +283,7 @@ bool cPetSelectView::SelectPetInDeck(std::int32_t deck, std::uint32_t petId)
         if (button.empty != 0 || button.GetPetId() != petId || !pageList.Contains(&button)) {
             continue;
         }
-        button.Select(true);
-        selectedPetId = petId;
-        ownSelected = button.own;
-        selectedIndex = std::int32_t(i);
-        pageList.ShowItemPage(&button);
-        ShowCurrentPage();
-        UpdateDeckPageTitle();
+        SelectButton(i);
         break;
     }
     return true;

@@ -340,7 +340,7 @@ TEST_F(PetDetailTest, InjectionPreviewShowsTheTraitNowAndAfterForTheDonorsEntrie
     const auto w = std::int32_t(v.geneInfo.marks[0]->GetWidth());
     const auto h = std::int32_t(v.geneInfo.marks[0]->GetHeight());
     EXPECT_GE(v.geneInfo.frame.GetWidth(), 2 * w + 72) << "and wide enough for its texts";
-    EXPECT_EQ(v.geneInfo.frame.GetHeight(), (h + 6) * 2 + 78) << "one row per injection entry";
+    EXPECT_EQ(v.geneInfo.frame.GetHeight(), (h + 6) * 2 + 86) << "one row per injection entry";
     // Row 0 is species 2's entry: covered now, the donor's alleles after.
     EXPECT_EQ(v.geneInfo.marks[0]->GetImageFrame(), kGeneMarkHidden);
     EXPECT_TRUE(v.geneInfo.marks[1]->IsVisible());
