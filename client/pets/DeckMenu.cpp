@@ -150,8 +150,8 @@ bool cDeckMenu::Release()
 
 void cDeckMenu::SyncMenuLock()
 {
-    const std::int32_t a = deckView.sortCombo.GetResult();
-    const std::int32_t b = petListView.sortCombo.GetResult();
+    const std::int32_t a = deckView.sorting.combo.GetResult();
+    const std::int32_t b = petListView.sorting.combo.GetResult();
     const bool opened = a == 1 || b == 1;
     const bool closed = a == 2 || a == 3 || b == 2 || b == 3;
     cButtonBar* bar = Manager().ButtonBar();
@@ -487,7 +487,12 @@ bool cDeckMenu::RequestSelectDeck()
     Msg::SelDeckIDReq request;
     request.deck_id = std::uint16_t(CurrentDeck());
     cStdPacket packet(Msg::SelDeckIDReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    return request.Write(packet) && SendAndWait(packet);
+}
+
+bool cDeckMenu::SendAndWait(cStdPacket& packet)
+{
+    if (!GetClientSocket()->Send(packet)) {
         return false;
     }
     SetWaiting(true);
@@ -496,19 +501,17 @@ bool cDeckMenu::RequestSelectDeck()
 
 bool cDeckMenu::FinishSelectDeck()
 {
-    switch (replyError) {
-    case 0:
+    if (replyError == 0) {
         ClientPlayer().SetSelDeckID(std::uint16_t(CurrentDeck()));
         deckView.UpdateDeckPageTitle();
-        ShowText(kTextSelected);
-        break;
-    case 11:
-        ShowText(kTextRefused);
-        break;
-    default:
-        ShowText(kTextFailed);
-        break;
     }
+    return FinishDeckRequest(kTextSelected);
+}
+
+// Back to the deck view, saying `done` or why the request failed.
+bool cDeckMenu::FinishDeckRequest(std::uint32_t done)
+{
+    ShowText(replyError == 0 ? done : RefusalTextOf(replyError, {}, kTextFailed));
     menuMode = kModeDeckView;
     return true;
 }
@@ -518,29 +521,15 @@ bool cDeckMenu::RequestSetDeck()
     Msg::SetDeckReq request;
     request.slots = requestEntries;
     cStdPacket packet(Msg::SetDeckReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
-        return false;
-    }
-    SetWaiting(true);
-    return true;
+    return request.Write(packet) && SendAndWait(packet);
 }
 
 bool cDeckMenu::FinishSetDeck()
 {
-    switch (replyError) {
-    case 0:
+    if (replyError == 0) {
         ClientPlayer().UpdateUserDeckInfo(requestEntries);
-        ShowText(kTextSaved);
-        break;
-    case 11:
-        ShowText(kTextRefused);
-        break;
-    default:
-        ShowText(kTextFailed);
-        break;
     }
-    menuMode = kModeDeckView;
-    return true;
+    return FinishDeckRequest(kTextSaved);
 }
 
 } // namespace Lumra

@@ -60,6 +60,8 @@ private:
     bool FinishSetDeck();
     bool RequestSelectDeck();
     bool FinishSelectDeck();
+    bool SendAndWait(cStdPacket& packet);
+    bool FinishDeckRequest(std::uint32_t done);
     void SyncMenuLock();
     bool SelectedHoldsDragon() const;
 

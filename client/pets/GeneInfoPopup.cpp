@@ -37,17 +37,17 @@ bool cPetSelectView::PlaceGenePopup(std::int32_t width, std::int32_t height, std
     const auto H = std::int32_t(LogicalScreenSize().height);
     cGameStateManager* manager = cGameStateManager::Get();
     const std::int32_t top = manager != nullptr ? std::int32_t(manager->GetQuickBarHeight()) : 0;
-    genePopup.Resize(width, height);
-    return genePopup.SetPosition(W / 2 - width / 2, top + (H - bottomHeight - top) / 2 - height / 2);
+    geneInfo.frame.Resize(width, height);
+    return geneInfo.frame.SetPosition(W / 2 - width / 2, top + (H - bottomHeight - top) / 2 - height / 2);
 }
 
 bool cPetSelectView::HideGenePopup()
 {
     dimBox.SetVisible(false);
     dimBox.SetEnable(false);
-    genePopup.SetVisible(false);
-    genePopup.SetEnable(false);
-    for (const auto& mark : geneInfoMarks) {
+    geneInfo.frame.SetVisible(false);
+    geneInfo.frame.SetEnable(false);
+    for (const auto& mark : geneInfo.marks) {
         mark->SetVisible(false);
         mark->SetEnable(false);
     }
@@ -62,7 +62,7 @@ bool cPetSelectView::OpenGeneInfo()
     std::vector<InjectionEntry> injections;
     std::vector<MutationEntry> mutations;
     DnaRecord genome;
-    if (petModel == nullptr || geneInfoMarks.empty() || !GetSelectedPetInfo(dragon, hatched) ||
+    if (petModel == nullptr || geneInfo.marks.empty() || !GetSelectedPetInfo(dragon, hatched) ||
         !Game().GetGeneHelp(dragon.type, help) || !Game().GetInjectionInfo(dragon.type, injections) ||
         !Game().GetMutationInfo(dragon.type, mutations) || !petModel->Genes().GetDragonGenome(genome)) {
         return false;
@@ -73,25 +73,25 @@ bool cPetSelectView::OpenGeneInfo()
     }
     dimBox.SetVisible(true);
     dimBox.SetEnable(true);
-    genePopup.SetVisible(true);
-    genePopup.SetEnable(true);
+    geneInfo.frame.SetVisible(true);
+    geneInfo.frame.SetEnable(true);
 
-    const std::size_t rows = std::min({help.size(), kGeneInfoRows, geneInfoMarks.size() / 3});
-    const auto markWidth = std::int32_t(geneInfoMarks[0]->GetWidth());
-    const auto markHeight = std::int32_t(geneInfoMarks[0]->GetHeight());
+    const std::size_t rows = std::min({help.size(), kGeneInfoRows, geneInfo.marks.size() / 3});
+    const auto markWidth = std::int32_t(geneInfo.marks[0]->GetWidth());
+    const auto markHeight = std::int32_t(geneInfo.marks[0]->GetHeight());
     cTextStream title;
     FormatText(title, TextOf(1556), std::u16string_view(dragon.name));
-    const std::int32_t width = FitTextWidth(genePopup.Label(), 3 * markWidth + 12 + 26, {{title.str(), 15}});
+    const std::int32_t width = FitTextWidth(geneInfo.frame.Label(), 3 * markWidth + 12 + 26, {{title.str(), 15}});
     const std::int32_t height = (markHeight + 6) * std::int32_t(rows) + 78;
     cGameStateManager* manager = cGameStateManager::Get();
     const cButtonBar* bar = manager != nullptr ? manager->ButtonBar() : nullptr;
     PlaceGenePopup(width, height, bar != nullptr ? std::int32_t(bar->GetHeight()) : 0);
-    genePopup.SetFontSize(15);
-    genePopup.Label().SetTextStyle(kTextOutline);
-    genePopup.Label().SetOutlineColor(0xFF000000u);
-    genePopup.Label().SetWordWrap(false);
-    genePopup.DrawTextW((width - genePopup.MeasureText(title.str())) / 2, 16 - genePopup.GetLineHeight() / 2,
-                        title.str(), 0xFFFFFFFFu, true, true);
+    geneInfo.frame.SetFontSize(15);
+    geneInfo.frame.Label().SetTextStyle(kTextOutline);
+    geneInfo.frame.Label().SetOutlineColor(0xFF000000u);
+    geneInfo.frame.Label().SetWordWrap(false);
+    geneInfo.frame.DrawTextW((width - geneInfo.frame.MeasureText(title.str())) / 2,
+                             16 - geneInfo.frame.GetLineHeight() / 2, title.str(), 0xFFFFFFFFu, true, true);
 
     const std::int32_t margin = (width - (3 * markWidth + 12)) / 2;
     float ownSum = 0.0f;
@@ -104,9 +104,9 @@ bool cPetSelectView::OpenGeneInfo()
         const std::uint8_t a1 = own.GetGene(gene.chromosome, 1, gene.locus);
         float best = 0.0f;
         for (std::int32_t c = 0; c < 3; ++c) {
-            cStaticText& mark = *geneInfoMarks[r * 3 + std::size_t(c)];
-            const std::int32_t x = genePopup.GetX() + margin + c * (markWidth + 6);
-            const std::int32_t y = genePopup.GetY() + 31 + std::int32_t(r) * (markHeight + 6);
+            cStaticText& mark = *geneInfo.marks[r * 3 + std::size_t(c)];
+            const std::int32_t x = geneInfo.frame.GetX() + margin + c * (markWidth + 6);
+            const std::int32_t y = geneInfo.frame.GetY() + 31 + std::int32_t(r) * (markHeight + 6);
             if (injected) {
                 if (c == 0) {
                     FillGeneMark(genome, dragon.type, gene, injections, mutations, mark, false, 0);
@@ -145,18 +145,18 @@ bool cPetSelectView::OpenGeneInfo()
             bestSum += best;
         }
     }
-    for (std::size_t v = rows * 3; v < geneInfoMarks.size(); ++v) {
-        geneInfoMarks[v]->SetVisible(false);
-        geneInfoMarks[v]->SetEnable(false);
+    for (std::size_t v = rows * 3; v < geneInfo.marks.size(); ++v) {
+        geneInfo.marks[v]->SetVisible(false);
+        geneInfo.marks[v]->SetEnable(false);
     }
 
     const float percent = bestSum <= 0.00001f ? 100.0f : std::floor(ownSum / bestSum * 100.0f + 0.5f);
     cTextStream summary;
     FormatText(summary, TextOf(1552), ownSum * 100.0f, percent);
-    genePopup.SetFontSize(13);
-    genePopup.Label().SetOutlineColor(0xFF146400u);
-    genePopup.DrawTextW((width - genePopup.MeasureText(summary.str())) / 2, height - 28 - genePopup.GetLineHeight(),
-                        summary.str(), 0xFF31F700u, false, true);
+    geneInfo.frame.SetFontSize(13);
+    geneInfo.frame.Label().SetOutlineColor(0xFF146400u);
+    geneInfo.frame.DrawTextW((width - geneInfo.frame.MeasureText(summary.str())) / 2,
+                             height - 28 - geneInfo.frame.GetLineHeight(), summary.str(), 0xFF31F700u, false, true);
     LockForPopup(true);
     return true;
 }
@@ -165,7 +165,7 @@ bool cPetSelectView::UpdateGeneInfo(const UIInputEvent* events, int count)
 {
     for (int i = 0; i < count; ++i) {
         const UIInputEvent& e = events[i];
-        if (e.code != kMouseLeftReleased || findWindow.IsVisible() || genePopup.HitTest(e.x, e.y)) {
+        if (e.code != kMouseLeftReleased || nameEntry.window.IsVisible() || geneInfo.frame.HitTest(e.x, e.y)) {
             continue;
         }
         LockForPopup(false);

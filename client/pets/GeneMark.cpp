@@ -19,6 +19,8 @@ namespace {
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kGrey = 0xFFDCDCDCu;
 constexpr std::uint32_t kEffectYellow = 0xFFFEF46Eu;
+// The trait's name keeps clear of the card's rounded top edge.
+constexpr std::int32_t kCaptionTop = 3;
 
 void Line(cStaticText& mark, std::int32_t size, std::int32_t style, std::uint32_t outline, std::int32_t top,
           std::u16string_view text, std::uint32_t colour, bool replace)
@@ -91,7 +93,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
     mark.SetWordWrap(false);
     const auto h = std::int32_t(mark.GetHeight());
     if (IsTraitHidden(genes, entry, injections)) {
-        Line(mark, 13, kTextOutline, 0xFF202020u, -1, entry.name, kGrey, true);
+        Line(mark, 13, kTextOutline, 0xFF202020u, kCaptionTop, entry.name, kGrey, true);
         mark.SetFontSize(26);
         Line(mark, 26, kTextOutline, 0xFF000000u, h / 2 - 8 - mark.GetLineHeight() / 2, u"-", kGrey, false);
         mark.SetFontSize(12);
@@ -99,7 +101,7 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         mark.SetImageFrame(kGeneMarkHidden, true);
         return true;
     }
-    Line(mark, 13, kTextOutline, 0xFF202020u, -1, entry.name, kWhite, true);
+    Line(mark, 13, kTextOutline, 0xFF202020u, kCaptionTop, entry.name, kWhite, true);
     const std::uint8_t a0 = genes.GetGene(entry.chromosome, 0, entry.locus);
     const std::uint8_t a1 = genes.GetGene(entry.chromosome, 1, entry.locus);
     std::u16string genotype;

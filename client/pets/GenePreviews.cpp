@@ -5,6 +5,8 @@
 #include "client/core/GameStateManager.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/TextEllipsis.h"
+#include "ui/ScreenBox.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/GameClock.h"
@@ -38,6 +40,47 @@ struct GeneTables {
 // Offspring columns of the breeding preview: both alleles 1, one of each, both 0.
 constexpr std::uint8_t kOffspringAlleles[3][2] = {{1, 1}, {1, 0}, {0, 0}};
 constexpr std::size_t kBreedingColumns = 5;
+
+// The title stands below the frame's top border and the rows below the title.
+constexpr std::int32_t kPreviewTitleTop = 10;
+constexpr std::int32_t kPreviewRowsTop = 39;
+constexpr std::int32_t kPreviewTitleSize = 15;
+
+// The popup's height for `rows` rows of marks `markHeight` high, with title and footer.
+std::int32_t PreviewHeight(std::int32_t markHeight, std::size_t rows)
+{
+    return (markHeight + 6) * std::int32_t(rows) + kPreviewRowsTop + 47;
+}
+
+// Wide enough for the marks, and for the title and footer with a margin
+// inside the frame's border; never wider than the screen.
+std::int32_t PreviewWidth(cStaticText& label, std::int32_t marks, std::u16string_view title, std::u16string_view footer)
+{
+    const std::int32_t texts = FitTextWidth(label, 0, {{title, kPreviewTitleSize}, {footer, 13}}) + 16;
+    return std::min(std::max(marks, texts), std::int32_t(LogicalScreenSize().width) - 64);
+}
+
+// The title centred inside the frame's borders, at a smaller size where a
+// long name leaves it too wide even so.
+void DrawPreviewTitle(cStaticText& label, std::u16string title, std::int32_t width, std::int32_t style)
+{
+    label.SetFontSize(kPreviewTitleSize);
+    label.SetWordWrap(false);
+    FitLabelToPlate(label, title, kPreviewTitleSize, width - 48, label.GetLineHeight());
+    label.SetTextStyle(style);
+    label.SetOutlineColor(0xFF000000u);
+    label.DrawTextW((width - label.MeasureText(title)) / 2, kPreviewTitleTop, title, 0xFFFFFFFFu, true, true);
+}
+
+// The green line under the rows.
+void DrawPreviewFooter(cStaticText& label, std::u16string_view footer, std::int32_t width, std::int32_t height)
+{
+    label.SetFontSize(13);
+    label.SetTextStyle(kTextOutline);
+    label.SetOutlineColor(0xFF146400u);
+    label.DrawTextW((width - label.MeasureText(footer)) / 2, height - label.GetLineHeight() - 28, footer, 0xFF31F700u,
+                    false, true);
+}
 
 void ShowMark(cStaticText& mark, bool show, bool enable)
 {
@@ -75,35 +118,30 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
         return HideGenePopup();
     }
     GeneTables tables;
-    if (target == nullptr || donor == nullptr || geneInfoMarks.size() < 2 || !tables.Read(target->type)) {
+    if (target == nullptr || donor == nullptr || geneInfo.marks.size() < 2 || !tables.Read(target->type)) {
         return false;
     }
     dimBox.SetVisible(true);
     dimBox.SetEnable(true);
-    genePopup.SetVisible(true);
-    genePopup.SetEnable(true);
-    const std::size_t rows = std::min(tables.injections.size(), geneInfoMarks.size() / 2);
-    const auto w = std::int32_t(geneInfoMarks[0]->GetWidth());
-    const auto h = std::int32_t(geneInfoMarks[0]->GetHeight());
-    cStaticText& label = genePopup.Label();
+    geneInfo.frame.SetVisible(true);
+    geneInfo.frame.SetEnable(true);
+    const std::size_t rows = std::min(tables.injections.size(), geneInfo.marks.size() / 2);
+    const auto w = std::int32_t(geneInfo.marks[0]->GetWidth());
+    const auto h = std::int32_t(geneInfo.marks[0]->GetHeight());
+    cStaticText& label = geneInfo.frame.Label();
     cTextStream title;
     FormatText(title, TextOf(1559), std::u16string_view(target->name));
-    // Wide enough for its title and footer in either language.
-    const std::int32_t width = FitTextWidth(label, 2 * w + 72, {{title.str(), 15}, {TextOf(300), 13}});
-    const std::int32_t height = (h + 6) * std::int32_t(rows) + 78;
+    const std::int32_t width = PreviewWidth(label, 2 * w + 72, title.str(), TextOf(300));
+    const std::int32_t height = PreviewHeight(h, rows);
     PlaceGenePopup(width, height, bottomHeight);
-    label.SetFontSize(15);
-    label.SetTextStyle(kTextShadow);
-    label.SetOutlineColor(0xFF000000u);
-    label.DrawTextW((width - label.MeasureText(title.str())) / 2, 16 - label.GetLineHeight() / 2, title.str(),
-                    0xFFFFFFFFu, true, true);
+    DrawPreviewTitle(label, title.str(), width, kTextShadow);
 
     cDragonGenes donorGenes;
     UnpackGenome(donor->genome, donorGenes);
     const std::int32_t first = (width - (2 * w + 46)) / 2;
     for (std::size_t r = 0; r < rows; ++r) {
         const InjectionEntry& entry = tables.injections[r];
-        const std::int32_t rowY = 31 + std::int32_t(r) * (h + 6);
+        const std::int32_t rowY = kPreviewRowsTop + std::int32_t(r) * (h + 6);
         const auto trait = std::find_if(tables.help.begin(), tables.help.end(), [&](const GeneHelpEntry& e) {
             return e.chromosome == entry.target_chromosome && e.locus == entry.target_locus;
         });
@@ -114,7 +152,7 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
             gene = tables.help.front();
         }
         for (std::int32_t side = 0; side < 2; ++side) {
-            cStaticText& mark = *geneInfoMarks[2 * r + std::size_t(side)];
+            cStaticText& mark = *geneInfo.marks[2 * r + std::size_t(side)];
             DnaRecord genome = target->genome;
             if (side == 1) {
                 if (entry.injection_id != donor->type) {
@@ -136,19 +174,14 @@ bool cPetSelectView::ShowInjectionPreview(bool show, std::int32_t bottomHeight, 
                                 arrow, 0xFFFFFFFFu, false, true);
             }
             FillGeneMark(genome, target->type, gene, tables.injections, tables.mutations, mark, false, 0);
-            mark.SetPosition(genePopup.GetX() + first + side * (w + 46), genePopup.GetY() + rowY);
+            mark.SetPosition(geneInfo.frame.GetX() + first + side * (w + 46), geneInfo.frame.GetY() + rowY);
             ShowMark(mark, true, true);
         }
     }
-    for (std::size_t v = rows * 2; v < geneInfoMarks.size(); ++v) {
-        ShowMark(*geneInfoMarks[v], false, false);
+    for (std::size_t v = rows * 2; v < geneInfo.marks.size(); ++v) {
+        ShowMark(*geneInfo.marks[v], false, false);
     }
-    label.SetFontSize(13);
-    label.SetTextStyle(kTextOutline);
-    label.SetOutlineColor(0xFF146400u);
-    const std::u16string_view footer = TextOf(300);
-    label.DrawTextW((width - label.MeasureText(footer)) / 2, height - label.GetLineHeight() - 28, footer, 0xFF31F700u,
-                    false, true);
+    DrawPreviewFooter(label, TextOf(300), width, height);
     return true;
 }
 
@@ -159,29 +192,25 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
         return HideGenePopup();
     }
     GeneTables tables;
-    if (parentA == nullptr || parentB == nullptr || geneInfoMarks.size() < kBreedingColumns ||
+    if (parentA == nullptr || parentB == nullptr || geneInfo.marks.size() < kBreedingColumns ||
         !tables.Read(parentA->type)) {
         return false;
     }
     breedingParents = {*parentA, *parentB};
     dimBox.SetVisible(true);
     dimBox.SetEnable(true);
-    genePopup.SetVisible(true);
-    genePopup.SetEnable(true);
-    const std::size_t rows = std::min(tables.help.size(), geneInfoMarks.size() / kBreedingColumns);
-    const auto w = std::int32_t(geneInfoMarks[0]->GetWidth());
-    const auto h = std::int32_t(geneInfoMarks[0]->GetHeight());
-    cStaticText& label = genePopup.Label();
+    geneInfo.frame.SetVisible(true);
+    geneInfo.frame.SetEnable(true);
+    const std::size_t rows = std::min(tables.help.size(), geneInfo.marks.size() / kBreedingColumns);
+    const auto w = std::int32_t(geneInfo.marks[0]->GetWidth());
+    const auto h = std::int32_t(geneInfo.marks[0]->GetHeight());
+    cStaticText& label = geneInfo.frame.Label();
     cTextStream title;
     FormatText(title, TextOf(1560), std::u16string_view(parentA->name), std::u16string_view(parentB->name));
-    const std::int32_t width = FitTextWidth(label, 5 * w + 90, {{title.str(), 15}, {TextOf(301), 13}});
-    const std::int32_t height = (h + 6) * std::int32_t(rows) + 78;
+    const std::int32_t width = PreviewWidth(label, 5 * w + 90, title.str(), TextOf(301));
+    const std::int32_t height = PreviewHeight(h, rows);
     PlaceGenePopup(width, height, bottomHeight);
-    label.SetFontSize(15);
-    label.SetTextStyle(kTextOutline);
-    label.SetOutlineColor(0xFF000000u);
-    label.DrawTextW((width - label.MeasureText(title.str())) / 2, 16 - label.GetLineHeight() / 2, title.str(),
-                    0xFFFFFFFFu, true, true);
+    DrawPreviewTitle(label, title.str(), width, kTextOutline);
 
     cDragonGenes genesA, genesB;
     UnpackGenome(parentA->genome, genesA);
@@ -195,10 +224,10 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
                                    genesA.GetGene(gene.chromosome, 1, gene.locus)};
         const std::uint8_t b[2] = {genesB.GetGene(gene.chromosome, 0, gene.locus),
                                    genesB.GetGene(gene.chromosome, 1, gene.locus)};
-        const std::int32_t rowY = 31 + std::int32_t(r) * (h + 6);
+        const std::int32_t rowY = kPreviewRowsTop + std::int32_t(r) * (h + 6);
         std::int32_t x = first;
         for (std::size_t c = 0; c < kBreedingColumns; ++c) {
-            cStaticText& mark = *geneInfoMarks[r * kBreedingColumns + c];
+            cStaticText& mark = *geneInfo.marks[r * kBreedingColumns + c];
             bool enable = true;
             bool shown = true;
             std::int32_t chance = 0;
@@ -224,7 +253,7 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
             }
             if (shown) {
                 FillGeneMark(genome, parentA->type, gene, tables.injections, tables.mutations, mark, c >= 2, chance);
-                mark.SetPosition(genePopup.GetX() + x, genePopup.GetY() + rowY);
+                mark.SetPosition(geneInfo.frame.GetX() + x, geneInfo.frame.GetY() + rowY);
             }
             ShowMark(mark, shown, shown && enable);
             x += w + 6;
@@ -237,15 +266,10 @@ bool cPetSelectView::ShowBreedingPreview(bool show, std::int32_t bottomHeight, c
             }
         }
     }
-    for (std::size_t v = rows * kBreedingColumns; v < geneInfoMarks.size(); ++v) {
-        ShowMark(*geneInfoMarks[v], false, false);
+    for (std::size_t v = rows * kBreedingColumns; v < geneInfo.marks.size(); ++v) {
+        ShowMark(*geneInfo.marks[v], false, false);
     }
-    label.SetFontSize(13);
-    label.SetTextStyle(kTextOutline);
-    label.SetOutlineColor(0xFF146400u);
-    const std::u16string_view footer = TextOf(301);
-    label.DrawTextW((width - label.MeasureText(footer)) / 2, height - label.GetLineHeight() - 28, footer, 0xFF31F700u,
-                    false, true);
+    DrawPreviewFooter(label, TextOf(301), width, height);
     return true;
 }
 
@@ -260,12 +284,12 @@ bool cPetSelectView::StartBreedingReveal(const DragonInfo& child)
     if (!tables.Read(child.type)) {
         return false;
     }
-    const std::size_t rows = std::min(tables.help.size(), geneInfoMarks.size() / kBreedingColumns);
+    const std::size_t rows = std::min(tables.help.size(), geneInfo.marks.size() / kBreedingColumns);
     revealMarks.clear();
     revealSteps.clear();
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 2; c < kBreedingColumns; ++c) {
-            revealMarks.push_back(geneInfoMarks[r * kBreedingColumns + c].get());
+            revealMarks.push_back(geneInfo.marks[r * kBreedingColumns + c].get());
         }
     }
     cDragonGenes childGenes;
@@ -279,8 +303,8 @@ bool cPetSelectView::StartBreedingReveal(const DragonInfo& child)
         const std::size_t column =
             IsTraitHidden(childGenes, gene, tables.injections) ? 0 : std::size_t(2 - (step.child[0] + step.child[1]));
         step.childMark = revealMarks[r * 3 + std::min<std::size_t>(column, 2)];
-        step.markA = geneInfoMarks[r * kBreedingColumns].get();
-        step.markB = geneInfoMarks[r * kBreedingColumns + 1].get();
+        step.markA = geneInfo.marks[r * kBreedingColumns].get();
+        step.markB = geneInfo.marks[r * kBreedingColumns + 1].get();
         revealSteps.push_back(step);
     }
     revealIndex = 0;

@@ -301,10 +301,10 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
         return false;
     }
     const DragonStatus& s = dragon.status;
-    SetGauge(hpGauge, s.current_hp, s.max_hp);
-    SetGauge(mpGauge, s.current_mp, s.max_mp);
-    windowBack.SetImageFrame(tab, true);
-    for (const auto& mark : geneMarks) {
+    SetGauge(detail.hpGauge, s.current_hp, s.max_hp);
+    SetGauge(detail.mpGauge, s.current_mp, s.max_mp);
+    detail.windowBack.SetImageFrame(tab, true);
+    for (const auto& mark : detail.geneMarks) {
         Lumra::Show(*mark, false);
     }
     // The buttons keep a press that is under way when they stay shown: the
@@ -312,59 +312,59 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
     const bool nameShown = tab == 0 && ownSelected != 0;
     const bool geneInfoShown = tab == 1;
     if (!geneInfoShown) {
-        Lumra::Show(geneInfoButton, false);
+        Lumra::Show(geneInfo.button, false);
     }
     if (!nameShown) {
-        Lumra::Show(nameButton, false);
+        Lumra::Show(detail.nameButton, false);
     }
     PetInfo info;
     if (!Game().GetPetInfo(dragon.type, info)) {
-        Lumra::Show(geneInfoButton, false);
-        Lumra::Show(nameButton, false);
+        Lumra::Show(geneInfo.button, false);
+        Lumra::Show(detail.nameButton, false);
         return false;
     }
     std::u16string stars;
     for (std::uint32_t i = 0; i < info.level; ++i) {
         stars += TextOf(1647);
     }
-    statusText.SetWordWrap(false);
-    statusText.DrawTextW(std::int32_t(statusText.GetWidth()) - 1 - statusText.MeasureText(stars), 1, stars, 0xFFFFD400u,
-                         true, true);
-    nameText.SetTextStyle(kTextPlain);
-    nameText.SetOutlineColor(0xFF000000u);
-    nameText.SetFontSize(11);
+    detail.statusText.SetWordWrap(false);
+    detail.statusText.DrawTextW(std::int32_t(detail.statusText.GetWidth()) - 1 - detail.statusText.MeasureText(stars),
+                                1, stars, 0xFFFFD400u, true, true);
+    detail.nameText.SetTextStyle(kTextPlain);
+    detail.nameText.SetOutlineColor(0xFF000000u);
+    detail.nameText.SetFontSize(11);
     switch (tab) {
     case 0:
-        Lumra::Show(nameButton, nameShown);
-        DrawPetInfoCard(dragon, nameText, info, ownSelected != 0);
+        Lumra::Show(detail.nameButton, nameShown);
+        DrawPetInfoCard(dragon, detail.nameText, info, ownSelected != 0);
         break;
     case 1: {
-        nameText.EraseText();
-        Lumra::Show(geneInfoButton, true);
+        detail.nameText.EraseText();
+        Lumra::Show(geneInfo.button, true);
         std::vector<GeneHelpEntry> help;
         std::vector<InjectionEntry> injections;
         std::vector<MutationEntry> mutations;
         DnaRecord genome;
         if (!Game().GetGeneHelp(dragon.type, help) || !Game().GetInjectionInfo(dragon.type, injections) ||
             !Game().GetMutationInfo(dragon.type, mutations) || !petModel->Genes().GetDragonGenome(genome)) {
-            Lumra::Show(geneInfoButton, false);
+            Lumra::Show(geneInfo.button, false);
             return false;
         }
         // Two rows of three: further traits are told by the gene popup.
-        const std::size_t shown = std::min(help.size(), geneMarks.size());
+        const std::size_t shown = std::min(help.size(), detail.geneMarks.size());
         for (std::size_t i = 0; i < shown; ++i) {
-            cStaticText& mark = *geneMarks[i];
+            cStaticText& mark = *detail.geneMarks[i];
             FillGeneMark(genome, dragon.type, help[i], injections, mutations, mark, false, 0);
             Lumra::Show(mark, true);
         }
         break;
     }
     default:
-        nameText.EraseText();
+        detail.nameText.EraseText();
         break;
     }
     cPlayer& player = cGameStateManager::Get()->Player();
-    for (const UsableItemEntry& entry : itemEntries) {
+    for (const UsableItemEntry& entry : itemStrip.entries) {
         if (entry.icon == nullptr) {
             continue;
         }
@@ -381,7 +381,7 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
             entry.label->SetEnable(enable);
         }
     }
-    detailTabs[std::size_t(tab)].Select(true);
+    detail.tabs[std::size_t(tab)].Select(true);
     detailTab = tab;
     return true;
 }
@@ -397,42 +397,46 @@ bool cPetSelectView::PlaceDetailPanel(std::int32_t, std::int32_t)
     if (bandBottom <= bandTop) {
         bandBottom = H;
     }
-    const auto topDialogHeight = std::int32_t(topDialog.GetHeight());
-    topDialog.SetPosition((W - std::int32_t(topDialog.GetWidth())) / 2,
-                          bandTop + (bandBottom - bandTop) / 2 - topDialogHeight / 2);
-    const auto backWidth = std::int32_t(windowBack.GetWidth());
-    const auto backHeight = std::int32_t(windowBack.GetHeight());
-    for (std::size_t k = 0; k < detailTabs.size(); ++k) {
-        cRadioBox& tab = detailTabs[k];
+    const auto topDialogHeight = std::int32_t(detail.topDialog.GetHeight());
+    detail.topDialog.SetPosition((W - std::int32_t(detail.topDialog.GetWidth())) / 2,
+                                 bandTop + (bandBottom - bandTop) / 2 - topDialogHeight / 2);
+    const auto backWidth = std::int32_t(detail.windowBack.GetWidth());
+    const auto backHeight = std::int32_t(detail.windowBack.GetHeight());
+    for (std::size_t k = 0; k < detail.tabs.size(); ++k) {
+        cRadioBox& tab = detail.tabs[k];
         tab.SetPosition(W - std::int32_t(tab.GetWidth()) - 21,
-                        topDialog.GetY() + 20 + std::int32_t(k) * (backHeight / 3 + 3));
+                        detail.topDialog.GetY() + 20 + std::int32_t(k) * (backHeight / 3 + 3));
     }
-    windowBack.SetPosition(detailTabs[0].GetX() + 5 - backWidth, detailTabs[0].GetY());
-    geneInfoButton.SetPosition(windowBack.GetX() + (backWidth - std::int32_t(geneInfoButton.GetWidth())) / 2,
-                               windowBack.GetY() + backHeight - 6 - std::int32_t(geneInfoButton.GetHeight()));
-    nameButton.SetPosition(windowBack.GetX() + 274, windowBack.GetY() - 4);
-    nameText.SetPosition(windowBack.GetX(), windowBack.GetY());
+    detail.windowBack.SetPosition(detail.tabs[0].GetX() + 5 - backWidth, detail.tabs[0].GetY());
+    geneInfo.button.SetPosition(detail.windowBack.GetX() + (backWidth - std::int32_t(geneInfo.button.GetWidth())) / 2,
+                                detail.windowBack.GetY() + backHeight - 6 - std::int32_t(geneInfo.button.GetHeight()));
+    detail.nameButton.SetPosition(detail.windowBack.GetX() + 274, detail.windowBack.GetY() - 4);
+    detail.nameText.SetPosition(detail.windowBack.GetX(), detail.windowBack.GetY());
     // The mark and the HP gauge, overlapping by 6, centred on half the x of the back plate.
-    const std::int32_t gaugeWidth = std::int32_t(hpGauge.GetWidth());
-    elementMark.SetPosition(topBack.GetX() / 2 - (std::int32_t(elementMark.GetWidth()) - 6 + gaugeWidth) / 2,
-                            topDialog.GetY() + 10);
-    hpGauge.SetPosition(elementMark.GetX() + std::int32_t(elementMark.GetWidth()) - 6, elementMark.GetY());
-    mpGauge.SetPosition(hpGauge.GetX(), hpGauge.GetY() + std::int32_t(hpGauge.GetHeight()) - 1);
-    statusText.SetPosition(hpGauge.GetX() + gaugeWidth - std::int32_t(statusText.GetWidth()),
-                           elementMark.GetY() + std::int32_t(elementMark.GetHeight()) - 3);
+    const std::int32_t gaugeWidth = std::int32_t(detail.hpGauge.GetWidth());
+    detail.elementMark.SetPosition(detail.topBack.GetX() / 2 -
+                                       (std::int32_t(detail.elementMark.GetWidth()) - 6 + gaugeWidth) / 2,
+                                   detail.topDialog.GetY() + 10);
+    detail.hpGauge.SetPosition(detail.elementMark.GetX() + std::int32_t(detail.elementMark.GetWidth()) - 6,
+                               detail.elementMark.GetY());
+    detail.mpGauge.SetPosition(detail.hpGauge.GetX(),
+                               detail.hpGauge.GetY() + std::int32_t(detail.hpGauge.GetHeight()) - 1);
+    detail.statusText.SetPosition(detail.hpGauge.GetX() + gaugeWidth - std::int32_t(detail.statusText.GetWidth()),
+                                  detail.elementMark.GetY() + std::int32_t(detail.elementMark.GetHeight()) - 3);
     const std::int32_t columnWidth = (backWidth - 16) / 3;
     const std::int32_t rowHeight = (backHeight - 70) / 2;
-    for (std::size_t i = 0; i < geneMarks.size(); ++i) {
-        cStaticText& mark = *geneMarks[i];
+    for (std::size_t i = 0; i < detail.geneMarks.size(); ++i) {
+        cStaticText& mark = *detail.geneMarks[i];
         const auto row = std::int32_t(i / 3);
         const auto column = std::int32_t(i % 3);
-        mark.SetPosition(windowBack.GetX() + column * columnWidth + columnWidth / 2 -
-                             std::int32_t(mark.GetWidth()) / 2 + 8,
-                         windowBack.GetY() + row * rowHeight + rowHeight / 2 - std::int32_t(mark.GetHeight()) / 2 + 8);
+        mark.SetPosition(
+            detail.windowBack.GetX() + column * columnWidth + columnWidth / 2 - std::int32_t(mark.GetWidth()) / 2 + 8,
+            detail.windowBack.GetY() + row * rowHeight + rowHeight / 2 - std::int32_t(mark.GetHeight()) / 2 + 8);
     }
     // The back plate lies under the tab window.
-    topBack.SetDepth(windowBack.GetDepth() - 1);
-    topBack.SetPosition(windowBack.GetX() - 9, topDialog.GetY() + topDialogHeight / 2 - topBack.GetHeight() / 2);
+    detail.topBack.SetDepth(detail.windowBack.GetDepth() - 1);
+    detail.topBack.SetPosition(detail.windowBack.GetX() - 9,
+                               detail.topDialog.GetY() + topDialogHeight / 2 - detail.topBack.GetHeight() / 2);
     PlaceItemButtons();
     return true;
 }

@@ -79,7 +79,7 @@ bool cPetSelectView::UpdateItemButtons()
 void cPetSelectView::PlaceItemButtons()
 {
     // Over the tab window's text area.
-    itemStrip.Place(windowBack.GetX() + 14, windowBack.GetY());
+    itemStrip.Place(detail.windowBack.GetX() + 14, detail.windowBack.GetY());
 }
 
 bool cPetSelectView::PickItem(const UsableItemEntry& entry)

@@ -164,7 +164,7 @@ bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     petList.showDeckMarks = 1;
-    if (!InitNameWindow() || !InitPopups()) {
+    if (!InitNameWindow() || !breeding.Init(renderer) || !injection.Init(renderer)) {
         return false;
     }
     Show(dimBox, false);
@@ -272,7 +272,7 @@ void cPetMenu::SyncMenuLock()
 {
     cButtonBar* bar = Bar();
     cQuickDialog* menu = Manager().QuickDialog();
-    switch (petList.sortCombo.GetResult()) {
+    switch (petList.sorting.combo.GetResult()) {
     case 1:
         if (bar != nullptr) {
             bar->EnableGroup(bar->GetCurrentGroup(), false);
@@ -299,41 +299,8 @@ bool cPetMenu::FeedControls(const UIInputEvent* events, int count)
 {
     if (!background.ProcessInput(events, count) || !dimBox.ProcessInput(events, count) || !petList.Update() ||
         !nameWindow.ProcessInput(events, count) || !nameEdit.ProcessInput(events, count) ||
-        !breedPopup.ProcessInput(events, count)) {
+        !breeding.ProcessInput(events, count) || !injection.ProcessInput(events, count)) {
         return false;
-    }
-    for (cImageBox& arrow : breedArrows) {
-        if (!arrow.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    for (auto& slot : breedPetButtons) {
-        if (slot != nullptr && !slot->ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    for (cButton& button : breedButtons) {
-        if (!button.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    if (!injectPopup.ProcessInput(events, count)) {
-        return false;
-    }
-    for (cImageBox& arrow : injectArrows) {
-        if (!arrow.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    for (auto& slot : injectPetButtons) {
-        if (slot != nullptr && !slot->ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    for (cButton& button : injectButtons) {
-        if (!button.ProcessInput(events, count)) {
-            return false;
-        }
     }
     return newPetDialog.Update();
 }
@@ -397,13 +364,13 @@ bool cPetMenu::UpdateMode(const UIInputEvent*, int)
     case kModeBreedPopup:
         return UpdateBreedPopup();
     case kModePartnerChoice:
-        return UpdatePartnerChoice();
+        return UpdateSecondChoice(breeding);
     case kModeBreedReply:
         return FinishBreeding();
     case kModeInjectPopup:
         return UpdateInjectPopup();
     case kModeDonorChoice:
-        return UpdateDonorChoice();
+        return UpdateSecondChoice(injection);
     case kModeInjectReply:
         return FinishInjection();
     case kModeNewPet:
@@ -418,32 +385,10 @@ bool cPetMenu::UpdateMode(const UIInputEvent*, int)
 bool cPetMenu::Render()
 {
     if (!background.Render() || !petList.Render() || !dimBox.Render() || !nameWindow.Render() || !nameEdit.Render() ||
-        !breedPopup.Render()) {
+        !breeding.Render()) {
         return false;
     }
-    for (cImageBox& arrow : breedArrows) {
-        arrow.Render();
-    }
-    for (auto& slot : breedPetButtons) {
-        if (slot != nullptr && !slot->Render()) {
-            return false;
-        }
-    }
-    for (cButton& button : breedButtons) {
-        button.Render();
-    }
-    injectPopup.Render();
-    for (cImageBox& arrow : injectArrows) {
-        arrow.Render();
-    }
-    for (auto& slot : injectPetButtons) {
-        if (slot != nullptr && !slot->Render()) {
-            return false;
-        }
-    }
-    for (cButton& button : injectButtons) {
-        button.Render();
-    }
+    injection.Render();
     if (!newPetDialog.Render()) {
         return false;
     }
@@ -472,27 +417,9 @@ bool cPetMenu::Release()
     dimBox.Release();
     nameWindow.Release();
     nameEdit.Release();
-    breedPopup.Release();
-    for (cImageBox& arrow : breedArrows) {
-        arrow.Release();
-    }
-    for (auto& slot : breedPetButtons) {
-        slot.reset();
-    }
-    for (cButton& button : breedButtons) {
-        button.Release();
-    }
-    injectPopup.Release();
-    for (cImageBox& arrow : injectArrows) {
-        arrow.Release();
-    }
-    for (auto& slot : injectPetButtons) {
-        slot.reset();
-    }
+    breeding.Release();
+    injection.Release();
     newPetDialog.Release();
-    for (cButton& button : injectButtons) {
-        button.Release();
-    }
     return true;
 }
 
@@ -549,7 +476,7 @@ bool cPetMenu::UpdateMainButtons()
     if (manager.IsBarButtonClicked(kGroupMain, kKeyBreed)) {
         partnerChosen = 0;
         dragonB = 0;
-        if (OpenBreedPopup()) {
+        if (OpenPopup(breeding)) {
             mode = kModeBreedPopup;
         }
         return true;
@@ -557,7 +484,7 @@ bool cPetMenu::UpdateMainButtons()
     if (manager.IsBarButtonClicked(kGroupMain, kKeyInject)) {
         partnerChosen = 0;
         dragonB = 0;
-        if (OpenInjectPopup()) {
+        if (OpenPopup(injection)) {
             mode = kModeInjectPopup;
         }
         return true;
@@ -585,21 +512,25 @@ void cPetMenu::OnFarewell(cStdPacket& packet)
     StopIdleMotion();
     Msg::DragonFarewellAns answer;
     SetWaiting(false);
-    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
-        replyResult = std::int32_t(code);
+    replyResult = std::int32_t(ReadReply(packet, answer));
+    if (replyResult != 0) {
         return;
     }
-    cPlayer& player = ClientPlayer();
     // A reply that cannot be applied still ends the wait, as a failure.
-    if (!answer.Read(packet) || !player.DeleteDragon(answer.dragon_id)) {
+    if (!ClientPlayer().DeleteDragon(answer.dragon_id)) {
         replyResult = 13;
         return;
     }
     petList.RemovePetButton(answer.dragon_id);
+    KeepGold(answer.gold);
+}
+
+void cPetMenu::KeepGold(std::int32_t gold)
+{
+    cPlayer& player = ClientPlayer();
     PlayerInfo info = player.GetPlayerInfo();
-    info.gold = answer.gold;
+    info.gold = gold;
     player.ApplyPlayerInfo(info);
-    replyResult = 0;
 }
 
 bool cPetMenu::FinishFarewell()

@@ -3,6 +3,7 @@
 #include "client/core/GameState.h"
 #include "client/core/ReceiverScope.h"
 #include "client/pets/PetDirectingDlg.h"
+#include "client/pets/PetPairPopup.h"
 #include "client/pets/PetSelectView.h"
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/InjectionEntry.h"
@@ -48,7 +49,11 @@ public:
                                   kKeyConfirm = 3, kKeyCancel = 4;
     enum eBreedButton : std::int32_t { kSpecialMating = 0, kNormalMating = 1, kBreedCancel = 2 };
     enum eInjectButton : std::int32_t { kInjectButton = 0, kInjectCancel = 1 };
-    enum eSlot : std::int32_t { kSlotFirst = 0, kSlotPartner = 1, kSlotResult = 2 };
+    enum eSlot : std::int32_t {
+        kSlotFirst = cPetPairPopup::kSlotFirst,
+        kSlotPartner = cPetPairPopup::kSlotSecond,
+        kSlotResult = cPetPairPopup::kSlotResult,
+    };
 
     cPetMenu();
     ~cPetMenu() override;
@@ -81,14 +86,14 @@ public:
     std::int32_t EventKind() const { return m_eventKind; }
     cPetSelectView& PetList() { return petList; }
     cPetDirectingDlg& NewPetDialog() { return newPetDialog; }
-    cButton& BreedButton(std::int32_t i) { return breedButtons[std::size_t(i)]; }
-    cButton& InjectButton(std::int32_t i) { return injectButtons[std::size_t(i)]; }
-    cPetButton* BreedPetButton(std::int32_t i) const { return breedPetButtons[std::size_t(i)].get(); }
-    cPetButton* InjectPetButton(std::int32_t i) const { return injectPetButtons[std::size_t(i)].get(); }
+    cButton& BreedButton(std::int32_t i) { return breeding.Button(std::size_t(i)); }
+    cButton& InjectButton(std::int32_t i) { return injection.Button(std::size_t(i)); }
+    cPetButton* BreedPetButton(std::int32_t i) const { return breeding.Slot(std::size_t(i)); }
+    cPetButton* InjectPetButton(std::int32_t i) const { return injection.Slot(std::size_t(i)); }
     cStaticText& NameWindow() { return nameWindow; }
     cEditControl& NameEdit() { return nameEdit; }
-    cStaticText& BreedPopup() { return breedPopup; }
-    cStaticText& InjectPopup() { return injectPopup; }
+    cStaticText& BreedPopup() { return breeding.Frame(); }
+    cStaticText& InjectPopup() { return injection.Frame(); }
     std::uint32_t SelectedDragon() const { return dragonA; }
     std::uint32_t PartnerDragon() const { return dragonB; }
     std::int32_t ReplyResult() const { return replyResult; }
@@ -96,9 +101,6 @@ public:
 private:
     bool InitBar();
     bool InitNameWindow();
-    bool InitPopup(cStaticText& popup, std::int32_t fontSize);
-    bool InitPopupButton(cButton& button, const char16_t* image, std::int32_t fontSize, const char16_t* sound);
-    bool InitPopups();
     bool ResetPetList();
     void ShowMainBarGroup();
     bool UpdateBarForSelection(bool switchGroup);
@@ -113,19 +115,22 @@ private:
     bool FinishFarewell();
     void OnFarewell(cStdPacket& packet);
 
-    // The popups' three pet slots and what both popups share.
-    bool MakePopupSlots(std::array<std::unique_ptr<cPetButton>, 3>& slots, const cStaticText& popup);
-    bool FillSlot(cPetButton& slot, std::uint32_t dragonId, std::int32_t buildMode, bool withName);
-    void ShowPopup(cStaticText& popup, std::array<cImageBox, 2>& arrows, cButton* buttons, std::size_t count,
-                   bool show);
+    // What the breeding and injection popups share: opening over the list
+    // with the first dragon (and the second, once chosen), closing, the
+    // cancel button, and the choice of the second dragon from the list.
+    static const PetPairPolicy kBreedingPair;
+    static const PetPairPolicy kInjectionPair;
+    bool OpenPopup(cPetPairPopup& popup);
+    bool ShowPairPopup(cPetPairPopup& popup);
+    void ClosePairPopup(cPetPairPopup& popup);
+    bool UpdatePairPopup(cPetPairPopup& popup);
+    bool UpdateSecondChoice(cPetPairPopup& popup);
+    bool ChooseSecondDragon(std::int32_t group);
     bool BackToBrowse(std::uint32_t select);
 
     // Breeding.
     bool OpenBreedPopup();
-    void CloseBreedPopup();
     bool UpdateBreedPopup();
-    bool ChooseSecondDragon(std::int32_t group);
-    bool UpdatePartnerChoice();
     bool RequestCreatePet();
     bool FinishBreeding();
     bool UpdateBreedResult();
@@ -134,9 +139,7 @@ private:
 
     // DNA injection.
     bool OpenInjectPopup();
-    void CloseInjectPopup();
     bool UpdateInjectPopup();
-    bool UpdateDonorChoice();
     bool RequestDnaInjection();
     bool FinishInjection();
     void OnDnaInjection(cStdPacket& packet);
@@ -169,6 +172,8 @@ private:
     void StopIdleMotion();
 
     bool Send(cStdPacket& packet);
+    // The gold a reply says the keeper holds now.
+    void KeepGold(std::int32_t gold);
     void ShowText(std::uint32_t id);
 
     cImageBox background;
@@ -190,14 +195,8 @@ private:
     std::uint8_t partnerChosen = 0;
     std::uint8_t matingType = 0;
     std::uint8_t canBreed = 0;
-    cStaticText breedPopup;
-    std::array<std::unique_ptr<cPetButton>, 3> breedPetButtons;
-    std::array<cButton, 3> breedButtons;
-    std::array<cImageBox, 2> breedArrows;
-    cStaticText injectPopup;
-    std::array<std::unique_ptr<cPetButton>, 3> injectPetButtons;
-    std::array<cButton, 2> injectButtons;
-    std::array<cImageBox, 2> injectArrows;
+    cPetPairPopup breeding{kBreedingPair};
+    cPetPairPopup injection{kInjectionPair};
     std::int32_t replyResult = 0;
     const cPet* idleModel = nullptr;
     std::uint32_t idleKey = 0;

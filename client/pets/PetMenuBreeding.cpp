@@ -1,5 +1,6 @@
-// The pet menu's popups (their slots, buttons and arrows) and breeding: the
-// partner choice, the request, the reply and the presentation of the egg.
+// The pet menu's pairing popups (what breeding and injection share) and
+// breeding: the partner choice, the request, the reply and the presentation
+// of the egg.
 
 #include "client/core/ReadReply.h"
 
@@ -7,17 +8,14 @@
 #include "client/core/RefusalTexts.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
-#include "client/core/TextEllipsis.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetMenu.h"
 #include "client/pets/PetScreens.h"
-#include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/messages/MatingMessages.h"
 #include "ui/ButtonBar.h"
-#include "ui/ScreenBox.h"
 
 #include <algorithm>
 #include <string>
@@ -25,22 +23,15 @@
 namespace Lumra {
 namespace {
 
-constexpr char16_t kPopupBack[] = u"ResourceFiles/PetMenu/habitat_popup_back.lsf";
-constexpr char16_t kPopupButtons[3][48] = {u"ResourceFiles/PetMenu/habitat_popup_button1.lsf",
-                                           u"ResourceFiles/PetMenu/habitat_popup_button2.lsf",
-                                           u"ResourceFiles/PetMenu/habitat_popup_button3.lsf"};
-constexpr char16_t kSlotImage[] = u"ResourceFiles/PetMenu/habitat_combine_1.lsf";
-constexpr char16_t kEmptySlotImage[] = u"ResourceFiles/PetMenu/habitat_combine_1_2.lsf";
-constexpr char16_t kResultSlotImage[] = u"ResourceFiles/PetMenu/habitat_combine_1_result.lsf";
-constexpr char16_t kArrowImage[] = u"ResourceFiles/PetMenu/habitat_combine_2.lsf";
-constexpr char16_t kSlotSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
-constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr char16_t kBreedingButtons[3][48] = {u"ResourceFiles/PetMenu/habitat_popup_button1.lsf",
+                                              u"ResourceFiles/PetMenu/habitat_popup_button2.lsf",
+                                              u"ResourceFiles/PetMenu/habitat_popup_button3.lsf"};
+constexpr std::uint32_t kBreedingBlack = 0xFF000000u;
 
 enum : std::uint32_t {
     kTextNotEnoughGold = 3,
     kTextCancel = 98,
     kTextBreeding = 139,
-    kTextInjectTitle = 143,
     kTextMate = 144,
     kTextLastMating = 145,
     kTextBreedQuestion = 146,
@@ -57,175 +48,143 @@ enum : std::uint32_t {
     kTextSpecialMate = 2333,
 };
 
+constexpr RefusalText kBreedingRefusals[] = {
+    {4, kTextNotEnoughGold}, {5, kTextNotEnoughCash},   {8, kTextCannotMate},
+    {9, kTextHabitatFull},   {14, kTextNothingChanges},
+};
+
 bool SetBarDrawn(bool drawn)
 {
     return Manager().SetButtonBarVisible(drawn);
 }
 
-// Centred text on a button: horizontally, at `y` (or centred vertically when y < 0).
-void CentreText(cButton& button, const std::u16string& text, std::int32_t y)
-{
-    const std::int32_t x = (std::int32_t(button.GetWidth()) - button.MeasureText(text)) / 2;
-    const std::int32_t top = y >= 0 ? y : (std::int32_t(button.GetHeight()) - button.GetLineHeight()) / 2;
-    button.DrawTextW(x, top, text, kBlack, true, true);
-}
-
 } // namespace
+
+const PetPairPolicy cPetMenu::kBreedingPair = {
+    .titleFontSize = 20,
+    .titleText = kTextBreeding,
+    .buttons = {{{kBreedingButtons[0], 14, kPetScreenSelectSound},
+                 {kBreedingButtons[1], 14, kPetScreenSelectSound},
+                 {kBreedingButtons[2], 20, kPetScreenPrevSound}}},
+    .buttonCount = 3,
+    .popupMode = kModeBreedPopup,
+    .choiceMode = kModePartnerChoice,
+    .popupGroup = kGroupBreedPopup,
+    .choiceGroup = kGroupPartner,
+    .noCandidatesText = kTextNoPartner,
+    .countCandidates = &cPetSelectView::CountSameTypeHatched,
+    .filterCandidates = &cPetSelectView::FilterByType,
+    .preview = &cPetSelectView::ShowBreedingPreview,
+};
 
 // ---- What both popups share.
 
-bool cPetMenu::InitPopup(cStaticText& popup, std::int32_t fontSize)
+bool cPetMenu::OpenPopup(cPetPairPopup& popup)
 {
-    const LogicalSize& screen = LogicalScreenSize();
-    if (!popup.Create(m_renderer, 1, 1) || !popup.SetImageFile(0, kPopupBack) ||
-        !popup.LoadFont(Game().GetFontFile(1, 0), fontSize)) {
+    return &popup == &breeding ? OpenBreedPopup() : OpenInjectPopup();
+}
+
+// The popup over the list with the first dragon, and the second once chosen;
+// the list waits beneath it.
+bool cPetMenu::ShowPairPopup(cPetPairPopup& popup)
+{
+    SetBarDrawn(false);
+    petList.active = 0;
+    petList.ResetButtons();
+    popup.Show(true);
+    if (!popup.MakeSlots()) {
         return false;
     }
-    popup.SizeToImage();
-    const std::uint32_t height = popup.GetHeight();
-    popup.SetSize(screen.width, height);
-    popup.SetPosition(0, std::int32_t(screen.height) - std::int32_t(height));
-    popup.SetTextStyle(kTextShadow);
-    popup.SetOutlineColor(kBlack);
-    Show(popup, false);
+    cPetPairPopup::FillSlot(*popup.Slot(kSlotFirst), dragonA, 0, true);
+    popup.FillSecond(dragonB, partnerChosen != 0);
+    Show(dimBox, partnerChosen == 0);
     return true;
 }
 
-bool cPetMenu::InitPopupButton(cButton& button, const char16_t* image, std::int32_t fontSize, const char16_t* sound)
+void cPetMenu::ClosePairPopup(cPetPairPopup& popup)
 {
-    if (!button.Create(m_renderer, 1, 1) || !button.SetImageFile(0, image) ||
-        !button.LoadFont(Game().GetFontFile(1, 0), fontSize)) {
-        return false;
-    }
-    button.SizeToImage();
-    button.SetTextStyle(kTextShadow);
-    button.SetOutlineColor(0x40000000u);
-    if (cSoundFactory* sounds = Manager().Sounds()) {
-        button.SetSound(kControlPressed, sound, sounds);
-    }
-    Show(button, false);
-    return true;
+    popup.ClearSlots();
+    Show(dimBox, false);
+    petList.active = 1;
+    popup.Show(false);
+    (petList.*popup.Policy().preview)(false, popup.Height(), nullptr, nullptr);
 }
 
-bool cPetMenu::InitPopups()
+// The cancel button (the last) and the second slot, which sends the player to
+// the list for the second dragon.
+bool cPetMenu::UpdatePairPopup(cPetPairPopup& popup)
 {
-    if (!InitPopup(breedPopup, 20) || !InitPopup(injectPopup, 22)) {
-        return false;
+    const PetPairPolicy& policy = popup.Policy();
+    if (popup.Clicked(popup.ButtonCount() - 1)) {
+        ClosePairPopup(popup);
+        return BackToBrowse(dragonA);
     }
-    const std::u16string injectTitle = PetScreenText(kTextInjectTitle);
-    injectPopup.DrawTextW(12, 12, injectTitle, 0xFFFFFFFFu, true, true);
-    if (!InitPopupButton(breedButtons[kSpecialMating], kPopupButtons[0], 14, kPetScreenSelectSound) ||
-        !InitPopupButton(breedButtons[kNormalMating], kPopupButtons[1], 14, kPetScreenSelectSound) ||
-        !InitPopupButton(breedButtons[kBreedCancel], kPopupButtons[2], 20, kPetScreenPrevSound) ||
-        !InitPopupButton(injectButtons[kInjectButton], kPopupButtons[1], 14, kPetScreenSelectSound) ||
-        !InitPopupButton(injectButtons[kInjectCancel], kPopupButtons[2], 20, kPetScreenPrevSound)) {
-        return false;
-    }
-    // The pair stands 24 units left of the popup's centre (96, not 48, in the sum).
-    const auto place = [](cStaticText& popup, cButton& first, cButton& second) {
-        const auto w1 = std::int32_t(first.GetWidth());
-        const auto w2 = std::int32_t(second.GetWidth());
-        const std::int32_t x = (std::int32_t(popup.GetWidth()) - w1 - w2 - 96) / 2;
-        const std::int32_t bottom = popup.GetY() + std::int32_t(popup.GetHeight()) - 4;
-        first.SetPosition(popup.GetX() + x, bottom - std::int32_t(first.GetHeight()));
-        second.SetPosition(popup.GetX() + x + w1 + 48, bottom - std::int32_t(second.GetHeight()));
-    };
-    place(breedPopup, breedButtons[kNormalMating], breedButtons[kBreedCancel]);
-    // The special mating stands left of the normal one, the same gap apart.
-    cButton& special = breedButtons[kSpecialMating];
-    special.SetPosition(breedButtons[kNormalMating].GetX() - 48 - std::int32_t(special.GetWidth()),
-                        breedButtons[kNormalMating].GetY());
-    place(injectPopup, injectButtons[kInjectButton], injectButtons[kInjectCancel]);
-    for (auto* arrows : {&breedArrows, &injectArrows}) {
-        for (std::size_t i = 0; i < arrows->size(); ++i) {
-            cImageBox& arrow = (*arrows)[i];
-            if (!arrow.Create(m_renderer, 1, 1) || !arrow.SetImageFile(0, kArrowImage)) {
-                return false;
-            }
-            arrow.SizeToImage();
-            if (i == 0) {
-                arrow.FlipHorizontal();
-            }
-            Show(arrow, false);
-        }
-    }
-    return true;
-}
-
-void cPetMenu::ShowPopup(cStaticText& popup, std::array<cImageBox, 2>& arrows, cButton* buttons, std::size_t count,
-                         bool show)
-{
-    Show(popup, show);
-    for (cImageBox& arrow : arrows) {
-        Show(arrow, show);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        Show(buttons[i], show);
-    }
-}
-
-bool cPetMenu::FillSlot(cPetButton& slot, std::uint32_t dragonId, std::int32_t buildMode, bool withName)
-{
-    slot.SetPetId(dragonId);
-    if (!slot.SetFromUserPet(dragonId, buildMode)) {
-        return false;
-    }
-    if (!withName) {
-        slot.Label().EraseText();
+    if (!popup.SecondPressed()) {
         return true;
     }
-    DragonInfo dragon;
-    if (ClientPlayer().GetDragonInfo(dragonId, dragon)) {
-        // The slot is narrower than a list button: a name is cut to what its
-        // face draws inside the slot, whatever the language.
-        std::u16string name = dragon.name;
-        cStaticText& label = slot.Label();
-        EllipsizeTextToPlate(label, name, std::int32_t(slot.GetWidth()) - 8, std::int32_t(slot.GetHeight()));
-        const std::int32_t x = (std::int32_t(slot.GetWidth()) - label.MeasureText(name)) / 2;
-        const std::int32_t y = std::int32_t(slot.GetHeight()) - label.GetLineHeight() - 6;
-        slot.SetLabelText(x, y, name, 0xFFFFFFFFu, true);
+    std::int32_t candidates = 0;
+    (petList.*policy.countCandidates)(dragonA, candidates);
+    if (candidates == 0) {
+        ShowText(policy.noCandidatesText);
+        return true;
+    }
+    std::uint16_t type = 0;
+    ClientPlayer().GetDragonType(dragonA, type);
+    ClosePairPopup(popup);
+    SetBarDrawn(true);
+    (petList.*policy.filterCandidates)(type);
+    petList.RemovePetFromList(dragonA);
+    Manager().SwitchBarGroup(policy.choiceGroup);
+    SetPetBarButton(policy.choiceGroup, kKeyConfirm, false);
+    mode = policy.choiceMode;
+    return true;
+}
+
+// The second dragon of a pairing, picked from the list under the bar group:
+// true once the player confirmed or cancelled, with both dragons read when
+// one was chosen.
+bool cPetMenu::ChooseSecondDragon(std::int32_t group)
+{
+    cGameStateManager& manager = Manager();
+    cPlayer& player = ClientPlayer();
+    if (petList.detailShown != 0) {
+        dragonB = petList.selectedPetId;
+        SetPetBarButton(group, kKeyConfirm, true);
+        return false;
+    }
+    const bool confirm = manager.IsBarButtonClicked(group, kKeyConfirm);
+    const bool cancel = !confirm && manager.IsBarButtonClicked(group, kKeyCancel);
+    if (!confirm && !cancel) {
+        return false;
+    }
+    if (confirm) {
+        partnerChosen = 1;
+        dragonB = petList.selectedPetId;
+    } else {
+        savedPage = petList.pageList.GetCurrentPage();
+    }
+    petList.HideDetail();
+    if (partnerChosen != 0) {
+        player.GetDragonInfo(dragonA, parentInfoA);
+        player.GetDragonInfo(dragonB, parentInfoB);
     }
     return true;
 }
 
-bool cPetMenu::MakePopupSlots(std::array<std::unique_ptr<cPetButton>, 3>& slots, const cStaticText& popup)
+// Back from the list to the popup, previewing the pair once there is one.
+bool cPetMenu::UpdateSecondChoice(cPetPairPopup& popup)
 {
-    const std::string font = Game().GetFontFile(1, 0);
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        auto slot = std::make_unique<cPetButton>();
-        if (!slot->Create(m_renderer, 1, 1) ||
-            !slot->SetImageFile(0, i == kSlotResult ? kResultSlotImage : kSlotImage)) {
-            return false;
-        }
-        slot->SizeToImage();
-        slot->SetSize(slot->GetWidth(), slot->GetHeight());
-        slot->SetThumbnailSize(std::int32_t(slot->GetWidth()) - 4, std::int32_t(slot->GetHeight()) - 4);
-        if (!slot->Label().LoadFont(font, 15)) {
-            return false;
-        }
-        slot->Label().SetTextStyle(kTextOutline);
-        slot->Label().SetOutlineColor(kBlack);
-        slot->SetThumbnailScale(0.6f, 0.6f);
-        slot->SetThumbnailOffset(0, -8);
-        if (cSoundFactory* sounds = Manager().Sounds()) {
-            slot->SetSound(kControlPressed, kSlotSound, sounds);
-        }
-        slot->SetDepth(popup.GetDepth() + 1);
-        slots[i] = std::move(slot);
+    const PetPairPolicy& policy = popup.Policy();
+    if (!ChooseSecondDragon(policy.choiceGroup)) {
+        return true;
     }
-    slots[kSlotFirst]->Select(true);
-    // The result slot centred 16 below the popup's top, the arrows beside it
-    // and the parents beyond them, each overlapping its arrow by one.
-    cPetButton& result = *slots[kSlotResult];
-    const std::int32_t top = popup.GetY() + 16;
-    const std::int32_t rx = popup.GetX() + (std::int32_t(popup.GetWidth()) - std::int32_t(result.GetWidth())) / 2;
-    result.SetPosition(rx, top);
-    std::array<cImageBox, 2>& arrows = &popup == &breedPopup ? breedArrows : injectArrows;
-    const std::int32_t arrowY = top + (std::int32_t(result.GetHeight()) - std::int32_t(arrows[0].GetHeight())) / 2;
-    arrows[0].SetPosition(rx - std::int32_t(arrows[0].GetWidth()), arrowY);
-    arrows[1].SetPosition(rx + std::int32_t(result.GetWidth()), arrowY);
-    slots[kSlotFirst]->SetPosition(arrows[0].GetX() - std::int32_t(slots[kSlotFirst]->GetWidth()) + 1, top);
-    slots[kSlotPartner]->SetPosition(arrows[1].GetX() + std::int32_t(arrows[1].GetWidth()) - 1, top);
+    if (partnerChosen != 0) {
+        (petList.*policy.preview)(true, popup.Height(), &parentInfoA, &parentInfoB);
+    }
+    Show(dimBox, false);
+    if (OpenPopup(popup)) {
+        mode = policy.popupMode;
+    }
     return true;
 }
 
@@ -247,73 +206,45 @@ bool cPetMenu::BackToBrowse(std::uint32_t select)
 
 bool cPetMenu::OpenBreedPopup()
 {
-    SetBarDrawn(false);
-    petList.active = 0;
-    petList.ResetButtons();
-    ShowPopup(breedPopup, breedArrows, breedButtons.data(), breedButtons.size(), true);
-    if (!MakePopupSlots(breedPetButtons, breedPopup)) {
+    if (!ShowPairPopup(breeding)) {
         return false;
     }
-    FillSlot(*breedPetButtons[kSlotFirst], dragonA, 0, true);
-    FillSlot(*breedPetButtons[kSlotResult], dragonA, 1, false);
-    cPetButton& partner = *breedPetButtons[kSlotPartner];
-    if (partnerChosen != 0) {
-        FillSlot(partner, dragonB, 0, true);
-    } else {
-        partner.SetImageFile(0, kEmptySlotImage);
-    }
-    breedPopup.EraseText();
-    const std::u16string title = PetScreenText(kTextBreeding);
-    // At the left like the injection popup's title: centred, the outcome slot would cover it.
-    breedPopup.DrawTextW(12, 12, title, 0xFFFFFFFFu, true, true);
-    Show(dimBox, partnerChosen == 0);
+    cPetPairPopup::FillSlot(*breeding.Slot(kSlotResult), dragonA, 1, false);
 
     cPlayer& player = ClientPlayer();
     PetInfo info;
     std::uint16_t type = 0;
     player.GetDragonType(dragonA, type);
     Game().GetPetInfo(type, info);
-    cButton& mate = breedButtons[kNormalMating];
-    mate.EraseText();
-    mate.SetFontSize(14);
-    CentreText(mate, PetScreenText(kTextMate), 5);
-    mate.SetFontSize(16);
-    mate.DrawTextW(64, 32, FromUtf8(std::to_string(info.normal_mating_gold)), kBlack, false, true);
-    cButton& cancel = breedButtons[kBreedCancel];
+    // Each mating's button shows its price: gold for the normal one, cash for the special one.
+    const auto price = [this](std::size_t i, std::uint32_t caption, std::int64_t amount) {
+        cButton& button = breeding.Button(i);
+        button.EraseText();
+        button.SetFontSize(14);
+        breeding.CentreCaption(i, PetScreenText(caption), 5);
+        button.SetFontSize(16);
+        button.DrawTextW(64, 32, FromUtf8(std::to_string(amount)), kBreedingBlack, false, true);
+    };
+    price(kNormalMating, kTextMate, info.normal_mating_gold);
+    cButton& cancel = breeding.Button(kBreedCancel);
     cancel.EraseText();
     cancel.SetFontSize(14);
-    CentreText(cancel, PetScreenText(kTextCancel), -1);
+    breeding.CentreCaption(kBreedCancel, PetScreenText(kTextCancel), -1);
+    price(kSpecialMating, kTextSpecialMate, info.special_mating_cash);
 
-    // The special mating is paid in cash (and gold); its button shows the cash.
-    cButton& special = breedButtons[kSpecialMating];
-    special.EraseText();
-    special.SetFontSize(14);
-    CentreText(special, PetScreenText(kTextSpecialMate), 5);
-    special.SetFontSize(16);
-    special.DrawTextW(64, 32, FromUtf8(std::to_string(info.special_mating_cash)), kBlack, false, true);
-
-    special.SetEnable(partnerChosen != 0 && player.GetUserInfo().cash >= info.special_mating_cash);
-    mate.SetEnable(partnerChosen != 0 && player.GetPlayerInfo().gold >= info.normal_mating_gold);
+    breeding.Button(kSpecialMating)
+        .SetEnable(partnerChosen != 0 && player.GetUserInfo().cash >= info.special_mating_cash);
+    breeding.Button(kNormalMating)
+        .SetEnable(partnerChosen != 0 && player.GetPlayerInfo().gold >= info.normal_mating_gold);
     Manager().SwitchBarGroup(kGroupBreedPopup);
     return true;
-}
-
-void cPetMenu::CloseBreedPopup()
-{
-    for (auto& slot : breedPetButtons) {
-        slot.reset();
-    }
-    Show(dimBox, false);
-    petList.active = 1;
-    ShowPopup(breedPopup, breedArrows, breedButtons.data(), breedButtons.size(), false);
-    petList.ShowBreedingPreview(false, std::int32_t(breedPopup.GetHeight()), nullptr, nullptr);
 }
 
 bool cPetMenu::UpdateBreedPopup()
 {
     cPlayer& player = ClientPlayer();
-    const bool specialMating = breedButtons[kSpecialMating].GetState() == kControlClicked;
-    if (specialMating || breedButtons[kNormalMating].GetState() == kControlClicked) {
+    const bool specialMating = breeding.Clicked(kSpecialMating);
+    if (specialMating || breeding.Clicked(kNormalMating)) {
         std::int16_t countA = 0;
         std::int16_t countB = 0;
         if (!player.GetDragonMatingCount(dragonA, countA) ||
@@ -363,81 +294,7 @@ bool cPetMenu::UpdateBreedPopup()
         }
         return true;
     }
-    if (breedButtons[kBreedCancel].GetState() == kControlClicked) {
-        CloseBreedPopup();
-        return BackToBrowse(dragonA);
-    }
-    cPetButton* partner = breedPetButtons[kSlotPartner].get();
-    if (partner != nullptr && (partner->GetState() == kControlSelected || partner->GetState() == kControlClicked)) {
-        std::int32_t candidates = 0;
-        petList.CountSameTypeHatched(dragonA, candidates);
-        if (candidates == 0) {
-            ShowText(kTextNoPartner);
-            return true;
-        }
-        std::uint16_t type = 0;
-        ClientPlayer().GetDragonType(dragonA, type);
-        Show(dimBox, false);
-        petList.active = 1;
-        ShowPopup(breedPopup, breedArrows, breedButtons.data(), breedButtons.size(), false);
-        for (auto& slot : breedPetButtons) {
-            slot.reset();
-        }
-        SetBarDrawn(true);
-        petList.ShowBreedingPreview(false, std::int32_t(breedPopup.GetHeight()), nullptr, nullptr);
-        petList.FilterByType(type);
-        petList.RemovePetFromList(dragonA);
-        Manager().SwitchBarGroup(kGroupPartner);
-        SetPetBarButton(kGroupPartner, kKeyConfirm, false);
-        mode = kModePartnerChoice;
-    }
-    return true;
-}
-
-// The second dragon of a pairing, picked from the list under the bar group:
-// true once the player confirmed or cancelled, with both parents read when
-// one was chosen.
-bool cPetMenu::ChooseSecondDragon(std::int32_t group)
-{
-    cGameStateManager& manager = Manager();
-    cPlayer& player = ClientPlayer();
-    if (petList.detailShown != 0) {
-        dragonB = petList.selectedPetId;
-        SetPetBarButton(group, kKeyConfirm, true);
-        return false;
-    }
-    const bool confirm = manager.IsBarButtonClicked(group, kKeyConfirm);
-    const bool cancel = !confirm && manager.IsBarButtonClicked(group, kKeyCancel);
-    if (!confirm && !cancel) {
-        return false;
-    }
-    if (confirm) {
-        partnerChosen = 1;
-        dragonB = petList.selectedPetId;
-    } else {
-        savedPage = petList.pageList.GetCurrentPage();
-    }
-    petList.HideDetail();
-    if (partnerChosen != 0) {
-        player.GetDragonInfo(dragonA, parentInfoA);
-        player.GetDragonInfo(dragonB, parentInfoB);
-    }
-    return true;
-}
-
-bool cPetMenu::UpdatePartnerChoice()
-{
-    if (!ChooseSecondDragon(kGroupPartner)) {
-        return true;
-    }
-    if (partnerChosen != 0) {
-        petList.ShowBreedingPreview(true, std::int32_t(breedPopup.GetHeight()), &parentInfoA, &parentInfoB);
-    }
-    Show(dimBox, false);
-    if (OpenBreedPopup()) {
-        mode = kModeBreedPopup;
-    }
-    return true;
+    return UpdatePairPopup(breeding);
 }
 
 bool cPetMenu::RequestCreatePet()
@@ -457,19 +314,13 @@ void cPetMenu::OnCreatePet(cStdPacket& packet)
 {
     Msg::CreatePetAns answer;
     SetWaiting(false);
-    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
-        replyResult = std::int32_t(code);
-        return;
-    }
-    if (!answer.Read(packet)) {
-        replyResult = 13;
+    replyResult = std::int32_t(ReadReply(packet, answer));
+    if (replyResult != 0) {
         return;
     }
     cPlayer& player = ClientPlayer();
     firstParentId = dragonA;
-    PlayerInfo info = player.GetPlayerInfo();
-    info.gold = answer.gold;
-    player.ApplyPlayerInfo(info);
+    KeepGold(answer.gold);
     UserInfo user = player.GetUserInfo();
     user.cash = answer.cash;
     player.SetUserInfo(user);
@@ -482,37 +333,15 @@ void cPetMenu::OnCreatePet(cStdPacket& packet)
 
 bool cPetMenu::FinishBreeding()
 {
-    switch (replyResult) {
-    case 0: {
+    if (replyResult == 0) {
         DragonInfo child;
         ClientPlayer().GetDragonInfo(dragonA, child);
         petList.StartBreedingReveal(child);
         mode = kModeBreedResult;
         return true;
     }
-    case 4:
-        ShowText(kTextNotEnoughGold);
-        break;
-    case 5:
-        ShowText(kTextNotEnoughCash);
-        break;
-    case 8:
-        ShowText(kTextCannotMate);
-        break;
-    case 9:
-        ShowText(kTextHabitatFull);
-        break;
-    case 11:
-        ShowText(kTextRefused);
-        break;
-    case 14:
-        ShowText(kTextNothingChanges);
-        break;
-    default:
-        // 13 and any code the table does not name go back to the popup too.
-        ShowText(kTextFailed);
-        break;
-    }
+    // 13 and any code the table does not name go back to the popup too.
+    ShowText(RefusalTextOf(replyResult, kBreedingRefusals, kTextFailed));
     mode = kModeBreedPopup;
     return true;
 }
@@ -535,7 +364,7 @@ bool cPetMenu::UpdateBreedResult()
             petList.RemovePetButton(parent);
         }
     }
-    CloseBreedPopup();
+    ClosePairPopup(breeding);
     petList.active = 0;
     petList.ResetButtons();
     DragonInfo child;

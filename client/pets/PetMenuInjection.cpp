@@ -23,8 +23,9 @@
 namespace Lumra {
 namespace {
 
-constexpr char16_t kEmptySlotImage[] = u"ResourceFiles/PetMenu/habitat_combine_1_2.lsf";
-constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr char16_t kInjectionButtons[2][48] = {u"ResourceFiles/PetMenu/habitat_popup_button2.lsf",
+                                               u"ResourceFiles/PetMenu/habitat_popup_button3.lsf"};
+constexpr std::uint32_t kInjectionBlack = 0xFF000000u;
 
 enum : std::uint32_t {
     kTextNotEnoughGold = 3,
@@ -34,6 +35,7 @@ enum : std::uint32_t {
     kTextStillEgg = 151,
     kTextNotEnoughCash = 152,
     kTextNoRoom = 153,
+    kTextInjectTitle = 143,
     kTextInject = 154,
     kTextInjectQuestion = 155,
     kTextNothingToGive = 156,
@@ -43,7 +45,28 @@ enum : std::uint32_t {
     kTextDidNotTake = 164,
 };
 
+constexpr RefusalText kInjectionRefusals[] = {
+    {4, kTextNotEnoughGold},
+    {5, kTextNotEnoughCash},
+    {14, kTextNothingChanges},
+};
+
 } // namespace
+
+const PetPairPolicy cPetMenu::kInjectionPair = {
+    .titleFontSize = 22,
+    .titleText = kTextInjectTitle,
+    .buttons = {{{kInjectionButtons[0], 14, kPetScreenSelectSound}, {kInjectionButtons[1], 20, kPetScreenPrevSound}}},
+    .buttonCount = 2,
+    .popupMode = kModeInjectPopup,
+    .choiceMode = kModeDonorChoice,
+    .popupGroup = kGroupInjectPopup,
+    .choiceGroup = kGroupDonor,
+    .noCandidatesText = kTextNoCandidates,
+    .countCandidates = &cPetSelectView::CountInjectionDonors,
+    .filterCandidates = &cPetSelectView::FilterInjectionDonors,
+    .preview = &cPetSelectView::ShowInjectionPreview,
+};
 
 bool cPetMenu::InjectionPrice(std::uint32_t target, std::uint32_t donor, std::int64_t& price, bool& matched,
                               std::vector<InjectionEntry>* entries)
@@ -73,30 +96,17 @@ bool cPetMenu::InjectionPrice(std::uint32_t target, std::uint32_t donor, std::in
 
 bool cPetMenu::OpenInjectPopup()
 {
-    Manager().SetButtonBarVisible(false);
-    petList.active = 0;
-    petList.ResetButtons();
-    ShowPopup(injectPopup, injectArrows, injectButtons.data(), injectButtons.size(), true);
-    if (!MakePopupSlots(injectPetButtons, injectPopup)) {
+    if (!ShowPairPopup(injection)) {
         return false;
     }
-    FillSlot(*injectPetButtons[kSlotFirst], dragonA, 0, true);
-    cPetButton& donor = *injectPetButtons[kSlotPartner];
-    if (partnerChosen != 0) {
-        FillSlot(donor, dragonB, 0, true);
-    } else {
-        donor.SetImageFile(0, kEmptySlotImage);
-    }
-    Show(dimBox, partnerChosen == 0);
-    cButton& inject = injectButtons[kInjectButton];
+    // Laid out as the mating button: the caption centred on top, the price beside the coin.
+    cButton& inject = injection.Button(kInjectButton);
     inject.EraseText();
     inject.SetFontSize(14);
-    inject.DrawTextW(11, 10, PetScreenText(kTextInject), kBlack, true, true);
-    cButton& cancel = injectButtons[kInjectCancel];
-    cancel.EraseText();
-    const std::u16string cancelText = PetScreenText(kTextCancel);
-    cancel.DrawTextW((std::int32_t(cancel.GetWidth()) - cancel.MeasureText(cancelText)) / 2,
-                     (std::int32_t(cancel.GetHeight()) - cancel.GetLineHeight()) / 2, cancelText, kBlack, true, true);
+    injection.CentreCaption(kInjectButton, PetScreenText(kTextInject), 5);
+    inject.SetFontSize(16);
+    injection.Button(kInjectCancel).EraseText();
+    injection.CentreCaption(kInjectCancel, PetScreenText(kTextCancel), -1);
     inject.SetEnable(partnerChosen != 0);
     bool ok = true;
     if (partnerChosen != 0) {
@@ -106,7 +116,7 @@ bool cPetMenu::OpenInjectPopup()
         if (!InjectionPrice(dragonA, dragonB, price, matched, &entries)) {
             ok = false;
         } else {
-            inject.DrawTextW(64, 42, FromUtf8(std::to_string(price)), kBlack, false, true);
+            inject.DrawTextW(64, 32, FromUtf8(std::to_string(price)), kInjectionBlack, false, true);
             if (ClientPlayer().GetPlayerInfo().gold < price) {
                 inject.SetEnable(false);
             }
@@ -117,7 +127,7 @@ bool cPetMenu::OpenInjectPopup()
                 // The genes the listed loci would give, drawn as a grown dragon.
                 // Like the breeding popup's egg, the slot takes the target's id
                 // first: a slot without one stays empty.
-                cPetButton& result = *injectPetButtons[kSlotResult];
+                cPetButton& result = *injection.Slot(kSlotResult);
                 result.SetPetId(dragonA);
                 if (!result.SetFromDna(0, &preview, type, 2)) {
                     ok = false;
@@ -128,27 +138,16 @@ bool cPetMenu::OpenInjectPopup()
             }
         }
     } else {
-        inject.DrawTextW(64, 42, u"-", kBlack, false, true);
+        inject.DrawTextW(64, 32, u"-", kInjectionBlack, false, true);
     }
     Manager().SwitchBarGroup(kGroupInjectPopup);
     return ok;
 }
 
-void cPetMenu::CloseInjectPopup()
-{
-    for (auto& slot : injectPetButtons) {
-        slot.reset();
-    }
-    Show(dimBox, false);
-    petList.active = 1;
-    ShowPopup(injectPopup, injectArrows, injectButtons.data(), injectButtons.size(), false);
-    petList.ShowInjectionPreview(false, std::int32_t(injectPopup.GetHeight()), nullptr, nullptr);
-}
-
 bool cPetMenu::UpdateInjectPopup()
 {
     cPlayer& player = ClientPlayer();
-    if (injectButtons[kInjectButton].GetState() == kControlClicked) {
+    if (injection.Clicked(kInjectButton)) {
         if (ShowMessageBox(PetScreenText(kTextInjectQuestion), 1, 0xFFFFFFFFu) != 0) {
             return true;
         }
@@ -184,50 +183,7 @@ bool cPetMenu::UpdateInjectPopup()
         }
         return true;
     }
-    if (injectButtons[kInjectCancel].GetState() == kControlClicked) {
-        CloseInjectPopup();
-        return BackToBrowse(dragonA);
-    }
-    cPetButton* donor = injectPetButtons[kSlotPartner].get();
-    if (donor != nullptr && (donor->GetState() == kControlSelected || donor->GetState() == kControlClicked)) {
-        std::int32_t candidates = 0;
-        petList.CountInjectionDonors(dragonA, candidates);
-        if (candidates == 0) {
-            ShowText(kTextNoCandidates);
-            return true;
-        }
-        std::uint16_t type = 0;
-        player.GetDragonType(dragonA, type);
-        Show(dimBox, false);
-        petList.active = 1;
-        ShowPopup(injectPopup, injectArrows, injectButtons.data(), injectButtons.size(), false);
-        for (auto& slot : injectPetButtons) {
-            slot.reset();
-        }
-        Manager().SetButtonBarVisible(true);
-        petList.ShowInjectionPreview(false, std::int32_t(injectPopup.GetHeight()), nullptr, nullptr);
-        petList.FilterInjectionDonors(type);
-        petList.RemovePetFromList(dragonA);
-        Manager().SwitchBarGroup(kGroupDonor);
-        SetPetBarButton(kGroupDonor, kKeyConfirm, false);
-        mode = kModeDonorChoice;
-    }
-    return true;
-}
-
-bool cPetMenu::UpdateDonorChoice()
-{
-    if (!ChooseSecondDragon(kGroupDonor)) {
-        return true;
-    }
-    if (partnerChosen != 0) {
-        petList.ShowInjectionPreview(true, std::int32_t(injectPopup.GetHeight()), &parentInfoA, &parentInfoB);
-    }
-    Show(dimBox, false);
-    if (OpenInjectPopup()) {
-        mode = kModeInjectPopup;
-    }
-    return true;
+    return UpdatePairPopup(injection);
 }
 
 bool cPetMenu::RequestDnaInjection()
@@ -244,18 +200,12 @@ void cPetMenu::OnDnaInjection(cStdPacket& packet)
     StopIdleMotion();
     Msg::DNAInjectionAns answer;
     SetWaiting(false);
-    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
-        replyResult = std::int32_t(code);
-        return;
-    }
-    if (!answer.Read(packet)) {
-        replyResult = 13;
+    replyResult = std::int32_t(ReadReply(packet, answer));
+    if (replyResult != 0) {
         return;
     }
     cPlayer& player = ClientPlayer();
-    PlayerInfo info = player.GetPlayerInfo();
-    info.gold = answer.gold;
-    player.ApplyPlayerInfo(info);
+    KeepGold(answer.gold);
     // Whatever the player model lacks, the screen goes on: the gold is paid
     // and the donor is gone on the server.
     if (answer.success != 0) {
@@ -288,36 +238,21 @@ void cPetMenu::OnDnaInjection(cStdPacket& packet)
 
 bool cPetMenu::FinishInjection()
 {
-    switch (replyResult) {
-    case 0:
-        CloseInjectPopup();
-        petList.SetDeckPage(savedPage);
-        petList.FilterHatched(true);
-        UpdateBarForSelection(false);
-        Manager().SetButtonBarVisible(true);
-        ShowMainBarGroup();
-        petList.SelectPet(dragonA);
-        petList.ShowSelectedDetail();
-        UpdateBarForSelection(true);
-        mode = kModeBrowse;
+    if (replyResult != 0) {
+        ShowText(RefusalTextOf(replyResult, kInjectionRefusals, kTextFailed));
+        mode = kModeInjectPopup;
         return true;
-    case 4:
-        ShowText(kTextNotEnoughGold);
-        break;
-    case 5:
-        ShowText(kTextNotEnoughCash);
-        break;
-    case 11:
-        ShowText(kTextRefused);
-        break;
-    case 14:
-        ShowText(kTextNothingChanges);
-        break;
-    default:
-        ShowText(kTextFailed);
-        break;
     }
-    mode = kModeInjectPopup;
+    ClosePairPopup(injection);
+    petList.SetDeckPage(savedPage);
+    petList.FilterHatched(true);
+    UpdateBarForSelection(false);
+    Manager().SetButtonBarVisible(true);
+    ShowMainBarGroup();
+    petList.SelectPet(dragonA);
+    petList.ShowSelectedDetail();
+    UpdateBarForSelection(true);
+    mode = kModeBrowse;
     return true;
 }
 

@@ -84,8 +84,8 @@ void cPetMenu::HideMark(std::size_t n)
 void cPetMenu::LockListControls()
 {
     petList.spaceButton.SetEnable(false);
-    petList.sortCombo.SetEnable(false);
-    petList.nameButton.SetEnable(false);
+    petList.sorting.combo.SetEnable(false);
+    petList.detail.nameButton.SetEnable(false);
     petList.lockStep = kLockControls;
 }
 
@@ -118,7 +118,7 @@ bool cPetMenu::TutorialNewestIsEgg() const
 
 bool cPetMenu::FeedBreedButtons(const UIInputEvent* events, int count)
 {
-    for (cButton& button : breedButtons) {
+    for (cButton& button : breeding) {
         if (!button.ProcessInput(events, count)) {
             return false;
         }
@@ -156,7 +156,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         player.ShowAssistant(false);
         return true;
     case 3: {
-        cRadioBox& tab = petList.detailTabs[1];
+        cRadioBox& tab = petList.detail.tabs[1];
         if (mode != kModeBrowse || !tab.IsVisible()) {
             return false;
         }
@@ -186,13 +186,13 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         SetPetBarButton(kGroupMain, kKeyBreed, true);
         return true;
     case 5:
-        if (mode != kModeBreedPopup || breedPetButtons[kSlotPartner] == nullptr) {
+        if (mode != kModeBreedPopup || breeding.Slot(kSlotPartner) == nullptr) {
             return false;
         }
-        for (cButton& button : breedButtons) {
+        for (cButton& button : breeding) {
             button.SetEnable(false);
         }
-        PlaceMarkAbove(kMarkPush, *breedPetButtons[kSlotPartner], kMarkDepth);
+        PlaceMarkAbove(kMarkPush, *breeding.Slot(kSlotPartner), kMarkDepth);
         LockListControls();
         return true;
     case 6:
@@ -211,13 +211,13 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         if (mode != kModeBreedPopup || partnerChosen == 0) {
             return false;
         }
-        for (cButton& button : breedButtons) {
+        for (cButton& button : breeding) {
             button.SetEnable(false);
         }
-        if (breedPetButtons[kSlotPartner] != nullptr) {
-            breedPetButtons[kSlotPartner]->SetEnable(false);
+        if (breeding.Slot(kSlotPartner) != nullptr) {
+            breeding.Slot(kSlotPartner)->SetEnable(false);
         }
-        breedButtons[kNormalMating].SetEnable(true);
+        breeding.Button(kNormalMating).SetEnable(true);
         return true;
     case 8:
         if (mode != kModeBrowse || !TutorialNewestIsEgg()) {
@@ -291,7 +291,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
     case 3:
         ok = petList.Update();
         if (petList.detailTab == 1) {
-            petList.detailTabs[1].SetDepth(tutorialTabDepth);
+            petList.detail.tabs[1].SetDepth(tutorialTabDepth);
             Show(dimBox, false);
             dimBox.SetDepth(kPlainDepth);
             HideMark(kMarkInfoTab);
@@ -309,7 +309,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
         break;
     }
     case 5: {
-        cPetButton* slot = breedPetButtons[kSlotPartner].get();
+        cPetButton* slot = breeding.Slot(kSlotPartner);
         ok = slot == nullptr || slot->ProcessInput(events, count);
         BlinkMark(kMarkPush);
         const bool picked = IsPicked(slot);

@@ -142,8 +142,8 @@ void cPetSelectView::DispatchReply(cStdPacket& packet)
 
 void cPetSelectView::HideFindWindow()
 {
-    for (cUIBoxWithFP* box :
-         std::initializer_list<cUIBoxWithFP*>{&findWindow, &nameEdit, &dimBox, &yesButton, &noButton}) {
+    for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&nameEntry.window, &nameEntry.edit, &dimBox,
+                                                                  &nameEntry.yes, &nameEntry.no}) {
         Show(*box, false);
     }
 }
@@ -157,10 +157,10 @@ void cPetSelectView::LockForPopup(bool lock)
         ShowCurrentPage();
         UpdateDeckEnables();
     }
-    nameButton.SetEnable(enabled && nameButton.IsVisible());
-    sortCombo.SetEnable(enabled && sortCombo.IsVisible());
-    if (geneInfoButton.IsVisible()) {
-        geneInfoButton.SetEnable(enabled);
+    detail.nameButton.SetEnable(enabled && detail.nameButton.IsVisible());
+    sorting.combo.SetEnable(enabled && sorting.combo.IsVisible());
+    if (geneInfo.button.IsVisible()) {
+        geneInfo.button.SetEnable(enabled);
     }
     cGameStateManager* manager = cGameStateManager::Get();
     if (cButtonBar* bar = manager->ButtonBar()) {
@@ -179,19 +179,19 @@ bool cPetSelectView::EnterRename()
     if (petModel == nullptr) {
         return false;
     }
-    Show(findWindow, true);
-    Show(nameEdit, true);
+    Show(nameEntry.window, true);
+    Show(nameEntry.edit, true);
     cGameStateManager* manager = cGameStateManager::Get();
     const cAPI* window = manager->Window();
-    nameEdit.SetInput(manager->Keyboard(), window != nullptr ? window->InputState() : nullptr);
-    if (nameEdit.ClearText()) {
+    nameEntry.edit.SetInput(manager->Keyboard(), window != nullptr ? window->InputState() : nullptr);
+    if (nameEntry.edit.ClearText()) {
         DragonInfo dragon;
         if (ClientPlayer().GetDragonInfo(petModel->GetPetKey(), dragon)) {
-            nameEdit.InsertText(dragon.name);
+            nameEntry.edit.InsertText(dragon.name);
         }
     }
-    nameEdit.Select(true);
-    for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&dimBox, &yesButton, &noButton}) {
+    nameEntry.edit.Select(true);
+    for (cUIBoxWithFP* box : std::initializer_list<cUIBoxWithFP*>{&dimBox, &nameEntry.yes, &nameEntry.no}) {
         Show(*box, true);
     }
     LockForPopup(true);
@@ -201,8 +201,8 @@ bool cPetSelectView::EnterRename()
 bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
 {
     // Enter answers yes, as in every name field.
-    if (yesButton.GetState() == kControlClicked || cGameStateManager::Get()->IsEnterPressed()) {
-        const std::u16string name = nameEdit.GetText();
+    if (nameEntry.yes.GetState() == kControlClicked || cGameStateManager::Get()->IsEnterPressed()) {
+        const std::u16string name = nameEntry.edit.GetText();
         if (name.empty()) {
             ShowText(kTextEmptyName);
             return true;
@@ -225,7 +225,7 @@ bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
         }
         return true;
     }
-    if (noButton.GetState() == kControlClicked) {
+    if (nameEntry.no.GetState() == kControlClicked) {
         HideFindWindow();
         LockForPopup(false);
         return SetMode(kPetViewModeBrowse, false);
@@ -238,11 +238,11 @@ bool cPetSelectView::RequestRename()
     if (ownSelected == 0) {
         return false;
     }
-    std::u16string name = nameEdit.GetText();
+    std::u16string name = nameEntry.edit.GetText();
     if (name.size() > kNameMax) {
         name.resize(kNameMax);
-        nameEdit.ClearText();
-        nameEdit.InsertText(name);
+        nameEntry.edit.ClearText();
+        nameEntry.edit.InsertText(name);
     }
     Msg::RenameOfPetReq request;
     request.dragon_id = selectedPetId;
@@ -259,7 +259,7 @@ void cPetSelectView::OnRename(cStdPacket& packet)
         return;
     }
     cPlayer& player = ClientPlayer();
-    const std::u16string name = nameEdit.GetText();
+    const std::u16string name = nameEntry.edit.GetText();
     player.SetDragonName(selectedPetId, name.c_str());
     std::u16string shown = name;
     EllipsizeText(shown, std::size_t(std::max(nameLimit, 0)));

@@ -218,7 +218,7 @@ bool cPetSelectView::SetPosition(std::int32_t x, std::int32_t y)
     titleText.SetPosition(x, y + H - barHeight);
     spaceButton.SetPosition(x + W - std::int32_t(spaceButton.GetWidth()) - 16,
                             listTop - std::int32_t(spaceButton.GetHeight()));
-    sortCombo.SetPosition(x + 16, listTop - std::int32_t(sortCombo.GetHeight()) - 4);
+    sorting.combo.SetPosition(x + 16, listTop - std::int32_t(sorting.combo.GetHeight()) - 4);
     deckPanel.Place(x, listTop, W);
 
     PlaceDetailPanel(x, y);
@@ -227,31 +227,31 @@ bool cPetSelectView::SetPosition(std::int32_t x, std::int32_t y)
 
 bool cPetSelectView::FeedControls(const UIInputEvent* events, int count)
 {
-    bool ok = pageList.ProcessInput() && attributeIcon.ProcessInput(events, count) &&
-              deckInfoBox.ProcessInput(events, count) && genePopup.ProcessInput(events, count) &&
-              spaceButton.ProcessInput(events, count) && costText.ProcessInput(events, count) &&
-              titleText.ProcessInput(events, count) && nameText.ProcessInput(events, count) &&
-              elementMark.ProcessInput(events, count) && geneInfoButton.ProcessInput(events, count);
+    bool ok = pageList.ProcessInput() && deckPanel.attributeIcon.ProcessInput(events, count) &&
+              deckPanel.deckInfoBox.ProcessInput(events, count) && geneInfo.frame.ProcessInput(events, count) &&
+              spaceButton.ProcessInput(events, count) && deckPanel.costText.ProcessInput(events, count) &&
+              titleText.ProcessInput(events, count) && detail.nameText.ProcessInput(events, count) &&
+              detail.elementMark.ProcessInput(events, count) && geneInfo.button.ProcessInput(events, count);
     ok = ok && (petModel == nullptr || petModel->Update());
-    ok = ok && windowBack.ProcessInput(events, count) && topDialog.ProcessInput(events, count) &&
-         nameButton.ProcessInput(events, count);
+    ok = ok && detail.windowBack.ProcessInput(events, count) && detail.topDialog.ProcessInput(events, count) &&
+         detail.nameButton.ProcessInput(events, count);
     if (ok && tabsLocked == 0) {
-        for (cRadioBox& tab : detailTabs) {
+        for (cRadioBox& tab : detail.tabs) {
             ok = ok && tab.ProcessInput(events, count);
         }
     }
-    ok = ok && hpGauge.ProcessInput(events, count) && mpGauge.ProcessInput(events, count) &&
-         modelAnimation.ProcessInput(events, count) && findWindow.ProcessInput(events, count) &&
-         nameEdit.ProcessInput(events, count) && menuDimBox.ProcessInput(events, count);
-    for (const auto& mark : geneMarks) {
+    ok = ok && detail.hpGauge.ProcessInput(events, count) && detail.mpGauge.ProcessInput(events, count) &&
+         modelAnimation.ProcessInput(events, count) && nameEntry.window.ProcessInput(events, count) &&
+         nameEntry.edit.ProcessInput(events, count) && menuDimBox.ProcessInput(events, count);
+    for (const auto& mark : detail.geneMarks) {
         ok = ok && mark->ProcessInput(events, count);
     }
-    for (const auto& mark : geneInfoMarks) {
+    for (const auto& mark : geneInfo.marks) {
         ok = ok && mark->ProcessInput(events, count);
     }
-    ok = ok && yesButton.ProcessInput(events, count) && noButton.ProcessInput(events, count) &&
+    ok = ok && nameEntry.yes.ProcessInput(events, count) && nameEntry.no.ProcessInput(events, count) &&
          dimBox.ProcessInput(events, count);
-    for (const UsableItemEntry& entry : itemEntries) {
+    for (const UsableItemEntry& entry : itemStrip.entries) {
         ok = ok && (entry.icon == nullptr || entry.icon->ProcessInput(events, count)) &&
              (entry.label == nullptr || entry.label->ProcessInput(events, count));
     }
@@ -274,11 +274,11 @@ bool cPetSelectView::Update()
             return false;
         }
     }
-    if (!sortCombo.ProcessInput(events, count) || !statusText.ProcessInput(events, count) ||
-        !topBack.ProcessInput(events, count)) {
+    if (!sorting.combo.ProcessInput(events, count) || !detail.statusText.ProcessInput(events, count) ||
+        !detail.topBack.ProcessInput(events, count)) {
         return false;
     }
-    if (sortCombo.IsOpen()) {
+    if (sorting.combo.IsOpen()) {
         return true;
     }
     const std::int32_t page = pageList.GetCurrentPage();
@@ -292,7 +292,8 @@ bool cPetSelectView::Update()
         SortPets();
     }
     if (modalDetail != 0 && petModel != nullptr && count > 0 && events[0].code == kMouseLeftReleased &&
-        !findWindow.IsVisible() && !genePopup.IsVisible() && !topDialog.HitTest(events[0].x, events[0].y)) {
+        !nameEntry.window.IsVisible() && !geneInfo.frame.IsVisible() &&
+        !detail.topDialog.HitTest(events[0].x, events[0].y)) {
         const bool onButton = std::any_of(petButtons.begin(), petButtons.end(), [&](const cPetButton* button) {
             return button->IsVisible() && button->HitTest(events[0].x, events[0].y);
         });
@@ -310,25 +311,27 @@ bool cPetSelectView::Render()
         return true;
     }
     cUIManager* ui = cSingleTone<cUIManager>::GetInstance();
-    bool ok = menuDimBox.Render() && pageList.Render() && spaceButton.Render() && costText.Render() &&
-              attributeIcon.Render() && deckInfoBox.Render() && titleText.Render() && topDialog.Render();
+    bool ok = menuDimBox.Render() && pageList.Render() && spaceButton.Render() && deckPanel.costText.Render() &&
+              deckPanel.attributeIcon.Render() && deckPanel.deckInfoBox.Render() && titleText.Render() &&
+              detail.topDialog.Render();
     ok = ok && (petModel == nullptr || petModel->Render());
-    ok = ok && topBack.Render() && windowBack.Render() && nameText.Render() && nameButton.Render();
-    for (const UsableItemEntry& entry : itemEntries) {
+    ok = ok && detail.topBack.Render() && detail.windowBack.Render() && detail.nameText.Render() &&
+         detail.nameButton.Render();
+    for (const UsableItemEntry& entry : itemStrip.entries) {
         ok = ok && (entry.icon == nullptr || entry.icon->Render()) && (entry.label == nullptr || entry.label->Render());
     }
-    for (cRadioBox& tab : detailTabs) {
+    for (cRadioBox& tab : detail.tabs) {
         ok = ok && tab.Render();
     }
-    for (const auto& mark : geneMarks) {
+    for (const auto& mark : detail.geneMarks) {
         ok = ok && mark->Render();
     }
-    ok = ok && geneInfoButton.Render() && hpGauge.Render() && mpGauge.Render() && elementMark.Render() &&
-         statusText.Render() && sortCombo.Render() && dimBox.Render() && findWindow.Render() && nameEdit.Render() &&
-         yesButton.Render() && noButton.Render();
+    ok = ok && geneInfo.button.Render() && detail.hpGauge.Render() && detail.mpGauge.Render() &&
+         detail.elementMark.Render() && detail.statusText.Render() && sorting.combo.Render() && dimBox.Render() &&
+         nameEntry.window.Render() && nameEntry.edit.Render() && nameEntry.yes.Render() && nameEntry.no.Render();
     std::vector<PuppetQuad> pops;
-    ok = ok && modelAnimation.Render(pops) && genePopup.Render();
-    for (const auto& mark : geneInfoMarks) {
+    ok = ok && modelAnimation.Render(pops) && geneInfo.frame.Render();
+    for (const auto& mark : geneInfo.marks) {
         ok = ok && mark->Render();
     }
     static_cast<void>(ui);
@@ -452,7 +455,7 @@ bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
             break;
         }
     }
-    if (nameButton.GetState() == kControlClicked) {
+    if (detail.nameButton.GetState() == kControlClicked) {
         if (ownSelected != 0) {
             std::uint8_t hatched = 0;
             if (ClientPlayer().IsDragonHatching(selectedPetId, hatched) && hatched == 0) {
@@ -466,11 +469,11 @@ bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
     if (spaceButton.GetState() == kControlClicked) {
         return ConfirmHabitatExpansion();
     }
-    if (geneInfoButton.GetState() == kControlClicked) {
+    if (geneInfo.button.GetState() == kControlClicked) {
         SetMode(kPetViewModeGeneInfo, true);
         return true;
     }
-    for (const UsableItemEntry& entry : itemEntries) {
+    for (const UsableItemEntry& entry : itemStrip.entries) {
         if (entry.icon == nullptr) {
             continue;
         }
@@ -480,8 +483,8 @@ bool cPetSelectView::UpdateBrowse(const UIInputEvent*, int)
             return PickItem(entry);
         }
     }
-    for (std::size_t i = 0; i < detailTabs.size(); ++i) {
-        if (detailTabs[i].GetState() == kControlSelected && !ShowPetDetail(std::int32_t(i))) {
+    for (std::size_t i = 0; i < detail.tabs.size(); ++i) {
+        if (detail.tabs[i].GetState() == kControlSelected && !ShowPetDetail(std::int32_t(i))) {
             return false;
         }
     }
@@ -512,7 +515,7 @@ const DragonInfo* cPetSelectView::FindRecord(std::uint32_t petId) const
 bool cPetSelectView::ShowDetailControls(bool show)
 {
     detail.Show(show);
-    Show(geneInfoButton, show);
+    Show(geneInfo.button, show);
     return true;
 }
 
@@ -538,30 +541,32 @@ bool cPetSelectView::ShowSelectedDetail()
         }
         hatched = record->is_hatching != 0;
     }
-    Show(nameButton, hatched);
+    Show(detail.nameButton, hatched);
     if (!petModel->CreateModel(hatched ? 2 : 1)) {
         petModel.reset();
         return false;
     }
     cSkelAnimSkin& skin = petModel->Skin();
     // Above the board and its stage, among the panel's controls.
-    skin.SetPartsDepth(windowBack.GetDepth() + 1);
+    skin.SetPartsDepth(detail.windowBack.GetDepth() + 1);
     // The dragon stands left of the tab window, on the board's ground.
-    const float rootX = float(windowBack.GetX() / 2) - float(screen.width) / 2;
-    const float rootY = float(topDialog.GetY() + std::int32_t(topDialog.GetHeight())) - float(screen.height) / 2 - 20;
+    const float rootX = float(detail.windowBack.GetX() / 2) - float(screen.width) / 2;
+    const float rootY =
+        float(detail.topDialog.GetY() + std::int32_t(detail.topDialog.GetHeight())) - float(screen.height) / 2 - 20;
     skin.SetBonePosition(rootX, rootY, u"root");
     skin.UpdatePose(true);
     if (cSkelAnimBone* main = skin.MainSkeleton()) {
         main->UpdateWorldTransforms();
     }
-    modelAnimation.SetPosition(windowBack.GetX() / 2, topDialog.GetY() + std::int32_t(topDialog.GetHeight()) / 2);
-    detailTabs[0].Select(true);
+    modelAnimation.SetPosition(detail.windowBack.GetX() / 2,
+                               detail.topDialog.GetY() + std::int32_t(detail.topDialog.GetHeight()) / 2);
+    detail.tabs[0].Select(true);
     if (!ShowPetDetail(detailTab)) {
         return false;
     }
     const std::uint32_t attribute = petModel->GetAttribute();
     if (attribute >= 1 && attribute <= 3) {
-        elementMark.SetImageFrame(std::int32_t(attribute) - 1, true);
+        detail.elementMark.SetImageFrame(std::int32_t(attribute) - 1, true);
     }
     SetPosition(position[0], position[1]);
     if (modalDetail != 0) {
@@ -576,7 +581,7 @@ bool cPetSelectView::ShowSelectedDetail()
 bool cPetSelectView::HideDetail()
 {
     ShowDetailControls(false);
-    Show(nameButton, false);
+    Show(detail.nameButton, false);
     itemStrip.Hide();
     petModel.reset();
     if (modalDetail != 0) {
@@ -603,16 +608,23 @@ bool cPetSelectView::SelectPet(std::uint32_t petId)
         if (button.GetPetId() != petId || !pageList.Contains(&button)) {
             continue;
         }
-        button.Select(true);
-        selectedPetId = petId;
-        ownSelected = button.own;
-        selectedIndex = std::int32_t(i);
-        pageList.ShowItemPage(&button);
-        ShowCurrentPage();
-        UpdateDeckPageTitle();
+        SelectButton(i);
         break;
     }
     return true;
+}
+
+// The button's dragon becomes the selection, on its page.
+void cPetSelectView::SelectButton(std::size_t index)
+{
+    cPetButton& button = *petButtons[index];
+    button.Select(true);
+    selectedPetId = button.GetPetId();
+    ownSelected = button.own;
+    selectedIndex = std::int32_t(index);
+    pageList.ShowItemPage(&button);
+    ShowCurrentPage();
+    UpdateDeckPageTitle();
 }
 
 bool cPetSelectView::RemovePetFromList(std::uint32_t petId)

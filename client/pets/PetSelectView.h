@@ -64,7 +64,7 @@ void ReadUseItemReply(cStdPacket& packet, std::int32_t& errorCode);
 // the detail panel of the selected dragon, the sort selector, the name entry,
 // the gene popup, the item strip and the deck slots. Its owner calls Init
 // with a kind, enters the browse mode, feeds it frames and reads its fields.
-// The panels own their controls; the view names them as its owners know them.
+// The panels own their controls; the view's owners reach them through the panels.
 class cPetSelectView : public cRoot {
 public:
     cPetSelectView();
@@ -202,7 +202,7 @@ public:
     // The record of a foreign or book dragon; null when none has that id.
     const DragonInfo* FindRecord(std::uint32_t petId) const;
 
-    // The panels; their controls are named below as the view's own.
+    // The panels.
     cPetDetailPanel detail;
     cPetSortSelector sorting;
     cPetNameEntry nameEntry;
@@ -215,25 +215,11 @@ public:
     std::vector<cPetButton*> petButtons;
     cPageList pageList;
     cButton spaceButton;
-    cStaticText& costText = deckPanel.costText;
     cStaticText titleText;
-    cImageBox& attributeIcon = deckPanel.attributeIcon;
-    cResizingBox& deckInfoBox = deckPanel.deckInfoBox;
-    cComboBox& sortCombo = sorting.combo;
     std::int32_t lockStep = 0;
     std::int32_t thumbInsetX = 64, thumbInsetY = 64;
     std::int32_t selectedIndex = 0;
     std::int32_t detailTab = 0;
-    cStaticText& nameText = detail.nameText;
-    cImageBox& elementMark = detail.elementMark;
-    cResizingBox& topBack = detail.topBack;
-    cImageBox& topDialog = detail.topDialog;
-    cImageBox& windowBack = detail.windowBack;
-    cButton& nameButton = detail.nameButton;
-    cProgressBox& hpGauge = detail.hpGauge;
-    cProgressBox& mpGauge = detail.mpGauge;
-    cStaticText& statusText = detail.statusText;
-    std::array<cRadioBox, 3>& detailTabs = detail.tabs;
     std::unique_ptr<cPet> petModel;
     cAnimatedImageBox modelAnimation;
     std::uint32_t selectedPetId = 0;
@@ -244,20 +230,11 @@ public:
     std::uint8_t readOnlyDeck = 0;
     std::uint8_t statusBars = 1;
     std::uint32_t itemId = 0, itemSlot = 0, itemSlotIndex = 0;
-    std::vector<UsableItemEntry>& itemEntries = itemStrip.entries;
     std::vector<DragonInfo> petRecords;
     std::uint32_t regionId = 0;
     std::uint16_t stageId = 0;
     std::vector<std::uint16_t> bookTypes;
     cUIBoxWithShader dimBox;
-    cStaticText& findWindow = nameEntry.window;
-    cEditControl& nameEdit = nameEntry.edit;
-    cButton& yesButton = nameEntry.yes;
-    cButton& noButton = nameEntry.no;
-    std::vector<std::unique_ptr<cStaticText>>& geneMarks = detail.geneMarks;
-    std::vector<std::unique_ptr<cStaticText>>& geneInfoMarks = geneInfo.marks;
-    cButton& geneInfoButton = geneInfo.button;
-    cResizingBox& genePopup = geneInfo.frame;
     std::vector<std::unique_ptr<cSound>> sounds;
     cUIBoxWithShader menuDimBox;
     std::int32_t mode = kPetViewModeNone;
@@ -309,6 +286,7 @@ private:
     bool FinishLayout(bool habitatLike);
     void LayoutPageGrid();
     bool Relist(const std::vector<cPetButton*>& buttons);
+    void SelectButton(std::size_t index);
     bool IsHatchedButton(const cPetButton& button, std::uint16_t* type) const;
     std::string Font(std::int32_t style) const;
     bool ShowDetailControls(bool show);

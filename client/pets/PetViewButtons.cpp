@@ -155,9 +155,9 @@ bool cPetSelectView::FinishLayout(bool habitatLike)
         spaceButton.SetVisible(false);
         titleText.SetVisible(false);
     }
-    costText.SetVisible(false);
-    attributeIcon.SetVisible(false);
-    deckInfoBox.SetVisible(false);
+    deckPanel.costText.SetVisible(false);
+    deckPanel.attributeIcon.SetVisible(false);
+    deckPanel.deckInfoBox.SetVisible(false);
     pageList.UpdateLayout();
     ShowCurrentPage();
     UpdateHabitatSpaceText();
@@ -583,13 +583,13 @@ bool cPetSelectView::ClearPetButtons()
 
 bool cPetSelectView::ClearGeneMarks()
 {
-    geneMarks.clear();
+    detail.geneMarks.clear();
     return true;
 }
 
 bool cPetSelectView::ClearGeneInfoMarks()
 {
-    geneInfoMarks.clear();
+    geneInfo.marks.clear();
     return true;
 }
 
@@ -790,9 +790,9 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
 {
     lockStep = step;
     const auto lockControls = [this] {
-        nameButton.SetEnable(false);
+        detail.nameButton.SetEnable(false);
         spaceButton.SetEnable(false);
-        sortCombo.SetEnable(false);
+        sorting.combo.SetEnable(false);
         LockPaging(true);
     };
     switch (step) {
@@ -801,12 +801,12 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
             button->SetEnable(true);
             button->SetDepth(1000);
         }
-        for (cRadioBox& tab : detailTabs) {
+        for (cRadioBox& tab : detail.tabs) {
             tab.SetEnable(true);
         }
-        nameButton.SetEnable(nameButton.IsVisible());
+        detail.nameButton.SetEnable(detail.nameButton.IsVisible());
         spaceButton.SetEnable(spaceButton.IsVisible());
-        sortCombo.SetEnable(sortCombo.IsVisible());
+        sorting.combo.SetEnable(sorting.combo.IsVisible());
         pageList.SetEnable(true);
         LockPaging(false);
         pageList.PageBox().currentPage = 0;
@@ -832,8 +832,8 @@ bool cPetSelectView::SetEventStep(std::int32_t step)
         for (cPetButton* button : petButtons) {
             button->SetDepth(1000);
         }
-        detailTabs[0].SetEnable(false);
-        detailTabs[2].SetEnable(false);
+        detail.tabs[0].SetEnable(false);
+        detail.tabs[2].SetEnable(false);
         lockControls();
         break;
     case 4:

@@ -104,9 +104,9 @@ bool cPetSelectView::BuildDeckButtons()
     }
     spaceButton.SetVisible(false);
     spaceButton.SetEnable(false);
-    costText.SetVisible(true);
-    attributeIcon.SetVisible(true);
-    deckInfoBox.SetVisible(true);
+    deckPanel.costText.SetVisible(true);
+    deckPanel.attributeIcon.SetVisible(true);
+    deckPanel.deckInfoBox.SetVisible(true);
     titleText.SetVisible(true);
     UpdateHabitatSpaceText();
     UpdateHpMpBars();
@@ -283,13 +283,7 @@ bool cPetSelectView::SelectPetInDeck(std::int32_t deck, std::uint32_t petId)
         if (button.empty != 0 || button.GetPetId() != petId || !pageList.Contains(&button)) {
             continue;
         }
-        button.Select(true);
-        selectedPetId = petId;
-        ownSelected = button.own;
-        selectedIndex = std::int32_t(i);
-        pageList.ShowItemPage(&button);
-        ShowCurrentPage();
-        UpdateDeckPageTitle();
+        SelectButton(i);
         break;
     }
     return true;
@@ -342,7 +336,7 @@ bool cPetSelectView::UpdateDeckCostText()
     out.imbue(std::locale::classic());
     out << std::int16_t(sum) << '/' << std::int16_t(player.GetAssistantInfo().maximum_cost);
     const std::string text = out.str();
-    DrawCentred(costText, std::u16string(text.begin(), text.end()), kCostColour);
+    DrawCentred(deckPanel.costText, std::u16string(text.begin(), text.end()), kCostColour);
     return true;
 }
 

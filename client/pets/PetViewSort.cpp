@@ -40,7 +40,7 @@ constexpr Greater kGreater[8] = {
 
 bool cPetSelectView::SortPets()
 {
-    const std::int32_t k = sortCombo.GetSelection();
+    const std::int32_t k = sorting.combo.GetSelection();
     if (k < 0 || k >= 16) {
         pageList.RemoveAllItems();
         return true;

@@ -137,8 +137,8 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     EXPECT_EQ(v.pageList.GetPageCount(), 3);
     EXPECT_EQ(v.pageList.GetCurrentPage(), 2) << "the selected deck shows first";
     EXPECT_FALSE(v.spaceButton.IsVisible());
-    EXPECT_TRUE(v.costText.IsVisible());
-    EXPECT_TRUE(v.deckInfoBox.IsVisible());
+    EXPECT_TRUE(v.deckPanel.costText.IsVisible());
+    EXPECT_TRUE(v.deckPanel.deckInfoBox.IsVisible());
     EXPECT_TRUE(v.titleText.IsVisible());
 
     const std::uint32_t held[12] = {ids[0], ids[1], kNoPet, ids[2], kNoPet, kNoPet,
@@ -181,18 +181,18 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     EXPECT_FALSE(v.petButtons[0]->IsVisible());
 
     EXPECT_TRUE(Shows(v.titleText, u"Deck 3/3 (in use)", 0xFFFFFFFFu));
-    EXPECT_TRUE(Shows(v.costText, u"2/9", kCostColour)) << "only the shown deck's dragons count";
+    EXPECT_TRUE(Shows(v.deckPanel.costText, u"2/9", kCostColour)) << "only the shown deck's dragons count";
 
     ASSERT_TRUE(v.SetDeckPage(0));
     EXPECT_EQ(v.pageList.GetCurrentPage(), 0);
     EXPECT_TRUE(v.petButtons[0]->IsVisible());
     EXPECT_FALSE(v.petButtons[10]->IsVisible());
     EXPECT_TRUE(Shows(v.titleText, u"Deck 1/3", 0xFFFFFFFFu)) << "not the selected deck";
-    EXPECT_TRUE(Shows(v.costText, u"11/9", kCostColour)) << "3 + 5 + 3, over the assistant's maximum";
+    EXPECT_TRUE(Shows(v.deckPanel.costText, u"11/9", kCostColour)) << "3 + 5 + 3, over the assistant's maximum";
     // A dragon the keeper no longer has costs nothing.
     ASSERT_TRUE(player.DeleteDragon(ids[1]));
     ASSERT_TRUE(v.UpdateDeckCostText());
-    EXPECT_TRUE(Shows(v.costText, u"6/9", kCostColour));
+    EXPECT_TRUE(Shows(v.deckPanel.costText, u"6/9", kCostColour));
 
     ASSERT_TRUE(v.SetDeckPage(7));
     EXPECT_EQ(v.pageList.GetCurrentPage(), 2) << "clamped to the last deck";
@@ -202,7 +202,7 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     Click(v.pageList.PageBox().NextButton());
     EXPECT_EQ(v.pageList.GetCurrentPage(), 1);
     EXPECT_TRUE(Shows(v.titleText, u"Deck 2/3", 0xFFFFFFFFu));
-    EXPECT_TRUE(Shows(v.costText, u"0/9", kCostColour));
+    EXPECT_TRUE(Shows(v.deckPanel.costText, u"0/9", kCostColour));
 
     std::int32_t count = -1;
     ASSERT_TRUE(v.CountPetsInDeck(0, count));
@@ -303,13 +303,13 @@ protected:
         EXPECT_EQ(v.petButtons.size(), 3u);
         Click(*v.petButtons[1]);
         EXPECT_NE(v.GetPetModel(), nullptr);
-        EXPECT_TRUE(v.nameButton.IsVisible());
+        EXPECT_TRUE(v.detail.nameButton.IsVisible());
         return v;
     }
     void Type(cPetSelectView& v, const std::u16string& name)
     {
-        ASSERT_TRUE(v.nameEdit.ClearText());
-        ASSERT_TRUE(v.nameEdit.InsertText(name));
+        ASSERT_TRUE(v.nameEntry.edit.ClearText());
+        ASSERT_TRUE(v.nameEntry.edit.InsertText(name));
     }
     std::string StoredName(std::uint32_t id)
     {
@@ -336,27 +336,27 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     const std::uint32_t id = v.selectedPetId;
     const std::u16string before = ClientName(id);
     const std::vector<std::uint32_t> label = v.petButtons[1]->Label().GetPixels();
-    Click(v.nameButton);
+    Click(v.detail.nameButton);
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
-    for (const cUIBoxWithFP* box :
-         std::initializer_list<const cUIBoxWithFP*>{&v.findWindow, &v.nameEdit, &v.dimBox, &v.yesButton, &v.noButton}) {
+    for (const cUIBoxWithFP* box : std::initializer_list<const cUIBoxWithFP*>{
+             &v.nameEntry.window, &v.nameEntry.edit, &v.dimBox, &v.nameEntry.yes, &v.nameEntry.no}) {
         EXPECT_TRUE(box->IsVisible());
     }
-    EXPECT_EQ(std::u16string(v.nameEdit.GetText()), before) << "the window opens on the current name";
-    EXPECT_TRUE(v.nameEdit.IsSelected()) << "typing goes to the name";
+    EXPECT_EQ(std::u16string(v.nameEntry.edit.GetText()), before) << "the window opens on the current name";
+    EXPECT_TRUE(v.nameEntry.edit.IsSelected()) << "typing goes to the name";
     EXPECT_FALSE(v.pageList.IsEnable()) << "the screen behind is locked";
-    EXPECT_FALSE(v.nameButton.IsEnable());
+    EXPECT_FALSE(v.detail.nameButton.IsEnable());
     EXPECT_EQ(v.tabsLocked, 1);
 
     // Exactly sixteen characters is a name.
     const std::u16string name = u"Emberwing Sixtee";
     ASSERT_EQ(name.size(), 16u);
     // Typed through the window, as a player types it.
-    ASSERT_TRUE(v.nameEdit.ClearText());
+    ASSERT_TRUE(v.nameEntry.edit.ClearText());
     Frame({WindowEvent::Text(name)});
-    ASSERT_EQ(std::u16string(v.nameEdit.GetText()), name);
-    Click(v.yesButton);
-    EXPECT_FALSE(v.findWindow.IsVisible());
+    ASSERT_EQ(std::u16string(v.nameEntry.edit.GetText()), name);
+    Click(v.nameEntry.yes);
+    EXPECT_FALSE(v.nameEntry.window.IsVisible());
     Answer(v);
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
     EXPECT_TRUE(presenter.shown.empty()) << "success says nothing";
@@ -368,7 +368,7 @@ TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheBu
     EXPECT_NE(v.petButtons[1]->Label().GetPixels(), label) << "the button shows the new name";
     EXPECT_EQ(v.petButtons[1]->Label().GetFontSize(), 14);
     EXPECT_TRUE(v.pageList.IsEnable());
-    EXPECT_TRUE(v.nameButton.IsEnable());
+    EXPECT_TRUE(v.detail.nameButton.IsEnable());
     EXPECT_EQ(v.tabsLocked, 0);
     EXPECT_EQ(v.waitingReply, 0);
     EXPECT_EQ(manager->GetReceiver().user, installed.user) << "the saved handler is back";
@@ -386,12 +386,12 @@ TEST_F(PetRenameTest, EnterInTheNameWindowRenamesAsYesDoes)
     } unset{manager.get()};
     cPetSelectView& v = SelectSecond();
     const std::uint32_t id = v.selectedPetId;
-    Click(v.nameButton);
+    Click(v.detail.nameButton);
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
     Type(v, u"Cinder");
     Frame({WindowEvent::KeyDown(kKeyReturn)});
     Frame({WindowEvent::KeyUp(kKeyReturn)});
-    EXPECT_FALSE(v.findWindow.IsVisible());
+    EXPECT_FALSE(v.nameEntry.window.IsVisible());
     Answer(v);
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
     EXPECT_EQ(ClientName(id), u"Cinder");
@@ -436,7 +436,7 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     cPetSelectView& v = SelectSecond();
     const std::uint32_t id = v.selectedPetId;
     const std::string stored = StoredName(id);
-    Click(v.nameButton);
+    Click(v.detail.nameButton);
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
 
     const struct {
@@ -449,19 +449,19 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     for (const auto& c : refused) {
         Quiet();
         Type(v, c.name);
-        Click(v.yesButton);
+        Click(v.nameEntry.yes);
         ASSERT_EQ(presenter.shown.size(), 1u);
         EXPECT_EQ(presenter.shown[0], c.shown);
         EXPECT_EQ(presenter.kinds[0], 0);
         EXPECT_EQ(v.GetMode(), kPetViewModeRename) << "the window stays open";
-        EXPECT_TRUE(v.findWindow.IsVisible());
+        EXPECT_TRUE(v.nameEntry.window.IsVisible());
     }
 
     // Its own current name (every herd dragon shares it) asks first; no keeps the window.
     Quiet();
     presenter.answer = 1;
     Type(v, ClientName(id));
-    Click(v.yesButton);
+    Click(v.nameEntry.yes);
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], u"One of your dragons already has this name. Use it anyway?");
     EXPECT_EQ(presenter.kinds[0], 1);
@@ -469,9 +469,9 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     EXPECT_EQ(StoredName(id), stored);
 
     // No closes the window and gives the screen back.
-    Click(v.noButton);
+    Click(v.nameEntry.no);
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
-    EXPECT_FALSE(v.findWindow.IsVisible());
+    EXPECT_FALSE(v.nameEntry.window.IsVisible());
     EXPECT_FALSE(v.dimBox.IsVisible());
     EXPECT_TRUE(v.pageList.IsEnable());
     EXPECT_EQ(v.tabsLocked, 0);
@@ -479,9 +479,9 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     // Yes to the question sends the duplicate.
     Quiet();
     presenter.answer = 0;
-    Click(v.nameButton);
+    Click(v.detail.nameButton);
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
-    Click(v.yesButton);
+    Click(v.nameEntry.yes);
     EXPECT_EQ(presenter.shown.size(), 1u);
     Answer(v);
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
@@ -490,7 +490,7 @@ TEST_F(PetRenameTest, TheClientRefusesEmptyAndLongNamesAndAsksAboutDuplicates)
     // An egg cannot be named.
     Quiet();
     player.FindDragon(id)->is_hatching = 0;
-    Click(v.nameButton);
+    Click(v.detail.nameButton);
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], u"An egg cannot be named until it hatches.");
@@ -522,9 +522,9 @@ TEST_F(PetRenameTest, AServerRefusalShowsItsTextAndLeavesThePlayerAndTheDatabase
     const std::u16string before = ClientName(id);
     const std::string stored = StoredName(id);
     // A line break is a character the server will not store.
-    Click(v.nameButton);
+    Click(v.detail.nameButton);
     Type(v, u"Ember\nwing");
-    Click(v.yesButton);
+    Click(v.nameEntry.yes);
     Answer(v);
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
     ASSERT_EQ(presenter.shown.size(), 1u);
@@ -545,9 +545,9 @@ TEST_F(PetRenameTest, AServerRefusalShowsItsTextAndLeavesThePlayerAndTheDatabase
     };
     for (const auto& r : refusals) {
         Quiet();
-        Click(v.nameButton);
+        Click(v.detail.nameButton);
         Type(v, u"Cinder");
-        Click(v.yesButton);
+        Click(v.nameEntry.yes);
         ASSERT_EQ(v.GetMode(), kPetViewModeRenameOut);
         ASSERT_EQ(v.waitingReply, 1);
         // The request stays with the server; the reply comes from here.

@@ -183,52 +183,53 @@ TEST_F(PetDetailTest, TabsGaugesAndGeneMarksFollowTheSelectedDragon)
     Click(**it);
     ASSERT_NE(v.GetPetModel(), nullptr);
     EXPECT_EQ(v.detailTab, 0);
-    EXPECT_FLOAT_EQ(v.hpGauge.GetValue(), 0.25f);
-    EXPECT_FLOAT_EQ(v.mpGauge.GetValue(), 0.0f) << "no maximum, an empty gauge";
-    EXPECT_EQ(v.windowBack.GetImageFrame(), 0);
-    EXPECT_TRUE(v.nameButton.IsVisible()) << "an own dragon can be renamed from its card";
-    EXPECT_FALSE(v.geneInfoButton.IsVisible());
-    for (const auto& mark : v.geneMarks) {
+    EXPECT_FLOAT_EQ(v.detail.hpGauge.GetValue(), 0.25f);
+    EXPECT_FLOAT_EQ(v.detail.mpGauge.GetValue(), 0.0f) << "no maximum, an empty gauge";
+    EXPECT_EQ(v.detail.windowBack.GetImageFrame(), 0);
+    EXPECT_TRUE(v.detail.nameButton.IsVisible()) << "an own dragon can be renamed from its card";
+    EXPECT_FALSE(v.geneInfo.button.IsVisible());
+    for (const auto& mark : v.detail.geneMarks) {
         EXPECT_FALSE(mark->IsVisible());
     }
     // The tabs hang on the right of the window; the gauges stand left of it.
-    EXPECT_EQ(v.windowBack.GetX(), v.detailTabs[0].GetX() + 5 - std::int32_t(v.windowBack.GetWidth()));
-    EXPECT_EQ(v.detailTabs[1].GetY() - v.detailTabs[0].GetY(), std::int32_t(v.windowBack.GetHeight()) / 3 + 3);
-    EXPECT_LT(v.hpGauge.GetX() + std::int32_t(v.hpGauge.GetWidth()), v.topBack.GetX());
-    EXPECT_EQ(v.nameText.GetX(), v.windowBack.GetX());
+    EXPECT_EQ(v.detail.windowBack.GetX(), v.detail.tabs[0].GetX() + 5 - std::int32_t(v.detail.windowBack.GetWidth()));
+    EXPECT_EQ(v.detail.tabs[1].GetY() - v.detail.tabs[0].GetY(), std::int32_t(v.detail.windowBack.GetHeight()) / 3 + 3);
+    EXPECT_LT(v.detail.hpGauge.GetX() + std::int32_t(v.detail.hpGauge.GetWidth()), v.detail.topBack.GetX());
+    EXPECT_EQ(v.detail.nameText.GetX(), v.detail.windowBack.GetX());
 
-    Click(v.detailTabs[1]);
+    Click(v.detail.tabs[1]);
     EXPECT_EQ(v.detailTab, 1);
-    EXPECT_TRUE(v.detailTabs[1].IsSelected());
-    EXPECT_FALSE(v.detailTabs[0].IsSelected());
-    EXPECT_EQ(v.windowBack.GetImageFrame(), 1);
-    EXPECT_FALSE(v.nameButton.IsVisible());
-    EXPECT_TRUE(v.geneInfoButton.IsVisible());
+    EXPECT_TRUE(v.detail.tabs[1].IsSelected());
+    EXPECT_FALSE(v.detail.tabs[0].IsSelected());
+    EXPECT_EQ(v.detail.windowBack.GetImageFrame(), 1);
+    EXPECT_FALSE(v.detail.nameButton.IsVisible());
+    EXPECT_TRUE(v.geneInfo.button.IsVisible());
     const std::size_t traits = Help(1).size();
     ASSERT_EQ(traits, 5u);
-    for (std::size_t i = 0; i < v.geneMarks.size(); ++i) {
-        EXPECT_EQ(v.geneMarks[i]->IsVisible(), i < traits) << i;
+    for (std::size_t i = 0; i < v.detail.geneMarks.size(); ++i) {
+        EXPECT_EQ(v.detail.geneMarks[i]->IsVisible(), i < traits) << i;
     }
     // Two rows of three inside the window.
-    EXPECT_EQ(v.geneMarks[1]->GetY(), v.geneMarks[0]->GetY());
-    EXPECT_GT(v.geneMarks[3]->GetY(), v.geneMarks[0]->GetY());
-    EXPECT_EQ(v.geneMarks[3]->GetX(), v.geneMarks[0]->GetX());
+    EXPECT_EQ(v.detail.geneMarks[1]->GetY(), v.detail.geneMarks[0]->GetY());
+    EXPECT_GT(v.detail.geneMarks[3]->GetY(), v.detail.geneMarks[0]->GetY());
+    EXPECT_EQ(v.detail.geneMarks[3]->GetX(), v.detail.geneMarks[0]->GetX());
     for (std::size_t i = 0; i < traits; ++i) {
-        EXPECT_GE(v.geneMarks[i]->GetX(), v.windowBack.GetX());
-        EXPECT_LE(v.geneMarks[i]->GetY() + std::int32_t(v.geneMarks[i]->GetHeight()), v.geneInfoButton.GetY());
+        EXPECT_GE(v.detail.geneMarks[i]->GetX(), v.detail.windowBack.GetX());
+        EXPECT_LE(v.detail.geneMarks[i]->GetY() + std::int32_t(v.detail.geneMarks[i]->GetHeight()),
+                  v.geneInfo.button.GetY());
     }
 
     // The gauges follow the record each time the panel is drawn.
     Dragon(0).status.current_hp = 120;
     ASSERT_TRUE(v.ShowPetDetail(v.detailTab));
-    EXPECT_FLOAT_EQ(v.hpGauge.GetValue(), 1.0f);
+    EXPECT_FLOAT_EQ(v.detail.hpGauge.GetValue(), 1.0f);
     EXPECT_EQ(v.detailTab, 1) << "the tab stays";
 
-    Click(v.detailTabs[2]);
+    Click(v.detail.tabs[2]);
     EXPECT_EQ(v.detailTab, 2);
-    EXPECT_EQ(v.windowBack.GetImageFrame(), 2);
-    EXPECT_FALSE(v.geneInfoButton.IsVisible());
-    for (const auto& mark : v.geneMarks) {
+    EXPECT_EQ(v.detail.windowBack.GetImageFrame(), 2);
+    EXPECT_FALSE(v.geneInfo.button.IsVisible());
+    for (const auto& mark : v.detail.geneMarks) {
         EXPECT_FALSE(mark->IsVisible());
     }
     EXPECT_FALSE(v.ShowPetDetail(3));
@@ -255,7 +256,7 @@ TEST_F(PetDetailTest, ForeignDragonsCountAsHatchedAndCannotBeRenamed)
     EXPECT_EQ(shown.id, 900001u);
     EXPECT_EQ(hatched, 1);
     ASSERT_TRUE(v.ShowPetDetail(0));
-    EXPECT_FALSE(v.nameButton.IsVisible());
+    EXPECT_FALSE(v.detail.nameButton.IsVisible());
     v.selectedPetId = 424242;
     EXPECT_FALSE(v.GetSelectedPetInfo(shown, hatched));
 }
@@ -334,28 +335,28 @@ TEST_F(PetDetailTest, InjectionPreviewShowsTheTraitNowAndAfterForTheDonorsEntrie
     cPetSelectView& v = MakeView(kPetViewHabitat);
     EXPECT_FALSE(v.ShowInjectionPreview(true, 0, &target, nullptr));
     ASSERT_TRUE(v.ShowInjectionPreview(true, 0, &target, &donor));
-    EXPECT_TRUE(v.genePopup.IsVisible());
+    EXPECT_TRUE(v.geneInfo.frame.IsVisible());
     EXPECT_TRUE(v.dimBox.IsVisible());
-    const auto w = std::int32_t(v.geneInfoMarks[0]->GetWidth());
-    const auto h = std::int32_t(v.geneInfoMarks[0]->GetHeight());
-    EXPECT_GE(v.genePopup.GetWidth(), 2 * w + 72) << "and wide enough for its texts";
-    EXPECT_EQ(v.genePopup.GetHeight(), (h + 6) * 2 + 78) << "one row per injection entry";
+    const auto w = std::int32_t(v.geneInfo.marks[0]->GetWidth());
+    const auto h = std::int32_t(v.geneInfo.marks[0]->GetHeight());
+    EXPECT_GE(v.geneInfo.frame.GetWidth(), 2 * w + 72) << "and wide enough for its texts";
+    EXPECT_EQ(v.geneInfo.frame.GetHeight(), (h + 6) * 2 + 86) << "one row per injection entry";
     // Row 0 is species 2's entry: covered now, the donor's alleles after.
-    EXPECT_EQ(v.geneInfoMarks[0]->GetImageFrame(), kGeneMarkHidden);
-    EXPECT_TRUE(v.geneInfoMarks[1]->IsVisible());
-    EXPECT_EQ(v.geneInfoMarks[1]->GetImageFrame(), kGeneMarkDominant);
-    EXPECT_EQ(v.geneInfoMarks[1]->GetX() - v.geneInfoMarks[0]->GetX(), w + 46);
+    EXPECT_EQ(v.geneInfo.marks[0]->GetImageFrame(), kGeneMarkHidden);
+    EXPECT_TRUE(v.geneInfo.marks[1]->IsVisible());
+    EXPECT_EQ(v.geneInfo.marks[1]->GetImageFrame(), kGeneMarkDominant);
+    EXPECT_EQ(v.geneInfo.marks[1]->GetX() - v.geneInfo.marks[0]->GetX(), w + 46);
     // Row 1 is species 3's: only the mark of now.
-    EXPECT_TRUE(v.geneInfoMarks[2]->IsVisible());
-    EXPECT_FALSE(v.geneInfoMarks[3]->IsVisible());
-    EXPECT_EQ(v.geneInfoMarks[2]->GetY() - v.geneInfoMarks[0]->GetY(), h + 6);
-    for (std::size_t i = 4; i < v.geneInfoMarks.size(); ++i) {
-        EXPECT_FALSE(v.geneInfoMarks[i]->IsVisible()) << i;
+    EXPECT_TRUE(v.geneInfo.marks[2]->IsVisible());
+    EXPECT_FALSE(v.geneInfo.marks[3]->IsVisible());
+    EXPECT_EQ(v.geneInfo.marks[2]->GetY() - v.geneInfo.marks[0]->GetY(), h + 6);
+    for (std::size_t i = 4; i < v.geneInfo.marks.size(); ++i) {
+        EXPECT_FALSE(v.geneInfo.marks[i]->IsVisible()) << i;
     }
     ASSERT_TRUE(v.ShowInjectionPreview(false, 0, nullptr, nullptr));
-    EXPECT_FALSE(v.genePopup.IsVisible());
+    EXPECT_FALSE(v.geneInfo.frame.IsVisible());
     EXPECT_FALSE(v.dimBox.IsVisible());
-    EXPECT_FALSE(v.geneInfoMarks[0]->IsVisible());
+    EXPECT_FALSE(v.geneInfo.marks[0]->IsVisible());
 }
 
 TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParentPassed)
@@ -371,8 +372,8 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
     EXPECT_FALSE(v.StartBreedingReveal(a)) << "no preview, nothing to reveal";
     ASSERT_TRUE(v.ShowBreedingPreview(true, 60, &a, &b));
     ASSERT_EQ(v.breedingParents.size(), 2u);
-    const auto w = std::int32_t(v.geneInfoMarks[0]->GetWidth());
-    EXPECT_GE(v.genePopup.GetWidth(), 5 * w + 90) << "and wide enough for its texts";
+    const auto w = std::int32_t(v.geneInfo.marks[0]->GetWidth());
+    EXPECT_GE(v.geneInfo.frame.GetWidth(), 5 * w + 90) << "and wide enough for its texts";
     const std::vector<GeneHelpEntry> help = Help(1);
     const auto row = [&](std::int32_t c, std::uint32_t l) {
         return std::size_t(std::find_if(help.begin(), help.end(),
@@ -381,17 +382,17 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
     };
     const std::size_t body = row(0, 0) * 5;
     const std::size_t wings = row(2, 5) * 5;
-    EXPECT_TRUE(v.geneInfoMarks[body + 2]->IsEnable());
-    EXPECT_FALSE(v.geneInfoMarks[body + 3]->IsEnable()) << "0 percent";
-    EXPECT_FALSE(v.geneInfoMarks[body + 4]->IsEnable());
+    EXPECT_TRUE(v.geneInfo.marks[body + 2]->IsEnable());
+    EXPECT_FALSE(v.geneInfo.marks[body + 3]->IsEnable()) << "0 percent";
+    EXPECT_FALSE(v.geneInfo.marks[body + 4]->IsEnable());
     for (std::size_t c = 2; c < 5; ++c) {
-        EXPECT_TRUE(v.geneInfoMarks[wings + c]->IsEnable()) << c;
-        EXPECT_TRUE(v.geneInfoMarks[wings + c]->IsVisible()) << c;
+        EXPECT_TRUE(v.geneInfo.marks[wings + c]->IsEnable()) << c;
+        EXPECT_TRUE(v.geneInfo.marks[wings + c]->IsVisible()) << c;
     }
-    EXPECT_EQ(v.geneInfoMarks[wings + 2]->GetImageFrame(), kGeneMarkDominant);
-    EXPECT_EQ(v.geneInfoMarks[wings + 4]->GetImageFrame(), kGeneMarkRecessive);
+    EXPECT_EQ(v.geneInfo.marks[wings + 2]->GetImageFrame(), kGeneMarkDominant);
+    EXPECT_EQ(v.geneInfo.marks[wings + 4]->GetImageFrame(), kGeneMarkRecessive);
     // The offspring columns sit 20 further right than the parents'.
-    EXPECT_EQ(v.geneInfoMarks[body + 1]->GetX() - v.geneInfoMarks[body]->GetX(), w + 26);
+    EXPECT_EQ(v.geneInfo.marks[body + 1]->GetX() - v.geneInfo.marks[body]->GetX(), w + 26);
 
     // The child took allele 0 from both for its wings.
     DragonInfo child = a;
@@ -400,7 +401,7 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
     EXPECT_EQ(v.breedingParents.size(), 3u);
     EXPECT_EQ(v.revealSteps.size(), help.size());
     EXPECT_EQ(v.revealMarks.size(), help.size() * 3);
-    const std::int32_t firstX = v.geneInfoMarks[wings + 2]->GetX();
+    const std::int32_t firstX = v.geneInfo.marks[wings + 2]->GetX();
     for (int frame = 0; frame < 2000 && v.revealRunning != 0; ++frame) {
         clock.now += 20;
         ASSERT_TRUE(v.UpdateBreedingReveal(nullptr, 0));
@@ -408,13 +409,13 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
             break;
         }
     }
-    EXPECT_EQ(v.geneInfoMarks[wings]->GetImageFrame(), kGeneMarkMixedRecessive) << "parent A passed its 0";
-    EXPECT_EQ(v.geneInfoMarks[wings + 1]->GetImageFrame(), kGeneMarkMixedRecessive) << "and parent B too";
-    EXPECT_TRUE(v.geneInfoMarks[wings + 4]->IsVisible());
-    EXPECT_FALSE(v.geneInfoMarks[wings + 2]->IsVisible());
-    EXPECT_FALSE(v.geneInfoMarks[wings + 3]->IsVisible());
-    EXPECT_EQ(v.geneInfoMarks[wings + 4]->GetX(), firstX) << "slid into the first offspring place";
-    const std::int32_t bodyFrame = v.geneInfoMarks[body]->GetImageFrame();
+    EXPECT_EQ(v.geneInfo.marks[wings]->GetImageFrame(), kGeneMarkMixedRecessive) << "parent A passed its 0";
+    EXPECT_EQ(v.geneInfo.marks[wings + 1]->GetImageFrame(), kGeneMarkMixedRecessive) << "and parent B too";
+    EXPECT_TRUE(v.geneInfo.marks[wings + 4]->IsVisible());
+    EXPECT_FALSE(v.geneInfo.marks[wings + 2]->IsVisible());
+    EXPECT_FALSE(v.geneInfo.marks[wings + 3]->IsVisible());
+    EXPECT_EQ(v.geneInfo.marks[wings + 4]->GetX(), firstX) << "slid into the first offspring place";
+    const std::int32_t bodyFrame = v.geneInfo.marks[body]->GetImageFrame();
     EXPECT_TRUE(bodyFrame == kGeneMarkDominantLeft || bodyFrame == kGeneMarkDominantLeft + 1);
     for (int frame = 0; frame < 2000 && v.revealRunning != 0; ++frame) {
         clock.now += 20;
@@ -431,7 +432,7 @@ TEST_F(PetDetailTest, BreedingPreviewGivesChancesAndTheRevealLightsWhatEachParen
     EXPECT_EQ(v.revealRunning, 0);
     EXPECT_TRUE(v.revealSteps.empty());
     ASSERT_TRUE(v.ShowBreedingPreview(false, 0, nullptr, nullptr));
-    EXPECT_FALSE(v.genePopup.IsVisible());
+    EXPECT_FALSE(v.geneInfo.frame.IsVisible());
 }
 
 TEST_F(PetDetailTest, GeneInfoPopupLaysOutEveryGenotypeAndClosesOnAClickOutside)
@@ -442,55 +443,55 @@ TEST_F(PetDetailTest, GeneInfoPopupLaysOutEveryGenotypeAndClosesOnAClickOutside)
     cPetSelectView& v = MakeView(kPetViewHabitat);
     Click(*v.petButtons[0]);
     ASSERT_NE(v.GetPetModel(), nullptr);
-    Click(v.detailTabs[1]);
-    ASSERT_TRUE(v.geneInfoButton.IsVisible());
-    Click(v.geneInfoButton);
+    Click(v.detail.tabs[1]);
+    ASSERT_TRUE(v.geneInfo.button.IsVisible());
+    Click(v.geneInfo.button);
     ASSERT_EQ(v.GetMode(), kPetViewModeGeneInfo);
-    EXPECT_TRUE(v.genePopup.IsVisible());
+    EXPECT_TRUE(v.geneInfo.frame.IsVisible());
     EXPECT_TRUE(v.dimBox.IsVisible());
     EXPECT_EQ(v.tabsLocked, 1);
     const std::vector<GeneHelpEntry> help = Help(1);
-    const auto w = std::int32_t(v.geneInfoMarks[0]->GetWidth());
-    const auto h = std::int32_t(v.geneInfoMarks[0]->GetHeight());
-    EXPECT_GE(v.genePopup.GetWidth(), 3 * w + 38) << "and wide enough for its texts";
-    EXPECT_EQ(v.genePopup.GetHeight(), (h + 6) * std::int32_t(help.size()) + 78);
-    EXPECT_EQ(v.genePopup.GetX(), 1280 / 2 - v.genePopup.GetWidth() / 2);
+    const auto w = std::int32_t(v.geneInfo.marks[0]->GetWidth());
+    const auto h = std::int32_t(v.geneInfo.marks[0]->GetHeight());
+    EXPECT_GE(v.geneInfo.frame.GetWidth(), 3 * w + 38) << "and wide enough for its texts";
+    EXPECT_EQ(v.geneInfo.frame.GetHeight(), (h + 6) * std::int32_t(help.size()) + 78);
+    EXPECT_EQ(v.geneInfo.frame.GetX(), 1280 / 2 - v.geneInfo.frame.GetWidth() / 2);
     for (std::size_t r = 0; r < help.size(); ++r) {
         const GeneHelpEntry& gene = help[r];
         if (gene.chromosome == 4 && gene.locus == 3) {
-            EXPECT_TRUE(v.geneInfoMarks[r * 3]->IsVisible()) << "a covered trait shows what it is";
-            EXPECT_EQ(v.geneInfoMarks[r * 3]->GetImageFrame(), kGeneMarkHidden);
-            EXPECT_FALSE(v.geneInfoMarks[r * 3 + 1]->IsVisible());
-            EXPECT_FALSE(v.geneInfoMarks[r * 3 + 2]->IsVisible());
+            EXPECT_TRUE(v.geneInfo.marks[r * 3]->IsVisible()) << "a covered trait shows what it is";
+            EXPECT_EQ(v.geneInfo.marks[r * 3]->GetImageFrame(), kGeneMarkHidden);
+            EXPECT_FALSE(v.geneInfo.marks[r * 3 + 1]->IsVisible());
+            EXPECT_FALSE(v.geneInfo.marks[r * 3 + 2]->IsVisible());
             continue;
         }
         for (std::size_t c = 0; c < 3; ++c) {
-            EXPECT_TRUE(v.geneInfoMarks[r * 3 + c]->IsVisible()) << r << "," << c;
-            EXPECT_EQ(v.geneInfoMarks[r * 3 + c]->GetImageFrame(), std::int32_t(c)) << r << "," << c;
+            EXPECT_TRUE(v.geneInfo.marks[r * 3 + c]->IsVisible()) << r << "," << c;
+            EXPECT_EQ(v.geneInfo.marks[r * 3 + c]->GetImageFrame(), std::int32_t(c)) << r << "," << c;
         }
         if (gene.chromosome == 0 && gene.locus == 0) {
-            EXPECT_TRUE(v.geneInfoMarks[r * 3]->IsEnable()) << "the dragon's own genotype is lit";
-            EXPECT_FALSE(v.geneInfoMarks[r * 3 + 1]->IsEnable());
+            EXPECT_TRUE(v.geneInfo.marks[r * 3]->IsEnable()) << "the dragon's own genotype is lit";
+            EXPECT_FALSE(v.geneInfo.marks[r * 3 + 1]->IsEnable());
         }
         if (gene.chromosome == 2 && gene.locus == 5) {
-            EXPECT_TRUE(v.geneInfoMarks[r * 3 + 1]->IsEnable());
-            EXPECT_FALSE(v.geneInfoMarks[r * 3]->IsEnable());
+            EXPECT_TRUE(v.geneInfo.marks[r * 3 + 1]->IsEnable());
+            EXPECT_FALSE(v.geneInfo.marks[r * 3]->IsEnable());
         }
     }
-    for (std::size_t i = help.size() * 3; i < v.geneInfoMarks.size(); ++i) {
-        EXPECT_FALSE(v.geneInfoMarks[i]->IsVisible());
+    for (std::size_t i = help.size() * 3; i < v.geneInfo.marks.size(); ++i) {
+        EXPECT_FALSE(v.geneInfo.marks[i]->IsVisible());
     }
 
-    Click(v.genePopup);
+    Click(v.geneInfo.frame);
     EXPECT_EQ(v.GetMode(), kPetViewModeGeneInfo) << "a click inside keeps it open";
-    EXPECT_TRUE(v.genePopup.IsVisible());
+    EXPECT_TRUE(v.geneInfo.frame.IsVisible());
     Frame({WindowEvent::Move(4, 4), WindowEvent::Down(0, 4, 4)});
     Frame({WindowEvent::Up(0, 4, 4)});
     EXPECT_EQ(v.GetMode(), kPetViewModeBrowse);
-    EXPECT_FALSE(v.genePopup.IsVisible());
+    EXPECT_FALSE(v.geneInfo.frame.IsVisible());
     EXPECT_FALSE(v.dimBox.IsVisible());
     EXPECT_EQ(v.tabsLocked, 0);
-    for (const auto& mark : v.geneInfoMarks) {
+    for (const auto& mark : v.geneInfo.marks) {
         EXPECT_FALSE(mark->IsVisible());
     }
 }

@@ -47,9 +47,9 @@ protected:
     }
     UsableItemEntry& Entry(std::uint32_t itemId)
     {
-        const auto it = std::find_if(view->itemEntries.begin(), view->itemEntries.end(),
+        const auto it = std::find_if(view->itemStrip.entries.begin(), view->itemStrip.entries.end(),
                                      [&](const UsableItemEntry& e) { return e.item.id == itemId; });
-        EXPECT_NE(it, view->itemEntries.end());
+        EXPECT_NE(it, view->itemStrip.entries.end());
         return *it;
     }
     // A view of `kind` with the first dragon's item tab open.
@@ -64,7 +64,7 @@ protected:
             Click(**it);
         }
         EXPECT_NE(v.GetPetModel(), nullptr);
-        Click(v.detailTabs[2]);
+        Click(v.detail.tabs[2]);
         EXPECT_EQ(v.detailTab, 2);
         return v;
     }
@@ -92,24 +92,24 @@ TEST_F(PetItemUseTest, TheStripListsEveryDragonItemWithItsCountLabelAndEnabling)
     cPetSelectView& v = OpenItemTab(kPetViewHabitat);
     std::vector<ItemInfo> expected;
     ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetItemsWithAttribute80(expected));
-    ASSERT_EQ(v.itemEntries.size(), expected.size());
+    ASSERT_EQ(v.itemStrip.entries.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(v.itemEntries[i].item.id, expected[i].id) << "table order";
-        EXPECT_TRUE(v.itemEntries[i].icon->IsVisible());
-        EXPECT_FALSE(v.itemEntries[i].label->IsEmpty()) << "every dragon item says what it does";
+        EXPECT_EQ(v.itemStrip.entries[i].item.id, expected[i].id) << "table order";
+        EXPECT_TRUE(v.itemStrip.entries[i].icon->IsVisible());
+        EXPECT_FALSE(v.itemStrip.entries[i].label->IsEmpty()) << "every dragon item says what it does";
     }
     // Outside an adventure only mating items are used, and only those held.
     EXPECT_FALSE(Entry(kSalve).icon->IsEnable());
     EXPECT_TRUE(Entry(kElixir).icon->IsEnable());
     EXPECT_FALSE(Entry(kTonic).icon->IsEnable()) << "none held";
     // Four to a row, the third row one pitch further right.
-    if (v.itemEntries.size() > 8) {
-        const cButton& first = *v.itemEntries[0].icon;
-        const cButton& ninth = *v.itemEntries[8].icon;
+    if (v.itemStrip.entries.size() > 8) {
+        const cButton& first = *v.itemStrip.entries[0].icon;
+        const cButton& ninth = *v.itemStrip.entries[8].icon;
         EXPECT_EQ(ninth.GetX() - first.GetX(), std::int32_t(first.GetWidth()) + 15);
         EXPECT_EQ(ninth.GetY() - first.GetY(), 2 * (std::int32_t(first.GetHeight()) + 14));
     }
-    Click(v.detailTabs[0]);
+    Click(v.detail.tabs[0]);
     EXPECT_FALSE(Entry(kElixir).icon->IsVisible()) << "the strip belongs to the item tab";
 }
 

@@ -40,7 +40,7 @@ TEST_F(PetSelectViewTest, HabitatListPagesTheFirstHabitatsDragonsAndDrawsOnlyThe
     EXPECT_EQ(v.pageList.GetPageCount(), 2);
     EXPECT_EQ(v.pageList.GetCurrentPage(), 0);
     EXPECT_TRUE(v.spaceButton.IsVisible());
-    EXPECT_FALSE(v.costText.IsVisible());
+    EXPECT_FALSE(v.deckPanel.costText.IsVisible());
     const std::vector<cPetButton*> first = PageButtons();
     ASSERT_EQ(first.size(), 16u);
     for (std::size_t i = 0; i < v.petButtons.size(); ++i) {
@@ -154,7 +154,8 @@ TEST_F(PetSelectViewTest, ClickingAButtonSelectsItsDragonShowsItsDetailAndClears
     ASSERT_EQ(v.petButtons.size(), 3u);
     EXPECT_EQ(v.GetPetModel(), nullptr);
     for (const cUIBoxWithFP* box : std::initializer_list<const cUIBoxWithFP*>{
-             &v.topDialog, &v.windowBack, &v.nameButton, &v.statusText, &v.geneInfoButton, &v.findWindow, &v.dimBox}) {
+             &v.detail.topDialog, &v.detail.windowBack, &v.detail.nameButton, &v.detail.statusText, &v.geneInfo.button,
+             &v.nameEntry.window, &v.dimBox}) {
         EXPECT_FALSE(box->IsVisible()) << "the detail's controls start hidden";
     }
 
@@ -164,9 +165,9 @@ TEST_F(PetSelectViewTest, ClickingAButtonSelectsItsDragonShowsItsDetailAndClears
     EXPECT_EQ(v.ownSelected, 1);
     ASSERT_NE(v.GetPetModel(), nullptr);
     EXPECT_TRUE(v.GetPetModel()->IsBuilt());
-    EXPECT_TRUE(v.topDialog.IsVisible());
-    EXPECT_TRUE(v.hpGauge.IsVisible());
-    EXPECT_TRUE(v.detailTabs[0].IsSelected());
+    EXPECT_TRUE(v.detail.topDialog.IsVisible());
+    EXPECT_TRUE(v.detail.hpGauge.IsVisible());
+    EXPECT_TRUE(v.detail.tabs[0].IsSelected());
     EXPECT_TRUE(v.petButtons[1]->IsSelected());
 
     Click(*v.petButtons[2]);
@@ -191,7 +192,7 @@ TEST_F(PetSelectViewTest, ClickingAButtonSelectsItsDragonShowsItsDetailAndClears
 
     EXPECT_TRUE(v.HideDetail());
     EXPECT_EQ(v.GetPetModel(), nullptr);
-    EXPECT_FALSE(v.topDialog.IsVisible());
+    EXPECT_FALSE(v.detail.topDialog.IsVisible());
 }
 
 TEST_F(PetSelectViewTest, SortingOrdersTheListedDragonsKeepsTheSelectionAndSinksNothingFiltered)
@@ -213,7 +214,7 @@ TEST_F(PetSelectViewTest, SortingOrdersTheListedDragonsKeepsTheSelectionAndSinks
         bool descending;
     } cases[] = {{2, false}, {3, true}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(v.sortCombo.SetSelection(c.entry));
+        ASSERT_TRUE(v.sorting.combo.SetSelection(c.entry));
         Frame();
         std::vector<std::int32_t> hp;
         for (cButton* item : v.pageList.Items()) {
@@ -233,7 +234,7 @@ TEST_F(PetSelectViewTest, SortingOrdersTheListedDragonsKeepsTheSelectionAndSinks
     // A filter lists only hatched dragons; sorting never brings the egg back.
     ASSERT_TRUE(v.FilterHatched(false));
     EXPECT_EQ(v.pageList.Items().size(), 19u);
-    ASSERT_TRUE(v.sortCombo.SetSelection(0));
+    ASSERT_TRUE(v.sorting.combo.SetSelection(0));
     Frame();
     EXPECT_EQ(v.pageList.Items().size(), 19u);
     EXPECT_FALSE(v.pageList.Contains(v.petButtons[3]));
@@ -270,7 +271,7 @@ TEST_F(PetSelectViewTest, PartyShowsTheSelectedDecksDragonsWithBarsAndRetireMark
     ASSERT_EQ(v.petButtons.size(), 3u) << "the occupied positions";
     EXPECT_EQ(v.nameLimit, 6);
     EXPECT_FALSE(v.spaceButton.IsVisible());
-    EXPECT_FALSE(v.sortCombo.IsVisible());
+    EXPECT_FALSE(v.sorting.combo.IsVisible());
     for (const cPetButton* button : v.petButtons) {
         ASSERT_EQ(button->Gauges().size(), 2u);
         ASSERT_NE(button->RetireMark(), nullptr);
@@ -352,7 +353,7 @@ TEST_F(PetSelectViewTest, PetBookNumbersEveryTypeAndModelsOnlyTheRegisteredOnes)
     ASSERT_TRUE(v.SetMode(kPetViewModeBrowse, true));
     ASSERT_EQ(v.petButtons.size(), types.size());
     EXPECT_FALSE(v.spaceButton.IsVisible()) << "the book has no habitat to count";
-    EXPECT_TRUE(v.sortCombo.IsVisible());
+    EXPECT_TRUE(v.sorting.combo.IsVisible());
     ASSERT_EQ(v.petRecords.size(), types.size());
     for (std::size_t i = 0; i < types.size(); ++i) {
         const cPetButton& button = *v.petButtons[i];
@@ -390,7 +391,7 @@ TEST_F(PetSelectViewTest, PetBookNumbersEveryTypeAndModelsOnlyTheRegisteredOnes)
     EXPECT_GT(shown.status.max_hp, 0) << "the type's stats";
 
     // Descending on a stat: the unregistered types sink to the end.
-    ASSERT_TRUE(v.sortCombo.SetSelection(3));
+    ASSERT_TRUE(v.sorting.combo.SetSelection(3));
     Frame();
     EXPECT_EQ(PageButtons().front(), v.petButtons[1]);
 }

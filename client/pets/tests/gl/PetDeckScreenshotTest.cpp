@@ -86,8 +86,8 @@ TEST_P(PetDeckScreenshotTest, DeckPageWithItsLeaderCostTitleAndTheSelectedDragon
         const cPetButton& b = *v.petButtons[i];
         EXPECT_GT(Colours(b.GetX() + 20, b.GetY() + 24, std::int32_t(b.GetWidth()) - 40, 60), 12u) << i;
     }
-    EXPECT_GT(Colours(v.costText.GetX(), v.costText.GetY(), std::int32_t(v.costText.GetWidth()),
-                      std::int32_t(v.costText.GetHeight())),
+    EXPECT_GT(Colours(v.deckPanel.costText.GetX(), v.deckPanel.costText.GetY(),
+                      std::int32_t(v.deckPanel.costText.GetWidth()), std::int32_t(v.deckPanel.costText.GetHeight())),
               8u)
         << "the cost is written on its plaque";
 }
@@ -98,14 +98,14 @@ TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)
     cPetSelectView& v = MakeView(kPetViewDeck);
     Click(*v.petButtons[1]);
     ASSERT_NE(v.GetPetModel(), nullptr);
-    Click(v.nameButton);
+    Click(v.detail.nameButton);
     ASSERT_EQ(v.GetMode(), kPetViewModeRename);
     for (int i = 0; i < 4; ++i) {
         Frame();
     }
     Shoot("pet_rename_box");
-    EXPECT_GT(Colours(v.nameEdit.GetX(), v.nameEdit.GetY(), std::int32_t(v.nameEdit.GetWidth()),
-                      std::int32_t(v.nameEdit.GetHeight())),
+    EXPECT_GT(Colours(v.nameEntry.edit.GetX(), v.nameEntry.edit.GetY(), std::int32_t(v.nameEntry.edit.GetWidth()),
+                      std::int32_t(v.nameEntry.edit.GetHeight())),
               4u)
         << "the current name stands in the field";
     // The screen behind is dimmed: a pixel outside the window is darker than before.

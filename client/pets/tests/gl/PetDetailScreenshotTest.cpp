@@ -106,25 +106,25 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
         Frame();
     }
     Shoot("pet_detail_info");
-    Click(v.detailTabs[1]);
+    Click(v.detail.tabs[1]);
     ASSERT_EQ(v.detailTab, 1);
     Frame();
     Shoot("pet_detail_genes");
-    Click(v.geneInfoButton);
+    Click(v.geneInfo.button);
     ASSERT_EQ(v.GetMode(), kPetViewModeGeneInfo);
     Frame();
     Shoot("pet_detail_gene_popup");
     Frame({WindowEvent::Move(4, 4), WindowEvent::Down(0, 4, 4)});
     Frame({WindowEvent::Up(0, 4, 4)});
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);
-    Click(v.detailTabs[2]);
+    Click(v.detail.tabs[2]);
     ASSERT_EQ(v.detailTab, 2);
     Frame();
     Shoot("pet_detail_items");
     // Every item a dragon can take shows on the tab, its count drawn; here,
     // in the pet list, only the one that adds a mating can be used.
-    ASSERT_EQ(v.itemEntries.size(), 6u);
-    for (const UsableItemEntry& entry : v.itemEntries) {
+    ASSERT_EQ(v.itemStrip.entries.size(), 6u);
+    for (const UsableItemEntry& entry : v.itemStrip.entries) {
         const cButton& icon = *entry.icon;
         EXPECT_TRUE(icon.IsVisible()) << entry.item.id;
         EXPECT_EQ(icon.IsEnable(), entry.item.mating_count_up > 0) << entry.item.id;
@@ -173,14 +173,14 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
     ASSERT_NE(it, v.petButtons.end());
     Click(**it);
     ASSERT_NE(v.GetPetModel(), nullptr);
-    Click(v.detailTabs[2]);
+    Click(v.detail.tabs[2]);
     Frame();
     Shoot("pet_item_strip");
     // Every effect label whole inside its box (nothing lit on the box's edge)
     // and clear of its neighbour in the row.
     std::vector<std::array<std::int32_t, 3>> spans; // row, lit left, lit right on screen
-    for (std::size_t i = 0; i < v.itemEntries.size(); ++i) {
-        const cStaticText& label = *v.itemEntries[i].label;
+    for (std::size_t i = 0; i < v.itemStrip.entries.size(); ++i) {
+        const cStaticText& label = *v.itemStrip.entries[i].label;
         const std::vector<std::uint32_t>& pixels = label.GetPixels();
         const auto w = std::int32_t(label.GetWidth()), h = std::int32_t(label.GetHeight());
         std::int32_t left = w, right = -1, top = h, bottom = -1;
@@ -206,9 +206,9 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
             EXPECT_LT(spans[i - 1][2], spans[i][1]) << i;
         }
     }
-    const auto tonic = std::find_if(v.itemEntries.begin(), v.itemEntries.end(),
+    const auto tonic = std::find_if(v.itemStrip.entries.begin(), v.itemStrip.entries.end(),
                                     [](const UsableItemEntry& e) { return e.item.id == 216; });
-    ASSERT_NE(tonic, v.itemEntries.end());
+    ASSERT_NE(tonic, v.itemStrip.entries.end());
     ASSERT_TRUE(tonic->icon->IsEnable());
     Click(*tonic->icon);
     for (int i = 0; i < 40; ++i) {

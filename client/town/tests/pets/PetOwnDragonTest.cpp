@@ -38,7 +38,7 @@ protected:
         EXPECT_EQ(list.selectedPetId, dragon);
         EXPECT_NE(list.GetPetModel(), nullptr) << "the detail shows the dragon, " << dragon;
         EXPECT_EQ(list.ownSelected, 1) << dragon;
-        EXPECT_TRUE(list.nameButton.IsVisible()) << "an own dragon can be renamed, " << dragon;
+        EXPECT_TRUE(list.detail.nameButton.IsVisible()) << "an own dragon can be renamed, " << dragon;
     }
 
     // Another dragon clicked, then `dragon` again: Farewell gives `dragon`
@@ -135,7 +135,7 @@ TEST_F(PetOwnDragonTest, APlacedDragonStaysTheKeepersOwnInTheDeck)
         EXPECT_EQ(decks.selectedPetId, dragon);
         EXPECT_NE(decks.GetPetModel(), nullptr) << "the detail shows the dragon, " << dragon;
         EXPECT_EQ(decks.ownSelected, 1) << dragon;
-        EXPECT_TRUE(decks.nameButton.IsVisible()) << "an own dragon can be renamed, " << dragon;
+        EXPECT_TRUE(decks.detail.nameButton.IsVisible()) << "an own dragon can be renamed, " << dragon;
     }
 }
 

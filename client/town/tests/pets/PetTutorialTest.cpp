@@ -145,7 +145,7 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     // Step 3: the information tab under the dim.
     ASSERT_EQ(AwaitStep<cPetMenu>(3), menu);
     EXPECT_TRUE(menu->TutorialMark(cPetMenu::kMarkInfoTab).IsVisible());
-    Press(list.detailTabs[1]);
+    Press(list.detail.tabs[1]);
     AwaitStepEnd(*menu);
     EXPECT_EQ(list.detailTab, 1);
     EXPECT_FALSE(menu->TutorialMark(cPetMenu::kMarkInfoTab).IsVisible());
@@ -281,7 +281,7 @@ TEST_F(PetTutorialTest, BreedingStepsPassWithoutAPairAndTheEggIsHatched)
     ASSERT_EQ(AwaitStep<cPetMenu>(2), menu);
     Press(*list.petButtons.front());
     ASSERT_EQ(AwaitStep<cPetMenu>(3), menu);
-    Press(list.detailTabs[1]);
+    Press(list.detail.tabs[1]);
 
     // Step 8: only the egg, the list's last button, answers.
     ASSERT_EQ(AwaitStep<cPetMenu>(8), menu);

@@ -24,6 +24,33 @@ using TestKit::Lit;
 
 using PetScreensShot = TestKit::GlScreenshotTest<PetScreensTest>;
 
+// The rows and columns a text layer draws ink in.
+struct InkBox {
+    bool any = false;
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+InkBox InkOf(const cStaticText& text)
+{
+    const std::vector<std::uint32_t> pixels = text.GetPixels();
+    const auto w = std::int32_t(text.GetWidth());
+    const auto h = std::int32_t(text.GetHeight());
+    InkBox box;
+    if (pixels.size() != std::size_t(w) * std::size_t(h)) {
+        return box;
+    }
+    for (std::int32_t y = 0; y < h; ++y) {
+        for (std::int32_t x = 0; x < w; ++x) {
+            if ((pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24) == 0) {
+                continue;
+            }
+            box = box.any ? InkBox{true, std::min(box.left, x), box.top, std::max(box.right, x), y}
+                          : InkBox{true, x, y, x, y};
+        }
+    }
+    return box;
+}
+
 TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
 {
     Enter(kStatePetMenu, 4,
@@ -106,6 +133,29 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
     GameFrames(5);
     Shoot("pet_menu_injection");
+    // Inside their plates: the gene popup's title within its frame's border,
+    // the cards' captions clear of their top edge, the button's caption and
+    // price around its middle.
+    const InkBox title = InkOf(list.geneInfo.frame.Label());
+    ASSERT_TRUE(title.any);
+    const auto frameWidth = std::int32_t(list.geneInfo.frame.Label().GetWidth());
+    EXPECT_GE(title.top, 8);
+    EXPECT_GE(title.left, 16);
+    EXPECT_LT(title.right, frameWidth - 16);
+    std::size_t cards = 0;
+    for (const auto& mark : list.geneInfo.marks) {
+        if (mark->IsVisible()) {
+            ++cards;
+            EXPECT_GE(InkOf(*mark).top, 2) << "caption of the card at " << mark->GetX();
+        }
+    }
+    EXPECT_GT(cards, 0u);
+    const cButton& inject = menu.InjectButton(cPetMenu::kInjectButton);
+    const InkBox caption = InkOf(inject);
+    ASSERT_TRUE(caption.any);
+    const auto buttonHeight = std::int32_t(inject.GetHeight());
+    EXPECT_LT(caption.bottom, buttonHeight - 4);
+    EXPECT_LE(std::abs((caption.top + caption.bottom) / 2 - buttonHeight / 2), 6);
 }
 
 TEST_P(PetScreensShot, DeckMenuAndPetBook)
@@ -231,7 +281,7 @@ TEST_P(PetScreensShot, TutorialPointers)
     ASSERT_TRUE(menu.StartEvent(3));
     GameFrames(5);
     shoot("tutorial_pet_menu_info_tab");
-    Press(menu.PetList().detailTabs[1]);
+    Press(menu.PetList().detail.tabs[1]);
     ASSERT_FALSE(menu.IsInEvent());
     ASSERT_TRUE(menu.StartEvent(10));
     GameFrames(5);
@@ -272,7 +322,7 @@ TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
     cPetSelectView& list = PetMenu()->PetList();
     PressDragon(list, FirstDragon());
     GameFrames(20);
-    ASSERT_TRUE(list.nameText.IsVisible());
+    ASSERT_TRUE(list.detail.nameText.IsVisible());
     const std::vector<std::uint32_t> open = Shoot("layers_pet_detail");
     cButtonBar& bar = *manager->ButtonBar();
     const std::size_t barLit =
@@ -281,8 +331,8 @@ TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
 
     // The panel's text, hidden and shown again around a second shot.
     const auto withoutLabels = [&](const std::string& name) {
-        std::vector<cUIBoxWithFP*> labels{&list.nameText, &list.statusText};
-        for (cRadioBox& tab : list.detailTabs) {
+        std::vector<cUIBoxWithFP*> labels{&list.detail.nameText, &list.detail.statusText};
+        for (cRadioBox& tab : list.detail.tabs) {
             labels.push_back(&tab);
         }
         for (cUIBoxWithFP* label : labels) {

@@ -1,0 +1,259 @@
+// The pet menu's pairing popup: frame, slots, arrows and buttons, shared by
+// breeding and DNA injection.
+
+#include "client/pets/PetPairPopup.h"
+
+#include "client/core/ScreenKit.h"
+#include "client/core/Player.h"
+#include "client/core/TextEllipsis.h"
+#include "client/pets/PetScreens.h"
+#include "ui/ScreenBox.h"
+
+namespace Lumra {
+namespace {
+
+constexpr char16_t kPairPopupBack[] = u"ResourceFiles/PetMenu/habitat_popup_back.lsf";
+constexpr char16_t kPairSlotImage[] = u"ResourceFiles/PetMenu/habitat_combine_1.lsf";
+constexpr char16_t kPairEmptySlotImage[] = u"ResourceFiles/PetMenu/habitat_combine_1_2.lsf";
+constexpr char16_t kPairResultSlotImage[] = u"ResourceFiles/PetMenu/habitat_combine_1_result.lsf";
+constexpr char16_t kPairArrowImage[] = u"ResourceFiles/PetMenu/habitat_combine_2.lsf";
+constexpr char16_t kPairSlotSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
+constexpr std::uint32_t kPairBlack = 0xFF000000u;
+constexpr std::int32_t kPairButtonGap = 48;
+
+} // namespace
+
+bool cPetPairPopup::Init(cRenderer* renderer)
+{
+    m_renderer = renderer;
+    const LogicalSize& screen = LogicalScreenSize();
+    if (!m_frame.Create(renderer, 1, 1) || !m_frame.SetImageFile(0, kPairPopupBack) ||
+        !m_frame.LoadFont(UiFontFile(), m_policy.titleFontSize)) {
+        return false;
+    }
+    m_frame.SizeToImage();
+    const std::uint32_t height = m_frame.GetHeight();
+    m_frame.SetSize(screen.width, height);
+    m_frame.SetPosition(0, std::int32_t(screen.height) - std::int32_t(height));
+    m_frame.SetTextStyle(kTextShadow);
+    m_frame.SetOutlineColor(kPairBlack);
+    Lumra::Show(m_frame, false);
+    const std::size_t count = m_policy.buttonCount;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!InitButton(m_buttons[i], m_policy.buttons[i])) {
+            return false;
+        }
+    }
+    // The last pair stands 24 units left of the popup's centre (96, not 48, in the sum).
+    cButton& first = m_buttons[count - 2];
+    cButton& second = m_buttons[count - 1];
+    const auto w1 = std::int32_t(first.GetWidth());
+    const auto w2 = std::int32_t(second.GetWidth());
+    const std::int32_t x = (std::int32_t(m_frame.GetWidth()) - w1 - w2 - 2 * kPairButtonGap) / 2;
+    const std::int32_t bottom = m_frame.GetY() + std::int32_t(height) - 4;
+    first.SetPosition(m_frame.GetX() + x, bottom - std::int32_t(first.GetHeight()));
+    second.SetPosition(m_frame.GetX() + x + w1 + kPairButtonGap, bottom - std::int32_t(second.GetHeight()));
+    for (std::size_t i = count - 2; i-- > 0;) {
+        cButton& next = m_buttons[i + 1];
+        m_buttons[i].SetPosition(next.GetX() - kPairButtonGap - std::int32_t(m_buttons[i].GetWidth()), next.GetY());
+    }
+    for (std::size_t i = 0; i < m_arrows.size(); ++i) {
+        cImageBox& arrow = m_arrows[i];
+        if (!arrow.Create(renderer, 1, 1) || !arrow.SetImageFile(0, kPairArrowImage)) {
+            return false;
+        }
+        arrow.SizeToImage();
+        if (i == 0) {
+            arrow.FlipHorizontal();
+        }
+        Lumra::Show(arrow, false);
+    }
+    return true;
+}
+
+bool cPetPairPopup::InitButton(cButton& button, const PetPairPolicy::ButtonLook& look)
+{
+    if (!button.Create(m_renderer, 1, 1) || !button.SetImageFile(0, look.image) ||
+        !button.LoadFont(UiFontFile(), look.fontSize)) {
+        return false;
+    }
+    button.SizeToImage();
+    button.SetTextStyle(kTextShadow);
+    button.SetOutlineColor(0x40000000u);
+    if (cSoundFactory* sounds = Manager().Sounds()) {
+        button.SetSound(kControlPressed, look.sound, sounds);
+    }
+    Lumra::Show(button, false);
+    return true;
+}
+
+void cPetPairPopup::Release()
+{
+    m_frame.Release();
+    for (cImageBox& arrow : m_arrows) {
+        arrow.Release();
+    }
+    ClearSlots();
+    for (cButton& button : m_buttons) {
+        button.Release();
+    }
+}
+
+bool cPetPairPopup::ProcessInput(const UIInputEvent* events, int count)
+{
+    if (!m_frame.ProcessInput(events, count)) {
+        return false;
+    }
+    for (cImageBox& arrow : m_arrows) {
+        if (!arrow.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    for (auto& slot : m_slots) {
+        if (slot != nullptr && !slot->ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    for (cButton& button : *this) {
+        if (!button.ProcessInput(events, count)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cPetPairPopup::Render()
+{
+    if (!m_frame.Render()) {
+        return false;
+    }
+    for (cImageBox& arrow : m_arrows) {
+        arrow.Render();
+    }
+    for (auto& slot : m_slots) {
+        if (slot != nullptr && !slot->Render()) {
+            return false;
+        }
+    }
+    for (cButton& button : *this) {
+        button.Render();
+    }
+    return true;
+}
+
+void cPetPairPopup::Show(bool show)
+{
+    Lumra::Show(m_frame, show);
+    for (cImageBox& arrow : m_arrows) {
+        Lumra::Show(arrow, show);
+    }
+    for (cButton& button : *this) {
+        Lumra::Show(button, show);
+    }
+    if (show) {
+        // At the left: centred, the outcome slot would cover it.
+        m_frame.EraseText();
+        m_frame.DrawTextW(12, 12, PetScreenText(m_policy.titleText), 0xFFFFFFFFu, true, true);
+    }
+}
+
+bool cPetPairPopup::MakeSlots()
+{
+    const std::string font = UiFontFile();
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        auto slot = std::make_unique<cPetButton>();
+        if (!slot->Create(m_renderer, 1, 1) ||
+            !slot->SetImageFile(0, i == kSlotResult ? kPairResultSlotImage : kPairSlotImage)) {
+            return false;
+        }
+        slot->SizeToImage();
+        slot->SetSize(slot->GetWidth(), slot->GetHeight());
+        slot->SetThumbnailSize(std::int32_t(slot->GetWidth()) - 4, std::int32_t(slot->GetHeight()) - 4);
+        if (!slot->Label().LoadFont(font, 15)) {
+            return false;
+        }
+        slot->Label().SetTextStyle(kTextOutline);
+        slot->Label().SetOutlineColor(kPairBlack);
+        slot->SetThumbnailScale(0.6f, 0.6f);
+        slot->SetThumbnailOffset(0, -8);
+        if (cSoundFactory* sounds = Manager().Sounds()) {
+            slot->SetSound(kControlPressed, kPairSlotSound, sounds);
+        }
+        slot->SetDepth(m_frame.GetDepth() + 1);
+        m_slots[i] = std::move(slot);
+    }
+    m_slots[kSlotFirst]->Select(true);
+    // The result slot centred 16 below the popup's top, the arrows beside it
+    // and the dragons beyond them, each overlapping its arrow by one.
+    cPetButton& result = *m_slots[kSlotResult];
+    const std::int32_t top = m_frame.GetY() + 16;
+    const std::int32_t rx = m_frame.GetX() + (std::int32_t(m_frame.GetWidth()) - std::int32_t(result.GetWidth())) / 2;
+    result.SetPosition(rx, top);
+    const std::int32_t arrowY = top + (std::int32_t(result.GetHeight()) - std::int32_t(m_arrows[0].GetHeight())) / 2;
+    m_arrows[0].SetPosition(rx - std::int32_t(m_arrows[0].GetWidth()), arrowY);
+    m_arrows[1].SetPosition(rx + std::int32_t(result.GetWidth()), arrowY);
+    m_slots[kSlotFirst]->SetPosition(m_arrows[0].GetX() - std::int32_t(m_slots[kSlotFirst]->GetWidth()) + 1, top);
+    m_slots[kSlotSecond]->SetPosition(m_arrows[1].GetX() + std::int32_t(m_arrows[1].GetWidth()) - 1, top);
+    return true;
+}
+
+void cPetPairPopup::ClearSlots()
+{
+    for (auto& slot : m_slots) {
+        slot.reset();
+    }
+}
+
+bool cPetPairPopup::FillSlot(cPetButton& slot, std::uint32_t dragonId, std::int32_t buildMode, bool withName)
+{
+    slot.SetPetId(dragonId);
+    if (!slot.SetFromUserPet(dragonId, buildMode)) {
+        return false;
+    }
+    if (!withName) {
+        slot.Label().EraseText();
+        return true;
+    }
+    DragonInfo dragon;
+    if (ClientPlayer().GetDragonInfo(dragonId, dragon)) {
+        // The slot is narrower than a list button: a name is cut to what its
+        // face draws inside the slot, whatever the language.
+        std::u16string name = dragon.name;
+        cStaticText& label = slot.Label();
+        EllipsizeTextToPlate(label, name, std::int32_t(slot.GetWidth()) - 8, std::int32_t(slot.GetHeight()));
+        const std::int32_t x = (std::int32_t(slot.GetWidth()) - label.MeasureText(name)) / 2;
+        const std::int32_t y = std::int32_t(slot.GetHeight()) - label.GetLineHeight() - 6;
+        slot.SetLabelText(x, y, name, 0xFFFFFFFFu, true);
+    }
+    return true;
+}
+
+bool cPetPairPopup::FillSecond(std::uint32_t dragonId, bool chosen)
+{
+    cPetButton& second = *m_slots[kSlotSecond];
+    if (chosen) {
+        return FillSlot(second, dragonId, 0, true);
+    }
+    return second.SetImageFile(0, kPairEmptySlotImage);
+}
+
+bool cPetPairPopup::SecondPressed() const
+{
+    const cPetButton* second = m_slots[kSlotSecond].get();
+    return second != nullptr && (second->GetState() == kControlSelected || second->GetState() == kControlClicked);
+}
+
+bool cPetPairPopup::Clicked(std::size_t button) const
+{
+    return button < m_policy.buttonCount && m_buttons[button].GetState() == kControlClicked;
+}
+
+void cPetPairPopup::CentreCaption(std::size_t button, const std::u16string& text, std::int32_t y)
+{
+    cButton& b = m_buttons[button];
+    const std::int32_t x = (std::int32_t(b.GetWidth()) - b.MeasureText(text)) / 2;
+    const std::int32_t top = y >= 0 ? y : (std::int32_t(b.GetHeight()) - b.GetLineHeight()) / 2;
+    b.DrawTextW(x, top, text, kPairBlack, true, true);
+}
+
+} // namespace Lumra
