@@ -55,17 +55,16 @@ public:
             if (!enhancement.Update()) {
                 return false;
             }
-            if (enhancement.closed) {
-                enhancement.shown = enhancement.active = false;
-                enhancement.InventoryList().SetVisible(false);
+            if (enhancement.Closed()) {
+                enhancement.Close();
                 open = kNone;
             }
         } else if (open == kJewels) {
             if (!jewels.Update()) {
                 return false;
             }
-            if (jewels.closed) {
-                jewels.shown = jewels.active = false;
+            if (jewels.Closed()) {
+                jewels.Close();
                 open = kNone;
             }
         }
@@ -83,8 +82,6 @@ public:
         if (!enhancement.Open()) {
             return false;
         }
-        enhancement.InventoryList().SetVisible(true);
-        enhancement.shown = enhancement.active = true;
         open = kEnhancement;
         return true;
     }
