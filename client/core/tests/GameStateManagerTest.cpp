@@ -1,4 +1,4 @@
-#include "client/core/tests/StateFixture.h"
+#include "client/testkit/StateFixture.h"
 
 #include "client/core/ClientEventManager.h"
 #include "client/core/ManagerEventView.h"

@@ -4,7 +4,7 @@
 #include "client/core/PacketDispatch.h"
 #include "client/core/QuickDialog.h"
 #include "client/core/RefusalTexts.h"
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "ui/AlarmButton.h"
 #include "ui/Button.h"
 #include "ui/EditControl.h"

@@ -3,7 +3,7 @@
 // down when it closes: books listed and paged, a book read page by page and
 // back to the list, and the list left.
 
-#include "client/core/tests/ScreenFixture.h"
+#include "client/testkit/ScreenFixture.h"
 
 #include "client/core/GameState.h"
 

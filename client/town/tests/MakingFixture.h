@@ -4,7 +4,7 @@
 // with the real server half in the same process; a headless window feeds
 // the clicks and the injected clock drives the making time.
 
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/social/ScrollDS.h"
 #include "client/town/MakingDialog.h"
 #include "client/town/MakingModel.h"

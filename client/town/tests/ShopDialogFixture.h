@@ -4,7 +4,7 @@
 // stands where the assistant menu would, reached through the lobby with the
 // real server half in the same process and a headless window feeding clicks.
 
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/social/ScrollDS.h"
 #include "client/town/ItemEnhancement.h"
 #include "client/town/JewelrySetting.h"

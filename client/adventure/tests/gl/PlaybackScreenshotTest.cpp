@@ -3,7 +3,7 @@
 // rewards, written to PNG beside the game directory for looking at.
 
 #include "client/adventure/tests/PlaybackFixture.h"
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
 

@@ -8,8 +8,8 @@
 #include "ui/AlarmButton.h"
 #include "graphics/SkelAnimSkin.h"
 
-#include "client/core/tests/GlScreenshotFixture.h"
-#include "client/core/tests/ReferenceThumbnail.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/ReferenceThumbnail.h"
 #include "ui/TextFit.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"

@@ -4,7 +4,7 @@
 
 #include "client/social/tests/mail/MailFixture.h"
 
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
 #include "ui/TextFit.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"

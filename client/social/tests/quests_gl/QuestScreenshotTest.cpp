@@ -4,7 +4,7 @@
 
 #include "client/social/QuestBoard.h"
 #include "client/social/QuestDialog.h"
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/social/tests/quests/QuestFixture.h"
 
 #include <gtest/gtest.h>

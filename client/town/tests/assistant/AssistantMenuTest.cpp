@@ -6,7 +6,7 @@
 
 #include "client/core/ClientEvent.h"
 #include "client/core/QuickDialog.h"
-#include "client/core/tests/PortraitHostStandIn.h"
+#include "client/testkit/PortraitHostStandIn.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "framework/SingleTone.h"
