@@ -363,15 +363,13 @@ bool cGameStateManager::ChangeState(bool fadeIn)
         delete m_state;
         m_state = nullptr;
         // The pair named the state just deleted; a late reply must not reach it.
-        m_receiver = nullptr;
-        m_receiverUser = nullptr;
+        m_receiver = {};
         ReturnFreedMemory();
     }
     if (!next->Init(m_app, m_renderer)) {
         // Tried once: the same files would fail again every frame.
         delete next;
-        m_receiver = nullptr;
-        m_receiverUser = nullptr;
+        m_receiver = {};
         return ReturnFromFailedState(id, fadeIn);
     }
     m_state = next;
@@ -417,8 +415,7 @@ bool cGameStateManager::ReturnFromFailedState(std::int32_t id, bool fadeIn)
         cGameState* previous = m_factory.Make(back);
         if (previous == nullptr || !previous->Init(m_app, m_renderer)) {
             delete previous;
-            m_receiver = nullptr;
-            m_receiverUser = nullptr;
+            m_receiver = {};
             GetLog()->Write(kLogFail, u"cGameStateManager::ChangeState, state %d to go back to cannot be set up", back);
             m_startFailure = why;
             return false;
@@ -748,8 +745,8 @@ void cGameStateManager::OnPacket(cStdPacket& packet)
         m_connected = true;
         return;
     }
-    if (m_receiver != nullptr) {
-        m_receiver(packet, m_receiverUser);
+    if (m_receiver.callback != nullptr) {
+        m_receiver.callback(packet, m_receiver.user);
     }
 }
 

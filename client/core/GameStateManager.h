@@ -99,7 +99,10 @@ public:
     void SetDispatch(cPacketDispatch* dispatch) { m_dispatch = dispatch; }
 
     // What the dispatch asks of the manager.
-    ReceiverPair GetReceiver() const override { return {m_receiver, m_receiverUser}; }
+    ReceiverPair GetReceiver() const override { return m_receiver; }
+    // The handler of the replies from now on, and the object it is for; a
+    // screen or dialog takes it through a cReceiverScope.
+    void SetReceiver(ReceiverCallback callback, void* user) { m_receiver = {callback, user}; }
     void SetConnected() override { m_connected = true; }
     void NotifyState(int code) override;
     void ShowErrorText(int textId) override;
@@ -230,8 +233,6 @@ public:
     std::int32_t m_previousId = kStateNone;
     std::vector<std::int32_t> m_history;
     std::int32_t m_musicIndex = 0;
-    ReceiverCallback m_receiver = nullptr;
-    void* m_receiverUser = nullptr;
     std::int32_t m_fadeDirection = kFadeIdle;
     bool m_fadeRunning = false;
     bool m_fadeHeld = false;
@@ -258,6 +259,7 @@ private:
     cAPI* m_window = nullptr;
     cSoundFactory* m_sounds = nullptr;
     cGameState* m_state = nullptr;
+    ReceiverPair m_receiver;
     // A scripted event's kind that came while the lobby handed over; -1 for none.
     std::int32_t m_pendingEvent = -1;
     cPacketDispatch* m_dispatch = nullptr;

@@ -13,23 +13,20 @@ void cReceiverScope::Take()
 {
     cGameStateManager& manager = Manager();
     m_saved = manager.GetReceiver();
-    manager.m_receiver = m_callback;
-    manager.m_receiverUser = m_owner;
+    manager.SetReceiver(m_callback, m_owner);
 }
 
 void cReceiverScope::Retake()
 {
     cGameStateManager& manager = Manager();
-    manager.m_receiver = m_callback;
-    manager.m_receiverUser = m_owner;
+    manager.SetReceiver(m_callback, m_owner);
 }
 
 void cReceiverScope::Drop()
 {
     if (IsHeld()) {
         cGameStateManager& manager = Manager();
-        manager.m_receiver = nullptr;
-        manager.m_receiverUser = nullptr;
+        manager.SetReceiver(nullptr, nullptr);
     }
 }
 
@@ -37,21 +34,19 @@ void cReceiverScope::Restore()
 {
     if (IsHeld()) {
         cGameStateManager& manager = Manager();
-        manager.m_receiver = m_saved.callback;
-        manager.m_receiverUser = m_saved.user;
+        manager.SetReceiver(m_saved.callback, m_saved.user);
     }
 }
 
 void cReceiverScope::RestoreAlways()
 {
     cGameStateManager& manager = Manager();
-    manager.m_receiver = m_saved.callback;
-    manager.m_receiverUser = m_saved.user;
+    manager.SetReceiver(m_saved.callback, m_saved.user);
 }
 
 bool cReceiverScope::IsHeld() const
 {
-    return Manager().m_receiverUser == m_owner;
+    return Manager().GetReceiver().user == m_owner;
 }
 
 } // namespace Lumra

@@ -165,7 +165,7 @@ bool cStudy::Init(cClientHost* app, cRenderer* renderer, std::int32_t listGroup,
     m_pageBox.SetEnable(false);
 
     DeleteBooks();
-    closed = 1;
+    m_closed = true;
     m_mode = kModeIdle;
     return true;
 }
@@ -197,14 +197,25 @@ bool cStudy::AddBarButtons()
 bool cStudy::Open(std::uint32_t portrait)
 {
     librarianPortrait = portrait;
-    closed = 0;
+    m_closed = false;
     const bool opened = OpenList();
     if (opened) {
         m_mode = kModeList;
     }
-    shown = 1;
-    active = 1;
+    m_shown = m_active = true;
     return opened;
+}
+
+bool cStudy::Open()
+{
+    // The list is built on opening; the dialog enters its list mode itself.
+    Open(librarianPortrait);
+    return true;
+}
+
+void cStudy::Close()
+{
+    m_shown = m_active = false;
 }
 
 void cStudy::SetLibrarianLine(const std::u16string& text)
@@ -319,7 +330,7 @@ bool cStudy::ShowPage()
 
 bool cStudy::Update()
 {
-    if (active == 0) {
+    if (!m_active) {
         return true;
     }
     cGameStateManager* manager = cGameStateManager::Get();
@@ -342,7 +353,7 @@ bool cStudy::HandleListInput()
     if (BarClicked(listBarGroup, kBackKey)) {
         m_bookList.SetEnable(false);
         m_bookList.SetVisible(false);
-        closed = 1;
+        m_closed = true;
         return true;
     }
     for (std::size_t i = 0; i < m_books.size(); ++i) {
@@ -380,7 +391,7 @@ bool cStudy::HandleReadingInput()
 
 bool cStudy::Render()
 {
-    if (shown == 0) {
+    if (!m_shown) {
         return true;
     }
     return m_bookList.Render() && m_readingPanel.Render() && m_pageBox.Render();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/EmbeddedDialog.h"
 #include "framework/Root.h"
 #include "ui/Button.h"
 #include "ui/PageBox.h"
@@ -20,8 +21,8 @@ class cRenderer;
 // portrait, and a reading panel that shows one book page by page, turned by
 // clicking the left or right quarter of the screen. Everything is local: it
 // sends no requests. Its owner opens it, feeds it every frame while it is
-// open and takes it down once `closed` is set.
-class cStudy : public cRoot {
+// open and takes it down once it is closed.
+class cStudy : public cRoot, public cEmbeddedDialog {
 public:
     static constexpr std::int32_t kBookCount = 40;
     static constexpr std::int32_t kBooksPerPage = 6;
@@ -39,12 +40,19 @@ public:
     cStudy& operator=(const cStudy&) = delete;
 
     virtual bool Init(cClientHost* app, cRenderer* renderer, std::int32_t listBarGroup, std::int32_t readingBarGroup);
-    virtual bool Update();
-    virtual bool Render();
-    virtual bool Release();
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
 
-    // What the library does to open the dialog on its book list.
+    // What the library does to open the dialog on its book list; shown and
+    // taking input even when the list could not be built.
     bool Open(std::uint32_t librarianPortrait);
+    // Opens beside `librarianPortrait`; always opens.
+    bool Open() override;
+    void Close() override;
+    bool Closed() const override { return m_closed; }
+    bool IsShown() const { return m_shown; }
+    bool IsActive() const { return m_active; }
     bool OpenList();
     bool OpenBook();
     // Opens `book` as a click on it would.
@@ -72,9 +80,6 @@ public:
     std::uint32_t librarianPortrait = 0;
     std::int32_t listBarGroup = 3;
     std::int32_t readingBarGroup = 4;
-    std::uint8_t shown = 0;
-    std::uint8_t active = 0;
-    std::uint8_t closed = 1;
 
 private:
     bool AddBarButtons();
@@ -91,6 +96,9 @@ private:
     cPageBox m_pageBox;
     std::uint32_t m_selectedBook = 0;
     std::u16string m_shownTitle, m_shownText;
+    bool m_shown = false;
+    bool m_active = false;
+    bool m_closed = true;
 };
 
 } // namespace Lumra

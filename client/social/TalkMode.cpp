@@ -92,9 +92,23 @@ bool cTalkMode::Init(cClientHost* app, cRenderer* renderer, const std::string& f
 bool cTalkMode::Open(std::uint32_t npcId)
 {
     m_npcId = npcId;
-    closed = 0;
+    m_closed = false;
+    m_shown = m_active = true;
     m_replies.Take();
     return SetMode(kModeWaitList);
+}
+
+bool cTalkMode::Open()
+{
+    // Mode 1 is entered even when the list request did not go out.
+    Open(m_npcId);
+    return true;
+}
+
+void cTalkMode::Close()
+{
+    m_background.SetVisible(false);
+    m_shown = m_active = false;
 }
 
 bool cTalkMode::SetMode(std::int32_t mode)
@@ -166,7 +180,7 @@ bool cTalkMode::Update()
     if (waiting != 0) {
         return false;
     }
-    if (active == 0) {
+    if (!m_active) {
         return true;
     }
     cGameStateManager* manager = cGameStateManager::Get();
@@ -213,7 +227,7 @@ bool cTalkMode::HandleListInput()
     cGameStateManager* manager = cGameStateManager::Get();
     if (manager->IsBarButtonClicked(m_barGroup, kBackKey)) {
         ShowPanel(false);
-        closed = 1;
+        m_closed = true;
         return true;
     }
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
@@ -332,7 +346,7 @@ bool cTalkMode::RequestEventStart()
 
 bool cTalkMode::Render()
 {
-    if (shown == 0) {
+    if (!m_shown) {
         return true;
     }
     return m_background.Render() && m_list.Render();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/EmbeddedDialog.h"
 #include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "gamedata/EventRecords.h"
@@ -22,8 +23,8 @@ class cStdPacket;
 // player can start with the shop's NPC, lists them as buttons whose icon
 // tells their kind (a talk, a request still open, a request done), and starts
 // the one clicked; the event then runs as a client event. The back button on
-// the main button bar sets `closed`, which the owning shop polls.
-class cTalkMode : public cRoot {
+// the main button bar closes it, which the owning shop polls.
+class cTalkMode : public cRoot, public cEmbeddedDialog {
 public:
     enum eMode : std::int32_t { kModeIdle = 0, kModeWaitList = 1, kModeList = 2, kModeStarted = 3 };
     static constexpr std::int32_t kBarGroup = 2;
@@ -45,12 +46,20 @@ public:
     // False on a null application or renderer, or a control that cannot be built.
     bool Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile, std::uint32_t npcId);
     // Takes over the manager's receiver pair (the old one is not kept) and
-    // asks for the NPC's events; mode 1 once the request went out.
+    // asks for the NPC's events; mode 1 once the request went out. Shown and
+    // taking input either way.
     bool Open(std::uint32_t npcId);
+    // Opens for the NPC given to Init; always opens.
+    bool Open() override;
+    // Hides the panel and stops its input.
+    void Close() override;
+    bool Closed() const override { return m_closed; }
+    bool IsShown() const { return m_shown; }
+    bool IsActive() const { return m_active; }
     // False while the event list is asked for.
-    bool Update();
-    bool Render();
-    bool Release();
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
     // 1 asks for the list, 2 shows it, 3 starts the selected event; a failing
     // step keeps the mode.
     bool SetMode(std::int32_t mode);
@@ -70,11 +79,6 @@ public:
     cScrollList& ListBox() { return m_list; }
     cImageBox& Window() { return m_background; }
 
-    // The owning shop sets shown and active when it opens the panel and
-    // clears both when it closes it.
-    std::uint8_t shown = 0;
-    std::uint8_t active = 0;
-    std::uint8_t closed = 1;
     std::uint8_t waiting = 0;
 
 private:
@@ -103,6 +107,9 @@ private:
     std::int32_t m_barGroup = kBarGroup;
     cScrollList m_list;
     cImageBox m_background;
+    bool m_shown = false;
+    bool m_active = false;
+    bool m_closed = true;
     cReceiverScope m_replies{&cTalkMode::OnPacket, this};
 };
 

@@ -174,7 +174,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
     m_progress.SetPosition(m_progressX, m_progressY);
     Show(m_progress, false);
 
-    closed = true;
+    m_closed = true;
     return true;
 }
 
@@ -190,7 +190,21 @@ bool cItemEnhancement::FillList()
 
 bool cItemEnhancement::Open()
 {
-    closed = false;
+    const bool started = Start();
+    m_list.SetVisible(true);
+    m_shown = m_active = true;
+    return started;
+}
+
+void cItemEnhancement::Close()
+{
+    cEmbedded::Close();
+    m_list.SetVisible(false);
+}
+
+bool cItemEnhancement::Start()
+{
+    m_closed = false;
     m_replies.Take();
     if (!FillList()) {
         return false;
@@ -235,7 +249,7 @@ bool cItemEnhancement::Update()
     if (waiting) {
         return false;
     }
-    if (!active) {
+    if (!m_active) {
         return true;
     }
     const FrameInput input = ThisFrameInput();
@@ -277,7 +291,7 @@ bool cItemEnhancement::UpdateSelect()
         m_mode = kModeProgress;
     } else if (CancelButton().GetState() == kControlClicked) {
         m_list.ResetCellStates();
-        closed = true;
+        m_closed = true;
         m_selection = EmptySlot();
     }
     return true;
@@ -455,7 +469,7 @@ void cItemEnhancement::OnEnhanceReply(cStdPacket& packet)
 
 bool cItemEnhancement::Render()
 {
-    if (!shown) {
+    if (!m_shown) {
         return true;
     }
     if (!m_list.Render() || !m_overlay.Render() || !m_window.Render()) {

@@ -26,7 +26,7 @@ class cNpcComment;
 // bag, sees it at its level, the material one step takes and the item one
 // level up; the enhance button runs a three-second bar and then asks the
 // server (request 22), which alone decides whether the step succeeds.
-class cItemEnhancement : public cRoot, public ShopDialog::DialogFlags {
+class cItemEnhancement : public cRoot, public ShopDialog::cEmbedded {
 public:
     enum : std::int32_t { kModeSelect = 0, kModeProgress = 1, kModeSent = 2 };
     static constexpr std::uint32_t kProgressMs = 3000;
@@ -37,11 +37,13 @@ public:
     cItemEnhancement& operator=(const cItemEnhancement&) = delete;
 
     bool Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile);
-    // Takes the manager's receiver pair, fills the bag and starts choosing.
-    bool Open();
-    bool Update();
-    bool Render();
-    bool Release();
+    // Takes the manager's receiver pair, fills the bag and starts choosing;
+    // shows the bag and takes input even when it could not be filled.
+    bool Open() override;
+    void Close() override;
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
 
     static void OnPacket(cStdPacket& packet, void* dialog);
 
@@ -76,6 +78,7 @@ public:
 
 private:
     bool Prepare();
+    bool Start();
     bool UpdateSelect();
     bool ShowPreview();
     bool StartProgress();

@@ -213,9 +213,11 @@ bool cJewelrySetting::FillLists()
 
 bool cJewelrySetting::Open()
 {
-    closed = false;
+    m_closed = false;
     m_replies.Take();
     if (!FillLists()) {
+        Leave();
+        Close();
         return false;
     }
     Show(m_back, true);
@@ -228,8 +230,7 @@ bool cJewelrySetting::Open()
     m_jewelSelection = EmptySlot();
     m_jewelIds.clear();
     m_mode = kModeChooseItem;
-    shown = true;
-    active = true;
+    m_shown = m_active = true;
     return true;
 }
 
@@ -364,7 +365,7 @@ bool cJewelrySetting::Update()
     if (waiting) {
         return false;
     }
-    if (!active) {
+    if (!m_active) {
         return true;
     }
     if (!m_itemList.Update() || !m_jewelList.Update()) {
@@ -434,7 +435,7 @@ bool cJewelrySetting::UpdateChooseItem()
         return true;
     }
     if (m_back.GetState() == kControlClicked) {
-        Close();
+        Leave();
     }
     return true;
 }
@@ -588,9 +589,9 @@ bool cJewelrySetting::UpdateClearResult()
     return true;
 }
 
-void cJewelrySetting::Close()
+void cJewelrySetting::Leave()
 {
-    closed = true;
+    m_closed = true;
     LiftKeeper(false);
     m_itemList.ResetCellStates();
     m_jewelList.ResetCellStates();
@@ -604,7 +605,7 @@ void cJewelrySetting::Close()
 
 bool cJewelrySetting::Render()
 {
-    if (!shown) {
+    if (!m_shown) {
         return true;
     }
     cPlayer& player = cGameStateManager::Get()->Player();

@@ -37,7 +37,7 @@ struct JewelSlotRow {
 // The jewelry house's dialog: the player picks an item of the bag, sees its
 // jewel slots, sets a jewel from the bag into an empty slot for free
 // (request 99) or takes a set one out for gold (request 101).
-class cJewelrySetting : public cRoot, public ShopDialog::DialogFlags {
+class cJewelrySetting : public cRoot, public ShopDialog::cEmbedded {
 public:
     enum : std::int32_t {
         kModeIdle = 0,
@@ -55,13 +55,15 @@ public:
 
     bool Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile);
     // The house's opening: both lists filled from the bag, the manager's
-    // receiver pair taken, choosing an item; shown and active.
-    bool Open();
-    bool Update();
-    bool Render();
-    bool Release();
+    // receiver pair taken, choosing an item; shown and active. One that
+    // cannot fill its lists is left again and stays closed.
+    bool Open() override;
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
     bool SetMode(std::int32_t mode);
-    void Close();
+    // The player leaves: lists hidden, the dialog closed.
+    void Leave();
 
     static void OnPacket(cStdPacket& packet, void* dialog);
 

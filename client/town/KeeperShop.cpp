@@ -21,11 +21,11 @@ std::vector<ShopBarButton> BarButtonsOf(const KeeperShopPlan& plan)
     return buttons;
 }
 
-// The activity in `slot`, made with `args` if it is not there yet.
-template <typename Activity, typename... Args> Activity& Make(std::unique_ptr<Activity>& slot, Args... args)
+// The dialog in `slot`, made if it is not there yet.
+template <typename Dialog> Dialog& Make(std::unique_ptr<Dialog>& slot)
 {
     if (slot == nullptr) {
-        slot = std::make_unique<Activity>(args...);
+        slot = std::make_unique<Dialog>();
     }
     return *slot;
 }
@@ -98,22 +98,35 @@ cEmbeddedDialog* cKeeperShop::InitDialog(eShopDialog dialog, cClientHost* app, c
     const std::uint32_t npc = m_plan.npc;
     switch (dialog) {
     case eShopDialog::kTalk:
-        Make(m_talk, npc).Init(app, renderer, font);
+        if (Make(m_talk).Init(app, renderer, font, npc)) {
+            m_talk->Close();
+        }
         return m_talk.get();
     case eShopDialog::kTrade:
         Make(m_trade).Init(app, renderer, font, npc, m_plan.shopList);
         return m_trade.get();
     case eShopDialog::kMaking:
-        Make(m_making, m_plan.makingKind).Init(app, renderer, font, npc);
+        if (Make(m_making).Init(app, renderer, m_plan.makingKind, font)) {
+            m_making->Close();
+            m_making->npcIndex = std::int32_t(npc);
+            m_making->caption = true;
+        }
         return m_making.get();
     case eShopDialog::kEnhancement:
         Make(m_enhancement).Init(app, renderer, font, npc, &m_comment);
         return m_enhancement.get();
     case eShopDialog::kJewelSetting:
-        Make(m_jewels, npc).Init(app, renderer, font, &m_comment);
+        if (Make(m_jewels).Init(app, renderer, font)) {
+            m_jewels->Close();
+            m_jewels->npcIndex = npc;
+            m_jewels->SetNpcComment(&m_comment);
+        }
         return m_jewels.get();
     case eShopDialog::kStudy:
-        Make(m_study, npc).Init(app, renderer, m_plan.studyListGroup, m_plan.studyReadingGroup);
+        if (Make(m_study).Init(app, renderer, m_plan.studyListGroup, m_plan.studyReadingGroup)) {
+            m_study->Close();
+        }
+        m_study->librarianPortrait = npc;
         return m_study.get();
     }
     return nullptr;

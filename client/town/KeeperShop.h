@@ -1,5 +1,9 @@
 #pragma once
 
+#include "client/social/Study.h"
+#include "client/social/TalkMode.h"
+#include "client/town/JewelrySetting.h"
+#include "client/town/MakingDialog.h"
 #include "client/town/ShopActivities.h"
 #include "client/town/ShopState.h"
 
@@ -70,12 +74,12 @@ public:
 
     bool Init(cClientHost* app, cRenderer* renderer) override;
 
-    cTalkMode& Talk() { return m_talk->Dialog(); }
-    cTradeDialog& Trade() { return m_trade->Dialog(); }
-    cMakingDialog& Making() { return m_making->Dialog(); }
-    cItemEnhancement& Enhancement() { return m_enhancement->Dialog(); }
-    cJewelrySetting& JewelSetting() { return m_jewels->Dialog(); }
-    cStudy& Study() { return m_study->Dialog(); }
+    cTalkMode& Talk() { return *m_talk; }
+    cTradeDialog& Trade() { return *m_trade; }
+    cMakingDialog& Making() { return *m_making; }
+    cItemEnhancement& Enhancement() { return *m_enhancement; }
+    cJewelrySetting& JewelSetting() { return *m_jewels; }
+    cStudy& Study() { return *m_study; }
 
 protected:
     explicit cKeeperShop(const KeeperShopPlan& plan);
@@ -87,12 +91,12 @@ private:
 
     const KeeperShopPlan& m_plan;
     cKeeperComment m_comment;
-    std::unique_ptr<cShopTalk> m_talk;
+    std::unique_ptr<cTalkMode> m_talk;
     std::unique_ptr<cShopTrade> m_trade;
-    std::unique_ptr<cShopMaking> m_making;
+    std::unique_ptr<cMakingDialog> m_making;
     std::unique_ptr<cShopEnhancement> m_enhancement;
-    std::unique_ptr<cShopJewelSetting> m_jewels;
-    std::unique_ptr<cShopStudy> m_study;
+    std::unique_ptr<cJewelrySetting> m_jewels;
+    std::unique_ptr<cStudy> m_study;
 };
 
 } // namespace Lumra

@@ -86,7 +86,7 @@ bool cMakingDialog::Init(cClientHost* app, cRenderer* root, std::uint32_t kind, 
         !CreateProgressList(fontFile)) {
         return false;
     }
-    closed = true;
+    m_closed = true;
     return true;
 }
 
@@ -268,7 +268,7 @@ bool cMakingDialog::Update()
     if (waiting) {
         return false;
     }
-    if (!active) {
+    if (!m_active) {
         return true;
     }
     const FrameInput input = ThisFrameInput();
@@ -282,7 +282,7 @@ bool cMakingDialog::Update()
 
 bool cMakingDialog::Render()
 {
-    if (!shown) {
+    if (!m_shown) {
         return true;
     }
     return m_recipes->Render() && m_ingredients->Render() && m_make.Render() && m_back.Render() && m_dim.Render() &&

@@ -28,8 +28,8 @@ class cStdPacket;
 // making kind, what a recipe needs, how many to make, the running orders
 // with their progress, and the finished items handed over. The shop that
 // owns it opens it, runs Update and Render while it is shown, and returns
-// to its menu once closed is set.
-class cMakingDialog : public cRoot, public ShopDialog::DialogFlags {
+// to its menu once it is closed.
+class cMakingDialog : public cRoot, public ShopDialog::cEmbedded {
 public:
     enum ePage : std::int32_t {
         kPageMain = 0,
@@ -55,10 +55,13 @@ public:
     cMakingDialog& operator=(const cMakingDialog&) = delete;
 
     bool Init(cClientHost* app, cRenderer* root, std::uint32_t kind, const std::string& fontFile);
+    // Shown and taking input even when the main page could not be built.
     bool Open(std::uint32_t kind);
-    bool Update();
-    bool Render();
-    bool Release();
+    // Opens on the kind given to Init; always opens.
+    bool Open() override;
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
     static void OnPacket(cStdPacket& packet, void* user);
 
     // When set, choosing a recipe has the shop keeper say a line about it.

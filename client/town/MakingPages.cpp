@@ -94,7 +94,8 @@ void cMakingDialog::SetListsInput(bool on)
 bool cMakingDialog::Open(std::uint32_t kind)
 {
     m_kind = kind;
-    closed = false;
+    m_closed = false;
+    m_shown = m_active = true;
     m_replies.SetManager(cGameStateManager::Get());
     m_replies.Take();
     m_repliesTaken = true;
@@ -102,6 +103,12 @@ bool cMakingDialog::Open(std::uint32_t kind)
         return false;
     }
     m_page = kPageMain;
+    return true;
+}
+
+bool cMakingDialog::Open()
+{
+    Open(m_kind);
     return true;
 }
 
@@ -163,7 +170,7 @@ void cMakingDialog::UpdateMainPage()
     } else if (bar->GetButtonState(kGroupMain, kKeyClose) == kControlClicked) {
         m_recipes->ResetCellStates();
         m_ingredients->ClearCells();
-        closed = true;
+        m_closed = true;
     }
 }
 

@@ -5,7 +5,6 @@
 #include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
 #include "client/social/TalkManager.h"
-#include "client/social/TalkMode.h"
 #include "framework/Text.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
@@ -399,23 +398,7 @@ bool cShopState::ReleaseShop()
 
 void cShopState::InstallReceiver(void (*handler)(cStdPacket&, void*))
 {
-    Manager().m_receiver = handler;
-    Manager().m_receiverUser = this;
-}
-
-void OpenShopTalk(cTalkMode& talk, std::uint32_t npcIndex)
-{
-    // Mode 1 is entered even when the list request did not go out.
-    talk.Open(npcIndex);
-    talk.shown = 1;
-    talk.active = 1;
-}
-
-void CloseShopTalk(cTalkMode& talk)
-{
-    talk.Window().SetVisible(false);
-    talk.shown = 0;
-    talk.active = 0;
+    Manager().SetReceiver(handler, this);
 }
 
 void cKeeperComment::Say(std::u16string_view text)

@@ -17,7 +17,6 @@
 namespace Lumra {
 
 class cStdPacket;
-class cTalkMode;
 
 // What a choice on a shop's menu does: opens the activity of mode `target`,
 // goes to state `target` (unless it is the one shown), or leaves the shop
@@ -186,11 +185,6 @@ private:
     std::vector<Choice> m_choices;
     std::vector<ShopActivity> m_activities;
 };
-
-// The talk panel as the shops open and close it: open for the keeper, shown
-// and active; closed, hidden and idle.
-void OpenShopTalk(cTalkMode& talk, std::uint32_t npcIndex);
-void CloseShopTalk(cTalkMode& talk);
 
 // The keeper's upper bubble as the shop dialogs comment through it, reached
 // through the player model's portraits.

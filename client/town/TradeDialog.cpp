@@ -158,7 +158,7 @@ bool cTradeDialog::Init(cClientHost* app, cRenderer* renderer, const std::string
     if (!InitControls() || !InitBarButtons()) {
         return false;
     }
-    closed = 1;
+    m_closed = true;
     m_inventoryList->SetGold(Manager().Player().GetPlayerInfo().gold);
     m_inventoryList->SelectPage(0);
     return true;
@@ -280,19 +280,28 @@ bool cTradeDialog::InitBarButtons()
     return true;
 }
 
-void cTradeDialog::Open()
+bool cTradeDialog::Open()
 {
-    closed = 0;
+    m_closed = false;
     RefillInventory();
     m_replies.Take();
     SetMode(kModeBrowse);
+    m_active = true;
+    SetListsVisible(true);
+    return true;
 }
 
 void cTradeDialog::Close()
 {
+    m_active = false;
+    SetListsVisible(false);
+}
+
+void cTradeDialog::Leave()
+{
     m_shopList->ResetCellStates();
     m_inventoryList->ResetCellStates();
-    closed = 1;
+    m_closed = true;
     m_selection = kNoSelection;
 }
 
@@ -301,7 +310,7 @@ bool cTradeDialog::SetListsVisible(bool visible)
     if (!m_shopList->SetVisible(visible) || !m_inventoryList->SetVisible(visible)) {
         return false;
     }
-    shown = visible ? 1 : 0;
+    m_shown = visible;
     return true;
 }
 
@@ -478,7 +487,7 @@ bool cTradeDialog::Update()
     if (waiting != 0) {
         return false;
     }
-    if (active == 0) {
+    if (!m_active) {
         return true;
     }
     const FrameInput input = ThisFrameInput();
@@ -515,7 +524,7 @@ bool cTradeDialog::UpdateBrowse()
     }
     if (m_close->GetState() == kControlClicked) {
         LeaveBrowsing();
-        Close();
+        Leave();
         return true;
     }
     const PlayerInfo& info = Manager().Player().GetPlayerInfo();
@@ -631,7 +640,7 @@ bool cTradeDialog::UpdateSellResult()
 
 bool cTradeDialog::Render()
 {
-    if (shown == 0) {
+    if (!m_shown) {
         return true;
     }
     return m_shopList->Render() && m_inventoryList->Render() && m_close->Render() && m_overlay->Render() &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/EmbeddedDialog.h"
 #include "client/core/ReceiverScope.h"
 
 #include "framework/Root.h"
@@ -28,7 +29,7 @@ class cUIBoxWithShader;
 // bag item a sale; the quantity is picked in a spinner over a dimmed screen
 // and confirmed on the main button bar. Requests 18 and 20; their replies go
 // into the player model.
-class cTradeDialog : public cRoot {
+class cTradeDialog : public cRoot, public cEmbeddedDialog {
 public:
     enum eMode : std::int32_t {
         kModeBrowse = 0,
@@ -47,15 +48,21 @@ public:
     cTradeDialog(const cTradeDialog&) = delete;
     cTradeDialog& operator=(const cTradeDialog&) = delete;
 
-    // The owner then clears `active` and hides the lists.
     bool Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile);
-    // Refills the bag from the player model and takes over the receiver pair.
-    void Open();
-    void Close();
+    // Refills the bag from the player model, takes over the receiver pair and
+    // shows the lists; always opens.
+    bool Open() override;
+    // Hides the lists and stops the input.
+    void Close() override;
+    // The player left it (the close button).
+    bool Closed() const override { return m_closed; }
+    // The lists are visible and the dialog draws.
+    bool IsShown() const { return m_shown; }
+    bool IsActive() const { return m_active; }
     bool SetListsVisible(bool visible);
-    bool Update();
-    bool Render();
-    bool Release();
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
     bool SetMode(std::int32_t mode);
     static void OnPacket(cStdPacket& packet, void* dialog);
 
@@ -80,11 +87,7 @@ public:
     const std::u16string& PriceText() const { return m_priceText; }
     const std::u16string& ItemText() const { return m_itemText; }
 
-    // Owners read and write these (shown: the lists are visible and the
-    // dialog draws; closed: the player left it; waiting: a request is out).
-    std::uint8_t shown = 1;
-    std::uint8_t active = 1;
-    std::uint8_t closed = 1;
+    // A request is out.
     std::uint8_t waiting = 0;
 
 private:
@@ -98,6 +101,7 @@ private:
     bool IsWornByAssistant(const InvenSlot& slot) const;
     void RefillInventory();
     void LeaveBrowsing();
+    void Leave();
     void Send(std::uint16_t id);
     void OnBuyReply(cStdPacket& packet);
     void OnSellReply(cStdPacket& packet);
@@ -126,6 +130,9 @@ private:
     std::string m_font;
     std::u16string m_priceText;
     std::u16string m_itemText;
+    bool m_shown = true;
+    bool m_active = true;
+    bool m_closed = true;
 };
 
 } // namespace Lumra

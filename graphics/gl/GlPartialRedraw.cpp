@@ -2,6 +2,8 @@
 // frame before and drawn again only over the rectangles where they differ.
 // Outside those rectangles every pixel is covered by the same draws in the
 // same order as before, so what the target kept is what they would draw.
+#include "graphics/gl/GlPartialRedraw.h"
+
 #include "graphics/MemoryBuffers.h"
 #include "graphics/VertexLayout.h"
 #include "graphics/gl/GlObjects.h"
@@ -17,8 +19,6 @@
 namespace Lumra {
 
 namespace {
-
-cGLRenderer* g_partialRenderer = nullptr;
 
 // Draws matched out of order are looked for this many entries ahead.
 constexpr std::size_t kPartialLookAhead = 8;
@@ -95,76 +95,87 @@ GLint PartialFilter(int value)
 
 } // namespace
 
-void cGLRenderer::TextureWritten(std::uint32_t name)
+static_assert(cGLRenderer::kStages == 8, "the recorded draws keep eight stages");
+
+cGLPartialRedraw* cGLPartialRedraw::s_recording = nullptr;
+
+cGLPartialRedraw::cGLPartialRedraw(cGLRenderer& renderer) : m_gl(renderer) {}
+
+cGLPartialRedraw::~cGLPartialRedraw()
 {
-    cGLRenderer* renderer = g_partialRenderer;
-    if (renderer == nullptr || !renderer->m_partial.deferring) {
+    if (s_recording == this) {
+        s_recording = nullptr;
+    }
+}
+
+bool cGLPartialRedraw::Records(const cRenderTarget* target) const
+{
+    return m_target != nullptr && target == m_target;
+}
+
+void cGLPartialRedraw::NoteClear(std::uint32_t colour)
+{
+    // A clear covers everything: the frame is drawn in full.
+    Flush();
+    m_full = true;
+    m_frame.push_back({colour, TargetRect(m_target)});
+}
+
+void cGLPartialRedraw::NoteDraw(std::uint64_t hash, std::uint32_t mode, std::uint32_t count, std::uint32_t indexSize)
+{
+    const ScreenRect bounds = DrawBounds(count, indexSize);
+    m_frame.push_back({hash, bounds});
+    if (m_deferring) {
+        if (m_pendingCount == m_pending.size()) {
+            m_pending.emplace_back();
+        }
+        RecordedDraw& held = m_pending[m_pendingCount++];
+        held.hash = hash;
+        held.bounds = bounds;
+        Capture(mode, count, indexSize, held);
+    }
+}
+
+void cGLPartialRedraw::TextureWritten(std::uint32_t name)
+{
+    cGLPartialRedraw* redraw = s_recording;
+    if (redraw == nullptr || !redraw->m_deferring) {
         return;
     }
-    for (std::size_t i = 0; i < renderer->m_partial.pendingCount; ++i) {
-        const RecordedDraw& draw = renderer->m_partial.pending[i];
+    for (std::size_t i = 0; i < redraw->m_pendingCount; ++i) {
+        const RecordedDraw& draw = redraw->m_pending[i];
         if (std::find(std::begin(draw.textures), std::end(draw.textures), name) != std::end(draw.textures)) {
-            renderer->FlushRecordedDraws();
+            redraw->Flush();
             return;
         }
     }
 }
 
-cGLRenderer::ScreenRect cGLRenderer::TargetRect(cRenderTarget* target) const
+cGLPartialRedraw::ScreenRect cGLPartialRedraw::TargetRect(cRenderTarget* target) const
 {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     if (target == nullptr || !target->GetSize(&width, &height)) {
-        return ScreenRect{0, 0, int(m_width), int(m_height)};
+        return ScreenRect{0, 0, int(m_gl.m_width), int(m_gl.m_height)};
     }
     return ScreenRect{0, 0, int(width), int(height)};
 }
 
-cGLRenderer::BoundBytes cGLRenderer::BoundBufferBytes() const
+cGLPartialRedraw::ScreenRect cGLPartialRedraw::DrawBounds(std::uint32_t count, std::uint32_t indexSize) const
 {
-    BoundBytes out;
-    if (m_vertices->IsSystemMemory()) {
-        auto* memory = static_cast<cMemoryVertexBuffer*>(m_vertices);
-        out.vertices = memory->Data();
-        out.vertexBytes = memory->Size();
-    } else if (const auto* bytes = static_cast<cGLVertexBuffer*>(m_vertices)->Bytes()) {
-        out.vertices = bytes->data();
-        out.vertexBytes = bytes->size();
-    }
-    if (m_indices->IsSystemMemory()) {
-        auto* memory = static_cast<cMemoryIndexBuffer*>(m_indices);
-        out.indices = memory->Data();
-        out.indexBytes = memory->Size();
-    } else if (const auto* bytes = static_cast<cGLIndexBuffer*>(m_indices)->Bytes()) {
-        out.indices = bytes->data();
-        out.indexBytes = bytes->size();
-    }
-    return out;
-}
-
-bool cGLRenderer::DrawTransform(cMatrix4& out) const
-{
-    if (m_activeShader != nullptr) {
-        return m_activeShader->WorldViewProjection(&out);
-    }
-    out = m_world * m_view * m_projection;
-    return true;
-}
-
-cGLRenderer::ScreenRect cGLRenderer::DrawBounds(std::uint32_t count, std::uint32_t indexSize) const
-{
-    const ScreenRect target = TargetRect(m_current);
-    const ScreenRect viewport{int(m_viewport.x), int(m_viewport.y), int(m_viewport.x + m_viewport.width),
-                              int(m_viewport.y + m_viewport.height)};
+    const ScreenRect target = TargetRect(m_gl.m_current);
+    const ScreenRect viewport{int(m_gl.m_viewport.x), int(m_gl.m_viewport.y),
+                              int(m_gl.m_viewport.x + m_gl.m_viewport.width),
+                              int(m_gl.m_viewport.y + m_gl.m_viewport.height)};
     const ScreenRect whole{std::max(target.x0, viewport.x0), std::max(target.y0, viewport.y0),
                            std::min(target.x1, viewport.x1), std::min(target.y1, viewport.y1)};
-    const std::uint32_t format = m_vertices->GetFormat();
+    const std::uint32_t format = m_gl.m_vertices->GetFormat();
     const std::uint32_t position = format & 0x400E;
     const bool pretransformed = position == 0x004;
     if (position == 0) {
         return whole;
     }
-    const BoundBytes bound = BoundBufferBytes();
+    const cGLRenderer::BoundBytes bound = m_gl.BoundBufferBytes();
     const std::uint8_t* vertices = bound.vertices;
     const std::size_t vertexBytes = bound.vertexBytes;
     const std::uint8_t* indices = bound.indices;
@@ -172,10 +183,10 @@ cGLRenderer::ScreenRect cGLRenderer::DrawBounds(std::uint32_t count, std::uint32
         return whole;
     }
     cMatrix4 transform;
-    if (!DrawTransform(transform)) {
+    if (!m_gl.DrawTransform(transform)) {
         return whole;
     }
-    const std::uint32_t stride = m_vertices->GetStride();
+    const std::uint32_t stride = m_gl.m_vertices->GetStride();
     const float* m = transform.Data();
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -203,8 +214,8 @@ cGLRenderer::ScreenRect cGLRenderer::DrawBounds(std::uint32_t count, std::uint32
             if (!(clip[3] > 1e-6f)) {
                 return whole;
             }
-            x = float(m_viewport.x) + (clip[0] / clip[3] + 1.0f) * 0.5f * float(m_viewport.width);
-            y = float(m_viewport.y) + (1.0f - clip[1] / clip[3]) * 0.5f * float(m_viewport.height);
+            x = float(m_gl.m_viewport.x) + (clip[0] / clip[3] + 1.0f) * 0.5f * float(m_gl.m_viewport.width);
+            y = float(m_gl.m_viewport.y) + (1.0f - clip[1] / clip[3]) * 0.5f * float(m_gl.m_viewport.height);
         }
         if (!std::isfinite(x) || !std::isfinite(y)) {
             return whole;
@@ -226,14 +237,15 @@ cGLRenderer::ScreenRect cGLRenderer::DrawBounds(std::uint32_t count, std::uint32
     return r;
 }
 
-void cGLRenderer::Capture(std::uint32_t mode, std::uint32_t count, std::uint32_t indexSize, RecordedDraw& out) const
+void cGLPartialRedraw::Capture(std::uint32_t mode, std::uint32_t count, std::uint32_t indexSize,
+                               RecordedDraw& out) const
 {
     out.mode = mode;
     out.count = count;
     out.indexSize = indexSize;
-    out.stride = m_vertices->GetStride();
-    out.format = m_vertices->GetFormat();
-    const BoundBytes bound = BoundBufferBytes();
+    out.stride = m_gl.m_vertices->GetStride();
+    out.format = m_gl.m_vertices->GetFormat();
+    const cGLRenderer::BoundBytes bound = m_gl.BoundBufferBytes();
     const std::uint8_t* vertices = bound.vertices;
     const std::size_t vertexBytes = bound.vertexBytes;
     const std::uint8_t* indices = bound.indices;
@@ -242,70 +254,70 @@ void cGLRenderer::Capture(std::uint32_t mode, std::uint32_t count, std::uint32_t
     out.vertices.assign(vertices, vertices + (vertices != nullptr ? vertexBytes : 0));
     const std::size_t used = std::min(bound.indexBytes, std::size_t(count) * indexSize);
     out.indices.assign(indices, indices + (indices != nullptr ? used : 0));
-    out.shader = m_activeShader;
-    out.program = m_activeShader != nullptr ? m_activeShader->Program() : 0;
-    out.flipLocation = m_activeShader != nullptr ? m_activeShader->FlipLocation() : -1;
-    if (m_activeShader != nullptr) {
-        m_activeShader->CaptureUniforms(out.uniforms);
+    out.shader = m_gl.m_activeShader;
+    out.program = m_gl.m_activeShader != nullptr ? m_gl.m_activeShader->Program() : 0;
+    out.flipLocation = m_gl.m_activeShader != nullptr ? m_gl.m_activeShader->FlipLocation() : -1;
+    if (m_gl.m_activeShader != nullptr) {
+        m_gl.m_activeShader->CaptureUniforms(out.uniforms);
     } else {
         out.uniforms.clear();
-        out.world = m_world;
-        out.view = m_view;
-        out.projection = m_projection;
-        out.material = m_material;
-        out.light0 = m_lights[0];
-        out.lighting = m_lighting;
-        out.light0On = m_light0;
-        out.ambient = m_ambient;
-        out.colorOp = m_colorOp;
-        out.alphaOp = m_alphaOp;
+        out.world = m_gl.m_world;
+        out.view = m_gl.m_view;
+        out.projection = m_gl.m_projection;
+        out.material = m_gl.m_material;
+        out.light0 = m_gl.m_lights[0];
+        out.lighting = m_gl.m_lighting;
+        out.light0On = m_gl.m_light0;
+        out.ambient = m_gl.m_ambient;
+        out.colorOp = m_gl.m_colorOp;
+        out.alphaOp = m_gl.m_alphaOp;
     }
-    out.viewport = m_viewport;
-    out.alphaBlend = m_alphaBlend;
-    std::copy(std::begin(m_glBlend), std::end(m_glBlend), out.blend);
-    std::copy(std::begin(m_glEquation), std::end(m_glEquation), out.equation);
-    out.cullMode = m_cullMode;
-    out.depthTest = m_depthTest;
-    out.depthWrite = m_depthWrite;
+    out.viewport = m_gl.m_viewport;
+    out.alphaBlend = m_gl.m_alphaBlend;
+    std::copy(std::begin(m_gl.m_glBlend), std::end(m_gl.m_glBlend), out.blend);
+    std::copy(std::begin(m_gl.m_glEquation), std::end(m_gl.m_glEquation), out.equation);
+    out.cullMode = m_gl.m_cullMode;
+    out.depthTest = m_gl.m_depthTest;
+    out.depthWrite = m_gl.m_depthWrite;
     for (int stage = 0; stage < kStages; ++stage) {
-        out.textures[stage] = m_boundTextures[stage];
-        const bool point = stage == 0 && m_stage0Point;
-        out.filters[stage][0] = point ? GL_NEAREST : PartialFilter(m_filters[stage][1]);
-        out.filters[stage][1] = point ? GL_NEAREST : PartialFilter(m_filters[stage][0]);
+        out.textures[stage] = m_gl.m_boundTextures[stage];
+        const bool point = stage == 0 && m_gl.m_stage0Point;
+        out.filters[stage][0] = point ? GL_NEAREST : PartialFilter(m_gl.m_filters[stage][1]);
+        out.filters[stage][1] = point ? GL_NEAREST : PartialFilter(m_gl.m_filters[stage][0]);
     }
 }
 
-void cGLRenderer::Replay(const RecordedDraw& draw)
+void cGLPartialRedraw::Replay(const RecordedDraw& draw)
 {
     for (int stage = 0; stage < kStages; ++stage) {
         glActiveTexture(GL_TEXTURE0 + GLenum(stage));
         glBindTexture(GL_TEXTURE_2D, draw.textures[stage]);
-        m_boundTextures[stage] = draw.textures[stage];
-        glSamplerParameteri(m_samplers[stage], GL_TEXTURE_MIN_FILTER, draw.filters[stage][0]);
-        glSamplerParameteri(m_samplers[stage], GL_TEXTURE_MAG_FILTER, draw.filters[stage][1]);
+        m_gl.m_boundTextures[stage] = draw.textures[stage];
+        glSamplerParameteri(m_gl.m_samplers[stage], GL_TEXTURE_MIN_FILTER, draw.filters[stage][0]);
+        glSamplerParameteri(m_gl.m_samplers[stage], GL_TEXTURE_MAG_FILTER, draw.filters[stage][1]);
     }
-    m_viewport = draw.viewport;
-    ApplyViewport();
+    m_gl.m_viewport = draw.viewport;
+    m_gl.ApplyViewport();
     if (draw.shader != nullptr) {
         glUseProgram(draw.program);
         for (const cGLShader::UniformValue& value : draw.uniforms) {
             cGLShader::UploadUniform(value.location, value.type, value.size, value.value);
         }
         if (draw.flipLocation >= 0) {
-            glUniform1f(draw.flipLocation, m_flipY ? -1.0f : 1.0f);
+            glUniform1f(draw.flipLocation, m_gl.m_flipY ? -1.0f : 1.0f);
         }
     } else {
-        m_world = draw.world;
-        m_view = draw.view;
-        m_projection = draw.projection;
-        m_material = draw.material;
-        m_lights[0] = draw.light0;
-        m_lighting = draw.lighting;
-        m_light0 = draw.light0On;
-        m_ambient = draw.ambient;
-        m_colorOp = draw.colorOp;
-        m_alphaOp = draw.alphaOp;
-        SetFixedUniforms(draw.format);
+        m_gl.m_world = draw.world;
+        m_gl.m_view = draw.view;
+        m_gl.m_projection = draw.projection;
+        m_gl.m_material = draw.material;
+        m_gl.m_lights[0] = draw.light0;
+        m_gl.m_lighting = draw.lighting;
+        m_gl.m_light0 = draw.light0On;
+        m_gl.m_ambient = draw.ambient;
+        m_gl.m_colorOp = draw.colorOp;
+        m_gl.m_alphaOp = draw.alphaOp;
+        m_gl.SetFixedUniforms(draw.format);
     }
     if (draw.alphaBlend) {
         glEnable(GL_BLEND);
@@ -314,10 +326,10 @@ void cGLRenderer::Replay(const RecordedDraw& draw)
     }
     glBlendFuncSeparate(draw.blend[0], draw.blend[1], draw.blend[2], draw.blend[3]);
     glBlendEquationSeparate(draw.equation[0], draw.equation[1]);
-    m_cullMode = draw.cullMode;
-    ApplyCull();
+    m_gl.m_cullMode = draw.cullMode;
+    m_gl.ApplyCull();
     if (draw.depthTest) {
-        GiveTargetDepth();
+        m_gl.GiveTargetDepth();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     } else {
@@ -325,54 +337,54 @@ void cGLRenderer::Replay(const RecordedDraw& draw)
     }
     glDepthMask(draw.depthWrite ? GL_TRUE : GL_FALSE);
 
-    m_streamVertexHead = (m_streamVertexHead + draw.stride - 1) / draw.stride * draw.stride;
-    const std::uintptr_t base =
-        Stream(GL_ARRAY_BUFFER, m_streamVertices, m_streamVertexHead, draw.vertices.data(), draw.vertices.size());
-    SetUpVertexInput(draw.stride, draw.format, 0);
-    m_streamIndexHead = (m_streamIndexHead + 3) & ~std::size_t(3);
-    const std::uintptr_t indexBase =
-        Stream(GL_ELEMENT_ARRAY_BUFFER, m_streamIndices, m_streamIndexHead, draw.indices.data(), draw.indices.size());
+    m_gl.m_streamVertexHead = (m_gl.m_streamVertexHead + draw.stride - 1) / draw.stride * draw.stride;
+    const std::uintptr_t base = m_gl.Stream(GL_ARRAY_BUFFER, m_gl.m_streamVertices, m_gl.m_streamVertexHead,
+                                            draw.vertices.data(), draw.vertices.size());
+    m_gl.SetUpVertexInput(draw.stride, draw.format, 0);
+    m_gl.m_streamIndexHead = (m_gl.m_streamIndexHead + 3) & ~std::size_t(3);
+    const std::uintptr_t indexBase = m_gl.Stream(GL_ELEMENT_ARRAY_BUFFER, m_gl.m_streamIndices, m_gl.m_streamIndexHead,
+                                                 draw.indices.data(), draw.indices.size());
     glDrawElementsBaseVertex(GLenum(draw.mode), GLsizei(draw.count),
                              draw.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(indexBase), GLint(base / draw.stride));
 }
 
-void cGLRenderer::ReplayPending(const std::vector<ScreenRect>* rects)
+void cGLPartialRedraw::ReplayPending(const std::vector<ScreenRect>* rects)
 {
-    cGLRenderTarget* target = m_partial.target;
-    if (target == nullptr || m_partial.pendingCount == 0) {
+    cGLRenderTarget* target = m_target;
+    if (target == nullptr || m_pendingCount == 0) {
         return;
     }
     // The state the game set is put back afterwards.
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    const cMatrix4 world = m_world, view = m_view, projection = m_projection;
-    const MaterialDesc material = m_material;
-    const cLight light0 = m_lights[0];
-    const bool lighting = m_lighting, light0On = m_light0, flipY = m_flipY;
-    const std::uint32_t ambient = m_ambient, colorOp = m_colorOp, alphaOp = m_alphaOp;
-    const ViewportDesc viewport = m_viewport;
-    const int cullMode = m_cullMode;
+    const cMatrix4 world = m_gl.m_world, view = m_gl.m_view, projection = m_gl.m_projection;
+    const MaterialDesc material = m_gl.m_material;
+    const cLight light0 = m_gl.m_lights[0];
+    const bool lighting = m_gl.m_lighting, light0On = m_gl.m_light0, flipY = m_gl.m_flipY;
+    const std::uint32_t ambient = m_gl.m_ambient, colorOp = m_gl.m_colorOp, alphaOp = m_gl.m_alphaOp;
+    const ViewportDesc viewport = m_gl.m_viewport;
+    const int cullMode = m_gl.m_cullMode;
     std::uint32_t textures[kStages];
-    std::copy(std::begin(m_boundTextures), std::end(m_boundTextures), textures);
+    std::copy(std::begin(m_gl.m_boundTextures), std::end(m_gl.m_boundTextures), textures);
 
-    glBindVertexArray(m_vao);
+    glBindVertexArray(m_gl.m_vao);
     glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
-    m_flipY = !target->IsBackBuffer();
+    m_gl.m_flipY = !target->IsBackBuffer();
     const ScreenRect whole = TargetRect(target);
     std::size_t replayed = 0;
     if (rects == nullptr) {
-        for (std::size_t i = 0; i < m_partial.pendingCount; ++i) {
-            Replay(m_partial.pending[i]);
+        for (std::size_t i = 0; i < m_pendingCount; ++i) {
+            Replay(m_pending[i]);
         }
-        replayed = m_partial.pendingCount;
+        replayed = m_pendingCount;
     } else {
         glEnable(GL_SCISSOR_TEST);
         for (const ScreenRect& rect : *rects) {
-            const GLint y = m_flipY ? rect.y0 : whole.y1 - rect.y1;
+            const GLint y = m_gl.m_flipY ? rect.y0 : whole.y1 - rect.y1;
             glScissor(rect.x0, y, rect.x1 - rect.x0, rect.y1 - rect.y0);
-            for (std::size_t i = 0; i < m_partial.pendingCount; ++i) {
-                const RecordedDraw& draw = m_partial.pending[i];
+            for (std::size_t i = 0; i < m_pendingCount; ++i) {
+                const RecordedDraw& draw = m_pending[i];
                 if (PartialTouch(draw.bounds, rect, 0) && !PartialEmpty(draw.bounds)) {
                     Replay(draw);
                     ++replayed;
@@ -381,98 +393,105 @@ void cGLRenderer::ReplayPending(const std::vector<ScreenRect>* rects)
         }
         glDisable(GL_SCISSOR_TEST);
     }
-    m_partialReport.replayed += replayed;
+    m_report.replayed += replayed;
 
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
-    m_world = world;
-    m_view = view;
-    m_projection = projection;
-    m_material = material;
-    m_lights[0] = light0;
-    m_lighting = lighting;
-    m_light0 = light0On;
-    m_ambient = ambient;
-    m_colorOp = colorOp;
-    m_alphaOp = alphaOp;
-    m_flipY = flipY;
-    m_viewport = viewport;
-    ApplyViewport();
-    m_cullMode = cullMode;
-    ApplyCull();
-    SetAlphaBlend(m_alphaBlend);
-    glBlendFuncSeparate(m_glBlend[0], m_glBlend[1], m_glBlend[2], m_glBlend[3]);
-    glBlendEquationSeparate(m_glEquation[0], m_glEquation[1]);
-    SetDepthTest(m_depthTest);
-    SetDepthWrite(m_depthWrite);
+    m_gl.m_world = world;
+    m_gl.m_view = view;
+    m_gl.m_projection = projection;
+    m_gl.m_material = material;
+    m_gl.m_lights[0] = light0;
+    m_gl.m_lighting = lighting;
+    m_gl.m_light0 = light0On;
+    m_gl.m_ambient = ambient;
+    m_gl.m_colorOp = colorOp;
+    m_gl.m_alphaOp = alphaOp;
+    m_gl.m_flipY = flipY;
+    m_gl.m_viewport = viewport;
+    m_gl.ApplyViewport();
+    m_gl.m_cullMode = cullMode;
+    m_gl.ApplyCull();
+    m_gl.SetAlphaBlend(m_gl.m_alphaBlend);
+    glBlendFuncSeparate(m_gl.m_glBlend[0], m_gl.m_glBlend[1], m_gl.m_glBlend[2], m_gl.m_glBlend[3]);
+    glBlendEquationSeparate(m_gl.m_glEquation[0], m_gl.m_glEquation[1]);
+    m_gl.SetDepthTest(m_gl.m_depthTest);
+    m_gl.SetDepthWrite(m_gl.m_depthWrite);
     for (int stage = 0; stage < kStages; ++stage) {
         glActiveTexture(GL_TEXTURE0 + GLenum(stage));
         glBindTexture(GL_TEXTURE_2D, textures[stage]);
-        m_boundTextures[stage] = textures[stage];
-        const bool point = stage == 0 && m_stage0Point;
-        glSamplerParameteri(m_samplers[stage], GL_TEXTURE_MIN_FILTER,
-                            point ? GL_NEAREST : PartialFilter(m_filters[stage][1]));
-        glSamplerParameteri(m_samplers[stage], GL_TEXTURE_MAG_FILTER,
-                            point ? GL_NEAREST : PartialFilter(m_filters[stage][0]));
+        m_gl.m_boundTextures[stage] = textures[stage];
+        const bool point = stage == 0 && m_gl.m_stage0Point;
+        glSamplerParameteri(m_gl.m_samplers[stage], GL_TEXTURE_MIN_FILTER,
+                            point ? GL_NEAREST : PartialFilter(m_gl.m_filters[stage][1]));
+        glSamplerParameteri(m_gl.m_samplers[stage], GL_TEXTURE_MAG_FILTER,
+                            point ? GL_NEAREST : PartialFilter(m_gl.m_filters[stage][0]));
     }
-    if (m_activeShader != nullptr) {
-        m_activeShader->ReloadUniforms();
+    if (m_gl.m_activeShader != nullptr) {
+        m_gl.m_activeShader->ReloadUniforms();
     }
     // The replays left the stream buffers and their layout bound.
-    m_boundVertexBuffer = 0;
-    m_boundFormat = 0xFFFFFFFFu;
-    m_boundStride = 0;
+    m_gl.m_boundVertexBuffer = 0;
+    m_gl.m_boundFormat = 0xFFFFFFFFu;
+    m_gl.m_boundStride = 0;
 }
 
-void cGLRenderer::FlushRecordedDraws()
+void cGLPartialRedraw::Flush()
 {
-    if (m_partial.target == nullptr || !m_partial.deferring) {
+    if (m_target == nullptr || !m_deferring) {
         return;
     }
-    m_partial.deferring = false;
-    m_partial.full = true;
+    m_deferring = false;
+    m_full = true;
     ReplayPending(nullptr);
-    m_partial.pendingCount = 0;
+    m_pendingCount = 0;
 }
 
-void cGLRenderer::ForgetPartialFrames()
+void cGLPartialRedraw::Forget()
 {
     // Texture changes must not reach a renderer that is gone.
-    if (g_partialRenderer == this) {
-        g_partialRenderer = nullptr;
+    if (s_recording == this) {
+        s_recording = nullptr;
     }
-    m_partial = PartialRecord{};
-    m_partialRects.clear();
-    m_partialEnded = false;
+    m_target = nullptr;
+    m_deferring = false;
+    m_full = false;
+    m_pending = std::vector<RecordedDraw>();
+    m_pendingCount = 0;
+    m_frame = std::vector<DrawEntry>();
+    m_previous = std::vector<DrawEntry>();
+    m_previousTarget = nullptr;
+    m_screenStamp = 0;
+    m_rects.clear();
+    m_ended = false;
     m_keptProbe = 0;
 }
 
-bool cGLRenderer::BeginPartialFrame(bool full)
+bool cGLPartialRedraw::Begin(bool full)
 {
-    auto* target = dynamic_cast<cGLRenderTarget*>(m_current);
-    if (!m_ready || target == nullptr || (g_partialRenderer != nullptr && g_partialRenderer != this)) {
+    auto* target = dynamic_cast<cGLRenderTarget*>(m_gl.m_current);
+    if (!m_gl.m_ready || target == nullptr || (s_recording != nullptr && s_recording != this)) {
         return false;
     }
-    m_partial.target = target;
+    m_target = target;
     // Anything else that drew into the target since (or a new target) spoils
     // what it kept.
-    m_partial.full = full || target != m_partial.previousTarget ||
-                     cGLTextureImage::Stamp(target->TextureName()) != m_partial.screenStamp;
+    m_full = full || target != m_previousTarget || cGLTextureImage::Stamp(target->TextureName()) != m_screenStamp;
     // A frame drawn in full needs nothing held back.
-    m_partial.deferring = !m_partial.full;
-    m_partial.pendingCount = 0;
-    m_partial.frame.clear();
-    m_partialReport = PartialFrameReport{};
-    g_partialRenderer = this;
+    m_deferring = !m_full;
+    m_pendingCount = 0;
+    m_frame.clear();
+    m_report = Report{};
+    s_recording = this;
     return true;
 }
 
-std::vector<cGLRenderer::ScreenRect> cGLRenderer::ChangedArea() const
+std::vector<cGLPartialRedraw::ScreenRect> cGLPartialRedraw::ChangedArea() const
 {
     // Walks both lists in order; a draw that differs, or has no partner a few
     // entries ahead, adds where it was and where it is.
     std::vector<ScreenRect> rects;
-    const std::vector<DrawEntry>& before = m_partial.previous;
-    const std::vector<DrawEntry>& now = m_partial.frame;
+    const std::vector<DrawEntry>& before = m_previous;
+    const std::vector<DrawEntry>& now = m_frame;
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < before.size() && j < now.size()) {
@@ -518,20 +537,20 @@ std::vector<cGLRenderer::ScreenRect> cGLRenderer::ChangedArea() const
     return rects;
 }
 
-bool cGLRenderer::EndPartialFrame()
+bool cGLPartialRedraw::End()
 {
-    cGLRenderTarget* target = m_partial.target;
+    cGLRenderTarget* target = m_target;
     if (target == nullptr) {
         return false;
     }
-    m_partialReport.draws = m_partial.frame.size();
-    bool drew = m_partial.full;
-    if (m_partial.deferring) {
-        m_partialRects = ChangedArea();
-        const std::vector<ScreenRect>& rects = m_partialRects;
-        m_partialReport.rectangles = rects.size();
+    m_report.draws = m_frame.size();
+    bool drew = m_full;
+    if (m_deferring) {
+        m_rects = ChangedArea();
+        const std::vector<ScreenRect>& rects = m_rects;
+        m_report.rectangles = rects.size();
         for (const ScreenRect& rect : rects) {
-            m_partialReport.area += PartialArea(rect);
+            m_report.area += PartialArea(rect);
         }
         if (!rects.empty()) {
             ReplayPending(&rects);
@@ -539,68 +558,31 @@ bool cGLRenderer::EndPartialFrame()
         }
     } else {
         const ScreenRect whole = TargetRect(target);
-        m_partialReport.rectangles = 1;
-        m_partialReport.area = PartialArea(whole);
+        m_report.rectangles = 1;
+        m_report.area = PartialArea(whole);
     }
-    m_partialReport.full = m_partial.full;
-    m_partialChanged = ScreenRect{};
-    if (m_partial.full || !m_partial.deferring) {
-        m_partialChanged = TargetRect(target);
+    m_report.full = m_full;
+    m_changed = ScreenRect{};
+    if (m_full || !m_deferring) {
+        m_changed = TargetRect(target);
     } else {
-        for (const ScreenRect& rect : m_partialRects) {
-            m_partialChanged = PartialEmpty(m_partialChanged) ? rect : PartialUnion(m_partialChanged, rect);
+        for (const ScreenRect& rect : m_rects) {
+            m_changed = PartialEmpty(m_changed) ? rect : PartialUnion(m_changed, rect);
         }
     }
-    m_partialEnded = true;
-    m_partial.deferring = false;
-    m_partial.pendingCount = 0;
-    g_partialRenderer = nullptr;
+    m_ended = true;
+    m_deferring = false;
+    m_pendingCount = 0;
+    s_recording = nullptr;
     if (drew) {
         cGLTextureImage::NoteDrawnInto(target->TextureName());
     }
-    m_partial.previous.swap(m_partial.frame);
-    m_partial.frame.clear();
-    m_partial.previousTarget = target;
-    m_partial.screenStamp = cGLTextureImage::Stamp(target->TextureName());
-    m_partial.target = nullptr;
+    m_previous.swap(m_frame);
+    m_frame.clear();
+    m_previousTarget = target;
+    m_screenStamp = cGLTextureImage::Stamp(target->TextureName());
+    m_target = nullptr;
     return true;
-}
-
-bool cGLRenderer::CopyTargetTo(cRenderTarget* source, std::uint32_t x, std::uint32_t y)
-{
-    auto* from = dynamic_cast<cGLRenderTarget*>(source);
-    auto* to = dynamic_cast<cGLRenderTarget*>(m_current);
-    std::uint32_t width = 0, height = 0, toWidth = 0, toHeight = 0;
-    if (!m_ready || from == nullptr || to == nullptr || from == to || !from->GetSize(&width, &height) ||
-        !to->GetSize(&toWidth, &toHeight)) {
-        return false;
-    }
-    FlushRecordedDraws();
-    // Texture targets keep their top row at GL row 0, the window at its top.
-    const auto rows = [](cGLRenderTarget* target, std::uint32_t total, std::uint32_t top, std::uint32_t count,
-                         GLint* y0, GLint* y1) {
-        if (target->IsBackBuffer()) {
-            *y0 = GLint(total) - GLint(top);
-            *y1 = GLint(total) - GLint(top + count);
-        } else {
-            *y0 = GLint(top);
-            *y1 = GLint(top + count);
-        }
-    };
-    GLint srcY0 = 0, srcY1 = 0, dstY0 = 0, dstY1 = 0;
-    rows(from, height, 0, height, &srcY0, &srcY1);
-    rows(to, toHeight, y, height, &dstY0, &dstY1);
-    GLint read = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from->Framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->Framebuffer());
-    glBlitFramebuffer(0, srcY0, GLint(width), srcY1, GLint(x), dstY0, GLint(x + width), dstY1, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
-    if (!to->IsBackBuffer()) {
-        cGLTextureImage::NoteDrawnInto(to->TextureName());
-    }
-    return glGetError() == GL_NO_ERROR;
 }
 
 namespace {
@@ -620,7 +602,7 @@ std::uint32_t ReadCornerPixel()
 
 } // namespace
 
-void cGLRenderer::MarkWindowCorner()
+void cGLPartialRedraw::MarkWindowCorner()
 {
     // The corner pixel of the window in a colour only the next frame's check
     // knows; every window pass until the check is whole, so it is drawn over.
@@ -642,13 +624,13 @@ void cGLRenderer::MarkWindowCorner()
     ++m_keptProbe;
 }
 
-bool cGLRenderer::ScissorWindowPass(float scale, std::int32_t x, std::int32_t y)
+bool cGLPartialRedraw::ScissorWindowPass(float scale, std::int32_t x, std::int32_t y)
 {
-    auto* window = dynamic_cast<cGLRenderTarget*>(m_current);
-    const bool ended = m_partialEnded;
-    m_partialEnded = false;
+    auto* window = dynamic_cast<cGLRenderTarget*>(m_gl.m_current);
+    const bool ended = m_ended;
+    m_ended = false;
     m_windowPassUsed = true;
-    if (!m_ready || window == nullptr || !window->IsBackBuffer()) {
+    if (!m_gl.m_ready || window == nullptr || !window->IsBackBuffer()) {
         return false;
     }
     if (m_keptProbe == 1 || m_keptProbe == 3) {
@@ -664,7 +646,7 @@ bool cGLRenderer::ScissorWindowPass(float scale, std::int32_t x, std::int32_t y)
     if (m_keptProbe != 4 || !ended || !sameFit || scale <= 0.0f) {
         return false;
     }
-    const ScreenRect& changed = m_partialChanged;
+    const ScreenRect& changed = m_changed;
     // Filtering reads a texel or so around each one.
     const int margin = int(std::ceil(scale)) + 2;
     ScreenRect area{};
@@ -673,21 +655,16 @@ bool cGLRenderer::ScissorWindowPass(float scale, std::int32_t x, std::int32_t y)
                           int(std::floor(float(changed.y0) * scale)) + y - margin,
                           int(std::ceil(float(changed.x1) * scale)) + x + margin,
                           int(std::ceil(float(changed.y1) * scale)) + y + margin};
-        area = ScreenRect{std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, int(m_width)),
-                          std::min(area.y1, int(m_height))};
+        area = ScreenRect{std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, int(m_gl.m_width)),
+                          std::min(area.y1, int(m_gl.m_height))};
     }
     glEnable(GL_SCISSOR_TEST);
     if (PartialEmpty(area)) {
         glScissor(0, 0, 0, 0);
     } else {
-        glScissor(area.x0, int(m_height) - area.y1, area.x1 - area.x0, area.y1 - area.y0);
+        glScissor(area.x0, int(m_gl.m_height) - area.y1, area.x1 - area.x0, area.y1 - area.y0);
     }
     return true;
-}
-
-void cGLRenderer::EndWindowPass()
-{
-    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace Lumra

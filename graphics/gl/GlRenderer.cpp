@@ -330,7 +330,7 @@ bool cGLRenderer::Release()
         --g_liveRenderers;
     }
     m_framesInFlight.clear();
-    ForgetPartialFrames();
+    m_partial.Forget();
     m_ready = false;
     delete m_backBuffer;
     m_backBuffer = nullptr;
@@ -347,11 +347,8 @@ bool cGLRenderer::BeginFrame()
     }
     if (m_clearEnabled) {
         auto* target = dynamic_cast<cGLRenderTarget*>(m_current);
-        if (m_partial.target != nullptr && target == m_partial.target) {
-            // A clear covers everything: the frame is drawn in full.
-            FlushRecordedDraws();
-            m_partial.full = true;
-            m_partial.frame.push_back({m_clearColor, TargetRect(target)});
+        if (m_partial.Records(target)) {
+            m_partial.NoteClear(m_clearColor);
         } else if (target != nullptr) {
             cGLTextureImage::NoteDrawnInto(target->TextureName());
         }
@@ -381,7 +378,7 @@ bool cGLRenderer::Present()
     if (!m_ready) {
         return false;
     }
-    MarkWindowCorner();
+    m_partial.MarkWindowCorner();
     // A GL context is not lost the way a Direct3D 9 device is; the swap
     // shows the back buffer.
     m_surface->SwapBuffers();
@@ -417,7 +414,7 @@ bool cGLRenderer::Resize(std::uint32_t width, std::uint32_t height)
     int drawableHeight = 0;
     m_surface->GetDrawableSize(drawableWidth, drawableHeight);
     // A new back buffer: whether it keeps its pixels is found out again.
-    m_keptProbe = 0;
+    m_partial.ForgetWindowKept();
     if (drawableWidth > 0 && drawableHeight > 0) {
         m_width = std::uint32_t(drawableWidth);
         m_height = std::uint32_t(drawableHeight);
@@ -699,8 +696,8 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
 
     // Counted draws read their arrays for the hash only; held-back ones are
     // copied and drawn at the frame's end.
-    const bool recording = m_partial.target != nullptr && m_current == m_partial.target;
-    const bool counted = (m_countOnly != nullptr && m_current == m_countOnly) || (recording && m_partial.deferring);
+    const bool recording = m_partial.Records(m_current);
+    const bool counted = (m_countOnly != nullptr && m_current == m_countOnly) || (recording && m_partial.Deferring());
     GLint baseVertex = 0;
     GLuint vertexName = 0;
     if (m_vertices->IsSystemMemory() && counted) {
@@ -745,17 +742,7 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
     SetStage0Point(linear && SamplesTexelCentres(count, indexSize));
     const std::uint64_t hash = MixDraw(kind, count, indexSize);
     if (recording) {
-        const ScreenRect bounds = DrawBounds(count, indexSize);
-        m_partial.frame.push_back({hash, bounds});
-        if (m_partial.deferring) {
-            if (m_partial.pendingCount == m_partial.pending.size()) {
-                m_partial.pending.emplace_back();
-            }
-            RecordedDraw& held = m_partial.pending[m_partial.pendingCount++];
-            held.hash = hash;
-            held.bounds = bounds;
-            Capture(mode, count, indexSize, held);
-        }
+        m_partial.NoteDraw(hash, mode, count, indexSize);
     } else if (auto* target = dynamic_cast<cGLRenderTarget*>(m_current); target != nullptr && !counted) {
         // What samples this target's texture shows something new.
         cGLTextureImage::NoteDrawnInto(target->TextureName());
@@ -1241,8 +1228,8 @@ bool cGLRenderer::SetCurrentRenderTarget(cRenderTarget* target)
     if (target == nullptr) {
         return false;
     }
-    if (target != m_partial.target) {
-        FlushRecordedDraws();
+    if (!m_partial.Records(target)) {
+        m_partial.Flush();
     }
     m_current = target;
     if (auto* gl = dynamic_cast<cGLRenderTarget*>(target)) {
@@ -1343,6 +1330,79 @@ bool cGLRenderer::ReadTargetPixels(cGLRenderTarget* target, std::uint32_t x, std
         }
     }
     return glGetError() == GL_NO_ERROR;
+}
+
+cGLRenderer::BoundBytes cGLRenderer::BoundBufferBytes() const
+{
+    BoundBytes out;
+    if (m_vertices->IsSystemMemory()) {
+        auto* memory = static_cast<cMemoryVertexBuffer*>(m_vertices);
+        out.vertices = memory->Data();
+        out.vertexBytes = memory->Size();
+    } else if (const auto* bytes = static_cast<cGLVertexBuffer*>(m_vertices)->Bytes()) {
+        out.vertices = bytes->data();
+        out.vertexBytes = bytes->size();
+    }
+    if (m_indices->IsSystemMemory()) {
+        auto* memory = static_cast<cMemoryIndexBuffer*>(m_indices);
+        out.indices = memory->Data();
+        out.indexBytes = memory->Size();
+    } else if (const auto* bytes = static_cast<cGLIndexBuffer*>(m_indices)->Bytes()) {
+        out.indices = bytes->data();
+        out.indexBytes = bytes->size();
+    }
+    return out;
+}
+
+bool cGLRenderer::DrawTransform(cMatrix4& out) const
+{
+    if (m_activeShader != nullptr) {
+        return m_activeShader->WorldViewProjection(&out);
+    }
+    out = m_world * m_view * m_projection;
+    return true;
+}
+
+bool cGLRenderer::CopyTargetTo(cRenderTarget* source, std::uint32_t x, std::uint32_t y)
+{
+    auto* from = dynamic_cast<cGLRenderTarget*>(source);
+    auto* to = dynamic_cast<cGLRenderTarget*>(m_current);
+    std::uint32_t width = 0, height = 0, toWidth = 0, toHeight = 0;
+    if (!m_ready || from == nullptr || to == nullptr || from == to || !from->GetSize(&width, &height) ||
+        !to->GetSize(&toWidth, &toHeight)) {
+        return false;
+    }
+    FlushRecordedDraws();
+    // Texture targets keep their top row at GL row 0, the window at its top.
+    const auto rows = [](cGLRenderTarget* target, std::uint32_t total, std::uint32_t top, std::uint32_t count,
+                         GLint* y0, GLint* y1) {
+        if (target->IsBackBuffer()) {
+            *y0 = GLint(total) - GLint(top);
+            *y1 = GLint(total) - GLint(top + count);
+        } else {
+            *y0 = GLint(top);
+            *y1 = GLint(top + count);
+        }
+    };
+    GLint srcY0 = 0, srcY1 = 0, dstY0 = 0, dstY1 = 0;
+    rows(from, height, 0, height, &srcY0, &srcY1);
+    rows(to, toHeight, y, height, &dstY0, &dstY1);
+    GLint read = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from->Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->Framebuffer());
+    glBlitFramebuffer(0, srcY0, GLint(width), srcY1, GLint(x), dstY0, GLint(x + width), dstY1, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    if (!to->IsBackBuffer()) {
+        cGLTextureImage::NoteDrawnInto(to->TextureName());
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+void cGLRenderer::EndWindowPass()
+{
+    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace Lumra

@@ -3,6 +3,7 @@
 #include "graphics/Matrix4.h"
 #include "graphics/Renderer.h"
 #include "graphics/gl/GlFingerprint.h"
+#include "graphics/gl/GlPartialRedraw.h"
 #include "graphics/gl/GlShader.h"
 
 #include <cstdint>
@@ -96,27 +97,19 @@ public:
     bool IsWindowed() override { return m_windowed; }
     bool SetCountDrawsOnly(bool on) override;
     std::uint64_t TakeFrameFingerprint() override;
-    bool BeginPartialFrame(bool full) override;
-    bool EndPartialFrame() override;
+    bool BeginPartialFrame(bool full) override { return m_partial.Begin(full); }
+    bool EndPartialFrame() override { return m_partial.End(); }
     bool CopyTargetTo(cRenderTarget* source, std::uint32_t x, std::uint32_t y) override;
-    bool ScissorWindowPass(float scale, std::int32_t x, std::int32_t y) override;
+    bool ScissorWindowPass(float scale, std::int32_t x, std::int32_t y) override
+    {
+        return m_partial.ScissorWindowPass(scale, x, y);
+    }
     void EndWindowPass() override;
 
-    // What the last partial frame drew: all of it, or the draws touching a
-    // few rectangles of the target.
-    struct PartialFrameReport {
-        bool full = false;
-        std::size_t draws = 0;
-        std::size_t rectangles = 0;
-        std::size_t replayed = 0;
-        std::uint64_t area = 0;
-    };
-    const PartialFrameReport& LastPartialFrame() const { return m_partialReport; }
-    // Draws held back are drawn now, in full, and the rest of the frame is
-    // drawn as it comes: something they read is about to change.
-    void FlushRecordedDraws();
-    // A texture's contents changed (the partial frame in progress may read it).
-    static void TextureWritten(std::uint32_t name);
+    // What the last partial frame drew.
+    const cGLPartialRedraw::Report& LastPartialFrame() const { return m_partial.LastFrame(); }
+    // Draws held back are drawn now: something they read is about to change.
+    void FlushRecordedDraws() { m_partial.Flush(); }
 
     // For the back end's own objects.
     void NoteTextureBound(std::uint32_t stage, std::uint32_t name, std::uint32_t width = 0, std::uint32_t height = 0);
@@ -137,6 +130,9 @@ public:
     static bool ContextAlive();
 
 private:
+    // It reads the draw state to record draws and sets it to replay them.
+    friend class cGLPartialRedraw;
+
     bool SetUpDevice();
     void ApplyDefaultStates();
     void ApplyBlend();
@@ -155,35 +151,6 @@ private:
     void GiveTargetDepth();
     std::uint64_t MixDraw(int kind, std::uint32_t count, std::uint32_t indexSize);
 
-    struct ScreenRect {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // ends excluded
-    };
-    struct RecordedDraw {
-        std::uint64_t hash = 0;
-        ScreenRect bounds;
-        std::uint32_t mode = 0, count = 0, indexSize = 2, stride = 0, format = 0;
-        std::vector<std::uint8_t> vertices, indices;
-        cGLShader* shader = nullptr;
-        std::uint32_t program = 0;
-        int flipLocation = -1;
-        std::vector<cGLShader::UniformValue> uniforms;
-        cMatrix4 world, view, projection;
-        MaterialDesc material;
-        cLight light0;
-        bool lighting = false, light0On = false;
-        std::uint32_t ambient = 0, colorOp = 4, alphaOp = 2;
-        ViewportDesc viewport;
-        bool alphaBlend = false;
-        std::uint32_t blend[4] = {}, equation[2] = {};
-        int cullMode = 0;
-        bool depthTest = false, depthWrite = false;
-        std::uint32_t textures[kStages] = {};
-        std::int32_t filters[kStages][2] = {}; // min, mag
-    };
-    struct DrawEntry {
-        std::uint64_t hash;
-        ScreenRect bounds;
-    };
     // The bytes the bound vertex and index buffers hold (device buffers keep
     // a copy); null where a buffer keeps none.
     struct BoundBytes {
@@ -197,21 +164,11 @@ private:
             return vertices != nullptr && indices != nullptr && indexBytes >= std::size_t(count) * indexSize;
         }
     };
+
     BoundBytes BoundBufferBytes() const;
     // The matrix that takes the bound vertices to the screen: the active
     // effect's, or the fixed pipeline's; false where the effect has none.
     bool DrawTransform(cMatrix4& out) const;
-    ScreenRect DrawBounds(std::uint32_t count, std::uint32_t indexSize) const;
-    ScreenRect TargetRect(cRenderTarget* target) const;
-    void Capture(std::uint32_t mode, std::uint32_t count, std::uint32_t indexSize, RecordedDraw& out) const;
-    void Replay(const RecordedDraw& draw);
-    // Draws the held-back draws touching the rectangles (all of them
-    // without), each rectangle under scissor, then puts the state back.
-    void ReplayPending(const std::vector<ScreenRect>* rects);
-    std::vector<ScreenRect> ChangedArea() const;
-    void MarkWindowCorner();
-    void ForgetPartialFrames();
-    std::vector<ScreenRect> m_partialRects;
     void SetFixedUniforms(std::uint32_t format);
     cGLSurface* m_surface;
     cSystemMessageBox* m_messages;
@@ -282,28 +239,7 @@ private:
     std::uint32_t m_glBlend[4] = {};
     std::uint32_t m_glEquation[2] = {};
 
-    struct PartialRecord {
-        cGLRenderTarget* target = nullptr;
-        bool deferring = false;
-        bool full = false;
-        std::vector<RecordedDraw> pending;
-        std::size_t pendingCount = 0;
-        std::vector<DrawEntry> frame;
-        std::vector<DrawEntry> previous;
-        cGLRenderTarget* previousTarget = nullptr;
-        std::uint64_t screenStamp = 0;
-    } m_partial;
-    PartialFrameReport m_partialReport;
-    // Where the last partial frame drew (its rectangles' union) and whether
-    // it drew everything; consumed by the window pass after it.
-    ScreenRect m_partialChanged;
-    bool m_partialEnded = false;
-    // Whether the window keeps its back buffer after a swap, found by marking
-    // a corner pixel in two frames: 0..3 the steps, 4 kept, -1 not kept.
-    int m_keptProbe = 0;
-    bool m_windowPassUsed = false;
-    float m_windowPassScale = 0.0f;
-    std::int32_t m_windowPassX = 0, m_windowPassY = 0;
+    cGLPartialRedraw m_partial{*this};
 
     cGLFingerprint m_fingerprint;
     std::uint64_t m_textureChanges = 0;

@@ -1,4 +1,5 @@
 #include "graphics/gl/GlObjects.h"
+#include "graphics/gl/GlPartialRedraw.h"
 #include "graphics/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
@@ -89,7 +90,7 @@ void cGLTextureImage::NoteDrawnInto(std::uint32_t name)
     static std::uint64_t clock = 0;
     if (name != 0) {
         Stamps()[name] = ++clock;
-        cGLRenderer::TextureWritten(name);
+        cGLPartialRedraw::TextureWritten(name);
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "client/adventure/BattleMode.h"
 #include "client/adventure/BattleStateBar.h"
-#include "client/core/tests/ScreenFixture.h"
+#include "client/testkit/ScreenFixture.h"
 #include "client/pets/Pet.h"
 #include "framework/GameRandom.h"
 #include "graphics/SkelAnimSkin.h"

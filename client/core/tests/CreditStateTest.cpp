@@ -1,7 +1,7 @@
 #include "client/core/CreditState.h"
 #include "client/core/AchievementsForSteam.h"
 #include "platform/RecordingStore.h"
-#include "client/core/tests/ScreenFixture.h"
+#include "client/testkit/ScreenFixture.h"
 #include "client/testkit/QuietEventView.h"
 
 #include "client/core/ClientEventManager.h"

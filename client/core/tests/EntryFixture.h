@@ -146,8 +146,7 @@ protected:
         m.SetPlatform(nullptr, nullptr);
         m.m_currentId = kStateNone;
         m.m_requestedId = kStateNone;
-        m.m_receiver = nullptr;
-        m.m_receiverUser = nullptr;
+        m.SetReceiver(nullptr, nullptr);
         player.reset();
         cSingleTone<cUIManager>::GetInstance()->Release();
         cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);

@@ -1,4 +1,4 @@
-#include "client/core/tests/StateFixture.h"
+#include "client/testkit/StateFixture.h"
 
 #include "client/core/ClientEventManager.h"
 #include "client/core/ManagerEventView.h"
@@ -431,8 +431,7 @@ TEST_F(ManagerFlowTest, ReceiverPairGetsEveryReplyTheManagerDoesNotKeep)
 {
     Start();
     Inbox screen, dialog;
-    manager->m_receiver = &Inbox::Receive;
-    manager->m_receiverUser = &screen;
+    manager->SetReceiver(&Inbox::Receive, &screen);
 
     // Through the in-process socket, as the server half answers.
     for (std::uint16_t id : {std::uint16_t(3), std::uint16_t(1), std::uint16_t(46), std::uint16_t(300)}) {
@@ -446,8 +445,7 @@ TEST_F(ManagerFlowTest, ReceiverPairGetsEveryReplyTheManagerDoesNotKeep)
     EXPECT_EQ(screen.ids, (std::vector<std::uint16_t>{3, 46, 300}));
 
     // A dialog installs its own pair over the screen's.
-    manager->m_receiver = &Inbox::Receive;
-    manager->m_receiverUser = &dialog;
+    manager->SetReceiver(&Inbox::Receive, &dialog);
     cStdPacket reply(19);
     manager->OnPacket(reply);
     EXPECT_EQ(dialog.ids, std::vector<std::uint16_t>{19});
@@ -456,7 +454,7 @@ TEST_F(ManagerFlowTest, ReceiverPairGetsEveryReplyTheManagerDoesNotKeep)
     // The screen that installed the pair is gone after a change: a late
     // reply is dropped rather than handed to a deleted object.
     Go(kStateLogin);
-    EXPECT_EQ(manager->m_receiver, nullptr);
+    EXPECT_EQ(manager->GetReceiver().callback, nullptr);
     manager->OnPacket(reply);
     EXPECT_EQ(dialog.ids.size(), 1u);
 }
@@ -468,8 +466,7 @@ TEST_F(ManagerFlowTest, ReceiverScopeGivesBackThePairItReplaced)
 {
     Start();
     Inbox screen, dialog, other;
-    manager->m_receiver = &Inbox::Receive;
-    manager->m_receiverUser = &screen;
+    manager->SetReceiver(&Inbox::Receive, &screen);
     cReceiverScope scope(&Inbox::Receive, &dialog);
     cStdPacket reply(19);
 
@@ -478,29 +475,28 @@ TEST_F(ManagerFlowTest, ReceiverScopeGivesBackThePairItReplaced)
     manager->OnPacket(reply);
     EXPECT_EQ(dialog.ids.size(), 1u);
     scope.Restore();
-    EXPECT_EQ(manager->m_receiverUser, &screen) << "the pair before the first take";
+    EXPECT_EQ(manager->GetReceiver().user, &screen) << "the pair before the first take";
 
     scope.Take();
-    manager->m_receiverUser = &other;
+    manager->SetReceiver(manager->GetReceiver().callback, &other);
     scope.Restore();
     scope.Drop();
-    EXPECT_EQ(manager->m_receiverUser, &other) << "a pair taken since stays";
+    EXPECT_EQ(manager->GetReceiver().user, &other) << "a pair taken since stays";
     scope.RestoreAlways();
-    EXPECT_EQ(manager->m_receiverUser, &screen);
+    EXPECT_EQ(manager->GetReceiver().user, &screen);
 
     scope.Take();
     scope.Drop();
-    EXPECT_EQ(manager->m_receiver, nullptr);
+    EXPECT_EQ(manager->GetReceiver().callback, nullptr);
 
     // A scope bound to another manager leaves the running one alone.
     cGameStateManager elsewhere;
-    manager->m_receiver = &Inbox::Receive;
-    manager->m_receiverUser = &screen;
+    manager->SetReceiver(&Inbox::Receive, &screen);
     cReceiverScope bound(&Inbox::Receive, &other);
     bound.SetManager(&elsewhere);
     bound.Take();
-    EXPECT_EQ(elsewhere.m_receiverUser, &other);
-    EXPECT_EQ(manager->m_receiverUser, &screen);
+    EXPECT_EQ(elsewhere.GetReceiver().user, &other);
+    EXPECT_EQ(manager->GetReceiver().user, &screen);
 }
 
 TEST(RefusalTexts, OwnRowsFirstThenTheCommonOnesThenTheFallback)
@@ -537,8 +533,7 @@ TEST_F(ManagerFlowTest, BehindTheDispatchRepliesStillReachTheReceiverPair)
     cPacketDispatch dispatch(player, *manager);
     manager->SetDispatch(&dispatch);
     Inbox screen;
-    manager->m_receiver = &Inbox::Receive;
-    manager->m_receiverUser = &screen;
+    manager->SetReceiver(&Inbox::Receive, &screen);
     NoticeState::notices.clear();
 
     manager->m_connected = false;

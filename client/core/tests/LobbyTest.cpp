@@ -4,7 +4,7 @@
 #include "client/core/PacketDispatch.h"
 #include "client/core/QuickDialog.h"
 #include "client/core/RefusalTexts.h"
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "ui/AlarmButton.h"
 #include "ui/Button.h"
 #include "ui/EditControl.h"
@@ -567,10 +567,8 @@ TEST_F(MenuBarTest, WhileTheRefillIsAwaitedTheScreensRepliesStillReachIt)
         std::vector<std::uint16_t> ids;
     } seen;
     const ReceiverPair before = manager->GetReceiver();
-    manager->m_receiver = [](cStdPacket& packet, void* user) {
-        static_cast<Seen*>(user)->ids.push_back(packet.GetId());
-    };
-    manager->m_receiverUser = &seen;
+    manager->SetReceiver(
+        [](cStdPacket& packet, void* user) { static_cast<Seen*>(user)->ids.push_back(packet.GetId()); }, &seen);
     // Short of full: the refill is asked for, not refused at the bolt.
     AssistantInfo tired = player.GetAssistantInfo();
     tired.current_stamina = std::uint16_t(player.GetMaxStamina() - 1);
@@ -589,8 +587,7 @@ TEST_F(MenuBarTest, WhileTheRefillIsAwaitedTheScreensRepliesStillReachIt)
     EXPECT_EQ(seen.ids.front(), kPacketRenameOfPetAns);
     EXPECT_EQ(std::count(seen.ids.begin(), seen.ids.end(), kPacketStaminaRecoveryAns), 0);
     EXPECT_EQ(manager->GetReceiver().user, &seen) << "the screen's receiver is back";
-    manager->m_receiver = before.callback;
-    manager->m_receiverUser = before.user;
+    manager->SetReceiver(before.callback, before.user);
 }
 } // namespace
 } // namespace Lumra::LobbyTest

@@ -10,7 +10,7 @@
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
 #include "client/core/TutorialWnd.h"
-#include "client/core/tests/ScreenFixture.h"
+#include "client/testkit/ScreenFixture.h"
 #include "ui/ButtonBar.h"
 
 namespace Lumra::ScreenTest {

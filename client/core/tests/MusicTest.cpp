@@ -1,4 +1,4 @@
-#include "client/core/tests/StateFixture.h"
+#include "client/testkit/StateFixture.h"
 
 #include "sound/RecordingSoundDevice.h"
 #include "sound/Sound.h"

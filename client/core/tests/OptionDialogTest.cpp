@@ -1,5 +1,5 @@
 #include "client/core/OptionDialog.h"
-#include "client/core/tests/ScreenFixture.h"
+#include "client/testkit/ScreenFixture.h"
 
 #include "sound/Sound.h"
 #include "sound/SoundCore.h"

@@ -1,7 +1,7 @@
 // The player model's portrait flags: which portraits are shown, their depths
 // and the assistant's flags, with a stand-in host recording what it is asked.
 #include "client/core/Player.h"
-#include "client/core/tests/PortraitHostStandIn.h"
+#include "client/testkit/PortraitHostStandIn.h"
 #include "server/testkit/CharacterDbFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "client/core/MessagePrompt.h"
 #include "client/core/TextEllipsis.h"
-#include "client/core/tests/StateFixture.h"
+#include "client/testkit/StateFixture.h"
 
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"

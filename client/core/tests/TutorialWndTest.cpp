@@ -1,6 +1,6 @@
 #include "client/core/Player.h"
 #include "client/core/TutorialWnd.h"
-#include "client/core/tests/ScreenFixture.h"
+#include "client/testkit/ScreenFixture.h"
 
 #include "ui/AlarmButton.h"
 #include "ui/ImageBox.h"

@@ -122,7 +122,7 @@ TEST_F(PetItemUseTest, UsedItemsReachThePlayerTheDatabaseAndPlayTheirEffects)
     cPetSelectView& v = OpenItemTab(kPetViewHabitat);
     const std::uint32_t salves = Held(kSalve);
     const std::string storedSalves = StoredItems(kSalve);
-    void* const handlerUser = manager->m_receiverUser;
+    void* const handlerUser = manager->GetReceiver().user;
 
     // The elixir by its icon.
     Click(*Entry(kElixir).icon);
@@ -133,7 +133,7 @@ TEST_F(PetItemUseTest, UsedItemsReachThePlayerTheDatabaseAndPlayTheirEffects)
     EXPECT_EQ(StoredItems(kElixir), "0");
     ASSERT_EQ(v.modelAnimation.Entries().size(), 1u);
     EXPECT_FALSE(Entry(kElixir).icon->IsEnable()) << "the last one is gone";
-    EXPECT_EQ(manager->m_receiverUser, handlerUser) << "the handler before the request is back";
+    EXPECT_EQ(manager->GetReceiver().user, handlerUser) << "the handler before the request is back";
 
     // The salve, picked as the party screens pick it.
     ASSERT_TRUE(v.PickItem(Entry(kSalve)));

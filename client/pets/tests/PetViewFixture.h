@@ -4,7 +4,7 @@
 // character, lobby, assistant menu), and a pet select view on the manager's
 // renderer, fed frames through a headless window.
 
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
 #include "client/pets/PetThumbnail.h"

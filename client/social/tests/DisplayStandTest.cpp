@@ -3,7 +3,7 @@
 
 #include "client/social/tests/StandFixture.h"
 
-#include "client/core/tests/PortraitHostStandIn.h"
+#include "client/testkit/PortraitHostStandIn.h"
 #include "client/social/CharacterBody.h"
 
 #include "gamedata/GameManager.h"

@@ -3,7 +3,7 @@
 // A social screen on its road drawn by the GL renderer: its message boxes
 // speak the test's language, and the screens' window is the picture's size.
 
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
 
 namespace Lumra::TestKit {
 

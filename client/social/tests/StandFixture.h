@@ -4,7 +4,7 @@
 // loaded through the lobby, the game-state manager reading mouse input from a
 // headless window frame by frame, and the stand updated after the manager.
 
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/social/ScrollDS.h"
 #include "framework/Text.h"
 #include "platform/HeadlessWindow.h"

@@ -3,7 +3,7 @@
 // down when it closes: books listed and paged, a book read page by page and
 // back to the list, and the list left.
 
-#include "client/core/tests/ScreenFixture.h"
+#include "client/testkit/ScreenFixture.h"
 
 #include "client/core/GameState.h"
 
@@ -31,13 +31,12 @@ public:
     }
     bool Update() override
     {
-        if (study.active == 0) {
+        if (!study.IsActive()) {
             return true;
         }
         const bool ok = study.Update();
-        if (ok && study.closed != 0) {
-            study.shown = 0;
-            study.active = 0;
+        if (ok && study.Closed()) {
+            study.Close();
             ++closes;
         }
         return ok;
@@ -141,8 +140,8 @@ protected:
 TEST_F(StudyTest, StartsClosedAndHiddenWithBothBackButtonsOnTheBar)
 {
     EXPECT_EQ(Study().GetMode(), cStudy::kModeIdle);
-    EXPECT_EQ(Study().closed, 1);
-    EXPECT_EQ(Study().shown, 0);
+    EXPECT_TRUE(Study().Closed());
+    EXPECT_FALSE(Study().IsShown());
     EXPECT_FALSE(Study().BookList().IsVisible());
     EXPECT_FALSE(Study().ReadingPanel().IsVisible());
     EXPECT_FALSE(Study().PageBox().visible);
@@ -166,9 +165,9 @@ TEST_F(StudyTest, OpensOnFortyBooksInSevenPagesWithTheLibrarianGreeting)
 {
     OpenStudy();
     EXPECT_EQ(Study().GetMode(), cStudy::kModeList);
-    EXPECT_EQ(Study().closed, 0);
-    EXPECT_EQ(Study().shown, 1);
-    EXPECT_EQ(Study().active, 1);
+    EXPECT_FALSE(Study().Closed());
+    EXPECT_TRUE(Study().IsShown());
+    EXPECT_TRUE(Study().IsActive());
     EXPECT_TRUE(player.IsCharacterShown(kLibrarian));
     EXPECT_EQ(LibrarianLine(), game->GetString(69));
     EXPECT_EQ(Bar().GetCurrentGroup(), 3);
@@ -290,16 +289,16 @@ TEST_F(StudyTest, LeavingABookGivesAFreshListAndLeavingTheListClosesTheDialog)
     EXPECT_EQ(Study().GetMode(), cStudy::kModeList);
 
     ClickBack(3);
-    EXPECT_EQ(Study().closed, 1);
+    EXPECT_TRUE(Study().Closed());
     EXPECT_EQ(library->closes, 1);
-    EXPECT_EQ(Study().shown, 0);
-    EXPECT_EQ(Study().active, 0);
+    EXPECT_FALSE(Study().IsShown());
+    EXPECT_FALSE(Study().IsActive());
     EXPECT_FALSE(Study().BookList().IsVisible());
 
     // Opened again, it starts on its list.
     OpenStudy();
     EXPECT_EQ(Study().GetMode(), cStudy::kModeList);
-    EXPECT_EQ(Study().closed, 0);
+    EXPECT_FALSE(Study().Closed());
     EXPECT_EQ(Study().Books().size(), 40u);
 }
 

@@ -84,8 +84,8 @@ TEST_F(BeautyParlorTest, EnteringBuildsTheMenuOnTheBarWithTheFinishedOrdersBallo
     EXPECT_FALSE(BarButton(cBeautyParlor::kKeyMaking)->GetAlarm()->Label().IsEmpty());
     EXPECT_FALSE(Balloon(cBeautyParlor::kKeyHairDye));
     // Packets stray here only to be dropped.
-    EXPECT_EQ(manager->m_receiverUser, &parlor);
-    EXPECT_EQ(manager->m_receiver, &cShopState::IgnorePacket);
+    EXPECT_EQ(manager->GetReceiver().user, &parlor);
+    EXPECT_EQ(manager->GetReceiver().callback, &cShopState::IgnorePacket);
 }
 
 TEST_F(BeautyParlorTest, NoFinishedOrderNoBalloon)
@@ -105,20 +105,20 @@ TEST_F(BeautyParlorTest, MakingOpensAsAModeAndClosesBackToTheMenu)
     for (int round = 0; round < 2; ++round) {
         ClickBar(cBeautyParlor::kMenuGroup, cBeautyParlor::kKeyMaking);
         ASSERT_EQ(parlor.GetMode(), cBeautyParlor::kModeMaking) << round;
-        EXPECT_TRUE(parlor.Making().shown);
-        EXPECT_TRUE(parlor.Making().active);
+        EXPECT_TRUE(parlor.Making().IsShown());
+        EXPECT_TRUE(parlor.Making().IsActive());
         EXPECT_EQ(parlor.Making().GetKind(), cBeautyParlor::kMakingKind);
-        EXPECT_EQ(manager->m_receiverUser, &parlor.Making());
+        EXPECT_EQ(manager->GetReceiver().user, &parlor.Making());
         EXPECT_EQ(manager->m_currentId, kStateBeautyParlor);
         EXPECT_EQ(StylistLine(), T(cBeautyParlor::kTextMaking));
 
         ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyClose);
         Frames(2);
         EXPECT_EQ(parlor.GetMode(), cBeautyParlor::kModeMenu);
-        EXPECT_FALSE(parlor.Making().shown);
-        EXPECT_FALSE(parlor.Making().active);
-        EXPECT_EQ(manager->m_receiverUser, &parlor);
-        EXPECT_EQ(manager->m_receiver, &cShopState::IgnorePacket);
+        EXPECT_FALSE(parlor.Making().IsShown());
+        EXPECT_FALSE(parlor.Making().IsActive());
+        EXPECT_EQ(manager->GetReceiver().user, &parlor);
+        EXPECT_EQ(manager->GetReceiver().callback, &cShopState::IgnorePacket);
         EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cBeautyParlor::kMenuGroup);
         EXPECT_EQ(StylistLine(), T(cBeautyParlor::kTextMenu));
     }
@@ -131,11 +131,11 @@ TEST_F(BeautyParlorTest, SetModeRunsTheEntryOfMenuAndMakingAndOnlyStoresOthers)
     cBeautyParlor& parlor = *Parlor();
     EXPECT_TRUE(parlor.SetMode(1));
     EXPECT_EQ(parlor.GetMode(), 1);
-    EXPECT_FALSE(parlor.Making().shown);
+    EXPECT_FALSE(parlor.Making().IsShown());
     // A mode without a handler takes no clicks.
     ClickBar(cBeautyParlor::kMenuGroup, cBeautyParlor::kKeyMaking);
     EXPECT_EQ(parlor.GetMode(), 1);
-    EXPECT_FALSE(parlor.Making().shown);
+    EXPECT_FALSE(parlor.Making().IsShown());
     EXPECT_TRUE(parlor.SetMode(cBeautyParlor::kModeMenu));
     EXPECT_EQ(parlor.GetMode(), cBeautyParlor::kModeMenu);
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cBeautyParlor::kMenuGroup);

@@ -63,17 +63,17 @@ TEST_F(DyedShopTest, MakingOpensOnTheTailorsRecipesAndClosesBackToTheMenu)
     ASSERT_EQ(shop.GetMode(), cDyedShop::kModeMaking);
     EXPECT_EQ(LineOf(cDyedShop::kNpc), T(cDyedShop::kTextMaking));
     ExpectMenu(false);
-    EXPECT_TRUE(shop.Making().shown);
-    EXPECT_TRUE(shop.Making().active);
+    EXPECT_TRUE(shop.Making().IsShown());
+    EXPECT_TRUE(shop.Making().IsActive());
     EXPECT_EQ(shop.Making().GetKind(), cDyedShop::kMakingKind);
-    EXPECT_EQ(manager->m_receiverUser, &shop.Making());
+    EXPECT_EQ(manager->GetReceiver().user, &shop.Making());
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cMakingDialog::kGroupMain);
 
     ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyClose);
     Frames(2);
     EXPECT_EQ(shop.GetMode(), cDyedShop::kModeMenu);
-    EXPECT_FALSE(shop.Making().shown);
-    EXPECT_FALSE(shop.Making().active);
+    EXPECT_FALSE(shop.Making().IsShown());
+    EXPECT_FALSE(shop.Making().IsActive());
     EXPECT_EQ(LineOf(cDyedShop::kNpc), T(cDyedShop::kTextMenu));
     ExpectMenu(true);
     // Packets are dropped again until another dialog takes them.
@@ -120,7 +120,7 @@ TEST_F(DyedShopTest, AnOrderOfDyedGoodsReachesThePlayerModelAndTheDatabase)
     EXPECT_EQ(player.GetItemMakingList()[0].local_id, cDyedShop::kMakingKind);
     EXPECT_EQ(player.GetItemMakingList()[0].item_id, kBracer);
     // The answer reached the dialog, not the shop's ignoring receiver.
-    EXPECT_EQ(manager->m_receiverUser, &making);
+    EXPECT_EQ(manager->GetReceiver().user, &making);
 }
 
 TEST_F(DyedShopTest, TalkListsTheKeepersEventsAndClosesBackToTheMenu)

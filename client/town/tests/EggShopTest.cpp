@@ -39,8 +39,8 @@ TEST_F(EggShopRoadTest, EnteringPutsTheFourButtonsOnTheBarAndDropsStrayReplies)
         EXPECT_NE(std::u16string(Text(text)), u"") << text;
     }
     // The receiver drops what it is handed, with the shop as its user.
-    EXPECT_EQ(manager->m_receiver, &cShopState::IgnorePacket);
-    EXPECT_EQ(manager->m_receiverUser, &shop);
+    EXPECT_EQ(manager->GetReceiver().callback, &cShopState::IgnorePacket);
+    EXPECT_EQ(manager->GetReceiver().user, &shop);
     // Browsing sends nothing.
     Frames(30);
     EXPECT_TRUE(sent.empty());

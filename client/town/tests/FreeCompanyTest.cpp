@@ -128,7 +128,7 @@ TEST_F(FreeCompanyRoadTest, EnteringHidesTheAssistantAndCountsTheQuestsOnTheBar)
     ASSERT_FALSE(HasFatalFailure());
     cFreeCompany& company = *Company();
     EXPECT_EQ(company.GetMode(), cFreeCompany::kModeMain);
-    EXPECT_EQ(manager->m_receiverUser, &company);
+    EXPECT_EQ(manager->GetReceiver().user, &company);
     EXPECT_EQ(ClerkLine(), T(cFreeCompany::kTextMain));
     // The clerk receives alone.
     EXPECT_FALSE(player.IsAssistantShown());

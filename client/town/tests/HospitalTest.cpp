@@ -46,7 +46,7 @@ TEST_F(HospitalRoadTest, EnteringLeavesOnlyTheHospitalsButtonsOnTheBar)
     EXPECT_TRUE(making.GetAlarm()->IsVisible());
     EXPECT_FALSE(BarButton(cHospital::kMenuGroup, cHospital::kKeyTrade)->GetAlarm()->IsVisible());
     // Its own receiver while no dialog runs.
-    EXPECT_EQ(manager->m_receiverUser, &hospital);
+    EXPECT_EQ(manager->GetReceiver().user, &hospital);
 }
 
 TEST_F(HospitalRoadTest, NoFinishedRemedyNoBalloon)
@@ -150,7 +150,7 @@ TEST_F(HospitalWardTest, TheWardButtonAdmitsAnUnwellDragonAndTakesItHomeOnceCure
     EXPECT_EQ(hospital.GetMode(), cHospital::kModeMenu);
     EXPECT_FALSE(ward.List().IsVisible());
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cHospital::kMenuGroup);
-    EXPECT_EQ(manager->m_receiverUser, &hospital);
+    EXPECT_EQ(manager->GetReceiver().user, &hospital);
 }
 
 // A take-home asked before the server counts the cure done: the refusal is
@@ -191,8 +191,8 @@ TEST_F(HospitalRoadTest, TradeAndMakingOpenFromTheBarAndCloseBackToTheMenu)
 
     ClickBar(cHospital::kMenuGroup, cHospital::kKeyTrade);
     ASSERT_EQ(hospital.GetMode(), cHospital::kModeTrade);
-    EXPECT_EQ(hospital.Trade().shown, 1);
-    EXPECT_EQ(manager->m_receiverUser, &hospital.Trade());
+    EXPECT_EQ(hospital.Trade().IsShown(), 1);
+    EXPECT_EQ(manager->GetReceiver().user, &hospital.Trade());
     // The kitchen's wares.
     bool food = false;
     for (const StandCell& cell : hospital.Trade().ShopList().Cells()) {
@@ -203,20 +203,20 @@ TEST_F(HospitalRoadTest, TradeAndMakingOpenFromTheBarAndCloseBackToTheMenu)
     Click(hospital.Trade().CloseButton());
     Frames(2);
     EXPECT_EQ(hospital.GetMode(), cHospital::kModeMenu);
-    EXPECT_EQ(hospital.Trade().shown, 0);
-    EXPECT_EQ(manager->m_receiverUser, &hospital);
+    EXPECT_EQ(hospital.Trade().IsShown(), 0);
+    EXPECT_EQ(manager->GetReceiver().user, &hospital);
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cHospital::kMenuGroup);
 
     ClickBar(cHospital::kMenuGroup, cHospital::kKeyMaking);
     ASSERT_EQ(hospital.GetMode(), cHospital::kModeMaking);
-    EXPECT_TRUE(hospital.Making().shown);
+    EXPECT_TRUE(hospital.Making().IsShown());
     EXPECT_EQ(hospital.Making().GetKind(), cHospital::kMakingKind);
-    EXPECT_EQ(manager->m_receiverUser, &hospital.Making());
+    EXPECT_EQ(manager->GetReceiver().user, &hospital.Making());
     ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyClose);
     Frames(2);
     EXPECT_EQ(hospital.GetMode(), cHospital::kModeMenu);
-    EXPECT_FALSE(hospital.Making().shown);
-    EXPECT_EQ(manager->m_receiverUser, &hospital);
+    EXPECT_FALSE(hospital.Making().IsShown());
+    EXPECT_EQ(manager->GetReceiver().user, &hospital);
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cHospital::kMenuGroup);
 }
 

@@ -190,8 +190,7 @@ TEST_F(ItemEnhancementTest, OutcomesReachThePlayerModelAndTheDatabase)
         session->GetUser()->PopItem(kStaff, Held(kStaff));
         session->GetUser()->PopItem(kWhetstone, Held(kWhetstone));
         SyncBag();
-        dialog.closed = true;
-        Frame();
+        Click(dialog.CancelButton());
     }
 }
 
@@ -254,7 +253,7 @@ TEST_F(ItemEnhancementTest, CancelClosesOnlyWhileChoosing)
     Click(Enhancement().EnhanceButton());
     // The buttons are hidden while the bar runs: a click where cancel was does nothing.
     Click(Enhancement().CancelButton());
-    EXPECT_FALSE(Enhancement().closed);
+    EXPECT_FALSE(Enhancement().Closed());
     serverHeld = true;
     Frame({}, 3000);
     cStdPacket reply(kPacketEnhanceItemAns);
@@ -262,9 +261,9 @@ TEST_F(ItemEnhancementTest, CancelClosesOnlyWhileChoosing)
     Deliver(reply);
     Frame();
     Click(Enhancement().CancelButton());
-    EXPECT_TRUE(Enhancement().closed);
+    EXPECT_TRUE(Enhancement().Closed());
     EXPECT_EQ(Shop()->open, cDialogShop::kNone);
-    EXPECT_FALSE(Enhancement().shown);
+    EXPECT_FALSE(Enhancement().IsShown());
 }
 
 TEST_F(ItemEnhancementTest, TopLevelItemHasNoStep)

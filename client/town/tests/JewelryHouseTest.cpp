@@ -51,8 +51,8 @@ protected:
     // The house's own receiver: it takes every packet and drops it.
     void ExpectHouseReceiver()
     {
-        EXPECT_EQ(manager->m_receiver, &cShopState::IgnorePacket);
-        EXPECT_EQ(manager->m_receiverUser, House());
+        EXPECT_EQ(manager->GetReceiver().callback, &cShopState::IgnorePacket);
+        EXPECT_EQ(manager->GetReceiver().user, House());
     }
     // The jeweller's talk event, one line of hers, listed for this character.
     void WriteJewellerEvent()
@@ -104,8 +104,8 @@ TEST_F(JewelryHouseRoadTest, EnteringSaysTheMenuLineAndStandsTheJewellerAndThree
     ExpectMenu(true);
     ASSERT_NO_FATAL_FAILURE(ExpectKeeperAndMenuColumn(house, cJewelryHouse::kNpc));
     ExpectHouseReceiver();
-    EXPECT_FALSE(Jewels().shown);
-    EXPECT_FALSE(house.Talk().shown);
+    EXPECT_FALSE(Jewels().IsShown());
+    EXPECT_FALSE(house.Talk().IsShown());
     Frames(5);
     EXPECT_EQ(CountSent(kPacketGetEventListReq), 0u);
 }
@@ -122,13 +122,13 @@ TEST_F(JewelryHouseRoadTest, JewelSettingOpensFromTheMenuAndClosesBackToIt)
     ASSERT_EQ(house.GetMode(), cJewelryHouse::kModeJewelSetting);
     ExpectMenu(false);
     cJewelrySetting& dialog = Jewels();
-    EXPECT_TRUE(dialog.shown);
-    EXPECT_TRUE(dialog.active);
-    EXPECT_FALSE(dialog.closed);
+    EXPECT_TRUE(dialog.IsShown());
+    EXPECT_TRUE(dialog.IsActive());
+    EXPECT_FALSE(dialog.Closed());
     EXPECT_EQ(dialog.npcIndex, 7u);
     EXPECT_EQ(dialog.GetMode(), cJewelrySetting::kModeChooseItem);
-    EXPECT_EQ(manager->m_receiver, &cJewelrySetting::OnPacket);
-    EXPECT_EQ(manager->m_receiverUser, &dialog);
+    EXPECT_EQ(manager->GetReceiver().callback, &cJewelrySetting::OnPacket);
+    EXPECT_EQ(manager->GetReceiver().user, &dialog);
     EXPECT_TRUE(dialog.ItemList().IsVisible());
     EXPECT_FALSE(dialog.JewelList().IsVisible());
     EXPECT_TRUE(dialog.BackButton().IsVisible());
@@ -142,9 +142,9 @@ TEST_F(JewelryHouseRoadTest, JewelSettingOpensFromTheMenuAndClosesBackToIt)
     Click(dialog.BackButton());
     Frames(2);
     EXPECT_EQ(house.GetMode(), cJewelryHouse::kModeMenu);
-    EXPECT_TRUE(dialog.closed);
-    EXPECT_FALSE(dialog.shown);
-    EXPECT_FALSE(dialog.active);
+    EXPECT_TRUE(dialog.Closed());
+    EXPECT_FALSE(dialog.IsShown());
+    EXPECT_FALSE(dialog.IsActive());
     EXPECT_FALSE(dialog.ItemList().IsVisible());
     ExpectMenu(true);
     EXPECT_EQ(JewellerLine(), T(cJewelryHouse::kTextMenu));
@@ -235,10 +235,10 @@ TEST_F(JewelryHouseRoadTest, TalkListsTheJewellersEventAndClosesBackToTheMenu)
     Click(house.MenuButton(cJewelryHouse::kButtonTalk));
     ASSERT_EQ(house.GetMode(), cJewelryHouse::kModeTalk);
     ExpectMenu(false);
-    EXPECT_EQ(talk.shown, 1);
-    EXPECT_EQ(talk.active, 1);
+    EXPECT_TRUE(talk.IsShown());
+    EXPECT_TRUE(talk.IsActive());
     EXPECT_EQ(talk.GetNpcId(), cJewelryHouse::kNpc);
-    EXPECT_EQ(manager->m_receiverUser, &talk);
+    EXPECT_EQ(manager->GetReceiver().user, &talk);
     EXPECT_EQ(CountSent(kPacketGetEventListReq), 1u);
     for (int i = 0; i < 20 && talk.GetMode() != cTalkMode::kModeList; ++i) {
         Frame();

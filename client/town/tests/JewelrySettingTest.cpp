@@ -263,7 +263,7 @@ TEST_F(JewelrySettingTest, BackButtonClosesTheDialog)
     Open();
     PickItem(kStaff);
     Click(Jewels().BackButton());
-    EXPECT_TRUE(Jewels().closed);
+    EXPECT_TRUE(Jewels().Closed());
     EXPECT_EQ(Shop()->open, cDialogShop::kNone);
     EXPECT_FALSE(Jewels().ItemList().IsVisible());
     EXPECT_FALSE(Jewels().ItemWindow().IsVisible());

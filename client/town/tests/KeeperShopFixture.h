@@ -42,7 +42,7 @@ protected:
     // The receiver pair while no dialog runs: the shop's own, dropping everything.
     bool IgnoringFor(const void* shop) const
     {
-        return manager->m_receiver == &cShopState::IgnorePacket && manager->m_receiverUser == shop;
+        return manager->GetReceiver().callback == &cShopState::IgnorePacket && manager->GetReceiver().user == shop;
     }
     // A row of a scrolling stand, clicked where the list window shows it.
     void ClickRow(cScrollDS& stand, std::size_t index)

@@ -37,8 +37,8 @@ TEST_F(LibraryTest, EnteringGreetsAndPutsTheMenuOnTheMainBar)
     ASSERT_NE(keeper, nullptr);
     EXPECT_TRUE(keeper->IsVisible());
     EXPECT_EQ(keeper->GetX(), 1280 / 4 - keeper->GetWidth() / 2);
-    EXPECT_EQ(library.Study().shown, 0);
-    EXPECT_EQ(library.Talk().shown, 0);
+    EXPECT_EQ(library.Study().IsShown(), 0);
+    EXPECT_EQ(library.Talk().IsShown(), 0);
     EXPECT_TRUE(IgnoringFor(&library));
     Frames(5);
     EXPECT_TRUE(sent.empty());
@@ -51,9 +51,9 @@ TEST_F(LibraryTest, TheReadingCornerOpensReadsABookAndClosesBackToTheMenu)
     cStudy& study = library.Study();
     ClickBar(cLibrary::kMenuGroup, cLibrary::kKeyStudy);
     ASSERT_EQ(library.GetMode(), cLibrary::kModeStudy);
-    EXPECT_EQ(study.shown, 1);
-    EXPECT_EQ(study.active, 1);
-    EXPECT_EQ(study.closed, 0);
+    EXPECT_TRUE(study.IsShown());
+    EXPECT_TRUE(study.IsActive());
+    EXPECT_FALSE(study.Closed());
     EXPECT_EQ(study.GetMode(), cStudy::kModeList);
     EXPECT_EQ(study.librarianPortrait, cLibrary::kNpc);
     EXPECT_TRUE(study.BookList().IsVisible());
@@ -76,9 +76,9 @@ TEST_F(LibraryTest, TheReadingCornerOpensReadsABookAndClosesBackToTheMenu)
     EXPECT_FALSE(study.ReadingPanel().IsVisible());
     ClickBar(cLibrary::kStudyListGroup, cStudy::kBackKey);
     Frames(2);
-    EXPECT_EQ(study.closed, 1);
-    EXPECT_EQ(study.shown, 0);
-    EXPECT_EQ(study.active, 0);
+    EXPECT_TRUE(study.Closed());
+    EXPECT_FALSE(study.IsShown());
+    EXPECT_FALSE(study.IsActive());
     EXPECT_FALSE(study.BookList().IsVisible());
     ExpectMenu();
     // The reading corner sends nothing.
@@ -93,12 +93,11 @@ TEST_F(LibraryTest, LeavingTheReadingCornerLeavesTheReceiverAsItWas)
     ASSERT_EQ(library.GetMode(), cLibrary::kModeStudy);
     // Someone else took the packets meanwhile: closing the study keeps them there.
     int other = 0;
-    manager->m_receiver = [](cStdPacket&, void*) {};
-    manager->m_receiverUser = &other;
+    manager->SetReceiver([](cStdPacket&, void*) {}, &other);
     ClickBar(cLibrary::kStudyListGroup, cStudy::kBackKey);
     Frames(2);
     ASSERT_EQ(library.GetMode(), cLibrary::kModeMenu);
-    EXPECT_EQ(manager->m_receiverUser, &other);
+    EXPECT_EQ(manager->GetReceiver().user, &other);
     EXPECT_FALSE(IgnoringFor(&library));
 }
 

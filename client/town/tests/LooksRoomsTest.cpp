@@ -3,7 +3,7 @@
 // assistant's portrait, paid requests, refusals, and what the replies leave in
 // the player model and the user database.
 
-#include "client/core/tests/PortraitHostStandIn.h"
+#include "client/testkit/PortraitHostStandIn.h"
 #include "client/social/Character.h"
 #include "framework/LoadFailure.h"
 #include "framework/Text.h"

@@ -103,7 +103,7 @@ TEST_F(LotteryMachineTest, EnteringShowsTheMenuTheTabsAndTheirPricedButtons)
     ASSERT_FALSE(HasFatalFailure());
     cLotteryMachine& machine = *Machine();
     EXPECT_EQ(machine.GetMode(), cLotteryMachine::kModeMenu);
-    EXPECT_EQ(manager->m_receiverUser, &machine);
+    EXPECT_EQ(manager->GetReceiver().user, &machine);
     cButtonBar& bar = *manager->ButtonBar();
     EXPECT_EQ(bar.GetCurrentGroup(), cLotteryMachine::kMenuGroup);
     EXPECT_EQ(bar.GetButtonCount(cLotteryMachine::kMenuGroup), 4);

@@ -44,10 +44,10 @@ TEST_F(MakingDialogTest, OpensOnTheMainPageWithTheFinishedOrdersCounted)
 {
     EnterWorkshop();
     EXPECT_EQ(Dialog().GetPage(), cMakingDialog::kPageMain);
-    EXPECT_FALSE(Dialog().closed);
+    EXPECT_FALSE(Dialog().Closed());
     EXPECT_EQ(Dialog().AlarmText(), u"");
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cMakingDialog::kGroupMain);
-    EXPECT_EQ(manager->m_receiverUser, &Dialog());
+    EXPECT_EQ(manager->GetReceiver().user, &Dialog());
 
     // Two finished smithy orders and one of the hospital: the smithy counts two.
     ItemMakingState done;
@@ -412,22 +412,22 @@ TEST_F(MakingDialogTest, TheBarsBackButtonClosesTheDialog)
 {
     EnterWorkshop();
     ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyClose);
-    EXPECT_TRUE(Dialog().closed);
-    EXPECT_FALSE(Dialog().shown);
+    EXPECT_TRUE(Dialog().Closed());
+    EXPECT_FALSE(Dialog().IsShown());
     EXPECT_EQ(cWorkshopState::current->closings, 1);
     // Reopening starts again on the main page.
     ASSERT_TRUE(Dialog().Open(1));
-    EXPECT_FALSE(Dialog().closed);
+    EXPECT_FALSE(Dialog().Closed());
     EXPECT_EQ(Dialog().GetPage(), cMakingDialog::kPageMain);
 }
 
 TEST_F(MakingDialogTest, AReplyNeverReachesAReleasedDialog)
 {
     EnterWorkshop();
-    ASSERT_EQ(manager->m_receiverUser, &Dialog());
+    ASSERT_EQ(manager->GetReceiver().user, &Dialog());
     Dialog().Release();
-    EXPECT_EQ(manager->m_receiverUser, nullptr);
-    EXPECT_EQ(manager->m_receiver, nullptr);
+    EXPECT_EQ(manager->GetReceiver().user, nullptr);
+    EXPECT_EQ(manager->GetReceiver().callback, nullptr);
 }
 
 TEST_F(MakingDialogTest, ReleaseLeavesThePairToWhoeverTookItSince)
@@ -435,11 +435,10 @@ TEST_F(MakingDialogTest, ReleaseLeavesThePairToWhoeverTookItSince)
     EnterWorkshop();
     int shop = 0;
     const ReceiverCallback shopReceiver = [](cStdPacket&, void*) {};
-    manager->m_receiver = shopReceiver;
-    manager->m_receiverUser = &shop;
+    manager->SetReceiver(shopReceiver, &shop);
     Dialog().Release();
-    EXPECT_EQ(manager->m_receiverUser, &shop);
-    EXPECT_EQ(manager->m_receiver, shopReceiver);
+    EXPECT_EQ(manager->GetReceiver().user, &shop);
+    EXPECT_EQ(manager->GetReceiver().callback, shopReceiver);
 }
 
 } // namespace

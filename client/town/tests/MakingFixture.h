@@ -4,7 +4,7 @@
 // with the real server half in the same process; a headless window feeds
 // the clicks and the injected clock drives the making time.
 
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/social/ScrollDS.h"
 #include "client/town/MakingDialog.h"
 #include "client/town/MakingModel.h"
@@ -46,22 +46,14 @@ public:
         if (!dialog.Init(app, renderer, kind, game->GetFontFile(1, 0))) {
             return false;
         }
-        dialog.shown = false;
-        dialog.active = false;
         dialog.npcIndex = 3;
         dialog.caption = true;
-        if (!dialog.Open(kind)) {
-            return false;
-        }
-        dialog.shown = true;
-        dialog.active = true;
-        return true;
+        return dialog.Open(kind);
     }
     bool Update() override
     {
-        if (dialog.Update() && dialog.closed && dialog.shown) {
-            dialog.shown = false;
-            dialog.active = false;
+        if (dialog.Update() && dialog.Closed() && dialog.IsShown()) {
+            dialog.Close();
             ++closings;
         }
         return true;

@@ -4,8 +4,8 @@
 // bar.
 
 #include "client/core/MessagePrompt.h"
-#include "client/core/tests/GlScreenshotFixture.h"
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/town/AssistantMenu.h"
 #include "sound/NullSoundDevice.h"

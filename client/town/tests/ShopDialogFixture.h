@@ -4,7 +4,7 @@
 // stands where the assistant menu would, reached through the lobby with the
 // real server half in the same process and a headless window feeding clicks.
 
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/social/ScrollDS.h"
 #include "client/town/ItemEnhancement.h"
 #include "client/town/JewelrySetting.h"
@@ -55,17 +55,16 @@ public:
             if (!enhancement.Update()) {
                 return false;
             }
-            if (enhancement.closed) {
-                enhancement.shown = enhancement.active = false;
-                enhancement.InventoryList().SetVisible(false);
+            if (enhancement.Closed()) {
+                enhancement.Close();
                 open = kNone;
             }
         } else if (open == kJewels) {
             if (!jewels.Update()) {
                 return false;
             }
-            if (jewels.closed) {
-                jewels.shown = jewels.active = false;
+            if (jewels.Closed()) {
+                jewels.Close();
                 open = kNone;
             }
         }
@@ -83,8 +82,6 @@ public:
         if (!enhancement.Open()) {
             return false;
         }
-        enhancement.InventoryList().SetVisible(true);
-        enhancement.shown = enhancement.active = true;
         open = kEnhancement;
         return true;
     }

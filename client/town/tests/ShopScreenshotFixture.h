@@ -2,7 +2,7 @@
 
 // The shop screens drawn by the GL renderer off-screen (see GlScreenshotFixture.h).
 
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/social/Character.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"

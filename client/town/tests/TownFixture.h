@@ -4,7 +4,7 @@
 // real server half, the lobby, the assistant menu, then the town; mouse
 // input comes through a headless window frame by frame.
 
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/town/TownState.h"
 #include "platform/HeadlessWindow.h"
 #include "ui/ScreenBox.h"

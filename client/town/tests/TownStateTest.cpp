@@ -5,7 +5,7 @@
 #include "client/pets/Pet.h"
 #include "client/pets/PetDrawBox.h"
 #include "client/town/tests/TownFixture.h"
-#include "client/core/tests/PortraitHostStandIn.h"
+#include "client/testkit/PortraitHostStandIn.h"
 #include "graphics/SkelAnimSkin.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"

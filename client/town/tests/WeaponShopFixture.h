@@ -10,7 +10,7 @@
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/TutorialWnd.h"
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/ScrollDS.h"
@@ -193,9 +193,9 @@ protected:
     // for once, then listed in its window.
     void ExpectTalkListing(cTalkMode& mode, std::uint32_t npc)
     {
-        EXPECT_EQ(mode.shown, 1);
-        EXPECT_EQ(mode.active, 1);
-        EXPECT_EQ(manager->m_receiverUser, &mode);
+        EXPECT_TRUE(mode.IsShown());
+        EXPECT_TRUE(mode.IsActive());
+        EXPECT_EQ(manager->GetReceiver().user, &mode);
         ASSERT_EQ(CountSent(kPacketGetEventListReq), 1u);
         EXPECT_EQ(LastSent<Msg::GetEventListReq>().town_character_id, npc);
         for (int i = 0; i < 20 && mode.GetMode() != cTalkMode::kModeList; ++i) {
@@ -209,8 +209,8 @@ protected:
     {
         ClickBar(cTalkMode::kBarGroup, cTalkMode::kBackKey);
         Frames(2);
-        EXPECT_EQ(mode.shown, 0);
-        EXPECT_EQ(mode.active, 0);
+        EXPECT_FALSE(mode.IsShown());
+        EXPECT_FALSE(mode.IsActive());
         EXPECT_FALSE(mode.Window().IsVisible());
     }
     // The main bar holds the shop's group only, enabled: the earlier

@@ -116,25 +116,25 @@ TEST_P(WeaponShopActivityTest, OpensFromTheMenuAndClosesBackToIt)
     Frames(3);
     switch (c.mode) {
     case cWeaponShop::kModeTrade:
-        EXPECT_EQ(shop.Trade().shown, 1);
-        EXPECT_EQ(shop.Trade().active, 1);
-        EXPECT_EQ(manager->m_receiverUser, &shop.Trade());
+        EXPECT_EQ(shop.Trade().IsShown(), 1);
+        EXPECT_EQ(shop.Trade().IsActive(), 1);
+        EXPECT_EQ(manager->GetReceiver().user, &shop.Trade());
         EXPECT_TRUE(shop.Trade().ShopList().IsVisible());
         EXPECT_FALSE(shop.Trade().ShopList().Cells().empty());
         Click(shop.Trade().CloseButton());
         break;
     case cWeaponShop::kModeMaking:
-        EXPECT_TRUE(shop.Making().shown);
-        EXPECT_TRUE(shop.Making().active);
+        EXPECT_TRUE(shop.Making().IsShown());
+        EXPECT_TRUE(shop.Making().IsActive());
         EXPECT_EQ(shop.Making().GetKind(), cWeaponShop::kMakingKind);
-        EXPECT_EQ(manager->m_receiverUser, &shop.Making());
+        EXPECT_EQ(manager->GetReceiver().user, &shop.Making());
         ClickBar(cMakingDialog::kGroupMain, cMakingDialog::kKeyClose);
         break;
     case cWeaponShop::kModeEnhancement:
-        EXPECT_TRUE(shop.Enhancement().shown);
-        EXPECT_TRUE(shop.Enhancement().active);
+        EXPECT_TRUE(shop.Enhancement().IsShown());
+        EXPECT_TRUE(shop.Enhancement().IsActive());
         EXPECT_TRUE(shop.Enhancement().InventoryList().IsVisible());
-        EXPECT_EQ(manager->m_receiverUser, &shop.Enhancement());
+        EXPECT_EQ(manager->GetReceiver().user, &shop.Enhancement());
         Click(shop.Enhancement().CancelButton());
         break;
     default:
@@ -144,15 +144,15 @@ TEST_P(WeaponShopActivityTest, OpensFromTheMenuAndClosesBackToIt)
     EXPECT_EQ(shop.GetMode(), cWeaponShop::kModeMenu);
     EXPECT_EQ(KeeperLine(), T(cWeaponShop::kTextMenu));
     ExpectMenu(shop, true);
-    EXPECT_FALSE(shop.Trade().shown);
-    EXPECT_FALSE(shop.Making().shown);
-    EXPECT_FALSE(shop.Enhancement().shown);
+    EXPECT_FALSE(shop.Trade().IsShown());
+    EXPECT_FALSE(shop.Making().IsShown());
+    EXPECT_FALSE(shop.Enhancement().IsShown());
     EXPECT_FALSE(shop.Trade().ShopList().IsVisible());
     EXPECT_FALSE(shop.Enhancement().InventoryList().IsVisible());
     // The smithy takes the receiver pair back from the closed dialog: a late
     // reply meant for the dialog is ignored.
-    EXPECT_EQ(manager->m_receiverUser, static_cast<void*>(static_cast<cShopState*>(&shop)));
-    EXPECT_EQ(manager->m_receiver, &cShopState::IgnorePacket);
+    EXPECT_EQ(manager->GetReceiver().user, static_cast<void*>(static_cast<cShopState*>(&shop)));
+    EXPECT_EQ(manager->GetReceiver().callback, &cShopState::IgnorePacket);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,10 +171,10 @@ TEST_F(WeaponShopRoadTest, TalkListsTheKeepersEventsAndPlaysTheChosenOne)
     Click(shop.MenuButton(cWeaponShop::kButtonTalk));
     ASSERT_EQ(shop.GetMode(), cWeaponShop::kModeTalk);
     ExpectMenu(shop, false);
-    EXPECT_EQ(mode.shown, 1);
-    EXPECT_EQ(mode.active, 1);
-    EXPECT_EQ(mode.closed, 0);
-    EXPECT_EQ(manager->m_receiverUser, &mode);
+    EXPECT_TRUE(mode.IsShown());
+    EXPECT_TRUE(mode.IsActive());
+    EXPECT_FALSE(mode.Closed());
+    EXPECT_EQ(manager->GetReceiver().user, &mode);
     ASSERT_EQ(CountSent(kPacketGetEventListReq), 1u);
     EXPECT_EQ(LastSent<Msg::GetEventListReq>().town_character_id, cWeaponShop::kNpc);
 
@@ -244,7 +244,7 @@ TEST_F(WeaponShopRoadTest, TalkListsTheKeepersEventsAndPlaysTheChosenOne)
 
     // Back on the main bar closes the panel and returns to the menu.
     CloseTalk(mode);
-    EXPECT_EQ(mode.closed, 1);
+    EXPECT_TRUE(mode.Closed());
     EXPECT_EQ(shop.GetMode(), cWeaponShop::kModeMenu);
     EXPECT_EQ(KeeperLine(), T(cWeaponShop::kTextMenu));
     ExpectMenu(shop, true);
@@ -257,7 +257,6 @@ TEST_F(WeaponShopRoadTest, TalkPanelWaitsForItsListAndShowsAServerFailure)
     cTalkMode& mode = Shop()->Talk();
     // Opened by hand, so that the reply can be written here instead.
     ASSERT_TRUE(mode.Open(cWeaponShop::kNpc));
-    mode.shown = mode.active = 1;
     ASSERT_EQ(mode.GetMode(), cTalkMode::kModeWaitList);
     EXPECT_EQ(mode.waiting, 1);
     EXPECT_FALSE(mode.Update());

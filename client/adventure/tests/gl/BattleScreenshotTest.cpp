@@ -6,7 +6,7 @@
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/tests/BattleFixture.h"
 #include "client/adventure/tests/gl/BattleShotFixture.h"
-#include "client/core/tests/ReferenceThumbnail.h"
+#include "client/testkit/ReferenceThumbnail.h"
 #include "client/pets/Pet.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"

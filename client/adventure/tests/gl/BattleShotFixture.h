@@ -4,7 +4,7 @@
 // made once the GL set-up stands, let go before the road comes down.
 
 #include "client/adventure/BattleMode.h"
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // beside the game directory for looking at.
 
 #include "client/adventure/tests/WorldMapFixture.h"
-#include "client/core/tests/GlScreenshotFixture.h"
-#include "client/core/tests/ReferenceThumbnail.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/ReferenceThumbnail.h"
 #include "client/core/ManagerEventView.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"

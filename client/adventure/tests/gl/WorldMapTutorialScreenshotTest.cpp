@@ -3,7 +3,7 @@
 // next sign with the arrow over the party's step, and the hint over the party.
 
 #include "client/adventure/tests/WorldMapFixture.h"
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
 #include "framework/GameRandom.h"
 #include "graphics/SkelAnimSkin.h"
 

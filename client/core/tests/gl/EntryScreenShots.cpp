@@ -5,7 +5,7 @@
 #include "client/core/CreditState.h"
 #include "client/core/OptionDialog.h"
 #include "client/core/TutorialWnd.h"
-#include "client/core/tests/ShotStage.h"
+#include "client/testkit/gl/ShotStage.h"
 #include "ui/AlarmButton.h"
 #include "ui/ImageBox.h"
 

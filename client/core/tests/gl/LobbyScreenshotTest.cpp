@@ -3,9 +3,9 @@
 // beside the game directory for looking at.
 
 #include "client/core/QuickDialog.h"
-#include "client/core/tests/GlScreenshotFixture.h"
-#include "client/core/tests/LobbyFixture.h"
-#include "client/core/tests/ReferenceThumbnail.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/LobbyFixture.h"
+#include "client/testkit/ReferenceThumbnail.h"
 #include "ui/AlarmButton.h"
 #include "ui/Button.h"
 #include "ui/EditControl.h"

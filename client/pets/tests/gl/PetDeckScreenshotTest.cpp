@@ -2,7 +2,7 @@
 // renderer off-screen in English and Japanese, written to PNG beside the game
 // directory for looking at.
 
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/pets/tests/PetViewFixture.h"
 
 #include <set>

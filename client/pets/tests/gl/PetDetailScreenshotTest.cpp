@@ -2,8 +2,8 @@
 // off-screen in English and Japanese: each tab, the gene popup and the
 // breeding and injection previews, written to PNG for looking at.
 
-#include "client/core/tests/GlScreenshotFixture.h"
-#include "client/core/tests/ReferenceThumbnail.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/ReferenceThumbnail.h"
 #include "client/pets/tests/PetViewFixture.h"
 #include "gamedata/DragonGenes.h"
 #include "client/pets/GeneMark.h"

@@ -4,8 +4,8 @@
 // beside the game directory for looking at.
 
 #include "client/pets/PetThumbnail.h"
-#include "client/core/tests/GlScreenshotFixture.h"
-#include "client/core/tests/ReferenceThumbnail.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/ReferenceThumbnail.h"
 #include "client/pets/tests/PetViewFixture.h"
 #include "graphics/Freetype2.h"
 

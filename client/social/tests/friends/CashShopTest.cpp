@@ -78,7 +78,7 @@ TEST_F(CashShopTest, ListsBothTablesAndAPurchaseAsksFirstThenReportsTheBalance)
     EXPECT_EQ(shop.Rows(1).size(), game.GoldShop().size());
     ASSERT_FALSE(shop.Rows(0).empty());
     EXPECT_EQ(shop.Description(), Text(223));
-    EXPECT_EQ(manager->m_receiverUser, static_cast<void*>(&shop));
+    EXPECT_EQ(manager->GetReceiver().user, static_cast<void*>(&shop));
 
     presenter.answer = 1;
     ClickRow(0, 0);

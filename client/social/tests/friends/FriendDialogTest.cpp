@@ -48,7 +48,7 @@ TEST_F(FriendRoadTest, TheNamePlateOpensTheListWithTheOtherKeeperSuggested)
     Click(dialog.CloseButton());
     Frames(2);
     EXPECT_EQ(Dialog(), nullptr);
-    EXPECT_NE(manager->m_receiverUser, static_cast<void*>(&dialog));
+    EXPECT_NE(manager->GetReceiver().user, static_cast<void*>(&dialog));
 }
 
 TEST_F(FriendRoadTest, InviteThenWithdrawAsksFirstAndReachesTheDatabase)
@@ -264,7 +264,7 @@ TEST_F(FriendRoadTest, AnotherKeepersProfileShowsNoEditButtonAndClosesOnAClickOu
     EXPECT_EQ(dialog.GetMode(), cFriendDialog::kIdle);
     EXPECT_FALSE(dialog.Blocker().IsVisible());
     EXPECT_TRUE(profile.IsClosed());
-    EXPECT_EQ(manager->m_receiverUser, static_cast<void*>(&dialog));
+    EXPECT_EQ(manager->GetReceiver().user, static_cast<void*>(&dialog));
 }
 
 class OwnProfileTest : public FriendRoadTest {

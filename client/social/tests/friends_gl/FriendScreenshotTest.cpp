@@ -9,7 +9,7 @@
 #include "graphics/SkelAnimSkin.h"
 
 #include "client/social/tests/SocialShotFixture.h"
-#include "client/core/tests/ReferenceThumbnail.h"
+#include "client/testkit/ReferenceThumbnail.h"
 #include "ui/TextFit.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"

@@ -3,7 +3,7 @@
 // talk bar, and the townsfolk with their faces. Saved as PNG beside the game
 // directory for review; a few pixels are checked here.
 
-#include "client/core/tests/ShotStage.h"
+#include "client/testkit/gl/ShotStage.h"
 #include "client/social/Character.h"
 #include "ui/ImageBox.h"
 

@@ -4,7 +4,7 @@
 // written to PNG beside the game directory for looking at.
 
 #include "client/social/tests/StandFixture.h"
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemRecords.h"
 

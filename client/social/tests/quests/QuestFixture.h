@@ -8,7 +8,7 @@
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/QuickDialog.h"
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/social/QuestPopup.h"
 #include "gamedata/messages/EventMessages.h"
 #include "platform/HeadlessWindow.h"

@@ -4,7 +4,7 @@
 // review; a few pixels are checked here.
 
 #include "client/core/Player.h"
-#include "client/core/tests/ShotStage.h"
+#include "client/testkit/gl/ShotStage.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/Study.h"

@@ -3,7 +3,7 @@
 // The assistant menu reached through the lobby, with the real server half in
 // the same process and a headless window feeding the clicks.
 
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/CultivationDlg.h"
 #include "platform/HeadlessWindow.h"

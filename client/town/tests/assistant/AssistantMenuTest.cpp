@@ -6,7 +6,7 @@
 
 #include "client/core/ClientEvent.h"
 #include "client/core/QuickDialog.h"
-#include "client/core/tests/PortraitHostStandIn.h"
+#include "client/testkit/PortraitHostStandIn.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "framework/SingleTone.h"
@@ -157,13 +157,13 @@ TEST_F(MenuTest, FinishedHarvestSendsTheFlagAndTheReplyReachesThePlayerModelAndT
     Click(panel.HerbButton());
     EXPECT_TRUE(presenter.shown.empty()) << "a ripe harvest asks nothing";
     EXPECT_EQ(LastSent<Msg::GetCultivationReq>(), (Msg::GetCultivationReq{0, 1}));
-    EXPECT_EQ(manager->m_receiverUser, &panel);
+    EXPECT_EQ(manager->GetReceiver().user, &panel);
     Frames(2);
     EXPECT_EQ(panel.GetErrorCode(), 0u);
 
     EXPECT_FALSE(panel.IsWaiting());
     EXPECT_EQ(panel.GetMode(), cCultivationDlg::kModeIdle);
-    EXPECT_EQ(manager->m_receiverUser, Menu()) << "the menu's pair is back";
+    EXPECT_EQ(manager->GetReceiver().user, Menu()) << "the menu's pair is back";
     EXPECT_EQ(player.GetPlayerInfo().gold, goldBefore) << "a ripe harvest is free";
     EXPECT_EQ(ItemCount(kHerbItem), herbsBefore + 2) << "level 1 yields 2";
     EXPECT_EQ(player.GetPlayerInfo().inventory, session->GetUser()->GetPlayerInfo().inventory);
@@ -226,7 +226,7 @@ TEST_F(MenuTest, EarlyFinishAsksThePriceChargesItAndShowsTheServersRefusal)
     EXPECT_EQ(ItemCount(kHerbItem), herbsBefore + 2);
     EXPECT_EQ(Scalar("select gold from pc_info" + Key()), "100");
     EXPECT_EQ(panel.GetMode(), cCultivationDlg::kModeIdle);
-    EXPECT_EQ(manager->m_receiverUser, Menu());
+    EXPECT_EQ(manager->GetReceiver().user, Menu());
 
     // Too little gold on the client: nothing is sent.
     SetGold(150, 150);
@@ -307,7 +307,7 @@ TEST_F(MenuTest, UpgradeRaisesTheLevelChargesTheGoldAndShowsTheRefusals)
     ASSERT_EQ(presenter.shown.size(), 2u);
     EXPECT_EQ(presenter.shown[1], Text(234));
     EXPECT_EQ(Scalar("select gold from pc_info" + Key()), "7000");
-    EXPECT_EQ(manager->m_receiverUser, Menu());
+    EXPECT_EQ(manager->GetReceiver().user, Menu());
 }
 
 TEST_F(MenuTest, AtTheTopLevelTheUpgradeButtonIsHiddenAndAHarvestYieldsTheTopCount)
@@ -341,7 +341,7 @@ TEST_F(MenuTest, DailyRewardIsClaimedOnceAGameDayAndARefusalIsNotAskedAgain)
     EXPECT_EQ(Scalar("select attendance from pc_info" + Key()), std::to_string(std::stoi(attendanceBefore) + 1));
     EXPECT_EQ(Menu()->DailyReward().GetMode(), cCompOfEveryDay::kModeShown);
     EXPECT_TRUE(Menu()->DailyReward().IsRestored());
-    EXPECT_EQ(manager->m_receiverUser, Menu());
+    EXPECT_EQ(manager->GetReceiver().user, Menu());
     const std::string unread = std::to_string(player.GetMailCount());
     EXPECT_EQ(Menu()->MailBalloon(), std::u16string(unread.begin(), unread.end()));
 

@@ -3,8 +3,8 @@
 // beside the game directory for looking at.
 
 #include "client/pets/Pet.h"
-#include "client/core/tests/GlScreenshotFixture.h"
-#include "client/core/tests/ReferenceThumbnail.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/ReferenceThumbnail.h"
 #include "client/town/tests/TownFixture.h"
 #include "graphics/Freetype2.h"
 #include "graphics/PngFile.h"

@@ -4,8 +4,8 @@
 
 #include "client/core/MessagePrompt.h"
 #include "client/core/QuickDialog.h"
-#include "client/core/tests/GlScreenshotFixture.h"
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/town/tests/ShootingPresenter.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"

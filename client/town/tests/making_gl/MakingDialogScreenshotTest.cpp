@@ -2,7 +2,7 @@
 // Japanese: the recipe page with a recipe chosen, the quantity window, and
 // the running orders; written to PNG beside the game directory for looking at.
 
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/town/tests/MakingFixture.h"
 #include "graphics/PngFile.h"
 #include "graphics/RenderTarget.h"

@@ -2,7 +2,7 @@
 // menu and the pet book drawn by the GL renderer off-screen in English and
 // Japanese; and two dragons of one species whose genes differ, side by side.
 
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/pets/Pet.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/PetButton.h"

@@ -3,7 +3,7 @@
 // game directory for looking at.
 
 #include "client/core/MessagePrompt.h"
-#include "client/core/tests/GlScreenshotFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
 #include "client/town/tests/ShopDialogFixture.h"
 #include "graphics/PngFile.h"
 #include "graphics/RenderTarget.h"

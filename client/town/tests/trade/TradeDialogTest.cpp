@@ -39,11 +39,11 @@ TEST_F(TradeDialogTest, OpensWithTheWaresTheBagAndTheBarPutAway)
 {
     EnterShop();
     cTradeDialog& dialog = Dialog();
-    EXPECT_EQ(dialog.closed, 0);
-    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_FALSE(dialog.Closed());
+    EXPECT_TRUE(dialog.IsShown());
     EXPECT_EQ(dialog.GetMode(), cTradeDialog::kModeBrowse);
-    EXPECT_EQ(manager->m_receiver, &cTradeDialog::OnPacket);
-    EXPECT_EQ(manager->m_receiverUser, &dialog);
+    EXPECT_EQ(manager->GetReceiver().callback, &cTradeDialog::OnPacket);
+    EXPECT_EQ(manager->GetReceiver().user, &dialog);
 
     std::vector<std::uint32_t> wares;
     for (const StandCell& cell : dialog.ShopList().Cells()) {
@@ -414,9 +414,9 @@ TEST_F(TradeDialogTest, CancelReturnsToBrowsingAndCloseGivesTheBarBack)
     EXPECT_TRUE(dialog.CloseButton().IsVisible());
 
     Click(dialog.CloseButton());
-    EXPECT_EQ(dialog.closed, 1);
-    EXPECT_EQ(dialog.shown, 0) << "the shop hides the lists";
-    EXPECT_EQ(dialog.active, 0);
+    EXPECT_TRUE(dialog.Closed());
+    EXPECT_FALSE(dialog.IsShown()) << "the shop hides the lists";
+    EXPECT_FALSE(dialog.IsActive());
     EXPECT_FALSE(Shop()->trading);
     EXPECT_EQ(dialog.Selection(), cTradeDialog::kNoSelection);
     EXPECT_TRUE(manager->ButtonBar()->visible);

@@ -4,7 +4,7 @@
 // the real server half in the same process and a headless window feeding
 // the clicks.
 
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/social/ScrollDS.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/tests/trade/TradeShop.h"

@@ -31,15 +31,12 @@ public:
         if (!dialog.Init(app, renderer, cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0))) {
             return false;
         }
-        dialog.active = 0;
-        dialog.SetListsVisible(false);
+        dialog.Close();
         return FillShopStand(manager->Player(), 1, dialog.ShopList());
     }
     void OpenTrade()
     {
         dialog.Open();
-        dialog.active = 1;
-        dialog.SetListsVisible(true);
         trading = true;
     }
     bool Update() override
@@ -47,9 +44,8 @@ public:
         if (!trading || !dialog.Update()) {
             return true;
         }
-        if (dialog.closed != 0) {
-            dialog.active = 0;
-            dialog.SetListsVisible(false);
+        if (dialog.Closed()) {
+            dialog.Close();
             trading = false;
         }
         return true;

@@ -2,8 +2,8 @@
 // Japanese: browsing the wares and the bag, and the quantity step of a
 // purchase and of a sale, written to PNG beside the game directory.
 
-#include "client/core/tests/GlScreenshotFixture.h"
-#include "client/core/tests/LobbyFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/LobbyFixture.h"
 #include "client/social/ScrollDS.h"
 #include "client/town/AssistantMenu.h"
 #include "client/town/tests/trade/TradeShop.h"

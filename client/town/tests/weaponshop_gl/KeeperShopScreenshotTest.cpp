@@ -5,7 +5,7 @@
 
 #include "client/town/tests/KeeperShopFixture.h"
 #include "client/town/tests/ShopScreenshotFixture.h"
-#include "client/core/tests/ReferenceThumbnail.h"
+#include "client/testkit/ReferenceThumbnail.h"
 
 namespace Lumra::WeaponShopTest {
 namespace {

@@ -6,8 +6,8 @@
 // UI on the shot's renderer and logical screen. Each shot draws what the
 // test gives it, under the UI queue.
 
-#include "client/core/tests/GlScreenshotFixture.h"
-#include "client/core/tests/ScreenFixture.h"
+#include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/ScreenFixture.h"
 
 #include <functional>
 #include <string>

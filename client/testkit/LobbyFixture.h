@@ -9,7 +9,7 @@
 #include "client/core/LobbyScreens.h"
 #include "client/core/MessagePrompt.h"
 #include "client/core/Player.h"
-#include "client/core/tests/StateFixture.h"
+#include "client/testkit/StateFixture.h"
 #include "client/testkit/LobbyRoad.h"
 #include "graphics/TextureManager.h"
 #include "platform/HeadlessWindow.h"
