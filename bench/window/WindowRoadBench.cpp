@@ -403,7 +403,7 @@ private:
                              : nullptr;
               })},
              {"played", road.AnswerBoxesUntil(
-                            [left] {
+                            [left, since = std::uint64_t(0)]() mutable {
                                 cWorldMap* map = Map();
                                 if (map == nullptr) {
                                     return Manager().m_currentId != kStateWorldMap;
@@ -411,6 +411,12 @@ private:
                                 const std::int32_t mode = map->Adventure().GetMode();
                                 if (mode != cAdventureMode::kModeStageList && mode != cAdventureMode::kModeRegionList) {
                                     *left = true;
+                                }
+                                // A stage that does not start (no stamina left) is left alone.
+                                const std::uint64_t now = SDL_GetTicks64();
+                                since = since == 0 ? now : since;
+                                if (!*left && now - since > 30000) {
+                                    return true;
                                 }
                                 return *left &&
                                        (mode == cAdventureMode::kModeStageList ||
