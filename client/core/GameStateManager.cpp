@@ -373,6 +373,9 @@ bool cGameStateManager::ChangeState(bool fadeIn)
         return ReturnFromFailedState(id, fadeIn);
     }
     m_state = next;
+    // What the new screen's loading held only while it loaded (files read,
+    // pictures decoded) is free now, in holes between what it keeps.
+    ReturnFreedMemory();
     if (id != m_currentId && !EntersTitleScreens(id)) {
         SendStateId(id);
     }

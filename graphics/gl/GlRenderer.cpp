@@ -29,6 +29,9 @@ constexpr char16_t kSetupCaption[] = u"Direct3D Device Setup";
 // holds each store in full, twice while a frame still reads one given up, so
 // a quarter megabyte wraps now and then instead of holding 8 MB or more.
 constexpr std::size_t kStreamCapacity = std::size_t(256) << 10;
+// Blocks from this size up are mappings of their own (see KeepFreedHeap):
+// above the stream store, which is given up and taken again as frames go.
+constexpr std::size_t kOwnMappingBytes = std::size_t(512) << 10;
 // Frames the driver may still be drawing when the next one starts, and the
 // longest wait for the oldest of them (a stuck driver must not hang the game).
 // None: the software renderer gives each frame's batch (and every batch a
@@ -163,14 +166,15 @@ void SetArgb(GLint location, std::uint32_t argb)
 // the frame is rasterised. glibc hands the freed top of the heap back to the
 // system each frame, so the next frame faults every page in again: puppets,
 // a texture a quad, ran twenty times slower. Keeping up to 64 MB of freed
-// heap (and taking blocks up to 32 MB from the heap, the most glibc's own
-// sliding threshold would) ends that.
+// heap ends that. Blocks from 512 KB up (the driver's copies of pictures,
+// decoded files) are mappings of their own, given back when freed: from the
+// heap, a screen's pictures left holes that stayed resident after the screen.
 void KeepFreedHeap()
 {
 #if defined(__GLIBC__)
     static const bool once = [] {
         mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_MMAP_THRESHOLD, int(kOwnMappingBytes));
         return true;
     }();
     (void)once;

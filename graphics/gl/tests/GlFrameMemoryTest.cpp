@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -98,6 +101,43 @@ TEST_F(GlFrameMemoryTest, APresentedFrameIsDrawnBeforeTheNextBegins)
         EXPECT_TRUE(state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED) << std::hex << state;
     }
 }
+
+#if !defined(WYRM_GL_TEST_ASAN) && defined(__GLIBC__)
+// A screen's pictures are mappings of their own in the software driver, given
+// back to the system with the texture: taken from the heap (glibc's threshold
+// slides up to the largest block freed), they left holes there that kept tens
+// of megabytes resident after their screen was gone.
+TEST_F(GlFrameMemoryTest, APicturesStorageGoesBackWithIt)
+{
+    const std::string driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (driver.find("llvmpipe") == std::string::npos && driver.find("softpipe") == std::string::npos) {
+        GTEST_SKIP() << "pictures live in the device's memory on " << driver;
+    }
+    constexpr std::size_t kMiB = std::size_t(1) << 20;
+    const std::size_t before = mallinfo2().hblkhd;
+    std::vector<std::unique_ptr<cTexture>> pictures;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        pictures.push_back(SolidTexture(1024, 512, 0xFF000000u | i));
+        ASSERT_NE(pictures.back(), nullptr);
+    }
+    ASSERT_TRUE(m_renderer->BeginFrame());
+    for (const auto& picture : pictures) {
+        ASSERT_TRUE(picture->Bind());
+        DrawQuad(Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0xFFFFFFFFu), 0);
+        picture->Unbind();
+    }
+    ASSERT_TRUE(m_renderer->EndFrame());
+    ASSERT_TRUE(m_renderer->Present());
+    const std::size_t held = mallinfo2().hblkhd;
+    EXPECT_GE(held, before + 8 * kMiB) << "four 2 MB pictures are not mappings of their own";
+    pictures.clear();
+    ASSERT_TRUE(m_renderer->BeginFrame());
+    ASSERT_TRUE(m_renderer->EndFrame());
+    ASSERT_TRUE(m_renderer->Present());
+    // The driver may keep the last picture its last frame read a while.
+    EXPECT_LE(mallinfo2().hblkhd + 6 * kMiB, held) << "the pictures' storage stayed after them";
+}
+#endif
 
 // Draws from memory go through a small shared store given up for a fresh one
 // when full: a frame drawing far more than one store holds keeps every draw,
