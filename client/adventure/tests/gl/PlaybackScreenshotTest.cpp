@@ -10,8 +10,8 @@
 namespace Lumra::BattleTest {
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
+constexpr std::uint32_t kPlaybackWidth = 1280;
+constexpr std::uint32_t kPlaybackHeight = 960;
 
 class PlaybackScreenshotTest : public TestKit::GlScreenshotTest<PlaybackFixture> {
 protected:
@@ -49,7 +49,7 @@ protected:
 
     std::uint32_t Pixel(std::int32_t x, std::int32_t y) const
     {
-        return lastShot[std::size_t(y) * kWidth + std::size_t(x)];
+        return lastShot[std::size_t(y) * kPlaybackWidth + std::size_t(x)];
     }
 
     cBattleMode mode;
