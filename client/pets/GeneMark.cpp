@@ -15,7 +15,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kGrey = 0xFFDCDCDCu;
 constexpr std::uint32_t kEffectYellow = 0xFFFEF46Eu;
 

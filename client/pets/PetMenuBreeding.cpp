@@ -34,7 +34,6 @@ constexpr char16_t kEmptySlotImage[] = u"ResourceFiles/PetMenu/habitat_combine_1
 constexpr char16_t kResultSlotImage[] = u"ResourceFiles/PetMenu/habitat_combine_1_result.lsf";
 constexpr char16_t kArrowImage[] = u"ResourceFiles/PetMenu/habitat_combine_2.lsf";
 constexpr char16_t kSlotSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
-constexpr std::uint32_t kBlack = 0xFF000000u;
 
 enum : std::uint32_t {
     kTextNotEnoughGold = 3,

@@ -24,7 +24,6 @@ namespace Lumra {
 namespace {
 
 constexpr char16_t kEmptySlotImage[] = u"ResourceFiles/PetMenu/habitat_combine_1_2.lsf";
-constexpr std::uint32_t kBlack = 0xFF000000u;
 
 enum : std::uint32_t {
     kTextNotEnoughGold = 3,
