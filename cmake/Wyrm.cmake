@@ -1,5 +1,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/WyrmLinkCheck.cmake)
 
+# Sources per batch. 0 puts each library or test program in one batch: a
+# quick way to find file-local names that would clash in some batch.
+set(WYRM_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch in a unity build (0: one batch per target)")
+
 # LeakSanitizer settings for tests that load Mesa or the X11 client libraries.
 # GCC 12's sanitizer runtime takes a malloc'd dynamic TLS block at a certain page
 # offset for an old glibc header and reads garbage as its bounds; Mesa's loaded
@@ -23,7 +27,7 @@ function(wyrm_library name)
   # WYRM_UNITY_LIBRARIES: sources in batches of eight, about half the compile
   # time (see wyrm_tests).
   if(WYRM_UNITY_LIBRARIES AND NOT name IN_LIST WYRM_UNITY_SKIP_LIBRARIES)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${WYRM_UNITY_BATCH_SIZE})
     wyrm_unity_skip(${ARG_SOURCES})
   endif()
 endfunction()
@@ -43,65 +47,13 @@ function(wyrm_unity_skip)
 endfunction()
 
 # Sources whose file-local names still clash with another file of their
-# library or test program; they compile alone until renamed.
+# library or test program; they compile alone until renamed. The pet menu
+# and its two partner-pick popups share their text ids (kTextCancel,
+# kTextNotEnoughGold, ...) until the popups become one.
 set(WYRM_UNITY_SKIP
-    client/core/Lobby.cpp
-    client/core/Login.cpp
-    client/core/OptionDialog.cpp
-    client/core/PlayerReplies.cpp
-    client/core/QuickDialog.cpp
-    client/town/AssistantMenu.cpp
-    client/town/ChangingHairstyle.cpp
-    client/town/CostumeDyeRoom.cpp
-    client/town/DyedShop.cpp
-    client/town/EggShop.cpp
-    client/town/FreeCompany.cpp
-    client/town/Hospital.cpp
-    client/town/ItemEnhancement.cpp
-    client/town/JewelryHouse.cpp
-    client/town/Library.cpp
-    client/town/LotteryMachine.cpp
-    client/town/MakingDialog.cpp
-    client/town/PropertyRoom.cpp
-    client/town/TradeDialog.cpp
-    client/town/WeaponShop.cpp
-    client/pets/DeckMenu.cpp
-    client/pets/PetDirectingDlg.cpp
     client/pets/PetMenu.cpp
     client/pets/PetMenuInjection.cpp
-    client/pets/PetMenuTutorial.cpp
-    client/pets/PetRename.cpp
-    client/pets/PetViewButtons.cpp
-    client/pets/PetViewDeck.cpp
-    client/social/CashShopDialog.cpp
-    client/social/DisplayStand.cpp
-    client/social/FriendDialog.cpp
-    client/social/FriendProfile.cpp
-    client/social/GiftDialog.cpp
-    client/social/MailBox.cpp
-    client/social/QuestDialog.cpp
-    client/social/ScrollDS.cpp
-    client/social/StandSelection.cpp
-    client/social/Study.cpp
-    client/adventure/AdventureStages.cpp
-    client/adventure/AdventureSteps.cpp
-    client/adventure/BattleStateBar.cpp
-    gamedata/PetGenetics.cpp
-    server/db/DBGather.cpp
-    server/db/DBPetBook.cpp
-    ui/ScrollSelector.cpp
-    ui/StaticTextWithProgress.cpp
-    app/tests/GameWiringTest.cpp
-    client/adventure/tests/gl/PlaybackScreenshotTest.cpp
-    client/pets/tests/gl/PetDetailScreenshotTest.cpp
-    client/pets/tests/gl/PetViewScreenshotTest.cpp
-    client/social/tests/mail/MailBoxTest.cpp
-    client/social/tests/quests/QuestPopupTest.cpp
-    client/social/tests/study_gl/StudyScreenshotTest.cpp
-    client/town/tests/FreeCompanyTest.cpp
-    client/town/tests/JewelryHouseTest.cpp
-    client/town/tests/JewelrySettingTest.cpp
-    client/town/tests/WeaponShopTest.cpp)
+    client/pets/PetMenuTutorial.cpp)
 
 # wyrm_tests(<name> LABEL <label> SOURCES ... [DEPS ...] [ENV VAR=value ...] [GL] [CONTENT])
 # One test program. Each GoogleTest suite becomes one CTest test
@@ -125,7 +77,7 @@ function(wyrm_tests name)
   # the inline code they bring, so a batch costs little more than one file;
   # but the files of a batch share their anonymous namespaces, so file-local
   # names must not clash (name them after the file: kShopStaff, not kStaff).
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${WYRM_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${WYRM_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE ${WYRM_UNITY_BATCH_SIZE})
   if(WYRM_UNITY_TESTS)
     # In a batch every test file is an included file, and GCC takes a fixture
     # in an anonymous namespace there for one in a header.

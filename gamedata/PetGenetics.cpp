@@ -30,7 +30,7 @@ std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separa
     return pieces;
 }
 
-bool IsSpace(char16_t c)
+bool GeneticsIsSpace(char16_t c)
 {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
@@ -38,7 +38,7 @@ bool IsSpace(char16_t c)
 std::size_t SkipSpace(std::u16string_view s)
 {
     std::size_t i = 0;
-    while (i < s.size() && IsSpace(s[i])) {
+    while (i < s.size() && GeneticsIsSpace(s[i])) {
         ++i;
     }
     return i;

@@ -14,13 +14,13 @@ namespace Lumra {
 namespace {
 
 constexpr char16_t kMoveSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
-constexpr float kEpsilon = 0.00001f;
+constexpr float kSelectorEpsilon = 0.00001f;
 constexpr std::int32_t kMaxFrameDelta = 32;
 // A rescale pass moves neighbours, which moves their scales; the row settles
 // in a few passes, the cap only guards against float ping-pong.
 constexpr int kMaxRescalePasses = 32;
 
-bool Near(float a, float b, float epsilon = kEpsilon)
+bool Near(float a, float b, float epsilon = kSelectorEpsilon)
 {
     return std::fabs(a - b) < epsilon;
 }
@@ -204,7 +204,7 @@ void cScrollSelector::Scroll(float dx, bool forced)
             dx = -centre;
         }
     }
-    if (std::fabs(dx) > kEpsilon) {
+    if (std::fabs(dx) > kSelectorEpsilon) {
         for (cButton* item : m_items) {
             item->SetPositionF(item->GetXf() + dx, item->GetYf());
         }
@@ -312,7 +312,7 @@ void cScrollSelector::SnapStep()
     }
     cButton* chosen = m_items[std::size_t(selected)];
     const float h = Centre(std::size_t(selected));
-    if (Near(chosen->GetScaleX(), 1.0f) && std::fabs(h - c) <= kEpsilon) {
+    if (Near(chosen->GetScaleX(), 1.0f) && std::fabs(h - c) <= kSelectorEpsilon) {
         FinishSnap();
         return;
     }
@@ -320,7 +320,7 @@ void cScrollSelector::SnapStep()
     if ((c > h && h + step >= c) || (c <= h && h + step <= c)) {
         step = c - h;
     }
-    if (std::fabs(step) <= kEpsilon && dt > 0.0f) {
+    if (std::fabs(step) <= kSelectorEpsilon && dt > 0.0f) {
         // At the centre but not yet at full size: one last rescale ends it.
         FinishSnap();
         return;

@@ -13,7 +13,7 @@ constexpr char16_t kMainLeft[] = u"ResourceFiles/Quest/quest_progress_bar_main_l
 constexpr char16_t kMainMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf";
 constexpr char16_t kMainRight[] = u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf";
 constexpr char16_t kMark[] = u"ResourceFiles/Quest/quest_mark.lsf";
-constexpr std::uint32_t kBarHeight = 24;
+constexpr std::uint32_t kProgressBarHeight = 24;
 constexpr std::int32_t kBarFontSize = 11;
 
 // The widest (tallest) of a bar's fill pieces and background middle.
@@ -52,7 +52,7 @@ bool cStaticTextWithProgress::AddProgressBar(std::uint32_t width, const std::str
                                              std::uint32_t labelOutlineColor)
 {
     auto& bar = *m_bars.emplace_back(std::make_unique<cProgressBox>());
-    if (!bar.Create(m_renderer, width, kBarHeight, fontName.c_str(), kBarFontSize)) {
+    if (!bar.Create(m_renderer, width, kProgressBarHeight, fontName.c_str(), kBarFontSize)) {
         return false;
     }
     // The progress box has no setter for its left caps: loaded directly.

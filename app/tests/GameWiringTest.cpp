@@ -26,10 +26,10 @@
 namespace Lumra {
 namespace {
 
-constexpr int kFrameLimit = 600;
+constexpr int kWiringFrameLimit = 600;
 
 // Twenty milliseconds a frame, whatever the machine's speed.
-struct FrameClock final : cClockSource {
+struct WiringFrameClock final : cClockSource {
     std::uint32_t now = 1000;
     std::uint32_t Now() override { return now; }
 };
@@ -48,12 +48,12 @@ public:
     std::function<bool()> watch;
 };
 
-class cNullScreenPlatform : public cPlatformFactory {
+class cWiringNullScreenPlatform : public cPlatformFactory {
 public:
     cAPI* CreateWindow(int) override
     {
         window = new cWatchedWindow;
-        window->CloseAfterPumps(kFrameLimit);
+        window->CloseAfterPumps(kWiringFrameLimit);
         return window;
     }
     cRenderHook* CreateRenderer(int, cAPI&) override { return new cNullRenderer; }
@@ -77,7 +77,7 @@ protected:
         SetClockSource(nullptr);
         GameDirFixture::TearDown();
     }
-    FrameClock clock;
+    WiringFrameClock clock;
 };
 
 cStdPacket JewelsPush()
@@ -102,7 +102,7 @@ cStdPacket EventOpened(std::uint32_t eventId)
 TEST_F(GameWiringTest, StartReachesLoginWithAtlasesThenPushesReachPlayerAndEvents)
 {
     constexpr std::uint32_t kEvent = 10000;
-    cNullScreenPlatform platform;
+    cWiringNullScreenPlatform platform;
     cStateGameClient client;
     cTestApp app(platform, &client);
     ASSERT_TRUE(app.Create(1, 1280, 720)) << app.CreateFailure();
@@ -150,7 +150,7 @@ TEST_F(GameWiringTest, StartReachesLoginWithAtlasesThenPushesReachPlayerAndEvent
 // game back to its start screen and out of any event holding the screen.
 TEST_F(GameWiringTest, DisconnectReturnsToTheStartScreen)
 {
-    cNullScreenPlatform platform;
+    cWiringNullScreenPlatform platform;
     cStateGameClient client;
     cTestApp app(platform, &client);
     ASSERT_TRUE(app.Create(1, 1280, 960)) << app.CreateFailure();

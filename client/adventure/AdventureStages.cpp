@@ -31,8 +31,8 @@ constexpr char16_t kStageButton[] = u"ResourceFiles/Adventure/seek_list2.lsf";
 constexpr char16_t kStageNew[] = u"ResourceFiles/Adventure/seek_list2_2.lsf";
 constexpr char16_t kStageCleared[] = u"ResourceFiles/Adventure/seek_list2_3.lsf";
 constexpr std::int32_t kStageListY = 197;
-constexpr std::int32_t kTileGap = 4;
-constexpr std::uint32_t kDimTile = 0xFF8C8C8Cu;
+constexpr std::int32_t kStagesTileGap = 4;
+constexpr std::uint32_t kStagesDimTile = 0xFF8C8C8Cu;
 // The name sits on the label at the board's top; the bosses' framed
 // pictures stand in a row below it.
 constexpr std::int32_t kCaptionTop = 9;
@@ -502,7 +502,7 @@ bool cAdventureMode::BuildStrip()
             return false;
         }
         const auto tw = std::int32_t(tile->GetWidth());
-        tile->SetPosition(std::int32_t(screen.width) / 2 - tw / 2 + (tw + kTileGap) * std::int32_t(i),
+        tile->SetPosition(std::int32_t(screen.width) / 2 - tw / 2 + (tw + kStagesTileGap) * std::int32_t(i),
                           std::int32_t(screen.height) / 2 - std::int32_t(tile->GetHeight()) / 2);
         m_tiles.push_back(std::move(tile));
         m_markers.push_back(std::move(marker));
@@ -532,7 +532,7 @@ void cAdventureMode::HighlightStep()
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         const bool current = std::int32_t(i) == m_step;
         m_tiles[i]->SetImageFrame(current && m_tiles[i]->GetImageCount() > 1 ? 1 : 0, true);
-        m_tiles[i]->SetColor(current ? 0xFFFFFFFFu : kDimTile);
+        m_tiles[i]->SetColor(current ? 0xFFFFFFFFu : kStagesDimTile);
     }
 }
 
@@ -541,11 +541,12 @@ void cAdventureMode::LayoutStrip()
     const LogicalSize& screen = LogicalScreenSize();
     std::int32_t shift = 0;
     for (std::size_t i = 0; i < m_tiles.size() && std::int32_t(i) < m_step; ++i) {
-        shift += std::int32_t(m_tiles[i]->GetWidth()) + kTileGap;
+        shift += std::int32_t(m_tiles[i]->GetWidth()) + kStagesTileGap;
     }
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         const auto tw = std::int32_t(m_tiles[i]->GetWidth());
-        m_tiles[i]->SetPosition(std::int32_t(screen.width) / 2 - tw / 2 + (tw + kTileGap) * std::int32_t(i) - shift,
+        m_tiles[i]->SetPosition(std::int32_t(screen.width) / 2 - tw / 2 + (tw + kStagesTileGap) * std::int32_t(i) -
+                                    shift,
                                 std::int32_t(screen.height) / 2 - std::int32_t(m_tiles[i]->GetHeight()) / 2);
     }
     CentreMarkers();

@@ -29,11 +29,11 @@ using namespace Adventure;
 namespace {
 
 constexpr std::uint32_t kScrollMs = 640;
-constexpr std::int32_t kTileGap = 4;
-constexpr std::uint32_t kDimTile = 0xFF8C8C8Cu;
+constexpr std::int32_t kStepsTileGap = 4;
+constexpr std::uint32_t kStepsDimTile = 0xFF8C8C8Cu;
 constexpr std::uint32_t kClearTitleColour = 0xFFEDFFADu;
 
-AnimatedTextKey Key(std::int32_t frame, std::uint8_t mask, float sx, float sy, std::uint32_t colour, float y = 0)
+AnimatedTextKey StepsKey(std::int32_t frame, std::uint8_t mask, float sx, float sy, std::uint32_t colour, float y = 0)
 {
     AnimatedTextKey key;
     key.frame = frame;
@@ -50,17 +50,17 @@ const std::vector<AnimatedTextKey>& StepTextKeys()
 {
     constexpr std::uint8_t kPos = 0x01, kScale = 0x04, kColour = 0x10;
     static const std::vector<AnimatedTextKey> keys = {
-        Key(0, kPos | kScale | kColour, 0.8f, 0.8f, 0xFFFFFFFFu),
-        Key(4, kScale, 2.2f, 1.2f, 0xFFFFFFFFu),
-        Key(8, kScale, 1.0f, 1.0f, 0xFFFFFFFFu),
-        Key(14, kColour, 1.0f, 1.0f, 0xFFFFFFFFu),
-        Key(18, kPos | kColour, 1.0f, 1.0f, 0x00FFFFFFu, -20.0f),
+        StepsKey(0, kPos | kScale | kColour, 0.8f, 0.8f, 0xFFFFFFFFu),
+        StepsKey(4, kScale, 2.2f, 1.2f, 0xFFFFFFFFu),
+        StepsKey(8, kScale, 1.0f, 1.0f, 0xFFFFFFFFu),
+        StepsKey(14, kColour, 1.0f, 1.0f, 0xFFFFFFFFu),
+        StepsKey(18, kPos | kColour, 1.0f, 1.0f, 0x00FFFFFFu, -20.0f),
     };
     return keys;
 }
 
 constexpr std::uint8_t kKeyPos = 0x01, kKeyScale = 0x04, kKeyColour = 0x10;
-constexpr std::uint32_t kOpaque = 0xFFFFFFFFu, kClear = 0x00FFFFFFu;
+constexpr std::uint32_t kStepsOpaque = 0xFFFFFFFFu, kStepsClear = 0x00FFFFFFu;
 constexpr char16_t kWaitingIcon[] = u"ResourceFiles/Adventure/seek_icon_2.lsf";
 constexpr char16_t kClearIcon[] = u"ResourceFiles/Adventure/seek_icon_3.lsf";
 
@@ -75,14 +75,14 @@ constexpr float Down(float pixels)
 const std::vector<AnimatedTextKey>& WaitingKeys(bool clear)
 {
     static const std::vector<AnimatedTextKey> chest = {
-        Key(0, kKeyPos | kKeyScale, 0.96f, 0.96f, kOpaque, Down(86.0f)),
-        Key(20, kKeyScale, 1.0f, 1.0f, kOpaque),
-        Key(40, kKeyScale, 0.96f, 0.96f, kOpaque),
+        StepsKey(0, kKeyPos | kKeyScale, 0.96f, 0.96f, kStepsOpaque, Down(86.0f)),
+        StepsKey(20, kKeyScale, 1.0f, 1.0f, kStepsOpaque),
+        StepsKey(40, kKeyScale, 0.96f, 0.96f, kStepsOpaque),
     };
     static const std::vector<AnimatedTextKey> sign = {
-        Key(0, kKeyPos, 1.0f, 1.0f, kOpaque, Down(30.0f)),
-        Key(14, kKeyPos, 1.0f, 1.0f, kOpaque, Down(36.0f)),
-        Key(28, kKeyPos, 1.0f, 1.0f, kOpaque, Down(30.0f)),
+        StepsKey(0, kKeyPos, 1.0f, 1.0f, kStepsOpaque, Down(30.0f)),
+        StepsKey(14, kKeyPos, 1.0f, 1.0f, kStepsOpaque, Down(36.0f)),
+        StepsKey(28, kKeyPos, 1.0f, 1.0f, kStepsOpaque, Down(30.0f)),
     };
     return clear ? chest : sign;
 }
@@ -91,12 +91,12 @@ const std::vector<AnimatedTextKey>& WaitingKeys(bool clear)
 const std::vector<AnimatedTextKey>& BurstKeys(bool clear)
 {
     static const std::vector<AnimatedTextKey> chest = {
-        Key(0, kKeyPos | kKeyScale | kKeyColour, 0.96f, 0.96f, kOpaque, Down(86.0f)),
-        Key(10, kKeyScale | kKeyColour, 1.4f, 1.4f, kClear),
+        StepsKey(0, kKeyPos | kKeyScale | kKeyColour, 0.96f, 0.96f, kStepsOpaque, Down(86.0f)),
+        StepsKey(10, kKeyScale | kKeyColour, 1.4f, 1.4f, kStepsClear),
     };
     static const std::vector<AnimatedTextKey> sign = {
-        Key(0, kKeyPos | kKeyScale | kKeyColour, 1.0f, 1.0f, kOpaque, Down(30.0f)),
-        Key(8, kKeyScale | kKeyColour, 5.0f, 5.0f, kClear),
+        StepsKey(0, kKeyPos | kKeyScale | kKeyColour, 1.0f, 1.0f, kStepsOpaque, Down(30.0f)),
+        StepsKey(8, kKeyScale | kKeyColour, 5.0f, 5.0f, kStepsClear),
     };
     return clear ? chest : sign;
 }
@@ -107,18 +107,18 @@ std::vector<AnimatedTextKey> RevealKeys(bool battle, bool defeat)
 {
     if (battle) {
         return {
-            Key(0, kKeyPos | kKeyScale | kKeyColour, 0.1f, 0.1f, defeat ? kOpaque : kClear, Down(30.0f)),
-            Key(8, kKeyScale | kKeyColour, 2.0f, 2.0f, kOpaque),
-            Key(16, kKeyPos | kKeyScale, 1.0f, 1.0f, kOpaque, Down(30.0f)),
-            Key(30, kKeyColour, 1.0f, 1.0f, kOpaque),
-            Key(35, kKeyColour, 1.0f, 1.0f, kClear),
+            StepsKey(0, kKeyPos | kKeyScale | kKeyColour, 0.1f, 0.1f, defeat ? kStepsOpaque : kStepsClear, Down(30.0f)),
+            StepsKey(8, kKeyScale | kKeyColour, 2.0f, 2.0f, kStepsOpaque),
+            StepsKey(16, kKeyPos | kKeyScale, 1.0f, 1.0f, kStepsOpaque, Down(30.0f)),
+            StepsKey(30, kKeyColour, 1.0f, 1.0f, kStepsOpaque),
+            StepsKey(35, kKeyColour, 1.0f, 1.0f, kStepsClear),
         };
     }
     return {
-        Key(0, kKeyPos | kKeyColour, 1.0f, 1.0f, kClear, Down(30.0f)),
-        Key(11, kKeyPos | kKeyColour, 1.0f, 1.0f, kOpaque, Down(38.0f)),
-        Key(22, kKeyPos | kKeyColour, 1.0f, 1.0f, kOpaque, Down(30.0f)),
-        Key(33, kKeyPos | kKeyColour, 1.0f, 1.0f, kClear, Down(50.0f)),
+        StepsKey(0, kKeyPos | kKeyColour, 1.0f, 1.0f, kStepsClear, Down(30.0f)),
+        StepsKey(11, kKeyPos | kKeyColour, 1.0f, 1.0f, kStepsOpaque, Down(38.0f)),
+        StepsKey(22, kKeyPos | kKeyColour, 1.0f, 1.0f, kStepsOpaque, Down(30.0f)),
+        StepsKey(33, kKeyPos | kKeyColour, 1.0f, 1.0f, kStepsClear, Down(50.0f)),
     };
 }
 
@@ -381,13 +381,13 @@ void cAdventureMode::StartStripScroll()
         return;
     }
     const auto tw = std::int32_t(m_tiles[0]->GetWidth());
-    m_scrollDistance = tw + kTileGap;
+    m_scrollDistance = tw + kStepsTileGap;
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         cImageBox& tile = *m_tiles[i];
-        tile.SetPosition((std::int32_t(i) - m_step) * (tw + kTileGap) + std::int32_t(screen.width) / 2 - tw / 2,
+        tile.SetPosition((std::int32_t(i) - m_step) * (tw + kStepsTileGap) + std::int32_t(screen.width) / 2 - tw / 2,
                          std::int32_t(screen.height) / 2 - std::int32_t(tile.GetHeight()) / 2);
         tile.SetImageFrame(0, true);
-        tile.SetColor(kDimTile);
+        tile.SetColor(kStepsDimTile);
     }
     CentreMarkers();
     m_scrollDone = 0;
@@ -510,7 +510,7 @@ bool cAdventureMode::PlayWaiting(cAnimatedImageBox& motion, std::int32_t kind)
     const bool clear = kind == kStepReward;
     motion.ClearAnimations();
     return motion.SetAnimation(WaitingKeys(clear), clear ? kClearIcon : kWaitingIcon, nullptr, 0, 0, 0, true) &&
-           motion.AddAnimation(u"", kOpaque, 0, kStepTextDepth, false, nullptr, nullptr);
+           motion.AddAnimation(u"", kStepsOpaque, 0, kStepTextDepth, false, nullptr, nullptr);
 }
 
 void cAdventureMode::PlayReveal(cAnimatedImageBox& motion, std::int32_t kind)
@@ -520,13 +520,13 @@ void cAdventureMode::PlayReveal(cAnimatedImageBox& motion, std::int32_t kind)
     std::uint32_t delay = 0;
     if (!m_defeat) {
         motion.SetAnimation(BurstKeys(clear), clear ? kClearIcon : kWaitingIcon, nullptr, 0, 0, 0, false);
-        motion.AddAnimation(u"", kOpaque, 0, kStepTextDepth, false, kSoundPrev, Manager().Sounds());
+        motion.AddAnimation(u"", kStepsOpaque, 0, kStepTextDepth, false, kSoundPrev, Manager().Sounds());
         delay = 350;
     }
     if (!clear) {
         const bool battle = kind == kStepBattle;
         motion.SetAnimation(RevealKeys(battle, m_defeat), StepIcon(kind), nullptr, 0, 0, 0, false);
-        motion.AddAnimation(u"", kOpaque, delay, kStepTextDepth, false, battle ? kSoundAppear : kSoundPotion,
+        motion.AddAnimation(u"", kStepsOpaque, delay, kStepTextDepth, false, battle ? kSoundAppear : kSoundPotion,
                             Manager().Sounds());
     }
 }

@@ -41,11 +41,12 @@ constexpr std::uint32_t kEvadeText = 333;
 constexpr std::uint32_t kBurstDelay = 200;
 constexpr std::uint32_t kStepMs = 64;
 constexpr std::uint32_t kSkillNoName = 0x2000;
-constexpr std::uint32_t kOpaque = 0xFFFFFFFFu;
-constexpr std::uint32_t kClear = 0x00FFFFFFu;
+constexpr std::uint32_t kStateBarOpaque = 0xFFFFFFFFu;
+constexpr std::uint32_t kStateBarClear = 0x00FFFFFFu;
 constexpr std::int32_t kLeadFrames = 14;
 
-AnimatedTextKey Key(std::int32_t frame, std::uint8_t mask, float x, float y, float sx, float sy, std::uint32_t colour)
+AnimatedTextKey StateBarKey(std::int32_t frame, std::uint8_t mask, float x, float y, float sx, float sy,
+                            std::uint32_t colour)
 {
     AnimatedTextKey key;
     key.frame = frame;
@@ -61,11 +62,11 @@ AnimatedTextKey Key(std::int32_t frame, std::uint8_t mask, float x, float y, flo
 const std::vector<AnimatedTextKey>& TextPopKeys()
 {
     static const std::vector<AnimatedTextKey> keys = {
-        Key(0, 0x01 | 0x04 | 0x10, 0, 0, 0.7f, 0.7f, kOpaque),
-        Key(2, 0x04, 0, 0, 2.2f, 1.2f, kOpaque),
-        Key(5, 0x04, 0, 0, 1.0f, 1.0f, kOpaque),
-        Key(11, 0x10, 0, 0, 1, 1, kOpaque),
-        Key(15, 0x01 | 0x10, 0, 28, 1, 1, kClear),
+        StateBarKey(0, 0x01 | 0x04 | 0x10, 0, 0, 0.7f, 0.7f, kStateBarOpaque),
+        StateBarKey(2, 0x04, 0, 0, 2.2f, 1.2f, kStateBarOpaque),
+        StateBarKey(5, 0x04, 0, 0, 1.0f, 1.0f, kStateBarOpaque),
+        StateBarKey(11, 0x10, 0, 0, 1, 1, kStateBarOpaque),
+        StateBarKey(15, 0x01 | 0x10, 0, 28, 1, 1, kStateBarClear),
     };
     return keys;
 }
@@ -73,9 +74,9 @@ const std::vector<AnimatedTextKey>& TextPopKeys()
 const std::vector<AnimatedTextKey>& SpeechKeys()
 {
     static const std::vector<AnimatedTextKey> keys = {
-        Key(0, 0x01 | 0x10, 0, 0, 1, 1, kOpaque),
-        Key(8, 0x10, 0, 0, 1, 1, kOpaque),
-        Key(12, 0x01 | 0x10, 0, 8, 1, 1, kClear),
+        StateBarKey(0, 0x01 | 0x10, 0, 0, 1, 1, kStateBarOpaque),
+        StateBarKey(8, 0x10, 0, 0, 1, 1, kStateBarOpaque),
+        StateBarKey(12, 0x01 | 0x10, 0, 8, 1, 1, kStateBarClear),
     };
     return keys;
 }
@@ -602,10 +603,10 @@ bool cBattleStateBar::AddLungeKeys(const float* target, std::uint32_t skill)
     }
     if (target != nullptr) {
         for (std::int32_t frame : {2, 13, last - 14, last}) {
-            main->SetColorKeyAll(ColorKey{frame, kOpaque});
+            main->SetColorKeyAll(ColorKey{frame, kStateBarOpaque});
         }
         for (std::int32_t frame : {4, 9, last - 10, last - 4}) {
-            main->SetColorKeyAll(ColorKey{frame, kClear});
+            main->SetColorKeyAll(ColorKey{frame, kStateBarClear});
         }
     }
     return true;
@@ -713,8 +714,8 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
             }
             if (cSkelAnimBone* main = skin->MainSkeleton()) {
                 main->Clock().clockDivisor *= 2;
-                main->SetColorKeyAll(ColorKey{0, kOpaque});
-                main->SetColorKeyAll(ColorKey{main->Clock().lastFrame, kClear});
+                main->SetColorKeyAll(ColorKey{0, kStateBarOpaque});
+                main->SetColorKeyAll(ColorKey{main->Clock().lastFrame, kStateBarClear});
             }
             RestartAnimation();
         }

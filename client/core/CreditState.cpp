@@ -30,7 +30,7 @@ constexpr float kPortalY = 180.0f;
 constexpr std::int32_t kTitleSize = 18;
 constexpr std::int32_t kTextSize = 24;
 constexpr std::int32_t kCreditFontStyle = 2;
-constexpr std::uint32_t kWhite = 0x00ffffffu;
+constexpr std::uint32_t kCreditClearWhite = 0x00ffffffu;
 
 std::int32_t Round(float value)
 {
@@ -244,7 +244,7 @@ bool cCredit::SetMode(std::int32_t mode)
         DrawCredit(m_rowIndex);
         m_text.SetEnable(true);
         m_text.SetVisible(true);
-        m_text.SetColor(kWhite);
+        m_text.SetColor(kCreditClearWhite);
         m_timer = timeGetTime();
         break;
     case kModeHold:
@@ -278,7 +278,7 @@ bool cCredit::UpdateRoll(const UIInputEvent* events, int count)
         break;
     case kModeFadeIn:
         m_alpha = AlphaOf(255.0f * Progress(std::uint32_t(m_fadeDuration)));
-        m_text.SetColor(std::uint32_t(m_alpha) << 24 | kWhite);
+        m_text.SetColor(std::uint32_t(m_alpha) << 24 | kCreditClearWhite);
         if (m_alpha == 255) {
             SetMode(kModeHold);
         }
@@ -299,7 +299,7 @@ bool cCredit::UpdateRoll(const UIInputEvent* events, int count)
     case kModeFadeOut:
         if (!m_done) {
             m_alpha = AlphaOf(255.0f - 255.0f * Progress(std::uint32_t(m_fadeDuration)));
-            m_text.SetColor(std::uint32_t(m_alpha) << 24 | kWhite);
+            m_text.SetColor(std::uint32_t(m_alpha) << 24 | kCreditClearWhite);
             if (m_alpha == 0) {
                 if (std::size_t(m_rowIndex) + 1 < m_credits.size()) {
                     ++m_rowIndex;

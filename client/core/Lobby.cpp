@@ -38,7 +38,7 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kBackground[] = u"ResourceFiles/BG/bg00011.lsf";
+constexpr char16_t kLobbyBackground[] = u"ResourceFiles/BG/bg00011.lsf";
 constexpr char16_t kBand[] = u"ResourceFiles/NPC/Common/main_bar3.lsf";
 constexpr char16_t kNameWindowImage[] = u"ResourceFiles/Common/find_wnd.lsf";
 constexpr char16_t kNameEdit[] = u"ResourceFiles/Common/find_edit.lsf";
@@ -51,13 +51,11 @@ constexpr std::uint32_t kTextNamePrompt = 127;
 constexpr std::uint32_t kTextNameOk = 128;
 constexpr std::uint32_t kTextNameCancel = 98;
 constexpr int kTextNameEmpty = 129;
-constexpr int kTextNameTaken = 130;
+constexpr int kLobbyTextNameTaken = 130;
 constexpr std::uint32_t kTextSlotEmpty = 131;
-constexpr std::uint32_t kTextNameLength = 1530;
+constexpr std::uint32_t kLobbyTextNameLength = 1530;
 constexpr std::uint32_t kTextQuestSkipped = 1720;
 
-constexpr std::uint32_t kBlack = 0xff000000u;
-constexpr std::uint32_t kWhite = 0xffffffffu;
 constexpr std::uint32_t kCaptionColour = 0xffffa2a4u;
 constexpr std::uint32_t kSlotNameColour = 0xffdcdcdcu;
 constexpr std::uint32_t kGameServer = 0;
@@ -73,7 +71,7 @@ std::string Font(int style)
 }
 
 // Each line centred in the box; the block centred vertically when `top` is negative.
-bool DrawCentred(cStaticText& box, std::u16string_view text, std::uint32_t colour, std::int32_t top)
+bool LobbyDrawCentred(cStaticText& box, std::u16string_view text, std::uint32_t colour, std::int32_t top)
 {
     std::vector<std::u16string_view> lines;
     for (std::size_t start = 0;;) {
@@ -121,7 +119,7 @@ bool cLobby::MakeBand(cStaticText& band, std::int32_t fontSize, std::uint32_t te
     }
     band.SetTextStyle(2);
     band.SetOutlineColor(kBlack);
-    return DrawCentred(band, TextOf(textId), colour, -1);
+    return LobbyDrawCentred(band, TextOf(textId), colour, -1);
 }
 
 bool cLobby::BuildControls()
@@ -132,7 +130,7 @@ bool cLobby::BuildControls()
     const std::int32_t height = std::int32_t(screen.height);
 
     m_background = std::make_unique<cImageBox>();
-    if (!m_background->Create(m_renderer, 710, 1136) || !m_background->AddImageFile(kBackground)) {
+    if (!m_background->Create(m_renderer, 710, 1136) || !m_background->AddImageFile(kLobbyBackground)) {
         return false;
     }
     m_background->SetDepth(0);
@@ -167,7 +165,7 @@ bool cLobby::BuildControls()
     m_nameWindow = std::make_unique<cStaticText>();
     if (!m_nameWindow->Create(m_renderer, 400, 200) || !m_nameWindow->AddImageFile(kNameWindowImage) ||
         !m_nameWindow->SizeToImage() || !m_nameWindow->LoadFont(Font(1), japanese ? 16 : 20) ||
-        !DrawCentred(*m_nameWindow, TextOf(kTextNamePrompt), kWhite, 16)) {
+        !LobbyDrawCentred(*m_nameWindow, TextOf(kTextNamePrompt), kWhite, 16)) {
         return false;
     }
     const std::int32_t windowW = std::int32_t(m_nameWindow->GetWidth());
@@ -203,7 +201,7 @@ bool cLobby::BuildControls()
         }
         button->SetTextStyle(2);
         button->SetOutlineColor(kBlack);
-        if (!DrawCentred(*button, TextOf(label), kWhite, -1)) {
+        if (!LobbyDrawCentred(*button, TextOf(label), kWhite, -1)) {
             return false;
         }
         const std::int32_t w = std::int32_t(button->GetWidth());
@@ -371,7 +369,7 @@ void cLobby::RunHandler()
             manager->ShowText(kTextFailed);
             SetMode(kChooseSlot);
         } else if (m_error == kErrNameTaken) {
-            manager->ShowText(kTextNameTaken);
+            manager->ShowText(kLobbyTextNameTaken);
             SetMode(kNameWindow);
         }
         break;
@@ -430,7 +428,7 @@ void cLobby::HandleNameWindow()
             manager->ShowText(kTextNameEmpty);
         } else if (name.size() < kMinName || name.size() > kMaxName) {
             std::u16string text;
-            FormatText(text, TextOf(kTextNameLength), std::int32_t(kMinName), std::int32_t(kMaxName), 0);
+            FormatText(text, TextOf(kLobbyTextNameLength), std::int32_t(kMinName), std::int32_t(kMaxName), 0);
             manager->ShowMessageBox(text, 0);
         } else {
             ShowNameWindow(false);
@@ -547,11 +545,11 @@ void cLobby::ReadSlotList(cStdPacket& packet)
         Slot& slot = m_slots[entry.slot_num];
         slot.empty = false;
         m_slotNames.push_back({entry.name.substr(0, kMaxName), entry.slot_num});
-        DrawCentred(*slot.button, entry.name, kSlotNameColour, -1);
+        LobbyDrawCentred(*slot.button, entry.name, kSlotNameColour, -1);
     }
     for (Slot& slot : m_slots) {
         if (slot.empty) {
-            DrawCentred(*slot.button, TextOf(kTextSlotEmpty), kWhite, -1);
+            LobbyDrawCentred(*slot.button, TextOf(kTextSlotEmpty), kWhite, -1);
         }
     }
     Fail(0);

@@ -51,7 +51,7 @@ constexpr const char16_t* kJoinCaptions[4] = {u"아이디 (3~16자)", u"아이�
                                               u"패스워드 재입력"};
 constexpr char16_t kTerms[] = u"개인정보 취급방침\n1.테스트\n2.테스트\n3.테스트\n4.테스트\n5.테스트";
 
-std::string FontOfStyle(int style)
+std::string LoginFontOfStyle(int style)
 {
     return Game().GetFontFile(style, style == 2 ? 1 : 0);
 }
@@ -61,7 +61,7 @@ std::string KoreanFontOfStyle(int style)
 {
     std::string file;
     if (!Game().QueryFontFile(3, style == 2 ? 1 : 0, file)) {
-        return FontOfStyle(style);
+        return LoginFontOfStyle(style);
     }
     return file;
 }
@@ -77,7 +77,7 @@ std::int32_t ScreenH()
 }
 
 // The label centred on the control, in the given colour.
-void DrawCentred(cStaticText& box, std::u16string_view text, std::uint32_t argb, std::int32_t y = -1)
+void DrawLoginLabel(cStaticText& box, std::u16string_view text, std::uint32_t argb, std::int32_t y = -1)
 {
     const std::int32_t x = std::int32_t(box.GetWidth()) / 2 - box.MeasureText(text) / 2;
     if (y < 0) {
@@ -89,7 +89,7 @@ void DrawCentred(cStaticText& box, std::u16string_view text, std::uint32_t argb,
 bool MakeField(cEditControl& field, cRenderer* renderer, const char16_t* image, int fontSize,
                const cGameStateManager* manager)
 {
-    if (!field.Create(renderer, 1, 1) || !field.AddImageFile(image) || !field.LoadFont(FontOfStyle(1), fontSize)) {
+    if (!field.Create(renderer, 1, 1) || !field.AddImageFile(image) || !field.LoadFont(LoginFontOfStyle(1), fontSize)) {
         return false;
     }
     field.m_textColor = 0xff000000u;
@@ -148,15 +148,15 @@ bool cLogin::BuildBackground()
     }
     m_logo.SetPosition(ScreenW() / 2 - std::int32_t(m_logo.GetWidth()) / 2, 64);
 
-    if (!m_caption.Create(renderer, 400, 32) || !m_caption.LoadFont(FontOfStyle(2), 13)) {
+    if (!m_caption.Create(renderer, 400, 32) || !m_caption.LoadFont(LoginFontOfStyle(2), 13)) {
         return false;
     }
     m_caption.SetTextOnly(true);
     m_caption.SetTextStyle(kTextShadow);
-    DrawCentred(m_caption, TextOf(323), 0xffffffffu);
+    DrawLoginLabel(m_caption, TextOf(323), 0xffffffffu);
     m_caption.SetPosition(ScreenW() / 2 - 200, ScreenH() - 42 - 16);
 
-    if (!m_version.Create(renderer, 100, 24) || !m_version.LoadFont(FontOfStyle(0), 11)) {
+    if (!m_version.Create(renderer, 100, 24) || !m_version.LoadFont(LoginFontOfStyle(0), 11)) {
         return false;
     }
     m_version.SetTextOnly(true);
@@ -252,7 +252,7 @@ bool cLogin::BuildJoinWindow()
 
 bool cLogin::BuildButtons()
 {
-    const std::string font = FontOfStyle(2);
+    const std::string font = LoginFontOfStyle(2);
     const std::string korean = KoreanFontOfStyle(2);
     cSoundFactory* sounds = m_manager->Sounds();
     for (int i = 0; i < kButtonCount; ++i) {
@@ -264,7 +264,7 @@ bool cLogin::BuildButtons()
         }
         button->SetTextStyle(kTextShadow);
         button->SetOutlineColor(0xff000000u);
-        DrawCentred(*button, spec.label != nullptr ? std::u16string(spec.label) : TextOf(spec.textId), 0xffffffffu);
+        DrawLoginLabel(*button, spec.label != nullptr ? std::u16string(spec.label) : TextOf(spec.textId), 0xffffffffu);
         if (sounds != nullptr) {
             button->SetSound(kControlPressed, spec.sound, sounds);
         }
@@ -296,7 +296,7 @@ bool cLogin::BuildAccountList()
     cRenderer* renderer = m_renderer;
     const std::int32_t listX = ScreenW() / 2 - kListWidth / 2;
     const std::int32_t infoY = m_logo.GetY() + std::int32_t(m_logo.GetHeight()) + 16;
-    if (!m_listInfo.Create(renderer, kListWidth + 60, 40) || !m_listInfo.LoadFont(FontOfStyle(2), 26)) {
+    if (!m_listInfo.Create(renderer, kListWidth + 60, 40) || !m_listInfo.LoadFont(LoginFontOfStyle(2), 26)) {
         return false;
     }
     m_listInfo.SetTextOnly(true);
@@ -342,11 +342,11 @@ bool cLogin::BuildNameWindow()
     cRenderer* renderer = m_renderer;
     const bool japanese = Game().m_languageId == 3;
     if (!m_nameWindow.Create(renderer, 1, 1) || !m_nameWindow.AddImageFile(u"ResourceFiles/Common/find_wnd.lsf") ||
-        !m_nameWindow.LoadFont(FontOfStyle(1), japanese ? 16 : 20)) {
+        !m_nameWindow.LoadFont(LoginFontOfStyle(1), japanese ? 16 : 20)) {
         return false;
     }
     m_nameWindow.SetTextStyle(kTextShadow);
-    DrawCentred(m_nameWindow, TextOf(132), 0xffffffffu, 16);
+    DrawLoginLabel(m_nameWindow, TextOf(132), 0xffffffffu, 16);
     const std::int32_t wx = ScreenW() / 2 - std::int32_t(m_nameWindow.GetWidth()) / 2;
     const std::int32_t wy = ScreenH() / 2 - std::int32_t(m_nameWindow.GetHeight()) / 2;
     m_nameWindow.SetPosition(wx, wy);
@@ -364,11 +364,12 @@ bool cLogin::BuildNameWindow()
     const std::int32_t buttonY = m_nameField.GetY() + std::int32_t(m_nameField.GetHeight()) + 12;
     for (int i = 0; i < 2; ++i) {
         cButton& button = m_nameButtons[std::size_t(i)];
-        if (!button.Create(renderer, 1, 1) || !button.AddImageFile(images[i]) || !button.LoadFont(FontOfStyle(2), 16)) {
+        if (!button.Create(renderer, 1, 1) || !button.AddImageFile(images[i]) ||
+            !button.LoadFont(LoginFontOfStyle(2), 16)) {
             return false;
         }
         button.SetTextStyle(kTextShadow);
-        DrawCentred(button, TextOf(labels[i]), 0xffffffffu);
+        DrawLoginLabel(button, TextOf(labels[i]), 0xffffffffu);
         if (m_manager->Sounds() != nullptr) {
             button.SetSound(kControlPressed, sounds[i], m_manager->Sounds());
         }

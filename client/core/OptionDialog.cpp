@@ -36,8 +36,6 @@ constexpr char16_t kSpinUpSound[] = u"ResourceFiles/Sounds/select04.wav";
 constexpr char16_t kSpinDownSound[] = u"ResourceFiles/Sounds/select03.wav";
 constexpr char kLicenceFile[] = "DB/license.txt";
 
-constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::int32_t kWindowFontSize = 17;
 constexpr std::int32_t kTitleFontSize = 22;
 constexpr std::int32_t kLabelFontSize = 18;
@@ -50,7 +48,7 @@ constexpr std::int32_t kFirstLanguage = 2;
 constexpr std::int32_t kJapanese = 3;
 
 // Draws a text into a box centred on (cx, cy).
-void DrawCentred(cStaticText& box, std::int32_t cx, std::int32_t cy, std::u16string_view text, bool replace)
+void OptionDrawCentred(cStaticText& box, std::int32_t cx, std::int32_t cy, std::u16string_view text, bool replace)
 {
     const std::int32_t width = box.MeasureText(text);
     box.DrawTextW(cx - width / 2, cy - box.GetLineHeight() / 2, text, kWhite, replace, false);
@@ -83,11 +81,11 @@ bool cOptionDialog::CreateWindowText(const std::string& font)
     m_window.SetOutlineColor(kBlack);
     const std::int32_t width = std::int32_t(m_window.GetWidth());
     m_window.SetFontSize(kTitleFontSize);
-    DrawCentred(m_window, width / 2, 34, TextOf(310), true);
+    OptionDrawCentred(m_window, width / 2, 34, TextOf(310), true);
     m_window.SetFontSize(kLabelFontSize);
-    DrawCentred(m_window, 87, 111, TextOf(257), false);
-    DrawCentred(m_window, 87, 194, TextOf(258), false);
-    DrawCentred(m_window, 87, 277, TextOf(321), false);
+    OptionDrawCentred(m_window, 87, 111, TextOf(257), false);
+    OptionDrawCentred(m_window, 87, 194, TextOf(258), false);
+    OptionDrawCentred(m_window, 87, 277, TextOf(321), false);
     m_window.SetFontSize(kWindowFontSize);
     return true;
 }
@@ -102,8 +100,8 @@ bool cOptionDialog::CreateButton(cButton& button, const char16_t* image, std::ui
     button.SetOutlineColor(kBlack);
     // A sound that does not load leaves the button silent.
     button.SetSound(kControlPressed, sound, m_app->SoundFactory());
-    DrawCentred(button, std::int32_t(button.GetWidth()) / 2, std::int32_t(button.GetHeight()) / 2, TextOf(textId),
-                true);
+    OptionDrawCentred(button, std::int32_t(button.GetWidth()) / 2, std::int32_t(button.GetHeight()) / 2, TextOf(textId),
+                      true);
     return true;
 }
 

@@ -13,7 +13,7 @@ namespace Lumra {
 
 namespace {
 
-template <std::size_t N> void CopyText(char16_t (&out)[N], const std::u16string& text)
+template <std::size_t N> void RepliesCopyText(char16_t (&out)[N], const std::u16string& text)
 {
     const std::size_t count = std::min(text.size(), N - 1);
     std::copy_n(text.data(), count, out);
@@ -27,7 +27,7 @@ void ApplyCharacterLoad(cPlayer& player, const Msg::GetPlayerInfoAns& answer)
     player.SetCharacterKey(answer.server_num, answer.slot_num);
 
     PlayerInfo info;
-    CopyText(info.char_name, answer.char_name);
+    RepliesCopyText(info.char_name, answer.char_name);
     info.char_slot_num = answer.slot_num;
     info.server_num = answer.server_num;
     info.inventory = answer.inventory;
@@ -35,7 +35,7 @@ void ApplyCharacterLoad(cPlayer& player, const Msg::GetPlayerInfoAns& answer)
     info.inven_slot_cnt = answer.inven_slot_cnt;
     info.attendance_available = answer.attendance_available;
     info.gold = answer.gold;
-    CopyText(info.self_introduction, answer.self_introduction);
+    RepliesCopyText(info.self_introduction, answer.self_introduction);
     info.token = answer.token;
     info.sel_deck_id = answer.sel_deck_id;
     info.attendance = answer.attendance;

@@ -106,9 +106,6 @@ constexpr std::int32_t kBackdropDepth = 1000;
 constexpr std::int32_t kPanelDepth = 1000;
 constexpr std::int32_t kGuidedDepth = 1002;
 
-constexpr std::uint32_t kBlack = 0xff000000u;
-constexpr std::uint32_t kWhite = 0xffffffffu;
-
 bool CentreText(cStaticText& box, std::u16string_view text, std::uint32_t colour, std::int32_t centreX,
                 std::int32_t centreY)
 {

@@ -2,6 +2,7 @@
 
 #include "client/core/GameStateManager.h"
 #include "client/core/RefusalTexts.h"
+#include "client/core/UiLook.h"
 #include "framework/SingleTone.h"
 #include "gamedata/FormatText.h"
 #include "gamedata/GameManager.h"

@@ -2,12 +2,21 @@
 
 #include <cstdint>
 
+namespace Lumra {
+
+// The plain colours every screen writes in.
+inline constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kBlack = 0xFF000000u;
+
+} // namespace Lumra
+
 namespace Lumra::UiLook {
 
 // The colours, sounds and control pictures that many screens share.
 
-inline constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-inline constexpr std::uint32_t kBlack = 0xFF000000u;
+using Lumra::kBlack;
+using Lumra::kWhite;
+
 // The veil over the screen behind a window that holds the input.
 inline constexpr std::uint32_t kDim = 0xC8000000u;
 

@@ -25,12 +25,12 @@ constexpr char16_t kTutorialPointer[] = u"ResourceFiles/Tutorial/tutorial_push.l
 
 enum : std::uint32_t {
     kTextSaved = 81,
-    kTextBack = 86,
+    kDeckMenuTextBack = 86,
     kTextEmpty = 94,
     kTextLeader = 95,
     kTextTakeAlong = 96,
     kTextSave = 97,
-    kTextCancel = 98,
+    kDeckMenuTextCancel = 98,
     kTextSelected = 99,
     kTextEmptyQuestion = 100,
     kTextNoLeader = 101,
@@ -45,18 +45,20 @@ enum : std::uint32_t {
     kTextTooCostly = 110,
 };
 
-const BarButton kBar[] = {
+const BarButton kDeckMenuBar[] = {
     {cDeckMenu::kGroupDeck, cDeckMenu::kKeyEmpty, u"ResourceFiles/Buttons/9_1.lsf", kTextEmpty, kPetScreenSelectSound},
     {cDeckMenu::kGroupDeck, cDeckMenu::kKeyLeader, u"ResourceFiles/Buttons/9_2.lsf", kTextLeader,
      kPetScreenSelectSound},
     {cDeckMenu::kGroupDeck, cDeckMenu::kKeySelect, u"ResourceFiles/Buttons/9_3.lsf", kTextTakeAlong,
      kPetScreenSelectSound},
     {cDeckMenu::kGroupDeck, cDeckMenu::kKeySave, u"ResourceFiles/Buttons/9_4.lsf", kTextSave, kPetScreenSelectSound},
-    {cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextBack, kPetScreenPrevSound},
-    {cDeckMenu::kGroupChoose, cDeckMenu::kKeyBack, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kPetScreenPrevSound},
+    {cDeckMenu::kGroupDeck, cDeckMenu::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kDeckMenuTextBack,
+     kPetScreenPrevSound},
+    {cDeckMenu::kGroupChoose, cDeckMenu::kKeyBack, u"ResourceFiles/Buttons/0_6.lsf", kDeckMenuTextCancel,
+     kPetScreenPrevSound},
 };
 
-void ShowText(std::uint32_t id)
+void DeckMenuShowText(std::uint32_t id)
 {
     ShowMessageBox(PetScreenText(id), 0, 0xFFFFFFFFu);
 }
@@ -110,7 +112,7 @@ bool cDeckMenu::Init(cClientHost* app, cRenderer* renderer)
     }
     tutorialPointer.SetEnable(false);
     tutorialPointer.SetVisible(false);
-    if (!MakePetScreenBackground(background, renderer) || !ShowBarButtons(kBar)) {
+    if (!MakePetScreenBackground(background, renderer) || !ShowBarButtons(kDeckMenuBar)) {
         return false;
     }
     manager.SwitchBarGroup(kGroupDeck);
@@ -283,12 +285,12 @@ bool cDeckMenu::UpdateDeckView()
         }
     } else if (manager.IsBarButtonClicked(kGroupDeck, kKeyLeader)) {
         if (!deckView.SetLeader(CurrentDeck(), slots > 0 ? deckView.selectedIndex % slots : 0)) {
-            ShowText(kTextNoLeader);
+            DeckMenuShowText(kTextNoLeader);
         }
     } else if (manager.IsBarButtonClicked(kGroupDeck, kKeySelect)) {
         if (Ask(kTextSelectQuestion)) {
             if (CurrentDeck() == std::int32_t(ClientPlayer().GetPlayerInfo().sel_deck_id)) {
-                ShowText(kTextAlreadySelected);
+                DeckMenuShowText(kTextAlreadySelected);
             } else {
                 SetMode(kModeSelectOut);
             }
@@ -296,7 +298,7 @@ bool cDeckMenu::UpdateDeckView()
     } else if (manager.IsBarButtonClicked(kGroupDeck, kKeySave)) {
         bool changed = false;
         if (IsDeckChanged(changed) && !changed) {
-            ShowText(kTextSaved);
+            DeckMenuShowText(kTextSaved);
         } else if (BuildDeckRequest()) {
             SetMode(kModeSaveOut);
         }
@@ -349,7 +351,7 @@ bool cDeckMenu::BuildDeckRequest()
     requestEntries.clear();
     const std::int32_t slots = deckView.GetSlotsPerDeck();
     if (slots <= 0) {
-        ShowText(kTextNoEmptyFlag);
+        DeckMenuShowText(kTextNoEmptyFlag);
         return false;
     }
     cPlayer& player = ClientPlayer();
@@ -369,11 +371,11 @@ bool cDeckMenu::BuildDeckRequest()
         }
         std::uint8_t hatched = 0;
         if (!player.CheckDragonID(entry.pet_id)) {
-            ShowText(kTextNotOwned);
+            DeckMenuShowText(kTextNotOwned);
             return false;
         }
         if (!player.IsDragonHatching(entry.pet_id, hatched) || hatched == 0) {
-            ShowText(kTextNotHatched);
+            DeckMenuShowText(kTextNotHatched);
             return false;
         }
     }
@@ -433,7 +435,7 @@ bool cDeckMenu::UpdateChoosePet()
         const std::int32_t slots = deckView.GetSlotsPerDeck();
         const std::int32_t index = deckView.selectedIndex;
         if (!CheckDeckCost(slots > 0 ? index % slots : 0, dragon)) {
-            ShowText(kTextTooCostly);
+            DeckMenuShowText(kTextTooCostly);
             return true;
         }
         // The player's own dragon: its record stays the player's, with its
@@ -511,7 +513,7 @@ bool cDeckMenu::FinishSelectDeck()
 // Back to the deck view, saying `done` or why the request failed.
 bool cDeckMenu::FinishDeckRequest(std::uint32_t done)
 {
-    ShowText(replyError == 0 ? done : RefusalTextOf(replyError, {}, kTextFailed));
+    DeckMenuShowText(replyError == 0 ? done : RefusalTextOf(replyError, {}, kTextFailed));
     menuMode = kModeDeckView;
     return true;
 }

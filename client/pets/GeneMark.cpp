@@ -16,7 +16,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kGrey = 0xFFDCDCDCu;
 constexpr std::uint32_t kEffectYellow = 0xFFFEF46Eu;
 // The trait's name keeps clear of the card's rounded top edge.

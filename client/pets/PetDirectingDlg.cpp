@@ -56,7 +56,7 @@ std::string Font(std::int32_t style)
     return Game().GetFontFile(style, 0);
 }
 
-std::u16string Number(long long value)
+std::u16string DirectingNumber(long long value)
 {
     std::u16string out;
     for (const char c : std::to_string(value)) {
@@ -396,7 +396,7 @@ bool cPetDirectingDlg::BuildPetInfo()
     for (const auto& g : gauges) {
         // An empty maximum shows an empty gauge rather than a division by zero.
         g.gauge->SetValue(g.maximum > 0 ? std::clamp(float(g.current) / float(g.maximum), 0.0f, 1.0f) : 0.0f, true);
-        g.gauge->SetText(Number(g.current) + u"/" + Number(g.maximum), 0xFFFFFFFFu);
+        g.gauge->SetText(DirectingNumber(g.current) + u"/" + DirectingNumber(g.maximum), 0xFFFFFFFFu);
     }
     LayoutMainFrame();
     if (entrySound != nullptr) {

@@ -32,20 +32,19 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::size_t kNameMax = 16;
+constexpr std::size_t kRenameNameMax = 16;
 
 enum : std::uint32_t {
-    kTextNotEnoughGold = 3,
+    kRenameTextNotEnoughGold = 3,
     kTextBagFull = 4,
-    kTextNotEnoughCash = 152,
-    kTextEmptyName = 286,
+    kRenameTextNotEnoughCash = 152,
+    kRenameTextEmptyName = 286,
     kTextDuplicateName = 287,
     kTextNameRefused = 288,
     kTextHabitatGrown = 289,
     kTextHabitatAtLargest = 290,
     kTextHabitatLimit = 303,
-    kTextNameTooLong = 1531,
+    kRenameTextNameTooLong = 1531,
     kTextExpansionQuestion = 1562,
     kTextGoldPrice = 1563,
     kTextCashPrice = 1564,
@@ -53,13 +52,13 @@ enum : std::uint32_t {
 
 constexpr RefusalText kRenameRefusals[] = {{eBRPE_NOT_FOUND, kTextNameRefused}};
 constexpr RefusalText kExpansionRefusals[] = {
-    {eBRPE_NOT_ENOUGH_GOLD, kTextNotEnoughGold},
-    {eBRPE_NOT_ENOUGH_CASH, kTextNotEnoughCash},
+    {eBRPE_NOT_ENOUGH_GOLD, kRenameTextNotEnoughGold},
+    {eBRPE_NOT_ENOUGH_CASH, kRenameTextNotEnoughCash},
     {eBRPE_INVENTORY_FULL, kTextBagFull},
     {eBRPE_HABITAT_FULL, kTextHabitatAtLargest},
 };
 
-void ShowText(std::uint32_t id)
+void RenameShowText(std::uint32_t id)
 {
     ShowMessageBox(TextOf(id), 0, kWhite);
 }
@@ -204,12 +203,12 @@ bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
     if (nameEntry.yes.GetState() == kControlClicked || cGameStateManager::Get()->IsEnterPressed()) {
         const std::u16string name = nameEntry.edit.GetText();
         if (name.empty()) {
-            ShowText(kTextEmptyName);
+            RenameShowText(kRenameTextEmptyName);
             return true;
         }
-        if (name.size() > kNameMax) {
+        if (name.size() > kRenameNameMax) {
             std::u16string message;
-            FormatText(message, TextOf(kTextNameTooLong), std::int32_t(kNameMax), 0, 0);
+            FormatText(message, TextOf(kRenameTextNameTooLong), std::int32_t(kRenameNameMax), 0, 0);
             ShowMessageBox(message, 0, kWhite);
             return true;
         }
@@ -239,8 +238,8 @@ bool cPetSelectView::RequestRename()
         return false;
     }
     std::u16string name = nameEntry.edit.GetText();
-    if (name.size() > kNameMax) {
-        name.resize(kNameMax);
+    if (name.size() > kRenameNameMax) {
+        name.resize(kRenameNameMax);
         nameEntry.edit.ClearText();
         nameEntry.edit.InsertText(name);
     }
@@ -299,7 +298,7 @@ bool cPetSelectView::FinishRename()
     RestoreHandler();
     LockForPopup(false);
     if (const std::uint32_t text = RefusalTextOf(replyError, kRenameRefusals); text != 0) {
-        ShowText(text);
+        RenameShowText(text);
     }
     return SetMode(kPetViewModeBrowse, false);
 }
@@ -319,7 +318,7 @@ bool cPetSelectView::ConfirmHabitatExpansion()
         return false;
     }
     if (std::uint64_t(info.max_size) < std::uint64_t(habitat.slot_size) + info.addition_space_unit) {
-        ShowText(kTextHabitatLimit);
+        RenameShowText(kTextHabitatLimit);
         return true;
     }
     std::u16string question;
@@ -337,9 +336,9 @@ bool cPetSelectView::ConfirmHabitatExpansion()
         return true;
     }
     if (player.GetPlayerInfo().gold < info.addition_gold) {
-        ShowText(kTextNotEnoughGold);
+        RenameShowText(kRenameTextNotEnoughGold);
     } else if (player.GetUserInfo().cash < info.addition_cash) {
-        ShowText(kTextNotEnoughCash);
+        RenameShowText(kRenameTextNotEnoughCash);
     } else {
         SetMode(kPetViewModeExpandOut, true);
     }
@@ -385,10 +384,10 @@ bool cPetSelectView::FinishHabitatExpansion()
     }
     RestoreHandler();
     if (replyError == 0) {
-        ShowText(kTextHabitatGrown);
+        RenameShowText(kTextHabitatGrown);
         UpdateHabitatSpaceText();
     } else if (const std::uint32_t text = RefusalTextOf(replyError, kExpansionRefusals); text != 0) {
-        ShowText(text);
+        RenameShowText(text);
     }
     return SetMode(kPetViewModeBrowse, false);
 }

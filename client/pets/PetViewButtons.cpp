@@ -28,9 +28,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
-
 // Draws a text with the label's outline style at (x, y), right-aligned when
 // `right` is set (x is then the margin from the right edge).
 bool DrawLabel(cPetButton& button, std::int32_t x, std::int32_t y, const std::u16string& text, std::uint32_t colour,

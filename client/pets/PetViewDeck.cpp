@@ -21,7 +21,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kCostColour = 0xFFCCD7F5u;
 constexpr std::uint32_t kTextDeckTitle = 1557;
 constexpr std::uint32_t kTextSelectedDeck = 1558;

@@ -21,28 +21,26 @@ namespace Lumra {
 namespace {
 
 constexpr char16_t kFrameImage[] = u"ResourceFiles/CashShop/cash_wnd.lsf";
-constexpr char16_t kRowImage[] = u"ResourceFiles/CashShop/cash_row.lsf";
-constexpr char16_t kCloseImage[] = u"ResourceFiles/FriendDialog/friend_close.lsf";
-constexpr char16_t kTabOff[] = u"ResourceFiles/FriendDialog/friend_tab_off.lsf";
-constexpr char16_t kTabOn[] = u"ResourceFiles/FriendDialog/friend_tab_on.lsf";
-constexpr char16_t kButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
+constexpr char16_t kCashShopRowImage[] = u"ResourceFiles/CashShop/cash_row.lsf";
+constexpr char16_t kCashShopCloseImage[] = u"ResourceFiles/FriendDialog/friend_close.lsf";
+constexpr char16_t kCashShopTabOff[] = u"ResourceFiles/FriendDialog/friend_tab_off.lsf";
+constexpr char16_t kCashShopTabOn[] = u"ResourceFiles/FriendDialog/friend_tab_on.lsf";
+constexpr char16_t kCashShopButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
 
 constexpr std::uint32_t kTextAskPurchase = 221;
 constexpr std::uint32_t kTextAskExchange = 222;
-constexpr std::uint32_t kTextDescriptions = 223; // description and hint, two per tab
+constexpr std::uint32_t kCashShopTextDescriptions = 223; // description and hint, two per tab
 constexpr std::uint32_t kTextPurchased = 227;
 constexpr std::uint32_t kTextExchanged = 228;
 constexpr std::uint32_t kTextNoCash = 152;
 constexpr RefusalText kCashShopRefusals[] = {{eBRPE_NOT_ENOUGH_CASH, kTextNoCash}};
-constexpr std::uint32_t kTextTabs = 1930; // cash, gold
-constexpr std::uint32_t kTextTitle = 1932;
+constexpr std::uint32_t kCashShopTextTabs = 1930; // cash, gold
+constexpr std::uint32_t kCashShopTextTitle = 1932;
 
 constexpr std::uint32_t kDescriptionColour = 0xFFB3DBA6u;
-constexpr std::uint32_t kTitleColour = 0xFF8BC9DEu;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr std::int32_t kListWidth = 488;
-constexpr std::int32_t kListHeight = 296;
+constexpr std::uint32_t kCashShopTitleColour = 0xFF8BC9DEu;
+constexpr std::int32_t kCashShopListWidth = 488;
+constexpr std::int32_t kCashShopListHeight = 296;
 // The footer's dark plate under the list, in the frame's picture: its left
 // edge, its top below the list and its size. The two footer lines share it.
 constexpr std::int32_t kFooterX = 14;
@@ -98,9 +96,9 @@ bool cCashShopDialog::Init(cClientHost* app, cRenderer* renderer)
     m_frame.SetCovering(true);
     m_frame.SetTextStyle(kTextShadow);
     m_frame.SetOutlineColor(kBlack);
-    const std::u16string title = TextOf(kTextTitle);
+    const std::u16string title = TextOf(kCashShopTextTitle);
     m_frame.DrawTextW((std::int32_t(m_frame.GetWidth()) - m_frame.MeasureText(title)) / 2,
-                      36 - m_frame.GetLineHeight() / 2, title, kTitleColour, true, true);
+                      36 - m_frame.GetLineHeight() / 2, title, kCashShopTitleColour, true, true);
     for (cStaticText* line : {&m_description, &m_hint}) {
         const bool description = line == &m_description;
         if (!line->Create(renderer, std::uint32_t(kFooterWidth - 2 * kFooterMargin),
@@ -112,24 +110,24 @@ bool cCashShopDialog::Init(cClientHost* app, cRenderer* renderer)
         line->SetTextStyle(kTextShadow);
         line->SetOutlineColor(kBlack);
     }
-    if (!m_closeButton.Create(renderer, 1, 1) || !m_closeButton.AddImageFile(kCloseImage) ||
+    if (!m_closeButton.Create(renderer, 1, 1) || !m_closeButton.AddImageFile(kCashShopCloseImage) ||
         !m_closeButton.SizeToImage()) {
         return false;
     }
-    m_closeButton.SetSound(kControlPressed, kButtonSound, sounds);
+    m_closeButton.SetSound(kControlPressed, kCashShopButtonSound, sounds);
     for (std::size_t i = 0; i < 2; ++i) {
         cRadioBox& tab = m_tabs[i];
-        if (!tab.Create(renderer, 1, 1) || !tab.SetImageFile(0, kTabOff) || !tab.SetImageFile(3, kTabOn) ||
-            !tab.SetImageFile(4, kTabOn) || !tab.LoadFont(font, 18)) {
+        if (!tab.Create(renderer, 1, 1) || !tab.SetImageFile(0, kCashShopTabOff) ||
+            !tab.SetImageFile(3, kCashShopTabOn) || !tab.SetImageFile(4, kCashShopTabOn) || !tab.LoadFont(font, 18)) {
             return false;
         }
         tab.SizeToImage();
         tab.SetGroupStart(i == 0);
         tab.SetTextStyle(kTextShadow);
         tab.SetOutlineColor(kBlack);
-        DrawCentred(tab, TextOf(kTextTabs + std::uint32_t(i)), kWhite);
-        tab.SetSound(kControlPressed, kButtonSound, sounds);
-        if (!m_lists[i].Create(renderer, kListWidth, kListHeight)) {
+        DrawCentred(tab, TextOf(kCashShopTextTabs + std::uint32_t(i)), kWhite);
+        tab.SetSound(kControlPressed, kCashShopButtonSound, sounds);
+        if (!m_lists[i].Create(renderer, kCashShopListWidth, kCashShopListHeight)) {
             return false;
         }
         m_lists[i].m_spacing = 6;
@@ -168,14 +166,14 @@ bool cCashShopDialog::Init(cClientHost* app, cRenderer* renderer)
 bool cCashShopDialog::MakeRow(std::uint32_t id, const std::u16string& text, CashShopRow& row)
 {
     auto button = std::make_unique<cButton>();
-    if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(kRowImage) || !button->SizeToImage() ||
+    if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(kCashShopRowImage) || !button->SizeToImage() ||
         !button->LoadFont(UiFontFile(), 20)) {
         return false;
     }
     button->SetTextStyle(kTextShadow);
     button->SetOutlineColor(kBlack);
     DrawCentred(*button, text, kWhite);
-    button->SetSound(kControlPressed, kButtonSound, m_app != nullptr ? m_app->SoundFactory() : nullptr);
+    button->SetSound(kControlPressed, kCashShopButtonSound, m_app != nullptr ? m_app->SoundFactory() : nullptr);
     row.id = id;
     row.button = std::move(button);
     return true;
@@ -211,7 +209,7 @@ bool cCashShopDialog::Layout(std::int32_t x, std::int32_t y)
     // Tab 1 comes first, tab 0 to its right.
     m_tabs[1].SetPosition(x + 27, y + 76);
     m_tabs[0].SetPosition(x + 27 + std::int32_t(m_tabs[1].GetWidth()) + 3, y + 76);
-    const std::int32_t footerY = y + 131 + kListHeight + kFooterGap;
+    const std::int32_t footerY = y + 131 + kCashShopListHeight + kFooterGap;
     m_description.SetPosition(x + kFooterX + kFooterMargin, footerY);
     m_hint.SetPosition(x + kFooterX + kFooterMargin, footerY + kDescriptionHeight);
     return true;
@@ -226,8 +224,8 @@ bool cCashShopDialog::SelectTab(std::size_t tab)
     m_tabs[tab].Select(true);
     Show(m_lists[tab], true);
     Show(m_lists[1 - tab], false);
-    m_descriptionText = TextOf(kTextDescriptions + 2 * std::uint32_t(tab));
-    m_hintText = TextOf(kTextDescriptions + 2 * std::uint32_t(tab) + 1);
+    m_descriptionText = TextOf(kCashShopTextDescriptions + 2 * std::uint32_t(tab));
+    m_hintText = TextOf(kCashShopTextDescriptions + 2 * std::uint32_t(tab) + 1);
     // Both lines inside the footer's plate, whatever the language.
     FitTextToPlate(m_description, m_descriptionText, kDescriptionSize, std::int32_t(m_description.GetWidth()),
                    kDescriptionHeight, kMinLabelFontSize, 1);

@@ -24,7 +24,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kPortraitFontStyle = 1;
 constexpr int kPortraitFontType = 1;
 constexpr std::int32_t kBubbleFontSize = 14;

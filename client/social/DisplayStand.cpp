@@ -16,10 +16,9 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kShadow = 0xFF000000u;
 constexpr std::int32_t kTabLabelMiddle = 56;
-constexpr char16_t kTabSound[] = u"ResourceFiles/Sounds/select03.wav";
+constexpr char16_t kStandTabSound[] = u"ResourceFiles/Sounds/select03.wav";
 constexpr char16_t kSlotSelectSound[] = u"ResourceFiles/Sounds/select06.wav";
 constexpr const char16_t* kTabSprites[cDisplayStand::kTabCount] = {
     u"ResourceFiles/Inventory/inventory_back_bot_button1.lsf",
@@ -620,7 +619,7 @@ bool cDisplayStand::SetTabSound()
     }
     bool ok = true;
     for (cRadioBox& tab : m_tabs) {
-        ok = tab.SetSound(kControlPressed, kTabSound, sounds) && ok;
+        ok = tab.SetSound(kControlPressed, kStandTabSound, sounds) && ok;
     }
     return ok;
 }

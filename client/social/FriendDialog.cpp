@@ -25,28 +25,28 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kWindowImage[] = u"ResourceFiles/FriendDialog/friend_wnd.lsf";
-constexpr char16_t kCloseImage[] = u"ResourceFiles/FriendDialog/friend_close.lsf";
-constexpr char16_t kTabOff[] = u"ResourceFiles/FriendDialog/friend_tab_off.lsf";
-constexpr char16_t kTabOn[] = u"ResourceFiles/FriendDialog/friend_tab_on.lsf";
-constexpr char16_t kFrameLayout[] = u"ResourceFiles/FriendDialog/friend_popup.xml";
+constexpr char16_t kFriendWindowImage[] = u"ResourceFiles/FriendDialog/friend_wnd.lsf";
+constexpr char16_t kFriendCloseImage[] = u"ResourceFiles/FriendDialog/friend_close.lsf";
+constexpr char16_t kFriendTabOff[] = u"ResourceFiles/FriendDialog/friend_tab_off.lsf";
+constexpr char16_t kFriendTabOn[] = u"ResourceFiles/FriendDialog/friend_tab_on.lsf";
+constexpr char16_t kFriendFrameLayout[] = u"ResourceFiles/FriendDialog/friend_popup.xml";
 constexpr char16_t kSearchBackImage[] = u"ResourceFiles/FriendDialog/friend_find_back.lsf";
 constexpr char16_t kSearchEditImage[] = u"ResourceFiles/Common/find_edit.lsf";
-constexpr char16_t kRowImage[] = u"ResourceFiles/FriendDialog/friend_button1_1.lsf";
+constexpr char16_t kFriendRowImage[] = u"ResourceFiles/FriendDialog/friend_button1_1.lsf";
 constexpr char16_t kDeleteImage[] = u"ResourceFiles/FriendDialog/friend_button2_1.lsf";
 constexpr char16_t kApproveImage[] = u"ResourceFiles/FriendDialog/friend_button2_2.lsf";
 constexpr char16_t kRejectImage[] = u"ResourceFiles/FriendDialog/friend_button2_3.lsf";
 constexpr char16_t kInviteImage[] = u"ResourceFiles/FriendDialog/friend_button2_4.lsf";
-constexpr char16_t kButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
-constexpr char16_t kTabSound[] = u"ResourceFiles/Sounds/select01.wav";
+constexpr char16_t kFriendButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
+constexpr char16_t kFriendTabSound[] = u"ResourceFiles/Sounds/select01.wav";
 
-constexpr std::uint32_t kTextTitle = 1900;
+constexpr std::uint32_t kFriendTextTitle = 1900;
 constexpr std::uint32_t kTextTitleCount = 1901;
-constexpr std::uint32_t kTextTabs = 1902; // three in a row
+constexpr std::uint32_t kFriendTextTabs = 1902; // three in a row
 constexpr std::uint32_t kTextDelete = 1905;
 constexpr std::uint32_t kTextApprove = 1906;
 constexpr std::uint32_t kTextReject = 1907;
-constexpr std::uint32_t kTextCancel = 1908;
+constexpr std::uint32_t kFriendTextCancel = 1908;
 constexpr std::uint32_t kTextInvite = 1909;
 constexpr std::uint32_t kTextSearch = 1910;
 constexpr std::uint32_t kTextAskDelete = 1911;
@@ -61,12 +61,10 @@ constexpr std::uint32_t kTextMyProfile = 1919;
 constexpr std::uint32_t kTextInviteRefused = 1927;
 constexpr std::uint32_t kTextEmptyTabs = 2080; // three in a row
 
-constexpr std::uint32_t kTitleColour = 0xFF8BC9DEu;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr std::int32_t kListWidth = 566;
-constexpr std::int32_t kListHeight = 318;
-constexpr std::int32_t kTitleHeight = 64;
+constexpr std::uint32_t kFriendTitleColour = 0xFF8BC9DEu;
+constexpr std::int32_t kFriendListWidth = 566;
+constexpr std::int32_t kFriendListHeight = 318;
+constexpr std::int32_t kFriendTitleHeight = 64;
 constexpr std::int32_t kThumbnailSize = 62;
 constexpr float kThumbnailScale = 0.22f;
 // Where a row's name is centred.
@@ -81,7 +79,7 @@ struct SubButtonSpec {
 const std::vector<SubButtonSpec> kSubButtons[5] = {
     {{kDeleteImage, 379, 10, kTextDelete}},
     {{kApproveImage, 379, 10, kTextApprove}, {kRejectImage, 455, 10, kTextReject}},
-    {{kDeleteImage, 379, 10, kTextCancel}},
+    {{kDeleteImage, 379, 10, kFriendTextCancel}},
     {{kInviteImage, 379, 10, kTextInvite}},
     {},
 };
@@ -97,12 +95,12 @@ std::string Font()
     return file;
 }
 
-std::u16string Field(const char16_t* field, std::size_t size)
+std::u16string FriendField(const char16_t* field, std::size_t size)
 {
     return std::u16string(field, std::find(field, field + size, u'\0'));
 }
 
-bool Clicked(const cButton& button)
+bool FriendClicked(const cButton& button)
 {
     return button.IsVisible() && button.GetState() == kControlClicked;
 }
@@ -148,41 +146,42 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
     m_renderer = renderer;
     cSoundFactory* sounds = app != nullptr ? app->SoundFactory() : nullptr;
     const std::string font = Font();
-    if (!m_window.Create(renderer, 1, 1) || !m_window.AddImageFile(kWindowImage) || !m_window.SizeToImage() ||
+    if (!m_window.Create(renderer, 1, 1) || !m_window.AddImageFile(kFriendWindowImage) || !m_window.SizeToImage() ||
         !m_window.LoadFont(font, 24)) {
         return false;
     }
     m_window.SetCovering(true);
     m_window.SetTextStyle(kTextShadow);
     m_window.SetOutlineColor(kBlack);
-    if (!m_closeButton.Create(renderer, 1, 1) || !m_closeButton.AddImageFile(kCloseImage) ||
+    if (!m_closeButton.Create(renderer, 1, 1) || !m_closeButton.AddImageFile(kFriendCloseImage) ||
         !m_closeButton.SizeToImage()) {
         return false;
     }
-    m_closeButton.SetSound(kControlPressed, kButtonSound, sounds);
+    m_closeButton.SetSound(kControlPressed, kFriendButtonSound, sounds);
     for (std::size_t i = 0; i < kTabs; ++i) {
         cRadioBox& tab = m_tabs[i];
-        if (!tab.Create(renderer, 1, 1) || !tab.SetImageFile(0, kTabOff) || !tab.SetImageFile(3, kTabOn) ||
-            !tab.SetImageFile(4, kTabOn) || !tab.LoadFont(font, 18)) {
+        if (!tab.Create(renderer, 1, 1) || !tab.SetImageFile(0, kFriendTabOff) || !tab.SetImageFile(3, kFriendTabOn) ||
+            !tab.SetImageFile(4, kFriendTabOn) || !tab.LoadFont(font, 18)) {
             return false;
         }
         tab.SizeToImage();
         tab.SetGroupStart(i == 0);
         tab.SetTextStyle(kTextShadow);
         tab.SetOutlineColor(kBlack);
-        const std::u16string label = TextOf(kTextTabs + std::uint32_t(i));
+        const std::u16string label = TextOf(kFriendTextTabs + std::uint32_t(i));
         tab.DrawTextW((std::int32_t(tab.GetWidth()) - tab.MeasureText(label)) / 2,
                       (std::int32_t(tab.GetHeight()) - tab.GetLineHeight()) / 2, label, kWhite, true, true);
-        tab.SetSound(kControlPressed, kTabSound, sounds);
-        if (!m_lists[i].Create(renderer, kListWidth, kListHeight) ||
-            !m_frames[i].LoadXML(renderer, kFrameLayout, kListWidth, kListHeight)) {
+        tab.SetSound(kControlPressed, kFriendTabSound, sounds);
+        if (!m_lists[i].Create(renderer, kFriendListWidth, kFriendListHeight) ||
+            !m_frames[i].LoadXML(renderer, kFriendFrameLayout, kFriendListWidth, kFriendListHeight)) {
             return false;
         }
         m_lists[i].m_spacing = 4;
         m_lists[i].m_itemOriginX = 6;
         m_lists[i].m_itemOriginY = 6;
         // A notice is a nicety: the dialog works without one.
-        m_emptyNotices[i] = MakeEmptyNotice(renderer, font, kListWidth - 24, TextOf(kTextEmptyTabs + std::uint32_t(i)));
+        m_emptyNotices[i] =
+            MakeEmptyNotice(renderer, font, kFriendListWidth - 24, TextOf(kTextEmptyTabs + std::uint32_t(i)));
     }
     if (!m_searchBack.Create(renderer, 1, 1) || !m_searchBack.AddImageFile(kSearchBackImage) ||
         !m_searchBack.SizeToImage()) {
@@ -211,7 +210,7 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
         FitTextToPlate(*button, label, 20, CaptionRoom(*button), std::int32_t(button->GetHeight()));
         button->DrawTextW((std::int32_t(button->GetWidth()) - button->MeasureText(label)) / 2,
                           (std::int32_t(button->GetHeight()) - button->GetLineHeight()) / 2, label, kWhite, true, true);
-        button->SetSound(kControlPressed, kButtonSound, sounds);
+        button->SetSound(kControlPressed, kFriendButtonSound, sounds);
     }
     // The blocker dims everything behind the open profile and catches the
     // clicks around it.
@@ -264,7 +263,7 @@ bool cFriendDialog::Layout(std::int32_t x, std::int32_t y)
         m_frames[i].SetPosition(x + 19, y + 123);
         m_lists[i].UpdateLayout();
         if (m_emptyNotices[i] != nullptr) {
-            m_emptyNotices[i]->SetPosition(x + 19 + 12, y + 123 + std::int32_t(kListHeight) / 3);
+            m_emptyNotices[i]->SetPosition(x + 19 + 12, y + 123 + std::int32_t(kFriendListHeight) / 3);
         }
     }
     const std::int32_t backY = y + h - std::int32_t(m_searchBack.GetHeight()) - 19;
@@ -377,7 +376,7 @@ bool cFriendDialog::SelectTab(std::size_t tab)
     }
     const std::size_t friends = m_rows[0].size();
     if (friends == 0) {
-        m_titleText = TextOf(kTextTitle);
+        m_titleText = TextOf(kFriendTextTitle);
     } else {
         m_titleText = TextOf(kTextTitleCount);
         const std::size_t at = m_titleText.find(u"%d");
@@ -389,7 +388,8 @@ bool cFriendDialog::SelectTab(std::size_t tab)
     m_window.SetFontSize(24);
     const std::int32_t width = std::int32_t(m_window.GetWidth());
     return m_window.DrawTextW((width - m_window.MeasureText(m_titleText)) / 2,
-                              (kTitleHeight - m_window.GetLineHeight()) / 2 + 4, m_titleText, kTitleColour, true, true);
+                              (kFriendTitleHeight - m_window.GetLineHeight()) / 2 + 4, m_titleText, kFriendTitleColour,
+                              true, true);
 }
 
 void cFriendDialog::CopyFriendList()
@@ -410,11 +410,11 @@ bool cFriendDialog::MakeRow(const FriendInfo& info, std::size_t kind, FriendRow&
 {
     auto button = std::make_unique<cMultiSelectButtonWithPetThumbnail>();
     const std::string font = Font();
-    if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(kRowImage) || !button->SizeToImage() ||
+    if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(kFriendRowImage) || !button->SizeToImage() ||
         !button->LoadFont(font, 22)) {
         return false;
     }
-    const std::u16string name = Field(info.char_name, FriendInfo::kNameSize);
+    const std::u16string name = FriendField(info.char_name, FriendInfo::kNameSize);
     button->DrawLabelText(kNameCentre - button->MeasureLabelText(name) / 2,
                           (std::int32_t(button->GetHeight()) - button->GetLineHeight()) / 2, name, kBlack, true);
     if (info.has_leader != 0) {
@@ -449,7 +449,7 @@ bool cFriendDialog::MakeRow(const FriendInfo& info, std::size_t kind, FriendRow&
         sub->SetOutlineColor(kBlack);
         button->SetSubButtonText(index, (std::int32_t(sub->GetWidth()) - sub->MeasureText(label)) / 2,
                                  (std::int32_t(sub->GetHeight()) - sub->GetLineHeight()) / 2, label, kWhite);
-        sub->SetSound(kControlPressed, kButtonSound, m_app != nullptr ? m_app->SoundFactory() : nullptr);
+        sub->SetSound(kControlPressed, kFriendButtonSound, m_app != nullptr ? m_app->SoundFactory() : nullptr);
     }
     button->SetDepth(m_lists[0].GetDepth() + 1);
     row.button = std::move(button);
@@ -642,7 +642,7 @@ bool cFriendDialog::StepMode()
 
 bool cFriendDialog::StepIdle()
 {
-    if (Clicked(m_closeButton)) {
+    if (FriendClicked(m_closeButton)) {
         Close();
         return true;
     }
@@ -661,7 +661,7 @@ bool cFriendDialog::StepIdle()
         }
         return true;
     }
-    if (Clicked(m_profileButton)) {
+    if (FriendClicked(m_profileButton)) {
         m_selected = cFriendProfile::OwnRecord();
         SetMode(kProfile);
         return true;
@@ -705,7 +705,7 @@ bool cFriendDialog::StepIdle()
                 return act(row, kTextAskInvite, kInviting);
             }
         }
-        if (Clicked(m_searchButton) || (m_searchButton.IsEnable() && EnterIn(m_searchEdit))) {
+        if (FriendClicked(m_searchButton) || (m_searchButton.IsEnable() && EnterIn(m_searchEdit))) {
             if (m_searchEdit.GetLength() > 0) {
                 SetMode(kSearching);
             } else {

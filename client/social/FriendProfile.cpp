@@ -28,14 +28,14 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kWindowImage[] = u"ResourceFiles/FriendDialog/friend_profile_wnd.lsf";
-constexpr char16_t kCloseImage[] = u"ResourceFiles/FriendDialog/friend_close.lsf";
+constexpr char16_t kProfileWindowImage[] = u"ResourceFiles/FriendDialog/friend_profile_wnd.lsf";
+constexpr char16_t kProfileCloseImage[] = u"ResourceFiles/FriendDialog/friend_close.lsf";
 constexpr char16_t kEditImage[] = u"ResourceFiles/FriendDialog/friend_button2_4.lsf";
 constexpr char16_t kEditBackImage[] = u"ResourceFiles/FriendDialog/friend_intro_back.lsf";
 constexpr char16_t kEditFieldImage[] = u"ResourceFiles/Common/find_edit.lsf";
 constexpr char16_t kOkImage[] = u"ResourceFiles/FriendDialog/friend_button2_4.lsf";
 constexpr char16_t kCancelImage[] = u"ResourceFiles/FriendDialog/friend_button2_1.lsf";
-constexpr char16_t kButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
+constexpr char16_t kProfileButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
 
 constexpr std::uint32_t kTextOwnTitle = 1919;
 constexpr std::uint32_t kTextOtherTitle = 1920;
@@ -43,13 +43,11 @@ constexpr std::uint32_t kTextFriendCount = 1921;
 constexpr std::uint32_t kTextDragonCount = 1922;
 constexpr std::uint32_t kTextEdit = 1923;
 constexpr std::uint32_t kTextOk = 1924;
-constexpr std::uint32_t kTextCancel = 1925;
+constexpr std::uint32_t kProfileTextCancel = 1925;
 constexpr std::uint32_t kTextLimitHint = 1926;
 
-constexpr std::uint32_t kTitleColour = 0xFF8BC9DEu;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr std::int32_t kLabelWidth = 240;
+constexpr std::uint32_t kProfileTitleColour = 0xFF8BC9DEu;
+constexpr std::int32_t kProfileLabelWidth = 240;
 constexpr std::int32_t kLabelHeights[cFriendProfile::kLabels] = {560, 80, 36, 36, 40};
 constexpr std::int32_t kIntroWidth = 500;
 // The portrait's backdrop in the window.
@@ -79,7 +77,7 @@ std::u16string Number(std::uint64_t value)
     return std::u16string(digits.begin(), digits.end());
 }
 
-std::u16string Field(const char16_t* field, std::size_t size)
+std::u16string ProfileField(const char16_t* field, std::size_t size)
 {
     return std::u16string(field, std::find(field, field + size, u'\0'));
 }
@@ -99,7 +97,7 @@ bool MakeButton(cButton& button, cRenderer* renderer, const char16_t* image, std
                          (std::int32_t(button.GetHeight()) - button.GetLineHeight()) / 2, label, kWhite, true, true);
     }
     // Without a sound device the button stays silent.
-    button.SetSound(kControlPressed, kButtonSound, app != nullptr ? app->SoundFactory() : nullptr);
+    button.SetSound(kControlPressed, kProfileButtonSound, app != nullptr ? app->SoundFactory() : nullptr);
     return true;
 }
 
@@ -121,21 +119,21 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
     }
     m_app = app;
     m_renderer = renderer;
-    if (!m_window.Create(renderer, 1, 1) || !m_window.AddImageFile(kWindowImage) || !m_window.SizeToImage() ||
+    if (!m_window.Create(renderer, 1, 1) || !m_window.AddImageFile(kProfileWindowImage) || !m_window.SizeToImage() ||
         !m_window.LoadFont(UiFontFile(), 24)) {
         return false;
     }
     m_window.SetTextStyle(kTextShadow);
     m_window.SetOutlineColor(kBlack);
-    if (!MakeButton(m_closeButton, renderer, kCloseImage, 0, 16, app) ||
+    if (!MakeButton(m_closeButton, renderer, kProfileCloseImage, 0, 16, app) ||
         !MakeButton(m_hiddenButton, renderer, kEditImage, 0, 16, app) ||
         !MakeButton(m_editButton, renderer, kEditImage, kTextEdit, 20, app) ||
         !MakeButton(m_okButton, renderer, kOkImage, kTextOk, 18, app) ||
-        !MakeButton(m_cancelButton, renderer, kCancelImage, kTextCancel, 18, app)) {
+        !MakeButton(m_cancelButton, renderer, kCancelImage, kProfileTextCancel, 18, app)) {
         return false;
     }
     for (std::size_t i = 0; i < kLabels; ++i) {
-        const std::int32_t width = i == 4 ? kIntroWidth : i == 0 ? 260 : kLabelWidth;
+        const std::int32_t width = i == 4 ? kIntroWidth : i == 0 ? 260 : kProfileLabelWidth;
         if (!m_labels[i].Create(renderer, std::uint32_t(width), std::uint32_t(kLabelHeights[i])) ||
             !m_labels[i].LoadFont(UiFontFile(), 16)) {
             return false;
@@ -319,13 +317,13 @@ bool cFriendProfile::BuildContent()
     m_window.EraseText();
     m_window.SetFontSize(24);
     m_window.DrawTextW((std::int32_t(m_window.GetWidth()) - m_window.MeasureText(m_titleText)) / 2,
-                       34 - m_window.GetLineHeight() / 2, m_titleText, kTitleColour, true, true);
+                       34 - m_window.GetLineHeight() / 2, m_titleText, kProfileTitleColour, true, true);
 
     // Level, name and experience.
     const std::uint32_t level = m_record.assistant_status.level;
     const std::int32_t rows = std::int32_t(Game().AssistantLevels().size());
     const std::int32_t need = level == 0 ? 0 : cQuickDialog::ExpNeeded(std::int32_t(level), rows);
-    const std::u16string name = Field(m_record.char_name, FriendInfo::kNameSize);
+    const std::u16string name = ProfileField(m_record.char_name, FriendInfo::kNameSize);
     cStaticText& top = m_labels[1];
     top.SetFontSize(16);
     const std::u16string levelLine = u"Lv." + Number(level) + u"   " + name;
@@ -350,7 +348,7 @@ bool cFriendProfile::BuildContent()
     }
     m_labels[2].SetVisible(m_own);
     DrawLabel(3, Fill(TextOf(kTextDragonCount), {Number(m_record.dragon_count)}), false);
-    DrawLabel(4, Field(m_record.self_introduction, FriendInfo::kIntroductionSize), true);
+    DrawLabel(4, ProfileField(m_record.self_introduction, FriendInfo::kIntroductionSize), true);
 
     Lumra::Show(m_hiddenButton, false);
     Lumra::Show(m_editButton, m_own);
@@ -509,7 +507,7 @@ bool cFriendProfile::StepMode()
         } else if (m_own && m_editButton.GetState() == kControlClicked) {
             ShowEditGroup(true);
             m_edit.ClearText();
-            m_edit.InsertText(Field(m_record.self_introduction, FriendInfo::kIntroductionSize));
+            m_edit.InsertText(ProfileField(m_record.self_introduction, FriendInfo::kIntroductionSize));
             m_edit.Select(true);
             m_mode = kEditing;
         }
@@ -530,7 +528,7 @@ bool cFriendProfile::StepMode()
         break;
     case kSaving:
         if (m_result == 0) {
-            DrawLabel(4, Field(m_record.self_introduction, FriendInfo::kIntroductionSize), true);
+            DrawLabel(4, ProfileField(m_record.self_introduction, FriendInfo::kIntroductionSize), true);
             m_mode = kViewing;
         } else if (m_result == eBRPE_INVALID_VALUE || m_result == eBRPE_PROCESS_ERROR) {
             const std::int32_t result = m_result;

@@ -38,7 +38,7 @@ constexpr char16_t kInventoryWindow[] = u"ResourceFiles/Inventory/inventory_wnd.
 constexpr char16_t kSpinDown[] = u"ResourceFiles/Common/spin_down.lsf";
 constexpr char16_t kSpinUp[] = u"ResourceFiles/Common/spin_up.lsf";
 constexpr char16_t kSpinField[] = u"ResourceFiles/Common/edit_control_v1.lsf";
-constexpr char16_t kButtonSound[] = u"ResourceFiles/Sounds/select03.wav";
+constexpr char16_t kGiftButtonSound[] = u"ResourceFiles/Sounds/select03.wav";
 
 struct ButtonSpec {
     const char16_t* image;
@@ -58,9 +58,9 @@ enum : std::uint32_t {
     kTextNothing = 50,
     kTextTooMuchGold = 51,
     kTextOwnName = 52,
-    kTextBag = 84,
-    kTextGold = 306,
-    kTextTitle = 1592,
+    kGiftTextBag = 84,
+    kGiftTextGold = 306,
+    kGiftTextTitle = 1592,
     kTextTo = 1593,
     kTextNameTooLong = 1595,
     kTextNoItem = 1596,
@@ -71,19 +71,17 @@ constexpr std::int32_t kItemDisplayHeight = 83;
 constexpr std::int32_t kCountPopupWidth = 433;
 constexpr std::int32_t kCountPopupHeight = 384;
 constexpr std::int32_t kStandHeight = 361;
-constexpr std::int32_t kTextX = 88;
+constexpr std::int32_t kGiftTextX = 88;
 constexpr std::int32_t kItemButtonX = 218;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kDimColour = 0xC8000000u;
-constexpr std::uint32_t kLabelColour = 0xFFFFF1C8u;
+constexpr std::uint32_t kGiftLabelColour = 0xFFFFF1C8u;
 constexpr RefusalText kGiftRefusals[] = {
     {eBRPE_NOT_FOUND, kTextNoRecipient},
     {eBRPE_ITEM_EQUIPPED, kTextWorn},
     {eBRPE_PROCESS_ERROR, kTextFailed},
 };
 
-bool Clicked(const cButton& button)
+bool GiftClicked(const cButton& button)
 {
     return button.IsEnable() && button.GetState() == kControlClicked;
 }
@@ -111,7 +109,7 @@ bool cGiftDialog::CreateButton(int index, const char16_t* image, std::uint32_t l
     button->SetOutlineColor(kBlack);
     button->DrawTextW(std::int32_t(button->GetWidth()) / 2 - button->MeasureText(text) / 2,
                       std::int32_t(button->GetHeight()) / 2 - button->GetLineHeight() / 2, text, kWhite, true, true);
-    button->SetSound(kControlPressed, kButtonSound, Manager().Sounds());
+    button->SetSound(kControlPressed, kGiftButtonSound, Manager().Sounds());
     m_buttons[std::size_t(index)] = std::move(button);
     return true;
 }
@@ -149,12 +147,12 @@ bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
     m_background.AddImageFile(kBackgroundImage);
     m_background.SetTextStyle(kTextShadow);
     m_background.SetOutlineColor(kBlack);
-    const std::u16string title = TextOf(kTextTitle);
+    const std::u16string title = TextOf(kGiftTextTitle);
     m_background.SetFontSize(20);
     m_background.DrawTextW(kWidth / 2 - m_background.MeasureText(title) / 2, 12, title, kWhite, true, true);
     m_background.SetFontSize(16);
-    m_background.DrawTextW(22, 58, TextOf(kTextTo), kLabelColour, false, true);
-    m_background.DrawTextW(22, 244, TextOf(kTextGold), kLabelColour, false, true);
+    m_background.DrawTextW(22, 58, TextOf(kTextTo), kGiftLabelColour, false, true);
+    m_background.DrawTextW(22, 244, TextOf(kGiftTextGold), kGiftLabelColour, false, true);
 
     if (!m_itemDisplay.Create(renderer, kItemDisplayWidth, kItemDisplayHeight) || !m_itemDisplay.LoadFont(m_font, 13)) {
         return false;
@@ -216,7 +214,7 @@ bool cGiftDialog::InitInventory()
     stand.SetVisible(false);
     stand.DescriptionPanel().SetEnable(false);
     stand.SetInventoryMode(true);
-    stand.DrawFrameText(10, 4, TextOf(kTextBag), kWhite, true);
+    stand.DrawFrameText(10, 4, TextOf(kGiftTextBag), kWhite, true);
     return true;
 }
 
@@ -399,7 +397,7 @@ bool cGiftDialog::ShowChosenItem()
     if (m_chosen.empty()) {
         m_itemText.clear();
         m_itemDisplay.Icon().SetVisible(false);
-        return display.DrawTextW(kTextX, y, TextOf(kTextNoItem), 0xFFB4B4B4u, true, true);
+        return display.DrawTextW(kGiftTextX, y, TextOf(kTextNoItem), 0xFFB4B4B4u, true, true);
     }
     const InvenSlot& item = m_chosen.front();
     const char16_t* icon = Game().GetItemIconFile(item.item_id);
@@ -417,7 +415,7 @@ bool cGiftDialog::ShowChosenItem()
     std::u16string name = Game().GetItemInfo(item.item_id, info, false) ? info.name : std::u16string();
     const std::u16string count = u" x" + ToU16(item.count);
     // The name gives way before the count does, left of the item button.
-    const std::int32_t room = kItemButtonX - kTextX - 4;
+    const std::int32_t room = kItemButtonX - kGiftTextX - 4;
     while (name.size() > 1 && display.MeasureText(name + count) > room) {
         name.pop_back();
         while (!name.empty() && name.back() == u' ') {
@@ -429,7 +427,7 @@ bool cGiftDialog::ShowChosenItem()
         }
     }
     m_itemText = name + count;
-    return display.DrawTextW(kTextX, y, m_itemText, kWhite, true, true);
+    return display.DrawTextW(kGiftTextX, y, m_itemText, kWhite, true, true);
 }
 
 void cGiftDialog::OpenInventory()
@@ -624,7 +622,7 @@ bool cGiftDialog::HandleCompose()
         ClampGold();
     }
     cGameStateManager& manager = Manager();
-    if (Clicked(*m_buttons[kItemButton])) {
+    if (GiftClicked(*m_buttons[kItemButton])) {
         OpenInventory();
         m_mode = kModePick;
         return true;
@@ -632,7 +630,7 @@ bool cGiftDialog::HandleCompose()
     if (TabBetween({&m_recipient, &m_gold})) {
         return true;
     }
-    if (Clicked(*m_buttons[kSendButton]) || (m_buttons[kSendButton]->IsEnable() && EnterIn(m_recipient))) {
+    if (GiftClicked(*m_buttons[kSendButton]) || (m_buttons[kSendButton]->IsEnable() && EnterIn(m_recipient))) {
         const std::u16string recipient = m_recipient.GetText();
         const PlayerInfo& info = manager.Player().GetPlayerInfo();
         const std::int32_t gold = GoldValue();
@@ -655,7 +653,7 @@ bool cGiftDialog::HandleCompose()
         }
         return true;
     }
-    if (Clicked(*m_buttons[kCancelButton])) {
+    if (GiftClicked(*m_buttons[kCancelButton])) {
         Close();
     }
     return true;
@@ -692,10 +690,10 @@ bool cGiftDialog::HandlePick(const UIInputEvent* events, int count)
 
 bool cGiftDialog::HandleCount()
 {
-    if (Clicked(*m_buttons[kCountCancel])) {
+    if (GiftClicked(*m_buttons[kCountCancel])) {
         OpenInventory();
         m_mode = kModePick;
-    } else if (Clicked(*m_buttons[kCountOk])) {
+    } else if (GiftClicked(*m_buttons[kCountOk])) {
         InvenSlot chosen = m_picked;
         chosen.count = std::uint16_t(std::clamp(m_spinner.GetValue(), 1, 0xFFFF));
         m_chosen.assign(1, chosen);

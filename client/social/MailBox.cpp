@@ -26,26 +26,26 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kFrameLayout[] = u"ResourceFiles/MailBox/mailbox_mail_wnd.xml";
+constexpr char16_t kMailFrameLayout[] = u"ResourceFiles/MailBox/mailbox_mail_wnd.xml";
 constexpr char16_t kItemImage[] = u"ResourceFiles/MailBox/mailbox_mail_btn02.lsf";
 constexpr char16_t kRowBackground[] = u"ResourceFiles/MailBox/mailbox_mail_btn_bg.lsf";
 constexpr char16_t kExpiredFace[] = u"ResourceFiles/MailBox/mailbox_mail_btn01.lsf";
 constexpr char16_t kReceivedFace[] = u"ResourceFiles/MailBox/mailbox_mail_btn03.lsf";
 constexpr char16_t kComposeImage[] = u"ResourceFiles/MailBox/mailbox_write_btn.lsf";
-constexpr char16_t kPrevButton[] = u"ResourceFiles/Common/prev_btn01.lsf";
-constexpr char16_t kNextButton[] = u"ResourceFiles/Common/next_btn01.lsf";
-constexpr char16_t kPageSound[] = u"ResourceFiles/Sounds/select01.wav";
+constexpr char16_t kMailPrevButton[] = u"ResourceFiles/Common/prev_btn01.lsf";
+constexpr char16_t kMailNextButton[] = u"ResourceFiles/Common/next_btn01.lsf";
+constexpr char16_t kMailPageSound[] = u"ResourceFiles/Sounds/select01.wav";
 constexpr char16_t kRowSound[] = u"ResourceFiles/Sounds/select04.wav";
 constexpr char16_t kComposeSound[] = u"ResourceFiles/Sounds/select03.wav";
 
 enum : std::uint32_t {
     kTextBagFull = 31,
-    kTextTitle = 85,
+    kMailTextTitle = 85,
     kTextReceived = 243,
     kTextExpired = 244,
     kTextReceive = 245,
-    kTextGold = 306,
-    kTextCash = 307,
+    kMailTextGold = 306,
+    kMailTextCash = 307,
     kTextFromServer = 1542,
     kTextFrom = 1543,
     kTextExpiredNote = 1544,
@@ -56,16 +56,14 @@ enum : std::uint32_t {
 };
 
 constexpr std::uint32_t kLanguageEnglish = 2;
-constexpr std::int32_t kRowGap = 13;
+constexpr std::int32_t kMailRowGap = 13;
 constexpr std::int32_t kContentsWidth = 380;
 // The row's label: the two lines of a mail left of the status face.
-constexpr std::uint32_t kLabelWidth = 382;
+constexpr std::uint32_t kMailLabelWidth = 382;
 constexpr std::uint32_t kLabelHeight = 96;
 constexpr std::int32_t kFaceGap = 0;
 constexpr std::int32_t kSenderY = 14;
 constexpr std::int32_t kDepth = 1001;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kContentsColour = 0xFF404040u;
 constexpr std::uint32_t kSenderColour = 0xFF3B2519u;
 // The face frames a row shows: 0 normal, 4 expired, 5 received.
@@ -137,10 +135,10 @@ std::u16string MailContentsLine(const MailRecord& mail)
         AppendPart(line, std::u16string(name != nullptr ? name : u"") + u" x" + ToU16(tally.count));
     }
     if (mail.gold > 0) {
-        AppendPart(line, FormatThousands(mail.gold) + u" " + TextOf(kTextGold));
+        AppendPart(line, FormatThousands(mail.gold) + u" " + TextOf(kMailTextGold));
     }
     if (mail.cash > 0) {
-        AppendPart(line, FormatThousands(mail.cash) + u" " + TextOf(kTextCash));
+        AppendPart(line, FormatThousands(mail.cash) + u" " + TextOf(kMailTextCash));
     }
     if (mail.token > 0) {
         AppendPart(line, ToU16(mail.token) + u" " + TextOf(kTextToken));
@@ -187,11 +185,11 @@ bool cMailBox::Init(cClientHost* app, cRenderer* renderer)
                        font, itemFontSize, font, 12)) {
         return false;
     }
-    m_list.SetPrevButtonImage(kPrevButton);
-    m_list.SetNextButtonImage(kNextButton);
-    m_list.SetPrevButtonSound(kControlPressed, kPageSound, manager.Sounds());
-    m_list.SetNextButtonSound(kControlPressed, kPageSound, manager.Sounds());
-    if (!m_list.LoadFrame(kFrameLayout, kFrameWidth, kFrameHeight)) {
+    m_list.SetPrevButtonImage(kMailPrevButton);
+    m_list.SetNextButtonImage(kMailNextButton);
+    m_list.SetPrevButtonSound(kControlPressed, kMailPageSound, manager.Sounds());
+    m_list.SetNextButtonSound(kControlPressed, kMailPageSound, manager.Sounds());
+    if (!m_list.LoadFrame(kMailFrameLayout, kFrameWidth, kFrameHeight)) {
         return false;
     }
     m_list.SetItemImage(kItemImage);
@@ -202,12 +200,12 @@ bool cMailBox::Init(cClientHost* app, cRenderer* renderer)
     m_title.SetTextOnly(true);
     m_title.SetTextStyle(kTextShadow);
     m_title.SetOutlineColor(kBlack);
-    const std::u16string title = TextOf(kTextTitle);
+    const std::u16string title = TextOf(kMailTextTitle);
     m_title.DrawTextW(64 - m_title.MeasureText(title) / 2, 32 - m_title.GetLineHeight() / 2, title, kWhite, true, true);
 
     m_list.itemOriginX = 10;
     m_list.itemOriginY = 51;
-    m_list.rowGap = kRowGap;
+    m_list.rowGap = kMailRowGap;
     m_list.SetRowCount(kRowsPerPage);
     m_list.SetColumnCount(1);
     m_list.PageBox().Label().SetVisible(false);
@@ -492,7 +490,7 @@ bool cMailBox::BuildRows()
         row->Frame().SetVisible(framed);
         cStaticText& label = row->Label();
         label.LoadFont(Game().GetFontFile(1, 0), 13);
-        label.SetSize(kLabelWidth, kLabelHeight);
+        label.SetSize(kMailLabelWidth, kLabelHeight);
         row->SetImageFile(kFaceExpired, kExpiredFace);
         row->SetImageFile(kFaceReceived, kReceivedFace);
         if (Game().m_languageId == kLanguageEnglish) {
@@ -556,7 +554,7 @@ bool cMailBox::FillRow(std::size_t index)
     const PlayerInfo& info = Manager().Player().GetPlayerInfo();
     const std::u16string sender = MailSenderLine(mail, info.char_name);
     // A long sender line is set a size smaller rather than run under the face.
-    label.SetFontSize(label.MeasureText(sender) > std::int32_t(kLabelWidth) - 14 ? 12 : 13);
+    label.SetFontSize(label.MeasureText(sender) > std::int32_t(kMailLabelWidth) - 14 ? 12 : 13);
     label.DrawTextW(12, kSenderY, sender, kSenderColour, true, true);
     label.SetFontSize(13);
 

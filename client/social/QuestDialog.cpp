@@ -22,13 +22,13 @@ namespace {
 constexpr char16_t kDescLayout[] = u"ResourceFiles/QuestDialog/quest_desc_wnd.xml";
 constexpr char16_t kListLayout[] = u"ResourceFiles/QuestDialog/quest_list_wnd.xml";
 constexpr char16_t kListButton[] = u"ResourceFiles/QuestDialog/quest_list_btn.lsf";
-constexpr char16_t kPrevButton[] = u"ResourceFiles/Common/prev_btn01.lsf";
-constexpr char16_t kNextButton[] = u"ResourceFiles/Common/next_btn01.lsf";
-constexpr char16_t kPageSound[] = u"ResourceFiles/Sounds/select01.wav";
-constexpr char16_t kButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
+constexpr char16_t kQuestDialogPrevButton[] = u"ResourceFiles/Common/prev_btn01.lsf";
+constexpr char16_t kQuestDialogNextButton[] = u"ResourceFiles/Common/next_btn01.lsf";
+constexpr char16_t kQuestDialogPageSound[] = u"ResourceFiles/Sounds/select01.wav";
+constexpr char16_t kQuestDialogButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
 constexpr char16_t kRewardButton[] = u"ResourceFiles/Common/skill_view_btn.lsf";
-constexpr char16_t kExpIcon[] = u"ResourceFiles/ItemIcon/item_icon_xp.lsf";
-constexpr char16_t kCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
+constexpr char16_t kQuestDialogExpIcon[] = u"ResourceFiles/ItemIcon/item_icon_xp.lsf";
+constexpr char16_t kQuestDialogCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
 
 constexpr std::uint32_t kTextListTitle = 304;
 constexpr std::uint32_t kTextNoQuests = 2051;
@@ -37,19 +37,18 @@ constexpr std::int32_t kPageNoticeMargin = 16;
 constexpr std::int32_t kQuestNameLeft = 40;
 constexpr std::int32_t kQuestNameRight = 8;
 constexpr std::int32_t kQuestNameSize = 15;
-constexpr std::uint32_t kTextGold = 306;
-constexpr std::uint32_t kTextCash = 307;
+constexpr std::uint32_t kQuestDialogTextGold = 306;
+constexpr std::uint32_t kQuestDialogTextCash = 307;
 constexpr std::uint32_t kTextExp = 1569;
 
-constexpr std::int32_t kTitleHeight = 52;
+constexpr std::int32_t kQuestDialogTitleHeight = 52;
 constexpr std::int32_t kBoardWidth = 317;
 constexpr std::int32_t kBoardHeight = 216;
 constexpr std::int32_t kRewardHeight = 155;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kMarkColour = 0xFFDDB785u;
 constexpr std::uint32_t kRewardColour = 0xFFF2E89Au;
 // Header cell of an event script: 1 when the quest board lists it.
-constexpr std::uint32_t kCellListed = 7;
+constexpr std::uint32_t kQuestDialogCellListed = 7;
 
 cClientEventManager* Events()
 {
@@ -94,7 +93,7 @@ bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)
     m_descWindow.SetEnable(false);
     m_descWindow.SetVisible(false);
 
-    if (!m_titleBox.Create(renderer, kDescWidth, kTitleHeight) || !m_titleBox.LoadFont(font, 18)) {
+    if (!m_titleBox.Create(renderer, kDescWidth, kQuestDialogTitleHeight) || !m_titleBox.LoadFont(font, 18)) {
         return false;
     }
     m_titleBox.SetTextStyle(kTextShadow);
@@ -102,11 +101,12 @@ bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)
     m_titleBox.SetTextOnly(true);
 
     if (!m_questList.Create(manager->Window(), renderer, 1, 1, font, 15, font, 14) ||
-        !m_questList.SetPrevButtonImage(kPrevButton) || !m_questList.SetNextButtonImage(kNextButton)) {
+        !m_questList.SetPrevButtonImage(kQuestDialogPrevButton) ||
+        !m_questList.SetNextButtonImage(kQuestDialogNextButton)) {
         return false;
     }
-    m_questList.SetPrevButtonSound(kControlPressed, kPageSound, manager->Sounds());
-    m_questList.SetNextButtonSound(kControlPressed, kPageSound, manager->Sounds());
+    m_questList.SetPrevButtonSound(kControlPressed, kQuestDialogPageSound, manager->Sounds());
+    m_questList.SetNextButtonSound(kControlPressed, kQuestDialogPageSound, manager->Sounds());
     if (!m_questList.LoadFrame(kListLayout, kListWidth, kListHeight) || !m_questList.SetItemImage(kListButton)) {
         return false;
     }
@@ -229,7 +229,7 @@ void cQuestDialog::SetPosition(std::int32_t x, std::int32_t y)
     }
     m_titleBox.SetPosition(x, y);
     if (m_board != nullptr) {
-        m_board->SetPosition(x + 8, y + kTitleHeight);
+        m_board->SetPosition(x + 8, y + kQuestDialogTitleHeight);
         m_rewardList.SetPosition(x + 8, m_board->GetY() + std::int32_t(m_board->GetHeight()) + 4);
     }
 }
@@ -269,7 +269,7 @@ bool cQuestDialog::AddQuestButton(std::uint32_t eventId, const std::u16string& n
                           kWhite, false, true)) {
         return false;
     }
-    button.SetSound(kControlPressed, kButtonSound, cGameStateManager::Get()->Sounds());
+    button.SetSound(kControlPressed, kQuestDialogButtonSound, cGameStateManager::Get()->Sounds());
     button.SetDepth(m_descWindow.GetDepth() + 1);
     m_buttonNames.push_back(shown);
     m_buttonMarks.push_back(mark);
@@ -282,8 +282,8 @@ bool cQuestDialog::RefreshQuestList()
     if (cClientEventManager* events = Events()) {
         for (std::size_t i = 0; i < events->GetEventCount(); ++i) {
             const cClientEvent* event = events->EventAt(i);
-            if (event->GetEventPC() == 0 || event->Table().GetColumnCount() <= kCellListed ||
-                event->Table().GetNumber(0, kCellListed) == 0) {
+            if (event->GetEventPC() == 0 || event->Table().GetColumnCount() <= kQuestDialogCellListed ||
+                event->Table().GetNumber(0, kQuestDialogCellListed) == 0) {
                 continue;
             }
             if (!AddQuestButton(event->GetEventID(), event->GetNameText())) {
@@ -319,7 +319,7 @@ bool cQuestDialog::AddReward(const std::u16string& icon, const std::u16string& l
     if (!button->Icon().AddImageFile(icon) || !button->Icon().SetSize(40, 40) || !button->SetIconOffset(11, 11)) {
         return false;
     }
-    button->SetSound(kControlPressed, kButtonSound, cGameStateManager::Get()->Sounds());
+    button->SetSound(kControlPressed, kQuestDialogButtonSound, cGameStateManager::Get()->Sounds());
     const std::int32_t width = std::int32_t(button->GetWidth());
     const std::int32_t height = std::int32_t(button->GetHeight());
     const std::int32_t labelWidth = button->MeasureText(label);
@@ -344,26 +344,28 @@ bool cQuestDialog::ShowQuest(std::uint32_t eventId)
 
     m_title = event != nullptr ? event->GetNameText() : std::u16string();
     const std::int32_t titleWidth = m_titleBox.MeasureText(m_title);
-    if (!m_titleBox.DrawTextW(kDescWidth / 2 - titleWidth / 2, kTitleHeight / 2 - m_titleBox.GetLineHeight() / 2,
-                              m_title, kWhite, true, true)) {
+    if (!m_titleBox.DrawTextW(kDescWidth / 2 - titleWidth / 2,
+                              kQuestDialogTitleHeight / 2 - m_titleBox.GetLineHeight() / 2, m_title, kWhite, true,
+                              true)) {
         return false;
     }
 
     if (event != nullptr) {
         std::uint32_t exp = 0;
         event->SumCharExp(exp);
-        if (exp >= 1 && !AddReward(kExpIcon, ToU16(exp) + u" " + TextOf(kTextExp))) {
+        if (exp >= 1 && !AddReward(kQuestDialogExpIcon, ToU16(exp) + u" " + TextOf(kTextExp))) {
             return false;
         }
         std::int32_t gold = 0, cash = 0;
         event->SumMoney(gold, cash);
         if (gold >= 1) {
             const char16_t* icon = Game().GetDefaultItemIconFile();
-            if (!AddReward(icon != nullptr ? icon : u"", FormatThousands(gold) + u" " + TextOf(kTextGold))) {
+            if (!AddReward(icon != nullptr ? icon : u"", FormatThousands(gold) + u" " + TextOf(kQuestDialogTextGold))) {
                 return false;
             }
         }
-        if (cash >= 1 && !AddReward(kCashIcon, FormatThousands(cash) + u" " + TextOf(kTextCash))) {
+        if (cash >= 1 &&
+            !AddReward(kQuestDialogCashIcon, FormatThousands(cash) + u" " + TextOf(kQuestDialogTextCash))) {
             return false;
         }
         std::vector<ItemPair> items;

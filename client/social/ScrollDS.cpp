@@ -16,12 +16,12 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kRowImage[] = u"ResourceFiles/Inventory/inventory_item_btn_v2.lsf";
-constexpr char16_t kEggIcon[] = u"ResourceFiles/ItemIcon/item_icon_egg.lsf";
+constexpr char16_t kScrollRowImage[] = u"ResourceFiles/Inventory/inventory_item_btn_v2.lsf";
+constexpr char16_t kScrollEggIcon[] = u"ResourceFiles/ItemIcon/item_icon_egg.lsf";
 constexpr char16_t kHabitatIcon[] = u"ResourceFiles/ItemIcon/item_icon_habitat.lsf";
-constexpr char16_t kCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
-constexpr std::uint32_t kTextGold = 306;
-constexpr std::uint32_t kTextCash = 307;
+constexpr char16_t kScrollCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
+constexpr std::uint32_t kScrollTextGold = 306;
+constexpr std::uint32_t kScrollTextCash = 307;
 constexpr std::int32_t kRowFontSize = 15;
 constexpr std::int32_t kCountColumn = 57;
 // An item id of 0 counts as this attribute when the list filters rows.
@@ -324,7 +324,7 @@ bool cScrollDS::AddRow(const InvenSlot& slot, const char16_t* icon, const std::u
     StandCell& cell = m_cells[std::size_t(index)];
     cell.slot = slot;
     cButton* control = cell.control;
-    if (!control->SetImageFile(0, kRowImage) || !control->SetImageFrame(0, true) || !control->SizeToImage() ||
+    if (!control->SetImageFile(0, kScrollRowImage) || !control->SetImageFrame(0, true) || !control->SizeToImage() ||
         !LoadRowIcon(index, icon)) {
         return false;
     }
@@ -353,7 +353,7 @@ bool cScrollDS::AddItem(const InvenSlot& slot)
     StandCell& cell = m_cells[std::size_t(at)];
     cell.slot = slot;
     cButton* control = cell.control;
-    if (!control->SetImageFile(0, kRowImage) || !control->SetImageFrame(0, true) || !control->SizeToImage() ||
+    if (!control->SetImageFile(0, kScrollRowImage) || !control->SetImageFrame(0, true) || !control->SizeToImage() ||
         !LoadRowIcon(at, game->GetItemIconFile(slot.item_id))) {
         return false;
     }
@@ -396,23 +396,24 @@ bool cScrollDS::AddEggRow(const EggSellInfo& egg, std::uint32_t page, std::uint3
     cSingleTone<cGameManager>::GetInstance()->GetPetName(egg.type, name);
     std::u16string text = name + u"\n";
     if (egg.gold > 0) {
-        text += std::u16string(TextOf(kTextGold)) + u" : " + ToU16(egg.gold) + u"\n";
+        text += std::u16string(TextOf(kScrollTextGold)) + u" : " + ToU16(egg.gold) + u"\n";
     }
     if (egg.cash > 0) {
-        text += std::u16string(TextOf(kTextCash)) + u" : " + ToU16(egg.cash) + u"\n";
+        text += std::u16string(TextOf(kScrollTextCash)) + u" : " + ToU16(egg.cash) + u"\n";
     }
     std::int32_t index = -1;
-    return AddRow(InvenSlot{egg.type, 0, 0, 0xFFFFFFFFu, page, position}, kEggIcon, text, true, true, false, index);
+    return AddRow(InvenSlot{egg.type, 0, 0, 0xFFFFFFFFu, page, position}, kScrollEggIcon, text, true, true, false,
+                  index);
 }
 
 bool cScrollDS::AddHabitatRow(const HabitatInfo& habitat, std::uint32_t page, std::uint32_t position)
 {
     std::u16string text = habitat.habitat_name + u"\n";
     if (habitat.gold > 0) {
-        text += std::u16string(TextOf(kTextGold)) + u" : " + FormatThousands(habitat.gold) + u"\n";
+        text += std::u16string(TextOf(kScrollTextGold)) + u" : " + FormatThousands(habitat.gold) + u"\n";
     }
     if (habitat.cash > 0) {
-        text += std::u16string(TextOf(kTextCash)) + u" : " + FormatThousands(habitat.cash) + u"\n";
+        text += std::u16string(TextOf(kScrollTextCash)) + u" : " + FormatThousands(habitat.cash) + u"\n";
     }
     std::int32_t index = -1;
     return AddRow(InvenSlot{habitat.id, 0, 0, 0xFFFFFFFFu, page, position}, kHabitatIcon, text, true, true, false,
@@ -421,14 +422,15 @@ bool cScrollDS::AddHabitatRow(const HabitatInfo& habitat, std::uint32_t page, st
 
 bool cScrollDS::AddCashShopRow(const CashShopInfo& row, std::uint32_t page, std::uint32_t position)
 {
-    const std::u16string text = FormatThousands(row.cash) + u" " + TextOf(kTextCash) + u"\n";
+    const std::u16string text = FormatThousands(row.cash) + u" " + TextOf(kScrollTextCash) + u"\n";
     std::int32_t index = -1;
-    return AddRow(InvenSlot{row.id, 0, 0, 0xFFFFFFFFu, page, position}, kCashIcon, text, true, true, false, index);
+    return AddRow(InvenSlot{row.id, 0, 0, 0xFFFFFFFFu, page, position}, kScrollCashIcon, text, true, true, false,
+                  index);
 }
 
 bool cScrollDS::AddGoldShopRow(const GoldShopInfo& row, std::uint32_t page, std::uint32_t position)
 {
-    const std::u16string text = FormatThousands(row.gold) + u" " + TextOf(kTextGold) + u"\n";
+    const std::u16string text = FormatThousands(row.gold) + u" " + TextOf(kScrollTextGold) + u"\n";
     std::int32_t index = -1;
     return AddRow(InvenSlot{row.id, 0, 0, 0xFFFFFFFFu, page, position},
                   cSingleTone<cGameManager>::GetInstance()->GetDefaultItemIconFile(), text, true, true, false, index);

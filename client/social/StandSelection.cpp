@@ -2,6 +2,7 @@
 // description panel, the shop keeper's comment and the price in the gold bar.
 
 #include "client/core/Player.h"
+#include "client/core/UiLook.h"
 #include "client/social/CharacterBody.h"
 #include "client/social/DisplayStand.h"
 #include "framework/SingleTone.h"
@@ -21,10 +22,9 @@ enum : std::uint32_t {
     kTextSellPrice = 1540,
     kTextBuyPrice = 1541,
 };
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kNameColour = 0xFF6AD2FFu;
+constexpr std::uint32_t kSelectionNameColour = 0xFF6AD2FFu;
 constexpr std::uint32_t kPriceColour = 0xFFFEE46Bu;
-constexpr std::int32_t kTextX = 10;
+constexpr std::int32_t kSelectionTextX = 10;
 constexpr std::int32_t kNameY = 41;
 constexpr std::int32_t kLineGap = 16;
 
@@ -42,8 +42,8 @@ std::u16string WithPrice(std::uint32_t textId, std::int32_t gold)
 // Draws one line (wrapped at the panel's width) and answers its bottom.
 std::int32_t DrawLine(cStaticText& panel, std::int32_t y, std::u16string_view text, std::uint32_t colour)
 {
-    panel.DrawTextW(kTextX, y, text, colour, false, false);
-    return y + StandLineCount(panel, kTextX, text) * panel.GetLineHeight();
+    panel.DrawTextW(kSelectionTextX, y, text, colour, false, false);
+    return y + StandLineCount(panel, kSelectionTextX, text) * panel.GetLineHeight();
 }
 
 } // namespace
@@ -92,7 +92,7 @@ bool cDisplayStand::UpdateSelection()
                                               : std::u16string_view();
         const std::int32_t titleX = std::int32_t(m_description.GetWidth()) / 2 - m_description.MeasureText(title) / 2;
         m_description.DrawTextW(titleX, 0, title, kWhite, true, true);
-        std::int32_t y = DrawLine(m_description, kNameY, item.name, kNameColour);
+        std::int32_t y = DrawLine(m_description, kNameY, item.name, kSelectionNameColour);
         y = DrawLine(m_description, y + kLineGap, WithPrice(m_countView ? kTextSellPrice : kTextBuyPrice, item.gold),
                      kPriceColour);
         DrawLine(m_description, y + kLineGap, item.description, kWhite);

@@ -18,27 +18,25 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kBackImage[] = u"ResourceFiles/Buttons/0_3.lsf";
-constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
+constexpr char16_t kStudyBackImage[] = u"ResourceFiles/Buttons/0_3.lsf";
+constexpr char16_t kStudyBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
 constexpr char16_t kReadingImage[] = u"ResourceFiles/Shop/Library/reading_dlg.lsf";
 constexpr char16_t kListImage[] = u"ResourceFiles/Shop/Library/book_dlg.lsf";
 constexpr char16_t kBookImage[] = u"ResourceFiles/Shop/Library/book_btn.lsf";
 constexpr char16_t kBookSelectedImage[] = u"ResourceFiles/Shop/Library/book_btn_sel.lsf";
 constexpr char16_t kPrevImage[] = u"ResourceFiles/Common/prev_btn01.lsf";
 constexpr char16_t kNextImage[] = u"ResourceFiles/Common/next_btn01.lsf";
-constexpr char16_t kPageSound[] = u"ResourceFiles/Sounds/select01.wav";
+constexpr char16_t kStudyPageSound[] = u"ResourceFiles/Sounds/select01.wav";
 
-constexpr std::uint32_t kTextBack = 91;
+constexpr std::uint32_t kStudyTextBack = 91;
 constexpr std::uint32_t kTextGreeting = 69;
 constexpr std::uint32_t kTextStopReading = 14690;
 // The library's own table: titles, descriptions, and up to four pages a book.
 constexpr std::uint32_t kTextTitles = 14600;
-constexpr std::uint32_t kTextDescriptions = 14640;
+constexpr std::uint32_t kStudyTextDescriptions = 14640;
 constexpr std::uint32_t kTextPages = 14700;
 constexpr std::int32_t kPagesPerBookInTable = 4;
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kBookTextColour = 0xFF202020u;
 constexpr std::int32_t kTurnLabelWidth = 256;
 constexpr std::int32_t kTurnLabelHeight = 32;
@@ -77,7 +75,7 @@ std::u16string cStudy::BookTitle(std::int32_t book)
 
 std::u16string cStudy::BookDescription(std::int32_t book)
 {
-    return book >= 0 && book < kBookCount ? TextOf(kTextDescriptions + std::uint32_t(book)) : u"";
+    return book >= 0 && book < kBookCount ? TextOf(kStudyTextDescriptions + std::uint32_t(book)) : u"";
 }
 
 std::u16string cStudy::PageText(std::int32_t book, std::int32_t page)
@@ -126,8 +124,8 @@ bool cStudy::Init(cClientHost* app, cRenderer* renderer, std::int32_t listGroup,
         !m_bookList.SetFrameImage(kListImage) || !m_bookList.SetItemImage(kBookImage)) {
         return false;
     }
-    m_bookList.SetPrevButtonSound(kControlPressed, kPageSound, manager->Sounds());
-    m_bookList.SetNextButtonSound(kControlPressed, kPageSound, manager->Sounds());
+    m_bookList.SetPrevButtonSound(kControlPressed, kStudyPageSound, manager->Sounds());
+    m_bookList.SetNextButtonSound(kControlPressed, kStudyPageSound, manager->Sounds());
     m_bookList.itemOriginX = 1;
     m_bookList.itemOriginY = 8;
     m_bookList.rowGap = 3;
@@ -182,14 +180,14 @@ bool cStudy::AddBarButtons()
     const struct {
         std::int32_t group;
         std::uint32_t text;
-    } buttons[] = {{listBarGroup, kTextBack}, {readingBarGroup, kTextStopReading}};
+    } buttons[] = {{listBarGroup, kStudyTextBack}, {readingBarGroup, kTextStopReading}};
     for (const auto& button : buttons) {
-        if (!bar->AddButton(button.group, kBackKey, kBackImage, font, fontSize, 64, 64) ||
+        if (!bar->AddButton(button.group, kBackKey, kStudyBackImage, font, fontSize, 64, 64) ||
             !bar->SetButtonTextShadow(button.group, kBackKey, kBlack) ||
             !bar->SetButtonText(button.group, kBackKey, TextOf(button.text), 0.5f, 0.794f, kWhite)) {
             return false;
         }
-        bar->SetButtonSound(button.group, kBackKey, kBackSound, manager->Sounds());
+        bar->SetButtonSound(button.group, kBackKey, kStudyBackSound, manager->Sounds());
     }
     return true;
 }

@@ -26,7 +26,7 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kBackground[] = u"ResourceFiles/BG/bg00001.lsf";
+constexpr char16_t kAssistantBackground[] = u"ResourceFiles/BG/bg00001.lsf";
 constexpr char16_t kHpBar[] = u"ResourceFiles/Cultivation/hurb_prograssive_hp_bar.lsf";
 constexpr char16_t kMpBar[] = u"ResourceFiles/Cultivation/hurb_prograssive_mp_bar.lsf";
 constexpr char16_t kHerbSound[] = u"ResourceFiles/Sounds/potion01.wav";
@@ -41,18 +41,18 @@ constexpr std::uint32_t kDimColour = 0xa0000000u;
 constexpr std::int32_t kTutorialEvent = 9;
 // The scripted step that fades the menu in and shows its bar.
 constexpr std::int32_t kBarShownEventKind = 9;
-constexpr int kTextNotOpen = 1690;
+constexpr int kAssistantTextNotOpen = 1690;
 constexpr int kTextGreeting = 82;
 constexpr std::int32_t kSceneDepth = 1005;
 
-struct BarButton {
+struct AssistantBarButton {
     std::int32_t key;
     std::uint32_t label;
     const char16_t* image;
     std::int32_t scaleX, scaleY;
     const char16_t* sound;
 };
-constexpr BarButton kButtons[] = {
+constexpr AssistantBarButton kButtons[] = {
     {cAssistantMenu::kKeyStoreroom, 83, u"ResourceFiles/Buttons/2_2.lsf", 64, 64, u"ResourceFiles/Sounds/select03.wav"},
     {cAssistantMenu::kKeyBag, 84, u"ResourceFiles/Buttons/10_3.lsf", 64, 64, u"ResourceFiles/Sounds/select03.wav"},
     {cAssistantMenu::kKeyMail, 85, u"ResourceFiles/Buttons/10_2.lsf", 64, 64, u"ResourceFiles/Sounds/select03.wav"},
@@ -135,7 +135,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     Hide(*m_dim);
 
     m_background = std::make_unique<cImageBox>();
-    if (!m_background->Create(renderer, 1, 1) || !m_background->AddImageFile(kBackground)) {
+    if (!m_background->Create(renderer, 1, 1) || !m_background->AddImageFile(kAssistantBackground)) {
         return false;
     }
     m_background->SetColor(0xff505050u);
@@ -147,7 +147,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     if (cButtonBar* bar = manager->ButtonBar()) {
         bar->RemoveAllButtons();
         const auto fontSize = std::int32_t(manager->GetUiFontSize());
-        for (const BarButton& spec : kButtons) {
+        for (const AssistantBarButton& spec : kButtons) {
             const std::int32_t scaleX = spec.key == kKeyBag && game->m_languageId == 3 ? 56 : spec.scaleX;
             if (!bar->AddButton(kBarGroup, spec.key, spec.image, font, fontSize, scaleX, spec.scaleY)) {
                 return false;
@@ -279,7 +279,7 @@ bool cAssistantMenu::Update()
 
 void cAssistantMenu::ShowNotOpen()
 {
-    cGameStateManager::Get()->ShowText(kTextNotOpen);
+    cGameStateManager::Get()->ShowText(kAssistantTextNotOpen);
 }
 
 bool cAssistantMenu::HandleButtons()

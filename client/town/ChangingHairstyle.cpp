@@ -21,10 +21,10 @@ namespace Lumra {
 namespace {
 
 constexpr int kTextTitle = 87;
-constexpr int kTextConfirm = 92;
+constexpr int kHairstyleTextConfirm = 92;
 constexpr int kTextSameStyle = 25;
 constexpr int kTextChanged = 19;
-constexpr int kTextTooLow = 12;
+constexpr int kHairstyleTextTooLow = 12;
 
 } // namespace
 
@@ -157,7 +157,7 @@ bool cChangingHairstyle::UpdateChoose()
     }
     const HairStyleInfo& entry = m_entries[std::size_t(click.index)];
     if (!Looks::ConfirmPurchase(entry.price, entry.hair_id == m_currentHair && !click.random, kTextSameStyle,
-                                kTextConfirm)) {
+                                kHairstyleTextConfirm)) {
         return true;
     }
     m_selectedEntry = click.index;
@@ -194,7 +194,7 @@ bool cChangingHairstyle::OnStyleReply(cStdPacket& packet)
 
 bool cChangingHairstyle::ShowStyleResult()
 {
-    if (Looks::ShowResult(m_resultCode, kTextChanged, kTextTooLow)) {
+    if (Looks::ShowResult(m_resultCode, kTextChanged, kHairstyleTextTooLow)) {
         Show(m_back, true);
     }
     m_mode = kModeChoose;

@@ -23,10 +23,10 @@ namespace Lumra {
 
 namespace {
 
-constexpr std::int32_t kListHeight = 430;
+constexpr std::int32_t kCostumeDyeListHeight = 430;
 constexpr int kTextItemList = 93;
-constexpr int kTextDyed = 20;
-constexpr int kTextTooLow = 13;
+constexpr int kCostumeDyeTextDyed = 20;
+constexpr int kCostumeDyeTextTooLow = 13;
 
 } // namespace
 
@@ -47,7 +47,7 @@ bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
 
     m_items = std::make_unique<cScrollDS>();
     cScrollDS& list = *m_items;
-    if (!ShopDialog::InitIconList(list, app, renderer, UiLook::kWideBagWindow, kListHeight)) {
+    if (!ShopDialog::InitIconList(list, app, renderer, UiLook::kWideBagWindow, kCostumeDyeListHeight)) {
         return false;
     }
     list.SetSlotSelectSound();
@@ -208,7 +208,7 @@ bool cCostumeDyeRoom::OnDyeReply(cStdPacket& packet)
 
 bool cCostumeDyeRoom::UpdateDyeMode()
 {
-    return SetMode(kModeSelect, Looks::ShowResult(m_resultCode, kTextDyed, kTextTooLow));
+    return SetMode(kModeSelect, Looks::ShowResult(m_resultCode, kCostumeDyeTextDyed, kCostumeDyeTextTooLow));
 }
 
 bool cCostumeDyeRoom::Release()

@@ -5,14 +5,14 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kCaptionMaking = 1942, kCaptionDyeing = 15500;
+constexpr std::uint32_t kDyedShopCaptionMaking = 1942, kCaptionDyeing = 15500;
 
 // The making pages are driven from the main bar.
 using D = cDyedShop;
-const KeeperShopPlan kPlan{
+const KeeperShopPlan kDyedShopPlan{
     .npc = D::kNpc,
     .column = {{u"ResourceFiles/Shop/DyedShop/Buttons/dyedshop_making_btn.lsf",
-                kCaptionMaking,
+                kDyedShopCaptionMaking,
                 {ShopAction::kEnter, D::kModeMaking}},
                {u"ResourceFiles/Shop/DyedShop/Buttons/dyedshop_dyeing_btn.lsf",
                 kCaptionDyeing,
@@ -24,7 +24,7 @@ const KeeperShopPlan kPlan{
 
 } // namespace
 
-cDyedShop::cDyedShop() : cKeeperShop(kPlan) {}
+cDyedShop::cDyedShop() : cKeeperShop(kDyedShopPlan) {}
 
 void RegisterDyedShop(cGameStateFactory& factory)
 {

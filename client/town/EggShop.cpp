@@ -7,12 +7,12 @@
 namespace Lumra {
 namespace {
 
-constexpr int kTextNotOpen = 1690;
+constexpr int kEggShopTextNotOpen = 1690;
 
 // The back button goes through the history. The main menu's "Dragon Book"
 // would wrap under a bar badge: the book's button has a caption of its own.
 using E = cEggShop;
-const KeeperShopPlan kPlan{
+const KeeperShopPlan kEggShopPlan{
     .npc = E::kNpc,
     .tutorial = E::kTutorial,
     .keeperBaseY = E::kKeeperBaseY,
@@ -26,13 +26,13 @@ const KeeperShopPlan kPlan{
 
 } // namespace
 
-cEggShop::cEggShop() : cKeeperShop(kPlan) {}
+cEggShop::cEggShop() : cKeeperShop(kEggShopPlan) {}
 
 bool cEggShop::Choose(const ShopAction& action)
 {
     // A dragon screen this build does not have yet: say so and stay.
     if (action.kind == ShopAction::kVisit && !Manager().Factory().IsRegistered(action.target)) {
-        Manager().ShowText(kTextNotOpen);
+        Manager().ShowText(kEggShopTextNotOpen);
         return true;
     }
     return cShopState::Choose(action);

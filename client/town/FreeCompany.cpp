@@ -28,7 +28,7 @@ namespace {
 
 // The screen reads the clicks itself: the buttons do nothing of their own.
 using F = cFreeCompany;
-const BarButton kBarButtons[] = {
+const BarButton kCompanyBarButtons[] = {
     {F::kGroupMain, F::kKeyStarted, u"ResourceFiles/Buttons/3_1.lsf", 116, F::kSelectSound},
     {F::kGroupMain, F::kKeyNew, u"ResourceFiles/Buttons/3_2.lsf", 117, F::kSelectSound},
     {F::kGroupMain, F::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", 86, F::kBackSound},
@@ -55,17 +55,15 @@ constexpr char16_t kGaugeBgLeft[] = u"ResourceFiles/Shop/MakingDlg/making_progre
 constexpr char16_t kGaugeBgRight[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_bg_r.lsf";
 constexpr char16_t kGaugeMainLeft[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_l.lsf";
 constexpr char16_t kGaugeMainRight[] = u"ResourceFiles/Shop/MakingDlg/making_progress_bar_main_r.lsf";
-constexpr std::uint32_t kGaugeMiddleWidth = 83;
+constexpr std::uint32_t kCompanyGaugeMiddleWidth = 83;
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr std::uint32_t kEntryOutline = 0xFF334C0Bu;
-constexpr std::uint32_t kNameColour = 0xFFFDD65Au;
-constexpr std::uint32_t kNameOutline = 0xFF6A4420u;
+constexpr std::uint32_t kCompanyEntryOutline = 0xFF334C0Bu;
+constexpr std::uint32_t kCompanyNameColour = 0xFFFDD65Au;
+constexpr std::uint32_t kCompanyNameOutline = 0xFF6A4420u;
 constexpr std::uint32_t kRewardNameColour = 0xFFFFFAC0u;
 constexpr std::uint32_t kRewardLineColour = 0xFF80C2FFu;
 constexpr std::uint32_t kRewardLineOutline = 0xFF002B51u;
-constexpr std::uint32_t kLanguageEnglish = 2;
+constexpr std::uint32_t kCompanyLanguageEnglish = 2;
 constexpr std::int32_t kStartedLabelWidth = 240, kStartedLabelHeight = 84;
 constexpr std::int32_t kStartedIconX = 16, kStartedIconY = 8, kStartedIconWidth = 12;
 constexpr std::int32_t kStartedFaceOffset = 32;
@@ -83,7 +81,7 @@ constexpr std::int32_t kKeeperOffsetX = -22;
 constexpr std::int32_t kKeeperBaseY = 1170;
 constexpr std::int32_t kRewardTopY = 256;
 // The reward lines: item name and count, gold, cash.
-constexpr std::uint32_t kTextGold = 306, kTextCash = 307;
+constexpr std::uint32_t kCompanyTextGold = 306, kCompanyTextCash = 307;
 constexpr std::uint32_t kTextNoNewQuests = 2055;
 constexpr std::uint32_t kTextGoldAmount = 1527, kTextItemCount = 1528, kTextCashAmount = 1529;
 
@@ -142,7 +140,7 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
     player.SetAssistantShown(false);
     player.HideCharacter(cPlayer::kAssistantPortrait);
 
-    if (!ShowBarButtons(kBarButtons)) {
+    if (!ShowBarButtons(kCompanyBarButtons)) {
         return false;
     }
     const std::int32_t barHeight = manager.ButtonBar() != nullptr ? std::int32_t(manager.ButtonBar()->GetHeight()) : 0;
@@ -336,7 +334,7 @@ bool cFreeCompany::BuildStartedList()
         board.Release();
     }
     cSoundFactory* sounds = Manager().Sounds();
-    const bool english = Game().m_languageId == kLanguageEnglish;
+    const bool english = Game().m_languageId == kCompanyLanguageEnglish;
     for (const QuestInfo& quest : m_quests) {
         auto entry = std::make_unique<cInstallButton>();
         if (!m_startedList.SetupItem(entry.get())) {
@@ -349,7 +347,7 @@ bool cFreeCompany::BuildStartedList()
         }
         entry->SetFontSize(14);
         entry->SetTextStyle(kTextOutline);
-        entry->SetOutlineColor(kEntryOutline);
+        entry->SetOutlineColor(kCompanyEntryOutline);
         if (entry->Frame().AddImageFile(kCheckButton)) {
             entry->Frame().SetVisible(entry->IsVisible());
         }
@@ -363,8 +361,8 @@ bool cFreeCompany::BuildStartedList()
         entry->iconOffsetY = kStartedIconY;
         entry->faceOffsetX = kStartedFaceOffset;
         cProgressBox& gauge = entry->ProgressBar();
-        gauge.SetBgMiddleImage(kGaugeBgMiddle, kGaugeMiddleWidth);
-        gauge.SetMainMiddleImage(kGaugeMainMiddle, kGaugeMiddleWidth);
+        gauge.SetBgMiddleImage(kGaugeBgMiddle, kCompanyGaugeMiddleWidth);
+        gauge.SetMainMiddleImage(kGaugeMainMiddle, kCompanyGaugeMiddleWidth);
         gauge.SetBgLeftImage(kGaugeBgLeft);
         gauge.SetBgRightImage(kGaugeBgRight);
         gauge.MainLeft().AddImageFile(kGaugeMainLeft);
@@ -404,11 +402,11 @@ bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entr
     label.SetFontSize(13);
     label.SetTextStyle(kTextOutline);
     if (std::int32_t(label.GetWidth()) < label.MeasureText(first) + 3) {
-        EllipsizeText(first, Game().m_languageId == kLanguageEnglish ? 17 : 13);
+        EllipsizeText(first, Game().m_languageId == kCompanyLanguageEnglish ? 17 : 13);
     }
-    label.SetOutlineColor(kNameOutline);
+    label.SetOutlineColor(kCompanyNameOutline);
     const std::int32_t firstWidth = label.MeasureText(first);
-    label.DrawTextW((std::int32_t(label.GetWidth()) - firstWidth) / 2, 4, first, kNameColour, true, true);
+    label.DrawTextW((std::int32_t(label.GetWidth()) - firstWidth) / 2, 4, first, kCompanyNameColour, true, true);
     const std::int32_t lineHeight = label.GetLineHeight();
     label.SetOutlineColor(kBlack);
     // The goal line starts inside the row's grey panel, below the name's band;
@@ -508,10 +506,10 @@ bool cFreeCompany::OpenRewardWindow()
     const char16_t* coin = Game().GetDefaultItemIconFile();
     const std::u16string coinIcon = coin != nullptr ? coin : u"";
     if (quest.gold > 0) {
-        AddRewardEntry(coinIcon, TextOf(kTextGold), WithValue(kTextGoldAmount, FormatThousands(quest.gold)));
+        AddRewardEntry(coinIcon, TextOf(kCompanyTextGold), WithValue(kTextGoldAmount, FormatThousands(quest.gold)));
     }
     if (quest.cash > 0) {
-        AddRewardEntry(coinIcon, TextOf(kTextCash), WithValue(kTextCashAmount, ToU16(quest.cash)));
+        AddRewardEntry(coinIcon, TextOf(kCompanyTextCash), WithValue(kTextCashAmount, ToU16(quest.cash)));
     }
     m_rewardList.PageBox().currentPage = 0;
     m_rewardList.ArrangeItems();

@@ -8,7 +8,7 @@ namespace {
 
 // Group 2 holds the patient list's back button.
 using H = cHospital;
-const KeeperShopPlan kPlan{
+const KeeperShopPlan kHospitalPlan{
     .npc = H::kNpc,
     .tutorial = H::kTutorial,
     .menuGroup = H::kMenuGroup,
@@ -29,7 +29,7 @@ const KeeperShopPlan kPlan{
 
 } // namespace
 
-cHospital::cHospital() : cKeeperShop(kPlan) {}
+cHospital::cHospital() : cKeeperShop(kHospitalPlan) {}
 
 cHospital::~cHospital()
 {

@@ -32,20 +32,20 @@ namespace {
 
 using namespace ShopDialog;
 
-constexpr char16_t kWindowImage[] = u"ResourceFiles/ItemEnhancement/ie_dlg.lsf";
+constexpr char16_t kEnhanceWindowImage[] = u"ResourceFiles/ItemEnhancement/ie_dlg.lsf";
 constexpr char16_t kLabelImage[] = u"ResourceFiles/ItemEnhancement/ie_item_info_img.lsf";
 constexpr char16_t kEnhanceImage[] = u"ResourceFiles/Common/PopupYesBtn.lsf";
 constexpr char16_t kCancelImage[] = u"ResourceFiles/Common/PopupNoBtn.lsf";
-constexpr const char16_t* kBarBackground[3] = {u"ResourceFiles/ItemEnhancement/ie_progress_bg_l.lsf",
-                                               u"ResourceFiles/ItemEnhancement/ie_progress_bg_m.lsf",
-                                               u"ResourceFiles/ItemEnhancement/ie_progress_bg_r.lsf"};
+constexpr const char16_t* kEnhanceBarBackground[3] = {u"ResourceFiles/ItemEnhancement/ie_progress_bg_l.lsf",
+                                                      u"ResourceFiles/ItemEnhancement/ie_progress_bg_m.lsf",
+                                                      u"ResourceFiles/ItemEnhancement/ie_progress_bg_r.lsf"};
 constexpr const char16_t* kBarFill[3] = {u"ResourceFiles/ItemEnhancement/ie_progress_bar_l.lsf",
                                          u"ResourceFiles/ItemEnhancement/ie_progress_bar_m.lsf",
                                          u"ResourceFiles/ItemEnhancement/ie_progress_bar_r.lsf"};
 constexpr std::uint32_t kBarMiddleWidth = 257;
-constexpr std::int32_t kButtonFontSize = 18;
+constexpr std::int32_t kEnhanceButtonFontSize = 18;
 constexpr std::int32_t kIconFontSize = 14;
-constexpr std::int32_t kListHeight = 361;
+constexpr std::int32_t kEnhanceListHeight = 361;
 constexpr std::int32_t kBottomMargin = 128;
 // Icon boxes from the window's top left: the item, the material, the result.
 constexpr std::int32_t kIconOffsets[3][2] = {{33, 67}, {177, 67}, {104, 203}};
@@ -57,13 +57,13 @@ enum : int {
     kTextItemLost = 32,
     kTextStepFailed = 33,
     kTextEnhanced = 34,
-    kTextWorn = 56,
-    kTextCancel = 98,
+    kEnhanceTextWorn = 56,
+    kEnhanceTextCancel = 98,
     kTextEnhance = 1780,
 };
 
 // The box's text replaced by `text`, centred in it.
-void DrawCentred(cStaticText& box, std::u16string_view text, std::int32_t dy)
+void EnhanceDrawCentred(cStaticText& box, std::u16string_view text, std::int32_t dy)
 {
     const std::int32_t width = box.MeasureText(text);
     const std::int32_t x = (std::int32_t(box.GetWidth()) - width) / 2;
@@ -97,13 +97,13 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
     const std::int32_t W = std::int32_t(LogicalScreenSize().width);
     const std::int32_t H = std::int32_t(LogicalScreenSize().height);
 
-    if (!InitInventoryList(m_list, app, renderer, kListHeight)) {
+    if (!InitInventoryList(m_list, app, renderer, kEnhanceListHeight)) {
         return false;
     }
     m_list.SetPosition(W - m_list.GetWidth() - 10, H - m_list.GetHeight() - kBottomMargin);
     m_list.GoldBar().SetVisible(false);
 
-    if (!m_window.Create(renderer, 10, 10) || !m_window.AddImageFile(kWindowImage)) {
+    if (!m_window.Create(renderer, 10, 10) || !m_window.AddImageFile(kEnhanceWindowImage)) {
         return false;
     }
     const std::int32_t wx = 10;
@@ -119,18 +119,18 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
     Show(m_overlay, false);
 
     const char16_t* images[2] = {kEnhanceImage, kCancelImage};
-    const char16_t* captions[2] = {ShopText(kTextEnhance), ShopText(kTextCancel)};
+    const char16_t* captions[2] = {ShopText(kTextEnhance), ShopText(kEnhanceTextCancel)};
     for (int i = 0; i < 2; ++i) {
         cButton& button = m_buttons[i];
         if (!button.Create(renderer, 1, 1) || !button.AddImageFile(images[i]) ||
-            !button.LoadFont(fontFile, kButtonFontSize)) {
+            !button.LoadFont(fontFile, kEnhanceButtonFontSize)) {
             return false;
         }
         const std::int32_t bw = std::int32_t(button.GetWidth());
         const std::int32_t bh = std::int32_t(button.GetHeight());
         button.SetPosition(wx + 11 + (bw + 11) * i, wy + std::int32_t(m_window.GetHeight()) - bh - 6);
         button.SetTextStyle(kTextShadow);
-        DrawCentred(button, captions[i], 0);
+        EnhanceDrawCentred(button, captions[i], 0);
         Show(button, false);
     }
 
@@ -158,9 +158,9 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         return false;
     }
     m_progress.backgroundFirst = true;
-    if (!m_progress.SetBgLeftImage(kBarBackground[0]) ||
-        !m_progress.SetBgMiddleImage(kBarBackground[1], kBarMiddleWidth) ||
-        !m_progress.SetBgRightImage(kBarBackground[2]) || !m_progress.MainLeft().AddImageFile(kBarFill[0]) ||
+    if (!m_progress.SetBgLeftImage(kEnhanceBarBackground[0]) ||
+        !m_progress.SetBgMiddleImage(kEnhanceBarBackground[1], kBarMiddleWidth) ||
+        !m_progress.SetBgRightImage(kEnhanceBarBackground[2]) || !m_progress.MainLeft().AddImageFile(kBarFill[0]) ||
         !m_progress.SetMainMiddleImage(kBarFill[1], kBarMiddleWidth) || !m_progress.SetMainRightImage(kBarFill[2])) {
         return false;
     }
@@ -282,7 +282,7 @@ bool cItemEnhancement::UpdateSelect()
     }
     if (EnhanceButton().GetState() == kControlClicked) {
         if (IsWorn(m_selection)) {
-            cGameStateManager::Get()->ShowText(kTextWorn);
+            cGameStateManager::Get()->ShowText(kEnhanceTextWorn);
             return true;
         }
         if (!StartProgress()) {
@@ -346,14 +346,14 @@ bool cItemEnhancement::ShowPreview()
         ShowPicture(icon, file);
         Show(icon, show);
     }
-    DrawCentred(m_labels[0], Number("%u", level), 1);
+    EnhanceDrawCentred(m_labels[0], Number("%u", level), 1);
     Show(m_labels[0], true);
     m_labels[1].EraseText();
     Show(m_labels[1], canStep);
 
     bool enough = false;
     if (canStep) {
-        DrawCentred(m_labels[1], Number("%u", std::uint32_t(level) + 1), 1);
+        EnhanceDrawCentred(m_labels[1], Number("%u", std::uint32_t(level) + 1), 1);
         cStaticText& material = MaterialIcon();
         const std::u16string pieces = Number("x%u", m_materialCount);
         const std::int32_t x = std::int32_t(material.GetWidth()) - 6 - material.MeasureText(pieces);
@@ -439,7 +439,7 @@ void cItemEnhancement::OnEnhanceReply(cStdPacket& packet)
 {
     waiting = false;
     if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
-        m_resultText = NoticeText(code, {kNoticeRefused, kNoticeFailed, {eBRPE_ITEM_EQUIPPED, kTextWorn}});
+        m_resultText = NoticeText(code, {kNoticeRefused, kNoticeFailed, {eBRPE_ITEM_EQUIPPED, kEnhanceTextWorn}});
         return;
     }
     std::uint8_t enhanced = 0;

@@ -9,7 +9,7 @@ constexpr std::uint32_t kCaptionSetting = 15400;
 
 // The open setting dialog draws the portraits itself, under or over its dimming.
 using J = cJewelryHouse;
-const KeeperShopPlan kPlan{
+const KeeperShopPlan kJewelryHousePlan{
     .npc = J::kNpc,
     .column = {{u"ResourceFiles/Shop/JewelryShop/Buttons/jewelryshop_setting_btn.lsf",
                 kCaptionSetting,
@@ -20,7 +20,7 @@ const KeeperShopPlan kPlan{
 
 } // namespace
 
-cJewelryHouse::cJewelryHouse() : cKeeperShop(kPlan) {}
+cJewelryHouse::cJewelryHouse() : cKeeperShop(kJewelryHousePlan) {}
 
 void RegisterJewelryHouse(cGameStateFactory& factory)
 {

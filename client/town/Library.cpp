@@ -10,22 +10,22 @@ namespace {
 constexpr std::uint32_t kLabelTalk = 1940, kLabelStudy = 15501, kLabelBack = 91;
 
 // The study sends nothing: the library's receiver stays as it was.
-using L = cLibrary;
-const KeeperShopPlan kPlan{
-    .npc = L::kNpc,
-    .menuGroup = L::kMenuGroup,
-    .bar = {{L::kKeyTalk, u"ResourceFiles/Buttons/0_1.lsf", kLabelTalk, {ShopAction::kEnter, L::kModeTalk}},
-            {L::kKeyStudy, u"ResourceFiles/Buttons/6_1.lsf", kLabelStudy, {ShopAction::kEnter, L::kModeStudy}},
-            {L::kKeyExit, u"ResourceFiles/Buttons/0_3.lsf", kLabelBack, {ShopAction::kLeave, 1}}},
-    .menuLine = L::kTextMenu,
-    .studyListGroup = L::kStudyListGroup,
-    .studyReadingGroup = L::kStudyReadingGroup,
-    .dialogs = {{eShopDialog::kTalk, L::kModeTalk}, {eShopDialog::kStudy, L::kModeStudy, 0, false, false, true}},
+using Lib = cLibrary;
+const KeeperShopPlan kLibraryPlan{
+    .npc = Lib::kNpc,
+    .menuGroup = Lib::kMenuGroup,
+    .bar = {{Lib::kKeyTalk, u"ResourceFiles/Buttons/0_1.lsf", kLabelTalk, {ShopAction::kEnter, Lib::kModeTalk}},
+            {Lib::kKeyStudy, u"ResourceFiles/Buttons/6_1.lsf", kLabelStudy, {ShopAction::kEnter, Lib::kModeStudy}},
+            {Lib::kKeyExit, u"ResourceFiles/Buttons/0_3.lsf", kLabelBack, {ShopAction::kLeave, 1}}},
+    .menuLine = Lib::kTextMenu,
+    .studyListGroup = Lib::kStudyListGroup,
+    .studyReadingGroup = Lib::kStudyReadingGroup,
+    .dialogs = {{eShopDialog::kTalk, Lib::kModeTalk}, {eShopDialog::kStudy, Lib::kModeStudy, 0, false, false, true}},
 };
 
 } // namespace
 
-cLibrary::cLibrary() : cKeeperShop(kPlan) {}
+cLibrary::cLibrary() : cKeeperShop(kLibraryPlan) {}
 
 void RegisterLibrary(cGameStateFactory& factory)
 {

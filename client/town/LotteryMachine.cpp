@@ -32,10 +32,10 @@ namespace Lumra {
 namespace {
 
 enum eText : std::uint32_t {
-    kTextNoGold = 3,
-    kTextBagFull = 4,
+    kLotteryTextNoGold = 3,
+    kLotteryTextBagFull = 4,
     kTextTown = 86,
-    kTextBack = 134,
+    kLotteryTextBack = 134,
     kTextCannotPay = 135,
     kTextNoBagRoom = 136,
     kTextNoHabitat = 137,
@@ -46,11 +46,11 @@ enum eText : std::uint32_t {
     kTextTabLines = 15309,
     kTextMenuLine = 15312,
     kTextPriceOpen = 15313,
-    kTextCash = 15314,
-    kTextGold = 15315,
+    kLotteryTextCash = 15314,
+    kLotteryTextGold = 15315,
     kTextToken = 15316,
     kTextPriceClose = 15317,
-    kTextNoCash = 15318,
+    kLotteryTextNoCash = 15318,
     kTextNoToken = 15319,
     kTextHairPrize = 15320,
     kTextCostumePrize = 15321,
@@ -58,19 +58,21 @@ enum eText : std::uint32_t {
 };
 
 // The machine reads the clicks itself: the buttons do nothing of their own.
-using L = cLotteryMachine;
-const BarButton kBarButtons[] = {
-    {L::kMenuGroup, L::kKeyHair, u"ResourceFiles/Buttons/2_6.lsf", kTextHairTab, cShopState::kSelectSound},
-    {L::kMenuGroup, L::kKeyCostume, u"ResourceFiles/Buttons/2_3.lsf", kTextCostumeTab, cShopState::kSelectSound},
-    {L::kMenuGroup, L::kKeyEgg, u"ResourceFiles/Buttons/8_1.lsf", kTextEggTab, cShopState::kSelectSound},
-    {L::kMenuGroup, L::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextTown, cShopState::kBackSound},
-    {L::kTabGroup, L::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", kTextBack, cShopState::kBackSound},
+using Lottery = cLotteryMachine;
+const BarButton kLotteryBarButtons[] = {
+    {Lottery::kMenuGroup, Lottery::kKeyHair, u"ResourceFiles/Buttons/2_6.lsf", kTextHairTab, cShopState::kSelectSound},
+    {Lottery::kMenuGroup, Lottery::kKeyCostume, u"ResourceFiles/Buttons/2_3.lsf", kTextCostumeTab,
+     cShopState::kSelectSound},
+    {Lottery::kMenuGroup, Lottery::kKeyEgg, u"ResourceFiles/Buttons/8_1.lsf", kTextEggTab, cShopState::kSelectSound},
+    {Lottery::kMenuGroup, Lottery::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextTown, cShopState::kBackSound},
+    {Lottery::kTabGroup, Lottery::kKeyBack, u"ResourceFiles/Buttons/0_3.lsf", kLotteryTextBack, cShopState::kBackSound},
 };
 
 // What the machine says when the server refuses a draw.
-constexpr RefusalText kRefusals[] = {
-    {eBRPE_NOT_ENOUGH_GOLD, kTextNoGold}, {eBRPE_NOT_ENOUGH_CASH, kTextNoCash}, {eBRPE_NOT_ENOUGH_TOKEN, kTextNoToken},
-    {eBRPE_INVENTORY_FULL, kTextBagFull}, {eBRPE_HABITAT_FULL, kTextNoHabitat},
+constexpr RefusalText kLotteryRefusals[] = {
+    {eBRPE_NOT_ENOUGH_GOLD, kLotteryTextNoGold}, {eBRPE_NOT_ENOUGH_CASH, kLotteryTextNoCash},
+    {eBRPE_NOT_ENOUGH_TOKEN, kTextNoToken},      {eBRPE_INVENTORY_FULL, kLotteryTextBagFull},
+    {eBRPE_HABITAT_FULL, kTextNoHabitat},
 };
 
 constexpr std::int32_t kLabelFontSize = 13;
@@ -100,7 +102,7 @@ std::u16string LotteryPriceLabel(std::u16string_view firstLine, const LotteryMac
     label += u'\n';
     label += TextOf(kTextPriceOpen);
     const std::pair<std::int32_t, std::uint32_t> prices[] = {
-        {row.cash, kTextCash}, {row.gold, kTextGold}, {row.token, kTextToken}};
+        {row.cash, kLotteryTextCash}, {row.gold, kLotteryTextGold}, {row.token, kTextToken}};
     for (const auto& [price, currency] : prices) {
         if (price > 0) {
             label += ToU16(price) + TextOf(currency);
@@ -161,7 +163,7 @@ bool cLotteryMachine::Init(cClientHost* app, cRenderer* renderer)
         std::min(std::int32_t(manager.GetQuickBarHeight()) - player.GetCharacterHeight(m_npcIndex) + kAssistantBaseY,
                  kPortraitLowestY));
 
-    if (!ShowBarButtons(kBarButtons)) {
+    if (!ShowBarButtons(kLotteryBarButtons)) {
         return false;
     }
     manager.SwitchBarGroup(kMenuGroup);
@@ -395,7 +397,7 @@ bool cLotteryMachine::UpdateResult()
         SetMode(m_previousMode);
         return true;
     }
-    const int refusal = RefusalTextOf(m_resultCode, kRefusals);
+    const int refusal = RefusalTextOf(m_resultCode, kLotteryRefusals);
     // A code the machine does not know leaves the result up as it is.
     if (refusal == 0) {
         return true;

@@ -28,9 +28,9 @@ constexpr std::uint32_t kBackOutline = 0xFF46385Au;
 constexpr std::uint32_t kConfirmOutline = 0xFF461C0Fu;
 
 enum : std::uint32_t {
-    kTextBack = 91,
-    kTextCancel = 98,
-    kTextConfirm = 140,
+    kMakingTextBack = 91,
+    kMakingTextCancel = 98,
+    kMakingTextConfirm = 140,
     kTextRecipeTitle = 246,
     kTextIngredientTitle = 247,
     kTextMake = 248,
@@ -41,29 +41,29 @@ enum : std::uint32_t {
 };
 
 // The text centred across the box at height y, replacing what it showed.
-bool DrawCentred(cStaticText& box, std::int32_t y, std::u16string_view text, std::uint32_t colour)
+bool MakingDrawCentred(cStaticText& box, std::int32_t y, std::u16string_view text, std::uint32_t colour)
 {
     const std::int32_t width = box.MeasureText(text);
     return box.DrawTextW(std::int32_t(box.GetWidth()) / 2 - width / 2, y, text, colour, true, true);
 }
 
-struct BarButton {
+struct MakingBarButton {
     std::int32_t group, key;
     std::uint32_t text;
     const char16_t* image;
     const char16_t* sound;
 };
 
-constexpr BarButton kBarButtons[] = {
+constexpr MakingBarButton kMakingBarButtons[] = {
     {cMakingDialog::kGroupMain, cMakingDialog::kKeyRecipes, kTextRecipesButton, u"ResourceFiles/Buttons/5_2.lsf",
      UiLook::kSelect03},
     {cMakingDialog::kGroupMain, cMakingDialog::kKeyProgress, kTextProgressButton, u"ResourceFiles/Buttons/5_3.lsf",
      UiLook::kSelect03},
-    {cMakingDialog::kGroupMain, cMakingDialog::kKeyClose, kTextBack, u"ResourceFiles/Buttons/0_3.lsf",
+    {cMakingDialog::kGroupMain, cMakingDialog::kKeyClose, kMakingTextBack, u"ResourceFiles/Buttons/0_3.lsf",
      UiLook::kBackSound},
-    {cMakingDialog::kGroupConfirm, cMakingDialog::kKeyConfirm, kTextConfirm, u"ResourceFiles/Buttons/0_5.lsf",
+    {cMakingDialog::kGroupConfirm, cMakingDialog::kKeyConfirm, kMakingTextConfirm, u"ResourceFiles/Buttons/0_5.lsf",
      UiLook::kSelect03},
-    {cMakingDialog::kGroupConfirm, cMakingDialog::kKeyCancel, kTextCancel, u"ResourceFiles/Buttons/0_6.lsf",
+    {cMakingDialog::kGroupConfirm, cMakingDialog::kKeyCancel, kMakingTextCancel, u"ResourceFiles/Buttons/0_6.lsf",
      UiLook::kBackSound},
 };
 
@@ -112,7 +112,7 @@ bool cMakingDialog::CreateButtons(const std::string& fontFile)
     // as on the other shop dialogs' back button.
     m_back.SetTextStyle(kTextOutline);
     m_back.SetOutlineColor(kBackOutline);
-    const std::u16string_view back = TextOf(kTextBack);
+    const std::u16string_view back = TextOf(kMakingTextBack);
     m_back.DrawTextW(std::int32_t(m_back.GetWidth()) - 12 - m_back.MeasureText(back), 40, back, UiLook::kWhite, true,
                      true);
     return true;
@@ -179,7 +179,7 @@ bool cMakingDialog::CreateBarButtons()
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     const std::string font = game->GetFontFile(1, 0);
     const auto fontSize = std::int32_t(manager->GetUiFontSize());
-    for (const BarButton& spec : kBarButtons) {
+    for (const MakingBarButton& spec : kMakingBarButtons) {
         // An existing button of the same group and key is replaced.
         if (!bar->AddButton(spec.group, spec.key, spec.image, font, fontSize, 64, 64)) {
             return false;
@@ -208,7 +208,7 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
     }
     m_confirm.SetTextStyle(kTextOutline);
     m_confirm.SetOutlineColor(kConfirmOutline);
-    DrawCentred(m_confirm, -2, TextOf(kTextHowMany), UiLook::kWhite);
+    MakingDrawCentred(m_confirm, -2, TextOf(kTextHowMany), UiLook::kWhite);
     m_confirm.SetPosition((std::int32_t(screen.width) - std::int32_t(m_confirm.GetWidth())) / 2,
                           (std::int32_t(screen.height) - std::int32_t(m_confirm.GetHeight())) / 2);
     Show(m_confirm, false);

@@ -30,7 +30,7 @@ namespace {
 constexpr char16_t kStatusWindow[] = u"ResourceFiles/Shop/PropertyRoom/pr_status_wnd.lsf";
 constexpr char16_t kListStrip[] = u"ResourceFiles/Shop/PropertyRoom/list_bg.lsf";
 // The shops' flat back button has no room under its arrow for the label.
-constexpr char16_t kBackImage[] = u"ResourceFiles/Shop/Common/Buttons/common_prev_v2.lsf";
+constexpr char16_t kPropertyBackImage[] = u"ResourceFiles/Shop/Common/Buttons/common_prev_v2.lsf";
 constexpr char16_t kWornMark[] = u"ResourceFiles/Shop/PropertyRoom/cs_equip_icon.lsf";
 constexpr char16_t kCostumeOff[] = u"ResourceFiles/Shop/PropertyRoom/Btns/costume_off.lsf";
 constexpr char16_t kCostumeOn[] = u"ResourceFiles/Shop/PropertyRoom/Btns/costume_on.lsf";
@@ -40,17 +40,18 @@ constexpr char16_t kAllOff[] = u"ResourceFiles/Shop/PropertyRoom/Btns/all_off.ls
 constexpr char16_t kAllOn[] = u"ResourceFiles/Shop/PropertyRoom/Btns/all_on.lsf";
 constexpr const char16_t* kTabImages[2] = {u"ResourceFiles/Shop/PropertyRoom/wear_list.lsf",
                                            u"ResourceFiles/Shop/PropertyRoom/total_list.lsf"};
-constexpr const char16_t* kButtonImages[4] = {kBackImage, Looks::kZoomIn, Looks::kZoomOut, Looks::kNormalSize};
-constexpr const char16_t* kButtonSounds[4] = {UiLook::kBackSound, UiLook::kSelect04, UiLook::kSelect03,
-                                              UiLook::kSelect06};
+constexpr const char16_t* kPropertyButtonImages[4] = {kPropertyBackImage, Looks::kZoomIn, Looks::kZoomOut,
+                                                      Looks::kNormalSize};
+constexpr const char16_t* kPropertyButtonSounds[4] = {UiLook::kBackSound, UiLook::kSelect04, UiLook::kSelect03,
+                                                      UiLook::kSelect06};
 constexpr int kFilterTexts[cPropertyRoom::kFilters] = {165, 166, 168, 169, 171, 172, 173, 174};
-constexpr int kTextBack = 175;
+constexpr int kPropertyTextBack = 175;
 constexpr int kStatusTexts[5] = {324, 325, 326, 327, 328};
 constexpr std::uint32_t kBandColour = 0xD8000818u;
-constexpr std::uint32_t kBackShadow = 0xFF283A5Cu;
+constexpr std::uint32_t kPropertyBackShadow = 0xFF283A5Cu;
 constexpr std::uint32_t kBackColour = 0xB3FFFFFFu;
 constexpr std::uint32_t kStatusLabelColour = 0xFFB2FF83u;
-constexpr std::uint32_t kNameColour = 0xFFFFC80Fu;
+constexpr std::uint32_t kPropertyNameColour = 0xFFFFC80Fu;
 
 // Frames 0-2 unselected, 3-5 selected, 6 disabled.
 bool LoadRadioFaces(cRadioBox& box, const char16_t* unselected, const char16_t* selected)
@@ -176,8 +177,8 @@ bool cPropertyRoom::MakeButtons(cRenderer* renderer)
     cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
     for (std::size_t k = 0; k < m_buttons.size(); ++k) {
         cButton& button = m_buttons[k];
-        if (!button.Create(renderer, 1, 1) || !button.AddImageFile(kButtonImages[k]) ||
-            !Looks::SetPressSound(button, kButtonSounds[k], sounds)) {
+        if (!button.Create(renderer, 1, 1) || !button.AddImageFile(kPropertyButtonImages[k]) ||
+            !Looks::SetPressSound(button, kPropertyButtonSounds[k], sounds)) {
             return false;
         }
     }
@@ -186,8 +187,8 @@ bool cPropertyRoom::MakeButtons(cRenderer* renderer)
         return false;
     }
     back.SetTextStyle(kTextShadow);
-    back.SetOutlineColor(kBackShadow);
-    const std::u16string label = TextOf(kTextBack);
+    back.SetOutlineColor(kPropertyBackShadow);
+    const std::u16string label = TextOf(kPropertyTextBack);
     if (!back.DrawTextW((std::int32_t(back.GetWidth()) - back.MeasureText(label)) / 2 - 2, 66, label, 0xFFFFFFFFu, true,
                         true)) {
         return false;
@@ -325,7 +326,7 @@ bool cPropertyRoom::RefreshStatus()
     m_status.SetFontSize(14);
     const std::u16string name = Game().GetCharacterName(player.GetAssistantInfo().char_id);
     return m_status.DrawTextW((std::int32_t(m_status.GetWidth()) - m_status.MeasureText(name)) / 2, 5, name,
-                              kNameColour, false, true);
+                              kPropertyNameColour, false, true);
 }
 
 bool cPropertyRoom::SetMode(std::int32_t mode)

@@ -46,17 +46,17 @@ constexpr std::uint32_t kCurrencyColour = 0xFFFEB926u;
 constexpr std::int32_t kShopListHeight = 430;
 constexpr std::int32_t kBagListHeight = 361;
 constexpr std::int32_t kMaxSpin = 99;
-constexpr std::int32_t kIconSize = 64;
+constexpr std::int32_t kTradeIconSize = 64;
 
 enum : int {
     kTextWornRefused = 17,
-    kTextBag = 84,
-    kTextBack = 91,
-    kTextCancel = 98,
-    kTextNoCash = 152,
+    kTradeTextBag = 84,
+    kTradeTextBack = 91,
+    kTradeTextCancel = 98,
+    kTradeTextNoCash = 152,
     kTextWares = 187,
-    kTextWorn = 46,
-    kTextGold = 306,
+    kTradeTextWorn = 46,
+    kTradeTextGold = 306,
     kTextQuantity = 314,
     kTextBuy = 315,
     kTextSell = 316,
@@ -83,7 +83,7 @@ bool IsClicked(const cButton* control)
     return state == kControlClicked || state == kControlSelected;
 }
 
-struct BarButton {
+struct TradeBarButton {
     std::int32_t group;
     std::int32_t key;
     const char16_t* image;
@@ -91,13 +91,13 @@ struct BarButton {
     const char16_t* sound;
 };
 
-constexpr BarButton kBarButtons[] = {
+constexpr TradeBarButton kTradeBarButtons[] = {
     {cTradeDialog::kGroupBuy, cTradeDialog::kKeyConfirm, u"ResourceFiles/Buttons/7_1.lsf", kTextBuy, UiLook::kSelect03},
-    {cTradeDialog::kGroupBuy, cTradeDialog::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel,
+    {cTradeDialog::kGroupBuy, cTradeDialog::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTradeTextCancel,
      UiLook::kBackSound},
     {cTradeDialog::kGroupSell, cTradeDialog::kKeyConfirm, u"ResourceFiles/Buttons/7_2.lsf", kTextSell,
      UiLook::kSelect03},
-    {cTradeDialog::kGroupSell, cTradeDialog::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel,
+    {cTradeDialog::kGroupSell, cTradeDialog::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTradeTextCancel,
      UiLook::kBackSound},
 };
 
@@ -143,7 +143,7 @@ bool cTradeDialog::Init(cClientHost* app, cRenderer* renderer, const std::string
     m_close->SetSound(kControlPressed, UiLook::kBackSound, app->SoundFactory());
     m_close->SetTextStyle(kTextOutline);
     m_close->SetOutlineColor(kCloseOutline);
-    const std::u16string_view back = Text(kTextBack);
+    const std::u16string_view back = Text(kTradeTextBack);
     m_close->DrawTextW(std::int32_t(m_close->GetWidth()) - 12 - m_close->MeasureText(back), 40, back, UiLook::kWhite,
                        true, true);
 
@@ -194,7 +194,7 @@ bool cTradeDialog::InitInventoryList()
     list.SetCountView(true);
     list.DescriptionPanel().SetEnable(false);
     list.SetInventoryMode(true);
-    list.DrawFrameText(10, 4, Text(kTextBag), UiLook::kWhite, true);
+    list.DrawFrameText(10, 4, Text(kTradeTextBag), UiLook::kWhite, true);
     return true;
 }
 
@@ -267,7 +267,7 @@ bool cTradeDialog::InitBarButtons()
     }
     const std::string uiFont = Game().GetFontFile(1, 0);
     const auto fontSize = std::int32_t(manager.GetUiFontSize());
-    for (const BarButton& spec : kBarButtons) {
+    for (const TradeBarButton& spec : kTradeBarButtons) {
         // The Japanese "cancel" is a word longer than the button at full width.
         const std::int32_t scaleX = spec.key == kKeyCancel && Game().m_languageId == 3 ? 56 : 64;
         if (!bar->AddButton(spec.group, spec.key, spec.image, uiFont, fontSize, scaleX, 64)) {
@@ -390,8 +390,8 @@ void cTradeDialog::ShowItemLabel(bool sell)
         // Without its picture the name still shows, on a line an icon high.
         cStaticText& label = m_itemLabel->Label();
         m_itemLabel->Icon().SetVisible(false);
-        label.SetSize(label.GetWidth(), kIconSize);
-        label.DrawTextW(16, (kIconSize - label.GetLineHeight()) / 2, m_itemText, UiLook::kWhite, true, true);
+        label.SetSize(label.GetWidth(), kTradeIconSize);
+        label.DrawTextW(16, (kTradeIconSize - label.GetLineHeight()) / 2, m_itemText, UiLook::kWhite, true, true);
     }
     m_itemLabel->SetPosition(m_window->GetX() + 32, m_window->GetY() + 75);
 }
@@ -407,7 +407,7 @@ void cTradeDialog::ShowPrice(bool sell)
     const std::int32_t line = m_priceBar->GetLineHeight();
     const std::int32_t y = (std::int32_t(m_priceBar->GetHeight()) - line) / 2;
     m_priceBar->DrawTextW(10, y, m_priceText, UiLook::kWhite, true, true);
-    const std::u16string_view currency = Text(kTextGold);
+    const std::u16string_view currency = Text(kTradeTextGold);
     m_priceBar->DrawTextW(std::int32_t(m_priceBar->GetWidth()) - 9 - m_priceBar->MeasureText(currency), y, currency,
                           kCurrencyColour, false, true);
 }
@@ -540,7 +540,7 @@ bool cTradeDialog::UpdateBrowse()
         if (info.gold < item.gold) {
             ShowText(kTextNeedMoreGold);
         } else if (cash < item.cash) {
-            ShowText(kTextNoCash);
+            ShowText(kTradeTextNoCash);
         } else {
             m_selection = cell.slot;
             LeaveBrowsing();
@@ -554,7 +554,7 @@ bool cTradeDialog::UpdateBrowse()
         }
         m_selection = cell.slot;
         if (IsWornByAssistant(cell.slot)) {
-            ShowText(kTextWorn);
+            ShowText(kTradeTextWorn);
         } else {
             LeaveBrowsing();
             SetMode(kModeSellQuantity);
@@ -582,7 +582,7 @@ bool cTradeDialog::UpdateBuyQuantity()
             ShowText(kTextNeedMoreGold);
             break;
         case eTradeCheck::kNotEnoughCash:
-            ShowText(kTextNoCash);
+            ShowText(kTradeTextNoCash);
             break;
         case eTradeCheck::kOk:
             if (!player.CheckInventorySpace(m_selection.item_id,
@@ -602,7 +602,8 @@ bool cTradeDialog::UpdateBuyQuantity()
 
 bool cTradeDialog::UpdateBuyResult()
 {
-    ShowNotice(m_result, {kNoticeNeedMoreGold, {eBRPE_NOT_ENOUGH_CASH, kTextNoCash}, kNoticeBagIsFull, kNoticeFailed});
+    ShowNotice(m_result,
+               {kNoticeNeedMoreGold, {eBRPE_NOT_ENOUGH_CASH, kTradeTextNoCash}, kNoticeBagIsFull, kNoticeFailed});
     // Short of money or a failed step: the quantity stays to try again. Any
     // other answer goes back to the list, never stuck waiting.
     if (m_result == eBRPE_NOT_ENOUGH_GOLD || m_result == eBRPE_NOT_ENOUGH_CASH || m_result == eBRPE_PROCESS_ERROR) {

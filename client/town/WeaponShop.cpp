@@ -5,18 +5,18 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kCaptionTrade = 1941, kCaptionMaking = 1942, kCaptionEnhance = 1943;
+constexpr std::uint32_t kCaptionTrade = 1941, kWeaponShopCaptionMaking = 1942, kCaptionEnhance = 1943;
 
 // The greeting on entering; every later return to the menu says text 62.
 // The making pages are driven from the main bar.
 using W = cWeaponShop;
-const KeeperShopPlan kPlan{
+const KeeperShopPlan kWeaponShopPlan{
     .npc = W::kNpc,
     .column = {{u"ResourceFiles/Shop/Common/Buttons/common_buy_btn.lsf",
                 kCaptionTrade,
                 {ShopAction::kEnter, W::kModeTrade}},
                {u"ResourceFiles/Shop/WeaponShop/Buttons/weapon_making_btn.lsf",
-                kCaptionMaking,
+                kWeaponShopCaptionMaking,
                 {ShopAction::kEnter, W::kModeMaking}},
                {u"ResourceFiles/Shop/WeaponShop/Buttons/weapon_enhancement_btn.lsf",
                 kCaptionEnhance,
@@ -33,7 +33,7 @@ const KeeperShopPlan kPlan{
 
 } // namespace
 
-cWeaponShop::cWeaponShop() : cKeeperShop(kPlan) {}
+cWeaponShop::cWeaponShop() : cKeeperShop(kWeaponShopPlan) {}
 
 void RegisterWeaponShop(cGameStateFactory& factory)
 {

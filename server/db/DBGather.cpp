@@ -48,7 +48,7 @@ bool MarkReceived(cSQLStatement* find, std::u16string_view markByRowid)
 }
 
 // A count as the first column of one row; -1 when the read failed.
-std::int32_t ReadCount(std::u16string_view sql)
+std::int32_t GatherReadCount(std::u16string_view sql)
 {
     cSQLStatement st;
     if (!Prepare(sql, st)) {
@@ -189,7 +189,7 @@ std::int32_t GetGatherCompleteCount(std::uint32_t userId, std::uint16_t serverNu
                 CharacterScope(userId, serverNum, slotNum), assistantId)) {
         return -1;
     }
-    return ReadCount(sql);
+    return GatherReadCount(sql);
 }
 
 bool SetGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
@@ -310,7 +310,7 @@ std::int32_t GetFreeActivitiesCompleteCount(std::uint32_t userId, std::uint16_t 
                 CharacterScope(userId, serverNum, slotNum), dragonId)) {
         return -1;
     }
-    return ReadCount(sql);
+    return GatherReadCount(sql);
 }
 
 bool SetFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

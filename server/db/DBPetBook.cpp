@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kRewardTextCapacity = 1024;
 
 // Reads the single value of a count query.
-bool ReadCount(const std::u16string& sql, std::uint32_t& count)
+bool PetBookReadCount(const std::u16string& sql, std::uint32_t& count)
 {
     count = 0;
     cSQLStatement st;
@@ -86,7 +86,7 @@ bool GetBookInfoReq(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
 
 bool GetCompOfEveryDayCount(std::uint32_t& count)
 {
-    return ReadCount(u"select COUNT(day) from comp_of_every_day;", count);
+    return PetBookReadCount(u"select COUNT(day) from comp_of_every_day;", count);
 }
 
 bool GetCompOfEveryDay(std::uint8_t day, CompOfEveryDayInfo& info)

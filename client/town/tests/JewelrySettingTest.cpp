@@ -10,14 +10,14 @@
 namespace Lumra::ShopDialogTest {
 namespace {
 
-constexpr std::uint32_t kStaff = 1;    // weapon, one jewel slot
-constexpr std::uint32_t kSword = 5;    // weapon, two
-constexpr std::uint32_t kGlaive = 10;  // weapon, three
-constexpr std::uint32_t kBracer = 11;  // accessory, one
-constexpr std::uint32_t kGarnet = 186; // jewel for weapons (0x100)
-constexpr std::uint32_t kPearl = 187;  // jewel for costumes (0x200)
-constexpr std::uint32_t kAgate = 188;  // jewel for accessories (0x400)
-constexpr std::uint32_t kHerb = 101;   // not equipment
+constexpr std::uint32_t kSettingStaff = 1;   // weapon, one jewel slot
+constexpr std::uint32_t kSettingSword = 5;   // weapon, two
+constexpr std::uint32_t kGlaive = 10;        // weapon, three
+constexpr std::uint32_t kSettingBracer = 11; // accessory, one
+constexpr std::uint32_t kGarnet = 186;       // jewel for weapons (0x100)
+constexpr std::uint32_t kPearl = 187;        // jewel for costumes (0x200)
+constexpr std::uint32_t kAgate = 188;        // jewel for accessories (0x400)
+constexpr std::uint32_t kSettingHerb = 101;  // not equipment
 
 class JewelrySettingTest : public ShopDialogRoadTest {
 protected:
@@ -37,7 +37,7 @@ protected:
     // Sets the garnet into the staff's slot through the dialog.
     void SetGarnet()
     {
-        PickItem(kStaff);
+        PickItem(kSettingStaff);
         ClickFace(*Jewels().Row(0).button);
         ASSERT_EQ(Jewels().GetMode(), cJewelrySetting::kModeChooseJewel);
         const RowSpot garnet = Spot(Jewels().JewelList(), kGarnet);
@@ -57,17 +57,17 @@ protected:
 
 TEST_F(JewelrySettingTest, AnItemShowsOneRowPerJewelSlotUpToThree)
 {
-    Give(kStaff);
-    Give(kSword);
+    Give(kSettingStaff);
+    Give(kSettingSword);
     Give(kGlaive);
-    Give(kHerb);
+    Give(kSettingHerb);
     Open();
     cJewelrySetting& dialog = Jewels();
     EXPECT_TRUE(dialog.BackButton().IsVisible());
     EXPECT_FALSE(dialog.ItemWindow().IsVisible());
     // Only equipment can carry jewels.
-    EXPECT_FALSE(RowOf(dialog.ItemList(), kHerb).IsEnable());
-    for (auto [item, rows] : {std::pair{kStaff, 1}, {kSword, 2}, {kGlaive, 3}}) {
+    EXPECT_FALSE(RowOf(dialog.ItemList(), kSettingHerb).IsEnable());
+    for (auto [item, rows] : {std::pair{kSettingStaff, 1}, {kSettingSword, 2}, {kGlaive, 3}}) {
         SCOPED_TRACE(item);
         PickItem(item);
         EXPECT_EQ(dialog.ItemSelection().item_id, item);
@@ -86,12 +86,12 @@ TEST_F(JewelrySettingTest, AnItemShowsOneRowPerJewelSlotUpToThree)
 
 TEST_F(JewelrySettingTest, JewelSetAndTakenOutReachTheModelAndTheDatabase)
 {
-    const InvenSlot staff = Give(kStaff);
+    const InvenSlot staff = Give(kSettingStaff);
     const InvenSlot garnet = Give(kGarnet);
     Give(kPearl);
     SetGold(5000);
     Open();
-    PickItem(kStaff);
+    PickItem(kSettingStaff);
     ClickFace(*Jewels().Row(0).button);
     cJewelrySetting& dialog = Jewels();
     ASSERT_EQ(dialog.GetMode(), cJewelrySetting::kModeChooseJewel);
@@ -154,7 +154,7 @@ TEST_F(JewelrySettingTest, JewelSetAndTakenOutReachTheModelAndTheDatabase)
 
 TEST_F(JewelrySettingTest, RemovalRefusedOnTheClientSendsNothing)
 {
-    Give(kStaff);
+    Give(kSettingStaff);
     Give(kGarnet);
     SetGold(5000);
     Open();
@@ -190,11 +190,11 @@ TEST_F(JewelrySettingTest, RemovalRefusedOnTheClientSendsNothing)
 
 TEST_F(JewelrySettingTest, ServerRefusalsShowTheirTexts)
 {
-    Give(kStaff);
+    Give(kSettingStaff);
     Give(kGarnet);
     SetGold(5000);
     Open();
-    PickItem(kStaff);
+    PickItem(kSettingStaff);
     ClickFace(*Jewels().Row(0).button);
     const RowSpot garnet = Spot(Jewels().JewelList(), kGarnet);
     Click(garnet);
@@ -259,9 +259,9 @@ TEST_F(JewelrySettingTest, ServerRefusalsShowTheirTexts)
 
 TEST_F(JewelrySettingTest, BackButtonClosesTheDialog)
 {
-    Give(kStaff);
+    Give(kSettingStaff);
     Open();
-    PickItem(kStaff);
+    PickItem(kSettingStaff);
     Click(Jewels().BackButton());
     EXPECT_TRUE(Jewels().Closed());
     EXPECT_EQ(Shop()->open, cDialogShop::kNone);
@@ -285,11 +285,11 @@ TEST(JewelRules, PricesAndMasks)
 
 TEST_F(JewelrySettingTest, AccessoryTakesAccessoryJewels)
 {
-    Give(kBracer);
+    Give(kSettingBracer);
     Give(kAgate);
     Give(kGarnet);
     Open();
-    PickItem(kBracer);
+    PickItem(kSettingBracer);
     ClickFace(*Jewels().Row(0).button);
     EXPECT_TRUE(RowOf(Jewels().JewelList(), kAgate).IsEnable());
     EXPECT_FALSE(RowOf(Jewels().JewelList(), kGarnet).IsEnable());

@@ -17,8 +17,8 @@
 namespace Lumra::PetViewTest {
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
+constexpr std::uint32_t kPetDetailWidth = 1280;
+constexpr std::uint32_t kPetDetailHeight = 960;
 
 class PetDetailScreenshotTest : public TestKit::GlScreenshotTest<PetViewRoadTest> {
 protected:

@@ -15,8 +15,8 @@
 namespace Lumra::PetViewTest {
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
+constexpr std::uint32_t kPetViewWidth = 1280;
+constexpr std::uint32_t kPetViewHeight = 960;
 
 class PetViewScreenshotTest : public TestKit::GlScreenshotTest<PetViewRoadTest> {
 protected:
@@ -53,7 +53,7 @@ TEST_P(PetViewScreenshotTest, HabitatPageWithRealThumbnailsAndTheSelectedDragons
     std::set<std::uint32_t> colours;
     for (std::int32_t y = first.GetY() + 20; y < first.GetY() + std::int32_t(first.GetHeight()) - 30; y += 4) {
         for (std::int32_t x = first.GetX() + 20; x < first.GetX() + std::int32_t(first.GetWidth()) - 20; x += 4) {
-            colours.insert(lastShot[std::size_t(y) * kWidth + std::size_t(x)]);
+            colours.insert(lastShot[std::size_t(y) * kPetViewWidth + std::size_t(x)]);
         }
     }
     EXPECT_GT(colours.size(), 8u) << "a dragon stands on the card";
@@ -65,7 +65,7 @@ TEST_P(PetViewScreenshotTest, HabitatPageWithRealThumbnailsAndTheSelectedDragons
     std::size_t dark = 0;
     for (std::int32_t y = prev.GetY(); y < prev.GetY() + std::int32_t(prev.GetHeight()); ++y) {
         for (std::int32_t x = prev.GetX() + std::int32_t(prev.GetWidth()); x < next.GetX(); ++x) {
-            const std::uint32_t p = lastShot[std::size_t(y) * kWidth + std::size_t(x)];
+            const std::uint32_t p = lastShot[std::size_t(y) * kPetViewWidth + std::size_t(x)];
             dark += ((p >> 16) & 0xFFu) + ((p >> 8) & 0xFFu) + (p & 0xFFu) < 3u * 110u ? 1 : 0;
         }
     }

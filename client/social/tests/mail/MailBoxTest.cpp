@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t kDragonChow = 209;
 constexpr std::uint32_t kWhetstone = 173;
 
-std::u16string TextOf(std::uint32_t id)
+std::u16string MailBoxTextOf(std::uint32_t id)
 {
     const char16_t* text = Text(id);
     return text != nullptr ? text : u"";
@@ -32,8 +32,8 @@ TEST_F(MailRoadTest, DailyRewardMailIsListedAndReceived)
     ASSERT_EQ(box.Mails().size(), 1u);
     const MailRecord mail = box.Mails()[0];
     EXPECT_TRUE(mail.gold > 0 || !mail.itemIds.empty());
-    EXPECT_EQ(box.RowStatus()[0], TextOf(245));
-    EXPECT_EQ(box.RowSender()[0].rfind(TextOf(1542), 0), 0u) << ToUtf8(box.RowSender()[0]);
+    EXPECT_EQ(box.RowStatus()[0], MailBoxTextOf(245));
+    EXPECT_EQ(box.RowSender()[0].rfind(MailBoxTextOf(1542), 0), 0u) << ToUtf8(box.RowSender()[0]);
     EXPECT_NE(box.RowSender()[0].find(mail.shipmentDate), std::u16string::npos);
     EXPECT_EQ(box.RowContents()[0], MailContentsLine(mail));
     EXPECT_TRUE(box.Rows()[0]->IsEnable());
@@ -48,7 +48,7 @@ TEST_F(MailRoadTest, DailyRewardMailIsListedAndReceived)
     EXPECT_EQ(box.GetResult(), 0);
     EXPECT_TRUE(presenter.shown.empty());
     EXPECT_EQ(box.Mails()[0].received, 1);
-    EXPECT_EQ(box.RowStatus()[0], TextOf(243));
+    EXPECT_EQ(box.RowStatus()[0], MailBoxTextOf(243));
     EXPECT_FALSE(box.Rows()[0]->IsEnable());
     EXPECT_EQ(player.GetPlayerInfo().gold, goldBefore + mail.gold);
     EXPECT_EQ(DbGold(), player.GetPlayerInfo().gold);
@@ -139,7 +139,7 @@ TEST_F(MailRoadTest, EmptyAndExpiredMailboxes)
     EXPECT_TRUE(empty.Rows().empty());
     EXPECT_FALSE(empty.HasNext());
     EXPECT_TRUE(empty.List().IsEmptyTextShown());
-    EXPECT_EQ(empty.List().EmptyText(), TextOf(2050));
+    EXPECT_EQ(empty.List().EmptyText(), MailBoxTextOf(2050));
     Bar().CloseAll();
 
     Mail(250);
@@ -152,8 +152,8 @@ TEST_F(MailRoadTest, EmptyAndExpiredMailboxes)
     const std::size_t expired = box.Mails()[0].expired != 0 ? 0 : 1;
     const std::size_t fresh = 1 - expired;
     EXPECT_EQ(box.Mails()[expired].daysLeft, -1);
-    EXPECT_EQ(box.RowStatus()[expired], TextOf(244));
-    EXPECT_NE(box.RowSender()[expired].find(TextOf(1544)), std::u16string::npos);
+    EXPECT_EQ(box.RowStatus()[expired], MailBoxTextOf(244));
+    EXPECT_NE(box.RowSender()[expired].find(MailBoxTextOf(1544)), std::u16string::npos);
     EXPECT_FALSE(box.Rows()[expired]->IsEnable());
     EXPECT_TRUE(box.Rows()[fresh]->IsEnable());
 
@@ -165,8 +165,8 @@ TEST_F(MailRoadTest, EmptyAndExpiredMailboxes)
     // The other row keeps its state after a receipt.
     ClickRow(*box.Rows()[fresh]);
     EXPECT_EQ(player.GetPlayerInfo().gold, gold + 120);
-    EXPECT_EQ(box.RowStatus()[fresh], TextOf(243));
-    EXPECT_EQ(box.RowStatus()[expired], TextOf(244));
+    EXPECT_EQ(box.RowStatus()[fresh], MailBoxTextOf(243));
+    EXPECT_EQ(box.RowStatus()[expired], MailBoxTextOf(244));
 }
 
 // A mail whose items do not fit stays unreceived: the bag-full text, the
@@ -191,7 +191,7 @@ TEST_F(MailRoadTest, FullBagRefusesTheReceipt)
     ClickRow(*box.Rows()[0]);
     EXPECT_EQ(box.GetMode(), cMailBox::kModeRows);
     ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0], TextOf(31));
+    EXPECT_EQ(presenter.shown[0], MailBoxTextOf(31));
     EXPECT_EQ(box.Mails()[0].received, 0);
     EXPECT_TRUE(box.Rows()[0]->IsEnable());
     EXPECT_EQ(player.GetPlayerInfo().gold, gold);
@@ -212,8 +212,8 @@ TEST_F(MailRoadTest, RowTexts)
     };
     const Case cases[] = {
         {{kWhetstone, kWhetstone, kDragonChow, kWhetstone}, 0, 0, 0, whetstone + u" x3, " + chow + u" x1"},
-        {{}, 12345, 0, 0, u"12,345 " + TextOf(306)},
-        {{kDragonChow}, 0, 20, 5, chow + u" x1, 20 " + TextOf(307) + u", 5 " + TextOf(1546)},
+        {{}, 12345, 0, 0, u"12,345 " + MailBoxTextOf(306)},
+        {{kDragonChow}, 0, 20, 5, chow + u" x1, 20 " + MailBoxTextOf(307) + u", 5 " + MailBoxTextOf(1546)},
         {{}, 0, 0, 0, u""},
     };
     for (const Case& c : cases) {
@@ -229,16 +229,16 @@ TEST_F(MailRoadTest, RowTexts)
     mail.senderName = u"Moss";
     mail.shipmentDate = u"2026-12-15 10:00:00";
     mail.daysLeft = 6;
-    std::u16string from = TextOf(1543);
+    std::u16string from = MailBoxTextOf(1543);
     from.replace(from.find(u"%s"), 2, u"Moss");
-    std::u16string left = TextOf(1545);
+    std::u16string left = MailBoxTextOf(1545);
     left.replace(left.find(u"%d"), 2, u"6");
     EXPECT_EQ(MailSenderLine(mail, u"Ember"), from + u" 2026-12-15 10:00:00 " + left);
-    EXPECT_EQ(MailSenderLine(mail, u"Moss"), TextOf(1542) + u" 2026-12-15 10:00:00 " + left);
+    EXPECT_EQ(MailSenderLine(mail, u"Moss"), MailBoxTextOf(1542) + u" 2026-12-15 10:00:00 " + left);
     // Expired: the note when never received, nothing once received.
     mail.expired = 1;
     mail.daysLeft = -1;
-    EXPECT_EQ(MailSenderLine(mail, u"Ember"), from + u" 2026-12-15 10:00:00 " + TextOf(1544));
+    EXPECT_EQ(MailSenderLine(mail, u"Ember"), from + u" 2026-12-15 10:00:00 " + MailBoxTextOf(1544));
     mail.received = 1;
     EXPECT_EQ(MailSenderLine(mail, u"Ember"), from + u" 2026-12-15 10:00:00");
     EXPECT_EQ(MailStatusText(mail), 243u);

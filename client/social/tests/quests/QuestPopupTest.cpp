@@ -21,7 +21,7 @@ std::uint32_t CountInBag(const cPlayer& player, std::uint32_t item)
     return count;
 }
 
-std::u16string ItemName(std::uint32_t id)
+std::u16string QuestPopupItemName(std::uint32_t id)
 {
     const char16_t* name = cSingleTone<cGameManager>::GetInstance()->GetItemName(id);
     return name != nullptr ? name : u"";
@@ -133,7 +133,7 @@ TEST_F(QuestPopupTest, SlotsNameAndCountEachReward)
         {{5, 0, QuestPopupReward::kCash}, u"ResourceFiles/ItemIcon/item_icon_cash.lsf", Text(307)},
         {{2, 211, QuestPopupReward::kItem},
          cSingleTone<cGameManager>::GetInstance()->GetItemIconFile(211),
-         ItemName(211)},
+         QuestPopupItemName(211)},
         {{1, 0x10001u, QuestPopupReward::kDragon}, u"ResourceFiles/ItemIcon/item_icon_egg.lsf", pet.name},
     };
     for (const Case& c : cases) {
@@ -192,7 +192,7 @@ TEST_F(QuestPopupTest, LongRewardNamesAreCutAtTheLanguagesLength)
     std::uint32_t longest = 0;
     std::size_t longestLength = 0;
     for (std::uint32_t id = 1; id < 400; ++id) {
-        const std::u16string name = ItemName(id);
+        const std::u16string name = QuestPopupItemName(id);
         if (name.size() > longestLength && game->GetItemIconFile(id) != nullptr) {
             longest = id;
             longestLength = name.size();
@@ -204,7 +204,7 @@ TEST_F(QuestPopupTest, LongRewardNamesAreCutAtTheLanguagesLength)
     info.rewards = {{1, longest, QuestPopupReward::kItem}, {1, 0, QuestPopupReward::kExp}};
     EXPECT_EQ(Show(u"Quest Complete!", info), 0);
     ASSERT_EQ(popup.seen.size(), 2u);
-    EXPECT_EQ(popup.seen[0].name, ItemName(longest).substr(0, 7) + u"...");
+    EXPECT_EQ(popup.seen[0].name, QuestPopupItemName(longest).substr(0, 7) + u"...");
     // A name that fits is left whole.
     EXPECT_EQ(popup.seen[1].name, Text(305));
 }

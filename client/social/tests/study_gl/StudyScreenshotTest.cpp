@@ -13,11 +13,11 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
+constexpr std::uint32_t kStudyWidth = 1280;
+constexpr std::uint32_t kStudyHeight = 960;
 constexpr std::uint32_t kLibrarian = 4;
 
-class StudyScreenshots : public TestKit::ShotStageTest<kWidth, kHeight> {
+class StudyScreenshots : public TestKit::ShotStageTest<kStudyWidth, kStudyHeight> {
 protected:
     void SetUp() override
     {
@@ -31,7 +31,7 @@ protected:
         manager->SetPlayer(&player);
         ASSERT_TRUE(backdrop.Create(gl.get(), 1, 1));
         ASSERT_TRUE(backdrop.AddImageFile(u"ResourceFiles/BG/bg00001.lsf"));
-        ASSERT_TRUE(backdrop.SetSize(kWidth, kHeight));
+        ASSERT_TRUE(backdrop.SetSize(kStudyWidth, kStudyHeight));
         backdrop.SetColor(0xFF505050u);
         backdrop.SetDepth(-100);
     }
@@ -88,10 +88,10 @@ TEST_P(StudyScreenshots, BookListBesideTheLibrarianAndABookOpen)
     player.SetCharacterLine(kLibrarian, cStudy::BookDescription(8));
     Settle(study);
     const std::vector<std::uint32_t> list = Shot("study_list", study);
-    ASSERT_EQ(list.size(), std::size_t(kWidth) * kHeight);
+    ASSERT_EQ(list.size(), std::size_t(kStudyWidth) * kStudyHeight);
     // The shelf's wood shows in the list frame's corner.
     const cResizingBox& frame = study.BookList().Frame();
-    const std::uint32_t rim = list[std::size_t(frame.GetY() + 3) * kWidth + std::size_t(frame.GetX() + 30)];
+    const std::uint32_t rim = list[std::size_t(frame.GetY() + 3) * kStudyWidth + std::size_t(frame.GetX() + 30)];
     EXPECT_GT((rim >> 16) & 0xFF, (rim & 0xFF) + 30) << std::hex << rim;
 
     // Book 3 open on its second page.
