@@ -1,7 +1,8 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/CareMessages.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <string>
@@ -14,8 +15,9 @@ struct ReadAdventureStageListReq {
     static constexpr std::uint16_t kId = kPacketReadAdventureStageListReq;
     std::uint32_t region_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const ReadAdventureStageListReq&) const = default;
 };
 
@@ -31,6 +33,12 @@ struct AdventureStageListEntry {
     std::uint32_t remaining_ms = 0;
     std::vector<std::uint32_t> bosses; // monsters of the last battle step
 
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.enabled, m.clear_count, m.required_level, m.step, m.last_clear_step, m.stage_id, m.stamina_cost,
+                 m.name, m.remaining_ms, m.bosses);
+    }
+
     bool operator==(const AdventureStageListEntry&) const = default;
 };
 
@@ -38,8 +46,13 @@ struct ReadAdventureStageListAns {
     static constexpr std::uint16_t kId = kPacketReadAdventureStageListAns;
     std::vector<AdventureStageListEntry> stages;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        // At least the fixed fields, an empty name and an empty boss list.
+        io.List(m.stages, 1 + 4 * 4 + 2 * 2 + 2 + 4 + 4);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const ReadAdventureStageListAns&) const = default;
 };
 
@@ -63,14 +76,28 @@ struct SelectAdventureStageReq {
     std::uint32_t friend_dragon_id = 0;
     std::uint8_t position = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.region_id, m.stage_id).More(m.has_deck);
+        if (m.has_deck) {
+            io.Field(m.deck_id, m.join);
+            if (m.join != 0) {
+                // The friend's block: user, server, slot, four zero bytes, dragon, zeros.
+                io.Field(m.friend_user_id, m.friend_server_num, m.friend_slot_num).Pad(4).Field(m.friend_dragon_id);
+                io.Pad(kFriendBlockSize - 16).Field(m.position);
+            }
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SelectAdventureStageReq&) const = default;
 };
 
 struct PartyStatus {
     std::uint32_t dragon_id = 0;
     DragonStatus status;
+
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id, m.status); }
 
     bool operator==(const PartyStatus&) const = default;
 };
@@ -89,8 +116,22 @@ struct SelectAdventureStageAns {
     std::uint8_t passive = 0;
     std::vector<PartyStatus> party; // with passive
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.steps, m.current_step, m.token, m.deck_id, m.join);
+        if (m.join != 0) {
+            // The borrowed dragon travels as the server holds it (the snapshot
+            // block, one record), not in the new-dragon record form.
+            io.Field(m.position).Expect(std::uint32_t{1});
+            DragonSnapshotFields(io, m.borrowed);
+        }
+        io.Field(m.resumed, m.stamina_paid, m.passive);
+        if (m.passive != 0) {
+            io.List(m.party, 4 + DragonStatus::kWireSize);
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SelectAdventureStageAns&) const = default;
 };
 
@@ -104,8 +145,9 @@ struct GiveUpAdventureStageReq {
     std::uint32_t region_id = 0;
     std::uint16_t stage_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id, m.stage_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GiveUpAdventureStageReq&) const = default;
 };
 
@@ -114,8 +156,9 @@ struct GiveUpAdventureStageAns {
     std::uint32_t region_id = 0;
     std::uint16_t stage_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id, m.stage_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GiveUpAdventureStageAns&) const = default;
 };
 
@@ -126,8 +169,9 @@ struct RestartAdventureStageReq {
     std::uint16_t stage_id = 0;
     std::uint8_t restart = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id, m.stage_id, m.restart); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RestartAdventureStageReq&) const = default;
 };
 
@@ -140,8 +184,15 @@ struct RestartAdventureStageHead {
     std::uint8_t restart = 0;
     std::int32_t gold = 0; // only with the flag
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.region_id, m.stage_id, m.restart);
+        if (m.restart != 0) {
+            io.Field(m.gold);
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RestartAdventureStageHead&) const = default;
 };
 
@@ -153,11 +204,18 @@ namespace Lumra::Msg {
 // the finished ones whose items wait, each with its display line.
 using GetReportListReq = Empty<kPacketGetReportListReq>;
 
+// Flag, seconds, period and at least the text's terminating 0.
+inline constexpr std::size_t kReportLineWireSize = 11;
 struct ReportLine {
     std::uint8_t done = 0;
     std::uint32_t elapsed_seconds = 0;
     std::uint32_t period_ms = 0;
     std::u16string text;
+
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.done, m.elapsed_seconds, m.period_ms, m.text);
+    }
 
     bool operator==(const ReportLine&) const = default;
 };
@@ -166,8 +224,9 @@ struct GetReportListAns {
     static constexpr std::uint16_t kId = kPacketGetReportListAns;
     std::vector<ReportLine> lines;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.List(m.lines, kReportLineWireSize); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetReportListAns&) const = default;
 };
 
@@ -182,8 +241,9 @@ struct StartAdventureStageStepReq {
     std::uint32_t region_id = 0;
     std::uint16_t stage_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id, m.stage_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const StartAdventureStageStepReq&) const = default;
 };
 
@@ -192,8 +252,9 @@ struct OpenAdventureStageItemBoxReq {
     std::uint32_t region_id = 0;
     std::uint16_t stage_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id, m.stage_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const OpenAdventureStageItemBoxReq&) const = default;
 };
 
@@ -236,6 +297,7 @@ struct StartAdventureStageStepAns {
     std::uint32_t exp = 0;     // experience step, after the random bonus
     StageClearResult clear;    // kCleared
 
+    template <class IO, class M> static void Fields(IO& io, M& m);
     bool Write(cStdPacket& packet) const;
     bool Read(cStdPacket& packet);
     bool operator==(const StartAdventureStageStepAns&) const = default;
@@ -249,14 +311,19 @@ struct OpenAdventureStageItemBoxAns {
     std::vector<InvenSlot> inventory;
     std::int32_t gold = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.empty);
+        if (m.empty == 0) {
+            io.Field(m.inventory, m.gold);
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const OpenAdventureStageItemBoxAns&) const = default;
 };
 
 // Item id, count, two zero bytes.
 inline constexpr std::size_t kItemCountWireSize = 8;
-bool WriteItemCounts(cStdPacket& packet, const std::vector<ItemCount>& items);
-bool ReadItemCounts(cStdPacket& packet, std::vector<ItemCount>& items);
 
 } // namespace Lumra::Msg

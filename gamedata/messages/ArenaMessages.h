@@ -4,7 +4,7 @@
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/DnaRecord.h"
 #include "gamedata/messages/BattleMessages.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <string>
@@ -19,8 +19,15 @@ struct GetMatchCharReq {
     std::uint8_t by_name = 0;
     std::u16string name; // only with by_name
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.by_name);
+        if (m.by_name != 0) {
+            io.Field(m.name);
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetMatchCharReq&) const = default;
 };
 
@@ -35,15 +42,24 @@ struct ArenaEntry {
     std::uint16_t server_num = 0;
     std::uint16_t slot_num = 0;
 
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.rank, m.assistant_id, m.level, m.user_id, m.arena_point, m.name, m.server_num, m.slot_num);
+    }
+
     bool operator==(const ArenaEntry&) const = default;
 };
+
+// Numbers, an empty name and the key.
+inline constexpr std::size_t kArenaEntryMinSize = 4 * 5 + 2 + 2 + 2;
 
 template <std::uint16_t Id> struct ArenaListAns {
     static constexpr std::uint16_t kId = Id;
     std::vector<ArenaEntry> entries;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.List(m.entries, kArenaEntryMinSize); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const ArenaListAns&) const = default;
 };
 using GetMatchCharAns = ArenaListAns<kPacketGetMatchCharAns>;
@@ -55,8 +71,15 @@ struct GetRankingReq {
     std::uint8_t by_name = 0;
     std::u16string name; // only with by_name
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.condition, m.by_name);
+        if (m.by_name != 0) {
+            io.Field(m.name);
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetRankingReq&) const = default;
 };
 
@@ -66,8 +89,9 @@ struct RequestMatchReq {
     std::uint16_t server_num = 0;
     std::uint16_t slot_num = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.user_id, m.server_num, m.slot_num); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RequestMatchReq&) const = default;
 };
 
@@ -80,6 +104,8 @@ struct MatchView {
     std::uint16_t pet_type = 0;
     DnaRecord genome;
     DragonStatus status;
+
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.name, m.pet_type, m.genome, m.status); }
 
     bool operator==(const MatchView&) const = default;
 };
@@ -96,8 +122,15 @@ struct RequestMatchAns {
     std::uint32_t points = 0;
     std::uint32_t tokens = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        auto team = [&io](auto& e) { BattleEntryFields(io, e); };
+        io.Pad(2).List(m.team_a, kBattleEntryWireSize, team).List(m.team_b, kBattleEntryWireSize, team);
+        io.List(m.commands, MatchCommand::kWireSize).Field(m.results);
+        io.List(m.views, 2 + 2 + DnaRecord::kWireSize + DragonStatus::kWireSize).Field(m.points, m.tokens);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RequestMatchAns&) const = default;
 };
 

@@ -4,7 +4,7 @@
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/CombatantCondition.h"
 #include "gamedata/DnaRecord.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <string>
@@ -24,13 +24,25 @@ struct GetBattleCmdReq {
     std::uint32_t kind = 0;
     std::uint16_t stage_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.region_id, m.kind);
+        // Only a stage battle names its stage.
+        if (m.kind == kBattleStage) {
+            io.Field(m.stage_id);
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetBattleCmdReq&) const = default;
 };
 
 // 48 bytes: key, kind, id, position, leader, two zero bytes, seven values.
 inline constexpr std::size_t kBattleEntryWireSize = 48;
+template <class IO, class E> void BattleEntryFields(IO& io, E& e)
+{
+    io.Field(e.user_id, e.server_num, e.slot_num, e.flags, e.id, e.position, e.leader).Pad(2).Field(e.preset);
+}
 void WriteBattleEntry(cStdPacket& packet, const BattleMonsterEntry& entry);
 void ReadBattleEntry(cStdPacket& packet, BattleMonsterEntry& entry);
 
@@ -43,6 +55,10 @@ struct BattleCommandFields {
     std::uint32_t value = 0;
     std::uint32_t extra = 0;
 
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.kind, m.actor, m.target, m.value, m.extra);
+    }
     bool operator==(const BattleCommandFields&) const = default;
 };
 
@@ -83,6 +99,7 @@ struct BattleBlock {
     std::uint8_t restart = 0;
     std::vector<CombatantCondition> saved; // only with restart
 
+    template <class IO, class M> static void Fields(IO& io, M& m);
     bool Write(cStdPacket& packet) const;
     bool Read(cStdPacket& packet);
     bool operator==(const BattleBlock&) const = default;

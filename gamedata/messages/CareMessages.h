@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,8 +12,12 @@ namespace Lumra::Msg {
 // One dragon as the server holds it: name, id, health, experience clock,
 // arena points, habitat and slot, mating count, type, the three state bytes,
 // status, genome, nurturing elements and the skill entries.
-bool WriteDragonSnapshot(cStdPacket& packet, const DragonInfo& dragon);
-bool ReadDragonSnapshot(cStdPacket& packet, DragonInfo& dragon);
+template <class IO, class D> void DragonSnapshotFields(IO& io, D& d)
+{
+    io.Text(d.name).Field(d.id, d.health, d.exp_time, d.arena_point, d.user_habitat_id, d.habitat_idx);
+    io.Field(d.mating_count, d.type, d.is_wait_state, d.is_hatching, d.situation, d.status, d.genome, d.nurturing);
+    io.Field(d.skills);
+}
 
 struct DragonVictualReq {
     static constexpr std::uint16_t kId = kPacketDragonVictualReq;
@@ -22,8 +26,12 @@ struct DragonVictualReq {
     std::uint32_t slot_idx = 0;
     std::uint32_t inven_idx = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.dragon_id, m.item_id, m.slot_idx, m.inven_idx);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonVictualReq&) const = default;
 };
 struct DragonVictualAns {
@@ -33,8 +41,14 @@ struct DragonVictualAns {
     std::vector<InvenSlot> inventory; // the whole inventory after the feeding
     std::int32_t gold = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.dragon_id);
+        DragonSnapshotFields(io, m.dragon);
+        io.Field(m.inventory, m.gold);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonVictualAns&) const = default;
 };
 
@@ -42,8 +56,9 @@ struct DragonShowerReq {
     static constexpr std::uint16_t kId = kPacketDragonShowerReq;
     std::uint32_t dragon_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonShowerReq&) const = default;
 };
 struct DragonShowerAns {
@@ -51,8 +66,13 @@ struct DragonShowerAns {
     std::uint32_t dragon_id = 0;
     DragonInfo dragon;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.dragon_id);
+        DragonSnapshotFields(io, m.dragon);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonShowerAns&) const = default;
 };
 

@@ -2,7 +2,7 @@
 
 #include "gamedata/ArenaRecords.h"
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <array>
 #include <cstdint>
@@ -18,8 +18,9 @@ struct GetPlayerInfoReq {
     std::uint16_t server_num = 0;
     std::uint16_t slot_num = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.user_id, m.server_num, m.slot_num); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetPlayerInfoReq&) const = default;
 };
 
@@ -112,6 +113,7 @@ struct GetPlayerInfoAns {
     std::vector<RegionTimeInfo> regions;
     std::vector<Stage> stages;
 
+    template <class IO, class M> static void Fields(IO& io, M& m);
     bool Write(cStdPacket& packet) const;
     bool Read(cStdPacket& packet);
     bool operator==(const GetPlayerInfoAns&) const = default;

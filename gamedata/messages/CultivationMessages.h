@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,8 +15,9 @@ struct GetCultivationReq {
     // 0: harvest at once for gold; else harvest because the time is over.
     std::uint8_t wait = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.plot_id, m.wait); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetCultivationReq&) const = default;
 };
 struct GetCultivationAns {
@@ -24,8 +25,9 @@ struct GetCultivationAns {
     std::int32_t gold = 0;
     std::vector<InvenSlot> inventory; // the whole inventory after the harvest
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold, m.inventory); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetCultivationAns&) const = default;
 };
 // What follows the out-of-step code when the plot is still growing.
@@ -33,8 +35,9 @@ struct GetCultivationNotReady {
     static constexpr std::uint16_t kId = kPacketGetCultivationAns;
     float grown_share = 0.0f; // 0 to 1
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.grown_share); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetCultivationNotReady&) const = default;
 };
 
@@ -42,16 +45,18 @@ struct UpgradeCultivationSystemReq {
     static constexpr std::uint16_t kId = kPacketUpgradeCultivationSystemReq;
     std::uint32_t plot_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.plot_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const UpgradeCultivationSystemReq&) const = default;
 };
 struct UpgradeCultivationSystemAns {
     static constexpr std::uint16_t kId = kPacketUpgradeCultivationSystemAns;
     std::int32_t gold = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const UpgradeCultivationSystemAns&) const = default;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,8 +13,9 @@ struct SelDeckIDReq {
     static constexpr std::uint16_t kId = kPacketSelDeckIDReq;
     std::uint16_t deck_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.deck_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SelDeckIDReq&) const = default;
 };
 using SelDeckIDAns = Empty<kPacketSelDeckIDAns>;
@@ -23,8 +24,9 @@ struct SetDeckReq {
     static constexpr std::uint16_t kId = kPacketSetDeckReq;
     std::vector<DeckSlot> slots;
 
-    bool Write(cStdPacket& packet) const { return WriteDeckSlots(packet, slots); }
-    bool Read(cStdPacket& packet) { return ReadDeckSlots(packet, slots); }
+    template <class IO, class M> static void Fields(IO& io, M& m) { DeckSlotsFields(io, m.slots); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SetDeckReq&) const = default;
 };
 using SetDeckAns = Empty<kPacketSetDeckAns>;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/EventRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <string>
@@ -17,16 +17,9 @@ template <std::uint16_t Id> struct EventAnswer {
     std::uint8_t result = 1;
     std::uint32_t event_id = 0;
 
-    bool Write(cStdPacket& packet) const
-    {
-        packet.WriteU8(result).WriteU32(event_id);
-        return !packet.IsOverflowed();
-    }
-    bool Read(cStdPacket& packet)
-    {
-        packet.ReadU8(result).ReadU32(event_id);
-        return !packet.IsUnderflowed();
-    }
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.result, m.event_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventAnswer&) const = default;
 };
 
@@ -50,8 +43,9 @@ struct EventPopupYesNoReq {
     std::uint32_t event_id = 0;
     std::int32_t answer = -1;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.result, m.event_id, m.answer); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventPopupYesNoReq&) const = default;
 };
 
@@ -65,8 +59,12 @@ struct EventValueParams {
     };
     std::vector<Change> changes;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.List(m.changes, 8, [&io](auto& change) { io.Field(change.event_id, change.value); });
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventValueParams&) const = default;
 };
 
@@ -75,8 +73,9 @@ struct GetEventListReq {
     static constexpr std::uint16_t kId = kPacketGetEventListReq;
     std::uint32_t town_character_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.town_character_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetEventListReq&) const = default;
 };
 struct GetEventListAns {
@@ -84,8 +83,12 @@ struct GetEventListAns {
     using Entry = TalkEventEntry;
     std::vector<Entry> entries;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.List(m.entries, 14, [&io](auto& e) { io.Field(e.event_id, e.event_pc, e.condition_pc, e.name); });
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetEventListAns&) const = default;
 };
 
@@ -94,8 +97,9 @@ struct EventStartReq {
     static constexpr std::uint16_t kId = kPacketEventStartReq;
     std::uint32_t event_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventStartReq&) const = default;
 };
 
@@ -107,8 +111,9 @@ struct SetStateIDReq {
     static constexpr std::uint16_t kId = kPacketSetStateIDReq;
     std::uint32_t state_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.state_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SetStateIDReq&) const = default;
 };
 

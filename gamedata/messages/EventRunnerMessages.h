@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <string>
@@ -18,8 +18,9 @@ struct EventSetEvent {
     std::uint32_t event_id = 0;
     std::uint32_t kind = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.kind); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventSetEvent&) const = default;
 };
 
@@ -30,8 +31,9 @@ struct EventTalk {
     std::uint32_t first_row = 0;
     std::uint32_t last_row = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.first_row, m.last_row); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventTalk&) const = default;
 };
 
@@ -40,16 +42,9 @@ template <std::uint16_t Id> struct EventIdPush {
     static constexpr std::uint16_t kId = Id;
     std::uint32_t event_id = 0;
 
-    bool Write(cStdPacket& packet) const
-    {
-        packet.WriteU32(event_id);
-        return !packet.IsOverflowed();
-    }
-    bool Read(cStdPacket& packet)
-    {
-        packet.ReadU32(event_id);
-        return !packet.IsUnderflowed();
-    }
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventIdPush&) const = default;
 };
 using EventBreak = EventIdPush<kPacketEventBreak>;
@@ -62,8 +57,9 @@ struct EventOpen {
     std::uint32_t event_id = 0;
     std::vector<std::uint32_t> opened;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.opened); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventOpen&) const = default;
 };
 
@@ -74,8 +70,9 @@ struct EventReward {
     std::vector<InvenSlot> inventory;
     std::int32_t gold = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.inventory, m.gold); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventReward&) const = default;
 };
 
@@ -85,16 +82,9 @@ template <std::uint16_t Id> struct EventTextPush {
     std::uint32_t event_id = 0;
     std::u16string text;
 
-    bool Write(cStdPacket& packet) const
-    {
-        packet.WriteU32(event_id).WriteWString(text);
-        return !packet.IsOverflowed();
-    }
-    bool Read(cStdPacket& packet)
-    {
-        packet.ReadU32(event_id).ReadWString(text);
-        return !packet.IsUnderflowed();
-    }
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.text); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventTextPush&) const = default;
 };
 using EventTextPopup = EventTextPush<kPacketEventTextPopup>;
@@ -106,13 +96,16 @@ struct EventAdventureModeOpen {
     struct Stage {
         std::uint16_t region_id = 0;
         std::uint16_t stage_id = 0;
+
+        template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.region_id, m.stage_id); }
         bool operator==(const Stage&) const = default;
     };
     std::uint32_t event_id = 0;
     std::vector<Stage> stages;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id).List(m.stages, 4); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventAdventureModeOpen&) const = default;
 };
 
@@ -124,8 +117,9 @@ struct EventCharExp {
     std::uint32_t exp = 0;
     AssistantUpdate growth;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.exp, m.growth); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventCharExp&) const = default;
 };
 
@@ -136,8 +130,9 @@ struct EventMoney {
     std::int32_t gold = 0;
     std::int32_t cash = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.gold, m.cash); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventMoney&) const = default;
 };
 
@@ -146,8 +141,9 @@ struct EventCheckAction {
     std::uint32_t event_id = 0;
     std::uint32_t action_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.event_id, m.action_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventCheckAction&) const = default;
 };
 
@@ -159,8 +155,12 @@ struct EventCondition {
     std::uint32_t condition_pc = 0;
     std::uint32_t value = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.event_id, m.event_pc, m.condition_pc, m.value);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EventCondition&) const = default;
 };
 

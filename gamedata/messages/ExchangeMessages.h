@@ -2,7 +2,7 @@
 
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/ItemExchangeRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <string>
@@ -20,16 +20,21 @@ struct WriteItemExchangeReq {
     std::uint16_t count = 0;
     std::int32_t price = 0; // gold per unit
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.item_id, m.slot_idx, m.inven_idx, m.count, m.price);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const WriteItemExchangeReq&) const = default;
 };
 struct WriteItemExchangeAns {
     static constexpr std::uint16_t kId = kPacketWriteItemExchangeAns;
     std::vector<InvenSlot> inventory; // the seller's whole inventory after posting
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const WriteItemExchangeAns&) const = default;
 };
 
@@ -48,16 +53,22 @@ struct BoardPage {
     std::uint8_t no_search = 1; // 0 (or left off the body): the search text follows
     std::u16string search;
 
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.mode, m.list, m.lowest_id, m.highest_id, m.page_size).Optional(m.no_search, 0);
+        if (m.no_search == 0) {
+            io.Field(m.search);
+        }
+    }
+
     bool operator==(const BoardPage&) const = default;
 };
-bool WriteBoardPage(cStdPacket& packet, const BoardPage& page);
-bool ReadBoardPage(cStdPacket& packet, BoardPage& page);
 
 template <std::uint16_t Id> struct BoardPageReq : BoardPage {
     static constexpr std::uint16_t kId = Id;
 
-    bool Write(cStdPacket& packet) const { return WriteBoardPage(packet, *this); }
-    bool Read(cStdPacket& packet) { return ReadBoardPage(packet, *this); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const BoardPageReq&) const = default;
 };
 
@@ -67,14 +78,22 @@ inline constexpr std::uint32_t kExchangeMarket = 0x40000000;
 inline constexpr std::uint32_t kExchangeEveryItem = 1;
 using LoadItemExchangeListReq = BoardPageReq<kPacketLoadItemExchangeListReq>;
 
+// Id, item, colour, price, units left, level.
+inline constexpr std::size_t kExchangePostWireSize = 8 + 4 + 4 + 4 + 1 + 2;
 struct LoadItemExchangeListAns {
     static constexpr std::uint16_t kId = kPacketLoadItemExchangeListAns;
     std::vector<ItemExchangeListEntry> posts; // newest first
     std::uint8_t newer = 0;                   // newer posts than the page exist
     std::uint8_t older = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.List(m.posts, kExchangePostWireSize,
+                [&io](auto& p) { io.Field(p.id, p.item_id, p.item_color, p.price, p.item_cnt, p.item_current_lev); });
+        io.Field(m.newer, m.older);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const LoadItemExchangeListAns&) const = default;
 };
 
@@ -82,8 +101,9 @@ struct CancelItemExchangeReq {
     static constexpr std::uint16_t kId = kPacketCancelItemExchangeReq;
     std::uint64_t post_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.post_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const CancelItemExchangeReq&) const = default;
 };
 using CancelItemExchangeAns = Empty<kPacketCancelItemExchangeAns>;
@@ -93,16 +113,18 @@ struct BuyingItemExchangeReq {
     std::uint64_t post_id = 0;
     std::uint8_t count = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.post_id, m.count); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const BuyingItemExchangeReq&) const = default;
 };
 struct BuyingItemExchangeAns {
     static constexpr std::uint16_t kId = kPacketBuyingItemExchangeAns;
     std::int32_t gold = 0; // the buyer's, after paying
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const BuyingItemExchangeAns&) const = default;
 };
 

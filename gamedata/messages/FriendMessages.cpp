@@ -123,18 +123,6 @@ bool ReadFriendList(cStdPacket& packet, FriendList& list)
     return true;
 }
 
-bool GetFriendListReq::Write(cStdPacket& packet) const
-{
-    packet.WriteU8(with_suggestions);
-    return !packet.IsOverflowed();
-}
-
-bool GetFriendListReq::Read(cStdPacket& packet)
-{
-    packet.ReadU8(with_suggestions);
-    return !packet.IsUnderflowed();
-}
-
 bool GetFriendListAns::Write(cStdPacket& packet) const
 {
     WriteFriendList(packet, friends);
@@ -157,30 +145,6 @@ bool GetFriendListAns::Read(cStdPacket& packet)
         return false;
     }
     return more == 0 || ReadFriendList(packet, suggestions);
-}
-
-bool FindFriendReq::Write(cStdPacket& packet) const
-{
-    packet.WriteWString(name);
-    return !packet.IsOverflowed();
-}
-
-bool FindFriendReq::Read(cStdPacket& packet)
-{
-    packet.ReadWString(name);
-    return !packet.IsUnderflowed();
-}
-
-bool WriteSelfIntroductionReq::Write(cStdPacket& packet) const
-{
-    packet.WriteWString(text);
-    return !packet.IsOverflowed();
-}
-
-bool WriteSelfIntroductionReq::Read(cStdPacket& packet)
-{
-    packet.ReadWString(text);
-    return !packet.IsUnderflowed();
 }
 
 } // namespace Lumra::Msg

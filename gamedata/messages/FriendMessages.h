@@ -2,7 +2,7 @@
 
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/CharacterWire.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,8 +46,9 @@ struct GetFriendListReq {
     static constexpr std::uint16_t kId = kPacketGetFriendListReq;
     std::uint8_t with_suggestions = 0; // 1: also suggest characters to invite
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.with_suggestions); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetFriendListReq&) const = default;
 };
 struct GetFriendListAns {
@@ -98,8 +99,9 @@ struct FindFriendReq {
     static constexpr std::uint16_t kId = kPacketFindFriendReq;
     std::u16string name; // the whole name, as typed
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.name); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const FindFriendReq&) const = default;
 };
 
@@ -107,8 +109,9 @@ struct WriteSelfIntroductionReq {
     static constexpr std::uint16_t kId = kPacketWriteSelfIntroductionReq;
     std::u16string text; // may be empty
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.text); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const WriteSelfIntroductionReq&) const = default;
 };
 using WriteSelfIntroductionAns = Empty<kPacketWriteSelfIntroductionAns>;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 
@@ -13,8 +13,9 @@ struct SetHospitalizationReq {
     std::uint8_t target = 0;     // 0: the assistant; else a dragon
     std::uint32_t dragon_id = 0; // ignored for the assistant
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.target, m.dragon_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SetHospitalizationReq&) const = default;
 };
 using SetHospitalizationAns = Empty<kPacketSetHospitalizationAns>;
@@ -24,8 +25,9 @@ struct LeaveHospitalReq {
     std::uint8_t target = 0;
     std::uint32_t dragon_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.target, m.dragon_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const LeaveHospitalReq&) const = default;
 };
 // A discharged dragon: its stats and care values after the stay.
@@ -34,16 +36,18 @@ struct LeaveHospitalDragonAns {
     DragonStatus status;
     NurturingElements nurturing;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.status, m.nurturing); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const LeaveHospitalDragonAns&) const = default;
 };
 struct LeaveHospitalAssistantAns {
     static constexpr std::uint16_t kId = kPacketLeaveHospitalAns;
     AssistantStatus status;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.status); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const LeaveHospitalAssistantAns&) const = default;
 };
 // What follows the out-of-step code while the cure runs (all zero without a stay).
@@ -51,8 +55,9 @@ struct LeaveHospitalNotCured {
     static constexpr std::uint16_t kId = kPacketLeaveHospitalAns;
     CureState cure;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.cure); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const LeaveHospitalNotCured&) const = default;
 };
 

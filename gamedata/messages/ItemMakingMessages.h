@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/TownServiceFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,8 +17,12 @@ struct RequestItemMakingReq {
     std::uint32_t unused = 0;
     std::int32_t count = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.shop_kind, m.selection, m.unused, m.count);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RequestItemMakingReq&) const = default;
 };
 struct RequestItemMakingAns {
@@ -27,8 +31,9 @@ struct RequestItemMakingAns {
     std::int32_t gold = 0;
     std::uint32_t making_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold, m.making_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RequestItemMakingAns&) const = default;
 };
 
@@ -39,8 +44,12 @@ struct RequestItemOrderReq {
     std::uint32_t slot_idx = 0; // where the sheet lies
     std::uint32_t inven_idx = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.shop_kind, m.order_sheet_id, m.slot_idx, m.inven_idx);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RequestItemOrderReq&) const = default;
 };
 struct RequestItemOrderAns {
@@ -49,8 +58,13 @@ struct RequestItemOrderAns {
     std::int32_t gold = 0;
     std::vector<MakingItemInfo> recipes; // the shop kind's whole list after the order
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.inventory, m.gold);
+        MakingListFields(io, m.recipes);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RequestItemOrderAns&) const = default;
 };
 
@@ -59,8 +73,9 @@ struct RequestItemReceiveReq {
     std::uint32_t shop_kind = 0;
     std::uint32_t making_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.shop_kind, m.making_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RequestItemReceiveReq&) const = default;
 };
 struct RequestItemReceiveAns {
@@ -68,8 +83,9 @@ struct RequestItemReceiveAns {
     std::vector<InvenSlot> inventory;
     std::int32_t gold = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RequestItemReceiveAns&) const = default;
 };
 // What follows the out-of-step code while the item is still being made.
@@ -77,8 +93,9 @@ struct RequestItemReceiveNotReady {
     static constexpr std::uint16_t kId = kPacketRequestItemReceiveAns;
     float progress = 0.0f;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.progress); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RequestItemReceiveNotReady&) const = default;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,8 +15,9 @@ struct EquipJewelReq {
     InvenSlot jewel;
     std::int8_t jewel_slot = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.item, m.jewel, m.jewel_slot); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EquipJewelReq&) const = default;
 };
 
@@ -26,8 +27,9 @@ struct ClearJewelReq {
     std::uint32_t jewel_item_id = 0;
     std::int8_t jewel_slot = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.item, m.jewel_item_id, m.jewel_slot); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const ClearJewelReq&) const = default;
 };
 
@@ -39,26 +41,12 @@ template <std::uint16_t Id> struct JewelAns {
     std::int32_t gold = 0;
     std::vector<JewelPlacement> jewels;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold, m.jewels); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const JewelAns&) const = default;
 };
 using EquipJewelAns = JewelAns<kPacketEquipJewelAns>;
 using ClearJewelAns = JewelAns<kPacketClearJewelAns>;
-
-bool WriteJewelReply(cStdPacket& packet, const std::vector<InvenSlot>& inventory, std::int32_t gold,
-                     const std::vector<JewelPlacement>& jewels);
-bool ReadJewelReply(cStdPacket& packet, std::vector<InvenSlot>& inventory, std::int32_t& gold,
-                    std::vector<JewelPlacement>& jewels);
-
-template <std::uint16_t Id> bool JewelAns<Id>::Write(cStdPacket& packet) const
-{
-    return WriteJewelReply(packet, inventory, gold, jewels);
-}
-
-template <std::uint16_t Id> bool JewelAns<Id>::Read(cStdPacket& packet)
-{
-    return ReadJewelReply(packet, inventory, gold, jewels);
-}
 
 } // namespace Lumra::Msg

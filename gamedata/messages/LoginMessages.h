@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <string>
@@ -16,8 +16,9 @@ struct LoadUserListAns {
     static constexpr std::uint16_t kId = kPacketLoadUserListAns;
     std::vector<std::u16string> names;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.names); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const LoadUserListAns&) const = default;
 };
 
@@ -26,8 +27,9 @@ struct AccountText {
     std::u16string name;
     std::u16string password;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.name, m.password); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const AccountText&) const = default;
 };
 
@@ -45,8 +47,9 @@ struct CheckUserInfoAns {
     std::int32_t cash = 0;
     std::u16string name;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.account_id, m.cash, m.name); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const CheckUserInfoAns&) const = default;
 };
 
@@ -55,8 +58,9 @@ struct GetUserPCSlotInfoReq {
     std::uint32_t user_id = 0;
     std::uint16_t server_num = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.user_id, m.server_num); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetUserPCSlotInfoReq&) const = default;
 };
 struct GetUserPCSlotInfoAns {
@@ -68,8 +72,12 @@ struct GetUserPCSlotInfoAns {
     };
     std::vector<Slot> slots;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.List(m.slots, 4, [&io](auto& slot) { io.Field(slot.slot_num, slot.name); });
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetUserPCSlotInfoAns&) const = default;
 };
 
@@ -80,8 +88,12 @@ struct CreatePCSlotReq {
     std::uint16_t slot_num = 0;
     std::u16string name;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.user_id, m.server_num, m.slot_num, m.name);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const CreatePCSlotReq&) const = default;
 };
 using CreatePCSlotAns = Empty<kPacketCreatePCSlotAns>;
@@ -91,8 +103,9 @@ struct EraseASlotReq {
     static constexpr std::uint16_t kId = kPacketEraseASlotReq;
     std::u16string name;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.name); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EraseASlotReq&) const = default;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <array>
 #include <cstdint>
@@ -22,8 +22,12 @@ struct EnhanceItemReq {
     std::uint32_t material_id = 0;
     std::uint32_t material_count = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.item_id, m.slot_idx, m.inven_idx, m.material_id, m.material_count);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EnhanceItemReq&) const = default;
 };
 struct EnhanceItemAns {
@@ -32,8 +36,15 @@ struct EnhanceItemAns {
     std::vector<InvenSlot> inventory;
     std::uint8_t destroyed = 0; // sent only after a failed try
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.enhanced, m.inventory);
+        if (m.enhanced == 0) {
+            io.Field(m.destroyed);
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const EnhanceItemAns&) const = default;
 };
 
@@ -46,16 +57,21 @@ struct SetAssistantCostumeReq {
     std::uint32_t inven_idx = 0;
     std::uint32_t attribute = 0; // one costume position bit
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.assistant_id, m.take_off, m.item_id, m.slot_idx, m.inven_idx, m.attribute);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SetAssistantCostumeReq&) const = default;
 };
 struct SetAssistantCostumeAns {
     static constexpr std::uint16_t kId = kPacketSetAssistantCostumeAns;
     AssistantStatus status;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.status); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SetAssistantCostumeAns&) const = default;
 };
 
@@ -64,8 +80,9 @@ struct DyeCostumeReq {
     std::uint32_t list_index = 0;
     InvenSlot item; // all zero when the body does not hold it whole
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.list_index, m.item); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DyeCostumeReq&) const = default;
 };
 inline constexpr std::size_t kCostumePositions = 9;
@@ -76,8 +93,12 @@ struct DyeCostumeAns {
     std::vector<CostumeSlot> equipment; // one per costume position
     std::uint32_t color = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.inventory, m.gold, m.equipment, m.color);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DyeCostumeAns&) const = default;
 };
 
@@ -87,8 +108,9 @@ struct DyeHairReq {
     std::uint16_t hair_id = 0;
     std::uint32_t list_index = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.char_id, m.hair_id, m.list_index); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DyeHairReq&) const = default;
 };
 struct DyeHairAns {
@@ -97,8 +119,9 @@ struct DyeHairAns {
     std::int32_t gold = 0;
     std::uint32_t color = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold, m.color); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DyeHairAns&) const = default;
 };
 
@@ -107,8 +130,9 @@ struct ChangingHairstyleReq {
     std::uint32_t char_id = 0;
     std::uint32_t list_index = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.char_id, m.list_index); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const ChangingHairstyleReq&) const = default;
 };
 struct ChangingHairstyleAns {
@@ -117,8 +141,9 @@ struct ChangingHairstyleAns {
     std::int32_t gold = 0;
     std::uint16_t hair_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold, m.hair_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const ChangingHairstyleAns&) const = default;
 };
 

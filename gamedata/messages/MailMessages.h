@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <string>
@@ -16,8 +16,9 @@ struct SendMailReq {
     std::vector<InvenSlot> items; // item id, count and position are used
     std::int32_t gold = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.receiver, m.items, m.gold); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SendMailReq&) const = default;
 };
 struct SendMailAns {
@@ -25,8 +26,9 @@ struct SendMailAns {
     std::vector<InvenSlot> inventory; // the sender's whole inventory after sending
     std::int32_t gold = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SendMailAns&) const = default;
 };
 
@@ -41,10 +43,14 @@ struct ReadMailBoxReq {
     std::int32_t last = 0;
     std::uint32_t page_size = kMaxPageSize;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.mode, m.first, m.last, m.page_size); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const ReadMailBoxReq&) const = default;
 };
+// Expired and received flags, id, money, days left, two terminated texts,
+// number and the item count: the least one entry takes.
+inline constexpr std::size_t kMailEntryMinSize = 1 + 1 + 8 + 4 * 4 + 2 + 2 + 4 + 4;
 struct MailEntry {
     std::uint8_t expired = 0;
     std::uint8_t received = 0;
@@ -58,6 +64,12 @@ struct MailEntry {
     std::int32_t mail_number = 0;
     std::vector<std::uint32_t> item_ids;
 
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.expired, m.received, m.id, m.gold, m.cash, m.token, m.days_left, m.shipment_date, m.sender_name);
+        io.Field(m.mail_number, m.item_ids);
+    }
+
     bool operator==(const MailEntry&) const = default;
 };
 struct ReadMailBoxAns {
@@ -67,8 +79,12 @@ struct ReadMailBoxAns {
     std::uint8_t older = 0;
     std::uint32_t unread = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.List(m.mails, kMailEntryMinSize).Field(m.newer, m.older, m.unread);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const ReadMailBoxAns&) const = default;
 };
 
@@ -76,8 +92,9 @@ struct ReceiveMailReq {
     static constexpr std::uint16_t kId = kPacketReceiveMailReq;
     std::uint64_t mail_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.mail_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const ReceiveMailReq&) const = default;
 };
 struct ReceiveMailAns {
@@ -89,8 +106,12 @@ struct ReceiveMailAns {
     std::int32_t token = 0;
     std::uint32_t unread = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.mail_id, m.inventory, m.gold, m.cash, m.token, m.unread);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const ReceiveMailAns&) const = default;
 };
 

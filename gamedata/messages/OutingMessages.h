@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/TownServiceFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,8 +17,12 @@ struct SetGatherReq {
     std::uint16_t task_period = 0; // minutes
     std::uint16_t region_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.assistant_id, m.dragon_id, m.task_period, m.region_id);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SetGatherReq&) const = default;
 };
 using SetGatherAns = Empty<kPacketSetGatherAns>;
@@ -28,8 +32,9 @@ struct GatheringCompleteReq {
     std::uint8_t assistant_id = 0;
     std::uint32_t dragon_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.assistant_id, m.dragon_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GatheringCompleteReq&) const = default;
 };
 struct GatheringCompleteAns {
@@ -40,8 +45,13 @@ struct GatheringCompleteAns {
     std::int32_t gold = 0;
     std::vector<GatherState> gatherings; // after the collected one left
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.assistant_id, m.dragon_id, m.inventory, m.gold);
+        GatherListFields(io, m.gatherings);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GatheringCompleteAns&) const = default;
 };
 // What follows the out-of-step code while the gathering runs.
@@ -49,8 +59,9 @@ struct GatheringNotDone {
     static constexpr std::uint16_t kId = kPacketGatheringCompleteAns;
     std::vector<GatherState> gatherings;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { GatherListFields(io, m.gatherings); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GatheringNotDone&) const = default;
 };
 
@@ -60,8 +71,9 @@ struct SetFreeActivitiesReq {
     std::uint16_t task_period = 0; // minutes
     std::uint16_t region_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id, m.task_period, m.region_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SetFreeActivitiesReq&) const = default;
 };
 using SetFreeActivitiesAns = Empty<kPacketSetFreeActivitiesAns>;
@@ -70,8 +82,9 @@ struct FreeActivitiesingCompleteReq {
     static constexpr std::uint16_t kId = kPacketFreeActivitiesingCompleteReq;
     std::uint32_t dragon_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const FreeActivitiesingCompleteReq&) const = default;
 };
 struct FreeActivitiesingCompleteAns {
@@ -82,16 +95,23 @@ struct FreeActivitiesingCompleteAns {
     std::vector<FreeActivitiesState> activities; // after the collected one left
     DragonStatus status;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.dragon_id, m.inventory, m.gold);
+        FreeActivitiesListFields(io, m.activities);
+        io.Field(m.status);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const FreeActivitiesingCompleteAns&) const = default;
 };
 struct FreeActivitiesNotDone {
     static constexpr std::uint16_t kId = kPacketFreeActivitiesingCompleteAns;
     std::vector<FreeActivitiesState> activities;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { FreeActivitiesListFields(io, m.activities); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const FreeActivitiesNotDone&) const = default;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/messages/ExchangeMessages.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +28,8 @@ struct SaleBoardEntry {
     bool operator==(const SaleBoardEntry&) const = default;
 };
 // Bytes one post takes in the list reply.
+// Id, dragon, price and two empty terminated texts.
+inline constexpr std::size_t kSaleBoardEntryMinSize = 8 + 4 + 4 + 2 + 2;
 std::size_t SaleBoardEntryWireSize(const SaleBoardEntry& entry, bool withWriter);
 
 struct LoadSaleBoardListAns {
@@ -39,8 +41,21 @@ struct LoadSaleBoardListAns {
     std::uint8_t newer = 0;
     std::uint8_t older = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.list);
+        // The board's own list adds the writers' names.
+        const bool board = m.list == kSaleBoardOthers;
+        io.List(m.posts, kSaleBoardEntryMinSize + (board ? 2 : 0), [&io, board](auto& p) {
+            io.Field(p.id, p.dragon_id, p.price, p.title, p.description);
+            if (board) {
+                io.Field(p.writer);
+            }
+        });
+        io.Field(m.newer, m.older);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const LoadSaleBoardListAns&) const = default;
 };
 
@@ -51,8 +66,12 @@ struct WriteSaleBoardReq {
     std::u16string title;
     std::u16string description;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.dragon_id, m.price, m.title, m.description);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const WriteSaleBoardReq&) const = default;
 };
 // The reply to writing and to withdrawing: the post's dragon.
@@ -60,16 +79,9 @@ template <std::uint16_t Id> struct SaleBoardDragonAns {
     static constexpr std::uint16_t kId = Id;
     std::uint32_t dragon_id = 0;
 
-    bool Write(cStdPacket& packet) const
-    {
-        packet.WriteU32(dragon_id);
-        return !packet.IsOverflowed();
-    }
-    bool Read(cStdPacket& packet)
-    {
-        packet.ReadU32(dragon_id);
-        return !packet.IsUnderflowed();
-    }
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SaleBoardDragonAns&) const = default;
 };
 using WriteSaleBoardAns = SaleBoardDragonAns<kPacketWriteSaleBoardAns>;
@@ -78,8 +90,9 @@ struct CancleSaleBoardReq {
     static constexpr std::uint16_t kId = kPacketCancleSaleBoardReq;
     std::uint64_t post_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.post_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const CancleSaleBoardReq&) const = default;
 };
 using CancleSaleBoardAns = SaleBoardDragonAns<kPacketCancleSaleBoardAns>;
@@ -90,8 +103,9 @@ struct ModificationSaleBoardReq {
     std::u16string title;
     std::u16string description;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.post_id, m.title, m.description); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const ModificationSaleBoardReq&) const = default;
 };
 using ModificationSaleBoardAns = Empty<kPacketModificationSaleBoardAns>;

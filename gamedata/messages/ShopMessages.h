@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/TownServiceFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,8 +16,9 @@ struct BuyItemAcceptReq {
     static constexpr std::uint16_t kId = kPacketBuyItemAcceptReq;
     InvenSlot item;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.item); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const BuyItemAcceptReq&) const = default;
 };
 struct BuyItemAcceptAns {
@@ -26,8 +27,9 @@ struct BuyItemAcceptAns {
     std::int32_t gold = 0;
     std::int32_t cash = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold, m.cash); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const BuyItemAcceptAns&) const = default;
 };
 
@@ -35,8 +37,9 @@ struct SellItemAcceptReq {
     static constexpr std::uint16_t kId = kPacketSellItemAcceptReq;
     InvenSlot item;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.item); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SellItemAcceptReq&) const = default;
 };
 struct SellItemAcceptAns {
@@ -44,8 +47,9 @@ struct SellItemAcceptAns {
     std::vector<InvenSlot> inventory;
     std::int32_t gold = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.inventory, m.gold); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const SellItemAcceptAns&) const = default;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/ArenaRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,8 +14,9 @@ struct LoadLocalListAns {
     static constexpr std::uint16_t kId = kPacketLoadLocalListAns;
     std::vector<RegionTimeInfo> regions;
 
-    bool Write(cStdPacket& packet) const { return WriteRegionTimes(packet, regions); }
-    bool Read(cStdPacket& packet) { return ReadRegionTimes(packet, regions); }
+    template <class IO, class M> static void Fields(IO& io, M& m) { RegionTimesFields(io, m.regions); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const LoadLocalListAns&) const = default;
 };
 
@@ -25,8 +26,9 @@ struct GetCompOfEveryDayAns {
     std::int32_t since_four = 0; // milliseconds since today's 04:00, negative before it
     std::uint32_t mail_count = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.since_four, m.mail_count); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetCompOfEveryDayAns&) const = default;
 };
 
@@ -35,8 +37,9 @@ struct GetBookInfoAns {
     static constexpr std::uint16_t kId = kPacketGetBookInfoAns;
     std::vector<std::uint16_t> pet_types;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.pet_types); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetBookInfoAns&) const = default;
 };
 
