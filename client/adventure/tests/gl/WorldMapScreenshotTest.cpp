@@ -204,7 +204,7 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
         party.ownSelected = member.own;
         party.detailShown = 1;
         ASSERT_TRUE(party.ShowSelectedDetail());
-        ASSERT_TRUE(party.windowBack.IsVisible());
+        ASSERT_TRUE(party.detail.windowBack.IsVisible());
         const std::vector<std::uint32_t> detail = Shoot("worldmap_step_detail");
         std::vector<cUIBoxWithFP*> cards;
         for (auto& tile : Adventure().StepTiles()) {
@@ -231,11 +231,11 @@ TEST_P(WorldMapScreenshotTest, TheMapItsStagesAStepABattleAndTheClear)
                 }
             }
         };
-        count(party.windowBack.GetX(), party.windowBack.GetY(), std::int32_t(party.windowBack.GetWidth()),
-              std::int32_t(party.windowBack.GetHeight()));
-        if (party.topBack.IsVisible()) {
-            count(party.topBack.GetX(), party.topBack.GetY(), std::int32_t(party.topBack.GetWidth()),
-                  std::int32_t(party.topBack.GetHeight()));
+        count(party.detail.windowBack.GetX(), party.detail.windowBack.GetY(),
+              std::int32_t(party.detail.windowBack.GetWidth()), std::int32_t(party.detail.windowBack.GetHeight()));
+        if (party.detail.topBack.IsVisible()) {
+            count(party.detail.topBack.GetX(), party.detail.topBack.GetY(),
+                  std::int32_t(party.detail.topBack.GetWidth()), std::int32_t(party.detail.topBack.GetHeight()));
         }
         EXPECT_EQ(through, 0u) << "the step cards show through the dragon's detail";
         party.HideDetail();
