@@ -70,7 +70,7 @@ TEST_F(QuestRoadTest, FinishedQuestShowsItsRewardSlotsUntilOkIsPressed)
         EXPECT_TRUE(slot.hasIcon) << i;
         EXPECT_EQ(slot.x, x) << i;
         EXPECT_EQ(slot.y, frame.GetY() + 474) << i;
-        EXPECT_EQ(slot.iconX, slot.x + 8) << i;
+        EXPECT_EQ(slot.iconX, slot.x + (std::int32_t(slot.width) - 60) / 2) << i; // centred over the amount
         EXPECT_EQ(slot.iconY, slot.y + 1) << i;
         x += std::int32_t(slot.width);
     }
@@ -175,7 +175,7 @@ TEST_F(QuestPopupTest, EnterOrEscapeLetGoClosesIt)
     EXPECT_EQ(Show(u"Level up! 2 to 3", {}), -1);
 }
 
-TEST_F(QuestPopupTest, LongRewardNamesAreCutAtTheLanguagesLength)
+TEST_F(QuestPopupTest, TheLanguagesNameLengthIsSetAndALongRewardNameStaysWhole)
 {
     // Language 2 keeps 8 letters, 3 keeps 6, others 7.
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
@@ -188,7 +188,8 @@ TEST_F(QuestPopupTest, LongRewardNamesAreCutAtTheLanguagesLength)
     game->m_languageId = language;
     manager->ApplyMessageBoxLanguage();
 
-    // An item whose name is wider than its slot: the first letters and "...".
+    // An item whose name is wider than its slot at the name's size: it steps
+    // down or breaks onto a second line, whole, rather than being cut.
     std::uint32_t longest = 0;
     std::size_t longestLength = 0;
     for (std::uint32_t id = 1; id < 400; ++id) {
@@ -204,7 +205,7 @@ TEST_F(QuestPopupTest, LongRewardNamesAreCutAtTheLanguagesLength)
     info.rewards = {{1, longest, QuestPopupReward::kItem}, {1, 0, QuestPopupReward::kExp}};
     EXPECT_EQ(Show(u"Quest Complete!", info), 0);
     ASSERT_EQ(popup.seen.size(), 2u);
-    EXPECT_EQ(popup.seen[0].name, QuestPopupItemName(longest).substr(0, 7) + u"...");
+    EXPECT_EQ(popup.seen[0].name, QuestPopupItemName(longest));
     // A name that fits is left whole.
     EXPECT_EQ(popup.seen[1].name, Text(305));
 }
