@@ -30,6 +30,10 @@ function(wyrm_odr_check)
       target_include_directories(wyrm_odr_check PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_INCLUDE_DIRECTORIES>)
     endif()
   endforeach()
+  # The client test kit's headers read the game and source folders as the
+  # test programs define them.
+  target_compile_definitions(wyrm_odr_check PRIVATE WYRM_GAME_DIR="${WYRM_GAME_DIR}"
+                                                    WYRM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Only the declarations are wanted: no optimisation, no debug info.
   target_compile_options(wyrm_odr_check PRIVATE -O0 -g0)
 endfunction()
