@@ -63,6 +63,9 @@ bool cTutorialWnd::Init(cClientHost* app, cRenderer* renderer, std::int32_t barG
         return false;
     }
     m_overlay.SetColor(kOverlayColour);
+    // Whatever the screen drew before the pages (a battle's numbers, a
+    // portrait's line) stays beneath the dimmed layer, whatever its depth.
+    m_overlay.SetCovering(true);
     m_overlay.SetEnable(false);
     m_overlay.SetVisible(false);
 

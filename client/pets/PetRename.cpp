@@ -8,7 +8,6 @@
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
 #include "client/core/RefusalTexts.h"
-#include "client/core/TextEllipsis.h"
 #include "client/pets/Pet.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
@@ -260,8 +259,6 @@ void cPetSelectView::OnRename(cStdPacket& packet)
     cPlayer& player = ClientPlayer();
     const std::u16string name = nameEntry.edit.GetText();
     player.SetDragonName(selectedPetId, name.c_str());
-    std::u16string shown = name;
-    EllipsizeText(shown, std::size_t(std::max(nameLimit, 0)));
     DragonInfo dragon;
     const bool known = player.GetDragonInfo(selectedPetId, dragon);
     for (cPetButton* button : petButtons) {
@@ -269,11 +266,11 @@ void cPetSelectView::OnRename(cStdPacket& packet)
             continue;
         }
         if (kind == kPetViewParty) {
-            SetNameLabel(*button, shown, kWhite, true);
+            SetNameLabel(*button, name, kWhite, true);
             continue;
         }
         button->Label().SetFontSize(14);
-        SetNameLabel(*button, shown, kWhite, true);
+        SetNameLabel(*button, name, kWhite, true);
         if (!known) {
             continue;
         }

@@ -51,10 +51,8 @@ bool cPetSelectView::Init(cClientHost* app, cRenderer* target, std::int32_t view
     kind = viewKind;
     if (kind == kPetViewParty) {
         thumbInsetX = thumbInsetY = 10;
-        nameLimit = 6;
     } else {
         thumbInsetX = thumbInsetY = 4;
-        nameLimit = 12;
     }
     application = app;
     renderer = target;

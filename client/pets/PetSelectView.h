@@ -223,7 +223,6 @@ public:
     std::unique_ptr<cPet> petModel;
     cAnimatedImageBox modelAnimation;
     std::uint32_t selectedPetId = 0;
-    std::int32_t nameLimit = 2147483647;
     std::uint8_t ownSelected = 0;
     std::uint8_t trackSelection = 1;
     std::uint8_t fillFromPlayer = 1;

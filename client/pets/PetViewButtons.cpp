@@ -49,12 +49,6 @@ std::int32_t RightAligned(cPetButton& button, const std::u16string& text, std::i
 constexpr std::int32_t kNameMargin = 4;
 // The gene lines end inside the card's border (about 6 px), outline and all.
 constexpr std::int32_t kGeneLineMargin = 10;
-// A name steps down no further than this, nor more than two sizes below a
-// smaller start: past that a name that still does not fit is cut, as the
-// name limit cuts a long one, rather than shrunk out of reading (a Japanese
-// species name is narrow in letters, wide in pixels).
-constexpr std::int32_t kSmallestNameSize = 12;
-constexpr std::int32_t kNameStepsDown = 2;
 
 } // namespace
 
@@ -225,7 +219,6 @@ bool cPetSelectView::BuildPartyButtons()
             }
             DragonInfo dragon;
             std::u16string name = player.GetDragonInfo(slot.pet_id, dragon) ? std::u16string(dragon.name) : u"";
-            EllipsizeText(name, std::size_t(nameLimit));
             SetNameLabel(*button, name, kWhite, true);
             button->SetPetId(slot.is_empty != 0 ? kNoPet : slot.pet_id);
             if (slot.is_empty == 0 &&
@@ -336,7 +329,6 @@ bool cPetSelectView::BuildBookButtons()
         button->SetAttribute(attribute);
         SetBookNumberLabel(*button, number);
         std::u16string name = typeName;
-        EllipsizeText(name, std::size_t(nameLimit));
         button->Label().SetFontSize(14);
         SetNameLabel(*button, name, kWhite, false);
         button->Label().SetFontSize(16);
@@ -409,7 +401,6 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
             shown = dragon.name;
         }
         if (kind == kPetViewParty) {
-            EllipsizeText(shown, std::size_t(nameLimit));
         }
         return SetNameLabel(button, shown, kWhite, true);
     }
@@ -450,7 +441,6 @@ bool cPetSelectView::SetPetOnButton(std::int32_t index, std::uint32_t petId, con
     if (showDeckMarks != 0) {
         SetGeneLines(button, type, shownGenome);
     }
-    EllipsizeText(shownName, std::size_t(nameLimit));
     button.Label().SetFontSize(14);
     SetNameLabel(button, shownName, kWhite, false);
     button.MirrorThumbnail();
@@ -487,7 +477,6 @@ void cPetSelectView::SetHabitatLabels(cPetButton& button, const DragonInfo& drag
         SetCostLabel(button, Game().GetPetInfo(dragon.type, info) ? std::int32_t(info.cost) : 0, true);
     }
     std::u16string name(dragon.name);
-    EllipsizeText(name, std::size_t(nameLimit));
     button.Label().SetFontSize(14);
     SetNameLabel(button, name, kWhite, false);
     button.Label().SetFontSize(16);
@@ -544,16 +533,15 @@ bool cPetSelectView::SetDeckMarkLabel(cPetButton& button, std::uint32_t petId, b
 bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text, std::uint32_t colour, bool clear)
 {
     cStaticText& label = button.Label();
-    // A long name steps down until it fits the card, outline included, and
-    // is cut with "..." where even the smallest name size does not; the
-    // card's other captions keep the size.
+    // A long name steps down until it fits the card, outline included (a
+    // Japanese species name is few letters yet wide), and is cut with "..."
+    // only where even the smallest readable size does not; the card's other
+    // captions keep the size.
     const std::int32_t saved = label.GetFontSize();
     const std::int32_t plateWidth = std::int32_t(button.GetWidth()) - kNameMargin * 2;
     const std::int32_t plateHeight = std::int32_t(button.GetHeight());
     std::u16string shown = text;
-    const std::int32_t smallest =
-        std::max(std::min(kSmallestNameSize, saved - kNameStepsDown), std::min(saved, kMinLabelFontSize));
-    FitTextToPlate(label, shown, saved, plateWidth, plateHeight, smallest, 1);
+    FitTextToPlate(label, shown, saved, plateWidth, plateHeight, std::min(saved, kMinLabelFontSize), 1);
     EllipsizeTextToPlate(label, shown, plateWidth, plateHeight);
     const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(shown)) / 2;
     const std::int32_t y = std::int32_t(button.GetHeight()) - label.GetLineHeight() - 6;
@@ -664,7 +652,6 @@ bool cPetSelectView::SetPetRecords(const std::vector<DragonInfo>& records, std::
             return false;
         }
         std::u16string name(record.name);
-        EllipsizeText(name, std::size_t(nameLimit));
         SetNameLabel(*button, name, kWhite, true);
         button->SetPetId(record.id);
         if (!SetPetOnButtonById(record.id, &record.genome, record.type, 0, false, nullptr, nullptr, nullptr)) {

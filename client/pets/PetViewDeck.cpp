@@ -6,7 +6,6 @@
 
 #include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
-#include "client/core/TextEllipsis.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/SingleTone.h"
@@ -79,7 +78,6 @@ bool cPetSelectView::BuildDeckButtons()
                 }
                 DragonInfo dragon;
                 std::u16string name = player.GetDragonInfo(entry.pet_id, dragon) ? std::u16string(dragon.name) : u"";
-                EllipsizeText(name, std::size_t(std::max(nameLimit, 0)));
                 SetNameLabel(*button, name, kWhite, true);
                 if (!SetButtonPetId(index, entry.pet_id) ||
                     !SetPetOnButton(index, entry.pet_id, nullptr, 0, 0, nullptr, nullptr, nullptr)) {

@@ -146,7 +146,20 @@ bool cCharacterPortraits::SetLine(std::uint32_t n, const std::u16string& text)
         return false;
     }
     // The upper bubble stays empty while the talk bar speaks.
-    return portrait->UpperBubble().SetText(portrait->TalkBar().IsVisible() ? std::u16string_view() : text);
+    if (portrait->TalkBar().IsVisible()) {
+        return portrait->UpperBubble().SetText(std::u16string_view());
+    }
+    // Its plate is one line high: a two-line text is drawn as one line
+    // (Japanese sentences run on without a space).
+    std::u16string line;
+    for (const char16_t c : text) {
+        if (c != u'\n') {
+            line += c;
+        } else if (!line.empty() && line.back() < u'\u3000') {
+            line += u' ';
+        }
+    }
+    return portrait->UpperBubble().SetText(line);
 }
 
 bool cCharacterPortraits::SetPosition(std::uint32_t n, std::int32_t x, std::int32_t y)

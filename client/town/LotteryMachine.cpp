@@ -79,9 +79,6 @@ constexpr std::int32_t kLabelFontSize = 13;
 constexpr std::int32_t kButtonMargin = 16;
 constexpr std::int32_t kButtonGap = 8;
 constexpr std::int32_t kLabelX = 14;
-constexpr std::int32_t kAssistantX = -100;
-constexpr std::int32_t kAssistantBaseY = 1204;
-constexpr std::int32_t kPortraitLowestY = cPlayer::kPortraitLowestY;
 
 bool IsTab(std::int32_t mode)
 {
@@ -156,12 +153,8 @@ bool cLotteryMachine::Init(cClientHost* app, cRenderer* renderer)
     }
     player.SetAssistantShown(shown);
     player.SetCharacterLine(m_npcIndex, u"");
-    // Our portraits are shorter than the place was laid out for: she stands
-    // no lower than the common line, or only her head would show.
-    player.PlaceCharacter(
-        m_npcIndex, kAssistantX,
-        std::min(std::int32_t(manager.GetQuickBarHeight()) - player.GetCharacterHeight(m_npcIndex) + kAssistantBaseY,
-                 kPortraitLowestY));
+    // She stands where the cottage and the region list put her, whole on screen.
+    player.PlaceAssistantAtHome(std::int32_t(manager.GetQuickBarHeight()));
 
     if (!ShowBarButtons(kLotteryBarButtons)) {
         return false;

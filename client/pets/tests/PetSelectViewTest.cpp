@@ -11,8 +11,10 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/PetGeneticsRecords.h"
 #include "ui/GageBox.h"
+#include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace Lumra::PetViewTest {
@@ -98,27 +100,37 @@ TEST_F(PetSelectViewTest, ALongNameStepsDownToStayOnItsCard)
     }
 }
 
-TEST_F(PetSelectViewTest, ANameTooWideForItsCardIsCutAtAReadableSizeInJapanese)
+TEST_F(PetSelectViewTest, ALongSpeciesNameFitsItsCardWholeInBothLanguages)
 {
     cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
     ASSERT_TRUE(game.SaveConfig(3, 10, 10));
     ASSERT_TRUE(game.Init());
     EnterGame(2);
-    // Eleven letters, under the name limit, yet wider than the card.
+    // A Japanese species name is few letters yet wider than the card at its
+    // usual size; an English one is many letters.
     const std::u16string species = u"ハースリング・ドレイク";
     std::copy_n(species.c_str(), species.size() + 1, player.GetDragons()[0]->name);
-    std::copy_n(u"ハースリング", 7, player.GetDragons()[1]->name);
+    std::copy_n(u"Hearthling Drake", 17, player.GetDragons()[1]->name);
     cPetSelectView& v = MakeView(kPetViewHabitat);
     ASSERT_EQ(v.petButtons.size(), 2u);
-    const cFreetype2& cut = *v.petButtons[0]->Label().GetFont();
-    const cFreetype2& whole = *v.petButtons[1]->Label().GetFont();
-    EXPECT_GE(cut.GetDrawnLeft(), 0);
-    EXPECT_LE(cut.GetDrawnRight(), std::int32_t(v.petButtons[0]->GetWidth()));
-    // Both names begin with the same letters: the cut one is drawn nearly as
-    // tall as the one that fits, not shrunk to a third less.
-    const std::int32_t cutHeight = cut.GetDrawnBottom() - cut.GetDrawnTop();
-    const std::int32_t wholeHeight = whole.GetDrawnBottom() - whole.GetDrawnTop();
-    EXPECT_GE(cutHeight * 5, wholeHeight * 4) << cutHeight << " against " << wholeHeight;
+    const std::u16string names[] = {species, u"Hearthling Drake"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        cStaticText& label = v.petButtons[i]->Label();
+        const cFreetype2& font = *label.GetFont();
+        EXPECT_GE(font.GetDrawnLeft(), 0) << i;
+        EXPECT_LE(font.GetDrawnRight(), std::int32_t(v.petButtons[i]->GetWidth())) << i;
+        // Drawn whole: as wide as the whole name at one of the sizes it may
+        // step down to (the outline adds a pixel each side).
+        const std::int32_t drawn = font.GetDrawnRight() - font.GetDrawnLeft();
+        const std::int32_t saved = label.GetFontSize();
+        bool whole = false;
+        for (std::int32_t size = kMinLabelFontSize; size <= saved; ++size) {
+            label.SetFontSize(size);
+            whole = whole || std::abs(label.MeasureText(names[i]) + 2 - drawn) <= 3;
+        }
+        label.SetFontSize(saved);
+        EXPECT_TRUE(whole) << i << ": drawn " << drawn << " px wide";
+    }
 
     // The cut: the longest start that fits, then "..."; a name that fits stays.
     cStaticText& label = v.petButtons[0]->Label();
@@ -269,7 +281,6 @@ TEST_F(PetSelectViewTest, PartyShowsTheSelectedDecksDragonsWithBarsAndRetireMark
 
     cPetSelectView& v = MakeView(kPetViewParty);
     ASSERT_EQ(v.petButtons.size(), 3u) << "the occupied positions";
-    EXPECT_EQ(v.nameLimit, 6);
     EXPECT_FALSE(v.spaceButton.IsVisible());
     EXPECT_FALSE(v.sorting.combo.IsVisible());
     for (const cPetButton* button : v.petButtons) {

@@ -9,6 +9,8 @@
 #include "gamedata/messages/MoneyShopMessages.h"
 #include "server/user/BrisaleUser.h"
 
+#include <algorithm>
+
 namespace Lumra::WeaponShopTest {
 namespace {
 
@@ -111,7 +113,10 @@ TEST_F(LotteryMachineTest, EnteringShowsTheMenuTheTabsAndTheirPricedButtons)
     EXPECT_FALSE(machine.SpecialButton().IsVisible());
     EXPECT_FALSE(machine.NormalButton().IsEnable());
     EXPECT_TRUE(player.IsAssistantShown());
-    EXPECT_EQ(AssistantLine(), Unwrapped(Text(15312)));
+    // Her two sentences on the bubble's one line.
+    std::u16string menuLine = Text(15312);
+    std::replace(menuLine.begin(), menuLine.end(), u'\n', u' ');
+    EXPECT_EQ(AssistantLine(), menuLine);
 
     // Each tab labels its two rows and takes the bar's second group.
     for (std::int32_t tab = 0; tab < 3; ++tab) {

@@ -2,10 +2,15 @@
 // renderer off-screen in English and Japanese: its first page, the hint on the
 // next sign with the arrow over the party's step, and the hint over the party.
 
+#include "client/adventure/BattlePopLayer.h"
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "framework/GameRandom.h"
 #include "graphics/SkelAnimSkin.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Lumra::TownTest {
 namespace {
@@ -16,6 +21,33 @@ protected:
     {
         worldMapRandom.Seed(3);
         TestKit::GlScreenshotTest<WorldMapRoadTest>::SetUp();
+    }
+    // The frame queued as the game queues it, then dropped undrawn: whether a
+    // battle's floating text is up, and whether everything queued before the
+    // tutorial's dim layer lies in a layer beneath it.
+    struct TutorialLayers {
+        bool battleText = false;
+        bool beneath = false;
+    };
+    TutorialLayers ReadTutorialLayers()
+    {
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        TutorialLayers read;
+        EXPECT_TRUE(manager->Render());
+        const std::vector<cUIManager::QueueEntry>& queue = ui.Queue();
+        const cUIBoxWithFP* overlay = &player.TutorialWindow().Overlay();
+        const auto cover = std::find_if(queue.begin(), queue.end(), [&](const auto& e) { return e.box == overlay; });
+        if (cover != queue.end()) {
+            read.beneath = cover != queue.begin();
+            for (auto entry = queue.begin(); entry != cover; ++entry) {
+                const auto* text = dynamic_cast<const cBattlePopLayer*>(entry->box);
+                read.battleText = read.battleText || (text != nullptr && !text->quads.empty());
+                read.beneath = read.beneath && entry->layer < cover->layer;
+            }
+        }
+        std::vector<cUIManager::QueueEntry> dropped;
+        ui.SwapQueue(dropped);
+        return read;
     }
     // Frames until the blinking hint is lit.
     bool Lit(const cImageBox* hint)
@@ -32,6 +64,11 @@ TEST_P(WorldMapTutorialShots, TheFirstOpeningsPagesHintsAndStepMarker)
     ASSERT_TRUE(FramesUntil([&] { return MapEventKind() == 1 && !player.IsTutorialFinished(); }, 1500));
     FramesUntil([] { return false; }, 30);
     Shoot("worldmap_tutorial_page");
+    // The battle under way behind the page goes on: its numbers and lines
+    // stay beneath the page's dim layer, whatever their depth.
+    EXPECT_TRUE(FramesUntil([&] { return ReadTutorialLayers().battleText; }, 400));
+    EXPECT_TRUE(ReadTutorialLayers().beneath);
+    Shoot("worldmap_tutorial_over_battle");
     ClickBar(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyNext);
     ClickBar(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyNext);
     ClickBar(cTutorialWnd::kBarGroup, cTutorialWnd::kKeyClose);

@@ -8,6 +8,7 @@
 #include "client/testkit/ReferenceThumbnail.h"
 #include "client/pets/tests/PetViewFixture.h"
 #include "graphics/Freetype2.h"
+#include "ui/TextFit.h"
 
 #include <cstdlib>
 #include <set>
@@ -136,8 +137,8 @@ TEST_P(PetViewScreenshotTest, ANameInEitherLanguageDrawsOnItsCard)
         }
     }
     Shoot("pet_page_names");
-    // Each name whole on its card, the species name (cut where it is too
-    // wide) drawn nearly as tall as the short name beside it.
+    // Each name whole on its card, the species name stepped down where it is
+    // too wide rather than cut, yet over half as tall as the short name beside it.
     std::int32_t heights[2] = {0, 0};
     for (std::size_t i = 0; i < 2; ++i) {
         const cPetButton& button = *v.petButtons[i];
@@ -148,7 +149,22 @@ TEST_P(PetViewScreenshotTest, ANameInEitherLanguageDrawsOnItsCard)
         EXPECT_LE(font.GetDrawnBottom(), std::int32_t(button.GetHeight())) << i;
         heights[i] = font.GetDrawnBottom() - font.GetDrawnTop();
     }
-    EXPECT_GE(heights[0] * 5, heights[1] * 4) << heights[0] << " against " << heights[1];
+    EXPECT_GT(heights[0] * 2, heights[1]) << heights[0] << " against " << heights[1];
+    {
+        // The species name is as wide as the whole name at one of the sizes
+        // it may step down to (the outline adds a pixel each side).
+        cStaticText& label = v.petButtons[0]->Label();
+        const cFreetype2& font = *label.GetFont();
+        const std::int32_t drawn = font.GetDrawnRight() - font.GetDrawnLeft();
+        const std::int32_t saved = label.GetFontSize();
+        bool whole = false;
+        for (std::int32_t size = kMinLabelFontSize; size <= saved; ++size) {
+            label.SetFontSize(size);
+            whole = whole || std::abs(label.MeasureText(species) + 2 - drawn) <= 3;
+        }
+        label.SetFontSize(saved);
+        EXPECT_TRUE(whole) << "drawn " << drawn << " px wide";
+    }
     TestKit::ExpectLikeReference(lastShot, TestKit::kShotWidth, TestKit::kShotHeight,
                                  std::string("client/pets/tests/reference/pet_page_names_") +
                                      (GetParam() == 3 ? "ja" : "en") + ".txt");

@@ -202,6 +202,18 @@ TEST_P(WeaponShopScreenshotTest, LotteryMachineTabDrawAndPrize)
     }
     Frames(20);
     const std::vector<std::uint32_t> menu = Shoot("lottery_menu");
+    // She stands whole where the cottage puts her, and her two-sentence
+    // line reads on its one-line plate, inside the screen.
+    {
+        cCharacter& assistant = *Portrait(cPlayer::kAssistantPortrait);
+        EXPECT_EQ(assistant.GetX(), cPlayer::kAssistantHomeX);
+        EXPECT_EQ(assistant.GetY(), player.AssistantHomeY(std::int32_t(manager->GetQuickBarHeight())));
+        const cSpeechBubble& bubble = assistant.UpperBubble();
+        ASSERT_TRUE(bubble.IsVisible());
+        EXPECT_EQ(bubble.GetWrappedText().find(u'\n'), std::u16string::npos) << "one line on the plate";
+        EXPECT_GE(bubble.GetX(), 0);
+        EXPECT_LE(bubble.GetX() + std::int32_t(bubble.GetWidth()), std::int32_t(TestKit::kShotWidth));
+    }
     // The Hair tab shows its own picture, the blue badge of the prize
     // capsule, not the storeroom's chest.
     {
