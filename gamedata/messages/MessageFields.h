@@ -10,10 +10,7 @@
 
 namespace Lumra {
 
-struct DeckSlot;
 struct InvenSlot;
-struct ItemMakingState;
-struct RegionTimeInfo;
 
 // The messages both halves exchange. Each has its packet id as kId, a Write
 // that appends its body and a Read that takes it back. A reply or a push with
@@ -50,9 +47,6 @@ void MarkShort(cStdPacket& packet);
 // that cannot fit in what remains is refused and marks the packet short.
 bool ReadCount(cStdPacket& packet, std::uint32_t& count, std::size_t minSize);
 
-// Count, then the texts with their terminators.
-bool WriteTexts(cStdPacket& packet, const std::vector<std::u16string>& texts);
-bool ReadTexts(cStdPacket& packet, std::vector<std::u16string>& texts);
 // Count, then the 32-bit values.
 bool WriteU32List(cStdPacket& packet, const std::vector<std::uint32_t>& values);
 bool ReadU32List(cStdPacket& packet, std::vector<std::uint32_t>& values);
@@ -63,22 +57,13 @@ bool ReadInventory(cStdPacket& packet, std::vector<InvenSlot>& inventory);
 
 // Deck position: pet id, deck id, position, empty flag, leader flag, 3 zero bytes.
 inline constexpr std::size_t kDeckSlotWireSize = 12;
-void WriteDeckSlot(cStdPacket& packet, const DeckSlot& slot);
-void ReadDeckSlot(cStdPacket& packet, DeckSlot& slot);
-// Count, then the positions.
-bool WriteDeckSlots(cStdPacket& packet, const std::vector<DeckSlot>& slots);
-bool ReadDeckSlots(cStdPacket& packet, std::vector<DeckSlot>& slots);
 
 // Region time: region id, two zero bytes, milliseconds left.
 inline constexpr std::size_t kRegionTimeWireSize = 8;
-bool WriteRegionTimes(cStdPacket& packet, const std::vector<RegionTimeInfo>& regions);
-bool ReadRegionTimes(cStdPacket& packet, std::vector<RegionTimeInfo>& regions);
 
 // An item being made: shop, item, start clock, count, progress, making id,
 // done flag, 3 zero bytes.
 inline constexpr std::size_t kItemMakingWireSize = 28;
-void WriteItemMaking(cStdPacket& packet, const ItemMakingState& state);
-void ReadItemMaking(cStdPacket& packet, ItemMakingState& state);
 
 } // namespace Msg
 } // namespace Lumra
