@@ -131,6 +131,14 @@ struct TableLoaders {
         });
     }
 
+    // The game database's statement or the server copy's: they name some
+    // columns apart, and only the game database holds the client's files.
+    template <typename Table, typename Fill>
+    bool Load(std::u16string_view gameSql, std::u16string_view serverSql, Table& table, Fill fill)
+    {
+        return Load(game ? gameSql : serverSql, table, fill);
+    }
+
     bool StringTable()
     {
         // The name comes from the language table; only a plain identifier may
@@ -160,57 +168,57 @@ struct TableLoaders {
 
     bool Costume()
     {
-        const std::u16string_view sql =
-            game ? u"select item_id, costume_attr, influence_attr, offset_x, offset_y, layer, dyeing, img_file_name, "
-                   u"icon_file_name, dye_file_name from costume_item;"
-                 : u"select item_id, costume_attribute, influence_attribute, offset_x, offset_y, layer, enable_dyeing "
-                   u"from costume_info;";
-        return Load(sql, m.m_costumes, [this](CostumeItemInfo& r, cLoadColumns& c) {
-            c(r.item_id, r.costume_attribute, r.influence_attribute, r.offset_x, r.offset_y, r.layer, r.enable_dyeing);
-            if (game) {
-                for (char16_t* file : {r.img_file_name, r.icon_file_name, r.dye_file_name}) {
-                    ColumnToField(file, CostumeItemInfo::kFileUnits, c.Next());
-                }
-            }
-        });
+        return Load(u"select item_id, costume_attr, influence_attr, offset_x, offset_y, layer, dyeing, img_file_name, "
+                    u"icon_file_name, dye_file_name from costume_item;",
+                    u"select item_id, costume_attribute, influence_attribute, offset_x, offset_y, layer, enable_dyeing "
+                    u"from costume_info;",
+                    m.m_costumes, [this](CostumeItemInfo& r, cLoadColumns& c) {
+                        c(r.item_id, r.costume_attribute, r.influence_attribute, r.offset_x, r.offset_y, r.layer,
+                          r.enable_dyeing);
+                        if (game) {
+                            for (char16_t* file : {r.img_file_name, r.icon_file_name, r.dye_file_name}) {
+                                ColumnToField(file, CostumeItemInfo::kFileUnits, c.Next());
+                            }
+                        }
+                    });
     }
 
     bool Region()
     {
-        const std::u16string_view sql =
-            game ? u"select id, enable_collection_mode, enable_freedom_mode, enable_battle_mode, "
-                   u"enable_exploration_mode, min_level, max_level, adv_info_filename, battle_info_filename, adv_name, "
-                   u"btn_name from region_info;"
-                 : u"select id, enable_collection_mode, enable_freedom_mode, enable_battle_mode, "
-                   u"enable_exploration_mode, min_level, max_level from region_info;";
-        return Load(sql, m.m_regions, [this](RegionInfo& r, cLoadColumns& c) {
-            c(r.id);
-            for (bool* mode : {&r.enable_collection_mode, &r.enable_freedom_mode, &r.enable_battle_mode,
-                               &r.enable_exploration_mode}) {
-                c.As<std::uint32_t>(*mode);
-            }
-            c.As<std::int16_t>(r.min_level).As<std::int16_t>(r.max_level);
-            if (game) {
-                c(r.adv_info_filename, r.battle_info_filename);
-                r.adv_name = TextOf(c.Next());
-                c(r.btn_name);
-            }
-        });
+        return Load(
+            u"select id, enable_collection_mode, enable_freedom_mode, enable_battle_mode, "
+            u"enable_exploration_mode, min_level, max_level, adv_info_filename, battle_info_filename, adv_name, "
+            u"btn_name from region_info;",
+            u"select id, enable_collection_mode, enable_freedom_mode, enable_battle_mode, "
+            u"enable_exploration_mode, min_level, max_level from region_info;",
+            m.m_regions, [this](RegionInfo& r, cLoadColumns& c) {
+                c(r.id);
+                for (bool* mode : {&r.enable_collection_mode, &r.enable_freedom_mode, &r.enable_battle_mode,
+                                   &r.enable_exploration_mode}) {
+                    c.As<std::uint32_t>(*mode);
+                }
+                c.As<std::int16_t>(r.min_level).As<std::int16_t>(r.max_level);
+                if (game) {
+                    c(r.adv_info_filename, r.battle_info_filename);
+                    r.adv_name = TextOf(c.Next());
+                    c(r.btn_name);
+                }
+            });
     }
 
     bool Skill()
     {
-        const std::u16string_view sql =
-            game ? u"select id, type, usage, damage, cool_time, available, single, effect_id, icon_path, skill_name, "
-                   u"skill_desc, style from skill_info_of_skill_db;"
-                 : u"select id, type, skill_usage, damage, cool_time, available, single, effect_id, icon_path, "
-                   u"skill_name, skill_desc, style from skill_info_of_skill_db;";
-        return Load(sql, m.m_skills, [this](SkillInfo& r, cLoadColumns& c) {
-            c(r.id, r.type, r.usage, r.damage, r.cool_time, r.available, r.single, r.effect_id, r.icon_path);
-            r.skill_name = NameText(c.Next());
-            r.skill_desc = NameText(c.Next());
-            c(r.style);
-        });
+        return Load(u"select id, type, usage, damage, cool_time, available, single, effect_id, icon_path, skill_name, "
+                    u"skill_desc, style from skill_info_of_skill_db;",
+                    u"select id, type, skill_usage, damage, cool_time, available, single, effect_id, icon_path, "
+                    u"skill_name, skill_desc, style from skill_info_of_skill_db;",
+                    m.m_skills, [this](SkillInfo& r, cLoadColumns& c) {
+                        c(r.id, r.type, r.usage, r.damage, r.cool_time, r.available, r.single, r.effect_id,
+                          r.icon_path);
+                        r.skill_name = NameText(c.Next());
+                        r.skill_desc = NameText(c.Next());
+                        c(r.style);
+                    });
     }
 
     bool ItemIcon()
@@ -227,18 +235,17 @@ struct TableLoaders {
 
     bool Habitat()
     {
-        const std::u16string_view sql =
-            game ? u"select id, mating_delay, gold, cash, slot_size, max_size, addition_gold, addition_cash, "
-                   u"addition_space_unit, habitat_name, sky_obj_filename, terrain_obj_filename from dragon_habitat;"
-                 : u"select id, mating_delay, gold, cash, slot_size, max_size, addition_gold, addition_cash, "
-                   u"addition_space_unit from dragon_habitat;";
-        return Load(sql, m.m_habitats, [this](HabitatInfo& r, cLoadColumns& c) {
-            c(r.id, r.mating_delay, r.gold, r.cash, r.slot_size, r.max_size, r.addition_gold, r.addition_cash,
-              r.addition_space_unit);
-            if (game) {
-                c(r.habitat_name, r.sky_obj_filename, r.terrain_obj_filename);
-            }
-        });
+        return Load(u"select id, mating_delay, gold, cash, slot_size, max_size, addition_gold, addition_cash, "
+                    u"addition_space_unit, habitat_name, sky_obj_filename, terrain_obj_filename from dragon_habitat;",
+                    u"select id, mating_delay, gold, cash, slot_size, max_size, addition_gold, addition_cash, "
+                    u"addition_space_unit from dragon_habitat;",
+                    m.m_habitats, [this](HabitatInfo& r, cLoadColumns& c) {
+                        c(r.id, r.mating_delay, r.gold, r.cash, r.slot_size, r.max_size, r.addition_gold,
+                          r.addition_cash, r.addition_space_unit);
+                        if (game) {
+                            c(r.habitat_name, r.sky_obj_filename, r.terrain_obj_filename);
+                        }
+                    });
     }
 
     bool Nurturing()
