@@ -14,6 +14,8 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace Lumra {
 
@@ -22,6 +24,65 @@ namespace {
 constexpr std::size_t kTextUnits = 511; // wide texts of the tables
 
 using Row = cSQL::Row;
+
+// Reads a row's columns in their order, each as the field it fills says:
+// unsigned numbers through ColumnU32 and signed ones through ColumnI32 (both
+// cut to the field's width), flags as a non-zero signed number, wide texts up
+// to kTextUnits, and comma lists.
+class cLoadColumns {
+public:
+    explicit cLoadColumns(Row row) : m_row(row) {}
+
+    const char* Next() { return m_row[m_next++]; }
+
+    template <typename... T> cLoadColumns& operator()(T&... fields)
+    {
+        (Take(fields), ...);
+        return *this;
+    }
+    // A column read as `Parsed` and kept in a field of another type.
+    template <typename Parsed, typename T> cLoadColumns& As(T& field)
+    {
+        Parsed value{};
+        Take(value);
+        field = static_cast<T>(value);
+        return *this;
+    }
+    // Four byte columns: red, green, blue, alpha.
+    cLoadColumns& Colour(std::uint32_t& field)
+    {
+        const char* r = Next();
+        const char* g = Next();
+        const char* b = Next();
+        field = PackColour(r, g, b, Next());
+        return *this;
+    }
+
+private:
+    template <typename T> void Take(T& field)
+    {
+        const char* text = Next();
+        if constexpr (std::is_same_v<T, bool>) {
+            field = ColumnBool(text);
+        } else if constexpr (std::is_same_v<T, float>) {
+            field = ColumnF32(text);
+        } else if constexpr (std::is_same_v<T, std::u16string>) {
+            field = ColumnText(text, kTextUnits);
+        } else if constexpr (std::is_same_v<T, std::vector<std::uint32_t>>) {
+            field = ColumnU32List(text);
+        } else if constexpr (std::is_same_v<T, std::vector<std::int32_t>>) {
+            field = ColumnI32List(text);
+        } else if constexpr (std::is_unsigned_v<T>) {
+            field = static_cast<T>(ColumnU32(text));
+        } else {
+            static_assert(std::is_signed_v<T>, "a column fills a number, a flag, a text or an id list");
+            field = static_cast<T>(ColumnI32(text));
+        }
+    }
+
+    Row m_row;
+    std::size_t m_next = 0;
+};
 
 bool IsTableName(std::u16string_view name)
 {
@@ -61,6 +122,23 @@ struct TableLoaders {
         }
     }
 
+    // Runs a select and fills a fresh record from each row through its columns.
+    template <typename Table, typename Fill> bool Load(std::u16string_view sql, Table& table, Fill fill)
+    {
+        return LoadRows(db, sql, table, [&fill](auto& record, Row row) {
+            cLoadColumns c(row);
+            fill(record, c);
+        });
+    }
+
+    // The game database's statement or the server copy's: they name some
+    // columns apart, and only the game database holds the client's files.
+    template <typename Table, typename Fill>
+    bool Load(std::u16string_view gameSql, std::u16string_view serverSql, Table& table, Fill fill)
+    {
+        return Load(game ? gameSql : serverSql, table, fill);
+    }
+
     bool StringTable()
     {
         // The name comes from the language table; only a plain identifier may
@@ -69,207 +147,139 @@ struct TableLoaders {
             return false;
         }
         const std::u16string sql = u"select id, comment, string from " + m.m_stringTableName + u";";
-        return LoadRows(db, sql, m.m_texts, [](StringTableRow& r, Row c) {
-            r.id = ColumnU32(c[0]);
-            r.comment = ColumnText(c[1], kTextUnits);
-            r.string = ColumnText(c[2], kTextUnits);
-        });
+        return Load(sql, m.m_texts, [](StringTableRow& r, cLoadColumns& c) { c(r.id, r.comment, r.string); });
     }
 
     bool Item()
     {
-        return LoadRows(db,
-                        u"select id, code, gold, cash, attribute, name, description, max_level, is_group_item, "
-                        u"is_enhancement_item, striking_power_up, defensive_power_up, agility_up, hp_up, mp_up, "
-                        u"mating_count_up, satiety, health, limited_level, jewel_num, is_available_item from item;",
-                        m.m_items, [this](ItemInfo& r, Row c) {
-                            r.id = ColumnU32(c[0]);
-                            r.code = ColumnU32(c[1]);
-                            r.gold = ColumnI32(c[2]);
-                            r.cash = ColumnI32(c[3]);
-                            r.attribute = ColumnU32(c[4]);
-                            NameField(r.name, ItemInfo::kNameSize, c[5]);
-                            NameField(r.description, ItemInfo::kDescriptionSize, c[6]);
-                            r.max_level = static_cast<std::uint16_t>(ColumnU32(c[7]));
-                            r.is_group_item = ColumnBool(c[8]);
-                            r.is_enhancement_item = ColumnBool(c[9]);
-                            r.striking_power_up = ColumnI32(c[10]);
-                            r.defensive_power_up = ColumnI32(c[11]);
-                            r.agility_up = ColumnI32(c[12]);
-                            r.hp_up = ColumnI32(c[13]);
-                            r.mp_up = ColumnI32(c[14]);
-                            r.mating_count_up = static_cast<std::int16_t>(ColumnI32(c[15]));
-                            r.satiety = ColumnI32(c[16]);
-                            r.health = ColumnU32(c[17]);
-                            r.limited_level = static_cast<std::int16_t>(ColumnI32(c[18]));
-                            r.jewel_num = static_cast<std::uint8_t>(ColumnI32(c[19]));
-                            r.is_available_item = ColumnBool(c[20]);
-                        });
+        return Load(u"select id, code, gold, cash, attribute, name, description, max_level, is_group_item, "
+                    u"is_enhancement_item, striking_power_up, defensive_power_up, agility_up, hp_up, mp_up, "
+                    u"mating_count_up, satiety, health, limited_level, jewel_num, is_available_item from item;",
+                    m.m_items, [this](ItemInfo& r, cLoadColumns& c) {
+                        c(r.id, r.code, r.gold, r.cash, r.attribute);
+                        NameField(r.name, ItemInfo::kNameSize, c.Next());
+                        NameField(r.description, ItemInfo::kDescriptionSize, c.Next());
+                        c(r.max_level, r.is_group_item, r.is_enhancement_item, r.striking_power_up,
+                          r.defensive_power_up, r.agility_up, r.hp_up, r.mp_up, r.mating_count_up, r.satiety, r.health,
+                          r.limited_level);
+                        c.As<std::int32_t>(r.jewel_num)(r.is_available_item);
+                    });
     }
 
     bool Costume()
     {
-        const std::u16string_view sql =
-            game ? u"select item_id, costume_attr, influence_attr, offset_x, offset_y, layer, dyeing, img_file_name, "
-                   u"icon_file_name, dye_file_name from costume_item;"
-                 : u"select item_id, costume_attribute, influence_attribute, offset_x, offset_y, layer, enable_dyeing "
-                   u"from costume_info;";
-        return LoadRows(db, sql, m.m_costumes, [this](CostumeItemInfo& r, Row c) {
-            r.item_id = ColumnU32(c[0]);
-            r.costume_attribute = ColumnU32(c[1]);
-            r.influence_attribute = ColumnU32(c[2]);
-            r.offset_x = ColumnI32(c[3]);
-            r.offset_y = ColumnI32(c[4]);
-            r.layer = static_cast<std::uint16_t>(ColumnU32(c[5]));
-            r.enable_dyeing = ColumnBool(c[6]);
-            if (game) {
-                ColumnToField(r.img_file_name, CostumeItemInfo::kFileUnits, c[7]);
-                ColumnToField(r.icon_file_name, CostumeItemInfo::kFileUnits, c[8]);
-                ColumnToField(r.dye_file_name, CostumeItemInfo::kFileUnits, c[9]);
-            }
-        });
+        return Load(u"select item_id, costume_attr, influence_attr, offset_x, offset_y, layer, dyeing, img_file_name, "
+                    u"icon_file_name, dye_file_name from costume_item;",
+                    u"select item_id, costume_attribute, influence_attribute, offset_x, offset_y, layer, enable_dyeing "
+                    u"from costume_info;",
+                    m.m_costumes, [this](CostumeItemInfo& r, cLoadColumns& c) {
+                        c(r.item_id, r.costume_attribute, r.influence_attribute, r.offset_x, r.offset_y, r.layer,
+                          r.enable_dyeing);
+                        if (game) {
+                            for (char16_t* file : {r.img_file_name, r.icon_file_name, r.dye_file_name}) {
+                                ColumnToField(file, CostumeItemInfo::kFileUnits, c.Next());
+                            }
+                        }
+                    });
     }
 
     bool Region()
     {
-        const std::u16string_view sql =
-            game ? u"select id, enable_collection_mode, enable_freedom_mode, enable_battle_mode, "
-                   u"enable_exploration_mode, min_level, max_level, adv_info_filename, battle_info_filename, adv_name, "
-                   u"btn_name from region_info;"
-                 : u"select id, enable_collection_mode, enable_freedom_mode, enable_battle_mode, "
-                   u"enable_exploration_mode, min_level, max_level from region_info;";
-        return LoadRows(db, sql, m.m_regions, [this](RegionInfo& r, Row c) {
-            r.id = static_cast<std::uint16_t>(ColumnU32(c[0]));
-            r.enable_collection_mode = ColumnU32(c[1]) != 0;
-            r.enable_freedom_mode = ColumnU32(c[2]) != 0;
-            r.enable_battle_mode = ColumnU32(c[3]) != 0;
-            r.enable_exploration_mode = ColumnU32(c[4]) != 0;
-            r.min_level = static_cast<std::int16_t>(ColumnI32(c[5]));
-            r.max_level = static_cast<std::int16_t>(ColumnI32(c[6]));
-            if (game) {
-                r.adv_info_filename = ColumnText(c[7], kTextUnits);
-                r.battle_info_filename = ColumnText(c[8], kTextUnits);
-                r.adv_name = TextOf(c[9]);
-                r.btn_name = ColumnText(c[10], kTextUnits);
-            }
-        });
+        return Load(
+            u"select id, enable_collection_mode, enable_freedom_mode, enable_battle_mode, "
+            u"enable_exploration_mode, min_level, max_level, adv_info_filename, battle_info_filename, adv_name, "
+            u"btn_name from region_info;",
+            u"select id, enable_collection_mode, enable_freedom_mode, enable_battle_mode, "
+            u"enable_exploration_mode, min_level, max_level from region_info;",
+            m.m_regions, [this](RegionInfo& r, cLoadColumns& c) {
+                c(r.id);
+                for (bool* mode : {&r.enable_collection_mode, &r.enable_freedom_mode, &r.enable_battle_mode,
+                                   &r.enable_exploration_mode}) {
+                    c.As<std::uint32_t>(*mode);
+                }
+                c.As<std::int16_t>(r.min_level).As<std::int16_t>(r.max_level);
+                if (game) {
+                    c(r.adv_info_filename, r.battle_info_filename);
+                    r.adv_name = TextOf(c.Next());
+                    c(r.btn_name);
+                }
+            });
     }
 
     bool Skill()
     {
-        const std::u16string_view sql =
-            game ? u"select id, type, usage, damage, cool_time, available, single, effect_id, icon_path, skill_name, "
-                   u"skill_desc, style from skill_info_of_skill_db;"
-                 : u"select id, type, skill_usage, damage, cool_time, available, single, effect_id, icon_path, "
-                   u"skill_name, skill_desc, style from skill_info_of_skill_db;";
-        return LoadRows(db, sql, m.m_skills, [this](SkillInfo& r, Row c) {
-            r.id = ColumnU32(c[0]);
-            r.type = ColumnU32(c[1]);
-            r.usage = ColumnI32(c[2]);
-            r.damage = ColumnI32(c[3]);
-            r.cool_time = ColumnU32(c[4]);
-            r.available = ColumnBool(c[5]);
-            r.single = ColumnBool(c[6]);
-            r.effect_id = ColumnU32(c[7]);
-            r.icon_path = ColumnText(c[8], kTextUnits);
-            r.skill_name = NameText(c[9]);
-            r.skill_desc = NameText(c[10]);
-            r.style = static_cast<std::uint8_t>(ColumnU32(c[11]));
-        });
+        return Load(u"select id, type, usage, damage, cool_time, available, single, effect_id, icon_path, skill_name, "
+                    u"skill_desc, style from skill_info_of_skill_db;",
+                    u"select id, type, skill_usage, damage, cool_time, available, single, effect_id, icon_path, "
+                    u"skill_name, skill_desc, style from skill_info_of_skill_db;",
+                    m.m_skills, [this](SkillInfo& r, cLoadColumns& c) {
+                        c(r.id, r.type, r.usage, r.damage, r.cool_time, r.available, r.single, r.effect_id,
+                          r.icon_path);
+                        r.skill_name = NameText(c.Next());
+                        r.skill_desc = NameText(c.Next());
+                        c(r.style);
+                    });
     }
 
     bool ItemIcon()
     {
-        return LoadRows(db, u"select filename, main_attribute, sub_attribute from item_icon_info;", m.m_itemIcons,
-                        [](ItemIconInfo& r, Row c) {
-                            r.filename = ColumnText(c[0], kTextUnits);
-                            r.main_attribute = ColumnU32(c[1]);
-                            r.sub_attribute = ColumnU32(c[2]);
-                        });
+        return Load(u"select filename, main_attribute, sub_attribute from item_icon_info;", m.m_itemIcons,
+                    [](ItemIconInfo& r, cLoadColumns& c) { c(r.filename, r.main_attribute, r.sub_attribute); });
     }
 
     bool ItemIconFiles()
     {
-        return LoadRows(db, u"select item_id, filename from item_icon_file;", m.m_itemIconFiles,
-                        [](ItemIconFile& r, Row c) {
-                            r.item_id = ColumnU32(c[0]);
-                            r.filename = ColumnText(c[1], kTextUnits);
-                        });
+        return Load(u"select item_id, filename from item_icon_file;", m.m_itemIconFiles,
+                    [](ItemIconFile& r, cLoadColumns& c) { c(r.item_id, r.filename); });
     }
 
     bool Habitat()
     {
-        const std::u16string_view sql =
-            game ? u"select id, mating_delay, gold, cash, slot_size, max_size, addition_gold, addition_cash, "
-                   u"addition_space_unit, habitat_name, sky_obj_filename, terrain_obj_filename from dragon_habitat;"
-                 : u"select id, mating_delay, gold, cash, slot_size, max_size, addition_gold, addition_cash, "
-                   u"addition_space_unit from dragon_habitat;";
-        return LoadRows(db, sql, m.m_habitats, [this](HabitatInfo& r, Row c) {
-            r.id = ColumnU32(c[0]);
-            r.mating_delay = ColumnU32(c[1]);
-            r.gold = ColumnI32(c[2]);
-            r.cash = ColumnI32(c[3]);
-            r.slot_size = ColumnU32(c[4]);
-            r.max_size = ColumnU32(c[5]);
-            r.addition_gold = ColumnI32(c[6]);
-            r.addition_cash = ColumnI32(c[7]);
-            r.addition_space_unit = ColumnU32(c[8]);
-            if (game) {
-                r.habitat_name = ColumnText(c[9], kTextUnits);
-                r.sky_obj_filename = ColumnText(c[10], kTextUnits);
-                r.terrain_obj_filename = ColumnText(c[11], kTextUnits);
-            }
-        });
+        return Load(u"select id, mating_delay, gold, cash, slot_size, max_size, addition_gold, addition_cash, "
+                    u"addition_space_unit, habitat_name, sky_obj_filename, terrain_obj_filename from dragon_habitat;",
+                    u"select id, mating_delay, gold, cash, slot_size, max_size, addition_gold, addition_cash, "
+                    u"addition_space_unit from dragon_habitat;",
+                    m.m_habitats, [this](HabitatInfo& r, cLoadColumns& c) {
+                        c(r.id, r.mating_delay, r.gold, r.cash, r.slot_size, r.max_size, r.addition_gold,
+                          r.addition_cash, r.addition_space_unit);
+                        if (game) {
+                            c(r.habitat_name, r.sky_obj_filename, r.terrain_obj_filename);
+                        }
+                    });
     }
 
     bool Nurturing()
     {
-        return LoadRows(db, u"select hunger, stress, cleanliness, loyalty from dragon_nurturing_elements;",
-                        m.m_nurturing, [](NurturingElements& r, Row c) {
-                            r.hunger = static_cast<std::int16_t>(ColumnI32(c[0]));
-                            r.stress = static_cast<std::int16_t>(ColumnI32(c[1]));
-                            r.cleanliness = static_cast<std::int16_t>(ColumnI32(c[2]));
-                            r.loyalty = static_cast<std::int16_t>(ColumnI32(c[3]));
-                        });
+        return Load(u"select hunger, stress, cleanliness, loyalty from dragon_nurturing_elements;", m.m_nurturing,
+                    [](NurturingElements& r, cLoadColumns& c) { c(r.hunger, r.stress, r.cleanliness, r.loyalty); });
     }
 
     bool SkillEffect()
     {
-        return LoadRows(db, u"select file_name, sound_name, type from skill_effect_info ORDER BY id ASC;",
-                        m.m_skillEffects, [](SkillEffectInfo& r, Row c) {
-                            r.file_name = ColumnText(c[0], kTextUnits);
-                            r.sound_name = ColumnText(c[1], kTextUnits);
-                            r.type = static_cast<std::uint8_t>(ColumnI32(c[2]));
-                        });
+        return Load(u"select file_name, sound_name, type from skill_effect_info ORDER BY id ASC;", m.m_skillEffects,
+                    [](SkillEffectInfo& r, cLoadColumns& c) { c(r.file_name, r.sound_name).As<std::int32_t>(r.type); });
     }
 
     bool Health()
     {
-        return LoadRows(db, u"select attr, name, cure_time from health_info;", m.m_health,
-                        [this](HealthInfo& r, Row c) {
-                            r.attr = ColumnU32(c[0]);
-                            r.name = TextOf(c[1]); // a text id in both files
-                            r.cure_time = ColumnU32(c[2]);
-                        });
+        return Load(u"select attr, name, cure_time from health_info;", m.m_health,
+                    [this](HealthInfo& r, cLoadColumns& c) {
+                        c(r.attr);
+                        r.name = TextOf(c.Next()); // a text id in both files
+                        c(r.cure_time);
+                    });
     }
 
     bool FoodObj()
     {
-        return LoadRows(db, u"select item_id, file_name from food_obj;", m.m_foodObjects, [](FoodObjInfo& r, Row c) {
-            r.item_id = ColumnU32(c[0]);
-            r.file_name = ColumnText(c[1], kTextUnits);
-        });
+        return Load(u"select item_id, file_name from food_obj;", m.m_foodObjects,
+                    [](FoodObjInfo& r, cLoadColumns& c) { c(r.item_id, r.file_name); });
     }
 
     bool Making()
     {
-        if (!LoadRows(db, u"select item_id, price, making_time, level_min from making_item_info;", m.m_makingItems,
-                      [](MakingItemInfo& r, Row c) {
-                          r.item_id = ColumnU32(c[0]);
-                          r.price = ColumnI32(c[1]);
-                          r.making_time = ColumnU32(c[2]);
-                          r.level_min = ColumnU32(c[3]);
-                      })) {
+        if (!Load(u"select item_id, price, making_time, level_min from making_item_info;", m.m_makingItems,
+                  [](MakingItemInfo& r, cLoadColumns& c) { c(r.item_id, r.price, r.making_time, r.level_min); })) {
             return false;
         }
         return ForEachRow(db, u"select item_id, ingredient_item_id, number_of_required from making_ingredient_items;",
@@ -286,101 +296,66 @@ struct TableLoaders {
 
     bool OrderItems()
     {
-        return LoadRows(db, u"select order_sheet_id, order_item_id from order_item_set;", m.m_orderItemSets,
-                        [](OrderItemSet& r, Row c) {
-                            r.order_sheet_id = ColumnU32(c[0]);
-                            r.order_item_id = ColumnU32(c[1]);
-                        });
+        return Load(u"select order_sheet_id, order_item_id from order_item_set;", m.m_orderItemSets,
+                    [](OrderItemSet& r, cLoadColumns& c) { c(r.order_sheet_id, r.order_item_id); });
     }
 
     bool Character()
     {
         const std::u16string_view sql =
             game ? u"select id, name, file_name from character_info;" : u"select id, name from character_info;";
-        return LoadRows(db, sql, m.m_characters, [this](CharacterInfo& r, Row c) {
-            r.id = ColumnU32(c[0]);
-            r.name = NameText(c[1]);
+        return Load(sql, m.m_characters, [this](CharacterInfo& r, cLoadColumns& c) {
+            c(r.id);
+            r.name = NameText(c.Next());
             if (game) {
-                r.file_name = ColumnText(c[2], kTextUnits);
+                c(r.file_name);
             }
         });
     }
 
     bool Hair()
     {
-        return LoadRows(db,
-                        u"select char_id, hair_id, file_path, file_name, icon_name, offset_x, offset_y from hair_info;",
-                        m.m_hair, [](HairInfo& r, Row c) {
-                            r.char_id = ColumnU32(c[0]);
-                            r.hair_id = static_cast<std::uint16_t>(ColumnU32(c[1]));
-                            r.file_path = ColumnText(c[2], kTextUnits);
-                            r.file_name = ColumnText(c[3], kTextUnits);
-                            r.icon_name = ColumnText(c[4], kTextUnits);
-                            r.offset_x = ColumnI32(c[5]);
-                            r.offset_y = ColumnI32(c[6]);
-                        });
+        return Load(u"select char_id, hair_id, file_path, file_name, icon_name, offset_x, offset_y from hair_info;",
+                    m.m_hair, [](HairInfo& r, cLoadColumns& c) {
+                        c(r.char_id, r.hair_id, r.file_path, r.file_name, r.icon_name, r.offset_x, r.offset_y);
+                    });
     }
 
     bool RegionItems(std::u16string_view sql, std::vector<RegionItemRate>& table)
     {
-        return LoadRows(db, sql, table, [](RegionItemRate& r, Row c) {
-            r.region_id = static_cast<std::uint16_t>(ColumnU32(c[0]));
-            r.item_id = ColumnU32(c[1]);
-            r.item_percentage = static_cast<std::int16_t>(ColumnI32(c[2]));
-        });
+        return Load(sql, table,
+                    [](RegionItemRate& r, cLoadColumns& c) { c(r.region_id, r.item_id, r.item_percentage); });
     }
 
     bool RegionExp()
     {
-        return LoadRows(db, u"select region_id, normal_exp, weighted_value from free_activities_region_exp_list;",
-                        m.m_freeActivityExp, [](RegionExpInfo& r, Row c) {
-                            r.region_id = static_cast<std::uint16_t>(ColumnU32(c[0]));
-                            r.normal_exp = ColumnU32(c[1]);
-                            r.weighted_value = ColumnU32(c[2]);
-                        });
+        return Load(u"select region_id, normal_exp, weighted_value from free_activities_region_exp_list;",
+                    m.m_freeActivityExp,
+                    [](RegionExpInfo& r, cLoadColumns& c) { c(r.region_id, r.normal_exp, r.weighted_value); });
     }
 
     bool CostumeDyeing()
     {
-        return LoadRows(db,
-                        u"select item_id, dyeing_id, rare, color_r, color_g, color_b, color_a, price, level_min from "
-                        u"costume_dyeing_info;",
-                        m.m_costumeDyeing, [](CostumeDyeingInfo& r, Row c) {
-                            r.item_id = ColumnU32(c[0]);
-                            r.dyeing_id = ColumnU32(c[1]);
-                            r.rare = ColumnBool(c[2]);
-                            r.color = PackColour(c[3], c[4], c[5], c[6]);
-                            r.price = ColumnI32(c[7]);
-                            r.level_min = ColumnU32(c[8]);
-                        });
+        return Load(u"select item_id, dyeing_id, rare, color_r, color_g, color_b, color_a, price, level_min from "
+                    u"costume_dyeing_info;",
+                    m.m_costumeDyeing, [](CostumeDyeingInfo& r, cLoadColumns& c) {
+                        c(r.item_id, r.dyeing_id, r.rare).Colour(r.color)(r.price, r.level_min);
+                    });
     }
 
     bool HairDyeing()
     {
-        return LoadRows(db,
-                        u"select char_id, hair_id, dyeing_id, rare, color_r, color_g, color_b, color_a, price, "
-                        u"level_min from hair_dyeing_info;",
-                        m.m_hairDyeing, [](HairDyeingInfo& r, Row c) {
-                            r.char_id = ColumnU32(c[0]);
-                            r.hair_id = static_cast<std::uint16_t>(ColumnU32(c[1]));
-                            r.dyeing_id = ColumnU32(c[2]);
-                            r.rare = ColumnBool(c[3]);
-                            r.color = PackColour(c[4], c[5], c[6], c[7]);
-                            r.price = ColumnI32(c[8]);
-                            r.level_min = ColumnU32(c[9]);
-                        });
+        return Load(u"select char_id, hair_id, dyeing_id, rare, color_r, color_g, color_b, color_a, price, "
+                    u"level_min from hair_dyeing_info;",
+                    m.m_hairDyeing, [](HairDyeingInfo& r, cLoadColumns& c) {
+                        c(r.char_id, r.hair_id, r.dyeing_id, r.rare).Colour(r.color)(r.price, r.level_min);
+                    });
     }
 
     bool HairStyle()
     {
-        return LoadRows(db, u"select char_id, hair_id, rare, price, level_min from char_hair_style_info;",
-                        m.m_hairStyles, [](HairStyleInfo& r, Row c) {
-                            r.char_id = ColumnU32(c[0]);
-                            r.hair_id = static_cast<std::uint16_t>(ColumnU32(c[1]));
-                            r.rare = ColumnBool(c[2]);
-                            r.price = ColumnI32(c[3]);
-                            r.level_min = ColumnU32(c[4]);
-                        });
+        return Load(u"select char_id, hair_id, rare, price, level_min from char_hair_style_info;", m.m_hairStyles,
+                    [](HairStyleInfo& r, cLoadColumns& c) { c(r.char_id, r.hair_id, r.rare, r.price, r.level_min); });
     }
 
     bool RandomPrice()
@@ -389,163 +364,112 @@ struct TableLoaders {
         return ForEachRow(db,
                           u"select costume_dyeing_random_price, hair_dyeing_random_price, "
                           u"char_hair_style_random_price from random_price_cfg;",
-                          [this](Row c) {
-                              m.m_randomPrices.costume_dyeing_random_price = ColumnI32(c[0]);
-                              m.m_randomPrices.hair_dyeing_random_price = ColumnI32(c[1]);
-                              m.m_randomPrices.char_hair_style_random_price = ColumnI32(c[2]);
+                          [this](Row row) {
+                              RandomPriceConfig& r = m.m_randomPrices;
+                              cLoadColumns{row}(r.costume_dyeing_random_price, r.hair_dyeing_random_price,
+                                                r.char_hair_style_random_price);
                           });
+    }
+
+    // The assistant's levels and the species' base values share their columns
+    // after the first.
+    template <typename Stat> static void StatColumns(Stat& r, cLoadColumns& c)
+    {
+        c(r.hp, r.mp, r.striking_power, r.defensive_power, r.agility, r.ability_point);
     }
 
     bool AssistantLevels()
     {
-        return LoadRows(db,
-                        u"select level, hp, mp, striking_power, defensive_power, agility, ability_point from "
-                        u"assistant_level_stat_table;",
-                        m.m_assistantLevels, [](AssistantLevelStat& r, Row c) {
-                            r.level = ColumnU32(c[0]);
-                            r.hp = ColumnI32(c[1]);
-                            r.mp = ColumnI32(c[2]);
-                            r.striking_power = ColumnI32(c[3]);
-                            r.defensive_power = ColumnI32(c[4]);
-                            r.agility = ColumnI32(c[5]);
-                            r.ability_point = ColumnI32(c[6]);
-                        });
+        return Load(u"select level, hp, mp, striking_power, defensive_power, agility, ability_point from "
+                    u"assistant_level_stat_table;",
+                    m.m_assistantLevels, [](AssistantLevelStat& r, cLoadColumns& c) { StatColumns(r, c(r.level)); });
     }
 
     bool PetStats()
     {
-        return LoadRows(db,
-                        u"select type, hp, mp, striking_power, defensive_power, agility, ability_point from "
-                        u"pet_stat_table;",
-                        m.m_petStats, [](PetStatInfo& r, Row c) {
-                            r.type = static_cast<std::uint16_t>(ColumnU32(c[0]));
-                            r.hp = ColumnI32(c[1]);
-                            r.mp = ColumnI32(c[2]);
-                            r.striking_power = ColumnI32(c[3]);
-                            r.defensive_power = ColumnI32(c[4]);
-                            r.agility = ColumnI32(c[5]);
-                            r.ability_point = ColumnI32(c[6]);
-                        });
+        return Load(u"select type, hp, mp, striking_power, defensive_power, agility, ability_point from "
+                    u"pet_stat_table;",
+                    m.m_petStats, [](PetStatInfo& r, cLoadColumns& c) { StatColumns(r, c(r.type)); });
     }
 
     bool Pets()
     {
         // The species' genetics columns are read per type when asked for.
-        return LoadRows(db,
-                        u"select type, name, level, special_mating_gold, special_mating_cash, normal_mating_gold, "
-                        u"normal_mating_cash, mating_count, cost, attribute from pet_info;",
-                        m.m_pets, [this](std::unique_ptr<PetInfo>& slot, Row c) {
-                            slot = std::make_unique<PetInfo>();
-                            PetInfo& r = *slot;
-                            r.type = static_cast<std::uint16_t>(ColumnU32(c[0]));
-                            r.name = TextOf(c[1]);
-                            r.level = ColumnU32(c[2]);
-                            r.special_mating_gold = ColumnI32(c[3]);
-                            r.special_mating_cash = ColumnI32(c[4]);
-                            r.normal_mating_gold = ColumnI32(c[5]);
-                            r.normal_mating_cash = ColumnI32(c[6]);
-                            r.mating_count = static_cast<std::uint16_t>(ColumnI32(c[7]));
-                            r.cost = static_cast<std::uint16_t>(ColumnI32(c[8]));
-                            r.attribute = static_cast<std::int8_t>(ColumnI32(c[9]));
-                        });
+        return Load(u"select type, name, level, special_mating_gold, special_mating_cash, normal_mating_gold, "
+                    u"normal_mating_cash, mating_count, cost, attribute from pet_info;",
+                    m.m_pets, [this](std::unique_ptr<PetInfo>& slot, cLoadColumns& c) {
+                        slot = std::make_unique<PetInfo>();
+                        PetInfo& r = *slot;
+                        c(r.type);
+                        r.name = TextOf(c.Next());
+                        c(r.level, r.special_mating_gold, r.special_mating_cash, r.normal_mating_gold,
+                          r.normal_mating_cash);
+                        c.As<std::int32_t>(r.mating_count).As<std::int32_t>(r.cost).As<std::int8_t>(r.attribute);
+                    });
     }
 
     bool CashShop()
     {
-        return LoadRows(db, u"select id, money, cash from cash_shop;", m.m_cashShop, [](CashShopInfo& r, Row c) {
-            r.id = ColumnU32(c[0]);
-            r.money = ColumnF32(c[1]);
-            r.cash = ColumnI32(c[2]);
-        });
+        return Load(u"select id, money, cash from cash_shop;", m.m_cashShop,
+                    [](CashShopInfo& r, cLoadColumns& c) { c(r.id, r.money, r.cash); });
     }
 
     bool GoldShop()
     {
-        return LoadRows(db, u"select id, money, gold from gold_shop;", m.m_goldShop, [](GoldShopInfo& r, Row c) {
-            r.id = ColumnU32(c[0]);
-            r.money = ColumnF32(c[1]);
-            r.gold = ColumnI32(c[2]);
-        });
+        return Load(u"select id, money, gold from gold_shop;", m.m_goldShop,
+                    [](GoldShopInfo& r, cLoadColumns& c) { c(r.id, r.money, r.gold); });
     }
 
     bool LotteryMachine()
     {
-        return LoadRows(db, u"select id, gold, cash, token from lottery_machine_info;", m.m_lotteryMachines,
-                        [](LotteryMachineInfo& r, Row c) {
-                            r.id = ColumnU32(c[0]);
-                            r.gold = ColumnI32(c[1]);
-                            r.cash = ColumnI32(c[2]);
-                            r.token = ColumnI32(c[3]);
-                        });
+        return Load(u"select id, gold, cash, token from lottery_machine_info;", m.m_lotteryMachines,
+                    [](LotteryMachineInfo& r, cLoadColumns& c) { c(r.id, r.gold, r.cash, r.token); });
     }
 
     bool LotteryHair()
     {
-        return LoadRows(db, u"select char_id, hair_id, level, probability, lottery_type from lottery_hair_list;",
-                        m.m_lotteryHair, [](LotteryHairInfo& r, Row c) {
-                            r.char_id = ColumnU32(c[0]);
-                            r.hair_id = static_cast<std::uint16_t>(ColumnU32(c[1]));
-                            r.level = ColumnU32(c[2]);
-                            r.probability = ColumnI32(c[3]);
-                            r.lottery_type = ColumnU32(c[4]);
-                        });
+        return Load(u"select char_id, hair_id, level, probability, lottery_type from lottery_hair_list;",
+                    m.m_lotteryHair, [](LotteryHairInfo& r, cLoadColumns& c) {
+                        c(r.char_id, r.hair_id, r.level, r.probability, r.lottery_type);
+                    });
     }
 
     bool LotteryCostume()
     {
-        return LoadRows(db,
-                        u"select item_id, current_lev, count, dyeing_color, level, probability, lottery_type from "
-                        u"lottery_costume_list;",
-                        m.m_lotteryCostumes, [](LotteryCostumeInfo& r, Row c) {
-                            r.item_id = ColumnU32(c[0]);
-                            r.current_lev = static_cast<std::uint16_t>(ColumnU32(c[1]));
-                            r.count = static_cast<std::uint16_t>(ColumnU32(c[2]));
-                            r.dyeing_color = ColumnU32(c[3]);
-                            r.level = ColumnU32(c[4]);
-                            r.probability = ColumnI32(c[5]);
-                            r.lottery_type = ColumnU32(c[6]);
-                        });
+        return Load(u"select item_id, current_lev, count, dyeing_color, level, probability, lottery_type from "
+                    u"lottery_costume_list;",
+                    m.m_lotteryCostumes, [](LotteryCostumeInfo& r, cLoadColumns& c) {
+                        c(r.item_id, r.current_lev, r.count, r.dyeing_color, r.level, r.probability, r.lottery_type);
+                    });
     }
 
     bool LotteryEgg()
     {
-        return LoadRows(db, u"select ref_pet_id, level, probability, lottery_type from lottery_egg_list;",
-                        m.m_lotteryEggs, [](LotteryEggInfo& r, Row c) {
-                            r.ref_pet_id = ColumnU32(c[0]);
-                            r.level = ColumnU32(c[1]);
-                            r.probability = ColumnI32(c[2]);
-                            r.lottery_type = ColumnU32(c[3]);
-                        });
+        return Load(
+            u"select ref_pet_id, level, probability, lottery_type from lottery_egg_list;", m.m_lotteryEggs,
+            [](LotteryEggInfo& r, cLoadColumns& c) { c(r.ref_pet_id, r.level, r.probability, r.lottery_type); });
     }
 
     bool Deck()
     {
-        return LoadRows(db, u"select id, size from deck_info;", m.m_decks, [](DeckInfo& r, Row c) {
-            r.id = static_cast<std::uint16_t>(ColumnU32(c[0]));
-            r.size = static_cast<std::uint8_t>(ColumnU32(c[1]));
-        });
+        return Load(u"select id, size from deck_info;", m.m_decks,
+                    [](DeckInfo& r, cLoadColumns& c) { c(r.id, r.size); });
     }
 
     bool Cultivation()
     {
-        return LoadRows(db, u"select id, item_id, upgrade_gold, complete_gold, delay, info from cultivation_list;",
-                        m.m_cultivation, [](CultivationInfo& r, Row c) {
-                            r.id = ColumnU32(c[0]);
-                            r.item_id = ColumnU32(c[1]);
-                            r.upgrade_gold = ColumnI32(c[2]);
-                            r.complete_gold = ColumnI32(c[3]);
-                            r.delay = ColumnU32(c[4]);
-                            r.info = ColumnU32List(c[5]);
-                        });
+        return Load(u"select id, item_id, upgrade_gold, complete_gold, delay, info from cultivation_list;",
+                    m.m_cultivation, [](CultivationInfo& r, cLoadColumns& c) {
+                        c(r.id, r.item_id, r.upgrade_gold, r.complete_gold, r.delay, r.info);
+                    });
     }
 
     bool Mailbox()
     {
         bool first = true;
-        return ForEachRow(db, u"select minute_to_keep, viewing_period from mailbox_info;", [&](Row c) {
+        return ForEachRow(db, u"select minute_to_keep, viewing_period from mailbox_info;", [&](Row row) {
             if (first) {
-                m.m_mailbox.minute_to_keep = ColumnI32(c[0]);
-                m.m_mailbox.viewing_period = ColumnI32(c[1]);
+                cLoadColumns{row}(m.m_mailbox.minute_to_keep, m.m_mailbox.viewing_period);
                 first = false;
             }
         });
@@ -561,35 +485,29 @@ bool TableLoaders::Monsters()
                  u"select id, refer_pet_id, max_hp, max_mp, exp, striking_power, defensive_power, agility, min_level, "
                  u"max_level, item_list, item_drop_rate, skill_list, region_list, emergence_rate, gold, cash from "
                  u"monster_info;",
-                 m.m_monsters, [](std::unique_ptr<MonsterInfo>& slot, Row c) {
+                 m.m_monsters, [](std::unique_ptr<MonsterInfo>& slot, Row row) {
                      slot = std::make_unique<MonsterInfo>();
                      MonsterInfo& r = *slot;
-                     r.id = ColumnU32(c[0]);
-                     r.refer_pet_id = ColumnU32(c[1]);
-                     r.exp = ColumnU32(c[4]);
-                     r.min_level = ColumnU32(c[8]);
-                     r.max_level = ColumnU32(c[9]);
-                     r.gold = ColumnI32(c[15]);
-                     r.cash = ColumnI32(c[16]);
                      DragonStatus& s = r.status;
-                     s.current_hp = s.max_hp = s.pure_max_hp = ColumnI32(c[2]);
-                     s.current_mp = s.max_mp = s.pure_max_mp = ColumnI32(c[3]);
+                     std::vector<std::uint32_t> itemIds, skillIds, regionIds;
+                     std::vector<std::int32_t> dropRates, regionRates;
+                     cLoadColumns{row}(r.id, r.refer_pet_id, s.pure_max_hp, s.pure_max_mp, r.exp, s.pure_striking_power,
+                                       s.pure_defensive_power, s.pure_agility, r.min_level, r.max_level, itemIds,
+                                       dropRates, skillIds, regionIds, regionRates, r.gold, r.cash);
+                     s.current_hp = s.max_hp = s.pure_max_hp;
+                     s.current_mp = s.max_mp = s.pure_max_mp;
                      s.level = r.min_level;
-                     s.striking_power = s.pure_striking_power = ColumnU32(c[5]);
-                     s.defensive_power = s.pure_defensive_power = ColumnU32(c[6]);
-                     s.agility = s.pure_agility = ColumnU32(c[7]);
+                     s.striking_power = s.pure_striking_power;
+                     s.defensive_power = s.pure_defensive_power;
+                     s.agility = s.pure_agility;
 
                      // Paired lists pair up to the shorter one.
-                     const std::vector<std::uint32_t> itemIds = ColumnU32List(c[10]);
-                     const std::vector<std::int32_t> dropRates = ColumnI32List(c[11]);
                      for (std::size_t n = 0; n < itemIds.size() && n < dropRates.size(); ++n) {
                          r.drops.push_back({dropRates[n], itemIds[n]});
                      }
-                     for (std::uint32_t skillId : ColumnU32List(c[12])) {
+                     for (std::uint32_t skillId : skillIds) {
                          r.skill_levels.push_back({skillId, 1});
                      }
-                     const std::vector<std::uint32_t> regionIds = ColumnU32List(c[13]);
-                     const std::vector<std::int32_t> regionRates = ColumnI32List(c[14]);
                      for (std::size_t n = 0; n < regionIds.size() && n < regionRates.size(); ++n) {
                          r.regions.push_back({regionRates[n], static_cast<std::uint16_t>(regionIds[n])});
                      }

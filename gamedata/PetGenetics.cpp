@@ -143,14 +143,20 @@ bool Widened(std::string_view utf8, std::u16string& wide)
     return wide.size() <= kGeneListMaxUnits;
 }
 
-template <typename Entry, typename Parse>
-bool ParseBounded(std::u16string_view text, std::vector<Entry>& out, Parse parse)
+// One entry from every complete group of `size` elements; over the list's
+// bound: false, output empty.
+template <typename Entry, typename Fill>
+bool ParseGroups(std::u16string_view text, std::vector<Entry>& out, std::size_t size, Fill fill)
 {
     out.clear();
     if (text.size() > kGeneListMaxUnits) {
         return false;
     }
-    parse(text, out);
+    ForEachGroup(text, u',', size, [&](const std::u16string_view* e) {
+        Entry entry;
+        fill(entry, e);
+        out.push_back(entry);
+    });
     return true;
 }
 
@@ -158,62 +164,46 @@ bool ParseBounded(std::u16string_view text, std::vector<Entry>& out, Parse parse
 
 bool ParseMutationInfo(std::u16string_view text, std::vector<MutationEntry>& out)
 {
-    return ParseBounded(text, out, [](std::u16string_view t, std::vector<MutationEntry>& o) {
-        ForEachGroup(t, u',', 4, [&](const std::u16string_view* e) {
-            MutationEntry m;
-            m.chromosome = ToS16(e[0]);
-            m.locus_a = ToU16Bits(e[1]);
-            m.locus_b = m.locus_a;
-            m.percent = ToS16(e[2]);
-            o.push_back(m);
-        });
+    return ParseGroups(text, out, 4, [](MutationEntry& m, const std::u16string_view* e) {
+        m.chromosome = ToS16(e[0]);
+        m.locus_a = ToU16Bits(e[1]);
+        m.locus_b = m.locus_a;
+        m.percent = ToS16(e[2]);
     });
 }
 
 bool ParseInjectionInfo(std::u16string_view text, std::vector<InjectionEntry>& out)
 {
-    return ParseBounded(text, out, [](std::u16string_view t, std::vector<InjectionEntry>& o) {
-        ForEachGroup(t, u',', 9, [&](const std::u16string_view* e) {
-            InjectionEntry i;
-            i.injection_id = ToU16Bits(e[0]);
-            i.donor_chromosome = ToS16(e[1]);
-            i.donor_locus = ToU16Bits(e[2]);
-            i.target_chromosome = ToS16(e[3]);
-            i.target_locus = ToU16Bits(e[4]);
-            i.cleared_chromosome = ToS16(e[5]);
-            i.cleared_locus = ToU16Bits(e[6]);
-            i.success_percent = ToS16(e[7]);
-            i.gold_cost = ToSigned(e[8]);
-            o.push_back(i);
-        });
+    return ParseGroups(text, out, 9, [](InjectionEntry& i, const std::u16string_view* e) {
+        i.injection_id = ToU16Bits(e[0]);
+        i.donor_chromosome = ToS16(e[1]);
+        i.donor_locus = ToU16Bits(e[2]);
+        i.target_chromosome = ToS16(e[3]);
+        i.target_locus = ToU16Bits(e[4]);
+        i.cleared_chromosome = ToS16(e[5]);
+        i.cleared_locus = ToU16Bits(e[6]);
+        i.success_percent = ToS16(e[7]);
+        i.gold_cost = ToSigned(e[8]);
     });
 }
 
 bool ParseNormalFactorInfo(std::u16string_view text, std::vector<GeneFactorEntry>& out)
 {
-    return ParseBounded(text, out, [](std::u16string_view t, std::vector<GeneFactorEntry>& o) {
-        ForEachGroup(t, u',', 8, [&](const std::u16string_view* e) {
-            GeneFactorEntry f;
-            f.chromosome = ToS16(e[0]);
-            f.locus = ToU16Bits(e[1]);
-            ReadFactors(f, e + 2);
-            o.push_back(f);
-        });
+    return ParseGroups(text, out, 8, [](GeneFactorEntry& f, const std::u16string_view* e) {
+        f.chromosome = ToS16(e[0]);
+        f.locus = ToU16Bits(e[1]);
+        ReadFactors(f, e + 2);
     });
 }
 
 bool ParseInjectionFactorInfo(std::u16string_view text, std::vector<InjectionFactorEntry>& out)
 {
-    return ParseBounded(text, out, [](std::u16string_view t, std::vector<InjectionFactorEntry>& o) {
-        ForEachGroup(t, u',', 10, [&](const std::u16string_view* e) {
-            InjectionFactorEntry f;
-            f.condition_chromosome = ToS16(e[0]);
-            f.condition_locus = ToU16Bits(e[1]);
-            f.chromosome = ToS16(e[2]);
-            f.locus = ToU16Bits(e[3]);
-            ReadFactors(f, e + 4);
-            o.push_back(f);
-        });
+    return ParseGroups(text, out, 10, [](InjectionFactorEntry& f, const std::u16string_view* e) {
+        f.condition_chromosome = ToS16(e[0]);
+        f.condition_locus = ToU16Bits(e[1]);
+        f.chromosome = ToS16(e[2]);
+        f.locus = ToU16Bits(e[3]);
+        ReadFactors(f, e + 4);
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/DragonRecord.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <array>
 #include <cstdint>
@@ -17,8 +18,16 @@ struct GetPlayerDragonListAns {
     using NameField = std::array<char16_t, 16>;
     std::vector<NameField> names;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.List(m.names, 2 * NameField{}.size(), [&io](auto& name) {
+            for (auto& unit : name) {
+                io.AsU16(unit);
+            }
+        });
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetPlayerDragonListAns&) const = default;
 };
 
@@ -30,8 +39,9 @@ struct GetPlayerPetListReq {
     std::vector<std::uint32_t> dragon_ids;
     std::uint8_t last_batch = 0; // 1 on the client's last batch of the load
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_ids, m.last_batch); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetPlayerPetListReq&) const = default;
 };
 
@@ -39,8 +49,13 @@ struct GetPlayerPetListReq {
 struct DragonRecordList {
     std::vector<DragonInfo> dragons;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.List(m.dragons, kDragonRecordMinSize,
+                [&io](auto& dragon) { io.Via(dragon, WriteDragonRecord, ReadDragonRecord); });
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonRecordList&) const = default;
 };
 

@@ -24,6 +24,24 @@ struct FriendListEntry {
     // The record with its elapsed time counted from the game clock `now`; 0
     // when the stamp lies ahead of it.
     static FriendListEntry Of(const FriendInfo& info, std::uint32_t now);
+    // A name or introduction longer than its record field is refused.
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        auto& f = m.info;
+        for (auto& c : f.costumes) {
+            io.Field(c);
+        }
+        io.Field(f.assistant_status, f.leader_genome, f.leader_status);
+        for (auto& s : f.leader_skills) {
+            io.Field(s);
+        }
+        io.Field(f.user_id, f.pc_server_num, f.pc_char_slot_num);
+        io.Field(f.friend_user_id, f.friend_pc_server_num, f.friend_pc_char_slot_num);
+        io.Text(f.char_name).Text(f.self_introduction);
+        io.Field(f.state, f.dragon_count, f.assistant_char_id, f.assistant_hair_color);
+        io.Field(f.assistant_hair_id, f.leader_type, f.has_leader, f.leader_dragon_id);
+        io.Field(m.elapsed_ms);
+    }
     bool operator==(const FriendListEntry&) const = default;
 };
 using FriendList = std::vector<FriendListEntry>;
@@ -39,7 +57,8 @@ inline constexpr std::size_t kFriendRecordsPerReply = (cStdPacket::kMaxBody - 1 
 FriendList ToFriendList(const std::vector<FriendInfo>& relations, std::uint32_t now);
 // Count, then the packed records.
 bool WriteFriendList(cStdPacket& packet, const FriendList& list);
-// Refuses a name or introduction longer than its record field.
+// Refuses a name or introduction longer than its record field, and leaves
+// the list empty then.
 bool ReadFriendList(cStdPacket& packet, FriendList& list);
 
 struct GetFriendListReq {
@@ -56,8 +75,16 @@ struct GetFriendListAns {
     FriendList friends;
     FriendList suggestions; // state 4; the flag byte before them is 1 only when there are some
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        std::uint8_t more = m.suggestions.empty() ? 0 : 1;
+        io.List(m.friends, kFriendEntryMinSize).Field(more);
+        if (more != 0) {
+            io.List(m.suggestions, kFriendEntryMinSize);
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GetFriendListAns&) const = default;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <string>
@@ -13,8 +13,9 @@ struct DragonHabitatToMoveReq {
     std::uint32_t dragon_id = 0;
     std::uint32_t habitat_id = 0; // the character's own habitat number
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id, m.habitat_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonHabitatToMoveReq&) const = default;
 };
 struct DragonHabitatToMoveAns {
@@ -23,8 +24,12 @@ struct DragonHabitatToMoveAns {
     std::uint32_t habitat_id = 0;
     std::int16_t habitat_idx = 0; // the slot it took
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.dragon_id, m.habitat_id, m.habitat_idx);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonHabitatToMoveAns&) const = default;
 };
 
@@ -33,16 +38,18 @@ struct DragonHatchingReq {
     std::uint32_t dragon_id = 0;
     std::u16string name; // 1 to 16 characters
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id, m.name); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonHatchingReq&) const = default;
 };
 struct DragonHatchingAns {
     static constexpr std::uint16_t kId = kPacketDragonHatchingAns;
     std::uint32_t dragon_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonHatchingAns&) const = default;
 };
 

@@ -2,7 +2,7 @@
 
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/DnaRecord.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,8 +15,9 @@ struct DNAInjectionReq {
     std::uint32_t receiver_id = 0;
     std::uint32_t donor_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.receiver_id, m.donor_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DNAInjectionReq&) const = default;
 };
 
@@ -31,6 +32,14 @@ struct InjectionSkill {
     std::uint8_t end_training = 0;
     std::uint8_t is_learn = 0;
 
+    // The values follow only a listed skill, after a 32-bit zero.
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.skill_id, m.listed);
+        if (m.listed != 0) {
+            io.Field(m.value).Pad(4).Field(m.current_level, m.is_training, m.end_training, m.is_learn);
+        }
+    }
     bool operator==(const InjectionSkill&) const = default;
 };
 InjectionSkill MakeInjectionSkill(const DragonSkill& skill);
@@ -45,8 +54,16 @@ struct DNAInjectionAns {
     DragonStatus status;
     std::vector<InjectionSkill> skills;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.gold, m.success);
+        if (m.success != 0) {
+            // An entry is at least its id and listed flag.
+            io.Field(m.genome, m.status).List(m.skills, 5);
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DNAInjectionAns&) const = default;
 };
 

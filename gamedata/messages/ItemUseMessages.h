@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,9 +20,11 @@ struct UsingSkillReq {
     std::uint32_t target_id = 0;
     bool has_target = false;
 
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.caster_kind, m.caster_id, m.skill_id); }
+    template <class IO, class M> static void TargetFields(IO& io, M& m) { io.Field(m.target_kind, m.target_id); }
     bool Write(cStdPacket& packet) const;
     // The caster and the skill; ReadTarget reads the rest when the skill needs it.
-    bool Read(cStdPacket& packet);
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool ReadTarget(cStdPacket& packet);
     bool operator==(const UsingSkillReq&) const = default;
 };
@@ -32,14 +34,19 @@ struct SkillParticipant {
     std::uint32_t health = 0;
     DragonStatus status;
 
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.kind, m.id, m.health, m.status); }
     bool operator==(const SkillParticipant&) const = default;
 };
 struct UsingSkillAns {
     static constexpr std::uint16_t kId = kPacketUsingSkillAns;
     std::vector<SkillParticipant> changed;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.List(m.changed, 1 + 4 + 4 + DragonStatus::kWireSize);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const UsingSkillAns&) const = default;
 };
 
@@ -50,8 +57,12 @@ struct UsingItemReq {
     std::uint8_t target_kind = 0; // 0: a dragon; anything else: the assistant
     std::uint32_t target_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.slot_idx, m.inven_idx, m.target_kind, m.target_id);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const UsingItemReq&) const = default;
 };
 struct UsingItemAns {
@@ -66,8 +77,17 @@ struct UsingItemAns {
     std::uint8_t wait_state = 0;
     std::uint32_t health = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    // A byte 1 stands before the target.
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.inventory, m.gold).Expect(std::uint8_t{1}).Field(m.target_kind, m.target_id, m.status_flag);
+        if (m.status_flag == 1) {
+            io.Field(m.status);
+        }
+        io.Field(m.mating_count, m.wait_state, m.health);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const UsingItemAns&) const = default;
 };
 
@@ -79,8 +99,12 @@ struct UsingItemForFriendReq {
     std::uint16_t stage_id = 0;
     std::uint32_t friend_dragon_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.slot_idx, m.inven_idx, m.region_id, m.stage_id, m.friend_dragon_id);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const UsingItemForFriendReq&) const = default;
 };
 struct UsingItemForFriendAns {
@@ -94,8 +118,15 @@ struct UsingItemForFriendAns {
     std::int32_t current_mp = 0;
     std::int32_t max_mp = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.inventory, m.gold, m.status_flag);
+        if (m.status_flag == 1) {
+            io.Field(m.friend_dragon_id, m.current_hp, m.max_hp, m.current_mp, m.max_mp);
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const UsingItemForFriendAns&) const = default;
 };
 

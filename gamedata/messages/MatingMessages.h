@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/messages/DragonListMessages.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 
@@ -16,8 +16,9 @@ struct CreatePetReq {
     std::uint32_t female_id = 0; // the first parent: its habitat takes the child
     std::uint32_t male_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.mating_type, m.female_id, m.male_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const CreatePetReq&) const = default;
 };
 struct CreatePetAns {
@@ -26,8 +27,9 @@ struct CreatePetAns {
     std::int32_t cash = 0;
     DragonRecordList born; // always the one new dragon
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold, m.cash, m.born); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const CreatePetAns&) const = default;
 };
 

@@ -2,7 +2,8 @@
 
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/GameDraws.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/DragonRecord.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,8 +17,9 @@ struct AdoptionEggReq {
     static constexpr std::uint16_t kId = kPacketAdoptionEggReq;
     std::uint16_t pet_type = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.pet_type); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const AdoptionEggReq&) const = default;
 };
 // Money after payment and the new dragon.
@@ -27,8 +29,12 @@ struct AdoptionEggAns {
     std::int32_t cash = 0;
     DragonInfo dragon;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.gold, m.cash).Via(m.dragon, WriteDragonRecord, ReadDragonRecord);
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const AdoptionEggAns&) const = default;
 };
 
@@ -36,8 +42,9 @@ struct BuyHabitatReq {
     static constexpr std::uint16_t kId = kPacketBuyHabitatReq;
     std::uint32_t habitat_kind = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.habitat_kind); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const BuyHabitatReq&) const = default;
 };
 struct BuyHabitatAns {
@@ -46,8 +53,9 @@ struct BuyHabitatAns {
     std::int32_t cash = 0;
     std::vector<DragonHabitat> habitats; // all of the character's
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold, m.cash, m.habitats); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const BuyHabitatAns&) const = default;
 };
 
@@ -55,8 +63,9 @@ struct DragonHabitatAdditionReq {
     static constexpr std::uint16_t kId = kPacketDragonHabitatAdditionReq;
     std::uint32_t habitat_id = 0; // the character's habitat number
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.habitat_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonHabitatAdditionReq&) const = default;
 };
 struct DragonHabitatAdditionAns {
@@ -65,8 +74,9 @@ struct DragonHabitatAdditionAns {
     std::int32_t cash = 0;
     DragonHabitat habitat;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold, m.cash, m.habitat); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonHabitatAdditionAns&) const = default;
 };
 
@@ -74,16 +84,18 @@ struct CashPurchaseReq {
     static constexpr std::uint16_t kId = kPacketCashPurchaseReq;
     std::uint32_t shop_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.shop_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const CashPurchaseReq&) const = default;
 };
 struct CashPurchaseAns {
     static constexpr std::uint16_t kId = kPacketCashPurchaseAns;
     std::int32_t cash = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.cash); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const CashPurchaseAns&) const = default;
 };
 
@@ -91,8 +103,9 @@ struct CashExchangeReq {
     static constexpr std::uint16_t kId = kPacketCashExchangeReq;
     std::uint32_t shop_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.shop_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const CashExchangeReq&) const = default;
 };
 struct CashExchangeAns {
@@ -100,8 +113,9 @@ struct CashExchangeAns {
     std::int32_t gold = 0;
     std::int32_t cash = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold, m.cash); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const CashExchangeAns&) const = default;
 };
 
@@ -109,8 +123,9 @@ struct DrawALotteryReq {
     static constexpr std::uint16_t kId = kPacketDrawALotteryReq;
     std::uint32_t mode = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.mode); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DrawALotteryReq&) const = default;
 };
 // The prize kind of a lottery mode.
@@ -128,7 +143,29 @@ struct DrawALotteryAns {
     LotteryCostumePrize costume; // costume modes
     DragonInfo dragon;           // egg modes
 
-    bool Write(cStdPacket& packet) const;
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        const LotteryPrize prize = LotteryPrizeOf(m.mode);
+        if (prize == LotteryPrize::kCostume) {
+            io.Field(m.inventory);
+        }
+        io.Field(m.gold, m.cash, m.token);
+        switch (prize) {
+        case LotteryPrize::kHair:
+            io.Field(m.hair_id);
+            break;
+        case LotteryPrize::kCostume:
+            io.Field(m.costume.item_id, m.costume.current_lev, m.costume.count, m.costume.dyeing_color);
+            break;
+        case LotteryPrize::kEgg:
+            io.Via(m.dragon, WriteDragonRecord, ReadDragonRecord);
+            break;
+        case LotteryPrize::kNone:
+            break;
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    // Keeps the mode it was told.
     bool Read(cStdPacket& packet);
     bool operator==(const DrawALotteryAns&) const = default;
 };

@@ -2,7 +2,7 @@
 
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/messages/DragonListMessages.h"
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,8 +20,9 @@ struct RemovedDragon {
     static constexpr std::uint16_t kId = kPacketRemovedDragon;
     std::uint32_t dragon_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RemovedDragon&) const = default;
 };
 
@@ -31,12 +32,15 @@ struct DragonStatsUpdated {
     struct Entry {
         std::uint32_t dragon_id = 0;
         DragonStatus status;
+
+        template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id, m.status); }
         bool operator==(const Entry&) const = default;
     };
     std::vector<Entry> dragons;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.List(m.dragons, 4 + DragonStatus::kWireSize); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonStatsUpdated&) const = default;
 };
 
@@ -54,8 +58,19 @@ struct JewelInfo {
     std::vector<CostumeSlot> costumes;
     AssistantStatus status;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m)
+    {
+        io.Field(m.has_jewels);
+        if (m.has_jewels) {
+            io.Field(m.jewels);
+        }
+        io.Field(m.has_costume);
+        if (m.has_costume) {
+            io.Field(m.costumes, m.status);
+        }
+    }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const JewelInfo&) const = default;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamedata/messages/MessageFields.h"
+#include "gamedata/messages/PacketFields.h"
 
 #include <cstdint>
 #include <string>
@@ -13,8 +13,9 @@ struct DragonFarewellReq {
     static constexpr std::uint16_t kId = kPacketDragonFarewellReq;
     std::uint32_t dragon_id = 0;
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonFarewellReq&) const = default;
 };
 struct DragonFarewellAns {
@@ -22,8 +23,9 @@ struct DragonFarewellAns {
     std::uint32_t dragon_id = 0;
     std::int32_t gold = 0; // after the payment for the dragon
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id, m.gold); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const DragonFarewellAns&) const = default;
 };
 
@@ -33,16 +35,9 @@ template <std::uint16_t Id> struct GoldAns {
     static constexpr std::uint16_t kId = Id;
     std::int32_t gold = 0;
 
-    bool Write(cStdPacket& packet) const
-    {
-        packet.WriteU32(static_cast<std::uint32_t>(gold));
-        return !packet.IsOverflowed();
-    }
-    bool Read(cStdPacket& packet)
-    {
-        packet.ReadU32(gold);
-        return !packet.IsUnderflowed();
-    }
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.gold); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const GoldAns&) const = default;
 };
 using StaminaRecoveryAns = GoldAns<kPacketStaminaRecoveryAns>;
@@ -52,8 +47,9 @@ struct RenameOfPetReq {
     std::uint32_t dragon_id = 0;
     std::u16string name; // read whole; the handler judges its length
 
-    bool Write(cStdPacket& packet) const;
-    bool Read(cStdPacket& packet);
+    template <class IO, class M> static void Fields(IO& io, M& m) { io.Field(m.dragon_id, m.name); }
+    bool Write(cStdPacket& packet) const { return WriteFields(packet, *this); }
+    bool Read(cStdPacket& packet) { return ReadFields(packet, *this); }
     bool operator==(const RenameOfPetReq&) const = default;
 };
 using RenameOfPetAns = Empty<kPacketRenameOfPetAns>;

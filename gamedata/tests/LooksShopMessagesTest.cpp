@@ -2,6 +2,7 @@
 // cut short is refused, never read with its missing fields as zero.
 #include "gamedata/messages/LooksMessages.h"
 #include "gamedata/messages/MoneyShopMessages.h"
+#include "gamedata/testkit/MessageSamples.h"
 #include "gamedata/testkit/MessageTestKit.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using namespace MessageTest;
 
 InvenSlot Item(std::uint32_t id, std::uint16_t count)
 {
-    return {id, 3, count, 0xFF102030, 1, 7};
+    return SampleItem(id, count, 0xFF102030);
 }
 
 CostumeSlot Worn(std::uint32_t id)

@@ -6,6 +6,7 @@
 #include "gamedata/messages/ItemUseMessages.h"
 #include "gamedata/messages/JewelMessages.h"
 #include "gamedata/messages/MailMessages.h"
+#include "gamedata/testkit/MessageSamples.h"
 #include "gamedata/testkit/MessageTestKit.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,6 @@ namespace Lumra {
 namespace {
 
 using namespace MessageTest;
-
-InvenSlot MailItem(std::uint32_t id, std::uint16_t count)
-{
-    return {id, 3, count, 0xFFFFFFFF, 1, 7};
-}
 
 Msg::MailEntry Mail(std::uint64_t id, std::u16string sender, std::vector<std::uint32_t> items)
 {
@@ -40,10 +36,10 @@ Msg::MailEntry Mail(std::uint64_t id, std::u16string sender, std::vector<std::ui
 TEST(MailMessages, RoundTrip)
 {
     RunCases({
-        RoundTrip("send", Msg::SendMailReq{u"O'Hara \"\\", {MailItem(1, 2), MailItem(101, 9)}, 500}),
+        RoundTrip("send", Msg::SendMailReq{u"O'Hara \"\\", {SampleItem(1, 2), SampleItem(101, 9)}, 500}),
         RoundTrip("send gold only", Msg::SendMailReq{u"Bea", {}, 20}),
-        CountTooLarge("send count", Msg::SendMailReq{u"Bea", {MailItem(1, 2)}, 20}, 8),
-        RoundTrip("send answer", Msg::SendMailAns{{MailItem(1, 1), MailItem(0, 0)}, -2}),
+        CountTooLarge("send count", Msg::SendMailReq{u"Bea", {SampleItem(1, 2)}, 20}, 8),
+        RoundTrip("send answer", Msg::SendMailAns{{SampleItem(1, 1), SampleItem(0, 0)}, -2}),
         RoundTrip("read", Msg::ReadMailBoxReq{2, 5, 24, 50}),
         RoundTrip(
             "mailbox",
@@ -51,8 +47,8 @@ TEST(MailMessages, RoundTrip)
         RoundTrip("empty mailbox", Msg::ReadMailBoxAns{{}, 1, 0, 0}),
         CountTooLarge("mailbox count", Msg::ReadMailBoxAns{{Mail(2, u"B", {1})}, 0, 1, 1}, 0),
         RoundTrip("receive", Msg::ReceiveMailReq{0xFEDCBA9876543210ull}),
-        RoundTrip("receive answer", Msg::ReceiveMailAns{7, {MailItem(5, 1)}, 100, -1, 3, 2}),
-        CountTooLarge("receive answer count", Msg::ReceiveMailAns{7, {MailItem(5, 1)}, 100, -1, 3, 2}, 8),
+        RoundTrip("receive answer", Msg::ReceiveMailAns{7, {SampleItem(5, 1)}, 100, -1, 3, 2}),
+        CountTooLarge("receive answer count", Msg::ReceiveMailAns{7, {SampleItem(5, 1)}, 100, -1, 3, 2}, 8),
     });
     // A field by field layout of one mail entry.
     const std::vector<std::uint8_t> body = Encode(Msg::ReadMailBoxAns{{Mail(9, u"A", {4})}, 1, 0, 2});
@@ -72,15 +68,15 @@ TEST(JewelMessages, RoundTrip)
 {
     const JewelPlacement placed{186, 1, 0, 3, 1};
     RunCases({
-        RoundTrip("equip", Msg::EquipJewelReq{MailItem(1, 1), MailItem(186, 1), 2}),
-        RoundTrip("equip negative slot", Msg::EquipJewelReq{MailItem(1, 1), MailItem(186, 1), -1}),
-        RoundTrip("clear", Msg::ClearJewelReq{MailItem(1, 1), 186, 0}),
-        RoundTrip("equip answer", Msg::EquipJewelAns{{MailItem(1, 1)}, 50, {placed, placed}}),
+        RoundTrip("equip", Msg::EquipJewelReq{SampleItem(1, 1), SampleItem(186, 1), 2}),
+        RoundTrip("equip negative slot", Msg::EquipJewelReq{SampleItem(1, 1), SampleItem(186, 1), -1}),
+        RoundTrip("clear", Msg::ClearJewelReq{SampleItem(1, 1), 186, 0}),
+        RoundTrip("equip answer", Msg::EquipJewelAns{{SampleItem(1, 1)}, 50, {placed, placed}}),
         RoundTrip("clear answer", Msg::ClearJewelAns{{}, 0, {}}),
-        CountTooLarge("jewel count", Msg::ClearJewelAns{{MailItem(1, 1)}, 50, {placed}}, 4 + 20 + 4),
+        CountTooLarge("jewel count", Msg::ClearJewelAns{{SampleItem(1, 1)}, 50, {placed}}, 4 + 20 + 4),
     });
-    EXPECT_EQ(Encode(Msg::EquipJewelReq{MailItem(1, 1), MailItem(186, 1), 2}).size(), 41u);
-    EXPECT_EQ(Encode(Msg::ClearJewelReq{MailItem(1, 1), 186, 0}).size(), 25u);
+    EXPECT_EQ(Encode(Msg::EquipJewelReq{SampleItem(1, 1), SampleItem(186, 1), 2}).size(), 41u);
+    EXPECT_EQ(Encode(Msg::ClearJewelReq{SampleItem(1, 1), 186, 0}).size(), 25u);
 }
 
 DragonInfo MailDragon(std::uint32_t id)
@@ -118,7 +114,7 @@ TEST(CareMessages, RoundTrip)
 {
     RunCases({
         RoundTrip("feed", Msg::DragonVictualReq{0, 209, 1, 15}),
-        RoundTrip("feed answer", Msg::DragonVictualAns{0, MailDragon(0), {MailItem(209, 0)}, -7}),
+        RoundTrip("feed answer", Msg::DragonVictualAns{0, MailDragon(0), {SampleItem(209, 0)}, -7}),
         RoundTrip("shower", Msg::DragonShowerReq{4}),
         RoundTrip("shower answer", Msg::DragonShowerAns{4, MailDragon(4)}),
     });
@@ -159,10 +155,10 @@ TEST(ItemUseMessages, RoundTrip)
     Msg::UsingSkillReq single{0, 4, 18, 1, 0, true};
     RunCases({
         RoundTrip("item", Msg::UsingItemReq{1, 15, 1, 0}),
-        RoundTrip("item answer with status", Msg::UsingItemAns{{MailItem(223, 2)}, 9, 0, 4, 1, status, -1, 1, 0x10}),
+        RoundTrip("item answer with status", Msg::UsingItemAns{{SampleItem(223, 2)}, 9, 0, 4, 1, status, -1, 1, 0x10}),
         RoundTrip("item answer without status", Msg::UsingItemAns{{}, 9, 1, 0, 0, {}, 0, 0, 0}),
         RoundTrip("friend item", Msg::UsingItemForFriendReq{1, 2, 3, 4, 5}),
-        RoundTrip("friend answer", Msg::UsingItemForFriendAns{{MailItem(223, 1)}, 7, 1, 5, -1, 80, 3, 40}),
+        RoundTrip("friend answer", Msg::UsingItemForFriendAns{{SampleItem(223, 1)}, 7, 1, 5, -1, 80, 3, 40}),
         RoundTrip("friend answer without values", Msg::UsingItemForFriendAns{{}, 7, 0}),
         RoundTrip("skill answer", Msg::UsingSkillAns{{{1, 0, 0, status}, {0, 7, 0x10, status}}}),
         CountTooLarge("skill answer count", Msg::UsingSkillAns{{{1, 0, 0, status}}}, 0),

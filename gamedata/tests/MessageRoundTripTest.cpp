@@ -9,6 +9,7 @@
 #include "gamedata/messages/LoginMessages.h"
 #include "gamedata/messages/PushMessages.h"
 #include "gamedata/messages/WorldMessages.h"
+#include "gamedata/testkit/MessageSamples.h"
 #include "gamedata/testkit/MessageTestKit.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +21,6 @@ namespace Lumra {
 namespace {
 
 using namespace MessageTest;
-
-InvenSlot RoundTripItem(std::uint32_t id, std::uint16_t count)
-{
-    return {id, 3, count, 0xFFFFFFFF, 1, 7};
-}
-
-DragonStatus RoundTripStats(std::int32_t base)
-{
-    DragonStatus s;
-    s.current_hp = base;
-    s.max_hp = base + 1;
-    s.level = 12;
-    s.agility = 0x80000001u;
-    s.ability_point = -4;
-    return s;
-}
 
 DragonSkill Skill(std::uint32_t id)
 {
@@ -57,7 +42,7 @@ DragonInfo RoundTripDragon(std::uint32_t id, std::u16string_view name)
     d.skills = {Skill(40), Skill(41)};
     d.health = 0x5;
     d.arena_point = -20;
-    d.status = RoundTripStats(90);
+    d.status = SampleStats(90);
     d.nurturing.hunger = -3;
     d.nurturing.loyalty_elapsed = 600;
     d.nurturing.cleanliness_score = 9;
@@ -103,7 +88,7 @@ TEST(CharacterLoadMessages, RoundTrip)
     full.sel_deck_id = 3;
     full.attendance = 4;
     full.attendance_available = 1;
-    full.inventory = {RoundTripItem(100, 5), RoundTripItem(101, 1)};
+    full.inventory = {SampleItem(100, 5), SampleItem(101, 1)};
     full.since_four = -3600000;
     full.habitats = {{1, 2, 3, 4}};
     full.dragon_ids = {11, 12};
@@ -116,7 +101,7 @@ TEST(CharacterLoadMessages, RoundTrip)
     full.assistant.max_stamina = 10;
     full.assistant.stamina_elapsed = 1234;
     full.assistant.is_wait_state = 1;
-    full.assistant.status = RoundTripStats(50);
+    full.assistant.status = SampleStats(50);
     full.assistant.hair_id = 6;
     full.assistant.hair_color = 0xFF00FF00;
     full.assistant.skills = {Skill(3)};
@@ -188,7 +173,7 @@ TEST(DeckAndCultivationMessages, RoundTrip)
         RoundTrip("empty deck setup", Msg::SetDeckReq{}),
         RoundTrip("harvest waiting", Msg::GetCultivationReq{5, 1}),
         RoundTrip("harvest at once", Msg::GetCultivationReq{5, 0}),
-        RoundTrip("harvest", Msg::GetCultivationAns{-3, {RoundTripItem(100, 99)}}),
+        RoundTrip("harvest", Msg::GetCultivationAns{-3, {SampleItem(100, 99)}}),
         RoundTrip("still growing", Msg::GetCultivationNotReady{0.75f}),
         RoundTrip("upgrade", Msg::UpgradeCultivationSystemReq{7}),
         RoundTrip("upgrade answer", Msg::UpgradeCultivationSystemAns{-1}),
@@ -215,7 +200,7 @@ TEST(EventMessages, RoundTrip)
 TEST(EventRunnerMessages, RoundTrip)
 {
     AssistantUpdate growth;
-    growth.status = RoundTripStats(70);
+    growth.status = SampleStats(70);
     growth.stamina_clock = 4000;
     growth.maximum_cost = 30;
     growth.current_stamina = 2;
@@ -227,7 +212,7 @@ TEST(EventRunnerMessages, RoundTrip)
         RoundTrip("jump and break", Msg::EventJumpAndBreak{9}),
         RoundTrip("complete", Msg::EventCompleat{9}),
         RoundTrip("open", Msg::EventOpen{9, {10, 11}}),
-        RoundTrip("reward", Msg::EventReward{9, {RoundTripItem(1, 2), RoundTripItem(3, 4)}, -8}),
+        RoundTrip("reward", Msg::EventReward{9, {SampleItem(1, 2), SampleItem(3, 4)}, -8}),
         RoundTrip("text popup", Msg::EventTextPopup{9, u"T_5"}),
         RoundTrip("yes/no popup", Msg::EventYesNoPopup{9, u""}),
         RoundTrip("stages opened", Msg::EventAdventureModeOpen{9, {{1, 2}, {3, 4}}}),
@@ -245,10 +230,10 @@ TEST(PushMessages, RoundTrip)
         RoundTrip("connected", Msg::Connected{}),
         RoundTrip("error notice", Msg::ErrorNotice{}),
         RoundTrip("removed dragon", Msg::RemovedDragon{42}),
-        RoundTrip("dragon stats", Msg::DragonStatsUpdated{{{1, RoundTripStats(5)}, {2, RoundTripStats(6)}}}),
+        RoundTrip("dragon stats", Msg::DragonStatsUpdated{{{1, SampleStats(5)}, {2, SampleStats(6)}}}),
         RoundTrip("dragons added", Msg::DragonsAdded{{{RoundTripDragon(5, u"Nova")}}}),
         RoundTrip("jewels only", Msg::JewelInfo{true, {jewel}, false, {}, {}}),
-        RoundTrip("costume only", Msg::JewelInfo{false, {}, true, std::vector<CostumeSlot>(9), RoundTripStats(3)}),
+        RoundTrip("costume only", Msg::JewelInfo{false, {}, true, std::vector<CostumeSlot>(9), SampleStats(3)}),
         RoundTrip("jewel list emptied", Msg::JewelInfo{true, {}, false, {}, {}}),
     });
 }

@@ -3,6 +3,7 @@
 #include "gamedata/messages/MatingMessages.h"
 #include "gamedata/messages/OutingMessages.h"
 #include "gamedata/messages/ShopMessages.h"
+#include "gamedata/testkit/MessageSamples.h"
 #include "gamedata/testkit/MessageTestKit.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +15,6 @@ namespace Lumra {
 namespace {
 
 using namespace MessageTest;
-
-InvenSlot TownItem(std::uint32_t id, std::uint16_t count)
-{
-    return {id, 3, count, 0xFFFFFFFF, 1, 7};
-}
-
-DragonStatus TownStats(std::int32_t base)
-{
-    DragonStatus s;
-    s.current_hp = base;
-    s.max_hp = base + 1;
-    s.level = 12;
-    s.agility = 0x80000001u;
-    s.ability_point = -4;
-    return s;
-}
 
 NurturingElements Care()
 {
@@ -51,7 +36,7 @@ DragonInfo Newborn()
     skill.skill_id = 40;
     skill.is_learn = 1;
     d.skills = {skill};
-    d.status = TownStats(30);
+    d.status = SampleStats(30);
     d.nurturing = Care();
     d.user_habitat_id = 2;
     d.habitat_idx = 3;
@@ -69,7 +54,7 @@ MakingItemInfo Recipe(std::uint32_t id, std::vector<MakingIngredient> ingredient
 
 TEST(TownServiceMessages, RoundTrip)
 {
-    const std::vector<InvenSlot> inventory{TownItem(101, 5), TownItem(0, 0), TownItem(24, 1)};
+    const std::vector<InvenSlot> inventory{SampleItem(101, 5), SampleItem(0, 0), SampleItem(24, 1)};
     const GatherState gathering{4, 0x80001000u, 0.5f, 30, 2, 1, 0};
     const FreeActivitiesState activity{9, 0x80002000u, 1.0f, 60, 3, 1};
     RunCases({
@@ -91,8 +76,8 @@ TEST(TownServiceMessages, RoundTrip)
         RoundTrip("admission", Msg::SetHospitalizationReq{1, 6}),
         RoundTrip("admission answer", Msg::SetHospitalizationAns{}),
         RoundTrip("discharge", Msg::LeaveHospitalReq{0, 6}),
-        RoundTrip("dragon discharged", Msg::LeaveHospitalDragonAns{TownStats(40), Care()}),
-        RoundTrip("assistant discharged", Msg::LeaveHospitalAssistantAns{TownStats(50)}),
+        RoundTrip("dragon discharged", Msg::LeaveHospitalDragonAns{SampleStats(40), Care()}),
+        RoundTrip("assistant discharged", Msg::LeaveHospitalAssistantAns{SampleStats(50)}),
         RoundTrip("still curing", Msg::LeaveHospitalNotCured{{6, 0x80000000u, 90000, 0.5f, 0}}),
         RoundTrip("gathering", Msg::SetGatherReq{1, 4, 30, 2}),
         RoundTrip("gathering collected", Msg::GatheringCompleteReq{1, 4}),
@@ -100,14 +85,15 @@ TEST(TownServiceMessages, RoundTrip)
         RoundTrip("gathering running", Msg::GatheringNotDone{{gathering, gathering}}),
         RoundTrip("free activity", Msg::SetFreeActivitiesReq{9, 60, 3}),
         RoundTrip("free activity collected", Msg::FreeActivitiesingCompleteReq{9}),
-        RoundTrip("free activity answer", Msg::FreeActivitiesingCompleteAns{9, inventory, 2, {activity}, TownStats(8)}),
+        RoundTrip("free activity answer",
+                  Msg::FreeActivitiesingCompleteAns{9, inventory, 2, {activity}, SampleStats(8)}),
         RoundTrip("free activity running", Msg::FreeActivitiesNotDone{{activity}}),
     });
 }
 
 TEST(TownServiceMessages, CountsBeyondTheBodyAreRefused)
 {
-    const std::vector<InvenSlot> inventory{TownItem(101, 5)};
+    const std::vector<InvenSlot> inventory{SampleItem(101, 5)};
     RunCases({
         CountTooLarge("inventory", Msg::SellItemAcceptAns{inventory, 1}, 0),
         CountTooLarge("recipes", Msg::RequestItemOrderAns{inventory, 1, {Recipe(2, {{104, 3}})}}, 28),
