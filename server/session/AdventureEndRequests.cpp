@@ -71,12 +71,8 @@ bool cBrisaleSession::GiveUpStage(std::uint16_t region, std::uint16_t stageId)
            user.SetCureForDeckPets();
 }
 
-bool cBrisaleSession::GiveUpAdventureStageReq(cStdPacket& request)
+bool cBrisaleSession::GiveUpAdventureStageReq(cStdPacket& request, Msg::GiveUpAdventureStageReq& body)
 {
-    Msg::GiveUpAdventureStageReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (const std::uint32_t code = CheckStageUnderWay(*m_user, body.region_id, body.stage_id); code != 0) {
         return Fail(request, code);
     }
@@ -96,12 +92,8 @@ bool cBrisaleSession::GiveUpAdventureStageReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::RestartAdventureStageReq(cStdPacket& request)
+bool cBrisaleSession::RestartAdventureStageReq(cStdPacket& request, Msg::RestartAdventureStageReq& body)
 {
-    Msg::RestartAdventureStageReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (const std::uint32_t code = CheckStageUnderWay(*m_user, body.region_id, body.stage_id); code != 0) {
         return Fail(request, code);
     }

@@ -350,12 +350,8 @@ std::uint32_t WriteStageStart(DB::cTransaction& transaction, cBrisaleUser& user,
 
 } // namespace
 
-bool cBrisaleSession::ReadAdventureStageListReq(cStdPacket& request)
+bool cBrisaleSession::ReadAdventureStageListReq(cStdPacket& request, Msg::ReadAdventureStageListReq& body)
 {
-    Msg::ReadAdventureStageListReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (const std::uint32_t code = CheckAdventureRegion(body.region_id); code != 0) {
         return Fail(request, code);
     }
@@ -403,12 +399,8 @@ bool cBrisaleSession::ReadAdventureStageListReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request)
+bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request, Msg::SelectAdventureStageReq& body)
 {
-    Msg::SelectAdventureStageReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (const std::uint32_t code = CheckAdventureRegion(body.region_id); code != 0) {
         return Fail(request, code);
     }

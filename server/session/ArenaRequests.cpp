@@ -172,12 +172,8 @@ void FillMatchAnswer(const BattleCmdRecord& record, const std::vector<DragonStat
 
 } // namespace
 
-bool cBrisaleSession::GetMatchCharReq(cStdPacket& request)
+bool cBrisaleSession::GetMatchCharReq(cStdPacket& request, Msg::GetMatchCharReq& body)
 {
-    Msg::GetMatchCharReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -204,12 +200,8 @@ bool cBrisaleSession::GetMatchCharReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::GetRankingReq(cStdPacket& request)
+bool cBrisaleSession::GetRankingReq(cStdPacket& request, Msg::GetRankingReq& body)
 {
-    Msg::GetRankingReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -232,12 +224,8 @@ bool cBrisaleSession::GetRankingReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::RequestMatchReq(cStdPacket& request)
+bool cBrisaleSession::RequestMatchReq(cStdPacket& request, Msg::RequestMatchReq& body)
 {
-    Msg::RequestMatchReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }

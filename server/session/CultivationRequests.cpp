@@ -37,12 +37,8 @@ bool FindPlot(const cBrisaleUser& user, std::uint32_t plotId, CultivationState& 
 
 } // namespace
 
-bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
+bool cBrisaleSession::GetCultivationReq(cStdPacket& request, Msg::GetCultivationReq& body)
 {
-    Msg::GetCultivationReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const std::uint32_t plotId = body.plot_id;
     const std::uint8_t wait = body.wait;
     CultivationState plot;
@@ -107,12 +103,8 @@ bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request)
+bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request, Msg::UpgradeCultivationSystemReq& body)
 {
-    Msg::UpgradeCultivationSystemReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const std::uint32_t plotId = body.plot_id;
     CultivationState plot;
     if (m_user == nullptr || !FindPlot(*m_user, plotId, plot)) {

@@ -135,12 +135,8 @@ bool ChangeRelation(cBrisaleSession& session, cStdPacket& request, cBrisaleUser&
 
 } // namespace
 
-bool cBrisaleSession::GetFriendListReq(cStdPacket& request)
+bool cBrisaleSession::GetFriendListReq(cStdPacket& request, Msg::GetFriendListReq& body)
 {
-    Msg::GetFriendListReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     std::vector<FriendInfo> friends;
     if (!ReadOwnList(*m_user, friends)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -249,12 +245,8 @@ bool cBrisaleSession::InviteAFriendReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::FindFriendReq(cStdPacket& request)
+bool cBrisaleSession::FindFriendReq(cStdPacket& request, Msg::FindFriendReq& body)
 {
-    Msg::FindFriendReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     // The name is bound as it is and compared whole: '%' and '_' are letters
     // here like any other.
     const std::u16string& name = body.name;
@@ -298,12 +290,8 @@ bool cBrisaleSession::FindFriendReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::WriteSelfIntroductionReq(cStdPacket& request)
+bool cBrisaleSession::WriteSelfIntroductionReq(cStdPacket& request, Msg::WriteSelfIntroductionReq& body)
 {
-    Msg::WriteSelfIntroductionReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     // Stored exactly as sent, and only what the records can carry whole.
     if (body.text.size() > kMaxIntroduction) {
         return Fail(request, eBRPE_INVALID_VALUE);

@@ -23,12 +23,8 @@ constexpr std::size_t kMaxDragonName = 16;
 
 } // namespace
 
-bool cBrisaleSession::DragonHabitatToMoveReq(cStdPacket& request)
+bool cBrisaleSession::DragonHabitatToMoveReq(cStdPacket& request, Msg::DragonHabitatToMoveReq& body)
 {
-    Msg::DragonHabitatToMoveReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (!m_user->CheckDragonID(body.dragon_id) || !m_user->CheckDragonHabitat(body.habitat_id)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -57,12 +53,8 @@ bool cBrisaleSession::DragonHabitatToMoveReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::DragonHatchingReq(cStdPacket& request)
+bool cBrisaleSession::DragonHatchingReq(cStdPacket& request, Msg::DragonHatchingReq& body)
 {
-    Msg::DragonHatchingReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const std::uint32_t dragonId = body.dragon_id;
     const std::u16string& name = body.name;
     if (!m_user->CheckDragonID(dragonId)) {

@@ -118,12 +118,8 @@ bool InjectGenes(cBrisaleUser& user, std::uint32_t receiverId, std::uint32_t don
 
 } // namespace
 
-bool cBrisaleSession::DNAInjectionReq(cStdPacket& request)
+bool cBrisaleSession::DNAInjectionReq(cStdPacket& request, Msg::DNAInjectionReq& body)
 {
-    Msg::DNAInjectionReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const std::uint32_t receiverId = body.receiver_id;
     const std::uint32_t donorId = body.donor_id;
     if (m_user == nullptr) {

@@ -37,12 +37,8 @@ std::uint32_t OrderSheetAttribute(std::uint32_t kind)
 
 } // namespace
 
-bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request)
+bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request, Msg::RequestItemMakingReq& body)
 {
-    Msg::RequestItemMakingReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (!IsShopKind(body.shop_kind) || body.selection < 0 || body.count < 1) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -76,12 +72,8 @@ bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request)
+bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request, Msg::RequestItemOrderReq& body)
 {
-    Msg::RequestItemOrderReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     ItemInfo sheet;
     if (!cSingleTone<cGameManager>::GetInstance()->GetItemInfo(body.order_sheet_id, sheet, false)) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -131,12 +123,8 @@ bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request)
+bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request, Msg::RequestItemReceiveReq& body)
 {
-    Msg::RequestItemReceiveReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     int index = -1;
     if (!m_user->FindItemMakingState(body.shop_kind, body.making_id, index)) {
         return Fail(request, eBRPE_INVALID_VALUE);

@@ -168,12 +168,8 @@ std::uint32_t ReadFriendStage(const cBrisaleUser& user, const Msg::UsingItemForF
 
 } // namespace
 
-bool cBrisaleSession::UsingItemReq(cStdPacket& request)
+bool cBrisaleSession::UsingItemReq(cStdPacket& request, Msg::UsingItemReq& body)
 {
-    Msg::UsingItemReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     const AssistantInfo assistantBefore = m_user->GetAssistantInfo();
     Working w;
@@ -242,12 +238,8 @@ bool cBrisaleSession::UsingItemReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request)
+bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request, Msg::UsingItemForFriendReq& body)
 {
-    Msg::UsingItemForFriendReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     AdventureStageEntry stage;
     if (const std::uint32_t code = ReadFriendStage(*m_user, body, stage); code != 0) {

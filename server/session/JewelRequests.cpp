@@ -91,12 +91,8 @@ template <typename Change> bool ChangeJewels(cBrisaleUser& user, Change&& change
 
 } // namespace
 
-bool cBrisaleSession::EquipJewelReq(cStdPacket& request)
+bool cBrisaleSession::EquipJewelReq(cStdPacket& request, Msg::EquipJewelReq& body)
 {
-    Msg::EquipJewelReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const InvenSlot& item = body.item;
     const InvenSlot& jewel = body.jewel;
     if (const std::uint32_t code = CheckJewelledItem(*m_user, item); code != 0) {
@@ -131,12 +127,8 @@ bool cBrisaleSession::EquipJewelReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::ClearJewelReq(cStdPacket& request)
+bool cBrisaleSession::ClearJewelReq(cStdPacket& request, Msg::ClearJewelReq& body)
 {
-    Msg::ClearJewelReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const auto [userId, server, slot] = UserKey();
     const InvenSlot& item = body.item;
     if (const std::uint32_t code = CheckJewelledItem(*m_user, item); code != 0) {

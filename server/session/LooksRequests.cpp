@@ -135,12 +135,8 @@ bool cBrisaleSession::SetAssistantCostumeReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::DyeCostumeReq(cStdPacket& request)
+bool cBrisaleSession::DyeCostumeReq(cStdPacket& request, Msg::DyeCostumeReq& body)
 {
-    Msg::DyeCostumeReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -184,12 +180,8 @@ bool cBrisaleSession::DyeCostumeReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::DyeHairReq(cStdPacket& request)
+bool cBrisaleSession::DyeHairReq(cStdPacket& request, Msg::DyeHairReq& body)
 {
-    Msg::DyeHairReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -218,12 +210,8 @@ bool cBrisaleSession::DyeHairReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::ChangingHairstyleReq(cStdPacket& request)
+bool cBrisaleSession::ChangingHairstyleReq(cStdPacket& request, Msg::ChangingHairstyleReq& body)
 {
-    Msg::ChangingHairstyleReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }

@@ -91,12 +91,8 @@ bool GiveLotteryPrize(cBrisaleUser& user, Msg::LotteryPrize kind, const LotteryE
 
 } // namespace
 
-bool cBrisaleSession::DrawALotteryReq(cStdPacket& request)
+bool cBrisaleSession::DrawALotteryReq(cStdPacket& request, Msg::DrawALotteryReq& body)
 {
-    Msg::DrawALotteryReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }

@@ -92,12 +92,8 @@ std::vector<ItemCount> CountsByItem(const std::vector<MailItem>& items)
 
 } // namespace
 
-bool cBrisaleSession::SendMailReq(cStdPacket& request)
+bool cBrisaleSession::SendMailReq(cStdPacket& request, Msg::SendMailReq& body)
 {
-    Msg::SendMailReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (body.gold <= 0 && body.items.empty()) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -161,12 +157,8 @@ bool cBrisaleSession::SendMailReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::ReadMailBoxReq(cStdPacket& request)
+bool cBrisaleSession::ReadMailBoxReq(cStdPacket& request, Msg::ReadMailBoxReq& body)
 {
-    Msg::ReadMailBoxReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const auto [userId, server, slot] = UserKey();
     std::uint32_t total = 0;
     if (!DB::GetMailCount(server, userId, slot, total, true)) {
@@ -204,12 +196,8 @@ bool cBrisaleSession::ReadMailBoxReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::ReceiveMailReq(cStdPacket& request)
+bool cBrisaleSession::ReceiveMailReq(cStdPacket& request, Msg::ReceiveMailReq& body)
 {
-    Msg::ReceiveMailReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const auto [userId, server, slot] = UserKey();
     std::uint32_t total = 0;
     if (!DB::GetMailCount(server, userId, slot, total, true)) {

@@ -51,12 +51,8 @@ struct MatingMemory {
 
 } // namespace
 
-bool cBrisaleSession::CreatePetReq(cStdPacket& request)
+bool cBrisaleSession::CreatePetReq(cStdPacket& request, Msg::CreatePetReq& body)
 {
-    Msg::CreatePetReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const bool special = body.mating_type == Msg::CreatePetReq::kSpecial;
     if (!special && body.mating_type != Msg::CreatePetReq::kNormal) {
         return Fail(request, eBRPE_INVALID_VALUE);

@@ -60,12 +60,8 @@ bool CreateReferenceDragon(cBrisaleUser& user, const ReferencePetInfo& reference
     return DB::CreateDragon(user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), out);
 }
 
-bool cBrisaleSession::AdoptionEggReq(cStdPacket& request)
+bool cBrisaleSession::AdoptionEggReq(cStdPacket& request, Msg::AdoptionEggReq& body)
 {
-    Msg::AdoptionEggReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -120,12 +116,8 @@ bool cBrisaleSession::AdoptionEggReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::BuyHabitatReq(cStdPacket& request)
+bool cBrisaleSession::BuyHabitatReq(cStdPacket& request, Msg::BuyHabitatReq& body)
 {
-    Msg::BuyHabitatReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -170,12 +162,8 @@ bool cBrisaleSession::BuyHabitatReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request)
+bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request, Msg::DragonHabitatAdditionReq& body)
 {
-    Msg::DragonHabitatAdditionReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     DragonHabitat habitat;
     if (m_user == nullptr || !m_user->GetDragonHabitatByID(body.habitat_id, habitat)) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -219,12 +207,8 @@ bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::CashPurchaseReq(cStdPacket& request)
+bool cBrisaleSession::CashPurchaseReq(cStdPacket& request, Msg::CashPurchaseReq& body)
 {
-    Msg::CashPurchaseReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     CashShopInfo row;
     if (m_user == nullptr || !MoneyShopGame().GetCashShopItem(body.shop_id, row)) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -235,12 +219,8 @@ bool cBrisaleSession::CashPurchaseReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::CashExchangeReq(cStdPacket& request)
+bool cBrisaleSession::CashExchangeReq(cStdPacket& request, Msg::CashExchangeReq& body)
 {
-    Msg::CashExchangeReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     GoldShopInfo row;
     if (m_user == nullptr || !MoneyShopGame().GetGoldShopItem(body.shop_id, row)) {
         return Fail(request, eBRPE_INVALID_VALUE);

@@ -100,12 +100,8 @@ bool cBrisaleSession::LoadSaleBoardListReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::WriteSaleBoardReq(cStdPacket& request)
+bool cBrisaleSession::WriteSaleBoardReq(cStdPacket& request, Msg::WriteSaleBoardReq& body)
 {
-    Msg::WriteSaleBoardReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (!TextsAllowed(body.title, body.description) || !m_user->CheckDragonID(body.dragon_id)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -141,12 +137,8 @@ bool cBrisaleSession::WriteSaleBoardReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::CancleSaleBoardReq(cStdPacket& request)
+bool cBrisaleSession::CancleSaleBoardReq(cStdPacket& request, Msg::CancleSaleBoardReq& body)
 {
-    Msg::CancleSaleBoardReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const auto [userId, server, slot] = UserKey();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
     std::uint32_t dragonId = 0;
@@ -171,12 +163,8 @@ bool cBrisaleSession::CancleSaleBoardReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::ModificationSaleBoardReq(cStdPacket& request)
+bool cBrisaleSession::ModificationSaleBoardReq(cStdPacket& request, Msg::ModificationSaleBoardReq& body)
 {
-    Msg::ModificationSaleBoardReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (body.title.empty() || body.description.empty()) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }

@@ -31,12 +31,8 @@ constexpr std::int32_t kFarewellShare = 5;
 
 } // namespace
 
-bool cBrisaleSession::DragonFarewellReq(cStdPacket& request)
+bool cBrisaleSession::DragonFarewellReq(cStdPacket& request, Msg::DragonFarewellReq& body)
 {
-    Msg::DragonFarewellReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -118,12 +114,8 @@ bool cBrisaleSession::StaminaRecoveryReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::RenameOfPetReq(cStdPacket& request)
+bool cBrisaleSession::RenameOfPetReq(cStdPacket& request, Msg::RenameOfPetReq& body)
 {
-    Msg::RenameOfPetReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     // The name is bound as it is; one that the database's escaping would
     // change is refused rather than stored in another form.
     if (m_user == nullptr || !m_user->CheckDragonID(body.dragon_id) || body.name.empty() ||

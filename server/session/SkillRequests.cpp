@@ -225,12 +225,8 @@ bool WriteSkillTargets(cBrisaleUser& user, const std::vector<SkillTarget>& list)
 
 } // namespace
 
-bool cBrisaleSession::UsingSkillReq(cStdPacket& request)
+bool cBrisaleSession::UsingSkillReq(cStdPacket& request, Msg::UsingSkillReq& body)
 {
-    Msg::UsingSkillReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const std::vector<SkillInfo>& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
     if (body.skill_id >= skills.size()) {
         return Fail(request, eBRPE_INVALID_VALUE);
