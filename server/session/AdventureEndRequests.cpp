@@ -87,9 +87,7 @@ bool cBrisaleSession::GiveUpAdventureStageReq(cStdPacket& request, Msg::GiveUpAd
             return Fail(request, eBRPE_PROCESS_ERROR);
         }
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::GiveUpAdventureStageAns{body.region_id, body.stage_id}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::GiveUpAdventureStageAns{body.region_id, body.stage_id});
 }
 
 bool cBrisaleSession::RestartAdventureStageReq(cStdPacket& request, Msg::RestartAdventureStageReq& body)

@@ -394,9 +394,7 @@ bool cBrisaleSession::ReadAdventureStageListReq(cStdPacket& request, Msg::ReadAd
         }
         answer.stages.push_back(std::move(e));
     }
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
 bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request, Msg::SelectAdventureStageReq& body)
@@ -417,9 +415,7 @@ bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request, Msg::SelectAd
         if (const std::uint32_t code = ResumeStage(user, key, stage, answer); code != 0) {
             return Fail(request, code);
         }
-        cStdPacket reply = BeginReply(request);
-        answer.Write(reply);
-        return SendReply(reply);
+        return SendAnswer(request, answer);
     }
 
     StageStart start;
@@ -444,9 +440,7 @@ bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request, Msg::SelectAd
     answer.join = start.join ? 1 : 0;
     answer.position = body.position;
     answer.stamina_paid = start.cost;
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
 } // namespace Lumra

@@ -195,9 +195,7 @@ bool cBrisaleSession::GetMatchCharReq(cStdPacket& request, Msg::GetMatchCharReq&
     }
     Msg::GetMatchCharAns answer;
     FillList(rows, answer);
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
 bool cBrisaleSession::GetRankingReq(cStdPacket& request, Msg::GetRankingReq& body)
@@ -219,9 +217,7 @@ bool cBrisaleSession::GetRankingReq(cStdPacket& request, Msg::GetRankingReq& bod
     }
     Msg::GetRankingAns answer;
     FillList(rows, answer);
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
 bool cBrisaleSession::RequestMatchReq(cStdPacket& request, Msg::RequestMatchReq& body)

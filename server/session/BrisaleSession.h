@@ -134,6 +134,20 @@ public:
     // inflates into a body of the same size).
     bool SendLargeReply(cStdPacket& reply);
     static constexpr std::size_t kCompressAbove = cStdPacket::kMaxBody / 2;
+    // The whole success reply to `request`: its answer message after the
+    // success byte, sent as SendReply or SendLargeReply sends.
+    template <class Answer> bool SendAnswer(const cStdPacket& request, const Answer& answer)
+    {
+        cStdPacket reply = BeginReply(request);
+        answer.Write(reply);
+        return SendReply(reply);
+    }
+    template <class Answer> bool SendLargeAnswer(const cStdPacket& request, const Answer& answer)
+    {
+        cStdPacket reply = BeginReply(request);
+        answer.Write(reply);
+        return SendLargeReply(reply);
+    }
     // Answers `request` with 0 and the code alone (or with notice 208 for the
     // requests that have no reply of their own). Always returns false so a
     // handler can `return Fail(request, code);`.

@@ -19,9 +19,7 @@ bool cBrisaleSession::DragonVictualReq(cStdPacket& request, Msg::DragonVictualRe
     answer.dragon_id = body.dragon_id;
     answer.inventory = m_user->GetPlayerInfo().inventory;
     answer.gold = m_user->GetPlayerInfo().gold;
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
 bool cBrisaleSession::DragonShowerReq(cStdPacket& request, Msg::DragonShowerReq& body)
@@ -31,9 +29,7 @@ bool cBrisaleSession::DragonShowerReq(cStdPacket& request, Msg::DragonShowerReq&
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     answer.dragon_id = body.dragon_id;
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
 } // namespace Lumra

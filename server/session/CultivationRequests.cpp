@@ -98,9 +98,7 @@ bool cBrisaleSession::GetCultivationReq(cStdPacket& request, Msg::GetCultivation
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::GetCultivationAns{player.gold, player.inventory}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::GetCultivationAns{player.gold, player.inventory});
 }
 
 bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request, Msg::UpgradeCultivationSystemReq& body)
@@ -134,9 +132,7 @@ bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request, Msg::Upgr
         m_user->SetPlayerInfo(before);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::UpgradeCultivationSystemAns{m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::UpgradeCultivationSystemAns{m_user->GetPlayerInfo().gold});
 }
 
 } // namespace Lumra

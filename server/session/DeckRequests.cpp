@@ -87,9 +87,7 @@ bool cBrisaleSession::SelDeckIDReq(cStdPacket& request, Msg::SelDeckIDReq& body)
         !m_user->SetSelDeckID(body.deck_id)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::SelDeckIDAns{}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::SelDeckIDAns{});
 }
 
 // Every record must be in the body: a count the body cannot hold is refused
@@ -135,9 +133,7 @@ bool cBrisaleSession::SetDeckReq(cStdPacket& request, Msg::SetDeckReq& body)
     if (!DecksKeepTheirShape(decks, after) || !NoDeckRepeats(after) || !m_user->UpdateUserDeckInfo(slots)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::SetDeckAns{}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::SetDeckAns{});
 }
 
 } // namespace Lumra

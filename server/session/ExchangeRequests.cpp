@@ -94,9 +94,7 @@ bool cBrisaleSession::LoadItemExchangeListReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     BoardPaging::Flags(body, answer.posts, newest, answer.newer, answer.older);
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
 bool cBrisaleSession::CancelItemExchangeReq(cStdPacket& request, Msg::CancelItemExchangeReq& body)
@@ -187,9 +185,7 @@ bool cBrisaleSession::BuyingItemExchangeReq(cStdPacket& request, Msg::BuyingItem
         return Fail(request, code);
     }
     RefreshMailCount(*m_user);
-    cStdPacket reply = BeginReply(request);
-    Msg::BuyingItemExchangeAns{m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::BuyingItemExchangeAns{m_user->GetPlayerInfo().gold});
 }
 
 } // namespace Lumra

@@ -159,9 +159,8 @@ bool cBrisaleSession::GetFriendListReq(cStdPacket& request, Msg::GetFriendListRe
         strangers.resize(std::min({strangers.size(), kMaxSuggestions, Msg::kFriendRecordsPerReply - friends.size()}));
     }
     const std::uint32_t now = timeGetTime();
-    cStdPacket reply = BeginReply(request);
-    Msg::GetFriendListAns{Msg::ToFriendList(friends, now), Msg::ToFriendList(strangers, now)}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request,
+                      Msg::GetFriendListAns{Msg::ToFriendList(friends, now), Msg::ToFriendList(strangers, now)});
 }
 
 bool cBrisaleSession::FriendDeleteReq(cStdPacket& request)
@@ -240,9 +239,7 @@ bool cBrisaleSession::InviteAFriendReq(cStdPacket& request)
     if (related) {
         return AnswerOutOfStep(*this, request, list);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::InviteAFriendAns{Msg::ToFriendList(list, timeGetTime())}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::InviteAFriendAns{Msg::ToFriendList(list, timeGetTime())});
 }
 
 bool cBrisaleSession::FindFriendReq(cStdPacket& request, Msg::FindFriendReq& body)
@@ -285,9 +282,7 @@ bool cBrisaleSession::FindFriendReq(cStdPacket& request, Msg::FindFriendReq& bod
     if (!DB::GetFriendInfo(server, info.user_id, info.pc_char_slot_num, foundUser, foundSlot, info, related)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::FindFriendAns{Msg::ToFriendList({info}, timeGetTime())}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::FindFriendAns{Msg::ToFriendList({info}, timeGetTime())});
 }
 
 bool cBrisaleSession::WriteSelfIntroductionReq(cStdPacket& request, Msg::WriteSelfIntroductionReq& body)
@@ -307,9 +302,7 @@ bool cBrisaleSession::WriteSelfIntroductionReq(cStdPacket& request, Msg::WriteSe
     if (!ok || !m_user->SetSelfIntroduction(stored.c_str())) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::WriteSelfIntroductionAns{}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::WriteSelfIntroductionAns{});
 }
 
 } // namespace Lumra

@@ -48,9 +48,7 @@ bool cBrisaleSession::DragonHabitatToMoveReq(cStdPacket& request, Msg::DragonHab
         m_user->SetDragonInfo(body.dragon_id, dragonBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::DragonHabitatToMoveAns{body.dragon_id, body.habitat_id, slot}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::DragonHabitatToMoveAns{body.dragon_id, body.habitat_id, slot});
 }
 
 bool cBrisaleSession::DragonHatchingReq(cStdPacket& request, Msg::DragonHatchingReq& body)
@@ -107,9 +105,7 @@ bool cBrisaleSession::DragonHatchingReq(cStdPacket& request, Msg::DragonHatching
         m_user->SetDragonInfo(dragonId, before);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::DragonHatchingAns{dragonId}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::DragonHatchingAns{dragonId});
 }
 
 } // namespace Lumra

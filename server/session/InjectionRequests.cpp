@@ -169,9 +169,7 @@ bool cBrisaleSession::DNAInjectionReq(cStdPacket& request, Msg::DNAInjectionReq&
     }
     GetUserDB()->Vacuum(); // compaction only; the injection already stands
     answer.gold = m_user->GetPlayerInfo().gold;
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
 } // namespace Lumra

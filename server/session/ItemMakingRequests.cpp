@@ -67,9 +67,8 @@ bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request, Msg::RequestItem
     if (!m_user->SetRequestItem(body.shop_kind, recipe, body.count, &makingId)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::RequestItemMakingAns{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold, makingId}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(
+        request, Msg::RequestItemMakingAns{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold, makingId});
 }
 
 bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request, Msg::RequestItemOrderReq& body)
@@ -118,9 +117,7 @@ bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request, Msg::RequestItemO
     }
     Msg::RequestItemOrderAns answer{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold, {}};
     m_user->GetShopMakingList(body.shop_kind, answer.recipes);
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
 bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request, Msg::RequestItemReceiveReq& body)
@@ -178,9 +175,8 @@ bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request, Msg::RequestIte
         m_user->SetItemMakingList(makingBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::RequestItemReceiveAns{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request,
+                           Msg::RequestItemReceiveAns{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold});
 }
 
 } // namespace Lumra

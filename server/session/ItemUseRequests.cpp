@@ -192,9 +192,7 @@ bool cBrisaleSession::UsingItemReq(cStdPacket& request, Msg::UsingItemReq& body)
         answer.mating_count = w.mating;
         answer.wait_state = w.wait;
         answer.health = w.health;
-        cStdPacket reply = BeginReply(request);
-        answer.Write(reply);
-        return SendLargeReply(reply);
+        return SendLargeAnswer(request, answer);
     }
     ItemInfo item;
     if (!game->GetItemInfo(itemId, item, false)) {
@@ -233,9 +231,7 @@ bool cBrisaleSession::UsingItemReq(cStdPacket& request, Msg::UsingItemReq& body)
     answer.mating_count = w.mating;
     answer.wait_state = w.wait;
     answer.health = w.health;
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
 bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request, Msg::UsingItemForFriendReq& body)
@@ -253,9 +249,7 @@ bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request, Msg::UsingItemF
     if (!game->HasItemAttribute80()) {
         answer.inventory = m_user->GetPlayerInfo().inventory;
         answer.gold = m_user->GetPlayerInfo().gold;
-        cStdPacket reply = BeginReply(request);
-        answer.Write(reply);
-        return SendLargeReply(reply);
+        return SendLargeAnswer(request, answer);
     }
     Working w;
     ApplyFriendStatus(stage, w.status);
@@ -303,9 +297,7 @@ bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request, Msg::UsingItemF
         answer.current_mp = w.status.current_mp;
         answer.max_mp = w.status.max_mp;
     }
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
 } // namespace Lumra

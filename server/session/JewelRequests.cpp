@@ -122,9 +122,7 @@ bool cBrisaleSession::EquipJewelReq(cStdPacket& request, Msg::EquipJewelReq& bod
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::EquipJewelAns{player.inventory, player.gold, jewels}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, Msg::EquipJewelAns{player.inventory, player.gold, jewels});
 }
 
 bool cBrisaleSession::ClearJewelReq(cStdPacket& request, Msg::ClearJewelReq& body)
@@ -172,9 +170,7 @@ bool cBrisaleSession::ClearJewelReq(cStdPacket& request, Msg::ClearJewelReq& bod
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::ClearJewelAns{player.inventory, player.gold, jewels}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, Msg::ClearJewelAns{player.inventory, player.gold, jewels});
 }
 
 } // namespace Lumra

@@ -130,9 +130,7 @@ bool cBrisaleSession::SetAssistantCostumeReq(cStdPacket& request)
         m_user->SetAssistantRecord(before);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::SetAssistantCostumeAns{status}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::SetAssistantCostumeAns{status});
 }
 
 bool cBrisaleSession::DyeCostumeReq(cStdPacket& request, Msg::DyeCostumeReq& body)
@@ -175,9 +173,7 @@ bool cBrisaleSession::DyeCostumeReq(cStdPacket& request, Msg::DyeCostumeReq& bod
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::DyeCostumeAns{player.inventory, player.gold, equipment, color}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, Msg::DyeCostumeAns{player.inventory, player.gold, equipment, color});
 }
 
 bool cBrisaleSession::DyeHairReq(cStdPacket& request, Msg::DyeHairReq& body)
@@ -205,9 +201,7 @@ bool cBrisaleSession::DyeHairReq(cStdPacket& request, Msg::DyeHairReq& body)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::DyeHairAns{player.inventory, player.gold, color}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, Msg::DyeHairAns{player.inventory, player.gold, color});
 }
 
 bool cBrisaleSession::ChangingHairstyleReq(cStdPacket& request, Msg::ChangingHairstyleReq& body)
@@ -238,9 +232,7 @@ bool cBrisaleSession::ChangingHairstyleReq(cStdPacket& request, Msg::ChangingHai
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::ChangingHairstyleAns{player.inventory, player.gold, hairId}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, Msg::ChangingHairstyleAns{player.inventory, player.gold, hairId});
 }
 
 } // namespace Lumra

@@ -151,9 +151,7 @@ bool cBrisaleSession::DrawALotteryReq(cStdPacket& request, Msg::DrawALotteryReq&
     if (kind == Msg::LotteryPrize::kCostume) {
         ans.inventory = after.inventory;
     }
-    cStdPacket reply = BeginReply(request);
-    ans.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, ans);
 }
 
 } // namespace Lumra

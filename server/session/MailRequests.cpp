@@ -152,9 +152,7 @@ bool cBrisaleSession::SendMailReq(cStdPacket& request, Msg::SendMailReq& body)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::SendMailAns{player.inventory, player.gold}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, Msg::SendMailAns{player.inventory, player.gold});
 }
 
 bool cBrisaleSession::ReadMailBoxReq(cStdPacket& request, Msg::ReadMailBoxReq& body)
@@ -191,9 +189,7 @@ bool cBrisaleSession::ReadMailBoxReq(cStdPacket& request, Msg::ReadMailBoxReq& b
     }
     answer.newer = highest < last ? 1 : 0;
     answer.older = !mails.empty() && lowest >= 1 ? 1 : 0;
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
 bool cBrisaleSession::ReceiveMailReq(cStdPacket& request, Msg::ReceiveMailReq& body)

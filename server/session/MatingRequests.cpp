@@ -130,9 +130,8 @@ bool cBrisaleSession::CreatePetReq(cStdPacket& request, Msg::CreatePetReq& body)
         before.Restore(*m_user);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::CreatePetAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, {{child}}}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request,
+                           Msg::CreatePetAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, {{child}}});
 }
 
 } // namespace Lumra

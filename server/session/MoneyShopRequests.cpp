@@ -111,9 +111,7 @@ bool cBrisaleSession::AdoptionEggReq(cStdPacket& request, Msg::AdoptionEggReq& b
         m_user->SetUserInfo(userBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::AdoptionEggAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, dragon}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::AdoptionEggAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, dragon});
 }
 
 bool cBrisaleSession::BuyHabitatReq(cStdPacket& request, Msg::BuyHabitatReq& body)
@@ -157,9 +155,7 @@ bool cBrisaleSession::BuyHabitatReq(cStdPacket& request, Msg::BuyHabitatReq& bod
         m_user->SetUserInfo(userBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::BuyHabitatAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, habitats}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::BuyHabitatAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, habitats});
 }
 
 bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request, Msg::DragonHabitatAdditionReq& body)
@@ -202,9 +198,8 @@ bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request, Msg::DragonH
         m_user->SetUserInfo(userBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::DragonHabitatAdditionAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, habitat}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request,
+                      Msg::DragonHabitatAdditionAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, habitat});
 }
 
 bool cBrisaleSession::CashPurchaseReq(cStdPacket& request, Msg::CashPurchaseReq& body)
@@ -214,9 +209,7 @@ bool cBrisaleSession::CashPurchaseReq(cStdPacket& request, Msg::CashPurchaseReq&
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     // Cash is bought outside the game: the shop only reports the balance.
-    cStdPacket reply = BeginReply(request);
-    Msg::CashPurchaseAns{m_user->GetUserInfo().cash}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::CashPurchaseAns{m_user->GetUserInfo().cash});
 }
 
 bool cBrisaleSession::CashExchangeReq(cStdPacket& request, Msg::CashExchangeReq& body)
@@ -249,9 +242,7 @@ bool cBrisaleSession::CashExchangeReq(cStdPacket& request, Msg::CashExchangeReq&
         m_user->SetUserInfo(userBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::CashExchangeAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::CashExchangeAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash});
 }
 
 } // namespace Lumra

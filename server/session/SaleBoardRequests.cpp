@@ -95,9 +95,7 @@ bool cBrisaleSession::LoadSaleBoardListReq(cStdPacket& request)
     }
     FitReply(body, body.list == Msg::kSaleBoardOthers, answer.posts);
     BoardPaging::Flags(body, answer.posts, newest, answer.newer, answer.older);
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
 bool cBrisaleSession::WriteSaleBoardReq(cStdPacket& request, Msg::WriteSaleBoardReq& body)
@@ -132,9 +130,7 @@ bool cBrisaleSession::WriteSaleBoardReq(cStdPacket& request, Msg::WriteSaleBoard
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     m_user->SetDragonWaitState(body.dragon_id, 0);
-    cStdPacket reply = BeginReply(request);
-    Msg::WriteSaleBoardAns{body.dragon_id}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::WriteSaleBoardAns{body.dragon_id});
 }
 
 bool cBrisaleSession::CancleSaleBoardReq(cStdPacket& request, Msg::CancleSaleBoardReq& body)
@@ -158,9 +154,7 @@ bool cBrisaleSession::CancleSaleBoardReq(cStdPacket& request, Msg::CancleSaleBoa
         return Fail(request, code);
     }
     m_user->SetDragonWaitState(dragonId, 1);
-    cStdPacket reply = BeginReply(request);
-    Msg::CancleSaleBoardAns{dragonId}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::CancleSaleBoardAns{dragonId});
 }
 
 bool cBrisaleSession::ModificationSaleBoardReq(cStdPacket& request, Msg::ModificationSaleBoardReq& body)

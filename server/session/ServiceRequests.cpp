@@ -76,9 +76,7 @@ bool cBrisaleSession::DragonFarewellReq(cStdPacket& request, Msg::DragonFarewell
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     GetUserDB()->Vacuum(); // compaction only; the farewell already stands
-    cStdPacket reply = BeginReply(request);
-    Msg::DragonFarewellAns{dragonId, m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::DragonFarewellAns{dragonId, m_user->GetPlayerInfo().gold});
 }
 
 bool cBrisaleSession::StaminaRecoveryReq(cStdPacket& request)
@@ -109,9 +107,7 @@ bool cBrisaleSession::StaminaRecoveryReq(cStdPacket& request)
         m_user->SetAssistantRecord(assistant);
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::StaminaRecoveryAns{m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::StaminaRecoveryAns{m_user->GetPlayerInfo().gold});
 }
 
 bool cBrisaleSession::RenameOfPetReq(cStdPacket& request, Msg::RenameOfPetReq& body)
@@ -127,9 +123,7 @@ bool cBrisaleSession::RenameOfPetReq(cStdPacket& request, Msg::RenameOfPetReq& b
         !m_user->SetDragonName(body.dragon_id, body.name.c_str())) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::RenameOfPetAns{}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::RenameOfPetAns{});
 }
 
 bool cBrisaleSession::InventoryExpansionReq(cStdPacket& request)
@@ -159,9 +153,7 @@ bool cBrisaleSession::InventoryExpansionReq(cStdPacket& request)
         m_user->SetPlayerInfo(player);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::InventoryExpansionAns{m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::InventoryExpansionAns{m_user->GetPlayerInfo().gold});
 }
 
 } // namespace Lumra

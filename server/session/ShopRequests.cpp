@@ -105,9 +105,8 @@ bool cBrisaleSession::SellItemAcceptReq(cStdPacket& request, Msg::SellItemAccept
         m_user->SetPlayerInfo(before);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::SellItemAcceptAns{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request,
+                           Msg::SellItemAcceptAns{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold});
 }
 
 } // namespace Lumra

@@ -267,9 +267,7 @@ bool cBrisaleSession::UsingSkillReq(cStdPacket& request, Msg::UsingSkillReq& bod
             answer.changed.push_back({t.kind, t.target_id, t.health, t.status});
         }
     }
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
 } // namespace Lumra
