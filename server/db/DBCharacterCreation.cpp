@@ -8,6 +8,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBAssistant.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBDragons.h"
 #include "server/db/DBEvents.h"
 #include "server/db/DBHabitats.h"
 #include "server/db/DBInventory.h"
@@ -248,13 +249,7 @@ bool cNewCharacter::CreateDragon(DragonInfo& dragon) const
     ToText(dragon.name, "");
     name.copy(dragon.name, DragonInfo::kNameSize - 1);
     DragonStatus& s = dragon.status;
-    s.ability_point = stat.ability_point;
-    s.current_hp = s.max_hp = s.pure_max_hp = stat.hp;
-    s.current_mp = s.max_mp = s.pure_max_mp = stat.mp;
-    s.striking_power = s.pure_striking_power = static_cast<std::uint32_t>(stat.striking_power);
-    s.defensive_power = s.pure_defensive_power = static_cast<std::uint32_t>(stat.defensive_power);
-    s.agility = s.pure_agility = static_cast<std::uint32_t>(stat.agility);
-    s.level = 1;
+    SetFirstLevelStatus(s, stat);
     s.total_exp = s.current_exp = 0;
     dragon.nurturing = NurturingElements{};
     dragon.nurturing.cleanliness = game->Nurturing().back().cleanliness;

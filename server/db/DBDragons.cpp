@@ -105,6 +105,17 @@ void ReadGenome(const cSQLStatement& st, int first, DnaRecord& out)
 
 } // namespace
 
+void SetFirstLevelStatus(DragonStatus& s, const PetStatInfo& stat)
+{
+    s.ability_point = stat.ability_point;
+    s.current_hp = s.max_hp = s.pure_max_hp = stat.hp;
+    s.current_mp = s.max_mp = s.pure_max_mp = stat.mp;
+    s.striking_power = s.pure_striking_power = static_cast<std::uint32_t>(stat.striking_power);
+    s.defensive_power = s.pure_defensive_power = static_cast<std::uint32_t>(stat.defensive_power);
+    s.agility = s.pure_agility = static_cast<std::uint32_t>(stat.agility);
+    s.level = 1;
+}
+
 bool CheckDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::u16string_view name,
                      std::uint8_t& exists)
 {
@@ -385,13 +396,7 @@ bool CreateDragon(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
     }
     DragonStatus& s = dragon.status;
     s = DragonStatus{};
-    s.ability_point = stat.ability_point;
-    s.current_hp = s.max_hp = s.pure_max_hp = stat.hp;
-    s.current_mp = s.max_mp = s.pure_max_mp = stat.mp;
-    s.striking_power = s.pure_striking_power = static_cast<std::uint32_t>(stat.striking_power);
-    s.defensive_power = s.pure_defensive_power = static_cast<std::uint32_t>(stat.defensive_power);
-    s.agility = s.pure_agility = static_cast<std::uint32_t>(stat.agility);
-    s.level = 1;
+    SetFirstLevelStatus(s, stat);
 
     NurturingElements& care = dragon.nurturing;
     care = NurturingElements{};

@@ -9,7 +9,15 @@
 #include <string_view>
 #include <vector>
 
+namespace Lumra {
+struct PetStatInfo;
+}
+
 namespace Lumra::DB {
+
+// A new dragon's status at level 1 from its kind's stats (with its genome's
+// gains applied): each value current and pure alike. Other fields are left.
+void SetFirstLevelStatus(DragonStatus& status, const PetStatInfo& stat);
 
 // Dragons: creation, genomes, skills, mating counts, care values and leaving.
 // The key is (account id, server number, slot number); callers own the

@@ -10,6 +10,7 @@
 #include "server/db/DBRows.h"
 
 #include <algorithm>
+#include <vector>
 #include <array>
 #include <string>
 
@@ -182,25 +183,11 @@ bool ReadLeaderDragon(const CharacterKey& key, std::uint32_t dragonId, FriendInf
     }
     info.leader_dragon_id = dragonId;
     info.leader_skills = {};
-    std::size_t skillCount = 0;
-    if (!Format(sql,
-                u"select id, %s, is_learn, is_training, end_training, current_level from dragon_skill where "
-                u"user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and dragon_id = %u;",
-                ElapsedSecondsSince(u"start_time"), key.user_id, key.server_num, key.char_slot_num, dragonId) ||
-        !ForEachRow(sql, [&](const cSQLStatement& st) {
-            if (skillCount == info.leader_skills.size()) {
-                return;
-            }
-            DragonSkill& skill = info.leader_skills[skillCount++];
-            skill.skill_id = ColU32(st, 0);
-            skill.start_clock = TickCountBefore(ColU32(st, 1), true);
-            skill.is_learn = ColFlag(st, 2) ? 1 : 0;
-            skill.is_training = ColFlag(st, 3) ? 1 : 0;
-            skill.end_training = ColFlag(st, 4) ? 1 : 0;
-            skill.current_level = static_cast<std::uint8_t>(ColI32(st, 5));
-        })) {
+    std::vector<DragonSkill> skills;
+    if (!GetDragonSkillList(key.user_id, key.server_num, key.char_slot_num, dragonId, skills)) {
         return false;
     }
+    std::copy_n(skills.begin(), std::min(skills.size(), info.leader_skills.size()), info.leader_skills.begin());
     info.leader_genome = {};
     std::u16string columns;
     for (int i = 1; i <= DnaRecord::kAutosomes; ++i) {

@@ -43,6 +43,18 @@ template <typename Read> bool ReadSingle(const std::u16string& sql, Read read)
     return true;
 }
 
+// A change that must touch a row, with the post's title and description bound
+// as ?1 and ?2.
+template <typename... Args>
+bool ChangePostTexts(const char16_t* title, const char16_t* description, std::u16string_view format,
+                     const Args&... args)
+{
+    std::u16string sql;
+    cSQLStatement st;
+    bool applied = false;
+    return Format(sql, format, args...) && Prepare(sql, st) && st.Bind(1, title) && st.Bind(2, description) &&
+           RunChange(st, applied) && applied;
+}
 } // namespace
 
 bool GetSaleBoardMaxID(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t listKind,
@@ -152,14 +164,10 @@ bool WriteSaleBoard(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
     if (!GetNextSaleBoardID(id)) {
         return false;
     }
-    std::u16string sql;
-    cSQLStatement st;
-    bool applied = false;
-    return Format(sql,
-                  u"insert into sale_board_list (id,user_id,pc_server_num,pc_char_slot_num,dragon_id,price,"
-                  u"post_title,post_desc,stop_selling) values(%I64u,%u,%u,%u,%u,%d,?1,?2,0);",
-                  id, userId, serverNum, slotNum, dragonId, price) &&
-           Prepare(sql, st) && st.Bind(1, title) && st.Bind(2, description) && RunChange(st, applied) && applied;
+    return ChangePostTexts(title, description,
+                           u"insert into sale_board_list (id,user_id,pc_server_num,pc_char_slot_num,dragon_id,price,"
+                           u"post_title,post_desc,stop_selling) values(%I64u,%u,%u,%u,%u,%d,?1,?2,0);",
+                           id, userId, serverNum, slotNum, dragonId, price);
 }
 
 bool ModificationSaleBoard(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint64_t postId,
@@ -168,14 +176,10 @@ bool ModificationSaleBoard(std::uint32_t userId, std::uint16_t serverNum, std::u
     if (title == nullptr || description == nullptr) {
         return false;
     }
-    std::u16string sql;
-    cSQLStatement st;
-    bool applied = false;
-    return Format(sql,
-                  u"update sale_board_list set post_title = ?1, post_desc = ?2 where id = %I64u and user_id = %u and "
-                  u"pc_server_num = %u and pc_char_slot_num = %u and stop_selling = 0;",
-                  postId, userId, serverNum, slotNum) &&
-           Prepare(sql, st) && st.Bind(1, title) && st.Bind(2, description) && RunChange(st, applied) && applied;
+    return ChangePostTexts(title, description,
+                           u"update sale_board_list set post_title = ?1, post_desc = ?2 where id = %I64u and "
+                           u"user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and stop_selling = 0;",
+                           postId, userId, serverNum, slotNum);
 }
 
 bool CheckSaleBoard(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint64_t postId,

@@ -71,12 +71,8 @@ bool cBrisaleSession::GiveUpStage(std::uint16_t region, std::uint16_t stageId)
            user.SetCureForDeckPets();
 }
 
-bool cBrisaleSession::GiveUpAdventureStageReq(cStdPacket& request)
+bool cBrisaleSession::GiveUpAdventureStageReq(cStdPacket& request, Msg::GiveUpAdventureStageReq& body)
 {
-    Msg::GiveUpAdventureStageReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (const std::uint32_t code = CheckStageUnderWay(*m_user, body.region_id, body.stage_id); code != 0) {
         return Fail(request, code);
     }
@@ -91,17 +87,11 @@ bool cBrisaleSession::GiveUpAdventureStageReq(cStdPacket& request)
             return Fail(request, eBRPE_PROCESS_ERROR);
         }
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::GiveUpAdventureStageAns{body.region_id, body.stage_id}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::GiveUpAdventureStageAns{body.region_id, body.stage_id});
 }
 
-bool cBrisaleSession::RestartAdventureStageReq(cStdPacket& request)
+bool cBrisaleSession::RestartAdventureStageReq(cStdPacket& request, Msg::RestartAdventureStageReq& body)
 {
-    Msg::RestartAdventureStageReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (const std::uint32_t code = CheckStageUnderWay(*m_user, body.region_id, body.stage_id); code != 0) {
         return Fail(request, code);
     }

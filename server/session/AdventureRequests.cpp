@@ -350,12 +350,8 @@ std::uint32_t WriteStageStart(DB::cTransaction& transaction, cBrisaleUser& user,
 
 } // namespace
 
-bool cBrisaleSession::ReadAdventureStageListReq(cStdPacket& request)
+bool cBrisaleSession::ReadAdventureStageListReq(cStdPacket& request, Msg::ReadAdventureStageListReq& body)
 {
-    Msg::ReadAdventureStageListReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (const std::uint32_t code = CheckAdventureRegion(body.region_id); code != 0) {
         return Fail(request, code);
     }
@@ -398,17 +394,11 @@ bool cBrisaleSession::ReadAdventureStageListReq(cStdPacket& request)
         }
         answer.stages.push_back(std::move(e));
     }
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
-bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request)
+bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request, Msg::SelectAdventureStageReq& body)
 {
-    Msg::SelectAdventureStageReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (const std::uint32_t code = CheckAdventureRegion(body.region_id); code != 0) {
         return Fail(request, code);
     }
@@ -425,9 +415,7 @@ bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request)
         if (const std::uint32_t code = ResumeStage(user, key, stage, answer); code != 0) {
             return Fail(request, code);
         }
-        cStdPacket reply = BeginReply(request);
-        answer.Write(reply);
-        return SendReply(reply);
+        return SendAnswer(request, answer);
     }
 
     StageStart start;
@@ -452,9 +440,7 @@ bool cBrisaleSession::SelectAdventureStageReq(cStdPacket& request)
     answer.join = start.join ? 1 : 0;
     answer.position = body.position;
     answer.stamina_paid = start.cost;
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
 } // namespace Lumra

@@ -386,12 +386,8 @@ std::uint32_t CheckStepStage(const cBrisaleUser& user, std::uint32_t regionId, s
 
 } // namespace
 
-bool cBrisaleSession::StartAdventureStageStepReq(cStdPacket& request)
+bool cBrisaleSession::StartAdventureStageStepReq(cStdPacket& request, Msg::StartAdventureStageStepReq& body)
 {
-    Msg::StartAdventureStageStepReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     cGameManager& game = AdventureStepGame();
     cBrisaleUser& user = *m_user;
     AdventureStageEntry stage;
@@ -462,12 +458,8 @@ bool cBrisaleSession::StartAdventureStageStepReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::OpenAdventureStageItemBoxReq(cStdPacket& request)
+bool cBrisaleSession::OpenAdventureStageItemBoxReq(cStdPacket& request, Msg::OpenAdventureStageItemBoxReq& body)
 {
-    Msg::OpenAdventureStageItemBoxReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     cGameManager& game = AdventureStepGame();
     cBrisaleUser& user = *m_user;
     if (const std::uint32_t code = CheckStepStage(user, body.region_id, body.stage_id); code != 0) {

@@ -172,12 +172,8 @@ void FillMatchAnswer(const BattleCmdRecord& record, const std::vector<DragonStat
 
 } // namespace
 
-bool cBrisaleSession::GetMatchCharReq(cStdPacket& request)
+bool cBrisaleSession::GetMatchCharReq(cStdPacket& request, Msg::GetMatchCharReq& body)
 {
-    Msg::GetMatchCharReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -199,17 +195,11 @@ bool cBrisaleSession::GetMatchCharReq(cStdPacket& request)
     }
     Msg::GetMatchCharAns answer;
     FillList(rows, answer);
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
-bool cBrisaleSession::GetRankingReq(cStdPacket& request)
+bool cBrisaleSession::GetRankingReq(cStdPacket& request, Msg::GetRankingReq& body)
 {
-    Msg::GetRankingReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -227,17 +217,11 @@ bool cBrisaleSession::GetRankingReq(cStdPacket& request)
     }
     Msg::GetRankingAns answer;
     FillList(rows, answer);
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
-bool cBrisaleSession::RequestMatchReq(cStdPacket& request)
+bool cBrisaleSession::RequestMatchReq(cStdPacket& request, Msg::RequestMatchReq& body)
 {
-    Msg::RequestMatchReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }

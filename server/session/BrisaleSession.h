@@ -14,6 +14,68 @@ class cStdPacket;
 namespace DB {
 struct CharacterKey;
 }
+// The bodies of the requests whose handlers take them read.
+namespace Msg {
+struct AdoptionEggReq;
+struct BuyHabitatReq;
+struct BuyItemAcceptReq;
+struct BuyingItemExchangeReq;
+struct CancelItemExchangeReq;
+struct CancleSaleBoardReq;
+struct CashExchangeReq;
+struct CashPurchaseReq;
+struct ChangingHairstyleReq;
+struct ClearJewelReq;
+struct CreatePetReq;
+struct DNAInjectionReq;
+struct DragonFarewellReq;
+struct DragonHabitatAdditionReq;
+struct DragonHabitatToMoveReq;
+struct DragonHatchingReq;
+struct DragonShowerReq;
+struct DragonVictualReq;
+struct DrawALotteryReq;
+struct DyeCostumeReq;
+struct DyeHairReq;
+struct EnhanceItemReq;
+struct EquipJewelReq;
+struct FindFriendReq;
+struct FreeActivitiesingCompleteReq;
+struct GatheringCompleteReq;
+struct GetCultivationReq;
+struct GetFriendListReq;
+struct GetMatchCharReq;
+struct GetRankingReq;
+struct GiveUpAdventureStageReq;
+struct LeaveHospitalReq;
+struct ModificationSaleBoardReq;
+struct OpenAdventureStageItemBoxReq;
+struct ReadAdventureStageListReq;
+struct ReadMailBoxReq;
+struct ReceiveMailReq;
+struct RenameOfPetReq;
+struct RequestItemMakingReq;
+struct RequestItemOrderReq;
+struct RequestItemReceiveReq;
+struct RequestMatchReq;
+struct RestartAdventureStageReq;
+struct SelDeckIDReq;
+struct SelectAdventureStageReq;
+struct SellItemAcceptReq;
+struct SendMailReq;
+struct SetDeckReq;
+struct SetFreeActivitiesReq;
+struct SetGatherReq;
+struct SetHospitalizationReq;
+struct StartAdventureStageStepReq;
+struct UpgradeCultivationSystemReq;
+struct UsingItemForFriendReq;
+struct UsingItemReq;
+struct UsingSkillReq;
+struct WriteItemExchangeReq;
+struct WriteSaleBoardReq;
+struct WriteSelfIntroductionReq;
+} // namespace Msg
 
 // The server end of the in-process network. Once per frame the base takes at
 // most one request from the client queue; OnPacket hands it to its handler by
@@ -72,6 +134,20 @@ public:
     // inflates into a body of the same size).
     bool SendLargeReply(cStdPacket& reply);
     static constexpr std::size_t kCompressAbove = cStdPacket::kMaxBody / 2;
+    // The whole success reply to `request`: its answer message after the
+    // success byte, sent as SendReply or SendLargeReply sends.
+    template <class Answer> bool SendAnswer(const cStdPacket& request, const Answer& answer)
+    {
+        cStdPacket reply = BeginReply(request);
+        answer.Write(reply);
+        return SendReply(reply);
+    }
+    template <class Answer> bool SendLargeAnswer(const cStdPacket& request, const Answer& answer)
+    {
+        cStdPacket reply = BeginReply(request);
+        answer.Write(reply);
+        return SendLargeReply(reply);
+    }
     // Answers `request` with 0 and the code alone (or with notice 208 for the
     // requests that have no reply of their own). Always returns false so a
     // handler can `return Fail(request, code);`.
@@ -89,6 +165,16 @@ public:
     {
         body.Read(request);
         return !RejectShort(request);
+    }
+    // How the request table calls a handler that takes its request's body:
+    // the body is read first, and a short one is refused without running it.
+    template <class Body, bool (cBrisaleSession::*Handle)(cStdPacket&, Body&)> bool ReadThen(cStdPacket& request)
+    {
+        Body body;
+        if (!ReadRequest(request, body)) {
+            return false;
+        }
+        return (this->*Handle)(request, body);
     }
     // A name typed by the player is taken only when the database's escaping
     // leaves it as it is.
@@ -117,93 +203,93 @@ public:
     bool CheckPlayerStateReq(cStdPacket& request);
     bool SetStateIDReq(cStdPacket& request);
     // Decks and cultivation
-    bool SelDeckIDReq(cStdPacket& request);
-    bool SetDeckReq(cStdPacket& request);
-    bool GetCultivationReq(cStdPacket& request);
-    bool UpgradeCultivationSystemReq(cStdPacket& request);
+    bool SelDeckIDReq(cStdPacket& request, Msg::SelDeckIDReq& body);
+    bool SetDeckReq(cStdPacket& request, Msg::SetDeckReq& body);
+    bool GetCultivationReq(cStdPacket& request, Msg::GetCultivationReq& body);
+    bool UpgradeCultivationSystemReq(cStdPacket& request, Msg::UpgradeCultivationSystemReq& body);
     // Adventure battles and stages
     bool GetBattleCmdReq(cStdPacket& request);
-    bool ReadAdventureStageListReq(cStdPacket& request);
-    bool SelectAdventureStageReq(cStdPacket& request);
-    bool StartAdventureStageStepReq(cStdPacket& request);
-    bool OpenAdventureStageItemBoxReq(cStdPacket& request);
-    bool GiveUpAdventureStageReq(cStdPacket& request);
-    bool RestartAdventureStageReq(cStdPacket& request);
+    bool ReadAdventureStageListReq(cStdPacket& request, Msg::ReadAdventureStageListReq& body);
+    bool SelectAdventureStageReq(cStdPacket& request, Msg::SelectAdventureStageReq& body);
+    bool StartAdventureStageStepReq(cStdPacket& request, Msg::StartAdventureStageStepReq& body);
+    bool OpenAdventureStageItemBoxReq(cStdPacket& request, Msg::OpenAdventureStageItemBoxReq& body);
+    bool GiveUpAdventureStageReq(cStdPacket& request, Msg::GiveUpAdventureStageReq& body);
+    bool RestartAdventureStageReq(cStdPacket& request, Msg::RestartAdventureStageReq& body);
     bool GetReportListReq(cStdPacket& request);
     // Appends the battle block (or the failure block) to `reply`; never sends.
     // On false the caller rolls its transaction back.
     bool CreateBattleCmd(cStdPacket& reply, std::uint32_t regionId, std::uint32_t kind, std::uint16_t stageId,
                          bool restart);
     // Shop trade, mating, workshops, hospital and outings
-    bool BuyItemAcceptReq(cStdPacket& request);
-    bool SellItemAcceptReq(cStdPacket& request);
-    bool CreatePetReq(cStdPacket& request);
-    bool RequestItemMakingReq(cStdPacket& request);
-    bool RequestItemOrderReq(cStdPacket& request);
-    bool RequestItemReceiveReq(cStdPacket& request);
-    bool SetHospitalizationReq(cStdPacket& request);
-    bool LeaveHospitalReq(cStdPacket& request);
-    bool SetGatherReq(cStdPacket& request);
-    bool GatheringCompleteReq(cStdPacket& request);
-    bool SetFreeActivitiesReq(cStdPacket& request);
-    bool FreeActivitiesingCompleteReq(cStdPacket& request);
+    bool BuyItemAcceptReq(cStdPacket& request, Msg::BuyItemAcceptReq& body);
+    bool SellItemAcceptReq(cStdPacket& request, Msg::SellItemAcceptReq& body);
+    bool CreatePetReq(cStdPacket& request, Msg::CreatePetReq& body);
+    bool RequestItemMakingReq(cStdPacket& request, Msg::RequestItemMakingReq& body);
+    bool RequestItemOrderReq(cStdPacket& request, Msg::RequestItemOrderReq& body);
+    bool RequestItemReceiveReq(cStdPacket& request, Msg::RequestItemReceiveReq& body);
+    bool SetHospitalizationReq(cStdPacket& request, Msg::SetHospitalizationReq& body);
+    bool LeaveHospitalReq(cStdPacket& request, Msg::LeaveHospitalReq& body);
+    bool SetGatherReq(cStdPacket& request, Msg::SetGatherReq& body);
+    bool GatheringCompleteReq(cStdPacket& request, Msg::GatheringCompleteReq& body);
+    bool SetFreeActivitiesReq(cStdPacket& request, Msg::SetFreeActivitiesReq& body);
+    bool FreeActivitiesingCompleteReq(cStdPacket& request, Msg::FreeActivitiesingCompleteReq& body);
     // Item enhancement; the assistant's costume, dyes and hairstyle
-    bool EnhanceItemReq(cStdPacket& request);
+    bool EnhanceItemReq(cStdPacket& request, Msg::EnhanceItemReq& body);
     bool SetAssistantCostumeReq(cStdPacket& request);
-    bool DyeCostumeReq(cStdPacket& request);
-    bool DyeHairReq(cStdPacket& request);
-    bool ChangingHairstyleReq(cStdPacket& request);
+    bool DyeCostumeReq(cStdPacket& request, Msg::DyeCostumeReq& body);
+    bool DyeHairReq(cStdPacket& request, Msg::DyeHairReq& body);
+    bool ChangingHairstyleReq(cStdPacket& request, Msg::ChangingHairstyleReq& body);
     // Eggs, habitats, the cash and gold shops and the lottery machine
-    bool AdoptionEggReq(cStdPacket& request);
-    bool BuyHabitatReq(cStdPacket& request);
-    bool DragonHabitatAdditionReq(cStdPacket& request);
-    bool CashPurchaseReq(cStdPacket& request);
-    bool CashExchangeReq(cStdPacket& request);
-    bool DrawALotteryReq(cStdPacket& request);
+    bool AdoptionEggReq(cStdPacket& request, Msg::AdoptionEggReq& body);
+    bool BuyHabitatReq(cStdPacket& request, Msg::BuyHabitatReq& body);
+    bool DragonHabitatAdditionReq(cStdPacket& request, Msg::DragonHabitatAdditionReq& body);
+    bool CashPurchaseReq(cStdPacket& request, Msg::CashPurchaseReq& body);
+    bool CashExchangeReq(cStdPacket& request, Msg::CashExchangeReq& body);
+    bool DrawALotteryReq(cStdPacket& request, Msg::DrawALotteryReq& body);
     // Mail
-    bool SendMailReq(cStdPacket& request);
-    bool ReadMailBoxReq(cStdPacket& request);
-    bool ReceiveMailReq(cStdPacket& request);
+    bool SendMailReq(cStdPacket& request, Msg::SendMailReq& body);
+    bool ReadMailBoxReq(cStdPacket& request, Msg::ReadMailBoxReq& body);
+    bool ReceiveMailReq(cStdPacket& request, Msg::ReceiveMailReq& body);
     // Jewels
-    bool EquipJewelReq(cStdPacket& request);
-    bool ClearJewelReq(cStdPacket& request);
+    bool EquipJewelReq(cStdPacket& request, Msg::EquipJewelReq& body);
+    bool ClearJewelReq(cStdPacket& request, Msg::ClearJewelReq& body);
     // Dragon care, skills and items outside battle, habitats and hatching
-    bool DragonVictualReq(cStdPacket& request);
-    bool DragonShowerReq(cStdPacket& request);
-    bool UsingSkillReq(cStdPacket& request);
-    bool UsingItemReq(cStdPacket& request);
-    bool UsingItemForFriendReq(cStdPacket& request);
-    bool DragonHabitatToMoveReq(cStdPacket& request);
-    bool DragonHatchingReq(cStdPacket& request);
+    bool DragonVictualReq(cStdPacket& request, Msg::DragonVictualReq& body);
+    bool DragonShowerReq(cStdPacket& request, Msg::DragonShowerReq& body);
+    bool UsingSkillReq(cStdPacket& request, Msg::UsingSkillReq& body);
+    bool UsingItemReq(cStdPacket& request, Msg::UsingItemReq& body);
+    bool UsingItemForFriendReq(cStdPacket& request, Msg::UsingItemForFriendReq& body);
+    bool DragonHabitatToMoveReq(cStdPacket& request, Msg::DragonHabitatToMoveReq& body);
+    bool DragonHatchingReq(cStdPacket& request, Msg::DragonHatchingReq& body);
     // Farewell, stamina refill, renaming and inventory expansion
-    bool DragonFarewellReq(cStdPacket& request);
+    bool DragonFarewellReq(cStdPacket& request, Msg::DragonFarewellReq& body);
     bool StaminaRecoveryReq(cStdPacket& request);
-    bool RenameOfPetReq(cStdPacket& request);
+    bool RenameOfPetReq(cStdPacket& request, Msg::RenameOfPetReq& body);
     bool InventoryExpansionReq(cStdPacket& request);
     // Friends and the self introduction
-    bool GetFriendListReq(cStdPacket& request);
+    bool GetFriendListReq(cStdPacket& request, Msg::GetFriendListReq& body);
     bool FriendDeleteReq(cStdPacket& request);
     bool FriendRequestApproveReq(cStdPacket& request);
     bool FriendRequestRejectReq(cStdPacket& request);
     bool InviteAFriendReq(cStdPacket& request);
     bool InviteAFriendCancelReq(cStdPacket& request);
-    bool FindFriendReq(cStdPacket& request);
-    bool WriteSelfIntroductionReq(cStdPacket& request);
+    bool FindFriendReq(cStdPacket& request, Msg::FindFriendReq& body);
+    bool WriteSelfIntroductionReq(cStdPacket& request, Msg::WriteSelfIntroductionReq& body);
     // DNA injection
-    bool DNAInjectionReq(cStdPacket& request);
+    bool DNAInjectionReq(cStdPacket& request, Msg::DNAInjectionReq& body);
     // The item exchange board and the dragon sale board
-    bool WriteItemExchangeReq(cStdPacket& request);
+    bool WriteItemExchangeReq(cStdPacket& request, Msg::WriteItemExchangeReq& body);
     bool LoadItemExchangeListReq(cStdPacket& request);
-    bool CancelItemExchangeReq(cStdPacket& request);
-    bool BuyingItemExchangeReq(cStdPacket& request);
+    bool CancelItemExchangeReq(cStdPacket& request, Msg::CancelItemExchangeReq& body);
+    bool BuyingItemExchangeReq(cStdPacket& request, Msg::BuyingItemExchangeReq& body);
     bool LoadSaleBoardListReq(cStdPacket& request);
-    bool WriteSaleBoardReq(cStdPacket& request);
-    bool CancleSaleBoardReq(cStdPacket& request);
-    bool ModificationSaleBoardReq(cStdPacket& request);
+    bool WriteSaleBoardReq(cStdPacket& request, Msg::WriteSaleBoardReq& body);
+    bool CancleSaleBoardReq(cStdPacket& request, Msg::CancleSaleBoardReq& body);
+    bool ModificationSaleBoardReq(cStdPacket& request, Msg::ModificationSaleBoardReq& body);
     // Sparring and the arena ranking
-    bool GetMatchCharReq(cStdPacket& request);
-    bool RequestMatchReq(cStdPacket& request);
-    bool GetRankingReq(cStdPacket& request);
+    bool GetMatchCharReq(cStdPacket& request, Msg::GetMatchCharReq& body);
+    bool RequestMatchReq(cStdPacket& request, Msg::RequestMatchReq& body);
+    bool GetRankingReq(cStdPacket& request, Msg::GetRankingReq& body);
 
 private:
     bool GiveUpStage(std::uint16_t region, std::uint16_t stageId);

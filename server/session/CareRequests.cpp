@@ -9,13 +9,9 @@
 
 namespace Lumra {
 
-bool cBrisaleSession::DragonVictualReq(cStdPacket& request)
+// Dragon id 0 is a real dragon: a short body is refused, never read as 0.
+bool cBrisaleSession::DragonVictualReq(cStdPacket& request, Msg::DragonVictualReq& body)
 {
-    // Dragon id 0 is a real dragon: a short body is refused, never read as 0.
-    Msg::DragonVictualReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     Msg::DragonVictualAns answer;
     if (!m_user->DragonVictual(body.dragon_id, body.item_id, body.slot_idx, body.inven_idx, answer.dragon)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -23,25 +19,17 @@ bool cBrisaleSession::DragonVictualReq(cStdPacket& request)
     answer.dragon_id = body.dragon_id;
     answer.inventory = m_user->GetPlayerInfo().inventory;
     answer.gold = m_user->GetPlayerInfo().gold;
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
-bool cBrisaleSession::DragonShowerReq(cStdPacket& request)
+bool cBrisaleSession::DragonShowerReq(cStdPacket& request, Msg::DragonShowerReq& body)
 {
-    Msg::DragonShowerReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     Msg::DragonShowerAns answer;
     if (!m_user->DragonShower(body.dragon_id, answer.dragon)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     answer.dragon_id = body.dragon_id;
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
 } // namespace Lumra

@@ -37,12 +37,8 @@ bool FindPlot(const cBrisaleUser& user, std::uint32_t plotId, CultivationState& 
 
 } // namespace
 
-bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
+bool cBrisaleSession::GetCultivationReq(cStdPacket& request, Msg::GetCultivationReq& body)
 {
-    Msg::GetCultivationReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const std::uint32_t plotId = body.plot_id;
     const std::uint8_t wait = body.wait;
     CultivationState plot;
@@ -102,17 +98,11 @@ bool cBrisaleSession::GetCultivationReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::GetCultivationAns{player.gold, player.inventory}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::GetCultivationAns{player.gold, player.inventory});
 }
 
-bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request)
+bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request, Msg::UpgradeCultivationSystemReq& body)
 {
-    Msg::UpgradeCultivationSystemReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const std::uint32_t plotId = body.plot_id;
     CultivationState plot;
     if (m_user == nullptr || !FindPlot(*m_user, plotId, plot)) {
@@ -142,9 +132,7 @@ bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request)
         m_user->SetPlayerInfo(before);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::UpgradeCultivationSystemAns{m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::UpgradeCultivationSystemAns{m_user->GetPlayerInfo().gold});
 }
 
 } // namespace Lumra

@@ -81,29 +81,19 @@ std::vector<DeckSlot> DecksAfter(const std::vector<DeckSlot>& stored, const std:
 
 } // namespace
 
-bool cBrisaleSession::SelDeckIDReq(cStdPacket& request)
+bool cBrisaleSession::SelDeckIDReq(cStdPacket& request, Msg::SelDeckIDReq& body)
 {
-    Msg::SelDeckIDReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr || !cSingleTone<cGameManager>::GetInstance()->CheckDeckID(body.deck_id) ||
         !m_user->SetSelDeckID(body.deck_id)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::SelDeckIDAns{}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::SelDeckIDAns{});
 }
 
-bool cBrisaleSession::SetDeckReq(cStdPacket& request)
+// Every record must be in the body: a count the body cannot hold is refused
+// rather than filled with empty records.
+bool cBrisaleSession::SetDeckReq(cStdPacket& request, Msg::SetDeckReq& body)
 {
-    // Every record must be in the body: a count the body cannot hold is
-    // refused rather than filled with empty records.
-    Msg::SetDeckReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     std::vector<DeckSlot>& slots = body.slots;
     if (m_user == nullptr || slots.empty()) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -143,9 +133,7 @@ bool cBrisaleSession::SetDeckReq(cStdPacket& request)
     if (!DecksKeepTheirShape(decks, after) || !NoDeckRepeats(after) || !m_user->UpdateUserDeckInfo(slots)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::SetDeckAns{}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::SetDeckAns{});
 }
 
 } // namespace Lumra

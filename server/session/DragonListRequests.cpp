@@ -37,9 +37,7 @@ bool cBrisaleSession::GetPlayerDragonListReq(cStdPacket& request)
     if (user->GetDragonCount() != count) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
 bool cBrisaleSession::GetPlayerPetListReq(cStdPacket& request)

@@ -15,12 +15,8 @@
 
 namespace Lumra {
 
-bool cBrisaleSession::EnhanceItemReq(cStdPacket& request)
+bool cBrisaleSession::EnhanceItemReq(cStdPacket& request, Msg::EnhanceItemReq& body)
 {
-    Msg::EnhanceItemReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     InvenSlot target;
     if (m_user == nullptr || body.item_id == 0 ||
         !m_user->GetItemInfo(body.item_id, body.slot_idx, body.inven_idx, target)) {

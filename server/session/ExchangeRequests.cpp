@@ -35,12 +35,8 @@ void RefreshMailCount(cBrisaleUser& user)
 
 } // namespace
 
-bool cBrisaleSession::WriteItemExchangeReq(cStdPacket& request)
+bool cBrisaleSession::WriteItemExchangeReq(cStdPacket& request, Msg::WriteItemExchangeReq& body)
 {
-    Msg::WriteItemExchangeReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const auto [userId, server, slot] = UserKey();
     std::uint32_t selling = 0;
     if (!DB::GetItemExchangeWriteCount(userId, server, slot, selling)) {
@@ -98,17 +94,11 @@ bool cBrisaleSession::LoadItemExchangeListReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     BoardPaging::Flags(body, answer.posts, newest, answer.newer, answer.older);
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
-bool cBrisaleSession::CancelItemExchangeReq(cStdPacket& request)
+bool cBrisaleSession::CancelItemExchangeReq(cStdPacket& request, Msg::CancelItemExchangeReq& body)
 {
-    Msg::CancelItemExchangeReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const auto [userId, server, slot] = UserKey();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
     bool ok = false;
@@ -133,12 +123,8 @@ bool cBrisaleSession::CancelItemExchangeReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::BuyingItemExchangeReq(cStdPacket& request)
+bool cBrisaleSession::BuyingItemExchangeReq(cStdPacket& request, Msg::BuyingItemExchangeReq& body)
 {
-    Msg::BuyingItemExchangeReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     // Plain names, not a structured binding: the lambda below captures them,
     // which clang 14 does not allow for bindings.
     const DB::CharacterKey key = UserKey();
@@ -199,9 +185,7 @@ bool cBrisaleSession::BuyingItemExchangeReq(cStdPacket& request)
         return Fail(request, code);
     }
     RefreshMailCount(*m_user);
-    cStdPacket reply = BeginReply(request);
-    Msg::BuyingItemExchangeAns{m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::BuyingItemExchangeAns{m_user->GetPlayerInfo().gold});
 }
 
 } // namespace Lumra

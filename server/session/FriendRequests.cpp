@@ -135,12 +135,8 @@ bool ChangeRelation(cBrisaleSession& session, cStdPacket& request, cBrisaleUser&
 
 } // namespace
 
-bool cBrisaleSession::GetFriendListReq(cStdPacket& request)
+bool cBrisaleSession::GetFriendListReq(cStdPacket& request, Msg::GetFriendListReq& body)
 {
-    Msg::GetFriendListReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     std::vector<FriendInfo> friends;
     if (!ReadOwnList(*m_user, friends)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -163,9 +159,8 @@ bool cBrisaleSession::GetFriendListReq(cStdPacket& request)
         strangers.resize(std::min({strangers.size(), kMaxSuggestions, Msg::kFriendRecordsPerReply - friends.size()}));
     }
     const std::uint32_t now = timeGetTime();
-    cStdPacket reply = BeginReply(request);
-    Msg::GetFriendListAns{Msg::ToFriendList(friends, now), Msg::ToFriendList(strangers, now)}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request,
+                      Msg::GetFriendListAns{Msg::ToFriendList(friends, now), Msg::ToFriendList(strangers, now)});
 }
 
 bool cBrisaleSession::FriendDeleteReq(cStdPacket& request)
@@ -244,17 +239,11 @@ bool cBrisaleSession::InviteAFriendReq(cStdPacket& request)
     if (related) {
         return AnswerOutOfStep(*this, request, list);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::InviteAFriendAns{Msg::ToFriendList(list, timeGetTime())}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::InviteAFriendAns{Msg::ToFriendList(list, timeGetTime())});
 }
 
-bool cBrisaleSession::FindFriendReq(cStdPacket& request)
+bool cBrisaleSession::FindFriendReq(cStdPacket& request, Msg::FindFriendReq& body)
 {
-    Msg::FindFriendReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     // The name is bound as it is and compared whole: '%' and '_' are letters
     // here like any other.
     const std::u16string& name = body.name;
@@ -293,17 +282,11 @@ bool cBrisaleSession::FindFriendReq(cStdPacket& request)
     if (!DB::GetFriendInfo(server, info.user_id, info.pc_char_slot_num, foundUser, foundSlot, info, related)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::FindFriendAns{Msg::ToFriendList({info}, timeGetTime())}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::FindFriendAns{Msg::ToFriendList({info}, timeGetTime())});
 }
 
-bool cBrisaleSession::WriteSelfIntroductionReq(cStdPacket& request)
+bool cBrisaleSession::WriteSelfIntroductionReq(cStdPacket& request, Msg::WriteSelfIntroductionReq& body)
 {
-    Msg::WriteSelfIntroductionReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     // Stored exactly as sent, and only what the records can carry whole.
     if (body.text.size() > kMaxIntroduction) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -319,9 +302,7 @@ bool cBrisaleSession::WriteSelfIntroductionReq(cStdPacket& request)
     if (!ok || !m_user->SetSelfIntroduction(stored.c_str())) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::WriteSelfIntroductionAns{}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::WriteSelfIntroductionAns{});
 }
 
 } // namespace Lumra

@@ -23,12 +23,8 @@ constexpr std::size_t kMaxDragonName = 16;
 
 } // namespace
 
-bool cBrisaleSession::DragonHabitatToMoveReq(cStdPacket& request)
+bool cBrisaleSession::DragonHabitatToMoveReq(cStdPacket& request, Msg::DragonHabitatToMoveReq& body)
 {
-    Msg::DragonHabitatToMoveReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (!m_user->CheckDragonID(body.dragon_id) || !m_user->CheckDragonHabitat(body.habitat_id)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -52,17 +48,11 @@ bool cBrisaleSession::DragonHabitatToMoveReq(cStdPacket& request)
         m_user->SetDragonInfo(body.dragon_id, dragonBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::DragonHabitatToMoveAns{body.dragon_id, body.habitat_id, slot}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::DragonHabitatToMoveAns{body.dragon_id, body.habitat_id, slot});
 }
 
-bool cBrisaleSession::DragonHatchingReq(cStdPacket& request)
+bool cBrisaleSession::DragonHatchingReq(cStdPacket& request, Msg::DragonHatchingReq& body)
 {
-    Msg::DragonHatchingReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const std::uint32_t dragonId = body.dragon_id;
     const std::u16string& name = body.name;
     if (!m_user->CheckDragonID(dragonId)) {
@@ -115,9 +105,7 @@ bool cBrisaleSession::DragonHatchingReq(cStdPacket& request)
         m_user->SetDragonInfo(dragonId, before);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::DragonHatchingAns{dragonId}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::DragonHatchingAns{dragonId});
 }
 
 } // namespace Lumra

@@ -65,12 +65,8 @@ template <typename Operation> bool InOneTransaction(const cPatientMemory& memory
 
 } // namespace
 
-bool cBrisaleSession::SetHospitalizationReq(cStdPacket& request)
+bool cBrisaleSession::SetHospitalizationReq(cStdPacket& request, Msg::SetHospitalizationReq& body)
 {
-    Msg::SetHospitalizationReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const bool dragon = body.target != 0;
     std::uint32_t health = 0;
     if (dragon) {
@@ -101,12 +97,8 @@ bool cBrisaleSession::SetHospitalizationReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::LeaveHospitalReq(cStdPacket& request)
+bool cBrisaleSession::LeaveHospitalReq(cStdPacket& request, Msg::LeaveHospitalReq& body)
 {
-    Msg::LeaveHospitalReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const bool dragon = body.target != 0;
     std::uint32_t health = 0;
     CureState cure;

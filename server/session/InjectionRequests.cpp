@@ -118,12 +118,8 @@ bool InjectGenes(cBrisaleUser& user, std::uint32_t receiverId, std::uint32_t don
 
 } // namespace
 
-bool cBrisaleSession::DNAInjectionReq(cStdPacket& request)
+bool cBrisaleSession::DNAInjectionReq(cStdPacket& request, Msg::DNAInjectionReq& body)
 {
-    Msg::DNAInjectionReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const std::uint32_t receiverId = body.receiver_id;
     const std::uint32_t donorId = body.donor_id;
     if (m_user == nullptr) {
@@ -173,9 +169,7 @@ bool cBrisaleSession::DNAInjectionReq(cStdPacket& request)
     }
     GetUserDB()->Vacuum(); // compaction only; the injection already stands
     answer.gold = m_user->GetPlayerInfo().gold;
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, answer);
 }
 
 } // namespace Lumra

@@ -37,12 +37,8 @@ std::uint32_t OrderSheetAttribute(std::uint32_t kind)
 
 } // namespace
 
-bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request)
+bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request, Msg::RequestItemMakingReq& body)
 {
-    Msg::RequestItemMakingReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (!IsShopKind(body.shop_kind) || body.selection < 0 || body.count < 1) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -71,17 +67,12 @@ bool cBrisaleSession::RequestItemMakingReq(cStdPacket& request)
     if (!m_user->SetRequestItem(body.shop_kind, recipe, body.count, &makingId)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::RequestItemMakingAns{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold, makingId}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(
+        request, Msg::RequestItemMakingAns{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold, makingId});
 }
 
-bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request)
+bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request, Msg::RequestItemOrderReq& body)
 {
-    Msg::RequestItemOrderReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     ItemInfo sheet;
     if (!cSingleTone<cGameManager>::GetInstance()->GetItemInfo(body.order_sheet_id, sheet, false)) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -126,17 +117,11 @@ bool cBrisaleSession::RequestItemOrderReq(cStdPacket& request)
     }
     Msg::RequestItemOrderAns answer{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold, {}};
     m_user->GetShopMakingList(body.shop_kind, answer.recipes);
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
-bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request)
+bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request, Msg::RequestItemReceiveReq& body)
 {
-    Msg::RequestItemReceiveReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     int index = -1;
     if (!m_user->FindItemMakingState(body.shop_kind, body.making_id, index)) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -190,9 +175,8 @@ bool cBrisaleSession::RequestItemReceiveReq(cStdPacket& request)
         m_user->SetItemMakingList(makingBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::RequestItemReceiveAns{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request,
+                           Msg::RequestItemReceiveAns{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold});
 }
 
 } // namespace Lumra

@@ -168,12 +168,8 @@ std::uint32_t ReadFriendStage(const cBrisaleUser& user, const Msg::UsingItemForF
 
 } // namespace
 
-bool cBrisaleSession::UsingItemReq(cStdPacket& request)
+bool cBrisaleSession::UsingItemReq(cStdPacket& request, Msg::UsingItemReq& body)
 {
-    Msg::UsingItemReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     const AssistantInfo assistantBefore = m_user->GetAssistantInfo();
     Working w;
@@ -196,9 +192,7 @@ bool cBrisaleSession::UsingItemReq(cStdPacket& request)
         answer.mating_count = w.mating;
         answer.wait_state = w.wait;
         answer.health = w.health;
-        cStdPacket reply = BeginReply(request);
-        answer.Write(reply);
-        return SendLargeReply(reply);
+        return SendLargeAnswer(request, answer);
     }
     ItemInfo item;
     if (!game->GetItemInfo(itemId, item, false)) {
@@ -237,17 +231,11 @@ bool cBrisaleSession::UsingItemReq(cStdPacket& request)
     answer.mating_count = w.mating;
     answer.wait_state = w.wait;
     answer.health = w.health;
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
-bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request)
+bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request, Msg::UsingItemForFriendReq& body)
 {
-    Msg::UsingItemForFriendReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     AdventureStageEntry stage;
     if (const std::uint32_t code = ReadFriendStage(*m_user, body, stage); code != 0) {
@@ -261,9 +249,7 @@ bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request)
     if (!game->HasItemAttribute80()) {
         answer.inventory = m_user->GetPlayerInfo().inventory;
         answer.gold = m_user->GetPlayerInfo().gold;
-        cStdPacket reply = BeginReply(request);
-        answer.Write(reply);
-        return SendLargeReply(reply);
+        return SendLargeAnswer(request, answer);
     }
     Working w;
     ApplyFriendStatus(stage, w.status);
@@ -311,9 +297,7 @@ bool cBrisaleSession::UsingItemForFriendReq(cStdPacket& request)
         answer.current_mp = w.status.current_mp;
         answer.max_mp = w.status.max_mp;
     }
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
 } // namespace Lumra

@@ -91,12 +91,8 @@ template <typename Change> bool ChangeJewels(cBrisaleUser& user, Change&& change
 
 } // namespace
 
-bool cBrisaleSession::EquipJewelReq(cStdPacket& request)
+bool cBrisaleSession::EquipJewelReq(cStdPacket& request, Msg::EquipJewelReq& body)
 {
-    Msg::EquipJewelReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const InvenSlot& item = body.item;
     const InvenSlot& jewel = body.jewel;
     if (const std::uint32_t code = CheckJewelledItem(*m_user, item); code != 0) {
@@ -126,17 +122,11 @@ bool cBrisaleSession::EquipJewelReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::EquipJewelAns{player.inventory, player.gold, jewels}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, Msg::EquipJewelAns{player.inventory, player.gold, jewels});
 }
 
-bool cBrisaleSession::ClearJewelReq(cStdPacket& request)
+bool cBrisaleSession::ClearJewelReq(cStdPacket& request, Msg::ClearJewelReq& body)
 {
-    Msg::ClearJewelReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const auto [userId, server, slot] = UserKey();
     const InvenSlot& item = body.item;
     if (const std::uint32_t code = CheckJewelledItem(*m_user, item); code != 0) {
@@ -180,9 +170,7 @@ bool cBrisaleSession::ClearJewelReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::ClearJewelAns{player.inventory, player.gold, jewels}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, Msg::ClearJewelAns{player.inventory, player.gold, jewels});
 }
 
 } // namespace Lumra

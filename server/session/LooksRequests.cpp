@@ -130,17 +130,11 @@ bool cBrisaleSession::SetAssistantCostumeReq(cStdPacket& request)
         m_user->SetAssistantRecord(before);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::SetAssistantCostumeAns{status}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::SetAssistantCostumeAns{status});
 }
 
-bool cBrisaleSession::DyeCostumeReq(cStdPacket& request)
+bool cBrisaleSession::DyeCostumeReq(cStdPacket& request, Msg::DyeCostumeReq& body)
 {
-    Msg::DyeCostumeReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -179,17 +173,11 @@ bool cBrisaleSession::DyeCostumeReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::DyeCostumeAns{player.inventory, player.gold, equipment, color}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, Msg::DyeCostumeAns{player.inventory, player.gold, equipment, color});
 }
 
-bool cBrisaleSession::DyeHairReq(cStdPacket& request)
+bool cBrisaleSession::DyeHairReq(cStdPacket& request, Msg::DyeHairReq& body)
 {
-    Msg::DyeHairReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -213,17 +201,11 @@ bool cBrisaleSession::DyeHairReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::DyeHairAns{player.inventory, player.gold, color}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, Msg::DyeHairAns{player.inventory, player.gold, color});
 }
 
-bool cBrisaleSession::ChangingHairstyleReq(cStdPacket& request)
+bool cBrisaleSession::ChangingHairstyleReq(cStdPacket& request, Msg::ChangingHairstyleReq& body)
 {
-    Msg::ChangingHairstyleReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -250,9 +232,7 @@ bool cBrisaleSession::ChangingHairstyleReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::ChangingHairstyleAns{player.inventory, player.gold, hairId}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, Msg::ChangingHairstyleAns{player.inventory, player.gold, hairId});
 }
 
 } // namespace Lumra

@@ -91,12 +91,8 @@ bool GiveLotteryPrize(cBrisaleUser& user, Msg::LotteryPrize kind, const LotteryE
 
 } // namespace
 
-bool cBrisaleSession::DrawALotteryReq(cStdPacket& request)
+bool cBrisaleSession::DrawALotteryReq(cStdPacket& request, Msg::DrawALotteryReq& body)
 {
-    Msg::DrawALotteryReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -155,9 +151,7 @@ bool cBrisaleSession::DrawALotteryReq(cStdPacket& request)
     if (kind == Msg::LotteryPrize::kCostume) {
         ans.inventory = after.inventory;
     }
-    cStdPacket reply = BeginReply(request);
-    ans.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, ans);
 }
 
 } // namespace Lumra

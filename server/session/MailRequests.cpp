@@ -92,12 +92,8 @@ std::vector<ItemCount> CountsByItem(const std::vector<MailItem>& items)
 
 } // namespace
 
-bool cBrisaleSession::SendMailReq(cStdPacket& request)
+bool cBrisaleSession::SendMailReq(cStdPacket& request, Msg::SendMailReq& body)
 {
-    Msg::SendMailReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (body.gold <= 0 && body.items.empty()) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -156,17 +152,11 @@ bool cBrisaleSession::SendMailReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();
-    cStdPacket reply = BeginReply(request);
-    Msg::SendMailAns{player.inventory, player.gold}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, Msg::SendMailAns{player.inventory, player.gold});
 }
 
-bool cBrisaleSession::ReadMailBoxReq(cStdPacket& request)
+bool cBrisaleSession::ReadMailBoxReq(cStdPacket& request, Msg::ReadMailBoxReq& body)
 {
-    Msg::ReadMailBoxReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const auto [userId, server, slot] = UserKey();
     std::uint32_t total = 0;
     if (!DB::GetMailCount(server, userId, slot, total, true)) {
@@ -199,17 +189,11 @@ bool cBrisaleSession::ReadMailBoxReq(cStdPacket& request)
     }
     answer.newer = highest < last ? 1 : 0;
     answer.older = !mails.empty() && lowest >= 1 ? 1 : 0;
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
-bool cBrisaleSession::ReceiveMailReq(cStdPacket& request)
+bool cBrisaleSession::ReceiveMailReq(cStdPacket& request, Msg::ReceiveMailReq& body)
 {
-    Msg::ReceiveMailReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const auto [userId, server, slot] = UserKey();
     std::uint32_t total = 0;
     if (!DB::GetMailCount(server, userId, slot, total, true)) {

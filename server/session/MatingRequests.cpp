@@ -51,12 +51,8 @@ struct MatingMemory {
 
 } // namespace
 
-bool cBrisaleSession::CreatePetReq(cStdPacket& request)
+bool cBrisaleSession::CreatePetReq(cStdPacket& request, Msg::CreatePetReq& body)
 {
-    Msg::CreatePetReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const bool special = body.mating_type == Msg::CreatePetReq::kSpecial;
     if (!special && body.mating_type != Msg::CreatePetReq::kNormal) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -134,9 +130,8 @@ bool cBrisaleSession::CreatePetReq(cStdPacket& request)
         before.Restore(*m_user);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::CreatePetAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, {{child}}}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request,
+                           Msg::CreatePetAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, {{child}}});
 }
 
 } // namespace Lumra

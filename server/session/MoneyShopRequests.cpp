@@ -60,12 +60,8 @@ bool CreateReferenceDragon(cBrisaleUser& user, const ReferencePetInfo& reference
     return DB::CreateDragon(user.GetUserId(), user.GetServerNum(), user.GetSlotNum(), out);
 }
 
-bool cBrisaleSession::AdoptionEggReq(cStdPacket& request)
+bool cBrisaleSession::AdoptionEggReq(cStdPacket& request, Msg::AdoptionEggReq& body)
 {
-    Msg::AdoptionEggReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -115,17 +111,11 @@ bool cBrisaleSession::AdoptionEggReq(cStdPacket& request)
         m_user->SetUserInfo(userBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::AdoptionEggAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, dragon}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::AdoptionEggAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, dragon});
 }
 
-bool cBrisaleSession::BuyHabitatReq(cStdPacket& request)
+bool cBrisaleSession::BuyHabitatReq(cStdPacket& request, Msg::BuyHabitatReq& body)
 {
-    Msg::BuyHabitatReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -165,17 +155,11 @@ bool cBrisaleSession::BuyHabitatReq(cStdPacket& request)
         m_user->SetUserInfo(userBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::BuyHabitatAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, habitats}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::BuyHabitatAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, habitats});
 }
 
-bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request)
+bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request, Msg::DragonHabitatAdditionReq& body)
 {
-    Msg::DragonHabitatAdditionReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     DragonHabitat habitat;
     if (m_user == nullptr || !m_user->GetDragonHabitatByID(body.habitat_id, habitat)) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -214,33 +198,22 @@ bool cBrisaleSession::DragonHabitatAdditionReq(cStdPacket& request)
         m_user->SetUserInfo(userBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::DragonHabitatAdditionAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, habitat}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request,
+                      Msg::DragonHabitatAdditionAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash, habitat});
 }
 
-bool cBrisaleSession::CashPurchaseReq(cStdPacket& request)
+bool cBrisaleSession::CashPurchaseReq(cStdPacket& request, Msg::CashPurchaseReq& body)
 {
-    Msg::CashPurchaseReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     CashShopInfo row;
     if (m_user == nullptr || !MoneyShopGame().GetCashShopItem(body.shop_id, row)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
     // Cash is bought outside the game: the shop only reports the balance.
-    cStdPacket reply = BeginReply(request);
-    Msg::CashPurchaseAns{m_user->GetUserInfo().cash}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::CashPurchaseAns{m_user->GetUserInfo().cash});
 }
 
-bool cBrisaleSession::CashExchangeReq(cStdPacket& request)
+bool cBrisaleSession::CashExchangeReq(cStdPacket& request, Msg::CashExchangeReq& body)
 {
-    Msg::CashExchangeReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     GoldShopInfo row;
     if (m_user == nullptr || !MoneyShopGame().GetGoldShopItem(body.shop_id, row)) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -269,9 +242,7 @@ bool cBrisaleSession::CashExchangeReq(cStdPacket& request)
         m_user->SetUserInfo(userBefore);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::CashExchangeAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::CashExchangeAns{m_user->GetPlayerInfo().gold, m_user->GetUserInfo().cash});
 }
 
 } // namespace Lumra

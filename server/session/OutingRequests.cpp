@@ -107,12 +107,8 @@ bool PushFound(cBrisaleUser& user, const std::vector<ItemPair>& found)
 
 } // namespace
 
-bool cBrisaleSession::SetGatherReq(cStdPacket& request)
+bool cBrisaleSession::SetGatherReq(cStdPacket& request, Msg::SetGatherReq& body)
 {
-    Msg::SetGatherReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (body.assistant_id != m_user->GetAssistantInfo().id || !m_user->CheckDragonID(body.dragon_id)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -131,12 +127,8 @@ bool cBrisaleSession::SetGatherReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::SetFreeActivitiesReq(cStdPacket& request)
+bool cBrisaleSession::SetFreeActivitiesReq(cStdPacket& request, Msg::SetFreeActivitiesReq& body)
 {
-    Msg::SetFreeActivitiesReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (!m_user->CheckDragonID(body.dragon_id)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -158,12 +150,8 @@ bool cBrisaleSession::SetFreeActivitiesReq(cStdPacket& request)
     return SendReply(reply);
 }
 
-bool cBrisaleSession::GatheringCompleteReq(cStdPacket& request)
+bool cBrisaleSession::GatheringCompleteReq(cStdPacket& request, Msg::GatheringCompleteReq& body)
 {
-    Msg::GatheringCompleteReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const std::uint8_t assistantId = body.assistant_id;
     const std::uint32_t dragonId = body.dragon_id;
     if (assistantId != m_user->GetAssistantInfo().id || !m_user->CheckDragonID(dragonId)) {
@@ -227,12 +215,8 @@ bool cBrisaleSession::GatheringCompleteReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::FreeActivitiesingCompleteReq(cStdPacket& request)
+bool cBrisaleSession::FreeActivitiesingCompleteReq(cStdPacket& request, Msg::FreeActivitiesingCompleteReq& body)
 {
-    Msg::FreeActivitiesingCompleteReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const std::uint32_t dragonId = body.dragon_id;
     if (!m_user->CheckDragonID(dragonId)) {
         return Fail(request, eBRPE_INVALID_VALUE);

@@ -94,9 +94,7 @@ bool cBrisaleSession::GetReportListReq(cStdPacket& request)
         }
         answer.lines.push_back(std::move(line));
     }
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
 } // namespace Lumra

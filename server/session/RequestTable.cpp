@@ -1,8 +1,30 @@
 #include "server/session/RequestTable.h"
 
 #include "gamedata/PacketIds.h"
+#include "gamedata/messages/AdventureMessages.h"
+#include "gamedata/messages/ArenaMessages.h"
+#include "gamedata/messages/CareMessages.h"
+#include "gamedata/messages/CultivationMessages.h"
+#include "gamedata/messages/DeckMessages.h"
+#include "gamedata/messages/ExchangeMessages.h"
+#include "gamedata/messages/FriendMessages.h"
+#include "gamedata/messages/HabitatMessages.h"
+#include "gamedata/messages/HospitalMessages.h"
+#include "gamedata/messages/InjectionMessages.h"
+#include "gamedata/messages/ItemMakingMessages.h"
+#include "gamedata/messages/ItemUseMessages.h"
+#include "gamedata/messages/JewelMessages.h"
+#include "gamedata/messages/LooksMessages.h"
+#include "gamedata/messages/MailMessages.h"
+#include "gamedata/messages/MatingMessages.h"
+#include "gamedata/messages/MoneyShopMessages.h"
+#include "gamedata/messages/OutingMessages.h"
+#include "gamedata/messages/SaleBoardMessages.h"
+#include "gamedata/messages/ServiceMessages.h"
+#include "gamedata/messages/ShopMessages.h"
 
 #include <array>
+#include <type_traits>
 
 namespace Lumra {
 
@@ -16,8 +38,26 @@ constexpr RequestRoute Route(std::uint16_t id, std::uint16_t reply, std::uint8_t
     return {id, reply, flags, name, handler};
 }
 
+// The body a handler takes read.
+template <class> struct HandlerBody;
+template <class Body> struct HandlerBody<bool (S::*)(cStdPacket&, Body&)> {
+    using Type = Body;
+};
+
+// A handler as its route calls it; one that takes its request's body has the
+// body read for it first.
+template <auto Handle> constexpr S::Handler Bind()
+{
+    if constexpr (std::is_same_v<decltype(Handle), S::Handler>) {
+        return Handle;
+    } else {
+        return &S::ReadThen<typename HandlerBody<decltype(Handle)>::Type, Handle>;
+    }
+}
+
 // A request answered by its own reply, named after its handler.
-#define WYRM_ROUTE(name, flags) Route(kPacket##name##Req, kPacket##name##Ans, flags, u"" #name "Req", &S::name##Req)
+#define WYRM_ROUTE(name, flags)                                                                                        \
+    Route(kPacket##name##Req, kPacket##name##Ans, flags, u"" #name "Req", Bind<&S::name##Req>())
 // The event requests share one handler and answer through the event stream.
 #define WYRM_EVENT_ROUTE(name) Route(kPacket##name##Req, 0, kRouteDropWithoutUser, u"EventRequest", &S::EventRequest)
 

@@ -95,17 +95,11 @@ bool cBrisaleSession::LoadSaleBoardListReq(cStdPacket& request)
     }
     FitReply(body, body.list == Msg::kSaleBoardOthers, answer.posts);
     BoardPaging::Flags(body, answer.posts, newest, answer.newer, answer.older);
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
-bool cBrisaleSession::WriteSaleBoardReq(cStdPacket& request)
+bool cBrisaleSession::WriteSaleBoardReq(cStdPacket& request, Msg::WriteSaleBoardReq& body)
 {
-    Msg::WriteSaleBoardReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (!TextsAllowed(body.title, body.description) || !m_user->CheckDragonID(body.dragon_id)) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -136,17 +130,11 @@ bool cBrisaleSession::WriteSaleBoardReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     m_user->SetDragonWaitState(body.dragon_id, 0);
-    cStdPacket reply = BeginReply(request);
-    Msg::WriteSaleBoardAns{body.dragon_id}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::WriteSaleBoardAns{body.dragon_id});
 }
 
-bool cBrisaleSession::CancleSaleBoardReq(cStdPacket& request)
+bool cBrisaleSession::CancleSaleBoardReq(cStdPacket& request, Msg::CancleSaleBoardReq& body)
 {
-    Msg::CancleSaleBoardReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const auto [userId, server, slot] = UserKey();
     std::uint32_t code = eBRPE_PROCESS_ERROR;
     std::uint32_t dragonId = 0;
@@ -166,17 +154,11 @@ bool cBrisaleSession::CancleSaleBoardReq(cStdPacket& request)
         return Fail(request, code);
     }
     m_user->SetDragonWaitState(dragonId, 1);
-    cStdPacket reply = BeginReply(request);
-    Msg::CancleSaleBoardAns{dragonId}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::CancleSaleBoardAns{dragonId});
 }
 
-bool cBrisaleSession::ModificationSaleBoardReq(cStdPacket& request)
+bool cBrisaleSession::ModificationSaleBoardReq(cStdPacket& request, Msg::ModificationSaleBoardReq& body)
 {
-    Msg::ModificationSaleBoardReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (body.title.empty() || body.description.empty()) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }

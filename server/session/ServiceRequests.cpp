@@ -31,12 +31,8 @@ constexpr std::int32_t kFarewellShare = 5;
 
 } // namespace
 
-bool cBrisaleSession::DragonFarewellReq(cStdPacket& request)
+bool cBrisaleSession::DragonFarewellReq(cStdPacket& request, Msg::DragonFarewellReq& body)
 {
-    Msg::DragonFarewellReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     if (m_user == nullptr) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
@@ -80,9 +76,7 @@ bool cBrisaleSession::DragonFarewellReq(cStdPacket& request)
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     GetUserDB()->Vacuum(); // compaction only; the farewell already stands
-    cStdPacket reply = BeginReply(request);
-    Msg::DragonFarewellAns{dragonId, m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::DragonFarewellAns{dragonId, m_user->GetPlayerInfo().gold});
 }
 
 bool cBrisaleSession::StaminaRecoveryReq(cStdPacket& request)
@@ -113,17 +107,11 @@ bool cBrisaleSession::StaminaRecoveryReq(cStdPacket& request)
         m_user->SetAssistantRecord(assistant);
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::StaminaRecoveryAns{m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::StaminaRecoveryAns{m_user->GetPlayerInfo().gold});
 }
 
-bool cBrisaleSession::RenameOfPetReq(cStdPacket& request)
+bool cBrisaleSession::RenameOfPetReq(cStdPacket& request, Msg::RenameOfPetReq& body)
 {
-    Msg::RenameOfPetReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     // The name is bound as it is; one that the database's escaping would
     // change is refused rather than stored in another form.
     if (m_user == nullptr || !m_user->CheckDragonID(body.dragon_id) || body.name.empty() ||
@@ -135,9 +123,7 @@ bool cBrisaleSession::RenameOfPetReq(cStdPacket& request)
         !m_user->SetDragonName(body.dragon_id, body.name.c_str())) {
         return Fail(request, eBRPE_INVALID_VALUE);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::RenameOfPetAns{}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::RenameOfPetAns{});
 }
 
 bool cBrisaleSession::InventoryExpansionReq(cStdPacket& request)
@@ -167,9 +153,7 @@ bool cBrisaleSession::InventoryExpansionReq(cStdPacket& request)
         m_user->SetPlayerInfo(player);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::InventoryExpansionAns{m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::InventoryExpansionAns{m_user->GetPlayerInfo().gold});
 }
 
 } // namespace Lumra

@@ -23,12 +23,8 @@ constexpr std::int64_t kMaxTotal = std::numeric_limits<std::int32_t>::max();
 
 } // namespace
 
-bool cBrisaleSession::BuyItemAcceptReq(cStdPacket& request)
+bool cBrisaleSession::BuyItemAcceptReq(cStdPacket& request, Msg::BuyItemAcceptReq& body)
 {
-    Msg::BuyItemAcceptReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     ItemInfo item;
     if (!cSingleTone<cGameManager>::GetInstance()->GetItemInfo(body.item.item_id, item, false)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
@@ -78,12 +74,8 @@ bool cBrisaleSession::BuyItemAcceptReq(cStdPacket& request)
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::SellItemAcceptReq(cStdPacket& request)
+bool cBrisaleSession::SellItemAcceptReq(cStdPacket& request, Msg::SellItemAcceptReq& body)
 {
-    Msg::SellItemAcceptReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const InvenSlot& sold = body.item;
     ItemInfo item;
     if (!cSingleTone<cGameManager>::GetInstance()->GetItemInfo(sold.item_id, item, true)) {
@@ -113,9 +105,8 @@ bool cBrisaleSession::SellItemAcceptReq(cStdPacket& request)
         m_user->SetPlayerInfo(before);
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::SellItemAcceptAns{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold}.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request,
+                           Msg::SellItemAcceptAns{m_user->GetPlayerInfo().inventory, m_user->GetPlayerInfo().gold});
 }
 
 } // namespace Lumra

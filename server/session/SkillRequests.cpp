@@ -225,12 +225,8 @@ bool WriteSkillTargets(cBrisaleUser& user, const std::vector<SkillTarget>& list)
 
 } // namespace
 
-bool cBrisaleSession::UsingSkillReq(cStdPacket& request)
+bool cBrisaleSession::UsingSkillReq(cStdPacket& request, Msg::UsingSkillReq& body)
 {
-    Msg::UsingSkillReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const std::vector<SkillInfo>& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
     if (body.skill_id >= skills.size()) {
         return Fail(request, eBRPE_INVALID_VALUE);
@@ -271,9 +267,7 @@ bool cBrisaleSession::UsingSkillReq(cStdPacket& request)
             answer.changed.push_back({t.kind, t.target_id, t.health, t.status});
         }
     }
-    cStdPacket reply = BeginReply(request);
-    answer.Write(reply);
-    return SendLargeReply(reply);
+    return SendLargeAnswer(request, answer);
 }
 
 } // namespace Lumra

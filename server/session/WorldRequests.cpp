@@ -38,9 +38,7 @@ bool cBrisaleSession::LoadLocalListReq(cStdPacket& request)
     if (!DB::LoadUserLocalList(user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), regions)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::LoadLocalListAns{std::move(regions)}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::LoadLocalListAns{std::move(regions)});
 }
 
 bool cBrisaleSession::GetCompOfEveryDayReq(cStdPacket& request)
@@ -96,9 +94,7 @@ bool cBrisaleSession::GetCompOfEveryDayReq(cStdPacket& request)
     }
     user->SetMailCount(mailCount);
 
-    cStdPacket reply = BeginReply(request);
-    Msg::GetCompOfEveryDayAns{SinceFourToday(elapsedMs), mailCount}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::GetCompOfEveryDayAns{SinceFourToday(elapsedMs), mailCount});
 }
 
 bool cBrisaleSession::GetBookInfoReq(cStdPacket& request)
@@ -111,9 +107,7 @@ bool cBrisaleSession::GetBookInfoReq(cStdPacket& request)
     if (!DB::GetBookInfoReq(user->GetUserId(), user->GetServerNum(), user->GetSlotNum(), types)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    cStdPacket reply = BeginReply(request);
-    Msg::GetBookInfoAns{std::move(types)}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(request, Msg::GetBookInfoAns{std::move(types)});
 }
 
 } // namespace Lumra

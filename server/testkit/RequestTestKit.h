@@ -116,26 +116,47 @@ protected:
     // and loads that character; the user changes with it.
     void SwitchTo(std::u16string_view login, std::u16string_view name, bool create)
     {
-        std::uint8_t result = 0;
+        LogIn(login, u"hunter22", create);
         if (create) {
-            cStdPacket join(2);
-            join.WriteWString(login).WriteWString(u"hunter22");
-            Exchange(join, result);
+            MakeCharacter(name, 0);
+        }
+        LoadCharacter(0);
+    }
+
+    // Logs in as `login`, joining with that name first when `join`.
+    void LogIn(std::u16string_view login, std::u16string_view password, bool join)
+    {
+        std::uint8_t result = 0;
+        if (join) {
+            cStdPacket joining(2);
+            joining.WriteWString(login).WriteWString(password);
+            Exchange(joining, result);
             ASSERT_EQ(result, kReplySuccess);
         }
         cStdPacket logIn(6);
-        logIn.WriteWString(login).WriteWString(u"hunter22");
+        logIn.WriteWString(login).WriteWString(password);
         Exchange(logIn, result);
         ASSERT_EQ(result, kReplySuccess);
-        const std::uint32_t id = session->GetAccountId();
-        if (create) {
-            cStdPacket make(4);
-            make.WriteU32(id).WriteU16(0).WriteU16(0).WriteWString(name);
-            Exchange(make, result);
-            ASSERT_EQ(result, kReplySuccess);
-        }
+    }
+
+    // Makes the character `name` in `slot` of the logged-in account (which
+    // selects it).
+    void MakeCharacter(std::u16string_view name, std::uint16_t slot)
+    {
+        std::uint8_t result = 0;
+        cStdPacket make(4);
+        make.WriteU32(session->GetAccountId()).WriteU16(0).WriteU16(slot).WriteWString(name);
+        Exchange(make, result);
+        ASSERT_EQ(result, kReplySuccess);
+    }
+
+    // Loads the logged-in account's character in `slot`; the user changes
+    // with it.
+    void LoadCharacter(std::uint16_t slot)
+    {
+        std::uint8_t result = 0;
         cStdPacket load(10);
-        load.WriteU32(id).WriteU16(0).WriteU16(0);
+        load.WriteU32(session->GetAccountId()).WriteU16(0).WriteU16(slot);
         Exchange(load, result);
         ASSERT_EQ(result, kReplySuccess);
         user = session->GetUser();

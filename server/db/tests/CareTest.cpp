@@ -1,4 +1,4 @@
-#include "server/testkit/UserDbFixture.h"
+#include "server/testkit/CharacterRowsFixture.h"
 
 #include "server/db/DBArena.h"
 #include "server/db/DBBattle.h"
@@ -15,31 +15,31 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kCareUser = 3;
-constexpr std::uint16_t kCareServer = 1;
-constexpr std::uint16_t kCareSlot = 0;
 constexpr std::uint32_t kDragon = 7;
 constexpr std::uint8_t kAssistant = 0;
 
 // One character with dragon 7 and assistant 0, and a second character with
 // the same ids whose rows must never change.
-class CareTest : public TestKit::cUserDbTest {
+class CareTest : public TestKit::cCharacterRowsTest<3, 1, 0> {
 protected:
-    void SetUp() override
+    CareTest() : cCharacterRowsTest(Rows()) {}
+
+    static std::vector<std::string> Rows()
     {
-        TestKit::cUserDbTest::SetUp();
+        std::vector<std::string> rows;
         for (int user : {3, 4}) {
             const std::string u = std::to_string(user);
-            Exec("insert into dragon_info(user_id,pc_server_num,pc_char_slot_num,id,name,health,is_wait_state,"
-                 "current_hp,hunger_update_time,stress_update_time,cleanliness_update_time,loyalty_update_time) "
-                 "values(" +
-                 u +
-                 ",1,0,7,'Ember',16,1,50,'2001-01-01 00:00:00','2001-01-01 00:00:00',"
-                 "'2001-01-01 00:00:00','2001-01-01 00:00:00');");
-            Exec("insert into assistant_info(user_id,pc_server_num,pc_char_slot_num,id,health,is_wait_state) "
-                 "values(" +
-                 u + ",1,0,0,16,1);");
+            rows.push_back("insert into dragon_info(user_id,pc_server_num,pc_char_slot_num,id,name,health,"
+                           "is_wait_state,current_hp,hunger_update_time,stress_update_time,cleanliness_update_time,"
+                           "loyalty_update_time) values(" +
+                           u +
+                           ",1,0,7,'Ember',16,1,50,'2001-01-01 00:00:00','2001-01-01 00:00:00',"
+                           "'2001-01-01 00:00:00','2001-01-01 00:00:00');");
+            rows.push_back("insert into assistant_info(user_id,pc_server_num,pc_char_slot_num,id,health,"
+                           "is_wait_state) values(" +
+                           u + ",1,0,0,16,1);");
         }
+        return rows;
     }
 
     std::string Dragon(const std::string& column, int user = 3)
@@ -120,55 +120,54 @@ TEST_F(CareTest, LeavingHospitalRemovesOnlyAFinishedEntryAndClearsHealth)
                  ",start_time,is_full_recovery) values(" + std::to_string(user) + ",1,0," + id + ",'x'," +
                  std::to_string(c.fullRecovery) + ");");
         }
-        ASSERT_TRUE(
-            DB::SetLeaveTheHospital(c.dragon, kCareUser, kCareServer, kCareSlot, c.dragon ? kDragon : kAssistant));
+        ASSERT_TRUE(DB::SetLeaveTheHospital(c.dragon, kUser, kServer, kSlot, c.dragon ? kDragon : kAssistant));
         EXPECT_EQ(Count(table + " where user_id = 3"), c.entriesLeft) << table << c.fullRecovery;
         EXPECT_EQ(Count(table + " where user_id = 4"), 1);
         EXPECT_EQ(c.dragon ? Dragon("health") : Assistant("health"), "0");
         EXPECT_EQ(c.dragon ? Dragon("health", 4) : Assistant("health", 4), "16");
     }
-    EXPECT_FALSE(DB::SetLeaveTheHospital(true, kCareUser, kCareServer, kCareSlot, 99)) << "no such dragon";
+    EXPECT_FALSE(DB::SetLeaveTheHospital(true, kUser, kServer, kSlot, 99)) << "no such dragon";
 }
 
 TEST_F(CareTest, HealthIsStoredAsGiven)
 {
-    ASSERT_TRUE(DB::SetHealth(true, kCareUser, kCareServer, kCareSlot, kDragon, 16 | 4));
-    ASSERT_TRUE(DB::SetHealth(false, kCareUser, kCareServer, kCareSlot, kAssistant, 2));
+    ASSERT_TRUE(DB::SetHealth(true, kUser, kServer, kSlot, kDragon, 16 | 4));
+    ASSERT_TRUE(DB::SetHealth(false, kUser, kServer, kSlot, kAssistant, 2));
     EXPECT_EQ(Dragon("health"), "20");
     EXPECT_EQ(Assistant("health"), "2");
     EXPECT_EQ(Dragon("health", 4), "16");
-    EXPECT_FALSE(DB::SetHealth(false, kCareUser, kCareServer, kCareSlot, 5, 0));
+    EXPECT_FALSE(DB::SetHealth(false, kUser, kServer, kSlot, 5, 0));
 }
 
 TEST_F(CareTest, DragonNameIsStoredExactlyWithinItsLength)
 {
     const std::u16string hostile = u"Ra'zor\"); drop";
-    ASSERT_TRUE(DB::SetDragonName(kCareUser, kCareServer, kCareSlot, kDragon, hostile));
+    ASSERT_TRUE(DB::SetDragonName(kUser, kServer, kSlot, kDragon, hostile));
     EXPECT_EQ(Dragon("name"), "Ra'zor\"); drop");
-    ASSERT_TRUE(DB::SetDragonName(kCareUser, kCareServer, kCareSlot, kDragon, u"火竜のリュウ"));
+    ASSERT_TRUE(DB::SetDragonName(kUser, kServer, kSlot, kDragon, u"火竜のリュウ"));
     EXPECT_EQ(Dragon("name"), "火竜のリュウ");
     EXPECT_EQ(Dragon("name", 4), "Ember");
 
-    EXPECT_TRUE(DB::SetDragonName(kCareUser, kCareServer, kCareSlot, kDragon, std::u16string(16, u'a')));
-    EXPECT_FALSE(DB::SetDragonName(kCareUser, kCareServer, kCareSlot, kDragon, std::u16string(17, u'a')));
-    EXPECT_FALSE(DB::SetDragonName(kCareUser, kCareServer, kCareSlot, kDragon, u""));
+    EXPECT_TRUE(DB::SetDragonName(kUser, kServer, kSlot, kDragon, std::u16string(16, u'a')));
+    EXPECT_FALSE(DB::SetDragonName(kUser, kServer, kSlot, kDragon, std::u16string(17, u'a')));
+    EXPECT_FALSE(DB::SetDragonName(kUser, kServer, kSlot, kDragon, u""));
     EXPECT_EQ(Dragon("name"), std::string(16, 'a'));
-    EXPECT_FALSE(DB::SetDragonName(kCareUser, kCareServer, kCareSlot, 99, u"Nobody"));
+    EXPECT_FALSE(DB::SetDragonName(kUser, kServer, kSlot, 99, u"Nobody"));
 }
 
 TEST_F(CareTest, WaitStateChangesOnlyFromTheOppositeStateAndRestartsCareClocks)
 {
     const std::string old = "2001-01-01 00:00:00";
     // Already waiting: nothing changes, the clocks included.
-    ASSERT_TRUE(DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, true));
+    ASSERT_TRUE(DB::SetDragonWaitState(kUser, kServer, kSlot, kDragon, true));
     EXPECT_EQ(Dragon("hunger_update_time"), old);
 
-    ASSERT_TRUE(DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, false));
+    ASSERT_TRUE(DB::SetDragonWaitState(kUser, kServer, kSlot, kDragon, false));
     EXPECT_EQ(Dragon("is_wait_state"), "0");
     EXPECT_EQ(Dragon("loyalty_update_time"), old);
-    ASSERT_TRUE(DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, false));
+    ASSERT_TRUE(DB::SetDragonWaitState(kUser, kServer, kSlot, kDragon, false));
 
-    ASSERT_TRUE(DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, true));
+    ASSERT_TRUE(DB::SetDragonWaitState(kUser, kServer, kSlot, kDragon, true));
     EXPECT_EQ(Dragon("is_wait_state"), "1");
     for (const char* clock :
          {"hunger_update_time", "stress_update_time", "cleanliness_update_time", "loyalty_update_time"}) {
@@ -177,11 +176,11 @@ TEST_F(CareTest, WaitStateChangesOnlyFromTheOppositeStateAndRestartsCareClocks)
     }
     EXPECT_EQ(Dragon("is_wait_state || hunger_update_time", 4), "1" + old);
 
-    ASSERT_TRUE(DB::SetAssistantWaitState(kCareUser, kCareServer, kCareSlot, kAssistant, false));
+    ASSERT_TRUE(DB::SetAssistantWaitState(kUser, kServer, kSlot, kAssistant, false));
     EXPECT_EQ(Assistant("is_wait_state"), "0");
-    ASSERT_TRUE(DB::SetAssistantWaitState(kCareUser, kCareServer, kCareSlot, kAssistant, false));
+    ASSERT_TRUE(DB::SetAssistantWaitState(kUser, kServer, kSlot, kAssistant, false));
     EXPECT_EQ(Assistant("is_wait_state"), "0");
-    ASSERT_TRUE(DB::SetAssistantWaitState(kCareUser, kCareServer, kCareSlot, kAssistant, true));
+    ASSERT_TRUE(DB::SetAssistantWaitState(kUser, kServer, kSlot, kAssistant, true));
     EXPECT_EQ(Assistant("is_wait_state"), "1");
     EXPECT_EQ(Assistant("is_wait_state", 4), "1");
 }
@@ -191,8 +190,8 @@ TEST_F(CareTest, WaitStateFindsTheDragonByItsIdAmongManyOfTheCharacter)
 {
     const auto steps = [] {
         return VmSteps([] {
-            return DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, false) &&
-                   DB::SetDragonWaitState(kCareUser, kCareServer, kCareSlot, kDragon, true);
+            return DB::SetDragonWaitState(kUser, kServer, kSlot, kDragon, false) &&
+                   DB::SetDragonWaitState(kUser, kServer, kSlot, kDragon, true);
         });
     };
     const std::uint64_t alone = steps();
@@ -214,27 +213,24 @@ TEST_F(CareTest, OneDragonIsFoundByItsIdAmongManyOfTheCharacter)
     };
     const DragonStatus status{40, 50, 6, 7, 2, 10, 10, 5, 5, 5, 0, 50, 7, 5, 5, 5};
     const std::vector<Case> cases = {
-        {"mating count", [] { return DB::SubDragonMatingCount(kCareUser, kCareServer, kCareSlot, kDragon); }},
-        {"status", [&] { return DB::SetDragonStatus(kCareUser, kCareServer, kCareSlot, kDragon, status); }},
-        {"health", [] { return DB::SetHealth(true, kCareUser, kCareServer, kCareSlot, kDragon, 16); }},
-        {"name", [] { return DB::SetDragonName(kCareUser, kCareServer, kCareSlot, kDragon, u"Cinder"); }},
+        {"mating count", [] { return DB::SubDragonMatingCount(kUser, kServer, kSlot, kDragon); }},
+        {"status", [&] { return DB::SetDragonStatus(kUser, kServer, kSlot, kDragon, status); }},
+        {"health", [] { return DB::SetHealth(true, kUser, kServer, kSlot, kDragon, 16); }},
+        {"name", [] { return DB::SetDragonName(kUser, kServer, kSlot, kDragon, u"Cinder"); }},
         {"care",
-         [] {
-             return DB::UpdateDragonNurturingElements(kCareUser, kCareServer, kCareSlot, kDragon, NurturingElements{},
-                                                      40, 6);
-         }},
-        {"habitat", [] { return DB::SetDragonHabitatToMove(kCareUser, kCareServer, kCareSlot, kDragon, 1, 2); }},
-        {"hatching", [] { return DB::SetDragonHatching(kCareUser, kCareServer, kCareSlot, kDragon, u"Cinder"); }},
+         [] { return DB::UpdateDragonNurturingElements(kUser, kServer, kSlot, kDragon, NurturingElements{}, 40, 6); }},
+        {"habitat", [] { return DB::SetDragonHabitatToMove(kUser, kServer, kSlot, kDragon, 1, 2); }},
+        {"hatching", [] { return DB::SetDragonHatching(kUser, kServer, kSlot, kDragon, u"Cinder"); }},
         {"owned",
          [] {
              bool owned = false;
-             return DB::CheckDragon(kCareUser, kCareServer, kCareSlot, kDragon, owned) && owned;
+             return DB::CheckDragon(kUser, kServer, kSlot, kDragon, owned) && owned;
          }},
-        {"entity", [] { return DB::CheckEntityID(kCareUser, kCareServer, kCareSlot, false, kDragon); }},
+        {"entity", [] { return DB::CheckEntityID(kUser, kServer, kSlot, false, kDragon); }},
         {"one dragon's row",
          [] {
              std::vector<DragonInfo> one;
-             return DB::GetDragonInfo(kCareUser, kCareServer, kCareSlot, one, false, kDragon) && one.size() == 1;
+             return DB::GetDragonInfo(kUser, kServer, kSlot, one, false, kDragon) && one.size() == 1;
          }},
     };
     std::vector<std::uint64_t> alone;
@@ -259,18 +255,16 @@ TEST_F(CareTest, DragonsAndBattlesAreCountedFromTheKeyIndexAlone)
 {
     AddManyDragonsOfTheCharacter();
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(DB::SetBattleInfo(kCareUser, kCareServer, kCareSlot, 1, true, 0, 0, 0, 0));
+        ASSERT_TRUE(DB::SetBattleInfo(kUser, kServer, kSlot, 1, true, 0, 0, 0, 0));
     }
-    EXPECT_EQ(DB::GetBattleInfoCount(kCareUser, kCareServer, kCareSlot), 3);
-    for (const std::string& plan :
-         PlansOf([] { return DB::GetBattleInfoCount(kCareUser, kCareServer, kCareSlot) == 3; })) {
+    EXPECT_EQ(DB::GetBattleInfoCount(kUser, kServer, kSlot), 3);
+    for (const std::string& plan : PlansOf([] { return DB::GetBattleInfoCount(kUser, kServer, kSlot) == 3; })) {
         EXPECT_NE(plan.find("COVERING INDEX battle_info_by_key"), std::string::npos) << plan;
     }
     // A new dragon's bound check counts the character's 302 dragons.
     DragonInfo child;
     child.type = 1;
-    const std::vector<std::string> plans =
-        PlansOf([&] { return !DB::CreateDragon(kCareUser, kCareServer, kCareSlot, child); });
+    const std::vector<std::string> plans = PlansOf([&] { return !DB::CreateDragon(kUser, kServer, kSlot, child); });
     ASSERT_FALSE(plans.empty());
     EXPECT_NE(plans.front().find("COVERING INDEX dragon_info_by_key"), std::string::npos) << plans.front();
     EXPECT_EQ(Count("dragon_info where user_id = 3"), 302) << "the bound refuses a dragon past it";
@@ -284,13 +278,13 @@ TEST_F(CareTest, StatusIsWrittenFieldByFieldWithSigns)
                                 "'|'||current_exp||'|'||striking_power||'|'||defensive_power||'|'||agility||'|'||"
                                 "pure_max_hp||'|'||pure_max_mp||'|'||pure_striking_power||'|'||"
                                 "pure_defensive_power||'|'||pure_agility||'|'||ability_point";
-    ASSERT_TRUE(DB::SetDragonStatus(kCareUser, kCareServer, kCareSlot, kDragon, status));
-    ASSERT_TRUE(DB::SetAssistantStatus(kCareUser, kCareServer, kCareSlot, kAssistant, status));
+    ASSERT_TRUE(DB::SetDragonStatus(kUser, kServer, kSlot, kDragon, status));
+    ASSERT_TRUE(DB::SetAssistantStatus(kUser, kServer, kSlot, kAssistant, status));
     EXPECT_EQ(Dragon(columns), expected);
     EXPECT_EQ(Assistant(columns), expected);
     EXPECT_EQ(Dragon("current_hp", 4), "50");
-    EXPECT_FALSE(DB::SetDragonStatus(kCareUser, kCareServer, kCareSlot, 99, status));
-    EXPECT_FALSE(DB::SetAssistantStatus(kCareUser, kCareServer, kCareSlot, 9, status));
+    EXPECT_FALSE(DB::SetDragonStatus(kUser, kServer, kSlot, 99, status));
+    EXPECT_FALSE(DB::SetAssistantStatus(kUser, kServer, kSlot, 9, status));
 }
 
 TEST_F(CareTest, ItemLevelFollowsTheItemIntoItsGeneratedItems)
@@ -301,50 +295,50 @@ TEST_F(CareTest, ItemLevelFollowsTheItemIntoItsGeneratedItems)
          "generated_item_id) values(3,1,0,100,0,1,0,3,5),(3,1,0,100,0,1,0,3,6),(3,1,0,101,0,1,0,4,null);");
     Exec("insert into generated_item(id,item_id,current_lev,pc_server_num) values(5,100,0,1),(6,100,0,1),"
          "(5,100,0,2),(0,200,0,1);");
-    ASSERT_TRUE(DB::SetPCItemLevel(kCareUser, kCareServer, kCareSlot, 100, 0, 3, 4));
+    ASSERT_TRUE(DB::SetPCItemLevel(kUser, kServer, kSlot, 100, 0, 3, 4));
     EXPECT_EQ(Count("item_slot where inven_idx = 3 and current_lev = 4"), 2);
     EXPECT_EQ(Count("generated_item where pc_server_num = 1 and current_lev = 4"), 2);
     EXPECT_EQ(Scalar("select current_lev from generated_item where pc_server_num = 2"), "0");
 
-    ASSERT_TRUE(DB::SetPCItemLevel(kCareUser, kCareServer, kCareSlot, 101, 0, 4, 2));
+    ASSERT_TRUE(DB::SetPCItemLevel(kUser, kServer, kSlot, 101, 0, 4, 2));
     EXPECT_EQ(Scalar("select current_lev from item_slot where inven_idx = 4"), "2");
     EXPECT_EQ(Scalar("select current_lev from generated_item where id = 0"), "0");
 
-    EXPECT_FALSE(DB::SetPCItemLevel(kCareUser, kCareServer, kCareSlot, 101, 0, 5, 2)) << "empty position";
-    EXPECT_FALSE(DB::SetPCItemLevel(kCareUser, kCareServer, kCareSlot, 999, 0, 3, 2)) << "another item";
+    EXPECT_FALSE(DB::SetPCItemLevel(kUser, kServer, kSlot, 101, 0, 5, 2)) << "empty position";
+    EXPECT_FALSE(DB::SetPCItemLevel(kUser, kServer, kSlot, 999, 0, 3, 2)) << "another item";
 }
 
 TEST_F(CareTest, MakingListAndOrderSheets)
 {
     bool onList = true;
-    ASSERT_TRUE(DB::CheckPCItemMaking(kCareUser, kCareServer, kCareSlot, 30, onList));
+    ASSERT_TRUE(DB::CheckPCItemMaking(kUser, kServer, kSlot, 30, onList));
     EXPECT_FALSE(onList);
     Exec("insert into pc_making_item_list values(3,1,0,30),(4,1,0,31),(3,1,0,219);");
-    ASSERT_TRUE(DB::CheckPCItemMaking(kCareUser, kCareServer, kCareSlot, 30, onList));
+    ASSERT_TRUE(DB::CheckPCItemMaking(kUser, kServer, kSlot, 30, onList));
     EXPECT_TRUE(onList);
 
     // Sheet 33 teaches 31, sheet 34 teaches 218 and 219.
     bool all = true;
-    ASSERT_TRUE(DB::CheckPCOrderSheet(kCareUser, kCareServer, kCareSlot, 33, all));
+    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 33, all));
     EXPECT_FALSE(all) << "31 is on another character's list only";
-    ASSERT_TRUE(DB::CheckPCOrderSheet(kCareUser, kCareServer, kCareSlot, 34, all));
+    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 34, all));
     EXPECT_FALSE(all) << "219 is known, 218 is not";
     Exec("insert into pc_making_item_list values(3,1,0,31);");
-    ASSERT_TRUE(DB::CheckPCOrderSheet(kCareUser, kCareServer, kCareSlot, 33, all));
+    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 33, all));
     EXPECT_TRUE(all);
     Exec("insert into pc_making_item_list values(3,1,0,218);");
-    ASSERT_TRUE(DB::CheckPCOrderSheet(kCareUser, kCareServer, kCareSlot, 34, all));
+    ASSERT_TRUE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 34, all));
     EXPECT_TRUE(all);
-    EXPECT_FALSE(DB::CheckPCOrderSheet(kCareUser, kCareServer, kCareSlot, 999, all)) << "a sheet without items";
+    EXPECT_FALSE(DB::CheckPCOrderSheet(kUser, kServer, kSlot, 999, all)) << "a sheet without items";
 }
 
 TEST_F(CareTest, ShopSellListByShop)
 {
     Exec("insert into pc_shop_sell_list values(3,1,0,1,10),(3,1,0,1,11),(3,1,0,2,12),(4,1,0,4,13);");
     std::vector<std::uint32_t> items{77};
-    ASSERT_TRUE(DB::GetPCShopSellList(kCareUser, kCareServer, kCareSlot, 1, items));
+    ASSERT_TRUE(DB::GetPCShopSellList(kUser, kServer, kSlot, 1, items));
     EXPECT_EQ(items, (std::vector<std::uint32_t>{10, 11}));
-    ASSERT_TRUE(DB::GetPCShopSellList(kCareUser, kCareServer, kCareSlot, 4, items));
+    ASSERT_TRUE(DB::GetPCShopSellList(kUser, kServer, kSlot, 4, items));
     EXPECT_TRUE(items.empty());
 }
 

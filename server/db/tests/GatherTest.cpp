@@ -1,4 +1,4 @@
-#include "server/testkit/UserDbFixture.h"
+#include "server/testkit/CharacterRowsFixture.h"
 
 #include "framework/testkit/FakeClock.h"
 #include "server/db/DBConventions.h"
@@ -9,20 +9,15 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kGatherUser = 3;
-constexpr std::uint16_t kGatherServer = 1;
-constexpr std::uint16_t kGatherSlot = 0;
-
 // A character with assistant 0 and dragons 7 and 8, all free.
-class GatherTest : public TestKit::cUserDbTest {
+class GatherTest : public TestKit::cCharacterRowsTest<3, 1, 0> {
 protected:
-    void SetUp() override
+    GatherTest()
+        : cCharacterRowsTest({"insert into assistant_info(user_id,pc_server_num,pc_char_slot_num,id,is_wait_state) "
+                              "values(3,1,0,0,1);",
+                              "insert into dragon_info(user_id,pc_server_num,pc_char_slot_num,id,is_wait_state) "
+                              "values(3,1,0,7,1),(3,1,0,8,1);"})
     {
-        TestKit::cUserDbTest::SetUp();
-        Exec("insert into assistant_info(user_id,pc_server_num,pc_char_slot_num,id,is_wait_state) "
-             "values(3,1,0,0,1);");
-        Exec("insert into dragon_info(user_id,pc_server_num,pc_char_slot_num,id,is_wait_state) "
-             "values(3,1,0,7,1),(3,1,0,8,1);");
     }
     void StartedSecondsAgo(const std::string& table, long long seconds)
     {
@@ -35,7 +30,7 @@ protected:
 
 TEST_F(GatherTest, StartMarksBothBusyAndReadsBackWithProgress)
 {
-    ASSERT_TRUE(DB::SetGather(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 60, 12));
+    ASSERT_TRUE(DB::SetGather(kUser, kServer, kSlot, 0, 7, 60, 12));
     EXPECT_EQ(Scalar("select is_wait_state from assistant_info"), "0");
     EXPECT_EQ(Scalar("select group_concat(is_wait_state) from (select is_wait_state from dragon_info order by id)"),
               "0,1");
@@ -45,7 +40,7 @@ TEST_F(GatherTest, StartMarksBothBusyAndReadsBackWithProgress)
 
     StartedSecondsAgo("gather_state", 1800);
     std::vector<GatherState> states(3);
-    ASSERT_TRUE(DB::GetGather(kGatherUser, kGatherServer, kGatherSlot, states));
+    ASSERT_TRUE(DB::GetGather(kUser, kServer, kSlot, states));
     ASSERT_EQ(states.size(), 1u);
     EXPECT_EQ(states[0].assistant_id, 0);
     EXPECT_EQ(states[0].dragon_id, 7u);
@@ -59,7 +54,7 @@ TEST_F(GatherTest, StartMarksBothBusyAndReadsBackWithProgress)
     for (const char* update :
          {"update gather_state set task_period = 20;", "update gather_state set task_period = 0;"}) {
         Exec(update);
-        ASSERT_TRUE(DB::GetGather(kGatherUser, kGatherServer, kGatherSlot, states));
+        ASSERT_TRUE(DB::GetGather(kUser, kServer, kSlot, states));
         EXPECT_EQ(states.at(0).progress, 1.0f) << update;
         EXPECT_EQ(states.at(0).is_done, 0) << update;
     }
@@ -69,8 +64,8 @@ TEST_F(GatherTest, StartInsideAnotherTransactionBelongsToIt)
 {
     DB::cTransaction outer;
     ASSERT_TRUE(outer.IsActive());
-    EXPECT_TRUE(DB::SetGather(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 60, 12));
-    EXPECT_TRUE(DB::SetFreeActivities(kGatherUser, kGatherServer, kGatherSlot, 7, 60, 12));
+    EXPECT_TRUE(DB::SetGather(kUser, kServer, kSlot, 0, 7, 60, 12));
+    EXPECT_TRUE(DB::SetFreeActivities(kUser, kServer, kSlot, 7, 60, 12));
     EXPECT_EQ(Count("gather_state"), 1);
     EXPECT_EQ(Count("free_activities_state"), 1);
     // The owner's rollback takes the nested starts with it.
@@ -82,37 +77,37 @@ TEST_F(GatherTest, StartInsideAnotherTransactionBelongsToIt)
 TEST_F(GatherTest, AFailedStartLeavesNothingBehind)
 {
     Exec("create temp trigger refuse before update on dragon_info begin select raise(abort, 'refused'); end;");
-    EXPECT_FALSE(DB::SetGather(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 60, 12));
-    EXPECT_FALSE(DB::SetFreeActivities(kGatherUser, kGatherServer, kGatherSlot, 7, 60, 12));
+    EXPECT_FALSE(DB::SetGather(kUser, kServer, kSlot, 0, 7, 60, 12));
+    EXPECT_FALSE(DB::SetFreeActivities(kUser, kServer, kSlot, 7, 60, 12));
     EXPECT_EQ(Count("gather_state"), 0);
     EXPECT_EQ(Count("free_activities_state"), 0);
     EXPECT_EQ(Scalar("select is_wait_state from assistant_info"), "1");
     Exec("drop trigger refuse;");
-    EXPECT_TRUE(DB::SetGather(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 60, 12)) << "no transaction left open";
+    EXPECT_TRUE(DB::SetGather(kUser, kServer, kSlot, 0, 7, 60, 12)) << "no transaction left open";
 }
 
 TEST_F(GatherTest, CompletionNumbersPerAssistantAndReadsBackAsDone)
 {
     std::uint32_t id = 99;
     for (std::uint32_t dragon : {7u, 8u}) {
-        ASSERT_TRUE(DB::SetGather(kGatherUser, kGatherServer, kGatherSlot, 0, dragon, 60, 12));
-        ASSERT_TRUE(DB::SetGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, &id));
+        ASSERT_TRUE(DB::SetGather(kUser, kServer, kSlot, 0, dragon, 60, 12));
+        ASSERT_TRUE(DB::SetGatherComplete(kUser, kServer, kSlot, 0, &id));
         EXPECT_EQ(id, dragon - 7) << "ids count per assistant, whatever dragon went";
     }
     EXPECT_EQ(Count("gather_state"), 0);
-    EXPECT_EQ(DB::GetGatherCompleteCount(kGatherUser, kGatherServer, kGatherSlot, 0), 2);
-    EXPECT_EQ(DB::GetGatherCompleteCount(kGatherUser, kGatherServer, kGatherSlot, 1), 0);
+    EXPECT_EQ(DB::GetGatherCompleteCount(kUser, kServer, kSlot, 0), 2);
+    EXPECT_EQ(DB::GetGatherCompleteCount(kUser, kServer, kSlot, 1), 0);
     EXPECT_EQ(Scalar("select is_wait_state from assistant_info"), "0") << "freed only on receipt";
 
     id = 99;
-    EXPECT_FALSE(DB::SetGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, &id)) << "nothing running";
+    EXPECT_FALSE(DB::SetGatherComplete(kUser, kServer, kSlot, 0, &id)) << "nothing running";
     EXPECT_EQ(id, 99u);
     EXPECT_EQ(Count("gather_complete"), 2);
 
     Exec("update gather_complete set start_time = datetime(end_time, '-7230 seconds') where id = 0;");
     Exec("update gather_complete set receipt_of_item = 1 where id = 1;");
     std::vector<GatherState> states;
-    ASSERT_TRUE(DB::GetGather(kGatherUser, kGatherServer, kGatherSlot, states));
+    ASSERT_TRUE(DB::GetGather(kUser, kServer, kSlot, states));
     ASSERT_EQ(states.size(), 1u);
     EXPECT_EQ(states[0].dragon_id, 7u);
     EXPECT_EQ(states[0].is_done, 1);
@@ -122,16 +117,16 @@ TEST_F(GatherTest, CompletionNumbersPerAssistantAndReadsBackAsDone)
 
 TEST_F(GatherTest, ItemsAreStoredPerCompletedTask)
 {
-    ASSERT_TRUE(DB::SetGatherItems(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 0, {}));
+    ASSERT_TRUE(DB::SetGatherItems(kUser, kServer, kSlot, 0, 7, 0, {}));
     EXPECT_EQ(Count("gather_items"), 0);
     const std::vector<ItemPair> found{{101, 2}, {102, 1}, {4000000000u, 3}};
-    ASSERT_TRUE(DB::SetGatherItems(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 0, found));
-    ASSERT_TRUE(DB::SetGatherItems(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 1, {{105, 9}}));
+    ASSERT_TRUE(DB::SetGatherItems(kUser, kServer, kSlot, 0, 7, 0, found));
+    ASSERT_TRUE(DB::SetGatherItems(kUser, kServer, kSlot, 0, 7, 1, {{105, 9}}));
 
     std::vector<ItemPair> items{{1, 1}};
-    ASSERT_TRUE(DB::GetGatherItems(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 0, items));
+    ASSERT_TRUE(DB::GetGatherItems(kUser, kServer, kSlot, 0, 7, 0, items));
     EXPECT_EQ(items, found);
-    ASSERT_TRUE(DB::GetGatherItems(kGatherUser, kGatherServer, kGatherSlot, 0, 8, 0, items));
+    ASSERT_TRUE(DB::GetGatherItems(kUser, kServer, kSlot, 0, 8, 0, items));
     EXPECT_TRUE(items.empty());
 
     // A long list goes in several statements, every item kept.
@@ -139,8 +134,8 @@ TEST_F(GatherTest, ItemsAreStoredPerCompletedTask)
     for (std::uint32_t i = 0; i < 450; ++i) {
         many.push_back({1000 + i, i % 7 + 1});
     }
-    ASSERT_TRUE(DB::SetFreeActivitiesItems(kGatherUser, kGatherServer, kGatherSlot, 8, 2, many));
-    ASSERT_TRUE(DB::GetFreeActivitiesItems(kGatherUser, kGatherServer, kGatherSlot, 8, 2, items));
+    ASSERT_TRUE(DB::SetFreeActivitiesItems(kUser, kServer, kSlot, 8, 2, many));
+    ASSERT_TRUE(DB::GetFreeActivitiesItems(kUser, kServer, kSlot, 8, 2, items));
     EXPECT_EQ(items, many);
     EXPECT_EQ(Count("free_activities_items where user_id = 3 and pc_server_num = 1 and pc_char_slot_num = 0 and "
                     "dragon_id = 8 and free_activities_complete_id = 2"),
@@ -151,24 +146,23 @@ TEST_F(GatherTest, ReceiptHappensOnce)
 {
     std::vector<std::uint32_t> ids{5};
     std::uint32_t count = 9;
-    EXPECT_FALSE(DB::CheckUnpaidItemsInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, 7, ids, &count));
+    EXPECT_FALSE(DB::CheckUnpaidItemsInGatherComplete(kUser, kServer, kSlot, 0, 7, ids, &count));
     EXPECT_TRUE(ids.empty());
 
     for (int run = 0; run < 2; ++run) {
-        ASSERT_TRUE(DB::SetGather(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 60, 12));
-        ASSERT_TRUE(DB::SetGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0));
+        ASSERT_TRUE(DB::SetGather(kUser, kServer, kSlot, 0, 7, 60, 12));
+        ASSERT_TRUE(DB::SetGatherComplete(kUser, kServer, kSlot, 0));
     }
-    ASSERT_TRUE(DB::CheckUnpaidItemsInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, 7, ids, &count));
+    ASSERT_TRUE(DB::CheckUnpaidItemsInGatherComplete(kUser, kServer, kSlot, 0, 7, ids, &count));
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{0, 1}));
     EXPECT_EQ(count, 2u);
-    EXPECT_FALSE(DB::CheckUnpaidItemsInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, 8, ids));
+    EXPECT_FALSE(DB::CheckUnpaidItemsInGatherComplete(kUser, kServer, kSlot, 0, 8, ids));
 
-    ASSERT_TRUE(DB::SetUnpaidStateToPaidStateInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, 0));
-    EXPECT_FALSE(DB::SetUnpaidStateToPaidStateInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, 0))
-        << "already received";
-    EXPECT_FALSE(DB::SetUnpaidStateToPaidStateInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, 5));
+    ASSERT_TRUE(DB::SetUnpaidStateToPaidStateInGatherComplete(kUser, kServer, kSlot, 0, 0));
+    EXPECT_FALSE(DB::SetUnpaidStateToPaidStateInGatherComplete(kUser, kServer, kSlot, 0, 0)) << "already received";
+    EXPECT_FALSE(DB::SetUnpaidStateToPaidStateInGatherComplete(kUser, kServer, kSlot, 0, 5));
     EXPECT_EQ(Count("gather_complete where id = 0 and receipt_of_item = 1 and receipt_time is not null"), 1);
-    ASSERT_TRUE(DB::CheckUnpaidItemsInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, 7, ids, &count));
+    ASSERT_TRUE(DB::CheckUnpaidItemsInGatherComplete(kUser, kServer, kSlot, 0, 7, ids, &count));
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{1}));
 }
 
@@ -198,44 +192,39 @@ TEST_F(GatherTest, WaitingOutingsAreFoundWithoutWalkingTheReceivedOnes)
     std::vector<ItemPair> items;
     std::uint32_t next = 0;
     const auto completeOnce = [&](bool receive) {
-        ASSERT_TRUE(DB::SetGather(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 60, 12));
-        ASSERT_TRUE(DB::SetFreeActivities(kGatherUser, kGatherServer, kGatherSlot, 8, 60, 12));
-        ASSERT_TRUE(DB::SetGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, &next));
+        ASSERT_TRUE(DB::SetGather(kUser, kServer, kSlot, 0, 7, 60, 12));
+        ASSERT_TRUE(DB::SetFreeActivities(kUser, kServer, kSlot, 8, 60, 12));
+        ASSERT_TRUE(DB::SetGatherComplete(kUser, kServer, kSlot, 0, &next));
         std::uint32_t roamed = 0;
-        ASSERT_TRUE(DB::SetFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 8, &roamed));
+        ASSERT_TRUE(DB::SetFreeActivitiesComplete(kUser, kServer, kSlot, 8, &roamed));
         std::vector<ItemPair> found;
         for (std::uint32_t i = 0; i < 12; ++i) {
             found.push_back({101 + i, 1});
         }
-        ASSERT_TRUE(DB::SetGatherItems(kGatherUser, kGatherServer, kGatherSlot, 0, 7, next, found));
-        ASSERT_TRUE(DB::SetFreeActivitiesItems(kGatherUser, kGatherServer, kGatherSlot, 8, roamed, found));
+        ASSERT_TRUE(DB::SetGatherItems(kUser, kServer, kSlot, 0, 7, next, found));
+        ASSERT_TRUE(DB::SetFreeActivitiesItems(kUser, kServer, kSlot, 8, roamed, found));
         if (receive) {
-            ASSERT_TRUE(
-                DB::SetUnpaidStateToPaidStateInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, next));
-            ASSERT_TRUE(DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot,
-                                                                              8, roamed));
+            ASSERT_TRUE(DB::SetUnpaidStateToPaidStateInGatherComplete(kUser, kServer, kSlot, 0, next));
+            ASSERT_TRUE(DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kUser, kServer, kSlot, 8, roamed));
         }
         Exec("update assistant_info set is_wait_state = 1; update dragon_info set is_wait_state = 1;");
     };
     // What receiving one outing reads and changes, as the request does it.
     const auto receive = [&] {
         return GatherTestEngineSteps([&] {
-            ASSERT_TRUE(DB::CheckUnpaidItemsInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, 7, ids));
+            ASSERT_TRUE(DB::CheckUnpaidItemsInGatherComplete(kUser, kServer, kSlot, 0, 7, ids));
             ASSERT_EQ(ids.size(), 1u);
-            ASSERT_TRUE(DB::GetGatherItems(kGatherUser, kGatherServer, kGatherSlot, 0, 7, ids[0], items));
+            ASSERT_TRUE(DB::GetGatherItems(kUser, kServer, kSlot, 0, 7, ids[0], items));
             EXPECT_EQ(items.size(), 12u);
             std::vector<std::uint32_t> roamed;
-            ASSERT_TRUE(
-                DB::CheckUnpaidItemsInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 8, roamed));
+            ASSERT_TRUE(DB::CheckUnpaidItemsInFreeActivitiesComplete(kUser, kServer, kSlot, 8, roamed));
             ASSERT_EQ(roamed.size(), 1u);
-            ASSERT_TRUE(DB::GetFreeActivitiesItems(kGatherUser, kGatherServer, kGatherSlot, 8, roamed[0], items));
+            ASSERT_TRUE(DB::GetFreeActivitiesItems(kUser, kServer, kSlot, 8, roamed[0], items));
             EXPECT_EQ(items.size(), 12u);
             DB::cTransaction undone;
             ASSERT_TRUE(undone.IsActive());
-            EXPECT_TRUE(
-                DB::SetUnpaidStateToPaidStateInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, ids[0]));
-            EXPECT_TRUE(DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot,
-                                                                              8, roamed[0]));
+            EXPECT_TRUE(DB::SetUnpaidStateToPaidStateInGatherComplete(kUser, kServer, kSlot, 0, ids[0]));
+            EXPECT_TRUE(DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kUser, kServer, kSlot, 8, roamed[0]));
         });
     };
     completeOnce(false);
@@ -258,10 +247,10 @@ TEST_F(GatherTest, ReceivingMarksTheOutingWithoutATemporaryTable)
     std::uint32_t gathered = 0;
     std::uint32_t roamed = 0;
     for (int played = 0; played < 3; ++played) {
-        ASSERT_TRUE(DB::SetGather(kGatherUser, kGatherServer, kGatherSlot, 0, 7, 60, 12));
-        ASSERT_TRUE(DB::SetGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, &gathered));
-        ASSERT_TRUE(DB::SetFreeActivities(kGatherUser, kGatherServer, kGatherSlot, 8, 60, 12));
-        ASSERT_TRUE(DB::SetFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 8, &roamed));
+        ASSERT_TRUE(DB::SetGather(kUser, kServer, kSlot, 0, 7, 60, 12));
+        ASSERT_TRUE(DB::SetGatherComplete(kUser, kServer, kSlot, 0, &gathered));
+        ASSERT_TRUE(DB::SetFreeActivities(kUser, kServer, kSlot, 8, 60, 12));
+        ASSERT_TRUE(DB::SetFreeActivitiesComplete(kUser, kServer, kSlot, 8, &roamed));
         Exec("update assistant_info set is_wait_state = 1; update dragon_info set is_wait_state = 1;");
     }
     std::vector<std::string> run;
@@ -270,9 +259,8 @@ TEST_F(GatherTest, ReceivingMarksTheOutingWithoutATemporaryTable)
         return 0;
     };
     sqlite3_trace_v2(GetUserDB()->Handle(), SQLITE_TRACE_STMT, onStatement, &run);
-    const bool marked =
-        DB::SetUnpaidStateToPaidStateInGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, 1) &&
-        DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 8, 1);
+    const bool marked = DB::SetUnpaidStateToPaidStateInGatherComplete(kUser, kServer, kSlot, 0, 1) &&
+                        DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kUser, kServer, kSlot, 8, 1);
     sqlite3_trace_v2(GetUserDB()->Handle(), 0, nullptr, nullptr);
     ASSERT_TRUE(marked);
     EXPECT_EQ(Scalar("select group_concat(id) from gather_complete where receipt_of_item = 1"), "1");
@@ -290,45 +278,44 @@ TEST_F(GatherTest, ReceivingMarksTheOutingWithoutATemporaryTable)
 TEST_F(GatherTest, FreeActivitiesFollowTheSameLife)
 {
     std::vector<std::uint32_t> ids{5};
-    EXPECT_TRUE(DB::CheckUnpaidItemsInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 7, ids))
-        << "ran, found none";
+    EXPECT_TRUE(DB::CheckUnpaidItemsInFreeActivitiesComplete(kUser, kServer, kSlot, 7, ids)) << "ran, found none";
     EXPECT_TRUE(ids.empty());
 
-    ASSERT_TRUE(DB::SetFreeActivities(kGatherUser, kGatherServer, kGatherSlot, 7, 30, 4));
+    ASSERT_TRUE(DB::SetFreeActivities(kUser, kServer, kSlot, 7, 30, 4));
     EXPECT_EQ(Scalar("select group_concat(is_wait_state) from (select is_wait_state from dragon_info order by id)"),
               "0,1");
     EXPECT_EQ(Count("free_activities_state where dragon_id = 7 and region_id = 4 and task_period = 30"), 1);
 
     std::uint32_t id = 99;
-    ASSERT_TRUE(DB::SetFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 7, &id));
+    ASSERT_TRUE(DB::SetFreeActivitiesComplete(kUser, kServer, kSlot, 7, &id));
     EXPECT_EQ(id, 0u);
-    EXPECT_FALSE(DB::SetFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 7, &id));
-    ASSERT_TRUE(DB::SetFreeActivities(kGatherUser, kGatherServer, kGatherSlot, 7, 30, 4));
-    ASSERT_TRUE(DB::SetFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 7, &id));
+    EXPECT_FALSE(DB::SetFreeActivitiesComplete(kUser, kServer, kSlot, 7, &id));
+    ASSERT_TRUE(DB::SetFreeActivities(kUser, kServer, kSlot, 7, 30, 4));
+    ASSERT_TRUE(DB::SetFreeActivitiesComplete(kUser, kServer, kSlot, 7, &id));
     EXPECT_EQ(id, 1u);
-    EXPECT_EQ(DB::GetFreeActivitiesCompleteCount(kGatherUser, kGatherServer, kGatherSlot, 7), 2);
+    EXPECT_EQ(DB::GetFreeActivitiesCompleteCount(kUser, kServer, kSlot, 7), 2);
     EXPECT_EQ(Count("free_activities_state"), 0);
 
-    ASSERT_TRUE(DB::SetFreeActivitiesItems(kGatherUser, kGatherServer, kGatherSlot, 7, 1, {{300, 2}}));
+    ASSERT_TRUE(DB::SetFreeActivitiesItems(kUser, kServer, kSlot, 7, 1, {{300, 2}}));
     std::vector<ItemPair> items;
-    ASSERT_TRUE(DB::GetFreeActivitiesItems(kGatherUser, kGatherServer, kGatherSlot, 7, 1, items));
+    ASSERT_TRUE(DB::GetFreeActivitiesItems(kUser, kServer, kSlot, 7, 1, items));
     EXPECT_EQ(items, (std::vector<ItemPair>{{300, 2}}));
 
-    ASSERT_TRUE(DB::CheckUnpaidItemsInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 7, ids));
+    ASSERT_TRUE(DB::CheckUnpaidItemsInFreeActivitiesComplete(kUser, kServer, kSlot, 7, ids));
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{0, 1}));
-    ASSERT_TRUE(DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 7, 1));
-    EXPECT_FALSE(DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 7, 1));
-    ASSERT_TRUE(DB::CheckUnpaidItemsInFreeActivitiesComplete(kGatherUser, kGatherServer, kGatherSlot, 7, ids));
+    ASSERT_TRUE(DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kUser, kServer, kSlot, 7, 1));
+    EXPECT_FALSE(DB::SetUnpaidStateToPaidStateInFreeActivitiesComplete(kUser, kServer, kSlot, 7, 1));
+    ASSERT_TRUE(DB::CheckUnpaidItemsInFreeActivitiesComplete(kUser, kServer, kSlot, 7, ids));
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{0}));
 }
 
 TEST_F(GatherTest, CountsFailWithoutTheDatabase)
 {
     DB::CloseDatabases();
-    EXPECT_EQ(DB::GetGatherCompleteCount(kGatherUser, kGatherServer, kGatherSlot, 0), -1);
-    EXPECT_EQ(DB::GetFreeActivitiesCompleteCount(kGatherUser, kGatherServer, kGatherSlot, 7), -1);
+    EXPECT_EQ(DB::GetGatherCompleteCount(kUser, kServer, kSlot, 0), -1);
+    EXPECT_EQ(DB::GetFreeActivitiesCompleteCount(kUser, kServer, kSlot, 7), -1);
     std::uint32_t id = 99;
-    EXPECT_FALSE(DB::SetGatherComplete(kGatherUser, kGatherServer, kGatherSlot, 0, &id)) << "never an id of -1";
+    EXPECT_FALSE(DB::SetGatherComplete(kUser, kServer, kSlot, 0, &id)) << "never an id of -1";
     EXPECT_EQ(id, 99u);
     ASSERT_TRUE(DB::OpenDatabases());
 }

@@ -1,4 +1,4 @@
-#include "server/testkit/UserDbFixture.h"
+#include "server/testkit/CharacterRowsFixture.h"
 
 #include "server/db/DBAccess.h"
 #include "server/db/DBInventory.h"
@@ -9,11 +9,7 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kInventoryUser = 7;
-constexpr std::uint16_t kInventoryServer = 1;
-constexpr std::uint16_t kInventorySlot = 2;
-
-class InventoryTest : public TestKit::cUserDbTest {
+class InventoryTest : public TestKit::cCharacterRowsTest<7, 1, 2> {
 protected:
     // One generated item held in the inventory at (page, position).
     void Hold(std::uint64_t id, std::uint32_t item, std::uint32_t page, std::uint32_t position)
@@ -104,32 +100,32 @@ TEST_F(InventoryTest, StackedRowsReadAsOnePosition)
     Exec("insert into item_slot values(7,1,3,5,0,1,0,0,2,99);"); // another character
 
     std::vector<InvenSlot> list{InvenSlot{}};
-    ASSERT_TRUE(DB::GetPCItemSlotList(kInventoryUser, kInventoryServer, kInventorySlot, list));
+    ASSERT_TRUE(DB::GetPCItemSlotList(kUser, kServer, kSlot, list));
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0], (InvenSlot{5, 0, 3, 0, 0, 2}));
     EXPECT_EQ(list[1], (InvenSlot{101, 0, 1, 0, 1, 0}));
     EXPECT_EQ(list[2], (InvenSlot{5, 0, 1, 0, 0, 3}));
 
     InvenSlot slot;
-    ASSERT_TRUE(DB::GetPCItemSlot(kInventoryUser, kInventoryServer, kInventorySlot, 0, 2, slot));
+    ASSERT_TRUE(DB::GetPCItemSlot(kUser, kServer, kSlot, 0, 2, slot));
     EXPECT_EQ(slot, (InvenSlot{5, 0, 3, 0, 0, 2}));
-    ASSERT_TRUE(DB::GetPCItemSlot(kInventoryUser, kInventoryServer, kInventorySlot, 4, 4, slot));
+    ASSERT_TRUE(DB::GetPCItemSlot(kUser, kServer, kSlot, 4, 4, slot));
     EXPECT_EQ(slot, InvenSlot{}) << "an empty position reads all zero";
 
     std::vector<std::uint64_t> ids;
-    ASSERT_TRUE(DB::GetGeneratedItemIDList(kInventoryUser, kInventoryServer, kInventorySlot, 0, 2, ids));
+    ASSERT_TRUE(DB::GetGeneratedItemIDList(kUser, kServer, kSlot, 0, 2, ids));
     EXPECT_EQ(ids, (std::vector<std::uint64_t>{10, 11, 12}));
 }
 
 TEST_F(InventoryTest, PushAllocatesIdsAfterTheServersLargest)
 {
     std::uint64_t next = 99;
-    ASSERT_TRUE(DB::GetNextGeneratedItemID(kInventoryServer, next));
+    ASSERT_TRUE(DB::GetNextGeneratedItemID(kServer, next));
     EXPECT_EQ(next, 0u) << "the first item of a server gets id 0";
 
     Exec("insert into generated_item values(41,5,0,0,0,3,1,0,'x','x',0);");
     Exec("insert into generated_item values(500,5,0,0,0,3,2,0,'x','x',0);"); // other server
-    ASSERT_TRUE(DB::PushPCItem(kInventoryUser, kInventoryServer, kInventorySlot, 101, 2, 77, 5, 1, 4));
+    ASSERT_TRUE(DB::PushPCItem(kUser, kServer, kSlot, 101, 2, 77, 5, 1, 4));
     EXPECT_EQ(Count("generated_item where pc_server_num = 1 and id between 42 and 46 and item_id = 101 and "
                     "current_lev = 2 and dyeing_color = 77 and is_the_current_owner = 1 and possession_form = 0 and "
                     "user_id = 7 and pc_char_slot_num = 2 and created_date is not null"),
@@ -137,14 +133,14 @@ TEST_F(InventoryTest, PushAllocatesIdsAfterTheServersLargest)
     EXPECT_EQ(Count("item_slot where user_id = 7 and pc_server_num = 1 and pc_char_slot_num = 2 and id = 101 and "
                     "count = 1 and slot_idx = 1 and inven_idx = 4 and generated_item_id between 42 and 46"),
               5);
-    ASSERT_TRUE(DB::PushPCItem(kInventoryUser, kInventoryServer, kInventorySlot, 101, 0, 0, 0, 1, 4));
+    ASSERT_TRUE(DB::PushPCItem(kUser, kServer, kSlot, 101, 0, 0, 0, 1, 4));
     EXPECT_EQ(Count("item_slot"), 5);
 }
 
 TEST_F(InventoryTest, CreatedItemsAreForMailAndAppendIds)
 {
     std::vector<std::uint64_t> ids{900};
-    ASSERT_TRUE(DB::CreatePCItem(kInventoryUser, kInventoryServer, kInventorySlot, 186, 0, 0, 2, ids));
+    ASSERT_TRUE(DB::CreatePCItem(kUser, kServer, kSlot, 186, 0, 0, 2, ids));
     EXPECT_EQ(ids, (std::vector<std::uint64_t>{900, 0, 1}));
     EXPECT_EQ(Count("generated_item where possession_form = 1 and item_id = 186"), 2);
     EXPECT_EQ(Count("item_slot"), 0);
@@ -159,11 +155,11 @@ TEST_F(InventoryTest, PopTakesTheFirstIdsAndReleasesThem)
     bool worn = true;
     std::vector<std::uint64_t> ids{5};
 
-    EXPECT_FALSE(DB::PopPCItem(kInventoryUser, kInventoryServer, kInventorySlot, 101, 4, 0, 1, jewels, worn, &ids));
+    EXPECT_FALSE(DB::PopPCItem(kUser, kServer, kSlot, 101, 4, 0, 1, jewels, worn, &ids));
     EXPECT_EQ(Count("item_slot"), 3) << "too few items: nothing changes";
     EXPECT_EQ(Count("generated_item where is_the_current_owner = 0"), 0);
 
-    ASSERT_TRUE(DB::PopPCItem(kInventoryUser, kInventoryServer, kInventorySlot, 101, 2, 0, 1, jewels, worn, &ids));
+    ASSERT_TRUE(DB::PopPCItem(kUser, kServer, kSlot, 101, 2, 0, 1, jewels, worn, &ids));
     EXPECT_EQ(ids, (std::vector<std::uint64_t>{20, 21}));
     EXPECT_FALSE(jewels);
     EXPECT_FALSE(worn);
@@ -178,7 +174,7 @@ TEST_F(InventoryTest, PopNamingAnotherItemFails)
     Hold(20, 101, 0, 1);
     bool jewels = false;
     bool worn = false;
-    EXPECT_FALSE(DB::PopPCItem(kInventoryUser, kInventoryServer, kInventorySlot, 102, 1, 0, 1, jewels, worn));
+    EXPECT_FALSE(DB::PopPCItem(kUser, kServer, kSlot, 102, 1, 0, 1, jewels, worn));
     EXPECT_EQ(Count("item_slot"), 1);
     EXPECT_EQ(Owner(20), "1") << "the item still in the inventory keeps its owner";
 }
@@ -194,14 +190,14 @@ TEST_F(InventoryTest, PopTakesJewelsAndCostumeAlong)
 
     bool jewels = false;
     bool worn = true;
-    ASSERT_TRUE(DB::PopPCItem(kInventoryUser, kInventoryServer, kInventorySlot, 2, 1, 0, 0, jewels, worn));
+    ASSERT_TRUE(DB::PopPCItem(kUser, kServer, kSlot, 2, 1, 0, 0, jewels, worn));
     EXPECT_TRUE(jewels);
     EXPECT_FALSE(worn);
     EXPECT_EQ(Count("using_list_of_jewels"), 1);
     EXPECT_EQ(Owner(31), "0");
     EXPECT_EQ(Owner(30), "0");
 
-    ASSERT_TRUE(DB::PopPCItem(kInventoryUser, kInventoryServer, kInventorySlot, 14, 1, 0, 6, jewels, worn));
+    ASSERT_TRUE(DB::PopPCItem(kUser, kServer, kSlot, 14, 1, 0, 6, jewels, worn));
     EXPECT_FALSE(jewels);
     EXPECT_TRUE(worn);
     EXPECT_EQ(Count("costume_equip_info"), 0);
@@ -221,25 +217,17 @@ TEST_F(InventoryTest, MoneyStaysWithinItsRange)
         const char* after;
     };
     const Case cases[] = {
-        {"gold below zero",
-         [](std::int32_t c, bool* a) { return DB::SetAddGold(kInventoryUser, kInventoryServer, kInventorySlot, c, a); },
-         -100, false, "select gold from pc_info where char_slot_num = 2", "50"},
-        {"gold spent",
-         [](std::int32_t c, bool* a) { return DB::SetAddGold(kInventoryUser, kInventoryServer, kInventorySlot, c, a); },
-         -50, true, "select gold from pc_info where char_slot_num = 2", "0"},
-        {"token over the cap",
-         [](std::int32_t c, bool* a) {
-             return DB::SetAddToken(kInventoryUser, kInventoryServer, kInventorySlot, c, a);
-         },
+        {"gold below zero", [](std::int32_t c, bool* a) { return DB::SetAddGold(kUser, kServer, kSlot, c, a); }, -100,
+         false, "select gold from pc_info where char_slot_num = 2", "50"},
+        {"gold spent", [](std::int32_t c, bool* a) { return DB::SetAddGold(kUser, kServer, kSlot, c, a); }, -50, true,
+         "select gold from pc_info where char_slot_num = 2", "0"},
+        {"token over the cap", [](std::int32_t c, bool* a) { return DB::SetAddToken(kUser, kServer, kSlot, c, a); },
          100, false, "select token from pc_info where char_slot_num = 2", "2147483600"},
-        {"token to the cap",
-         [](std::int32_t c, bool* a) {
-             return DB::SetAddToken(kInventoryUser, kInventoryServer, kInventorySlot, c, a);
-         },
-         47, true, "select token from pc_info where char_slot_num = 2", "2147483647"},
-        {"cash of the account", [](std::int32_t c, bool* a) { return DB::SetAddCash(kInventoryUser, c, a); }, 15, true,
+        {"token to the cap", [](std::int32_t c, bool* a) { return DB::SetAddToken(kUser, kServer, kSlot, c, a); }, 47,
+         true, "select token from pc_info where char_slot_num = 2", "2147483647"},
+        {"cash of the account", [](std::int32_t c, bool* a) { return DB::SetAddCash(kUser, c, a); }, 15, true,
          "select cash from user_info", "25"},
-        {"cash below zero", [](std::int32_t c, bool* a) { return DB::SetAddCash(kInventoryUser, c, a); }, -26, false,
+        {"cash below zero", [](std::int32_t c, bool* a) { return DB::SetAddCash(kUser, c, a); }, -26, false,
          "select cash from user_info", "25"},
     };
     for (const Case& c : cases) {
@@ -257,7 +245,7 @@ TEST_F(InventoryTest, CountsTheTutorialFood)
     Hold(2, 209, 0, 0);
     Hold(3, 210, 0, 1);
     std::uint32_t count = 9;
-    ASSERT_TRUE(DB::GetItem209Count(kInventoryUser, kInventoryServer, kInventorySlot, count));
+    ASSERT_TRUE(DB::GetItem209Count(kUser, kServer, kSlot, count));
     EXPECT_EQ(count, 2u);
 }
 

@@ -1,4 +1,4 @@
-#include "server/testkit/UserDbFixture.h"
+#include "server/testkit/CharacterRowsFixture.h"
 
 #include "framework/testkit/FakeClock.h"
 #include "server/db/DBItemMaking.h"
@@ -10,11 +10,7 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kItemMakingUser = 7;
-constexpr std::uint16_t kItemMakingServer = 1;
-constexpr std::uint16_t kItemMakingSlot = 2;
-
-class ItemMakingTest : public TestKit::cUserDbTest {
+class ItemMakingTest : public TestKit::cCharacterRowsTest<7, 1, 2> {
 protected:
     // An order of `item` placed `secondsAgo` seconds ago (negative: ahead).
     void Order(std::uint32_t item, std::uint32_t makingId, int secondsAgo, int complete = 0)
@@ -30,7 +26,7 @@ protected:
             auto it = m_times.find(item);
             return it == m_times.end() ? 0u : it->second;
         };
-        EXPECT_TRUE(DB::GetMakingItemState(kItemMakingUser, kItemMakingServer, kItemMakingSlot, lookup, out));
+        EXPECT_TRUE(DB::GetMakingItemState(kUser, kServer, kSlot, lookup, out));
         return out;
     }
     // Whole seconds since the order as the read saw them.
@@ -52,8 +48,7 @@ TEST_F(ItemMakingTest, RecipesOfAKind)
     };
     for (const Case& c : {Case{1, {2, 30}}, Case{2, {18}}, Case{4, {210, 216}}, Case{3, {}}}) {
         std::vector<MakingItemInfo> list(1);
-        ASSERT_TRUE(DB::GetPCMakingItemList(kItemMakingUser, kItemMakingServer, kItemMakingSlot, c.kind, list))
-            << c.kind;
+        ASSERT_TRUE(DB::GetPCMakingItemList(kUser, kServer, kSlot, c.kind, list)) << c.kind;
         std::vector<std::uint32_t> items;
         for (const MakingItemInfo& r : list) {
             items.push_back(r.item_id);
@@ -61,7 +56,7 @@ TEST_F(ItemMakingTest, RecipesOfAKind)
         EXPECT_EQ(items, c.items) << "kind " << c.kind;
     }
     std::vector<MakingItemInfo> weapons;
-    ASSERT_TRUE(DB::GetPCMakingItemList(kItemMakingUser, kItemMakingServer, kItemMakingSlot, 1, weapons));
+    ASSERT_TRUE(DB::GetPCMakingItemList(kUser, kServer, kSlot, 1, weapons));
     ASSERT_FALSE(weapons.empty());
     EXPECT_EQ(weapons[0], (MakingItemInfo{2, 200, 60000, 1, {{104, 3}}}));
 }
@@ -138,14 +133,14 @@ TEST_F(ItemMakingTest, ExactlyOneMakingTimeIsNotYetFinished)
 
 TEST_F(ItemMakingTest, CompletingNothingIsRefused)
 {
-    EXPECT_FALSE(DB::SetMakingItemComplete(kItemMakingUser, kItemMakingServer, kItemMakingSlot, {}));
+    EXPECT_FALSE(DB::SetMakingItemComplete(kUser, kServer, kSlot, {}));
     Order(2, 1, 0);
     Order(2, 2, 0);
     ItemMakingState entry;
     entry.item_id = 2;
     entry.local_id = 3;
     entry.making_id = 2;
-    ASSERT_TRUE(DB::SetMakingItemComplete(kItemMakingUser, kItemMakingServer, kItemMakingSlot, {entry}));
+    ASSERT_TRUE(DB::SetMakingItemComplete(kUser, kServer, kSlot, {entry}));
     EXPECT_EQ(Scalar("select group_concat(is_complete) from making_item_state"), "0,1");
 }
 

@@ -1,4 +1,4 @@
-#include "server/testkit/UserDbFixture.h"
+#include "server/testkit/CharacterRowsFixture.h"
 
 #include "server/db/DBJewels.h"
 
@@ -7,13 +7,10 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kJewelsUser = 7;
-constexpr std::uint16_t kJewelsServer = 1;
-constexpr std::uint16_t kJewelsSlot = 2;
 constexpr std::uint32_t kSword = 2;    // one jewel slot
 constexpr std::uint32_t kGarnet = 186; // a jewel
 
-class JewelsTest : public TestKit::cUserDbTest {
+class JewelsTest : public TestKit::cCharacterRowsTest<7, 1, 2> {
 protected:
     void SetUp() override
     {
@@ -33,7 +30,7 @@ protected:
     bool Empty(std::int8_t jewelSlot)
     {
         bool empty = false;
-        EXPECT_TRUE(DB::IsJewelEmptySlot(kJewelsUser, kJewelsServer, kJewelsSlot, kSword, 0, 0, jewelSlot, empty));
+        EXPECT_TRUE(DB::IsJewelEmptySlot(kUser, kServer, kSlot, kSword, 0, 0, jewelSlot, empty));
         return empty;
     }
 
@@ -44,34 +41,32 @@ protected:
 TEST_F(JewelsTest, SetAndTakeOutAJewel)
 {
     EXPECT_TRUE(Empty(0));
-    ASSERT_TRUE(DB::EquipJewel(kJewelsUser, kJewelsServer, kJewelsSlot, m_sword, m_garnet, 0));
+    ASSERT_TRUE(DB::EquipJewel(kUser, kServer, kSlot, m_sword, m_garnet, 0));
     EXPECT_FALSE(Empty(0));
     EXPECT_TRUE(Empty(1));
     EXPECT_EQ(Count("item_slot where generated_item_id = 11"), 0) << "the jewel left the inventory";
     std::uint32_t jewelId = 0;
-    ASSERT_TRUE(DB::GetJewelSlotItemID(kJewelsUser, kJewelsServer, kJewelsSlot, kSword, 0, 0, 0, jewelId));
+    ASSERT_TRUE(DB::GetJewelSlotItemID(kUser, kServer, kSlot, kSword, 0, 0, 0, jewelId));
     EXPECT_EQ(jewelId, kGarnet);
-    EXPECT_FALSE(DB::GetJewelSlotItemID(kJewelsUser, kJewelsServer, kJewelsSlot, kSword, 0, 0, 1, jewelId));
+    EXPECT_FALSE(DB::GetJewelSlotItemID(kUser, kServer, kSlot, kSword, 0, 0, 1, jewelId));
 
     InvenSlot jewel;
     std::uint64_t generated = 0;
-    EXPECT_FALSE(
-        DB::GetItemSlotInEquipJewel(kJewelsUser, kJewelsServer, kJewelsSlot, m_sword, kGarnet, 1, jewel, generated));
-    ASSERT_TRUE(
-        DB::GetItemSlotInEquipJewel(kJewelsUser, kJewelsServer, kJewelsSlot, m_sword, kGarnet, 0, jewel, generated));
+    EXPECT_FALSE(DB::GetItemSlotInEquipJewel(kUser, kServer, kSlot, m_sword, kGarnet, 1, jewel, generated));
+    ASSERT_TRUE(DB::GetItemSlotInEquipJewel(kUser, kServer, kSlot, m_sword, kGarnet, 0, jewel, generated));
     EXPECT_EQ(generated, 11u);
     EXPECT_EQ(jewel.item_id, kGarnet);
     EXPECT_EQ(jewel.current_lev, 3);
     EXPECT_EQ(jewel.count, 1);
     EXPECT_EQ(jewel.dyeing_color, 55u);
 
-    ASSERT_TRUE(DB::ClearJewel(kJewelsUser, kJewelsServer, kJewelsSlot, m_sword, jewel, generated, 0, 2, 7));
+    ASSERT_TRUE(DB::ClearJewel(kUser, kServer, kSlot, m_sword, jewel, generated, 0, 2, 7));
     EXPECT_TRUE(Empty(0));
     EXPECT_EQ(Count("item_slot where user_id = 7 and pc_server_num = 1 and pc_char_slot_num = 2 and id = 186 and "
                     "current_lev = 3 and count = 1 and dyeing_color = 55 and slot_idx = 2 and inven_idx = 7 and "
                     "generated_item_id = 11"),
               1);
-    EXPECT_FALSE(DB::ClearJewel(kJewelsUser, kJewelsServer, kJewelsSlot, m_sword, jewel, generated, 0, 2, 8))
+    EXPECT_FALSE(DB::ClearJewel(kUser, kServer, kSlot, m_sword, jewel, generated, 0, 2, 8))
         << "a placement that is gone gives no second jewel";
     EXPECT_EQ(Count("item_slot where id = 186"), 1);
 }
@@ -82,9 +77,9 @@ TEST_F(JewelsTest, EquipRefusesAnythingButOneItemAtEachPosition)
     Hold(13, kGarnet, 0, 0, 0, 2);
     const InvenSlot stack{kGarnet, 0, 2, 0, 0, 2};
     const InvenSlot nothing{kGarnet, 0, 1, 0, 0, 9};
-    EXPECT_FALSE(DB::EquipJewel(kJewelsUser, kJewelsServer, kJewelsSlot, m_sword, stack, 0));
-    EXPECT_FALSE(DB::EquipJewel(kJewelsUser, kJewelsServer, kJewelsSlot, m_sword, nothing, 0));
-    EXPECT_FALSE(DB::EquipJewel(kJewelsUser, kJewelsServer, kJewelsSlot, m_sword, m_sword, 0)) << "not into itself";
+    EXPECT_FALSE(DB::EquipJewel(kUser, kServer, kSlot, m_sword, stack, 0));
+    EXPECT_FALSE(DB::EquipJewel(kUser, kServer, kSlot, m_sword, nothing, 0));
+    EXPECT_FALSE(DB::EquipJewel(kUser, kServer, kSlot, m_sword, m_sword, 0)) << "not into itself";
     EXPECT_EQ(Count("using_list_of_jewels"), 0);
     EXPECT_EQ(Count("item_slot"), 4);
 }
@@ -95,11 +90,10 @@ TEST_F(JewelsTest, PlacementMustBeTheNamedJewel)
     Exec("insert into using_list_of_jewels values(20,186,10,2,7,1,2,0,0,0);"); // recorded as a garnet
     InvenSlot jewel;
     std::uint64_t generated = 0;
-    EXPECT_FALSE(
-        DB::GetItemSlotInEquipJewel(kJewelsUser, kJewelsServer, kJewelsSlot, m_sword, kGarnet, 0, jewel, generated));
-    EXPECT_TRUE(DB::GetGeneratedJewelItemID(kJewelsUser, kJewelsServer, kJewelsSlot, m_sword, kGarnet, 0, generated));
+    EXPECT_FALSE(DB::GetItemSlotInEquipJewel(kUser, kServer, kSlot, m_sword, kGarnet, 0, jewel, generated));
+    EXPECT_TRUE(DB::GetGeneratedJewelItemID(kUser, kServer, kSlot, m_sword, kGarnet, 0, generated));
     EXPECT_EQ(generated, 20u);
-    EXPECT_FALSE(DB::GetGeneratedItemInfo(kJewelsServer, 999, jewel));
+    EXPECT_FALSE(DB::GetGeneratedItemInfo(kServer, 999, jewel));
     EXPECT_EQ(jewel.item_id, 0u);
 }
 
@@ -112,12 +106,12 @@ TEST_F(JewelsTest, FullListAndPerItemList)
     Exec("insert into using_list_of_jewels values(43,188,50,5,7,1,3,1,0,1);"); // another character
 
     std::vector<JewelPlacement> all;
-    ASSERT_TRUE(DB::GetUsingListOfJewels(kJewelsUser, kJewelsServer, kJewelsSlot, all));
+    ASSERT_TRUE(DB::GetUsingListOfJewels(kUser, kServer, kSlot, all));
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[2], (JewelPlacement{188, 5, 1, 0, 1}));
 
     std::vector<JewelPlacementDetail> ofItem;
-    ASSERT_TRUE(DB::GetJewelsOfEquipItem(kJewelsUser, kJewelsServer, kJewelsSlot, 5, 1, 0, ofItem));
+    ASSERT_TRUE(DB::GetJewelsOfEquipItem(kUser, kServer, kSlot, 5, 1, 0, ofItem));
     ASSERT_EQ(ofItem.size(), 2u);
     EXPECT_EQ(ofItem[0], (JewelPlacementDetail{41, 187, 30, 5, 1, 0, 0}));
     EXPECT_EQ(ofItem[1].generated_jewel_item_id, 42u);
@@ -135,9 +129,9 @@ TEST_F(JewelsTest, Checks)
     EXPECT_TRUE(takes) << "an unknown item leaves the answer as it was";
 
     bool present = false;
-    ASSERT_TRUE(DB::CheckItemInInventory(kJewelsUser, kJewelsServer, kJewelsSlot, kGarnet, 0, 1, present));
+    ASSERT_TRUE(DB::CheckItemInInventory(kUser, kServer, kSlot, kGarnet, 0, 1, present));
     EXPECT_TRUE(present);
-    ASSERT_TRUE(DB::CheckItemInInventory(kJewelsUser, kJewelsServer, kJewelsSlot, kSword, 0, 1, present));
+    ASSERT_TRUE(DB::CheckItemInInventory(kUser, kServer, kSlot, kSword, 0, 1, present));
     EXPECT_FALSE(present);
 }
 

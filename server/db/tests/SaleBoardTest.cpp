@@ -1,4 +1,4 @@
-#include "server/testkit/UserDbFixture.h"
+#include "server/testkit/CharacterRowsFixture.h"
 
 #include "server/db/DBSaleBoard.h"
 
@@ -9,13 +9,12 @@ namespace Lumra {
 
 namespace {
 
-class SaleBoardTest : public TestKit::cUserDbTest {
+class SaleBoardTest : public TestKit::cSeededUserDbTest {
 protected:
-    void SetUp() override
+    SaleBoardTest()
+        : cSeededUserDbTest({"insert into pc_info(user_id, server_num, char_slot_num, char_name) values"
+                             "(1,1,0,'Ann'),(1,1,1,'AnnToo'),(2,1,0,'Bea'),(3,2,0,'Cal');"})
     {
-        cUserDbTest::SetUp();
-        Exec("insert into pc_info(user_id, server_num, char_slot_num, char_name) values"
-             "(1,1,0,'Ann'),(1,1,1,'AnnToo'),(2,1,0,'Bea'),(3,2,0,'Cal');");
     }
 
     void Post(unsigned user, unsigned server, unsigned slot, unsigned dragon, const char16_t* title = u"Fine dragon")

@@ -87,19 +87,11 @@ protected:
     // A second character of the account, with its starting dragon.
     std::uint32_t SecondCharacterDragon()
     {
-        std::uint8_t result = 0;
-        cStdPacket create(4);
-        create.WriteU32(account).WriteU16(0).WriteU16(1).WriteWString(u"Wren");
-        Exchange(create, result);
-        EXPECT_EQ(result, kReplySuccess);
+        MakeCharacter(u"Wren", 1);
         std::vector<DragonInfo> dragons;
         EXPECT_TRUE(DB::GetDragonInfo(account, 0, 1, dragons, true, 0));
         // Creating selects the new character: take the first one back.
-        cStdPacket load(10);
-        load.WriteU32(account).WriteU16(0).WriteU16(0);
-        Exchange(load, result);
-        EXPECT_EQ(result, kReplySuccess);
-        user = session->GetUser();
+        LoadCharacter(0);
         EXPECT_FALSE(dragons.empty());
         return dragons.empty() ? 0 : dragons.front().id;
     }

@@ -34,28 +34,13 @@ protected:
             return;
         }
         ember = account;
-        std::uint8_t result = 0;
-        cStdPacket join(2);
-        join.WriteWString(u"bob").WriteWString(u"swordfish");
-        Exchange(join, result);
-        cStdPacket login(6);
-        login.WriteWString(u"bob").WriteWString(u"swordfish");
-        Exchange(login, result);
-        ASSERT_EQ(result, kReplySuccess);
+        ASSERT_NO_FATAL_FAILURE(LogIn(u"bob", u"swordfish", true));
         account = session->GetAccountId();
         ASSERT_NE(account, ember);
-        cStdPacket create(4);
-        create.WriteU32(account).WriteU16(0).WriteU16(0).WriteWString(u"Rival");
-        Exchange(create, result);
-        ASSERT_EQ(result, kReplySuccess);
+        ASSERT_NO_FATAL_FAILURE(MakeCharacter(u"Rival", 0));
         // Past the opening battle event, whose battles the newcomer always wins.
         Exec("delete from user_current_event where event_id = " + std::to_string(cBrisaleUser::kBattleEventId));
-        cStdPacket load(10);
-        load.WriteU32(account).WriteU16(0).WriteU16(0);
-        Exchange(load, result);
-        ASSERT_EQ(result, kReplySuccess);
-        user = session->GetUser();
-        ASSERT_NE(user, nullptr);
+        ASSERT_NO_FATAL_FAILURE(LoadCharacter(0));
         ASSERT_FALSE(user->CheckDragonID(0));
         ASSERT_FALSE(user->IsEventBattle());
     }
@@ -200,16 +185,8 @@ TEST_F(ArenaRequests, RefusedMatchesChangeNothing)
 TEST_F(ArenaRequests, RankingSharesRanksBetweenEqualPoints)
 {
     // A second character of bob's, then points: Ember 6, Rival 6, Third 3.
-    std::uint8_t result = 0;
-    cStdPacket create(4);
-    create.WriteU32(account).WriteU16(0).WriteU16(1).WriteWString(u"Third");
-    Exchange(create, result);
-    ASSERT_EQ(result, kReplySuccess);
-    cStdPacket load(10);
-    load.WriteU32(account).WriteU16(0).WriteU16(0);
-    Exchange(load, result);
-    ASSERT_EQ(result, kReplySuccess);
-    user = session->GetUser();
+    ASSERT_NO_FATAL_FAILURE(MakeCharacter(u"Third", 1));
+    ASSERT_NO_FATAL_FAILURE(LoadCharacter(0));
     ASSERT_EQ(user->GetSlotNum(), 0);
     Exec("update assistant_info set arena_point = 6 where user_id in (" + std::to_string(ember) + ", " +
          std::to_string(account) + ") and pc_char_slot_num = 0");

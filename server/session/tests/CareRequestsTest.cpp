@@ -54,6 +54,16 @@ protected:
 
     std::string Rows() { return Dump({"dragon_info", "item_slot", "generated_item", "pc_info"}); }
 
+    // The dragon a care reply gives: the nurturing values expected, and the
+    // dragon the character now holds.
+    void ExpectCaredFor(const DragonInfo& answered, const NurturingElements& expected)
+    {
+        EXPECT_EQ(answered.nurturing, expected);
+        DragonInfo held;
+        ASSERT_TRUE(user->GetDragonInfo(dragon.id, held));
+        EXPECT_EQ(answered, held);
+    }
+
     DragonInfo dragon;
 };
 
@@ -79,20 +89,13 @@ TEST_F(CareRequests, FeedingLowersHungerAndTakesOneFood)
         ASSERT_TRUE(Answer(Request(Msg::DragonVictualReq{dragon.id, c.food, food.slot_idx, food.inven_idx}), fed));
         EXPECT_EQ(fed.dragon_id, dragon.id);
         EXPECT_EQ(fed.dragon.id, dragon.id);
-        const NurturingElements& n = fed.dragon.nurturing;
-        EXPECT_EQ(n.hunger, c.newHunger);
-        EXPECT_EQ(n.stress, c.newStress);
-        EXPECT_EQ(n.loyalty, c.newLoyalty);
-        EXPECT_EQ(n.hunger_score, c.newScore);
-        EXPECT_EQ(n.cleanliness, 30);
-        EXPECT_EQ(n.cleanliness_score, 7);
-        EXPECT_EQ(n.hunger_elapsed, 0u);
-        EXPECT_EQ(n.stress_elapsed, 0u);
-        EXPECT_EQ(n.loyalty_elapsed, 0u);
-        EXPECT_EQ(n.cleanliness_elapsed, 50u);
-        DragonInfo held;
-        ASSERT_TRUE(user->GetDragonInfo(dragon.id, held));
-        EXPECT_EQ(fed.dragon, held);
+        ExpectCaredFor(fed.dragon, {.hunger = c.newHunger,
+                                    .stress = c.newStress,
+                                    .cleanliness = 30,
+                                    .loyalty = c.newLoyalty,
+                                    .cleanliness_elapsed = 50,
+                                    .hunger_score = c.newScore,
+                                    .cleanliness_score = 7});
         EXPECT_EQ(Stored("hunger || ',' || stress || ',' || loyalty || ',' || hunger_score || ',' || cleanliness"),
                   std::to_string(c.newHunger) + "," + std::to_string(c.newStress) + "," + std::to_string(c.newLoyalty) +
                       "," + std::to_string(c.newScore) + ",30");
@@ -169,20 +172,13 @@ TEST_F(CareRequests, ShowerCleansUpToTheCap)
         Msg::DragonShowerAns washed;
         ASSERT_TRUE(Answer(Request(Msg::DragonShowerReq{dragon.id}), washed));
         EXPECT_EQ(washed.dragon_id, dragon.id);
-        const NurturingElements& n = washed.dragon.nurturing;
-        EXPECT_EQ(n.cleanliness, c.newCleanliness);
-        EXPECT_EQ(n.stress, c.newStress);
-        EXPECT_EQ(n.loyalty, c.newLoyalty);
-        EXPECT_EQ(n.cleanliness_score, c.newScore);
-        EXPECT_EQ(n.hunger, 40);
-        EXPECT_EQ(n.hunger_score, 3);
-        EXPECT_EQ(n.hunger_elapsed, 50u);
-        EXPECT_EQ(n.stress_elapsed, 0u);
-        EXPECT_EQ(n.cleanliness_elapsed, 0u);
-        EXPECT_EQ(n.loyalty_elapsed, 0u);
-        DragonInfo held;
-        ASSERT_TRUE(user->GetDragonInfo(dragon.id, held));
-        EXPECT_EQ(washed.dragon, held);
+        ExpectCaredFor(washed.dragon, {.hunger = 40,
+                                       .stress = c.newStress,
+                                       .cleanliness = c.newCleanliness,
+                                       .loyalty = c.newLoyalty,
+                                       .hunger_elapsed = 50,
+                                       .hunger_score = 3,
+                                       .cleanliness_score = c.newScore});
         EXPECT_EQ(Stored("cleanliness || ',' || stress || ',' || loyalty || ',' || cleanliness_score || ',' || hunger"),
                   std::to_string(c.newCleanliness) + "," + std::to_string(c.newStress) + "," +
                       std::to_string(c.newLoyalty) + "," + std::to_string(c.newScore) + ",40");

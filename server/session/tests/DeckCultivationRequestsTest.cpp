@@ -166,10 +166,7 @@ TEST_F(DeckCultivationRequests, DragonZeroLeadsThroughSettingSelectingAndReloadi
 
     // A reload reads the same decks back.
     const std::vector<DeckSlot> before = user->GetUserDeckList();
-    cStdPacket load(10);
-    load.WriteU32(account).WriteU16(0).WriteU16(0);
-    Exchange(load, result);
-    ASSERT_EQ(result, kReplySuccess);
+    ASSERT_NO_FATAL_FAILURE(LoadCharacter(0));
     EXPECT_EQ(user->GetUserDeckList(), before);
     EXPECT_EQ(leaderOf(second), zeroLeads);
     EXPECT_EQ(user->GetPlayerInfo().sel_deck_id, static_cast<std::uint16_t>(second));

@@ -7,131 +7,180 @@ namespace Lumra {
 
 using ServerEventQuest = TestKit::cServerEventTest;
 
-TEST_F(ServerEventQuest, HerbQuestRunsFromTheFirstTalkToItsCompletion)
-{
-    ASSERT_TRUE(DB::AddEvent(kUser, kServer, kSlot, 10001));
-    LoadEvent(10001);
-    const std::int32_t gold = user.data.GetPlayerInfo().gold;
-    const std::uint32_t herbsBefore = user.Total(211);
+namespace {
+
+// The herb quest (event 10001) walked step by step; each step leaves the
+// event where the next one starts.
+class HerbQuest : public TestKit::cServerEventTest {
+protected:
+    static constexpr std::uint32_t kHerbQuest = 10001;
 
     // The confirmed load answers first, then runs the header: a quest waits.
-    ASSERT_TRUE(manager.CheckPlayerStateReq());
-    ASSERT_EQ(session.Ids(), (std::vector<std::uint16_t>{kPacketCheckPlayerStateAns}));
-    session.sent.clear();
-    cServerEvent* e = manager.FindEvent(10001);
-    ASSERT_NE(e, nullptr);
-    EXPECT_FALSE(e->IsRunning());
-    EXPECT_EQ(e->GetEventPC(), 1u);
+    void LoadTheWaitingQuest()
+    {
+        ASSERT_TRUE(DB::AddEvent(kUser, kServer, kSlot, kHerbQuest));
+        LoadEvent(kHerbQuest);
+        gold = user.data.GetPlayerInfo().gold;
+        herbsBefore = user.Total(211);
+        ASSERT_TRUE(manager.CheckPlayerStateReq());
+        ASSERT_EQ(session.Ids(), (std::vector<std::uint16_t>{kPacketCheckPlayerStateAns}));
+        session.sent.clear();
+        e = manager.FindEvent(kHerbQuest);
+        ASSERT_NE(e, nullptr);
+        EXPECT_FALSE(e->IsRunning());
+        EXPECT_EQ(e->GetEventPC(), 1u);
+    }
 
-    // Talking to Maren: rows 1 and 2 in one talk.
-    Start(10001);
-    cStdPacket talk = Next();
-    ASSERT_EQ(talk.GetId(), kPacketEventTalk);
-    EXPECT_EQ(U32s(talk, 3), (std::vector<std::uint32_t>{10001, 1, 2}));
-    EXPECT_EQ(e->GetEventPC(), 3u);
+    // Talking to Maren: rows 1 and 2 in one talk. The herb condition is then
+    // set and stored; the check follows on the next frame.
+    void TalkToMaren()
+    {
+        Start(kHerbQuest);
+        cStdPacket talk = Next();
+        ASSERT_EQ(talk.GetId(), kPacketEventTalk);
+        EXPECT_EQ(U32s(talk, 3), (std::vector<std::uint32_t>{kHerbQuest, 1, 2}));
+        EXPECT_EQ(e->GetEventPC(), 3u);
 
-    // The herb condition is set and stored; the check follows on the next frame.
-    ASSERT_TRUE(Request(46, 1, 10001));
-    cStdPacket cond = Next();
-    ASSERT_EQ(cond.GetId(), kPacketEventCondition);
-    EXPECT_EQ(Head(cond), 1);
-    EXPECT_EQ(U32s(cond, 4), (std::vector<std::uint32_t>{10001, 5, 4, 0}));
-    EXPECT_EQ(Stored("condition_pc", 10001), "4");
-    EXPECT_TRUE(e->HasAutoUpdateRequest());
+        ASSERT_TRUE(Request(46, 1, kHerbQuest));
+        cStdPacket cond = Next();
+        ASSERT_EQ(cond.GetId(), kPacketEventCondition);
+        EXPECT_EQ(Head(cond), 1);
+        EXPECT_EQ(U32s(cond, 4), (std::vector<std::uint32_t>{kHerbQuest, 5, 4, 0}));
+        EXPECT_EQ(Stored("condition_pc", kHerbQuest), "4");
+        EXPECT_TRUE(e->HasAutoUpdateRequest());
+    }
 
     // Without three herbs: "no hurry", then back to the check, stored and stopped.
-    ASSERT_TRUE(manager.AutoUpdate());
-    EXPECT_EQ(e->GetEventPC(), 7u);
-    ASSERT_TRUE(manager.AutoUpdate());
-    talk = Next();
-    EXPECT_EQ(U32s(talk, 3), (std::vector<std::uint32_t>{10001, 7, 7}));
-    ASSERT_TRUE(Request(46, 1, 10001));
-    cStdPacket stop = Next();
-    ASSERT_EQ(stop.GetId(), kPacketEventJumpAndBreak);
-    EXPECT_EQ(Head(stop), 1);
-    EXPECT_EQ(U32s(stop, 1)[0], 10001u);
-    EXPECT_FALSE(e->IsRunning());
-    EXPECT_EQ(e->GetEventPC(), 4u);
-    EXPECT_EQ(Stored("event_pc", 10001), "5");
+    void TurnedAwayWithoutHerbs()
+    {
+        ASSERT_TRUE(manager.AutoUpdate());
+        EXPECT_EQ(e->GetEventPC(), 7u);
+        ASSERT_TRUE(manager.AutoUpdate());
+        cStdPacket talk = Next();
+        EXPECT_EQ(U32s(talk, 3), (std::vector<std::uint32_t>{kHerbQuest, 7, 7}));
+        ASSERT_TRUE(Request(46, 1, kHerbQuest));
+        cStdPacket stop = Next();
+        ASSERT_EQ(stop.GetId(), kPacketEventJumpAndBreak);
+        EXPECT_EQ(Head(stop), 1);
+        EXPECT_EQ(U32s(stop, 1)[0], kHerbQuest);
+        EXPECT_FALSE(e->IsRunning());
+        EXPECT_EQ(e->GetEventPC(), 4u);
+        EXPECT_EQ(Stored("event_pc", kHerbQuest), "5");
+    }
 
     // With the herbs the check passes and the question is asked.
-    ASSERT_TRUE(user.PushItem(101, 3));
-    Start(10001);
-    EXPECT_TRUE(session.sent.empty());
-    ASSERT_TRUE(manager.AutoUpdate());
-    cStdPacket question = Next();
-    ASSERT_EQ(question.GetId(), kPacketEventYesNoPopup);
-    EXPECT_EQ(U32s(question, 1)[0], 10001u);
-    std::u16string text;
-    question.ReadWString(text);
-    EXPECT_EQ(text, u"30406");
-    EXPECT_EQ(e->GetEventPC(), 5u);
+    void AskedWithTheHerbs()
+    {
+        ASSERT_TRUE(user.PushItem(101, 3));
+        Start(kHerbQuest);
+        EXPECT_TRUE(session.sent.empty());
+        ASSERT_TRUE(manager.AutoUpdate());
+        cStdPacket question = Next();
+        ASSERT_EQ(question.GetId(), kPacketEventYesNoPopup);
+        EXPECT_EQ(U32s(question, 1)[0], kHerbQuest);
+        std::u16string text;
+        question.ReadWString(text);
+        EXPECT_EQ(text, u"30406");
+        EXPECT_EQ(e->GetEventPC(), 5u);
+    }
 
     // An answer other than 0 or 1 is refused; "yes" jumps on to the thanks.
-    for (std::int32_t answer : {2, 0}) {
-        cStdPacket p(60);
-        p.WriteU8(1).WriteU32(10001).WriteU32(static_cast<std::uint32_t>(answer));
-        ASSERT_TRUE(manager.OnRequest(p));
+    void AnswerYes()
+    {
+        for (std::int32_t answer : {2, 0}) {
+            cStdPacket p(60);
+            p.WriteU8(1).WriteU32(kHerbQuest).WriteU32(static_cast<std::uint32_t>(answer));
+            ASSERT_TRUE(manager.OnRequest(p));
+        }
+        EXPECT_EQ(Next().GetId(), kPacketErrorNotice);
+        EXPECT_EQ(e->GetEventPC(), 9u);
+        ASSERT_TRUE(manager.AutoUpdate());
+        cStdPacket talk = Next();
+        EXPECT_EQ(U32s(talk, 3), (std::vector<std::uint32_t>{kHerbQuest, 9, 9}));
+        ASSERT_TRUE(Request(46, 1, kHerbQuest));
+        cStdPacket notice = Next();
+        ASSERT_EQ(notice.GetId(), kPacketEventTextPopup);
+        EXPECT_EQ(U32s(notice, 1)[0], kHerbQuest);
+        std::u16string text;
+        notice.ReadWString(text);
+        EXPECT_EQ(text, u"30409");
     }
-    EXPECT_EQ(Next().GetId(), kPacketErrorNotice);
-    EXPECT_EQ(e->GetEventPC(), 9u);
-    ASSERT_TRUE(manager.AutoUpdate());
-    talk = Next();
-    EXPECT_EQ(U32s(talk, 3), (std::vector<std::uint32_t>{10001, 9, 9}));
-    ASSERT_TRUE(Request(46, 1, 10001));
-    cStdPacket notice = Next();
-    ASSERT_EQ(notice.GetId(), kPacketEventTextPopup);
-    EXPECT_EQ(U32s(notice, 1)[0], 10001u);
-    notice.ReadWString(text);
-    EXPECT_EQ(text, u"30409");
 
     // The reward: dumplings and chow in, the three herbs out, all stored.
-    const std::uint32_t chowBefore = user.Total(209);
-    ASSERT_TRUE(Request(58, 1, 10001));
-    cStdPacket reward = Next();
-    ASSERT_EQ(reward.GetId(), kPacketEventReward);
-    EXPECT_EQ(Head(reward), 1);
-    const auto head = U32s(reward, 2);
-    EXPECT_EQ(head[0], 10001u);
-    EXPECT_EQ(head[1], user.data.GetPlayerInfo().inventory.size());
-    EXPECT_EQ(reward.Remaining(), head[1] * InvenSlot::kWireSize + 4);
-    EXPECT_EQ(user.Total(211), herbsBefore + 2);
-    EXPECT_EQ(user.Total(209), chowBefore + 1);
-    EXPECT_EQ(user.Total(101), 0u);
-    std::vector<InvenSlot> stored;
-    ASSERT_TRUE(DB::GetPCItemSlotList(kUser, kServer, kSlot, stored));
-    EXPECT_EQ(stored, user.data.GetPlayerInfo().inventory);
+    void TakeTheReward()
+    {
+        const std::uint32_t chowBefore = user.Total(209);
+        ASSERT_TRUE(Request(58, 1, kHerbQuest));
+        cStdPacket reward = Next();
+        ASSERT_EQ(reward.GetId(), kPacketEventReward);
+        EXPECT_EQ(Head(reward), 1);
+        const auto head = U32s(reward, 2);
+        EXPECT_EQ(head[0], kHerbQuest);
+        EXPECT_EQ(head[1], user.data.GetPlayerInfo().inventory.size());
+        EXPECT_EQ(reward.Remaining(), head[1] * InvenSlot::kWireSize + 4);
+        EXPECT_EQ(user.Total(211), herbsBefore + 2);
+        EXPECT_EQ(user.Total(209), chowBefore + 1);
+        EXPECT_EQ(user.Total(101), 0u);
+        std::vector<InvenSlot> stored;
+        ASSERT_TRUE(DB::GetPCItemSlotList(kUser, kServer, kSlot, stored));
+        EXPECT_EQ(stored, user.data.GetPlayerInfo().inventory);
+    }
 
     // Two money rows, then the assistant's experience.
-    for (std::int32_t expected : {gold + 400, gold + 500}) {
-        ASSERT_TRUE(Request(56, 1, 10001));
-        cStdPacket money = Next();
-        ASSERT_EQ(money.GetId(), kPacketEventMoney);
-        EXPECT_EQ(U32s(money, 3), (std::vector<std::uint32_t>{10001, static_cast<std::uint32_t>(expected), 50}));
-        EXPECT_EQ(user.data.GetPlayerInfo().gold, expected);
-        EXPECT_EQ(Scalar("select gold from pc_info where user_id = 3 and server_num = 1 and char_slot_num = 2"),
-                  std::to_string(expected));
+    void TakeTheMoneyAndExperience()
+    {
+        for (std::int32_t expected : {gold + 400, gold + 500}) {
+            ASSERT_TRUE(Request(56, 1, kHerbQuest));
+            cStdPacket money = Next();
+            ASSERT_EQ(money.GetId(), kPacketEventMoney);
+            EXPECT_EQ(U32s(money, 3),
+                      (std::vector<std::uint32_t>{kHerbQuest, static_cast<std::uint32_t>(expected), 50}));
+            EXPECT_EQ(user.data.GetPlayerInfo().gold, expected);
+            EXPECT_EQ(Scalar("select gold from pc_info where user_id = 3 and server_num = 1 and char_slot_num = 2"),
+                      std::to_string(expected));
+        }
+        const std::uint32_t expBefore = user.data.GetAssistantStatus().total_exp;
+        ASSERT_TRUE(Request(64, 1, kHerbQuest));
+        cStdPacket exp = Next();
+        ASSERT_EQ(exp.GetId(), kPacketEventCharExp);
+        EXPECT_EQ(U32s(exp, 2), (std::vector<std::uint32_t>{kHerbQuest, 30}));
+        EXPECT_EQ(exp.Remaining(), AssistantUpdate::kWireSize);
+        EXPECT_EQ(user.data.GetAssistantStatus().total_exp, expBefore + 30);
     }
-    const std::uint32_t expBefore = user.data.GetAssistantStatus().total_exp;
-    ASSERT_TRUE(Request(64, 1, 10001));
-    cStdPacket exp = Next();
-    ASSERT_EQ(exp.GetId(), kPacketEventCharExp);
-    EXPECT_EQ(U32s(exp, 2), (std::vector<std::uint32_t>{10001, 30}));
-    EXPECT_EQ(exp.Remaining(), AssistantUpdate::kWireSize);
-    EXPECT_EQ(user.data.GetAssistantStatus().total_exp, expBefore + 30);
 
     // Completion moves the run to the finished ones; the client's confirmation
     // removes the event.
-    ASSERT_TRUE(Request(66, 1, 10001));
-    cStdPacket done = Next();
-    ASSERT_EQ(done.GetId(), kPacketEventCompleat);
-    EXPECT_EQ(Head(done), 1);
-    EXPECT_TRUE(e->IsFinished());
-    EXPECT_FALSE(DB::IsUserCurrentEvent(kUser, kServer, kSlot, 10001));
-    EXPECT_EQ(DB::GetUserCompleteEventCount(kUser, kServer, kSlot, 10001), 1u);
-    ASSERT_TRUE(Request(52, 1, 10001));
-    EXPECT_EQ(manager.FindEventIndex(10001), -1);
-    EXPECT_TRUE(session.sent.empty());
+    void Complete()
+    {
+        ASSERT_TRUE(Request(66, 1, kHerbQuest));
+        cStdPacket done = Next();
+        ASSERT_EQ(done.GetId(), kPacketEventCompleat);
+        EXPECT_EQ(Head(done), 1);
+        EXPECT_TRUE(e->IsFinished());
+        EXPECT_FALSE(DB::IsUserCurrentEvent(kUser, kServer, kSlot, kHerbQuest));
+        EXPECT_EQ(DB::GetUserCompleteEventCount(kUser, kServer, kSlot, kHerbQuest), 1u);
+        ASSERT_TRUE(Request(52, 1, kHerbQuest));
+        EXPECT_EQ(manager.FindEventIndex(kHerbQuest), -1);
+        EXPECT_TRUE(session.sent.empty());
+    }
+
+    cServerEvent* e = nullptr;
+    std::int32_t gold = 0;
+    std::uint32_t herbsBefore = 0;
+};
+
+} // namespace
+
+TEST_F(HerbQuest, RunsFromTheFirstTalkToItsCompletion)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadTheWaitingQuest());
+    ASSERT_NO_FATAL_FAILURE(TalkToMaren());
+    ASSERT_NO_FATAL_FAILURE(TurnedAwayWithoutHerbs());
+    ASSERT_NO_FATAL_FAILURE(AskedWithTheHerbs());
+    ASSERT_NO_FATAL_FAILURE(AnswerYes());
+    ASSERT_NO_FATAL_FAILURE(TakeTheReward());
+    ASSERT_NO_FATAL_FAILURE(TakeTheMoneyAndExperience());
+    ASSERT_NO_FATAL_FAILURE(Complete());
 }
 
 TEST_F(ServerEventQuest, ReloadedEventsResumeWhereTheirProgressWasStored)
