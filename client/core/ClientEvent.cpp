@@ -71,30 +71,6 @@ bool cClientEvent::ParseRow()
     }
 }
 
-bool cClientEvent::Break()
-{
-    m_running = false;
-    return true;
-}
-
-bool cClientEvent::SetCondition()
-{
-    m_running = false;
-    return true;
-}
-
-bool cClientEvent::Compleat()
-{
-    m_running = false;
-    return true;
-}
-
-bool cClientEvent::JumpAndBreak()
-{
-    m_running = false;
-    return true;
-}
-
 std::u16string cClientEvent::Text(std::uint32_t row, std::uint32_t column) const
 {
     if (row >= m_table.GetRowCount() || column >= m_table.GetColumnCount()) {

@@ -23,12 +23,14 @@ public:
 
     bool SetEvent() override { return true; }
     bool Talk() override;
-    bool Break() override;
-    bool SetCondition() override;
+    // A break, a condition, the end and a jump stop the run here; the server
+    // carries the event on.
+    bool Break() override { return StopRunning(); }
+    bool SetCondition() override { return StopRunning(); }
     bool CheckCondition() override { return true; }
-    bool Compleat() override;
+    bool Compleat() override { return StopRunning(); }
     bool JumpAndAutoUpdate(std::uint32_t) override { return true; }
-    bool JumpAndBreak() override;
+    bool JumpAndBreak() override { return StopRunning(); }
     // The client's part of these rows comes by packet.
     bool EventOpen() override { return true; }
     bool Reward() override { return true; }
@@ -77,6 +79,11 @@ public:
     void SetConditionStart(std::uint32_t start) { m_conditionStart = start; }
 
 private:
+    bool StopRunning()
+    {
+        m_running = false;
+        return true;
+    }
     std::u16string Text(std::uint32_t row, std::uint32_t column) const;
     // " (text)" naming whether the stage condition lies in the second world.
     std::u16string StageSuffix(std::uint32_t conditionRow) const;

@@ -106,12 +106,9 @@ void RegisterCreditState(cGameStateFactory& factory)
 
 bool cCredit::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     cGameStateManager* manager = cGameStateManager::Get();
     if (!HideManagerBars(*manager)) {
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
 #include "framework/Root.h"
 #include "platform/InputEvents.h"
 
@@ -12,7 +13,7 @@ class cRenderer;
 
 // One screen of the client, made by id by the game-state manager. The
 // constructor only zeroes; Init builds the screen on the renderer it is given.
-class cGameState : public cRoot {
+class cGameState : public cRoot, public cHostBinding {
 public:
     ~cGameState() override = default;
 
@@ -45,17 +46,13 @@ protected:
     // otherwise both are kept and the screen is not waiting.
     bool Attach(cClientHost* app, cRenderer* renderer)
     {
-        if (app == nullptr || renderer == nullptr) {
+        if (!cHostBinding::Attach(app, renderer)) {
             return false;
         }
-        m_app = app;
-        m_renderer = renderer;
         m_waiting = false;
         return true;
     }
 
-    cClientHost* m_app = nullptr;
-    cRenderer* m_renderer = nullptr;
     std::int32_t m_eventKind = 0;
     bool m_inEvent = false;
     bool m_waiting = false;

@@ -490,36 +490,28 @@ void cGameStateManager::SendStateId(std::int32_t id)
 
 bool cGameStateManager::BeginFadeOut(std::uint32_t colour)
 {
-    m_fadeRunning = true;
-    m_fadeDirection = kFadeOut;
-    m_fadeRed = std::uint8_t(colour >> 16);
-    m_fadeGreen = std::uint8_t(colour >> 8);
-    m_fadeBlue = std::uint8_t(colour);
-    m_fadeAlpha = 0;
-    m_fadeDurationMs = kFadeDuration;
-    m_fadeStart = timeGetTime();
-    if (m_overlay != nullptr) {
-        m_overlay->SetVisible(true);
-        m_overlay->SetEnable(true);
-        m_overlay->SetColor(colour & 0x00ffffffu);
-    }
-    return true;
+    return BeginFade(kFadeOut, 0, colour & 0x00ffffffu);
 }
 
 bool cGameStateManager::BeginFadeIn(std::uint32_t colour)
 {
+    return BeginFade(kFadeIn, 255, colour | 0xff000000u);
+}
+
+bool cGameStateManager::BeginFade(std::int32_t direction, std::int16_t alpha, std::uint32_t overlayColour)
+{
     m_fadeRunning = true;
-    m_fadeDirection = kFadeIn;
-    m_fadeRed = std::uint8_t(colour >> 16);
-    m_fadeGreen = std::uint8_t(colour >> 8);
-    m_fadeBlue = std::uint8_t(colour);
-    m_fadeAlpha = 255;
+    m_fadeDirection = direction;
+    m_fadeRed = std::uint8_t(overlayColour >> 16);
+    m_fadeGreen = std::uint8_t(overlayColour >> 8);
+    m_fadeBlue = std::uint8_t(overlayColour);
+    m_fadeAlpha = alpha;
     m_fadeDurationMs = kFadeDuration;
     m_fadeStart = timeGetTime();
     if (m_overlay != nullptr) {
         m_overlay->SetVisible(true);
         m_overlay->SetEnable(true);
-        m_overlay->SetColor(colour | 0xff000000u);
+        m_overlay->SetColor(overlayColour);
     }
     return true;
 }

@@ -247,6 +247,17 @@ public:
     bool m_restartRequested = false;
 
 private:
+    // The fade starts from `alpha`; the overlay takes the colour with the alpha it starts at.
+    bool BeginFade(std::int32_t direction, std::int16_t alpha, std::uint32_t overlayColour);
+    // Screens, packets and the server stand still while a modal box waits for its answer.
+    template <typename Ask> int AskFrozen(Ask ask)
+    {
+        const bool wasFrozen = m_frozen;
+        m_frozen = true;
+        const int answer = ask();
+        m_frozen = wasFrozen;
+        return answer;
+    }
     bool StartChange();
     // A state whose Init failed: logged with the file that did not load, and
     // either the start stops or the screen left is made again.

@@ -214,12 +214,9 @@ bool cLobby::BuildControls()
 
 bool cLobby::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    SetWaiting(false);
     if (!BuildControls()) {
         return false;
     }

@@ -397,12 +397,9 @@ bool cLogin::LoadSavedLogin()
 
 bool cLogin::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_manager = cSingleTone<cGameStateManager>::GetInstance();
     m_replies.SetManager(m_manager);
     m_accountPassword = LocalAccountPassword();

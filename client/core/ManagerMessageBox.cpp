@@ -13,11 +13,7 @@ int cGameStateManager::ShowMessageBox(std::u16string_view text, int kind, std::u
         GetLog()->Write(kLogWarn, u"%s", std::u16string(text).c_str());
         return -1;
     }
-    const bool wasFrozen = m_frozen;
-    m_frozen = true;
-    const int answer = m_prompt->AskInColour(text, kind, colour);
-    m_frozen = wasFrozen;
-    return answer;
+    return AskFrozen([&] { return m_prompt->AskInColour(text, kind, colour); });
 }
 
 } // namespace Lumra

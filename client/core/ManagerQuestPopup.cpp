@@ -16,12 +16,7 @@ int cGameStateManager::ShowRewards(const std::u16string& title, const QuestPopup
         std::u16string text = cManagerEventView::QuestCompleteText(title, info.text, info.rewards);
         return ShowMessageBox(text, 0, colour);
     }
-    // Screens, packets and the server stand still while the popup waits.
-    const bool wasFrozen = m_frozen;
-    m_frozen = true;
-    const int result = m_questPopup->ShowRewards(title, info, colour);
-    m_frozen = wasFrozen;
-    return result;
+    return AskFrozen([&] { return m_questPopup->ShowRewards(title, info, colour); });
 }
 
 } // namespace Lumra

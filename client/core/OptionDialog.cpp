@@ -3,6 +3,7 @@
 #include "client/core/ScreenKit.h"
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
+#include "client/core/ScreenInput.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/VirtualNetwork.h"
@@ -143,11 +144,9 @@ bool cOptionDialog::CreateLanguageList(const std::string& font)
 
 bool cOptionDialog::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
     cGameManager* game = cSingleTone<cGameManager>::GetInstance();
     const std::string font = game->GetFontFile(1, 0);
     const std::int32_t licenceSize = game->m_languageId == std::uint32_t(kJapanese) ? 14 : kWindowFontSize;
@@ -306,18 +305,15 @@ bool cOptionDialog::Update()
     if (!m_input) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_language.ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if (!FeedInput(input, m_language)) {
         return false;
     }
     if (m_language.IsOpen()) {
         return true;
     }
-    if (!m_licenceButton.ProcessInput(events, count) || !m_exitButton.ProcessInput(events, count) ||
-        !m_music.ProcessInput() || !m_effect.ProcessInput() || !m_window.ProcessInput(events, count) ||
-        !m_licence.ProcessInput(events, count)) {
+    if (!FeedInput(input, m_licenceButton, m_exitButton) || !m_music.ProcessInput() || !m_effect.ProcessInput() ||
+        !FeedInput(input, m_window, m_licence)) {
         return false;
     }
     if (m_mode == kModeSettings) {
@@ -339,7 +335,8 @@ bool cOptionDialog::Update()
         }
         return true;
     }
-    if (count > 0 && events[0].code == kMouseLeftReleased && !m_licence.HitTest(events[0].x, events[0].y)) {
+    if (input.count > 0 && input.events[0].code == kMouseLeftReleased &&
+        !m_licence.HitTest(input.events[0].x, input.events[0].y)) {
         ShowSettings();
         m_mode = kModeSettings;
     }

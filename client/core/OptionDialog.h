@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
 #include "framework/Root.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
@@ -19,7 +20,7 @@ class cRenderer;
 // language, the open-source licences and a button that quits the game.
 // Every change is saved to the settings file at once and applied at once;
 // a new language, once confirmed, restarts the client at the title.
-class cOptionDialog : public cRoot {
+class cOptionDialog : public cRoot, public cHostBinding {
 public:
     enum : std::int32_t { kModeSettings = 0, kModeLicence = 1 };
     static constexpr std::int32_t kLicenceSize = 600;
@@ -67,8 +68,6 @@ private:
     bool OnVolumeChanged(bool music, std::int32_t value);
     bool OnLanguageChanged();
 
-    cClientHost* m_app = nullptr;
-    cRenderer* m_renderer = nullptr;
     cStaticText m_window;
     cButton m_licenceButton;
     cButton m_exitButton;

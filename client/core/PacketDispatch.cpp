@@ -45,6 +45,12 @@ bool PushSucceeded(cStdPacket& packet)
     return success != 0;
 }
 
+// A push that succeeded and read whole; anything less changes nothing.
+template <typename Push> bool ReadDispatchPush(cStdPacket& packet, Push& push)
+{
+    return PushSucceeded(packet) && push.Read(packet);
+}
+
 } // namespace
 
 bool cPacketDispatch::TakeExplainedFailure()
@@ -125,11 +131,8 @@ void cPacketDispatch::OnPacket(cStdPacket& packet)
 
 void cPacketDispatch::OnDragonRemoved(cStdPacket& packet)
 {
-    if (!PushSucceeded(packet)) {
-        return;
-    }
     Msg::RemovedDragon removed;
-    if (!removed.Read(packet)) {
+    if (!ReadDispatchPush(packet, removed)) {
         return;
     }
     // The state hears of it even when the dragon was not ours.
@@ -139,11 +142,8 @@ void cPacketDispatch::OnDragonRemoved(cStdPacket& packet)
 
 void cPacketDispatch::OnDragonsUpdated(cStdPacket& packet)
 {
-    if (!PushSucceeded(packet)) {
-        return;
-    }
     Msg::DragonStatsUpdated update;
-    if (!update.Read(packet)) {
+    if (!ReadDispatchPush(packet, update)) {
         // A damaged list changes nothing rather than part of the dragons.
         return;
     }
@@ -166,11 +166,8 @@ void cPacketDispatch::OnDragonsUpdated(cStdPacket& packet)
 
 void cPacketDispatch::OnDragonsAdded(cStdPacket& packet)
 {
-    if (!PushSucceeded(packet)) {
-        return;
-    }
     Msg::DragonsAdded added;
-    if (!added.Read(packet)) {
+    if (!ReadDispatchPush(packet, added)) {
         return;
     }
     for (const DragonInfo& dragon : added.dragons) {
@@ -183,11 +180,8 @@ void cPacketDispatch::OnDragonsAdded(cStdPacket& packet)
 
 void cPacketDispatch::OnJewelsAndCostume(cStdPacket& packet)
 {
-    if (!PushSucceeded(packet)) {
-        return;
-    }
     Msg::JewelInfo info;
-    if (!info.Read(packet)) {
+    if (!ReadDispatchPush(packet, info)) {
         return;
     }
     if (info.has_jewels) {

@@ -20,11 +20,9 @@ cPlainAssistantMenu::~cPlainAssistantMenu()
 
 bool cPlainAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
     cGameStateManager* manager = cGameStateManager::Get();
     auto background = std::make_unique<cImageBox>();
     if (!background->Create(renderer, 710, 1136) || !background->AddImageFile(kBackground)) {

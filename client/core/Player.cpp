@@ -45,6 +45,30 @@ float Progress(std::uint32_t now, std::uint32_t start, std::uint64_t durationMs)
     return static_cast<float>(std::clamp(ratio, 0.0, 1.0));
 }
 
+// The timed tasks (gathering, free activities) last their period in minutes.
+template <typename Task> void AdvancePlayerTasks(std::vector<Task>& tasks)
+{
+    const std::uint32_t now = timeGetTime();
+    for (Task& entry : tasks) {
+        if (entry.is_done != 0) {
+            continue;
+        }
+        entry.progress = Progress(now, entry.start_clock, std::uint64_t{entry.task_period} * 60000u);
+        entry.is_done = IsDone(entry.progress) ? 1 : 0;
+    }
+}
+
+// The list as the server sent it, each task's start set back on the client
+// clock by the share already done.
+template <typename Task> void StartPlayerTasks(std::vector<Task>& tasks, const std::vector<Task>& list)
+{
+    tasks = list;
+    const std::uint32_t now = timeGetTime();
+    for (Task& entry : tasks) {
+        entry.start_clock = StartFromRatio(now, entry.task_period * 60000.0, entry.progress);
+    }
+}
+
 } // namespace
 
 cPlayer::cPlayer(const cGameManager* game)
@@ -393,47 +417,25 @@ bool cPlayer::UpdateRequestItem()
 
 bool cPlayer::UpdateGather()
 {
-    const std::uint32_t now = timeGetTime();
-    for (GatherState& entry : m_gathers) {
-        if (entry.is_done != 0) {
-            continue;
-        }
-        entry.progress = Progress(now, entry.start_clock, std::uint64_t{entry.task_period} * 60000u);
-        entry.is_done = IsDone(entry.progress) ? 1 : 0;
-    }
+    AdvancePlayerTasks(m_gathers);
     return true;
 }
 
 bool cPlayer::SetGatherList(const std::vector<GatherState>& list)
 {
-    m_gathers = list;
-    const std::uint32_t now = timeGetTime();
-    for (GatherState& entry : m_gathers) {
-        entry.start_clock = StartFromRatio(now, entry.task_period * 60000.0, entry.progress);
-    }
+    StartPlayerTasks(m_gathers, list);
     return true;
 }
 
 bool cPlayer::UpdateFreeActivities()
 {
-    const std::uint32_t now = timeGetTime();
-    for (FreeActivitiesState& entry : m_freeActivities) {
-        if (entry.is_done != 0) {
-            continue;
-        }
-        entry.progress = Progress(now, entry.start_clock, std::uint64_t{entry.task_period} * 60000u);
-        entry.is_done = IsDone(entry.progress) ? 1 : 0;
-    }
+    AdvancePlayerTasks(m_freeActivities);
     return true;
 }
 
 bool cPlayer::SetFreeActivitiesList(const std::vector<FreeActivitiesState>& list)
 {
-    m_freeActivities = list;
-    const std::uint32_t now = timeGetTime();
-    for (FreeActivitiesState& entry : m_freeActivities) {
-        entry.start_clock = StartFromRatio(now, entry.task_period * 60000.0, entry.progress);
-    }
+    StartPlayerTasks(m_freeActivities, list);
     return true;
 }
 

@@ -264,6 +264,8 @@ private:
     bool UpdateTutorial();
     // Sizes the shown and depth lists to the character table.
     void SizePortraitSlots();
+    // The portrait marked hidden and hidden on the screen, or dropped from it; false past the last slot.
+    bool TakeDownPortrait(std::uint32_t n, bool drop);
     void DressAssistantPortrait();
     bool UpdatePortraits();
     void ReleasePortraits();

@@ -45,14 +45,7 @@ bool cPlayer::ShowCharacter(std::uint32_t n)
 bool cPlayer::HideCharacter(std::uint32_t n)
 {
     SizePortraitSlots();
-    if (n >= m_shown.size()) {
-        return false;
-    }
-    m_shown[n] = 0;
-    if (m_portraits != nullptr) {
-        m_portraits->Hide(n);
-    }
-    return true;
+    return TakeDownPortrait(n, false);
 }
 
 void cPlayer::HideAllCharacters()
@@ -69,12 +62,21 @@ bool cPlayer::DeleteCharacter(std::uint32_t n)
     if (m_shown.empty()) {
         return true;
     }
+    return TakeDownPortrait(n, true);
+}
+
+bool cPlayer::TakeDownPortrait(std::uint32_t n, bool drop)
+{
     if (n >= m_shown.size()) {
         return false;
     }
     m_shown[n] = 0;
     if (m_portraits != nullptr) {
-        m_portraits->Delete(n);
+        if (drop) {
+            m_portraits->Delete(n);
+        } else {
+            m_portraits->Hide(n);
+        }
     }
     return true;
 }

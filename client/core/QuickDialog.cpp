@@ -163,12 +163,10 @@ std::int32_t cQuickDialog::AdventurePercent(float rate)
 
 bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
     Release();
-    m_app = app;
-    m_renderer = renderer;
     cGameStateManager* manager = cGameStateManager::Get();
     cSoundFactory* sounds = manager->Sounds();
     const std::string font = UiFontFile();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
 #include "client/core/Player.h"
 #include "client/core/QuickPanel.h"
 #include "client/core/ReceiverScope.h"
@@ -26,7 +27,7 @@ class cStaticText;
 // The main menu bar along the top of every screen after the lobby: level and
 // name, gold, the experience and adventure gauges, the gold, quest and menu
 // buttons, and the menu panel of nine icons over a dimmed screen.
-class cQuickDialog : public cRoot, public cPlayerView {
+class cQuickDialog : public cRoot, public cPlayerView, public cHostBinding {
 public:
     static constexpr int kIcons = 9;
     static constexpr std::int32_t kNoIcon = 9;
@@ -129,8 +130,6 @@ private:
     // The quest button's caption, between its icon and its balloon.
     bool LabelQuestButton();
 
-    cClientHost* m_app = nullptr;
-    cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = 0;
     std::int32_t m_lock = 0;
     std::int32_t m_selected = kNoIcon;

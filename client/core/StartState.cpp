@@ -51,12 +51,9 @@ void cStartState::SetArgs(const char16_t* startText, const std::vector<std::u16s
 
 bool cStartState::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     cGameStateManager& manager = Manager();
     TakeManagerArgs();
 

@@ -2,6 +2,7 @@
 
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
+#include "client/core/ScreenInput.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "ui/ButtonBar.h"
@@ -50,13 +51,11 @@ cTutorialWnd::~cTutorialWnd()
 
 bool cTutorialWnd::Init(cClientHost* app, cRenderer* renderer, std::int32_t barGroup)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
     // Each login initialises it again: what the last one made goes first.
     Release();
-    m_app = app;
-    m_renderer = renderer;
     m_barGroup = barGroup;
     const LogicalSize screen = LogicalScreenSize();
     if (!m_overlay.Create(renderer, screen.width, screen.height)) {
@@ -268,16 +267,9 @@ bool cTutorialWnd::Update()
     if (!m_active) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (m_image != nullptr && !m_image->ProcessInput(events, count)) {
-        return false;
-    }
-    if (m_frame != nullptr && !m_frame->ProcessInput(events, count)) {
-        return false;
-    }
-    if (!m_overlay.ProcessInput(events, count) || !m_caption.ProcessInput(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    if ((m_image != nullptr && !FeedInput(input, *m_image)) || (m_frame != nullptr && !FeedInput(input, *m_frame)) ||
+        !FeedInput(input, m_overlay, m_caption)) {
         return false;
     }
     return m_state != 1 || UpdateButtons();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
 #include "framework/Root.h"
 #include "gamedata/OnDemandRecords.h"
 #include "ui/StaticText.h"
@@ -20,7 +21,7 @@ class cResizingBox;
 // A tutorial: picture pages with captions over a dimmed screen, paged with
 // three buttons (previous, close, next) in a group of the main button bar.
 // The player model owns it; screens open one and wait for its finished flag.
-class cTutorialWnd : public cRoot {
+class cTutorialWnd : public cRoot, public cHostBinding {
 public:
     enum : std::int32_t { kKeyPrevious = 0, kKeyClose = 2, kKeyNext = 4 };
     static constexpr std::int32_t kBarGroup = 20;
@@ -62,8 +63,6 @@ private:
     void ApplyEnables(bool immediate);
     bool Close();
 
-    cClientHost* m_app = nullptr;
-    cRenderer* m_renderer = nullptr;
     std::int32_t m_state = 0;
     std::int32_t m_barGroup = kBarGroup;
     std::int32_t m_savedGroup = 0;

@@ -7,6 +7,7 @@
 // and the dispatch fuzz target share it, so it holds no test framework: the
 // caller opens the databases and checks the results.
 
+#include "client/testkit/ClientSingletons.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameState.h"
 #include "client/core/GameStateManager.h"
@@ -167,11 +168,7 @@ public:
         events.reset();
         player.Release();
         session.reset();
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
-        GetVirtualNetwork()->Clear();
+        ResetClientSingletons();
     }
 
     // One frame as the application runs it: the window's input, packets in,

@@ -6,6 +6,7 @@
 // recording sound device, an injected clock, the recording renderer and the
 // game-state manager with its button bar and scripted message-box answers.
 
+#include "client/testkit/ClientSingletons.h"
 #include "client/testkit/TestHost.h"
 #include "client/core/MessagePrompt.h"
 #include "client/core/GameStateManager.h"
@@ -101,11 +102,7 @@ protected:
     {
         manager.reset();
         app.reset();
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
-        GetVirtualNetwork()->Clear();
+        TestKit::ResetClientSingletons();
         SetClockSource(nullptr);
         LogicalScreenSize() = {};
         sounds.reset();

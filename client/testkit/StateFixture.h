@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/testkit/ClientSingletons.h"
 #include "client/testkit/TestHost.h"
 #include "client/core/GameState.h"
 #include "client/core/GameStateManager.h"
@@ -117,11 +118,7 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
-        GetClientSocket()->SetReceiveCallback(nullptr, nullptr);
-        GetVirtualNetwork()->Clear();
+        TestKit::ResetClientSingletons();
         SetClockSource(nullptr);
         cwd.reset();
     }

@@ -37,10 +37,9 @@ cChangingHairstyle::~cChangingHairstyle()
 
 bool cChangingHairstyle::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (!Attach(app, renderer)) {
+    if (!AttachBuilt(app, renderer)) {
         return false;
     }
-    m_built = true;
     cGameStateManager* manager = cGameStateManager::Get();
     m_replies.Take();
     m_currentHair = Looks::ShowAssistantQuiet().GetAssistantInfo().hair_id;
@@ -204,7 +203,7 @@ bool cChangingHairstyle::ShowStyleResult()
 bool cChangingHairstyle::Render()
 {
     bool ok = true;
-    if (!m_built || !Looks::RenderBackdrop(m_background, ok)) {
+    if (!IsBuilt() || !Looks::RenderBackdrop(m_background, ok)) {
         return ok;
     }
     return m_listStrip.Render() && m_listTab.Render() && m_carousel.Render() && m_back.Render();
@@ -212,10 +211,9 @@ bool cChangingHairstyle::Render()
 
 bool cChangingHairstyle::Release()
 {
-    if (!m_built) {
+    if (!TakeBuilt()) {
         return true;
     }
-    m_built = false;
     bool ok = m_background.Release();
     ok = m_back.Release() && ok;
     ok = m_listStrip.Release() && ok;

@@ -2,7 +2,7 @@
 
 #include "client/core/ReceiverScope.h"
 
-#include "client/core/GameState.h"
+#include "client/town/BuiltScreen.h"
 #include "client/town/LooksScreen.h"
 #include "gamedata/ItemRecords.h"
 #include "ui/Button.h"
@@ -22,7 +22,7 @@ class cStdPacket;
 // State 18: the assistant's hairstyle. A carousel of styles with prices; the
 // centred style shows on her at once, and a paid change is asked of the
 // server. The random style keeps her current one in the preview.
-class cChangingHairstyle final : public cGameState {
+class cChangingHairstyle final : public cBuiltScreen {
 public:
     enum : std::int32_t { kModeChoose = 0, kModeResult = 1 };
     static constexpr std::uint32_t kRandomHair = 0xFFFF;
@@ -68,7 +68,6 @@ private:
     cButton m_back;
     std::vector<std::unique_ptr<cButton>> m_styleButtons;
     Looks::cAssistantStage m_stage;
-    bool m_built = false;
     cReceiverScope m_replies{&cChangingHairstyle::OnPacket, this};
 };
 

@@ -213,7 +213,7 @@ bool cCostumeDyeRoom::UpdateDyeMode()
 
 bool cCostumeDyeRoom::Release()
 {
-    if (!m_built) {
+    if (!IsBuilt()) {
         return true;
     }
     bool ok = cDyeingTheRoom::Release();

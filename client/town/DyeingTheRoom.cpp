@@ -39,10 +39,9 @@ cDyeingTheRoom::~cDyeingTheRoom()
 
 bool cDyeingTheRoom::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (!Attach(app, renderer)) {
+    if (!AttachBuilt(app, renderer)) {
         return false;
     }
-    m_built = true;
     cGameStateManager* manager = cGameStateManager::Get();
     Looks::ShowAssistantQuiet();
 
@@ -241,7 +240,7 @@ void cDyeingTheRoom::OnPacket(cStdPacket& packet, void* room)
 bool cDyeingTheRoom::Render()
 {
     bool ok = true;
-    if (!m_built || !Looks::RenderBackdrop(m_background, ok)) {
+    if (!IsBuilt() || !Looks::RenderBackdrop(m_background, ok)) {
         return ok;
     }
     return m_listStrip.Render() && m_listTab.Render() && m_carousel.Render() && RenderEach(m_buttons) && RenderExtra();
@@ -249,10 +248,9 @@ bool cDyeingTheRoom::Render()
 
 bool cDyeingTheRoom::Release()
 {
-    if (!m_built) {
+    if (!TakeBuilt()) {
         return true;
     }
-    m_built = false;
     bool ok = m_background.Release();
     ok = ReleaseEach(m_buttons) && ok;
     ok = m_listStrip.Release() && ok;

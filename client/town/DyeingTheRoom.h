@@ -2,7 +2,7 @@
 
 #include "client/core/ReceiverScope.h"
 
-#include "client/core/GameState.h"
+#include "client/town/BuiltScreen.h"
 #include "client/town/LooksScreen.h"
 #include "gamedata/CharacterRecords.h"
 #include "ui/Button.h"
@@ -36,7 +36,7 @@ struct DyeColorEntry {
 // bottom, the assistant shown large with zoom and vertical dragging, the
 // choose-then-wait modes and the price and confirmation checks. The rooms
 // say where the colours come from, how a preview shows and what they send.
-class cDyeingTheRoom : public cGameState {
+class cDyeingTheRoom : public cBuiltScreen {
 public:
     enum : std::int32_t { kModeSelect = 0, kModeDye = 1 };
     enum : std::size_t { kBack = 0, kZoomIn = 1, kZoomOut = 2, kNormal = 3 };
@@ -106,7 +106,6 @@ protected:
     std::array<cButton, 4> m_buttons;
     std::vector<std::unique_ptr<cButton>> m_colorButtons;
     Looks::cAssistantStage m_stage;
-    bool m_built = false;
 };
 
 // State 15: dyes one costume item the assistant wears.

@@ -96,7 +96,7 @@ bool cHairDyeRoom::UpdateDyeMode()
 
 bool cHairDyeRoom::Release()
 {
-    if (!m_built) {
+    if (!IsBuilt()) {
         return true;
     }
     const bool ok = cDyeingTheRoom::Release();

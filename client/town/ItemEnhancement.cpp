@@ -89,11 +89,9 @@ cItemEnhancement::~cItemEnhancement() = default;
 
 bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
     const std::int32_t W = std::int32_t(LogicalScreenSize().width);
     const std::int32_t H = std::int32_t(LogicalScreenSize().height);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
 #include "client/core/ReceiverScope.h"
 
 #include "client/social/ScrollDS.h"
@@ -26,7 +27,7 @@ class cNpcComment;
 // bag, sees it at its level, the material one step takes and the item one
 // level up; the enhance button runs a three-second bar and then asks the
 // server (request 22), which alone decides whether the step succeeds.
-class cItemEnhancement : public cRoot, public ShopDialog::cEmbedded {
+class cItemEnhancement : public cRoot, public ShopDialog::cEmbedded, public cHostBinding {
 public:
     enum : std::int32_t { kModeSelect = 0, kModeProgress = 1, kModeSent = 2 };
     static constexpr std::uint32_t kProgressMs = 3000;
@@ -92,9 +93,7 @@ private:
     void HidePreview();
     bool FillList();
 
-    cClientHost* m_app = nullptr;
     cReceiverScope m_replies{&cItemEnhancement::OnPacket, this};
-    cRenderer* m_renderer = nullptr;
     cScrollDS m_list;
     std::uint32_t m_startTime = 0;
     std::int32_t m_mode = kModeSelect;

@@ -107,11 +107,9 @@ std::uint32_t cJewelrySetting::JewelMask(std::uint32_t itemAttribute)
 
 bool cJewelrySetting::Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
     m_font = fontFile;
     const std::int32_t W = std::int32_t(LogicalScreenSize().width);
     const std::int32_t H = std::int32_t(LogicalScreenSize().height);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
 #include "client/core/ReceiverScope.h"
 
 #include "client/social/ScrollDS.h"
@@ -37,7 +38,7 @@ struct JewelSlotRow {
 // The jewelry house's dialog: the player picks an item of the bag, sees its
 // jewel slots, sets a jewel from the bag into an empty slot for free
 // (request 99) or takes a set one out for gold (request 101).
-class cJewelrySetting : public cRoot, public ShopDialog::cEmbedded {
+class cJewelrySetting : public cRoot, public ShopDialog::cEmbedded, public cHostBinding {
 public:
     enum : std::int32_t {
         kModeIdle = 0,
@@ -114,9 +115,7 @@ private:
     // The keeper drawn over the dimming while a jewel is chosen, and put back.
     void LiftKeeper(bool lift);
 
-    cClientHost* m_app = nullptr;
     cReceiverScope m_replies{&cJewelrySetting::OnPacket, this};
-    cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = kModeIdle;
     std::int32_t m_result = 0;
     std::string m_font;

@@ -130,10 +130,9 @@ cLotteryMachine::~cLotteryMachine()
 
 bool cLotteryMachine::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (!Attach(app, renderer)) {
+    if (!AttachBuilt(app, renderer)) {
         return false;
     }
-    m_built = true;
     cGameStateManager& manager = Manager();
     m_replies.Take();
 
@@ -465,7 +464,7 @@ void cLotteryMachine::OnReply(cStdPacket& packet)
 
 bool cLotteryMachine::Render()
 {
-    if (!m_built) {
+    if (!IsBuilt()) {
         return true;
     }
     if (!m_background.Render() || !Manager().Player().Render()) {
@@ -479,10 +478,9 @@ bool cLotteryMachine::Render()
 
 bool cLotteryMachine::Release()
 {
-    if (!m_built) {
+    if (!TakeBuilt()) {
         return true;
     }
-    m_built = false;
     bool ok = m_background.Release();
     ok = m_special.Release() && ok;
     ok = m_normal.Release() && ok;

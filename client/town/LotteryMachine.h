@@ -1,8 +1,8 @@
 #pragma once
 
+#include "client/town/BuiltScreen.h"
 #include "client/core/ReceiverScope.h"
 
-#include "client/core/GameState.h"
 #include "ui/Button.h"
 #include "ui/ImageBox.h"
 
@@ -23,7 +23,7 @@ struct LotteryCostumePrize;
 // hatches into a new dragon. The client checks the price and the room, the
 // server draws and takes the money; the capsule tumbles until the prize is
 // shown.
-class cLotteryMachine final : public cGameState {
+class cLotteryMachine final : public cBuiltScreen {
 public:
     enum eMode : std::int32_t { kModeMenu = 0, kModeHair = 1, kModeCostume = 2, kModeEgg = 3, kModeDraw = 4 };
     static constexpr std::int32_t kMenuGroup = 1;
@@ -87,7 +87,6 @@ private:
     std::u16string m_prizeText;
     std::uint32_t m_drawStart = 0;
     bool m_drawing = false;
-    bool m_built = false;
     cReceiverScope m_replies{&cLotteryMachine::OnPacket, this};
 };
 

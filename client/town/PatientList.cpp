@@ -104,11 +104,9 @@ cPatientList::eStage cPatientList::StageOf(cPlayer& player, eKind kind, std::uin
 
 bool cPatientList::Init(cClientHost* app, cRenderer* renderer, const std::string& font)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
     m_font = font;
     const LogicalSize screen = LogicalScreenSize();
     const auto W = std::int32_t(screen.width), H = std::int32_t(screen.height);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
 #include "client/core/EmbeddedDialog.h"
 #include "ui/InstallButton.h"
 #include "ui/PageList.h"
@@ -21,7 +22,7 @@ class cStdPacket;
 // (request 30) or takes a cured one home (32); each row's gauge follows its
 // cure. The main bar's back button of group 2 closes it. Replies reach it
 // through the infirmary's receiver.
-class cPatientList final : public cEmbeddedDialog {
+class cPatientList final : public cEmbeddedDialog, public cHostBinding {
 public:
     static constexpr std::int32_t kBarGroup = 2;
     static constexpr std::int32_t kBackKey = 4;
@@ -72,8 +73,6 @@ private:
     void ShowResult();
 
     const std::uint32_t m_npc;
-    cClientHost* m_app = nullptr;
-    cRenderer* m_renderer = nullptr;
     std::string m_font;
     cPageList m_list;
     std::vector<Patient> m_patients;

@@ -82,10 +82,9 @@ cPropertyRoom::~cPropertyRoom()
 
 bool cPropertyRoom::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (!Attach(app, renderer)) {
+    if (!AttachBuilt(app, renderer)) {
         return false;
     }
-    m_built = true;
     m_filter = kAllParts;
     cGameStateManager* manager = cGameStateManager::Get();
     m_replies.Take();
@@ -511,7 +510,7 @@ bool cPropertyRoom::ShowCostumeResult()
 bool cPropertyRoom::Render()
 {
     bool ok = true;
-    if (!m_built || !Looks::RenderBackdrop(m_background, ok)) {
+    if (!IsBuilt() || !Looks::RenderBackdrop(m_background, ok)) {
         return ok;
     }
     return m_listStrip.Render() && m_status.Render() && RenderEach(m_buttons, m_tabs) && m_filterBand.Render() &&
@@ -520,10 +519,9 @@ bool cPropertyRoom::Render()
 
 bool cPropertyRoom::Release()
 {
-    if (!m_built) {
+    if (!TakeBuilt()) {
         return true;
     }
-    m_built = false;
     bool ok = m_background.Release();
     ok = m_status.Release() && ok;
     ok = m_listStrip.Release() && ok;

@@ -2,7 +2,7 @@
 
 #include "client/core/ReceiverScope.h"
 
-#include "client/core/GameState.h"
+#include "client/town/BuiltScreen.h"
 #include "client/town/LooksScreen.h"
 #include "gamedata/CharacterRecords.h"
 #include "ui/Button.h"
@@ -25,7 +25,7 @@ class cStdPacket;
 // carousel, filtered by body part; clicking the centred one puts it on the
 // assistant or takes it off through the server. She is shown large, zoomed
 // and dragged as in the dye rooms.
-class cPropertyRoom final : public cGameState {
+class cPropertyRoom final : public cBuiltScreen {
 public:
     enum : std::int32_t { kModeMain = 0, kModeRequest = 2 };
     enum : std::size_t { kBack = 0, kZoomIn = 1, kZoomOut = 2, kNormal = 3 };
@@ -99,7 +99,6 @@ private:
     std::vector<InvenSlot> m_owned;
     std::vector<std::size_t> m_carouselMap;
     Looks::cAssistantStage m_stage;
-    bool m_built = false;
     cReceiverScope m_replies{&cPropertyRoom::OnPacket, this};
 };
 

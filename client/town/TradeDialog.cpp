@@ -124,11 +124,9 @@ cTradeDialog::~cTradeDialog() = default;
 
 bool cTradeDialog::Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
     m_font = fontFile;
     const LogicalSize screen = LogicalScreenSize();
     const auto W = std::int32_t(screen.width);

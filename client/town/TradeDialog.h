@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
 #include "client/core/EmbeddedDialog.h"
 #include "client/core/ReceiverScope.h"
 
@@ -29,7 +30,7 @@ class cUIBoxWithShader;
 // bag item a sale; the quantity is picked in a spinner over a dimmed screen
 // and confirmed on the main button bar. Requests 18 and 20; their replies go
 // into the player model.
-class cTradeDialog : public cRoot, public cEmbeddedDialog {
+class cTradeDialog : public cRoot, public cEmbeddedDialog, public cHostBinding {
 public:
     enum eMode : std::int32_t {
         kModeBrowse = 0,
@@ -111,9 +112,7 @@ private:
     bool UpdateSellQuantity();
     bool UpdateSellResult();
 
-    cClientHost* m_app = nullptr;
     cReceiverScope m_replies{&cTradeDialog::OnPacket, this};
-    cRenderer* m_renderer = nullptr;
     std::int32_t m_groups[3] = {kGroupBrowse, kGroupBuy, kGroupSell};
     std::unique_ptr<cScrollDS> m_shopList;
     std::unique_ptr<cScrollDS> m_inventoryList;

@@ -4,6 +4,7 @@
 // the process, the manager with its sounds on a recording device, the
 // injected clock, and a renderer the test chooses.
 
+#include "client/testkit/ClientSingletons.h"
 #include "client/adventure/BattleMode.h"
 #include "client/adventure/BattleStateBar.h"
 #include "client/testkit/ScreenFixture.h"
@@ -69,9 +70,7 @@ protected:
         PetScriptText().clear();
         manager.reset();
         app.reset();
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
+        TestKit::ReleaseClientUi();
         SetClockSource(nullptr);
         SetGameRandomSource(nullptr);
         LogicalScreenSize() = {};

@@ -274,6 +274,23 @@ protected:
         Settle();
     }
 
+    // A character holding the three herbs the shipped quest asks for, and the
+    // quest, loaded as the lobby loads them.
+    struct QuestLoad {
+        explicit QuestLoad(cClientEventManager& events) : lobby{player, events}, routed{player, lobby, &events} {}
+        cPlayer player;
+        LobbyStandIn lobby;
+        cPacketDispatch routed;
+    };
+    void LoadShippedQuest(QuestLoad& load)
+    {
+        Exec("delete from user_current_event;");
+        ASSERT_TRUE(DB::PushPCItem(account, 0, 0, 101, 0, 0, 3, 1, 4));
+        ASSERT_TRUE(DB::AddEvent(account, 0, 0, 10001));
+        view.player = &load.player;
+        LoadLikeTheLobby(load.lobby, load.routed);
+    }
+
     // Lets the server's events run, as the client does once it has loaded.
     void StartServerEvents()
     {
@@ -426,16 +443,11 @@ std::vector<InvenSlot> Occupied(std::vector<InvenSlot> slots)
 
 TEST_F(ClientEvents, ShippedQuestRunsFromTakingUpToItsReward)
 {
-    // A quest from the shipped content, given to a character holding the
-    // three herbs it asks for.
-    Exec("delete from user_current_event;");
-    ASSERT_TRUE(DB::PushPCItem(account, 0, 0, 101, 0, 0, 3, 1, 4));
-    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 10001));
-    cPlayer player;
-    view.player = &player;
-    LobbyStandIn lobby{player, *events};
-    cPacketDispatch routed{player, lobby, events.get()};
-    LoadLikeTheLobby(lobby, routed);
+    // A quest from the shipped content.
+    QuestLoad load{*events};
+    ASSERT_NO_FATAL_FAILURE(LoadShippedQuest(load));
+    cPlayer& player = load.player;
+    const LobbyStandIn& lobby = load.lobby;
     ASSERT_NE(events->FindEvent(10001), nullptr);
     const std::int32_t goldBefore = player.GetPlayerInfo().gold;
     const std::uint32_t expBefore = player.GetAssistantInfo().status.total_exp;
@@ -505,14 +517,9 @@ TEST_F(ClientEvents, ShippedQuestRunsFromTakingUpToItsReward)
 
 TEST_F(ClientEvents, DecliningTheShippedQuestLetsTheScreenGoUntilItIsTakenUpAgain)
 {
-    Exec("delete from user_current_event;");
-    ASSERT_TRUE(DB::PushPCItem(account, 0, 0, 101, 0, 0, 3, 1, 4));
-    ASSERT_TRUE(DB::AddEvent(account, 0, 0, 10001));
-    cPlayer player;
-    view.player = &player;
-    LobbyStandIn lobby{player, *events};
-    cPacketDispatch routed{player, lobby, events.get()};
-    LoadLikeTheLobby(lobby, routed);
+    QuestLoad load{*events};
+    ASSERT_NO_FATAL_FAILURE(LoadShippedQuest(load));
+    cPlayer& player = load.player;
     const PlayerInfo before = player.GetPlayerInfo();
 
     // The second button declines: a parting line, and the quest breaks back

@@ -2,6 +2,7 @@
 
 // Shared by the entry screens' tests: see cEntryFixture.
 
+#include "client/testkit/ClientSingletons.h"
 #include "client/testkit/TestHost.h"
 #include "client/core/EntryStates.h"
 #include "client/core/GameStateManager.h"
@@ -148,9 +149,7 @@ protected:
         m.m_requestedId = kStateNone;
         m.SetReceiver(nullptr, nullptr);
         player.reset();
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
+        TestKit::ReleaseClientUi();
         sounds.reset();
         cUserDbTest::TearDown();
     }

@@ -38,6 +38,17 @@ protected:
         Settle();
         ASSERT_EQ(manager->m_currentId, id);
     }
+    // From the assistant's menu into the town, stopped as the town starts fading in.
+    void EnterTownFadingIn()
+    {
+        Start();
+        Go(kStateLobby);
+        Go(kStateAssistantMenu);
+        manager->RequestState(kStateTown);
+        FrameAt(clock.now + 250);
+        FrameAt(clock.now);
+        ASSERT_EQ(manager->m_currentId, kStateTown);
+    }
 };
 
 TEST_F(ManagerFlowTest, StartStateIsMadeAtOnceAndFadesIn)
@@ -280,13 +291,7 @@ TEST_F(ManagerFlowTest, ALaterScreenThatCannotBeSetUpReturnsToTheOneLeftWithAMes
 
 TEST_F(ManagerFlowTest, RequestDuringFadeInBecomesAFadeOutFromClear)
 {
-    Start();
-    Go(kStateLobby);
-    Go(kStateAssistantMenu);
-    manager->RequestState(kStateTown);
-    FrameAt(clock.now + 250);
-    FrameAt(clock.now);
-    ASSERT_EQ(manager->m_currentId, kStateTown);
+    ASSERT_NO_FATAL_FAILURE(EnterTownFadingIn());
     FrameAt(clock.now + 100);
     ASSERT_EQ(manager->m_fadeDirection, kFadeIn);
     manager->RequestState(kStateEggShop);
@@ -300,13 +305,7 @@ TEST_F(ManagerFlowTest, RequestDuringFadeInBecomesAFadeOutFromClear)
 
 TEST_F(ManagerFlowTest, HeldFadeLetsTheStateRunAndHoldsChanges)
 {
-    Start();
-    Go(kStateLobby);
-    Go(kStateAssistantMenu);
-    manager->RequestState(kStateTown);
-    FrameAt(clock.now + 250);
-    FrameAt(clock.now);
-    ASSERT_EQ(manager->m_currentId, kStateTown);
+    ASSERT_NO_FATAL_FAILURE(EnterTownFadingIn());
     Journal().clear();
     manager->m_fadeHeld = true;
     FrameAt(clock.now + 1000);

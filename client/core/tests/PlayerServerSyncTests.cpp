@@ -37,40 +37,21 @@ struct SyncHost final : cPacketReceiverHost {
             return;
         }
         cPlayer& player = *host.player;
-        switch (packet.GetId()) {
-        case Msg::GetPlayerInfoAns::kId: {
-            Msg::GetPlayerInfoAns answer;
-            ASSERT_TRUE(answer.Read(packet));
-            ApplyCharacterLoad(player, answer);
-            break;
+        Apply<Msg::GetPlayerInfoAns>(packet, [&](const auto& answer) { ApplyCharacterLoad(player, answer); });
+        Apply<Msg::GetPlayerPetListAns>(packet, [&](const auto& answer) { ApplyDragonRecords(player, answer); });
+        Apply<Msg::BuyItemAcceptAns>(packet, [&](const auto& answer) { ApplyPurchase(player, answer); });
+        Apply<Msg::ReadMailBoxAns>(packet, [&](const auto& answer) { ApplyMailBox(player, answer); });
+        Apply<Msg::StaminaRecoveryAns>(packet, [&](const auto& answer) { ApplyStaminaRecovery(player, answer.gold); });
+    }
+    // A reply of kind `Reply`, read whole and applied; any other kind is left alone.
+    template <typename Reply, typename Fn> static void Apply(cStdPacket& packet, Fn apply)
+    {
+        if (packet.GetId() != Reply::kId) {
+            return;
         }
-        case Msg::GetPlayerPetListAns::kId: {
-            Msg::GetPlayerPetListAns answer;
-            ASSERT_TRUE(answer.Read(packet));
-            ApplyDragonRecords(player, answer);
-            break;
-        }
-        case Msg::BuyItemAcceptAns::kId: {
-            Msg::BuyItemAcceptAns answer;
-            ASSERT_TRUE(answer.Read(packet));
-            ApplyPurchase(player, answer);
-            break;
-        }
-        case Msg::ReadMailBoxAns::kId: {
-            Msg::ReadMailBoxAns answer;
-            ASSERT_TRUE(answer.Read(packet));
-            ApplyMailBox(player, answer);
-            break;
-        }
-        case Msg::StaminaRecoveryAns::kId: {
-            Msg::StaminaRecoveryAns answer;
-            ASSERT_TRUE(answer.Read(packet));
-            ApplyStaminaRecovery(player, answer.gold);
-            break;
-        }
-        default:
-            break;
-        }
+        Reply answer;
+        ASSERT_TRUE(answer.Read(packet));
+        apply(answer);
     }
 
     cPlayer* player = nullptr;

@@ -76,6 +76,14 @@ protected:
             Frame();
         }
     }
+    // A tab opened, what was shown so far forgotten, and a draw on it.
+    void DrawOn(std::int32_t key, bool special)
+    {
+        OpenTab(key);
+        ASSERT_FALSE(HasFatalFailure());
+        presenter.shown.clear();
+        Draw(special);
+    }
     std::u16string LastShown() const { return presenter.shown.empty() ? u"" : presenter.shown.back(); }
 };
 
@@ -139,10 +147,7 @@ TEST_F(LotteryMachineTest, HairForGoldDressesTheAssistantAtOnceAndIsStored)
     Enter();
     ASSERT_FALSE(HasFatalFailure());
     Fund(5000, 0, 0);
-    OpenTab(cLotteryMachine::kKeyHair);
-    ASSERT_FALSE(HasFatalFailure());
-    presenter.shown.clear();
-    Draw(true);
+    ASSERT_NO_FATAL_FAILURE(DrawOn(cLotteryMachine::kKeyHair, true));
     cLotteryMachine& machine = *Machine();
     EXPECT_EQ(LastSent<Msg::DrawALotteryReq>().mode, 0u);
     EXPECT_EQ(machine.GetResultCode(), 0u);
@@ -168,10 +173,7 @@ TEST_F(LotteryMachineTest, OutfitForCashLandsInTheBag)
     Fund(0, 100, 0);
     const std::uint16_t heldBefore = player.CheckInventorySpaceCount();
     const long long slotsBefore = Db("select count(*) from item_slot" + Key());
-    OpenTab(cLotteryMachine::kKeyCostume);
-    ASSERT_FALSE(HasFatalFailure());
-    presenter.shown.clear();
-    Draw(false);
+    ASSERT_NO_FATAL_FAILURE(DrawOn(cLotteryMachine::kKeyCostume, false));
     EXPECT_EQ(LastSent<Msg::DrawALotteryReq>().mode, 3u);
     EXPECT_EQ(Machine()->GetResultCode(), 0u);
     EXPECT_EQ(Machine()->GetMode(), cLotteryMachine::kModeCostume);
@@ -191,10 +193,7 @@ TEST_F(LotteryMachineTest, EggForTokensBringsANewDragon)
     Fund(0, 0, 12);
     const std::size_t dragons = player.GetDragons().size();
     const long long stored = Db("select count(*) from dragon_info" + Key());
-    OpenTab(cLotteryMachine::kKeyEgg);
-    ASSERT_FALSE(HasFatalFailure());
-    presenter.shown.clear();
-    Draw(true);
+    ASSERT_NO_FATAL_FAILURE(DrawOn(cLotteryMachine::kKeyEgg, true));
     EXPECT_EQ(LastSent<Msg::DrawALotteryReq>().mode, 4u);
     ASSERT_EQ(Machine()->GetResultCode(), 0u);
     EXPECT_EQ(player.GetPlayerInfo().token, 7);
@@ -282,10 +281,7 @@ TEST_F(LotteryMachineTest, TheServersRefusalsShowTheirTextAndReturnToTheTab)
         // The client believes in money the server does not hold.
         Fund(100000, 1000, 100, 0, 0, 0);
         const long long hair = Db("select hair_id from assistant_info" + Key());
-        OpenTab(c.key);
-        ASSERT_FALSE(HasFatalFailure()) << c.what;
-        presenter.shown.clear();
-        Draw(c.special);
+        ASSERT_NO_FATAL_FAILURE(DrawOn(c.key, c.special)) << c.what;
         EXPECT_EQ(Machine()->GetResultCode(), c.code) << c.what;
         EXPECT_EQ(presenter.shown, std::vector<std::u16string>{Text(c.text)}) << c.what;
         EXPECT_EQ(Machine()->GetMode(), cLotteryMachine::kModeHair + c.key) << c.what;
@@ -303,10 +299,7 @@ TEST_F(LotteryMachineTest, TheServersRefusalsShowTheirTextAndReturnToTheTab)
     PlayerInfo theirs = user.GetPlayerInfo();
     theirs.inven_space_cnt = user.CheckInventorySpaceCount();
     user.SetPlayerInfo(theirs);
-    OpenTab(cLotteryMachine::kKeyCostume);
-    ASSERT_FALSE(HasFatalFailure());
-    presenter.shown.clear();
-    Draw(true);
+    ASSERT_NO_FATAL_FAILURE(DrawOn(cLotteryMachine::kKeyCostume, true));
     EXPECT_EQ(Machine()->GetResultCode(), 7u);
     EXPECT_EQ(presenter.shown, std::vector<std::u16string>{Text(4)});
     EXPECT_EQ(player.GetPlayerInfo().gold, 5000);

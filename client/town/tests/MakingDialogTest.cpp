@@ -330,19 +330,7 @@ TEST_F(MakingDialogTest, EveryCollectRefusalShowsItsTextAndKeepsTheOrders)
         ClickEntry(0);
         ASSERT_TRUE(Dialog().waiting) << c.what;
         EXPECT_EQ(LastSent<Msg::RequestItemReceiveReq>().making_id, 77u) << c.what;
-        // The server's own answer is dropped for the scripted one.
-        GetVirtualNetwork()->ServerToClient().clear();
-        cStdPacket reply = c.reply;
-        cMakingDialog::OnPacket(reply, &Dialog());
-        EXPECT_FALSE(Dialog().waiting) << c.what;
-        presenter.shown.clear();
-        Frame();
-        if (c.text != nullptr) {
-            ASSERT_EQ(presenter.shown.size(), 1u) << c.what;
-            EXPECT_EQ(presenter.shown[0], c.text) << c.what;
-        } else {
-            EXPECT_TRUE(presenter.shown.empty()) << c.what;
-        }
+        ASSERT_NO_FATAL_FAILURE(ReplyInstead(c.reply, c.text, c.what)) << c.what;
         EXPECT_EQ(Dialog().GetPage(), cMakingDialog::kPageProgress) << c.what;
         ASSERT_EQ(player.GetItemMakingList().size(), 1u) << c.what;
     }
@@ -375,17 +363,7 @@ TEST_F(MakingDialogTest, EveryOrderRefusalShowsItsTextAndReturnsToTheRecipes)
         Click(Dialog().MakeButton());
         ClickBar(cMakingDialog::kGroupConfirm, cMakingDialog::kKeyConfirm);
         ASSERT_TRUE(Dialog().waiting) << c.what;
-        GetVirtualNetwork()->ServerToClient().clear();
-        cStdPacket reply = c.reply;
-        cMakingDialog::OnPacket(reply, &Dialog());
-        presenter.shown.clear();
-        Frame();
-        if (c.text != nullptr) {
-            ASSERT_EQ(presenter.shown.size(), 1u) << c.what;
-            EXPECT_EQ(presenter.shown[0], c.text) << c.what;
-        } else {
-            EXPECT_TRUE(presenter.shown.empty()) << c.what;
-        }
+        ASSERT_NO_FATAL_FAILURE(ReplyInstead(c.reply, c.text, c.what)) << c.what;
         EXPECT_EQ(Dialog().GetPage(), cMakingDialog::kPageRecipes) << c.what;
         EXPECT_TRUE(player.GetItemMakingList().empty()) << c.what;
         EXPECT_EQ(player.GetPlayerInfo().gold, 5000) << c.what;

@@ -96,6 +96,23 @@ protected:
         SettleBar();
     }
     cMakingDialog& Dialog() { return cWorkshopState::current->dialog; }
+    // A scripted reply in place of the server's; the next frame shows `text`,
+    // or nothing without one.
+    void ReplyInstead(const cStdPacket& scripted, const char16_t* text, const char* what)
+    {
+        GetVirtualNetwork()->ServerToClient().clear();
+        cStdPacket reply = scripted;
+        cMakingDialog::OnPacket(reply, &Dialog());
+        EXPECT_FALSE(Dialog().waiting) << what;
+        presenter.shown.clear();
+        Frame();
+        if (text != nullptr) {
+            ASSERT_EQ(presenter.shown.size(), 1u) << what;
+            EXPECT_EQ(presenter.shown[0], text) << what;
+        } else {
+            EXPECT_TRUE(presenter.shown.empty()) << what;
+        }
+    }
 
     // Until the main bar's slide has ended and its buttons take clicks.
     void SettleBar()

@@ -5,6 +5,7 @@
 #include "client/pets/Pet.h"
 #include "client/pets/PetDrawBox.h"
 #include "client/town/tests/TownFixture.h"
+#include "client/testkit/PortraitHostScope.h"
 #include "client/testkit/PortraitHostStandIn.h"
 #include "graphics/SkelAnimSkin.h"
 #include "ui/AlarmButton.h"
@@ -311,11 +312,7 @@ TEST_F(TownRoadTest, WorldMapButtonOnTheBarFadesToTheWorldMap)
 TEST_F(TownRoadTest, TheAssistantIsNotShownInTheTown)
 {
     TestKit::RecordingPortraits portraits;
-    player.SetPortraitHost(&portraits);
-    struct Detach {
-        cPlayer& player;
-        ~Detach() { player.SetPortraitHost(nullptr); }
-    } detach{player};
+    const TestKit::cPortraitHostScope hosted(player, portraits);
     EnterLobby();
     RunUntil(kStateAssistantMenu);
     player.ShowAssistant(true);

@@ -6,6 +6,7 @@
 
 #include "client/core/ClientEvent.h"
 #include "client/core/QuickDialog.h"
+#include "client/testkit/PortraitHostScope.h"
 #include "client/testkit/PortraitHostStandIn.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
@@ -529,11 +530,7 @@ TEST_F(MenuTest, FirstFlightWithoutTheMenusFadeInStepLeavesTheBarShown)
 TEST_F(MenuTest, TheShippedAssistantStandsWhollyOnTheScreenAtTheCommonLine)
 {
     cCharacterPortraits portraits(&app, &renderer, *cSingleTone<cGameManager>::GetInstance(), &player);
-    player.SetPortraitHost(&portraits);
-    struct Detach {
-        cPlayer& player;
-        ~Detach() { player.SetPortraitHost(nullptr); }
-    } detach{player};
+    const TestKit::cPortraitHostScope hosted(player, portraits);
     Enter();
     ASSERT_NE(Menu(), nullptr);
     const cCharacter* assistant = portraits.Portrait(cPlayer::kAssistantPortrait);
@@ -551,11 +548,7 @@ TEST_F(MenuTest, TheShippedAssistantStandsWhollyOnTheScreenAtTheCommonLine)
 TEST_F(MenuTest, TheAssistantStandsAtHomeGreetsAndStepsBackForTheScriptedScenes)
 {
     TestKit::RecordingPortraits portraits;
-    player.SetPortraitHost(&portraits);
-    struct Detach {
-        cPlayer& player;
-        ~Detach() { player.SetPortraitHost(nullptr); }
-    } detach{player};
+    const TestKit::cPortraitHostScope hosted(player, portraits);
     constexpr std::uint32_t assistant = cPlayer::kAssistantPortrait;
     player.SetCharacterDepth(2, 30);
     Enter();

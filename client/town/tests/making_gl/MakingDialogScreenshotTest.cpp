@@ -3,6 +3,7 @@
 // the running orders; written to PNG beside the game directory for looking at.
 
 #include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/town/tests/ShopShotFixture.h"
 #include "client/town/tests/MakingFixture.h"
 #include "graphics/PngFile.h"
 #include "graphics/RenderTarget.h"
@@ -17,17 +18,13 @@
 namespace Lumra::MakingTest {
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
-
-class MakingDialogScreenshotTest : public TestKit::GlScreenshotTest<LobbyTest::LobbyRoadTest> {
+class MakingDialogScreenshotTest : public TownShotTest::cShopShotTest {
 protected:
     void SetUp() override
     {
-        if (!SetUpShotScreen()) {
+        if (!SetUpShopShot()) {
             return;
         }
-        OpenWindow(kWidth, kHeight);
         // The portraits and the server's timers run each frame, as in the application.
         steps.player = true;
         steps.userManager = true;
@@ -54,9 +51,11 @@ std::size_t Drawn(const std::vector<std::uint32_t>& shot, std::int32_t x, std::i
                   std::int32_t h)
 {
     std::size_t count = 0;
-    for (std::int32_t row = std::max(y, 0); row < std::min<std::int32_t>(y + h, kHeight); ++row) {
-        for (std::int32_t column = std::max(x, 0); column < std::min<std::int32_t>(x + w, kWidth); ++column) {
-            count += (shot[std::size_t(row) * kWidth + std::size_t(column)] & 0xFFFFFFu) != 0x405060u ? 1 : 0;
+    for (std::int32_t row = std::max(y, 0); row < std::min<std::int32_t>(y + h, TestKit::kShotHeight); ++row) {
+        for (std::int32_t column = std::max(x, 0); column < std::min<std::int32_t>(x + w, TestKit::kShotWidth);
+             ++column) {
+            count +=
+                (shot[std::size_t(row) * TestKit::kShotWidth + std::size_t(column)] & 0xFFFFFFu) != 0x405060u ? 1 : 0;
         }
     }
     return count;

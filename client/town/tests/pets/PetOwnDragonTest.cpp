@@ -66,9 +66,7 @@ protected:
 
 TEST_F(PetOwnDragonTest, AHatchedDragonIsTheOneFarewellGivesAway)
 {
-    Enter(kStatePetMenu, 3,
-          "update dragon_info set is_hatching = 0, is_wait_state = 1 where id = " + std::to_string(kDragonB));
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(EnterWithEggB());
     cPetMenu& menu = *PetMenu();
     PressDragon(menu.PetList(), kDragonB);
     PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyHatch);
@@ -105,23 +103,13 @@ TEST_F(PetOwnDragonTest, AnInjectedDragonIsTheOneFarewellGivesAway)
 
 TEST_F(PetOwnDragonTest, APlacedDragonStaysTheKeepersOwnInTheDeck)
 {
-    Enter(kStateDeckMenu);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(EnterSelectedDeck());
     cDeckMenu& menu = *DeckMenu();
     cPetSelectView& decks = menu.DeckView();
-    const std::int32_t selected = std::int32_t(player.GetPlayerInfo().sel_deck_id);
-    decks.SetDeckPage(selected);
-    const std::int32_t slots = decks.GetSlotsPerDeck();
-    ASSERT_GT(slots, 0);
+    ASSERT_GT(decks.GetSlotsPerDeck(), 0);
     const std::size_t records = decks.petRecords.size();
     for (const std::uint32_t dragon : {kDragonB, kDragonC}) {
-        cPetButton* empty = nullptr;
-        for (std::int32_t p = 0; p < slots && empty == nullptr; ++p) {
-            cPetButton* button = decks.petButtons[std::size_t(selected * slots + p)];
-            if (button->empty != 0) {
-                empty = button;
-            }
-        }
+        cPetButton* empty = EmptyDeckPlace();
         ASSERT_NE(empty, nullptr) << dragon;
         Press(*empty);
         ASSERT_EQ(menu.GetMode(), cDeckMenu::kModeChoosePet);

@@ -134,6 +134,39 @@ protected:
     cPetBook* PetBook() const { return dynamic_cast<cPetBook*>(manager->CurrentState()); }
 
     std::uint32_t FirstDragon() const { return player.GetDragons().front()->id; }
+    std::int32_t SelectedDeck() const { return std::int32_t(player.GetPlayerInfo().sel_deck_id); }
+    // The deck menu showing the deck the town plays with.
+    void EnterSelectedDeck()
+    {
+        Enter(kStateDeckMenu);
+        ASSERT_FALSE(HasFatalFailure());
+        DeckMenu()->DeckView().SetDeckPage(SelectedDeck());
+    }
+    // The first empty place of that deck, or none.
+    cPetButton* EmptyDeckPlace() const
+    {
+        cPetSelectView& decks = DeckMenu()->DeckView();
+        const std::int32_t slots = decks.GetSlotsPerDeck();
+        for (std::int32_t p = 0; p < slots; ++p) {
+            cPetButton* button = decks.petButtons[std::size_t(SelectedDeck() * slots + p)];
+            if (button->empty != 0) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+    // The pet menu with dragon B an egg ready to hatch.
+    void EnterWithEggB()
+    {
+        Enter(kStatePetMenu, 3,
+              "update dragon_info set is_hatching = 0, is_wait_state = 1 where id = " + std::to_string(kDragonB));
+    }
+    // The pet menu entered as in the game, whose clock counts from 2^31.
+    void EnterPetMenuLate()
+    {
+        clock.now = 0x80000000u;
+        Enter(kStatePetMenu);
+    }
     std::string DragonKey(std::uint32_t id) const { return " where dragon_id = " + std::to_string(id); }
     // The genome as the user database keeps it: its first autosome word.
     std::string StoredCms1(std::uint32_t id) { return Scalar("select cms1 from dragon_genome" + DragonKey(id)); }

@@ -117,10 +117,8 @@ TEST_F(PetScreensTest, TheBookFadesInWhenAnEventHoldsTheScreenBeforeItsReply)
 
 TEST_F(PetScreensTest, BreedingSendsTheRequestAndTheNewDragonReachesThePlayerAndTheDatabase)
 {
-    // As in the game, whose clock counts from 2^31: the reveal must still run.
-    clock.now = 0x80000000u;
-    Enter(kStatePetMenu);
-    ASSERT_FALSE(HasFatalFailure());
+    // The reveal must still run on the game's clock.
+    ASSERT_NO_FATAL_FAILURE(EnterPetMenuLate());
     cPetMenu& menu = *PetMenu();
     cPetSelectView& list = menu.PetList();
     const std::uint32_t first = FirstDragon();
@@ -186,9 +184,7 @@ TEST_F(PetScreensTest, BreedingSendsTheRequestAndTheNewDragonReachesThePlayerAnd
 
 TEST_F(PetScreensTest, SpecialMatingNeedsAPartnerAndItsCashAndPaysBothItsPrices)
 {
-    clock.now = 0x80000000u;
-    Enter(kStatePetMenu);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(EnterPetMenuLate());
     cPetMenu& menu = *PetMenu();
     cPetSelectView& list = menu.PetList();
     const std::uint32_t first = FirstDragon();
@@ -338,9 +334,7 @@ TEST_F(PetScreensTest, InjectionChargesOnlyWhenTheServerAcceptsIt)
 
 TEST_F(PetScreensTest, HatchingNamesTheEggOnTheClientAndTheServer)
 {
-    Enter(kStatePetMenu, 3,
-          "update dragon_info set is_hatching = 0, is_wait_state = 1 where id = " + std::to_string(kDragonB));
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(EnterWithEggB());
     cPetMenu& menu = *PetMenu();
     PressDragon(menu.PetList(), kDragonB);
     ASSERT_EQ(menu.SelectedDragon(), kDragonB);
@@ -382,21 +376,10 @@ TEST_F(PetScreensTest, HatchingNamesTheEggOnTheClientAndTheServer)
 
 TEST_F(PetScreensTest, ADeckSetInTheDeckMenuIsTheTownsDeck)
 {
-    Enter(kStateDeckMenu);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(EnterSelectedDeck());
     cDeckMenu& menu = *DeckMenu();
-    cPetSelectView& decks = menu.DeckView();
-    const std::int32_t selected = std::int32_t(player.GetPlayerInfo().sel_deck_id);
-    decks.SetDeckPage(selected);
-    const std::int32_t slots = decks.GetSlotsPerDeck();
-    ASSERT_GT(slots, 0);
-    cPetButton* empty = nullptr;
-    for (std::int32_t p = 0; p < slots && empty == nullptr; ++p) {
-        cPetButton* button = decks.petButtons[std::size_t(selected * slots + p)];
-        if (button->empty != 0) {
-            empty = button;
-        }
-    }
+    ASSERT_GT(menu.DeckView().GetSlotsPerDeck(), 0);
+    cPetButton* empty = EmptyDeckPlace();
     ASSERT_NE(empty, nullptr);
     // Saving with nothing changed sends nothing.
     PressBar(cDeckMenu::kGroupDeck, cDeckMenu::kKeySave);

@@ -4,6 +4,7 @@
 
 #include "client/core/MessagePrompt.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/town/tests/ShopShotFixture.h"
 #include "client/town/tests/ShopDialogFixture.h"
 #include "graphics/PngFile.h"
 #include "graphics/RenderTarget.h"
@@ -16,17 +17,13 @@
 namespace Lumra::ShopDialogTest {
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
-
-class ShopDialogScreenshotTest : public TestKit::GlScreenshotTest<LobbyTest::LobbyRoadTest> {
+class ShopDialogScreenshotTest : public TownShotTest::cShopShotTest {
 protected:
     void SetUp() override
     {
-        if (!SetUpShotScreen()) {
+        if (!SetUpShopShot()) {
             return;
         }
-        OpenWindow(kWidth, kHeight);
         // The shop's grass shows behind the dialogs.
         background = {0x6a, 0x9a, 0x4c};
         manager->Factory().Register(kStateAssistantMenu, &cDialogShop::Make);

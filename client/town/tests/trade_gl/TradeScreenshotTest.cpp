@@ -3,6 +3,7 @@
 // purchase and of a sale, written to PNG beside the game directory.
 
 #include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/town/tests/ShopShotFixture.h"
 #include "client/testkit/LobbyFixture.h"
 #include "client/social/ScrollDS.h"
 #include "client/town/AssistantMenu.h"
@@ -24,18 +25,14 @@ namespace {
 
 using LobbyTest::Text;
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 960;
-
-class TradeScreenshotTest : public TestKit::GlScreenshotTest<LobbyTest::LobbyRoadTest> {
+class TradeScreenshotTest : public TownShotTest::cShopShotTest {
 protected:
     void SetUp() override
     {
-        if (!SetUpShotScreen()) {
+        if (!SetUpShopShot()) {
             return;
         }
         LinkBoneImages();
-        OpenWindow(kWidth, kHeight);
         RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateWeaponShop, []() -> cGameState* { return new cTradeShop; });
     }
