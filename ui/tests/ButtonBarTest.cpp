@@ -16,8 +16,8 @@
 namespace Lumra {
 namespace {
 
+using TestKit::kJapaneseFont;
 using TestKit::kLatinFont;
-const std::string kJapaneseFont = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 
 class ButtonBarTest : public TestKit::ControlFixture {
 protected:
