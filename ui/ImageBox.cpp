@@ -1,5 +1,7 @@
 #include "ui/ImageBox.h"
 
+#include "ui/LayoutFile.h"
+
 #include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
@@ -528,8 +530,7 @@ bool cImageBox::LoadXML(const char16_t* fileName, std::vector<std::int32_t>* out
     const std::u16string path = base + fileName;
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
-    if (!LoadFileToMemory(std::u16string_view(path), buffer, &length)) {
-        ReportLoadFailure(u"cImageBox::LoadXML", path, u"the file is missing or cannot be read");
+    if (!ReadLayoutFile(u"cImageBox::LoadXML", path, buffer, length)) {
         ClearImages();
         AddLayer();
         return false;
@@ -543,8 +544,7 @@ bool cImageBox::LoadXML(const char16_t* fileName, std::vector<std::int32_t>* out
     }
     // A malformed file builds nothing: an empty box, reported by name.
     if (!parsed) {
-        ReportLoadFailure(u"cImageBox::LoadXML", path,
-                          u"not well-formed XML (" + FromUtf8(parsed.description()) + u")");
+        ReportMalformedLayout(u"cImageBox::LoadXML", path, parsed.description());
         return false;
     }
     const pugi::xml_node layer = document.child("Layer");

@@ -1,7 +1,8 @@
 #include "ui/MessageBox.h"
 
-#include "ui/ScreenBox.h"
+#include "graphics/Freetype2.h"
 #include "platform/KeyCodes.h"
+#include "ui/ScreenBox.h"
 #include "sound/Sound.h"
 #include "sound/SoundCore.h"
 
