@@ -1,10 +1,15 @@
 #pragma once
 
+#include "framework/Text.h"
+#include "framework/testkit/TempDir.h"
 #include "graphics/PngFile.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace Lumra::TestKit {
 
@@ -35,6 +40,28 @@ inline ArgbImage CheckBoxFace(bool round, int frame)
         }
     }
     return image;
+}
+
+// The seven faces of each kind in a folder: "check0.png" to "check6.png"
+// and "radio0.png" to "radio6.png".
+inline std::string CheckBoxFaceFile(const cTempDir& dir, bool round, int frame)
+{
+    return dir.File((round ? "radio" : "check") + std::to_string(frame) + ".png");
+}
+inline void WriteCheckBoxFaces(const cTempDir& dir)
+{
+    for (int i = 0; i < 7; ++i) {
+        for (bool round : {false, true}) {
+            ASSERT_TRUE(WritePngFile(CheckBoxFaceFile(dir, round, i), CheckBoxFace(round, i)));
+        }
+    }
+}
+// Gives a box its first `frames` faces of the kind.
+template <typename Box> void LoadCheckBoxFaces(Box& box, const cTempDir& dir, bool round, int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        ASSERT_TRUE(box.AddImageFile(FromUtf8(CheckBoxFaceFile(dir, round, i))));
+    }
 }
 
 } // namespace Lumra::TestKit

@@ -155,10 +155,7 @@ struct ControlPixelTexts {
 TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
 {
     TestKit::cTempDir dir;
-    for (int i = 0; i < 7; ++i) {
-        ASSERT_TRUE(WritePngFile(dir.File("check" + std::to_string(i) + ".png"), TestKit::CheckBoxFace(false, i)));
-        ASSERT_TRUE(WritePngFile(dir.File("radio" + std::to_string(i) + ".png"), TestKit::CheckBoxFace(true, i)));
-    }
+    TestKit::WriteCheckBoxFaces(dir);
     const ControlPixelTexts languages[] = {
         {"ui_controls_en.png", TestKit::kLatinFont, u"Dragon care", u"Start", u"Music on", u"Slow", u"Fast",
          u"Give up this stage? What you found on it so far is lost.", u"Yes", u"No", u"Gather moonherbs", u"3 / 5",
@@ -191,9 +188,7 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
         s.button.SetPosition(176, 232);
 
         ASSERT_TRUE(s.check.Create(m_renderer.get(), 24, 24));
-        for (int i = 0; i < 6; ++i) {
-            ASSERT_TRUE(s.check.AddImageFile(FromUtf8(dir.File("check" + std::to_string(i) + ".png"))));
-        }
+        TestKit::LoadCheckBoxFaces(s.check, dir, false, 6);
         s.check.SetPosition(90, 96);
         s.check.SetChecked(true);
         const auto label = [&](cStaticText& text, const std::u16string& caption, std::int32_t x, std::int32_t y,
@@ -208,9 +203,7 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
         ASSERT_TRUE(s.radioA.Create(m_renderer.get(), 24, 24));
         ASSERT_TRUE(s.radioB.Create(m_renderer.get(), 24, 24));
         for (cRadioBox* r : {&s.radioA, &s.radioB}) {
-            for (int i = 0; i < 7; ++i) {
-                ASSERT_TRUE(r->AddImageFile(FromUtf8(dir.File("radio" + std::to_string(i) + ".png"))));
-            }
+            TestKit::LoadCheckBoxFaces(*r, dir, true, 7);
         }
         s.radioA.SetGroupStart(true);
         s.radioA.SetPosition(90, 140);

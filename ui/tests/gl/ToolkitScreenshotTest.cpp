@@ -191,10 +191,7 @@ struct Toolkit {
 TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
 {
     TestKit::cTempDir dir;
-    for (int i = 0; i < 7; ++i) {
-        ASSERT_TRUE(WritePngFile(dir.File("check" + std::to_string(i) + ".png"), TestKit::CheckBoxFace(false, i)));
-        ASSERT_TRUE(WritePngFile(dir.File("radio" + std::to_string(i) + ".png"), TestKit::CheckBoxFace(true, i)));
-    }
+    TestKit::WriteCheckBoxFaces(dir);
     // A multi image from one layout: the egg icon and its mark, each at its
     // own offset (at the depth of every other control, so the message box's
     // dimming covers it too).
@@ -293,9 +290,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
                            0xFFFFFFFFu, true, true);
         k.button.SetPosition(44, 84);
         ASSERT_TRUE(k.check.Create(r, 24, 24));
-        for (int i = 0; i < 6; ++i) {
-            ASSERT_TRUE(k.check.AddImageFile(FromUtf8(dir.File("check" + std::to_string(i) + ".png"))));
-        }
+        TestKit::LoadCheckBoxFaces(k.check, dir, false, 6);
         k.check.SetPosition(190, 94);
         k.check.SetChecked(true);
         const auto label = [&](cStaticText& text, const std::u16string& caption, std::int32_t x, std::int32_t y,
@@ -310,9 +305,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         ASSERT_TRUE(k.radioA.Create(r, 24, 24));
         ASSERT_TRUE(k.radioB.Create(r, 24, 24));
         for (cRadioBox* radio : {&k.radioA, &k.radioB}) {
-            for (int i = 0; i < 7; ++i) {
-                ASSERT_TRUE(radio->AddImageFile(FromUtf8(dir.File("radio" + std::to_string(i) + ".png"))));
-            }
+            TestKit::LoadCheckBoxFaces(*radio, dir, true, 7);
         }
         k.radioA.SetGroupStart(true);
         k.radioA.SetPosition(44, 146);
