@@ -3,7 +3,7 @@
 #include "framework/GameClock.h"
 #include "graphics/Renderer.h"
 #include "graphics/SkelAnimSkin.h"
-#include "graphics/Texture.h"
+#include "graphics/TextureSize.h"
 #include "sound/Sound.h"
 #include "sound/SoundCore.h"
 #include "ui/ScreenBox.h"
@@ -28,18 +28,7 @@ public:
             width = height = 1;
             return true;
         }
-        cTexture* texture = nullptr;
-        if (!m_renderer->CreateTexture(&texture) || texture == nullptr) {
-            return false;
-        }
-        std::unique_ptr<cTexture> owned(texture);
-        std::uint32_t w = 0, h = 0;
-        if (!texture->LoadFromFile(path) || !texture->GetSize(&w, &h)) {
-            return false;
-        }
-        width = int(w);
-        height = int(h);
-        return true;
+        return TextureImageSize(m_renderer, path, width, height);
     }
 
 private:

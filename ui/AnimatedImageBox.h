@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Root.h"
+#include "ui/BoxGroup.h"
 #include "graphics/SkelAnimBone.h"
 
 #include <cstdint>
@@ -27,7 +27,7 @@ struct AnimatedTextKey {
 // Short skeletal animations built at once from one key list, each with a
 // text written into its part, started after its own delay with an optional
 // sound, and deleted when played out: the floating texts of battles.
-class cAnimatedImageBox : public cRoot {
+class cAnimatedImageBox : public cBoxGroup {
 public:
     struct Entry {
         std::unique_ptr<cSkelAnimSkin> skin;
@@ -48,18 +48,6 @@ public:
     // hidden.
     virtual bool Render(std::vector<PuppetQuad>& out);
     virtual bool Release();
-    virtual bool SetVisible(bool show)
-    {
-        m_visible = show;
-        return true;
-    }
-    virtual bool IsVisible() const { return m_visible; }
-    virtual bool SetEnable(bool enable)
-    {
-        m_enabled = enable;
-        return true;
-    }
-    virtual bool IsEnable() const { return m_enabled; }
     virtual std::int32_t GetX() const { return m_x; }
     virtual std::int32_t GetY() const { return m_y; }
     // Skins are placed relative to the screen centre.
@@ -92,8 +80,6 @@ private:
     std::unique_ptr<cImageSource> m_images;
     std::vector<Entry> m_entries;
     std::int32_t m_x = 0, m_y = 0;
-    bool m_visible = true;
-    bool m_enabled = true;
     std::vector<AnimatedTextKey> m_keys;
     std::string m_fontName;
     std::int32_t m_fontSize = 16;

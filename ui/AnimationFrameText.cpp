@@ -1,7 +1,7 @@
 #include "ui/AnimationFrameText.h"
 
 #include "graphics/Renderer.h"
-#include "graphics/Texture.h"
+#include "graphics/TextureSize.h"
 #include "ui/StaticText.h"
 
 #include <string>
@@ -98,18 +98,7 @@ private:
 
 bool cUIFrameSource::GetImageSize(const std::u16string& path, int& width, int& height)
 {
-    cTexture* texture = nullptr;
-    if (m_renderer == nullptr || !m_renderer->CreateTexture(&texture) || texture == nullptr) {
-        return false;
-    }
-    std::unique_ptr<cTexture> owned(texture);
-    std::uint32_t w = 0, h = 0;
-    if (!texture->LoadFromFile(path) || !texture->GetSize(&w, &h)) {
-        return false;
-    }
-    width = int(w);
-    height = int(h);
-    return true;
+    return TextureImageSize(m_renderer, path, width, height);
 }
 
 std::unique_ptr<cAnimationFrameView> cUIFrameSource::MakeFrameView()

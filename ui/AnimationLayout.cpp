@@ -1,4 +1,6 @@
 #include "framework/LoadFailure.h"
+
+#include "ui/LayoutFile.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
@@ -64,9 +66,7 @@ bool cAnimationBox::LoadXML(const char16_t* file, const char16_t* prefix)
     }
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
-    if (!LoadFileToMemory(std::u16string_view(file), buffer, &length)) {
-        ReportLoadFailure(u"cAnimationBox::LoadXML", std::u16string_view(file),
-                          u"the file is missing or cannot be read");
+    if (!ReadLayoutFile(u"cAnimationBox::LoadXML", file, buffer, length)) {
         return false;
     }
     AnimationLayout layout;

@@ -70,12 +70,7 @@ bool cButtonBar::Render()
     if (!background.Render()) {
         return false;
     }
-    for (const Entry& entry : m_entries) {
-        if (!entry.button->Render()) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(m_entries, [](const Entry& entry) { return entry.button->Render(); });
 }
 
 bool cButtonBar::Draw()

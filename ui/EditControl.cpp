@@ -224,12 +224,7 @@ bool cEditControl::Backspace()
         --m_caret;
         count = 2;
     }
-    m_text.erase(std::size_t(m_caret), count);
-    m_length = std::int32_t(m_text.size());
-    const bool ok = Redraw();
-    ComputeLineColumn();
-    UpdateCaret();
-    return ok;
+    return EraseAtCaret(count);
 }
 
 bool cEditControl::Delete()
@@ -242,6 +237,11 @@ bool cEditControl::Delete()
     if (c >= 0xD800 && c <= 0xDBFF && m_caret + 1 < m_length) {
         count = 2;
     }
+    return EraseAtCaret(count);
+}
+
+bool cEditControl::EraseAtCaret(std::size_t count)
+{
     m_text.erase(std::size_t(m_caret), count);
     m_length = std::int32_t(m_text.size());
     const bool ok = Redraw();

@@ -70,6 +70,8 @@ private:
     bool HandleKeys();
     void Blink();
     bool MoveCaret(std::int32_t caret);
+    // Removes count UTF-16 units from the caret on and redraws.
+    bool EraseAtCaret(std::size_t count);
     void ComputeLineColumn();
     bool Redraw();
     void UpdateCaret();

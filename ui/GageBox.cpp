@@ -200,26 +200,25 @@ bool cGageBox::ReapplyValue()
     return SetValue(old, false);
 }
 
-bool cGageBox::SetIncreaseImage(std::u16string_view file)
+bool cGageBox::LoadOverlay(cImageBox& overlay, std::u16string_view file)
 {
     // An atlas sprite would size the overlay to itself; it covers the bar.
-    const std::uint32_t width = m_increase.GetWidth(), height = m_increase.GetHeight();
-    const bool loaded = m_increase.SetImageFile(0, file);
-    m_increase.SetSize(width, height);
-    m_increase.SetVisible(false);
+    const std::uint32_t width = overlay.GetWidth(), height = overlay.GetHeight();
+    const bool loaded = overlay.SetImageFile(0, file);
+    overlay.SetSize(width, height);
+    overlay.SetVisible(false);
     ReapplyValue();
     return loaded;
 }
 
+bool cGageBox::SetIncreaseImage(std::u16string_view file)
+{
+    return LoadOverlay(m_increase, file);
+}
+
 bool cGageBox::SetDecreaseImage(std::u16string_view file)
 {
-    // An atlas sprite would size the overlay to itself; it covers the bar.
-    const std::uint32_t width = m_decrease.GetWidth(), height = m_decrease.GetHeight();
-    const bool loaded = m_decrease.SetImageFile(0, file);
-    m_decrease.SetSize(width, height);
-    m_decrease.SetVisible(false);
-    ReapplyValue();
-    return loaded;
+    return LoadOverlay(m_decrease, file);
 }
 
 } // namespace Lumra

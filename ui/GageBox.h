@@ -42,6 +42,7 @@ public:
 private:
     void Step();
     bool ReapplyValue();
+    bool LoadOverlay(cImageBox& overlay, std::u16string_view file);
 
     cImageBox m_increase;
     cImageBox m_decrease;

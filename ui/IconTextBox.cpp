@@ -1,5 +1,7 @@
 #include "ui/IconTextBox.h"
 
+#include "ui/WindowMouse.h"
+
 #include "graphics/Freetype2.h"
 #include "platform/Window.h"
 
@@ -27,12 +29,9 @@ bool cIconTextBox::Create(cAPI* window, cRenderer* renderer, std::uint32_t label
 
 bool cIconTextBox::ProcessInput()
 {
-    if (!m_enabled || m_window == nullptr) {
-        return true;
-    }
-    UIInputEvent event{};
+    UIInputEvent event;
     int count = 0;
-    if (!m_window->GetMouseState(&event, &count)) {
+    if (!m_enabled || !ReadWindowMouse(m_window, event, count)) {
         return true;
     }
     return m_icon.ProcessInput(&event, count) && m_label.ProcessInput(&event, count);

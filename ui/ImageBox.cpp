@@ -1,5 +1,7 @@
 #include "ui/ImageBox.h"
 
+#include "ui/LayoutFile.h"
+
 #include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
@@ -138,19 +140,11 @@ bool cImageBox::AddImageFile(std::u16string_view path, std::int32_t* outIndex)
     if (m_renderer == nullptr) {
         return false;
     }
-    cTexture* texture = nullptr;
-    if (!m_renderer->CreateTexture(&texture) || texture == nullptr) {
+    std::unique_ptr<cTexture> texture = NewTexture();
+    if (texture == nullptr || !texture->LoadFromFile(path)) {
         return false;
     }
-    if (!texture->LoadFromFile(path)) {
-        delete texture;
-        return false;
-    }
-    m_images.push_back(texture);
-    if (outIndex != nullptr) {
-        *outIndex = GetImageCount() - 1;
-    }
-    SetImageFrame(0, true);
+    AppendImage(std::move(texture), outIndex);
     return ApplySpriteUV(path);
 }
 
@@ -159,20 +153,30 @@ bool cImageBox::AddCompositeImage(const char16_t* first, const char16_t* second,
     if (first == nullptr || second == nullptr || m_renderer == nullptr) {
         return false;
     }
+    std::unique_ptr<cTexture> texture = NewTexture();
+    if (texture == nullptr || !texture->LoadFromTwoFiles(first, second)) {
+        return false;
+    }
+    AppendImage(std::move(texture), outIndex);
+    return true;
+}
+
+std::unique_ptr<cTexture> cImageBox::NewTexture()
+{
     cTexture* texture = nullptr;
-    if (!m_renderer->CreateTexture(&texture) || texture == nullptr) {
-        return false;
+    if (!m_renderer->CreateTexture(&texture)) {
+        return nullptr;
     }
-    if (!texture->LoadFromTwoFiles(first, second)) {
-        delete texture;
-        return false;
-    }
-    m_images.push_back(texture);
+    return std::unique_ptr<cTexture>(texture);
+}
+
+void cImageBox::AppendImage(std::unique_ptr<cTexture> texture, std::int32_t* outIndex)
+{
+    m_images.push_back(texture.release());
     if (outIndex != nullptr) {
         *outIndex = GetImageCount() - 1;
     }
     SetImageFrame(0, true);
-    return true;
 }
 
 bool cImageBox::SetImageFile(std::int32_t index, std::u16string_view path)
@@ -186,14 +190,11 @@ bool cImageBox::SetImageFile(std::int32_t index, std::u16string_view path)
     if (std::size_t(index) >= m_images.size()) {
         m_images.resize(std::size_t(index) + 1, nullptr);
     }
-    cTexture* texture = nullptr;
-    if (!m_renderer->CreateTexture(&texture) || texture == nullptr) {
+    std::unique_ptr<cTexture> loaded = NewTexture();
+    if (loaded == nullptr || !loaded->LoadFromFile(path)) {
         return false;
     }
-    if (!texture->LoadFromFile(path)) {
-        delete texture;
-        return false;
-    }
+    cTexture* texture = loaded.release();
     cTexture*& slot = m_images[std::size_t(index)];
     for (UILayer& layer : m_layers) {
         if (layer.texture == slot) {
@@ -529,8 +530,7 @@ bool cImageBox::LoadXML(const char16_t* fileName, std::vector<std::int32_t>* out
     const std::u16string path = base + fileName;
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
-    if (!LoadFileToMemory(std::u16string_view(path), buffer, &length)) {
-        ReportLoadFailure(u"cImageBox::LoadXML", path, u"the file is missing or cannot be read");
+    if (!ReadLayoutFile(u"cImageBox::LoadXML", path, buffer, length)) {
         ClearImages();
         AddLayer();
         return false;
@@ -544,8 +544,7 @@ bool cImageBox::LoadXML(const char16_t* fileName, std::vector<std::int32_t>* out
     }
     // A malformed file builds nothing: an empty box, reported by name.
     if (!parsed) {
-        ReportLoadFailure(u"cImageBox::LoadXML", path,
-                          u"not well-formed XML (" + FromUtf8(parsed.description()) + u")");
+        ReportMalformedLayout(u"cImageBox::LoadXML", path, parsed.description());
         return false;
     }
     const pugi::xml_node layer = document.child("Layer");

@@ -3,6 +3,7 @@
 #include "ui/UIShader.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,11 @@ public:
     bool IsDimmed() const { return m_dimmed; }
 
 protected:
+    // A new texture of the renderer, null when it cannot make one.
+    std::unique_ptr<cTexture> NewTexture();
+    // Takes the image as the last one and shows the first frame.
+    void AppendImage(std::unique_ptr<cTexture> texture, std::int32_t* outIndex);
+
     UILayer* FindLayer(std::int32_t id);
     bool DrawLayer(UILayer& layer, bool first);
 

@@ -2,6 +2,7 @@
 
 #include "ui/Button.h"
 #include "ui/ProgressBox.h"
+#include "ui/RiderBox.h"
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ std::uint32_t LoadingBarHeight(std::uint32_t height);
 
 // A control with a progress bar across its lower middle (a button showing
 // the progress of a running job). The owner sets the value through Bar().
-template <typename T> class cLoadingBox : public T {
+template <typename T> class cLoadingBox : public cRiderBox<T, cProgressBox> {
 public:
     // The control alone, without its bar.
     using T::Create;
@@ -22,26 +23,15 @@ public:
     virtual bool Create(cRenderer* renderer, std::uint32_t width, std::uint32_t height, const char* fontName,
                         std::int32_t fontSize)
     {
-        if (!m_bar.Create(renderer, LoadingBarWidth(width), LoadingBarHeight(height), fontName, fontSize)) {
+        if (!Bar().Create(renderer, LoadingBarWidth(width), LoadingBarHeight(height), fontName, fontSize)) {
             return false;
         }
-        m_bar.backgroundFirst = true;
+        Bar().backgroundFirst = true;
         m_barMade = true;
         if (!T::Create(renderer, width, height)) {
             return false;
         }
         return SetPosition(0, 0);
-    }
-
-    bool ProcessInput(const UIInputEvent* events, int count) override
-    {
-        if (!this->IsEnable()) {
-            return true;
-        }
-        if (!T::ProcessInput(events, count)) {
-            return false;
-        }
-        return m_bar.ProcessInput(events, count);
     }
 
     bool Render() override
@@ -52,7 +42,7 @@ public:
         if (!T::Render()) {
             return false;
         }
-        return m_bar.Render();
+        return Bar().Render();
     }
 
     // The bar is drawn through its own queued pieces.
@@ -60,9 +50,9 @@ public:
 
     bool Release() override
     {
-        const bool released = T::Release();
+        const bool released = cRiderBox<T, cProgressBox>::Release();
         m_barMade = false;
-        return m_bar.Release() && released;
+        return released;
     }
 
     // The bar lies centred, just below the control's middle line.
@@ -74,8 +64,8 @@ public:
         if (!HasBar()) {
             return true;
         }
-        const std::uint32_t barWidth = m_bar.GetWidth(), barHeight = m_bar.GetHeight();
-        return m_bar.SetPosition(x + std::int32_t(this->GetWidth() / 2) - std::int32_t(barWidth / 2),
+        const std::uint32_t barWidth = Bar().GetWidth(), barHeight = Bar().GetHeight();
+        return Bar().SetPosition(x + std::int32_t(this->GetWidth() / 2) - std::int32_t(barWidth / 2),
                                  y + std::int32_t(this->GetHeight() / 2) + std::int32_t(barHeight) -
                                      std::int32_t(barHeight / 2));
     }
@@ -90,7 +80,7 @@ public:
         if (!HasBar()) {
             return true;
         }
-        return m_bar.SetSize(LoadingBarWidth(width), LoadingBarHeight(height)) && Replace();
+        return Bar().SetSize(LoadingBarWidth(width), LoadingBarHeight(height)) && Replace();
     }
 
     bool SetScale(float sx, float sy) override
@@ -101,35 +91,34 @@ public:
         if (!HasBar()) {
             return true;
         }
-        return m_bar.SetScale(sx, sy) && Replace();
+        return Bar().SetScale(sx, sy) && Replace();
     }
 
     bool SetVisible(bool show) override
     {
         T::SetVisible(show);
-        return m_bar.SetVisible(show);
+        return Bar().SetVisible(show);
     }
 
     bool SetEnable(bool enable) override
     {
         const bool ok = T::SetEnable(enable);
-        return m_bar.SetEnable(enable) && ok;
+        return Bar().SetEnable(enable) && ok;
     }
 
     void SetDepth(std::int32_t depth) override
     {
         T::SetDepth(depth);
-        m_bar.SetDepth(depth);
+        Bar().SetDepth(depth);
     }
 
-    cProgressBox& Bar() { return m_bar; }
-    const cProgressBox& Bar() const { return m_bar; }
+    cProgressBox& Bar() { return this->m_rider; }
+    const cProgressBox& Bar() const { return this->m_rider; }
 
 protected:
     bool HasBar() const { return m_barMade; }
     bool Replace() { return SetPosition(this->GetX(), this->GetY()); }
 
-    cProgressBox m_bar;
     bool m_barMade = false;
 };
 

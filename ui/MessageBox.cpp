@@ -1,7 +1,8 @@
 #include "ui/MessageBox.h"
 
-#include "ui/ScreenBox.h"
+#include "graphics/Freetype2.h"
 #include "platform/KeyCodes.h"
+#include "ui/ScreenBox.h"
 #include "sound/Sound.h"
 #include "sound/SoundCore.h"
 
@@ -323,24 +324,25 @@ bool cMessageBox::Render()
     return true;
 }
 
+template <typename Apply> void cMessageBox::ForEachPiece(Apply apply)
+{
+    apply(m_frame);
+    for (const auto& button : m_buttons) {
+        apply(*button);
+    }
+    apply(m_dimming);
+}
+
 bool cMessageBox::SetVisible(bool visible)
 {
-    m_frame.SetVisible(visible);
-    for (const auto& button : m_buttons) {
-        button->SetVisible(visible);
-    }
-    m_dimming.SetVisible(visible);
+    ForEachPiece([visible](auto& piece) { piece.SetVisible(visible); });
     m_shown = visible;
     return true;
 }
 
 bool cMessageBox::SetEnable(bool enabled)
 {
-    m_frame.SetEnable(enabled);
-    for (const auto& button : m_buttons) {
-        button->SetEnable(enabled);
-    }
-    m_dimming.SetEnable(enabled);
+    ForEachPiece([enabled](auto& piece) { piece.SetEnable(enabled); });
     m_open = enabled;
     return true;
 }

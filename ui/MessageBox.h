@@ -99,6 +99,8 @@ protected:
     }
     void AnswerFromKeys();
     void Answer(std::int32_t result);
+    // The frame, the buttons and the dim layer, in that order.
+    template <typename Apply> void ForEachPiece(Apply apply);
 
     cMessageBoxHost* m_host = nullptr;
     cRenderer* m_renderer = nullptr;

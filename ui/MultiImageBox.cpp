@@ -1,11 +1,14 @@
 #include "ui/MultiImageBox.h"
 
+#include "ui/LayoutFile.h"
+
 #include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
 #include "framework/Saturate.h"
 #include "framework/Text.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include <charconv>
@@ -67,15 +70,13 @@ bool cMultiImageBox::LoadXML(const char16_t* file, const char16_t* folderPrefix)
     const std::u16string path = prefix + file;
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
-    if (!LoadFileToMemory(std::u16string_view(path), buffer, &length)) {
-        ReportLoadFailure(u"cMultiImageBox::LoadXML", path, u"the file is missing or cannot be read");
+    if (!ReadLayoutFile(u"cMultiImageBox::LoadXML", path, buffer, length)) {
         return false;
     }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(buffer.get(), length);
     if (!parsed) {
-        ReportLoadFailure(u"cMultiImageBox::LoadXML", path,
-                          u"not well-formed XML (" + FromUtf8(parsed.description()) + u")");
+        ReportMalformedLayout(u"cMultiImageBox::LoadXML", path, parsed.description());
         return false;
     }
     for (pugi::xml_node node = document.child("Layer"); node; node = node.next_sibling("Layer")) {
@@ -114,12 +115,7 @@ bool cMultiImageBox::ProcessInput(const UIInputEvent* events, int count)
     if (!m_enabled) {
         return true;
     }
-    for (Layer& layer : m_layers) {
-        if (!layer.box->ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(m_layers, [&](Layer& layer) { return layer.box->ProcessInput(events, count); });
 }
 
 bool cMultiImageBox::Render()
@@ -127,12 +123,7 @@ bool cMultiImageBox::Render()
     if (!m_visible) {
         return true;
     }
-    for (Layer& layer : m_layers) {
-        if (!layer.box->Render()) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(m_layers, [&](Layer& layer) { return layer.box->Render(); });
 }
 
 bool cMultiImageBox::Draw()
@@ -140,12 +131,7 @@ bool cMultiImageBox::Draw()
     if (!m_visible) {
         return true;
     }
-    for (Layer& layer : m_layers) {
-        if (!layer.box->Draw()) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(m_layers, [&](Layer& layer) { return layer.box->Draw(); });
 }
 
 bool cMultiImageBox::Release()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Root.h"
+#include "ui/BoxGroup.h"
 #include "ui/ImageBox.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace Lumra {
 // offset, moved together: the layout holds top-level "Layer" elements with
 // "priority" (the depth) and "offset" ("x y"), each read by the image box's
 // own layer parser.
-class cMultiImageBox : public cRoot {
+class cMultiImageBox : public cBoxGroup {
 public:
     struct Layer {
         std::unique_ptr<cImageBox> box;
@@ -33,18 +33,6 @@ public:
     virtual bool Render();
     virtual bool Draw();
     virtual bool Release();
-    virtual bool SetVisible(bool show)
-    {
-        m_visible = show;
-        return true;
-    }
-    virtual bool IsVisible() const { return m_visible; }
-    virtual bool SetEnable(bool enable)
-    {
-        m_enabled = enable;
-        return true;
-    }
-    virtual bool IsEnable() const { return m_enabled; }
     virtual bool SetPosition(std::int32_t x, std::int32_t y);
     // Every image layer whose parameter is the key takes the colour.
     virtual bool SetLayerColor(std::uint32_t argb, std::uint32_t key);
@@ -67,8 +55,6 @@ private:
     std::vector<Layer> m_layers;
     std::uint32_t m_color = 0xFFFFFFFFu;
     std::uint32_t m_colorVariant = kNoColorVariant;
-    bool m_visible = true;
-    bool m_enabled = true;
 };
 
 } // namespace Lumra

@@ -2,6 +2,8 @@
 
 #include "framework/Text.h"
 
+#include <algorithm>
+
 namespace Lumra {
 
 namespace {
@@ -117,12 +119,7 @@ bool cMultiSelectButton::Render()
     if (!cButton::Render()) {
         return false;
     }
-    for (const SubButton& sub : m_subButtons) {
-        if (!sub.button->Render()) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(m_subButtons, [](const SubButton& sub) { return sub.button->Render(); });
 }
 
 bool cMultiSelectButton::Draw()
@@ -133,12 +130,7 @@ bool cMultiSelectButton::Draw()
     if (!cButton::Draw()) {
         return false;
     }
-    for (const SubButton& sub : m_subButtons) {
-        if (!sub.button->Draw()) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(m_subButtons, [](const SubButton& sub) { return sub.button->Draw(); });
 }
 
 bool cMultiSelectButton::Release()

@@ -120,26 +120,30 @@ bool cPageBox::SetButtonsShown(bool shown)
 
 std::uint32_t cPageBox::GetWidth() const
 {
-    std::int64_t left = m_label.GetX(), right = std::int64_t(m_label.GetX()) + m_label.GetWidth() - 1;
-    if (buttonsShown) {
-        for (const cButton* button : {&m_prev, &m_next}) {
-            left = std::min<std::int64_t>(left, button->GetX());
-            right = std::max<std::int64_t>(right, std::int64_t(button->GetX()) + button->GetWidth() - 1);
-        }
-    }
-    return std::uint32_t(std::max<std::int64_t>(0, right - left + 1));
+    return Span([](const cUIBoxWithFP& piece) {
+        return std::pair<std::int64_t, std::int64_t>(piece.GetX(), piece.GetWidth());
+    });
 }
 
 std::uint32_t cPageBox::GetHeight() const
 {
-    std::int64_t top = m_label.GetY(), bottom = std::int64_t(m_label.GetY()) + m_label.GetHeight() - 1;
+    return Span([](const cUIBoxWithFP& piece) {
+        return std::pair<std::int64_t, std::int64_t>(piece.GetY(), piece.GetHeight());
+    });
+}
+
+std::uint32_t cPageBox::Span(std::pair<std::int64_t, std::int64_t> (*along)(const cUIBoxWithFP&)) const
+{
+    auto [first, length] = along(m_label);
+    std::int64_t low = first, high = first + length - 1;
     if (buttonsShown) {
         for (const cButton* button : {&m_prev, &m_next}) {
-            top = std::min<std::int64_t>(top, button->GetY());
-            bottom = std::max<std::int64_t>(bottom, std::int64_t(button->GetY()) + button->GetHeight() - 1);
+            const auto [start, size] = along(*button);
+            low = std::min(low, start);
+            high = std::max(high, start + size - 1);
         }
     }
-    return std::uint32_t(std::max<std::int64_t>(0, bottom - top + 1));
+    return std::uint32_t(std::max<std::int64_t>(0, high - low + 1));
 }
 
 } // namespace Lumra

@@ -5,6 +5,7 @@
 #include "ui/StaticText.h"
 
 #include <cstdint>
+#include <utility>
 #include <string>
 
 namespace Lumra {
@@ -61,6 +62,10 @@ public:
     bool buttonsShown = true;
 
 private:
+    // From the first to the last pixel of the label and, while shown, the
+    // buttons along one axis; `along` gives a piece's start and length on it.
+    std::uint32_t Span(std::pair<std::int64_t, std::int64_t> (*along)(const cUIBoxWithFP&)) const;
+
     cButton m_prev;
     cButton m_next;
     cStaticText m_label;

@@ -1,5 +1,7 @@
 #include "ui/PageList.h"
 
+#include "ui/WindowMouse.h"
+
 #include "platform/Window.h"
 #include "ui/EmptyNotice.h"
 #include "ui/UIManager.h"
@@ -253,12 +255,9 @@ std::vector<cButton*> cPageList::PageItems() const
 
 bool cPageList::ProcessInput()
 {
-    if (!m_enabled || m_window == nullptr) {
-        return true;
-    }
-    UIInputEvent event{};
+    UIInputEvent event;
     int count = 0;
-    if (!m_window->GetMouseState(&event, &count)) {
+    if (!m_enabled || !ReadWindowMouse(m_window, event, count)) {
         return true;
     }
     if (!m_frame.ProcessInput(&event, count) || !m_pageBox.ProcessInput(&event, count)) {

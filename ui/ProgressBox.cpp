@@ -186,12 +186,25 @@ bool cProgressBox::SetMainMiddleImage(std::u16string_view file, std::uint32_t wi
     return loaded;
 }
 
-bool cProgressBox::SetMainRightImage(std::u16string_view file)
+bool cProgressBox::LoadCap(cImageBox& cap, std::u16string_view file, bool untinted)
 {
-    const bool loaded = m_mainRight.SetImageFile(0, file);
-    m_mainRight.SetVisible(true);
+    const bool loaded = cap.SetImageFile(0, file);
+    cap.SetVisible(true);
+    if (untinted) {
+        cap.SetColor(0xFFFFFFFFu);
+    }
     UpdateLayout();
     return loaded;
+}
+
+bool cProgressBox::SetMainLeftImage(std::u16string_view file)
+{
+    return LoadCap(m_mainLeft, file, false);
+}
+
+bool cProgressBox::SetMainRightImage(std::u16string_view file)
+{
+    return LoadCap(m_mainRight, file, false);
 }
 
 bool cProgressBox::SetBgMiddleImage(std::u16string_view file, std::uint32_t width)
@@ -208,20 +221,12 @@ bool cProgressBox::SetBgMiddleImage(std::u16string_view file, std::uint32_t widt
 
 bool cProgressBox::SetBgLeftImage(std::u16string_view file)
 {
-    const bool loaded = m_bgLeft.SetImageFile(0, file);
-    m_bgLeft.SetVisible(true);
-    m_bgLeft.SetColor(0xFFFFFFFFu);
-    UpdateLayout();
-    return loaded;
+    return LoadCap(m_bgLeft, file, true);
 }
 
 bool cProgressBox::SetBgRightImage(std::u16string_view file)
 {
-    const bool loaded = m_bgRight.SetImageFile(0, file);
-    m_bgRight.SetVisible(true);
-    m_bgRight.SetColor(0xFFFFFFFFu);
-    UpdateLayout();
-    return loaded;
+    return LoadCap(m_bgRight, file, true);
 }
 
 bool cProgressBox::SetBarWidth(std::uint32_t total)

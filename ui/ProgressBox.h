@@ -35,6 +35,7 @@ public:
     virtual bool SetColor(std::uint32_t argb);
     virtual void SetDepth(std::int32_t depth);
 
+    bool SetMainLeftImage(std::u16string_view file);
     bool SetMainMiddleImage(std::u16string_view file, std::uint32_t width);
     bool SetMainRightImage(std::u16string_view file);
     bool SetBgMiddleImage(std::u16string_view file, std::uint32_t width);
@@ -73,6 +74,10 @@ public:
     bool backgroundFirst = false;
 
 protected:
+    // Loads one cap, shows it and lays the bar out again. The background's
+    // caps are drawn untinted.
+    bool LoadCap(cImageBox& cap, std::u16string_view file, bool untinted);
+
     // The pieces in the order they are queued.
     std::array<cUIBoxWithFP*, 7> DrawOrder();
     static std::uint32_t Nearest(std::uint32_t width, float value);

@@ -1,5 +1,7 @@
 #include "ui/ResizingBox.h"
 
+#include "ui/LayoutFile.h"
+
 #include "framework/LoadFailure.h"
 #include "framework/FileUtil.h"
 #include "framework/Log.h"
@@ -121,16 +123,13 @@ bool cResizingBox::LoadXML(cRenderer* renderer, const char16_t* file, std::int32
     }
     std::unique_ptr<char[]> buffer;
     std::size_t length = 0;
-    if (!LoadFileToMemory(std::u16string_view(file), buffer, &length)) {
-        ReportLoadFailure(u"cResizingBox::LoadXML", std::u16string_view(file),
-                          u"the file is missing or cannot be read");
+    if (!ReadLayoutFile(u"cResizingBox::LoadXML", file, buffer, length)) {
         return false;
     }
     pugi::xml_document document;
     if (const pugi::xml_parse_result parsed = document.load_buffer(buffer.get(), length); !parsed) {
         // A malformed layout builds no frame; the old one stays.
-        ReportLoadFailure(u"cResizingBox::LoadXML", std::u16string_view(file),
-                          u"not well-formed XML (" + FromUtf8(parsed.description()) + u")");
+        ReportMalformedLayout(u"cResizingBox::LoadXML", file, parsed.description());
         return false;
     }
     const pugi::xml_node root = document.child("ResizingBox");

@@ -95,28 +95,33 @@ void cScrollText::TakeExtent()
     m_scrollBar.UpdateThumb();
 }
 
-bool cScrollText::AddTextW(std::int32_t x, std::int32_t y, std::u16string_view text, std::uint32_t argb, bool replace)
+template <typename StringT>
+bool cScrollText::AddLine(std::vector<Line<StringT>>& lines, std::int32_t x, std::int32_t y,
+                          std::basic_string_view<typename StringT::value_type> text, std::uint32_t argb, bool replace)
 {
     if (replace) {
-        m_linesW.clear();
+        lines.clear();
         m_scrollBar.ResetScroll();
     }
-    const bool ok = DrawTextW(x, y, text, argb, replace, false);
-    m_linesW.push_back({x, y, std::u16string(text), argb});
+    bool ok;
+    if constexpr (sizeof(typename StringT::value_type) == 1) {
+        ok = DrawTextA(x, y, text, argb, replace, false);
+    } else {
+        ok = DrawTextW(x, y, text, argb, replace, false);
+    }
+    lines.push_back({x, y, StringT(text), argb});
     TakeExtent();
     return ok;
 }
 
+bool cScrollText::AddTextW(std::int32_t x, std::int32_t y, std::u16string_view text, std::uint32_t argb, bool replace)
+{
+    return AddLine(m_linesW, x, y, text, argb, replace);
+}
+
 bool cScrollText::AddTextA(std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t argb, bool replace)
 {
-    if (replace) {
-        m_linesA.clear();
-        m_scrollBar.ResetScroll();
-    }
-    const bool ok = DrawTextA(x, y, text, argb, replace, false);
-    m_linesA.push_back({x, y, std::string(text), argb});
-    TakeExtent();
-    return ok;
+    return AddLine(m_linesA, x, y, text, argb, replace);
 }
 
 template <typename StringT> bool cScrollText::RedrawLines(const std::vector<Line<StringT>>& lines, bool& replace)

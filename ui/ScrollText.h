@@ -46,6 +46,11 @@ public:
 private:
     void TakeExtent();
     template <typename StringT> bool RedrawLines(const std::vector<Line<StringT>>& lines, bool& replace);
+    // Draws a text and keeps it as a line, after the others unless it
+    // replaces them (and resets the scroll).
+    template <typename StringT>
+    bool AddLine(std::vector<Line<StringT>>& lines, std::int32_t x, std::int32_t y,
+                 std::basic_string_view<typename StringT::value_type> text, std::uint32_t argb, bool replace);
 
     std::vector<Line<std::string>> m_linesA;
     std::vector<Line<std::u16string>> m_linesW;

@@ -1,17 +1,13 @@
 #include "ui/StaticTextWithProgress.h"
 
+#include "ui/QuestBar.h"
+
 #include <algorithm>
 
 namespace Lumra {
 
 namespace {
 
-constexpr char16_t kBgLeft[] = u"ResourceFiles/Quest/quest_progress_bar_bg_l.lsf";
-constexpr char16_t kBgMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_bg_m.lsf";
-constexpr char16_t kBgRight[] = u"ResourceFiles/Quest/quest_progress_bar_bg_r.lsf";
-constexpr char16_t kMainLeft[] = u"ResourceFiles/Quest/quest_progress_bar_main_l.lsf";
-constexpr char16_t kMainMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf";
-constexpr char16_t kMainRight[] = u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf";
 constexpr char16_t kMark[] = u"ResourceFiles/Quest/quest_mark.lsf";
 constexpr std::uint32_t kProgressBarHeight = 24;
 constexpr std::int32_t kBarFontSize = 11;
@@ -52,27 +48,11 @@ bool cStaticTextWithProgress::AddProgressBar(std::uint32_t width, const std::str
                                              std::uint32_t labelOutlineColor)
 {
     auto& bar = *m_bars.emplace_back(std::make_unique<cProgressBox>());
-    if (!bar.Create(m_renderer, width, kProgressBarHeight, fontName.c_str(), kBarFontSize)) {
+    if (!bar.Create(m_renderer, width, kProgressBarHeight, fontName.c_str(), kBarFontSize) ||
+        !DressQuestBar(bar, width)) {
         return false;
     }
-    // The progress box has no setter for its left caps: loaded directly.
-    if (!bar.BgLeft().SetImageFile(0, kBgLeft)) {
-        return false;
-    }
-    bar.BgLeft().SetVisible(true);
     bar.BgLeft().SetColor(0xFFFFFFFFu);
-    bar.UpdateLayout();
-    if (!bar.SetBgMiddleImage(kBgMiddle, width) || !bar.SetBgRightImage(kBgRight)) {
-        return false;
-    }
-    if (!bar.MainLeft().SetImageFile(0, kMainLeft)) {
-        return false;
-    }
-    bar.MainLeft().SetVisible(true);
-    bar.UpdateLayout();
-    if (!bar.SetMainMiddleImage(kMainMiddle, width) || !bar.SetMainRightImage(kMainRight)) {
-        return false;
-    }
     bar.backgroundFirst = true;
     bar.SetBarWidth(width);
     bar.Label().SetTextStyle(kTextOutline);

@@ -1,5 +1,7 @@
 #include "ui/UIBox.h"
 
+#include "ui/FlatDrawState.h"
+
 #include "framework/SingleTone.h"
 #include "graphics/Matrix4.h"
 #include "graphics/RenderTarget.h"
@@ -18,13 +20,6 @@ namespace Lumra {
 namespace {
 
 constexpr std::uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
-
-// Drawing state saved around a box's draw.
-struct SavedDrawState {
-    int cull = 0;
-    cMatrix4 world, projection, view;
-    bool depthTest = false, depthWrite = false;
-};
 
 } // namespace
 
@@ -476,21 +471,8 @@ bool cUIBoxWithFP::Draw()
         return true;
     }
     cRenderer& r = *m_renderer;
-    SavedDrawState saved;
-    saved.cull = r.GetCullMode();
-    r.GetWorldMatrix(&saved.world);
-    r.GetProjectionMatrix(&saved.projection);
-    r.GetViewMatrix(&saved.view);
-    saved.depthTest = r.GetDepthTest();
-    saved.depthWrite = r.GetDepthWrite();
-    r.SetCullMode(m_cullMode);
-    r.SetLighting(false);
-    r.EnableLight0(0, false);
-    r.SetDepthTest(false);
-    r.SetDepthWrite(false);
-    r.SetAlphaBlend(m_alphaBlend);
-    ViewportDesc viewport;
-    r.GetViewport(&viewport);
+    cFlatDrawState saved(r, m_cullMode, m_alphaBlend);
+    const ViewportDesc& viewport = saved.Viewport();
 
     cMatrix4 projection;
     projection.m[0][0] = 2.0f / float(LogicalScreenSize().width);
@@ -500,18 +482,11 @@ bool cUIBoxWithFP::Draw()
     r.SetProjectionMatrix(projection);
     r.LookAt(cVector3(0.0f, 0.0f, -50.0f), cVector3(0.0f, 0.0f, 0.0f), cVector3(0.0f, 1.0f, 0.0f));
     cMatrix4 world;
-    ComputeWorld(saved.world, float(viewport.width), float(viewport.height), false, world);
+    ComputeWorld(saved.SavedWorld(), float(viewport.width), float(viewport.height), false, world);
     r.SetWorldMatrix(world);
     const bool drawn = DrawQuadBuffers();
 
-    r.SetCullMode(saved.cull);
-    r.SetWorldMatrix(saved.world);
-    r.SetProjectionMatrix(saved.projection);
-    r.SetViewMatrix(saved.view);
-    r.SetDepthTest(saved.depthTest);
-    r.SetDepthWrite(saved.depthWrite);
-    r.SetLighting(true);
-    r.EnableLight0(0, true);
+    saved.Restore();
     (void)drawn;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "ui/UIShader.h"
 
+#include "ui/FlatDrawState.h"
+
 #include "framework/FileUtil.h"
 #include "framework/LoadFailure.h"
 #include "framework/SingleTone.h"
@@ -339,21 +341,8 @@ bool cUIBoxWithShader::Draw()
         return false;
     }
 
-    const int savedCull = r.GetCullMode();
-    cMatrix4 savedWorld, savedProjection, savedView;
-    r.GetWorldMatrix(&savedWorld);
-    r.GetProjectionMatrix(&savedProjection);
-    r.GetViewMatrix(&savedView);
-    const bool savedDepthTest = r.GetDepthTest();
-    const bool savedDepthWrite = r.GetDepthWrite();
-    r.SetCullMode(m_cullMode);
-    r.SetLighting(false);
-    r.EnableLight0(0, false);
-    r.SetDepthTest(false);
-    r.SetDepthWrite(false);
-    r.SetAlphaBlend(m_alphaBlend);
-    ViewportDesc viewport;
-    r.GetViewport(&viewport);
+    cFlatDrawState saved(r, m_cullMode, m_alphaBlend);
+    const ViewportDesc& viewport = saved.Viewport();
 
     bool ok = variant->shader->SetTechnique(variant->technique);
     if (ok) {
@@ -367,7 +356,7 @@ bool cUIBoxWithShader::Draw()
         cMatrix4 view;
         r.GetViewMatrix(&view);
         cMatrix4 world;
-        ComputeWorld(savedWorld, float(viewport.width), float(viewport.height), true, world);
+        ComputeWorld(saved.SavedWorld(), float(viewport.width), float(viewport.height), true, world);
         ok = variant->shader->SetMatrix(variant->wvp, world * view * projection) && manager.SetWorldParam(world) &&
              manager.BindScreenTextures(GetX(), GetY(), GetWidth(), GetHeight()) &&
              manager.SetScreenSizeParam(viewport.width, viewport.height) && manager.BeginPass();
@@ -380,14 +369,7 @@ bool cUIBoxWithShader::Draw()
         }
     }
 
-    r.SetDepthTest(savedDepthTest);
-    r.SetDepthWrite(savedDepthWrite);
-    r.SetWorldMatrix(savedWorld);
-    r.SetProjectionMatrix(savedProjection);
-    r.SetViewMatrix(savedView);
-    r.SetLighting(true);
-    r.EnableLight0(0, true);
-    r.SetCullMode(savedCull);
+    saved.Restore();
     return ok;
 }
 

@@ -11,13 +11,15 @@
 #include "sound/SoundFactory.h"
 
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace Lumra {
 namespace {
 
+using TestKit::kJapaneseFont;
 using TestKit::kLatinFont;
-const std::string kJapaneseFont = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 
 class ButtonBarTest : public TestKit::ControlFixture {
 protected:
@@ -31,6 +33,14 @@ protected:
     void Add(cButtonBar& bar, std::int32_t group, std::int32_t key, std::uint32_t w = 64, std::uint32_t h = 64)
     {
         ASSERT_TRUE(bar.AddButton(group, key, Image(w, h), kLatinFont, 15, 64, 64));
+    }
+    // A bottom bar with 64 x 64 buttons at these (group, key) places.
+    void MakeBar(cButtonBar& bar, std::initializer_list<std::pair<std::int32_t, std::int32_t>> buttons)
+    {
+        MakeBar(bar);
+        for (const auto& [group, key] : buttons) {
+            Add(bar, group, key);
+        }
     }
     static std::vector<std::int32_t> Xs(const cButtonBar& bar, std::int32_t group)
     {
@@ -95,8 +105,7 @@ TEST_F(ButtonBarTest, ButtonsTakeTheirSlotsOnEveryDockEdge)
 TEST_F(ButtonBarTest, GroupsShareTheirPlacesAndOnlyTheCurrentOneShows)
 {
     cButtonBar bar;
-    MakeBar(bar);
-    Add(bar, 0, 0);
+    MakeBar(bar, {{0, 0}});
     Add(bar, 2, 0, 96, 64); // a wider group lays out with its own gap
     EXPECT_EQ(bar.GetButton(0, 0)->GetX(), 117);
     EXPECT_EQ(bar.GetButton(2, 0)->GetX(), (1024 - 5 * 96) / 6);
@@ -114,10 +123,7 @@ TEST_F(ButtonBarTest, GroupsShareTheirPlacesAndOnlyTheCurrentOneShows)
 TEST_F(ButtonBarTest, GroupSwitchSlidesOverThreeHundredMilliseconds)
 {
     cButtonBar bar;
-    MakeBar(bar);
-    Add(bar, 0, 0);
-    Add(bar, 1, 1);
-    Add(bar, 3, 0);
+    MakeBar(bar, {{0, 0}, {1, 1}, {3, 0}});
     const std::int32_t home0 = 117, home1 = 298;
     struct Milestone {
         std::uint32_t ms;
@@ -186,9 +192,7 @@ TEST_F(ButtonBarTest, AVerticalBarSlidesAlongItsHeight)
 TEST_F(ButtonBarTest, ASlideEndsOnlyWhenTheBarGetsInput)
 {
     cButtonBar bar;
-    MakeBar(bar);
-    Add(bar, 0, 0);
-    Add(bar, 1, 0);
+    MakeBar(bar, {{0, 0}, {1, 0}});
     bar.SwitchGroup(1);
     clock.now += 5000;
     EXPECT_TRUE(bar.IsSliding());
@@ -205,9 +209,7 @@ TEST_F(ButtonBarTest, ASlideEndsOnlyWhenTheBarGetsInput)
 TEST_F(ButtonBarTest, NoButtonCanBeClickedDuringASlide)
 {
     cButtonBar bar;
-    MakeBar(bar);
-    Add(bar, 0, 0);
-    Add(bar, 1, 0);
+    MakeBar(bar, {{0, 0}, {1, 0}});
     const std::uint32_t start = clock.now;
     bar.SwitchGroup(1);
     // The new button comes in over the old one's place at 300 ms; until then
@@ -230,10 +232,7 @@ TEST_F(ButtonBarTest, NoButtonCanBeClickedDuringASlide)
 TEST_F(ButtonBarTest, DefaultEnableTakesEffectWhenASlideEndsButNotOnASwitchToTheSameGroup)
 {
     cButtonBar bar;
-    MakeBar(bar);
-    Add(bar, 0, 0);
-    Add(bar, 1, 0);
-    Add(bar, 1, 1);
+    MakeBar(bar, {{0, 0}, {1, 0}, {1, 1}});
     ASSERT_TRUE(bar.SetButtonDefaultEnable(1, 1, false));
     EXPECT_FALSE(bar.SetButtonDefaultEnable(1, 4, false));
     bar.SwitchGroup(1);
@@ -252,10 +251,7 @@ TEST_F(ButtonBarTest, DefaultEnableTakesEffectWhenASlideEndsButNotOnASwitchToThe
 TEST_F(ButtonBarTest, ReAddingAKeyReplacesTheButtonInPlace)
 {
     cButtonBar bar;
-    MakeBar(bar);
-    Add(bar, 0, 0);
-    Add(bar, 0, 1);
-    Add(bar, 0, 2);
+    MakeBar(bar, {{0, 0}, {0, 1}, {0, 2}});
     const cAlarmButton* before = bar.GetButton(0, 1);
     Add(bar, 0, 1, 80, 64);
     ASSERT_EQ(bar.Entries().size(), 3u);
@@ -302,10 +298,7 @@ TEST_F(ButtonBarTest, RemovingButtonsAndLookupsOfMissingOnes)
 TEST_F(ButtonBarTest, EnableGroupRemembersAndRestores)
 {
     cButtonBar bar;
-    MakeBar(bar);
-    Add(bar, 0, 0);
-    Add(bar, 0, 1);
-    Add(bar, 1, 0);
+    MakeBar(bar, {{0, 0}, {0, 1}, {1, 0}});
     ASSERT_TRUE(bar.SetButtonEnable(0, 1, false));
     bar.EnableGroup(0, false);
     EXPECT_FALSE(bar.GetButton(0, 0)->IsEnable());
@@ -319,9 +312,7 @@ TEST_F(ButtonBarTest, EnableGroupRemembersAndRestores)
 TEST_F(ButtonBarTest, AButtonHeldThroughAGroupSwitchComesBackToItsPlace)
 {
     cButtonBar bar;
-    MakeBar(bar);
-    Add(bar, 0, 0);
-    Add(bar, 1, 0);
+    MakeBar(bar, {{0, 0}, {1, 0}});
     Feed(bar, kMouseLeftPressed, 130, 680);
     ASSERT_EQ(bar.GetButton(0, 0)->GetX(), 118) << "pressed: shifted by a pixel";
     for (std::int32_t group : {1, 0}) {
@@ -336,9 +327,7 @@ TEST_F(ButtonBarTest, AButtonHeldThroughAGroupSwitchComesBackToItsPlace)
 TEST_F(ButtonBarTest, ClicksReachTheCurrentGroupsButtons)
 {
     cButtonBar bar;
-    MakeBar(bar);
-    Add(bar, 0, 0);
-    Add(bar, 0, 1);
+    MakeBar(bar, {{0, 0}, {0, 1}});
     Feed(bar, kMouseLeftPressed, 300, 700);
     EXPECT_EQ(bar.GetButtonState(0, 1), kControlPressed);
     Feed(bar, kMouseLeftReleased, 300, 700);
@@ -353,8 +342,7 @@ TEST_F(ButtonBarTest, ButtonSoundIsThePressedStatesSound)
     cRecordingSoundDevice device;
     cSoundFactory factory(device);
     cButtonBar bar;
-    MakeBar(bar);
-    Add(bar, 0, 0);
+    MakeBar(bar, {{0, 0}});
     ASSERT_TRUE(bar.SetButtonSound(0, 0, u"ResourceFiles/Sounds/select03.wav", &factory));
     const cSound* sound = bar.GetButton(0, 0)->GetSound(kControlPressed);
     ASSERT_NE(sound, nullptr);
@@ -437,8 +425,7 @@ TEST_F(ButtonBarTest, ALabelTooLongForItsTabStepsDownUntilItFitsOnOneLine)
 TEST_F(ButtonBarTest, AlarmBalloonFollowsItsTextAndHidesWhenEmpty)
 {
     cButtonBar bar;
-    MakeBar(bar);
-    Add(bar, 0, 0);
+    MakeBar(bar, {{0, 0}});
     EXPECT_EQ(bar.GetButton(0, 0)->GetAlarm(), nullptr) << "no balloons before the alarm style";
     bar.SetAlarmStyle(kLatinFont.c_str(), 56, 2, 0xFF000000u);
     Add(bar, 0, 1);

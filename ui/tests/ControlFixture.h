@@ -8,6 +8,8 @@
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
+#include "GameFonts.h"
+#include "SolidPng.h"
 #include "UiRootFixture.h"
 
 #include "framework/GameClock.h"
@@ -22,8 +24,6 @@
 #include <string>
 
 namespace Lumra::TestKit {
-
-inline const std::string kLatinFont = "ResourceFiles/Fonts/DejaVuSans.ttf";
 
 constexpr UIInputEvent Ev(std::int32_t code, std::int32_t x, std::int32_t y)
 {
@@ -51,11 +51,7 @@ protected:
         const std::string name =
             "img" + std::to_string(width) + "x" + std::to_string(height) + "_" + std::to_string(argb) + ".png";
         const std::string path = dir.File(name);
-        ArgbImage image;
-        image.width = width;
-        image.height = height;
-        image.pixels.assign(std::size_t(width) * height, argb);
-        EXPECT_TRUE(WritePngFile(path, image));
+        EXPECT_TRUE(WriteSolidPng(path, width, height, argb));
         return FromUtf8(path);
     }
     // One frame's single event through any control.

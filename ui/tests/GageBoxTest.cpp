@@ -1,5 +1,6 @@
 #include "ui/GageBox.h"
 #include "ui/ProgressBox.h"
+#include "ui/QuestBar.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
 #include "UiRootFixture.h"
@@ -15,26 +16,12 @@
 namespace Lumra {
 namespace {
 
-constexpr char16_t kBgLeft[] = u"ResourceFiles/Quest/quest_progress_bar_bg_l.lsf";
-constexpr char16_t kBgMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_bg_m.lsf";
-constexpr char16_t kBgRight[] = u"ResourceFiles/Quest/quest_progress_bar_bg_r.lsf";
-constexpr char16_t kMainLeft[] = u"ResourceFiles/Quest/quest_progress_bar_main_l.lsf";
-constexpr char16_t kMainMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf";
-constexpr char16_t kMainRight[] = u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf";
-
 class GageBoxTest : public TestKit::UiRootFixture {
 protected:
     // A 200-wide bar with every piece dressed.
     void Dress(cProgressBox& bar)
     {
-        ASSERT_TRUE(bar.BgLeft().SetImageFile(0, kBgLeft));
-        bar.BgLeft().SetVisible(true);
-        ASSERT_TRUE(bar.SetBgMiddleImage(kBgMiddle, 200));
-        ASSERT_TRUE(bar.SetBgRightImage(kBgRight));
-        ASSERT_TRUE(bar.MainLeft().SetImageFile(0, kMainLeft));
-        bar.MainLeft().SetVisible(true);
-        ASSERT_TRUE(bar.SetMainMiddleImage(kMainMiddle, 200));
-        ASSERT_TRUE(bar.SetMainRightImage(kMainRight));
+        ASSERT_TRUE(DressQuestBar(bar, 200));
         ASSERT_TRUE(bar.SetPosition(40, 60));
     }
 
@@ -156,8 +143,8 @@ protected:
         GageBoxTest::SetUp();
         ASSERT_TRUE(gauge.Create(&renderer, 200, 16, nullptr, 0));
         Dress(gauge);
-        ASSERT_TRUE(gauge.SetIncreaseImage(kMainMiddle));
-        ASSERT_TRUE(gauge.SetDecreaseImage(kMainMiddle));
+        ASSERT_TRUE(gauge.SetIncreaseImage(kQuestBarMainMiddle));
+        ASSERT_TRUE(gauge.SetDecreaseImage(kQuestBarMainMiddle));
         width = gauge.MainMiddle().GetWidth();
     }
     std::uint32_t Nearest(float value) const { return std::uint32_t(float(width) * value + 0.5f); }
@@ -261,8 +248,8 @@ TEST_F(GaugeAnimationTest, ReloadingAnImageWhileAnimateIsOnStartsNoAnimation)
     gauge.SetAnimate(true);
     ASSERT_TRUE(gauge.SetValue(0.5f, false));
     ASSERT_EQ(StepsUntilIdle(), 42);
-    ASSERT_TRUE(gauge.SetMainMiddleImage(kMainMiddle, 200));
-    ASSERT_TRUE(gauge.SetIncreaseImage(kMainMiddle));
+    ASSERT_TRUE(gauge.SetMainMiddleImage(kQuestBarMainMiddle, 200));
+    ASSERT_TRUE(gauge.SetIncreaseImage(kQuestBarMainMiddle));
     EXPECT_FALSE(gauge.IsAnimating());
     EXPECT_FALSE(gauge.IncreaseOverlay().IsVisible());
     EXPECT_EQ(gauge.MainMiddle().GetDrawWidth(), Nearest(0.5f));

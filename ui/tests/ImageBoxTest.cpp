@@ -8,6 +8,7 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
+#include "SolidPng.h"
 #include "graphics/PngFile.h"
 #include "graphics/Texture.h"
 
@@ -36,11 +37,7 @@ protected:
     }
     void WriteImage(const std::string& name, std::uint32_t w, std::uint32_t h, std::uint32_t argb)
     {
-        ArgbImage image;
-        image.width = w;
-        image.height = h;
-        image.pixels.assign(std::size_t(w) * h, argb);
-        ASSERT_TRUE(WritePngFile(dir.File(name), image));
+        ASSERT_TRUE(TestKit::WriteSolidPng(dir.File(name), w, h, argb));
     }
     std::u16string Base() const { return FromUtf8(dir.Path().string() + "/"); }
     bool Load(cImageBox& box, const std::string& name, const std::string& xml, std::vector<std::int32_t>* ids)

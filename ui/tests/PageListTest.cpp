@@ -9,6 +9,7 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
+#include "SolidPng.h"
 #include "graphics/Freetype2.h"
 #include "graphics/PngFile.h"
 #include "graphics/SpriteFile.h"
@@ -60,11 +61,7 @@ protected:
     }
     void WriteImage(const std::string& name, std::uint32_t w, std::uint32_t h, std::uint32_t argb)
     {
-        ArgbImage image;
-        image.width = w;
-        image.height = h;
-        image.pixels.assign(std::size_t(w) * h, argb);
-        ASSERT_TRUE(WritePngFile(dir.File(name), image));
+        ASSERT_TRUE(TestKit::WriteSolidPng(dir.File(name), w, h, argb));
     }
     std::u16string File(const std::string& name) const { return FromUtf8(dir.File(name)); }
 

@@ -68,6 +68,17 @@ protected:
             Send(kMouseNone, 50, 100, 10);
         }
     }
+    // A slow drag 180 up, held long enough not to glide, then at rest:
+    // mid-list, so a flick either way stays inside the range.
+    void DragToMiddle()
+    {
+        Send(kMouseLeftPressed, 50, 190);
+        Send(kMouseLeftHeld, 50, 10);
+        clock.now += 400;
+        Send(kMouseLeftReleased, 50, 10, 0);
+        Send(kMouseNone, 50, 10, 0);
+        Idle(200);
+    }
     std::int32_t Offset() { return list.GetScrollBar().GetOffsetY(); }
 
     cScrollList list;
@@ -244,13 +255,7 @@ TEST_F(ScrollTest, FlickGlidesWithVelocityFromDistanceAndTime)
     };
     for (const Case& c : cases) {
         MakeList(20); // range 800
-        // Start mid-list so a flick in either direction is inside the range.
-        Send(kMouseLeftPressed, 50, 190);
-        Send(kMouseLeftHeld, 50, 10);
-        clock.now += 400;
-        Send(kMouseLeftReleased, 50, 10, 0);
-        Send(kMouseNone, 50, 10, 0);
-        Idle(200);
+        DragToMiddle();
         const std::int32_t start = Offset();
         ASSERT_EQ(start, -180);
         if (c.fromY < c.toY && c.fromY == 50) {
@@ -281,12 +286,7 @@ TEST_F(ScrollTest, FlickGlidesWithVelocityFromDistanceAndTime)
 TEST_F(ScrollTest, DownwardFlickIsLimitedToEightPixelsAStep)
 {
     MakeList(20);
-    Send(kMouseLeftPressed, 50, 190);
-    Send(kMouseLeftHeld, 50, 10);
-    clock.now += 400;
-    Send(kMouseLeftReleased, 50, 10, 0);
-    Send(kMouseNone, 50, 10, 0);
-    Idle(200);
+    DragToMiddle();
     Send(kMouseLeftPressed, 50, 10, 0);
     Send(kMouseLeftHeld, 50, 190, 200); // 13.85 without the limit
     Send(kMouseNone, 50, 190, 0);

@@ -23,6 +23,7 @@
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
 
+#include "ui/tests/GameFonts.h"
 #include "UiGlFixture.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +38,6 @@ namespace {
 constexpr std::uint32_t kWidth = 640;
 constexpr std::uint32_t kHeight = 480;
 constexpr std::uint32_t kBackdrop = 0xFF7BA86Au;
-const std::string kLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
-const std::string kJapanese = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 
 class cBarControlClock : public cClockSource {
 public:
@@ -107,8 +106,8 @@ struct Language {
 };
 
 const Language kLanguages[] = {
-    {"en", kLatin, {u"Eggs", u"Shop", u"Map", u"Book"}, {u"Low", u"Middle", u"High"}, u"Iron sword"},
-    {"ja", kJapanese, {u"たまご", u"お店", u"地図", u"図鑑"}, {u"低", u"中", u"高"}, u"鉄の剣"},
+    {"en", TestKit::kLatinFont, {u"Eggs", u"Shop", u"Map", u"Book"}, {u"Low", u"Middle", u"High"}, u"Iron sword"},
+    {"ja", TestKit::kJapaneseFont, {u"たまご", u"お店", u"地図", u"図鑑"}, {u"低", u"中", u"高"}, u"鉄の剣"},
 };
 
 TEST_F(BarControlPixelTest, BarComboInstallAndMultiSelectButtons)

@@ -21,6 +21,8 @@
 #include "platform/RecordingMessageBox.h"
 
 #include "ShootingBoxHost.h"
+#include "CheckBoxFace.h"
+#include "ui/tests/GameFonts.h"
 #include "UiGlFixture.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +39,6 @@ namespace {
 constexpr std::uint32_t kControlPixelWidth = 480;
 constexpr std::uint32_t kControlPixelHeight = 320;
 constexpr std::uint32_t kControlPixelClear = 0xFF204060u;
-const std::string kControlPixelLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
-const std::string kControlPixelJapanese = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 
 using ControlPixelTest = TestKit::cUiGlTest<kControlPixelWidth, kControlPixelHeight>;
 
@@ -50,8 +50,8 @@ TEST_F(ControlPixelTest, TextBoxesDrawGlyphsInsideTheirBounds)
         std::u16string text;
     };
     const Case cases[] = {
-        {"Latin", kControlPixelLatin, u"Wyrmhollow"},
-        {"Japanese", kControlPixelJapanese, u"竜の谷へようこそ"},
+        {"Latin", TestKit::kLatinFont, u"Wyrmhollow"},
+        {"Japanese", TestKit::kJapaneseFont, u"竜の谷へようこそ"},
     };
     for (const Case& c : cases) {
         cStaticText box;
@@ -87,7 +87,7 @@ TEST_F(ControlPixelTest, ATextDrawnOverAnUploadedOneKeepsBoth)
     const auto make = [&](cStaticText& box) {
         ASSERT_TRUE(box.Create(m_renderer.get(), 120, 30));
         box.SetTextOnly(true);
-        ASSERT_TRUE(box.LoadFont(kControlPixelLatin, 20));
+        ASSERT_TRUE(box.LoadFont(TestKit::kLatinFont, 20));
     };
     cStaticText both, left, right;
     make(both);
@@ -118,33 +118,6 @@ TEST_F(ControlPixelTest, ATextDrawnOverAnUploadedOneKeepsBoth)
     ASSERT_TRUE(both.EraseText());
     const std::vector<std::uint32_t> erased = both.GetPixels();
     EXPECT_EQ(std::count(erased.begin(), erased.end(), 0u), std::ptrdiff_t(erased.size()));
-}
-
-// A check box or radio face: 24 x 24, paper with an ink rim; frames 3 to 5
-// carry the gold mark, 6 is the grey disabled face.
-ArgbImage ControlPixelFace(bool round, int frame)
-{
-    ArgbImage image;
-    image.width = image.height = 24;
-    image.pixels.assign(24 * 24, 0);
-    for (int y = 0; y < 24; ++y) {
-        for (int x = 0; x < 24; ++x) {
-            const double dx = x - 11.5, dy = y - 11.5;
-            const double d = round ? std::sqrt(dx * dx + dy * dy) : std::max(std::fabs(dx), std::fabs(dy));
-            std::uint32_t argb = 0;
-            if (d <= 11.5) {
-                argb = d > 9.5 ? 0xFF3B2519u
-                               : (frame == 6                 ? 0xFFAAA59Bu
-                                  : frame == 1 || frame == 4 ? 0xFFE6D1AAu
-                                                             : 0xFFF7EBD3u);
-                if (frame >= 3 && frame <= 5 && d <= 5.5) {
-                    argb = 0xFFF2C14Eu;
-                }
-            }
-            image.At(std::uint32_t(x), std::uint32_t(y)) = argb;
-        }
-    }
-    return image;
 }
 
 struct Scene {
@@ -182,15 +155,12 @@ struct ControlPixelTexts {
 TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
 {
     TestKit::cTempDir dir;
-    for (int i = 0; i < 7; ++i) {
-        ASSERT_TRUE(WritePngFile(dir.File("check" + std::to_string(i) + ".png"), ControlPixelFace(false, i)));
-        ASSERT_TRUE(WritePngFile(dir.File("radio" + std::to_string(i) + ".png"), ControlPixelFace(true, i)));
-    }
+    TestKit::WriteCheckBoxFaces(dir);
     const ControlPixelTexts languages[] = {
-        {"ui_controls_en.png", kControlPixelLatin, u"Dragon care", u"Start", u"Music on", u"Slow", u"Fast",
+        {"ui_controls_en.png", TestKit::kLatinFont, u"Dragon care", u"Start", u"Music on", u"Slow", u"Fast",
          u"Give up this stage? What you found on it so far is lost.", u"Yes", u"No", u"Gather moonherbs", u"3 / 5",
          u"Notice"},
-        {"ui_controls_ja.png", kControlPixelJapanese, u"ドラゴンのお世話", u"開始", u"音楽をかける", u"ゆっくり",
+        {"ui_controls_ja.png", TestKit::kJapaneseFont, u"ドラゴンのお世話", u"開始", u"音楽をかける", u"ゆっくり",
          u"はやく", u"このステージをあきらめますか？ここまでに見つけたものは失われます。", u"はい", u"いいえ",
          u"月光草をあつめる", u"3 / 5", u"お知らせ"},
     };
@@ -218,9 +188,7 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
         s.button.SetPosition(176, 232);
 
         ASSERT_TRUE(s.check.Create(m_renderer.get(), 24, 24));
-        for (int i = 0; i < 6; ++i) {
-            ASSERT_TRUE(s.check.AddImageFile(FromUtf8(dir.File("check" + std::to_string(i) + ".png"))));
-        }
+        TestKit::LoadCheckBoxFaces(s.check, dir, false, 6);
         s.check.SetPosition(90, 96);
         s.check.SetChecked(true);
         const auto label = [&](cStaticText& text, const std::u16string& caption, std::int32_t x, std::int32_t y,
@@ -235,9 +203,7 @@ TEST_F(ControlPixelTest, WindowWithEveryControlInEnglishAndJapanese)
         ASSERT_TRUE(s.radioA.Create(m_renderer.get(), 24, 24));
         ASSERT_TRUE(s.radioB.Create(m_renderer.get(), 24, 24));
         for (cRadioBox* r : {&s.radioA, &s.radioB}) {
-            for (int i = 0; i < 7; ++i) {
-                ASSERT_TRUE(r->AddImageFile(FromUtf8(dir.File("radio" + std::to_string(i) + ".png"))));
-            }
+            TestKit::LoadCheckBoxFaces(*r, dir, true, 7);
         }
         s.radioA.SetGroupStart(true);
         s.radioA.SetPosition(90, 140);
@@ -334,12 +300,12 @@ TEST_F(ControlPixelTest, ScrollListSpinAndEditFieldsInEnglishAndJapanese)
     };
     const Lang languages[] = {
         {"ui_scroll_spin_edit_en.png",
-         kControlPixelLatin,
+         TestKit::kLatinFont,
          {u"Hearthling Drake", u"Brookfin Wyvern", u"Mossback Wyrm", u"Sprig Wyrmling", u"Pebble Drakelet",
           u"Ashen Salamander"},
          u"Wyrmhollow"},
         {"ui_scroll_spin_edit_ja.png",
-         kControlPixelJapanese,
+         TestKit::kJapaneseFont,
          {u"ハースリング・ドレイク", u"ブルックフィン", u"モスバック", u"スプリグ", u"ペブル", u"アッシェン"},
          u"竜の谷へようこそ"},
     };

@@ -2,6 +2,7 @@
 #include "ui/AnimationFrameText.h"
 #include "ui/Button.h"
 #include "ui/GageBox.h"
+#include "ui/QuestBar.h"
 #include "ui/ResizingBox.h"
 #include "ui/ScreenBox.h"
 #include "ui/ScrollSelector.h"
@@ -18,6 +19,7 @@
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
 
+#include "ui/tests/GameFonts.h"
 #include "UiGlFixture.h"
 
 #include <gtest/gtest.h>
@@ -33,27 +35,12 @@ namespace {
 constexpr std::uint32_t kGaugePixelWidth = 480;
 constexpr std::uint32_t kGaugePixelHeight = 320;
 constexpr std::uint32_t kGaugePixelClear = 0xFF204060u;
-const std::string kGaugePixelLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
-
-constexpr char16_t kBgLeft[] = u"ResourceFiles/Quest/quest_progress_bar_bg_l.lsf";
-constexpr char16_t kBgMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_bg_m.lsf";
-constexpr char16_t kBgRight[] = u"ResourceFiles/Quest/quest_progress_bar_bg_r.lsf";
-constexpr char16_t kMainLeft[] = u"ResourceFiles/Quest/quest_progress_bar_main_l.lsf";
-constexpr char16_t kMainMiddle[] = u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf";
-constexpr char16_t kMainRight[] = u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf";
 
 class GaugePixelTest : public TestKit::cUiGlTest<kGaugePixelWidth, kGaugePixelHeight> {
 protected:
     void Dress(cProgressBox& bar, std::uint32_t width, std::int32_t x, std::int32_t y)
     {
-        ASSERT_TRUE(bar.BgLeft().SetImageFile(0, kBgLeft));
-        bar.BgLeft().SetVisible(true);
-        ASSERT_TRUE(bar.SetBgMiddleImage(kBgMiddle, width));
-        ASSERT_TRUE(bar.SetBgRightImage(kBgRight));
-        ASSERT_TRUE(bar.MainLeft().SetImageFile(0, kMainLeft));
-        bar.MainLeft().SetVisible(true);
-        ASSERT_TRUE(bar.SetMainMiddleImage(kMainMiddle, width));
-        ASSERT_TRUE(bar.SetMainRightImage(kMainRight));
+        ASSERT_TRUE(DressQuestBar(bar, width));
         bar.backgroundFirst = true;
         bar.SetDepth(900);
         ASSERT_TRUE(bar.SetPosition(x, y));
@@ -69,7 +56,7 @@ TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
     cProgressBox bars[3];
     const float values[] = {1.0f, 0.5f, 0.0f};
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(bars[i].Create(m_renderer.get(), 160, 16, kGaugePixelLatin.c_str(), 12));
+        ASSERT_TRUE(bars[i].Create(m_renderer.get(), 160, 16, TestKit::kLatinFont.c_str(), 12));
         Dress(bars[i], 160, 30, 20 + 30 * i);
         ASSERT_TRUE(bars[i].SetValue(values[i], false));
         ASSERT_TRUE(bars[i].SetText(i == 1 ? u"50%" : u"", 0xFFFFFFFFu));
@@ -77,7 +64,7 @@ TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
     cGageBox gauge;
     ASSERT_TRUE(gauge.Create(m_renderer.get(), 160, 16, nullptr, 0));
     Dress(gauge, 160, 30, 110);
-    ASSERT_TRUE(gauge.SetDecreaseImage(kMainMiddle));
+    ASSERT_TRUE(gauge.SetDecreaseImage(kQuestBarMainMiddle));
     gauge.DecreaseOverlay().SetColor(0xFFE04030u);
     gauge.SetAnimate(true);
     ASSERT_TRUE(gauge.SetValue(0.3f, false));
@@ -89,7 +76,7 @@ TEST_F(GaugePixelTest, GaugesFramesAnimationAndCarousel)
     cResizingBox frame;
     ASSERT_TRUE(frame.LoadXML(m_renderer.get(), u"ResourceFiles/Common/PopupWnd.xml", 180, 90));
     ASSERT_TRUE(frame.SetPosition(260, 20));
-    ASSERT_TRUE(frame.LoadFont(kGaugePixelLatin, 14));
+    ASSERT_TRUE(frame.LoadFont(TestKit::kLatinFont, 14));
     ASSERT_TRUE(frame.DrawTextW(20, 34, u"Nine pieces", 0xFF000000u, true, false));
     cResizingBox bar;
     ASSERT_TRUE(bar.LoadXML(m_renderer.get(), u"ResourceFiles/Common/PopupWnd.xml", 120, 40));

@@ -14,6 +14,7 @@
 #include "ui/IconButton.h"
 #include "ui/IconTextBox.h"
 #include "ui/InstallButton.h"
+#include "ui/QuestBar.h"
 #include "ui/LoadingBox.h"
 #include "ui/MessageBox.h"
 #include "ui/MultiImageBox.h"
@@ -44,6 +45,8 @@
 #include "platform/RecordingWindow.h"
 
 #include "ShootingBoxHost.h"
+#include "CheckBoxFace.h"
+#include "ui/tests/GameFonts.h"
 #include "UiGlFixture.h"
 
 #include <gtest/gtest.h>
@@ -60,34 +63,8 @@ namespace {
 
 constexpr std::uint32_t kToolkitScreenshotWidth = 1280;
 constexpr std::uint32_t kToolkitScreenshotHeight = 800;
-const std::string kToolkitScreenshotLatin = "ResourceFiles/Fonts/DejaVuSans.ttf";
-const std::string kToolkitScreenshotJapanese = "ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 constexpr std::uint32_t kInk = 0xFF3B2519u;
 constexpr std::uint32_t kPaper = 0xFFF7EBD3u;
-
-// A check box or radio face: 24 x 24, paper with an ink rim; frames 3 to 5
-// carry the gold mark, 6 is the grey disabled face.
-ArgbImage ToolkitScreenshotFace(bool round, int frame)
-{
-    ArgbImage image;
-    image.width = image.height = 24;
-    image.pixels.assign(24 * 24, 0);
-    for (int y = 0; y < 24; ++y) {
-        for (int x = 0; x < 24; ++x) {
-            const double dx = x - 11.5, dy = y - 11.5;
-            const double d = round ? std::sqrt(dx * dx + dy * dy) : std::max(std::fabs(dx), std::fabs(dy));
-            std::uint32_t argb = 0;
-            if (d <= 11.5) {
-                argb = d > 9.5 ? kInk : (frame == 6 ? 0xFFAAA59Bu : frame == 1 || frame == 4 ? 0xFFE6D1AAu : kPaper);
-                if (frame >= 3 && frame <= 5 && d <= 5.5) {
-                    argb = 0xFFF2C14Eu;
-                }
-            }
-            image.At(std::uint32_t(x), std::uint32_t(y)) = argb;
-        }
-    }
-    return image;
-}
 
 struct ToolkitScreenshotTexts {
     const char* language;
@@ -214,10 +191,7 @@ struct Toolkit {
 TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
 {
     TestKit::cTempDir dir;
-    for (int i = 0; i < 7; ++i) {
-        ASSERT_TRUE(WritePngFile(dir.File("check" + std::to_string(i) + ".png"), ToolkitScreenshotFace(false, i)));
-        ASSERT_TRUE(WritePngFile(dir.File("radio" + std::to_string(i) + ".png"), ToolkitScreenshotFace(true, i)));
-    }
+    TestKit::WriteCheckBoxFaces(dir);
     // A multi image from one layout: the egg icon and its mark, each at its
     // own offset (at the depth of every other control, so the message box's
     // dimming covers it too).
@@ -231,7 +205,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
 
     const ToolkitScreenshotTexts languages[] = {
         {"en",
-         kToolkitScreenshotLatin,
+         TestKit::kLatinFont,
          u"Wyrmhollow toolkit",
          u"Start",
          u"Music on",
@@ -259,7 +233,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
          u"Yes",
          u"No"},
         {"ja",
-         kToolkitScreenshotJapanese,
+         TestKit::kJapaneseFont,
          u"ワームホロウの部品",
          u"開始",
          u"音楽をかける",
@@ -316,9 +290,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
                            0xFFFFFFFFu, true, true);
         k.button.SetPosition(44, 84);
         ASSERT_TRUE(k.check.Create(r, 24, 24));
-        for (int i = 0; i < 6; ++i) {
-            ASSERT_TRUE(k.check.AddImageFile(FromUtf8(dir.File("check" + std::to_string(i) + ".png"))));
-        }
+        TestKit::LoadCheckBoxFaces(k.check, dir, false, 6);
         k.check.SetPosition(190, 94);
         k.check.SetChecked(true);
         const auto label = [&](cStaticText& text, const std::u16string& caption, std::int32_t x, std::int32_t y,
@@ -333,9 +305,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         ASSERT_TRUE(k.radioA.Create(r, 24, 24));
         ASSERT_TRUE(k.radioB.Create(r, 24, 24));
         for (cRadioBox* radio : {&k.radioA, &k.radioB}) {
-            for (int i = 0; i < 7; ++i) {
-                ASSERT_TRUE(radio->AddImageFile(FromUtf8(dir.File("radio" + std::to_string(i) + ".png"))));
-            }
+            TestKit::LoadCheckBoxFaces(*radio, dir, true, 7);
         }
         k.radioA.SetGroupStart(true);
         k.radioA.SetPosition(44, 146);
@@ -371,15 +341,8 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         // Below the panel: a progress bar, an icon text, an icon button and
         // a loading box in the middle of its job.
         ASSERT_TRUE(k.progress.Create(r, 300, 14, t.font.c_str(), 12));
-        ASSERT_TRUE(k.progress.BgLeft().SetImageFile(0, u"ResourceFiles/Quest/quest_progress_bar_bg_l.lsf"));
-        k.progress.BgLeft().SetVisible(true);
+        ASSERT_TRUE(DressQuestBar(k.progress, 300));
         k.progress.BgLeft().SetColor(0xFFFFFFFFu);
-        ASSERT_TRUE(k.progress.SetBgMiddleImage(u"ResourceFiles/Quest/quest_progress_bar_bg_m.lsf", 300));
-        ASSERT_TRUE(k.progress.SetBgRightImage(u"ResourceFiles/Quest/quest_progress_bar_bg_r.lsf"));
-        ASSERT_TRUE(k.progress.MainLeft().SetImageFile(0, u"ResourceFiles/Quest/quest_progress_bar_main_l.lsf"));
-        k.progress.MainLeft().SetVisible(true);
-        ASSERT_TRUE(k.progress.SetMainMiddleImage(u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf", 300));
-        ASSERT_TRUE(k.progress.SetMainRightImage(u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf"));
         k.progress.backgroundFirst = true;
         k.progress.SetBarWidth(320);
         ASSERT_TRUE(k.progress.SetValue(0.7f, true));
@@ -493,16 +456,9 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         // Left, under the loading box: a gauge half way down a drop and a
         // three-piece frame with its label.
         ASSERT_TRUE(k.gauge.Create(r, 300, 14, nullptr, 0));
-        ASSERT_TRUE(k.gauge.BgLeft().SetImageFile(0, u"ResourceFiles/Quest/quest_progress_bar_bg_l.lsf"));
-        k.gauge.BgLeft().SetVisible(true);
-        ASSERT_TRUE(k.gauge.SetBgMiddleImage(u"ResourceFiles/Quest/quest_progress_bar_bg_m.lsf", 300));
-        ASSERT_TRUE(k.gauge.SetBgRightImage(u"ResourceFiles/Quest/quest_progress_bar_bg_r.lsf"));
-        ASSERT_TRUE(k.gauge.MainLeft().SetImageFile(0, u"ResourceFiles/Quest/quest_progress_bar_main_l.lsf"));
-        k.gauge.MainLeft().SetVisible(true);
-        ASSERT_TRUE(k.gauge.SetMainMiddleImage(u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf", 300));
-        ASSERT_TRUE(k.gauge.SetMainRightImage(u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf"));
+        ASSERT_TRUE(DressQuestBar(k.gauge, 300));
         k.gauge.backgroundFirst = true;
-        ASSERT_TRUE(k.gauge.SetDecreaseImage(u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf"));
+        ASSERT_TRUE(k.gauge.SetDecreaseImage(kQuestBarMainMiddle));
         k.gauge.DecreaseOverlay().SetColor(0xFFE04030u);
         k.gauge.SetBarWidth(320);
         ASSERT_TRUE(k.gauge.SetPosition(44, 560));
