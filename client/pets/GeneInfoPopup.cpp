@@ -8,6 +8,7 @@
 #include "client/pets/GeneMark.h"
 #include "client/pets/Pet.h"
 #include "client/pets/PetSelectView.h"
+#include "client/pets/PetViewArt.h"
 #include "framework/SingleTone.h"
 #include "gamedata/DragonGenes.h"
 #include "gamedata/FormatText.h"
@@ -87,11 +88,11 @@ bool cPetSelectView::OpenGeneInfo()
     const cButtonBar* bar = manager != nullptr ? manager->ButtonBar() : nullptr;
     PlaceGenePopup(width, height, bar != nullptr ? std::int32_t(bar->GetHeight()) : 0);
     geneInfo.frame.SetFontSize(15);
-    geneInfo.frame.Label().SetTextStyle(kTextOutline);
-    geneInfo.frame.Label().SetOutlineColor(0xFF000000u);
+    // Dark on the popup's cream, as the other cream popups' titles.
+    geneInfo.frame.Label().SetTextStyle(kTextPlain);
     geneInfo.frame.Label().SetWordWrap(false);
     geneInfo.frame.DrawTextW((width - geneInfo.frame.MeasureText(title.str())) / 2,
-                             16 - geneInfo.frame.GetLineHeight() / 2, title.str(), 0xFFFFFFFFu, true, true);
+                             16 - geneInfo.frame.GetLineHeight() / 2, title.str(), kPetCreamInk, true, true);
 
     const std::int32_t margin = (width - (3 * markWidth + 12)) / 2;
     float ownSum = 0.0f;
@@ -154,6 +155,7 @@ bool cPetSelectView::OpenGeneInfo()
     cTextStream summary;
     FormatText(summary, TextOf(1552), ownSum * 100.0f, percent);
     geneInfo.frame.SetFontSize(13);
+    geneInfo.frame.Label().SetTextStyle(kTextOutline);
     geneInfo.frame.Label().SetOutlineColor(0xFF146400u);
     geneInfo.frame.DrawTextW((width - geneInfo.frame.MeasureText(summary.str())) / 2,
                              height - 28 - geneInfo.frame.GetLineHeight(), summary.str(), 0xFF31F700u, false, true);

@@ -9,6 +9,7 @@
 #include "ui/ScreenBox.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/PetSelectView.h"
+#include "client/pets/PetViewArt.h"
 #include "framework/GameClock.h"
 #include "framework/GameRandom.h"
 #include "framework/SingleTone.h"
@@ -61,15 +62,17 @@ std::int32_t PreviewWidth(cStaticText& label, std::int32_t marks, std::u16string
 }
 
 // The title centred inside the frame's borders, at a smaller size where a
-// long name leaves it too wide even so.
+// long name leaves it too wide even so; dark on the cream as the gene
+// popup's. The signs between the rows draw in `style` after it.
 void DrawPreviewTitle(cStaticText& label, std::u16string title, std::int32_t width, std::int32_t style)
 {
     label.SetFontSize(kPreviewTitleSize);
     label.SetWordWrap(false);
     FitLabelToPlate(label, title, kPreviewTitleSize, width - 48, label.GetLineHeight());
+    label.SetTextStyle(kTextPlain);
+    label.DrawTextW((width - label.MeasureText(title)) / 2, kPreviewTitleTop, title, kPetCreamInk, true, true);
     label.SetTextStyle(style);
     label.SetOutlineColor(0xFF000000u);
-    label.DrawTextW((width - label.MeasureText(title)) / 2, kPreviewTitleTop, title, 0xFFFFFFFFu, true, true);
 }
 
 // The green line under the rows.

@@ -7,6 +7,7 @@
 #include "client/core/Player.h"
 #include "client/core/TextEllipsis.h"
 #include "client/pets/PetScreens.h"
+#include "client/pets/PetViewArt.h"
 #include "ui/ScreenBox.h"
 
 namespace Lumra {
@@ -20,6 +21,11 @@ constexpr char16_t kPairArrowImage[] = u"ResourceFiles/PetMenu/habitat_combine_2
 constexpr char16_t kPairSlotSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
 constexpr std::uint32_t kPairBlack = 0xFF000000u;
 constexpr std::int32_t kPairButtonGap = 48;
+// The title's plate: its margin beside the title, its height, and how far it
+// reaches down over the frame's top edge (the slots start below that).
+constexpr std::int32_t kPairTitleMargin = 32;
+constexpr std::int32_t kPairTitleHeight = 40;
+constexpr std::int32_t kPairTitleOverlap = 10;
 
 } // namespace
 
@@ -35,9 +41,15 @@ bool cPetPairPopup::Init(cRenderer* renderer)
     const std::uint32_t height = m_frame.GetHeight();
     m_frame.SetSize(screen.width, height);
     m_frame.SetPosition(0, std::int32_t(screen.height) - std::int32_t(height));
-    m_frame.SetTextStyle(kTextShadow);
-    m_frame.SetOutlineColor(kPairBlack);
+    if (!m_title.Create(renderer, 1, 1) || !m_title.SetImageFile(0, kBottomMenuImage) ||
+        !m_title.LoadFont(UiFontFile(), m_policy.titleFontSize)) {
+        return false;
+    }
+    m_title.SetTextStyle(kTextShadow);
+    m_title.SetOutlineColor(kPairBlack);
+    m_title.SetWordWrap(false);
     Lumra::Show(m_frame, false);
+    Lumra::Show(m_title, false);
     const std::size_t count = m_policy.buttonCount;
     for (std::size_t i = 0; i < count; ++i) {
         if (!InitButton(m_buttons[i], m_policy.buttons[i])) {
@@ -90,6 +102,7 @@ bool cPetPairPopup::InitButton(cButton& button, const PetPairPolicy::ButtonLook&
 void cPetPairPopup::Release()
 {
     m_frame.Release();
+    m_title.Release();
     for (cImageBox& arrow : m_arrows) {
         arrow.Release();
     }
@@ -124,7 +137,7 @@ bool cPetPairPopup::ProcessInput(const UIInputEvent* events, int count)
 
 bool cPetPairPopup::Render()
 {
-    if (!m_frame.Render()) {
+    if (!m_frame.Render() || !m_title.Render()) {
         return false;
     }
     for (cImageBox& arrow : m_arrows) {
@@ -144,6 +157,7 @@ bool cPetPairPopup::Render()
 void cPetPairPopup::Show(bool show)
 {
     Lumra::Show(m_frame, show);
+    Lumra::Show(m_title, show);
     for (cImageBox& arrow : m_arrows) {
         Lumra::Show(arrow, show);
     }
@@ -151,9 +165,17 @@ void cPetPairPopup::Show(bool show)
         Lumra::Show(button, show);
     }
     if (show) {
-        // At the left: centred, the outcome slot would cover it.
-        m_frame.EraseText();
-        m_frame.DrawTextW(12, 12, PetScreenText(m_policy.titleText), 0xFFFFFFFFu, true, true);
+        // Centred as every popup's title, on a plate over the frame's top
+        // edge: inside the frame the outcome slot would cover it.
+        const std::u16string title = PetScreenText(m_policy.titleText);
+        const std::int32_t width = m_title.MeasureText(title) + 2 * kPairTitleMargin;
+        m_title.SetSize(std::uint32_t(width), std::uint32_t(kPairTitleHeight));
+        m_title.SetPosition(m_frame.GetX() + (std::int32_t(m_frame.GetWidth()) - width) / 2,
+                            m_frame.GetY() + kPairTitleOverlap - kPairTitleHeight);
+        m_title.SetDepth(m_frame.GetDepth());
+        m_title.EraseText();
+        m_title.DrawTextW(kPairTitleMargin, (kPairTitleHeight - m_title.GetLineHeight()) / 2, title, 0xFFFFFFFFu, true,
+                          true);
     }
 }
 

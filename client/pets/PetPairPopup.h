@@ -74,6 +74,8 @@ public:
 
     const PetPairPolicy& Policy() const { return m_policy; }
     cStaticText& Frame() { return m_frame; }
+    // The title's plate, centred on the frame's top edge.
+    const cStaticText& TitlePlate() const { return m_title; }
     std::int32_t Height() const { return std::int32_t(m_frame.GetHeight()); }
     cButton& Button(std::size_t i) { return m_buttons[i]; }
     cPetButton* Slot(std::size_t i) const { return m_slots[i].get(); }
@@ -87,6 +89,7 @@ private:
     const PetPairPolicy& m_policy;
     cRenderer* m_renderer = nullptr;
     cStaticText m_frame;
+    cStaticText m_title;
     std::array<cButton, 3> m_buttons;
     std::array<cImageBox, 2> m_arrows;
     std::array<std::unique_ptr<cPetButton>, 3> m_slots;

@@ -24,12 +24,6 @@
 
 namespace Lumra {
 
-namespace {
-
-constexpr std::uint32_t kPetSelectPageInk = 0xFF3B2519u;
-
-} // namespace
-
 cPetSelectView::cPetSelectView() = default;
 
 cPetSelectView::~cPetSelectView()
@@ -60,7 +54,7 @@ bool cPetSelectView::Init(cClientHost* app, cRenderer* target, std::int32_t view
         return false;
     }
     // Dark ink: the page number sits on the list's cream frame.
-    pageList.SetPageTextColor(kPetSelectPageInk);
+    pageList.SetPageTextColor(kPetCreamInk);
     pageList.pageBoxOffset = -5;
     SetPosition(position[0], position[1]);
     return SetMode(kPetViewModeNone, true);

@@ -7,6 +7,9 @@
 
 namespace Lumra {
 
+// Dark ink for what stands on the pets' cream popups and frames: titles, page numbers.
+constexpr std::uint32_t kPetCreamInk = 0xFF3B2519u;
+
 constexpr char16_t kPetButtonOff[] = u"ResourceFiles/PetMenu/pet_btn_off.lsf";
 constexpr char16_t kPetButtonOn[] = u"ResourceFiles/PetMenu/pet_btn_on.lsf";
 constexpr char16_t kPartyWater[] = u"ResourceFiles/Adventure/seek_progress_petpic_water.lsf";

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Lumra {
 
@@ -47,6 +49,38 @@ std::int32_t RightAligned(cPetButton& button, const std::u16string& text, std::i
 }
 
 constexpr std::int32_t kNameMargin = 4;
+
+bool IsPetCardNameBreak(char16_t c)
+{
+    return c == u' ' || c == u'\u3000' || c == u'\u30FB' || c == u'\u00B7' || c == u'\uFF65';
+}
+
+// A name one line of the card cannot hold, in two lines: broken at the space
+// or name dot nearest its middle (the dot stays at the first line's end),
+// else at its middle, as a Japanese name may be.
+std::pair<std::u16string, std::u16string> PetCardNameLines(const std::u16string& text)
+{
+    const std::size_t middle = text.size() / 2;
+    std::size_t best = std::u16string::npos;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        const std::size_t distance = i > middle ? i - middle : middle - i;
+        const std::size_t bestDistance = best > middle ? best - middle : middle - best;
+        if (IsPetCardNameBreak(text[i]) && (best == std::u16string::npos || distance < bestDistance)) {
+            best = i;
+        }
+    }
+    if (best == std::u16string::npos) {
+        std::size_t cut = middle;
+        // A surrogate pair stays on one line.
+        if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) {
+            --cut;
+        }
+        return {text.substr(0, cut), text.substr(cut)};
+    }
+    const bool dot = text[best] != u' ' && text[best] != u'\u3000';
+    return {text.substr(0, dot ? best + 1 : best), text.substr(best + 1)};
+}
+
 // The gene lines end inside the card's border (about 6 px), outline and all.
 constexpr std::int32_t kGeneLineMargin = 10;
 
@@ -534,18 +568,40 @@ bool cPetSelectView::SetNameLabel(cPetButton& button, const std::u16string& text
 {
     cStaticText& label = button.Label();
     // A long name steps down until it fits the card, outline included (a
-    // Japanese species name is few letters yet wide), and is cut with "..."
-    // only where even the smallest readable size does not; the card's other
-    // captions keep the size.
+    // Japanese species name is few letters yet wide), takes two lines where
+    // even the smallest readable size does not, and is cut with "..." only
+    // where two lines do not hold it either; the card's other captions keep
+    // the size.
     const std::int32_t saved = label.GetFontSize();
     const std::int32_t plateWidth = std::int32_t(button.GetWidth()) - kNameMargin * 2;
     const std::int32_t plateHeight = std::int32_t(button.GetHeight());
+    const std::int32_t smallest = std::min(saved, kMinLabelFontSize);
     std::u16string shown = text;
-    FitTextToPlate(label, shown, saved, plateWidth, plateHeight, std::min(saved, kMinLabelFontSize), 1);
-    EllipsizeTextToPlate(label, shown, plateWidth, plateHeight);
-    const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(shown)) / 2;
-    const std::int32_t y = std::int32_t(button.GetHeight()) - label.GetLineHeight() - 6;
-    const bool ok = button.SetLabelText(x, y, shown, colour, clear);
+    FitTextToPlate(label, shown, saved, plateWidth, plateHeight, smallest, 1);
+    std::vector<std::u16string> lines{shown};
+    if (!TextFitsPlate(label, shown, plateWidth, plateHeight, 1) && shown.size() > 1) {
+        auto [first, second] = PetCardNameLines(shown);
+        std::int32_t size = saved + 1;
+        do {
+            label.SetFontSize(--size);
+        } while (size > smallest && !(TextFitsPlate(label, first, plateWidth, plateHeight, 1) &&
+                                      TextFitsPlate(label, second, plateWidth, plateHeight, 1)));
+        if (TextFitsPlate(label, first, plateWidth, plateHeight, 1) &&
+            TextFitsPlate(label, second, plateWidth, plateHeight, 1)) {
+            lines = {std::move(first), std::move(second)};
+        }
+    }
+    if (lines.size() == 1) {
+        EllipsizeTextToPlate(label, lines[0], plateWidth, plateHeight);
+    }
+    const std::int32_t lineHeight = label.GetLineHeight();
+    std::int32_t y = std::int32_t(button.GetHeight()) - lineHeight * std::int32_t(lines.size()) - 6;
+    bool ok = true;
+    for (const std::u16string& line : lines) {
+        const std::int32_t x = (std::int32_t(button.GetWidth()) - label.MeasureText(line)) / 2;
+        ok = button.SetLabelText(x, y, line, colour, clear && &line == &lines.front()) && ok;
+        y += lineHeight;
+    }
     label.SetFontSize(saved);
     return ok;
 }

@@ -14,6 +14,7 @@
 #include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -148,6 +149,92 @@ TEST_F(PetSelectViewTest, ALongSpeciesNameFitsItsCardWholeInBothLanguages)
     std::u16string narrow = u"ハース";
     EllipsizeTextToPlate(label, narrow, plateWidth, plateHeight);
     EXPECT_EQ(narrow, u"ハース");
+}
+
+// Where a label's composed text has ink: its bounds, right and bottom past the last inked pixel.
+struct PetCardInk {
+    std::int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+};
+
+PetCardInk InkOf(const cStaticText& label)
+{
+    PetCardInk ink;
+    const std::vector<std::uint32_t> pixels = label.GetPixels();
+    const auto width = std::int32_t(label.GetTextWidth());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if ((pixels[i] >> 24) != 0) {
+            const auto x = std::int32_t(i % std::size_t(width)), y = std::int32_t(i / std::size_t(width));
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x + 1);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y + 1);
+        }
+    }
+    return ink;
+}
+
+TEST_F(PetSelectViewTest, APartyCardKeepsALongNameWholeOnTwoLinesWhereOneIsTooNarrow)
+{
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    ASSERT_TRUE(game.SaveConfig(3, 10, 10));
+    ASSERT_TRUE(game.Init());
+    EnterGame(3);
+    // The party card is the narrowest: a Japanese species name does not fit
+    // one line of it even at the smallest readable size, with a name dot or
+    // without; an English one does.
+    const std::u16string names[] = {u"ハースリング・ドレイク", u"竜の谷のシンダーウィスカー", u"Hearthling Drake"};
+    const auto& dragons = player.GetDragons();
+    ASSERT_EQ(dragons.size(), 3u);
+    std::vector<DeckSlot> slots;
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        std::fill(std::begin(dragons[i]->name), std::end(dragons[i]->name), u'\0');
+        names[i].copy(dragons[i]->name, names[i].size());
+        DeckSlot slot;
+        slot.deck_id = std::int16_t(player.GetPlayerInfo().sel_deck_id);
+        slot.deck_index = i;
+        slot.pet_id = dragons[i]->id;
+        slots.push_back(slot);
+    }
+    ASSERT_TRUE(player.SetUserDeckList(slots));
+    cPetSelectView& v = MakeView(kPetViewParty);
+    ASSERT_EQ(v.petButtons.size(), 3u);
+    for (cPetButton* button : v.petButtons) {
+        const auto at = std::find_if(dragons.begin(), dragons.end(),
+                                     [&](const auto& dragon) { return dragon->id == button->GetPetId(); });
+        ASSERT_NE(at, dragons.end());
+        const std::u16string& name = names[std::size_t(at - dragons.begin())];
+        cStaticText& label = button->Label();
+        const PetCardInk ink = InkOf(label);
+        ASSERT_LT(ink.left, ink.right) << ToUtf8(name) << ": the name is drawn";
+        EXPECT_GE(ink.left, 0) << ToUtf8(name);
+        EXPECT_LE(ink.right, std::int32_t(button->GetWidth())) << ToUtf8(name);
+        EXPECT_LE(ink.bottom, std::int32_t(button->GetHeight())) << ToUtf8(name);
+        // Drawn whole: as wide as the whole name on one line, or as the wider
+        // of its two parts on two, at one of the sizes it may step down to
+        // (the outline adds a pixel each side); two lines stand taller than one.
+        const std::int32_t drawn = ink.right - ink.left;
+        const std::int32_t tall = ink.bottom - ink.top;
+        const std::int32_t saved = label.GetFontSize();
+        std::size_t lines = 0;
+        for (std::int32_t size = kMinLabelFontSize; size <= saved && lines == 0; ++size) {
+            label.SetFontSize(size);
+            if (std::abs(label.MeasureText(name) + 2 - drawn) <= 3 && tall <= label.GetLineHeight() + 2) {
+                lines = 1;
+            }
+            for (std::size_t cut = 1; cut < name.size() && lines == 0; ++cut) {
+                std::u16string first = name.substr(0, cut), second = name.substr(cut);
+                if (second.front() == u' ') {
+                    second.erase(0, 1);
+                }
+                const std::int32_t wider = std::max(label.MeasureText(first), label.MeasureText(second));
+                if (std::abs(wider + 2 - drawn) <= 3 && tall > label.GetLineHeight() + 2) {
+                    lines = 2;
+                }
+            }
+        }
+        label.SetFontSize(saved);
+        EXPECT_EQ(lines, name == names[2] ? 1u : 2u) << ToUtf8(name) << ": drawn " << drawn << " x " << tall;
+    }
 }
 
 TEST_F(PetSelectViewTest, AKeeperWithoutHabitatsCannotBrowseAndAnInactiveViewIgnoresClicks)

@@ -9,17 +9,42 @@
 namespace Lumra {
 namespace {
 
-TEST(GlVersionTest, NoContextIsVersionZero)
+// The program's other GL tests leave their shared context current: each test
+// here starts with none current and gives that one back when it ends.
+class GlVersionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_window = SDL_GL_GetCurrentWindow();
+        m_context = SDL_GL_GetCurrentContext();
+        if (m_context != nullptr) {
+            ASSERT_EQ(SDL_GL_MakeCurrent(m_window, nullptr), 0) << SDL_GetError();
+        }
+    }
+    void TearDown() override
+    {
+        if (m_context != nullptr) {
+            EXPECT_EQ(SDL_GL_MakeCurrent(m_window, m_context), 0) << SDL_GetError();
+        }
+    }
+
+private:
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+};
+
+TEST_F(GlVersionTest, NoContextIsVersionZero)
 {
     EXPECT_EQ(GlContextVersion(), 0);
 }
 
 // The renderer's headless path: SDL's offscreen driver gives a real 3.3 core
 // context (Mesa's software rasteriser) with no display.
-TEST(GlVersionTest, OffscreenContextIsCore33)
+TEST_F(GlVersionTest, OffscreenContextIsCore33)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // Counted: the shared surface's video stays up when this test lets go of it.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -40,7 +65,7 @@ TEST(GlVersionTest, OffscreenContextIsCore33)
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     EXPECT_EQ(GlContextVersion(), 0);
 }
 
