@@ -134,6 +134,7 @@ bool cTestApp::Init()
     m_clientStarted = true;
     ClearLoadFailure();
     MarkStartupStep("screen box");
+    WaitClientPrepared();
     if (!m_client->Init(*this)) {
         m_failure = m_client->StartFailure();
         // The shared boxes of every screen (the main bar) name their file too.
@@ -156,12 +157,18 @@ bool cTestApp::Init()
 
 bool cTestApp::Prepare()
 {
+    // The first screen's pictures decode beside the databases: only the
+    // client's set-up waits for them (WaitClientPrepared), the screen box does not.
+    m_clientPrepareThread = std::thread([this] { m_client->Prepare(); });
     m_databaseFailure.clear();
-    if (!DB::OpenDatabases(&m_databaseFailure)) {
-        return false;
+    return DB::OpenDatabases(&m_databaseFailure);
+}
+
+void cTestApp::WaitClientPrepared()
+{
+    if (m_clientPrepareThread.joinable()) {
+        m_clientPrepareThread.join();
     }
-    m_client->Prepare();
-    return true;
 }
 
 void cTestApp::CreateScene()
@@ -455,8 +462,9 @@ bool cTestApp::OnDisconnect()
 
 int cTestApp::Release()
 {
-    // Nothing goes while the start-up's worker may still use it.
+    // Nothing goes while the start-up's workers may still use it.
     WaitPrepared();
+    WaitClientPrepared();
     DropPreloadedImages();
     DeleteAndClear(m_keyboard);
     DeleteAndClear(m_mouse);

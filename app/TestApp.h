@@ -5,6 +5,7 @@
 #include "platform/InputEvents.h"
 
 #include <memory>
+#include <thread>
 
 namespace Lumra {
 
@@ -58,13 +59,16 @@ public:
     const std::string& StartFailure() const { return m_startFailure; }
 
 protected:
-    // The databases open and the client prepares its first screen.
+    // The databases open and, on a worker of its own, the client prepares
+    // its first screen.
     bool Prepare() override;
 
 private:
     static int Receive(cStdPacket& packet, void* self);
     // The scene's root and the camera looking at it, with its projection.
     void CreateScene();
+    // Joins the client's preparing worker (started by Prepare).
+    void WaitClientPrepared();
     // A window the player resized: the renderer's back buffer, the letterbox
     // and the mouse mapping follow its new size; the logical size stays.
     void FollowWindowSize();
@@ -101,6 +105,7 @@ private:
     std::string m_startFailure;
     // Why Prepare's databases did not open; read after it is joined.
     std::string m_databaseFailure;
+    std::thread m_clientPrepareThread;
 };
 
 } // namespace Lumra

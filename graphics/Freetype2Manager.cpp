@@ -1,19 +1,19 @@
 #include "graphics/Freetype2Manager.h"
 
 #include "framework/LoadFailure.h"
-#include "framework/FileUtil.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <list>
-#include <mutex>
 
 namespace Lumra {
 
@@ -35,49 +35,28 @@ bool SetCharSize(FT_Face face, int32_t size, int32_t widthFactor, int32_t height
     return FT_Set_Char_Size(face, width, height, 96, 96) == 0;
 }
 
-// The bytes of the font files read last stay in memory: faces come and go
-// with the screens that use them (and with every test), and a Japanese face
-// is 16 MB to read again. A file whose size or time has changed is read anew.
-struct FontFile {
-    std::string path;
-    off_t size = 0;
-    struct timespec modified {};
-    std::shared_ptr<const char[]> bytes;
-    std::size_t length = 0;
-};
-constexpr std::size_t kKeptFontFiles = 6;
-
-bool ReadFontFile(const std::string& path, std::shared_ptr<const char[]>& bytes, std::size_t& length)
+// A face reads its file in place, mapped: the pages of the glyphs drawn are
+// the only ones read, they are the file's own (shared, dropped by the kernel
+// when memory runs short) and a Japanese face (16 MB) costs no heap and no
+// read when a screen opens it again.
+bool MapFontFile(const std::string& path, std::shared_ptr<const char[]>& bytes, std::size_t& length)
 {
-    static std::mutex lock;
-    static std::list<FontFile> kept; // most recently used first
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    // Only a regular file has a size to trust; an empty one has nothing to map.
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    void* mapped =
+        regular ? ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    ::close(fd);
+    if (mapped == MAP_FAILED) {
         return false;
     }
-    const std::lock_guard<std::mutex> guard(lock);
-    for (auto it = kept.begin(); it != kept.end(); ++it) {
-        if (it->path == path) {
-            if (it->size == info.st_size && it->modified.tv_sec == info.st_mtim.tv_sec &&
-                it->modified.tv_nsec == info.st_mtim.tv_nsec) {
-                kept.splice(kept.begin(), kept, it);
-                bytes = it->bytes;
-                length = it->length;
-                return true;
-            }
-            kept.erase(it);
-            break;
-        }
-    }
-    std::unique_ptr<char[]> read;
-    if (!LoadFileToMemory(path, read, &length)) {
-        return false;
-    }
-    bytes = std::shared_ptr<const char[]>(std::move(read));
-    kept.push_front(FontFile{path, info.st_size, info.st_mtim, bytes, length});
-    if (kept.size() > kKeptFontFiles) {
-        kept.pop_back();
-    }
+    length = static_cast<std::size_t>(info.st_size);
+    bytes = std::shared_ptr<const char[]>(static_cast<const char*>(mapped),
+                                          [length](const char* p) { ::munmap(const_cast<char*>(p), length); });
     return true;
 }
 
@@ -113,7 +92,7 @@ bool cFreetype2Manager::LoadFace(const std::string& path, int32_t size, FT_FaceR
     }
 
     FontFaceEntry entry;
-    if (!ReadFontFile(path, entry.bytes, entry.length)) {
+    if (!MapFontFile(path, entry.bytes, entry.length)) {
         ReportLoadFailure(u"cFreetype2Manager::LoadFace", path, u"the file is missing or cannot be read");
         return false;
     }

@@ -38,7 +38,7 @@ struct FontFaceEntry {
     FT_FaceRec_* face = nullptr;
     int32_t refCount = 0;
     uint32_t key = 0;
-    std::shared_ptr<const char[]> bytes; // the face reads from these while it lives
+    std::shared_ptr<const char[]> bytes; // the file mapped: the face reads from it while it lives
     std::size_t length = 0;
     std::string path;
 };

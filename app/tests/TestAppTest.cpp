@@ -19,9 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Lumra {
@@ -147,9 +150,17 @@ public:
 class cSpyClient : public cGameClient {
 public:
     explicit cSpyClient(Trace& trace) : m_trace(trace) {}
+    // Runs on a worker beside the window and the databases.
+    void Prepare() override
+    {
+        std::this_thread::sleep_for(prepareDelay);
+        prepareThread = std::this_thread::get_id();
+        prepared = true;
+    }
     bool Init(cApplication&) override
     {
         m_trace.push_back("client Init");
+        preparedAtInit = prepared.load();
         return initResult;
     }
     void Update() override
@@ -183,6 +194,10 @@ public:
 
     int frame = 0;
     bool initResult = true;
+    std::chrono::milliseconds prepareDelay{0};
+    std::atomic<bool> prepared{false};
+    std::thread::id prepareThread;
+    bool preparedAtInit = false;
     std::vector<std::uint16_t> requestsInFrame1;
 
 private:
@@ -492,6 +507,25 @@ TEST_F(TestAppTest, FailuresReleaseEverythingAndSayWhy)
         // What the worker opened is closed again.
         EXPECT_FALSE(GetUserDB()->IsOpen());
         EXPECT_FALSE(GetGameDB()->IsOpen());
+    }
+}
+
+TEST_F(TestAppTest, TheClientPreparesOnAWorkerAndIsSetUpOnlyAfterIt)
+{
+    // A slow preparation: the client's set-up still finds it done, and a
+    // start that fails waits for it before it releases anything.
+    for (const bool windowCreates : {true, false}) {
+        SCOPED_TRACE(windowCreates ? "all well" : "no window");
+        cSpyPlatform platform;
+        platform.windowCreates = windowCreates;
+        cSpyClient client(platform.trace);
+        client.prepareDelay = std::chrono::milliseconds(50);
+        cSpySession server(platform.trace, client);
+        cTestApp app(platform, &client, &server);
+        EXPECT_EQ(app.Create(0, 1280, 960), windowCreates);
+        EXPECT_TRUE(client.prepared);
+        EXPECT_NE(client.prepareThread, std::this_thread::get_id());
+        EXPECT_EQ(client.preparedAtInit, windowCreates);
     }
 }
 

@@ -249,16 +249,25 @@ bool cGLRenderer::SetUpDevice()
         for (int stage = 0; stage < kStages; ++stage) {
             glBindSampler(GLuint(stage), m_samplers[stage]);
         }
-        if (!MakeFixedProgram()) {
-            ShowError(u"Error - 디바이스 생성 오류 (설정을 바꾸어 보시기 바랍니다.)");
-            return false;
-        }
+        // The fixed program (dragons, scene nodes) is built after the first
+        // frames, not before: the start screen does not draw with it.
         m_ready = true;
         ++g_liveRenderers;
     }
     ApplyDefaultStates();
     SetWindowed(PcConfig().windowed != 0);
     return true;
+}
+
+bool cGLRenderer::FixedProgramReady()
+{
+    if (m_fixed.program == 0 && !m_fixedTried) {
+        m_fixedTried = true;
+        if (!MakeFixedProgram()) {
+            ShowError(u"Error - 디바이스 생성 오류 (설정을 바꾸어 보시기 바랍니다.)");
+        }
+    }
+    return m_fixed.program != 0;
 }
 
 bool cGLRenderer::MakeFixedProgram()
@@ -290,6 +299,7 @@ bool cGLRenderer::MakeFixedProgram()
     m_fixed.hasColor = glGetUniformLocation(p, "uHasColor");
     m_fixed.hasNormal = glGetUniformLocation(p, "uHasNormal");
     m_fixed.sampler = glGetUniformLocation(p, "uTexture");
+    // Every draw binds the program it draws with: none is left bound.
     glUseProgram(p);
     glUniform1i(m_fixed.sampler, 0);
     glUseProgram(0);
@@ -329,6 +339,7 @@ bool cGLRenderer::Release()
         glDeleteSamplers(kStages, m_samplers);
         glDeleteVertexArrays(1, &m_vao);
         m_fixed = FixedProgram{};
+        m_fixedTried = false;
         m_vao = m_streamVertices = m_streamIndices = 0;
         std::fill(std::begin(m_samplers), std::end(m_samplers), 0u);
         --g_liveRenderers;
@@ -336,6 +347,7 @@ bool cGLRenderer::Release()
     m_framesInFlight.clear();
     m_partial.Forget();
     m_ready = false;
+    m_presented = false;
     delete m_backBuffer;
     m_backBuffer = nullptr;
     m_current = nullptr;
@@ -386,6 +398,11 @@ bool cGLRenderer::Present()
     // A GL context is not lost the way a Direct3D 9 device is; the swap
     // shows the back buffer.
     m_surface->SwapBuffers();
+    // After the second frame is shown, before a dragon needs it.
+    if (m_presented && !m_fixedTried) {
+        FixedProgramReady();
+    }
+    m_presented = true;
     // The swap of an off-screen surface does nothing, not even flush or wait,
     // so nothing kept the game from queueing frame after frame in the driver
     // with every command and buffer they read: the heap grew by hundreds of
@@ -648,6 +665,10 @@ void cGLRenderer::SetUpVertexInput(std::uint32_t stride, std::uint32_t format, s
 
 void cGLRenderer::SetFixedUniforms(std::uint32_t format)
 {
+    if (!FixedProgramReady()) {
+        glUseProgram(0); // nothing drawn
+        return;
+    }
     glUseProgram(m_fixed.program);
     glUniformMatrix4fv(m_fixed.world, 1, GL_TRUE, m_world.Data());
     glUniformMatrix4fv(m_fixed.view, 1, GL_TRUE, m_view.Data());

@@ -122,6 +122,9 @@ public:
     cSystemMessageBox* Messages() const { return m_messages; }
     std::uint32_t Width() const { return m_width; }
     std::uint32_t Height() const { return m_height; }
+    // The fixed program is built by the first draw without a shader or after
+    // the second frame shown, whichever comes first, not before the first frame.
+    bool FixedProgramBuilt() const { return m_fixed.program != 0; }
 
     static constexpr int kStages = 8;
     // Whether some renderer still holds a context: GL objects that outlive
@@ -140,6 +143,9 @@ private:
     void ApplyViewport();
     void ShowError(const char16_t* text);
     bool MakeFixedProgram();
+    // Builds the fixed program the first time it is asked for; false when it
+    // does not build (the draws that need it draw nothing).
+    bool FixedProgramReady();
     void SetUpVertexInput(std::uint32_t stride, std::uint32_t format, std::uintptr_t base);
     // Appends to a stream buffer without waiting for draws that still read
     // it; the byte offset of the copy.
@@ -202,6 +208,8 @@ private:
         int materialAmbient = -1, materialEmissive = -1, light0 = -1, lightDirection = -1, lightDiffuse = -1;
         int lightAmbient = -1, hasColor = -1, hasNormal = -1, sampler = -1;
     } m_fixed;
+    bool m_fixedTried = false;
+    bool m_presented = false;
 
     cMatrix4 m_world, m_view, m_projection;
     MaterialDesc m_material;

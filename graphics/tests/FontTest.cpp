@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -503,6 +504,39 @@ TEST(FontFaces, LoadingAgainGivesTheOldFaceBack)
     const FT_FaceRec_* bold = font->GetFace();
     ASSERT_TRUE(font->Load(kLatin, 16, 10, 10));
     EXPECT_EQ(manager->GetRefCount(bold), 0);
+}
+
+namespace {
+
+// The lines of /proc/self/maps that map the file: a face reads its font in
+// place, so a 16 MB Japanese face costs no heap.
+int FontTestMappingsOf(const std::string& path)
+{
+    const std::string real = std::filesystem::canonical(path).string();
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        count += line.size() >= real.size() && line.compare(line.size() - real.size(), real.size(), real) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(FontFaces, AFaceReadsItsFileMappedAndGivesItBackWithTheLastBox)
+{
+    const int before = FontTestMappingsOf(kJapanese);
+    auto first = MakeFont(kJapanese, 16, 40, 40);
+    auto second = MakeFont(kJapanese, 20, 40, 40);
+    EXPECT_EQ(FontTestMappingsOf(kJapanese), before + 1); // one face, one mapping
+    EXPECT_GT(first->MeasureText(u"日本語", nullptr, 0, 0, nullptr), 0);
+    first.reset();
+    EXPECT_EQ(FontTestMappingsOf(kJapanese), before + 1);
+    second.reset();
+    EXPECT_EQ(FontTestMappingsOf(kJapanese), before);
+    // Opened again after it was given back: read from the file as before.
+    auto again = MakeFont(kJapanese, 16, 40, 40);
+    EXPECT_GT(again->MeasureText(u"日本語", nullptr, 0, 0, nullptr), 0);
 }
 
 TEST(FontFaces, FailuresKeepWhatWasThere)

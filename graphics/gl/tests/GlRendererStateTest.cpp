@@ -263,6 +263,28 @@ TEST_F(GlStateTest, DeviceBuffersLockRelayoutAndDraw)
     EXPECT_EQ(ReadBackBuffer()[kSize * 3 + 5], 0xFF000000u);
 }
 
+TEST_F(GlStateTest, TheFixedProgramWaitsForTheSecondFrameOrTheFirstDrawThatNeedsIt)
+{
+    // Frames shown: the start screen's first frame does not wait for it.
+    EXPECT_FALSE(m_renderer->FixedProgramBuilt());
+    EXPECT_TRUE(m_renderer->Present());
+    EXPECT_FALSE(m_renderer->FixedProgramBuilt());
+    EXPECT_TRUE(m_renderer->Present());
+    EXPECT_TRUE(m_renderer->FixedProgramBuilt());
+
+    // A draw without a shader before any frame: built then, and it draws.
+    m_renderer->Release();
+    ASSERT_TRUE(m_renderer->Initialize(kSize, kSize));
+    EXPECT_FALSE(m_renderer->FixedProgramBuilt());
+    m_renderer->SetLighting(false);
+    m_renderer->SetDepthTest(false);
+    m_renderer->SetClearColor(0, 0, 0, 255);
+    m_renderer->BeginFrame();
+    DrawQuad(Quad(-1.0f, 1.0f, 1.0f, -1.0f, 0xFF206040u), kBufferSystem);
+    EXPECT_TRUE(m_renderer->FixedProgramBuilt());
+    EXPECT_EQ(ReadBackBuffer()[kSize * 3 + 5], 0xFF206040u);
+}
+
 TEST_F(GlStateTest, CopyFromRenderTargetTakesTheCurrentTarget)
 {
     m_renderer->SetClearColor(0x12, 0x34, 0x56, 0xFF);
