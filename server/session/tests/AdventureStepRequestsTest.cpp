@@ -233,136 +233,180 @@ std::vector<ItemCount> Summed(const std::vector<ItemPair>& pairs)
     return out;
 }
 
-TEST_F(AdventureSteps, WholeStageWalkedToItsClearPaysTheFirstClearBonusOnce)
-{
-    // The opening battle event makes every battle of a new character one it
-    // wins, so the walk does not depend on the deck's strength.
-    ASSERT_TRUE(user->IsEventBattle());
-    const std::int32_t goldBefore = StoredGold();
-    Enter();
-
+// The first stage walked step by step to its clear, then run once more; each
+// step leaves the run where the next one starts.
+class FirstStageWalk : public AdventureSteps {
+protected:
     // Step 0 is a battle: its rewards go to the run, exactly as the reply
-    // lists them.
-    const Msg::BattleBlock first = Fight(3);
-    const Acquired won = BattleRewards(first);
-    Acquired stored = Acquisitions();
-    EXPECT_GT(won.exp, 0u);
-    ASSERT_FALSE(won.items.empty()); // this seed drops an item
-    EXPECT_EQ(stored.exp, won.exp);
-    EXPECT_EQ(stored.gold, won.gold);
-    EXPECT_EQ(stored.cash, won.cash);
-    EXPECT_EQ(stored.items, won.items);
-    EXPECT_EQ(StoredGold(), goldBefore); // paid only at the clear
+    // lists them. The opening battle event makes every battle of a new
+    // character one it wins, so the walk does not depend on the deck's
+    // strength.
+    void FightTheFirstBattle()
+    {
+        ASSERT_TRUE(user->IsEventBattle());
+        goldBefore = StoredGold();
+        Enter();
+        const Msg::BattleBlock first = Fight(3);
+        const Acquired won = BattleRewards(first);
+        stored = Acquisitions();
+        EXPECT_GT(won.exp, 0u);
+        ASSERT_FALSE(won.items.empty()); // this seed drops an item
+        EXPECT_EQ(stored.exp, won.exp);
+        EXPECT_EQ(stored.gold, won.gold);
+        EXPECT_EQ(stored.cash, won.cash);
+        EXPECT_EQ(stored.items, won.items);
+        EXPECT_EQ(StoredGold(), goldBefore); // paid only at the clear
+    }
 
     // Step 1, the item box: drawn on entry into the run's acquisitions.
-    SeedGameRandom(11);
-    auto box = Step(kFirstStageSteps);
-    EXPECT_EQ(box.result, Msg::StartAdventureStageStepAns::kEntered);
-    EXPECT_EQ(box.step, 1);
-    EXPECT_EQ(box.applied, 1);
-    Acquired afterBox = Acquisitions();
-    EXPECT_EQ(afterBox.gold, stored.gold + box.gold);
-    std::vector<ItemPair> boxItems(afterBox.items.begin() + static_cast<long>(stored.items.size()),
-                                   afterBox.items.end());
-    EXPECT_EQ(Summed(boxItems), box.items);
-    EXPECT_EQ(StageRow(kStepStage, "step"), "1");
-    EXPECT_EQ(StageRow(kStepStage, "last_clear_step"), "1");
+    void EnterTheItemBox()
+    {
+        SeedGameRandom(11);
+        auto box = Step(kFirstStageSteps);
+        EXPECT_EQ(box.result, Msg::StartAdventureStageStepAns::kEntered);
+        EXPECT_EQ(box.step, 1);
+        EXPECT_EQ(box.applied, 1);
+        afterBox = Acquisitions();
+        EXPECT_EQ(afterBox.gold, stored.gold + box.gold);
+        std::vector<ItemPair> boxItems(afterBox.items.begin() + static_cast<long>(stored.items.size()),
+                                       afterBox.items.end());
+        EXPECT_EQ(Summed(boxItems), box.items);
+        EXPECT_EQ(StageRow(kStepStage, "step"), "1");
+        EXPECT_EQ(StageRow(kStepStage, "last_clear_step"), "1");
+    }
 
     // Opening the box draws once more; a second open is refused.
-    SeedGameRandom(4);
-    const auto opened = OpenBox();
-    const Acquired afterOpen = Acquisitions();
-    ASSERT_EQ(opened.empty, 0); // this seed draws something
-    ExpectInventoryStored(opened.inventory);
-    EXPECT_EQ(opened.gold, StoredGold());
-    // The draw went to the run, not the inventory.
-    auto counted = [](const Acquired& a) {
+    void OpenTheBoxOnce()
+    {
+        SeedGameRandom(4);
+        const auto opened = OpenBox();
+        afterOpen = Acquisitions();
+        ASSERT_EQ(opened.empty, 0); // this seed draws something
+        ExpectInventoryStored(opened.inventory);
+        EXPECT_EQ(opened.gold, StoredGold());
+        // The draw went to the run, not the inventory.
+        EXPECT_GT(ItemsCounted(afterOpen), ItemsCounted(afterBox));
+        const std::string snapshot = Snapshot();
+        ExpectFailure(BoxRequest(), eBRPE_INVALID_VALUE);
+        EXPECT_EQ(Snapshot(), snapshot);
+    }
+
+    // Step 2, a battle: marked due, not applied until fought.
+    void FightTheSecondBattle()
+    {
+        auto battle = Step(kFirstStageSteps);
+        EXPECT_EQ(battle.step, 2);
+        EXPECT_EQ(battle.applied, 1);
+        EXPECT_EQ(StageRow(kStepStage, "last_clear_step"), "1");
+        ExpectFailure(BoxRequest(), eBRPE_INVALID_VALUE); // no box here
+        const Acquired second = BattleRewards(Fight(8));
+        total = Acquisitions();
+        EXPECT_EQ(total.exp, afterOpen.exp + second.exp);
+        EXPECT_EQ(total.gold, afterOpen.gold + second.gold);
+    }
+
+    // Step 3, the clear step, entered; the next request clears the stage and
+    // pays the run with the first clear's bonus.
+    void ClearTheStage()
+    {
+        auto clearStep = Step(kFirstStageSteps);
+        EXPECT_EQ(clearStep.step, 3);
+        EXPECT_EQ(clearStep.applied, 1);
+        EXPECT_EQ(StageRow(kStepStage, "last_clear_step"), "3");
+
+        const AssistantInfo assistantBefore = StoredAssistant();
+        SeedGameRandom(1);
+        auto cleared = Step(kFirstStageSteps);
+        ASSERT_EQ(cleared.result, Msg::StartAdventureStageStepAns::kCleared);
+        EXPECT_EQ(cleared.step, 3);
+        const Msg::StageClearResult& c = cleared.clear;
+        EXPECT_EQ(c.exp, total.exp);
+        EXPECT_EQ(c.gold_paid, total.gold + 3000);
+        EXPECT_EQ(c.cash_paid, total.cash);
+        EXPECT_EQ(c.items_fit, 1);
+        EXPECT_EQ(c.items, Summed(total.items));
+        EXPECT_EQ(c.gold, StoredGold());
+        EXPECT_EQ(StoredGold(), goldBefore + total.gold + 3000);
+        EXPECT_EQ(c.gold, user->GetPlayerInfo().gold);
+        EXPECT_EQ(c.cash, user->GetUserInfo().cash);
+        ExpectInventoryStored(c.inventory);
+        // The assistant grew by the run's experience.
+        const AssistantInfo grown = StoredAssistant();
+        EXPECT_EQ(c.assistant.status, grown.status);
+        EXPECT_EQ(c.assistant.status, user->GetAssistantStatus());
+        EXPECT_NE(grown.status, assistantBefore.status);
+        // One stage of the ordinary regions cleared.
+        const double stages = static_cast<double>(Count("adventure_stage_info where region_id < 20000"));
+        EXPECT_FLOAT_EQ(c.progress_rate, static_cast<float>(1.0 / stages));
+        EXPECT_FLOAT_EQ(user->GetAdventureProgressRate(), c.progress_rate);
+        for (const DragonInfo& d : c.dragons) {
+            std::vector<DragonInfo> storedDragon;
+            ASSERT_TRUE(DB::GetDragonInfo(account, 0, 0, storedDragon, false, d.id));
+            ASSERT_EQ(storedDragon.size(), 1u);
+            EXPECT_EQ(storedDragon.front().genome, d.genome);
+            EXPECT_NE(user->FindDragonInfo(d.id), nullptr);
+        }
+    }
+
+    // The cleared run is over and the next stages are open.
+    void RunIsOver()
+    {
+        EXPECT_EQ(StageRow(kStepStage, "is_in_progress"), "0");
+        EXPECT_EQ(StageRow(kStepStage, "clear_count"), "1");
+        EXPECT_EQ(StageRow(kStepStage, "step"), "-1");
+        const Acquired emptied = Acquisitions();
+        EXPECT_EQ(emptied.exp, 0u);
+        EXPECT_EQ(emptied.gold, 0);
+        EXPECT_TRUE(emptied.items.empty());
+        // The first clear opened the next stages.
+        EXPECT_EQ(StageRow(1, "enable_stage"), "1");
+        EXPECT_EQ(Count("user_adventure_stage_info" + Key() + " and region_id = 1 and adventure_stage_info_id = 0"), 1);
+        // Nothing is under way any more.
+        ExpectFailure(StepRequest(), eBRPE_INVALID_VALUE);
+    }
+
+    // A second run: the box opens again, and the clear pays no bonus.
+    void ClearASecondRun()
+    {
+        const std::int32_t goldAfterFirst = StoredGold();
+        Enter();
+        Step(kFirstStageSteps);
+        OpenBox();
+        Step(kFirstStageSteps);
+        Step(kFirstStageSteps);
+        const Acquired secondRun = Acquisitions();
+        auto again = Step(kFirstStageSteps);
+        ASSERT_EQ(again.result, Msg::StartAdventureStageStepAns::kCleared);
+        EXPECT_EQ(again.clear.gold_paid, secondRun.gold);
+        EXPECT_EQ(StoredGold(), goldAfterFirst + secondRun.gold);
+        EXPECT_EQ(StageRow(kStepStage, "clear_count"), "2");
+    }
+
+    static std::uint32_t ItemsCounted(const Acquired& a)
+    {
         std::uint32_t n = 0;
         for (const ItemPair& p : a.items) {
             n += p.count;
         }
         return n;
-    };
-    EXPECT_GT(counted(afterOpen), counted(afterBox));
-    const std::string snapshot = Snapshot();
-    ExpectFailure(BoxRequest(), eBRPE_INVALID_VALUE);
-    EXPECT_EQ(Snapshot(), snapshot);
-
-    // Step 2, a battle: marked due, not applied until fought.
-    auto battle = Step(kFirstStageSteps);
-    EXPECT_EQ(battle.step, 2);
-    EXPECT_EQ(battle.applied, 1);
-    EXPECT_EQ(StageRow(kStepStage, "last_clear_step"), "1");
-    ExpectFailure(BoxRequest(), eBRPE_INVALID_VALUE); // no box here
-    const Acquired second = BattleRewards(Fight(8));
-    Acquired total = Acquisitions();
-    EXPECT_EQ(total.exp, afterOpen.exp + second.exp);
-    EXPECT_EQ(total.gold, afterOpen.gold + second.gold);
-
-    // Step 3, the clear step, entered; the next request clears the stage.
-    auto clearStep = Step(kFirstStageSteps);
-    EXPECT_EQ(clearStep.step, 3);
-    EXPECT_EQ(clearStep.applied, 1);
-    EXPECT_EQ(StageRow(kStepStage, "last_clear_step"), "3");
-
-    const AssistantInfo assistantBefore = StoredAssistant();
-    SeedGameRandom(1);
-    auto cleared = Step(kFirstStageSteps);
-    ASSERT_EQ(cleared.result, Msg::StartAdventureStageStepAns::kCleared);
-    EXPECT_EQ(cleared.step, 3);
-    const Msg::StageClearResult& c = cleared.clear;
-    EXPECT_EQ(c.exp, total.exp);
-    EXPECT_EQ(c.gold_paid, total.gold + 3000);
-    EXPECT_EQ(c.cash_paid, total.cash);
-    EXPECT_EQ(c.items_fit, 1);
-    EXPECT_EQ(c.items, Summed(total.items));
-    EXPECT_EQ(c.gold, StoredGold());
-    EXPECT_EQ(StoredGold(), goldBefore + total.gold + 3000);
-    EXPECT_EQ(c.gold, user->GetPlayerInfo().gold);
-    EXPECT_EQ(c.cash, user->GetUserInfo().cash);
-    ExpectInventoryStored(c.inventory);
-    // The assistant grew by the run's experience.
-    const AssistantInfo grown = StoredAssistant();
-    EXPECT_EQ(c.assistant.status, grown.status);
-    EXPECT_EQ(c.assistant.status, user->GetAssistantStatus());
-    EXPECT_NE(grown.status, assistantBefore.status);
-    // One stage of the ordinary regions cleared.
-    const double stages = static_cast<double>(Count("adventure_stage_info where region_id < 20000"));
-    EXPECT_FLOAT_EQ(c.progress_rate, static_cast<float>(1.0 / stages));
-    EXPECT_FLOAT_EQ(user->GetAdventureProgressRate(), c.progress_rate);
-    for (const DragonInfo& d : c.dragons) {
-        std::vector<DragonInfo> storedDragon;
-        ASSERT_TRUE(DB::GetDragonInfo(account, 0, 0, storedDragon, false, d.id));
-        ASSERT_EQ(storedDragon.size(), 1u);
-        EXPECT_EQ(storedDragon.front().genome, d.genome);
-        EXPECT_NE(user->FindDragonInfo(d.id), nullptr);
     }
-    EXPECT_EQ(StageRow(kStepStage, "is_in_progress"), "0");
-    EXPECT_EQ(StageRow(kStepStage, "clear_count"), "1");
-    EXPECT_EQ(StageRow(kStepStage, "step"), "-1");
-    const Acquired emptied = Acquisitions();
-    EXPECT_EQ(emptied.exp, 0u);
-    EXPECT_EQ(emptied.gold, 0);
-    EXPECT_TRUE(emptied.items.empty());
-    // The first clear opened the next stages.
-    EXPECT_EQ(StageRow(1, "enable_stage"), "1");
-    EXPECT_EQ(Count("user_adventure_stage_info" + Key() + " and region_id = 1 and adventure_stage_info_id = 0"), 1);
-    // Nothing is under way any more.
-    ExpectFailure(StepRequest(), eBRPE_INVALID_VALUE);
 
-    // A second run: the box opens again, and the clear pays no bonus.
-    const std::int32_t goldAfterFirst = StoredGold();
-    Enter();
-    Step(kFirstStageSteps);
-    OpenBox();
-    Step(kFirstStageSteps);
-    Step(kFirstStageSteps);
-    const Acquired secondRun = Acquisitions();
-    auto again = Step(kFirstStageSteps);
-    ASSERT_EQ(again.result, Msg::StartAdventureStageStepAns::kCleared);
-    EXPECT_EQ(again.clear.gold_paid, secondRun.gold);
-    EXPECT_EQ(StoredGold(), goldAfterFirst + secondRun.gold);
-    EXPECT_EQ(StageRow(kStepStage, "clear_count"), "2");
+    std::int32_t goldBefore = 0;
+    Acquired stored;
+    Acquired afterBox;
+    Acquired afterOpen;
+    Acquired total;
+};
+
+TEST_F(FirstStageWalk, WholeStageWalkedToItsClearPaysTheFirstClearBonusOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(FightTheFirstBattle());
+    ASSERT_NO_FATAL_FAILURE(EnterTheItemBox());
+    ASSERT_NO_FATAL_FAILURE(OpenTheBoxOnce());
+    ASSERT_NO_FATAL_FAILURE(FightTheSecondBattle());
+    ASSERT_NO_FATAL_FAILURE(ClearTheStage());
+    ASSERT_NO_FATAL_FAILURE(RunIsOver());
+    ASSERT_NO_FATAL_FAILURE(ClearASecondRun());
 }
 
 TEST_F(AdventureSteps, RefusalsChangeNothing)
@@ -446,109 +490,137 @@ const std::u16string kKindsScript = u"Every Kind\t0\t6\t7\t8\t8\t5\t3\t2\t9\r\n"
                                     u"0\t\t\t\t\t\t20\t\t\t\r\n"
                                     u"\t\t\t\t\t\t16\t\t\t\r\n";
 
-TEST_F(AdventureSteps, EveryStepKindAppliesItsEffect)
-{
-    AddStage(kKindsStage, kKindsScript);
-    Enter(kKindsStage);
-
+// Every kind of step in one stage, walked in order; each step leaves the run
+// where the next one starts.
+class StepKindsWalk : public AdventureSteps {
+protected:
     // Stamina: the gain, capped at the maximum.
-    AssistantInfo tired = user->GetAssistantInfo();
-    tired.current_stamina = 2;
-    user->SetAssistantRecord(tired);
-    Exec("update assistant_info set current_stamina = 2, update_stamina_time = datetime('now', 'localtime')" + Key());
-    auto stamina = Step(kKindsSteps, kKindsStage);
-    EXPECT_EQ(stamina.step, 1);
-    EXPECT_EQ(stamina.applied, 1);
-    EXPECT_EQ(stamina.stamina, 5);
-    EXPECT_EQ(StoredAssistant().current_stamina, 7);
-    EXPECT_EQ(user->GetAssistantInfo().current_stamina, 7);
+    void GainStamina()
+    {
+        AddStage(kKindsStage, kKindsScript);
+        Enter(kKindsStage);
+        AssistantInfo tired = user->GetAssistantInfo();
+        tired.current_stamina = 2;
+        user->SetAssistantRecord(tired);
+        Exec("update assistant_info set current_stamina = 2, update_stamina_time = datetime('now', 'localtime')" +
+             Key());
+        auto stamina = Step(kKindsSteps, kKindsStage);
+        EXPECT_EQ(stamina.step, 1);
+        EXPECT_EQ(stamina.applied, 1);
+        EXPECT_EQ(stamina.stamina, 5);
+        EXPECT_EQ(StoredAssistant().current_stamina, 7);
+        EXPECT_EQ(user->GetAssistantInfo().current_stamina, 7);
+    }
 
     // Gold and experience go to the run; 9 gets no bonus, 20 gets 0 or 1.
-    auto gold = Step(kKindsSteps, kKindsStage);
-    EXPECT_EQ(gold.gold, 150);
-    auto nine = Step(kKindsSteps, kKindsStage);
-    EXPECT_EQ(nine.exp, 9u);
-    auto twenty = Step(kKindsSteps, kKindsStage);
-    EXPECT_TRUE(twenty.exp == 20u || twenty.exp == 21u) << twenty.exp;
-    const Acquired run = Acquisitions();
-    EXPECT_EQ(run.gold, 150);
-    EXPECT_EQ(run.exp, 9u + twenty.exp);
-    EXPECT_EQ(StoredGold(), user->GetPlayerInfo().gold); // nothing paid yet
+    void GainGoldAndExperience()
+    {
+        auto gold = Step(kKindsSteps, kKindsStage);
+        EXPECT_EQ(gold.gold, 150);
+        auto nine = Step(kKindsSteps, kKindsStage);
+        EXPECT_EQ(nine.exp, 9u);
+        auto twenty = Step(kKindsSteps, kKindsStage);
+        EXPECT_TRUE(twenty.exp == 20u || twenty.exp == 21u) << twenty.exp;
+        run = Acquisitions();
+        EXPECT_EQ(run.gold, 150);
+        EXPECT_EQ(run.exp, 9u + twenty.exp);
+        EXPECT_EQ(StoredGold(), user->GetPlayerInfo().gold); // nothing paid yet
+    }
 
     // Healing with the cure: a fallen deck dragon and the borrowed one rise.
-    std::vector<DeckSlot> deck;
-    ASSERT_TRUE(user->CheckBattlePetsInDeck(static_cast<std::int16_t>(user->GetPlayerInfo().sel_deck_id), deck));
-    ASSERT_FALSE(deck.empty());
-    const std::uint32_t fallen = deck.front().pet_id;
-    DragonInfo* d = user->FindDragonInfo(fallen);
-    ASSERT_NE(d, nullptr);
-    d->status.current_hp = 0;
-    d->status.current_mp = 0;
-    d->is_wait_state = 0;
-    d->health = 0x10 | 0x1;
-    Exec("update dragon_info set current_hp = 0, current_mp = 0, is_wait_state = 0, health = 17" + Key() +
-         " and id = " + std::to_string(fallen));
-    Exec("update user_adventure_stage_info set join_a_friend = 1, friend_user_id = 77, friend_pc_server_num = 0, "
-         "friend_pc_char_slot_num = 0, friend_dragon_id = 5, friend_current_hp = 0, friend_max_hp = 50, "
-         "friend_current_mp = 3, friend_max_mp = 30, friend_striking_power = 4, friend_defensive_power = 5, "
-         "friend_agility = 6, frined_deck_index = 2" +
-         Key() + " and region_id = 0 and adventure_stage_info_id = " + std::to_string(kKindsStage));
-    const DragonStatus before = d->status;
-    // A seed whose draw keeps the cure mask (one time in three).
-    std::uint32_t seed = 0;
-    for (;; ++seed) {
-        SeedGameRandom(seed);
-        if (GameRandom().Next() % 3 == 0) {
-            break;
+    void HealWithTheCure()
+    {
+        std::vector<DeckSlot> deck;
+        ASSERT_TRUE(user->CheckBattlePetsInDeck(static_cast<std::int16_t>(user->GetPlayerInfo().sel_deck_id), deck));
+        ASSERT_FALSE(deck.empty());
+        const std::uint32_t fallen = deck.front().pet_id;
+        DragonInfo* d = user->FindDragonInfo(fallen);
+        ASSERT_NE(d, nullptr);
+        d->status.current_hp = 0;
+        d->status.current_mp = 0;
+        d->is_wait_state = 0;
+        d->health = 0x10 | 0x1;
+        Exec("update dragon_info set current_hp = 0, current_mp = 0, is_wait_state = 0, health = 17" + Key() +
+             " and id = " + std::to_string(fallen));
+        Exec("update user_adventure_stage_info set join_a_friend = 1, friend_user_id = 77, friend_pc_server_num = 0, "
+             "friend_pc_char_slot_num = 0, friend_dragon_id = 5, friend_current_hp = 0, friend_max_hp = 50, "
+             "friend_current_mp = 3, friend_max_mp = 30, friend_striking_power = 4, friend_defensive_power = 5, "
+             "friend_agility = 6, frined_deck_index = 2" +
+             Key() + " and region_id = 0 and adventure_stage_info_id = " + std::to_string(kKindsStage));
+        const DragonStatus before = d->status;
+        // A seed whose draw keeps the cure mask (one time in three).
+        std::uint32_t seed = 0;
+        for (;; ++seed) {
+            SeedGameRandom(seed);
+            if (GameRandom().Next() % 3 == 0) {
+                break;
+            }
         }
+        SeedGameRandom(seed);
+        auto heal = Step(kKindsSteps, kKindsStage);
+        EXPECT_EQ(heal.step, 5);
+        EXPECT_EQ(heal.heal_hp, 19); // 19 / 10 is 1: no bonus
+        EXPECT_TRUE(heal.heal_mp == 20 || heal.heal_mp == 21) << heal.heal_mp;
+        EXPECT_EQ(heal.cure_mask, 16u);
+        const DragonInfo* risen = user->FindDragonInfo(fallen);
+        EXPECT_EQ(risen->is_wait_state, 1);
+        EXPECT_EQ(risen->health, 0x1u); // the cure's bits are gone
+        EXPECT_EQ(risen->status.current_hp, std::min(1 + 19, before.max_hp));
+        EXPECT_EQ(risen->status.current_mp, std::min(heal.heal_mp, before.max_mp));
+        EXPECT_EQ(Scalar("select current_hp||'|'||current_mp||'|'||is_wait_state||'|'||health from dragon_info" +
+                         Key() + " and id = " + std::to_string(fallen)),
+                  std::to_string(risen->status.current_hp) + "|" + std::to_string(risen->status.current_mp) + "|1|1");
+        EXPECT_EQ(StageRow(kKindsStage, "friend_current_hp||'|'||friend_current_mp"),
+                  "20|" + std::to_string(std::min(3 + heal.heal_mp, 30)));
     }
-    SeedGameRandom(seed);
-    auto heal = Step(kKindsSteps, kKindsStage);
-    EXPECT_EQ(heal.step, 5);
-    EXPECT_EQ(heal.heal_hp, 19); // 19 / 10 is 1: no bonus
-    EXPECT_TRUE(heal.heal_mp == 20 || heal.heal_mp == 21) << heal.heal_mp;
-    EXPECT_EQ(heal.cure_mask, 16u);
-    const DragonInfo* risen = user->FindDragonInfo(fallen);
-    EXPECT_EQ(risen->is_wait_state, 1);
-    EXPECT_EQ(risen->health, 0x1u); // the cure's bits are gone
-    EXPECT_EQ(risen->status.current_hp, std::min(1 + 19, before.max_hp));
-    EXPECT_EQ(risen->status.current_mp, std::min(heal.heal_mp, before.max_mp));
-    EXPECT_EQ(Scalar("select current_hp||'|'||current_mp||'|'||is_wait_state||'|'||health from dragon_info" + Key() +
-                     " and id = " + std::to_string(fallen)),
-              std::to_string(risen->status.current_hp) + "|" + std::to_string(risen->status.current_mp) + "|1|1");
-    EXPECT_EQ(StageRow(kKindsStage, "friend_current_hp||'|'||friend_current_mp"),
-              "20|" + std::to_string(std::min(3 + heal.heal_mp, 30)));
 
     // Kind 3 does nothing; an empty box gives nothing; an unknown kind is
     // recorded but refused.
-    auto nothing = Step(kKindsSteps, kKindsStage);
-    EXPECT_EQ(nothing.step, 6);
-    EXPECT_EQ(nothing.applied, 1);
-    auto box = Step(kKindsSteps, kKindsStage);
-    EXPECT_EQ(box.step, 7);
-    EXPECT_EQ(box.gold, 0);
-    EXPECT_TRUE(box.items.empty());
-    const auto empty = OpenBox(kKindsStage);
-    EXPECT_EQ(empty.empty, 1);
-    ExpectFailure(BoxRequest(0, kKindsStage), eBRPE_INVALID_VALUE);
-    ExpectFailure(StepRequest(0, kKindsStage), eBRPE_PROCESS_ERROR);
-    EXPECT_EQ(StageRow(kKindsStage, "step||'|'||last_clear_step"), "8|8");
+    void NothingThenAnEmptyBoxThenAnUnknownKind()
+    {
+        auto nothing = Step(kKindsSteps, kKindsStage);
+        EXPECT_EQ(nothing.step, 6);
+        EXPECT_EQ(nothing.applied, 1);
+        auto box = Step(kKindsSteps, kKindsStage);
+        EXPECT_EQ(box.step, 7);
+        EXPECT_EQ(box.gold, 0);
+        EXPECT_TRUE(box.items.empty());
+        const auto empty = OpenBox(kKindsStage);
+        EXPECT_EQ(empty.empty, 1);
+        ExpectFailure(BoxRequest(0, kKindsStage), eBRPE_INVALID_VALUE);
+        ExpectFailure(StepRequest(0, kKindsStage), eBRPE_PROCESS_ERROR);
+        EXPECT_EQ(StageRow(kKindsStage, "step||'|'||last_clear_step"), "8|8");
+    }
 
     // Past the last step the stage clears: the first clear's bonus, nothing
     // opened and no draw, as the stage has no clear step.
-    const std::int32_t gold0 = StoredGold();
-    const std::size_t dragons = user->GetDragonCount();
-    const long long openStages = Count("user_adventure_stage_info" + Key());
-    auto cleared = Step(kKindsSteps, kKindsStage);
-    ASSERT_EQ(cleared.result, Msg::StartAdventureStageStepAns::kCleared);
-    EXPECT_EQ(cleared.step, 8);
-    EXPECT_EQ(cleared.clear.exp, run.exp);
-    EXPECT_EQ(cleared.clear.gold_paid, 150 + 3000);
-    EXPECT_EQ(StoredGold(), gold0 + 3150);
-    EXPECT_TRUE(cleared.clear.dragons.empty());
-    EXPECT_EQ(user->GetDragonCount(), dragons);
-    EXPECT_EQ(Count("user_adventure_stage_info" + Key()), openStages);
-    EXPECT_EQ(StageRow(kKindsStage, "clear_count||'|'||is_in_progress||'|'||join_a_friend"), "1|0|0");
+    void ClearWithoutAClearStep()
+    {
+        const std::int32_t gold0 = StoredGold();
+        const std::size_t dragons = user->GetDragonCount();
+        const long long openStages = Count("user_adventure_stage_info" + Key());
+        auto cleared = Step(kKindsSteps, kKindsStage);
+        ASSERT_EQ(cleared.result, Msg::StartAdventureStageStepAns::kCleared);
+        EXPECT_EQ(cleared.step, 8);
+        EXPECT_EQ(cleared.clear.exp, run.exp);
+        EXPECT_EQ(cleared.clear.gold_paid, 150 + 3000);
+        EXPECT_EQ(StoredGold(), gold0 + 3150);
+        EXPECT_TRUE(cleared.clear.dragons.empty());
+        EXPECT_EQ(user->GetDragonCount(), dragons);
+        EXPECT_EQ(Count("user_adventure_stage_info" + Key()), openStages);
+        EXPECT_EQ(StageRow(kKindsStage, "clear_count||'|'||is_in_progress||'|'||join_a_friend"), "1|0|0");
+    }
+
+    Acquired run;
+};
+
+TEST_F(StepKindsWalk, EveryStepKindAppliesItsEffect)
+{
+    ASSERT_NO_FATAL_FAILURE(GainStamina());
+    ASSERT_NO_FATAL_FAILURE(GainGoldAndExperience());
+    ASSERT_NO_FATAL_FAILURE(HealWithTheCure());
+    ASSERT_NO_FATAL_FAILURE(NothingThenAnEmptyBoxThenAnUnknownKind());
+    ASSERT_NO_FATAL_FAILURE(ClearWithoutAClearStep());
 }
 
 TEST_F(AdventureSteps, ItemsThatDoNotFitArriveAsOneMailToTheCharacter)
