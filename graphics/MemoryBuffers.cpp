@@ -3,8 +3,6 @@
 #include "graphics/Renderer.h"
 #include "graphics/VertexLayout.h"
 
-#include <cstring>
-
 namespace Lumra {
 
 bool BufferRangeFits(std::size_t total, std::uint32_t offset, std::uint32_t size)
@@ -14,7 +12,7 @@ bool BufferRangeFits(std::size_t total, std::uint32_t offset, std::uint32_t size
 
 cMemoryVertexBuffer::cMemoryVertexBuffer(cRenderer* renderer, std::uint32_t stride, std::uint32_t count,
                                          std::uint32_t format)
-    : m_renderer(renderer), m_data(std::size_t(stride) * count, 0), m_stride(stride), m_count(count), m_format(format)
+    : cMemoryBuffer(renderer, std::size_t(stride) * count), m_stride(stride), m_count(count), m_format(format)
 {
 }
 
@@ -33,32 +31,6 @@ bool cMemoryVertexBuffer::Bind()
     return true;
 }
 
-bool cMemoryVertexBuffer::Fill(const void* data, std::uint32_t size, std::uint32_t count)
-{
-    const std::size_t bytes = std::size_t(size) * count;
-    // A larger fill would write past the array.
-    if (data == nullptr || bytes > m_data.size()) {
-        return false;
-    }
-    std::memcpy(m_data.data(), data, bytes);
-    return true;
-}
-
-bool cMemoryVertexBuffer::Release()
-{
-    std::vector<std::uint8_t>().swap(m_data);
-    return true;
-}
-
-bool cMemoryVertexBuffer::Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t)
-{
-    if (out == nullptr || !BufferRangeFits(m_data.size(), offset, size)) {
-        return false;
-    }
-    *out = m_data.data() + offset;
-    return true;
-}
-
 bool cMemoryVertexBuffer::Relayout(std::uint32_t newStride, std::uint32_t newFormat)
 {
     if (m_renderer == nullptr || m_data.empty() || newStride == 0) {
@@ -74,7 +46,7 @@ bool cMemoryVertexBuffer::Relayout(std::uint32_t newStride, std::uint32_t newFor
 }
 
 cMemoryIndexBuffer::cMemoryIndexBuffer(cRenderer* renderer, std::uint32_t size, std::uint32_t count, int format)
-    : m_renderer(renderer), m_data(std::size_t(size) * count, 0), m_size(size), m_count(count), m_format(format)
+    : cMemoryBuffer(renderer, std::size_t(size) * count), m_size(size), m_count(count), m_format(format)
 {
 }
 
@@ -90,31 +62,6 @@ bool cMemoryIndexBuffer::Bind()
     if (m_renderer != nullptr) {
         m_renderer->SetCurrentIndexBuffer(this);
     }
-    return true;
-}
-
-bool cMemoryIndexBuffer::Fill(const void* data, std::uint32_t size, std::uint32_t count)
-{
-    const std::size_t bytes = std::size_t(size) * count;
-    if (data == nullptr || bytes > m_data.size()) {
-        return false;
-    }
-    std::memcpy(m_data.data(), data, bytes);
-    return true;
-}
-
-bool cMemoryIndexBuffer::Release()
-{
-    std::vector<std::uint8_t>().swap(m_data);
-    return true;
-}
-
-bool cMemoryIndexBuffer::Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t)
-{
-    if (out == nullptr || !BufferRangeFits(m_data.size(), offset, size)) {
-        return false;
-    }
-    *out = m_data.data() + offset;
     return true;
 }
 

@@ -113,17 +113,25 @@ std::u16string cSkelAnimBone::GetRootBoneName() const
     return {};
 }
 
-bool cSkelAnimBone::MakeBoneImage(SkelBone& bone)
+std::unique_ptr<cAnimationBox> MakeStillBox(cImageSource* renderer)
 {
     auto box = std::make_unique<cAnimationBox>();
     box->SetCenterOrigin(true);
-    if (!box->Create(m_renderer, 1, 1)) {
-        return false;
+    if (!box->Create(renderer, 1, 1)) {
+        return nullptr;
     }
-    // A bone's frame changes only by the skeleton's own operations.
     box->SetLoop(false);
     box->SetTemporary(false);
     box->SetPlaying(false);
+    return box;
+}
+
+bool cSkelAnimBone::MakeBoneImage(SkelBone& bone)
+{
+    auto box = MakeStillBox(m_renderer);
+    if (box == nullptr) {
+        return false;
+    }
     bone.imageBox = std::move(box);
     return AttachBoneImage(bone);
 }

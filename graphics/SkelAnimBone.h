@@ -31,6 +31,11 @@ struct BoneKeyEntry {
 // first key at frame 0, so an animation opens by holding its first pose.
 void ShiftTracksForLeadIn(BoneTracks& tracks);
 
+// A centred one-pixel box that neither plays nor loops nor deletes itself:
+// the image of a bone or part, changed only by its skeleton. Null when it
+// cannot be made.
+std::unique_ptr<cAnimationBox> MakeStillBox(cImageSource* renderer);
+
 // A skeleton: its own bones (a tree under "root"), a draw list that also holds
 // the parts of a skin once they are attached, and the animation clock.
 class cSkelAnimBone : public cRoot {

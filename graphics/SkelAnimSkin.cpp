@@ -127,14 +127,10 @@ SkinPart* cSkelAnimSkin::FindPart(std::u16string_view name) const
 
 bool cSkelAnimSkin::MakePartBox(SkinPart& part)
 {
-    auto box = std::make_unique<cAnimationBox>();
-    box->SetCenterOrigin(true);
-    if (!box->Create(m_renderer, 1, 1)) {
+    auto box = MakeStillBox(m_renderer);
+    if (box == nullptr) {
         return false;
     }
-    box->SetLoop(false);
-    box->SetTemporary(false);
-    box->SetPlaying(false);
     part.imageBox = std::move(box);
     return true;
 }

@@ -23,7 +23,8 @@ enum eVertexFormat : std::uint32_t {
 // Index formats: 0 = 16-bit, 1 = 32-bit.
 enum eIndexFormat : int { kIndex16 = 0, kIndex32 = 1 };
 
-class cVertexBuffer : public cRoot {
+// What vertex and index buffers share: an array of bytes on the renderer.
+class cBuffer : public cRoot {
 public:
     virtual bool Bind() = 0;
     virtual bool Unbind() { return true; }
@@ -32,28 +33,24 @@ public:
     virtual bool Release() = 0;
     virtual bool Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t flags) = 0;
     virtual bool Unlock() = 0;
-    // Rewrites every vertex for a new stride and format, keeping the
-    // components both formats have.
-    virtual bool Relayout(std::uint32_t newStride, std::uint32_t newFormat) = 0;
-    virtual std::uint32_t GetStride() = 0;
     virtual std::uint32_t GetCount() = 0;
-    virtual std::uint32_t GetFormat() = 0;
     // Whether this is a plain array drawn from memory.
     virtual bool IsSystemMemory() = 0;
 };
 
-class cIndexBuffer : public cRoot {
+class cVertexBuffer : public cBuffer {
 public:
-    virtual bool Bind() = 0;
-    virtual bool Unbind() { return true; }
-    virtual bool Fill(const void* data, std::uint32_t size, std::uint32_t count) = 0;
-    virtual bool Release() = 0;
-    virtual bool Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t flags) = 0;
-    virtual bool Unlock() = 0;
+    // Rewrites every vertex for a new stride and format, keeping the
+    // components both formats have.
+    virtual bool Relayout(std::uint32_t newStride, std::uint32_t newFormat) = 0;
+    virtual std::uint32_t GetStride() = 0;
+    virtual std::uint32_t GetFormat() = 0;
+};
+
+class cIndexBuffer : public cBuffer {
+public:
     virtual std::uint32_t GetIndexSize() = 0;
-    virtual std::uint32_t GetCount() = 0;
     virtual int GetIndexFormat() = 0;
-    virtual bool IsSystemMemory() = 0;
 };
 
 } // namespace Lumra

@@ -108,4 +108,16 @@ std::vector<std::uint8_t> RelayoutVertices(std::span<const std::uint8_t> data, s
     return out;
 }
 
+std::uint32_t IndexAt(const std::uint8_t* indices, std::uint32_t indexSize, std::uint32_t i)
+{
+    if (indexSize == 4) {
+        std::uint32_t index = 0;
+        std::memcpy(&index, indices + std::size_t(i) * 4, 4);
+        return index;
+    }
+    std::uint16_t small = 0;
+    std::memcpy(&small, indices + std::size_t(i) * 2, 2);
+    return small;
+}
+
 } // namespace Lumra

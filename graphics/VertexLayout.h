@@ -21,4 +21,7 @@ std::vector<std::uint8_t> RelayoutVertices(std::span<const std::uint8_t> data, s
                                            std::uint32_t oldStride, std::uint32_t oldFormat, std::uint32_t newStride,
                                            std::uint32_t newFormat);
 
+// The i-th entry of an index array of 4-byte (indexSize 4) or 2-byte indices.
+std::uint32_t IndexAt(const std::uint8_t* indices, std::uint32_t indexSize, std::uint32_t i);
+
 } // namespace Lumra

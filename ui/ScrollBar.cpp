@@ -148,6 +148,17 @@ void cScrollBar::ResetScroll()
     m_bouncing = m_moved = m_gliding = false;
 }
 
+namespace {
+
+// How far along its free track a thumb stands for a scroll offset (0 to
+// -range) into a range of at least one pixel.
+std::int32_t ScrollBarThumbPlace(std::int32_t freeTrack, std::int32_t offset, std::int32_t range)
+{
+    return std::int32_t(std::int64_t(freeTrack) * std::clamp(-offset, 0, range) / range);
+}
+
+} // namespace
+
 void cScrollBar::UpdateThumb()
 {
     const std::int32_t x = GetX(), y = GetY();
@@ -156,21 +167,17 @@ void cScrollBar::UpdateThumb()
     if (rangeX < 1) {
         m_horizontalThumb.SetVisible(false);
     } else {
-        const std::int32_t pos = std::clamp(-m_offsetX, 0, rangeX);
         const std::int32_t thumbW = std::int32_t(m_horizontalThumb.GetWidth());
-        const std::int32_t thumbH = std::int32_t(m_horizontalThumb.GetHeight());
-        m_horizontalThumb.SetPosition(x + std::int32_t(std::int64_t(width - thumbW) * pos / rangeX),
-                                      y + height - thumbH - 2);
+        m_horizontalThumb.SetPosition(x + ScrollBarThumbPlace(width - thumbW, m_offsetX, rangeX),
+                                      y + height - std::int32_t(m_horizontalThumb.GetHeight()) - 2);
     }
     const std::int32_t rangeY = RangeY();
     if (rangeY < 1) {
         m_verticalThumb.SetVisible(false);
     } else {
-        const std::int32_t pos = std::clamp(-m_offsetY, 0, rangeY);
-        const std::int32_t thumbW = std::int32_t(m_verticalThumb.GetWidth());
         const std::int32_t thumbH = std::int32_t(m_verticalThumb.GetHeight());
-        m_verticalThumb.SetPosition(x + width - thumbW - 2,
-                                    y + std::int32_t(std::int64_t(height - thumbH) * pos / rangeY));
+        m_verticalThumb.SetPosition(x + width - std::int32_t(m_verticalThumb.GetWidth()) - 2,
+                                    y + ScrollBarThumbPlace(height - thumbH, m_offsetY, rangeY));
     }
 }
 

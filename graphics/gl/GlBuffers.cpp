@@ -89,8 +89,8 @@ bool cGLBufferStore::Unlock()
 }
 
 cGLVertexBuffer::cGLVertexBuffer(cGLRenderer* renderer, std::uint32_t stride, std::uint32_t count, std::uint32_t format)
-    : m_renderer(renderer), m_store(new cGLBufferStore(GL_ARRAY_BUFFER, std::size_t(stride) * count)), m_stride(stride),
-      m_count(count), m_format(format)
+    : cGLBuffer(renderer, GL_ARRAY_BUFFER, std::size_t(stride) * count), m_stride(stride), m_count(count),
+      m_format(format)
 {
 }
 
@@ -106,27 +106,11 @@ bool cGLVertexBuffer::Bind()
     return true;
 }
 
-bool cGLVertexBuffer::Fill(const void* data, std::uint32_t size, std::uint32_t count)
-{
-    return m_store != nullptr && m_store->Fill(data, std::size_t(size) * count);
-}
-
 bool cGLVertexBuffer::Release()
 {
     m_renderer->OnVertexBufferReleased(this);
-    delete m_store;
-    m_store = nullptr;
+    DropStore();
     return true;
-}
-
-bool cGLVertexBuffer::Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t)
-{
-    return m_store != nullptr && m_store->Lock(offset, size, out);
-}
-
-bool cGLVertexBuffer::Unlock()
-{
-    return m_store != nullptr && m_store->Unlock();
 }
 
 bool cGLVertexBuffer::Relayout(std::uint32_t newStride, std::uint32_t newFormat)
@@ -148,8 +132,8 @@ bool cGLVertexBuffer::Relayout(std::uint32_t newStride, std::uint32_t newFormat)
 }
 
 cGLIndexBuffer::cGLIndexBuffer(cGLRenderer* renderer, std::uint32_t size, std::uint32_t count, int format)
-    : m_renderer(renderer), m_store(new cGLBufferStore(GL_ELEMENT_ARRAY_BUFFER, std::size_t(size) * count)),
-      m_size(size), m_count(count), m_format(format)
+    : cGLBuffer(renderer, GL_ELEMENT_ARRAY_BUFFER, std::size_t(size) * count), m_size(size), m_count(count),
+      m_format(format)
 {
 }
 
@@ -165,27 +149,11 @@ bool cGLIndexBuffer::Bind()
     return true;
 }
 
-bool cGLIndexBuffer::Fill(const void* data, std::uint32_t size, std::uint32_t count)
-{
-    return m_store != nullptr && m_store->Fill(data, std::size_t(size) * count);
-}
-
 bool cGLIndexBuffer::Release()
 {
     m_renderer->OnIndexBufferReleased(this);
-    delete m_store;
-    m_store = nullptr;
+    DropStore();
     return true;
-}
-
-bool cGLIndexBuffer::Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t)
-{
-    return m_store != nullptr && m_store->Lock(offset, size, out);
-}
-
-bool cGLIndexBuffer::Unlock()
-{
-    return m_store != nullptr && m_store->Unlock();
 }
 
 } // namespace Lumra

@@ -45,57 +45,75 @@ private:
     std::size_t m_lockSize = 0;
 };
 
-class cGLVertexBuffer : public cVertexBuffer {
+// A GL buffer of either kind, through its store; the store is gone once
+// the buffer is released.
+template <typename Interface> class cGLBuffer : public Interface {
 public:
-    cGLVertexBuffer(cGLRenderer* renderer, std::uint32_t stride, std::uint32_t count, std::uint32_t format);
-    ~cGLVertexBuffer() override;
+    cGLBuffer(cGLRenderer* renderer, std::uint32_t target, std::size_t bytes)
+        : m_renderer(renderer), m_store(new cGLBufferStore(target, bytes))
+    {
+    }
+    cGLBuffer(const cGLBuffer&) = delete;
+    cGLBuffer& operator=(const cGLBuffer&) = delete;
+
     bool Valid() const { return m_store != nullptr && m_store->Valid(); }
     std::uint32_t Name() const { return m_store != nullptr ? m_store->Name() : 0; }
 
-    bool Bind() override;
-    bool Fill(const void* data, std::uint32_t size, std::uint32_t count) override;
-    bool Release() override;
-    bool Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t flags) override;
-    bool Unlock() override;
-    bool Relayout(std::uint32_t newStride, std::uint32_t newFormat) override;
-    std::uint32_t GetStride() override { return m_stride; }
-    std::uint32_t GetCount() override { return m_count; }
-    std::uint32_t GetFormat() override { return m_format; }
+    bool Fill(const void* data, std::uint32_t size, std::uint32_t count) override
+    {
+        return m_store != nullptr && m_store->Fill(data, std::size_t(size) * count);
+    }
+    bool Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t) override
+    {
+        return m_store != nullptr && m_store->Lock(offset, size, out);
+    }
+    bool Unlock() override { return m_store != nullptr && m_store->Unlock(); }
     bool IsSystemMemory() override { return false; }
     // The copy the buffer keeps of its contents.
     const std::vector<std::uint8_t>* Bytes() const { return m_store != nullptr ? &m_store->Bytes() : nullptr; }
     std::uint64_t ContentHash() const { return m_store != nullptr ? m_store->ContentHash() : 0; }
 
-private:
+protected:
+    void DropStore()
+    {
+        delete m_store;
+        m_store = nullptr;
+    }
+
     cGLRenderer* m_renderer;
     cGLBufferStore* m_store;
+};
+
+class cGLVertexBuffer : public cGLBuffer<cVertexBuffer> {
+public:
+    cGLVertexBuffer(cGLRenderer* renderer, std::uint32_t stride, std::uint32_t count, std::uint32_t format);
+    ~cGLVertexBuffer() override;
+
+    bool Bind() override;
+    bool Release() override;
+    bool Relayout(std::uint32_t newStride, std::uint32_t newFormat) override;
+    std::uint32_t GetStride() override { return m_stride; }
+    std::uint32_t GetCount() override { return m_count; }
+    std::uint32_t GetFormat() override { return m_format; }
+
+private:
     std::uint32_t m_stride;
     std::uint32_t m_count;
     std::uint32_t m_format;
 };
 
-class cGLIndexBuffer : public cIndexBuffer {
+class cGLIndexBuffer : public cGLBuffer<cIndexBuffer> {
 public:
     cGLIndexBuffer(cGLRenderer* renderer, std::uint32_t size, std::uint32_t count, int format);
     ~cGLIndexBuffer() override;
-    bool Valid() const { return m_store != nullptr && m_store->Valid(); }
-    std::uint32_t Name() const { return m_store != nullptr ? m_store->Name() : 0; }
 
     bool Bind() override;
-    bool Fill(const void* data, std::uint32_t size, std::uint32_t count) override;
     bool Release() override;
-    bool Lock(std::uint32_t offset, std::uint32_t size, void** out, std::uint32_t flags) override;
-    bool Unlock() override;
     std::uint32_t GetIndexSize() override { return m_size; }
     std::uint32_t GetCount() override { return m_count; }
     int GetIndexFormat() override { return m_format; }
-    bool IsSystemMemory() override { return false; }
-    const std::vector<std::uint8_t>* Bytes() const { return m_store != nullptr ? &m_store->Bytes() : nullptr; }
-    std::uint64_t ContentHash() const { return m_store != nullptr ? m_store->ContentHash() : 0; }
 
 private:
-    cGLRenderer* m_renderer;
-    cGLBufferStore* m_store;
     std::uint32_t m_size;
     std::uint32_t m_count;
     int m_format;

@@ -190,14 +190,7 @@ cGLPartialRedraw::ScreenRect cGLPartialRedraw::DrawBounds(std::uint32_t count, s
     const float* m = transform.Data();
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint32_t index = 0;
-        if (indexSize == 4) {
-            std::memcpy(&index, indices + std::size_t(i) * 4, 4);
-        } else {
-            std::uint16_t small = 0;
-            std::memcpy(&small, indices + std::size_t(i) * 2, 2);
-            index = small;
-        }
+        const std::uint32_t index = IndexAt(indices, indexSize, i);
         if ((std::size_t(index) + 1) * stride > vertexBytes || stride < 12) {
             return whole;
         }

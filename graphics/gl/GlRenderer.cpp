@@ -528,14 +528,7 @@ bool cGLRenderer::SamplesTexelCentres(std::uint32_t indexCount, std::uint32_t in
     float offsets[2][2] = {}; // axis, sign (+1, -1)
     bool fits[2][2] = {{true, true}, {true, true}};
     for (std::uint32_t i = 0; i < indexCount; ++i) {
-        std::uint32_t index = 0;
-        if (indexSize == 4) {
-            std::memcpy(&index, indices + std::size_t(i) * 4, 4);
-        } else {
-            std::uint16_t small = 0;
-            std::memcpy(&small, indices + std::size_t(i) * 2, 2);
-            index = small;
-        }
+        const std::uint32_t index = IndexAt(indices, indexSize, i);
         if ((std::size_t(index) + 1) * stride > vertexBytes) {
             return false;
         }
@@ -940,20 +933,12 @@ bool cGLRenderer::SetViewport(std::uint32_t x, std::uint32_t y, std::uint32_t wi
 
 bool cGLRenderer::GetViewport(ViewportDesc* out)
 {
-    if (!m_ready || out == nullptr) {
-        return false;
-    }
-    *out = m_viewport;
-    return true;
+    return ReadWhenReady(m_viewport, out);
 }
 
 bool cGLRenderer::SetViewMatrix(const cMatrix4& matrix)
 {
-    if (!m_ready) {
-        return false;
-    }
-    m_view = matrix;
-    return true;
+    return WriteWhenReady(m_view, matrix);
 }
 
 bool cGLRenderer::LookAt(const cVector3& eye, const cVector3& at, const cVector3& up)
@@ -964,38 +949,22 @@ bool cGLRenderer::LookAt(const cVector3& eye, const cVector3& at, const cVector3
 
 bool cGLRenderer::GetViewMatrix(cMatrix4* out)
 {
-    if (!m_ready || out == nullptr) {
-        return false;
-    }
-    *out = m_view;
-    return true;
+    return ReadWhenReady(m_view, out);
 }
 
 bool cGLRenderer::SetProjectionMatrix(const cMatrix4& matrix)
 {
-    if (!m_ready) {
-        return false;
-    }
-    m_projection = matrix;
-    return true;
+    return WriteWhenReady(m_projection, matrix);
 }
 
 bool cGLRenderer::Perspective(float fovY, float aspect, float zNear, float zFar)
 {
-    if (!m_ready) {
-        return false;
-    }
-    m_projection = MatrixPerspectiveFovLH(fovY, aspect, zNear, zFar);
-    return true;
+    return WriteWhenReady(m_projection, MatrixPerspectiveFovLH(fovY, aspect, zNear, zFar));
 }
 
 bool cGLRenderer::GetProjectionMatrix(cMatrix4* out)
 {
-    if (!m_ready || out == nullptr) {
-        return false;
-    }
-    *out = m_projection;
-    return true;
+    return ReadWhenReady(m_projection, out);
 }
 
 bool cGLRenderer::CreateVertexBuffer(cVertexBuffer** out, std::uint32_t stride, std::uint32_t count,

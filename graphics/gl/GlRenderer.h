@@ -136,6 +136,24 @@ private:
     // It reads the draw state to record draws and sets it to replay them.
     friend class cGLPartialRedraw;
 
+    // State that is read and written only once the device is up.
+    template <typename T> bool ReadWhenReady(const T& state, T* out) const
+    {
+        if (!m_ready || out == nullptr) {
+            return false;
+        }
+        *out = state;
+        return true;
+    }
+    template <typename T> bool WriteWhenReady(T& state, const T& value)
+    {
+        if (!m_ready) {
+            return false;
+        }
+        state = value;
+        return true;
+    }
+
     bool SetUpDevice();
     void ApplyDefaultStates();
     void ApplyBlend();
