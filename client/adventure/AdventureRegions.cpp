@@ -34,6 +34,8 @@ namespace {
 
 constexpr std::uint32_t kRegionTimeColour = 0xFFFECA2Eu;
 constexpr std::int32_t kRegionNameMargin = 20;
+// The dark wood of the bar's plates; solid, as the box lends its alpha to the letters.
+constexpr std::uint32_t kRegionNoticePlate = 0xFF5A3D2Bu;
 
 } // namespace
 
@@ -139,6 +141,9 @@ bool cAdventureMode::BuildRegionList()
         m_regionEmpty = MakeEmptyNotice(m_renderer, font, std::int32_t(m_regionTitle.GetWidth()), Text(kTextNoRegions));
         if (m_regionEmpty != nullptr) {
             m_regionEmpty->SetPosition(m_regionTitle.GetX(), m_regionList.top);
+            // Light text would fade into the light sky: it stands on a dark plate.
+            m_regionEmpty->SetTextOnly(false);
+            m_regionEmpty->SetColor(kRegionNoticePlate);
         }
     }
     cPlayer& player = ClientPlayer();

@@ -5,6 +5,7 @@
 // game directory. `Road` is the headless fixture that reaches the screen.
 
 #include "client/core/GameStateManager.h"
+#include "framework/GameRandom.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "graphics/PngFile.h"
@@ -48,6 +49,10 @@ protected:
         }
         gl = std::make_unique<cGLRenderer>(surface, &messages);
         ASSERT_TRUE(gl->Initialize(Width, Height));
+        // The game's draws (a dragon's facing, its idle steps, a floating
+        // text's delay) start from the generator's first, whichever test of
+        // the program ran before: the same shot in any order.
+        SeedGameRandom(1);
         // The road's account and its dragons are made in the test's language,
         // as the server names them for a player of that language; the
         // language left by the test before would name them otherwise.

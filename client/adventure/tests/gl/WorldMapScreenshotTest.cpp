@@ -359,7 +359,7 @@ TEST_P(WorldMapScreenshotTest, TheRegionListsAssistantStandsWholeAtHome)
 }
 
 // The festival's type holds no region open: its panel says so under its
-// title, inside the title's width, lit.
+// title, inside the title's width, lit on a dark plate.
 TEST_P(WorldMapScreenshotTest, AFestivalWithNoRegionOpenSaysSo)
 {
     OpenWorldMap();
@@ -378,14 +378,17 @@ TEST_P(WorldMapScreenshotTest, AFestivalWithNoRegionOpenSaysSo)
     EXPECT_GE(notice->GetX(), title.GetX());
     EXPECT_LE(notice->GetX() + std::int32_t(notice->GetWidth()), std::int32_t(TestKit::kShotWidth));
     EXPECT_LE(notice->MeasureText(text), std::int32_t(notice->GetWidth()));
-    std::size_t light = 0;
+    // Light letters on a dark plate: the sky behind is light too.
+    std::size_t light = 0, dark = 0;
     for (std::int32_t y = notice->GetY(); y < notice->GetY() + std::int32_t(notice->GetHeight()); ++y) {
         for (std::int32_t x = notice->GetX(); x < notice->GetX() + std::int32_t(notice->GetWidth()); ++x) {
             const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
             light += ((p >> 16) & 0xFFu) > 220u && ((p >> 8) & 0xFFu) > 210u ? 1 : 0;
+            dark += ((p >> 16) & 0xFFu) + ((p >> 8) & 0xFFu) + (p & 0xFFu) < 300u ? 1 : 0;
         }
     }
     EXPECT_GT(light, std::size_t(60));
+    EXPECT_GT(dark, notice->GetWidth() * notice->GetHeight() / 2) << "the plate under the letters";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WorldMapScreenshotTest, ::testing::Values(2, 3));
