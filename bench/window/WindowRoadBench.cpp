@@ -27,6 +27,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -129,7 +130,13 @@ public:
         road.SetDiagnosis(Describe);
         road.SetStepTimeout(600000);
         m_road = &road;
+        // Printed once the first frame is on the screen: its drawing counts.
         road.Add("first frame", [this] {
+            const std::vector<StartupStep>& steps = StartupSteps();
+            if (std::none_of(steps.begin(), steps.end(),
+                             [](const StartupStep& step) { return step.name == "first frame drawn"; })) {
+                return false;
+            }
             PrintStartup();
             return true;
         });
