@@ -1,9 +1,15 @@
 #include "client/core/RefusalTexts.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/SendRequest.h"
 #include "client/social/CashShopDialog.h"
+#include "client/social/SocialLook.h"
+#include "client/social/OpenPanel.h"
 
 #include "client/core/ClientHost.h"
+#include "client/core/ControlGroups.h"
+#include "client/core/DialogFrame.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ReadReply.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -20,12 +26,7 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kFrameImage[] = u"ResourceFiles/CashShop/cash_wnd.lsf";
 constexpr char16_t kCashShopRowImage[] = u"ResourceFiles/CashShop/cash_row.lsf";
-constexpr char16_t kCashShopCloseImage[] = u"ResourceFiles/FriendDialog/friend_close.lsf";
-constexpr char16_t kCashShopTabOff[] = u"ResourceFiles/FriendDialog/friend_tab_off.lsf";
-constexpr char16_t kCashShopTabOn[] = u"ResourceFiles/FriendDialog/friend_tab_on.lsf";
-constexpr char16_t kCashShopButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
 
 constexpr std::uint32_t kTextAskPurchase = 221;
 constexpr std::uint32_t kTextAskExchange = 222;
@@ -36,6 +37,14 @@ constexpr std::uint32_t kTextNoCash = 152;
 constexpr RefusalText kCashShopRefusals[] = {{eBRPE_NOT_ENOUGH_CASH, kTextNoCash}};
 constexpr std::uint32_t kCashShopTextTabs = 1930; // cash, gold
 constexpr std::uint32_t kCashShopTextTitle = 1932;
+// The friend window's close button and tabs on the shop's own window.
+constexpr DialogFrameSpec kCashShopFrame = {u"ResourceFiles/CashShop/cash_wnd.lsf",
+                                            SocialLook::kCloseButton,
+                                            SocialLook::kButtonSound,
+                                            SocialLook::kTabOff,
+                                            SocialLook::kTabOn,
+                                            SocialLook::kButtonSound,
+                                            kCashShopTextTabs};
 
 constexpr std::uint32_t kDescriptionColour = 0xFFB3DBA6u;
 constexpr std::uint32_t kCashShopTitleColour = 0xFF8BC9DEu;
@@ -51,13 +60,6 @@ constexpr std::int32_t kFooterMargin = 8;
 constexpr std::int32_t kDescriptionHeight = 25, kDescriptionSize = 17;
 constexpr std::int32_t kHintHeight = kFooterHeight - kDescriptionHeight, kHintSize = 14;
 
-// A text centred on a box as wide as the frame.
-void DrawCentred(cStaticText& box, const std::u16string& text, std::uint32_t colour)
-{
-    box.DrawTextW((std::int32_t(box.GetWidth()) - box.MeasureText(text)) / 2,
-                  (std::int32_t(box.GetHeight()) - box.GetLineHeight()) / 2, text, colour, true, true);
-}
-
 } // namespace
 
 cCashShopDialog::cCashShopDialog() = default;
@@ -72,12 +74,7 @@ cCashShopDialog::~cCashShopDialog()
 
 std::unique_ptr<cQuickPanel> cCashShopDialog::Make(cClientHost* app, cRenderer* renderer)
 {
-    auto dialog = std::make_unique<cCashShopDialog>();
-    if (!dialog->Init(app, renderer)) {
-        return nullptr;
-    }
-    dialog->Open();
-    return dialog;
+    return MakeOpenPanel<cCashShopDialog>(app, renderer);
 }
 
 bool cCashShopDialog::Init(cClientHost* app, cRenderer* renderer)
@@ -87,15 +84,11 @@ bool cCashShopDialog::Init(cClientHost* app, cRenderer* renderer)
     }
     m_app = app;
     m_renderer = renderer;
-    cSoundFactory* sounds = app != nullptr ? app->SoundFactory() : nullptr;
+    cSoundFactory* sounds = HostSounds(app);
     const std::string font = UiFontFile();
-    if (!m_frame.Create(renderer, 1, 1) || !m_frame.AddImageFile(kFrameImage) || !m_frame.SizeToImage() ||
-        !m_frame.LoadFont(font, 24)) {
+    if (!BuildDialogFrame(kCashShopFrame, {m_frame, m_closeButton, m_tabs}, renderer, font, sounds)) {
         return false;
     }
-    m_frame.SetCovering(true);
-    m_frame.SetTextStyle(kTextShadow);
-    m_frame.SetOutlineColor(kBlack);
     const std::u16string title = TextOf(kCashShopTextTitle);
     m_frame.DrawTextW((std::int32_t(m_frame.GetWidth()) - m_frame.MeasureText(title)) / 2,
                       36 - m_frame.GetLineHeight() / 2, title, kCashShopTitleColour, true, true);
@@ -110,45 +103,25 @@ bool cCashShopDialog::Init(cClientHost* app, cRenderer* renderer)
         line->SetTextStyle(kTextShadow);
         line->SetOutlineColor(kBlack);
     }
-    if (!m_closeButton.Create(renderer, 1, 1) || !m_closeButton.AddImageFile(kCashShopCloseImage) ||
-        !m_closeButton.SizeToImage()) {
-        return false;
-    }
-    m_closeButton.SetSound(kControlPressed, kCashShopButtonSound, sounds);
-    for (std::size_t i = 0; i < 2; ++i) {
-        cRadioBox& tab = m_tabs[i];
-        if (!tab.Create(renderer, 1, 1) || !tab.SetImageFile(0, kCashShopTabOff) ||
-            !tab.SetImageFile(3, kCashShopTabOn) || !tab.SetImageFile(4, kCashShopTabOn) || !tab.LoadFont(font, 18)) {
+    for (cScrollList& list : m_lists) {
+        if (!list.Create(renderer, kCashShopListWidth, kCashShopListHeight)) {
             return false;
         }
-        tab.SizeToImage();
-        tab.SetGroupStart(i == 0);
-        tab.SetTextStyle(kTextShadow);
-        tab.SetOutlineColor(kBlack);
-        DrawCentred(tab, TextOf(kCashShopTextTabs + std::uint32_t(i)), kWhite);
-        tab.SetSound(kControlPressed, kCashShopButtonSound, sounds);
-        if (!m_lists[i].Create(renderer, kCashShopListWidth, kCashShopListHeight)) {
-            return false;
-        }
-        m_lists[i].m_spacing = 6;
-        m_lists[i].m_itemOriginX = 4;
-        m_lists[i].m_itemOriginY = 4;
+        list.m_spacing = 6;
+        list.m_itemOriginX = 4;
+        list.m_itemOriginY = 4;
     }
     // The rows, as the shop tables hold them.
     for (const CashShopInfo& info : Game().CashShop()) {
         std::u16string text;
-        CashShopRow row;
-        if (Game().GetCashShopDescText(info.id, text) && MakeRow(info.id, text, row)) {
-            m_lists[0].AddItem(row.button.get());
-            m_cashRows.push_back(std::move(row));
+        if (Game().GetCashShopDescText(info.id, text)) {
+            AddRow(0, info.id, text);
         }
     }
     for (const GoldShopInfo& info : Game().GoldShop()) {
         std::u16string text;
-        CashShopRow row;
-        if (Game().GetGoldShopDescText(info.id, text) && MakeRow(info.id, text, row)) {
-            m_lists[1].AddItem(row.button.get());
-            m_goldRows.push_back(std::move(row));
+        if (Game().GetGoldShopDescText(info.id, text)) {
+            AddRow(1, info.id, text);
         }
     }
     const std::int32_t depth = 1001;
@@ -163,29 +136,27 @@ bool cCashShopDialog::Init(cClientHost* app, cRenderer* renderer)
     return SelectTab(0);
 }
 
-bool cCashShopDialog::MakeRow(std::uint32_t id, const std::u16string& text, CashShopRow& row)
+void cCashShopDialog::AddRow(std::size_t tab, std::uint32_t id, const std::u16string& text)
 {
+    // A row that cannot be built is left out.
     auto button = std::make_unique<cButton>();
-    if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(kCashShopRowImage) || !button->SizeToImage() ||
-        !button->LoadFont(UiFontFile(), 20)) {
-        return false;
+    if (!MakeDialogPart(*button, m_renderer, kCashShopRowImage, UiFontFile(), 20)) {
+        return;
     }
-    button->SetTextStyle(kTextShadow);
-    button->SetOutlineColor(kBlack);
-    DrawCentred(*button, text, kWhite);
-    button->SetSound(kControlPressed, kCashShopButtonSound, m_app != nullptr ? m_app->SoundFactory() : nullptr);
-    row.id = id;
-    row.button = std::move(button);
-    return true;
+    DialogDrawCentred(*button, text, kWhite);
+    button->SetSound(kControlPressed, SocialLook::kButtonSound, HostSounds(m_app));
+    m_lists[tab].AddItem(button.get());
+    (tab == 0 ? m_cashRows : m_goldRows).push_back({id, std::move(button)});
 }
 
-void cCashShopDialog::Open()
+bool cCashShopDialog::Open()
 {
     m_replies.Take();
     m_closed = false;
     m_visible = true;
     m_active = true;
     SetMode(kBrowsing);
+    return true;
 }
 
 void cCashShopDialog::Close()
@@ -230,8 +201,8 @@ bool cCashShopDialog::SelectTab(std::size_t tab)
     FitTextToPlate(m_description, m_descriptionText, kDescriptionSize, std::int32_t(m_description.GetWidth()),
                    kDescriptionHeight, kMinLabelFontSize, 1);
     FitTextToPlate(m_hint, m_hintText, kHintSize, std::int32_t(m_hint.GetWidth()), kHintHeight, kMinLabelFontSize, 1);
-    DrawCentred(m_description, m_descriptionText, kDescriptionColour);
-    DrawCentred(m_hint, m_hintText, kDescriptionColour);
+    DialogDrawCentred(m_description, m_descriptionText, kDescriptionColour);
+    DialogDrawCentred(m_hint, m_hintText, kDescriptionColour);
     for (cScrollList& list : m_lists) {
         list.ResetScroll();
     }
@@ -243,10 +214,9 @@ bool cCashShopDialog::SetMode(std::int32_t mode)
     if (mode == kBrowsing) {
         Show(m_closeButton, true);
     } else if (mode == kBuying || mode == kExchanging) {
-        cStdPacket packet(mode == kBuying ? Msg::CashPurchaseReq::kId : Msg::CashExchangeReq::kId);
-        const bool written = mode == kBuying ? Msg::CashPurchaseReq{m_chosenId}.Write(packet)
-                                             : Msg::CashExchangeReq{m_chosenId}.Write(packet);
-        if (!written || !GetClientSocket()->Send(packet)) {
+        const bool sent = mode == kBuying ? SendRequest(Msg::CashPurchaseReq{m_chosenId})
+                                          : SendRequest(Msg::CashExchangeReq{m_chosenId});
+        if (!sent) {
             return false;
         }
         m_result = -1;
@@ -264,10 +234,8 @@ bool cCashShopDialog::Update(const UIInputEvent* events, int count)
     if (!m_active || m_closed) {
         return true;
     }
-    if (!m_closeButton.ProcessInput(events, count) || !m_description.ProcessInput(events, count) ||
-        !m_hint.ProcessInput(events, count) || !m_tabs[0].ProcessInput(events, count) ||
-        !m_tabs[1].ProcessInput(events, count) || !m_lists[0].ProcessInput(events, count) ||
-        !m_lists[1].ProcessInput(events, count)) {
+    const FrameInput input{events, count};
+    if (!FeedInput(input, m_closeButton, m_description, m_hint) || !FeedEach(input, m_tabs, m_lists)) {
         return false;
     }
     return m_mode == kBrowsing ? StepBrowsing() : StepResult();
@@ -285,26 +253,21 @@ bool cCashShopDialog::StepBrowsing()
             return SelectTab(i);
         }
     }
-    for (const CashShopRow& row : m_cashRows) {
-        CashShopInfo info;
-        if (m_tab == 0 && row.button->GetState() == kControlClicked) {
-            // A row the tables no longer hold does nothing.
-            if (Game().GetCashShopItem(row.id, info) && manager->ShowMessageBox(TextOf(kTextAskPurchase), 1) == 0) {
-                m_chosenId = row.id;
-                SetMode(kBuying);
-            }
-            return true;
+    // Cash packs are bought, gold is exchanged for cash.
+    const bool buying = m_tab == 0;
+    for (const CashShopRow& row : Rows(m_tab)) {
+        if (row.button->GetState() != kControlClicked) {
+            continue;
         }
-    }
-    for (const CashShopRow& row : m_goldRows) {
-        GoldShopInfo info;
-        if (m_tab == 1 && row.button->GetState() == kControlClicked) {
-            if (Game().GetGoldShopItem(row.id, info) && manager->ShowMessageBox(TextOf(kTextAskExchange), 1) == 0) {
-                m_chosenId = row.id;
-                SetMode(kExchanging);
-            }
-            return true;
+        CashShopInfo cash;
+        GoldShopInfo gold;
+        // A row the tables no longer hold does nothing.
+        const bool listed = buying ? Game().GetCashShopItem(row.id, cash) : Game().GetGoldShopItem(row.id, gold);
+        if (listed && manager->ShowMessageBox(TextOf(buying ? kTextAskPurchase : kTextAskExchange), 1) == 0) {
+            m_chosenId = row.id;
+            SetMode(buying ? kBuying : kExchanging);
         }
+        return true;
     }
     return true;
 }
@@ -321,13 +284,6 @@ bool cCashShopDialog::StepResult()
                                            : RefusalTextOf(result, kCashShopRefusals, kTextRefused);
     cGameStateManager::Get()->ShowMessageBox(TextOf(text), 0);
     return SetMode(kBrowsing);
-}
-
-void cCashShopDialog::OnPacket(cStdPacket& packet, void* dialog)
-{
-    if (dialog != nullptr) {
-        static_cast<cCashShopDialog*>(dialog)->OnReply(packet);
-    }
 }
 
 void cCashShopDialog::OnReply(cStdPacket& packet)
@@ -374,7 +330,7 @@ bool cCashShopDialog::Render()
         return true;
     }
     return m_frame.Render() && m_description.Render() && m_hint.Render() && m_closeButton.Render() &&
-           m_tabs[0].Render() && m_tabs[1].Render() && m_lists[0].Render() && m_lists[1].Render();
+           RenderEach(m_tabs, m_lists);
 }
 
 } // namespace Lumra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/ReplyForward.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/QuickPanel.h"
 #include "client/core/ReceiverScope.h"
@@ -36,8 +37,8 @@ public:
     ~cCashShopDialog() override;
 
     bool Init(cClientHost* app, cRenderer* renderer);
-    // Takes the manager's packet handler.
-    void Open();
+    // Takes the manager's packet handler; always opens.
+    bool Open();
     bool Update(const UIInputEvent* events, int count) override;
     bool Render() override;
     bool Contains(std::int32_t x, std::int32_t y) const override { return m_frame.HitTest(x, y); }
@@ -62,12 +63,16 @@ public:
     cStaticText& HintLine() { return m_hint; }
     cStaticText& Frame() { return m_frame; }
 
-    static void OnPacket(cStdPacket& packet, void* dialog);
+    static void OnPacket(cStdPacket& packet, void* dialog)
+    {
+        ForwardReply<cCashShopDialog, &cCashShopDialog::OnReply>(packet, dialog);
+    }
     // The menu bar's maker: a built, open dialog.
     static std::unique_ptr<cQuickPanel> Make(cClientHost* app, cRenderer* renderer);
 
 private:
-    bool MakeRow(std::uint32_t id, const std::u16string& text, CashShopRow& row);
+    // A row of the tab's list and table.
+    void AddRow(std::size_t tab, std::uint32_t id, const std::u16string& text);
     void OnReply(cStdPacket& packet);
     bool StepBrowsing();
     bool StepResult();

@@ -89,6 +89,22 @@ std::u16string_view cCharacter::EmotionName(std::uint32_t emotionId)
     return emotionId < std::size(kEmotionNames) ? kEmotionNames[emotionId] : kEmotionNames[0];
 }
 
+namespace {
+
+// A bubble hidden until it speaks, over the portrait, writing in white.
+void SetUpCharacterBubble(cSpeechBubble& bubble, bool wrap, std::int32_t marginX, std::int32_t marginY)
+{
+    bubble.Label().SetWordWrap(wrap);
+    bubble.SetEnable(false);
+    bubble.SetVisible(false);
+    bubble.SetDepth(1);
+    bubble.textMarginX = marginX;
+    bubble.textMarginY = marginY;
+    bubble.textColor = kWhite;
+}
+
+} // namespace
+
 bool cCharacter::BuildUpperBubble()
 {
     const std::int32_t width = std::int32_t(LogicalScreenSize().width);
@@ -96,13 +112,7 @@ bool cCharacter::BuildUpperBubble()
         !m_upper.LoadFont(Game().GetFontFile(kPortraitFontStyle, kPortraitFontType), kBubbleFontSize)) {
         return false;
     }
-    m_upper.Label().SetWordWrap(false);
-    m_upper.SetEnable(false);
-    m_upper.SetVisible(false);
-    m_upper.SetDepth(1);
-    m_upper.textMarginX = 8;
-    m_upper.textMarginY = -1;
-    m_upper.textColor = kWhite;
+    SetUpCharacterBubble(m_upper, false, 8, -1);
     m_upper.autoWidth = true;
     m_upper.autoHeight = false;
     return true;
@@ -129,13 +139,7 @@ bool cCharacter::BuildTalkBar()
         !m_talkBar.LoadFont(Game().GetFontFile(kPortraitFontStyle, kPortraitFontType), kBarFontSize)) {
         return false;
     }
-    m_talkBar.Label().SetWordWrap(true);
-    m_talkBar.SetEnable(false);
-    m_talkBar.SetVisible(false);
-    m_talkBar.SetDepth(1);
-    m_talkBar.textMarginX = 9;
-    m_talkBar.textMarginY = 3;
-    m_talkBar.textColor = kWhite;
+    SetUpCharacterBubble(m_talkBar, true, 9, 3);
     // A missing click sound leaves the talk bar silent, not broken.
     m_talkBar.SetClickSound(m_app);
     return true;

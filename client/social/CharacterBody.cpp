@@ -190,6 +190,13 @@ bool cCharacterBody::CanEquip(std::uint32_t flags) const
     return true;
 }
 
+bool cCharacterBody::WearsStack(const InvenSlot& slot) const
+{
+    CostumeItemInfo costume;
+    const std::uint32_t parts = Game().GetCostumeItemInfo(slot.item_id, costume) ? costume.costume_attribute : 0;
+    return IsEquipped(parts, slot.item_id, slot.slot_idx, slot.inven_idx);
+}
+
 bool cCharacterBody::IsEquipped(std::uint32_t flag, std::uint32_t itemId, std::uint32_t slotIdx,
                                 std::uint32_t invenIdx) const
 {

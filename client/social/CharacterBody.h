@@ -54,6 +54,9 @@ public:
     bool ApplyUnderwear();
     bool CanEquip(std::uint32_t flags) const;
     bool IsEquipped(std::uint32_t flag, std::uint32_t itemId, std::uint32_t slotIdx, std::uint32_t invenIdx) const;
+    // The bag's stack is worn: on its costume's parts (none for what is not
+    // a costume), from its place.
+    bool WearsStack(const InvenSlot& slot) const;
     bool Equip(std::uint32_t flag, std::uint32_t itemId, std::uint32_t slotIdx, std::uint32_t invenIdx, bool redraw);
     bool Unequip(std::uint32_t flag, bool redraw);
     // Exactly nine entries, layer order; only item ids and positions of the

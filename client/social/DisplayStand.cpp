@@ -1,6 +1,9 @@
 #include "client/social/DisplayStand.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/DialogFrame.h"
+#include "client/core/ControlGroups.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -18,7 +21,6 @@ namespace {
 
 constexpr std::uint32_t kShadow = 0xFF000000u;
 constexpr std::int32_t kTabLabelMiddle = 56;
-constexpr char16_t kStandTabSound[] = u"ResourceFiles/Sounds/select03.wav";
 constexpr char16_t kSlotSelectSound[] = u"ResourceFiles/Sounds/select06.wav";
 constexpr const char16_t* kTabSprites[cDisplayStand::kTabCount] = {
     u"ResourceFiles/Inventory/inventory_back_bot_button1.lsf",
@@ -181,25 +183,15 @@ bool cDisplayStand::Update()
     if (!m_active) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_frame.ProcessInput(events, count) || !m_description.ProcessInput(events, count)) {
-        return false;
-    }
-    for (cRadioBox& tab : m_tabs) {
-        if (!tab.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    if (!m_expand.ProcessInput(events, count) || !UpdateCells(events, count)) {
+    const FrameInput input = ThisFrameInput();
+    const auto [events, count] = input;
+    if (!FeedInput(input, m_frame, m_description) || !FeedEach(input, m_tabs) || !FeedInput(input, m_expand) ||
+        !UpdateCells(events, count)) {
         return false;
     }
     UpdateSelection();
-    for (std::size_t i = 0; i < m_pageButtons.size(); ++i) {
-        if (!m_pageButtons[i]->ProcessInput(events, count)) {
-            return false;
-        }
+    if (!FeedEach(input, m_pageButtons)) {
+        return false;
     }
     bool turned = false;
     for (std::size_t i = 0; i < m_pageButtons.size(); ++i) {
@@ -240,23 +232,7 @@ bool cDisplayStand::Render()
     }
     // Owners that show the gold bar (the making dialog) make it visible;
     // hidden it draws nothing.
-    if (!m_goldBar.Render()) {
-        return false;
-    }
-    for (cRadioBox* button : m_pageButtons) {
-        if (!button->Render()) {
-            return false;
-        }
-    }
-    if (!m_expand.Render()) {
-        return false;
-    }
-    for (cRadioBox& tab : m_tabs) {
-        if (!tab.Render()) {
-            return false;
-        }
-    }
-    return true;
+    return m_goldBar.Render() && RenderEach(m_pageButtons) && m_expand.Render() && RenderEach(m_tabs);
 }
 
 bool cDisplayStand::Release()
@@ -613,13 +589,13 @@ bool cDisplayStand::ResetCellStates()
 
 bool cDisplayStand::SetTabSound()
 {
-    cSoundFactory* sounds = m_app != nullptr ? m_app->SoundFactory() : nullptr;
+    cSoundFactory* sounds = HostSounds(m_app);
     if (sounds == nullptr) {
         sounds = cGameStateManager::Get()->Sounds();
     }
     bool ok = true;
     for (cRadioBox& tab : m_tabs) {
-        ok = tab.SetSound(kControlPressed, kStandTabSound, sounds) && ok;
+        ok = tab.SetSound(kControlPressed, UiLook::kSelect03, sounds) && ok;
     }
     return ok;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/ReplyForward.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
@@ -111,7 +112,10 @@ public:
     // The used and existing inventory cells on the expand button; inventory mode only.
     bool UpdateSlotCountText();
     bool RequestExpansion();
-    static void OnPacket(cStdPacket& packet, void* stand);
+    static void OnPacket(cStdPacket& packet, void* stand)
+    {
+        ForwardReply<cDisplayStand, &cDisplayStand::OnExpansion>(packet, stand);
+    }
     // A newly selected cell fills the description panel, lets the shop keeper
     // comment and, when asked, writes the price into the gold bar.
     bool UpdateSelection();

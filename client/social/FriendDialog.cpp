@@ -1,8 +1,14 @@
 #include "client/social/FriendDialog.h"
+#include "client/social/SocialLook.h"
+#include "client/social/OpenPanel.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/SendRequest.h"
+#include "client/core/ControlGroups.h"
+#include "client/core/ScreenInput.h"
 #include "client/core/ReadReply.h"
 #include "client/core/ClientHost.h"
+#include "client/core/DialogFrame.h"
 #include "client/core/FieldKeys.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -25,20 +31,11 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kFriendWindowImage[] = u"ResourceFiles/FriendDialog/friend_wnd.lsf";
-constexpr char16_t kFriendCloseImage[] = u"ResourceFiles/FriendDialog/friend_close.lsf";
-constexpr char16_t kFriendTabOff[] = u"ResourceFiles/FriendDialog/friend_tab_off.lsf";
-constexpr char16_t kFriendTabOn[] = u"ResourceFiles/FriendDialog/friend_tab_on.lsf";
 constexpr char16_t kFriendFrameLayout[] = u"ResourceFiles/FriendDialog/friend_popup.xml";
 constexpr char16_t kSearchBackImage[] = u"ResourceFiles/FriendDialog/friend_find_back.lsf";
-constexpr char16_t kSearchEditImage[] = u"ResourceFiles/Common/find_edit.lsf";
 constexpr char16_t kFriendRowImage[] = u"ResourceFiles/FriendDialog/friend_button1_1.lsf";
-constexpr char16_t kDeleteImage[] = u"ResourceFiles/FriendDialog/friend_button2_1.lsf";
 constexpr char16_t kApproveImage[] = u"ResourceFiles/FriendDialog/friend_button2_2.lsf";
 constexpr char16_t kRejectImage[] = u"ResourceFiles/FriendDialog/friend_button2_3.lsf";
-constexpr char16_t kInviteImage[] = u"ResourceFiles/FriendDialog/friend_button2_4.lsf";
-constexpr char16_t kFriendButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
-constexpr char16_t kFriendTabSound[] = u"ResourceFiles/Sounds/select01.wav";
 
 constexpr std::uint32_t kFriendTextTitle = 1900;
 constexpr std::uint32_t kTextTitleCount = 1901;
@@ -61,6 +58,14 @@ constexpr std::uint32_t kTextMyProfile = 1919;
 constexpr std::uint32_t kTextInviteRefused = 1927;
 constexpr std::uint32_t kTextEmptyTabs = 2080; // three in a row
 
+constexpr DialogFrameSpec kFriendFrame = {u"ResourceFiles/FriendDialog/friend_wnd.lsf",
+                                          SocialLook::kCloseButton,
+                                          SocialLook::kButtonSound,
+                                          SocialLook::kTabOff,
+                                          SocialLook::kTabOn,
+                                          UiLook::kSelect01,
+                                          kFriendTextTabs};
+
 constexpr std::uint32_t kFriendTitleColour = 0xFF8BC9DEu;
 constexpr std::int32_t kFriendListWidth = 566;
 constexpr std::int32_t kFriendListHeight = 318;
@@ -77,10 +82,10 @@ struct SubButtonSpec {
 };
 // Friends; received (approve, reject); sent; candidates.
 const std::vector<SubButtonSpec> kSubButtons[5] = {
-    {{kDeleteImage, 379, 10, kTextDelete}},
+    {{SocialLook::kStopButton, 379, 10, kTextDelete}},
     {{kApproveImage, 379, 10, kTextApprove}, {kRejectImage, 455, 10, kTextReject}},
-    {{kDeleteImage, 379, 10, kFriendTextCancel}},
-    {{kInviteImage, 379, 10, kTextInvite}},
+    {{SocialLook::kStopButton, 379, 10, kFriendTextCancel}},
+    {{SocialLook::kGoButton, 379, 10, kTextInvite}},
     {},
 };
 constexpr std::size_t kCandidateKind = 3;
@@ -130,11 +135,7 @@ std::size_t cFriendDialog::TabOf(std::uint8_t state)
 
 std::unique_ptr<cQuickPanel> cFriendDialog::Make(cClientHost* app, cRenderer* renderer)
 {
-    auto dialog = std::make_unique<cFriendDialog>();
-    if (!dialog->Init(app, renderer) || !dialog->Open()) {
-        return nullptr;
-    }
-    return dialog;
+    return MakeOpenPanel<cFriendDialog>(app, renderer);
 }
 
 bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
@@ -144,34 +145,12 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
     }
     m_app = app;
     m_renderer = renderer;
-    cSoundFactory* sounds = app != nullptr ? app->SoundFactory() : nullptr;
+    cSoundFactory* sounds = HostSounds(app);
     const std::string font = Font();
-    if (!m_window.Create(renderer, 1, 1) || !m_window.AddImageFile(kFriendWindowImage) || !m_window.SizeToImage() ||
-        !m_window.LoadFont(font, 24)) {
+    if (!BuildDialogFrame(kFriendFrame, {m_window, m_closeButton, m_tabs}, renderer, font, sounds)) {
         return false;
     }
-    m_window.SetCovering(true);
-    m_window.SetTextStyle(kTextShadow);
-    m_window.SetOutlineColor(kBlack);
-    if (!m_closeButton.Create(renderer, 1, 1) || !m_closeButton.AddImageFile(kFriendCloseImage) ||
-        !m_closeButton.SizeToImage()) {
-        return false;
-    }
-    m_closeButton.SetSound(kControlPressed, kFriendButtonSound, sounds);
     for (std::size_t i = 0; i < kTabs; ++i) {
-        cRadioBox& tab = m_tabs[i];
-        if (!tab.Create(renderer, 1, 1) || !tab.SetImageFile(0, kFriendTabOff) || !tab.SetImageFile(3, kFriendTabOn) ||
-            !tab.SetImageFile(4, kFriendTabOn) || !tab.LoadFont(font, 18)) {
-            return false;
-        }
-        tab.SizeToImage();
-        tab.SetGroupStart(i == 0);
-        tab.SetTextStyle(kTextShadow);
-        tab.SetOutlineColor(kBlack);
-        const std::u16string label = TextOf(kFriendTextTabs + std::uint32_t(i));
-        tab.DrawTextW((std::int32_t(tab.GetWidth()) - tab.MeasureText(label)) / 2,
-                      (std::int32_t(tab.GetHeight()) - tab.GetLineHeight()) / 2, label, kWhite, true, true);
-        tab.SetSound(kControlPressed, kFriendTabSound, sounds);
         if (!m_lists[i].Create(renderer, kFriendListWidth, kFriendListHeight) ||
             !m_frames[i].LoadXML(renderer, kFriendFrameLayout, kFriendListWidth, kFriendListHeight)) {
             return false;
@@ -187,30 +166,15 @@ bool cFriendDialog::Init(cClientHost* app, cRenderer* renderer)
         !m_searchBack.SizeToImage()) {
         return false;
     }
-    if (!m_searchEdit.Create(renderer, 1, 1) || !m_searchEdit.AddImageFile(kSearchEditImage) ||
-        !m_searchEdit.SizeToImage() || !m_searchEdit.LoadFont(font, 17)) {
+    if (!MakeDialogField(m_searchEdit, renderer, SocialLook::kFindField, font)) {
         return false;
     }
-    m_searchEdit.m_textColor = kBlack;
-    m_searchEdit.m_textOffsetX = 10;
-    m_searchEdit.m_textOffsetY = (std::int32_t(m_searchEdit.GetHeight()) - m_searchEdit.GetLineHeight()) / 2;
-    cGameStateManager* manager = cGameStateManager::Get();
-    const cAPI* window = manager->Window();
-    m_searchEdit.SetInput(manager->Keyboard(), window != nullptr ? window->InputState() : nullptr);
     for (auto [button, textId] :
          {std::pair{&m_searchButton, kTextSearch}, std::pair{&m_profileButton, kTextMyProfile}}) {
-        if (!button->Create(renderer, 1, 1) || !button->AddImageFile(kInviteImage) || !button->SizeToImage() ||
-            !button->LoadFont(font, 20)) {
+        if (!MakeDialogButton(*button, renderer, font,
+                              {SocialLook::kGoButton, textId, 20, SocialLook::kButtonSound, true}, sounds)) {
             return false;
         }
-        button->SetTextStyle(kTextShadow);
-        button->SetOutlineColor(kBlack);
-        const std::u16string label = TextOf(textId);
-        // Clear of the button's rounded ends.
-        FitTextToPlate(*button, label, 20, CaptionRoom(*button), std::int32_t(button->GetHeight()));
-        button->DrawTextW((std::int32_t(button->GetWidth()) - button->MeasureText(label)) / 2,
-                          (std::int32_t(button->GetHeight()) - button->GetLineHeight()) / 2, label, kWhite, true, true);
-        button->SetSound(kControlPressed, kFriendButtonSound, sounds);
     }
     // The blocker dims everything behind the open profile and catches the
     // clicks around it.
@@ -310,8 +274,7 @@ bool cFriendDialog::Contains(std::int32_t x, std::int32_t y) const
 
 template <typename M> bool cFriendDialog::Send(const M& message)
 {
-    cStdPacket packet(M::kId);
-    if (!message.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(message)) {
         return false;
     }
     m_waiting = true;
@@ -449,7 +412,7 @@ bool cFriendDialog::MakeRow(const FriendInfo& info, std::size_t kind, FriendRow&
         sub->SetOutlineColor(kBlack);
         button->SetSubButtonText(index, (std::int32_t(sub->GetWidth()) - sub->MeasureText(label)) / 2,
                                  (std::int32_t(sub->GetHeight()) - sub->GetLineHeight()) / 2, label, kWhite);
-        sub->SetSound(kControlPressed, kFriendButtonSound, m_app != nullptr ? m_app->SoundFactory() : nullptr);
+        sub->SetSound(kControlPressed, SocialLook::kButtonSound, HostSounds(m_app));
     }
     button->SetDepth(m_lists[0].GetDepth() + 1);
     row.button = std::move(button);
@@ -490,29 +453,10 @@ bool cFriendDialog::RebuildRows()
 
 bool cFriendDialog::InputControls(const UIInputEvent* events, int count)
 {
-    if (!m_closeButton.ProcessInput(events, count)) {
-        return false;
-    }
-    for (cRadioBox& tab : m_tabs) {
-        if (!tab.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    if (!m_window.ProcessInput(events, count)) {
-        return false;
-    }
-    for (cScrollList& list : m_lists) {
-        if (!list.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    for (cResizingBox& frame : m_frames) {
-        if (!frame.ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    return m_searchBack.ProcessInput(events, count) && m_searchEdit.ProcessInput(events, count) &&
-           m_searchButton.ProcessInput(events, count) && m_profileButton.ProcessInput(events, count);
+    const FrameInput input{events, count};
+    return FeedInput(input, m_closeButton) && FeedEach(input, m_tabs) && FeedInput(input, m_window) &&
+           FeedEach(input, m_lists, m_frames) &&
+           FeedInput(input, m_searchBack, m_searchEdit, m_searchButton, m_profileButton);
 }
 
 bool cFriendDialog::Update(const UIInputEvent* events, int count)
@@ -728,13 +672,6 @@ bool cFriendDialog::StepIdle()
     return true;
 }
 
-void cFriendDialog::OnPacket(cStdPacket& packet, void* dialog)
-{
-    if (dialog != nullptr) {
-        static_cast<cFriendDialog*>(dialog)->OnReply(packet);
-    }
-}
-
 void cFriendDialog::OnReply(cStdPacket& packet)
 {
     const std::uint16_t id = packet.GetId();
@@ -816,13 +753,8 @@ bool cFriendDialog::Render()
     if (!m_renderEnabled || m_closing) {
         return true;
     }
-    if (!m_window.Render() || !m_closeButton.Render()) {
+    if (!m_window.Render() || !m_closeButton.Render() || !RenderEach(m_tabs)) {
         return false;
-    }
-    for (cRadioBox& tab : m_tabs) {
-        if (!tab.Render()) {
-            return false;
-        }
     }
     for (std::size_t i = 0; i < kTabs; ++i) {
         if (!m_frames[i].Render() || !m_lists[i].Render()) {

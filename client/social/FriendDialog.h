@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/ReplyForward.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/QuickPanel.h"
 #include "client/core/ReceiverScope.h"
@@ -96,7 +97,10 @@ public:
     // Row k's tab for a relation state: friends 0, received 1, sent 2;
     // anything else is listed with the friends.
     static std::size_t TabOf(std::uint8_t state);
-    static void OnPacket(cStdPacket& packet, void* dialog);
+    static void OnPacket(cStdPacket& packet, void* dialog)
+    {
+        ForwardReply<cFriendDialog, &cFriendDialog::OnReply>(packet, dialog);
+    }
 
     // The menu bar's maker: a built dialog, open and fetching.
     static std::unique_ptr<cQuickPanel> Make(cClientHost* app, cRenderer* renderer);

@@ -1,6 +1,11 @@
 #include "client/social/FriendProfile.h"
+#include "client/social/SocialLook.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/SendRequest.h"
+#include "client/core/ControlGroups.h"
+#include "client/core/ScreenInput.h"
+#include "client/core/DialogFrame.h"
 #include "client/core/ReadReply.h"
 #include "client/core/FieldKeys.h"
 #include "client/core/GameStateManager.h"
@@ -10,6 +15,7 @@
 #include "client/pets/Pet.h"
 #include "client/social/Character.h"
 #include "client/core/ClientHost.h"
+#include "client/core/DialogFrame.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
@@ -29,13 +35,7 @@ namespace Lumra {
 namespace {
 
 constexpr char16_t kProfileWindowImage[] = u"ResourceFiles/FriendDialog/friend_profile_wnd.lsf";
-constexpr char16_t kProfileCloseImage[] = u"ResourceFiles/FriendDialog/friend_close.lsf";
-constexpr char16_t kEditImage[] = u"ResourceFiles/FriendDialog/friend_button2_4.lsf";
 constexpr char16_t kEditBackImage[] = u"ResourceFiles/FriendDialog/friend_intro_back.lsf";
-constexpr char16_t kEditFieldImage[] = u"ResourceFiles/Common/find_edit.lsf";
-constexpr char16_t kOkImage[] = u"ResourceFiles/FriendDialog/friend_button2_4.lsf";
-constexpr char16_t kCancelImage[] = u"ResourceFiles/FriendDialog/friend_button2_1.lsf";
-constexpr char16_t kProfileButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
 
 constexpr std::uint32_t kTextOwnTitle = 1919;
 constexpr std::uint32_t kTextOtherTitle = 1920;
@@ -82,25 +82,6 @@ std::u16string ProfileField(const char16_t* field, std::size_t size)
     return std::u16string(field, std::find(field, field + size, u'\0'));
 }
 
-bool MakeButton(cButton& button, cRenderer* renderer, const char16_t* image, std::uint32_t textId,
-                std::int32_t fontSize, cClientHost* app)
-{
-    if (!button.Create(renderer, 1, 1) || !button.AddImageFile(image) || !button.SizeToImage() ||
-        !button.LoadFont(UiFontFile(), fontSize)) {
-        return false;
-    }
-    button.SetTextStyle(kTextShadow);
-    button.SetOutlineColor(kBlack);
-    if (textId != 0) {
-        const std::u16string label = TextOf(textId);
-        button.DrawTextW((std::int32_t(button.GetWidth()) - button.MeasureText(label)) / 2,
-                         (std::int32_t(button.GetHeight()) - button.GetLineHeight()) / 2, label, kWhite, true, true);
-    }
-    // Without a sound device the button stays silent.
-    button.SetSound(kControlPressed, kProfileButtonSound, app != nullptr ? app->SoundFactory() : nullptr);
-    return true;
-}
-
 } // namespace
 
 cFriendProfile::cFriendProfile() = default;
@@ -119,18 +100,23 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
     }
     m_app = app;
     m_renderer = renderer;
-    if (!m_window.Create(renderer, 1, 1) || !m_window.AddImageFile(kProfileWindowImage) || !m_window.SizeToImage() ||
-        !m_window.LoadFont(UiFontFile(), 24)) {
+    const std::string font = UiFontFile();
+    if (!MakeDialogPart(m_window, renderer, kProfileWindowImage, font, 24)) {
         return false;
     }
-    m_window.SetTextStyle(kTextShadow);
-    m_window.SetOutlineColor(kBlack);
-    if (!MakeButton(m_closeButton, renderer, kProfileCloseImage, 0, 16, app) ||
-        !MakeButton(m_hiddenButton, renderer, kEditImage, 0, 16, app) ||
-        !MakeButton(m_editButton, renderer, kEditImage, kTextEdit, 20, app) ||
-        !MakeButton(m_okButton, renderer, kOkImage, kTextOk, 18, app) ||
-        !MakeButton(m_cancelButton, renderer, kCancelImage, kProfileTextCancel, 18, app)) {
-        return false;
+    // Without a sound device the buttons stay silent.
+    cSoundFactory* sounds = HostSounds(app);
+    const std::pair<cButton*, DialogButtonSpec> buttons[] = {
+        {&m_closeButton, {SocialLook::kCloseButton, 0, 16, SocialLook::kButtonSound}},
+        {&m_hiddenButton, {SocialLook::kGoButton, 0, 16, SocialLook::kButtonSound}},
+        {&m_editButton, {SocialLook::kGoButton, kTextEdit, 20, SocialLook::kButtonSound}},
+        {&m_okButton, {SocialLook::kGoButton, kTextOk, 18, SocialLook::kButtonSound}},
+        {&m_cancelButton, {SocialLook::kStopButton, kProfileTextCancel, 18, SocialLook::kButtonSound}},
+    };
+    for (const auto& [button, spec] : buttons) {
+        if (!MakeDialogButton(*button, renderer, font, spec, sounds)) {
+            return false;
+        }
     }
     for (std::size_t i = 0; i < kLabels; ++i) {
         const std::int32_t width = i == 4 ? kIntroWidth : i == 0 ? 260 : kProfileLabelWidth;
@@ -151,19 +137,11 @@ bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
     m_editFrame.SetOutlineColor(kBlack);
     const std::u16string hint = TextOf(kTextLimitHint);
     m_editFrame.DrawTextW(0, 0, hint, kWhite, true, true);
-    if (!m_edit.Create(renderer, 1, 1) || !m_edit.AddImageFile(kEditFieldImage) || !m_edit.SizeToImage() ||
-        !m_edit.LoadFont(UiFontFile(), 17)) {
+    if (!MakeDialogField(m_edit, renderer, SocialLook::kFindField, font)) {
         return false;
     }
-    m_edit.m_textColor = kBlack;
     // The whole introduction the hint promises, not what the field's width shows.
     m_edit.m_maxLength = std::int32_t(kIntroductionLimit);
-    m_edit.m_textOffsetX = 10;
-    m_edit.m_textOffsetY = (std::int32_t(m_edit.GetHeight()) - m_edit.GetLineHeight()) / 2;
-    cGameStateManager* manager = cGameStateManager::Get();
-    const cAPI* window = manager != nullptr ? manager->Window() : nullptr;
-    m_edit.SetInput(manager != nullptr ? manager->Keyboard() : nullptr,
-                    window != nullptr ? window->InputState() : nullptr);
     Lumra::Show(m_hiddenButton, false);
     ShowEditGroup(false);
     SetDepth(1002);
@@ -469,18 +447,9 @@ bool cFriendProfile::Update(const UIInputEvent* events, int count)
     if (!m_open) {
         return true;
     }
-    for (cButton* button : {&m_closeButton, &m_hiddenButton, &m_editButton}) {
-        if (!button->ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    if (!m_window.ProcessInput(events, count)) {
+    const FrameInput input{events, count};
+    if (!FeedInput(input, m_closeButton, m_hiddenButton, m_editButton, m_window) || !FeedEach(input, m_labels)) {
         return false;
-    }
-    for (cStaticText& label : m_labels) {
-        if (!label.ProcessInput(events, count)) {
-            return false;
-        }
     }
     if (m_portrait != nullptr && !m_portrait->Update(events, count)) {
         return false;
@@ -489,9 +458,7 @@ bool cFriendProfile::Update(const UIInputEvent* events, int count)
         // One tick of its idle animation.
         m_pet->Update();
     }
-    if (!m_editBack.ProcessInput(events, count) || !m_edit.ProcessInput(events, count) ||
-        !m_okButton.ProcessInput(events, count) || !m_cancelButton.ProcessInput(events, count) ||
-        !m_editFrame.ProcessInput(events, count)) {
+    if (!FeedInput(input, m_editBack, m_edit, m_okButton, m_cancelButton, m_editFrame)) {
         return false;
     }
     return StepMode();
@@ -551,19 +518,11 @@ bool cFriendProfile::SendIntroduction()
         m_edit.ClearText();
         m_edit.InsertText(text);
     }
-    cStdPacket packet(Msg::WriteSelfIntroductionReq::kId);
-    if (!Msg::WriteSelfIntroductionReq{text}.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(Msg::WriteSelfIntroductionReq{text})) {
         return false;
     }
     m_waiting = true;
     return true;
-}
-
-void cFriendProfile::OnPacket(cStdPacket& packet, void* profile)
-{
-    if (profile != nullptr) {
-        static_cast<cFriendProfile*>(profile)->OnReply(packet);
-    }
 }
 
 void cFriendProfile::OnReply(cStdPacket& packet)
@@ -589,21 +548,14 @@ bool cFriendProfile::Render()
     if (!m_visible) {
         return true;
     }
-    if (!m_window.Render()) {
+    if (!m_window.Render() || !RenderEach(m_labels)) {
         return false;
-    }
-    for (cStaticText& label : m_labels) {
-        if (!label.Render()) {
-            return false;
-        }
     }
     if (m_pet != nullptr && m_pet->IsVisible() && !m_pet->Render()) {
         return false;
     }
-    for (cButton* button : {&m_closeButton, &m_hiddenButton, &m_editButton}) {
-        if (!button->Render()) {
-            return false;
-        }
+    if (!m_closeButton.Render() || !m_hiddenButton.Render() || !m_editButton.Render()) {
+        return false;
     }
     if (m_portrait != nullptr && !m_portrait->Render()) {
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/ReplyForward.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
@@ -75,7 +76,10 @@ public:
     // A self-introduction as the records carry it: at most 30 characters,
     // never half of a surrogate pair.
     static std::u16string CutIntroduction(std::u16string_view text);
-    static void OnPacket(cStdPacket& packet, void* profile);
+    static void OnPacket(cStdPacket& packet, void* profile)
+    {
+        ForwardReply<cFriendProfile, &cFriendProfile::OnReply>(packet, profile);
+    }
 
 private:
     bool BuildContent();

@@ -1,6 +1,10 @@
 #include "client/core/ReadReply.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/SendRequest.h"
+#include "client/core/ControlGroups.h"
+#include "client/core/ScreenInput.h"
+#include "client/social/SocialLook.h"
 #include "client/core/RefusalTexts.h"
 #include "client/social/GiftDialog.h"
 
@@ -34,11 +38,6 @@ constexpr char16_t kBackgroundImage[] = u"ResourceFiles/MailBox/mailbox_gift_wnd
 constexpr char16_t kCountPopupImage[] = u"ResourceFiles/MailBox/mailbox_count_wnd.lsf";
 constexpr char16_t kRecipientImage[] = u"ResourceFiles/MailBox/mailbox_edit.lsf";
 constexpr char16_t kGoldImage[] = u"ResourceFiles/MailBox/mailbox_gold_bar.lsf";
-constexpr char16_t kInventoryWindow[] = u"ResourceFiles/Inventory/inventory_wnd.lsf";
-constexpr char16_t kSpinDown[] = u"ResourceFiles/Common/spin_down.lsf";
-constexpr char16_t kSpinUp[] = u"ResourceFiles/Common/spin_up.lsf";
-constexpr char16_t kSpinField[] = u"ResourceFiles/Common/edit_control_v1.lsf";
-constexpr char16_t kGiftButtonSound[] = u"ResourceFiles/Sounds/select03.wav";
 
 struct ButtonSpec {
     const char16_t* image;
@@ -58,8 +57,6 @@ enum : std::uint32_t {
     kTextNothing = 50,
     kTextTooMuchGold = 51,
     kTextOwnName = 52,
-    kGiftTextBag = 84,
-    kGiftTextGold = 306,
     kGiftTextTitle = 1592,
     kTextTo = 1593,
     kTextNameTooLong = 1595,
@@ -70,7 +67,6 @@ constexpr std::int32_t kItemDisplayWidth = 289;
 constexpr std::int32_t kItemDisplayHeight = 83;
 constexpr std::int32_t kCountPopupWidth = 433;
 constexpr std::int32_t kCountPopupHeight = 384;
-constexpr std::int32_t kStandHeight = 361;
 constexpr std::int32_t kGiftTextX = 88;
 constexpr std::int32_t kItemButtonX = 218;
 constexpr std::uint32_t kDimColour = 0xC8000000u;
@@ -88,7 +84,7 @@ bool GiftClicked(const cButton& button)
 
 } // namespace
 
-cGiftDialog::cGiftDialog() : m_inventory(std::make_unique<cScrollDS>()) {}
+cGiftDialog::cGiftDialog() : cEmbeddedDialogState(true, true), m_inventory(std::make_unique<cScrollDS>()) {}
 
 cGiftDialog::~cGiftDialog()
 {
@@ -109,7 +105,7 @@ bool cGiftDialog::CreateButton(int index, const char16_t* image, std::uint32_t l
     button->SetOutlineColor(kBlack);
     button->DrawTextW(std::int32_t(button->GetWidth()) / 2 - button->MeasureText(text) / 2,
                       std::int32_t(button->GetHeight()) / 2 - button->GetLineHeight() / 2, text, kWhite, true, true);
-    button->SetSound(kControlPressed, kGiftButtonSound, Manager().Sounds());
+    button->SetSound(kControlPressed, UiLook::kSelect03, Manager().Sounds());
     m_buttons[std::size_t(index)] = std::move(button);
     return true;
 }
@@ -152,7 +148,7 @@ bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
     m_background.DrawTextW(kWidth / 2 - m_background.MeasureText(title) / 2, 12, title, kWhite, true, true);
     m_background.SetFontSize(16);
     m_background.DrawTextW(22, 58, TextOf(kTextTo), kGiftLabelColour, false, true);
-    m_background.DrawTextW(22, 244, TextOf(kGiftTextGold), kGiftLabelColour, false, true);
+    m_background.DrawTextW(22, 244, TextOf(SocialLook::kTextGold), kGiftLabelColour, false, true);
 
     if (!m_itemDisplay.Create(renderer, kItemDisplayWidth, kItemDisplayHeight) || !m_itemDisplay.LoadFont(m_font, 13)) {
         return false;
@@ -197,24 +193,15 @@ bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
 bool cGiftDialog::InitInventory()
 {
     cScrollDS& stand = *m_inventory;
-    if (!stand.Init(m_app, m_renderer, 4, 4, 4, 4, 66, 66, kInventoryWindow)) {
+    if (!InitBagStand(stand, m_app, m_renderer)) {
         return false;
     }
-    stand.SetSlotSelectSound();
-    stand.SetListHeight(kStandHeight);
-    stand.SetIconArea(2, 1, 83, 77);
-    stand.SetGoldBarOffset(119, -32);
-    stand.SetPageButtonOffset(0, 12);
     const LogicalSize screen = LogicalScreenSize();
     stand.SetPosition(std::int32_t(screen.width) - stand.GetWidth() - 10,
                       std::int32_t(screen.height) - stand.GetHeight() - 128);
-    stand.SetCountView(true);
-    Show(stand.GoldBar(), true);
     stand.SetActive(false);
     stand.SetVisible(false);
     stand.DescriptionPanel().SetEnable(false);
-    stand.SetInventoryMode(true);
-    stand.DrawFrameText(10, 4, TextOf(kGiftTextBag), kWhite, true);
     return true;
 }
 
@@ -237,9 +224,9 @@ bool cGiftDialog::InitCountPopup()
     if (!m_spinner.Create(window, m_renderer, 10, 10, m_font, 18, 8, 0, kBlack)) {
         return false;
     }
-    m_spinner.DecreaseButton().AddImageFile(kSpinDown);
-    m_spinner.IncreaseButton().AddImageFile(kSpinUp);
-    m_spinner.NumberText().AddImageFile(kSpinField);
+    m_spinner.DecreaseButton().AddImageFile(UiLook::kSpinDown);
+    m_spinner.IncreaseButton().AddImageFile(UiLook::kSpinUp);
+    m_spinner.NumberText().AddImageFile(UiLook::kSpinField);
     m_spinner.m_vertical = 0;
     m_spinner.m_gap = 12;
     m_spinner.SetRange(1, 99);
@@ -320,15 +307,15 @@ void cGiftDialog::SetPosition(std::int32_t x, std::int32_t y)
     m_y = y;
 }
 
-void cGiftDialog::SetVisible(bool shown)
+void cGiftDialog::SetShown(bool shown)
 {
-    visible = shown ? 1 : 0;
+    m_shown = m_active = shown;
     m_inventory->SetVisible(shown && m_inventory->IsActive());
 }
 
 bool cGiftDialog::Contains(std::int32_t x, std::int32_t y) const
 {
-    if (visible == 0) {
+    if (!m_shown) {
         return false;
     }
     // While the bag or the count popup is up, every press of the frame is the dialog's.
@@ -341,7 +328,7 @@ bool cGiftDialog::Contains(std::int32_t x, std::int32_t y) const
            (m_countPopup.IsVisible() && m_countPopup.HitTest(x, y));
 }
 
-void cGiftDialog::Open()
+bool cGiftDialog::Open()
 {
     m_replies.Take();
     m_recipient.ClearText();
@@ -353,39 +340,42 @@ void cGiftDialog::Open()
     m_itemDisplay.SetIconOffset(2, 1);
     SetPosition(m_x, m_y);
     SetDepth(m_background.GetDepth());
-    closed = 0;
+    m_closed = false;
+    SetShown(true);
     m_result = 0;
     ShowCompose();
     m_mode = kModeCompose;
+    return true;
 }
 
 void cGiftDialog::Close()
 {
-    if (closed != 0) {
+    SetShown(false);
+    if (m_closed) {
         return;
     }
     m_replies.RestoreAlways();
-    closed = 1;
+    m_closed = true;
+}
+
+void cGiftDialog::ShowForms(bool compose, bool count)
+{
+    const auto show = [](bool on, auto&... controls) { (Show(controls, on), ...); };
+    show(compose, m_background, m_itemDisplay, *m_buttons[kItemButton], *m_buttons[kSendButton],
+         *m_buttons[kCancelButton], m_recipient, m_gold);
+    show(count, *m_buttons[kCountCancel], *m_buttons[kCountOk], m_dim, m_countPopup, m_pickedLabel, m_spinner);
+}
+
+void cGiftDialog::ShowBag(bool show)
+{
+    m_inventory->SetActive(show);
+    m_inventory->SetVisible(show);
 }
 
 void cGiftDialog::ShowCompose()
 {
-    Show(m_background, true);
-    Show(m_itemDisplay, true);
-    for (int i = 0; i < 3; ++i) {
-        Show(*m_buttons[std::size_t(i)], true);
-    }
-    Show(m_recipient, true);
-    Show(m_gold, true);
-    for (int i = 3; i < 5; ++i) {
-        Show(*m_buttons[std::size_t(i)], false);
-    }
-    Show(m_countPopup, false);
-    Show(m_pickedLabel, false);
-    Show(m_dim, false);
-    Show(m_spinner, false);
-    m_inventory->SetActive(false);
-    m_inventory->SetVisible(false);
+    ShowForms(true, false);
+    ShowBag(false);
     ShowChosenItem();
 }
 
@@ -432,26 +422,15 @@ bool cGiftDialog::ShowChosenItem()
 
 void cGiftDialog::OpenInventory()
 {
-    Show(m_background, false);
-    for (int i = 0; i < 5; ++i) {
-        Show(*m_buttons[std::size_t(i)], false);
-    }
-    Show(m_itemDisplay, false);
-    Show(m_recipient, false);
-    Show(m_gold, false);
+    ShowForms(false, false);
     cPlayer& player = Manager().Player();
     FillInventoryStand(player, *m_inventory);
     m_inventory->SetGold(player.GetPlayerInfo().gold);
     m_inventory->ShowPage(0);
     m_inventory->ResetCellStates();
-    m_inventory->SetActive(true);
-    m_inventory->SetVisible(true);
+    ShowBag(true);
     // The new rows take their places in the list.
     m_inventory->SetPosition(m_inventory->GetX(), m_inventory->GetY());
-    Show(m_countPopup, false);
-    Show(m_pickedLabel, false);
-    Show(m_dim, false);
-    Show(m_spinner, false);
 }
 
 bool cGiftDialog::OpenCountPopup()
@@ -460,22 +439,8 @@ bool cGiftDialog::OpenCountPopup()
     if (!Game().GetItemInfo(m_picked.item_id, info, false)) {
         return false;
     }
-    Show(m_background, false);
-    Show(m_itemDisplay, false);
-    for (int i = 0; i < 3; ++i) {
-        Show(*m_buttons[std::size_t(i)], false);
-    }
-    Show(m_recipient, false);
-    Show(m_gold, false);
-    m_inventory->SetActive(false);
-    m_inventory->SetVisible(false);
-    for (int i = 3; i < 5; ++i) {
-        Show(*m_buttons[std::size_t(i)], true);
-    }
-    Show(m_dim, true);
-    Show(m_countPopup, true);
-    Show(m_pickedLabel, true);
-    Show(m_spinner, true);
+    ShowForms(false, true);
+    ShowBag(false);
     const char16_t* icon = Game().GetItemIconFile(m_picked.item_id);
     m_pickedLabel.SetIconAndText(icon != nullptr ? icon : u"", info.name, kWhite);
     m_pickedLabel.SetPosition(m_countPopup.GetX() + 80, m_countPopup.GetY() + 75);
@@ -542,11 +507,10 @@ bool cGiftDialog::SendMail()
     request.receiver = m_recipient.GetText();
     request.items = m_chosen;
     request.gold = GoldValue();
-    cStdPacket packet(Msg::SendMailReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(request)) {
         return false;
     }
-    waiting = 1;
+    waiting = true;
     return true;
 }
 
@@ -571,16 +535,22 @@ void cGiftDialog::OnSendMail(cStdPacket& packet)
         player.ApplyPlayerInfo(info);
         m_result = 0;
     }
-    waiting = 0;
+    waiting = false;
+}
+
+bool cGiftDialog::Update()
+{
+    const auto [events, count] = ThisFrameInput();
+    return Update(events, count);
 }
 
 bool cGiftDialog::Update(const UIInputEvent* events, int count)
 {
-    if (waiting != 0) {
+    if (waiting) {
         return false;
     }
     m_modalFrame = false;
-    if (active == 0) {
+    if (!m_active) {
         return true;
     }
     m_modalFrame = m_mode == kModePick || m_mode == kModeCount;
@@ -719,7 +689,7 @@ bool cGiftDialog::HandleResult()
 
 bool cGiftDialog::Render()
 {
-    if (visible == 0) {
+    if (!m_shown) {
         return true;
     }
     if (!m_background.Render() || !m_itemDisplay.Render() || !m_recipient.Render() || !m_gold.Render()) {
@@ -728,15 +698,8 @@ bool cGiftDialog::Render()
     if (m_inventory->IsVisible() && !m_inventory->Render()) {
         return false;
     }
-    if (!m_dim.Render() || !m_countPopup.Render() || !m_pickedLabel.Render() || !m_spinner.Render()) {
-        return false;
-    }
-    for (auto& button : m_buttons) {
-        if (!button->Render()) {
-            return false;
-        }
-    }
-    return true;
+    return m_dim.Render() && m_countPopup.Render() && m_pickedLabel.Render() && m_spinner.Render() &&
+           RenderEach(m_buttons);
 }
 
 } // namespace Lumra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/EmbeddedDialogState.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
@@ -31,7 +32,7 @@ class cStdPacket;
 // and sends it: the recipient and the gold are typed, the stack is picked
 // from the bag and its count chosen in a popup. What the player can see is
 // checked before sending; the server checks again.
-class cGiftDialog : public cRoot {
+class cGiftDialog : public cRoot, public cEmbeddedDialogState {
 public:
     enum eMode : std::int32_t { kModeIdle = 0, kModeCompose = 1, kModePick = 2, kModeCount = 3, kModeResult = 4 };
     enum eButton : int { kItemButton = 0, kSendButton = 1, kCancelButton = 2, kCountCancel = 3, kCountOk = 4 };
@@ -45,15 +46,21 @@ public:
     cGiftDialog& operator=(const cGiftDialog&) = delete;
 
     virtual bool Init(cClientHost* app, cRenderer* renderer);
+    // Feeds this frame's events; false while the send is out.
     virtual bool Update(const UIInputEvent* events, int count);
-    virtual bool Render();
-    virtual bool Release();
+    // Feeds the manager's frame events.
+    bool Update() override;
+    bool Render() override;
+    bool Release() override;
 
     void SetPosition(std::int32_t x, std::int32_t y);
-    void SetVisible(bool visible);
+    // Shown and taking input, or hidden and idle.
+    void SetShown(bool shown);
     void SetMode(std::int32_t mode) { m_mode = mode; }
-    void Open();
-    void Close();
+    // Starts a new mail on a cleared form, shown and taking input; always opens.
+    bool Open() override;
+    // Hides the dialog and stops its input.
+    void Close() override;
     static void OnPacket(cStdPacket& packet, void* context);
     // Everything above the main menu bar's dimmed screen.
     void SetDepth(std::int32_t depth);
@@ -83,16 +90,16 @@ public:
     // The gold the edit holds now, 0 when empty.
     std::int32_t GoldValue() const;
 
-    std::uint8_t visible = 1;
-    std::uint8_t active = 1;
-    std::uint8_t waiting = 0;
-    std::uint8_t closed = 1;
+    bool waiting = false;
 
 private:
     bool CreateButton(int index, const char16_t* image, std::uint32_t label);
     bool CreateEdit(cEditControl& edit, const char16_t* image, std::uint32_t colour);
     bool InitCountPopup();
     bool InitInventory();
+    // The compose form and the count popup, each shown and taking input or not.
+    void ShowForms(bool compose, bool count);
+    void ShowBag(bool show);
     void ShowCompose();
     bool ShowChosenItem();
     void OpenInventory();

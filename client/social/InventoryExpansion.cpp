@@ -4,6 +4,7 @@
 #include "client/core/ReadReply.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/SendRequest.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/RefusalTexts.h"
@@ -128,8 +129,7 @@ bool cDisplayStand::UpdateIdleMode(const UIInputEvent*, int)
 
 bool cDisplayStand::RequestExpansion()
 {
-    cStdPacket packet(Msg::InventoryExpansionReq::kId);
-    if (!Msg::InventoryExpansionReq{}.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(Msg::InventoryExpansionReq{})) {
         return false;
     }
     // A second request keeps the pair saved by the first.
@@ -141,13 +141,6 @@ bool cDisplayStand::RequestExpansion()
     }
     m_waiting = true;
     return true;
-}
-
-void cDisplayStand::OnPacket(cStdPacket& packet, void* stand)
-{
-    if (stand != nullptr) {
-        static_cast<cDisplayStand*>(stand)->OnExpansion(packet);
-    }
 }
 
 void cDisplayStand::OnExpansion(cStdPacket& reply)

@@ -11,8 +11,6 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kWindow[] = u"ResourceFiles/Inventory/inventory_wnd.lsf";
-constexpr std::uint32_t kTextBag = 84;
 constexpr std::uint32_t kTextEmptyBag = 2083;
 constexpr std::int32_t kListHeight = 361;
 
@@ -27,21 +25,9 @@ cInventoryView::~cInventoryView()
 
 bool cInventoryView::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr || !m_stand.Init(app, renderer, 4, 4, 4, 4, 66, 66, kWindow)) {
+    if (app == nullptr || renderer == nullptr || !InitBagStand(m_stand, app, renderer)) {
         return false;
     }
-    // The clicks of its rows; a sound that does not load leaves them silent.
-    m_stand.SetSlotSelectSound();
-    m_stand.SetListHeight(kListHeight);
-    m_stand.SetIconArea(2, 1, 83, 77);
-    m_stand.SetGoldBarOffset(119, -32);
-    m_stand.SetPageButtonOffset(0, 12);
-    m_stand.SetCountView(true);
-    m_stand.GoldBar().SetVisible(true);
-    m_stand.GoldBar().SetEnable(true);
-    m_stand.SetInventoryMode(true);
-    const char16_t* title = cSingleTone<cGameManager>::GetInstance()->GetString(kTextBag);
-    m_stand.DrawFrameText(10, 4, title != nullptr ? title : u"", 0xFFFFFFFFu, true);
     // A notice is a nicety: the bag works without one.
     const char16_t* empty = cSingleTone<cGameManager>::GetInstance()->GetString(kTextEmptyBag);
     m_emptyNotice = MakeEmptyNotice(renderer, cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0),

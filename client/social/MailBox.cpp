@@ -1,6 +1,11 @@
 #include "client/social/MailBox.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/SendRequest.h"
+#include "client/core/ScreenInput.h"
+#include "client/core/DialogFrame.h"
+#include "client/social/SocialLook.h"
+#include "client/social/OpenPanel.h"
 #include "client/core/ReadReply.h"
 #include "client/core/RefusalTexts.h"
 #include "client/core/ClientHost.h"
@@ -32,11 +37,7 @@ constexpr char16_t kRowBackground[] = u"ResourceFiles/MailBox/mailbox_mail_btn_b
 constexpr char16_t kExpiredFace[] = u"ResourceFiles/MailBox/mailbox_mail_btn01.lsf";
 constexpr char16_t kReceivedFace[] = u"ResourceFiles/MailBox/mailbox_mail_btn03.lsf";
 constexpr char16_t kComposeImage[] = u"ResourceFiles/MailBox/mailbox_write_btn.lsf";
-constexpr char16_t kMailPrevButton[] = u"ResourceFiles/Common/prev_btn01.lsf";
-constexpr char16_t kMailNextButton[] = u"ResourceFiles/Common/next_btn01.lsf";
-constexpr char16_t kMailPageSound[] = u"ResourceFiles/Sounds/select01.wav";
 constexpr char16_t kRowSound[] = u"ResourceFiles/Sounds/select04.wav";
-constexpr char16_t kComposeSound[] = u"ResourceFiles/Sounds/select03.wav";
 
 enum : std::uint32_t {
     kTextBagFull = 31,
@@ -44,8 +45,6 @@ enum : std::uint32_t {
     kTextReceived = 243,
     kTextExpired = 244,
     kTextReceive = 245,
-    kMailTextGold = 306,
-    kMailTextCash = 307,
     kTextFromServer = 1542,
     kTextFrom = 1543,
     kTextExpiredNote = 1544,
@@ -55,6 +54,7 @@ enum : std::uint32_t {
     kTextNoMail = 2050,
 };
 
+constexpr RefusalText kMailReceiveRefusals[] = {{eBRPE_INVENTORY_FULL, kTextBagFull}};
 constexpr std::uint32_t kLanguageEnglish = 2;
 constexpr std::int32_t kMailRowGap = 13;
 constexpr std::int32_t kContentsWidth = 380;
@@ -135,10 +135,10 @@ std::u16string MailContentsLine(const MailRecord& mail)
         AppendPart(line, std::u16string(name != nullptr ? name : u"") + u" x" + ToU16(tally.count));
     }
     if (mail.gold > 0) {
-        AppendPart(line, FormatThousands(mail.gold) + u" " + TextOf(kMailTextGold));
+        AppendPart(line, FormatThousands(mail.gold) + u" " + TextOf(SocialLook::kTextGold));
     }
     if (mail.cash > 0) {
-        AppendPart(line, FormatThousands(mail.cash) + u" " + TextOf(kMailTextCash));
+        AppendPart(line, FormatThousands(mail.cash) + u" " + TextOf(SocialLook::kTextCash));
     }
     if (mail.token > 0) {
         AppendPart(line, ToU16(mail.token) + u" " + TextOf(kTextToken));
@@ -146,7 +146,7 @@ std::u16string MailContentsLine(const MailRecord& mail)
     return line;
 }
 
-cMailBox::cMailBox() = default;
+cMailBox::cMailBox() : cEmbeddedDialogState(true, true) {}
 
 cMailBox::~cMailBox()
 {
@@ -156,11 +156,10 @@ cMailBox::~cMailBox()
 
 std::unique_ptr<cQuickPanel> cMailBox::Make(cClientHost* app, cRenderer* renderer)
 {
-    auto box = std::make_unique<cMailBox>();
-    if (!box->Init(app, renderer)) {
+    auto box = MakeOpenPanel<cMailBox>(app, renderer);
+    if (box == nullptr) {
         return nullptr;
     }
-    box->Open();
     const LogicalSize screen = LogicalScreenSize();
     box->SetPosition(std::int32_t(screen.width) / 2 - kFrameWidth / 2,
                      std::int32_t(screen.height) / 2 - kFrameHeight / 2);
@@ -185,10 +184,8 @@ bool cMailBox::Init(cClientHost* app, cRenderer* renderer)
                        font, itemFontSize, font, 12)) {
         return false;
     }
-    m_list.SetPrevButtonImage(kMailPrevButton);
-    m_list.SetNextButtonImage(kMailNextButton);
-    m_list.SetPrevButtonSound(kControlPressed, kMailPageSound, manager.Sounds());
-    m_list.SetNextButtonSound(kControlPressed, kMailPageSound, manager.Sounds());
+    // Arrows that do not load leave the pages to the keys.
+    DressPageArrows(m_list, manager.Sounds());
     if (!m_list.LoadFrame(kMailFrameLayout, kFrameWidth, kFrameHeight)) {
         return false;
     }
@@ -226,14 +223,13 @@ bool cMailBox::Init(cClientHost* app, cRenderer* renderer)
                             std::int32_t(m_compose.GetHeight()) / 2 - m_compose.GetLineHeight() / 2, label, kWhite,
                             true, true);
     }
-    m_compose.SetSound(kControlPressed, kComposeSound, manager.Sounds());
+    m_compose.SetSound(kControlPressed, UiLook::kSelect03, manager.Sounds());
     Show(m_compose, false);
 
     if (!m_gift.Init(app, renderer)) {
         return false;
     }
-    m_gift.active = 0;
-    m_gift.SetVisible(false);
+    m_gift.SetShown(false);
     m_gift.SetPosition(0, 0);
     m_gift.SetMode(cGiftDialog::kModeIdle);
     SetDepth(kDepth);
@@ -284,14 +280,15 @@ bool cMailBox::Contains(std::int32_t x, std::int32_t y) const
 {
     auto& self = const_cast<cMailBox&>(*this);
     return (self.m_list.IsVisible() && self.m_list.Frame().HitTest(x, y)) ||
-           (m_compose.IsVisible() && m_compose.HitTest(x, y)) || (m_gift.visible != 0 && m_gift.Contains(x, y));
+           (m_compose.IsVisible() && m_compose.HitTest(x, y)) || (m_gift.IsShown() && m_gift.Contains(x, y));
 }
 
-void cMailBox::Open()
+bool cMailBox::Open()
 {
     m_replies.Take();
     SetPosition(m_x, m_y);
-    closed = 0;
+    m_closed = false;
+    m_shown = m_active = true;
     m_direction = kFirstPage;
     m_hasPrevious = m_hasNext = 0;
     m_lowest = kNoLowest;
@@ -302,16 +299,18 @@ void cMailBox::Open()
     } else {
         m_mode = kModeIdle;
     }
+    return true;
 }
 
 void cMailBox::Close()
 {
-    if (closed != 0) {
+    m_shown = m_active = false;
+    if (m_closed) {
         return;
     }
     m_gift.Close();
     m_replies.RestoreAlways();
-    closed = 1;
+    m_closed = true;
 }
 
 bool cMailBox::SetMode(std::int32_t mode)
@@ -342,18 +341,16 @@ bool cMailBox::SetMode(std::int32_t mode)
 bool cMailBox::RequestMailList()
 {
     Show(m_list, true);
-    m_gift.active = 0;
-    m_gift.SetVisible(false);
+    m_gift.SetShown(false);
     Msg::ReadMailBoxReq request;
     request.mode = std::uint32_t(m_direction);
     request.first = m_lowest;
     request.last = m_highest;
     request.page_size = kRowsPerPage;
-    cStdPacket packet(Msg::ReadMailBoxReq::kId);
-    if (!request.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(request)) {
         return false;
     }
-    waiting = 1;
+    waiting = true;
     return true;
 }
 
@@ -362,11 +359,10 @@ bool cMailBox::RequestReceiveMail()
     if (m_selected < 0 || std::size_t(m_selected) >= m_mails.size()) {
         return false;
     }
-    cStdPacket packet(Msg::ReceiveMailReq::kId);
-    if (!Msg::ReceiveMailReq{m_mails[std::size_t(m_selected)].id}.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(Msg::ReceiveMailReq{m_mails[std::size_t(m_selected)].id})) {
         return false;
     }
-    waiting = 1;
+    waiting = true;
     return true;
 }
 
@@ -428,7 +424,7 @@ void cMailBox::OnMailList(cStdPacket& packet)
         StoreUnread(answer.unread);
         m_result = 0;
     }
-    waiting = 0;
+    waiting = false;
 }
 
 void cMailBox::OnReceiveMail(cStdPacket& packet)
@@ -454,7 +450,7 @@ void cMailBox::OnReceiveMail(cStdPacket& packet)
         StoreUnread(answer.unread);
         m_result = 0;
     }
-    waiting = 0;
+    waiting = false;
 }
 
 void cMailBox::DeleteRows()
@@ -472,8 +468,7 @@ void cMailBox::DeleteRows()
 bool cMailBox::BuildRows()
 {
     Show(m_list, true);
-    m_gift.active = 0;
-    m_gift.SetVisible(false);
+    m_gift.SetShown(false);
     Show(m_compose, true);
     DeleteRows();
     m_list.PageBox().currentPage = 0;
@@ -573,23 +568,26 @@ bool cMailBox::OpenGift()
 {
     Show(m_compose, false);
     Show(m_list, false);
-    m_gift.active = 1;
-    m_gift.SetVisible(true);
     m_gift.Close();
-    m_gift.Open();
-    return true;
+    return m_gift.Open();
+}
+
+bool cMailBox::Update()
+{
+    const auto [events, count] = ThisFrameInput();
+    return Update(events, count);
 }
 
 bool cMailBox::Update(const UIInputEvent* events, int count)
 {
     // While a reply is out the frame is skipped; the bar keeps running.
-    if (waiting != 0 || active == 0) {
+    if (waiting || !m_active) {
         return true;
     }
     if (!m_list.ProcessInput() || !m_compose.ProcessInput(events, count)) {
         return false;
     }
-    if (m_gift.active != 0 && !m_gift.Update(events, count) && m_gift.waiting == 0) {
+    if (m_gift.IsActive() && !m_gift.Update(events, count) && !m_gift.waiting) {
         return false;
     }
     return HandleMode();
@@ -602,11 +600,8 @@ bool cMailBox::HandleMode()
     case kModeList:
         if (m_result == 0) {
             SetMode(kModeRows);
-        } else if (m_result == eBRPE_INVALID_VALUE) {
-            manager.ShowText(kTextRefused);
-            SetMode(kModeIdle);
-        } else if (m_result == eBRPE_PROCESS_ERROR) {
-            manager.ShowText(kTextFailed);
+        } else if (const std::uint32_t refusal = RefusalTextOf(m_result); refusal != 0) {
+            manager.ShowText(int(refusal));
             SetMode(kModeIdle);
         }
         return true;
@@ -630,25 +625,23 @@ bool cMailBox::HandleMode()
         }
         return true;
     case kModeCompose:
-        if (m_gift.closed != 0) {
+        if (m_gift.Closed()) {
             SetMode(kModeRows);
         }
         return true;
     case kModeReceive:
-        if (m_result == 0) {
-            SetMode(kModeRows);
-        } else if (m_result == eBRPE_INVENTORY_FULL) {
-            manager.ShowText(kTextBagFull);
-            SetMode(kModeRows);
-        } else if (m_result == eBRPE_INVALID_VALUE) {
+        if (m_result == eBRPE_INVALID_VALUE) {
             // Taken or expired meanwhile: the page is asked for again.
             manager.ShowText(kTextRefused);
             m_direction = kFirstPage;
             m_lowest = kNoLowest;
             m_highest = kNoHighest;
             SetMode(kModeList);
-        } else if (m_result == eBRPE_PROCESS_ERROR) {
-            manager.ShowText(kTextFailed);
+        } else if (const std::uint32_t refusal = RefusalTextOf(m_result, kMailReceiveRefusals);
+                   m_result == 0 || refusal != 0) {
+            if (refusal != 0) {
+                manager.ShowText(int(refusal));
+            }
             SetMode(kModeRows);
         }
         return true;
@@ -659,7 +652,7 @@ bool cMailBox::HandleMode()
 
 bool cMailBox::Render()
 {
-    if (visible == 0) {
+    if (!m_shown) {
         return true;
     }
     if (m_list.IsVisible() && (!m_list.Render() || !m_title.Render())) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/EmbeddedDialogState.h"
 #include "client/core/QuickPanel.h"
 #include "client/core/ReceiverScope.h"
 #include "client/social/GiftDialog.h"
@@ -46,7 +47,7 @@ std::u16string MailContentsLine(const MailRecord& mail);
 // time, fetched from the server page by page, each row taking a mail's
 // contents into the bag when clicked; the compose button opens the gift
 // dialog.
-class cMailBox : public cRoot, public cQuickPanel {
+class cMailBox : public cRoot, public cQuickPanel, public cEmbeddedDialogState {
 public:
     enum eMode : std::int32_t { kModeIdle = 0, kModeList = 1, kModeRows = 2, kModeCompose = 3, kModeReceive = 4 };
     enum eDirection : std::int32_t { kFirstPage = 0, kPreviousPage = 1, kNextPage = 2 };
@@ -62,15 +63,20 @@ public:
     cMailBox& operator=(const cMailBox&) = delete;
 
     virtual bool Init(cClientHost* app, cRenderer* renderer);
+    // The menu bar feeds this frame's events; a screen that holds the box
+    // feeds the manager's.
     bool Update(const UIInputEvent* events, int count) override;
+    bool Update() override;
     bool Render() override;
-    virtual bool Release();
+    bool Release() override;
     bool Contains(std::int32_t x, std::int32_t y) const override;
-    bool IsClosed() const override { return closed != 0; }
+    bool IsClosed() const override { return Closed(); }
 
     void SetPosition(std::int32_t x, std::int32_t y);
-    void Open();
-    void Close();
+    // Shown and taking input, asks for the first page; always opens.
+    bool Open() override;
+    // Hides the box and its gift dialog and stops their input.
+    void Close() override;
     bool SetMode(std::int32_t mode);
     static void OnPacket(cStdPacket& packet, void* context);
 
@@ -96,10 +102,7 @@ public:
     cButton& ComposeButton() { return m_compose; }
     cGiftDialog& Gift() { return m_gift; }
 
-    std::uint8_t visible = 1;
-    std::uint8_t active = 1;
-    std::uint8_t waiting = 0;
-    std::uint8_t closed = 1;
+    bool waiting = false;
 
 private:
     bool RequestMailList();

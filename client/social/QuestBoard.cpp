@@ -414,6 +414,24 @@ int cQuestBoard::Judge(cClientEvent& event, QuestBoardRow* row)
     }
 }
 
+template <typename Visit> bool cQuestBoard::ForEachOpenCondition(Visit visit)
+{
+    for (std::uint32_t id : Candidates()) {
+        cClientEvent* event = ListedEvent(id);
+        if (event == nullptr || event->IsConditionMet()) {
+            continue;
+        }
+        if (event->Table().GetNumber(0, kCellKind) < 0) {
+            return false;
+        }
+        if (IsSetCondition(*event)) {
+            std::size_t index = 0;
+            visit(*event, FindRow(id, index) ? &m_rows[index] : nullptr);
+        }
+    }
+    return true;
+}
+
 bool cQuestBoard::UpdateProgress(bool reset)
 {
     if (!m_active) {
@@ -428,25 +446,13 @@ bool cQuestBoard::UpdateProgress(bool reset)
         }
         m_dirty = true;
     }
-    for (std::uint32_t id : Candidates()) {
-        cClientEvent* event = ListedEvent(id);
-        if (event == nullptr || event->IsConditionMet()) {
-            continue;
-        }
-        if (event->Table().GetNumber(0, kCellKind) < 0) {
-            return false;
-        }
-        if (!IsSetCondition(*event)) {
-            continue;
-        }
-        std::size_t index = 0;
-        QuestBoardRow* row = FindRow(id, index) ? &m_rows[index] : nullptr;
-        if (Judge(*event, row) == 1) {
-            event->SetConditionMet(true);
+    const bool read = ForEachOpenCondition([this](cClientEvent& event, QuestBoardRow* row) {
+        if (Judge(event, row) == 1) {
+            event.SetConditionMet(true);
             m_dirty = true;
         }
-    }
-    return UpdateTimers();
+    });
+    return read && UpdateTimers();
 }
 
 bool cQuestBoard::UpdateTimers()
@@ -456,22 +462,13 @@ bool cQuestBoard::UpdateTimers()
     }
     const char16_t* format = Game().GetString(kTextTimeLeft);
     const std::uint32_t now = timeGetTime();
-    for (std::uint32_t id : Candidates()) {
-        cClientEvent* event = ListedEvent(id);
-        if (event == nullptr || event->IsConditionMet()) {
-            continue;
+    return ForEachOpenCondition([&](cClientEvent& event, QuestBoardRow* row) {
+        if (ConditionKind(event) != cEvent::kConditionTime) {
+            return;
         }
-        if (event->Table().GetNumber(0, kCellKind) < 0) {
-            return false;
-        }
-        if (!IsSetCondition(*event) || ConditionKind(*event) != cEvent::kConditionTime) {
-            continue;
-        }
-        std::size_t index = 0;
-        QuestBoardRow* row = FindRow(id, index) ? &m_rows[index] : nullptr;
-        const std::uint32_t elapsed = now - event->GetConditionStart();
+        const std::uint32_t elapsed = now - event.GetConditionStart();
         bool met = true;
-        const std::vector<std::uint32_t> durations = ConditionCells(*event);
+        const std::vector<std::uint32_t> durations = ConditionCells(event);
         for (std::size_t i = 0; i < durations.size(); ++i) {
             const std::uint32_t shown = std::min(elapsed, durations[i]);
             met = met && elapsed >= durations[i];
@@ -481,11 +478,10 @@ bool cQuestBoard::UpdateTimers()
             }
         }
         if (met) {
-            event->SetConditionMet(true);
+            event.SetConditionMet(true);
             m_dirty = true;
         }
-    }
-    return true;
+    });
 }
 
 bool cQuestBoard::ProcessInput(const UIInputEvent* events, int count)

@@ -45,6 +45,9 @@ public:
     bool BuildRows(bool showTitles, std::int32_t titleFontSize, std::int32_t goalFontSize);
     bool UpdateProgress(bool reset);
     bool UpdateTimers();
+    // Visits each listed quest whose set condition is not met yet, with its
+    // row (null: none); false at a quest whose script is broken.
+    template <typename Visit> bool ForEachOpenCondition(Visit visit);
     void LayoutRows();
     bool FindRow(std::uint32_t eventId, std::size_t& index) const;
     void DeleteRows();

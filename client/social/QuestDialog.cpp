@@ -1,6 +1,8 @@
 #include "client/social/QuestDialog.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/DialogFrame.h"
+#include "client/social/SocialLook.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameStateManager.h"
@@ -22,13 +24,7 @@ namespace {
 constexpr char16_t kDescLayout[] = u"ResourceFiles/QuestDialog/quest_desc_wnd.xml";
 constexpr char16_t kListLayout[] = u"ResourceFiles/QuestDialog/quest_list_wnd.xml";
 constexpr char16_t kListButton[] = u"ResourceFiles/QuestDialog/quest_list_btn.lsf";
-constexpr char16_t kQuestDialogPrevButton[] = u"ResourceFiles/Common/prev_btn01.lsf";
-constexpr char16_t kQuestDialogNextButton[] = u"ResourceFiles/Common/next_btn01.lsf";
-constexpr char16_t kQuestDialogPageSound[] = u"ResourceFiles/Sounds/select01.wav";
-constexpr char16_t kQuestDialogButtonSound[] = u"ResourceFiles/Sounds/normal_btn.wav";
 constexpr char16_t kRewardButton[] = u"ResourceFiles/Common/skill_view_btn.lsf";
-constexpr char16_t kQuestDialogExpIcon[] = u"ResourceFiles/ItemIcon/item_icon_xp.lsf";
-constexpr char16_t kQuestDialogCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
 
 constexpr std::uint32_t kTextListTitle = 304;
 constexpr std::uint32_t kTextNoQuests = 2051;
@@ -37,8 +33,6 @@ constexpr std::int32_t kPageNoticeMargin = 16;
 constexpr std::int32_t kQuestNameLeft = 40;
 constexpr std::int32_t kQuestNameRight = 8;
 constexpr std::int32_t kQuestNameSize = 15;
-constexpr std::uint32_t kQuestDialogTextGold = 306;
-constexpr std::uint32_t kQuestDialogTextCash = 307;
 constexpr std::uint32_t kTextExp = 1569;
 
 constexpr std::int32_t kQuestDialogTitleHeight = 52;
@@ -101,12 +95,9 @@ bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)
     m_titleBox.SetTextOnly(true);
 
     if (!m_questList.Create(manager->Window(), renderer, 1, 1, font, 15, font, 14) ||
-        !m_questList.SetPrevButtonImage(kQuestDialogPrevButton) ||
-        !m_questList.SetNextButtonImage(kQuestDialogNextButton)) {
+        !DressPageArrows(m_questList, manager->Sounds())) {
         return false;
     }
-    m_questList.SetPrevButtonSound(kControlPressed, kQuestDialogPageSound, manager->Sounds());
-    m_questList.SetNextButtonSound(kControlPressed, kQuestDialogPageSound, manager->Sounds());
     if (!m_questList.LoadFrame(kListLayout, kListWidth, kListHeight) || !m_questList.SetItemImage(kListButton)) {
         return false;
     }
@@ -269,7 +260,7 @@ bool cQuestDialog::AddQuestButton(std::uint32_t eventId, const std::u16string& n
                           kWhite, false, true)) {
         return false;
     }
-    button.SetSound(kControlPressed, kQuestDialogButtonSound, cGameStateManager::Get()->Sounds());
+    button.SetSound(kControlPressed, SocialLook::kButtonSound, cGameStateManager::Get()->Sounds());
     button.SetDepth(m_descWindow.GetDepth() + 1);
     m_buttonNames.push_back(shown);
     m_buttonMarks.push_back(mark);
@@ -319,7 +310,7 @@ bool cQuestDialog::AddReward(const std::u16string& icon, const std::u16string& l
     if (!button->Icon().AddImageFile(icon) || !button->Icon().SetSize(40, 40) || !button->SetIconOffset(11, 11)) {
         return false;
     }
-    button->SetSound(kControlPressed, kQuestDialogButtonSound, cGameStateManager::Get()->Sounds());
+    button->SetSound(kControlPressed, SocialLook::kButtonSound, cGameStateManager::Get()->Sounds());
     const std::int32_t width = std::int32_t(button->GetWidth());
     const std::int32_t height = std::int32_t(button->GetHeight());
     const std::int32_t labelWidth = button->MeasureText(label);
@@ -353,19 +344,20 @@ bool cQuestDialog::ShowQuest(std::uint32_t eventId)
     if (event != nullptr) {
         std::uint32_t exp = 0;
         event->SumCharExp(exp);
-        if (exp >= 1 && !AddReward(kQuestDialogExpIcon, ToU16(exp) + u" " + TextOf(kTextExp))) {
+        if (exp >= 1 && !AddReward(SocialLook::kExpIcon, ToU16(exp) + u" " + TextOf(kTextExp))) {
             return false;
         }
         std::int32_t gold = 0, cash = 0;
         event->SumMoney(gold, cash);
         if (gold >= 1) {
             const char16_t* icon = Game().GetDefaultItemIconFile();
-            if (!AddReward(icon != nullptr ? icon : u"", FormatThousands(gold) + u" " + TextOf(kQuestDialogTextGold))) {
+            if (!AddReward(icon != nullptr ? icon : u"",
+                           FormatThousands(gold) + u" " + TextOf(SocialLook::kTextGold))) {
                 return false;
             }
         }
         if (cash >= 1 &&
-            !AddReward(kQuestDialogCashIcon, FormatThousands(cash) + u" " + TextOf(kQuestDialogTextCash))) {
+            !AddReward(SocialLook::kCashIcon, FormatThousands(cash) + u" " + TextOf(SocialLook::kTextCash))) {
             return false;
         }
         std::vector<ItemPair> items;

@@ -1,6 +1,7 @@
 #include "client/social/QuestPopup.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/social/SocialLook.h"
 #include "client/core/TextEllipsis.h"
 #include "framework/SingleTone.h"
 #include "framework/StringUtil.h"
@@ -19,12 +20,7 @@ namespace {
 constexpr char16_t kLayout[] = u"ResourceFiles/Quest/quest_complete_popup.xml";
 constexpr char16_t kOkButton[] = u"ResourceFiles/Common/PopupOkBtn.lsf";
 constexpr char16_t kSlotImage[] = u"ResourceFiles/Quest/quest_complete_popup_item_slot.lsf";
-constexpr char16_t kExpIcon[] = u"ResourceFiles/ItemIcon/item_icon_xp.lsf";
-constexpr char16_t kCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
-constexpr char16_t kEggIcon[] = u"ResourceFiles/ItemIcon/item_icon_egg.lsf";
 constexpr std::uint32_t kExpName = 305;
-constexpr std::uint32_t kGoldName = 306;
-constexpr std::uint32_t kCashName = 307;
 
 constexpr std::int32_t kIconSize = 60;
 constexpr std::int32_t kIconTop = 1;
@@ -75,18 +71,18 @@ bool cQuestPopup::DescribeReward(const QuestPopupReward& reward, std::u16string&
     name.clear();
     switch (reward.kind) {
     case QuestPopupReward::kExp:
-        icon = kExpIcon;
+        icon = SocialLook::kExpIcon;
         name = TextOf(kExpName);
         return true;
     case QuestPopupReward::kGold: {
         const char16_t* file = Game().GetDefaultItemIconFile();
         icon = file != nullptr ? file : u"";
-        name = TextOf(kGoldName);
+        name = TextOf(SocialLook::kTextGold);
         return file != nullptr;
     }
     case QuestPopupReward::kCash:
-        icon = kCashIcon;
-        name = TextOf(kCashName);
+        icon = SocialLook::kCashIcon;
+        name = TextOf(SocialLook::kTextCash);
         return true;
     case QuestPopupReward::kItem: {
         const char16_t* file = Game().GetItemIconFile(reward.id);
@@ -96,7 +92,7 @@ bool cQuestPopup::DescribeReward(const QuestPopupReward& reward, std::u16string&
         return file != nullptr;
     }
     case QuestPopupReward::kDragon: {
-        icon = kEggIcon;
+        icon = SocialLook::kEggIcon;
         PetInfo pet;
         if (Game().GetPetInfo(std::uint16_t(reward.id & 0xFFFFu), pet)) {
             name = pet.name;

@@ -1,6 +1,8 @@
 #include "client/social/ScrollDS.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/DialogFrame.h"
+#include "client/social/SocialLook.h"
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -17,11 +19,7 @@ namespace Lumra {
 namespace {
 
 constexpr char16_t kScrollRowImage[] = u"ResourceFiles/Inventory/inventory_item_btn_v2.lsf";
-constexpr char16_t kScrollEggIcon[] = u"ResourceFiles/ItemIcon/item_icon_egg.lsf";
 constexpr char16_t kHabitatIcon[] = u"ResourceFiles/ItemIcon/item_icon_habitat.lsf";
-constexpr char16_t kScrollCashIcon[] = u"ResourceFiles/ItemIcon/item_icon_cash.lsf";
-constexpr std::uint32_t kScrollTextGold = 306;
-constexpr std::uint32_t kScrollTextCash = 307;
 constexpr std::int32_t kRowFontSize = 15;
 constexpr std::int32_t kCountColumn = 57;
 // An item id of 0 counts as this attribute when the list filters rows.
@@ -280,7 +278,7 @@ bool cScrollDS::NewRow(std::int32_t& index)
     control->SetOutlineColor(m_cellEffectColor);
     control->SetLineSpacing(-3);
     control->SetWordWrap(true);
-    cSoundFactory* sounds = m_app != nullptr ? m_app->SoundFactory() : nullptr;
+    cSoundFactory* sounds = HostSounds(m_app);
     if (sounds == nullptr) {
         sounds = cGameStateManager::Get()->Sounds();
     }
@@ -314,8 +312,7 @@ bool cScrollDS::LoadRowIcon(std::int32_t index, const char16_t* icon)
     return row.radio != nullptr ? row.radio->SetIconOffset(x, y) : row.push->SetIconOffset(x, y);
 }
 
-bool cScrollDS::AddRow(const InvenSlot& slot, const char16_t* icon, const std::u16string& text, bool centred,
-                       bool enabled, bool filter, std::int32_t& index)
+bool cScrollDS::StartRow(const InvenSlot& slot, const char16_t* icon, std::int32_t& index)
 {
     // Owners pass positions 0-15; the check comes first so no empty row is left behind.
     if (slot.inven_idx >= std::uint32_t(m_columns * m_rows) || !NewRow(index)) {
@@ -324,10 +321,17 @@ bool cScrollDS::AddRow(const InvenSlot& slot, const char16_t* icon, const std::u
     StandCell& cell = m_cells[std::size_t(index)];
     cell.slot = slot;
     cButton* control = cell.control;
-    if (!control->SetImageFile(0, kScrollRowImage) || !control->SetImageFrame(0, true) || !control->SizeToImage() ||
-        !LoadRowIcon(index, icon)) {
+    return control->SetImageFile(0, kScrollRowImage) && control->SetImageFrame(0, true) && control->SizeToImage() &&
+           LoadRowIcon(index, icon);
+}
+
+bool cScrollDS::AddRow(const InvenSlot& slot, const char16_t* icon, const std::u16string& text, bool centred,
+                       bool enabled, bool filter, std::int32_t& index)
+{
+    if (!StartRow(slot, icon, index)) {
         return false;
     }
+    cButton* control = m_cells[std::size_t(index)].control;
     std::int32_t textCell = index;
     FindCell(slot.item_id, slot.slot_idx, slot.inven_idx, textCell);
     if (!SetCellText(textCell, text.c_str(), m_textColor, centred)) {
@@ -345,18 +349,11 @@ bool cScrollDS::AddItem(const InvenSlot& slot)
     const bool known = game->GetItemInfo(slot.item_id, item, false);
     const std::u16string name = known ? std::u16string(item.name) : std::u16string();
     const bool selectable = IsItemSelectable(slot.item_id, slot.slot_idx, slot.inven_idx);
-    // Owners pass positions 0-15; the check comes first so no empty row is left behind.
     std::int32_t at = -1;
-    if (slot.inven_idx >= std::uint32_t(m_columns * m_rows) || !NewRow(at)) {
+    if (!StartRow(slot, game->GetItemIconFile(slot.item_id), at)) {
         return false;
     }
-    StandCell& cell = m_cells[std::size_t(at)];
-    cell.slot = slot;
-    cButton* control = cell.control;
-    if (!control->SetImageFile(0, kScrollRowImage) || !control->SetImageFrame(0, true) || !control->SizeToImage() ||
-        !LoadRowIcon(at, game->GetItemIconFile(slot.item_id))) {
-        return false;
-    }
+    cButton* control = m_cells[std::size_t(at)].control;
     cImageBox* icon = RowIcon(at);
     if (m_inventoryMode) {
         std::int32_t image = icon->GetImageCount();
@@ -396,13 +393,13 @@ bool cScrollDS::AddEggRow(const EggSellInfo& egg, std::uint32_t page, std::uint3
     cSingleTone<cGameManager>::GetInstance()->GetPetName(egg.type, name);
     std::u16string text = name + u"\n";
     if (egg.gold > 0) {
-        text += std::u16string(TextOf(kScrollTextGold)) + u" : " + ToU16(egg.gold) + u"\n";
+        text += std::u16string(TextOf(SocialLook::kTextGold)) + u" : " + ToU16(egg.gold) + u"\n";
     }
     if (egg.cash > 0) {
-        text += std::u16string(TextOf(kScrollTextCash)) + u" : " + ToU16(egg.cash) + u"\n";
+        text += std::u16string(TextOf(SocialLook::kTextCash)) + u" : " + ToU16(egg.cash) + u"\n";
     }
     std::int32_t index = -1;
-    return AddRow(InvenSlot{egg.type, 0, 0, 0xFFFFFFFFu, page, position}, kScrollEggIcon, text, true, true, false,
+    return AddRow(InvenSlot{egg.type, 0, 0, 0xFFFFFFFFu, page, position}, SocialLook::kEggIcon, text, true, true, false,
                   index);
 }
 
@@ -410,10 +407,10 @@ bool cScrollDS::AddHabitatRow(const HabitatInfo& habitat, std::uint32_t page, st
 {
     std::u16string text = habitat.habitat_name + u"\n";
     if (habitat.gold > 0) {
-        text += std::u16string(TextOf(kScrollTextGold)) + u" : " + FormatThousands(habitat.gold) + u"\n";
+        text += std::u16string(TextOf(SocialLook::kTextGold)) + u" : " + FormatThousands(habitat.gold) + u"\n";
     }
     if (habitat.cash > 0) {
-        text += std::u16string(TextOf(kScrollTextCash)) + u" : " + FormatThousands(habitat.cash) + u"\n";
+        text += std::u16string(TextOf(SocialLook::kTextCash)) + u" : " + FormatThousands(habitat.cash) + u"\n";
     }
     std::int32_t index = -1;
     return AddRow(InvenSlot{habitat.id, 0, 0, 0xFFFFFFFFu, page, position}, kHabitatIcon, text, true, true, false,
@@ -422,15 +419,15 @@ bool cScrollDS::AddHabitatRow(const HabitatInfo& habitat, std::uint32_t page, st
 
 bool cScrollDS::AddCashShopRow(const CashShopInfo& row, std::uint32_t page, std::uint32_t position)
 {
-    const std::u16string text = FormatThousands(row.cash) + u" " + TextOf(kScrollTextCash) + u"\n";
+    const std::u16string text = FormatThousands(row.cash) + u" " + TextOf(SocialLook::kTextCash) + u"\n";
     std::int32_t index = -1;
-    return AddRow(InvenSlot{row.id, 0, 0, 0xFFFFFFFFu, page, position}, kScrollCashIcon, text, true, true, false,
+    return AddRow(InvenSlot{row.id, 0, 0, 0xFFFFFFFFu, page, position}, SocialLook::kCashIcon, text, true, true, false,
                   index);
 }
 
 bool cScrollDS::AddGoldShopRow(const GoldShopInfo& row, std::uint32_t page, std::uint32_t position)
 {
-    const std::u16string text = FormatThousands(row.gold) + u" " + TextOf(kScrollTextGold) + u"\n";
+    const std::u16string text = FormatThousands(row.gold) + u" " + TextOf(SocialLook::kTextGold) + u"\n";
     std::int32_t index = -1;
     return AddRow(InvenSlot{row.id, 0, 0, 0xFFFFFFFFu, page, position},
                   cSingleTone<cGameManager>::GetInstance()->GetDefaultItemIconFile(), text, true, true, false, index);

@@ -96,6 +96,8 @@ private:
     bool AddRow(const InvenSlot& slot, const char16_t* icon, const std::u16string& text, bool centred, bool enabled,
                 bool filter, std::int32_t& index);
     bool LoadRowIcon(std::int32_t index, const char16_t* icon);
+    // A new row at the slot's place with the row picture and this icon.
+    bool StartRow(const InvenSlot& slot, const char16_t* icon, std::int32_t& index);
     void DeleteRow(std::size_t index);
 
     std::vector<RowControl> m_rowControls;
@@ -105,5 +107,10 @@ private:
     std::int32_t m_iconX = 2, m_iconY = 1, m_iconWidth = 83, m_iconHeight = 77;
     bool m_closed = true;
 };
+
+// The keeper's bag as the gift dialog and the bag panel list it: 4 x 4 icons
+// of 66 in the bag window, its rows clicking, the gold bar shown, counts and
+// the expand button, titled with the bag's name.
+bool InitBagStand(cScrollDS& stand, cClientHost* app, cRenderer* renderer);
 
 } // namespace Lumra

@@ -141,14 +141,7 @@ void cDisplayStand::SayComment(const std::u16string& text)
 
 bool cDisplayStand::IsEquipped(const InvenSlot& slot) const
 {
-    if (m_assistantBody == nullptr) {
-        return false;
-    }
-    CostumeItemInfo costume;
-    const std::uint32_t flags = cSingleTone<cGameManager>::GetInstance()->GetCostumeItemInfo(slot.item_id, costume)
-                                    ? costume.costume_attribute
-                                    : 0;
-    return m_assistantBody->IsEquipped(flags, slot.item_id, slot.slot_idx, slot.inven_idx);
+    return m_assistantBody != nullptr && m_assistantBody->WearsStack(slot);
 }
 
 } // namespace Lumra

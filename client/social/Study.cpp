@@ -1,6 +1,9 @@
 #include "client/social/Study.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/ScreenInput.h"
+#include "client/core/DialogFrame.h"
+#include "client/social/SocialLook.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "framework/SingleTone.h"
@@ -18,17 +21,11 @@ namespace Lumra {
 
 namespace {
 
-constexpr char16_t kStudyBackImage[] = u"ResourceFiles/Buttons/0_3.lsf";
-constexpr char16_t kStudyBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
 constexpr char16_t kReadingImage[] = u"ResourceFiles/Shop/Library/reading_dlg.lsf";
 constexpr char16_t kListImage[] = u"ResourceFiles/Shop/Library/book_dlg.lsf";
 constexpr char16_t kBookImage[] = u"ResourceFiles/Shop/Library/book_btn.lsf";
 constexpr char16_t kBookSelectedImage[] = u"ResourceFiles/Shop/Library/book_btn_sel.lsf";
-constexpr char16_t kPrevImage[] = u"ResourceFiles/Common/prev_btn01.lsf";
-constexpr char16_t kNextImage[] = u"ResourceFiles/Common/next_btn01.lsf";
-constexpr char16_t kStudyPageSound[] = u"ResourceFiles/Sounds/select01.wav";
 
-constexpr std::uint32_t kStudyTextBack = 91;
 constexpr std::uint32_t kTextGreeting = 69;
 constexpr std::uint32_t kTextStopReading = 14690;
 // The library's own table: titles, descriptions, and up to four pages a book.
@@ -120,12 +117,10 @@ bool cStudy::Init(cClientHost* app, cRenderer* renderer, std::int32_t listGroup,
     m_bookList.Release();
     if (!m_bookList.Create(manager->Window(), renderer, std::int32_t(std::floor(W * 0.8 + 0.5)),
                            std::int32_t(std::floor(H * 0.8)), font, 14, font, 12) ||
-        !m_bookList.SetPrevButtonImage(kPrevImage) || !m_bookList.SetNextButtonImage(kNextImage) ||
-        !m_bookList.SetFrameImage(kListImage) || !m_bookList.SetItemImage(kBookImage)) {
+        !DressPageArrows(m_bookList, manager->Sounds()) || !m_bookList.SetFrameImage(kListImage) ||
+        !m_bookList.SetItemImage(kBookImage)) {
         return false;
     }
-    m_bookList.SetPrevButtonSound(kControlPressed, kStudyPageSound, manager->Sounds());
-    m_bookList.SetNextButtonSound(kControlPressed, kStudyPageSound, manager->Sounds());
     m_bookList.itemOriginX = 1;
     m_bookList.itemOriginY = 8;
     m_bookList.rowGap = 3;
@@ -180,14 +175,14 @@ bool cStudy::AddBarButtons()
     const struct {
         std::int32_t group;
         std::uint32_t text;
-    } buttons[] = {{listBarGroup, kStudyTextBack}, {readingBarGroup, kTextStopReading}};
+    } buttons[] = {{listBarGroup, SocialLook::kTextBack}, {readingBarGroup, kTextStopReading}};
     for (const auto& button : buttons) {
-        if (!bar->AddButton(button.group, kBackKey, kStudyBackImage, font, fontSize, 64, 64) ||
+        if (!bar->AddButton(button.group, kBackKey, SocialLook::kBarBackButton, font, fontSize, 64, 64) ||
             !bar->SetButtonTextShadow(button.group, kBackKey, kBlack) ||
             !bar->SetButtonText(button.group, kBackKey, TextOf(button.text), 0.5f, 0.794f, kWhite)) {
             return false;
         }
-        bar->SetButtonSound(button.group, kBackKey, kStudyBackSound, manager->Sounds());
+        bar->SetButtonSound(button.group, kBackKey, UiLook::kBackSound, manager->Sounds());
     }
     return true;
 }
@@ -331,9 +326,7 @@ bool cStudy::Update()
     if (!m_active) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = events != nullptr ? manager->FrameEventCount() : 0;
+    const auto [events, count] = ThisFrameInput();
     if (!m_readingPanel.ProcessInput(events, count) || !m_bookList.ProcessInput() ||
         !m_pageBox.ProcessInput(events, count)) {
         return false;

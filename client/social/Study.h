@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/EmbeddedDialog.h"
+#include "client/core/EmbeddedDialogState.h"
 #include "framework/Root.h"
 #include "ui/Button.h"
 #include "ui/PageBox.h"
@@ -22,7 +22,7 @@ class cRenderer;
 // clicking the left or right quarter of the screen. Everything is local: it
 // sends no requests. Its owner opens it, feeds it every frame while it is
 // open and takes it down once it is closed.
-class cStudy : public cRoot, public cEmbeddedDialog {
+class cStudy : public cRoot, public cEmbeddedDialogState {
 public:
     static constexpr std::int32_t kBookCount = 40;
     static constexpr std::int32_t kBooksPerPage = 6;
@@ -50,9 +50,6 @@ public:
     // Opens beside `librarianPortrait`; always opens.
     bool Open() override;
     void Close() override;
-    bool Closed() const override { return m_closed; }
-    bool IsShown() const { return m_shown; }
-    bool IsActive() const { return m_active; }
     bool OpenList();
     bool OpenBook();
     // Opens `book` as a click on it would.
@@ -96,9 +93,6 @@ private:
     cPageBox m_pageBox;
     std::uint32_t m_selectedBook = 0;
     std::u16string m_shownTitle, m_shownText;
-    bool m_shown = false;
-    bool m_active = false;
-    bool m_closed = true;
 };
 
 } // namespace Lumra

@@ -1,6 +1,9 @@
 #include "client/social/TalkMode.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/SendRequest.h"
+#include "client/core/ScreenInput.h"
+#include "client/social/SocialLook.h"
 #include "client/core/ReadReply.h"
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
@@ -19,14 +22,11 @@
 namespace Lumra {
 namespace {
 
-constexpr std::uint32_t kTextBack = 91;
 constexpr std::uint32_t kTextServerFailure = 11;
 constexpr std::uint32_t kErrorServerFailure = 13;
 constexpr std::int32_t kButtonFontSize = 15;
 constexpr std::int32_t kNameX = 90;
 constexpr std::int32_t kListInset = 8;
-constexpr char16_t kBackImage[] = u"ResourceFiles/Buttons/0_3.lsf";
-constexpr char16_t kBackSound[] = u"ResourceFiles/Sounds/prev01.wav";
 
 } // namespace
 
@@ -52,13 +52,14 @@ bool cTalkMode::Init(cClientHost* app, cRenderer* renderer, const std::string& f
     cButtonBar* bar = manager != nullptr ? manager->ButtonBar() : nullptr;
     if (bar != nullptr) {
         const std::string uiFont = Game().GetFontFile(1, 0);
-        if (!bar->AddButton(m_barGroup, kBackKey, kBackImage, uiFont, std::int32_t(manager->GetUiFontSize()), 64, 64)) {
+        if (!bar->AddButton(m_barGroup, kBackKey, SocialLook::kBarBackButton, uiFont,
+                            std::int32_t(manager->GetUiFontSize()), 64, 64)) {
             return false;
         }
         bar->SetButtonTextShadow(m_barGroup, kBackKey, 0xFF000000u);
-        const char16_t* back = Game().GetString(kTextBack);
+        const char16_t* back = Game().GetString(SocialLook::kTextBack);
         bar->SetButtonText(m_barGroup, kBackKey, back != nullptr ? back : u"", 0.5f, 0.794f, 0xFFFFFFFFu);
-        bar->SetButtonSound(m_barGroup, kBackKey, kBackSound, manager->Sounds());
+        bar->SetButtonSound(m_barGroup, kBackKey, UiLook::kBackSound, manager->Sounds());
     }
 
     if (!m_background.Create(renderer, 1, 1)) {
@@ -136,8 +137,7 @@ bool cTalkMode::SetMode(std::int32_t mode)
 
 bool cTalkMode::RequestEventList()
 {
-    cStdPacket packet(Msg::GetEventListReq::kId);
-    if (!Msg::GetEventListReq{m_npcId}.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(Msg::GetEventListReq{m_npcId})) {
         return false;
     }
     waiting = 1;
@@ -183,10 +183,7 @@ bool cTalkMode::Update()
     if (!m_active) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
-    const UIInputEvent* events = manager->FrameEvents();
-    const int count = manager->FrameEventCount();
-    if (!m_background.ProcessInput(events, count) || !m_list.ProcessInput(events, count)) {
+    if (!FeedInput(ThisFrameInput(), m_background, m_list)) {
         return false;
     }
     return UpdateMode();
@@ -334,8 +331,7 @@ bool cTalkMode::RequestEventStart()
     if (m_selected >= m_events.size()) {
         return false;
     }
-    cStdPacket packet(Msg::EventStartReq::kId);
-    if (!Msg::EventStartReq{m_events[m_selected].event_id}.Write(packet) || !GetClientSocket()->Send(packet)) {
+    if (!SendRequest(Msg::EventStartReq{m_events[m_selected].event_id})) {
         return false;
     }
     if (cClientEventManager* events = cGameStateManager::Get()->ClientEvents()) {

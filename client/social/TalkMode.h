@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/EmbeddedDialog.h"
+#include "client/core/EmbeddedDialogState.h"
 #include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "gamedata/EventRecords.h"
@@ -24,7 +24,7 @@ class cStdPacket;
 // tells their kind (a talk, a request still open, a request done), and starts
 // the one clicked; the event then runs as a client event. The back button on
 // the main button bar closes it, which the owning shop polls.
-class cTalkMode : public cRoot, public cEmbeddedDialog {
+class cTalkMode : public cRoot, public cEmbeddedDialogState {
 public:
     enum eMode : std::int32_t { kModeIdle = 0, kModeWaitList = 1, kModeList = 2, kModeStarted = 3 };
     static constexpr std::int32_t kBarGroup = 2;
@@ -53,9 +53,6 @@ public:
     bool Open() override;
     // Hides the panel and stops its input.
     void Close() override;
-    bool Closed() const override { return m_closed; }
-    bool IsShown() const { return m_shown; }
-    bool IsActive() const { return m_active; }
     // False while the event list is asked for.
     bool Update() override;
     bool Render() override;
@@ -107,9 +104,6 @@ private:
     std::int32_t m_barGroup = kBarGroup;
     cScrollList m_list;
     cImageBox m_background;
-    bool m_shown = false;
-    bool m_active = false;
-    bool m_closed = true;
     cReceiverScope m_replies{&cTalkMode::OnPacket, this};
 };
 

@@ -297,14 +297,7 @@ bool cItemEnhancement::UpdateSelect()
 
 bool cItemEnhancement::IsWorn(const InvenSlot& slot) const
 {
-    if (m_body == nullptr || slot.item_id == 0) {
-        return false;
-    }
-    CostumeItemInfo costume;
-    const std::uint32_t parts = cSingleTone<cGameManager>::GetInstance()->GetCostumeItemInfo(slot.item_id, costume)
-                                    ? costume.costume_attribute
-                                    : 0;
-    return m_body->IsEquipped(parts, slot.item_id, slot.slot_idx, slot.inven_idx);
+    return m_body != nullptr && slot.item_id != 0 && m_body->WearsStack(slot);
 }
 
 bool cItemEnhancement::StepMaterial(std::uint16_t& level, std::uint32_t& materialId, std::uint32_t& count) const

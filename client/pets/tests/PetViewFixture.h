@@ -4,7 +4,7 @@
 // character, lobby, assistant menu), and a pet select view on the manager's
 // renderer, fed frames through a headless window.
 
-#include "client/testkit/LobbyFixture.h"
+#include "client/testkit/RecordedRoadFixture.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
 #include "client/pets/PetThumbnail.h"
@@ -18,27 +18,21 @@ namespace Lumra::PetViewTest {
 
 using LobbyTest::Text;
 
-class PetViewRoadTest : public LobbyTest::LobbyRoadTest {
+class PetViewRoadTest : public LobbyTest::RecordedRoadTest {
 protected:
-    cRenderer& Renderer() override { return renderer; }
-
     void SetUp() override
     {
-        LogicalScreenSize() = logical;
-        LobbyRoadTest::SetUp();
+        RecordedRoadTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
         // The bone images the puppets' skeletons load lie beside ResourceFiles.
-        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
-        manager->SetPlatform(&window, nullptr);
-        MakeCharacter(u"Ember");
+        LinkBoneImages();
     }
     void TearDown() override
     {
         view.reset();
-        LobbyRoadTest::TearDown();
-        LogicalScreenSize() = {};
+        RecordedRoadTest::TearDown();
     }
 
     // The keeper with `herd` dragons, in the game.
@@ -96,9 +90,6 @@ protected:
         return page;
     }
 
-    LogicalSize logical{1280, 960};
-    cRecordingRenderer renderer{1280, 960};
-    cHeadlessAPI window;
     // Set by a test that presses keys: polled each frame as the game does.
     cKeyboard* keyboard = nullptr;
     std::unique_ptr<cPetSelectView> view;

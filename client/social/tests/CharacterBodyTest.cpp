@@ -50,14 +50,7 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        PlayerInfo info;
-        info.inven_slot_cnt = 1;
-        info.inven_space_cnt = 16;
-        for (std::uint32_t i = 0; i < 16; ++i) {
-            InvenSlot slot;
-            slot.inven_idx = i;
-            info.inventory.push_back(slot);
-        }
+        PlayerInfo info = OnePageBag();
         info.inventory[3] = InvenSlot{kTunic, 1, 1, 0xFF4B9EC2u, 0, 3};
         info.inventory[4] = InvenSlot{kTrousers, 1, 1, 0, 0, 4};
         ASSERT_TRUE(user.SetPlayerInfo(info));

@@ -283,14 +283,7 @@ TEST_F(CharacterTest, PlayerModelShowsDressesAndHidesPortraitsThroughTheHost)
 {
     ASSERT_GE(game->Characters().size(), 3u);
     cPlayer player(game);
-    PlayerInfo info;
-    info.inven_slot_cnt = 1;
-    info.inven_space_cnt = 16;
-    for (std::uint32_t i = 0; i < 16; ++i) {
-        InvenSlot slot;
-        slot.inven_idx = i;
-        info.inventory.push_back(slot);
-    }
+    PlayerInfo info = OnePageBag();
     constexpr std::uint32_t kTunic = 14;
     info.inventory[3] = InvenSlot{kTunic, 1, 1, 0xFF4B9EC2u, 0, 3};
     ASSERT_TRUE(player.SetPlayerInfo(info));

@@ -2,6 +2,8 @@
 // portraits' talk bars against the real server half: each line is seen and
 // clicked through, and each event is acknowledged and goes on to its end.
 
+#include "client/social/tests/SocialFixture.h"
+
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/Player.h"
@@ -37,12 +39,6 @@
 namespace Lumra::SocialTest {
 namespace {
 
-class cTalkTurnsClock final : public cClockSource {
-public:
-    std::uint32_t Now() override { return now; }
-    std::uint32_t now = kGameClockStart;
-};
-
 // A line's words, whatever the talk bar's wrapping made of its spaces.
 std::u16string TalkTurnsWords(std::u16string text)
 {
@@ -57,7 +53,7 @@ struct TalkTurnsLine {
     bool operator==(const TalkTurnsLine&) const = default;
 };
 
-class EventTalkTurnsTest : public TestKit::cLoadedCharacterTest {
+class EventTalkTurnsTest : public TestKit::cLoadedCharacterTest, public SocialTest::SocialStage {
 protected:
     EventTalkTurnsTest() : cLoadedCharacterTest(u"Ember", 0) {}
 
@@ -70,9 +66,7 @@ protected:
         std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "ResourceFiles",
                                                   m_dir.Path() / "ResourceFiles");
         game = cSingleTone<cGameManager>::GetInstance();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 0);
-        LogicalScreenSize() = {640, 960};
-        SetClockSource(&clock);
+        OpenStage();
         player = std::make_unique<cPlayer>(game);
         portraits = std::make_unique<cCharacterPortraits>(&app, &renderer, *game, player.get());
         player->SetPortraitHost(portraits.get());
@@ -91,11 +85,7 @@ protected:
         }
         player.reset();
         portraits.reset();
-        SetClockSource(nullptr);
-        LogicalScreenSize() = {};
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
+        CloseStage();
         cLoadedCharacterTest::TearDown();
     }
 
@@ -190,8 +180,6 @@ protected:
     }
 
     cGameManager* game = nullptr;
-    cTalkTurnsClock clock;
-    cRecordingRenderer renderer{640, 960};
     TestKit::cTestHost app;
     TestKit::cQuietEventView quiet;
     std::unique_ptr<cPlayer> player;

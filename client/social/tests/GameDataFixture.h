@@ -7,13 +7,14 @@
 
 #include "SocialFixture.h"
 
+#include "gamedata/CharacterRecords.h"
 #include "server/testkit/CharacterDbFixture.h"
 
 #include <filesystem>
 
 namespace Lumra::SocialTest {
 
-class GameDataFixture : public TestKit::cCharacterDbTest {
+class GameDataFixture : public TestKit::cCharacterDbTest, public SocialStage {
 protected:
     void SetUp() override
     {
@@ -21,28 +22,29 @@ protected:
         namespace fs = std::filesystem;
         fs::create_directory_symlink(fs::path(WYRM_GAME_DIR) / "ResourceFiles", m_dir.Path() / "ResourceFiles");
         game = cSingleTone<cGameManager>::GetInstance();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 0);
-        LogicalScreenSize() = {640, 960};
-        SetClockSource(&clock);
-        device.Open();
-        sounds = std::make_unique<cSoundFactory>(device);
+        OpenStage();
     }
     void TearDown() override
     {
-        sounds.reset();
-        SetClockSource(nullptr);
-        LogicalScreenSize() = {};
-        cSingleTone<cUIManager>::GetInstance()->Release();
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
+        CloseStage();
         TestKit::cCharacterDbTest::TearDown();
     }
 
     cGameManager* game = nullptr;
-    cFakeClock clock;
-    cRecordingRenderer renderer{640, 960};
-    cRecordingSoundDevice device;
-    std::unique_ptr<cSoundFactory> sounds;
 };
+
+// A keeper's bag of one page: 16 empty slots.
+inline PlayerInfo OnePageBag()
+{
+    PlayerInfo info;
+    info.inven_slot_cnt = 1;
+    info.inven_space_cnt = 16;
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        InvenSlot slot;
+        slot.inven_idx = i;
+        info.inventory.push_back(slot);
+    }
+    return info;
+}
 
 } // namespace Lumra::SocialTest

@@ -30,7 +30,36 @@ public:
     std::uint32_t now = kGameClockStart;
 };
 
-class SocialFixture : public ::testing::Test {
+// The stage the social controls draw and sound on: a recording renderer as
+// the UI root, a 640 x 960 logical screen, a fake clock and a sound factory
+// over a recording device.
+class SocialStage {
+protected:
+    void OpenStage()
+    {
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(&renderer, 0);
+        LogicalScreenSize() = {640, 960};
+        SetClockSource(&clock);
+        device.Open();
+        sounds = std::make_unique<cSoundFactory>(device);
+    }
+    void CloseStage()
+    {
+        sounds.reset();
+        SetClockSource(nullptr);
+        LogicalScreenSize() = {};
+        cSingleTone<cUIManager>::GetInstance()->Release();
+        cSingleTone<cUIManager>::GetInstance()->SetRenderer(nullptr, 4);
+        GetUIShaderManager()->Release();
+    }
+
+    cFakeClock clock;
+    cRecordingRenderer renderer{640, 960};
+    cRecordingSoundDevice device;
+    std::unique_ptr<cSoundFactory> sounds;
+};
+
+class SocialFixture : public ::testing::Test, public SocialStage {
 protected:
     void SetUp() override
     {
@@ -40,20 +69,11 @@ protected:
         fs::create_directory(dir.Path() / "DB");
         fs::create_directory_symlink(fs::path(WYRM_GAME_DIR) / "ResourceFiles", dir.Path() / "ResourceFiles");
         m_cwd = std::make_unique<TestKit::cScopedCwd>(dir.Path());
-        Manager().SetRenderer(&renderer, 0);
-        LogicalScreenSize() = {640, 960};
-        SetClockSource(&clock);
-        device.Open();
-        sounds = std::make_unique<cSoundFactory>(device);
+        OpenStage();
     }
     void TearDown() override
     {
-        sounds.reset();
-        SetClockSource(nullptr);
-        LogicalScreenSize() = {};
-        Manager().Release();
-        Manager().SetRenderer(nullptr, 4);
-        GetUIShaderManager()->Release();
+        CloseStage();
         m_cwd.reset();
     }
     static cUIManager& Manager() { return *cSingleTone<cUIManager>::GetInstance(); }
@@ -71,10 +91,6 @@ protected:
     }
 
     TestKit::cTempDir dir;
-    cFakeClock clock;
-    cRecordingRenderer renderer{640, 960};
-    cRecordingSoundDevice device;
-    std::unique_ptr<cSoundFactory> sounds;
 
 private:
     std::unique_ptr<TestKit::cScopedCwd> m_cwd;

@@ -4,7 +4,7 @@
 // loaded through the lobby, the game-state manager reading mouse input from a
 // headless window frame by frame, and the stand updated after the manager.
 
-#include "client/testkit/LobbyFixture.h"
+#include "client/testkit/RecordedRoadFixture.h"
 #include "client/social/ScrollDS.h"
 #include "framework/Text.h"
 #include "platform/HeadlessWindow.h"
@@ -21,26 +21,20 @@ using StateTest::cJournalState;
 
 constexpr char16_t kFrameSprite[] = u"ResourceFiles/Inventory/inventory_wnd.lsf";
 
-class StandRoadTest : public LobbyTest::LobbyRoadTest {
+class StandRoadTest : public LobbyTest::RecordedRoadTest {
 protected:
-    cRenderer& Renderer() override { return renderer; }
-
     void SetUp() override
     {
-        LogicalScreenSize() = logical;
-        LobbyRoadTest::SetUp();
+        RecordedRoadTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        manager->SetPlatform(&window, nullptr);
         manager->Factory().Register(kStateAssistantMenu, &cJournalState<4>::Make);
-        MakeCharacter(u"Ember");
     }
     void TearDown() override
     {
         stand.reset();
-        LobbyRoadTest::TearDown();
-        LogicalScreenSize() = {};
+        RecordedRoadTest::TearDown();
     }
 
     // The character loaded through the lobby, as the first screen of the game gets it.
@@ -139,9 +133,6 @@ protected:
         return ids;
     }
 
-    LogicalSize logical{1280, 960};
-    cRecordingRenderer renderer{1280, 960};
-    cHeadlessAPI window;
     std::unique_ptr<cScrollDS> stand;
 };
 

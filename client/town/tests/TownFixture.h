@@ -4,7 +4,7 @@
 // real server half, the lobby, the assistant menu, then the town; mouse
 // input comes through a headless window frame by frame.
 
-#include "client/testkit/LobbyFixture.h"
+#include "client/testkit/RecordedRoadFixture.h"
 #include "client/town/TownState.h"
 #include "platform/HeadlessWindow.h"
 #include "ui/ScreenBox.h"
@@ -19,21 +19,16 @@ namespace Lumra::TownTest {
 using LobbyTest::Text;
 using StateTest::cJournalState;
 
-class TownRoadTest : public LobbyTest::LobbyRoadTest {
+class TownRoadTest : public LobbyTest::RecordedRoadTest {
 protected:
-    cRenderer& Renderer() override { return renderer; }
-
     void SetUp() override
     {
-        LogicalScreenSize() = logical;
-        LobbyRoadTest::SetUp();
+        RecordedRoadTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
         // The bone images the puppets' skeletons load lie beside ResourceFiles.
         LinkBoneImages();
-        manager->SetPlatform(&window, nullptr);
-        frameWindow = &window;
         steps.wholeQueue = true;
         RegisterTownState(manager->Factory());
         manager->Factory().Register(kStateEggShop, &cJournalState<20>::Make);
@@ -41,12 +36,6 @@ protected:
         manager->Factory().Register(kStateHospital, &cJournalState<10>::Make);
         manager->Factory().Register(kStateBeautyParlor, &cJournalState<17>::Make);
         manager->Factory().Register(kStateCredit, &cJournalState<25>::Make);
-        MakeCharacter(u"Ember");
-    }
-    void TearDown() override
-    {
-        LobbyRoadTest::TearDown();
-        LogicalScreenSize() = {};
     }
 
     // Lobby, assistant menu, town.
@@ -102,9 +91,6 @@ protected:
         player.SetAdventureProgressRate(1.0f);
         ASSERT_TRUE(player.IsEndingAvailable(events.get()));
     }
-
-    LogicalSize logical{1280, 960};
-    cRecordingRenderer renderer{1280, 960};
 };
 
 } // namespace Lumra::TownTest

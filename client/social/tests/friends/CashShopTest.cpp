@@ -11,39 +11,12 @@
 namespace Lumra::QuestTest {
 namespace {
 
-class CashShopTest : public QuestRoadTest {
+class CashShopTest : public PanelRoadTest<cCashShopDialog, &cGameStateManager::SetCashShopMaker> {
 protected:
-    void SetUp() override
-    {
-        QuestRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        manager->SetCashShopMaker(&cCashShopDialog::Make);
-    }
-    void TearDown() override
-    {
-        if (manager != nullptr) {
-            if (cQuickDialog* bar = manager->QuickDialog()) {
-                bar->CloseAll();
-            }
-            manager->SetCashShopMaker(nullptr);
-        }
-        QuestRoadTest::TearDown();
-    }
-    cCashShopDialog* Shop() const
-    {
-        cQuickDialog* bar = manager->QuickDialog();
-        return bar != nullptr ? dynamic_cast<cCashShopDialog*>(bar->QuestDialog()) : nullptr;
-    }
+    cCashShopDialog* Shop() const { return OpenPanel(); }
     void OpenShop()
     {
-        EnterGame();
-        presenter.kinds.clear();
-        cQuickDialog* bar = manager->QuickDialog();
-        ASSERT_NE(bar, nullptr);
-        Click(*bar->GoldButton());
-        ASSERT_NE(Shop(), nullptr) << "the gold button did not open the cash shop";
+        ASSERT_NE(EnterAndOpen(&cQuickDialog::GoldButton), nullptr) << "the gold button did not open the cash shop";
     }
     void ClickRow(std::size_t tab, std::size_t index)
     {

@@ -84,8 +84,7 @@ TEST_F(FriendRoadTest, InviteThenWithdrawAsksFirstAndReachesTheDatabase)
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], Text(1913));
     EXPECT_EQ(CountSent(kPacketInviteAFriendCancelReq), 1u);
-    EXPECT_EQ(DbState(account, bea), 0);
-    EXPECT_EQ(DbState(bea, account), 0);
+    EXPECT_TRUE(NoRelationInDb());
     EXPECT_TRUE(player.GetFriendList().empty());
     EXPECT_TRUE(dialog.Rows(2).empty());
 }
@@ -121,8 +120,7 @@ TEST_F(FriendRoadTest, AcceptNeedsNoQuestionThenRemoveEndsTheFriendship)
     ASSERT_FALSE(presenter.shown.empty());
     EXPECT_EQ(presenter.shown[0], Text(1911));
     EXPECT_EQ(CountSent(kPacketFriendDeleteReq), 1u);
-    EXPECT_EQ(DbState(account, bea), 0);
-    EXPECT_EQ(DbState(bea, account), 0);
+    EXPECT_TRUE(NoRelationInDb());
     EXPECT_TRUE(player.GetFriendList().empty());
     EXPECT_TRUE(dialog.Rows(0).empty());
     EXPECT_EQ(dialog.TitleText(), Text(1900));
@@ -130,17 +128,13 @@ TEST_F(FriendRoadTest, AcceptNeedsNoQuestionThenRemoveEndsTheFriendship)
 
 TEST_F(FriendRoadTest, DeclineAsksFirstAndAChangeOnTheOtherSideRefreshesTheList)
 {
-    InviteInDb(bea, account);
-    OpenFriends();
+    ASSERT_NO_FATAL_FAILURE(OpenOnInvitation());
     cFriendDialog& dialog = *Dialog();
-    ChooseTab(1);
-    ASSERT_EQ(dialog.Rows(1).size(), 1u);
     ClickSub(1, dialog.Rows(1)[0], 1);
     ASSERT_FALSE(presenter.shown.empty());
     EXPECT_EQ(presenter.shown.back(), Text(1912));
     EXPECT_EQ(CountSent(kPacketFriendRequestRejectReq), 1u);
-    EXPECT_EQ(DbState(account, bea), 0);
-    EXPECT_EQ(DbState(bea, account), 0);
+    EXPECT_TRUE(NoRelationInDb());
     EXPECT_TRUE(dialog.Rows(1).empty());
 
     // Bea invites again and withdraws before the answer comes.
@@ -233,18 +227,9 @@ TEST_F(FriendRoadTest, ManyFriendsScrollInTheirList)
 
 TEST_F(FriendRoadTest, AnotherKeepersProfileShowsNoEditButtonAndClosesOnAClickOutside)
 {
-    InviteInDb(bea, account);
-    OpenFriends();
+    ASSERT_NO_FATAL_FAILURE(OpenOnInvitation());
     cFriendDialog& dialog = *Dialog();
-    ChooseTab(1);
-    ASSERT_EQ(dialog.Rows(1).size(), 1u);
-    // The row's name, away from its buttons.
-    cButton& row = *dialog.Rows(1)[0].button;
-    const std::int32_t x = dialog.List(1).GetX() + row.GetX() + 188;
-    const std::int32_t y = dialog.List(1).GetY() + row.GetY() + std::int32_t(row.GetHeight()) / 2;
-    Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
-    Frame({WindowEvent::Up(0, x, y)});
-    Settle();
+    ClickFirstName(1);
     ASSERT_EQ(dialog.GetMode(), cFriendDialog::kProfile);
     cFriendProfile& profile = dialog.Profile();
     EXPECT_FALSE(profile.IsOwn());

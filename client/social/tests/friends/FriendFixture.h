@@ -18,29 +18,18 @@ namespace Lumra::FriendTest {
 
 using LobbyTest::Text;
 
-class FriendRoadTest : public QuestTest::QuestRoadTest {
+class FriendRoadTest : public QuestTest::PanelRoadTest<cFriendDialog, &cGameStateManager::SetFriendDialogMaker> {
 protected:
     void SetUp() override
     {
-        QuestRoadTest::SetUp();
+        PanelRoadTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        manager->SetFriendDialogMaker(&cFriendDialog::Make);
         // The dragons' skeletons show their bone pictures from here.
         std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
         bea = MakeKeeper(u"bea", u"Bea");
         LogIn(u"wren");
-    }
-    void TearDown() override
-    {
-        if (manager != nullptr) {
-            if (cQuickDialog* bar = manager->QuickDialog()) {
-                bar->CloseAll();
-            }
-            manager->SetFriendDialogMaker(nullptr);
-        }
-        QuestRoadTest::TearDown();
     }
 
     void LogIn(const std::u16string& login)
@@ -79,27 +68,20 @@ protected:
         ASSERT_TRUE(DB::SetInviteFriend(r));
     }
     // The state of `owner`'s row towards `other`; 0 for none.
+    // Neither keeper holds the other in the database, in either direction.
+    bool NoRelationInDb() { return DbState(account, bea) == 0 && DbState(bea, account) == 0; }
     long long DbState(std::uint32_t owner, std::uint32_t other)
     {
         return std::stoll("0" + Scalar("select coalesce(max(state), 0) from friend_list where user_id = " +
                                        std::to_string(owner) + " and friend_user_id = " + std::to_string(other)));
     }
 
-    cFriendDialog* Dialog() const
-    {
-        cQuickDialog* bar = manager->QuickDialog();
-        return bar != nullptr ? dynamic_cast<cFriendDialog*>(bar->QuestDialog()) : nullptr;
-    }
+    cFriendDialog* Dialog() const { return OpenPanel(); }
     // Into the game, the friend list opened from the name plate and its first
     // answer in.
     void OpenFriends()
     {
-        EnterGame();
-        presenter.kinds.clear();
-        cQuickDialog* bar = manager->QuickDialog();
-        ASSERT_NE(bar, nullptr);
-        Click(*bar->CharBar());
-        ASSERT_NE(Dialog(), nullptr) << "the name plate did not open the friend list";
+        ASSERT_NE(EnterAndOpen(&cQuickDialog::CharBar), nullptr) << "the name plate did not open the friend list";
         Settle();
         ASSERT_EQ(Dialog()->GetMode(), cFriendDialog::kIdle);
     }
@@ -123,6 +105,26 @@ protected:
         ASSERT_NE(sub, nullptr);
         ClickInList(Dialog()->List(tab), *sub);
         Settle();
+    }
+    // A click on the name of the tab's first row, away from its buttons:
+    // the keeper's profile opens.
+    void ClickFirstName(std::size_t tab)
+    {
+        cFriendDialog& dialog = *Dialog();
+        const cButton& row = *dialog.Rows(tab)[0].button;
+        const std::int32_t x = dialog.List(tab).GetX() + row.GetX() + 188;
+        const std::int32_t y = dialog.List(tab).GetY() + row.GetY() + std::int32_t(row.GetHeight()) / 2;
+        Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
+        Frame({WindowEvent::Up(0, x, y)});
+        Settle();
+    }
+    // Bea's invitation waiting, the friend list open on the received tab.
+    void OpenOnInvitation()
+    {
+        InviteInDb(bea, account);
+        OpenFriends();
+        ChooseTab(1);
+        ASSERT_EQ(Dialog()->Rows(1).size(), 1u);
     }
     void ChooseTab(std::size_t tab)
     {

@@ -68,12 +68,7 @@ TEST_P(FriendScreenshotTest, FriendListAndProfiles)
 
     // Bea's profile.
     ChooseTab(0);
-    cButton& row = *dialog.Rows(0)[0].button;
-    const std::int32_t x = dialog.List(0).GetX() + row.GetX() + 188;
-    const std::int32_t y = dialog.List(0).GetY() + row.GetY() + std::int32_t(row.GetHeight()) / 2;
-    Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
-    Frame({WindowEvent::Up(0, x, y)});
-    Settle();
+    ClickFirstName(0);
     ASSERT_EQ(dialog.GetMode(), cFriendDialog::kProfile);
     Frames(3);
     // Bea's first dragon leads her deck.

@@ -3,6 +3,7 @@
 // talk bar, and the townsfolk with their faces. Saved as PNG beside the game
 // directory for review; a few pixels are checked here.
 
+#include "client/social/tests/ShotBackdrop.h"
 #include "client/testkit/gl/ShotStage.h"
 #include "client/social/Character.h"
 #include "ui/ImageBox.h"
@@ -24,10 +25,7 @@ protected:
         if (gl == nullptr || HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(backdrop.Create(gl.get(), 1, 1));
-        ASSERT_TRUE(backdrop.AddImageFile(u"ResourceFiles/BG/bg00002.lsf"));
-        ASSERT_TRUE(backdrop.SetSize(kWidth, kHeight));
-        backdrop.SetDepth(-100);
+        ASSERT_TRUE(SocialTest::MakeShotBackdrop(backdrop, gl.get(), u"ResourceFiles/BG/bg00002.lsf", kWidth, kHeight));
     }
     void TearDown() override
     {

@@ -134,6 +134,25 @@ TEST_F(GiftKeysTest, TabMovesBetweenTheFieldsShiftTabBackAndEnterSendsAsSendDoes
     EXPECT_EQ(CountSent(kPacketSendMailReq), 1u);
 }
 
+// Compose shows the dialog and gives it the input; Cancel closes and hides
+// it, and the mail rows are back under the player's clicks.
+TEST_F(GiftRoadTest, CancelClosesAndHidesTheDialog)
+{
+    cMailBox& box = *Box();
+    EXPECT_TRUE(gift->IsShown() && gift->IsActive());
+    EXPECT_FALSE(gift->Closed());
+
+    ClickButton(gift->Button(cGiftDialog::kCancelButton));
+    Frame();
+    EXPECT_TRUE(gift->Closed());
+    EXPECT_FALSE(gift->IsShown() || gift->IsActive());
+    EXPECT_EQ(box.GetMode(), cMailBox::kModeRows);
+    EXPECT_TRUE(box.ComposeButton().IsVisible());
+    EXPECT_TRUE(box.IsShown() && box.IsActive());
+    EXPECT_FALSE(box.Closed());
+    EXPECT_EQ(CountSent(kPacketSendMailReq), 0u);
+}
+
 class WornGiftTest : public GiftRoadTest {
 protected:
     WornGiftTest() { keepCostumes = true; }

@@ -13,6 +13,17 @@ namespace {
 constexpr std::uint32_t kDragonChow = 209;
 constexpr std::uint32_t kWhetstone = 173;
 
+// The gold of each mail of the page, least first.
+std::vector<std::int32_t> PageGolds(const cMailBox& box)
+{
+    std::vector<std::int32_t> golds;
+    for (const MailRecord& mail : box.Mails()) {
+        golds.push_back(mail.gold);
+    }
+    std::sort(golds.begin(), golds.end());
+    return golds;
+}
+
 std::u16string MailBoxTextOf(std::uint32_t id)
 {
     const char16_t* text = Text(id);
@@ -83,44 +94,25 @@ TEST_F(MailRoadTest, MailsArePagedFourAtATime)
     // The reply's last mail heads the list.
     ASSERT_EQ(box.List().Items().size(), 4u);
     EXPECT_EQ(box.List().Items().front(), box.Rows().back().get());
-    std::vector<std::int32_t> golds;
-    for (const MailRecord& mail : box.Mails()) {
-        golds.push_back(mail.gold);
-    }
-    std::sort(golds.begin(), golds.end());
-    EXPECT_EQ(golds, (std::vector<std::int32_t>{60, 70, 80, 90}));
+    EXPECT_EQ(PageGolds(box), (std::vector<std::int32_t>{60, 70, 80, 90}));
 
-    const std::size_t requests = CountSent(kPacketReadMailBoxReq);
-    ClickButton(box.List().PageBox().PrevButton());
-    Settle();
-    EXPECT_EQ(CountSent(kPacketReadMailBoxReq), requests);
+    EXPECT_EQ(TurnPage(box, false), 0u) << "the newest page has none before it";
 
-    ClickButton(box.List().PageBox().NextButton());
-    Settle();
+    TurnPage(box, true);
     ASSERT_EQ(box.GetMode(), cMailBox::kModeRows);
     EXPECT_EQ(box.GetDirection(), cMailBox::kNextPage);
-    golds.clear();
-    for (const MailRecord& mail : box.Mails()) {
-        golds.push_back(mail.gold);
-    }
-    std::sort(golds.begin(), golds.end());
-    EXPECT_EQ(golds, (std::vector<std::int32_t>{20, 30, 40, 50}));
+    EXPECT_EQ(PageGolds(box), (std::vector<std::int32_t>{20, 30, 40, 50}));
     EXPECT_TRUE(box.HasPrevious());
     EXPECT_TRUE(box.HasNext());
 
-    ClickButton(box.List().PageBox().NextButton());
-    Settle();
+    TurnPage(box, true);
     ASSERT_EQ(box.Mails().size(), 1u);
     EXPECT_EQ(box.Mails()[0].gold, 10);
     EXPECT_FALSE(box.HasNext());
     // The next button does nothing on the oldest page.
-    const std::size_t last = CountSent(kPacketReadMailBoxReq);
-    ClickButton(box.List().PageBox().NextButton());
-    Settle();
-    EXPECT_EQ(CountSent(kPacketReadMailBoxReq), last);
+    EXPECT_EQ(TurnPage(box, true), 0u);
 
-    ClickButton(box.List().PageBox().PrevButton());
-    Settle();
+    TurnPage(box, false);
     ASSERT_EQ(box.Mails().size(), 4u);
     EXPECT_EQ(box.LowestMailNumber(), 1);
     EXPECT_EQ(box.HighestMailNumber(), 4);

@@ -18,27 +18,8 @@ namespace Lumra::MailTest {
 
 using LobbyTest::Text;
 
-class MailRoadTest : public QuestTest::QuestRoadTest {
+class MailRoadTest : public QuestTest::PanelRoadTest<cMailBox, &cGameStateManager::SetMailBoxMaker> {
 protected:
-    void SetUp() override
-    {
-        QuestRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        manager->SetMailBoxMaker(&cMailBox::Make);
-    }
-    void TearDown() override
-    {
-        if (manager != nullptr) {
-            if (cQuickDialog* bar = manager->QuickDialog()) {
-                bar->CloseAll();
-            }
-            manager->SetMailBoxMaker(nullptr);
-        }
-        QuestRoadTest::TearDown();
-    }
-
     // Into the game, with the first daily reward claimed and its mail waiting.
     void EnterWithReward()
     {
@@ -51,8 +32,18 @@ protected:
     }
 
     cQuickDialog& Bar() { return *manager->QuickDialog(); }
-    cMailBox* Box() { return dynamic_cast<cMailBox*>(Bar().QuestDialog()); }
+    cMailBox* Box() { return OpenPanel(); }
 
+    // A click on the page arrow (next or previous) and the frames after it;
+    // how many page requests it sent.
+    std::size_t TurnPage(cMailBox& box, bool next)
+    {
+        const std::size_t before = CountSent(kPacketReadMailBoxReq);
+        cPageBox& pages = box.List().PageBox();
+        ClickButton(next ? pages.NextButton() : pages.PrevButton());
+        Settle();
+        return CountSent(kPacketReadMailBoxReq) - before;
+    }
     // Runs frames until the box waits for nothing.
     void Settle(int frames = 12)
     {

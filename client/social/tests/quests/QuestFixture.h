@@ -8,7 +8,7 @@
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/QuickDialog.h"
-#include "client/testkit/LobbyFixture.h"
+#include "client/testkit/RecordedRoadFixture.h"
 #include "client/social/QuestPopup.h"
 #include "gamedata/messages/EventMessages.h"
 #include "platform/HeadlessWindow.h"
@@ -126,19 +126,14 @@ public:
     std::uint32_t nameLength = 7;
 };
 
-class QuestRoadTest : public LobbyTest::LobbyRoadTest {
+class QuestRoadTest : public LobbyTest::RecordedRoadTest {
 protected:
-    cRenderer& Renderer() override { return renderer; }
-
     void SetUp() override
     {
-        LogicalScreenSize() = {1280, 960};
-        LobbyRoadTest::SetUp();
+        RecordedRoadTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        manager->SetPlatform(&window, nullptr);
-        frameWindow = &window;
         // The client events and the server's timers run each frame, every
         // request still queued recorded.
         steps = {false, true, true, true};
@@ -151,7 +146,6 @@ protected:
         manager->SetDispatch(dispatch.get());
         popup.renderer = &Renderer();
         manager->SetQuestPopup(&popup);
-        MakeCharacter(u"Ember");
     }
     void TearDown() override
     {
@@ -161,10 +155,9 @@ protected:
             manager->SetClientEvents(nullptr);
         }
         popup.popup.reset();
-        LobbyRoadTest::TearDown();
+        RecordedRoadTest::TearDown();
         dispatch.reset();
         view.reset();
-        LogicalScreenSize() = {};
     }
 
     // Through the lobby into the game.
@@ -199,10 +192,52 @@ protected:
         }
     }
 
-    cRecordingRenderer renderer{1280, 960};
     std::unique_ptr<cManagerEventView> view;
     std::unique_ptr<cPacketDispatch> dispatch;
     cScriptedQuestPopup popup;
+};
+
+// The road with the menu bar making `Panel`s through the manager's
+// `SetMaker`; every panel the bar opened is closed before the road ends.
+template <typename Panel, void (cGameStateManager::*SetMaker)(QuickPanelMaker)>
+class PanelRoadTest : public QuestRoadTest {
+protected:
+    void SetUp() override
+    {
+        QuestRoadTest::SetUp();
+        if (!HasFatalFailure()) {
+            (manager.get()->*SetMaker)(&Panel::Make);
+        }
+    }
+    void TearDown() override
+    {
+        if (manager != nullptr) {
+            if (cQuickDialog* bar = manager->QuickDialog()) {
+                bar->CloseAll();
+            }
+            (manager.get()->*SetMaker)(nullptr);
+        }
+        QuestRoadTest::TearDown();
+    }
+    // Into the game, the messages so far forgotten, and the bar's control
+    // that opens the panel pressed; the panel, null when none opened.
+    template <typename Control> Panel* EnterAndOpen(Control* (cQuickDialog::*control)() const)
+    {
+        EnterGame();
+        presenter.kinds.clear();
+        cQuickDialog* bar = manager->QuickDialog();
+        EXPECT_NE(bar, nullptr);
+        if (bar != nullptr) {
+            Click(*(bar->*control)());
+        }
+        return OpenPanel();
+    }
+    // The bar's open panel when it is a `Panel`.
+    Panel* OpenPanel() const
+    {
+        cQuickDialog* bar = manager->QuickDialog();
+        return bar != nullptr ? dynamic_cast<Panel*>(bar->QuestDialog()) : nullptr;
+    }
 };
 
 // A road whose screens read the game's keyboard, polled each frame as the

@@ -39,6 +39,23 @@ protected:
         return drawn;
     }
 
+    // The popup showing `info` under `title`, shot as `name` on its first
+    // step; the picture, empty when the popup did not show or answer 0.
+    std::vector<std::uint32_t> ShootPopup(const std::string& name, const std::u16string& title,
+                                          const QuestPopupInfo& info)
+    {
+        std::vector<std::uint32_t> shot;
+        popup.onStep = [&](cQuestPopup& open) {
+            if (shot.empty()) {
+                shot = Shoot(name, [&] { open.Render(); });
+            }
+        };
+        const int answer = popup.ShowRewards(title, info, 0xFFFFFF80u);
+        popup.onStep = nullptr;
+        EXPECT_EQ(answer, 0);
+        return answer == 0 ? shot : std::vector<std::uint32_t>{};
+    }
+
     std::function<void()> overlay;
 };
 
@@ -68,13 +85,7 @@ TEST_P(QuestScreenshotTest, AQuestWithoutRewardsSaysSo)
     QuestPopupInfo info;
     info.text = u"Pest Control";
     info.textFontSize = 32;
-    std::vector<std::uint32_t> shot;
-    popup.onStep = [&](cQuestPopup& open) {
-        if (shot.empty()) {
-            shot = Shoot("quest_complete_no_rewards", [&] { open.Render(); });
-        }
-    };
-    ASSERT_EQ(popup.ShowRewards(u"Quest Complete!", info, 0xFFFFFF80u), 0);
+    const std::vector<std::uint32_t> shot = ShootPopup("quest_complete_no_rewards", u"Quest Complete!", info);
     ASSERT_FALSE(shot.empty());
     EXPECT_TRUE(popup.popup->Slots().empty());
     // Light letters in the row's band, inside the frame.
@@ -101,13 +112,7 @@ TEST_P(QuestScreenshotTest, StageClearRewardsLayTheirAmountsBelowTheirIcons)
                     {3036, 0, QuestPopupReward::kGold},
                     {12, 101, QuestPopupReward::kItem},
                     {2, 211, QuestPopupReward::kItem}};
-    std::vector<std::uint32_t> shot;
-    popup.onStep = [&](cQuestPopup& open) {
-        if (shot.empty()) {
-            shot = Shoot("stage_clear_popup", [&] { open.Render(); });
-        }
-    };
-    ASSERT_EQ(popup.ShowRewards(u"Stage Clear!", info, 0xFFFFFF80u), 0);
+    const std::vector<std::uint32_t> shot = ShootPopup("stage_clear_popup", u"Stage Clear!", info);
     ASSERT_FALSE(shot.empty());
     ASSERT_EQ(popup.popup->Slots().size(), 4u);
     cGameManager& game = *cSingleTone<cGameManager>::GetInstance();

@@ -5,6 +5,7 @@
 
 #include "client/core/Player.h"
 #include "client/testkit/gl/ShotStage.h"
+#include "client/social/tests/ShotBackdrop.h"
 #include "client/social/Character.h"
 #include "client/social/CharacterPortraits.h"
 #include "client/social/Study.h"
@@ -29,11 +30,9 @@ protected:
         player.SetGameManager(game);
         player.SetPortraitHost(portraits.get());
         manager->SetPlayer(&player);
-        ASSERT_TRUE(backdrop.Create(gl.get(), 1, 1));
-        ASSERT_TRUE(backdrop.AddImageFile(u"ResourceFiles/BG/bg00001.lsf"));
-        ASSERT_TRUE(backdrop.SetSize(kStudyWidth, kStudyHeight));
+        ASSERT_TRUE(SocialTest::MakeShotBackdrop(backdrop, gl.get(), u"ResourceFiles/BG/bg00001.lsf", kStudyWidth,
+                                                 kStudyHeight));
         backdrop.SetColor(0xFF505050u);
-        backdrop.SetDepth(-100);
     }
     void TearDown() override
     {
