@@ -47,13 +47,8 @@ function(wyrm_unity_skip)
 endfunction()
 
 # Sources whose file-local names still clash with another file of their
-# library or test program; they compile alone until renamed. The pet menu
-# and its two partner-pick popups share their text ids (kTextCancel,
-# kTextNotEnoughGold, ...) until the popups become one.
-set(WYRM_UNITY_SKIP
-    client/pets/PetMenu.cpp
-    client/pets/PetMenuInjection.cpp
-    client/pets/PetMenuTutorial.cpp)
+# library or test program; they compile alone until renamed.
+set(WYRM_UNITY_SKIP)
 
 # wyrm_tests(<name> LABEL <label> SOURCES ... [DEPS ...] [ENV VAR=value ...] [GL] [CONTENT])
 # One test program. Each GoogleTest suite becomes one CTest test

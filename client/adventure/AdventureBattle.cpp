@@ -201,9 +201,7 @@ void cAdventureMode::ReadRestart(cStdPacket& packet)
         return;
     }
     Msg::RestartAdventureStageHead head;
-    if (!head.Read(packet)) {
-        m_error = 13;
-        m_waiting = false;
+    if (!ReadAnswer(head, packet)) {
         return;
     }
     bool whole = true;

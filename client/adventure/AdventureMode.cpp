@@ -82,7 +82,7 @@ bool cAdventureMode::Init(cClientHost* context, cRenderer* renderer)
         return false;
     }
     m_newPets.Init(context, renderer);
-    m_newPets.shown = m_newPets.active = 0;
+    m_newPets.Close();
     m_typeIndex = 0;
     LeaveExploration(false);
     m_left = false;
@@ -258,10 +258,7 @@ bool cAdventureMode::Release()
     m_giveUp.Release();
     m_next.Release();
     m_stepText.Release();
-    if (m_textLayer != nullptr) {
-        m_textLayer->Release();
-        m_textLayer.reset();
-    }
+    Adventure::ReleaseOwned(m_textLayer);
     m_battle.Release();
     m_newPets.Release();
     m_slideSound.reset();
@@ -323,18 +320,23 @@ void cAdventureMode::OnPacket(cStdPacket& packet, void* self)
     }
 }
 
-void cAdventureMode::Enter()
+void cAdventureMode::ResetRun()
 {
-    InstallReceiver();
-    if (cQuickDialog* quick = Manager().QuickDialog()) {
-        m_savedQuickMode = quick->GetLock();
-    }
     m_stageList.first = 0;
     ClearStepResult();
     m_defeat = m_leaveToTown = m_left = false;
     m_step = 0;
     m_partyView.reset();
     UpdateProgress();
+}
+
+void cAdventureMode::Enter()
+{
+    InstallReceiver();
+    if (cQuickDialog* quick = Manager().QuickDialog()) {
+        m_savedQuickMode = quick->GetLock();
+    }
+    ResetRun();
     m_stepPanel.SetVisible(false);
 
     cPlayer& player = ClientPlayer();
@@ -347,16 +349,10 @@ void cAdventureMode::Enter()
     m_region = state.region_id;
     std::vector<StageListEntry> stages;
     for (const AdventureStageState& s : state.stages) {
-        StageListEntry e;
+        StageListEntry e = StageEntryOf(s);
         e.name = s.name;
-        e.level = s.required_level;
-        e.clear_count = s.clear_count;
-        e.step = s.step;
-        e.last_clear_step = s.last_clear_step;
-        e.stage_id = s.stage_id;
         e.stamina = std::uint16_t(s.stamina_cost);
         e.deadline = s.clock;
-        e.enabled = s.enabled;
         stages.push_back(e);
     }
     std::int32_t type = 0;
@@ -504,11 +500,11 @@ bool cAdventureMode::Update(bool duringEvent)
     if (!m_shown) {
         return true;
     }
-    if (m_newPets.shown != 0) {
+    if (m_newPets.IsShown()) {
         if (!m_newPets.Update()) {
             return false;
         }
-        if (m_newPets.closed == 0) {
+        if (!m_newPets.Closed()) {
             return true;
         }
     }
@@ -704,7 +700,7 @@ bool cAdventureMode::Render()
     if (partyShown && !m_partyView->Render()) {
         return false;
     }
-    if (m_newPets.shown != 0 && !m_newPets.Render()) {
+    if (m_newPets.IsShown() && !m_newPets.Render()) {
         return false;
     }
     for (cImageBox* hint : {m_hintNext.get(), m_hintPush.get()}) {

@@ -41,6 +41,20 @@ struct StageListEntry {
     std::uint8_t enabled = 0;
 };
 
+// An entry with the fields the stored state and the server's list both carry
+// as they are; the name, stamina and deadline are the caller's.
+template <typename Stage> StageListEntry StageEntryOf(const Stage& stage)
+{
+    StageListEntry entry;
+    entry.level = stage.required_level;
+    entry.clear_count = stage.clear_count;
+    entry.step = stage.step;
+    entry.last_clear_step = stage.last_clear_step;
+    entry.stage_id = stage.stage_id;
+    entry.enabled = stage.enabled;
+    return entry;
+}
+
 // One region the character has opened, with the time its limited stages stay
 // open from the moment the list was read (0 = no limit).
 struct RegionTimeEntry {
@@ -191,6 +205,17 @@ private:
     bool HandleError(std::int32_t mode);
     // False when the reply says failure; its code is then stored.
     bool ReplySucceeded(cStdPacket& packet);
+    // The reply's body read into `answer`; a body that does not read ends
+    // the request with the read failure.
+    template <typename Answer> bool ReadAnswer(Answer& answer, cStdPacket& packet)
+    {
+        if (answer.Read(packet)) {
+            return true;
+        }
+        m_error = 13;
+        m_waiting = false;
+        return false;
+    }
     // True when the frame ends on the reply's failure.
     bool ReplyFailed(std::int32_t mode);
     bool UpdateMode();
@@ -266,6 +291,8 @@ private:
     bool UpdateGiveUp();
     bool UpdateNewDragons();
     void ClearStepResult();
+    // A new run: no step, no result, no party shown.
+    void ResetRun();
     void ReadStep(cStdPacket& packet);
     void ReadGiveUp(cStdPacket& packet);
     void FinishStage();

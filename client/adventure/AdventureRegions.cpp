@@ -265,12 +265,7 @@ bool cAdventureMode::UpdateRegionList()
 
 bool cAdventureMode::SelectRegion(std::uint32_t regionId, bool keep)
 {
-    m_stageList.first = 0;
-    ClearStepResult();
-    m_defeat = m_leaveToTown = m_left = false;
-    m_step = 0;
-    m_partyView.reset();
-    UpdateProgress();
+    ResetRun();
     m_region = regionId;
     LoadRegionTiles(regionId);
     m_stepPanel.SetVisible(false);

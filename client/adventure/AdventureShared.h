@@ -7,6 +7,7 @@
 #include "client/core/Player.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,35 +17,36 @@ namespace Lumra::Adventure {
 // tiles, which stand at the boxes' usual depth.
 inline constexpr std::int32_t kStepTextDepth = 1001;
 
-// The small element picture of a dragon's attribute; none for the others.
+// Releases what `part` holds and lets it go; nothing when it holds nothing.
+template <typename Part> void ReleaseOwned(std::unique_ptr<Part>& part)
+{
+    if (part != nullptr) {
+        part->Release();
+        part.reset();
+    }
+}
+
+// The picture of elements 1, 2 and 3 in `pictures`; null for the others.
+inline const char16_t* ByElement(std::uint32_t attribute, const char16_t* const (&pictures)[3])
+{
+    return attribute >= 1 && attribute <= 3 ? pictures[attribute - 1] : nullptr;
+}
+
 // A fallen dragon of the element, greyed and lying down, drawn from the parts
 // of the puppet its element's dragons wear (pets/pet.lua); null for none.
 inline const char16_t* FallenImage(std::uint32_t attribute)
 {
-    switch (attribute) {
-    case 1:
-        return u"ResourceFiles/Pet/battle_retire_hearthling.lsf";
-    case 2:
-        return u"ResourceFiles/Pet/battle_retire_brookfin.lsf";
-    case 3:
-        return u"ResourceFiles/Pet/battle_retire_mossback.lsf";
-    default:
-        return nullptr;
-    }
+    return ByElement(attribute, {u"ResourceFiles/Pet/battle_retire_hearthling.lsf",
+                                 u"ResourceFiles/Pet/battle_retire_brookfin.lsf",
+                                 u"ResourceFiles/Pet/battle_retire_mossback.lsf"});
 }
 
+// The small element picture of a dragon's attribute; none for the others.
 inline const char16_t* ElementIcon(std::uint32_t attribute)
 {
-    switch (attribute) {
-    case 3:
-        return u"ResourceFiles/Adventure/seek_elemental2_1.lsf";
-    case 2:
-        return u"ResourceFiles/Adventure/seek_elemental2_3.lsf";
-    case 1:
-        return u"ResourceFiles/Adventure/seek_elemental2_2.lsf";
-    default:
-        return nullptr;
-    }
+    return ByElement(attribute, {u"ResourceFiles/Adventure/seek_elemental2_2.lsf",
+                                 u"ResourceFiles/Adventure/seek_elemental2_3.lsf",
+                                 u"ResourceFiles/Adventure/seek_elemental2_1.lsf"});
 }
 
 // Text `id` of the text table, empty when it has none.

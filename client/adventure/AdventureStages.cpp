@@ -74,16 +74,10 @@ void cAdventureMode::ReadStages(cStdPacket& packet)
         m_stages.clear();
         m_bosses.clear();
         for (const Msg::AdventureStageListEntry& s : answer.stages) {
-            StageListEntry e;
+            StageListEntry e = StageEntryOf(s);
             e.name = TextOfId(s.name);
-            e.level = s.required_level;
-            e.clear_count = s.clear_count;
-            e.step = s.step;
-            e.last_clear_step = s.last_clear_step;
-            e.stage_id = s.stage_id;
             e.stamina = s.stamina_cost;
             e.deadline = s.remaining_ms != 0 ? s.remaining_ms + start : 0;
-            e.enabled = s.enabled;
             m_stages.push_back(std::move(e));
             m_bosses.push_back(s.bosses);
         }
@@ -412,9 +406,7 @@ void cAdventureMode::ReadStageStart(cStdPacket& packet)
         return;
     }
     Msg::SelectAdventureStageAns answer;
-    if (!answer.Read(packet)) {
-        m_error = 13;
-        m_waiting = false;
+    if (!ReadAnswer(answer, packet)) {
         return;
     }
     cPlayer& player = ClientPlayer();

@@ -6,6 +6,7 @@
 
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattleFonts.h"
+#include "client/core/AnimatedTextKeys.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/GameState.h"
 #include "client/core/QuestPopupInfo.h"
@@ -33,28 +34,16 @@ constexpr std::int32_t kStepsTileGap = 4;
 constexpr std::uint32_t kStepsDimTile = 0xFF8C8C8Cu;
 constexpr std::uint32_t kClearTitleColour = 0xFFEDFFADu;
 
-AnimatedTextKey StepsKey(std::int32_t frame, std::uint8_t mask, float sx, float sy, std::uint32_t colour, float y = 0)
-{
-    AnimatedTextKey key;
-    key.frame = frame;
-    key.key.mask = mask;
-    key.key.scaleX = sx;
-    key.key.scaleY = sy;
-    key.key.colour = colour;
-    key.key.y = y;
-    return key;
-}
-
 // Pop, settle, hold and drift up while fading.
 const std::vector<AnimatedTextKey>& StepTextKeys()
 {
     constexpr std::uint8_t kPos = 0x01, kScale = 0x04, kColour = 0x10;
     static const std::vector<AnimatedTextKey> keys = {
-        StepsKey(0, kPos | kScale | kColour, 0.8f, 0.8f, 0xFFFFFFFFu),
-        StepsKey(4, kScale, 2.2f, 1.2f, 0xFFFFFFFFu),
-        StepsKey(8, kScale, 1.0f, 1.0f, 0xFFFFFFFFu),
-        StepsKey(14, kColour, 1.0f, 1.0f, 0xFFFFFFFFu),
-        StepsKey(18, kPos | kColour, 1.0f, 1.0f, 0x00FFFFFFu, -20.0f),
+        MakeTextKey(0, kPos | kScale | kColour, 0, 0, 0.8f, 0.8f, 0xFFFFFFFFu),
+        MakeTextKey(4, kScale, 0, 0, 2.2f, 1.2f, 0xFFFFFFFFu),
+        MakeTextKey(8, kScale, 0, 0, 1.0f, 1.0f, 0xFFFFFFFFu),
+        MakeTextKey(14, kColour, 0, 0, 1.0f, 1.0f, 0xFFFFFFFFu),
+        MakeTextKey(18, kPos | kColour, 0, -20.0f, 1.0f, 1.0f, 0x00FFFFFFu),
     };
     return keys;
 }
@@ -75,14 +64,14 @@ constexpr float Down(float pixels)
 const std::vector<AnimatedTextKey>& WaitingKeys(bool clear)
 {
     static const std::vector<AnimatedTextKey> chest = {
-        StepsKey(0, kKeyPos | kKeyScale, 0.96f, 0.96f, kStepsOpaque, Down(86.0f)),
-        StepsKey(20, kKeyScale, 1.0f, 1.0f, kStepsOpaque),
-        StepsKey(40, kKeyScale, 0.96f, 0.96f, kStepsOpaque),
+        MakeTextKey(0, kKeyPos | kKeyScale, 0, Down(86.0f), 0.96f, 0.96f, kStepsOpaque),
+        MakeTextKey(20, kKeyScale, 0, 0, 1.0f, 1.0f, kStepsOpaque),
+        MakeTextKey(40, kKeyScale, 0, 0, 0.96f, 0.96f, kStepsOpaque),
     };
     static const std::vector<AnimatedTextKey> sign = {
-        StepsKey(0, kKeyPos, 1.0f, 1.0f, kStepsOpaque, Down(30.0f)),
-        StepsKey(14, kKeyPos, 1.0f, 1.0f, kStepsOpaque, Down(36.0f)),
-        StepsKey(28, kKeyPos, 1.0f, 1.0f, kStepsOpaque, Down(30.0f)),
+        MakeTextKey(0, kKeyPos, 0, Down(30.0f), 1.0f, 1.0f, kStepsOpaque),
+        MakeTextKey(14, kKeyPos, 0, Down(36.0f), 1.0f, 1.0f, kStepsOpaque),
+        MakeTextKey(28, kKeyPos, 0, Down(30.0f), 1.0f, 1.0f, kStepsOpaque),
     };
     return clear ? chest : sign;
 }
@@ -91,12 +80,12 @@ const std::vector<AnimatedTextKey>& WaitingKeys(bool clear)
 const std::vector<AnimatedTextKey>& BurstKeys(bool clear)
 {
     static const std::vector<AnimatedTextKey> chest = {
-        StepsKey(0, kKeyPos | kKeyScale | kKeyColour, 0.96f, 0.96f, kStepsOpaque, Down(86.0f)),
-        StepsKey(10, kKeyScale | kKeyColour, 1.4f, 1.4f, kStepsClear),
+        MakeTextKey(0, kKeyPos | kKeyScale | kKeyColour, 0, Down(86.0f), 0.96f, 0.96f, kStepsOpaque),
+        MakeTextKey(10, kKeyScale | kKeyColour, 0, 0, 1.4f, 1.4f, kStepsClear),
     };
     static const std::vector<AnimatedTextKey> sign = {
-        StepsKey(0, kKeyPos | kKeyScale | kKeyColour, 1.0f, 1.0f, kStepsOpaque, Down(30.0f)),
-        StepsKey(8, kKeyScale | kKeyColour, 5.0f, 5.0f, kStepsClear),
+        MakeTextKey(0, kKeyPos | kKeyScale | kKeyColour, 0, Down(30.0f), 1.0f, 1.0f, kStepsOpaque),
+        MakeTextKey(8, kKeyScale | kKeyColour, 0, 0, 5.0f, 5.0f, kStepsClear),
     };
     return clear ? chest : sign;
 }
@@ -107,18 +96,19 @@ std::vector<AnimatedTextKey> RevealKeys(bool battle, bool defeat)
 {
     if (battle) {
         return {
-            StepsKey(0, kKeyPos | kKeyScale | kKeyColour, 0.1f, 0.1f, defeat ? kStepsOpaque : kStepsClear, Down(30.0f)),
-            StepsKey(8, kKeyScale | kKeyColour, 2.0f, 2.0f, kStepsOpaque),
-            StepsKey(16, kKeyPos | kKeyScale, 1.0f, 1.0f, kStepsOpaque, Down(30.0f)),
-            StepsKey(30, kKeyColour, 1.0f, 1.0f, kStepsOpaque),
-            StepsKey(35, kKeyColour, 1.0f, 1.0f, kStepsClear),
+            MakeTextKey(0, kKeyPos | kKeyScale | kKeyColour, 0, Down(30.0f), 0.1f, 0.1f,
+                        defeat ? kStepsOpaque : kStepsClear),
+            MakeTextKey(8, kKeyScale | kKeyColour, 0, 0, 2.0f, 2.0f, kStepsOpaque),
+            MakeTextKey(16, kKeyPos | kKeyScale, 0, Down(30.0f), 1.0f, 1.0f, kStepsOpaque),
+            MakeTextKey(30, kKeyColour, 0, 0, 1.0f, 1.0f, kStepsOpaque),
+            MakeTextKey(35, kKeyColour, 0, 0, 1.0f, 1.0f, kStepsClear),
         };
     }
     return {
-        StepsKey(0, kKeyPos | kKeyColour, 1.0f, 1.0f, kStepsClear, Down(30.0f)),
-        StepsKey(11, kKeyPos | kKeyColour, 1.0f, 1.0f, kStepsOpaque, Down(38.0f)),
-        StepsKey(22, kKeyPos | kKeyColour, 1.0f, 1.0f, kStepsOpaque, Down(30.0f)),
-        StepsKey(33, kKeyPos | kKeyColour, 1.0f, 1.0f, kStepsClear, Down(50.0f)),
+        MakeTextKey(0, kKeyPos | kKeyColour, 0, Down(30.0f), 1.0f, 1.0f, kStepsClear),
+        MakeTextKey(11, kKeyPos | kKeyColour, 0, Down(38.0f), 1.0f, 1.0f, kStepsOpaque),
+        MakeTextKey(22, kKeyPos | kKeyColour, 0, Down(30.0f), 1.0f, 1.0f, kStepsOpaque),
+        MakeTextKey(33, kKeyPos | kKeyColour, 0, Down(50.0f), 1.0f, 1.0f, kStepsClear),
     };
 }
 
@@ -133,26 +123,27 @@ namespace Adventure {
 
 const char16_t* StepIcon(std::int32_t kind)
 {
-    switch (kind) {
-    case cAdventureMode::kStepEmpty:
-        return u"ResourceFiles/Adventure/seek_icon_5.lsf";
-    case cAdventureMode::kStepBattle:
-        return u"ResourceFiles/Adventure/seek_icon_1.lsf";
-    case cAdventureMode::kStepItemBox:
-        return u"ResourceFiles/Adventure/seek_icon_4.lsf";
-    case cAdventureMode::kStepReward:
-        return u"ResourceFiles/Adventure/seek_icon_3.lsf";
-    case cAdventureMode::kStepHealing:
-        return u"ResourceFiles/Adventure/seek_icon_8.lsf";
-    case cAdventureMode::kStepStamina:
-        return u"ResourceFiles/Adventure/seek_icon_9.lsf";
-    case cAdventureMode::kStepGold:
-        return u"ResourceFiles/Adventure/seek_icon_7.lsf";
-    case cAdventureMode::kStepExperience:
-        return u"ResourceFiles/Adventure/seek_icon_6.lsf";
-    default:
-        return u"ResourceFiles/Adventure/seek_icon_2.lsf";
+    struct KindIcon {
+        std::int32_t kind;
+        const char16_t* icon;
+    };
+    static constexpr KindIcon kIcons[] = {
+        {cAdventureMode::kStepEmpty, u"ResourceFiles/Adventure/seek_icon_5.lsf"},
+        {cAdventureMode::kStepBattle, u"ResourceFiles/Adventure/seek_icon_1.lsf"},
+        {cAdventureMode::kStepItemBox, u"ResourceFiles/Adventure/seek_icon_4.lsf"},
+        {cAdventureMode::kStepReward, u"ResourceFiles/Adventure/seek_icon_3.lsf"},
+        {cAdventureMode::kStepHealing, u"ResourceFiles/Adventure/seek_icon_8.lsf"},
+        {cAdventureMode::kStepStamina, u"ResourceFiles/Adventure/seek_icon_9.lsf"},
+        {cAdventureMode::kStepGold, u"ResourceFiles/Adventure/seek_icon_7.lsf"},
+        {cAdventureMode::kStepExperience, u"ResourceFiles/Adventure/seek_icon_6.lsf"},
+    };
+    for (const KindIcon& entry : kIcons) {
+        if (entry.kind == kind) {
+            return entry.icon;
+        }
     }
+    // A step not yet revealed.
+    return u"ResourceFiles/Adventure/seek_icon_2.lsf";
 }
 
 } // namespace Adventure
@@ -311,9 +302,7 @@ void cAdventureMode::ReadStep(cStdPacket& packet)
     peek.ReadU8(kind).ReadU32(step);
     Msg::StartAdventureStageStepAns answer;
     answer.step_kind = step >= 0 && step < std::int32_t(m_steps.size()) ? m_steps[std::size_t(step)] : -1;
-    if (!answer.Read(packet)) {
-        m_error = 13;
-        m_waiting = false;
+    if (!ReadAnswer(answer, packet)) {
         return;
     }
     m_resultKind = answer.result;
@@ -630,16 +619,15 @@ bool cAdventureMode::ShowNewDragons()
     if (!m_newPets.Show(dragons)) {
         return false;
     }
-    m_newPets.shown = m_newPets.active = 1;
-    return true;
+    return m_newPets.Open();
 }
 
 bool cAdventureMode::UpdateNewDragons()
 {
-    if (m_newPets.shown != 0 && m_newPets.closed == 0) {
+    if (m_newPets.IsShown() && !m_newPets.Closed()) {
         return true;
     }
-    m_newPets.shown = m_newPets.active = 0;
+    m_newPets.Close();
     LeaveExploration(true);
     SelectRegion(m_region, false);
     return true;

@@ -1,6 +1,7 @@
 // The world map's tutorial steps (event kinds 2 to 6), their two hint
 // pictures, and the arrow that marks the party's step on the strip.
 
+#include "client/core/TextureFileSize.h"
 #include "client/adventure/AdventureMode.h"
 
 #include "client/adventure/AdventureShared.h"
@@ -38,18 +39,7 @@ public:
     explicit cAdventurePointImages(cRenderer* renderer) : m_renderer(renderer) {}
     bool GetImageSize(const std::u16string& path, int& width, int& height) override
     {
-        cTexture* raw = nullptr;
-        if (m_renderer == nullptr || !m_renderer->CreateTexture(&raw) || raw == nullptr) {
-            return false;
-        }
-        std::unique_ptr<cTexture> texture(raw);
-        std::uint32_t w = 0, h = 0;
-        if (!texture->LoadFromFile(path) || !texture->GetSize(&w, &h)) {
-            return false;
-        }
-        width = int(w);
-        height = int(h);
-        return true;
+        return TextureFileSize(m_renderer, path, width, height);
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "client/adventure/BattleFonts.h"
 
+#include "client/core/AnimatedTextKeys.h"
 #include "client/core/ScreenKit.h"
+#include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattleMode.h"
 #include "client/adventure/BattlePopLayer.h"
 #include "client/adventure/BattleStateBar.h"
@@ -68,23 +70,14 @@ constexpr std::uint32_t kDimColour = 0x8C000000u;
 constexpr std::int32_t kEffectDepth = 1000;
 constexpr std::uint32_t kNoDescription = 0x2000;
 
-AnimatedTextKey Key(std::int32_t frame, std::uint8_t mask, float scale, std::uint32_t colour)
-{
-    AnimatedTextKey key;
-    key.frame = frame;
-    key.key.mask = mask;
-    key.key.scaleX = key.key.scaleY = scale;
-    key.key.colour = colour;
-    return key;
-}
-
 const std::vector<AnimatedTextKey>& EffectTextKeys()
 {
     constexpr std::uint8_t kAll = 0x01 | 0x04 | 0x10;
     constexpr std::uint8_t kLook = 0x04 | 0x10;
     static const std::vector<AnimatedTextKey> keys = {
-        Key(0, kAll, 0.4f, 0xFFFFFFFFu),  Key(7, kLook, 1.48f, 0xFFFFFFFFu), Key(10, kAll, 1.0f, 0xFFFFFFFFu),
-        Key(26, kAll, 1.0f, 0xFFFFFFFFu), Key(30, kLook, 0.6f, 0x00FFFFFFu),
+        MakeTextKey(0, kAll, 0, 0, 0.4f, 0.4f, 0xFFFFFFFFu),   MakeTextKey(7, kLook, 0, 0, 1.48f, 1.48f, 0xFFFFFFFFu),
+        MakeTextKey(10, kAll, 0, 0, 1.0f, 1.0f, 0xFFFFFFFFu),  MakeTextKey(26, kAll, 0, 0, 1.0f, 1.0f, 0xFFFFFFFFu),
+        MakeTextKey(30, kLook, 0, 0, 0.6f, 0.6f, 0x00FFFFFFu),
     };
     return keys;
 }
@@ -258,39 +251,21 @@ bool cBattleMode::Release()
 {
     ClearUnits();
     ClearRewards();
-    if (m_back != nullptr) {
-        m_back->Release();
-        m_back.reset();
-    }
-    if (m_front != nullptr) {
-        m_front->Release();
-        m_front.reset();
-    }
+    Adventure::ReleaseOwned(m_back);
+    Adventure::ReleaseOwned(m_front);
     m_effectText.Release();
-    if (m_textLayer != nullptr) {
-        m_textLayer->Release();
-        m_textLayer.reset();
-    }
+    Adventure::ReleaseOwned(m_textLayer);
     m_banner.Release();
     m_upperLine.Release();
     m_lowerLine.Release();
     m_dim.Release();
     for (auto& panel : m_panels) {
-        if (panel != nullptr) {
-            panel->Release();
-            panel.reset();
-        }
+        Adventure::ReleaseOwned(panel);
     }
     for (auto& sound : m_sounds) {
-        if (sound != nullptr) {
-            sound->Release();
-            sound.reset();
-        }
+        Adventure::ReleaseOwned(sound);
     }
-    if (m_startSound != nullptr) {
-        m_startSound->Release();
-        m_startSound.reset();
-    }
+    Adventure::ReleaseOwned(m_startSound);
     m_ok.Release();
     m_rewardList.RemoveAllItems();
     m_rewardList.Release();

@@ -3,6 +3,7 @@
 #include "client/adventure/BattleFonts.h"
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattlePopLayer.h"
+#include "client/core/AnimatedTextKeys.h"
 #include "client/core/GameStateManager.h"
 #include "client/pets/Pet.h"
 #include "framework/GameClock.h"
@@ -45,28 +46,14 @@ constexpr std::uint32_t kStateBarOpaque = 0xFFFFFFFFu;
 constexpr std::uint32_t kStateBarClear = 0x00FFFFFFu;
 constexpr std::int32_t kLeadFrames = 14;
 
-AnimatedTextKey StateBarKey(std::int32_t frame, std::uint8_t mask, float x, float y, float sx, float sy,
-                            std::uint32_t colour)
-{
-    AnimatedTextKey key;
-    key.frame = frame;
-    key.key.mask = mask;
-    key.key.x = x;
-    key.key.y = y;
-    key.key.scaleX = sx;
-    key.key.scaleY = sy;
-    key.key.colour = colour;
-    return key;
-}
-
 const std::vector<AnimatedTextKey>& TextPopKeys()
 {
     static const std::vector<AnimatedTextKey> keys = {
-        StateBarKey(0, 0x01 | 0x04 | 0x10, 0, 0, 0.7f, 0.7f, kStateBarOpaque),
-        StateBarKey(2, 0x04, 0, 0, 2.2f, 1.2f, kStateBarOpaque),
-        StateBarKey(5, 0x04, 0, 0, 1.0f, 1.0f, kStateBarOpaque),
-        StateBarKey(11, 0x10, 0, 0, 1, 1, kStateBarOpaque),
-        StateBarKey(15, 0x01 | 0x10, 0, 28, 1, 1, kStateBarClear),
+        MakeTextKey(0, 0x01 | 0x04 | 0x10, 0, 0, 0.7f, 0.7f, kStateBarOpaque),
+        MakeTextKey(2, 0x04, 0, 0, 2.2f, 1.2f, kStateBarOpaque),
+        MakeTextKey(5, 0x04, 0, 0, 1.0f, 1.0f, kStateBarOpaque),
+        MakeTextKey(11, 0x10, 0, 0, 1, 1, kStateBarOpaque),
+        MakeTextKey(15, 0x01 | 0x10, 0, 28, 1, 1, kStateBarClear),
     };
     return keys;
 }
@@ -74,9 +61,9 @@ const std::vector<AnimatedTextKey>& TextPopKeys()
 const std::vector<AnimatedTextKey>& SpeechKeys()
 {
     static const std::vector<AnimatedTextKey> keys = {
-        StateBarKey(0, 0x01 | 0x10, 0, 0, 1, 1, kStateBarOpaque),
-        StateBarKey(8, 0x10, 0, 0, 1, 1, kStateBarOpaque),
-        StateBarKey(12, 0x01 | 0x10, 0, 8, 1, 1, kStateBarClear),
+        MakeTextKey(0, 0x01 | 0x10, 0, 0, 1, 1, kStateBarOpaque),
+        MakeTextKey(8, 0x10, 0, 0, 1, 1, kStateBarOpaque),
+        MakeTextKey(12, 0x01 | 0x10, 0, 8, 1, 1, kStateBarClear),
     };
     return keys;
 }
@@ -294,16 +281,10 @@ bool cBattleStateBar::Init(cClientHost* context, cRenderer* renderer, std::u16st
 bool cBattleStateBar::Release()
 {
     m_retire.Release();
-    if (m_fallSound != nullptr) {
-        m_fallSound->Release();
-        m_fallSound.reset();
-    }
+    Adventure::ReleaseOwned(m_fallSound);
     m_textPop.Release();
     m_speech.Release();
-    if (m_popLayer != nullptr) {
-        m_popLayer->Release();
-        m_popLayer.reset();
-    }
+    Adventure::ReleaseOwned(m_popLayer);
     m_model.reset();
     m_hpBar.Release();
     m_mpBar.Release();

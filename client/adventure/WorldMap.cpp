@@ -27,12 +27,9 @@ cWorldMap::~cWorldMap()
 
 bool cWorldMap::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_released = false;
     cGameStateManager& manager = Manager();
     m_replies.Take();
@@ -57,6 +54,11 @@ bool cWorldMap::Init(cClientHost* app, cRenderer* renderer)
     m_adventure.Init(app, renderer);
     m_adventure.SetActive(false);
     m_adventure.SetShown(false);
+    return RunAdventure();
+}
+
+bool cWorldMap::RunAdventure()
+{
     m_adventure.Enter();
     m_adventure.SetActive(true);
     m_adventure.SetShown(true);
@@ -109,11 +111,7 @@ bool cWorldMap::StepMode()
         }
         return true;
     }
-    m_adventure.Enter();
-    m_adventure.SetActive(true);
-    m_adventure.SetShown(true);
-    m_mode = kModeRunning;
-    return true;
+    return RunAdventure();
 }
 
 bool cWorldMap::Render()

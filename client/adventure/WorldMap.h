@@ -40,6 +40,8 @@ public:
 
 private:
     bool StepMode();
+    // The adventure screen entered, shown and taking input.
+    bool RunAdventure();
     // Back to where the player came from: the screen before in the history,
     // or the town.
     void LeaveTo(std::int32_t id);

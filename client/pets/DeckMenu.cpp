@@ -98,12 +98,9 @@ void cDeckMenu::OnDeckReply(cStdPacket& packet)
 
 bool cDeckMenu::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_released = false;
     cGameStateManager& manager = Manager();
     m_replies.Take();
@@ -137,11 +134,9 @@ bool cDeckMenu::Init(cClientHost* app, cRenderer* renderer)
 
 bool cDeckMenu::Release()
 {
-    if (m_released) {
+    if (!BeginPetScreenRelease(m_released, m_replies)) {
         return true;
     }
-    m_released = true;
-    m_replies.Drop();
     ClientPlayer().SetCharacterDepth(cPlayer::kAssistantPortrait, savedPortraitDepth);
     background.Release();
     deckView.Release();
@@ -488,17 +483,12 @@ bool cDeckMenu::RequestSelectDeck()
 {
     Msg::SelDeckIDReq request;
     request.deck_id = std::uint16_t(CurrentDeck());
-    cStdPacket packet(Msg::SelDeckIDReq::kId);
-    return request.Write(packet) && SendAndWait(packet);
+    return SendAndWait(request);
 }
 
 bool cDeckMenu::SendAndWait(cStdPacket& packet)
 {
-    if (!GetClientSocket()->Send(packet)) {
-        return false;
-    }
-    SetWaiting(true);
-    return true;
+    return SendPetScreenRequest(*this, packet);
 }
 
 bool cDeckMenu::FinishSelectDeck()
@@ -522,8 +512,7 @@ bool cDeckMenu::RequestSetDeck()
 {
     Msg::SetDeckReq request;
     request.slots = requestEntries;
-    cStdPacket packet(Msg::SetDeckReq::kId);
-    return request.Write(packet) && SendAndWait(packet);
+    return SendAndWait(request);
 }
 
 bool cDeckMenu::FinishSetDeck()

@@ -3,6 +3,7 @@
 #include "client/core/GameState.h"
 #include "client/core/ReceiverScope.h"
 #include "client/pets/PetSelectView.h"
+#include "framework/StdPacket.h"
 #include "gamedata/CharacterRecords.h"
 #include "ui/ImageBox.h"
 
@@ -61,6 +62,12 @@ private:
     bool RequestSelectDeck();
     bool FinishSelectDeck();
     bool SendAndWait(cStdPacket& packet);
+    // The request written into its own packet and sent so.
+    template <typename Message> bool SendAndWait(const Message& request)
+    {
+        cStdPacket packet(Message::kId);
+        return request.Write(packet) && SendAndWait(packet);
+    }
     bool FinishDeckRequest(std::uint32_t done);
     void SyncMenuLock();
     bool SelectedHoldsDragon() const;

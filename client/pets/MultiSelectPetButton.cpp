@@ -4,6 +4,34 @@
 #include "ui/ImageBox.h"
 
 namespace Lumra {
+namespace {
+
+// `step` on every thumbnail, then every picture, until one fails.
+template <typename Step> bool EachPetButtonPart(const cMultiSelectButtonWithPetThumbnail& button, Step step)
+{
+    for (const auto& entry : button.Thumbnails()) {
+        if (!step(*entry.thumbnail)) {
+            return false;
+        }
+    }
+    for (const auto& entry : button.Images()) {
+        if (!step(*entry.image)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// After the button itself (`own`, false when it failed): its parts, while it shows.
+template <typename Step> bool ShownPetButtonParts(const cMultiSelectButtonWithPetThumbnail& button, bool own, Step step)
+{
+    if (!own) {
+        return false;
+    }
+    return !button.IsVisible() || EachPetButtonPart(button, step);
+}
+
+} // namespace
 
 cMultiSelectButtonWithPetThumbnail::cMultiSelectButtonWithPetThumbnail() = default;
 
@@ -69,62 +97,18 @@ bool cMultiSelectButtonWithPetThumbnail::AddImage(const char16_t* sprite, Point 
 
 bool cMultiSelectButtonWithPetThumbnail::ProcessInput(const UIInputEvent* events, int count)
 {
-    if (!cMultiSelectButton::ProcessInput(events, count)) {
-        return false;
-    }
-    for (const ThumbnailEntry& entry : m_thumbnails) {
-        if (!entry.thumbnail->ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    for (const ImageEntry& entry : m_imageEntries) {
-        if (!entry.image->ProcessInput(events, count)) {
-            return false;
-        }
-    }
-    return true;
+    return cMultiSelectButton::ProcessInput(events, count) &&
+           EachPetButtonPart(*this, [&](auto& part) { return part.ProcessInput(events, count); });
 }
 
 bool cMultiSelectButtonWithPetThumbnail::Render()
 {
-    if (!cMultiSelectButton::Render()) {
-        return false;
-    }
-    if (!IsVisible()) {
-        return true;
-    }
-    for (const ThumbnailEntry& entry : m_thumbnails) {
-        if (!entry.thumbnail->Render()) {
-            return false;
-        }
-    }
-    for (const ImageEntry& entry : m_imageEntries) {
-        if (!entry.image->Render()) {
-            return false;
-        }
-    }
-    return true;
+    return ShownPetButtonParts(*this, cMultiSelectButton::Render(), [](auto& part) { return part.Render(); });
 }
 
 bool cMultiSelectButtonWithPetThumbnail::Draw()
 {
-    if (!cMultiSelectButton::Draw()) {
-        return false;
-    }
-    if (!IsVisible()) {
-        return true;
-    }
-    for (const ThumbnailEntry& entry : m_thumbnails) {
-        if (!entry.thumbnail->Draw()) {
-            return false;
-        }
-    }
-    for (const ImageEntry& entry : m_imageEntries) {
-        if (!entry.image->Draw()) {
-            return false;
-        }
-    }
-    return true;
+    return ShownPetButtonParts(*this, cMultiSelectButton::Draw(), [](auto& part) { return part.Draw(); });
 }
 
 bool cMultiSelectButtonWithPetThumbnail::SetPosition(std::int32_t x, std::int32_t y)

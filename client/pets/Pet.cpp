@@ -1,5 +1,6 @@
 #include "client/pets/Pet.h"
 
+#include "client/core/TextureFileSize.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/pets/PetDrawBox.h"
@@ -36,16 +37,11 @@ public:
         auto key = std::make_pair(std::filesystem::current_path(error).string(), path);
         auto it = sizes.find(key);
         if (it == sizes.end()) {
-            cTexture* raw = nullptr;
-            if (m_renderer == nullptr || !m_renderer->CreateTexture(&raw) || raw == nullptr) {
+            int w = 0, h = 0;
+            if (!TextureFileSize(m_renderer, path, w, h)) {
                 return false;
             }
-            std::unique_ptr<cTexture> texture(raw);
-            std::uint32_t w = 0, h = 0;
-            if (!texture->LoadFromFile(path) || !texture->GetSize(&w, &h)) {
-                return false;
-            }
-            it = sizes.emplace(std::move(key), std::make_pair(int(w), int(h))).first;
+            it = sizes.emplace(std::move(key), std::make_pair(w, h)).first;
         }
         width = it->second.first;
         height = it->second.second;

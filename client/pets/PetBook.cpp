@@ -17,7 +17,7 @@ namespace {
 
 enum : std::uint32_t { kTextBack = 86 };
 
-const BarButton kBar[] = {
+const BarButton kPetBookBar[] = {
     {cPetBook::kGroup, cPetBook::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextBack, kPetScreenPrevSound},
 };
 
@@ -41,8 +41,7 @@ void cPetBook::OnBookInfo(cStdPacket& packet)
 {
     Msg::GetBookInfoAns answer;
     SetWaiting(false);
-    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
-        replyResult = std::int32_t(code);
+    if (!PetReplySucceeded(packet, replyResult)) {
         return;
     }
     answer.Read(packet);
@@ -53,19 +52,16 @@ void cPetBook::OnBookInfo(cStdPacket& packet)
 
 bool cPetBook::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_released = false;
     cGameStateManager& manager = Manager();
     // The screen fades in once the book has arrived.
     manager.m_fadeHeld = true;
     m_replies.Take();
     bookTypes.clear();
-    if (!MakePetScreenBackground(background, renderer) || !ShowBarButtons(kBar)) {
+    if (!MakePetScreenBackground(background, renderer) || !ShowBarButtons(kPetBookBar)) {
         return false;
     }
     manager.SwitchBarGroup(kGroup);
@@ -85,20 +81,14 @@ bool cPetBook::Init(cClientHost* app, cRenderer* renderer)
 bool cPetBook::RequestBookInfo()
 {
     cStdPacket packet(Msg::GetBookInfoReq::kId);
-    if (!GetClientSocket()->Send(packet)) {
-        return false;
-    }
-    SetWaiting(true);
-    return true;
+    return SendPetScreenRequest(*this, packet);
 }
 
 bool cPetBook::Release()
 {
-    if (m_released) {
+    if (!BeginPetScreenRelease(m_released, m_replies)) {
         return true;
     }
-    m_released = true;
-    m_replies.Drop();
     cGameStateManager* manager = cGameStateManager::Get();
     // A book that never came must not hold the next screen's fade.
     if (manager != nullptr && mode == kModeWaitBook) {

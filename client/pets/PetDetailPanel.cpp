@@ -158,20 +158,12 @@ bool cPetDetailPanel::Build(cRenderer* renderer, const std::string& font, cSound
                       label, 0xFF4D515Au, true, true);
         Lumra::Show(tab, false);
     }
-    const struct {
-        cProgressBox* gauge;
-        const char16_t* fill;
-    } gauges[] = {{&hpGauge, kHpFillImage}, {&mpGauge, kMpFillImage}};
-    for (const auto& g : gauges) {
-        if (!g.gauge->Create(renderer, 200, 16, font.c_str(), 11) || !g.gauge->SetMainMiddleImage(g.fill, 0) ||
-            !g.gauge->SetBgMiddleImage(kGaugeBackImage, 0)) {
-            return false;
-        }
-        g.gauge->backgroundFirst = true;
-        g.gauge->Label().SetTextStyle(kTextOutline);
-        g.gauge->Label().SetOutlineColor(0xFF000000u);
-        g.gauge->SetVisible(false);
-        g.gauge->SetEnable(false);
+    if (!MakePetGauges(hpGauge, mpGauge, renderer, font)) {
+        return false;
+    }
+    for (cProgressBox* gauge : {&hpGauge, &mpGauge}) {
+        gauge->SetVisible(false);
+        gauge->SetEnable(false);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/Pet.h"
+#include "client/pets/PetPanelKit.h"
 #include "client/pets/PetSelectView.h"
 #include "client/pets/PetViewArt.h"
 #include "framework/GameClock.h"
@@ -180,21 +181,11 @@ bool cPetDirectingDlg::Init(cClientHost* app, cRenderer* target)
     if (!frames[1].Resize(600 - back1W - 4, back1H + back2H + 4)) {
         return false;
     }
-    const std::string gaugeFont = Font(2);
-    const struct {
-        cProgressBox* gauge;
-        const char16_t* fill;
-    } gauges[] = {{&hpGauge, kHpFillImage}, {&mpGauge, kMpFillImage}};
-    for (const auto& g : gauges) {
-        if (!g.gauge->Create(renderer, 200, 16, gaugeFont.c_str(), 11) || !g.gauge->SetMainMiddleImage(g.fill, 0) ||
-            !g.gauge->SetBgMiddleImage(kGaugeBackImage, 0)) {
-            return false;
-        }
-        g.gauge->backgroundFirst = true;
-        g.gauge->SetValue(-1.0f, true);
-        g.gauge->Label().SetTextStyle(kTextOutline);
-        g.gauge->Label().SetOutlineColor(0xFF000000u);
+    if (!MakePetGauges(hpGauge, mpGauge, renderer, Font(2))) {
+        return false;
     }
+    hpGauge.SetValue(-1.0f, true);
+    mpGauge.SetValue(-1.0f, true);
     if (!attributeIcon.Create(renderer, 1, 1)) {
         return false;
     }
@@ -276,7 +267,13 @@ bool cPetDirectingDlg::Show(const std::vector<DragonInfo>& dragons)
         Reset();
         return true;
     }
-    closed = 0;
+    m_closed = false;
+    return true;
+}
+
+bool cPetDirectingDlg::Open()
+{
+    m_shown = m_active = true;
     return true;
 }
 
@@ -422,7 +419,7 @@ void cPetDirectingDlg::LayoutMainFrame()
 
 bool cPetDirectingDlg::Update()
 {
-    if (active == 0) {
+    if (!m_active) {
         return true;
     }
     cGameStateManager* manager = cGameStateManager::Get();
@@ -448,7 +445,7 @@ bool cPetDirectingDlg::Update()
     if (petModel != nullptr) {
         petModel->Update();
     }
-    if (closed != 0) {
+    if (m_closed) {
         return ok;
     }
     if (okButton.GetState() == kControlClicked) {
@@ -461,7 +458,7 @@ bool cPetDirectingDlg::Update()
             }
         } else {
             pageIndex = 0;
-            closed = 1;
+            m_closed = true;
         }
         return ok;
     }
@@ -479,7 +476,7 @@ bool cPetDirectingDlg::Update()
 
 bool cPetDirectingDlg::Render()
 {
-    if (shown == 0) {
+    if (!m_shown) {
         return true;
     }
     bool ok = effectImage.Render();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/EmbeddedDialog.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 #include "ui/Button.h"
@@ -36,8 +37,9 @@ const char* SpeciesAchievement(std::uint16_t petType);
 // Presents dragons the player has just obtained, one page each: the live
 // model over a shimmer, name, card, grade, attribute, gauges, gene marks and
 // gene completion; OK steps to the next page and closes after the last.
-// The owner feeds it frames, sets `shown` and `active`, and polls `closed`.
-class cPetDirectingDlg : public cRoot {
+// The owner loads the pages with Show, opens it, feeds it frames until it is
+// closed, then closes it.
+class cPetDirectingDlg : public cRoot, public cEmbeddedDialog {
 public:
     cPetDirectingDlg();
     ~cPetDirectingDlg() override;
@@ -46,10 +48,18 @@ public:
 
     bool Init(cClientHost* app, cRenderer* target);
     bool Show(const std::vector<DragonInfo>& dragons);
-    bool Update();
-    bool Render();
-    bool Release();
+    // Shows it and takes input; the pages stay as Show left them.
+    bool Open() override;
+    bool Update() override;
+    // The player has stepped past the last page (or there was none).
+    bool Closed() const override { return m_closed; }
+    // Hides it and stops its input.
+    void Close() override { m_shown = m_active = false; }
+    bool Render() override;
+    bool Release() override;
     void Reset();
+    bool IsShown() const { return m_shown; }
+    bool IsActive() const { return m_active; }
 
     cClientHost* application = nullptr;
     cRenderer* renderer = nullptr;
@@ -67,13 +77,14 @@ public:
     cImageBox effectImage;
     std::int32_t pageIndex = 0;
     std::vector<DragonInfo> pages;
-    std::uint8_t shown = 0;
-    std::uint8_t active = 0;
-    std::uint8_t closed = 1;
     // The percentage of the page shown, for its owner and its tests.
     GeneCompletion completion;
 
 private:
+    bool m_shown = false;
+    bool m_active = false;
+    bool m_closed = true;
+
     bool BuildPetInfo();
     void LayoutMainFrame();
 };

@@ -141,21 +141,17 @@ bool cPetSelectView::RequestUseItemForFriend()
     request.region_id = regionId;
     request.stage_id = stageId;
     request.friend_dragon_id = selectedPetId;
-    cStdPacket packet(Msg::UsingItemForFriendReq::kId);
-    return request.Write(packet) && SendRequest(packet);
+    return SendRequest(request);
 }
 
 void cPetSelectView::OnUseItemForFriend(cStdPacket& packet)
 {
-    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
-        replyError = std::int32_t(code);
-        waitingReply = 0;
+    if (!ReplySucceeded(packet)) {
         return;
     }
     Msg::UsingItemForFriendAns answer;
     if (!answer.Read(packet)) {
-        replyError = eBRPE_PROCESS_ERROR;
-        waitingReply = 0;
+        EndReply(eBRPE_PROCESS_ERROR);
         return;
     }
     ApplyInventory(answer.inventory, answer.gold);
@@ -171,8 +167,7 @@ void cPetSelectView::OnUseItemForFriend(cStdPacket& packet)
         }
     }
     OnUseItem();
-    replyError = 0;
-    waitingReply = 0;
+    EndReply(0);
 }
 
 void cPetSelectView::OnUseItem()
@@ -208,10 +203,9 @@ void cPetSelectView::OnUseItem()
 
 bool cPetSelectView::FinishUseItem()
 {
-    if (waitingReply != 0) {
+    if (!ReplyArrived()) {
         return true;
     }
-    RestoreHandler();
     if (replyError == 0) {
         UpdateItemButtons();
         if (petModel != nullptr) {

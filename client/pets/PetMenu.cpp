@@ -1,6 +1,8 @@
 // The pet menu: its controls, frame loop, browsing and farewell.
 
 #include "client/pets/PetMenu.h"
+#include "client/pets/PetMenuTexts.h"
+#include "client/pets/PetNameEntry.h"
 
 #include "client/core/ScreenKit.h"
 #include "client/core/ReadReply.h"
@@ -30,47 +32,37 @@
 namespace Lumra {
 namespace {
 
-constexpr char16_t kFindWindowImage[] = u"ResourceFiles/Common/find_wnd.lsf";
-constexpr char16_t kFindEditImage[] = u"ResourceFiles/Common/find_edit.lsf";
 constexpr std::uint32_t kDim = 0xB4000000u;
 constexpr std::int32_t kAssistantDepth = 1005;
 
-enum : std::uint32_t {
-    kTextEggKeeper = 55,
-    kTextBack = 86,
-    kTextCancel = 98,
-    kTextFarewell = 138,
-    kTextBreeding = 139,
-    kTextConfirm = 140,
-    kTextChoose = 141,
-    kTextHatchTitle = 142,
-    kTextInject = 154,
-    kTextLastDragon = 161,
-    kTextFarewellQuestion = 1532,
-    kTextNameHint = 190,
-    kTextNameLabel = 1674,
-    kTextHatch = 15104,
-};
+constexpr RefusalText kFarewellRefusals[] = {{8, PetMenuText::kLastDragon}};
 
 // The pet menu's bar: the main group, the name entry and the two choices.
 // Injection and hatching have buttons of their own in the main group: the
 // browse mode offers no other way into them.
-const BarButton kBar[] = {
-    {cPetMenu::kGroupMain, cPetMenu::kKeyFarewell, u"ResourceFiles/Buttons/8_1.lsf", kTextFarewell,
+const BarButton kPetMenuBar[] = {
+    {cPetMenu::kGroupMain, cPetMenu::kKeyFarewell, u"ResourceFiles/Buttons/8_1.lsf", PetMenuText::kFarewell,
      kPetScreenSelectSound},
-    {cPetMenu::kGroupMain, cPetMenu::kKeyBreed, u"ResourceFiles/Buttons/8_3.lsf", kTextBreeding, kPetScreenSelectSound},
-    {cPetMenu::kGroupMain, cPetMenu::kKeyInject, u"ResourceFiles/Buttons/8_2.lsf", kTextInject, kPetScreenSelectSound},
-    {cPetMenu::kGroupMain, cPetMenu::kKeyHatch, u"ResourceFiles/Buttons/8_4.lsf", kTextHatch, kPetScreenSelectSound},
-    {cPetMenu::kGroupMain, cPetMenu::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", kTextBack, kPetScreenPrevSound},
-    {cPetMenu::kGroupName, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", kTextConfirm,
+    {cPetMenu::kGroupMain, cPetMenu::kKeyBreed, u"ResourceFiles/Buttons/8_3.lsf", PetMenuText::kBreeding,
      kPetScreenSelectSound},
-    {cPetMenu::kGroupName, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kPetScreenPrevSound},
-    {cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", kTextChoose,
+    {cPetMenu::kGroupMain, cPetMenu::kKeyInject, u"ResourceFiles/Buttons/8_2.lsf", PetMenuText::kInject,
      kPetScreenSelectSound},
-    {cPetMenu::kGroupPartner, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kPetScreenPrevSound},
-    {cPetMenu::kGroupDonor, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", kTextChoose,
+    {cPetMenu::kGroupMain, cPetMenu::kKeyHatch, u"ResourceFiles/Buttons/8_4.lsf", PetMenuText::kHatch,
      kPetScreenSelectSound},
-    {cPetMenu::kGroupDonor, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", kTextCancel, kPetScreenPrevSound},
+    {cPetMenu::kGroupMain, cPetMenu::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", PetMenuText::kBack,
+     kPetScreenPrevSound},
+    {cPetMenu::kGroupName, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", PetMenuText::kConfirm,
+     kPetScreenSelectSound},
+    {cPetMenu::kGroupName, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", PetMenuText::kCancel,
+     kPetScreenPrevSound},
+    {cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", PetMenuText::kChoose,
+     kPetScreenSelectSound},
+    {cPetMenu::kGroupPartner, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", PetMenuText::kCancel,
+     kPetScreenPrevSound},
+    {cPetMenu::kGroupDonor, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", PetMenuText::kChoose,
+     kPetScreenSelectSound},
+    {cPetMenu::kGroupDonor, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", PetMenuText::kCancel,
+     kPetScreenPrevSound},
 };
 
 cButtonBar* Bar()
@@ -95,11 +87,7 @@ void cPetMenu::ShowText(std::uint32_t id)
 
 bool cPetMenu::Send(cStdPacket& packet)
 {
-    if (!GetClientSocket()->Send(packet)) {
-        return false;
-    }
-    SetWaiting(true);
-    return true;
+    return SendPetScreenRequest(*this, packet);
 }
 
 void cPetMenu::OnPacket(cStdPacket& packet, void* user)
@@ -131,12 +119,9 @@ void cPetMenu::OnReply(cStdPacket& packet)
 
 bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
-    m_waiting = false;
     m_released = false;
     m_replies.Take();
     if (!MakePetScreenBackground(background, renderer)) {
@@ -154,8 +139,7 @@ bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
     if (!newPetDialog.Init(app, renderer)) {
         return false;
     }
-    newPetDialog.shown = 0;
-    newPetDialog.active = 0;
+    newPetDialog.Close();
     if (!InitBar()) {
         return false;
     }
@@ -181,7 +165,7 @@ bool cPetMenu::Init(cClientHost* app, cRenderer* renderer)
 
 bool cPetMenu::InitBar()
 {
-    if (!ShowBarButtons(kBar)) {
+    if (!ShowBarButtons(kPetMenuBar)) {
         return false;
     }
     Manager().SwitchBarGroup(kGroupMain);
@@ -190,27 +174,12 @@ bool cPetMenu::InitBar()
 
 bool cPetMenu::InitNameWindow()
 {
-    const LogicalSize& screen = LogicalScreenSize();
     const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
-    if (!nameWindow.Create(m_renderer, 1, 1) || !nameWindow.SetImageFile(0, kFindWindowImage) ||
-        !nameWindow.LoadFont(font, 20)) {
+    if (!MakeNameFrame(nameWindow, m_renderer, font, 20, PetScreenText(PetMenuText::kHatchTitle)) ||
+        !MakeNameEdit(nameEdit, nameWindow, m_renderer, font, PetScreenText(PetMenuText::kNameLabel),
+                      PetScreenText(PetMenuText::kNameHint))) {
         return false;
     }
-    nameWindow.SizeToImage();
-    nameWindow.SetPosition(std::int32_t(screen.width - nameWindow.GetWidth()) / 2,
-                           std::int32_t(screen.height - nameWindow.GetHeight()) / 2);
-    const std::u16string title = PetScreenText(kTextHatchTitle);
-    nameWindow.DrawTextW((std::int32_t(nameWindow.GetWidth()) - nameWindow.MeasureText(title)) / 2, 16, title,
-                         0xFFFFFFFFu, true, true);
-    if (!nameEdit.Create(m_renderer, 1, 1) || !nameEdit.AddImageFile(kFindEditImage) || !nameEdit.LoadFont(font, 17)) {
-        return false;
-    }
-    nameEdit.SetLabels(PetScreenText(kTextNameLabel), PetScreenText(kTextNameHint));
-    nameEdit.m_textColor = 0xFF000000u;
-    nameEdit.m_textOffsetX = 6;
-    nameEdit.m_textOffsetY = 1;
-    nameEdit.SetPosition(nameWindow.GetX() + std::int32_t(nameWindow.GetWidth() - nameEdit.GetWidth()) / 2,
-                         nameWindow.GetY() + std::int32_t(nameWindow.GetHeight() - nameEdit.GetHeight()) / 2 + 1);
     Show(nameWindow, false);
     Show(nameEdit, false);
     return true;
@@ -400,11 +369,9 @@ bool cPetMenu::Render()
 
 bool cPetMenu::Release()
 {
-    if (m_released) {
+    if (!BeginPetScreenRelease(m_released, m_replies)) {
         return true;
     }
-    m_released = true;
-    m_replies.Drop();
     StopIdleMotion();
     ClientPlayer().SetCharacterDepth(cPlayer::kAssistantPortrait, savedAssistantDepth);
     petList.petRecords.clear();
@@ -446,7 +413,7 @@ bool cPetMenu::UpdateMainButtons()
     cPlayer& player = ClientPlayer();
     if (manager.IsBarButtonClicked(kGroupMain, kKeyFarewell)) {
         if (player.GetDragonCount() < 2) {
-            ShowText(kTextLastDragon);
+            ShowText(PetMenuText::kLastDragon);
             return true;
         }
         std::uint16_t type = 0;
@@ -454,8 +421,9 @@ bool cPetMenu::UpdateMainButtons()
         PetInfo info;
         cSingleTone<cGameManager>::GetInstance()->GetPetInfo(type, info);
         // Two values in order: who takes the dragon in, and the thanks in gold.
-        std::u16string question = PetScreenText(kTextFarewellQuestion);
-        const std::u16string values[] = {PetScreenText(kTextEggKeeper), FormatThousands(info.normal_mating_gold / 5)};
+        std::u16string question = PetScreenText(PetMenuText::kFarewellQuestion);
+        const std::u16string values[] = {PetScreenText(PetMenuText::kEggKeeper),
+                                         FormatThousands(info.normal_mating_gold / 5)};
         std::size_t at = 0;
         for (const std::u16string& value : values) {
             at = question.find(u'%', at);
@@ -474,20 +442,10 @@ bool cPetMenu::UpdateMainButtons()
         return true;
     }
     if (manager.IsBarButtonClicked(kGroupMain, kKeyBreed)) {
-        partnerChosen = 0;
-        dragonB = 0;
-        if (OpenPopup(breeding)) {
-            mode = kModeBreedPopup;
-        }
-        return true;
+        return StartPair(breeding);
     }
     if (manager.IsBarButtonClicked(kGroupMain, kKeyInject)) {
-        partnerChosen = 0;
-        dragonB = 0;
-        if (OpenPopup(injection)) {
-            mode = kModeInjectPopup;
-        }
-        return true;
+        return StartPair(injection);
     }
     if (manager.IsBarButtonClicked(kGroupMain, kKeyHatch)) {
         if (OpenNameWindow()) {
@@ -502,8 +460,7 @@ bool cPetMenu::RequestFarewell()
 {
     Msg::DragonFarewellReq request;
     request.dragon_id = dragonA;
-    cStdPacket packet(Msg::DragonFarewellReq::kId);
-    return request.Write(packet) && Send(packet);
+    return Send(request);
 }
 
 void cPetMenu::OnFarewell(cStdPacket& packet)
@@ -535,23 +492,14 @@ void cPetMenu::KeepGold(std::int32_t gold)
 
 bool cPetMenu::FinishFarewell()
 {
-    switch (replyResult) {
-    case 0:
+    if (replyResult == 0) {
         Show(dimBox, false);
         petList.HideDetail();
         petList.SetDeckPage(savedPage);
         ShowMainBarGroup();
-        break;
-    case 8:
-        ShowText(kTextLastDragon);
-        break;
-    case 11:
-        ShowText(kTextRefused);
-        break;
-    default:
+    } else {
         // 13 and any code the table does not name: the screen must go on.
-        ShowText(kTextFailed);
-        break;
+        ShowText(RefusalTextOf(replyResult, kFarewellRefusals, kTextFailed));
     }
     mode = kModeBrowse;
     return true;

@@ -5,6 +5,7 @@
 #include "client/pets/PetDirectingDlg.h"
 #include "client/pets/PetPairPopup.h"
 #include "client/pets/PetSelectView.h"
+#include "framework/StdPacket.h"
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/InjectionEntry.h"
 #include "ui/EditControl.h"
@@ -120,7 +121,10 @@ private:
     // cancel button, and the choice of the second dragon from the list.
     static const PetPairPolicy kBreedingPair;
     static const PetPairPolicy kInjectionPair;
+    // Opens the popup; on success the menu waits in its popup mode.
     bool OpenPopup(cPetPairPopup& popup);
+    // A new pair from the bar: no second dragon yet, the popup opened.
+    bool StartPair(cPetPairPopup& popup);
     bool ShowPairPopup(cPetPairPopup& popup);
     void ClosePairPopup(cPetPairPopup& popup);
     bool UpdatePairPopup(cPetPairPopup& popup);
@@ -172,6 +176,12 @@ private:
     void StopIdleMotion();
 
     bool Send(cStdPacket& packet);
+    // The request written into its own packet and sent.
+    template <typename Message> bool Send(const Message& request)
+    {
+        cStdPacket packet(Message::kId);
+        return request.Write(packet) && Send(packet);
+    }
     // The gold a reply says the keeper holds now.
     void KeepGold(std::int32_t gold);
     void ShowText(std::uint32_t id);

@@ -10,6 +10,7 @@
 #include "client/core/Player.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetMenu.h"
+#include "client/pets/PetMenuTexts.h"
 #include "client/pets/PetScreens.h"
 #include "framework/StdPacket.h"
 #include "framework/Text.h"
@@ -28,29 +29,9 @@ constexpr char16_t kBreedingButtons[3][48] = {u"ResourceFiles/PetMenu/habitat_po
                                               u"ResourceFiles/PetMenu/habitat_popup_button3.lsf"};
 constexpr std::uint32_t kBreedingBlack = 0xFF000000u;
 
-enum : std::uint32_t {
-    kTextNotEnoughGold = 3,
-    kTextCancel = 98,
-    kTextBreeding = 139,
-    kTextMate = 144,
-    kTextLastMating = 145,
-    kTextBreedQuestion = 146,
-    kTextNoMatings = 147,
-    kTextNoPartner = 148,
-    kTextBadPair = 149,
-    kTextOtherSpecies = 150,
-    kTextStillEgg = 151,
-    kTextNotEnoughCash = 152,
-    kTextNoRoom = 153,
-    kTextNothingChanges = 158,
-    kTextHabitatFull = 159,
-    kTextCannotMate = 160,
-    kTextSpecialMate = 2333,
-};
-
 constexpr RefusalText kBreedingRefusals[] = {
-    {4, kTextNotEnoughGold}, {5, kTextNotEnoughCash},   {8, kTextCannotMate},
-    {9, kTextHabitatFull},   {14, kTextNothingChanges},
+    {4, PetMenuText::kNotEnoughGold}, {5, PetMenuText::kNotEnoughCash},   {8, PetMenuText::kCannotMate},
+    {9, PetMenuText::kHabitatFull},   {14, PetMenuText::kNothingChanges},
 };
 
 bool SetBarDrawn(bool drawn)
@@ -62,7 +43,7 @@ bool SetBarDrawn(bool drawn)
 
 const PetPairPolicy cPetMenu::kBreedingPair = {
     .titleFontSize = 20,
-    .titleText = kTextBreeding,
+    .titleText = PetMenuText::kBreeding,
     .buttons = {{{kBreedingButtons[0], 14, kPetScreenSelectSound},
                  {kBreedingButtons[1], 14, kPetScreenSelectSound},
                  {kBreedingButtons[2], 20, kPetScreenPrevSound}}},
@@ -71,7 +52,7 @@ const PetPairPolicy cPetMenu::kBreedingPair = {
     .choiceMode = kModePartnerChoice,
     .popupGroup = kGroupBreedPopup,
     .choiceGroup = kGroupPartner,
-    .noCandidatesText = kTextNoPartner,
+    .noCandidatesText = PetMenuText::kNoPartner,
     .countCandidates = &cPetSelectView::CountSameTypeHatched,
     .filterCandidates = &cPetSelectView::FilterByType,
     .preview = &cPetSelectView::ShowBreedingPreview,
@@ -81,7 +62,19 @@ const PetPairPolicy cPetMenu::kBreedingPair = {
 
 bool cPetMenu::OpenPopup(cPetPairPopup& popup)
 {
-    return &popup == &breeding ? OpenBreedPopup() : OpenInjectPopup();
+    if (!(&popup == &breeding ? OpenBreedPopup() : OpenInjectPopup())) {
+        return false;
+    }
+    mode = popup.Policy().popupMode;
+    return true;
+}
+
+bool cPetMenu::StartPair(cPetPairPopup& popup)
+{
+    partnerChosen = 0;
+    dragonB = 0;
+    OpenPopup(popup);
+    return true;
 }
 
 // The popup over the list with the first dragon, and the second once chosen;
@@ -182,9 +175,7 @@ bool cPetMenu::UpdateSecondChoice(cPetPairPopup& popup)
         (petList.*policy.preview)(true, popup.Height(), &parentInfoA, &parentInfoB);
     }
     Show(dimBox, false);
-    if (OpenPopup(popup)) {
-        mode = policy.popupMode;
-    }
+    OpenPopup(popup);
     return true;
 }
 
@@ -225,12 +216,12 @@ bool cPetMenu::OpenBreedPopup()
         button.SetFontSize(16);
         button.DrawTextW(64, 32, FromUtf8(std::to_string(amount)), kBreedingBlack, false, true);
     };
-    price(kNormalMating, kTextMate, info.normal_mating_gold);
+    price(kNormalMating, PetMenuText::kMate, info.normal_mating_gold);
     cButton& cancel = breeding.Button(kBreedCancel);
     cancel.EraseText();
     cancel.SetFontSize(14);
-    breeding.CentreCaption(kBreedCancel, PetScreenText(kTextCancel), -1);
-    price(kSpecialMating, kTextSpecialMate, info.special_mating_cash);
+    breeding.CentreCaption(kBreedCancel, PetScreenText(PetMenuText::kCancel), -1);
+    price(kSpecialMating, PetMenuText::kSpecialMate, info.special_mating_cash);
 
     breeding.Button(kSpecialMating)
         .SetEnable(partnerChosen != 0 && player.GetUserInfo().cash >= info.special_mating_cash);
@@ -252,7 +243,8 @@ bool cPetMenu::UpdateBreedPopup()
             return false;
         }
         const bool last = countA == 1 || countB == 1;
-        if (ShowMessageBox(PetScreenText(last ? kTextLastMating : kTextBreedQuestion), 1, 0xFFFFFFFFu) != 0) {
+        if (ShowMessageBox(PetScreenText(last ? PetMenuText::kLastMating : PetMenuText::kBreedQuestion), 1,
+                           0xFFFFFFFFu) != 0) {
             return true;
         }
         std::uint16_t typeA = 0;
@@ -261,22 +253,22 @@ bool cPetMenu::UpdateBreedPopup()
         std::uint8_t hatchedB = 0;
         PetInfo info;
         if (countA < 1 || (partnerChosen != 0 && countB < 1)) {
-            ShowText(kTextNoMatings);
+            ShowText(PetMenuText::kNoMatings);
         } else if (partnerChosen == 0) {
-            ShowText(kTextNoPartner);
+            ShowText(PetMenuText::kNoPartner);
         } else if (dragonA == dragonB || !player.GetDragonType(dragonA, typeA) ||
                    !player.GetDragonType(dragonB, typeB)) {
-            ShowText(kTextBadPair);
+            ShowText(PetMenuText::kBadPair);
         } else if (typeA != typeB) {
-            ShowText(kTextOtherSpecies);
+            ShowText(PetMenuText::kOtherSpecies);
         } else if (!player.IsDragonHatching(dragonA, hatchedA) || !player.IsDragonHatching(dragonB, hatchedB) ||
                    hatchedA == 0 || hatchedB == 0) {
-            ShowText(kTextStillEgg);
+            ShowText(PetMenuText::kStillEgg);
         } else if (!Game().GetPetInfo(typeA, info) ||
                    player.GetPlayerInfo().gold < (specialMating ? info.special_mating_gold : info.normal_mating_gold)) {
-            ShowText(kTextNotEnoughGold);
+            ShowText(PetMenuText::kNotEnoughGold);
         } else if (player.GetUserInfo().cash < (specialMating ? info.special_mating_cash : info.normal_mating_cash)) {
-            ShowText(kTextNotEnoughCash);
+            ShowText(PetMenuText::kNotEnoughCash);
         } else {
             std::uint32_t habitat = 0;
             std::vector<std::uint16_t> free;
@@ -284,7 +276,7 @@ bool cPetMenu::UpdateBreedPopup()
                 return false;
             }
             if (free.empty()) {
-                ShowText(kTextNoRoom);
+                ShowText(PetMenuText::kNoRoom);
             } else {
                 matingType = specialMating ? Msg::CreatePetReq::kSpecial : Msg::CreatePetReq::kNormal;
                 if (RequestCreatePet()) {
@@ -306,8 +298,7 @@ bool cPetMenu::RequestCreatePet()
     request.mating_type = matingType;
     request.female_id = dragonA;
     request.male_id = dragonB;
-    cStdPacket packet(Msg::CreatePetReq::kId);
-    return request.Write(packet) && Send(packet);
+    return Send(request);
 }
 
 void cPetMenu::OnCreatePet(cStdPacket& packet)
@@ -370,8 +361,7 @@ bool cPetMenu::UpdateBreedResult()
     DragonInfo child;
     if (player.GetDragonInfo(dragonA, child)) {
         newPetDialog.Show({child});
-        newPetDialog.shown = 1;
-        newPetDialog.active = 1;
+        newPetDialog.Open();
         mode = kModeNewPet;
     } else {
         BackToBrowse(firstParentId);
@@ -383,11 +373,10 @@ bool cPetMenu::UpdateBreedResult()
 
 bool cPetMenu::FinishNewPet()
 {
-    if (newPetDialog.closed == 0) {
+    if (!newPetDialog.Closed()) {
         return true;
     }
-    newPetDialog.shown = 0;
-    newPetDialog.active = 0;
+    newPetDialog.Close();
     petList.AddPetButton(dragonA);
     petList.FilterHatched(true);
     UpdateBarForSelection(false);

@@ -8,6 +8,7 @@
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
 #include "client/pets/PetMenu.h"
+#include "client/pets/PetMenuTexts.h"
 #include "client/pets/PetScreens.h"
 #include "framework/StdPacket.h"
 #include "gamedata/messages/HabitatMessages.h"
@@ -18,11 +19,9 @@ namespace {
 
 constexpr std::size_t kNameMax = 16;
 
-enum : std::uint32_t {
-    kTextNameTaken = 53,
-    kTextEmptyName = 54,
-    kTextAssistantTooYoung = 162,
-    kTextNameTooLong = 1531,
+constexpr RefusalText kHatchingRefusals[] = {
+    {2, PetMenuText::kNameTaken},
+    {8, PetMenuText::kAssistantTooYoung},
 };
 
 } // namespace
@@ -66,10 +65,10 @@ bool cPetMenu::UpdateNameEntry()
     if (manager.IsBarButtonClicked(kGroupName, kKeyConfirm)) {
         const std::size_t n = std::u16string(nameEdit.GetText()).size();
         if (n == 0) {
-            ShowText(kTextEmptyName);
+            ShowText(PetMenuText::kEmptyName);
         } else if (n > kNameMax) {
             std::u16string message;
-            FormatText(message, PetScreenText(kTextNameTooLong), std::int32_t(kNameMax), 0, 0);
+            FormatText(message, PetScreenText(PetMenuText::kNameTooLong), std::int32_t(kNameMax), 0, 0);
             ShowMessageBox(message, 0, 0xFFFFFFFFu);
         } else if (RequestHatching()) {
             mode = kModeHatchReply;
@@ -89,16 +88,14 @@ bool cPetMenu::RequestHatching()
     Msg::DragonHatchingReq request;
     request.dragon_id = dragonA;
     request.name = nameEdit.GetText();
-    cStdPacket packet(Msg::DragonHatchingReq::kId);
-    return request.Write(packet) && Send(packet);
+    return Send(request);
 }
 
 void cPetMenu::OnHatching(cStdPacket& packet)
 {
     Msg::DragonHatchingAns answer;
     SetWaiting(false);
-    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
-        replyResult = std::int32_t(code);
+    if (!PetReplySucceeded(packet, replyResult)) {
         return;
     }
     const std::u16string name = nameEdit.GetText();
@@ -108,8 +105,7 @@ void cPetMenu::OnHatching(cStdPacket& packet)
 
 bool cPetMenu::FinishHatching()
 {
-    switch (replyResult) {
-    case 0: {
+    if (replyResult == 0) {
         CloseNameWindow();
         if (!UpdateBarForSelection(true)) {
             return false;
@@ -127,19 +123,7 @@ bool cPetMenu::FinishHatching()
         mode = kModeBrowse;
         return true;
     }
-    case 2:
-        ShowText(kTextNameTaken);
-        break;
-    case 8:
-        ShowText(kTextAssistantTooYoung);
-        break;
-    case 11:
-        ShowText(kTextRefused);
-        break;
-    default:
-        ShowText(kTextFailed);
-        break;
-    }
+    ShowText(RefusalTextOf(replyResult, kHatchingRefusals, kTextFailed));
     mode = kModeNameEntry;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "client/core/Player.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetMenu.h"
+#include "client/pets/PetMenuTexts.h"
 #include "client/pets/PetScreens.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
@@ -27,42 +28,24 @@ constexpr char16_t kInjectionButtons[2][48] = {u"ResourceFiles/PetMenu/habitat_p
                                                u"ResourceFiles/PetMenu/habitat_popup_button3.lsf"};
 constexpr std::uint32_t kInjectionBlack = 0xFF000000u;
 
-enum : std::uint32_t {
-    kTextNotEnoughGold = 3,
-    kTextCancel = 98,
-    kTextNoDonor = 148,
-    kTextBadPair = 149,
-    kTextStillEgg = 151,
-    kTextNotEnoughCash = 152,
-    kTextNoRoom = 153,
-    kTextInjectTitle = 143,
-    kTextInject = 154,
-    kTextInjectQuestion = 155,
-    kTextNothingToGive = 156,
-    kTextNoCandidates = 157,
-    kTextNothingChanges = 158,
-    kTextTook = 163,
-    kTextDidNotTake = 164,
-};
-
 constexpr RefusalText kInjectionRefusals[] = {
-    {4, kTextNotEnoughGold},
-    {5, kTextNotEnoughCash},
-    {14, kTextNothingChanges},
+    {4, PetMenuText::kNotEnoughGold},
+    {5, PetMenuText::kNotEnoughCash},
+    {14, PetMenuText::kNothingChanges},
 };
 
 } // namespace
 
 const PetPairPolicy cPetMenu::kInjectionPair = {
     .titleFontSize = 22,
-    .titleText = kTextInjectTitle,
+    .titleText = PetMenuText::kInjectTitle,
     .buttons = {{{kInjectionButtons[0], 14, kPetScreenSelectSound}, {kInjectionButtons[1], 20, kPetScreenPrevSound}}},
     .buttonCount = 2,
     .popupMode = kModeInjectPopup,
     .choiceMode = kModeDonorChoice,
     .popupGroup = kGroupInjectPopup,
     .choiceGroup = kGroupDonor,
-    .noCandidatesText = kTextNoCandidates,
+    .noCandidatesText = PetMenuText::kNoCandidates,
     .countCandidates = &cPetSelectView::CountInjectionDonors,
     .filterCandidates = &cPetSelectView::FilterInjectionDonors,
     .preview = &cPetSelectView::ShowInjectionPreview,
@@ -103,10 +86,10 @@ bool cPetMenu::OpenInjectPopup()
     cButton& inject = injection.Button(kInjectButton);
     inject.EraseText();
     inject.SetFontSize(14);
-    injection.CentreCaption(kInjectButton, PetScreenText(kTextInject), 5);
+    injection.CentreCaption(kInjectButton, PetScreenText(PetMenuText::kInject), 5);
     inject.SetFontSize(16);
     injection.Button(kInjectCancel).EraseText();
-    injection.CentreCaption(kInjectCancel, PetScreenText(kTextCancel), -1);
+    injection.CentreCaption(kInjectCancel, PetScreenText(PetMenuText::kCancel), -1);
     inject.SetEnable(partnerChosen != 0);
     bool ok = true;
     if (partnerChosen != 0) {
@@ -148,15 +131,15 @@ bool cPetMenu::UpdateInjectPopup()
 {
     cPlayer& player = ClientPlayer();
     if (injection.Clicked(kInjectButton)) {
-        if (ShowMessageBox(PetScreenText(kTextInjectQuestion), 1, 0xFFFFFFFFu) != 0) {
+        if (ShowMessageBox(PetScreenText(PetMenuText::kInjectQuestion), 1, 0xFFFFFFFFu) != 0) {
             return true;
         }
         if (partnerChosen == 0) {
-            ShowText(kTextNoDonor);
+            ShowText(PetMenuText::kNoDonor);
             return true;
         }
         if (dragonA == dragonB || !player.CheckDragonID(dragonA) || !player.CheckDragonID(dragonB)) {
-            ShowText(kTextBadPair);
+            ShowText(PetMenuText::kBadPair);
             return true;
         }
         std::int64_t price = 0;
@@ -169,15 +152,15 @@ bool cPetMenu::UpdateInjectPopup()
         std::uint32_t habitat = 0;
         std::vector<std::uint16_t> free;
         if (!matched) {
-            ShowText(kTextNothingToGive);
+            ShowText(PetMenuText::kNothingToGive);
         } else if (!player.IsDragonHatching(dragonA, hatchedA) || !player.IsDragonHatching(dragonB, hatchedB) ||
                    hatchedA == 0 || hatchedB == 0) {
-            ShowText(kTextStillEgg);
+            ShowText(PetMenuText::kStillEgg);
         } else if (player.GetPlayerInfo().gold < price) {
-            ShowText(kTextNotEnoughGold);
+            ShowText(PetMenuText::kNotEnoughGold);
         } else if (!player.GetUserDragonHabitatID(dragonA, habitat) ||
                    !player.GetDragonHabitatEmptyList(habitat, free) || free.empty()) {
-            ShowText(kTextNoRoom);
+            ShowText(PetMenuText::kNoRoom);
         } else if (RequestDnaInjection()) {
             mode = kModeInjectReply;
         }
@@ -191,8 +174,7 @@ bool cPetMenu::RequestDnaInjection()
     Msg::DNAInjectionReq request;
     request.receiver_id = dragonA;
     request.donor_id = dragonB;
-    cStdPacket packet(Msg::DNAInjectionReq::kId);
-    return request.Write(packet) && Send(packet);
+    return Send(request);
 }
 
 void cPetMenu::OnDnaInjection(cStdPacket& packet)
@@ -232,7 +214,7 @@ void cPetMenu::OnDnaInjection(cStdPacket& packet)
     if (std::uint16_t type = 0; player.GetDragonType(dragonA, type)) {
         petList.SetPetOnButtonById(dragonA, nullptr, type, 0, false, nullptr, nullptr, nullptr);
     }
-    ShowText(answer.success != 0 ? kTextTook : kTextDidNotTake);
+    ShowText(answer.success != 0 ? PetMenuText::kTook : PetMenuText::kDidNotTake);
     replyResult = 0;
 }
 

@@ -199,10 +199,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         if (mode != kModePartnerChoice) {
             return false;
         }
-        if (cButtonBar* bar = manager.ButtonBar()) {
-            bar->SetButtonDefaultEnable(kGroupPartner, kKeyCancel, false);
-            bar->SetButtonEnable(kGroupPartner, kKeyCancel, false);
-        }
+        SetPetBarButton(kGroupPartner, kKeyCancel, false);
         PlaceMarkAbove(kMarkPush, petList.pageList.GetX(), petList.pageList.GetY(),
                        std::int32_t(petList.pageList.GetWidth()), kMarkDepth);
         LockListControls();
@@ -233,10 +230,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         if (mode != kModeNameEntry) {
             return false;
         }
-        if (cButtonBar* bar = manager.ButtonBar()) {
-            bar->SetButtonDefaultEnable(kGroupName, kKeyCancel, false);
-            bar->SetButtonEnable(kGroupName, kKeyCancel, false);
-        }
+        SetPetBarButton(kGroupName, kKeyCancel, false);
         return true;
     case 10: {
         cQuickDialog* quick = manager.QuickDialog();

@@ -7,31 +7,47 @@
 
 namespace Lumra {
 
-bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFactory* sounds)
+bool MakeNameFrame(cStaticText& window, cRenderer* renderer, const std::string& font, std::int32_t size,
+                   const std::u16string& title)
 {
     const LogicalSize& screen = LogicalScreenSize();
-    if (!window.Create(renderer, 1, 1) || !window.SetImageFile(0, kFindWindowImage) || !window.LoadFont(font, 16)) {
+    if (!window.Create(renderer, 1, 1) || !window.SetImageFile(0, kFindWindowImage) || !window.LoadFont(font, size)) {
         return false;
     }
     window.SizeToImage();
     window.SetPosition(std::int32_t(screen.width - window.GetWidth()) / 2,
                        std::int32_t(screen.height - window.GetHeight()) / 2);
-    {
-        std::u16string title;
-        FormatText(title, TextOf(1553), 16, 0, 0);
-        const std::int32_t w = window.MeasureText(title);
-        window.DrawTextW((std::int32_t(window.GetWidth()) - w) / 2, 16, title, 0xFFFFFFFFu, true, true);
-    }
-    Show(window, false);
+    const std::int32_t w = window.MeasureText(title);
+    window.DrawTextW((std::int32_t(window.GetWidth()) - w) / 2, 16, title, 0xFFFFFFFFu, true, true);
+    return true;
+}
+
+bool MakeNameEdit(cEditControl& edit, const cStaticText& window, cRenderer* renderer, const std::string& font,
+                  const char16_t* label, const char16_t* buttonLabel)
+{
     if (!edit.Create(renderer, 1, 1) || !edit.AddImageFile(kFindEditImage) || !edit.LoadFont(font, 17)) {
         return false;
     }
-    edit.SetLabels(TextOf(190), TextOf(1674));
+    edit.SetLabels(label, buttonLabel);
     edit.m_textColor = 0xFF000000u;
     edit.m_textOffsetX = 6;
     edit.m_textOffsetY = 1;
     edit.SetPosition(window.GetX() + std::int32_t(window.GetWidth() - edit.GetWidth()) / 2,
                      window.GetY() + std::int32_t(window.GetHeight() - edit.GetHeight()) / 2 + 1);
+    return true;
+}
+
+bool cPetNameEntry::Build(cRenderer* renderer, const std::string& font, cSoundFactory* sounds)
+{
+    std::u16string title;
+    FormatText(title, TextOf(1553), 16, 0, 0);
+    if (!MakeNameFrame(window, renderer, font, 16, title)) {
+        return false;
+    }
+    Show(window, false);
+    if (!MakeNameEdit(edit, window, renderer, font, TextOf(190), TextOf(1674))) {
+        return false;
+    }
     Show(edit, false);
     const struct {
         cButton* button;

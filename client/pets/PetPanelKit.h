@@ -1,8 +1,12 @@
 #pragma once
 
+#include "client/pets/PetViewArt.h"
 #include "ui/Button.h"
+#include "ui/ProgressBox.h"
+#include "ui/StaticText.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Lumra {
 
@@ -28,6 +32,26 @@ template <typename Control> void DrawCentredLabel(Control& control, const std::u
     control.DrawTextW((std::int32_t(control.GetWidth()) - w) / 2,
                       (std::int32_t(control.GetHeight()) - control.GetLineHeight()) / 2, label, 0xFFFFFFFFu, true,
                       true);
+}
+
+// A dragon's HP and MP gauges as its panels show them: 200 x 16, the bar
+// drawn over its back, the label in `font` outlined in black.
+inline bool MakePetGauges(cProgressBox& hp, cProgressBox& mp, cRenderer* renderer, const std::string& font)
+{
+    const struct {
+        cProgressBox* gauge;
+        const char16_t* fill;
+    } gauges[] = {{&hp, kHpFillImage}, {&mp, kMpFillImage}};
+    for (const auto& g : gauges) {
+        if (!g.gauge->Create(renderer, 200, 16, font.c_str(), 11) || !g.gauge->SetMainMiddleImage(g.fill, 0) ||
+            !g.gauge->SetBgMiddleImage(kGaugeBackImage, 0)) {
+            return false;
+        }
+        g.gauge->backgroundFirst = true;
+        g.gauge->Label().SetTextStyle(kTextOutline);
+        g.gauge->Label().SetOutlineColor(0xFF000000u);
+    }
+    return true;
 }
 
 } // namespace Lumra

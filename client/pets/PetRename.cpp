@@ -105,6 +105,15 @@ void cPetSelectView::RestoreHandler()
     holdsHandler = 0;
 }
 
+bool cPetSelectView::ReplySucceeded(cStdPacket& packet)
+{
+    const std::uint32_t code = ReadReplyCode(packet);
+    if (code != 0) {
+        EndReply(std::int32_t(code));
+    }
+    return code == 0;
+}
+
 void cPetSelectView::OnPacket(cStdPacket& packet, void* view)
 {
     if (view != nullptr) {
@@ -245,15 +254,12 @@ bool cPetSelectView::RequestRename()
     Msg::RenameOfPetReq request;
     request.dragon_id = selectedPetId;
     request.name = name;
-    cStdPacket packet(Msg::RenameOfPetReq::kId);
-    return request.Write(packet) && SendRequest(packet);
+    return SendRequest(request);
 }
 
 void cPetSelectView::OnRename(cStdPacket& packet)
 {
-    if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
-        replyError = std::int32_t(code);
-        waitingReply = 0;
+    if (!ReplySucceeded(packet)) {
         return;
     }
     cPlayer& player = ClientPlayer();
@@ -283,16 +289,14 @@ void cPetSelectView::OnRename(cStdPacket& packet)
         }
     }
     ShowPetDetail(detailTab);
-    replyError = 0;
-    waitingReply = 0;
+    EndReply(0);
 }
 
 bool cPetSelectView::FinishRename()
 {
-    if (waitingReply != 0) {
+    if (!ReplyArrived()) {
         return true;
     }
-    RestoreHandler();
     LockForPopup(false);
     if (const std::uint32_t text = RefusalTextOf(replyError, kRenameRefusals); text != 0) {
         RenameShowText(text);
@@ -350,16 +354,14 @@ bool cPetSelectView::RequestHabitatExpansion()
     }
     Msg::DragonHabitatAdditionReq request;
     request.habitat_id = habitats.front().id;
-    cStdPacket packet(Msg::DragonHabitatAdditionReq::kId);
-    return request.Write(packet) && SendRequest(packet);
+    return SendRequest(request);
 }
 
 void cPetSelectView::OnHabitatExpansion(cStdPacket& packet)
 {
     Msg::DragonHabitatAdditionAns answer;
     if (const std::uint32_t code = ReadReply(packet, answer); code != 0) {
-        replyError = std::int32_t(code);
-        waitingReply = 0;
+        EndReply(std::int32_t(code));
         return;
     }
     cPlayer& player = ClientPlayer();
@@ -370,16 +372,14 @@ void cPetSelectView::OnHabitatExpansion(cStdPacket& packet)
     user.cash = answer.cash;
     player.SetUserInfo(user);
     player.UpdateDragonHabitat(answer.habitat);
-    replyError = 0;
-    waitingReply = 0;
+    EndReply(0);
 }
 
 bool cPetSelectView::FinishHabitatExpansion()
 {
-    if (waitingReply != 0) {
+    if (!ReplyArrived()) {
         return true;
     }
-    RestoreHandler();
     if (replyError == 0) {
         RenameShowText(kTextHabitatGrown);
         UpdateHabitatSpaceText();

@@ -2,11 +2,15 @@
 
 #include "client/core/GameStateFactory.h"
 #include "client/core/GameStateManager.h"
+#include "client/core/ReadReply.h"
+#include "client/core/ReceiverScope.h"
 #include "client/pets/DeckMenu.h"
 #include "client/pets/PetBook.h"
 #include "client/pets/PetMenu.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/SingleTone.h"
+#include "framework/StdPacket.h"
+#include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
 #include "ui/ButtonBar.h"
 #include "ui/ImageBox.h"
@@ -17,6 +21,34 @@ const char16_t* PetScreenText(std::uint32_t id)
 {
     const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
     return text != nullptr ? text : u"";
+}
+
+bool BeginPetScreenRelease(bool& released, cReceiverScope& replies)
+{
+    if (released) {
+        return false;
+    }
+    released = true;
+    replies.Drop();
+    return true;
+}
+
+bool PetReplySucceeded(cStdPacket& packet, std::int32_t& result)
+{
+    const std::uint32_t code = ReadReplyCode(packet);
+    if (code != 0) {
+        result = std::int32_t(code);
+    }
+    return code == 0;
+}
+
+bool SendPetScreenRequest(cGameState& screen, cStdPacket& packet)
+{
+    if (!GetClientSocket()->Send(packet)) {
+        return false;
+    }
+    screen.SetWaiting(true);
+    return true;
 }
 
 void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable)

@@ -10,15 +10,29 @@
 
 namespace Lumra {
 
+class cGameState;
 class cGameStateFactory;
+class cStdPacket;
 class cImageBox;
 class cPetSelectView;
+class cReceiverScope;
 class cRenderer;
 class cSoundFactory;
 
 constexpr char16_t kPetScreenSelectSound[] = u"ResourceFiles/Sounds/select03.wav";
 constexpr char16_t kPetScreenPrevSound[] = u"ResourceFiles/Sounds/prev01.wav";
 constexpr char16_t kPetScreenBackground[] = u"ResourceFiles/BG/bg00002.lsf";
+
+// The start of a pet screen's Release: false when the screen was released
+// already; otherwise it is marked released and its handler takes no more
+// replies.
+bool BeginPetScreenRelease(bool& released, cReceiverScope& replies);
+
+// False when the reply carries a failure, its code then kept in `result`.
+bool PetReplySucceeded(cStdPacket& packet, std::int32_t& result);
+
+// Sends a pet screen's request; once it is out, the screen waits for the reply.
+bool SendPetScreenRequest(cGameState& screen, cStdPacket& packet);
 
 // A bar button's enable state now and as its default: the bar applies the
 // defaults when a group has slid in.

@@ -93,27 +93,13 @@ cSkelAnimSkin* Skin()
     return g_current != nullptr ? &g_current->Skin() : nullptr;
 }
 
-int LoadSkin(lua_State* L)
+// A puppet file loaded into the current skin by `load`; the script reads
+// whether it loaded.
+template <bool (cSkelAnimSkin::*Load)(const std::u16string&)> int LoadSkinFile(lua_State* L)
 {
     cSkelAnimSkin* skin = Skin();
     const std::u16string path = Name(L, 1, 511);
-    lua_pushboolean(L, skin != nullptr && LoadPuppetFile(path, [&] { return skin->Load(path); }));
-    return 1;
-}
-
-int LoadSkinAnim(lua_State* L)
-{
-    cSkelAnimSkin* skin = Skin();
-    const std::u16string path = Name(L, 1, 511);
-    lua_pushboolean(L, skin != nullptr && LoadPuppetFile(path, [&] { return skin->LoadAnimation(path); }));
-    return 1;
-}
-
-int LoadBone(lua_State* L)
-{
-    cSkelAnimSkin* skin = Skin();
-    const std::u16string path = Name(L, 1, 511);
-    lua_pushboolean(L, skin != nullptr && LoadPuppetFile(path, [&] { return skin->LoadSkeleton(path); }));
+    lua_pushboolean(L, skin != nullptr && LoadPuppetFile(path, [&] { return (skin->*Load)(path); }));
     return 1;
 }
 
@@ -209,9 +195,9 @@ int SetStartFrame(lua_State* L)
 }
 
 constexpr luaL_Reg kFunctions[] = {
-    {"LoadSkin", &LoadSkin},
-    {"LoadSkinAnim", &LoadSkinAnim},
-    {"LoadBone", &LoadBone},
+    {"LoadSkin", &LoadSkinFile<&cSkelAnimSkin::Load>},
+    {"LoadSkinAnim", &LoadSkinFile<&cSkelAnimSkin::LoadAnimation>},
+    {"LoadBone", &LoadSkinFile<&cSkelAnimSkin::LoadSkeleton>},
     {"GetDNA", &GetDNA},
     {"IsRecessiveHomo", &IsRecessiveHomo},
     {"IsHomo", &IsHomo},

@@ -561,12 +561,7 @@ bool cPetSelectView::ShowSelectedDetail()
         detail.elementMark.SetImageFrame(std::int32_t(attribute) - 1, true);
     }
     SetPosition(position[0], position[1]);
-    if (modalDetail != 0) {
-        if (cQuickDialog* menu = cGameStateManager::Get()->QuickDialog()) {
-            menu->SetEnable(false);
-        }
-        Show(menuDimBox, true);
-    }
+    LockMenuForDetail(true);
     return true;
 }
 
@@ -576,13 +571,19 @@ bool cPetSelectView::HideDetail()
     Show(detail.nameButton, false);
     itemStrip.Hide();
     petModel.reset();
-    if (modalDetail != 0) {
-        if (cQuickDialog* menu = cGameStateManager::Get()->QuickDialog()) {
-            menu->SetEnable(true);
-        }
-        Show(menuDimBox, false);
-    }
+    LockMenuForDetail(false);
     return true;
+}
+
+void cPetSelectView::LockMenuForDetail(bool open)
+{
+    if (modalDetail == 0) {
+        return;
+    }
+    if (cQuickDialog* menu = cGameStateManager::Get()->QuickDialog()) {
+        menu->SetEnable(!open);
+    }
+    Show(menuDimBox, open);
 }
 
 bool cPetSelectView::ResetButtons()

@@ -8,6 +8,7 @@
 #include "client/pets/PetNameEntry.h"
 #include "client/pets/PetSortSelector.h"
 #include "framework/Root.h"
+#include "framework/StdPacket.h"
 #include "gamedata/CharacterRecords.h"
 #include "gamedata/ItemInfo.h"
 #include "ui/AnimatedImageBox.h"
@@ -272,7 +273,34 @@ public:
     void DispatchReply(cStdPacket& packet);
     // Installs the view's handler, sends, and waits for the reply.
     bool SendRequest(cStdPacket& packet);
+    // The request written into its own packet and sent so.
+    template <typename Message> bool SendRequest(const Message& request)
+    {
+        cStdPacket packet(Message::kId);
+        return request.Write(packet) && SendRequest(packet);
+    }
     void RestoreHandler();
+    // The request is over with `code` (0: it took).
+    void EndReply(std::int32_t code)
+    {
+        replyError = code;
+        waitingReply = 0;
+    }
+    // False when the reply carries a failure: the request is then over with
+    // its code.
+    bool ReplySucceeded(cStdPacket& packet);
+    // False while the reply is on its way; once it is here the handler the
+    // request replaced takes the replies again.
+    bool ReplyArrived()
+    {
+        if (waitingReply != 0) {
+            return false;
+        }
+        RestoreHandler();
+        return true;
+    }
+    // A modal detail disables the quick menu and dims it while `open`.
+    void LockMenuForDetail(bool open);
     cReceiverScope replies{&cPetSelectView::OnPacket, this};
     std::uint8_t holdsHandler = 0;
 

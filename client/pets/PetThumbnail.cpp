@@ -20,6 +20,20 @@ namespace Lumra {
 
 namespace {
 
+// The colour, scale and offset a thumbnail's description and its core's look
+// both carry, from one to the other.
+template <typename From, typename To> void CopyThumbnailLook(const From& from, To& to)
+{
+    to.red = from.red;
+    to.green = from.green;
+    to.blue = from.blue;
+    to.alpha = from.alpha;
+    to.scaleX = from.scaleX;
+    to.scaleY = from.scaleY;
+    to.x = decltype(to.x)(from.x);
+    to.y = decltype(to.y)(from.y);
+}
+
 template <typename T> void Put(std::uint8_t* out, std::size_t offset, T value)
 {
     static_assert(sizeof(T) <= 4);
@@ -277,14 +291,7 @@ cPetThumbnailCore* cPetThumbnailFactory::CreateCore(cRenderer* renderer, bool fr
     // A core without texture still answers; it shows nothing.
     core->Create(renderer, desc.width, desc.height);
     PetThumbnailLook look;
-    look.red = desc.red;
-    look.green = desc.green;
-    look.blue = desc.blue;
-    look.alpha = desc.alpha;
-    look.scaleX = desc.scaleX;
-    look.scaleY = desc.scaleY;
-    look.x = desc.x;
-    look.y = desc.y;
+    CopyThumbnailLook(desc, look);
     core->SetLook(look);
     if (m_spread) {
         // The owners read the attribute at once: it comes from the type, as
@@ -395,14 +402,7 @@ PetThumbnailDesc cPetThumbnail::Describe(std::int32_t mode) const
     desc.mode = std::uint32_t(mode);
     desc.width = std::uint16_t(GetWidth());
     desc.height = std::uint16_t(GetHeight());
-    desc.x = std::int16_t(m_look.x);
-    desc.y = std::int16_t(m_look.y);
-    desc.red = m_look.red;
-    desc.green = m_look.green;
-    desc.blue = m_look.blue;
-    desc.alpha = m_look.alpha;
-    desc.scaleX = m_look.scaleX;
-    desc.scaleY = m_look.scaleY;
+    CopyThumbnailLook(m_look, desc);
     return desc;
 }
 

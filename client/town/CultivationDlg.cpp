@@ -1,5 +1,6 @@
 #include "client/town/CultivationDlg.h"
 
+#include "client/core/AnimatedTextKeys.h"
 #include "client/core/ReadReply.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ReplyNotices.h"
@@ -69,19 +70,6 @@ std::u16string PriceQuestion(int textId, std::int32_t price)
     return text;
 }
 
-AnimatedTextKey Key(std::int32_t frame, std::uint8_t mask, float x, float y, float sx, float sy, std::uint32_t colour)
-{
-    AnimatedTextKey key;
-    key.frame = frame;
-    key.key.mask = mask;
-    key.key.x = x;
-    key.key.y = y;
-    key.key.scaleX = sx;
-    key.key.scaleY = sy;
-    key.key.colour = colour;
-    return key;
-}
-
 } // namespace
 
 // The floating texts are puppets: they go into the UI queue as one box at
@@ -108,9 +96,9 @@ bool IsCultivationFinished(const CultivationState& record, const CultivationInfo
 const std::vector<AnimatedTextKey>& PopTextKeys()
 {
     static const std::vector<AnimatedTextKey> keys = {
-        Key(0, 21, 0, 0, 0.8f, 0.8f, 0xffffffffu),   Key(4, 20, 0, 0, 1.6f, 1.2f, 0xffffffffu),
-        Key(8, 5, 0, 0, 1.0f, 1.0f, 0xffffffffu),    Key(14, 17, 0, 0, 1.0f, 1.0f, 0xffffffffu),
-        Key(18, 17, 0, 20, 1.0f, 1.0f, 0x00ffffffu),
+        MakeTextKey(0, 21, 0, 0, 0.8f, 0.8f, 0xffffffffu),   MakeTextKey(4, 20, 0, 0, 1.6f, 1.2f, 0xffffffffu),
+        MakeTextKey(8, 5, 0, 0, 1.0f, 1.0f, 0xffffffffu),    MakeTextKey(14, 17, 0, 0, 1.0f, 1.0f, 0xffffffffu),
+        MakeTextKey(18, 17, 0, 20, 1.0f, 1.0f, 0x00ffffffu),
     };
     return keys;
 }

@@ -9,22 +9,8 @@
 namespace Lumra::BattleTest {
 namespace {
 
-class BattleFieldTest : public BattleFixture {
+class BattleFieldTest : public BattleModeTest<BattleFixture> {
 protected:
-    void SetUp() override
-    {
-        BattleFixture::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(mode.Init(app.get(), &Renderer()));
-    }
-    void TearDown() override
-    {
-        mode.Release();
-        BattleFixture::TearDown();
-    }
-
     // Friends' dragons from reference dragons 0..3 on side A, monsters on side B.
     void Parties(std::size_t partyCount, std::size_t enemyCount, bool keepEnemies = false)
     {
@@ -58,8 +44,6 @@ protected:
         clock.now += ms;
         ASSERT_TRUE(mode.UpdateField(nullptr, 0));
     }
-
-    cBattleMode mode;
 };
 
 TEST_F(BattleFieldTest, ControlsStartHiddenWhereTheScreenWantsThem)

@@ -137,6 +137,26 @@ protected:
     cGameManager* game = nullptr;
 };
 
+// A fixture with a battle screen made on its renderer for each test.
+template <typename Fixture> class BattleModeTest : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        if (this->HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(mode.Init(this->app.get(), &this->Renderer()));
+    }
+    void TearDown() override
+    {
+        mode.Release();
+        Fixture::TearDown();
+    }
+
+    cBattleMode mode;
+};
+
 // Entries of one side as the battle block carries them.
 inline BattleMonsterEntry Entry(std::uint32_t flags, std::uint32_t id, std::uint8_t position)
 {

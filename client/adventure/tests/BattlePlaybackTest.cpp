@@ -15,22 +15,8 @@ namespace {
 
 constexpr std::uint32_t kSideABit = 0x80000000u;
 
-class BattlePlaybackTest : public PlaybackFixture {
+class BattlePlaybackTest : public BattleModeTest<PlaybackFixture> {
 protected:
-    void SetUp() override
-    {
-        PlaybackFixture::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(mode.Init(app.get(), &Renderer()));
-    }
-    void TearDown() override
-    {
-        mode.Release();
-        PlaybackFixture::TearDown();
-    }
-
     bool Frame(const UIInputEvent* events = nullptr, int count = 0)
     {
         clock.now += 20;
@@ -70,8 +56,6 @@ protected:
         ASSERT_EQ(mode.GetState(), kBattleEntrance);
         ASSERT_FALSE(mode.IsFinished());
     }
-
-    cBattleMode mode;
 };
 
 TEST_F(BattlePlaybackTest, RealHuntsPlayToTheirEndAndTheirResultsReachThePlayer)

@@ -25,15 +25,10 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        RegisterCreditState(manager->Factory());
         // The client events as the game runs them: the ending's event mode
-        // reaches the screen through the manager, fed by the dispatch.
-        view = std::make_unique<cManagerEventView>(*manager);
-        events = std::make_unique<cClientEventManager>(eventView, *view, *GetClientSocket(),
-                                                       *cSingleTone<cGameManager>::GetInstance());
-        manager->SetClientEvents(events.get());
-        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
-        manager->SetDispatch(dispatch.get());
+        // reaches the screen through the manager, its talks stay quiet.
+        RegisterCreditState(manager->Factory());
+        ConnectEvents(&eventView);
         // A keeper past the first flight, which left the ending event listed;
         // every stage but the first is cleared already.
         Exec("delete from user_current_event" + Key() + " and event_id = 9");
@@ -48,16 +43,6 @@ protected:
              "where not (region_id = 0 and id = 0) and region_id < 20000");
         Exec("insert into user_current_event values(" + std::to_string(account) + ", 0, 0, " +
              std::to_string(kEndingEvent) + ", 1, datetime('now','localtime'), 1, 1, null, 0)");
-    }
-    void TearDown() override
-    {
-        if (manager != nullptr) {
-            manager->SetDispatch(nullptr);
-            manager->SetClientEvents(nullptr);
-        }
-        WorldMapRoadTest::TearDown();
-        dispatch.reset();
-        view.reset();
     }
     cCredit* Credit() const { return dynamic_cast<cCredit*>(manager->CurrentState()); }
     // A frame as the game runs it, the client events included.
@@ -82,9 +67,6 @@ protected:
         }
         return done();
     }
-
-    std::unique_ptr<cManagerEventView> view;
-    std::unique_ptr<cPacketDispatch> dispatch;
 };
 
 TEST_F(CreditsRoadTest, TheLastStageClearedOpensThePortalAndTheCreditsRollBackToTheStart)
@@ -106,13 +88,7 @@ TEST_F(CreditsRoadTest, TheLastStageClearedOpensThePortalAndTheCreditsRollBackTo
     ASSERT_TRUE(PlayBattle());
     NextStep();
     // A dragon won at the clear is seen and closed first.
-    ASSERT_TRUE(FramesUntil([&] {
-        cButton& ok = Adventure().NewPetPopup().okButton;
-        if (Adventure().GetMode() == cAdventureMode::kModeNewDragons && ok.IsVisible() && ok.IsEnable()) {
-            Click(ok);
-        }
-        return Adventure().GetMode() == cAdventureMode::kModeStageList && !Adventure().IsWaiting();
-    })) << Adventure().GetMode();
+    ASSERT_TRUE(NewDragonsClosed()) << Adventure().GetMode();
     EXPECT_FLOAT_EQ(player.GetAdventureProgressRate(), 1.0f);
     ASSERT_TRUE(player.IsEndingAvailable(events.get()));
 

@@ -110,12 +110,7 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
     EnterLobby();
     RunUntil(kStateWorldMap);
     ASSERT_NE(Map(), nullptr);
-    ASSERT_TRUE(FramesUntil([&] {
-        const std::int32_t mode = Adventure().GetMode();
-        return !Adventure().IsWaiting() &&
-               (mode == cAdventureMode::kModeDeckChoice || mode == cAdventureMode::kModeBattle);
-    })) << "mode "
-        << Adventure().GetMode();
+    ASSERT_TRUE(StageUnderWay()) << "mode " << Adventure().GetMode();
     // The opening's talks are clicked through; the flight then waits at its
     // check, and the map's tutorial walks the stage to its clear and home.
     ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 1500)) << Flight();

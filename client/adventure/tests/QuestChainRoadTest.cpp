@@ -44,25 +44,8 @@ protected:
         RegisterFreeCompany(manager->Factory());
         // The client events as the game runs them: talks and boxes through
         // the manager (the presenter answers them), fed by the dispatch.
-        view = std::make_unique<cManagerEventView>(*manager);
-        events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
-                                                       *cSingleTone<cGameManager>::GetInstance());
-        manager->SetClientEvents(events.get());
-        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
-        manager->SetDispatch(dispatch.get());
-        steps.player = true;
-        steps.events = true;
-        steps.userManager = true;
-    }
-    void TearDown() override
-    {
-        if (manager != nullptr) {
-            manager->SetDispatch(nullptr);
-            manager->SetClientEvents(nullptr);
-        }
-        WorldMapRoadTest::TearDown();
-        dispatch.reset();
-        view.reset();
+        ConnectEvents();
+        StepAsTheGame();
     }
 
     cFreeCompany* Company() const { return dynamic_cast<cFreeCompany*>(manager->CurrentState()); }
@@ -139,9 +122,6 @@ protected:
         ClickBar(cFreeCompany::kGroupStarted, cFreeCompany::kKeyBack);
         ASSERT_EQ(company.GetMode(), cFreeCompany::kModeMain);
     }
-
-    std::unique_ptr<cManagerEventView> view;
-    std::unique_ptr<cPacketDispatch> dispatch;
 };
 
 TEST_F(QuestChainRoadTest, PestControlReportedOpensMarensErrandWhichIsTakenUpMetInPlayAndReported)

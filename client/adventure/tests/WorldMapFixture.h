@@ -52,13 +52,22 @@ protected:
     }
 
     // The client events as the game runs them: talks and boxes through the
-    // manager (the presenter clicks them through), fed by the dispatch.
+    // manager (the presenter clicks them through), fed by the dispatch; the
+    // map and the credits are screens from the start.
     void OpenEvents()
     {
         RegisterWorldMap(manager->Factory());
         RegisterCreditState(manager->Factory());
+        ConnectEvents();
+    }
+    // The client events alone: talks and boxes through the manager, or
+    // through `talks` where given, the event modes through the manager, fed
+    // by the dispatch. A road that goes through the town makes the map only
+    // once there.
+    void ConnectEvents(cClientEventView* talks = nullptr)
+    {
         view = std::make_unique<cManagerEventView>(*manager);
-        events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
+        events = std::make_unique<cClientEventManager>(talks != nullptr ? *talks : *view, *view, *GetClientSocket(),
                                                        *cSingleTone<cGameManager>::GetInstance());
         manager->SetClientEvents(events.get());
         dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
@@ -117,6 +126,11 @@ protected:
         OpenEvents();
         ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
         tutorialWindow = true;
+        StepAsTheGame();
+    }
+    // Each frame steps the player, the client events and the server's timers.
+    void StepAsTheGame()
+    {
         steps.player = true;
         steps.events = true;
         steps.userManager = true;
@@ -141,6 +155,27 @@ protected:
             Frame();
         }
         return done();
+    }
+    // The lobby led to the map, its stage resumed: the deck choice or the
+    // battle, the screen waiting for no reply.
+    bool StageUnderWay()
+    {
+        return FramesUntil([&] {
+            const std::int32_t mode = Adventure().GetMode();
+            return !Adventure().IsWaiting() &&
+                   (mode == cAdventureMode::kModeDeckChoice || mode == cAdventureMode::kModeBattle);
+        });
+    }
+    // The clear's dragons seen and closed, until the stage list is back.
+    bool NewDragonsClosed()
+    {
+        return FramesUntil([&] {
+            cButton& ok = Adventure().NewPetPopup().okButton;
+            if (Adventure().GetMode() == cAdventureMode::kModeNewDragons && ok.IsVisible() && ok.IsEnable()) {
+                Click(ok);
+            }
+            return Adventure().GetMode() == cAdventureMode::kModeStageList && !Adventure().IsWaiting();
+        });
     }
     bool ModeBecomes(std::int32_t mode, int maxFrames = 600)
     {

@@ -75,12 +75,7 @@ TEST_F(WorldMapRoadTest, ANewKeepersLobbyLeadsToTheFirstStageUnderWay)
     EnterLobby();
     RunUntil(kStateWorldMap);
     ASSERT_NE(Map(), nullptr);
-    ASSERT_TRUE(FramesUntil([&] {
-        const std::int32_t mode = Adventure().GetMode();
-        return !Adventure().IsWaiting() &&
-               (mode == cAdventureMode::kModeDeckChoice || mode == cAdventureMode::kModeBattle);
-    })) << "mode "
-        << Adventure().GetMode();
+    ASSERT_TRUE(StageUnderWay()) << "mode " << Adventure().GetMode();
     EXPECT_EQ(Adventure().GetRegion(), 0u);
     ASSERT_FALSE(Adventure().Stages().empty());
     EXPECT_EQ(Adventure().GetSelectedStage(), 0);
@@ -199,13 +194,7 @@ TEST_F(WorldMapRoadTest, AStageIsWalkedThroughItsBattlesAndItemBoxToItsClear)
     // stage list comes back.
     presenter.shown.clear();
     NextStep();
-    ASSERT_TRUE(FramesUntil([&] {
-        cButton& ok = Adventure().NewPetPopup().okButton;
-        if (Adventure().GetMode() == cAdventureMode::kModeNewDragons && ok.IsVisible() && ok.IsEnable()) {
-            Click(ok);
-        }
-        return Adventure().GetMode() == cAdventureMode::kModeStageList && !Adventure().IsWaiting();
-    })) << Adventure().GetMode();
+    ASSERT_TRUE(NewDragonsClosed()) << Adventure().GetMode();
     ASSERT_FALSE(presenter.shown.empty()) << "the rewards were shown";
     EXPECT_GT(player.GetPlayerInfo().gold, goldBefore);
     EXPECT_EQ(player.GetPlayerInfo().gold, session->GetUser()->GetPlayerInfo().gold);

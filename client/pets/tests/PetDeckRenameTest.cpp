@@ -84,30 +84,8 @@ protected:
             dragons[i]->type = types[i];
             ids.push_back(dragons[i]->id);
         }
-        const struct {
-            std::int16_t deck;
-            std::uint8_t slot;
-            int dragon;
-            bool leader;
-        } held[] = {{0, 0, 0, true}, {0, 1, 1, false}, {0, 3, 2, false}, {2, 2, 3, true}};
-        std::vector<DeckSlot> slots;
-        for (std::int16_t d = 0; d < 3; ++d) {
-            for (std::uint8_t p = 0; p < 4; ++p) {
-                DeckSlot slot;
-                slot.deck_id = d;
-                slot.deck_index = p;
-                slot.is_empty = 1;
-                for (const auto& h : held) {
-                    if (h.deck == d && h.slot == p) {
-                        slot.pet_id = ids[std::size_t(h.dragon)];
-                        slot.is_empty = 0;
-                        slot.leader = h.leader ? 1 : 0;
-                    }
-                }
-                slots.push_back(slot);
-            }
-        }
-        ASSERT_TRUE(player.SetUserDeckList(slots));
+        ASSERT_NO_FATAL_FAILURE(
+            SetDecks({{0, 0, ids[0], true}, {0, 1, ids[1], false}, {0, 3, ids[2], false}, {2, 2, ids[3], true}}));
         PlayerInfo info = player.GetPlayerInfo();
         info.sel_deck_id = selected;
         player.ApplyPlayerInfo(info);
@@ -327,6 +305,16 @@ protected:
             Frame();
         }
     }
+    // The keeper's own dragon `id` renamed `name` from the view, the reply answered.
+    void Rename(cPetSelectView& v, std::uint32_t id, const std::u16string& name)
+    {
+        v.selectedPetId = id;
+        v.ownSelected = 1;
+        Type(v, name);
+        ASSERT_TRUE(v.SetMode(kPetViewModeRenameOut, true));
+        session->Update();
+        Answer(v);
+    }
 };
 
 TEST_F(PetRenameTest, AnAcceptedNameReachesThePlayerTheServerTheDatabaseAndTheButton)
@@ -406,12 +394,7 @@ TEST_F(PetRenameTest, APartyButtonKeepsItsSmallLabelAndADeckSlotTakesTheNewName)
     cPetSelectView& party = MakeView(kPetViewParty);
     ASSERT_EQ(party.petButtons.size(), 1u);
     const std::int32_t size = party.petButtons[0]->Label().GetFontSize();
-    party.selectedPetId = id;
-    party.ownSelected = 1;
-    Type(party, u"Wisp");
-    ASSERT_TRUE(party.SetMode(kPetViewModeRenameOut, true));
-    session->Update();
-    Answer(party);
+    ASSERT_NO_FATAL_FAILURE(Rename(party, id, u"Wisp"));
     EXPECT_EQ(party.GetMode(), kPetViewModeBrowse);
     EXPECT_EQ(ClientName(id), u"Wisp");
     EXPECT_EQ(StoredName(id), "Wisp");
@@ -420,12 +403,7 @@ TEST_F(PetRenameTest, APartyButtonKeepsItsSmallLabelAndADeckSlotTakesTheNewName)
     cPetSelectView& deck = MakeView(kPetViewDeck);
     ASSERT_EQ(deck.petButtons[0]->GetPetId(), id);
     const std::vector<std::uint32_t> label = deck.petButtons[0]->Label().GetPixels();
-    deck.selectedPetId = id;
-    deck.ownSelected = 1;
-    Type(deck, u"Wisp the Second");
-    ASSERT_TRUE(deck.SetMode(kPetViewModeRenameOut, true));
-    session->Update();
-    Answer(deck);
+    ASSERT_NO_FATAL_FAILURE(Rename(deck, id, u"Wisp the Second"));
     EXPECT_EQ(StoredName(id), "Wisp the Second");
     EXPECT_NE(deck.petButtons[0]->Label().GetPixels(), label);
     EXPECT_EQ(deck.petButtons[0]->Label().GetFontSize(), 14);

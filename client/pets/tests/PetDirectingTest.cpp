@@ -96,15 +96,15 @@ TEST_F(PetDirectingTest, EachDragonHasAPageAndOkOnTheLastClosesTheDialog)
 {
     EnterGame(3);
     ASSERT_TRUE(dialog.Init(&achieving, &Renderer()));
-    EXPECT_EQ(dialog.closed, 1) << "made closed";
+    EXPECT_TRUE(dialog.Closed()) << "made closed";
     std::vector<DragonInfo> won;
     for (const auto& dragon : player.GetDragons()) {
         won.push_back(*dragon);
     }
     ASSERT_EQ(won.size(), 3u);
     ASSERT_TRUE(dialog.Show(won));
-    ASSERT_EQ(dialog.closed, 0);
-    dialog.shown = dialog.active = 1;
+    ASSERT_FALSE(dialog.Closed());
+    ASSERT_TRUE(dialog.Open());
     for (std::size_t page = 0; page < won.size(); ++page) {
         SCOPED_TRACE(page);
         EXPECT_EQ(dialog.pageIndex, std::int32_t(page));
@@ -123,7 +123,7 @@ TEST_F(PetDirectingTest, EachDragonHasAPageAndOkOnTheLastClosesTheDialog)
         EXPECT_TRUE(dialog.Update());
         ClickOk();
     }
-    EXPECT_EQ(dialog.closed, 1);
+    EXPECT_TRUE(dialog.Closed());
     EXPECT_EQ(dialog.pageIndex, 0);
     EXPECT_TRUE(dialog.Render());
     ASSERT_TRUE(dialog.Release());
@@ -136,9 +136,9 @@ TEST_F(PetDirectingTest, AnEmptyListLeavesTheDialogClosedAndTheShimmerFlipsEvery
     EnterGame();
     ASSERT_TRUE(dialog.Init(&achieving, &Renderer()));
     ASSERT_TRUE(dialog.Show({}));
-    EXPECT_EQ(dialog.closed, 1);
+    EXPECT_TRUE(dialog.Closed());
     ASSERT_TRUE(dialog.Show({*player.GetDragons().front()}));
-    dialog.active = 1;
+    ASSERT_TRUE(dialog.Open());
     clock.now += 1000;
     ASSERT_TRUE(dialog.Update());
     const std::uint32_t next = dialog.flipTime;
@@ -149,7 +149,7 @@ TEST_F(PetDirectingTest, AnEmptyListLeavesTheDialogClosedAndTheShimmerFlipsEvery
     clock.now += 60;
     ASSERT_TRUE(dialog.Update());
     EXPECT_EQ(dialog.flipTime, clock.now + 100);
-    dialog.active = 0;
+    dialog.Close();
     clock.now += 500;
     ASSERT_TRUE(dialog.Update());
     EXPECT_NE(dialog.flipTime, clock.now + 100) << "an inactive dialog does nothing";

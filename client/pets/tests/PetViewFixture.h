@@ -80,6 +80,36 @@ protected:
         Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
         Frame({WindowEvent::Up(0, x, y)});
     }
+    // A dragon kept in a deck: its position and whether it leads.
+    struct HeldSlot {
+        std::int16_t deck;
+        std::uint8_t slot;
+        std::uint32_t dragon;
+        bool leader;
+    };
+    // The keeper's three decks of four positions, empty but for `held`.
+    void SetDecks(const std::vector<HeldSlot>& held)
+    {
+        std::vector<DeckSlot> slots;
+        for (std::int16_t d = 0; d < 3; ++d) {
+            for (std::uint8_t p = 0; p < 4; ++p) {
+                DeckSlot slot;
+                slot.deck_id = d;
+                slot.deck_index = p;
+                slot.is_empty = 1;
+                for (const HeldSlot& h : held) {
+                    if (h.deck == d && h.slot == p) {
+                        slot.pet_id = h.dragon;
+                        slot.is_empty = 0;
+                        slot.leader = h.leader ? 1 : 0;
+                    }
+                }
+                slots.push_back(slot);
+            }
+        }
+        ASSERT_TRUE(player.SetUserDeckList(slots));
+    }
+
     // The buttons of the page shown, in order.
     std::vector<cPetButton*> PageButtons() const
     {

@@ -2,9 +2,8 @@
 // off-screen in English and Japanese: each tab, the gene popup and the
 // breeding and injection previews, written to PNG for looking at.
 
-#include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/pets/tests/gl/PetViewShotFixture.h"
 #include "client/testkit/ReferenceThumbnail.h"
-#include "client/pets/tests/PetViewFixture.h"
 #include "gamedata/DragonGenes.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/PetDirectingDlg.h"
@@ -17,16 +16,12 @@
 namespace Lumra::PetViewTest {
 namespace {
 
-constexpr std::uint32_t kPetDetailWidth = 1280;
-constexpr std::uint32_t kPetDetailHeight = 960;
-
-class PetDetailScreenshotTest : public TestKit::GlScreenshotTest<PetViewRoadTest> {
+class PetDetailScreenshotTest : public PetViewShotTest {
 protected:
-    PetDetailScreenshotTest() { background = {40, 40, 48}; }
     void TearDown() override
     {
         dialog.reset();
-        GlScreenshotTest::TearDown();
+        PetViewShotTest::TearDown();
     }
     // The view, the directing dialog over it, or both.
     bool DrawScreen() override
@@ -68,7 +63,6 @@ DnaRecord WithAlleles(DnaRecord genome, std::initializer_list<std::array<int, 4>
 
 TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
 {
-    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
     EnterGame(6);
     const auto& dragons = player.GetDragons();
     for (std::size_t i = 0; i < dragons.size(); ++i) {
@@ -149,7 +143,6 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
 
 TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
 {
-    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
     EnterGame(2);
     DragonInfo& shown = *player.GetDragons()[0];
     std::copy_n(u"Cinderwhisker", 14, shown.name);
@@ -222,7 +215,7 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
     dialog = std::make_unique<cPetDirectingDlg>();
     ASSERT_TRUE(dialog->Init(&app, gl.get()));
     ASSERT_TRUE(dialog->Show({shown, *player.GetDragons()[1]}));
-    dialog->shown = dialog->active = 1;
+    ASSERT_TRUE(dialog->Open());
     for (int i = 0; i < 5; ++i) {
         Frame();
         ASSERT_TRUE(dialog->Update());

@@ -4,9 +4,8 @@
 // beside the game directory for looking at.
 
 #include "client/pets/PetThumbnail.h"
-#include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/pets/tests/gl/PetViewShotFixture.h"
 #include "client/testkit/ReferenceThumbnail.h"
-#include "client/pets/tests/PetViewFixture.h"
 #include "graphics/Freetype2.h"
 #include "ui/TextFit.h"
 
@@ -16,48 +15,31 @@
 namespace Lumra::PetViewTest {
 namespace {
 
-constexpr std::uint32_t kPetViewWidth = 1280;
-constexpr std::uint32_t kPetViewHeight = 960;
-
-class PetViewScreenshotTest : public TestKit::GlScreenshotTest<PetViewRoadTest> {
-protected:
-    PetViewScreenshotTest() { background = {40, 40, 48}; }
-    bool DrawScreen() override { return view->Render(); }
-};
+class PetViewScreenshotTest : public PetViewShotTest {};
 
 TEST_P(PetViewScreenshotTest, HabitatPageWithRealThumbnailsAndTheSelectedDragonsDetail)
 {
-    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
     EnterGame(18);
     // Three species in the list, with names of both lengths.
+    MixSpecies({1, 2, 3});
     const auto& dragons = player.GetDragons();
-    const std::uint16_t types[] = {1, 2, 3};
     for (std::size_t i = 0; i < dragons.size(); ++i) {
-        dragons[i]->type = types[i % 3];
-        dragons[i]->genome.cms[0] = std::uint32_t(i % 4) * 0x00010001u;
         dragons[i]->status.max_hp = 100;
         dragons[i]->status.current_hp = 40 + std::int32_t(i) * 3;
     }
     std::copy_n(u"Cinderwhisker", 14, dragons[4]->name);
     cPetSelectView& v = MakeView(kPetViewHabitat);
     ASSERT_EQ(v.petButtons.size(), 18u);
-    Click(*v.petButtons[4]);
-    ASSERT_NE(v.GetPetModel(), nullptr);
-    for (int i = 0; i < 10; ++i) {
-        Frame();
-    }
+    ASSERT_NO_FATAL_FAILURE(PickAndSettle(*v.petButtons[4]));
     Shoot("pet_select_view");
 
     // The list's first button shows its picture: its middle is not the
     // card's paper colour everywhere.
     const cPetButton& first = *v.petButtons[0];
-    std::set<std::uint32_t> colours;
-    for (std::int32_t y = first.GetY() + 20; y < first.GetY() + std::int32_t(first.GetHeight()) - 30; y += 4) {
-        for (std::int32_t x = first.GetX() + 20; x < first.GetX() + std::int32_t(first.GetWidth()) - 20; x += 4) {
-            colours.insert(lastShot[std::size_t(y) * kPetViewWidth + std::size_t(x)]);
-        }
-    }
-    EXPECT_GT(colours.size(), 8u) << "a dragon stands on the card";
+    EXPECT_GT(Colours(first.GetX() + 20, first.GetY() + 20, std::int32_t(first.GetWidth()) - 40,
+                      std::int32_t(first.GetHeight()) - 50, 4),
+              8u)
+        << "a dragon stands on the card";
 
     // The page number between the page buttons reads dark on the cream frame.
     cPageBox& pages = v.pageList.PageBox();
@@ -66,7 +48,7 @@ TEST_P(PetViewScreenshotTest, HabitatPageWithRealThumbnailsAndTheSelectedDragons
     std::size_t dark = 0;
     for (std::int32_t y = prev.GetY(); y < prev.GetY() + std::int32_t(prev.GetHeight()); ++y) {
         for (std::int32_t x = prev.GetX() + std::int32_t(prev.GetWidth()); x < next.GetX(); ++x) {
-            const std::uint32_t p = lastShot[std::size_t(y) * kPetViewWidth + std::size_t(x)];
+            const std::uint32_t p = ShotPixel(x, y);
             dark += ((p >> 16) & 0xFFu) + ((p >> 8) & 0xFFu) + (p & 0xFFu) < 3u * 110u ? 1 : 0;
         }
     }
@@ -79,14 +61,8 @@ TEST_P(PetViewScreenshotTest, HabitatPageWithRealThumbnailsAndTheSelectedDragons
 // at once, pixel for pixel.
 TEST_P(PetViewScreenshotTest, APageFilledOverFramesEndsAsThePageMadeAtOnce)
 {
-    std::filesystem::create_directories(WYRM_GAME_DIR "/../screens");
     EnterGame(12);
-    const auto& dragons = player.GetDragons();
-    const std::uint16_t types[] = {1, 2, 3};
-    for (std::size_t i = 0; i < dragons.size(); ++i) {
-        dragons[i]->type = types[i % 3];
-        dragons[i]->genome.cms[0] = std::uint32_t(i % 4) * 0x00010001u;
-    }
+    MixSpecies({1, 2, 3});
     MakeView(kPetViewHabitat);
     Shoot("pet_page_made_at_once");
     const std::vector<std::uint32_t> atOnce = lastShot;

@@ -172,13 +172,13 @@ TEST_F(PetScreensTest, BreedingSendsTheRequestAndTheNewDragonReachesThePlayerAnd
     EXPECT_LT(player.GetPlayerInfo().gold, 50000);
 
     cPetDirectingDlg& dialog = menu.NewPetDialog();
-    ASSERT_EQ(dialog.shown, 1);
+    ASSERT_TRUE(dialog.IsShown());
     ASSERT_EQ(dialog.pages.size(), 1u);
     EXPECT_EQ(dialog.pages[0].id, child);
     Press(dialog.okButton);
     GameFrames(2);
     EXPECT_EQ(menu.GetMode(), cPetMenu::kModeBrowse);
-    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_FALSE(dialog.IsShown());
     EXPECT_NE(ListButton(list, child), nullptr) << "the egg joins the list";
 }
 
