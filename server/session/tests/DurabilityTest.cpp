@@ -115,25 +115,13 @@ protected:
     }
 
     std::vector<std::uint8_t> replies;
-};
 
-TEST_F(Durability, KilledWriterLosesNoAcknowledgedWrite)
-{
-    // No connection may be carried across fork.
-    session.reset();
-    user = nullptr;
-    GetUserManager()->Release();
-    DB::CloseDatabases();
-
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::minstd_rand random(seed);
-    constexpr int kKills = 20;
-
-    std::vector<Ack> acked;
-    std::uint16_t lastDeck = 0; // a new character's selection
-    bool deckAcked = false;
-    for (int round = 0; round < kKills; ++round) {
+    // Forks the writer of `round` and kills it at a random moment, keeping
+    // the acknowledgements it sent. Most kills land a random moment after the
+    // writer is ready; every fourth lands a random moment after the start,
+    // often during start-up.
+    void KillWriterAtRandom(int round, std::minstd_rand& random, std::vector<char>& bytes)
+    {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -145,9 +133,6 @@ TEST_F(Durability, KilledWriterLosesNoAcknowledgedWrite)
         close(fds[1]);
 
         // Read acknowledgements until the moment of the kill, then what is left.
-        // Most kills land a random moment after the writer is ready; every
-        // fourth lands a random moment after the start, often during start-up.
-        std::vector<char> bytes;
         auto drain = [&](int timeoutMs) {
             pollfd p{fds[0], POLLIN, 0};
             if (poll(&p, 1, timeoutMs) <= 0) {
@@ -181,8 +166,13 @@ TEST_F(Durability, KilledWriterLosesNoAcknowledgedWrite)
         while (drain(0)) {
         }
         close(fds[0]);
+    }
+
+    // The round's acknowledgements, in order; `lastStep` is the last one's
+    // step (-1 for none).
+    void TakeAcknowledgements(int round, const std::vector<char>& bytes, int& lastStep)
+    {
         ASSERT_EQ(bytes.size() % sizeof(Ack), 0u);
-        int lastStep = -1;
         for (std::size_t at = 0; at < bytes.size(); at += sizeof(Ack)) {
             Ack ack;
             std::memcpy(&ack, bytes.data() + at, sizeof ack);
@@ -198,8 +188,12 @@ TEST_F(Durability, KilledWriterLosesNoAcknowledgedWrite)
                 deckAcked = true;
             }
         }
+    }
 
-        // The database after the crash, opened the way the game opens it.
+    // The database after the crash, opened the way the game opens it: intact,
+    // with every acknowledged account and the last acknowledged deck.
+    void CheckDatabaseAfterCrash(int round, int lastStep)
+    {
         cSQLite db;
         ASSERT_TRUE(db.Open("DB/user.db", cSQL::kReadWrite)) << db.LastError();
         cSQLStatement check;
@@ -234,6 +228,33 @@ TEST_F(Durability, KilledWriterLosesNoAcknowledgedWrite)
         lastDeck = static_cast<std::uint16_t>(stored); // an unacknowledged one may have landed
         deck.Finalize();
         ASSERT_TRUE(db.Close());
+    }
+
+    // What the writers acknowledged over all rounds.
+    std::vector<Ack> acked;
+    std::uint16_t lastDeck = 0; // a new character's selection
+    bool deckAcked = false;
+};
+
+TEST_F(Durability, KilledWriterLosesNoAcknowledgedWrite)
+{
+    // No connection may be carried across fork.
+    session.reset();
+    user = nullptr;
+    GetUserManager()->Release();
+    DB::CloseDatabases();
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::minstd_rand random(seed);
+    constexpr int kKills = 20;
+
+    for (int round = 0; round < kKills; ++round) {
+        std::vector<char> bytes;
+        ASSERT_NO_FATAL_FAILURE(KillWriterAtRandom(round, random, bytes));
+        int lastStep = -1;
+        ASSERT_NO_FATAL_FAILURE(TakeAcknowledgements(round, bytes, lastStep));
+        ASSERT_NO_FATAL_FAILURE(CheckDatabaseAfterCrash(round, lastStep));
         if (HasFailure()) {
             break;
         }
