@@ -94,6 +94,8 @@ public:
     cStaticText& NameWindow() { return nameWindow; }
     cEditControl& NameEdit() { return nameEdit; }
     cStaticText& BreedPopup() { return breeding.Frame(); }
+    const cStaticText& BreedTitle() const { return breeding.TitlePlate(); }
+    const cStaticText& InjectTitle() const { return injection.TitlePlate(); }
     cStaticText& InjectPopup() { return injection.Frame(); }
     std::uint32_t SelectedDragon() const { return dragonA; }
     std::uint32_t PartnerDragon() const { return dragonB; }

@@ -51,6 +51,23 @@ InkBox InkOf(const cStaticText& text)
     return box;
 }
 
+// A bottom popup's title centred as every popup's: its plate on the middle of
+// the popup's top edge, clear of the slots below, the title's ink in the
+// plate's middle.
+void ExpectTitleCentred(const cStaticText& plate, const cStaticText& popup, const cPetButton& slot)
+{
+    ASSERT_TRUE(plate.IsVisible());
+    const std::int32_t popupMiddle = popup.GetX() + std::int32_t(popup.GetWidth()) / 2;
+    EXPECT_LE(std::abs(plate.GetX() + std::int32_t(plate.GetWidth()) / 2 - popupMiddle), 1);
+    EXPECT_LT(plate.GetY(), popup.GetY()) << "over the popup's top edge";
+    EXPECT_LE(plate.GetY() + std::int32_t(plate.GetHeight()), slot.GetY()) << "clear of the slots";
+    const InkBox ink = InkOf(plate);
+    ASSERT_TRUE(ink.any);
+    EXPECT_LE(std::abs(ink.left - (std::int32_t(plate.GetWidth()) - 1 - ink.right)), 3);
+    EXPECT_GE(ink.top, 2);
+    EXPECT_LT(ink.bottom, std::int32_t(plate.GetHeight()) - 2);
+}
+
 TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
 {
     Enter(kStatePetMenu, 4,
@@ -74,6 +91,7 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
     GameFrames(5);
     Shoot("pet_menu_breeding");
+    ExpectTitleCentred(menu.BreedTitle(), menu.BreedPopup(), *menu.BreedPetButton(cPetMenu::kSlotResult));
     // The cards' gene lines end inside the card's right border.
     std::size_t withLines = 0;
     for (const cPetButton* card : list.petButtons) {
@@ -133,6 +151,7 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
     GameFrames(5);
     Shoot("pet_menu_injection");
+    ExpectTitleCentred(menu.InjectTitle(), menu.InjectPopup(), *menu.InjectPetButton(cPetMenu::kSlotResult));
     // Inside their plates: the gene popup's title within its frame's border,
     // the cards' captions clear of their top edge, the button's caption and
     // price around its middle.
