@@ -115,14 +115,7 @@ bool GetAssistantSkillList(std::uint32_t userId, std::uint16_t serverNum, std::u
     }
     cSQLStatement::eStep step;
     while ((step = st.Step()) == cSQLStatement::kRow) {
-        DragonSkill skill;
-        skill.skill_id = ColU32(st, 0);
-        skill.start_clock = ClockBefore(ColI64(st, 1));
-        skill.is_learn = ColFlag(st, 2) ? 1 : 0;
-        skill.is_training = ColFlag(st, 3) ? 1 : 0;
-        skill.end_training = ColFlag(st, 4) ? 1 : 0;
-        skill.current_level = static_cast<std::uint8_t>(ColI32(st, 5));
-        out.push_back(skill);
+        out.push_back(ReadSkillRow(st, ClockBefore(ColI64(st, 1))));
     }
     return step == cSQLStatement::kDone;
 }

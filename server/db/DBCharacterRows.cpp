@@ -41,4 +41,19 @@ void ReadCostumeEquipRow(const cSQLStatement& st, std::span<CostumeSlot> slots)
         .Flag(slot.is_equip);
 }
 
+DragonSkill ReadSkillRow(const cSQLStatement& st, std::uint32_t startClock)
+{
+    DragonSkill skill;
+    skill.start_clock = startClock;
+    // The level is kept as a signed number.
+    cRowColumns(st)
+        .Read(skill.skill_id)
+        .Skip()
+        .Flag(skill.is_learn)
+        .Flag(skill.is_training)
+        .Flag(skill.end_training)
+        .ReadAs<std::int32_t>(skill.current_level);
+    return skill;
+}
+
 } // namespace Lumra::DB::CharacterRows

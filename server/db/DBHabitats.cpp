@@ -5,6 +5,7 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
+#include "server/db/DBCharacterRows.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBRowColumns.h"
 #include "server/db/DBRowHelpers.h"
@@ -225,14 +226,7 @@ bool GetDragonSkillList(std::uint32_t userId, std::uint16_t serverNum, std::uint
                   u"user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and dragon_id = %u;",
                   ElapsedSecondsSince(u"start_time"), userId, serverNum, slotNum, dragonId)
         .Each([&](const cSQLStatement& st) {
-            DragonSkill skill;
-            skill.skill_id = ColU32(st, 0);
-            skill.start_clock = TickCountBefore(ColU32(st, 1), true);
-            skill.is_learn = ColFlag(st, 2) ? 1 : 0;
-            skill.is_training = ColFlag(st, 3) ? 1 : 0;
-            skill.end_training = ColFlag(st, 4) ? 1 : 0;
-            skill.current_level = static_cast<std::uint8_t>(ColI32(st, 5));
-            out.push_back(skill);
+            out.push_back(CharacterRows::ReadSkillRow(st, TickCountBefore(ColU32(st, 1), true)));
         });
 }
 
