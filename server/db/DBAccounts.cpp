@@ -4,6 +4,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBInventory.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRows.h"
 #include "server/db/DBCharacterRows.h"
 
@@ -126,9 +127,7 @@ bool GetUserInfo(std::u16string_view loginName, UserInfo& out)
     }
     cSQLStatement::eStep step = st.Step();
     if (step == cSQLStatement::kRow) {
-        out.id = ColU32(st, 0);
-        ToText(out.login_name, kLoginNameUnits, st.ColumnText(1));
-        out.cash = ColI32(st, 2);
+        cRowColumns(st).Read(out.id).Text(out.login_name, kLoginNameUnits).Read(out.cash);
         while ((step = st.Step()) == cSQLStatement::kRow) {
         }
     }
@@ -334,15 +333,14 @@ bool GetPCInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slot
     out.char_slot_num = slotNum;
     cSQLStatement::eStep step;
     while ((step = st.Step()) == cSQLStatement::kRow) {
-        ToText(out.char_name, kCharNameUnits, st.ColumnText(0));
-        out.inven_slot_cnt = static_cast<std::uint8_t>(ColI32(st, 1));
-        out.gold = ColI32(st, 2);
-        ToText(out.self_introduction, kIntroductionUnits, st.ColumnText(3));
-        out.inven_space_cnt = static_cast<std::uint16_t>(ColU32(st, 4));
-        out.token = ColI32(st, 5);
-        out.sel_deck_id = static_cast<std::uint16_t>(ColU32(st, 6));
-        out.attendance = static_cast<std::uint16_t>(ColU32(st, 7));
-        out.attendance_available = ColFlag(st, 8) ? 1 : 0;
+        // The page count is kept as a signed number.
+        cRowColumns(st)
+            .Text(out.char_name, kCharNameUnits)
+            .ReadAs<std::int32_t>(out.inven_slot_cnt)
+            .Read(out.gold)
+            .Text(out.self_introduction, kIntroductionUnits)
+            .Read(out.inven_space_cnt, out.token, out.sel_deck_id, out.attendance)
+            .Flag(out.attendance_available);
     }
     if (step != cSQLStatement::kDone) {
         return false;

@@ -3,6 +3,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBClock.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
@@ -328,9 +329,7 @@ bool GetAdventureStageAcquisitionList(std::uint32_t userId, std::uint16_t server
                  u"pc_server_num = ?2 and pc_char_slot_num = ?3;",
                  userId, serverNum, slotNum),
         [&](const cSQLStatement& st) {
-            exp = ColU32(st, 0);
-            gold = ColI32(st, 1);
-            cash = ColI32(st, 2);
+            cRowColumns(st).Read(exp, gold, cash);
             items.clear();
             const char* text = st.ColumnText(3);
             const std::string_view item = text != nullptr ? text : "";

@@ -4,6 +4,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBClock.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRows.h"
 
 #include <cstdlib>
@@ -93,25 +94,15 @@ std::uint32_t RemainingWindow(const cSQLStatement& st)
 
 void FillEntry(const cSQLStatement& st, AdventureStageEntry& entry)
 {
-    entry.stage_id = static_cast<std::uint16_t>(ColU32(st, 0));
-    entry.enabled = ColFlag(st, 1);
-    entry.clear_count = ColU32(st, 2);
-    entry.step = ColI32(st, 4);
-    entry.last_clear_step = ColI32(st, 5);
-    entry.friend_joined = ColFlag(st, 6);
+    // The script name (column 3) is not part of the entry.
+    cRowColumns columns(st);
+    columns.Read(entry.stage_id, entry.enabled, entry.clear_count).Skip();
+    columns.Read(entry.step, entry.last_clear_step, entry.friend_joined);
     if (entry.friend_joined) {
-        entry.friend_user_id = ColU32(st, 7);
-        entry.friend_server_num = static_cast<std::uint16_t>(ColU32(st, 8));
-        entry.friend_slot_num = static_cast<std::uint16_t>(ColU32(st, 9));
-        entry.friend_dragon_id = ColU32(st, 10);
-        entry.friend_current_hp = ColI32(st, 11);
-        entry.friend_max_hp = ColI32(st, 12);
-        entry.friend_current_mp = ColI32(st, 13);
-        entry.friend_max_mp = ColI32(st, 14);
-        entry.friend_striking_power = ColU32(st, 15);
-        entry.friend_defensive_power = ColU32(st, 16);
-        entry.friend_agility = ColU32(st, 17);
-        entry.friend_deck_index = static_cast<std::uint8_t>(ColU32(st, 18));
+        columns.Read(entry.friend_user_id, entry.friend_server_num, entry.friend_slot_num, entry.friend_dragon_id)
+            .Read(entry.friend_current_hp, entry.friend_max_hp, entry.friend_current_mp, entry.friend_max_mp)
+            .Read(entry.friend_striking_power, entry.friend_defensive_power, entry.friend_agility,
+                  entry.friend_deck_index);
     }
     entry.remaining_ms = RemainingWindow(st);
 }

@@ -3,6 +3,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBClock.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRows.h"
 
 #include <algorithm>
@@ -121,12 +122,7 @@ bool GetMatchCharacters(std::uint32_t userId, std::uint16_t serverNum, std::uint
     }
     const bool read = ReadRows(st, [&](const cSQLStatement& row) {
         MatchCharacterInfo& r = out.emplace_back();
-        r.user_id = ColU32(row, 0);
-        r.server_num = static_cast<std::uint16_t>(ColU32(row, 1));
-        r.char_slot_num = static_cast<std::uint16_t>(ColU32(row, 2));
-        r.assistant_id = ColU32(row, 3);
-        r.level = ColU32(row, 4);
-        r.arena_point = ColI32(row, 5);
+        cRowColumns(row).Read(r.user_id, r.server_num, r.char_slot_num, r.assistant_id, r.level, r.arena_point);
     });
     st.Finalize();
     return read && ReadNames(out);
@@ -155,13 +151,7 @@ bool GetRankingList(std::uint32_t condition, std::uint32_t userId, std::uint16_t
     }
     const bool read = ReadRows(st, [&](const cSQLStatement& row) {
         MatchCharacterInfo& r = out.emplace_back();
-        r.rank = ColU32(row, 0);
-        r.user_id = ColU32(row, 1);
-        r.server_num = static_cast<std::uint16_t>(ColU32(row, 2));
-        r.char_slot_num = static_cast<std::uint16_t>(ColU32(row, 3));
-        r.assistant_id = ColU32(row, 4);
-        r.level = ColU32(row, 5);
-        r.arena_point = ColI32(row, 6);
+        cRowColumns(row).Read(r.rank, r.user_id, r.server_num, r.char_slot_num, r.assistant_id, r.level, r.arena_point);
     });
     st.Finalize();
     return read && ReadNames(out);

@@ -6,6 +6,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBCharacterRows.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
@@ -79,33 +80,18 @@ bool GetAssistantInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16
     cSQLStatement::eStep step;
     while ((step = st.Step()) == cSQLStatement::kRow) {
         AssistantInfo a;
-        a.id = static_cast<std::uint8_t>(ColI32(st, 0));
-        a.char_id = ColU32(st, 1);
-        a.health = ColU32(st, 2);
-        a.is_wait_state = ColFlag(st, 3) ? 1 : 0;
-        a.status.current_hp = ColI32(st, 4);
-        a.status.max_hp = ColI32(st, 5);
-        a.status.current_mp = ColI32(st, 6);
-        a.status.max_mp = ColI32(st, 7);
-        a.hair_id = static_cast<std::uint16_t>(ColU32(st, 8));
-        a.hair_color = ColU32(st, 9);
-        a.status.level = ColU32(st, 10);
-        a.status.total_exp = ColU32(st, 11);
-        a.status.current_exp = ColU32(st, 12);
-        a.status.striking_power = ColU32(st, 13);
-        a.status.defensive_power = ColU32(st, 14);
-        a.status.agility = ColU32(st, 15);
-        a.status.ability_point = ColI32(st, 16);
-        a.status.pure_max_hp = ColI32(st, 17);
-        a.status.pure_max_mp = ColI32(st, 18);
-        a.status.pure_striking_power = ColU32(st, 19);
-        a.status.pure_defensive_power = ColU32(st, 20);
-        a.status.pure_agility = ColU32(st, 21);
-        a.arena_point = ColI32(st, 22);
-        a.maximum_cost = static_cast<std::uint16_t>(ColI32(st, 23));
-        a.current_stamina = static_cast<std::uint16_t>(ColI32(st, 24));
-        a.max_stamina = static_cast<std::uint16_t>(ColI32(st, 25));
-        a.stamina_clock = ClockBefore(ColI64(st, 26));
+        AssistantStatus& s = a.status;
+        // The id and the deck cost and stamina are kept as signed numbers.
+        cRowColumns columns(st);
+        columns.ReadAs<std::int32_t>(a.id).Read(a.char_id, a.health).Flag(a.is_wait_state);
+        columns.Read(s.current_hp, s.max_hp, s.current_mp, s.max_mp, a.hair_id, a.hair_color)
+            .Read(s.level, s.total_exp, s.current_exp, s.striking_power, s.defensive_power, s.agility)
+            .Read(s.ability_point, s.pure_max_hp, s.pure_max_mp, s.pure_striking_power, s.pure_defensive_power,
+                  s.pure_agility, a.arena_point)
+            .ReadAs<std::int32_t>(a.maximum_cost)
+            .ReadAs<std::int32_t>(a.current_stamina)
+            .ReadAs<std::int32_t>(a.max_stamina);
+        a.stamina_clock = ClockBefore(ColI64(st, columns.Next()));
         out.push_back(std::move(a));
     }
     if (step != cSQLStatement::kDone || out.empty()) {
@@ -129,14 +115,7 @@ bool GetAssistantSkillList(std::uint32_t userId, std::uint16_t serverNum, std::u
     }
     cSQLStatement::eStep step;
     while ((step = st.Step()) == cSQLStatement::kRow) {
-        DragonSkill skill;
-        skill.skill_id = ColU32(st, 0);
-        skill.start_clock = ClockBefore(ColI64(st, 1));
-        skill.is_learn = ColFlag(st, 2) ? 1 : 0;
-        skill.is_training = ColFlag(st, 3) ? 1 : 0;
-        skill.end_training = ColFlag(st, 4) ? 1 : 0;
-        skill.current_level = static_cast<std::uint8_t>(ColI32(st, 5));
-        out.push_back(skill);
+        out.push_back(ReadSkillRow(st, ClockBefore(ColI64(st, 1))));
     }
     return step == cSQLStatement::kDone;
 }

@@ -6,6 +6,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBCharacterRows.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRows.h"
 
 #include <algorithm>
@@ -43,25 +44,12 @@ bool ReadAssistantForExp(std::uint32_t userId, std::uint16_t serverNum, std::uin
         st.Reset();
         return false; // no such assistant: nothing to write
     }
-    s.current_hp = ColI32(st, 0);
-    s.max_hp = ColI32(st, 1);
-    s.current_mp = ColI32(st, 2);
-    s.max_mp = ColI32(st, 3);
-    s.level = ColU32(st, 4);
-    s.total_exp = ColU32(st, 5);
-    s.current_exp = ColU32(st, 6);
-    s.striking_power = ColU32(st, 7);
-    s.defensive_power = ColU32(st, 8);
-    s.agility = ColU32(st, 9);
-    s.ability_point = ColI32(st, 10);
-    s.pure_max_hp = ColI32(st, 11);
-    s.pure_max_mp = ColI32(st, 12);
-    s.pure_striking_power = ColU32(st, 13);
-    s.pure_defensive_power = ColU32(st, 14);
-    s.pure_agility = ColU32(st, 15);
-    u.maximum_cost = static_cast<std::uint16_t>(ColU32(st, 16));
-    u.current_stamina = static_cast<std::uint16_t>(ColU32(st, 17));
-    u.max_stamina = static_cast<std::uint16_t>(ColU32(st, 18));
+    cRowColumns(st)
+        .Read(s.current_hp, s.max_hp, s.current_mp, s.max_mp, s.level, s.total_exp, s.current_exp, s.striking_power,
+              s.defensive_power, s.agility)
+        .Read(s.ability_point, s.pure_max_hp, s.pure_max_mp, s.pure_striking_power, s.pure_defensive_power,
+              s.pure_agility)
+        .Read(u.maximum_cost, u.current_stamina, u.max_stamina);
     u.stamina_clock = ClockBefore(st.ColumnInt64(19));
     while ((step = st.Step()) == cSQLStatement::kRow) {
     }

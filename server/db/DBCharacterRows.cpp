@@ -3,6 +3,7 @@
 #include "framework/GameClock.h"
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRows.h"
 
 namespace Lumra::DB::CharacterRows {
@@ -35,13 +36,24 @@ void ReadCostumeEquipRow(const cSQLStatement& st, std::span<CostumeSlot> slots)
         }
     }
     CostumeSlot& slot = slots[entry];
-    slot.item_id = ColU32(st, 1);
-    slot.pc_slot_idx = ColU32(st, 2);
-    slot.pc_inven_idx = ColU32(st, 3);
-    slot.offset_x = ColI32(st, 4);
-    slot.offset_y = ColI32(st, 5);
-    slot.layer = static_cast<std::uint16_t>(ColU32(st, 6));
-    slot.is_equip = ColFlag(st, 7) ? 1 : 0;
+    cRowColumns(st, 1)
+        .Read(slot.item_id, slot.pc_slot_idx, slot.pc_inven_idx, slot.offset_x, slot.offset_y, slot.layer)
+        .Flag(slot.is_equip);
+}
+
+DragonSkill ReadSkillRow(const cSQLStatement& st, std::uint32_t startClock)
+{
+    DragonSkill skill;
+    skill.start_clock = startClock;
+    // The level is kept as a signed number.
+    cRowColumns(st)
+        .Read(skill.skill_id)
+        .Skip()
+        .Flag(skill.is_learn)
+        .Flag(skill.is_training)
+        .Flag(skill.end_training)
+        .ReadAs<std::int32_t>(skill.current_level);
+    return skill;
 }
 
 } // namespace Lumra::DB::CharacterRows

@@ -23,4 +23,9 @@ std::uint32_t ClockBefore(std::int64_t elapsedSeconds);
 // of its attribute; an attribute without one of those bits fills slot 0.
 void ReadCostumeEquipRow(const cSQLStatement& st, std::span<CostumeSlot> slots);
 
+// A skill row (id, seconds since its training began, learned, training,
+// training ended, level); the training start, read from the second column by
+// the caller's clock, is given.
+DragonSkill ReadSkillRow(const cSQLStatement& st, std::uint32_t startClock);
+
 } // namespace Lumra::DB::CharacterRows

@@ -5,6 +5,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBClock.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRows.h"
 
 namespace Lumra::DB {
@@ -21,9 +22,7 @@ std::uint64_t ElapsedSeconds(const cSQLStatement& st, int column)
 
 void FillPlot(const cSQLStatement& st, CultivationState& plot, std::uint64_t& seconds)
 {
-    plot.id = ColU32(st, 0);
-    plot.cultivation_list_id = ColU32(st, 1);
-    plot.level = ColU32(st, 2);
+    cRowColumns(st).Read(plot.id, plot.cultivation_list_id, plot.level);
     seconds = ElapsedSeconds(st, 3);
 }
 
@@ -67,11 +66,7 @@ bool GetCultivationInfo(std::uint32_t definitionId, CultivationInfo& info)
         if (step != cSQLStatement::kRow) {
             return false;
         }
-        info.id = ColU32(st, 0);
-        info.item_id = ColU32(st, 1);
-        info.upgrade_gold = ColI32(st, 2);
-        info.complete_gold = ColI32(st, 3);
-        info.delay = ColU32(st, 4);
+        cRowColumns(st).Read(info.id, info.item_id, info.upgrade_gold, info.complete_gold, info.delay);
         for (std::uint32_t value : ColumnU32List(st.ColumnText(5))) {
             info.info.push_back(value);
         }

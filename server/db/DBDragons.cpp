@@ -8,6 +8,7 @@
 #include "gamedata/PetGenetics.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBHabitats.h"
 #include "server/db/DBPetBook.h"
@@ -91,15 +92,13 @@ std::vector<std::u16string> GenomeValues(const DnaRecord& genome)
 // Fills a genome from `first` onwards of a row holding the genome columns.
 void ReadGenome(const cSQLStatement& st, int first, DnaRecord& out)
 {
-    for (int i = 0; i < DnaRecord::kAutosomes; ++i) {
-        out.cms[i] = ColU32(st, first + i);
+    cRowColumns columns(st, first);
+    for (std::uint32_t& word : out.cms) {
+        columns.Read(word);
     }
-    const int sex = first + DnaRecord::kAutosomes;
-    out.sex_cms = ColU32(st, sex);
-    out.types_of_sex_cms = static_cast<std::uint8_t>(ColU32(st, sex + 1));
-    out.x_inactivation_info = static_cast<std::uint16_t>(ColU32(st, sex + 2));
-    for (int i = 0; i < DnaRecord::kXirCount; ++i) {
-        out.xir[i] = ColFloat(st, sex + 3 + i);
+    columns.Read(out.sex_cms, out.types_of_sex_cms, out.x_inactivation_info);
+    for (float& ratio : out.xir) {
+        columns.Read(ratio);
     }
 }
 

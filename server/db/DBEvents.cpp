@@ -3,6 +3,7 @@
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRows.h"
 
 #include <algorithm>
@@ -65,10 +66,7 @@ bool GetUserCurrentEvent(std::uint32_t userId, std::uint16_t serverNum, std::uin
     cSQLStatement::eStep step;
     while ((step = st.Step()) == cSQLStatement::kRow) {
         CurrentEventState event;
-        event.event_id = ColU32(st, 0);
-        event.event_pc = ColU32(st, 1);
-        event.condition_pc = ColU32(st, 2);
-        event.value = ColU32(st, 3);
+        cRowColumns(st).Read(event.event_id, event.event_pc, event.condition_pc, event.value);
         // No timed condition yet: the condition counts from now; so does a
         // stamp ahead of the clock.
         const std::int64_t seconds = std::max<std::int64_t>(st.IsNull(4) ? 0 : st.ColumnInt64(4), 0);

@@ -5,7 +5,9 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBCharacterRows.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBDragons.h"
 #include "server/db/DBHabitats.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
@@ -38,14 +40,10 @@ constexpr char16_t kRelationColumns[] =
 
 void ReadRelation(const cSQLStatement& st, FriendInfo& info)
 {
-    info.user_id = ColU32(st, 0);
-    info.pc_server_num = static_cast<std::uint16_t>(ColU32(st, 1));
-    info.pc_char_slot_num = static_cast<std::uint16_t>(ColU32(st, 2));
-    info.friend_user_id = ColU32(st, 3);
-    info.friend_pc_server_num = static_cast<std::uint16_t>(ColU32(st, 4));
-    info.friend_pc_char_slot_num = static_cast<std::uint16_t>(ColU32(st, 5));
+    cRowColumns(st).Read(info.user_id, info.pc_server_num, info.pc_char_slot_num, info.friend_user_id,
+                         info.friend_pc_server_num, info.friend_pc_char_slot_num);
     info.update_clock = TickCountBefore(ColU32(st, 6), true);
-    info.state = static_cast<std::uint8_t>(ColU32(st, 7));
+    cRowColumns(st, 7).Read(info.state);
 }
 
 // A pc_info text column of the character; empty when it has no row.
@@ -74,22 +72,11 @@ bool CopyLimitedText(const std::u16string& text, char16_t* field, std::size_t ma
 
 void ReadStatus(const cSQLStatement& st, int first, DragonStatus& status)
 {
-    status.current_hp = ColI32(st, first);
-    status.max_hp = ColI32(st, first + 1);
-    status.current_mp = ColI32(st, first + 2);
-    status.max_mp = ColI32(st, first + 3);
-    status.level = ColU32(st, first + 4);
-    status.total_exp = ColU32(st, first + 5);
-    status.current_exp = ColU32(st, first + 6);
-    status.striking_power = ColU32(st, first + 7);
-    status.defensive_power = ColU32(st, first + 8);
-    status.agility = ColU32(st, first + 9);
-    status.pure_max_hp = ColI32(st, first + 10);
-    status.pure_max_mp = ColI32(st, first + 11);
-    status.pure_striking_power = ColU32(st, first + 12);
-    status.pure_defensive_power = ColU32(st, first + 13);
-    status.pure_agility = ColU32(st, first + 14);
-    status.ability_point = ColI32(st, first + 15);
+    cRowColumns(st, first)
+        .Read(status.current_hp, status.max_hp, status.current_mp, status.max_mp, status.level, status.total_exp,
+              status.current_exp, status.striking_power, status.defensive_power, status.agility)
+        .Read(status.pure_max_hp, status.pure_max_mp, status.pure_striking_power, status.pure_defensive_power,
+              status.pure_agility, status.ability_point);
 }
 
 constexpr char16_t kStatusColumns[] =
@@ -110,10 +97,8 @@ bool ReadAssistant(const CharacterKey& key, FriendInfo& info, std::uint32_t& ass
                 return;
             }
             found = true;
-            assistantId = ColU32(st, 0);
-            info.assistant_char_id = ColU32(st, 1);
-            info.assistant_hair_color = ColU32(st, 2);
-            info.assistant_hair_id = static_cast<std::uint16_t>(ColU32(st, 3));
+            cRowColumns(st).Read(assistantId, info.assistant_char_id, info.assistant_hair_color,
+                                 info.assistant_hair_id);
             ReadStatus(st, 4, info.assistant_status);
         })) {
         return false;
@@ -188,32 +173,7 @@ bool ReadLeaderDragon(const CharacterKey& key, std::uint32_t dragonId, FriendInf
         return false;
     }
     std::copy_n(skills.begin(), std::min(skills.size(), info.leader_skills.size()), info.leader_skills.begin());
-    info.leader_genome = {};
-    std::u16string columns;
-    for (int i = 1; i <= DnaRecord::kAutosomes; ++i) {
-        columns += u"cms" + ToU16(i) + u", ";
-    }
-    columns += u"sex_cms, types_of_sex_cms, x_inactivation_info";
-    for (int i = 1; i <= DnaRecord::kXirCount; ++i) {
-        columns += u", xir" + ToU16(i);
-    }
-    return Format(sql,
-                  u"select %s from dragon_genome where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u "
-                  u"and dragon_id = %u;",
-                  columns, key.user_id, key.server_num, key.char_slot_num, dragonId) &&
-           ForEachRow(sql, [&](const cSQLStatement& st) {
-               DnaRecord& genome = info.leader_genome;
-               int column = 0;
-               for (auto& word : genome.cms) {
-                   word = ColU32(st, column++);
-               }
-               genome.sex_cms = ColU32(st, column++);
-               genome.types_of_sex_cms = static_cast<std::uint8_t>(ColU32(st, column++));
-               genome.x_inactivation_info = static_cast<std::uint16_t>(ColU32(st, column++));
-               for (auto& ratio : genome.xir) {
-                   ratio = ColFloat(st, column++);
-               }
-           });
+    return GetDragonGenome(key.user_id, key.server_num, key.char_slot_num, dragonId, info.leader_genome);
 }
 
 std::u16string FriendPiece(const FriendInfo& info, bool last)
@@ -351,9 +311,7 @@ bool GetStrangerList(std::uint32_t userId, std::uint16_t serverNum, std::uint16_
             info.user_id = userId;
             info.pc_server_num = serverNum;
             info.pc_char_slot_num = slotNum;
-            info.friend_user_id = ColU32(st, 0);
-            info.friend_pc_server_num = static_cast<std::uint16_t>(ColU32(st, 1));
-            info.friend_pc_char_slot_num = static_cast<std::uint16_t>(ColU32(st, 2));
+            cRowColumns(st).Read(info.friend_user_id, info.friend_pc_server_num, info.friend_pc_char_slot_num);
             info.state = kStranger;
             info.update_clock = 0;
             strangers.push_back(info);

@@ -5,7 +5,9 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/TickCount.h"
 #include "server/db/DBAccess.h"
+#include "server/db/DBCharacterRows.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBDragons.h"
 #include "server/db/DBRows.h"
@@ -67,10 +69,7 @@ bool GetUserDragonHabitatList(std::uint32_t userId, std::uint16_t serverNum, std
                                       u"pc_char_slot_num = ?3;";
     return ForEachKeptRow(RowHelpers::KeptWith(sql, userId, serverNum, slotNum), [&](const cSQLStatement& st) {
         DragonHabitat habitat;
-        habitat.habitat_id = ColU32(st, 0);
-        habitat.id = ColU32(st, 1);
-        habitat.slot_size = ColU32(st, 2);
-        habitat.mating_elapsed = ColU32(st, 3);
+        cRowColumns(st).Read(habitat.habitat_id, habitat.id, habitat.slot_size, habitat.mating_elapsed);
         out.push_back(habitat);
     });
 }
@@ -181,46 +180,19 @@ bool GetDragonInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     out.clear();
     const bool read = ForEachRow(sql, [&](const cSQLStatement& st) {
         DragonInfo d;
-        d.id = ColU32(st, 0);
-        ToText(d.name, st.ColumnText(1));
         DragonStatus& s = d.status;
-        s.ability_point = ColI32(st, 2);
-        d.health = ColU32(st, 3);
-        d.is_wait_state = ColFlag(st, 4) ? 1 : 0;
-        s.current_hp = ColI32(st, 5);
-        s.max_hp = ColI32(st, 6);
-        s.current_mp = ColI32(st, 7);
-        s.max_mp = ColI32(st, 8);
-        s.level = ColU32(st, 9);
-        s.total_exp = ColU32(st, 10);
-        s.current_exp = ColU32(st, 11);
-        s.striking_power = ColU32(st, 12);
-        s.defensive_power = ColU32(st, 13);
-        s.agility = ColU32(st, 14);
         NurturingElements& n = d.nurturing;
-        n.hunger = static_cast<std::int16_t>(ColI32(st, 15));
-        n.stress = static_cast<std::int16_t>(ColI32(st, 16));
-        n.cleanliness = static_cast<std::int16_t>(ColI32(st, 17));
-        n.loyalty = static_cast<std::int16_t>(ColI32(st, 18));
-        n.hunger_score = static_cast<std::int16_t>(ColI32(st, 19));
-        n.cleanliness_score = static_cast<std::int16_t>(ColI32(st, 20));
-        s.pure_max_hp = ColI32(st, 21);
-        s.pure_max_mp = ColI32(st, 22);
-        s.pure_striking_power = ColU32(st, 23);
-        s.pure_defensive_power = ColU32(st, 24);
-        s.pure_agility = ColU32(st, 25);
-        d.user_habitat_id = ColU32(st, 26);
-        d.habitat_idx = static_cast<std::int16_t>(ColI32(st, 27));
-        d.is_hatching = ColFlag(st, 28) ? 1 : 0;
-        d.arena_point = ColI32(st, 29);
-        d.situation = static_cast<std::uint8_t>(ColU32(st, 30));
-        d.type = static_cast<std::uint16_t>(ColU32(st, 31));
-        d.mating_count = static_cast<std::int16_t>(ColI32(st, 32));
-        n.hunger_elapsed = ColU32(st, 33);
-        n.stress_elapsed = ColU32(st, 34);
-        n.cleanliness_elapsed = ColU32(st, 35);
-        n.loyalty_elapsed = ColU32(st, 36);
-        d.exp_time = ColU32(st, 37);
+        cRowColumns(st)
+            .Read(d.id, d.name, s.ability_point, d.health)
+            .Flag(d.is_wait_state)
+            .Read(s.current_hp, s.max_hp, s.current_mp, s.max_mp, s.level, s.total_exp, s.current_exp, s.striking_power,
+                  s.defensive_power, s.agility)
+            .Read(n.hunger, n.stress, n.cleanliness, n.loyalty, n.hunger_score, n.cleanliness_score)
+            .Read(s.pure_max_hp, s.pure_max_mp, s.pure_striking_power, s.pure_defensive_power, s.pure_agility)
+            .Read(d.user_habitat_id, d.habitat_idx)
+            .Flag(d.is_hatching)
+            .Read(d.arena_point, d.situation, d.type, d.mating_count)
+            .Read(n.hunger_elapsed, n.stress_elapsed, n.cleanliness_elapsed, n.loyalty_elapsed, d.exp_time);
         out.push_back(std::move(d));
     });
     if (!read) {
@@ -254,14 +226,7 @@ bool GetDragonSkillList(std::uint32_t userId, std::uint16_t serverNum, std::uint
                   u"user_id = %u and pc_server_num = %u and pc_char_slot_num = %u and dragon_id = %u;",
                   ElapsedSecondsSince(u"start_time"), userId, serverNum, slotNum, dragonId)
         .Each([&](const cSQLStatement& st) {
-            DragonSkill skill;
-            skill.skill_id = ColU32(st, 0);
-            skill.start_clock = TickCountBefore(ColU32(st, 1), true);
-            skill.is_learn = ColFlag(st, 2) ? 1 : 0;
-            skill.is_training = ColFlag(st, 3) ? 1 : 0;
-            skill.end_training = ColFlag(st, 4) ? 1 : 0;
-            skill.current_level = static_cast<std::uint8_t>(ColI32(st, 5));
-            out.push_back(skill);
+            out.push_back(CharacterRows::ReadSkillRow(st, TickCountBefore(ColU32(st, 1), true)));
         });
 }
 

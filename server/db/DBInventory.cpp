@@ -4,6 +4,7 @@
 #include "server/db/DBClock.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBCostumes.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBJewels.h"
 #include "server/db/DBRows.h"
@@ -110,12 +111,8 @@ bool GetPCItemSlotList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
                   userId, serverNum, slotNum)
         .Each([&](const cSQLStatement& st) {
             InvenSlot row;
-            row.item_id = ColU32(st, 0);
-            row.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
-            row.count = static_cast<std::uint16_t>(ColU32(st, 2));
-            row.dyeing_color = ColU32(st, 3);
-            row.slot_idx = ColU32(st, 4);
-            row.inven_idx = ColU32(st, 5);
+            cRowColumns(st).Read(row.item_id, row.current_lev, row.count, row.dyeing_color, row.slot_idx,
+                                 row.inven_idx);
             for (InvenSlot& entry : out) {
                 if (entry.slot_idx == row.slot_idx && entry.inven_idx == row.inven_idx) {
                     entry.count = static_cast<std::uint16_t>(entry.count + row.count);

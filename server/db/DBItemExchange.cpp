@@ -6,6 +6,7 @@
 #include "gamedata/ItemSearch.h"
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
@@ -189,12 +190,8 @@ bool ReadItemExchangeList(std::uint32_t userId, std::uint16_t serverNum, std::ui
     cSQLStatement::eStep step;
     while ((step = st.Step()) == cSQLStatement::kRow) {
         ItemExchangeListEntry entry;
-        entry.id = ColU64(st, 0);
-        entry.item_id = ColU32(st, 1);
-        entry.item_color = ColU32(st, 2);
-        entry.price = ColI32(st, 3);
-        entry.item_cnt = static_cast<std::uint8_t>(ColU32(st, 4));
-        entry.item_current_lev = static_cast<std::uint16_t>(ColU32(st, 5));
+        cRowColumns(st).Read(entry.id, entry.item_id, entry.item_color, entry.price, entry.item_cnt,
+                             entry.item_current_lev);
         out.push_back(entry);
     }
     if (direction == kItemExchangeNewer) {
@@ -246,17 +243,11 @@ bool GetNeedItemGoldsOfItemEx(ItemExchangeEntry& out, std::uint64_t postId)
     out = ItemExchangeEntry{};
     cSQLStatement::eStep step;
     while ((step = st.Step()) == cSQLStatement::kRow) {
-        out.id = ColU64(st, 0);
-        out.user_id = ColU32(st, 1);
         // The seller's whole server and slot numbers: the takings are mailed
         // to exactly this character.
-        out.pc_server_num = static_cast<std::uint16_t>(ColU32(st, 2));
-        out.pc_char_slot_num = static_cast<std::uint16_t>(ColU32(st, 3));
-        out.item_id = ColU32(st, 4);
-        out.item_color = ColU32(st, 5);
-        out.price = ColI32(st, 6);
-        out.item_cnt = static_cast<std::uint8_t>(ColU32(st, 7));
-        out.item_current_lev = static_cast<std::uint16_t>(ColU32(st, 8));
+        cRowColumns(st)
+            .Read(out.id, out.user_id, out.pc_server_num, out.pc_char_slot_num)
+            .Read(out.item_id, out.item_color, out.price, out.item_cnt, out.item_current_lev);
     }
     return step == cSQLStatement::kDone;
 }

@@ -4,6 +4,7 @@
 #include "gamedata/GameManager.h"
 #include "gamedata/TickCount.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
@@ -33,10 +34,7 @@ std::uint32_t KindMask(std::uint32_t kind)
 void ReadRecipe(const cSQLStatement& st, std::vector<MakingItemInfo>& out)
 {
     MakingItemInfo row;
-    row.item_id = ColU32(st, 0);
-    row.price = ColI32(st, 1);
-    row.making_time = ColU32(st, 2);
-    row.level_min = ColU32(st, 3);
+    cRowColumns(st).Read(row.item_id, row.price, row.making_time, row.level_min);
     out.push_back(std::move(row));
 }
 
@@ -143,8 +141,7 @@ bool GetMakingItemState(std::uint32_t userId, std::uint16_t serverNum, std::uint
     std::vector<ItemMakingState> finished;
     const bool read = ForEachRow(sql, [&](const cSQLStatement& st) {
         ItemMakingState entry;
-        entry.item_id = ColU32(st, 0);
-        entry.local_id = ColU32(st, 1);
+        cRowColumns(st).Read(entry.item_id, entry.local_id);
         // A start in the future (the clock was set back) counts as just begun.
         const long long seconds = std::max(0LL, static_cast<long long>(st.ColumnInt64(2)));
         const std::uint64_t elapsed = static_cast<std::uint64_t>(seconds) * 1000u;
@@ -154,9 +151,7 @@ bool GetMakingItemState(std::uint32_t userId, std::uint16_t serverNum, std::uint
             const float progress = static_cast<float>(static_cast<double>(elapsed) / duration);
             entry.progress = std::min(1.0f, std::max(0.0f, progress));
         }
-        entry.item_cnt = ColI32(st, 3);
-        entry.making_id = ColU32(st, 4);
-        entry.is_complete = ColFlag(st, 5) ? 1 : 0;
+        cRowColumns(st, 3).Read(entry.item_cnt, entry.making_id).Flag(entry.is_complete);
         if (duration < elapsed) {
             if (entry.is_complete == 0) {
                 entry.is_complete = 1;

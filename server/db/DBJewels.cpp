@@ -1,6 +1,7 @@
 #include "server/db/DBJewels.h"
 
 #include "server/db/DBInventory.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
@@ -11,11 +12,6 @@ using RowHelpers::ForEachRow;
 using RowHelpers::Select;
 
 namespace {
-
-std::int8_t ColJewelSlot(const cSQLStatement& st, int column)
-{
-    return static_cast<std::int8_t>(ColI32(st, column) & 0xff);
-}
 
 // A count(...) read of one slot or position.
 template <typename... Args> bool CountRows(std::uint32_t& count, std::u16string_view format, const Args&... args)
@@ -35,11 +31,9 @@ bool GetUsingListOfJewels(std::uint32_t userId, std::uint16_t serverNum, std::ui
                   userId, serverNum, slotNum)
         .Each([&](const cSQLStatement& st) {
             JewelPlacement row;
-            row.jewel_item_id = ColU32(st, 0);
-            row.equip_item_id = ColU32(st, 1);
-            row.jewel_slot_idx = ColJewelSlot(st, 2);
-            row.pc_equip_slot_idx = ColU32(st, 3);
-            row.pc_equip_inven_idx = ColU32(st, 4);
+            // The jewel slot is the low byte of the stored number.
+            cRowColumns(st).Read(row.jewel_item_id, row.equip_item_id, row.jewel_slot_idx, row.pc_equip_slot_idx,
+                                 row.pc_equip_inven_idx);
             out.push_back(row);
         });
 }
@@ -56,13 +50,8 @@ bool GetJewelsOfEquipItem(std::uint32_t userId, std::uint16_t serverNum, std::ui
                   userId, serverNum, slotNum, equipItemId, page, position)
         .Each([&](const cSQLStatement& st) {
             JewelPlacementDetail row;
-            row.generated_jewel_item_id = ColU64(st, 0);
-            row.jewel_item_id = ColU32(st, 1);
-            row.generated_equip_item_id = ColU64(st, 2);
-            row.equip_item_id = ColU32(st, 3);
-            row.jewel_slot_idx = ColJewelSlot(st, 4);
-            row.pc_equip_slot_idx = ColU32(st, 5);
-            row.pc_equip_inven_idx = ColU32(st, 6);
+            cRowColumns(st).Read(row.generated_jewel_item_id, row.jewel_item_id, row.generated_equip_item_id,
+                                 row.equip_item_id, row.jewel_slot_idx, row.pc_equip_slot_idx, row.pc_equip_inven_idx);
             out.push_back(row);
         });
 }
@@ -188,9 +177,7 @@ bool GetGeneratedItemInfo(std::uint16_t serverNum, std::uint64_t generatedId, In
                   serverNum, generatedId) &&
            ForEachRow(sql,
                       [&](const cSQLStatement& st) {
-                          out.item_id = ColU32(st, 0);
-                          out.current_lev = static_cast<std::uint16_t>(ColU32(st, 1));
-                          out.dyeing_color = ColU32(st, 2);
+                          cRowColumns(st).Read(out.item_id, out.current_lev, out.dyeing_color);
                           out.count = 1;
                           found = true;
                       }) &&

@@ -10,6 +10,7 @@
 #include "server/db/DBConventions.h"
 #include "server/db/DBInventory.h"
 #include "server/db/DBJewels.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
@@ -190,14 +191,8 @@ bool ReadMailBox(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t sl
         cSQLStatement::eStep step;
         while ((step = st.Step()) == cSQLStatement::kRow) {
             MailInfo mail;
-            mail.id = ColU64(st, 0);
-            mail.from_user_id = ColU32(st, 1);
-            mail.from_char_slot_num = static_cast<std::uint16_t>(ColU32(st, 2));
-            mail.gold = ColI32(st, 3);
-            mail.cash = ColI32(st, 4);
-            mail.token = ColI32(st, 5);
-            mail.received = ColFlag(st, 6);
-            mail.mail_number = ColI32(st, 7);
+            cRowColumns(st).Read(mail.id, mail.from_user_id, mail.from_char_slot_num, mail.gold, mail.cash, mail.token,
+                                 mail.received, mail.mail_number);
             mail.expired = ColI32(st, 8) == 0;
             mail.days_left = mail.expired ? -1 : ColI32(st, 9);
             mail.shipment_time = ColumnText(st.ColumnText(10), kShipmentTimeUnits);

@@ -2,6 +2,7 @@
 
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
+#include "server/db/DBRowColumns.h"
 #include "server/db/DBRows.h"
 #include "gamedata/ColumnParse.h"
 #include "gamedata/ItemSearch.h"
@@ -123,9 +124,7 @@ bool ReadSaleBoardList(std::uint32_t userId, std::uint16_t serverNum, std::uint1
             return false;
         }
         SaleBoardPost& post = out.emplace_back();
-        post.id = ColU64(st, 0);
-        post.dragon_id = ColU32(st, 1);
-        post.price = ColI32(st, 2);
+        cRowColumns(st).Read(post.id, post.dragon_id, post.price);
         post.title = ColumnText(st.ColumnText(3), kTextUnits);
         post.description = ColumnText(st.ColumnText(4), kTextUnits);
         if (others) {
