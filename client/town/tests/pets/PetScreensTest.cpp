@@ -403,7 +403,7 @@ TEST_F(PetScreensTest, ADeckSetInTheDeckMenuIsTheTownsDeck)
     EXPECT_EQ(menu.GetMode(), cDeckMenu::kModeDeckView);
     EXPECT_TRUE(player.IsPetInDeck(kDragonB));
     EXPECT_EQ(Count("user_deck_info where pet_id = " + std::to_string(kDragonB) +
-                    " and deck_id = " + std::to_string(selected)),
+                    " and deck_id = " + std::to_string(SelectedDeck())),
               1);
 
     GoTo(kStateTown);
