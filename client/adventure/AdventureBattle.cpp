@@ -3,6 +3,7 @@
 // 5000 gold or the run given up.
 #include "client/adventure/AdventureMode.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattleBlockReader.h"
 #include "client/core/ScreenFailure.h"
@@ -160,8 +161,8 @@ bool cAdventureMode::AskRestart()
         m_partyView->UpdateHpMpBars();
         m_partyView->SetGaugeAnimation(true);
     }
-    std::u16string question = Text(kTextRestartAsk);
-    const std::u16string what = Text(kTextRestartWhat);
+    std::u16string question = TextOf(kTextRestartAsk);
+    const std::u16string what = TextOf(kTextRestartWhat);
     std::u16string price = ToU16(kRestartGold);
     InsertThousandsSeparators(price);
     for (const std::u16string* value : {&what, static_cast<const std::u16string*>(&price)}) {

@@ -1,5 +1,6 @@
 #include "client/adventure/AdventureMode.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattleFonts.h"
 #include "client/adventure/BattlePopLayer.h"
@@ -101,8 +102,8 @@ bool cAdventureMode::MakeStepButton(cButton& button, const char16_t* image, std:
     }
     button.AddImageFile(image);
     button.SetSound(kControlClicked, sound, Manager().Sounds());
-    const std::u16string caption = Text(text);
-    if (button.LoadFont(FontFile(), fontSize)) {
+    const std::u16string caption = TextOf(text);
+    if (button.LoadFont(UiFontFile(), fontSize)) {
         // A light caption needs a dark edge to read on the arrow's green.
         if ((colour & 0x00FFFFFFu) != 0) {
             button.SetTextStyle(kTextShadow);
@@ -123,7 +124,7 @@ bool cAdventureMode::BuildWidgets()
     const LogicalSize& screen = LogicalScreenSize();
     const auto W = std::int32_t(screen.width);
     const auto H = std::int32_t(screen.height);
-    const std::string font = FontFile();
+    const std::string font = UiFontFile();
     const auto quickBar = std::int32_t(Manager().GetQuickBarHeight());
 
     // The region title carries one picture layer per adventure type.
@@ -223,13 +224,13 @@ bool cAdventureMode::AddBarButtons()
     if (bar == nullptr) {
         return true; // a screen without the bar (tests of the lists alone)
     }
-    const std::string font = FontFile();
+    const std::string font = UiFontFile();
     const auto size = std::int32_t(manager.GetUiFontSize());
     for (const BarButton& spec : kBarButtons) {
         bar->RemoveButton(spec.group, spec.key);
         if (!bar->AddButton(spec.group, spec.key, spec.image, font, size, 64, 64) ||
             !bar->SetButtonTextShadow(spec.group, spec.key, 0xFF000000u) ||
-            !bar->SetButtonText(spec.group, spec.key, Text(spec.text), 0.5f, 0.794f, 0xFFFFFFFFu)) {
+            !bar->SetButtonText(spec.group, spec.key, TextOf(spec.text), 0.5f, 0.794f, 0xFFFFFFFFu)) {
             return false;
         }
         bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());

@@ -2,6 +2,7 @@
 // adventure type, switching the type, leaving the map, and a region's tiles.
 #include "client/adventure/AdventureMode.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattlePopLayer.h"
 #include "client/core/QuickDialog.h"
@@ -86,7 +87,7 @@ bool cAdventureMode::BuildRegionList()
     m_regionTitle.SetEnable(true);
     const std::uint32_t language = Game().m_languageId;
     const std::int32_t fontSize = language == 1 || language == 3 ? 22 : 18;
-    const std::string font = FontFile();
+    const std::string font = UiFontFile();
     if (m_typeIndex < 0 || m_typeIndex >= std::int32_t(m_types.size())) {
         return false;
     }
@@ -124,10 +125,9 @@ bool cAdventureMode::BuildRegionList()
             const std::uint32_t seconds = r % 60, minutes = r / 60 + (seconds != 0 ? 1 : 0);
             std::u16string line;
             if (days != 0 || hours != 0 || minutes != 0 || seconds != 0) {
-                FormatText(line, Text(kTextTimeLeft).c_str(), std::int32_t(days), std::int32_t(hours),
-                           std::int32_t(minutes));
+                FormatText(line, TextOf(kTextTimeLeft), std::int32_t(days), std::int32_t(hours), std::int32_t(minutes));
             } else {
-                line = Text(kTextTimeOver);
+                line = TextOf(kTextTimeOver);
             }
             button->SetFontSize(10);
             button->DrawTextW(24, 77, line, kRegionTimeColour, false, true);
@@ -138,7 +138,8 @@ bool cAdventureMode::BuildRegionList()
     // A type with no region open (a festival out of season) says so.
     m_regionEmpty.reset();
     if (m_regionButtons.empty()) {
-        m_regionEmpty = MakeEmptyNotice(m_renderer, font, std::int32_t(m_regionTitle.GetWidth()), Text(kTextNoRegions));
+        m_regionEmpty =
+            MakeEmptyNotice(m_renderer, font, std::int32_t(m_regionTitle.GetWidth()), TextOf(kTextNoRegions));
         if (m_regionEmpty != nullptr) {
             m_regionEmpty->SetPosition(m_regionTitle.GetX(), m_regionList.top);
             // Light text would fade into the light sky: it stands on a dark plate.
@@ -150,7 +151,7 @@ bool cAdventureMode::BuildRegionList()
     if (player.ShowAssistant(true)) {
         // A portrait first made here has no place yet.
         player.PlaceAssistantAtHome(std::int32_t(Manager().GetQuickBarHeight()));
-        player.SetAssistantLine(Text(kTextRegionLine));
+        player.SetAssistantLine(TextOf(kTextRegionLine));
     }
     SetAdventureType(m_typeIndex, kGroupRegions);
     Manager().SwitchBarGroup(kGroupRegions);
@@ -189,7 +190,7 @@ bool cAdventureMode::SetAdventureType(std::int32_t index, std::int32_t group)
         bar->RemoveButton(group, key);
     }
     m_typeButtons.clear();
-    const std::string font = FontFile();
+    const std::string font = UiFontFile();
     const auto size = std::int32_t(Manager().GetUiFontSize());
     for (std::size_t t = 0; t < m_types.size() && m_typeButtons.size() < 3; ++t) {
         if (std::int32_t(t) == index) {

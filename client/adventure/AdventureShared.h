@@ -49,13 +49,6 @@ inline const char16_t* ElementIcon(std::uint32_t attribute)
                                  u"ResourceFiles/Adventure/seek_elemental2_1.lsf"});
 }
 
-// Text `id` of the text table, empty when it has none.
-inline std::u16string Text(std::uint32_t id)
-{
-    const char16_t* text = Game().GetString(id);
-    return text != nullptr ? std::u16string(text) : std::u16string();
-}
-
 // The text whose id is written as decimal digits (names the server and the
 // tables carry as ids); empty when the digits name no text.
 inline std::u16string TextOfId(std::u16string_view digits)
@@ -70,12 +63,7 @@ inline std::u16string TextOfId(std::u16string_view digits)
         }
         id = id * 10 + std::uint32_t(c - u'0');
     }
-    return Text(id);
-}
-
-inline std::string FontFile()
-{
-    return Game().GetFontFile(1, 0);
+    return TextOf(id);
 }
 
 // The marker picture of a step kind once it is revealed.

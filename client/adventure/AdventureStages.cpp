@@ -3,6 +3,7 @@
 // with the strip of step tiles the party walks.
 #include "client/adventure/AdventureMode.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/adventure/AdventureShared.h"
 #include "client/core/QuickDialog.h"
 #include "client/pets/MultiSelectPetButton.h"
@@ -105,7 +106,7 @@ bool cAdventureMode::BuildStageList()
     if (!m_stages.empty() && !Game().GetRegionAdvName(std::uint16_t(m_region), regionName)) {
         return false;
     }
-    const std::string font = FontFile();
+    const std::string font = UiFontFile();
     m_stageList.top = kStageListY;
     m_stageList.first = 0;
     for (std::size_t i = 0; i < m_stages.size(); ++i) {
@@ -190,7 +191,7 @@ void cAdventureMode::ShowStageList()
     cPlayer& player = ClientPlayer();
     if (player.ShowAssistant(true)) {
         player.PlaceAssistantAtHome(std::int32_t(Manager().GetQuickBarHeight()));
-        player.SetAssistantLine(Text(kTextStageLine));
+        player.SetAssistantLine(TextOf(kTextStageLine));
     }
     for (auto& button : m_stageButtons) {
         button->SetVisible(true);
@@ -258,7 +259,7 @@ bool cAdventureMode::CheckStageEntry(std::int32_t index, bool ask)
     }
     if (const auto needed = m_stages[std::size_t(index)].level; player.GetAssistantInfo().status.level < needed) {
         cTextStream text;
-        const std::u16string format = Text(kTextLevel);
+        const std::u16string format = TextOf(kTextLevel);
         FormatText(text, format.c_str(), needed);
         manager.ShowMessageBox(text.str(), 0);
         return false;
@@ -266,7 +267,7 @@ bool cAdventureMode::CheckStageEntry(std::int32_t index, bool ask)
     if (ask) {
         for (std::size_t i = 0; i < m_stages.size(); ++i) {
             if (std::int32_t(i) != index && m_stages[i].step >= 0) {
-                if (manager.ShowMessageBox(Text(kTextOtherRun), 1) != 0) {
+                if (manager.ShowMessageBox(TextOf(kTextOtherRun), 1) != 0) {
                     return false;
                 }
                 break;

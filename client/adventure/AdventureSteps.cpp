@@ -4,6 +4,7 @@
 // the stage's rewards and the dragons won.
 #include "client/adventure/AdventureMode.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattleFonts.h"
 #include "client/core/AnimatedTextKeys.h"
@@ -442,7 +443,7 @@ void cAdventureMode::ShowStepResult()
     case kStepItemBox:
         sound = kSoundNext;
         if (m_items.empty()) {
-            lines.push_back({Text(kTextEmptyBox), 0xFFC8C8C8u});
+            lines.push_back({TextOf(kTextEmptyBox), 0xFFC8C8C8u});
             sound = kSoundPrev;
         }
         for (const ItemCount& item : m_items) {
@@ -455,7 +456,7 @@ void cAdventureMode::ShowStepResult()
         if (m_cureMask != 0) {
             std::u16string names, line;
             Game().GetHealthNames(m_cureMask, names);
-            line = Text(kTextCured);
+            line = TextOf(kTextCured);
             const std::size_t at = line.find(u"%s");
             if (at != std::u16string::npos) {
                 line.replace(at, 2, names);
@@ -571,7 +572,7 @@ void cAdventureMode::FinishStage()
     cGameStateManager& manager = Manager();
     cPlayer& player = ClientPlayer();
     QuestPopupInfo info;
-    info.text = Text(kTextClearLine);
+    info.text = TextOf(kTextClearLine);
     info.textFontSize = 32;
     if (m_exp != 0) {
         info.rewards.push_back({std::int32_t(m_exp), 0, QuestPopupReward::kExp});
@@ -589,7 +590,7 @@ void cAdventureMode::FinishStage()
         const DragonInfo* dragon = player.FindDragon(id);
         info.rewards.push_back({1, dragon != nullptr ? dragon->type : 0u, QuestPopupReward::kDragon});
     }
-    manager.ShowRewards(Text(kTextClearTitle), info, kClearTitleColour);
+    manager.ShowRewards(TextOf(kTextClearTitle), info, kClearTitleColour);
     m_resultKind = 0;
     if (cClientEventManager* events = manager.ClientEvents()) {
         events->UpdateAdventureInfo(std::uint16_t(m_region), m_stages[std::size_t(m_selected)].stage_id);
@@ -638,7 +639,7 @@ bool cAdventureMode::UpdateStepChoice()
     cGameStateManager& manager = Manager();
     if (m_giveUp.GetState() == kControlClicked) {
         m_giveUp.SetState(kControlNormal);
-        if (manager.ShowMessageBox(Text(kTextAskGiveUp), 1) == 0 && m_selected >= 0 &&
+        if (manager.ShowMessageBox(TextOf(kTextAskGiveUp), 1) == 0 && m_selected >= 0 &&
             m_selected < std::int32_t(m_stages.size())) {
             cStdPacket packet(Msg::GiveUpAdventureStageReq::kId);
             Msg::GiveUpAdventureStageReq{m_region, m_stages[std::size_t(m_selected)].stage_id}.Write(packet);

@@ -131,7 +131,7 @@ bool cBattleMode::MakeControls()
     cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
     const LogicalSize& screen = LogicalScreenSize();
     const std::string font = BattleFontFile();
-    const std::string uiFont = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
+    const std::string uiFont = UiFontFile();
 
     if (!m_result.Create(m_renderer, kResultWidth, 1) || !m_result.SetImageFile(0, kResultImage) ||
         !m_result.LoadFont(uiFont, 20)) {
@@ -307,7 +307,7 @@ bool cBattleMode::LayoutBackground(std::uint16_t regionId)
 {
     m_regionId = regionId;
     RegionInfo region;
-    if (!cSingleTone<cGameManager>::GetInstance()->GetRegionInfo(regionId, region)) {
+    if (!Game().GetRegionInfo(regionId, region)) {
         return false;
     }
     std::string xml;
@@ -586,7 +586,7 @@ bool cBattleMode::ScreenEffect(std::int32_t mode, std::uint32_t skill, bool evad
     } else {
         restart(kBattleSoundEvade);
     }
-    const auto& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
+    const auto& skills = Game().Skills();
     if (skill >= skills.size() || skills[skill].type == kNoDescription || mode == 1) {
         return true;
     }

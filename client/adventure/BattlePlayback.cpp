@@ -77,7 +77,7 @@ std::u16string AmountText(std::uint32_t id, std::uint32_t amount)
 
 const SkillInfo* SkillOf(std::uint32_t index)
 {
-    const auto& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
+    const auto& skills = Game().Skills();
     return index < skills.size() ? &skills[index] : nullptr;
 }
 
@@ -656,7 +656,7 @@ bool cBattleMode::ShowResult()
 bool cBattleMode::AddReward(const std::u16string& icon, const std::u16string& label)
 {
     auto button = std::make_unique<cIconButton<cButton>>();
-    const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
+    const std::string font = UiFontFile();
     if (!button->Create(m_renderer, 1, 1) || !button->AddImageFile(kRewardImage) || !button->SizeToImage() ||
         !button->LoadFont(font, 12)) {
         return false;

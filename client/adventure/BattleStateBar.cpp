@@ -1,5 +1,6 @@
 #include "client/adventure/BattleStateBar.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/adventure/BattleFonts.h"
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattlePopLayer.h"
@@ -73,7 +74,7 @@ constexpr BattlePoint kStepOffset = {0, 0};
 
 const SkillInfo* FindSkill(std::uint32_t index)
 {
-    const auto& skills = cSingleTone<cGameManager>::GetInstance()->Skills();
+    const auto& skills = Game().Skills();
     return index < skills.size() ? &skills[index] : nullptr;
 }
 
@@ -190,7 +191,7 @@ bool cBattleStateBar::InitIcon()
         return false;
     }
     const std::uint16_t type = m_model->GetPetType();
-    if (!cSingleTone<cGameManager>::GetInstance()->GetPetAttribute(type, attribute)) {
+    if (!Game().GetPetAttribute(type, attribute)) {
         return true;
     }
     const char16_t* image = Adventure::ElementIcon(attribute);
@@ -242,7 +243,7 @@ bool cBattleStateBar::Init(cClientHost* context, cRenderer* renderer, std::u16st
     }
     // A fallen dragon lies as its own kind; the shared picture is for a kind without one.
     std::uint32_t attribute = 0;
-    if (cSingleTone<cGameManager>::GetInstance()->GetPetAttribute(m_model->GetPetType(), attribute)) {
+    if (Game().GetPetAttribute(m_model->GetPetType(), attribute)) {
         const char16_t* fallen = Adventure::FallenImage(attribute);
         // The picture replaced, the box keeps its size and its scale.
         if (fallen != nullptr && m_retire.SetImageFile(0, fallen) && m_retire.SetSize(kRetireWidth, kRetireHeight) &&
@@ -662,7 +663,7 @@ bool cBattleStateBar::PlayAction(std::int32_t action, const float* target, std::
             ApplySet(kMotionEvade, true);
             RestartAnimation();
         }
-        const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(kEvadeText);
+        const char16_t* text = Game().GetString(kEvadeText);
         ok = m_textPop.AddAnimation(text != nullptr ? text : u"", kBattleLossColour, 0, kBattlePopDepth, true, nullptr,
                                     nullptr);
         ok = PopLine(m_evadeLines, 1.5f, 0) && ok;
@@ -798,7 +799,7 @@ bool cBattleStateBar::PlaySkillEffect(std::uint32_t skill)
         }
     }
     const SkillInfo* info = FindSkill(skill);
-    const auto& rows = cSingleTone<cGameManager>::GetInstance()->SkillEffects();
+    const auto& rows = Game().SkillEffects();
     if (info == nullptr || info->effect_id >= rows.size()) {
         return false;
     }

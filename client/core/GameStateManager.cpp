@@ -1,5 +1,6 @@
 #include "client/core/GameStateManager.h"
 
+#include "client/core/ScreenKit.h"
 #include "framework/FreedMemory.h"
 #include "framework/StartupSteps.h"
 
@@ -88,7 +89,7 @@ int cGameStateManager::ShowText(int textId)
         GetLog()->Write(kLogWarn, u"cGameStateManager::ShowText, the failure was told by the storage notice");
         return 0;
     }
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(std::uint32_t(textId));
+    const char16_t* text = Game().GetString(std::uint32_t(textId));
     return ShowMessageBox(text != nullptr ? text : u"", 0);
 }
 
@@ -210,7 +211,7 @@ bool cGameStateManager::IsInEvent()
 bool UseJapaneseFallbackFace()
 {
     std::string fallback;
-    if (!cSingleTone<cGameManager>::GetInstance()->QueryFontFile(3, 0, fallback) || fallback.empty()) {
+    if (!Game().QueryFontFile(3, 0, fallback) || fallback.empty()) {
         return false;
     }
     cFreetype2Manager::GetInstance()->SetFallbackFont(std::move(fallback));
@@ -282,7 +283,7 @@ bool cGameStateManager::InitScreens(cClientHost* app, cRenderer* renderer)
         return false;
     }
     bar->UpdateLayout();
-    const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
+    const std::string font = UiFontFile();
     bar->SetAlarmStyle(font.c_str(), 56, 2, kFadeBlack);
     ApplyMessageBoxLanguage();
     bar->enabled = false;

@@ -67,7 +67,7 @@ constexpr std::int32_t kErrFailed = std::int32_t(eBRPE_PROCESS_ERROR);
 // Style 1 is the regular face of the language, style 2 the bold one.
 std::string Font(int style)
 {
-    return cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, style == 2 ? 1 : 0);
+    return Game().GetFontFile(1, style == 2 ? 1 : 0);
 }
 
 // Each line centred in the box; the block centred vertically when `top` is negative.
@@ -161,7 +161,7 @@ bool cLobby::BuildControls()
         slot.button->SetEnable(false);
     }
 
-    const bool japanese = cSingleTone<cGameManager>::GetInstance()->m_languageId == 3;
+    const bool japanese = Game().m_languageId == 3;
     m_nameWindow = std::make_unique<cStaticText>();
     if (!m_nameWindow->Create(m_renderer, 400, 200) || !m_nameWindow->AddImageFile(kNameWindowImage) ||
         !m_nameWindow->SizeToImage() || !m_nameWindow->LoadFont(Font(1), japanese ? 16 : 20) ||

@@ -228,7 +228,7 @@ void cLogin::ReadAccountList(cStdPacket& packet, bool battleLook)
         RefreshListInfo();
         return;
     }
-    const std::string font = Game().GetFontFile(1, 0);
+    const std::string font = UiFontFile();
     const char16_t* image =
         battleLook ? u"ResourceFiles/Battle/battle_title_bar.lsf" : u"ResourceFiles/Common/user_btn01.lsf";
     const char16_t* sound = battleLook ? u"ResourceFiles/Sounds/select03.wav" : u"ResourceFiles/Sounds/normal_btn.wav";

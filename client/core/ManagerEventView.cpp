@@ -1,5 +1,6 @@
 #include "client/core/ManagerEventView.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/PlayerReplies.h"
@@ -18,29 +19,23 @@ constexpr std::uint32_t kCashLabel = 307;
 // The quest's name under the popup's title.
 constexpr std::uint32_t kQuestNameFontSize = 20;
 
-std::u16string Label(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 std::u16string RewardLine(const QuestPopupReward& entry)
 {
     const std::u16string amount = FormatThousands(entry.amount);
     switch (entry.kind) {
     case QuestPopupReward::kExp:
-        return Label(kExpLabel) + u" +" + amount;
+        return std::u16string(TextOf(kExpLabel)) + u" +" + amount;
     case QuestPopupReward::kGold:
-        return Label(kGoldLabel) + u" +" + amount;
+        return std::u16string(TextOf(kGoldLabel)) + u" +" + amount;
     case QuestPopupReward::kCash:
-        return Label(kCashLabel) + u" +" + amount;
+        return std::u16string(TextOf(kCashLabel)) + u" +" + amount;
     case QuestPopupReward::kDragon: {
         PetInfo pet;
-        const bool known = cSingleTone<cGameManager>::GetInstance()->GetPetInfo(std::uint16_t(entry.id & 0xFFFFu), pet);
+        const bool known = Game().GetPetInfo(std::uint16_t(entry.id & 0xFFFFu), pet);
         return (known ? pet.name : std::u16string(u"?")) + u" +" + amount;
     }
     default: {
-        const char16_t* name = cSingleTone<cGameManager>::GetInstance()->GetItemName(entry.id);
+        const char16_t* name = Game().GetItemName(entry.id);
         return std::u16string(name != nullptr ? name : u"?") + u" x" + amount;
     }
     }

@@ -243,14 +243,14 @@ bool cOptionDialog::ShowLicence()
 bool cOptionDialog::Save()
 {
     const std::int32_t language = m_language.GetSelection() + kFirstLanguage;
-    return cSingleTone<cGameManager>::GetInstance()->SaveConfig(
-        std::uint8_t(language), std::uint8_t(m_music.GetValue()), std::uint8_t(m_effect.GetValue()));
+    return Game().SaveConfig(std::uint8_t(language), std::uint8_t(m_music.GetValue()),
+                             std::uint8_t(m_effect.GetValue()));
 }
 
 bool cOptionDialog::LoadSettings()
 {
     std::uint8_t language = 0, music = 0, effect = 0;
-    if (!cSingleTone<cGameManager>::GetInstance()->LoadConfig(language, music, effect)) {
+    if (!Game().LoadConfig(language, music, effect)) {
         return false;
     }
     m_music.SetValue(music);

@@ -172,7 +172,7 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     const std::string font = UiFontFile();
     const LogicalSize screen = LogicalScreenSize();
     const std::int32_t width = std::int32_t(screen.width);
-    const bool english = cSingleTone<cGameManager>::GetInstance()->m_languageId == 2;
+    const bool english = Game().m_languageId == 2;
 
     for (int i = 0; i < kIcons; ++i) {
         auto icon = std::make_unique<cAlarmButton>();
@@ -438,7 +438,7 @@ bool cQuickDialog::ClickIcon(int index)
     if (index == kIconLogOut) {
         if (manager->ShowMessageBox(TextOf(kTextLogOut), 1) == 0) {
             manager->RequestRestart();
-            cSingleTone<cGameManager>::GetInstance()->ClearSavedLogin();
+            Game().ClearSavedLogin();
         }
         return true;
     }

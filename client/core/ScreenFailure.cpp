@@ -1,5 +1,6 @@
 #include "client/core/ScreenFailure.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/GameStateManager.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -14,7 +15,7 @@ constexpr std::uint32_t kTextScreenFailed = 1705;
 
 void TellScreenFailure(cGameStateManager& manager, std::u16string_view file)
 {
-    const char16_t* line = cSingleTone<cGameManager>::GetInstance()->GetString(kTextScreenFailed);
+    const char16_t* line = Game().GetString(kTextScreenFailed);
     std::u16string text = line != nullptr ? line : u"";
     if (!file.empty()) {
         text += u"\n";

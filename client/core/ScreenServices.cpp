@@ -1,4 +1,5 @@
 #include "client/core/GameStateManager.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/MessagePrompt.h"
 #include "client/core/QuestPopupInfo.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 std::uint32_t Language()
 {
-    return cSingleTone<cGameManager>::GetInstance()->m_languageId;
+    return Game().m_languageId;
 }
 
 template <typename T> void AppendNumber(std::u16string& out, T value)

@@ -28,7 +28,7 @@ constexpr std::int32_t kBarHeight = 32;
 // Regular face for style 0 and 1, the bold one for style 2.
 std::string FontOfStyle(int style)
 {
-    return cSingleTone<cGameManager>::GetInstance()->GetFontFile(style, style == 2 ? 1 : 0);
+    return Game().GetFontFile(style, style == 2 ? 1 : 0);
 }
 
 } // namespace

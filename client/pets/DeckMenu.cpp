@@ -60,12 +60,12 @@ const BarButton kDeckMenuBar[] = {
 
 void DeckMenuShowText(std::uint32_t id)
 {
-    ShowMessageBox(PetScreenText(id), 0, 0xFFFFFFFFu);
+    ShowMessageBox(TextOf(id), 0, 0xFFFFFFFFu);
 }
 
 bool Ask(std::uint32_t id)
 {
-    return ShowMessageBox(PetScreenText(id), 1, 0xFFFFFFFFu) == 0;
+    return ShowMessageBox(TextOf(id), 1, 0xFFFFFFFFu) == 0;
 }
 
 void SetBarButton(std::int32_t key, bool enable)

@@ -1,5 +1,6 @@
 #include "client/pets/Pet.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/TextureFileSize.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
@@ -162,7 +163,7 @@ bool cPet::CreateModel(std::int32_t mode)
         return false;
     }
     std::uint32_t attribute = 0;
-    if (cSingleTone<cGameManager>::GetInstance()->GetPetAttribute(m_petType, attribute)) {
+    if (Game().GetPetAttribute(m_petType, attribute)) {
         m_attribute = attribute;
     }
     m_built = 1;

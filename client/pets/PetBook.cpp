@@ -150,11 +150,11 @@ bool cPetBook::FinishBookInfo()
         }
         return true;
     case 11:
-        ShowMessageBox(PetScreenText(kTextRefused), 0, 0xFFFFFFFFu);
+        ShowMessageBox(TextOf(kTextRefused), 0, 0xFFFFFFFFu);
         break;
     default:
         // 13, and a code the book does not know: said once; the back button still leaves.
-        ShowMessageBox(PetScreenText(kTextFailed), 0, 0xFFFFFFFFu);
+        ShowMessageBox(TextOf(kTextFailed), 0, 0xFFFFFFFFu);
         break;
     }
     // The screen is shown all the same: behind a held fade the player could

@@ -82,7 +82,7 @@ cPetMenu::~cPetMenu()
 
 void cPetMenu::ShowText(std::uint32_t id)
 {
-    ShowMessageBox(PetScreenText(id), 0, 0xFFFFFFFFu);
+    ShowMessageBox(TextOf(id), 0, 0xFFFFFFFFu);
 }
 
 bool cPetMenu::Send(cStdPacket& packet)
@@ -174,10 +174,10 @@ bool cPetMenu::InitBar()
 
 bool cPetMenu::InitNameWindow()
 {
-    const std::string font = cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
-    if (!MakeNameFrame(nameWindow, m_renderer, font, 20, PetScreenText(PetMenuText::kHatchTitle)) ||
-        !MakeNameEdit(nameEdit, nameWindow, m_renderer, font, PetScreenText(PetMenuText::kNameLabel),
-                      PetScreenText(PetMenuText::kNameHint))) {
+    const std::string font = UiFontFile();
+    if (!MakeNameFrame(nameWindow, m_renderer, font, 20, TextOf(PetMenuText::kHatchTitle)) ||
+        !MakeNameEdit(nameEdit, nameWindow, m_renderer, font, TextOf(PetMenuText::kNameLabel),
+                      TextOf(PetMenuText::kNameHint))) {
         return false;
     }
     Show(nameWindow, false);
@@ -419,11 +419,10 @@ bool cPetMenu::UpdateMainButtons()
         std::uint16_t type = 0;
         player.GetDragonType(dragonA, type);
         PetInfo info;
-        cSingleTone<cGameManager>::GetInstance()->GetPetInfo(type, info);
+        Game().GetPetInfo(type, info);
         // Two values in order: who takes the dragon in, and the thanks in gold.
-        std::u16string question = PetScreenText(PetMenuText::kFarewellQuestion);
-        const std::u16string values[] = {PetScreenText(PetMenuText::kEggKeeper),
-                                         FormatThousands(info.normal_mating_gold / 5)};
+        std::u16string question = TextOf(PetMenuText::kFarewellQuestion);
+        const std::u16string values[] = {TextOf(PetMenuText::kEggKeeper), FormatThousands(info.normal_mating_gold / 5)};
         std::size_t at = 0;
         for (const std::u16string& value : values) {
             at = question.find(u'%', at);

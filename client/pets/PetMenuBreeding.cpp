@@ -212,7 +212,7 @@ bool cPetMenu::OpenBreedPopup()
         cButton& button = breeding.Button(i);
         button.EraseText();
         button.SetFontSize(14);
-        breeding.CentreCaption(i, PetScreenText(caption), 5);
+        breeding.CentreCaption(i, TextOf(caption), 5);
         button.SetFontSize(16);
         button.DrawTextW(64, 32, FromUtf8(std::to_string(amount)), kBreedingBlack, false, true);
     };
@@ -220,7 +220,7 @@ bool cPetMenu::OpenBreedPopup()
     cButton& cancel = breeding.Button(kBreedCancel);
     cancel.EraseText();
     cancel.SetFontSize(14);
-    breeding.CentreCaption(kBreedCancel, PetScreenText(PetMenuText::kCancel), -1);
+    breeding.CentreCaption(kBreedCancel, TextOf(PetMenuText::kCancel), -1);
     price(kSpecialMating, PetMenuText::kSpecialMate, info.special_mating_cash);
 
     breeding.Button(kSpecialMating)
@@ -243,8 +243,8 @@ bool cPetMenu::UpdateBreedPopup()
             return false;
         }
         const bool last = countA == 1 || countB == 1;
-        if (ShowMessageBox(PetScreenText(last ? PetMenuText::kLastMating : PetMenuText::kBreedQuestion), 1,
-                           0xFFFFFFFFu) != 0) {
+        if (ShowMessageBox(TextOf(last ? PetMenuText::kLastMating : PetMenuText::kBreedQuestion), 1, 0xFFFFFFFFu) !=
+            0) {
             return true;
         }
         std::uint16_t typeA = 0;

@@ -68,7 +68,7 @@ bool cPetMenu::UpdateNameEntry()
             ShowText(PetMenuText::kEmptyName);
         } else if (n > kNameMax) {
             std::u16string message;
-            FormatText(message, PetScreenText(PetMenuText::kNameTooLong), std::int32_t(kNameMax), 0, 0);
+            FormatText(message, TextOf(PetMenuText::kNameTooLong), std::int32_t(kNameMax), 0, 0);
             ShowMessageBox(message, 0, 0xFFFFFFFFu);
         } else if (RequestHatching()) {
             mode = kModeHatchReply;

@@ -59,7 +59,7 @@ bool cPetMenu::InjectionPrice(std::uint32_t target, std::uint32_t donor, std::in
     std::uint16_t donorType = 0;
     std::vector<InjectionEntry> list;
     if (!player.GetDragonType(target, targetType) || !player.GetDragonType(donor, donorType) ||
-        !cSingleTone<cGameManager>::GetInstance()->GetInjectionInfo(targetType, list)) {
+        !Game().GetInjectionInfo(targetType, list)) {
         return false;
     }
     price = 0;
@@ -86,10 +86,10 @@ bool cPetMenu::OpenInjectPopup()
     cButton& inject = injection.Button(kInjectButton);
     inject.EraseText();
     inject.SetFontSize(14);
-    injection.CentreCaption(kInjectButton, PetScreenText(PetMenuText::kInject), 5);
+    injection.CentreCaption(kInjectButton, TextOf(PetMenuText::kInject), 5);
     inject.SetFontSize(16);
     injection.Button(kInjectCancel).EraseText();
-    injection.CentreCaption(kInjectCancel, PetScreenText(PetMenuText::kCancel), -1);
+    injection.CentreCaption(kInjectCancel, TextOf(PetMenuText::kCancel), -1);
     inject.SetEnable(partnerChosen != 0);
     bool ok = true;
     if (partnerChosen != 0) {
@@ -131,7 +131,7 @@ bool cPetMenu::UpdateInjectPopup()
 {
     cPlayer& player = ClientPlayer();
     if (injection.Clicked(kInjectButton)) {
-        if (ShowMessageBox(PetScreenText(PetMenuText::kInjectQuestion), 1, 0xFFFFFFFFu) != 0) {
+        if (ShowMessageBox(TextOf(PetMenuText::kInjectQuestion), 1, 0xFFFFFFFFu) != 0) {
             return true;
         }
         if (partnerChosen == 0) {

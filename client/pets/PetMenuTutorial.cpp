@@ -103,8 +103,7 @@ bool cPetMenu::TutorialCanBreed()
     std::vector<std::uint16_t> free;
     return player.IsDragonHatching(dragonA, hatched) && hatched != 0 && player.GetDragonMatingCount(dragonA, matings) &&
            matings >= 1 && player.GetDragonType(dragonA, type) && petList.CountSameTypeHatched(dragonA, partners) &&
-           partners > 0 && cSingleTone<cGameManager>::GetInstance()->GetPetInfo(type, info) &&
-           player.GetPlayerInfo().gold >= info.normal_mating_gold &&
+           partners > 0 && Game().GetPetInfo(type, info) && player.GetPlayerInfo().gold >= info.normal_mating_gold &&
            player.GetUserInfo().cash >= info.normal_mating_cash && player.GetUserDragonHabitatID(dragonA, habitat) &&
            player.GetDragonHabitatEmptyList(habitat, free) && !free.empty();
 }

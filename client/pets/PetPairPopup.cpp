@@ -167,7 +167,7 @@ void cPetPairPopup::Show(bool show)
     if (show) {
         // Centred as every popup's title, on a plate over the frame's top
         // edge: inside the frame the outcome slot would cover it.
-        const std::u16string title = PetScreenText(m_policy.titleText);
+        const std::u16string title = TextOf(m_policy.titleText);
         const std::int32_t width = m_title.MeasureText(title) + 2 * kPairTitleMargin;
         m_title.SetSize(std::uint32_t(width), std::uint32_t(kPairTitleHeight));
         m_title.SetPosition(m_frame.GetX() + (std::int32_t(m_frame.GetWidth()) - width) / 2,

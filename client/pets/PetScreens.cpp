@@ -17,12 +17,6 @@
 
 namespace Lumra {
 
-const char16_t* PetScreenText(std::uint32_t id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(id);
-    return text != nullptr ? text : u"";
-}
-
 bool BeginPetScreenRelease(bool& released, cReceiverScope& replies)
 {
     if (released) {

@@ -53,9 +53,6 @@ bool RefillPetListOverBar(cPetSelectView& view, std::int32_t gap);
 // The pet screens' background, fitted to the screen at depth 0.
 bool MakePetScreenBackground(cImageBox& background, cRenderer* renderer);
 
-// A text of the text table; the empty text for an unknown id.
-const char16_t* PetScreenText(std::uint32_t id);
-
 // The pet menu (22), the deck menu (23) and the pet book (24).
 void RegisterPetScreens(cGameStateFactory& factory);
 

@@ -297,7 +297,7 @@ cPetThumbnailCore* cPetThumbnailFactory::CreateCore(cRenderer* renderer, bool fr
         // The owners read the attribute at once: it comes from the type, as
         // the model would give it.
         std::uint32_t attribute = 0;
-        if (cSingleTone<cGameManager>::GetInstance()->GetPetAttribute(desc.petType, attribute)) {
+        if (Game().GetPetAttribute(desc.petType, attribute)) {
             core->SetAttribute(attribute);
         }
         core->Defer(fromPlayer, key, desc);

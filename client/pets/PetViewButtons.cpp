@@ -95,7 +95,7 @@ cPetButton* cPetSelectView::NewListButton(std::int32_t labelSize)
     }
     button->SetSound(kControlPressed, kButtonSound, application != nullptr ? application->SoundFactory() : nullptr);
     cStaticText& label = button->Label();
-    if (!label.LoadFont(Game().GetFontFile(1, 0), labelSize)) {
+    if (!label.LoadFont(UiFontFile(), labelSize)) {
         return nullptr;
     }
     label.SetTextStyle(kTextOutline);

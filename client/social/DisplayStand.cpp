@@ -69,12 +69,12 @@ cPlayer& cDisplayStand::Player() const
 
 std::string cDisplayStand::Font() const
 {
-    return cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0);
+    return UiFontFile();
 }
 
 bool cDisplayStand::LookUpItem(std::uint32_t itemId, ItemInfo& out)
 {
-    return cSingleTone<cGameManager>::GetInstance()->GetItemInfo(itemId, out, false);
+    return Game().GetItemInfo(itemId, out, false);
 }
 
 bool cDisplayStand::Init(cClientHost* app, cRenderer* renderer, std::int32_t columns, std::int32_t rows,
@@ -131,7 +131,7 @@ bool cDisplayStand::Init(cClientHost* app, cRenderer* renderer, std::int32_t col
     m_goldBar.SetEnable(false);
     m_goldBar.SetVisible(false);
 
-    const std::int32_t tabFontSize = cSingleTone<cGameManager>::GetInstance()->m_languageId == 2 ? 12 : 14;
+    const std::int32_t tabFontSize = Game().m_languageId == 2 ? 12 : 14;
     for (int i = 0; i < kTabCount; ++i) {
         cRadioBox& tab = m_tabs[std::size_t(i)];
         if (!tab.Create(renderer, 1, 1) || !LoadRadioFaces(tab, kTabSprites[i], kTabSprites[i]) ||

@@ -95,7 +95,7 @@ std::string Font()
 {
     std::string file;
     if (!Game().QueryFontFile(std::int32_t(Game().m_languageId), 1, file)) {
-        file = Game().GetFontFile(1, 0);
+        file = UiFontFile();
     }
     return file;
 }

@@ -131,7 +131,7 @@ bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
     }
     m_app = app;
     m_renderer = renderer;
-    m_font = Game().GetFontFile(1, 0);
+    m_font = UiFontFile();
     const LogicalSize screen = LogicalScreenSize();
     const auto W = std::int32_t(screen.width);
     const auto H = std::int32_t(screen.height);

@@ -1,5 +1,6 @@
 #include "client/social/InventoryView.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "framework/SingleTone.h"
@@ -29,9 +30,8 @@ bool cInventoryView::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     // A notice is a nicety: the bag works without one.
-    const char16_t* empty = cSingleTone<cGameManager>::GetInstance()->GetString(kTextEmptyBag);
-    m_emptyNotice = MakeEmptyNotice(renderer, cSingleTone<cGameManager>::GetInstance()->GetFontFile(1, 0),
-                                    cScrollDS::kListWidth - 24, empty != nullptr ? empty : u"");
+    const char16_t* empty = Game().GetString(kTextEmptyBag);
+    m_emptyNotice = MakeEmptyNotice(renderer, UiFontFile(), cScrollDS::kListWidth - 24, empty != nullptr ? empty : u"");
     if (!Refill()) {
         return false;
     }

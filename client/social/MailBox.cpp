@@ -177,7 +177,7 @@ bool cMailBox::Init(cClientHost* app, cRenderer* renderer)
     const LogicalSize screen = LogicalScreenSize();
     const auto W = std::int32_t(screen.width);
     const auto H = std::int32_t(screen.height);
-    const std::string font = Game().GetFontFile(1, 0);
+    const std::string font = UiFontFile();
     // Korean (language 1) reads at 16; the others at 14.
     const std::int32_t itemFontSize = Game().m_languageId == 1 ? 16 : 14;
     if (!m_list.Create(manager.Window(), renderer, std::int32_t(float(W) * 0.8f + 0.5f), std::int32_t(float(H) * 0.8f),
@@ -484,7 +484,7 @@ bool cMailBox::BuildRows()
         row->Frame().SetEnable(framed);
         row->Frame().SetVisible(framed);
         cStaticText& label = row->Label();
-        label.LoadFont(Game().GetFontFile(1, 0), 13);
+        label.LoadFont(UiFontFile(), 13);
         label.SetSize(kMailLabelWidth, kLabelHeight);
         row->SetImageFile(kFaceExpired, kExpiredFace);
         row->SetImageFile(kFaceReceived, kReceivedFace);

@@ -212,7 +212,7 @@ bool cQuestBoard::BuildRow(cClientEvent& event)
     text.SetTextOnly(true);
     text.SetTextStyle(kTextOutline);
     text.SetOutlineColor(kRowOutline);
-    const std::string font = Game().GetFontFile(1, 0);
+    const std::string font = UiFontFile();
     if (!text.LoadFont(font, m_goalFontSize)) {
         return false;
     }

@@ -390,7 +390,7 @@ bool cScrollDS::AddItem(const InvenSlot& slot)
 bool cScrollDS::AddEggRow(const EggSellInfo& egg, std::uint32_t page, std::uint32_t position)
 {
     std::u16string name;
-    cSingleTone<cGameManager>::GetInstance()->GetPetName(egg.type, name);
+    Game().GetPetName(egg.type, name);
     std::u16string text = name + u"\n";
     if (egg.gold > 0) {
         text += std::u16string(TextOf(SocialLook::kTextGold)) + u" : " + ToU16(egg.gold) + u"\n";
@@ -429,8 +429,8 @@ bool cScrollDS::AddGoldShopRow(const GoldShopInfo& row, std::uint32_t page, std:
 {
     const std::u16string text = FormatThousands(row.gold) + u" " + TextOf(SocialLook::kTextGold) + u"\n";
     std::int32_t index = -1;
-    return AddRow(InvenSlot{row.id, 0, 0, 0xFFFFFFFFu, page, position},
-                  cSingleTone<cGameManager>::GetInstance()->GetDefaultItemIconFile(), text, true, true, false, index);
+    return AddRow(InvenSlot{row.id, 0, 0, 0xFFFFFFFFu, page, position}, Game().GetDefaultItemIconFile(), text, true,
+                  true, false, index);
 }
 
 bool cScrollDS::ShowRow(std::uint32_t, std::int32_t cell, bool filter)

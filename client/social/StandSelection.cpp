@@ -2,6 +2,7 @@
 // description panel, the shop keeper's comment and the price in the gold bar.
 
 #include "client/core/Player.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/UiLook.h"
 #include "client/social/CharacterBody.h"
 #include "client/social/DisplayStand.h"
@@ -30,7 +31,7 @@ constexpr std::int32_t kLineGap = 16;
 
 std::u16string WithPrice(std::uint32_t textId, std::int32_t gold)
 {
-    const char16_t* format = cSingleTone<cGameManager>::GetInstance()->GetString(textId);
+    const char16_t* format = Game().GetString(textId);
     std::u16string text = format != nullptr ? format : u"";
     const std::size_t at = text.find(u'%');
     if (at != std::u16string::npos && at + 1 < text.size()) {

@@ -51,7 +51,7 @@ bool cTalkMode::Init(cClientHost* app, cRenderer* renderer, const std::string& f
     cGameStateManager* manager = cGameStateManager::Get();
     cButtonBar* bar = manager != nullptr ? manager->ButtonBar() : nullptr;
     if (bar != nullptr) {
-        const std::string uiFont = Game().GetFontFile(1, 0);
+        const std::string uiFont = UiFontFile();
         if (!bar->AddButton(m_barGroup, kBackKey, SocialLook::kBarBackButton, uiFont,
                             std::int32_t(manager->GetUiFontSize()), 64, 64)) {
             return false;

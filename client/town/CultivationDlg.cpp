@@ -418,7 +418,7 @@ bool cCultivationDlg::HandleReply()
         case 0: {
             std::string count = " x" + std::to_string(Yield());
             std::u16string pop = u"+";
-            const char16_t* name = cSingleTone<cGameManager>::GetInstance()->GetItemName(m_row.item_id);
+            const char16_t* name = Game().GetItemName(m_row.item_id);
             pop += name != nullptr ? name : u"";
             pop += std::u16string(count.begin(), count.end());
             PlacePopText(pop);

@@ -123,7 +123,7 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
     }
     cGameStateManager& manager = Manager();
 
-    m_font = Game().GetFontFile(1, 0);
+    m_font = UiFontFile();
     const LogicalSize& screen = LogicalScreenSize();
     CreateList(m_newList, 14, 12, kQuestFrame, kQuestItem);
     m_newList.itemOriginX = 1;

@@ -1,4 +1,5 @@
 #include "client/core/ScreenInput.h"
+#include "client/core/ScreenKit.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/social/Character.h"
@@ -39,8 +40,7 @@ bool cHairDyeRoom::Init(cClientHost* app, cRenderer* renderer)
     m_replies.Take();
     const AssistantInfo& assistant = manager->Player().GetAssistantInfo();
     std::vector<DyeOption> options;
-    if (!cSingleTone<cGameManager>::GetInstance()->GetHairDyeingSet(assistant.char_id, assistant.status.level,
-                                                                    assistant.hair_id, options)) {
+    if (!Game().GetHairDyeingSet(assistant.char_id, assistant.status.level, assistant.hair_id, options)) {
         return false;
     }
     SetEntries(options);

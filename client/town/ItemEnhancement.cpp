@@ -117,7 +117,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
     Show(m_overlay, false);
 
     const char16_t* images[2] = {kEnhanceImage, kCancelImage};
-    const char16_t* captions[2] = {ShopText(kTextEnhance), ShopText(kEnhanceTextCancel)};
+    const char16_t* captions[2] = {TextOf(kTextEnhance), TextOf(kEnhanceTextCancel)};
     for (int i = 0; i < 2; ++i) {
         cButton& button = m_buttons[i];
         if (!button.Create(renderer, 1, 1) || !button.AddImageFile(images[i]) ||
@@ -132,7 +132,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         Show(button, false);
     }
 
-    const std::string iconFont = cSingleTone<cGameManager>::GetInstance()->GetFontFile(2, 1); // style 2: the bold face
+    const std::string iconFont = Game().GetFontFile(2, 1); // style 2: the bold face
     for (int i = 0; i < 3; ++i) {
         if (!m_icons[i].Create(renderer, 1, 1) || !m_icons[i].LoadFont(iconFont, kIconFontSize)) {
             return false;
@@ -310,7 +310,7 @@ bool cItemEnhancement::StepMaterial(std::uint16_t& level, std::uint32_t& materia
     }
     std::uint32_t material = 0;
     std::uint16_t pieces = 0;
-    if (!cSingleTone<cGameManager>::GetInstance()->GetEnhancementInfo(m_selection.item_id, level, &material, &pieces)) {
+    if (!Game().GetEnhancementInfo(m_selection.item_id, level, &material, &pieces)) {
         materialId = 0;
         count = 0;
         return false;

@@ -68,7 +68,7 @@ std::u16string Decimal(std::int64_t value)
 // The first "%s" of the text replaced by `value`.
 std::u16string Fill(int textId, std::u16string_view value)
 {
-    std::u16string text = ShopText(textId);
+    std::u16string text = TextOf(textId);
     const std::size_t at = text.find(u"%s");
     if (at != std::u16string::npos) {
         text.replace(at, 2, value);
@@ -279,7 +279,7 @@ bool cJewelrySetting::EnterChooseJewel()
     Show(m_overlay, true);
     LiftKeeper(true);
     ItemInfo item;
-    if (cSingleTone<cGameManager>::GetInstance()->GetItemInfo(m_itemSelection.item_id, item, false)) {
+    if (Game().GetItemInfo(m_itemSelection.item_id, item, false)) {
         const std::uint32_t mask = JewelMask(item.attribute);
         if (mask != 0) {
             m_jewelList.SetItemFilter(mask);
@@ -329,7 +329,7 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
             if (jewel == 0) {
                 row.box->EraseText();
                 ShowPicture(button.Icon(), kEmptySlotIcon);
-                caption = ShopText(kTextAdd);
+                caption = TextOf(kTextAdd);
                 row.filled = false;
             } else {
                 ShowPicture(button.Icon(), game->GetItemIconFile(jewel));
@@ -337,7 +337,7 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
                 row.box->SetFontSize(kJewelNameFontSize);
                 row.box->DrawTextW(std::int32_t(button.Icon().GetWidth()) + 8, 6, name != nullptr ? name : u"",
                                    kJewelNameColour, true, false);
-                caption = ShopText(kTextRemove);
+                caption = TextOf(kTextRemove);
                 row.filled = true;
             }
             button.UpdateLayout();
@@ -418,7 +418,7 @@ bool cJewelrySetting::UpdateChooseItem()
         }
         const std::uint32_t jewel = std::size_t(i) < m_jewelIds.size() ? m_jewelIds[std::size_t(i)] : 0;
         ItemInfo jewelRow;
-        cSingleTone<cGameManager>::GetInstance()->GetItemInfo(jewel, jewelRow, false);
+        Game().GetItemInfo(jewel, jewelRow, false);
         const std::int32_t price = ClearPrice(jewelRow);
         if (manager->ShowMessageBox(Fill(kTextRemoveQuestion, Decimal(price)), 1) != 0) {
             continue;
@@ -450,7 +450,7 @@ bool cJewelrySetting::UpdateChooseJewel()
             game->GetItemInfo(m_jewelSelection.item_id, m_jewelInfo, false);
             Comment(m_comment, Fill(kTextJewelComment, m_jewelInfo.name));
         } else if (state == kControlClicked) {
-            if (manager->ShowMessageBox(ShopText(kTextSetQuestion), 1) == 0) {
+            if (manager->ShowMessageBox(TextOf(kTextSetQuestion), 1) == 0) {
                 m_jewelSelection = CellSlot(m_jewelList, i);
                 return SetMode(kModeEquipSent);
             }

@@ -161,7 +161,7 @@ bool cLotteryMachine::Init(cClientHost* app, cRenderer* renderer)
     manager.SwitchBarGroup(kMenuGroup);
 
     const LogicalSize& screen = LogicalScreenSize();
-    const std::string font = Game().GetFontFile(1, 0);
+    const std::string font = UiFontFile();
     for (cButton* button : {&m_special, &m_normal}) {
         if (!button->Create(renderer, 1, 1)) {
             return false;

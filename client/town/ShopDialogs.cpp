@@ -1,5 +1,6 @@
 #include "client/town/ShopDialogs.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/UiLook.h"
 #include "client/social/ScrollDS.h"
 #include "framework/SingleTone.h"
@@ -14,12 +15,6 @@ namespace {
 constexpr int kTextBag = 84;
 
 } // namespace
-
-const char16_t* ShopText(int id)
-{
-    const char16_t* text = cSingleTone<cGameManager>::GetInstance()->GetString(std::uint32_t(id));
-    return text != nullptr ? text : u"";
-}
 
 bool InitIconList(cScrollDS& list, cClientHost* app, cRenderer* renderer, const char16_t* window,
                   std::int32_t listHeight)
@@ -41,7 +36,7 @@ bool InitInventoryList(cScrollDS& list, cClientHost* app, cRenderer* renderer, s
     // The bag's descriptions tell what an item would sell for.
     list.SetCountView(true);
     list.SetInventoryMode(true);
-    list.DrawFrameText(10, 4, ShopText(kTextBag), UiLook::kWhite, true);
+    list.DrawFrameText(10, 4, TextOf(kTextBag), UiLook::kWhite, true);
     list.SelectPage(0);
     list.DescriptionPanel().SetEnable(false);
     list.SetVisible(false);

@@ -41,9 +41,6 @@ constexpr InvenSlot EmptySlot()
     return InvenSlot{0, 0, 0, 0xFFFFFFFFu, 0, 0};
 }
 
-// The text of the text table, or the empty text.
-const char16_t* ShopText(int id);
-
 // A list of 66 x 66 icons in the bag's `window` picture, `listHeight` tall,
 // with the icon area, gold bar and page buttons placed for those windows.
 bool InitIconList(cScrollDS& list, cClientHost* app, cRenderer* renderer, const char16_t* window,

@@ -53,7 +53,7 @@ constexpr std::int32_t kFreeCompanyEvent = 2;
 
 std::uint32_t Language()
 {
-    return cSingleTone<cGameManager>::GetInstance()->m_languageId;
+    return Game().m_languageId;
 }
 
 // Coming back from these screens the bar slides to the town's group.

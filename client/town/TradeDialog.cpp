@@ -62,12 +62,6 @@ enum : int {
     kTextSell = 316,
 };
 
-std::u16string_view Text(int id)
-{
-    const char16_t* text = Game().GetString(std::uint32_t(id));
-    return text != nullptr ? std::u16string_view(text) : std::u16string_view();
-}
-
 void ShowText(int id)
 {
     Manager().ShowText(id);
@@ -141,7 +135,7 @@ bool cTradeDialog::Init(cClientHost* app, cRenderer* renderer, const std::string
     m_close->SetSound(kControlPressed, UiLook::kBackSound, app->SoundFactory());
     m_close->SetTextStyle(kTextOutline);
     m_close->SetOutlineColor(kCloseOutline);
-    const std::u16string_view back = Text(kTradeTextBack);
+    const std::u16string_view back = TextOf(kTradeTextBack);
     m_close->DrawTextW(std::int32_t(m_close->GetWidth()) - 12 - m_close->MeasureText(back), 40, back, UiLook::kWhite,
                        true, true);
 
@@ -174,7 +168,7 @@ bool cTradeDialog::InitShopList()
     Show(list.GoldBar(), false);
     list.SetCountView(false);
     list.DescriptionPanel().SetEnable(false);
-    list.DrawFrameText(10, 4, Text(kTextWares), UiLook::kWhite, true);
+    list.DrawFrameText(10, 4, TextOf(kTextWares), UiLook::kWhite, true);
     list.SetTabsEnabled(false);
     list.SetTabsVisible(false);
     return true;
@@ -192,7 +186,7 @@ bool cTradeDialog::InitInventoryList()
     list.SetCountView(true);
     list.DescriptionPanel().SetEnable(false);
     list.SetInventoryMode(true);
-    list.DrawFrameText(10, 4, Text(kTradeTextBag), UiLook::kWhite, true);
+    list.DrawFrameText(10, 4, TextOf(kTradeTextBag), UiLook::kWhite, true);
     return true;
 }
 
@@ -209,7 +203,7 @@ bool cTradeDialog::InitControls()
     m_window->LoadFont(m_font, 19);
     m_window->SetTextStyle(kTextOutline);
     m_window->SetOutlineColor(kWindowOutline);
-    const std::u16string_view title = Text(kTextQuantity);
+    const std::u16string_view title = TextOf(kTextQuantity);
     m_window->DrawTextW((std::int32_t(m_window->GetWidth()) - m_window->MeasureText(title)) / 2, -2, title,
                         UiLook::kWhite, true, true);
     m_window->SetPosition((W - std::int32_t(m_window->GetWidth())) / 2, (H - std::int32_t(m_window->GetHeight())) / 2);
@@ -263,7 +257,7 @@ bool cTradeDialog::InitBarButtons()
     if (bar == nullptr) {
         return false;
     }
-    const std::string uiFont = Game().GetFontFile(1, 0);
+    const std::string uiFont = UiFontFile();
     const auto fontSize = std::int32_t(manager.GetUiFontSize());
     for (const TradeBarButton& spec : kTradeBarButtons) {
         // The Japanese "cancel" is a word longer than the button at full width.
@@ -272,7 +266,7 @@ bool cTradeDialog::InitBarButtons()
             return false;
         }
         bar->SetButtonTextShadow(spec.group, spec.key, UiLook::kBlack);
-        bar->SetButtonText(spec.group, spec.key, Text(spec.label), 0.5f, 0.794f, UiLook::kWhite);
+        bar->SetButtonText(spec.group, spec.key, TextOf(spec.label), 0.5f, 0.794f, UiLook::kWhite);
         bar->SetButtonSound(spec.group, spec.key, spec.sound, manager.Sounds());
     }
     return true;
@@ -405,7 +399,7 @@ void cTradeDialog::ShowPrice(bool sell)
     const std::int32_t line = m_priceBar->GetLineHeight();
     const std::int32_t y = (std::int32_t(m_priceBar->GetHeight()) - line) / 2;
     m_priceBar->DrawTextW(10, y, m_priceText, UiLook::kWhite, true, true);
-    const std::u16string_view currency = Text(kTradeTextGold);
+    const std::u16string_view currency = TextOf(kTradeTextGold);
     m_priceBar->DrawTextW(std::int32_t(m_priceBar->GetWidth()) - 9 - m_priceBar->MeasureText(currency), y, currency,
                           kCurrencyColour, false, true);
 }
