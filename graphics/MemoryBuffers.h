@@ -18,9 +18,27 @@ bool BufferRangeFits(std::size_t total, std::uint32_t offset, std::uint32_t size
 // drop their array alike.
 template <typename Interface> class cMemoryBuffer : public Interface {
 public:
-    cMemoryBuffer(cRenderer* renderer, std::size_t bytes) : m_renderer(renderer), m_data(bytes, 0) {}
+    template <typename... Shape>
+    explicit cMemoryBuffer(cRenderer* renderer, Shape... shape)
+        : Interface(shape...), m_renderer(renderer), m_data(this->ByteSize(), 0)
+    {
+    }
+    ~cMemoryBuffer() override
+    {
+        if (m_renderer != nullptr) {
+            this->LeaveRenderer(*m_renderer);
+        }
+    }
     cMemoryBuffer(const cMemoryBuffer&) = delete;
     cMemoryBuffer& operator=(const cMemoryBuffer&) = delete;
+
+    bool Bind() override
+    {
+        if (m_renderer != nullptr) {
+            this->MakeCurrentOn(*m_renderer);
+        }
+        return true;
+    }
 
     bool Fill(const void* data, std::uint32_t size, std::uint32_t count) override
     {
@@ -55,37 +73,13 @@ protected:
     std::vector<std::uint8_t> m_data;
 };
 
-class cMemoryVertexBuffer : public cMemoryBuffer<cVertexBuffer> {
+class cMemoryVertexBuffer : public cMemoryBuffer<cShapedVertexBuffer> {
 public:
-    cMemoryVertexBuffer(cRenderer* renderer, std::uint32_t stride, std::uint32_t count, std::uint32_t format);
-    ~cMemoryVertexBuffer() override;
+    using cMemoryBuffer::cMemoryBuffer;
 
-    bool Bind() override;
     bool Relayout(std::uint32_t newStride, std::uint32_t newFormat) override;
-    std::uint32_t GetStride() override { return m_stride; }
-    std::uint32_t GetCount() override { return m_count; }
-    std::uint32_t GetFormat() override { return m_format; }
-
-private:
-    std::uint32_t m_stride;
-    std::uint32_t m_count;
-    std::uint32_t m_format;
 };
 
-class cMemoryIndexBuffer : public cMemoryBuffer<cIndexBuffer> {
-public:
-    cMemoryIndexBuffer(cRenderer* renderer, std::uint32_t size, std::uint32_t count, int format);
-    ~cMemoryIndexBuffer() override;
-
-    bool Bind() override;
-    std::uint32_t GetIndexSize() override { return m_size; }
-    std::uint32_t GetCount() override { return m_count; }
-    int GetIndexFormat() override { return m_format; }
-
-private:
-    std::uint32_t m_size;
-    std::uint32_t m_count;
-    int m_format;
-};
+using cMemoryIndexBuffer = cMemoryBuffer<cShapedIndexBuffer>;
 
 } // namespace Lumra

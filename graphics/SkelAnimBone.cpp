@@ -113,27 +113,23 @@ std::u16string cSkelAnimBone::GetRootBoneName() const
     return {};
 }
 
-std::unique_ptr<cAnimationBox> MakeStillBox(cImageSource* renderer)
+bool MakeStillBox(cImageSource* renderer, std::unique_ptr<cAnimationBox>& box)
 {
-    auto box = std::make_unique<cAnimationBox>();
-    box->SetCenterOrigin(true);
-    if (!box->Create(renderer, 1, 1)) {
-        return nullptr;
+    auto made = std::make_unique<cAnimationBox>();
+    made->SetCenterOrigin(true);
+    if (!made->Create(renderer, 1, 1)) {
+        return false;
     }
-    box->SetLoop(false);
-    box->SetTemporary(false);
-    box->SetPlaying(false);
-    return box;
+    made->SetLoop(false);
+    made->SetTemporary(false);
+    made->SetPlaying(false);
+    box = std::move(made);
+    return true;
 }
 
 bool cSkelAnimBone::MakeBoneImage(SkelBone& bone)
 {
-    auto box = MakeStillBox(m_renderer);
-    if (box == nullptr) {
-        return false;
-    }
-    bone.imageBox = std::move(box);
-    return AttachBoneImage(bone);
+    return MakeStillBox(m_renderer, bone.imageBox) && AttachBoneImage(bone);
 }
 
 bool cSkelAnimBone::AttachBoneImage(SkelBone& bone)

@@ -31,10 +31,10 @@ struct BoneKeyEntry {
 // first key at frame 0, so an animation opens by holding its first pose.
 void ShiftTracksForLeadIn(BoneTracks& tracks);
 
-// A centred one-pixel box that neither plays nor loops nor deletes itself:
-// the image of a bone or part, changed only by its skeleton. Null when it
-// cannot be made.
-std::unique_ptr<cAnimationBox> MakeStillBox(cImageSource* renderer);
+// Makes `box` a centred one-pixel box that neither plays nor loops nor
+// deletes itself: the image of a bone or part, changed only by its
+// skeleton. False, and `box` as it was, when it cannot be made.
+bool MakeStillBox(cImageSource* renderer, std::unique_ptr<cAnimationBox>& box);
 
 // A skeleton: its own bones (a tree under "root"), a draw list that also holds
 // the parts of a skin once they are attached, and the animation clock.

@@ -127,12 +127,7 @@ SkinPart* cSkelAnimSkin::FindPart(std::u16string_view name) const
 
 bool cSkelAnimSkin::MakePartBox(SkinPart& part)
 {
-    auto box = MakeStillBox(m_renderer);
-    if (box == nullptr) {
-        return false;
-    }
-    part.imageBox = std::move(box);
-    return true;
+    return MakeStillBox(m_renderer, part.imageBox);
 }
 
 bool cSkelAnimSkin::LoadFromMemory(std::span<const std::uint8_t> bytes, const std::u16string& folder)

@@ -2,6 +2,7 @@
 
 #include "framework/Root.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Lumra {
@@ -51,6 +52,46 @@ class cIndexBuffer : public cBuffer {
 public:
     virtual std::uint32_t GetIndexSize() = 0;
     virtual int GetIndexFormat() = 0;
+};
+
+// A vertex buffer's layout as it was made, kept alike by every kind, and how
+// it becomes the renderer's current one or leaves it.
+class cShapedVertexBuffer : public cVertexBuffer {
+public:
+    cShapedVertexBuffer(std::uint32_t stride, std::uint32_t count, std::uint32_t format)
+        : m_stride(stride), m_count(count), m_format(format)
+    {
+    }
+    std::uint32_t GetStride() override { return m_stride; }
+    std::uint32_t GetCount() override { return m_count; }
+    std::uint32_t GetFormat() override { return m_format; }
+    std::size_t ByteSize() const { return std::size_t(m_stride) * m_count; }
+    void MakeCurrentOn(cRenderer& renderer);
+    void LeaveRenderer(cRenderer& renderer);
+
+protected:
+    std::uint32_t m_stride;
+    std::uint32_t m_count;
+    std::uint32_t m_format;
+};
+
+class cShapedIndexBuffer : public cIndexBuffer {
+public:
+    cShapedIndexBuffer(std::uint32_t size, std::uint32_t count, int format)
+        : m_size(size), m_count(count), m_format(format)
+    {
+    }
+    std::uint32_t GetIndexSize() override { return m_size; }
+    std::uint32_t GetCount() override { return m_count; }
+    int GetIndexFormat() override { return m_format; }
+    std::size_t ByteSize() const { return std::size_t(m_size) * m_count; }
+    void MakeCurrentOn(cRenderer& renderer);
+    void LeaveRenderer(cRenderer& renderer);
+
+protected:
+    std::uint32_t m_size;
+    std::uint32_t m_count;
+    int m_format;
 };
 
 } // namespace Lumra

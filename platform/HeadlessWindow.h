@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Window.h"
+#include "platform/StateWindow.h"
 
 #include <deque>
 #include <string>
@@ -11,26 +11,13 @@ namespace Lumra {
 // A window without a display, fed by scripted events: each Pump starts a new
 // frame and applies the next queued frame's events, exactly as the SDL2
 // window applies what happened since the last frame.
-class cHeadlessAPI : public cAPI {
+class cHeadlessAPI : public cStateAPI {
 public:
     bool Create(std::uint32_t width, std::uint32_t height) override;
     bool Pump() override;
     int SetWindowSize(std::uint32_t width, std::uint32_t height) override;
     int Release() override { return 0; }
-    bool GetMouseState(UIInputEvent* event, int* count) override { return m_state.GetMouseState(event, count); }
-    void SetMouseScale(float scale) override { m_state.scale = scale; }
-    float GetMouseScale() const override { return m_state.scale; }
-    void SetMouseOffset(std::int32_t x, std::int32_t y) override
-    {
-        m_state.offsetX = x;
-        m_state.offsetY = y;
-    }
     int GetLanguage() override { return language; }
-    bool Close() override
-    {
-        m_state.quit = true;
-        return true;
-    }
     bool GetClientSize(std::uint32_t& width, std::uint32_t& height) const override;
     const cWindowState* InputState() const override { return &m_state; }
 
@@ -49,7 +36,6 @@ public:
     std::string createFailure;
 
 private:
-    cWindowState m_state;
     std::deque<std::vector<WindowEvent>> m_frames;
     int m_pumps = 0;
     int m_closeAfter = -1;

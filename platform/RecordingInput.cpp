@@ -12,7 +12,7 @@ void cRecordingKeyboard::SetDown(int key, bool down)
 bool cRecordingKeyboard::Poll()
 {
     ++m_polls;
-    m_anyChange = m_down != m_seen;
+    m_changed = m_down != m_seen;
     m_seen = m_down;
     // Scan code 0 is no key.
     m_edges.Poll([this](std::size_t key) { return key != 0 && m_down[key]; });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Window.h"
+#include "platform/StateWindow.h"
 
 #include <deque>
 #include <string>
@@ -11,7 +11,7 @@ namespace Lumra {
 // A window for tests: every call is recorded as a line ("Create 1280 720"),
 // and scripted mouse input arrives one entry per Pump, as if the user did it
 // between two frames.
-class cRecordingAPI : public cAPI {
+class cRecordingAPI : public cStateAPI {
 public:
     struct MouseInput {
         std::int32_t code; // a button state code; kMouseNoMessage moves only
@@ -23,9 +23,7 @@ public:
     bool Pump() override;
     int SetWindowSize(std::uint32_t width, std::uint32_t height) override;
     int Release() override;
-    bool GetMouseState(UIInputEvent* event, int* count) override { return m_state.GetMouseState(event, count); }
     void SetMouseScale(float scale) override;
-    float GetMouseScale() const override { return m_state.scale; }
     void SetMouseOffset(std::int32_t x, std::int32_t y) override;
     int GetLanguage() override { return language; }
     bool Close() override;
@@ -42,7 +40,6 @@ public:
     int language = 0;
 
 private:
-    cWindowState m_state;
     std::deque<MouseInput> m_mouse;
     std::vector<std::string> m_calls;
     int m_pumps = 0;

@@ -1,5 +1,7 @@
 #include "ui/SpinControl.h"
 
+#include "ui/WindowMouse.h"
+
 #include "framework/GameClock.h"
 #include "framework/StringUtil.h"
 #include "framework/Text.h"
@@ -44,7 +46,7 @@ bool cSpinControl::ProcessInput()
     }
     UIInputEvent event;
     int count = 0;
-    if (m_app == nullptr || !m_app->GetMouseState(&event, &count)) {
+    if (!ReadWindowMouse(m_app, event, count)) {
         count = 0;
     }
     if (!m_increase.ProcessInput(&event, count) || !m_decrease.ProcessInput(&event, count)) {
@@ -199,7 +201,7 @@ bool cSpinTextBox::ProcessInput()
     }
     UIInputEvent event;
     int count = 0;
-    if (m_app == nullptr || !m_app->GetMouseState(&event, &count)) {
+    if (!ReadWindowMouse(m_app, event, count)) {
         count = 0;
     }
     return m_text.ProcessInput(&event, count);

@@ -118,23 +118,41 @@ std::size_t UnlikeWhole(cGLRenderer& renderer, Bench::cTownRoad& road, cRenderTa
     return unlike;
 }
 
+// The GL renderer on the shared surface and the town road drawn through it.
+struct GlTownBenchRoad {
+    std::unique_ptr<cGLRenderer> renderer;
+    std::unique_ptr<Bench::cTownRoad> road;
+};
+
+// False, with the reason given to the state, when either does not start.
+bool OpenGlTownRoad(benchmark::State& state, GlTownBenchRoad& town)
+{
+    cHiddenGLWindow* surface = Surface(state);
+    if (surface == nullptr) {
+        return false;
+    }
+    town.renderer = std::make_unique<cGLRenderer>(surface, nullptr);
+    if (!town.renderer->Initialize(kWidth, kHeight)) {
+        state.SkipWithError("the GL renderer did not start");
+        return false;
+    }
+    town.road = std::make_unique<Bench::cTownRoad>(*town.renderer, 0);
+    if (!town.road->Open()) {
+        state.SkipWithError(town.road->Error().c_str());
+        return false;
+    }
+    return true;
+}
+
 void RunTownFrames(benchmark::State& state, eTownFrame kind)
 {
     const bool unshaded = kind == eTownFrame::Unshaded;
-    cHiddenGLWindow* surface = Surface(state);
-    if (surface == nullptr) {
+    GlTownBenchRoad opened;
+    if (!OpenGlTownRoad(state, opened)) {
         return;
     }
-    cGLRenderer renderer(surface, nullptr);
-    if (!renderer.Initialize(kWidth, kHeight)) {
-        state.SkipWithError("the GL renderer did not start");
-        return;
-    }
-    Bench::cTownRoad road(renderer, 0);
-    if (!road.Open()) {
-        state.SkipWithError(road.Error().c_str());
-        return;
-    }
+    cGLRenderer& renderer = *opened.renderer;
+    Bench::cTownRoad& road = *opened.road;
     if (unshaded) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 1, 1);
@@ -234,20 +252,11 @@ BENCHMARK(BM_GlTownFrameUnshaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Resident memory after 1,000 GL town frames, and what those frames added.
 void BM_GlTownResidentAfter1000Frames(benchmark::State& state)
 {
-    cHiddenGLWindow* surface = Surface(state);
-    if (surface == nullptr) {
+    GlTownBenchRoad opened;
+    if (!OpenGlTownRoad(state, opened)) {
         return;
     }
-    cGLRenderer renderer(surface, nullptr);
-    if (!renderer.Initialize(kWidth, kHeight)) {
-        state.SkipWithError("the GL renderer did not start");
-        return;
-    }
-    Bench::cTownRoad road(renderer, 0);
-    if (!road.Open()) {
-        state.SkipWithError(road.Error().c_str());
-        return;
-    }
+    Bench::cTownRoad& road = *opened.road;
     std::size_t before = 0, after = 0;
     for (auto _ : state) {
         before = Bench::ResidentBytes();
@@ -277,20 +286,11 @@ BENCHMARK(BM_GlTownResidentAfter1000Frames)->Iterations(1)->Unit(benchmark::kMil
 // With WYRM_BENCH_SMAPS set, /proc/self/smaps is copied there at each point.
 void BM_GlEveryScreenResident(benchmark::State& state)
 {
-    cHiddenGLWindow* surface = Surface(state);
-    if (surface == nullptr) {
+    GlTownBenchRoad opened;
+    if (!OpenGlTownRoad(state, opened)) {
         return;
     }
-    cGLRenderer renderer(surface, nullptr);
-    if (!renderer.Initialize(kWidth, kHeight)) {
-        state.SkipWithError("the GL renderer did not start");
-        return;
-    }
-    Bench::cTownRoad road(renderer, 0);
-    if (!road.Open()) {
-        state.SkipWithError(road.Error().c_str());
-        return;
-    }
+    Bench::cTownRoad& road = *opened.road;
     cGameStateFactory& factory = road.Manager().Factory();
     RegisterDyeRooms(factory);
     RegisterHairstyleRoom(factory);

@@ -88,29 +88,17 @@ bool cGLBufferStore::Unlock()
     return true;
 }
 
+template <typename Interface> cRenderer& cGLBuffer<Interface>::Renderer()
+{
+    return *m_renderer;
+}
+
+template class cGLBuffer<cShapedVertexBuffer>;
+template class cGLBuffer<cShapedIndexBuffer>;
+
 cGLVertexBuffer::cGLVertexBuffer(cGLRenderer* renderer, std::uint32_t stride, std::uint32_t count, std::uint32_t format)
-    : cGLBuffer(renderer, GL_ARRAY_BUFFER, std::size_t(stride) * count), m_stride(stride), m_count(count),
-      m_format(format)
+    : cGLBuffer(renderer, GL_ARRAY_BUFFER, stride, count, format)
 {
-}
-
-cGLVertexBuffer::~cGLVertexBuffer()
-{
-    m_renderer->OnVertexBufferReleased(this);
-    delete m_store;
-}
-
-bool cGLVertexBuffer::Bind()
-{
-    m_renderer->SetCurrentVertexBuffer(this);
-    return true;
-}
-
-bool cGLVertexBuffer::Release()
-{
-    m_renderer->OnVertexBufferReleased(this);
-    DropStore();
-    return true;
 }
 
 bool cGLVertexBuffer::Relayout(std::uint32_t newStride, std::uint32_t newFormat)
@@ -132,28 +120,8 @@ bool cGLVertexBuffer::Relayout(std::uint32_t newStride, std::uint32_t newFormat)
 }
 
 cGLIndexBuffer::cGLIndexBuffer(cGLRenderer* renderer, std::uint32_t size, std::uint32_t count, int format)
-    : cGLBuffer(renderer, GL_ELEMENT_ARRAY_BUFFER, std::size_t(size) * count), m_size(size), m_count(count),
-      m_format(format)
+    : cGLBuffer(renderer, GL_ELEMENT_ARRAY_BUFFER, size, count, format)
 {
-}
-
-cGLIndexBuffer::~cGLIndexBuffer()
-{
-    m_renderer->OnIndexBufferReleased(this);
-    delete m_store;
-}
-
-bool cGLIndexBuffer::Bind()
-{
-    m_renderer->SetCurrentIndexBuffer(this);
-    return true;
-}
-
-bool cGLIndexBuffer::Release()
-{
-    m_renderer->OnIndexBufferReleased(this);
-    DropStore();
-    return true;
 }
 
 } // namespace Lumra

@@ -49,9 +49,15 @@ private:
 // the buffer is released.
 template <typename Interface> class cGLBuffer : public Interface {
 public:
-    cGLBuffer(cGLRenderer* renderer, std::uint32_t target, std::size_t bytes)
-        : m_renderer(renderer), m_store(new cGLBufferStore(target, bytes))
+    template <typename... Shape>
+    cGLBuffer(cGLRenderer* renderer, std::uint32_t target, Shape... shape)
+        : Interface(shape...), m_renderer(renderer), m_store(new cGLBufferStore(target, this->ByteSize()))
     {
+    }
+    ~cGLBuffer() override
+    {
+        this->LeaveRenderer(Renderer());
+        delete m_store;
     }
     cGLBuffer(const cGLBuffer&) = delete;
     cGLBuffer& operator=(const cGLBuffer&) = delete;
@@ -59,6 +65,18 @@ public:
     bool Valid() const { return m_store != nullptr && m_store->Valid(); }
     std::uint32_t Name() const { return m_store != nullptr ? m_store->Name() : 0; }
 
+    bool Bind() override
+    {
+        this->MakeCurrentOn(Renderer());
+        return true;
+    }
+    bool Release() override
+    {
+        this->LeaveRenderer(Renderer());
+        delete m_store;
+        m_store = nullptr;
+        return true;
+    }
     bool Fill(const void* data, std::uint32_t size, std::uint32_t count) override
     {
         return m_store != nullptr && m_store->Fill(data, std::size_t(size) * count);
@@ -74,49 +92,26 @@ public:
     std::uint64_t ContentHash() const { return m_store != nullptr ? m_store->ContentHash() : 0; }
 
 protected:
-    void DropStore()
-    {
-        delete m_store;
-        m_store = nullptr;
-    }
+    // The renderer as the base every buffer reports to.
+    cRenderer& Renderer();
 
     cGLRenderer* m_renderer;
     cGLBufferStore* m_store;
 };
 
-class cGLVertexBuffer : public cGLBuffer<cVertexBuffer> {
+extern template class cGLBuffer<cShapedVertexBuffer>;
+extern template class cGLBuffer<cShapedIndexBuffer>;
+
+class cGLVertexBuffer : public cGLBuffer<cShapedVertexBuffer> {
 public:
     cGLVertexBuffer(cGLRenderer* renderer, std::uint32_t stride, std::uint32_t count, std::uint32_t format);
-    ~cGLVertexBuffer() override;
 
-    bool Bind() override;
-    bool Release() override;
     bool Relayout(std::uint32_t newStride, std::uint32_t newFormat) override;
-    std::uint32_t GetStride() override { return m_stride; }
-    std::uint32_t GetCount() override { return m_count; }
-    std::uint32_t GetFormat() override { return m_format; }
-
-private:
-    std::uint32_t m_stride;
-    std::uint32_t m_count;
-    std::uint32_t m_format;
 };
 
-class cGLIndexBuffer : public cGLBuffer<cIndexBuffer> {
+class cGLIndexBuffer : public cGLBuffer<cShapedIndexBuffer> {
 public:
     cGLIndexBuffer(cGLRenderer* renderer, std::uint32_t size, std::uint32_t count, int format);
-    ~cGLIndexBuffer() override;
-
-    bool Bind() override;
-    bool Release() override;
-    std::uint32_t GetIndexSize() override { return m_size; }
-    std::uint32_t GetCount() override { return m_count; }
-    int GetIndexFormat() override { return m_format; }
-
-private:
-    std::uint32_t m_size;
-    std::uint32_t m_count;
-    int m_format;
 };
 
 // Level 0 of a GL texture, 0xAARRGGBB with row 0 on top. Locks read the

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -967,47 +968,42 @@ bool cGLRenderer::GetProjectionMatrix(cMatrix4* out)
     return ReadWhenReady(m_projection, out);
 }
 
-bool cGLRenderer::CreateVertexBuffer(cVertexBuffer** out, std::uint32_t stride, std::uint32_t count,
-                                     std::uint32_t format, int memory)
+namespace {
+
+// A buffer of the kind asked for: a plain array in system memory, or a GL
+// buffer once the device is up.
+template <typename Memory, typename Gl, typename Buffer, typename... Shape>
+bool GlRendererNewBuffer(cGLRenderer* renderer, bool ready, Buffer** out, int memory, Shape... shape)
 {
     if (out == nullptr) {
         return false;
     }
     if (memory == kBufferSystem) {
-        *out = new cMemoryVertexBuffer(this, stride, count, format);
+        *out = new Memory(renderer, shape...);
         return true;
     }
-    if (memory != kBufferDevice || !m_ready) {
+    if (memory != kBufferDevice || !ready) {
         return false;
     }
-    auto* buffer = new cGLVertexBuffer(this, stride, count, format);
+    auto buffer = std::make_unique<Gl>(renderer, shape...);
     if (!buffer->Valid()) {
-        delete buffer;
         return false;
     }
-    *out = buffer;
+    *out = buffer.release();
     return true;
+}
+
+} // namespace
+
+bool cGLRenderer::CreateVertexBuffer(cVertexBuffer** out, std::uint32_t stride, std::uint32_t count,
+                                     std::uint32_t format, int memory)
+{
+    return GlRendererNewBuffer<cMemoryVertexBuffer, cGLVertexBuffer>(this, m_ready, out, memory, stride, count, format);
 }
 
 bool cGLRenderer::CreateIndexBuffer(cIndexBuffer** out, std::uint32_t size, std::uint32_t count, int format, int memory)
 {
-    if (out == nullptr) {
-        return false;
-    }
-    if (memory == kBufferSystem) {
-        *out = new cMemoryIndexBuffer(this, size, count, format);
-        return true;
-    }
-    if (memory != kBufferDevice || !m_ready) {
-        return false;
-    }
-    auto* buffer = new cGLIndexBuffer(this, size, count, format);
-    if (!buffer->Valid()) {
-        delete buffer;
-        return false;
-    }
-    *out = buffer;
-    return true;
+    return GlRendererNewBuffer<cMemoryIndexBuffer, cGLIndexBuffer>(this, m_ready, out, memory, size, count, format);
 }
 
 bool cGLRenderer::CreateTexture(cTexture** out)

@@ -62,15 +62,21 @@ TEST(BlendPresetTest, RepeatedPresetChangesNothing)
     EXPECT_EQ(renderer.calls.size(), 2u);
 }
 
+// The preset applies the normal blend and is stored as asked.
+void ExpectNormalBlendStoredAs(cBlendRecorder& renderer, int preset)
+{
+    renderer.SetBlendPreset(preset);
+    EXPECT_EQ(renderer.calls, Applied(kBlendOpAdd, kBlendSrcAlpha, kBlendInvSrcAlpha)) << preset;
+    int stored = 0;
+    renderer.GetBlendPreset(&stored);
+    EXPECT_EQ(stored, preset);
+}
+
 TEST(BlendPresetTest, UnknownPresetAppliesNormalAndIsStoredAsAsked)
 {
     for (int preset : {9, 7, -1, 15, 20}) {
         cBlendRecorder renderer;
-        renderer.SetBlendPreset(preset);
-        EXPECT_EQ(renderer.calls, Applied(kBlendOpAdd, kBlendSrcAlpha, kBlendInvSrcAlpha)) << preset;
-        int stored = 0;
-        renderer.GetBlendPreset(&stored);
-        EXPECT_EQ(stored, preset);
+        ExpectNormalBlendStoredAs(renderer, preset);
     }
 }
 
@@ -81,11 +87,7 @@ TEST(BlendPresetTest, ForceNormalBlendAppliesNormalForEveryPreset)
     EXPECT_TRUE(renderer.GetForceNormalBlend());
     for (int preset = 1; preset <= 6; ++preset) {
         renderer.calls.clear();
-        renderer.SetBlendPreset(preset);
-        EXPECT_EQ(renderer.calls, Applied(kBlendOpAdd, kBlendSrcAlpha, kBlendInvSrcAlpha)) << preset;
-        int stored = 0;
-        renderer.GetBlendPreset(&stored);
-        EXPECT_EQ(stored, preset);
+        ExpectNormalBlendStoredAs(renderer, preset);
     }
 }
 

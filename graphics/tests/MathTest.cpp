@@ -1,4 +1,5 @@
 #include "graphics/Matrix4.h"
+#include "graphics/tests/MatrixNear.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ constexpr float kMathPi = std::numbers::pi_v<float>;
 
 void ExpectNear(const cMatrix4& a, const cMatrix4& b, float tolerance = 1e-5f)
 {
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            EXPECT_NEAR(a.m[i][j], b.m[i][j], tolerance) << "element " << i << j;
-        }
-    }
+    TestKit::ExpectMatrixNear(a, b, tolerance);
 }
 
 cMatrix4 Make(std::initializer_list<float> values)

@@ -3,6 +3,7 @@
 #include "framework/testkit/FakeClock.h"
 #include "framework/testkit/TempDir.h"
 #include "graphics/SkelAnimBone.h"
+#include "graphics/tests/MatrixNear.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,7 @@ constexpr float kSkeletonPi = std::numbers::pi_v<float>;
 
 void ExpectMatrixNear(const cMatrix4& a, const cMatrix4& b, float tolerance = 1e-4f)
 {
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            EXPECT_NEAR(a.m[r][c], b.m[r][c], tolerance) << "row " << r << " column " << c;
-        }
-    }
+    TestKit::ExpectMatrixNear(a, b, tolerance);
 }
 
 // root -> body -> neck -> head, and a tail under root; animation off so the

@@ -2,14 +2,14 @@
 #include "framework/testkit/TempDir.h"
 #include "graphics/SkelAnimSkin.h"
 
+#include "graphics/tests/LabelSkin.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace Lumra {
 namespace {
-
-const std::string kSkinTextFont = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 
 class cSkinTextImages final : public cImageSource {
 public:
@@ -28,15 +28,10 @@ protected:
     {
         ASSERT_TRUE(skin.Init(&images));
         ASSERT_TRUE(skin.AddPart(u"parts/label.png", 0, 0, nullptr));
-        skin.FindPart(u"label")->parentName = u"body";
-
-        SkeletonFile file;
-        file.bones.resize(2);
-        file.bones[0].name = "root";
-        file.bones[1] = {10, 0, 30, 0, 1, 1, 0, 0, "body", "root", {}};
-        const std::vector<std::uint8_t> bytes = WriteSkeletonFile(file);
-        ASSERT_TRUE(skin.LoadSkeleton(FromUtf8(dir.Write("s.lskl", std::string(bytes.begin(), bytes.end())))));
-        skin.ShowParts();
+        TestKit::HangLabelOnBody(skin, dir, 10, 0, 0);
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(skin.SetBoneImageSize(u"label", 128, 32));
     }
 
@@ -63,12 +58,12 @@ TEST_F(SkinText, OperationsNeedAMainSkeletonANamedItemAndAFont)
     cSkelAnimSkin bare;
     ASSERT_TRUE(bare.Init(&images));
     ASSERT_TRUE(bare.AddPart(u"parts/label.png", 0, 0, nullptr));
-    EXPECT_FALSE(bare.SetBoneFont(u"label", kSkinTextFont, 12));
+    EXPECT_FALSE(bare.SetBoneFont(u"label", TestKit::kLabelSkinFont, 12));
     EXPECT_FALSE(bare.SetBoneTextOnly(u"label", true));
     EXPECT_EQ(bare.GetBoneLineHeight(u"label"), 0);
 
-    EXPECT_FALSE(skin.SetBoneFont(u"nobody", kSkinTextFont, 12));
-    EXPECT_FALSE(skin.SetBoneFont(u"label", kSkinTextFont + ".missing", 12));
+    EXPECT_FALSE(skin.SetBoneFont(u"nobody", TestKit::kLabelSkinFont, 12));
+    EXPECT_FALSE(skin.SetBoneFont(u"label", TestKit::kLabelSkinFont + ".missing", 12));
     // Before a font nothing draws or measures.
     EXPECT_FALSE(skin.DrawBoneText(u"label", 0, 0, u"Hi", 0xFFFFFFFFu, true));
     EXPECT_EQ(skin.MeasureBoneText(u"label", u"Hi"), 0);
@@ -78,7 +73,7 @@ TEST_F(SkinText, OperationsNeedAMainSkeletonANamedItemAndAFont)
 
 TEST_F(SkinText, FontSizeMeasureAndDrawWork)
 {
-    ASSERT_TRUE(skin.SetBoneFont(u"label", kSkinTextFont, 12));
+    ASSERT_TRUE(skin.SetBoneFont(u"label", TestKit::kLabelSkinFont, 12));
     EXPECT_EQ(skin.GetBoneFontSize(u"label"), 12);
     EXPECT_GT(skin.GetBoneLineHeight(u"label"), 0);
     const int narrow = skin.MeasureBoneText(u"label", u"Wyrm");
@@ -105,7 +100,7 @@ TEST_F(SkinText, FontSizeMeasureAndDrawWork)
 
 TEST_F(SkinText, EffectAndTextOnlyReachTheRenderedQuads)
 {
-    ASSERT_TRUE(skin.SetBoneFont(u"label", kSkinTextFont, 12));
+    ASSERT_TRUE(skin.SetBoneFont(u"label", TestKit::kLabelSkinFont, 12));
     ASSERT_TRUE(skin.DrawBoneText(u"label", 0, 0, u"7", 0xFFFFFFFFu, true));
     skin.SetBoneTextEffect(u"label", 2, 0xFF112233u);
     skin.SetBoneTextEffect(u"nobody", 1, 0); // ignored
@@ -129,7 +124,7 @@ TEST_F(SkinText, EffectAndTextOnlyReachTheRenderedQuads)
 
 TEST_F(SkinText, TextFollowsTheBonePose)
 {
-    ASSERT_TRUE(skin.SetBoneFont(u"label", kSkinTextFont, 12));
+    ASSERT_TRUE(skin.SetBoneFont(u"label", TestKit::kLabelSkinFont, 12));
     ASSERT_TRUE(skin.DrawBoneText(u"label", 0, 0, u"7", 0xFFFFFFFFu, true));
     ASSERT_TRUE(skin.UpdatePose(true));
     const SkinPart& label = *skin.FindPart(u"label");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Window.h"
+#include "platform/StateWindow.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlVideo.h"
 
@@ -17,7 +17,7 @@ class cSdlGLSurface;
 // full screen on the desktop when not windowed, events turned into the game's
 // mouse codes and key state during Pump. A GL window carries an OpenGL 3.3
 // core context for the renderer.
-class cSdlAPI : public cAPI {
+class cSdlAPI : public cStateAPI {
 public:
     struct Options {
         bool gl = false;
@@ -38,20 +38,7 @@ public:
     bool Pump() override;
     int SetWindowSize(std::uint32_t width, std::uint32_t height) override;
     int Release() override;
-    bool GetMouseState(UIInputEvent* event, int* count) override { return m_state.GetMouseState(event, count); }
-    void SetMouseScale(float scale) override { m_state.scale = scale; }
-    float GetMouseScale() const override { return m_state.scale; }
-    void SetMouseOffset(std::int32_t x, std::int32_t y) override
-    {
-        m_state.offsetX = x;
-        m_state.offsetY = y;
-    }
     int GetLanguage() override;
-    bool Close() override
-    {
-        m_state.quit = true;
-        return true;
-    }
     bool GetClientSize(std::uint32_t& width, std::uint32_t& height) const override;
     const cWindowState* InputState() const override { return &m_state; }
     cGLSurface* GetGLSurface() override;
@@ -77,7 +64,6 @@ private:
     std::unique_ptr<cSdlVideo> m_video;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<cSdlGLSurface> m_gl;
-    cWindowState m_state;
     std::unique_ptr<cFramePacer> m_pacer;
     std::string m_failure;
 };

@@ -1,4 +1,5 @@
 #include "ui/EditControl.h"
+#include "ui/tests/GameFonts.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
 #include "UiRootFixture.h"
@@ -17,9 +18,6 @@
 namespace Lumra {
 namespace {
 
-const std::string kLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
-const std::string kJapanese = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
-
 class EditControlTest : public TestKit::UiClockFixture {
 protected:
     EditControlTest() : UiClockFixture(4) {}
@@ -30,7 +28,7 @@ protected:
     }
 
     // A 200 x 24 field at (50, 50) reading the headless window.
-    void Make(cEditControl& field, const std::string& font = kLatin, std::uint32_t width = 200)
+    void Make(cEditControl& field, const std::string& font = TestKit::kLatinFontPath, std::uint32_t width = 200)
     {
         ASSERT_TRUE(field.Create(&renderer, width, 24));
         ASSERT_TRUE(field.LoadFont(font, 16));
@@ -197,7 +195,7 @@ TEST_F(EditControlTest, TypingStopsNearTheRightEdgeAndBackspaceFreesRoom)
 {
     keyboard = cWindowKeyboard(window.InputState());
     cEditControl field;
-    Make(field, kLatin, 80);
+    Make(field, TestKit::kLatinFontPath, 80);
     Click(field, 60, 60);
     Type(field, std::u16string(40, u'W'));
     const std::int32_t full = field.GetLength();
@@ -217,7 +215,7 @@ TEST_F(EditControlTest, JapaneseFromTheInputMethod)
 {
     keyboard = cWindowKeyboard(window.InputState());
     cEditControl field;
-    Make(field, kJapanese);
+    Make(field, TestKit::kJapaneseFontPath);
     Click(field, 60, 60);
     // What an input method commits, in one or several text events.
     Frame({WindowEvent::Text(u"\u30c9\u30e9\u30b4\u30f3"), WindowEvent::Text(u"\u306e\u6751")}, {&field});

@@ -1,4 +1,5 @@
 #include "ui/IconTextBox.h"
+#include "ui/tests/GameFonts.h"
 #include "ui/MultiImageBox.h"
 #include "ui/PageBox.h"
 #include "ui/PageList.h"
@@ -32,8 +33,6 @@
 
 namespace Lumra {
 namespace {
-
-const std::string kPageListLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 
 // An item that remembers the notifications it got, in order.
 class cNotedButton : public cButton {
@@ -69,8 +68,8 @@ protected:
     // from (10, 12), five rows of one column.
     void MakeList(cPageList& list, cAPI* input = nullptr)
     {
-        ASSERT_TRUE(list.Create(input != nullptr ? input : &window, &renderer, 300, 240, kPageListLatin, 12,
-                                kPageListLatin, 14));
+        ASSERT_TRUE(list.Create(input != nullptr ? input : &window, &renderer, 300, 240, TestKit::kLatinFontPath, 12,
+                                TestKit::kLatinFontPath, 14));
         ASSERT_TRUE(list.SetFrameImage(File("frame.png").c_str()));
         ASSERT_TRUE(list.SetPrevButtonImage(File("prev.png")));
         ASSERT_TRUE(list.SetNextButtonImage(File("next.png")));
@@ -108,7 +107,7 @@ protected:
         for (const std::string& text : candidates) {
             cStaticText reference;
             if (!reference.Create(box.Label().GetRenderer(), box.Label().GetWidth(), box.Label().GetHeight()) ||
-                !reference.LoadFont(kPageListLatin, 14)) {
+                !reference.LoadFont(TestKit::kLatinFontPath, 14)) {
                 return "?";
             }
             const std::int32_t x = std::int32_t(reference.GetWidth() / 2) - reference.MeasureTextA(text) / 2;
@@ -434,7 +433,7 @@ TEST_F(PageListTest, ItemsFrameDecorationAndSoundsAreSetUpAsTheListSays)
     EXPECT_FALSE(list.SetupItem(nullptr));
     // A list without item images makes bare 256 x 32 items.
     cPageList bare;
-    ASSERT_TRUE(bare.Create(&window, &renderer, 200, 100, "", 12, kPageListLatin, 12));
+    ASSERT_TRUE(bare.Create(&window, &renderer, 200, 100, "", 12, TestKit::kLatinFontPath, 12));
     cButton plain;
     ASSERT_TRUE(bare.SetupItem(&plain));
     EXPECT_EQ(plain.GetWidth(), 256u);
@@ -489,7 +488,7 @@ TEST_F(PageListTest, ItemsFrameDecorationAndSoundsAreSetUpAsTheListSays)
 TEST_F(PageListTest, PageBoxWithoutButtonsShowsTheLabelAloneAtItsPosition)
 {
     cPageBox box;
-    ASSERT_TRUE(box.Create(&renderer, 64, kPageListLatin, 14));
+    ASSERT_TRUE(box.Create(&renderer, 64, TestKit::kLatinFontPath, 14));
     EXPECT_EQ(LabelReads(box, Labels()), "1/1");
     ASSERT_TRUE(box.SetPosition(30, 20));
     EXPECT_EQ(box.GetWidth(), 64u * 3);
@@ -517,7 +516,7 @@ TEST_F(PageListTest, PageBoxWithoutButtonsShowsTheLabelAloneAtItsPosition)
 TEST_F(PageListTest, IconTextBoxCentresItsTextBesideTheIcon)
 {
     cIconTextBox box;
-    ASSERT_TRUE(box.Create(&window, &renderer, 320, kPageListLatin, 18));
+    ASSERT_TRUE(box.Create(&window, &renderer, 320, TestKit::kLatinFontPath, 18));
     ASSERT_TRUE(box.SetPosition(40, 60));
     ASSERT_TRUE(box.SetIconAndText(File("icon.png"), u"Moonherb", 0xFF3B2519u));
     EXPECT_EQ(box.Icon().GetWidth(), 48u);

@@ -1,4 +1,5 @@
 #include "ui/ScrollText.h"
+#include "ui/tests/GameFonts.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
 #include "UiRootFixture.h"
@@ -15,9 +16,6 @@
 
 namespace Lumra {
 namespace {
-
-const std::string kScrollTextLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
-const std::string kScrollTextJapanese = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/NotoSansCJKjp-Regular.otf";
 
 // A scroll text that remembers every text it drew.
 class cSpyText : public cScrollText {
@@ -63,7 +61,7 @@ protected:
         UiClockFixture::TearDown();
     }
 
-    void Make(const std::string& font = kScrollTextLatin)
+    void Make(const std::string& font = TestKit::kLatinFontPath)
     {
         ASSERT_TRUE(text.Create(&renderer, 120, 60));
         ASSERT_TRUE(text.LoadFont(font, 16));
@@ -204,7 +202,7 @@ TEST_F(ScrollTextTest, TextScrolledWhollyOutOfViewLeavesNoPixels)
 
 TEST_F(ScrollTextTest, JapaneseLinesScrollLikeAnyOther)
 {
-    Make(kScrollTextJapanese);
+    Make(TestKit::kJapaneseFontPath);
     const std::u16string lines[] = {u"竜の卵がかえった", u"名前をつけてください", u"ごはんの時間です",
                                     u"今日はよく晴れた", u"散歩に出かけよう",     u"おやすみなさい"};
     std::u16string all;

@@ -1,4 +1,5 @@
 #include "ui/SpinControl.h"
+#include "ui/tests/GameFonts.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
 #include "UiRootFixture.h"
@@ -14,8 +15,6 @@
 
 namespace Lumra {
 namespace {
-
-const std::string kSpinControlLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 
 class SpinControlTest : public TestKit::UiClockFixture {
 protected:
@@ -180,7 +179,7 @@ TEST_F(SpinControlTest, DisabledSpinIgnoresClicks)
 TEST_F(SpinControlTest, TextBoxShowsTheValueWithSeparators)
 {
     cSpinTextBox spin;
-    ASSERT_TRUE(spin.Create(&window, &renderer, 20, 20, kSpinControlLatin, 16, 2, 2, 0xFFFFFFFFu));
+    ASSERT_TRUE(spin.Create(&window, &renderer, 20, 20, TestKit::kLatinFontPath, 16, 2, 2, 0xFFFFFFFFu));
     EXPECT_EQ(spin.Shown(), u"0");
     spin.SetValue(1234567);
     EXPECT_EQ(spin.Shown(), u"1,234,567");
@@ -195,7 +194,7 @@ TEST_F(SpinControlTest, TextBoxShowsTheValueWithSeparators)
 TEST_F(SpinControlTest, TextBoxLaysOutAroundItsCentre)
 {
     cSpinTextBox spin;
-    ASSERT_TRUE(spin.Create(&window, &renderer, 20, 20, kSpinControlLatin, 16, 0, 0, 0xFFFFFFFFu));
+    ASSERT_TRUE(spin.Create(&window, &renderer, 20, 20, TestKit::kLatinFontPath, 16, 0, 0, 0xFFFFFFFFu));
     spin.NumberText().SetSize(60, 30);
     spin.m_gap = 4;
     spin.SetPosition(200, 100);

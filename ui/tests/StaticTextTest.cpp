@@ -1,4 +1,5 @@
 #include "ui/StaticText.h"
+#include "ui/tests/GameFonts.h"
 #include "ui/UIManager.h"
 #include "ui/testkit/RecordingRenderer.h"
 #include "UiRootFixture.h"
@@ -13,8 +14,6 @@
 
 namespace Lumra {
 namespace {
-
-const std::string kStaticTextLatin = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 
 TEST(ComposeCoverageTest, ReplaceOverAndAlpha)
 {
@@ -49,7 +48,7 @@ protected:
     void Make(cStaticText& box, std::uint32_t w = 80, std::uint32_t h = 24)
     {
         ASSERT_TRUE(box.Create(&renderer, w, h));
-        ASSERT_TRUE(box.LoadFont(kStaticTextLatin, 16));
+        ASSERT_TRUE(box.LoadFont(TestKit::kLatinFontPath, 16));
     }
     static std::size_t Covered(const cStaticText& box)
     {
@@ -237,7 +236,7 @@ TEST_F(StaticTextTest, CreateAgainReplacesTheFont)
     EXPECT_EQ(box.GetFont()->GetFace(), nullptr);
     (void)first;
     EXPECT_FALSE(box.DrawTextW(0, 0, u"x", 0xFFFFFFFFu, true, true));
-    EXPECT_TRUE(box.LoadFont(kStaticTextLatin, 12));
+    EXPECT_TRUE(box.LoadFont(TestKit::kLatinFontPath, 12));
     EXPECT_TRUE(box.DrawTextW(0, 0, u"x", 0xFFFFFFFFu, true, true));
     EXPECT_GT(box.GetLineHeight(), 10);
     std::int32_t breaks = -1;

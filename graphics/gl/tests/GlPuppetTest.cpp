@@ -13,6 +13,8 @@
 #include "graphics/SkelAnimSkin.h"
 #include "graphics/Texture.h"
 
+#include "graphics/tests/LabelSkin.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,15 +82,11 @@ protected:
 
         ASSERT_TRUE(skin.Init(&images));
         ASSERT_TRUE(skin.AddPart(FromUtf8(dir.File("label.png")), 0, 0, nullptr));
-        skin.FindPart(u"label")->parentName = u"body";
-        SkeletonFile file;
-        file.bones.resize(2);
-        file.bones[0].name = "root";
-        file.bones[1] = {10, 0, 30, 0, 1, 1, 0, 0, "body", "root", {}};
-        const std::vector<std::uint8_t> bytes = WriteSkeletonFile(file);
-        ASSERT_TRUE(skin.LoadSkeleton(FromUtf8(dir.Write("s.lskl", std::string(bytes.begin(), bytes.end())))));
-        skin.ShowParts();
-        ASSERT_TRUE(skin.SetBoneFont(u"label", std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf", 16));
+        TestKit::HangLabelOnBody(skin, dir, 10, 0, 0);
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(skin.SetBoneFont(u"label", TestKit::kLabelSkinFont, 16));
         ASSERT_TRUE(skin.DrawBoneText(u"label", 6, 2, u"Wyrm", 0xFFFFFFFFu, true));
     }
 

@@ -10,14 +10,14 @@
 #include "graphics/TextureManager.h"
 #include "ui/testkit/RecordingRenderer.h"
 
+#include "graphics/tests/LabelSkin.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace Lumra {
 namespace {
-
-const std::string kPuppetDrawFont = std::string(WYRM_GAME_DIR) + "/ResourceFiles/Fonts/DejaVuSans.ttf";
 
 class cPuppetDrawImages final : public cImageSource {
 public:
@@ -41,15 +41,11 @@ protected:
         ASSERT_TRUE(skin.Init(&images));
         ASSERT_TRUE(skin.AddPart(FromUtf8(dir.File("label.png")), 0, 0, nullptr));
         ASSERT_TRUE(skin.AddPart(FromUtf8(dir.File("missing.png")), 0, 0, nullptr));
-        skin.FindPart(u"label")->parentName = u"body";
-        SkeletonFile file;
-        file.bones.resize(2);
-        file.bones[0].name = "root";
-        file.bones[1] = {10, 4, 30, 0.5f, 1, 1, 0, 0, "body", "root", {}};
-        const std::vector<std::uint8_t> bytes = WriteSkeletonFile(file);
-        ASSERT_TRUE(skin.LoadSkeleton(FromUtf8(dir.Write("s.lskl", std::string(bytes.begin(), bytes.end())))));
-        skin.ShowParts();
-        ASSERT_TRUE(skin.SetBoneFont(u"label", kPuppetDrawFont, 14));
+        TestKit::HangLabelOnBody(skin, dir, 10, 4, 0.5f);
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(skin.SetBoneFont(u"label", TestKit::kLabelSkinFont, 14));
         ASSERT_TRUE(skin.DrawBoneText(u"label", 2, 2, u"Wyrm", 0xFF20C040u, true));
         ASSERT_TRUE(skin.UpdatePose(true));
     }
