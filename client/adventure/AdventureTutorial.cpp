@@ -1,7 +1,7 @@
 // The world map's tutorial steps (event kinds 2 to 6), their two hint
 // pictures, and the arrow that marks the party's step on the strip.
 
-#include "client/core/TextureFileSize.h"
+#include "graphics/TextureSize.h"
 #include "client/adventure/AdventureMode.h"
 
 #include "client/adventure/AdventureShared.h"
@@ -39,7 +39,7 @@ public:
     explicit cAdventurePointImages(cRenderer* renderer) : m_renderer(renderer) {}
     bool GetImageSize(const std::u16string& path, int& width, int& height) override
     {
-        return TextureFileSize(m_renderer, path, width, height);
+        return TextureImageSize(m_renderer, path, width, height);
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "client/pets/Pet.h"
 
 #include "client/core/ScreenKit.h"
-#include "client/core/TextureFileSize.h"
+#include "graphics/TextureSize.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/pets/PetDrawBox.h"
@@ -39,7 +39,7 @@ public:
         auto it = sizes.find(key);
         if (it == sizes.end()) {
             int w = 0, h = 0;
-            if (!TextureFileSize(m_renderer, path, w, h)) {
+            if (!TextureImageSize(m_renderer, path, w, h)) {
                 return false;
             }
             it = sizes.emplace(std::move(key), std::make_pair(w, h)).first;
