@@ -5,8 +5,8 @@
 
 #include "client/core/ScreenKit.h"
 #include "client/core/Player.h"
-#include "client/core/TextEllipsis.h"
 #include "client/pets/PetScreens.h"
+#include "client/pets/PetSelectView.h"
 #include "client/pets/PetViewArt.h"
 #include "ui/ScreenBox.h"
 
@@ -238,14 +238,9 @@ bool cPetPairPopup::FillSlot(cPetButton& slot, std::uint32_t dragonId, std::int3
     }
     DragonInfo dragon;
     if (ClientPlayer().GetDragonInfo(dragonId, dragon)) {
-        // The slot is narrower than a list button: a name is cut to what its
-        // face draws inside the slot, whatever the language.
-        std::u16string name = dragon.name;
-        cStaticText& label = slot.Label();
-        EllipsizeTextToPlate(label, name, std::int32_t(slot.GetWidth()) - 8, std::int32_t(slot.GetHeight()));
-        const std::int32_t x = (std::int32_t(slot.GetWidth()) - label.MeasureText(name)) / 2;
-        const std::int32_t y = std::int32_t(slot.GetHeight()) - label.GetLineHeight() - 6;
-        slot.SetLabelText(x, y, name, 0xFFFFFFFFu, true);
+        // The slot is narrower than a list button: a long name fits it as it
+        // fits a party card.
+        return cPetSelectView::SetNameLabel(slot, dragon.name, 0xFFFFFFFFu, true);
     }
     return true;
 }

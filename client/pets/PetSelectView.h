@@ -136,7 +136,9 @@ public:
     bool SetBookNumberLabel(cPetButton& button, std::uint32_t number);
     bool SetGeneLines(cPetButton& button, std::uint16_t petType, const DnaRecord& genome);
     bool SetDeckMarkLabel(cPetButton& button, std::uint32_t petId, bool clear);
-    bool SetNameLabel(cPetButton& button, const std::u16string& text, std::uint32_t colour, bool clear);
+    // A dragon's name along a card's or slot's bottom, centred: smaller, then
+    // on two lines, before it is cut.
+    static bool SetNameLabel(cPetButton& button, const std::u16string& text, std::uint32_t colour, bool clear);
     // A habitat card's captions for one of the player's dragons: its deck
     // mark and gene lines, or its cost; then its name.
     void SetHabitatLabels(cPetButton& button, const DragonInfo& dragon);

@@ -8,6 +8,7 @@
 #include "client/core/Player.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
+#include "client/pets/PetViewArt.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "ui/ScreenBox.h"
@@ -307,7 +308,7 @@ bool cPetSelectView::UpdateDeckPageTitle()
         title += u' ';
         title += TextOf(kTextSelectedDeck);
     }
-    DrawCentred(titleText, title, kWhite);
+    DrawCentred(titleText, title, kPetCreamInk);
     return UpdateDeckCostText();
 }
 

@@ -2,6 +2,7 @@
 // its two requests, renaming and habitat expansion, on the real server half:
 // what the player sees, what reaches the player model and the user database.
 
+#include "client/pets/PetViewArt.h"
 #include "client/pets/tests/PetViewFixture.h"
 #include "platform/KeyCodes.h"
 #include "framework/Text.h"
@@ -158,14 +159,14 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     }
     EXPECT_FALSE(v.petButtons[0]->IsVisible());
 
-    EXPECT_TRUE(Shows(v.titleText, u"Deck 3/3 (in use)", 0xFFFFFFFFu));
+    EXPECT_TRUE(Shows(v.titleText, u"Deck 3/3 (in use)", kPetCreamInk));
     EXPECT_TRUE(Shows(v.deckPanel.costText, u"2/9", kCostColour)) << "only the shown deck's dragons count";
 
     ASSERT_TRUE(v.SetDeckPage(0));
     EXPECT_EQ(v.pageList.GetCurrentPage(), 0);
     EXPECT_TRUE(v.petButtons[0]->IsVisible());
     EXPECT_FALSE(v.petButtons[10]->IsVisible());
-    EXPECT_TRUE(Shows(v.titleText, u"Deck 1/3", 0xFFFFFFFFu)) << "not the selected deck";
+    EXPECT_TRUE(Shows(v.titleText, u"Deck 1/3", kPetCreamInk)) << "not the selected deck";
     EXPECT_TRUE(Shows(v.deckPanel.costText, u"11/9", kCostColour)) << "3 + 5 + 3, over the assistant's maximum";
     // A dragon the keeper no longer has costs nothing.
     ASSERT_TRUE(player.DeleteDragon(ids[1]));
@@ -179,7 +180,7 @@ TEST_F(PetDeckTest, EachDeckIsAPageOfItsPositionsWithLeaderMarksCostAndTitle)
     // The page buttons turn the decks and the title follows.
     Click(v.pageList.PageBox().NextButton());
     EXPECT_EQ(v.pageList.GetCurrentPage(), 1);
-    EXPECT_TRUE(Shows(v.titleText, u"Deck 2/3", 0xFFFFFFFFu));
+    EXPECT_TRUE(Shows(v.titleText, u"Deck 2/3", kPetCreamInk));
     EXPECT_TRUE(Shows(v.deckPanel.costText, u"0/9", kCostColour));
 
     std::int32_t count = -1;

@@ -9,10 +9,13 @@
 #include "client/core/OptionDialog.h"
 #include "client/core/TutorialWnd.h"
 #include "client/town/tests/pets/PetScreensFixture.h"
+#include "framework/Text.h"
 #include "gamedata/DragonGenes.h"
 #include "graphics/SkelAnimSkin.h"
 #include "ui/ResizingBox.h"
+#include "ui/TextFit.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Lumra::PetViewTest {
@@ -68,6 +71,65 @@ void ExpectTitleCentred(const cStaticText& plate, const cStaticText& popup, cons
     EXPECT_LT(ink.bottom, std::int32_t(plate.GetHeight()) - 2);
 }
 
+// A pairing slot's dragon name drawn whole inside the slot: its ink as wide
+// as the whole name on one line, or as the wider of two parts of it on two
+// (taller than one line), at a size the name may step down to; and a line's
+// last letter standing above its lower half, where "..." would only touch
+// the foot (a cut name may be as wide as the whole one a size smaller).
+void ExpectSlotNameWhole(cPetButton& slot, const std::u16string& name)
+{
+    cStaticText& label = slot.Label();
+    const InkBox ink = InkOf(label);
+    ASSERT_TRUE(ink.any) << ToUtf8(name) << ": the name is drawn";
+    EXPECT_GE(ink.left, 1) << ToUtf8(name);
+    EXPECT_LT(ink.right, std::int32_t(slot.GetWidth()) - 1) << ToUtf8(name);
+    EXPECT_LT(ink.bottom, std::int32_t(slot.GetHeight())) << ToUtf8(name);
+    const std::int32_t drawn = ink.right - ink.left + 1;
+    const std::int32_t tall = ink.bottom - ink.top + 1;
+    const std::int32_t saved = label.GetFontSize();
+    const auto near = [drawn](std::int32_t width) { return std::abs(width + 2 - drawn) <= 3; };
+    if (tall <= label.GetLineHeight() + 2) {
+        const std::vector<std::uint32_t> pixels = label.GetPixels();
+        const auto w = std::size_t(label.GetWidth());
+        std::int32_t edgeTop = ink.bottom;
+        for (std::int32_t y = ink.top; y <= ink.bottom; ++y) {
+            for (std::int32_t x = ink.right - 3; x <= ink.right; ++x) {
+                if ((pixels[std::size_t(y) * w + std::size_t(x)] >> 24) != 0) {
+                    edgeTop = std::min(edgeTop, y);
+                }
+            }
+        }
+        EXPECT_LT(edgeTop - ink.top, tall / 2) << ToUtf8(name) << ": the line ends in dots";
+    }
+    bool whole = false;
+    for (std::int32_t size = std::min(saved, kMinLabelFontSize); size <= saved && !whole; ++size) {
+        label.SetFontSize(size);
+        const std::int32_t line = label.GetLineHeight();
+        whole = near(label.MeasureText(name)) && tall <= line + 2;
+        for (std::size_t cut = 1; cut < name.size() && !whole; ++cut) {
+            std::u16string second = name.substr(cut);
+            if (second.front() == u' ') {
+                second.erase(0, 1);
+            }
+            whole =
+                near(std::max(label.MeasureText(name.substr(0, cut)), label.MeasureText(second))) && tall > line + 2;
+        }
+    }
+    label.SetFontSize(saved);
+    EXPECT_TRUE(whole) << ToUtf8(name) << ": drawn " << drawn << " x " << tall;
+}
+
+// Both dragons' slots of a pairing popup name their dragons whole.
+void ExpectSlotNamesWhole(cPlayer& player, cPetButton* first, cPetButton* partner)
+{
+    for (cPetButton* slot : {first, partner}) {
+        ASSERT_NE(slot, nullptr);
+        DragonInfo dragon;
+        ASSERT_TRUE(player.GetDragonInfo(slot->GetPetId(), dragon));
+        ExpectSlotNameWhole(*slot, dragon.name);
+    }
+}
+
 TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
 {
     Enter(kStatePetMenu, 4,
@@ -92,6 +154,8 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     GameFrames(5);
     Shoot("pet_menu_breeding");
     ExpectTitleCentred(menu.BreedTitle(), menu.BreedPopup(), *menu.BreedPetButton(cPetMenu::kSlotResult));
+    ExpectSlotNamesWhole(player, menu.BreedPetButton(cPetMenu::kSlotFirst),
+                         menu.BreedPetButton(cPetMenu::kSlotPartner));
     // The cards' gene lines end inside the card's right border.
     std::size_t withLines = 0;
     for (const cPetButton* card : list.petButtons) {
@@ -152,6 +216,8 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     GameFrames(5);
     Shoot("pet_menu_injection");
     ExpectTitleCentred(menu.InjectTitle(), menu.InjectPopup(), *menu.InjectPetButton(cPetMenu::kSlotResult));
+    ExpectSlotNamesWhole(player, menu.InjectPetButton(cPetMenu::kSlotFirst),
+                         menu.InjectPetButton(cPetMenu::kSlotPartner));
     // Inside their plates: the gene popup's title within its frame's border,
     // the cards' captions clear of their top edge, the button's caption and
     // price around its middle.
