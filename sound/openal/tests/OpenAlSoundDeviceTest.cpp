@@ -53,10 +53,15 @@ std::unique_ptr<cOpenAlSoundDevice> OpenLoopback()
     return device;
 }
 
-TEST(OpenAlLoopbackTest, ToneIsHeardAtItsFrequencyAndTheCategoryGain)
+// A loopback device and the game's sound factory on it.
+class OpenAlLoopbackTest : public ::testing::Test {
+protected:
+    std::unique_ptr<cOpenAlSoundDevice> device = OpenLoopback();
+    cSoundFactory factory{*device};
+};
+
+TEST_F(OpenAlLoopbackTest, ToneIsHeardAtItsFrequencyAndTheCategoryGain)
 {
-    auto device = OpenLoopback();
-    cSoundFactory factory(*device);
     // 1 kHz at half level, 44100 Hz mono.
     cSoundCore* tone = factory.LoadShared(Fixture("tone_1k_mono.wav"), kSoundEffect);
     ASSERT_NE(tone, nullptr);
@@ -84,10 +89,8 @@ TEST(OpenAlLoopbackTest, ToneIsHeardAtItsFrequencyAndTheCategoryGain)
     EXPECT_EQ(Listen(*device, 4096).peak, 0.0f);
 }
 
-TEST(OpenAlLoopbackTest, StoppedSourceIsSilent)
+TEST_F(OpenAlLoopbackTest, StoppedSourceIsSilent)
 {
-    auto device = OpenLoopback();
-    cSoundFactory factory(*device);
     cSoundCore* tone = factory.LoadShared(Fixture("tone_1k_mono.wav"), kSoundEffect);
     ASSERT_NE(tone, nullptr);
     ASSERT_TRUE(tone->Play());
@@ -103,10 +106,8 @@ TEST(OpenAlLoopbackTest, StoppedSourceIsSilent)
     EXPECT_EQ(Listen(*device, 4096).peak, 0.0f);
 }
 
-TEST(OpenAlLoopbackTest, Mp3StreamPlaysWhileItDecodes)
+TEST_F(OpenAlLoopbackTest, Mp3StreamPlaysWhileItDecodes)
 {
-    auto device = OpenLoopback();
-    cSoundFactory factory(*device);
     cSoundCore* music = factory.LoadShared(Fixture("tone.mp3"), kSoundMusic);
     ASSERT_NE(music, nullptr);
     ASSERT_TRUE(music->Play());
@@ -127,10 +128,8 @@ TEST(OpenAlLoopbackTest, Mp3StreamPlaysWhileItDecodes)
     EXPECT_EQ(Listen(*device, 4096).peak, 0.0f);
 }
 
-TEST(OpenAlLoopbackTest, StereoOggKeepsItsChannels)
+TEST_F(OpenAlLoopbackTest, StereoOggKeepsItsChannels)
 {
-    auto device = OpenLoopback();
-    cSoundFactory factory(*device);
     // 440 Hz on the left, 660 Hz on the right.
     cSoundCore* music = factory.LoadShared(Fixture("stereo_44100.ogg"), kSoundMusic);
     ASSERT_NE(music, nullptr);
