@@ -58,6 +58,14 @@ class OpenAlLoopbackTest : public ::testing::Test {
 protected:
     std::unique_ptr<cOpenAlSoundDevice> device = OpenLoopback();
     cSoundFactory factory{*device};
+
+    // Mixes `settle` frames unheard, for a change to reach the mix, then
+    // listens to the next `frames`.
+    Heard ListenAfter(std::size_t settle, std::size_t frames)
+    {
+        Listen(*device, settle);
+        return Listen(*device, frames);
+    }
 };
 
 TEST_F(OpenAlLoopbackTest, ToneIsHeardAtItsFrequencyAndTheCategoryGain)
@@ -68,8 +76,7 @@ TEST_F(OpenAlLoopbackTest, ToneIsHeardAtItsFrequencyAndTheCategoryGain)
     tone->SetLooping(true);
     ASSERT_TRUE(tone->Play());
     EXPECT_TRUE(device->IsPlaying(tone->BufferIndex()));
-    Listen(*device, 2048); // past the start
-    const Heard full = Listen(*device, kRate / 2);
+    const Heard full = ListenAfter(2048, kRate / 2); // past the start
     EXPECT_NEAR(full.frequency, 1000.0, 5.0);
     // Half level, shared between the two speakers.
     EXPECT_GT(full.peak, 0.25f);
@@ -77,16 +84,14 @@ TEST_F(OpenAlLoopbackTest, ToneIsHeardAtItsFrequencyAndTheCategoryGain)
 
     // The effects at 5 of 10: -15 dB.
     ASSERT_TRUE(factory.SetCategory(0.5f, true, kSoundEffect));
-    Listen(*device, 2048);
-    const Heard half = Listen(*device, kRate / 2);
+    const Heard half = ListenAfter(2048, kRate / 2);
     EXPECT_NEAR(half.frequency, 1000.0, 5.0);
     EXPECT_NEAR(half.peak / full.peak, 0.17783f, 0.005f);
 
     // Muted: paused, and a Play does nothing.
     ASSERT_TRUE(factory.SetCategory(0.0f, false, kSoundEffect));
     EXPECT_TRUE(tone->Play());
-    Listen(*device, 2048);
-    EXPECT_EQ(Listen(*device, 4096).peak, 0.0f);
+    EXPECT_EQ(ListenAfter(2048, 4096).peak, 0.0f);
 }
 
 TEST_F(OpenAlLoopbackTest, StoppedSourceIsSilent)
@@ -97,8 +102,7 @@ TEST_F(OpenAlLoopbackTest, StoppedSourceIsSilent)
     EXPECT_GT(Listen(*device, 4096).peak, 0.25f);
     ASSERT_TRUE(tone->Stop());
     EXPECT_FALSE(device->IsPlaying(tone->BufferIndex()));
-    Listen(*device, 1024);
-    EXPECT_EQ(Listen(*device, 8192).peak, 0.0f);
+    EXPECT_EQ(ListenAfter(1024, 8192).peak, 0.0f);
     // Played once without looping, it ends by itself after 0.5 s.
     ASSERT_TRUE(tone->Play());
     Listen(*device, kRate / 2 + 1024);
@@ -124,8 +128,7 @@ TEST_F(OpenAlLoopbackTest, Mp3StreamPlaysWhileItDecodes)
     EXPECT_GE(heardTone, 30);
     EXPECT_TRUE(device->IsPlaying(music->BufferIndex()));
     ASSERT_TRUE(music->Stop());
-    Listen(*device, 1024);
-    EXPECT_EQ(Listen(*device, 4096).peak, 0.0f);
+    EXPECT_EQ(ListenAfter(1024, 4096).peak, 0.0f);
 }
 
 TEST_F(OpenAlLoopbackTest, StereoOggKeepsItsChannels)
