@@ -4,9 +4,8 @@
 // first stage). The run is put back at its first step before each request,
 // untimed.
 
-#include "TownRoad.h"
+#include "NullTownRoad.h"
 #include "client/adventure/WorldMap.h"
-#include "graphics/NullRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,13 +35,11 @@ bool PutRunAtFirstStep(cTownRoad& road)
 
 static void BM_StageStepRoundTrip(benchmark::State& state)
 {
-    cNullRenderer renderer;
-    renderer.Initialize(1280, 960);
-    cTownRoad road(renderer, 4);
-    if (!road.Open()) {
-        state.SkipWithError(road.Error().c_str());
+    cNullTownRoad town;
+    if (!town.Open(state)) {
         return;
     }
+    cTownRoad& road = town.road;
     // The new keeper's first flight is under way: the map resumes its stage.
     RegisterWorldMap(road.Manager().Factory());
     road.Manager().RequestState(kStateWorldMap);

@@ -3,8 +3,7 @@
 // lobby and the assistant menu, with the server half's turn in every frame.
 // The GL renderer's variant is in gl/GlTownFrameBench.cpp.
 
-#include "TownRoad.h"
-#include "graphics/NullRenderer.h"
+#include "NullTownRoad.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,13 +12,11 @@ using namespace Lumra::Bench;
 
 static void BM_TownFrame(benchmark::State& state)
 {
-    cNullRenderer renderer;
-    renderer.Initialize(1280, 960);
-    cTownRoad road(renderer, 4);
-    if (!road.Open()) {
-        state.SkipWithError(road.Error().c_str());
+    cNullTownRoad town;
+    if (!town.Open(state)) {
         return;
     }
+    cTownRoad& road = town.road;
     for (auto _ : state) {
         if (!road.Frame()) {
             state.SkipWithError("a town frame failed");
@@ -33,13 +30,11 @@ BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond);
 // Resident memory after 1,000 town frames, and what those frames added.
 static void BM_TownResidentAfter1000Frames(benchmark::State& state)
 {
-    cNullRenderer renderer;
-    renderer.Initialize(1280, 960);
-    cTownRoad road(renderer, 4);
-    if (!road.Open()) {
-        state.SkipWithError(road.Error().c_str());
+    cNullTownRoad town;
+    if (!town.Open(state)) {
         return;
     }
+    cTownRoad& road = town.road;
     std::size_t before = 0, after = 0;
     for (auto _ : state) {
         before = ResidentBytes();

@@ -266,39 +266,54 @@ TEST_F(ContentRows, EveryMonsterHasItsReferencePetSpeciesDropsSkillsAndRegions)
 
 TEST_F(ContentRows, RowsNameOnlyThingsThatExist)
 {
-    ExpectSubset(game, "select item_id from making_item_info;", "select id from item;");
-    ExpectSubset(game, "select item_id from making_ingredient_items;", "select item_id from making_item_info;");
-    ExpectSubset(game, "select ingredient_item_id from making_ingredient_items;", "select id from item;");
-    ExpectSubset(game, "select order_item_id from order_item_set;", "select item_id from making_item_info;");
-    ExpectSubset(game, "select item_id from costume_item;", "select id from item where attribute & 2;");
-    ExpectSubset(game, "select id from item where attribute & 2;", "select item_id from costume_item;");
-    ExpectSubset(game, "select item_id from costume_dyeing_info;", "select item_id from costume_item where dyeing;");
-    ExpectSubset(game, "select char_id from hair_dyeing_info;", "select id from character_info;");
-    ExpectSubset(game, "select char_id || ',' || hair_id from char_hair_style_info;",
-                 "select char_id || ',' || hair_id from hair_info;");
-    ExpectSubset(game, "select item_id from food_obj;", "select id from item where attribute & 4096;");
-    ExpectSubset(game, "select type from pet_info;", "select type from pet_stat_table;");
-    ExpectSubset(game, "select pet_type from skill_info_of_pet;", "select type from pet_info;");
-    ExpectSubset(game, "select skill_id from skill_info_of_pet;", "select id from skill_info_of_skill_db;");
-    ExpectSubset(game, "select type from reference_pet_list;", "select type from pet_info;");
-    ExpectSubset(game, "select item_id from cultivation_list;", "select id from item;");
-    ExpectSubset(game, "select cultivation_id from cultivation_resource_info;", "select id from cultivation_list;");
-    ExpectSubset(server, "select ref_pet_id from lottery_egg_list;", "select id from reference_pet_list;");
-    ExpectSubset(server, "select item_id from lottery_costume_list;", "select item_id from costume_info;");
-    ExpectSubset(server, "select char_id || ',' || hair_id from lottery_hair_list;",
-                 "select char_id || ',' || hair_id from char_hair_style_info;");
-    ExpectSubset(server, "select lottery_type from lottery_egg_list;", "select id from lottery_machine_info;");
+    // Each row: every value of the first query is among the second's values.
+    struct Link {
+        const char* values;
+        const char* targets;
+    };
+    const Link gameLinks[] = {
+        {"select item_id from making_item_info;", "select id from item;"},
+        {"select item_id from making_ingredient_items;", "select item_id from making_item_info;"},
+        {"select ingredient_item_id from making_ingredient_items;", "select id from item;"},
+        {"select order_item_id from order_item_set;", "select item_id from making_item_info;"},
+        {"select item_id from costume_item;", "select id from item where attribute & 2;"},
+        {"select id from item where attribute & 2;", "select item_id from costume_item;"},
+        {"select item_id from costume_dyeing_info;", "select item_id from costume_item where dyeing;"},
+        {"select char_id from hair_dyeing_info;", "select id from character_info;"},
+        {"select char_id || ',' || hair_id from char_hair_style_info;",
+         "select char_id || ',' || hair_id from hair_info;"},
+        {"select item_id from food_obj;", "select id from item where attribute & 4096;"},
+        {"select type from pet_info;", "select type from pet_stat_table;"},
+        {"select pet_type from skill_info_of_pet;", "select type from pet_info;"},
+        {"select skill_id from skill_info_of_pet;", "select id from skill_info_of_skill_db;"},
+        {"select type from reference_pet_list;", "select type from pet_info;"},
+        {"select item_id from cultivation_list;", "select id from item;"},
+        {"select cultivation_id from cultivation_resource_info;", "select id from cultivation_list;"},
+        // Every species a keeper can own grants at least one skill whatever its genes,
+        // so making a dragon of it never ends with an empty skill list.
+        {"select pet_type from skill_info_of_pet where gene_info is null;", "select type from pet_info;"},
+        {"select type from pet_info;", "select pet_type from skill_info_of_pet where gene_info is null;"},
+    };
+    for (const Link& link : gameLinks) {
+        ExpectSubset(game, link.values, link.targets);
+    }
+    const Link serverLinks[] = {
+        {"select ref_pet_id from lottery_egg_list;", "select id from reference_pet_list;"},
+        {"select item_id from lottery_costume_list;", "select item_id from costume_info;"},
+        {"select char_id || ',' || hair_id from lottery_hair_list;",
+         "select char_id || ',' || hair_id from char_hair_style_info;"},
+        {"select lottery_type from lottery_egg_list;", "select id from lottery_machine_info;"},
+        {"select region_id from free_activities_region_exp_list;", "select id from region_info;"},
+        {"select region_id from adventure_stage_info;", "select id from region_info;"},
+    };
+    for (const Link& link : serverLinks) {
+        ExpectSubset(server, link.values, link.targets);
+    }
     for (const char* list : {"gather_region_item_list", "free_activities_region_item_list"}) {
         ExpectSubset(server, std::string("select item_id from ") + list + ";", "select id from item;");
         ExpectSubset(server, std::string("select region_id from ") + list + ";",
                      "select id from region_info where enable_collection_mode or enable_freedom_mode;");
     }
-    ExpectSubset(server, "select region_id from free_activities_region_exp_list;", "select id from region_info;");
-    ExpectSubset(server, "select region_id from adventure_stage_info;", "select id from region_info;");
-    // Every species a keeper can own grants at least one skill whatever its genes,
-    // so making a dragon of it never ends with an empty skill list.
-    ExpectSubset(game, "select pet_type from skill_info_of_pet where gene_info is null;", "select type from pet_info;");
-    ExpectSubset(game, "select type from pet_info;", "select pet_type from skill_info_of_pet where gene_info is null;");
 }
 
 TEST_F(ContentRows, ServerCopyHoldsTheGameDatabasesRowsWhereBothHoldATable)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include <sys/stat.h>
@@ -15,6 +16,27 @@
 #include <filesystem>
 
 using namespace Lumra;
+
+namespace {
+
+// A text, and what each of two in-place edits makes of it.
+struct UtilTestEditCase {
+    std::u16string in, first, second;
+};
+
+template <class FirstEdit, class SecondEdit>
+void ExpectUtilTestEdits(std::initializer_list<UtilTestEditCase> cases, FirstEdit first, SecondEdit second)
+{
+    for (const UtilTestEditCase& c : cases) {
+        std::u16string a = c.in, b = c.in;
+        first(a);
+        second(b);
+        EXPECT_EQ(a, c.first) << "from " << ToUtf8(c.in);
+        EXPECT_EQ(b, c.second) << "from " << ToUtf8(c.in);
+    }
+}
+
+} // namespace
 
 TEST(PathUtil, StripFunctions)
 {
@@ -26,22 +48,15 @@ TEST(PathUtil, StripFunctions)
     EXPECT_EQ(StripFileName(bare), nullptr);
     EXPECT_EQ(bare, u"");
 
-    struct Case {
-        std::u16string in, dir, dirExt;
-    };
-    const Case cases[] = {
-        {u"Res/UI/btn.lsf", u"btn.lsf", u"btn"},
-        {u"a.b/c", u"c", u"c"},
-        {u"plain", u"plain", u"plain"},
-        {u"x\\y.tar.gz", u"y.tar.gz", u"y.tar"},
-    };
-    for (const auto& c : cases) {
-        std::u16string a = c.in, b = c.in;
-        StripDirectory(a);
-        StripDirectoryAndExtension(b);
-        EXPECT_EQ(a, c.dir);
-        EXPECT_EQ(b, c.dirExt);
-    }
+    // Each case: the name, then without its directory, then without its extension too.
+    ExpectUtilTestEdits(
+        {
+            {u"Res/UI/btn.lsf", u"btn.lsf", u"btn"},
+            {u"a.b/c", u"c", u"c"},
+            {u"plain", u"plain", u"plain"},
+            {u"x\\y.tar.gz", u"y.tar.gz", u"y.tar"},
+        },
+        [](std::u16string& s) { StripDirectory(s); }, [](std::u16string& s) { StripDirectoryAndExtension(s); });
 }
 
 TEST(PathUtil, HashAndColour)
@@ -76,23 +91,16 @@ TEST(StringUtil, ReplaceAllForms)
 
 TEST(StringUtil, DigitGrouping)
 {
-    struct Case {
-        std::u16string in, thousands, dotted;
-    };
-    const Case cases[] = {
-        {u"1000", u"1,000", u"1.0.0.0"},
-        {u"100000", u"100,000", u"1.0.0.0.0.0"},
-        {u"1234567", u"1,234,567", u"1.2.3.4.5.6.7"},
-        {u"123", u"123", u"1.2.3"},
-        {u"", u"", u""},
-    };
-    for (const auto& c : cases) {
-        std::u16string a = c.in, b = c.in;
-        InsertThousandsSeparators(a);
-        InsertDotsBetweenDigits(b);
-        EXPECT_EQ(a, c.thousands);
-        EXPECT_EQ(b, c.dotted);
-    }
+    // Each case: the digits, then grouped in thousands, then dotted.
+    ExpectUtilTestEdits(
+        {
+            {u"1000", u"1,000", u"1.0.0.0"},
+            {u"100000", u"100,000", u"1.0.0.0.0.0"},
+            {u"1234567", u"1,234,567", u"1.2.3.4.5.6.7"},
+            {u"123", u"123", u"1.2.3"},
+            {u"", u"", u""},
+        },
+        [](std::u16string& s) { InsertThousandsSeparators(s); }, [](std::u16string& s) { InsertDotsBetweenDigits(s); });
     EXPECT_EQ(FormatDottedDigits(103), u"1.0.3");
     EXPECT_EQ(FormatThousands(-1234), u"-1,234");
 }

@@ -334,6 +334,24 @@ bool Dark(std::uint32_t argb)
     return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 40;
 }
 
+// The first and last lit pixel along a line of `count` pixels read by `at`;
+// first stays `count` when none is lit.
+struct LitSpan {
+    std::uint32_t first, last;
+};
+
+template <class ReadPixel> LitSpan FindLitSpan(std::uint32_t count, ReadPixel at)
+{
+    LitSpan span{count, 0};
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!Dark(at(i))) {
+            span.first = std::min(span.first, i);
+            span.last = i;
+        }
+    }
+    return span;
+}
+
 // The window as the player makes it: 1280 x 800, then smaller and then wider
 // than the screen it shows. Each time the picture's first row is where the
 // letterbox puts it, the whole screen is inside the window, and a click on
@@ -385,13 +403,7 @@ TEST_F(GameWindowTest, ResizedWindowShowsTheWholeScreenAndClicksLandOnIt)
         EXPECT_EQ(app.Fit().y, fit.y);
         // Down the middle: bar, the red first rows, green, bar.
         const std::uint32_t middle = std::uint32_t(fit.x) + fit.drawWidth / 2;
-        std::uint32_t first = shot.height, last = 0;
-        for (std::uint32_t y = 0; y < shot.height; ++y) {
-            if (!Dark(shot.At(middle, y))) {
-                first = std::min(first, y);
-                last = y;
-            }
-        }
+        const auto [first, last] = FindLitSpan(shot.height, [&](std::uint32_t y) { return shot.At(middle, y); });
         EXPECT_NEAR(double(first), double(fit.y), 1.0);
         EXPECT_NEAR(double(last), double(fit.y) + double(fit.drawHeight) - 1.0, 1.0);
         ASSERT_LT(first, shot.height);
@@ -400,13 +412,7 @@ TEST_F(GameWindowTest, ResizedWindowShowsTheWholeScreenAndClicksLandOnIt)
         EXPECT_LT((top >> 8) & 0xFF, 0x60u) << std::hex << top;
         // Across, below the middle: bar, green, bar.
         const std::uint32_t row = std::uint32_t(fit.y) + fit.drawHeight / 4;
-        std::uint32_t left = shot.width, right = 0;
-        for (std::uint32_t x = 0; x < shot.width; ++x) {
-            if (!Dark(shot.At(x, row))) {
-                left = std::min(left, x);
-                right = x;
-            }
-        }
+        const auto [left, right] = FindLitSpan(shot.width, [&](std::uint32_t x) { return shot.At(x, row); });
         EXPECT_NEAR(double(left), double(fit.x), 1.0);
         EXPECT_NEAR(double(right), double(fit.x) + double(fit.drawWidth) - 1.0, 1.0);
 

@@ -53,18 +53,30 @@ std::unique_ptr<cOpenAlSoundDevice> OpenLoopback()
     return device;
 }
 
-TEST(OpenAlLoopbackTest, ToneIsHeardAtItsFrequencyAndTheCategoryGain)
+// A loopback device and the game's sound factory on it.
+class OpenAlLoopbackTest : public ::testing::Test {
+protected:
+    std::unique_ptr<cOpenAlSoundDevice> device = OpenLoopback();
+    cSoundFactory factory{*device};
+
+    // Mixes `settle` frames unheard, for a change to reach the mix, then
+    // listens to the next `frames`.
+    Heard ListenAfter(std::size_t settle, std::size_t frames)
+    {
+        Listen(*device, settle);
+        return Listen(*device, frames);
+    }
+};
+
+TEST_F(OpenAlLoopbackTest, ToneIsHeardAtItsFrequencyAndTheCategoryGain)
 {
-    auto device = OpenLoopback();
-    cSoundFactory factory(*device);
     // 1 kHz at half level, 44100 Hz mono.
     cSoundCore* tone = factory.LoadShared(Fixture("tone_1k_mono.wav"), kSoundEffect);
     ASSERT_NE(tone, nullptr);
     tone->SetLooping(true);
     ASSERT_TRUE(tone->Play());
     EXPECT_TRUE(device->IsPlaying(tone->BufferIndex()));
-    Listen(*device, 2048); // past the start
-    const Heard full = Listen(*device, kRate / 2);
+    const Heard full = ListenAfter(2048, kRate / 2); // past the start
     EXPECT_NEAR(full.frequency, 1000.0, 5.0);
     // Half level, shared between the two speakers.
     EXPECT_GT(full.peak, 0.25f);
@@ -72,30 +84,25 @@ TEST(OpenAlLoopbackTest, ToneIsHeardAtItsFrequencyAndTheCategoryGain)
 
     // The effects at 5 of 10: -15 dB.
     ASSERT_TRUE(factory.SetCategory(0.5f, true, kSoundEffect));
-    Listen(*device, 2048);
-    const Heard half = Listen(*device, kRate / 2);
+    const Heard half = ListenAfter(2048, kRate / 2);
     EXPECT_NEAR(half.frequency, 1000.0, 5.0);
     EXPECT_NEAR(half.peak / full.peak, 0.17783f, 0.005f);
 
     // Muted: paused, and a Play does nothing.
     ASSERT_TRUE(factory.SetCategory(0.0f, false, kSoundEffect));
     EXPECT_TRUE(tone->Play());
-    Listen(*device, 2048);
-    EXPECT_EQ(Listen(*device, 4096).peak, 0.0f);
+    EXPECT_EQ(ListenAfter(2048, 4096).peak, 0.0f);
 }
 
-TEST(OpenAlLoopbackTest, StoppedSourceIsSilent)
+TEST_F(OpenAlLoopbackTest, StoppedSourceIsSilent)
 {
-    auto device = OpenLoopback();
-    cSoundFactory factory(*device);
     cSoundCore* tone = factory.LoadShared(Fixture("tone_1k_mono.wav"), kSoundEffect);
     ASSERT_NE(tone, nullptr);
     ASSERT_TRUE(tone->Play());
     EXPECT_GT(Listen(*device, 4096).peak, 0.25f);
     ASSERT_TRUE(tone->Stop());
     EXPECT_FALSE(device->IsPlaying(tone->BufferIndex()));
-    Listen(*device, 1024);
-    EXPECT_EQ(Listen(*device, 8192).peak, 0.0f);
+    EXPECT_EQ(ListenAfter(1024, 8192).peak, 0.0f);
     // Played once without looping, it ends by itself after 0.5 s.
     ASSERT_TRUE(tone->Play());
     Listen(*device, kRate / 2 + 1024);
@@ -103,10 +110,8 @@ TEST(OpenAlLoopbackTest, StoppedSourceIsSilent)
     EXPECT_EQ(Listen(*device, 4096).peak, 0.0f);
 }
 
-TEST(OpenAlLoopbackTest, Mp3StreamPlaysWhileItDecodes)
+TEST_F(OpenAlLoopbackTest, Mp3StreamPlaysWhileItDecodes)
 {
-    auto device = OpenLoopback();
-    cSoundFactory factory(*device);
     cSoundCore* music = factory.LoadShared(Fixture("tone.mp3"), kSoundMusic);
     ASSERT_NE(music, nullptr);
     ASSERT_TRUE(music->Play());
@@ -123,14 +128,11 @@ TEST(OpenAlLoopbackTest, Mp3StreamPlaysWhileItDecodes)
     EXPECT_GE(heardTone, 30);
     EXPECT_TRUE(device->IsPlaying(music->BufferIndex()));
     ASSERT_TRUE(music->Stop());
-    Listen(*device, 1024);
-    EXPECT_EQ(Listen(*device, 4096).peak, 0.0f);
+    EXPECT_EQ(ListenAfter(1024, 4096).peak, 0.0f);
 }
 
-TEST(OpenAlLoopbackTest, StereoOggKeepsItsChannels)
+TEST_F(OpenAlLoopbackTest, StereoOggKeepsItsChannels)
 {
-    auto device = OpenLoopback();
-    cSoundFactory factory(*device);
     // 440 Hz on the left, 660 Hz on the right.
     cSoundCore* music = factory.LoadShared(Fixture("stereo_44100.ogg"), kSoundMusic);
     ASSERT_NE(music, nullptr);

@@ -24,6 +24,7 @@
 #include "platform/RecordingMessageBox.h"
 
 #include "ui/tests/GameFonts.h"
+#include "InstallRowBar.h"
 #include "UiGlFixture.h"
 
 #include <gtest/gtest.h>
@@ -155,18 +156,7 @@ TEST_F(BarControlPixelTest, BarComboInstallAndMultiSelectButtons)
         ASSERT_TRUE(row.Label().LoadFont(lang.font, 18));
         ASSERT_TRUE(row.Label().SetSize(200, 40));
         ASSERT_TRUE(row.Label().DrawTextW(8, 8, lang.rowLabel, 0xFF3B2519u, true, true));
-        cProgressBox& progress = row.ProgressBar();
-        ASSERT_TRUE(progress.BgLeft().SetImageFile(0, u"ResourceFiles/Quest/quest_progress_bar_bg_l.lsf"));
-        ASSERT_TRUE(progress.SetBgMiddleImage(u"ResourceFiles/Quest/quest_progress_bar_bg_m.lsf", 180));
-        ASSERT_TRUE(progress.SetBgRightImage(u"ResourceFiles/Quest/quest_progress_bar_bg_r.lsf"));
-        ASSERT_TRUE(progress.MainLeft().SetImageFile(0, u"ResourceFiles/Quest/quest_progress_bar_main_l.lsf"));
-        ASSERT_TRUE(progress.SetMainMiddleImage(u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf", 180));
-        ASSERT_TRUE(progress.SetMainRightImage(u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf"));
-        progress.SetBarWidth(180);
-        progress.SetValue(0.6f, true);
-        row.iconOffsetX = 8;
-        row.iconOffsetY = 4;
-        row.faceOffsetX = 8;
+        ASSERT_NO_FATAL_FAILURE(TestKit::DressInstallRowBar(row, 180));
         ASSERT_TRUE(row.SetPosition(24, 96));
 
         cMultiSelectButton multi;

@@ -46,6 +46,7 @@
 
 #include "ShootingBoxHost.h"
 #include "CheckBoxFace.h"
+#include "InstallRowBar.h"
 #include "ui/tests/GameFonts.h"
 #include "UiGlFixture.h"
 
@@ -500,18 +501,7 @@ TEST_F(ToolkitScreenshotTest, EveryControlOnOneScreenInEnglishAndJapanese)
         ASSERT_TRUE(k.install.Label().LoadFont(t.font, 18));
         ASSERT_TRUE(k.install.Label().SetSize(200, 40));
         ASSERT_TRUE(k.install.Label().DrawTextW(8, 8, t.row, kInk, true, true));
-        cProgressBox& installBar = k.install.ProgressBar();
-        ASSERT_TRUE(installBar.BgLeft().SetImageFile(0, u"ResourceFiles/Quest/quest_progress_bar_bg_l.lsf"));
-        ASSERT_TRUE(installBar.SetBgMiddleImage(u"ResourceFiles/Quest/quest_progress_bar_bg_m.lsf", 160));
-        ASSERT_TRUE(installBar.SetBgRightImage(u"ResourceFiles/Quest/quest_progress_bar_bg_r.lsf"));
-        ASSERT_TRUE(installBar.MainLeft().SetImageFile(0, u"ResourceFiles/Quest/quest_progress_bar_main_l.lsf"));
-        ASSERT_TRUE(installBar.SetMainMiddleImage(u"ResourceFiles/Quest/quest_progress_bar_main_m.lsf", 160));
-        ASSERT_TRUE(installBar.SetMainRightImage(u"ResourceFiles/Quest/quest_progress_bar_main_r.lsf"));
-        installBar.SetBarWidth(160);
-        installBar.SetValue(0.6f, true);
-        k.install.iconOffsetX = 8;
-        k.install.iconOffsetY = 4;
-        k.install.faceOffsetX = 8;
+        ASSERT_NO_FATAL_FAILURE(TestKit::DressInstallRowBar(k.install, 160));
         ASSERT_TRUE(k.install.SetPosition(840, 522));
         ASSERT_TRUE(k.multiSelect.Create(r, 1, 1));
         ASSERT_TRUE(k.multiSelect.SetImageFile(0, u"ResourceFiles/System/icon.lsf"));
