@@ -10,6 +10,7 @@ namespace Lumra::DB {
 
 using RowHelpers::Change;
 using RowHelpers::ChangeRequired;
+using RowHelpers::KeptChangeRequired;
 
 namespace {
 
@@ -93,14 +94,12 @@ bool SetLeaveTheHospital(bool isDragon, std::uint32_t userId, std::uint16_t serv
 bool SetHealth(bool isDragon, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t id,
                std::uint32_t health)
 {
-    cSQLStatement* st =
-        Kept(isDragon ? u"update dragon_info set health = ?1 where +user_id = ?2 and pc_server_num = ?3 and "
-                        u"+pc_char_slot_num = ?4 and id = ?5;"
-                      : u"update assistant_info set health = ?1 where user_id = ?2 and pc_server_num = ?3 and "
-                        u"pc_char_slot_num = ?4 and id = ?5;");
-    bool applied = false;
-    return st != nullptr && st->Bind(1, health) && st->Bind(2, userId) && st->Bind(3, serverNum) &&
-           st->Bind(4, slotNum) && st->Bind(5, id) && RunChange(*st, applied) && applied;
+    return KeptChangeRequired(isDragon
+                                  ? u"update dragon_info set health = ?1 where +user_id = ?2 and pc_server_num = ?3 "
+                                    u"and +pc_char_slot_num = ?4 and id = ?5;"
+                                  : u"update assistant_info set health = ?1 where user_id = ?2 and pc_server_num = "
+                                    u"?3 and pc_char_slot_num = ?4 and id = ?5;",
+                              health, userId, serverNum, slotNum, id);
 }
 
 bool SetDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,

@@ -50,16 +50,22 @@ bool MarkReceived(cSQLStatement* find, std::u16string_view markByRowid)
 // A count as the first column of one row; -1 when the read failed.
 std::int32_t GatherReadCount(std::u16string_view sql)
 {
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return -1;
-    }
     std::int32_t count = 0;
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        count = ColI32(st, 0);
+    return RowHelpers::ForEachRow(sql, [&](const cSQLStatement& st) { count = ColI32(st, 0); }) ? count : -1;
+}
+
+// Moves a finished state row to its complete table under the next complete
+// id, `count` (the completions before it; negative when that read failed),
+// and hands the id out.
+template <typename Move> bool GatherCompleteUnder(std::int32_t count, std::uint32_t* completeId, Move&& move)
+{
+    if (count < 0 || !move(count)) {
+        return false;
     }
-    return step == cSQLStatement::kDone ? count : -1;
+    if (completeId != nullptr) {
+        *completeId = static_cast<std::uint32_t>(count);
+    }
+    return true;
 }
 
 // "insert into <table> (<columns>) values(<fixed>, item, count), ..." in
@@ -195,23 +201,17 @@ std::int32_t GetGatherCompleteCount(std::uint32_t userId, std::uint16_t serverNu
 bool SetGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
                        std::uint32_t* completeId)
 {
-    const std::int32_t id = GetGatherCompleteCount(userId, serverNum, slotNum, assistantId);
-    if (id < 0) {
-        return false;
-    }
     const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    if (!ChangeRequired(u"insert into gather_complete (user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,"
-                        u"region_id,id,start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,"
-                        u"pc_char_slot_num,assistant_id,dragon_id,region_id,%u,start_time,%s,0,null from gather_state "
-                        u"where %s and assistant_id = %u;",
-                        id, kNowLocal, scope, assistantId) ||
-        !ChangeRequired(u"delete from gather_state where %s and assistant_id = %u;", scope, assistantId)) {
-        return false;
-    }
-    if (completeId != nullptr) {
-        *completeId = static_cast<std::uint32_t>(id);
-    }
-    return true;
+    return GatherCompleteUnder(
+        GetGatherCompleteCount(userId, serverNum, slotNum, assistantId), completeId, [&](std::int32_t id) {
+            return ChangeRequired(u"insert into gather_complete (user_id,pc_server_num,pc_char_slot_num,"
+                                  u"assistant_id,dragon_id,region_id,id,start_time,end_time,receipt_of_item,"
+                                  u"receipt_time) select user_id,pc_server_num,pc_char_slot_num,assistant_id,"
+                                  u"dragon_id,region_id,%u,start_time,%s,0,null from gather_state where %s and "
+                                  u"assistant_id = %u;",
+                                  id, kNowLocal, scope, assistantId) &&
+                   ChangeRequired(u"delete from gather_state where %s and assistant_id = %u;", scope, assistantId);
+        });
 }
 
 bool SetGatherItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
@@ -316,24 +316,17 @@ std::int32_t GetFreeActivitiesCompleteCount(std::uint32_t userId, std::uint16_t 
 bool SetFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                std::uint32_t dragonId, std::uint32_t* completeId)
 {
-    const std::int32_t id = GetFreeActivitiesCompleteCount(userId, serverNum, slotNum, dragonId);
-    if (id < 0) {
-        return false;
-    }
     const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    if (!ChangeRequired(
-            u"insert into free_activities_complete (user_id,pc_server_num,pc_char_slot_num,dragon_id,region_id,"
-            u"id,start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,"
-            u"pc_char_slot_num,dragon_id,region_id,%u,start_time,%s,0,null from free_activities_state where %s "
-            u"and dragon_id = %u;",
-            id, kNowLocal, scope, dragonId) ||
-        !ChangeRequired(u"delete from free_activities_state where %s and dragon_id = %u", scope, dragonId)) {
-        return false;
-    }
-    if (completeId != nullptr) {
-        *completeId = static_cast<std::uint32_t>(id);
-    }
-    return true;
+    return GatherCompleteUnder(
+        GetFreeActivitiesCompleteCount(userId, serverNum, slotNum, dragonId), completeId, [&](std::int32_t id) {
+            return ChangeRequired(u"insert into free_activities_complete (user_id,pc_server_num,"
+                                  u"pc_char_slot_num,dragon_id,region_id,id,start_time,end_time,"
+                                  u"receipt_of_item,receipt_time) select user_id,pc_server_num,"
+                                  u"pc_char_slot_num,dragon_id,region_id,%u,start_time,%s,0,null "
+                                  u"from free_activities_state where %s and dragon_id = %u;",
+                                  id, kNowLocal, scope, dragonId) &&
+                   ChangeRequired(u"delete from free_activities_state where %s and dragon_id = %u", scope, dragonId);
+        });
 }
 
 bool SetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
