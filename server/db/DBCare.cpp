@@ -35,20 +35,13 @@ bool ReadGeneratedIdsAt(std::uint32_t userId, std::uint16_t serverNum, std::uint
                         std::uint32_t position, std::vector<std::uint64_t>& ids)
 {
     ids.clear();
-    std::u16string sql;
-    cSQLStatement st;
-    if (!Format(sql, u"select generated_item_id from item_slot where %s and slot_idx = %u and inven_idx = %u",
-                CharacterScope(userId, serverNum, slotNum), page, position) ||
-        !Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        if (!st.IsNull(0)) {
-            ids.push_back(ColU64(st, 0));
-        }
-    }
-    return step == cSQLStatement::kDone;
+    return RowHelpers::Select(u"select generated_item_id from item_slot where %s and slot_idx = %u and inven_idx = %u",
+                              CharacterScope(userId, serverNum, slotNum), page, position)
+        .Each([&](const cSQLStatement& st) {
+            if (!st.IsNull(0)) {
+                ids.push_back(ColU64(st, 0));
+            }
+        });
 }
 
 // Item ids of the recipes an order sheet teaches; false for a sheet without

@@ -227,18 +227,13 @@ bool GetGatherItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
                     std::uint32_t dragonId, std::uint32_t completeId, std::vector<ItemPair>& items)
 {
     items.clear();
-    cSQLStatement* st = Kept(u"select item_id, item_cnt from gather_items where user_id = ?1 and pc_server_num = ?2 "
-                             u"and pc_char_slot_num = ?3 and assistant_id = ?4 and dragon_id = ?5 and "
-                             u"gather_complete_id = ?6;");
-    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
-        !st->Bind(4, assistantId) || !st->Bind(5, dragonId) || !st->Bind(6, completeId)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st->Step()) == cSQLStatement::kRow) {
-        items.push_back({ColU32(*st, 0), ColU32(*st, 1)});
-    }
-    return step == cSQLStatement::kDone;
+    return ForEachKeptRow(KeptWith(u"select item_id, item_cnt from gather_items where user_id = ?1 and pc_server_num = "
+                                   u"?2 and pc_char_slot_num = ?3 and assistant_id = ?4 and dragon_id = ?5 and "
+                                   u"gather_complete_id = ?6;",
+                                   userId, serverNum, slotNum, assistantId, dragonId, completeId),
+                          [&](const cSQLStatement& st) {
+                              items.push_back({ColU32(st, 0), ColU32(st, 1)});
+                          });
 }
 
 bool CheckUnpaidItemsInGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -246,18 +241,11 @@ bool CheckUnpaidItemsInGatherComplete(std::uint32_t userId, std::uint16_t server
                                       std::vector<std::uint32_t>& completeIds, std::uint32_t* count)
 {
     completeIds.clear();
-    cSQLStatement* st =
-        Kept(u"select id from gather_complete where user_id = ?1 and pc_server_num = ?2 and "
-             u"pc_char_slot_num = ?3 and assistant_id = ?4 and dragon_id = ?5 and receipt_of_item = 0;");
-    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
-        !st->Bind(4, assistantId) || !st->Bind(5, dragonId)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st->Step()) == cSQLStatement::kRow) {
-        completeIds.push_back(ColU32(*st, 0));
-    }
-    if (step != cSQLStatement::kDone) {
+    if (!ForEachKeptRow(KeptWith(u"select id from gather_complete where user_id = ?1 and pc_server_num = ?2 and "
+                                 u"pc_char_slot_num = ?3 and assistant_id = ?4 and dragon_id = ?5 and "
+                                 u"receipt_of_item = 0;",
+                                 userId, serverNum, slotNum, assistantId, dragonId),
+                        [&](const cSQLStatement& st) { completeIds.push_back(ColU32(st, 0)); })) {
         return false;
     }
     if (count != nullptr) {
@@ -340,36 +328,28 @@ bool SetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::
 bool GetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                             std::uint32_t dragonId, std::uint32_t completeId, std::vector<ItemPair>& items)
 {
-    cSQLStatement* st = Kept(u"select item_id, item_cnt from free_activities_items where user_id = ?1 and "
-                             u"pc_server_num = ?2 and pc_char_slot_num = ?3 and dragon_id = ?4 and "
-                             u"free_activities_complete_id = ?5;");
-    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
-        !st->Bind(4, dragonId) || !st->Bind(5, completeId)) {
+    cSQLStatement* st = KeptWith(u"select item_id, item_cnt from free_activities_items where user_id = ?1 and "
+                                 u"pc_server_num = ?2 and pc_char_slot_num = ?3 and dragon_id = ?4 and "
+                                 u"free_activities_complete_id = ?5;",
+                                 userId, serverNum, slotNum, dragonId, completeId);
+    if (st == nullptr) {
         return false;
     }
     items.clear();
-    cSQLStatement::eStep step;
-    while ((step = st->Step()) == cSQLStatement::kRow) {
-        items.push_back({ColU32(*st, 0), ColU32(*st, 1)});
-    }
-    return step == cSQLStatement::kDone;
+    return ForEachKeptRow(st, [&](const cSQLStatement& row) { items.push_back({ColU32(row, 0), ColU32(row, 1)}); });
 }
 
 bool CheckUnpaidItemsInFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                               std::uint32_t dragonId, std::vector<std::uint32_t>& completeIds)
 {
-    cSQLStatement* st = Kept(u"select id from free_activities_complete where user_id = ?1 and pc_server_num = ?2 and "
-                             u"pc_char_slot_num = ?3 and dragon_id = ?4 and receipt_of_item = 0;");
-    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
-        !st->Bind(4, dragonId)) {
+    cSQLStatement* st = KeptWith(u"select id from free_activities_complete where user_id = ?1 and pc_server_num = ?2 "
+                                 u"and pc_char_slot_num = ?3 and dragon_id = ?4 and receipt_of_item = 0;",
+                                 userId, serverNum, slotNum, dragonId);
+    if (st == nullptr) {
         return false;
     }
     completeIds.clear();
-    cSQLStatement::eStep step;
-    while ((step = st->Step()) == cSQLStatement::kRow) {
-        completeIds.push_back(ColU32(*st, 0));
-    }
-    return step == cSQLStatement::kDone;
+    return ForEachKeptRow(st, [&](const cSQLStatement& row) { completeIds.push_back(ColU32(row, 0)); });
 }
 
 bool SetUnpaidStateToPaidStateInFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum,
