@@ -54,12 +54,14 @@ std::int32_t GatherReadCount(std::u16string_view sql)
     return RowHelpers::ForEachRow(sql, [&](const cSQLStatement& st) { count = ColI32(st, 0); }) ? count : -1;
 }
 
-// Moves a finished state row to its complete table under the next complete
-// id, `count` (the completions before it; negative when that read failed),
-// and hands the id out.
-template <typename Move> bool GatherCompleteUnder(std::int32_t count, std::uint32_t* completeId, Move&& move)
+// Moves the finished state row of one assistant or dragon, `key`, to its
+// complete table under the next complete id, `count` (the completions before
+// it; negative when that read failed), and hands the id out. `insert` takes
+// the id, the time, the scope and the key; `remove` the scope and the key.
+bool GatherMoveToComplete(std::int32_t count, std::u16string_view insert, std::u16string_view remove,
+                          const std::u16string& scope, std::uint32_t key, std::uint32_t* completeId)
 {
-    if (count < 0 || !move(count)) {
+    if (count < 0 || !ChangeRequired(insert, count, kNowLocal, scope, key) || !ChangeRequired(remove, scope, key)) {
         return false;
     }
     if (completeId != nullptr) {
@@ -201,17 +203,13 @@ std::int32_t GetGatherCompleteCount(std::uint32_t userId, std::uint16_t serverNu
 bool SetGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
                        std::uint32_t* completeId)
 {
-    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    return GatherCompleteUnder(
-        GetGatherCompleteCount(userId, serverNum, slotNum, assistantId), completeId, [&](std::int32_t id) {
-            return ChangeRequired(u"insert into gather_complete (user_id,pc_server_num,pc_char_slot_num,"
-                                  u"assistant_id,dragon_id,region_id,id,start_time,end_time,receipt_of_item,"
-                                  u"receipt_time) select user_id,pc_server_num,pc_char_slot_num,assistant_id,"
-                                  u"dragon_id,region_id,%u,start_time,%s,0,null from gather_state where %s and "
-                                  u"assistant_id = %u;",
-                                  id, kNowLocal, scope, assistantId) &&
-                   ChangeRequired(u"delete from gather_state where %s and assistant_id = %u;", scope, assistantId);
-        });
+    return GatherMoveToComplete(
+        GetGatherCompleteCount(userId, serverNum, slotNum, assistantId),
+        u"insert into gather_complete (user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,region_id,id,"
+        u"start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,pc_char_slot_num,"
+        u"assistant_id,dragon_id,region_id,%u,start_time,%s,0,null from gather_state where %s and assistant_id = %u;",
+        u"delete from gather_state where %s and assistant_id = %u;", CharacterScope(userId, serverNum, slotNum),
+        assistantId, completeId);
 }
 
 bool SetGatherItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
@@ -304,17 +302,13 @@ std::int32_t GetFreeActivitiesCompleteCount(std::uint32_t userId, std::uint16_t 
 bool SetFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                std::uint32_t dragonId, std::uint32_t* completeId)
 {
-    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    return GatherCompleteUnder(
-        GetFreeActivitiesCompleteCount(userId, serverNum, slotNum, dragonId), completeId, [&](std::int32_t id) {
-            return ChangeRequired(u"insert into free_activities_complete (user_id,pc_server_num,"
-                                  u"pc_char_slot_num,dragon_id,region_id,id,start_time,end_time,"
-                                  u"receipt_of_item,receipt_time) select user_id,pc_server_num,"
-                                  u"pc_char_slot_num,dragon_id,region_id,%u,start_time,%s,0,null "
-                                  u"from free_activities_state where %s and dragon_id = %u;",
-                                  id, kNowLocal, scope, dragonId) &&
-                   ChangeRequired(u"delete from free_activities_state where %s and dragon_id = %u", scope, dragonId);
-        });
+    return GatherMoveToComplete(
+        GetFreeActivitiesCompleteCount(userId, serverNum, slotNum, dragonId),
+        u"insert into free_activities_complete (user_id,pc_server_num,pc_char_slot_num,dragon_id,region_id,id,"
+        u"start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,pc_char_slot_num,dragon_id,"
+        u"region_id,%u,start_time,%s,0,null from free_activities_state where %s and dragon_id = %u;",
+        u"delete from free_activities_state where %s and dragon_id = %u", CharacterScope(userId, serverNum, slotNum),
+        dragonId, completeId);
 }
 
 bool SetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
