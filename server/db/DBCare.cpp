@@ -101,14 +101,10 @@ bool SetDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     if (name.empty() || name.size() > kDragonNameMax) {
         return false;
     }
-    std::u16string sql;
-    cSQLStatement st;
-    bool applied = false;
-    return Format(sql,
-                  u"update dragon_info set name = ?1 where +user_id = %u and pc_server_num = %u and "
-                  u"+pc_char_slot_num = %u and id = %u",
-                  userId, serverNum, slotNum, dragonId) &&
-           Prepare(sql, st) && st.Bind(1, name) && RunChange(st, applied) && applied;
+    return RowHelpers::TextsChangeRequired({name},
+                                           u"update dragon_info set name = ?1 where +user_id = %u and pc_server_num = "
+                                           u"%u and +pc_char_slot_num = %u and id = %u",
+                                           userId, serverNum, slotNum, dragonId);
 }
 
 bool SetAssistantWaitState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
