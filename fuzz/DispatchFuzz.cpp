@@ -8,6 +8,7 @@
 // follows) and the body. One player model lives through the whole input.
 
 #include "FuzzCheck.h"
+#include "FuzzInput.h"
 #include "FuzzTarget.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/PacketDispatch.h"
@@ -110,20 +111,6 @@ void OnReply(cStdPacket& packet, void* user)
     }
 }
 
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos = 0;
-
-    bool Empty() const { return pos >= size; }
-    std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-    std::uint16_t U16()
-    {
-        const std::uint16_t lo = Byte();
-        return static_cast<std::uint16_t>(lo | Byte() << 8);
-    }
-};
-
 } // namespace
 
 WYRM_FUZZ_TARGET(FuzzClientDispatch)
@@ -135,7 +122,7 @@ WYRM_FUZZ_TARGET(FuzzClientDispatch)
     cPacketDispatch dispatch(player, host, &events);
     host.receiver = {&OnReply, &player};
 
-    Reader in{data, size};
+    FuzzInput in{data, size};
     for (int n = 0; n < 32 && !in.Empty(); ++n) {
         const std::uint8_t route = in.Byte();
         const std::uint16_t id = route < 0xF0 ? kRoutes[route % std::size(kRoutes)] : in.U16();

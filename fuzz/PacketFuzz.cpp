@@ -6,6 +6,7 @@
 // operand bytes some operations take).
 
 #include "FuzzCheck.h"
+#include "FuzzInput.h"
 #include "framework/StdPacket.h"
 
 #include <cstring>
@@ -15,15 +16,6 @@
 using namespace Lumra;
 
 namespace {
-
-struct Input {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos = 0;
-
-    bool Empty() const { return pos >= size; }
-    std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-};
 
 // Units before the first zero unit of body[from..), or -1.
 long TextUnits(const std::vector<std::uint8_t>& body, std::size_t from)
@@ -59,7 +51,7 @@ template <typename T> void CheckRead(cStdPacket& packet, const std::vector<std::
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Input in{data, size};
+    FuzzInput in{data, size};
     std::size_t bodySize = in.Byte();
     bodySize |= static_cast<std::size_t>(in.Byte()) << 8;
     bodySize = std::min(bodySize, size - std::min(size, in.pos));

@@ -9,6 +9,7 @@
 // follows) and the body.
 
 #include "FuzzCheck.h"
+#include "FuzzInput.h"
 #include "FuzzScratch.h"
 #include "framework/GameDatabases.h"
 #include "framework/SingleTone.h"
@@ -262,20 +263,6 @@ private:
     int m_fd;
 };
 
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos = 0;
-
-    bool Empty() const { return pos >= size; }
-    std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
-    std::uint16_t U16()
-    {
-        const std::uint16_t lo = Byte();
-        return static_cast<std::uint16_t>(lo | Byte() << 8);
-    }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -288,7 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(chdir(world.dir.c_str()) == 0);
     std::unique_ptr<cBrisaleSession> session = world.Start();
 
-    Reader in{data, size};
+    FuzzInput in{data, size};
     for (int n = 0; n < 32 && !in.Empty(); ++n) {
         const std::uint8_t route = in.Byte();
         const std::uint16_t id = route < 0xF0 ? kRoutes[route % std::size(kRoutes)] : in.U16();

@@ -5,6 +5,7 @@
 #include "server/db/DBConventions.h"
 #include "server/db/DBInventory.h"
 #include "server/db/DBRowColumns.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 #include "server/db/DBCharacterRows.h"
 
@@ -274,14 +275,10 @@ bool SetSelfIntroduction(std::uint32_t userId, std::uint16_t serverNum, std::uin
     if (text.size() >= kIntroductionUnits) {
         return false;
     }
-    std::u16string sql;
-    cSQLStatement st;
-    bool applied = false;
-    return Format(sql,
-                  u"update pc_info set self_introduction = ?1 where user_id = %u and server_num = %u and "
-                  u"char_slot_num = %u;",
-                  userId, serverNum, slotNum) &&
-           Prepare(sql, st) && st.Bind(1, text) && RunChange(st, applied) && applied;
+    return RowHelpers::TextsChangeRequired({text},
+                                           u"update pc_info set self_introduction = ?1 where user_id = %u and "
+                                           u"server_num = %u and char_slot_num = %u;",
+                                           userId, serverNum, slotNum);
 }
 
 bool GetSelfIntroduction(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::u16string& out)

@@ -4,6 +4,7 @@
 #include "server/db/DBClock.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBRowColumns.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <algorithm>
@@ -240,15 +241,12 @@ bool SetArenaInfo(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t s
                   std::int32_t points, std::uint32_t rivalUserId, std::uint16_t rivalServerNum,
                   std::uint16_t rivalSlotNum, std::u16string_view rivalTeam)
 {
-    std::u16string sql;
-    cSQLStatement st;
-    bool applied = false;
-    return Format(sql,
-                  u"insert into arena_info (id,user_id,pc_server_num,pc_char_slot_num,team,point,uc_user_id,"
-                  u"uc_pc_server_num,uc_pc_char_slot_num,uc_team,fight_time) "
-                  u"values(null, %u,%u,%u,?1,%d,%u,%u,%u,?2,%s);",
-                  userId, serverNum, slotNum, points, rivalUserId, rivalServerNum, rivalSlotNum, SqlNowLocal()) &&
-           Prepare(sql, st) && st.Bind(1, team) && st.Bind(2, rivalTeam) && RunChange(st, applied) && applied;
+    return RowHelpers::TextsChangeRequired(
+        {team, rivalTeam},
+        u"insert into arena_info (id,user_id,pc_server_num,pc_char_slot_num,team,point,uc_user_id,"
+        u"uc_pc_server_num,uc_pc_char_slot_num,uc_team,fight_time) "
+        u"values(null, %u,%u,%u,?1,%d,%u,%u,%u,?2,%s);",
+        userId, serverNum, slotNum, points, rivalUserId, rivalServerNum, rivalSlotNum, SqlNowLocal());
 }
 
 } // namespace Lumra::DB

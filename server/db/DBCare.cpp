@@ -10,6 +10,7 @@ namespace Lumra::DB {
 
 using RowHelpers::Change;
 using RowHelpers::ChangeRequired;
+using RowHelpers::KeptChangeRequired;
 
 namespace {
 
@@ -34,20 +35,13 @@ bool ReadGeneratedIdsAt(std::uint32_t userId, std::uint16_t serverNum, std::uint
                         std::uint32_t position, std::vector<std::uint64_t>& ids)
 {
     ids.clear();
-    std::u16string sql;
-    cSQLStatement st;
-    if (!Format(sql, u"select generated_item_id from item_slot where %s and slot_idx = %u and inven_idx = %u",
-                CharacterScope(userId, serverNum, slotNum), page, position) ||
-        !Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        if (!st.IsNull(0)) {
-            ids.push_back(ColU64(st, 0));
-        }
-    }
-    return step == cSQLStatement::kDone;
+    return RowHelpers::Select(u"select generated_item_id from item_slot where %s and slot_idx = %u and inven_idx = %u",
+                              CharacterScope(userId, serverNum, slotNum), page, position)
+        .Each([&](const cSQLStatement& st) {
+            if (!st.IsNull(0)) {
+                ids.push_back(ColU64(st, 0));
+            }
+        });
 }
 
 // Item ids of the recipes an order sheet teaches; false for a sheet without
@@ -93,14 +87,12 @@ bool SetLeaveTheHospital(bool isDragon, std::uint32_t userId, std::uint16_t serv
 bool SetHealth(bool isDragon, std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t id,
                std::uint32_t health)
 {
-    cSQLStatement* st =
-        Kept(isDragon ? u"update dragon_info set health = ?1 where +user_id = ?2 and pc_server_num = ?3 and "
-                        u"+pc_char_slot_num = ?4 and id = ?5;"
-                      : u"update assistant_info set health = ?1 where user_id = ?2 and pc_server_num = ?3 and "
-                        u"pc_char_slot_num = ?4 and id = ?5;");
-    bool applied = false;
-    return st != nullptr && st->Bind(1, health) && st->Bind(2, userId) && st->Bind(3, serverNum) &&
-           st->Bind(4, slotNum) && st->Bind(5, id) && RunChange(*st, applied) && applied;
+    return KeptChangeRequired(isDragon
+                                  ? u"update dragon_info set health = ?1 where +user_id = ?2 and pc_server_num = ?3 "
+                                    u"and +pc_char_slot_num = ?4 and id = ?5;"
+                                  : u"update assistant_info set health = ?1 where user_id = ?2 and pc_server_num = "
+                                    u"?3 and pc_char_slot_num = ?4 and id = ?5;",
+                              health, userId, serverNum, slotNum, id);
 }
 
 bool SetDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
@@ -109,14 +101,10 @@ bool SetDragonName(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t 
     if (name.empty() || name.size() > kDragonNameMax) {
         return false;
     }
-    std::u16string sql;
-    cSQLStatement st;
-    bool applied = false;
-    return Format(sql,
-                  u"update dragon_info set name = ?1 where +user_id = %u and pc_server_num = %u and "
-                  u"+pc_char_slot_num = %u and id = %u",
-                  userId, serverNum, slotNum, dragonId) &&
-           Prepare(sql, st) && st.Bind(1, name) && RunChange(st, applied) && applied;
+    return RowHelpers::TextsChangeRequired({name},
+                                           u"update dragon_info set name = ?1 where +user_id = %u and pc_server_num = "
+                                           u"%u and +pc_char_slot_num = %u and id = %u",
+                                           userId, serverNum, slotNum, dragonId);
 }
 
 bool SetAssistantWaitState(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

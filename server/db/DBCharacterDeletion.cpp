@@ -17,38 +17,83 @@ using RowHelpers::ForEachRow;
 
 namespace {
 
-// Tables whose rows belong to a character by its key, in deletion order.
-constexpr const char16_t* kCharacterTables[] = {
-    u"assistant_cure_state",  u"assistant_info",
-    u"assistant_skill",       u"battle_info",
-    u"battle_items",          u"battle_state",
-    u"costume_equip_info",    u"dragon_cure_state",
-    u"dragon_genome",         u"dragon_info",
-    u"dragon_skill",          u"free_activities_complete",
-    u"free_activities_items", u"free_activities_state",
-    u"friend_list",           u"gather_complete",
-    u"gather_items",          u"gather_state",
-    u"generated_item",        u"item_exchange_buying_info",
-    u"item_exchange_list",    u"item_slot",
+// One statement of a character's deletion: a table whose rows belong to the
+// character by its key, or a statement of its own over the three key numbers.
+struct DeletionStep {
+    std::u16string_view format;
+    std::u16string_view table;
 };
-constexpr const char16_t* kCharacterTablesAfterMail[] = {
-    u"making_item_state",
-    u"pc_making_item_list",
-    u"pc_shop_sell_list",
-};
-constexpr const char16_t* kCharacterTablesAfterSaleBoard[] = {
-    u"sale_board_list",
-    u"user_adventure_stage_acquisition_list",
-    u"user_adventure_stage_info",
-    u"user_adventure_stage_pick_up_item_info",
-    u"user_assistant_title",
-    u"user_complete_event",
-    u"user_cultivation_list",
-    u"user_current_event",
-    u"user_deck_info",
-    u"user_dragon_habitat",
-    u"user_pet_book",
-    u"using_list_of_jewels",
+
+constexpr char16_t kDeletionByKey[] =
+    u"delete from %s where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u;";
+
+constexpr DeletionStep DeletionTable(std::u16string_view table)
+{
+    return {kDeletionByKey, table};
+}
+constexpr DeletionStep DeletionStatement(std::u16string_view format)
+{
+    return {format, {}};
+}
+
+// The character's rows in deletion order.
+constexpr DeletionStep kDeletionSteps[] = {
+    DeletionTable(u"arena_info"),
+    DeletionStatement(
+        u"delete from arena_info where uc_user_id = %u and uc_pc_server_num = %u and uc_pc_char_slot_num = %u;"),
+    DeletionTable(u"assistant_cure_state"),
+    DeletionTable(u"assistant_info"),
+    DeletionTable(u"assistant_skill"),
+    DeletionTable(u"battle_info"),
+    DeletionTable(u"battle_items"),
+    DeletionTable(u"battle_state"),
+    DeletionTable(u"costume_equip_info"),
+    DeletionTable(u"dragon_cure_state"),
+    DeletionTable(u"dragon_genome"),
+    DeletionTable(u"dragon_info"),
+    DeletionTable(u"dragon_skill"),
+    DeletionTable(u"free_activities_complete"),
+    DeletionTable(u"free_activities_items"),
+    DeletionTable(u"free_activities_state"),
+    DeletionTable(u"friend_list"),
+    DeletionTable(u"gather_complete"),
+    DeletionTable(u"gather_items"),
+    DeletionTable(u"gather_state"),
+    DeletionTable(u"generated_item"),
+    DeletionTable(u"item_exchange_buying_info"),
+    DeletionTable(u"item_exchange_list"),
+    DeletionTable(u"item_slot"),
+    // The other sides' rows of the character's relations: a friend list
+    // naming a character that no longer exists could not be read any more.
+    DeletionStatement(u"delete from friend_list where friend_user_id = %u and friend_pc_server_num = %u and "
+                      u"friend_pc_char_slot_num = %u;"),
+    DeletionStatement(
+        u"delete from mailbox where to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u;"),
+    // Mails the character sent stay until their receivers take them:
+    // their gold and items already belong to the mail.
+    DeletionStatement(
+        u"delete from mailbox where from_user_id = %u and pc_server_num = %u and from_pc_char_slot_num = %u and "
+        u"receipt <> 0;"),
+    DeletionTable(u"making_item_state"),
+    DeletionTable(u"pc_making_item_list"),
+    DeletionTable(u"pc_shop_sell_list"),
+    DeletionStatement(u"delete from sale_board_buying_info where from_user_id = %u and pc_server_num = %u and "
+                      u"from_pc_char_slot_num = %u;"),
+    DeletionStatement(u"delete from sale_board_buying_info where to_user_id = %u and pc_server_num = %u and "
+                      u"to_pc_char_slot_num = %u;"),
+    DeletionTable(u"sale_board_list"),
+    DeletionTable(u"user_adventure_stage_acquisition_list"),
+    DeletionTable(u"user_adventure_stage_info"),
+    DeletionTable(u"user_adventure_stage_pick_up_item_info"),
+    DeletionTable(u"user_assistant_title"),
+    DeletionTable(u"user_complete_event"),
+    DeletionTable(u"user_cultivation_list"),
+    DeletionTable(u"user_current_event"),
+    DeletionTable(u"user_deck_info"),
+    DeletionTable(u"user_dragon_habitat"),
+    DeletionTable(u"user_pet_book"),
+    DeletionTable(u"using_list_of_jewels"),
+    DeletionStatement(u"delete from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;"),
 };
 
 constexpr std::uint32_t kTutorialItem = 209;
@@ -70,50 +115,10 @@ bool AppendDelete(std::u16string& script, std::u16string_view format, std::uint3
 
 bool BuildDeletionScript(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::u16string& script)
 {
-    constexpr char16_t kByKey[] =
-        u"delete from %s where user_id = %u and pc_server_num = %u and pc_char_slot_num = %u;";
-    bool ok = AppendDelete(script, kByKey, userId, serverNum, slotNum, u"arena_info") &&
-              AppendDelete(script,
-                           u"delete from arena_info where uc_user_id = %u and uc_pc_server_num = %u and "
-                           u"uc_pc_char_slot_num = %u;",
-                           userId, serverNum, slotNum);
-    for (const char16_t* table : kCharacterTables) {
-        ok = ok && AppendDelete(script, kByKey, userId, serverNum, slotNum, table);
+    bool ok = true;
+    for (const DeletionStep& step : kDeletionSteps) {
+        ok = ok && AppendDelete(script, step.format, userId, serverNum, slotNum, step.table);
     }
-    // The other sides' rows of the character's relations: a friend list
-    // naming a character that no longer exists could not be read any more.
-    ok = ok && AppendDelete(script,
-                            u"delete from friend_list where friend_user_id = %u and friend_pc_server_num = %u and "
-                            u"friend_pc_char_slot_num = %u;",
-                            userId, serverNum, slotNum);
-    ok = ok &&
-         AppendDelete(script,
-                      u"delete from mailbox where to_user_id = %u and pc_server_num = %u and to_pc_char_slot_num = %u;",
-                      userId, serverNum, slotNum) &&
-         // Mails the character sent stay until their receivers take them:
-         // their gold and items already belong to the mail.
-         AppendDelete(script,
-                      u"delete from mailbox where from_user_id = %u and pc_server_num = %u and "
-                      u"from_pc_char_slot_num = %u and receipt <> 0;",
-                      userId, serverNum, slotNum);
-    for (const char16_t* table : kCharacterTablesAfterMail) {
-        ok = ok && AppendDelete(script, kByKey, userId, serverNum, slotNum, table);
-    }
-    ok = ok &&
-         AppendDelete(script,
-                      u"delete from sale_board_buying_info where from_user_id = %u and pc_server_num = %u and "
-                      u"from_pc_char_slot_num = %u;",
-                      userId, serverNum, slotNum) &&
-         AppendDelete(script,
-                      u"delete from sale_board_buying_info where to_user_id = %u and pc_server_num = %u and "
-                      u"to_pc_char_slot_num = %u;",
-                      userId, serverNum, slotNum);
-    for (const char16_t* table : kCharacterTablesAfterSaleBoard) {
-        ok = ok && AppendDelete(script, kByKey, userId, serverNum, slotNum, table);
-    }
-    ok = ok &&
-         AppendDelete(script, u"delete from pc_info where user_id = %u and server_num = %u and char_slot_num = %u;",
-                      userId, serverNum, slotNum);
     std::u16string account;
     ok = ok && Format(account, u"delete from user_info where id = %u;", userId);
     script += account;

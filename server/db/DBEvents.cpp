@@ -4,6 +4,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBConventions.h"
 #include "server/db/DBRowColumns.h"
+#include "server/db/DBRowHelpers.h"
 #include "server/db/DBRows.h"
 
 #include <algorithm>
@@ -29,25 +30,18 @@ bool ReadU32(std::u16string_view sql, std::uint32_t& value, bool& found)
 {
     value = 0;
     found = false;
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
+    return RowHelpers::ForEachRow(sql, [&](const cSQLStatement& st) {
         if (!found) {
             value = ColU32(st, 0);
             found = true;
         }
-    }
-    return step == cSQLStatement::kDone;
+    });
 }
 
 // One change on the running row of an event; fails when no row matched.
 template <typename... Args> bool ChangeRunningEvent(std::u16string_view format, const Args&... args)
 {
-    bool applied = false;
-    return ExecuteChange(applied, format, args...) && applied;
+    return RowHelpers::ChangeRequired(format, args...);
 }
 
 } // namespace
@@ -138,25 +132,20 @@ bool GetTimeEventParamOfUserCurrentEvent(std::uint32_t userId, std::uint16_t ser
                                          std::uint32_t eventId, std::uint32_t& elapsedMs)
 {
     elapsedMs = 0;
-    std::u16string sql;
-    cSQLStatement st;
-    if (!Format(sql, u"select %s from user_current_event where %s;", ElapsedSecondsSince(u"time_param"),
-                EventScope(userId, serverNum, slotNum, eventId)) ||
-        !Prepare(sql, st)) {
-        return false;
-    }
     bool found = false;
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        // A NULL time_param counts as 0 seconds; a stamp ahead of the clock
-        // as 0; a very long wait stays the longest one rather than wrapping.
-        const std::int64_t seconds = std::max<std::int64_t>(st.ColumnInt64(0), 0);
-        constexpr std::int64_t kMaxMs = std::numeric_limits<std::uint32_t>::max();
-        elapsedMs =
-            static_cast<std::uint32_t>(std::min(seconds, kMaxMs / 1000 + 1) * 1000 > kMaxMs ? kMaxMs : seconds * 1000);
-        found = true;
-    }
-    if (step != cSQLStatement::kDone) {
+    const bool read =
+        RowHelpers::Select(u"select %s from user_current_event where %s;", ElapsedSecondsSince(u"time_param"),
+                           EventScope(userId, serverNum, slotNum, eventId))
+            .Each([&](const cSQLStatement& st) {
+                // A NULL time_param counts as 0 seconds; a stamp ahead of the clock
+                // as 0; a very long wait stays the longest one rather than wrapping.
+                const std::int64_t seconds = std::max<std::int64_t>(st.ColumnInt64(0), 0);
+                constexpr std::int64_t kMaxMs = std::numeric_limits<std::uint32_t>::max();
+                elapsedMs = static_cast<std::uint32_t>(
+                    std::min(seconds, kMaxMs / 1000 + 1) * 1000 > kMaxMs ? kMaxMs : seconds * 1000);
+                found = true;
+            });
+    if (!read) {
         elapsedMs = 0;
         return false;
     }
@@ -167,14 +156,12 @@ bool SetValueParamOfUsrCurrentEvent(std::uint32_t userId, std::uint16_t serverNu
                                     std::uint32_t eventId, std::uint32_t value, bool add)
 {
     // Counted on every battle and quest step: kept, its values bound.
-    cSQLStatement* st =
-        Kept(add ? u"update user_current_event set value_param = value_param + ?1 where user_id = ?2 and "
-                   u"pc_server_num = ?3 and pc_char_slot_num = ?4 and event_id = ?5;"
-                 : u"update user_current_event set value_param = ?1 where user_id = ?2 and pc_server_num = ?3 and "
-                   u"pc_char_slot_num = ?4 and event_id = ?5;");
-    bool applied = false;
-    return st != nullptr && st->Bind(1, value) && st->Bind(2, userId) && st->Bind(3, serverNum) &&
-           st->Bind(4, slotNum) && st->Bind(5, eventId) && RunChange(*st, applied) && applied;
+    return RowHelpers::KeptChangeRequired(
+        add ? u"update user_current_event set value_param = value_param + ?1 where user_id = ?2 and "
+              u"pc_server_num = ?3 and pc_char_slot_num = ?4 and event_id = ?5;"
+            : u"update user_current_event set value_param = ?1 where user_id = ?2 and pc_server_num = ?3 and "
+              u"pc_char_slot_num = ?4 and event_id = ?5;",
+        value, userId, serverNum, slotNum, eventId);
 }
 
 std::uint32_t GetUserCompleteEventCount(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

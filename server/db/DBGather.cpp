@@ -50,16 +50,24 @@ bool MarkReceived(cSQLStatement* find, std::u16string_view markByRowid)
 // A count as the first column of one row; -1 when the read failed.
 std::int32_t GatherReadCount(std::u16string_view sql)
 {
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return -1;
-    }
     std::int32_t count = 0;
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        count = ColI32(st, 0);
+    return RowHelpers::ForEachRow(sql, [&](const cSQLStatement& st) { count = ColI32(st, 0); }) ? count : -1;
+}
+
+// Moves the finished state row of one assistant or dragon, `key`, to its
+// complete table under the next complete id, `count` (the completions before
+// it; negative when that read failed), and hands the id out. `insert` takes
+// the id, the time, the scope and the key; `remove` the scope and the key.
+bool GatherMoveToComplete(std::int32_t count, std::u16string_view insert, std::u16string_view remove,
+                          const std::u16string& scope, std::uint32_t key, std::uint32_t* completeId)
+{
+    if (count < 0 || !ChangeRequired(insert, count, kNowLocal, scope, key) || !ChangeRequired(remove, scope, key)) {
+        return false;
     }
-    return step == cSQLStatement::kDone ? count : -1;
+    if (completeId != nullptr) {
+        *completeId = static_cast<std::uint32_t>(count);
+    }
+    return true;
 }
 
 // "insert into <table> (<columns>) values(<fixed>, item, count), ..." in
@@ -195,23 +203,13 @@ std::int32_t GetGatherCompleteCount(std::uint32_t userId, std::uint16_t serverNu
 bool SetGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
                        std::uint32_t* completeId)
 {
-    const std::int32_t id = GetGatherCompleteCount(userId, serverNum, slotNum, assistantId);
-    if (id < 0) {
-        return false;
-    }
-    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    if (!ChangeRequired(u"insert into gather_complete (user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,"
-                        u"region_id,id,start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,"
-                        u"pc_char_slot_num,assistant_id,dragon_id,region_id,%u,start_time,%s,0,null from gather_state "
-                        u"where %s and assistant_id = %u;",
-                        id, kNowLocal, scope, assistantId) ||
-        !ChangeRequired(u"delete from gather_state where %s and assistant_id = %u;", scope, assistantId)) {
-        return false;
-    }
-    if (completeId != nullptr) {
-        *completeId = static_cast<std::uint32_t>(id);
-    }
-    return true;
+    return GatherMoveToComplete(
+        GetGatherCompleteCount(userId, serverNum, slotNum, assistantId),
+        u"insert into gather_complete (user_id,pc_server_num,pc_char_slot_num,assistant_id,dragon_id,region_id,id,"
+        u"start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,pc_char_slot_num,"
+        u"assistant_id,dragon_id,region_id,%u,start_time,%s,0,null from gather_state where %s and assistant_id = %u;",
+        u"delete from gather_state where %s and assistant_id = %u;", CharacterScope(userId, serverNum, slotNum),
+        assistantId, completeId);
 }
 
 bool SetGatherItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint8_t assistantId,
@@ -227,18 +225,13 @@ bool GetGatherItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
                     std::uint32_t dragonId, std::uint32_t completeId, std::vector<ItemPair>& items)
 {
     items.clear();
-    cSQLStatement* st = Kept(u"select item_id, item_cnt from gather_items where user_id = ?1 and pc_server_num = ?2 "
-                             u"and pc_char_slot_num = ?3 and assistant_id = ?4 and dragon_id = ?5 and "
-                             u"gather_complete_id = ?6;");
-    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
-        !st->Bind(4, assistantId) || !st->Bind(5, dragonId) || !st->Bind(6, completeId)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st->Step()) == cSQLStatement::kRow) {
-        items.push_back({ColU32(*st, 0), ColU32(*st, 1)});
-    }
-    return step == cSQLStatement::kDone;
+    return ForEachKeptRow(KeptWith(u"select item_id, item_cnt from gather_items where user_id = ?1 and pc_server_num = "
+                                   u"?2 and pc_char_slot_num = ?3 and assistant_id = ?4 and dragon_id = ?5 and "
+                                   u"gather_complete_id = ?6;",
+                                   userId, serverNum, slotNum, assistantId, dragonId, completeId),
+                          [&](const cSQLStatement& st) {
+                              items.push_back({ColU32(st, 0), ColU32(st, 1)});
+                          });
 }
 
 bool CheckUnpaidItemsInGatherComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -246,18 +239,11 @@ bool CheckUnpaidItemsInGatherComplete(std::uint32_t userId, std::uint16_t server
                                       std::vector<std::uint32_t>& completeIds, std::uint32_t* count)
 {
     completeIds.clear();
-    cSQLStatement* st =
-        Kept(u"select id from gather_complete where user_id = ?1 and pc_server_num = ?2 and "
-             u"pc_char_slot_num = ?3 and assistant_id = ?4 and dragon_id = ?5 and receipt_of_item = 0;");
-    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
-        !st->Bind(4, assistantId) || !st->Bind(5, dragonId)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st->Step()) == cSQLStatement::kRow) {
-        completeIds.push_back(ColU32(*st, 0));
-    }
-    if (step != cSQLStatement::kDone) {
+    if (!ForEachKeptRow(KeptWith(u"select id from gather_complete where user_id = ?1 and pc_server_num = ?2 and "
+                                 u"pc_char_slot_num = ?3 and assistant_id = ?4 and dragon_id = ?5 and "
+                                 u"receipt_of_item = 0;",
+                                 userId, serverNum, slotNum, assistantId, dragonId),
+                        [&](const cSQLStatement& st) { completeIds.push_back(ColU32(st, 0)); })) {
         return false;
     }
     if (count != nullptr) {
@@ -316,24 +302,13 @@ std::int32_t GetFreeActivitiesCompleteCount(std::uint32_t userId, std::uint16_t 
 bool SetFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                std::uint32_t dragonId, std::uint32_t* completeId)
 {
-    const std::int32_t id = GetFreeActivitiesCompleteCount(userId, serverNum, slotNum, dragonId);
-    if (id < 0) {
-        return false;
-    }
-    const std::u16string scope = CharacterScope(userId, serverNum, slotNum);
-    if (!ChangeRequired(
-            u"insert into free_activities_complete (user_id,pc_server_num,pc_char_slot_num,dragon_id,region_id,"
-            u"id,start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,"
-            u"pc_char_slot_num,dragon_id,region_id,%u,start_time,%s,0,null from free_activities_state where %s "
-            u"and dragon_id = %u;",
-            id, kNowLocal, scope, dragonId) ||
-        !ChangeRequired(u"delete from free_activities_state where %s and dragon_id = %u", scope, dragonId)) {
-        return false;
-    }
-    if (completeId != nullptr) {
-        *completeId = static_cast<std::uint32_t>(id);
-    }
-    return true;
+    return GatherMoveToComplete(
+        GetFreeActivitiesCompleteCount(userId, serverNum, slotNum, dragonId),
+        u"insert into free_activities_complete (user_id,pc_server_num,pc_char_slot_num,dragon_id,region_id,id,"
+        u"start_time,end_time,receipt_of_item,receipt_time) select user_id,pc_server_num,pc_char_slot_num,dragon_id,"
+        u"region_id,%u,start_time,%s,0,null from free_activities_state where %s and dragon_id = %u;",
+        u"delete from free_activities_state where %s and dragon_id = %u", CharacterScope(userId, serverNum, slotNum),
+        dragonId, completeId);
 }
 
 bool SetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
@@ -347,36 +322,28 @@ bool SetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::
 bool GetFreeActivitiesItems(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                             std::uint32_t dragonId, std::uint32_t completeId, std::vector<ItemPair>& items)
 {
-    cSQLStatement* st = Kept(u"select item_id, item_cnt from free_activities_items where user_id = ?1 and "
-                             u"pc_server_num = ?2 and pc_char_slot_num = ?3 and dragon_id = ?4 and "
-                             u"free_activities_complete_id = ?5;");
-    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
-        !st->Bind(4, dragonId) || !st->Bind(5, completeId)) {
+    cSQLStatement* st = KeptWith(u"select item_id, item_cnt from free_activities_items where user_id = ?1 and "
+                                 u"pc_server_num = ?2 and pc_char_slot_num = ?3 and dragon_id = ?4 and "
+                                 u"free_activities_complete_id = ?5;",
+                                 userId, serverNum, slotNum, dragonId, completeId);
+    if (st == nullptr) {
         return false;
     }
     items.clear();
-    cSQLStatement::eStep step;
-    while ((step = st->Step()) == cSQLStatement::kRow) {
-        items.push_back({ColU32(*st, 0), ColU32(*st, 1)});
-    }
-    return step == cSQLStatement::kDone;
+    return ForEachKeptRow(st, [&](const cSQLStatement& row) { items.push_back({ColU32(row, 0), ColU32(row, 1)}); });
 }
 
 bool CheckUnpaidItemsInFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
                                               std::uint32_t dragonId, std::vector<std::uint32_t>& completeIds)
 {
-    cSQLStatement* st = Kept(u"select id from free_activities_complete where user_id = ?1 and pc_server_num = ?2 and "
-                             u"pc_char_slot_num = ?3 and dragon_id = ?4 and receipt_of_item = 0;");
-    if (st == nullptr || !st->Bind(1, userId) || !st->Bind(2, serverNum) || !st->Bind(3, slotNum) ||
-        !st->Bind(4, dragonId)) {
+    cSQLStatement* st = KeptWith(u"select id from free_activities_complete where user_id = ?1 and pc_server_num = ?2 "
+                                 u"and pc_char_slot_num = ?3 and dragon_id = ?4 and receipt_of_item = 0;",
+                                 userId, serverNum, slotNum, dragonId);
+    if (st == nullptr) {
         return false;
     }
     completeIds.clear();
-    cSQLStatement::eStep step;
-    while ((step = st->Step()) == cSQLStatement::kRow) {
-        completeIds.push_back(ColU32(*st, 0));
-    }
-    return step == cSQLStatement::kDone;
+    return ForEachKeptRow(st, [&](const cSQLStatement& row) { completeIds.push_back(ColU32(row, 0)); });
 }
 
 bool SetUnpaidStateToPaidStateInFreeActivitiesComplete(std::uint32_t userId, std::uint16_t serverNum,

@@ -93,19 +93,13 @@ bool SetDragonHabitatToMove(std::uint32_t userId, std::uint16_t serverNum, std::
 bool SetDragonHatching(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum, std::uint32_t dragonId,
                        std::u16string_view name)
 {
-    std::u16string sql;
-    if (!Format(sql,
-                u"update dragon_info set is_hatching = 1, hunger_update_time = %s, stress_update_time = %s, "
-                u"cleanliness_update_time = %s, loyalty_update_time = %s, date_of_birth = %s, exp_time = %s, "
-                u"is_wait_state = 1, name = ?1 where +user_id = %u and pc_server_num = %u and +pc_char_slot_num = %u "
-                u"and id = %u;",
-                kNowLocal, kNowLocal, kNowLocal, kNowLocal, kNowLocal, kNowLocal, userId, serverNum, slotNum,
-                dragonId)) {
-        return false;
-    }
-    cSQLStatement st;
-    bool applied = false;
-    return Prepare(sql, st) && st.Bind(1, name) && RunChange(st, applied) && applied;
+    return RowHelpers::TextsChangeRequired(
+        {name},
+        u"update dragon_info set is_hatching = 1, hunger_update_time = %s, stress_update_time = %s, "
+        u"cleanliness_update_time = %s, loyalty_update_time = %s, date_of_birth = %s, exp_time = %s, "
+        u"is_wait_state = 1, name = ?1 where +user_id = %u and pc_server_num = %u and +pc_char_slot_num = %u "
+        u"and id = %u;",
+        kNowLocal, kNowLocal, kNowLocal, kNowLocal, kNowLocal, kNowLocal, userId, serverNum, slotNum, dragonId);
 }
 
 bool SetDragonHabitatMatingTime(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,

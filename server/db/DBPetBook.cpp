@@ -18,15 +18,7 @@ constexpr std::size_t kRewardTextCapacity = 1024;
 bool PetBookReadCount(const std::u16string& sql, std::uint32_t& count)
 {
     count = 0;
-    cSQLStatement st;
-    if (!Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        count = ColU32(st, 0);
-    }
-    return step == cSQLStatement::kDone;
+    return RowHelpers::ForEachRow(sql, [&](const cSQLStatement& st) { count = ColU32(st, 0); });
 }
 
 } // namespace
@@ -68,20 +60,10 @@ bool GetBookInfoReq(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t
                     std::vector<std::uint16_t>& petTypes)
 {
     petTypes.clear();
-    std::u16string sql;
-    cSQLStatement st;
-    if (!Format(sql,
-                u"select pet_type from user_pet_book where user_id = %u and pc_server_num = %u and "
-                u"pc_char_slot_num = %u;",
-                userId, serverNum, slotNum) ||
-        !Prepare(sql, st)) {
-        return false;
-    }
-    cSQLStatement::eStep step;
-    while ((step = st.Step()) == cSQLStatement::kRow) {
-        petTypes.push_back(static_cast<std::uint16_t>(ColU32(st, 0)));
-    }
-    return step == cSQLStatement::kDone;
+    return RowHelpers::Select(u"select pet_type from user_pet_book where user_id = %u and pc_server_num = %u and "
+                              u"pc_char_slot_num = %u;",
+                              userId, serverNum, slotNum)
+        .Each([&](const cSQLStatement& st) { petTypes.push_back(static_cast<std::uint16_t>(ColU32(st, 0))); });
 }
 
 bool GetCompOfEveryDayCount(std::uint32_t& count)

@@ -5,6 +5,7 @@
 #include "server/db/DBAccess.h"
 #include "server/db/DBRows.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -109,6 +110,27 @@ template <typename... Values> bool KeptChangeRequired(std::u16string_view sql, c
 {
     bool applied = false;
     return KeptChange(applied, sql, values...) && applied;
+}
+
+// One change built from `format` and `args` with the player's `texts` bound
+// to ?1, ?2, ... (never written into the statement); it must touch a row.
+template <typename... Args>
+bool TextsChangeRequired(std::initializer_list<std::u16string_view> texts, std::u16string_view format,
+                         const Args&... args)
+{
+    std::u16string sql;
+    cSQLStatement st;
+    if (!Format(sql, format, args...) || !Prepare(sql, st)) {
+        return false;
+    }
+    int index = 0;
+    for (const std::u16string_view text : texts) {
+        if (!st.Bind(++index, text)) {
+            return false;
+        }
+    }
+    bool applied = false;
+    return RunChange(st, applied) && applied;
 }
 
 // "?first,?first+1,..." for `count` values: a statement over a list of

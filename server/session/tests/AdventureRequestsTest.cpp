@@ -66,6 +66,16 @@ protected:
         return Request(r);
     }
 
+    // The stage's battle fought with the game's random numbers from `seed`;
+    // `result` is its reply code.
+    cStdPacket StageBattle(std::uint32_t seed, std::uint8_t& result)
+    {
+        SeedGameRandom(seed);
+        cStdPacket battle(Msg::GetBattleCmdReq::kId);
+        Msg::GetBattleCmdReq{kRegion, Msg::kBattleStage, kStage}.Write(battle);
+        return Exchange(battle, result);
+    }
+
     std::string Key(std::uint16_t slot = 0) const
     {
         return " where user_id = " + std::to_string(account) +
@@ -220,11 +230,8 @@ TEST_F(AdventureRequests, BorrowedStrangerDragonPaysTokensToBothAndJoinsTheBattl
     EXPECT_EQ(StageRow(kRegion, kStage, "friend_dragon_id"), std::to_string(lent));
 
     // The stage's battle has the borrowed dragon under its owner's name.
-    SeedGameRandom(3);
-    cStdPacket battle(Msg::GetBattleCmdReq::kId);
-    Msg::GetBattleCmdReq{kRegion, Msg::kBattleStage, kStage}.Write(battle);
     std::uint8_t result = 0;
-    cStdPacket reply = Exchange(battle, result);
+    cStdPacket reply = StageBattle(3, result);
     ASSERT_EQ(result, kReplySuccess);
     Msg::BattleBlock b;
     ASSERT_TRUE(b.Read(reply));
@@ -308,11 +315,8 @@ TEST_F(AdventureEndRequests, LostBattleIsKeptAndAPaidRestartFightsItAgain)
     weak.status.striking_power = 0;
     weak.status.pure_striking_power = 0;
     user->SetAssistantRecord(weak);
-    SeedGameRandom(5);
-    cStdPacket battle(Msg::GetBattleCmdReq::kId);
-    Msg::GetBattleCmdReq{kRegion, Msg::kBattleStage, kStage}.Write(battle);
     std::uint8_t result = 0;
-    cStdPacket reply = Exchange(battle, result);
+    cStdPacket reply = StageBattle(5, result);
     ASSERT_EQ(result, kReplySuccess);
     Msg::BattleBlock lost;
     ASSERT_TRUE(lost.Read(reply));

@@ -53,6 +53,21 @@ protected:
                      "mailbox_item", "item_slot", "generated_item", "pc_info"});
     }
 
+    // Each case refused with its code, the tables and the player left as they
+    // were; the tables' rows as they stand.
+    template <typename Cases> std::string ExpectRefusedUnchanged(const Cases& cases)
+    {
+        const std::string rows = Rows();
+        const PlayerInfo player = user->GetPlayerInfo();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(Refusal(Request(c.request)), c.code);
+            EXPECT_EQ(Rows(), rows);
+            EXPECT_EQ(user->GetPlayerInfo(), player);
+        }
+        return rows;
+    }
+
     // Posts `count` of the held item at `price`; the post's id.
     std::uint64_t Post(std::uint32_t itemId, std::uint16_t count, std::int32_t price)
     {
@@ -244,14 +259,7 @@ TEST_F(ExchangeRequests, BuyingRefusalsChangeNothing)
         {"a total beyond 32 bits", {51, 2}, eBRPE_INVALID_VALUE},
         {"a total far beyond 32 bits", {51, 99}, eBRPE_INVALID_VALUE},
     };
-    const std::string rows = Rows();
-    const PlayerInfo player = user->GetPlayerInfo();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(Refusal(Request(c.request)), c.code);
-        EXPECT_EQ(Rows(), rows);
-        EXPECT_EQ(user->GetPlayerInfo(), player);
-    }
+    const std::string rows = ExpectRefusedUnchanged(cases);
     // A short body.
     cStdPacket raw(Msg::BuyingItemExchangeReq::kId);
     raw.WriteU64(post);
@@ -339,14 +347,7 @@ TEST_F(ExchangeRequests, WritingRefusalsChangeNothing)
         {"an empty position", at(kExchangeHerb, 1, 5, 40), eBRPE_INVALID_VALUE},
         {"a worn costume", {kExchangeTunic, tunic.slot_idx, tunic.inven_idx, 1, 5}, eBRPE_ITEM_EQUIPPED},
     };
-    std::string rows = Rows();
-    const PlayerInfo player = user->GetPlayerInfo();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(Refusal(Request(c.request)), c.code);
-        EXPECT_EQ(Rows(), rows);
-        EXPECT_EQ(user->GetPlayerInfo(), player);
-    }
+    std::string rows = ExpectRefusedUnchanged(cases);
     const InvenSlot single = Held(kExchangeStaff);
     EXPECT_EQ(Refusal(Request(Msg::WriteItemExchangeReq{kExchangeStaff, single.slot_idx, single.inven_idx, 2, 5})),
               eBRPE_PROCESS_ERROR)

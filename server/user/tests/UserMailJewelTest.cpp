@@ -26,6 +26,19 @@ protected:
         SetInventory({});
     }
 
+    // A sword at (0, 0) and a stack of `garnets` garnets at (0, 1), as the
+    // jewel calls take them.
+    void PutSwordAndGarnets(std::uint16_t garnets, InvenSlot& sword, InvenSlot& garnet)
+    {
+        ASSERT_TRUE(user->PushItem(Slot(kSword, 1, 0, 0)));
+        ASSERT_TRUE(user->PushItem(Slot(kGarnet, garnets, 0, 0)));
+        sword = At(0, 0);
+        garnet = At(0, 1);
+        ASSERT_EQ(sword.item_id, kSword);
+        ASSERT_EQ(garnet.item_id, kGarnet);
+        ASSERT_EQ(garnet.count, garnets);
+    }
+
     // The in-memory entry at a position (an empty record when there is none).
     InvenSlot At(std::uint32_t page, std::uint32_t position) const
     {
@@ -167,12 +180,8 @@ TEST_F(MailJewelTest, OnlyTheCharactersOwnUnreceivedMailIsReceived)
 
 TEST_F(MailJewelTest, JewelGoesIntoTheItemAndComesBackOut)
 {
-    ASSERT_TRUE(user->PushItem(Slot(kSword, 1, 0, 0)));
-    ASSERT_TRUE(user->PushItem(Slot(kGarnet, 1, 0, 0)));
-    const InvenSlot sword = At(0, 0);
-    const InvenSlot garnet = At(0, 1);
-    ASSERT_EQ(sword.item_id, kSword);
-    ASSERT_EQ(garnet.item_id, kGarnet);
+    InvenSlot sword, garnet;
+    ASSERT_NO_FATAL_FAILURE(PutSwordAndGarnets(1, sword, garnet));
 
     ASSERT_TRUE(user->EquipJewel(sword, garnet, 0));
     const Holdings swordOnly = {{{0, 0}, {kSword, 1}}};
@@ -216,12 +225,8 @@ TEST_F(MailJewelTest, JewelGoesIntoTheItemAndComesBackOut)
 
 TEST_F(MailJewelTest, ClearedJewelJoinsItsStackOrIsRefused)
 {
-    ASSERT_TRUE(user->PushItem(Slot(kSword, 1, 0, 0)));
-    ASSERT_TRUE(user->PushItem(Slot(kGarnet, 1, 0, 0)));
-    const InvenSlot sword = At(0, 0);
-    const InvenSlot garnet = At(0, 1);
-    ASSERT_EQ(sword.item_id, kSword);
-    ASSERT_EQ(garnet.item_id, kGarnet);
+    InvenSlot sword, garnet;
+    ASSERT_NO_FATAL_FAILURE(PutSwordAndGarnets(1, sword, garnet));
     ASSERT_TRUE(user->EquipJewel(sword, garnet, 0));
 
     // Three garnets meanwhile at (0, 1): the cleared one joins them.
@@ -234,12 +239,8 @@ TEST_F(MailJewelTest, ClearedJewelJoinsItsStackOrIsRefused)
 
 TEST_F(MailJewelTest, JewelRefusalsChangeNothing)
 {
-    ASSERT_TRUE(user->PushItem(Slot(kSword, 1, 0, 0)));
-    ASSERT_TRUE(user->PushItem(Slot(kGarnet, 2, 0, 0)));
-    const InvenSlot sword = At(0, 0);
-    const InvenSlot garnets = At(0, 1);
-    ASSERT_EQ(sword.item_id, kSword);
-    ASSERT_EQ(garnets.count, 2);
+    InvenSlot sword, garnets;
+    ASSERT_NO_FATAL_FAILURE(PutSwordAndGarnets(2, sword, garnets));
     const Holdings before = Memory();
     ASSERT_EQ(Stored(), before);
 
