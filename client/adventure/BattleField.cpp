@@ -2,6 +2,7 @@
 
 #include "client/core/AnimatedTextKeys.h"
 #include "client/core/ScreenKit.h"
+#include "client/core/CentredCaption.h"
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/BattleMode.h"
 #include "client/adventure/BattlePopLayer.h"
@@ -163,12 +164,7 @@ bool cBattleMode::MakeControls()
     }
     m_ok.SetTextStyle(kTextShadow);
     m_ok.SetOutlineColor(0xFF000000u);
-    {
-        const std::u16string_view label = TextOf(kOkText);
-        const std::int32_t x = std::int32_t(m_ok.GetWidth()) / 2 - m_ok.MeasureText(label) / 2;
-        const std::int32_t y = std::int32_t(m_ok.GetHeight()) / 2 - m_ok.GetLineHeight() / 2;
-        m_ok.DrawTextW(x, y, label, 0xFF000000u, true, true);
-    }
+    DrawCentredCaption(m_ok, TextOf(kOkText), 0xFF000000u);
     m_ok.SetSound(kControlClicked, kOkSound, sounds);
     m_ok.SetPosition(std::int32_t(screen.width / 2) - std::int32_t(m_ok.GetWidth() / 2),
                      std::int32_t(screen.height / 2) + 32);

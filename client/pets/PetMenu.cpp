@@ -37,6 +37,18 @@ constexpr std::int32_t kAssistantDepth = 1005;
 
 constexpr RefusalText kFarewellRefusals[] = {{8, PetMenuText::kLastDragon}};
 
+// Each choosing group ends in the same pair: take it (under the group's own
+// caption) or cancel.
+constexpr BarButton PetMenuConfirm(std::int32_t group, std::uint32_t caption)
+{
+    return {group, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", caption, kPetScreenSelectSound};
+}
+
+constexpr BarButton PetMenuCancel(std::int32_t group)
+{
+    return {group, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", PetMenuText::kCancel, kPetScreenPrevSound};
+}
+
 // The pet menu's bar: the main group, the name entry and the two choices.
 // Injection and hatching have buttons of their own in the main group: the
 // browse mode offers no other way into them.
@@ -51,18 +63,12 @@ const BarButton kPetMenuBar[] = {
      kPetScreenSelectSound},
     {cPetMenu::kGroupMain, cPetMenu::kKeyBack, u"ResourceFiles/Buttons/0_2.lsf", PetMenuText::kBack,
      kPetScreenPrevSound},
-    {cPetMenu::kGroupName, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", PetMenuText::kConfirm,
-     kPetScreenSelectSound},
-    {cPetMenu::kGroupName, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", PetMenuText::kCancel,
-     kPetScreenPrevSound},
-    {cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", PetMenuText::kChoose,
-     kPetScreenSelectSound},
-    {cPetMenu::kGroupPartner, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", PetMenuText::kCancel,
-     kPetScreenPrevSound},
-    {cPetMenu::kGroupDonor, cPetMenu::kKeyConfirm, u"ResourceFiles/Buttons/0_5.lsf", PetMenuText::kChoose,
-     kPetScreenSelectSound},
-    {cPetMenu::kGroupDonor, cPetMenu::kKeyCancel, u"ResourceFiles/Buttons/0_6.lsf", PetMenuText::kCancel,
-     kPetScreenPrevSound},
+    PetMenuConfirm(cPetMenu::kGroupName, PetMenuText::kConfirm),
+    PetMenuCancel(cPetMenu::kGroupName),
+    PetMenuConfirm(cPetMenu::kGroupPartner, PetMenuText::kChoose),
+    PetMenuCancel(cPetMenu::kGroupPartner),
+    PetMenuConfirm(cPetMenu::kGroupDonor, PetMenuText::kChoose),
+    PetMenuCancel(cPetMenu::kGroupDonor),
 };
 
 cButtonBar* Bar()

@@ -1,6 +1,7 @@
 #include "client/social/DisplayStand.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/CentredCaption.h"
 #include "client/core/DialogFrame.h"
 #include "client/core/ControlGroups.h"
 #include "client/core/ScreenInput.h"
@@ -454,9 +455,7 @@ bool cDisplayStand::SetPageCount(std::int32_t count)
                 return false;
             }
             const std::u16string label = ToU16(i + 1);
-            const std::int32_t x = std::int32_t(button->GetWidth()) / 2 - button->MeasureText(label) / 2;
-            const std::int32_t y = std::int32_t(button->GetHeight()) / 2 - button->GetLineHeight() / 2;
-            button->DrawTextW(x, y, label, kWhite, true, true);
+            DrawCentredCaption(*button, label, kWhite);
             if (i == 0) {
                 button->SetGroupStart(true);
                 button->Select(true);

@@ -1,6 +1,7 @@
 #include "client/core/ReadReply.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/CentredCaption.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ControlGroups.h"
 #include "client/core/ScreenInput.h"
@@ -103,8 +104,7 @@ bool cGiftDialog::CreateButton(int index, const char16_t* image, std::uint32_t l
     FitTextToPlate(*button, text, 17, CaptionRoom(*button), std::int32_t(button->GetHeight()));
     button->SetTextStyle(kTextShadow);
     button->SetOutlineColor(kBlack);
-    button->DrawTextW(std::int32_t(button->GetWidth()) / 2 - button->MeasureText(text) / 2,
-                      std::int32_t(button->GetHeight()) / 2 - button->GetLineHeight() / 2, text, kWhite, true, true);
+    DrawCentredCaption(*button, text, kWhite);
     button->SetSound(kControlPressed, UiLook::kSelect03, Manager().Sounds());
     m_buttons[std::size_t(index)] = std::move(button);
     return true;

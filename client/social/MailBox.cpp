@@ -1,6 +1,7 @@
 #include "client/social/MailBox.h"
 
 #include "client/core/ScreenKit.h"
+#include "client/core/CentredCaption.h"
 #include "client/core/SendRequest.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/DialogFrame.h"
@@ -219,9 +220,7 @@ bool cMailBox::Init(cClientHost* app, cRenderer* renderer)
         const std::u16string label = TextOf(kTextCompose);
         m_compose.SetTextStyle(kTextShadow);
         m_compose.SetOutlineColor(kBlack);
-        m_compose.DrawTextW(std::int32_t(m_compose.GetWidth()) / 2 - m_compose.MeasureText(label) / 2,
-                            std::int32_t(m_compose.GetHeight()) / 2 - m_compose.GetLineHeight() / 2, label, kWhite,
-                            true, true);
+        DrawCentredCaption(m_compose, label, kWhite);
     }
     m_compose.SetSound(kControlPressed, UiLook::kSelect03, manager.Sounds());
     Show(m_compose, false);
