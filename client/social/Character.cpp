@@ -147,11 +147,9 @@ bool cCharacter::BuildTalkBar()
 
 bool cCharacter::Init(cClientHost* app, cRenderer* renderer, const char16_t* folder, std::uint32_t characterId)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
     m_frames = std::make_unique<cUIFrameSource>(renderer);
     m_characterId = characterId;
     if (!BuildUpperBubble() || !BuildNamePlate() || !BuildTalkBar()) {

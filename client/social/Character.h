@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
+
 #include "client/social/CharacterBody.h"
 #include "client/social/SpeechBubble.h"
 #include "framework/Root.h"
@@ -36,7 +38,7 @@ struct EmotionEntry {
 // body, one of its emotion faces (blinking now and then), a speech bubble
 // above it and a talk bar with a name plate across the bottom of the screen.
 // It is described by the info.xml of the character's folder.
-class cCharacter : public cRoot {
+class cCharacter : public cRoot, public cHostBinding {
 public:
     static constexpr char16_t kBubbleFrame[] = u"ResourceFiles/NPC/Common/SpeechBubbleType1.xml";
     static constexpr char16_t kNamePlateImage[] = u"ResourceFiles/NPC/Common/main_bar2.lsf";
@@ -103,8 +105,6 @@ private:
     static void ShowStill(cAnimationBox& animation);
     void DrawNextBlink();
 
-    cClientHost* m_app = nullptr;
-    cRenderer* m_renderer = nullptr;
     std::unique_ptr<cUIFrameSource> m_frames;
     std::vector<EmotionEntry> m_emotions;
     cStaticText m_namePlate;

@@ -84,11 +84,9 @@ bool cDisplayStand::Init(cClientHost* app, cRenderer* renderer, std::int32_t col
                          const char16_t* equipMark, const char16_t* colorMark, const char16_t* descriptionPanel,
                          const char16_t* goldBar, const char16_t* expandButton)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
     const auto replace = [](std::u16string& path, const char16_t* given) {
         if (given != nullptr) {
             path = given;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
+
 #include "client/core/ReplyForward.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/ReceiverScope.h"
@@ -45,7 +47,7 @@ struct StandSound {
 // description panel to its left, a gold bar above it and, for the player's
 // own inventory, an expand button that buys more room. How the cells are
 // laid out and drawn is the derived stand's business.
-class cDisplayStand : public cRoot {
+class cDisplayStand : public cRoot, public cHostBinding {
 public:
     enum eStandKind : std::int32_t { kKindItems = 0, kKindEggs = 1, kKindHabitats = 2, kKindShop = 3 };
     enum eMode : std::int32_t { kModeIdle = 0, kModeExpansion = 3 };
@@ -182,8 +184,6 @@ protected:
     // Whether the player's assistant wears the item of this inventory entry.
     bool IsEquipped(const InvenSlot& slot) const;
 
-    cClientHost* m_app = nullptr;
-    cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = kModeIdle;
     std::int32_t m_x = 0, m_y = 0;
     std::int32_t m_standKind = kKindItems;

@@ -126,11 +126,9 @@ bool cGiftDialog::CreateEdit(cEditControl& edit, const char16_t* image, std::uin
 
 bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
     m_font = UiFontFile();
     const LogicalSize screen = LogicalScreenSize();
     const auto W = std::int32_t(screen.width);

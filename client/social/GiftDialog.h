@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
+
 #include "client/core/EmbeddedDialogState.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/ReceiverScope.h"
@@ -32,7 +34,7 @@ class cStdPacket;
 // and sends it: the recipient and the gold are typed, the stack is picked
 // from the bag and its count chosen in a popup. What the player can see is
 // checked before sending; the server checks again.
-class cGiftDialog : public cRoot, public cEmbeddedDialogState {
+class cGiftDialog : public cRoot, public cEmbeddedDialogState, public cHostBinding {
 public:
     enum eMode : std::int32_t { kModeIdle = 0, kModeCompose = 1, kModePick = 2, kModeCount = 3, kModeResult = 4 };
     enum eButton : int { kItemButton = 0, kSendButton = 1, kCancelButton = 2, kCountCancel = 3, kCountOk = 4 };
@@ -113,8 +115,6 @@ private:
     bool HandleCount();
     bool HandleResult();
 
-    cClientHost* m_app = nullptr;
-    cRenderer* m_renderer = nullptr;
     cStaticText m_background;
     cIconButton<cStaticText> m_itemDisplay;
     std::array<std::unique_ptr<cButton>, 5> m_buttons;

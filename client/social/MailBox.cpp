@@ -169,11 +169,9 @@ std::unique_ptr<cQuickPanel> cMailBox::Make(cClientHost* app, cRenderer* rendere
 
 bool cMailBox::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
     cGameStateManager& manager = Manager();
     const LogicalSize screen = LogicalScreenSize();
     const auto W = std::int32_t(screen.width);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
+
 #include "client/core/EmbeddedDialogState.h"
 #include "client/core/QuickPanel.h"
 #include "client/core/ReceiverScope.h"
@@ -47,7 +49,7 @@ std::u16string MailContentsLine(const MailRecord& mail);
 // time, fetched from the server page by page, each row taking a mail's
 // contents into the bag when clicked; the compose button opens the gift
 // dialog.
-class cMailBox : public cRoot, public cQuickPanel, public cEmbeddedDialogState {
+class cMailBox : public cRoot, public cQuickPanel, public cEmbeddedDialogState, public cHostBinding {
 public:
     enum eMode : std::int32_t { kModeIdle = 0, kModeList = 1, kModeRows = 2, kModeCompose = 3, kModeReceive = 4 };
     enum eDirection : std::int32_t { kFirstPage = 0, kPreviousPage = 1, kNextPage = 2 };
@@ -117,8 +119,6 @@ private:
     void DeleteRows();
     void SetDepth(std::int32_t depth);
 
-    cClientHost* m_app = nullptr;
-    cRenderer* m_renderer = nullptr;
     cButton m_compose;
     std::vector<std::unique_ptr<cInstallButton>> m_rows;
     std::int32_t m_selected = -1;

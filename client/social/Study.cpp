@@ -85,11 +85,9 @@ std::u16string cStudy::PageText(std::int32_t book, std::int32_t page)
 
 bool cStudy::Init(cClientHost* app, cRenderer* renderer, std::int32_t listGroup, std::int32_t readingGroup)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
     listBarGroup = listGroup;
     readingBarGroup = readingGroup;
     if (!AddBarButtons()) {

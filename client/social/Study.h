@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
+
 #include "client/core/EmbeddedDialogState.h"
 #include "framework/Root.h"
 #include "ui/Button.h"
@@ -22,7 +24,7 @@ class cRenderer;
 // clicking the left or right quarter of the screen. Everything is local: it
 // sends no requests. Its owner opens it, feeds it every frame while it is
 // open and takes it down once it is closed.
-class cStudy : public cRoot, public cEmbeddedDialogState {
+class cStudy : public cRoot, public cEmbeddedDialogState, public cHostBinding {
 public:
     static constexpr std::int32_t kBookCount = 40;
     static constexpr std::int32_t kBooksPerPage = 6;
@@ -84,8 +86,6 @@ private:
     void DeleteBooks();
     void SetLibrarianLine(const std::u16string& text);
 
-    cClientHost* m_app = nullptr;
-    cRenderer* m_renderer = nullptr;
     std::int32_t m_mode = kModeIdle;
     std::vector<std::unique_ptr<cRadioBox>> m_books;
     cPageList m_bookList;

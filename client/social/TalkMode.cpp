@@ -39,11 +39,9 @@ cTalkMode::~cTalkMode()
 
 bool cTalkMode::Init(cClientHost* app, cRenderer* renderer, const std::string& fontFile, std::uint32_t npcId)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_app = app;
-    m_renderer = renderer;
     m_barGroup = kBarGroup;
     m_npcId = npcId;
     m_font = fontFile;

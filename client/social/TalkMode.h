@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
+
 #include "client/core/EmbeddedDialogState.h"
 #include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
@@ -24,7 +26,7 @@ class cStdPacket;
 // tells their kind (a talk, a request still open, a request done), and starts
 // the one clicked; the event then runs as a client event. The back button on
 // the main button bar closes it, which the owning shop polls.
-class cTalkMode : public cRoot, public cEmbeddedDialogState {
+class cTalkMode : public cRoot, public cEmbeddedDialogState, public cHostBinding {
 public:
     enum eMode : std::int32_t { kModeIdle = 0, kModeWaitList = 1, kModeList = 2, kModeStarted = 3 };
     static constexpr std::int32_t kBarGroup = 2;
@@ -90,8 +92,6 @@ private:
     const char16_t* IconOf(const TalkEventEntry& entry) const;
     std::u16string NameOf(const TalkEventEntry& entry) const;
 
-    cClientHost* m_app = nullptr;
-    cRenderer* m_renderer = nullptr;
     std::vector<std::unique_ptr<EventButton>> m_buttons;
     std::vector<const char16_t*> m_icons;
     std::vector<std::u16string> m_names;
