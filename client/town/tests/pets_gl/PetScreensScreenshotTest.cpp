@@ -12,6 +12,7 @@
 #include "gamedata/DragonGenes.h"
 #include "graphics/SkelAnimSkin.h"
 #include "ui/ResizingBox.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <cstdlib>
 
@@ -414,8 +415,7 @@ TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
     EXPECT_EQ(through, 0u) << "the detail panel's labels show through the drop-down's dim layer";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PetScreensShot, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, PetScreensShot, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::PetViewTest
