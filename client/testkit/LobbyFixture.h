@@ -91,6 +91,16 @@ protected:
     {
         std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
     }
+    // The road on the game's 1280 x 960 screen, its puppets able to load
+    // their bones; false when a step of the road failed.
+    bool SetUpPuppetScreen()
+    {
+        if (!SetUpOnScreen(1280, 960)) {
+            return false;
+        }
+        LinkBoneImages();
+        return true;
+    }
     // The screens' window, its input fed to the frames.
     void OpenWindow(std::uint32_t width, std::uint32_t height)
     {

@@ -13,6 +13,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/LobbyScreens.h"
 #include "client/core/MessagePrompt.h"
+#include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
 #include "client/testkit/FrameDriver.h"
 #include "client/testkit/QuietEventView.h"
@@ -161,10 +162,32 @@ public:
         RegisterLobbyScreens(manager->Factory());
     }
 
+    // The client events as the game runs them: talks through `talks`, boxes
+    // through `boxes`, the server's pushes fed to them and to the player by a
+    // packet dispatch. The views outlive DisconnectClientEvents.
+    void ConnectClientEvents(cClientEventView& talks, cClientEventHost& boxes)
+    {
+        events = std::make_unique<cClientEventManager>(talks, boxes, *GetClientSocket(),
+                                                       *cSingleTone<cGameManager>::GetInstance());
+        manager->SetClientEvents(events.get());
+        eventDispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
+        manager->SetDispatch(eventDispatch.get());
+    }
+    // The manager no longer reaches the events or the dispatch; the dispatch goes.
+    void DisconnectClientEvents()
+    {
+        if (manager != nullptr) {
+            manager->SetDispatch(nullptr);
+            manager->SetClientEvents(nullptr);
+        }
+        eventDispatch.reset();
+    }
+
     // Both halves gone and the UI's boxes released, for the next road.
     void CloseRoad()
     {
         manager.reset();
+        eventDispatch.reset();
         events.reset();
         player.Release();
         session.reset();
@@ -262,6 +285,8 @@ public:
     cPlayer player{cSingleTone<cGameManager>::GetInstance()};
     cQuietEventView eventView;
     std::unique_ptr<cClientEventManager> events;
+    // The server's pushes to the events and the player (ConnectClientEvents).
+    std::unique_ptr<cPacketDispatch> eventDispatch;
     ScriptedPresenter presenter;
     std::unique_ptr<cGameStateManager> manager;
     // The window whose input a frame pumps (none: no input).

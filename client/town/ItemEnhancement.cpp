@@ -242,14 +242,8 @@ void cItemEnhancement::HidePreview()
     }
 }
 
-bool cItemEnhancement::Update()
+bool cItemEnhancement::UpdateInput()
 {
-    if (waiting) {
-        return false;
-    }
-    if (!m_active) {
-        return true;
-    }
     const FrameInput input = ThisFrameInput();
     if (!FeedInput(input, m_window) || !m_list.Update() || !FeedEach(input, m_buttons, m_icons, m_labels) ||
         !FeedInput(input, m_overlay, m_progress)) {

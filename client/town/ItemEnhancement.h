@@ -42,7 +42,6 @@ public:
     // shows the bag and takes input even when it could not be filled.
     bool Open() override;
     void Close() override;
-    bool Update() override;
     bool Render() override;
     bool Release() override;
 
@@ -78,6 +77,7 @@ public:
     bool npcComments = false;
 
 private:
+    bool UpdateInput() override;
     bool Prepare();
     bool Start();
     bool UpdateSelect();

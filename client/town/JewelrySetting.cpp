@@ -358,14 +358,8 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
     return true;
 }
 
-bool cJewelrySetting::Update()
+bool cJewelrySetting::UpdateInput()
 {
-    if (waiting) {
-        return false;
-    }
-    if (!m_active) {
-        return true;
-    }
     if (!m_itemList.Update() || !m_jewelList.Update()) {
         return false;
     }

@@ -59,7 +59,6 @@ public:
     // receiver pair taken, choosing an item; shown and active. One that
     // cannot fill its lists is left again and stays closed.
     bool Open() override;
-    bool Update() override;
     bool Render() override;
     bool Release() override;
     bool SetMode(std::int32_t mode);
@@ -92,6 +91,7 @@ public:
     std::uint32_t npcIndex = 0;
 
 private:
+    bool UpdateInput() override;
     bool EnterChooseItem();
     bool EnterChooseJewel();
     bool SendEquip();

@@ -263,14 +263,8 @@ bool cMakingDialog::CreateProgressList(const std::string& fontFile)
     return true;
 }
 
-bool cMakingDialog::Update()
+bool cMakingDialog::UpdateInput()
 {
-    if (waiting) {
-        return false;
-    }
-    if (!m_active) {
-        return true;
-    }
     const FrameInput input = ThisFrameInput();
     if (!m_recipes->Update() || !m_ingredients->Update() || !FeedInput(input, m_dim) || !m_quantity.ProcessInput() ||
         !m_itemLabel.ProcessInput() || !FeedInput(input, m_confirm) || !m_progress.ProcessInput() ||

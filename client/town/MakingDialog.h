@@ -59,7 +59,6 @@ public:
     bool Open(std::uint32_t kind);
     // Opens on the kind given to Init; always opens.
     bool Open() override;
-    bool Update() override;
     bool Render() override;
     bool Release() override;
     static void OnPacket(cStdPacket& packet, void* user);
@@ -96,6 +95,7 @@ public:
     const EntryTexts& ProgressEntryTexts(std::size_t i) const { return m_entryTexts[i]; }
 
 private:
+    bool UpdateInput() override;
     bool CreateButtons(const std::string& fontFile);
     bool CreateLists();
     bool CreateBarButtons();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/EmbeddedDialog.h"
+#include "client/core/RequestDialog.h"
 #include "gamedata/CharacterRecords.h"
 
 #include <cstddef>
@@ -18,21 +18,10 @@ class cScrollDS;
 // What the shop dialogs that show the player's bag on a stand share.
 namespace ShopDialog {
 
-// What the shop that owns a dialog asks it: it shows, takes input, was left
-// by the player, has a request out. Closing hides it and stops its input.
-class cEmbedded : public cEmbeddedDialog {
+// A dialog the shop owns: closing hides it and stops its input.
+class cEmbedded : public cRequestDialog {
 public:
-    bool Closed() const override { return m_closed; }
     void Close() override { m_shown = m_active = false; }
-    bool IsShown() const { return m_shown; }
-    bool IsActive() const { return m_active; }
-
-    bool waiting = false;
-
-protected:
-    bool m_shown = false;
-    bool m_active = false;
-    bool m_closed = true;
 };
 
 // The empty selection: no item, undyed.

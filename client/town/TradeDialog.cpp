@@ -107,10 +107,11 @@ template <typename Answer> bool ReadTradeReply(cStdPacket& packet, Answer& answe
 } // namespace
 
 cTradeDialog::cTradeDialog()
-    : m_shopList(std::make_unique<cScrollDS>()), m_inventoryList(std::make_unique<cScrollDS>()),
-      m_overlay(std::make_unique<cUIBoxWithShader>()), m_close(std::make_unique<cButton>()),
-      m_quantity(std::make_unique<cSpinTextBox>()), m_priceBar(std::make_unique<cStaticText>()),
-      m_window(std::make_unique<cStaticText>()), m_itemLabel(std::make_unique<cIconTextBox>())
+    : cRequestDialog(true, true), m_shopList(std::make_unique<cScrollDS>()),
+      m_inventoryList(std::make_unique<cScrollDS>()), m_overlay(std::make_unique<cUIBoxWithShader>()),
+      m_close(std::make_unique<cButton>()), m_quantity(std::make_unique<cSpinTextBox>()),
+      m_priceBar(std::make_unique<cStaticText>()), m_window(std::make_unique<cStaticText>()),
+      m_itemLabel(std::make_unique<cIconTextBox>())
 {
 }
 
@@ -437,7 +438,7 @@ void cTradeDialog::Send(std::uint16_t id)
         m_result = 1;
         return;
     }
-    waiting = 1;
+    waiting = true;
 }
 
 void cTradeDialog::OnPacket(cStdPacket& packet, void* dialog)
@@ -455,7 +456,7 @@ void cTradeDialog::OnBuyReply(cStdPacket& packet)
         RefillInventory();
         m_result = 0;
     }
-    waiting = 0;
+    waiting = false;
 }
 
 void cTradeDialog::OnSellReply(cStdPacket& packet)
@@ -471,17 +472,11 @@ void cTradeDialog::OnSellReply(cStdPacket& packet)
         RefillInventory();
         m_result = 0;
     }
-    waiting = 0;
+    waiting = false;
 }
 
-bool cTradeDialog::Update()
+bool cTradeDialog::UpdateInput()
 {
-    if (waiting != 0) {
-        return false;
-    }
-    if (!m_active) {
-        return true;
-    }
     const FrameInput input = ThisFrameInput();
     if (!m_quantity->ProcessInput() || !FeedInput(input, *m_priceBar, *m_window) || !m_itemLabel->ProcessInput() ||
         !FeedInput(input, *m_overlay, *m_close)) {

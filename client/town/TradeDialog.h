@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/core/HostBinding.h"
-#include "client/core/EmbeddedDialog.h"
+#include "client/core/RequestDialog.h"
 #include "client/core/ReceiverScope.h"
 
 #include "framework/Root.h"
@@ -30,7 +30,7 @@ class cUIBoxWithShader;
 // bag item a sale; the quantity is picked in a spinner over a dimmed screen
 // and confirmed on the main button bar. Requests 18 and 20; their replies go
 // into the player model.
-class cTradeDialog : public cRoot, public cEmbeddedDialog, public cHostBinding {
+class cTradeDialog : public cRoot, public cRequestDialog, public cHostBinding {
 public:
     enum eMode : std::int32_t {
         kModeBrowse = 0,
@@ -55,13 +55,7 @@ public:
     bool Open() override;
     // Hides the lists and stops the input.
     void Close() override;
-    // The player left it (the close button).
-    bool Closed() const override { return m_closed; }
-    // The lists are visible and the dialog draws.
-    bool IsShown() const { return m_shown; }
-    bool IsActive() const { return m_active; }
     bool SetListsVisible(bool visible);
-    bool Update() override;
     bool Render() override;
     bool Release() override;
     bool SetMode(std::int32_t mode);
@@ -88,10 +82,8 @@ public:
     const std::u16string& PriceText() const { return m_priceText; }
     const std::u16string& ItemText() const { return m_itemText; }
 
-    // A request is out.
-    std::uint8_t waiting = 0;
-
 private:
+    bool UpdateInput() override;
     bool InitShopList();
     bool InitInventoryList();
     bool InitControls();
@@ -129,9 +121,6 @@ private:
     std::string m_font;
     std::u16string m_priceText;
     std::u16string m_itemText;
-    bool m_shown = true;
-    bool m_active = true;
-    bool m_closed = true;
 };
 
 } // namespace Lumra

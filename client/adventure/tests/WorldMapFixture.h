@@ -67,19 +67,11 @@ protected:
     void ConnectEvents(cClientEventView* talks = nullptr)
     {
         view = std::make_unique<cManagerEventView>(*manager);
-        events = std::make_unique<cClientEventManager>(talks != nullptr ? *talks : *view, *view, *GetClientSocket(),
-                                                       *cSingleTone<cGameManager>::GetInstance());
-        manager->SetClientEvents(events.get());
-        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
-        manager->SetDispatch(dispatch.get());
+        ConnectClientEvents(talks != nullptr ? *talks : *view, *view);
     }
     void CloseEvents()
     {
-        if (manager != nullptr) {
-            manager->SetDispatch(nullptr);
-            manager->SetClientEvents(nullptr);
-        }
-        dispatch.reset();
+        DisconnectClientEvents();
         view.reset();
     }
 
@@ -348,7 +340,6 @@ protected:
     std::int64_t DbValue(const std::string& sql) { return std::stoll("0" + Scalar(sql)); }
 
     std::unique_ptr<cManagerEventView> view;
-    std::unique_ptr<cPacketDispatch> dispatch;
     bool tutorialWindow = false;
     cGameRandom worldMapRandom;
 };

@@ -54,10 +54,9 @@ protected:
 
     void SetUp() override
     {
-        if (!SetUpOnScreen(1280, 960)) {
+        if (!SetUpPuppetScreen()) {
             return;
         }
-        LinkBoneImages();
         // The portraits, the client events and the server's timers run each frame.
         steps = {true, true, true, true};
         RegisterAssistantMenu(manager->Factory());
@@ -72,10 +71,7 @@ protected:
         view = std::make_unique<cManagerEventView>(*manager);
         talk = std::make_unique<cTalkManager>(player, *view);
         ASSERT_TRUE(talk->Init(&app));
-        events = std::make_unique<cClientEventManager>(*talk, *view, *GetClientSocket(), game);
-        manager->SetClientEvents(events.get());
-        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
-        manager->SetDispatch(dispatch.get());
+        ConnectClientEvents(*talk, *view);
         MakeCharacter(u"Ember");
         // A keeper past the first flight's opening: its scene holds every
         // screen it plays on until its lines are clicked through.
@@ -87,13 +83,9 @@ protected:
     virtual void PrepareCharacter() {}
     void TearDown() override
     {
-        if (manager != nullptr) {
-            manager->SetDispatch(nullptr);
-            manager->SetClientEvents(nullptr);
-        }
+        DisconnectClientEvents();
         LobbyRoadTest::TearDown();
         player.SetPortraitHost(nullptr);
-        dispatch.reset();
         talk.reset();
         view.reset();
         portraits.reset();
@@ -268,7 +260,6 @@ protected:
     std::unique_ptr<cCharacterPortraits> portraits;
     std::unique_ptr<cManagerEventView> view;
     std::unique_ptr<cTalkManager> talk;
-    std::unique_ptr<cPacketDispatch> dispatch;
 };
 
 } // namespace Lumra::WeaponShopTest

@@ -11,6 +11,7 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
 #include <set>
@@ -229,8 +230,7 @@ TEST_P(BattleScreenshotTest, ASkillEffectOverItsTargetAndOneBehindItsDragon)
     EXPECT_FALSE(glow.IsVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, BattleScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, BattleScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::BattleTest

@@ -6,6 +6,7 @@
 #include "client/adventure/tests/gl/BattleShotFixture.h"
 #include "framework/Log.h"
 #include "framework/Text.h"
+#include "client/testkit/gl/LanguageName.h"
 
 namespace Lumra::BattleTest {
 namespace {
@@ -114,8 +115,7 @@ TEST_P(PlaybackScreenshotTest, AHuntMidBattleItsResultAndItsRewards)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PlaybackScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, PlaybackScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::BattleTest

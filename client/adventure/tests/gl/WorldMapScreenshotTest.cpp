@@ -17,6 +17,7 @@
 #include "gamedata/GameManager.h"
 #include "ui/ButtonBar.h"
 #include "ui/TextFit.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
 
@@ -391,7 +392,7 @@ TEST_P(WorldMapScreenshotTest, AFestivalWithNoRegionOpenSaysSo)
     EXPECT_GT(dark, notice->GetWidth() * notice->GetHeight() / 2) << "the plate under the letters";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WorldMapScreenshotTest, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(Languages, WorldMapScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::TownTest

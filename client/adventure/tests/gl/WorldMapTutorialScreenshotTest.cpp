@@ -8,6 +8,7 @@
 #include "framework/GameRandom.h"
 #include "graphics/SkelAnimSkin.h"
 #include "ui/UIManager.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
 #include <vector>
@@ -96,7 +97,7 @@ TEST_P(WorldMapTutorialShots, TheFirstOpeningsPagesHintsAndStepMarker)
     Shoot("worldmap_tutorial_push");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WorldMapTutorialShots, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(Languages, WorldMapTutorialShots, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::TownTest

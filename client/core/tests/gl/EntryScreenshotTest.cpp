@@ -10,6 +10,7 @@
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -112,7 +113,7 @@ TEST_P(EntryScreenshotTest, StartAndLoginScreens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EntryScreenshotTest, ::testing::Values(std::uint8_t(2), std::uint8_t(3)),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+                         TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::EntryTest

@@ -10,6 +10,7 @@
 #include "ui/Button.h"
 #include "ui/EditControl.h"
 #include "ui/ScreenBox.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <cstdlib>
 
@@ -82,8 +83,7 @@ TEST_P(LobbyScreenshotTest, LobbyNameWindowAndAssistantMenuWithTheMenuBar)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LobbyScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, LobbyScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::LobbyTest

@@ -3,6 +3,7 @@
 // directory for looking at.
 
 #include "client/pets/tests/gl/PetViewShotFixture.h"
+#include "client/testkit/gl/LanguageName.h"
 
 namespace Lumra::PetViewTest {
 namespace {
@@ -70,8 +71,7 @@ TEST_P(PetDeckScreenshotTest, RenameWindowOverTheLockedScreen)
     EXPECT_LT((outside >> 16) & 0xFF, 0x80u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PetDeckScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, PetDeckScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::PetViewTest

@@ -7,6 +7,7 @@
 #include "gamedata/DragonGenes.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/PetDirectingDlg.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
 #include <array>
@@ -223,8 +224,7 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
     Shoot("pet_new_presentation");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PetDetailScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, PetDetailScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::PetViewTest

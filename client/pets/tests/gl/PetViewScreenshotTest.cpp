@@ -8,6 +8,7 @@
 #include "client/testkit/ReferenceThumbnail.h"
 #include "graphics/Freetype2.h"
 #include "ui/TextFit.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <cstdlib>
 #include <set>
@@ -146,8 +147,7 @@ TEST_P(PetViewScreenshotTest, ANameInEitherLanguageDrawsOnItsCard)
                                      (GetParam() == 3 ? "ja" : "en") + ".txt");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PetViewScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, PetViewScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::PetViewTest

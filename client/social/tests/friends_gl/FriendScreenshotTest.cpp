@@ -13,6 +13,7 @@
 #include "ui/TextFit.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <gtest/gtest.h>
 
@@ -177,8 +178,7 @@ TEST_P(FriendScreenshotTest, EmptyFriendListAndBagSaySo)
     manager->SetInventoryMaker(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FriendScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, FriendScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::FriendTest

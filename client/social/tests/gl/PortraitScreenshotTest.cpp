@@ -7,6 +7,7 @@
 #include "client/testkit/gl/ShotStage.h"
 #include "client/social/Character.h"
 #include "ui/ImageBox.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <functional>
 
@@ -126,8 +127,7 @@ TEST_P(PortraitScreenshots, TownsfolkWithTheirFaces)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PortraitScreenshots, ::testing::Values(2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return info.param == 3 ? "ja" : "en"; });
+INSTANTIATE_TEST_SUITE_P(Languages, PortraitScreenshots, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra

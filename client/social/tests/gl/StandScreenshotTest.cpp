@@ -7,6 +7,7 @@
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemRecords.h"
+#include "client/testkit/gl/LanguageName.h"
 
 namespace Lumra::StandTest {
 namespace {
@@ -100,8 +101,7 @@ TEST_P(StandScreenshotTest, ScrollingShopOffers)
     EXPECT_LT(stand->List().Items()[0]->GetY(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StandScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, StandScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::StandTest

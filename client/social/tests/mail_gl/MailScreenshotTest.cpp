@@ -8,6 +8,7 @@
 #include "ui/TextFit.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,7 @@ TEST_P(MailScreenshotTest, MailBoxAndGiftDialog)
     EXPECT_LE(attach.MeasureText(cSingleTone<cGameManager>::GetInstance()->GetString(1590)), CaptionRoom(attach));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MailScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, MailScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::MailTest

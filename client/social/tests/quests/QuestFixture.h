@@ -139,11 +139,7 @@ protected:
         steps = {false, true, true, true};
         // The client events as the game shows them, fed by the dispatch.
         view = std::make_unique<cManagerEventView>(*manager);
-        events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
-                                                       *cSingleTone<cGameManager>::GetInstance());
-        manager->SetClientEvents(events.get());
-        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
-        manager->SetDispatch(dispatch.get());
+        ConnectClientEvents(*view, *view);
         popup.renderer = &Renderer();
         manager->SetQuestPopup(&popup);
     }
@@ -151,12 +147,10 @@ protected:
     {
         if (manager != nullptr) {
             manager->SetQuestPopup(nullptr);
-            manager->SetDispatch(nullptr);
-            manager->SetClientEvents(nullptr);
         }
+        DisconnectClientEvents();
         popup.popup.reset();
         RecordedRoadTest::TearDown();
-        dispatch.reset();
         view.reset();
     }
 
@@ -193,7 +187,6 @@ protected:
     }
 
     std::unique_ptr<cManagerEventView> view;
-    std::unique_ptr<cPacketDispatch> dispatch;
     cScriptedQuestPopup popup;
 };
 

@@ -8,6 +8,7 @@
 #include "client/social/tests/quests/QuestFixture.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <gtest/gtest.h>
 
@@ -235,8 +236,7 @@ TEST_P(QuestScreenshotTest, EmptyQuestJournal)
     EXPECT_GT(light, 20u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, QuestScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, QuestScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::QuestTest

@@ -10,6 +10,7 @@
 #include "client/social/CharacterPortraits.h"
 #include "client/social/Study.h"
 #include "ui/ImageBox.h"
+#include "client/testkit/gl/LanguageName.h"
 
 namespace Lumra {
 namespace {
@@ -103,8 +104,7 @@ TEST_P(StudyScreenshots, BookListBesideTheLibrarianAndABookOpen)
     Shot("study_reading", study);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StudyScreenshots, ::testing::Values(2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return info.param == 3 ? "ja" : "en"; });
+INSTANTIATE_TEST_SUITE_P(Languages, StudyScreenshots, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra

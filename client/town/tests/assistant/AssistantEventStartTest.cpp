@@ -42,11 +42,7 @@ protected:
         // The client events as the game runs them: the pushes through the
         // dispatch, boxes through the manager, their frame as the game's.
         view = std::make_unique<cManagerEventView>(*manager);
-        events = std::make_unique<cClientEventManager>(*view, *view, *GetClientSocket(),
-                                                       *cSingleTone<cGameManager>::GetInstance());
-        manager->SetClientEvents(events.get());
-        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
-        manager->SetDispatch(dispatch.get());
+        ConnectClientEvents(*view, *view);
         prompt.manager = manager.get();
         manager->SetMessagePrompt(&prompt);
         steps.player = true;
@@ -60,17 +56,12 @@ protected:
     }
     void TearDown() override
     {
-        if (manager != nullptr) {
-            manager->SetDispatch(nullptr);
-            manager->SetClientEvents(nullptr);
-        }
+        DisconnectClientEvents();
         cAssistantMenuTest::TearDown();
-        dispatch.reset();
         view.reset();
     }
 
     std::unique_ptr<cManagerEventView> view;
-    std::unique_ptr<cPacketDispatch> dispatch;
     EventStartPrompt prompt;
 };
 

@@ -30,6 +30,7 @@
 #include "ui/LoadingBox.h"
 #include "ui/MessageBox.h"
 #include "ui/ScreenBox.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <cstdlib>
 #include <functional>
@@ -286,8 +287,7 @@ TEST_P(AssistantMenuScreenshotTest, TheMenuEventsPopupAtAStartShowsOverTheMenu)
     EXPECT_EQ(overlayAtShot, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, AssistantMenuScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, AssistantMenuScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::AssistantTest

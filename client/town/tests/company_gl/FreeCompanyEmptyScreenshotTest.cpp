@@ -6,6 +6,7 @@
 #include "client/town/tests/WeaponShopFixture.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
+#include "client/testkit/gl/LanguageName.h"
 
 namespace Lumra::WeaponShopTest {
 namespace {
@@ -44,8 +45,7 @@ TEST_P(FreeCompanyEmptyScreenshotTest, NoNewRequestsSaysSo)
               std::size_t(60));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FreeCompanyEmptyScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, FreeCompanyEmptyScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::WeaponShopTest

@@ -7,6 +7,7 @@
 #include "client/town/tests/WeaponShopFixture.h"
 #include "client/social/CharacterBody.h"
 #include "ui/Button.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
 
@@ -210,8 +211,7 @@ TEST_P(FreeCompanyScreenshotTest, AReportedQuestOpensTheNextUntakenWithItsReward
     EXPECT_GT(dark, 40u) << "the page number on the reward sheet";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FreeCompanyScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, FreeCompanyScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::WeaponShopTest

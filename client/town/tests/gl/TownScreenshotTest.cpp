@@ -20,6 +20,7 @@
 #include "graphics/gl/GlRenderer.h"
 #include "graphics/gl/HiddenGlWindow.h"
 #include "platform/RecordingMessageBox.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <cstdlib>
 
@@ -152,8 +153,7 @@ TEST_P(TownScreenshotTest, RoundTripsLeaveTheTexturesAsTheyWere)
     EXPECT_GT(images, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TownScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, TownScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::TownTest

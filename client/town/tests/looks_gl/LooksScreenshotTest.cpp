@@ -28,6 +28,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ScreenBox.h"
 #include "ui/UIManager.h"
+#include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -134,8 +135,7 @@ TEST_P(LooksScreenshotTest, PropertyRoomWithHerWardrobe)
     Shoot("looks_property_room");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LooksScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, LooksScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::LooksTest

@@ -14,6 +14,7 @@
 #include "platform/RecordingMessageBox.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
+#include "client/testkit/gl/LanguageName.h"
 
 namespace Lumra::MakingTest {
 namespace {
@@ -146,8 +147,7 @@ TEST_P(MakingDialogScreenshotTest, RecipesQuantityAndOrders)
     EXPECT_EQ(Dialog().ProgressEntryTexts(1).gauge, u"57%");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MakingDialogScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, MakingDialogScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::MakingTest

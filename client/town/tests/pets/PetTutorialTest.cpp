@@ -30,11 +30,7 @@ protected:
         }
         // The events reach the screens as in the game.
         eventView = std::make_unique<cManagerEventView>(*manager);
-        events = std::make_unique<cClientEventManager>(*eventView, *eventView, *GetClientSocket(),
-                                                       *cSingleTone<cGameManager>::GetInstance());
-        manager->SetClientEvents(events.get());
-        dispatch = std::make_unique<cPacketDispatch>(player, *manager, events.get());
-        manager->SetDispatch(dispatch.get());
+        ConnectClientEvents(*eventView, *eventView);
         playEvents = true;
         RegisterAssistantMenu(manager->Factory());
         ASSERT_TRUE(player.InitTutorial(&app, &Renderer()));
@@ -44,7 +40,7 @@ protected:
         // Its pictures go before the renderer they were made on.
         player.TutorialWindow().Release();
         manager.reset();
-        dispatch.reset();
+        DisconnectClientEvents();
         events.reset();
         eventView.reset();
         PetScreensTest::TearDown();
@@ -102,7 +98,6 @@ protected:
     }
 
     std::unique_ptr<cManagerEventView> eventView;
-    std::unique_ptr<cPacketDispatch> dispatch;
 };
 
 TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDeck)

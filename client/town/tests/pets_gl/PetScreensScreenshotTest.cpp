@@ -13,6 +13,7 @@
 #include "gamedata/DragonGenes.h"
 #include "graphics/SkelAnimSkin.h"
 #include "ui/ResizingBox.h"
+#include "client/testkit/gl/LanguageName.h"
 #include "ui/TextFit.h"
 
 #include <algorithm>
@@ -480,8 +481,7 @@ TEST_P(PetScreensShot, MenuAndOptionsCoverTheDetailPanelsLabels)
     EXPECT_EQ(through, 0u) << "the detail panel's labels show through the drop-down's dim layer";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PetScreensShot, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, PetScreensShot, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::PetViewTest

@@ -13,6 +13,7 @@
 #include "graphics/gl/HiddenGlWindow.h"
 #include "graphics/gltestkit/HiddenGlSurface.h"
 #include "platform/RecordingMessageBox.h"
+#include "client/testkit/gl/LanguageName.h"
 
 namespace Lumra::ShopDialogTest {
 namespace {
@@ -96,8 +97,7 @@ TEST_P(ShopDialogScreenshotTest, JewelSlotsAndTheJewelList)
     Shoot("jewel_setting_choose");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShopDialogScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, ShopDialogScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::ShopDialogTest

@@ -24,10 +24,9 @@ protected:
 
     void SetUp() override
     {
-        if (!SetUpOnScreen(1280, 960)) {
+        if (!SetUpPuppetScreen()) {
             return;
         }
-        LinkBoneImages();
         RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateWeaponShop, []() -> cGameState* { return new cTradeShop; });
         MakeCharacter(u"Ember");

@@ -19,6 +19,7 @@
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
 #include "ui/SpinControl.h"
+#include "client/testkit/gl/LanguageName.h"
 
 namespace Lumra::TradeTest {
 namespace {
@@ -105,8 +106,7 @@ TEST_P(TradeScreenshotTest, BrowsingBuyingAndSelling)
     EXPECT_LE(label.GetDrawnBottom(), std::int32_t(92 * s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TradeScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, TradeScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::TradeTest

@@ -6,6 +6,7 @@
 #include "client/town/tests/KeeperShopFixture.h"
 #include "client/town/tests/ShopScreenshotFixture.h"
 #include "client/testkit/ReferenceThumbnail.h"
+#include "client/testkit/gl/LanguageName.h"
 
 namespace Lumra::WeaponShopTest {
 namespace {
@@ -73,8 +74,7 @@ TEST_P(KeeperShopScreenshotTest, LibraryMenuBookListAndBook)
     Shoot("library_reading");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, KeeperShopScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, KeeperShopScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::WeaponShopTest

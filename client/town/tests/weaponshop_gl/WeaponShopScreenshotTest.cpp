@@ -16,6 +16,7 @@
 #include "ui/PageList.h"
 #include "ui/ResizingBox.h"
 #include "client/town/EggShop.h"
+#include "client/testkit/gl/LanguageName.h"
 
 namespace Lumra::WeaponShopTest {
 namespace {
@@ -298,8 +299,7 @@ TEST_P(WeaponShopScreenshotTest, BeautyParlorMenuAndMaking)
     Shoot("beauty_parlor_making");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WeaponShopScreenshotTest, ::testing::Values(2, 3),
-                         [](const auto& info) { return info.param == 3 ? "Japanese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, WeaponShopScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});
 
 } // namespace
 } // namespace Lumra::WeaponShopTest
