@@ -89,12 +89,17 @@ void ApplyDragonRecords(cPlayer& player, const Msg::DragonRecordList& records)
     }
 }
 
-void ApplyPurchase(cPlayer& player, const Msg::BuyItemAcceptAns& answer)
+void ApplyBagAndGold(cPlayer& player, const std::vector<InvenSlot>& inventory, std::int32_t gold)
 {
     PlayerInfo info = player.GetPlayerInfo();
-    info.inventory = answer.inventory;
-    info.gold = answer.gold;
+    info.inventory = inventory;
+    info.gold = gold;
     player.ApplyPlayerInfo(info);
+}
+
+void ApplyPurchase(cPlayer& player, const Msg::BuyItemAcceptAns& answer)
+{
+    ApplyBagAndGold(player, answer.inventory, answer.gold);
     UserInfo account = player.GetUserInfo();
     account.cash = answer.cash;
     player.SetUserInfo(account);

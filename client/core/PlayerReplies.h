@@ -25,6 +25,9 @@ struct GetFriendListAns;
 void ApplyCharacterLoad(cPlayer& player, const Msg::GetPlayerInfoAns& answer);
 // Dragon records of a load batch or a push: a known id is overwritten, a new one appended.
 void ApplyDragonRecords(cPlayer& player, const Msg::DragonRecordList& records);
+// A reply that carries the whole bag after it (an empty list: the bag is empty
+// now) and the gold.
+void ApplyBagAndGold(cPlayer& player, const std::vector<InvenSlot>& inventory, std::int32_t gold);
 void ApplyPurchase(cPlayer& player, const Msg::BuyItemAcceptAns& answer);
 void ApplyMailBox(cPlayer& player, const Msg::ReadMailBoxAns& answer);
 void ApplyFriendList(cPlayer& player, const Msg::GetFriendListAns& answer);

@@ -1,3 +1,4 @@
+#include "client/core/PlayerReplies.h"
 #include "client/core/ReadReply.h"
 
 #include "client/core/ScreenKit.h"
@@ -526,11 +527,7 @@ void cGiftDialog::OnSendMail(cStdPacket& packet)
     if (const std::uint32_t code = ReadReply(packet, answer); code != 0) {
         m_result = std::int32_t(code);
     } else {
-        cPlayer& player = Manager().Player();
-        PlayerInfo info = player.GetPlayerInfo();
-        info.inventory = answer.inventory;
-        info.gold = answer.gold;
-        player.ApplyPlayerInfo(info);
+        ApplyBagAndGold(Manager().Player(), answer.inventory, answer.gold);
         m_result = 0;
     }
     waiting = false;

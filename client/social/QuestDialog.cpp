@@ -74,10 +74,9 @@ std::unique_ptr<cQuickPanel> cQuestDialog::Open(cClientHost* app, cRenderer* ren
 
 bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)
 {
-    if (app == nullptr || renderer == nullptr) {
+    if (!Attach(app, renderer)) {
         return false;
     }
-    m_renderer = renderer;
     const std::string font = UiFontFile();
     cGameStateManager* manager = cGameStateManager::Get();
 

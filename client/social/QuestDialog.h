@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/HostBinding.h"
+
 #include "client/core/QuickPanel.h"
 #include "framework/Root.h"
 #include "ui/Button.h"
@@ -28,7 +30,7 @@ struct QuestListEntry {
 // The quest journal of the main menu bar: the running quests listed page by
 // page on the right; on the left the selected quest's title, its goal and
 // progress (a quest board) and its rewards. It sends no requests.
-class cQuestDialog : public cRoot, public cQuickPanel {
+class cQuestDialog : public cRoot, public cQuickPanel, public cHostBinding {
 public:
     static constexpr std::int32_t kDescWidth = 332;
     static constexpr std::int32_t kDescHeight = 432;
@@ -81,8 +83,6 @@ private:
     void DeleteQuestButtons();
     void DeleteRewardIcons();
 
-    cClientHost* m_app = nullptr;
-    cRenderer* m_renderer = nullptr;
     cResizingBox m_descWindow;
     cStaticText m_titleBox;
     cStaticText m_listTitle;

@@ -36,4 +36,17 @@ protected:
     cRecordingRenderer renderer{1280, 960};
 };
 
+// The same road for screens that draw dragons and portraits: the bone images
+// their skeletons load lie beside ResourceFiles.
+class RecordedPuppetRoadTest : public RecordedRoadTest {
+protected:
+    void SetUp() override
+    {
+        RecordedRoadTest::SetUp();
+        if (!HasFatalFailure()) {
+            LinkBoneImages();
+        }
+    }
+};
+
 } // namespace Lumra::LobbyTest

@@ -463,12 +463,8 @@ void cTradeDialog::OnSellReply(cStdPacket& packet)
 {
     Msg::SellItemAcceptAns answer;
     if (ReadTradeReply(packet, answer, m_result)) {
-        cPlayer& player = Manager().Player();
         // The reply holds the whole bag: an empty list means the bag is empty now.
-        PlayerInfo info = player.GetPlayerInfo();
-        info.inventory = answer.inventory;
-        info.gold = answer.gold;
-        player.ApplyPlayerInfo(info);
+        ApplyBagAndGold(Manager().Player(), answer.inventory, answer.gold);
         RefillInventory();
         m_result = 0;
     }

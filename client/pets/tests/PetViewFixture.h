@@ -18,21 +18,12 @@ namespace Lumra::PetViewTest {
 
 using LobbyTest::Text;
 
-class PetViewRoadTest : public LobbyTest::RecordedRoadTest {
+class PetViewRoadTest : public LobbyTest::RecordedPuppetRoadTest {
 protected:
-    void SetUp() override
-    {
-        RecordedRoadTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        // The bone images the puppets' skeletons load lie beside ResourceFiles.
-        LinkBoneImages();
-    }
     void TearDown() override
     {
         view.reset();
-        RecordedRoadTest::TearDown();
+        RecordedPuppetRoadTest::TearDown();
     }
 
     // The keeper with `herd` dragons, in the game.

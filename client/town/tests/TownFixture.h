@@ -19,16 +19,14 @@ namespace Lumra::TownTest {
 using LobbyTest::Text;
 using StateTest::cJournalState;
 
-class TownRoadTest : public LobbyTest::RecordedRoadTest {
+class TownRoadTest : public LobbyTest::RecordedPuppetRoadTest {
 protected:
     void SetUp() override
     {
-        RecordedRoadTest::SetUp();
+        RecordedPuppetRoadTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        // The bone images the puppets' skeletons load lie beside ResourceFiles.
-        LinkBoneImages();
         steps.wholeQueue = true;
         RegisterTownState(manager->Factory());
         manager->Factory().Register(kStateEggShop, &cJournalState<20>::Make);
