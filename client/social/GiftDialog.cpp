@@ -71,6 +71,8 @@ constexpr std::int32_t kCountPopupWidth = 433;
 constexpr std::int32_t kCountPopupHeight = 384;
 constexpr std::int32_t kGiftTextX = 88;
 constexpr std::int32_t kItemButtonX = 218;
+// The attached item's line, stepped down from here when the name is long.
+constexpr std::int32_t kGiftItemFontSize = 13;
 constexpr std::uint32_t kDimColour = 0xC8000000u;
 constexpr std::uint32_t kGiftLabelColour = 0xFFFFF1C8u;
 constexpr RefusalText kGiftRefusals[] = {
@@ -149,7 +151,8 @@ bool cGiftDialog::Init(cClientHost* app, cRenderer* renderer)
     m_background.DrawTextW(22, 58, TextOf(kTextTo), kGiftLabelColour, false, true);
     m_background.DrawTextW(22, 244, TextOf(SocialLook::kTextGold), kGiftLabelColour, false, true);
 
-    if (!m_itemDisplay.Create(renderer, kItemDisplayWidth, kItemDisplayHeight) || !m_itemDisplay.LoadFont(m_font, 13)) {
+    if (!m_itemDisplay.Create(renderer, kItemDisplayWidth, kItemDisplayHeight) ||
+        !m_itemDisplay.LoadFont(m_font, kGiftItemFontSize)) {
         return false;
     }
     m_itemDisplay.SetTextOnly(true);
@@ -381,11 +384,11 @@ void cGiftDialog::ShowCompose()
 bool cGiftDialog::ShowChosenItem()
 {
     cStaticText& display = m_itemDisplay;
-    const std::int32_t line = display.GetLineHeight();
-    const std::int32_t y = kItemDisplayHeight / 2 - line / 2;
+    display.SetFontSize(kGiftItemFontSize);
     if (m_chosen.empty()) {
         m_itemText.clear();
         m_itemDisplay.Icon().SetVisible(false);
+        const std::int32_t y = kItemDisplayHeight / 2 - display.GetLineHeight() / 2;
         return display.DrawTextW(kGiftTextX, y, TextOf(kTextNoItem), 0xFFB4B4B4u, true, true);
     }
     const InvenSlot& item = m_chosen.front();
@@ -403,19 +406,23 @@ bool cGiftDialog::ShowChosenItem()
     ItemInfo info;
     std::u16string name = Game().GetItemInfo(item.item_id, info, false) ? info.name : std::u16string();
     const std::u16string count = u" x" + ToU16(item.count);
-    // The name gives way before the count does, left of the item button.
+    // Left of the item button the line steps down to the smallest readable
+    // size; only then does the name give way, marked as cut, before the count.
     const std::int32_t room = kItemButtonX - kGiftTextX - 4;
-    while (name.size() > 1 && display.MeasureText(name + count) > room) {
-        name.pop_back();
-        while (!name.empty() && name.back() == u' ') {
+    for (std::int32_t size = kGiftItemFontSize; size > kMinLabelFontSize && display.MeasureText(name + count) > room;) {
+        display.SetFontSize(--size);
+    }
+    if (display.MeasureText(name + count) > room) {
+        while (name.size() > 1 && display.MeasureText(name + u"..." + count) > room) {
             name.pop_back();
+            while (name.size() > 1 && name.back() == u' ') {
+                name.pop_back();
+            }
         }
-        if (display.MeasureText(name + u"..." + count) <= room) {
-            name += u"...";
-            break;
-        }
+        name += u"...";
     }
     m_itemText = name + count;
+    const std::int32_t y = kItemDisplayHeight / 2 - display.GetLineHeight() / 2;
     return display.DrawTextW(kGiftTextX, y, m_itemText, kWhite, true, true);
 }
 

@@ -1,4 +1,5 @@
 #include "client/social/tests/mail/MailFixture.h"
+#include "client/core/ScreenKit.h"
 #include "platform/KeyCodes.h"
 #include "platform/WindowInput.h"
 
@@ -173,7 +174,10 @@ TEST_F(GiftRoadTest, SendsGoldAndOneStack)
     ASSERT_EQ(gift->GetMode(), cGiftDialog::kModeCompose);
     ASSERT_EQ(gift->ChosenItems().size(), 1u);
     EXPECT_EQ(gift->ChosenItems()[0].count, 2);
-    EXPECT_NE(gift->ItemText().find(u" x2"), std::u16string::npos);
+    // The name steps down to fit beside the count rather than being cut.
+    ItemInfo info;
+    ASSERT_TRUE(Game().GetItemInfo(stack.item_id, info, false));
+    EXPECT_EQ(gift->ItemText(), std::u16string(info.name) + u" x2");
 
     const std::uint32_t held = HeldCount(stack.item_id);
     Send();
