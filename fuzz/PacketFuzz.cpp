@@ -52,8 +52,7 @@ template <typename T> void CheckRead(cStdPacket& packet, const std::vector<std::
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzInput in{data, size};
-    std::size_t bodySize = in.Byte();
-    bodySize |= static_cast<std::size_t>(in.Byte()) << 8;
+    std::size_t bodySize = in.U16();
     bodySize = std::min(bodySize, size - std::min(size, in.pos));
 
     cStdPacket packet(static_cast<std::uint16_t>(bodySize));

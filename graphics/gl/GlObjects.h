@@ -56,7 +56,10 @@ public:
     }
     ~cGLBuffer() override
     {
-        this->LeaveRenderer(Renderer());
+        // A buffer already released has left its renderer once.
+        if (m_store != nullptr) {
+            this->LeaveRenderer(Renderer());
+        }
         delete m_store;
     }
     cGLBuffer(const cGLBuffer&) = delete;

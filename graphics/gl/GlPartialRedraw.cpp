@@ -310,6 +310,7 @@ void cGLPartialRedraw::Replay(const RecordedDraw& draw)
         m_gl.m_ambient = draw.ambient;
         m_gl.m_colorOp = draw.colorOp;
         m_gl.m_alphaOp = draw.alphaOp;
+        // Recorded only where the fixed program was ready.
         m_gl.SetFixedUniforms(draw.format);
     }
     if (draw.alphaBlend) {

@@ -657,11 +657,10 @@ void cGLRenderer::SetUpVertexInput(std::uint32_t stride, std::uint32_t format, s
     }
 }
 
-void cGLRenderer::SetFixedUniforms(std::uint32_t format)
+bool cGLRenderer::SetFixedUniforms(std::uint32_t format)
 {
     if (!FixedProgramReady()) {
-        glUseProgram(0); // nothing drawn
-        return;
+        return false;
     }
     glUseProgram(m_fixed.program);
     glUniformMatrix4fv(m_fixed.world, 1, GL_TRUE, m_world.Data());
@@ -694,6 +693,7 @@ void cGLRenderer::SetFixedUniforms(std::uint32_t format)
         SetColor(m_fixed.lightDiffuse, light.diffuse);
         SetColor(m_fixed.lightAmbient, light.ambient);
     }
+    return true;
 }
 
 void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t primitiveCount)
@@ -752,8 +752,8 @@ void cGLRenderer::DrawIndexed(int kind, std::uint32_t vertexCount, std::uint32_t
 
     if (m_activeShader != nullptr) {
         m_activeShader->PrepareDraw();
-    } else {
-        SetFixedUniforms(format);
+    } else if (!SetFixedUniforms(format)) {
+        return; // no program to draw with
     }
     // A box drawn texel for pixel looks the same point sampled; a software
     // rasteriser fills it several times faster.

@@ -193,7 +193,8 @@ private:
     // The matrix that takes the bound vertices to the screen: the active
     // effect's, or the fixed pipeline's; false where the effect has none.
     bool DrawTransform(cMatrix4& out) const;
-    void SetFixedUniforms(std::uint32_t format);
+    // False when the fixed program cannot be built: the draw is skipped.
+    bool SetFixedUniforms(std::uint32_t format);
     cGLSurface* m_surface;
     cSystemMessageBox* m_messages;
     bool m_ready = false;
