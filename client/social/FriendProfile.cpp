@@ -15,7 +15,6 @@
 #include "client/pets/Pet.h"
 #include "client/social/Character.h"
 #include "client/core/ClientHost.h"
-#include "client/core/DialogFrame.h"
 #include "framework/SingleTone.h"
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"

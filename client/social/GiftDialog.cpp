@@ -1,4 +1,5 @@
 #include "client/core/PlayerReplies.h"
+#include "client/core/TextEllipsis.h"
 #include "client/core/ReadReply.h"
 
 #include "client/core/ScreenKit.h"
@@ -409,17 +410,9 @@ bool cGiftDialog::ShowChosenItem()
     // Left of the item button the line steps down to the smallest readable
     // size; only then does the name give way, marked as cut, before the count.
     const std::int32_t room = kItemButtonX - kGiftTextX - 4;
-    for (std::int32_t size = kGiftItemFontSize; size > kMinLabelFontSize && display.MeasureText(name + count) > room;) {
-        display.SetFontSize(--size);
-    }
-    if (display.MeasureText(name + count) > room) {
-        while (name.size() > 1 && display.MeasureText(name + u"..." + count) > room) {
-            name.pop_back();
-            while (name.size() > 1 && name.back() == u' ') {
-                name.pop_back();
-            }
-        }
-        name += u"...";
+    FitTextToPlate(display, name + count, kGiftItemFontSize, room, kItemDisplayHeight, kMinLabelFontSize, 1);
+    if (!TextFitsPlate(display, name + count, room, kItemDisplayHeight, 1)) {
+        EllipsizeTextToPlate(display, name, room - display.MeasureText(count), kItemDisplayHeight);
     }
     m_itemText = name + count;
     const std::int32_t y = kItemDisplayHeight / 2 - display.GetLineHeight() / 2;
