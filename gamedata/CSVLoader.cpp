@@ -53,6 +53,7 @@ bool cCSVLoader::Load(std::u16string_view path)
     m_rows.clear();
     m_columnCount = 0;
     m_rowCount = 0;
+    m_oddLength = false;
 
     std::unique_ptr<char[]> data;
     std::size_t length = 0;
@@ -63,8 +64,12 @@ bool cCSVLoader::Load(std::u16string_view path)
     if (length > 1) {
         cByteReader in(data.get(), length);
         // An odd last byte pairs with a zero.
-        auto next = [&in] {
-            return in.Remaining() == 1 ? static_cast<char16_t>(in.Get<std::uint8_t>()) : in.Get<char16_t>();
+        auto next = [&in, this] {
+            if (in.Remaining() == 1) {
+                m_oddLength = true;
+                return static_cast<char16_t>(in.Get<std::uint8_t>());
+            }
+            return in.Get<char16_t>();
         };
         char16_t c = next();
         if (c == 0xFEFF) {
@@ -86,6 +91,7 @@ void cCSVLoader::SetText(std::u16string_view text)
     m_rows.clear();
     m_columnCount = 0;
     m_rowCount = 0;
+    m_oddLength = false;
     m_text = text.substr(0, text.find(u'\0'));
     if (!m_text.empty() && m_text[0] == 0xFEFF) {
         m_text.erase(0, 1);
@@ -95,6 +101,7 @@ void cCSVLoader::SetText(std::u16string_view text)
 bool cCSVLoader::Parse()
 {
     m_rows.clear();
+    m_endsInsideRow = m_oddLength;
     if (m_text.empty()) {
         return true;
     }
@@ -142,6 +149,8 @@ bool cCSVLoader::Parse()
     }
     // A short last row (the empty one after a final line break) is dropped.
     if (m_rows.back().size() < m_columnCount) {
+        const std::vector<std::u16string>& last = m_rows.back();
+        m_endsInsideRow = m_endsInsideRow || last.size() > 1 || !last.front().empty();
         m_rows.pop_back();
     } else {
         ++m_rowCount;

@@ -32,6 +32,11 @@ public:
     bool IsEmpty(std::uint32_t row, std::uint32_t column) const;
     void Print() const;
 
+    // The text stopped inside a row (a file cut short): its last row had
+    // text but fewer cells than the table, or the file ended inside a
+    // character. That row is dropped from the table.
+    bool EndsInsideRow() const { return m_endsInsideRow; }
+
     std::uint32_t GetColumnCount() const { return m_columnCount; }
     std::uint32_t GetRowCount() const { return m_rowCount; }
 
@@ -43,6 +48,8 @@ private:
     std::uint32_t m_columnCount = 0;
     std::uint32_t m_rowCount = 0;
     char16_t m_separator = u'\t';
+    bool m_oddLength = false;
+    bool m_endsInsideRow = false;
     std::vector<std::vector<std::u16string>> m_rows;
 };
 

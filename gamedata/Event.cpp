@@ -4,6 +4,7 @@
 #include "framework/Log.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/ScriptCells.h"
 
 #include <limits>
 
@@ -42,6 +43,58 @@ bool ReadActionType(const char16_t* cell, std::int32_t& type)
     }
     type = value;
     return true;
+}
+
+// Parameter columns (from 2) that an action reads as numbers; they must
+// hold one. Counts are the least a row carries; Reward rows hold pairs.
+struct ActionNumbers {
+    std::int32_t type;
+    std::uint32_t count;
+};
+
+constexpr ActionNumbers kActionNumbers[] = {
+    {cEvent::kActionCheckCondition, 2},    {cEvent::kActionReward, 2},       {cEvent::kActionSetCondition, 1},
+    {cEvent::kActionJumpAndAutoUpdate, 1}, {cEvent::kActionJumpAndBreak, 1}, {cEvent::kActionEventOpen, 1},
+    {cEvent::kActionCharExp, 1},           {cEvent::kActionMoney, 2},        {cEvent::kActionCheckAction, 1},
+};
+
+// Why a row (after its action type was read) is not whole; empty when it is.
+std::u16string RowDamage(const cCSVLoader& table, std::uint32_t row, std::int32_t type)
+{
+    const std::u16string where = u"damaged: row " + ToU16(row + 1);
+    for (const ActionNumbers& entry : kActionNumbers) {
+        if (entry.type != type) {
+            continue;
+        }
+        for (std::uint32_t column = 2; column < 2 + entry.count; ++column) {
+            const char16_t* cell = column < table.GetColumnCount() ? table.GetString(row, column) : nullptr;
+            if (cell == nullptr || !IsScriptNumber(cell)) {
+                return where + u", column " + ToU16(column + 1) + u" is not a number";
+            }
+        }
+    }
+    if (type == cEvent::kActionReward) {
+        // Item and count pairs up to the first empty cell.
+        std::uint32_t column = 2;
+        while (column < table.GetColumnCount() && !table.IsEmpty(row, column)) {
+            ++column;
+        }
+        for (std::uint32_t c = 2; c < column; ++c) {
+            if (!IsScriptNumber(table.GetString(row, c))) {
+                return where + u", column " + ToU16(c + 1) + u" is not a number";
+            }
+        }
+        if ((column - 2) % 2 != 0) {
+            return where + u" has an item without its count";
+        }
+    }
+    if (type == cEvent::kActionSetCondition && table.GetNumber(row, 2) > cEvent::kConditionSkillLevels) {
+        return where + u" has no known condition";
+    }
+    if (row > 0 && table.GetColumnCount() > 0 && !table.IsEmpty(row, 0)) {
+        return where + u", column 1 is not empty";
+    }
+    return {};
 }
 
 template <typename T> T Saturate(std::int64_t v)
@@ -97,6 +150,10 @@ bool cEvent::Load(std::uint32_t eventId)
         GetLog()->Write(kLogFail, u"cEvent::Load() - csv parsing error");
         return refuse(u"damaged: not an event script");
     }
+    if (m_table.EndsInsideRow()) {
+        GetLog()->Write(kLogFail, u"cEvent::Load() - cut short [id : %u]", eventId);
+        return refuse(u"cut short: row " + ToU16(m_table.GetRowCount() + 1) + u" is not whole");
+    }
     if (m_table.GetRowCount() == 0 || m_table.GetNumberU(0, 0) != eventId) {
         GetLog()->Write(kLogFail, u"cEvent::Load() - event number do not matched. [id : %u]", eventId);
         return refuse(m_table.GetRowCount() == 0 ? u"empty" : u"damaged: its first row is not event " + ToU16(eventId));
@@ -107,6 +164,10 @@ bool cEvent::Load(std::uint32_t eventId)
             GetLog()->Write(kLogFail, u"cEvent::Load() - unknown action type [id : %u, row : %u, type : %s]", eventId,
                             row, m_table.GetString(row, 1));
             return refuse(u"damaged: row " + ToU16(row + 1) + u" has no known action");
+        }
+        if (const std::u16string damage = RowDamage(m_table, row, type); !damage.empty()) {
+            GetLog()->Write(kLogFail, u"cEvent::Load() - damaged row [id : %u, row : %u]", eventId, row);
+            return refuse(damage);
         }
     }
     m_eventID = eventId;
