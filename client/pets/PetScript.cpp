@@ -211,27 +211,43 @@ constexpr luaL_Reg kFunctions[] = {
     {"SetStartFrame", &SetStartFrame},
 };
 
-// Only what a model script needs: no files, no processes, no bytecode, no
-// finalizers (they run with the hooks off), and of the string library only
-// the calls whose time follows the length of their texts: a pattern or a
-// repeat can run for minutes inside one call, past every instruction count.
+// The script's globals hold only what the shipped model script calls, besides
+// the model's own functions: ipairs and string.lower. Every other base or
+// library function stays out (an allow-list): xpcall runs its handler with
+// the hooks off and table.sort is one long call no hook interrupts, and the
+// next such call should not need finding first.
+constexpr const char* kBaseFunctions[] = {"ipairs"};
+constexpr const char* kStringFunctions[] = {"lower"};
+
 void OpenLibraries(lua_State* L)
 {
     luaL_requiref(L, "_G", luaopen_base, 1);
-    luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
-    luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
-    luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
-    lua_pop(L, 4);
-    for (const char* name : {"dofile", "loadfile", "load", "require", "collectgarbage", "setmetatable"}) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
+    luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 0);
+    const int library = lua_gettop(L);
+    lua_newtable(L);
+    const int allowed = lua_gettop(L);
+    for (const char* name : kStringFunctions) {
+        lua_getfield(L, library, name);
+        lua_setfield(L, allowed, name);
     }
-    lua_getglobal(L, LUA_STRLIBNAME);
-    for (const char* name : {"dump", "find", "match", "gmatch", "gsub", "rep"}) {
-        lua_pushnil(L);
-        lua_setfield(L, -2, name);
+    // Method calls on texts ("x"):rep() look in the strings' metatable.
+    lua_pushliteral(L, "");
+    lua_getmetatable(L, -1);
+    lua_pushvalue(L, allowed);
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 2);
+
+    // The base library's globals, all but the allowed ones, are cleared.
+    lua_newtable(L);
+    const int globals = lua_gettop(L);
+    for (const char* name : kBaseFunctions) {
+        lua_getglobal(L, name);
+        lua_setfield(L, globals, name);
     }
-    lua_pop(L, 1);
+    lua_pushvalue(L, allowed);
+    lua_setfield(L, globals, LUA_STRLIBNAME);
+    lua_rawseti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_settop(L, library - 2);
 }
 
 std::int64_t GlobalInteger(lua_State* L, const char* name)

@@ -169,7 +169,7 @@ TEST_F(PetScriptTest, AScriptThatNeverReturnsStopsAtItsLimitAndIsNamed)
     std::vector<std::string> lines;
     GetLog()->SetSink([&lines](int, const std::u16string& line) { lines.push_back(ToUtf8(line)); });
     for (const char* script : {"while true do end", "local function f() return f() end f()",
-                               "local t = {} for i = 1, math.huge do t[1] = i end"}) {
+                               "local t = {} for i = 1, 2 ^ 53 do t[1] = i end"}) {
         lines.clear();
         EXPECT_FALSE(BuildWith(script)) << script;
         EXPECT_FALSE(pet.IsBuilt()) << script;
@@ -198,9 +198,15 @@ TEST_F(PetScriptTest, RunawayLibraryCallsAndMemoryStopAndAreNamed)
         {"local s = 'x' .. ('a'):rep(1)", "rep"},
         {"local s = string.rep('x', 2^30)", "rep"},
         {"local s = 'x'\nwhile true do\n  s = s .. s\nend", "MiB of memory"},
-        {"local t = {}\nfor i = 1, math.huge do t[i] = i end", "MiB of memory"},
-        {"local s = 'x'\nfor i = 1, 22 do s = s .. s end\nwhile true do local t = s:upper() end", "seconds"},
+        {"local t = {}\nfor i = 1, 2 ^ 53 do t[i] = i end", "MiB of memory"},
+        {"local s = 'x'\nfor i = 1, 22 do s = s .. s end\nwhile true do local t = s:lower() end", "seconds"},
         {"setmetatable({}, {__gc = function() while true do end end})", "setmetatable"},
+        // Lua runs a message handler with the hooks off: this one would never stop.
+        {"xpcall(function() while true do end end, function() while true do end end)", "xpcall"},
+        // One sort over an array built to be slow, inside one call.
+        {"local t = {}\nfor i = 1, 60000 do t[i] = (i * 7919) % 60000 end\n"
+         "table.sort(t, function(a, b) return a < b end)",
+         "table"},
     };
     for (const Case& c : cases) {
         std::string reason;
@@ -215,8 +221,34 @@ TEST_F(PetScriptTest, RunawayLibraryCallsAndMemoryStopAndAreNamed)
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.script << ": " << reason;
         EXPECT_EQ(LastLoadFailure().path, u"ResourceFiles/Pet/pet.lub") << c.script;
     }
-    EXPECT_TRUE(BuildWith("body = #string.lower('ABC') + #string.format('%d', 12)"));
-    EXPECT_EQ(pet.GetBody(), 5) << "the calls a model script needs are there";
+    EXPECT_TRUE(
+        BuildWith("body = 0\nfor _, c in ipairs({string.lower('ABC'), ('DE'):lower()}) do body = body + #c end"));
+    EXPECT_EQ(pet.GetBody(), 5) << "the calls the shipped script makes are there";
+}
+
+// The script's globals are the model's functions and the calls the shipped
+// script makes; nothing else of Lua's libraries is there to be called.
+TEST_F(PetScriptTest, OnlyTheCallsTheShippedScriptMakesAreThere)
+{
+    SetUpGenome();
+    ASSERT_TRUE(BuildWith(R"(
+local base = { "assert", "collectgarbage", "dofile", "error", "getmetatable", "load", "loadfile", "loadstring",
+  "next", "pairs", "pcall", "print", "rawequal", "rawget", "rawlen", "rawset", "require", "select",
+  "setmetatable", "tonumber", "tostring", "type", "unpack", "xpcall", "_G", "_VERSION",
+  "coroutine", "debug", "io", "math", "os", "package", "table", "bit32" }
+local strings = { "byte", "char", "dump", "find", "format", "gmatch", "gsub", "len", "match", "rep",
+  "reverse", "sub", "upper" }
+body = 0
+for _, name in ipairs(base) do
+  if _ENV[name] ~= nil then body = body + 1 end
+end
+for _, name in ipairs(strings) do
+  if string[name] ~= nil or ("x")[name] ~= nil then body = body + 100 end
+end
+classInfo = (ipairs ~= nil and string.lower ~= nil and LoadSkin ~= nil and GetDNA ~= nil) and 1 or 0
+)"));
+    EXPECT_EQ(pet.GetBody(), 0) << "a base or library function beyond the allowed ones is there";
+    EXPECT_EQ(pet.GetClassInfo(), 1);
 }
 
 // A damaged script or puppet file met by every build of a screen (a page of
