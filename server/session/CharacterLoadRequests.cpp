@@ -73,15 +73,19 @@ std::uint32_t EventTimeLeft(cBrisaleUser& user, const CurrentEventState& row)
 }
 
 // Tutorial resets (the first tutorial event found decides) and the stage rows
-// left in progress, in one transaction.
+// left in progress, in one transaction. A tutorial whose script did not load
+// is left out of the game, and so is its reset: the keeper's dragons stay.
 bool ApplyLoadResets(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
-                     const std::vector<CurrentEventState>& events)
+                     const std::vector<CurrentEventState>& events, const cServerEventManager* loaded)
 {
     DB::cTransaction transaction;
     if (!transaction.IsActive()) {
         return false;
     }
     for (const CurrentEventState& row : events) {
+        if (loaded != nullptr && loaded->FindEvent(row.event_id) == nullptr) {
+            continue;
+        }
         if (row.event_id == kTutorialDeckEvent) {
             std::uint32_t dragons = 0;
             if (!DB::ClearPetInDeck(userId, serverNum, slotNum) ||
@@ -345,15 +349,14 @@ bool cBrisaleSession::GetPlayerInfoReq(cStdPacket& packet)
     if (!DB::GetUserCurrentEvent(userId, serverNum, slotNum, events)) {
         return fail(eBRPE_PROCESS_ERROR);
     }
-    if (auto* manager = dynamic_cast<cServerEventManager*>(user->GetEventManager())) {
-        if (!manager->AddEvents(events)) {
-            return fail(eBRPE_PROCESS_ERROR);
-        }
+    auto* manager = dynamic_cast<cServerEventManager*>(user->GetEventManager());
+    if (manager != nullptr && !manager->AddEvents(events)) {
+        return fail(eBRPE_PROCESS_ERROR);
     }
 
     // The tutorial resets and the stage clean-up stand or fall together: a
     // failure midway must not leave a stage row half reset.
-    if (!ApplyLoadResets(userId, serverNum, slotNum, events)) {
+    if (!ApplyLoadResets(userId, serverNum, slotNum, events, manager)) {
         return fail(eBRPE_PROCESS_ERROR);
     }
 

@@ -132,6 +132,49 @@ TEST_F(CharacterLoad, ADamagedEventScriptLeavesOutItsQuestNotTheCharacter)
         << named[1];
 }
 
+// The first-flight tutorial puts a keeper's herd back to its first dragon at
+// every load while it runs. With its script damaged the quest is left out,
+// and so is its reset: a keeper of three dragons keeps them over every start.
+TEST_F(CharacterLoad, ADamagedFirstFlightScriptTakesNoDragons)
+{
+    ASSERT_EQ(Count("user_current_event where " + Scope() + " and event_id = 9"), 1);
+    const std::string herd = "dragon_info where " + Scope() + " and situation = 0";
+    ASSERT_EQ(Count(herd), 1);
+    // Two copies of the first dragon, genome and skills included.
+    const std::string mine = " where user_id = " + std::to_string(account);
+    Exec("create temp table herd as select * from dragon_info" + mine);
+    Exec("create temp table herd_genome as select * from dragon_genome" + mine);
+    Exec("create temp table herd_skill as select * from dragon_skill" + mine);
+    for (int id : {7001, 7002}) {
+        const std::string to = std::to_string(id);
+        Exec("update herd set id = " + to);
+        Exec("update herd_genome set dragon_id = " + to);
+        Exec("update herd_skill set dragon_id = " + to);
+        Exec("insert into dragon_info select * from herd");
+        Exec("insert into dragon_genome select * from herd_genome");
+        Exec("insert into dragon_skill select * from herd_skill");
+    }
+    for (const char* table : {"herd", "herd_genome", "herd_skill"}) {
+        Exec(std::string("drop table ") + table);
+    }
+    ASSERT_EQ(Count(herd), 3);
+    std::filesystem::resize_file("Events/event_9.pest", 40);
+
+    for (int start = 0; start < 2; ++start) {
+        Reconnect();
+        if (HasFatalFailure()) {
+            return;
+        }
+        cServerEventManager* events = session->GetEventManager();
+        ASSERT_NE(events, nullptr);
+        EXPECT_EQ(events->FindEvent(9), nullptr) << "start " << start;
+        EXPECT_EQ(Count(herd), 3) << "start " << start;
+        EXPECT_EQ(user->GetDragonCount(), 3u) << "start " << start;
+    }
+    EXPECT_EQ(Count("user_current_event where " + Scope() + " and event_id = 9"), 1)
+        << "its progress waits for a repaired file";
+}
+
 TEST_F(CharacterLoad, TripsStartedBeforeARestartStillComplete)
 {
     TestKit::cFakeClock clock;
