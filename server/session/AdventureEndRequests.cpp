@@ -12,6 +12,7 @@
 #include "server/db/DBConventions.h"
 #include "server/session/AdventureStage.h"
 #include "server/user/BrisaleUser.h"
+#include "server/user/ServerEventManager.h"
 
 #include <cstdint>
 #include <vector>
@@ -100,9 +101,15 @@ bool cBrisaleSession::RestartAdventureStageReq(cStdPacket& request, Msg::Restart
     const PlayerInfo playerBefore = user.GetPlayerInfo();
     std::vector<DragonInfo> dragonsBefore;
     user.GetDragonInfo(dragonsBefore);
+    cServerEventManager* events = GetEventManager();
+    const cServerEventManager::ConditionValues eventsBefore =
+        events != nullptr ? events->GetConditionValues() : cServerEventManager::ConditionValues{};
     auto restore = [&] {
         user.SetPlayerInfo(playerBefore);
         user.SetDragonInfo(dragonsBefore);
+        if (events != nullptr) {
+            events->RestoreConditionValues(eventsBefore);
+        }
     };
 
     cStdPacket reply = BeginReply(request);
@@ -149,6 +156,9 @@ bool cBrisaleSession::RestartAdventureStageReq(cStdPacket& request, Msg::Restart
     if (!transaction.Commit()) {
         restore();
         return Fail(request, eBRPE_PROCESS_ERROR);
+    }
+    if (events != nullptr) {
+        events->WakeMetEvents();
     }
     return SendReply(reply);
 }

@@ -351,8 +351,8 @@ std::uint32_t PayStageClear(cBrisaleSession& session, cBrisaleUser& user, const 
     if (const std::uint32_t code = GiveClearDragon(user, k, hasClearStep, out); code != 0) {
         return code;
     }
-    // Last of the writes: the events keep their progress in memory too, which
-    // a rollback after this point would not take back.
+    // Last of the writes. The events it wakes move on only once the commit
+    // stands; a failed one puts their progress back with the rest of memory.
     if (cServerEventManager* events = session.GetEventManager();
         events != nullptr && !events->UpdateAdventureInfo(k.region, k.stage)) {
         return eBRPE_PROCESS_ERROR;
@@ -450,6 +450,9 @@ bool cBrisaleSession::StartAdventureStageStepReq(cStdPacket& request, Msg::Start
     if (!ok) {
         before.Restore(user);
         return Fail(request, code != 0 ? code : static_cast<std::uint32_t>(eBRPE_PROCESS_ERROR));
+    }
+    if (cServerEventManager* events = GetEventManager()) {
+        events->WakeMetEvents();
     }
     // An unknown kind is recorded like an empty step but refused.
     if (!clears && (answer.step_kind < 0 || answer.step_kind > kLastStepKind)) {

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Lumra {
@@ -503,17 +504,26 @@ bool cBrisaleSession::GetBattleCmdReq(cStdPacket& request)
     cStdPacket reply(Msg::GetBattleCmdAns::kId);
     bool ok = false;
     {
+        // A failed commit takes back what the battle changed in memory too.
+        std::optional<UserMemory> before;
+        if (m_user != nullptr) {
+            before.emplace(*m_user);
+        }
         DB::cTransaction transaction;
         if (!transaction.IsActive()) {
             reply.WriteU8(kReplyFailure).WriteU32(eBRPE_PROCESS_ERROR);
         } else if (CreateBattleCmd(reply, body.region_id, body.kind, body.stage_id, false)) {
             ok = transaction.Commit();
             if (!ok) {
+                before->Restore(*m_user);
                 reply.Reset();
                 reply.SetId(Msg::GetBattleCmdAns::kId);
                 reply.WriteU8(kReplyFailure).WriteU32(eBRPE_PROCESS_ERROR);
             }
         }
+    }
+    if (cServerEventManager* events = ok ? GetEventManager() : nullptr) {
+        events->WakeMetEvents();
     }
     SendReply(reply);
     return ok;

@@ -11,6 +11,9 @@ UserMemory::UserMemory(cBrisaleUser& user)
       mail_count(user.GetMailCount()), adventure_rate(user.GetAdventureProgressRate())
 {
     user.GetDragonInfo(dragons);
+    if (const auto* events = dynamic_cast<const cServerEventManager*>(user.GetEventManager())) {
+        event_values = events->GetConditionValues();
+    }
 }
 
 void UserMemory::Restore(cBrisaleUser& user) const
@@ -20,6 +23,9 @@ void UserMemory::Restore(cBrisaleUser& user) const
     user.SetAssistantRecord(assistant);
     user.SetMailCount(mail_count);
     user.SetAdventureProgressRate(adventure_rate);
+    if (auto* events = dynamic_cast<cServerEventManager*>(user.GetEventManager())) {
+        events->RestoreConditionValues(event_values);
+    }
     std::vector<DragonInfo> now;
     user.GetDragonInfo(now);
     for (const DragonInfo& d : now) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/CharacterRecords.h"
+#include "server/user/ServerEventManager.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,8 @@ struct UserMemory {
     std::vector<DragonInfo> dragons;
     std::uint32_t mail_count = 0;
     float adventure_rate = 0.0f;
+    // The events' condition progress, moved by a stage clear or a battle.
+    cServerEventManager::ConditionValues event_values;
 
     explicit UserMemory(cBrisaleUser& user);
     // Dragons added since are dropped again.

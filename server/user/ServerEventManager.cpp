@@ -65,6 +65,7 @@ bool cServerEventManager::ResetEvents()
 {
     m_events.clear();
     m_enabled = false;
+    m_wakeDue = false;
     return true;
 }
 
@@ -187,24 +188,55 @@ bool cServerEventManager::SetStateID(std::uint32_t stateId)
 
 bool cServerEventManager::UpdateAdventureInfo(std::uint16_t regionId, std::uint16_t stageId)
 {
+    m_wakeDue = true;
     for (std::size_t i = 0; i < m_events.size(); ++i) {
         if (!m_events[i]->UpdateAdventureInfo(regionId, stageId)) {
             return false;
         }
-        m_events[i]->WakeIfConditionMet();
     }
     return true;
 }
 
 bool cServerEventManager::UpdateBattleInfo(const std::vector<BattleMonsterEntry>& entries)
 {
+    m_wakeDue = true;
     for (std::size_t i = 0; i < m_events.size(); ++i) {
         if (!m_events[i]->UpdateBattleInfo(entries)) {
             return false;
         }
-        m_events[i]->WakeIfConditionMet();
     }
     return true;
+}
+
+void cServerEventManager::WakeMetEvents()
+{
+    if (!m_wakeDue) {
+        return;
+    }
+    m_wakeDue = false;
+    for (const auto& event : m_events) {
+        event->WakeIfConditionMet();
+    }
+}
+
+cServerEventManager::ConditionValues cServerEventManager::GetConditionValues() const
+{
+    ConditionValues values;
+    values.reserve(m_events.size());
+    for (const auto& event : m_events) {
+        values.emplace_back(event->GetEventID(), event->GetValueParam());
+    }
+    return values;
+}
+
+void cServerEventManager::RestoreConditionValues(const ConditionValues& values)
+{
+    m_wakeDue = false;
+    for (const auto& [eventId, value] : values) {
+        if (cServerEvent* event = FindEvent(eventId)) {
+            event->SetValueParam(value);
+        }
+    }
 }
 
 bool cServerEventManager::GetConditionItems(std::vector<ItemPair>& out)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumra {
@@ -58,8 +59,18 @@ public:
     void SetAutoUpdate(std::uint32_t eventId);
     bool GetEventRowStrings(std::uint32_t eventId, std::vector<std::u16string>& out);
     bool SetStateID(std::uint32_t stateId);
+    // A stage cleared / a battle fought: the conditions' progress is stored,
+    // and the events it wakes wait for WakeMetEvents, called once the
+    // request's commit stands (a rolled-back clear must not move them on).
     bool UpdateAdventureInfo(std::uint16_t regionId, std::uint16_t stageId);
     bool UpdateBattleInfo(const std::vector<BattleMonsterEntry>& entries);
+    void WakeMetEvents();
+    // Each event's condition progress as memory holds it (event id, value),
+    // for a request to put back when its commit fails; putting it back also
+    // drops a wake still due.
+    using ConditionValues = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    ConditionValues GetConditionValues() const;
+    void RestoreConditionValues(const ConditionValues& values);
     // The items that running item conditions ask for (battle drops favour them).
     bool GetConditionItems(std::vector<ItemPair>& out) override;
 
@@ -95,6 +106,8 @@ private:
     cEventCharacter* m_user = nullptr;
     std::unique_ptr<cEventCharacter> m_ownUser; // the user object's view, when bound to one
     bool m_enabled = false;
+    // A stage or battle update ran since the last WakeMetEvents.
+    bool m_wakeDue = false;
 };
 
 } // namespace Lumra

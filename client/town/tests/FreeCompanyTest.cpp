@@ -110,6 +110,7 @@ protected:
         Exec("drop table cleared");
         ASSERT_EQ(Scalar("select clear_count from user_adventure_stage_info" + slot + stage), "1");
         ASSERT_TRUE(session->GetEventManager()->UpdateAdventureInfo(region, stageId));
+        session->GetEventManager()->WakeMetEvents();
         events->UpdateAdventureInfo(region, stageId);
     }
     std::uint32_t ItemsHeld(std::uint32_t itemId) const

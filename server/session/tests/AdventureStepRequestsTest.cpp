@@ -17,6 +17,8 @@
 #include "server/db/DBMail.h"
 #include "server/testkit/EmberFixture.h"
 #include "server/user/BattleCommand.h"
+#include "server/user/ServerEvent.h"
+#include "server/user/ServerEventManager.h"
 
 #include <gtest/gtest.h>
 
@@ -655,6 +657,52 @@ TEST_F(AdventureSteps, ItemsThatDoNotFitArriveAsOneMailToTheCharacter)
     ASSERT_TRUE(DB::GetMailCount(0, account, 0, unread, false));
     EXPECT_EQ(cleared.clear.mail_count, unread);
     EXPECT_EQ(user->GetMailCount(), unread);
+}
+
+// The first flight waits at its check for the first stage's clear. A clear
+// whose commit fails leaves the flight where it waits, in memory as in the
+// save; the clear that stands wakes it.
+TEST_F(AdventureSteps, AClearWhoseCommitFailsWakesNoEvent)
+{
+    cServerEventManager* events = session->GetEventManager();
+    ASSERT_NE(events, nullptr);
+    cServerEvent* flight = events->FindEvent(9);
+    ASSERT_NE(flight, nullptr);
+    // Stopped at its check (row 8) of the stage condition (row 7).
+    flight->SetEventPC(8);
+    flight->SetConditionPC(7);
+    flight->SetRunning(false);
+    Exec("update user_adventure_stage_info set clear_count = 0" + Key() +
+         " and region_id = 0 and adventure_stage_info_id = 0");
+    Enter();
+    Exec("update user_adventure_stage_info set step = 3, last_clear_step = 3" + Key() +
+         " and region_id = 0 and adventure_stage_info_id = 0");
+    const std::string storedValue = "select value_param from user_current_event" + Key() + " and event_id = 9";
+    const std::string valueBefore = Scalar(storedValue);
+
+    // A deferred key checked only at COMMIT makes the COMMIT itself fail.
+    Exec("pragma foreign_keys = on;");
+    Exec("create table guard_parent(id integer primary key);");
+    Exec("create table guard_child(ref integer references guard_parent(id) deferrable initially deferred);");
+    Exec("create trigger refuse after update on user_current_event begin insert into guard_child values(1); end;");
+    EXPECT_EQ(Refusal(StepRequest()), static_cast<std::uint32_t>(eBRPE_PROCESS_ERROR));
+    Exec("drop trigger refuse;");
+    Exec("drop table guard_child;");
+    Exec("drop table guard_parent;");
+    Exec("pragma foreign_keys = off;");
+    EXPECT_EQ(StageRow(kStepStage, "clear_count"), "0");
+    EXPECT_EQ(Scalar(storedValue), valueBefore);
+    EXPECT_FALSE(flight->IsRunning()) << "woken for a clear the save does not hold";
+    EXPECT_FALSE(flight->HasAutoUpdateRequest());
+    EXPECT_EQ(std::to_string(flight->GetValueParam()), valueBefore);
+    EXPECT_EQ(flight->GetEventPC(), 7u);
+
+    auto cleared = Step(kFirstStageSteps);
+    ASSERT_EQ(cleared.result, Msg::StartAdventureStageStepAns::kCleared);
+    EXPECT_EQ(StageRow(kStepStage, "clear_count"), "1");
+    EXPECT_EQ(flight->GetValueParam(), 1u);
+    EXPECT_TRUE(flight->IsRunning()) << "the clear that stands wakes the flight";
+    EXPECT_TRUE(flight->HasAutoUpdateRequest());
 }
 
 TEST_F(AdventureSteps, ClearDrawAlwaysGivesADragonWhileThereIsRoom)

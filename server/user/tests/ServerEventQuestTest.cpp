@@ -261,8 +261,10 @@ TEST_F(ServerEventQuest, ClearingTheWaitedStageMovesTheFirstFlightOnWithoutALogI
     ASSERT_FALSE(quest->IsRunning());
     session.sent.clear();
 
-    // Another stage cleared: nothing moves.
+    // Another stage cleared: nothing moves. (The request wakes the events
+    // once its commit stands.)
     ASSERT_TRUE(manager.UpdateAdventureInfo(0, 1));
+    manager.WakeMetEvents();
     ASSERT_TRUE(manager.AutoUpdate());
     EXPECT_FALSE(flight->IsRunning());
     EXPECT_TRUE(session.sent.empty());
@@ -276,6 +278,9 @@ TEST_F(ServerEventQuest, ClearingTheWaitedStageMovesTheFirstFlightOnWithoutALogI
     ASSERT_TRUE(manager.UpdateAdventureInfo(0, 0));
     ASSERT_TRUE(manager.UpdateAdventureInfo(1, 0));
     EXPECT_EQ(flight->GetValueParam(), 1u);
+    ASSERT_TRUE(manager.AutoUpdate());
+    EXPECT_EQ(flight->GetEventPC(), 7u) << "not before the commit";
+    manager.WakeMetEvents();
     ASSERT_TRUE(manager.AutoUpdate());
     EXPECT_EQ(flight->GetEventPC(), 9u);
     ASSERT_TRUE(manager.AutoUpdate());
