@@ -2,6 +2,7 @@
 
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventView.h"
+#include "client/core/ReadReply.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/BattleRecords.h"
 #include "gamedata/GameManager.h"
@@ -26,14 +27,15 @@ constexpr std::size_t kFailureBodySize = 5;
 
 } // namespace
 
+// The opening is read as every other reply's: only the byte 1 is success.
 template <typename M> cClientEventManager::PushRead cClientEventManager::ReadPush(cStdPacket& packet, M& push)
 {
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
+    const std::uint32_t code = ReadReplyCode(packet);
+    if (packet.IsUnderflowed()) {
         return PushRead::kShort;
     }
-    if (!head.IsSuccess()) {
-        OnFailure(packet.GetId(), head.code);
+    if (code != 0) {
+        OnFailure(packet.GetId(), code);
         return PushRead::kFailed;
     }
     return push.Read(packet) ? PushRead::kRead : PushRead::kShort;
@@ -42,11 +44,11 @@ template <typename M> cClientEventManager::PushRead cClientEventManager::ReadPus
 template <typename M> cClientEventManager::PushRead cClientEventManager::ReadBarePush(cStdPacket& packet, M& push)
 {
     if (packet.Remaining() == kFailureBodySize) {
-        Msg::ReplyHead head;
-        if (!head.Read(packet) || head.IsSuccess()) {
+        const std::uint32_t code = ReadReplyCode(packet);
+        if (packet.IsUnderflowed() || code == 0) {
             return PushRead::kShort;
         }
-        OnFailure(packet.GetId(), head.code);
+        OnFailure(packet.GetId(), code);
         return PushRead::kFailed;
     }
     return push.Read(packet) ? PushRead::kRead : PushRead::kShort;
@@ -351,7 +353,11 @@ void cClientEventManager::OnFailure(std::uint16_t id, std::uint32_t code)
 {
     m_lastError = code;
     if (code == kErrorFailed) {
-        ShowText(kTextEventFailed);
+        // The storage notice before this reply has said why (a full disk, a
+        // save that cannot be written): "failed" after it would say less.
+        if (!m_host.TakeExplainedFailure()) {
+            ShowText(kTextEventFailed);
+        }
     } else if (id == kPacketEventReward && code == kErrorInventoryFull) {
         ShowText(kTextInventoryFull);
         m_hold = false;
@@ -590,11 +596,11 @@ bool cClientEventManager::OnMoney(cStdPacket& packet)
 
 bool cClientEventManager::OnCheckAction(cStdPacket& packet)
 {
-    Msg::ReplyHead head;
-    if (!head.Read(packet)) {
+    const std::uint32_t code = ReadReplyCode(packet);
+    if (packet.IsUnderflowed()) {
         return false;
     }
-    if (!head.IsSuccess()) {
+    if (code != 0) {
         return true;
     }
     Msg::EventCheckAction push;

@@ -38,6 +38,9 @@ public:
     virtual void ApplyReward(const std::vector<InvenSlot>& slots, std::int32_t gold) = 0;
     virtual void SetAssistantInfo(const AssistantUpdate& growth) = 0;
     virtual void ApplyMoney(std::int32_t gold, std::int32_t cash) = 0;
+    // True once when the storage notice has just told the player why the
+    // last request failed; the events then say nothing more.
+    virtual bool TakeExplainedFailure() { return false; }
 };
 
 } // namespace Lumra

@@ -81,9 +81,14 @@ cPlayer& cGameStateManager::Player()
     return m_player != nullptr ? *m_player : *cSingleTone<cPlayer>::GetInstance();
 }
 
+bool cGameStateManager::TakeExplainedFailure()
+{
+    return m_dispatch != nullptr && m_dispatch->TakeExplainedFailure();
+}
+
 int cGameStateManager::ShowText(int textId)
 {
-    if (textId == kTextFailed && m_dispatch != nullptr && m_dispatch->TakeExplainedFailure()) {
+    if (textId == kTextFailed && TakeExplainedFailure()) {
         // The storage notice has just said why (a full disk, a save that
         // cannot be written); "failed" would say less, and after it.
         GetLog()->Write(kLogWarn, u"cGameStateManager::ShowText, the failure was told by the storage notice");

@@ -97,6 +97,9 @@ public:
     // packet goes to the receiver pair (dropped without one).
     void OnPacket(cStdPacket& packet);
     void SetDispatch(cPacketDispatch* dispatch) { m_dispatch = dispatch; }
+    // True once when the storage notice has just said why the last request
+    // failed (see cPacketDispatch).
+    bool TakeExplainedFailure();
 
     // What the dispatch asks of the manager.
     ReceiverPair GetReceiver() const override { return m_receiver; }

@@ -125,4 +125,9 @@ void cManagerEventView::ApplyMoney(std::int32_t gold, std::int32_t cash)
     ApplyEventMoney(m_manager.Player(), gold, cash);
 }
 
+bool cManagerEventView::TakeExplainedFailure()
+{
+    return m_manager.TakeExplainedFailure();
+}
+
 } // namespace Lumra

@@ -28,6 +28,7 @@ public:
     void ApplyReward(const std::vector<InvenSlot>& slots, std::int32_t gold) override;
     void SetAssistantInfo(const AssistantUpdate& growth) override;
     void ApplyMoney(std::int32_t gold, std::int32_t cash) override;
+    bool TakeExplainedFailure() override;
 
     // The rewards as message-box text: heading, name, then one line per reward.
     static std::u16string QuestCompleteText(const std::u16string& heading, const std::u16string& name,

@@ -5,6 +5,9 @@
 #include "client/core/ClientEvent.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/ClientEventView.h"
+#include "client/core/GameStateManager.h"
+#include "client/core/ManagerEventView.h"
+#include "client/core/MessagePrompt.h"
 #include "client/core/PacketDispatch.h"
 #include "client/core/Player.h"
 #include "client/core/PlayerReplies.h"
@@ -12,6 +15,7 @@
 #include "framework/StdPacket.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
+#include "gamedata/StorageNotice.h"
 #include "gamedata/messages/CharacterLoadMessages.h"
 #include "gamedata/messages/DragonListMessages.h"
 #include "gamedata/messages/EventMessages.h"
@@ -713,6 +717,89 @@ TEST_F(ClientEvents, HoldFollowsThePushesAndFailuresAreReported)
     ASSERT_NE(events->FindEvent(10001), nullptr);
     EXPECT_FALSE(events->FindEvent(10001)->IsRunning());
     EXPECT_FALSE(events->IsHolding());
+}
+
+// Every box the game state manager would show, in order.
+struct ClientEventsPrompt final : cMessagePrompt {
+    std::int32_t Ask(std::u16string_view text, std::int32_t) override
+    {
+        asked.push_back(cRecordingEventView::Narrow(std::u16string(text)));
+        return 0;
+    }
+    std::vector<std::string> asked;
+};
+
+// A step whose change could not be saved: the storage notice says why ("The
+// disk is full ..."), and the step's failure right after it adds no second
+// box. A failure that no notice explained is told as before.
+TEST_F(ClientEvents, AFailedStepTheDiskExplainedIsToldInOneBox)
+{
+    ClientEventsPrompt prompt;
+    cGameStateManager manager;
+    manager.SetMessagePrompt(&prompt);
+    cManagerEventView shown{manager};
+    cClientEventManager stepEvents(shown, shown, *GetClientSocket(), *cSingleTone<cGameManager>::GetInstance());
+    ASSERT_TRUE(stepEvents.AddEvent(10000, 3, 2));
+    cPlayer model;
+    cPacketDispatch routed{model, manager, &stepEvents};
+    manager.SetDispatch(&routed);
+    const auto failedStep = [] {
+        cStdPacket packet(kPacketEventBreak);
+        Msg::ReplyHead{0, eBRPE_PROCESS_ERROR}.Write(packet);
+        return packet;
+    };
+
+    routed.NextFrame();
+    cStdPacket notice = MakeStorageNotice(eStorageFault::DiskFull);
+    routed.OnPacket(notice);
+    cStdPacket failed = failedStep();
+    routed.OnPacket(failed);
+    EXPECT_EQ(prompt.asked, (std::vector<std::string>{Text(kDiskFullText)}));
+    EXPECT_EQ(stepEvents.GetLastError(), static_cast<std::uint32_t>(eBRPE_PROCESS_ERROR));
+
+    for (int frame = 0; frame < 4; ++frame) {
+        routed.NextFrame();
+    }
+    cStdPacket unexplained = failedStep();
+    routed.OnPacket(unexplained);
+    EXPECT_EQ(prompt.asked, (std::vector<std::string>{Text(kDiskFullText), Text(11)}));
+    manager.SetDispatch(nullptr);
+}
+
+// The event packets' opening is read as every reply's: only the byte 1 is
+// success. Any other first byte is a failed step, told and never applied.
+TEST_F(ClientEvents, EventPacketsSucceedOnlyOnTheByteOne)
+{
+    ASSERT_TRUE(events->AddEvent(10000, 3, 2));
+    GetVirtualNetwork()->ClientToServer().clear();
+    const auto opened = [](std::uint8_t first, const auto& message) {
+        cStdPacket packet(std::decay_t<decltype(message)>::kId);
+        packet.WriteU8(first);
+        message.Write(packet);
+        return packet;
+    };
+    struct Case {
+        const char* what;
+        cStdPacket packet;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"condition", opened(2, Msg::EventCondition{10000, 3, 2, 5})});
+    cases.push_back({"value params", opened(0xFF, Msg::EventValueParams{{{10000, 8}}})});
+    cases.push_back({"check action", opened(2, Msg::EventCheckAction{10000, 3})});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.shown.clear();
+        EXPECT_TRUE(events->HandlePacket(c.packet));
+        EXPECT_EQ(events->GetConditionCount(10000), 0) << "not applied";
+        EXPECT_EQ(view.eventMode, -1) << "no screen step started";
+    }
+    // The same packets opened with 1 are applied.
+    cStdPacket condition = opened(1, Msg::EventCondition{10000, 3, 2, 5});
+    EXPECT_TRUE(events->HandlePacket(condition));
+    EXPECT_EQ(events->GetConditionCount(10000), 5);
+    cStdPacket action = opened(1, Msg::EventCheckAction{10000, 3});
+    EXPECT_TRUE(events->HandlePacket(action));
+    EXPECT_EQ(view.eventMode, 3);
 }
 
 TEST_F(ClientEvents, PopupsShowTheTextANumberNames)
