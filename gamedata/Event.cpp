@@ -46,16 +46,17 @@ bool ReadActionType(const char16_t* cell, std::int32_t& type)
 }
 
 // Parameter columns (from 2) that an action reads as numbers; they must
-// hold one. Counts are the least a row carries; Reward rows hold pairs.
+// hold one. Counts are the least a row carries. (A reward's pairs are read
+// up to an empty cell, and an item that reads 0 fails the reward itself.)
 struct ActionNumbers {
     std::int32_t type;
     std::uint32_t count;
 };
 
 constexpr ActionNumbers kActionNumbers[] = {
-    {cEvent::kActionCheckCondition, 2},    {cEvent::kActionReward, 2},       {cEvent::kActionSetCondition, 1},
-    {cEvent::kActionJumpAndAutoUpdate, 1}, {cEvent::kActionJumpAndBreak, 1}, {cEvent::kActionEventOpen, 1},
-    {cEvent::kActionCharExp, 1},           {cEvent::kActionMoney, 2},        {cEvent::kActionCheckAction, 1},
+    {cEvent::kActionCheckCondition, 2}, {cEvent::kActionSetCondition, 1}, {cEvent::kActionJumpAndAutoUpdate, 1},
+    {cEvent::kActionJumpAndBreak, 1},   {cEvent::kActionEventOpen, 1},    {cEvent::kActionCharExp, 1},
+    {cEvent::kActionMoney, 2},          {cEvent::kActionCheckAction, 1},
 };
 
 // Why a row (after its action type was read) is not whole; empty when it is.
@@ -71,21 +72,6 @@ std::u16string RowDamage(const cCSVLoader& table, std::uint32_t row, std::int32_
             if (cell == nullptr || !IsScriptNumber(cell)) {
                 return where + u", column " + ToU16(column + 1) + u" is not a number";
             }
-        }
-    }
-    if (type == cEvent::kActionReward) {
-        // Item and count pairs up to the first empty cell.
-        std::uint32_t column = 2;
-        while (column < table.GetColumnCount() && !table.IsEmpty(row, column)) {
-            ++column;
-        }
-        for (std::uint32_t c = 2; c < column; ++c) {
-            if (!IsScriptNumber(table.GetString(row, c))) {
-                return where + u", column " + ToU16(c + 1) + u" is not a number";
-            }
-        }
-        if ((column - 2) % 2 != 0) {
-            return where + u" has an item without its count";
         }
     }
     if (type == cEvent::kActionSetCondition && table.GetNumber(row, 2) > cEvent::kConditionSkillLevels) {

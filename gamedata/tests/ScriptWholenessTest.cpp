@@ -58,7 +58,6 @@ struct WholenessStage {
     }
     bool Loads(const std::string& bytes)
     {
-        TestKit::cScopedCwd cwd(f.Dir().Path());
         f.Dir().Write(file, bytes);
         f.Manager().m_adventureStages.clear();
         ClearLoadFailure();
@@ -66,7 +65,18 @@ struct WholenessStage {
     }
     TestKit::cStaticDbFixture f;
     std::string file;
+    TestKit::cScopedCwd cwd{f.Dir().Path()};
 };
+
+// The failure names the file and a row, and the file is there: the player
+// is told it is damaged, not missing.
+void ExpectWholenessNamed(const char* file)
+{
+    EXPECT_EQ(ToUtf8(LastLoadFailure().path), file);
+    const std::string reason = ToUtf8(LastLoadFailure().reason);
+    EXPECT_NE(reason.find("row "), std::string::npos) << reason;
+    EXPECT_TRUE(IsDamagedFile(LastLoadFailure())) << reason;
+}
 
 } // namespace
 
@@ -99,15 +109,13 @@ TEST(ScriptWholeness, EveryShippedScriptCutInHalfIsRefusedAndNamed)
             ClearLoadFailure();
             EXPECT_FALSE(event.Load(c.event));
             EXPECT_EQ(event.Table().GetRowCount(), 0u) << "nothing of it runs";
+            ExpectWholenessNamed(c.file);
         } else {
             WholenessStage stage(c.region, c.stage, c.file);
             ASSERT_TRUE(stage.Loads(shipped)) << "the shipped script loads";
             EXPECT_FALSE(stage.Loads(half));
+            ExpectWholenessNamed(c.file);
         }
-        EXPECT_EQ(ToUtf8(LastLoadFailure().path), c.file);
-        const std::string reason = ToUtf8(LastLoadFailure().reason);
-        EXPECT_NE(reason.find("row "), std::string::npos) << reason;
-        EXPECT_TRUE(IsDamagedFile(LastLoadFailure())) << reason;
     }
 }
 
