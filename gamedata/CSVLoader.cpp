@@ -154,6 +154,9 @@ bool cCSVLoader::Parse()
         m_rows.pop_back();
     } else {
         ++m_rowCount;
+        // Every row ends with its line break: a last row without one was
+        // cut, even when the cut came right after one of its tabs.
+        m_endsInsideRow = m_endsInsideRow || quoted || m_text.back() != u'\n';
     }
     return true;
 }

@@ -32,9 +32,9 @@ public:
     bool IsEmpty(std::uint32_t row, std::uint32_t column) const;
     void Print() const;
 
-    // The text stopped inside a row (a file cut short): its last row had
-    // text but fewer cells than the table, or the file ended inside a
-    // character. That row is dropped from the table.
+    // The text stopped inside a row (a file cut short): it does not end
+    // with a line break, or ends inside a character. A last row with fewer
+    // cells than the table is dropped from it.
     bool EndsInsideRow() const { return m_endsInsideRow; }
 
     std::uint32_t GetColumnCount() const { return m_columnCount; }

@@ -144,6 +144,43 @@ TEST_F(BattleRequests, SeededHuntPaysWhatTheReplyShowsAndStoresEveryUnit)
     (void)before;
 }
 
+// A hunt whose commit fails: the save keeps nothing of it, and neither does
+// the character in memory (gold, bag, assistant). The same hunts that stand
+// do pay, so there was something to take back.
+TEST_F(BattleRequests, AHuntWhoseCommitFailsLeavesMemoryAsTheSaveHasIt)
+{
+    TeachDeckAttack();
+    const PlayerInfo before = user->GetPlayerInfo();
+    const AssistantInfo assistant = user->GetAssistantInfo();
+    const std::vector<std::uint32_t> seeds = {1u, 7u, 12345u};
+    // A deferred key checked only at COMMIT makes the COMMIT itself fail.
+    Exec("pragma foreign_keys = on;");
+    Exec("create table guard_parent(id integer primary key);");
+    Exec("create table guard_child(ref integer references guard_parent(id) deferrable initially deferred);");
+    Exec("create trigger refuse after insert on battle_info begin insert into guard_child values(1); end;");
+    for (std::uint32_t seed : seeds) {
+        SCOPED_TRACE(seed);
+        SeedGameRandom(seed);
+        EXPECT_EQ(Refusal(Hunt(0)), static_cast<std::uint32_t>(eBRPE_PROCESS_ERROR));
+        EXPECT_TRUE(user->GetPlayerInfo() == before);
+        EXPECT_EQ(Stored().gold, before.gold);
+        EXPECT_TRUE(user->GetAssistantInfo() == assistant);
+    }
+    Exec("drop trigger refuse;");
+    Exec("drop table guard_child;");
+    Exec("drop table guard_parent;");
+    Exec("pragma foreign_keys = off;");
+
+    std::int64_t paid = 0;
+    for (std::uint32_t seed : seeds) {
+        SeedGameRandom(seed);
+        for (const Msg::BattleCommandFields& c : Battle(Hunt(0)).commands) {
+            paid += c.kind == kCmdGold || c.kind == kCmdItem || c.kind == kCmdExp ? 1 : 0;
+        }
+    }
+    EXPECT_GT(paid, 0);
+}
+
 TEST_F(BattleRequests, MonsterCountFollowsTheRegion)
 {
     struct Row {
