@@ -228,13 +228,14 @@ TEST_F(PetScriptTest, RunawayLibraryCallsAndMemoryStopAndAreNamed)
 
 // The script's globals are the model's functions and the calls the shipped
 // script makes; nothing else of Lua's libraries is there to be called.
+// (`type` is the game's species number here, not Lua's function.)
 TEST_F(PetScriptTest, OnlyTheCallsTheShippedScriptMakesAreThere)
 {
     SetUpGenome();
     ASSERT_TRUE(BuildWith(R"(
 local base = { "assert", "collectgarbage", "dofile", "error", "getmetatable", "load", "loadfile", "loadstring",
   "next", "pairs", "pcall", "print", "rawequal", "rawget", "rawlen", "rawset", "require", "select",
-  "setmetatable", "tonumber", "tostring", "type", "unpack", "xpcall", "_G", "_VERSION",
+  "setmetatable", "tonumber", "tostring", "unpack", "xpcall", "_G", "_VERSION",
   "coroutine", "debug", "io", "math", "os", "package", "table", "bit32" }
 local strings = { "byte", "char", "dump", "find", "format", "gmatch", "gsub", "len", "match", "rep",
   "reverse", "sub", "upper" }
@@ -245,7 +246,7 @@ end
 for _, name in ipairs(strings) do
   if string[name] ~= nil or ("x")[name] ~= nil then body = body + 100 end
 end
-classInfo = (ipairs ~= nil and string.lower ~= nil and LoadSkin ~= nil and GetDNA ~= nil) and 1 or 0
+classInfo = (ipairs ~= nil and string.lower ~= nil and LoadSkin ~= nil and GetDNA ~= nil and type == 3) and 1 or 0
 )"));
     EXPECT_EQ(pet.GetBody(), 0) << "a base or library function beyond the allowed ones is there";
     EXPECT_EQ(pet.GetClassInfo(), 1);
