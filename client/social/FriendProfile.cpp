@@ -354,7 +354,11 @@ bool cFriendProfile::BuildPortrait()
     }
     cCharacterBody& body = portrait->Body();
     // Only our own dyes are known: the record carries none of another keeper's.
+    // Ours are in the screen's player model, as for her figure in the cottage.
     body.SetForeignWardrobe(!m_own);
+    if (m_own) {
+        body.SetDataSources(&Game(), &ClientPlayer());
+    }
     // A costume that no longer loads leaves its layer bare; the rest still shows.
     body.SetEquipment(std::vector<CostumeSlot>(m_record.costumes.begin(), m_record.costumes.end()));
     body.SetHairStyle(m_record.assistant_hair_id);

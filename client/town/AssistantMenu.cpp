@@ -404,6 +404,12 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
         break;
     case 9:
         RestoreDepths();
+        // She left with the scene that 8 played behind the black: she is
+        // back at home as the picture comes back.
+        if (manager->Player().HasAssistant()) {
+            manager->Player().ShowAssistant(true);
+            manager->Player().PlaceAssistantAtHome(std::int32_t(manager->GetQuickBarHeight()));
+        }
         manager->BeginFadeIn(kFadeBlack);
         break;
     case 2:

@@ -206,6 +206,12 @@ bool cShopState::SetMode(std::int32_t mode)
             return false;
         }
     }
+    const ShopActivity* open = Activity(mode);
+    const bool centred = mode != kModeMenu && open != nullptr && open->keeperCentred;
+    if (centred != m_keeperCentred) {
+        m_keeperCentred = centred;
+        PlaceKeeper(m_keeperOffsetX + (centred ? std::int32_t(LogicalScreenSize().width) / 4 : 0), m_keeperBaseY);
+    }
     m_mode = mode;
     return true;
 }

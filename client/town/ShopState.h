@@ -46,6 +46,8 @@ struct ShopBarButton {
 // bar its pages are driven from; `drawsPortraits` leaves the portraits to
 // the open dialog, which draws them under or over its dimming; a dialog
 // that `sendsNothing` leaves the receiver pair as it was when it closes.
+// While a dialog that is `keeperCentred` is open the keeper stands in the
+// screen's middle, between its two panels, where its left panel would hide her.
 struct ShopActivity {
     std::int32_t mode;
     cEmbeddedDialog* dialog;
@@ -53,6 +55,7 @@ struct ShopActivity {
     bool mainBar = false;
     bool drawsPortraits = false;
     bool sendsNothing = false;
+    bool keeperCentred = false;
 };
 
 // What the shop and service screens with a keeper share: the dimmed town
@@ -173,6 +176,7 @@ private:
     const std::int32_t m_tutorial;
     const std::int32_t m_keeperOffsetX;
     const std::int32_t m_keeperBaseY;
+    bool m_keeperCentred = false;
 
     struct Choice {
         std::int32_t group;

@@ -5,6 +5,8 @@
 #include "client/pets/Pet.h"
 #include "client/social/CashShopDialog.h"
 #include "client/social/InventoryView.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterBody.h"
 #include "ui/AlarmButton.h"
 #include "graphics/SkelAnimSkin.h"
 
@@ -89,6 +91,52 @@ TEST_P(FriendScreenshotTest, FriendListAndProfiles)
     dialog.Profile().EditField().InsertText(u"Ember's hatchery");
     Frames(2);
     Shoot("friend_own_profile");
+}
+
+// The keeper's own profile shows the assistant in her dyes, as the cottage
+// does: each dyed costume she wears takes its colour from the keeper's bag,
+// and her cap reads red, not the undyed green.
+TEST_P(FriendScreenshotTest, TheOwnProfileShowsTheAssistantInHerDyes)
+{
+    OpenFriends();
+    cFriendDialog& dialog = *Dialog();
+    Click(dialog.ProfileButton());
+    Settle();
+    ASSERT_EQ(dialog.GetMode(), cFriendDialog::kProfile);
+    cCharacter* portrait = dialog.Profile().Portrait();
+    ASSERT_NE(portrait, nullptr);
+    const cCharacterBody& body = portrait->Body();
+    cPlayer& keeper = manager->Player();
+    std::size_t dyed = 0;
+    for (std::size_t layer = 0; layer < cCharacterBody::kLayers; ++layer) {
+        const CostumeSlot& slot = body.Slot(layer);
+        CostumeItemInfo costume;
+        InvenSlot held;
+        if (slot.is_equip == 0 ||
+            !cSingleTone<cGameManager>::GetInstance()->GetCostumeItemInfo(slot.item_id, costume) ||
+            !costume.enable_dyeing || !keeper.GetItemInfo(slot.item_id, slot.pc_slot_idx, slot.pc_inven_idx, held)) {
+            continue;
+        }
+        EXPECT_EQ(body.LayerImage(layer).GetColorVariant(), held.dyeing_color) << "layer " << layer;
+        ++dyed;
+    }
+    EXPECT_GT(dyed, 0u) << "the new keeper's assistant wears dyed costumes";
+    Frames(2);
+    const std::vector<std::uint32_t> shot = Shoot("friend_own_profile_dyed");
+    // Her cap: the top fifth of her figure as drawn, scaled 0.8.
+    const std::int32_t w = portrait->GetWidth() * 4 / 5, h = portrait->GetHeight() * 4 / 5;
+    std::size_t red = 0, green = 0;
+    for (std::int32_t y = std::max(portrait->GetY(), 0); y < portrait->GetY() + h / 5; ++y) {
+        for (std::int32_t x = std::max(portrait->GetX(), 0); x < portrait->GetX() + w; ++x) {
+            const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            const std::int32_t r = std::int32_t((p >> 16) & 0xFFu), g = std::int32_t((p >> 8) & 0xFFu),
+                               b = std::int32_t(p & 0xFFu);
+            red += r > g + 60 && r > b + 60 ? 1 : 0;
+            green += g > r + 30 && g > b + 10 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 300u);
+    EXPECT_LT(green, 100u);
 }
 
 TEST_P(FriendScreenshotTest, CashShop)

@@ -235,6 +235,41 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     boxes.shoot = nullptr;
 }
 
+// A scene played behind the black (the menu event's kinds 8 and 9): once the
+// picture has faded back in, the assistant stands at home again as before.
+TEST_P(AssistantMenuScreenshotTest, TheAssistantStandsAtHomeAgainAfterASceneBehindTheBlack)
+{
+    MakeCharacter(u"Ember");
+    EnterLobby();
+    RunUntil(kStateAssistantMenu);
+    ASSERT_NE(dynamic_cast<cAssistantMenu*>(manager->CurrentState()), nullptr);
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    auto* portraits = dynamic_cast<cCharacterPortraits*>(player.PortraitHost());
+    ASSERT_NE(portraits, nullptr);
+    const cCharacter* assistant = portraits->Portrait(cPlayer::kAssistantPortrait);
+    ASSERT_NE(assistant, nullptr);
+    const std::int32_t x = std::max(assistant->GetX(), 0), y = std::max(assistant->GetY(), 0);
+    const std::int32_t w = std::min(assistant->GetWidth(), std::int32_t(kWidth) - x);
+    const std::int32_t h = std::min(assistant->GetHeight(), std::int32_t(kHeight) - y);
+    const std::vector<std::uint32_t> before = Shoot("assistant_menu_before_scene");
+    for (const std::int32_t kind : {8, 9}) {
+        ASSERT_TRUE(manager->StartEvent(kind));
+        for (int i = 0; i < 200 && (manager->IsInEvent() || manager->m_fadeRunning); ++i) {
+            Frame();
+        }
+        EXPECT_FALSE(manager->IsInEvent()) << "kind " << kind;
+    }
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+    }
+    const std::vector<std::uint32_t> after = Shoot("assistant_menu_after_scene");
+    EXPECT_TRUE(player.IsCharacterShown(cPlayer::kAssistantPortrait));
+    // Her figure is drawn where it was: hardly a pixel of her place changed.
+    EXPECT_LT(Changed(before, after, x, y, w, h), std::size_t(w * h / 20));
+}
+
 // A start into a keeper whose menu event waits at its popup: the popup comes
 // as the menu is entered and is drawn once the menu has faded in.
 TEST_P(AssistantMenuScreenshotTest, TheMenuEventsPopupAtAStartShowsOverTheMenu)

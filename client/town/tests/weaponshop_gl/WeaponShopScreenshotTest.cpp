@@ -16,6 +16,8 @@
 #include "ui/PageList.h"
 #include "ui/ResizingBox.h"
 #include "client/town/EggShop.h"
+#include "client/town/TradeDialog.h"
+#include "client/social/ScrollDS.h"
 #include "client/testkit/gl/LanguageName.h"
 
 namespace Lumra::WeaponShopTest {
@@ -60,7 +62,32 @@ TEST_P(WeaponShopScreenshotTest, HospitalMenuAndTrade)
     ClickBar(cHospital::kMenuGroup, cHospital::kKeyTrade);
     ASSERT_EQ(hospital.GetMode(), cHospital::kModeTrade);
     Frames(20);
-    Shoot("hospital_trade");
+    const std::vector<std::uint32_t> trade = Shoot("hospital_trade");
+    // The keeper stands where she is seen, between the wares and the bag:
+    // most of her figure's lit pixels lie outside both panels.
+    const cCharacter& keeper = *Portrait(cHospital::kNpc);
+    cScrollDS& wares = hospital.Trade().ShopList();
+    cScrollDS& bag = hospital.Trade().InventoryList();
+    const auto inside = [](cScrollDS& panel, std::int32_t x, std::int32_t y) {
+        return x >= panel.GetX() && x < panel.GetX() + std::int32_t(panel.GetWidth()) && y >= panel.GetY() &&
+               y < panel.GetY() + std::int32_t(panel.GetHeight());
+    };
+    std::size_t seen = 0;
+    for (std::int32_t y = std::max(keeper.GetY(), 0);
+         y < std::min(keeper.GetY() + keeper.GetHeight(), std::int32_t(kHeight)); ++y) {
+        for (std::int32_t x = std::max(keeper.GetX(), 0);
+             x < std::min(keeper.GetX() + keeper.GetWidth(), std::int32_t(kWidth)); ++x) {
+            const std::uint32_t p = trade[std::size_t(y) * kWidth + std::size_t(x)];
+            const bool bright = std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 160u;
+            seen += bright && !inside(wares, x, y) && !inside(bag, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(seen, 15000u);
+    // Back on the menu she stands at home again.
+    const std::int32_t tradeX = keeper.GetX();
+    hospital.SetMode(cHospital::kModeMenu);
+    Frames(2);
+    EXPECT_LT(Portrait(cHospital::kNpc)->GetX(), tradeX);
 }
 
 // The ward with the assistant down with a cold, half way through her stay,
