@@ -85,7 +85,8 @@ bool cModalMessagePrompt::GetMouseEvent(UIInputEvent* event, int* count)
 bool cModalMessagePrompt::Step()
 {
     if (m_box != nullptr) {
-        // Over every box of the screen below, under the fade.
+        // One depth for every piece: drawn in the order queued, the dim first
+        // (the box lies over the screen as its input owner).
         constexpr std::int32_t kAbove = std::numeric_limits<std::int32_t>::max() - 1;
         m_box->DimmingBox().SetDepth(kAbove);
         m_box->Frame().SetDepth(kAbove);

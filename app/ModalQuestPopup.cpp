@@ -71,7 +71,8 @@ bool cModalQuestPopup::GetMouseEvent(UIInputEvent* event, int* count)
 bool cModalQuestPopup::Step()
 {
     if (m_popup != nullptr) {
-        // Over every box of the screen below, under the fade.
+        // One depth for every piece: drawn in the order queued, the dim first
+        // (the box lies over the screen as its input owner).
         constexpr std::int32_t kAbove = std::numeric_limits<std::int32_t>::max() - 1;
         m_popup->DimmingBox().SetDepth(kAbove);
         m_popup->Frame().SetDepth(kAbove);

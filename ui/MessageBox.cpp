@@ -1,10 +1,12 @@
 #include "ui/MessageBox.h"
 
+#include "framework/SingleTone.h"
 #include "graphics/Freetype2.h"
 #include "platform/KeyCodes.h"
 #include "ui/ScreenBox.h"
 #include "sound/Sound.h"
 #include "sound/SoundCore.h"
+#include "ui/UIManager.h"
 
 namespace Lumra {
 
@@ -219,15 +221,24 @@ std::int32_t cMessageBox::Show(std::u16string_view text, std::int32_t kind, std:
     }
     WatchKeys();
 
-    // Only messages and rendering run while the box waits: no game update.
-    bool ok = Update();
-    while (ok && m_frame.IsEnable() && m_host != nullptr && m_host->Step()) {
-        ok = Update();
-    }
+    WaitForAnswer();
     if (!OnHide()) {
         return -1;
     }
     return m_open ? -1 : m_result;
+}
+
+void cMessageBox::WaitForAnswer()
+{
+    // Only messages and rendering run while the box waits: no game update.
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    m_owner = ui.OpenInputOwner();
+    bool ok = Update();
+    while (ok && m_frame.IsEnable() && m_host != nullptr && m_host->Step()) {
+        ok = Update();
+    }
+    ui.CloseInputOwner(m_owner);
+    m_owner = 0;
 }
 
 bool cMessageBox::Update()
@@ -316,6 +327,17 @@ bool cMessageBox::Render()
     if (!m_shown) {
         return true;
     }
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    const std::int32_t outer = m_owner != 0 ? ui.SetQueueOwner(m_owner) : 0;
+    const bool queued = QueuePieces();
+    if (m_owner != 0) {
+        ui.SetQueueOwner(outer);
+    }
+    return queued;
+}
+
+bool cMessageBox::QueuePieces()
+{
     m_dimming.Render();
     m_frame.Render();
     for (const auto& button : m_buttons) {

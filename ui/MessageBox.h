@@ -98,6 +98,11 @@ protected:
         m_escapeKey = {};
     }
     void AnswerFromKeys();
+    // Steps the host until the box is answered or the host stops; the box
+    // is the UI manager's input owner meanwhile.
+    void WaitForAnswer();
+    // The box's pieces into the UI queue, inside its input owner while open.
+    virtual bool QueuePieces();
     void Answer(std::int32_t result);
     // The frame, the buttons and the dim layer, in that order.
     template <typename Apply> void ForEachPiece(Apply apply);
@@ -120,6 +125,9 @@ protected:
     std::string m_fontName;
     std::int32_t m_fontSize = 0;
     KeyWatch m_enterKey, m_escapeKey;
+    // The UI manager's input owner while the box waits for its answer: its
+    // boxes are drawn over the screen's, whenever they are queued.
+    std::int32_t m_owner = 0;
 };
 
 } // namespace Lumra

@@ -21,6 +21,7 @@ void cUIManager::AddToQueue(cUIBoxWithFP* box)
         m_layerPending = false;
     }
     entry.layer = m_underCovers ? 0 : m_layer;
+    entry.owner = m_underCovers ? 0 : m_queueOwner;
     entry.x = box->GetX();
     entry.y = box->GetY();
     cRenderer* renderer = m_renderer != nullptr ? m_renderer : box->GetRenderer();
@@ -30,11 +31,49 @@ void cUIManager::AddToQueue(cUIBoxWithFP* box)
     m_queue.push_back(entry);
 }
 
+namespace {
+
+bool DrawnBefore(const cUIManager::QueueEntry& a, const cUIManager::QueueEntry& b)
+{
+    if (a.owner != b.owner) {
+        return a.owner < b.owner;
+    }
+    return a.layer != b.layer ? a.layer < b.layer : a.box->GetDepth() < b.box->GetDepth();
+}
+
+} // namespace
+
+void cUIManager::CloseInputOwner(std::int32_t owner)
+{
+    if (owner > 0 && owner <= m_owners) {
+        m_owners = owner - 1;
+    }
+}
+
+std::int32_t cUIManager::SetQueueOwner(std::int32_t owner)
+{
+    const std::int32_t before = m_queueOwner;
+    m_queueOwner = owner;
+    return before;
+}
+
+const cUIBoxWithFP* cUIManager::TopBoxAt(std::int32_t x, std::int32_t y) const
+{
+    std::vector<QueueEntry> order = m_queue;
+    std::stable_sort(order.begin(), order.end(), DrawnBefore);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const cUIBoxWithFP& box = *it->box;
+        if (box.IsVisible() && x >= it->x && y >= it->y && x < it->x + std::int32_t(box.GetWidth()) &&
+            y < it->y + std::int32_t(box.GetHeight())) {
+            return &box;
+        }
+    }
+    return nullptr;
+}
+
 bool cUIManager::Render()
 {
-    std::stable_sort(m_queue.begin(), m_queue.end(), [](const QueueEntry& a, const QueueEntry& b) {
-        return a.layer != b.layer ? a.layer < b.layer : a.box->GetDepth() < b.box->GetDepth();
-    });
+    std::stable_sort(m_queue.begin(), m_queue.end(), DrawnBefore);
     cRenderer* renderer = m_renderer;
     if (renderer == nullptr && !m_queue.empty()) {
         renderer = m_queue.front().box->GetRenderer();
@@ -134,6 +173,8 @@ void cUIManager::Release()
     m_layer = 0;
     m_layerPending = false;
     m_underCovers = false;
+    m_owners = 0;
+    m_queueOwner = 0;
     m_windows.clear();
 }
 

@@ -37,12 +37,20 @@ enum eControlState : std::int32_t {
 // the boxes within one layer only. So a screen's labels, notices and text,
 // however high their depth, stay beneath a window or dim layer queued after
 // them.
+//
+// Above the layers, the box that takes the input is drawn on top: a modal box
+// (the message box, the quest popup) opens an input owner while it waits for
+// its answer and queues its boxes inside it; they are drawn over everything
+// queued outside it, whether queued before or after them in the frame, and an
+// owner opened later (a box asked from inside another) over it in turn.
 class cUIManager : public cRoot {
 public:
     struct QueueEntry {
         cUIBoxWithFP* box = nullptr;
         std::int32_t x = 0;
         std::int32_t y = 0;
+        // The input owner it was queued inside (0: none).
+        std::int32_t owner = 0;
         // Covering boxes queued before this one, itself included.
         std::int32_t layer = 0;
         cMatrix4 world;
@@ -66,8 +74,17 @@ public:
     // window and dim layer: the menu bar, drawn after the screen yet dimmed by
     // its dialogs.
     void SetQueueUnderCovers(bool on) { m_underCovers = on; }
-    // Draws the queue layer by layer, by depth within a layer (equal depths
-    // in queue order), and empties it.
+    // A modal box starts taking the input: the owner to queue its boxes in,
+    // above every owner open before it.
+    std::int32_t OpenInputOwner() { return ++m_owners; }
+    // The box answered: the owner and those opened after it are closed.
+    void CloseInputOwner(std::int32_t owner);
+    // Boxes are queued inside the owner from now on (0: outside any);
+    // answers the owner queued in before.
+    std::int32_t SetQueueOwner(std::int32_t owner);
+    std::int32_t OpenOwners() const { return m_owners; }
+    // Draws the queue owner by owner, layer by layer within an owner, by
+    // depth within a layer (equal depths in queue order), and empties it.
     bool Render();
     void AddWindow(cWindow* window);
     void RemoveWindow(cWindow* window);
@@ -81,6 +98,9 @@ public:
     void SwapQueue(std::vector<QueueEntry>& other);
 
     const std::vector<QueueEntry>& Queue() const { return m_queue; }
+    // The box drawn last, so on top, at a point of the logical screen among
+    // the visible boxes queued so far; null where none is.
+    const cUIBoxWithFP* TopBoxAt(std::int32_t x, std::int32_t y) const;
     const std::vector<cWindow*>& Windows() const { return m_windows; }
 
 private:
@@ -91,6 +111,8 @@ private:
     std::int32_t m_layer = 0;
     bool m_layerPending = false;
     bool m_underCovers = false;
+    std::int32_t m_owners = 0;
+    std::int32_t m_queueOwner = 0;
     std::uint32_t m_windowPass = 0;
 };
 

@@ -294,10 +294,7 @@ int cQuestPopup::ShowRewards(const std::u16string& title, const QuestPopupInfo& 
     }
     WatchKeys();
 
-    bool ok = Update();
-    while (ok && m_frame.IsEnable() && m_host != nullptr && m_host->Step()) {
-        ok = Update();
-    }
+    WaitForAnswer();
     const bool answered = !m_open;
     if (!answered) {
         // The game stopped (or the popup failed) before the button was pressed.
@@ -331,12 +328,9 @@ bool cQuestPopup::Update()
     return true;
 }
 
-bool cQuestPopup::Render()
+bool cQuestPopup::QueuePieces()
 {
-    if (!m_shown) {
-        return true;
-    }
-    if (!cMessageBox::Render()) {
+    if (!cMessageBox::QueuePieces()) {
         return false;
     }
     for (QuestPopupSlot& slot : m_slots) {

@@ -42,7 +42,6 @@ public:
     bool ClearRewards();
 
     bool Update() override;
-    bool Render() override;
     bool Release() override;
     bool Layout() override;
 
@@ -55,6 +54,10 @@ public:
     static bool DescribeReward(const QuestPopupReward& reward, std::u16string& icon, std::u16string& name);
     // "+" and the amount read unsigned, in groups of three.
     static std::u16string AmountLabel(std::int32_t amount);
+
+protected:
+    // The frame, its button and the reward slots.
+    bool QueuePieces() override;
 
 private:
     bool BuildSlot(QuestPopupSlot& slot);

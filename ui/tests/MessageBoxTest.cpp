@@ -1,4 +1,5 @@
 #include "ui/MessageBox.h"
+#include "ui/ImageBox.h"
 #include "platform/KeyCodes.h"
 #include "ui/ResizingBox.h"
 #include "ui/ScreenBox.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,9 @@ public:
     bool Step() override
     {
         ++steps;
+        if (frame) {
+            frame();
+        }
         if (script.empty()) {
             return false;
         }
@@ -57,6 +62,8 @@ public:
     // The key down in each frame (0: none), beside the mouse script.
     std::deque<int> keys;
     int steps = 0;
+    // The application's frame at each step (none: nothing drawn).
+    std::function<void()> frame;
 
 private:
     cSoundFactory* m_factory;
@@ -251,6 +258,42 @@ TEST_F(MessageBoxTest, RendersDimmingFrameAndButtonsWhileShown)
     ASSERT_EQ(Manager().Queue().size(), 1u + 9u + 1u + 2u);
     EXPECT_EQ(Manager().Queue()[0].box, &box.DimmingBox());
     EXPECT_EQ(box.DimmingBox().GetColor(), 0xC8000000u);
+}
+
+// The game's frame while the box waits: the box's loop queues it first, then
+// the screen queues its own boxes, a window (covering) among them. The box
+// takes the input, so it is the one on top at its buttons, and the click on
+// "No" that answers it lands on what the player sees.
+TEST_F(MessageBoxTest, WhileOpenTheBoxLiesOverTheWindowThatAsked)
+{
+    Make();
+    cImageBox window;
+    ASSERT_TRUE(window.Create(&renderer, 640, 480));
+    window.SetCovering(true);
+    window.SetDepth(5000);
+    int buried = 0, frames = 0;
+    host.frame = [&] {
+        box.Render();
+        window.Render();
+        ++frames;
+        for (const auto& button : box.Buttons()) {
+            const std::int32_t x = button->GetX() + std::int32_t(button->GetWidth()) / 2;
+            const std::int32_t y = button->GetY() + std::int32_t(button->GetHeight()) / 2;
+            buried += Manager().TopBoxAt(x, y) != button.get() ? 1 : 0;
+        }
+        Manager().Render();
+    };
+    box.CreateButtons(1);
+    Click(1);
+    EXPECT_EQ(box.Show(u"Quit the game?", 1, 0xFF3B2519u), 1);
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(buried, 0) << "the question lies under the window that asked it";
+    // Answered, the box no longer takes the input: the window is on top again.
+    EXPECT_EQ(Manager().OpenOwners(), 0);
+    box.Render();
+    window.Render();
+    EXPECT_EQ(Manager().TopBoxAt(320, 240), &window);
+    Manager().Render();
 }
 
 class ResizingBoxTest : public MessageBoxTest {};

@@ -86,13 +86,17 @@ TEST_F(UIManagerTest, RenderOrderByDepthThenQueueOrder)
 
 // A window or dim layer (a covering box), or a view laid over the screen,
 // covers whatever was queued before it, however high its depth; the bars,
-// queued under covers, lie beneath every one of them.
+// queued under covers, lie beneath every one of them. Above every layer, the
+// box that takes the input (queued inside an input owner) lies on top,
+// whenever it was queued, and one opened later over it.
 TEST_F(UIManagerTest, CoveringBoxesAndLayersDrawOverWhatWasQueuedBefore)
 {
     struct Step {
         std::string box;
         int depth;
-        char how; // ' ' plain, 'c' covering, 'l' after BeginLayer, 'u' under covers
+        // ' ' plain, 'c' covering, 'l' after BeginLayer, 'u' under covers,
+        // 'o' inside the first input owner, 'p' inside the one opened after it
+        char how;
     };
     struct Case {
         const char* name;
@@ -114,12 +118,21 @@ TEST_F(UIManagerTest, CoveringBoxesAndLayersDrawOverWhatWasQueuedBefore)
          {{"A", 1000, ' '}, {"C", 1000, 'c'}, {"B", 1000, 'u'}},
          {"A@0", "B@0", "C@0"}},
         {"within the first layer a bar keeps its depth order", {{"A", 1001, ' '}, {"B", 1000, 'u'}}, {"B@0", "A@0"}},
+        {"a question queued before the window that asked lies over it",
+         {{"A", 1000, 'o'}, {"B", 1000, 'c'}, {"C", 1000, 'l'}},
+         {"B@0", "C@0", "A@0"}},
+        {"a question lies over a deeper box queued after it", {{"A", 1, 'o'}, {"B", 5000, ' '}}, {"B@0", "A@0"}},
+        {"a box asked from inside another lies over it",
+         {{"A", 1000, 'p'}, {"B", 1000, 'o'}, {"C", 1000, 'c'}},
+         {"C@0", "B@0", "A@0"}},
     };
     ThreeBoxes three;
     ASSERT_NO_FATAL_FAILURE(Make(three));
     std::map<std::string, cImageBox*>& boxes = three.byName;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
+        const std::int32_t first = Manager().OpenInputOwner();
+        const std::int32_t second = Manager().OpenInputOwner();
         for (const Step& step : test.queued) {
             cImageBox& box = *boxes[step.box];
             box.SetDepth(step.depth);
@@ -128,12 +141,19 @@ TEST_F(UIManagerTest, CoveringBoxesAndLayersDrawOverWhatWasQueuedBefore)
                 Manager().BeginLayer();
             }
             Manager().SetQueueUnderCovers(step.how == 'u');
+            Manager().SetQueueOwner(step.how == 'o' ? first : step.how == 'p' ? second : 0);
             ASSERT_TRUE(box.Render());
+            Manager().SetQueueOwner(0);
             Manager().SetQueueUnderCovers(false);
         }
+        // The box drawn last is the one found at the point.
+        EXPECT_EQ(Manager().TopBoxAt(5, 5), boxes[test.drawn.back().substr(0, 1)]);
+        EXPECT_EQ(Manager().TopBoxAt(50, 50), nullptr);
         renderer.draws.clear();
         ASSERT_TRUE(Manager().Render());
         EXPECT_EQ(DrawOrder(boxes), test.drawn);
+        Manager().CloseInputOwner(first);
+        EXPECT_EQ(Manager().OpenOwners(), 0);
     }
     // Each frame starts in the first layer again.
     three.a.SetCovering(false);

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace Lumra {
@@ -97,6 +99,7 @@ protected:
             AddResizedTown(road, rest);
         }
         AddDragons(road, resized);
+        AddQuitQuestion(road);
         cRoadPlatform platform(road);
         EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
         for (const std::string& failure : road.Failures()) {
@@ -132,6 +135,135 @@ protected:
         ASSERT_TRUE(game->LoadSavedLogin(saved, remember, name, password));
         EXPECT_EQ(name, account);
         EXPECT_TRUE(password.empty());
+    }
+
+    // A left click as a player makes it at a point of the logical screen:
+    // the pointer there, the press, and the release about 150 ms later.
+    Task HeldClickAt(std::function<cRoadDriver::Point()> point)
+    {
+        return [this, point = std::move(point), stage = 0, pressed = std::uint64_t(0)]() mutable {
+            const cWindowState* state = Manager().Window() != nullptr ? Manager().Window()->InputState() : nullptr;
+            if (state == nullptr) {
+                return false;
+            }
+            switch (stage) {
+            case 0: {
+                const cRoadDriver::Point at = point();
+                if (!at) {
+                    return false;
+                }
+                const float scale = state->scale > 0.0f ? state->scale : 1.0f;
+                input.MoveTo(int(std::lround(at->first / scale)) - state->offsetX,
+                             int(std::lround(at->second / scale)) - state->offsetY);
+                ++stage;
+                return false;
+            }
+            case 1:
+                input.Button(1, true);
+                pressed = SDL_GetTicks64();
+                ++stage;
+                return false;
+            case 2:
+                if (state->ButtonDown(0) && SDL_GetTicks64() - pressed >= 150) {
+                    input.Button(1, false);
+                    ++stage;
+                }
+                return false;
+            default:
+                return !state->ButtonDown(0);
+            }
+        };
+    }
+
+    // The road's last picture: everything outside the question's frame lies
+    // under its dim layer (the options window that asked included), so none
+    // of it is brighter than the dim lets through.
+    static std::string QuestionOnTopFailure(const fs::path& shot, cMessageBox& box)
+    {
+        ArgbImage image;
+        if (!ReadPngFile(shot.string(), image)) {
+            return "cannot read " + shot.string();
+        }
+        const cWindowState* state = Manager().Window()->InputState();
+        const float scale = state->scale > 0.0f ? state->scale : 1.0f;
+        const auto toWindow = [&](std::int32_t v, std::int32_t offset) {
+            return int(std::lround(float(v) / scale)) - offset;
+        };
+        const cResizingBox& frameBox = box.Frame();
+        const UIBounds frame{frameBox.GetX(), frameBox.GetY(), frameBox.GetX() + std::int32_t(frameBox.GetWidth()) - 1,
+                             frameBox.GetY() + std::int32_t(frameBox.GetHeight()) - 1};
+        const int left = toWindow(frame.left, state->offsetX), right = toWindow(frame.right, state->offsetX);
+        const int top = toWindow(frame.top, state->offsetY), bottom = toWindow(frame.bottom, state->offsetY);
+        std::size_t bright = 0;
+        for (int y = 0; y < int(image.height); ++y) {
+            for (int x = 0; x < int(image.width); ++x) {
+                if (x >= left && x <= right && y >= top && y <= bottom) {
+                    continue;
+                }
+                const std::uint32_t p = image.pixels[std::size_t(y) * image.width + std::size_t(x)];
+                const auto brightest = std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu});
+                bright += brightest > 64 ? 1 : 0;
+            }
+        }
+        return bright == 0 ? std::string()
+                           : std::to_string(bright) + " pixels beside the question are not dimmed in " +
+                                 shot.filename().string();
+    }
+
+    // Options -> Quit Game from the last screen: the question is drawn on top
+    // of the options window, and "No" clicked by mouse keeps the game and
+    // the options.
+    void AddQuitQuestion(cRoadDriver& road)
+    {
+        road.Add("menu for the options", road.Click([]() -> const cUIBoxWithFP* {
+            cQuickDialog* bar = Manager().QuickDialog();
+            return bar != nullptr && !Manager().m_frozen && !Manager().IsQuickMenuShown() ? bar->MenuButton() : nullptr;
+        }));
+        road.Add("options icon", road.Click([]() -> const cUIBoxWithFP* {
+            cQuickDialog* bar = Manager().QuickDialog();
+            return bar != nullptr && bar->IsPanelShown() ? bar->Icon(8) : nullptr;
+        }));
+        road.Add("options", road.Until([] {
+            cQuickDialog* bar = Manager().QuickDialog();
+            return bar != nullptr && bar->Options() != nullptr;
+        }));
+        road.Add("options", road.Shot("options"));
+        road.Add("quit game", road.Click([]() -> const cUIBoxWithFP* {
+            cQuickDialog* bar = Manager().QuickDialog();
+            return bar != nullptr && bar->Options() != nullptr && OpenMessageBox() == nullptr
+                       ? &bar->Options()->ExitButton()
+                       : nullptr;
+        }));
+        road.Add("quit question", road.Until([] { return OpenMessageBox() != nullptr; }, 300));
+        road.Add("quit question", road.Shot("quit_question"));
+        auto failure = std::make_shared<std::string>();
+        road.Add("quit question on top", [&road, failure] {
+            cMessageBox* box = OpenMessageBox();
+            *failure = box == nullptr || road.Shots().empty() ? "the question is gone"
+                                                              : QuestionOnTopFailure(road.Shots().back(), *box);
+            return true;
+        });
+        road.Add("no", HeldClickAt([]() -> cRoadDriver::Point {
+                     cMessageBox* box = OpenMessageBox();
+                     if (box == nullptr || box->Buttons().size() != 2) {
+                         return std::nullopt;
+                     }
+                     const cButton& no = *box->Buttons()[1];
+                     return std::make_pair(float(no.GetX()) + float(no.GetWidth()) / 2.0f,
+                                           float(no.GetY()) + float(no.GetHeight()) / 2.0f);
+                 }));
+        road.Add("game kept", road.Until(
+                                  [] {
+                                      cQuickDialog* bar = Manager().QuickDialog();
+                                      return OpenMessageBox() == nullptr && !Manager().m_frozen && bar != nullptr &&
+                                             bar->Options() != nullptr;
+                                  },
+                                  300));
+        road.Add("game kept", road.Shot("quit_answered_no"));
+        road.Add("quit question on top", [failure] {
+            EXPECT_EQ(*failure, "");
+            return true;
+        });
     }
 
     cXTestInput input;

@@ -7,6 +7,9 @@
 #include "client/core/ClientEvent.h"
 #include "client/core/ManagerEventView.h"
 #include "client/core/PacketDispatch.h"
+#include "client/social/QuestPopup.h"
+#include "framework/SingleTone.h"
+#include "ui/UIManager.h"
 #include "gamedata/messages/LoginMessages.h"
 #include "server/user/BrisaleUserManager.h"
 #include "server/user/ServerEvent.h"
@@ -20,6 +23,49 @@ constexpr std::uint32_t kWoods = 1;
 constexpr std::uint32_t kWoodsLevel = 3;
 constexpr std::uint32_t kCottageTutorial = 43;
 
+// Frames of 20 ms between the press and the release of a player's click.
+constexpr int kFirstFlightHeldFrames = 7;
+
+// The manager's quest popup as the game shows it, on the test's renderer: its
+// modal loop's steps are the test's frames.
+class cFirstFlightPopups final : public cRewardPopup, public cMessageBoxHost {
+public:
+    int ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) override
+    {
+        titles.push_back(title);
+        if (popup == nullptr) {
+            popup = std::make_unique<cQuestPopup>();
+            if (!popup->Create(this, renderer, u"OK")) {
+                popup.reset();
+                return -1;
+            }
+        }
+        return popup->ShowRewards(title, info, colour);
+    }
+    void SetNameLength(std::uint32_t length) override
+    {
+        if (popup != nullptr) {
+            popup->SetNameLength(length);
+        }
+    }
+    bool GetMouseEvent(UIInputEvent* event, int* count) override
+    {
+        if (window == nullptr) {
+            *count = 0;
+            return true;
+        }
+        return window->GetMouseState(event, count);
+    }
+    bool Step() override { return popup != nullptr && step && step(*popup); }
+    cSoundFactory* SoundFactory() override { return nullptr; }
+
+    cRenderer* renderer = nullptr;
+    cAPI* window = nullptr;
+    std::function<bool(cQuestPopup&)> step;
+    std::unique_ptr<cQuestPopup> popup;
+    std::vector<std::u16string> titles;
+};
+
 class FirstFlightRoadTest : public WorldMapRoadTest {
 protected:
     void SetUp() override
@@ -31,6 +77,23 @@ protected:
         // Every frame as the game runs it: the player, the client events and
         // the server's timers, which run the events' own steps.
         PlayAsTheGame();
+    }
+    void TearDown() override
+    {
+        if (manager != nullptr) {
+            manager->SetQuestPopup(nullptr);
+        }
+        WorldMapRoadTest::TearDown();
+    }
+
+    // A click as a player makes it: the pointer there, the press, and the
+    // release 140 ms later.
+    void HeldClickAt(std::int32_t x, std::int32_t y)
+    {
+        Frame({WindowEvent::Move(x, y)}, 20);
+        Frame({WindowEvent::Down(0, x, y)}, 20);
+        Frames(kFirstFlightHeldFrames);
+        Frame({WindowEvent::Up(0, x, y)}, 20);
     }
 
     // The first flight's stored rows (event pc / condition pc / value).
@@ -164,6 +227,74 @@ TEST_F(FirstFlightRoadTest, ADragonWonAfterTheFirstFlightIsKeptAtTheNextStart)
         << "the first flight does not start over";
     Frames(60);
     EXPECT_EQ(manager->m_currentId, kStateAssistantMenu) << "the lobby does not lead back to the first flight";
+}
+
+// The first flight's clear presents the new dragon while the quests it
+// completes open their popups. The popups come one at a time, each drawn on
+// top of the presentation (the box at its OK is its OK) and answered by a
+// player's click there; then the presentation's OK, clicked, closes it and the
+// flight ends at home.
+TEST_F(FirstFlightRoadTest, TheQuestPopupsOverTheNewDragonTakeTheClicksInTurn)
+{
+    cFirstFlightPopups popups;
+    popups.renderer = &Renderer();
+    popups.window = &window;
+    int frame = 0, overPresentation = 0, buried = 0;
+    std::size_t opened = 0;
+    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    popups.step = [&](cQuestPopup& popup) {
+        if (popups.titles.size() != opened) {
+            opened = popups.titles.size();
+            frame = 0;
+        }
+        if (popup.Buttons().empty() || frame > 60) {
+            return false;
+        }
+        // The frame as the game draws it: the popup's loop queues it, then
+        // the screen is drawn; the queue is looked at and dropped.
+        popup.Render();
+        manager->Render();
+        const cButton& ok = *popup.Buttons()[0];
+        const std::int32_t x = ok.GetX() + std::int32_t(ok.GetWidth()) / 2;
+        const std::int32_t y = ok.GetY() + std::int32_t(ok.GetHeight()) / 2;
+        if (frame == 0) {
+            const bool presented = Map() != nullptr && Adventure().NewPetPopup().IsShown();
+            overPresentation += presented ? 1 : 0;
+            buried += ui.TopBoxAt(x, y) != &ok ? 1 : 0;
+        }
+        std::vector<cUIManager::QueueEntry> dropped;
+        ui.SwapQueue(dropped);
+        std::vector<WindowEvent> input;
+        if (frame == 1) {
+            input.push_back(WindowEvent::Move(x, y));
+        } else if (frame == 2) {
+            input.push_back(WindowEvent::Down(0, x, y));
+        } else if (frame == 3 + kFirstFlightHeldFrames) {
+            input.push_back(WindowEvent::Up(0, x, y));
+        }
+        ++frame;
+        window.QueueFrame(std::move(input));
+        clock.now += 20;
+        return window.Pump();
+    };
+    manager->SetQuestPopup(&popups);
+
+    EnterLobby();
+    RunUntil(kStateWorldMap);
+    ASSERT_TRUE(StageUnderWay()) << "mode " << Adventure().GetMode();
+    ASSERT_TRUE(FramesUntil([&] { return FlightRow() == "8/7/0"; }, 1500)) << Flight();
+    // The player looks at the new dragon a while before clicking its OK.
+    newDragonClick = [this](const cButton& ok) {
+        Frames(100);
+        HeldClickAt(ok.GetX() + std::int32_t(ok.GetWidth()) / 2, ok.GetY() + std::int32_t(ok.GetHeight()) / 2);
+    };
+    ASSERT_NO_FATAL_FAILURE(PlayMapTutorial());
+    ASSERT_TRUE(FramesUntil([&] { return !IsCurrentEvent(kFirstFlight) && !events->IsHolding(); }, 1500)) << Flight();
+
+    ASSERT_GE(popups.titles.size(), 2u) << "the flight's quests are reported";
+    EXPECT_GT(overPresentation, 0) << "no popup opened over the new dragon's presentation";
+    EXPECT_EQ(buried, 0) << "a popup holding the input lies under another box";
+    EXPECT_GT(Dragons(), 1u) << "the new dragon joined";
 }
 
 } // namespace

@@ -324,7 +324,11 @@ protected:
             } else if (map != nullptr && walking && Adventure().GetMode() == cAdventureMode::kModeNewDragons) {
                 cButton& ok = Adventure().NewPetPopup().okButton;
                 if (ok.IsVisible() && ok.IsEnable()) {
-                    Click(ok);
+                    if (newDragonClick) {
+                        newDragonClick(ok);
+                    } else {
+                        Click(ok);
+                    }
                 }
                 Frame();
             } else if (map != nullptr && walking && Adventure().NextButton().IsVisible() &&
@@ -336,6 +340,9 @@ protected:
         }
         ASSERT_TRUE(Reached(kStateAssistantMenu)) << "the tutorial did not end at home: kind " << MapEventKind();
     }
+
+    // How the map's tutorial clicks a new dragon's OK (null: a quick click).
+    std::function<void(const cButton&)> newDragonClick;
 
     std::int64_t DbValue(const std::string& sql) { return std::stoll("0" + Scalar(sql)); }
 

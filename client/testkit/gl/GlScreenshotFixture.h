@@ -92,16 +92,17 @@ protected:
     // `box`: a message box the test holds open, drawn over the screen.
     std::vector<std::uint32_t> Shoot(const std::string& name, cMessageBox* box = nullptr)
     {
-        // As the application draws a frame: the windows' own contents
-        // (the scroll lists) first, then the screen and the UI queue.
+        // As the application draws a frame: a modal box's loop queues the
+        // box first; then the windows' own contents (the scroll lists), the
+        // screen and the UI queue.
         cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        if (box != nullptr) {
+            EXPECT_TRUE(box->Render());
+        }
         gl->SetClearColor(background[0], background[1], background[2], 0xff);
         EXPECT_TRUE(gl->BeginFrame());
         EXPECT_TRUE(ui.RenderWindows());
         EXPECT_TRUE(DrawScreen());
-        if (box != nullptr) {
-            EXPECT_TRUE(box->Render());
-        }
         EXPECT_TRUE(ui.Render());
         ArgbImage shot;
         shot.width = Width;

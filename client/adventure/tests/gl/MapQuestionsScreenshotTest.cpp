@@ -1,0 +1,62 @@
+// The world map under the windows and questions laid over it, drawn by the GL
+// renderer off-screen as the game draws them: the options window over the
+// stage list dims the list with the rest of the map, and the Give Up question
+// lies on top of the step strip, its cards, Next and the party, all dimmed,
+// and is answered "No" by a click (pressed and released 140 ms apart).
+
+#include "client/adventure/tests/WorldMapFixture.h"
+#include "client/core/OptionDialog.h"
+#include "client/core/QuickDialog.h"
+#include "client/testkit/gl/LanguageName.h"
+#include "client/testkit/gl/ModalShotPrompt.h"
+
+namespace Lumra::TownTest {
+namespace {
+
+using MapQuestionsShot = TestKit::QuestionShotTest<WorldMapRoadTest>;
+
+TEST_P(MapQuestionsShot, WindowsAndQuestionsOverTheMapDimWhatLiesUnderThem)
+{
+    OpenWorldMap();
+    ChooseRegion(0);
+    Frames(30);
+
+    cQuickDialog& quick = *manager->QuickDialog();
+    Click(*quick.MenuButton());
+    Frames(3);
+    ASSERT_TRUE(quick.IsPanelShown());
+    Click(*quick.Icon(8));
+    Frames(5);
+    ASSERT_NE(quick.Options(), nullptr);
+    const std::vector<std::uint32_t> options = Shoot("layers_options_over_stage_list");
+    EXPECT_EQ(TestKit::BrightBeside(options, TestKit::BoundsOf(quick.Options()->Window())), 0u)
+        << "the stage list shows bright beside the options window";
+    // A press beside the window closes it.
+    ClickAt(20, 480);
+    Frames(5);
+    ASSERT_EQ(quick.Options(), nullptr);
+
+    StartStage(0);
+    // Back on the strip after the stage's first step, a battle: Give Up
+    // beside Next.
+    ASSERT_TRUE(PlayBattle());
+    ASSERT_TRUE(FramesUntil(
+        [&] { return Adventure().NextButton().IsEnable() && !Adventure().IsScrolling() && !Adventure().IsWaiting(); }));
+    Frames(30);
+    ASSERT_TRUE(Adventure().GiveUpButton().IsVisible() && Adventure().GiveUpButton().IsEnable())
+        << "mode " << Adventure().GetMode();
+    AnswerByMouse("layers_give_up_over_steps", 1);
+    const std::size_t asked = prompt.shown.size();
+    Click(Adventure().GiveUpButton());
+    ASSERT_EQ(prompt.shown.size(), asked + 1)
+        << "giving up is asked: mode " << Adventure().GetMode() << ", in event " << Map()->IsInEvent();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(prompt.answers.back(), 1) << "the click on No answers it";
+    Frames(5);
+    EXPECT_NE(Adventure().GetMode(), cAdventureMode::kModeGiveUp) << "No keeps the stage under way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MapQuestionsShot, ::testing::Values(2, 3), TestKit::LanguageName{});
+
+} // namespace
+} // namespace Lumra::TownTest
