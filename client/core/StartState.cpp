@@ -123,7 +123,7 @@ void cStartState::TakeManagerArgs()
 
 bool cStartState::ApplyVolumes()
 {
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     std::uint8_t language = 0, music = 10, effect = 10;
     game->LoadConfig(language, music, effect);
     if (cSoundFactory* sounds = Manager().Sounds()) {

@@ -89,7 +89,7 @@ bool cPetBook::Release()
     if (!BeginPetScreenRelease(m_released, m_replies)) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     // A book that never came must not hold the next screen's fade.
     if (manager != nullptr && mode == kModeWaitBook) {
         manager->m_fadeHeld = false;

@@ -514,12 +514,12 @@ bool cFriendDialog::StepProfile()
 
 void cFriendDialog::ShowMessage(std::uint32_t textId)
 {
-    cGameStateManager::Get()->ShowMessageBox(TextOf(textId), 0);
+    Manager().ShowMessageBox(TextOf(textId), 0);
 }
 
 bool cFriendDialog::Confirm(std::uint32_t textId)
 {
-    return cGameStateManager::Get()->ShowMessageBox(TextOf(textId), 1) == 0;
+    return Manager().ShowMessageBox(TextOf(textId), 1) == 0;
 }
 
 void cFriendDialog::AfterAnswer(std::size_t tab, bool copy)

@@ -7,6 +7,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/ScreenKit.h"
 #include "client/town/CultivationDlg.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
@@ -89,7 +90,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     if (!Attach(app, renderer)) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     m_replies.Take();
     m_reward.Setup(app, renderer);
 
@@ -142,7 +143,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     manager->FitBackground(m_background.get());
     m_background->SetDepth(0);
 
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     const std::string font = game->GetFontFile(1, 0);
     if (cButtonBar* bar = manager->ButtonBar()) {
         bar->RemoveAllButtons();
@@ -204,7 +205,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
 
 bool cAssistantMenu::RefreshMailBalloon()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cButtonBar* bar = manager->ButtonBar();
     if (bar == nullptr) {
         return false;
@@ -248,7 +249,7 @@ bool cAssistantMenu::Update()
     if (m_waiting) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const UIInputEvent* events = manager->FrameEvents();
     const int count = manager->FrameEventCount();
     m_background->ProcessInput(events, count);
@@ -279,12 +280,12 @@ bool cAssistantMenu::Update()
 
 void cAssistantMenu::ShowNotOpen()
 {
-    cGameStateManager::Get()->ShowText(kAssistantTextNotOpen);
+    Manager().ShowText(kAssistantTextNotOpen);
 }
 
 bool cAssistantMenu::HandleButtons()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (manager->IsBarButtonClicked(kBarGroup, kKeyStoreroom)) {
         if (manager->Factory().IsRegistered(kStatePropertyRoom)) {
             manager->RequestState(kStatePropertyRoom);
@@ -328,7 +329,7 @@ bool cAssistantMenu::Render()
     if (!m_background->Render()) {
         return false;
     }
-    cClientEventManager* clientEvents = cGameStateManager::Get()->ClientEvents();
+    cClientEventManager* clientEvents = Manager().ClientEvents();
     if (clientEvents == nullptr || !clientEvents->IsHolding()) {
         for (auto& panel : m_panels) {
             if (!panel->Render()) {
@@ -336,7 +337,7 @@ bool cAssistantMenu::Render()
             }
         }
     }
-    if (!cGameStateManager::Get()->Player().Render() || !m_dim->Render()) {
+    if (!ClientPlayer().Render() || !m_dim->Render()) {
         return false;
     }
     for (auto& pointer : m_pointers) {
@@ -349,7 +350,7 @@ bool cAssistantMenu::Render()
 
 void cAssistantMenu::RestoreDepths()
 {
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     if (m_savedDepths.empty() || m_savedDepths.size() != player.GetCharacterDepths().size()) {
         return;
     }
@@ -360,7 +361,7 @@ void cAssistantMenu::RestoreDepths()
 
 bool cAssistantMenu::Release()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (m_background != nullptr) {
         RestoreDepths();
         manager->Player().SetAssistantShown(false);
@@ -385,7 +386,7 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
 {
     m_eventKind = kind;
     m_inEvent = false;
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cQuickDialog* quick = manager->QuickDialog();
     switch (kind) {
     case 1:
@@ -427,7 +428,7 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
     if (!m_inEvent) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cButtonBar* bar = manager->ButtonBar();
     if (bar != nullptr && bar->enabled && m_eventKind != 2 && m_eventKind != 20) {
         manager->SetButtonBarInput(false);
