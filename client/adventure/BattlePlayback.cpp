@@ -524,14 +524,14 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
         cBattleStateBar* source = UnitAt(!sideA, Target16(c));
         ok = SkillEffectOn(source, skillIndex);
         switch (c.extra) {
-        case 2:
+        case kBattleCmdSkill:
             ok = Struck(affected, -value, value, critical, evaded, kBattleLoss) && ok;
             if (source != nullptr) {
                 ok = source->PlayAction(kBattlePopOther, nullptr, 0, false) && ok;
             }
             ok = SkillEffectOn(affected, skillIndex) && ok;
             break;
-        case 11:
+        case kBattleCmdDrain:
             if (!evaded && source != nullptr) {
                 ok = source->PlayAction(kBattleGain, nullptr, value, false) && ok;
             }
@@ -551,7 +551,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
                 }
             }
             break;
-        case 13:
+        case kBattleCmdStatusAttack:
             if (affected != nullptr) {
                 ok = affected->PlayAction(evaded ? kBattleEvade : kBattleLoss, nullptr, value, critical) && ok;
             }

@@ -219,7 +219,7 @@ bool cStartState::Update()
     }
     if (m_loginTime == 0 || std::int32_t(now - m_loginTime) > 0) {
         if (manager.m_currentId != 1) {
-            manager.RequestState(1);
+            manager.RequestState(kStateLogin);
         }
     } else if (count > 0 && events[0].code == kMouseLeftPressed) {
         m_loginTime = 0;

@@ -545,7 +545,7 @@ bool cFriendDialog::StepMode()
     const std::size_t answerTab[] = {0, m_tab, 0, 0, 1, 1, 2, 2, m_tab};
     const std::size_t tab = answerTab[m_mode];
     switch (result) {
-    case 0:
+    case kNoFailure:
         // A withdrawn invitation leaves the copy as the answer left it.
         AfterAnswer(tab, true);
         return true;

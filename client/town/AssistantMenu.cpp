@@ -40,8 +40,14 @@ constexpr const char16_t* kPointerFiles[3] = {
 enum : int { kPointerMenuButton = 0, kPointerMenuIcon = 1 };
 constexpr std::uint32_t kDimColour = 0xa0000000u;
 constexpr std::int32_t kTutorialEvent = 9;
-// The scripted step that fades the menu in and shows its bar.
-constexpr std::int32_t kBarShownEventKind = 9;
+// The scripted steps this screen plays, by the kind its event script gives.
+enum : std::int32_t {
+    kEventPointAtMenu = 1,    // the screen dimmed, a pointer on the menu button, then on its first icon
+    kEventFirstTutorial = 2,  // tutorial 3 in the tutorial window
+    kEventFadeOut = 8,        // to black, the scene behind it in front of everything
+    kEventFadeIn = 9,         // the menu faded in and its bar shown
+    kEventLaterTutorial = 20, // tutorial 8 in the tutorial window
+};
 constexpr int kAssistantTextNotOpen = 1690;
 constexpr int kTextGreeting = 82;
 constexpr std::int32_t kSceneDepth = 1005;
@@ -99,8 +105,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     m_tutorialRunning = false;
     if (cClientEventManager* events = manager->ClientEvents()) {
         const cClientEvent* event = events->FindEvent(kTutorialEvent);
-        m_tutorialRunning =
-            event != nullptr && event->GetEventPC() > 0 && event->HasCheckActionAhead(kBarShownEventKind);
+        m_tutorialRunning = event != nullptr && event->GetEventPC() > 0 && event->HasCheckActionAhead(kEventFadeIn);
     }
     // The assistant stands at home beside her panels, unless the tutorial
     // keeps her out of sight.
@@ -389,7 +394,7 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
     cGameStateManager* manager = &Manager();
     cQuickDialog* quick = manager->QuickDialog();
     switch (kind) {
-    case 1:
+    case kEventPointAtMenu:
         if (quick != nullptr && quick->MenuButton() != nullptr) {
             CentreOn(*m_pointers[kPointerMenuButton], *quick->MenuButton(), 1003);
             quick->SetMode(2);
@@ -398,21 +403,21 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
         m_dim->SetEnable(true);
         m_dim->SetVisible(true);
         break;
-    case 8:
+    case kEventFadeOut:
         ShowButtonBar(false);
         manager->BeginFadeOut(kFadeBlack);
         manager->Player().ShowAssistant(false);
         break;
-    case 9:
+    case kEventFadeIn:
         RestoreDepths();
         manager->BeginFadeIn(kFadeBlack);
         break;
-    case 2:
+    case kEventFirstTutorial:
         // A tutorial that does not open leaves its finished flag set: the
         // step then ends event mode at once.
         manager->Player().StartTutorial(3);
         break;
-    case 20:
+    case kEventLaterTutorial:
         manager->Player().StartTutorial(8);
         break;
     default:
@@ -430,14 +435,14 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
     }
     cGameStateManager* manager = &Manager();
     cButtonBar* bar = manager->ButtonBar();
-    if (bar != nullptr && bar->enabled && m_eventKind != 2 && m_eventKind != 20) {
+    if (bar != nullptr && bar->enabled && m_eventKind != kEventFirstTutorial && m_eventKind != kEventLaterTutorial) {
         manager->SetButtonBarInput(false);
     }
     for (auto& pointer : m_pointers) {
         pointer->ProcessInput(events, count);
     }
     switch (m_eventKind) {
-    case 1: {
+    case kEventPointAtMenu: {
         cQuickDialog* quick = manager->QuickDialog();
         if (quick == nullptr) {
             m_inEvent = false;
@@ -460,7 +465,7 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
         }
         break;
     }
-    case 8:
+    case kEventFadeOut:
         if (manager->m_fadeRunning && manager->m_fadeAlpha < 255 && manager->m_fadeDirection == kFadeOut) {
             break;
         }
@@ -470,8 +475,8 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
         }
         m_inEvent = false;
         break;
-    case 2:
-    case 20:
+    case kEventFirstTutorial:
+    case kEventLaterTutorial:
         if (!manager->UpdateButtonBar(events, count)) {
             return false;
         }
@@ -479,7 +484,7 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
             m_inEvent = false;
         }
         break;
-    case 9:
+    case kEventFadeIn:
         if (manager->m_fadeRunning && manager->m_fadeAlpha > 0 && manager->m_fadeDirection == kFadeIn) {
             break;
         }

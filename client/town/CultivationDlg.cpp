@@ -415,7 +415,7 @@ bool cCultivationDlg::HandleReply()
     int text = 0;
     if (m_mode == kModeHarvest) {
         switch (m_errorCode) {
-        case 0: {
+        case kNoFailure: {
             std::string count = " x" + std::to_string(Yield());
             std::u16string pop = u"+";
             const char16_t* name = Game().GetItemName(m_row.item_id);
