@@ -1,27 +1,13 @@
-# Every include points down the layers of cmake/Layers.txt: a source may
-# include its own layer and those below it, never one above. Tests (files
-# under a tests/ folder) may also include any test kit and the platform back
-# ends they draw through.
+# Every include points down the floors of cmake/Layers.txt and stays in its
+# wing: a source may include its own floor and those below it, never one
+# above, and never the other half's wing unless Layers.txt says it sees it.
+# Tests (files under a tests/ folder) may include either wing, any test kit
+# and the platform back ends they draw through.
 #   cmake -D SOURCE_DIR=... -P WyrmLayerCheck.cmake
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/Layers.txt lines)
-set(layers)
-foreach(line IN LISTS lines)
-  string(STRIP "${line}" line)
-  if(line AND NOT line MATCHES "^#")
-    list(APPEND layers "${line}")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/WyrmLayers.cmake)
+wyrm_read_layers(layer)
 
-set(rank 0)
-set(prefixes)
-foreach(layer IN LISTS layers)
-  string(REPLACE " " ";" folders "${layer}")
-  foreach(folder IN LISTS folders)
-    set(rank_${folder} ${rank})
-    list(APPEND prefixes ${folder})
-  endforeach()
-  math(EXPR rank "${rank} + 1")
-endforeach()
+set(prefixes ${layer_FOLDERS})
 # Longest folder first, so platform/sdl wins over platform.
 list(SORT prefixes COMPARE STRING ORDER DESCENDING)
 
@@ -50,23 +36,30 @@ foreach(prefix IN LISTS prefixes)
     if(source MATCHES "(^|/)tests/")
       set(is_test TRUE)
     endif()
+    set(wing "${layer_WING_${from}}")
     file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
       _wyrm_layer_of(${header} to)
-      if(NOT to OR NOT rank_${to} GREATER rank_${from})
+      if(NOT to)
         continue()
       endif()
-      if(is_test AND (header MATCHES "(^|/)(testkit|gltestkit)/" OR rank_${to} EQUAL rank_platform/sdl))
-        continue()
+      set(to_wing "${layer_WING_${to}}")
+      if(layer_RANK_${to} GREATER layer_RANK_${from})
+        if(is_test AND (header MATCHES "(^|/)(testkit|gltestkit)/" OR layer_RANK_${to} EQUAL layer_RANK_platform/sdl))
+          continue()
+        endif()
+        list(APPEND offences "${source} includes ${header} (${from} is below ${to})")
+      elseif(wing AND to_wing AND NOT wing STREQUAL to_wing AND NOT is_test
+             AND NOT "${layer_SEES_${from}}" STREQUAL to_wing)
+        list(APPEND offences "${source} includes ${header} (${from} of the ${wing} wing, ${to} of the ${to_wing})")
       endif()
-      list(APPEND offences "${source} includes ${header} (${from} is below ${to})")
     endforeach()
   endforeach()
 endforeach()
 
 if(offences)
   list(JOIN offences "\n  " text)
-  message(FATAL_ERROR "Includes that point up a layer:\n  ${text}")
+  message(FATAL_ERROR "Includes that point up a layer or into the other wing:\n  ${text}")
 endif()
-message(STATUS "Every include points down the layers.")
+message(STATUS "Every include points down the layers and stays in its wing.")

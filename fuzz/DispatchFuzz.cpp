@@ -9,6 +9,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
+#include "FuzzPackets.h"
 #include "FuzzTarget.h"
 #include "client/core/ClientEventManager.h"
 #include "client/core/PacketDispatch.h"
@@ -123,20 +124,10 @@ WYRM_FUZZ_TARGET(FuzzClientDispatch)
     host.receiver = {&OnReply, &player};
 
     FuzzInput in{data, size};
-    for (int n = 0; n < 32 && !in.Empty(); ++n) {
-        const std::uint8_t route = in.Byte();
-        const std::uint16_t id = route < 0xF0 ? kRoutes[route % std::size(kRoutes)] : in.U16();
-        std::size_t length = in.Byte();
-        if (length == 255) {
-            length = in.U16();
-        }
-        length = std::min({length, size - std::min(size, in.pos), cStdPacket::kMaxBody});
-        cStdPacket packet(id);
-        packet.WriteBytes(data + in.pos, length);
-        in.pos += length;
+    ForEachFuzzPacket(in, kRoutes, [&](cStdPacket& packet) {
         dispatch.OnPacket(packet);
         events.Update();
-    }
+    });
     // Nothing the input sent may linger for the next one.
     GetVirtualNetwork()->Clear();
     player.Release();

@@ -10,6 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
+#include "FuzzPackets.h"
 #include "FuzzScratch.h"
 #include "framework/GameDatabases.h"
 #include "framework/SingleTone.h"
@@ -276,18 +277,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<cBrisaleSession> session = world.Start();
 
     FuzzInput in{data, size};
-    for (int n = 0; n < 32 && !in.Empty(); ++n) {
-        const std::uint8_t route = in.Byte();
-        const std::uint16_t id = route < 0xF0 ? kRoutes[route % std::size(kRoutes)] : in.U16();
-        std::size_t length = in.Byte();
-        if (length == 255) {
-            length = in.U16();
-        }
-        length = std::min({length, size - std::min(size, in.pos), cStdPacket::kMaxBody});
-        cStdPacket request(id);
-        request.WriteBytes(data + in.pos, length);
-        in.pos += length;
-
+    ForEachFuzzPacket(in, kRoutes, [&](cStdPacket& request) {
         g_received.clear();
         FUZZ_CHECK(GetClientSocket()->Send(request));
         Pump(*session);
@@ -295,7 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const cBrisaleUser* user = session->GetUser()) {
             CheckMemoryEqualsDatabase(*user);
         }
-    }
+    });
     CloseGame(session);
     return 0;
 }

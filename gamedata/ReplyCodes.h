@@ -22,6 +22,9 @@ enum eBRPE : std::uint32_t {
     eBRPE_ENTRY_UNAVAILABLE = 16, // exchange or sale-board entry not the character's, gone or short
 };
 
+// What a client keeps as the outcome of a reply that did not fail.
+inline constexpr std::uint32_t kNoFailure = 0;
+
 // Failure byte, success byte.
 inline constexpr std::uint8_t kReplyFailure = 0;
 inline constexpr std::uint8_t kReplySuccess = 1;

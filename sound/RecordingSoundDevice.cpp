@@ -1,6 +1,7 @@
 #include "sound/RecordingSoundDevice.h"
 
 #include <charconv>
+#include <utility>
 
 namespace Lumra {
 
@@ -50,39 +51,43 @@ const cRecordingSoundDevice::Voice* cRecordingSoundDevice::Find(int voice) const
     return it != m_voices.end() ? &it->second : nullptr;
 }
 
+cRecordingSoundDevice::Voice* cRecordingSoundDevice::Called(std::string call, int voice)
+{
+    m_calls.push_back(std::move(call));
+    const auto it = m_voices.find(voice);
+    return it != m_voices.end() ? &it->second : nullptr;
+}
+
 bool cRecordingSoundDevice::Play(int voice, bool loop)
 {
-    m_calls.push_back("Play " + std::to_string(voice) + (loop ? " loop" : ""));
-    const auto it = m_voices.find(voice);
-    if (it == m_voices.end()) {
+    Voice* v = Called("Play " + std::to_string(voice) + (loop ? " loop" : ""), voice);
+    if (v == nullptr) {
         return false;
     }
-    it->second.playing = true;
-    it->second.looping = loop;
+    v->playing = true;
+    v->looping = loop;
     return true;
 }
 
 bool cRecordingSoundDevice::Stop(int voice)
 {
-    m_calls.push_back("Stop " + std::to_string(voice));
-    const auto it = m_voices.find(voice);
-    if (it == m_voices.end()) {
+    Voice* v = Called("Stop " + std::to_string(voice), voice);
+    if (v == nullptr) {
         return false;
     }
-    it->second.playing = false;
-    it->second.queuedBlocks = 0;
-    it->second.queuedSamples = 0;
+    v->playing = false;
+    v->queuedBlocks = 0;
+    v->queuedSamples = 0;
     return true;
 }
 
 bool cRecordingSoundDevice::Pause(int voice)
 {
-    m_calls.push_back("Pause " + std::to_string(voice));
-    const auto it = m_voices.find(voice);
-    if (it == m_voices.end()) {
+    Voice* v = Called("Pause " + std::to_string(voice), voice);
+    if (v == nullptr) {
         return false;
     }
-    it->second.playing = false;
+    v->playing = false;
     return true;
 }
 

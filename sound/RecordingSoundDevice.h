@@ -49,6 +49,9 @@ public:
     int streamBlocks = 3;
 
 private:
+    // Records `call` and finds the voice it names (null: none).
+    Voice* Called(std::string call, int voice);
+
     std::map<int, Voice> m_voices;
     std::vector<std::string> m_calls;
     int m_next = 0;

@@ -261,7 +261,7 @@ bool cAdventureMode::UpdateRestart()
     }
     cGameStateManager& manager = Manager();
     switch (m_error) {
-    case 0:
+    case kNoFailure:
         if (!m_defeat) {
             manager.ShowText(std::int32_t(kTextRunEnded));
             m_battle.ClearUnits();
@@ -277,7 +277,7 @@ bool cAdventureMode::UpdateRestart()
         }
         m_mode = kModeBattle;
         return true;
-    case 4:
+    case eBRPE_NOT_ENOUGH_GOLD:
         manager.ShowText(std::int32_t(kTextNoGold));
         m_error = 0;
         m_battle.ClearUnits();

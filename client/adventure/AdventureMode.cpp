@@ -693,7 +693,7 @@ bool cAdventureMode::Render()
     const bool deckShown = m_deckView != nullptr && m_deckView->visible != 0;
     const bool partyShown = m_partyView != nullptr && m_partyView->visible != 0;
     if ((deckShown || partyShown) && !m_battle.IsVisible()) {
-        cSingleTone<cUIManager>::GetInstance()->BeginLayer();
+        UiManager().BeginLayer();
     }
     if (deckShown && !m_deckView->Render()) {
         return false;

@@ -129,7 +129,15 @@ public:
     void LeaveExploration(bool musicFade);
     bool SetMode(std::int32_t mode, bool apply);
 
-    // Tutorial steps 2 to 6 of the world map's events.
+    // Tutorial steps 2 to 6 of the world map's events, by the event kind its
+    // script gives.
+    enum eTutorialStep : std::int32_t {
+        kTutorialHints = 2,        // the party laid out with the tutorial's hints
+        kTutorialNext = 3,         // the Next button, until the scroll has run
+        kTutorialBattle = 4,       // a battle played to its end
+        kTutorialDragonDetail = 5, // a dragon's details opened and closed
+        kTutorialGoOn = 6,         // Next free again
+    };
     virtual bool SetTutorialStep(std::int32_t step);
     virtual bool UpdateTutorialStep(const UIInputEvent* events, int count, std::int32_t step);
 

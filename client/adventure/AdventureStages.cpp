@@ -559,13 +559,13 @@ bool cAdventureMode::UpdateStageStart()
 {
     cGameStateManager& manager = Manager();
     switch (m_error) {
-    case 0:
+    case kNoFailure:
         manager.SetButtonBarInput(false);
         manager.SetButtonBarVisible(false);
         LayoutStrip();
         manager.PlayBgm(1, true);
         return true;
-    case 8:
+    case eBRPE_WRONG_STATE:
         manager.ShowText(std::int32_t(kTextLevelServer));
         m_error = 0;
         if (m_previousMode == kModeDeckChoice) {
@@ -577,7 +577,7 @@ bool cAdventureMode::UpdateStageStart()
             m_mode = kModeHalted;
         }
         return true;
-    case 12:
+    case eBRPE_OUT_OF_STEP:
         manager.ShowText(std::int32_t(kTextClosed));
         m_error = 0;
         m_leaveToTown = true;

@@ -140,23 +140,23 @@ void cAdventureMode::HideHints()
 bool cAdventureMode::SetTutorialStep(std::int32_t step)
 {
     switch (step) {
-    case 2:
+    case kTutorialHints:
         if (!LoadHints()) {
             return false;
         }
         PlaceHints();
         break;
-    case 3:
+    case kTutorialNext:
         m_next.SetEnable(true);
         PlaceHints();
         if (m_hintNext != nullptr) {
             m_hintNext->SetVisible(true);
         }
         break;
-    case 4:
+    case kTutorialBattle:
         m_shown = true;
         break;
-    case 5:
+    case kTutorialDragonDetail:
         m_next.SetEnable(false);
         m_detailSeen = false;
         // The party has been laid out since step 2.
@@ -165,7 +165,7 @@ bool cAdventureMode::SetTutorialStep(std::int32_t step)
             m_hintPush->SetVisible(true);
         }
         break;
-    case 6:
+    case kTutorialGoOn:
         m_next.SetEnable(true);
         break;
     default:
@@ -182,12 +182,12 @@ bool cAdventureMode::UpdateTutorialStep(const UIInputEvent*, int, std::int32_t s
     // The player acts in these steps: the screen takes its input as it does
     // outside an event.
     switch (step) {
-    case 2:
+    case kTutorialHints:
         Update(false);
         m_giveUp.SetEnable(false);
         m_next.SetEnable(false);
         return true;
-    case 3:
+    case kTutorialNext:
         BlinkHint(m_hintNext.get());
         Update(false);
         if (!m_scrollFinished) {
@@ -197,10 +197,10 @@ bool cAdventureMode::UpdateTutorialStep(const UIInputEvent*, int, std::int32_t s
         // The screen waits for the next step of the event.
         m_shown = false;
         return true;
-    case 4:
+    case kTutorialBattle:
         Update(false);
         return m_mode == kModeAfterBattle && m_battle.IsFinished();
-    case 5: {
+    case kTutorialDragonDetail: {
         const bool openBefore = m_partyView != nullptr && m_partyView->GetPetModel() != nullptr;
         if (!openBefore && !m_detailSeen) {
             BlinkHint(m_hintPush.get());
@@ -219,7 +219,7 @@ bool cAdventureMode::UpdateTutorialStep(const UIInputEvent*, int, std::int32_t s
         }
         return false;
     }
-    case 6:
+    case kTutorialGoOn:
         Update(false);
         if (m_mode != kModeStageList) {
             return false;

@@ -4,6 +4,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/ScreenKit.h"
 #include "framework/StdPacket.h"
 
 namespace Lumra {
@@ -99,7 +100,7 @@ bool ReadBattleBlock(cStdPacket& reply, BattleData& data, std::vector<DragonStat
     if (!block.Read(reply)) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cPlayer& player = manager->Player();
     if (cQuickDialog* bar = manager->QuickDialog()) {
         bar->SetStatusEnabled(false);

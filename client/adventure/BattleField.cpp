@@ -129,7 +129,7 @@ bool cBattleMode::Init(cClientHost* context, cRenderer* renderer)
 
 bool cBattleMode::MakeControls()
 {
-    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    cSoundFactory* sounds = Manager().Sounds();
     const LogicalSize& screen = LogicalScreenSize();
     const std::string font = BattleFontFile();
     const std::string uiFont = UiFontFile();
@@ -171,7 +171,7 @@ bool cBattleMode::MakeControls()
     m_ok.SetVisible(false);
 
     // The victory's rewards: a paged list, two rows a page.
-    cAPI* window = cGameStateManager::Get()->Window();
+    cAPI* window = Manager().Window();
     if (!m_rewardList.Create(window, m_renderer, kRewardListWidth, kRewardListHeight, uiFont, 15, uiFont, 18) ||
         !m_rewardList.LoadFrame(kRewardFrame, kRewardListWidth, kRewardListHeight) ||
         !m_rewardList.SetPrevButtonImage(kRewardPrev) || !m_rewardList.SetNextButtonImage(kRewardNext)) {
@@ -324,7 +324,7 @@ bool cBattleMode::LayoutBackground(std::uint16_t regionId)
     m_layout = ComputeBattleLayout(screen.width);
     m_back->SetSize(m_layout.backWidth, m_layout.backHeight);
     m_front->SetSize(m_layout.backWidth, m_layout.backHeight);
-    const std::int32_t quickBar = std::int32_t(cGameStateManager::Get()->GetQuickBarHeight());
+    const std::int32_t quickBar = std::int32_t(Manager().GetQuickBarHeight());
     const std::int32_t backY = BattleBackgroundY(std::int32_t(screen.height), quickBar,
                                                  std::int32_t(m_skip.GetHeight()), std::int32_t(m_layout.backHeight));
     m_back->SetPosition(0, backY);
@@ -353,8 +353,8 @@ bool cBattleMode::StatusOf(const BattleMonsterEntry& entry, std::size_t index, c
                            bool sideHoldsParty, bool keepEnemies, DragonStatus& status, std::u16string& name,
                            const BattleUnitLook*& look) const
 {
-    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cGameManager& game = Game();
+    cPlayer& player = ClientPlayer();
     look = index < looks.size() ? &looks[index] : nullptr;
     if ((entry.flags & (kBattleOwnAssistant | kBattleOwnDragon)) != 0) {
         if (look != nullptr) {
@@ -550,7 +550,7 @@ void cBattleMode::AdvanceSlideIn()
 bool cBattleMode::ShowStartText()
 {
     return m_effectText.AddAnimation(TextOf(kStartText), kStartColour, 0, kEffectDepth, false, kStartSound,
-                                     cGameStateManager::Get()->Sounds());
+                                     Manager().Sounds());
 }
 
 bool cBattleMode::ScreenEffect(std::int32_t mode, std::uint32_t skill, bool evade)

@@ -1,5 +1,6 @@
 #include "client/adventure/BattleFonts.h"
 
+#include "client/core/ScreenKit.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 
@@ -7,7 +8,7 @@ namespace Lumra {
 
 std::string BattleFontFile()
 {
-    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    cGameManager& game = Game();
     std::string file = game.GetFontFile(1, 2);
     return file.empty() ? game.GetFontFile(1, 1) : file;
 }

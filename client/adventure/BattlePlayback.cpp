@@ -147,7 +147,7 @@ bool cBattleMode::Start(std::uint16_t regionId, const BattleData& data, const Ba
     if (data.sideA.empty() || data.sideB.empty() || data.commands.empty() || m_context == nullptr) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cPlayer& player = manager->Player();
     m_savedDepth = player.GetCharacterDepth(cPlayer::kAssistantPortrait);
     m_won = false;
@@ -524,14 +524,14 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
         cBattleStateBar* source = UnitAt(!sideA, Target16(c));
         ok = SkillEffectOn(source, skillIndex);
         switch (c.extra) {
-        case 2:
+        case kBattleCmdSkill:
             ok = Struck(affected, -value, value, critical, evaded, kBattleLoss) && ok;
             if (source != nullptr) {
                 ok = source->PlayAction(kBattlePopOther, nullptr, 0, false) && ok;
             }
             ok = SkillEffectOn(affected, skillIndex) && ok;
             break;
-        case 11:
+        case kBattleCmdDrain:
             if (!evaded && source != nullptr) {
                 ok = source->PlayAction(kBattleGain, nullptr, value, false) && ok;
             }
@@ -551,7 +551,7 @@ bool cBattleMode::Effect(const Msg::BattleCommandFields& c)
                 }
             }
             break;
-        case 13:
+        case kBattleCmdStatusAttack:
             if (affected != nullptr) {
                 ok = affected->PlayAction(evaded ? kBattleEvade : kBattleLoss, nullptr, value, critical) && ok;
             }
@@ -694,7 +694,7 @@ bool cBattleMode::AddReward(const std::u16string& icon, const std::u16string& la
 bool cBattleMode::ShowRewards()
 {
     ClearRewards();
-    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    cGameManager& game = Game();
     for (const Msg::BattleCommandFields& c : m_data.commands) {
         bool ok = true;
         if (c.kind == kBattleCmdGold) {
@@ -725,7 +725,7 @@ bool cBattleMode::ShowRewards()
     const std::int32_t listHeight = m_rewardList.Frame().GetHeight();
     const std::int32_t group = listHeight + 32 + std::int32_t(m_ok.GetHeight());
     std::int32_t top = (std::int32_t(screen.height) - group) / 2;
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cPlayer& player = manager->Player();
     const auto quickBar = std::int32_t(manager->GetQuickBarHeight());
     const bool assistantSpeaks = !m_rewards.empty() && player.GetAssistantInfo().is_wait_state != 0;
@@ -768,7 +768,7 @@ void cBattleMode::ClearRewards()
 
 void cBattleMode::Finish()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cPlayer& player = manager->Player();
     player.HideCharacter(cPlayer::kAssistantPortrait);
     player.SetCharacterDepth(cPlayer::kAssistantPortrait, m_savedDepth);

@@ -80,7 +80,7 @@ const SkillInfo* FindSkill(std::uint32_t index)
 
 cSoundFactory* Sounds(cClientHost*)
 {
-    return cGameStateManager::Get()->Sounds();
+    return Manager().Sounds();
 }
 
 } // namespace
@@ -150,7 +150,7 @@ bool cBattleStateBar::InitBars(const char16_t* hpBar, const char16_t* hpGrowing,
 bool cBattleStateBar::BuildModel(std::uint32_t entryFlags, std::uint32_t entryId, const DnaRecord* genome,
                                  std::uint16_t petType)
 {
-    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    cGameManager& game = Game();
     m_model = std::make_unique<cPet>();
     bool ready = false;
     if (m_partySide && (entryFlags & (kBattleOwnAssistant | kBattleOwnDragon)) != 0) {
@@ -263,7 +263,7 @@ bool cBattleStateBar::Init(cClientHost* context, cRenderer* renderer, std::u16st
     } else {
         m_retire.FlipHorizontal();
     }
-    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    cGameManager& game = Game();
     const std::uint16_t type = m_model->GetPetType();
     if (!game.GetPetSpeech(type, 0, m_victoryLines) || !game.GetPetSpeech(type, 1, m_fallLines) ||
         !game.GetPetSpeech(type, 2, m_evadeLines)) {

@@ -178,11 +178,11 @@ bool cWorldMap::StartEvent(std::int32_t kind)
         }
     } else if (kind == 7) {
         // The event sends the player on; see HandleEventInput.
-    } else if (kind == 2) {
+    } else if (kind == cAdventureMode::kTutorialHints) {
         for (std::size_t i = 0; i < player.GetPortraitCount(); ++i) {
             player.SetCharacterDepth(std::uint32_t(i), kTutorialDepth);
         }
-        m_adventure.SetTutorialStep(2);
+        m_adventure.SetTutorialStep(cAdventureMode::kTutorialHints);
     } else {
         m_adventure.SetTutorialStep(kind);
     }

@@ -7,6 +7,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/ScreenKit.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
 #include "framework/VirtualNetwork.h"
@@ -65,7 +66,7 @@ bool HideManagerBars(cGameStateManager& manager)
 // click it through, and the start over loads the event again.
 bool IsScreenHeld()
 {
-    const cClientEventManager* events = cGameStateManager::Get()->ClientEvents();
+    const cClientEventManager* events = Manager().ClientEvents();
     return events != nullptr && events->IsHolding() && !events->IsAnyEventTalking();
 }
 
@@ -109,7 +110,7 @@ bool cCredit::Init(cClientHost* app, cRenderer* renderer)
     if (!Attach(app, renderer)) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (!HideManagerBars(*manager)) {
         return false;
     }
@@ -133,7 +134,7 @@ bool cCredit::Init(cClientHost* app, cRenderer* renderer)
     m_overlay.SetEnable(false);
     m_overlay.SetVisible(false);
 
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     m_text.Create(renderer, screen.width, screen.height);
     m_text.LoadFont(game->GetFontFile(kCreditFontStyle, 1), kTitleSize);
     m_text.SetTextOnly(true);
@@ -167,8 +168,7 @@ bool cCredit::Update()
 
 bool cCredit::Render()
 {
-    if (!m_background.Render() || !m_portal.Render() || !cGameStateManager::Get()->Player().Render() ||
-        !m_overlay.Render()) {
+    if (!m_background.Render() || !m_portal.Render() || !ClientPlayer().Render() || !m_overlay.Render()) {
         return false;
     }
     return m_text.Render();
@@ -306,7 +306,7 @@ bool cCredit::UpdateRoll(const UIInputEvent* events, int count)
                 }
             }
         } else if (!IsScreenHeld()) {
-            cGameStateManager* manager = cGameStateManager::Get();
+            cGameStateManager* manager = &Manager();
             manager->m_connected = false;
             manager->m_restartRequested = true;
             GetClientSocket()->Close();

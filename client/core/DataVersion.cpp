@@ -1,4 +1,5 @@
 #include "client/core/GameStateManager.h"
+#include "client/core/ScreenKit.h"
 
 #include "framework/SQLite.h"
 #include "framework/SingleTone.h"
@@ -38,7 +39,7 @@ bool cGameStateManager::CheckDataVersion(const char16_t* startText)
     if (startText == nullptr) {
         return false;
     }
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     std::int32_t userVersion = 0, gameVersion = 0;
     if (!ReadUserVersion(game->UserDB(), userVersion) || !game->GetGameDBVersion(gameVersion)) {
         return false;

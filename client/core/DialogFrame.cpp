@@ -58,7 +58,7 @@ bool MakeDialogField(cEditControl& field, cRenderer* renderer, const char16_t* i
     field.m_textColor = kBlack;
     field.m_textOffsetX = 10;
     field.m_textOffsetY = (std::int32_t(field.GetHeight()) - field.GetLineHeight()) / 2;
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const cAPI* window = manager != nullptr ? manager->Window() : nullptr;
     field.SetInput(manager != nullptr ? manager->Keyboard() : nullptr,
                    window != nullptr ? window->InputState() : nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/GameStateManager.h"
+#include "client/core/ScreenKit.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
 #include "ui/EditControl.h"
@@ -16,7 +17,7 @@ namespace Lumra {
 // Enter went down this frame while `field` is shown and takes input.
 inline bool EnterIn(const cEditControl& field)
 {
-    const cGameStateManager* manager = cGameStateManager::Get();
+    const cGameStateManager* manager = &Manager();
     return field.IsVisible() && field.IsEnable() && manager != nullptr && manager->IsEnterPressed();
 }
 
@@ -25,7 +26,7 @@ inline bool EnterIn(const cEditControl& field)
 // it. True when the focus moved.
 inline bool TabBetween(std::initializer_list<cEditControl*> fields)
 {
-    const cGameStateManager* manager = cGameStateManager::Get();
+    const cGameStateManager* manager = &Manager();
     const cKeyboard* keys = manager != nullptr ? manager->Keyboard() : nullptr;
     if (keys == nullptr || !keys->IsKeyState(kKeyTab, kEdgePressed) || fields.size() == 0) {
         return false;

@@ -107,7 +107,7 @@ cLobby::~cLobby()
 
 cPlayer& cLobby::Player()
 {
-    return cGameStateManager::Get()->Player();
+    return ClientPlayer();
 }
 
 bool cLobby::MakeBand(cStaticText& band, std::int32_t fontSize, std::uint32_t textId, std::uint32_t colour)
@@ -124,7 +124,7 @@ bool cLobby::MakeBand(cStaticText& band, std::int32_t fontSize, std::uint32_t te
 
 bool cLobby::BuildControls()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const LogicalSize screen = LogicalScreenSize();
     const std::int32_t width = std::int32_t(screen.width);
     const std::int32_t height = std::int32_t(screen.height);
@@ -304,7 +304,7 @@ bool cLobby::Update()
     if (IsWaiting()) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const UIInputEvent* events = manager->FrameEvents();
     const int count = manager->FrameEventCount();
     if (!m_background->ProcessInput(events, count) || !m_title->ProcessInput(events, count) ||
@@ -326,7 +326,7 @@ bool cLobby::Update()
 
 void cLobby::RunHandler()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     switch (m_mode) {
     case kSlotList:
         if (m_error == kErrFailed) {
@@ -418,7 +418,7 @@ void cLobby::ChooseSlot()
 
 void cLobby::HandleNameWindow()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (m_yes->GetState() == kControlClicked) {
         const std::u16string name = m_nameField->GetText();
         if (name.empty()) {
@@ -440,7 +440,7 @@ void cLobby::HandleNameWindow()
 void cLobby::FinishDownload()
 {
     Player().StartNurturing();
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (cClientEventManager* events = manager->ClientEvents()) {
         events->SetRunning(true);
     }
@@ -569,10 +569,10 @@ void cLobby::ReadPlayerState(cStdPacket& packet)
         player.GetDragons()[i]->id = answer.dragon_ids[i];
         m_dragonIds.push_back(answer.dragon_ids[i]);
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     manager->DressAssistant(answer.costumes);
 
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     const std::uint32_t now = timeGetTime();
     std::vector<CultivationState> plots;
     for (const auto& plot : answer.plots) {

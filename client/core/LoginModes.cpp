@@ -352,7 +352,7 @@ void cLogin::HandleEnter()
         m_storedPassword = password;
     }
     if (m_manager->m_currentId != 12) {
-        m_manager->RequestState(12);
+        m_manager->RequestState(kStateLobby);
     }
 }
 
@@ -413,7 +413,7 @@ void cLogin::HandleJoinForm()
 void cLogin::HandleJoinReply()
 {
     switch (m_errorCode) {
-    case 0:
+    case kNoFailure:
         break;
     case eBRPE_NOT_FOUND:
         NotifyText(kTextNameTaken);
@@ -443,7 +443,7 @@ void cLogin::HandleJoinReply()
 void cLogin::HandleListReply()
 {
     switch (m_errorCode) {
-    case 0:
+    case kNoFailure:
         m_mode = kModeAccountList;
         return;
     case eBRPE_INVALID_VALUE:

@@ -125,7 +125,7 @@ bool cOptionDialog::CreateSpinner(cSpinTextBox& spinner, const std::string& font
 
 bool cOptionDialog::CreateLanguageList(const std::string& font)
 {
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     std::vector<LanguageInfo> languages;
     if (!m_language.Create(m_renderer, 320, kLanguageListHeight) || !game->GetLanguageList(languages)) {
         return false;
@@ -147,7 +147,7 @@ bool cOptionDialog::Init(cClientHost* app, cRenderer* renderer)
     if (!Attach(app, renderer)) {
         return false;
     }
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     const std::string font = game->GetFontFile(1, 0);
     const std::int32_t licenceSize = game->m_languageId == std::uint32_t(kJapanese) ? 14 : kWindowFontSize;
     if (!CreateWindowText(font) ||
@@ -190,7 +190,7 @@ bool cOptionDialog::SetPosition(std::int32_t x, std::int32_t y)
     m_language.SetPosition(x + 152, y + 253);
 
     // The licences sit in the band between the two bars.
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const LogicalSize screen = LogicalScreenSize();
     const std::int32_t top = std::int32_t(manager->GetQuickBarHeight());
     const cButtonBar* bar = manager->ButtonBar();
@@ -270,7 +270,7 @@ bool cOptionDialog::OnVolumeChanged(bool music, std::int32_t value)
         return false;
     }
     if (music && value != 0) {
-        cGameStateManager* manager = cGameStateManager::Get();
+        cGameStateManager* manager = &Manager();
         return manager->PlayBgm(manager->m_musicIndex, false);
     }
     return true;
@@ -285,11 +285,11 @@ bool cOptionDialog::OnLanguageChanged()
     if (!Save()) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     manager->m_connected = false;
     manager->m_restartRequested = true;
     GetClientSocket()->Close();
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     cAPI* window = m_app->Window();
     game->SetLanguage(window != nullptr ? window->GetLanguage() : 0);
     std::uint8_t language = 0, music = 0, effect = 0;

@@ -1,6 +1,7 @@
 #include "client/core/PlainAssistantMenu.h"
 
 #include "client/core/GameStateManager.h"
+#include "client/core/ScreenKit.h"
 #include "ui/ImageBox.h"
 
 namespace Lumra {
@@ -23,7 +24,7 @@ bool cPlainAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     if (!Attach(app, renderer)) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     auto background = std::make_unique<cImageBox>();
     if (!background->Create(renderer, 710, 1136) || !background->AddImageFile(kBackground)) {
         return false;

@@ -167,7 +167,7 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     Release();
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cSoundFactory* sounds = manager->Sounds();
     const std::string font = UiFontFile();
     const LogicalSize screen = LogicalScreenSize();
@@ -416,7 +416,7 @@ bool cQuickDialog::BarInput(const UIInputEvent* events, int count)
     if (m_menuButton->GetState() == kControlClicked) {
         ShowMenuPanel(true);
     } else if (!consumed && m_lock < 2 && m_backdrop->IsVisible() &&
-               (m_backdrop->GetState() == kControlPressed || cGameStateManager::Get()->IsEscapePressed())) {
+               (m_backdrop->GetState() == kControlPressed || Manager().IsEscapePressed())) {
         // Escape closes the panel as a press on the dimmed screen does.
         ShowMenuPanel(false);
     }
@@ -426,7 +426,7 @@ bool cQuickDialog::BarInput(const UIInputEvent* events, int count)
 bool cQuickDialog::ClickIcon(int index)
 {
     m_selected = index;
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const std::int32_t target = kIconSpecs[index].state;
     if (target != kStateNone) {
         // A screen that this build does not have is never asked for.
@@ -494,7 +494,7 @@ bool cQuickDialog::OpenOptions()
 
 bool cQuickDialog::AskStaminaRecovery()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     // The bar shows no stamina: the question says it, and a full one is told
     // rather than offered for gold.
     cPlayer& player = manager->Player();
@@ -529,7 +529,7 @@ void cQuickDialog::OnStaminaReply(cStdPacket& packet, void* user)
     if (packet.GetId() != kPacketStaminaRecoveryAns) {
         // The screen's own replies still reach the screen meanwhile.
         bar->m_staminaReplies.Restore();
-        const ReceiverPair screen = cGameStateManager::Get()->GetReceiver();
+        const ReceiverPair screen = Manager().GetReceiver();
         if (screen.callback != nullptr) {
             screen.callback(packet, screen.user);
         }
@@ -549,7 +549,7 @@ void cQuickDialog::FinishStaminaRecovery()
 {
     m_staminaAnswered = false;
     m_staminaButton->SetEnable(m_enabled && !m_panelShown && m_lock < 2);
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (m_staminaCode == 0) {
         ApplyStaminaRecovery(manager->Player(), m_staminaGold);
         manager->ShowText(int(kTextStaminaDone));
@@ -560,12 +560,12 @@ void cQuickDialog::FinishStaminaRecovery()
 
 bool cQuickDialog::OpenFriendDialog()
 {
-    return OpenPanel(cGameStateManager::Get()->FriendDialogMaker());
+    return OpenPanel(Manager().FriendDialogMaker());
 }
 
 bool cQuickDialog::OpenCashShop()
 {
-    return OpenPanel(cGameStateManager::Get()->CashShopMaker());
+    return OpenPanel(Manager().CashShopMaker());
 }
 
 bool cQuickDialog::OpenPanel(QuickPanelMaker make)
@@ -605,7 +605,7 @@ bool cQuickDialog::PanelInput(const UIInputEvent* events, int count)
         return true;
     }
     // Escape does what a press beside the window does.
-    if (cGameStateManager::Get()->IsEscapePressed()) {
+    if (Manager().IsEscapePressed()) {
         CloseAll();
         return true;
     }
@@ -775,9 +775,9 @@ bool cQuickDialog::RefreshStatusParts(unsigned parts)
     if (!m_statusEnabled || m_panel == nullptr) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cPlayer& player = manager->Player();
-    const cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    const cGameManager* game = &Game();
     const AssistantStatus& status = player.GetAssistantInfo().status;
     const std::int32_t level = std::int32_t(status.level);
 
@@ -827,8 +827,8 @@ bool cQuickDialog::RefreshStatusParts(unsigned parts)
 
 void cQuickDialog::ShowLevelUp(std::uint32_t oldLevel, std::uint32_t newLevel)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    const LevelUpText text = BuildLevelUpText(*cSingleTone<cGameManager>::GetInstance(), oldLevel, newLevel);
+    cGameStateManager* manager = &Manager();
+    const LevelUpText text = BuildLevelUpText(Game(), oldLevel, newLevel);
     QuestPopupInfo info;
     info.text = text.body;
     info.textFontSize = manager->GetUiFontSize();
@@ -868,7 +868,7 @@ bool cQuickDialog::RefreshAlarms(bool recount)
     if (m_panel == nullptr) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     // A quest whose goal was reached since the last count shows as completable.
     if (QuestRecount recounter = manager->QuestRecounter(); recount && recounter != nullptr) {
         recounter();
@@ -905,7 +905,7 @@ bool cQuickDialog::Render()
     // The bar is drawn after the screen, yet a dialog of the screen dims it
     // as it dims the screen. (The button bar below stays bright: a screen's
     // dialog puts its answers there.)
-    cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+    cUIManager& ui = UiManager();
     ui.SetQueueUnderCovers(true);
     const bool bar = m_topStrip->Render() && m_corner->Render() && m_goldButton->Render() && m_questButton->Render() &&
                      m_menuButton->Render() && m_staminaButton->Render() && m_charBar->Render() &&

@@ -6,6 +6,7 @@
 #include "framework/SingleTone.h"
 #include "gamedata/FormatText.h"
 #include "gamedata/GameManager.h"
+#include "ui/UIManager.h"
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,12 @@ inline cGameManager& Game()
 inline cGameStateManager& Manager()
 {
     return *cGameStateManager::Get();
+}
+
+// The windows and layers every control draws in.
+inline cUIManager& UiManager()
+{
+    return *cSingleTone<cUIManager>::GetInstance();
 }
 
 // The keeper as the client knows them.

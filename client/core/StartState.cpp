@@ -123,7 +123,7 @@ void cStartState::TakeManagerArgs()
 
 bool cStartState::ApplyVolumes()
 {
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     std::uint8_t language = 0, music = 10, effect = 10;
     game->LoadConfig(language, music, effect);
     if (cSoundFactory* sounds = Manager().Sounds()) {
@@ -219,7 +219,7 @@ bool cStartState::Update()
     }
     if (m_loginTime == 0 || std::int32_t(now - m_loginTime) > 0) {
         if (manager.m_currentId != 1) {
-            manager.RequestState(1);
+            manager.RequestState(kStateLogin);
         }
     } else if (count > 0 && events[0].code == kMouseLeftPressed) {
         m_loginTime = 0;

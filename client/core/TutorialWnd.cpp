@@ -3,6 +3,7 @@
 #include "client/core/ClientHost.h"
 #include "client/core/GameStateManager.h"
 #include "client/core/ScreenInput.h"
+#include "client/core/ScreenKit.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "ui/ButtonBar.h"
@@ -37,7 +38,7 @@ constexpr BarButton kBarButtons[] = {
 
 cButtonBar* MainBar()
 {
-    return cGameStateManager::Get()->ButtonBar();
+    return Manager().ButtonBar();
 }
 
 } // namespace
@@ -68,7 +69,7 @@ bool cTutorialWnd::Init(cClientHost* app, cRenderer* renderer, std::int32_t barG
     m_overlay.SetEnable(false);
     m_overlay.SetVisible(false);
 
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     m_caption.Create(renderer, 1, 1);
     m_caption.AddImageFile(kCaptionImage);
     m_caption.SetSize(1, 1);
@@ -85,8 +86,8 @@ bool cTutorialWnd::Init(cClientHost* app, cRenderer* renderer, std::int32_t barG
 
 bool cTutorialWnd::AddBarButtons(cButtonBar& bar)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameStateManager* manager = &Manager();
+    cGameManager* game = &Game();
     const std::string font = game->GetFontFile(kUiFontStyle, 0);
     const std::int32_t fontSize = std::int32_t(manager->GetUiFontSize());
     cSoundFactory* sounds = m_app != nullptr ? m_app->SoundFactory() : nullptr;
@@ -124,7 +125,7 @@ bool cTutorialWnd::Start(std::int32_t tutorialId)
         m_finished = true;
         return false;
     };
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     m_pages.clear();
     if (!game->GetTutorialPages(std::int32_t(game->m_languageId), tutorialId, m_pages)) {
         return fail();
@@ -213,7 +214,7 @@ bool cTutorialWnd::ShowPage(std::int32_t index)
         return false;
     }
     const LogicalSize screen = LogicalScreenSize();
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const cButtonBar* bar = manager->ButtonBar();
     const std::int32_t quick = std::int32_t(manager->GetQuickBarHeight());
     const std::int32_t barHeight = bar != nullptr ? std::int32_t(bar->GetHeight()) : 0;

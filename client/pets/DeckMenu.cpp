@@ -455,7 +455,7 @@ bool cDeckMenu::UpdateChoosePet()
 bool cDeckMenu::CheckDeckCost(std::int32_t position, std::uint32_t dragon) const
 {
     cPlayer& player = ClientPlayer();
-    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    cGameManager& game = Game();
     const std::int32_t slots = deckView.GetSlotsPerDeck();
     const std::int32_t deck = CurrentDeck();
     std::int64_t sum = 0;

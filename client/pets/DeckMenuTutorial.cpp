@@ -17,6 +17,14 @@ namespace Lumra {
 namespace {
 
 constexpr std::int32_t kDeckFilled = 3;
+// The deck tutorial's steps, by the event kind its script gives.
+enum : std::int32_t {
+    kDeckStepEmptyPosition = 11, // an empty position of the deck
+    kDeckStepChooseDragon = 12,  // a dragon from the list to fill it
+    kDeckStepFillDeck = 13,      // the deck filled as far as it goes
+    kDeckStepSave = 14,          // the deck saved
+    kDeckStepDone = 15,          // every button the player's again
+};
 constexpr std::uint32_t kNpcOne = 1;
 constexpr std::int32_t kLockOccupied = 5;
 constexpr std::int32_t kLockDeck = 4;
@@ -99,11 +107,11 @@ bool cDeckMenu::StartEvent(std::int32_t kind)
 bool cDeckMenu::StartTutorialStep(std::int32_t kind)
 {
     cPlayer& player = Manager().Player();
-    if (kind >= 12 && kind <= 15) {
+    if (kind >= kDeckStepChooseDragon && kind <= kDeckStepDone) {
         player.ShowAssistant(false);
     }
     switch (kind) {
-    case 11: {
+    case kDeckStepEmptyPosition: {
         // With no dragon that could join, the picker would open empty with
         // its way back locked.
         cPetButton* target = menuMode == kModeDeckView && DeckCanGrow() ? FirstEmptyPosition() : nullptr;
@@ -122,16 +130,16 @@ bool cDeckMenu::StartTutorialStep(std::int32_t kind)
         deckView.SetEventStep(kLockOccupied);
         return true;
     }
-    case 12:
+    case kDeckStepChooseDragon:
         if (menuMode != kModeChoosePet || petListView.pageList.PageItems().empty()) {
             return false;
         }
         SetKeys(kGroupChoose, {kKeyBack}, false);
         return true;
-    case 13:
+    case kDeckStepFillDeck:
         SetKeys(kGroupDeck, {kKeyEmpty, kKeyLeader, kKeySelect, kKeySave, kKeyBack}, false);
         return true;
-    case 14:
+    case kDeckStepSave:
         if (menuMode != kModeDeckView) {
             return false;
         }
@@ -139,7 +147,7 @@ bool cDeckMenu::StartTutorialStep(std::int32_t kind)
         SetKeys(kGroupDeck, {kKeySave}, true);
         deckView.SetEventStep(kLockDeck);
         return true;
-    case 15:
+    case kDeckStepDone:
         SetKeys(kGroupDeck, {kKeyEmpty, kKeyLeader, kKeySelect, kKeySave}, true);
         SetKeys(kGroupDeck, {kKeyBack}, true);
         return true;
@@ -159,7 +167,7 @@ bool cDeckMenu::HandleEventInput(const UIInputEvent* events, int count)
     }
     bool ok = true;
     switch (m_eventKind) {
-    case 11: {
+    case kDeckStepEmptyPosition: {
         ok = deckView.Update() && manager.UpdateButtonBar(events, count);
         tutorialPointer.SetVisible(timeGetTime() % 1000 < 500);
         const bool picked = std::any_of(deckView.petButtons.begin(), deckView.petButtons.end(),
@@ -173,7 +181,7 @@ bool cDeckMenu::HandleEventInput(const UIInputEvent* events, int count)
         ok = ok && UpdateMode();
         break;
     }
-    case 12: {
+    case kDeckStepChooseDragon: {
         ok = petListView.Update() && manager.UpdateButtonBar(events, count);
         const std::vector<cButton*> page = petListView.pageList.PageItems();
         const bool clicked =
@@ -184,7 +192,7 @@ bool cDeckMenu::HandleEventInput(const UIInputEvent* events, int count)
         ok = ok && UpdateMode();
         break;
     }
-    case 13: {
+    case kDeckStepFillDeck: {
         ok = deckView.Update() && petListView.Update() && manager.UpdateButtonBar(events, count) && UpdateMode();
         std::int32_t held = 0;
         deckView.CountPetsInDeck(CurrentDeck(), held);
@@ -195,7 +203,7 @@ bool cDeckMenu::HandleEventInput(const UIInputEvent* events, int count)
         }
         break;
     }
-    case 14: {
+    case kDeckStepSave: {
         ok = deckView.Update() && manager.UpdateButtonBar(events, count) && UpdateMode();
         bool changed = true;
         if (menuMode == kModeDeckView && !IsWaiting() && IsDeckChanged(changed) && !changed) {
@@ -204,7 +212,7 @@ bool cDeckMenu::HandleEventInput(const UIInputEvent* events, int count)
         }
         break;
     }
-    case 15:
+    case kDeckStepDone:
         deckView.SetEventStep(0);
         for (const auto& [group, key] :
              {std::pair{kGroupDeck, kKeyEmpty}, std::pair{kGroupDeck, kKeyLeader}, std::pair{kGroupDeck, kKeySave},

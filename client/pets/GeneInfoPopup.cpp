@@ -36,7 +36,7 @@ bool cPetSelectView::PlaceGenePopup(std::int32_t width, std::int32_t height, std
 {
     const auto W = std::int32_t(LogicalScreenSize().width);
     const auto H = std::int32_t(LogicalScreenSize().height);
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const std::int32_t top = manager != nullptr ? std::int32_t(manager->GetQuickBarHeight()) : 0;
     geneInfo.frame.Resize(width, height);
     return geneInfo.frame.SetPosition(W / 2 - width / 2, top + (H - bottomHeight - top) / 2 - height / 2);
@@ -84,7 +84,7 @@ bool cPetSelectView::OpenGeneInfo()
     FormatText(title, TextOf(1556), std::u16string_view(dragon.name));
     const std::int32_t width = FitTextWidth(geneInfo.frame.Label(), 3 * markWidth + 12 + 26, {{title.str(), 15}});
     const std::int32_t height = (markHeight + 6) * std::int32_t(rows) + 78;
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const cButtonBar* bar = manager != nullptr ? manager->ButtonBar() : nullptr;
     PlaceGenePopup(width, height, bar != nullptr ? std::int32_t(bar->GetHeight()) : 0);
     geneInfo.frame.SetFontSize(15);

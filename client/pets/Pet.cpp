@@ -88,7 +88,7 @@ cPet::~cPet()
 
 cPlayer* cPet::Player() const
 {
-    return m_player != nullptr ? m_player : &cGameStateManager::Get()->Player();
+    return m_player != nullptr ? m_player : &ClientPlayer();
 }
 
 bool cPet::Init(cRenderer* renderer, std::uint32_t petKey, bool fromPlayer, const DnaRecord* record,

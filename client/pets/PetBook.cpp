@@ -89,7 +89,7 @@ bool cPetBook::Release()
     if (!BeginPetScreenRelease(m_released, m_replies)) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     // A book that never came must not hold the next screen's fade.
     if (manager != nullptr && mode == kModeWaitBook) {
         manager->m_fadeHeld = false;
@@ -131,7 +131,7 @@ bool cPetBook::FinishBookInfo()
 {
     cGameStateManager& manager = Manager();
     switch (replyResult) {
-    case 0:
+    case kNoFailure:
         petList.bookTypes = bookTypes;
         if (!petList.BuildItemButtons() || !petList.ClearPetButtons() || !petList.SetMode(kPetViewModeBrowse, true)) {
             return false;
@@ -149,7 +149,7 @@ bool cPetBook::FinishBookInfo()
             }
         }
         return true;
-    case 11:
+    case eBRPE_INVALID_VALUE:
         ShowMessageBox(TextOf(kTextRefused), 0, 0xFFFFFFFFu);
         break;
     default:

@@ -1,5 +1,6 @@
 #include "client/pets/PetButton.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/pets/PetThumbnail.h"
 #include "framework/SingleTone.h"
 #include "ui/GageBox.h"
@@ -262,7 +263,7 @@ bool cPetButton::Render()
     if (!IsVisible()) {
         return true;
     }
-    cUIManager* ui = cSingleTone<cUIManager>::GetInstance();
+    cUIManager* ui = &UiManager();
     if (m_thumbUnder != 0 && m_thumbnail != nullptr) {
         ui->AddToQueue(m_thumbnail.get());
     }

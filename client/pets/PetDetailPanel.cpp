@@ -209,7 +209,7 @@ void cPetDetailPanel::Release()
 bool cPetSelectView::GetSelectedPetInfo(DragonInfo& out, std::uint8_t& hatched) const
 {
     if (ownSelected != 0) {
-        if (const DragonInfo* dragon = cGameStateManager::Get()->Player().FindDragon(selectedPetId)) {
+        if (const DragonInfo* dragon = ClientPlayer().FindDragon(selectedPetId)) {
             out = *dragon;
             hatched = dragon->is_hatching;
         }
@@ -355,7 +355,7 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
         detail.nameText.EraseText();
         break;
     }
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     for (const UsableItemEntry& entry : itemStrip.entries) {
         if (entry.icon == nullptr) {
             continue;
@@ -380,7 +380,7 @@ bool cPetSelectView::ShowPetDetail(std::int32_t tab)
 
 bool cPetSelectView::PlaceDetailPanel(std::int32_t, std::int32_t)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const auto W = std::int32_t(LogicalScreenSize().width);
     const auto H = std::int32_t(LogicalScreenSize().height);
     // The panel fills the band between the top bars and the list.

@@ -71,7 +71,7 @@ cSoundFactory* Sounds(cClientHost* app)
     if (app != nullptr && app->SoundFactory() != nullptr) {
         return app->SoundFactory();
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     return manager != nullptr ? manager->Sounds() : nullptr;
 }
 
@@ -198,7 +198,7 @@ bool cPetDirectingDlg::Init(cClientHost* app, cRenderer* target)
     Lumra::Show(attributeIcon, false);
 
     // Centred between the top panel of the menu bar and the button bar.
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const std::int32_t bandTop = manager != nullptr ? std::int32_t(manager->GetQuickBarHeight()) : 0;
     std::int32_t bandBottom = std::int32_t(screen.height);
     if (manager != nullptr && manager->ButtonBar() != nullptr && manager->ButtonBar()->GetY() > bandTop) {
@@ -422,7 +422,7 @@ bool cPetDirectingDlg::Update()
     if (!m_active) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const UIInputEvent* events = manager != nullptr ? manager->FrameEvents() : nullptr;
     const int count = events != nullptr ? manager->FrameEventCount() : 0;
     bool ok = true;

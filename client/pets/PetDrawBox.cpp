@@ -1,5 +1,6 @@
 #include "client/pets/PetDrawBox.h"
 
+#include "client/core/ScreenKit.h"
 #include "framework/SingleTone.h"
 #include "graphics/PuppetDraw.h"
 #include "graphics/SkelAnimSkin.h"
@@ -16,7 +17,7 @@ cPetDrawBox::~cPetDrawBox() = default;
 bool cPetDrawBox::Render()
 {
     if (m_target != nullptr) {
-        cSingleTone<cUIManager>::GetInstance()->AddToQueue(this);
+        UiManager().AddToQueue(this);
     }
     return true;
 }

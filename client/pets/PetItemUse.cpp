@@ -64,7 +64,7 @@ bool cPetSelectView::ClearItemButtons()
 bool cPetSelectView::BuildItemButtons()
 {
     cSoundFactory* soundFactory =
-        application->SoundFactory() != nullptr ? application->SoundFactory() : cGameStateManager::Get()->Sounds();
+        application->SoundFactory() != nullptr ? application->SoundFactory() : Manager().Sounds();
     if (!itemStrip.Build(renderer, Font(1), soundFactory) || !UpdateItemButtons()) {
         return false;
     }
@@ -178,7 +178,7 @@ void cPetSelectView::OnUseItem()
     }
     cSoundFactory* soundFactory = application != nullptr && application->SoundFactory() != nullptr
                                       ? application->SoundFactory()
-                                      : cGameStateManager::Get()->Sounds();
+                                      : Manager().Sounds();
     std::uint32_t delay = 0;
     const auto add = [&](const std::u16string& text, std::uint32_t colour, const char16_t* sound) {
         modelAnimation.AddAnimation(text, colour, delay, 1000, false, soundFactory != nullptr ? sound : nullptr,

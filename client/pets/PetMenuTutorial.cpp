@@ -27,6 +27,19 @@ const char16_t* const kMarkFiles[] = {
 };
 
 constexpr std::int32_t kPetMenuTutorial = 6;
+// The breeding tutorial's steps, by the event kind its script gives.
+enum : std::int32_t {
+    kPetStepPickDragon = 2,      // the first dragon of the list
+    kPetStepInfoTab = 3,         // its information tab
+    kPetStepBreedButton = 4,     // the bar's breed button
+    kPetStepPartnerSlot = 5,     // the partner's place in the breeding popup
+    kPetStepChoosePartner = 6,   // a partner from the list
+    kPetStepConfirmBreeding = 7, // breeding with the partner chosen
+    kPetStepHatchEgg = 8,        // the newest dragon, the egg, hatched
+    kPetStepNameDragon = 9,      // the hatched dragon's name
+    kPetStepOpenMenu = 10,       // the main menu's button, then the deck icon
+    kPetStepTutorial = 16,       // the pet menu's tutorial in the tutorial window
+};
 constexpr std::int32_t kMarkDepth = 1003;
 constexpr std::int32_t kDimDepth = 1001;
 constexpr std::int32_t kPlainDepth = 1000;
@@ -129,7 +142,7 @@ bool cPetMenu::StartEvent(std::int32_t kind)
 {
     m_eventKind = kind;
     m_inEvent = false;
-    if (kind >= 3 && kind <= 10) {
+    if (kind >= kPetStepInfoTab && kind <= kPetStepOpenMenu) {
         Manager().Player().ShowAssistant(false);
     }
     // A step the player cannot do here is passed at once (the event goes on),
@@ -143,7 +156,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
     cGameStateManager& manager = Manager();
     cPlayer& player = manager.Player();
     switch (kind) {
-    case 2:
+    case kPetStepPickDragon:
         if (mode != kModeBrowse || petList.petButtons.empty()) {
             return false;
         }
@@ -154,7 +167,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         PlaceMarkAbove(kMarkPush, *petList.petButtons.front(), kMarkDepth);
         player.ShowAssistant(false);
         return true;
-    case 3: {
+    case kPetStepInfoTab: {
         cRadioBox& tab = petList.detail.tabs[1];
         if (mode != kModeBrowse || !tab.IsVisible()) {
             return false;
@@ -172,7 +185,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         tab.SetDepth(kDimDepth + 1);
         return true;
     }
-    case 4:
+    case kPetStepBreedButton:
         if (mode != kModeBrowse || !TutorialCanBreed()) {
             // No pair to breed: the list and the bar are the player's again.
             petList.SetEventStep(0);
@@ -184,7 +197,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         SetPetBarButton(kGroupMain, kKeyBack, false);
         SetPetBarButton(kGroupMain, kKeyBreed, true);
         return true;
-    case 5:
+    case kPetStepPartnerSlot:
         if (mode != kModeBreedPopup || breeding.Slot(kSlotPartner) == nullptr) {
             return false;
         }
@@ -194,7 +207,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         PlaceMarkAbove(kMarkPush, *breeding.Slot(kSlotPartner), kMarkDepth);
         LockListControls();
         return true;
-    case 6:
+    case kPetStepChoosePartner:
         if (mode != kModePartnerChoice) {
             return false;
         }
@@ -203,7 +216,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
                        std::int32_t(petList.pageList.GetWidth()), kMarkDepth);
         LockListControls();
         return true;
-    case 7:
+    case kPetStepConfirmBreeding:
         if (mode != kModeBreedPopup || partnerChosen == 0) {
             return false;
         }
@@ -215,7 +228,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         }
         breeding.Button(kNormalMating).SetEnable(true);
         return true;
-    case 8:
+    case kPetStepHatchEgg:
         if (mode != kModeBrowse || !TutorialNewestIsEgg()) {
             return false;
         }
@@ -225,13 +238,13 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         petList.SetEventStep(2);
         PlaceMarkAbove(kMarkPush, *petList.petButtons.back(), kMarkDepth);
         return true;
-    case 9:
+    case kPetStepNameDragon:
         if (mode != kModeNameEntry) {
             return false;
         }
         SetPetBarButton(kGroupName, kKeyCancel, false);
         return true;
-    case 10: {
+    case kPetStepOpenMenu: {
         cQuickDialog* quick = manager.QuickDialog();
         if (mode != kModeBrowse || quick == nullptr || quick->MenuButton() == nullptr) {
             return false;
@@ -249,7 +262,7 @@ bool cPetMenu::StartTutorialStep(std::int32_t kind)
         quick->SetMode(kQuickLockDeck);
         return true;
     }
-    case 16:
+    case kPetStepTutorial:
         // A tutorial that does not open has nothing to wait for.
         return player.StartTutorial(kPetMenuTutorial);
     default:
@@ -270,7 +283,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
     }
     bool ok = true;
     switch (m_eventKind) {
-    case 2:
+    case kPetStepPickDragon:
         ok = petList.Update() && UpdateMode(events, count);
         BlinkMark(kMarkPush);
         if (petList.detailShown != 0) {
@@ -281,7 +294,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
             m_inEvent = false;
         }
         break;
-    case 3:
+    case kPetStepInfoTab:
         ok = petList.Update();
         if (petList.detailTab == 1) {
             petList.detail.tabs[1].SetDepth(tutorialTabDepth);
@@ -291,7 +304,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
             m_inEvent = false;
         }
         break;
-    case 4: {
+    case kPetStepBreedButton: {
         ok = petList.Update() && manager.UpdateButtonBar(events, count);
         const bool breed = manager.IsBarButtonClicked(kGroupMain, kKeyBreed);
         ok = ok && UpdateMode(events, count);
@@ -301,7 +314,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
         }
         break;
     }
-    case 5: {
+    case kPetStepPartnerSlot: {
         cPetButton* slot = breeding.Slot(kSlotPartner);
         ok = slot == nullptr || slot->ProcessInput(events, count);
         BlinkMark(kMarkPush);
@@ -313,7 +326,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
         }
         break;
     }
-    case 6: {
+    case kPetStepChoosePartner: {
         ok = manager.UpdateButtonBar(events, count) && petList.Update();
         const cAlarmButton* confirm =
             manager.ButtonBar() != nullptr ? manager.ButtonBar()->GetButton(kGroupPartner, kKeyConfirm) : nullptr;
@@ -330,7 +343,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
         }
         break;
     }
-    case 7:
+    case kPetStepConfirmBreeding:
         if (mode != kModeBrowse) {
             ok = FeedBreedButtons(events, count) && newPetDialog.Update() && UpdateMode(events, count);
         }
@@ -338,7 +351,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
             m_inEvent = false;
         }
         break;
-    case 8:
+    case kPetStepHatchEgg:
         ok = manager.UpdateButtonBar(events, count) && petList.Update() && UpdateMode(events, count);
         if (mode == kModeBrowse) {
             BlinkMark(kMarkPush);
@@ -353,7 +366,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
             m_inEvent = false;
         }
         break;
-    case 9:
+    case kPetStepNameDragon:
         if (mode != kModeBrowse) {
             ok = manager.UpdateButtonBar(events, count) && petList.Update() && nameWindow.ProcessInput(events, count) &&
                  nameEdit.ProcessInput(events, count) && dimBox.ProcessInput(events, count) &&
@@ -364,7 +377,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
             m_inEvent = false;
         }
         break;
-    case 10: {
+    case kPetStepOpenMenu: {
         cQuickDialog* quick = manager.QuickDialog();
         if (quick == nullptr) {
             m_inEvent = false;
@@ -390,7 +403,7 @@ bool cPetMenu::HandleEventInput(const UIInputEvent* events, int count)
         }
         break;
     }
-    case 16:
+    case kPetStepTutorial:
         ok = manager.UpdateButtonBar(events, count);
         if (manager.Player().IsTutorialFinished()) {
             manager.SwitchBarGroup(kGroupMain);

@@ -169,7 +169,7 @@ void cPetSelectView::LockForPopup(bool lock)
     if (geneInfo.button.IsVisible()) {
         geneInfo.button.SetEnable(enabled);
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (cButtonBar* bar = manager->ButtonBar()) {
         bar->EnableGroup(bar->GetCurrentGroup(), enabled);
     }
@@ -188,7 +188,7 @@ bool cPetSelectView::EnterRename()
     }
     Show(nameEntry.window, true);
     Show(nameEntry.edit, true);
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const cAPI* window = manager->Window();
     nameEntry.edit.SetInput(manager->Keyboard(), window != nullptr ? window->InputState() : nullptr);
     if (nameEntry.edit.ClearText()) {
@@ -208,7 +208,7 @@ bool cPetSelectView::EnterRename()
 bool cPetSelectView::UpdateRename(const UIInputEvent*, int)
 {
     // Enter answers yes, as in every name field.
-    if (nameEntry.yes.GetState() == kControlClicked || cGameStateManager::Get()->IsEnterPressed()) {
+    if (nameEntry.yes.GetState() == kControlClicked || Manager().IsEnterPressed()) {
         const std::u16string name = nameEntry.edit.GetText();
         if (name.empty()) {
             RenameShowText(kRenameTextEmptyName);

@@ -4,6 +4,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/ReadReply.h"
 #include "client/core/ReceiverScope.h"
+#include "client/core/ScreenKit.h"
 #include "client/pets/DeckMenu.h"
 #include "client/pets/PetBook.h"
 #include "client/pets/PetMenu.h"
@@ -47,7 +48,7 @@ bool SendPetScreenRequest(cGameState& screen, cStdPacket& packet)
 
 void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable)
 {
-    if (cButtonBar* bar = cGameStateManager::Get()->ButtonBar()) {
+    if (cButtonBar* bar = Manager().ButtonBar()) {
         bar->SetButtonDefaultEnable(group, key, enable);
         bar->SetButtonEnable(group, key, enable);
     }
@@ -55,7 +56,7 @@ void SetPetBarButton(std::int32_t group, std::int32_t key, bool enable)
 
 void ShowPetBarGroup(std::int32_t group, std::initializer_list<std::int32_t> disabled)
 {
-    cGameStateManager& manager = *cGameStateManager::Get();
+    cGameStateManager& manager = Manager();
     manager.SetButtonBarInput(true);
     manager.SetButtonBarVisible(true);
     manager.SwitchBarGroup(group);
@@ -66,7 +67,7 @@ void ShowPetBarGroup(std::int32_t group, std::initializer_list<std::int32_t> dis
 
 void PlacePetListOverBar(cPetSelectView& view, std::int32_t gap)
 {
-    const cButtonBar* bar = cGameStateManager::Get()->ButtonBar();
+    const cButtonBar* bar = Manager().ButtonBar();
     const std::int32_t barHeight = bar != nullptr ? std::int32_t(bar->GetHeight()) : 0;
     view.SetPosition(0, -(barHeight + gap));
 }
@@ -87,7 +88,7 @@ bool MakePetScreenBackground(cImageBox& background, cRenderer* renderer)
     if (!background.Create(renderer, 1, 1) || !background.AddImageFile(kPetScreenBackground)) {
         return false;
     }
-    cGameStateManager::Get()->FitBackground(&background);
+    Manager().FitBackground(&background);
     background.SetDepth(0);
     return true;
 }

@@ -65,7 +65,7 @@ bool cPetSelectView::BuildControls()
     const LogicalSize& screen = LogicalScreenSize();
     const std::string font = Font(1);
     cSoundFactory* soundFactory =
-        application->SoundFactory() != nullptr ? application->SoundFactory() : cGameStateManager::Get()->Sounds();
+        application->SoundFactory() != nullptr ? application->SoundFactory() : Manager().Sounds();
 
     if (!spaceButton.Create(renderer, 100, 64) || !spaceButton.SetImageFile(0, kSpaceButtonImage) ||
         !spaceButton.LoadFont(font, 14) || !SetPanelPressSound(spaceButton, kSpaceSound, soundFactory)) {
@@ -106,7 +106,7 @@ bool cPetSelectView::BuildPageList()
     const std::int32_t width = std::int32_t(std::lround(0.8 * screen.width));
     const std::int32_t height = kind == kPetViewParty ? 114 : std::int32_t(0.8 * screen.height);
     // The list reads the frame's mouse from the window the game runs in.
-    cAPI* window = application->Window() != nullptr ? application->Window() : cGameStateManager::Get()->Window();
+    cAPI* window = application->Window() != nullptr ? application->Window() : Manager().Window();
     if (!pageList.Create(window, renderer, width, height, font, 18, font, 16)) {
         return false;
     }
@@ -258,7 +258,7 @@ bool cPetSelectView::Update()
     if (active == 0) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const UIInputEvent* events = manager->FrameEvents();
     const int count = events != nullptr ? manager->FrameEventCount() : 0;
     for (const auto& sound : sounds) {
@@ -302,7 +302,7 @@ bool cPetSelectView::Render()
     if (visible == 0) {
         return true;
     }
-    cUIManager* ui = cSingleTone<cUIManager>::GetInstance();
+    cUIManager* ui = &UiManager();
     bool ok = menuDimBox.Render() && pageList.Render() && spaceButton.Render() && deckPanel.costText.Render() &&
               deckPanel.attributeIcon.Render() && deckPanel.deckInfoBox.Render() && titleText.Render() &&
               detail.topDialog.Render();
@@ -580,7 +580,7 @@ void cPetSelectView::LockMenuForDetail(bool open)
     if (modalDetail == 0) {
         return;
     }
-    if (cQuickDialog* menu = cGameStateManager::Get()->QuickDialog()) {
+    if (cQuickDialog* menu = Manager().QuickDialog()) {
         menu->SetEnable(!open);
     }
     Show(menuDimBox, open);

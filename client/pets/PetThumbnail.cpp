@@ -96,7 +96,7 @@ bool cPetThumbnailCore::Release()
     m_pending.reset();
     const bool ok = cWindow::Release();
     // A window left listed after a failed picture must not outlive its core.
-    cSingleTone<cUIManager>::GetInstance()->RemoveWindow(this);
+    UiManager().RemoveWindow(this);
     m_model.reset();
     return ok;
 }
@@ -115,7 +115,7 @@ bool cPetThumbnailCore::RenderContent()
 void cPetThumbnailCore::Defer(bool fromPlayer, std::uint32_t key, const PetThumbnailDesc& desc)
 {
     m_pending = std::make_unique<Pending>(Pending{fromPlayer, key, desc});
-    cSingleTone<cUIManager>::GetInstance()->AddWindow(this);
+    UiManager().AddWindow(this);
 }
 
 bool cPetThumbnailCore::MakePending()
@@ -144,7 +144,7 @@ bool cPetThumbnailCore::RenderDna(std::uint32_t petKey, const DnaRecord* record,
 bool cPetThumbnailCore::MakePicture(bool fromPlayer, std::uint32_t key, const DnaRecord* record, std::uint16_t petType,
                                     std::int32_t mode)
 {
-    cUIManager* ui = cSingleTone<cUIManager>::GetInstance();
+    cUIManager* ui = &UiManager();
     ui->AddWindow(this);
     m_model = std::make_unique<cPet>();
     if (fromPlayer) {
@@ -230,7 +230,7 @@ bool cPetThumbnailCore::DrawContent()
     if (!IsVisible() || m_model == nullptr) {
         return true;
     }
-    cUIManager* ui = cSingleTone<cUIManager>::GetInstance();
+    cUIManager* ui = &UiManager();
     // Only the model goes into the texture; the frame's queue waits.
     std::vector<cUIManager::QueueEntry> frame;
     ui->SwapQueue(frame);
@@ -311,7 +311,7 @@ cPetThumbnailCore* cPetThumbnailFactory::CreateCore(cRenderer* renderer, bool fr
 
 bool cPetThumbnailFactory::MayMakeNow()
 {
-    const std::uint32_t pass = cSingleTone<cUIManager>::GetInstance()->GetWindowPass();
+    const std::uint32_t pass = UiManager().GetWindowPass();
     const auto now = std::chrono::steady_clock::now();
     if (pass != m_pass || m_madeThisPass == 0) {
         m_pass = pass;

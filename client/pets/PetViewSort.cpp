@@ -2,6 +2,7 @@
 
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
+#include "client/core/ScreenKit.h"
 #include "client/pets/PetButton.h"
 #include "client/pets/PetSelectView.h"
 #include "framework/SingleTone.h"
@@ -45,8 +46,8 @@ bool cPetSelectView::SortPets()
         pageList.RemoveAllItems();
         return true;
     }
-    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cGameManager& game = Game();
+    cPlayer& player = ClientPlayer();
     std::vector<SortRecord> records;
     records.reserve(petButtons.size());
     for (std::size_t i = 0; i < petButtons.size(); ++i) {

@@ -243,7 +243,7 @@ bool cCashShopDialog::Update(const UIInputEvent* events, int count)
 
 bool cCashShopDialog::StepBrowsing()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (m_closeButton.GetState() == kControlClicked) {
         Close();
         return true;
@@ -282,7 +282,7 @@ bool cCashShopDialog::StepResult()
     // Any other refusal is shown too, and the shop stays usable.
     const std::uint32_t text = result == 0 ? (m_mode == kBuying ? kTextPurchased : kTextExchanged)
                                            : RefusalTextOf(result, kCashShopRefusals, kTextRefused);
-    cGameStateManager::Get()->ShowMessageBox(TextOf(text), 0);
+    Manager().ShowMessageBox(TextOf(text), 0);
     return SetMode(kBrowsing);
 }
 
@@ -297,7 +297,7 @@ void cCashShopDialog::OnReply(cStdPacket& packet)
         m_waiting = false;
         return;
     }
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     UserInfo account = player.GetUserInfo();
     if (id == Msg::CashPurchaseAns::kId) {
         Msg::CashPurchaseAns answer;

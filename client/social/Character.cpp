@@ -328,7 +328,7 @@ bool cCharacter::SetTalkBarText(const char16_t* text)
 
 bool cCharacter::Update()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (manager == nullptr) {
         return Update(nullptr, 0);
     }

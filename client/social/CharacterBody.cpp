@@ -1,6 +1,7 @@
 #include "client/social/CharacterBody.h"
 
 #include "client/core/Player.h"
+#include "client/core/ScreenKit.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/ItemRecords.h"
@@ -73,7 +74,7 @@ void cCharacterBody::SetDataSources(const cGameManager* game, const cCommonUserD
 
 const cGameManager& cCharacterBody::Game() const
 {
-    return m_game != nullptr ? *m_game : *cSingleTone<cGameManager>::GetInstance();
+    return m_game != nullptr ? *m_game : Lumra::Game();
 }
 
 const cCommonUserData& cCharacterBody::User() const
@@ -429,7 +430,7 @@ bool cCharacterBody::DrawContent()
     if (!IsVisible()) {
         return true;
     }
-    cUIManager* manager = cSingleTone<cUIManager>::GetInstance();
+    cUIManager* manager = &UiManager();
     std::vector<cUIManager::QueueEntry> saved;
     manager->SwapQueue(saved);
     bool ok = m_body.Render();

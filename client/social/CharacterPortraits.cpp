@@ -1,5 +1,6 @@
 #include "client/social/CharacterPortraits.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/social/Character.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -202,7 +203,7 @@ bool cCharacterPortraits::Render()
     // A talk line and its speaker's name lie over every figure, whatever
     // the figures' depths.
     if (talk) {
-        cSingleTone<cUIManager>::GetInstance()->BeginLayer();
+        UiManager().BeginLayer();
     }
     for (auto& portrait : m_list) {
         if (portrait != nullptr && !portrait->RenderTalk()) {

@@ -65,7 +65,7 @@ cDisplayStand::~cDisplayStand()
 
 cPlayer& cDisplayStand::Player() const
 {
-    return cGameStateManager::Get()->Player();
+    return ClientPlayer();
 }
 
 std::string cDisplayStand::Font() const
@@ -588,7 +588,7 @@ bool cDisplayStand::SetTabSound()
 {
     cSoundFactory* sounds = HostSounds(m_app);
     if (sounds == nullptr) {
-        sounds = cGameStateManager::Get()->Sounds();
+        sounds = Manager().Sounds();
     }
     bool ok = true;
     for (cRadioBox& tab : m_tabs) {

@@ -514,12 +514,12 @@ bool cFriendDialog::StepProfile()
 
 void cFriendDialog::ShowMessage(std::uint32_t textId)
 {
-    cGameStateManager::Get()->ShowMessageBox(TextOf(textId), 0);
+    Manager().ShowMessageBox(TextOf(textId), 0);
 }
 
 bool cFriendDialog::Confirm(std::uint32_t textId)
 {
-    return cGameStateManager::Get()->ShowMessageBox(TextOf(textId), 1) == 0;
+    return Manager().ShowMessageBox(TextOf(textId), 1) == 0;
 }
 
 void cFriendDialog::AfterAnswer(std::size_t tab, bool copy)
@@ -545,7 +545,7 @@ bool cFriendDialog::StepMode()
     const std::size_t answerTab[] = {0, m_tab, 0, 0, 1, 1, 2, 2, m_tab};
     const std::size_t tab = answerTab[m_mode];
     switch (result) {
-    case 0:
+    case kNoFailure:
         // A withdrawn invitation leaves the copy as the answer left it.
         AfterAnswer(tab, true);
         return true;

@@ -469,7 +469,7 @@ bool cFriendProfile::Update(const UIInputEvent* events, int count)
 
 bool cFriendProfile::StepMode()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     switch (m_mode) {
     case kViewing:
         if (m_closeButton.GetState() == kControlClicked) {

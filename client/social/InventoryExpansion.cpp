@@ -100,7 +100,7 @@ bool cDisplayStand::UpdateMode(const UIInputEvent* events, int count)
         if (text == 0) {
             return true;
         }
-        cGameStateManager::Get()->ShowMessageBox(TextOf(text), 0);
+        Manager().ShowMessageBox(TextOf(text), 0);
     }
     return SetMode(kModeIdle, true);
 }
@@ -110,7 +110,7 @@ bool cDisplayStand::UpdateIdleMode(const UIInputEvent*, int)
     if (m_expand.GetState() != kControlClicked) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const PlayerInfo& info = Player().GetPlayerInfo();
     if (info.inven_space_cnt >= kMaxInventorySpace) {
         manager->ShowMessageBox(TextOf(kTextInventoryAtLargest), 0);

@@ -46,7 +46,7 @@ bool cInventoryView::Init(cClientHost* app, cRenderer* renderer)
 
 bool cInventoryView::Refill()
 {
-    const cPlayer& player = cGameStateManager::Get()->Player();
+    const cPlayer& player = ClientPlayer();
     if (!FillInventoryStand(player, m_stand)) {
         return false;
     }
@@ -62,7 +62,7 @@ bool cInventoryView::Update(const UIInputEvent*, int)
 {
     // Gold that a reply changes while the bag is open (a claim, a purchase)
     // shows at once.
-    const std::int32_t gold = cGameStateManager::Get()->Player().GetPlayerInfo().gold;
+    const std::int32_t gold = ClientPlayer().GetPlayerInfo().gold;
     if (gold != m_gold) {
         m_gold = gold;
         m_stand.SetGold(gold);

@@ -98,12 +98,12 @@ void cQuestBoard::SetSources(cClientEventManager* events, cCommonUserData* playe
 
 cClientEventManager* cQuestBoard::Events() const
 {
-    return m_sourcesSet ? m_events : cGameStateManager::Get()->ClientEvents();
+    return m_sourcesSet ? m_events : Manager().ClientEvents();
 }
 
 cCommonUserData* cQuestBoard::Player() const
 {
-    return m_sourcesSet ? m_player : &cGameStateManager::Get()->Player();
+    return m_sourcesSet ? m_player : &ClientPlayer();
 }
 
 std::u16string cQuestBoard::TimeLeftLabel(const char16_t* format, std::uint32_t remainingMs)

@@ -46,7 +46,7 @@ constexpr std::uint32_t kQuestDialogCellListed = 7;
 
 cClientEventManager* Events()
 {
-    return cGameStateManager::Get()->ClientEvents();
+    return Manager().ClientEvents();
 }
 
 } // namespace
@@ -78,7 +78,7 @@ bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     const std::string font = UiFontFile();
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
 
     if (!m_descWindow.LoadXML(renderer, kDescLayout, kDescWidth, kDescHeight)) {
         return false;
@@ -259,7 +259,7 @@ bool cQuestDialog::AddQuestButton(std::uint32_t eventId, const std::u16string& n
                           kWhite, false, true)) {
         return false;
     }
-    button.SetSound(kControlPressed, SocialLook::kButtonSound, cGameStateManager::Get()->Sounds());
+    button.SetSound(kControlPressed, SocialLook::kButtonSound, Manager().Sounds());
     button.SetDepth(m_descWindow.GetDepth() + 1);
     m_buttonNames.push_back(shown);
     m_buttonMarks.push_back(mark);
@@ -309,7 +309,7 @@ bool cQuestDialog::AddReward(const std::u16string& icon, const std::u16string& l
     if (!button->Icon().AddImageFile(icon) || !button->Icon().SetSize(40, 40) || !button->SetIconOffset(11, 11)) {
         return false;
     }
-    button->SetSound(kControlPressed, SocialLook::kButtonSound, cGameStateManager::Get()->Sounds());
+    button->SetSound(kControlPressed, SocialLook::kButtonSound, Manager().Sounds());
     const std::int32_t width = std::int32_t(button->GetWidth());
     const std::int32_t height = std::int32_t(button->GetHeight());
     const std::int32_t labelWidth = button->MeasureText(label);

@@ -280,7 +280,7 @@ bool cScrollDS::NewRow(std::int32_t& index)
     control->SetWordWrap(true);
     cSoundFactory* sounds = HostSounds(m_app);
     if (sounds == nullptr) {
-        sounds = cGameStateManager::Get()->Sounds();
+        sounds = Manager().Sounds();
     }
     for (const StandSound& sound : m_cellSounds) {
         // Without a sound device the game runs silent: the row stays, quiet.
@@ -344,7 +344,7 @@ bool cScrollDS::AddRow(const InvenSlot& slot, const char16_t* icon, const std::u
 
 bool cScrollDS::AddItem(const InvenSlot& slot)
 {
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     ItemInfo item;
     const bool known = game->GetItemInfo(slot.item_id, item, false);
     const std::u16string name = known ? std::u16string(item.name) : std::u16string();

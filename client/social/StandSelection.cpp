@@ -74,7 +74,7 @@ bool cDisplayStand::UpdateSelection()
         return true;
     }
     const InvenSlot& slot = selected->slot;
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     ItemInfo item;
     if (m_inventoryMode) {
         if (!Player().GetItemInfoWithJewels(slot.item_id, m_countView, slot.slot_idx, slot.inven_idx, item)) {

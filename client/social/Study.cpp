@@ -40,13 +40,13 @@ constexpr std::int32_t kTurnLabelHeight = 32;
 
 bool BarClicked(std::int32_t group, std::int32_t key)
 {
-    const cButtonBar* bar = cGameStateManager::Get()->ButtonBar();
+    const cButtonBar* bar = Manager().ButtonBar();
     return bar != nullptr && bar->GetButtonState(group, key) == kControlClicked;
 }
 
 void SwitchBar(std::int32_t group)
 {
-    if (cButtonBar* bar = cGameStateManager::Get()->ButtonBar()) {
+    if (cButtonBar* bar = Manager().ButtonBar()) {
         bar->SwitchGroup(group);
     }
 }
@@ -96,7 +96,7 @@ bool cStudy::Init(cClientHost* app, cRenderer* renderer, std::int32_t listGroup,
     const LogicalSize screen = LogicalScreenSize();
     const auto W = std::int32_t(screen.width), H = std::int32_t(screen.height);
     const std::string font = UiFontFile();
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
 
     m_readingPanel.Release();
     if (!m_readingPanel.Create(renderer, 1, 1) || !m_readingPanel.AddImageFile(kReadingImage) ||
@@ -163,7 +163,7 @@ bool cStudy::Init(cClientHost* app, cRenderer* renderer, std::int32_t listGroup,
 
 bool cStudy::AddBarButtons()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cButtonBar* bar = manager->ButtonBar();
     if (bar == nullptr) {
         return false;
@@ -212,7 +212,7 @@ void cStudy::Close()
 void cStudy::SetLibrarianLine(const std::u16string& text)
 {
     // The portrait itself keeps the bubble empty while its talk bar shows.
-    cGameStateManager::Get()->Player().SetCharacterLine(librarianPortrait, text);
+    ClientPlayer().SetCharacterLine(librarianPortrait, text);
 }
 
 void cStudy::DeleteBooks()
@@ -256,7 +256,7 @@ bool cStudy::CreateBooks()
 
 bool cStudy::OpenList()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     manager->Player().ShowCharacter(librarianPortrait);
     m_bookList.SetEnable(true);
     m_bookList.SetVisible(true);
@@ -274,7 +274,7 @@ bool cStudy::OpenList()
 
 bool cStudy::OpenBook()
 {
-    cGameStateManager::Get()->Player().HideCharacter(librarianPortrait);
+    ClientPlayer().HideCharacter(librarianPortrait);
     m_bookList.SetEnable(false);
     m_bookList.SetVisible(false);
     m_readingPanel.SetEnable(true);

@@ -46,7 +46,7 @@ bool cTalkMode::Init(cClientHost* app, cRenderer* renderer, const std::string& f
     m_npcId = npcId;
     m_font = fontFile;
 
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cButtonBar* bar = manager != nullptr ? manager->ButtonBar() : nullptr;
     if (bar != nullptr) {
         const std::string uiFont = UiFontFile();
@@ -160,7 +160,7 @@ void cTalkMode::OnEventList(cStdPacket& packet)
     Msg::GetEventListAns answer;
     // A body that ends early lists nothing.
     m_events = answer.Read(packet) ? std::move(answer.entries) : std::vector<TalkEventEntry>{};
-    if (cClientEventManager* events = cGameStateManager::Get()->ClientEvents()) {
+    if (cClientEventManager* events = Manager().ClientEvents()) {
         for (const TalkEventEntry& entry : m_events) {
             events->AddEvent(entry.event_id, entry.event_pc, entry.condition_pc);
             // A listed event waits until the player starts it.
@@ -209,7 +209,7 @@ bool cTalkMode::WaitEventList()
         return true;
     }
     if (m_errorCode == kErrorServerFailure) {
-        cGameStateManager::Get()->ShowText(std::int32_t(kTextServerFailure));
+        Manager().ShowText(std::int32_t(kTextServerFailure));
         m_events.clear();
         m_errorCode = 0;
         m_mode = kModeIdle;
@@ -219,7 +219,7 @@ bool cTalkMode::WaitEventList()
 
 bool cTalkMode::HandleListInput()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (manager->IsBarButtonClicked(m_barGroup, kBackKey)) {
         ShowPanel(false);
         m_closed = true;
@@ -256,7 +256,7 @@ void cTalkMode::ClearEventButtons()
 
 const char16_t* cTalkMode::IconOf(const TalkEventEntry& entry) const
 {
-    const cClientEventManager* events = cGameStateManager::Get()->ClientEvents();
+    const cClientEventManager* events = Manager().ClientEvents();
     const cClientEvent* event = events != nullptr ? events->FindEvent(entry.event_id) : nullptr;
     if (event == nullptr || !event->HasConditionRow()) {
         return kTalkIcon;
@@ -283,7 +283,7 @@ std::u16string cTalkMode::NameOf(const TalkEventEntry& entry) const
 bool cTalkMode::ShowEventList()
 {
     ClearEventButtons();
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (cQuickDialog* quick = manager->QuickDialog()) {
         if (!quick->RefreshAlarms(true)) {
             return false;
@@ -332,7 +332,7 @@ bool cTalkMode::RequestEventStart()
     if (!SendRequest(Msg::EventStartReq{m_events[m_selected].event_id})) {
         return false;
     }
-    if (cClientEventManager* events = cGameStateManager::Get()->ClientEvents()) {
+    if (cClientEventManager* events = Manager().ClientEvents()) {
         events->SetRunning(true);
     }
     return true;

@@ -76,6 +76,9 @@ protected:
     void SetUp() override
     {
         TestKit::cCharacterDbTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         namespace fs = std::filesystem;
         const fs::path built(WYRM_GAME_DIR);
         fs::create_directory_symlink(built / "ResourceFiles", m_dir.Path() / "ResourceFiles");
@@ -108,7 +111,9 @@ protected:
         sounds.reset();
         // The game data is the process's: the next test's new settings file
         // takes English again.
-        game->SetLanguage(2);
+        if (game != nullptr) {
+            game->SetLanguage(2);
+        }
         TestKit::cCharacterDbTest::TearDown();
     }
 

@@ -7,6 +7,7 @@
 #include "client/core/GameStateManager.h"
 #include "client/core/Player.h"
 #include "client/core/QuickDialog.h"
+#include "client/core/ScreenKit.h"
 #include "client/town/CultivationDlg.h"
 #include "framework/GameClock.h"
 #include "framework/SingleTone.h"
@@ -39,8 +40,14 @@ constexpr const char16_t* kPointerFiles[3] = {
 enum : int { kPointerMenuButton = 0, kPointerMenuIcon = 1 };
 constexpr std::uint32_t kDimColour = 0xa0000000u;
 constexpr std::int32_t kTutorialEvent = 9;
-// The scripted step that fades the menu in and shows its bar.
-constexpr std::int32_t kBarShownEventKind = 9;
+// The scripted steps this screen plays, by the kind its event script gives.
+enum : std::int32_t {
+    kEventPointAtMenu = 1,    // the screen dimmed, a pointer on the menu button, then on its first icon
+    kEventFirstTutorial = 2,  // tutorial 3 in the tutorial window
+    kEventFadeOut = 8,        // to black, the scene behind it in front of everything
+    kEventFadeIn = 9,         // the menu faded in and its bar shown
+    kEventLaterTutorial = 20, // tutorial 8 in the tutorial window
+};
 constexpr int kAssistantTextNotOpen = 1690;
 constexpr int kTextGreeting = 82;
 constexpr std::int32_t kSceneDepth = 1005;
@@ -89,7 +96,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     if (!Attach(app, renderer)) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     m_replies.Take();
     m_reward.Setup(app, renderer);
 
@@ -98,8 +105,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     m_tutorialRunning = false;
     if (cClientEventManager* events = manager->ClientEvents()) {
         const cClientEvent* event = events->FindEvent(kTutorialEvent);
-        m_tutorialRunning =
-            event != nullptr && event->GetEventPC() > 0 && event->HasCheckActionAhead(kBarShownEventKind);
+        m_tutorialRunning = event != nullptr && event->GetEventPC() > 0 && event->HasCheckActionAhead(kEventFadeIn);
     }
     // The assistant stands at home beside her panels, unless the tutorial
     // keeps her out of sight.
@@ -142,7 +148,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
     manager->FitBackground(m_background.get());
     m_background->SetDepth(0);
 
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     const std::string font = game->GetFontFile(1, 0);
     if (cButtonBar* bar = manager->ButtonBar()) {
         bar->RemoveAllButtons();
@@ -204,7 +210,7 @@ bool cAssistantMenu::Init(cClientHost* app, cRenderer* renderer)
 
 bool cAssistantMenu::RefreshMailBalloon()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cButtonBar* bar = manager->ButtonBar();
     if (bar == nullptr) {
         return false;
@@ -248,7 +254,7 @@ bool cAssistantMenu::Update()
     if (m_waiting) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const UIInputEvent* events = manager->FrameEvents();
     const int count = manager->FrameEventCount();
     m_background->ProcessInput(events, count);
@@ -279,12 +285,12 @@ bool cAssistantMenu::Update()
 
 void cAssistantMenu::ShowNotOpen()
 {
-    cGameStateManager::Get()->ShowText(kAssistantTextNotOpen);
+    Manager().ShowText(kAssistantTextNotOpen);
 }
 
 bool cAssistantMenu::HandleButtons()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (manager->IsBarButtonClicked(kBarGroup, kKeyStoreroom)) {
         if (manager->Factory().IsRegistered(kStatePropertyRoom)) {
             manager->RequestState(kStatePropertyRoom);
@@ -328,7 +334,7 @@ bool cAssistantMenu::Render()
     if (!m_background->Render()) {
         return false;
     }
-    cClientEventManager* clientEvents = cGameStateManager::Get()->ClientEvents();
+    cClientEventManager* clientEvents = Manager().ClientEvents();
     if (clientEvents == nullptr || !clientEvents->IsHolding()) {
         for (auto& panel : m_panels) {
             if (!panel->Render()) {
@@ -336,7 +342,7 @@ bool cAssistantMenu::Render()
             }
         }
     }
-    if (!cGameStateManager::Get()->Player().Render() || !m_dim->Render()) {
+    if (!ClientPlayer().Render() || !m_dim->Render()) {
         return false;
     }
     for (auto& pointer : m_pointers) {
@@ -349,7 +355,7 @@ bool cAssistantMenu::Render()
 
 void cAssistantMenu::RestoreDepths()
 {
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     if (m_savedDepths.empty() || m_savedDepths.size() != player.GetCharacterDepths().size()) {
         return;
     }
@@ -360,7 +366,7 @@ void cAssistantMenu::RestoreDepths()
 
 bool cAssistantMenu::Release()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (m_background != nullptr) {
         RestoreDepths();
         manager->Player().SetAssistantShown(false);
@@ -385,10 +391,10 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
 {
     m_eventKind = kind;
     m_inEvent = false;
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cQuickDialog* quick = manager->QuickDialog();
     switch (kind) {
-    case 1:
+    case kEventPointAtMenu:
         if (quick != nullptr && quick->MenuButton() != nullptr) {
             CentreOn(*m_pointers[kPointerMenuButton], *quick->MenuButton(), 1003);
             quick->SetMode(2);
@@ -397,12 +403,12 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
         m_dim->SetEnable(true);
         m_dim->SetVisible(true);
         break;
-    case 8:
+    case kEventFadeOut:
         ShowButtonBar(false);
         manager->BeginFadeOut(kFadeBlack);
         manager->Player().ShowAssistant(false);
         break;
-    case 9:
+    case kEventFadeIn:
         RestoreDepths();
         // She left with the scene that 8 played behind the black: she is
         // back at home as the picture comes back.
@@ -412,12 +418,12 @@ bool cAssistantMenu::StartEvent(std::int32_t kind)
         }
         manager->BeginFadeIn(kFadeBlack);
         break;
-    case 2:
+    case kEventFirstTutorial:
         // A tutorial that does not open leaves its finished flag set: the
         // step then ends event mode at once.
         manager->Player().StartTutorial(3);
         break;
-    case 20:
+    case kEventLaterTutorial:
         manager->Player().StartTutorial(8);
         break;
     default:
@@ -433,16 +439,16 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
     if (!m_inEvent) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cButtonBar* bar = manager->ButtonBar();
-    if (bar != nullptr && bar->enabled && m_eventKind != 2 && m_eventKind != 20) {
+    if (bar != nullptr && bar->enabled && m_eventKind != kEventFirstTutorial && m_eventKind != kEventLaterTutorial) {
         manager->SetButtonBarInput(false);
     }
     for (auto& pointer : m_pointers) {
         pointer->ProcessInput(events, count);
     }
     switch (m_eventKind) {
-    case 1: {
+    case kEventPointAtMenu: {
         cQuickDialog* quick = manager->QuickDialog();
         if (quick == nullptr) {
             m_inEvent = false;
@@ -465,7 +471,7 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
         }
         break;
     }
-    case 8:
+    case kEventFadeOut:
         if (manager->m_fadeRunning && manager->m_fadeAlpha < 255 && manager->m_fadeDirection == kFadeOut) {
             break;
         }
@@ -475,8 +481,8 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
         }
         m_inEvent = false;
         break;
-    case 2:
-    case 20:
+    case kEventFirstTutorial:
+    case kEventLaterTutorial:
         if (!manager->UpdateButtonBar(events, count)) {
             return false;
         }
@@ -484,7 +490,7 @@ bool cAssistantMenu::HandleEventInput(const UIInputEvent* events, int count)
             m_inEvent = false;
         }
         break;
-    case 9:
+    case kEventFadeIn:
         if (manager->m_fadeRunning && manager->m_fadeAlpha > 0 && manager->m_fadeDirection == kFadeIn) {
             break;
         }

@@ -40,7 +40,7 @@ bool cChangingHairstyle::Init(cClientHost* app, cRenderer* renderer)
     if (!AttachBuilt(app, renderer)) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     m_replies.Take();
     m_currentHair = Looks::ShowAssistantQuiet().GetAssistantInfo().hair_id;
 
@@ -73,11 +73,11 @@ bool cChangingHairstyle::BuildStyleList()
 {
     ClearStyleButtons();
     m_carouselMap.clear();
-    const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
+    const AssistantInfo& assistant = ClientPlayer().GetAssistantInfo();
     m_entries.clear();
     // An empty style table leaves the carousel empty.
     Game().GetHairStyleSet(assistant.char_id, assistant.status.level, m_entries);
-    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    cSoundFactory* sounds = Manager().Sounds();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         m_styleButtons.emplace_back();
         const HairStyleInfo& entry = m_entries[i];
@@ -131,7 +131,7 @@ bool cChangingHairstyle::Update()
 
 bool cChangingHairstyle::UpdateChoose()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (m_back.GetState() == kControlClicked) {
         manager->PopState(true);
         return true;
@@ -165,7 +165,7 @@ bool cChangingHairstyle::UpdateChoose()
 
 bool cChangingHairstyle::SendStyleRequest()
 {
-    const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
+    const AssistantInfo& assistant = ClientPlayer().GetAssistantInfo();
     const Msg::ChangingHairstyleReq request{assistant.char_id, std::uint32_t(m_selectedEntry)};
     return Looks::SendPaidRequest(*this, request);
 }
@@ -182,7 +182,7 @@ bool cChangingHairstyle::OnStyleReply(cStdPacket& packet)
     if (packet.GetId() != kPacketChangingHairstyleAns) {
         return true;
     }
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     Looks::TakePaidReply<Msg::ChangingHairstyleAns>(*this, packet, m_resultCode, player,
                                                     [&](Msg::ChangingHairstyleAns& answer) {
                                                         player.SetHairStyle(answer.hair_id);
@@ -220,7 +220,7 @@ bool cChangingHairstyle::Release()
     ok = m_listTab.Release() && ok;
     ClearStyleButtons();
     ok = m_carousel.Release() && ok;
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cPlayer& player = manager->Player();
     // An unpaid preview never leaves the room.
     if (player.GetAssistantInfo().hair_id != m_currentHair) {

@@ -66,7 +66,7 @@ void cCompOfEveryDay::Receive(cStdPacket& packet, void* user)
 
 void cCompOfEveryDay::OnReply(cStdPacket& packet)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     // A field cut off after the result byte reads as 0.
     m_errorCode = ReadReplyCode(packet);
     if (m_errorCode == 0) {
@@ -93,7 +93,7 @@ bool cCompOfEveryDay::Update()
     if (!active || m_mode != kModeClaim) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     int text = 0;
     if (m_errorCode == 0) {
         cClientEventManager* events = manager->ClientEvents();

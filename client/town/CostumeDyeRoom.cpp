@@ -73,7 +73,7 @@ bool cCostumeDyeRoom::Init(cClientHost* app, cRenderer* renderer)
 
 bool cCostumeDyeRoom::FillItemList()
 {
-    const cPlayer& player = cGameStateManager::Get()->Player();
+    const cPlayer& player = ClientPlayer();
     if (!Looks::FillWornCostumeStand(player, *m_items)) {
         return false;
     }
@@ -102,7 +102,7 @@ bool cCostumeDyeRoom::RestorePreview()
         return true;
     }
     m_target.dyeing_color = m_currentColor;
-    cGameStateManager::Get()->Player().UpdateInvenSlot(m_target);
+    ClientPlayer().UpdateInvenSlot(m_target);
     m_previewApplied = false;
     return RedressFromBody();
 }
@@ -115,7 +115,7 @@ bool cCostumeDyeRoom::ChooseItem(const InvenSlot& slot)
     m_target = slot;
     m_entries.clear();
     std::vector<DyeOption> options;
-    const std::uint32_t level = cGameStateManager::Get()->Player().GetAssistantStatus().level;
+    const std::uint32_t level = ClientPlayer().GetAssistantStatus().level;
     if (!Game().GetCostumeDyeingSet(level, slot.item_id, options)) {
         // The previous item's buttons must not stay behind an empty list.
         ClearColorButtons();
@@ -138,7 +138,7 @@ bool cCostumeDyeRoom::UpdateSelectMode(const UIInputEvent* events, int count)
     if (const std::int32_t item = NewlyCentred(); item >= 0 && m_target.item_id != 0) {
         InvenSlot preview = m_target;
         preview.dyeing_color = CandidateColor(item);
-        cGameStateManager::Get()->Player().UpdateInvenSlot(preview);
+        ClientPlayer().UpdateInvenSlot(preview);
         if (!RedressFromBody()) {
             return false;
         }
@@ -192,7 +192,7 @@ bool cCostumeDyeRoom::OnDyeReply(cStdPacket& packet)
     if (packet.GetId() != kPacketDyeCostumeAns) {
         return true;
     }
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     Looks::TakePaidReply<Msg::DyeCostumeAns>(*this, packet, m_resultCode, player, [&](Msg::DyeCostumeAns& answer) {
         FillItemList();
         // The player model keeps what she wears and dresses her portrait.

@@ -134,8 +134,8 @@ bool cCultivationDlg::Init(cClientHost* app, cRenderer* renderer, std::uint32_t 
     m_app = app;
     m_renderer = renderer;
     m_finishedShown = false;
-    cGameStateManager* manager = cGameStateManager::Get();
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameStateManager* manager = &Manager();
+    cGameManager* game = &Game();
     if (!manager->Player().GetCultivationInfo(userCultivationId, m_record) ||
         !game->GetCultivationList(m_record.cultivation_list_id, m_row)) {
         return false;
@@ -200,7 +200,7 @@ bool cCultivationDlg::Init(cClientHost* app, cRenderer* renderer, std::uint32_t 
 
 void cCultivationDlg::SetSounds(const char16_t* herbSound, const char16_t* upgradeSound)
 {
-    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    cSoundFactory* sounds = Manager().Sounds();
     if (sounds == nullptr) {
         return;
     }
@@ -342,7 +342,7 @@ bool cCultivationDlg::Update()
     if (!active) {
         return true;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const bool menuOpen = manager->IsQuickMenuShown();
     if (!menuOpen) {
         if (!FeedInput(ThisFrameInput(), *m_herb, *m_upgrade, m_popText)) {
@@ -360,17 +360,17 @@ bool cCultivationDlg::Update()
 
 void cCultivationDlg::Harvest()
 {
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     if (player.CheckInventorySpace(m_row.item_id, std::uint16_t(std::min<std::uint32_t>(Yield(), 0xFFFF)))) {
         SetMode(kModeHarvest);
     } else {
-        cGameStateManager::Get()->ShowText(kTextBagIsFull);
+        Manager().ShowText(kTextBagIsFull);
     }
 }
 
 bool cCultivationDlg::HandleIdle()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (m_herb->GetState() == kControlClicked) {
         if (m_finishedShown) {
             Harvest();
@@ -411,11 +411,11 @@ bool cCultivationDlg::HandleReply()
         return true;
     }
     RestoreReceiver();
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     int text = 0;
     if (m_mode == kModeHarvest) {
         switch (m_errorCode) {
-        case 0: {
+        case kNoFailure: {
             std::string count = " x" + std::to_string(Yield());
             std::u16string pop = u"+";
             const char16_t* name = Game().GetItemName(m_row.item_id);
@@ -464,7 +464,7 @@ void cCultivationDlg::Receive(cStdPacket& packet, void* user)
 
 void cCultivationDlg::OnHarvestReply(cStdPacket& packet)
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cPlayer& player = manager->Player();
     Msg::GetCultivationAns answer;
     m_errorCode = ReadReply(packet, answer);
@@ -494,7 +494,7 @@ void cCultivationDlg::RestartGrowth(std::uint32_t clock)
 
 void cCultivationDlg::OnUpgradeReply(cStdPacket& packet)
 {
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     Msg::UpgradeCultivationSystemAns answer;
     m_errorCode = ReadReply(packet, answer);
     if (m_errorCode == 0) {

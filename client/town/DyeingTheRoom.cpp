@@ -42,7 +42,7 @@ bool cDyeingTheRoom::Init(cClientHost* app, cRenderer* renderer)
     if (!AttachBuilt(app, renderer)) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     Looks::ShowAssistantQuiet();
 
     if (!Looks::MakeListStrip(m_listStrip, renderer, Looks::kListStrip) ||
@@ -135,7 +135,7 @@ bool cDyeingTheRoom::BackClicked()
     if (m_buttons[kBack].GetState() != kControlClicked) {
         return false;
     }
-    cGameStateManager::Get()->PopState(true);
+    Manager().PopState(true);
     return true;
 }
 
@@ -193,7 +193,7 @@ bool cDyeingTheRoom::BuildColorList(const char16_t* buttonImage)
 {
     ClearColorButtons();
     m_carouselMap.clear();
-    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    cSoundFactory* sounds = Manager().Sounds();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         m_colorButtons.emplace_back();
         const DyeColorEntry& entry = m_entries[i];

@@ -32,11 +32,11 @@ cHairDyeRoom::~cHairDyeRoom()
 bool cHairDyeRoom::Init(cClientHost* app, cRenderer* renderer)
 {
     // What a failed opening puts back.
-    m_currentColor = cGameStateManager::Get()->Player().GetAssistantInfo().hair_color;
+    m_currentColor = ClientPlayer().GetAssistantInfo().hair_color;
     if (!cDyeingTheRoom::Init(app, renderer)) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     m_replies.Take();
     const AssistantInfo& assistant = manager->Player().GetAssistantInfo();
     std::vector<DyeOption> options;
@@ -60,7 +60,7 @@ bool cHairDyeRoom::UpdateSelectMode(const UIInputEvent* events, int count)
     }
     if (const std::int32_t item = NewlyCentred(); item >= 0) {
         const std::uint32_t candidate = CandidateColor(item);
-        cPlayer& player = cGameStateManager::Get()->Player();
+        cPlayer& player = ClientPlayer();
         if (player.GetAssistantInfo().hair_color != candidate) {
             // The player model keeps the colour and redraws her hair.
             player.SetHairDye(candidate);
@@ -71,7 +71,7 @@ bool cHairDyeRoom::UpdateSelectMode(const UIInputEvent* events, int count)
 
 bool cHairDyeRoom::EnterDyeMode()
 {
-    const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
+    const AssistantInfo& assistant = ClientPlayer().GetAssistantInfo();
     const Msg::DyeHairReq request{assistant.char_id, assistant.hair_id, std::uint32_t(m_selectedEntry)};
     return Looks::SendPaidRequest(*this, request);
 }
@@ -81,7 +81,7 @@ bool cHairDyeRoom::OnDyeReply(cStdPacket& packet)
     if (packet.GetId() != kPacketDyeHairAns) {
         return true;
     }
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     Looks::TakePaidReply<Msg::DyeHairAns>(*this, packet, m_resultCode, player, [&](Msg::DyeHairAns& answer) {
         player.SetHairDye(answer.color);
         m_currentColor = answer.color;
@@ -104,7 +104,7 @@ bool cHairDyeRoom::Release()
         SetZoom(1.0f, true);
     }
     // An unpaid preview never leaves the room.
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     if (player.GetAssistantInfo().hair_color != m_currentColor) {
         player.SetHairDye(m_currentColor);
     }

@@ -178,7 +178,7 @@ bool cItemEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
 
 bool cItemEnhancement::FillList()
 {
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     if (!FillInventoryStand(player, m_list)) {
         return false;
     }
@@ -274,7 +274,7 @@ bool cItemEnhancement::UpdateSelect()
     }
     if (EnhanceButton().GetState() == kControlClicked) {
         if (IsWorn(m_selection)) {
-            cGameStateManager::Get()->ShowText(kEnhanceTextWorn);
+            Manager().ShowText(kEnhanceTextWorn);
             return true;
         }
         if (!StartProgress()) {
@@ -298,8 +298,7 @@ bool cItemEnhancement::StepMaterial(std::uint16_t& level, std::uint32_t& materia
 {
     InvenSlot held;
     level = 0;
-    if (cGameStateManager::Get()->Player().GetItemInfo(m_selection.item_id, m_selection.slot_idx, m_selection.inven_idx,
-                                                       held)) {
+    if (ClientPlayer().GetItemInfo(m_selection.item_id, m_selection.slot_idx, m_selection.inven_idx, held)) {
         level = held.current_lev;
     }
     std::uint32_t material = 0;
@@ -316,8 +315,8 @@ bool cItemEnhancement::StepMaterial(std::uint16_t& level, std::uint32_t& materia
 
 bool cItemEnhancement::ShowPreview()
 {
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cGameManager* game = &Game();
+    cPlayer& player = ClientPlayer();
     std::uint16_t level = 0;
     // An item at its top level shows only itself: there is no next step.
     const bool canStep = StepMaterial(level, m_materialId, m_materialCount);
@@ -409,7 +408,7 @@ bool cItemEnhancement::UpdateResult()
     }
     m_mode = kModeSelect;
     if (text != 0) {
-        cGameStateManager::Get()->ShowText(text);
+        Manager().ShowText(text);
     }
     return true;
 }
@@ -434,7 +433,7 @@ void cItemEnhancement::OnEnhanceReply(cStdPacket& packet)
         m_resultText = kTextFailed;
         return;
     }
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     PlayerInfo info = player.GetPlayerInfo();
     if (!inventory.empty()) {
         info.inventory = std::move(inventory);

@@ -198,7 +198,7 @@ bool cJewelrySetting::MakeRow(JewelSlotRow& row, int index)
 
 bool cJewelrySetting::FillLists()
 {
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     const std::int32_t gold = player.GetPlayerInfo().gold;
     if (!FillInventoryStand(player, m_itemList) || !FillInventoryStand(player, m_jewelList)) {
         return false;
@@ -305,8 +305,8 @@ void cJewelrySetting::HideJewelRows()
 
 bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
 {
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cGameManager* game = &Game();
+    cPlayer& player = ClientPlayer();
     Show(*m_itemWindow, true);
     Show(*m_itemIcon, true);
     ShowPicture(*m_itemIcon, game->GetItemIconFile(item.item_id));
@@ -399,7 +399,7 @@ bool cJewelrySetting::UpdateChooseItem()
             return ShowItemJewels(m_itemSelection);
         }
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cPlayer& player = manager->Player();
     for (int i = 0; i < kRows; ++i) {
         JewelSlotRow& row = m_rows[std::size_t(i)];
@@ -434,8 +434,8 @@ bool cJewelrySetting::UpdateChooseItem()
 
 bool cJewelrySetting::UpdateChooseJewel()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameStateManager* manager = &Manager();
+    cGameManager* game = &Game();
     for (std::size_t i = 0; i < CellCount(m_jewelList); ++i) {
         const std::int32_t state = CellState(m_jewelList, i);
         if (state == kControlSelected) {
@@ -476,7 +476,7 @@ void cJewelrySetting::LiftKeeper(bool lift)
 {
     // The screen's queue draws by depth: drawing the portraits after the
     // dimming is not enough to put the keeper in front of it.
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     if (lift && !m_keeperDepth) {
         m_keeperDepth = player.GetCharacterDepth(npcIndex);
         player.SetCharacterDepth(npcIndex, m_overlay.GetDepth() + 1);
@@ -541,7 +541,7 @@ void cJewelrySetting::OnJewelReply(cStdPacket& packet)
         m_result = eBRPE_PROCESS_ERROR;
         return;
     }
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     PlayerInfo info = player.GetPlayerInfo();
     if (!inventory.empty()) {
         info.inventory = std::move(inventory);
@@ -600,7 +600,7 @@ bool cJewelrySetting::Render()
     if (!m_shown) {
         return true;
     }
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     if (m_mode != kModeChooseJewel && !player.Render()) {
         return false;
     }

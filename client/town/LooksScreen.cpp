@@ -57,7 +57,7 @@ bool MakeBackground(cImageBox& box, cRenderer* renderer)
     if (!box.Create(renderer, 1, 1) || !box.AddImageFile(kBackground)) {
         return false;
     }
-    cGameStateManager::Get()->FitBackground(&box);
+    Manager().FitBackground(&box);
     box.SetDepth(0);
     return true;
 }
@@ -171,7 +171,7 @@ std::unique_ptr<cButton> MakePriceButton(cRenderer* renderer, const char16_t* im
 cCharacter* cAssistantStage::Portrait() const
 {
     // Only a host of real portraits has a figure to scale and dress.
-    const auto* host = dynamic_cast<const cCharacterPortraits*>(cGameStateManager::Get()->Player().PortraitHost());
+    const auto* host = dynamic_cast<const cCharacterPortraits*>(ClientPlayer().PortraitHost());
     return host != nullptr ? host->Portrait(cPlayer::kAssistantPortrait) : nullptr;
 }
 
@@ -198,7 +198,7 @@ std::int32_t cAssistantStage::HomeY() const
 {
     const cCharacter* portrait = Portrait();
     // Her whole figure stands on the floor, never under the menu bar.
-    const auto bar = std::int32_t(cGameStateManager::Get()->GetQuickBarHeight());
+    const auto bar = std::int32_t(Manager().GetQuickBarHeight());
     return portrait != nullptr ? std::max(bar, m_floor + kFeetBehindBand - portrait->GetHeight()) : bar;
 }
 
@@ -266,7 +266,7 @@ bool cAssistantStage::HandleZoomButtons(const cButton& in, const cButton& out, c
 void PlaceZoomColumn(cButton& in, cButton& out, cButton& normal)
 {
     const LogicalSize screen = LogicalScreenSize();
-    const auto bar = std::int32_t(cGameStateManager::Get()->GetQuickBarHeight());
+    const auto bar = std::int32_t(Manager().GetQuickBarHeight());
     in.SetPosition(std::int32_t(screen.width) - std::int32_t(in.GetWidth()) - 24, bar + 18);
     out.SetPosition(in.GetX(), in.GetY() + std::int32_t(in.GetHeight()) + 18);
     normal.SetPosition(out.GetX(), out.GetY() + std::int32_t(out.GetHeight()) + 18);

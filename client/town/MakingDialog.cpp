@@ -93,7 +93,7 @@ bool cMakingDialog::Init(cClientHost* app, cRenderer* root, std::uint32_t kind, 
 bool cMakingDialog::CreateButtons(const std::string& fontFile)
 {
     const LogicalSize screen = LogicalScreenSize();
-    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    cSoundFactory* sounds = Manager().Sounds();
     cButton* buttons[2] = {&m_make, &m_back};
     const char16_t* images[2] = {kMakeImage, UiLook::kBagBackButton};
     const char16_t* soundFiles[2] = {UiLook::kSelect03, UiLook::kBackSound};
@@ -171,12 +171,12 @@ bool cMakingDialog::CreateLists()
 
 bool cMakingDialog::CreateBarButtons()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cButtonBar* bar = manager->ButtonBar();
     if (bar == nullptr) {
         return false;
     }
-    cGameManager* game = cSingleTone<cGameManager>::GetInstance();
+    cGameManager* game = &Game();
     const std::string font = game->GetFontFile(1, 0);
     const auto fontSize = std::int32_t(manager->GetUiFontSize());
     for (const MakingBarButton& spec : kMakingBarButtons) {
@@ -194,7 +194,7 @@ bool cMakingDialog::CreateBarButtons()
 bool cMakingDialog::CreateConfirm(const std::string& fontFile)
 {
     const LogicalSize screen = LogicalScreenSize();
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (!m_dim.Create(m_root, screen.width, screen.height)) {
         return false;
     }
@@ -239,7 +239,7 @@ bool cMakingDialog::CreateConfirm(const std::string& fontFile)
 bool cMakingDialog::CreateProgressList(const std::string& fontFile)
 {
     const LogicalSize screen = LogicalScreenSize();
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     const auto width = std::int32_t(float(screen.width) * 0.8f + 0.5f);
     const auto height = std::int32_t(float(screen.height) * 0.8f);
     if (!m_progress.Create(manager->Window(), m_root, width, height, fontFile, 12, fontFile, 14) ||

@@ -96,7 +96,7 @@ bool cMakingDialog::Open(std::uint32_t kind)
     m_kind = kind;
     m_closed = false;
     m_shown = m_active = true;
-    m_replies.SetManager(cGameStateManager::Get());
+    m_replies.SetManager(&Manager());
     m_replies.Take();
     m_repliesTaken = true;
     if (!RefreshMainPage()) {
@@ -141,7 +141,7 @@ bool cMakingDialog::StepPage()
 
 bool cMakingDialog::RefreshMainPage()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cButtonBar* bar = manager->ButtonBar();
     std::uint32_t finished = 0;
     std::int32_t items = 0;
@@ -157,7 +157,7 @@ bool cMakingDialog::RefreshMainPage()
 
 void cMakingDialog::UpdateMainPage()
 {
-    cButtonBar* bar = cGameStateManager::Get()->ButtonBar();
+    cButtonBar* bar = Manager().ButtonBar();
     if (bar == nullptr) {
         return;
     }
@@ -199,7 +199,7 @@ void cMakingDialog::EnterRecipePage()
 
     m_selectedRecipe = -1;
     ShowButtons(true, false, true);
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     manager->SwitchBarGroup(kGroupRecipes);
     SetBarShown(false);
 }
@@ -314,7 +314,7 @@ void cMakingDialog::SayCaption(std::uint32_t itemId)
     // speaks); the dialog keeps what it asked her to say.
     m_caption = line;
     if (npcIndex >= 0) {
-        cGameStateManager::Get()->Player().SetCharacterLine(std::uint32_t(npcIndex), line);
+        ClientPlayer().SetCharacterLine(std::uint32_t(npcIndex), line);
     }
 }
 
@@ -354,13 +354,13 @@ bool cMakingDialog::OpenConfirm()
         m_quantity.SetRange(1, largest);
     }
     m_quantity.SetValue(std::min(largest, 1));
-    cGameStateManager::Get()->SwitchBarGroup(kGroupConfirm);
+    Manager().SwitchBarGroup(kGroupConfirm);
     return true;
 }
 
 void cMakingDialog::UpdateConfirm()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (manager->IsBarButtonClicked(kGroupConfirm, kKeyConfirm)) {
         CloseConfirm();
         RequestMaking();
@@ -444,7 +444,7 @@ void cMakingDialog::ClearProgressEntries()
 bool cMakingDialog::AddProgressEntry(const ItemMakingState& order)
 {
     auto entry = std::make_unique<cInstallButton>();
-    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    cSoundFactory* sounds = Manager().Sounds();
     if (!m_progress.SetupItem(entry.get())) {
         return false;
     }
@@ -514,7 +514,7 @@ void cMakingDialog::BuildProgressPage()
         RefreshProgressEntry(i, true);
     }
     ShowButtons(false, false, true);
-    cGameStateManager::Get()->SwitchBarGroup(kGroupProgress);
+    Manager().SwitchBarGroup(kGroupProgress);
     SetBarShown(false);
 }
 

@@ -86,7 +86,7 @@ bool cPropertyRoom::Init(cClientHost* app, cRenderer* renderer)
         return false;
     }
     m_filter = kAllParts;
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     m_replies.Take();
     Looks::ShowAssistantQuiet();
 
@@ -142,7 +142,7 @@ bool cPropertyRoom::MakeFilters(cRenderer* renderer)
     const std::uint32_t language = Game().m_languageId;
     const std::int32_t fontSize = language == 2 ? 14 : language == 3 ? 13 : 15;
     const std::string font = UiFontFile();
-    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    cSoundFactory* sounds = Manager().Sounds();
     std::int32_t x = 0;
     for (std::size_t i = 0; i < kFilters; ++i) {
         cRadioBox& filter = m_filters[i];
@@ -173,7 +173,7 @@ bool cPropertyRoom::MakeButtons(cRenderer* renderer)
 {
     const LogicalSize screen = LogicalScreenSize();
     const std::string font = UiFontFile();
-    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    cSoundFactory* sounds = Manager().Sounds();
     for (std::size_t k = 0; k < m_buttons.size(); ++k) {
         cButton& button = m_buttons[k];
         if (!button.Create(renderer, 1, 1) || !button.AddImageFile(kPropertyButtonImages[k]) ||
@@ -201,11 +201,11 @@ bool cPropertyRoom::MakeButtons(cRenderer* renderer)
 
 bool cPropertyRoom::MakeCostumeButtons(cRenderer* renderer)
 {
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     player.GetCostumeItems(m_owned);
     m_carouselMap.clear();
     m_costumes.clear();
-    cSoundFactory* sounds = cGameStateManager::Get()->Sounds();
+    cSoundFactory* sounds = Manager().Sounds();
     for (std::size_t k = 0; k < m_owned.size(); ++k) {
         const InvenSlot& slot = m_owned[k];
         CostumeButton pair;
@@ -249,7 +249,7 @@ bool cPropertyRoom::IsWorn(const InvenSlot& slot) const
     cCharacter* portrait = m_stage.Portrait();
     if (portrait == nullptr) {
         // Without a figure, what the player model says she wears.
-        for (const CostumeSlot& worn : cGameStateManager::Get()->Player().GetAssistantCostumes()) {
+        for (const CostumeSlot& worn : ClientPlayer().GetAssistantCostumes()) {
             if (worn.is_equip != 0 && worn.item_id == slot.item_id && worn.pc_slot_idx == slot.slot_idx &&
                 worn.pc_inven_idx == slot.inven_idx) {
                 return true;
@@ -303,7 +303,7 @@ bool cPropertyRoom::RefreshWornMarks()
 
 bool cPropertyRoom::RefreshStatus()
 {
-    cPlayer& player = cGameStateManager::Get()->Player();
+    cPlayer& player = ClientPlayer();
     const AssistantStatus& status = player.GetAssistantStatus();
     m_status.SetFontSize(11);
     std::u16string labels = u"\n\n";
@@ -374,7 +374,7 @@ bool cPropertyRoom::Update()
 bool cPropertyRoom::UpdateMain(const UIInputEvent* events, int count)
 {
     if (m_buttons[kBack].GetState() == kControlClicked) {
-        cGameStateManager::Get()->PopState(true);
+        Manager().PopState(true);
         return true;
     }
     if (m_stage.HandleZoomButtons(m_buttons[kZoomIn], m_buttons[kZoomOut], m_buttons[kNormal])) {
@@ -434,7 +434,7 @@ bool cPropertyRoom::SendCostumeRequest()
     if (centred == nullptr) {
         return false;
     }
-    const AssistantInfo& assistant = cGameStateManager::Get()->Player().GetAssistantInfo();
+    const AssistantInfo& assistant = ClientPlayer().GetAssistantInfo();
     const Msg::SetAssistantCostumeReq request{assistant.id,       std::uint8_t(m_centredWorn ? 1 : 0),
                                               centred->item_id,   centred->slot_idx,
                                               centred->inven_idx, PartFlags(centred->item_id)};
@@ -452,7 +452,7 @@ bool cPropertyRoom::OnCostumeReply(cStdPacket& packet)
     Msg::SetAssistantCostumeAns answer;
     m_resultCode = std::int32_t(ReadReply(packet, answer));
     if (m_resultCode == 0) {
-        cGameStateManager::Get()->Player().SetAssistantStatus(answer.status);
+        ClientPlayer().SetAssistantStatus(answer.status);
     }
     SetWaiting(false);
     return true;
@@ -460,7 +460,7 @@ bool cPropertyRoom::OnCostumeReply(cStdPacket& packet)
 
 bool cPropertyRoom::ShowCostumeResult()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     if (m_resultCode == 0) {
         if (const InvenSlot* centred = CentredCostume()) {
             cPlayer& player = manager->Player();

@@ -105,7 +105,7 @@ cTownState::~cTownState()
 
 cPlayer& cTownState::Player() const
 {
-    return cGameStateManager::Get()->Player();
+    return ClientPlayer();
 }
 
 std::int32_t cTownState::Scaled(std::int32_t v) const
@@ -118,7 +118,7 @@ bool cTownState::Init(cClientHost* app, cRenderer* renderer)
     if (!Attach(app, renderer)) {
         return false;
     }
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     ShowButtonBar(false);
 
     auto background = std::make_unique<cImageBox>();
@@ -164,7 +164,7 @@ bool cTownState::Init(cClientHost* app, cRenderer* renderer)
 
 bool cTownState::MakeBarButton()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     cButtonBar* bar = manager->ButtonBar();
     if (bar == nullptr) {
         return false;
@@ -215,7 +215,7 @@ bool cTownState::MakeBuilding(int index)
         !button->SetPosition(Scaled(row.x) + m_offsetX, Scaled(row.y) + m_offsetY)) {
         return false;
     }
-    button->SetSound(kControlPressed, UiLook::kSelect06, cGameStateManager::Get()->Sounds());
+    button->SetSound(kControlPressed, UiLook::kSelect06, Manager().Sounds());
     if (!button->CreateAlarm(kBalloonLayout, kBalloonWidth, 26, font, 16)) {
         return false;
     }
@@ -263,7 +263,7 @@ bool cTownState::PlacePets()
 bool cTownState::CountBalloons()
 {
     cPlayer& player = Player();
-    const cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    const cGameManager& game = Game();
     const std::uint32_t now = timeGetTime();
     std::uint32_t finished = 0;
     for (const CultivationState& plot : player.GetCultivationList()) {
@@ -277,7 +277,7 @@ bool cTownState::CountBalloons()
         }
     }
     std::uint32_t events = 0;
-    if (cClientEventManager* list = cGameStateManager::Get()->ClientEvents()) {
+    if (cClientEventManager* list = Manager().ClientEvents()) {
         for (std::size_t i = 0; i < list->GetEventCount(); ++i) {
             const cClientEvent* event = list->EventAt(i);
             if (event != nullptr && event->Table().GetNumber(0, 3) == kFreeCompanyEvent) {
@@ -323,7 +323,7 @@ void cTownState::MovePets()
 
 bool cTownState::HandleButtons()
 {
-    cGameStateManager* manager = cGameStateManager::Get();
+    cGameStateManager* manager = &Manager();
     for (int i = 0; i < kButtons; ++i) {
         if (m_buttons[std::size_t(i)]->GetState() != kControlClicked) {
             continue;

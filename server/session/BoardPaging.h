@@ -2,6 +2,7 @@
 
 #include "gamedata/ReplyCodes.h"
 #include "gamedata/messages/ExchangeMessages.h"
+#include "server/db/DBCharacterKey.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -36,18 +37,31 @@ inline bool Anchor(const Msg::BoardPage& page, std::uint64_t newestId, std::uint
     }
 }
 
-// The page's search allowed, the board's newest id read by `readNewest` and
-// the page's anchor: 0, else the refusal code.
-template <typename ReadNewest>
-std::uint32_t Open(const Msg::BoardPage& page, ReadNewest&& readNewest, std::uint64_t& newestId, std::uint64_t& anchor)
+// How a board reads its newest post id of a list for a character
+// (DB::GetItemExchangeMaxID, DB::GetSaleBoardMaxID).
+using NewestIdReader = bool (*)(std::uint32_t userId, std::uint16_t serverNum, std::uint16_t slotNum,
+                                std::uint32_t list, std::uint64_t& id);
+
+// A page opened on a board: code 0, else the refusal code.
+struct OpenedPage {
+    std::uint32_t code = 0;
+    std::uint64_t newestId = 0;
+    std::uint64_t anchor = 0;
+};
+
+// The page's search allowed, the board's newest id read by `readNewest` for
+// the character `key` and the page's anchor.
+inline OpenedPage Open(const Msg::BoardPage& page, const DB::CharacterKey& key, NewestIdReader readNewest)
 {
+    OpenedPage opened;
     if (!SearchAllowed(page)) {
-        return eBRPE_INVALID_VALUE;
+        opened.code = eBRPE_INVALID_VALUE;
+    } else if (!readNewest(key.user_id, key.server_num, key.char_slot_num, page.list, opened.newestId)) {
+        opened.code = eBRPE_PROCESS_ERROR;
+    } else if (!Anchor(page, opened.newestId, opened.anchor)) {
+        opened.code = eBRPE_INVALID_VALUE;
     }
-    if (!readNewest(newestId)) {
-        return eBRPE_PROCESS_ERROR;
-    }
-    return Anchor(page, newestId, anchor) ? 0u : static_cast<std::uint32_t>(eBRPE_INVALID_VALUE);
+    return opened;
 }
 
 // The text searched for; empty when the page does not search.

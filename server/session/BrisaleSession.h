@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/VirtualNetwork.h"
+#include "gamedata/PacketIds.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,9 @@ struct CharacterKey;
 }
 // The bodies of the requests whose handlers take them read.
 namespace Msg {
+template <std::uint16_t Id> struct BoardPageReq;
+using LoadItemExchangeListReq = BoardPageReq<kPacketLoadItemExchangeListReq>;
+using LoadSaleBoardListReq = BoardPageReq<kPacketLoadSaleBoardListReq>;
 struct AdoptionEggReq;
 struct BuyHabitatReq;
 struct BuyItemAcceptReq;
@@ -25,7 +29,9 @@ struct CancleSaleBoardReq;
 struct CashExchangeReq;
 struct CashPurchaseReq;
 struct ChangingHairstyleReq;
+struct CheckUserInfoReq;
 struct ClearJewelReq;
+struct CreatePCSlotReq;
 struct CreatePetReq;
 struct DNAInjectionReq;
 struct DragonFarewellReq;
@@ -39,6 +45,7 @@ struct DyeCostumeReq;
 struct DyeHairReq;
 struct EnhanceItemReq;
 struct EquipJewelReq;
+struct EraseASlotReq;
 struct FindFriendReq;
 struct FreeActivitiesingCompleteReq;
 struct GatheringCompleteReq;
@@ -46,6 +53,7 @@ struct GetCultivationReq;
 struct GetFriendListReq;
 struct GetMatchCharReq;
 struct GetRankingReq;
+struct GetUserPCSlotInfoReq;
 struct GiveUpAdventureStageReq;
 struct LeaveHospitalReq;
 struct ModificationSaleBoardReq;
@@ -69,6 +77,7 @@ struct SetGatherReq;
 struct SetHospitalizationReq;
 struct StartAdventureStageStepReq;
 struct UpgradeCultivationSystemReq;
+struct UserJoinReq;
 struct UsingItemForFriendReq;
 struct UsingItemReq;
 struct UsingSkillReq;
@@ -183,11 +192,11 @@ public:
     // ---- Handlers of the requests; the rest are in the request table.
     // Accounts, login and character slots.
     bool LoadUserListReq(cStdPacket& request);
-    bool UserJoinReq(cStdPacket& request);
-    bool CheckUserInfoReq(cStdPacket& request);
-    bool GetUserPCSlotInfoReq(cStdPacket& request);
-    bool CreatePCSlotReq(cStdPacket& request);
-    bool EraseASlotReq(cStdPacket& request);
+    bool UserJoinReq(cStdPacket& request, Msg::UserJoinReq& body);
+    bool CheckUserInfoReq(cStdPacket& request, Msg::CheckUserInfoReq& body);
+    bool GetUserPCSlotInfoReq(cStdPacket& request, Msg::GetUserPCSlotInfoReq& body);
+    bool CreatePCSlotReq(cStdPacket& request, Msg::CreatePCSlotReq& body);
+    bool EraseASlotReq(cStdPacket& request, Msg::EraseASlotReq& body);
     // The whole state of a character, loaded once per selection.
     bool GetPlayerInfoReq(cStdPacket& request);
     // World, daily reward and pet book; dragon lists
@@ -279,10 +288,10 @@ public:
     bool DNAInjectionReq(cStdPacket& request, Msg::DNAInjectionReq& body);
     // The item exchange board and the dragon sale board
     bool WriteItemExchangeReq(cStdPacket& request, Msg::WriteItemExchangeReq& body);
-    bool LoadItemExchangeListReq(cStdPacket& request);
+    bool LoadItemExchangeListReq(cStdPacket& request, Msg::LoadItemExchangeListReq& body);
     bool CancelItemExchangeReq(cStdPacket& request, Msg::CancelItemExchangeReq& body);
     bool BuyingItemExchangeReq(cStdPacket& request, Msg::BuyingItemExchangeReq& body);
-    bool LoadSaleBoardListReq(cStdPacket& request);
+    bool LoadSaleBoardListReq(cStdPacket& request, Msg::LoadSaleBoardListReq& body);
     bool WriteSaleBoardReq(cStdPacket& request, Msg::WriteSaleBoardReq& body);
     bool CancleSaleBoardReq(cStdPacket& request, Msg::CancleSaleBoardReq& body);
     bool ModificationSaleBoardReq(cStdPacket& request, Msg::ModificationSaleBoardReq& body);

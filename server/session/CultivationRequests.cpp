@@ -35,6 +35,19 @@ bool FindPlot(const cBrisaleUser& user, std::uint32_t plotId, CultivationState& 
     return true;
 }
 
+// The character's plot and the kind growing on it: 0, else the refusal code.
+std::uint32_t FindPlotAndKind(const cBrisaleUser* user, std::uint32_t plotId, CultivationState& plot,
+                              CultivationInfo& kind)
+{
+    if (user == nullptr || !FindPlot(*user, plotId, plot)) {
+        return eBRPE_INVALID_VALUE;
+    }
+    if (!cSingleTone<cGameManager>::GetInstance()->GetCultivationList(plot.cultivation_list_id, kind)) {
+        return eBRPE_PROCESS_ERROR;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool cBrisaleSession::GetCultivationReq(cStdPacket& request, Msg::GetCultivationReq& body)
@@ -42,12 +55,9 @@ bool cBrisaleSession::GetCultivationReq(cStdPacket& request, Msg::GetCultivation
     const std::uint32_t plotId = body.plot_id;
     const std::uint8_t wait = body.wait;
     CultivationState plot;
-    if (m_user == nullptr || !FindPlot(*m_user, plotId, plot)) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
     CultivationInfo kind;
-    if (!cSingleTone<cGameManager>::GetInstance()->GetCultivationList(plot.cultivation_list_id, kind)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
+    if (const std::uint32_t refused = FindPlotAndKind(m_user, plotId, plot, kind); refused != 0) {
+        return Fail(request, refused);
     }
     if (wait == 0) {
         if (m_user->GetPlayerInfo().gold < kind.complete_gold) {
@@ -105,12 +115,9 @@ bool cBrisaleSession::UpgradeCultivationSystemReq(cStdPacket& request, Msg::Upgr
 {
     const std::uint32_t plotId = body.plot_id;
     CultivationState plot;
-    if (m_user == nullptr || !FindPlot(*m_user, plotId, plot)) {
-        return Fail(request, eBRPE_INVALID_VALUE);
-    }
     CultivationInfo kind;
-    if (!cSingleTone<cGameManager>::GetInstance()->GetCultivationList(plot.cultivation_list_id, kind)) {
-        return Fail(request, eBRPE_PROCESS_ERROR);
+    if (const std::uint32_t refused = FindPlotAndKind(m_user, plotId, plot, kind); refused != 0) {
+        return Fail(request, refused);
     }
     if (m_user->GetPlayerInfo().gold < kind.upgrade_gold) {
         return Fail(request, eBRPE_NOT_ENOUGH_GOLD);

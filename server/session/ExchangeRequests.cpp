@@ -73,27 +73,19 @@ bool cBrisaleSession::WriteItemExchangeReq(cStdPacket& request, Msg::WriteItemEx
     return SendLargeReply(reply);
 }
 
-bool cBrisaleSession::LoadItemExchangeListReq(cStdPacket& request)
+bool cBrisaleSession::LoadItemExchangeListReq(cStdPacket& request, Msg::LoadItemExchangeListReq& body)
 {
-    Msg::LoadItemExchangeListReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const auto [userId, server, slot] = UserKey();
-    std::uint64_t newest = 0;
-    std::uint64_t anchor = 0;
-    if (const std::uint32_t code = BoardPaging::Open(
-            body, [&](std::uint64_t& id) { return DB::GetItemExchangeMaxID(userId, server, slot, body.list, id); },
-            newest, anchor);
-        code != 0) {
-        return Fail(request, code);
+    const BoardPaging::OpenedPage page = BoardPaging::Open(body, UserKey(), &DB::GetItemExchangeMaxID);
+    if (page.code != 0) {
+        return Fail(request, page.code);
     }
     Msg::LoadItemExchangeListAns answer;
-    if (!DB::ReadItemExchangeList(userId, server, slot, body.list, body.mode, anchor, BoardPaging::PageSize(body),
+    if (!DB::ReadItemExchangeList(userId, server, slot, body.list, body.mode, page.anchor, BoardPaging::PageSize(body),
                                   BoardPaging::Search(body), answer.posts)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    BoardPaging::Flags(body, answer.posts, newest, answer.newer, answer.older);
+    BoardPaging::Flags(body, answer.posts, page.newestId, answer.newer, answer.older);
     return SendAnswer(request, answer);
 }
 

@@ -42,23 +42,18 @@ bool ValidText(std::u16string_view text, std::size_t minLength, std::size_t maxL
 
 bool cBrisaleSession::LoadUserListReq(cStdPacket& packet)
 {
-    cStdPacket reply = BeginReply(packet);
     Msg::LoadUserListAns answer;
     if (!DB::GetUserIDList(answer.names)) {
         return Fail(packet, eBRPE_PROCESS_ERROR);
     }
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(packet, answer);
 }
 
-bool cBrisaleSession::UserJoinReq(cStdPacket& packet)
+bool cBrisaleSession::UserJoinReq(cStdPacket& packet, Msg::UserJoinReq& body)
 {
-    cStdPacket reply = BeginReply(packet);
-    Msg::UserJoinReq body;
-    const bool read = body.Read(packet);
     const std::u16string& name = body.name;
     const std::u16string& password = body.password;
-    if (!read || !ValidText(name, kMinNameLength, kMaxNameLength) ||
+    if (!ValidText(name, kMinNameLength, kMaxNameLength) ||
         !ValidText(password, kMinPasswordLength, kMaxPasswordLength)) {
         return Fail(packet, eBRPE_INVALID_VALUE);
     }
@@ -72,17 +67,11 @@ bool cBrisaleSession::UserJoinReq(cStdPacket& packet)
     if (!DB::CreateUserID(name, password)) {
         return Fail(packet, eBRPE_PROCESS_ERROR);
     }
-    Msg::UserJoinAns{}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(packet, Msg::UserJoinAns{});
 }
 
-bool cBrisaleSession::CheckUserInfoReq(cStdPacket& packet)
+bool cBrisaleSession::CheckUserInfoReq(cStdPacket& packet, Msg::CheckUserInfoReq& body)
 {
-    cStdPacket reply = BeginReply(packet);
-    Msg::CheckUserInfoReq body;
-    if (!ReadRequest(packet, body)) {
-        return false;
-    }
     const std::u16string& name = body.name;
     const std::u16string& password = body.password;
     // No account can carry a name that does not fit or that escaping changes.
@@ -126,17 +115,11 @@ bool cBrisaleSession::CheckUserInfoReq(cStdPacket& packet)
     answer.account_id = stored.id;
     answer.cash = stored.cash;
     answer.name = stored.login_name;
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(packet, answer);
 }
 
-bool cBrisaleSession::GetUserPCSlotInfoReq(cStdPacket& packet)
+bool cBrisaleSession::GetUserPCSlotInfoReq(cStdPacket& packet, Msg::GetUserPCSlotInfoReq& body)
 {
-    cStdPacket reply = BeginReply(packet);
-    Msg::GetUserPCSlotInfoReq body;
-    if (!body.Read(packet)) {
-        return Fail(packet, eBRPE_INVALID_VALUE);
-    }
     std::vector<DB::PCSlotEntry> slots;
     if (!DB::GetPCSlotList(body.user_id, body.server_num, slots)) {
         return Fail(packet, eBRPE_PROCESS_ERROR);
@@ -146,20 +129,16 @@ bool cBrisaleSession::GetUserPCSlotInfoReq(cStdPacket& packet)
     for (const DB::PCSlotEntry& slot : slots) {
         answer.slots.push_back({static_cast<std::uint16_t>(slot.char_slot_num), slot.char_name});
     }
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(packet, answer);
 }
 
-bool cBrisaleSession::CreatePCSlotReq(cStdPacket& packet)
+bool cBrisaleSession::CreatePCSlotReq(cStdPacket& packet, Msg::CreatePCSlotReq& body)
 {
-    cStdPacket reply = BeginReply(packet);
-    Msg::CreatePCSlotReq body;
-    const bool read = body.Read(packet);
     const std::uint32_t userId = body.user_id;
     const std::uint16_t serverNum = body.server_num;
     const std::uint16_t slotNum = body.slot_num;
     const std::u16string& name = body.name;
-    if (!read || !ValidText(name, kMinNameLength, kMaxNameLength)) {
+    if (!ValidText(name, kMinNameLength, kMaxNameLength)) {
         return Fail(packet, eBRPE_INVALID_VALUE);
     }
     cBrisaleUser* user = m_user;
@@ -205,17 +184,11 @@ bool cBrisaleSession::CreatePCSlotReq(cStdPacket& packet)
     user->SetCharacterKey(serverNum, slotNum);
     user->SetPlayerInfo(player);
     user->SetAssistantRecord(draft.GetAssistantInfo());
-    Msg::CreatePCSlotAns{}.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(packet, Msg::CreatePCSlotAns{});
 }
 
-bool cBrisaleSession::EraseASlotReq(cStdPacket& packet)
+bool cBrisaleSession::EraseASlotReq(cStdPacket& packet, Msg::EraseASlotReq& body)
 {
-    cStdPacket reply = BeginReply(packet);
-    Msg::EraseASlotReq body;
-    if (!body.Read(packet)) {
-        return Fail(packet, eBRPE_INVALID_VALUE);
-    }
     const std::u16string& name = body.name;
     std::vector<DB::CharacterKey> characters;
     if (name.empty() || !DB::GetPCIDInfo(name.c_str(), characters)) {
@@ -237,8 +210,7 @@ bool cBrisaleSession::EraseASlotReq(cStdPacket& packet)
     if (!DB::GetUserIDList(answer.names)) {
         return Fail(packet, eBRPE_PROCESS_ERROR);
     }
-    answer.Write(reply);
-    return SendReply(reply);
+    return SendAnswer(packet, answer);
 }
 
 } // namespace Lumra

@@ -60,13 +60,25 @@ std::uint32_t ChooseLook(const std::vector<Entry>& list, std::uint32_t listIndex
     return 0;
 }
 
-// A colour other than the one worn, named or drawn: 0, else the refusal code.
-std::uint32_t ChooseDye(const std::vector<DyeOption>& list, std::uint32_t listIndex, std::int32_t gold,
-                        std::uint32_t current, LookChoice& out)
+// A dye settled on: its price and the colour it gives.
+struct DyeChoice {
+    std::int32_t price = 0;
+    std::uint32_t color = 0;
+};
+
+// A colour other than the one worn, named or drawn, that the user's gold
+// pays for: 0, else the refusal code.
+std::uint32_t ChooseDye(const cBrisaleUser& user, const std::vector<DyeOption>& list, std::uint32_t listIndex,
+                        std::uint32_t current, DyeChoice& out)
 {
-    return ChooseLook<DyeOption>(
-        list, listIndex, gold, [&](const DyeOption& o) { return o.color != current; },
-        [&](std::size_t& index) { return LooksGame().GetRandomDyeingIdx(list, current, index); }, out);
+    LookChoice choice;
+    const std::uint32_t refused = ChooseLook<DyeOption>(
+        list, listIndex, user.GetPlayerInfo().gold, [&](const DyeOption& o) { return o.color != current; },
+        [&](std::size_t& index) { return LooksGame().GetRandomDyeingIdx(list, current, index); }, choice);
+    if (refused == 0) {
+        out = {choice.price, list[choice.index].color};
+    }
+    return refused;
 }
 
 // The price paid and `change` made in one transaction; the player's and
@@ -156,16 +168,14 @@ bool cBrisaleSession::DyeCostumeReq(cStdPacket& request, Msg::DyeCostumeReq& bod
     if (!LooksGame().GetCostumeDyeingSet(m_user->GetAssistantStatus().level, held, list)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    const std::uint32_t current = item.dyeing_color;
-    LookChoice choice;
-    if (const std::uint32_t refused = ChooseDye(list, body.list_index, m_user->GetPlayerInfo().gold, current, choice);
-        refused != 0) {
+    DyeChoice dye;
+    if (const std::uint32_t refused = ChooseDye(*m_user, list, body.list_index, item.dyeing_color, dye); refused != 0) {
         return Fail(request, refused);
     }
-    const std::uint32_t color = list[choice.index].color;
+    const std::uint32_t color = dye.color;
 
     std::vector<CostumeSlot> equipment;
-    if (!PayForLook(*m_user, choice.price, [&] {
+    if (!PayForLook(*m_user, dye.price, [&] {
             return m_user->DyeCostume(asked.slot_idx, asked.inven_idx, color) &&
                    DB::GetAssistantEquipInfo(m_user->GetUserId(), m_user->GetServerNum(), m_user->GetSlotNum(),
                                              m_user->GetAssistantInfo().id, equipment);
@@ -189,15 +199,14 @@ bool cBrisaleSession::DyeHairReq(cStdPacket& request, Msg::DyeHairReq& body)
     if (!LooksGame().GetHairDyeingSet(assistant.char_id, assistant.status.level, assistant.hair_id, list)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
-    const std::uint32_t current = assistant.hair_color;
-    LookChoice choice;
-    if (const std::uint32_t refused = ChooseDye(list, body.list_index, m_user->GetPlayerInfo().gold, current, choice);
+    DyeChoice dye;
+    if (const std::uint32_t refused = ChooseDye(*m_user, list, body.list_index, assistant.hair_color, dye);
         refused != 0) {
         return Fail(request, refused);
     }
-    const std::uint32_t color = list[choice.index].color;
+    const std::uint32_t color = dye.color;
 
-    if (!PayForLook(*m_user, choice.price, [&] { return m_user->DyeHair(body.char_id, body.hair_id, color); })) {
+    if (!PayForLook(*m_user, dye.price, [&] { return m_user->DyeHair(body.char_id, body.hair_id, color); })) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
     const PlayerInfo& player = m_user->GetPlayerInfo();

@@ -14,6 +14,7 @@
 #include "gamedata/messages/ItemMakingMessages.h"
 #include "gamedata/messages/ItemUseMessages.h"
 #include "gamedata/messages/JewelMessages.h"
+#include "gamedata/messages/LoginMessages.h"
 #include "gamedata/messages/LooksMessages.h"
 #include "gamedata/messages/MailMessages.h"
 #include "gamedata/messages/MatingMessages.h"
@@ -161,7 +162,7 @@ constexpr RequestRoute kRoutes[] = {
     WYRM_ROUTE(GetBookInfo, 0),
     WYRM_ROUTE(LoadUserList, kRouteWithoutUser),
     WYRM_ROUTE(GetPlayerPetList, 0),
-    {kPacketEraseASlotReq, kPacketLoadUserListAns, kRouteWithoutUser, u"EraseASlotReq", &S::EraseASlotReq},
+    {kPacketEraseASlotReq, kPacketLoadUserListAns, kRouteWithoutUser, u"EraseASlotReq", Bind<&S::EraseASlotReq>()},
     {kPacketSetStateIDReq, 0, 0, u"SetStateIDReq", &S::SetStateIDReq},
 };
 

@@ -68,23 +68,15 @@ void FitReply(const Msg::BoardPage& page, bool board, std::vector<Msg::SaleBoard
 
 } // namespace
 
-bool cBrisaleSession::LoadSaleBoardListReq(cStdPacket& request)
+bool cBrisaleSession::LoadSaleBoardListReq(cStdPacket& request, Msg::LoadSaleBoardListReq& body)
 {
-    Msg::LoadSaleBoardListReq body;
-    if (!ReadRequest(request, body)) {
-        return false;
-    }
     const auto [userId, server, slot] = UserKey();
-    std::uint64_t newest = 0;
-    std::uint64_t anchor = 0;
-    if (const std::uint32_t code = BoardPaging::Open(
-            body, [&](std::uint64_t& id) { return DB::GetSaleBoardMaxID(userId, server, slot, body.list, id); }, newest,
-            anchor);
-        code != 0) {
-        return Fail(request, code);
+    const BoardPaging::OpenedPage page = BoardPaging::Open(body, UserKey(), &DB::GetSaleBoardMaxID);
+    if (page.code != 0) {
+        return Fail(request, page.code);
     }
     std::vector<DB::SaleBoardPost> posts;
-    if (!DB::ReadSaleBoardList(userId, server, slot, body.list, body.mode, anchor, BoardPaging::PageSize(body),
+    if (!DB::ReadSaleBoardList(userId, server, slot, body.list, body.mode, page.anchor, BoardPaging::PageSize(body),
                                BoardPaging::Search(body), posts)) {
         return Fail(request, eBRPE_PROCESS_ERROR);
     }
@@ -94,7 +86,7 @@ bool cBrisaleSession::LoadSaleBoardListReq(cStdPacket& request)
         answer.posts.push_back(ToEntry(post));
     }
     FitReply(body, body.list == Msg::kSaleBoardOthers, answer.posts);
-    BoardPaging::Flags(body, answer.posts, newest, answer.newer, answer.older);
+    BoardPaging::Flags(body, answer.posts, page.newestId, answer.newer, answer.older);
     return SendLargeAnswer(request, answer);
 }
 

@@ -250,51 +250,50 @@ void cOpenAlSoundDevice::DestroyVoice(int id)
     m_voices.erase(id);
 }
 
-bool cOpenAlSoundDevice::Play(int id, bool loop)
+template <class Step> bool cOpenAlSoundDevice::OnVoice(int id, Step step)
 {
     Voice* voice = Find(id);
     if (voice == nullptr) {
         return false;
     }
     HadError();
-    if (voice->stream) {
-        voice->playing = true;
-    } else {
-        alSourcei(voice->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    }
-    alSourcePlay(voice->source);
+    step(*voice);
     return !HadError();
+}
+
+bool cOpenAlSoundDevice::Play(int id, bool loop)
+{
+    return OnVoice(id, [loop](Voice& voice) {
+        if (voice.stream) {
+            voice.playing = true;
+        } else {
+            alSourcei(voice.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        }
+        alSourcePlay(voice.source);
+    });
 }
 
 bool cOpenAlSoundDevice::Stop(int id)
 {
-    Voice* voice = Find(id);
-    if (voice == nullptr) {
-        return false;
-    }
-    HadError();
-    alSourceStop(voice->source);
-    if (voice->stream) {
-        // Every queued buffer counts as processed once stopped.
-        voice->playing = false;
-        Reclaim(*voice);
-        alSourcei(voice->source, AL_BUFFER, 0);
-    } else {
-        alSourceRewind(voice->source);
-    }
-    return !HadError();
+    return OnVoice(id, [this](Voice& voice) {
+        alSourceStop(voice.source);
+        if (voice.stream) {
+            // Every queued buffer counts as processed once stopped.
+            voice.playing = false;
+            Reclaim(voice);
+            alSourcei(voice.source, AL_BUFFER, 0);
+        } else {
+            alSourceRewind(voice.source);
+        }
+    });
 }
 
 bool cOpenAlSoundDevice::Pause(int id)
 {
-    Voice* voice = Find(id);
-    if (voice == nullptr) {
-        return false;
-    }
-    HadError();
-    voice->playing = false;
-    alSourcePause(voice->source);
-    return !HadError();
+    return OnVoice(id, [](Voice& voice) {
+        voice.playing = false;
+        alSourcePause(voice.source);
+    });
 }
 
 bool cOpenAlSoundDevice::IsPlaying(int id) const
@@ -320,13 +319,10 @@ bool cOpenAlSoundDevice::IsPlaying(int id) const
 
 bool cOpenAlSoundDevice::SetGain(int id, float gain)
 {
-    Voice* voice = Find(id);
-    if (voice == nullptr || !(gain >= 0.0f && gain <= 1.0f)) {
+    if (!(gain >= 0.0f && gain <= 1.0f)) {
         return false;
     }
-    HadError();
-    alSourcef(voice->source, AL_GAIN, gain);
-    return !HadError();
+    return OnVoice(id, [gain](Voice& voice) { alSourcef(voice.source, AL_GAIN, gain); });
 }
 
 int cOpenAlSoundDevice::StreamSpace(int id)

@@ -58,6 +58,9 @@ private:
     bool MakeCurrent() const;
     Voice* Find(int voice);
     const Voice* Find(int voice) const;
+    // `step` on the voice between two error checks: false for an unknown
+    // voice or when OpenAL reports an error.
+    template <class Step> bool OnVoice(int id, Step step);
     void Reclaim(Voice& voice);
     int AddVoice(Voice voice);
 

@@ -1,12 +1,12 @@
 #pragma once
 
-// The battle screen's pieces on the built game directory: the game data of
-// the process, the manager with its sounds on a recording device, the
-// injected clock, and a renderer the test chooses.
+// The battle screen's pieces on the screen fixture: its built pictures with
+// the puppets' bone images and the sprite atlases, and a seeded generator.
 
 #include "client/testkit/ClientSingletons.h"
 #include "client/adventure/BattleMode.h"
 #include "client/adventure/BattleStateBar.h"
+#include "client/testkit/LobbyRoad.h"
 #include "client/testkit/ScreenFixture.h"
 #include "client/pets/Pet.h"
 #include "framework/GameRandom.h"
@@ -24,61 +24,27 @@ namespace Lumra::BattleTest {
 using ScreenTest::cScreenApp;
 using ScreenTest::FakeClock;
 
-class BattleFixture : public TestKit::cCharacterDbTest {
+class BattleFixture : public ScreenTest::ScreenFixture {
 protected:
-    virtual cRenderer& Renderer() { return recording; }
-    virtual int RendererKind() const { return 4; }
-    virtual std::uint32_t Width() const { return 1280; }
-    virtual std::uint32_t Height() const { return 960; }
-
     void SetUp() override
     {
-        TestKit::cCharacterDbTest::SetUp();
+        ScreenFixture::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        namespace fs = std::filesystem;
-        const fs::path built(WYRM_GAME_DIR);
-        fs::create_directory_symlink(built / "ResourceFiles", "ResourceFiles");
         // The bone images the puppets' skeletons load lie beside ResourceFiles.
-        fs::create_directory_symlink(built / "img", "img");
-        game = cSingleTone<cGameManager>::GetInstance();
+        std::filesystem::create_directory_symlink(std::filesystem::path(WYRM_GAME_DIR) / "img", "img");
         // Small pictures are members of the sprite atlases, as the start screen loads them.
-        struct Atlases final : cAtlasSink {
-            bool HasAtlases() const override { return false; }
-            bool LoadAtlases(const std::vector<std::u16string>& files) override
-            {
-                return cSingleTone<cTextureManager>::GetInstance()->LoadAtlases(files);
-            }
-        } atlases;
+        TestKit::cTextureAtlasLoader atlases;
         ASSERT_TRUE(game->LoadTextureAtlases(atlases));
-        SetClockSource(&clock);
         SetGameRandomSource(&random);
-        LogicalScreenSize() = {Width(), Height()};
-        cSingleTone<cUIManager>::GetInstance()->SetRenderer(&Renderer(), RendererKind());
-        ASSERT_TRUE(window.Create(Width(), Height()));
-        ASSERT_TRUE(device.Open());
-        sounds = std::make_unique<cSoundFactory>(device);
-        app = std::make_unique<cScreenApp>(&window, sounds.get());
-        manager = std::make_unique<cGameStateManager>();
-        manager->SetPlatform(&window, sounds.get());
-        ASSERT_TRUE(manager->InitScreens(app.get(), &Renderer()));
         PetScriptText().clear();
     }
     void TearDown() override
     {
         PetScriptText().clear();
-        manager.reset();
-        app.reset();
-        TestKit::ReleaseClientUi();
-        SetClockSource(nullptr);
         SetGameRandomSource(nullptr);
-        LogicalScreenSize() = {};
-        sounds.reset();
-        if (game != nullptr) {
-            game->SetLanguage(2);
-        }
-        TestKit::cCharacterDbTest::TearDown();
+        ScreenFixture::TearDown();
     }
 
     // A wild unit of the other side: monster `id` of the game data.
@@ -126,15 +92,7 @@ protected:
         return !unit.IsBusy();
     }
 
-    FakeClock clock;
     cGameRandom random{7};
-    cRecordingRenderer recording{1280, 960};
-    cHeadlessAPI window;
-    cRecordingSoundDevice device;
-    std::unique_ptr<cSoundFactory> sounds;
-    std::unique_ptr<cScreenApp> app;
-    std::unique_ptr<cGameStateManager> manager;
-    cGameManager* game = nullptr;
 };
 
 // A fixture with a battle screen made on its renderer for each test.
