@@ -109,4 +109,5 @@ INSERT INTO monster_info VALUES
   (2,13,55,12,18,8,9,4,2,5,'103,104,34','25,10,5','0,12','0,2','30,40',18,0),  -- Pebble Drakelet
   (3,11,90,40,50,7,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','2','60',60,0),  -- Ashen Salamander
   (4,12,130,60,80,8,11,9,6,10,'108,110,187','25,10,2','0,2,16,18','3','70',95,0),  -- Mire Serpent
-  (5,14,200,50,150,9,12,6,5,7,'109,188,33','40,10,15','0,3,5,12,17','1','5',200,1);  -- Mossback Elder (guardian of Mossglen)
+  -- the guardian holds out against a fresh pair of dragons and mostly falls to a party of four
+  (5,14,1000,50,150,14,12,6,5,7,'109,188,33','40,10,15','0,3,5,12,17','1','5',200,1);  -- Mossback Elder (guardian of Mossglen)

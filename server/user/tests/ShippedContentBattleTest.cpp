@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -612,6 +613,78 @@ TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
         EXPECT_TRUE(a.units[0].skills.empty());
         EXPECT_EQ(cmds.front().kind, guarded ? kCmdSelfEffect : kCmdBasicAttack);
     }
+}
+
+// ---- The guardian of Mossglen against parties a keeper brings.
+
+class ShippedGuardianBattle : public ShippedContentBattle {
+protected:
+    static constexpr std::uint32_t kGuardian = 5; // the Mossback Elder
+
+    // A party of new dragons of these references, as the genome grants them
+    // their skills; the entries the deck would give.
+    std::vector<BattleMonsterEntry> Party(const std::vector<std::uint32_t>& references)
+    {
+        std::vector<BattleMonsterEntry> party;
+        for (const std::uint32_t reference : references) {
+            ReferencePetInfo pet;
+            EXPECT_TRUE(s_game->GetReferencePet(reference, pet)) << reference;
+            DragonInfo dragon;
+            dragon.id = ++m_nextDragon;
+            dragon.type = pet.type;
+            dragon.genome = pet.genome;
+            PetStatInfo stat;
+            EXPECT_TRUE(s_game->GetPetStat(pet.type, stat));
+            dragon.status.current_hp = dragon.status.max_hp = stat.hp;
+            dragon.status.current_mp = dragon.status.max_mp = stat.mp;
+            dragon.status.striking_power = static_cast<std::uint32_t>(stat.striking_power);
+            dragon.status.defensive_power = static_cast<std::uint32_t>(stat.defensive_power);
+            dragon.status.agility = static_cast<std::uint32_t>(stat.agility);
+            dragon.status.level = 1;
+            EXPECT_TRUE(s_game->GetSkillsOfPet(pet.type, pet.genome, dragon.skills));
+            EXPECT_TRUE(m_owner.AddDragonInfo(dragon));
+            BattleMonsterEntry e = Entry(kBattleOwnDragon, dragon.id);
+            e.position = static_cast<std::uint8_t>(party.size());
+            party.push_back(e);
+        }
+        return party;
+    }
+
+    // How many of `fights` seeded battles the party wins against the guardian.
+    int Wins(const std::vector<BattleMonsterEntry>& party, int fights)
+    {
+        int wins = 0;
+        for (int seed = 1; seed <= fights; ++seed) {
+            cGameRandom rng(static_cast<std::uint32_t>(seed) * 7919u);
+            m_battle.SetRandom(&rng);
+            BattleCmdRecord out;
+            std::vector<DragonStatus> players;
+            EXPECT_TRUE(m_battle.CreateBattleCmd(1, party, {Entry(kBattleMonster, kGuardian)}, out, players, nullptr,
+                                                 nullptr, false, false));
+            for (const BattleCommand& c : out.commands) {
+                wins += c.kind == kCmdBattleEnd && (c.actor & kActorTeamA) != 0 ? 1 : 0;
+            }
+        }
+        return wins;
+    }
+
+    std::uint32_t m_nextDragon = 700;
+};
+
+TEST_F(ShippedGuardianBattle, TheElderDefeatsAFreshPairButNotAFullParty)
+{
+    constexpr int kFights = 40;
+    // The first dragon and a second new one, both at level 1: most fights lost.
+    const int pair = Wins(Party({0, 1}), kFights);
+    // A party of four, as a keeper at the Elder's clearing leads: her first
+    // pair and the young they gave (of their species): most fights won.
+    const int full = Wins(Party({0, 1, 2, 0}), kFights);
+    const int three = Wins(Party({0, 1, 2}), kFights);
+    const int mixed = Wins(Party({0, 1, 3, 5}), kFights);
+    std::printf("[ guardian ] the Elder against 2 new dragons: %d of %d won; 3: %d; 4: %d; 4 of every species: %d\n",
+                pair, kFights, three, full, mixed);
+    EXPECT_LE(pair, kFights / 5) << "a fresh pair is beaten";
+    EXPECT_GE(full, kFights * 7 / 10) << "a full party wins";
 }
 
 } // namespace
