@@ -417,8 +417,8 @@ TEST_P(WorldMapScreenshotTest, TheFestivalsSaturdayStageShowsItsTimeLeftThenClos
     const std::vector<std::uint32_t> shot = Shoot("worldmap_festival_time_left");
     // The reply lists every region opened; the festival's has its time.
     const std::vector<RegionTimeEntry>& times = Adventure().RegionTimes();
-    const auto festival = std::find_if(times.begin(), times.end(),
-                                       [](const RegionTimeEntry& r) { return r.region_id == kFestival; });
+    const auto festival =
+        std::find_if(times.begin(), times.end(), [](const RegionTimeEntry& r) { return r.region_id == kFestival; });
     ASSERT_NE(festival, times.end());
     // Open until the day's end: twelve hours less the moments the reply took.
     EXPECT_GT(festival->ms, 11 * 3600 * 1000);
