@@ -14,6 +14,8 @@ namespace {
 constexpr std::uint16_t kSecondWorldStage = 20000;
 constexpr std::uint32_t kTextFirstWorld = 1114;
 constexpr std::uint32_t kTextSecondWorld = 1115;
+// Header column of a quest's own suffix text (a gathering), where it names one.
+constexpr std::uint32_t kSuffixColumn = 8;
 
 } // namespace
 
@@ -192,7 +194,11 @@ std::int64_t cClientEvent::TitleConditionRow() const
 std::u16string cClientEvent::StageSuffix(std::uint32_t conditionRow) const
 {
     const auto stage = static_cast<std::uint16_t>(m_table.GetNumberU(conditionRow, 3));
-    const char16_t* text = m_manager.Game().GetString(stage >= kSecondWorldStage ? kTextSecondWorld : kTextFirstWorld);
+    std::uint32_t textId = stage >= kSecondWorldStage ? kTextSecondWorld : kTextFirstWorld;
+    if (m_table.GetColumnCount() > kSuffixColumn && m_table.GetNumberU(0, kSuffixColumn) != 0) {
+        textId = m_table.GetNumberU(0, kSuffixColumn);
+    }
+    const char16_t* text = m_manager.Game().GetString(textId);
     return u" (" + std::u16string(text ? text : u"") + u")";
 }
 

@@ -8,6 +8,7 @@ namespace Lumra {
 namespace {
 constexpr std::uint32_t kLevelUpBodyText = 80;
 constexpr std::uint32_t kLevelUpHeadingText = 1516;
+constexpr std::uint32_t kLevelUpGainsText = 1572;
 } // namespace
 
 LevelUpText BuildLevelUpText(const char16_t* headingFormat, const char16_t* bodyText,
@@ -38,8 +39,23 @@ LevelUpText BuildLevelUpText(cGameManager& game, std::uint32_t oldLevel, std::ui
 {
     std::vector<std::u16string> descriptions;
     game.GetAssistantLevelDesc(oldLevel, newLevel, descriptions);
-    return BuildLevelUpText(game.GetString(kLevelUpHeadingText), game.GetString(kLevelUpBodyText), descriptions,
-                            oldLevel, newLevel);
+    // What the levels gained add: each row past the first holds one level's gains.
+    std::uint32_t hp = 0, mp = 0, attack = 0, defence = 0, agility = 0;
+    for (const AssistantLevelStat& row : game.AssistantLevels()) {
+        if (row.level > oldLevel && row.level <= newLevel && row.level > 1) {
+            hp += std::uint32_t(row.hp);
+            mp += std::uint32_t(row.mp);
+            attack += std::uint32_t(row.striking_power);
+            defence += std::uint32_t(row.defensive_power);
+            agility += std::uint32_t(row.agility);
+        }
+    }
+    std::u16string body = game.GetString(kLevelUpBodyText) != nullptr ? game.GetString(kLevelUpBodyText) : u"";
+    cTextStream gains;
+    if (newLevel > oldLevel && FormatText(gains, game.GetString(kLevelUpGainsText), hp, mp, attack, defence, agility)) {
+        body += u'\n' + gains.str();
+    }
+    return BuildLevelUpText(game.GetString(kLevelUpHeadingText), body.c_str(), descriptions, oldLevel, newLevel);
 }
 
 } // namespace Lumra

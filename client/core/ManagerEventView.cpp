@@ -18,6 +18,7 @@ constexpr std::uint32_t kGoldLabel = 306;
 constexpr std::uint32_t kCashLabel = 307;
 // The quest's name under the popup's title.
 constexpr std::uint32_t kQuestNameFontSize = 20;
+constexpr std::uint32_t kQuestNoRewardsText = 2054;
 
 std::u16string RewardLine(const QuestPopupReward& entry)
 {
@@ -90,6 +91,7 @@ void cManagerEventView::ShowQuestComplete(const std::u16string& heading, const s
     info.text = name;
     info.rewards = rewards;
     info.textFontSize = kQuestNameFontSize;
+    info.noRewardsText = kQuestNoRewardsText;
     m_manager.ShowRewards(heading, info, colour);
 }
 

@@ -21,6 +21,8 @@ struct QuestPopupInfo {
     std::u16string text; // second line; may be empty
     std::vector<QuestPopupReward> rewards;
     std::uint32_t textFontSize = 20;
+    // Said where the rewards would stand when there are none; 0 says nothing.
+    std::uint32_t noRewardsText = 0;
 };
 
 // The game-state manager's quest-complete popup: modal, blocks until its one

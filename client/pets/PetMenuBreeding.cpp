@@ -13,6 +13,7 @@
 #include "client/pets/PetMenuTexts.h"
 #include "client/pets/PetScreens.h"
 #include "framework/StdPacket.h"
+#include "framework/StringUtil.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/messages/MatingMessages.h"
@@ -33,6 +34,25 @@ constexpr RefusalText kBreedingRefusals[] = {
     {4, PetMenuText::kNotEnoughGold}, {5, PetMenuText::kNotEnoughCash},   {8, PetMenuText::kCannotMate},
     {9, PetMenuText::kHabitatFull},   {14, PetMenuText::kNothingChanges},
 };
+
+// The question with what the mating costs, as the species' row prices it.
+std::u16string BreedQuestion(std::uint16_t type, bool last, bool special)
+{
+    std::u16string question = TextOf(last ? PetMenuText::kLastMating : PetMenuText::kBreedQuestion);
+    PetInfo info;
+    if (!Game().GetPetInfo(type, info)) {
+        return question;
+    }
+    const std::int64_t gold = special ? info.special_mating_gold : info.normal_mating_gold;
+    const std::int64_t cash = special ? info.special_mating_cash : info.normal_mating_cash;
+    if (gold > 0) {
+        question += u'\n' + FilledText(PetMenuText::kGoldPrice, FormatThousands(gold));
+    }
+    if (cash > 0) {
+        question += u'\n' + FilledText(PetMenuText::kCashPrice, FormatThousands(cash));
+    }
+    return question;
+}
 
 bool SetBarDrawn(bool drawn)
 {
@@ -243,8 +263,9 @@ bool cPetMenu::UpdateBreedPopup()
             return false;
         }
         const bool last = countA == 1 || countB == 1;
-        if (ShowMessageBox(TextOf(last ? PetMenuText::kLastMating : PetMenuText::kBreedQuestion), 1, 0xFFFFFFFFu) !=
-            0) {
+        std::uint16_t pairType = 0;
+        player.GetDragonType(dragonA, pairType);
+        if (ShowMessageBox(BreedQuestion(pairType, last, specialMating), 1, 0xFFFFFFFFu) != 0) {
             return true;
         }
         std::uint16_t typeA = 0;

@@ -124,6 +124,15 @@ bool cPetMenu::OpenInjectPopup()
         inject.DrawTextW(64, 32, u"-", kInjectionBlack, false, true);
     }
     Manager().SwitchBarGroup(kGroupInjectPopup);
+    // A target whose habitat has no free place cannot take the injection:
+    // said with the preview, before any question is asked.
+    std::uint32_t habitat = 0;
+    std::vector<std::uint16_t> free;
+    if (partnerChosen != 0 && (!ClientPlayer().GetUserDragonHabitatID(dragonA, habitat) ||
+                               !ClientPlayer().GetDragonHabitatEmptyList(habitat, free) || free.empty())) {
+        inject.SetEnable(false);
+        ShowText(PetMenuText::kNoRoom);
+    }
     return ok;
 }
 

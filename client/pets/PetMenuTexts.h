@@ -45,6 +45,8 @@ enum : std::uint32_t {
     kNameHint = 190,
     kNameTooLong = 1531,
     kFarewellQuestion = 1532,
+    kGoldPrice = 1563,
+    kCashPrice = 1564,
     kNameLabel = 1674,
     kSpecialMate = 2333,
     kHatch = 15104,

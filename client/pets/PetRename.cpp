@@ -45,6 +45,7 @@ enum : std::uint32_t {
     kTextHabitatLimit = 303,
     kRenameTextNameTooLong = 1531,
     kTextExpansionQuestion = 1562,
+    kTextExpansionQuestionOne = 1574,
     kTextGoldPrice = 1563,
     kTextCashPrice = 1564,
 };
@@ -323,7 +324,8 @@ bool cPetSelectView::ConfirmHabitatExpansion()
         return true;
     }
     std::u16string question;
-    FormatText(question, TextOf(kTextExpansionQuestion), info.addition_space_unit, 0);
+    FormatText(question, TextOf(info.addition_space_unit == 1 ? kTextExpansionQuestionOne : kTextExpansionQuestion),
+               info.addition_space_unit, 0);
     if (info.addition_gold > 0) {
         question += u'\n';
         question += PriceLine(kTextGoldPrice, info.addition_gold);

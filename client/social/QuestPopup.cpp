@@ -36,7 +36,6 @@ constexpr std::uint32_t kTextColour = 0xFFFFFFFFu;
 // Rows of the frame, from its top edge.
 constexpr std::int32_t kButtonRow = 586;
 constexpr std::int32_t kSlotRow = 474;
-constexpr std::uint32_t kTextNoRewards = 2054;
 constexpr std::int32_t kNoRewardsSize = 16;
 constexpr std::int32_t kNoRewardsDrop = 41;
 constexpr std::int32_t kButtonGap = 16;
@@ -259,10 +258,10 @@ int cQuestPopup::ShowRewards(const std::u16string& title, const QuestPopupInfo& 
         }
     }
 
-    if (info.rewards.empty()) {
+    if (info.rewards.empty() && info.noRewardsText != 0) {
         // The row where rewards stand says there are none, rather than
         // leaving a gap the player reads as missing.
-        const char16_t* none = Game().GetString(kTextNoRewards);
+        const char16_t* none = Game().GetString(info.noRewardsText);
         const std::u16string line = none != nullptr ? none : u"";
         m_frame.SetFontSize(kNoRewardsSize);
         const std::int32_t lineWidth = m_frame.MeasureText(line);

@@ -57,6 +57,7 @@ enum : int {
     kTextNotRipe = 236,
     kTextFinishQuestion = 1538,
     kTextUpgradeQuestion = 1539,
+    kTextHarvested = 1573,
 };
 
 // The text with its one placeholder replaced by the price.
@@ -68,6 +69,13 @@ std::u16string PriceQuestion(int textId, std::int32_t price)
         text.replace(at, 2, FormatThousands(price));
     }
     return text;
+}
+
+// The name of what the plot grows.
+std::u16string CropName(std::uint32_t itemId)
+{
+    const char16_t* name = Game().GetItemName(itemId);
+    return name != nullptr ? name : u"";
 }
 
 } // namespace
@@ -376,7 +384,9 @@ bool cCultivationDlg::HandleIdle()
             Harvest();
             return true;
         }
-        if (manager->ShowMessageBox(PriceQuestion(kTextFinishQuestion, m_row.complete_gold), 1) != 0) {
+        const std::u16string question =
+            FilledText(kTextFinishQuestion, CropName(m_row.item_id), FormatThousands(m_row.complete_gold));
+        if (manager->ShowMessageBox(question, 1) != 0) {
             return true;
         }
         RefreshProgress();
@@ -423,7 +433,11 @@ bool cCultivationDlg::HandleReply()
             pop += std::u16string(count.begin(), count.end());
             PlacePopText(pop);
             m_popText.AddAnimation(pop, kPopHarvestColour, 0, kPopDepth, true, nullptr, nullptr);
-            break;
+            // What came into the bag and how much: the floating text passes, the notice stays.
+            m_mode = kModeIdle;
+            m_replied = false;
+            manager->ShowMessageBox(FilledText(kTextHarvested, CropName(m_row.item_id), m_harvested), 0);
+            return true;
         }
         default:
             text = NoticeText(m_errorCode, {kNoticeNeedMoreGold,
@@ -469,7 +483,11 @@ void cCultivationDlg::OnHarvestReply(cStdPacket& packet)
     Msg::GetCultivationAns answer;
     m_errorCode = ReadReply(packet, answer);
     if (m_errorCode == 0) {
+        std::uint32_t before = 0, after = 0;
+        player.GetItemTotalCnt(m_row.item_id, before);
         ApplyEventReward(player, answer.inventory, answer.gold);
+        player.GetItemTotalCnt(m_row.item_id, after);
+        m_harvested = after > before ? after - before : 0;
         RestartGrowth(timeGetTime());
     } else {
         Msg::GetCultivationNotReady ratio;

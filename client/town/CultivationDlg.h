@@ -103,6 +103,7 @@ private:
     bool m_waiting = false;
     bool m_replied = false;
     std::uint32_t m_errorCode = 0;
+    std::uint32_t m_harvested = 0; // what the last harvest put in the bag
     CultivationInfo m_row;
     CultivationState m_record;
     bool m_finishedShown = false;

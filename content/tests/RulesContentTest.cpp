@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,6 +142,47 @@ TEST_F(RulesContent, EveryStageTheProgressCountsIsOpenOnAnyDay)
     EXPECT_EQ(Count(server, "select count(*) from adventure_stage_info where region_id < 20000 and "
                             "(dayofweek is not null or month is not null or week is not null);"),
               0u);
+}
+
+TEST_F(RulesContent, ATimeLimitedStageShipsOutsideTheProgressAndAClearOpensIt)
+{
+    // The region list's time text and a closed stage are met in play: a
+    // stage of the festival's regions (20000 on) keeps a day of the week.
+    const std::vector<std::string> limited =
+        server.Column("select region_id || ',' || id from adventure_stage_info where region_id >= 20000 and "
+                      "(dayofweek is not null or month is not null or week is not null);");
+    ASSERT_FALSE(limited.empty());
+    EXPECT_EQ(Count(game, "select count(*) from region_info where id >= 20000;"), 1u);
+    // Some stage's first clear opens it: row 1 of a clear step (kind 4)
+    // lists the stages it opens as region and stage pairs.
+    std::set<std::string> opened;
+    for (const auto& entry : std::filesystem::directory_iterator(ContentTest::SourceFile("stages"))) {
+        std::ifstream in(entry.path());
+        std::string head, first;
+        std::getline(in, head);
+        std::getline(in, first);
+        const auto cells = [](const std::string& line) {
+            std::vector<std::string> out(1);
+            for (const char c : line) {
+                if (c == '\t') {
+                    out.emplace_back();
+                } else {
+                    out.back().push_back(c);
+                }
+            }
+            return out;
+        };
+        const std::vector<std::string> kinds = cells(head), lists = cells(first);
+        for (std::size_t c = 1; c < kinds.size() && c < lists.size(); ++c) {
+            const std::vector<std::string> pairs = kinds[c] == "4" ? SplitList(lists[c]) : std::vector<std::string>{};
+            for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+                opened.insert(pairs[i] + "," + pairs[i + 1]);
+            }
+        }
+    }
+    for (const std::string& stage : limited) {
+        EXPECT_TRUE(opened.count(stage)) << "no clear opens stage " << stage;
+    }
 }
 
 TEST_F(RulesContent, EveryUnitHasABasicAttack)

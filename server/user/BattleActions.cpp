@@ -545,7 +545,8 @@ BattleCommand cBattleCmd::ReviveAll(SkillUse& use)
 
 BattleCommand cBattleCmd::BoostSelf(SkillUse& use)
 {
-    const std::uint32_t d = Game().GetSkillCoolTime(use.skill);
+    // The same table the skill was chosen from, as for an effect on the target.
+    const std::uint32_t d = use.info != nullptr ? use.info->cool_time : 0;
     AddEffect(use.x, use.team.turn + d, use.skill);
     return {kCmdSelfEffect, 0, SkillTargetOf(use.skill, 1), d, 0};
 }

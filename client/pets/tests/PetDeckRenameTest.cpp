@@ -586,9 +586,8 @@ TEST_F(PetHabitatTest, ABoughtExpansionIsPaidOnBothSidesAndShownOnTheSpaceCounte
 
     Click(v.spaceButton);
     ASSERT_GE(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0],
-              u"Add " + ToU16((long long)kindInfo.addition_space_unit) + u" slots to your habitat?\nPrice: 2,000 gold")
-        << "no cash line without a cash price";
+    EXPECT_EQ(presenter.shown[0], u"Add 1 slot to your habitat?\nPrice: 2,000 gold")
+        << "one slot, said as one; no cash line without a cash price";
     EXPECT_EQ(presenter.kinds[0], 1);
     Answer(v);
     ASSERT_EQ(v.GetMode(), kPetViewModeBrowse);

@@ -293,6 +293,9 @@ TEST_F(FreeCompanyRoadTest, AQuestTakenUpAndTakenFurtherPaysItsReward)
     ASSERT_EQ(company.Quests().size(), 2u);
     EXPECT_EQ(company.Quests()[1].eventId, kGlowcaps);
     EXPECT_EQ(company.Quests()[1].name, T(30700));
+    // Its title says what it asks: a gathering in the hollow, not an adventure.
+    EXPECT_EQ(company.Quests()[1].title, T(30701) + u" (" + T(1116) + u")");
+    EXPECT_EQ(T(1116), u"Gathering");
     Click(*company.NewEntries()[1]);
     Click(*company.NewEntries()[1]);
     ASSERT_EQ(company.GetMode(), cFreeCompany::kModeReward);

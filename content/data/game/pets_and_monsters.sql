@@ -70,6 +70,8 @@ INSERT INTO reference_pet_list (id, type, attribute) VALUES
 
 INSERT INTO skill_info_of_skill_db VALUES
   -- id (its position in the table),type,usage (mp),damage (%),cool_time (turns),available,single,effect_id,icon_path,skill_name,skill_desc,style
+  -- cool_time of a lasting effect: set in its side's turn t, it ends as its holder's turn t + cool_time begins,
+  -- so it binds cool_time - 1 of the holder's turns (0 for one that guards only until its holder acts again)
   (0,8192,0,100,0,1,1,0,'ResourceFiles/Icon/Skill/skill_0.lsf',12000,12100,0),  -- Strike (the basic attack of every unit)
   (1,2,8,140,2,1,1,1,'ResourceFiles/Icon/Skill/skill_1.lsf',12001,12101,1),  -- Flame Breath
   (2,8,8,130,2,1,1,2,'ResourceFiles/Icon/Skill/skill_2.lsf',12002,12102,1),  -- Tidal Spray
@@ -78,7 +80,7 @@ INSERT INTO skill_info_of_skill_db VALUES
   (5,4,15,180,4,1,0,4,'ResourceFiles/Icon/Skill/skill_5.lsf',12005,12105,1),  -- Roar of the Wyrm
   (6,32,5,0,3,1,1,0,'ResourceFiles/Icon/Skill/skill_6.lsf',12006,12106,3),  -- Hardened Scales
   (7,2048,10,30,0,1,1,5,'ResourceFiles/Icon/Skill/skill_7.lsf',12007,12107,3),  -- Soothing Hum (heals one ally)
-  (8,1024,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_8.lsf',12008,12108,2),  -- Battle Fervor
+  (8,1024,0,0,3,1,0,0,'ResourceFiles/Icon/Skill/skill_8.lsf',12008,12108,2),  -- Battle Fervor (its user's next two actions)
   (9,16384,0,10,0,1,0,0,'ResourceFiles/Icon/Skill/skill_9.lsf',12009,12109,2),  -- Hearty Constitution
   (10,32768,0,10,0,1,0,0,'ResourceFiles/Icon/Skill/skill_10.lsf',12010,12110,2),  -- Deep Reserves
   (11,65536,0,8,0,1,0,0,'ResourceFiles/Icon/Skill/skill_11.lsf',12011,12111,2),  -- Sharp Talons
@@ -86,7 +88,7 @@ INSERT INTO skill_info_of_skill_db VALUES
   (13,262144,0,8,0,1,0,0,'ResourceFiles/Icon/Skill/skill_13.lsf',12013,12113,2),  -- Tailwind
   (14,524288,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_14.lsf',12014,12114,2),  -- Ward of Stillness
   (15,1048576,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_15.lsf',12015,12115,2),  -- Second Wind
-  (16,2097152,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_16.lsf',12016,12116,2),  -- Keen Senses
+  (16,2097152,0,0,3,1,0,0,'ResourceFiles/Icon/Skill/skill_16.lsf',12016,12116,2),  -- Keen Senses (silences the target's next two actions)
   (17,67108864,0,0,0,1,0,0,'ResourceFiles/Icon/Skill/skill_17.lsf',12017,12117,2),  -- Lucky Scale
   (18,64,10,0,3,1,1,6,'ResourceFiles/Icon/Skill/skill_18.lsf',12018,12118,3);  -- Numbing Sting
 
@@ -107,4 +109,5 @@ INSERT INTO monster_info VALUES
   (2,13,55,12,18,8,9,4,2,5,'103,104,34','25,10,5','0,12','0,2','30,40',18,0),  -- Pebble Drakelet
   (3,11,90,40,50,7,10,8,4,8,'107,105,186,32','20,10,2,4','0,1,15','2','60',60,0),  -- Ashen Salamander
   (4,12,130,60,80,8,11,9,6,10,'108,110,187','25,10,2','0,2,16,18','3','70',95,0),  -- Mire Serpent
-  (5,14,200,50,150,9,12,6,5,7,'109,188,33','40,10,15','0,3,5,12,17','1','5',200,1);  -- Mossback Elder (guardian of Mossglen)
+  -- the guardian holds out against a fresh pair of dragons and mostly falls to a party of four
+  (5,14,1000,50,150,14,12,6,5,7,'109,188,33','40,10,15','0,3,5,12,17','1','5',200,1);  -- Mossback Elder (guardian of Mossglen)

@@ -7,7 +7,9 @@ INSERT INTO region_info VALUES
   (0,0,0,1,1,1,5,'ResourceFiles/Adventure/region_0.xml','ResourceFiles/Battle/region_0.xml',14200,'ResourceFiles/Adventure/region_btn_0.lsf'),
   (1,1,1,1,1,1,12,'ResourceFiles/Adventure/region_1.xml','ResourceFiles/Battle/region_1.xml',14201,'ResourceFiles/Adventure/region_btn_1.lsf'),
   (2,1,1,1,1,8,20,'ResourceFiles/Adventure/region_2.xml','ResourceFiles/Battle/region_2.xml',14202,'ResourceFiles/Adventure/region_btn_2.lsf'),
-  (3,1,1,1,1,15,30,'ResourceFiles/Adventure/region_3.xml','ResourceFiles/Battle/region_3.xml',14203,'ResourceFiles/Adventure/region_btn_3.lsf');
+  (3,1,1,1,1,15,30,'ResourceFiles/Adventure/region_3.xml','ResourceFiles/Battle/region_3.xml',14203,'ResourceFiles/Adventure/region_btn_3.lsf'),
+  -- the festival's region: its stages are outside the adventure progress, so they may keep a time window
+  (20000,0,0,0,1,1,30,'ResourceFiles/Adventure/region_20000.xml','ResourceFiles/Battle/region_20000.xml',14204,'ResourceFiles/Adventure/region_btn_20000.lsf');
 
 INSERT INTO adventure_type VALUES
   -- lower_boundary,upper_boundary (region ids),btn_name,title_name,titlebar_name,buttonbar_name

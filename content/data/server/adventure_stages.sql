@@ -10,4 +10,6 @@ INSERT INTO adventure_stage_info VALUES
   (1,3,'Stages/stage_1_3.pest',NULL,NULL,NULL,NULL),
   (2,0,'Stages/stage_2_0.pest',NULL,NULL,NULL,NULL),
   (2,1,'Stages/stage_2_1.pest',NULL,NULL,NULL,NULL),
-  (3,0,'Stages/stage_3_0.pest',NULL,NULL,NULL,NULL);
+  (3,0,'Stages/stage_3_0.pest',NULL,NULL,NULL,NULL),
+  -- the Moonlit Fair, open on Saturdays (day of week 7) only; opened by Mossglen Trail's first clear
+  (20000,0,'Stages/stage_20000_0.pest',NULL,7,NULL,NULL);

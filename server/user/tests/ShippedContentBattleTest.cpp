@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -434,6 +436,255 @@ TEST_F(ShippedContentBattle, ReflectionTurnsAnAttackADrainAndAnEffectBackOnTheCa
             EXPECT_EQ(b.units[0].skills[0].skill_id, mirror);
         }
     }
+}
+
+// ---- Lasting effects played as the fight counts turns: each side's turn
+// goes up as its round begins, one action per unit and round.
+
+// Draws of one action whose unit tries no skill and lands a plain basic attack:
+// the target, no skill, not evaded, not critical, the critical bonus, the
+// spread, the attack shown.
+const std::vector<int> kShippedPlainAttack = {0, 1, 32767, 99, 0, 0, 0};
+
+// The command of `kind` among an action's commands; a default one without it.
+BattleCommand ShippedCommandOf(const std::vector<BattleCommand>& cmds, std::uint32_t kind)
+{
+    for (const BattleCommand& c : cmds) {
+        if (c.kind == kind) {
+            return c;
+        }
+    }
+    ADD_FAILURE() << "no command of kind " << kind;
+    return {};
+}
+
+TEST_F(ShippedContentBattle, BattleFervorMakesTheHoldersNextTwoBasicAttacksHitHarder)
+{
+    const std::uint32_t basic = ShippedSkillOfKind(Skills(), kSkillType2000);
+    const std::uint32_t fervor = ShippedSkillOfKind(Skills(), 0x400);
+    ASSERT_FALSE(HasFailure());
+    BattleTeam a;
+    a.units = {ShippedUnit(500, 500, {{basic, 1}, {fervor, 1}})};
+    BattleTeam b;
+    b.units = {ShippedUnit(500, 500, {{basic, 1}})};
+
+    // A's first round: the target, use a skill, pick the only one (Fervor).
+    a.turn = 1;
+    TestKit::cScriptedRandom fired({0, 0, 0});
+    m_battle.SetRandom(&fired);
+    std::vector<BattleCommand> cmds;
+    ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
+    EXPECT_TRUE(fired.Exhausted());
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].kind, kCmdSelfEffect);
+
+    // Then both sides take turns with plain attacks: striking power 8 against
+    // no defence is (8 + 8) x 2.5 x 2 + 2 = 82 a blow, half again with Fervor.
+    const std::uint32_t plain = 82;
+    const std::uint32_t boosted = 123;
+    const std::uint32_t expected[] = {boosted, boosted, plain, plain};
+    for (std::uint32_t round = 2; round <= 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        b.turn = round - 1;
+        TestKit::cScriptedRandom foe(kShippedPlainAttack);
+        m_battle.SetRandom(&foe);
+        cmds.clear();
+        ASSERT_TRUE(m_battle.TakeTurn(false, a, b, cmds, false));
+        EXPECT_EQ(ShippedCommandOf(cmds, kCmdBasicAttack).value, plain) << "the foe never held Fervor";
+
+        a.turn = round;
+        TestKit::cScriptedRandom own(kShippedPlainAttack);
+        m_battle.SetRandom(&own);
+        cmds.clear();
+        ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
+        EXPECT_TRUE(own.Exhausted()) << own.Count() << " draws";
+        EXPECT_EQ(ShippedCommandOf(cmds, kCmdBasicAttack).value, expected[round - 2]);
+        EXPECT_EQ(a.units[0].skills.empty(), expected[round - 2] == plain) << "Fervor held while it boosts";
+    }
+}
+
+TEST_F(ShippedContentBattle, ASilencedUnitUsesNoSkillOnItsNextTwoActions)
+{
+    const std::uint32_t basic = ShippedSkillOfKind(Skills(), kSkillType2000);
+    const std::uint32_t hush = ShippedSkillOfKind(Skills(), 0x200000);
+    const std::uint32_t breath = ShippedSkillOfKind(Skills(), 0x2);
+    ASSERT_FALSE(HasFailure());
+    BattleTeam a;
+    a.units = {ShippedUnit(500, 500, {{basic, 1}, {hush, 1}})};
+    BattleTeam b;
+    b.units = {ShippedUnit(500, 500, {{basic, 1}, {breath, 1}})};
+    const std::int32_t mp = b.units[0].status.current_mp;
+
+    // A silences B in its first round, before B's first.
+    a.turn = 1;
+    TestKit::cScriptedRandom cast({0, 0, 0});
+    m_battle.SetRandom(&cast);
+    std::vector<BattleCommand> cmds;
+    ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0],
+              (BattleCommand{kCmdTargetEffect, kActorTeamA, SkillTargetOf(hush, 0), Skills()[hush].cool_time, 0}));
+
+    // Every draw 0 makes B try a skill; its Flame Breath is affordable.
+    const std::uint32_t expected[] = {kCmdBasicAttack, kCmdBasicAttack, kCmdSkillAttack};
+    for (std::uint32_t round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("B's round " + std::to_string(round));
+        b.turn = round;
+        TestKit::cScriptedRandom tries({}, 0);
+        m_battle.SetRandom(&tries);
+        cmds.clear();
+        ASSERT_TRUE(m_battle.TakeTurn(false, a, b, cmds, false));
+        std::vector<BattleCommand> acts;
+        for (const BattleCommand& c : cmds) {
+            if (c.kind != kCmdSelfEffect) {
+                acts.push_back(c);
+            }
+        }
+        ASSERT_FALSE(acts.empty());
+        EXPECT_EQ(acts[0].kind, expected[round - 1]);
+        EXPECT_EQ(b.units[0].status.current_mp, round < 3 ? mp : mp - Skills()[breath].usage);
+        EXPECT_EQ(b.units[0].skills.empty(), round == 3) << "the silence ends as B's third round begins";
+    }
+}
+
+// Vine Lash drains the target's magic points; a target guarded by Second Wind
+// (which lasts until its holder acts again) turns the drain back.
+TEST_F(ShippedContentBattle, AMagicPointDrainAndItsReflection)
+{
+    const std::uint32_t basic = ShippedSkillOfKind(Skills(), kSkillType2000);
+    const std::uint32_t vines = ShippedSkillOfKind(Skills(), 0x10);
+    const std::uint32_t mirror = ShippedSkillOfKind(Skills(), 0x100000);
+    ASSERT_FALSE(HasFailure());
+    // (8 + floor(damage % x 8 + 0.5)) x 2.5 x 2 + 2, either way round.
+    const std::int32_t power = static_cast<std::int32_t>(Skills()[vines].damage * 8 / 100.0f + 0.5f);
+    const std::int32_t value = static_cast<std::int32_t>((8 + power) * 2.5f * 2.0f + 2.0f);
+    const std::int32_t cost = Skills()[vines].usage;
+    for (const bool guarded : {false, true}) {
+        SCOPED_TRACE(guarded ? "guarded" : "unguarded");
+        BattleTeam a;
+        a.units = {ShippedUnit(500, 500, {{basic, 1}, {mirror, 18}}, 30)};
+        a.units[0].status.max_mp = 200;
+        BattleTeam b;
+        // The caster drains magic points only at 40 % or less of its own.
+        b.units = {ShippedUnit(500, 500, {{basic, 1}, {vines, 1}}, 10)};
+        b.units[0].status.max_mp = 100;
+        std::vector<BattleCommand> cmds;
+        a.turn = 1;
+        if (guarded) {
+            // A's round: the target, use a skill, pick Second Wind (level 18
+            // turns every skill back).
+            TestKit::cScriptedRandom guard({0, 0, 0});
+            m_battle.SetRandom(&guard);
+            ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
+            ASSERT_EQ(cmds.size(), 1u);
+            EXPECT_EQ(cmds[0], (BattleCommand{kCmdSelfEffect, kActorTeamA, SkillTargetOf(mirror, 1), 0, 0}));
+        }
+        // B's round: the target, use a skill, pick Vine Lash, the spread; when
+        // guarded the reflection roll and the spread turned back.
+        b.turn = 1;
+        TestKit::cScriptedRandom drain({}, 0);
+        m_battle.SetRandom(&drain);
+        cmds.clear();
+        ASSERT_TRUE(m_battle.TakeTurn(false, a, b, cmds, false));
+        ASSERT_EQ(cmds.size(), 1u);
+        EXPECT_EQ(drain.Count(), guarded ? 6u : 4u);
+        if (!guarded) {
+            // All the target has, at most.
+            EXPECT_EQ(cmds[0], (BattleCommand{kCmdDrain, 0, SkillTargetOf(vines, 0), 30, 0}));
+            EXPECT_EQ(a.units[0].status.current_mp, 0);
+            EXPECT_EQ(b.units[0].status.current_mp, 10 - cost + 30);
+        } else {
+            // The target keeps its own and takes what the caster has left.
+            const std::int32_t left = std::min(value, 10 - cost + 30);
+            EXPECT_EQ(cmds[0],
+                      (BattleCommand{kCmdReflected, 0, SkillTargetOf(vines, 0), std::uint32_t(left), kCmdDrain}));
+            EXPECT_EQ(a.units[0].status.current_mp, 30 + left);
+            EXPECT_EQ(b.units[0].status.current_mp, 10 - cost + 30 - left);
+        }
+        EXPECT_EQ(a.units[0].status.current_hp, 500);
+        EXPECT_EQ(b.units[0].status.current_hp, 500);
+
+        // Second Wind guards through the foe's round and ends as its holder acts again.
+        a.turn = 2;
+        TestKit::cScriptedRandom next(kShippedPlainAttack);
+        m_battle.SetRandom(&next);
+        cmds.clear();
+        ASSERT_TRUE(m_battle.TakeTurn(true, a, b, cmds, false));
+        EXPECT_TRUE(a.units[0].skills.empty());
+        EXPECT_EQ(cmds.front().kind, guarded ? kCmdSelfEffect : kCmdBasicAttack);
+    }
+}
+
+// ---- The guardian of Mossglen against parties a keeper brings.
+
+class ShippedGuardianBattle : public ShippedContentBattle {
+protected:
+    static constexpr std::uint32_t kGuardian = 5; // the Mossback Elder
+
+    // A party of new dragons of these references, as the genome grants them
+    // their skills; the entries the deck would give.
+    std::vector<BattleMonsterEntry> Party(const std::vector<std::uint32_t>& references)
+    {
+        std::vector<BattleMonsterEntry> party;
+        for (const std::uint32_t reference : references) {
+            ReferencePetInfo pet;
+            EXPECT_TRUE(s_game->GetReferencePet(reference, pet)) << reference;
+            DragonInfo dragon;
+            dragon.id = ++m_nextDragon;
+            dragon.type = pet.type;
+            dragon.genome = pet.genome;
+            PetStatInfo stat;
+            EXPECT_TRUE(s_game->GetPetStat(pet.type, stat));
+            dragon.status.current_hp = dragon.status.max_hp = stat.hp;
+            dragon.status.current_mp = dragon.status.max_mp = stat.mp;
+            dragon.status.striking_power = static_cast<std::uint32_t>(stat.striking_power);
+            dragon.status.defensive_power = static_cast<std::uint32_t>(stat.defensive_power);
+            dragon.status.agility = static_cast<std::uint32_t>(stat.agility);
+            dragon.status.level = 1;
+            EXPECT_TRUE(s_game->GetSkillsOfPet(pet.type, pet.genome, dragon.skills));
+            EXPECT_TRUE(m_owner.AddDragonInfo(dragon));
+            BattleMonsterEntry e = Entry(kBattleOwnDragon, dragon.id);
+            e.position = static_cast<std::uint8_t>(party.size());
+            party.push_back(e);
+        }
+        return party;
+    }
+
+    // How many of `fights` seeded battles the party wins against the guardian.
+    int Wins(const std::vector<BattleMonsterEntry>& party, int fights)
+    {
+        int wins = 0;
+        for (int seed = 1; seed <= fights; ++seed) {
+            cGameRandom rng(static_cast<std::uint32_t>(seed) * 7919u);
+            m_battle.SetRandom(&rng);
+            BattleCmdRecord out;
+            std::vector<DragonStatus> players;
+            EXPECT_TRUE(m_battle.CreateBattleCmd(1, party, {Entry(kBattleMonster, kGuardian)}, out, players, nullptr,
+                                                 nullptr, false, false));
+            for (const BattleCommand& c : out.commands) {
+                wins += c.kind == kCmdBattleEnd && (c.actor & kActorTeamA) != 0 ? 1 : 0;
+            }
+        }
+        return wins;
+    }
+
+    std::uint32_t m_nextDragon = 700;
+};
+
+TEST_F(ShippedGuardianBattle, TheElderDefeatsAFreshPairButNotAFullParty)
+{
+    constexpr int kFights = 40;
+    // The first dragon and a second new one, both at level 1: most fights lost.
+    const int pair = Wins(Party({0, 1}), kFights);
+    // A party of four, as a keeper at the Elder's clearing leads: her first
+    // pair and the young they gave (of their species): most fights won.
+    const int full = Wins(Party({0, 1, 2, 0}), kFights);
+    const int three = Wins(Party({0, 1, 2}), kFights);
+    const int mixed = Wins(Party({0, 1, 3, 5}), kFights);
+    std::printf("[ guardian ] the Elder against 2 new dragons: %d of %d won; 3: %d; 4: %d; 4 of every species: %d\n",
+                pair, kFights, three, full, mixed);
+    EXPECT_LE(pair, kFights / 5) << "a fresh pair is beaten";
+    EXPECT_GE(full, kFights * 7 / 10) << "a full party wins";
 }
 
 } // namespace

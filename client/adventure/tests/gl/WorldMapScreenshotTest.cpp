@@ -15,6 +15,7 @@
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
+#include "server/db/DBClock.h"
 #include "ui/ButtonBar.h"
 #include "ui/TextFit.h"
 #include "client/testkit/gl/LanguageName.h"
@@ -390,6 +391,79 @@ TEST_P(WorldMapScreenshotTest, AFestivalWithNoRegionOpenSaysSo)
     }
     EXPECT_GT(light, std::size_t(60));
     EXPECT_GT(dark, notice->GetWidth() * notice->GetHeight() / 2) << "the plate under the letters";
+}
+
+// The festival's Lantern Glade keeps Saturdays: on one the region list shows
+// the time it stays open; starting it once the day is over is refused as
+// closed, and the next day the festival holds no region open.
+TEST_P(WorldMapScreenshotTest, TheFestivalsSaturdayStageShowsItsTimeLeftThenCloses)
+{
+    constexpr std::int64_t kSaturdayNoon = 1797681600; // 2026-12-19 12:00 UTC
+    constexpr std::int64_t kSundayNoon = kSaturdayNoon + 86400;
+    static constexpr std::uint16_t kFestival = 20000;
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    auto saturday = std::make_unique<DB::cScopedSqlNow>(kSaturdayNoon);
+    OpenWorldMap();
+    // Opened as Mossglen Trail's first clear opens it.
+    Exec("insert into user_adventure_stage_info (user_id, pc_server_num, pc_char_slot_num, region_id, "
+         "adventure_stage_info_id, enable_stage, clear_count, is_in_progress, step, last_clear_step, state) "
+         "select user_id, pc_server_num, pc_char_slot_num, 20000, 0, 1, 0, 0, -1, -1, 0 "
+         "from user_adventure_stage_info" +
+         Key() + " limit 1");
+    ClickBar(cAdventureMode::kGroupRegions, 0);
+    FramesUntil([] { return false; }, 10);
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
+    FramesUntil([] { return false; }, 30);
+    const std::vector<std::uint32_t> shot = Shoot("worldmap_festival_time_left");
+    // The reply lists every region opened; the festival's has its time.
+    const std::vector<RegionTimeEntry>& times = Adventure().RegionTimes();
+    const auto festival =
+        std::find_if(times.begin(), times.end(), [](const RegionTimeEntry& r) { return r.region_id == kFestival; });
+    ASSERT_NE(festival, times.end());
+    // Open until the day's end: twelve hours less the moments the reply took.
+    EXPECT_GT(festival->ms, 11 * 3600 * 1000);
+    EXPECT_LE(festival->ms, 12 * 3600 * 1000);
+    ASSERT_EQ(Adventure().RegionButtons().size(), 1u);
+    const cButton& region = *Adventure().RegionButtons()[0];
+    // The time text in its amber on the button's foot.
+    std::size_t amber = 0;
+    for (std::int32_t y = region.GetY() + 70; y < region.GetY() + std::int32_t(region.GetHeight()); ++y) {
+        for (std::int32_t x = region.GetX(); x < region.GetX() + std::int32_t(region.GetWidth()); ++x) {
+            const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            amber += ((p >> 16) & 0xFFu) > 220u && ((p >> 8) & 0xFFu) > 170u && (p & 0xFFu) < 120u ? 1 : 0;
+        }
+    }
+    EXPECT_GT(amber, std::size_t(20)) << "the time left is written on the region";
+
+    // Its stage, listed while the day lasts.
+    ChooseRegion(0);
+    ASSERT_EQ(Adventure().Stages().size(), 1u);
+    FramesUntil([] { return false; }, 30);
+    Shoot("worldmap_festival_stage");
+    // The day passes before the keeper sets out: the stage is closed.
+    saturday.reset();
+    auto sunday = std::make_unique<DB::cScopedSqlNow>(kSundayNoon);
+    presenter.shown.clear();
+    FramesUntil([] { return false; }, 20);
+    Click(*Adventure().StageButtons()[0]);
+    ASSERT_EQ(Adventure().GetMode(), cAdventureMode::kModeDeckChoice) << Said();
+    ClickBar(cAdventureMode::kGroupDeck, cAdventureMode::kKeyStart);
+    FramesUntil([&] { return !presenter.shown.empty(); }, 200);
+    ASSERT_FALSE(presenter.shown.empty());
+    EXPECT_EQ(presenter.shown.front(), std::u16string(game.GetString(203))) << Said();
+
+    // The next day the festival holds no region open.
+    RunUntil(kStateTown);
+    ClickBar(cTownState::kBarGroup, cTownState::kBarKey);
+    RunUntil(kStateWorldMap);
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
+    ClickBar(cAdventureMode::kGroupRegions, 0);
+    FramesUntil([] { return false; }, 10);
+    ASSERT_TRUE(ModeBecomes(cAdventureMode::kModeRegionList));
+    FramesUntil([] { return false; }, 30);
+    Shoot("worldmap_festival_closed");
+    EXPECT_TRUE(Adventure().RegionButtons().empty());
+    EXPECT_NE(Adventure().RegionEmptyNotice(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WorldMapScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

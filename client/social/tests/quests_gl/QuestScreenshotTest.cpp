@@ -7,6 +7,7 @@
 #include "client/social/tests/SocialShotFixture.h"
 #include "client/social/tests/quests/QuestFixture.h"
 #include "framework/SingleTone.h"
+#include "gamedata/FormatText.h"
 #include "gamedata/GameManager.h"
 #include "client/testkit/gl/LanguageName.h"
 
@@ -86,6 +87,7 @@ TEST_P(QuestScreenshotTest, AQuestWithoutRewardsSaysSo)
     QuestPopupInfo info;
     info.text = u"Pest Control";
     info.textFontSize = 32;
+    info.noRewardsText = 2054; // as a finished quest's popup asks
     const std::vector<std::uint32_t> shot = ShootPopup("quest_complete_no_rewards", u"Quest Complete!", info);
     ASSERT_FALSE(shot.empty());
     EXPECT_TRUE(popup.popup->Slots().empty());
@@ -99,6 +101,53 @@ TEST_P(QuestScreenshotTest, AQuestWithoutRewardsSaysSo)
         }
     }
     EXPECT_GT(light, std::size_t(100));
+}
+
+// Light letters on the row where a quest without rewards says so (515 below
+// the frame's top).
+std::size_t QuestShotRewardRowInk(const std::vector<std::uint32_t>& shot, const cResizingBox& frame)
+{
+    std::size_t light = 0;
+    for (std::int32_t y = frame.GetY() + 515 - 16; y < frame.GetY() + 515 + 16; ++y) {
+        for (std::int32_t x = frame.GetX() + 100; x < frame.GetX() + std::int32_t(frame.GetWidth()) - 100; ++x) {
+            const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+            light += ((p >> 16) & 0xFFu) > 150u && (p & 0xFFu) > 180u ? 1 : 0;
+        }
+    }
+    return light;
+}
+
+// The level-up a finished quest brings says what the new level adds and
+// nothing about quests or their rewards.
+TEST_P(QuestScreenshotTest, ALevelUpSaysWhatItAddsAndNothingOfQuests)
+{
+    GiveHerbQuest();
+    EnterGame();
+    std::vector<std::uint32_t> shot;
+    popup.onStep = [&](cQuestPopup& open) {
+        if (shot.empty()) {
+            shot = Shoot("quest_levelup_gains", [&] { open.Render(); });
+        }
+    };
+    TakeUp(10001);
+    popup.onStep = nullptr;
+    ASSERT_GE(popup.titles.size(), 1u);
+    ASSERT_FALSE(shot.empty());
+    cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+    const std::vector<AssistantLevelStat>& levels = game.AssistantLevels();
+    ASSERT_GE(levels.size(), 2u);
+    // One level up, 1 to 2: the second row holds its gains.
+    const AssistantLevelStat& gained = levels[1];
+    cTextStream gains;
+    ASSERT_TRUE(FormatText(gains, game.GetString(1572), std::uint32_t(gained.hp), std::uint32_t(gained.mp),
+                           std::uint32_t(gained.striking_power), std::uint32_t(gained.defensive_power),
+                           std::uint32_t(gained.agility)));
+    EXPECT_EQ(popup.texts[0], std::u16string(game.GetString(80)) + u"\n" + gains.str());
+    EXPECT_EQ(popup.looks[0].size(), 0u) << "a level-up has no reward slots";
+    const std::u16string quest = game.GetString(2054);
+    EXPECT_EQ(popup.texts[0].find(quest), std::u16string::npos);
+    EXPECT_LT(QuestShotRewardRowInk(shot, popup.popup->Frame()), std::size_t(20))
+        << "nothing is written where quest rewards stand";
 }
 
 // A cleared stage's rewards: each amount, four digits too, stands below its

@@ -178,9 +178,11 @@ TEST_F(MenuTest, FinishedHarvestSendsTheFlagAndTheReplyReachesThePlayerModelAndT
     EXPECT_EQ(record.grown, 0);
     EXPECT_LT(clock.now - record.growth_clock, 100u);
     EXPECT_FALSE(panel.PopText().Entries().empty()) << "the harvest pops up";
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{u"Harvested: Meadow Herb x2"}))
+        << "what came into the bag, and how many";
 
     // Asking again at once: the server's clock says the plot just started.
+    presenter.shown.clear();
     sent.clear();
     Click(panel.HerbButton());
     ASSERT_EQ(presenter.shown.size(), 1u) << "not ripe: the early finish is offered";
@@ -200,7 +202,7 @@ TEST_F(MenuTest, EarlyFinishAsksThePriceChargesItAndShowsTheServersRefusal)
     sent.clear();
     Click(panel.HerbButton());
     ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0], u"Finish growing these herbs now\nfor 200 gold?");
+    EXPECT_EQ(presenter.shown[0], u"Finish the Meadow Herb harvest now\nfor 200 gold?");
     EXPECT_EQ(CountSent(kPacketGetCultivationReq), 0u);
     EXPECT_EQ(panel.GetMode(), cCultivationDlg::kModeIdle);
 
@@ -213,7 +215,9 @@ TEST_F(MenuTest, EarlyFinishAsksThePriceChargesItAndShowsTheServersRefusal)
     EXPECT_EQ(player.GetPlayerInfo().gold, 1300);
     EXPECT_EQ(Scalar("select gold from pc_info" + Key()), "1300");
     EXPECT_EQ(ItemCount(kHerbItem), herbsBefore + 2);
-    EXPECT_EQ(presenter.shown.size(), 1u) << "only the question";
+    EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{u"Finish the Meadow Herb harvest now\nfor 200 gold?",
+                                                            u"Harvested: Meadow Herb x2"}))
+        << "the question, then what it gave";
 
     // The client believes in gold the server does not have: refused with 4.
     SetGold(1300, 100);
@@ -237,6 +241,45 @@ TEST_F(MenuTest, EarlyFinishAsksThePriceChargesItAndShowsTheServersRefusal)
     ASSERT_EQ(presenter.shown.size(), 2u);
     EXPECT_EQ(presenter.shown[1], Text(3));
     EXPECT_EQ(CountSent(kPacketGetCultivationReq), 0u);
+}
+
+// Each plot's question and harvest name what it grows: herbs in the first,
+// berries in the second.
+TEST_F(MenuTest, EachPlotsQuestionAndHarvestNameWhatItGrows)
+{
+    struct Case {
+        std::uint32_t plot;
+        std::uint32_t delay;
+        std::uint32_t item;
+        const char16_t* question;
+        const char16_t* harvested;
+    };
+    const Case cases[] = {
+        {0, kHerbDelay, kHerbItem, u"Finish the Meadow Herb harvest now\nfor 200 gold?", u"Harvested: Meadow Herb x2"},
+        {1, 7200000, 102, u"Finish the Wild Berries harvest now\nfor 300 gold?", u"Harvested: Wild Berries x1"},
+    };
+    Enter();
+    Frames(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plot);
+        cCultivationDlg& panel = Menu()->Panel(c.plot);
+        // Still growing: the early finish is asked and declined.
+        presenter.answer = 1;
+        presenter.shown.clear();
+        Click(panel.HerbButton());
+        EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{c.question}));
+        // Ripe: harvested, and what it gave is said.
+        const std::int32_t before = ItemCount(c.item);
+        AgePlot(c.plot, c.delay + 2000);
+        Frame();
+        ASSERT_TRUE(panel.IsFinishedShown());
+        presenter.answer = 0;
+        presenter.shown.clear();
+        Click(panel.HerbButton());
+        Frames(2);
+        EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{c.harvested}));
+        EXPECT_EQ(ItemCount(c.item), before + (c.plot == 0 ? 2 : 1));
+    }
 }
 
 TEST_F(MenuTest, AServerThatSeesThePlotStillGrowingResynchronisesIt)

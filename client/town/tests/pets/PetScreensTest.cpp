@@ -4,6 +4,7 @@
 #include "client/pets/PetButton.h"
 #include "client/town/tests/pets/PetScreensFixture.h"
 #include "framework/SingleTone.h"
+#include "framework/StringUtil.h"
 #include "framework/Text.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/messages/DeckMessages.h"
@@ -244,6 +245,84 @@ TEST_F(PetScreensTest, SpecialMatingNeedsAPartnerAndItsCashAndPaysBothItsPrices)
     EXPECT_EQ(player.GetUserInfo().cash, 0);
     EXPECT_EQ(Scalar("select gold from pc_info" + Key()), std::to_string(gold - info.special_mating_gold));
     EXPECT_EQ(Scalar("select cash from user_info where id = " + std::to_string(account)), "0");
+}
+
+// Each mating's question states what it costs, as the species' row prices
+// it; declined, nothing is sent.
+TEST_F(PetScreensTest, EachMatingsQuestionStatesItsPriceFromTheData)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterPetMenuLate());
+    cPetMenu& menu = *PetMenu();
+    cPetSelectView& list = menu.PetList();
+    const std::uint32_t first = FirstDragon();
+    std::uint16_t type = 0;
+    ASSERT_TRUE(player.GetDragonType(first, type));
+    PetInfo info;
+    ASSERT_TRUE(cSingleTone<cGameManager>::GetInstance()->GetPetInfo(type, info));
+    ASSERT_GT(info.normal_mating_gold, 0);
+    ASSERT_EQ(info.normal_mating_cash, 0);
+    SetCash(info.special_mating_cash, info.special_mating_cash);
+    const std::u16string question = u"Breed these two dragons?\nPrice: ";
+    const struct {
+        std::size_t button;
+        std::u16string asked;
+    } cases[] = {
+        {cPetMenu::kNormalMating, question + FormatThousands(info.normal_mating_gold) + u" gold"},
+        {cPetMenu::kSpecialMating, question + FormatThousands(info.special_mating_gold) + u" gold\nPrice: " +
+                                       FormatThousands(info.special_mating_cash) + u" cash"},
+    };
+    PressDragon(list, first);
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyBreed);
+    Press(*menu.BreedPetButton(cPetMenu::kSlotPartner));
+    PressDragon(list, kDragonB);
+    PressBar(cPetMenu::kGroupPartner, cPetMenu::kKeyConfirm);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.asked));
+        presenter.answer = 1;
+        presenter.shown.clear();
+        Press(menu.BreedButton(c.button));
+        EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{c.asked}));
+        EXPECT_EQ(CountSent(kPacketCreatePetReq), 0u);
+        EXPECT_EQ(menu.GetMode(), cPetMenu::kModeBreedPopup);
+    }
+}
+
+// A target whose habitat has no free place: said as the donor's preview is
+// shown, and no question follows, as the injection cannot be made.
+TEST_F(PetScreensTest, AnInjectionIntoAFullHabitatIsRefusedWithThePreviewBeforeAnyQuestion)
+{
+    Enter(kStatePetMenu, 3,
+          "update dragon_info set type = 2 where id = " + std::to_string(kDragonC) +
+              "; update user_dragon_habitat set slot_size = 3" + Key());
+    ASSERT_FALSE(HasFatalFailure());
+    cPetMenu& menu = *PetMenu();
+    cPetSelectView& list = menu.PetList();
+    const std::uint32_t target = FirstDragon();
+    std::uint32_t habitat = 0;
+    std::vector<std::uint16_t> free;
+    ASSERT_TRUE(player.GetUserDragonHabitatID(target, habitat));
+    ASSERT_TRUE(player.GetDragonHabitatEmptyList(habitat, free));
+    ASSERT_TRUE(free.empty()) << "the three dragons fill their habitat";
+    PressDragon(list, target);
+    PressBar(cPetMenu::kGroupMain, cPetMenu::kKeyInject);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
+    presenter.answer = 0;
+    presenter.shown.clear();
+    Press(*menu.InjectPetButton(cPetMenu::kSlotPartner));
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeDonorChoice);
+    EXPECT_TRUE(presenter.shown.empty()) << "nothing said before the donor is chosen";
+    PressDragon(list, kDragonC);
+    PressBar(cPetMenu::kGroupDonor, cPetMenu::kKeyConfirm);
+    ASSERT_EQ(menu.GetMode(), cPetMenu::kModeInjectPopup);
+    EXPECT_EQ(menu.InjectPetButton(cPetMenu::kSlotResult)->GetPetId(), target) << "the preview is shown";
+    EXPECT_EQ(presenter.shown, (std::vector<std::u16string>{Text(153)}));
+    EXPECT_FALSE(menu.InjectButton(cPetMenu::kInjectButton).IsEnable());
+    presenter.shown.clear();
+    Press(menu.InjectButton(cPetMenu::kInjectButton));
+    EXPECT_TRUE(presenter.shown.empty()) << "no question for an injection that cannot be made";
+    EXPECT_EQ(CountSent(kPacketDNAInjectionReq), 0u);
+    EXPECT_TRUE(player.CheckDragonID(kDragonC));
 }
 
 TEST_F(PetScreensTest, InjectionChargesOnlyWhenTheServerAcceptsIt)
