@@ -85,8 +85,9 @@ int RunGame(const std::vector<std::string>& args, cPlatformFactory& platform, cG
     if (std::string damaged; !CheckUserDatabaseFiles(damaged)) {
         return Fail(platform, damaged);
     }
-    if (!EnsureUserDatabase()) {
-        return Fail(platform, "DB/user.db is missing and cannot be made from DB/user.init.db");
+    if (bool full = false; !EnsureUserDatabase(&full)) {
+        return Fail(platform, std::string("DB/user.db is missing and cannot be made from DB/user.init.db") +
+                                  (full ? ": the disk is full. Free some space, then start the game again" : ""));
     }
     MarkStartupStep("settings and save check");
     if (showConfig) {
@@ -138,6 +139,11 @@ int RunGameInDirectory(const std::vector<std::string>& args, cPlatformFactory& p
         return Fail(platform, std::string("the save ") + kUserDBFile +
                                   " is in use by another copy of the game; close that one first (" + lockProblem + ")");
     }
+    if (locked == eSaveLock::Unavailable) {
+        // Unlocked, a second copy could play the same save and start this one's log afresh.
+        return Fail(platform, std::string("the save ") + kUserDBFile +
+                                  " cannot be locked against a second copy of the game: " + lockProblem);
+    }
     // Every log line goes to the log file in the game directory; failures and
     // warnings to standard error as well.
     cLogFile logFile;
@@ -146,7 +152,7 @@ int RunGameInDirectory(const std::vector<std::string>& args, cPlatformFactory& p
     if (!logOpen) {
         GetLog()->Write(kLogWarn, u"main, the log file %s cannot be written", logPath);
     }
-    if (locked == eSaveLock::Unavailable) {
+    if (locked == eSaveLock::ReadOnly) {
         // A read-only game directory is said as such where the save is written.
         GetLog()->Write(kLogWarn, u"main, the save is not locked against a second copy: %s", lockProblem);
     }

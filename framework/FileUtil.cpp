@@ -103,6 +103,17 @@ std::FILE* CreateTemporary(const std::string& path, unsigned mode, std::string& 
 
 } // namespace
 
+namespace {
+std::string g_faultPath;
+int g_temporaryWriteFault = 0;
+} // namespace
+
+void SetTemporaryWriteFault(const std::string& path, int error)
+{
+    g_faultPath = error != 0 ? path : std::string();
+    g_temporaryWriteFault = error;
+}
+
 bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write, bool replace,
                                unsigned mode)
 {
@@ -111,10 +122,23 @@ bool WriteFileThroughTemporary(const std::string& path, const std::function<bool
     if (f == nullptr) {
         return false;
     }
-    bool ok = write(f);
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
+    // The first step's error is the one to tell (a full disk shows at any of them).
+    int error = 0;
+    const auto step = [&error](bool done) {
+        if (!done && error == 0) {
+            error = errno != 0 ? errno : EIO;
+        }
+        return done;
+    };
+    errno = 0;
+    bool ok = step(write(f));
+    if (ok && g_temporaryWriteFault != 0 && path == g_faultPath) {
+        errno = g_temporaryWriteFault;
+        ok = step(false);
+    }
+    ok = step(std::fflush(f) == 0) && ok;
+    ok = step(::fsync(fileno(f)) == 0) && ok;
+    ok = step(std::fclose(f) == 0) && ok;
     if (ok) {
         if (replace) {
             ok = std::rename(temp.c_str(), path.c_str()) == 0;
@@ -129,7 +153,11 @@ bool WriteFileThroughTemporary(const std::string& path, const std::function<bool
             }
         }
     }
+    if (!ok && error == 0) {
+        error = errno != 0 ? errno : EIO;
+    }
     std::remove(temp.c_str());
+    errno = error;
     return ok;
 }
 

@@ -32,11 +32,16 @@ inline constexpr unsigned kSaveFileMode = 0600;
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                          unsigned mode = kSettingsFileMode);
 
-// The same with the content written by `write` (false: failed). Flush, sync
-// and close are checked. With `replace` false the file is put in place only
-// where no entry of that name exists (not even a dangling link).
+// The same with the content written by `write` (false: failed, errno then
+// says why: ENOSPC for a full disk). Flush, sync and close are checked. With `replace` false the file is put in place
+// only where no entry of that name exists (not even a dangling link).
 bool WriteFileThroughTemporary(const std::string& path, const std::function<bool(std::FILE* file)>& write, bool replace,
                                unsigned mode = kSettingsFileMode);
+
+// Tests stand in a full disk (ENOSPC) or another write error here: while not
+// 0, writing the temporary of `path` fails with this errno. 0 again for the
+// real disk.
+void SetTemporaryWriteFault(const std::string& path, int error);
 
 // Removes what a write killed midway left beside `path`: its temporaries
 // (regular files named as WriteFileThroughTemporary names them). Only for a

@@ -9,9 +9,12 @@ namespace Lumra {
 inline constexpr char kSaveLockFile[] = "DB/user.db.lock";
 
 enum class eSaveLock {
-    Taken,      // this copy holds the save
-    InUse,      // another copy holds it
-    Unavailable // the lock file cannot be opened (a read-only folder): nothing is held
+    Taken,       // this copy holds the save
+    InUse,       // another copy holds it
+    ReadOnly,    // the folder cannot be written and holds no lock file: nothing is held, and the save says
+                 // it is read-only where it is written
+    Unavailable, // the lock file cannot be opened or locked otherwise (a folder or a link in its place, another
+                 // user's file, a file system without locks): nothing is held
 };
 
 // A lock the system holds for the process (flock on the lock file), so a

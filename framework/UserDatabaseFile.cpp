@@ -70,8 +70,11 @@ bool CheckDatabaseLength(const std::string& path, std::string& why)
     return true;
 }
 
-bool EnsureUserDatabase(const std::string& userPath, const std::string& templatePath)
+bool EnsureUserDatabase(const std::string& userPath, const std::string& templatePath, bool* full)
 {
+    if (full != nullptr) {
+        *full = false;
+    }
     if (std::FILE* existing = std::fopen(userPath.c_str(), "rb")) {
         std::fclose(existing);
         return true;
@@ -99,8 +102,12 @@ bool EnsureUserDatabase(const std::string& userPath, const std::string& template
             return std::fclose(from) == 0 && copied;
         },
         false, kSaveFileMode);
+    const int error = errno;
     if (!closed) {
         std::fclose(from);
+    }
+    if (!ok && full != nullptr) {
+        *full = error == ENOSPC || error == EDQUOT;
     }
     return ok;
 }
@@ -143,9 +150,9 @@ bool CheckUserDatabaseFiles(std::string& why)
     return CheckUserDatabaseFiles(kUserDBFile, kUserDBTemplateFile, why);
 }
 
-bool EnsureUserDatabase()
+bool EnsureUserDatabase(bool* full)
 {
-    return EnsureUserDatabase(kUserDBFile, kUserDBTemplateFile);
+    return EnsureUserDatabase(kUserDBFile, kUserDBTemplateFile, full);
 }
 
 } // namespace Lumra

@@ -10,10 +10,11 @@ inline constexpr char kUserDBTemplateFile[] = "DB/user.init.db";
 // Makes sure the user database exists: an existing file (even an empty one)
 // is kept; otherwise the template, unless cut short, is copied to a temporary file, every read,
 // write and close checked, and renamed into place. A failed copy leaves no
-// user database and no temporary file behind.
-bool EnsureUserDatabase(const std::string& userPath, const std::string& templatePath);
+// user database and no temporary file behind; `full`, when given, says
+// whether it failed for want of room on the disk.
+bool EnsureUserDatabase(const std::string& userPath, const std::string& templatePath, bool* full = nullptr);
 // The same with "DB/user.db" and "DB/user.init.db" (relative to the game directory).
-bool EnsureUserDatabase();
+bool EnsureUserDatabase(bool* full = nullptr);
 
 // Whether a file is an SQLite database that can be opened as such: not empty,
 // with the database header. False with a reason naming the file ("DB/user.db

@@ -105,6 +105,10 @@ bool cFreetype2::Load(const std::string& path, int32_t size, int32_t width, int3
 
 bool cFreetype2::Release()
 {
+    if (cFreetype2Manager::Gone()) {
+        // At the process's end the faces went with their manager.
+        m_face = m_fallback = nullptr;
+    }
     if (m_face != nullptr) {
         cFreetype2Manager::GetInstance()->ReleaseFace(m_face);
         m_face = nullptr; // a second Release must not give the shared face back again

@@ -64,7 +64,8 @@ bool cImageTexture::Create(std::uint32_t width, std::uint32_t height, int type)
 
 bool cImageTexture::DropShared()
 {
-    if (Cache().ReleaseTexture(m_image)) {
+    // At the process's end the cache may be gone first: the picture goes with the process.
+    if (!cTextureManager::Gone() && Cache().ReleaseTexture(m_image)) {
         delete m_image;
     }
     m_image = nullptr;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -216,6 +217,32 @@ TEST_F(StartupTest, CreationFailuresEndWithAMessageAndNonZero)
     }
 }
 
+// With no save yet and no room on the disk to make one, the start says the
+// disk is full, as the game says it wherever a save does not fit.
+TEST_F(StartupTest, NoRoomToMakeTheSaveSaysTheDiskIsFull)
+{
+    std::filesystem::remove("DB/user.db");
+    struct Case {
+        int error;
+        bool full;
+    };
+    for (const Case c : {Case{ENOSPC, true}, Case{EIO, false}}) {
+        SetTemporaryWriteFault("DB/user.db", c.error);
+        cStartupPlatform platform;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGame({"wyrmhollow"}, platform), kExitStartFailed);
+        const std::string err = testing::internal::GetCapturedStderr();
+        SetTemporaryWriteFault({}, 0);
+        EXPECT_NE(err.find("DB/user.db is missing and cannot be made from DB/user.init.db"), std::string::npos) << err;
+        ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+        const std::string box = ToUtf8(platform.boxes.ShownBoxes()[0].text);
+        EXPECT_EQ(box.find("the disk is full. Free some space, then start the game again.") != std::string::npos,
+                  c.full)
+            << box;
+        EXPECT_FALSE(std::filesystem::exists("DB/user.db"));
+    }
+}
+
 // A window that knows why it did not open (no display answered) says so,
 // display included, where the player and the log see it.
 TEST_F(StartupTest, AWindowThatDoesNotOpenNamesItsDisplay)
@@ -289,6 +316,27 @@ TEST_F(StartupTest, ASecondCopyOnTheSameSaveStopsAndLeavesTheFirstOnesLog)
     EXPECT_NE(ToUtf8(platform.boxes.ShownBoxes()[0].text).find("is in use by another copy of the game"),
               std::string::npos);
     EXPECT_EQ(FileBytes("wyrmhollow.log"), "the first copy's log\n");
+    EXPECT_FALSE(std::filesystem::exists("DB/user.db"));
+    EXPECT_FALSE(std::filesystem::exists("DB/config.eca"));
+}
+
+// A lock file that cannot be held stops the start, naming the file and why,
+// before the log or anything of the save is opened: unlocked, a second copy could play
+// the same save.
+TEST_F(StartupTest, ALockFileThatCannotBeHeldStopsTheStart)
+{
+    std::filesystem::create_directory(kSaveLockFile);
+    cStartupPlatform platform;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGameInDirectory({"wyrmhollow"}, platform, "wyrmhollow.log"), kExitStartFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string said = "cannot be locked against a second copy of the game: DB/user.db.lock cannot be opened "
+                             "(Is a directory)";
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+    ASSERT_EQ(platform.boxes.ShownBoxes().size(), 1u);
+    EXPECT_NE(ToUtf8(platform.boxes.ShownBoxes()[0].text).find(said), std::string::npos);
+    // Another copy may be writing the log: it is not started afresh.
+    EXPECT_FALSE(std::filesystem::exists("wyrmhollow.log"));
     EXPECT_FALSE(std::filesystem::exists("DB/user.db"));
     EXPECT_FALSE(std::filesystem::exists("DB/config.eca"));
 }

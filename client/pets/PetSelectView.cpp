@@ -336,8 +336,10 @@ bool cPetSelectView::Release()
     RestoreHandler();
     waitingReply = 0;
     sounds.clear();
-    ClearPetButtons();
+    // The list lets go of its buttons before they go, so no page label is
+    // drawn again (a view released at the process's end may outlive the fonts).
     pageList.Release();
+    ClearPetButtons();
     spaceButton.Release();
     titleText.Release();
     deckPanel.Release();

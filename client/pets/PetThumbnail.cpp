@@ -250,8 +250,18 @@ cPetThumbnailFactory& PetThumbnailFactory()
     return *cSingleTone<cPetThumbnailFactory>::GetInstance();
 }
 
+namespace {
+bool g_thumbnailsGone = false;
+} // namespace
+
+bool cPetThumbnailFactory::Gone()
+{
+    return g_thumbnailsGone;
+}
+
 cPetThumbnailFactory::~cPetThumbnailFactory()
 {
+    g_thumbnailsGone = true; // the one instance is the process-wide one
     Clear();
 }
 
@@ -389,7 +399,8 @@ bool cPetThumbnail::ReleaseCore()
     if (m_core == nullptr) {
         return true;
     }
-    if (!PetThumbnailFactory().Release(m_core)) {
+    // At the process's end the factory may be gone first: the picture goes with the process.
+    if (!cPetThumbnailFactory::Gone() && !PetThumbnailFactory().Release(m_core)) {
         delete m_core;
     }
     m_core = nullptr;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -184,6 +185,28 @@ TEST_F(EnsureUserDatabaseTest, FailedCopyLeavesNothingBehind)
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 }
 
+// A copy that finds no room on the disk says so, and leaves nothing behind.
+TEST_F(EnsureUserDatabaseTest, ACopyWithNoRoomSaysTheDiskIsFull)
+{
+    dir.Write("DB/user.init.db", std::string(5000, 't'));
+    struct Case {
+        int error;
+        bool full;
+    };
+    for (const Case c : {Case{ENOSPC, true}, Case{EDQUOT, true}, Case{EIO, false}}) {
+        SetTemporaryWriteFault(user, c.error);
+        bool full = !c.full;
+        EXPECT_FALSE(EnsureUserDatabase(user, tmpl, &full)) << c.error;
+        SetTemporaryWriteFault({}, 0);
+        EXPECT_EQ(full, c.full) << c.error;
+        EXPECT_FALSE(std::filesystem::exists(user));
+        EXPECT_EQ(RemoveStaleTemporaries(user), 0u);
+    }
+    bool full = true;
+    EXPECT_TRUE(EnsureUserDatabase(user, tmpl, &full));
+    EXPECT_FALSE(full);
+}
+
 // An empty or foreign save (or template) is named and never written: SQLite
 // would take it for a new database. A missing pair is left to EnsureUserDatabase.
 TEST_F(EnsureUserDatabaseTest, DamagedSaveOrTemplateIsNamedAndLeftAlone)
@@ -294,6 +317,38 @@ TEST(SaveLock, ASecondHolderIsToldTheSaveIsInUse)
     cSaveLock nowhere;
     EXPECT_EQ(nowhere.Take(dir.File("missing/user.db.lock"), why), eSaveLock::Unavailable);
     EXPECT_NE(why.find("missing/user.db.lock cannot be opened"), std::string::npos) << why;
+}
+
+// Anything in the lock file's place but another copy's hold leaves the save
+// unlocked, and says what stood in the way.
+TEST(SaveLock, ALockFileThatCannotBeHeldIsUnavailableAndSaysWhy)
+{
+    TestKit::cTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "DB");
+    std::ofstream(dir.File("DB/other.lock")) << "";
+    struct Case {
+        const char* name;
+        void (*make)(const TestKit::cTempDir&);
+        const char* lockFile;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const TestKit::cTempDir& d) { std::filesystem::create_directory(d.File("DB/user.db.lock")); },
+         "DB/user.db.lock", "cannot be opened (Is a directory)"},
+        {"a link",
+         [](const TestKit::cTempDir& d) {
+             std::filesystem::create_symlink(d.File("DB/other.lock"), d.File("DB/linked.lock"));
+         },
+         "DB/linked.lock", "cannot be opened ("},
+    };
+    for (const Case& c : cases) {
+        c.make(dir);
+        cSaveLock lock;
+        std::string why;
+        EXPECT_EQ(lock.Take(dir.File(c.lockFile), why), eSaveLock::Unavailable) << c.name;
+        EXPECT_NE(why.find(std::string(c.lockFile) + " " + c.reason), std::string::npos) << c.name << ": " << why;
+        EXPECT_FALSE(lock.Held()) << c.name;
+    }
 }
 
 } // namespace

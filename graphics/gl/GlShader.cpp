@@ -2,12 +2,12 @@
 
 #include "graphics/gl/GlFingerprint.h"
 
+#include "framework/Log.h"
 #include "framework/Text.h"
 #include "graphics/Matrix4.h"
 #include "graphics/gl/GlFixedProgram.h"
 #include "graphics/gl/GlObjects.h"
 #include "graphics/gl/GlRenderer.h"
-#include "platform/MessageBox.h"
 
 #include <epoxy/gl.h>
 
@@ -137,18 +137,23 @@ cGLShader::~cGLShader()
     cGLShader::Release();
 }
 
-void cGLShader::Fail(const std::string& text, const char16_t* caption)
+void cGLShader::Fail(const std::string& text)
 {
-    if (m_renderer->Messages() != nullptr) {
-        m_renderer->Messages()->Show(FromUtf8(text), caption, kMBOk);
+    // A box of the compiler's words before the start's own box would say the
+    // same twice, and name no file. One log line, however many the compiler wrote.
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.pop_back();
     }
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    GetLog()->Write(kLogFail, u"cGLShader::Create, %s", line);
 }
 
 bool cGLShader::Create(const ShaderDesc& desc)
 {
     const ShaderStageDesc& stage = desc.stages[0];
     if (stage.effect.empty() || stage.kind != kShaderStageEffect) {
-        Fail("HLSL Code Error!", u"Error");
+        Fail("the effect has no text");
         return false;
     }
     Release();
@@ -158,7 +163,7 @@ bool cGLShader::Create(const ShaderDesc& desc)
     char log[4096];
     m_program = BuildGLProgram(vertex.c_str(), fragment.c_str(), log, sizeof(log));
     if (m_program == 0) {
-        Fail(log, u"ERROR");
+        Fail(std::string("the effect does not compile: ") + log);
         return false;
     }
 

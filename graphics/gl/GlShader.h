@@ -147,7 +147,8 @@ private:
     void Upload(const Param& param);
     void BindTextureUnit(const Param& param);
     bool IsActive() const;
-    void Fail(const std::string& text, const char16_t* caption);
+    // Into the log: whoever asked for the effect names its file to the player.
+    static void Fail(const std::string& text);
 
     cGLRenderer* m_renderer;
     std::uint32_t m_program = 0;

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlVideo.h"
 
+#include "platform/sdl/DisplayLoss.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -73,14 +75,18 @@ cSdlVideo::cSdlVideo()
 
 cSdlVideo::~cSdlVideo()
 {
-    if (m_ok) {
+    // With the display gone SDL's closing would write to a dead connection:
+    // the process's end lets go of it.
+    if (m_ok && !DisplayLost()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
 void SdlShutdown()
 {
-    SDL_Quit();
+    if (!DisplayLost()) {
+        SDL_Quit();
+    }
 }
 
 std::vector<DisplayMode> SdlDisplayModes()

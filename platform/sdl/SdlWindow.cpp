@@ -5,6 +5,7 @@
 #include "framework/Text.h"
 #include "platform/GLSurface.h"
 #include "platform/Language.h"
+#include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/SdlKeyMap.h"
 
 #include <SDL.h>
@@ -110,6 +111,7 @@ bool cSdlAPI::Create(std::uint32_t width, std::uint32_t height)
         m_gl = std::make_unique<cSdlGLSurface>(m_window, context);
         m_gl->MakeCurrent();
     }
+    WatchDisplayLoss(m_window);
     SetIcon();
     int cw = 0, ch = 0;
     SDL_GetWindowSize(m_window, &cw, &ch);
@@ -180,6 +182,11 @@ int cSdlAPI::SetWindowSize(std::uint32_t width, std::uint32_t height)
 bool cSdlAPI::Pump()
 {
     if (m_state.quit || m_window == nullptr) {
+        return false;
+    }
+    if (DisplayLost()) {
+        // As a close: the game releases everything in order.
+        m_state.Apply(WindowEvent::Close());
         return false;
     }
     if (m_pacer) {
@@ -253,6 +260,9 @@ bool cSdlAPI::Pump()
             break;
         }
     }
+    if (DisplayLost()) {
+        m_state.Apply(WindowEvent::Close());
+    }
     return !m_state.quit;
 }
 
@@ -275,7 +285,11 @@ int cSdlAPI::Release()
     m_pacer.reset();
     m_gl.reset();
     if (m_window != nullptr) {
-        SDL_DestroyWindow(m_window);
+        // With the display gone SDL would wait for ever for the window's
+        // unmapping: the process's end lets go of it.
+        if (!DisplayLost()) {
+            SDL_DestroyWindow(m_window);
+        }
         m_window = nullptr;
     }
     m_video.reset();

@@ -1,8 +1,9 @@
 // The game as a player starts it: the built executable, run from its game
 // directory on a real X display (Xvfb), reaches the start screen and, closed
 // the way a window manager closes a window (WM_DELETE_WINDOW), exits with 0
-// and no failure in its log. The player files the run makes are removed
-// again, so the game directory stays as the build left it.
+// and no failure in its log; and when its display goes away it ends the
+// same way. The player files the run makes are removed again, so the game
+// directory stays as the build left it.
 #include <gtest/gtest.h>
 
 // After GoogleTest: Xlib defines None as a macro.
@@ -193,6 +194,106 @@ TEST_F(GameStart, ReachesTheStartScreenAndClosesLikeAWindowManagerAsks)
     ASSERT_TRUE(WIFEXITED(status)) << "the game ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     const std::string log = ReadFile(logPath);
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    const std::vector<std::string> failures = FailureLines(log);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failure lines; log:\n" << log;
+}
+
+// An X server of the test's own (Xvfb picks a free display number and
+// writes it to the pipe), so the test can end it under the game.
+class cOwnXServer {
+public:
+    cOwnXServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (m_pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) {
+            m_display = ":" + number;
+        }
+    }
+    ~cOwnXServer() { End(); }
+    cOwnXServer(const cOwnXServer&) = delete;
+    cOwnXServer& operator=(const cOwnXServer&) = delete;
+
+    // Empty when no server started.
+    const std::string& Name() const { return m_display; }
+    // As a server goes when its session ends.
+    void End()
+    {
+        if (m_pid > 0) {
+            int status = 0;
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, &status, 0);
+            m_pid = 0;
+        }
+    }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_display;
+};
+
+// The display going away under the running game ends it as a closed window
+// does: the log says the display was lost, everything is released in order,
+// and the exit code is a close's, with no crash on the way out.
+TEST_F(GameStart, EndsAsAClosedWindowWhenItsDisplayGoesAway)
+{
+    cOwnXServer server;
+    if (server.Name().empty()) {
+        GTEST_SKIP() << "no Xvfb of the test's own";
+    }
+    m_pid = fork();
+    ASSERT_GE(m_pid, 0);
+    if (m_pid == 0) {
+        if (chdir(WYRM_GAME_DIR) != 0 || setenv("DISPLAY", server.Name().c_str(), 1) != 0) {
+            _exit(126);
+        }
+        execl(WYRM_GAME_EXE, WYRM_GAME_EXE, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    const fs::path logPath = m_game / "wyrmhollow.log";
+    const auto startDeadline = Clock::now() + kStartTimeout;
+    bool started = false;
+    int status = 0;
+    while (!started && Clock::now() < startDeadline) {
+        started = ReadFile(logPath).find(kStartLine) != std::string::npos;
+        if (!started && waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = 0;
+            FAIL() << "the game ended before its start screen (status " << status << "); log:\n" << ReadFile(logPath);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(started) << "no start screen in " << kStartTimeout.count() << " s; log:\n" << ReadFile(logPath);
+    // A few frames on, so the loss finds the game inside one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    server.End();
+
+    const bool exited = WaitForExit(m_pid, kExitTimeout, status);
+    m_pid = 0;
+    const std::string log = ReadFile(logPath);
+    ASSERT_TRUE(exited) << "the game did not end within " << kExitTimeout.count() << " s; log:\n" << log;
+    ASSERT_TRUE(WIFEXITED(status)) << "the game ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                   << "; log:\n"
+                                   << log;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    EXPECT_NE(log.find("warn: cSdlAPI, the display \"" + server.Name() + "\" was lost"), std::string::npos) << log;
     const std::vector<std::string> failures = FailureLines(log);
     EXPECT_TRUE(failures.empty()) << failures.size() << " failure lines; log:\n" << log;
 }

@@ -8,6 +8,7 @@
 #include "framework/Text.h"
 #include "gamedata/DragonGenes.h"
 #include "graphics/Freetype2.h"
+#include "graphics/Freetype2Manager.h"
 #include "gamedata/GameManager.h"
 #include "gamedata/PetGeneticsRecords.h"
 #include "ui/GageBox.h"
@@ -30,6 +31,23 @@ std::vector<std::uint32_t> Ids(const std::vector<cPetButton*>& buttons)
         ids.push_back(button->GetPetId());
     }
     return ids;
+}
+
+// A view still held when the process ends is destroyed after the font
+// singleton may be gone: releasing it lets go of its boxes without measuring
+// or drawing any text (in a child process, which alone loses its fonts).
+TEST_F(PetSelectViewTest, ReleasingAViewTouchesNoFontSoTheFontsMayBeGoneFirst)
+{
+    EnterGame(3);
+    MakeView(kPetViewHabitat);
+    ASSERT_FALSE(view->pageList.Items().empty());
+    EXPECT_EXIT(
+        {
+            cFreetype2Manager::GetInstance()->Release();
+            view.reset();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PetSelectViewTest, HabitatListPagesTheFirstHabitatsDragonsAndDrawsOnlyTheShownPage)

@@ -1,6 +1,9 @@
 #include "GlTestContext.h"
 
 #include "framework/FileUtil.h"
+#include "framework/Log.h"
+#include "framework/LogFile.h"
+#include "framework/Text.h"
 #include "graphics/Matrix4.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Texture.h"
@@ -77,19 +80,27 @@ TEST(GlEffectSourceTest, VersionLineMovesBackToTheTop)
 
 TEST_F(GlShaderTest, CreateReportsEmptyAndBrokenSources)
 {
+    std::vector<std::string> failures;
+    const cLogSinkScope logged([&failures](int level, const std::u16string& line) {
+        if (level == kLogFail) {
+            failures.push_back(ToUtf8(line));
+        }
+    });
     auto shader = NewShader(*m_renderer);
     EXPECT_FALSE(shader->Create(Effect("")));
     ShaderDesc wrongKind = Effect(kSmallEffect);
     wrongKind.stages[0].kind = 2;
     EXPECT_FALSE(shader->Create(wrongKind));
     EXPECT_FALSE(shader->Create(Effect("#version 330 core\nthis is not glsl\n")));
-    const auto& shown = m_messages.ShownBoxes();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].text, u"HLSL Code Error!");
-    EXPECT_EQ(shown[0].caption, u"Error");
-    EXPECT_EQ(shown[1].text, u"HLSL Code Error!");
-    EXPECT_EQ(shown[2].caption, u"ERROR");
-    EXPECT_FALSE(shown[2].text.empty()); // the compiler's own words
+    // The compiler's words go to the log, one line each; the player's box is
+    // the caller's, naming its file.
+    EXPECT_TRUE(m_messages.ShownBoxes().empty());
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_NE(failures[0].find("cGLShader::Create, the effect has no text"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[1].find("cGLShader::Create, the effect has no text"), std::string::npos) << failures[1];
+    EXPECT_NE(failures[2].find("cGLShader::Create, the effect does not compile: "), std::string::npos) << failures[2];
+    EXPECT_GT(failures[2].size(), std::string("cGLShader::Create, the effect does not compile: ").size() + 4);
+    EXPECT_EQ(failures[2].find('\n'), std::string::npos) << failures[2];
 
     const int wrong[3] = {2, 1, 1};
     cShader* none = nullptr;

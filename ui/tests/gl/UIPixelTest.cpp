@@ -3,6 +3,7 @@
 #include "ui/UIManager.h"
 
 #include "framework/LoadFailure.h"
+#include "framework/LogFile.h"
 #include "framework/SingleTone.h"
 #include "framework/Text.h"
 #include "framework/testkit/TempDir.h"
@@ -89,7 +90,8 @@ TEST_F(UIPixelTest, MissingEffectFilesFailTheFirstBox)
 }
 
 // A damaged effect file fails the first box and is named with its reason,
-// for the start's message; the compiler's own text is the renderer's box.
+// for the start's message, its one box; the compiler's own text goes to the
+// log, never into a box of its own.
 TEST_F(UIPixelTest, ADamagedEffectFileIsNamed)
 {
     std::string effect;
@@ -120,11 +122,24 @@ TEST_F(UIPixelTest, ADamagedEffectFileIsNamed)
         scratch.Write(path, c.bytes);
         TestKit::cScopedCwd cwd(scratch.Path());
         ClearLoadFailure();
-        cImageBox box;
-        EXPECT_FALSE(box.Create(m_renderer.get(), 8, 8)) << c.damage;
+        std::string compilerLines;
+        {
+            const cLogSinkScope logged([&compilerLines](int, const std::u16string& line) {
+                if (line.find(u"cGLShader::Create") != std::u16string::npos) {
+                    compilerLines += ToUtf8(line) + "\n";
+                }
+            });
+            // The second box tries the effect again, as the start's boxes do.
+            cImageBox box;
+            EXPECT_FALSE(box.Create(m_renderer.get(), 8, 8)) << c.damage;
+            cImageBox again;
+            EXPECT_FALSE(again.Create(m_renderer.get(), 8, 8)) << c.damage;
+        }
         EXPECT_EQ(ToUtf8(LastLoadFailure().path), path) << c.damage;
         EXPECT_NE(ToUtf8(LastLoadFailure().reason).find(c.reason), std::string::npos)
             << c.damage << ": " << ToUtf8(LastLoadFailure().reason);
+        EXPECT_TRUE(m_messages.ShownBoxes().empty()) << c.damage << ": " << ToUtf8(m_messages.ShownBoxes()[0].text);
+        EXPECT_NE(compilerLines.find("does not compile: "), std::string::npos) << c.damage << ": " << compilerLines;
     }
     GetUIShaderManager()->Release();
 }
