@@ -10,6 +10,7 @@
 #include "../GameDirFixture.h"
 #include <gtest/gtest.h>
 
+#include "QuantityRoad.h"
 #include "RoadDriver.h"
 #include "app/Startup.h"
 #include "framework/PcConfig.h"
@@ -97,6 +98,9 @@ protected:
             AddResizedTown(road, rest);
         }
         AddDragons(road, resized);
+        if (resized) {
+            cQuantityRoad::AddHowMany(road, kStatePetBook);
+        }
         cRoadPlatform platform(road);
         EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
         for (const std::string& failure : road.Failures()) {
