@@ -330,6 +330,7 @@ bool cTestApp::Render()
     if (renderer == nullptr) {
         // A bare frame hook (tests of the loop): no UI, the frame goes to the
         // window as is.
+        m_window->Show();
         if (m_renderer->BeginFrame()) {
             m_client->Render();
             m_renderer->EndFrame();
@@ -379,6 +380,9 @@ bool cTestApp::Render()
     const bool partial = boxed && renderer->BeginPartialFrame(input);
     const bool counting =
         boxed && !partial && m_screenSteady && !m_redrawScreen && !input && renderer->SetCountDrawsOnly(true);
+    if (!boxed) {
+        m_window->Show();
+    }
     bool drawn = false;
     if (renderer->BeginFrame()) {
         drawn = m_client->Render();
@@ -401,6 +405,9 @@ bool cTestApp::Render()
             m_redrawScreen = false;
         }
         renderer->SetSeparateAlphaBlend(separate, src, dst, srcAlpha, dstAlpha);
+        // The first frame's screen is drawn (its pictures loaded) before the
+        // window shows, so it shows with a picture at once.
+        m_window->Show();
         window->Bind();
         renderer->SetClearEnabled(true);
         // Where the window keeps its picture, only what changed is passed on.

@@ -23,6 +23,9 @@ public:
     // False once the window is to close.
     virtual bool Pump() = 0;
     virtual int SetWindowSize(std::uint32_t width, std::uint32_t height) = 0;
+    // Shows a window kept hidden until its first frame is ready, so that it
+    // never shows an empty (black) inside; nothing for a window already shown.
+    virtual void Show() {}
     // The exit code the window closed with.
     virtual int Release() = 0;
     // One event (count 1) with the current state code; not consumed.

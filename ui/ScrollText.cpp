@@ -90,8 +90,12 @@ void cScrollText::TakeExtent()
     m_extentBottom = font->GetDrawnBottom();
     m_scrollBar.m_contentX = m_extentLeft;
     m_scrollBar.m_contentY = m_extentTop;
-    m_scrollBar.m_contentWidth = m_extentRight - m_extentLeft;
-    m_scrollBar.m_contentHeight = m_extentBottom - m_extentTop;
+    // Nothing drawn (an empty text) leaves the extent inverted at the ends
+    // of the range: no content, not a difference that overflows.
+    m_scrollBar.m_contentWidth =
+        m_extentRight > m_extentLeft ? std::int32_t(std::int64_t(m_extentRight) - m_extentLeft) : 0;
+    m_scrollBar.m_contentHeight =
+        m_extentBottom > m_extentTop ? std::int32_t(std::int64_t(m_extentBottom) - m_extentTop) : 0;
     m_scrollBar.UpdateThumb();
 }
 

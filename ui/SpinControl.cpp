@@ -13,6 +13,9 @@ namespace Lumra {
 
 namespace {
 
+// A hand's click holds the button up to a quarter of a second: repeating
+// starts only once it has been held longer than that.
+constexpr std::int32_t kRepeatDelay = 400;
 constexpr std::int32_t kRepeatInterval = 200;
 constexpr std::int32_t kFastRepeatInterval = 48;
 constexpr std::int32_t kSlowRepeats = 8;
@@ -69,7 +72,7 @@ bool cSpinControl::ProcessInput()
         m_repeatIncrease = up;
         m_repeatCount = 1;
         m_repeatInterval = kRepeatInterval;
-        m_nextRepeat = timeGetTime() + kRepeatInterval;
+        m_nextRepeat = timeGetTime() + kRepeatDelay;
     }
     const std::uint32_t now = timeGetTime();
     if (m_repeating && std::int32_t(now - m_nextRepeat) > 0) {

@@ -12,8 +12,8 @@ class cAPI;
 class cRenderer;
 
 // Two buttons that raise and lower a whole number, once at the press and
-// then repeatedly while held down (faster after eight steps); a click is one
-// step however long its frames take. It reads the frame's mouse event from
+// then repeatedly while held down past 400 ms (faster after eight steps); a
+// click is one step however long its frames take. It reads the frame's mouse event from
 // the window itself.
 class cSpinControl : public cRoot {
 public:

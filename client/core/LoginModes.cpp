@@ -519,7 +519,7 @@ void cLogin::HandleOptions(const UIInputEvent* events, int count)
     }
     // A press beside the window closes it, unless its language list or its
     // licences are open; Escape closes it the same way.
-    bool close = m_manager->IsEscapePressed();
+    bool close = m_manager->IsEscapePressed() && !m_options.EscapeTaken();
     const bool subWindow = m_options.LanguageList().IsOpen() || m_options.LicenceView().IsVisible();
     for (int i = 0; !close && !subWindow && i < count; ++i) {
         close = events[i].code == kMouseLeftPressed && !m_options.Contains(events[i].x, events[i].y);

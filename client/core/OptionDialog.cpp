@@ -302,6 +302,7 @@ bool cOptionDialog::OnLanguageChanged()
 
 bool cOptionDialog::Update()
 {
+    m_escapeTaken = false;
     if (!m_input) {
         return true;
     }
@@ -335,8 +336,10 @@ bool cOptionDialog::Update()
         }
         return true;
     }
-    if (input.count > 0 && input.events[0].code == kMouseLeftReleased &&
-        !m_licence.HitTest(input.events[0].x, input.events[0].y)) {
+    // Escape closes the licences only; the settings stay open under them.
+    m_escapeTaken = cGameStateManager::Get()->IsEscapePressed();
+    if (m_escapeTaken || (input.count > 0 && input.events[0].code == kMouseLeftReleased &&
+                          !m_licence.HitTest(input.events[0].x, input.events[0].y))) {
         ShowSettings();
         m_mode = kModeSettings;
     }

@@ -46,6 +46,8 @@ public:
     void ShowSettings();
 
     std::int32_t Mode() const { return m_mode; }
+    // This frame's Escape closed the licences: it closes nothing else.
+    bool EscapeTaken() const { return m_escapeTaken; }
     bool IsHidden() const { return m_hidden; }
     cStaticText& Window() { return m_window; }
     cButton& LicenceButton() { return m_licenceButton; }
@@ -76,6 +78,7 @@ private:
     cComboBox m_language;
     cScrollText m_licence;
     std::int32_t m_mode = kModeSettings;
+    bool m_escapeTaken = false;
     bool m_hidden = false;
 };
 

@@ -604,8 +604,9 @@ bool cQuickDialog::PanelInput(const UIInputEvent* events, int count)
         CloseAll();
         return true;
     }
-    // Escape does what a press beside the window does.
-    if (Manager().IsEscapePressed()) {
+    // Escape does what a press beside the window does, unless the options
+    // window's licences took it.
+    if (Manager().IsEscapePressed() && (m_options == nullptr || !m_options->EscapeTaken())) {
         CloseAll();
         return true;
     }

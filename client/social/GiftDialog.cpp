@@ -347,6 +347,8 @@ bool cGiftDialog::Open()
     SetShown(true);
     m_result = 0;
     ShowCompose();
+    // The recipient is typed first: it takes the keys without a click.
+    m_recipient.Select(true);
     m_mode = kModeCompose;
     return true;
 }

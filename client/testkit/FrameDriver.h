@@ -50,6 +50,23 @@ public:
     {
         ClickAt(box.GetX() + std::int32_t(box.GetWidth()) / 2, box.GetY() + std::int32_t(box.GetHeight()) / 2);
     }
+    // A click as a hand makes it: the press, frames of 16 ms while the button
+    // is held `heldMs`, then the release.
+    void ClickHeldAt(std::int32_t x, std::int32_t y, std::uint32_t heldMs)
+    {
+        Frame({WindowEvent::Move(x, y)}, 16);
+        Frame({WindowEvent::Down(0, x, y)}, 16);
+        for (std::uint32_t held = 16; held < heldMs; held += 16) {
+            Frame({}, 16);
+        }
+        Frame({WindowEvent::Up(0, x, y)}, 16);
+        Frame({}, 16);
+    }
+    template <typename Box> void ClickHeld(const Box& box, std::uint32_t heldMs = 150)
+    {
+        ClickHeldAt(box.GetX() + std::int32_t(box.GetWidth()) / 2, box.GetY() + std::int32_t(box.GetHeight()) / 2,
+                    heldMs);
+    }
     // A press and release over two frames, the pointer arriving with the
     // press, as the roads of the screens that take it so were written.
     void PressAt(std::int32_t x, std::int32_t y)

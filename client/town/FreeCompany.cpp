@@ -70,6 +70,7 @@ constexpr std::int32_t kStartedFaceOffset = 32;
 constexpr std::int32_t kStartedGoalMargin = 6;
 constexpr std::int32_t kRewardLabelWidth = 300, kRewardLabelHeight = 72;
 constexpr std::int32_t kRewardTextX = 4, kRewardFontSize = 14;
+constexpr std::int32_t kNewEntryFontSize = 14;
 constexpr std::int32_t kRewardPageFontSize = 16;
 constexpr std::uint32_t kRewardPageColour = 0xFF3B2414u;
 // The top's dark band that holds the quest's name over its title.
@@ -125,7 +126,7 @@ bool cFreeCompany::Init(cClientHost* app, cRenderer* renderer)
 
     m_font = UiFontFile();
     const LogicalSize& screen = LogicalScreenSize();
-    CreateList(m_newList, 14, 12, kQuestFrame, kQuestItem);
+    CreateList(m_newList, kNewEntryFontSize, 12, kQuestFrame, kQuestItem);
     m_newList.itemOriginX = 1;
     m_newList.itemOriginY = 8;
     m_newList.rowGap = 3;
@@ -265,6 +266,7 @@ void cFreeCompany::DeleteNewEntries()
         entry->Release();
     }
     m_newEntries.clear();
+    m_newEntryTexts.clear();
 }
 
 void cFreeCompany::DeleteStartedEntries()
@@ -301,14 +303,11 @@ bool cFreeCompany::BuildNewList()
         entry->SetGroupStart(i == 0);
         entry->SetTextStyle(kTextShadow);
         entry->SetOutlineColor(kBlack);
-        const std::u16string& name = m_quests[i].name;
-        const std::int32_t width = entry->MeasureText(name);
-        entry->DrawTextW((std::int32_t(entry->GetWidth()) - width) / 2,
-                         (std::int32_t(entry->GetHeight()) - entry->GetLineHeight()) / 2, name, kWhite, true, true);
         if (m_newList.AddItem(entry.get()) == 0) {
             return false;
         }
         m_newEntries.push_back(std::move(entry));
+        DrawNewEntry(i, false);
     }
     m_newList.PageBox().currentPage = 0;
     m_newList.SetEnable(true);
@@ -316,6 +315,25 @@ bool cFreeCompany::BuildNewList()
     m_newList.SetVisible(true);
     m_newCount = std::int32_t(m_newEntries.size());
     return true;
+}
+
+void cFreeCompany::DrawNewEntry(std::size_t index, bool picked)
+{
+    if (index >= m_newEntries.size() || index >= m_quests.size()) {
+        return;
+    }
+    cRadioBox& entry = *m_newEntries[index];
+    const std::u16string text = picked ? FilledText(kTextPickedQuest, m_quests[index].name) : m_quests[index].name;
+    entry.SetFontSize(kNewEntryFontSize);
+    if (picked) {
+        FitTextToPlate(entry, text, kNewEntryFontSize, std::int32_t(entry.GetWidth()) - 12,
+                       std::int32_t(entry.GetHeight()), kMinLabelFontSize, 1);
+    }
+    const std::int32_t width = entry.MeasureText(text);
+    entry.DrawTextW((std::int32_t(entry.GetWidth()) - width) / 2,
+                    (std::int32_t(entry.GetHeight()) - entry.GetLineHeight()) / 2, text, kWhite, true, true);
+    m_newEntryTexts.resize(m_newEntries.size());
+    m_newEntryTexts[index] = text;
 }
 
 bool cFreeCompany::BuildStartedList()
@@ -679,6 +697,10 @@ bool cFreeCompany::UpdateMode()
             const std::int32_t state = m_newEntries[i]->GetState();
             if (state == kControlSelected && i < m_quests.size()) {
                 SayText(m_quests[i].title);
+                // The picked card says that the next click opens it.
+                for (std::size_t other = 0; other < m_newEntries.size(); ++other) {
+                    DrawNewEntry(other, other == i);
+                }
             } else if (state == kControlClicked) {
                 Show(m_newList, false);
                 m_selected = i;

@@ -55,6 +55,8 @@ public:
     // The clerk's lines.
     static constexpr std::uint32_t kTextMain = 66, kTextNew = 67, kTextStarted = 68;
     static constexpr std::uint32_t kTextRewardHeading = 121, kTextTakeFurther = 122, kTextUnderWay = 123;
+    // A picked quest's card: the next click shows its reward.
+    static constexpr std::uint32_t kTextPickedQuest = 31561;
 
     cFreeCompany();
     ~cFreeCompany() override;
@@ -82,6 +84,8 @@ public:
     cStaticText& RewardTop() { return m_rewardTop; }
     cImageBox& RewardBottom() { return m_rewardBottom; }
     const std::vector<std::unique_ptr<cRadioBox>>& NewEntries() const { return m_newEntries; }
+    // What each new quest's card reads.
+    const std::vector<std::u16string>& NewEntryTexts() const { return m_newEntryTexts; }
     const std::vector<std::unique_ptr<cInstallButton>>& StartedEntries() const { return m_startedEntries; }
     const std::vector<std::unique_ptr<cInstallButton>>& RewardEntries() const { return m_rewardEntries; }
     // What each started entry and reward entry says, in order.
@@ -97,6 +101,9 @@ private:
     bool RefreshBarAlarms();
     void CollectQuests(bool started);
     bool BuildNewList();
+    // A new quest's card: its name, or once picked, that the next click
+    // shows its reward.
+    void DrawNewEntry(std::size_t index, bool picked);
     std::vector<std::uint32_t> ListedEvents() const;
     bool BuildStartedList();
     // The quests under way (`started`) or not yet taken up, listed, with the
@@ -121,6 +128,7 @@ private:
     cPageList m_startedList;
     cPageList m_rewardList;
     std::vector<std::unique_ptr<cRadioBox>> m_newEntries;
+    std::vector<std::u16string> m_newEntryTexts;
     std::int32_t m_startedCount = 0;
     std::int32_t m_newCount = 0;
     // The client's events when the page was last counted, by id.

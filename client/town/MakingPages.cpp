@@ -365,7 +365,7 @@ void cMakingDialog::UpdateConfirm()
         CloseConfirm();
         RequestMaking();
         m_page = kPageMakingResult;
-    } else if (manager->IsBarButtonClicked(kGroupConfirm, kKeyCancel)) {
+    } else if (manager->IsBarButtonClicked(kGroupConfirm, kKeyCancel) || manager->IsEscapePressed()) {
         CloseConfirm();
         Show(m_dim, false);
         ShowButtons(true, true, true);

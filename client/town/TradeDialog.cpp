@@ -577,7 +577,7 @@ bool cTradeDialog::UpdateBuyQuantity()
             }
             break;
         }
-    } else if (manager.IsBarButtonClicked(m_groups[1], kKeyCancel)) {
+    } else if (manager.IsBarButtonClicked(m_groups[1], kKeyCancel) || manager.IsEscapePressed()) {
         SetMode(kModeBrowse);
     }
     return true;
@@ -605,7 +605,7 @@ bool cTradeDialog::UpdateSellQuantity()
     }
     if (manager.IsBarButtonClicked(m_groups[2], kKeyConfirm)) {
         SetMode(kModeSellSent);
-    } else if (manager.IsBarButtonClicked(m_groups[2], kKeyCancel)) {
+    } else if (manager.IsBarButtonClicked(m_groups[2], kKeyCancel) || manager.IsEscapePressed()) {
         SetMode(kModeBrowse);
     }
     return true;

@@ -171,12 +171,27 @@ int cSdlAPI::SetWindowSize(std::uint32_t width, std::uint32_t height)
         SDL_SetWindowSize(m_window, static_cast<int>(width), static_cast<int>(height));
         SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    SDL_ShowWindow(m_window);
+    // A GL window stays hidden until the game has drawn its first frame
+    // (Show): loading the screens takes seconds, shown black meanwhile.
+    if (!m_options.gl) {
+        SDL_ShowWindow(m_window);
+    }
     int cw = 0, ch = 0;
     SDL_GetWindowSize(m_window, &cw, &ch);
     m_state.SetClientSize(static_cast<std::uint32_t>(cw), static_cast<std::uint32_t>(ch));
     PaintBlank();
     return 1;
+}
+
+void cSdlAPI::Show()
+{
+    if (m_window == nullptr || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN) != 0) {
+        return;
+    }
+    SDL_ShowWindow(m_window);
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(m_window, &cw, &ch);
+    m_state.SetClientSize(static_cast<std::uint32_t>(cw), static_cast<std::uint32_t>(ch));
 }
 
 bool cSdlAPI::Pump()

@@ -37,6 +37,7 @@ public:
     bool Create(std::uint32_t width, std::uint32_t height) override;
     bool Pump() override;
     int SetWindowSize(std::uint32_t width, std::uint32_t height) override;
+    void Show() override;
     int Release() override;
     int GetLanguage() override;
     bool GetClientSize(std::uint32_t& width, std::uint32_t& height) const override;

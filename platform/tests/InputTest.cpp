@@ -75,6 +75,17 @@ TEST(MouseStateTest, ClientPositionsMapToLogicalOnes)
     EXPECT_EQ(window.Calls(), (std::vector<std::string>{"SetMouseScale 0.666667", "SetMouseOffset 0 -60"}));
 }
 
+// A pointer far outside the window (a hidden window's, on some displays)
+// maps to a point far outside the screen, never past the range.
+TEST(MouseStateTest, APointFarOutsideStaysFarOutside)
+{
+    EXPECT_EQ(ToLogical(-805240832, 0, 3.6f), -16777216);
+    EXPECT_EQ(ToLogical(INT32_MIN, -100, 1.5f), -16777216);
+    EXPECT_EQ(ToLogical(INT32_MAX, 100, 1.5f), 16777216);
+    EXPECT_EQ(ToLogical(151, 0, 1.0f / 1.5f), 101);
+    EXPECT_EQ(ToLogical(-151, 0, 1.0f / 1.5f), -101);
+}
+
 TEST(WindowTest, CloseEndsThePumpForGood)
 {
     cNullAPI null;

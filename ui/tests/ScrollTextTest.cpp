@@ -137,6 +137,17 @@ TEST_F(ScrollTextTest, ScrollRangeFollowsTheTextJustDrawn)
     EXPECT_EQ(Offset(), 0);
 }
 
+// An empty text (a licence file that is missing) has nothing to scroll.
+TEST_F(ScrollTextTest, AnEmptyTextHasNoScrollRange)
+{
+    Make();
+    EXPECT_TRUE(text.AddTextW(0, 0, u"", 0xFFFFFFFFu, true));
+    cScrollBar& bar = text.GetScrollBar();
+    EXPECT_EQ(bar.m_contentWidth, 0);
+    EXPECT_EQ(bar.m_contentHeight, 0);
+    EXPECT_FALSE(bar.VerticalThumb().IsVisible());
+}
+
 TEST_F(ScrollTextTest, ScrollingRedrawsOnlyTheVisibleLines)
 {
     Make();

@@ -53,7 +53,7 @@ TEST_F(SpinControlTest, HeldButtonRepeatsAndSpeedsUp)
     EXPECT_TRUE(spin.m_changed);
     Frame(spin, {});
     EXPECT_FALSE(spin.m_changed);
-    // Ten steps in the first two seconds: the press and nine repeats...
+    // The press and its repeats...
     std::vector<std::uint32_t> stepTimes;
     for (std::uint32_t t = 10; t < 2500; t += 10) {
         const std::int32_t before = spin.GetValue();
@@ -64,7 +64,9 @@ TEST_F(SpinControlTest, HeldButtonRepeatsAndSpeedsUp)
     }
     ASSERT_GE(stepTimes.size(), 12u);
     EXPECT_EQ(spin.GetValue(), std::int32_t(stepTimes.size()) + 1);
-    // ...200 ms apart, then every 48 ms (a frame of 10 ms rounds it up).
+    // ...the first repeat after 400 ms, then 200 ms apart, then every 48 ms
+    // (a frame of 10 ms rounds it up).
+    EXPECT_NEAR(double(stepTimes[0]), 400.0, 20.0);
     EXPECT_NEAR(double(stepTimes[1] - stepTimes[0]), 200.0, 10.0);
     EXPECT_NEAR(double(stepTimes[8] - stepTimes[7]), 200.0, 10.0);
     EXPECT_NEAR(double(stepTimes[11] - stepTimes[10]), 50.0, 10.0);
@@ -83,8 +85,8 @@ TEST_F(SpinControlTest, HeldButtonRepeatsAndSpeedsUp)
     EXPECT_EQ(spin.GetValue(), released - 5);
 }
 
-// A click of 30 to 150 ms is one step, whatever the frame rate: the frame
-// that sees the release never repeats, even 200 ms after the press.
+// A click of 30 to 350 ms is one step, whatever the frame rate: the frame
+// that sees the release never repeats, even 400 ms after the press.
 TEST_F(SpinControlTest, AClickIsOneStepAtAnyFrameRate)
 {
     struct Click {
@@ -93,10 +95,10 @@ TEST_F(SpinControlTest, AClickIsOneStepAtAnyFrameRate)
         int heldFrames;
     };
     const Click clicks[] = {
-        {"60 frames a second, 30 ms", 16, 1},
-        {"60 frames a second, 150 ms", 16, 9},
-        {"8 frames a second, 150 ms", 120, 1},
-        {"4 frames a second, 30 ms", 250, 0},
+        {"60 frames a second, 30 ms", 16, 1},   {"60 frames a second, 150 ms", 16, 9},
+        {"8 frames a second, 150 ms", 120, 1},  {"4 frames a second, 30 ms", 250, 0},
+        {"60 frames a second, 250 ms", 16, 15}, {"60 frames a second, 350 ms", 16, 21},
+        {"3 frames a second, 350 ms", 350, 0},
     };
     for (const Click& click : clicks) {
         SCOPED_TRACE(click.what);

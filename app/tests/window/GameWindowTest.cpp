@@ -442,6 +442,110 @@ TEST_F(GameWindowTest, ResizedWindowShowsTheWholeScreenAndClicksLandOnIt)
     app.Release();
 }
 
+// What the window showed frame by frame while the game started.
+struct FirstFrameLog {
+    // Each pump: whether the window was shown and how many frames had been
+    // presented before it.
+    std::vector<std::pair<bool, int>> pumps;
+    int presents = 0;
+    bool shownAtFirstPresent = false;
+    ArgbImage firstFrame;
+};
+FirstFrameLog g_firstFrames;
+
+bool WindowShown(SDL_Window* window)
+{
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+}
+
+class cFirstFrameWindow : public cSdlAPI {
+public:
+    using cSdlAPI::cSdlAPI;
+    bool Pump() override
+    {
+        g_firstFrames.pumps.emplace_back(WindowShown(NativeWindow()), g_firstFrames.presents);
+        const bool running = cSdlAPI::Pump();
+        if (running && g_firstFrames.pumps.size() == 8) {
+            PushClose(WindowId());
+        }
+        return running;
+    }
+};
+
+class cFirstFrameRenderer : public cKeepingRenderer {
+public:
+    cFirstFrameRenderer(cGLSurface* surface, cFirstFrameWindow& window)
+        : cKeepingRenderer(surface, nullptr), m_window(window)
+    {
+    }
+    bool Present() override
+    {
+        keep = g_firstFrames.presents == 0;
+        if (keep) {
+            g_firstFrames.shownAtFirstPresent = WindowShown(m_window.NativeWindow());
+        }
+        const bool presented = cKeepingRenderer::Present();
+        if (keep) {
+            g_firstFrames.firstFrame = frame;
+        }
+        ++g_firstFrames.presents;
+        return presented;
+    }
+
+private:
+    cFirstFrameWindow& m_window;
+};
+
+// The configuration dialog's Windowed and Play, the game's window and its
+// renderer watched.
+class cFirstFramePlatform : public cWindowTestPlatform {
+public:
+    cAPI* CreateWindow(int rendererKind) override
+    {
+        cSdlAPI::Options options;
+        options.fullScreen = PcConfig().windowed != 1;
+        options.gl = rendererKind == kGLRendererKind;
+        return window = new cFirstFrameWindow(options);
+    }
+    cRenderHook* CreateRenderer(int kind, cAPI& target) override
+    {
+        if (kind != kGLRendererKind || target.GetGLSurface() == nullptr || window == nullptr) {
+            return nullptr;
+        }
+        return new cFirstFrameRenderer(target.GetGLSurface(), *window);
+    }
+    cFirstFrameWindow* window = nullptr;
+};
+
+// A windowed start from the configuration dialog: the window stays hidden
+// while the game loads and shows with its first frame.
+TEST_F(GameWindowTest, AWindowedStartShowsWithItsFirstFrame)
+{
+    PcConfigData config;
+    config.windowed = 0;
+    config.width = 1024;
+    config.height = 768;
+    ASSERT_TRUE(WritePcConfig(config, kPcConfigPath));
+    g_firstFrames = FirstFrameLog();
+    cFirstFramePlatform platform;
+    EXPECT_EQ(RunGame({"wyrmhollow", "cfg"}, platform), 0);
+    EXPECT_EQ(PcConfig().windowed, 1) << "Windowed ticked in the dialog";
+    const auto& pumps = g_firstFrames.pumps;
+    ASSERT_GE(pumps.size(), 3u);
+    EXPECT_EQ(pumps[0], std::make_pair(false, 0)) << "hidden until the first frame";
+    EXPECT_TRUE(g_firstFrames.shownAtFirstPresent) << "shown for the first present";
+    for (std::size_t i = 1; i < pumps.size(); ++i) {
+        EXPECT_TRUE(pumps[i].first) << "pump " << i;
+        EXPECT_GE(pumps[i].second, 1) << "pump " << i;
+    }
+    const ArgbImage& first = g_firstFrames.firstFrame;
+    ASSERT_GT(first.width, 0u);
+    ASSERT_EQ(first.pixels.size(), std::size_t(first.width) * first.height);
+    EXPECT_TRUE(WritePicture("first_frame_windowed.png", int(first.width), int(first.height), first.pixels));
+    // What showed first: the start screen as it begins to fade in (black
+    // where the frame comes at once, as in the optimised build).
+}
+
 // The game's window carries the game's icon from the game directory.
 TEST_F(GameWindowTest, WindowIconComesFromTheGameDirectory)
 {

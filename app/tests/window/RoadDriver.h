@@ -159,6 +159,11 @@ public:
             return;
         }
         if (!m_targetSet) {
+            // The game shows its window with its first frame; X input (and
+            // the focus it sets) only reaches a window that is shown.
+            if ((SDL_GetWindowFlags(window.NativeWindow()) & SDL_WINDOW_SHOWN) == 0) {
+                return;
+            }
             SDL_SysWMinfo info;
             SDL_VERSION(&info.version);
             if (!SDL_GetWindowWMInfo(window.NativeWindow(), &info) || info.subsystem != SDL_SYSWM_X11) {
@@ -304,6 +309,47 @@ public:
             }
         };
     }
+    // A left click as a hand makes it: the release `heldMs` after the game
+    // saw the press.
+    Task ClickHeld(std::function<const cUIBoxWithFP*()> box, std::uint64_t heldMs)
+    {
+        return [this, box = std::move(box), heldMs, stage = 0, downAt = std::uint64_t(0)]() mutable {
+            const cWindowState* state = m_window->InputState();
+            switch (stage) {
+            case 0: {
+                const cUIBoxWithFP* target = box();
+                if (target == nullptr || !target->IsVisible()) {
+                    return false;
+                }
+                const float scale = state->scale > 0.0f ? state->scale : 1.0f;
+                const float x = float(target->GetX()) + float(target->GetWidth()) / 2.0f;
+                const float y = float(target->GetY()) + float(target->GetHeight()) / 2.0f;
+                m_input.MoveTo(int(std::lround(x / scale)) - state->offsetX,
+                               int(std::lround(y / scale)) - state->offsetY);
+                ++stage;
+                return false;
+            }
+            case 1:
+                m_input.Button(1, true);
+                ++stage;
+                return false;
+            case 2:
+                if (state->ButtonDown(0)) {
+                    downAt = SDL_GetTicks64();
+                    ++stage;
+                }
+                return false;
+            case 3:
+                if (SDL_GetTicks64() - downAt >= heldMs) {
+                    m_input.Button(1, false);
+                    ++stage;
+                }
+                return false;
+            default:
+                return !state->ButtonDown(0);
+            }
+        };
+    }
     // Answers every message box and talk line that shows until the condition
     // has held a while (a new keeper's first scripted talk, the next line a
     // frame after the last one closed): `answer` gives the point to click, a
@@ -415,6 +461,8 @@ public:
     const std::vector<fs::path>& Shots() const { return m_shots; }
     const std::vector<std::string>& Failures() const { return m_failures; }
     bool Finished() const { return m_done && m_failures.empty(); }
+    // A step's own check failed: the road ends with it.
+    void Report(const std::string& why) { Fail(why); }
 
 private:
     void Fail(const std::string& why)

@@ -10,6 +10,7 @@
 #include "../GameDirFixture.h"
 #include <gtest/gtest.h>
 
+#include "QuantityRoad.h"
 #include "RoadDriver.h"
 #include "app/Startup.h"
 #include "framework/PcConfig.h"
@@ -100,6 +101,9 @@ protected:
         }
         AddDragons(road, resized);
         AddQuitQuestion(road);
+        if (resized) {
+            cQuantityRoad::AddHowMany(road, kStatePetBook);
+        }
         cRoadPlatform platform(road);
         EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
         for (const std::string& failure : road.Failures()) {
@@ -264,6 +268,30 @@ protected:
             EXPECT_EQ(*failure, "");
             return true;
         });
+        // A press beside the window closes the options and the menu, as a
+        // player leaves them, so the road goes on from the screen under them.
+        road.Add("options closed", road.ClickAt([]() -> cRoadDriver::Point {
+            cQuickDialog* bar = Manager().QuickDialog();
+            const auto* panel = bar != nullptr && bar->Options() != nullptr ? bar->MenuPanel() : nullptr;
+            if (panel == nullptr) {
+                return std::nullopt;
+            }
+            // Beside the panel, at the foot of the screen, below the options.
+            const LogicalSize screen = LogicalScreenSize();
+            const float y = float(screen.height) - 12.0f;
+            if (panel->GetX() > 80) {
+                return std::make_pair(float(panel->GetX()) / 2.0f, y);
+            }
+            const float right = float(panel->GetX()) + float(panel->GetWidth());
+            return std::make_pair((right + float(screen.width)) / 2.0f, y);
+        }));
+        road.Add("options closed", road.Until(
+                                       [] {
+                                           cQuickDialog* bar = Manager().QuickDialog();
+                                           return bar != nullptr && bar->Options() == nullptr &&
+                                                  !Manager().IsQuickMenuShown();
+                                       },
+                                       300));
     }
 
     cXTestInput input;

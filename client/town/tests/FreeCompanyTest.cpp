@@ -5,6 +5,7 @@
 #include "client/town/FreeCompany.h"
 #include "client/town/tests/WeaponShopFixture.h"
 
+#include "client/core/ScreenKit.h"
 #include "client/core/TutorialWnd.h"
 #include "gamedata/messages/EventMessages.h"
 #include "server/user/ServerEvent.h"
@@ -170,12 +171,21 @@ TEST_F(FreeCompanyRoadTest, NewQuestsListTheirNamesAndShowTheirRewards)
     EXPECT_EQ(company.Quests()[0].name, T(30200));
     EXPECT_EQ(company.Quests()[1].eventId, kIntoTheWoods);
 
-    // The first click picks the quest and the clerk reads its title; the
-    // second opens its rewards.
-    Click(*company.NewEntries()[1]);
+    // The first click picks the quest, the clerk reads its title and its
+    // card says that the next click opens it; the second opens its rewards.
+    ASSERT_EQ(company.NewEntryTexts().size(), 2u);
+    EXPECT_EQ(company.NewEntryTexts()[0], company.Quests()[0].name);
+    EXPECT_EQ(company.NewEntryTexts()[1], company.Quests()[1].name);
+    ClickHeld(*company.NewEntries()[0]);
+    EXPECT_EQ(company.GetMode(), cFreeCompany::kModeNew);
+    EXPECT_EQ(company.NewEntryTexts()[0], FilledText(cFreeCompany::kTextPickedQuest, company.Quests()[0].name));
+    ClickHeld(*company.NewEntries()[1]);
     EXPECT_EQ(company.GetMode(), cFreeCompany::kModeNew);
     EXPECT_EQ(ClerkLine(), company.Quests()[1].title);
-    Click(*company.NewEntries()[1]);
+    EXPECT_EQ(company.NewEntryTexts()[0], company.Quests()[0].name) << "one card says it at a time";
+    EXPECT_EQ(company.NewEntryTexts()[1], FilledText(cFreeCompany::kTextPickedQuest, company.Quests()[1].name));
+    EXPECT_NE(company.NewEntryTexts()[1].find(u"click again"), std::u16string::npos);
+    ClickHeld(*company.NewEntries()[1]);
     ASSERT_EQ(company.GetMode(), cFreeCompany::kModeReward);
     EXPECT_FALSE(company.NewList().IsVisible());
     EXPECT_TRUE(company.RewardTop().IsVisible());

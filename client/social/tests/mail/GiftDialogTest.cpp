@@ -135,6 +135,29 @@ TEST_F(GiftKeysTest, TabMovesBetweenTheFieldsShiftTabBackAndEnterSendsAsSendDoes
     EXPECT_EQ(CountSent(kPacketSendMailReq), 1u);
 }
 
+// The recipient has the focus as the dialog opens: typing goes there with
+// no click, on every compose.
+TEST_F(GiftKeysTest, TheRecipientHasTheFocusWhenTheDialogOpens)
+{
+    for (int compose = 0; compose < 2; ++compose) {
+        SCOPED_TRACE(compose == 0 ? "first compose" : "again after the gold had it");
+        EXPECT_TRUE(gift->RecipientEdit().IsSelected());
+        EXPECT_FALSE(gift->GoldEdit().IsSelected());
+        Frame({WindowEvent::Text(u"Moss")});
+        EXPECT_EQ(std::u16string(gift->RecipientEdit().GetText()), u"Moss");
+        EXPECT_EQ(std::u16string(gift->GoldEdit().GetText()), u"");
+        Tap(kKeyTab);
+        ASSERT_TRUE(gift->GoldEdit().IsSelected());
+        cMailBox& box = *Box();
+        ClickButton(gift->Button(cGiftDialog::kCancelButton));
+        Frame();
+        ASSERT_EQ(box.GetMode(), cMailBox::kModeRows);
+        ClickButton(box.ComposeButton());
+        Frame();
+        ASSERT_EQ(gift->GetMode(), cGiftDialog::kModeCompose);
+    }
+}
+
 // Compose shows the dialog and gives it the input; Cancel closes and hides
 // it, and the mail rows are back under the player's clicks.
 TEST_F(GiftRoadTest, CancelClosesAndHidesTheDialog)

@@ -181,5 +181,24 @@ TEST_F(MenuButtonsTest, APressBesideTheOptionsWindowOrEscapeClosesIt)
     EXPECT_EQ(bar.Options(), nullptr);
 }
 
+// Escape over the licences closes the licences, and only the next one the
+// options window under them.
+TEST_F(MenuButtonsTest, EscapeOnTheLicencesClosesTheLicencesOnly)
+{
+    cQuickDialog& bar = EnterCottage();
+    OpenIcon(bar, 8);
+    ASSERT_NE(bar.Options(), nullptr);
+    ClickHeld(bar.Options()->LicenceButton());
+    ASSERT_EQ(bar.Options()->Mode(), cOptionDialog::kModeLicence);
+    ASSERT_TRUE(bar.Options()->LicenceView().IsVisible());
+    Escape();
+    ASSERT_NE(bar.Options(), nullptr) << "the options window stays";
+    EXPECT_EQ(bar.Options()->Mode(), cOptionDialog::kModeSettings);
+    EXPECT_FALSE(bar.Options()->LicenceView().IsVisible());
+    EXPECT_TRUE(bar.Options()->ExitButton().IsEnable());
+    Escape();
+    EXPECT_EQ(bar.Options(), nullptr);
+}
+
 } // namespace
 } // namespace Lumra::AssistantTest

@@ -120,6 +120,51 @@ TEST_F(TradeDialogTest, BuysSeveralPickedWithTheSpinner)
     EXPECT_EQ(DbItemCount(kWhetstone), 5);
 }
 
+// A click of the quantity arrows is one step however long a hand holds it
+// (a press and release 40 to 250 ms apart); only a press held past the
+// repeat delay steps again.
+TEST_F(TradeDialogTest, EachClickOfTheArrowsIsOneStep)
+{
+    EnterShop();
+    ClickRow(Dialog().ShopList(), kWhetstone);
+    ASSERT_EQ(Dialog().GetMode(), cTradeDialog::kModeBuyQuantity);
+    cSpinTextBox& spin = Dialog().QuantityBox();
+    struct Hold {
+        std::uint32_t ms;
+        std::int32_t steps;
+    };
+    const Hold holds[] = {{40, 1}, {150, 1}, {250, 1}, {350, 1}, {800, 3}};
+    for (const Hold& hold : holds) {
+        const std::int32_t before = spin.GetValue();
+        ClickHeld(spin.IncreaseButton(), hold.ms);
+        EXPECT_EQ(spin.GetValue(), before + hold.steps) << "up, held " << hold.ms << " ms";
+        EXPECT_EQ(spin.Shown(), ToU16(spin.GetValue()));
+        ClickHeld(spin.DecreaseButton(), hold.ms);
+        EXPECT_EQ(spin.GetValue(), before) << "down, held " << hold.ms << " ms";
+    }
+}
+
+// Escape closes "How many?" as its Cancel does, buying and selling alike.
+TEST_F(TradeDialogTest, EscapeClosesTheQuantityStep)
+{
+    EnterShop();
+    for (const bool sell : {false, true}) {
+        SCOPED_TRACE(sell ? "selling" : "buying");
+        if (sell) {
+            ClickRow(Dialog().InventoryList(), kGoods);
+        } else {
+            ClickRow(Dialog().ShopList(), kWhetstone);
+        }
+        ASSERT_EQ(Dialog().GetMode(), sell ? cTradeDialog::kModeSellQuantity : cTradeDialog::kModeBuyQuantity);
+        PressKey(kKeyEscape);
+        EXPECT_EQ(Dialog().GetMode(), cTradeDialog::kModeBrowse);
+        EXPECT_FALSE(Dialog().Overlay().IsVisible());
+        EXPECT_FALSE(Dialog().QuantityBox().IsVisible());
+        EXPECT_FALSE(Dialog().Closed()) << "the wares stay";
+    }
+    EXPECT_EQ(CountSent(kPacketBuyItemAcceptReq) + CountSent(kPacketSellItemAcceptReq), 0u);
+}
+
 TEST_F(TradeDialogTest, TheSpinnerOffersWhatTheGoldPaysFor)
 {
     EnterShop();

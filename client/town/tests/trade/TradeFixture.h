@@ -9,6 +9,8 @@
 #include "client/town/AssistantMenu.h"
 #include "client/town/tests/trade/TradeShop.h"
 #include "platform/HeadlessWindow.h"
+#include "platform/KeyCodes.h"
+#include "platform/WindowInput.h"
 #include "ui/AlarmButton.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
@@ -30,6 +32,21 @@ protected:
         RegisterAssistantMenu(manager->Factory());
         manager->Factory().Register(kStateWeaponShop, []() -> cGameState* { return new cTradeShop; });
         MakeCharacter(u"Ember");
+        manager->SetKeyboard(&keys);
+    }
+    void TearDown() override
+    {
+        if (manager != nullptr) {
+            manager->SetKeyboard(nullptr);
+        }
+        LobbyRoadTest::TearDown();
+    }
+    // The keyboard's keys come in with the window's events.
+    void BeforeFrame() override { keys.Poll(); }
+    void PressKey(int key)
+    {
+        Frame({WindowEvent::KeyDown(key)}, 16);
+        Frame({WindowEvent::KeyUp(key)}, 16);
     }
 
     // The lobby, the assistant menu, then the shop with its dialog open.
@@ -91,6 +108,7 @@ protected:
     long long DbGold() { return std::stoll("0" + Scalar("select gold from pc_info" + Key())); }
 
     TRenderer renderer{1280, 960};
+    cWindowKeyboard keys{window.InputState()};
 };
 
 } // namespace Lumra::TradeTest
