@@ -79,11 +79,16 @@ bool cBrisaleSession::LoadItemExchangeListReq(cStdPacket& request)
     if (!ReadRequest(request, body)) {
         return false;
     }
-    const auto [userId, server, slot] = UserKey();
+    // Whole, for the lambda below: clang before 16 cannot capture structured bindings.
+    const DB::CharacterKey key = UserKey();
+    const auto [userId, server, slot] = key;
     std::uint64_t newest = 0;
     std::uint64_t anchor = 0;
     if (const std::uint32_t code = BoardPaging::Open(
-            body, [&](std::uint64_t& id) { return DB::GetItemExchangeMaxID(userId, server, slot, body.list, id); },
+            body,
+            [&](std::uint64_t& id) {
+                return DB::GetItemExchangeMaxID(key.user_id, key.server_num, key.char_slot_num, body.list, id);
+            },
             newest, anchor);
         code != 0) {
         return Fail(request, code);

@@ -74,12 +74,17 @@ bool cBrisaleSession::LoadSaleBoardListReq(cStdPacket& request)
     if (!ReadRequest(request, body)) {
         return false;
     }
-    const auto [userId, server, slot] = UserKey();
+    // Whole, for the lambda below: clang before 16 cannot capture structured bindings.
+    const DB::CharacterKey key = UserKey();
+    const auto [userId, server, slot] = key;
     std::uint64_t newest = 0;
     std::uint64_t anchor = 0;
     if (const std::uint32_t code = BoardPaging::Open(
-            body, [&](std::uint64_t& id) { return DB::GetSaleBoardMaxID(userId, server, slot, body.list, id); }, newest,
-            anchor);
+            body,
+            [&](std::uint64_t& id) {
+                return DB::GetSaleBoardMaxID(key.user_id, key.server_num, key.char_slot_num, body.list, id);
+            },
+            newest, anchor);
         code != 0) {
         return Fail(request, code);
     }
