@@ -25,8 +25,9 @@ cmake -S . -B build/configure-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_T
 # The sanitizer tree is built with clang 14 (warnings as errors there too), so
 # code that compiler rejects stops the test command, as it would stop the fuzz
 # build; the optimised tree stays with g++, the compiler the game ships from.
+# The full path, as the cache keeps it: a name that differs starts the cache over.
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYRM_SANITIZE=ON \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DWYRM_WERROR=ON >/dev/null
+    -DCMAKE_CXX_COMPILER="$(command -v clang++-14)" -DWYRM_WERROR=ON >/dev/null
 # The optimised tree builds the benchmarks too, so they keep compiling. The
 # road into the game in the real window and the checks of the build's rules
 # (the same in every tree) run in the sanitizer tree only.
