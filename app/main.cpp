@@ -1,5 +1,6 @@
 #include "app/GamePlatform.h"
 #include "app/Startup.h"
+#include "framework/StartupSteps.h"
 #include "platform/sdl/SdlVideo.h"
 
 #include <string>
@@ -9,6 +10,9 @@ using namespace Lumra;
 
 int main(int argc, char** argv)
 {
+    // The start-up clock counts from here: the process may have been a shell
+    // (./tools/run_game.sh builds the game, then execs it) long before.
+    RestartStartupSteps();
     const std::vector<std::string> args(argv, argv + argc);
     int code = 0;
     {

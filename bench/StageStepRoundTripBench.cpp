@@ -50,7 +50,7 @@ static void BM_StageStepRoundTrip(benchmark::State& state)
         if (map != nullptr && !map->Adventure().IsWaiting() && !map->Adventure().StepKinds().empty()) {
             break;
         }
-        road.Frame();
+        road.AppFrame();
     }
     if (map == nullptr || map->Adventure().StepKinds().size() < 2 || map->Adventure().StepKinds()[1] != 2) {
         const std::string why = "the first stage is not under way on the world map (screen " +

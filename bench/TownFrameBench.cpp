@@ -18,7 +18,7 @@ static void BM_TownFrame(benchmark::State& state)
     }
     cTownRoad& road = town.road;
     for (auto _ : state) {
-        if (!road.Frame()) {
+        if (!road.AppFrame()) {
             state.SkipWithError("a town frame failed");
             break;
         }
@@ -39,7 +39,7 @@ static void BM_TownResidentAfter1000Frames(benchmark::State& state)
     for (auto _ : state) {
         before = ResidentBytes();
         for (int i = 0; i < 1000; ++i) {
-            road.Frame();
+            road.AppFrame();
         }
         after = ResidentBytes();
     }

@@ -245,7 +245,7 @@ public:
     }
 
     // One frame as the application runs it.
-    bool Frame()
+    bool AppFrame()
     {
         clock.now += 16;
         GetClientSocket()->Update();
@@ -305,7 +305,7 @@ private:
         m_step = step;
         return false;
     }
-    void RoadFrame() override { Frame(); }
+    void RoadFrame() override { AppFrame(); }
 
 private:
     cRenderer& m_renderer;

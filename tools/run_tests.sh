@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test twice: in the sanitizer build
-# (AddressSanitizer and UndefinedBehaviorSanitizer, build/tests) and in the
+# (AddressSanitizer and UndefinedBehaviorSanitizer, clang 14, build/tests) and in the
 # optimised build the game ships (-O2, build/opt), so undefined behaviour that
 # only optimisation exposes fails too. Extra arguments go to both ctest runs.
 # The window tests include the game started from its game directory under
@@ -22,7 +22,12 @@ echo "== layout (clang-format)"
 echo "== configure with tests off"
 cmake -S . -B build/configure-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DWYRM_TESTS=OFF >/dev/null
 
-cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYRM_SANITIZE=ON >/dev/null
+# The sanitizer tree is built with clang 14 (warnings as errors there too), so
+# code that compiler rejects stops the test command, as it would stop the fuzz
+# build; the optimised tree stays with g++, the compiler the game ships from.
+# The full path, as the cache keeps it: a name that differs starts the cache over.
+cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYRM_SANITIZE=ON \
+    -DCMAKE_CXX_COMPILER="$(command -v clang++-14)" -DWYRM_WERROR=ON >/dev/null
 # The optimised tree builds the benchmarks too, so they keep compiling. The
 # road into the game in the real window and the checks of the build's rules
 # (the same in every tree) run in the sanitizer tree only.

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and runs with.
 # Idempotent: quiet and quick when everything is already there.
-# With --fuzz it also installs clang and its libFuzzer runtime (fuzz/ only).
+# With --fuzz it also installs clang under its plain names (clang, clang++) for
+# the fuzz build; clang 14 and its runtimes (sanitizers, libFuzzer) are always
+# installed, since the test command builds its sanitizer tree with them.
 set -euo pipefail
 
 PACKAGES=(
-  # build
-  cmake ninja-build g++ pkg-config ccache lld
+  # build; clang 14 and its sanitizer runtime build the sanitizer tree
+  cmake ninja-build g++ pkg-config ccache lld clang-14 libclang-rt-14-dev
   # tests, benchmarks and the layout check
   googletest libgtest-dev libbenchmark-dev clang-format
   # libraries
@@ -30,7 +32,7 @@ PACKAGES=(
   libxtst-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-14-dev)
+  PACKAGES+=(clang)
 fi
 
 missing=()

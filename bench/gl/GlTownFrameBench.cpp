@@ -194,7 +194,7 @@ void RunTownFrames(benchmark::State& state, eTownFrame kind)
     }
     const double startCpu = ProcessCpuSeconds();
     for (auto _ : state) {
-        if (!road.Frame()) {
+        if (!road.AppFrame()) {
             state.SkipWithError("a town frame failed");
             break;
         }
@@ -206,7 +206,7 @@ void RunTownFrames(benchmark::State& state, eTownFrame kind)
     GLuint query = 0;
     glGenQueries(1, &query);
     glBeginQuery(GL_SAMPLES_PASSED, query);
-    road.Frame();
+    road.AppFrame();
     glEndQuery(GL_SAMPLES_PASSED);
     GLuint fragments = 0;
     glGetQueryObjectuiv(query, GL_QUERY_RESULT, &fragments);
@@ -261,7 +261,7 @@ void BM_GlTownResidentAfter1000Frames(benchmark::State& state)
     for (auto _ : state) {
         before = Bench::ResidentBytes();
         for (int i = 0; i < 1000; ++i) {
-            road.Frame();
+            road.AppFrame();
         }
         glFinish();
         after = Bench::ResidentBytes();
@@ -321,7 +321,7 @@ void BM_GlEveryScreenResident(benchmark::State& state)
             if (road.RunUntil(id, 240)) {
                 ++visited;
                 for (int i = 0; i < 30; ++i) {
-                    road.Frame();
+                    road.AppFrame();
                 }
             } else {
                 std::fprintf(stderr, "screen %d not reached (on %d)\n", int(id), int(road.Manager().m_currentId));
@@ -353,7 +353,7 @@ void BM_GlEveryScreenResident(benchmark::State& state)
         secondTrimmed = trimmed("second");
         texturesSecond = cGLTextureImage::LiveCount();
         for (int i = 0; i < 1000; ++i) {
-            road.Frame();
+            road.AppFrame();
         }
         glFinish();
         town = mebibytes(double(Bench::ResidentBytes()));

@@ -784,7 +784,7 @@ bool cBattleStateBar::PlaySkillEffect(std::uint32_t skill)
         effect.box->Stop();
         effect.box->SetVisible(false);
     }
-    const auto start = [this](SkillEffect& effect) {
+    const auto start = [](SkillEffect& effect) {
         effect.box->Play();
         effect.box->SetVisible(true);
         if (effect.sound != nullptr) {

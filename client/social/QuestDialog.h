@@ -94,7 +94,6 @@ private:
     std::vector<QuestListEntry> m_questButtons;
     std::vector<std::u16string> m_buttonNames, m_buttonMarks;
     cPageList m_questList;
-    std::int32_t m_nameLength = 5;
     std::u16string m_title;
     bool m_shown = false;
     bool m_active = false;

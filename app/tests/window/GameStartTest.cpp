@@ -4,6 +4,7 @@
 // and no failure in its log; and when its display goes away it ends the
 // same way. The player files the run makes are removed again, so the game
 // directory stays as the build left it.
+// Its log times the start from the game's own start, not the shell's.
 #include <gtest/gtest.h>
 
 // After GoogleTest: Xlib defines None as a macro.
@@ -152,16 +153,29 @@ protected:
     pid_t m_pid = 0;
 };
 
+// The milliseconds of the log's "first frame after <ms> ms" line; -1 before it.
+long long GameStartFirstFrameMs(const std::string& log)
+{
+    const std::string head = "first frame after ";
+    const std::size_t at = log.find(head);
+    if (at == std::string::npos || log.find(" ms", at) == std::string::npos) {
+        return -1;
+    }
+    return std::atoll(log.c_str() + at + head.size());
+}
+
 TEST_F(GameStart, ReachesTheStartScreenAndClosesLikeAWindowManagerAsks)
 {
+    const auto forked = Clock::now();
     m_pid = fork();
     ASSERT_GE(m_pid, 0);
     if (m_pid == 0) {
-        // As ./tools/run_game.sh starts it: from the game directory.
+        // As ./tools/run_game.sh starts it: from the game directory, by a
+        // shell that works (builds) a while before it execs the game.
         if (chdir(WYRM_GAME_DIR) != 0) {
             _exit(126);
         }
-        execl(WYRM_GAME_EXE, WYRM_GAME_EXE, static_cast<char*>(nullptr));
+        execl("/bin/sh", "sh", "-c", "sleep 2; exec \"$0\"", WYRM_GAME_EXE, static_cast<char*>(nullptr));
         _exit(127);
     }
 
@@ -169,8 +183,11 @@ TEST_F(GameStart, ReachesTheStartScreenAndClosesLikeAWindowManagerAsks)
     const auto startDeadline = Clock::now() + kStartTimeout;
     bool started = false;
     int status = 0;
+    long long firstFrameMs = -1;
     while (!started && Clock::now() < startDeadline) {
-        started = ReadFile(logPath).find(kStartLine) != std::string::npos;
+        const std::string log = ReadFile(logPath);
+        firstFrameMs = GameStartFirstFrameMs(log);
+        started = log.find(kStartLine) != std::string::npos && firstFrameMs >= 0;
         if (!started && waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_pid = 0;
             FAIL() << "the game ended before its start screen (status " << status << "); log:\n" << ReadFile(logPath);
@@ -178,6 +195,11 @@ TEST_F(GameStart, ReachesTheStartScreenAndClosesLikeAWindowManagerAsks)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     ASSERT_TRUE(started) << "no start screen in " << kStartTimeout.count() << " s; log:\n" << ReadFile(logPath);
+    // The start-up clock counts the game's own start, not the shell's two
+    // seconds before the exec.
+    const long long sinceExecMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - forked).count() - 2000;
+    EXPECT_LE(firstFrameMs, sinceExecMs) << ReadFile(logPath);
 
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);

@@ -600,9 +600,9 @@ public:
         road.Add("name typed", road.Until([] { return Login() != nullptr; }, 200));
         road.Add("name typed", road.Shot("name_typed"));
         road.Add("confirm", road.Click([] { return Login() ? &Login()->NameButton(0) : nullptr; }));
-        road.Add("account made", road.Until([this] { return OpenMessageBox() != nullptr; }));
+        road.Add("account made", road.Until([] { return OpenMessageBox() != nullptr; }));
         road.Add("account made", road.Shot("account_made"));
-        road.Add("account made OK", road.Click([this]() -> const cUIBoxWithFP* {
+        road.Add("account made OK", road.Click([]() -> const cUIBoxWithFP* {
             cMessageBox* box = OpenMessageBox();
             return box != nullptr && !box->Buttons().empty() ? box->Buttons()[0].get() : nullptr;
         }));

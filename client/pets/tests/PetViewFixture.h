@@ -49,7 +49,15 @@ protected:
     }
 
     // One frame with these window events: the manager, the view, the server.
+    // Stands in for the road's frame on purpose, within this fixture's tests.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     void Frame(std::vector<WindowEvent> events = {})
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     {
         window.QueueFrame(std::move(events));
         window.Pump();

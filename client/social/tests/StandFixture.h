@@ -71,7 +71,15 @@ protected:
 
     // One frame with these window events: packets in, the manager, the
     // stand, then the server half. Answers the stand's Update.
+    // Stands in for the road's frame on purpose, within this fixture's tests.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     bool Frame(std::vector<WindowEvent> events = {})
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     {
         window.QueueFrame(std::move(events));
         window.Pump();

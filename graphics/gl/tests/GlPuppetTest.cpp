@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 // A texture the renderer draws into, and back to the window after.
 class cTextureTarget {
 public:
-    cTextureTarget(cRenderer& renderer, std::uint32_t width, std::uint32_t height) : m_renderer(renderer)
+    cTextureTarget(cRenderer& renderer, std::uint32_t width, std::uint32_t height)
     {
         cTexture* texture = nullptr;
         EXPECT_TRUE(renderer.CreateTexture(&texture));
@@ -49,7 +49,6 @@ public:
     cTexture& Texture() { return *m_texture; }
 
 private:
-    cRenderer& m_renderer;
     std::unique_ptr<cTexture> m_texture;
     std::unique_ptr<cRenderTarget> m_target;
     cRenderTarget* m_window = nullptr;

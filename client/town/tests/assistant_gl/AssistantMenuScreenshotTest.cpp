@@ -45,7 +45,15 @@ constexpr std::uint32_t kHeight = 960;
 
 class AssistantMenuScreenshotTest : public TestKit::cMenuBarShotTest {
 protected:
+    // Stands in for the road's frame on purpose, within this file's tests.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     void Frame(std::vector<WindowEvent> events = {})
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     {
         window.QueueFrame(std::move(events));
         window.Pump();
