@@ -114,6 +114,8 @@ public:
     static constexpr std::int32_t kKeyLeave = 4;
     static constexpr std::int32_t kKeyStart = 3;
     static constexpr std::uint32_t kRestartGold = 5000;
+    // What a region button says of the time it stays open.
+    static std::u16string RegionTimeText(std::uint32_t secondsLeft);
 
     cAdventureMode();
     virtual ~cAdventureMode();

@@ -79,6 +79,19 @@ std::uint32_t cAdventureMode::RegionSecondsLeft(std::size_t index) const
     return elapsed <= ms ? (ms - elapsed) / 1000 : 0;
 }
 
+std::u16string cAdventureMode::RegionTimeText(std::uint32_t secondsLeft)
+{
+    if (secondsLeft == 0) {
+        return TextOf(kTextTimeOver);
+    }
+    // A started minute counts whole, and carries: 11 h 59 min 30 s is 12 h 0 min.
+    const std::uint32_t started = secondsLeft / 60 + (secondsLeft % 60 != 0 ? 1 : 0);
+    const std::uint32_t days = started / 1440, hours = (started % 1440) / 60, minutes = started % 60;
+    std::u16string line;
+    FormatText(line, TextOf(kTextTimeLeft), std::int32_t(days), std::int32_t(hours), std::int32_t(minutes));
+    return line;
+}
+
 bool cAdventureMode::BuildRegionList()
 {
     m_regionButtons.clear();
@@ -120,15 +133,7 @@ bool cAdventureMode::BuildRegionList()
                               true, true);
         }
         if (m_regionTimes[i].ms != 0) {
-            const std::uint32_t s = RegionSecondsLeft(i);
-            const std::uint32_t days = s / 86400, hours = (s % 86400) / 3600, r = s % 3600;
-            const std::uint32_t seconds = r % 60, minutes = r / 60 + (seconds != 0 ? 1 : 0);
-            std::u16string line;
-            if (days != 0 || hours != 0 || minutes != 0 || seconds != 0) {
-                FormatText(line, TextOf(kTextTimeLeft), std::int32_t(days), std::int32_t(hours), std::int32_t(minutes));
-            } else {
-                line = TextOf(kTextTimeOver);
-            }
+            const std::u16string line = RegionTimeText(RegionSecondsLeft(i));
             button->SetFontSize(10);
             button->DrawTextW(24, 77, line, kRegionTimeColour, false, true);
         }

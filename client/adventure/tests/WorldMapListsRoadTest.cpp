@@ -228,5 +228,24 @@ TEST_F(WorldMapListsRoadTest, TheArrowMarksThePartysStepAndLeavesWithTheStrip)
     EXPECT_FALSE(point->IsVisible()) << "gone with the strip";
 }
 
+// A region's time text counts a started minute whole and carries it into the
+// hours and days, never showing "60 min".
+TEST_F(WorldMapListsRoadTest, ARegionsTimeTextCountsAStartedMinuteWholeAndCarries)
+{
+    const struct {
+        std::uint32_t seconds;
+        const char16_t* shown;
+    } cases[] = {
+        {1, u"0 d 0 h 1 min left"},         {60, u"0 d 0 h 1 min left"},
+        {61, u"0 d 0 h 2 min left"},        {11 * 3600 + 59 * 60 + 30, u"0 d 12 h 0 min left"},
+        {86400 - 1, u"1 d 0 h 0 min left"}, {2 * 86400 + 3600 + 120, u"2 d 1 h 2 min left"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToUtf8(cAdventureMode::RegionTimeText(c.seconds)), ToUtf8(c.shown)) << c.seconds;
+    }
+    EXPECT_EQ(cAdventureMode::RegionTimeText(0),
+              std::u16string(cSingleTone<cGameManager>::GetInstance()->GetString(208)));
+}
+
 } // namespace
 } // namespace Lumra::TownTest
