@@ -44,7 +44,8 @@ const char16_t* const kMusicFiles[2] = {u"ResourceFiles/Sounds/bgm_main.ogg", u"
 constexpr int kMusicCategory = 1;
 constexpr int kEffectCategory = 0;
 // "This place cannot be opened: one of its files is damaged."
-// The overlay covers every other box of the frame.
+// The overlay covers every other box of the frame, except a question or popup
+// waiting for its answer, which the UI manager draws above all else.
 constexpr std::int32_t kOverlayDepth = std::numeric_limits<std::int32_t>::max();
 
 bool EntersTitleScreens(std::int32_t id)

@@ -337,7 +337,7 @@ bool cOptionDialog::Update()
         return true;
     }
     // Escape closes the licences only; the settings stay open under them.
-    m_escapeTaken = cGameStateManager::Get()->IsEscapePressed();
+    m_escapeTaken = Manager().IsEscapePressed();
     if (m_escapeTaken || (input.count > 0 && input.events[0].code == kMouseLeftReleased &&
                           !m_licence.HitTest(input.events[0].x, input.events[0].y))) {
         ShowSettings();

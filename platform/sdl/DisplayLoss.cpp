@@ -19,11 +19,12 @@ std::atomic<Display*> g_watched{nullptr};
 int OnConnectionLost(Display* display)
 {
     if (display != g_watched.load()) {
-        // Another connection (SDL's own second one) would end the process with
-        // exit(1) on return. It is only ever used once the game has released
-        // its window: nothing of the game is left to release.
-        GetLog()->Write(kLogWarn, u"cSdlAPI, a second connection to the display was lost at the end");
-        ::_exit(0);
+        // Another connection (SDL's own, for a message box or its shutdown)
+        // would end the process with exit(1) on return, running the static
+        // destructors mid-frame. Ended here without them: as a clean end only
+        // when the game's own display already went and it was ending anyway.
+        GetLog()->Write(kLogWarn, u"cSdlAPI, a second connection to the display was lost");
+        ::_exit(g_lost.load() ? 0 : 1);
     }
     if (!g_lost.exchange(true)) {
         const char* name = DisplayString(display);

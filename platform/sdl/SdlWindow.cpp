@@ -185,9 +185,12 @@ int cSdlAPI::SetWindowSize(std::uint32_t width, std::uint32_t height)
 
 void cSdlAPI::Show()
 {
-    if (m_window == nullptr || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN) != 0) {
+    // Once only: a window the player minimised reads as not shown, and must
+    // not come back up at the next frame.
+    if (m_window == nullptr || m_shown) {
         return;
     }
+    m_shown = true;
     SDL_ShowWindow(m_window);
     int cw = 0, ch = 0;
     SDL_GetWindowSize(m_window, &cw, &ch);

@@ -64,6 +64,7 @@ private:
     Options m_options;
     std::unique_ptr<cSdlVideo> m_video;
     SDL_Window* m_window = nullptr;
+    bool m_shown = false;
     std::unique_ptr<cSdlGLSurface> m_gl;
     std::unique_ptr<cFramePacer> m_pacer;
     std::string m_failure;

@@ -141,44 +141,6 @@ protected:
         EXPECT_TRUE(password.empty());
     }
 
-    // A left click as a player makes it at a point of the logical screen:
-    // the pointer there, the press, and the release about 150 ms later.
-    Task HeldClickAt(std::function<cRoadDriver::Point()> point)
-    {
-        return [this, point = std::move(point), stage = 0, pressed = std::uint64_t(0)]() mutable {
-            const cWindowState* state = Manager().Window() != nullptr ? Manager().Window()->InputState() : nullptr;
-            if (state == nullptr) {
-                return false;
-            }
-            switch (stage) {
-            case 0: {
-                const cRoadDriver::Point at = point();
-                if (!at) {
-                    return false;
-                }
-                const float scale = state->scale > 0.0f ? state->scale : 1.0f;
-                input.MoveTo(int(std::lround(at->first / scale)) - state->offsetX,
-                             int(std::lround(at->second / scale)) - state->offsetY);
-                ++stage;
-                return false;
-            }
-            case 1:
-                input.Button(1, true);
-                pressed = SDL_GetTicks64();
-                ++stage;
-                return false;
-            case 2:
-                if (state->ButtonDown(0) && SDL_GetTicks64() - pressed >= 150) {
-                    input.Button(1, false);
-                    ++stage;
-                }
-                return false;
-            default:
-                return !state->ButtonDown(0);
-            }
-        };
-    }
-
     // The road's last picture: everything outside the question's frame lies
     // under its dim layer (the options window that asked included), so none
     // of it is brighter than the dim lets through.
@@ -247,15 +209,12 @@ protected:
                                                               : QuestionOnTopFailure(road.Shots().back(), *box);
             return true;
         });
-        road.Add("no", HeldClickAt([]() -> cRoadDriver::Point {
-                     cMessageBox* box = OpenMessageBox();
-                     if (box == nullptr || box->Buttons().size() != 2) {
-                         return std::nullopt;
-                     }
-                     const cButton& no = *box->Buttons()[1];
-                     return std::make_pair(float(no.GetX()) + float(no.GetWidth()) / 2.0f,
-                                           float(no.GetY()) + float(no.GetHeight()) / 2.0f);
-                 }));
+        road.Add("no", road.ClickHeld(
+                           []() -> const cUIBoxWithFP* {
+                               cMessageBox* box = OpenMessageBox();
+                               return box != nullptr && box->Buttons().size() == 2 ? &*box->Buttons()[1] : nullptr;
+                           },
+                           150));
         road.Add("game kept", road.Until(
                                   [] {
                                       cQuickDialog* bar = Manager().QuickDialog();

@@ -86,16 +86,6 @@ protected:
         WorldMapRoadTest::TearDown();
     }
 
-    // A click as a player makes it: the pointer there, the press, and the
-    // release 140 ms later.
-    void HeldClickAt(std::int32_t x, std::int32_t y)
-    {
-        Frame({WindowEvent::Move(x, y)}, 20);
-        Frame({WindowEvent::Down(0, x, y)}, 20);
-        Frames(kFirstFlightHeldFrames);
-        Frame({WindowEvent::Up(0, x, y)}, 20);
-    }
-
     // The first flight's stored rows (event pc / condition pc / value).
     std::string FlightRow()
     {
@@ -286,7 +276,7 @@ TEST_F(FirstFlightRoadTest, TheQuestPopupsOverTheNewDragonTakeTheClicksInTurn)
     // The player looks at the new dragon a while before clicking its OK.
     newDragonClick = [this](const cButton& ok) {
         Frames(100);
-        HeldClickAt(ok.GetX() + std::int32_t(ok.GetWidth()) / 2, ok.GetY() + std::int32_t(ok.GetHeight()) / 2);
+        ClickHeld(ok, 140);
     };
     ASSERT_NO_FATAL_FAILURE(PlayMapTutorial());
     ASSERT_TRUE(FramesUntil([&] { return !IsCurrentEvent(kFirstFlight) && !events->IsHolding(); }, 1500)) << Flight();

@@ -207,6 +207,20 @@ TEST_F(SdlWindowTest, AClickOrKeyTapWithinOneFrameIsSeenDownThenUp)
     EXPECT_EQ(Code(window), kMouseNone);
 }
 
+// The window comes up with the first frame, once: one the player minimised
+// (SDL then reads it as not shown) stays down at the frames after.
+TEST_F(SdlWindowTest, AWindowIsShownOnceAndStaysDownWhenThePlayerTakesItDown)
+{
+    cSdlAPI window({false, false, false});
+    ASSERT_TRUE(window.Create(640, 480));
+    ASSERT_EQ(SDL_GetWindowFlags(window.NativeWindow()) & SDL_WINDOW_SHOWN, 0u);
+    window.Show();
+    ASSERT_NE(SDL_GetWindowFlags(window.NativeWindow()) & SDL_WINDOW_SHOWN, 0u);
+    SDL_HideWindow(window.NativeWindow());
+    window.Show();
+    EXPECT_EQ(SDL_GetWindowFlags(window.NativeWindow()) & SDL_WINDOW_SHOWN, 0u);
+}
+
 TEST_F(SdlWindowTest, QuitEventClosesAndCloseEndsThePump)
 {
     cSdlAPI window({false, false, false});
