@@ -35,6 +35,7 @@ enum : std::uint32_t {
     kTextMessageBoxNo = 1659,
     kTextMessageBoxOk = 190,
 };
-constexpr std::uint32_t kMessageBoxTitleColour = 0xffffdd75u;
+// The palette's ink: the box's cream face would wash a gold title out.
+constexpr std::uint32_t kMessageBoxTitleColour = 0xff3b2519u;
 
 } // namespace Lumra

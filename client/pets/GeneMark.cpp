@@ -128,7 +128,8 @@ bool FillGeneMark(const DnaRecord& genome, std::uint16_t petType, const GeneHelp
         if (english) {
             mark.SetCharScale(48, 64);
         }
-        Line(mark, 11, kTextOutline, 0xFF146400u, h - 40, line.str(), 0xFF31F700u, false);
+        // White in a black outline, as the genotype: green sinks into the tiles.
+        Line(mark, 11, kTextOutline, 0xFF000000u, h - 40, line.str(), kWhite, false);
         if (english) {
             mark.SetCharScale(sw, sh);
         }

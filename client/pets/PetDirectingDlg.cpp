@@ -3,6 +3,7 @@
 #include "client/core/ScreenKit.h"
 #include "client/core/ClientHost.h"
 #include "client/core/AchievementsForSteam.h"
+#include "client/core/CentredCaption.h"
 #include "client/core/GameStateManager.h"
 #include "client/pets/GeneMark.h"
 #include "client/pets/Pet.h"
@@ -30,7 +31,8 @@ namespace {
 
 constexpr char16_t kPopupLayout[] = u"ResourceFiles/PetMenu/pet_popup_v2.xml";
 constexpr char16_t kEffectImage[] = u"ResourceFiles/PetMenu/effect01.lsf";
-constexpr char16_t kOkImage[] = u"ResourceFiles/Shop/Common/Buttons/common_prev.lsf";
+// A plain button: a caption over an arrow picture reads as neither.
+constexpr char16_t kOkImage[] = u"ResourceFiles/Common/PopupOkBtn.lsf";
 constexpr char16_t kEntrySound[] = u"ResourceFiles/Sounds/pet_appears.wav";
 constexpr char16_t kOkSound[] = u"ResourceFiles/Sounds/select03.wav";
 constexpr std::uint32_t kFrameColour = 0xC8FFFFFFu;
@@ -232,12 +234,7 @@ bool cPetDirectingDlg::Init(cClientHost* app, cRenderer* target)
     okButton.SizeToImage();
     okButton.SetTextStyle(kTextShadow);
     okButton.SetOutlineColor(0xFF000000u);
-    {
-        const std::u16string label = TextOf(kTextOk);
-        okButton.DrawTextW((std::int32_t(okButton.GetWidth()) - okButton.MeasureText(label)) / 2,
-                           std::int32_t(okButton.GetHeight()) - okButton.GetLineHeight() - 12, label, 0xFFFFFFFFu, true,
-                           true);
-    }
+    DrawCentredCaption(okButton, TextOf(kTextOk), 0xFFFFFFFFu);
     okButton.SetPosition(frames[1].GetX() + frames[1].GetWidth() - 10 - std::int32_t(okButton.GetWidth()),
                          windowBacks[1].GetY() + back2H - 10 - std::int32_t(okButton.GetHeight()));
     cSoundFactory* sounds = Sounds(application);

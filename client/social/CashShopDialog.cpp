@@ -48,6 +48,8 @@ constexpr DialogFrameSpec kCashShopFrame = {u"ResourceFiles/CashShop/cash_wnd.ls
 
 constexpr std::uint32_t kDescriptionColour = 0xFFB3DBA6u;
 constexpr std::uint32_t kCashShopTitleColour = 0xFF8BC9DEu;
+// The palette's ink.
+constexpr std::uint32_t kCashShopRowInk = 0xFF3B2519u;
 constexpr std::int32_t kCashShopListWidth = 488;
 constexpr std::int32_t kCashShopListHeight = 296;
 // The footer's dark plate under the list, in the frame's picture: its left
@@ -143,7 +145,9 @@ void cCashShopDialog::AddRow(std::size_t tab, std::uint32_t id, const std::u16st
     if (!MakeDialogPart(*button, m_renderer, kCashShopRowImage, UiFontFile(), 20)) {
         return;
     }
-    DialogDrawCentred(*button, text, kWhite);
+    // Dark ink on the gold plate: white letters wash out on it.
+    button->SetTextStyle(kTextPlain);
+    DialogDrawCentred(*button, text, kCashShopRowInk);
     button->SetSound(kControlPressed, SocialLook::kButtonSound, HostSounds(m_app));
     m_lists[tab].AddItem(button.get());
     (tab == 0 ? m_cashRows : m_goldRows).push_back({id, std::move(button)});

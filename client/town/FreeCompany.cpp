@@ -61,8 +61,6 @@ constexpr std::uint32_t kCompanyEntryOutline = 0xFF334C0Bu;
 constexpr std::uint32_t kCompanyNameColour = 0xFFFDD65Au;
 constexpr std::uint32_t kCompanyNameOutline = 0xFF6A4420u;
 constexpr std::uint32_t kRewardNameColour = 0xFFFFFAC0u;
-constexpr std::uint32_t kRewardLineColour = 0xFF80C2FFu;
-constexpr std::uint32_t kRewardLineOutline = 0xFF002B51u;
 constexpr std::uint32_t kCompanyLanguageEnglish = 2;
 constexpr std::int32_t kStartedLabelWidth = 240, kStartedLabelHeight = 84;
 constexpr std::int32_t kStartedIconX = 16, kStartedIconY = 8, kStartedIconWidth = 12;
@@ -463,7 +461,7 @@ bool cFreeCompany::AddRewardEntry(const std::u16string& icon, const std::u16stri
     entry->iconOffsetX = kRewardIconX;
     entry->iconOffsetY = kRewardIconY;
     label.SetTextStyle(kTextOutline);
-    label.SetOutlineColor(kRewardLineOutline);
+    label.SetOutlineColor(kBlack);
     // Name over amount, each on one line within the row, the pair centred
     // between the row's rims.
     const std::int32_t plateWidth = kRewardLabelWidth - 2 * kRewardTextX;
@@ -472,7 +470,7 @@ bool cFreeCompany::AddRewardEntry(const std::u16string& icon, const std::u16stri
     FitTextToPlate(label, amount, size, plateWidth, kRewardLabelHeight / 2, kMinLabelFontSize, 1);
     const std::int32_t lineHeight = label.GetLineHeight();
     const std::int32_t top = (kRewardLabelHeight - 2 * lineHeight) / 2;
-    label.DrawTextW(kRewardTextX, top, name, kRewardLineColour, true, true);
+    label.DrawTextW(kRewardTextX, top, name, kRewardNameColour, true, true);
     label.SetOutlineColor(kBlack);
     label.DrawTextW(kRewardTextX, top + lineHeight, amount, kWhite, false, true);
     entry->SetEnable(false);

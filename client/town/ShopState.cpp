@@ -4,6 +4,8 @@
 #include "client/core/Player.h"
 #include "client/core/ScreenInput.h"
 #include "client/core/ScreenKit.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
 #include "client/social/TalkManager.h"
 #include "framework/Text.h"
 #include "ui/ButtonBar.h"
@@ -210,7 +212,13 @@ bool cShopState::SetMode(std::int32_t mode)
     const bool centred = mode != kModeMenu && open != nullptr && open->keeperCentred;
     if (centred != m_keeperCentred) {
         m_keeperCentred = centred;
-        PlaceKeeper(m_keeperOffsetX + (centred ? std::int32_t(LogicalScreenSize().width) / 4 : 0), m_keeperBaseY);
+        const std::int32_t shift = std::int32_t(LogicalScreenSize().width) / 4;
+        // Her bubble goes with her, its tail still pointing at her.
+        const auto* portraits = dynamic_cast<const cCharacterPortraits*>(Manager().Player().PortraitHost());
+        if (cCharacter* keeper = portraits != nullptr ? portraits->Portrait(m_npcIndex) : nullptr) {
+            keeper->bubbleAnchorX += centred ? shift : -shift;
+        }
+        PlaceKeeper(m_keeperOffsetX + (centred ? shift : 0), m_keeperBaseY);
     }
     m_mode = mode;
     return true;

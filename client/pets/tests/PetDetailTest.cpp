@@ -319,7 +319,7 @@ TEST_F(PetDetailTest, GeneMarksTellGenotypeEffectSkillsAndCoveredTraits)
     FormatText(chance, Text(1561), 25);
     const auto line = child.Find(chance.str());
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->colour, 0xFF31F700u);
+    EXPECT_EQ(line->colour, 0xFFFFFFFFu);
     EXPECT_EQ(line->y, std::int32_t(child.GetHeight()) - 40);
 }
 

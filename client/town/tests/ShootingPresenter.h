@@ -38,8 +38,9 @@ public:
     {
         shown.emplace_back(text);
         cMessageBox box;
-        if (!box.Create(this, renderer, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, font, 1, 0xFF282828u, nullptr,
-                        0xFFFFDD75u, LobbyTest::Text(128), LobbyTest::Text(98), LobbyTest::Text(128), 1, kShotInk) ||
+        if (!box.Create(this, renderer, u"ResourceFiles/Common/PopupWnd.xml", 446, 229, font, 1, 0xFF282828u,
+                        LobbyTest::Text(kTextMessageBoxTitle), kMessageBoxTitleColour, LobbyTest::Text(128),
+                        LobbyTest::Text(98), LobbyTest::Text(128), 1, kShotInk) ||
             !box.SetButtonImage(u"ResourceFiles/Common/PopupYesBtn.lsf")) {
             return -1;
         }

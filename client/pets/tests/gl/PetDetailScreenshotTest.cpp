@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace Lumra::PetViewTest {
 namespace {
@@ -48,6 +49,44 @@ void ExpectDetailLikeReference(const std::vector<std::uint32_t>& shot, const std
 {
     TestKit::ExpectLikeReference(shot, TestKit::kShotWidth, TestKit::kShotHeight,
                                  "client/pets/tests/reference/" + name + (language == 3 ? "_ja" : "_en") + ".txt");
+}
+
+// What a caption leaves on a button's face, in a rectangle of the shot: the
+// box of its pure white letters and how many dark pixels lie more than three
+// pixels outside that box (a caption's shadow lies within them).
+struct PetDetailCaptionInk {
+    std::int32_t left = 0, top = 0, right = -1, bottom = -1;
+    std::size_t strayDark = 0;
+};
+PetDetailCaptionInk PetDetailCaptionOnFace(const std::vector<std::uint32_t>& shot, std::int32_t x0, std::int32_t y0,
+                                           std::int32_t w, std::int32_t h)
+{
+    PetDetailCaptionInk ink{x0 + w, y0 + h, x0 - 1, y0 - 1, 0};
+    const auto at = [&](std::int32_t x, std::int32_t y) {
+        const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+        return std::array<std::uint32_t, 3>{(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu};
+    };
+    for (std::int32_t y = y0; y < y0 + h; ++y) {
+        for (std::int32_t x = x0; x < x0 + w; ++x) {
+            const auto c = at(x, y);
+            // White, not a face's pale highlight.
+            if (std::min({c[0], c[1], c[2]}) > 200u &&
+                std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) < 24u) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+        }
+    }
+    for (std::int32_t y = y0; y < y0 + h; ++y) {
+        for (std::int32_t x = x0; x < x0 + w; ++x) {
+            const auto c = at(x, y);
+            const bool near = x >= ink.left - 3 && x <= ink.right + 3 && y >= ink.top - 3 && y <= ink.bottom + 3;
+            ink.strayDark += std::max({c[0], c[1], c[2]}) < 70u && !near ? 1 : 0;
+        }
+    }
+    return ink;
 }
 
 DnaRecord WithAlleles(DnaRecord genome, std::initializer_list<std::array<int, 4>> alleles)
@@ -134,7 +173,30 @@ TEST_P(PetDetailScreenshotTest, EveryTabThePopupAndThePreviews)
     partner.genome =
         WithAlleles(partner.genome, {{0, 0, 1, 1}, {0, 4, 0, 0}, {2, 5, 1, 0}, {3, 1, 0, 1}, {4, 9, 0, 0}});
     ASSERT_TRUE(v.ShowBreedingPreview(true, 60, &shown, &partner));
-    Shoot("pet_breeding_preview");
+    const std::vector<std::uint32_t> breeding = Shoot("pet_breeding_preview");
+    // The offspring's chance lines read on the orange, blue and gold tiles:
+    // white letters, none of the bright green that sinks into them.
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < v.geneInfo.marks.size(); ++i) {
+        const cStaticText& mark = *v.geneInfo.marks[i];
+        if (i % 5 < 2 || !mark.IsVisible() || !mark.IsEnable()) {
+            continue;
+        }
+        ++lines;
+        std::size_t white = 0, green = 0;
+        const std::int32_t top = mark.GetY() + std::int32_t(mark.GetHeight()) - 40;
+        for (std::int32_t y = top; y < top + 14; ++y) {
+            for (std::int32_t x = mark.GetX(); x < mark.GetX() + std::int32_t(mark.GetWidth()); ++x) {
+                const std::uint32_t p = breeding[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+                const std::uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
+                white += std::min({r, g, b}) > 220u ? 1 : 0;
+                green += g > 180u && r < 140u && b < 100u ? 1 : 0;
+            }
+        }
+        EXPECT_GT(white, 20u) << i;
+        EXPECT_EQ(green, 0u) << i;
+    }
+    EXPECT_GT(lines, 4u);
     DragonInfo donor = partner;
     donor.type = 2;
     donor.genome = WithAlleles(donor.genome, {{4, 3, 1, 1}});
@@ -221,7 +283,16 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
         Frame();
         ASSERT_TRUE(dialog->Update());
     }
-    Shoot("pet_new_presentation");
+    const std::vector<std::uint32_t> presented = Shoot("pet_new_presentation");
+    // Its OK is a plain button: the caption's letters are the only white on
+    // its face, no arrow drawn under them.
+    cButton& ok = dialog->okButton;
+    // The face clear of its rounded outline.
+    const PetDetailCaptionInk ink = PetDetailCaptionOnFace(
+        presented, ok.GetX() + 16, ok.GetY() + 6, std::int32_t(ok.GetWidth()) - 32, std::int32_t(ok.GetHeight()) - 12);
+    EXPECT_GT(ink.right, ink.left);
+    EXPECT_LE(ink.right - ink.left + 1, ok.MeasureText(u"OK") + 2);
+    EXPECT_LT(ink.strayDark, 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetDetailScreenshotTest, ::testing::Values(2, 3), TestKit::LanguageName{});

@@ -166,11 +166,38 @@ TEST_P(FriendScreenshotTest, CashShop)
             EXPECT_GT(TestKit::Lit(shot, x, y, width, line->GetLineHeight()), std::size_t(30)) << tab;
         }
     };
+    // Every row's price reads on its gold plate: its letters are dark ink,
+    // clearly darker than the plate, not white that the gold washes out.
+    const auto pricesDark = [&](const std::vector<std::uint32_t>& shot, std::size_t tab) {
+        EXPECT_GE(shop->Rows(tab).size(), 3u);
+        for (const CashShopRow& row : shop->Rows(tab)) {
+            const cButton& plate = *row.button;
+            std::size_t dark = 0, white = 0;
+            // A row stands in its list's own surface.
+            cScrollList& list = shop->List(tab);
+            const std::int32_t x0 = list.GetX() + plate.GetX(), y0 = list.GetY() + plate.GetY();
+            for (std::int32_t y = y0 + std::int32_t(plate.GetHeight()) / 4;
+                 y < y0 + std::int32_t(plate.GetHeight()) * 3 / 4; ++y) {
+                for (std::int32_t x = x0 + 48; x < x0 + std::int32_t(plate.GetWidth()) - 16; ++x) {
+                    const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+                    const std::uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
+                    dark += r + g + b < 250u ? 1 : 0;
+                    white += std::min({r, g, b}) > 225u ? 1 : 0;
+                }
+            }
+            EXPECT_GT(dark, 100u) << tab << " " << row.id;
+            EXPECT_LT(white, 10u) << tab << " " << row.id;
+        }
+    };
     Frames(2);
-    footerInside(Shoot("cash_shop"), "cash");
+    const std::vector<std::uint32_t> cash = Shoot("cash_shop");
+    footerInside(cash, "cash");
+    pricesDark(cash, 0);
     Click(shop->Tab(1));
     Frames(2);
-    footerInside(Shoot("cash_shop_gold"), "gold");
+    const std::vector<std::uint32_t> gold = Shoot("cash_shop_gold");
+    footerInside(gold, "gold");
+    pricesDark(gold, 1);
     manager->SetCashShopMaker(nullptr);
 }
 

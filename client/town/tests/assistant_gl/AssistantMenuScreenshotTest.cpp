@@ -32,6 +32,7 @@
 #include "ui/ScreenBox.h"
 #include "client/testkit/gl/LanguageName.h"
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -183,9 +184,13 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
 
     // The upgrade question over the panels.
     std::vector<std::uint32_t> questionShot;
+    std::array<std::int32_t, 4> titleBand{};
     boxes.shoot = [&](cMessageBox& box) {
         if (questionShot.empty()) {
             questionShot = Shoot("assistant_menu_upgrade_question", &box);
+            // The title's line across the middle of the box's top, inside its frame.
+            titleBand = {box.Frame().GetX() + std::int32_t(box.Frame().GetWidth()) / 4, box.Frame().GetY() + 12,
+                         std::int32_t(box.Frame().GetWidth()) / 2, 28};
         }
     };
     cButton& upgrade = menu->Panel(1).UpgradeButton();
@@ -195,7 +200,20 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     Frame({WindowEvent::Up(0, x, y)});
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown[1].find(u"5,000") != std::u16string::npos, true);
-    EXPECT_FALSE(questionShot.empty());
+    ASSERT_FALSE(questionShot.empty());
+    // Its "Notice" title reads on the cream face: its letters are dark, and
+    // none is the pale gold (bright, little blue) that the cream washes out.
+    std::size_t dark = 0, paleGold = 0;
+    for (std::int32_t row = titleBand[1]; row < titleBand[1] + titleBand[3]; ++row) {
+        for (std::int32_t column = titleBand[0]; column < titleBand[0] + titleBand[2]; ++column) {
+            const std::uint32_t p = questionShot[std::size_t(row) * kWidth + std::size_t(column)];
+            const std::uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
+            dark += r + g + b < 300u ? 1 : 0;
+            paleGold += r > 200u && g > 170u && b < 160u ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 40u);
+    EXPECT_LT(paleGold, 5u);
 
     // The bag of the cottage's bar, over the dimmed cottage.
     boxes.shoot = nullptr;

@@ -59,6 +59,30 @@ TEST_P(WeaponShopScreenshotTest, HospitalMenuAndTrade)
     Frames(40);
     const std::vector<std::uint32_t> menu = Shoot("hospital_menu");
     ExpectBarLit(menu, cHospital::kMenuGroup, {cHospital::kKeyTrade});
+    // The column of the tip of the bubble's gold tail: the lowest gold row
+    // between the bubble's top and the keeper's cap (-1 when none shows).
+    const auto tailX = [this](const std::vector<std::uint32_t>& shot) {
+        cCharacter& figure = *Portrait(cHospital::kNpc);
+        const std::int32_t top = std::max(figure.UpperBubble().GetY(), 0);
+        for (std::int32_t y = std::min(figure.GetY(), std::int32_t(kHeight)) - 1; y >= top; --y) {
+            std::int64_t sum = 0, count = 0;
+            for (std::int32_t x = 0; x < std::int32_t(kWidth); ++x) {
+                const std::uint32_t p = shot[std::size_t(y) * kWidth + std::size_t(x)];
+                const std::uint32_t r = (p >> 16) & 0xFFu, b = p & 0xFFu;
+                if (r > 170u && r > b + 80u) {
+                    sum += x;
+                    ++count;
+                }
+            }
+            if (count > 0) {
+                return std::int32_t(sum / count);
+            }
+        }
+        return -1;
+    };
+    const std::int32_t menuTail = tailX(menu);
+    const std::int32_t menuKeeperX = Portrait(cHospital::kNpc)->GetX();
+    ASSERT_GE(menuTail, 0);
     ClickBar(cHospital::kMenuGroup, cHospital::kKeyTrade);
     ASSERT_EQ(hospital.GetMode(), cHospital::kModeTrade);
     Frames(20);
@@ -83,6 +107,10 @@ TEST_P(WeaponShopScreenshotTest, HospitalMenuAndTrade)
         }
     }
     EXPECT_GT(seen, 15000u);
+    // Her bubble went with her: its tail points at her as on the menu.
+    const std::int32_t tradeTail = tailX(trade);
+    ASSERT_GE(tradeTail, 0);
+    EXPECT_NEAR(tradeTail - menuTail, keeper.GetX() - menuKeeperX, 4);
     // Back on the menu she stands at home again.
     const std::int32_t tradeX = keeper.GetX();
     hospital.SetMode(cHospital::kModeMenu);
