@@ -235,9 +235,9 @@ protected:
             if (panel == nullptr) {
                 return std::nullopt;
             }
-            // Beside the panel, at the foot of the screen, below the options.
+            // Beside the panel, above the options window and below the top bar.
             const LogicalSize screen = LogicalScreenSize();
-            const float y = float(screen.height) - 12.0f;
+            const float y = float(screen.height) / 5.0f;
             if (panel->GetX() > 80) {
                 return std::make_pair(float(panel->GetX()) / 2.0f, y);
             }
