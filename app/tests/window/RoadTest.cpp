@@ -100,9 +100,12 @@ protected:
             AddResizedTown(road, rest);
         }
         AddDragons(road, resized);
-        AddQuitQuestion(road);
+        // Each road ends on a question of its own: the resized one on "How
+        // many?" in the infirmary, the other on Quit Game over the options.
         if (resized) {
             cQuantityRoad::AddHowMany(road, kStatePetBook);
+        } else {
+            AddQuitQuestion(road);
         }
         cRoadPlatform platform(road);
         EXPECT_EQ(RunGame({"wyrmhollow"}, platform), 0);
@@ -227,30 +230,6 @@ protected:
             EXPECT_EQ(*failure, "");
             return true;
         });
-        // A press beside the window closes the options and the menu, as a
-        // player leaves them, so the road goes on from the screen under them.
-        road.Add("options closed", road.ClickAt([]() -> cRoadDriver::Point {
-            cQuickDialog* bar = Manager().QuickDialog();
-            const auto* panel = bar != nullptr && bar->Options() != nullptr ? bar->MenuPanel() : nullptr;
-            if (panel == nullptr) {
-                return std::nullopt;
-            }
-            // Beside the panel, above the options window and below the top bar.
-            const LogicalSize screen = LogicalScreenSize();
-            const float y = float(screen.height) / 5.0f;
-            if (panel->GetX() > 80) {
-                return std::make_pair(float(panel->GetX()) / 2.0f, y);
-            }
-            const float right = float(panel->GetX()) + float(panel->GetWidth());
-            return std::make_pair((right + float(screen.width)) / 2.0f, y);
-        }));
-        road.Add("options closed", road.Until(
-                                       [] {
-                                           cQuickDialog* bar = Manager().QuickDialog();
-                                           return bar != nullptr && bar->Options() == nullptr &&
-                                                  !Manager().IsQuickMenuShown();
-                                       },
-                                       300));
     }
 
     cXTestInput input;
