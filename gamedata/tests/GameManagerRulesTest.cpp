@@ -1,6 +1,7 @@
 // The manager's battle and draw operations over its loaded tables, and the
 // shipped content run through them.
 
+#include "gamedata/testkit/LoadOnlyEvent.h"
 #include "gamedata/testkit/StaticDbFixture.h"
 
 #include "framework/SQLite.h"
@@ -132,27 +133,6 @@ std::set<std::uint32_t> Ids(cSQLite& db, const std::string& sql)
     return ids;
 }
 
-class cCheckEvent : public cEvent {
-public:
-    bool SetEvent() override { return true; }
-    bool Talk() override { return true; }
-    bool Break() override { return true; }
-    bool SetCondition() override { return true; }
-    bool CheckCondition() override { return true; }
-    bool Compleat() override { return true; }
-    bool JumpAndAutoUpdate(std::uint32_t) override { return true; }
-    bool JumpAndBreak() override { return true; }
-    bool EventOpen() override { return true; }
-    bool Reward() override { return true; }
-    bool EventPopupYesNo() override { return true; }
-    bool EventPopup() override { return true; }
-    bool AdventureModeOpen() override { return true; }
-    bool CharExp() override { return true; }
-    bool Money() override { return true; }
-    bool CheckAction() override { return true; }
-    bool SetStateID(std::uint32_t) override { return true; }
-};
-
 } // namespace
 
 // Every shipped event script loads, names texts that exist in both languages,
@@ -179,7 +159,7 @@ TEST(GameManagerRules, EveryShippedEventScriptLoadsAndNamesWhatExists)
     TestKit::cScopedCwd cwd(gameDir);
     for (std::uint32_t id : shipped) {
         SCOPED_TRACE("event " + std::to_string(id));
-        cCheckEvent e;
+        cLoadOnlyEvent e;
         ASSERT_TRUE(e.Load(id));
         const cCSVLoader& t = e.Table();
         std::vector<std::uint32_t> texts{t.GetNumberU(0, 2), t.GetNumberU(0, 5), t.GetNumberU(0, 6)};

@@ -2,6 +2,7 @@
 // leaves them: each is refused at load and named with its row and reason,
 // never read as rows of zeros.
 
+#include "gamedata/testkit/LoadOnlyEvent.h"
 #include "gamedata/testkit/StaticDbFixture.h"
 
 #include "framework/LoadFailure.h"
@@ -18,28 +19,6 @@
 using namespace Lumra;
 
 namespace {
-
-// Loads only: no action runs in these tests.
-class cWholenessEvent final : public cEvent {
-public:
-    bool SetEvent() override { return true; }
-    bool Talk() override { return true; }
-    bool Break() override { return true; }
-    bool SetCondition() override { return true; }
-    bool CheckCondition() override { return true; }
-    bool Compleat() override { return true; }
-    bool JumpAndAutoUpdate(std::uint32_t) override { return true; }
-    bool JumpAndBreak() override { return true; }
-    bool EventOpen() override { return true; }
-    bool Reward() override { return true; }
-    bool EventPopupYesNo() override { return true; }
-    bool EventPopup() override { return true; }
-    bool AdventureModeOpen() override { return true; }
-    bool CharExp() override { return true; }
-    bool Money() override { return true; }
-    bool CheckAction() override { return true; }
-    bool SetStateID(std::uint32_t) override { return true; }
-};
 
 std::string WholenessShipped(const std::string& name)
 {
@@ -103,7 +82,7 @@ TEST(ScriptWholeness, EveryShippedScriptCutInHalfIsRefusedAndNamed)
             TestKit::cTempDir dir;
             TestKit::cScopedCwd cwd(dir.Path());
             dir.Write(c.file, shipped);
-            cWholenessEvent event;
+            cLoadOnlyEvent event;
             ASSERT_TRUE(event.Load(c.event)) << "the shipped script loads";
             dir.Write(c.file, half);
             ClearLoadFailure();

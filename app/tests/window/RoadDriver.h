@@ -265,22 +265,29 @@ public:
         };
     }
     // A left click in the middle of a box: pointer there, press, and release
-    // once the game has seen the button go down.
-    Task Click(std::function<const cUIBoxWithFP*()> box)
+    // once the game has seen the button go down (`heldMs` after it, as a hand
+    // holds a click).
+    Task Click(std::function<const cUIBoxWithFP*()> box, std::uint64_t heldMs = 0)
     {
-        return ClickAt([box = std::move(box)]() -> std::optional<std::pair<float, float>> {
-            const cUIBoxWithFP* target = box();
-            if (target == nullptr || !target->IsVisible()) {
-                return std::nullopt;
-            }
-            return std::make_pair(float(target->GetX()) + float(target->GetWidth()) / 2.0f,
-                                  float(target->GetY()) + float(target->GetHeight()) / 2.0f);
-        });
+        return ClickAt(
+            [box = std::move(box)]() -> std::optional<std::pair<float, float>> {
+                const cUIBoxWithFP* target = box();
+                if (target == nullptr || !target->IsVisible()) {
+                    return std::nullopt;
+                }
+                return std::make_pair(float(target->GetX()) + float(target->GetWidth()) / 2.0f,
+                                      float(target->GetY()) + float(target->GetHeight()) / 2.0f);
+            },
+            heldMs);
+    }
+    Task ClickHeld(std::function<const cUIBoxWithFP*()> box, std::uint64_t heldMs)
+    {
+        return Click(std::move(box), heldMs);
     }
     // A left click at a point of the logical screen, once there is one.
-    Task ClickAt(std::function<std::optional<std::pair<float, float>>()> point)
+    Task ClickAt(std::function<std::optional<std::pair<float, float>>()> point, std::uint64_t heldMs = 0)
     {
-        return [this, point = std::move(point), stage = 0]() mutable {
+        return [this, point = std::move(point), heldMs, stage = 0, downAt = std::uint64_t(0)]() mutable {
             const cWindowState* state = m_window->InputState();
             switch (stage) {
             case 0: {
@@ -299,46 +306,12 @@ public:
                 ++stage;
                 return false;
             case 2:
-                if (state->ButtonDown(0)) {
-                    m_input.Button(1, false);
-                    ++stage;
-                }
-                return false;
-            default:
-                return !state->ButtonDown(0);
-            }
-        };
-    }
-    // A left click as a hand makes it: the release `heldMs` after the game
-    // saw the press.
-    Task ClickHeld(std::function<const cUIBoxWithFP*()> box, std::uint64_t heldMs)
-    {
-        return [this, box = std::move(box), heldMs, stage = 0, downAt = std::uint64_t(0)]() mutable {
-            const cWindowState* state = m_window->InputState();
-            switch (stage) {
-            case 0: {
-                const cUIBoxWithFP* target = box();
-                if (target == nullptr || !target->IsVisible()) {
+                if (!state->ButtonDown(0)) {
                     return false;
                 }
-                const float scale = state->scale > 0.0f ? state->scale : 1.0f;
-                const float x = float(target->GetX()) + float(target->GetWidth()) / 2.0f;
-                const float y = float(target->GetY()) + float(target->GetHeight()) / 2.0f;
-                m_input.MoveTo(int(std::lround(x / scale)) - state->offsetX,
-                               int(std::lround(y / scale)) - state->offsetY);
+                downAt = SDL_GetTicks64();
                 ++stage;
-                return false;
-            }
-            case 1:
-                m_input.Button(1, true);
-                ++stage;
-                return false;
-            case 2:
-                if (state->ButtonDown(0)) {
-                    downAt = SDL_GetTicks64();
-                    ++stage;
-                }
-                return false;
+                [[fallthrough]];
             case 3:
                 if (SDL_GetTicks64() - downAt >= heldMs) {
                     m_input.Button(1, false);
