@@ -74,6 +74,8 @@ using Task = std::function<bool()>;
 // Gives up on a step that has not finished in this long (the sanitizer build
 // on a software renderer is slow, but not this slow).
 constexpr std::uint64_t kStepTimeoutMs = 120000;
+// How long a shot may wait for a frame that is not all one colour.
+constexpr std::uint64_t kBlankFrameGraceMs = 5000;
 
 // The game's GL renderer, keeping a copy of the finished frame when asked:
 // the back buffer just before it is shown, as the player sees it.
@@ -213,7 +215,7 @@ public:
     }
     Task Shot(std::string name)
     {
-        return [this, name = std::move(name), asked = false]() mutable {
+        return [this, name = std::move(name), asked = false, firstAsked = std::uint64_t(0)]() mutable {
             if (m_renderer == nullptr) {
                 Fail("no GL renderer to take " + name + " from");
                 return true;
@@ -221,9 +223,20 @@ public:
             if (!asked) {
                 m_renderer->Want();
                 asked = true;
+                if (firstAsked == 0) {
+                    firstAsked = SDL_GetTicks64();
+                }
                 return false;
             }
             if (!m_renderer->captured) {
+                return false;
+            }
+            // A fade passes through black: on a loaded machine the frame asked
+            // for can be one of its darkest. Ask again for a while before
+            // calling the window blank.
+            const bool blank = CountColours(m_renderer->frame, 16) < 16;
+            if (blank && SDL_GetTicks64() - firstAsked < kBlankFrameGraceMs) {
+                asked = false;
                 return false;
             }
             char number[8];
@@ -234,7 +247,7 @@ public:
                 return true;
             }
             // A window showing only its clear colour drew none of its screen.
-            if (CountColours(m_renderer->frame, 16) < 16) {
+            if (blank) {
                 Fail("the window shows (almost) one colour: " + path.string());
                 return true;
             }
