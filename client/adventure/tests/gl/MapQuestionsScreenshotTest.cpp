@@ -1,6 +1,7 @@
 // The world map under the windows and questions laid over it, drawn by the GL
-// renderer off-screen as the game draws them: the options window over the
-// stage list dims the list with the rest of the map, and the Give Up question
+// renderer off-screen as the game draws them: the options window, opened from
+// the bar's menu over the stage list, dims the list with the rest of the map
+// in every frame the window draws, and the Give Up question
 // lies on top of the step strip, its cards, Next and the party, all dimmed,
 // and is answered "No" by a click (pressed and released 140 ms apart).
 
@@ -22,13 +23,15 @@ TEST_P(MapQuestionsShot, WindowsAndQuestionsOverTheMapDimWhatLiesUnderThem)
     Frames(30);
 
     cQuickDialog& quick = *manager->QuickDialog();
-    Click(*quick.MenuButton());
+    ClickHeld(*quick.MenuButton());
     Frames(3);
     ASSERT_TRUE(quick.IsPanelShown());
-    Click(*quick.Icon(8));
+    ClickHeld(*quick.Icon(8));
     Frames(5);
     ASSERT_NE(quick.Options(), nullptr);
-    const std::vector<std::uint32_t> options = Shoot("layers_options_over_stage_list");
+    // As the window draws the frames while the options stay open.
+    const std::vector<std::uint32_t> options =
+        ShootAsWindow("layers_options_over_stage_list", 30, [this] { Frames(1); });
     EXPECT_EQ(TestKit::BrightBeside(options, TestKit::BoundsOf(quick.Options()->Window())), 0u)
         << "the stage list shows bright beside the options window";
     // A press beside the window closes it.
