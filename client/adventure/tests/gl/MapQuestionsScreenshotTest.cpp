@@ -3,13 +3,17 @@
 // the bar's menu over the stage list, dims the list with the rest of the map
 // in every frame the window draws, and the Give Up question
 // lies on top of the step strip, its cards, Next and the party, all dimmed,
-// and is answered "No" by a click (pressed and released 140 ms apart).
+// and is answered "No" by a click (pressed and released 140 ms apart); the
+// stage played on, its clear's notice lies on top of the party in turn.
 
+#include "client/adventure/AdventureShared.h"
 #include "client/adventure/tests/WorldMapFixture.h"
 #include "client/core/OptionDialog.h"
 #include "client/core/QuickDialog.h"
 #include "client/testkit/gl/LanguageName.h"
 #include "client/testkit/gl/ModalShotPrompt.h"
+
+#include <algorithm>
 
 namespace Lumra::TownTest {
 namespace {
@@ -57,6 +61,19 @@ TEST_P(MapQuestionsShot, WindowsAndQuestionsOverTheMapDimWhatLiesUnderThem)
     EXPECT_EQ(prompt.answers.back(), 1) << "the click on No answers it";
     Frames(5);
     EXPECT_NE(Adventure().GetMode(), cAdventureMode::kModeGiveUp) << "No keeps the stage under way";
+
+    // Played on to its clear: each notice on the way (a level reached, the
+    // clear's rewards) lies on top of the party and the step cards.
+    AnswerByMouse("layers_notices_over_party", 0);
+    const std::size_t before = prompt.shown.size();
+    ASSERT_NO_FATAL_FAILURE(PlayToClear());
+    const std::u16string clear = cSingleTone<cGameManager>::GetInstance()->GetString(Adventure::kTextClearTitle);
+    const auto said =
+        std::find_if(prompt.shown.begin() + std::ptrdiff_t(before), prompt.shown.end(),
+                     [&](const std::u16string& text) { return text.find(clear) != std::u16string::npos; });
+    ASSERT_NE(said, prompt.shown.end()) << "the clear is said";
+    EXPECT_EQ(prompt.answers[std::size_t(said - prompt.shown.begin())], 0) << "the click on OK answers it";
+    EXPECT_TRUE(checked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MapQuestionsShot, ::testing::Values(2, 3), TestKit::LanguageName{});
