@@ -1,16 +1,21 @@
 // The world map under the windows and questions laid over it, drawn by the GL
 // renderer off-screen as the game draws them: the options window, opened from
 // the bar's menu over the stage list, dims the list with the rest of the map
-// in every frame the window draws, and the Give Up question
+// in every frame the window draws; an event's notice lies on top of its talk
+// bar; the Give Up question
 // lies on top of the step strip, its cards, Next and the party, all dimmed,
 // and is answered "No" by a click (pressed and released 140 ms apart); the
 // stage played on, its clear's notice lies on top of the party in turn.
 
 #include "client/adventure/AdventureShared.h"
 #include "client/adventure/tests/WorldMapFixture.h"
+#include "client/core/ManagerEventView.h"
 #include "client/core/OptionDialog.h"
 #include "client/core/QuickDialog.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
+#include "client/social/TalkManager.h"
 #include "client/testkit/gl/ModalShotPrompt.h"
 
 #include <algorithm>
@@ -42,6 +47,38 @@ TEST_P(MapQuestionsShot, WindowsAndQuestionsOverTheMapDimWhatLiesUnderThem)
     ClickAt(20, 480);
     Frames(5);
     ASSERT_EQ(quick.Options(), nullptr);
+    // The menu it came from, closed the same way.
+    if (quick.IsPanelShown()) {
+        ClickHeldAt(20, 480, 150);
+        Frames(5);
+    }
+    ASSERT_FALSE(quick.IsPanelShown());
+
+    // An event's talk line on the map, then the event's notice: the notice
+    // lies on top of the talk bar, dimmed with the map.
+    {
+        cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+        cCharacterPortraits portraits(&app, &Renderer(), game, &player,
+                                      [this] { return std::int32_t(manager->GetQuickBarHeight()); });
+        cManagerEventView view(*manager);
+        cTalkManager talk(player, view);
+        ASSERT_TRUE(talk.Init(&app));
+        player.SetPortraitHost(&portraits);
+        talk.Talk(u"Our first flight! Stay close to the party.", cPlayer::kAssistantPortrait, 0);
+        FramesUntil(
+            [&] {
+                portraits.Update();
+                return false;
+            },
+            150);
+        const cCharacter* speaker = portraits.Portrait(cPlayer::kAssistantPortrait);
+        ASSERT_TRUE(speaker != nullptr && speaker->IsTalkBarShown());
+        AnswerByMouse("layers_event_notice_over_talk", 0);
+        EXPECT_EQ(talk.ShowMessageBox(u"The party is ready to set out.", 1), 0) << "the click on OK answers it";
+        EXPECT_TRUE(checked);
+        talk.EndTalk();
+        player.SetPortraitHost(nullptr);
+    }
 
     StartStage(0);
     // Back on the strip after the stage's first step, a battle: Give Up
