@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ protected:
     {
         if (gl != nullptr) {
             Road::TearDown();
+            m_logicalTarget.reset();
+            m_logical.reset();
             gl.reset();
         }
         if (m_shotScreen) {
@@ -114,6 +117,58 @@ protected:
         lastShot = shot.pixels;
         return shot.pixels;
     }
+    // As the game's window draws: `frames` frames into a logical screen that
+    // keeps its pixels, the first drawn whole, the others only where they
+    // differ from the frame before (`between` runs before each of them, the
+    // game's update); the last is shot.
+    std::vector<std::uint32_t> ShootAsWindow(const std::string& name, int frames, const std::function<void()>& between)
+    {
+        cUIManager& ui = *cSingleTone<cUIManager>::GetInstance();
+        if (m_logical == nullptr) {
+            m_logical = std::make_unique<cScreenBox>();
+            cRenderTarget* target = nullptr;
+            EXPECT_TRUE(m_logical->Create(gl.get(), Width, Height) && m_logical->CreateRenderTarget(&target));
+            m_logicalTarget.reset(target);
+        }
+        cRenderTarget* window = nullptr;
+        gl->GetCurrentRenderTarget(&window);
+        ArgbImage shot;
+        shot.width = Width;
+        shot.height = Height;
+        for (int frame = 0; frame < frames && m_logicalTarget != nullptr; ++frame) {
+            if (frame > 0 && between) {
+                between();
+            }
+            EXPECT_TRUE(ui.RenderWindows());
+            m_logical->SetAsScreenTexture(GetUIShaderManager());
+            EXPECT_TRUE(m_logicalTarget->Bind());
+            bool separate = false;
+            int src = 0, dst = 0, srcAlpha = 0, dstAlpha = 0;
+            gl->GetSeparateAlphaBlend(&separate, &src, &dst, &srcAlpha, &dstAlpha);
+            gl->SetSeparateAlphaBlend(true, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOne, kBlendOne);
+            gl->SetClearEnabled(false);
+            const bool partial = gl->BeginPartialFrame(frame == 0);
+            EXPECT_TRUE(gl->BeginFrame());
+            EXPECT_TRUE(DrawScreen());
+            EXPECT_TRUE(ui.Render());
+            gl->EndFrame();
+            if (partial) {
+                EXPECT_TRUE(gl->EndPartialFrame());
+            }
+            gl->SetSeparateAlphaBlend(separate, src, dst, srcAlpha, dstAlpha);
+            if (frame + 1 == frames) {
+                EXPECT_TRUE(TestKit::ReadCurrentTarget(*gl, Width, Height, shot.pixels));
+            }
+            if (window != nullptr) {
+                window->Bind();
+            }
+            gl->SetClearEnabled(true);
+        }
+        const std::string language = GetParam() == 3 ? "ja" : "en";
+        EXPECT_TRUE(WritePngFile(std::string(WYRM_GAME_DIR "/../screens/") + name + "_" + language + ".png", shot));
+        lastShot = shot.pixels;
+        return shot.pixels;
+    }
     // What the shot draws between the windows' contents and the UI queue:
     // the manager's screen, unless the test draws a view of its own.
     virtual bool DrawScreen() { return this->manager->Render(); }
@@ -127,6 +182,8 @@ protected:
 
 private:
     bool m_shotScreen = false;
+    std::unique_ptr<cScreenBox> m_logical;
+    std::unique_ptr<cRenderTarget> m_logicalTarget;
 };
 
 // How many pixels inside a rectangle are not nearly black.

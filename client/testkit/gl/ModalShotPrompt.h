@@ -1,11 +1,13 @@
 #pragma once
 
-// The manager's message box as the game shows it, for GL screenshot tests: the
-// real box waits in its modal loop, reading the mouse from the test's window,
-// and each step of the loop is the test's frame (the game queues the box
-// first, then draws the screen under it).
+// The manager's message box and reward popup as the game shows them, for GL
+// screenshot tests: the real box waits in its modal loop, reading the mouse
+// from the test's window, and each step of the loop is the test's frame (the
+// game queues the box first, then draws the screen under it).
 
 #include "client/core/MessagePrompt.h"
+#include "client/core/QuestPopupInfo.h"
+#include "client/social/QuestPopup.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
 #include "framework/SingleTone.h"
 #include "gamedata/GameManager.h"
@@ -23,7 +25,7 @@
 
 namespace Lumra::TestKit {
 
-class cModalShotPrompt final : public cMessagePrompt, public cMessageBoxHost {
+class cModalShotPrompt final : public cMessagePrompt, public cRewardPopup, public cMessageBoxHost {
 public:
     // One step of the box's loop: false stops it unanswered.
     std::function<bool(cMessageBox&)> step;
@@ -54,6 +56,23 @@ public:
         answers.push_back(answer);
         return answer;
     }
+    // A quest's, a level's or a stage's rewards: `shown` gets the title.
+    int ShowRewards(const std::u16string& title, const QuestPopupInfo& info, std::uint32_t colour) override
+    {
+        shown.push_back(title);
+        const char16_t* ok = cSingleTone<cGameManager>::GetInstance()->GetString(kTextMessageBoxOk);
+        cQuestPopup popup;
+        if (!popup.Create(this, renderer, ok != nullptr ? ok : u"OK")) {
+            return -1;
+        }
+        popup.SetNameLength(m_nameLength);
+        m_box = &popup;
+        const int answer = popup.ShowRewards(title, info, colour);
+        m_box = nullptr;
+        answers.push_back(answer);
+        return answer;
+    }
+    void SetNameLength(std::uint32_t length) override { m_nameLength = length; }
     bool GetMouseEvent(UIInputEvent* event, int* count) override
     {
         if (window == nullptr) {
@@ -67,6 +86,7 @@ public:
 
 private:
     cMessageBox* m_box = nullptr;
+    std::uint32_t m_nameLength = 0;
 };
 
 // The message box's dim lets 55 of 255 through, the menu's 65; a little more
@@ -98,13 +118,34 @@ inline std::size_t BrightBeside(const std::vector<std::uint32_t>& shot, const UI
     return count;
 }
 
-// Pixels inside the rectangle (less a margin) that differ clearly.
+// Pixels inside the rectangle (less a margin) that differ clearly, where the
+// box alone (`b`, drawn over black) covers them and their neighbours: a
+// popup's frame may be larger than its plate.
 inline std::size_t DifferInside(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
                                 const UIBounds& inside, std::int32_t margin)
 {
+    const auto covered = [&b](std::int32_t row, std::int32_t column) {
+        for (std::int32_t y = row - 1; y <= row + 1; ++y) {
+            for (std::int32_t x = column - 1; x <= column + 1; ++x) {
+                const std::uint32_t p = b[std::size_t(y) * kShotWidth + std::size_t(x)];
+                if (std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) < 16u) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
     std::size_t count = 0;
-    for (std::int32_t row = inside.top + margin; row <= inside.bottom - margin; ++row) {
-        for (std::int32_t column = inside.left + margin; column <= inside.right - margin; ++column) {
+    // A box taller than the screen is compared where it is on the screen.
+    const std::int32_t top = std::max(inside.top + margin, 1);
+    const std::int32_t bottom = std::min(inside.bottom - margin, std::int32_t(kShotHeight) - 2);
+    const std::int32_t left = std::max(inside.left + margin, 1);
+    const std::int32_t right = std::min(inside.right - margin, std::int32_t(kShotWidth) - 2);
+    for (std::int32_t row = top; row <= bottom; ++row) {
+        for (std::int32_t column = left; column <= right; ++column) {
+            if (!covered(row, column)) {
+                continue;
+            }
             const std::size_t i = std::size_t(row) * kShotWidth + std::size_t(column);
             for (int shift : {16, 8, 0}) {
                 if (std::abs(int((a[i] >> shift) & 0xFFu) - int((b[i] >> shift) & 0xFFu)) > 24) {
@@ -136,30 +177,42 @@ protected:
     {
         if (this->manager != nullptr) {
             this->manager->SetMessagePrompt(nullptr);
+            this->manager->SetQuestPopup(nullptr);
         }
         GlScreenshotTest<Road>::TearDown();
     }
     bool DrawScreen() override { return boxAlone || this->manager->Render(); }
 
     // The next question is shot as `name` and answered with `button`: the
-    // manager asks through the game's message box from now on.
+    // manager asks through the game's message box and shows rewards in the
+    // game's popup from now on. Each box shown
+    // after it is shot and answered so in turn, as `name`_2, `name`_3, ...
     void AnswerByMouse(const std::string& name, std::size_t button)
     {
         this->manager->SetMessagePrompt(&prompt);
+        this->manager->SetQuestPopup(&prompt);
         stepFrame = 0;
         checked = false;
-        prompt.step = [this, name, button](cMessageBox& box) {
+        const std::size_t first = prompt.shown.size();
+        prompt.step = [this, name, button, first, asked = first](cMessageBox& box) mutable {
             int& frame = stepFrame;
+            if (prompt.shown.size() != asked) {
+                asked = prompt.shown.size();
+                frame = 0;
+                checked = false;
+            }
             if (frame == 0) {
-                const std::vector<std::uint32_t> shot = this->Shoot(name, &box);
+                const std::size_t n = asked - first;
+                const std::string shotName = n <= 1 ? name : name + "_" + std::to_string(n);
+                const std::vector<std::uint32_t> shot = this->Shoot(shotName, &box);
                 boxAlone = true;
-                const std::vector<std::uint32_t> alone = this->Shoot(name + "_alone", &box);
+                const std::vector<std::uint32_t> alone = this->Shoot(shotName + "_alone", &box);
                 boxAlone = false;
                 const UIBounds frameBounds = BoundsOf(box.Frame());
                 EXPECT_EQ(DifferInside(shot, alone, frameBounds, 14), 0u)
-                    << name << ": the screen shows through the question's box";
+                    << shotName << ": the screen shows through the question's box";
                 EXPECT_EQ(BrightBeside(shot, frameBounds), 0u)
-                    << name << ": something beside the question is not dimmed";
+                    << shotName << ": something beside the question is not dimmed";
                 checked = true;
             }
             if (box.Buttons().size() <= button || frame > 60) {

@@ -1,14 +1,24 @@
 // The world map under the windows and questions laid over it, drawn by the GL
-// renderer off-screen as the game draws them: the options window over the
-// stage list dims the list with the rest of the map, and the Give Up question
+// renderer off-screen as the game draws them: the options window, opened from
+// the bar's menu over the stage list, dims the list with the rest of the map
+// in every frame the window draws; an event's notice lies on top of its talk
+// bar; the Give Up question
 // lies on top of the step strip, its cards, Next and the party, all dimmed,
-// and is answered "No" by a click (pressed and released 140 ms apart).
+// and is answered "No" by a click (pressed and released 140 ms apart); the
+// stage played on, its clear's notice lies on top of the party in turn.
 
+#include "client/adventure/AdventureShared.h"
 #include "client/adventure/tests/WorldMapFixture.h"
+#include "client/core/ManagerEventView.h"
 #include "client/core/OptionDialog.h"
 #include "client/core/QuickDialog.h"
 #include "client/testkit/gl/LanguageName.h"
+#include "client/social/Character.h"
+#include "client/social/CharacterPortraits.h"
+#include "client/social/TalkManager.h"
 #include "client/testkit/gl/ModalShotPrompt.h"
+
+#include <algorithm>
 
 namespace Lumra::TownTest {
 namespace {
@@ -22,19 +32,53 @@ TEST_P(MapQuestionsShot, WindowsAndQuestionsOverTheMapDimWhatLiesUnderThem)
     Frames(30);
 
     cQuickDialog& quick = *manager->QuickDialog();
-    Click(*quick.MenuButton());
+    ClickHeld(*quick.MenuButton());
     Frames(3);
     ASSERT_TRUE(quick.IsPanelShown());
-    Click(*quick.Icon(8));
+    ClickHeld(*quick.Icon(8));
     Frames(5);
     ASSERT_NE(quick.Options(), nullptr);
-    const std::vector<std::uint32_t> options = Shoot("layers_options_over_stage_list");
+    // As the window draws the frames while the options stay open.
+    const std::vector<std::uint32_t> options =
+        ShootAsWindow("layers_options_over_stage_list", 30, [this] { Frames(1); });
     EXPECT_EQ(TestKit::BrightBeside(options, TestKit::BoundsOf(quick.Options()->Window())), 0u)
         << "the stage list shows bright beside the options window";
     // A press beside the window closes it.
     ClickAt(20, 480);
     Frames(5);
     ASSERT_EQ(quick.Options(), nullptr);
+    // The menu it came from, closed the same way.
+    if (quick.IsPanelShown()) {
+        ClickHeldAt(20, 480, 150);
+        Frames(5);
+    }
+    ASSERT_FALSE(quick.IsPanelShown());
+
+    // An event's talk line on the map, then the event's notice: the notice
+    // lies on top of the talk bar, dimmed with the map.
+    {
+        cGameManager& game = *cSingleTone<cGameManager>::GetInstance();
+        cCharacterPortraits portraits(&app, &Renderer(), game, &player,
+                                      [this] { return std::int32_t(manager->GetQuickBarHeight()); });
+        cManagerEventView view(*manager);
+        cTalkManager talk(player, view);
+        ASSERT_TRUE(talk.Init(&app));
+        player.SetPortraitHost(&portraits);
+        talk.Talk(u"Our first flight! Stay close to the party.", cPlayer::kAssistantPortrait, 0);
+        FramesUntil(
+            [&] {
+                portraits.Update();
+                return false;
+            },
+            150);
+        const cCharacter* speaker = portraits.Portrait(cPlayer::kAssistantPortrait);
+        ASSERT_TRUE(speaker != nullptr && speaker->IsTalkBarShown());
+        AnswerByMouse("layers_event_notice_over_talk", 0);
+        EXPECT_EQ(talk.ShowMessageBox(u"The party is ready to set out.", 1), 0) << "the click on OK answers it";
+        EXPECT_TRUE(checked);
+        talk.EndTalk();
+        player.SetPortraitHost(nullptr);
+    }
 
     StartStage(0);
     // Back on the strip after the stage's first step, a battle: Give Up
@@ -54,6 +98,19 @@ TEST_P(MapQuestionsShot, WindowsAndQuestionsOverTheMapDimWhatLiesUnderThem)
     EXPECT_EQ(prompt.answers.back(), 1) << "the click on No answers it";
     Frames(5);
     EXPECT_NE(Adventure().GetMode(), cAdventureMode::kModeGiveUp) << "No keeps the stage under way";
+
+    // Played on to its clear: each notice on the way (a level reached, the
+    // clear's rewards) lies on top of the party and the step cards.
+    AnswerByMouse("layers_notices_over_party", 0);
+    const std::size_t before = prompt.shown.size();
+    ASSERT_NO_FATAL_FAILURE(PlayToClear());
+    const std::u16string clear = cSingleTone<cGameManager>::GetInstance()->GetString(Adventure::kTextClearTitle);
+    const auto said =
+        std::find_if(prompt.shown.begin() + std::ptrdiff_t(before), prompt.shown.end(),
+                     [&](const std::u16string& text) { return text.find(clear) != std::u16string::npos; });
+    ASSERT_NE(said, prompt.shown.end()) << "the clear is said";
+    EXPECT_EQ(prompt.answers[std::size_t(said - prompt.shown.begin())], 0) << "the click on OK answers it";
+    EXPECT_TRUE(checked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MapQuestionsShot, ::testing::Values(2, 3), TestKit::LanguageName{});

@@ -7,6 +7,7 @@
 #include "client/core/PacketDispatch.h"
 #include "client/core/QuickDialog.h"
 #include "client/testkit/gl/GlScreenshotFixture.h"
+#include "client/testkit/gl/ModalShotPrompt.h"
 #include "client/testkit/LobbyFixture.h"
 #include "client/testkit/ReferenceThumbnail.h"
 #include "client/social/Character.h"
@@ -259,6 +260,84 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     }
     EXPECT_EQ(staminaShots.size(), 2u);
     boxes.shoot = nullptr;
+}
+
+// The menu opened from the bar with a click over the cottage, in the frames
+// the window draws while it stays open: its dim covers the assistant and her
+// panels' growth timers as it covers the rest; the menu itself is bright.
+TEST_P(AssistantMenuScreenshotTest, TheMenuDimsTheAssistantAndTheGrowthTimers)
+{
+    MakeCharacter(u"Ember");
+    EnterLobby();
+    RunUntil(kStateAssistantMenu);
+    for (int i = 0; i < 5 && boxes.shown.empty(); ++i) {
+        Frame();
+    }
+    // Both plots growing, their timers counting down.
+    for (std::uint32_t plot = 0; plot < 2; ++plot) {
+        CultivationState record;
+        ASSERT_TRUE(player.GetCultivationInfo(plot, record));
+        record.growth_clock = clock.now - 600000;
+        player.SetCultivationInfo(plot, record);
+    }
+    ASSERT_TRUE(manager->RequestStateNow(kStateTown));
+    ASSERT_TRUE(manager->RequestStateNow(kStateAssistantMenu));
+    cAssistantMenu* menu = dynamic_cast<cAssistantMenu*>(manager->CurrentState());
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    cQuickDialog& bar = *manager->QuickDialog();
+    const cUIBoxWithFP& button = *bar.MenuButton();
+    const std::int32_t x = button.GetX() + std::int32_t(button.GetWidth()) / 2;
+    const std::int32_t y = button.GetY() + std::int32_t(button.GetHeight()) / 2;
+    Frame({WindowEvent::Move(x, y)});
+    Frame({WindowEvent::Down(0, x, y)});
+    for (int i = 0; i < TestKit::kHeldClickFrames; ++i) {
+        Frame();
+    }
+    Frame({WindowEvent::Up(0, x, y)});
+    Frame();
+    ASSERT_TRUE(bar.IsPanelShown());
+
+    // A second and more of frames: she moves, the timers count.
+    const std::vector<std::uint32_t> shot = ShootAsWindow("assistant_menu_menu_open", 70, [this] {
+        clock.now += 480;
+        Frame();
+    });
+    ASSERT_EQ(shot.size(), std::size_t(kWidth) * kHeight);
+    const UIBounds panel = TestKit::BoundsOf(*bar.MenuPanel());
+    const auto brightIn = [&](std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+        std::size_t bright = 0;
+        for (std::int32_t row = std::max(top, 0); row < std::min(top + height, std::int32_t(kHeight)); ++row) {
+            for (std::int32_t column = std::max(left, 0); column < std::min(left + width, std::int32_t(kWidth));
+                 ++column) {
+                if (column >= panel.left && column <= panel.right && row >= panel.top && row <= panel.bottom) {
+                    continue;
+                }
+                const std::uint32_t p = shot[std::size_t(row) * kWidth + std::size_t(column)];
+                const int brightest = int(std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}));
+                bright += brightest > TestKit::kUnderDim ? 1 : 0;
+            }
+        }
+        return bright;
+    };
+    const cCharacter* assistant = portraits->Portrait(cPlayer::kAssistantPortrait);
+    ASSERT_NE(assistant, nullptr);
+    ASSERT_TRUE(assistant->IsVisible());
+    EXPECT_EQ(brightIn(assistant->GetX(), assistant->GetY(), assistant->GetWidth(), assistant->GetHeight()), 0u)
+        << "the assistant shows bright over the menu's dim";
+    for (std::size_t i = 0; i < menu->GetPanelCount(); ++i) {
+        const cProgressBox& timer = menu->Panel(i).HerbButton().Bar();
+        ASSERT_TRUE(timer.IsVisible()) << i;
+        EXPECT_EQ(brightIn(timer.GetX(), timer.GetY(), std::int32_t(timer.GetWidth()), std::int32_t(timer.GetHeight())),
+                  0u)
+            << "plot " << i << "'s timer shows bright over the menu's dim";
+    }
+    EXPECT_EQ(TestKit::BrightBeside(shot, panel), 0u) << "something beside the menu is not dimmed";
+    EXPECT_GT(TestKit::Lit(shot, panel.left, panel.top, panel.right - panel.left, panel.bottom - panel.top),
+              std::size_t(panel.right - panel.left) * std::size_t(panel.bottom - panel.top) / 2)
+        << "the menu is bright";
 }
 
 // A scene played behind the black (the menu event's kinds 8 and 9): once the
