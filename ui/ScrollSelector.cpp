@@ -62,6 +62,9 @@ bool cScrollSelector::AddItem(cButton* button)
     }
     button->SetVisible(false);
     button->SetEnable(false);
+    // The side items fade to show which one is chosen; their labels (a
+    // price) still read on the faded picture.
+    button->SetTextDims(false);
     m_items.push_back(button);
     if (selected == -1) {
         selected = 0;
@@ -379,6 +382,9 @@ bool cScrollSelector::Render()
 
 void cScrollSelector::Clear()
 {
+    for (cButton* item : m_items) {
+        item->SetTextDims(true);
+    }
     m_items.clear();
     selected = -1;
     target = 0;

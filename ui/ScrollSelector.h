@@ -15,9 +15,10 @@ class cSoundFactory;
 
 // A horizontal carousel of the owner's buttons along the bottom of the
 // screen: the item nearest the centre is selected and drawn full size, the
-// others shrink with their distance. Drag, fling or click an item to bring
-// it to the centre; at rest the nearest item is snapped exactly there.
-// Owners poll selected, settled and changed after each ProcessInput.
+// others shrink with their distance and fade, their labels kept at full
+// colour. Drag, fling or click an item to bring it to the centre; at rest
+// the nearest item is snapped exactly there. Owners poll selected, settled
+// and changed after each ProcessInput.
 class cScrollSelector : public cRoot {
 public:
     enum : std::int32_t { kModeCarousel = 3 };
@@ -43,7 +44,8 @@ public:
     bool InitSound(std::int32_t ignored = 0);
     bool AddItem(cButton* button);
     bool Select(std::int32_t index);
-    // Forgets every item (the owner keeps them) and the selection.
+    // Forgets every item (the owner keeps them, their labels dimming again
+    // when disabled) and the selection.
     void Clear();
 
     // Owners read these directly after ProcessInput.

@@ -387,8 +387,12 @@ bool cStaticText::Draw()
     }
     const std::uint32_t saved = GetColor();
     const std::uint32_t textColor = GetTextColor();
-    const bool recolour = textColor != saved;
-    if (recolour) {
+    // A dimmed box's SetColor dims again: undimmed text goes past it.
+    const bool undimmed = IsDimmed() && !m_textDims;
+    const bool recolour = textColor != saved || undimmed;
+    if (undimmed) {
+        cUIBoxWithShader::SetColor(textColor);
+    } else if (recolour) {
         SetColor(textColor);
     }
     UIVertex saved4[4];

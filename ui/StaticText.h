@@ -75,6 +75,10 @@ public:
     std::int32_t GetTextStyle() const { return m_textStyle; }
     void SetOutlineColor(std::uint32_t argb) { m_outlineColor = argb; }
     std::uint32_t GetOutlineColor() const { return m_outlineColor; }
+    // Whether the text dims with a disabled box (the default). A label that
+    // must read on a faded picture keeps its own colours.
+    void SetTextDims(bool dims) { m_textDims = dims; }
+    bool TextDims() const { return m_textDims; }
     // Only the text is drawn, no image layer.
     void SetTextOnly(bool on) { m_textOnly = on; }
     bool IsTextOnly() const { return m_textOnly; }
@@ -112,6 +116,7 @@ protected:
     std::uint32_t m_outlineColor = 0xFF000000u;
     std::int32_t m_textStyle = kTextPlain;
     bool m_textOnly = false;
+    bool m_textDims = true;
     bool m_empty = true;
     // The face is a piece of an atlas: its UVs are not the text texture's.
     bool m_atlasUVs = false;

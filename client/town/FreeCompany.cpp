@@ -61,11 +61,16 @@ constexpr std::uint32_t kCompanyEntryOutline = 0xFF334C0Bu;
 constexpr std::uint32_t kCompanyNameColour = 0xFFFDD65Au;
 constexpr std::uint32_t kCompanyNameOutline = 0xFF6A4420u;
 constexpr std::uint32_t kRewardNameColour = 0xFFFFFAC0u;
+// The palette's ink, for what stands on the cream cards and the grey panels:
+// white washes out on both.
+constexpr std::uint32_t kCompanyInk = 0xFF3B2519u;
 constexpr std::uint32_t kCompanyLanguageEnglish = 2;
 constexpr std::int32_t kStartedLabelWidth = 240, kStartedLabelHeight = 84;
 constexpr std::int32_t kStartedIconX = 16, kStartedIconY = 8, kStartedIconWidth = 12;
 constexpr std::int32_t kStartedFaceOffset = 32;
 constexpr std::int32_t kStartedGoalMargin = 6;
+// The row's name over its goal line; the name's dark band on the row's plate.
+constexpr std::int32_t kStartedFontSize = 13, kStartedBandTop = 2, kStartedBandHeight = 19;
 constexpr std::int32_t kRewardLabelWidth = 300, kRewardLabelHeight = 72;
 constexpr std::int32_t kRewardTextX = 4, kRewardFontSize = 14;
 constexpr std::int32_t kNewEntryFontSize = 14;
@@ -299,8 +304,7 @@ bool cFreeCompany::BuildNewList()
         }
         entry->SetSound(kControlPressed, UiLook::kSelect03, sounds);
         entry->SetGroupStart(i == 0);
-        entry->SetTextStyle(kTextShadow);
-        entry->SetOutlineColor(kBlack);
+        entry->SetTextStyle(kTextPlain);
         if (m_newList.AddItem(entry.get()) == 0) {
             return false;
         }
@@ -329,7 +333,7 @@ void cFreeCompany::DrawNewEntry(std::size_t index, bool picked)
     }
     const std::int32_t width = entry.MeasureText(text);
     entry.DrawTextW((std::int32_t(entry.GetWidth()) - width) / 2,
-                    (std::int32_t(entry.GetHeight()) - entry.GetLineHeight()) / 2, text, kWhite, true, true);
+                    (std::int32_t(entry.GetHeight()) - entry.GetLineHeight()) / 2, text, kCompanyInk, true, true);
     m_newEntryTexts.resize(m_newEntries.size());
     m_newEntryTexts[index] = text;
 }
@@ -415,21 +419,27 @@ bool cFreeCompany::FillStartedEntry(const QuestInfo& quest, cInstallButton& entr
 
     cStaticText& label = entry.Label();
     std::u16string first = u"~ " + quest.name + u" ~";
-    label.SetFontSize(13);
+    label.SetFontSize(kStartedFontSize);
     label.SetTextStyle(kTextOutline);
     if (std::int32_t(label.GetWidth()) < label.MeasureText(first) + 3) {
         EllipsizeText(first, Game().m_languageId == kCompanyLanguageEnglish ? 17 : 13);
     }
     label.SetOutlineColor(kCompanyNameOutline);
+    const std::int32_t goalY = label.GetLineHeight() + 6;
+    // The name stands in the middle of its dark band, whole: a taller line
+    // (Japanese) would cross the band's lower rim from the English line's place.
+    FitTextToPlate(label, first, kStartedFontSize, std::int32_t(label.GetWidth()), kStartedBandHeight,
+                   kMinLabelFontSize, 1);
     const std::int32_t firstWidth = label.MeasureText(first);
-    label.DrawTextW((std::int32_t(label.GetWidth()) - firstWidth) / 2, 4, first, kCompanyNameColour, true, true);
-    const std::int32_t lineHeight = label.GetLineHeight();
-    label.SetOutlineColor(kBlack);
+    label.DrawTextW((std::int32_t(label.GetWidth()) - firstWidth) / 2,
+                    kStartedBandTop + (kStartedBandHeight - label.GetLineHeight()) / 2, first, kCompanyNameColour, true,
+                    true);
+    label.SetTextStyle(kTextPlain);
     // The goal line starts inside the row's grey panel, below the name's band;
     // a long one steps down rather than losing its "(Adventure)".
-    FitTextToPlate(label, quest.title, label.GetFontSize(), std::int32_t(label.GetWidth()) - kStartedGoalMargin,
-                   std::int32_t(label.GetHeight()) - lineHeight - 6, kMinLabelFontSize, 1);
-    label.DrawTextW(3, lineHeight + 6, quest.title, kWhite, false, true);
+    FitTextToPlate(label, quest.title, kStartedFontSize, std::int32_t(label.GetWidth()) - kStartedGoalMargin,
+                   std::int32_t(label.GetHeight()) - goalY, kMinLabelFontSize, 1);
+    label.DrawTextW(3, goalY, quest.title, kCompanyInk, false, true);
     m_startedLines.push_back(first + u"\n" + quest.title + u"\n" + state);
     return true;
 }

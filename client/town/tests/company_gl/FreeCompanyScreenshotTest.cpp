@@ -10,9 +10,70 @@
 #include "client/testkit/gl/LanguageName.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace Lumra::WeaponShopTest {
 namespace {
+
+// How a text stands on its plate, within a rectangle of a shot: the plate is
+// the rectangle's commonest colour, and only the rows where it covers at
+// least a third of the width count (the rows a line of text crosses on the
+// plate, not its rims or another band).
+struct CompanyPlateInk {
+    // The palette's warm ink, at least 3:1 darker than the plate (a black
+    // outline or shadow is not counted).
+    std::size_t dark = 0;
+    // Any visibly lighter than the plate.
+    std::size_t light = 0;
+    std::int32_t firstDarkRow = -1;
+};
+double CompanyLuminance(std::uint32_t p)
+{
+    const auto channel = [](std::uint32_t c) {
+        const double v = double(c & 0xFFu) / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p >> 16) + 0.7152 * channel(p >> 8) + 0.0722 * channel(p);
+}
+CompanyPlateInk CompanyInkOnPlate(const std::vector<std::uint32_t>& shot, std::int32_t x, std::int32_t y,
+                                  std::int32_t w, std::int32_t h)
+{
+    const auto at = [&](std::int32_t column, std::int32_t row) {
+        return shot[std::size_t(row) * TestKit::kShotWidth + std::size_t(column)] & 0xFFFFFFu;
+    };
+    std::map<std::uint32_t, std::size_t> counts;
+    for (std::int32_t row = y; row < y + h; ++row) {
+        for (std::int32_t column = x; column < x + w; ++column) {
+            ++counts[at(column, row)];
+        }
+    }
+    const std::uint32_t plate = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                    return a.second < b.second;
+                                })->first;
+    const double plateLight = CompanyLuminance(plate) + 0.05;
+    CompanyPlateInk ink;
+    for (std::int32_t row = y; row < y + h; ++row) {
+        std::int32_t onPlate = 0;
+        for (std::int32_t column = x; column < x + w; ++column) {
+            onPlate += at(column, row) == plate ? 1 : 0;
+        }
+        if (onPlate * 3 < w) {
+            continue;
+        }
+        for (std::int32_t column = x; column < x + w; ++column) {
+            const std::uint32_t p = at(column, row);
+            const double light = CompanyLuminance(p) + 0.05;
+            const bool warm = ((p >> 16) & 0xFFu) >= (p & 0xFFu) + 20u;
+            if (plateLight >= 3.0 * light && warm) {
+                ++ink.dark;
+                ink.firstDarkRow = ink.firstDarkRow < 0 ? row : ink.firstDarkRow;
+            }
+            ink.light += light >= 1.1 * plateLight ? 1 : 0;
+        }
+    }
+    return ink;
+}
 
 class FreeCompanyScreenshotTest : public ShopScreenshotTest<WeaponShopRoadTest> {
 protected:
@@ -60,6 +121,17 @@ TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
     cResizingBox& frame = company.NewList().Frame();
     EXPECT_GT(Lit(list, frame.GetX(), frame.GetY(), std::int32_t(frame.GetWidth()), std::int32_t(frame.GetHeight())),
               std::size_t(frame.GetWidth() * frame.GetHeight() / 2));
+    // The quests' names, the picked one's line too, are dark ink on their
+    // cream cards: no letter is lighter than the card.
+    ASSERT_EQ(company.NewEntries().size(), 2u);
+    for (std::size_t i = 0; i < company.NewEntries().size(); ++i) {
+        const cRadioBox& card = *company.NewEntries()[i];
+        const CompanyPlateInk ink =
+            CompanyInkOnPlate(list, card.GetX() + 6, card.GetY() + 4, std::int32_t(card.GetWidth()) - 12,
+                              std::int32_t(card.GetHeight()) - 8);
+        EXPECT_GT(ink.dark, 40u) << "card " << i;
+        EXPECT_EQ(ink.light, 0u) << "card " << i;
+    }
 
     Click(*company.NewEntries()[1]);
     ASSERT_EQ(company.GetMode(), cFreeCompany::kModeReward);
@@ -112,9 +184,10 @@ TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
     const std::vector<std::uint32_t> started = Shoot("free_company_started");
     const cInstallButton& entry = *company.StartedEntries()[0];
     EXPECT_GT(Lit(started, entry.GetX(), entry.GetY(), 400, 80), std::size_t(400 * 80 / 2));
-    // The quest's yellow name stands whole above its white goal line.
+    // The quest's yellow name stands whole above its goal line, which is
+    // dark ink on the row's grey panel: no letter lighter than the panel.
     const cStaticText& label = company.StartedEntries()[0]->Label();
-    std::int32_t nameTop = -1, nameBottom = -1, goalTop = -1;
+    std::int32_t nameTop = -1, nameBottom = -1;
     for (std::int32_t y = label.GetY() - 8; y < label.GetY() + std::int32_t(label.GetHeight()); ++y) {
         for (std::int32_t x = label.GetX(); x < label.GetX() + std::int32_t(label.GetWidth()); ++x) {
             const std::uint32_t p = started[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
@@ -122,19 +195,22 @@ TEST_P(FreeCompanyScreenshotTest, MainNewQuestsRewardsAndQuestsUnderWay)
             if (r > 220 && g > 180 && b < 130) {
                 nameTop = nameTop < 0 ? y : nameTop;
                 nameBottom = y;
-            } else if (r > 235 && g > 235 && b > 235 && goalTop < 0) {
-                goalTop = y;
             }
         }
     }
-    ASSERT_GE(nameTop, 0);
-    ASSERT_GE(goalTop, 0);
-    EXPECT_GE(nameTop, label.GetY() + 2) << "the name is not cut at the top";
-    EXPECT_GT(goalTop, nameBottom) << "the goal line sits below the name";
     // The goal line, "(Adventure)" and all, fits inside the row's panel.
     auto& goal = const_cast<cStaticText&>(label);
     ASSERT_FALSE(company.Quests().empty());
-    EXPECT_LE(goal.MeasureText(company.Quests()[0].title), std::int32_t(goal.GetWidth()) - 6);
+    const std::int32_t goalWidth = goal.MeasureText(company.Quests()[0].title);
+    EXPECT_LE(goalWidth, std::int32_t(goal.GetWidth()) - 6);
+    const CompanyPlateInk ink =
+        CompanyInkOnPlate(started, label.GetX() + 3, label.GetY(), goalWidth, std::int32_t(label.GetHeight()));
+    ASSERT_GE(nameTop, 0);
+    ASSERT_GE(ink.firstDarkRow, 0);
+    EXPECT_GE(nameTop, label.GetY() + 2) << "the name is not cut at the top";
+    EXPECT_GT(ink.firstDarkRow, nameBottom) << "the goal line sits below the name";
+    EXPECT_GT(ink.dark, 40u);
+    EXPECT_EQ(ink.light, 0u);
 }
 
 // "Pest Control", its wyrmlings already beaten, taken up here is reported at
@@ -176,16 +252,12 @@ TEST_P(FreeCompanyScreenshotTest, AReportedQuestOpensTheNextUntakenWithItsReward
     Click(*company.NewEntries()[1]);
     AwaitClerk();
     const std::vector<std::uint32_t> list = Shoot("free_company_new_errand");
-    // The row's name is drawn in white on it.
+    // The row's name is drawn in dark ink on its card.
     const cRadioBox& row = *company.NewEntries()[1];
-    std::size_t ink = 0;
-    for (std::int32_t y = row.GetY(); y < row.GetY() + std::int32_t(row.GetHeight()); ++y) {
-        for (std::int32_t x = row.GetX(); x < row.GetX() + std::int32_t(row.GetWidth()); ++x) {
-            const std::uint32_t p = list[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
-            ink += ((p >> 16) & 0xFF) > 235 && ((p >> 8) & 0xFF) > 235 && (p & 0xFF) > 235 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(ink, 30u) << "the quest's name on its row";
+    const CompanyPlateInk ink = CompanyInkOnPlate(list, row.GetX() + 6, row.GetY() + 4,
+                                                  std::int32_t(row.GetWidth()) - 12, std::int32_t(row.GetHeight()) - 8);
+    EXPECT_GT(ink.dark, 30u) << "the quest's name on its row";
+    EXPECT_EQ(ink.light, 0u) << "the quest's name on its row";
 
     Click(*company.NewEntries()[1]);
     ASSERT_EQ(company.GetMode(), cFreeCompany::kModeReward);

@@ -27,6 +27,7 @@
 #include "ui/LoadingBox.h"
 #include "ui/MessageBox.h"
 #include "ui/ScreenBox.h"
+#include "ui/ScrollSelector.h"
 #include "ui/UIManager.h"
 #include "client/testkit/gl/LanguageName.h"
 
@@ -94,6 +95,30 @@ std::size_t LooksPropsBehindHer(const std::vector<std::uint32_t>& shot, const cP
     return count;
 }
 
+// Every swatch's price, on the chosen swatch and on the faded ones beside
+// it, in white letters (their black outline reads on light dyes): a
+// count of white pixels in the lower part of each button, where it is drawn.
+void ExpectLooksPricesRead(const std::vector<std::uint32_t>& shot, const cScrollSelector& carousel)
+{
+    ASSERT_GE(carousel.Items().size(), 3u);
+    for (std::size_t i = 0; i < carousel.Items().size(); ++i) {
+        const cButton& swatch = *carousel.Items()[i];
+        const std::int32_t top = swatch.GetY() + std::int32_t(swatch.GetHeight()) * 3 / 5;
+        const std::int32_t bottom =
+            std::min(swatch.GetY() + std::int32_t(swatch.GetHeight()), std::int32_t(TestKit::kShotHeight));
+        std::size_t white = 0;
+        for (std::int32_t y = std::max(top, 0); y < bottom; ++y) {
+            for (std::int32_t x = std::max(swatch.GetX(), 0);
+                 x < std::min(swatch.GetX() + std::int32_t(swatch.GetWidth()), std::int32_t(TestKit::kShotWidth));
+                 ++x) {
+                const std::uint32_t p = shot[std::size_t(y) * TestKit::kShotWidth + std::size_t(x)];
+                white += std::min({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu}) > 220u ? 1 : 0;
+            }
+        }
+        EXPECT_GT(white, 30u) << "swatch " << i << (swatch.IsDimmed() ? " (faded)" : " (chosen)");
+    }
+}
+
 TEST_P(LooksScreenshotTest, CostumeDyeRoomWithAColourOnTheTunic)
 {
     auto* room = Enter<cCostumeDyeRoom>(kStateCostumeDyeRoom);
@@ -107,7 +132,9 @@ TEST_P(LooksScreenshotTest, CostumeDyeRoomWithAColourOnTheTunic)
     ASSERT_TRUE(room->ChooseItem(tunic));
     Settle(room->Carousel(), 2);
     EXPECT_TRUE(room->IsPreviewApplied());
-    EXPECT_EQ(LooksPropsBehindHer(Shoot("looks_costume_dye_room"), player), 0u);
+    const std::vector<std::uint32_t> shot = Shoot("looks_costume_dye_room");
+    EXPECT_EQ(LooksPropsBehindHer(shot, player), 0u);
+    ExpectLooksPricesRead(shot, room->Carousel());
 }
 
 TEST_P(LooksScreenshotTest, HairDyeRoomZoomedIn)
@@ -116,7 +143,9 @@ TEST_P(LooksScreenshotTest, HairDyeRoomZoomedIn)
     ASSERT_NE(room, nullptr);
     Settle(room->Carousel(), 1);
     ASSERT_TRUE(room->SetZoom(1.3f, false));
-    EXPECT_EQ(LooksPropsBehindHer(Shoot("looks_hair_dye_room"), player), 0u);
+    const std::vector<std::uint32_t> shot = Shoot("looks_hair_dye_room");
+    EXPECT_EQ(LooksPropsBehindHer(shot, player), 0u);
+    ExpectLooksPricesRead(shot, room->Carousel());
 }
 
 TEST_P(LooksScreenshotTest, HairstyleRoomPreviewingAStyle)
