@@ -213,6 +213,19 @@ TEST_P(QuestScreenshotTest, QuestJournal)
     }
     const std::vector<std::uint32_t> shot = Shoot("quest_journal", [&] { journal.Render(); });
     EXPECT_FALSE(shot.empty());
+    // The first three reward rows stand whole in the reward list, the list
+    // inside the page and under the goal board.
+    cScrollList& rewards = journal.RewardList();
+    ASSERT_GE(rewards.Items().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const cUIBoxWithFP& row = *rewards.Items()[i];
+        EXPECT_GE(row.GetY(), 0) << i;
+        EXPECT_LE(row.GetY() + std::int32_t(row.GetHeight()), std::int32_t(rewards.GetHeight()))
+            << "reward row " << i << " is cut";
+    }
+    const cResizingBox& page = journal.DescWindow();
+    EXPECT_LE(rewards.GetY() + std::int32_t(rewards.GetHeight()), page.GetY() + std::int32_t(page.GetHeight()));
+    EXPECT_GE(rewards.GetY(), journal.Board()->GetY() + std::int32_t(journal.Board()->GetHeight()));
     // Every quest's name is whole, on one line or two, and fits the room
     // right of its mark.
     ASSERT_EQ(journal.ButtonNames().size(), journal.QuestButtons().size());
