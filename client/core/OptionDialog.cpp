@@ -13,6 +13,7 @@
 #include "sound/SoundFactory.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
 #include <fstream>
@@ -42,6 +43,11 @@ constexpr std::int32_t kTitleFontSize = 22;
 constexpr std::int32_t kLabelFontSize = 18;
 constexpr std::int32_t kSpinFontSize = 18;
 constexpr std::int32_t kButtonGap = 9;
+// The straw plates under the row labels, centred on x = 87; their rounded
+// ends are no room for letters.
+constexpr std::int32_t kLabelPlateWidth = 126;
+constexpr std::int32_t kLabelPlateHeight = 32;
+constexpr std::int32_t kLabelPlateEnd = 10;
 // Read at the smallest window the game offers, not only at full size.
 constexpr std::int32_t kLicenceFontSize = 12;
 constexpr std::int32_t kLanguageListHeight = 120;
@@ -83,10 +89,13 @@ bool cOptionDialog::CreateWindowText(const std::string& font)
     const std::int32_t width = std::int32_t(m_window.GetWidth());
     m_window.SetFontSize(kTitleFontSize);
     OptionDrawCentred(m_window, width / 2, 34, TextOf(310), true);
-    m_window.SetFontSize(kLabelFontSize);
-    OptionDrawCentred(m_window, 87, 111, TextOf(257), false);
-    OptionDrawCentred(m_window, 87, 194, TextOf(258), false);
-    OptionDrawCentred(m_window, 87, 277, TextOf(321), false);
+    constexpr std::uint32_t kLabels[][2] = {{257, 111}, {258, 194}, {321, 277}};
+    for (const auto& row : kLabels) {
+        const std::u16string label = TextOf(row[0]);
+        FitTextToPlate(m_window, label, kLabelFontSize, kLabelPlateWidth - 2 * kLabelPlateEnd, kLabelPlateHeight,
+                       kMinLabelFontSize, 1);
+        OptionDrawCentred(m_window, 87, std::int32_t(row[1]), label, false);
+    }
     m_window.SetFontSize(kWindowFontSize);
     return true;
 }
