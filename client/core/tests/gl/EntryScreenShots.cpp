@@ -7,10 +7,12 @@
 #include "client/core/TutorialWnd.h"
 #include "client/testkit/gl/ShotStage.h"
 #include "ui/AlarmButton.h"
+#include "framework/Text.h"
 #include "ui/ImageBox.h"
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace Lumra {
 namespace {
@@ -89,6 +91,33 @@ TEST_P(EntryScreenShots, OptionsWindow)
         manager->ButtonBar()->Render();
         dialog.Render();
     });
+    // Every licence line fits the view's width, less its margin of 6 at
+    // each side: none runs past the right edge.
+    cScrollText& view = dialog.LicenceView();
+    ASSERT_EQ(view.LinesW().size(), 1u);
+    const std::u16string& text = view.LinesW()[0].text;
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start <= text.size(); ++lines) {
+        const std::size_t end = std::min(text.find(u'\n', start), text.size());
+        const std::u16string_view line = std::u16string_view(text).substr(start, end - start);
+        EXPECT_LE(view.MeasureText(line), cOptionDialog::kLicenceSize - 12) << ToUtf8(std::u16string(line));
+        start = end + 1;
+    }
+    EXPECT_GT(lines, 100u);
+    // Further down, where the long licence lines stand, broken to the width.
+    view.GetScrollBar().ScrollByWheel(-8);
+    ASSERT_TRUE(view.Redraw());
+    Shot("options_licences_further", [&] {
+        backdrop.Render();
+        manager->ButtonBar()->Render();
+        dialog.Render();
+    });
+    // The title stands whole in its band, lit.
+    cStaticText& title = dialog.LicenceTitle();
+    const std::int32_t titleWidth = std::int32_t(title.GetWidth()), titleHeight = std::int32_t(title.GetHeight());
+    EXPECT_GT(EntryShotsInkOutside(title, {0, 0, titleWidth, titleHeight}, {0, 0, 0, 0}), 100u);
+    EXPECT_EQ(EntryShotsInkOutside(title, {0, 0, titleWidth, titleHeight}, {12, 2, titleWidth - 12, titleHeight - 2}),
+              0u);
     dialog.Release();
 }
 
