@@ -185,9 +185,14 @@ public:
     std::vector<std::unique_ptr<cButton>>& RegionButtons() { return m_regionButtons; }
     std::vector<std::unique_ptr<cButton>>& StageButtons() { return m_stageButtons; }
     // A stage button's caption starts right of its status badge (drawn at
-    // (4, 4), 40 wide) and ends before the plate's right edge.
+    // (4, 4), 40 wide) and ends where the plate's rounded right end begins:
+    // the plate stops 14 short of the button's edge and rounds by 9.
     static constexpr std::int32_t kCaptionLeft = 48;
-    static constexpr std::int32_t StageCaptionRoom(std::int32_t buttonWidth) { return buttonWidth - kCaptionLeft - 12; }
+    static constexpr std::int32_t kCaptionRight = 14 + 9;
+    static constexpr std::int32_t StageCaptionRoom(std::int32_t buttonWidth)
+    {
+        return buttonWidth - kCaptionLeft - kCaptionRight;
+    }
     std::vector<std::unique_ptr<cImageBox>>& StepTiles() { return m_tiles; }
     std::vector<std::unique_ptr<cImageBox>>& StepMarkers() { return m_markers; }
     std::vector<std::unique_ptr<cAnimatedImageBox>>& MarkerMotions() { return m_motions; }

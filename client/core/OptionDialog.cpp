@@ -8,11 +8,13 @@
 #include "framework/Text.h"
 #include "framework/VirtualNetwork.h"
 #include "gamedata/GameManager.h"
+#include "graphics/Freetype2.h"
 #include "platform/Window.h"
 #include "sound/SoundCore.h"
 #include "sound/SoundFactory.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenBox.h"
+#include "ui/TextFit.h"
 #include "ui/UIManager.h"
 
 #include <fstream>
@@ -42,8 +44,19 @@ constexpr std::int32_t kTitleFontSize = 22;
 constexpr std::int32_t kLabelFontSize = 18;
 constexpr std::int32_t kSpinFontSize = 18;
 constexpr std::int32_t kButtonGap = 9;
+// The straw plates under the row labels, centred on x = 87; their rounded
+// ends are no room for letters.
+constexpr std::int32_t kLabelPlateWidth = 126;
+constexpr std::int32_t kLabelPlateHeight = 32;
+constexpr std::int32_t kLabelPlateEnd = 10;
 // Read at the smallest window the game offers, not only at full size.
 constexpr std::int32_t kLicenceFontSize = 12;
+// The licence lines start this far in and wrap as far before the right edge.
+constexpr std::int32_t kLicenceMargin = 6;
+constexpr std::int32_t kLicenceTitleSize = 20;
+constexpr std::uint32_t kLicenceColour = 0xFF202020u;
+constexpr std::uint32_t kTextLicenceTitle = 1651;
+constexpr std::uint32_t kTextLicenceClose = 1652;
 constexpr std::int32_t kLanguageListHeight = 120;
 constexpr std::int32_t kFirstLanguage = 2;
 constexpr std::int32_t kJapanese = 3;
@@ -83,10 +96,13 @@ bool cOptionDialog::CreateWindowText(const std::string& font)
     const std::int32_t width = std::int32_t(m_window.GetWidth());
     m_window.SetFontSize(kTitleFontSize);
     OptionDrawCentred(m_window, width / 2, 34, TextOf(310), true);
-    m_window.SetFontSize(kLabelFontSize);
-    OptionDrawCentred(m_window, 87, 111, TextOf(257), false);
-    OptionDrawCentred(m_window, 87, 194, TextOf(258), false);
-    OptionDrawCentred(m_window, 87, 277, TextOf(321), false);
+    constexpr std::uint32_t kLabels[][2] = {{257, 111}, {258, 194}, {321, 277}};
+    for (const auto& row : kLabels) {
+        const std::u16string label = TextOf(row[0]);
+        FitTextToPlate(m_window, label, kLabelFontSize, kLabelPlateWidth - 2 * kLabelPlateEnd, kLabelPlateHeight,
+                       kMinLabelFontSize, 1);
+        OptionDrawCentred(m_window, 87, std::int32_t(row[1]), label, false);
+    }
     m_window.SetFontSize(kWindowFontSize);
     return true;
 }
@@ -142,6 +158,38 @@ bool cOptionDialog::CreateLanguageList(const std::string& font)
     return true;
 }
 
+bool cOptionDialog::CreateLicenceView(const std::string& font)
+{
+    if (!m_licence.Create(m_renderer, kLicenceSize, kLicenceSize) ||
+        !m_licence.LoadFont(Game().GetFontFile(0, 0), kLicenceFontSize)) {
+        return false;
+    }
+    m_licence.SetColor(kLicenceColour);
+    m_licence.GetScrollBar().SetVisible(false);
+    // The texts are far longer than the view: they scroll by drag and wheel.
+    m_licence.GetScrollBar().SetEnable(true);
+    m_licence.GetFont()->SetWrapMargin(-2 * kLicenceMargin, 0);
+
+    // The title band on top of the view, in the view's colour.
+    if (!m_licenceTitle.Create(m_renderer, kLicenceSize, kLicenceTitleHeight) ||
+        !m_licenceTitle.LoadFont(font, kLicenceTitleSize)) {
+        return false;
+    }
+    m_licenceTitle.SetColor(kLicenceColour);
+    m_licenceTitle.SetTextStyle(kTextShadow);
+    m_licenceTitle.SetOutlineColor(kBlack);
+    const std::u16string title = TextOf(kTextLicenceTitle);
+    FitTextToPlate(m_licenceTitle, title, kLicenceTitleSize, kLicenceSize - 4 * kLicenceMargin, kLicenceTitleHeight,
+                   kMinLabelFontSize, 1);
+    OptionDrawCentred(m_licenceTitle, kLicenceSize / 2, kLicenceTitleHeight / 2, title, true);
+
+    if (!CreateButton(m_licenceClose, kLicenceImage, kTextLicenceClose, kButtonSound, font, kWindowFontSize)) {
+        return false;
+    }
+    ShowLicenceParts(false);
+    return true;
+}
+
 bool cOptionDialog::Init(cClientHost* app, cRenderer* renderer)
 {
     if (!Attach(app, renderer)) {
@@ -153,21 +201,11 @@ bool cOptionDialog::Init(cClientHost* app, cRenderer* renderer)
     if (!CreateWindowText(font) ||
         !CreateButton(m_licenceButton, kLicenceImage, 1650, kButtonSound, font, licenceSize) ||
         !CreateButton(m_exitButton, kExitImage, 1678, kExitSound, font, kWindowFontSize) ||
-        !CreateSpinner(m_music, font) || !CreateSpinner(m_effect, font) || !CreateLanguageList(font)) {
+        !CreateSpinner(m_music, font) || !CreateSpinner(m_effect, font) || !CreateLanguageList(font) ||
+        !CreateLicenceView(font)) {
         return false;
     }
-    if (!m_licence.Create(renderer, kLicenceSize, kLicenceSize) ||
-        !m_licence.LoadFont(game->GetFontFile(0, 0), kLicenceFontSize)) {
-        return false;
-    }
-    m_licence.SetColor(0xFF202020u);
-    m_licence.GetScrollBar().SetVisible(false);
-    // The texts are far longer than the view: they scroll by drag and wheel.
-    m_licence.GetScrollBar().SetEnable(true);
-
     m_window.SetVisible(false);
-    m_licence.SetVisible(false);
-    m_licence.SetEnable(false);
     m_mode = kModeSettings;
     if (!LoadSettings()) {
         return false;
@@ -195,8 +233,15 @@ bool cOptionDialog::SetPosition(std::int32_t x, std::int32_t y)
     const std::int32_t top = std::int32_t(manager->GetQuickBarHeight());
     const cButtonBar* bar = manager->ButtonBar();
     const std::int32_t bottom = bar != nullptr ? bar->GetY() : std::int32_t(screen.height);
-    return m_licence.SetPosition(std::int32_t(screen.width) / 2 - kLicenceSize / 2,
-                                 top + (bottom - top) / 2 - kLicenceSize / 2);
+    // The title, the view and the close button under it, as one column.
+    const std::int32_t column =
+        kLicenceTitleHeight + kLicenceSize + kLicenceCloseGap + std::int32_t(m_licenceClose.GetHeight());
+    const std::int32_t viewLeft = std::int32_t(screen.width) / 2 - kLicenceSize / 2;
+    const std::int32_t titleTop = top + (bottom - top) / 2 - column / 2;
+    const std::int32_t viewTop = titleTop + kLicenceTitleHeight;
+    m_licenceClose.SetPosition(std::int32_t(screen.width) / 2 - std::int32_t(m_licenceClose.GetWidth()) / 2,
+                               viewTop + kLicenceSize + kLicenceCloseGap);
+    return m_licenceTitle.SetPosition(viewLeft, titleTop) && m_licence.SetPosition(viewLeft, viewTop);
 }
 
 void cOptionDialog::Show()
@@ -215,8 +260,17 @@ void cOptionDialog::ShowSettings()
     m_exitButton.SetEnable(true);
     m_music.SetEnable(true);
     m_effect.SetEnable(true);
-    m_licence.SetVisible(false);
-    m_licence.SetEnable(false);
+    ShowLicenceParts(false);
+}
+
+void cOptionDialog::ShowLicenceParts(bool shown)
+{
+    m_licence.SetVisible(shown);
+    m_licence.SetEnable(shown);
+    m_licenceTitle.SetVisible(shown);
+    m_licenceTitle.SetEnable(shown);
+    m_licenceClose.SetVisible(shown);
+    m_licenceClose.SetEnable(shown);
 }
 
 bool cOptionDialog::ShowLicence()
@@ -232,11 +286,16 @@ bool cOptionDialog::ShowLicence()
     if (file) {
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    if (!m_licence.AddTextW(6, 1, LicenceText(bytes), kWhite, true)) {
+    // Lines wider than the view are broken to its width once, here: the view
+    // then draws only the lines in sight as it scrolls.
+    std::u16string lines;
+    m_licence.SetWordWrap(true);
+    m_licence.MeasureText(LicenceText(bytes), nullptr, &lines);
+    m_licence.SetWordWrap(false);
+    if (!m_licence.AddTextW(kLicenceMargin, 1, lines, kWhite, true)) {
         return false;
     }
-    m_licence.SetVisible(true);
-    m_licence.SetEnable(true);
+    ShowLicenceParts(true);
     return true;
 }
 
@@ -314,7 +373,7 @@ bool cOptionDialog::Update()
         return true;
     }
     if (!FeedInput(input, m_licenceButton, m_exitButton) || !m_music.ProcessInput() || !m_effect.ProcessInput() ||
-        !FeedInput(input, m_window, m_licence)) {
+        !FeedInput(input, m_window, m_licence, m_licenceTitle, m_licenceClose)) {
         return false;
     }
     if (m_mode == kModeSettings) {
@@ -336,10 +395,13 @@ bool cOptionDialog::Update()
         }
         return true;
     }
-    // Escape closes the licences only; the settings stay open under them.
+    // Escape, the close button or a release beside them closes the licences
+    // only; the settings stay open under them.
     m_escapeTaken = Manager().IsEscapePressed();
-    if (m_escapeTaken || (input.count > 0 && input.events[0].code == kMouseLeftReleased &&
-                          !m_licence.HitTest(input.events[0].x, input.events[0].y))) {
+    const bool beside = input.count > 0 && input.events[0].code == kMouseLeftReleased &&
+                        !m_licence.HitTest(input.events[0].x, input.events[0].y) &&
+                        !m_licenceTitle.HitTest(input.events[0].x, input.events[0].y);
+    if (m_escapeTaken || beside || m_licenceClose.GetState() == kControlClicked) {
         ShowSettings();
         m_mode = kModeSettings;
     }
@@ -352,7 +414,8 @@ bool cOptionDialog::Render()
         return true;
     }
     return m_window.Render() && m_licenceButton.Render() && m_exitButton.Render() && m_music.Render() &&
-           m_effect.Render() && m_language.Render() && m_licence.Render();
+           m_effect.Render() && m_language.Render() && m_licence.Render() && m_licenceTitle.Render() &&
+           m_licenceClose.Render();
 }
 
 bool cOptionDialog::Release()
@@ -364,6 +427,8 @@ bool cOptionDialog::Release()
     m_effect.Release();
     m_language.Release();
     m_licence.Release();
+    m_licenceTitle.Release();
+    m_licenceClose.Release();
     return m_window.Release();
 }
 

@@ -17,13 +17,17 @@ class cClientHost;
 class cRenderer;
 
 // The options window: music and effect volumes (0..10), the game's
-// language, the open-source licences and a button that quits the game.
+// language, the open-source licences (under their title, with a button that
+// closes them) and a button that quits the game.
 // Every change is saved to the settings file at once and applied at once;
 // a new language, once confirmed, restarts the client at the title.
 class cOptionDialog : public cRoot, public cHostBinding {
 public:
     enum : std::int32_t { kModeSettings = 0, kModeLicence = 1 };
     static constexpr std::int32_t kLicenceSize = 600;
+    // The licences' title band above the view; its close button below it.
+    static constexpr std::int32_t kLicenceTitleHeight = 44;
+    static constexpr std::int32_t kLicenceCloseGap = 8;
 
     cOptionDialog();
     ~cOptionDialog() override;
@@ -56,6 +60,8 @@ public:
     cSpinTextBox& EffectSpinner() { return m_effect; }
     cComboBox& LanguageList() { return m_language; }
     cScrollText& LicenceView() { return m_licence; }
+    cStaticText& LicenceTitle() { return m_licenceTitle; }
+    cButton& LicenceCloseButton() { return m_licenceClose; }
 
     // The owner sets both after Init; Render and Update do nothing until then.
     bool m_draw = false;
@@ -67,6 +73,9 @@ private:
                       const std::string& font, std::int32_t fontSize);
     bool CreateSpinner(cSpinTextBox& spinner, const std::string& font);
     bool CreateLanguageList(const std::string& font);
+    bool CreateLicenceView(const std::string& font);
+    // The licences' view, title and close button, shown and taking input.
+    void ShowLicenceParts(bool shown);
     bool OnVolumeChanged(bool music, std::int32_t value);
     bool OnLanguageChanged();
 
@@ -77,6 +86,8 @@ private:
     cSpinTextBox m_effect;
     cComboBox m_language;
     cScrollText m_licence;
+    cStaticText m_licenceTitle;
+    cButton m_licenceClose;
     std::int32_t m_mode = kModeSettings;
     bool m_escapeTaken = false;
     bool m_hidden = false;

@@ -230,7 +230,16 @@ bool cQuickDialog::Init(cClientHost* app, cRenderer* renderer)
     m_corner->SetTextOnly(true);
     m_corner->SetTextStyle(2);
     m_corner->SetOutlineColor(kBlack);
-    CentreText(*m_corner, TextOf(kTextCorner), 0xfffea585u, 16, 16);
+    // Whole inside its box, a pixel clear of each side: a letter cut at the
+    // box's edge shows, once the screen is drawn scaled into a window of
+    // another size, as a smear into the name plate. The ink runs up to three
+    // pixels past the measured width (the shadow, a W's overhang).
+    constexpr std::int32_t kCornerInkOverhang = 3;
+    const std::u16string corner = TextOf(kTextCorner);
+    const std::int32_t cornerRoom = std::int32_t(m_corner->GetWidth()) - 2 - kCornerInkOverhang;
+    FitTextToPlate(*m_corner, corner, 10, cornerRoom, std::int32_t(m_corner->GetHeight()), kMinLabelFontSize, 1);
+    const std::int32_t cornerX = 1 + std::max(0, (cornerRoom - m_corner->MeasureText(corner)) / 2);
+    m_corner->DrawTextW(cornerX, 16 - m_corner->GetLineHeight() / 2, corner, 0xfffea585u, true, true);
     m_corner->SetPosition(3, 3);
     m_corner->SetDepth(kBarDepth);
 

@@ -95,6 +95,8 @@ public:
     cButton* Backdrop() const { return m_backdrop.get(); }
     cResizingBox* MenuPanel() const { return m_panel.get(); }
     cResizingBox* CharBar() const { return m_charBar.get(); }
+    // The "NEW" badge in the corner left of the name plate.
+    cStaticText* CornerBadge() const { return m_corner.get(); }
     // The open dialog (the quest journal, the bag or the mail box), if any.
     cQuickPanel* QuestDialog() const { return m_questDialog.get(); }
     // The options window while it is open.

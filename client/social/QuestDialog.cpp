@@ -37,8 +37,12 @@ constexpr std::uint32_t kTextExp = 1569;
 
 constexpr std::int32_t kQuestDialogTitleHeight = 52;
 constexpr std::int32_t kBoardWidth = 317;
-constexpr std::int32_t kBoardHeight = 216;
-constexpr std::int32_t kRewardHeight = 155;
+// The goal board and the rewards under it share the page below the title.
+// Three reward rows (62 pixels each, 2 between) stand whole; a fourth is
+// scrolled to.
+constexpr std::int32_t kBoardAndRewardsHeight = 371;
+constexpr std::int32_t kRewardHeight = 3 * 62 + 2 * 2;
+constexpr std::int32_t kBoardHeight = kBoardAndRewardsHeight - kRewardHeight;
 constexpr std::uint32_t kMarkColour = 0xFFDDB785u;
 constexpr std::uint32_t kRewardColour = 0xFFF2E89Au;
 // Header cell of an event script: 1 when the quest board lists it.

@@ -24,10 +24,10 @@ protected:
         dialog.Release();
         ScreenFixture::TearDown();
     }
-    // One frame of the window, then the dialog's Update.
-    bool Step(std::vector<WindowEvent> events)
+    // One frame of the window, `advance` ms on, then the dialog's Update.
+    bool Step(std::vector<WindowEvent> events, std::uint32_t advance = 10)
     {
-        Frame(std::move(events));
+        Frame(std::move(events), advance);
         return dialog.Update();
     }
     template <typename Box> bool Click(const Box& box)
@@ -203,6 +203,47 @@ TEST_F(OptionDialogTest, LicencesShowUntilAReleaseOutsideThem)
     EXPECT_EQ(dialog.Mode(), cOptionDialog::kModeSettings);
     EXPECT_FALSE(dialog.LicenceView().IsVisible());
     EXPECT_TRUE(dialog.ExitButton().IsEnable());
+}
+
+// The licences stand under their title with a close button below them; a
+// click on it, held as a hand holds it, closes the licences and leaves the
+// settings open.
+TEST_F(OptionDialogTest, TheLicencesCloseButtonClosesTheLicencesOnly)
+{
+    ASSERT_TRUE(Click(dialog.LicenceButton()));
+    ASSERT_EQ(dialog.Mode(), cOptionDialog::kModeLicence);
+    const cScrollText& view = dialog.LicenceView();
+    const cStaticText& title = dialog.LicenceTitle();
+    cButton& close = dialog.LicenceCloseButton();
+    ASSERT_TRUE(title.IsVisible());
+    ASSERT_TRUE(close.IsVisible());
+    EXPECT_EQ(title.GetX(), view.GetX());
+    EXPECT_EQ(title.GetY() + std::int32_t(title.GetHeight()), view.GetY());
+    EXPECT_GE(close.GetY(), view.GetY() + std::int32_t(view.GetHeight()));
+    EXPECT_GE(title.GetY(), std::int32_t(manager->GetQuickBarHeight()));
+    EXPECT_LE(close.GetY() + std::int32_t(close.GetHeight()), Bar().GetY());
+
+    // A click on the title keeps them.
+    ASSERT_TRUE(Click(title));
+    ASSERT_EQ(dialog.Mode(), cOptionDialog::kModeLicence);
+
+    const auto at = Centre(close);
+    ASSERT_TRUE(Step({WindowEvent::Move(at.first, at.second)}, 16));
+    ASSERT_TRUE(Step({Down(at)}, 16));
+    for (std::uint32_t held = 16; held < 150; held += 16) {
+        ASSERT_TRUE(Step({}, 16));
+        ASSERT_EQ(dialog.Mode(), cOptionDialog::kModeLicence) << "held " << held << " ms";
+    }
+    ASSERT_TRUE(Step({Up(at)}, 16));
+    EXPECT_EQ(dialog.Mode(), cOptionDialog::kModeSettings);
+    EXPECT_FALSE(view.IsVisible());
+    EXPECT_FALSE(title.IsVisible());
+    EXPECT_FALSE(close.IsVisible());
+    EXPECT_FALSE(dialog.IsHidden()) << "the settings stay open";
+    EXPECT_TRUE(dialog.Window().IsVisible());
+    EXPECT_TRUE(dialog.ExitButton().IsEnable());
+    EXPECT_EQ(app->closes, 0);
+    EXPECT_TRUE(answers.asked.empty());
 }
 
 TEST_F(OptionDialogTest, TheWheelScrollsTheLicences)

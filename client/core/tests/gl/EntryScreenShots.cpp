@@ -7,10 +7,34 @@
 #include "client/core/TutorialWnd.h"
 #include "client/testkit/gl/ShotStage.h"
 #include "ui/AlarmButton.h"
+#include "framework/Text.h"
 #include "ui/ImageBox.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace Lumra {
 namespace {
+
+// Letters (shadow included) of a box's text layer inside `near` but outside
+// `inside`; the rectangles as {left, top, right, bottom}, right and bottom
+// excluded.
+std::size_t EntryShotsInkOutside(const cStaticText& box, const std::array<std::int32_t, 4>& near,
+                                 const std::array<std::int32_t, 4>& inside)
+{
+    const std::vector<std::uint32_t> ink = box.GetPixels();
+    const std::int32_t width = std::int32_t(box.GetWidth());
+    std::size_t outside = 0;
+    for (std::int32_t y = std::max(near[1], 0); y < near[3]; ++y) {
+        for (std::int32_t x = std::max(near[0], 0); x < near[2] && x < width; ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            const bool in = x >= inside[0] && x < inside[2] && y >= inside[1] && y < inside[3];
+            outside += at < ink.size() && (ink[at] >> 24) != 0 && !in ? 1 : 0;
+        }
+    }
+    return outside;
+}
 
 class EntryScreenShots : public TestKit::ShotStageTest<> {
 protected:
@@ -48,12 +72,52 @@ TEST_P(EntryScreenShots, OptionsWindow)
         manager->ButtonBar()->Render();
         dialog.Render();
     });
+    // Each row's label stands on its straw plate (x 24 to 150, 32 high),
+    // clear of the plate's rounded ends (10 at each side); the shadow falls
+    // one pixel right.
+    const struct {
+        const char* label;
+        std::int32_t plateTop;
+    } plates[] = {{"music", 95}, {"effects", 178}, {"language", 261}};
+    for (const auto& plate : plates) {
+        EXPECT_EQ(EntryShotsInkOutside(dialog.Window(), {0, plate.plateTop - 16, 170, plate.plateTop + 48},
+                                       {34, plate.plateTop + 1, 142, plate.plateTop + 31}),
+                  0u)
+            << plate.label;
+    }
     ASSERT_TRUE(dialog.ShowLicence());
     Shot("options_licences", [&] {
         backdrop.Render();
         manager->ButtonBar()->Render();
         dialog.Render();
     });
+    // Every licence line fits the view's width, less its margin of 6 at
+    // each side: none runs past the right edge.
+    cScrollText& view = dialog.LicenceView();
+    ASSERT_EQ(view.LinesW().size(), 1u);
+    const std::u16string& text = view.LinesW()[0].text;
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start <= text.size(); ++lines) {
+        const std::size_t end = std::min(text.find(u'\n', start), text.size());
+        const std::u16string_view line = std::u16string_view(text).substr(start, end - start);
+        EXPECT_LE(view.MeasureText(line), cOptionDialog::kLicenceSize - 12) << ToUtf8(std::u16string(line));
+        start = end + 1;
+    }
+    EXPECT_GT(lines, 100u);
+    // Further down, where the long licence lines stand, broken to the width.
+    view.GetScrollBar().ScrollByWheel(-8);
+    ASSERT_TRUE(view.Redraw());
+    Shot("options_licences_further", [&] {
+        backdrop.Render();
+        manager->ButtonBar()->Render();
+        dialog.Render();
+    });
+    // The title stands whole in its band, lit.
+    cStaticText& title = dialog.LicenceTitle();
+    const std::int32_t titleWidth = std::int32_t(title.GetWidth()), titleHeight = std::int32_t(title.GetHeight());
+    EXPECT_GT(EntryShotsInkOutside(title, {0, 0, titleWidth, titleHeight}, {0, 0, 0, 0}), 100u);
+    EXPECT_EQ(EntryShotsInkOutside(title, {0, 0, titleWidth, titleHeight}, {12, 2, titleWidth - 12, titleHeight - 2}),
+              0u);
     dialog.Release();
 }
 

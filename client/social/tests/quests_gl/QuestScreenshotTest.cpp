@@ -2,6 +2,7 @@
 // the GL renderer off-screen in English and Japanese and written to PNG
 // beside the game directory for looking at.
 
+#include "client/core/QuickDialog.h"
 #include "client/social/QuestBoard.h"
 #include "client/social/QuestDialog.h"
 #include "client/social/tests/SocialShotFixture.h"
@@ -213,6 +214,19 @@ TEST_P(QuestScreenshotTest, QuestJournal)
     }
     const std::vector<std::uint32_t> shot = Shoot("quest_journal", [&] { journal.Render(); });
     EXPECT_FALSE(shot.empty());
+    // The first three reward rows stand whole in the reward list, the list
+    // inside the page and under the goal board.
+    cScrollList& rewards = journal.RewardList();
+    ASSERT_GE(rewards.Items().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const cUIBoxWithFP& row = *rewards.Items()[i];
+        EXPECT_GE(row.GetY(), 0) << i;
+        EXPECT_LE(row.GetY() + std::int32_t(row.GetHeight()), std::int32_t(rewards.GetHeight()))
+            << "reward row " << i << " is cut";
+    }
+    const cResizingBox& page = journal.DescWindow();
+    EXPECT_LE(rewards.GetY() + std::int32_t(rewards.GetHeight()), page.GetY() + std::int32_t(page.GetHeight()));
+    EXPECT_GE(rewards.GetY(), journal.Board()->GetY() + std::int32_t(journal.Board()->GetHeight()));
     // Every quest's name is whole, on one line or two, and fits the room
     // right of its mark.
     ASSERT_EQ(journal.ButtonNames().size(), journal.QuestButtons().size());
@@ -226,6 +240,33 @@ TEST_P(QuestScreenshotTest, QuestJournal)
         EXPECT_LE((breaks + 1) * button.GetLineHeight(), std::int32_t(button.GetHeight()) - 6) << ToUtf8(name);
         EXPECT_GE(button.GetFontSize(), 11) << ToUtf8(name);
     }
+}
+
+// The menu bar's "NEW" stands whole in its corner box, a pixel clear of the
+// box's sides: a letter or shadow on the box's edge is cut there, and a
+// window smaller or larger than the screen, which draws the screen scaled,
+// blurs that cut into the name plate beside it.
+TEST_P(QuestScreenshotTest, TheMenuBarsNewBadgeStandsWholeInItsCorner)
+{
+    EnterGame();
+    cQuickDialog* bar = manager->QuickDialog();
+    ASSERT_NE(bar, nullptr);
+    const cStaticText& corner = *bar->CornerBadge();
+    Shoot("menu_bar_corner");
+    const std::vector<std::uint32_t> ink = corner.GetPixels();
+    const std::int32_t width = std::int32_t(corner.GetWidth());
+    std::int32_t left = width, right = -1;
+    for (std::size_t p = 0; p < ink.size(); ++p) {
+        if ((ink[p] >> 24) != 0) {
+            left = std::min(left, std::int32_t(p % std::size_t(width)));
+            right = std::max(right, std::int32_t(p % std::size_t(width)));
+        }
+    }
+    ASSERT_GE(right, 0) << "the badge says something";
+    EXPECT_GE(left, 1);
+    EXPECT_LE(right, width - 2);
+    // The box ends before the name plate begins.
+    EXPECT_LT(corner.GetX() + width, bar->CharBar()->GetX());
 }
 
 // No quest taken up: the journal's list says so inside its frame.
