@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/EmbeddedDialog.h"
+#include "client/core/Dialog.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 #include "ui/Button.h"
@@ -39,7 +39,7 @@ const char* SpeciesAchievement(std::uint16_t petType);
 // gene completion; OK steps to the next page and closes after the last.
 // The owner loads the pages with Show, opens it, feeds it frames until it is
 // closed, then closes it.
-class cPetDirectingDlg : public cRoot, public cEmbeddedDialog {
+class cPetDirectingDlg : public cRoot, public cDialog {
 public:
     cPetDirectingDlg();
     ~cPetDirectingDlg() override;
@@ -50,7 +50,8 @@ public:
     bool Show(const std::vector<DragonInfo>& dragons);
     // Shows it and takes input; the pages stay as Show left them.
     bool Open() override;
-    bool Update() override;
+    using cDialog::Update;
+    bool Update(const UIInputEvent* events, int count) override;
     // The player has stepped past the last page (or there was none).
     bool Closed() const override { return m_closed; }
     // Hides it and stops its input.

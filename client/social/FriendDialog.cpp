@@ -116,9 +116,15 @@ cFriendDialog::cFriendDialog() = default;
 
 cFriendDialog::~cFriendDialog()
 {
+    cFriendDialog::Release();
+}
+
+bool cFriendDialog::Release()
+{
     m_profile.Close();
     Close();
     ClearRows();
+    return true;
 }
 
 std::size_t cFriendDialog::TabOf(std::uint8_t state)
@@ -133,7 +139,7 @@ std::size_t cFriendDialog::TabOf(std::uint8_t state)
     }
 }
 
-std::unique_ptr<cQuickPanel> cFriendDialog::Make(cClientHost* app, cRenderer* renderer)
+std::unique_ptr<cDialog> cFriendDialog::Make(cClientHost* app, cRenderer* renderer)
 {
     return MakeOpenPanel<cFriendDialog>(app, renderer);
 }

@@ -147,7 +147,7 @@ std::u16string MailContentsLine(const MailRecord& mail)
     return line;
 }
 
-cMailBox::cMailBox() : cEmbeddedDialogState(true, true) {}
+cMailBox::cMailBox() : cDialogState(true, true) {}
 
 cMailBox::~cMailBox()
 {
@@ -155,7 +155,7 @@ cMailBox::~cMailBox()
     cMailBox::Release();
 }
 
-std::unique_ptr<cQuickPanel> cMailBox::Make(cClientHost* app, cRenderer* renderer)
+std::unique_ptr<cDialog> cMailBox::Make(cClientHost* app, cRenderer* renderer)
 {
     auto box = MakeOpenPanel<cMailBox>(app, renderer);
     if (box == nullptr) {
@@ -347,7 +347,7 @@ bool cMailBox::RequestMailList()
     if (!SendRequest(request)) {
         return false;
     }
-    waiting = true;
+    m_waiting = true;
     return true;
 }
 
@@ -359,7 +359,7 @@ bool cMailBox::RequestReceiveMail()
     if (!SendRequest(Msg::ReceiveMailReq{m_mails[std::size_t(m_selected)].id})) {
         return false;
     }
-    waiting = true;
+    m_waiting = true;
     return true;
 }
 
@@ -421,7 +421,7 @@ void cMailBox::OnMailList(cStdPacket& packet)
         StoreUnread(answer.unread);
         m_result = 0;
     }
-    waiting = false;
+    m_waiting = false;
 }
 
 void cMailBox::OnReceiveMail(cStdPacket& packet)
@@ -447,7 +447,7 @@ void cMailBox::OnReceiveMail(cStdPacket& packet)
         StoreUnread(answer.unread);
         m_result = 0;
     }
-    waiting = false;
+    m_waiting = false;
 }
 
 void cMailBox::DeleteRows()
@@ -569,22 +569,16 @@ bool cMailBox::OpenGift()
     return m_gift.Open();
 }
 
-bool cMailBox::Update()
-{
-    const auto [events, count] = ThisFrameInput();
-    return Update(events, count);
-}
-
 bool cMailBox::Update(const UIInputEvent* events, int count)
 {
     // While a reply is out the frame is skipped; the bar keeps running.
-    if (waiting || !m_active) {
+    if (m_waiting || !m_active) {
         return true;
     }
     if (!m_list.ProcessInput() || !m_compose.ProcessInput(events, count)) {
         return false;
     }
-    if (m_gift.IsActive() && !m_gift.Update(events, count) && !m_gift.waiting) {
+    if (m_gift.IsActive() && !m_gift.Update(events, count) && !m_gift.IsWaiting()) {
         return false;
     }
     return HandleMode();

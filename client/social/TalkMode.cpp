@@ -138,7 +138,7 @@ bool cTalkMode::RequestEventList()
     if (!SendRequest(Msg::GetEventListReq{m_npcId})) {
         return false;
     }
-    waiting = 1;
+    m_waiting = true;
     return true;
 }
 
@@ -154,7 +154,7 @@ void cTalkMode::OnEventList(cStdPacket& packet)
     // A reply that does not say success still ends the wait: the dialog must not wait forever.
     if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
         m_errorCode = code;
-        waiting = 0;
+        m_waiting = false;
         return;
     }
     Msg::GetEventListAns answer;
@@ -170,18 +170,18 @@ void cTalkMode::OnEventList(cStdPacket& packet)
         }
     }
     m_errorCode = 0;
-    waiting = 0;
+    m_waiting = false;
 }
 
-bool cTalkMode::Update()
+bool cTalkMode::Update(const UIInputEvent* events, int count)
 {
-    if (waiting != 0) {
+    if (m_waiting) {
         return false;
     }
     if (!m_active) {
         return true;
     }
-    if (!FeedInput(ThisFrameInput(), m_background, m_list)) {
+    if (!FeedInput(FrameInput{events, count}, m_background, m_list)) {
         return false;
     }
     return UpdateMode();

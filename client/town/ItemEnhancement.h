@@ -77,7 +77,7 @@ public:
     bool npcComments = false;
 
 private:
-    bool UpdateInput() override;
+    bool UpdateInput(const UIInputEvent* events, int count) override;
     bool Prepare();
     bool Start();
     bool UpdateSelect();

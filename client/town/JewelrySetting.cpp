@@ -358,12 +358,12 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
     return true;
 }
 
-bool cJewelrySetting::UpdateInput()
+bool cJewelrySetting::UpdateInput(const UIInputEvent* events, int count)
 {
     if (!m_itemList.Update() || !m_jewelList.Update()) {
         return false;
     }
-    const FrameInput input = ThisFrameInput();
+    const FrameInput input{events, count};
     if (!FeedInput(input, m_overlay, m_back, *m_itemWindow, *m_itemIcon)) {
         return false;
     }
@@ -501,7 +501,7 @@ bool cJewelrySetting::AwaitReply(bool sent)
         return false;
     }
     m_replied = false;
-    waiting = true;
+    m_waiting = true;
     return true;
 }
 
@@ -522,7 +522,7 @@ void cJewelrySetting::OnPacket(cStdPacket& packet, void* dialog)
 
 void cJewelrySetting::OnJewelReply(cStdPacket& packet)
 {
-    waiting = false;
+    m_waiting = false;
     m_replied = true;
     if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
         m_result = std::int32_t(code);

@@ -91,7 +91,7 @@ public:
     std::uint32_t npcIndex = 0;
 
 private:
-    bool UpdateInput() override;
+    bool UpdateInput(const UIInputEvent* events, int count) override;
     bool EnterChooseItem();
     bool EnterChooseJewel();
     bool SendEquip();

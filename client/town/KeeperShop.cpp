@@ -94,7 +94,7 @@ bool cKeeperShop::Init(cClientHost* app, cRenderer* renderer)
     return true;
 }
 
-cEmbeddedDialog* cKeeperShop::InitDialog(eShopDialog dialog, cClientHost* app, cRenderer* renderer)
+cDialog* cKeeperShop::InitDialog(eShopDialog dialog, cClientHost* app, cRenderer* renderer)
 {
     // Built once, closed; one that does not build stays closed and the shop still opens.
     const std::string font = UiFontFile();

@@ -95,7 +95,7 @@ public:
     const EntryTexts& ProgressEntryTexts(std::size_t i) const { return m_entryTexts[i]; }
 
 private:
-    bool UpdateInput() override;
+    bool UpdateInput(const UIInputEvent* events, int count) override;
     bool CreateButtons(const std::string& fontFile);
     bool CreateLists();
     bool CreateBarButtons();

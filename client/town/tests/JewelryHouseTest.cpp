@@ -158,7 +158,7 @@ TEST_F(JewelryHouseRoadTest, JewelSettingOpensFromTheMenuAndClosesBackToIt)
     manager->OnPacket(late);
     EXPECT_EQ(player.GetPlayerInfo().gold, before.gold);
     EXPECT_EQ(player.GetPlayerInfo().inventory, before.inventory);
-    EXPECT_FALSE(dialog.waiting);
+    EXPECT_FALSE(dialog.IsWaiting());
 
     // And it opens again as fresh.
     Click(house.MenuButton(cJewelryHouse::kButtonSetting));

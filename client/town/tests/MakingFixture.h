@@ -103,7 +103,7 @@ protected:
         GetVirtualNetwork()->ServerToClient().clear();
         cStdPacket reply = scripted;
         cMakingDialog::OnPacket(reply, &Dialog());
-        EXPECT_FALSE(Dialog().waiting) << what;
+        EXPECT_FALSE(Dialog().IsWaiting()) << what;
         presenter.shown.clear();
         Frame();
         if (text != nullptr) {
