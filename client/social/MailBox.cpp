@@ -1,3 +1,4 @@
+#include "client/core/ModeSwitch.h"
 #include "client/social/MailBox.h"
 
 #include "client/core/ScreenKit.h"
@@ -312,27 +313,12 @@ void cMailBox::Close()
 
 bool cMailBox::SetMode(std::int32_t mode)
 {
-    bool done = true;
-    switch (mode) {
-    case kModeList:
-        done = RequestMailList();
-        break;
-    case kModeRows:
-        done = BuildRows();
-        break;
-    case kModeCompose:
-        done = OpenGift();
-        break;
-    case kModeReceive:
-        done = RequestReceiveMail();
-        break;
-    default:
-        break;
-    }
-    if (done) {
-        m_mode = mode;
-    }
-    return done;
+    static constexpr ModeEntry<cMailBox> kModes[] = {{kModeIdle, nullptr},
+                                                     {kModeList, &cMailBox::RequestMailList},
+                                                     {kModeRows, &cMailBox::BuildRows},
+                                                     {kModeCompose, &cMailBox::OpenGift},
+                                                     {kModeReceive, &cMailBox::RequestReceiveMail}};
+    return SwitchMode(*this, kModes, mode, m_mode);
 }
 
 bool cMailBox::RequestMailList()

@@ -1,3 +1,4 @@
+#include "client/core/ModeSwitch.h"
 #include "client/social/TalkMode.h"
 
 #include "client/core/ScreenKit.h"
@@ -112,25 +113,11 @@ void cTalkMode::Close()
 
 bool cTalkMode::SetMode(std::int32_t mode)
 {
-    bool ok = true;
-    switch (mode) {
-    case kModeWaitList:
-        ok = RequestEventList();
-        break;
-    case kModeList:
-        ok = ShowEventList();
-        break;
-    case kModeStarted:
-        ok = RequestEventStart();
-        break;
-    default:
-        break;
-    }
-    if (!ok) {
-        return false;
-    }
-    m_mode = mode;
-    return true;
+    static constexpr ModeEntry<cTalkMode> kModes[] = {{kModeIdle, nullptr},
+                                                      {kModeWaitList, &cTalkMode::RequestEventList},
+                                                      {kModeList, &cTalkMode::ShowEventList},
+                                                      {kModeStarted, &cTalkMode::RequestEventStart}};
+    return SwitchMode(*this, kModes, mode, m_mode);
 }
 
 bool cTalkMode::RequestEventList()

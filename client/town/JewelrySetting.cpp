@@ -1,3 +1,4 @@
+#include "client/core/ModeSwitch.h"
 #include "client/town/JewelrySetting.h"
 
 #include "client/core/ReadReply.h"
@@ -234,27 +235,12 @@ bool cJewelrySetting::Open()
 
 bool cJewelrySetting::SetMode(std::int32_t mode)
 {
-    bool ok = true;
-    switch (mode) {
-    case kModeChooseItem:
-        ok = EnterChooseItem();
-        break;
-    case kModeChooseJewel:
-        ok = EnterChooseJewel();
-        break;
-    case kModeEquipSent:
-        ok = SendEquip();
-        break;
-    case kModeClearSent:
-        ok = SendClear();
-        break;
-    default:
-        break;
-    }
-    if (ok) {
-        m_mode = mode;
-    }
-    return ok;
+    static constexpr ModeEntry<cJewelrySetting> kModes[] = {{kModeIdle, nullptr},
+                                                            {kModeChooseItem, &cJewelrySetting::EnterChooseItem},
+                                                            {kModeChooseJewel, &cJewelrySetting::EnterChooseJewel},
+                                                            {kModeEquipSent, &cJewelrySetting::SendEquip},
+                                                            {kModeClearSent, &cJewelrySetting::SendClear}};
+    return SwitchMode(*this, kModes, mode, m_mode);
 }
 
 bool cJewelrySetting::EnterChooseItem()
