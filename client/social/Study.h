@@ -77,11 +77,15 @@ public:
     const std::u16string& ShownTitle() const { return m_shownTitle; }
     const std::u16string& ShownText() const { return m_shownText; }
 
+    // The librarian who reads the lines, beside whom Open opens.
+    void SetLibrarian(std::uint32_t portrait) { librarianPortrait = portrait; }
+    std::uint32_t Librarian() const { return librarianPortrait; }
+
+private:
     std::uint32_t librarianPortrait = 0;
     std::int32_t listBarGroup = 3;
     std::int32_t readingBarGroup = 4;
 
-private:
     bool AddBarButtons();
     bool CreateBooks();
     void DeleteBooks();

@@ -46,8 +46,7 @@ public:
         if (!dialog.Init(app, renderer, kind, game->GetFontFile(1, 0))) {
             return false;
         }
-        dialog.npcIndex = 3;
-        dialog.caption = true;
+        dialog.SetKeeper(3);
         return dialog.Open(kind);
     }
     bool Update() override
