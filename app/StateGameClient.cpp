@@ -127,7 +127,7 @@ bool cStateGameClient::Init(cApplication& app)
     m_questPopup = std::make_unique<cModalQuestPopup>(app);
     m_manager->SetQuestPopup(m_questPopup.get());
     // The main menu bar's quest button opens the journal.
-    m_manager->SetQuestJournalMaker(&cQuestDialog::Open);
+    m_manager->SetQuestJournalMaker(&cQuestDialog::Make);
     // The main menu bar's name plate opens the friend list.
     m_manager->SetFriendDialogMaker(&cFriendDialog::Make);
     // The bar's gold button opens the cash shop.

@@ -2,7 +2,7 @@
 
 #include "client/core/GameStateFactory.h"
 #include "client/core/PacketReceiver.h"
-#include "client/core/QuickPanel.h"
+#include "client/core/Dialog.h"
 #include "gamedata/PacketIds.h"
 #include "framework/Root.h"
 #include "platform/InputEvents.h"

@@ -429,10 +429,7 @@ bool cLogin::Init(cClientHost* app, cRenderer* renderer)
     // In the corner above the options button, closed.
     m_options.SetPosition(ScreenW() - 16 - std::int32_t(m_options.Window().GetWidth()),
                           ScreenH() - 120 - std::int32_t(m_options.Window().GetHeight()));
-    m_options.m_draw = false;
-    m_options.m_input = false;
     m_optionsOpen = false;
-    m_optionsFrameHidden = false;
     m_mode = kModeAccountList;
     SetMode(kModeAccountList);
     if (m_autoLogin) {

@@ -179,7 +179,6 @@ private:
     cOptionDialog m_options;
     bool m_optionsReady = false;
     bool m_optionsOpen = false;
-    bool m_optionsFrameHidden = false;
     // The enables of new, log in, delete and the list while the options show.
     std::array<bool, 4> m_savedEnables{};
     cReceiverScope m_replies{&cLogin::OnPacket, this};

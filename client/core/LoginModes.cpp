@@ -539,10 +539,7 @@ void cLogin::OpenOptions()
         Show(*saved[i], false);
     }
     m_optionsOpen = true;
-    m_optionsFrameHidden = true;
-    m_options.m_draw = true;
-    m_options.m_input = true;
-    m_options.Show();
+    m_options.Open();
 }
 
 void cLogin::CloseOptions()
@@ -550,12 +547,7 @@ void cLogin::CloseOptions()
     cUIBoxWithFP* saved[4] = {m_buttons[kButtonNewAccount].get(), m_buttons[kButtonListLogin].get(),
                               m_buttons[kButtonDelete].get(), &m_accountList};
     m_buttons[kButtonOptions]->SetEnable(true);
-    if (m_optionsFrameHidden) {
-        m_options.Window().SetVisible(false);
-        m_optionsFrameHidden = false;
-    }
-    m_options.m_draw = false;
-    m_options.m_input = false;
+    m_options.Close();
     for (std::size_t i = 0; i < 4; ++i) {
         saved[i]->SetEnable(m_savedEnables[i]);
         saved[i]->SetVisible(true);

@@ -244,11 +244,20 @@ bool cOptionDialog::SetPosition(std::int32_t x, std::int32_t y)
     return m_licenceTitle.SetPosition(viewLeft, titleTop) && m_licence.SetPosition(viewLeft, viewTop);
 }
 
-void cOptionDialog::Show()
+bool cOptionDialog::Open()
 {
+    m_draw = m_input = true;
     m_hidden = false;
     ShowSettings();
     m_mode = kModeSettings;
+    return true;
+}
+
+void cOptionDialog::Close()
+{
+    m_draw = m_input = false;
+    m_hidden = true;
+    m_window.SetVisible(false);
 }
 
 void cOptionDialog::ShowSettings()
@@ -359,13 +368,13 @@ bool cOptionDialog::OnLanguageChanged()
     return true;
 }
 
-bool cOptionDialog::Update()
+bool cOptionDialog::Update(const UIInputEvent* events, int count)
 {
     m_escapeTaken = false;
     if (!m_input) {
         return true;
     }
-    const FrameInput input = ThisFrameInput();
+    const FrameInput input{events, count};
     if (!FeedInput(input, m_language)) {
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/Dialog.h"
 #include "client/core/HostBinding.h"
 #include "framework/Root.h"
 #include "ui/Button.h"
@@ -21,7 +22,7 @@ class cRenderer;
 // closes them) and a button that quits the game.
 // Every change is saved to the settings file at once and applied at once;
 // a new language, once confirmed, restarts the client at the title.
-class cOptionDialog : public cRoot, public cHostBinding {
+class cOptionDialog : public cRoot, public cDialog, public cHostBinding {
 public:
     enum : std::int32_t { kModeSettings = 0, kModeLicence = 1 };
     static constexpr std::int32_t kLicenceSize = 600;
@@ -34,15 +35,21 @@ public:
     cOptionDialog(const cOptionDialog&) = delete;
     cOptionDialog& operator=(const cOptionDialog&) = delete;
 
+    // Built closed: it draws and takes input once opened.
     bool Init(cClientHost* app, cRenderer* renderer);
     bool SetPosition(std::int32_t x, std::int32_t y);
-    void Show();
-    bool Update();
-    bool Render();
-    bool Release();
+    // The settings page, drawn and taking input; always opens.
+    bool Open() override;
+    using cDialog::Update;
+    bool Update(const UIInputEvent* events, int count) override;
+    bool Render() override;
+    bool Release() override;
     // Presses inside the window (or anywhere while the list or the licences
     // are open) belong to the window.
-    bool Contains(std::int32_t x, std::int32_t y) const;
+    bool Contains(std::int32_t x, std::int32_t y) const override;
+    bool Closed() const override { return m_hidden; }
+    // Hidden, drawing nothing and taking no input.
+    void Close() override;
 
     bool ShowLicence();
     bool Save();
@@ -52,7 +59,6 @@ public:
     std::int32_t Mode() const { return m_mode; }
     // This frame's Escape closed the licences: it closes nothing else.
     bool EscapeTaken() const { return m_escapeTaken; }
-    bool IsHidden() const { return m_hidden; }
     cStaticText& Window() { return m_window; }
     cButton& LicenceButton() { return m_licenceButton; }
     cButton& ExitButton() { return m_exitButton; }
@@ -62,10 +68,6 @@ public:
     cScrollText& LicenceView() { return m_licence; }
     cStaticText& LicenceTitle() { return m_licenceTitle; }
     cButton& LicenceCloseButton() { return m_licenceClose; }
-
-    // The owner sets both after Init; Render and Update do nothing until then.
-    bool m_draw = false;
-    bool m_input = false;
 
 private:
     bool CreateWindowText(const std::string& font);
@@ -91,6 +93,9 @@ private:
     std::int32_t m_mode = kModeSettings;
     bool m_escapeTaken = false;
     bool m_hidden = false;
+    // Render and Update do nothing while it is closed.
+    bool m_draw = false;
+    bool m_input = false;
 };
 
 // The licence file's bytes up to the first zero as UTF-8, in UTF-16.

@@ -453,9 +453,9 @@ bool cQuickDialog::ClickIcon(int index)
     }
     if (index == kIconQuests) {
         if (QuickPanelMaker make = manager->QuestJournalMaker()) {
-            m_questDialog = make(m_app, m_renderer);
+            m_dialog = make(m_app, m_renderer);
         }
-        if (m_questDialog != nullptr) {
+        if (m_dialog != nullptr) {
             HideForDialog();
             m_mode = 1;
             return true;
@@ -464,10 +464,10 @@ bool cQuickDialog::ClickIcon(int index)
     if (index == kIconMail || index == kIconInventory) {
         if (QuickPanelMaker make = index == kIconMail ? manager->MailBoxMaker() : manager->InventoryMaker()) {
             // One window at a time: the old one goes before the new opens.
-            m_questDialog.reset();
-            m_questDialog = make(m_app, m_renderer);
+            m_dialog.reset();
+            m_dialog = make(m_app, m_renderer);
         }
-        if (m_questDialog != nullptr) {
+        if (m_dialog != nullptr) {
             HideForDialog();
             m_mode = 1;
             return true;
@@ -491,14 +491,16 @@ bool cQuickDialog::OpenOptions()
     const LogicalSize screen = LogicalScreenSize();
     options->SetPosition(std::int32_t(screen.width) / 2 - std::int32_t(options->Window().GetWidth()) / 2,
                          std::int32_t(screen.height) / 2 - std::int32_t(options->Window().GetHeight()) / 2);
-    options->m_draw = true;
-    options->m_input = true;
-    options->Show();
-    m_questDialog.reset();
-    m_options = std::move(options);
+    options->Open();
+    m_dialog = std::move(options);
     HideForDialog();
     m_mode = 1;
     return true;
+}
+
+cOptionDialog* cQuickDialog::Options() const
+{
+    return dynamic_cast<cOptionDialog*>(m_dialog.get());
 }
 
 bool cQuickDialog::AskStaminaRecovery()
@@ -584,9 +586,9 @@ bool cQuickDialog::OpenPanel(QuickPanelMaker make)
     }
     // The friend list or the cash shop takes the open panel's place while it
     // is shown; the old one goes first, handing back what it holds.
-    m_questDialog.reset();
-    m_questDialog = make(m_app, m_renderer);
-    if (m_questDialog == nullptr) {
+    m_dialog.reset();
+    m_dialog = make(m_app, m_renderer);
+    if (m_dialog == nullptr) {
         return false;
     }
     HideForDialog();
@@ -596,10 +598,7 @@ bool cQuickDialog::OpenPanel(QuickPanelMaker make)
 
 bool cQuickDialog::PanelInput(const UIInputEvent* events, int count)
 {
-    if (m_questDialog != nullptr && !m_questDialog->Update(events, count)) {
-        return false;
-    }
-    if (m_options != nullptr && !m_options->Update()) {
+    if (m_dialog != nullptr && !m_dialog->Update(events, count)) {
         return false;
     }
     // The options window may have quit the game or sent it back to the title.
@@ -609,21 +608,21 @@ bool cQuickDialog::PanelInput(const UIInputEvent* events, int count)
     if (!m_panel->ProcessInput(events, count) || !m_backdrop->ProcessInput(events, count)) {
         return false;
     }
-    if ((m_questDialog != nullptr && m_questDialog->IsClosed()) || (m_options != nullptr && m_options->IsHidden())) {
+    if (m_dialog != nullptr && m_dialog->Closed()) {
         CloseAll();
         return true;
     }
     // Escape does what a press beside the window does, unless the options
     // window's licences took it.
-    if (Manager().IsEscapePressed() && (m_options == nullptr || !m_options->EscapeTaken())) {
+    const cOptionDialog* options = Options();
+    if (Manager().IsEscapePressed() && (options == nullptr || !options->EscapeTaken())) {
         CloseAll();
         return true;
     }
     bool consumed = Pressed(events, count, *m_panel);
     for (int i = 0; i < count; ++i) {
         const bool press = events[i].code == kMouseLeftPressed;
-        consumed = consumed || (press && m_questDialog != nullptr && m_questDialog->Contains(events[i].x, events[i].y));
-        consumed = consumed || (press && m_options != nullptr && m_options->Contains(events[i].x, events[i].y));
+        consumed = consumed || (press && m_dialog != nullptr && m_dialog->Contains(events[i].x, events[i].y));
     }
     if (!consumed && m_backdrop->GetState() == kControlPressed) {
         CloseAll();
@@ -669,8 +668,7 @@ bool cQuickDialog::OpenFromBar(int index)
 
 void cQuickDialog::CloseAll()
 {
-    m_questDialog.reset();
-    m_options.reset();
+    m_dialog.reset();
     ApplyLock(true);
     m_panel->SetVisible(true);
     m_selected = kNoIcon;
@@ -733,8 +731,7 @@ bool cQuickDialog::ShowMenuPanel(bool show)
     m_adventureGauge->SetEnable(!show);
     ApplyLock(show);
     if (!show) {
-        m_questDialog.reset();
-        m_options.reset();
+        m_dialog.reset();
         m_selected = kNoIcon;
         m_mode = 0;
     }
@@ -929,7 +926,7 @@ bool cQuickDialog::Render()
             return false;
         }
     }
-    return (m_questDialog == nullptr || m_questDialog->Render()) && (m_options == nullptr || m_options->Render());
+    return m_dialog == nullptr || m_dialog->Render();
 }
 
 bool cQuickDialog::Release()
@@ -939,8 +936,7 @@ bool cQuickDialog::Release()
         m_staminaWaiting = false;
     }
     m_staminaAnswered = false;
-    m_questDialog.reset();
-    m_options.reset();
+    m_dialog.reset();
     for (auto& icon : m_icons) {
         icon.reset();
     }

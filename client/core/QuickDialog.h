@@ -2,7 +2,7 @@
 
 #include "client/core/HostBinding.h"
 #include "client/core/Player.h"
-#include "client/core/QuickPanel.h"
+#include "client/core/Dialog.h"
 #include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "platform/InputEvents.h"
@@ -97,10 +97,10 @@ public:
     cResizingBox* CharBar() const { return m_charBar.get(); }
     // The "NEW" badge in the corner left of the name plate.
     cStaticText* CornerBadge() const { return m_corner.get(); }
-    // The open dialog (the quest journal, the bag or the mail box), if any.
-    cQuickPanel* QuestDialog() const { return m_questDialog.get(); }
+    // The open dialog (the quest journal, the bag, the mail box, the options...), if any.
+    cDialog* Dialog() const { return m_dialog.get(); }
     // The options window while it is open.
-    cOptionDialog* Options() const { return m_options.get(); }
+    cOptionDialog* Options() const;
 
     // Experience the assistant needs from `level` to the next, 0 past the
     // last of `levels` rows.
@@ -150,8 +150,7 @@ private:
     std::int32_t m_staminaGold = 0;
     std::unique_ptr<cResizingBox> m_charBar, m_statusBar;
     std::unique_ptr<cProgressBox> m_adventureGauge;
-    std::unique_ptr<cQuickPanel> m_questDialog;
-    std::unique_ptr<cOptionDialog> m_options;
+    std::unique_ptr<cDialog> m_dialog;
     bool m_panelShown = false;
     bool m_statusEnabled = true;
     bool m_visible = true;

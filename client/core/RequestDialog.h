@@ -1,32 +1,35 @@
 #pragma once
 
-#include "client/core/EmbeddedDialogState.h"
+#include "client/core/DialogState.h"
 
 namespace Lumra {
 
-// An embedded dialog that sends requests: while one is out the frame waits
-// for its reply, and while the dialog is idle its controls take no input.
-class cRequestDialog : public cEmbeddedDialogState {
+// A dialog that sends requests: while one is out the frame waits for its
+// reply, and while the dialog is idle its controls take no input.
+class cRequestDialog : public cDialogState {
 public:
-    bool Update() final
+    using cDialog::Update;
+    bool Update(const UIInputEvent* events, int count) final
     {
-        if (waiting) {
+        if (m_waiting) {
             return false;
         }
         if (!m_active) {
             return true;
         }
-        return UpdateInput();
+        return UpdateInput(events, count);
     }
 
     // A request is out.
-    bool waiting = false;
+    bool IsWaiting() const { return m_waiting; }
 
 protected:
-    using cEmbeddedDialogState::cEmbeddedDialogState;
+    using cDialogState::cDialogState;
 
     // One frame of the controls' input while the dialog is active.
-    virtual bool UpdateInput() = 0;
+    virtual bool UpdateInput(const UIInputEvent* events, int count) = 0;
+
+    bool m_waiting = false;
 };
 
 } // namespace Lumra

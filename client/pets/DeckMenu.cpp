@@ -1,3 +1,4 @@
+#include "client/core/ModeSwitch.h"
 #include "client/pets/DeckMenu.h"
 
 #include "client/core/ScreenKit.h"
@@ -189,27 +190,11 @@ bool cDeckMenu::Render()
 
 bool cDeckMenu::SetMode(std::int32_t mode)
 {
-    bool entered = false;
-    switch (mode) {
-    case kModeDeckView:
-        entered = EnterDeckView();
-        break;
-    case kModeChoosePet:
-        entered = EnterChoosePet();
-        break;
-    case kModeSaveOut:
-        entered = RequestSetDeck();
-        break;
-    case kModeSelectOut:
-        entered = RequestSelectDeck();
-        break;
-    default:
-        break;
-    }
-    if (entered) {
-        menuMode = mode;
-    }
-    return entered;
+    static constexpr ModeEntry<cDeckMenu> kModes[] = {{kModeDeckView, &cDeckMenu::EnterDeckView},
+                                                      {kModeChoosePet, &cDeckMenu::EnterChoosePet},
+                                                      {kModeSaveOut, &cDeckMenu::RequestSetDeck},
+                                                      {kModeSelectOut, &cDeckMenu::RequestSelectDeck}};
+    return SwitchMode(*this, kModes, mode, menuMode);
 }
 
 bool cDeckMenu::UpdateMode()

@@ -414,14 +414,11 @@ void cPetDirectingDlg::LayoutMainFrame()
                           mpGauge.GetY() + GaugeHeight(mpGauge) + 2);
 }
 
-bool cPetDirectingDlg::Update()
+bool cPetDirectingDlg::Update(const UIInputEvent* events, int count)
 {
     if (!m_active) {
         return true;
     }
-    cGameStateManager* manager = &Manager();
-    const UIInputEvent* events = manager != nullptr ? manager->FrameEvents() : nullptr;
-    const int count = events != nullptr ? manager->FrameEventCount() : 0;
     bool ok = true;
     for (cResizingBox& frame : frames) {
         ok = frame.ProcessInput(events, count) && ok;

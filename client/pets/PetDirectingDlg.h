@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/EmbeddedDialog.h"
+#include "client/core/Dialog.h"
 #include "framework/Root.h"
 #include "gamedata/CharacterRecords.h"
 #include "ui/Button.h"
@@ -39,7 +39,7 @@ const char* SpeciesAchievement(std::uint16_t petType);
 // gene completion; OK steps to the next page and closes after the last.
 // The owner loads the pages with Show, opens it, feeds it frames until it is
 // closed, then closes it.
-class cPetDirectingDlg : public cRoot, public cEmbeddedDialog {
+class cPetDirectingDlg : public cRoot, public cDialog {
 public:
     cPetDirectingDlg();
     ~cPetDirectingDlg() override;
@@ -50,7 +50,8 @@ public:
     bool Show(const std::vector<DragonInfo>& dragons);
     // Shows it and takes input; the pages stay as Show left them.
     bool Open() override;
-    bool Update() override;
+    using cDialog::Update;
+    bool Update(const UIInputEvent* events, int count) override;
     // The player has stepped past the last page (or there was none).
     bool Closed() const override { return m_closed; }
     // Hides it and stops its input.
@@ -61,6 +62,21 @@ public:
     bool IsShown() const { return m_shown; }
     bool IsActive() const { return m_active; }
 
+    // The pages shown, and where the player stands among them.
+    const std::vector<DragonInfo>& Pages() const { return pages; }
+    std::int32_t PageIndex() const { return pageIndex; }
+    // When the next frame of the entry animation turns.
+    std::uint32_t FlipTime() const { return flipTime; }
+    // The percentage of the page shown, for its owner and its tests.
+    const GeneCompletion& Completion() const { return completion; }
+    cButton& OkButton() { return okButton; }
+    cPet* PetModel() const { return petModel.get(); }
+    const std::vector<std::unique_ptr<cStaticText>>& GeneMarks() const { return geneMarks; }
+    const cStaticText& GradeText() const { return gradeText; }
+    // 0 the information card, 1 the gene completion.
+    const cStaticText& WindowBack(std::size_t i) const { return windowBacks[i]; }
+
+private:
     cClientHost* application = nullptr;
     cRenderer* renderer = nullptr;
     std::vector<std::unique_ptr<cStaticText>> geneMarks;
@@ -77,10 +93,8 @@ public:
     cImageBox effectImage;
     std::int32_t pageIndex = 0;
     std::vector<DragonInfo> pages;
-    // The percentage of the page shown, for its owner and its tests.
     GeneCompletion completion;
 
-private:
     bool m_shown = false;
     bool m_active = false;
     bool m_closed = true;

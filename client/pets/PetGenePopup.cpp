@@ -44,11 +44,25 @@ bool cPetGenePopup::BuildMarks(cRenderer* renderer, const std::string& font)
     return true;
 }
 
-void cPetGenePopup::Release()
+bool cPetGenePopup::Release()
 {
     ClearMarks();
     button.Release();
-    frame.Release();
+    return frame.Release();
+}
+
+bool cPetGenePopup::Open()
+{
+    frame.SetVisible(true);
+    return true;
+}
+
+void cPetGenePopup::Close()
+{
+    frame.SetVisible(false);
+    for (auto& mark : marks) {
+        mark->SetVisible(false);
+    }
 }
 
 } // namespace Lumra

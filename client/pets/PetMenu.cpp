@@ -274,7 +274,7 @@ bool cPetMenu::FeedControls(const UIInputEvent* events, int count)
 {
     if (!background.ProcessInput(events, count) || !dimBox.ProcessInput(events, count) || !petList.Update() ||
         !nameWindow.ProcessInput(events, count) || !nameEdit.ProcessInput(events, count) ||
-        !breeding.ProcessInput(events, count) || !injection.ProcessInput(events, count)) {
+        !breeding.Update(events, count) || !injection.Update(events, count)) {
         return false;
     }
     return newPetDialog.Update();

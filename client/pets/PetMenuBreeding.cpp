@@ -104,8 +104,7 @@ bool cPetMenu::ShowPairPopup(cPetPairPopup& popup)
     SetBarDrawn(false);
     petList.active = 0;
     petList.ResetButtons();
-    popup.Show(true);
-    if (!popup.MakeSlots()) {
+    if (!popup.Open()) {
         return false;
     }
     cPetPairPopup::FillSlot(*popup.Slot(kSlotFirst), dragonA, 0, true);
@@ -116,10 +115,9 @@ bool cPetMenu::ShowPairPopup(cPetPairPopup& popup)
 
 void cPetMenu::ClosePairPopup(cPetPairPopup& popup)
 {
-    popup.ClearSlots();
+    popup.Close();
     Show(dimBox, false);
     petList.active = 1;
-    popup.Show(false);
     (petList.*popup.Policy().preview)(false, popup.Height(), nullptr, nullptr);
 }
 

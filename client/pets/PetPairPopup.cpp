@@ -99,7 +99,19 @@ bool cPetPairPopup::InitButton(cButton& button, const PetPairPolicy::ButtonLook&
     return true;
 }
 
-void cPetPairPopup::Release()
+bool cPetPairPopup::Open()
+{
+    Show(true);
+    return MakeSlots();
+}
+
+void cPetPairPopup::Close()
+{
+    ClearSlots();
+    Show(false);
+}
+
+bool cPetPairPopup::Release()
 {
     m_frame.Release();
     m_title.Release();
@@ -110,9 +122,10 @@ void cPetPairPopup::Release()
     for (cButton& button : m_buttons) {
         button.Release();
     }
+    return true;
 }
 
-bool cPetPairPopup::ProcessInput(const UIInputEvent* events, int count)
+bool cPetPairPopup::Update(const UIInputEvent* events, int count)
 {
     if (!m_frame.ProcessInput(events, count)) {
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/Dialog.h"
 #include "client/pets/PetButton.h"
 #include "ui/Button.h"
 #include "ui/ImageBox.h"
@@ -46,16 +47,22 @@ struct PetPairPolicy {
 // A pairing popup along the screen's bottom: the first dragon's slot, an
 // arrow, the outcome's slot, an arrow and the second dragon's slot, with
 // the policy's buttons below. The slots are made each time it opens.
-class cPetPairPopup {
+class cPetPairPopup : public cDialog {
 public:
     enum eSlot : std::int32_t { kSlotFirst = 0, kSlotSecond = 1, kSlotResult = 2 };
 
     explicit cPetPairPopup(const PetPairPolicy& policy) : m_policy(policy) {}
 
     bool Init(cRenderer* renderer);
-    void Release();
-    bool ProcessInput(const UIInputEvent* events, int count);
-    bool Render();
+    bool Release() override;
+    // Shown with new slots over the frame, the first selected.
+    bool Open() override;
+    using cDialog::Update;
+    bool Update(const UIInputEvent* events, int count) override;
+    bool Render() override;
+    bool Closed() const override { return !m_frame.IsVisible(); }
+    // The slots go; the frame, the arrows and the buttons hide.
+    void Close() override;
 
     // Shows or hides the frame, the arrows and the buttons, and redraws the title.
     void Show(bool show);

@@ -68,13 +68,19 @@ cCashShopDialog::cCashShopDialog() = default;
 
 cCashShopDialog::~cCashShopDialog()
 {
+    cCashShopDialog::Release();
+}
+
+bool cCashShopDialog::Release()
+{
     Close();
     for (cScrollList& list : m_lists) {
         list.ClearItems();
     }
+    return true;
 }
 
-std::unique_ptr<cQuickPanel> cCashShopDialog::Make(cClientHost* app, cRenderer* renderer)
+std::unique_ptr<cDialog> cCashShopDialog::Make(cClientHost* app, cRenderer* renderer)
 {
     return MakeOpenPanel<cCashShopDialog>(app, renderer);
 }

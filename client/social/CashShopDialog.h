@@ -2,7 +2,7 @@
 
 #include "client/core/ReplyForward.h"
 #include "client/core/PacketReceiver.h"
-#include "client/core/QuickPanel.h"
+#include "client/core/Dialog.h"
 #include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "ui/Button.h"
@@ -29,7 +29,7 @@ struct CashShopRow {
 
 // The menu bar's cash shop: one tab lists the cash packs, the other the gold
 // bought with cash. A row asks first, then sends one request and waits.
-class cCashShopDialog : public cRoot, public cQuickPanel {
+class cCashShopDialog : public cRoot, public cDialog {
 public:
     enum : std::int32_t { kBrowsing = 0, kBuying = 1, kExchanging = 2 };
 
@@ -38,15 +38,18 @@ public:
 
     bool Init(cClientHost* app, cRenderer* renderer);
     // Takes the manager's packet handler; always opens.
-    bool Open();
+    bool Open() override;
+    using cDialog::Update;
     bool Update(const UIInputEvent* events, int count) override;
     bool Render() override;
     bool Contains(std::int32_t x, std::int32_t y) const override { return m_frame.HitTest(x, y); }
-    bool IsClosed() const override { return m_closed; }
+    bool Closed() const override { return m_closed; }
+    // Hands the packet handler back.
+    void Close() override;
+    bool Release() override;
 
     bool SetMode(std::int32_t mode);
     bool SelectTab(std::size_t tab);
-    void Close();
     bool Layout(std::int32_t x, std::int32_t y);
 
     std::int32_t GetMode() const { return m_mode; }
@@ -68,7 +71,7 @@ public:
         ForwardReply<cCashShopDialog, &cCashShopDialog::OnReply>(packet, dialog);
     }
     // The menu bar's maker: a built, open dialog.
-    static std::unique_ptr<cQuickPanel> Make(cClientHost* app, cRenderer* renderer);
+    static std::unique_ptr<cDialog> Make(cClientHost* app, cRenderer* renderer);
 
 private:
     // A row of the tab's list and table.

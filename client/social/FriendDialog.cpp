@@ -116,9 +116,15 @@ cFriendDialog::cFriendDialog() = default;
 
 cFriendDialog::~cFriendDialog()
 {
+    cFriendDialog::Release();
+}
+
+bool cFriendDialog::Release()
+{
     m_profile.Close();
     Close();
     ClearRows();
+    return true;
 }
 
 std::size_t cFriendDialog::TabOf(std::uint8_t state)
@@ -133,7 +139,7 @@ std::size_t cFriendDialog::TabOf(std::uint8_t state)
     }
 }
 
-std::unique_ptr<cQuickPanel> cFriendDialog::Make(cClientHost* app, cRenderer* renderer)
+std::unique_ptr<cDialog> cFriendDialog::Make(cClientHost* app, cRenderer* renderer)
 {
     return MakeOpenPanel<cFriendDialog>(app, renderer);
 }
@@ -490,20 +496,16 @@ bool cFriendDialog::Update(const UIInputEvent* events, int count)
 bool cFriendDialog::OpenProfile()
 {
     Show(m_blocker, true);
-    m_profile.SetVisible(true);
-    m_profile.SetOpen(true);
     m_profile.Close();
     // A portrait or dragon that cannot be built leaves the rest of the profile shown.
-    m_profile.Show(m_selected);
+    m_profile.Open(m_selected);
     return true;
 }
 
 bool cFriendDialog::StepProfile()
 {
-    if (m_blocker.GetState() == kControlClicked || m_profile.IsClosed()) {
+    if (m_blocker.GetState() == kControlClicked || m_profile.Closed()) {
         Show(m_blocker, false);
-        m_profile.SetVisible(false);
-        m_profile.SetOpen(false);
         m_profile.Close();
         m_mode = kIdle;
         // A saved introduction shows in the own record the next time.

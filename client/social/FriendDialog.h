@@ -2,7 +2,7 @@
 
 #include "client/core/ReplyForward.h"
 #include "client/core/PacketReceiver.h"
-#include "client/core/QuickPanel.h"
+#include "client/core/Dialog.h"
 #include "client/core/ReceiverScope.h"
 #include "client/social/FriendProfile.h"
 #include "framework/Root.h"
@@ -37,7 +37,7 @@ struct FriendRow {
 // and invitations sent with characters to invite and a search by name.
 // Every action is one request to the server; the window waits for its
 // answer before it takes input again.
-class cFriendDialog : public cRoot, public cQuickPanel {
+class cFriendDialog : public cRoot, public cDialog {
 public:
     enum : std::int32_t {
         kIdle = 2,
@@ -59,15 +59,18 @@ public:
 
     bool Init(cClientHost* app, cRenderer* renderer);
     // Takes the manager's packet handler and asks for the list.
-    bool Open();
+    bool Open() override;
+    using cDialog::Update;
     bool Update(const UIInputEvent* events, int count) override;
     bool Render() override;
     bool Contains(std::int32_t x, std::int32_t y) const override;
-    bool IsClosed() const override { return m_closing; }
+    bool Closed() const override { return m_closing; }
+    // Hands the packet handler back; the list closes.
+    void Close() override;
+    bool Release() override;
 
     bool SetMode(std::int32_t mode);
     bool SelectTab(std::size_t tab);
-    void Close();
     bool Layout(std::int32_t x, std::int32_t y);
     void SetDepth(std::int32_t depth);
     bool RebuildRows();
@@ -103,7 +106,7 @@ public:
     }
 
     // The menu bar's maker: a built dialog, open and fetching.
-    static std::unique_ptr<cQuickPanel> Make(cClientHost* app, cRenderer* renderer);
+    static std::unique_ptr<cDialog> Make(cClientHost* app, cRenderer* renderer);
 
 private:
     template <typename M> bool Send(const M& message);

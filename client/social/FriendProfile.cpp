@@ -87,9 +87,15 @@ cFriendProfile::cFriendProfile() = default;
 
 cFriendProfile::~cFriendProfile()
 {
+    cFriendProfile::Release();
+}
+
+bool cFriendProfile::Release()
+{
     Close();
     m_pet.reset();
     m_portrait.reset();
+    return true;
 }
 
 bool cFriendProfile::Init(cClientHost* app, cRenderer* renderer)
@@ -245,8 +251,15 @@ FriendInfo cFriendProfile::OwnRecord()
     return record;
 }
 
-bool cFriendProfile::Show(const FriendInfo& record)
+bool cFriendProfile::Open(const FriendInfo& record)
 {
+    m_record = record;
+    return Open();
+}
+
+bool cFriendProfile::Open()
+{
+    m_visible = m_open = true;
     // Shown again while open: the pair saved on opening stays the one to come back.
     if (m_closed) {
         m_replies.Take();
@@ -255,7 +268,7 @@ bool cFriendProfile::Show(const FriendInfo& record)
     }
     m_closed = false;
     ShowEditGroup(false);
-    m_record = record;
+    const FriendInfo& record = m_record;
     cPlayer& player = ClientPlayer();
     m_own = record.friend_user_id == player.GetUserInfo().id && record.friend_pc_server_num == player.GetServerNum() &&
             record.friend_pc_char_slot_num == player.GetSlotNum();
@@ -269,6 +282,7 @@ bool cFriendProfile::Show(const FriendInfo& record)
 
 void cFriendProfile::Close()
 {
+    m_visible = m_open = false;
     if (m_closed) {
         return;
     }

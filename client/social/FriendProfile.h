@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/Dialog.h"
 #include "client/core/ReplyForward.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/ReceiverScope.h"
@@ -27,7 +28,7 @@ class cStdPacket;
 // portrait, her level and experience, the dragon count, the leading dragon
 // as a live model and the self-introduction, which the player may rewrite
 // on the own profile.
-class cFriendProfile : public cRoot {
+class cFriendProfile : public cRoot, public cDialog {
 public:
     enum : std::int32_t { kViewing = 1, kEditing = 2, kSaving = 3 };
     static constexpr std::size_t kLabels = 5;
@@ -40,18 +41,23 @@ public:
 
     // The window, buttons, labels and edit group; once.
     bool Init(cClientHost* app, cRenderer* renderer);
-    bool Show(const FriendInfo& record);
-    void Close();
-    bool Update(const UIInputEvent* events, int count);
-    bool Render();
+    // Shows `record`; false when its portrait or dragon could not be built
+    // (the rest of the profile shows).
+    bool Open(const FriendInfo& record);
+    // Shows the last record again.
+    bool Open() override;
+    using cDialog::Update;
+    bool Update(const UIInputEvent* events, int count) override;
+    bool Render() override;
+    bool Closed() const override { return m_closed; }
+    // Hidden; the packet handler taken on opening is handed back.
+    void Close() override;
+    bool Release() override;
     bool Layout(std::int32_t x, std::int32_t y);
     void SetDepth(std::int32_t depth);
 
-    void SetVisible(bool visible) { m_visible = visible; }
-    void SetOpen(bool open) { m_open = open; }
     bool IsVisible() const { return m_visible; }
     bool IsOpen() const { return m_open; }
-    bool IsClosed() const { return m_closed; }
     bool IsWaiting() const { return m_waiting; }
     bool IsOwn() const { return m_own; }
     std::int32_t GetMode() const { return m_mode; }

@@ -89,7 +89,7 @@ bool GiftClicked(const cButton& button)
 
 } // namespace
 
-cGiftDialog::cGiftDialog() : cEmbeddedDialogState(true, true), m_inventory(std::make_unique<cScrollDS>()) {}
+cGiftDialog::cGiftDialog() : cDialogState(true, true), m_inventory(std::make_unique<cScrollDS>()) {}
 
 cGiftDialog::~cGiftDialog()
 {
@@ -511,7 +511,7 @@ bool cGiftDialog::SendMail()
     if (!SendRequest(request)) {
         return false;
     }
-    waiting = true;
+    m_waiting = true;
     return true;
 }
 
@@ -532,18 +532,12 @@ void cGiftDialog::OnSendMail(cStdPacket& packet)
         ApplyBagAndGold(Manager().Player(), answer.inventory, answer.gold);
         m_result = 0;
     }
-    waiting = false;
-}
-
-bool cGiftDialog::Update()
-{
-    const auto [events, count] = ThisFrameInput();
-    return Update(events, count);
+    m_waiting = false;
 }
 
 bool cGiftDialog::Update(const UIInputEvent* events, int count)
 {
-    if (waiting) {
+    if (m_waiting) {
         return false;
     }
     m_modalFrame = false;

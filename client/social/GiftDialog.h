@@ -2,7 +2,7 @@
 
 #include "client/core/HostBinding.h"
 
-#include "client/core/EmbeddedDialogState.h"
+#include "client/core/DialogState.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
@@ -34,7 +34,7 @@ class cStdPacket;
 // and sends it: the recipient and the gold are typed, the stack is picked
 // from the bag and its count chosen in a popup. What the player can see is
 // checked before sending; the server checks again.
-class cGiftDialog : public cRoot, public cEmbeddedDialogState, public cHostBinding {
+class cGiftDialog : public cRoot, public cDialogState, public cHostBinding {
 public:
     enum eMode : std::int32_t { kModeIdle = 0, kModeCompose = 1, kModePick = 2, kModeCount = 3, kModeResult = 4 };
     enum eButton : int { kItemButton = 0, kSendButton = 1, kCancelButton = 2, kCountCancel = 3, kCountOk = 4 };
@@ -48,10 +48,9 @@ public:
     cGiftDialog& operator=(const cGiftDialog&) = delete;
 
     virtual bool Init(cClientHost* app, cRenderer* renderer);
-    // Feeds this frame's events; false while the send is out.
-    virtual bool Update(const UIInputEvent* events, int count);
-    // Feeds the manager's frame events.
-    bool Update() override;
+    using cDialog::Update;
+    // False while the send is out.
+    bool Update(const UIInputEvent* events, int count) override;
     bool Render() override;
     bool Release() override;
 
@@ -66,7 +65,7 @@ public:
     static void OnPacket(cStdPacket& packet, void* context);
     // Everything above the main menu bar's dimmed screen.
     void SetDepth(std::int32_t depth);
-    bool Contains(std::int32_t x, std::int32_t y) const;
+    bool Contains(std::int32_t x, std::int32_t y) const override;
     // The assistant's body tells which costumes she wears; without one the
     // player model's costume list does.
     void SetAssistantBody(const cCharacterBody* body) { m_body = body; }
@@ -92,7 +91,8 @@ public:
     // The gold the edit holds now, 0 when empty.
     std::int32_t GoldValue() const;
 
-    bool waiting = false;
+    // The send is out.
+    bool IsWaiting() const { return m_waiting; }
 
 private:
     bool CreateButton(int index, const char16_t* image, std::uint32_t label);
@@ -135,6 +135,7 @@ private:
     bool m_modalFrame = false; // this frame began in the bag or the count popup
     std::u16string m_itemText;
     std::string m_font;
+    bool m_waiting = false;
 };
 
 } // namespace Lumra

@@ -32,6 +32,11 @@ bool cInventoryView::Init(cClientHost* app, cRenderer* renderer)
     // A notice is a nicety: the bag works without one.
     const char16_t* empty = Game().GetString(kTextEmptyBag);
     m_emptyNotice = MakeEmptyNotice(renderer, UiFontFile(), cScrollDS::kListWidth - 24, empty != nullptr ? empty : u"");
+    return true;
+}
+
+bool cInventoryView::Open()
+{
     if (!Refill()) {
         return false;
     }
@@ -42,6 +47,13 @@ bool cInventoryView::Init(cClientHost* app, cRenderer* renderer)
     m_stand.SetVisible(true);
     m_stand.MarkOpen();
     return true;
+}
+
+void cInventoryView::Close()
+{
+    m_stand.SetActive(false);
+    m_stand.SetVisible(false);
+    m_stand.MarkClosed();
 }
 
 bool cInventoryView::Refill()
@@ -99,10 +111,10 @@ bool cInventoryView::Contains(std::int32_t x, std::int32_t y) const
     return m_stand.HitTest(x, y);
 }
 
-std::unique_ptr<cQuickPanel> cInventoryView::Make(cClientHost* app, cRenderer* renderer)
+std::unique_ptr<cDialog> cInventoryView::Make(cClientHost* app, cRenderer* renderer)
 {
     auto view = std::make_unique<cInventoryView>();
-    if (!view->Init(app, renderer)) {
+    if (!view->Init(app, renderer) || !view->Open()) {
         return nullptr;
     }
     return view;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/core/QuickPanel.h"
+#include "client/core/Dialog.h"
 #include "client/social/ScrollDS.h"
 #include "framework/Root.h"
 
@@ -11,7 +11,7 @@ namespace Lumra {
 // The bag of the main menu bar: the player's inventory and gold in a
 // scrolling item list, centred over the dimmed screen, with the button that
 // buys more room. It closes when the player presses beside it.
-class cInventoryView : public cRoot, public cQuickPanel {
+class cInventoryView : public cRoot, public cDialog {
 public:
     cInventoryView();
     ~cInventoryView() override;
@@ -21,17 +21,22 @@ public:
     bool Init(cClientHost* app, cRenderer* renderer);
     // The player's inventory and gold as they stand now.
     bool Refill();
+    // Filled afresh, centred and shown.
+    bool Open() override;
+    using cDialog::Update;
     bool Update(const UIInputEvent* events, int count) override;
     bool Render() override;
     bool Contains(std::int32_t x, std::int32_t y) const override;
-    bool IsClosed() const override { return m_stand.IsClosed(); }
+    bool Closed() const override { return m_stand.IsClosed(); }
+    void Close() override;
+    bool Release() override { return m_stand.Release(); }
 
     cScrollDS& Stand() { return m_stand; }
     // The notice shown while the bag holds nothing, null while it has rows.
     cStaticText* ShownEmptyNotice() const;
 
     // The main menu bar makes, fills and places it.
-    static std::unique_ptr<cQuickPanel> Make(cClientHost* app, cRenderer* renderer);
+    static std::unique_ptr<cDialog> Make(cClientHost* app, cRenderer* renderer);
 
 private:
     mutable cScrollDS m_stand;

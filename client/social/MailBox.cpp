@@ -1,3 +1,4 @@
+#include "client/core/ModeSwitch.h"
 #include "client/social/MailBox.h"
 
 #include "client/core/ScreenKit.h"
@@ -147,7 +148,7 @@ std::u16string MailContentsLine(const MailRecord& mail)
     return line;
 }
 
-cMailBox::cMailBox() : cEmbeddedDialogState(true, true) {}
+cMailBox::cMailBox() : cDialogState(true, true) {}
 
 cMailBox::~cMailBox()
 {
@@ -155,7 +156,7 @@ cMailBox::~cMailBox()
     cMailBox::Release();
 }
 
-std::unique_ptr<cQuickPanel> cMailBox::Make(cClientHost* app, cRenderer* renderer)
+std::unique_ptr<cDialog> cMailBox::Make(cClientHost* app, cRenderer* renderer)
 {
     auto box = MakeOpenPanel<cMailBox>(app, renderer);
     if (box == nullptr) {
@@ -312,27 +313,12 @@ void cMailBox::Close()
 
 bool cMailBox::SetMode(std::int32_t mode)
 {
-    bool done = true;
-    switch (mode) {
-    case kModeList:
-        done = RequestMailList();
-        break;
-    case kModeRows:
-        done = BuildRows();
-        break;
-    case kModeCompose:
-        done = OpenGift();
-        break;
-    case kModeReceive:
-        done = RequestReceiveMail();
-        break;
-    default:
-        break;
-    }
-    if (done) {
-        m_mode = mode;
-    }
-    return done;
+    static constexpr ModeEntry<cMailBox> kModes[] = {{kModeIdle, nullptr},
+                                                     {kModeList, &cMailBox::RequestMailList},
+                                                     {kModeRows, &cMailBox::BuildRows},
+                                                     {kModeCompose, &cMailBox::OpenGift},
+                                                     {kModeReceive, &cMailBox::RequestReceiveMail}};
+    return SwitchMode(*this, kModes, mode, m_mode);
 }
 
 bool cMailBox::RequestMailList()
@@ -347,7 +333,7 @@ bool cMailBox::RequestMailList()
     if (!SendRequest(request)) {
         return false;
     }
-    waiting = true;
+    m_waiting = true;
     return true;
 }
 
@@ -359,7 +345,7 @@ bool cMailBox::RequestReceiveMail()
     if (!SendRequest(Msg::ReceiveMailReq{m_mails[std::size_t(m_selected)].id})) {
         return false;
     }
-    waiting = true;
+    m_waiting = true;
     return true;
 }
 
@@ -421,7 +407,7 @@ void cMailBox::OnMailList(cStdPacket& packet)
         StoreUnread(answer.unread);
         m_result = 0;
     }
-    waiting = false;
+    m_waiting = false;
 }
 
 void cMailBox::OnReceiveMail(cStdPacket& packet)
@@ -447,7 +433,7 @@ void cMailBox::OnReceiveMail(cStdPacket& packet)
         StoreUnread(answer.unread);
         m_result = 0;
     }
-    waiting = false;
+    m_waiting = false;
 }
 
 void cMailBox::DeleteRows()
@@ -569,22 +555,16 @@ bool cMailBox::OpenGift()
     return m_gift.Open();
 }
 
-bool cMailBox::Update()
-{
-    const auto [events, count] = ThisFrameInput();
-    return Update(events, count);
-}
-
 bool cMailBox::Update(const UIInputEvent* events, int count)
 {
     // While a reply is out the frame is skipped; the bar keeps running.
-    if (waiting || !m_active) {
+    if (m_waiting || !m_active) {
         return true;
     }
     if (!m_list.ProcessInput() || !m_compose.ProcessInput(events, count)) {
         return false;
     }
-    if (m_gift.IsActive() && !m_gift.Update(events, count) && !m_gift.waiting) {
+    if (m_gift.IsActive() && !m_gift.Update(events, count) && !m_gift.IsWaiting()) {
         return false;
     }
     return HandleMode();

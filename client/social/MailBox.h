@@ -2,8 +2,8 @@
 
 #include "client/core/HostBinding.h"
 
-#include "client/core/EmbeddedDialogState.h"
-#include "client/core/QuickPanel.h"
+#include "client/core/DialogState.h"
+#include "client/core/Dialog.h"
 #include "client/core/ReceiverScope.h"
 #include "client/social/GiftDialog.h"
 #include "framework/Root.h"
@@ -49,7 +49,7 @@ std::u16string MailContentsLine(const MailRecord& mail);
 // time, fetched from the server page by page, each row taking a mail's
 // contents into the bag when clicked; the compose button opens the gift
 // dialog.
-class cMailBox : public cRoot, public cQuickPanel, public cEmbeddedDialogState, public cHostBinding {
+class cMailBox : public cRoot, public cDialogState, public cHostBinding {
 public:
     enum eMode : std::int32_t { kModeIdle = 0, kModeList = 1, kModeRows = 2, kModeCompose = 3, kModeReceive = 4 };
     enum eDirection : std::int32_t { kFirstPage = 0, kPreviousPage = 1, kNextPage = 2 };
@@ -65,14 +65,11 @@ public:
     cMailBox& operator=(const cMailBox&) = delete;
 
     virtual bool Init(cClientHost* app, cRenderer* renderer);
-    // The menu bar feeds this frame's events; a screen that holds the box
-    // feeds the manager's.
+    using cDialog::Update;
     bool Update(const UIInputEvent* events, int count) override;
-    bool Update() override;
     bool Render() override;
     bool Release() override;
     bool Contains(std::int32_t x, std::int32_t y) const override;
-    bool IsClosed() const override { return Closed(); }
 
     void SetPosition(std::int32_t x, std::int32_t y);
     // Shown and taking input, asks for the first page; always opens.
@@ -83,7 +80,7 @@ public:
     static void OnPacket(cStdPacket& packet, void* context);
 
     // The main menu bar makes, opens and places it.
-    static std::unique_ptr<cQuickPanel> Make(cClientHost* app, cRenderer* renderer);
+    static std::unique_ptr<cDialog> Make(cClientHost* app, cRenderer* renderer);
 
     std::int32_t GetMode() const { return m_mode; }
     std::int32_t GetResult() const { return m_result; }
@@ -104,7 +101,8 @@ public:
     cButton& ComposeButton() { return m_compose; }
     cGiftDialog& Gift() { return m_gift; }
 
-    bool waiting = false;
+    // A request is out.
+    bool IsWaiting() const { return m_waiting; }
 
 private:
     bool RequestMailList();
@@ -134,6 +132,7 @@ private:
     std::vector<MailRecord> m_mails;
     std::vector<std::u16string> m_rowStatus, m_rowSender, m_rowContents;
     std::int32_t m_x = 0, m_y = 0;
+    bool m_waiting = false;
 };
 
 } // namespace Lumra

@@ -62,18 +62,23 @@ cQuestDialog::~cQuestDialog()
     cQuestDialog::Release();
 }
 
-std::unique_ptr<cQuickPanel> cQuestDialog::Open(cClientHost* app, cRenderer* renderer)
+std::unique_ptr<cDialog> cQuestDialog::Make(cClientHost* app, cRenderer* renderer)
 {
     auto dialog = std::make_unique<cQuestDialog>();
-    if (!dialog->Init(app, renderer)) {
+    if (!dialog->Init(app, renderer) || !dialog->Open()) {
         return nullptr;
     }
-    const LogicalSize screen = LogicalScreenSize();
-    dialog->SetPosition(std::int32_t(screen.width) / 2 - (kListWidth + kDescWidth) / 2,
-                        std::int32_t(screen.height) / 2 - kDescHeight / 2);
-    dialog->Show(true);
-    dialog->SetActive(true);
     return dialog;
+}
+
+bool cQuestDialog::Open()
+{
+    const LogicalSize screen = LogicalScreenSize();
+    SetPosition(std::int32_t(screen.width) / 2 - (kListWidth + kDescWidth) / 2,
+                std::int32_t(screen.height) / 2 - kDescHeight / 2);
+    Show(true);
+    SetActive(true);
+    return true;
 }
 
 bool cQuestDialog::Init(cClientHost* app, cRenderer* renderer)

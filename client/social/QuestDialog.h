@@ -2,7 +2,7 @@
 
 #include "client/core/HostBinding.h"
 
-#include "client/core/QuickPanel.h"
+#include "client/core/Dialog.h"
 #include "framework/Root.h"
 #include "ui/Button.h"
 #include "ui/IconButton.h"
@@ -30,7 +30,7 @@ struct QuestListEntry {
 // The quest journal of the main menu bar: the running quests listed page by
 // page on the right; on the left the selected quest's title, its goal and
 // progress (a quest board) and its rewards. It sends no requests.
-class cQuestDialog : public cRoot, public cQuickPanel, public cHostBinding {
+class cQuestDialog : public cRoot, public cDialog, public cHostBinding {
 public:
     static constexpr std::int32_t kDescWidth = 332;
     static constexpr std::int32_t kDescHeight = 432;
@@ -41,11 +41,20 @@ public:
     ~cQuestDialog() override;
 
     virtual bool Init(cClientHost* app, cRenderer* renderer);
+    // Centred over the dimmed screen, shown and taking input.
+    bool Open() override;
+    using cDialog::Update;
     bool Update(const UIInputEvent* events, int count) override;
     bool Render() override;
-    virtual bool Release();
+    bool Release() override;
     bool Contains(std::int32_t x, std::int32_t y) const override;
-    bool IsClosed() const override { return false; }
+    // It never leaves itself: a press beside it or Escape closes it.
+    bool Closed() const override { return !m_shown; }
+    void Close() override
+    {
+        Show(false);
+        SetActive(false);
+    }
 
     void Show(bool show);
     void SetActive(bool active) { m_active = active; }
@@ -76,7 +85,7 @@ public:
     bool IsShown() const { return m_shown; }
 
     // Quests can make the journal from the main menu bar.
-    static std::unique_ptr<cQuickPanel> Open(cClientHost* app, cRenderer* renderer);
+    static std::unique_ptr<cDialog> Make(cClientHost* app, cRenderer* renderer);
 
 private:
     bool AddReward(const std::u16string& icon, const std::u16string& label);

@@ -319,12 +319,11 @@ bool cStudy::ShowPage()
     return m_readingPanel.DrawTextW(x, y, m_shownTitle, kBlack, false, true);
 }
 
-bool cStudy::Update()
+bool cStudy::Update(const UIInputEvent* events, int count)
 {
     if (!m_active) {
         return true;
     }
-    const auto [events, count] = ThisFrameInput();
     if (!m_readingPanel.ProcessInput(events, count) || !m_bookList.ProcessInput() ||
         !m_pageBox.ProcessInput(events, count)) {
         return false;

@@ -2,7 +2,7 @@
 
 #include "client/core/HostBinding.h"
 
-#include "client/core/EmbeddedDialogState.h"
+#include "client/core/DialogState.h"
 #include "framework/Root.h"
 #include "ui/Button.h"
 #include "ui/PageBox.h"
@@ -24,7 +24,7 @@ class cRenderer;
 // clicking the left or right quarter of the screen. Everything is local: it
 // sends no requests. Its owner opens it, feeds it every frame while it is
 // open and takes it down once it is closed.
-class cStudy : public cRoot, public cEmbeddedDialogState, public cHostBinding {
+class cStudy : public cRoot, public cDialogState, public cHostBinding {
 public:
     static constexpr std::int32_t kBookCount = 40;
     static constexpr std::int32_t kBooksPerPage = 6;
@@ -42,7 +42,8 @@ public:
     cStudy& operator=(const cStudy&) = delete;
 
     virtual bool Init(cClientHost* app, cRenderer* renderer, std::int32_t listBarGroup, std::int32_t readingBarGroup);
-    bool Update() override;
+    using cDialog::Update;
+    bool Update(const UIInputEvent* events, int count) override;
     bool Render() override;
     bool Release() override;
 
@@ -76,11 +77,15 @@ public:
     const std::u16string& ShownTitle() const { return m_shownTitle; }
     const std::u16string& ShownText() const { return m_shownText; }
 
+    // The librarian who reads the lines, beside whom Open opens.
+    void SetLibrarian(std::uint32_t portrait) { librarianPortrait = portrait; }
+    std::uint32_t Librarian() const { return librarianPortrait; }
+
+private:
     std::uint32_t librarianPortrait = 0;
     std::int32_t listBarGroup = 3;
     std::int32_t readingBarGroup = 4;
 
-private:
     bool AddBarButtons();
     bool CreateBooks();
     void DeleteBooks();

@@ -1,3 +1,4 @@
+#include "client/core/ModeSwitch.h"
 #include "client/social/TalkMode.h"
 
 #include "client/core/ScreenKit.h"
@@ -112,25 +113,11 @@ void cTalkMode::Close()
 
 bool cTalkMode::SetMode(std::int32_t mode)
 {
-    bool ok = true;
-    switch (mode) {
-    case kModeWaitList:
-        ok = RequestEventList();
-        break;
-    case kModeList:
-        ok = ShowEventList();
-        break;
-    case kModeStarted:
-        ok = RequestEventStart();
-        break;
-    default:
-        break;
-    }
-    if (!ok) {
-        return false;
-    }
-    m_mode = mode;
-    return true;
+    static constexpr ModeEntry<cTalkMode> kModes[] = {{kModeIdle, nullptr},
+                                                      {kModeWaitList, &cTalkMode::RequestEventList},
+                                                      {kModeList, &cTalkMode::ShowEventList},
+                                                      {kModeStarted, &cTalkMode::RequestEventStart}};
+    return SwitchMode(*this, kModes, mode, m_mode);
 }
 
 bool cTalkMode::RequestEventList()
@@ -138,7 +125,7 @@ bool cTalkMode::RequestEventList()
     if (!SendRequest(Msg::GetEventListReq{m_npcId})) {
         return false;
     }
-    waiting = 1;
+    m_waiting = true;
     return true;
 }
 
@@ -154,7 +141,7 @@ void cTalkMode::OnEventList(cStdPacket& packet)
     // A reply that does not say success still ends the wait: the dialog must not wait forever.
     if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
         m_errorCode = code;
-        waiting = 0;
+        m_waiting = false;
         return;
     }
     Msg::GetEventListAns answer;
@@ -170,18 +157,18 @@ void cTalkMode::OnEventList(cStdPacket& packet)
         }
     }
     m_errorCode = 0;
-    waiting = 0;
+    m_waiting = false;
 }
 
-bool cTalkMode::Update()
+bool cTalkMode::Update(const UIInputEvent* events, int count)
 {
-    if (waiting != 0) {
+    if (m_waiting) {
         return false;
     }
     if (!m_active) {
         return true;
     }
-    if (!FeedInput(ThisFrameInput(), m_background, m_list)) {
+    if (!FeedInput(FrameInput{events, count}, m_background, m_list)) {
         return false;
     }
     return UpdateMode();

@@ -2,7 +2,7 @@
 
 #include "client/core/HostBinding.h"
 
-#include "client/core/EmbeddedDialogState.h"
+#include "client/core/DialogState.h"
 #include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 #include "gamedata/EventRecords.h"
@@ -26,7 +26,7 @@ class cStdPacket;
 // tells their kind (a talk, a request still open, a request done), and starts
 // the one clicked; the event then runs as a client event. The back button on
 // the main button bar closes it, which the owning shop polls.
-class cTalkMode : public cRoot, public cEmbeddedDialogState, public cHostBinding {
+class cTalkMode : public cRoot, public cDialogState, public cHostBinding {
 public:
     enum eMode : std::int32_t { kModeIdle = 0, kModeWaitList = 1, kModeList = 2, kModeStarted = 3 };
     static constexpr std::int32_t kBarGroup = 2;
@@ -56,7 +56,8 @@ public:
     // Hides the panel and stops its input.
     void Close() override;
     // False while the event list is asked for.
-    bool Update() override;
+    using cDialog::Update;
+    bool Update(const UIInputEvent* events, int count) override;
     bool Render() override;
     bool Release() override;
     // 1 asks for the list, 2 shows it, 3 starts the selected event; a failing
@@ -78,7 +79,8 @@ public:
     cScrollList& ListBox() { return m_list; }
     cImageBox& Window() { return m_background; }
 
-    std::uint8_t waiting = 0;
+    // The event list is asked of the server.
+    bool IsWaiting() const { return m_waiting; }
 
 private:
     bool RequestEventList();
@@ -105,6 +107,7 @@ private:
     cScrollList m_list;
     cImageBox m_background;
     cReceiverScope m_replies{&cTalkMode::OnPacket, this};
+    bool m_waiting = false;
 };
 
 } // namespace Lumra

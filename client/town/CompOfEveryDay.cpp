@@ -85,12 +85,12 @@ void cCompOfEveryDay::OnReply(cStdPacket& packet)
     m_waiting = false;
 }
 
-bool cCompOfEveryDay::Update()
+bool cCompOfEveryDay::Update(const UIInputEvent* /*events*/, int /*count*/)
 {
     if (m_waiting) {
         return false;
     }
-    if (!active || m_mode != kModeClaim) {
+    if (m_mode != kModeClaim) {
         return true;
     }
     cGameStateManager* manager = &Manager();

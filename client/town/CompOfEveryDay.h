@@ -1,8 +1,8 @@
 #pragma once
 
-#include "client/core/ReceiverScope.h"
-
+#include "client/core/Dialog.h"
 #include "client/core/PacketReceiver.h"
+#include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@ class cStdPacket;
 // Claims the daily reward: request 194, and reply 195 books the attendance
 // in the player model and stores the unread mails (the reward comes as mail).
 // While a claim is out the component holds the manager's receiver pair.
-class cCompOfEveryDay : public cRoot {
+class cCompOfEveryDay : public cRoot, public cDialog {
 public:
     enum : std::int32_t { kModeIdle = 0, kModeShown = 1, kModeClaim = 2 };
 
@@ -27,11 +27,21 @@ public:
 
     void Setup(cClientHost* app, cRenderer* renderer);
     // Sends the claim; false when it could not be sent (nothing is held then).
-    bool Open();
+    bool Open() override;
+    using cDialog::Update;
     // False while the reply is out; in mode 2 the result handling.
-    bool Update();
+    bool Update(const UIInputEvent* events, int count) override;
+    // It draws nothing: the reward comes as mail.
+    bool Render() override { return true; }
+    // No claim is out or waiting to be told.
+    bool Closed() const override { return m_restored; }
     // Gives the saved receiver pair back when the component holds it.
-    void Close();
+    void Close() override;
+    bool Release() override
+    {
+        Close();
+        return true;
+    }
 
     static void Receive(cStdPacket& packet, void* user);
 
@@ -39,8 +49,6 @@ public:
     bool IsRestored() const { return m_restored; }
     bool IsWaiting() const { return m_waiting; }
     std::uint32_t GetErrorCode() const { return m_errorCode; }
-
-    bool active = true;
 
 private:
     void OnReply(cStdPacket& packet);

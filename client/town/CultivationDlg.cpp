@@ -279,9 +279,21 @@ void cCultivationDlg::RestoreReceiver()
     m_holdsReceiver = false;
 }
 
-void cCultivationDlg::Release()
+bool cCultivationDlg::Release()
 {
     RestoreReceiver();
+    return true;
+}
+
+bool cCultivationDlg::Open()
+{
+    m_shown = m_active = true;
+    return true;
+}
+
+void cCultivationDlg::Close()
+{
+    m_shown = m_active = false;
 }
 
 void cCultivationDlg::RefreshProgress()
@@ -342,12 +354,12 @@ void cCultivationDlg::PlacePopText(std::u16string_view text)
     m_popText.SetPosition(x, m_y + herbH / 2);
 }
 
-bool cCultivationDlg::Update()
+bool cCultivationDlg::Update(const UIInputEvent* /*events*/, int /*count*/)
 {
     if (m_waiting) {
         return false;
     }
-    if (!active) {
+    if (!m_active) {
         return true;
     }
     cGameStateManager* manager = &Manager();
@@ -526,7 +538,7 @@ void cCultivationDlg::OnUpgradeReply(cStdPacket& packet)
 
 bool cCultivationDlg::Render()
 {
-    if (!visible) {
+    if (!m_shown) {
         return true;
     }
     if (!m_herb->Render() || !m_upgrade->Render()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/core/Dialog.h"
 #include "client/core/PacketReceiver.h"
 #include "client/core/ReceiverScope.h"
 #include "framework/Root.h"
@@ -37,7 +38,7 @@ std::u16string CultivationTimeText(std::uint32_t remainingMs);
 // One herb cultivation panel: the herb growing through its stages with the
 // time left on its bar, harvested or finished early by a click (request 164),
 // and an upgrade button raising the yield (request 166).
-class cCultivationDlg : public cRoot {
+class cCultivationDlg : public cRoot, public cDialog {
 public:
     enum : std::int32_t { kModeIdle = 0, kModeUpgrade = 1, kModeHarvest = 2 };
 
@@ -50,8 +51,14 @@ public:
     bool Init(cClientHost* app, cRenderer* renderer, std::uint32_t userCultivationId,
               const std::vector<CultivationResource>& stages, const char16_t* unused, const std::u16string& barImage,
               const std::string& fontFile);
-    bool Update();
-    bool Render();
+    // Shown and taking clicks (as it is once built).
+    bool Open() override;
+    using cDialog::Update;
+    bool Update(const UIInputEvent* events, int count) override;
+    bool Render() override;
+    bool Closed() const override { return !m_shown; }
+    // Hidden and idle.
+    void Close() override;
     virtual bool SetPosition(std::int32_t x, std::int32_t y);
     virtual std::int32_t GetX() const { return m_x; }
     virtual std::int32_t GetY() const { return m_y; }
@@ -59,7 +66,7 @@ public:
     virtual std::uint32_t GetHeight() const;
     bool SetMode(std::int32_t mode);
     // Restores the receiver pair when a request is still out.
-    void Release();
+    bool Release() override;
 
     static void Receive(cStdPacket& packet, void* user);
 
@@ -77,8 +84,8 @@ public:
     const std::u16string& TimeLabel() const { return m_timeLabel; }
     void SetSounds(const char16_t* herbSound, const char16_t* upgradeSound);
 
-    bool visible = true;
-    bool active = true;
+    bool IsShown() const { return m_shown; }
+    bool IsActive() const { return m_active; }
 
 private:
     void RefreshProgress();
@@ -123,6 +130,8 @@ private:
     std::u16string m_timeLabel;
     cReceiverScope m_replies{&cCultivationDlg::Receive, this};
     bool m_holdsReceiver = false;
+    bool m_shown = true;
+    bool m_active = true;
 };
 
 } // namespace Lumra

@@ -242,9 +242,9 @@ void cItemEnhancement::HidePreview()
     }
 }
 
-bool cItemEnhancement::UpdateInput()
+bool cItemEnhancement::UpdateInput(const UIInputEvent* events, int count)
 {
-    const FrameInput input = ThisFrameInput();
+    const FrameInput input{events, count};
     if (!FeedInput(input, m_window) || !m_list.Update() || !FeedEach(input, m_buttons, m_icons, m_labels) ||
         !FeedInput(input, m_overlay, m_progress)) {
         return false;
@@ -393,7 +393,7 @@ bool cItemEnhancement::SendEnhance()
         return false;
     }
     m_resultText = 0;
-    waiting = true;
+    m_waiting = true;
     return true;
 }
 
@@ -421,7 +421,7 @@ void cItemEnhancement::OnPacket(cStdPacket& packet, void* dialog)
 
 void cItemEnhancement::OnEnhanceReply(cStdPacket& packet)
 {
-    waiting = false;
+    m_waiting = false;
     if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
         m_resultText = NoticeText(code, {kNoticeRefused, kNoticeFailed, {eBRPE_ITEM_EQUIPPED, kEnhanceTextWorn}});
         return;

@@ -72,12 +72,18 @@ public:
     std::uint32_t MaterialId() const { return m_materialId; }
     std::uint32_t MaterialCount() const { return m_materialCount; }
 
-    // The shop writes these directly.
+    // The keeper `npc` comments on the items chosen.
+    void SetKeeper(std::uint32_t npc)
+    {
+        npcIndex = npc;
+        npcComments = true;
+    }
+
+private:
     std::uint32_t npcIndex = 0;
     bool npcComments = false;
 
-private:
-    bool UpdateInput() override;
+    bool UpdateInput(const UIInputEvent* events, int count) override;
     bool Prepare();
     bool Start();
     bool UpdateSelect();

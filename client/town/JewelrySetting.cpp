@@ -1,3 +1,4 @@
+#include "client/core/ModeSwitch.h"
 #include "client/town/JewelrySetting.h"
 
 #include "client/core/ReadReply.h"
@@ -234,27 +235,12 @@ bool cJewelrySetting::Open()
 
 bool cJewelrySetting::SetMode(std::int32_t mode)
 {
-    bool ok = true;
-    switch (mode) {
-    case kModeChooseItem:
-        ok = EnterChooseItem();
-        break;
-    case kModeChooseJewel:
-        ok = EnterChooseJewel();
-        break;
-    case kModeEquipSent:
-        ok = SendEquip();
-        break;
-    case kModeClearSent:
-        ok = SendClear();
-        break;
-    default:
-        break;
-    }
-    if (ok) {
-        m_mode = mode;
-    }
-    return ok;
+    static constexpr ModeEntry<cJewelrySetting> kModes[] = {{kModeIdle, nullptr},
+                                                            {kModeChooseItem, &cJewelrySetting::EnterChooseItem},
+                                                            {kModeChooseJewel, &cJewelrySetting::EnterChooseJewel},
+                                                            {kModeEquipSent, &cJewelrySetting::SendEquip},
+                                                            {kModeClearSent, &cJewelrySetting::SendClear}};
+    return SwitchMode(*this, kModes, mode, m_mode);
 }
 
 bool cJewelrySetting::EnterChooseItem()
@@ -358,12 +344,12 @@ bool cJewelrySetting::ShowItemJewels(const InvenSlot& item)
     return true;
 }
 
-bool cJewelrySetting::UpdateInput()
+bool cJewelrySetting::UpdateInput(const UIInputEvent* events, int count)
 {
     if (!m_itemList.Update() || !m_jewelList.Update()) {
         return false;
     }
-    const FrameInput input = ThisFrameInput();
+    const FrameInput input{events, count};
     if (!FeedInput(input, m_overlay, m_back, *m_itemWindow, *m_itemIcon)) {
         return false;
     }
@@ -501,7 +487,7 @@ bool cJewelrySetting::AwaitReply(bool sent)
         return false;
     }
     m_replied = false;
-    waiting = true;
+    m_waiting = true;
     return true;
 }
 
@@ -522,7 +508,7 @@ void cJewelrySetting::OnPacket(cStdPacket& packet, void* dialog)
 
 void cJewelrySetting::OnJewelReply(cStdPacket& packet)
 {
-    waiting = false;
+    m_waiting = false;
     m_replied = true;
     if (const std::uint32_t code = ReadReplyCode(packet); code != 0) {
         m_result = std::int32_t(code);

@@ -88,10 +88,14 @@ public:
     // The jewel list's filter for an item of that attribute; 0: left as it is.
     static std::uint32_t JewelMask(std::uint32_t itemAttribute);
 
-    std::uint32_t npcIndex = 0;
+    // The keeper standing behind the dialog's dimming while a jewel is chosen.
+    void SetKeeper(std::uint32_t npc) { npcIndex = npc; }
+    std::uint32_t Keeper() const { return npcIndex; }
 
 private:
-    bool UpdateInput() override;
+    std::uint32_t npcIndex = 0;
+
+    bool UpdateInput(const UIInputEvent* events, int count) override;
     bool EnterChooseItem();
     bool EnterChooseJewel();
     bool SendEquip();

@@ -94,7 +94,7 @@ bool cKeeperShop::Init(cClientHost* app, cRenderer* renderer)
     return true;
 }
 
-cEmbeddedDialog* cKeeperShop::InitDialog(eShopDialog dialog, cClientHost* app, cRenderer* renderer)
+cDialog* cKeeperShop::InitDialog(eShopDialog dialog, cClientHost* app, cRenderer* renderer)
 {
     // Built once, closed; one that does not build stays closed and the shop still opens.
     const std::string font = UiFontFile();
@@ -111,8 +111,7 @@ cEmbeddedDialog* cKeeperShop::InitDialog(eShopDialog dialog, cClientHost* app, c
     case eShopDialog::kMaking:
         if (Make(m_making).Init(app, renderer, m_plan.makingKind, font)) {
             m_making->Close();
-            m_making->npcIndex = std::int32_t(npc);
-            m_making->caption = true;
+            m_making->SetKeeper(std::int32_t(npc));
         }
         return m_making.get();
     case eShopDialog::kEnhancement:
@@ -121,7 +120,7 @@ cEmbeddedDialog* cKeeperShop::InitDialog(eShopDialog dialog, cClientHost* app, c
     case eShopDialog::kJewelSetting:
         if (Make(m_jewels).Init(app, renderer, font)) {
             m_jewels->Close();
-            m_jewels->npcIndex = npc;
+            m_jewels->SetKeeper(npc);
             m_jewels->SetNpcComment(&m_comment);
         }
         return m_jewels.get();
@@ -129,7 +128,7 @@ cEmbeddedDialog* cKeeperShop::InitDialog(eShopDialog dialog, cClientHost* app, c
         if (Make(m_study).Init(app, renderer, m_plan.studyListGroup, m_plan.studyReadingGroup)) {
             m_study->Close();
         }
-        m_study->librarianPortrait = npc;
+        m_study->SetLibrarian(npc);
         return m_study.get();
     }
     return nullptr;

@@ -87,7 +87,7 @@ protected:
     bool EnterMenu() override;
 
 private:
-    cEmbeddedDialog* InitDialog(eShopDialog dialog, cClientHost* app, cRenderer* renderer);
+    cDialog* InitDialog(eShopDialog dialog, cClientHost* app, cRenderer* renderer);
 
     const KeeperShopPlan& m_plan;
     cKeeperComment m_comment;

@@ -263,9 +263,9 @@ bool cMakingDialog::CreateProgressList(const std::string& fontFile)
     return true;
 }
 
-bool cMakingDialog::UpdateInput()
+bool cMakingDialog::UpdateInput(const UIInputEvent* events, int count)
 {
-    const FrameInput input = ThisFrameInput();
+    const FrameInput input{events, count};
     if (!m_recipes->Update() || !m_ingredients->Update() || !FeedInput(input, m_dim) || !m_quantity.ProcessInput() ||
         !m_itemLabel.ProcessInput() || !FeedInput(input, m_confirm) || !m_progress.ProcessInput() ||
         !FeedInput(input, m_make, m_back)) {

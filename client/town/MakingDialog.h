@@ -63,9 +63,12 @@ public:
     bool Release() override;
     static void OnPacket(cStdPacket& packet, void* user);
 
-    // When set, choosing a recipe has the shop keeper say a line about it.
-    bool caption = false;
-    std::int32_t npcIndex = 0;
+    // Choosing a recipe has the keeper `npc` say a line about it.
+    void SetKeeper(std::int32_t npc)
+    {
+        npcIndex = npc;
+        caption = true;
+    }
 
     std::int32_t GetPage() const { return m_page; }
     std::uint32_t GetKind() const { return m_kind; }
@@ -95,7 +98,9 @@ public:
     const EntryTexts& ProgressEntryTexts(std::size_t i) const { return m_entryTexts[i]; }
 
 private:
-    bool UpdateInput() override;
+    bool caption = false;
+    std::int32_t npcIndex = 0;
+    bool UpdateInput(const UIInputEvent* events, int count) override;
     bool CreateButtons(const std::string& fontFile);
     bool CreateLists();
     bool CreateBarButtons();

@@ -397,7 +397,7 @@ void cMakingDialog::RequestMaking()
         m_result = eBRPE_PROCESS_ERROR;
         return;
     }
-    waiting = true;
+    m_waiting = true;
 }
 
 void cMakingDialog::OnMakingReply(cStdPacket& packet)
@@ -419,7 +419,7 @@ void cMakingDialog::OnMakingReply(cStdPacket& packet)
         orders.push_back(order);
         player.SetItemMakingList(orders);
     }
-    waiting = false;
+    m_waiting = false;
 }
 
 void cMakingDialog::ShowMakingResult()
@@ -600,7 +600,7 @@ void cMakingDialog::RequestReceive()
         m_result = eBRPE_PROCESS_ERROR;
         return;
     }
-    waiting = true;
+    m_waiting = true;
 }
 
 void cMakingDialog::OnReceiveReply(cStdPacket& packet)
@@ -625,7 +625,7 @@ void cMakingDialog::OnReceiveReply(cStdPacket& packet)
             RefreshProgressEntry(std::size_t(m_selectedOrder), true);
         }
     }
-    waiting = false;
+    m_waiting = false;
 }
 
 void cMakingDialog::ShowReceiveResult()

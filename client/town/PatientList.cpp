@@ -284,7 +284,7 @@ void cPatientList::RefreshRow(Patient& patient, bool force)
     }
 }
 
-bool cPatientList::Update()
+bool cPatientList::Update(const UIInputEvent* /*events*/, int /*count*/)
 {
     if (!m_open) {
         return true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/core/HostBinding.h"
-#include "client/core/EmbeddedDialog.h"
+#include "client/core/Dialog.h"
 #include "ui/InstallButton.h"
 #include "ui/PageList.h"
 
@@ -22,7 +22,7 @@ class cStdPacket;
 // (request 30) or takes a cured one home (32); each row's gauge follows its
 // cure. The main bar's back button of group 2 closes it. Replies reach it
 // through the infirmary's receiver.
-class cPatientList final : public cEmbeddedDialog, public cHostBinding {
+class cPatientList final : public cDialog, public cHostBinding {
 public:
     static constexpr std::int32_t kBarGroup = 2;
     static constexpr std::int32_t kBackKey = 4;
@@ -48,7 +48,8 @@ public:
 
     bool Init(cClientHost* app, cRenderer* renderer, const std::string& font);
     bool Open() override;
-    bool Update() override;
+    using cDialog::Update;
+    bool Update(const UIInputEvent* events, int count) override;
     bool Closed() const override { return m_closed; }
     void Close() override;
     bool Render() override;

@@ -36,8 +36,7 @@ bool cShopEnhancement::Init(cClientHost* app, cRenderer* renderer, const std::st
         return false;
     }
     Close();
-    npcIndex = npc;
-    npcComments = true;
+    SetKeeper(npc);
     SetNpcComment(comment);
     return true;
 }

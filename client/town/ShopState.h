@@ -2,7 +2,7 @@
 
 #include "client/core/UiLook.h"
 #include "client/core/BarButtons.h"
-#include "client/core/EmbeddedDialog.h"
+#include "client/core/Dialog.h"
 #include "client/core/GameState.h"
 #include "client/core/Player.h"
 #include "client/town/NpcComment.h"
@@ -50,7 +50,7 @@ struct ShopBarButton {
 // screen's middle, between its two panels, where its left panel would hide her.
 struct ShopActivity {
     std::int32_t mode;
-    cEmbeddedDialog* dialog;
+    cDialog* dialog;
     std::uint32_t line = 0;
     bool mainBar = false;
     bool drawsPortraits = false;

@@ -438,7 +438,7 @@ void cTradeDialog::Send(std::uint16_t id)
         m_result = 1;
         return;
     }
-    waiting = true;
+    m_waiting = true;
 }
 
 void cTradeDialog::OnPacket(cStdPacket& packet, void* dialog)
@@ -456,7 +456,7 @@ void cTradeDialog::OnBuyReply(cStdPacket& packet)
         RefillInventory();
         m_result = 0;
     }
-    waiting = false;
+    m_waiting = false;
 }
 
 void cTradeDialog::OnSellReply(cStdPacket& packet)
@@ -468,12 +468,12 @@ void cTradeDialog::OnSellReply(cStdPacket& packet)
         RefillInventory();
         m_result = 0;
     }
-    waiting = false;
+    m_waiting = false;
 }
 
-bool cTradeDialog::UpdateInput()
+bool cTradeDialog::UpdateInput(const UIInputEvent* events, int count)
 {
-    const FrameInput input = ThisFrameInput();
+    const FrameInput input{events, count};
     if (!m_quantity->ProcessInput() || !FeedInput(input, *m_priceBar, *m_window) || !m_itemLabel->ProcessInput() ||
         !FeedInput(input, *m_overlay, *m_close)) {
         return false;

@@ -83,7 +83,7 @@ public:
     const std::u16string& ItemText() const { return m_itemText; }
 
 private:
-    bool UpdateInput() override;
+    bool UpdateInput(const UIInputEvent* events, int count) override;
     bool InitShopList();
     bool InitInventoryList();
     bool InitControls();

@@ -719,7 +719,7 @@ public:
             return Middle(&adventure.Battle().OkButton());
         case cAdventureMode::kModeNewDragons:
             // A battle may win a dragon: its presentation is seen and closed.
-            return Middle(&adventure.NewPetPopup().okButton);
+            return Middle(&adventure.NewPetPopup().OkButton());
         default:
             return adventure.IsScrolling() ? std::nullopt : Middle(&adventure.NextButton());
         }
@@ -919,7 +919,7 @@ public:
         road.Add("new dragon", road.Shot("new_dragon"));
         road.Add("new dragon seen", road.Click([]() -> const cUIBoxWithFP* {
             cPetMenu* menu = PetMenu();
-            return menu != nullptr && menu->GetMode() == cPetMenu::kModeNewPet ? &menu->NewPetDialog().okButton
+            return menu != nullptr && menu->GetMode() == cPetMenu::kModeNewPet ? &menu->NewPetDialog().OkButton()
                                                                                : nullptr;
         }));
         // Town on a dragon screen leads to the town; the stall leads back.

@@ -162,7 +162,7 @@ protected:
     bool NewDragonsClosed()
     {
         return FramesUntil([&] {
-            cButton& ok = Adventure().NewPetPopup().okButton;
+            cButton& ok = Adventure().NewPetPopup().OkButton();
             if (Adventure().GetMode() == cAdventureMode::kModeNewDragons && ok.IsVisible() && ok.IsEnable()) {
                 Click(ok);
             }
@@ -288,7 +288,7 @@ protected:
                 ASSERT_TRUE(PlayBattle());
                 ASSERT_FALSE(Adventure().IsDefeat()) << "step " << Adventure().GetCurrentStep();
             } else if (mode == cAdventureMode::kModeNewDragons) {
-                cButton& ok = Adventure().NewPetPopup().okButton;
+                cButton& ok = Adventure().NewPetPopup().OkButton();
                 ASSERT_TRUE(FramesUntil([&] { return ok.IsVisible() && ok.IsEnable(); }));
                 Click(ok);
                 Frame();
@@ -322,7 +322,7 @@ protected:
             } else if (map != nullptr && walking && Adventure().GetMode() == cAdventureMode::kModeBattle) {
                 ASSERT_TRUE(PlayBattle());
             } else if (map != nullptr && walking && Adventure().GetMode() == cAdventureMode::kModeNewDragons) {
-                cButton& ok = Adventure().NewPetPopup().okButton;
+                cButton& ok = Adventure().NewPetPopup().OkButton();
                 if (ok.IsVisible() && ok.IsEnable()) {
                     if (newDragonClick) {
                         newDragonClick(ok);

@@ -137,7 +137,7 @@ TEST_F(WorldMapTutorialRoadTest, TheFirstOpeningOfTheMapLeadsANewKeeperThroughIt
         if (mode == cAdventureMode::kModeBattleRequest || mode == cAdventureMode::kModeBattle) {
             ASSERT_TRUE(PlayBattle());
         } else if (mode == cAdventureMode::kModeNewDragons) {
-            cButton& ok = Adventure().NewPetPopup().okButton;
+            cButton& ok = Adventure().NewPetPopup().OkButton();
             ASSERT_TRUE(FramesUntil([&] { return ok.IsVisible() && ok.IsEnable(); }));
             Click(ok);
         } else if (Adventure().NextButton().IsVisible() && Adventure().NextButton().IsEnable() &&

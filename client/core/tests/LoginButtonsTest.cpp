@@ -23,7 +23,7 @@ TEST_F(LoginButtonsTest, TheOptionsButtonOpensTheWindowAndAPressBesideItClosesIt
     Click(login.GetButton(cLogin::kButtonOptions));
     ASSERT_TRUE(login.IsOptionsOpen());
     EXPECT_TRUE(login.Options().Window().IsVisible());
-    EXPECT_FALSE(login.Options().IsHidden());
+    EXPECT_FALSE(login.Options().Closed());
     EXPECT_FALSE(login.GetButton(cLogin::kButtonOptions).IsEnable());
     for (int button : {cLogin::kButtonNewAccount, cLogin::kButtonListLogin, cLogin::kButtonDelete}) {
         EXPECT_FALSE(login.GetButton(button).IsVisible()) << button;

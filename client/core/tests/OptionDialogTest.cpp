@@ -14,10 +14,9 @@ protected:
         ScreenFixture::SetUp();
         ASSERT_TRUE(game->SaveConfig(2, 5, 7));
         ASSERT_TRUE(dialog.Init(app.get(), &renderer));
-        ASSERT_TRUE(dialog.IsHidden());
+        ASSERT_TRUE(dialog.Closed());
         ASSERT_TRUE(dialog.SetPosition(390, 285));
-        dialog.m_draw = dialog.m_input = true;
-        dialog.Show();
+        dialog.Open();
     }
     void TearDown() override
     {
@@ -64,7 +63,7 @@ protected:
 
 TEST_F(OptionDialogTest, OpensWithTheSavedSettingsAndItsParts)
 {
-    EXPECT_FALSE(dialog.IsHidden());
+    EXPECT_FALSE(dialog.Closed());
     EXPECT_TRUE(dialog.Window().IsVisible());
     EXPECT_EQ(dialog.MusicSpinner().GetValue(), 5);
     EXPECT_EQ(dialog.EffectSpinner().GetValue(), 7);
@@ -179,7 +178,7 @@ TEST_F(OptionDialogTest, QuitAsksAndOnlyTheFirstAnswerCloses)
     ASSERT_EQ(answers.asked.size(), 1u);
     EXPECT_EQ(answers.asked[0], game->GetString(1672));
     EXPECT_EQ(app->closes, 0);
-    EXPECT_FALSE(dialog.IsHidden());
+    EXPECT_FALSE(dialog.Closed());
 
     ASSERT_TRUE(Click(dialog.ExitButton()));
     EXPECT_EQ(app->closes, 1);

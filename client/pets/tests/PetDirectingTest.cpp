@@ -80,8 +80,8 @@ protected:
     // A press and release on OK, each frame fed to the dialog.
     void ClickOk()
     {
-        const std::int32_t x = dialog.okButton.GetX() + std::int32_t(dialog.okButton.GetWidth()) / 2;
-        const std::int32_t y = dialog.okButton.GetY() + std::int32_t(dialog.okButton.GetHeight()) / 2;
+        const std::int32_t x = dialog.OkButton().GetX() + std::int32_t(dialog.OkButton().GetWidth()) / 2;
+        const std::int32_t y = dialog.OkButton().GetY() + std::int32_t(dialog.OkButton().GetHeight()) / 2;
         Frame({WindowEvent::Move(x, y), WindowEvent::Down(0, x, y)});
         EXPECT_TRUE(dialog.Update());
         Frame({WindowEvent::Up(0, x, y)});
@@ -107,28 +107,28 @@ TEST_F(PetDirectingTest, EachDragonHasAPageAndOkOnTheLastClosesTheDialog)
     ASSERT_TRUE(dialog.Open());
     for (std::size_t page = 0; page < won.size(); ++page) {
         SCOPED_TRACE(page);
-        EXPECT_EQ(dialog.pageIndex, std::int32_t(page));
-        ASSERT_NE(dialog.petModel, nullptr);
+        EXPECT_EQ(dialog.PageIndex(), std::int32_t(page));
+        ASSERT_NE(dialog.PetModel(), nullptr);
         DnaRecord shownGenome;
-        ASSERT_TRUE(dialog.petModel->Genes().GetDragonGenome(shownGenome));
+        ASSERT_TRUE(dialog.PetModel()->Genes().GetDragonGenome(shownGenome));
         EXPECT_TRUE(shownGenome == won[page].genome);
         std::vector<GeneHelpEntry> help;
         ASSERT_TRUE(Game().GetGeneHelp(won[page].type, help));
-        const auto visible = std::count_if(dialog.geneMarks.begin(), dialog.geneMarks.end(),
+        const auto visible = std::count_if(dialog.GeneMarks().begin(), dialog.GeneMarks().end(),
                                            [](const auto& mark) { return mark->IsVisible(); });
         EXPECT_EQ(std::size_t(visible), std::min<std::size_t>(help.size(), 6));
-        EXPECT_FALSE(dialog.gradeText.IsEmpty());
-        EXPECT_FALSE(dialog.windowBacks[0].IsEmpty()) << "the information card";
-        EXPECT_FALSE(dialog.windowBacks[1].IsEmpty()) << "the gene completion";
+        EXPECT_FALSE(dialog.GradeText().IsEmpty());
+        EXPECT_FALSE(dialog.WindowBack(0).IsEmpty()) << "the information card";
+        EXPECT_FALSE(dialog.WindowBack(1).IsEmpty()) << "the gene completion";
         EXPECT_TRUE(dialog.Update());
         ClickOk();
     }
     EXPECT_TRUE(dialog.Closed());
-    EXPECT_EQ(dialog.pageIndex, 0);
+    EXPECT_EQ(dialog.PageIndex(), 0);
     EXPECT_TRUE(dialog.Render());
     ASSERT_TRUE(dialog.Release());
-    EXPECT_EQ(dialog.petModel, nullptr);
-    EXPECT_TRUE(dialog.pages.empty());
+    EXPECT_EQ(dialog.PetModel(), nullptr);
+    EXPECT_TRUE(dialog.Pages().empty());
 }
 
 TEST_F(PetDirectingTest, AnEmptyListLeavesTheDialogClosedAndTheShimmerFlipsEveryHundredMs)
@@ -141,18 +141,18 @@ TEST_F(PetDirectingTest, AnEmptyListLeavesTheDialogClosedAndTheShimmerFlipsEvery
     ASSERT_TRUE(dialog.Open());
     clock.now += 1000;
     ASSERT_TRUE(dialog.Update());
-    const std::uint32_t next = dialog.flipTime;
+    const std::uint32_t next = dialog.FlipTime();
     EXPECT_EQ(next, clock.now + 100);
     clock.now += 60;
     ASSERT_TRUE(dialog.Update());
-    EXPECT_EQ(dialog.flipTime, next) << "not before 100 ms";
+    EXPECT_EQ(dialog.FlipTime(), next) << "not before 100 ms";
     clock.now += 60;
     ASSERT_TRUE(dialog.Update());
-    EXPECT_EQ(dialog.flipTime, clock.now + 100);
+    EXPECT_EQ(dialog.FlipTime(), clock.now + 100);
     dialog.Close();
     clock.now += 500;
     ASSERT_TRUE(dialog.Update());
-    EXPECT_NE(dialog.flipTime, clock.now + 100) << "an inactive dialog does nothing";
+    EXPECT_NE(dialog.FlipTime(), clock.now + 100) << "an inactive dialog does nothing";
 }
 
 TEST_F(PetDirectingTest, CompleteGenesScoreAHundredPercentAndUnlockTheSpecies)
@@ -166,9 +166,9 @@ TEST_F(PetDirectingTest, CompleteGenesScoreAHundredPercentAndUnlockTheSpecies)
 
     dragon.genome = Extreme(dragon.genome, dragon.type, true);
     ASSERT_TRUE(dialog.Show({dragon}));
-    EXPECT_FLOAT_EQ(dialog.completion.percent, 100.0f);
-    EXPECT_GT(dialog.completion.best, 0.0f);
-    EXPECT_FLOAT_EQ(dialog.completion.matched, dialog.completion.best);
+    EXPECT_FLOAT_EQ(dialog.Completion().percent, 100.0f);
+    EXPECT_GT(dialog.Completion().best, 0.0f);
+    EXPECT_FLOAT_EQ(dialog.Completion().matched, dialog.Completion().best);
     ASSERT_NE(SpeciesAchievement(dragon.type), nullptr);
     EXPECT_EQ(Unlocked(achieving), std::vector<std::string>{SpeciesAchievement(dragon.type)});
 
@@ -180,9 +180,9 @@ TEST_F(PetDirectingTest, CompleteGenesScoreAHundredPercentAndUnlockTheSpecies)
     ASSERT_TRUE(ComputeGeneCompletion(worse.genome, worse.type, completion));
     if (completion.matched < completion.best) {
         ASSERT_TRUE(dialog.Show({worse}));
-        EXPECT_LT(dialog.completion.percent, 100.0f);
-        EXPECT_EQ(dialog.completion.percent,
-                  std::floor(dialog.completion.matched / dialog.completion.best * 100.0f + 0.5f));
+        EXPECT_LT(dialog.Completion().percent, 100.0f);
+        EXPECT_EQ(dialog.Completion().percent,
+                  std::floor(dialog.Completion().matched / dialog.Completion().best * 100.0f + 0.5f));
         EXPECT_EQ(Unlocked(achieving).size(), before);
     }
 }

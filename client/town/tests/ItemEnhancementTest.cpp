@@ -123,7 +123,7 @@ TEST_F(ItemEnhancementTest, RequestLeavesOnceWhenTheBarIsFull)
     Frame({}, 1);
     ASSERT_EQ(CountSent(kPacketEnhanceItemReq), 1u);
     EXPECT_EQ(dialog.GetMode(), cItemEnhancement::kModeSent);
-    EXPECT_TRUE(dialog.waiting);
+    EXPECT_TRUE(dialog.IsWaiting());
     const auto request = LastSent<Msg::EnhanceItemReq>();
     EXPECT_EQ(request, (Msg::EnhanceItemReq{kStaff, staff.slot_idx, staff.inven_idx, kWhetstone, 1}));
 
@@ -163,7 +163,7 @@ TEST_F(ItemEnhancementTest, OutcomesReachThePlayerModelAndTheDatabase)
         EXPECT_EQ(presenter.shown[0], Text(std::uint32_t(c.text)));
         cItemEnhancement& dialog = Enhancement();
         EXPECT_EQ(dialog.GetMode(), cItemEnhancement::kModeSelect);
-        EXPECT_FALSE(dialog.waiting);
+        EXPECT_FALSE(dialog.IsWaiting());
         EXPECT_FALSE(dialog.Overlay().IsVisible());
         EXPECT_FALSE(dialog.ProgressBar().IsVisible());
         EXPECT_TRUE(dialog.CancelButton().IsVisible());

@@ -125,7 +125,7 @@ TEST_F(JewelryHouseRoadTest, JewelSettingOpensFromTheMenuAndClosesBackToIt)
     EXPECT_TRUE(dialog.IsShown());
     EXPECT_TRUE(dialog.IsActive());
     EXPECT_FALSE(dialog.Closed());
-    EXPECT_EQ(dialog.npcIndex, 7u);
+    EXPECT_EQ(dialog.Keeper(), 7u);
     EXPECT_EQ(dialog.GetMode(), cJewelrySetting::kModeChooseItem);
     EXPECT_EQ(manager->GetReceiver().callback, &cJewelrySetting::OnPacket);
     EXPECT_EQ(manager->GetReceiver().user, &dialog);
@@ -158,7 +158,7 @@ TEST_F(JewelryHouseRoadTest, JewelSettingOpensFromTheMenuAndClosesBackToIt)
     manager->OnPacket(late);
     EXPECT_EQ(player.GetPlayerInfo().gold, before.gold);
     EXPECT_EQ(player.GetPlayerInfo().inventory, before.inventory);
-    EXPECT_FALSE(dialog.waiting);
+    EXPECT_FALSE(dialog.IsWaiting());
 
     // And it opens again as fresh.
     Click(house.MenuButton(cJewelryHouse::kButtonSetting));

@@ -55,7 +55,7 @@ TEST_F(LibraryTest, TheReadingCornerOpensReadsABookAndClosesBackToTheMenu)
     EXPECT_TRUE(study.IsActive());
     EXPECT_FALSE(study.Closed());
     EXPECT_EQ(study.GetMode(), cStudy::kModeList);
-    EXPECT_EQ(study.librarianPortrait, cLibrary::kNpc);
+    EXPECT_EQ(study.Librarian(), cLibrary::kNpc);
     EXPECT_TRUE(study.BookList().IsVisible());
     EXPECT_EQ(study.Books().size(), std::size_t(cStudy::kBookCount));
     EXPECT_EQ(manager->ButtonBar()->GetCurrentGroup(), cLibrary::kStudyListGroup);

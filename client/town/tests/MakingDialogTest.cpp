@@ -197,7 +197,7 @@ TEST_F(MakingDialogTest, TheServersRefusalShowsItsTextAndChangesNothing)
     ASSERT_FALSE(presenter.shown.empty());
     EXPECT_EQ(presenter.shown.back(), Text(5));
     EXPECT_EQ(Dialog().GetPage(), cMakingDialog::kPageRecipes);
-    EXPECT_FALSE(Dialog().waiting);
+    EXPECT_FALSE(Dialog().IsWaiting());
     EXPECT_EQ(Held(kOre), 3u);
     EXPECT_EQ(StoredHeld(kOre), 3);
     EXPECT_EQ(StoredGold(), 100);
@@ -328,7 +328,7 @@ TEST_F(MakingDialogTest, EveryCollectRefusalShowsItsTextAndKeepsTheOrders)
     ASSERT_EQ(Dialog().GetProgressEntryCount(), 1u);
     for (const Case& c : cases) {
         ClickEntry(0);
-        ASSERT_TRUE(Dialog().waiting) << c.what;
+        ASSERT_TRUE(Dialog().IsWaiting()) << c.what;
         EXPECT_EQ(LastSent<Msg::RequestItemReceiveReq>().making_id, 77u) << c.what;
         ASSERT_NO_FATAL_FAILURE(ReplyInstead(c.reply, c.text, c.what)) << c.what;
         EXPECT_EQ(Dialog().GetPage(), cMakingDialog::kPageProgress) << c.what;
@@ -362,7 +362,7 @@ TEST_F(MakingDialogTest, EveryOrderRefusalShowsItsTextAndReturnsToTheRecipes)
         ASSERT_TRUE(Dialog().MakeButton().IsEnable()) << c.what;
         Click(Dialog().MakeButton());
         ClickBar(cMakingDialog::kGroupConfirm, cMakingDialog::kKeyConfirm);
-        ASSERT_TRUE(Dialog().waiting) << c.what;
+        ASSERT_TRUE(Dialog().IsWaiting()) << c.what;
         ASSERT_NO_FATAL_FAILURE(ReplyInstead(c.reply, c.text, c.what)) << c.what;
         EXPECT_EQ(Dialog().GetPage(), cMakingDialog::kPageRecipes) << c.what;
         EXPECT_TRUE(player.GetItemMakingList().empty()) << c.what;

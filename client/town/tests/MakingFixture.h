@@ -46,8 +46,7 @@ public:
         if (!dialog.Init(app, renderer, kind, game->GetFontFile(1, 0))) {
             return false;
         }
-        dialog.npcIndex = 3;
-        dialog.caption = true;
+        dialog.SetKeeper(3);
         return dialog.Open(kind);
     }
     bool Update() override
@@ -103,7 +102,7 @@ protected:
         GetVirtualNetwork()->ServerToClient().clear();
         cStdPacket reply = scripted;
         cMakingDialog::OnPacket(reply, &Dialog());
-        EXPECT_FALSE(Dialog().waiting) << what;
+        EXPECT_FALSE(Dialog().IsWaiting()) << what;
         presenter.shown.clear();
         Frame();
         if (text != nullptr) {

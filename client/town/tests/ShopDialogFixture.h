@@ -41,10 +41,9 @@ public:
         if (!enhancement.Init(app, renderer, font) || !jewels.Init(app, renderer, font)) {
             return false;
         }
-        enhancement.npcIndex = 2;
-        enhancement.npcComments = true;
+        enhancement.SetKeeper(2);
         enhancement.SetNpcComment(&comment);
-        jewels.npcIndex = 7;
+        jewels.SetKeeper(7);
         jewels.SetNpcComment(&comment);
         Current() = this;
         return true;

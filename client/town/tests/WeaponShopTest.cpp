@@ -258,14 +258,14 @@ TEST_F(WeaponShopRoadTest, TalkPanelWaitsForItsListAndShowsAServerFailure)
     // Opened by hand, so that the reply can be written here instead.
     ASSERT_TRUE(mode.Open(cWeaponShop::kNpc));
     ASSERT_EQ(mode.GetMode(), cTalkMode::kModeWaitList);
-    EXPECT_EQ(mode.waiting, 1);
+    EXPECT_TRUE(mode.IsWaiting());
     EXPECT_FALSE(mode.Update());
 
     // Failure 13: the message box tells it, the list empties, the panel idles.
     cStdPacket failure(kPacketGetEventListAns);
     Msg::ReplyHead{0, 13}.Write(failure);
     cTalkMode::OnPacket(failure, &mode);
-    EXPECT_EQ(mode.waiting, 0);
+    EXPECT_FALSE(mode.IsWaiting());
     EXPECT_EQ(mode.GetErrorCode(), 13u);
     EXPECT_TRUE(mode.Update());
     EXPECT_EQ(mode.GetMode(), cTalkMode::kModeIdle);

@@ -65,8 +65,7 @@ TEST_P(EntryScreenShots, OptionsWindow)
     ASSERT_TRUE(game->SaveConfig(std::uint8_t(GetParam()), 6, 8));
     ASSERT_TRUE(dialog.Init(app.get(), gl.get()));
     ASSERT_TRUE(dialog.SetPosition(390, 260));
-    dialog.m_draw = dialog.m_input = true;
-    dialog.Show();
+    dialog.Open();
     Shot("options_window", [&] {
         backdrop.Render();
         manager->ButtonBar()->Render();

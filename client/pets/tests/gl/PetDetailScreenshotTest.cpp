@@ -286,7 +286,7 @@ TEST_P(PetDetailScreenshotTest, TheItemStripItsEffectsAndTheNewPetPresentation)
     const std::vector<std::uint32_t> presented = Shoot("pet_new_presentation");
     // Its OK is a plain button: the caption's letters are the only white on
     // its face, no arrow drawn under them.
-    cButton& ok = dialog->okButton;
+    cButton& ok = dialog->OkButton();
     // The face clear of its rounded outline.
     const PetDetailCaptionInk ink = PetDetailCaptionOnFace(
         presented, ok.GetX() + 16, ok.GetY() + 6, std::int32_t(ok.GetWidth()) - 32, std::int32_t(ok.GetHeight()) - 12);

@@ -248,7 +248,7 @@ TEST_F(FriendRoadTest, AnotherKeepersProfileShowsNoEditButtonAndClosesOnAClickOu
     Frame();
     EXPECT_EQ(dialog.GetMode(), cFriendDialog::kIdle);
     EXPECT_FALSE(dialog.Blocker().IsVisible());
-    EXPECT_TRUE(profile.IsClosed());
+    EXPECT_TRUE(profile.Closed());
     EXPECT_EQ(manager->GetReceiver().user, static_cast<void*>(&dialog));
 }
 
@@ -326,7 +326,7 @@ TEST_F(OwnProfileTest, ARefusedSaveShowsTheMessageClosesAndKeepsTheOldText)
     Save(profile, u"Goodbye");
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0], Text(7));
-    EXPECT_TRUE(profile.IsClosed());
+    EXPECT_TRUE(profile.Closed());
     Frames(2);
     EXPECT_EQ(Dialog()->GetMode(), cFriendDialog::kIdle);
     EXPECT_EQ(Intro(player.GetPlayerInfo().self_introduction), u"Hello there");

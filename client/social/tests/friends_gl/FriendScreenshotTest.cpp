@@ -144,7 +144,7 @@ TEST_P(FriendScreenshotTest, CashShop)
     manager->SetCashShopMaker(&cCashShopDialog::Make);
     EnterGame();
     Click(*manager->QuickDialog()->GoldButton());
-    auto* shop = dynamic_cast<cCashShopDialog*>(manager->QuickDialog()->QuestDialog());
+    auto* shop = dynamic_cast<cCashShopDialog*>(manager->QuickDialog()->Dialog());
     ASSERT_NE(shop, nullptr);
     // Both footer lines lie inside the footer's plate (the frame's dark band
     // under the list, 14..502 x 440..486 of the frame), lit, in both tabs.
@@ -229,7 +229,7 @@ TEST_P(FriendScreenshotTest, EmptyFriendListAndBagSaySo)
     manager->SetInventoryMaker(&cInventoryView::Make);
     ASSERT_TRUE(manager->QuickDialog()->OpenInventory());
     Frames(3);
-    auto* bag = dynamic_cast<cInventoryView*>(manager->QuickDialog()->QuestDialog());
+    auto* bag = dynamic_cast<cInventoryView*>(manager->QuickDialog()->Dialog());
     ASSERT_NE(bag, nullptr);
     const std::vector<std::uint32_t> shot = Shoot("bag_empty");
     cScrollDS& stand = bag->Stand();

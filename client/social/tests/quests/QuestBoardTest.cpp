@@ -268,7 +268,7 @@ protected:
     }
     std::unique_ptr<cQuestDialog> OpenDialog()
     {
-        std::unique_ptr<cQuickPanel> panel = cQuestDialog::Open(&app, &renderer);
+        std::unique_ptr<cDialog> panel = cQuestDialog::Make(&app, &renderer);
         EXPECT_NE(panel, nullptr);
         return std::unique_ptr<cQuestDialog>(static_cast<cQuestDialog*>(panel.release()));
     }
@@ -364,24 +364,24 @@ namespace {
 // screen; a press beside it closes it again.
 TEST_F(QuestRoadTest, MenuBarsQuestButtonOpensTheJournal)
 {
-    manager->SetQuestJournalMaker(&cQuestDialog::Open);
+    manager->SetQuestJournalMaker(&cQuestDialog::Make);
     EnterGame();
     cQuickDialog* bar = manager->QuickDialog();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->QuestButton(), nullptr);
     Click(*bar->QuestButton());
-    ASSERT_NE(bar->QuestDialog(), nullptr);
+    ASSERT_NE(bar->Dialog(), nullptr);
     EXPECT_EQ(bar->GetMode(), 1);
-    auto* journal = dynamic_cast<cQuestDialog*>(bar->QuestDialog());
+    auto* journal = dynamic_cast<cQuestDialog*>(bar->Dialog());
     ASSERT_NE(journal, nullptr);
     EXPECT_TRUE(journal->IsShown());
     // A press inside the journal keeps it open.
     Click(journal->DescWindow());
-    EXPECT_NE(bar->QuestDialog(), nullptr);
+    EXPECT_NE(bar->Dialog(), nullptr);
     // A press on the dimmed screen beside it closes it.
     Frame({WindowEvent::Move(4, 900), WindowEvent::Down(0, 4, 900)});
     Frame({WindowEvent::Up(0, 4, 900)});
-    EXPECT_EQ(bar->QuestDialog(), nullptr);
+    EXPECT_EQ(bar->Dialog(), nullptr);
     EXPECT_EQ(bar->GetMode(), 0);
     manager->SetQuestJournalMaker(nullptr);
 }

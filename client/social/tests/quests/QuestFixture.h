@@ -229,7 +229,7 @@ protected:
     Panel* OpenPanel() const
     {
         cQuickDialog* bar = manager->QuickDialog();
-        return bar != nullptr ? dynamic_cast<Panel*>(bar->QuestDialog()) : nullptr;
+        return bar != nullptr ? dynamic_cast<Panel*>(bar->Dialog()) : nullptr;
     }
 };
 

@@ -203,7 +203,7 @@ TEST_P(QuestScreenshotTest, QuestJournal)
     ASSERT_TRUE(DB::AddEvent(account, 0, 0, 10001));
     EnterGame();
     TakeUp(10001);
-    std::unique_ptr<cQuickPanel> dialog = cQuestDialog::Open(&app, gl.get());
+    std::unique_ptr<cDialog> dialog = cQuestDialog::Make(&app, gl.get());
     ASSERT_NE(dialog, nullptr);
     auto& journal = static_cast<cQuestDialog&>(*dialog);
     // The herbs quest shown, its bar counting the herbs.
@@ -274,7 +274,7 @@ TEST_P(QuestScreenshotTest, EmptyQuestJournal)
 {
     Exec("delete from user_current_event;");
     EnterGame();
-    std::unique_ptr<cQuickPanel> dialog = cQuestDialog::Open(&app, gl.get());
+    std::unique_ptr<cDialog> dialog = cQuestDialog::Make(&app, gl.get());
     ASSERT_NE(dialog, nullptr);
     auto& journal = static_cast<cQuestDialog&>(*dialog);
     cPageList& list = journal.QuestList();

@@ -21,7 +21,7 @@ TEST_F(MailButtonTest, MailButtonOpensTheMailBoxAndClosingReturnsToTheBar)
     ClickBar(cAssistantMenu::kKeyMail);
     Frames(6);
     EXPECT_TRUE(presenter.shown.empty());
-    auto* box = dynamic_cast<cMailBox*>(bar->QuestDialog());
+    auto* box = dynamic_cast<cMailBox*>(bar->Dialog());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetMode(), cMailBox::kModeRows);
     ASSERT_EQ(box->Mails().size(), 1u) << "the day's reward";
@@ -29,7 +29,7 @@ TEST_F(MailButtonTest, MailButtonOpensTheMailBoxAndClosingReturnsToTheBar)
     // A press on the dimmed screen beside it closes it, back to the bar.
     Frame({WindowEvent::Move(2, 950), WindowEvent::Down(0, 2, 950)});
     Frame({WindowEvent::Up(0, 2, 950)});
-    EXPECT_EQ(bar->QuestDialog(), nullptr);
+    EXPECT_EQ(bar->Dialog(), nullptr);
     EXPECT_FALSE(bar->IsPanelShown());
     EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
     manager->SetMailBoxMaker(nullptr);

@@ -83,7 +83,7 @@ TEST_F(MenuButtonsTest, TheCottagesBagButtonAndTheMenusBagIconShowTheInventory)
     ClickBar(cAssistantMenu::kKeyBag);
     Frames(2);
     EXPECT_TRUE(presenter.shown.empty()) << "no 'not open' any more";
-    auto* bag = dynamic_cast<cInventoryView*>(bar.QuestDialog());
+    auto* bag = dynamic_cast<cInventoryView*>(bar.Dialog());
     ASSERT_NE(bag, nullptr);
     std::size_t held = 0;
     for (const InvenSlot& slot : player.GetPlayerInfo().inventory) {
@@ -97,22 +97,22 @@ TEST_F(MenuButtonsTest, TheCottagesBagButtonAndTheMenusBagIconShowTheInventory)
     EXPECT_TRUE(bar.IsPanelShown());
     // A press beside it closes it, back to the cottage's bar.
     PressBeside();
-    EXPECT_EQ(bar.QuestDialog(), nullptr);
+    EXPECT_EQ(bar.Dialog(), nullptr);
     EXPECT_FALSE(bar.IsPanelShown());
 
     // From the menu: icon 4; a press beside it closes it back to the icons.
     OpenIcon(bar, 4);
-    ASSERT_NE(dynamic_cast<cInventoryView*>(bar.QuestDialog()), nullptr);
+    ASSERT_NE(dynamic_cast<cInventoryView*>(bar.Dialog()), nullptr);
     EXPECT_EQ(bar.GetSelected(), 4);
     PressBeside();
-    EXPECT_EQ(bar.QuestDialog(), nullptr);
+    EXPECT_EQ(bar.Dialog(), nullptr);
     EXPECT_EQ(bar.GetMode(), 0);
 
     // Escape closes the open bag, then the menu panel.
     OpenIcon(bar, 4);
-    ASSERT_NE(bar.QuestDialog(), nullptr);
+    ASSERT_NE(bar.Dialog(), nullptr);
     Escape();
-    EXPECT_EQ(bar.QuestDialog(), nullptr);
+    EXPECT_EQ(bar.Dialog(), nullptr);
     Escape();
     EXPECT_FALSE(bar.IsPanelShown());
     EXPECT_EQ(manager->m_currentId, kStateAssistantMenu);
@@ -124,7 +124,7 @@ TEST_F(MenuButtonsTest, TheOptionsIconOpensAWindowThatSetsTheMusicTheLanguageAnd
     OpenIcon(bar, 8);
     cOptionDialog* options = bar.Options();
     ASSERT_NE(options, nullptr);
-    EXPECT_FALSE(options->IsHidden());
+    EXPECT_FALSE(options->Closed());
     EXPECT_TRUE(options->Window().IsVisible());
     EXPECT_FALSE(bar.Icon(0)->IsVisible()) << "the icons give way to the window";
 

@@ -224,7 +224,7 @@ TEST_P(AssistantMenuScreenshotTest, PanelsTheDailyRewardAndTheUpgradeQuestion)
     for (int i = 0; i < 3; ++i) {
         Frame();
     }
-    ASSERT_NE(bar.QuestDialog(), nullptr);
+    ASSERT_NE(bar.Dialog(), nullptr);
     Shoot("assistant_menu_bag");
     ASSERT_TRUE(bar.OpenInventory()) << "asked again, it closes";
     manager->SetInventoryMaker(nullptr);

@@ -174,9 +174,9 @@ TEST_F(PetScreensTest, BreedingSendsTheRequestAndTheNewDragonReachesThePlayerAnd
 
     cPetDirectingDlg& dialog = menu.NewPetDialog();
     ASSERT_TRUE(dialog.IsShown());
-    ASSERT_EQ(dialog.pages.size(), 1u);
-    EXPECT_EQ(dialog.pages[0].id, child);
-    Press(dialog.okButton);
+    ASSERT_EQ(dialog.Pages().size(), 1u);
+    EXPECT_EQ(dialog.Pages()[0].id, child);
+    Press(dialog.OkButton());
     GameFrames(2);
     EXPECT_EQ(menu.GetMode(), cPetMenu::kModeBrowse);
     EXPECT_FALSE(dialog.IsShown());

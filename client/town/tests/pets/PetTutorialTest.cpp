@@ -178,7 +178,7 @@ TEST_F(PetTutorialTest, TheAssistantLeadsAKeeperThroughBreedingHatchingAndHerDec
     ASSERT_EQ(CountSent(kPacketCreatePetReq), 1u);
     EXPECT_EQ(LastSent<Msg::CreatePetReq>().mating_type, Msg::CreatePetReq::kNormal);
     EXPECT_EQ(player.GetDragonCount(), herd + 1);
-    Press(menu->NewPetDialog().okButton);
+    Press(menu->NewPetDialog().OkButton());
     AwaitStepEnd(*menu);
 
     // The newborn has hatched: the hatching steps pass, the menu comes next.

@@ -187,7 +187,7 @@ TEST_P(PetScreensShot, PetMenuBreedingAndTheNewDragon)
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeNewPet);
     GameFrames(10);
     Shoot("pet_menu_new_dragon");
-    Press(menu.NewPetDialog().okButton);
+    Press(menu.NewPetDialog().OkButton());
     GameFrames(3);
     ASSERT_EQ(menu.GetMode(), cPetMenu::kModeBrowse);
 

@@ -418,7 +418,7 @@ TEST_P(TradeReplyTest, ARefusalShowsItsTextAndGoesBackWhereItShould)
         ClickRow(dialog.ShopList(), kStaff);
         ClickBar(cTradeDialog::kGroupBuy, cTradeDialog::kKeyConfirm);
     }
-    ASSERT_EQ(dialog.waiting, 1);
+    ASSERT_EQ(dialog.IsWaiting(), true);
     // The server's own answer is dropped; this one arrives instead.
     GetVirtualNetwork()->ServerToClient().clear();
     cStdPacket reply(c.sell ? kPacketSellItemAcceptAns : kPacketBuyItemAcceptAns);
@@ -433,7 +433,7 @@ TEST_P(TradeReplyTest, ARefusalShowsItsTextAndGoesBackWhereItShould)
         EXPECT_EQ(presenter.shown[0], Text(std::uint32_t(c.text)));
     }
     EXPECT_EQ(dialog.GetMode(), c.mode);
-    EXPECT_EQ(dialog.waiting, 0);
+    EXPECT_EQ(dialog.IsWaiting(), false);
     EXPECT_EQ(player.GetPlayerInfo().gold, 10000);
 }
 

@@ -95,7 +95,7 @@ protected:
     {
         for (int i = 0; i < 10; ++i) {
             Frame();
-            if (Dialog().waiting == 0 && Dialog().GetMode() != cTradeDialog::kModeBuySent &&
+            if (!Dialog().IsWaiting() && Dialog().GetMode() != cTradeDialog::kModeBuySent &&
                 Dialog().GetMode() != cTradeDialog::kModeSellSent) {
                 return;
             }
