@@ -238,7 +238,7 @@ TEST_F(OptionDialogTest, TheLicencesCloseButtonClosesTheLicencesOnly)
     EXPECT_FALSE(view.IsVisible());
     EXPECT_FALSE(title.IsVisible());
     EXPECT_FALSE(close.IsVisible());
-    EXPECT_FALSE(dialog.IsHidden()) << "the settings stay open";
+    EXPECT_FALSE(dialog.Closed()) << "the settings stay open";
     EXPECT_TRUE(dialog.Window().IsVisible());
     EXPECT_TRUE(dialog.ExitButton().IsEnable());
     EXPECT_EQ(app->closes, 0);
