@@ -49,6 +49,8 @@ std::int32_t RightAligned(cPetButton& button, const std::u16string& text, std::i
 }
 
 constexpr std::int32_t kNameMargin = 4;
+// The palette's paper, around dark letters on a card.
+constexpr std::uint32_t kPetCardHalo = 0xFFF7EBD3u;
 
 bool IsPetCardNameBreak(char16_t c)
 {
@@ -580,7 +582,9 @@ bool cPetSelectView::SetCostLabel(cPetButton& button, std::int32_t cost, bool cl
 {
     std::u16string text;
     FormatText(text, TextOf(1554), std::int32_t(std::int16_t(cost)), 0, 0);
-    return DrawLabel(button, RightAligned(button, text, 6), 6, text, kWhite, kBlack, clear);
+    // Dark ink in a paper halo: white washes out on the card's cream, and
+    // the halo keeps the letters clear of the dragon and the leader's crown.
+    return DrawLabel(button, RightAligned(button, text, 6), 6, text, kPetCreamInk, kPetCardHalo, clear);
 }
 
 bool cPetSelectView::SetBookNumberLabel(cPetButton& button, std::uint32_t number)
